@@ -1,0 +1,198 @@
+#include "app/shared/helpers.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace Helpers {
+
+const QStringList& electiveSubjects()
+{
+    static const QStringList subjects = {QString(), u"物理"_s, u"化学"_s, u"生物"_s,
+                                         u"历史"_s, u"地理"_s, u"政治"_s, u"信息"_s};
+    return subjects;
+}
+
+QString FirstChoice(const QString& choice) { return choice.mid(1, 2); }
+QString SecondChoice(const QString& choice) { return choice.mid(4, 2); }
+QString ThirdChoice(const QString& choice) { return choice.mid(7, 2); }
+
+std::optional<int> SumOfArray(const QVector<int>& values)
+{
+    int sum = 0;
+    for (qsizetype i = 0; i + 1 < values.size(); ++i) {
+        sum += values[i];
+        if (sum > std::numeric_limits<qint16>::max() || sum < std::numeric_limits<qint16>::min())
+            return std::nullopt;
+    }
+    return sum;
+}
+
+namespace {
+template <typename Better>
+Extreme firstExtreme(const QVector<int>& values, Better better)
+{
+    Extreme e;
+    if (values.isEmpty())
+        return e;
+    e.value = values[0];
+    for (qsizetype i = 0; i + 1 < values.size(); ++i) {
+        if (better(values[i], e.value)) {
+            e.value = values[i];
+            e.index = static_cast<int>(i);
+        }
+    }
+    return e;
+}
+} // namespace
+
+Extreme FirstMaximum(const QVector<int>& values)
+{
+    return firstExtreme(values, [](int a, int b) { return a > b; });
+}
+
+Extreme FirstMinimum(const QVector<int>& values)
+{
+    return firstExtreme(values, [](int a, int b) { return a < b; });
+}
+
+int SubjectIndex(const QString& name)
+{
+    const QStringList& subjects = electiveSubjects();
+    for (int i = 1; i < subjects.size(); ++i)
+        if (subjects[i] == name)
+            return i;
+    return 0;
+}
+
+std::optional<double> NumberAfterSubject(const QString& subject, const QString& list)
+{
+    const qsizetype p = subject.isEmpty() ? -1 : list.indexOf(subject);
+    // A missing subject reads from the list's second character, as position 0 + 2 would.
+    const QString rest = list.mid(p < 0 ? 1 : p + 2);
+    const qsizetype q = rest.indexOf(u'/');
+    if (q < 0)
+        return std::nullopt;
+    return leadingNumber(rest.left(q));
+}
+
+bool ListsIntersect(const QString& first, const QString& second)
+{
+    const QStringList a = first.split(u'/');
+    const QStringList b = second.split(u'/');
+    for (qsizetype i = 0; i + 1 < a.size(); ++i)
+        if (b.contains(a[i]))
+            return true;
+    return false;
+}
+
+QString CanonicalChoice(const QString& text)
+{
+    QString out = u"/"_s;
+    const QStringList& subjects = electiveSubjects();
+    for (int i = 1; i < subjects.size(); ++i)
+        if (text.contains(subjects[i]))
+            out += subjects[i] + u'/';
+    return out;
+}
+
+std::optional<QVector<QStringList>> FillStringTable(const QVector<QVariantList>& snapshot)
+{
+    if (snapshot.isEmpty() || snapshot.first().isEmpty())
+        return std::nullopt;
+    const qsizetype rows = snapshot.first().size();
+    QVector<QStringList> table(rows);
+    for (qsizetype r = 0; r < rows; ++r)
+        for (const QVariantList& field : snapshot)
+            table[r] << (r < field.size() ? valueText(field[r]) : QString());
+    return table;
+}
+
+Status CopyFileBytes(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return Status::failure(u"无法读取文件："_s + source);
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return Status::failure(u"无法写入文件："_s + target);
+    const QByteArray bytes = in.readAll();
+    if (out.write(bytes) != bytes.size() || !out.commit())
+        return Status::failure(u"无法写入文件："_s + target);
+    return {};
+}
+
+RowSet FilterRecords(const RowSet& rows, const QString& field, const QString& value)
+{
+    return FilterRecords2(rows, field, value, QString(), QString());
+}
+
+RowSet FilterRecords2(const RowSet& rows, const QString& field1, const QString& value1, const QString& field2,
+                      const QString& value2)
+{
+    RowSet out;
+    out.fields = rows.fields;
+    const int f1 = rows.fieldIndex(field1);
+    const int f2 = field2.isEmpty() ? -1 : rows.fieldIndex(field2);
+    if (f1 < 0 || (!field2.isEmpty() && f2 < 0))
+        return out;
+    for (const QVariantList& row : rows.rows) {
+        if (valueText(row[f1]) != value1)
+            continue;
+        if (f2 >= 0 && valueText(row[f2]) != value2)
+            continue;
+        out.rows << row;
+    }
+    return out;
+}
+
+double leadingNumber(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    const qsizetype start = i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    bool digits = false;
+    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) {
+        ++i;
+        digits = true;
+    }
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) {
+            ++i;
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0;
+    return text.mid(start, i - start).toDouble();
+}
+
+QString valueText(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    if (value.typeId() == QMetaType::Double) {
+        const double d = value.toDouble();
+        if (d == static_cast<double>(static_cast<long long>(d)))
+            return QString::number(static_cast<long long>(d));
+        return QString::number(d, 'g', 15);
+    }
+    return value.toString();
+}
+
+QString slashList(const QStringList& names)
+{
+    QString out = u"/"_s;
+    for (const QString& n : names)
+        out += n + u'/';
+    return out;
+}
+
+} // namespace Helpers

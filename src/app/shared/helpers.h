@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/database.h"
+#include "platform/result.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+// Small routines that windows of many areas share. None shows a window or opens the database;
+// failures go back to the caller as an empty optional or a Status.
+namespace Helpers {
+
+// "物理", "化学", "生物", "历史", "地理", "政治", "信息" at 1..7; entry 0 is empty.
+const QStringList& electiveSubjects();
+
+// A choice string is "/" and three two-character subjects each followed by "/".
+QString FirstChoice(const QString& choice);
+QString SecondChoice(const QString& choice);
+QString ThirdChoice(const QString& choice);
+
+// These walk indexes 0 to size - 2: the last entry is a spare that is never examined.
+// nullopt when the sum leaves the 16-bit range.
+std::optional<int> SumOfArray(const QVector<int>& values);
+struct Extreme {
+    int value = 0;
+    int index = 0;
+};
+// Ties keep the earlier index. An empty array gives {0, 0}.
+Extreme FirstMaximum(const QVector<int>& values);
+Extreme FirstMinimum(const QVector<int>& values);
+
+// Position 1..7 in the elective subjects, exact match; 0 when absent.
+int SubjectIndex(const QString& name);
+// The number after a two-character subject name in a list like "物理3/化学2/";
+// nullopt when no "/" follows.
+std::optional<double> NumberAfterSubject(const QString& subject, const QString& list);
+// Whether two slash lists share a piece; the first list's piece after its last "/" never counts.
+bool ListsIntersect(const QString& first, const QString& second);
+// "/" and every elective subject the text names, in canonical order, each followed by "/".
+QString CanonicalChoice(const QString& text);
+
+// Turns a (field, row) snapshot into (row, field) texts, nulls as empty texts;
+// nullopt for an empty snapshot, so the caller keeps its previous table.
+std::optional<QVector<QStringList>> FillStringTable(const QVector<QVariantList>& snapshot);
+
+// Makes target an exact copy of source, written whole or not at all.
+Status CopyFileBytes(const QString& source, const QString& target);
+
+// The rows whose fields equal the given texts; in memory, so any value is safe.
+RowSet FilterRecords(const RowSet& rows, const QString& field, const QString& value);
+RowSet FilterRecords2(const RowSet& rows, const QString& field1, const QString& value1, const QString& field2,
+                      const QString& value2);
+
+// The leading number of a text, as the old data layer read "4节" as 4 and "节4" as 0.
+double leadingNumber(const QString& text);
+// A value as text: numbers in their ordinary form, null as empty.
+QString valueText(const QVariant& value);
+// "/" and every name followed by "/".
+QString slashList(const QStringList& names);
+
+} // namespace Helpers

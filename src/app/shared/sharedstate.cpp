@@ -1,0 +1,28 @@
+#include "app/shared/sharedstate.h"
+
+#include "app/shared/helpers.h"
+#include "platform/database.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+void SharedState::startUp(const QString& dataFolder)
+{
+    QString folder = QDir::fromNativeSeparators(dataFolder.trimmed());
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    AppFolder = folder;
+    WorkFolder = AppFolder;
+    DatabasePath = AppFolder + QLatin1StringView(Database::FileName);
+
+    SubjectInitials = u"物化生史地政信"_s;
+    ElectiveSubjects = Helpers::electiveSubjects();
+    SubjectNamesText = u"物理化学生物历史地理政治信息"_s;
+    SubjectList = u"/物理/化学/生物/历史/地理/政治/信息/"_s;
+}
+
+QString fixedText(const QString& text, int length)
+{
+    return text.left(length).leftJustified(length, u' ');
+}

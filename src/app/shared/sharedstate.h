@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <array>
+
+// The state every window sees: the week, the basic lists, bell times, colours and the work
+// areas shared between windows. One object for the whole run, handed to every window; the
+// database is the truth, this is the copy the last loader or saver left. Counts of 0 mean
+// "not entered yet" (an unset value counts as 0). Name arrays keep entry 0 unused.
+struct SharedState {
+    // Paths: the data folder always ends with "/".
+    QString AppFolder;
+    QString WorkFolder;
+    QString DatabasePath;
+    QString CrossPlanDbPath;
+
+    // Week parameters from 参数.
+    int DaysPerWeek = 0;
+    int PeriodsPerDay = 0;
+    int MorningPeriods = 0;
+    int ClassCapacity = 0;
+
+    // Classes, courses, teachers, grades.
+    static constexpr int MaxNamedClasses = 150;
+    int ClassCount = 0;
+    QStringList ClassNames;          // 0 unused, at most 150 named
+    QString ClassList;
+    QVector<int> ClassWeeklyPeriods; // 0 unused
+    // Snapshot of 设课表 indexed (field, row), nulls kept as null QVariants.
+    QVector<QVariantList> DivisionRows;
+    QStringList DivisionFields;
+    QStringList HeadTeachers;        // 0 unused
+    QString HeadTeacherList;
+    int CourseCount = 0;
+    QStringList CourseNames;         // 0 unused
+    QString CourseList;
+    int TeacherCount = 0;
+    QStringList TeacherNames;        // 0 unused
+    QString TeacherList;
+    int GradeCount = 0;
+    QStringList GradeNames;          // 0 unused
+    QString GradeList;
+
+    // Bell times per period as two-digit texts, 0 unused.
+    QStringList PeriodStartHour;
+    QStringList PeriodEndHour;
+    QStringList PeriodStartMinute;
+    QStringList PeriodEndMinute;
+
+    // Elective subjects in the canonical order of the whole system.
+    QStringList ElectiveSubjects;    // 0 empty, 1..7 the subjects
+    QString SubjectInitials;
+    QString SubjectNamesText;
+    QString SubjectList;
+    std::array<int, 4> ChoiceSubjectPositions{0, 0, 0, 0};
+
+    // Board colours as 0xBBGGRR (red in the low byte).
+    quint32 ColorFree = 0;
+    quint32 ColorRelated = 0;
+    quint32 ColorTimeConflict = 0;
+    quint32 ColorBlocked = 0;
+    quint32 ColorHint = 0;
+    quint32 ColorExclusive = 0;
+
+    // Selection state of the scheduling boards.
+    int SelectedCellIndex = 0;
+    int SelectedLabelIndex = 0;
+    int CurrentClassIndex = 0;
+    QString SelectedCellText;
+    QString SelectedLabelTeacher;
+    QString CurrentClassName;
+    QString SelectedCourse;
+
+    // Print settings shared by the print windows.
+    QString PrintLayoutCode;
+    QString PrintTitle;
+    double PrintTitleSize = 0;
+    int PrintBodySize = 0;
+    QString PrintFont;
+    QString ClassPrintFont;
+    quint32 PrintTitleColor = 0;
+    quint32 PrintHeaderColor = 0;
+    quint32 PrintBodyColor = 0;
+    quint32 PrintLineColor = 0;
+    QString PrintDateText;
+    QString PrintRemark;
+    bool PrintEarlyReading = false;
+    int PrintStopFlag = 0;
+
+    // Work areas shared between windows.
+    QVector<QStringList> StringTable;   // (row, field)
+    QStringList SyncGroupScratch;
+    QString UnopenedMovingCourses;
+    int PlanSaved = 0;
+
+    // Sets the paths from the data folder and fills the elective-subject tables.
+    void startUp(const QString& dataFolder);
+};
+
+// A fixed-length text of the old record types: padded with blanks, or cut.
+QString fixedText(const QString& text, int length);
+
+// One timetable of a class or teacher: a name of 16 characters and a 13 by 9 grid of texts
+// of 20 characters, used from period 1 and day 1.
+struct TimetableRecord {
+    QString name;
+    std::array<std::array<QString, 9>, 13> cells;
+};
+
+// One printed timetable: a title of 46 characters and a 12 by 7 grid of 32-character texts.
+struct PrintTimetable {
+    QString title;
+    std::array<std::array<QString, 7>, 12> cells;
+};

@@ -1,0 +1,231 @@
+#include "app/shared/stateloader.h"
+
+#include "app/shared/helpers.h"
+#include "app/shared/sharedstate.h"
+#include "platform/database.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+using Helpers::valueText;
+
+namespace {
+
+// Rows in stored order; a table that cannot be read gives nothing.
+std::optional<RowSet> readTable(const Database& db, const QString& table)
+{
+    if (!db.isOpen())
+        return std::nullopt;
+    const QString quoted = SqlIdentifier::quote(table);
+    Result<RowSet> rows = selectRows(db.connection(), u"SELECT * FROM "_s + quoted + u" ORDER BY rowid"_s);
+    if (!rows)
+        return std::nullopt;
+    return rows.value();
+}
+
+int toInt16(double v)
+{
+    const double r = std::nearbyint(v);
+    if (r > std::numeric_limits<qint16>::max() || r < std::numeric_limits<qint16>::min())
+        return 0;
+    return static_cast<int>(r);
+}
+
+int intOf(const QVariant& v)
+{
+    return toInt16(Helpers::leadingNumber(valueText(v)));
+}
+
+// Fills a name array (entry 0 unused), its slash list and count from one column.
+bool loadNames(const Database& db, const QString& table, const QString& field, int& count, QStringList& names,
+               QString* list)
+{
+    const auto rows = readTable(db, table);
+    if (!rows || rows->rows.isEmpty())
+        return false;
+    const int f = rows->fieldIndex(field);
+    count = static_cast<int>(rows->rows.size());
+    names = QStringList{QString()};
+    if (list)
+        *list = u"/"_s;
+    for (const QVariantList& row : rows->rows) {
+        const QString name = f >= 0 ? valueText(row[f]) : QString();
+        names << name;
+        if (list)
+            *list += name + u'/';
+    }
+    return true;
+}
+
+// The bulk read of 设课表: indexed (field, row), nulls kept.
+void takeSnapshot(const RowSet& rows, SharedState& state)
+{
+    state.DivisionFields = rows.fields;
+    state.DivisionRows = QVector<QVariantList>(rows.fields.size());
+    for (const QVariantList& row : rows.rows)
+        for (qsizetype f = 0; f < rows.fields.size(); ++f)
+            state.DivisionRows[f] << row[f];
+}
+
+} // namespace
+
+namespace StateLoader {
+
+void setBoardColours(SharedState& state)
+{
+    state.ColorFree = 0xD4D0C8;   // the classic inactive border grey
+    state.ColorRelated = 0xFF00;
+    state.ColorTimeConflict = 0xC0C0FF;
+    state.ColorBlocked = 0xFF;
+    state.ColorHint = 0x80FFFF;
+    state.ColorExclusive = 0xC000C0;
+}
+
+void loadWeek(const Database& db, SharedState& state)
+{
+    const auto rows = readTable(db, u"参数"_s);
+    if (!rows || rows->rows.isEmpty() || rows->fields.size() < 4)
+        return;
+    const QVariantList& row = rows->rows.first();
+    state.DaysPerWeek = intOf(row[0]);
+    state.PeriodsPerDay = intOf(row[1]);
+    state.MorningPeriods = intOf(row[2]);
+    state.ClassCapacity = intOf(row[3]);
+}
+
+void loadGrades(const Database& db, SharedState& state)
+{
+    loadNames(db, u"年级表"_s, u"年级名"_s, state.GradeCount, state.GradeNames, &state.GradeList);
+}
+
+void loadTeachers(const Database& db, SharedState& state)
+{
+    loadNames(db, u"教师表"_s, u"教师名"_s, state.TeacherCount, state.TeacherNames, &state.TeacherList);
+}
+
+void loadClasses(const Database& db, SharedState& state)
+{
+    const auto rows = readTable(db, u"设课表"_s);
+    if (!rows)
+        return;
+    state.ClassCount = static_cast<int>(rows->rows.size());
+    if (rows->rows.isEmpty())
+        return;
+
+    const qsizetype fieldCount = rows->fields.size();
+    takeSnapshot(*rows, state);
+
+    state.ClassNames = QStringList{QString()};
+    state.ClassList = u"/"_s;
+    for (int i = 1; i <= state.ClassCount && i <= SharedState::MaxNamedClasses; ++i) {
+        const QVariantList& row = rows->rows[i - 1];
+        const QString name = valueText(row.value(1)) + valueText(row.value(2));
+        state.ClassNames << name;
+        state.ClassList += name + u'/';
+    }
+
+    state.ClassWeeklyPeriods = QVector<int>(state.ClassCount + 1, 0);
+    if (fieldCount <= 3)
+        return;
+    for (int r = 0; r < state.ClassCount; ++r) {
+        double total = 0;
+        const QVariantList& row = rows->rows[r];
+        for (qsizetype f = 4; f < fieldCount; f += 2)
+            if (!row[f].isNull())
+                total += Helpers::leadingNumber(valueText(row[f]));
+        state.ClassWeeklyPeriods[r + 1] = toInt16(total);
+    }
+}
+
+void loadHeadTeachers(const Database& db, SharedState& state)
+{
+    state.HeadTeachers = QStringList(state.ClassCount + 1);
+    const auto rows = readTable(db, u"班级表"_s);
+    if (!rows)
+        return;
+    const int f = rows->fieldIndex(u"班主任"_s);
+    for (int i = 1; i <= state.ClassCount && i <= rows->rows.size() && f >= 0; ++i)
+        state.HeadTeachers[i] = valueText(rows->rows[i - 1][f]);
+}
+
+QString bellTimeText(const QVariant& value)
+{
+    if (value.isNull())
+        return u"00"_s;
+    const QString text = valueText(value);
+    return text.size() <= 1 ? u"0"_s + text : text;
+}
+
+void loadBellTimes(const Database& db, SharedState& state)
+{
+    const int periods = std::max(state.PeriodsPerDay, 0);
+    state.PeriodStartHour = QStringList(periods + 1);
+    state.PeriodEndHour = QStringList(periods + 1);
+    state.PeriodStartMinute = QStringList(periods + 1);
+    state.PeriodEndMinute = QStringList(periods + 1);
+    const auto rows = readTable(db, u"作息表"_s);
+    const int seq = rows ? rows->fieldIndex(u"节序"_s) : -1;
+    const int fields[4] = {rows ? rows->fieldIndex(u"上课时"_s) : -1, rows ? rows->fieldIndex(u"下课时"_s) : -1,
+                           rows ? rows->fieldIndex(u"上课分"_s) : -1, rows ? rows->fieldIndex(u"下课分"_s) : -1};
+    QStringList* targets[4] = {&state.PeriodStartHour, &state.PeriodEndHour, &state.PeriodStartMinute,
+                               &state.PeriodEndMinute};
+    for (int p = 1; p <= periods; ++p) {
+        const QVariantList* match = nullptr;
+        // The period number is matched as text: "01" or " 1" is not period 1.
+        for (const QVariantList& row : rows ? rows->rows : QVector<QVariantList>{}) {
+            if (seq >= 0 && valueText(row[seq]) == QString::number(p)) {
+                match = &row;
+                break;
+            }
+        }
+        for (int k = 0; k < 4; ++k)
+            (*targets[k])[p] = (match && fields[k] >= 0) ? bellTimeText((*match)[fields[k]]) : u"00"_s;
+    }
+}
+
+void loadCourseColumns(const Database& db, SharedState& state)
+{
+    if (!db.isOpen() || !db.hasTable(u"设课表"_s))
+        return;
+    const QStringList fields = db.columns(u"设课表"_s);
+    // Half the fields after the first three, rounded half to even as the old runtime did.
+    const int n = static_cast<int>(std::nearbyint((fields.size() - 3) / 2.0));
+    state.CourseNames = QStringList{QString()};
+    state.CourseList = u"/"_s;
+    for (int k = 1; k <= n; ++k) {
+        const QString name = fields.value(2 * k + 1);
+        state.CourseNames << name;
+        state.CourseList += name + u'/';
+    }
+}
+
+void load(const Database& db, SharedState& state)
+{
+    setBoardColours(state);
+    loadWeek(db, state);
+    loadNames(db, u"课程表"_s, u"课程名"_s, state.CourseCount, state.CourseNames, nullptr);
+    loadGrades(db, state);
+    loadTeachers(db, state);
+    loadClasses(db, state);
+    loadHeadTeachers(db, state);
+    loadBellTimes(db, state);
+    loadCourseColumns(db, state);
+}
+
+QString refreshBeforeScheduling(const Database& db, SharedState& state)
+{
+    if (state.MorningPeriods == 0 || state.DaysPerWeek == 0 || state.PeriodsPerDay == 0)
+        return u"每周上课天数 每天上课节数 上午上课节数等不能为空值。请先完成输入。"_s;
+    if (const auto rows = readTable(db, u"设课表"_s); rows && !rows->rows.isEmpty()) {
+        state.ClassCount = static_cast<int>(rows->rows.size());
+        takeSnapshot(*rows, state);
+    }
+    if (const auto rows = readTable(db, u"课程表"_s); rows && !rows->rows.isEmpty())
+        state.CourseCount = static_cast<int>(rows->rows.size());
+    if (state.ClassCount == 0 || state.CourseCount <= 0)
+        return u"班级数和课程数不能为0，请先完成课程输入并在【开班设课】窗口通过保存操作。"_s;
+    return {};
+}
+
+} // namespace StateLoader

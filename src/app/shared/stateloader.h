@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class Database;
+struct SharedState;
+
+// Turns the database into the shared state when the main window loads, and refreshes the
+// counts the scheduling menu depends on. A table that cannot be read leaves its part of the
+// state as it was, so a missing or broken database still lets the program open.
+namespace StateLoader {
+
+void load(const Database& db, SharedState& state);
+
+// The board colours, as the program has always drawn them.
+void setBoardColours(SharedState& state);
+
+// Each reads one table into the state; with no rows the state keeps what it had.
+void loadWeek(const Database& db, SharedState& state);
+void loadGrades(const Database& db, SharedState& state);
+void loadTeachers(const Database& db, SharedState& state);
+void loadClasses(const Database& db, SharedState& state);
+void loadHeadTeachers(const Database& db, SharedState& state);
+void loadBellTimes(const Database& db, SharedState& state);
+void loadCourseColumns(const Database& db, SharedState& state);
+
+// Refresh of counts when the 排课 menu opens; returns the message to show, or an empty text.
+QString refreshBeforeScheduling(const Database& db, SharedState& state);
+
+// A stored bell-time part as the boards show it: null "00", one character gets a leading "0".
+QString bellTimeText(const QVariant& value);
+
+}

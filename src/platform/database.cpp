@@ -1,0 +1,247 @@
+#include "platform/database.h"
+
+#include "platform/schema.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QAtomicInt g_connectionSerial;
+
+QString openFailure(const QString& path, const QString& detail)
+{
+    return u"无法打开数据库文件“"_s + QFileInfo(path).fileName() + u"”："_s + detail;
+}
+
+} // namespace
+
+Database::Database()
+    : m_connectionName(u"lumo-"_s + QString::number(g_connectionSerial.fetchAndAddRelaxed(1)))
+{
+}
+
+Database::~Database()
+{
+    close();
+}
+
+Status Database::open(const QString& path)
+{
+    return openWith(path, false);
+}
+
+Status Database::openReadOnly(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return Status::failure(openFailure(path, u"文件不存在。"_s));
+    return openWith(path, true);
+}
+
+Status Database::openWith(const QString& path, bool readOnly)
+{
+    close();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connectionName);
+        db.setDatabaseName(path);
+        if (readOnly)
+            db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+        if (!db.open()) {
+            const QString detail = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connectionName);
+            return Status::failure(openFailure(path, detail));
+        }
+        // SQLite opens any file lazily; reading the catalogue tells a database from other bytes.
+        QSqlQuery probe(db);
+        if (!probe.exec(u"SELECT count(*) FROM sqlite_master"_s)) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connectionName);
+            return Status::failure(openFailure(path, u"该文件不是本系统的数据库。"_s));
+        }
+    }
+    m_path = path;
+    if (readOnly)
+        return {};
+    Status upgraded = upgrade();
+    if (!upgraded.ok()) {
+        close();
+        return upgraded;
+    }
+    return {};
+}
+
+void Database::close()
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_path.clear();
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) && connection().isOpen();
+}
+
+QSqlDatabase Database::connection() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+bool Database::hasTable(const QString& table) const
+{
+    QSqlQuery q(connection());
+    q.prepare(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"_s);
+    q.addBindValue(table);
+    return q.exec() && q.next();
+}
+
+QStringList Database::columns(const QString& table) const
+{
+    QStringList names;
+    const QSqlRecord rec = connection().record(table);
+    for (int i = 0; i < rec.count(); ++i)
+        names << rec.fieldName(i);
+    return names;
+}
+
+Status Database::upgrade()
+{
+    QSqlDatabase db = connection();
+    Transaction tx(db);
+    for (const TableDef& table : Schema::tables()) {
+        const QString quotedTable = SqlIdentifier::quote(table.name);
+        if (!hasTable(table.name)) {
+            QStringList cols;
+            for (const ColumnDef& c : table.columns)
+                cols << SqlIdentifier::quote(c.name) + u' ' + c.type;
+            Status s = execute(db, u"CREATE TABLE "_s + quotedTable + u" ("_s + cols.join(u", "_s) + u')');
+            if (!s)
+                return s;
+            continue;
+        }
+        const QStringList present = columns(table.name);
+        for (const ColumnDef& c : table.columns) {
+            if (present.contains(c.name))
+                continue;
+            // A key column cannot be added to a table that already has rows; plain columns can.
+            const QString type = c.type.contains(u"PRIMARY KEY"_s) ? u"INTEGER"_s : c.type;
+            Status s = execute(db, u"ALTER TABLE "_s + quotedTable + u" ADD COLUMN "_s + SqlIdentifier::quote(c.name)
+                                       + u' ' + type);
+            if (!s)
+                return s;
+        }
+    }
+    if (!tx.commit())
+        return Status::failure(u"数据库结构升级失败："_s + db.lastError().text());
+    return {};
+}
+
+Status Database::writeEmptyTemplate(const QString& path)
+{
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        return Status::failure(u"无法覆盖文件："_s + path);
+    Database fresh;
+    return fresh.open(path);
+}
+
+namespace SqlIdentifier {
+
+bool isValid(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 64)
+        return false;
+    for (const QChar ch : name) {
+        if (ch.isLetterOrNumber() || ch.isMark())
+            continue;
+        if (ch == u'_' || ch == u'-' || ch == u'（' || ch == u'）' || ch == u'(' || ch == u')' || ch == u'·')
+            continue;
+        return false;
+    }
+    return true;
+}
+
+QString quote(const QString& name)
+{
+    if (!isValid(name))
+        return {};
+    return u'"' + name + u'"';
+}
+
+} // namespace SqlIdentifier
+
+Transaction::Transaction(QSqlDatabase db)
+    : m_db(std::move(db))
+{
+    m_started = m_db.transaction();
+}
+
+Transaction::~Transaction()
+{
+    if (m_started && !m_done)
+        m_db.rollback();
+}
+
+bool Transaction::commit()
+{
+    if (!m_started || m_done)
+        return false;
+    m_done = true;
+    if (m_db.commit())
+        return true;
+    m_db.rollback();
+    return false;
+}
+
+namespace {
+
+bool prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& binds)
+{
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant& v : binds)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+} // namespace
+
+Result<RowSet> selectRows(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!prepareAndRun(q, sql, binds))
+        return Result<RowSet>::failure(u"读取数据失败："_s + q.lastError().text());
+    RowSet set;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        set.fields << rec.fieldName(i);
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(set.fields.size());
+        for (int i = 0; i < set.fields.size(); ++i)
+            row << q.value(i);
+        set.rows << row;
+    }
+    return set;
+}
+
+Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q(db);
+    if (!prepareAndRun(q, sql, binds))
+        return Status::failure(u"写入数据失败："_s + q.lastError().text());
+    return {};
+}

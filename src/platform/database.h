@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+// The plan's SQLite file. One object owns one named connection; opening a writable database
+// brings its schema up to the program's own in place (tables and columns added, never dropped).
+class Database {
+public:
+    static constexpr auto FileName = "dbLumo.db";
+
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens (creating when missing) and upgrades the file. On failure the object stays closed.
+    Status open(const QString& path);
+    // Opens an existing file for reading only; the schema is left as it is.
+    Status openReadOnly(const QString& path);
+    void close();
+
+    bool isOpen() const;
+    QString path() const { return m_path; }
+    QSqlDatabase connection() const;
+
+    bool hasTable(const QString& table) const;
+    QStringList columns(const QString& table) const;
+
+    // Writes a new file holding the empty schema (the template a full clear starts from).
+    static Status writeEmptyTemplate(const QString& path);
+
+private:
+    Status openWith(const QString& path, bool readOnly);
+    Status upgrade();
+
+    QString m_connectionName;
+    QString m_path;
+};
+
+// Identifiers built from user text (course columns) pass through here and nowhere else.
+namespace SqlIdentifier {
+bool isValid(const QString& name);
+// The name in double quotes, or an empty text when it is not a valid identifier.
+QString quote(const QString& name);
+}
+
+// Commits only when told to; otherwise rolls back on destruction.
+class Transaction {
+public:
+    explicit Transaction(QSqlDatabase db);
+    ~Transaction();
+    bool started() const { return m_started; }
+    bool commit();
+
+private:
+    QSqlDatabase m_db;
+    bool m_started = false;
+    bool m_done = false;
+};
+
+// A table read whole: field names and rows of values, in stored order.
+struct RowSet {
+    QStringList fields;
+    QVector<QVariantList> rows;
+    int fieldIndex(const QString& name) const { return fields.indexOf(name); }
+};
+
+// Runs a SELECT with bound values and returns all its rows.
+Result<RowSet> selectRows(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
+// Runs a statement with bound values; the message carries the driver's text.
+Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});

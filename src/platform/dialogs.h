@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Every question the program puts to the user goes through here, so tests can script the
+// answers and read the exact texts asked. Titles empty means the program's own caption.
+class Dialogs {
+public:
+    enum class Answer { Yes, No, Cancel };
+
+    virtual ~Dialogs() = default;
+
+    // A message with an OK button.
+    virtual void message(const QString& text, const QString& title = {}) = 0;
+    // Yes and No; true on Yes.
+    virtual bool askYesNo(const QString& text, const QString& title = {}) = 0;
+    virtual Answer askYesNoCancel(const QString& text, const QString& title = {}) = 0;
+    // An input box; nullopt when cancelled.
+    virtual std::optional<QString> input(const QString& prompt, const QString& title = {},
+                                         const QString& defaultText = {}) = 0;
+    // File choices; an empty text when cancelled. The filter uses Qt's "描述 (*.xlsx *.xls)" form.
+    virtual QString openFileName(const QString& title, const QString& filter, const QString& folder = {}) = 0;
+    virtual QString saveFileName(const QString& title, const QString& filter, const QString& suggested = {}) = 0;
+    // A colour as 0xBBGGRR (red in the low byte, as the stored settings keep it); nullopt when cancelled.
+    virtual std::optional<quint32> chooseColor(quint32 initial) = 0;
+};

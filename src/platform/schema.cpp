@@ -1,0 +1,135 @@
+#include "platform/schema.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+std::vector<ColumnDef> texts(const QStringList& names)
+{
+    std::vector<ColumnDef> out;
+    for (const QString& n : names)
+        out.push_back({n, u"TEXT"_s});
+    return out;
+}
+
+void append(std::vector<ColumnDef>& to, const std::vector<ColumnDef>& more)
+{
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+const QStringList kDays = {u"周一"_s, u"周二"_s, u"周三"_s, u"周四"_s, u"周五"_s, u"周六"_s, u"周日"_s};
+const QStringList kTeacherDays = {u"师一"_s, u"师二"_s, u"师三"_s, u"师四"_s, u"师五"_s, u"师六"_s, u"师日"_s};
+const QStringList kElectiveClasses = {u"物理班"_s, u"化学班"_s, u"生物班"_s, u"历史班"_s, u"地理班"_s, u"政治班"_s, u"信息班"_s};
+const QStringList kScores = {u"语文分"_s, u"数学分"_s, u"英语分"_s, u"物理分"_s, u"化学分"_s,
+                             u"生物分"_s, u"历史分"_s, u"地理分"_s, u"政治分"_s, u"信息分"_s};
+const QStringList kPreferred = {u"语教"_s, u"数教"_s, u"英教"_s, u"物教"_s, u"化教"_s,
+                                u"生教"_s, u"历教"_s, u"地教"_s, u"政教"_s, u"信教"_s};
+
+std::vector<TableDef> build()
+{
+    std::vector<TableDef> t;
+    t.push_back({u"参数"_s, {{u"每周天数"_s, u"INTEGER"_s}, {u"每天节数"_s, u"INTEGER"_s},
+                             {u"上午节数"_s, u"INTEGER"_s}, {u"班容量"_s, u"INTEGER"_s}}});
+    t.push_back({u"作息表"_s, texts({u"节序"_s, u"上课时"_s, u"上课分"_s, u"下课时"_s, u"下课分"_s})});
+    t.push_back({u"年级表"_s, texts({u"年级名"_s})});
+    t.push_back({u"教师表"_s, {{u"教师名"_s, u"TEXT"_s}, {u"年级"_s, u"TEXT"_s}, {u"手机号"_s, u"TEXT"_s},
+                              {u"监考限数"_s, u"INTEGER"_s}}});
+    t.push_back({u"设课表"_s, {{u"编号"_s, u"INTEGER PRIMARY KEY AUTOINCREMENT"_s}, {u"年级"_s, u"TEXT"_s},
+                              {u"班别"_s, u"TEXT"_s}}});
+    t.push_back({u"课程表"_s, texts({u"课程名"_s})});
+    t.push_back({u"任课表"_s, {{u"教师"_s, u"TEXT"_s}, {u"班级名"_s, u"TEXT"_s}, {u"课程"_s, u"TEXT"_s},
+                              {u"节数"_s, u"REAL"_s}, {u"年级"_s, u"TEXT"_s}}});
+    t.push_back({u"班级表"_s, texts({u"年级名"_s, u"班别"_s, u"班主任"_s})});
+
+    TableDef classTimetable{u"班级课表"_s, {{u"班级"_s, u"TEXT"_s}, {u"节序"_s, u"INTEGER"_s}}};
+    append(classTimetable.columns, texts(kDays));
+    append(classTimetable.columns, texts(kTeacherDays));
+    t.push_back(classTimetable);
+
+    TableDef teacherTimetable{u"教师课表"_s, {{u"教师"_s, u"TEXT"_s}, {u"节序"_s, u"INTEGER"_s}}};
+    append(teacherTimetable.columns, texts(kDays));
+    t.push_back(teacherTimetable);
+
+    // One limit per week slot, 7 days of 12 periods; -1 means no limit.
+    TableDef conditions{u"条件"_s, texts({u"条件名"_s, u"类型"_s, u"课名"_s, u"范围"_s})};
+    for (int i = 1; i <= 84; ++i)
+        conditions.columns.push_back({u"条件值"_s + QString::number(i), u"REAL DEFAULT -1"_s});
+    t.push_back(conditions);
+
+    t.push_back({u"搭班"_s, texts({u"班级1"_s, u"课程1"_s, u"班级2"_s, u"课程2"_s})});
+    t.push_back({u"联合任教"_s, texts({u"班级名"_s, u"课程名"_s, u"已任"_s, u"联合任教"_s})});
+    t.push_back({u"代课信息"_s, texts({u"日期"_s, u"代课人"_s, u"被代人"_s, u"代课信息"_s})});
+    t.push_back({u"换课信息"_s, texts({u"日期"_s, u"换课人"_s, u"被换人"_s, u"换课信息"_s, u"注"_s})});
+    t.push_back({u"代换课统计"_s, texts({u"姓名"_s, u"代换课"_s, u"日期"_s})});
+    t.push_back({u"学生"_s, texts({u"年级"_s, u"行政班号"_s, u"姓名"_s, u"手机号"_s, u"备注"_s})});
+
+    TableDef replies{u"选课回信"_s, texts({u"学号"_s, u"姓名"_s, u"班级"_s, u"导师班"_s, u"选课回信"_s, u"标记"_s})};
+    append(replies.columns, texts(kElectiveClasses));
+    append(replies.columns, texts({u"固二"_s, u"走一"_s, u"班号"_s, u"走班"_s}));
+    for (const QString& s : kScores)
+        replies.columns.push_back({s, u"REAL"_s});
+    append(replies.columns, texts(kPreferred));
+    append(replies.columns, texts({u"语文层"_s, u"数学层"_s, u"英语层"_s}));
+    t.push_back(replies);
+
+    t.push_back({u"学生调整"_s, texts({u"姓名"_s, u"选课回信"_s, u"备注"_s})});
+
+    TableDef studentTimetable{u"学生课表"_s, texts({u"学号"_s, u"姓名"_s, u"导师班"_s})};
+    studentTimetable.columns.push_back({u"节序"_s, u"INTEGER"_s});
+    append(studentTimetable.columns, texts(kDays));
+    studentTimetable.columns.push_back({u"备注"_s, u"TEXT"_s});
+    t.push_back(studentTimetable);
+
+    t.push_back({u"走班过程"_s, texts({u"选课回信"_s, u"人数"_s, u"班号"_s, u"固二"_s, u"走一"_s, u"班人数"_s,
+                                       u"年级"_s, u"班别"_s, u"课室"_s})});
+    t.push_back({u"分层计划"_s, texts({u"年级"_s, u"班别"_s, u"班号"_s, u"单元名称"_s, u"单元描述"_s, u"固二"_s,
+                                       u"走一"_s, u"上课地点"_s, u"学生数"_s, u"学生名单"_s, u"授课教师"_s,
+                                       u"自习配置"_s})});
+    t.push_back({u"走班互斥"_s, texts({u"班级1"_s, u"课程1"_s, u"班级2"_s, u"课程2"_s})});
+    t.push_back({u"开课要求"_s, texts({u"开课"_s})});
+    t.push_back({u"分层班级名单"_s, texts({u"层名"_s, u"总人数"_s, u"班名姓名串"_s, u"开课班及人数"_s, u"上课名单"_s})});
+    t.push_back({u"选课分班"_s, texts({u"选课组成"_s, u"人数"_s, u"开设课程"_s, u"学位缺少"_s, u"学位多出"_s,
+                                       u"备注"_s, u"班号"_s, u"年级"_s, u"班别"_s})});
+
+    TableDef unitTimetable{u"单元课表"_s, {{u"名称"_s, u"TEXT"_s}, {u"节序"_s, u"INTEGER"_s}}};
+    append(unitTimetable.columns, texts(kDays));
+    t.push_back(unitTimetable);
+    TableDef customTimetable = unitTimetable;
+    customTimetable.name = u"自定课表"_s;
+    t.push_back(customTimetable);
+
+    t.push_back({u"信箱"_s, texts({u"手机号"_s, u"内容"_s, u"日期"_s, u"时间"_s, u"收发"_s, u"发送者"_s})});
+    t.push_back({u"草稿箱"_s, texts({u"标题"_s, u"类型"_s, u"收信人"_s, u"手机号"_s, u"内容"_s})});
+    t.push_back({u"教师条件"_s, texts({u"条件名"_s})});
+    t.push_back({u"课程条件"_s, texts({u"条件名"_s})});
+    t.push_back({u"考位表"_s, texts({u"考场"_s})});
+    return t;
+}
+
+} // namespace
+
+namespace Schema {
+
+const std::vector<TableDef>& tables()
+{
+    static const std::vector<TableDef> all = build();
+    return all;
+}
+
+const TableDef* table(const QString& name)
+{
+    for (const TableDef& t : tables())
+        if (t.name == name)
+            return &t;
+    return nullptr;
+}
+
+QStringList tableNames()
+{
+    QStringList names;
+    for (const TableDef& t : tables())
+        names << t.name;
+    return names;
+}
+
+} // namespace Schema

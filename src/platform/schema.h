@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The program's own schema: every table of the plan with the fields it is known to carry.
+// Opening a database brings it up to this schema in place: missing tables are created and
+// missing columns added; nothing is ever dropped. Tables may carry more columns than listed
+// (the course columns of 设课表 are added at run time).
+struct ColumnDef {
+    QString name;
+    QString type;  // SQLite declaration: TEXT, INTEGER, REAL, or a full clause
+};
+
+struct TableDef {
+    QString name;
+    std::vector<ColumnDef> columns;
+};
+
+namespace Schema {
+const std::vector<TableDef>& tables();
+const TableDef* table(const QString& name);
+QStringList tableNames();
+}

@@ -1,0 +1,101 @@
+#include "platform/textfile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <iconv.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// glibc's iconv carries GB18030 whatever Qt was built with.
+std::optional<QByteArray> convert(const char* to, const char* from, const QByteArray& in)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    QByteArray out;
+    out.resize(in.size() * 4 + 16);
+    char* src = const_cast<char*>(in.constData());
+    size_t srcLeft = static_cast<size_t>(in.size());
+    char* dst = out.data();
+    size_t dstLeft = static_cast<size_t>(out.size());
+    const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    iconv_close(cd);
+    if (rc == static_cast<size_t>(-1))
+        return std::nullopt;
+    out.resize(out.size() - static_cast<qsizetype>(dstLeft));
+    return out;
+}
+
+} // namespace
+
+namespace TextFile {
+
+QByteArray encodeGb18030(const QString& text)
+{
+    // GB18030 covers all of Unicode, so the conversion cannot fail on valid text.
+    return convert("GB18030", "UTF-8", text.toUtf8()).value_or(QByteArray());
+}
+
+std::optional<QString> decodeGb18030(const QByteArray& bytes)
+{
+    const auto utf8 = convert("UTF-8", "GB18030", bytes);
+    if (!utf8)
+        return std::nullopt;
+    return QString::fromUtf8(*utf8);
+}
+
+QString decode(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUtf8 = utf8(bytes);
+    if (!utf8.hasError())
+        return asUtf8;
+    if (auto gb = decodeGb18030(bytes))
+        return *gb;
+    return asUtf8;
+}
+
+Status writeLines(const QString& path, const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines)
+        text += line + u"\r\n"_s;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Status::failure(u"无法写入文件："_s + path);
+    file.write(encodeGb18030(text));
+    if (!file.commit())
+        return Status::failure(u"无法写入文件："_s + path);
+    return {};
+}
+
+Result<QString> readAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Result<QString>::failure(u"无法读取文件："_s + path);
+    return decode(file.readAll());
+}
+
+Result<QStringList> readLines(const QString& path)
+{
+    Result<QString> text = readAll(path);
+    if (!text)
+        return Result<QStringList>::failure(text.error());
+    QString body = *text;
+    body.replace(u"\r\n"_s, u"\n"_s);
+    body.replace(u'\r', u'\n');
+    QStringList lines = body.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace TextFile

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+
+// Excel workbooks: written as .xlsx, read from .xlsx (our own reader) or old .xls, always into
+// rows of cell texts. Colours are 0xRRGGBB.
+
+struct CellFormat {
+    QString fontName;          // empty: the workbook default
+    double fontSize = 0;       // 0: default
+    bool bold = false;
+    int fontColor = -1;        // -1: default
+    int fillColor = -1;        // -1: none
+    bool border = false;       // thin border on all four sides
+    enum class HAlign { General, Left, Center, Right } hAlign = HAlign::General;
+    enum class VAlign { Bottom, Center, Top } vAlign = VAlign::Bottom;
+    bool wrap = false;
+    bool operator==(const CellFormat&) const = default;
+};
+
+class WorkbookWriter {
+public:
+    WorkbookWriter();
+    ~WorkbookWriter();
+    WorkbookWriter(const WorkbookWriter&) = delete;
+    WorkbookWriter& operator=(const WorkbookWriter&) = delete;
+
+    // Adds a sheet and makes it current; returns its index.
+    int addSheet(const QString& name);
+    // Rows and columns count from 0.
+    void writeText(int row, int col, const QString& text, const CellFormat& format = {});
+    void writeNumber(int row, int col, double value, const CellFormat& format = {});
+    void merge(int firstRow, int firstCol, int lastRow, int lastCol, const QString& text,
+               const CellFormat& format = {});
+    void setColumnWidth(int firstCol, int lastCol, double width);
+    void setRowHeight(int row, double height);
+    void setLandscape(bool landscape);
+
+    // Writes the file whole; a failure leaves no file behind.
+    Status save(const QString& path);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
+struct SheetData {
+    QString name;
+    QVector<QStringList> rows;   // row r, column c; rows are padded to equal length
+    struct Range { int firstRow, firstCol, lastRow, lastCol; };
+    QVector<Range> merges;
+    QString cell(int row, int col) const;  // empty outside the sheet
+};
+
+struct WorkbookData {
+    QVector<SheetData> sheets;
+};
+
+namespace WorkbookReader {
+// Reads .xlsx or .xls by the file's content. A broken or hostile file gives a clear message.
+Result<WorkbookData> read(const QString& path);
+}

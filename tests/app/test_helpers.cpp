@@ -1,0 +1,110 @@
+#include "app/shared/helpers.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace Helpers;
+
+TEST(Helpers, ArraysWalkAllButTheSpareLastEntry)
+{
+    EXPECT_EQ(SumOfArray({3, 4, 9}), 7);
+    EXPECT_EQ(SumOfArray({5}), 0);
+    EXPECT_EQ(SumOfArray({30000, 30000, 0}), std::nullopt);   // leaves 16 bits
+    const Extreme max = FirstMaximum({5, 7, 7, 0});
+    EXPECT_EQ(max.value, 7);
+    EXPECT_EQ(max.index, 1);
+    const Extreme min = FirstMinimum({5, 2, 2, 0});
+    EXPECT_EQ(min.value, 2);
+    EXPECT_EQ(min.index, 1);
+    EXPECT_EQ(FirstMaximum({1, 2, 99}).value, 2);            // the last is never examined
+    EXPECT_EQ(FirstMinimum({4}).index, 0);
+}
+
+TEST(Helpers, SubjectsAndChoices)
+{
+    EXPECT_EQ(SubjectIndex(u"物理"_s), 1);
+    EXPECT_EQ(SubjectIndex(u"信息"_s), 7);
+    EXPECT_EQ(SubjectIndex(QString()), 0);
+    EXPECT_EQ(SubjectIndex(u"语文"_s), 0);
+    EXPECT_EQ(SubjectIndex(u"物理 "_s), 0);
+
+    EXPECT_EQ(CanonicalChoice(u"政治 物理 化学"_s), u"/物理/化学/政治/"_s);
+    EXPECT_EQ(CanonicalChoice(u"XK生物地理历史物理"_s), u"/物理/生物/历史/地理/"_s);
+    EXPECT_EQ(CanonicalChoice(u"语文"_s), u"/"_s);
+
+    const QString choice = u"/物理/化学/生物/"_s;
+    EXPECT_EQ(FirstChoice(choice), u"物理"_s);
+    EXPECT_EQ(SecondChoice(choice), u"化学"_s);
+    EXPECT_EQ(ThirdChoice(choice), u"生物"_s);
+    EXPECT_EQ(ThirdChoice(u"/物理/"_s), QString());
+}
+
+TEST(Helpers, SlashLists)
+{
+    EXPECT_FALSE(ListsIntersect(u"a/b/"_s, u"c/d/"_s));
+    EXPECT_TRUE(ListsIntersect(u"/a/"_s, u"/b/"_s));      // the shared empty first piece
+    EXPECT_TRUE(ListsIntersect(u"a/b/"_s, u"x/b"_s));
+    EXPECT_FALSE(ListsIntersect(u"a/b"_s, u"b/"_s));       // the first list's last piece never counts
+
+    EXPECT_EQ(NumberAfterSubject(u"化学"_s, u"物理3/化学12/"_s), 12.0);
+    EXPECT_EQ(NumberAfterSubject(u"生物"_s, u"物理3/化学12/"_s), 0.0);
+    EXPECT_EQ(NumberAfterSubject(u"化学"_s, u"物理3/化学12"_s), std::nullopt);
+    EXPECT_EQ(slashList({u"高一1"_s, u"高一2"_s}), u"/高一1/高一2/"_s);
+}
+
+TEST(Helpers, LeadingNumberReadsLikeTheOldRuntime)
+{
+    struct Case { QString text; double value; };
+    const Case cases[] = {{u"4节"_s, 4}, {u"节4"_s, 0}, {u" 12"_s, 12}, {u"2.5"_s, 2.5},
+                          {u"-3x"_s, -3}, {QString(), 0}, {u"."_s, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(leadingNumber(c.text), c.value) << c.text.toStdString();
+}
+
+TEST(Helpers, StringTableTurnsTheSnapshotRound)
+{
+    const QVector<QVariantList> snapshot = {
+        {1, 2},
+        {u"高一"_s, QVariant()},
+        {2.5, 4.0},
+    };
+    const auto table = FillStringTable(snapshot);
+    ASSERT_TRUE(table.has_value());
+    ASSERT_EQ(table->size(), 2);
+    EXPECT_EQ((*table)[0], (QStringList{u"1"_s, u"高一"_s, u"2.5"_s}));
+    EXPECT_EQ((*table)[1], (QStringList{u"2"_s, QString(), u"4"_s}));
+    EXPECT_FALSE(FillStringTable({}).has_value());
+}
+
+TEST(Helpers, CopyFileBytesReplacesTheTargetWhole)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(u"dbLumo00.db"_s);
+    const QString target = dir.filePath(u"dbLumo.db"_s);
+    QByteArray sourceBytes(1000, '\0');
+    for (int i = 0; i < sourceBytes.size(); ++i)
+        sourceBytes[i] = static_cast<char>(i * 7);
+    for (const auto& [path, bytes] : {std::pair{source, sourceBytes}, std::pair{target, QByteArray(5000, 'z')}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    ASSERT_TRUE(CopyFileBytes(source, target).ok());
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), sourceBytes);
+    EXPECT_FALSE(CopyFileBytes(dir.filePath(u"none"_s), target).ok());
+}
+
+TEST(Helpers, FiltersTakeAnyValueSafely)
+{
+    RowSet rows;
+    rows.fields = {u"教师"_s, u"班级名"_s};
+    rows.rows = {{u"张三"_s, u"高一1"_s}, {u"O'Neil"_s, u"高一2"_s}, {u"张三"_s, u"高一2"_s}};
+    EXPECT_EQ(FilterRecords(rows, u"教师"_s, u"张三"_s).rows.size(), 2);
+    EXPECT_EQ(FilterRecords(rows, u"教师"_s, u"O'Neil"_s).rows.size(), 1);
+    EXPECT_EQ(FilterRecords2(rows, u"教师"_s, u"张三"_s, u"班级名"_s, u"高一2"_s).rows.size(), 1);
+    EXPECT_EQ(FilterRecords(rows, u"无此字段"_s, u"x"_s).rows.size(), 0);
+}

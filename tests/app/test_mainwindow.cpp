@@ -1,0 +1,238 @@
+#include "app/shared/sharedstate.h"
+#include "app/ui/mfrmmain.h"
+#include "platform/settings.h"
+
+#include "support/recordingopener.h"
+#include "support/scripteddialogs.h"
+#include "support/testdb.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QSettings>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A window that may refuse to close, as the editors do when their question is answered No.
+class FakeWindow : public QWidget {
+public:
+    explicit FakeWindow(bool refuse = false) : m_refuse(refuse)
+    {
+        for (const QString& name : {u"Frame2"_s, u"Frame3"_s, u"Frame4"_s, u"LstBJ2"_s, u"Text1"_s, u"Label3"_s,
+                                    u"LstZD"_s, u"CmdDEL"_s}) {
+            auto* w = new QWidget(this);
+            w->setObjectName(name);
+        }
+    }
+    bool m_refuse;
+    int closeAsked = 0;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        ++closeAsked;
+        if (m_refuse)
+            e->ignore();
+        else
+            e->accept();
+    }
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest()
+        : settings(t.folder() + u"settings.ini"_s)
+        , window(AppContext{t.db, state, dialogs, settings, opener})
+    {
+        state.startUp(t.folder());
+        window.setQuitHandler([this] { ++quitCalls; });
+    }
+    QAction* entry(const QString& name) { return window.findChild<QAction*>(name); }
+    void registerFake(const QString& name, bool refuse = false)
+    {
+        window.registerWindow(name, [this, refuse](MFrmMain&) {
+            auto* w = new FakeWindow(refuse);
+            ++created;
+            return w;
+        });
+    }
+
+    TestDb t;
+    SharedState state;
+    ScriptedDialogs dialogs;
+    AppSettings settings;
+    RecordingOpener opener;
+    MFrmMain window;
+    int quitCalls = 0;
+    int created = 0;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, MenuBarAsTheSchoolKnowsIt)
+{
+    EXPECT_EQ(window.windowTitle(), u"岚舟选课排课系统 Lumo.40RT"_s);
+    QStringList titles;
+    for (QAction* a : window.menuBar()->actions())
+        if (!a->text().isEmpty())
+            titles << a->text();
+    EXPECT_EQ(titles, (QStringList{u"输入(&I)"_s, u"排课(&P)"_s, u"排监考(&J)"_s, u"查询"_s, u"代课换课"_s, u"输出"_s,
+                                   u"短信(&M)"_s, u"打印"_s, u"总指引"_s, u"退出系统"_s}));
+    struct Case { const char* name; const char* caption; bool visible; };
+    const Case cases[] = {
+        {"mnuNJ", "年级 教师 作息", true},     {"mnuKBan", "开班设课:分工表", true},
+        {"mnu63", "【6选3】全面走班部署", false}, {"mnuJSmode", "教师模式", false},
+        {"mnuQX", "全校模式", true},           {"mnuSend", "远程传输到工作站供查询打印", false},
+        {"mnuWeb", "网页课表HTM文件", false},   {"mnuHis", "收件", false},
+        {"mnuPstu", "全面走班学生课表", false}, {"mnuQz", "全面走班课表", false},
+        {"mnuJKBm", "监考表", true},           {"mnuDY", "自定义：调课代课换课等特殊课表", true},
+    };
+    for (const Case& c : cases) {
+        QAction* a = entry(QString::fromLatin1(c.name));
+        ASSERT_NE(a, nullptr) << c.name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(c.caption)) << c.name;
+        EXPECT_EQ(a->isVisible(), c.visible) << c.name;
+    }
+    EXPECT_FALSE(entry(u"mnu63"_s)->isEnabled());
+}
+
+TEST_F(MainWindowTest, EntriesWaitForTheirWindow)
+{
+    EXPECT_FALSE(entry(u"mnuNJ"_s)->isEnabled());
+    EXPECT_FALSE(entry(u"mnuClear"_s)->isEnabled());
+    EXPECT_TRUE(entry(u"mnuHelp"_s)->isEnabled());
+    registerFake(u"FrmInput1"_s);
+    EXPECT_TRUE(entry(u"mnuNJ"_s)->isEnabled());
+    int cleared = 0;
+    window.registerAction(u"mnuClear"_s, [&] { ++cleared; });
+    entry(u"mnuClear"_s)->trigger();
+    EXPECT_EQ(cleared, 1);
+    // Opening twice brings the same window forward.
+    entry(u"mnuNJ"_s)->trigger();
+    entry(u"mnuNJ"_s)->trigger();
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(window.mdiArea()->subWindowList().size(), 1);
+}
+
+TEST_F(MainWindowTest, GuardsRefuseWithoutClassesOrTeachers)
+{
+    for (const QString& name : {u"FrmPK"_s, u"FrmDHTJ"_s, u"FrmHB"_s, u"FrmJKB"_s})
+        registerFake(name);
+    const QString refusal = u"班级数或教师数为0，请先完成输入并在【开班设课】窗口通过保存操作。"_s;
+    for (const QString& name : {u"mnuDK"_s, u"mnuHK"_s, u"mnuDHTJ"_s, u"mnuDYKB"_s, u"mnuDY"_s}) {
+        dialogs.clear();
+        entry(name)->trigger();
+        EXPECT_EQ(dialogs.messages(), QStringList{refusal}) << name.toStdString();
+    }
+    dialogs.clear();
+    entry(u"mnuJKB"_s)->trigger();
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{u"当前班级数为0，尚无法排监考，请先进行输入并在【开班设课】窗口通过保存操作。"_s});
+    state.ClassCount = 3;
+    dialogs.clear();
+    entry(u"mnuJKB"_s)->trigger();
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{u"当前课程名为空，尚无法排监考，请先进行输入并在【开班设课】窗口通过保存操作。"_s});
+    EXPECT_EQ(created, 0);
+
+    state.TeacherCount = 2;
+    dialogs.clear();
+    entry(u"mnuDY"_s)->trigger();
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    QWidget* hb = window.findWindow(u"FrmHB"_s);
+    ASSERT_NE(hb, nullptr);
+    EXPECT_EQ(hb->windowTitle(), u"组合课表-自定义"_s);
+    EXPECT_FALSE(hb->findChild<QWidget*>(u"LstBJ2"_s)->isVisibleTo(hb));
+    EXPECT_TRUE(hb->findChild<QWidget*>(u"LstZD"_s)->isVisibleTo(hb));
+    entry(u"mnuDYKB"_s)->trigger();
+    EXPECT_EQ(hb->windowTitle(), u"组合课表-教学单元"_s);
+    EXPECT_TRUE(hb->findChild<QWidget*>(u"LstBJ2"_s)->isVisibleTo(hb));
+    EXPECT_FALSE(hb->findChild<QWidget*>(u"CmdDEL"_s)->isVisibleTo(hb));
+}
+
+TEST_F(MainWindowTest, QuestionsInFrontOfWindows)
+{
+    registerFake(u"FrmAllPK"_s);
+    registerFake(u"FrmGaiXK"_s);
+    dialogs.answerNo();
+    entry(u"mnuQX"_s)->trigger();
+    dialogs.answerNo();
+    entry(u"mnuTiaoZhen"_s)->trigger();
+    EXPECT_EQ(created, 0);
+    ASSERT_EQ(dialogs.asked().size(), 2);
+    EXPECT_TRUE(dialogs.asked()[0].text.startsWith(u"警示：Lumo.40版本下 全校模式不支持作为主场排课操作！"_s));
+    dialogs.answerYes();
+    entry(u"mnuQX"_s)->trigger();
+    EXPECT_NE(window.findWindow(u"FrmAllPK"_s), nullptr);
+}
+
+TEST_F(MainWindowTest, QueryEntriesSwitchTheFrame)
+{
+    registerFake(u"FrmQurry"_s);
+    window.show();
+    for (const auto& [name, frame] : {std::pair{u"mnuBjJs"_s, u"Frame2"_s}, std::pair{u"mnuMDan"_s, u"Frame3"_s},
+                                      std::pair{u"mnuVstu"_s, u"Frame4"_s}}) {
+        entry(name)->trigger();
+        QWidget* q = window.findWindow(u"FrmQurry"_s);
+        ASSERT_NE(q, nullptr);
+        for (const QString& f : {u"Frame2"_s, u"Frame3"_s, u"Frame4"_s})
+            EXPECT_EQ(q->findChild<QWidget*>(f)->isVisible(), f == frame) << name.toStdString();
+    }
+    EXPECT_EQ(created, 1);
+}
+
+TEST_F(MainWindowTest, ExitAnsweredNoChangesNothing)
+{
+    state.CrossPlanDbPath = u"/plans/other/dbLumo.db"_s;
+    dialogs.answerNo();
+    window.mnuExit_Click();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"确认要关闭当前排课系统吗？"_s});
+    EXPECT_EQ(quitCalls, 0);
+    EXPECT_TRUE(settings.value(u"跨方案路径"_s, u"跨方案路径"_s).isEmpty());
+}
+
+TEST_F(MainWindowTest, ExitAnsweredYesSavesBothValuesAndClosesEvenARefusingWindow)
+{
+    registerFake(u"FrmInput1"_s, /*refuse=*/true);
+    entry(u"mnuNJ"_s)->trigger();
+    state.HeadTeacherList = u"/高一1:张三/"_s;
+    dialogs.answerYes();
+    window.mnuExit_Click();
+    EXPECT_EQ(quitCalls, 1);
+    QSettings stored(t.folder() + u"settings.ini"_s, QSettings::IniFormat);
+    EXPECT_EQ(stored.value(u"班主任/班主任"_s).toString(), u"/高一1:张三/"_s);
+    EXPECT_TRUE(stored.contains(u"跨方案路径/跨方案路径"_s));   // written even when empty
+    EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(MainWindowTest, CloseBoxKeepsRunningWhileAChildRefuses)
+{
+    registerFake(u"FrmInput1"_s, /*refuse=*/true);
+    window.show();
+    entry(u"mnuNJ"_s)->trigger();
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(settings.value(u"班主任"_s, u"班主任"_s).isEmpty());
+    auto* fake = static_cast<FakeWindow*>(window.findWindow(u"FrmInput1"_s));
+    fake->m_refuse = false;
+    EXPECT_TRUE(window.close());
+}
+
+TEST_F(MainWindowTest, SchedulingMenuRefreshSaysWhatIsMissing)
+{
+    window.mnuPK_Open();
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{u"每周上课天数 每天上课节数 上午上课节数等不能为空值。请先完成输入。"_s});
+}
+
+TEST_F(MainWindowTest, GuideText)
+{
+    entry(u"mnuHelp"_s)->trigger();
+    const QString text = dialogs.lastText();
+    EXPECT_TRUE(text.startsWith(u"提示：\n     排课工作的顺序是先输入【年级教师作息】窗"_s));
+    EXPECT_TRUE(text.endsWith(u"可组建任意想要的课表。\n\n"_s));
+    EXPECT_EQ(text.count(u"\n\n"_s), 8);
+}

@@ -1,0 +1,181 @@
+#include "app/shared/sharedstate.h"
+#include "app/shared/stateloader.h"
+
+#include "support/testdb.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class StateLoad : public ::testing::Test {
+protected:
+    void SetUp() override { state.startUp(t.folder()); }
+    void addClass(const QString& grade, const QString& cls, const QVariant& chineseHours = 5,
+                  const QVariant& mathHours = 4)
+    {
+        t.exec(u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数, 数学, 数学数) VALUES (?, ?, ?, ?, ?, ?)"_s,
+               {grade, cls, u"张三"_s, chineseHours, u"李四"_s, mathHours});
+    }
+    void addCourseColumns()
+    {
+        t.exec(u"ALTER TABLE 设课表 ADD COLUMN 语文 TEXT"_s);
+        t.exec(u"ALTER TABLE 设课表 ADD COLUMN 语文数 TEXT"_s);
+        t.exec(u"ALTER TABLE 设课表 ADD COLUMN 数学 TEXT"_s);
+        t.exec(u"ALTER TABLE 设课表 ADD COLUMN 数学数 TEXT"_s);
+    }
+    TestDb t;
+    SharedState state;
+};
+
+} // namespace
+
+TEST_F(StateLoad, EmptyDatabaseLeavesEverythingUnset)
+{
+    StateLoader::load(t.db, state);
+    EXPECT_EQ(state.DaysPerWeek, 0);
+    EXPECT_EQ(state.ClassCount, 0);
+    EXPECT_EQ(state.TeacherCount, 0);
+    EXPECT_EQ(state.CourseCount, 0);
+    EXPECT_TRUE(state.ClassList.isEmpty());
+    EXPECT_EQ(state.CourseList, u"/"_s);
+    EXPECT_EQ(state.ColorRelated, 0xFF00u);
+    EXPECT_EQ(state.ColorExclusive, 0xC000C0u);
+}
+
+TEST_F(StateLoad, WeekListsAndCourses)
+{
+    t.exec(u"INSERT INTO 参数 VALUES (5, 8, 4, 50)"_s);
+    t.exec(u"INSERT INTO 年级表 VALUES ('高一'), ('高二')"_s);
+    t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('张三'), ('李四'), ('王五')"_s);
+    t.exec(u"INSERT INTO 课程表 VALUES ('语文')"_s);   // disagrees with the columns on purpose
+    addCourseColumns();
+    addClass(u"高一"_s, u"1"_s, u"4节"_s, u"节4"_s);
+    addClass(u"高一"_s, u"2"_s, QVariant(), u"3"_s);
+    t.exec(u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES ('高一', '1', '张三')"_s);
+
+    StateLoader::load(t.db, state);
+    EXPECT_EQ(state.DaysPerWeek, 5);
+    EXPECT_EQ(state.PeriodsPerDay, 8);
+    EXPECT_EQ(state.MorningPeriods, 4);
+    EXPECT_EQ(state.ClassCapacity, 50);
+    EXPECT_EQ(state.GradeCount, 2);
+    EXPECT_EQ(state.GradeList, u"/高一/高二/"_s);
+    EXPECT_EQ(state.TeacherNames, (QStringList{QString(), u"张三"_s, u"李四"_s, u"王五"_s}));
+    EXPECT_EQ(state.TeacherList, u"/张三/李四/王五/"_s);
+    EXPECT_EQ(state.ClassCount, 2);
+    EXPECT_EQ(state.ClassList, u"/高一1/高一2/"_s);
+    // "4节" counts 4, "节4" counts 0, a null is skipped.
+    EXPECT_EQ(state.ClassWeeklyPeriods, (QVector<int>{0, 4, 3}));
+    EXPECT_EQ(state.CourseCount, 1);
+    EXPECT_EQ(state.CourseNames, (QStringList{QString(), u"语文"_s, u"数学"_s}));
+    EXPECT_EQ(state.CourseList, u"/语文/数学/"_s);
+    EXPECT_EQ(state.HeadTeachers, (QStringList{QString(), u"张三"_s, QString()}));
+    ASSERT_EQ(state.DivisionRows.size(), 7);
+    EXPECT_EQ(state.DivisionRows[1].size(), 2);
+    EXPECT_TRUE(state.DivisionRows[4][1].isNull());
+}
+
+TEST_F(StateLoad, MoreThan150ClassesKeepTheCountButNameOnly150)
+{
+    {
+        Transaction tx(t.sql());
+        for (int i = 1; i <= 151; ++i)
+            t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES (?, ?)"_s, {u"高一"_s, QString::number(i)});
+        ASSERT_TRUE(tx.commit());
+    }
+    StateLoader::load(t.db, state);
+    EXPECT_EQ(state.ClassCount, 151);
+    EXPECT_EQ(state.ClassNames.size(), 151);
+    EXPECT_EQ(state.ClassNames[150], u"高一150"_s);
+    EXPECT_TRUE(state.ClassList.endsWith(u"/高一150/"_s));
+    EXPECT_FALSE(state.ClassList.contains(u"高一151"_s));
+    EXPECT_EQ(state.CourseList, u"/"_s);
+    EXPECT_EQ(state.ClassWeeklyPeriods, QVector<int>(152, 0));
+}
+
+TEST_F(StateLoad, BellTimesArePaddedAsStored)
+{
+    t.exec(u"INSERT INTO 参数 VALUES (5, 6, 4, 0)"_s);
+    // period: stored 节序, 上课时, 上课分, 下课时, 下课分
+    t.exec(u"INSERT INTO 作息表 VALUES ('1', '7', '30', '8', '5')"_s);
+    t.exec(u"INSERT INTO 作息表 VALUES ('1', '9', '9', '9', '9')"_s);      // second row of period 1 is ignored
+    t.exec(u"INSERT INTO 作息表 VALUES ('2', '123', NULL, '', '45')"_s);
+    t.exec(u"INSERT INTO 作息表 VALUES ('03', '10', '10', '10', '10')"_s); // "03" is not period 3
+    t.exec(u"INSERT INTO 作息表 VALUES (' 4', '10', '10', '10', '10')"_s);
+    StateLoader::load(t.db, state);
+    struct Case { int period; const char* startHour; const char* startMinute; const char* endHour; const char* endMinute; };
+    const Case cases[] = {
+        {1, "07", "30", "08", "05"},
+        {2, "123", "00", "0", "45"},
+        {3, "00", "00", "00", "00"},
+        {4, "00", "00", "00", "00"},
+        {6, "00", "00", "00", "00"},
+    };
+    ASSERT_EQ(state.PeriodStartHour.size(), 7);
+    for (const Case& c : cases) {
+        EXPECT_EQ(state.PeriodStartHour[c.period], QString::fromUtf8(c.startHour)) << c.period;
+        EXPECT_EQ(state.PeriodStartMinute[c.period], QString::fromUtf8(c.startMinute)) << c.period;
+        EXPECT_EQ(state.PeriodEndHour[c.period], QString::fromUtf8(c.endHour)) << c.period;
+        EXPECT_EQ(state.PeriodEndMinute[c.period], QString::fromUtf8(c.endMinute)) << c.period;
+    }
+}
+
+TEST_F(StateLoad, EmptyDivisionTableZeroesTheCountButKeepsTheNames)
+{
+    addCourseColumns();
+    state.ClassNames = {QString(), u"旧班"_s};
+    state.ClassList = u"/旧班/"_s;
+    state.ClassCount = 1;
+    StateLoader::load(t.db, state);
+    EXPECT_EQ(state.ClassCount, 0);
+    EXPECT_EQ(state.ClassList, u"/旧班/"_s);
+    EXPECT_EQ(state.CourseList, u"/语文/数学/"_s);
+}
+
+TEST_F(StateLoad, UnopenedDatabaseLoadsNothing)
+{
+    t.db.close();
+    StateLoader::load(t.db, state);
+    EXPECT_EQ(state.ClassCount, 0);
+    EXPECT_EQ(state.DaysPerWeek, 0);
+    EXPECT_EQ(state.ColorBlocked, 0xFFu);
+}
+
+TEST_F(StateLoad, SchedulingRefresh)
+{
+    const QString weekMissing = u"每周上课天数 每天上课节数 上午上课节数等不能为空值。请先完成输入。"_s;
+    const QString countsMissing = u"班级数和课程数不能为0，请先完成课程输入并在【开班设课】窗口通过保存操作。"_s;
+    EXPECT_EQ(StateLoader::refreshBeforeScheduling(t.db, state), weekMissing);
+
+    state.DaysPerWeek = 5;
+    state.PeriodsPerDay = 8;
+    state.MorningPeriods = 4;
+    EXPECT_EQ(StateLoader::refreshBeforeScheduling(t.db, state), countsMissing);
+
+    addCourseColumns();
+    addClass(u"高一"_s, u"1"_s);
+    t.exec(u"INSERT INTO 课程表 VALUES ('语文'), ('数学')"_s);
+    EXPECT_EQ(StateLoader::refreshBeforeScheduling(t.db, state), QString());
+    EXPECT_EQ(state.ClassCount, 1);
+    EXPECT_EQ(state.CourseCount, 2);
+
+    // Deleting every class does not zero the count here.
+    t.exec(u"DELETE FROM 设课表"_s);
+    EXPECT_EQ(StateLoader::refreshBeforeScheduling(t.db, state), QString());
+    EXPECT_EQ(state.ClassCount, 1);
+}
+
+TEST(StartUp, DataFolderAlwaysEndsWithOneSlash)
+{
+    SharedState a;
+    a.startUp(u" /tmp/plan "_s);
+    EXPECT_EQ(a.AppFolder, u"/tmp/plan/"_s);
+    EXPECT_EQ(a.WorkFolder, a.AppFolder);
+    EXPECT_EQ(a.DatabasePath, u"/tmp/plan/dbLumo.db"_s);
+    SharedState root;
+    root.startUp(u"/"_s);
+    EXPECT_EQ(root.AppFolder, u"/"_s);
+    EXPECT_EQ(root.ElectiveSubjects.size(), 8);
+    EXPECT_TRUE(root.ElectiveSubjects[0].isEmpty());
+    EXPECT_EQ(root.SubjectList, u"/物理/化学/生物/历史/地理/政治/信息/"_s);
+}

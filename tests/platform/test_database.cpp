@@ -1,0 +1,116 @@
+#include "platform/database.h"
+#include "platform/schema.h"
+
+#include "support/testdb.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+TEST(Database, EmptyFolderGetsEveryTable)
+{
+    TestDb t;
+    ASSERT_TRUE(QFile::exists(t.folder() + u"dbLumo.db"_s));
+    for (const TableDef& table : Schema::tables()) {
+        ASSERT_TRUE(t.db.hasTable(table.name)) << table.name.toStdString();
+        QStringList expected;
+        for (const ColumnDef& c : table.columns)
+            expected << c.name;
+        EXPECT_EQ(t.db.columns(table.name), expected) << table.name.toStdString();
+    }
+    for (const QString& name : {u"参数"_s, u"设课表"_s, u"条件"_s, u"教师条件"_s, u"考位表"_s, u"草稿箱"_s})
+        EXPECT_TRUE(t.db.hasTable(name)) << name.toStdString();
+    EXPECT_EQ(t.db.columns(u"条件"_s).size(), 4 + 84);
+}
+
+TEST(Database, UpgradeAddsMissingColumnsAndKeepsRows)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"dbLumo.db"_s);
+    {
+        // An older file: 教师表 without its later fields, a course column added by the user.
+        QSqlDatabase raw = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"raw"_s);
+        raw.setDatabaseName(path);
+        ASSERT_TRUE(raw.open());
+        QSqlQuery q(raw);
+        ASSERT_TRUE(q.exec(u"CREATE TABLE 教师表 (教师名 TEXT)"_s));
+        ASSERT_TRUE(q.exec(u"INSERT INTO 教师表 VALUES ('张三')"_s));
+        ASSERT_TRUE(q.exec(u"CREATE TABLE 设课表 (编号 INTEGER PRIMARY KEY AUTOINCREMENT, 年级 TEXT, 班别 TEXT, 语文 TEXT, 语文数 REAL)"_s));
+        ASSERT_TRUE(q.exec(u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数) VALUES ('高一', '1', '张三', 5)"_s));
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(u"raw"_s);
+
+    Database db;
+    ASSERT_TRUE(db.open(path).ok());
+    EXPECT_EQ(db.columns(u"教师表"_s), (QStringList{u"教师名"_s, u"年级"_s, u"手机号"_s, u"监考限数"_s}));
+    EXPECT_EQ(db.columns(u"设课表"_s), (QStringList{u"编号"_s, u"年级"_s, u"班别"_s, u"语文"_s, u"语文数"_s}));
+    auto rows = selectRows(db.connection(), u"SELECT 教师名 FROM 教师表"_s);
+    ASSERT_TRUE(rows.ok());
+    ASSERT_EQ(rows->rows.size(), 1);
+    EXPECT_EQ(rows->rows[0][0].toString(), u"张三"_s);
+    EXPECT_TRUE(db.hasTable(u"信箱"_s));
+}
+
+TEST(Database, FileThatIsNotADatabaseIsRefusedWithAMessage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"dbLumo.db"_s);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+
+    Database db;
+    const Status s = db.open(path);
+    EXPECT_FALSE(s.ok());
+    EXPECT_TRUE(s.error().contains(u"dbLumo.db"_s));
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(QFileInfo(path).size(), 4096);   // left untouched
+}
+
+TEST(Database, ReadOnlyOpenRefusesWrites)
+{
+    TestDb t;
+    t.db.close();
+    Database ro;
+    ASSERT_TRUE(ro.openReadOnly(t.folder() + u"dbLumo.db"_s).ok());
+    EXPECT_FALSE(execute(ro.connection(), u"INSERT INTO 年级表 VALUES (?)"_s, {u"高一"_s}).ok());
+}
+
+TEST(Database, FailedTransactionLeavesOldRows)
+{
+    TestDb t;
+    t.exec(u"INSERT INTO 年级表 VALUES (?)"_s, {u"高一"_s});
+    {
+        Transaction tx(t.sql());
+        ASSERT_TRUE(tx.started());
+        t.exec(u"DELETE FROM 年级表"_s);
+        EXPECT_FALSE(execute(t.sql(), u"INSERT INTO 无此表 VALUES (1)"_s).ok());
+    }   // not committed
+    auto rows = selectRows(t.sql(), u"SELECT 年级名 FROM 年级表"_s);
+    ASSERT_EQ(rows->rows.size(), 1);
+}
+
+TEST(SqlIdentifier, QuotesCourseNamesAndRefusesTheRest)
+{
+    struct Case { QString name; QString quoted; };
+    const Case cases[] = {
+        {u"语文"_s, u"\"语文\""_s},
+        {u"信息技术"_s, u"\"信息技术\""_s},
+        {u"体育（男）"_s, u"\"体育（男）\""_s},
+        {u"语文数"_s, u"\"语文数\""_s},
+        {u"Art2"_s, u"\"Art2\""_s},
+        {QString(), QString()},
+        {u"语\"文"_s, QString()},
+        {u"a; DROP TABLE 设课表"_s, QString()},
+        {u"语文'"_s, QString()},
+        {u"[x]"_s, QString()},
+        {QString(65, u'语'), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SqlIdentifier::quote(c.name), c.quoted) << c.name.toStdString();
+}

@@ -1,0 +1,62 @@
+#include "platform/textfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+}
+} // namespace
+
+TEST(TextFile, WritesGb18030WithCrlf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"名单.txt"_s);
+    ASSERT_TRUE(TextFile::writeLines(path, {u"高一1班\t张三"_s, u"语文"_s}).ok());
+    // 语 is D3 EF and 文 is CE C4 in GB18030.
+    const QByteArray bytes = bytesOf(path);
+    EXPECT_TRUE(bytes.endsWith(QByteArray("\xD3\xEF\xCE\xC4\r\n")));
+    EXPECT_EQ(bytes.count('\n'), 2);
+    EXPECT_EQ(bytes.count("\r\n"), 2);
+    auto lines = TextFile::readLines(path);
+    ASSERT_TRUE(lines.ok());
+    EXPECT_EQ(*lines, (QStringList{u"高一1班\t张三"_s, u"语文"_s}));
+}
+
+TEST(TextFile, ReadsEveryEncodingTheSchoolHas)
+{
+    QTemporaryDir dir;
+    const QString text = u"教师：王五\r\n节数 4"_s;
+    struct Case { const char* name; QByteArray bytes; };
+    const Case cases[] = {
+        {"gb18030", TextFile::encodeGb18030(text)},
+        {"utf8", text.toUtf8()},
+        {"utf8-bom", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        writeBytes(path, c.bytes);
+        auto read = TextFile::readAll(path);
+        ASSERT_TRUE(read.ok()) << c.name;
+        EXPECT_EQ(*read, text) << c.name;
+    }
+}
+
+TEST(TextFile, MissingFileIsAnError)
+{
+    EXPECT_FALSE(TextFile::readAll(u"/nonexistent/无.txt"_s).ok());
+    EXPECT_FALSE(TextFile::writeLines(u"/nonexistent/无.txt"_s, {u"x"_s}).ok());
+}

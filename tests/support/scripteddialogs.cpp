@@ -1,0 +1,71 @@
+#include "scripteddialogs.h"
+
+using namespace Qt::StringLiterals;
+
+template <typename T>
+std::optional<T> ScriptedDialogs::take()
+{
+    if (m_answers.empty() || !std::holds_alternative<T>(m_answers.front()))
+        return std::nullopt;
+    T value = std::get<T>(m_answers.front());
+    m_answers.pop_front();
+    return value;
+}
+
+void ScriptedDialogs::message(const QString& text, const QString& title)
+{
+    m_asked.push_back({u"message"_s, text, title});
+}
+
+bool ScriptedDialogs::askYesNo(const QString& text, const QString& title)
+{
+    m_asked.push_back({u"yesno"_s, text, title});
+    return take<Answer>().value_or(Answer::No) == Answer::Yes;
+}
+
+Dialogs::Answer ScriptedDialogs::askYesNoCancel(const QString& text, const QString& title)
+{
+    m_asked.push_back({u"yesnocancel"_s, text, title});
+    return take<Answer>().value_or(Answer::Cancel);
+}
+
+std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QString& title, const QString&)
+{
+    m_asked.push_back({u"input"_s, prompt, title});
+    return take<std::optional<QString>>().value_or(std::nullopt);
+}
+
+QString ScriptedDialogs::openFileName(const QString& title, const QString& filter, const QString&)
+{
+    m_asked.push_back({u"open"_s, filter, title});
+    return take<QString>().value_or(QString());
+}
+
+QString ScriptedDialogs::saveFileName(const QString& title, const QString& filter, const QString&)
+{
+    m_asked.push_back({u"save"_s, filter, title});
+    return take<QString>().value_or(QString());
+}
+
+std::optional<quint32> ScriptedDialogs::chooseColor(quint32)
+{
+    m_asked.push_back({u"color"_s, QString(), QString()});
+    return take<quint32>();
+}
+
+QStringList ScriptedDialogs::texts() const
+{
+    QStringList out;
+    for (const Asked& a : m_asked)
+        out << a.text;
+    return out;
+}
+
+QStringList ScriptedDialogs::messages() const
+{
+    QStringList out;
+    for (const Asked& a : m_asked)
+        if (a.kind == u"message"_s)
+            out << a.text;
+    return out;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QColor>
+#include <QStringList>
+#include <QVector>
+#include <deque>
+#include <variant>
+
+// Dialogs that answer from a script and record every text asked, for tests.
+// Unscripted questions answer No / Cancel / an empty text, and are still recorded.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Asked {
+        QString kind;   // "message", "yesno", "yesnocancel", "input", "open", "save", "color"
+        QString text;
+        QString title;
+    };
+
+    // Answers are taken in order, each by the question of its own kind.
+    void answerYes() { m_answers.push_back(Answer::Yes); }
+    void answerNo() { m_answers.push_back(Answer::No); }
+    void answerCancel() { m_answers.push_back(Answer::Cancel); }
+    void answerInput(const QString& text) { m_answers.push_back(std::optional<QString>(text)); }
+    void answerInputCancel() { m_answers.push_back(std::optional<QString>()); }
+    void answerFile(const QString& path) { m_answers.push_back(path); }
+    void answerColor(quint32 color) { m_answers.push_back(color); }
+
+    void message(const QString& text, const QString& title) override;
+    bool askYesNo(const QString& text, const QString& title) override;
+    Answer askYesNoCancel(const QString& text, const QString& title) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    QString openFileName(const QString& title, const QString& filter, const QString& folder) override;
+    QString saveFileName(const QString& title, const QString& filter, const QString& suggested) override;
+    std::optional<quint32> chooseColor(quint32 initial) override;
+
+    const QVector<Asked>& asked() const { return m_asked; }
+    QStringList texts() const;          // every text asked, in order
+    QStringList messages() const;       // texts of the OK messages only
+    QString lastText() const { return m_asked.isEmpty() ? QString() : m_asked.last().text; }
+    bool allAnswersUsed() const { return m_answers.empty(); }
+    void clear() { m_asked.clear(); m_answers.clear(); }
+
+private:
+    using Scripted = std::variant<Answer, std::optional<QString>, QString, quint32>;
+    template <typename T> std::optional<T> take();
+    std::deque<Scripted> m_answers;
+    QVector<Asked> m_asked;
+};
