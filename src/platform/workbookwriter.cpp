@@ -1,0 +1,336 @@
+#include "platform/workbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int maxRows = LXW_ROW_MAX;
+constexpr int maxCols = LXW_COL_MAX;
+constexpr qsizetype maxSheetName = LXW_SHEETNAME_MAX;
+constexpr qsizetype maxCellText = 32767;   // Excel refuses longer cell texts
+
+// What was asked for, kept until save() because libxlsxwriter needs the file name up front.
+struct Operation {
+    enum class Kind { Text, Number, Merge } kind;
+    int firstRow, firstCol, lastRow, lastCol;
+    QString text;
+    double number = 0;
+    int format = -1;   // index into Impl::formats; -1 is the default format
+};
+
+struct ColumnWidth {
+    int firstCol, lastCol;
+    double width;
+};
+
+struct Sheet {
+    QString name;
+    std::vector<Operation> operations;   // in call order, so a later write to a cell wins
+    std::vector<SheetData::Range> merges;
+    std::vector<ColumnWidth> widths;
+    std::map<int, double> heights;
+    bool landscape = false;
+};
+
+bool validCell(int row, int col)
+{
+    return row >= 0 && row < maxRows && col >= 0 && col < maxCols;
+}
+
+bool overlaps(const SheetData::Range& a, const SheetData::Range& b)
+{
+    return a.firstRow <= b.lastRow && b.firstRow <= a.lastRow && a.firstCol <= b.lastCol
+        && b.firstCol <= a.lastCol;
+}
+
+QString cutToLength(const QString& text, qsizetype length)
+{
+    if (text.size() <= length)
+        return text;
+    // Never leave half of a surrogate pair behind.
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
+// Excel refuses a sheet whose name is empty, too long, holds []:*?/\, starts or ends with an
+// apostrophe, or equals another sheet's name regardless of case ("History" is reserved).
+QString validSheetName(const QString& wanted, int number, const std::vector<Sheet>& sheets)
+{
+    QString name = wanted;
+    for (QChar& ch : name) {
+        if (u"[]:*?/\\"_s.contains(ch) || ch.unicode() < 0x20)
+            ch = u'_';
+    }
+    while (name.startsWith(u'\''))
+        name.remove(0, 1);
+    while (name.endsWith(u'\''))
+        name.chop(1);
+    name = cutToLength(name, maxSheetName);
+    if (name.isEmpty())
+        name = u"Sheet"_s + QString::number(number);
+
+    const auto taken = [&](const QString& candidate) {
+        if (candidate.compare(u"History"_s, Qt::CaseInsensitive) == 0)
+            return true;
+        return std::any_of(sheets.begin(), sheets.end(), [&](const Sheet& sheet) {
+            return sheet.name.compare(candidate, Qt::CaseInsensitive) == 0;
+        });
+    };
+    QString candidate = name;
+    for (int n = 2; taken(candidate); ++n) {
+        const QString suffix = u" ("_s + QString::number(n) + u')';
+        candidate = cutToLength(name, maxSheetName - suffix.size()) + suffix;
+    }
+    return candidate;
+}
+
+lxw_color_t toLxwColor(int rgb)
+{
+    rgb &= 0xFFFFFF;
+    // libxlsxwriter reads 0 as "no colour", so black has its own code.
+    return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : static_cast<lxw_color_t>(rgb);
+}
+
+lxw_format* createFormat(lxw_workbook* workbook, const CellFormat& f)
+{
+    lxw_format* format = workbook_add_format(workbook);
+    if (!format)
+        return nullptr;
+    if (!f.fontName.isEmpty())
+        format_set_font_name(format, f.fontName.toUtf8().constData());
+    if (f.fontSize > 0)
+        format_set_font_size(format, f.fontSize);
+    if (f.bold)
+        format_set_bold(format);
+    if (f.fontColor >= 0)
+        format_set_font_color(format, toLxwColor(f.fontColor));
+    if (f.fillColor >= 0) {
+        format_set_pattern(format, LXW_PATTERN_SOLID);
+        format_set_bg_color(format, toLxwColor(f.fillColor));
+    }
+    if (f.border)
+        format_set_border(format, LXW_BORDER_THIN);
+    switch (f.hAlign) {
+    case CellFormat::HAlign::General: break;
+    case CellFormat::HAlign::Left: format_set_align(format, LXW_ALIGN_LEFT); break;
+    case CellFormat::HAlign::Center: format_set_align(format, LXW_ALIGN_CENTER); break;
+    case CellFormat::HAlign::Right: format_set_align(format, LXW_ALIGN_RIGHT); break;
+    }
+    switch (f.vAlign) {
+    case CellFormat::VAlign::Bottom: break;
+    case CellFormat::VAlign::Center: format_set_align(format, LXW_ALIGN_VERTICAL_CENTER); break;
+    case CellFormat::VAlign::Top: format_set_align(format, LXW_ALIGN_VERTICAL_TOP); break;
+    }
+    if (f.wrap)
+        format_set_text_wrap(format);
+    return format;
+}
+
+} // namespace
+
+struct WorkbookWriter::Impl {
+    std::vector<Sheet> sheets;
+    QVector<CellFormat> formats;   // each distinct format once
+    int current = -1;
+
+    Sheet& sheet()
+    {
+        if (current < 0) {
+            sheets.push_back(Sheet{validSheetName(QString(), 1, sheets), {}, {}, {}, {}, false});
+            current = 0;
+        }
+        return sheets[static_cast<size_t>(current)];
+    }
+
+    int formatIndex(const CellFormat& format)
+    {
+        if (format == CellFormat{})
+            return -1;
+        const qsizetype found = formats.indexOf(format);
+        if (found >= 0)
+            return static_cast<int>(found);
+        formats.append(format);
+        return static_cast<int>(formats.size() - 1);
+    }
+
+    bool build(lxw_workbook* workbook);
+};
+
+bool WorkbookWriter::Impl::build(lxw_workbook* workbook)
+{
+    std::vector<lxw_format*> made;
+    made.reserve(static_cast<size_t>(formats.size()));
+    for (const CellFormat& format : std::as_const(formats)) {
+        made.push_back(createFormat(workbook, format));
+        if (!made.back())
+            return false;
+    }
+    const auto formatOf = [&](int index) {
+        return index < 0 ? nullptr : made[static_cast<size_t>(index)];
+    };
+
+    if (sheets.empty())
+        sheet();
+    for (const Sheet& sheet : sheets) {
+        lxw_worksheet* ws = workbook_add_worksheet(workbook, sheet.name.toUtf8().constData());
+        if (!ws)
+            return false;
+        if (sheet.landscape)
+            worksheet_set_landscape(ws);
+        for (const ColumnWidth& w : sheet.widths)
+            worksheet_set_column(ws, static_cast<lxw_col_t>(w.firstCol),
+                                 static_cast<lxw_col_t>(w.lastCol), w.width, nullptr);
+        for (const auto& [row, height] : sheet.heights)
+            worksheet_set_row(ws, static_cast<lxw_row_t>(row), height, nullptr);
+
+        for (const Operation& op : sheet.operations) {
+            const auto row = static_cast<lxw_row_t>(op.firstRow);
+            const auto col = static_cast<lxw_col_t>(op.firstCol);
+            lxw_error error = LXW_NO_ERROR;
+            switch (op.kind) {
+            case Operation::Kind::Text:
+                error = worksheet_write_string(ws, row, col, op.text.toUtf8().constData(),
+                                               formatOf(op.format));
+                break;
+            case Operation::Kind::Number:
+                error = worksheet_write_number(ws, row, col, op.number, formatOf(op.format));
+                break;
+            case Operation::Kind::Merge:
+                error = worksheet_merge_range(ws, row, col, static_cast<lxw_row_t>(op.lastRow),
+                                              static_cast<lxw_col_t>(op.lastCol),
+                                              op.text.toUtf8().constData(), formatOf(op.format));
+                break;
+            }
+            if (error != LXW_NO_ERROR)
+                return false;
+        }
+    }
+    return true;
+}
+
+WorkbookWriter::WorkbookWriter() : m(std::make_unique<Impl>()) {}
+
+WorkbookWriter::~WorkbookWriter() = default;
+
+int WorkbookWriter::addSheet(const QString& name)
+{
+    const int number = static_cast<int>(m->sheets.size()) + 1;
+    Sheet sheet;
+    sheet.name = validSheetName(name, number, m->sheets);
+    m->sheets.push_back(std::move(sheet));
+    m->current = number - 1;
+    return m->current;
+}
+
+void WorkbookWriter::writeText(int row, int col, const QString& text, const CellFormat& format)
+{
+    if (!validCell(row, col))
+        return;
+    Operation op{Operation::Kind::Text, row, col, row, col, cutToLength(text, maxCellText), 0,
+                 m->formatIndex(format)};
+    m->sheet().operations.push_back(std::move(op));
+}
+
+void WorkbookWriter::writeNumber(int row, int col, double value, const CellFormat& format)
+{
+    // An .xlsx file has no way to hold NaN or infinity; Excel would call the file broken.
+    if (!validCell(row, col) || !std::isfinite(value))
+        return;
+    m->sheet().operations.push_back(
+        Operation{Operation::Kind::Number, row, col, row, col, QString(), value,
+                  m->formatIndex(format)});
+}
+
+void WorkbookWriter::merge(int firstRow, int firstCol, int lastRow, int lastCol,
+                           const QString& text, const CellFormat& format)
+{
+    if (firstRow > lastRow)
+        std::swap(firstRow, lastRow);
+    if (firstCol > lastCol)
+        std::swap(firstCol, lastCol);
+    if (!validCell(firstRow, firstCol) || !validCell(lastRow, lastCol))
+        return;
+    Sheet& sheet = m->sheet();
+    const SheetData::Range range{firstRow, firstCol, lastRow, lastCol};
+    // Excel cannot merge a single cell, and overlapping merges make it "repair" the file.
+    const bool single = firstRow == lastRow && firstCol == lastCol;
+    const bool clash = std::any_of(sheet.merges.begin(), sheet.merges.end(),
+                                   [&](const SheetData::Range& r) { return overlaps(r, range); });
+    if (single || clash) {
+        writeText(firstRow, firstCol, text, format);
+        return;
+    }
+    sheet.merges.push_back(range);
+    sheet.operations.push_back(Operation{Operation::Kind::Merge, firstRow, firstCol, lastRow,
+                                         lastCol, cutToLength(text, maxCellText), 0,
+                                         m->formatIndex(format)});
+}
+
+void WorkbookWriter::setColumnWidth(int firstCol, int lastCol, double width)
+{
+    if (firstCol > lastCol)
+        std::swap(firstCol, lastCol);
+    if (!validCell(0, firstCol) || !validCell(0, lastCol) || !(width >= 0))
+        return;
+    m->sheet().widths.push_back(ColumnWidth{firstCol, lastCol, width});
+}
+
+void WorkbookWriter::setRowHeight(int row, double height)
+{
+    if (!validCell(row, 0) || !(height >= 0))
+        return;
+    m->sheet().heights[row] = height;
+}
+
+void WorkbookWriter::setLandscape(bool landscape)
+{
+    m->sheet().landscape = landscape;
+}
+
+Status WorkbookWriter::save(const QString& path)
+{
+    const Status failure = Status::failure(u"无法写入工作簿文件："_s + QDir::toNativeSeparators(path));
+
+    // libxlsxwriter writes to a file it names itself; it builds the book in a private folder and
+    // QSaveFile then puts it in place in one rename, so the target is never left half written.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return failure;
+    const QString built = scratch.filePath(u"book.xlsx"_s);
+    QByteArray scratchPath = QFile::encodeName(scratch.path());
+    lxw_workbook_options options{};
+    options.tmpdir = scratchPath.data();
+    lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(built).constData(), &options);
+    if (!workbook)
+        return failure;
+    const bool complete = m->build(workbook);
+    // workbook_close() frees the workbook whether or not it writes it.
+    const lxw_error closed = workbook_close(workbook);
+    if (!complete || closed != LXW_NO_ERROR)
+        return failure;
+
+    QFile in(built);
+    if (!in.open(QIODevice::ReadOnly))
+        return failure;
+    const QByteArray bytes = in.readAll();
+    if (bytes.isEmpty())
+        return failure;
+
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        return failure;
+    return {};
+}
