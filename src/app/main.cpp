@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QScreen>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
     dialogs.setParent(&window);
     registerWindows(window);
     window.loadState();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
     window.show();
     // A database that cannot be opened is said once; the window still opens, its menus refuse.
     if (!opened)
