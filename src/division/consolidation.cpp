@@ -1,0 +1,295 @@
+#include "division/consolidation.h"
+
+#include "app/shared/helpers.h"
+#include "app/shared/sharedstate.h"
+#include "platform/dialogs.h"
+
+#include <QSet>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using Helpers::leadingNumber;
+using Helpers::valueText;
+
+namespace {
+
+constexpr int GradeField = 1;
+constexpr int ClassField = 2;
+constexpr int FirstCourseField = 3;
+
+// A slash list that was never filled starts as "/", so its first name can be found again.
+QString slashListOrEmpty(const QString& list)
+{
+    return list.isEmpty() ? u"/"_s : list;
+}
+
+// The course names of the teacher columns, entry 0 empty; the count is half the fields after
+// the first three, rounded half to even, as the main window's load takes it.
+QStringList courseNamesOf(const QStringList& fields)
+{
+    const int n = static_cast<int>(std::nearbyint((fields.size() - 3) / 2.0));
+    QStringList names{QString()};
+    for (int k = 1; k <= n && 2 * k + 1 < fields.size(); ++k)
+        names << fields[2 * k + 1];
+    return names;
+}
+
+bool isPlainHours(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.size() > 2)
+        return false;
+    for (const QChar ch : t)
+        if (ch < u'0' || ch > u'9')
+            return false;
+    return true;
+}
+
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+} // namespace
+
+struct Consolidation::Findings {
+    QStringList newGrades;
+    QString gradeList;
+    QVector<QPair<QString, QVariant>> newTeachers;   // name, grade of the row first met
+    QVector<QPair<int, int>> nullHours;              // row, field
+};
+
+Consolidation::Consolidation(Database& db, SharedState& state, Dialogs& dialogs)
+    : m_db(db)
+    , m_state(state)
+    , m_dialogs(dialogs)
+{
+}
+
+Result<QString> Consolidation::checkAndSave(bool locked)
+{
+    if (locked)
+        return Result<QString>::failure(u"！警示：由于表格被锁,保存操作没能进行。请先解锁！"_s);
+    // Teacher marks ("【") are only drawn on screen, never stored, so there is nothing to strip.
+    if (!m_dialogs.askYesNo(u"保存前须由用户自行删去任课教师全为空的列和节数列，现在进行保存吗？"_s))
+        return QString();
+
+    Result<RowSet> read = readDivision(m_db.connection());
+    if (!read)
+        return Result<QString>::failure(read.error());
+    RowSet division = read.value();
+
+    Findings found;
+    if (Status s = checkColumnPairs(division.fields); !s)
+        return Result<QString>::failure(s.error());
+    collectGrades(division, found);
+    if (Status s = scanTeachers(division, found); !s)
+        return Result<QString>::failure(s.error());
+    if (Status s = checkClasses(division); !s)
+        return Result<QString>::failure(s.error());
+    if (Status s = checkHours(division, found); !s)
+        return Result<QString>::failure(s.error());
+    for (const auto& [row, field] : found.nullHours)
+        division.rows[row][field] = 0;
+
+    m_dialogs.message(u"提示：已完成核查及计算总节数，接下来进行保存。"_s);
+    if (Status s = write(division, found); !s)
+        return Result<QString>::failure(u"保存过程出现错误，本次保存的全部更改已撤销："_s + s.error());
+    updateState(division, found);
+    m_dialogs.message(u"已保存课程表"_s);
+    m_dialogs.message(u"已保存任课表"_s);
+    return u"保存操作完成。"_s;
+}
+
+Status Consolidation::checkColumnPairs(const QStringList& fields) const
+{
+    const qsizetype classColumn = fields.indexOf(u"班别"_s);
+    for (qsizetype p = classColumn + 1; p < fields.size(); ++p) {
+        if (p % 2 != 0 || p < 1)
+            continue;
+        const QString heading = fields[p - 1];
+        if (fields[p] != heading + u"数"_s)
+            return Status::failure(heading + u" 列后 应为："_s + heading + u"数"_s);
+    }
+    return {};
+}
+
+void Consolidation::collectGrades(const RowSet& division, Findings& found) const
+{
+    found.gradeList = slashListOrEmpty(m_state.GradeList);
+    for (const QVariantList& row : division.rows) {
+        const QString grade = valueText(row.value(GradeField)).trimmed();
+        // An empty grade is refused by the class check; it must not become a grade name.
+        if (grade.isEmpty() || found.gradeList.contains(u'/' + grade + u'/'))
+            continue;
+        found.newGrades << grade;
+        found.gradeList += grade + u'/';
+    }
+    if (!found.newGrades.isEmpty())
+        m_dialogs.message(u"提示："_s + Helpers::slashList(found.newGrades)
+                          + u" 为新出现年级，将被添入到【年级教师作息】窗口！"_s);
+}
+
+Status Consolidation::scanTeachers(const RowSet& division, Findings& found) const
+{
+    const QString teacherList = slashListOrEmpty(m_state.TeacherList);
+    QSet<QString> announced;
+    const qsizetype n = division.fields.size();
+    for (const QVariantList& row : division.rows) {
+        for (qsizetype p = FirstCourseField; p + 1 < n; p += 2) {
+            const QString teacher = valueText(row[p]).trimmed();
+            if (!teacher.isEmpty() && !teacherList.contains(u'/' + teacher + u'/') && !announced.contains(teacher)) {
+                m_dialogs.message(u"提示："_s + teacher + u" 为新出现教师。将被加入【年级教师作息】窗口！"_s);
+                announced.insert(teacher);
+                found.newTeachers.append({teacher, QVariant(valueText(row[GradeField]))});
+            }
+            // A cell of blanks gives no assignment row, so its hours would be lost like an empty cell's.
+            const double hours = leadingNumber(valueText(row[p + 1]));
+            if (teacher.isEmpty() && hours != 0)
+                return Status::failure(u"第 "_s + QString::number(p) + u" 列"_s + division.fields[p]
+                                       + u" 出现 无教师名却有任课节数"_s + numberText(hours) + u"的情况 须先修正！"_s);
+        }
+    }
+    return {};
+}
+
+Status Consolidation::checkClasses(const RowSet& division) const
+{
+    QStringList classTexts;
+    for (const QVariantList& row : division.rows)
+        classTexts << valueText(row.value(GradeField)) + valueText(row.value(ClassField));
+    for (qsizetype r = 0; r < division.rows.size(); ++r) {
+        const QVariant grade = division.rows[r].value(GradeField);
+        const QVariant cls = division.rows[r].value(ClassField);
+        if (grade.isNull() || cls.isNull() || valueText(grade).trimmed().isEmpty()
+            || valueText(cls).trimmed().isEmpty())
+            return Status::failure(u"年级和班别栏目内容不能为空。"_s);
+        if (classTexts.indexOf(classTexts[r], r + 1) >= 0)
+            return Status::failure(classTexts[r] + u"有同名不可接受，请修改。"_s);
+        if (classTexts[r].contains(u"待定"_s))
+            return Status::failure(u"设置表内仍有待定班级数据，请先编辑好该班。"_s);
+    }
+    return {};
+}
+
+Status Consolidation::checkHours(const RowSet& division, Findings& found) const
+{
+    const qsizetype n = division.fields.size();
+    for (qsizetype r = 0; r < division.rows.size(); ++r) {
+        for (qsizetype p = FirstCourseField + 1; p < n; p += 2) {
+            const QVariant value = division.rows[r][p];
+            if (value.isNull()) {
+                found.nullHours.append({static_cast<int>(r), static_cast<int>(p)});
+                continue;
+            }
+            const QString text = valueText(value);
+            if (leadingNumber(text) > 30)
+                return Status::failure(u"第 "_s + division.fields[p] + u" 列 节数过大！"_s);
+            if (!isPlainHours(text))
+                return Status::failure(u"第 "_s + division.fields[p] + u" 列 节数不合法！"_s);
+        }
+    }
+    return {};
+}
+
+Status Consolidation::write(const RowSet& division, const Findings& found) const
+{
+    const QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
+    if (!tx.started())
+        return Status::failure(u"无法开始事务。"_s);
+    for (const QString& grade : found.newGrades)
+        if (Status s = execute(db, u"INSERT INTO 年级表 (年级名) VALUES (?)"_s, {grade.left(2)}); !s)
+            return s;
+    const int keyField = 0;
+    for (const auto& [row, field] : found.nullHours) {
+        const QString sql = u"UPDATE 设课表 SET "_s + SqlIdentifier::quote(division.fields[field])
+                            + u" = 0 WHERE rowid = ?"_s;
+        if (Status s = execute(db, sql, {division.rows[row][keyField]}); !s)
+            return s;
+    }
+    if (Status s = execute(db, u"DELETE FROM 课程表"_s); !s)
+        return s;
+    for (const QString& course : courseNamesOf(division.fields).mid(1))
+        if (!course.trimmed().isEmpty())
+            if (Status s = execute(db, u"INSERT INTO 课程表 (课程名) VALUES (?)"_s, {course}); !s)
+                return s;
+    if (Status s = execute(db, u"DELETE FROM 任课表"_s); !s)
+        return s;
+    if (Status s = writeAssignments(db, assignmentsOf(division)); !s)
+        return s;
+    for (const auto& [name, grade] : found.newTeachers)
+        if (Status s = execute(db, u"INSERT INTO 教师表 (教师名, 年级) VALUES (?, ?)"_s, {name, grade}); !s)
+            return s;
+    if (!tx.commit())
+        return Status::failure(u"提交失败。"_s);
+    return {};
+}
+
+void Consolidation::updateState(const RowSet& division, const Findings& found)
+{
+    SharedState& s = m_state;
+    s.GradeList = found.gradeList;
+    s.ClassCount = static_cast<int>(division.rows.size());
+    s.ClassList = u"/"_s;
+    s.ClassWeeklyPeriods = QVector<int>(s.ClassCount + 1, 0);
+    const int named = std::min(s.ClassCount, SharedState::MaxNamedClasses);
+    // Entries past the new count keep their text, as the fixed-size array always did.
+    while (s.ClassNames.size() < named + 1)
+        s.ClassNames << QString();
+    for (int i = 1; i <= s.ClassCount; ++i) {
+        const QVariantList& row = division.rows[i - 1];
+        const QString name = valueText(row[GradeField]).trimmed() + valueText(row[ClassField]).trimmed();
+        s.ClassList += name + u'/';
+        if (i <= named)
+            s.ClassNames[i] = name;
+        double total = 0;
+        for (qsizetype p = FirstCourseField + 1; p < division.fields.size(); p += 2)
+            total += leadingNumber(valueText(row[p]));
+        s.ClassWeeklyPeriods[i] = static_cast<int>(std::nearbyint(total));
+    }
+    s.CourseNames = courseNamesOf(division.fields);
+    s.CourseList = Helpers::slashList(s.CourseNames.mid(1));
+    s.CourseCount = 0;
+    for (const QString& course : s.CourseNames.mid(1))
+        if (!course.trimmed().isEmpty())
+            ++s.CourseCount;
+    s.TeacherList = slashListOrEmpty(s.TeacherList);
+    for (const auto& teacher : found.newTeachers)
+        s.TeacherList += teacher.first + u'/';
+}
+
+Result<RowSet> Consolidation::readDivision(const QSqlDatabase& db)
+{
+    return selectRows(db, u"SELECT * FROM 设课表 ORDER BY rowid"_s);
+}
+
+QVector<AssignmentRow> Consolidation::assignmentsOf(const RowSet& division)
+{
+    QVector<AssignmentRow> out;
+    const qsizetype n = division.fields.size();
+    for (const QVariantList& row : division.rows) {
+        const QVariant grade = row.value(GradeField);
+        const QVariant cls = row.value(ClassField);
+        const QVariant className = (grade.isNull() || cls.isNull()) ? QVariant()
+                                                                     : QVariant(valueText(grade) + valueText(cls));
+        for (qsizetype p = FirstCourseField; p + 1 < n; p += 2) {
+            const QString teacher = valueText(row[p]);
+            if (teacher.trimmed().isEmpty())
+                continue;
+            out.append({teacher, className, division.fields[p], row[p + 1], grade});
+        }
+    }
+    return out;
+}
+
+Status Consolidation::writeAssignments(const QSqlDatabase& db, const QVector<AssignmentRow>& rows)
+{
+    for (const AssignmentRow& a : rows) {
+        const Status s = execute(db, u"INSERT INTO 任课表 (教师, 班级名, 课程, 节数, 年级) VALUES (?, ?, ?, ?, ?)"_s,
+                                 {a.teacher, a.className, a.course, a.periods, a.grade});
+        if (!s)
+            return s;
+    }
+    return {};
+}

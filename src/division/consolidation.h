@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/database.h"
+#include "platform/result.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class Dialogs;
+struct SharedState;
+
+// One 任课表 row, derived from a teacher cell of 设课表 that names a teacher.
+struct AssignmentRow {
+    QString teacher;     // as stored, not trimmed
+    QVariant className;  // 年级 followed by 班别; null when either is null
+    QString course;
+    QVariant periods;    // the hours cell as stored
+    QVariant grade;
+};
+
+// Check and save of the division of labour: checks 设课表 and derives 年级表, 教师表, 课程表,
+// 任课表 and the shared class and course state from it. Everything is checked before anything
+// is written, and all tables are written in one transaction, so a refused or failed save
+// leaves the database and the shared state as they were.
+class Consolidation {
+public:
+    Consolidation(Database& db, SharedState& state, Dialogs& dialogs);
+
+    // locked: the editor's grid is read-only. The value is the closing message to show, empty
+    // when the user declined the confirmation; a failure carries the refusal or the write error.
+    // Announcements of new grades and teachers and the progress notes go through the dialogs.
+    Result<QString> checkAndSave(bool locked);
+
+    // 设课表 whole, in record order.
+    static Result<RowSet> readDivision(const QSqlDatabase& db);
+    // One row per teacher cell that holds a name (blanks only do not), row by row, left to right.
+    static QVector<AssignmentRow> assignmentsOf(const RowSet& division);
+    static Status writeAssignments(const QSqlDatabase& db, const QVector<AssignmentRow>& rows);
+
+private:
+    struct Findings;
+
+    Status checkColumnPairs(const QStringList& fields) const;
+    void collectGrades(const RowSet& division, Findings& found) const;
+    Status scanTeachers(const RowSet& division, Findings& found) const;
+    Status checkClasses(const RowSet& division) const;
+    Status checkHours(const RowSet& division, Findings& found) const;
+    Status write(const RowSet& division, const Findings& found) const;
+    void updateState(const RowSet& division, const Findings& found);
+
+    Database& m_db;
+    SharedState& m_state;
+    Dialogs& m_dialogs;
+};

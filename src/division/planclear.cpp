@@ -1,0 +1,102 @@
+#include "division/planclear.h"
+
+#include "app/shared/sharedstate.h"
+#include "app/shared/stateloader.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+
+#include <QFile>
+#include <filesystem>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kClearFailed = u"清空过程出现错误。"_s;
+
+// The loaders keep what they had when a table is empty, so the parts they fill are emptied first.
+void forgetPlan(SharedState& s)
+{
+    s.DaysPerWeek = s.PeriodsPerDay = s.MorningPeriods = s.ClassCapacity = 0;
+    s.ClassCount = s.CourseCount = s.TeacherCount = s.GradeCount = 0;
+    s.ClassNames.clear();
+    s.ClassList.clear();
+    s.ClassWeeklyPeriods.clear();
+    s.DivisionRows.clear();
+    s.DivisionFields.clear();
+    s.HeadTeachers.clear();
+    s.CourseNames.clear();
+    s.CourseList.clear();
+    s.TeacherNames.clear();
+    s.TeacherList.clear();
+    s.GradeNames.clear();
+    s.GradeList.clear();
+}
+
+} // namespace
+
+PlanClear::PlanClear(Database& db, SharedState& state, Dialogs& dialogs)
+    : m_db(db)
+    , m_state(state)
+    , m_dialogs(dialogs)
+{
+}
+
+Result<QString> PlanClear::clearContents(bool locked)
+{
+    if (locked)
+        return Result<QString>::failure(u"表格被锁不能进行操作。"_s);
+    if (!m_dialogs.askYesNo(u"确认要删除表内全部行吗?(该操作会同步地删除当前班级课表和教师课表内相关联的所有内容，请慎重！)"_s,
+                            u"列表编辑"_s))
+        return QString();
+
+    const QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
+    bool done = tx.started();
+    for (const QString& table : {u"班级课表"_s, u"教师课表"_s, u"任课表"_s, u"设课表"_s, u"条件"_s})
+        done = done && execute(db, u"DELETE FROM "_s + SqlIdentifier::quote(table)).ok();
+    if (!done || !tx.commit())
+        return Result<QString>::failure(kClearFailed);
+    m_state.ClassCount = 0;
+    return u"已完成清空！"_s;
+}
+
+Result<QString> PlanClear::clearAll()
+{
+    if (!m_dialogs.askYesNo(u"该操作将排课系统内所有数据清空(包括班级课表，教师课表，任课分工表，年级名称，选课统计表，"
+                            "走班规划表、教师名单，作息时间等等内容都会删空！)，请慎重，建议先做好备份。现在清空吗？"_s))
+        return QString();
+    if (!m_dialogs.askYesNo(u"再确认一次,该操作将排课系统内所有数据清空，请慎重，建议先做好备份。现在清空吗？"_s))
+        return QString();
+
+    const QString path = m_db.path();
+    if (path.isEmpty())
+        return Result<QString>::failure(kClearFailed);
+    if (!swapInEmptyFile(path))
+        return Result<QString>::failure(kClearFailed);
+    forgetPlan(m_state);
+    StateLoader::load(m_db, m_state);
+    return u"已完成完全清空操作。建议立即重启本软件以避免由于清空后空白数据带来的某些异常错误"
+           "（提示：使用本软件过程中，凡有异常出现 请先关闭软件再进行重新运行）。"_s;
+}
+
+// The empty file is made beside the live one and renamed over it, so the plan is either the old
+// file or the new one, never a half-written copy, and never replaced while it is open.
+Status PlanClear::swapInEmptyFile(const QString& path)
+{
+    const QString fresh = path + u".empty"_s;
+    if (Status s = Database::writeEmptyTemplate(fresh); !s) {
+        QFile::remove(fresh);
+        return s;
+    }
+    m_db.close();
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(fresh.toStdU16String()),
+                            std::filesystem::path(path.toStdU16String()), error);
+    if (error)
+        QFile::remove(fresh);
+    const Status reopened = m_db.open(path);
+    if (error)
+        return Status::failure(QString::fromStdString(error.message()));
+    return reopened;
+}

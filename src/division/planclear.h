@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QString>
+
+class Database;
+class Dialogs;
+struct SharedState;
+
+// The two ways the division editor starts a plan afresh. "清空内容" empties the division, the
+// assignments, the timetables and the conditions in one transaction; "完全清空" replaces the
+// whole database by an empty one and reloads the shared state from it. Neither reports success
+// unless everything was done.
+class PlanClear {
+public:
+    PlanClear(Database& db, SharedState& state, Dialogs& dialogs);
+
+    // locked: the editor's grid is read-only. The value is the message to show, empty when the
+    // user did not answer Yes; the editor hides itself after a completed clear.
+    Result<QString> clearContents(bool locked);
+
+    // Asks twice. The database is closed, swapped for a freshly created empty file and reopened;
+    // on a failure before the swap the old file is reopened untouched.
+    Result<QString> clearAll();
+
+private:
+    Status swapInEmptyFile(const QString& path);
+
+    Database& m_db;
+    SharedState& m_state;
+    Dialogs& m_dialogs;
+};

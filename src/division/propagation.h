@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/database.h"
+#include "platform/result.h"
+
+#include <QString>
+#include <QStringList>
+
+struct SharedState;
+
+// One change of a class's teacher and weekly periods for one course.
+struct CellChange {
+    QString className;     // grade followed by 班别, as in ClassNames
+    int classPosition = 0; // index in ClassNames; 0 when the class is not there
+    QString course;
+    QString teacher;       // empty only with 0 periods
+    int periods = 0;
+    // Yes: the first lessons up to the new periods stay and pass to the new teacher.
+    // No: every placed lesson of the course leaves the class timetable.
+    bool keepLessons = true;
+};
+
+// What a propagation did beyond the plain change.
+struct PropagationReport {
+    // Kept lessons taken off the class because the new teacher teaches elsewhere then: "周二第3节".
+    QStringList clashes;
+};
+
+// Carries one class-course change into 设课表, 任课表, 教师表, 班级课表, 教师课表 and the
+// class's weekly total. All tables change in one transaction or not at all.
+class Propagation {
+public:
+    Propagation(Database& db, SharedState& state);
+
+    Result<PropagationReport> PropagateCellUpdate(const CellChange& change);
+
+private:
+    struct OldCell {
+        QString teacher;
+        int periods = 0;
+        int rowsChanged = 0;
+    };
+
+    Result<OldCell> updateDivision(const CellChange& change) const;
+    Status updateAssignments(const CellChange& change, const OldCell& old) const;
+    Result<bool> stillTeaching(const QString& teacher) const;
+    Status updateTeachers(const CellChange& change, const OldCell& old, bool oldStillTeaching) const;
+    Status ensureTeacherRows(const QString& teacher) const;
+    Status clearTeacherCells(const QString& teacher, const QString& lesson) const;
+    Status keepLessons(const CellChange& change, PropagationReport& report) const;
+    Status removeLessons(const CellChange& change) const;
+    int days() const;
+
+    Database& m_db;
+    SharedState& m_state;
+};

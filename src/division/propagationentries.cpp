@@ -1,0 +1,166 @@
+#include "division/propagationentries.h"
+
+#include "app/shared/helpers.h"
+#include "app/shared/sharedstate.h"
+#include "platform/dialogs.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using Helpers::leadingNumber;
+using Helpers::valueText;
+
+namespace {
+
+const QString kCrLf = u"\r\n"_s;
+constexpr int MaxTeacherNameLength = 4;
+
+// The whole number a typed text stands for: its leading number, halves to the even neighbour.
+int wholeNumber(double value)
+{
+    return static_cast<int>(std::nearbyint(value));
+}
+
+QString numberedList(const QString& head, const QStringList& names, int last)
+{
+    QString prompt = head + kCrLf;
+    for (int n = 1; n <= last; ++n)
+        prompt += QString::number(n) + u"--"_s + names.value(n) + kCrLf;
+    return prompt;
+}
+
+const QString kBadName = u"姓名不能为空也不能超过4个字的长度。"_s;
+
+} // namespace
+
+PropagationEntries::PropagationEntries(Database& db, SharedState& state, Dialogs& dialogs)
+    : m_db(db)
+    , m_state(state)
+    , m_dialogs(dialogs)
+{
+}
+
+QString PropagationEntries::confirmation(const QString& className, const QString& course, const QString& teacher,
+                                         int periods) const
+{
+    return u"要将 "_s + className + u" 班的 "_s + course + u" 课任教姓名更改为: "_s + teacher + u"  节数更改为: "_s
+           + QString::number(periods) + u" 吗？"_s;
+}
+
+Result<int> PropagationEntries::askClass()
+{
+    const std::optional<QString> answer =
+        m_dialogs.input(numberedList(u"请输入要更新的班级名前的数字:"_s, m_state.ClassNames, m_state.ClassCount));
+    const double number = leadingNumber(answer.value_or(QString()));
+    if (number < 0 || number > m_state.ClassCount)
+        return Result<int>::failure(u"输入班级不合法！"_s);
+    const int index = wholeNumber(number);
+    if (index <= 0 || m_state.ClassNames.value(index).isEmpty())
+        return Result<int>::failure(u"指定的班级名不存在！"_s);
+    return index;
+}
+
+Result<QString> PropagationEntries::askCourse()
+{
+    const int last = static_cast<int>(m_state.CourseNames.size()) - 1;
+    const std::optional<QString> answer =
+        m_dialogs.input(numberedList(u"请输入要更新列的课程名前的数字:"_s, m_state.CourseNames, last));
+    const double number = leadingNumber(answer.value_or(QString()));
+    if (number < 0 || number > std::max(last, 0))
+        return Result<QString>::failure(u"输入不合法！"_s);
+    const int index = wholeNumber(number);
+    const QString name = index > 0 ? m_state.CourseNames.value(index) : QString();
+    if (name.isEmpty())
+        return Result<QString>::failure(u"指定课程名不存在。"_s);
+    return name;
+}
+
+Result<QString> PropagationEntries::updateByMenu(bool locked)
+{
+    if (!locked)
+        return Result<QString>::failure(u"当前状态为解锁状态，不建议使用【更新】菜单,建议直接编写单元格内容!"
+                                        "如果决定使用【更新】功能，可先加锁后再操作。"_s);
+    const Result<int> position = askClass();
+    if (!position)
+        return Result<QString>::failure(position.error());
+    const QString className = m_state.ClassNames[*position];
+    const Result<QString> course = askCourse();
+    if (!course)
+        return course;
+    const QString answer = m_dialogs
+                               .input(u"请在下栏输入要更新的任教姓名和节数:（二者用/符分隔开来，"
+                                      "其中节数在后用阿拉伯数字表示，例如：某师/5）"_s
+                                      + kCrLf)
+                               .value_or(QString());
+    if (!answer.contains(u'/'))
+        return Result<QString>::failure(u"姓名和节数输入不合法。"_s);
+    const QStringList pieces = answer.split(u'/');
+    const QString teacher = pieces[0];
+    const int periods = wholeNumber(leadingNumber(pieces.value(1)));
+    if (teacher.isEmpty() || teacher.size() > MaxTeacherNameLength)
+        return Result<QString>::failure(kBadName);
+    if (periods < 0 || periods > 30)
+        return Result<QString>::failure(u"节数输入不合法！"_s);
+    if (!m_dialogs.askYesNo(confirmation(className, *course, teacher, periods)))
+        return QString();
+    return propagate({className, *position, *course, teacher, periods, true}, true);
+}
+
+Result<QString> PropagationEntries::updateByToolbox(const QString& classText, const QString& courseText,
+                                                    const QString& teacherText, const QString& periodsText)
+{
+    if (classText.isEmpty() || courseText.isEmpty())
+        return Result<QString>::failure(u"更新数据不合法！"_s);
+    const QString teacher = teacherText.trimmed();
+    const double number = leadingNumber(periodsText);
+    if (teacher.isEmpty() && number != 0)
+        return Result<QString>::failure(u"若更新的任课教师名为空，则节数必须是 0 ！"_s);
+    const int periods = wholeNumber(number);
+    if (periods < 0 || periods > 25)
+        return Result<QString>::failure(u"更新数据不合法！节数不合理！"_s);
+    // 设课表 and 教师表 hold at most four characters, as the menu dialogue already enforces.
+    if (teacher.size() > MaxTeacherNameLength)
+        return Result<QString>::failure(kBadName);
+    if (!m_dialogs.askYesNo(confirmation(classText, courseText, teacher, periods)))
+        return QString();
+    const int position = static_cast<int>(m_state.ClassNames.indexOf(classText, 1));
+    return propagate({classText, std::max(position, 0), courseText, teacher, periods, false}, false);
+}
+
+Result<QString> PropagationEntries::propagate(const CellChange& change, bool tellDone)
+{
+    Propagation propagation(m_db, m_state);
+    const Result<PropagationReport> done = propagation.PropagateCellUpdate(change);
+    if (!done)
+        return Result<QString>::failure(u"更新未能完成，所有更改已撤销："_s + done.error());
+    QString text = tellDone ? u"指定的更新已完成。"_s : QString();
+    if (!done->clashes.isEmpty())
+        text += (text.isEmpty() ? QString() : kCrLf) + change.teacher
+                + u" 在以下时间已有其他班级的课，这些课节已从 "_s + change.className + u" 班课表中移除："_s
+                + done->clashes.join(u"、"_s);
+    return text;
+}
+
+std::optional<PropagationEntries::CellValues> PropagationEntries::cellValues(const QString& classText,
+                                                                             const QString& courseText) const
+{
+    if (classText.isEmpty() || courseText.isEmpty())
+        return std::nullopt;
+    const QString name = classText.trimmed();
+    const QString course = courseText.trimmed();
+    const QStringList columns = m_db.columns(u"设课表"_s);
+    const QString teacherColumn = SqlIdentifier::quote(course);
+    const QString hoursColumn = SqlIdentifier::quote(course + u"数"_s);
+    if (teacherColumn.isEmpty() || hoursColumn.isEmpty() || !columns.contains(course)
+        || !columns.contains(course + u"数"_s))
+        return std::nullopt;
+    const Result<RowSet> rows =
+        selectRows(m_db.connection(),
+                   u"SELECT "_s + teacherColumn + u", "_s + hoursColumn
+                       + u" FROM 设课表 WHERE 年级 = ? AND 班别 = ? ORDER BY rowid LIMIT 1"_s,
+                   {name.left(2), name.mid(2)});
+    if (!rows || rows->rows.isEmpty())
+        return std::nullopt;
+    const QString periods = valueText(rows->rows[0][1]);
+    return CellValues{valueText(rows->rows[0][0]), periods.isEmpty() ? u"0"_s : periods};
+}

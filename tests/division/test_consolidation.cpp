@@ -1,0 +1,212 @@
+#include "app/shared/sharedstate.h"
+#include "app/shared/stateloader.h"
+#include "division/consolidation.h"
+#include "division/unlockcheck.h"
+
+#include "support/scripteddialogs.h"
+#include "support/testdb.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Row = QVariantList;   // 年级, 班别, 语文, 语文数, 数学, 数学数
+const QVariant Null;
+
+// A small division table over 语文 and 数学, a known grade 高一 and a known teacher 李四, and an
+// old assignment row that a refused save must leave in place.
+class CheckAndSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const QString& column : {u"语文"_s, u"语文数"_s, u"数学"_s, u"数学数"_s})
+            t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + column + u" TEXT"_s);
+        t.exec(u"INSERT INTO 年级表 VALUES ('高一')"_s);
+        t.exec(u"INSERT INTO 教师表 VALUES ('李四', '高一', '13800000002', 1)"_s);
+        t.exec(u"INSERT INTO 任课表 VALUES ('旧师', '高一9', '语文', 3, '高一')"_s);
+        state.startUp(t.folder());
+        StateLoader::load(t.db, state);
+    }
+    void addRows(const QVector<Row>& rows)
+    {
+        for (const Row& r : rows)
+            t.exec(u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数, 数学, 数学数) VALUES (?, ?, ?, ?, ?, ?)"_s, r);
+    }
+    QStringList column(const QString& sql) const
+    {
+        QStringList out;
+        const Result<RowSet> rows = selectRows(t.sql(), sql);
+        EXPECT_TRUE(rows.ok()) << rows.error().toStdString();
+        for (const QVariantList& row : rows ? rows->rows : QVector<QVariantList>{})
+            out << (row.value(0).isNull() ? u"<null>"_s : row.value(0).toString());
+        return out;
+    }
+    QStringList assignments() const
+    {
+        return column(u"SELECT 教师 || ',' || 班级名 || ',' || 课程 || ',' || CAST(节数 AS INTEGER) || ',' || 年级 "
+                      "FROM 任课表 ORDER BY rowid"_s);
+    }
+    Result<QString> save(bool locked = false)
+    {
+        dialogs.answerYes();
+        return Consolidation(t.db, state, dialogs).checkAndSave(locked);
+    }
+
+    TestDb t;
+    SharedState state;
+    ScriptedDialogs dialogs;
+};
+
+} // namespace
+
+TEST_F(CheckAndSave, RefusalsWriteNothing)
+{
+    struct Case {
+        const char* name;
+        QVector<Row> rows;
+        QString expected;
+    };
+    const QVector<Case> cases{
+        {"teacher missing", {{u"高二"_s, u"1"_s, Null, u"4"_s, u"李四"_s, Null}},
+         u"第 3 列语文 出现 无教师名却有任课节数4的情况 须先修正！"_s},
+        {"teacher of blanks", {{u"高二"_s, u"1"_s, u"王五"_s, u"4"_s, u"  "_s, u"2"_s}},
+         u"第 5 列数学 出现 无教师名却有任课节数2的情况 须先修正！"_s},
+        {"null class", {{u"高二"_s, Null, u"王五"_s, u"4"_s, u"李四"_s, Null}}, u"年级和班别栏目内容不能为空。"_s},
+        {"same joined name",
+         {{u"高一"_s, u"12"_s, u"王五"_s, u"4"_s, u"李四"_s, Null}, {u"高一1"_s, u"2"_s, u"王五"_s, u"4"_s, Null, u"0"_s}},
+         u"高一12有同名不可接受，请修改。"_s},
+        {"pending class", {{u"高二"_s, u"1待定"_s, u"王五"_s, u"4"_s, u"李四"_s, Null}},
+         u"设置表内仍有待定班级数据，请先编辑好该班。"_s},
+        {"31 periods", {{u"高二"_s, u"1"_s, u"王五"_s, u"31"_s, u"李四"_s, Null}}, u"第 语文数 列 节数过大！"_s},
+        {"100 periods", {{u"高二"_s, u"1"_s, u"王五"_s, u"4"_s, u"李四"_s, u"100"_s}}, u"第 数学数 列 节数过大！"_s},
+        {"2.5 periods", {{u"高二"_s, u"1"_s, u"王五"_s, u"2.5"_s, u"李四"_s, Null}}, u"第 语文数 列 节数不合法！"_s},
+        {"-1 periods", {{u"高二"_s, u"1"_s, u"王五"_s, u"-1"_s, u"李四"_s, Null}}, u"第 语文数 列 节数不合法！"_s},
+        // Checks run phase by phase: the duplicate further down comes before the bad hours above it.
+        {"phase order",
+         {{u"高二"_s, u"1"_s, u"王五"_s, u"abc"_s, u"李四"_s, Null}, {u"高二"_s, u"2"_s, u"王五"_s, u"4"_s, Null, Null},
+          {u"高二"_s, u"2"_s, u"王五"_s, u"4"_s, Null, Null}},
+         u"高二2有同名不可接受，请修改。"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.exec(u"DELETE FROM 设课表"_s);
+        addRows(c.rows);
+        state.ClassCount = 77;
+        const Result<QString> done = save();
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.error(), c.expected);
+        // The new grade 高二 and the new teacher 王五 were announced but not written.
+        EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表"_s), QStringList{u"高一"_s});
+        EXPECT_EQ(column(u"SELECT 教师名 FROM 教师表"_s), QStringList{u"李四"_s});
+        EXPECT_EQ(assignments(), QStringList{u"旧师,高一9,语文,3,高一"_s});
+        EXPECT_TRUE(column(u"SELECT 1 FROM 设课表 WHERE 数学数 = '0' AND 数学 = '李四'"_s).isEmpty());
+        EXPECT_TRUE(column(u"SELECT 课程名 FROM 课程表"_s).isEmpty());
+        EXPECT_EQ(state.ClassCount, 77);
+        EXPECT_EQ(state.GradeList, u"/高一/"_s);
+        EXPECT_EQ(state.TeacherList, u"/李四/"_s);
+    }
+}
+
+TEST_F(CheckAndSave, LockedHeadingAndDeclinedSaves)
+{
+    EXPECT_EQ(save(true).error(), u"！警示：由于表格被锁,保存操作没能进行。请先解锁！"_s);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+
+    dialogs.clear();
+    dialogs.answerNo();
+    const Result<QString> declined = Consolidation(t.db, state, dialogs).checkAndSave(false);
+    ASSERT_TRUE(declined.ok());
+    EXPECT_TRUE(declined->isEmpty());
+    EXPECT_EQ(dialogs.texts(), QStringList{u"保存前须由用户自行删去任课教师全为空的列和节数列，现在进行保存吗？"_s});
+
+    t.exec(u"ALTER TABLE 设课表 ADD COLUMN 英语 TEXT"_s);
+    t.exec(u"ALTER TABLE 设课表 ADD COLUMN 英语节 TEXT"_s);
+    EXPECT_EQ(save().error(), u"英语 列后 应为：英语数"_s);
+}
+
+TEST_F(CheckAndSave, ValidPlanDerivesTablesAndStateAndSecondRunAddsNothing)
+{
+    addRows({{u"高一"_s, u"1"_s, u"张三"_s, u"5"_s, u"李四"_s, Null},
+             {u"高二"_s, u"1"_s, u" 王五"_s, u"4"_s, u""_s, u"0"_s},
+             {u"高一"_s, u"2"_s, u"张三"_s, u"5"_s, u"李四"_s, u"4"_s}});
+    const Result<QString> done = save();
+
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(*done, u"保存操作完成。"_s);
+    EXPECT_EQ(dialogs.messages(), (QStringList{u"提示：/高二/ 为新出现年级，将被添入到【年级教师作息】窗口！"_s,
+                                               u"提示：张三 为新出现教师。将被加入【年级教师作息】窗口！"_s,
+                                               u"提示：王五 为新出现教师。将被加入【年级教师作息】窗口！"_s,
+                                               u"提示：已完成核查及计算总节数，接下来进行保存。"_s,
+                                               u"已保存课程表"_s, u"已保存任课表"_s}));
+    EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s), (QStringList{u"高一"_s, u"高二"_s}));
+    EXPECT_EQ(column(u"SELECT 教师名 || '/' || 年级 FROM 教师表 ORDER BY rowid"_s),
+              (QStringList{u"李四/高一"_s, u"张三/高一"_s, u"王五/高二"_s}));
+    EXPECT_EQ(column(u"SELECT 课程名 FROM 课程表 ORDER BY rowid"_s), (QStringList{u"语文"_s, u"数学"_s}));
+    // The empty 数学 cell of 高二1 gives no row; the old row is gone; a null hours cell became 0.
+    EXPECT_EQ(assignments(), (QStringList{u"张三,高一1,语文,5,高一"_s, u"李四,高一1,数学,0,高一"_s,
+                                          u" 王五,高二1,语文,4,高二"_s, u"张三,高一2,语文,5,高一"_s,
+                                          u"李四,高一2,数学,4,高一"_s}));
+    EXPECT_EQ(column(u"SELECT 数学数 FROM 设课表 ORDER BY rowid"_s), (QStringList{u"0"_s, u"0"_s, u"4"_s}));
+    EXPECT_EQ(state.ClassCount, 3);
+    EXPECT_EQ(state.ClassList, u"/高一1/高二1/高一2/"_s);
+    EXPECT_EQ(state.ClassNames.mid(1, 3), (QStringList{u"高一1"_s, u"高二1"_s, u"高一2"_s}));
+    EXPECT_EQ(state.ClassWeeklyPeriods, (QVector<int>{0, 5, 4, 9}));
+    EXPECT_EQ(state.CourseNames, (QStringList{QString(), u"语文"_s, u"数学"_s}));
+    EXPECT_EQ(state.CourseCount, 2);
+    EXPECT_EQ(state.GradeList, u"/高一/高二/"_s);
+    EXPECT_EQ(state.TeacherList, u"/李四/张三/王五/"_s);
+
+    dialogs.clear();
+    ASSERT_TRUE(save().ok());
+    EXPECT_EQ(dialogs.messages().size(), 3);   // only the progress notes
+    EXPECT_EQ(column(u"SELECT count(*) FROM 年级表"_s), QStringList{u"2"_s});
+    EXPECT_EQ(column(u"SELECT count(*) FROM 教师表"_s), QStringList{u"3"_s});
+    EXPECT_EQ(assignments().size(), 5);
+}
+
+TEST_F(CheckAndSave, FreshDatabaseWithoutListsAnnouncesTeachersOnce)
+{
+    t.exec(u"DELETE FROM 教师表"_s);
+    t.exec(u"DELETE FROM 年级表"_s);
+    state = SharedState();
+    addRows({{u"高一"_s, u"1"_s, u"张三"_s, u"5"_s, u"张三"_s, u"4"_s}});
+    ASSERT_TRUE(save().ok());
+    dialogs.clear();
+    ASSERT_TRUE(save().ok());
+    EXPECT_EQ(column(u"SELECT 教师名 FROM 教师表"_s), QStringList{u"张三"_s});
+    EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表"_s), QStringList{u"高一"_s});
+}
+
+TEST_F(CheckAndSave, FailedWriteRollsBackEverything)
+{
+    addRows({{u"高二"_s, u"1"_s, u"王五"_s, u"4"_s, u"李四"_s, Null}});
+    t.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON 教师表 BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
+    state.ClassCount = 77;
+    const Result<QString> done = save();
+
+    ASSERT_FALSE(done.ok());
+    EXPECT_TRUE(done.error().startsWith(u"保存过程出现错误，本次保存的全部更改已撤销："_s)) << done.error().toStdString();
+    EXPECT_FALSE(dialogs.messages().contains(u"已保存任课表"_s));
+    EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表"_s), QStringList{u"高一"_s});
+    EXPECT_EQ(assignments(), QStringList{u"旧师,高一9,语文,3,高一"_s});
+    EXPECT_EQ(column(u"SELECT 数学数 FROM 设课表"_s), QStringList{u"<null>"_s});
+    EXPECT_EQ(state.ClassCount, 77);
+}
+
+TEST(UnlockCheck, SeesLessonsPlacedAfterTheEditorOpened)
+{
+    TestDb t;
+    const QString refusal = u"重要提示：当前系统内已有班级课表和教师课表的排课内容，不能进行解锁编辑！"
+                            "但可以在不解锁的情况下利用“更新”功能"_s;
+    EXPECT_TRUE(UnlockCheck::check(t.db).ok());
+    // Single characters and empty cells are not lessons.
+    t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 周二, 周三) VALUES ('高一1', 1, '', '语', NULL)"_s);
+    EXPECT_TRUE(UnlockCheck::check(t.db).ok());
+    // A lesson placed on a board while the editor stays open is seen at the next click.
+    t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周日) VALUES ('高一1', 2, '语文')"_s);
+    const Status refused = UnlockCheck::check(t.db);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), refusal);
+    t.exec(u"DELETE FROM 班级课表"_s);
+    EXPECT_TRUE(UnlockCheck::check(t.db).ok());
+}
