@@ -1,0 +1,213 @@
+#include "conditions/conditioneditor.h"
+
+#include "app/shared/helpers.h"
+#include "app/shared/sharedstate.h"
+#include "conditions/conditionaids.h"
+#include "conditions/conditiontextfile.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+
+using namespace Qt::StringLiterals;
+using ConditionCheck::Mode;
+
+namespace {
+const QString kLoadFailed = u"装载条件窗口出错！建议检查课程名数组下标。"_s;
+const QString kNoName = u"条件名尚未编写！"_s;
+const QString kSameName = u"不能和已有的条件同名。"_s;
+constexpr int kLargestWeekSide = 12;
+} // namespace
+
+ConditionEditor::ConditionEditor(Database& db, SharedState& state)
+    : m_db(db)
+    , m_state(state)
+    , m_storage(db.connection())
+{
+}
+
+Status ConditionEditor::open()
+{
+    m_week = Week{m_state.DaysPerWeek, m_state.PeriodsPerDay};
+    if (m_week.days > kLargestWeekSide || m_week.periods > kLargestWeekSide || m_week.days < 0 || m_week.periods < 0)
+        return Status::failure(kLoadFailed);
+    m_classes = m_state.ClassNames.mid(1, std::clamp<int>(m_state.ClassCount, 0, SharedState::MaxNamedClasses));
+    const int courseBound = std::max<int>(0, static_cast<int>(m_state.CourseNames.size()) - 1);
+    if (m_state.CourseCount > courseBound)
+        m_state.CourseCount = courseBound;
+    m_courses = m_state.CourseNames.mid(1, std::max(0, m_state.CourseCount));
+    const Result<QStringList> teachers = m_storage.teacherNames();
+    Result<TimetablePlan> plan = TimetablePlan::load(m_db.connection());
+    if (!teachers || !plan || !m_model.reload(m_storage))
+        return Status::failure(kLoadFailed);
+    m_teachers = *teachers;
+    m_plan = std::move(plan.value());
+    return {};
+}
+
+int ConditionEditor::morningPeriods() const
+{
+    return m_state.MorningPeriods;
+}
+
+QString ConditionEditor::pickupText() const
+{
+    return m_teachers.isEmpty() ? QString() : ConditionAids::pickupText(m_teachers);
+}
+
+QString ConditionEditor::reload()
+{
+    const Status s = m_model.reload(m_storage);
+    return s ? QString() : s.error();
+}
+
+ConditionEditor::CheckReply ConditionEditor::check(const ConditionDraft& draft, Mode mode) const
+{
+    Result<ConditionCheck::Outcome> outcome = ConditionCheck::run(m_plan, draft, m_week, mode);
+    if (!outcome)
+        return {std::nullopt, outcome.error()};
+    return {*outcome, ConditionCheck::resultMessage(draft, mode, outcome->exceeded)};
+}
+
+ConditionEditor::AddReply ConditionEditor::add(const ConditionDraft& draft, Dialogs& dialogs)
+{
+    AddReply reply;
+    Result<ConditionCheck::Outcome> outcome = ConditionCheck::run(m_plan, draft, m_week, Mode::BeforeAdd);
+    if (!outcome) {
+        reply.message = outcome.error();
+        return reply;
+    }
+    reply.marks = *outcome;
+    if (outcome->exceeded) {
+        if (!dialogs.askYesNo(ConditionCheck::addExcessQuestion(draft.kind)))
+            return reply;
+        for (ConditionCheck::CellMark& mark : reply.marks->cells)
+            mark.exceeded = false;
+        reply.marks->exceeded = false;
+    }
+    const QString name = draft.name.trimmed();
+    if (name.isEmpty()) {
+        reply.message = kNoName;
+        return reply;
+    }
+    const Result<bool> taken = m_storage.nameTaken(name);
+    if (!taken || *taken) {
+        reply.message = taken ? kSameName : taken.error();
+        return reply;
+    }
+    const Result<qint64> added = m_storage.insert(draft, m_week);
+    if (!added) {
+        reply.message = u"条件未能写入数据库："_s + added.error();
+        return reply;
+    }
+    if (const QString failure = reload(); !failure.isEmpty()) {
+        reply.message = failure;
+        return reply;
+    }
+    reply.newRow = m_model.rowCount() - 1;
+    reply.closeWindow = dialogs.askYesNo(
+        name + u" 条件已添加,注意新增条件只有在关闭本窗口之后再进行排课时才有效! 现在关闭本窗口吗? "_s);
+    return reply;
+}
+
+ConditionEditor::ShowReply ConditionEditor::show(int highlighted, int row, const QStringList& courses,
+                                                 const QStringList& classes, const QStringList& teachers) const
+{
+    ShowReply reply;
+    if (highlighted != 1) {
+        reply.message = u"使条件表内高亮显示一行,才能进行回显!"_s;
+        return reply;
+    }
+    reply.accepted = true;
+    reply.captions = QStringList(m_week.cells(), QString());
+    if (row >= 0 && row < m_model.rowCount()) {
+        const StoredCondition& c = m_model.rows().at(row);
+        reply.loaded = true;
+        reply.name = Helpers::valueText(c.name);
+        reply.kind = Helpers::valueText(c.type) == u"教师"_s ? ConditionKind::Teacher : ConditionKind::Course;
+        const QString range = Helpers::valueText(c.range);
+        const QStringList& members = reply.kind == ConditionKind::Teacher ? teachers : classes;
+        for (qsizetype i = 0; i < members.size(); ++i)
+            if (range.contains(u'/' + members[i] + u'/'))
+                reply.range << static_cast<int>(i);
+        if (reply.kind == ConditionKind::Course) {
+            const QString course = Helpers::valueText(c.course);
+            // A single-selection list keeps the last item the stored course contains.
+            for (qsizetype i = 0; i < courses.size(); ++i)
+                if (!courses[i].isEmpty() && course.contains(courses[i]))
+                    reply.course = static_cast<int>(i);
+        }
+        for (int n = 1; n <= m_week.cells(); ++n)
+            reply.captions[n - 1] = Helpers::valueText(c.limits.value(n - 1));
+    }
+    reply.message = u"已将选取的名为 "_s + reply.name
+                    + u"  的条件内容回显到上方条件设置区。可供查看或修改，若对其内进行修改，则修改后须点击[保存]。对回显的条件可点击[回显后条件检查] 检验排课方案是否满足该排课条件。"_s;
+    return reply;
+}
+
+QString ConditionEditor::save(int highlighted, int row, const ConditionDraft& draft, Dialogs& dialogs)
+{
+    if (!dialogs.askYesNo(
+            u"将某一条件选定并回显后若对其条件设置值进行了修改，如果需要保存修改则可进行本操作(新增条件无需此操作)。继续吗？"_s))
+        return {};
+    if (highlighted != 1 || row < 0 || row >= m_model.rowCount())
+        return u"条件表内未选中一行条件。"_s;
+    const QString name = draft.name.trimmed();
+    if (name.isEmpty())
+        return kNoName;
+    if (const QString refusal = ConditionCheck::incompleteMessage(draft, Mode::BeforeAdd); !refusal.isEmpty())
+        return refusal;
+    const qint64 rowId = m_model.rows().at(row).rowId;
+    const Result<bool> taken = m_storage.nameTaken(name, rowId);
+    if (!taken)
+        return taken.error();
+    if (*taken)
+        return kSameName;
+    if (Status s = m_storage.update(rowId, draft, m_week); !s)
+        return u"条件未能保存："_s + s.error();
+    return reload();
+}
+
+QString ConditionEditor::remove(const QVector<int>& rows, Dialogs& dialogs)
+{
+    if (rows.isEmpty())
+        return {};
+    if (!dialogs.askYesNo(u"确认要删除所选的 "_s + u" "_s + QString::number(rows.size()) + u" 行吗?"_s, u"列表编辑"_s))
+        return {};
+    QVector<qint64> ids;
+    for (int row : rows)
+        if (row >= 0 && row < m_model.rowCount())
+            ids << m_model.rows().at(row).rowId;
+    if (Status s = m_storage.remove(ids); !s)
+        return u"条件未能删除："_s + s.error();
+    return reload();
+}
+
+QString ConditionEditor::exportText()
+{
+    const QString path = m_state.AppFolder + QString::fromUtf8(ConditionTextFile::FileName);
+    const Result<QString> done = ConditionTextFile::exportTo(m_storage, path);
+    return done ? *done : done.error();
+}
+
+QStringList ConditionEditor::importText(Dialogs& dialogs)
+{
+    const QString path = dialogs.openFileName(
+        QString(), u"TextFiles (*.txt);;All Files (*.*);;Batch Files (*.bat)"_s);
+    if (path.isEmpty())
+        return {u"未指定文件名！"_s};
+    const Result<ConditionTextFile::ImportReport> report = ConditionTextFile::importFrom(m_storage, path);
+    if (!report)
+        return {report.error()};
+    QStringList messages = ConditionTextFile::importMessages(*report);
+    if (const QString failure = reload(); !failure.isEmpty())
+        messages << failure;
+    return messages;
+}
+
+int ConditionEditor::stepRow(int current, int count, int delta)
+{
+    if (count <= 0)
+        return current;
+    if (delta < 0)
+        return current >= 0 ? current - 1 : current;
+    return current < count ? current + 1 : current;
+}

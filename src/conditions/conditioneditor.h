@@ -1,0 +1,82 @@
+#pragma once
+
+#include "conditions/conditioncheck.h"
+#include "conditions/conditionsmodel.h"
+#include "conditions/conditionstorage.h"
+#include "conditions/timetableplan.h"
+
+#include <QStringList>
+#include <optional>
+
+class Database;
+class Dialogs;
+struct SharedState;
+
+// One session of the conditions window: the lists it offers, the timetables as they stood when
+// it opened, and one call per button. Questions go through Dialogs; messages come back to show.
+class ConditionEditor {
+public:
+    ConditionEditor(Database& db, SharedState& state);
+
+    // Reads the lists and the timetables; lowers the shared CourseCount to the names there are.
+    Status open();
+
+    const Week& week() const { return m_week; }
+    int morningPeriods() const;
+    const QStringList& classItems() const { return m_classes; }
+    const QStringList& courseItems() const { return m_courses; }
+    const QStringList& teacherItems() const { return m_teachers; }
+    QString pickupText() const;
+    ConditionsModel* model() { return &m_model; }
+    const TimetablePlan& plan() const { return m_plan; }
+
+    struct CheckReply {
+        std::optional<ConditionCheck::Outcome> marks;
+        QString message;
+    };
+    CheckReply check(const ConditionDraft& draft, ConditionCheck::Mode mode) const;
+
+    struct AddReply {
+        std::optional<ConditionCheck::Outcome> marks;  // red cells stay red only when the user stopped
+        QString message;
+        int newRow = -1;
+        bool closeWindow = false;
+    };
+    AddReply add(const ConditionDraft& draft, Dialogs& dialogs);
+
+    // A stored row loaded into the editor; indexes refer to the lists the window passed in.
+    struct ShowReply {
+        QString message;
+        bool accepted = false;   // exactly one row highlighted: the editor is cleared
+        bool loaded = false;
+        QString name;
+        ConditionKind kind = ConditionKind::Course;
+        int course = -1;
+        QVector<int> range;
+        QStringList captions;
+    };
+    ShowReply show(int highlighted, int row, const QStringList& courses, const QStringList& classes,
+                   const QStringList& teachers) const;
+
+    // Each returns the message to show, empty when there is none.
+    QString save(int highlighted, int row, const ConditionDraft& draft, Dialogs& dialogs);
+    QString remove(const QVector<int>& rows, Dialogs& dialogs);
+    QString exportText();
+    QStringList importText(Dialogs& dialogs);
+
+    // 上一条件 / 下一条件: rows run from −1 (before the first) to count (past the last).
+    static int stepRow(int current, int count, int delta);
+
+private:
+    QString reload();
+
+    Database& m_db;
+    SharedState& m_state;
+    ConditionStorage m_storage;
+    ConditionsModel m_model;
+    TimetablePlan m_plan;
+    Week m_week;
+    QStringList m_classes;
+    QStringList m_courses;
+    QStringList m_teachers;
+};

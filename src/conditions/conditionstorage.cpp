@@ -1,0 +1,127 @@
+#include "conditions/conditionstorage.h"
+
+#include "platform/database.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QString placeholders(qsizetype n)
+{
+    QStringList marks(n, u"?"_s);
+    return marks.join(u", "_s);
+}
+} // namespace
+
+const QStringList& ConditionStorage::fields()
+{
+    static const QStringList all = [] {
+        QStringList f{u"条件名"_s, u"类型"_s, u"课名"_s, u"范围"_s};
+        for (int i = 1; i <= MaxConditionCells; ++i)
+            f << u"条件值"_s + QString::number(i);
+        return f;
+    }();
+    return all;
+}
+
+Result<QVector<StoredCondition>> ConditionStorage::loadAll() const
+{
+    const Result<RowSet> rows =
+        selectRows(m_db, u"SELECT rowid, "_s + fields().join(u", "_s) + u" FROM 条件 ORDER BY rowid"_s);
+    if (!rows)
+        return Result<QVector<StoredCondition>>::failure(rows.error());
+    QVector<StoredCondition> out;
+    for (const QVariantList& row : rows->rows) {
+        StoredCondition c;
+        c.rowId = row[0].toLongLong();
+        c.name = row[1];
+        c.type = row[2];
+        c.course = row[3];
+        c.range = row[4];
+        c.limits = QVector<QVariant>(row.begin() + 5, row.end());
+        out << c;
+    }
+    return out;
+}
+
+Result<bool> ConditionStorage::nameTaken(const QString& name, qint64 exceptRowId) const
+{
+    const Result<RowSet> rows =
+        selectRows(m_db, u"SELECT rowid FROM 条件 WHERE 条件名 = ? AND rowid <> ?"_s, {name, exceptRowId});
+    if (!rows)
+        return Result<bool>::failure(rows.error());
+    return !rows->rows.isEmpty();
+}
+
+QStringList ConditionStorage::draftFields(const Week& week) const
+{
+    return fields().mid(0, 4 + week.cells());
+}
+
+QVariantList ConditionStorage::draftValues(const ConditionDraft& draft, const Week& week) const
+{
+    const bool course = draft.kind == ConditionKind::Course;
+    QVariantList values{draft.name.trimmed(), kindText(draft.kind),
+                        course ? draft.course.value_or(QString()) : QString(), draft.rangeText()};
+    for (int n = 1; n <= week.cells(); ++n)
+        values << draft.limit(n);
+    return values;
+}
+
+Result<qint64> ConditionStorage::insert(const ConditionDraft& draft, const Week& week) const
+{
+    const QStringList f = draftFields(week);
+    const QString sql =
+        u"INSERT INTO 条件 ("_s + f.join(u", "_s) + u") VALUES ("_s + placeholders(f.size()) + u")"_s;
+    if (Status s = execute(m_db, sql, draftValues(draft, week)); !s)
+        return Result<qint64>::failure(s.error());
+    const Result<RowSet> last = selectRows(m_db, u"SELECT last_insert_rowid()"_s);
+    return last && !last->rows.isEmpty() ? last->rows.first().first().toLongLong() : qint64(-1);
+}
+
+Status ConditionStorage::update(qint64 rowId, const ConditionDraft& draft, const Week& week) const
+{
+    QStringList sets;
+    for (const QString& f : draftFields(week))
+        sets << f + u" = ?"_s;
+    QVariantList values = draftValues(draft, week);
+    values << rowId;
+    return execute(m_db, u"UPDATE 条件 SET "_s + sets.join(u", "_s) + u" WHERE rowid = ?"_s, values);
+}
+
+Status ConditionStorage::remove(const QVector<qint64>& rowIds) const
+{
+    Transaction tx(m_db);
+    for (qint64 id : rowIds)
+        if (Status s = execute(m_db, u"DELETE FROM 条件 WHERE rowid = ?"_s, {id}); !s)
+            return s;
+    if (!tx.commit())
+        return Status::failure(u"删除条件未能写入数据库。"_s);
+    return {};
+}
+
+Status ConditionStorage::appendRows(const QVector<QVariantList>& rows) const
+{
+    Transaction tx(m_db);
+    for (const QVariantList& row : rows) {
+        const QStringList f = fields().mid(0, row.size());
+        const QString sql =
+            u"INSERT INTO 条件 ("_s + f.join(u", "_s) + u") VALUES ("_s + placeholders(f.size()) + u")"_s;
+        if (Status s = execute(m_db, sql, row); !s)
+            return s;
+    }
+    if (!tx.commit())
+        return Status::failure(u"导入的条件未能写入数据库。"_s);
+    return {};
+}
+
+Result<QStringList> ConditionStorage::teacherNames() const
+{
+    const Result<RowSet> rows =
+        selectRows(m_db, u"SELECT 教师名 FROM 教师表 WHERE 教师名 IS NOT NULL ORDER BY 教师名, rowid"_s);
+    if (!rows)
+        return Result<QStringList>::failure(rows.error());
+    QStringList names;
+    for (const QVariantList& row : rows->rows)
+        names << row.first().toString();
+    return names;
+}

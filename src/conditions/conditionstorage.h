@@ -1,0 +1,37 @@
+#pragma once
+
+#include "conditions/condition.h"
+#include "platform/result.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVector>
+
+// The table 条件 read and written by rowid: every value bound, several rows in one transaction.
+class ConditionStorage {
+public:
+    explicit ConditionStorage(QSqlDatabase db) : m_db(std::move(db)) {}
+
+    // The table's fields in stored order: 条件名, 类型, 课名, 范围, 条件值1 … 条件值84.
+    static const QStringList& fields();
+
+    Result<QVector<StoredCondition>> loadAll() const;
+    // Whether a row other than `exceptRowId` carries the name.
+    Result<bool> nameTaken(const QString& name, qint64 exceptRowId = -1) const;
+    // Adds the draft with its name trimmed; only the week's cells are set, the rest keep defaults.
+    Result<qint64> insert(const ConditionDraft& draft, const Week& week) const;
+    Status update(qint64 rowId, const ConditionDraft& draft, const Week& week) const;
+    Status remove(const QVector<qint64>& rowIds) const;
+    // Appends whole rows (texts then limits by field order) in one transaction: all or none.
+    Status appendRows(const QVector<QVariantList>& rows) const;
+    // Teacher names of 教师表 in 教师名 order.
+    Result<QStringList> teacherNames() const;
+
+    QSqlDatabase connection() const { return m_db; }
+
+private:
+    QVariantList draftValues(const ConditionDraft& draft, const Week& week) const;
+    QStringList draftFields(const Week& week) const;
+
+    QSqlDatabase m_db;
+};

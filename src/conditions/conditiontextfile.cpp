@@ -1,0 +1,110 @@
+#include "conditions/conditiontextfile.h"
+
+#include "app/shared/helpers.h"
+#include "conditions/conditionstorage.h"
+#include "platform/textfile.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ConditionTextFile {
+
+namespace {
+constexpr int kTextFields = 4;
+
+// A limit element: empty reads as 0, as the file has always allowed; anything else must be a number.
+std::optional<double> limitValue(const QString& element)
+{
+    const QString text = element.trimmed();
+    if (text.isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+} // namespace
+
+QString formatLine(const StoredCondition& c)
+{
+    QString line = u"*"_s;
+    for (const QVariant& v : {c.name, c.type, c.course, c.range})
+        line += Helpers::valueText(v).trimmed() + u'*';
+    for (const QVariant& v : c.limits)
+        line += Helpers::valueText(v).trimmed() + u'*';
+    return line;
+}
+
+Result<QVariantList> parseLine(const QString& line)
+{
+    const QStringList elements = line.split(u'*');
+    const QString kind = elements.value(2);
+    if (kind != u"课程"_s && kind != u"教师"_s)
+        return Result<QVariantList>::failure(u"类型不是“课程”或“教师”"_s);
+    QVariantList values;
+    for (int k = 1; k <= kTextFields; ++k)
+        values << elements.value(k);
+    // Elements 5 onwards are the limits of cells 1 to 84; the empty element after the last star is none.
+    int last = static_cast<int>(elements.size()) - 1;
+    if (elements.last().isEmpty())
+        --last;
+    last = std::min(last, kTextFields + MaxConditionCells);
+    for (int k = kTextFields + 1; k <= last; ++k) {
+        const std::optional<double> value = limitValue(elements[k]);
+        if (!value)
+            return Result<QVariantList>::failure(u"第 "_s + QString::number(k - kTextFields)
+                                                 + u" 个条件值“"_s + elements[k] + u"”不是数字"_s);
+        values << *value;
+    }
+    return values;
+}
+
+Result<QString> exportTo(const ConditionStorage& storage, const QString& path)
+{
+    const auto rows = storage.loadAll();
+    if (!rows)
+        return Result<QString>::failure(rows.error());
+    if (rows->isEmpty())
+        return Result<QString>::failure(u"当前条件为空，不须存！"_s);
+    QStringList lines;
+    for (const StoredCondition& c : *rows)
+        lines << formatLine(c);
+    if (Status s = TextFile::writeLines(path, lines); !s)
+        return Result<QString>::failure(s.error());
+    return QString(u"已将全部条件以文本形式，保存在 "_s + path + u"  可供查看和下次导入复用。"_s);
+}
+
+Result<ImportReport> importFrom(const ConditionStorage& storage, const QString& path)
+{
+    const Result<QStringList> lines = TextFile::readLines(path);
+    if (!lines)
+        return Result<ImportReport>::failure(lines.error());
+    ImportReport report;
+    QVector<QVariantList> rows;
+    for (qsizetype i = 0; i < lines->size(); ++i) {
+        const QString& line = lines->at(i);
+        if (line.trimmed().isEmpty())
+            continue;
+        const Result<QVariantList> values = parseLine(line);
+        if (!values) {
+            report.skipped << u"第 "_s + QString::number(i + 1) + u" 行"_s + values.error() + u"，未导入。"_s;
+            continue;
+        }
+        rows << *values;
+    }
+    if (Status s = storage.appendRows(rows); !s)
+        return Result<ImportReport>::failure(u"文本条件导入失败，未加入任何条件："_s + s.error());
+    report.added = static_cast<int>(rows.size());
+    return report;
+}
+
+QStringList importMessages(const ImportReport& report)
+{
+    QStringList out;
+    if (report.added > 0)
+        out << u"以导入 "_s + u" "_s + QString::number(report.added)
+                   + u" 条 记录的文本条件 加入当前系统，请务必检查这些条件的正确性和必要性，再决定是否保留使用！"_s;
+    if (!report.skipped.isEmpty())
+        out << u"以下各行不是有效的条件，没有导入：\n"_s + report.skipped.join(u'\n');
+    return out;
+}
+
+} // namespace ConditionTextFile

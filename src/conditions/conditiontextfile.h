@@ -1,0 +1,36 @@
+#pragma once
+
+#include "conditions/condition.h"
+#include "platform/result.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class ConditionStorage;
+
+// The conditions text file: one line per row of 条件, "*" before every field and after the last
+// (条件名, 类型, 课名, 范围, then the 84 limits). Written in GB18030 with CRLF ends.
+namespace ConditionTextFile {
+
+inline constexpr auto FileName = "文本条件.txt";
+
+QString formatLine(const StoredCondition& condition);
+
+// One line read back: the values to store in field order, or why the line is refused.
+// Elements missing at the end of the line leave their fields to the table's defaults.
+Result<QVariantList> parseLine(const QString& line);
+
+struct ImportReport {
+    int added = 0;
+    QStringList skipped;     // one text per refused line, naming its line number
+};
+
+// Writes every row to `path`; the message to show, or why nothing was written.
+Result<QString> exportTo(const ConditionStorage& storage, const QString& path);
+// Adds every acceptable line of `path` in one transaction; a database refusal adds nothing.
+Result<ImportReport> importFrom(const ConditionStorage& storage, const QString& path);
+// The message after an import: the count when rows were added, then the refused lines.
+QStringList importMessages(const ImportReport& report);
+
+} // namespace ConditionTextFile

@@ -1,0 +1,46 @@
+#include "conditions/slotgrid.h"
+
+#include "app/shared/helpers.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace SlotGrid {
+
+std::optional<QString> clickCaption(const QString& caption, Button button, bool modifierHeld)
+{
+    if (modifierHeld) {
+        const double next = Helpers::leadingNumber(caption) + 1;
+        return Helpers::valueText(QVariant(next));
+    }
+    if (button == Button::Left)
+        return u"-1"_s;
+    if (button == Button::Right)
+        return u"0"_s;
+    return std::nullopt;
+}
+
+QVector<int> periodCells(const Week& week, int period)
+{
+    QVector<int> out;
+    for (int d = 1; d <= week.days; ++d)
+        out << week.cellNumber(d, period);
+    return out;
+}
+
+QVector<int> dayCells(const Week& week, int day)
+{
+    QVector<int> out;
+    for (int p = 1; p <= week.periods; ++p)
+        out << week.cellNumber(day, p);
+    return out;
+}
+
+QString dayCaption(int day)
+{
+    static const QString days = u"一二三四五六日一二三四五"_s;
+    return u"周  "_s + (day >= 1 && day <= days.size() ? QString(days[day - 1]) : QString());
+}
+
+} // namespace SlotGrid

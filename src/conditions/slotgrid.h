@@ -1,0 +1,25 @@
+#pragma once
+
+#include "conditions/condition.h"
+
+#include <QString>
+#include <QVector>
+#include <optional>
+
+// The mouse rules of the slot editor: a plain left click sets "-1", a plain right click "0",
+// and any click with Shift, Ctrl or Alt held adds 1 to the caption's leading number.
+namespace SlotGrid {
+
+enum class Button { Left, Right, Other };
+
+// The caption after a click, or nullopt when the click changes nothing.
+std::optional<QString> clickCaption(const QString& caption, Button button, bool modifierHeld);
+
+// The cells a header click reaches: every day of one period, or every period of one day.
+QVector<int> periodCells(const Week& week, int period);
+QVector<int> dayCells(const Week& week, int day);
+
+// Day header caption: "周  " and the day's character.
+QString dayCaption(int day);
+
+} // namespace SlotGrid

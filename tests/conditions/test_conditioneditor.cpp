@@ -1,0 +1,164 @@
+#include "conditionfixture.h"
+
+#include "conditions/conditioneditor.h"
+#include "platform/database.h"
+
+#include "support/scripteddialogs.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ConditionEditorTest : public ConditionPlan {
+protected:
+    ConditionEditorTest() : editor(t.db, state) { EXPECT_TRUE(editor.open().ok()); }
+
+    QStringList storedNames() const
+    {
+        QStringList names;
+        for (const QVariantList& row : selectRows(t.sql(), u"SELECT 条件名 FROM 条件 ORDER BY rowid"_s)->rows)
+            names << row[0].toString();
+        return names;
+    }
+    // A course condition for 英语 over the first two classes, nothing placed to clash with it.
+    ConditionDraft english(const QString& name) const
+    {
+        ConditionDraft d = draft(ConditionKind::Course, {u"高一1"_s, u"高一2"_s}, u"-1"_s, u"英语"_s);
+        d.name = name;
+        d.captions[0] = u"0"_s;
+        d.captions[6] = u"2"_s;
+        d.captions[19] = QString();
+        return d;
+    }
+
+    ScriptedDialogs dialogs;
+    ConditionEditor editor;
+};
+
+} // namespace
+
+TEST_F(ConditionEditorTest, AddWritesAtOnceAndRefusesEmptyBlankAndDuplicateNames)
+{
+    dialogs.answerNo();   // keep the window open
+    const auto first = editor.add(english(u"  英语限  "_s), dialogs);
+    EXPECT_EQ(first.newRow, 0);
+    EXPECT_FALSE(first.closeWindow);
+    EXPECT_EQ(dialogs.lastText(), u"英语限 条件已添加,注意新增条件只有在关闭本窗口之后再进行排课时才有效! 现在关闭本窗口吗? "_s);
+    // Stored without waiting for the window to close: name trimmed, limits of the week only.
+    const RowSet row = selectRows(t.sql(), u"SELECT 条件名, 类型, 课名, 范围, 条件值1, 条件值7, 条件值20, 条件值21, 条件值84 FROM 条件"_s).value();
+    ASSERT_EQ(row.rows.size(), 1);
+    EXPECT_EQ(row.rows[0], (QVariantList{u"英语限"_s, u"课程"_s, u"英语"_s, u"/高一1/高一2/"_s, 0.0, 2.0, 0.0, -1.0, -1.0}));
+
+    struct Case { const char* name; const char* message; };
+    const Case refusals[] = {{"", "条件名尚未编写！"}, {"   ", "条件名尚未编写！"}, {"英语限", "不能和已有的条件同名。"}};
+    for (const Case& c : refusals) {
+        const auto reply = editor.add(english(QString::fromUtf8(c.name)), dialogs);
+        EXPECT_EQ(reply.message, QString::fromUtf8(c.message)) << c.name;
+        EXPECT_EQ(reply.newRow, -1);
+    }
+    EXPECT_EQ(storedNames(), QStringList{u"英语限"_s});
+}
+
+TEST_F(ConditionEditorTest, AddAsksBeforeAddingAConditionTheTimetablesAlreadyBreak)
+{
+    ConditionDraft d = draft(ConditionKind::Course, {u"高一1"_s, u"高一2"_s, u"高一3"_s}, u"2"_s, u"数学"_s);
+    d.name = u"数学限"_s;
+    dialogs.answerNo();
+    const auto stopped = editor.add(d, dialogs);
+    EXPECT_TRUE(stopped.marks->cells[0].exceeded);       // left red for the user to inspect
+    EXPECT_TRUE(stopped.message.isEmpty());
+    EXPECT_TRUE(dialogs.lastText().endsWith(u"继续添加新条件吗？(重要：若添加则须记住要自行修改已排方案里相应的班级课表)"_s));
+    EXPECT_TRUE(storedNames().isEmpty());
+
+    dialogs.answerYes();
+    dialogs.answerYes();  // close the window afterwards
+    const auto added = editor.add(d, dialogs);
+    EXPECT_FALSE(added.marks->cells[0].exceeded);        // colours reset once the user goes on
+    EXPECT_EQ(added.marks->cells[0].tag, u"已排：/高一1/高一2/高一3/"_s);
+    EXPECT_TRUE(added.closeWindow);
+    EXPECT_EQ(storedNames(), QStringList{u"数学限"_s});
+}
+
+TEST_F(ConditionEditorTest, ShowLoadsTheRowIntoTheEditorLists)
+{
+    t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, 条件值1, 条件值2) VALUES ('会', '教师', '', '/张三/王五/', 0, 2)"_s);
+    t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, 条件值1) VALUES ('数', '其他', '数学', '/高一3/高一1/', NULL)"_s);
+    editor.model()->reload(ConditionStorage(t.sql()));
+    const QStringList teachers{u"张三"_s, u"张"_s, u"李四"_s, u"王五"_s};
+
+    EXPECT_EQ(editor.show(2, 0, editor.courseItems(), editor.classItems(), teachers).message,
+              u"使条件表内高亮显示一行,才能进行回显!"_s);
+    const auto meeting = editor.show(1, 0, editor.courseItems(), editor.classItems(), teachers);
+    EXPECT_EQ(meeting.kind, ConditionKind::Teacher);
+    EXPECT_EQ(meeting.range, (QVector<int>{0, 3}));      // "张" is only part of a listed name
+    EXPECT_EQ(meeting.captions.mid(0, 3), (QStringList{u"0"_s, u"2"_s, u"-1"_s}));
+    EXPECT_EQ(meeting.message,
+              u"已将选取的名为 会  的条件内容回显到上方条件设置区。可供查看或修改，若对其内进行修改，则修改后须点击[保存]。对回显的条件可点击[回显后条件检查] 检验排课方案是否满足该排课条件。"_s);
+
+    const auto course = editor.show(1, 1, editor.courseItems(), editor.classItems(), teachers);
+    EXPECT_EQ(course.kind, ConditionKind::Course);       // an unknown kind reads as a course condition
+    EXPECT_EQ(course.course, 1);
+    EXPECT_EQ(course.range, (QVector<int>{0, 2}));       // list order
+    EXPECT_EQ(course.captions[0], QString());             // a null limit shows empty
+
+    const auto none = editor.show(1, -1, editor.courseItems(), editor.classItems(), teachers);
+    EXPECT_FALSE(none.loaded);
+    EXPECT_TRUE(none.message.startsWith(u"已将选取的名为   的条件"_s));
+}
+
+TEST_F(ConditionEditorTest, SaveRewritesTheRowAndRefusesWhatAddRefuses)
+{
+    dialogs.answerNo();
+    editor.add(english(u"甲"_s), dialogs);
+    dialogs.answerNo();
+    editor.add(english(u"乙"_s), dialogs);
+    dialogs.clear();
+
+    struct Case { int highlighted; const char* name; const char* message; };
+    const Case refusals[] = {{2, "乙2", "条件表内未选中一行条件。"}, {1, "  ", "条件名尚未编写！"},
+                             {1, "甲", "不能和已有的条件同名。"}};
+    for (const Case& c : refusals) {
+        dialogs.answerYes();
+        EXPECT_EQ(editor.save(c.highlighted, 1, english(QString::fromUtf8(c.name)), dialogs), QString::fromUtf8(c.message));
+    }
+    EXPECT_EQ(dialogs.asked().first().text,
+              u"将某一条件选定并回显后若对其条件设置值进行了修改，如果需要保存修改则可进行本操作(新增条件无需此操作)。继续吗？"_s);
+
+    ConditionDraft changed = draft(ConditionKind::Teacher, {u"李四"_s}, u"1"_s);
+    changed.name = u"乙改"_s;
+    dialogs.answerYes();
+    EXPECT_EQ(editor.save(1, 1, changed, dialogs), QString());
+    const RowSet row = selectRows(t.sql(), u"SELECT 条件名, 类型, 课名, 范围, 条件值20 FROM 条件 ORDER BY rowid"_s).value();
+    EXPECT_EQ(row.rows[1], (QVariantList{u"乙改"_s, u"教师"_s, QString(), u"/李四/"_s, 1.0}));
+    dialogs.answerYes();
+    EXPECT_EQ(editor.save(1, 1, changed, dialogs), QString());   // its own name is no duplicate
+    dialogs.answerNo();
+    EXPECT_EQ(editor.save(1, 0, changed, dialogs), QString());
+    EXPECT_EQ(storedNames(), (QStringList{u"甲"_s, u"乙改"_s}));
+}
+
+TEST_F(ConditionEditorTest, DeleteAsksForTheHighlightedRows)
+{
+    for (const QString& name : {u"甲"_s, u"乙"_s, u"丙"_s}) {
+        dialogs.answerNo();
+        editor.add(english(name), dialogs);
+    }
+    dialogs.clear();
+    dialogs.answerNo();
+    editor.remove({0, 2}, dialogs);
+    EXPECT_EQ(dialogs.asked().last().text, u"确认要删除所选的  2 行吗?"_s);
+    EXPECT_EQ(dialogs.asked().last().title, u"列表编辑"_s);
+    EXPECT_EQ(storedNames().size(), 3);
+    dialogs.answerYes();
+    EXPECT_EQ(editor.remove({0, 2}, dialogs), QString());
+    EXPECT_EQ(storedNames(), QStringList{u"乙"_s});
+    EXPECT_EQ(editor.model()->rowCount(), 1);
+}
+
+TEST(ConditionEditorStep, StepsStopBeforeTheFirstAndPastTheLastRow)
+{
+    struct Case { int current, count, delta, next; };
+    const Case cases[] = {{0, 3, -1, -1}, {-1, 3, -1, -1}, {-1, 3, 1, 0}, {2, 3, 1, 3}, {3, 3, 1, 3}, {0, 0, 1, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ConditionEditor::stepRow(c.current, c.count, c.delta), c.next);
+}

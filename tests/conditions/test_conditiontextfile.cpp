@@ -1,0 +1,107 @@
+#include "conditionfixture.h"
+
+#include "conditions/conditioneditor.h"
+#include "conditions/conditiontextfile.h"
+#include "platform/database.h"
+#include "platform/textfile.h"
+
+#include "support/scripteddialogs.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ConditionTextFileTest : public ConditionPlan {
+protected:
+    QVector<QVariantList> table() const
+    {
+        return selectRows(t.sql(), u"SELECT "_s + ConditionStorage::fields().join(u", "_s) + u" FROM 条件 ORDER BY rowid"_s)
+            ->rows;
+    }
+    ScriptedDialogs dialogs;
+};
+
+} // namespace
+
+TEST_F(ConditionTextFileTest, ExportThenImportGivesBackEveryLimitOfAFullWeek)
+{
+    state.DaysPerWeek = 7;
+    state.PeriodsPerDay = 12;
+    ConditionEditor editor(t.db, state);
+    ASSERT_TRUE(editor.open().ok());
+    // Every cell different, so a shifted or lost limit shows; 82 to 84 are the cells the old import lost.
+    ConditionDraft course = draft(ConditionKind::Course, {u"高一2"_s, u"高一3"_s}, QString(), u"数学"_s);
+    course.name = u"场地"_s;
+    for (int n = 1; n <= 84; ++n)
+        course.captions[n - 1] = QString::number(n % 5 - 1);
+    course.captions[83] = u"3"_s;
+    ConditionDraft teacher = draft(ConditionKind::Teacher, {u"张三"_s, u"李四"_s}, u"-1"_s);
+    teacher.name = u"行政会"_s;
+    for (const ConditionDraft& d : {course, teacher}) {
+        dialogs.answerYes();   // the course condition breaks the placed lessons; add it all the same
+        dialogs.answerNo();
+        ASSERT_GE(editor.add(d, dialogs).newRow, 0);
+    }
+    const QVector<QVariantList> before = table();
+
+    const QString path = t.folder() + u"文本条件.txt"_s;
+    EXPECT_EQ(editor.exportText(), u"已将全部条件以文本形式，保存在 "_s + path + u"  可供查看和下次导入复用。"_s);
+    const QStringList lines = TextFile::readLines(path).value();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].startsWith(u"*行政会*教师**/张三/李四/*-1*"_s));
+    EXPECT_EQ(lines[0].count(u'*'), 89);
+    QFile raw(path);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(raw.readAll().endsWith("*\r\n"));
+
+    t.exec(u"DELETE FROM 条件"_s);
+    dialogs.clear();
+    dialogs.answerFile(path);
+    EXPECT_EQ(editor.importText(dialogs),
+              QStringList{u"以导入  2 条 记录的文本条件 加入当前系统，请务必检查这些条件的正确性和必要性，再决定是否保留使用！"_s});
+    EXPECT_EQ(table(), before);
+    EXPECT_EQ(editor.model()->rowCount(), 2);
+}
+
+TEST_F(ConditionTextFileTest, MalformedFileChangesNothingAndSaysWhy)
+{
+    ConditionEditor editor(t.db, state);
+    ASSERT_TRUE(editor.open().ok());
+    dialogs.answerFile(QStringLiteral(LUMO_TEST_DATA) + u"/conditions/malformed.txt"_s);
+    const QStringList messages = editor.importText(dialogs);
+    EXPECT_EQ(messages, QStringList{u"以下各行不是有效的条件，没有导入：\n"
+                                    u"第 1 行类型不是“课程”或“教师”，未导入。\n"
+                                    u"第 3 行第 2 个条件值“两”不是数字，未导入。\n"
+                                    u"第 4 行类型不是“课程”或“教师”，未导入。"_s});
+    EXPECT_TRUE(table().isEmpty());
+
+    dialogs.clear();
+    EXPECT_EQ(editor.importText(dialogs), QStringList{u"未指定文件名！"_s});
+    EXPECT_EQ(dialogs.asked().first().text, u"TextFiles (*.txt);;All Files (*.*);;Batch Files (*.bat)"_s);
+}
+
+TEST_F(ConditionTextFileTest, ImportReadsEveryLineAndEmptyTableRefusesExport)
+{
+    ConditionEditor editor(t.db, state);
+    ASSERT_TRUE(editor.open().ok());
+    EXPECT_EQ(editor.exportText(), u"当前条件为空，不须存！"_s);
+    EXPECT_FALSE(QFile::exists(t.folder() + u"文本条件.txt"_s));
+
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i)
+        lines << u"*条件%1*教师**/张三/*1**"_s.arg(i) << QString();
+    lines << u"*坏*课程*数学*/高一1/*x*"_s;
+    const QString path = t.folder() + u"六十.txt"_s;
+    ASSERT_TRUE(TextFile::writeLines(path, lines).ok());
+    dialogs.answerFile(path);
+    const QStringList messages = editor.importText(dialogs);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].startsWith(u"以导入  60 条"_s));
+    EXPECT_TRUE(messages[1].endsWith(u"第 121 行第 1 个条件值“x”不是数字，未导入。"_s));
+    const QVector<QVariantList> rows = table();
+    ASSERT_EQ(rows.size(), 60);
+    // An empty limit element reads as 0; the missing ones keep the table's default.
+    EXPECT_EQ(rows[59].mid(0, 7), (QVariantList{u"条件60"_s, u"教师"_s, QString(), u"/张三/"_s, 1.0, 0.0, -1.0}));
+}
