@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/database.h"
+#include "platform/result.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+class Dialogs;
+struct SharedState;
+
+// The column value operations of the division grid: emptying, zeroing or setting one column and
+// copying it into the shared buffer and pasting it back. Writes never touch the key, 年级 or 班别,
+// never run while the table is locked, and pass every teacher change through the caller's hook.
+class ColumnValues {
+public:
+    // The grid's whole-column selection; -1 on both ends when nothing is selected.
+    struct Selection {
+        int first = -1;
+        int last = -1;
+    };
+    // Writes one teacher cell with the same clean-up as a picker change (the window binds it to
+    // DivisionTable::setCell). true = written, false = the user kept the old teacher.
+    using TeacherWrite = std::function<Result<bool>(qint64 key, int column, const QString& text)>;
+
+    ColumnValues(Database& db, SharedState& state, Dialogs& dialogs);
+
+    // Each returns a failure carrying the message to show; a silent stop (an answer without "/",
+    // a No) is a success that changed nothing.
+    Status emptyColumn(Selection selection, bool locked, const TeacherWrite& writeTeacher);   // 列值全置空
+    Status zeroColumn(Selection selection, bool locked);                                     // 列值全置零
+    Status setRange(Selection selection, bool locked, const TeacherWrite& writeTeacher);      // 指定列值
+    Status copyColumn(Selection selection);                                                  // 全列
+    Status copyRows(Selection selection);                                                    // 指定行
+    Status pasteAll(Selection selection, bool locked, const TeacherWrite& writeTeacher);      // 到全列
+    Status pasteFromRow(Selection selection, bool locked, const TeacherWrite& writeTeacher);  // 到指定行起
+
+    static QString lockedMessage();
+    static QString fixedColumnMessage();
+
+private:
+    // One planned write: the row's key and the value the column gets (null empties it).
+    struct CellWrite {
+        qint64 key = 0;
+        QVariant value;
+    };
+    struct Table {
+        QString field;
+        QVector<qint64> keys;
+        QVariantList cells;
+    };
+
+    Status checkSelection(Selection selection);
+    Status checkWritable(bool locked) const;
+    Result<Table> readColumn(int column) const;
+    Status apply(const Table& table, const QVector<CellWrite>& writes, const TeacherWrite& writeTeacher) const;
+    Status writeTeachers(const Table& table, const QVector<CellWrite>& writes, const TeacherWrite& writeTeacher) const;
+    Status writeNumbers(const Table& table, const QVector<CellWrite>& writes) const;
+    QVariant pasted(const QString& entry) const;
+    QString bufferEntry(int index) const;
+
+    Database& m_db;
+    SharedState& m_state;
+    Dialogs& m_dialogs;
+};

@@ -1,0 +1,157 @@
+#include "division/coursecolumns.h"
+
+#include "app/shared/sharedstate.h"
+#include "division/divisiontable.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+
+#include <QSqlError>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kLocked = u"表格被锁不能进行操作。"_s;
+
+bool sameColumn(const QString& a, const QString& b)
+{
+    // SQLite compares column names without regard to ASCII case.
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool hasColumn(const QStringList& columns, const QString& name)
+{
+    return std::any_of(columns.begin(), columns.end(), [&](const QString& c) { return sameColumn(c, name); });
+}
+
+} // namespace
+
+CourseColumns::CourseColumns(Database& db, SharedState& state, Dialogs& dialogs)
+    : m_db(db)
+    , m_state(state)
+    , m_dialogs(dialogs)
+{
+}
+
+QString CourseColumns::nameRefusal(const QString& name, const QStringList& columns)
+{
+    if (name.size() != 2)
+        return u"要求先在框内输入合法课程名（2个字，不能为空），才能添加到课程名列中。"_s;
+    for (int i = DivisionTable::FirstCourseColumn; i < columns.size(); ++i)
+        if (columns[i] == name)
+            return u"已有该课程！不能再添加: "_s + name;
+    if (SqlIdentifier::quote(name).isEmpty() || SqlIdentifier::quote(name + u'数').isEmpty())
+        return u"课程名“"_s + name + u"”含有引号、空格、分隔符或控制字符，不能作为列名。"_s;
+    for (const QString& fixed : {u"编号"_s, u"年级"_s, u"班别"_s})
+        if (sameColumn(name, fixed) || sameColumn(name + u'数', fixed))
+            return u"课程名不能与编号、年级、班别同名。"_s;
+    if (hasColumn(columns, name) || hasColumn(columns, name + u'数'))
+        return u"分工表中已有同名的列，不能添加课程："_s + name;
+    return {};
+}
+
+Result<QString> CourseColumns::addCourse()
+{
+    const std::optional<QString> name = m_dialogs.input(u"请输入两个汉字的课程名："_s);
+    const Status s = addCourse(name.value_or(QString()));
+    if (!s)
+        return Result<QString>::failure(s.error());
+    return QString();
+}
+
+Status CourseColumns::addCourse(const QString& name)
+{
+    const QStringList columns = m_db.columns(u"设课表"_s);
+    if (const QString refusal = nameRefusal(name, columns); !refusal.isEmpty())
+        return Status::failure(refusal);
+
+    QSqlDatabase sql = m_db.connection();
+    Transaction tx(sql);
+    const QString failed = u"添加课程“"_s + name + u"”失败："_s;
+    Status s = execute(sql, u"ALTER TABLE 设课表 ADD COLUMN "_s + SqlIdentifier::quote(name) + u" VARCHAR(4)"_s);
+    if (s)
+        s = execute(sql, u"ALTER TABLE 设课表 ADD COLUMN "_s + SqlIdentifier::quote(name + u'数') + u" NUMERIC"_s);
+    if (s)
+        s = rebuildCourseTable();
+    if (!s)
+        return Status::failure(failed + s.error());
+    if (!tx.commit())
+        return Status::failure(failed + sql.lastError().text());
+    DivisionTable::reloadCourseState(m_db, m_state);
+    return {};
+}
+
+Result<QString> CourseColumns::dropCourse(int firstColumn, int lastColumn, bool locked)
+{
+    using R = Result<QString>;
+    if (locked)
+        return R::failure(kLocked);
+    if (firstColumn == 1 || firstColumn == 2 || lastColumn == 2)
+        return R::failure(u"表格首列和次首列不能进行删除。"_s);
+    if (lastColumn > firstColumn + 1)
+        return R::failure(u"一次不能删除2列以上。"_s);
+    const QStringList columns = m_db.columns(u"设课表"_s);
+    const bool pair = firstColumn >= 0 && lastColumn >= 0 && lastColumn < columns.size()
+                      && columns[lastColumn] == columns[firstColumn] + u'数';
+    if (!pair || !DivisionTable::isTeacherColumn(firstColumn) || lastColumn != firstColumn + 1)
+        return R::failure(u"选择的列不能接受或未选列。请用鼠标在设课表标题行中拖选两个相邻列（课程列在前,节数列在后；年级列、 班别列不能选）"_s);
+
+    const QString course = columns[firstColumn].trimmed();
+    const QString hours = columns[lastColumn].trimmed();
+    if (!m_dialogs.askYesNo(u"确实要删除 "_s + course + hours + u" 两列吗？"_s))
+        return R::failure(QString());
+
+    QSqlDatabase sql = m_db.connection();
+    Transaction tx(sql);
+    Status s = execute(sql, u"ALTER TABLE 设课表 DROP COLUMN "_s + SqlIdentifier::quote(columns[firstColumn]));
+    if (s)
+        s = execute(sql, u"ALTER TABLE 设课表 DROP COLUMN "_s + SqlIdentifier::quote(columns[lastColumn]));
+    if (s)
+        s = removeLessons(course);
+    if (s)
+        s = rebuildCourseTable();
+    if (s && !tx.commit())
+        s = Status::failure(sql.lastError().text());
+    if (!s)
+        return R::failure(u"删除课程“"_s + course + u"”失败，分工表未作改动："_s + s.error());
+    DivisionTable::reloadCourseState(m_db, m_state);
+    DivisionTable::reloadClassState(m_db, m_state);
+    return u"已完成删除。"_s;
+}
+
+// Lessons of the course leave 班级课表 (course and teacher cells) and 教师课表; its assignments go.
+Status CourseColumns::removeLessons(const QString& course) const
+{
+    const QSqlDatabase sql = m_db.connection();
+    const int days = qBound(0, m_state.DaysPerWeek, 7);
+    for (int d = 0; d < days; ++d) {
+        const QString day = SqlIdentifier::quote(DivisionTable::dayColumns()[d]);
+        const QString teacherDay = SqlIdentifier::quote(DivisionTable::teacherDayColumns()[d]);
+        Status s = execute(sql,
+                           u"UPDATE 班级课表 SET "_s + day + u" = '', "_s + teacherDay + u" = '' WHERE instr("_s + day
+                               + u", ?) > 0"_s,
+                           {course});
+        if (s)
+            s = execute(sql, u"UPDATE 教师课表 SET "_s + day + u" = '' WHERE instr("_s + day + u", ?) > 0"_s,
+                        QVariantList{QString(u"."_s + course)});
+        if (!s)
+            return s;
+    }
+    return execute(sql, u"DELETE FROM 任课表 WHERE trim(课程) = ?"_s, {course});
+}
+
+// 课程表 lists the courses in the column order of 设课表.
+Status CourseColumns::rebuildCourseTable() const
+{
+    const QSqlDatabase sql = m_db.connection();
+    const QStringList columns = m_db.columns(u"设课表"_s);
+    if (Status s = execute(sql, u"DELETE FROM 课程表"_s); !s)
+        return s;
+    for (int c = DivisionTable::FirstCourseColumn; c < columns.size(); c += 2) {
+        if (columns[c].trimmed().isEmpty())
+            continue;
+        if (Status s = execute(sql, u"INSERT INTO 课程表 (课程名) VALUES (?)"_s, {columns[c]}); !s)
+            return s;
+    }
+    return {};
+}

@@ -1,0 +1,66 @@
+#include "division/divisionpickers.h"
+
+#include "app/shared/helpers.h"
+#include "division/divisiontable.h"
+#include "platform/database.h"
+
+using namespace Qt::StringLiterals;
+using Helpers::valueText;
+
+namespace DivisionPickers {
+
+Kind kindFor(int column)
+{
+    if (column == DivisionTable::GradeColumn)
+        return Kind::Grade;
+    if (column > 0 && column % 2 == 0)
+        return Kind::Hours;
+    if (DivisionTable::isTeacherColumn(column))
+        return Kind::Teacher;
+    return Kind::None;
+}
+
+QStringList grades(const Database& db)
+{
+    QStringList names;
+    const Result<RowSet> rows = selectRows(db.connection(), u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s);
+    if (rows)
+        for (const QVariantList& row : rows->rows)
+            names << valueText(row[0]).trimmed();
+    return names;
+}
+
+QStringList hours()
+{
+    QStringList items;
+    for (int i = 1; i <= 15; ++i)
+        items << QString::number(i);
+    return items;
+}
+
+QStringList teachersFor(const Database& db, const QString& grade)
+{
+    QStringList names;
+    const Result<RowSet> rows = selectRows(db.connection(), u"SELECT 教师名, 年级 FROM 教师表 ORDER BY rowid"_s);
+    if (!rows)
+        return names;
+    const QString wanted = grade.trimmed();
+    for (const QVariantList& row : rows->rows) {
+        const QString g = valueText(row[1]).trimmed();
+        if (g == wanted || g == u"跨级"_s || g.isEmpty())
+            names << valueText(row[0]).trimmed();
+    }
+    return names;
+}
+
+QStringList teacherList(const Database& db)
+{
+    QStringList names;
+    const Result<RowSet> rows = selectRows(db.connection(), u"SELECT 教师名 FROM 教师表 ORDER BY 教师名"_s);
+    if (rows)
+        for (const QVariantList& row : rows->rows)
+            names << valueText(row[0]);
+    return names;
+}
+
+} // namespace DivisionPickers

@@ -1,0 +1,228 @@
+#include "division/divisionrowseditor.h"
+
+#include "app/shared/helpers.h"
+#include "app/shared/sharedstate.h"
+#include "division/divisiontable.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+
+#include <QSqlError>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using Helpers::valueText;
+
+namespace {
+
+const QString kDeleted = u"已完成删除。"_s;
+const QString kFull = u"分工表已有150个班级，不能再添加。"_s;
+
+Result<QString> quiet()
+{
+    return Result<QString>::failure(QString());
+}
+
+} // namespace
+
+DivisionRowsEditor::DivisionRowsEditor(Database& db, SharedState& state, Dialogs& dialogs)
+    : m_db(db)
+    , m_state(state)
+    , m_dialogs(dialogs)
+{
+}
+
+Status DivisionRowsEditor::appendRow(const QVariant& grade, const QVariant& label)
+{
+    const Status s = execute(m_db.connection(), u"INSERT INTO 设课表 (年级, 班别) VALUES (?, ?)"_s, {grade, label});
+    if (!s)
+        return Status::failure(u"添加行失败："_s + s.error());
+    DivisionTable::reloadClassState(m_db, m_state);
+    return {};
+}
+
+Result<int> DivisionRowsEditor::addRow()
+{
+    const Result<RowSet> rows = DivisionTable(m_db, m_state).read();
+    if (!rows)
+        return Result<int>::failure(rows.error());
+    const int n = static_cast<int>(rows->rows.size()) + 1;
+    if (n > DivisionTable::MaxClasses)
+        return Result<int>::failure(kFull);
+    if (Status s = appendRow(u"待定"_s, QString::number(n + 1)); !s)
+        return Result<int>::failure(s.error());
+    return n - 1;
+}
+
+Result<QString> DivisionRowsEditor::addClass()
+{
+    const std::optional<QString> answer = m_dialogs.input(
+        u"请在下栏输入要添加的年级（两个汉字）和班别:（二者用/符分隔开来，例如：高一/5）\n"_s);
+    const Status s = addClass(answer.value_or(QString()));
+    if (!s)
+        return Result<QString>::failure(s.error());
+    return QString();
+}
+
+Status DivisionRowsEditor::addClass(const QString& answer)
+{
+    if (!answer.contains(u'/'))
+        return Status::failure(u"年级和班别输入不合法。"_s);
+    const QStringList parts = answer.split(u'/');
+    const QString grade = parts[0];
+    const QString label = parts.value(1);
+    if (grade.size() != 2)
+        return Status::failure(u"年级不能为空也不能超过2个字的长度。"_s);
+    if (label.size() > 3)
+        return Status::failure(u"班别输入不合法！"_s);
+    const Result<RowSet> rows = DivisionTable(m_db, m_state).read();
+    if (!rows)
+        return Status::failure(rows.error());
+    if (rows->rows.size() >= DivisionTable::MaxClasses)
+        return Status::failure(kFull);
+    return appendRow(grade, label);
+}
+
+Result<QString> DivisionRowsEditor::deleteRow(bool locked, int currentRow, const QList<int>& selectedRows)
+{
+    const Result<RowSet> rows = DivisionTable(m_db, m_state).read();
+    if (!rows)
+        return Result<QString>::failure(rows.error());
+    const auto inRange = [&](int r) { return r >= 0 && r < rows->rows.size(); };
+    if (locked && !inRange(currentRow))
+        return quiet();
+    if (locked) {
+        const QVariantList& row = rows->rows[currentRow];
+        const QString name = valueText(row[DivisionTable::GradeColumn]) + valueText(row[DivisionTable::LabelColumn]);
+        if (!name.isEmpty()) {
+            if (!m_dialogs.askYesNo(u"当前分工表因为系统已开始排课而被锁定，确实要删除分工表内 "_s + name
+                                    + u" 一行吗？(注意：该行是由行首黑色三角标记的！)"_s))
+                return quiet();
+            return deleteByKey(row[0].toLongLong(), DivisionTable::className(row));
+        }
+    }
+    if (selectedRows.size() != 1 || !inRange(selectedRows.first()))
+        return Result<QString>::failure(u"一次只允许删一行。"_s);
+    if (!m_dialogs.askYesNo(u"确认要删除所选的 1 行吗?(该操作会同步地删除当前班级课表和教师课表内相关联的所有内容，请慎重！)"_s,
+                            u"列表编辑"_s))
+        return quiet();
+    const QVariantList& row = rows->rows[selectedRows.first()];
+    return deleteByKey(row[0].toLongLong(), DivisionTable::className(row));
+}
+
+Result<QString> DivisionRowsEditor::deleteClass(bool locked)
+{
+    using R = Result<QString>;
+    if (!locked)
+        return R::failure(u"当前状态为解锁状态，不建议使用【更新】菜单,建议直接操作编辑【添加行】!"_s);
+    QString list;
+    for (int i = 1; i <= m_state.ClassCount; ++i)
+        list += QString::number(i) + u"--"_s + m_state.ClassNames.value(i) + u'\n';
+    const std::optional<QString> answer =
+        m_dialogs.input(u"请输入要删去的班级名前的数字:\n"_s + list, u"输入班级"_s);
+    const double v = Helpers::leadingNumber(answer.value_or(QString()));
+    if (v > m_state.ClassCount + 1 || v < 0)
+        return R::failure(u"输入班级不合法！"_s);
+    const int k = static_cast<int>(std::nearbyint(v)); // halves go to the even neighbour
+    const QString name = m_state.ClassNames.value(k).trimmed();
+    if (k < 1 || k > m_state.ClassCount || name.isEmpty())
+        return R::failure(u"指定的班级名不存在！"_s);
+    if (!m_dialogs.askYesNo(u"确实要删除班级"_s + name + u" 吗？"_s))
+        return quiet();
+
+    const Result<RowSet> rows = DivisionTable(m_db, m_state).read();
+    if (!rows)
+        return R::failure(rows.error());
+    for (const QVariantList& row : rows->rows)
+        if (DivisionTable::className(row) == name)
+            return deleteByKey(row[0].toLongLong(), name);
+    return R::failure(u"分工表中找不到班级"_s + name + u"，没有删除任何内容。"_s);
+}
+
+Result<QString> DivisionRowsEditor::deleteByKey(qint64 key, const QString& className)
+{
+    QSqlDatabase sql = m_db.connection();
+    Transaction tx(sql);
+    Status s = execute(sql, u"DELETE FROM 设课表 WHERE 编号 = ?"_s, {key});
+    // A class that still has another row keeps its timetables.
+    const Result<RowSet> rest = DivisionTable(m_db, m_state).read();
+    bool stillThere = !rest;
+    if (rest)
+        for (const QVariantList& row : rest->rows)
+            stillThere = stillThere || DivisionTable::className(row) == className;
+    if (s && !className.isEmpty() && !stillThere)
+        s = removeClassTraces(className);
+    if (s && !tx.commit())
+        s = Status::failure(sql.lastError().text());
+    if (!s)
+        return Result<QString>::failure(u"删除失败，分工表未作改动："_s + s.error());
+    DivisionTable::reloadClassState(m_db, m_state);
+    return kDeleted;
+}
+
+// The class's timetable and assignments go; its lessons in the teacher timetables are emptied,
+// and teacher rows left with no lesson text at all are dropped.
+Status DivisionRowsEditor::removeClassTraces(const QString& className) const
+{
+    const QSqlDatabase sql = m_db.connection();
+    Status s = execute(sql, u"DELETE FROM 班级课表 WHERE trim(班级) = ?"_s, {className});
+    if (s)
+        s = execute(sql, u"DELETE FROM 任课表 WHERE trim(班级名) = ?"_s, {className});
+    const int days = qBound(0, m_state.DaysPerWeek, 7);
+    QStringList allNull;
+    for (int d = 0; s && d < days; ++d) {
+        const QString day = SqlIdentifier::quote(DivisionTable::dayColumns()[d]);
+        s = execute(sql, u"UPDATE 教师课表 SET "_s + day + u" = '' WHERE instr("_s + day + u", ?) > 0"_s,
+                    QVariantList{QString(className + u'.')});
+        allNull << day + u" IS NULL"_s;
+    }
+    // With no week entered there is no day to test, and an empty test would match every row.
+    if (s && !allNull.isEmpty())
+        s = execute(sql, u"DELETE FROM 教师课表 WHERE "_s + allNull.join(u" AND "_s));
+    return s;
+}
+
+Result<int> DivisionRowsEditor::moveRow(int currentRow, int delta, bool locked, bool anySelected)
+{
+    using R = Result<int>;
+    if (locked)
+        return R::failure(u"表格被锁不能进行操作。"_s);
+    const Result<RowSet> rows = DivisionTable(m_db, m_state).read();
+    if (!rows)
+        return R::failure(rows.error());
+    if (rows->rows.isEmpty())
+        return R::failure(QString());
+    if (!anySelected)
+        return R::failure(delta < 0 ? u"须先选定表内需要上移的一行。"_s : u"须先选定表内需要下移的一行。"_s);
+    const int other = currentRow + delta;
+    if (currentRow < 0 || currentRow >= rows->rows.size() || other < 0 || other >= rows->rows.size())
+        return R::failure(QString());
+
+    QStringList assignments;
+    for (int f = 1; f < rows->fields.size(); ++f) {
+        const QString quoted = SqlIdentifier::quote(rows->fields[f]);
+        if (quoted.isEmpty())
+            return R::failure(u"列名“"_s + rows->fields[f] + u"”不合法，不能移动行。"_s);
+        assignments << quoted + u" = ?"_s;
+    }
+    // Keys stay where they are: the contents change places, and with them the class order.
+    const auto contents = [&](const QVariantList& row) {
+        QVariantList values;
+        for (int f = 1; f < row.size(); ++f)
+            values << (row[f].isNull() ? (DivisionTable::isHoursColumn(f) ? QVariant(0) : QVariant(u""_s)) : row[f]);
+        return values;
+    };
+    const QVariantList& a = rows->rows[currentRow];
+    const QVariantList& b = rows->rows[other];
+    const QString update = u"UPDATE 设课表 SET "_s + assignments.join(u", "_s) + u" WHERE 编号 = ?"_s;
+    QSqlDatabase sql = m_db.connection();
+    Transaction tx(sql);
+    Status s = execute(sql, update, contents(b) << a[0]);
+    if (s)
+        s = execute(sql, update, contents(a) << b[0]);
+    if (s && !tx.commit())
+        s = Status::failure(sql.lastError().text());
+    if (!s)
+        return R::failure(u"移动行失败："_s + s.error());
+    DivisionTable::reloadClassState(m_db, m_state);
+    return other;
+}

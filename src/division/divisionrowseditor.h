@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QList>
+#include <QString>
+
+class Database;
+class Dialogs;
+struct SharedState;
+
+// Adds, deletes and reorders the class rows of 设课表. A deletion takes the deleted class's
+// timetables and assignments with it, and nothing of any other class; every change rebuilds the
+// class state. Each operation returns the message to show; a failure with an empty text stops
+// quietly, as a declined question does.
+class DivisionRowsEditor {
+public:
+    DivisionRowsEditor(Database& db, SharedState& state, Dialogs& dialogs);
+
+    // Appends a placeholder row 待定 with 班别 = row count + 1; the value is the new row's index.
+    Result<int> addRow();
+    // Asks for 年级/班别 and appends that class.
+    Result<QString> addClass();
+    Status addClass(const QString& answer);
+    // " 删除行": the current row while locked (when it names a class), else the one selected row.
+    Result<QString> deleteRow(bool locked, int currentRow, const QList<int>& selectedRows);
+    // "删除班级": asks for the class's number in the class list; only while locked.
+    Result<QString> deleteClass(bool locked);
+    // Swaps the current row with its neighbour (delta -1 up, +1 down); the value is the row
+    // that now holds the moved class.
+    Result<int> moveRow(int currentRow, int delta, bool locked, bool anySelected);
+
+private:
+    Result<QString> deleteByKey(qint64 key, const QString& className);
+    Status appendRow(const QVariant& grade, const QVariant& label);
+    Status removeClassTraces(const QString& className) const;
+
+    Database& m_db;
+    SharedState& m_state;
+    Dialogs& m_dialogs;
+};

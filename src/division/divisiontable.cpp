@@ -1,0 +1,211 @@
+#include "division/divisiontable.h"
+
+#include "app/shared/helpers.h"
+#include "app/shared/sharedstate.h"
+#include "app/shared/stateloader.h"
+
+#include <QSqlError>
+
+using namespace Qt::StringLiterals;
+using Helpers::valueText;
+
+namespace {
+
+const QString kTable = u"设课表"_s;
+
+// Marks put in front of a teacher's name are not part of the name the timetables hold.
+QString bareTeacher(const QString& cell)
+{
+    QString name = cell.trimmed();
+    while (name.startsWith(u'【'))
+        name.remove(0, 1);
+    return name.trimmed();
+}
+
+int weekDays(const SharedState& state)
+{
+    return qBound(0, state.DaysPerWeek, 7);
+}
+
+} // namespace
+
+DivisionTable::DivisionTable(Database& db, SharedState& state)
+    : m_db(db)
+    , m_state(state)
+{
+}
+
+Result<RowSet> DivisionTable::read() const
+{
+    return selectRows(m_db.connection(), u"SELECT * FROM 设课表 ORDER BY rowid"_s);
+}
+
+QString DivisionTable::className(const QVariantList& row)
+{
+    return valueText(row.value(GradeColumn)).trimmed() + valueText(row.value(LabelColumn)).trimmed();
+}
+
+const QStringList& DivisionTable::dayColumns()
+{
+    static const QStringList days{u"周一"_s, u"周二"_s, u"周三"_s, u"周四"_s, u"周五"_s, u"周六"_s, u"周日"_s};
+    return days;
+}
+
+const QStringList& DivisionTable::teacherDayColumns()
+{
+    static const QStringList days{u"师一"_s, u"师二"_s, u"师三"_s, u"师四"_s, u"师五"_s, u"师六"_s, u"师日"_s};
+    return days;
+}
+
+Result<RowSet> DivisionTable::readRow(qint64 key) const
+{
+    return selectRows(m_db.connection(), u"SELECT * FROM 设课表 WHERE 编号 = ?"_s, {key});
+}
+
+Result<QVariant> DivisionTable::storedValue(int column, const QString& text) const
+{
+    if (isTeacherColumn(column)) {
+        const QString name = text.trimmed();
+        if (name.size() > TeacherNameLength)
+            return Result<QVariant>::failure(u"任课教师名不能超过4个字。"_s);
+        return name.isEmpty() ? QVariant() : QVariant(name);
+    }
+    if (isHoursColumn(column)) {
+        const QString t = text.trimmed();
+        if (t.isEmpty())
+            return QVariant();
+        bool ok = false;
+        const double hours = t.toDouble(&ok);
+        if (!ok || hours < 0)
+            return Result<QVariant>::failure(u"节数必须是不小于0的数字。"_s);
+        return QVariant(hours);
+    }
+    return QVariant(text);
+}
+
+Result<bool> DivisionTable::setCell(qint64 key, int column, const QString& text, const Confirm& confirm)
+{
+    const Result<RowSet> table = readRow(key);
+    if (!table)
+        return Result<bool>::failure(table.error());
+    if (table->rows.isEmpty() || column <= 0 || column >= table->fields.size())
+        return Result<bool>::failure(u"该单元格已不在分工表中。"_s);
+    const QString quoted = SqlIdentifier::quote(table->fields[column]);
+    if (quoted.isEmpty())
+        return Result<bool>::failure(u"列名“"_s + table->fields[column] + u"”不合法，不能写入。"_s);
+    const Result<QVariant> value = storedValue(column, text);
+    if (!value)
+        return Result<bool>::failure(value.error());
+
+    const QVariantList& row = table->rows.first();
+    const QVariant before = row[column];
+    std::optional<TeacherChange> change;
+    // A null cell never had a teacher; an empty one counts as the old value, as it always has.
+    if (isTeacherColumn(column) && !before.isNull() && bareTeacher(valueText(before)) != bareTeacher(text))
+        change = TeacherChange{className(row), table->fields[column], bareTeacher(valueText(before)),
+                               bareTeacher(text)};
+
+    if (change && !change->className.isEmpty()) {
+        const Result<int> placed = placedLessons(*change);
+        if (!placed)
+            return Result<bool>::failure(placed.error());
+        if (*placed > 0 && confirm
+            && !confirm(u"班级课表和教师课表中已排有 "_s + change->className + u" 的 "_s + change->course
+                        + u" 课，更改任课教师将删去这些已排的课节，现在更改吗？"_s))
+            return false;
+    }
+
+    QSqlDatabase sql = m_db.connection();
+    Transaction tx(sql);
+    if (!tx.started())
+        return Result<bool>::failure(u"无法开始写入："_s + sql.lastError().text());
+    if (Status s = execute(sql, u"UPDATE 设课表 SET "_s + quoted + u" = ? WHERE 编号 = ?"_s, {value.value(), key}); !s)
+        return Result<bool>::failure(s.error());
+    if (change && !change->className.isEmpty())
+        if (Status s = carryTeacherChange(*change); !s)
+            return Result<bool>::failure(s.error());
+    if (!tx.commit())
+        return Result<bool>::failure(u"写入分工表失败："_s + sql.lastError().text());
+    if (column == GradeColumn || column == LabelColumn)
+        reloadClassState(m_db, m_state);
+    return true;
+}
+
+Result<int> DivisionTable::placedLessons(const TeacherChange& change) const
+{
+    int count = 0;
+    const QString lesson = change.className + u'.' + change.course;
+    for (int d = 0; d < weekDays(m_state); ++d) {
+        const QString day = SqlIdentifier::quote(dayColumns()[d]);
+        const Result<RowSet> inClass = selectRows(
+            m_db.connection(), u"SELECT count(*) FROM 班级课表 WHERE trim(班级) = ? AND "_s + day + u" = ?"_s,
+            {change.className, change.course});
+        const Result<RowSet> inTeacher = selectRows(
+            m_db.connection(), u"SELECT count(*) FROM 教师课表 WHERE 教师 = ? AND "_s + day + u" = ?"_s,
+            {change.oldTeacher, lesson});
+        if (!inClass || !inTeacher)
+            return Result<int>::failure(inClass ? inTeacher.error() : inClass.error());
+        count += inClass->rows.first().first().toInt() + inTeacher->rows.first().first().toInt();
+    }
+    return count;
+}
+
+// The old teacher's lessons of this class and course leave both timetables; the assignment passes
+// to the new teacher, or goes when the cell was emptied.
+Status DivisionTable::carryTeacherChange(const TeacherChange& change) const
+{
+    const QSqlDatabase sql = m_db.connection();
+    const QString lesson = change.className + u'.' + change.course;
+    for (int d = 0; d < weekDays(m_state); ++d) {
+        const QString day = SqlIdentifier::quote(dayColumns()[d]);
+        const QString teacherDay = SqlIdentifier::quote(teacherDayColumns()[d]);
+        if (Status s = execute(sql, u"UPDATE 教师课表 SET "_s + day + u" = '' WHERE 教师 = ? AND "_s + day + u" = ?"_s,
+                               {change.oldTeacher, lesson});
+            !s)
+            return s;
+        if (Status s = execute(sql,
+                               u"UPDATE 班级课表 SET "_s + day + u" = '', "_s + teacherDay
+                                   + u" = '' WHERE trim(班级) = ? AND "_s + day + u" = ?"_s,
+                               {change.className, change.course});
+            !s)
+            return s;
+    }
+    if (change.newTeacher.isEmpty())
+        return execute(sql, u"DELETE FROM 任课表 WHERE trim(班级名) = ? AND trim(课程) = ?"_s,
+                       {change.className, change.course});
+    return execute(sql,
+                   u"UPDATE 任课表 SET 教师 = ? WHERE rowid = (SELECT rowid FROM 任课表 WHERE trim(班级名) = ? AND "
+                   u"trim(课程) = ? ORDER BY rowid LIMIT 1) AND trim(教师) = ?"_s,
+                   {change.newTeacher, change.className, change.course, change.oldTeacher});
+}
+
+void DivisionTable::reloadClassState(const Database& db, SharedState& state)
+{
+    StateLoader::loadClasses(db, state);
+    const Result<RowSet> rows = selectRows(db.connection(), u"SELECT * FROM 设课表 ORDER BY rowid"_s);
+    if (!rows)
+        return;
+    state.ClassCount = static_cast<int>(rows->rows.size());
+    state.ClassNames = QStringList{QString()};
+    state.ClassList = u"/"_s;
+    for (int i = 0; i < rows->rows.size(); ++i) {
+        const QString name = className(rows->rows[i]);
+        state.ClassList += name + u'/';
+        if (i < SharedState::MaxNamedClasses)
+            state.ClassNames << name;
+    }
+    if (rows->rows.isEmpty()) {
+        // The loader keeps its old copy of an empty table; an emptied table must not look full.
+        state.DivisionFields = rows->fields;
+        state.DivisionRows = QVector<QVariantList>(rows->fields.size());
+        state.ClassWeeklyPeriods = QVector<int>(1, 0);
+    }
+}
+
+void DivisionTable::reloadCourseState(const Database& db, SharedState& state)
+{
+    StateLoader::loadCourseColumns(db, state);
+    const Result<RowSet> count = selectRows(db.connection(), u"SELECT count(*) FROM 课程表"_s);
+    if (count && !count->rows.isEmpty())
+        state.CourseCount = count->rows.first().first().toInt();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/database.h"
+#include "platform/result.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct SharedState;
+
+// The division-of-labour table 设课表: one row per class (key, 年级, 班别), then a teacher column
+// and an hours column per course. Rows are read in record order; a cell write carries a teacher
+// change into the timetables and the assignments in the same transaction.
+class DivisionTable {
+public:
+    static constexpr int GradeColumn = 1;
+    static constexpr int LabelColumn = 2;
+    static constexpr int FirstCourseColumn = 3;
+    static constexpr int TeacherNameLength = 4;
+    static constexpr int MaxClasses = 150;
+
+    // Asked before a teacher change takes placed lessons out of the timetables; true goes on.
+    using Confirm = std::function<bool(const QString& question)>;
+
+    DivisionTable(Database& db, SharedState& state);
+
+    Result<RowSet> read() const;
+    // The one row with this key (no row when it is gone).
+    Result<RowSet> readRow(qint64 key) const;
+
+    static bool isTeacherColumn(int column) { return column > 2 && column % 2 == 1; }
+    static bool isHoursColumn(int column) { return column > 3 && column % 2 == 0; }
+    // Trimmed 年级 followed by trimmed 班别.
+    static QString className(const QVariantList& row);
+
+    // Writes one cell of the row with this key. true when written, false when the user kept the
+    // old teacher; a refusal or a failed write comes back as the message, with nothing changed.
+    Result<bool> setCell(qint64 key, int column, const QString& text, const Confirm& confirm);
+
+    // The class state (ClassCount, ClassNames, ClassList, the snapshot) rebuilt from the table.
+    static void reloadClassState(const Database& db, SharedState& state);
+    // CourseNames, CourseList from the columns, CourseCount from 课程表.
+    static void reloadCourseState(const Database& db, SharedState& state);
+
+    // The day columns 周一.. and 师一.. of the timetables, day 1 at index 0.
+    static const QStringList& dayColumns();
+    static const QStringList& teacherDayColumns();
+
+private:
+    struct TeacherChange {
+        QString className;
+        QString course;
+        QString oldTeacher;
+        QString newTeacher;
+    };
+    Result<QVariant> storedValue(int column, const QString& text) const;
+    Result<int> placedLessons(const TeacherChange& change) const;
+    Status carryTeacherChange(const TeacherChange& change) const;
+
+    Database& m_db;
+    SharedState& m_state;
+};

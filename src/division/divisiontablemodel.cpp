@@ -1,0 +1,93 @@
+#include "division/divisiontablemodel.h"
+
+#include "app/shared/helpers.h"
+#include "platform/dialogs.h"
+
+using namespace Qt::StringLiterals;
+
+DivisionTableModel::DivisionTableModel(Database& db, SharedState& state, Dialogs& dialogs, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_table(db, state)
+    , m_dialogs(dialogs)
+{
+    reload();
+}
+
+void DivisionTableModel::reload()
+{
+    beginResetModel();
+    Result<RowSet> rows = m_table.read();
+    m_rows = rows ? rows.value() : RowSet{};
+    endResetModel();
+}
+
+int DivisionTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.rows.size());
+}
+
+int DivisionTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.fields.size());
+}
+
+QString DivisionTableModel::text(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.rows.size() || column < 0 || column >= m_rows.fields.size())
+        return {};
+    return Helpers::valueText(m_rows.rows[row][column]);
+}
+
+QVariant DivisionTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return text(index.row(), index.column());
+}
+
+QVariant DivisionTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return m_rows.fields.value(section);
+    return {};
+}
+
+Qt::ItemFlags DivisionTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    // The key is the database's own.
+    if (index.isValid() && index.column() > 0)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DivisionTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || index.column() == 0)
+        return false;
+    const QString newText = value.toString();
+    if (newText == text(index.row(), index.column()))
+        return true;
+    const qint64 key = m_rows.rows[index.row()][0].toLongLong();
+    const Result<bool> written = m_table.setCell(key, index.column(), newText,
+                                                 [this](const QString& q) { return m_dialogs.askYesNo(q); });
+    if (!written) {
+        m_dialogs.message(written.error());
+        return false;
+    }
+    rereadRow(index.row());
+    return written.value();
+}
+
+void DivisionTableModel::rereadRow(int row)
+{
+    const Result<RowSet> fresh = m_table.readRow(m_rows.rows[row][0].toLongLong());
+    if (!fresh || fresh->rows.isEmpty() || fresh->fields != m_rows.fields) {
+        reload();
+        return;
+    }
+    m_rows.rows[row] = fresh->rows.first();
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}

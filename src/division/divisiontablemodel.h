@@ -1,0 +1,36 @@
+#pragma once
+
+#include "division/divisiontable.h"
+
+#include <QAbstractTableModel>
+
+class Dialogs;
+
+// The grid's view of 设课表: one column per field in field order (captions = field names), rows in
+// record order. An edit goes through DivisionTable, which asks before taking placed lessons out
+// and refuses what the column cannot hold; the refusal is shown and the cell keeps its value.
+class DivisionTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    DivisionTableModel(Database& db, SharedState& state, Dialogs& dialogs, QObject* parent = nullptr);
+
+    // Reads the table again, its columns included.
+    void reload();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    QStringList fields() const { return m_rows.fields; }
+    QString text(int row, int column) const;
+
+private:
+    void rereadRow(int row);
+
+    DivisionTable m_table;
+    Dialogs& m_dialogs;
+    RowSet m_rows;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class Database;
+
+// The edit lock of the division table. The lock itself is the grid's enabled flag and is never
+// stored; this says what a press of the lock entry does and whether unlocking is allowed.
+namespace EditLock {
+
+// The caption the entry shows when the editor opens; its first press locks.
+QString initialCaption();
+QString lockedCaption();   // "解锁": the table is locked, a press unlocks
+QString unlockedCaption(); // "加锁"
+
+// A press locks unless the caption reads "解锁".
+bool pressLocks(const QString& caption);
+// Empty when the table may be unlocked; the refusal while 班级课表 holds scheduled lessons
+// (the rule of UnlockCheck, shared with the other entries that unlock).
+QString unlockRefusal(const Database& db);
+
+} // namespace EditLock

@@ -1,0 +1,127 @@
+// The menu bar of the division editor. Entries whose commands are not part of this window yet
+// stand in place, disabled, so the bar reads as the clerk knows it.
+#include "division/ui/frmeditin.h"
+
+#include "division/editlock.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+QAction* FrmEditIn::entry(QMenu* menu, const QString& caption, const QString& name, void (FrmEditIn::*handler)(),
+                          const QKeySequence& key)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    if (!key.isEmpty()) {
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+    }
+    if (handler)
+        connect(a, &QAction::triggered, this, handler);
+    else
+        a->setEnabled(false);
+    return a;
+}
+
+void FrmEditIn::buildMenus()
+{
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(u"menuBar"_s);
+    layout()->setMenuBar(m_menuBar);
+    const auto menu = [this](QMenu* parent, const QString& caption, const QString& name) {
+        QMenu* m = parent ? parent->addMenu(caption) : m_menuBar->addMenu(caption);
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name);
+        return m;
+    };
+    const auto topEntry = [this](const QString& caption, const QString& name) {
+        QAction* a = m_menuBar->addAction(caption);
+        a->setObjectName(name);
+        return a;
+    };
+
+    QMenu* ed = menu(nullptr, u"编辑"_s, u"mnuEd"_s);
+    entry(ed, u" 添加行"_s, u"mnuAdd"_s, &FrmEditIn::mnuAdd_Click, Qt::Key_F9);
+    ed->addSeparator();
+    entry(ed, u" 删除行"_s, u"mnudel"_s, &FrmEditIn::mnudel_Click);
+    ed->addSeparator();
+    entry(ed, u" 行上移"_s, u"mnuUP"_s, &FrmEditIn::mnuUP_Click, Qt::Key_F3);
+    ed->addSeparator();
+    entry(ed, u" 行下移"_s, u"mnuDow"_s, &FrmEditIn::mnuDow_Click, Qt::Key_F5);
+    ed->addSeparator();
+    entry(ed, u" 添加列"_s, u"mnuAddLie"_s, &FrmEditIn::mnuAddLie_Click, Qt::Key_F6);
+    ed->addSeparator();
+    entry(ed, u" 删除两列:任课名及其节数"_s, u"mnuDelLie"_s, &FrmEditIn::mnuDelLie_Click);
+    ed->addSeparator();
+    entry(ed, u" 增列宽"_s, u"mnuLieKuan1"_s);
+    entry(ed, u" 减列宽"_s, u"mnuLieKuan2"_s);
+    ed->addSeparator();
+    entry(ed, u"上移显示"_s, u"mnuADDHg"_s);
+    entry(ed, u"下移显示"_s, u"mnuDelHg"_s);
+    ed->addSeparator();
+    entry(ed, u"左移显示"_s, u"mnuLshow"_s);
+    entry(ed, u"右移显示"_s, u"mnuRshow"_s);
+    ed->addSeparator();
+    entry(ed, u"列隐藏"_s, u"mnuLYCang"_s);
+    entry(ed, u"取消列隐藏"_s, u"mnuShowAll"_s);
+    entry(ed, u"高度调试"_s, u"mnuH"_s);
+
+    QMenu* files = menu(nullptr, u"外部文件"_s, u"mnufg"_s);
+    QMenu* text = menu(files, u"TXT文本"_s, u"mnuText"_s);
+    entry(text, u"导入"_s, u"mnuTin"_s);
+    entry(text, u"导出"_s, u"mnuTout"_s);
+    QMenu* excel = menu(files, u"EXCEL"_s, u"mnuDao"_s);
+    entry(excel, u"导入"_s, u"mnuEin"_s);
+    entry(excel, u"补充导入"_s, u"mnuBAdd"_s);
+    entry(excel, u"导出"_s, u"mnuEout"_s);
+
+    QMenu* clear = menu(nullptr, u"清空"_s, u"mnuQh"_s);
+    entry(clear, u"清空内容"_s, u"mnuKONG"_s);
+    entry(clear, u"完全清空（分工导入前使用）"_s, u"mnuWKONG"_s);
+
+    QMenu* view = menu(nullptr, u" 查看"_s, u"mnuBiaoJi"_s);
+    entry(view, u"总节数"_s, u"mnuZJS"_s);
+    view->addSeparator();
+    entry(view, u"标记个人"_s, u"mnuBji"_s);
+    entry(view, u"取消标记"_s, u"mnuHidbj"_s);
+    view->addSeparator();
+    entry(view, u"统计个人"_s, u"mnuTjG"_s);
+    entry(view, u"隐藏统计"_s, u"mnuHidetj"_s);
+    view->addSeparator();
+    entry(view, u"教师名单"_s, u"mnuMDan"_s, &FrmEditIn::mnuMDan_Click, QKeySequence(u"Ctrl+N"_s));
+    QAction* gradeLines = entry(view, u"年级分隔线"_s, u"mnunjL"_s);
+    gradeLines->setCheckable(true);
+    gradeLines->setChecked(true);
+    entry(view, u"增加分隔线"_s, u"mnuAddL"_s);
+    view->addSeparator();
+    entry(view, u"走班开课要求"_s, u"mnuZKK"_s);
+
+    // The name list's own menu stays off the bar, as it always has.
+    QMenu* names = menu(nullptr, u"姓名表"_s, u"mnuCCpy"_s);
+    names->menuAction()->setVisible(false);
+    entry(names, u"复制"_s, u"mnuccp"_s, &FrmEditIn::List1_Click);
+    entry(names, u"移动"_s, u"mnuMo"_s);
+    entry(names, u"关闭"_s, u"mnuClo"_s, &FrmEditIn::mnuClo_Click);
+
+    QMenu* values = menu(nullptr, u"值操作"_s, u"mnuOP"_s);
+    values->menuAction()->setVisible(false);
+
+    mnuUnlock = topEntry(EditLock::initialCaption(), u"mnuUnlock"_s);
+    connect(mnuUnlock, &QAction::triggered, this, &FrmEditIn::mnuUnlock_Click);
+    topEntry(u" 核计保存"_s, u"mnuHeji"_s)->setEnabled(false);
+
+    QMenu* update = menu(nullptr, u" 更新"_s, u"mnuUPdate"_s);
+    entry(update, u"单元格内容"_s, u"mnuUDcell"_s);
+    entry(update, u"删除班级"_s, u"mnuDELB"_s, &FrmEditIn::mnuDELB_Click, QKeySequence(u"Ctrl+B"_s));
+    entry(update, u"添加班级"_s, u"mnuADDB"_s, &FrmEditIn::mnuADDB_Click, QKeySequence(u"Ctrl+V"_s));
+    entry(update, u"刷新任教"_s, u"mnuRJBiao"_s);
+    entry(update, u"突显更新工具框"_s, u"mnuShowX"_s);
+
+    topEntry(u" 操作指引"_s, u"mnuTip"_s)->setEnabled(false);
+    connect(topEntry(u" 返回"_s, u"mnuexit"_s), &QAction::triggered, this, &FrmEditIn::mnuexit_Click);
+}

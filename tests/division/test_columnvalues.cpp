@@ -1,0 +1,245 @@
+#include "division/columnvalues.h"
+#include "division/divisiontable.h"
+#include "test_columnvalues_fixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Op { Empty, Zero, Set, CopyAll, CopyRows, PasteAll, PasteFrom };
+
+struct Call {
+    qint64 key;
+    int column;
+    QString text;
+};
+
+class ColumnValuesTest : public ToolsFixture {
+protected:
+    ColumnValuesTest() { state.DaysPerWeek = 5; }
+
+    // Teacher changes go through the table's own cell write, as the window wires them.
+    ColumnValues::TeacherWrite hook()
+    {
+        return [this](qint64 key, int column, const QString& text) {
+            calls.push_back({key, column, text});
+            return table.setCell(key, column, text, [](const QString&) { return true; });
+        };
+    }
+
+    Status run(Op op, ColumnValues::Selection selection, bool locked = false)
+    {
+        ColumnValues values(t.db, state, dialogs);
+        switch (op) {
+        case Op::Empty: return values.emptyColumn(selection, locked, hook());
+        case Op::Zero: return values.zeroColumn(selection, locked);
+        case Op::Set: return values.setRange(selection, locked, hook());
+        case Op::CopyAll: return values.copyColumn(selection);
+        case Op::CopyRows: return values.copyRows(selection);
+        case Op::PasteAll: return values.pasteAll(selection, locked, hook());
+        case Op::PasteFrom: return values.pasteFromRow(selection, locked, hook());
+        }
+        return {};
+    }
+    void answer(const QStringList& inputs)
+    {
+        for (const QString& input : inputs)
+            dialogs.answerInput(input);
+    }
+
+    DivisionTable table{t.db, state};
+    QVector<Call> calls;
+};
+
+struct Refusal {
+    const char* name;
+    Op op;
+    int first;
+    int last;
+    bool locked;
+    QStringList inputs;
+    QString message;
+};
+
+TEST_F(ColumnValuesTest, RefusalsChangeNothing)
+{
+    const QString locked = ColumnValues::lockedMessage();
+    const QString fixed = ColumnValues::fixedColumnMessage();
+    const QVector<Refusal> cases = {
+        {"course pair selected", Op::Zero, 3, 4, false, {}, u"未选取一列！"_s},
+        {"nothing selected", Op::Empty, -1, -1, false, {}, u"未选取一列！"_s},
+        {"copy of a pair", Op::CopyAll, 5, 6, false, {}, u"未选取一列！"_s},
+        {"empty grades", Op::Empty, 1, 1, false, {}, fixed},
+        {"zero class labels", Op::Zero, 2, 2, false, {}, fixed},
+        {"zero the key", Op::Zero, 0, 0, false, {}, fixed},
+        {"set the key", Op::Set, 0, 0, false, {u"1/2"_s, u"3"_s}, fixed},
+        {"zero while locked", Op::Zero, 4, 4, true, {}, locked},
+        {"empty while locked", Op::Empty, 3, 3, true, {}, locked},
+        {"set while locked", Op::Set, 4, 4, true, {u"1/2"_s, u"3"_s}, locked},
+        {"zero a teacher column", Op::Zero, 3, 3, false, {}, u"当前列只能置空."_s},
+        {"empty an hours column", Op::Empty, 4, 4, false, {}, u"当前列只能置0."_s},
+        {"start above end", Op::Set, 4, 4, false, {u"3/2"_s}, u"起始行号不合理！"_s},
+        {"start not a number", Op::Set, 4, 4, false, {u"a/2"_s}, u"起始行号不合理！"_s},
+        {"start past the rows", Op::Set, 4, 4, false, {u"6/6"_s}, u"起始行号不合理！"_s},
+        {"end past the rows", Op::Set, 4, 4, false, {u"3/6"_s}, u"终止行号不合理！"_s},
+        {"hours 0", Op::Set, 4, 4, false, {u"1/2"_s, u"0"_s}, u"节数值不合理！"_s},
+        {"hours 00", Op::Set, 4, 4, false, {u"1/2"_s, u"00"_s}, u"节数值不合理！"_s},
+        {"hours 123", Op::Set, 4, 4, false, {u"1/2"_s, u"123"_s}, u"节数值不合理！"_s},
+        {"hours 1.5", Op::Set, 6, 6, false, {u"1/2"_s, u"1.5"_s}, u"节数值不合理！"_s},
+        {"teacher too long", Op::Set, 3, 3, false, {u"1/2"_s, u"张三李四王"_s}, u"任教老师名太长！"_s},
+        {"no slash", Op::Set, 4, 4, false, {u"12"_s}, QString()},
+        {"cancelled range", Op::Set, 4, 4, false, {}, QString()},
+        {"paste before copy", Op::PasteAll, 3, 4, false, {}, u"尚未复制列值！"_s},
+        {"paste from before copy", Op::PasteFrom, 4, 4, false, {u"1"_s}, u"尚未复制列值！"_s},
+        {"copy rows start above end", Op::CopyRows, 4, 4, false, {u"3/2"_s}, u"起始行号不合理！"_s},
+        {"copy rows end past the rows", Op::CopyRows, 4, 4, false, {u"1/9"_s}, u"终止行号不合理！"_s},
+        {"copy rows end not a number", Op::CopyRows, 4, 4, false, {u"1/x"_s}, u"终止行号不合理！"_s},
+    };
+    const QString before = snapshot(u"设课表"_s) + snapshot(u"任课表"_s);
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        answer(c.inputs);
+        const Status s = run(c.op, {c.first, c.last}, c.locked);
+        EXPECT_EQ(s.error(), c.message);
+        EXPECT_EQ(s.ok(), c.message.isEmpty());
+        EXPECT_EQ(snapshot(u"设课表"_s) + snapshot(u"任课表"_s), before);
+        EXPECT_TRUE(calls.isEmpty());
+        EXPECT_FALSE(state.ColumnValuesCopied);
+    }
+}
+
+struct Write {
+    const char* name;
+    Op op;
+    int column;
+    QStringList inputs;
+    QStringList after;   // the column in record order
+    int teacherCalls;
+};
+
+TEST_F(ColumnValuesTest, WritesTheChosenRowsOnly)
+{
+    const QVector<Write> cases = {
+        {"zero hours", Op::Zero, 4, {}, {u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s}, 0},
+        {"rows 0 to 2", Op::Set, 6, {u"0/2"_s, u"12"_s}, {u"12"_s, u"12"_s, u"3"_s, u"5"_s, u"2"_s}, 0},
+        {"end rounds to even", Op::Set, 6, {u"4/4.5"_s, u"9"_s}, {u"12"_s, u"12"_s, u"3"_s, u"9"_s, u"2"_s}, 0},
+        {"teacher trimmed", Op::Set, 3, {u"4/5"_s, u" 孙八 "_s},
+         {u"张三"_s, u"张三甲"_s, u"赵六"_s, u"孙八"_s, u"孙八"_s}, 2},
+        {"same teacher again", Op::Set, 3, {u"4/5"_s, u"孙八"_s},
+         {u"张三"_s, u"张三甲"_s, u"赵六"_s, u"孙八"_s, u"孙八"_s}, 0},
+        {"empty answer empties", Op::Set, 3, {u"1/1"_s, QString()},
+         {QString(), u"张三甲"_s, u"赵六"_s, u"孙八"_s, u"孙八"_s}, 1},
+        {"empty the column", Op::Empty, 5, {}, {QString(), QString(), QString(), QString(), QString()}, 4},
+    };
+    for (const Write& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        answer(c.inputs);
+        const Status s = run(c.op, {c.column, c.column});
+        ASSERT_TRUE(s.ok()) << s.error().toStdString();
+        EXPECT_EQ(column(c.column), c.after);
+        EXPECT_EQ(calls.size(), c.teacherCalls);
+        EXPECT_EQ(state.ValueOpColumn, c.column);
+    }
+    // Each emptied teacher passed through the cell clean-up, so the assignments went with it.
+    EXPECT_EQ(snapshot(u"任课表"_s).count(u"数学"_s), 0);
+    EXPECT_FALSE(snapshot(u"任课表"_s).contains(u"高一1|语文"_s));
+}
+
+TEST_F(ColumnValuesTest, CopiedRowsPasteOverTheFirstRowsOnly)
+{
+    answer({u"1/3"_s});
+    ASSERT_TRUE(run(Op::CopyRows, {4, 4}).ok());
+    EXPECT_EQ(state.ColumnValueCount, 3);
+    EXPECT_EQ(state.ColumnValueBuffer, (QStringList{QString(), u"5"_s, u"5"_s, u"4"_s}));
+
+    dialogs.answerYes();
+    ASSERT_TRUE(run(Op::PasteAll, {6, 6}).ok());
+    EXPECT_EQ(dialogs.lastText(), u"5, 5 ,4...  等列值将粘贴到 6列, 继续吗？"_s);
+    EXPECT_EQ(column(6), (QStringList{u"5"_s, u"5"_s, u"4"_s, u"5"_s, u"2"_s}));
+}
+
+TEST_F(ColumnValuesTest, CopyFromRowZeroLeavesTheFirstEntryEmpty)
+{
+    answer({u"0/3"_s});
+    ASSERT_TRUE(run(Op::CopyRows, {3, 3}).ok());
+    EXPECT_EQ(state.ColumnValueBuffer, (QStringList{QString(), QString(), u"张三"_s, u"张三甲"_s, u"赵六"_s}));
+    EXPECT_EQ(state.ColumnValueCount, 4);
+}
+
+TEST_F(ColumnValuesTest, PasteFromRowSendsTeachersThroughTheHook)
+{
+    answer({u"1/2"_s});
+    ASSERT_TRUE(run(Op::CopyRows, {3, 3}).ok());
+    dialogs.answerInput(u"3"_s);
+    dialogs.answerYes();
+    ASSERT_TRUE(run(Op::PasteFrom, {5, 5}).ok());
+    EXPECT_EQ(dialogs.lastText(), u"张三, 张三甲 ,...  等列值将粘贴到 5列 3行起始, 继续吗？"_s);
+    EXPECT_EQ(column(5), (QStringList{u"李四"_s, QString(), u"张三"_s, u"张三甲"_s, u"张三"_s}));
+    // 张三 already taught 数学 in row 3: only row 4 changed, and its assignment passed on.
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].column, 5);
+    EXPECT_EQ(calls[0].text, u"张三甲"_s);
+    EXPECT_TRUE(snapshot(u"任课表"_s).contains(u"张三甲|高二1|数学"_s));
+}
+
+TEST_F(ColumnValuesTest, BufferOutlivesTheWindowAndAFailedCopyOnlyZeroesTheCount)
+{
+    ASSERT_TRUE(run(Op::CopyAll, {6, 6}).ok());
+    EXPECT_EQ(state.ColumnValueBuffer, (QStringList{QString(), u"6"_s, QString(), u"3"_s, u"5"_s, u"2"_s}));
+    EXPECT_EQ(state.ColumnValueCount, 5);
+
+    answer({u"4/2"_s});
+    EXPECT_EQ(run(Op::CopyRows, {4, 4}).error(), u"起始行号不合理！"_s);
+    EXPECT_EQ(state.ColumnValueCount, 0);
+
+    dialogs.answerInput(u"1"_s);
+    dialogs.answerYes();
+    ASSERT_TRUE(run(Op::PasteFrom, {4, 4}).ok());
+    EXPECT_EQ(column(4), (QStringList{u"5"_s, u"5"_s, u"4"_s, u"4"_s, QString()}));
+
+    // A fresh operations object (a reopened window) still pastes the old buffer whole; the empty
+    // entry of the class without 数学 becomes 0 in an hours column.
+    dialogs.answerYes();
+    ASSERT_TRUE(run(Op::PasteAll, {4, 4}).ok());
+    EXPECT_EQ(column(4), (QStringList{u"6"_s, u"0"_s, u"3"_s, u"5"_s, u"2"_s}));
+}
+
+TEST_F(ColumnValuesTest, PasteFromRowIsBoundedAndNoCancels)
+{
+    ASSERT_TRUE(run(Op::CopyAll, {4, 4}).ok());
+    dialogs.answerInput(u"9"_s);
+    EXPECT_EQ(run(Op::PasteFrom, {6, 6}).error(), u"起始行号不合理！"_s);
+
+    const QString before = snapshot(u"设课表"_s);
+    dialogs.answerInput(u"2"_s);
+    dialogs.answerNo();
+    EXPECT_TRUE(run(Op::PasteFrom, {6, 6}).ok());
+    dialogs.answerNo();
+    EXPECT_TRUE(run(Op::PasteAll, {6, 6}).ok());
+    EXPECT_EQ(snapshot(u"设课表"_s), before);
+
+    // A start that is no number starts at 0: rows 1 to 4 get entries 1 to 4.
+    dialogs.answerInput(u"x"_s);
+    dialogs.answerYes();
+    ASSERT_TRUE(run(Op::PasteFrom, {6, 6}).ok());
+    EXPECT_EQ(column(6), (QStringList{u"5"_s, u"5"_s, u"4"_s, u"4"_s, u"2"_s}));
+}
+
+TEST_F(ColumnValuesTest, RefusedTeacherChangeStopsTheWalk)
+{
+    int written = 0;
+    const ColumnValues::TeacherWrite refuseSecond = [&](qint64 key, int column, const QString& text) {
+        if (++written == 2)
+            return Result<bool>::failure(u"拒绝"_s);
+        return table.setCell(key, column, text, [](const QString&) { return true; });
+    };
+    ColumnValues values(t.db, state, dialogs);
+    EXPECT_EQ(values.emptyColumn({3, 3}, false, refuseSecond).error(), u"拒绝"_s);
+    EXPECT_EQ(column(3), (QStringList{QString(), u"张三甲"_s, u"赵六"_s, u"钱七"_s, QString()}));
+    EXPECT_EQ(written, 2);
+    EXPECT_FALSE(values.emptyColumn({3, 3}, false, {}).ok());
+}
+
+} // namespace

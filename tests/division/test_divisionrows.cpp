@@ -1,0 +1,191 @@
+#include "division/divisionrowseditor.h"
+
+#include "divisiontablefixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DivisionRowsTest : public DivisionFixture {
+protected:
+    QStringList classes()
+    {
+        return column(u"SELECT trim(年级) || trim(班别) FROM 设课表 ORDER BY rowid"_s);
+    }
+    QStringList teachers() { return column(u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s); }
+    DivisionRowsEditor rows{t.db, state, dialogs};
+};
+
+TEST_F(DivisionRowsTest, AddRowAppendsAPlaceholderAndRebuildsTheClasses)
+{
+    const Result<int> r = rows.addRow();
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(r.value(), 4);
+    EXPECT_EQ(classes().last(), u"待定6"_s);
+    EXPECT_EQ(state.ClassCount, 5);
+    EXPECT_EQ(state.ClassNames.value(5), u"待定6"_s);
+    EXPECT_EQ(state.ClassList, u"/高一1/高一2/高一11/高二1/待定6/"_s);
+}
+
+TEST_F(DivisionRowsTest, TheHundredAndFiftyFirstClassIsRefused)
+{
+    for (int i = 5; i <= DivisionTable::MaxClasses; ++i)
+        t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES ('高三', ?)"_s, {QString::number(i)});
+    DivisionTable::reloadClassState(t.db, state);
+    const QString full = u"分工表已有150个班级，不能再添加。"_s;
+    const Result<int> added = rows.addRow();
+    ASSERT_FALSE(added.ok());
+    EXPECT_EQ(added.error(), full);
+    const Status byName = rows.addClass(u"高三/99"_s);
+    EXPECT_EQ(byName.error(), full);
+    EXPECT_EQ(classes().size(), 150);
+    EXPECT_EQ(state.ClassCount, 150);
+}
+
+TEST_F(DivisionRowsTest, AddClassChecksTheAnswer)
+{
+    struct Case { QString answer; QString message; QString added; };
+    const Case cases[] = {
+        {u"高一/5"_s, {}, u"高一5"_s},
+        {u"高二/6/7"_s, {}, u"高二6"_s},
+        {u"初一/"_s, {}, u"初一"_s},
+        {u"高一/1234"_s, u"班别输入不合法！"_s, {}},
+        {u"高一年/5"_s, u"年级不能为空也不能超过2个字的长度。"_s, {}},
+        {u"/5"_s, u"年级不能为空也不能超过2个字的长度。"_s, {}},
+        {u"高一5"_s, u"年级和班别输入不合法。"_s, {}},
+        {u""_s, u"年级和班别输入不合法。"_s, {}},
+    };
+    for (const Case& c : cases) {
+        const qsizetype before = classes().size();
+        const Status s = rows.addClass(c.answer);
+        EXPECT_EQ(s.error(), c.message) << c.answer.toStdString();
+        EXPECT_EQ(classes().size(), before + (c.added.isEmpty() ? 0 : 1)) << c.answer.toStdString();
+        if (!c.added.isEmpty()) {
+            EXPECT_EQ(classes().last(), c.added);
+            EXPECT_TRUE(state.ClassList.endsWith(c.added + u'/'));
+        }
+    }
+}
+
+TEST_F(DivisionRowsTest, DeletingARowRemovesOnlyThatClassesTraces)
+{
+    dialogs.answerYes();
+    const Result<QString> r = rows.deleteRow(false, 2, {0});
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(r.value(), u"已完成删除。"_s);
+    EXPECT_EQ(dialogs.asked().first().title, u"列表编辑"_s);
+    EXPECT_EQ(classes(), (QStringList{u"高一2"_s, u"高一11"_s, u"高二1"_s}));
+    // 高三 9 left the table long ago (renamed): its timetable stays.
+    EXPECT_EQ(column(u"SELECT 班级 FROM 班级课表 ORDER BY rowid"_s), (QStringList{u"高一11"_s, u"高三9"_s}));
+    EXPECT_EQ(column(u"SELECT DISTINCT 班级名 FROM 任课表 ORDER BY rowid"_s),
+              (QStringList{u"高一2"_s, u"高一11"_s, u"高二1"_s}));
+    EXPECT_EQ(value(u"SELECT 周二 || '|' || 周三 FROM 教师课表 WHERE 教师 = '李四'"_s), u"|高一11.数学"_s);
+    // Emptied teacher rows stay; teachers without assignments (孙八, 周九) are not removed.
+    EXPECT_EQ(value(u"SELECT 周一 || '|' || 周三 FROM 教师课表 WHERE 教师 = '张三'"_s), u"|"_s);
+    EXPECT_EQ(teachers().size(), 7);
+    EXPECT_EQ(state.ClassList, u"/高一2/高一11/高二1/"_s);
+    EXPECT_EQ(state.ClassCount, 3);
+}
+
+TEST_F(DivisionRowsTest, DeleteRowNeedsExactlyOneSelectedRowOrALockedCurrentRow)
+{
+    for (const QList<int>& selection : {QList<int>{}, QList<int>{0, 1}}) {
+        const Result<QString> r = rows.deleteRow(false, 0, selection);
+        EXPECT_EQ(r.error(), u"一次只允许删一行。"_s);
+    }
+    dialogs.answerNo();
+    const Result<QString> declined = rows.deleteRow(true, 3, {});
+    EXPECT_FALSE(declined.ok());
+    EXPECT_EQ(dialogs.lastText(),
+              u"当前分工表因为系统已开始排课而被锁定，确实要删除分工表内 高二1  一行吗？(注意：该行是由行首黑色三角标记的！)"_s);
+    EXPECT_EQ(classes().size(), 4);
+
+    dialogs.answerYes();
+    ASSERT_TRUE(rows.deleteRow(true, 3, {}).ok());
+    EXPECT_EQ(classes(), (QStringList{u"高一1"_s, u"高一2"_s, u"高一11"_s}));
+    EXPECT_EQ(column(u"SELECT count(*) FROM 任课表 WHERE 班级名 = '高二1'"_s), QStringList{u"0"_s});
+}
+
+TEST_F(DivisionRowsTest, DeleteClassPicksByNumberAndReportsWhatHappened)
+{
+    EXPECT_EQ(rows.deleteClass(false).error(),
+              u"当前状态为解锁状态，不建议使用【更新】菜单,建议直接操作编辑【添加行】!"_s);
+    struct Case { QString answer; QString message; };
+    const Case refused[] = {
+        {u"5"_s, u"指定的班级名不存在！"_s}, {u"0"_s, u"指定的班级名不存在！"_s},
+        {u"6"_s, u"输入班级不合法！"_s},     {u"-1"_s, u"输入班级不合法！"_s},
+    };
+    for (const Case& c : refused) {
+        dialogs.answerInput(c.answer);
+        EXPECT_EQ(rows.deleteClass(true).error(), c.message) << c.answer.toStdString();
+    }
+    EXPECT_EQ(dialogs.asked().last().title, u"输入班级"_s);
+    EXPECT_TRUE(dialogs.asked().last().text.endsWith(u"1--高一1\n2--高一2\n3--高一11\n4--高二1\n"_s));
+
+    // 2.5 rounds to the even neighbour, 2.
+    dialogs.answerInput(u"2.5"_s);
+    dialogs.answerYes();
+    const Result<QString> r = rows.deleteClass(true);
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(r.value(), u"已完成删除。"_s);
+    EXPECT_EQ(dialogs.lastText(), u"确实要删除班级高一2 吗？"_s);
+    EXPECT_EQ(classes(), (QStringList{u"高一1"_s, u"高一11"_s, u"高二1"_s}));
+
+    // A name the table no longer holds is reported, not claimed as deleted.
+    state.ClassNames[1] = u"高九9"_s;
+    dialogs.answerInput(u"1"_s);
+    dialogs.answerYes();
+    EXPECT_EQ(rows.deleteClass(true).error(), u"分工表中找不到班级高九9，没有删除任何内容。"_s);
+    EXPECT_EQ(classes().size(), 3);
+}
+
+TEST_F(DivisionRowsTest, MovingSwapsContentsKeepsKeysAndReordersTheClasses)
+{
+    const QStringList keys = column(u"SELECT 编号 FROM 设课表 ORDER BY rowid"_s);
+    const Result<int> up = rows.moveRow(1, -1, false, true);
+    ASSERT_TRUE(up.ok()) << up.error().toStdString();
+    EXPECT_EQ(up.value(), 0);
+    EXPECT_EQ(classes(), (QStringList{u"高一2"_s, u"高一1"_s, u"高一11"_s, u"高二1"_s}));
+    EXPECT_EQ(column(u"SELECT 编号 FROM 设课表 ORDER BY rowid"_s), keys);
+    EXPECT_EQ(state.ClassList, u"/高一2/高一1/高一11/高二1/"_s);
+    EXPECT_EQ(state.ClassNames.value(1), u"高一2"_s);
+    // Null cells of the moved row: hours become 0, teachers the empty text.
+    EXPECT_EQ(value(u"SELECT quote(数学) || quote(数学数) FROM 设课表 ORDER BY rowid LIMIT 1"_s), u"''0"_s);
+    EXPECT_EQ(cell(u"高一1"_s, u"数学"_s), u"李四"_s);
+
+    ASSERT_TRUE(rows.moveRow(2, 1, false, true).ok());
+    EXPECT_EQ(classes(), (QStringList{u"高一2"_s, u"高一1"_s, u"高二1"_s, u"高一11"_s}));
+
+    struct Case { int row; int delta; bool locked; bool selected; QString message; };
+    const Case refused[] = {
+        {0, -1, false, true, {}},
+        {3, 1, false, true, {}},
+        {1, -1, true, true, u"表格被锁不能进行操作。"_s},
+        {1, -1, false, false, u"须先选定表内需要上移的一行。"_s},
+        {1, 1, false, false, u"须先选定表内需要下移的一行。"_s},
+    };
+    for (const Case& c : refused) {
+        const Result<int> r = rows.moveRow(c.row, c.delta, c.locked, c.selected);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.error(), c.message);
+    }
+    EXPECT_EQ(classes(), (QStringList{u"高一2"_s, u"高一1"_s, u"高二1"_s, u"高一11"_s}));
+}
+
+TEST_F(DivisionRowsTest, DeletingTheLastRowLeavesAnEmptyClassList)
+{
+    for (int i = 0; i < 3; ++i) {
+        dialogs.answerYes();
+        ASSERT_TRUE(rows.deleteRow(false, 0, {0}).ok());
+    }
+    dialogs.answerYes();
+    ASSERT_TRUE(rows.deleteRow(false, 0, {0}).ok());
+    EXPECT_TRUE(classes().isEmpty());
+    EXPECT_EQ(state.ClassCount, 0);
+    EXPECT_EQ(state.ClassList, u"/"_s);
+    EXPECT_EQ(column(u"SELECT 班级 FROM 班级课表"_s), QStringList{u"高三9"_s});
+    EXPECT_EQ(column(u"SELECT count(*) FROM 任课表"_s), QStringList{u"0"_s});
+    EXPECT_EQ(teachers().size(), 7);
+}
+
+} // namespace

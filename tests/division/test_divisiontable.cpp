@@ -1,0 +1,117 @@
+#include "division/divisiontable.h"
+#include "division/divisiontablemodel.h"
+
+#include "divisiontablefixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DivisionTableTest : public DivisionFixture {
+protected:
+    // Changes one cell through the grid's model, as a typed or picked value arrives.
+    bool edit(const QString& className, const QString& field, const QString& text)
+    {
+        DivisionTableModel model(t.db, state, dialogs);
+        const int column = static_cast<int>(model.fields().indexOf(field));
+        for (int r = 0; r < model.rowCount(); ++r)
+            if (model.text(r, 1).trimmed() + model.text(r, 2).trimmed() == className)
+                return model.setData(model.index(r, column), text);
+        ADD_FAILURE() << "no class " << className.toStdString();
+        return false;
+    }
+    QString assignment(const QString& className, const QString& course)
+    {
+        return value(u"SELECT 教师 FROM 任课表 WHERE 班级名 = ? AND 课程 = ?"_s, {className, course});
+    }
+};
+
+TEST_F(DivisionTableTest, TeacherChangeWithoutPlacedLessonsAsksNothing)
+{
+    EXPECT_TRUE(edit(u"高一2"_s, u"语文"_s, u"王五"_s));
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+    EXPECT_EQ(cell(u"高一2"_s, u"语文"_s), u"王五"_s);
+    EXPECT_EQ(assignment(u"高一2"_s, u"语文"_s), u"王五"_s);
+    // Other classes' assignment of the same course stays.
+    EXPECT_EQ(assignment(u"高一1"_s, u"语文"_s), u"张三"_s);
+}
+
+TEST_F(DivisionTableTest, NoKeepsTheOldTeacherAndEveryPlacedLesson)
+{
+    dialogs.answerNo();
+    EXPECT_FALSE(edit(u"高一1"_s, u"语文"_s, u"王五"_s));
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked().first().text,
+              u"班级课表和教师课表中已排有 高一1 的 语文 课，更改任课教师将删去这些已排的课节，现在更改吗？"_s);
+    EXPECT_EQ(cell(u"高一1"_s, u"语文"_s), u"张三"_s);
+    EXPECT_EQ(value(u"SELECT 周一 FROM 班级课表 WHERE 班级 = '高一1'"_s), u"语文"_s);
+    EXPECT_EQ(value(u"SELECT 周一 FROM 教师课表 WHERE 教师 = '张三'"_s), u"高一1.语文"_s);
+    EXPECT_EQ(assignment(u"高一1"_s, u"语文"_s), u"张三"_s);
+}
+
+TEST_F(DivisionTableTest, YesTakesTheCoursesLessonsOutAndPassesTheAssignmentOn)
+{
+    dialogs.answerYes();
+    EXPECT_TRUE(edit(u"高一1"_s, u"语文"_s, u"王五"_s));
+    EXPECT_EQ(cell(u"高一1"_s, u"语文"_s), u"王五"_s);
+    const QString classRow = u"SELECT 周一 || '|' || 师一 || '|' || 周二 || '|' || 周三 || '|' || 师三 FROM 班级课表 WHERE 班级 = ?"_s;
+    EXPECT_EQ(value(classRow, {u"高一1"_s}), u"||数学||"_s);
+    EXPECT_EQ(value(u"SELECT 周一 || '|' || 周三 FROM 教师课表 WHERE 教师 = '张三'"_s), u"|"_s);
+    // Another class's lessons of the same course and the other course's lessons stay.
+    EXPECT_EQ(value(u"SELECT 周一 FROM 班级课表 WHERE 班级 = '高一11'"_s), u"语文"_s);
+    EXPECT_EQ(value(u"SELECT 周二 FROM 教师课表 WHERE 教师 = '李四'"_s), u"高一1.数学"_s);
+    EXPECT_EQ(assignment(u"高一1"_s, u"语文"_s), u"王五"_s);
+}
+
+TEST_F(DivisionTableTest, SecondChangeComparesWithTheValueBeforeIt)
+{
+    dialogs.answerYes();
+    ASSERT_TRUE(edit(u"高一1"_s, u"语文"_s, u"王五"_s));
+    // The snapshot still says 张三; the assignment now names 王五 and must follow again.
+    ASSERT_EQ(state.DivisionRows[state.DivisionFields.indexOf(u"语文"_s)][0].toString(), u"张三"_s);
+    EXPECT_TRUE(edit(u"高一1"_s, u"语文"_s, u"孙八"_s));
+    EXPECT_EQ(assignment(u"高一1"_s, u"语文"_s), u"孙八"_s);
+}
+
+TEST_F(DivisionTableTest, EmptiedCellDropsTheAssignmentRow)
+{
+    dialogs.answerYes();
+    EXPECT_TRUE(edit(u"高一1"_s, u"数学"_s, u""_s));
+    EXPECT_EQ(cell(u"高一1"_s, u"数学"_s), u""_s);
+    EXPECT_EQ(assignment(u"高一1"_s, u"数学"_s), u"<none>"_s);
+    EXPECT_EQ(assignment(u"高一11"_s, u"数学"_s), u"李四"_s);
+    // 周六 lies beyond the five-day week and is not visited.
+    EXPECT_EQ(value(u"SELECT 周二 || '|' || 周六 FROM 教师课表 WHERE 教师 = '李四'"_s), u"|高一1.数学"_s);
+}
+
+TEST_F(DivisionTableTest, ValuesAColumnCannotHoldAreRefused)
+{
+    struct Case { const char* field; const char* text; const char* message; };
+    const Case cases[] = {
+        {"语文", "欧阳明月子", "任课教师名不能超过4个字。"},
+        {"语文数", "五节", "节数必须是不小于0的数字。"},
+        {"数学数", "-2", "节数必须是不小于0的数字。"},
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        const QString field = QString::fromUtf8(c.field);
+        const QString before = cell(u"高一2"_s, field);
+        EXPECT_FALSE(edit(u"高一2"_s, field, QString::fromUtf8(c.text))) << c.field;
+        EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8(c.message)}) << c.field;
+        EXPECT_EQ(cell(u"高一2"_s, field), before) << c.field;
+    }
+    // A number is stored as one; an emptied hours cell reads as nothing.
+    EXPECT_TRUE(edit(u"高一2"_s, u"语文数"_s, u"7"_s));
+    EXPECT_EQ(value(u"SELECT typeof(语文数) || 语文数 FROM 设课表 WHERE 班别 = '2'"_s), u"integer7"_s);
+    EXPECT_TRUE(edit(u"高一2"_s, u"语文数"_s, u""_s));
+    EXPECT_EQ(value(u"SELECT typeof(语文数) FROM 设课表 WHERE 班别 = '2'"_s), u"null"_s);
+}
+
+TEST_F(DivisionTableTest, RenamingAClassRebuildsTheClassList)
+{
+    EXPECT_TRUE(edit(u"高一2"_s, u"班别"_s, u"3"_s));
+    EXPECT_EQ(state.ClassList, u"/高一1/高一3/高一11/高二1/"_s);
+    EXPECT_EQ(state.ClassNames.value(2), u"高一3"_s);
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+#include "division/ui/frmeditin.h"
+
+#include "platform/settings.h"
+
+#include "divisiontablefixture.h"
+#include "support/recordingopener.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class FrmEditInTest : public DivisionFixture {
+protected:
+    FrmEditInTest()
+    {
+        t.exec(u"INSERT INTO 年级表 (年级名) VALUES ('高一'), ('高二 ')"_s);
+        window = new FrmEditIn(AppContext{t.db, state, dialogs, settings, opener});
+        window->resize(1200, 700);
+        window->show();
+    }
+    ~FrmEditInTest() override
+    {
+        dialogs.answerYes();
+        window->close();
+        delete window;
+    }
+    template <typename T> T* child(const QString& name)
+    {
+        T* w = window->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    QTableView* grid() { return child<QTableView>(u"DataGrid1"_s); }
+    // A double-click on the cell of this row and column, then the picker that opened.
+    QComboBox* pick(int row, int column)
+    {
+        emit grid()->doubleClicked(grid()->model()->index(row, column));
+        for (const QString& name : {u"Combo1"_s, u"Combo2"_s, u"Combo3"_s})
+            if (QComboBox* c = child<QComboBox>(name); c && c->isVisible())
+                return c;
+        return nullptr;
+    }
+    void leave(QComboBox* picker)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(picker, &out);
+    }
+
+    AppSettings settings{t.folder() + u"settings.ini"_s};
+    RecordingOpener opener;
+    FrmEditIn* window = nullptr;
+};
+
+TEST_F(FrmEditInTest, OpensOnTheTableWithItsMenusAndCursors)
+{
+    EXPECT_EQ(grid()->model()->columnCount(), 7);
+    EXPECT_EQ(grid()->model()->rowCount(), 4);
+    EXPECT_EQ(child<QSlider>(u"SldKC"_s)->maximum(), 8);
+    EXPECT_EQ(child<QSlider>(u"SldBJ"_s)->maximum(), 6);
+    EXPECT_EQ(child<QAction>(u"mnuUnlock"_s)->text(), u" 解锁"_s);
+    EXPECT_EQ(child<QAction>(u"mnuDelLie"_s)->text(), u" 删除两列:任课名及其节数"_s);
+    for (const QString& own : {u"mnuAdd"_s, u"mnudel"_s, u"mnuUP"_s, u"mnuAddLie"_s, u"mnuADDB"_s, u"mnuDELB"_s})
+        EXPECT_TRUE(child<QAction>(own)->isEnabled()) << own.toStdString();
+    for (const QString& later : {u"mnuHeji"_s, u"mnuUDcell"_s, u"mnuKONG"_s, u"mnuEin"_s, u"mnuTout"_s})
+        EXPECT_FALSE(child<QAction>(later)->isEnabled()) << later.toStdString();
+    EXPECT_EQ(state.GradeList, u"/高一/高二 /"_s);
+}
+
+TEST_F(FrmEditInTest, PickersOfferTheColumnsValuesAndWriteOnLeaving)
+{
+    QComboBox* grade = pick(0, 1);
+    ASSERT_NE(grade, nullptr);
+    EXPECT_EQ(grade->objectName(), u"Combo1"_s);
+    EXPECT_EQ(grade->count(), 2);
+    EXPECT_EQ(grade->itemText(1), u"高二"_s);
+    leave(grade);
+
+    QComboBox* hours = pick(0, 2);
+    ASSERT_NE(hours, nullptr);
+    EXPECT_EQ(hours->objectName(), u"Combo2"_s);
+    EXPECT_EQ(hours->count(), 15);
+    EXPECT_EQ(hours->currentText(), u"1"_s);
+    leave(hours);
+
+    // 高二1: teachers of 高二, of "跨级" and of no grade, in 教师表 order.
+    QComboBox* teacher = pick(3, 3);
+    ASSERT_NE(teacher, nullptr);
+    EXPECT_EQ(teacher->objectName(), u"Combo3"_s);
+    QStringList offered;
+    for (int i = 0; i < teacher->count(); ++i)
+        offered << teacher->itemText(i);
+    EXPECT_EQ(offered, (QStringList{u"王五"_s, u"赵六"_s, u"钱七"_s, u"孙八"_s, u"周九"_s}));
+    EXPECT_EQ(teacher->currentText(), u"钱七"_s);
+    teacher->setEditText(u"周九"_s);
+    leave(teacher);
+    EXPECT_FALSE(teacher->isVisible());
+    EXPECT_EQ(cell(u"高二1"_s, u"语文"_s), u"周九"_s);
+    EXPECT_EQ(value(u"SELECT 教师 FROM 任课表 WHERE 班级名 = '高二1' AND 课程 = '语文'"_s), u"周九"_s);
+    EXPECT_EQ(grid()->model()->index(3, 3).data().toString(), u"周九"_s);
+}
+
+TEST_F(FrmEditInTest, CloseAsksAndNoKeepsTheWindow)
+{
+    dialogs.answerNo();
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(dialogs.lastText(), u"关闭前请先进行保存操作，以便保存新近所做的修改内容，现在关闭吗？"_s);
+}
+
+TEST_F(FrmEditInTest, CursorsPickACellOnlyWhileLocked)
+{
+    auto* rows = child<QSlider>(u"SldBJ"_s);
+    auto* columns = child<QSlider>(u"SldKC"_s);
+    rows->setValue(3);
+    EXPECT_TRUE(child<QLineEdit>(u"Text1"_s)->text().isEmpty());
+
+    child<QAction>(u"mnuUnlock"_s)->trigger();
+    EXPECT_TRUE(window->isLocked());
+    EXPECT_EQ(child<QAction>(u"mnuUnlock"_s)->text(), u"解锁"_s);
+    rows->setValue(2);
+    rows->setValue(3);
+    columns->setValue(5);
+    EXPECT_EQ(child<QLineEdit>(u"Text1"_s)->text(), u"高一11"_s);
+    EXPECT_EQ(child<QLineEdit>(u"Text2"_s)->text(), u"数学"_s);
+    EXPECT_EQ(child<QLineEdit>(u"Text3"_s)->text(), u"李四"_s);
+    EXPECT_EQ(child<QLineEdit>(u"Text4"_s)->text(), u"6"_s);
+    EXPECT_EQ(grid()->currentIndex().row(), 2);
+
+    // Lessons stand in 班级课表: the table stays locked.
+    child<QAction>(u"mnuUnlock"_s)->trigger();
+    EXPECT_TRUE(window->isLocked());
+    EXPECT_TRUE(dialogs.lastText().startsWith(u"重要提示："_s));
+    t.exec(u"DELETE FROM 班级课表"_s);
+    child<QAction>(u"mnuUnlock"_s)->trigger();
+    EXPECT_FALSE(window->isLocked());
+    EXPECT_EQ(child<QAction>(u"mnuUnlock"_s)->text(), u"加锁"_s);
+    EXPECT_FALSE(columns->isVisible());
+}
+
+TEST_F(FrmEditInTest, AddingACourseWidensTheGrid)
+{
+    dialogs.answerInput(u"英语"_s);
+    child<QAction>(u"mnuAddLie"_s)->trigger();
+    EXPECT_EQ(grid()->model()->columnCount(), 9);
+    EXPECT_EQ(grid()->model()->headerData(8, Qt::Horizontal).toString(), u"英语数"_s);
+    EXPECT_EQ(child<QSlider>(u"SldKC"_s)->maximum(), 10);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+} // namespace
