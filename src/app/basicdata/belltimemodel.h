@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/basicdata/rowtablemodel.h"
+
+// The bell times, table 作息表: one row per period, found by its 节序 written in plain
+// digits. New rows start as the placeholder "待编" until the clerk numbers them.
+class BellTimeModel : public RowTableModel {
+    Q_OBJECT
+public:
+    static const QString Placeholder;
+
+    explicit BellTimeModel(Database& db, QObject* parent = nullptr);
+
+    // Adds a placeholder row. While one is still unnumbered the add is refused, and the grid
+    // shows that row alone until the next reload, so the clerk sees what to finish.
+    Status addPlaceholder();
+};

@@ -1,0 +1,61 @@
+#include "app/basicdata/grademodel.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kName = u"年级名"_s;
+}
+
+GradeModel::GradeModel(Database& db, QObject* parent)
+    : RowTableModel(db, u"年级表"_s, parent)
+{
+}
+
+const QStringList& GradeModel::defaultNames()
+{
+    static const QStringList names = {u"高三"_s, u"高二"_s, u"高一"_s, u"初三"_s, u"初二"_s, u"初一"_s,
+                                      u"六年"_s, u"五年"_s, u"四年"_s, u"三年"_s, u"二年"_s, u"一年"_s};
+    return names;
+}
+
+int GradeModel::rowOfName(const QString& name) const
+{
+    for (int r = 0; r < rowCount(); ++r)
+        if (text(r, kName) == name)
+            return r;
+    return -1;
+}
+
+Result<int> GradeModel::add(const QString& typed)
+{
+    if (typed.size() != 2 || typed.trimmed().isEmpty())
+        return Result<int>::failure(
+            u"要求先在框内输入合法年级名（两个字，不能为空），才能添加到年级名列表。"_s);
+    const QString name = typed.trimmed();
+    if (const int existing = rowOfName(name); existing >= 0)
+        return existing;
+    Result<QVector<qint64>> ids = insertRows({QVariantMap{{kName, name}}});
+    if (!ids)
+        return Result<int>::failure(ids.error());
+    return rowOfId(ids->first());
+}
+
+Status GradeModel::addDefaults()
+{
+    QVector<QVariantMap> missing;
+    for (const QString& name : defaultNames())
+        if (rowOfName(name) < 0)
+            missing.push_back({{kName, name}});
+    if (missing.isEmpty())
+        return {};
+    Result<QVector<qint64>> ids = insertRows(missing);
+    return ids ? Status() : Status::failure(ids.error());
+}
+
+QStringList GradeModel::pickerItems() const
+{
+    QStringList items{u"跨级"_s};
+    for (int r = 0; r < rowCount(); ++r)
+        items << text(r, kName).trimmed();
+    return items;
+}

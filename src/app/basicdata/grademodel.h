@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/basicdata/rowtablemodel.h"
+
+// The school's grades, table 年级表: two-character names that, followed by the class
+// designation, make every class name. The add and the defaults never store a name twice.
+class GradeModel : public RowTableModel {
+    Q_OBJECT
+public:
+    explicit GradeModel(Database& db, QObject* parent = nullptr);
+
+    // Adds the typed name; gives the row that now holds it, or the refusal to show.
+    Result<int> add(const QString& typed);
+    // Adds whichever of the twelve usual grades are missing, in one transaction.
+    Status addDefaults();
+    // What the teachers' grade picker offers: "跨级", then every grade trimmed, in table order.
+    QStringList pickerItems() const;
+
+    static const QStringList& defaultNames();
+
+private:
+    int rowOfName(const QString& name) const;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QAbstractTableModel>
+#include <QCollator>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class Database;
+
+// One table of the plan shown whole in a grid: every field in table order, rows in stored
+// order (or by one field, in Chinese collation). A cell edit is written to the table at once;
+// a write that fails leaves the cell as stored and says why through writeFailed.
+class RowTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    RowTableModel(Database& db, const QString& table, QObject* parent = nullptr);
+
+    // Re-reads the rows; the order field applies, a filter set before stays until cleared.
+    Status reload();
+    // Shows only the rows whose field holds the text, from the next reload until cleared.
+    void setFilter(const QString& field, const QString& text);
+    void clearFilter();
+    bool filtered() const { return !m_filterField.isEmpty(); }
+
+    const QString& table() const { return m_table; }
+    const QStringList& fields() const { return m_fields; }
+    qint64 rowId(int row) const;
+    int rowOfId(qint64 id) const;
+    QVariant value(int row, const QString& field) const;
+    QString text(int row, const QString& field) const;
+
+    // Adds rows (field name to value) in one transaction, re-reads, and gives their row ids.
+    Result<QVector<qint64>> insertRows(const QVector<QVariantMap>& rows);
+    // Deletes the given grid rows in one transaction and re-reads the rest.
+    Status removeGridRows(const QList<int>& rows);
+    // Deletes every row of the table.
+    Status removeAll();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // An empty text is stored as null.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    void writeFailed(const QString& message);
+
+protected:
+    // Rows in the order the grid shows them: stored order, or sorted by this field.
+    void setOrderField(const QString& field);
+    const QString& orderField() const { return m_orderField; }
+    Database& database() const { return m_db; }
+
+private:
+    struct Row {
+        qint64 id = 0;
+        QVariantList values;
+    };
+    void sortRows(QVector<Row>& rows) const;
+
+    Database& m_db;
+    QString m_table;
+    QStringList m_fields;
+    QVector<Row> m_rows;
+    QString m_orderField;
+    QString m_filterField;
+    QString m_filterText;
+    QCollator m_collator;
+};

@@ -1,0 +1,94 @@
+#include "app/basicdata/teachermodel.h"
+
+#include "app/shared/helpers.h"
+#include "app/shared/sharedstate.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kName = u"教师名"_s;
+const QString kPhone = u"手机号"_s;
+}
+
+TeacherModel::TeacherModel(Database& db, QObject* parent)
+    : RowTableModel(db, u"教师表"_s, parent)
+{
+}
+
+QString TeacherModel::nameRefusal(const QString& typedName)
+{
+    if (typedName.trimmed().isEmpty() || typedName.size() > 4)
+        return u"要求先在框内输入合法教师名（4个字以内，不能为空），才能添加到教师名列表。"_s;
+    if (typedName.trimmed().contains(u' '))
+        return u"不接受包含空格的姓名。"_s;
+    return {};
+}
+
+Result<int> TeacherModel::add(const QString& typedName, const QString& phone)
+{
+    if (const QString refusal = nameRefusal(typedName); !refusal.isEmpty())
+        return Result<int>::failure(refusal);
+    const QString name = typedName.trimmed();
+    const int existing = static_cast<int>(names().indexOf(name));
+    if (existing >= 0)
+        return existing;
+    QVariantMap row{{kName, name}};
+    if (!phone.isEmpty())
+        row.insert(kPhone, phone);
+    Result<QVector<qint64>> ids = insertRows({row});
+    if (!ids)
+        return Result<int>::failure(ids.error());
+    return rowOfId(ids->first());
+}
+
+QList<int> TeacherModel::search(const QString& name, const QString& phone) const
+{
+    QList<int> rows;
+    for (int r = 0; r < rowCount(); ++r) {
+        const QString rowPhone = text(r, kPhone);
+        const QString rowName = text(r, kName);
+        const bool byPhone = !phone.isEmpty() && !rowPhone.isEmpty() && rowPhone == phone;
+        const bool byName = !name.isEmpty() && !rowName.isEmpty() && rowName.contains(name);
+        if (byPhone || byName)
+            rows << r;
+    }
+    return rows;
+}
+
+int TeacherModel::firstSurplusDuplicate() const
+{
+    QSet<QString> seen;
+    for (int r = 0; r < rowCount(); ++r) {
+        const QVariant name = value(r, kName);
+        if (name.isNull() || seen.contains(name.toString()))
+            return r;
+        seen.insert(name.toString());
+    }
+    return -1;
+}
+
+Status TeacherModel::setSorted(bool sorted)
+{
+    setOrderField(sorted ? kName : QString());
+    return reload();
+}
+
+QStringList TeacherModel::names() const
+{
+    QStringList out;
+    for (int r = 0; r < rowCount(); ++r)
+        out << text(r, kName);
+    return out;
+}
+
+void TeacherModel::publish(SharedState& state) const
+{
+    const QStringList list = names();
+    if (list.isEmpty())
+        return;
+    state.TeacherCount = static_cast<int>(list.size());
+    state.TeacherNames = QStringList{QString()} + list;
+    state.TeacherList = Helpers::slashList(list);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/basicdata/rowtablemodel.h"
+
+struct SharedState;
+
+// The school's teachers, table 教师表, as the teacher grid shows them: in stored order, or by
+// name while sorted. Names are the vocabulary of the whole plan; nothing in the table keeps
+// them unique, so the add refuses a name already present and the check finds surplus ones.
+class TeacherModel : public RowTableModel {
+    Q_OBJECT
+public:
+    static constexpr int GradeColumn = 1;
+
+    explicit TeacherModel(Database& db, QObject* parent = nullptr);
+
+    // Adds a teacher; gives the row that now holds the name, or the refusal to show.
+    Result<int> add(const QString& typedName, const QString& phone);
+    // The refusal the add gives a name, or an empty text when it is acceptable.
+    static QString nameRefusal(const QString& typedName);
+    // Rows whose phone equals the phone text, or whose name contains the name text.
+    QList<int> search(const QString& name, const QString& phone) const;
+    // The first row whose name an earlier row already has (or that has none); -1 when none.
+    int firstSurplusDuplicate() const;
+
+    bool sorted() const { return !orderField().isEmpty(); }
+    Status setSorted(bool sorted);
+
+    // Names in the order the grid shows them.
+    QStringList names() const;
+    // The shared teacher count, names and list, in the grid's order; no rows leaves them.
+    void publish(SharedState& state) const;
+};

@@ -1,0 +1,104 @@
+#include "app/basicdata/teacherworkbook.h"
+
+#include "platform/workbook.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Blanks at both ends only, as the list's own rule reads a name.
+QString trimBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == u' ')
+        ++first;
+    while (last > first && text[last - 1] == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
+QString withoutBreaksAndBlanks(QString text)
+{
+    text.remove(u'\n');
+    text.remove(u'\r');
+    text.remove(u' ');
+    return text;
+}
+
+QString skippedLine(int row, const QString& name, const QString& reason)
+{
+    return u"第 "_s + QString::number(row) + u" 行 “"_s + name + u"”："_s + reason;
+}
+
+// The workbook's default column width, as Excel sizes a new sheet.
+constexpr double kDefaultWidth = 8.43;
+
+} // namespace
+
+namespace TeacherWorkbook {
+
+ImportList readList(const SheetData& sheet, const QStringList& knownNames)
+{
+    ImportList list;
+    const bool hasPhones = sheet.cell(0, 1).trimmed() == u"手机号"_s;
+    QSet<QString> known(knownNames.begin(), knownNames.end());
+    QSet<QString> taken;
+    int row = FirstRow;
+    for (; row <= LastRow; ++row) {
+        const QString cell = trimBlanks(sheet.cell(row - 1, 0));
+        if (cell.isEmpty()) {
+            list.blankRow = row;
+            return list;
+        }
+        const QString name = withoutBreaksAndBlanks(cell);
+        if (name.isEmpty())
+            list.skipped << skippedLine(row, cell.simplified(), u"姓名为空"_s);
+        else if (name.size() > 4)
+            list.skipped << skippedLine(row, name, u"姓名超过4个字"_s);
+        else if (known.contains(name))
+            list.skipped << skippedLine(row, name, u"教师表中已有此姓名"_s);
+        else if (taken.contains(name))
+            list.skipped << skippedLine(row, name, u"名单中重复"_s);
+        else {
+            taken.insert(name);
+            const QString phone = hasPhones ? withoutBreaksAndBlanks(sheet.cell(row - 1, 1).trimmed()) : QString();
+            list.teachers.push_back({name, phone});
+        }
+    }
+    for (; !trimBlanks(sheet.cell(row - 1, 0)).isEmpty(); ++row)
+        ++list.beyondLimit;
+    return list;
+}
+
+Status writeList(const QString& path, const QStringList& fields, const QVector<QVariantList>& rows)
+{
+    CellFormat centred;
+    centred.hAlign = CellFormat::HAlign::Center;
+    centred.vAlign = CellFormat::VAlign::Center;
+    WorkbookWriter book;
+    book.addSheet(u"Sheet1"_s);
+    const int columns = static_cast<int>(fields.size());
+    if (columns > 0)
+        book.setColumnWidth(0, columns - 1, kDefaultWidth * 1.25);
+    book.setColumnWidth(1, 1, kDefaultWidth * 1.25 * 1.5);
+    for (int c = 0; c < columns; ++c)
+        book.writeText(0, c, fields[c], centred);
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < columns && c < rows[r].size(); ++c) {
+            const QVariant& v = rows[r][c];
+            if (v.isNull() || v.toString().isEmpty())
+                continue;
+            const int type = v.typeId();
+            if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double)
+                book.writeNumber(r + 1, c, v.toDouble(), centred);
+            else
+                book.writeText(r + 1, c, v.toString(), centred);
+        }
+    }
+    return book.save(path);
+}
+
+} // namespace TeacherWorkbook

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+struct SheetData;
+
+// The teacher list in an Excel sheet: names in column 1 from row 2 down to the first blank
+// name, phone numbers in column 2 when that column is headed "手机号". Rows count from 1 here,
+// as the clerk sees them in Excel.
+namespace TeacherWorkbook {
+
+constexpr int FirstRow = 2;
+constexpr int LastRow = 599;
+
+struct Teacher {
+    QString name;
+    QString phone;   // empty when the sheet has none
+};
+
+struct ImportList {
+    QVector<Teacher> teachers;   // what may be added, in sheet order
+    int blankRow = 0;            // the first blank name row, 0 when the read limit ended the list
+    int beyondLimit = 0;         // names below the last row read, up to the next blank row
+    QStringList skipped;         // one line per row not taken, with its reason
+};
+
+// Reads the list; a name already in knownNames, or earlier in the sheet, is not taken again.
+ImportList readList(const SheetData& sheet, const QStringList& knownNames);
+
+// Writes a sheet of the fields in row 1 and one row per teacher below, centred.
+Status writeList(const QString& path, const QStringList& fields, const QVector<QVariantList>& rows);
+
+}

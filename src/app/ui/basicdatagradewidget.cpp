@@ -1,0 +1,61 @@
+#include "app/ui/basicdatagradewidget.h"
+
+#include "app/basicdata/basicdata.h"
+#include "app/ui/basicdatagridwidget.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+BasicDataGradeWidget::BasicDataGradeWidget(BasicData& data, QWidget* parent)
+    : QGroupBox(u"年级名"_s, parent)
+    , m_data(data)
+    , m_text1(new QLineEdit(this))
+    , m_grid(new BasicDataGridWidget(u"DGridNJ"_s, this))
+{
+    setObjectName(u"Frame1"_s);
+    m_text1->setObjectName(u"Text1"_s);
+    m_grid->setModel(&data.grades());
+
+    auto* add = basicDataButton(this, u"cmdAddNJ"_s, u"添 加 ▼"_s);
+    auto* defaults = basicDataButton(this, u"Command1"_s, u"一键添加"_s);
+    auto* remove = basicDataButton(this, u"cmdDelNJ"_s, u"删除所选"_s);
+    connect(add, &QPushButton::clicked, this, &BasicDataGradeWidget::cmdAddNJ_Click);
+    connect(defaults, &QPushButton::clicked, this, &BasicDataGradeWidget::Command1_Click);
+    connect(remove, &QPushButton::clicked, this, &BasicDataGradeWidget::cmdDelNJ_Click);
+
+    auto* notes = new QLabel(
+        u"重要说明：\n1、年级名统一规定为两个汉字。\n"
+        "2、年级名用于开班设课分工表、走班单元计划表、学生选课表内。其中分工表和单元计划表内的“年级”和“班别”名称必须严格对应。\n"
+        "3、年级名+班别名 构成学生选课统计表内的班级名"_s,
+        this);
+    notes->setWordWrap(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(defaults);
+    buttons->addWidget(remove);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_text1);
+    layout->addWidget(add);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(buttons);
+    layout->addWidget(notes);
+}
+
+void BasicDataGradeWidget::cmdAddNJ_Click()
+{
+    m_grid->makeCurrent(m_data.addGrade(m_text1->text()));
+}
+
+void BasicDataGradeWidget::Command1_Click()
+{
+    m_data.addDefaultGrades();
+}
+
+void BasicDataGradeWidget::cmdDelNJ_Click()
+{
+    m_data.deleteRows(m_data.grades(), m_grid->selectedRowNumbers(), u"列表编辑"_s);
+}

@@ -1,0 +1,156 @@
+#include "app/ui/basicdatateacherwidget.h"
+
+#include "app/basicdata/basicdata.h"
+#include "app/ui/basicdatagridwidget.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kSortCaption = u"排 序"_s;
+const QString kTableOrderCaption = u"原 序"_s;
+
+} // namespace
+
+BasicDataTeacherWidget::BasicDataTeacherWidget(BasicData& data, QWidget* parent)
+    : QGroupBox(u"教师名"_s, parent)
+    , m_data(data)
+    , m_text2(new QLineEdit(this))
+    , m_text3(new QLineEdit(this))
+    , m_grid(new BasicDataGridWidget(u"DataGrid1"_s, this))
+    , m_combo1(new QComboBox(m_grid->viewport()))
+    , m_sort(basicDataButton(this, u"Command12"_s, kSortCaption))
+{
+    setObjectName(u"Frame2"_s);
+    m_text2->setObjectName(u"Text2"_s);
+    m_text3->setObjectName(u"Text3"_s);
+    m_grid->setModel(&data.teachers());
+    m_grid->setPickerColumn(TeacherModel::GradeColumn);
+    connect(m_grid, &BasicDataGridWidget::pickerRequested, this, &BasicDataTeacherWidget::showGradePicker);
+    m_combo1->setObjectName(u"Combo1"_s);
+    m_combo1->setEditable(true);
+    m_combo1->hide();
+    m_combo1->installEventFilter(this);
+    m_combo1->lineEdit()->installEventFilter(this);
+
+    auto* find = basicDataButton(this, u"CmdFind"_s, u"搜  索"_s);
+    auto* add = basicDataButton(this, u"CmdJS"_s, u"添 加 ▼"_s);
+    auto* import = basicDataButton(this, u"Command2"_s, u"从EXCEL表导入..."_s);
+    auto* exportList = basicDataButton(this, u"Command7"_s, u"导出EXCEL..."_s);
+    auto* removeSelected = basicDataButton(this, u"Command3"_s, u"删除所选"_s);
+    auto* removeAll = basicDataButton(this, u"Command8"_s, u"删除全部"_s);
+    auto* duplicates = basicDataButton(this, u"Command9"_s, u"查出多余同名"_s);
+    connect(find, &QPushButton::clicked, this, &BasicDataTeacherWidget::CmdFind_Click);
+    connect(add, &QPushButton::clicked, this, &BasicDataTeacherWidget::CmdJS_Click);
+    connect(import, &QPushButton::clicked, this, [this] { m_data.importTeachers(); });
+    connect(exportList, &QPushButton::clicked, this, [this] { m_data.exportTeachers(); });
+    connect(m_sort, &QPushButton::clicked, this, &BasicDataTeacherWidget::Command12_Click);
+    connect(removeSelected, &QPushButton::clicked, this, &BasicDataTeacherWidget::Command3_Click);
+    connect(removeAll, &QPushButton::clicked, this, &BasicDataTeacherWidget::Command8_Click);
+    connect(duplicates, &QPushButton::clicked, this, &BasicDataTeacherWidget::Command9_Click);
+
+    auto* boxes = new QGridLayout;
+    boxes->addWidget(new QLabel(u"姓名"_s, this), 0, 0);
+    boxes->addWidget(m_text2, 0, 1);
+    boxes->addWidget(find, 0, 2);
+    boxes->addWidget(new QLabel(u"手机号"_s, this), 1, 0);
+    boxes->addWidget(m_text3, 1, 1);
+    boxes->addWidget(add, 1, 2);
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(import, 0, 0);
+    buttons->addWidget(exportList, 0, 1);
+    buttons->addWidget(m_sort, 0, 2);
+    buttons->addWidget(removeSelected, 1, 0);
+    buttons->addWidget(removeAll, 1, 1);
+    buttons->addWidget(duplicates, 1, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(boxes);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(buttons);
+}
+
+void BasicDataTeacherWidget::refillGradePicker()
+{
+    const QString text = m_combo1->currentText();
+    m_combo1->clear();
+    m_combo1->addItems(m_data.grades().pickerItems());
+    m_combo1->setCurrentText(text);
+}
+
+void BasicDataTeacherWidget::CmdJS_Click()
+{
+    m_grid->makeCurrent(m_data.addTeacher(m_text2->text(), m_text3->text()));
+}
+
+void BasicDataTeacherWidget::CmdFind_Click()
+{
+    m_grid->clearSelection();
+    m_grid->selectRowNumbers(m_data.teachers().search(m_text2->text(), m_text3->text()));
+}
+
+void BasicDataTeacherWidget::Command12_Click()
+{
+    const bool sort = m_sort->text() == kSortCaption;
+    m_data.teachers().setSorted(sort);
+    m_sort->setText(sort ? kTableOrderCaption : kSortCaption);
+}
+
+void BasicDataTeacherWidget::Command3_Click()
+{
+    m_data.deleteRows(m_data.teachers(), m_grid->selectedRowNumbers(), u"输入编辑"_s);
+}
+
+void BasicDataTeacherWidget::Command8_Click()
+{
+    m_data.deleteAllTeachers();
+}
+
+void BasicDataTeacherWidget::Command9_Click()
+{
+    if (const int row = m_data.teachers().firstSurplusDuplicate(); row >= 0)
+        m_grid->selectRowNumbers({row});
+}
+
+void BasicDataTeacherWidget::showGradePicker(const QModelIndex& index)
+{
+    m_grid->setCurrentIndex(index);
+    const QRect cell = m_grid->visualRect(index);
+    m_combo1->setGeometry(cell.x(), cell.y(), cell.width(), std::max(cell.height(), m_combo1->sizeHint().height()));
+    m_combo1->show();
+    m_combo1->raise();
+    if (m_data.grades().rowCount() > 0)
+        m_combo1->setCurrentText(index.data().toString());
+    m_pickerCell = index;
+    m_combo1->setFocus();
+}
+
+void BasicDataTeacherWidget::commitGradePicker()
+{
+    if (m_combo1->isHidden())
+        return;
+    if (m_pickerCell.isValid())
+        m_data.teachers().setData(m_pickerCell, m_combo1->currentText());
+    m_pickerCell = QPersistentModelIndex();
+    m_combo1->hide();
+}
+
+bool BasicDataTeacherWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    // The list of the picker takes the focus while it is open; that is not leaving the picker.
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_combo1->hasFocus() && !m_combo1->lineEdit()->hasFocus() && !m_combo1->view()->isVisible())
+                commitGradePicker();
+        });
+    }
+    return QGroupBox::eventFilter(watched, event);
+}

@@ -1,0 +1,523 @@
+#include "app/basicdata/basicdata.h"
+#include "app/basicdata/crossplan.h"
+#include "app/basicdata/teacherworkbook.h"
+#include "app/shared/sharedstate.h"
+#include "platform/settings.h"
+#include "platform/workbook.h"
+
+#include "support/recordingopener.h"
+#include "support/scripteddialogs.h"
+#include "support/testdb.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class BasicDataTest : public ::testing::Test {
+protected:
+    BasicDataTest()
+        : settings(t.folder() + u"settings.ini"_s)
+        , data(AppContext{t.db, state, dialogs, settings, opener})
+    {
+        state.startUp(t.folder());
+        data.load();
+    }
+    QVector<QVariantList> rows(const QString& sql)
+    {
+        const Result<RowSet> read = selectRows(t.sql(), sql);
+        EXPECT_TRUE(read.ok()) << qPrintable(read.error());
+        return read ? read->rows : QVector<QVariantList>{};
+    }
+    // Rows as texts; a null reads "NULL", so a stored empty text and a null differ.
+    QVector<QStringList> table(const QString& sql)
+    {
+        QVector<QStringList> out;
+        for (const QVariantList& row : rows(sql)) {
+            QStringList texts;
+            for (const QVariant& v : row)
+                texts << (v.isNull() ? u"NULL"_s : v.toString());
+            out << texts;
+        }
+        return out;
+    }
+    QStringList column(const QString& sql)
+    {
+        QStringList out;
+        for (const QVariantList& row : rows(sql))
+            out << row.value(0).toString();
+        return out;
+    }
+    static WeekInput week(const QString& days, const QString& periods, const QString& morning,
+                          const QString& capacity, bool open = true)
+    {
+        return WeekInput{days, periods, morning, capacity, open};
+    }
+
+    TestDb t;
+    SharedState state;
+    ScriptedDialogs dialogs;
+    AppSettings settings;
+    RecordingOpener opener;
+    BasicData data;
+};
+
+const QString kSaved = u"本窗口数据已保存。"_s;
+
+} // namespace
+
+// ---- The week and the class capacity ----
+
+TEST_F(BasicDataTest, SaveRefusesBeforeWritingAnything)
+{
+    const QString capacity = u"班级容量的最大人数值不合法!"_s;
+    const QString empty = u"作息时间的三个参数不能为空。"_s;
+    const QString days = u"每周上课天数不合法。"_s;
+    const QString periods =
+        u"每天上课节数不合法。如果正课加早晚课的节数和超过12节，则建议将早课（读）晚课（自习）课另设单独编排。"_s;
+    const QString morning = u"每天上午节数不合法。"_s;
+    struct Case { QString days, periods, morning, capacity, message; };
+    const Case cases[] = {
+        {u"5"_s, u"8"_s, u"4"_s, u"-1"_s, capacity},
+        {u"5"_s, u"8"_s, u"4"_s, u"120.6"_s, capacity},
+        {u"5"_s, u"8"_s, u"4"_s, u"70000"_s, capacity},
+        {u""_s, u"8"_s, u"4"_s, u"50"_s, empty},
+        {u"5"_s, u"8"_s, u""_s, u"50"_s, empty},
+        {u"0"_s, u"8"_s, u"4"_s, u"50"_s, days},
+        {u"8"_s, u"8"_s, u"4"_s, u"50"_s, days},
+        {u"天"_s, u"8"_s, u"4"_s, u"50"_s, days},
+        {u"0"_s, u"13"_s, u"4"_s, u"50"_s, days},   // days are checked before periods
+        {u"5"_s, u"13"_s, u"4"_s, u"50"_s, periods},
+        {u"5"_s, u"0"_s, u"4"_s, u"50"_s, periods},
+        {u"5"_s, u"8"_s, u"8"_s, u"50"_s, morning},
+        {u"5"_s, u"8"_s, u"70000"_s, u"50"_s, morning},
+        {u"4.5"_s, u"8"_s, u"4"_s, u"50"_s, u"每周上课天数必须是1到7之间的整数。"_s},
+        {u"5"_s, u"7.5"_s, u"4"_s, u"50"_s, u"每天上课节数必须是1到12之间的整数。"_s},
+        {u"5"_s, u"4"_s, u"7"_s, u"50"_s, u"上午上课节数不能多于每天上课节数。"_s},
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        EXPECT_FALSE(data.save(week(c.days, c.periods, c.morning, c.capacity)));
+        EXPECT_EQ(dialogs.texts(), QStringList{c.message})
+            << qPrintable(c.days + u'|' + c.periods + u'|' + c.morning + u'|' + c.capacity);
+    }
+    EXPECT_TRUE(rows(u"SELECT * FROM 参数"_s).isEmpty());
+    EXPECT_EQ(state.DaysPerWeek, 0);
+    EXPECT_EQ(state.ClassCapacity, 0);
+}
+
+TEST_F(BasicDataTest, ConfirmedWeekIsStoredWholeAndANoChangesNothing)
+{
+    t.exec(u"INSERT INTO 参数 VALUES (5, 8, 4, 40)"_s);
+    const QString question = u"每周上课日数,每天上课节数,上午上课节数 分别是：6 9 5 三参数一经确认则不能更改。现在确认保存吗？"_s;
+
+    dialogs.answerNo();
+    EXPECT_FALSE(data.save(week(u"6"_s, u"9"_s, u"5"_s, u"55"_s)));
+    EXPECT_EQ(dialogs.texts(), QStringList{question});
+    EXPECT_EQ(table(u"SELECT * FROM 参数"_s), (QVector<QStringList>{{u"5"_s, u"8"_s, u"4"_s, u"40"_s}}));
+    EXPECT_EQ(state.DaysPerWeek, 0);
+    EXPECT_EQ(state.ClassCapacity, 0);
+
+    dialogs.clear();
+    dialogs.answerYes();
+    EXPECT_TRUE(data.save(week(u"6"_s, u"9"_s, u"5"_s, u"120.5"_s)));
+    EXPECT_EQ(dialogs.texts(), (QStringList{question, kSaved}));
+    EXPECT_EQ(table(u"SELECT * FROM 参数"_s), (QVector<QStringList>{{u"6"_s, u"9"_s, u"5"_s, u"120"_s}}));
+    EXPECT_EQ(state.DaysPerWeek, 6);
+    EXPECT_EQ(state.PeriodsPerDay, 9);
+    EXPECT_EQ(state.MorningPeriods, 5);
+    EXPECT_EQ(state.ClassCapacity, 120);
+}
+
+TEST_F(BasicDataTest, ClosedWeekSavesTheCapacityAloneWithoutAsking)
+{
+    t.exec(u"INSERT INTO 参数 VALUES (5, 8, 4, 40)"_s);
+    EXPECT_TRUE(data.save(week(u"7"_s, u"12"_s, u"2"_s, u""_s, false)));
+    EXPECT_EQ(dialogs.texts(), QStringList{kSaved});
+    EXPECT_EQ(table(u"SELECT * FROM 参数"_s), (QVector<QStringList>{{u"5"_s, u"8"_s, u"4"_s, u"0"_s}}));
+    EXPECT_EQ(state.ClassCapacity, 0);
+}
+
+TEST_F(BasicDataTest, AFailedWriteIsReportedAndKeepsTheOldRow)
+{
+    t.exec(u"INSERT INTO 参数 VALUES (5, 8, 4, 40)"_s);
+    t.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON 参数 BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s);
+    dialogs.answerYes();
+    EXPECT_FALSE(data.save(week(u"6"_s, u"9"_s, u"5"_s, u"50"_s)));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().first().startsWith(u"本窗口数据没有保存："_s));
+    EXPECT_FALSE(dialogs.texts().contains(kSaved));
+    EXPECT_EQ(table(u"SELECT * FROM 参数"_s), (QVector<QStringList>{{u"5"_s, u"8"_s, u"4"_s, u"40"_s}}));
+    EXPECT_EQ(state.DaysPerWeek, 0);
+}
+
+TEST_F(BasicDataTest, LoadSetsTheStoredPositionsOnly)
+{
+    t.exec(u"INSERT INTO 参数 VALUES (5, NULL, 4, 45)"_s);
+    state.PeriodsPerDay = 9;
+    const StoredWeek stored = data.load();
+    EXPECT_EQ(stored.days, u"5"_s);
+    EXPECT_FALSE(stored.periods.has_value());
+    EXPECT_EQ(stored.capacity, u"45"_s);
+    EXPECT_EQ(state.DaysPerWeek, 5);
+    EXPECT_EQ(state.PeriodsPerDay, 9);
+    EXPECT_EQ(state.ClassCapacity, 45);
+}
+
+TEST_F(BasicDataTest, SaveRebuildsListsAndPadsBellTimes)
+{
+    t.exec(u"INSERT INTO 年级表 VALUES ('高一'), ('高二')"_s);
+    t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('张伟'), ('李娜')"_s);
+    t.exec(u"INSERT INTO 作息表 (节序, 上课时, 上课分, 下课时, 下课分) VALUES "
+           "('1', '8', '0', '8', '45'), ('2', NULL, '5', '9', '40'), ('01', '9', '55', '10', '40'), ('待编', '1', '1', '1', '1')"_s);
+    data.load();
+    data.teachers().setSorted(true);
+    dialogs.answerYes();
+    ASSERT_TRUE(data.save(week(u"5"_s, u"3"_s, u"2"_s, u"50"_s)));
+    EXPECT_EQ(state.GradeList, u"/高一/高二/"_s);
+    EXPECT_EQ(state.TeacherCount, 2);
+    EXPECT_EQ(state.TeacherList, u"/李娜/张伟/"_s);   // the order the grid shows
+    EXPECT_EQ(state.PeriodStartHour, (QStringList{QString(), u"08"_s, u"00"_s, u"00"_s}));
+    EXPECT_EQ(state.PeriodStartMinute, (QStringList{QString(), u"00"_s, u"05"_s, u"00"_s}));
+    EXPECT_EQ(state.PeriodEndHour, (QStringList{QString(), u"08"_s, u"09"_s, u"00"_s}));
+    EXPECT_EQ(state.PeriodEndMinute, (QStringList{QString(), u"45"_s, u"40"_s, u"00"_s}));
+}
+
+TEST_F(BasicDataTest, SaveNamesTheOtherPlanBeforeItsClosingMessage)
+{
+    state.CrossPlanDbPath = u"/plans/other/dbLumo.db"_s;
+    dialogs.answerYes();
+    ASSERT_TRUE(data.save(week(u"5"_s, u"8"_s, u"4"_s, u"50"_s)));
+    EXPECT_EQ(dialogs.messages(),
+              (QStringList{u"已将 /plans/other/dbLumo.db保存作为做为跨方案任教的文件依据。"_s, kSaved}));
+}
+
+TEST_F(BasicDataTest, HiddenClearResetsTablesAndSharedListsTogether)
+{
+    t.exec(u"INSERT INTO 参数 VALUES (5, 8, 4, 40)"_s);
+    t.exec(u"INSERT INTO 年级表 VALUES ('高一')"_s);
+    t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('张伟')"_s);
+    t.exec(u"INSERT INTO 作息表 (节序) VALUES ('1')"_s);
+    data.load();
+    dialogs.answerYes();
+    ASSERT_TRUE(data.save(week(u"5"_s, u"8"_s, u"4"_s, u"40"_s)));
+
+    dialogs.clear();
+    EXPECT_FALSE(data.clearAll());
+    EXPECT_EQ(state.TeacherCount, 1);
+
+    dialogs.answerYes();
+    EXPECT_TRUE(data.clearAll());
+    EXPECT_EQ(dialogs.messages(), QStringList{u"已完成清空！"_s});
+    EXPECT_TRUE(rows(u"SELECT * FROM 教师表"_s).isEmpty());
+    EXPECT_TRUE(rows(u"SELECT * FROM 年级表"_s).isEmpty());
+    EXPECT_TRUE(rows(u"SELECT * FROM 参数"_s).isEmpty());
+    EXPECT_EQ(rows(u"SELECT * FROM 作息表"_s).size(), 1);
+    EXPECT_EQ(data.teachers().rowCount(), 0);
+    EXPECT_EQ(data.grades().rowCount(), 0);
+    EXPECT_EQ(state.DaysPerWeek, 0);
+    EXPECT_EQ(state.TeacherCount, 0);
+    EXPECT_TRUE(state.TeacherList.isEmpty());
+    EXPECT_EQ(state.GradeCount, 0);
+    EXPECT_TRUE(state.GradeList.isEmpty());
+    EXPECT_EQ(state.ClassCapacity, 40);
+}
+
+// ---- Grades ----
+
+TEST_F(BasicDataTest, DefaultGradesInTheirOrderAndNeverTwice)
+{
+    data.addDefaultGrades();
+    const QStringList twelve = GradeModel::defaultNames();
+    EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s), twelve);
+    data.addDefaultGrades();
+    EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表"_s).size(), 12);
+    EXPECT_EQ(data.grades().pickerItems(), QStringList{u"跨级"_s} + twelve);
+
+    t.exec(u"DELETE FROM 年级表"_s);
+    t.exec(u"INSERT INTO 年级表 VALUES ('高一'), ('预科')"_s);
+    data.grades().reload();
+    data.addDefaultGrades();
+    const QStringList names = column(u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s);
+    EXPECT_EQ(names.size(), 13);
+    EXPECT_EQ(names.count(u"高一"_s), 1);
+    EXPECT_TRUE(names.contains(u"预科"_s));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(BasicDataTest, GradeAddChecksTheTypedText)
+{
+    const QString refusal = u"要求先在框内输入合法年级名（两个字，不能为空），才能添加到年级名列表。"_s;
+    for (const QString& typed : {u""_s, u"  "_s, u"高一班"_s}) {
+        dialogs.clear();
+        EXPECT_EQ(data.addGrade(typed), -1);
+        EXPECT_EQ(dialogs.texts(), QStringList{refusal});
+    }
+    dialogs.clear();
+    EXPECT_EQ(data.addGrade(u" 一"_s), 0);
+    EXPECT_EQ(data.addGrade(u"高一"_s), 1);
+    EXPECT_EQ(data.addGrade(u"高一"_s), 1);   // present: nothing added, its row is current
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s), (QStringList{u"一"_s, u"高一"_s}));
+}
+
+TEST_F(BasicDataTest, DeletingSelectedRowsAsksWithTheCount)
+{
+    data.addDefaultGrades();
+    EXPECT_FALSE(data.deleteRows(data.grades(), {}, u"列表编辑"_s));
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+
+    dialogs.answerNo();
+    EXPECT_FALSE(data.deleteRows(data.grades(), {0, 2}, u"列表编辑"_s));
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked().first().text, u"确认要删除所选的  2 行吗?"_s);
+    EXPECT_EQ(dialogs.asked().first().title, u"列表编辑"_s);
+    EXPECT_EQ(data.grades().rowCount(), 12);
+
+    dialogs.answerYes();
+    EXPECT_TRUE(data.deleteRows(data.grades(), {0, 2}, u"列表编辑"_s));
+    EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s).mid(0, 2), (QStringList{u"高二"_s, u"初三"_s}));
+    EXPECT_EQ(data.grades().rowCount(), 10);
+}
+
+// ---- Teachers ----
+
+TEST_F(BasicDataTest, TeacherAddRefusesBadNamesAndNeverAddsTwice)
+{
+    const QString invalid = u"要求先在框内输入合法教师名（4个字以内，不能为空），才能添加到教师名列表。"_s;
+    const QString blank = u"不接受包含空格的姓名。"_s;
+    struct Case { QString typed, message; };
+    for (const Case& c : {Case{u""_s, invalid}, Case{u"   "_s, invalid}, Case{u"  张三丰"_s, invalid},
+                          Case{u"欧阳修远志"_s, invalid}, Case{u"张 三"_s, blank}}) {
+        dialogs.clear();
+        EXPECT_EQ(data.addTeacher(c.typed, QString()), -1);
+        EXPECT_EQ(dialogs.texts(), QStringList{c.message}) << qPrintable(c.typed);
+    }
+    dialogs.clear();
+    EXPECT_EQ(data.addTeacher(u"张伟"_s, u"13800000001"_s), 0);
+    EXPECT_EQ(data.addTeacher(u" 李娜"_s, QString()), 1);
+    EXPECT_EQ(data.addTeacher(u"张伟"_s, u"139"_s), 0);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(table(u"SELECT 教师名, 年级, 手机号, 监考限数 FROM 教师表 ORDER BY rowid"_s),
+              (QVector<QStringList>{{u"张伟"_s, u"NULL"_s, u"13800000001"_s, u"NULL"_s},
+                                    {u"李娜"_s, u"NULL"_s, u"NULL"_s, u"NULL"_s}}));
+}
+
+TEST_F(BasicDataTest, TeacherSearchSortDuplicatesAndDeletion)
+{
+    t.exec(u"INSERT INTO 教师表 (教师名, 手机号) VALUES ('张伟', '138'), ('李娜', '139'), ('张伟', NULL), "
+           "('王芳', '138'), ('李娜', NULL)"_s);
+    TeacherModel& teachers = data.teachers();
+    teachers.reload();
+
+    EXPECT_EQ(teachers.search(QString(), u"138"_s), (QList<int>{0, 3}));
+    EXPECT_EQ(teachers.search(u"张"_s, QString()), (QList<int>{0, 2}));
+    EXPECT_EQ(teachers.search(u"芳"_s, u"139"_s), (QList<int>{1, 3}));
+    EXPECT_TRUE(teachers.search(QString(), QString()).isEmpty());
+
+    EXPECT_EQ(teachers.firstSurplusDuplicate(), 2);
+    dialogs.answerYes();
+    ASSERT_TRUE(data.deleteRows(teachers, {2}, u"输入编辑"_s));
+    EXPECT_EQ(teachers.firstSurplusDuplicate(), 3);
+
+    ASSERT_TRUE(teachers.setSorted(true).ok());
+    EXPECT_EQ(teachers.names(), (QStringList{u"李娜"_s, u"李娜"_s, u"王芳"_s, u"张伟"_s}));
+    ASSERT_TRUE(teachers.setSorted(false).ok());
+    EXPECT_EQ(teachers.names(), (QStringList{u"张伟"_s, u"李娜"_s, u"王芳"_s, u"李娜"_s}));
+
+    t.exec(u"UPDATE 教师表 SET 教师名 = NULL WHERE 教师名 = '王芳'"_s);
+    teachers.reload();
+    EXPECT_EQ(teachers.firstSurplusDuplicate(), 2);   // a row without a name is surplus at once
+
+    dialogs.clear();
+    EXPECT_FALSE(data.deleteAllTeachers());
+    EXPECT_EQ(dialogs.texts(), QStringList{u"本操作将删除当前所有教师的名单，确认继续吗？"_s});
+    EXPECT_EQ(teachers.rowCount(), 4);
+    dialogs.answerYes();
+    EXPECT_TRUE(data.deleteAllTeachers());
+    EXPECT_EQ(teachers.rowCount(), 0);
+    EXPECT_TRUE(rows(u"SELECT * FROM 教师表"_s).isEmpty());
+}
+
+TEST_F(BasicDataTest, GridEditsAreWrittenAtOnce)
+{
+    data.addTeacher(u"张伟"_s, QString());
+    TeacherModel& teachers = data.teachers();
+    ASSERT_TRUE(teachers.setData(teachers.index(0, TeacherModel::GradeColumn), u"高一"_s));
+    ASSERT_TRUE(teachers.setData(teachers.index(0, 2), QString()));
+    EXPECT_EQ(table(u"SELECT 教师名, 年级, 手机号 FROM 教师表"_s),
+              (QVector<QStringList>{{u"张伟"_s, u"高一"_s, u"NULL"_s}}));
+}
+
+// ---- Bell times ----
+
+TEST_F(BasicDataTest, OnePlaceholderBellTimeRowAtATime)
+{
+    t.exec(u"INSERT INTO 作息表 (节序, 上课时) VALUES ('1', '8')"_s);
+    BellTimeModel& bells = data.bellTimes();
+    bells.reload();
+    data.addBellTime();
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(bells.rowCount(), 2);
+    EXPECT_EQ(bells.text(1, u"节序"_s), u"待编"_s);
+
+    data.addBellTime();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"先完成待编行的修改后才能添加。"_s});
+    EXPECT_EQ(bells.rowCount(), 1);   // the unfinished row alone until the next read
+    EXPECT_TRUE(bells.setData(bells.index(0, bells.fields().indexOf(u"节序"_s)), u"2"_s));
+
+    dialogs.clear();
+    data.addBellTime();
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(column(u"SELECT 节序 FROM 作息表 ORDER BY rowid"_s), (QStringList{u"1"_s, u"2"_s, u"待编"_s}));
+    EXPECT_EQ(bells.rowCount(), 3);
+}
+
+// ---- The other plan's database ----
+
+TEST_F(BasicDataTest, CrossPlanTakesAnotherPlanOnly)
+{
+    QTemporaryDir other;
+    {
+        Database plan;
+        ASSERT_TRUE(plan.open(other.filePath(u"dbLumo.db"_s)).ok());
+    }
+    QTemporaryDir empty;
+    QTemporaryDir text;
+    {
+        QFile f(text.filePath(u"dbLumo.db"_s));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("这不是数据库，只是一段文字。这不是数据库，只是一段文字。这不是数据库，只是一段文字。");
+    }
+    QTemporaryDir bare;
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bare"_s);
+        raw.setDatabaseName(bare.filePath(u"dbLumo.db"_s));
+        ASSERT_TRUE(raw.open());
+        ASSERT_TRUE(execute(raw, u"CREATE TABLE 教师表 (教师名 TEXT)"_s).ok());
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(u"bare"_s);
+
+    // Cancelled: nothing happens.
+    EXPECT_FALSE(data.chooseCrossPlan());
+    EXPECT_EQ(dialogs.asked().size(), 1);
+
+    const QString otherPath = other.filePath(u"dbLumo.db"_s);
+    dialogs.clear();
+    dialogs.answerFile(other.filePath(u"课表.xlsx"_s));   // any file of that folder
+    EXPECT_TRUE(data.chooseCrossPlan());
+    EXPECT_EQ(state.CrossPlanDbPath, otherPath);
+    EXPECT_EQ(dialogs.messages(), QStringList{u"已将 "_s + otherPath + u"做为跨方案任教的文件依据。"_s});
+
+    struct Refused { QString folder; QString tail; };
+    const Refused refused[] = {
+        {t.folder(), u" 是当前排课方案自身的数据文件，不能作为跨方案任教的依据，请指定其他方案的目录。"_s},
+        {empty.path(), u" 目录没有排课数据dbLumo,可重新指定。"_s},
+        {text.path(), u" 不是排课数据文件，无法读取，可重新指定。"_s},
+        {bare.path(), u" 内没有教师课表，不能作为跨方案任教的依据，可重新指定。"_s},
+    };
+    for (const Refused& r : refused) {
+        dialogs.clear();
+        dialogs.answerFile(QDir(r.folder).filePath(u"dbLumo.db"_s));
+        EXPECT_FALSE(data.chooseCrossPlan());
+        const QString path = QDir(r.folder).filePath(u"dbLumo.db"_s);
+        EXPECT_EQ(dialogs.messages(), QStringList{u"您所指定的："_s + path + r.tail});
+        EXPECT_EQ(state.CrossPlanDbPath, otherPath);
+    }
+
+    dialogs.clear();
+    EXPECT_FALSE(data.releaseCrossPlan());
+    EXPECT_EQ(dialogs.texts(), QStringList{u"解除路径将取消当前系统的跨方案任教限制条件。解除吗？"_s});
+    EXPECT_EQ(state.CrossPlanDbPath, otherPath);
+    dialogs.answerYes();
+    EXPECT_TRUE(data.releaseCrossPlan());
+    EXPECT_TRUE(state.CrossPlanDbPath.isEmpty());
+}
+
+// ---- The teacher workbook ----
+
+// teachers.xlsx, written by hand as another program would (shared and inline strings, phone numbers
+// as numbers): a header row, names in rows 2 to 7 (one with inner blanks, one with a line break, one
+// of five characters, one already stored, one repeated), a blank row 8 and one name below it.
+TEST_F(BasicDataTest, ImportStopsAtTheBlankRowAndSkipsWhatTheAddWouldRefuse)
+{
+    t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('赵敏')"_s);
+    data.teachers().reload();
+    const QString book = QStringLiteral(LUMO_TEST_DATA) + u"/app/teachers.xlsx"_s;
+    dialogs.answerYes();
+    dialogs.answerFile(book);
+    data.importTeachers();
+
+    EXPECT_EQ(table(u"SELECT 教师名, 手机号, 年级 FROM 教师表 ORDER BY rowid"_s),
+              (QVector<QStringList>{{u"赵敏"_s, u"NULL"_s, u"NULL"_s},
+                                    {u"张伟"_s, u"13800000001"_s, u"NULL"_s},
+                                    {u"李娜"_s, u"13900000002"_s, u"NULL"_s},
+                                    {u"王芳"_s, u"NULL"_s, u"NULL"_s}}));
+    EXPECT_EQ(dialogs.messages(),
+              (QStringList{u"完成导入。结束在空行:第  8 行。"_s,
+                           u"以下各行没有导入：\n第 5 行 “欧阳修远志”：姓名超过4个字\n第 6 行 “赵敏”：教师表中已有此姓名\n"
+                           "第 7 行 “张伟”：名单中重复"_s,
+                           u"提示：名单文件的EXCEL表需要手工关闭! \""_s}));
+    EXPECT_EQ(opener.opened, QStringList{book});
+    EXPECT_EQ(data.teachers().rowCount(), 4);
+}
+
+TEST_F(BasicDataTest, ImportThatDoesNotHappenChangesNothing)
+{
+    dialogs.answerNo();
+    data.importTeachers();
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{u"按照您的选择将暂不进行名单文件的导入,请自行关闭名单文件的EXCEL表!"_s});
+
+    dialogs.clear();
+    dialogs.answerYes();   // and no file chosen
+    data.importTeachers();
+    EXPECT_EQ(dialogs.messages(), QStringList{u"没有选择名单文件，未导入任何教师。"_s});
+
+    dialogs.clear();
+    dialogs.answerYes();
+    dialogs.answerFile(QStringLiteral(LUMO_TEST_DATA) + u"/app/broken.xlsx"_s);
+    data.importTeachers();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().first().endsWith(u"未导入任何教师。"_s));
+    EXPECT_TRUE(rows(u"SELECT * FROM 教师表"_s).isEmpty());
+    EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+TEST(TeacherWorkbook, ReadLimitIsReportedAndPhonesNeedTheirHeader)
+{
+    SheetData sheet;
+    sheet.rows << QStringList{u"姓名"_s, u"电话"_s};
+    for (int r = 2; r <= 700; ++r)
+        sheet.rows << QStringList{u"师"_s + QString::number(r), u"1380000"_s};
+    const TeacherWorkbook::ImportList list = TeacherWorkbook::readList(sheet, {});
+    EXPECT_EQ(list.teachers.size(), 598);
+    EXPECT_EQ(list.teachers.last().name, u"师599"_s);
+    EXPECT_TRUE(list.teachers.first().phone.isEmpty());
+    EXPECT_EQ(list.blankRow, 0);
+    EXPECT_EQ(list.beyondLimit, 101);
+}
+
+TEST_F(BasicDataTest, ExportWritesTheGridOrderAndReadsBack)
+{
+    t.exec(u"INSERT INTO 教师表 (教师名, 年级, 手机号, 监考限数) VALUES ('张伟', '高一', '013800000001', 3), "
+           "('李娜', '跨级', NULL, NULL)"_s);
+    data.teachers().reload();
+    data.teachers().setSorted(true);
+    QTemporaryDir out;
+    const QString path = out.filePath(u"教师名单.xlsx"_s);
+    dialogs.answerFile(path);
+    data.exportTeachers();
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(opener.opened, QStringList{path});
+
+    const Result<WorkbookData> book = WorkbookReader::read(path);
+    ASSERT_TRUE(book.ok()) << qPrintable(book.error());
+    const SheetData& sheet = book->sheets.first();
+    EXPECT_EQ(sheet.rows.value(0), (QStringList{u"教师名"_s, u"年级"_s, u"手机号"_s, u"监考限数"_s}));
+    EXPECT_EQ(sheet.rows.value(1), (QStringList{u"李娜"_s, u"跨级"_s, QString(), QString()}));
+    EXPECT_EQ(sheet.rows.value(2), (QStringList{u"张伟"_s, u"高一"_s, u"013800000001"_s, u"3"_s}));
+}
