@@ -1,0 +1,158 @@
+#include "scheduling/boardloader.h"
+
+#include "app/shared/helpers.h"
+#include "app/shared/sharedstate.h"
+#include "scheduling/classboard.h"
+#include "scheduling/classtable.h"
+#include "scheduling/planstorage.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using Helpers::valueText;
+
+namespace {
+
+void note(QStringList& failures, const Status& s)
+{
+    if (!s)
+        failures << s.error();
+}
+
+void readWeek(const Database& db, SharedState& state, QStringList& failures)
+{
+    const Result<RowSet> set = selectRows(db.connection(), u"SELECT * FROM 参数 ORDER BY rowid"_s);
+    if (!set) {
+        failures << u"读取参数失败："_s + set.error();
+        return;
+    }
+    if (set->rows.isEmpty())
+        return;
+    const QVariantList& row = set->rows.first();
+    auto take = [&row](int f, int& into) {
+        if (f < row.size() && !row[f].isNull())
+            into = static_cast<int>(std::nearbyint(Helpers::leadingNumber(valueText(row[f]))));
+    };
+    take(0, state.DaysPerWeek);
+    take(1, state.PeriodsPerDay);
+    take(2, state.MorningPeriods);
+}
+
+void takeDivision(const RowSet& raw, SharedState& state)
+{
+    if (raw.rows.isEmpty())
+        return;
+    state.ClassCount = static_cast<int>(raw.rows.size());
+    state.DivisionFields = raw.fields;
+    state.DivisionRows = QVector<QVariantList>(raw.fields.size());
+    for (const QVariantList& row : raw.rows)
+        for (qsizetype f = 0; f < raw.fields.size(); ++f)
+            state.DivisionRows[f] << row[f];
+}
+
+void fillPickers(SharedState& state, BoardContents& out)
+{
+    const int courseBound = qMax(0, static_cast<int>(state.CourseNames.size()) - 1);
+    state.CourseCount = qMin(state.CourseCount, courseBound);
+    for (int i = 1; i <= state.ClassCount && i < state.ClassNames.size() && i <= SharedState::MaxNamedClasses; ++i)
+        out.classPickers << state.ClassNames[i];
+    for (int i = 1; i <= state.CourseCount; ++i)
+        out.coursePickers << state.CourseNames[i];
+}
+
+void alignHeadTeachers(const Database& db, SharedState& state, QStringList& failures)
+{
+    const auto stored = ClassTable::storedHeadTeachers(db);
+    if (!stored) {
+        failures << stored.error();
+        return;
+    }
+    state.HeadTeachers = ClassTable::alignedHeadTeachers(state.ClassNames, state.HeadTeachers, *stored);
+}
+
+} // namespace
+
+namespace BoardLoader {
+
+BoardContents load(const Database& db, SharedState& state)
+{
+    BoardContents out;
+    state.SelectedCellIndex = 0;
+    readWeek(db, state, out.failures);
+    out.plan.week = Week{state.DaysPerWeek, state.PeriodsPerDay, state.MorningPeriods};
+
+    RowSet raw;
+    if (Status s = PlanStorage::readDivision(db, out.plan, &raw); s)
+        takeDivision(raw, state);
+    else
+        out.failures << s.error();
+    for (const DivisionClass& c : out.plan.classes)
+        if (c.listed)
+            out.classEntries << c.name;
+
+    note(out.failures, PlanStorage::readAssignments(db, out.plan));
+    note(out.failures, PlanStorage::readClassTimetables(db, out.plan));
+    note(out.failures, PlanStorage::readTeacherTimetables(db, out.plan.week, out.plan.teacherTimetables));
+    note(out.failures, PlanStorage::readConditions(db, out.plan));
+    note(out.failures, PlanStorage::readPairs(db, out.plan));
+    note(out.failures, PlanStorage::readJointTeaching(db, out.plan));
+
+    if (Result<QStringList> items = teacherItems(db); items)
+        out.teacherItems = *items;
+    else
+        out.failures << items.error();
+
+    if (auto cross = crossPlanTeachers(state.CrossPlanDbPath, out.plan.week)) {
+        if (*cross) {
+            out.plan.crossPlanTeachers = cross->value();
+            out.crossPlanOpen = true;
+        } else {
+            out.failures << cross->error();
+        }
+    }
+
+    fillPickers(state, out);
+    out.syncGroups = ClassBoard::syncGroups(out.plan.exclusions);
+    out.syncGroupText = ClassBoard::syncGroupText(out.syncGroups);
+    state.PrintEarlyReading = false;
+    alignHeadTeachers(db, state, out.failures);
+    return out;
+}
+
+Result<QStringList> teacherItems(const Database& db, bool byGrade)
+{
+    const QString order = byGrade ? u"年级, 教师名"_s : u"教师名"_s;
+    const Result<RowSet> set =
+        selectRows(db.connection(), u"SELECT 教师名, 年级 FROM 教师表 ORDER BY "_s + order + u", rowid"_s);
+    if (!set)
+        return Result<QStringList>::failure(u"读取教师表失败："_s + set.error());
+    QVector<QPair<QVariant, QVariant>> rows;
+    for (const QVariantList& r : set->rows)
+        rows << qMakePair(r[0], r[1]);
+    return ClassBoard::teacherItems(rows);
+}
+
+std::optional<Result<QHash<QString, TeacherTimetable>>> crossPlanTeachers(const QString& path, const Week& week)
+{
+    using Out = Result<QHash<QString, TeacherTimetable>>;
+    const QFileInfo file(path);
+    if (path.isEmpty() || file.fileName() != QLatin1StringView(Database::FileName) || !file.isFile())
+        return std::nullopt;
+    Database other;
+    if (Status s = other.openReadOnly(path); !s)
+        return Out::failure(u"打开另一排课方案失败："_s + s.error());
+    QHash<QString, TeacherTimetable> teachers;
+    if (Status s = PlanStorage::readTeacherTimetables(other, week, teachers); !s)
+        return Out::failure(u"另一排课方案："_s + s.error());
+    return Out(teachers);
+}
+
+QString failureMessage(const QStringList& failures)
+{
+    if (failures.isEmpty())
+        return {};
+    return u"班级模式排课窗口装入时，以下数据未能读取，相关内容可能不完整：\n"_s + failures.join(u'\n');
+}
+
+} // namespace BoardLoader

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/database.h"
+#include "scheduling/schoolplan.h"
+
+#include <QStringList>
+
+struct SharedState;
+
+// Everything the class-mode board shows after it is (re)loaded.
+struct BoardContents {
+    SchoolPlan plan;
+    QStringList classEntries;   // the class list, one entry per listed row of 设课表
+    QStringList teacherItems;   // teacher names with "----" + grade separators
+    QStringList classPickers;   // paired-class pickers
+    QStringList coursePickers;
+    QStringList syncGroups;
+    QString syncGroupText;
+    bool crossPlanOpen = false;
+    QStringList failures;       // one line per step that could not be done
+};
+
+// The board's load: reads the week, the division of labour and every table the board works on
+// into the shared state and a fresh plan. A failing step does not stop the others; it is
+// listed in failures so the board can say so once.
+namespace BoardLoader {
+
+BoardContents load(const Database& db, SharedState& state);
+
+// The teacher list sorted by 教师名 or by 年级 (then name).
+Result<QStringList> teacherItems(const Database& db, bool byGrade = false);
+
+// The other plan's teacher timetables, when path names an existing file of the program's own
+// database name; nullopt when the path does not qualify.
+std::optional<Result<QHash<QString, TeacherTimetable>>> crossPlanTeachers(const QString& path, const Week& week);
+
+// The one message that reports the failed steps; empty when none failed.
+QString failureMessage(const QStringList& failures);
+
+} // namespace BoardLoader

@@ -1,0 +1,47 @@
+#include "scheduling/classmodeboard.h"
+
+#include "app/shared/sharedstate.h"
+#include "scheduling/classtable.h"
+#include "scheduling/planstorage.h"
+
+using namespace Qt::StringLiterals;
+
+QString ClassModeBoard::load()
+{
+    m_contents = BoardLoader::load(m_db, m_state);
+    return BoardLoader::failureMessage(m_contents.failures);
+}
+
+Result<ClassView> ClassModeBoard::selectClass(const QString& entry)
+{
+    const QString name = ClassBoard::classNameOf(entry);
+    m_state.CurrentClassName = entry.trimmed();
+    if (Status s = PlanStorage::reloadClass(m_db, m_contents.plan, name); !s)
+        return Result<ClassView>::failure(s.error());
+    return ClassView{name, ClassBoard::labels(plan(), entry, m_state.HeadTeacherList), plan().classTimetable(name)};
+}
+
+Status ClassModeBoard::save(const QString& entry)
+{
+    if (entry.isEmpty())
+        return Status::failure(u"未选中班级！"_s);
+    return PlanStorage::saveClass(m_db, m_contents.plan, ClassBoard::classNameOf(entry));
+}
+
+Result<QString> ClassModeBoard::clear(const QString& entry)
+{
+    const QString name = ClassBoard::classNameOf(entry);
+    if (Status s = PlanStorage::clearClass(m_db, m_contents.plan, name); !s)
+        return Result<QString>::failure(s.error());
+    return QString(name + u" 排课已清除。"_s);
+}
+
+Status ClassModeBoard::close()
+{
+    return ClassTable::rewrite(m_db, m_state.ClassNames, m_state.HeadTeachers, m_state.ClassCount);
+}
+
+Result<RowSet> ClassModeBoard::classTimetableRows() const
+{
+    return PlanStorage::classTimetableRows(m_db);
+}

@@ -1,0 +1,58 @@
+#include "scheduling/classtable.h"
+
+#include "app/shared/helpers.h"
+
+using namespace Qt::StringLiterals;
+using Helpers::valueText;
+
+namespace ClassTable {
+
+Result<QHash<QString, QString>> storedHeadTeachers(const Database& db)
+{
+    const Result<RowSet> set =
+        selectRows(db.connection(), u"SELECT 年级名, 班别, 班主任 FROM 班级表 ORDER BY rowid"_s);
+    if (!set)
+        return Result<QHash<QString, QString>>::failure(u"读取班级表失败："_s + set.error());
+    QHash<QString, QString> out;
+    for (const QVariantList& row : set->rows) {
+        const QString name = valueText(row[0]) + valueText(row[1]);
+        if (!out.contains(name))
+            out.insert(name, valueText(row[2]));
+    }
+    return out;
+}
+
+QStringList alignedHeadTeachers(const QStringList& classNames, const QStringList& current,
+                                const QHash<QString, QString>& stored)
+{
+    if (stored.isEmpty())
+        return current;
+    QStringList out{QString()};
+    for (qsizetype i = 1; i < classNames.size(); ++i)
+        out << stored.value(classNames[i]);
+    return out;
+}
+
+Status rewrite(const Database& db, const QStringList& classNames, const QStringList& headTeachers, int classCount)
+{
+    Transaction tx(db.connection());
+    if (!tx.started())
+        return Status::failure(u"班级表未能保存：无法开始写入数据库。"_s);
+    if (Status s = execute(db.connection(), u"DELETE FROM 班级表"_s); !s)
+        return Status::failure(u"班级表未能保存："_s + s.error());
+    for (int i = 1; i <= classCount && i < classNames.size(); ++i) {
+        const QString& name = classNames[i];
+        // A class added after the head teachers were read has none: its 班主任 stays null.
+        const QVariant head = i < headTeachers.size() ? QVariant(headTeachers[i].isNull() ? u""_s : headTeachers[i])
+                                                      : QVariant();
+        const Status s = execute(db.connection(), u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES (?, ?, ?)"_s,
+                                 {name.left(2), name.mid(2), head});
+        if (!s)
+            return Status::failure(u"班级表未能保存："_s + s.error());
+    }
+    if (!tx.commit())
+        return Status::failure(u"班级表未能保存：数据库未能提交。"_s);
+    return {};
+}
+
+} // namespace ClassTable

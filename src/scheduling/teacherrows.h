@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/database.h"
+#include "platform/result.h"
+#include "scheduling/schoolplan.h"
+
+#include <array>
+
+// The rows of 教师课表 as read in one pass, edited in memory and written back row by row:
+// only rows that changed are updated, new rows are inserted. A teacher's row of a period is
+// the first row (in stored order) with that teacher and period; later duplicates are kept.
+class TeacherRows {
+public:
+    struct Row {
+        qint64 rowId = 0;           // 0 for a row not stored yet
+        QString teacher;
+        bool teacherNull = false;
+        int period = 0;             // 0 when the stored period is no number from 1 up
+        std::array<QVariant, 7> days;
+        bool changed = false;
+    };
+
+    static Result<TeacherRows> read(const QSqlDatabase& db, const Week& week);
+
+    // Empties the entries of the class in days 1 to D of every row except the given ones.
+    void clearEntriesOf(const QString& className, const QSet<int>& keep = {});
+    // The index of the teacher's row of the period, adding one (days null) when there is none.
+    int rowFor(const QString& teacher, int period);
+    void setDay(int row, int day, const QString& text);
+
+    Status write(const QSqlDatabase& db) const;
+    // The week of every teacher: the first non-empty text of the period's rows, day by day.
+    QHash<QString, TeacherTimetable> timetables() const;
+
+    const QVector<Row>& rows() const { return m_rows; }
+
+private:
+    Week m_week;
+    QVector<Row> m_rows;
+    QHash<QString, int> m_primary;  // teacher + '\n' + period → row index
+};

@@ -1,0 +1,309 @@
+#include "scheduling/ui/frmpk.h"
+
+#include "app/shared/sharedstate.h"
+#include "platform/dialogs.h"
+#include "scheduling/classtimetablemodel.h"
+#include "scheduling/ui/weekgridwidget.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kLabelCount = 35;
+
+QString colourStyle(quint32 bgr, bool marked)
+{
+    return u"QLabel { background: %1; border: %2; }"_s.arg(
+        WeekGridWidget::colourOf(bgr).name(), marked ? u"3px solid #c00000"_s : u"1px solid black"_s);
+}
+
+QListWidget* columnList(const QString& name, QWidget* parent)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setFlow(QListView::TopToBottom);
+    list->setWrapping(true);
+    list->setResizeMode(QListView::Adjust);
+    return list;
+}
+
+} // namespace
+
+FrmPK::FrmPK(const AppContext& ctx, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_board(ctx.db, ctx.state)
+{
+    setObjectName(u"FrmPK"_s);
+    setWindowTitle(u"班级模式排课"_s);
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QMenuBar(this);
+    buildMenus(bar);
+    layout->setMenuBar(bar);
+
+    m_classList = new QListWidget(this);
+    m_classList->setObjectName(u"LstBJ"_s);
+    m_classList->setFlow(QListView::LeftToRight);
+    m_classList->setWrapping(true);
+    m_classList->setResizeMode(QListView::Adjust);
+    m_classList->setMaximumHeight(60);
+    m_classList->viewport()->setMouseTracking(true);
+    m_classList->viewport()->installEventFilter(this);
+    connect(m_classList, &QListWidget::itemClicked, this, &FrmPK::LstBJ_Click);
+    layout->addWidget(m_classList);
+    layout->addWidget(buildCentre(), 1);
+    Form_Load();
+}
+
+void FrmPK::buildMenus(QMenuBar* bar)
+{
+    auto add = [this](QWidget* menu, const QString& text, const QString& name, void (FrmPK::*slot)()) {
+        auto* a = new QAction(text, menu);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, slot);
+        menu->addAction(a);
+        return a;
+    };
+    add(bar, u"保存"_s, u"mnuSave"_s, &FrmPK::mnuSave_Click);
+    QMenu* del = bar->addMenu(u"清除"_s);
+    del->menuAction()->setObjectName(u"mnuDel"_s);
+    add(del, u"当前班课表"_s, u"mnuThis"_s, &FrmPK::mnuThis_Click);
+    add(del, u"全校班级"_s, u"mnuAll"_s, &FrmPK::mnuAll_Click)->setVisible(false);
+    QMenu* show = bar->addMenu(u"显示"_s);
+    show->menuAction()->setObjectName(u"mnuZJS"_s);
+    add(show, u"刷新"_s, u"mnuBrush"_s, &FrmPK::mnuBrush_Click);
+    add(bar, u"返回"_s, u"mnuExit"_s, &FrmPK::mnuExit_Click);
+}
+
+QWidget* FrmPK::buildCentre()
+{
+    auto* centre = new QWidget(this);
+    auto* row = new QHBoxLayout(centre);
+
+    auto* labels = new QVBoxLayout;
+    labels->setSpacing(0);
+    for (int n = 1; n <= kLabelCount; ++n) {
+        auto* l = new QLabel(centre);
+        l->setObjectName(u"LK"_s + QString::number(n));
+        l->setAlignment(Qt::AlignCenter);
+        l->setFont(QFont(u"宋体"_s, 14));
+        l->setFixedSize(177, 27);
+        l->hide();
+        labels->addWidget(l);
+        m_labels << l;
+    }
+    labels->addStretch();
+    row->addLayout(labels);
+
+    auto* middle = new QVBoxLayout;
+    // Cells keep the board's 930 by 525 proportions; the afternoon sits 10 pixels lower.
+    m_grid = new WeekGridWidget(QSize(62, 35), 10, 20, centre);
+    m_grid->setObjectName(u"PK"_s);
+    m_teacherGrid = new WeekGridWidget(QSize(62, 19), 7, 9, centre);
+    m_teacherGrid->setObjectName(u"jsK"_s);
+    m_teacherGrid->setEnabled(false);
+    middle->addWidget(m_grid);
+    middle->addWidget(m_teacherGrid);
+    auto* lists = new QHBoxLayout;
+    m_setList = new QListWidget(centre);
+    m_setList->setObjectName(u"lstShe"_s);
+    m_lock = new QPushButton(u"锁定"_s, centre);
+    m_lock->setObjectName(u"CmdLock"_s);
+    connect(m_lock, &QPushButton::clicked, this, [this] {
+        m_lock->setText(m_lock->text() == u"锁定"_s ? u"开锁"_s : u"锁定"_s);
+    });
+    m_placedList = new QListWidget(centre);
+    m_placedList->setObjectName(u"lstPai"_s);
+    m_teacherMark = new QLabel(u"●"_s, centre);
+    m_teacherMark->setObjectName(u"Shape2"_s);
+    m_teacherMark->hide();
+    for (QWidget* w : {static_cast<QWidget*>(m_setList), static_cast<QWidget*>(m_lock),
+                       static_cast<QWidget*>(m_placedList), static_cast<QWidget*>(m_teacherMark)})
+        lists->addWidget(w);
+    middle->addLayout(lists);
+    middle->addStretch();
+    row->addLayout(middle);
+
+    auto* right = new QVBoxLayout;
+    m_table = new QTableView(centre);
+    m_table->setObjectName(u"DataGrid1"_s);
+    m_table->setToolTip(u"此表只供查阅，不得修改。"_s);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tableModel = new ClassTimetableModel(m_table);
+    m_table->setModel(m_tableModel);
+    connect(m_table, &QTableView::clicked, this, &FrmPK::setDataGrid1);
+    m_teacherList = columnList(u"List1"_s, centre);
+    right->addWidget(m_table, 1);
+    right->addWidget(m_teacherList, 1);
+    row->addLayout(right, 1);
+    return centre;
+}
+
+void FrmPK::Form_Load()
+{
+    const QString failure = m_board.load();
+    const BoardContents& c = m_board.contents();
+    m_classList->clear();
+    m_classList->addItems(c.classEntries);
+    m_teacherList->clear();
+    m_teacherList->addItems(c.teacherItems);
+    m_listTip = c.syncGroupText;
+    m_grid->setWeek(c.plan.week, m_ctx.state.ColorFree);
+    m_teacherGrid->setWeek(c.plan.week, m_ctx.state.ColorFree);
+    for (QLabel* l : m_labels)
+        l->hide();
+    refreshClassTable();
+    if (!failure.isEmpty())
+        m_ctx.dialogs.message(failure);
+}
+
+QString FrmPK::selectedEntry() const
+{
+    const QListWidgetItem* item = m_classList->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+void FrmPK::LstBJ_Click()
+{
+    const QString entry = selectedEntry();
+    const Result<ClassView> view = m_board.selectClass(entry);
+    if (!view) {
+        m_ctx.dialogs.message(view.error());
+        return;
+    }
+    showClass(*view);
+    m_listTip = m_board.contents().syncGroupText + u" 可用【显示】菜单进行走班同步条件查验！"_s;
+}
+
+void FrmPK::showClass(const ClassView& view)
+{
+    const SharedState& s = m_ctx.state;
+    for (int i = 0; i < m_labels.size(); ++i) {
+        QLabel* l = m_labels[i];
+        l->setVisible(i < view.labels.size());
+        if (i >= view.labels.size())
+            continue;
+        l->setText(view.labels[i].caption());
+        l->setStyleSheet(colourStyle(s.ColorFree, view.labels[i].marked));
+    }
+    resetCells();
+    for (int i = 0; i < view.week.cells.size(); ++i)
+        m_grid->setCellText(i, view.week.cells[i].course);
+    m_ctx.state.SelectedCellIndex = 0;
+    if (m_lock->text() == u"锁定"_s) {
+        m_teacherGrid->clearTexts();
+        m_teacherGrid->setAllColours(s.ColorFree);
+        m_teacherMark->hide();
+        m_setList->clear();
+        m_placedList->clear();
+    }
+}
+
+void FrmPK::resetCells()
+{
+    m_grid->clearTexts();
+    m_grid->setAllColours(m_ctx.state.ColorFree);
+}
+
+void FrmPK::mnuSave_Click()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Status s = m_board.save(selectedEntry());
+    QApplication::restoreOverrideCursor();
+    if (!s) {
+        m_ctx.dialogs.message(s.error());
+        return;
+    }
+    refreshClassTable();
+    setDataGrid1();
+    m_grid->setAllColours(m_ctx.state.ColorFree);
+    m_teacherGrid->setAllColours(m_ctx.state.ColorFree);
+}
+
+void FrmPK::mnuThis_Click()
+{
+    if (m_ctx.state.ClassCount <= 0)
+        return;
+    if (!m_ctx.dialogs.askYesNo(u"确实要删除当前班级的排课吗？"_s))
+        return;
+    const Result<QString> done = m_board.clear(selectedEntry());
+    if (!done) {
+        m_ctx.dialogs.message(done.error());
+        return;
+    }
+    resetCells();
+    m_teacherGrid->setAllColours(m_ctx.state.ColorFree);
+    refreshClassTable();
+    m_ctx.dialogs.message(*done);
+}
+
+void FrmPK::mnuAll_Click()
+{
+    m_ctx.dialogs.askYesNo(u"确实要删除学校全部班级的排课吗？（请慎重）"_s);
+}
+
+void FrmPK::mnuBrush_Click()
+{
+    if (!m_ctx.dialogs.askYesNo(u"当排课数据出现显示异常时，才需要进行刷新操作。确实要刷新吗？"_s))
+        return;
+    Form_Load();
+    for (int i = 0; i < m_classList->count(); ++i) {
+        m_classList->setCurrentRow(i);
+        const Result<ClassView> view = m_board.selectClass(m_classList->item(i)->text());
+        if (!view) {
+            m_ctx.dialogs.message(view.error());
+            return;
+        }
+        showClass(*view);
+        if (Status s = m_board.save(m_classList->item(i)->text()); !s) {
+            m_ctx.dialogs.message(s.error());
+            return;
+        }
+    }
+    refreshClassTable();
+}
+
+void FrmPK::mnuExit_Click()
+{
+    close();
+}
+
+void FrmPK::setDataGrid1()
+{
+    const int width = m_table->viewport()->width() / 11;
+    for (int c = 0; c < m_tableModel->columnCount(); ++c)
+        m_table->setColumnWidth(c, width);
+}
+
+void FrmPK::refreshClassTable()
+{
+    const Result<RowSet> rows = m_board.classTimetableRows();
+    if (rows)
+        m_tableModel->setRows(*rows);
+    else
+        m_ctx.dialogs.message(rows.error());
+}
+
+void FrmPK::closeEvent(QCloseEvent* event)
+{
+    if (Status s = m_board.close(); !s)
+        m_ctx.dialogs.message(s.error());
+    event->accept();
+}
+
+bool FrmPK::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_classList->viewport() && event->type() == QEvent::MouseMove)
+        m_classList->setToolTip(m_listTip);
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,127 @@
+#include "scheduling/ui/weekgridwidget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kDayChars = u"一二三四五六日"_s;
+constexpr int kHeaderHeight = 20;
+constexpr int kNumberWidth = 28;
+
+} // namespace
+
+WeekGridWidget::WeekGridWidget(QSize cellSize, int afternoonGap, int fontPoints, QWidget* parent)
+    : QWidget(parent), m_cell(cellSize), m_gap(afternoonGap), m_fontPoints(fontPoints)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QColor WeekGridWidget::colourOf(quint32 bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+void WeekGridWidget::setWeek(const Week& week, quint32 colour)
+{
+    m_week = week;
+    m_cells = QVector<Cell>(week.slotCount(), Cell{QString(), colour, false});
+    updateGeometry();
+    update();
+}
+
+void WeekGridWidget::setCellText(int index, const QString& text)
+{
+    if (index < 0 || index >= m_cells.size())
+        return;
+    m_cells[index].text = text;
+    update(cellRect(index));
+}
+
+void WeekGridWidget::setCellColour(int index, quint32 colour)
+{
+    if (index < 0 || index >= m_cells.size())
+        return;
+    m_cells[index].colour = colour;
+    update(cellRect(index));
+}
+
+void WeekGridWidget::setAllColours(quint32 colour)
+{
+    for (Cell& c : m_cells)
+        c.colour = colour;
+    update();
+}
+
+void WeekGridWidget::clearTexts()
+{
+    for (Cell& c : m_cells)
+        c.text.clear();
+    update();
+}
+
+QRect WeekGridWidget::cellRect(int index) const
+{
+    if (m_week.days <= 0 || index < 0 || index >= m_cells.size())
+        return {};
+    const int day = m_week.dayOf(index);
+    const int period = m_week.periodOf(index);
+    // Columns and rows step by 1.3 and 1.2 cells, the afternoon set lower by the gap.
+    const int left = kNumberWidth + static_cast<int>((day - 1) * m_cell.width() * 1.3);
+    const int top = kHeaderHeight + static_cast<int>((period - 1) * m_cell.height() * 1.2)
+                    + (m_week.isAfternoon(period) ? m_gap : 0);
+    return QRect(QPoint(left, top), m_cell);
+}
+
+int WeekGridWidget::cellAt(const QPoint& point) const
+{
+    for (int i = 0; i < m_cells.size(); ++i)
+        if (cellRect(i).contains(point))
+            return i;
+    return -1;
+}
+
+QSize WeekGridWidget::sizeHint() const
+{
+    if (m_cells.isEmpty())
+        return QSize(kNumberWidth, kHeaderHeight);
+    const QRect last = cellRect(static_cast<int>(m_cells.size()) - 1);
+    return QSize(last.right() + 8, last.bottom() + 8);
+}
+
+void WeekGridWidget::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QFont header(u"宋体"_s, 9, QFont::Bold);
+    p.setFont(header);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    for (int d = 1; d <= m_week.days && !m_cells.isEmpty(); ++d) {
+        const QRect r = cellRect(d - 1);
+        p.drawText(QRect(r.left(), 0, r.width(), kHeaderHeight), Qt::AlignCenter,
+                   u"周  "_s + kDayChars.mid(d - 1, 1));
+    }
+    for (int period = 1; period <= m_week.periods && !m_cells.isEmpty(); ++period) {
+        const QRect r = cellRect(m_week.index(1, period));
+        p.drawText(QRect(0, r.top(), kNumberWidth - 4, r.height()), Qt::AlignRight | Qt::AlignVCenter,
+                   QString::number(period));
+    }
+    QFont body(u"宋体"_s);
+    body.setPointSizeF(m_fontPoints);
+    p.setFont(body);
+    for (int i = 0; i < m_cells.size(); ++i) {
+        const QRect r = cellRect(i);
+        p.fillRect(r, colourOf(m_cells[i].colour));
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.drawText(r, Qt::AlignCenter, m_cells[i].text);
+    }
+}
+
+void WeekGridWidget::mousePressEvent(QMouseEvent* event)
+{
+    const int index = cellAt(event->position().toPoint());
+    if (index >= 0)
+        emit cellClicked(index, event->button());
+}
