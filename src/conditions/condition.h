@@ -14,7 +14,7 @@ enum class ConditionKind { Course, Teacher };
 QString kindText(ConditionKind kind);
 
 // The week the editor lays out: one limit per cell, cell n = day + days × (period − 1).
-struct Week {
+struct ConditionWeek {
     int days = 0;
     int periods = 0;
     int cells() const { return days * periods; }

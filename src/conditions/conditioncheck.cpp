@@ -23,7 +23,7 @@ QString incompleteMessage(const ConditionDraft& draft, Mode mode)
     return {};
 }
 
-Result<Outcome> run(const TimetablePlan& plan, const ConditionDraft& draft, const Week& week, Mode mode)
+Result<Outcome> run(const TimetablePlan& plan, const ConditionDraft& draft, const ConditionWeek& week, Mode mode)
 {
     if (const QString refusal = incompleteMessage(draft, mode); !refusal.isEmpty())
         return Result<Outcome>::failure(refusal);

@@ -29,7 +29,7 @@ struct Outcome {
 QString incompleteMessage(const ConditionDraft& draft, Mode mode);
 
 // Tests every cell of the week; failure carries the completeness refusal.
-Result<Outcome> run(const TimetablePlan& plan, const ConditionDraft& draft, const Week& week, Mode mode);
+Result<Outcome> run(const TimetablePlan& plan, const ConditionDraft& draft, const ConditionWeek& week, Mode mode);
 
 // The message that reports a finished test.
 QString resultMessage(const ConditionDraft& draft, Mode mode, bool exceeded);

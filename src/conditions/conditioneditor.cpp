@@ -26,7 +26,7 @@ ConditionEditor::ConditionEditor(Database& db, SharedState& state)
 
 Status ConditionEditor::open()
 {
-    m_week = Week{m_state.DaysPerWeek, m_state.PeriodsPerDay};
+    m_week = ConditionWeek{m_state.DaysPerWeek, m_state.PeriodsPerDay};
     if (m_week.days > kLargestWeekSide || m_week.periods > kLargestWeekSide || m_week.days < 0 || m_week.periods < 0)
         return Status::failure(kLoadFailed);
     m_classes = m_state.ClassNames.mid(1, std::clamp<int>(m_state.ClassCount, 0, SharedState::MaxNamedClasses));

@@ -21,7 +21,7 @@ public:
     // Reads the lists and the timetables; lowers the shared CourseCount to the names there are.
     Status open();
 
-    const Week& week() const { return m_week; }
+    const ConditionWeek& week() const { return m_week; }
     int morningPeriods() const;
     const QStringList& classItems() const { return m_classes; }
     const QStringList& courseItems() const { return m_courses; }
@@ -75,7 +75,7 @@ private:
     ConditionStorage m_storage;
     ConditionsModel m_model;
     TimetablePlan m_plan;
-    Week m_week;
+    ConditionWeek m_week;
     QStringList m_classes;
     QStringList m_courses;
     QStringList m_teachers;

@@ -52,12 +52,12 @@ Result<bool> ConditionStorage::nameTaken(const QString& name, qint64 exceptRowId
     return !rows->rows.isEmpty();
 }
 
-QStringList ConditionStorage::draftFields(const Week& week) const
+QStringList ConditionStorage::draftFields(const ConditionWeek& week) const
 {
     return fields().mid(0, 4 + week.cells());
 }
 
-QVariantList ConditionStorage::draftValues(const ConditionDraft& draft, const Week& week) const
+QVariantList ConditionStorage::draftValues(const ConditionDraft& draft, const ConditionWeek& week) const
 {
     const bool course = draft.kind == ConditionKind::Course;
     QVariantList values{draft.name.trimmed(), kindText(draft.kind),
@@ -67,7 +67,7 @@ QVariantList ConditionStorage::draftValues(const ConditionDraft& draft, const We
     return values;
 }
 
-Result<qint64> ConditionStorage::insert(const ConditionDraft& draft, const Week& week) const
+Result<qint64> ConditionStorage::insert(const ConditionDraft& draft, const ConditionWeek& week) const
 {
     const QStringList f = draftFields(week);
     const QString sql =
@@ -78,7 +78,7 @@ Result<qint64> ConditionStorage::insert(const ConditionDraft& draft, const Week&
     return last && !last->rows.isEmpty() ? last->rows.first().first().toLongLong() : qint64(-1);
 }
 
-Status ConditionStorage::update(qint64 rowId, const ConditionDraft& draft, const Week& week) const
+Status ConditionStorage::update(qint64 rowId, const ConditionDraft& draft, const ConditionWeek& week) const
 {
     QStringList sets;
     for (const QString& f : draftFields(week))

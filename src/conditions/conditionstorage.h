@@ -19,8 +19,8 @@ public:
     // Whether a row other than `exceptRowId` carries the name.
     Result<bool> nameTaken(const QString& name, qint64 exceptRowId = -1) const;
     // Adds the draft with its name trimmed; only the week's cells are set, the rest keep defaults.
-    Result<qint64> insert(const ConditionDraft& draft, const Week& week) const;
-    Status update(qint64 rowId, const ConditionDraft& draft, const Week& week) const;
+    Result<qint64> insert(const ConditionDraft& draft, const ConditionWeek& week) const;
+    Status update(qint64 rowId, const ConditionDraft& draft, const ConditionWeek& week) const;
     Status remove(const QVector<qint64>& rowIds) const;
     // Appends whole rows (texts then limits by field order) in one transaction: all or none.
     Status appendRows(const QVector<QVariantList>& rows) const;
@@ -30,8 +30,8 @@ public:
     QSqlDatabase connection() const { return m_db; }
 
 private:
-    QVariantList draftValues(const ConditionDraft& draft, const Week& week) const;
-    QStringList draftFields(const Week& week) const;
+    QVariantList draftValues(const ConditionDraft& draft, const ConditionWeek& week) const;
+    QStringList draftFields(const ConditionWeek& week) const;
 
     QSqlDatabase m_db;
 };

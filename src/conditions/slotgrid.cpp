@@ -21,7 +21,7 @@ std::optional<QString> clickCaption(const QString& caption, Button button, bool 
     return std::nullopt;
 }
 
-QVector<int> periodCells(const Week& week, int period)
+QVector<int> periodCells(const ConditionWeek& week, int period)
 {
     QVector<int> out;
     for (int d = 1; d <= week.days; ++d)
@@ -29,7 +29,7 @@ QVector<int> periodCells(const Week& week, int period)
     return out;
 }
 
-QVector<int> dayCells(const Week& week, int day)
+QVector<int> dayCells(const ConditionWeek& week, int day)
 {
     QVector<int> out;
     for (int p = 1; p <= week.periods; ++p)

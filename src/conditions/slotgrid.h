@@ -16,8 +16,8 @@ enum class Button { Left, Right, Other };
 std::optional<QString> clickCaption(const QString& caption, Button button, bool modifierHeld);
 
 // The cells a header click reaches: every day of one period, or every period of one day.
-QVector<int> periodCells(const Week& week, int period);
-QVector<int> dayCells(const Week& week, int day);
+QVector<int> periodCells(const ConditionWeek& week, int period);
+QVector<int> dayCells(const ConditionWeek& week, int day);
 
 // Day header caption: "周  " and the day's character.
 QString dayCaption(int day);

@@ -1,5 +1,6 @@
 #include "app/shared/sharedstate.h"
 #include "app/ui/mfrmmain.h"
+#include "app/ui/windowcatalog.h"
 #include "platform/settings.h"
 
 #include "support/recordingopener.h"
@@ -7,6 +8,7 @@
 #include "support/testdb.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -235,4 +237,27 @@ TEST_F(MainWindowTest, GuideText)
     EXPECT_TRUE(text.startsWith(u"提示：\n     排课工作的顺序是先输入【年级教师作息】窗"_s));
     EXPECT_TRUE(text.endsWith(u"可组建任意想要的课表。\n\n"_s));
     EXPECT_EQ(text.count(u"\n\n"_s), 8);
+}
+
+TEST_F(MainWindowTest, BuiltWindowsOpenFromTheirEntries)
+{
+    registerWindows(window);
+    state.DaysPerWeek = 5;
+    state.PeriodsPerDay = 8;
+    state.MorningPeriods = 4;
+    for (const auto& [entryName, windowName] :
+         {std::pair{u"mnuNJ"_s, u"FrmInput1"_s}, std::pair{u"mnuKBan"_s, u"FrmEditIn"_s},
+          std::pair{u"mnuPKtj"_s, u"FrmTj"_s}, std::pair{u"mnuBJMode"_s, u"FrmPK"_s}}) {
+        QAction* a = entry(entryName);
+        ASSERT_TRUE(a->isEnabled()) << entryName.toStdString();
+        a->trigger();
+        QWidget* w = window.findWindow(windowName);
+        ASSERT_NE(w, nullptr) << windowName.toStdString();
+        EXPECT_EQ(w->objectName(), windowName);
+    }
+    EXPECT_EQ(window.mdiArea()->subWindowList().size(), 4);
+    // A window that closes itself leaves no empty frame behind.
+    delete window.findWindow(u"FrmTj"_s);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.mdiArea()->subWindowList().size(), 3);
 }

@@ -47,7 +47,7 @@ protected:
         t.exec(u"INSERT INTO 教师课表 (教师, 节序, 周一, 周二) VALUES (?, ?, ?, ?)"_s,
                {name, period, days.value(0), days.size() > 1 ? QVariant(days[1]) : QVariant()});
     }
-    Week week() const { return Week{state.DaysPerWeek, state.PeriodsPerDay}; }
+    ConditionWeek week() const { return ConditionWeek{state.DaysPerWeek, state.PeriodsPerDay}; }
     // A draft with every cell set to `fill`.
     ConditionDraft draft(ConditionKind kind, const QStringList& range, const QString& fill,
                          std::optional<QString> course = std::nullopt) const

@@ -12,8 +12,8 @@ TEST(SlotGrid, CellsAreNumberedRowByRow)
         {5, 8, 1, 1, 1}, {5, 8, 1, 2, 6}, {5, 8, 5, 8, 40}, {7, 12, 7, 12, 84}, {7, 12, 3, 2, 10}, {1, 1, 1, 1, 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ((Week{c.days, c.periods}.cellNumber(c.day, c.period)), c.cell) << c.days << "x" << c.periods;
-    EXPECT_EQ((Week{7, 12}.cells()), 84);
+        EXPECT_EQ((ConditionWeek{c.days, c.periods}.cellNumber(c.day, c.period)), c.cell) << c.days << "x" << c.periods;
+    EXPECT_EQ((ConditionWeek{7, 12}.cells()), 84);
 }
 
 TEST(SlotGrid, ClickRules)
@@ -30,14 +30,15 @@ TEST(SlotGrid, ClickRules)
     for (const Case& c : cases) {
         const auto got = SlotGrid::clickCaption(QString::fromUtf8(c.before), c.button, c.modifier);
         ASSERT_EQ(got.has_value(), c.after.has_value()) << c.before;
-        if (got)
+        if (got) {
             EXPECT_EQ(*got, QString::fromUtf8(*c.after)) << c.before;
+        }
     }
 }
 
 TEST(SlotGrid, HeadersReachAWholeRowOrColumn)
 {
-    const Week week{5, 4};
+    const ConditionWeek week{5, 4};
     EXPECT_EQ(SlotGrid::periodCells(week, 2), (QVector<int>{6, 7, 8, 9, 10}));
     EXPECT_EQ(SlotGrid::dayCells(week, 3), (QVector<int>{3, 8, 13, 18}));
     EXPECT_EQ(SlotGrid::dayCaption(1), u"周  一"_s);

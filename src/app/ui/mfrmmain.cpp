@@ -72,8 +72,12 @@ QWidget* MFrmMain::openWindow(const QString& name, const std::function<void(QWid
             return nullptr;
         w->setAttribute(Qt::WA_DeleteOnClose);
         it->widget = w;
-        if (it->child)
-            m_mdi->addSubWindow(w)->setAttribute(Qt::WA_DeleteOnClose);
+        if (it->child) {
+            QMdiSubWindow* sub = m_mdi->addSubWindow(w);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            // A window that closes itself ("返回") takes its frame with it.
+            connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
+        }
     }
     if (beforeShow)
         beforeShow(w);

@@ -2,10 +2,16 @@
 
 #include "app/ui/frminput1.h"
 #include "app/ui/mfrmmain.h"
+#include "conditions/ui/frmtj.h"
+#include "division/ui/frmeditin.h"
+#include "scheduling/ui/frmpk.h"
 
 using namespace Qt::StringLiterals;
 
 void registerWindows(MFrmMain& main)
 {
     main.registerWindow(u"FrmInput1"_s, [](MFrmMain& m) { return new FrmInput1(m.context()); });
+    main.registerWindow(u"FrmEditIn"_s, [](MFrmMain& m) { return new FrmEditIn(m.context()); });
+    main.registerWindow(u"FrmTj"_s, [](MFrmMain& m) { return new FrmTj(m.context()); });
+    main.registerWindow(u"FrmPK"_s, [](MFrmMain& m) { return new FrmPK(m.context()); });
 }

@@ -26,7 +26,7 @@ void ClickLabel::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
-SlotGridWidget::SlotGridWidget(QWidget* frame, const Week& week, int morningPeriods, quint32 freeColor,
+SlotGridWidget::SlotGridWidget(QWidget* frame, const ConditionWeek& week, int morningPeriods, quint32 freeColor,
                                quint32 blockedColor)
     : QObject(frame)
     , m_week(week)

@@ -24,7 +24,7 @@ protected:
 class SlotGridWidget : public QObject {
     Q_OBJECT
 public:
-    SlotGridWidget(QWidget* frame, const Week& week, int morningPeriods, quint32 freeColor, quint32 blockedColor);
+    SlotGridWidget(QWidget* frame, const ConditionWeek& week, int morningPeriods, quint32 freeColor, quint32 blockedColor);
 
     QStringList captions() const;
     void setCaptions(const QStringList& captions);
@@ -39,7 +39,7 @@ private:
     void click(const QVector<int>& cells, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void paint(ClickLabel* cell, bool blocked);
 
-    Week m_week;
+    ConditionWeek m_week;
     QVector<ClickLabel*> m_cells;
     quint32 m_free;
     quint32 m_blocked;
