@@ -23,7 +23,8 @@ QString unlockedCaption()
 
 bool pressLocks(const QString& caption)
 {
-    return caption != lockedCaption();
+    // The opening caption " 解锁" carries the bar's leading blank and offers the unlock too.
+    return caption.trimmed() != lockedCaption();
 }
 
 QString unlockRefusal(const Database& db)

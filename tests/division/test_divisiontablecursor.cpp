@@ -46,7 +46,7 @@ TEST_F(DivisionCursorTest, LookupFindsTheClassByGradeAndLabel)
 
 TEST_F(DivisionCursorTest, UnlockIsRefusedWhileLessonsArePlaced)
 {
-    EXPECT_TRUE(EditLock::pressLocks(EditLock::initialCaption()));
+    EXPECT_FALSE(EditLock::pressLocks(EditLock::initialCaption()));
     EXPECT_TRUE(EditLock::pressLocks(EditLock::unlockedCaption()));
     EXPECT_FALSE(EditLock::pressLocks(EditLock::lockedCaption()));
     EXPECT_TRUE(EditLock::unlockRefusal(t.db).startsWith(u"重要提示：当前系统内已有班级课表和教师课表的排课内容"_s));

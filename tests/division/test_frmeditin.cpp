@@ -1,81 +1,34 @@
-#include "division/ui/frmeditin.h"
-
-#include "platform/settings.h"
-
-#include "divisiontablefixture.h"
-#include "support/recordingopener.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QComboBox>
-#include <QFocusEvent>
-#include <QLineEdit>
-#include <QSlider>
-#include <QTableView>
+#include "test_frmeditin_fixture.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class FrmEditInTest : public DivisionFixture {
-protected:
-    FrmEditInTest()
-    {
-        t.exec(u"INSERT INTO 年级表 (年级名) VALUES ('高一'), ('高二 ')"_s);
-        window = new FrmEditIn(AppContext{t.db, state, dialogs, settings, opener});
-        window->resize(1200, 700);
-        window->show();
-    }
-    ~FrmEditInTest() override
-    {
-        dialogs.answerYes();
-        window->close();
-        delete window;
-    }
-    template <typename T> T* child(const QString& name)
-    {
-        T* w = window->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
-    QTableView* grid() { return child<QTableView>(u"DataGrid1"_s); }
-    // A double-click on the cell of this row and column, then the picker that opened.
-    QComboBox* pick(int row, int column)
-    {
-        emit grid()->doubleClicked(grid()->model()->index(row, column));
-        for (const QString& name : {u"Combo1"_s, u"Combo2"_s, u"Combo3"_s})
-            if (QComboBox* c = child<QComboBox>(name); c && c->isVisible())
-                return c;
-        return nullptr;
-    }
-    void leave(QComboBox* picker)
-    {
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(picker, &out);
-    }
-
-    AppSettings settings{t.folder() + u"settings.ini"_s};
-    RecordingOpener opener;
-    FrmEditIn* window = nullptr;
-};
-
-TEST_F(FrmEditInTest, OpensOnTheTableWithItsMenusAndCursors)
+TEST_F(FrmEditInTest, OpensLockedOnTheTableWithItsMenusAndCursors)
 {
     EXPECT_EQ(grid()->model()->columnCount(), 7);
     EXPECT_EQ(grid()->model()->rowCount(), 4);
     EXPECT_EQ(child<QSlider>(u"SldKC"_s)->maximum(), 8);
     EXPECT_EQ(child<QSlider>(u"SldBJ"_s)->maximum(), 6);
+    EXPECT_TRUE(window->isLocked());
+    EXPECT_FALSE(grid()->isEnabled());
+    EXPECT_TRUE(child<QSlider>(u"SldKC"_s)->isVisible());
+    EXPECT_TRUE(child<QWidget>(u"CmdUpDate"_s)->isVisible());
     EXPECT_EQ(child<QAction>(u"mnuUnlock"_s)->text(), u" 解锁"_s);
     EXPECT_EQ(child<QAction>(u"mnuDelLie"_s)->text(), u" 删除两列:任课名及其节数"_s);
-    for (const QString& own : {u"mnuAdd"_s, u"mnudel"_s, u"mnuUP"_s, u"mnuAddLie"_s, u"mnuADDB"_s, u"mnuDELB"_s})
+    for (const QString& own : {u"mnuAdd"_s, u"mnudel"_s, u"mnuUP"_s, u"mnuAddLie"_s, u"mnuADDB"_s, u"mnuDELB"_s,
+                               u"mnuHeji"_s, u"mnuUDcell"_s, u"mnuKONG"_s, u"mnuWKONG"_s, u"mnuRJBiao"_s,
+                               u"mnuShowX"_s, u"mnuBji"_s, u"mnuTjG"_s, u"mnuZJS"_s, u"mnuTip"_s, u"mnuLYCang"_s,
+                               u"mnuAddL"_s, u"mnuZKK"_s, u"mnuALL0"_s})
         EXPECT_TRUE(child<QAction>(own)->isEnabled()) << own.toStdString();
-    for (const QString& later : {u"mnuHeji"_s, u"mnuUDcell"_s, u"mnuKONG"_s, u"mnuEin"_s, u"mnuTout"_s})
+    for (const QString& later : {u"mnuEin"_s, u"mnuTout"_s})
         EXPECT_FALSE(child<QAction>(later)->isEnabled()) << later.toStdString();
     EXPECT_EQ(state.GradeList, u"/高一/高二 /"_s);
 }
 
 TEST_F(FrmEditInTest, PickersOfferTheColumnsValuesAndWriteOnLeaving)
 {
+    unlock();
     QComboBox* grade = pick(0, 1);
     ASSERT_NE(grade, nullptr);
     EXPECT_EQ(grade->objectName(), u"Combo1"_s);
@@ -119,12 +72,6 @@ TEST_F(FrmEditInTest, CursorsPickACellOnlyWhileLocked)
 {
     auto* rows = child<QSlider>(u"SldBJ"_s);
     auto* columns = child<QSlider>(u"SldKC"_s);
-    rows->setValue(3);
-    EXPECT_TRUE(child<QLineEdit>(u"Text1"_s)->text().isEmpty());
-
-    child<QAction>(u"mnuUnlock"_s)->trigger();
-    EXPECT_TRUE(window->isLocked());
-    EXPECT_EQ(child<QAction>(u"mnuUnlock"_s)->text(), u"解锁"_s);
     rows->setValue(2);
     rows->setValue(3);
     columns->setValue(5);
@@ -134,15 +81,24 @@ TEST_F(FrmEditInTest, CursorsPickACellOnlyWhileLocked)
     EXPECT_EQ(child<QLineEdit>(u"Text4"_s)->text(), u"6"_s);
     EXPECT_EQ(grid()->currentIndex().row(), 2);
 
-    // Lessons stand in 班级课表: the table stays locked.
+    // The opening caption " 解锁" offers the unlock, refused while lessons stand in 班级课表.
     child<QAction>(u"mnuUnlock"_s)->trigger();
     EXPECT_TRUE(window->isLocked());
     EXPECT_TRUE(dialogs.lastText().startsWith(u"重要提示："_s));
+    EXPECT_EQ(child<QAction>(u"mnuUnlock"_s)->text(), u" 解锁"_s);
+    // The timetable is read at the click, not at the opening.
     t.exec(u"DELETE FROM 班级课表"_s);
     child<QAction>(u"mnuUnlock"_s)->trigger();
     EXPECT_FALSE(window->isLocked());
     EXPECT_EQ(child<QAction>(u"mnuUnlock"_s)->text(), u"加锁"_s);
     EXPECT_FALSE(columns->isVisible());
+    rows->setValue(1);
+    EXPECT_EQ(child<QLineEdit>(u"Text1"_s)->text(), u"高一11"_s);
+
+    child<QAction>(u"mnuUnlock"_s)->trigger();
+    EXPECT_TRUE(window->isLocked());
+    EXPECT_EQ(child<QAction>(u"mnuUnlock"_s)->text(), u"解锁"_s);
+    EXPECT_TRUE(columns->isVisible());
 }
 
 TEST_F(FrmEditInTest, AddingACourseWidensTheGrid)

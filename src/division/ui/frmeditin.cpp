@@ -6,6 +6,10 @@
 #include "division/divisiontablecursor.h"
 #include "division/divisiontablemodel.h"
 #include "division/editlock.h"
+#include "division/ui/frmeditinhintpanels.h"
+#include "division/ui/frmeditinlines.h"
+#include "division/ui/frmeditinmarkdelegate.h"
+#include "division/ui/frmeditinstatspanel.h"
 #include "platform/dialogs.h"
 
 #include <QAbstractItemView>
@@ -57,6 +61,7 @@ FrmEditIn::FrmEditIn(AppContext ctx, QWidget* parent)
     buildControls();
     buildMenus();
     loadWindow();
+    setLocked(true); // every opening starts locked
 }
 
 void FrmEditIn::buildControls()
@@ -67,6 +72,9 @@ void FrmEditIn::buildControls()
     // Typing edits a cell; a double-click opens the column's picker instead.
     DataGrid1->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     connect(DataGrid1, &QTableView::doubleClicked, this, &FrmEditIn::openPicker);
+    DataGrid1->setItemDelegate(new FrmEditInMarkDelegate(m_marks, DataGrid1));
+    DataGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DataGrid1, &QWidget::customContextMenuRequested, this, &FrmEditIn::showGridPopup);
 
     SldKC = named<QSlider>(this, u"SldKC"_s);
     SldKC->setOrientation(Qt::Horizontal);
@@ -85,15 +93,26 @@ void FrmEditIn::buildControls()
     FrameUpdate->setStyleSheet(u"background-color: #FF0000;"_s);
     FrameUpdate->setGeometry(0, 0, pixels(1095), std::max(2, pixels(50)));
 
-    auto* label19 = named<QLabel>(this, u"Label19"_s);
-    label19->setText(u"选目标单元格的方法：鼠标点击上边和左边游标刻度线（多次点击直到指示线移至目标）。按F1 F2键可收放表格宽度"_s);
+    Label19 = named<QLabel>(this, u"Label19"_s);
+    Label19->setText(u"选目标单元格的方法：鼠标点击上边和左边游标刻度线（多次点击直到指示线移至目标）。按F1 F2键可收放表格宽度"_s);
 
     layout->addWidget(SldKC, 0, 1);
     layout->addWidget(SldBJ, 1, 0);
     layout->addWidget(DataGrid1, 1, 1);
-    layout->addWidget(label19, 2, 1);
+    layout->addWidget(Label19, 2, 1);
     buildToolbox();
-    layout->addWidget(FramUpDate, 3, 1);
+    // The toolbox floats, so its handles can carry it anywhere; the layout keeps its row free.
+    m_toolboxRow = new QWidget(this);
+    m_toolboxRow->setFixedHeight(FramUpDate->sizeHint().height() + 8);
+    layout->addWidget(m_toolboxRow, 3, 1);
+
+    Frame2 = new FrmEditInStatsPanel(this);
+    Frame2->setGeometry(40, 40, 520, 260);
+    LstZJS = named<QListWidget>(this, u"LstZJS"_s);
+    LstZJS->setFlow(QListView::TopToBottom);
+    LstZJS->setWrapping(true);
+    LstZJS->hide();
+    m_hints = new FrmEditInHintPanels(this, m_ctx);
 
     Combo1 = named<QComboBox>(DataGrid1->viewport(), u"Combo1"_s);
     Combo2 = named<QComboBox>(DataGrid1->viewport(), u"Combo2"_s);
@@ -130,35 +149,65 @@ void FrmEditIn::buildToolbox()
     Label17->setText(u"输入节数："_s);
     CmdUpDate = named<QPushButton>(FramUpDate, u"CmdUpDate"_s);
     CmdUpDate->setText(u"更 新"_s);
-    CmdUpDate->setEnabled(false); // the update itself belongs to the propagation, not built here
     for (QWidget* w : std::initializer_list<QWidget*>{CmbxB, CmbxK, Text1, Text2, Label11, Text3, Label17, Text4,
                                                       CmdUpDate})
         box->addWidget(w);
+    // The handles: "—" left, "o" back under the grid, "—" right, "|" down.
+    const QList<QPair<QString, QString>> handles{
+        {u"Label23"_s, u"—"_s}, {u"Label25"_s, u"o"_s}, {u"Label24"_s, u"—"_s}, {u"Label22"_s, u"|"_s}};
+    const QStringList tips{u"左移"_s, u"回归"_s, u"右移"_s, u"下移"_s};
+    for (int i = 0; i < handles.size(); ++i) {
+        auto* handle = named<QLabel>(FramUpDate, handles[i].first);
+        handle->setText(handles[i].second);
+        handle->setToolTip(tips[i]);
+        handle->installEventFilter(this);
+        box->addWidget(handle);
+        m_toolboxHandles << handle;
+    }
+    FramUpDate->adjustSize();
     connect(CmbxB, &QComboBox::activated, this, &FrmEditIn::CmbxB_Click);
     connect(CmbxK, &QComboBox::activated, this, &FrmEditIn::CmbxK_Click);
+    connect(CmdUpDate, &QPushButton::clicked, this, &FrmEditIn::CmdUpDate_Click);
+    connect(Text4, &QLineEdit::returnPressed, this, &FrmEditIn::CmdUpDate_Click);
 }
 
 void FrmEditIn::loadWindow()
 {
     // The grade state is refreshed at every opening; an empty 年级表 keeps the former one.
     StateLoader::loadGrades(m_ctx.db, m_ctx.state);
-    Combo1->addItems(DivisionPickers::grades(m_ctx.db));
     Combo2->addItems(DivisionPickers::hours());
-    List1->addItems(DivisionPickers::teacherList(m_ctx.db));
+    reloadLists();
     SetDivisionGridWidths();
     SldKC->setRange(0, m_model->columnCount() + 1);
     SldBJ->setRange(0, m_model->rowCount() + 2);
     fillToolboxLists();
+    m_hints->load();
+}
+
+// The grade picker and the name list follow 年级表 and 教师表, which a clear can replace.
+void FrmEditIn::reloadLists()
+{
+    Combo1->clear();
+    Combo1->addItems(DivisionPickers::grades(m_ctx.db));
+    List1->clear();
+    List1->addItems(DivisionPickers::teacherList(m_ctx.db));
 }
 
 void FrmEditIn::SetDivisionGridWidths()
 {
     const int columns = m_model->columnCount();
-    for (int c = 0; c < columns; ++c) {
-        int twips = c % 2 == 1 ? 620 : 400;
-        if (c == 0)
-            twips = 5;
-        DataGrid1->setColumnWidth(c, pixels(twips));
+    m_widths.resize(columns);
+    for (int c = 0; c < columns; ++c)
+        m_widths[c] = c == 0 ? 5 : (c % 2 == 1 ? 620 : 400);
+    applyWidths();
+}
+
+void FrmEditIn::applyWidths()
+{
+    for (int c = 0; c < m_widths.size(); ++c) {
+        DataGrid1->setColumnHidden(c, m_widths[c] == 0);
+        if (m_widths[c] > 0)
+            DataGrid1->setColumnWidth(c, pixels(m_widths[c]));
     }
 }
 
@@ -172,6 +221,8 @@ void FrmEditIn::refreshGrid()
     m_model->reload();
     SetDivisionGridWidths();
     fillToolboxLists();
+    SldKC->setMaximum(m_model->columnCount() + 1);
+    SldBJ->setMaximum(m_model->rowCount() + 2);
 }
 
 void FrmEditIn::fillToolboxLists()
@@ -212,6 +263,22 @@ void FrmEditIn::resizeEvent(QResizeEvent* event)
     // The picked cell is dropped: both cursors, or both lists, must pick again.
     Text1->clear();
     Text2->clear();
+    if (layout())
+        layout()->activate();
+    if (m_lines)
+        m_lines->gridResized();
+    m_hints->placeLabel(DataGrid1->geometry());
+}
+
+void FrmEditIn::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_toolboxPlaced) {
+        layout()->activate();
+        returnToolbox(0);
+        m_toolboxPlaced = true;
+    }
+    m_hints->placeLabel(DataGrid1->geometry());
 }
 
 // ---- pickers ----
@@ -248,6 +315,8 @@ void FrmEditIn::openPicker(const QModelIndex& index)
 
 bool FrmEditIn::eventFilter(QObject* watched, QEvent* event)
 {
+    if (toolboxHandleClicked(watched, event))
+        return true;
     auto* picker = qobject_cast<QComboBox*>(watched);
     if (picker && (picker == Combo1 || picker == Combo2 || picker == Combo3) && event->type() == QEvent::FocusOut
         && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
@@ -386,17 +455,23 @@ void FrmEditIn::mnuUnlock_Click()
     Combo3->hide();
     const bool lock = EditLock::pressLocks(mnuUnlock->text());
     if (!lock) {
+        // 班级课表 is read at the click, so lessons placed on a board since the opening count.
         const QString refusal = EditLock::unlockRefusal(m_ctx.db);
         if (!refusal.isEmpty()) {
             m_ctx.dialogs.message(refusal);
             return;
         }
     }
-    DataGrid1->setEnabled(!lock);
+    setLocked(lock);
     mnuUnlock->setText(lock ? EditLock::lockedCaption() : EditLock::unlockedCaption());
+}
+
+void FrmEditIn::setLocked(bool locked)
+{
+    DataGrid1->setEnabled(!locked);
     for (QWidget* w : std::initializer_list<QWidget*>{Text1, Text2, Text3, Text4, Label11, Label17, CmdUpDate,
                                                       FrameUpdate, SldBJ, SldKC})
-        w->setVisible(lock);
+        w->setVisible(locked);
 }
 
 void FrmEditIn::mnuexit_Click()

@@ -3,6 +3,8 @@
 #include "division/ui/frmeditin.h"
 
 #include "division/editlock.h"
+#include "division/ui/frmeditinhintpanels.h"
+#include "division/ui/frmeditinlines.h"
 
 #include <QAction>
 #include <QMenu>
@@ -58,18 +60,18 @@ void FrmEditIn::buildMenus()
     ed->addSeparator();
     entry(ed, u" 删除两列:任课名及其节数"_s, u"mnuDelLie"_s, &FrmEditIn::mnuDelLie_Click);
     ed->addSeparator();
-    entry(ed, u" 增列宽"_s, u"mnuLieKuan1"_s);
-    entry(ed, u" 减列宽"_s, u"mnuLieKuan2"_s);
+    entry(ed, u" 增列宽"_s, u"mnuLieKuan1"_s, &FrmEditIn::mnuLieKuan1_Click, Qt::Key_F2);
+    entry(ed, u" 减列宽"_s, u"mnuLieKuan2"_s, &FrmEditIn::mnuLieKuan2_Click, Qt::Key_F1);
     ed->addSeparator();
-    entry(ed, u"上移显示"_s, u"mnuADDHg"_s);
-    entry(ed, u"下移显示"_s, u"mnuDelHg"_s);
+    entry(ed, u"上移显示"_s, u"mnuADDHg"_s, &FrmEditIn::mnuADDHg_Click, Qt::Key_F11);
+    entry(ed, u"下移显示"_s, u"mnuDelHg"_s, &FrmEditIn::mnuDelHg_Click, Qt::Key_F12);
     ed->addSeparator();
-    entry(ed, u"左移显示"_s, u"mnuLshow"_s);
-    entry(ed, u"右移显示"_s, u"mnuRshow"_s);
+    entry(ed, u"左移显示"_s, u"mnuLshow"_s, &FrmEditIn::mnuLshow_Click, Qt::Key_F8);
+    entry(ed, u"右移显示"_s, u"mnuRshow"_s, &FrmEditIn::mnuRshow_Click, Qt::Key_F7);
     ed->addSeparator();
-    entry(ed, u"列隐藏"_s, u"mnuLYCang"_s);
-    entry(ed, u"取消列隐藏"_s, u"mnuShowAll"_s);
-    entry(ed, u"高度调试"_s, u"mnuH"_s);
+    entry(ed, u"列隐藏"_s, u"mnuLYCang"_s, &FrmEditIn::mnuLYCang_Click);
+    entry(ed, u"取消列隐藏"_s, u"mnuShowAll"_s, &FrmEditIn::mnuShowAll_Click);
+    entry(ed, u"高度调试"_s, u"mnuH"_s, &FrmEditIn::mnuH_Click, Qt::Key_F4);
 
     QMenu* files = menu(nullptr, u"外部文件"_s, u"mnufg"_s);
     QMenu* text = menu(files, u"TXT文本"_s, u"mnuText"_s);
@@ -81,25 +83,33 @@ void FrmEditIn::buildMenus()
     entry(excel, u"导出"_s, u"mnuEout"_s);
 
     QMenu* clear = menu(nullptr, u"清空"_s, u"mnuQh"_s);
-    entry(clear, u"清空内容"_s, u"mnuKONG"_s);
-    entry(clear, u"完全清空（分工导入前使用）"_s, u"mnuWKONG"_s);
+    entry(clear, u"清空内容"_s, u"mnuKONG"_s, &FrmEditIn::mnuKONG_Click);
+    entry(clear, u"完全清空（分工导入前使用）"_s, u"mnuWKONG"_s, &FrmEditIn::mnuWKONG_Click);
 
     QMenu* view = menu(nullptr, u" 查看"_s, u"mnuBiaoJi"_s);
-    entry(view, u"总节数"_s, u"mnuZJS"_s);
+    mnuBiaoJi = view;
+    entry(view, u"总节数"_s, u"mnuZJS"_s, &FrmEditIn::mnuZJS_Click);
     view->addSeparator();
-    entry(view, u"标记个人"_s, u"mnuBji"_s);
-    entry(view, u"取消标记"_s, u"mnuHidbj"_s);
+    entry(view, u"标记个人"_s, u"mnuBji"_s, &FrmEditIn::mnuBji_Click);
+    entry(view, u"取消标记"_s, u"mnuHidbj"_s, &FrmEditIn::mnuHidbj_Click);
     view->addSeparator();
-    entry(view, u"统计个人"_s, u"mnuTjG"_s);
-    entry(view, u"隐藏统计"_s, u"mnuHidetj"_s);
+    entry(view, u"统计个人"_s, u"mnuTjG"_s, &FrmEditIn::mnuTjG_Click);
+    entry(view, u"隐藏统计"_s, u"mnuHidetj"_s, &FrmEditIn::mnuHidetj_Click);
     view->addSeparator();
     entry(view, u"教师名单"_s, u"mnuMDan"_s, &FrmEditIn::mnuMDan_Click, QKeySequence(u"Ctrl+N"_s));
     QAction* gradeLines = entry(view, u"年级分隔线"_s, u"mnunjL"_s);
+    gradeLines->setEnabled(true);
     gradeLines->setCheckable(true);
     gradeLines->setChecked(true);
-    entry(view, u"增加分隔线"_s, u"mnuAddL"_s);
+    m_lines = new FrmEditInLines(this, DataGrid1, m_ctx.dialogs, gradeLines);
+    connect(gradeLines, &QAction::triggered, m_lines, &FrmEditInLines::toggleGradeLines);
+    QAction* addLine = entry(view, u"增加分隔线"_s, u"mnuAddL"_s, nullptr, QKeySequence(u"Ctrl+Q"_s));
+    addLine->setEnabled(true);
+    connect(addLine, &QAction::triggered, m_lines, &FrmEditInLines::addLine);
     view->addSeparator();
-    entry(view, u"走班开课要求"_s, u"mnuZKK"_s);
+    QAction* requirements = entry(view, u"走班开课要求"_s, u"mnuZKK"_s);
+    requirements->setEnabled(true);
+    connect(requirements, &QAction::triggered, m_hints, &FrmEditInHintPanels::showRequirements);
 
     // The name list's own menu stays off the bar, as it always has.
     QMenu* names = menu(nullptr, u"姓名表"_s, u"mnuCCpy"_s);
@@ -108,20 +118,30 @@ void FrmEditIn::buildMenus()
     entry(names, u"移动"_s, u"mnuMo"_s);
     entry(names, u"关闭"_s, u"mnuClo"_s, &FrmEditIn::mnuClo_Click);
 
-    QMenu* values = menu(nullptr, u"值操作"_s, u"mnuOP"_s);
-    values->menuAction()->setVisible(false);
+    // 值操作 joins the bar at its first pop-up over a selected column and stays there.
+    mnuOP = menu(nullptr, u"值操作"_s, u"mnuOP"_s);
+    mnuOP->menuAction()->setVisible(false);
+    entry(mnuOP, u"列值全置空"_s, u"mnuAllK"_s, &FrmEditIn::mnuAllK_Click);
+    entry(mnuOP, u"列值全置零"_s, u"mnuALL0"_s, &FrmEditIn::mnuALL0_Click);
+    entry(mnuOP, u"指定列值"_s, u"mnuValue"_s, &FrmEditIn::mnuValue_Click);
+    QMenu* copy = menu(mnuOP, u"列值复制"_s, u"mnuLieCopy"_s);
+    entry(copy, u"全列"_s, u"mnuCOPYL"_s, &FrmEditIn::mnuCOPYL_Click);
+    entry(copy, u"指定行"_s, u"mnuShang"_s, &FrmEditIn::mnuShang_Click);
+    QMenu* paste = menu(mnuOP, u"列值粘贴"_s, u"mnuPaste"_s);
+    entry(paste, u"到全列"_s, u"mnuAlllie"_s, &FrmEditIn::mnuAlllie_Click);
+    entry(paste, u"到指定行起"_s, u"mnuSomeHang"_s, &FrmEditIn::mnuSomeHang_Click);
 
     mnuUnlock = topEntry(EditLock::initialCaption(), u"mnuUnlock"_s);
     connect(mnuUnlock, &QAction::triggered, this, &FrmEditIn::mnuUnlock_Click);
-    topEntry(u" 核计保存"_s, u"mnuHeji"_s)->setEnabled(false);
+    connect(topEntry(u" 核计保存"_s, u"mnuHeji"_s), &QAction::triggered, this, &FrmEditIn::mnuHeji_Click);
 
     QMenu* update = menu(nullptr, u" 更新"_s, u"mnuUPdate"_s);
-    entry(update, u"单元格内容"_s, u"mnuUDcell"_s);
+    entry(update, u"单元格内容"_s, u"mnuUDcell"_s, &FrmEditIn::mnuUDcell_Click, QKeySequence(u"Ctrl+L"_s));
     entry(update, u"删除班级"_s, u"mnuDELB"_s, &FrmEditIn::mnuDELB_Click, QKeySequence(u"Ctrl+B"_s));
     entry(update, u"添加班级"_s, u"mnuADDB"_s, &FrmEditIn::mnuADDB_Click, QKeySequence(u"Ctrl+V"_s));
-    entry(update, u"刷新任教"_s, u"mnuRJBiao"_s);
-    entry(update, u"突显更新工具框"_s, u"mnuShowX"_s);
+    entry(update, u"刷新任教"_s, u"mnuRJBiao"_s, &FrmEditIn::mnuRJBiao_Click);
+    entry(update, u"突显更新工具框"_s, u"mnuShowX"_s, &FrmEditIn::mnuShowX_Click);
 
-    topEntry(u" 操作指引"_s, u"mnuTip"_s)->setEnabled(false);
+    connect(topEntry(u" 操作指引"_s, u"mnuTip"_s), &QAction::triggered, this, &FrmEditIn::mnuTip_Click);
     connect(topEntry(u" 返回"_s, u"mnuexit"_s), &QAction::triggered, this, &FrmEditIn::mnuexit_Click);
 }

@@ -1,0 +1,133 @@
+// The division editor's plan commands: check and save, the cell update by menu and toolbox,
+// the assignment refresh and the two clears, and the moves of the update toolbox.
+#include "division/ui/frmeditin.h"
+
+#include "app/shared/stateloader.h"
+#include "division/assignmentrefresh.h"
+#include "division/consolidation.h"
+#include "division/divisiontablemodel.h"
+#include "division/planclear.h"
+#include "division/propagationentries.h"
+#include "division/ui/frmeditinhintpanels.h"
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The toolbox's steps are laid down in twips; 15 twips make a pixel.
+constexpr int Twips = 15;
+constexpr int HandleStep = 500;
+
+} // namespace
+
+void FrmEditIn::mnuHeji_Click()
+{
+    // The highlight is the window's own; dropping it before the save keeps what the clerk sees in
+    // step with what is saved.
+    if (!isLocked())
+        mnuHidbj_Click();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Result<QString> outcome = Consolidation(m_ctx.db, m_ctx.state, m_ctx.dialogs).checkAndSave(isLocked());
+    QApplication::restoreOverrideCursor();
+    refreshGrid();
+    reloadLists();
+    showOutcome(outcome);
+}
+
+void FrmEditIn::mnuUDcell_Click()
+{
+    const Result<QString> outcome = PropagationEntries(m_ctx.db, m_ctx.state, m_ctx.dialogs).updateByMenu(isLocked());
+    if (outcome) {
+        m_model->reload();
+        applyWidths();
+    }
+    showOutcome(outcome);
+}
+
+void FrmEditIn::CmdUpDate_Click()
+{
+    // The boxes keep what was typed, and the class and course lists stay as they are.
+    const Result<QString> outcome = PropagationEntries(m_ctx.db, m_ctx.state, m_ctx.dialogs)
+                                        .updateByToolbox(Text1->text(), Text2->text(), Text3->text(), Text4->text());
+    if (outcome) {
+        m_model->reload();
+        applyWidths();
+    }
+    showOutcome(outcome);
+}
+
+void FrmEditIn::mnuRJBiao_Click()
+{
+    const Result<QString> outcome = AssignmentRefresh(m_ctx.db).refresh();
+    reloadLists();
+    showOutcome(outcome);
+}
+
+void FrmEditIn::mnuKONG_Click()
+{
+    const Result<QString> outcome = PlanClear(m_ctx.db, m_ctx.state, m_ctx.dialogs).clearContents(isLocked());
+    refreshGrid();
+    showOutcome(outcome);
+    if (outcome && !outcome.value().isEmpty())
+        hide();
+}
+
+void FrmEditIn::mnuWKONG_Click()
+{
+    // The database is closed and reopened underneath: nothing the window shows may outlive the
+    // old file, so the grid, the lists and the marks are all read again from the new one.
+    const Result<QString> outcome = PlanClear(m_ctx.db, m_ctx.state, m_ctx.dialogs).clearAll();
+    if (outcome && !outcome.value().isEmpty()) {
+        m_marks.clear();
+        StateLoader::loadGrades(m_ctx.db, m_ctx.state);
+        refreshGrid();
+        reloadLists();
+        m_hints->load();
+    }
+    showOutcome(outcome);
+}
+
+void FrmEditIn::mnuShowX_Click()
+{
+    FramUpDate->move((width() - FramUpDate->width()) / 2, (height() - FramUpDate->height()) / 2);
+    FramUpDate->raise();
+}
+
+void FrmEditIn::placeToolbox(int dxTwips, int dyTwips)
+{
+    FramUpDate->move(FramUpDate->pos() + QPoint(dxTwips, dyTwips) / Twips);
+}
+
+void FrmEditIn::returnToolbox(int gapTwips)
+{
+    const QRect grid = DataGrid1->geometry();
+    const int gap = gapTwips / Twips;
+    FramUpDate->move(grid.left() + gap, grid.bottom() + 1 + gap);
+    FramUpDate->raise();
+}
+
+bool FrmEditIn::toolboxHandleClicked(QObject* watched, QEvent* event)
+{
+    const auto* handle = qobject_cast<QLabel*>(watched);
+    if (!handle || !m_toolboxHandles.contains(handle) || event->type() != QEvent::MouseButtonRelease
+        || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        return false;
+    const QString name = handle->objectName();
+    if (name == u"Label22"_s)
+        placeToolbox(0, HandleStep);
+    else if (name == u"Label23"_s)
+        placeToolbox(-HandleStep, 0);
+    else if (name == u"Label24"_s)
+        placeToolbox(HandleStep, 0);
+    else
+        returnToolbox(100);
+    return true;
+}
