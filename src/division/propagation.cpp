@@ -105,7 +105,7 @@ Result<Propagation::OldCell> Propagation::updateDivision(const CellChange& chang
 
     const QSqlDatabase db = m_db.connection();
     Result<RowSet> rows = selectRows(db, u"SELECT rowid, "_s + teacherColumn + u", "_s + hoursColumn
-                                             + u" FROM 设课表 WHERE 年级 || 班别 = ? ORDER BY rowid"_s,
+                                             + u" FROM 设课表 WHERE trim(年级) || trim(班别) = trim(?) ORDER BY rowid"_s,
                                      {change.className});
     if (!rows)
         return Result<OldCell>::failure(rows.error());
@@ -120,6 +120,9 @@ Result<Propagation::OldCell> Propagation::updateDivision(const CellChange& chang
         if (!s)
             return Result<OldCell>::failure(s.error());
     }
+    // Nothing matched: saying "done" here would hide that the table was left as it was.
+    if (old.rowsChanged == 0)
+        return Result<OldCell>::failure(u"分工表中找不到班级"_s + change.className + u"，没有更新任何内容。"_s);
     return old;
 }
 

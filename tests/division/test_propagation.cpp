@@ -267,3 +267,15 @@ TEST_F(SeededTimetable, PickerValuesOfAClassAndCourse)
     EXPECT_FALSE(entries.cellValues(u"高一9"_s, u"语文"_s).has_value());
     EXPECT_FALSE(entries.cellValues(u"高一1"_s, u"物理"_s).has_value());
 }
+
+TEST_F(SeededTimetable, UpdateOfAClassNotInTheTableSaysSoAndChangesNothing)
+{
+    const QStringList before = assignments();
+    dialogs.answerYes();
+    PropagationEntries entries(t.db, state, dialogs);
+    const Result<QString> done = entries.updateByToolbox(u"高九9"_s, u"数学"_s, u"赵六"_s, u"2"_s);
+    ASSERT_FALSE(done.ok());
+    EXPECT_TRUE(done.error().contains(u"分工表中找不到班级高九9"_s)) << done.error().toStdString();
+    EXPECT_EQ(assignments(), before);
+    EXPECT_FALSE(teachers().contains(u"赵六"_s));
+}
