@@ -261,3 +261,27 @@ TEST_F(MainWindowTest, BuiltWindowsOpenFromTheirEntries)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window.mdiArea()->subWindowList().size(), 3);
 }
+
+namespace {
+// A window that asks the main window for another one, as the board asks for the conditions.
+class RequestingWindow : public QWidget {
+    Q_OBJECT
+public:
+    void ask(const QString& name) { emit windowRequested(name); }
+signals:
+    void windowRequested(const QString& name);
+};
+} // namespace
+
+TEST_F(MainWindowTest, AWindowCanAskForAnother)
+{
+    window.registerWindow(u"FrmPK"_s, [](MFrmMain&) { return new RequestingWindow; });
+    registerFake(u"FrmTj"_s);
+    auto* board = static_cast<RequestingWindow*>(window.openWindow(u"FrmPK"_s));
+    ASSERT_NE(board, nullptr);
+    board->ask(u"FrmTj"_s);
+    EXPECT_NE(window.findWindow(u"FrmTj"_s), nullptr);
+    EXPECT_EQ(created, 1);
+}
+
+#include "test_mainwindow.moc"

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMetaMethod>
 #include <QMenuBar>
 
 using namespace Qt::StringLiterals;
@@ -72,6 +73,10 @@ QWidget* MFrmMain::openWindow(const QString& name, const std::function<void(QWid
             return nullptr;
         w->setAttribute(Qt::WA_DeleteOnClose);
         it->widget = w;
+        const int request = w->metaObject()->indexOfSignal("windowRequested(QString)");
+        if (request >= 0)
+            connect(w, w->metaObject()->method(request), this,
+                    metaObject()->method(metaObject()->indexOfSlot("openRequestedWindow(QString)")));
         if (it->child) {
             QMdiSubWindow* sub = m_mdi->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose);

@@ -41,6 +41,10 @@ public:
     // What ends the program; the exit calls it after closing every window. Tests replace it.
     void setQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
 
+public slots:
+    // Windows that open others (the board's "排课条件") emit windowRequested(name).
+    void openRequestedWindow(const QString& name) { openWindow(name); }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
