@@ -66,22 +66,16 @@ Result<TimetablePlan> TimetablePlan::load(const QSqlDatabase& db)
 QStringList membersInSlot(const TimetablePlan& plan, ConditionKind kind, const QString& course,
                           const QStringList& members, int day, int period)
 {
-    QStringList counted;
     if (day < 1 || day > 7)
-        return counted;
+        return {};
     const auto& table = kind == ConditionKind::Course ? plan.classes : plan.teachers;
-    for (const QString& member : members) {
+    return countedMembers(kind, course, members, [&](const QString& member) -> const QString* {
         const auto owner = table.constFind(member);
         if (owner == table.constEnd())
-            continue;
+            return nullptr;
         const auto rows = owner->constFind(period);
         if (rows == owner->constEnd() || rows->count != 1)
-            continue;
-        const QString& cell = rows->days[day - 1];
-        const bool counts = kind == ConditionKind::Course ? (!course.isEmpty() && cell == course)
-                                                          : !cell.trimmed().isEmpty();
-        if (counts)
-            counted << member;
-    }
-    return counted;
+            return nullptr;
+        return &rows->days[day - 1];
+    });
 }

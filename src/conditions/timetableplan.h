@@ -29,6 +29,25 @@ struct TimetablePlan {
     static Result<TimetablePlan> load(const QSqlDatabase& db);
 };
 
+// The counting rule of a condition slot over any timetable source: cellOf(member) is the
+// member's text in the slot, or nullptr when the member has no counted row there. A class counts
+// when it holds the course, a teacher when the slot holds any text.
+template <typename CellOf>
+QStringList countedMembers(ConditionKind kind, const QString& course, const QStringList& members, CellOf cellOf)
+{
+    QStringList counted;
+    for (const QString& member : members) {
+        const QString* cell = cellOf(member);
+        if (!cell)
+            continue;
+        const bool counts = kind == ConditionKind::Course ? (!course.isEmpty() && *cell == course)
+                                                          : !cell->trimmed().isEmpty();
+        if (counts)
+            counted << member;
+    }
+    return counted;
+}
+
 // The members of a condition's range (in range order) that already have a counted lesson in the
 // slot of `day` and `period`: for a course condition the classes with `course` there, for a
 // teacher condition the teachers with any lesson there. The count of the slot is its size.

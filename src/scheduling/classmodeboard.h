@@ -22,6 +22,8 @@ public:
     QString load();
     const BoardContents& contents() const { return m_contents; }
     const SchoolPlan& plan() const { return m_contents.plan; }
+    // The plan the placement rules change before they save a class.
+    SchoolPlan& editablePlan() { return m_contents.plan; }
 
     // Loads the class of a class-list entry as last saved, with its course labels.
     Result<ClassView> selectClass(const QString& entry);

@@ -2,11 +2,18 @@
 
 #include "app/shared/sharedstate.h"
 #include "platform/dialogs.h"
+#include "scheduling/autoschedule.h"
+#include "scheduling/batchplacement.h"
 #include "scheduling/classtimetablemodel.h"
+#include "scheduling/ui/autoschedulewidget.h"
 #include "scheduling/ui/weekgridwidget.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +28,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kLabelCount = 35;
+
+// The placement history lives as long as the program: reopening the board keeps it.
+UndoHistory& programHistory()
+{
+    static UndoHistory history;
+    return history;
+}
 
 QString colourStyle(quint32 bgr, bool marked)
 {
@@ -41,7 +55,7 @@ QListWidget* columnList(const QString& name, QWidget* parent)
 } // namespace
 
 FrmPK::FrmPK(const AppContext& ctx, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_board(ctx.db, ctx.state)
+    : QWidget(parent), m_ctx(ctx), m_board(ctx.db, ctx.state), m_placement(m_board, ctx.state, programHistory())
 {
     setObjectName(u"FrmPK"_s);
     setWindowTitle(u"班级模式排课"_s);
@@ -61,6 +75,8 @@ FrmPK::FrmPK(const AppContext& ctx, QWidget* parent)
     connect(m_classList, &QListWidget::itemClicked, this, &FrmPK::LstBJ_Click);
     layout->addWidget(m_classList);
     layout->addWidget(buildCentre(), 1);
+    buildPanels();
+    buildPlacement(bar);
     Form_Load();
 }
 
@@ -82,6 +98,7 @@ void FrmPK::buildMenus(QMenuBar* bar)
     show->menuAction()->setObjectName(u"mnuZJS"_s);
     add(show, u"刷新"_s, u"mnuBrush"_s, &FrmPK::mnuBrush_Click);
     add(bar, u"返回"_s, u"mnuExit"_s, &FrmPK::mnuExit_Click);
+    addPanelMenus(bar, show);
 }
 
 QWidget* FrmPK::buildCentre()
@@ -163,6 +180,7 @@ void FrmPK::Form_Load()
     for (QLabel* l : m_labels)
         l->hide();
     refreshClassTable();
+    loadPanels();
     if (!failure.isEmpty())
         m_ctx.dialogs.message(failure);
 }
@@ -182,6 +200,7 @@ void FrmPK::LstBJ_Click()
         return;
     }
     showClass(*view);
+    placementClassShown();
     m_listTip = m_board.contents().syncGroupText + u" 可用【显示】菜单进行走班同步条件查验！"_s;
 }
 
@@ -306,4 +325,254 @@ bool FrmPK::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_classList->viewport() && event->type() == QEvent::MouseMove)
         m_classList->setToolTip(m_listTip);
     return QWidget::eventFilter(watched, event);
+}
+
+// ---- Placement and automatic scheduling -------------------------------------------------
+
+namespace {
+
+// Forwards presses on a course label to the board.
+class LabelPressFilter : public QObject {
+public:
+    LabelPressFilter(int index, FrmPK* board) : QObject(board), m_index(index), m_board(board) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_board->LK_MouseDown(m_index, static_cast<QMouseEvent*>(event)->button());
+        return false;
+    }
+
+private:
+    int m_index;
+    FrmPK* m_board;
+};
+
+// What a pass reports goes to the frame; a yield lets the window repaint.
+class FrameObserver : public AutoScheduleObserver {
+public:
+    FrameObserver(AutoScheduleWidget* frame, QWidget* window) : m_frame(frame), m_window(window) {}
+    void status(const QString& text) override { m_frame->setStatus(text); }
+    void progressMaximum(int maximum) override { m_frame->setProgressMaximum(maximum); }
+    void progress(int value) override { m_frame->setProgress(value); }
+    bool yield() override
+    {
+        QCoreApplication::processEvents();
+        return m_window->isVisible();
+    }
+    void pause(int milliseconds) override
+    {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+private:
+    AutoScheduleWidget* m_frame;
+    QWidget* m_window;
+};
+
+quint32 colourOfState(const SharedState& s, SlotState state)
+{
+    switch (state) {
+    case SlotState::Related: return s.ColorRelated;
+    case SlotState::TimeConflict: return s.ColorTimeConflict;
+    case SlotState::Blocked: return s.ColorBlocked;
+    case SlotState::Exclusive: return s.ColorExclusive;
+    case SlotState::Free: break;
+    }
+    return s.ColorFree;
+}
+
+} // namespace
+
+void FrmPK::buildPlacement(QMenuBar* bar)
+{
+    connect(m_grid, &WeekGridWidget::cellPressed, this, &FrmPK::PK_MouseDown);
+    for (int n = 1; n <= m_labels.size(); ++n)
+        m_labels[n - 1]->installEventFilter(new LabelPressFilter(n, this));
+    QMenu* steps = bar->addMenu(u"进退"_s);
+    m_back = steps->addAction(u"后退一步"_s, this, &FrmPK::mnuBack_Click);
+    m_back->setObjectName(u"mnuBack"_s);
+    m_go = steps->addAction(u"前进一步"_s, this, &FrmPK::mnuGo_Click);
+    m_go->setObjectName(u"mnuGo"_s);
+    QAction* autoPK = bar->addAction(u"自动排"_s, this, &FrmPK::mnuAutoPK_Click);
+    autoPK->setObjectName(u"mnuAutoPK"_s);
+    m_single = bar->addMenu(u"单科操作"_s);
+    m_single->menuAction()->setObjectName(u"mnuPP"_s);
+    m_single->menuAction()->setVisible(false);
+    m_single->addAction(u"本科目成批排课"_s, this, &FrmPK::mnuBKAuto_Click)->setObjectName(u"mnuBKAuto"_s);
+    m_single->addAction(u"本科目成批撤消排课"_s, this, &FrmPK::mnuBKCancel_Click)->setObjectName(u"mnuBKCancel"_s);
+    m_auto = new AutoScheduleWidget(this);
+    connect(m_auto, &AutoScheduleWidget::priorityRequested, this, &FrmPK::Command16_Click);
+    connect(m_auto, &AutoScheduleWidget::othersRequested, this, &FrmPK::Command19_Click);
+    programHistory().disableMenus();
+    updateHistoryMenus();
+}
+
+void FrmPK::placementClassShown()
+{
+    const Result<ClassView> view = m_board.selectClass(selectedEntry());
+    if (view)
+        m_placement.setClass(m_classList->currentRow(), *view);
+    paintPlacement();
+}
+
+void FrmPK::paintPlacement()
+{
+    const SharedState& s = m_ctx.state;
+    const ClassTimetable week = m_placement.week();
+    const ClassAvailability& painting = m_placement.painting();
+    for (int i = 0; i < painting.perSlot.size() && i < week.cells.size(); ++i) {
+        const SlotAvailability& a = painting.perSlot[i];
+        m_grid->setCellText(i, week.cells[i].course);
+        m_grid->setCellColour(i, colourOfState(s, a.state));
+        m_grid->setMarkers(i, {a.blocked, blockedTooltip(a.blockedTag, i), a.sync, a.syncTag, a.pairHint});
+        m_grid->setCellTip(i, week.cells[i].isFree() ? a.crossPlanNote : week.cells[i].teacher);
+        m_grid->setItalic(i, m_placement.swapMarks().contains(i));
+    }
+    const QVector<CourseLabel>& labels = m_placement.labels();
+    for (int j = 0; j < labels.size() && j < m_labels.size(); ++j) {
+        const bool chosen = m_placement.selectedPainted() && m_placement.selectedLabel() == j + 1;
+        m_labels[j]->setText(labels[j].caption());
+        m_labels[j]->setStyleSheet(colourStyle(chosen ? s.ColorRelated : s.ColorFree, labels[j].marked));
+    }
+    if (m_lock->text() != u"锁定"_s || !m_placement.selectedPainted())
+        return;
+    const TeacherOverlay overlay = m_placement.overlay();
+    for (int i = 0; i < overlay.texts.size(); ++i) {
+        m_teacherGrid->setCellText(i, overlay.texts[i]);
+        m_teacherGrid->setCellColour(i, overlay.related[i] ? s.ColorRelated : s.ColorFree);
+    }
+    const TeacherWorkload load = m_placement.workload();
+    m_setList->clear();
+    m_setList->addItems(load.set);
+    m_setList->setCurrentRow(m_setList->count() - 1);
+    m_setList->setToolTip(load.set.join(QString()));
+    m_placedList->clear();
+    m_placedList->addItems(load.placed);
+    m_placedList->setCurrentRow(m_placedList->count() - 1);
+    m_placedList->setToolTip(load.placed.join(QString()));
+    m_teacherMark->hide();
+}
+
+void FrmPK::LK_MouseDown(int index, Qt::MouseButton button)
+{
+    if (m_passRunning)
+        return;
+    if (button == Qt::RightButton) {
+        if (!m_placement.selectedPainted() || m_placement.selectedLabel() != index)
+            return;
+        m_popupLabel = index;
+        m_single->exec(QCursor::pos());
+        m_single->menuAction()->setVisible(true);
+        return;
+    }
+    m_placement.selectLabel(index);
+    paintPlacement();
+}
+
+void FrmPK::PK_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    if (m_passRunning)
+        return;
+    if (button == Qt::RightButton) {
+        const Result<PlacementChange> done = m_placement.rightClick(index);
+        afterPlacementChange(done ? Status() : Status::failure(done.error()));
+        return;
+    }
+    m_placement.leftClick(index, button == Qt::LeftButton && modifiers == Qt::ShiftModifier);
+    paintPlacement();
+}
+
+void FrmPK::afterPlacementChange(const Status& status)
+{
+    const int row = m_placement.classIndex();
+    if (row >= 0 && row != m_classList->currentRow())
+        m_classList->setCurrentRow(row);
+    refreshClassTable();
+    paintPlacement();
+    updateHistoryMenus();
+    if (!status)
+        m_ctx.dialogs.message(status.error());
+}
+
+void FrmPK::updateHistoryMenus()
+{
+    m_back->setEnabled(programHistory().canUndo());
+    m_go->setEnabled(programHistory().canRedo());
+}
+
+void FrmPK::mnuBack_Click()
+{
+    afterPlacementChange(m_placement.undo());
+}
+
+void FrmPK::mnuGo_Click()
+{
+    afterPlacementChange(m_placement.redo());
+}
+
+void FrmPK::mnuBKAuto_Click()
+{
+    afterPlacementChange(BatchPlacement::place(m_placement, m_popupLabel, m_random));
+}
+
+void FrmPK::mnuBKCancel_Click()
+{
+    afterPlacementChange(BatchPlacement::withdraw(m_placement, m_popupLabel));
+}
+
+void FrmPK::mnuAutoPK_Click()
+{
+    if (m_ctx.state.ClassCount <= 0)
+        return;
+    if (!m_autoConfirmed) {
+        if (!m_ctx.dialogs.askYesNo(
+                u"启动排课前，须完成全校学科定时教研活动、教师定时会议、兼任或外聘教师定时上课、课程场地受限、体育课可不可以"
+                u"排第一节等等排课条件的设置！目前已完成全部条件设置并完成了【连堂课】和【统一课】（班会、早读等）的编排吗？"_s))
+            return;
+        m_autoConfirmed = true;
+    }
+    m_auto->adjustSize();
+    m_auto->move(width() / 2 - m_auto->width() / 2, height() / 2 - m_auto->height() / 2);
+    m_auto->prepare(AutoSchedule::rotatedNames(m_random));
+    m_auto->show();
+    m_auto->raise();
+}
+
+// While a pass runs the class, the labels, the grid and the menus stay untouchable, so the pass
+// never writes into a class the user switched to.
+void FrmPK::setPassRunning(bool running)
+{
+    m_passRunning = running;
+    m_classList->setEnabled(!running);
+    m_grid->setEnabled(!running);
+    if (QMenuBar* bar = findChild<QMenuBar*>())
+        bar->setEnabled(!running);
+    m_auto->setRunning(running);
+}
+
+void FrmPK::Command16_Click()
+{
+    FrameObserver observer(m_auto, this);
+    setPassRunning(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Result<QString> done =
+        AutoSchedule::priorityPass(m_placement, m_ctx.dialogs, m_auto->options(), m_random, observer);
+    QApplication::restoreOverrideCursor();
+    setPassRunning(false);
+    afterPlacementChange({});
+    const QString message = done ? *done : done.error();
+    if (!message.isEmpty())
+        m_ctx.dialogs.message(message);
+}
+
+void FrmPK::Command19_Click()
+{
+    FrameObserver observer(m_auto, this);
+    setPassRunning(true);
+    const Result<QString> done = AutoSchedule::otherPass(m_placement, m_auto->priorityNames(), m_random, observer);
+    setPassRunning(false);
+    afterPlacementChange({});
+    m_ctx.dialogs.message(done ? *done : done.error());
 }

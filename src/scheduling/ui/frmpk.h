@@ -2,16 +2,26 @@
 
 #include "app/shared/appcontext.h"
 #include "scheduling/classmodeboard.h"
+#include "scheduling/placementsession.h"
+#include "scheduling/randomsource.h"
 
 #include <QWidget>
 
+class AutoScheduleWidget;
 class ClassTimetableModel;
 class QAction;
+class QMenu;
 class QLabel;
 class QListWidget;
 class QPushButton;
 class QTableView;
 class WeekGridWidget;
+class ClassSidePanel;
+class FrmDB;
+class FrmLHRJ;
+class QMenu;
+class RollingLayerWidget;
+class SnapshotWidget;
 
 // The class-mode board "班级模式排课": one class's week on a grid, its course labels, the
 // teacher overlay grid, the saved class timetables and the teacher list. It shows what
@@ -37,6 +47,45 @@ public slots:
     void mnuhke_Click() {}
     void mnuHK_Click() {}
 
+    // The board's panels and side windows (frmpkpanels.cpp).
+    void List1_Click();
+    void mnuBZR_Click();
+    void mnuJShu_Click();
+    void mnuLTKB_Click();
+    void mnuDBK_Click();
+    void mnuSD_Click();
+    void mnuNJxu_Click();
+    void mnuHPxu_Click();
+    void mnuDA_Click();
+    void mnuSxiao_Click();
+    void mnuZaodu1_Click();
+    void mnuBJP_Click();
+    void mnujsP_Click();
+    void mnuLJ_Click();
+    void mnuQurry_Click();
+    void mnutj_Click();
+    void mnuHelp_Click();
+
+signals:
+    // A window of another area the board opens (FrmTj, FrmQurry); the main window opens it.
+    void windowRequested(const QString& name);
+
+public slots:
+    // Placement: label and cell presses, undo and redo, the single-course batch, the
+    // automatic passes. Each is one call into PlacementSession, then the grid is repainted.
+    void LK_MouseDown(int index, Qt::MouseButton button);
+    void PK_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void mnuBack_Click();
+    void mnuGo_Click();
+    void mnuBKAuto_Click();
+    void mnuBKCancel_Click();
+    void mnuAutoPK_Click();
+    void Command16_Click();
+    void Command19_Click();
+
+public:
+    PlacementSession& placement() { return m_placement; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +97,19 @@ private:
     void resetCells();
     void refreshClassTable();
     QString selectedEntry() const;
+    void addPanelMenus(QMenuBar* bar, QMenu* show);
+    void buildPanels();
+    void loadPanels();
+    void popUpMenu(QMenu* menu, const QPoint& global);
+    void refillTeacherList(bool byGrade);
+
+    // Placement region.
+    void buildPlacement(class QMenuBar* bar);
+    void placementClassShown();
+    void paintPlacement();
+    void afterPlacementChange(const Status& status);
+    void setPassRunning(bool running);
+    void updateHistoryMenus();
 
     AppContext m_ctx;
     ClassModeBoard m_board;
@@ -63,4 +125,27 @@ private:
     QVector<QLabel*> m_labels;
     QTableView* m_table = nullptr;
     ClassTimetableModel* m_tableModel = nullptr;
+
+    // Panels and side windows (frmpkpanels.cpp).
+    ClassSidePanel* m_side = nullptr;
+    FrmDB* m_frmDB = nullptr;
+    FrmLHRJ* m_frmLHRJ = nullptr;
+    RollingLayerWidget* m_rolling = nullptr;
+    QVector<SnapshotWidget*> m_classShots;
+    QVector<SnapshotWidget*> m_teacherShots;
+    QMenu* m_classTableMenu = nullptr;
+    QMenu* m_teacherMenu = nullptr;
+    int m_teacherFontPoints = 0;
+    int m_teacherColumns = 8;
+
+    // Placement region.
+    PlacementSession m_placement;
+    SystemRandom m_random;
+    AutoScheduleWidget* m_auto = nullptr;
+    QAction* m_back = nullptr;
+    QAction* m_go = nullptr;
+    QMenu* m_single = nullptr;
+    int m_popupLabel = 0;
+    bool m_autoConfirmed = false;
+    bool m_passRunning = false;
 };

@@ -1,7 +1,9 @@
 #include "scheduling/ui/weekgridwidget.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -115,13 +117,94 @@ void WeekGridWidget::paintEvent(QPaintEvent*)
         p.fillRect(r, colourOf(m_cells[i].colour));
         p.setPen(palette().color(QPalette::WindowText));
         p.drawRect(r.adjusted(0, 0, -1, -1));
+        QFont cellFont = body;
+        cellFont.setItalic(m_cells[i].italic);
+        p.setFont(cellFont);
         p.drawText(r, Qt::AlignCenter, m_cells[i].text);
+        const Markers& m = m_cells[i].markers;
+        if (m.blocked)
+            p.fillRect(blockedRect(i), Qt::red);
+        if (m.sync)
+            p.fillRect(syncRect(i), Qt::green);
+        if (m.hint)
+            p.fillRect(hintRect(i), Qt::cyan);
     }
 }
 
 void WeekGridWidget::mousePressEvent(QMouseEvent* event)
 {
     const int index = cellAt(event->position().toPoint());
-    if (index >= 0)
+    if (index >= 0) {
         emit cellClicked(index, event->button());
+        emit cellPressed(index, event->button(), event->modifiers());
+    }
+}
+
+// Markers are narrow strips just outside the cell, in the gaps between the cells.
+QRect WeekGridWidget::blockedRect(int index) const
+{
+    const QRect r = cellRect(index);
+    return QRect(r.left() - 6, r.top(), 5, r.height());
+}
+
+QRect WeekGridWidget::syncRect(int index) const
+{
+    const QRect r = cellRect(index);
+    return QRect(r.right() + 2, r.top(), 5, r.height());
+}
+
+QRect WeekGridWidget::hintRect(int index) const
+{
+    const QRect r = cellRect(index);
+    return QRect(r.left(), r.bottom() + 2, r.width(), 3);
+}
+
+void WeekGridWidget::setMarkers(int index, const Markers& markers)
+{
+    if (index < 0 || index >= m_cells.size())
+        return;
+    m_cells[index].markers = markers;
+    m_cells[index].blocked = markers.blocked;
+    update();
+}
+
+void WeekGridWidget::setItalic(int index, bool italic)
+{
+    if (index < 0 || index >= m_cells.size())
+        return;
+    m_cells[index].italic = italic;
+    update(cellRect(index));
+}
+
+void WeekGridWidget::setCellTip(int index, const QString& tip)
+{
+    if (index >= 0 && index < m_cells.size())
+        m_cells[index].tip = tip;
+}
+
+QString WeekGridWidget::tipAt(const QPoint& point) const
+{
+    for (int i = 0; i < m_cells.size(); ++i) {
+        const Markers& m = m_cells[i].markers;
+        if (m.blocked && blockedRect(i).contains(point))
+            return m.blockedTip;
+        if (m.sync && syncRect(i).contains(point))
+            return m.syncTip;
+    }
+    const int index = cellAt(point);
+    return index >= 0 ? m_cells[index].tip : QString();
+}
+
+bool WeekGridWidget::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = tipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(event);
 }

@@ -23,6 +23,22 @@ public:
     void clearTexts();
     bool isBlocked(int index) const { return m_cells.value(index).blocked; }
 
+    // The markers beside a cell: red at the left (with its tooltip), green at the right (with
+    // its tooltip), the cyan hint below; the italic swap mark; the cell's own tooltip.
+    struct Markers {
+        bool blocked = false;
+        QString blockedTip;
+        bool sync = false;
+        QString syncTip;
+        bool hint = false;
+    };
+    void setMarkers(int index, const Markers& markers);
+    void setItalic(int index, bool italic);
+    bool isItalic(int index) const { return m_cells.value(index).italic; }
+    void setCellTip(int index, const QString& tip);
+    // The tooltip shown at a point: a marker's, else the cell's.
+    QString tipAt(const QPoint& point) const;
+
     QRect cellRect(int index) const;
     int cellAt(const QPoint& point) const;
     QSize sizeHint() const override;
@@ -31,17 +47,25 @@ public:
 
 signals:
     void cellClicked(int index, Qt::MouseButton button);
+    void cellPressed(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     struct Cell {
         QString text;
         quint32 colour = 0;
         bool blocked = false;
+        Markers markers;
+        bool italic = false;
+        QString tip;
     };
+    QRect blockedRect(int index) const;
+    QRect syncRect(int index) const;
+    QRect hintRect(int index) const;
     QSize m_cell;
     int m_gap;
     int m_fontPoints;

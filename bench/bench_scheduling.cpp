@@ -1,0 +1,194 @@
+// Speed of the placement rules on a generated school: 60 classes, 150 teachers, 12 courses,
+// a week of 5 days by 8 periods and 20 conditions.
+#include "app/shared/sharedstate.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "scheduling/autoschedule.h"
+#include "scheduling/classmodeboard.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList kCourses{u"语文"_s, u"数学"_s, u"英语"_s, u"物理"_s, u"化学"_s, u"生物"_s,
+                           u"历史"_s, u"地理"_s, u"政治"_s, u"体育"_s, u"音乐"_s, u"美术"_s};
+const int kPeriods[] = {6, 6, 5, 3, 3, 2, 2, 2, 2, 3, 1, 1};
+constexpr int kClasses = 60;
+constexpr int kTeachers = 150;
+
+class SilentDialogs : public Dialogs {
+public:
+    void message(const QString&, const QString&) override {}
+    bool askYesNo(const QString&, const QString&) override { return false; }
+    Answer askYesNoCancel(const QString&, const QString&) override { return Answer::No; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<quint32> chooseColor(quint32) override { return std::nullopt; }
+};
+
+class QuietObserver : public AutoScheduleObserver {
+public:
+    void status(const QString&) override {}
+    void progressMaximum(int) override {}
+    void progress(int) override {}
+    bool yield() override { return true; }
+    void pause(int) override {}
+};
+
+QString teacherOf(int cls, int course)
+{
+    return u"教师"_s + QString::number((cls * 12 + course * 7) % kTeachers + 1);
+}
+
+void must(const Status& s)
+{
+    if (!s)
+        qFatal("%s", qPrintable(s.error()));
+}
+
+// The generated school, loaded once into a board.
+struct School {
+    QTemporaryDir dir;
+    Database db;
+    SharedState state;
+    UndoHistory history;
+    ClassModeBoard board{db, state};
+    PlacementSession session{board, state, history};
+
+    School()
+    {
+        must(db.open(dir.path() + u'/' + QLatin1StringView(Database::FileName)));
+        const QSqlDatabase c = db.connection();
+        must(execute(c, u"INSERT INTO 参数 (每周天数, 每天节数, 上午节数) VALUES (5, 8, 4)"_s));
+        QString columns = u"年级, 班别"_s, marks = u"?, ?"_s;
+        for (const QString& k : kCourses) {
+            must(execute(c, u"ALTER TABLE 设课表 ADD COLUMN "_s + SqlIdentifier::quote(k) + u" TEXT"_s));
+            must(execute(c, u"ALTER TABLE 设课表 ADD COLUMN "_s + SqlIdentifier::quote(k + u"数"_s) + u" REAL"_s));
+            columns += u", "_s + SqlIdentifier::quote(k) + u", "_s + SqlIdentifier::quote(k + u"数"_s);
+            marks += u", ?, ?"_s;
+        }
+        Transaction tx(c);
+        for (int cls = 0; cls < kClasses; ++cls) {
+            QVariantList row{QString(u"高"_s + QString::number(cls / 20 + 1)), QString::number(cls % 20 + 1)};
+            for (int k = 0; k < kCourses.size(); ++k)
+                row << teacherOf(cls, k) << kPeriods[k];
+            must(execute(c, u"INSERT INTO 设课表 ("_s + columns + u") VALUES ("_s + marks + u')', row));
+        }
+        for (int t = 1; t <= kTeachers; ++t)
+            must(execute(c, u"INSERT INTO 教师表 (教师名) VALUES (?)"_s, QVariantList{QString(u"教师"_s + QString::number(t))}));
+        for (int n = 0; n < 20; ++n) {
+            const bool teacherKind = n % 2 == 0;
+            QString range = u"/"_s;
+            for (int m = 0; m < (teacherKind ? 3 : 10); ++m)
+                range += (teacherKind ? QString(u"教师"_s + QString::number(n * 7 + m + 1))
+                                      : QString(u"高1"_s + QString::number(m + 1))) + u'/';
+            const QString limitField = u"条件值"_s + QString::number(n % 40 + 1);
+            must(execute(c, u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, "_s + limitField + u") VALUES (?, ?, ?, ?, ?)"_s,
+                         QVariantList{QString(u"条件"_s + QString::number(n)), teacherKind ? u"教师"_s : u"课程"_s,
+                                      kCourses[n % kCourses.size()], range, teacherKind ? n % 2 : 2}));
+        }
+        tx.commit();
+        state.ClassCount = kClasses;
+        board.load();
+    }
+
+    void show(int cls)
+    {
+        const Result<ClassView> view = board.selectClass(board.contents().classEntries[cls]);
+        session.setClass(cls, *view);
+    }
+    void clearAll()
+    {
+        for (const QString& entry : board.contents().classEntries)
+            must(board.clear(entry) ? Status() : Status::failure(u"清除失败"_s));
+    }
+    void schedule(int cls, RandomSource& random)
+    {
+        SilentDialogs dialogs;
+        QuietObserver observer;
+        show(cls);
+        PriorityOptions options{{true, true, true, true}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s},
+                                {u"60"_s, u"70"_s, u"60"_s, u"50"_s}};
+        AutoSchedule::priorityPass(session, dialogs, options, random, observer);
+        AutoSchedule::otherPass(session, options.names, random, observer);
+    }
+};
+
+School& school()
+{
+    static School s;
+    return s;
+}
+
+void BM_Availability(benchmark::State& st)
+{
+    School& s = school();
+    s.show(0);
+    const CourseLabel& label = s.session.labels()[1];
+    for (auto _ : st)
+        benchmark::DoNotOptimize(availability(s.board.plan(), {s.session.className(), label.course, label.teacher, true}));
+}
+BENCHMARK(BM_Availability)->Unit(benchmark::kMicrosecond);
+
+void BM_PlaceOneLessonWithSave(benchmark::State& st)
+{
+    School& s = school();
+    s.clearAll();
+    s.show(1);
+    s.session.selectLabel(1);
+    int slot = 0;
+    while (!s.session.painting().isFree(s.session.week(), slot))
+        ++slot;
+    for (auto _ : st) {
+        s.session.rightClick(slot);   // placed
+        st.PauseTiming();
+        s.session.rightClick(slot);   // taken out again
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlaceOneLessonWithSave)->Unit(benchmark::kMillisecond);
+
+void BM_AutoScheduleOneClass(benchmark::State& st)
+{
+    School& s = school();
+    SeededRandom random(1);
+    for (auto _ : st) {
+        st.PauseTiming();
+        s.clearAll();
+        s.board.load();
+        st.ResumeTiming();
+        s.schedule(5, random);
+    }
+}
+BENCHMARK(BM_AutoScheduleOneClass)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_AutoScheduleWholeSchool(benchmark::State& st)
+{
+    School& s = school();
+    SeededRandom random(2);
+    for (auto _ : st) {
+        st.PauseTiming();
+        s.clearAll();
+        s.board.load();
+        st.ResumeTiming();
+        for (int cls = 0; cls < kClasses; ++cls)
+            s.schedule(cls, random);
+    }
+}
+BENCHMARK(BM_AutoScheduleWholeSchool)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

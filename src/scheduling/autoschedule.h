@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/dialogs.h"
+#include "scheduling/placementsession.h"
+#include "scheduling/randomsource.h"
+
+#include <array>
+
+// "排优先课" and "排非优先课": the automatic passes over the class on the board. Each lesson is
+// placed through the board's right click, so it is checked, saved and recorded like one by
+// hand. The passes report progress and yield through an observer, and stop when it says so or
+// when the board's class changes under them.
+
+// The four priority rows of the options frame as the user left them.
+struct PriorityOptions {
+    std::array<bool, 4> checked{true, true, true, true};
+    std::array<QString, 4> names;
+    std::array<QString, 4> shares;   // morning share in percent, as typed
+};
+
+class AutoScheduleObserver {
+public:
+    virtual ~AutoScheduleObserver() = default;
+    virtual void status(const QString& text) = 0;
+    virtual void progressMaximum(int maximum) = 0;
+    virtual void progress(int value) = 0;
+    // Lets the window repaint; false stops the pass.
+    virtual bool yield() = 0;
+    virtual void pause(int milliseconds) = 0;
+};
+
+namespace AutoSchedule {
+
+// The three fixed priority names in the order the frame shows them: one drawn first, the other
+// two after it in their own order.
+std::array<QString, 3> rotatedNames(RandomSource& random);
+
+// A share text as a fraction; a text that is no number gives 0.
+double shareOf(const QString& text);
+
+// The priority pass. The message names the lessons left open per course; empty when the user
+// chose to stop at the early-reading question.
+Result<QString> priorityPass(PlacementSession& session, Dialogs& dialogs, const PriorityOptions& options,
+                             RandomSource& random, AutoScheduleObserver& observer);
+
+// The pass over every course not named among the priority names.
+Result<QString> otherPass(PlacementSession& session, const std::array<QString, 4>& priorityNames,
+                          RandomSource& random, AutoScheduleObserver& observer);
+
+} // namespace AutoSchedule

@@ -1,0 +1,260 @@
+#include "scheduling/availability.h"
+
+#include "conditions/timetableplan.h"
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNonMoving = u"非走课互斥"_s;
+
+struct Pass {
+    const SchoolPlan& plan;
+    const AvailabilityRequest& req;
+    const ClassTimetable& week;
+    QVector<SlotAvailability>& perSlot;
+    QVector<int> closedBy;   // the condition row whose cap closed the slot, -1 for none
+
+    bool empty(int i) const { return week.cells[i].isFree(); }
+    void block(int i, const QString& tag)
+    {
+        if (empty(i))
+            perSlot[i].state = SlotState::Blocked;
+        perSlot[i].blocked = true;
+        perSlot[i].blockedTag = tag;
+    }
+};
+
+const QString* teacherCell(const SchoolPlan& plan, const QString& teacher, int slot)
+{
+    const auto it = plan.teacherTimetables.constFind(teacher);
+    return it == plan.teacherTimetables.cend() || slot >= it->cells.size() ? nullptr : &it->cells[slot];
+}
+
+const QString* classCell(const SchoolPlan& plan, const QString& cls, int slot)
+{
+    const auto it = plan.classTimetables.constFind(cls);
+    return it == plan.classTimetables.cend() || slot >= it->cells.size() ? nullptr : &it->cells[slot].course;
+}
+
+void teacherBusy(Pass& p)
+{
+    const auto mark = [&p](const QHash<QString, TeacherTimetable>& source, bool cross) {
+        const auto it = source.constFind(p.req.teacher);
+        if (it == source.cend())
+            return;
+        for (int i = 0; i < p.perSlot.size() && i < it->cells.size(); ++i) {
+            const QString& v = it->cells[i];
+            if (v.isEmpty())
+                continue;
+            p.perSlot[i].state = SlotState::TimeConflict;
+            if (cross && p.empty(i) && p.perSlot[i].crossPlanNote.isEmpty())
+                p.perSlot[i].crossPlanNote = u"跨方案"_s + v;
+        }
+    };
+    mark(p.plan.teacherTimetables, false);
+    mark(p.plan.crossPlanTeachers, true);
+}
+
+void related(Pass& p)
+{
+    for (int i = 0; i < p.perSlot.size(); ++i)
+        if (!p.req.course.isEmpty() && p.week.cells[i].course == p.req.course)
+            p.perSlot[i].state = SlotState::Related;
+}
+
+// The names of a slash list, without the empty texts outside its outer slashes.
+QStringList rangeMembers(const QString& range, bool skipBlank)
+{
+    QStringList pieces = range.split(u'/');
+    if (pieces.size() >= 2) {
+        pieces.removeFirst();
+        pieces.removeLast();
+    } else {
+        pieces.clear();
+    }
+    if (skipBlank)
+        pieces.removeIf([](const QString& s) { return s.trimmed().isEmpty(); });
+    return pieces;
+}
+
+void conditionRow(Pass& p, const ConditionRow& row, int rowIndex)
+{
+    const bool courseKind = row.type == u"课程"_s;
+    const QString member = courseKind ? p.req.className : p.req.teacher;
+    if (!row.range.contains(u'/' + member + u'/'))
+        return;
+    if (courseKind && row.course != p.req.course)
+        return;
+    const QString tag = courseKind ? QString(row.name + u'/' + p.req.course + u'/' + row.range)
+                                   : QString(row.name + u"/教师条件/"_s + row.range);
+    const ConditionKind kind = courseKind ? ConditionKind::Course : ConditionKind::Teacher;
+    const QStringList members = courseKind ? row.range.trimmed().split(u'/', Qt::SkipEmptyParts)
+                                           : rangeMembers(row.range, false);
+    const bool recheck = row.type == u"教师"_s;
+    const QStringList recheckMembers = recheck ? rangeMembers(row.range, true) : QStringList();
+    for (int i = 0; i < p.perSlot.size() && i < row.limits.size(); ++i) {
+        const double v = row.limits[i];
+        const auto cellOf = [&](const QString& m) {
+            return courseKind ? classCell(p.plan, m.trimmed(), i) : teacherCell(p.plan, m, i);
+        };
+        if (v > 0 && countedMembers(kind, p.req.course, members, cellOf).size() >= v) {
+            p.block(i, tag);
+            p.closedBy[i] = rowIndex;
+        }
+        if (v == 1 && recheck) {
+            const auto count = countedMembers(kind, p.req.course, recheckMembers, cellOf).size();
+            // The re-check may reopen only what this row closed itself.
+            if (count < 1 && p.closedBy[i] == rowIndex) {
+                p.perSlot[i].state = SlotState::Free;
+                p.perSlot[i].blocked = false;
+                p.perSlot[i].blockedTag.clear();
+                p.closedBy[i] = -1;
+            } else if (count >= 1) {
+                p.block(i, tag);
+                p.closedBy[i] = rowIndex;
+            }
+        }
+        if (v == 0)
+            p.block(i, tag);
+    }
+}
+
+void conditions(Pass& p)
+{
+    for (int r = 0; r < p.plan.conditions.size(); ++r)
+        conditionRow(p, p.plan.conditions[r], r);
+}
+
+void markPartner(Pass& p, const QString& cls, const QString& course)
+{
+    for (int i = 0; i < p.perSlot.size(); ++i)
+        if (const QString* cell = classCell(p.plan, cls, i); cell && !cell->isEmpty() && *cell == course)
+            p.perSlot[i].pairHint = true;
+}
+
+void pairs(Pass& p)
+{
+    const QString& cls = p.req.className;
+    const QString& c = p.req.course;
+    using Pick = std::function<bool(const ClassCoursePair&)>;
+    const struct {
+        Pick match;
+        bool partnerIs2;
+        bool courseIs2;
+    } lookups[] = {
+        {[&](const ClassCoursePair& r) { return r.course1 == c && r.class1 == cls; }, true, true},
+        {[&](const ClassCoursePair& r) { return r.course2 == c && r.class1 == cls; }, true, false},
+        {[&](const ClassCoursePair& r) { return r.course1 == c && r.class2 == cls; }, false, true},
+        {[&](const ClassCoursePair& r) { return r.course2 == c && r.class2 == cls; }, false, false},
+    };
+    for (const auto& l : lookups)
+        for (const ClassCoursePair& r : p.plan.pairs)
+            if (l.match(r)) {
+                markPartner(p, l.partnerIs2 ? r.class2 : r.class1, l.courseIs2 ? r.course2 : r.course1);
+                break;
+            }
+}
+
+void jointTeaching(Pass& p)
+{
+    for (const JointTeaching& j : p.plan.jointTeaching) {
+        const QString cn = j.className.trimmed();
+        const QString kn = j.course.trimmed();
+        const QString jt = j.joint.trimmed();
+        const QString tag = u" 有 "_s + j.joint + u" 联合任教："_s + j.className + j.course;
+        if (cn == p.req.className && kn == p.req.course) {
+            for (int i = 0; i < p.perSlot.size(); ++i)
+                if (const QString* cell = teacherCell(p.plan, jt, i); cell && cell->contains(u'.'))
+                    p.block(i, tag);
+        }
+        if (jt == p.req.teacher && cn != p.req.className) {
+            for (int i = 0; i < p.perSlot.size(); ++i)
+                if (const QString* cell = classCell(p.plan, cn, i); cell && cell->trimmed() == kn)
+                    p.block(i, tag);
+        }
+    }
+}
+
+void syncPartners(Pass& p)
+{
+    for (const ClassCoursePair& r : p.plan.exclusions) {
+        const bool first = r.class1 == p.req.className && r.course1 == p.req.course;
+        const bool second = r.class2 == p.req.className && r.course2 == p.req.course;
+        if (!first && !second)
+            continue;
+        const QString pc = first ? r.class2 : r.class1;
+        const QString pk = first ? r.course2 : r.course1;
+        for (int i = 0; i < p.perSlot.size(); ++i) {
+            const QString* cell = classCell(p.plan, pc, i);
+            if (!cell || cell->isEmpty() || cell->trimmed() != pk)
+                continue;
+            p.perSlot[i].sync = true;
+            p.perSlot[i].syncTag = pc + pk;
+            if (p.week.cells[i].course == p.req.course)
+                p.perSlot[i].state = SlotState::Related;
+        }
+    }
+}
+
+void exclude(Pass& p, int i)
+{
+    p.perSlot[i].state = p.week.cells[i].course == p.req.course && !p.req.course.isEmpty() ? SlotState::Related
+                                                                                          : SlotState::Exclusive;
+    p.perSlot[i].blocked = true;
+}
+
+void exclusions(Pass& p)
+{
+    const QString& c = p.req.course;
+    for (const ClassCoursePair& r : p.plan.exclusions) {
+        if (r.course2 == kNonMoving && r.class2 == p.req.className && !c.contains(u'走')) {
+            for (int i = 0; i < p.perSlot.size(); ++i)
+                if (const QString* cell = classCell(p.plan, r.class1, i);
+                    cell && !cell->isEmpty() && cell->trimmed() == r.course1)
+                    exclude(p, i);
+        }
+        if (r.course1 == c && r.class1 == p.req.className && r.course2 == kNonMoving) {
+            for (int i = 0; i < p.perSlot.size(); ++i)
+                if (const QString* cell = classCell(p.plan, r.class2, i);
+                    cell && !cell->trimmed().isEmpty() && !cell->contains(u'走'))
+                    exclude(p, i);
+        }
+    }
+}
+
+} // namespace
+
+bool ClassAvailability::isFree(const ClassTimetable& week, int slot) const
+{
+    return slot >= 0 && slot < perSlot.size() && slot < week.cells.size() && week.cells[slot].isFree()
+           && perSlot[slot].state == SlotState::Free;
+}
+
+ClassAvailability freeAvailability(const Week& week)
+{
+    return ClassAvailability{QVector<SlotAvailability>(week.slotCount())};
+}
+
+ClassAvailability availability(const SchoolPlan& plan, const AvailabilityRequest& request)
+{
+    ClassAvailability out = freeAvailability(plan.week);
+    const ClassTimetable week = plan.classTimetable(request.className);
+    Pass p{plan, request, week, out.perSlot, QVector<int>(out.perSlot.size(), -1)};
+    teacherBusy(p);
+    related(p);
+    conditions(p);
+    if (request.pairsShown)
+        pairs(p);
+    jointTeaching(p);
+    syncPartners(p);
+    exclusions(p);
+    return out;
+}
+
+QString blockedTooltip(const QString& tag, int slot)
+{
+    return tag + QString::number(slot + 1);
+}

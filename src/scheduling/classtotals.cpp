@@ -1,0 +1,51 @@
+#include "scheduling/classtotals.h"
+
+#include "app/shared/helpers.h"
+#include "app/shared/sharedstate.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace ClassTotals {
+
+QStringList rows(const SharedState& state)
+{
+    QStringList out;
+    if (state.ClassCount != state.ClassWeeklyPeriods.size() - 1)
+        return out;
+    for (int i = 1; i <= state.ClassCount && i < state.ClassNames.size(); ++i)
+        out << state.ClassNames[i] + u':' + QString::number(state.ClassWeeklyPeriods[i]);
+    return out;
+}
+
+std::optional<QString> classOfRow(const QString& row)
+{
+    const qsizetype k = row.indexOf(u':');
+    if (k < 0)
+        return std::nullopt;
+    return row.left(k);
+}
+
+Result<QHash<int, QString>> layer(const Database& db, const Week& week, const QString& className)
+{
+    const Result<RowSet> set =
+        selectRows(db.connection(), u"SELECT * FROM 班级课表 WHERE 班级 = ? ORDER BY rowid"_s, {className});
+    if (!set)
+        return Result<QHash<int, QString>>::failure(u"读取班级课表失败："_s + set.error());
+    const QStringList dayFields{u"周一"_s, u"周二"_s, u"周三"_s, u"周四"_s, u"周五"_s, u"周六"_s, u"周日"_s};
+    QHash<int, QString> out;
+    const int fPeriod = set->fieldIndex(u"节序"_s);
+    for (const QVariantList& row : set->rows) {
+        const int p = int(std::nearbyint(Helpers::leadingNumber(Helpers::valueText(row[fPeriod]))));
+        if (p < 1 || p > week.periods)
+            continue;   // addresses no label of the board
+        for (int d = 1; d <= week.days && d <= 7; ++d) {
+            const int f = set->fieldIndex(dayFields[d - 1]);
+            out.insert(week.index(d, p), f < 0 ? QString() : Helpers::valueText(row[f]));
+        }
+    }
+    return out;
+}
+
+} // namespace ClassTotals

@@ -1,0 +1,54 @@
+#include "scheduling/pairstable.h"
+
+#include "app/shared/helpers.h"
+
+using namespace Qt::StringLiterals;
+using Helpers::valueText;
+
+namespace PairsTable {
+
+Result<QVector<Row>> rows(const Database& db, const QString& table)
+{
+    const Result<RowSet> set = selectRows(db.connection(), u"SELECT rowid, 班级1, 课程1, 班级2, 课程2 FROM "_s
+                                                               + SqlIdentifier::quote(table) + u" ORDER BY rowid"_s);
+    if (!set)
+        return Result<QVector<Row>>::failure(u"读取"_s + table + u"失败："_s + set.error());
+    QVector<Row> out;
+    for (const QVariantList& r : set->rows)
+        out << Row{r[0].toLongLong(), {valueText(r[1]), valueText(r[2]), valueText(r[3]), valueText(r[4])}};
+    return out;
+}
+
+Status add(const Database& db, const ClassCoursePair& p)
+{
+    if (p.class1.isEmpty() || p.class2.isEmpty() || p.course1.isEmpty() || p.course2.isEmpty())
+        return Status::failure(u"4个项目栏均不能为空才能添加。"_s);
+    if (p.class1 == p.class2 && p.course1 == p.course2)
+        return Status::failure(u"课程或班级不能都同名。"_s);
+    const Status s = execute(db.connection(), u"INSERT INTO 搭班 (班级1, 课程1, 班级2, 课程2) VALUES (?, ?, ?, ?)"_s,
+                             {p.class1, p.course1, p.class2, p.course2});
+    if (!s)
+        return Status::failure(u"搭班未能添加："_s + s.error());
+    return {};
+}
+
+QString deleteQuestion(int count)
+{
+    // The count keeps the blank the old number-to-text conversion put before it.
+    return u"确认要删除所选的  "_s + QString::number(count) + u" 行吗?"_s;
+}
+
+Status remove(const Database& db, const QVector<qint64>& rowIds)
+{
+    Transaction tx(db.connection());
+    if (!tx.started())
+        return Status::failure(u"搭班未能删除：无法开始写入数据库。"_s);
+    for (qint64 id : rowIds)
+        if (Status s = execute(db.connection(), u"DELETE FROM 搭班 WHERE rowid = ?"_s, {id}); !s)
+            return Status::failure(u"搭班未能删除："_s + s.error());
+    if (!tx.commit())
+        return Status::failure(u"搭班未能删除：数据库未能提交。"_s);
+    return {};
+}
+
+} // namespace PairsTable

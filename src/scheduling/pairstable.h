@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/database.h"
+#include "scheduling/schoolplan.h"
+
+// 搭班: the paired-class rows the board's settings frame adds and deletes. Rows are told apart
+// by their rowid only; duplicates are allowed, a row pairing a class-course with itself is not.
+namespace PairsTable {
+
+struct Row {
+    qint64 rowId = 0;
+    ClassCoursePair pair;
+};
+
+// The rows of 搭班 or of 走班互斥, in stored order, fields as stored.
+Result<QVector<Row>> rows(const Database& db, const QString& table = QStringLiteral("搭班"));
+
+// Adds one row with the four texts as they stand; refuses an empty text or a row whose two
+// sides are the same class and course.
+Status add(const Database& db, const ClassCoursePair& pair);
+
+// The question asked before deleting count rows.
+QString deleteQuestion(int count);
+// Deletes the rows all together or none.
+Status remove(const Database& db, const QVector<qint64>& rowIds);
+
+} // namespace PairsTable

@@ -1,0 +1,136 @@
+#include "scheduling/placementsession.h"
+
+#include "app/shared/sharedstate.h"
+
+using namespace Qt::StringLiterals;
+
+void PlacementSession::setClass(int classIndex, const ClassView& view)
+{
+    m_classIndex = classIndex;
+    const QStringList& entries = m_board.contents().classEntries;
+    m_entry = classIndex >= 0 && classIndex < entries.size() ? entries[classIndex] : view.className;
+    m_className = view.className;
+    m_labels = view.labels;
+    m_painting = freeAvailability(m_board.plan().week);
+    m_selectedPainted = false;
+}
+
+ClassTimetable PlacementSession::week() const
+{
+    return m_board.plan().classTimetable(m_className);
+}
+
+int PlacementSession::selectedLabel() const
+{
+    return m_state.SelectedLabelIndex;
+}
+
+void PlacementSession::selectLabel(int label)
+{
+    if (m_classIndex < 0)
+        return;
+    m_state.SelectedLabelIndex = label;
+    const bool exists = label >= 1 && label <= m_labels.size();
+    const CourseLabel chosen = exists ? m_labels[label - 1] : CourseLabel{};
+    m_state.SelectedCourse = chosen.course;
+    m_state.SelectedLabelTeacher = chosen.teacher;
+    m_state.SelectedCellIndex = 0;
+    m_painting = availability(m_board.plan(), {m_className, chosen.course, chosen.teacher, m_pairsShown});
+    m_selectedPainted = exists;
+}
+
+Result<PlacementChange> PlacementSession::rightClick(int slot)
+{
+    using Out = Result<PlacementChange>;
+    const int label = selectedLabel();
+    PlacementChange change = PlacementChange::None;
+    QString failure;
+    if (m_classIndex >= 0 && label >= 1 && label <= m_labels.size()) {
+        SchoolPlan& plan = m_board.editablePlan();
+        const ClassTimetable before = plan.classTimetable(m_className);
+        ClassTimetable after = before;
+        CourseLabel changed = m_labels[label - 1];
+        change = Placement::toggle(after, changed, m_painting, slot, m_selectedPainted);
+        if (change != PlacementChange::None) {
+            plan.classTimetables.insert(m_className, after);
+            if (Status s = m_board.save(m_entry); !s) {
+                plan.classTimetables.insert(m_className, before);
+                change = PlacementChange::None;
+                failure = s.error();
+            } else {
+                m_labels[label - 1] = changed;
+                selectLabel(label);
+            }
+        }
+    }
+    m_history.record({m_classIndex, slot + 1, change == PlacementChange::None ? 0 : label});
+    if (!failure.isEmpty())
+        return Out::failure(failure);
+    return change;
+}
+
+void PlacementSession::leftClick(int slot, bool shift)
+{
+    const ClassTimetable w = week();
+    const QString text = slot >= 0 && slot < w.cells.size() ? w.cells[slot].course : QString();
+    m_state.SelectedCellIndex = slot + 1;
+    m_state.SelectedCellText = text;
+    m_painting = freeAvailability(m_board.plan().week);
+    for (int i = 0; i < w.cells.size(); ++i)
+        if (w.cells[i].course == text)
+            m_painting.perSlot[i].state = SlotState::Related;
+    m_selectedPainted = false;
+    if (!m_board.plan().classes.isEmpty() && !text.isEmpty())
+        for (int j = 0; j < m_labels.size(); ++j)
+            if (m_labels[j].caption().contains(text)) {
+                m_state.SelectedLabelIndex = j + 1;
+                m_selectedPainted = true;
+            }
+    selectLabel(m_state.SelectedLabelIndex);
+    if (shift && !m_swapMarks.remove(slot))
+        m_swapMarks.insert(slot);
+}
+
+Status PlacementSession::undo()
+{
+    UndoHistory::Entry e;
+    if (!m_history.undoEntry(e))
+        return {};
+    return replay(e);
+}
+
+Status PlacementSession::redo()
+{
+    UndoHistory::Entry e;
+    if (!m_history.redoEntry(e))
+        return {};
+    return replay(e);
+}
+
+Status PlacementSession::replay(const UndoHistory::Entry& entry)
+{
+    const QStringList& entries = m_board.contents().classEntries;
+    if (entry.classIndex >= entries.size())
+        return {};
+    m_history.setReplaying(true);
+    const Result<ClassView> view = m_board.selectClass(entries[entry.classIndex]);
+    if (!view) {
+        m_history.setReplaying(false);
+        return Status::failure(view.error());
+    }
+    setClass(entry.classIndex, *view);
+    selectLabel(entry.label);
+    const Result<PlacementChange> done = rightClick(entry.cell - 1);
+    m_history.setReplaying(false);
+    return done ? Status() : Status::failure(done.error());
+}
+
+TeacherOverlay PlacementSession::overlay() const
+{
+    return teacherOverlay(m_board.plan(), m_className, m_state.SelectedCourse, m_state.SelectedLabelTeacher);
+}
+
+TeacherWorkload PlacementSession::workload() const
+{
+    return teacherWorkload(m_board.plan(), m_state.SelectedLabelTeacher);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "scheduling/availabilityoverlay.h"
+#include "scheduling/classmodeboard.h"
+#include "scheduling/placement.h"
+#include "scheduling/undohistory.h"
+
+#include <QSet>
+
+struct SharedState;
+
+// The placement side of the class-mode board: the class shown, its labels, the selected label
+// and the availability painted for it. Every lesson placed or removed, by hand or by the batch
+// and automatic passes, goes through rightClick, which checks, saves, repaints and records it.
+class PlacementSession {
+public:
+    PlacementSession(ClassModeBoard& board, SharedState& state, UndoHistory& history)
+        : m_board(board), m_state(state), m_history(history) {}
+
+    // The class the board now shows; classIndex is its position in the class list, -1 for none.
+    void setClass(int classIndex, const ClassView& view);
+    int classIndex() const { return m_classIndex; }
+    const QString& className() const { return m_className; }
+    ClassTimetable week() const;
+    const QVector<CourseLabel>& labels() const { return m_labels; }
+    // The selected label from 1, 0 for none; painted when the grid shows its availability.
+    int selectedLabel() const;
+    bool selectedPainted() const { return m_selectedPainted; }
+    const ClassAvailability& painting() const { return m_painting; }
+    const Week& weekShape() const { return m_board.plan().week; }
+
+    void setPairsShown(bool on) { m_pairsShown = on; }
+
+    // A left press on label j (from 1): selects it and paints the availability of its course.
+    void selectLabel(int label);
+    // A right click on a slot (from 0): places or removes one lesson of the selected label,
+    // saves the class and repaints; a refused click changes nothing. Both are recorded.
+    Result<PlacementChange> rightClick(int slot);
+    // A left click: selects the cell and the label holding its course; shift toggles the swap mark.
+    void leftClick(int slot, bool shift);
+    const QSet<int>& swapMarks() const { return m_swapMarks; }
+
+    // "后退一步" and "前进一步": replay a recorded click, switching to its class first.
+    Status undo();
+    Status redo();
+    const UndoHistory& history() const { return m_history; }
+
+    TeacherOverlay overlay() const;
+    TeacherWorkload workload() const;
+
+private:
+    Status replay(const UndoHistory::Entry& entry);
+
+    ClassModeBoard& m_board;
+    SharedState& m_state;
+    UndoHistory& m_history;
+    int m_classIndex = -1;
+    QString m_entry;
+    QString m_className;
+    QVector<CourseLabel> m_labels;
+    ClassAvailability m_painting;
+    bool m_selectedPainted = false;
+    bool m_pairsShown = false;
+    QSet<int> m_swapMarks;
+};

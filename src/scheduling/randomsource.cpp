@@ -1,0 +1,3 @@
+#include "scheduling/randomsource.h"
+
+SystemRandom::SystemRandom() : SeededRandom(std::random_device{}()) {}

@@ -1,0 +1,159 @@
+#include "scheduling/syncgroups.h"
+
+#include "app/shared/helpers.h"
+#include "scheduling/classboard.h"
+#include "scheduling/pairstable.h"
+
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+using Helpers::valueText;
+
+namespace SyncGroups {
+
+bool isCheckedRow(const ClassCoursePair& row)
+{
+    return row.course2 != u"非走课互斥"_s;
+}
+
+bool isGroupRow(const ClassCoursePair& row)
+{
+    return !row.course1.isEmpty() && !row.course2.isEmpty() && !row.course1.contains(u"非走课"_s)
+        && !row.course2.contains(u"非走课"_s);
+}
+
+QVector<Group> build(const QVector<ClassCoursePair>& rows)
+{
+    QVector<Unit> units;
+    QVector<int> parent;
+    auto idOf = [&](const Unit& u) {
+        const qsizetype i = units.indexOf(u);
+        if (i >= 0)
+            return int(i);
+        units << u;
+        parent << int(parent.size());
+        return int(units.size() - 1);
+    };
+    auto root = [&](int i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    for (const ClassCoursePair& r : rows) {
+        if (!isGroupRow(r))
+            continue;
+        const int a = root(idOf({r.class1, r.course1}));
+        const int b = root(idOf({r.class2, r.course2}));
+        // The smaller id stays the root, so a group is known by its first unit.
+        parent[std::max(a, b)] = std::min(a, b);
+    }
+    QVector<Group> groups;
+    QHash<int, qsizetype> groupOfRoot;
+    for (int i = 0; i < units.size(); ++i) {
+        const int r = root(i);
+        if (!groupOfRoot.contains(r)) {
+            groupOfRoot.insert(r, groups.size());
+            groups << Group{};
+        }
+        groups[groupOfRoot[r]] << units[i];
+    }
+    return groups;
+}
+
+QString groupText(const Group& group)
+{
+    QString text = u"-"_s;
+    for (const Unit& u : group)
+        text += u.className + u.course + u'-';
+    return text;
+}
+
+QString detailLine(const Group& group, const QVector<Assignment>& assignments)
+{
+    QString line = u"/"_s;
+    for (const Unit& u : group) {
+        for (const Assignment& a : assignments) {
+            if (a.className.trimmed() != u.className || a.course.trimmed() != u.course)
+                continue;
+            line += u.className + u.course + u':' + a.teacher.trimmed() + u':' + ClassBoard::numberText(a.periods) + u'/';
+            break;
+        }
+    }
+    return line;
+}
+
+QString clipboardText(const QStringList& groupTexts)
+{
+    QString text;
+    for (const QString& g : groupTexts)
+        text += g + u"\r\n"_s;
+    return text;
+}
+
+namespace {
+
+const QString kDays = u"一二三四五六日"_s;
+
+QVariant cellOf(const QHash<QString, QVector<QVector<QVariant>>>& classRows, const QString& name, int p, int d)
+{
+    const auto it = classRows.constFind(name);
+    if (it == classRows.cend() || p > it->size() || d > (*it)[p - 1].size())
+        return {};
+    return (*it)[p - 1][d - 1];
+}
+
+QString question(const ClassCoursePair& r, int d, int p)
+{
+    return u"经查,走班同步条件 "_s + r.class1 + r.course1 + u'-' + r.class2 + r.course2 + u"在周"_s + kDays[d - 1]
+        + u"第 "_s + QString::number(p) + u"节尚未满足！继续吗？"_s;
+}
+
+} // namespace
+
+QStringList breaches(const QVector<ClassCoursePair>& rows, const QHash<QString, QVector<QVector<QVariant>>>& classRows,
+                     const Week& week)
+{
+    QStringList out;
+    for (const ClassCoursePair& r : rows) {
+        if (!isCheckedRow(r))
+            continue;
+        for (int d = 1; d <= week.days && d <= 7; ++d) {
+            for (int p = 1; p <= week.periods; ++p) {
+                const QVariant first = cellOf(classRows, r.class1, p, d);
+                const QVariant second = cellOf(classRows, r.class2, p, d);
+                if (first.isNull() || second.isNull())
+                    continue;
+                const bool firstHas = first.toString() == r.course1;
+                const bool secondHas = second.toString() == r.course2;
+                if (firstHas != secondHas)
+                    out << question(r, d, p);
+            }
+        }
+    }
+    return out;
+}
+
+Result<QStringList> check(const Database& db, const Week& week)
+{
+    const Result<QVector<PairsTable::Row>> table = PairsTable::rows(db, u"走班互斥"_s);
+    if (!table)
+        return Result<QStringList>::failure(table.error());
+    const Result<RowSet> set = selectRows(db.connection(), u"SELECT * FROM 班级课表 ORDER BY rowid"_s);
+    if (!set)
+        return Result<QStringList>::failure(u"读取班级课表失败："_s + set.error());
+    const QStringList dayFields{u"周一"_s, u"周二"_s, u"周三"_s, u"周四"_s, u"周五"_s, u"周六"_s, u"周日"_s};
+    const int fClass = set->fieldIndex(u"班级"_s);
+    QHash<QString, QVector<QVector<QVariant>>> classRows;
+    for (const QVariantList& row : set->rows) {
+        QVector<QVariant> days;
+        for (const QString& f : dayFields)
+            days << (set->fieldIndex(f) >= 0 ? row[set->fieldIndex(f)] : QVariant());
+        classRows[valueText(row[fClass])] << days;
+    }
+    QVector<ClassCoursePair> rows;
+    for (const PairsTable::Row& r : *table)
+        rows << r.pair;
+    return breaches(rows, classRows, week);
+}
+
+} // namespace SyncGroups

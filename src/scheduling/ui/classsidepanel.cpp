@@ -1,0 +1,87 @@
+#include "scheduling/ui/classsidepanel.h"
+
+#include "app/shared/sharedstate.h"
+#include "platform/dialogs.h"
+#include "scheduling/classtotals.h"
+#include "scheduling/headteachers.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+ClassSidePanel::ClassSidePanel(const AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName(u"ClassSidePanel"_s);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_totals = new QListWidget(this);
+    m_totals->setObjectName(u"LstZJS"_s);
+    m_totals->setToolTip(u"仅显示班级总节数，不做选班使用。"_s);
+    m_totals->setFixedWidth(90);
+    m_totals->hide();
+    auto* heads = new QVBoxLayout;
+    m_heads = new QListWidget(this);
+    m_heads->setObjectName(u"LstBZR"_s);
+    m_heads->setToolTip(u"在下方输入指定行班主任名并回车"_s);
+    m_heads->setFixedWidth(90);
+    m_heads->hide();
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(u"txtIN"_s);
+    m_name->setFixedWidth(90);
+    m_name->hide();
+    heads->addWidget(m_heads, 1);
+    heads->addWidget(m_name);
+    row->addWidget(m_totals);
+    row->addLayout(heads);
+    connect(m_totals, &QListWidget::currentTextChanged, this, [this](const QString& text) {
+        if (const std::optional<QString> cls = ClassTotals::classOfRow(text))
+            emit totalsClassPicked(*cls);
+    });
+    connect(m_totals, &QListWidget::itemDoubleClicked, m_name, &QWidget::show);
+    connect(m_name, &QLineEdit::returnPressed, this, &ClassSidePanel::txtIN_Enter);
+}
+
+void ClassSidePanel::toggleTotals()
+{
+    m_totals->setVisible(!m_totals->isVisible());
+    m_totals->clear();
+    m_totals->addItems(ClassTotals::rows(m_ctx.state));
+}
+
+void ClassSidePanel::toggleHeadTeachers()
+{
+    if (m_heads->isHidden()) {
+        m_heads->show();
+        m_name->show();
+        m_heads->clear();
+        m_heads->addItems(HeadTeachers::rows(m_ctx.state));
+        return;
+    }
+    QStringList rows;
+    for (int i = 0; i < m_heads->count(); ++i)
+        rows << m_heads->item(i)->text();
+    HeadTeachers::closeList(m_ctx.state, rows);
+    m_heads->hide();
+    m_name->hide();
+}
+
+void ClassSidePanel::followClassRow(int row)
+{
+    if (row >= 0 && row < m_totals->count())
+        m_totals->setCurrentRow(row);
+}
+
+void ClassSidePanel::txtIN_Enter()
+{
+    const QListWidgetItem* item = m_heads->currentItem();
+    const int row = item && item->isSelected() ? m_heads->currentRow() : -1;
+    const Result<QString> text = HeadTeachers::enter(m_ctx.state, row, m_name->text());
+    if (!text) {
+        m_ctx.dialogs.message(text.error());
+        return;
+    }
+    m_heads->item(row)->setText(*text);
+}

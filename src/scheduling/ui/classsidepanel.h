@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/shared/appcontext.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QListWidget;
+
+// The board's side lists beside the course labels: the class totals LstZJS and the
+// head-teacher list LstBZR with its name box txtIN. Each is shown and hidden by its menu entry.
+class ClassSidePanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit ClassSidePanel(const AppContext& ctx, QWidget* parent = nullptr);
+
+    // 节数: shows or hides the totals list, rebuilding it both ways.
+    void toggleTotals();
+    // 班主任: opens the head-teacher list, or closes it and builds HeadTeacherList.
+    void toggleHeadTeachers();
+    // Follows the class list's selection while the totals list has that row.
+    void followClassRow(int row);
+
+signals:
+    // The class of the totals row picked, for the rolling layer.
+    void totalsClassPicked(const QString& className);
+
+private:
+    void txtIN_Enter();
+
+    AppContext m_ctx;
+    QListWidget* m_totals = nullptr;
+    QListWidget* m_heads = nullptr;
+    QLineEdit* m_name = nullptr;
+};

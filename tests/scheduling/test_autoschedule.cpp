@@ -1,0 +1,183 @@
+#include "app/shared/stateloader.h"
+#include "scheduling/autoschedule.h"
+
+#include "boardfixture.h"
+#include "support/scripteddialogs.h"
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class RecordingObserver : public AutoScheduleObserver {
+public:
+    void status(const QString& text) override { statuses << text; }
+    void progressMaximum(int maximum) override { this->maximum = maximum; }
+    void progress(int value) override { values << value; }
+    bool yield() override { return onYield ? onYield(++yields) : true; }
+    void pause(int milliseconds) override { paused += milliseconds; }
+
+    QStringList statuses;
+    QVector<int> values;
+    int maximum = 0;
+    int yields = 0;
+    int paused = 0;
+    std::function<bool(int)> onYield;
+};
+
+// Class 高一1 (语文 4 张三, 英语 3 王五, 英语听说 2) with slot 1 closed for 语文, 张三 teaching
+// 高一10 on Monday period 2, and 王五 busy all of Wednesday to Friday elsewhere.
+class AutoScheduleTest : public ::testing::Test {
+protected:
+    AutoScheduleTest() : board(f.t.db, f.state), session(board, f.state, history)
+    {
+        StateLoader::setBoardColours(f.state);
+        f.t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, 条件值1) VALUES ('会', '课程', '语文', '/高一1/', 0)"_s);
+        f.t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 师一) VALUES ('高一10', 2, '语文', '张三')"_s);
+        f.teacherRow(u"张三"_s, 2, {u"高一10.语文"_s});
+        for (int p = 1; p <= 4; ++p)
+            f.teacherRow(u"王五"_s, p, {QString(), QString(), u"高二1.英语"_s, u"高二1.英语"_s, u"高二1.英语"_s});
+        board.load();
+        session.setClass(0, *board.selectClass(u"高一1"_s));
+    }
+    PriorityOptions options(std::array<bool, 4> checked, std::array<QString, 4> names)
+    {
+        return PriorityOptions{checked, names, {u"60"_s, u"70"_s, u"60"_s, u"50"_s}};
+    }
+    // Slots (from 0) of a course in the class's saved week.
+    QVector<int> slotsOf(const QString& course)
+    {
+        QVector<int> out;
+        const ClassTimetable w = board.plan().classTimetable(u"高一1"_s);
+        for (int i = 0; i < w.cells.size(); ++i)
+            if (w.cells[i].course == course)
+                out << i;
+        return out;
+    }
+    int daysOf(const QString& course)
+    {
+        QSet<int> days;
+        for (int i : slotsOf(course))
+            days.insert(board.plan().week.dayOf(i));
+        return static_cast<int>(days.size());
+    }
+
+    BoardFixture f;
+    UndoHistory history;
+    ClassModeBoard board;
+    PlacementSession session;
+    ScriptedDialogs dialogs;
+    RecordingObserver observer;
+};
+
+TEST_F(AutoScheduleTest, SeededRunPlacesWhatCanBePlacedAndKeepsEveryRule)
+{
+    SeededRandom random(20240901);
+    const Result<QString> first = AutoSchedule::priorityPass(
+        session, dialogs, options({true, false, false, false}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s}), random,
+        observer);
+    ASSERT_TRUE(first.ok()) << first.error().toStdString();
+    EXPECT_EQ(*first, u"自动排课结束，所排课程的课时已全部排完。"_s);
+    EXPECT_EQ(observer.statuses.first(), u"开始排 语文......"_s);
+    EXPECT_EQ(observer.paused, 1000);
+    const Result<QString> second = AutoSchedule::otherPass(
+        session, {u"语文"_s, u"数学"_s, u"英语听"_s, u"体育"_s}, random, observer);
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(*second, u"自动排课结束，以下课程尚有课时未能排入：\n英语：1 节"_s);
+
+    EXPECT_EQ(slotsOf(u"语文"_s).size(), 4);
+    EXPECT_FALSE(slotsOf(u"语文"_s).contains(0));          // closed by the condition
+    EXPECT_FALSE(slotsOf(u"语文"_s).contains(5));          // 张三 teaches 高一10 then
+    EXPECT_EQ(slotsOf(u"英语"_s).size(), 2);               // 王五 is free on two days only
+    EXPECT_EQ(daysOf(u"英语"_s), 2);
+    EXPECT_EQ(slotsOf(u"英语听说"_s).size(), 2);
+    EXPECT_EQ(daysOf(u"英语听说"_s), 2);
+    for (int i : slotsOf(u"英语"_s))
+        EXPECT_LE(board.plan().week.dayOf(i), 2);
+    EXPECT_EQ(session.labels()[1].caption(), u"1/英语/3/王五"_s);
+    // Every teacher entry is one lesson: 张三 has 4 of 高一1 and 1 of 高一10, none sharing a slot.
+    int zhang = 0;
+    for (const QString& cell : board.plan().teacherTimetables.value(u"张三"_s).cells)
+        zhang += cell.isEmpty() ? 0 : 1;
+    EXPECT_EQ(zhang, 5);
+}
+
+TEST_F(AutoScheduleTest, PriorityPassSpreadsOverDaysAndSteersToTheMorning)
+{
+    SeededRandom random(3);
+    f.state.SelectedLabelIndex = 0;
+    const Result<QString> done = AutoSchedule::priorityPass(
+        session, dialogs, options({true, false, false, false}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s}), random,
+        observer);
+    ASSERT_TRUE(done.ok());
+    EXPECT_EQ(daysOf(u"语文"_s), 4);
+    int morning = 0;
+    for (int i : slotsOf(u"语文"_s))
+        morning += board.plan().week.isAfternoon(board.plan().week.periodOf(i)) ? 0 : 1;
+    EXPECT_GE(morning, 2);   // a share of 60 % keeps at least half in the morning
+}
+
+TEST_F(AutoScheduleTest, CancellingTheInputBoxStopsThePass)
+{
+    SeededRandom random(1);
+    dialogs.answerInputCancel();
+    const Result<QString> done = AutoSchedule::priorityPass(
+        session, dialogs, options({true, false, false, false}, {u"物理"_s, u"数学"_s, u"英语"_s, u"体育"_s}), random,
+        observer);
+    ASSERT_TRUE(done.ok());
+    EXPECT_EQ(dialogs.texts(), QStringList{u"本班没有找到你钩选的 物理 课程，请在此重新收入对应课程名："_s});
+    EXPECT_EQ(*done, u"自动排课结束，未排任何课程。"_s);
+    EXPECT_TRUE(f.rows(u"SELECT * FROM 班级课表 WHERE 班级 = '高一1'"_s).isEmpty());
+}
+
+TEST_F(AutoScheduleTest, FourthRowNotFoundAfterTheInputBoxEndsWithItsMessage)
+{
+    SeededRandom random(1);
+    dialogs.answerInput(u"篮球"_s);
+    const Result<QString> done = AutoSchedule::priorityPass(
+        session, dialogs, options({false, false, false, true}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s}), random,
+        observer);
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.error(), u"篮球仍然未找到对应体育课程!"_s);
+}
+
+TEST_F(AutoScheduleTest, SwitchingTheClassMidRunStopsThePassBeforeItWritesThere)
+{
+    SeededRandom random(5);
+    observer.onYield = [this](int n) {
+        if (n == 3)
+            session.setClass(1, *board.selectClass(u"高一10"_s));
+        return true;
+    };
+    const Result<QString> done = AutoSchedule::otherPass(session, {}, random, observer);
+    ASSERT_TRUE(done.ok());
+    EXPECT_EQ(board.plan().classTimetable(u"高一10"_s).cells[5].course, u"语文"_s);
+    int written = 0;
+    for (const Lesson& l : board.plan().classTimetable(u"高一10"_s).cells)
+        written += l.isFree() ? 0 : 1;
+    EXPECT_EQ(written, 1);
+}
+
+TEST_F(AutoScheduleTest, NoClassSelectedAndTheEarlyReadingQuestion)
+{
+    SeededRandom random(1);
+    PlacementSession none(board, f.state, history);
+    const Result<QString> refused = AutoSchedule::otherPass(none, {}, random, observer);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), u"尚未选择班级！"_s);
+
+    EXPECT_EQ(AutoSchedule::shareOf(u"1:1"_s), 0.0);
+    EXPECT_DOUBLE_EQ(AutoSchedule::shareOf(u"45"_s), 0.45);
+    struct Fixed : RandomSource {
+        double v;
+        explicit Fixed(double x) : v(x) {}
+        double next() override { return v; }
+    };
+    Fixed low(0.1), middle(0.5), high(0.9);
+    EXPECT_EQ(AutoSchedule::rotatedNames(low), (std::array<QString, 3>{u"语文"_s, u"数学"_s, u"英语"_s}));
+    EXPECT_EQ(AutoSchedule::rotatedNames(middle), (std::array<QString, 3>{u"数学"_s, u"语文"_s, u"英语"_s}));
+    EXPECT_EQ(AutoSchedule::rotatedNames(high), (std::array<QString, 3>{u"英语"_s, u"语文"_s, u"数学"_s}));
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+#include "scheduling/pairstable.h"
+
+#include "boardfixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(PairsTable, AddRefusesEmptyFieldsAndSelfPairsButKeepsDuplicates)
+{
+    BoardFixture f;
+    struct Case {
+        ClassCoursePair pair;
+        QString error;
+    };
+    const QVector<Case> cases{
+        {{u"高一1"_s, u"语文"_s, u"高一2"_s, QString()}, u"4个项目栏均不能为空才能添加。"_s},
+        {{QString(), u"语文"_s, u"高一2"_s, u"数学"_s}, u"4个项目栏均不能为空才能添加。"_s},
+        {{u"高一1"_s, u"语文"_s, u"高一1"_s, u"语文"_s}, u"课程或班级不能都同名。"_s},
+        {{u"高一1"_s, u"语文"_s, u"高一1"_s, u"数学"_s}, QString()},
+        {{u"高一1"_s, u"语文"_s, u"高一2"_s, u"语文"_s}, QString()},
+        {{u" "_s, u"语文"_s, u"高一2"_s, u"语文"_s}, QString()},
+        {{u"高一1"_s, u"语文"_s, u"高一2"_s, u"语文"_s}, QString()},
+    };
+    for (const Case& c : cases) {
+        const Status s = PairsTable::add(f.t.db, c.pair);
+        EXPECT_EQ(s.error(), c.error) << c.pair.class1.toStdString() << c.pair.course2.toStdString();
+    }
+    EXPECT_EQ(f.rows(u"SELECT 班级1, 课程1, 班级2, 课程2 FROM 搭班 ORDER BY rowid"_s),
+              (QStringList{u"高一1|语文|高一1|数学"_s, u"高一1|语文|高一2|语文"_s, u" |语文|高一2|语文"_s,
+                           u"高一1|语文|高一2|语文"_s}));
+}
+
+TEST(PairsTable, DeleteRemovesExactlyTheChosenRows)
+{
+    BoardFixture f;
+    for (const QString& c : {u"高一1"_s, u"高一2"_s, u"高一3"_s, u"高一4"_s})
+        ASSERT_TRUE(PairsTable::add(f.t.db, {c, u"语文"_s, u"高二1"_s, u"数学"_s}).ok());
+    const auto rows = PairsTable::rows(f.t.db);
+    ASSERT_TRUE(rows.ok());
+    ASSERT_EQ(rows->size(), 4);
+    EXPECT_EQ(PairsTable::deleteQuestion(3), u"确认要删除所选的  3 行吗?"_s);
+    ASSERT_TRUE(PairsTable::remove(f.t.db, {(*rows)[0].rowId, (*rows)[2].rowId, (*rows)[3].rowId}).ok());
+    EXPECT_EQ(f.rows(u"SELECT 班级1 FROM 搭班"_s), QStringList{u"高一2"_s});
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#include "app/shared/stateloader.h"
+#include "platform/settings.h"
+#include "scheduling/ui/frmpk.h"
+#include "scheduling/ui/weekgridwidget.h"
+
+#include "boardfixture.h"
+#include "support/recordingopener.h"
+#include "support/scripteddialogs.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The board's placement wiring, offscreen: the depth lives in the logic tests.
+class PlacementBoardTest : public ::testing::Test {
+protected:
+    PlacementBoardTest() : settings(f.t.folder() + u"settings.ini"_s)
+    {
+        StateLoader::setBoardColours(f.state);
+        window = std::make_unique<FrmPK>(AppContext{f.t.db, f.state, dialogs, settings, opener});
+        window->show();
+        auto* list = window->findChild<QListWidget*>(u"LstBJ"_s);
+        list->setCurrentRow(0);
+        window->LstBJ_Click();
+    }
+    WeekGridWidget* grid() { return window->findChild<WeekGridWidget*>(u"PK"_s); }
+
+    BoardFixture f;
+    ScriptedDialogs dialogs;
+    AppSettings settings;
+    RecordingOpener opener;
+    std::unique_ptr<FrmPK> window;
+};
+
+TEST_F(PlacementBoardTest, LabelPressPaintsAndRightClickPlacesAndSaves)
+{
+    f.t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, 条件值2) VALUES ('会', '课程', '语文', '/高一1/', 0)"_s);
+    window->Form_Load();
+    window->findChild<QListWidget*>(u"LstBJ"_s)->setCurrentRow(0);
+    window->LstBJ_Click();
+    window->LK_MouseDown(1, Qt::LeftButton);
+    EXPECT_EQ(grid()->cellColour(1), f.state.ColorBlocked);
+    EXPECT_EQ(grid()->tipAt(QPoint(grid()->cellRect(1).left() - 3, grid()->cellRect(1).center().y())),
+              u"会/语文//高一1/2"_s);
+    window->PK_MouseDown(0, Qt::RightButton, Qt::NoModifier);
+    EXPECT_EQ(grid()->cellText(0), u"语文"_s);
+    EXPECT_EQ(grid()->cellColour(0), f.state.ColorRelated);
+    EXPECT_EQ(window->findChild<QLabel*>(u"LK1"_s)->text(), u"3/语文/4/张三"_s);
+    EXPECT_EQ(f.rows(u"SELECT 周一 FROM 班级课表 WHERE 班级 = '高一1' AND 节序 = 1"_s), QStringList{u"语文"_s});
+    EXPECT_FALSE(window->findChild<QAction*>(u"mnuBack"_s)->isEnabled());
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+}
+
+TEST_F(PlacementBoardTest, AutomaticPassFromTheFrameEndsWithItsMessage)
+{
+    dialogs.answerYes();
+    window->mnuAutoPK_Click();
+    auto* frame = window->findChild<QFrame*>(u"FramAutoPK"_s);
+    ASSERT_TRUE(frame->isVisible());
+    window->Command19_Click();
+    EXPECT_EQ(dialogs.lastText(), u"自动排课结束，所排课程的课时已全部排完。"_s);
+    EXPECT_EQ(window->findChild<QLabel*>(u"LK3"_s)->text(), u"0/英语听说/2/"_s);
+    EXPECT_TRUE(window->findChild<QListWidget*>(u"LstBJ"_s)->isEnabled());
+}
+
+} // namespace
