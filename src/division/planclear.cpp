@@ -93,8 +93,15 @@ Status PlanClear::swapInEmptyFile(const QString& path)
     std::error_code error;
     std::filesystem::rename(std::filesystem::path(fresh.toStdU16String()),
                             std::filesystem::path(path.toStdU16String()), error);
-    if (error)
+    if (error) {
         QFile::remove(fresh);
+    } else {
+        // Journal files left by the old file must never be replayed into the new one.
+        for (const QString& side : {u"-wal"_s, u"-shm"_s}) {
+            QFile::remove(path + side);
+            QFile::remove(fresh + side);
+        }
+    }
     const Status reopened = m_db.open(path);
     if (error)
         return Status::failure(QString::fromStdString(error.message()));

@@ -70,6 +70,10 @@ Status Database::openWith(const QString& path, bool readOnly)
     m_path = path;
     if (readOnly)
         return {};
+    // The boards save after every placement: a write-ahead journal with normal syncing keeps
+    // each commit cheap while a crash of the program still loses no committed row.
+    execute(connection(), u"PRAGMA journal_mode = WAL"_s);
+    execute(connection(), u"PRAGMA synchronous = NORMAL"_s);
     Status upgraded = upgrade();
     if (!upgraded.ok()) {
         close();

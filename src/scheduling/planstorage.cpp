@@ -97,6 +97,15 @@ QSet<QString> teachersOf(const SchoolPlan& plan, const QString& className, const
     return teachers;
 }
 
+// The rows read hold every row of the teachers they name, so those teachers' weeks are
+// rebuilt whole; every other teacher keeps the week the plan already had.
+void mergeTimetables(SchoolPlan& plan, const TeacherRows& rows)
+{
+    const QHash<QString, TeacherTimetable> touched = rows.timetables();
+    for (auto it = touched.cbegin(); it != touched.cend(); ++it)
+        plan.teacherTimetables.insert(it.key(), it.value());
+}
+
 Status failed(const QString& what, const Status& s)
 {
     return Status::failure(what + s.error());
@@ -229,13 +238,14 @@ Status saveClass(const Database& db, SchoolPlan& plan, const QString& className)
     Transaction tx(db.connection());
     if (!tx.started())
         return Status::failure(u"保存失败：无法开始写入数据库。"_s);
-    Result<TeacherRows> read = TeacherRows::read(db.connection(), plan.week);
+    const QSet<QString> teachers = teachersOf(plan, className, t);
+    Result<TeacherRows> read = TeacherRows::readFor(db.connection(), plan.week, teachers.values(), className);
     if (!read)
         return Status::failure(u"保存失败："_s + read.error());
     TeacherRows* rows = &read.value();
 
     QSet<int> written;
-    for (const QString& teacher : teachersOf(plan, className, t))
+    for (const QString& teacher : teachers)
         for (int p = 1; p <= plan.week.periods; ++p) {
             const int r = rows->rowFor(teacher, p);
             written.insert(r);
@@ -260,7 +270,7 @@ Status saveClass(const Database& db, SchoolPlan& plan, const QString& className)
     if (!tx.commit())
         return Status::failure(u"保存失败：数据库未能提交。"_s);
     plan.classTimetables.insert(className, t);
-    plan.teacherTimetables = rows->timetables();
+    mergeTimetables(plan, *rows);
     return {};
 }
 
@@ -269,7 +279,7 @@ Status clearClass(const Database& db, SchoolPlan& plan, const QString& className
     Transaction tx(db.connection());
     if (!tx.started())
         return Status::failure(u"清除失败：无法开始写入数据库。"_s);
-    Result<TeacherRows> read = TeacherRows::read(db.connection(), plan.week);
+    Result<TeacherRows> read = TeacherRows::readFor(db.connection(), plan.week, {}, className);
     if (!read)
         return Status::failure(u"清除失败："_s + read.error());
     TeacherRows* rows = &read.value();
@@ -281,7 +291,7 @@ Status clearClass(const Database& db, SchoolPlan& plan, const QString& className
     if (!tx.commit())
         return Status::failure(u"清除失败：数据库未能提交。"_s);
     plan.classTimetables.remove(className);
-    plan.teacherTimetables = rows->timetables();
+    mergeTimetables(plan, *rows);
     return {};
 }
 

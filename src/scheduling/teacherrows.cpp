@@ -27,7 +27,36 @@ int periodOf(const QVariant& value)
 
 Result<TeacherRows> TeacherRows::read(const QSqlDatabase& db, const Week& week)
 {
-    Result<RowSet> set = selectRows(db, u"SELECT rowid, * FROM 教师课表 ORDER BY rowid"_s);
+    return fromRows(selectRows(db, u"SELECT rowid, * FROM 教师课表 ORDER BY rowid"_s), week);
+}
+
+Result<TeacherRows> TeacherRows::readFor(const QSqlDatabase& db, const Week& week, const QStringList& teachers,
+                                         const QString& className)
+{
+    // A cell is an entry of the class when it starts with "班级." (instr = 1).
+    QStringList entryTests;
+    QVariantList entryBinds;
+    for (const QString& d : kDays) {
+        entryTests << u"instr("_s + d + u", ?) = 1"_s;
+        entryBinds << QString(className + u'.');
+    }
+    const QString holdsEntry = u"("_s + entryTests.join(u" OR "_s) + u')';
+    QStringList marks;
+    QVariantList binds;
+    for (const QString& t : teachers) {
+        marks << u"?"_s;
+        binds << (t.isNull() ? u""_s : t);   // a course without a teacher is stored as an empty text
+    }
+    QString sql = u"SELECT rowid, * FROM 教师课表 WHERE 教师 IN (SELECT 教师 FROM 教师课表 WHERE "_s + holdsEntry
+                  + u") OR (教师 IS NULL AND "_s + holdsEntry + u')';
+    if (!marks.isEmpty())
+        sql += u" OR 教师 IN ("_s + marks.join(u", "_s) + u')';
+    sql += u" ORDER BY rowid"_s;
+    return fromRows(selectRows(db, sql, entryBinds + entryBinds + binds), week);
+}
+
+Result<TeacherRows> TeacherRows::fromRows(const Result<RowSet>& set, const Week& week)
+{
     if (!set)
         return Result<TeacherRows>::failure(u"读取教师课表失败："_s + set.error());
     TeacherRows out;

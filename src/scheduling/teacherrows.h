@@ -21,6 +21,11 @@ public:
     };
 
     static Result<TeacherRows> read(const QSqlDatabase& db, const Week& week);
+    // Only the rows a save of one class can touch: every row of the given teachers and of any
+    // teacher (or unnamed row) holding an entry of the class. Saving after every placement must
+    // not read the whole school's timetables.
+    static Result<TeacherRows> readFor(const QSqlDatabase& db, const Week& week, const QStringList& teachers,
+                                       const QString& className);
 
     // Empties the entries of the class in days 1 to D of every row except the given ones.
     void clearEntriesOf(const QString& className, const QSet<int>& keep = {});
@@ -35,6 +40,8 @@ public:
     const QVector<Row>& rows() const { return m_rows; }
 
 private:
+    static Result<TeacherRows> fromRows(const Result<RowSet>& set, const Week& week);
+
     Week m_week;
     QVector<Row> m_rows;
     QHash<QString, int> m_primary;  // teacher + '\n' + period → row index

@@ -113,7 +113,10 @@ TEST_F(Clear, FullClearLeavesAWorkingEmptyDatabaseAndFreshState)
     EXPECT_TRUE(done->startsWith(u"已完成完全清空操作。建议立即重启本软件"_s));
     ASSERT_TRUE(t.db.isOpen());
     EXPECT_EQ(t.db.path(), path);
-    EXPECT_EQ(QDir(t.folder()).entryList(QDir::Files), QStringList{QLatin1StringView(Database::FileName)});
+    // Only the plan itself (and the journal of the open connection) is left: no temporary file.
+    QStringList files = QDir(t.folder()).entryList(QDir::Files);
+    files.removeIf([](const QString& f) { return f.endsWith(u"-wal"_s) || f.endsWith(u"-shm"_s); });
+    EXPECT_EQ(files, QStringList{QLatin1StringView(Database::FileName)});
     for (const QString& table : kClearedTables + QStringList{u"课程表"_s, u"年级表"_s, u"教师表"_s, u"参数"_s})
         EXPECT_EQ(count(table), 0) << table.toStdString();
     EXPECT_EQ(t.db.columns(u"设课表"_s), (QStringList{u"编号"_s, u"年级"_s, u"班别"_s}));
