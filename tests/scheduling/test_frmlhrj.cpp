@@ -6,6 +6,8 @@
 #include "support/scripteddialogs.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -47,6 +49,24 @@ TEST(FrmLHRJ, ShowsTheAssignedTeacherAddsAfterYesAndRefusesDeletingNothing)
     window.Command2_Click();
     EXPECT_EQ(dialogs.asked().last().title, u"输入编辑"_s);
     EXPECT_EQ(f.rows(u"SELECT count(*) FROM 联合任教"_s), QStringList{u"0"_s});
+}
+
+TEST(FrmLHRJ, DeletingClosesAnOpenConditionsEditor)
+{
+    BoardFixture f;
+    ScriptedDialogs dialogs;
+    AppSettings settings(f.t.folder() + u"settings.ini"_s);
+    RecordingOpener opener;
+    f.t.exec(u"INSERT INTO 联合任教 (班级名, 课程名, 已任, 联合任教) VALUES ('高一1', '语文', '张三', '李四')"_s);
+    QWidget host;   // stands for the main window holding the board and the conditions editor
+    QPointer<QWidget> editor = new QWidget(&host);
+    editor->setObjectName(u"FrmTj"_s);
+    auto* window = new FrmLHRJ(AppContext{f.t.db, f.state, dialogs, settings, opener}, Week{5, 4, 2}, &host);
+    window->findChild<QTableWidget*>(u"DataGrid2"_s)->selectRow(0);
+    dialogs.answerYes();
+    window->Command2_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
 }
 
 } // namespace

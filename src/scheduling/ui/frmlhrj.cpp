@@ -145,6 +145,15 @@ void FrmLHRJ::Command1_Click()
     emit jointTeachingChanged();
 }
 
+// The deletion shortened rows of 条件: an open conditions editor would show and save the old
+// rows, so it is closed without asking, dropping what it had not saved.
+void FrmLHRJ::dropConditionsEditor()
+{
+    QWidget* host = parentWidget() ? parentWidget()->window() : window();
+    if (QWidget* editor = host->findChild<QWidget*>(u"FrmTj"_s))
+        editor->deleteLater();
+}
+
 void FrmLHRJ::Command2_Click()
 {
     QVector<qint64> ids;
@@ -159,6 +168,8 @@ void FrmLHRJ::Command2_Click()
         return;
     if (Status s = JointTeachingStore::remove(m_ctx.db, m_week, ids); !s)
         m_ctx.dialogs.message(s.error());
+    else
+        dropConditionsEditor();
     refreshRows();
     emit jointTeachingChanged();
 }

@@ -30,6 +30,7 @@ public slots:
     void Command4_Click();
 
 private:
+    void dropConditionsEditor();
     AppContext m_ctx;
     const Week m_week;
     QComboBox* m_class = nullptr;
