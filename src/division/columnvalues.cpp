@@ -97,38 +97,33 @@ Result<ColumnValues::Table> ColumnValues::readColumn(int column) const
 
 Status ColumnValues::zeroColumn(Selection selection, bool locked)
 {
-    if (Status s = checkSelection(selection); !s)
-        return s;
-    if (Status s = checkWritable(locked); !s)
-        return s;
-    const int column = m_state.ValueOpColumn;
-    if (column % 2 == 1)
-        return Status::failure(u"当前列只能置空."_s);
-    const Result<Table> table = readColumn(column);
-    if (!table)
-        return Status::failure(table.error());
-    QVector<CellWrite> writes;
-    for (qint64 key : table->keys)
-        writes.push_back({key, 0});
-    return writeNumbers(*table, writes);
+    return fillColumn(selection, locked, true, {});
 }
 
 Status ColumnValues::emptyColumn(Selection selection, bool locked, const TeacherWrite& writeTeacher)
+{
+    return fillColumn(selection, locked, false, writeTeacher);
+}
+
+// Hours columns (even positions) can only be zeroed, teacher columns (odd) only emptied.
+Status ColumnValues::fillColumn(Selection selection, bool locked, bool hours, const TeacherWrite& writeTeacher)
 {
     if (Status s = checkSelection(selection); !s)
         return s;
     if (Status s = checkWritable(locked); !s)
         return s;
     const int column = m_state.ValueOpColumn;
-    if (column % 2 == 0)
+    if (hours && column % 2 == 1)
+        return Status::failure(u"当前列只能置空."_s);
+    if (!hours && column % 2 == 0)
         return Status::failure(u"当前列只能置0."_s);
     const Result<Table> table = readColumn(column);
     if (!table)
         return Status::failure(table.error());
     QVector<CellWrite> writes;
     for (qint64 key : table->keys)
-        writes.push_back({key, QVariant()});
-    return writeTeachers(*table, writes, writeTeacher);
+        writes.push_back({key, hours ? QVariant(0) : QVariant()});
+    return hours ? writeNumbers(*table, writes) : writeTeachers(*table, writes, writeTeacher);
 }
 
 Status ColumnValues::setRange(Selection selection, bool locked, const TeacherWrite& writeTeacher)

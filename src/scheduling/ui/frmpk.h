@@ -4,8 +4,10 @@
 #include "scheduling/classmodeboard.h"
 #include "scheduling/placementsession.h"
 #include "scheduling/randomsource.h"
+#include "scheduling/snapshots.h"
 
 #include <QWidget>
+#include <functional>
 
 class AutoScheduleWidget;
 class ClassTimetableModel;
@@ -131,6 +133,8 @@ private:
     FrmDB* m_frmDB = nullptr;
     FrmLHRJ* m_frmLHRJ = nullptr;
     RollingLayerWidget* m_rolling = nullptr;
+    void showInFreeBox(const QVector<SnapshotWidget*>& boxes, const Result<std::optional<Snapshot>>& snap,
+                       const std::function<QPoint(const SnapshotWidget*, int)>& startAt);
     QVector<SnapshotWidget*> m_classShots;
     QVector<SnapshotWidget*> m_teacherShots;
     QMenu* m_classTableMenu = nullptr;

@@ -252,25 +252,12 @@ void FrmPK::mnuBJP_Click()
     std::optional<QString> cls;
     if (!rows.isEmpty())
         cls = m_table->model()->index(rows.first().row(), 0).data().toString();
-    const auto snap = Snapshots::ofClass(m_ctx.db, m_board.plan().week, cls);
-    if (!snap) {
-        m_ctx.dialogs.message(snap.error());
-        return;
-    }
-    QVector<bool> inUse;
-    for (SnapshotWidget* box : m_classShots)
-        inUse << box->isVisible();
-    const int free = Snapshots::firstFree(inUse);
-    if (!snap->has_value() || free < 0)
-        return;
-    SnapshotWidget* box = m_classShots[free];
-    if (!box->property("placed").toBool()) {
-        const QRect grid = m_table->geometry().translated(m_table->parentWidget()->mapTo(this, QPoint()));
-        box->move(qMax(0, grid.left() - box->width() * (3 - free % 5)), grid.top() + box->height() * (free / 5));
-        box->setProperty("placed", true);
-    }
-    box->setWeek(m_board.plan().week);
-    box->showSnapshot(**snap);
+    const QRect grid = m_table->geometry().translated(m_table->parentWidget()->mapTo(this, QPoint()));
+    showInFreeBox(m_classShots, Snapshots::ofClass(m_ctx.db, m_board.plan().week, cls),
+                  [grid](const SnapshotWidget* box, int free) {
+                      return QPoint(qMax(0, grid.left() - box->width() * (3 - free % 5)),
+                                    grid.top() + box->height() * (free / 5));
+                  });
 }
 
 void FrmPK::mnujsP_Click()
@@ -279,21 +266,32 @@ void FrmPK::mnujsP_Click()
     std::optional<QString> teacher;
     if (item && item->isSelected())
         teacher = item->text();
-    const auto snap = Snapshots::ofTeacher(m_ctx.db, m_board.plan().week, teacher);
+    const QRect anchor = m_teacherGrid->geometry().translated(m_teacherGrid->parentWidget()->mapTo(this, QPoint()));
+    showInFreeBox(m_teacherShots, Snapshots::ofTeacher(m_ctx.db, m_board.plan().week, teacher),
+                  [anchor](const SnapshotWidget* box, int free) {
+                      return QPoint(qMax(0, anchor.left() + box->width() * (free % 3 - 1)),
+                                    anchor.top() + box->height() * (free / 3));
+                  });
+}
+
+// Shows the snapshot in the first hidden box; a box takes its starting place only once, so one
+// the clerk dragged away stays where it was put.
+void FrmPK::showInFreeBox(const QVector<SnapshotWidget*>& boxes, const Result<std::optional<Snapshot>>& snap,
+                          const std::function<QPoint(const SnapshotWidget*, int)>& startAt)
+{
     if (!snap) {
         m_ctx.dialogs.message(snap.error());
         return;
     }
     QVector<bool> inUse;
-    for (SnapshotWidget* box : m_teacherShots)
+    for (const SnapshotWidget* box : boxes)
         inUse << box->isVisible();
     const int free = Snapshots::firstFree(inUse);
     if (!snap->has_value() || free < 0)
         return;
-    SnapshotWidget* box = m_teacherShots[free];
+    SnapshotWidget* box = boxes[free];
     if (!box->property("placed").toBool()) {
-        const QRect anchor = m_teacherGrid->geometry().translated(m_teacherGrid->parentWidget()->mapTo(this, QPoint()));
-        box->move(qMax(0, anchor.left() + box->width() * (free % 3 - 1)), anchor.top() + box->height() * (free / 3));
+        box->move(startAt(box, free));
         box->setProperty("placed", true);
     }
     box->setWeek(m_board.plan().week);
