@@ -78,8 +78,13 @@ QWidget* MFrmMain::openWindow(const QString& name, const std::function<void(QWid
             connect(w, w->metaObject()->method(request), this,
                     metaObject()->method(metaObject()->indexOfSlot("openRequestedWindow(QString)")));
         if (it->child) {
+            const bool sized = w->testAttribute(Qt::WA_Resized);
+            const QSize designed = w->size();
             QMdiSubWindow* sub = m_mdi->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose);
+            // A window drawn larger than the work area opens filling it rather than cut off.
+            if (sized && !m_mdi->viewport()->size().isEmpty())
+                sub->resize(sub->sizeHint().expandedTo(designed).boundedTo(m_mdi->viewport()->size()));
             // A window that closes itself ("返回") takes its frame with it.
             connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
         }

@@ -93,18 +93,20 @@ void FrmEditIn::buildControls()
     FrameUpdate->setStyleSheet(u"background-color: #FF0000;"_s);
     FrameUpdate->setGeometry(0, 0, pixels(1095), std::max(2, pixels(50)));
 
+    resize(pixels(21225), pixels(12510));
     Label19 = named<QLabel>(this, u"Label19"_s);
     Label19->setText(u"选目标单元格的方法：鼠标点击上边和左边游标刻度线（多次点击直到指示线移至目标）。按F1 F2键可收放表格宽度"_s);
 
     layout->addWidget(SldKC, 0, 1);
     layout->addWidget(SldBJ, 1, 0);
     layout->addWidget(DataGrid1, 1, 1);
-    layout->addWidget(Label19, 2, 1);
     buildToolbox();
-    // The toolbox floats, so its handles can carry it anywhere; the layout keeps its row free.
+    // The toolbox floats, so its handles can carry it anywhere; the layout keeps the row right
+    // under the grid free for its home place, with the hint text below it.
     m_toolboxRow = new QWidget(this);
     m_toolboxRow->setFixedHeight(FramUpDate->sizeHint().height() + 8);
-    layout->addWidget(m_toolboxRow, 3, 1);
+    layout->addWidget(m_toolboxRow, 2, 1);
+    layout->addWidget(Label19, 3, 1);
 
     Frame2 = new FrmEditInStatsPanel(this);
     Frame2->setGeometry(40, 40, 520, 260);
