@@ -3,17 +3,22 @@
 #include "platform/schema.h"
 
 #include <QAtomicInt>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <memory>
+#include <unordered_map>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 QAtomicInt g_connectionSerial;
+void forgetStatements(const QString& connectionName);
 
 QString openFailure(const QString& path, const QString& detail)
 {
@@ -84,6 +89,7 @@ Status Database::openWith(const QString& path, bool readOnly)
 
 void Database::close()
 {
+    forgetStatements(m_connectionName);
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -211,41 +217,112 @@ bool Transaction::commit()
 
 namespace {
 
-bool prepareAndRun(QSqlQuery& q, const QString& sql, const QVariantList& binds)
+// Prepared statements kept per connection: the boards run the same few statements after every
+// placement, and preparing them again each time cost more than running them. A statement is
+// reset after use so it holds no lock; a connection's statements are dropped when it closes or
+// when a statement changes the shape of its tables.
+class StatementCache {
+public:
+    struct Entry {
+        explicit Entry(const QSqlDatabase& db) : query(db) { query.setForwardOnly(true); }
+        QSqlQuery query;
+        bool prepared = false;
+    };
+
+    Entry& entry(const QSqlDatabase& db, const QString& sql)
+    {
+        auto& byText = m_byConnection[db.connectionName()];
+        if (byText.size() > 256)
+            byText.clear();
+        auto it = byText.find(sql);
+        if (it == byText.end())
+            it = byText.emplace(sql, std::make_unique<Entry>(db)).first;
+        return *it->second;
+    }
+    void forget(const QString& connectionName, const QString& sql) { m_byConnection[connectionName].erase(sql); }
+    void forgetConnection(const QString& connectionName) { m_byConnection.erase(connectionName); }
+
+private:
+    std::unordered_map<QString, std::unordered_map<QString, std::unique_ptr<Entry>>> m_byConnection;
+};
+
+StatementCache& statements()
 {
-    if (!q.prepare(sql))
-        return false;
-    for (const QVariant& v : binds)
-        q.addBindValue(v);
-    return q.exec();
+    static StatementCache cache;
+    return cache;
+}
+
+void forgetStatements(const QString& connectionName)
+{
+    statements().forgetConnection(connectionName);
+}
+
+bool changesShape(const QString& sql)
+{
+    const QString head = sql.trimmed().left(6).toUpper();
+    return head.startsWith(u"ALTER"_s) || head.startsWith(u"CREATE"_s) || head.startsWith(u"DROP"_s);
+}
+
+// Runs the statement with its values; a cached statement that fails is prepared afresh once,
+// since a column it named may have been dropped since. nullptr and the driver's text on failure.
+QSqlQuery* run(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, QString& error)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        StatementCache::Entry& e = statements().entry(db, sql);
+        const bool wasPrepared = e.prepared;
+        if (!e.prepared)
+            e.prepared = e.query.prepare(sql);
+        if (e.prepared) {
+            for (int i = 0; i < binds.size(); ++i)
+                e.query.bindValue(i, binds[i]);
+            if (e.query.exec())
+                return &e.query;
+        }
+        error = e.query.lastError().text();
+        statements().forget(db.connectionName(), sql);
+        if (!wasPrepared)
+            break;
+    }
+    return nullptr;
 }
 
 } // namespace
 
 Result<RowSet> selectRows(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!prepareAndRun(q, sql, binds))
-        return Result<RowSet>::failure(u"读取数据失败："_s + q.lastError().text());
+    QString error;
+    QSqlQuery* q = run(db, sql, binds, error);
+    if (!q)
+        return Result<RowSet>::failure(u"读取数据失败："_s + error);
     RowSet set;
-    const QSqlRecord rec = q.record();
+    const QSqlRecord rec = q->record();
     for (int i = 0; i < rec.count(); ++i)
         set.fields << rec.fieldName(i);
-    while (q.next()) {
+    while (q->next()) {
         QVariantList row;
         row.reserve(set.fields.size());
         for (int i = 0; i < set.fields.size(); ++i)
-            row << q.value(i);
+            row << q->value(i);
         set.rows << row;
     }
+    q->finish();
     return set;
 }
 
 Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
 {
-    QSqlQuery q(db);
-    if (!prepareAndRun(q, sql, binds))
-        return Status::failure(u"写入数据失败："_s + q.lastError().text());
+    if (changesShape(sql)) {
+        // Statements prepared before may describe the old columns; this one is run only once.
+        statements().forgetConnection(db.connectionName());
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            return Status::failure(u"写入数据失败："_s + q.lastError().text());
+        return {};
+    }
+    QString error;
+    QSqlQuery* q = run(db, sql, binds, error);
+    if (!q)
+        return Status::failure(u"写入数据失败："_s + error);
+    q->finish();
     return {};
 }

@@ -114,3 +114,37 @@ TEST(SqlIdentifier, QuotesCourseNamesAndRefusesTheRest)
     for (const Case& c : cases)
         EXPECT_EQ(SqlIdentifier::quote(c.name), c.quoted) << c.name.toStdString();
 }
+
+TEST(Database, RepeatedStatementsFollowTheTablesShape)
+{
+    TestDb t;
+    t.exec(u"ALTER TABLE 设课表 ADD COLUMN 语文 TEXT"_s);
+    t.exec(u"INSERT INTO 设课表 (年级, 班别, 语文) VALUES (?, ?, ?)"_s, {u"高一"_s, u"1"_s, u"张三"_s});
+    const QString all = u"SELECT * FROM 设课表 ORDER BY rowid"_s;
+    const QString chinese = u"SELECT 语文 FROM 设课表 WHERE 年级 = ?"_s;
+    ASSERT_EQ(selectRows(t.sql(), all)->fields.size(), 4);
+    ASSERT_EQ(selectRows(t.sql(), chinese, {u"高一"_s})->rows.size(), 1);
+
+    // A column added after a statement was first run shows in it; one dropped makes it fail.
+    t.exec(u"ALTER TABLE 设课表 ADD COLUMN 数学 TEXT"_s);
+    EXPECT_EQ(selectRows(t.sql(), all)->fields.last(), u"数学"_s);
+    t.exec(u"ALTER TABLE 设课表 DROP COLUMN 语文"_s);
+    const Result<RowSet> gone = selectRows(t.sql(), chinese, {u"高一"_s});
+    EXPECT_FALSE(gone.ok());
+    EXPECT_TRUE(gone.error().startsWith(u"读取数据失败："_s));
+    t.exec(u"ALTER TABLE 设课表 ADD COLUMN 语文 TEXT"_s);
+    EXPECT_TRUE(selectRows(t.sql(), chinese, {u"高一"_s}).ok());
+
+    // A statement that was read leaves nothing open that would keep a write from committing.
+    {
+        Transaction tx(t.sql());
+        ASSERT_TRUE(selectRows(t.sql(), all).ok());
+        t.exec(u"UPDATE 设课表 SET 数学 = ? WHERE 年级 = ?"_s, {u"李四"_s, u"高一"_s});
+        EXPECT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(selectRows(t.sql(), u"SELECT 数学 FROM 设课表"_s)->rows[0][0].toString(), u"李四"_s);
+    // Different values through the same statement are never mixed up.
+    t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES (?, ?)"_s, {u"高二"_s, u"1"_s});
+    EXPECT_EQ(selectRows(t.sql(), u"SELECT 班别 FROM 设课表 WHERE 年级 = ?"_s, {u"高二"_s})->rows.size(), 1);
+    EXPECT_EQ(selectRows(t.sql(), u"SELECT 班别 FROM 设课表 WHERE 年级 = ?"_s, {u"高三"_s})->rows.size(), 0);
+}
