@@ -40,6 +40,11 @@ Status ConditionEditor::open()
         return Status::failure(kLoadFailed);
     m_teachers = *teachers;
     m_plan = std::move(plan.value());
+    // A first row without a name could not be told apart in the list, so it gets one.
+    if (m_model.rowCount() > 0 && m_model.rows().first().name.isNull()) {
+        if (!m_storage.rename(m_model.rows().first().rowId, u"第一个条件"_s) || !m_model.reload(m_storage))
+            return Status::failure(kLoadFailed);
+    }
     return {};
 }
 

@@ -99,6 +99,11 @@ Status ConditionStorage::remove(const QVector<qint64>& rowIds) const
     return {};
 }
 
+Status ConditionStorage::rename(qint64 rowId, const QString& name) const
+{
+    return execute(m_db, u"UPDATE 条件 SET 条件名 = ? WHERE rowid = ?"_s, {name, rowId});
+}
+
 Status ConditionStorage::appendRows(const QVector<QVariantList>& rows) const
 {
     Transaction tx(m_db);

@@ -22,6 +22,7 @@ public:
     Result<qint64> insert(const ConditionDraft& draft, const ConditionWeek& week) const;
     Status update(qint64 rowId, const ConditionDraft& draft, const ConditionWeek& week) const;
     Status remove(const QVector<qint64>& rowIds) const;
+    Status rename(qint64 rowId, const QString& name) const;
     // Appends whole rows (texts then limits by field order) in one transaction: all or none.
     Status appendRows(const QVector<QVariantList>& rows) const;
     // Teacher names of 教师表 in 教师名 order.

@@ -162,3 +162,16 @@ TEST(ConditionEditorStep, StepsStopBeforeTheFirstAndPastTheLastRow)
     for (const Case& c : cases)
         EXPECT_EQ(ConditionEditor::stepRow(c.current, c.count, c.delta), c.next);
 }
+
+TEST_F(ConditionPlan, OpeningNamesANamelessFirstRowOnly)
+{
+    t.exec(u"INSERT INTO 条件 (类型, 课名, 范围) VALUES ('教师', '', '/张三/')"_s);
+    t.exec(u"INSERT INTO 条件 (类型, 课名, 范围) VALUES ('教师', '', '/李四/')"_s);
+    ConditionEditor editor(t.db, state);
+    ASSERT_TRUE(editor.open().ok());
+    const RowSet rows = selectRows(t.sql(), u"SELECT 条件名 FROM 条件 ORDER BY rowid"_s).value();
+    ASSERT_EQ(rows.rows.size(), 2);
+    EXPECT_EQ(rows.rows[0][0], QVariant(u"第一个条件"_s));
+    EXPECT_TRUE(rows.rows[1][0].isNull());
+    EXPECT_EQ(editor.model()->rows().first().name, QVariant(u"第一个条件"_s));
+}

@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -112,4 +114,32 @@ TEST_F(FrmTjTest, NamePanelAddsKnownNamesAndShortNewOnes)
     EXPECT_FALSE(teachers->item(3)->isSelected());
     EXPECT_EQ(teachers->selectedItems().size(), 1);
     EXPECT_EQ(dialogs.lastText(), u"警示：发现有超过长度的姓名 欧阳小明明该姓名 没有被容许加入。"_s);
+}
+
+TEST_F(FrmTjTest, MenuBarKeepsItsBlankGapsInOrder)
+{
+    open();
+    QStringList names;
+    QStringList gaps;
+    for (QAction* a : find<QMenuBar>(u"MenuBar"_s)->actions()) {
+        names << (a->menu() ? a->menu()->objectName() : a->objectName());
+        if (a->text().isEmpty())
+            gaps << names.last();
+    }
+    EXPECT_EQ(names, (QStringList{u"mnuCY"_s, u"mnuCt"_s, u"mnuHelpKM"_s, u"mnuN"_s, u"mnuLi1"_s, u"mnukf"_s,
+                                  u"mnuClear"_s, u"mnuBY"_s, u"mnuHelp"_s, u"mnuExit"_s}));
+    EXPECT_EQ(gaps, (QStringList{u"mnuCt"_s, u"mnuN"_s, u"mnukf"_s}));
+}
+
+TEST_F(FrmTjTest, CheckingAllEndsPastTheLastRowSoPreviousComesBackToIt)
+{
+    t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围) VALUES ('甲', '教师', '', '/张三/')"_s);
+    t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围) VALUES ('乙', '教师', '', '/李四/')"_s);
+    open();
+    find<QPushButton>(u"Command4"_s)->click();
+    EXPECT_EQ(dialogs.messages().size(), 4);
+    auto* grid = find<QTableView>(u"DataGrid1"_s);
+    EXPECT_FALSE(grid->currentIndex().isValid());
+    window->findChild<QAction*>(u"mnuLast"_s)->trigger();
+    EXPECT_EQ(grid->currentIndex().row(), 1);
 }

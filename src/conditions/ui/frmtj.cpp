@@ -153,10 +153,15 @@ void FrmTj::buildMenus(QMenuBar* bar)
         auto* a = named(bar->addAction(caption), name);
         connect(a, &QAction::triggered, this, handler);
     };
+    // The blank entries only space the bar out.
+    auto gap = [&](const QString& name) { named(bar->addAction(QString()), name); };
     top(u"操作指引"_s, u"mnuCY"_s, [this] { m_ctx.dialogs.message(ConditionAids::guideText()); });
+    gap(u"mnuCt"_s);
     QMenu* km = named(bar->addMenu(u"课名辅助"_s), u"mnuHelpKM"_s);
     entry(km, u"添加"_s, u"mnuKadd"_s, &FrmTj::mnuKadd_Click);
+    gap(u"mnuN"_s);
     top(u"姓名表辅助"_s, u"mnuLi1"_s, [this] { mnuLi1_Click(); });
+    gap(u"mnukf"_s);
     top(u"清空条件值设置区"_s, u"mnuClear"_s, [this] { m_grid->clearCaptions(); });
     QMenu* by = named(bar->addMenu(u"备用操作"_s), u"mnuBY"_s);
     entry(by, u"上一条件"_s, u"mnuLast"_s, &FrmTj::mnuLast_Click, QKeySequence(Qt::Key_F11));
@@ -312,8 +317,10 @@ void FrmTj::Command4_Click()
         CmdRShow_Click();
         Command2_Click();
     }
-    if (count > 0)
+    if (count > 0) {
         selectRow(-1);
+        m_pastLast = true;   // the run ends past the last row, so 上一条件 comes back to it
+    }
 }
 
 void FrmTj::Command5_Click()
