@@ -64,6 +64,26 @@ Result<Assignments> assignments(const Database& db, const QString& selected)
     return Assignments{std::move(rows.value()), label};
 }
 
+Result<Assignments> assignedPeriods(const Database& db, const QString& cellText)
+{
+    const QString name = cellText.trimmed();
+    Result<RowSet> rows =
+        selectRows(db.connection(), u"SELECT * FROM 任课表 WHERE 教师 = ? ORDER BY rowid"_s, {name});
+    if (!rows)
+        return Result<Assignments>::failure(rows.error());
+    const int hoursField = rows->fieldIndex(u"节数"_s);
+    double periods = 0;
+    for (const QVariantList& row : rows->rows) {
+        // A 节数 that is no number adds nothing.
+        bool isNumber = false;
+        const double value = row.value(hoursField).toDouble(&isNumber);
+        if (isNumber)
+            periods += value;
+    }
+    const QString label = name + u" 当前已任节数="_s + QString::number(periods, 'g', 15);
+    return Assignments{std::move(rows.value()), label};
+}
+
 QStringList weeklyTotals(const SharedState& state)
 {
     QStringList items;

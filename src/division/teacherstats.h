@@ -40,6 +40,9 @@ struct Assignments {
 
 // The assignments as of the last check-and-save, not the grid's unsaved edits.
 Result<Assignments> assignments(const Database& db, const QString& selected);
+// The right-click line over a grid cell: the trimmed cell text, " 当前已任节数=" and the sum of
+// that teacher's 节数 in 任课表; an empty cell is looked up like any other text.
+Result<Assignments> assignedPeriods(const Database& db, const QString& cellText);
 // "<class>:<periods>" per class; empty while the totals are out of step with the classes.
 QStringList weeklyTotals(const SharedState& state);
 // The two message texts of " 操作指引", in the order shown.

@@ -85,6 +85,21 @@ TEST_F(FrmEditInTools, StatisticsShowTheTeachersSavedAssignments)
     EXPECT_EQ(dialogs.lastText(), u"无指示有效单元，当前不可统计。"_s);
 }
 
+TEST_F(FrmEditInTools, RightClickOnATeacherCellTellsHisAssignedPeriods)
+{
+    unlock();
+    grid()->setCurrentIndex(grid()->model()->index(0, 5)); // 李四
+    emit grid()->customContextMenuRequested(QPoint(5, 5));
+    auto* view = child<QMenu>(u"mnuBiaoJi"_s);
+    EXPECT_TRUE(view->isVisible());
+    view->hide();
+    EXPECT_EQ(child<QLabel>(u"Label9"_s)->text(), u"李四 当前已任节数=12"_s);
+    EXPECT_EQ(child<QTableView>(u"DataGrid2"_s)->model()->rowCount(), 2);
+    // The panel keeps its visibility; 统计个人 opens it.
+    EXPECT_FALSE(child<QWidget>(u"Frame2"_s)->isVisible());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
 TEST_F(FrmEditInTools, WeeklyTotalsToggleAndGuideShowsTwoBoxes)
 {
     state.ClassWeeklyPeriods = {0, 11, 5, 11, 9};

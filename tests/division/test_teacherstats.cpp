@@ -66,6 +66,20 @@ TEST_F(TeacherStatsTest, AssignmentStatistics)
     EXPECT_EQ(TeacherStats::assignments(t.db, QString()).error(), u"无指示有效单元，当前不可统计。"_s);
 }
 
+TEST_F(TeacherStatsTest, RightClickLineNamesTheTrimmedTeacherAndHisPeriods)
+{
+    const Result<TeacherStats::Assignments> plain = TeacherStats::assignedPeriods(t.db, u" 张三 "_s);
+    ASSERT_TRUE(plain.ok()) << plain.error().toStdString();
+    EXPECT_EQ(plain->label, u"张三 当前已任节数=10"_s);
+    EXPECT_EQ(plain->rows.rows.size(), 3);
+
+    // Fractions are summed as they stand; a 节数 that is no number adds nothing.
+    t.exec(u"INSERT INTO 任课表 (教师, 班级名, 课程, 节数) VALUES ('张三', '高三1', '语文', 2.5)"_s);
+    t.exec(u"INSERT INTO 任课表 (教师, 班级名, 课程, 节数) VALUES ('张三', '高三2', '语文', 'x')"_s);
+    EXPECT_EQ(TeacherStats::assignedPeriods(t.db, u"张三"_s)->label, u"张三 当前已任节数=12.5"_s);
+    EXPECT_EQ(TeacherStats::assignedPeriods(t.db, u"无名"_s)->label, u"无名 当前已任节数=0"_s);
+}
+
 TEST(TeacherStatsTotals, WeeklyTotalsFollowTheClassCount)
 {
     SharedState state;

@@ -45,10 +45,15 @@ FrmEditInStatsPanel::FrmEditInStatsPanel(QWidget* parent)
 
 void FrmEditInStatsPanel::showAssignments(const TeacherStats::Assignments& assignments)
 {
-    fillRowModel(m_rows, assignments.rows);
-    Label9->setText(assignments.label);
+    setAssignments(assignments);
     show();
     raise();
+}
+
+void FrmEditInStatsPanel::setAssignments(const TeacherStats::Assignments& assignments)
+{
+    fillRowModel(m_rows, assignments.rows);
+    Label9->setText(assignments.label);
 }
 
 QString FrmEditInStatsPanel::label() const

@@ -16,6 +16,8 @@ public:
     explicit FrmEditInStatsPanel(QWidget* parent = nullptr);
 
     void showAssignments(const TeacherStats::Assignments& assignments);
+    // Takes the rows and the label in without changing whether the panel is shown.
+    void setAssignments(const TeacherStats::Assignments& assignments);
     QString label() const;
 
 private:

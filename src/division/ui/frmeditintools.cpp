@@ -52,6 +52,9 @@ void FrmEditIn::showGridPopup(const QPoint& pos)
         mnuOP->popup(at);
         return;
     }
+    // The statistics panel follows the teacher under the pointer, so that opening it shows him.
+    if (const Result<TeacherStats::Assignments> periods = TeacherStats::assignedPeriods(m_ctx.db, selectedText()))
+        Frame2->setAssignments(periods.value());
     mnuBiaoJi->popup(at);
 }
 
