@@ -1,5 +1,6 @@
 #include "scheduling/autoschedule.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -204,9 +205,13 @@ Result<QString> priorityPass(PlacementSession& session, Dialogs& dialogs, const 
 {
     if (session.classIndex() < 0)
         return Result<QString>::failure(kNoClass);
-    for (const CourseLabel& l : session.labels())
-        if (l.caption().contains(u"早读"_s) && dialogs.askYesNo(kEarlyReading))
-            return QString();
+    const auto& labels = session.labels();
+    const bool earlyReading = std::any_of(labels.begin(), labels.end(), [](const CourseLabel& l) {
+        return l.caption().contains(u"早读"_s);
+    });
+    // One question however many early-reading labels the class has.
+    if (earlyReading && dialogs.askYesNo(kEarlyReading))
+        return QString();
     const int n = static_cast<int>(std::count(options.checked.begin(), options.checked.end(), true));
     if (n > 0)
         observer.progressMaximum(n);

@@ -6,7 +6,11 @@
 #include "scheduling/classtable.h"
 #include "scheduling/planstorage.h"
 
+#include <QCollator>
 #include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -122,14 +126,22 @@ BoardContents load(const Database& db, SharedState& state)
 
 Result<QStringList> teacherItems(const Database& db, bool byGrade)
 {
-    const QString order = byGrade ? u"年级, 教师名"_s : u"教师名"_s;
-    const Result<RowSet> set =
-        selectRows(db.connection(), u"SELECT 教师名, 年级 FROM 教师表 ORDER BY "_s + order + u", rowid"_s);
+    const Result<RowSet> set = selectRows(db.connection(), u"SELECT 教师名, 年级 FROM 教师表 ORDER BY rowid"_s);
     if (!set)
         return Result<QStringList>::failure(u"读取教师表失败："_s + set.error());
     QVector<QPair<QVariant, QVariant>> rows;
     for (const QVariantList& r : set->rows)
         rows << qMakePair(r[0], r[1]);
+    // Names and grades sort in pinyin order; SQLite would compare code points instead.
+    const QCollator pinyin(QLocale(QLocale::Chinese, QLocale::China));
+    const auto text = [](const QVariant& v) { return v.isNull() ? QString() : valueText(v); };
+    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+        if (byGrade) {
+            if (const int c = pinyin.compare(text(a.second), text(b.second)); c != 0)
+                return c < 0;
+        }
+        return pinyin.compare(text(a.first), text(b.first)) < 0;
+    });
     return ClassBoard::teacherItems(rows);
 }
 

@@ -180,4 +180,26 @@ TEST_F(AutoScheduleTest, NoClassSelectedAndTheEarlyReadingQuestion)
     EXPECT_EQ(AutoSchedule::rotatedNames(high), (std::array<QString, 3>{u"英语"_s, u"语文"_s, u"数学"_s}));
 }
 
+TEST_F(AutoScheduleTest, TheEarlyReadingQuestionIsAskedOnceForSeveralEarlyReadingCourses)
+{
+    for (const QString& c : {u"语文早读"_s, u"英语早读"_s}) {
+        f.t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + SqlIdentifier::quote(c) + u" TEXT"_s);
+        f.t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + SqlIdentifier::quote(c + u"数"_s) + u" REAL"_s);
+    }
+    f.t.exec(u"UPDATE 设课表 SET 语文早读 = '张三', 语文早读数 = 2, 英语早读 = '王五', 英语早读数 = 2 "
+             u"WHERE 班别 = '1'"_s);
+    board.load();
+    session.setClass(0, *board.selectClass(u"高一1"_s));
+    SeededRandom random(1);
+    dialogs.answerNo();
+    const Result<QString> done = AutoSchedule::priorityPass(
+        session, dialogs, options({false, false, false, false}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s}), random,
+        observer);
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    const QStringList asked = dialogs.texts();
+    EXPECT_EQ(asked.count(u"早读课有要求吗？如果规定早读后一节连接或不连接语文、英语课，则本系统规定语文早读和英语早读须按"
+                          u"“语读”和“英读”重新设置。如果没有要求则不需要重新设置。有要求吗？"_s),
+              1);
+}
+
 } // namespace

@@ -89,7 +89,8 @@ TEST(BoardLoad, ListsEachEntryOnceAndReadsTheWeek)
     const BoardContents second = BoardLoader::load(f.t.db, f.state);
     for (const BoardContents* c : std::initializer_list<const BoardContents*>{&first, &second}) {
         EXPECT_EQ(c->classEntries, (QStringList{u"高一1"_s, u"高一10"_s}));
-        EXPECT_EQ(c->teacherItems, (QStringList{u"----高一"_s, u"张三"_s, u"李四"_s, u"----高二"_s, u"王五"_s}));
+        EXPECT_EQ(c->teacherItems, (QStringList{u"----高一"_s, u"李四"_s, u"----高二"_s, u"王五"_s, u"----高一"_s,
+                                                u"张三"_s}));
         EXPECT_EQ(c->classPickers, (QStringList{u"高一"_s, u"高一1"_s, u"高一10"_s}));
         EXPECT_EQ(c->coursePickers.size(), 4);
         EXPECT_EQ(c->syncGroupText, u"@/高一1.物理/高一2.物理/高一3.物理/@"_s);
@@ -155,6 +156,21 @@ TEST(ClassTableRewrite, FailureKeepsTheOldRows)
     f.t.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON 班级表 WHEN NEW.班别 = '10' BEGIN SELECT RAISE(ABORT, 'no'); END"_s);
     EXPECT_FALSE(ClassTable::rewrite(f.t.db, f.state.ClassNames, {}, f.state.ClassCount).ok());
     EXPECT_EQ(f.rows(u"SELECT 年级名, 班别, 班主任 FROM 班级表"_s), QStringList{u"高一|1|甲"_s});
+}
+
+TEST(BoardLoad, TeacherListSortsNamesAndGradesInPinyinOrder)
+{
+    BoardFixture f;
+    f.t.exec(u"INSERT INTO 教师表 (教师名, 年级) VALUES ('阿明', NULL)"_s);
+    const Result<QStringList> byName = BoardLoader::teacherItems(f.t.db, false);
+    ASSERT_TRUE(byName) << byName.error().toStdString();
+    // 阿 (a) < 李 (li) < 王 (wang) < 张 (zhang); a teacher without grade adds no separator.
+    EXPECT_EQ(*byName, (QStringList{u"阿明"_s, u"----高一"_s, u"李四"_s, u"----高二"_s, u"王五"_s, u"----高一"_s,
+                                    u"张三"_s}));
+    const Result<QStringList> byGrade = BoardLoader::teacherItems(f.t.db, true);
+    ASSERT_TRUE(byGrade) << byGrade.error().toStdString();
+    // 高二 (gao er) comes before 高一 (gao yi); each grade heads one run.
+    EXPECT_EQ(*byGrade, (QStringList{u"阿明"_s, u"----高二"_s, u"王五"_s, u"----高一"_s, u"李四"_s, u"张三"_s}));
 }
 
 } // namespace

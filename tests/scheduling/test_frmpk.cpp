@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QListWidget>
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -50,8 +52,10 @@ TEST_F(FrmPKTest, SelectingAClassShowsItsLabelsAndSavedWeek)
     EXPECT_EQ(window->windowTitle(), u"班级模式排课"_s);
     EXPECT_TRUE(dialogs.asked().isEmpty());
     auto* teachers = window->findChild<QListWidget*>(u"List1"_s);
-    ASSERT_EQ(teachers->count(), 5);
+    ASSERT_EQ(teachers->count(), 6);
     EXPECT_EQ(teachers->item(0)->text(), u"----高一"_s);
+    EXPECT_EQ(teachers->item(1)->text(), u"李四"_s);
+    EXPECT_EQ(teachers->item(4)->text(), u"----高一"_s);
 
     select(0);
     EXPECT_EQ(label(1)->text(), u"3/语文/4/张三"_s);
@@ -119,6 +123,23 @@ TEST_F(FrmPKTest, TooltipAndSubstitutionEntriesExist)
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(list->viewport(), &move);
     EXPECT_EQ(list->toolTip(), u"@ 可用【显示】菜单进行走班同步条件查验！"_s);
+}
+
+TEST_F(FrmPKTest, MenuBarReadsLeftToRightAndRedoPrecedesUndo)
+{
+    auto* bar = window->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QStringList captions;
+    for (const QAction* a : bar->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, (QStringList{u"保存"_s, u"进退"_s, u"清除"_s, u"显示"_s, u"自动排"_s, u"排课条件"_s,
+                                     u"操作指引"_s, u"单科操作"_s, u"返回"_s}));
+    const QAction* steps = bar->actions().value(1);
+    ASSERT_TRUE(steps && steps->menu());
+    QStringList entries;
+    for (const QAction* a : steps->menu()->actions())
+        entries << a->objectName();
+    EXPECT_EQ(entries, (QStringList{u"mnuGo"_s, u"mnuBack"_s}));
 }
 
 } // namespace

@@ -68,4 +68,20 @@ TEST_F(PlacementBoardTest, AutomaticPassFromTheFrameEndsWithItsMessage)
     EXPECT_TRUE(window->findChild<QListWidget*>(u"LstBJ"_s)->isEnabled());
 }
 
+TEST_F(PlacementBoardTest, SaveFreesCellsButKeepsThoseClosedByACondition)
+{
+    f.t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, 条件值2) VALUES ('会', '课程', '语文', '/高一1/', 0)"_s);
+    window->Form_Load();
+    window->findChild<QListWidget*>(u"LstBJ"_s)->setCurrentRow(0);
+    window->LstBJ_Click();
+    window->LK_MouseDown(1, Qt::LeftButton);
+    window->PK_MouseDown(0, Qt::RightButton, Qt::NoModifier);
+    ASSERT_EQ(grid()->cellColour(0), f.state.ColorRelated);
+    ASSERT_EQ(grid()->cellColour(1), f.state.ColorBlocked);
+    window->mnuSave_Click();
+    EXPECT_EQ(grid()->cellColour(0), f.state.ColorFree);
+    EXPECT_EQ(grid()->cellColour(1), f.state.ColorBlocked);
+    EXPECT_EQ(grid()->cellColour(2), f.state.ColorFree);
+}
+
 } // namespace

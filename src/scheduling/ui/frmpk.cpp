@@ -245,7 +245,10 @@ void FrmPK::mnuSave_Click()
     }
     refreshClassTable();
     setDataGrid1();
-    m_grid->setAllColours(m_ctx.state.ColorFree);
+    // A cell closed by a condition keeps its colour, so the clerk still sees why it is shut.
+    for (int i = 0; i < m_grid->week().slotCount(); ++i)
+        if (!m_grid->isBlocked(i))
+            m_grid->setCellColour(i, m_ctx.state.ColorFree);
     m_teacherGrid->setAllColours(m_ctx.state.ColorFree);
 }
 
@@ -390,15 +393,21 @@ void FrmPK::buildPlacement(QMenuBar* bar)
     connect(m_grid, &WeekGridWidget::cellPressed, this, &FrmPK::PK_MouseDown);
     for (int n = 1; n <= m_labels.size(); ++n)
         m_labels[n - 1]->installEventFilter(new LabelPressFilter(n, this));
-    QMenu* steps = bar->addMenu(u"进退"_s);
-    m_back = steps->addAction(u"后退一步"_s, this, &FrmPK::mnuBack_Click);
-    m_back->setObjectName(u"mnuBack"_s);
+    // The bar reads 保存, 进退, 清除, 显示, 自动排, 排课条件, 操作指引, 单科操作, 返回: insert, not append.
+    auto* steps = new QMenu(u"进退"_s, bar);
+    steps->menuAction()->setObjectName(u"mnuBZ"_s);
+    bar->insertMenu(bar->findChild<QAction*>(u"mnuDel"_s), steps);
     m_go = steps->addAction(u"前进一步"_s, this, &FrmPK::mnuGo_Click);
     m_go->setObjectName(u"mnuGo"_s);
-    QAction* autoPK = bar->addAction(u"自动排"_s, this, &FrmPK::mnuAutoPK_Click);
+    m_back = steps->addAction(u"后退一步"_s, this, &FrmPK::mnuBack_Click);
+    m_back->setObjectName(u"mnuBack"_s);
+    auto* autoPK = new QAction(u"自动排"_s, bar);
     autoPK->setObjectName(u"mnuAutoPK"_s);
-    m_single = bar->addMenu(u"单科操作"_s);
+    connect(autoPK, &QAction::triggered, this, &FrmPK::mnuAutoPK_Click);
+    bar->insertAction(bar->findChild<QAction*>(u"mnutj"_s), autoPK);
+    m_single = new QMenu(u"单科操作"_s, bar);
     m_single->menuAction()->setObjectName(u"mnuPP"_s);
+    bar->insertMenu(bar->findChild<QAction*>(u"mnuExit"_s), m_single);
     m_single->menuAction()->setVisible(false);
     m_single->addAction(u"本科目成批排课"_s, this, &FrmPK::mnuBKAuto_Click)->setObjectName(u"mnuBKAuto"_s);
     m_single->addAction(u"本科目成批撤消排课"_s, this, &FrmPK::mnuBKCancel_Click)->setObjectName(u"mnuBKCancel"_s);
