@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -155,4 +156,175 @@ TEST_F(FrmInput1Test, GradePickerWritesTheTeachersGrade)
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), u"李娜"_s);
     sort->click();
     EXPECT_EQ(sort->text(), u"排 序"_s);
+}
+
+TEST_F(FrmInput1Test, StoredWeekLocksOnlyItsOwnPickersWhileClassesExist)
+{
+    t.exec(u"INSERT INTO 参数 VALUES (5, NULL, 4, 45)"_s);
+    t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES ('高一', '1')"_s);
+    state.ClassCount = 1;
+    auto w = open();
+    auto* days = child<QComboBox>(*w, u"Combo2"_s);
+    auto* periods = child<QComboBox>(*w, u"Combo3"_s);
+    auto* morning = child<QComboBox>(*w, u"Combo4"_s);
+    EXPECT_FALSE(days->isEnabled());
+    EXPECT_TRUE(periods->isEnabled());
+    EXPECT_FALSE(morning->isEnabled());
+    EXPECT_EQ(days->currentText(), u"5"_s);
+    EXPECT_TRUE(periods->currentText().isEmpty());
+    EXPECT_EQ(child<QLineEdit>(*w, u"TxtMax"_s)->text(), u"45"_s);
+
+    // Not every picker is open, so the week stays as stored and only the capacity is saved.
+    periods->setCurrentText(u"8"_s);
+    child<QLineEdit>(*w, u"TxtMax"_s)->setText(u"50"_s);
+    child<QAction>(*w, u"mnuSave"_s)->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"本窗口数据已保存。"_s});
+    const Result<RowSet> stored = selectRows(t.sql(), u"SELECT 每周天数, 每天节数, 上午节数, 班容量 FROM 参数"_s);
+    ASSERT_TRUE(stored.ok());
+    ASSERT_EQ(stored->rows.size(), 1);
+    EXPECT_EQ(stored->rows[0][0].toInt(), 5);
+    EXPECT_TRUE(stored->rows[0][1].isNull());
+    EXPECT_EQ(stored->rows[0][3].toInt(), 50);
+    EXPECT_EQ(state.ClassCapacity, 50);
+}
+
+TEST_F(FrmInput1Test, WithoutClassesTheStoredWeekLoadsOpen)
+{
+    t.exec(u"INSERT INTO 参数 VALUES (5, 8, 4, 45)"_s);
+    auto w = open();
+    for (const QString& name : {u"Combo2"_s, u"Combo3"_s, u"Combo4"_s})
+        EXPECT_TRUE(child<QComboBox>(*w, name)->isEnabled()) << qPrintable(name);
+    EXPECT_EQ(child<QComboBox>(*w, u"Combo3"_s)->currentText(), u"8"_s);
+}
+
+TEST_F(FrmInput1Test, HiddenClearEmptiesTheWeekAndTheGradePicker)
+{
+    t.exec(u"INSERT INTO 参数 VALUES (5, 8, 4, 45)"_s);
+    t.exec(u"INSERT INTO 年级表 VALUES ('高一')"_s);
+    t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES ('高一', '1')"_s);
+    state.ClassCount = 1;
+    auto w = open();
+    ASSERT_FALSE(child<QComboBox>(*w, u"Combo2"_s)->isEnabled());
+    dialogs.answerYes();
+    child<QAction>(*w, u"mnuQK"_s)->trigger();
+    for (const QString& name : {u"Combo2"_s, u"Combo3"_s, u"Combo4"_s}) {
+        auto* combo = child<QComboBox>(*w, name);
+        EXPECT_TRUE(combo->isEnabled()) << qPrintable(name);
+        EXPECT_TRUE(combo->currentText().isEmpty()) << qPrintable(name);
+    }
+    EXPECT_EQ(child<QLineEdit>(*w, u"TxtMax"_s)->text(), u"45"_s);
+    EXPECT_EQ(child<QComboBox>(*w, u"Combo1"_s)->count(), 1);
+}
+
+TEST_F(FrmInput1Test, SearchAndDuplicateCheckSelectRows)
+{
+    t.exec(u"INSERT INTO 教师表 (教师名, 手机号) VALUES ('张伟', '138'), ('李娜', '139'), ('张伟', NULL), "
+           "('王芳', NULL)"_s);
+    auto w = open();
+    auto* grid = child<QTableView>(*w, u"DataGrid1"_s);
+    auto selected = [grid] {
+        QList<int> rows;
+        for (const QModelIndex& i : grid->selectionModel()->selectedRows())
+            rows << i.row();
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    child<QLineEdit>(*w, u"Text2"_s)->setText(u"芳"_s);
+    child<QLineEdit>(*w, u"Text3"_s)->setText(u"139"_s);
+    child<QPushButton>(*w, u"CmdFind"_s)->click();
+    EXPECT_EQ(selected(), (QList<int>{1, 3}));
+
+    // The duplicate check adds the first surplus row to what is selected.
+    child<QPushButton>(*w, u"Command9"_s)->click();
+    EXPECT_EQ(selected(), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+
+    // Both boxes empty: the selection is cleared and nothing is selected.
+    child<QLineEdit>(*w, u"Text2"_s)->clear();
+    child<QLineEdit>(*w, u"Text3"_s)->clear();
+    child<QPushButton>(*w, u"CmdFind"_s)->click();
+    EXPECT_TRUE(selected().isEmpty());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(FrmInput1Test, OtherPlanPathBoxFollowsTheChoiceAndTheRelease)
+{
+    auto w = open();
+    auto* box = child<QPlainTextEdit>(*w, u"TxttjToPath"_s);
+    QTemporaryDir empty;
+    box->setPlainText(u"typed"_s);
+    dialogs.answerFile(QDir(empty.path()).filePath(u"a.txt"_s));
+    child<QPushButton>(*w, u"Command13"_s)->click();
+    EXPECT_EQ(dialogs.messages(), QStringList{u"您所指定的："_s + QDir(empty.path()).filePath(u"dbLumo.db"_s)
+                                              + u" 目录没有排课数据dbLumo,可重新指定。"_s});
+    EXPECT_EQ(box->toPlainText(), u"typed"_s);
+    EXPECT_TRUE(state.CrossPlanDbPath.isEmpty());
+
+    state.CrossPlanDbPath = u"/plans/other/dbLumo.db"_s;
+    dialogs.clear();
+    dialogs.answerYes();
+    child<QPushButton>(*w, u"Command14"_s)->click();
+    EXPECT_TRUE(box->toPlainText().isEmpty());
+    EXPECT_TRUE(state.CrossPlanDbPath.isEmpty());
+}
+
+TEST_F(FrmInput1Test, RefusedBellTimeAddShowsTheUnfinishedRowUntilTheSave)
+{
+    t.exec(u"INSERT INTO 作息表 (节序) VALUES ('1'), ('待编')"_s);
+    auto w = open();
+    auto* grid = child<QTableView>(*w, u"DataGrid3"_s);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    child<QPushButton>(*w, u"Command10"_s)->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"先完成待编行的修改后才能添加。"_s});
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    child<QComboBox>(*w, u"Combo2"_s)->setCurrentText(u"5"_s);
+    child<QComboBox>(*w, u"Combo3"_s)->setCurrentText(u"8"_s);
+    child<QComboBox>(*w, u"Combo4"_s)->setCurrentText(u"4"_s);
+    dialogs.answerYes();
+    child<QAction>(*w, u"mnuSave"_s)->trigger();
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+}
+
+TEST_F(FrmInput1Test, GradePickerWithoutGradesWritesItsOwnText)
+{
+    t.exec(u"INSERT INTO 年级表 VALUES ('高一')"_s);
+    t.exec(u"INSERT INTO 教师表 (教师名, 年级) VALUES ('张伟', '高一'), ('李娜', '跨级')"_s);
+    auto w = open();
+    auto* grid = child<QTableView>(*w, u"DataGrid1"_s);
+    auto* picker = child<QComboBox>(*w, u"Combo1"_s);
+    auto pick = [&](int row) {
+        const QPoint at = grid->visualRect(grid->model()->index(row, 1)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QMouseEvent doubleClick(QEvent::MouseButtonDblClick, at, grid->viewport()->mapToGlobal(at),
+                                Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(grid->viewport(), &doubleClick);
+    };
+    auto leave = [&] {
+        child<QLineEdit>(*w, u"Text2"_s)->setFocus();
+        for (int i = 0; i < 50 && picker->isVisible(); ++i)
+            QTest::qWait(10);
+    };
+    pick(1);
+    ASSERT_TRUE(picker->isVisible());
+    EXPECT_EQ(picker->currentText(), u"跨级"_s);   // taken from the cell while grades exist
+    leave();
+
+    // Every grade deleted and saved: the refilled picker offers "跨级" alone with an empty text,
+    // and no longer takes the cell's text, so leaving it writes that empty text.
+    t.exec(u"DELETE FROM 年级表"_s);
+    child<QComboBox>(*w, u"Combo2"_s)->setCurrentText(u"5"_s);
+    child<QComboBox>(*w, u"Combo3"_s)->setCurrentText(u"8"_s);
+    child<QComboBox>(*w, u"Combo4"_s)->setCurrentText(u"4"_s);
+    dialogs.answerYes();
+    child<QAction>(*w, u"mnuSave"_s)->trigger();
+    EXPECT_EQ(picker->count(), 1);
+    pick(0);
+    ASSERT_TRUE(picker->isVisible());
+    EXPECT_TRUE(picker->currentText().isEmpty());
+    leave();
+    EXPECT_TRUE(picker->isHidden());
+    const Result<RowSet> read = selectRows(t.sql(), u"SELECT 年级 FROM 教师表 ORDER BY rowid"_s);
+    ASSERT_TRUE(read.ok());
+    EXPECT_TRUE(read->rows[0][0].isNull());
+    EXPECT_EQ(read->rows[1][0].toString(), u"跨级"_s);
 }

@@ -80,10 +80,12 @@ BasicDataTeacherWidget::BasicDataTeacherWidget(BasicData& data, QWidget* parent)
 
 void BasicDataTeacherWidget::refillGradePicker()
 {
-    const QString text = m_combo1->currentText();
+    // A refilled picker starts with an empty text; a double click takes the cell's text into it
+    // only while grades exist.
     m_combo1->clear();
     m_combo1->addItems(m_data.grades().pickerItems());
-    m_combo1->setCurrentText(text);
+    m_combo1->setCurrentIndex(-1);
+    m_combo1->setEditText(QString());
 }
 
 void BasicDataTeacherWidget::CmdJS_Click()

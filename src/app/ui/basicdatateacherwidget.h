@@ -16,7 +16,7 @@ class BasicDataTeacherWidget : public QGroupBox {
 public:
     BasicDataTeacherWidget(BasicData& data, QWidget* parent = nullptr);
 
-    // Refills the grade picker from the grade table.
+    // Refills the grade picker from the grade table and empties its text.
     void refillGradePicker();
     // Writes the picker's text into the grade cell it was opened on and hides it.
     void commitGradePicker();
