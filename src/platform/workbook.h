@@ -59,6 +59,9 @@ struct SheetData {
 
 struct WorkbookData {
     QVector<SheetData> sheets;
+    // The sheet that was in front when the workbook was last saved; 0 when the file does not say.
+    int activeSheet = 0;
+    const SheetData& active() const { return sheets[activeSheet]; }
 };
 
 namespace WorkbookReader {

@@ -270,12 +270,22 @@ struct SheetEntry {
     QString relationship;
 };
 
-Result<std::vector<SheetEntry>> parseWorkbook(const QByteArray& bytes)
+// The sheets in workbook order; activeTab receives the workbook view's front sheet, if any.
+Result<std::vector<SheetEntry>> parseWorkbook(const QByteArray& bytes, int& activeTab)
 {
     std::vector<SheetEntry> sheets;
     QXmlStreamReader xml(bytes);
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"sheet"_s)
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"workbookView"_s) {
+            bool ok = false;
+            const int tab = xml.attributes().value(u"activeTab"_s).toInt(&ok);
+            if (ok && tab >= 0)
+                activeTab = tab;
+            continue;
+        }
+        if (xml.name() != u"sheet"_s)
             continue;
         SheetEntry entry;
         for (const QXmlStreamAttribute& attr : xml.attributes()) {
@@ -498,7 +508,8 @@ Result<WorkbookData> readXlsx(const QByteArray& bytes)
     const Result<QByteArray> workbookXml = zip.read(workbookEntry);
     if (!workbookXml)
         return Result<WorkbookData>::failure(workbookXml.error());
-    const auto entries = parseWorkbook(*workbookXml);
+    int activeTab = 0;
+    const auto entries = parseWorkbook(*workbookXml, activeTab);
     if (!entries)
         return Result<WorkbookData>::failure(entries.error());
 
@@ -551,6 +562,8 @@ Result<WorkbookData> readXlsx(const QByteArray& bytes)
         }
         data.sheets.append(std::move(sheet));
     }
+    // A view that names a sheet the workbook does not have is ignored.
+    data.activeSheet = activeTab < data.sheets.size() ? activeTab : 0;
     return data;
 }
 

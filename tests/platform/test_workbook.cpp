@@ -337,7 +337,8 @@ TEST(Workbook, ReadsSharedAndInlineStringsFromOtherWriters)
     const Entries entries{
         {"_rels/.rels", rootRels()},
         {"xl/workbook.xml",
-         "<workbook xmlns=\"" + mainNs + "\" xmlns:rel=\"" + relNs + "\"><sheets>"
+         "<workbook xmlns=\"" + mainNs + "\" xmlns:rel=\"" + relNs + "\">"
+         "<bookViews><workbookView activeTab=\"1\"/></bookViews><sheets>"
          "<sheet name=\"班级\" sheetId=\"1\" rel:id=\"rId7\"/><sheet name=\"节次\" sheetId=\"2\" "
          "rel:id=\"rId3\"/></sheets></workbook>"},
         {"xl/_rels/workbook.xml.rels",
@@ -357,6 +358,8 @@ TEST(Workbook, ReadsSharedAndInlineStringsFromOtherWriters)
     const Result<WorkbookData> book = WorkbookReader::read(path);
     ASSERT_TRUE(book.ok()) << qPrintable(book.error());
     ASSERT_EQ(book->sheets.size(), 2);
+    EXPECT_EQ(book->activeSheet, 1);   // the sheet in front when it was saved
+    EXPECT_EQ(book->active().name, u"节次"_s);
 
     const SheetData& a = book->sheets[0];
     EXPECT_EQ(a.name, u"班级"_s);

@@ -224,7 +224,7 @@ void BasicData::importTeachers()
         dialogs.message(u"名单文件中没有工作表，未导入任何教师。"_s);
         return;
     }
-    const TeacherWorkbook::ImportList list = TeacherWorkbook::readList(book->sheets.first(), m_teachers.names());
+    const TeacherWorkbook::ImportList list = TeacherWorkbook::readList(book->active(), m_teachers.names());
     QVector<QVariantMap> rows;
     for (const TeacherWorkbook::Teacher& t : list.teachers) {
         QVariantMap row{{u"教师名"_s, t.name}};
