@@ -20,6 +20,7 @@ public:
     virtual std::optional<QString> input(const QString& prompt, const QString& title = {},
                                          const QString& defaultText = {}) = 0;
     // File choices; an empty text when cancelled. The filter uses Qt's "描述 (*.xlsx *.xls)" form.
+    // `folder` is where the dialog starts; a file name at its end is proposed in the dialog.
     virtual QString openFileName(const QString& title, const QString& filter, const QString& folder = {}) = 0;
     virtual QString saveFileName(const QString& title, const QString& filter, const QString& suggested = {}) = 0;
     // A colour as 0xBBGGRR (red in the low byte, as the stored settings keep it); nullopt when cancelled.

@@ -401,9 +401,10 @@ TEST_F(BasicDataTest, CrossPlanTakesAnotherPlanOnly)
     }
     QSqlDatabase::removeDatabase(u"bare"_s);
 
-    // Cancelled: nothing happens.
+    // Cancelled: nothing happens. The dialog proposes the plan file's name.
     EXPECT_FALSE(data.chooseCrossPlan());
-    EXPECT_EQ(dialogs.asked().size(), 1);
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked()[0].proposed, u"dbLumo.db"_s);
 
     const QString otherPath = other.filePath(u"dbLumo.db"_s);
     dialogs.clear();

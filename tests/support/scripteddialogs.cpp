@@ -35,15 +35,15 @@ std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QStri
     return take<std::optional<QString>>().value_or(std::nullopt);
 }
 
-QString ScriptedDialogs::openFileName(const QString& title, const QString& filter, const QString&)
+QString ScriptedDialogs::openFileName(const QString& title, const QString& filter, const QString& folder)
 {
-    m_asked.push_back({u"open"_s, filter, title});
+    m_asked.push_back({u"open"_s, filter, title, folder});
     return take<QString>().value_or(QString());
 }
 
-QString ScriptedDialogs::saveFileName(const QString& title, const QString& filter, const QString&)
+QString ScriptedDialogs::saveFileName(const QString& title, const QString& filter, const QString& suggested)
 {
-    m_asked.push_back({u"save"_s, filter, title});
+    m_asked.push_back({u"save"_s, filter, title, suggested});
     return take<QString>().value_or(QString());
 }
 

@@ -16,6 +16,7 @@ public:
         QString kind;   // "message", "yesno", "yesnocancel", "input", "open", "save", "color"
         QString text;
         QString title;
+        QString proposed;   // the folder or file a file dialog starts from
     };
 
     // Answers are taken in order, each by the question of its own kind.

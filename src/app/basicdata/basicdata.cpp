@@ -181,7 +181,7 @@ bool BasicData::deleteAllTeachers()
 bool BasicData::chooseCrossPlan()
 {
     const QString filter = u"排课数据 ("_s + QLatin1StringView(Database::FileName) + u");;所有文件 (*)"_s;
-    const QString chosen = m_ctx.dialogs.openFileName(QString(), filter);
+    const QString chosen = m_ctx.dialogs.openFileName(QString(), filter, QLatin1StringView(Database::FileName));
     if (chosen.isEmpty())
         return false;
     const QString own = m_ctx.db.path().isEmpty() ? m_ctx.state.DatabasePath : m_ctx.db.path();
