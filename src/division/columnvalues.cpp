@@ -230,15 +230,21 @@ QVariant ColumnValues::pasted(const QString& entry) const
     return entry.isEmpty() ? QVariant() : QVariant(entry);
 }
 
-Status ColumnValues::pasteAll(Selection selection, bool locked, const TeacherWrite& writeTeacher)
+// The checks both pastes make, in their order, and the column they write.
+Result<ColumnValues::Table> ColumnValues::pasteTarget(Selection selection, bool locked)
 {
     if (!m_state.ColumnValuesCopied)
-        return Status::failure(u"尚未复制列值！"_s);
+        return Result<Table>::failure(u"尚未复制列值！"_s);
     if (Status s = checkSelection(selection); !s)
-        return s;
+        return Result<Table>::failure(s.error());
     if (Status s = checkWritable(locked); !s)
-        return s;
-    const Result<Table> table = readColumn(m_state.ValueOpColumn);
+        return Result<Table>::failure(s.error());
+    return readColumn(m_state.ValueOpColumn);
+}
+
+Status ColumnValues::pasteAll(Selection selection, bool locked, const TeacherWrite& writeTeacher)
+{
+    const Result<Table> table = pasteTarget(selection, locked);
     if (!table)
         return Status::failure(table.error());
     if (!m_dialogs.askYesNo(bufferEntry(1) + u", "_s + bufferEntry(2) + u" ,"_s + bufferEntry(3)
@@ -254,13 +260,7 @@ Status ColumnValues::pasteAll(Selection selection, bool locked, const TeacherWri
 
 Status ColumnValues::pasteFromRow(Selection selection, bool locked, const TeacherWrite& writeTeacher)
 {
-    if (!m_state.ColumnValuesCopied)
-        return Status::failure(u"尚未复制列值！"_s);
-    if (Status s = checkSelection(selection); !s)
-        return s;
-    if (Status s = checkWritable(locked); !s)
-        return s;
-    const Result<Table> table = readColumn(m_state.ValueOpColumn);
+    const Result<Table> table = pasteTarget(selection, locked);
     if (!table)
         return Status::failure(table.error());
     const QString answer = m_dialogs.input(u"请输入要赋值的起始行号:"_s).value_or(QString());

@@ -55,6 +55,7 @@ private:
     Status checkSelection(Selection selection);
     Status fillColumn(Selection selection, bool locked, bool hours, const TeacherWrite& writeTeacher);
     Status checkWritable(bool locked) const;
+    Result<Table> pasteTarget(Selection selection, bool locked);
     Result<Table> readColumn(int column) const;
     Status apply(const Table& table, const QVector<CellWrite>& writes, const TeacherWrite& writeTeacher) const;
     Status writeTeachers(const Table& table, const QVector<CellWrite>& writes, const TeacherWrite& writeTeacher) const;

@@ -18,15 +18,7 @@ protected:
         t.exec(u"INSERT INTO 教师表 VALUES ('赵六', '高二', '13800000006', 1), ('张三', '高一', '13800000001', 3)"_s);
         t.exec(u"INSERT INTO 任课表 VALUES ('旧师', '高一9', '语文', 3, '高一')"_s);
     }
-    QStringList column(const QString& sql) const
-    {
-        QStringList out;
-        const Result<RowSet> rows = selectRows(t.sql(), sql);
-        EXPECT_TRUE(rows.ok()) << rows.error().toStdString();
-        for (const QVariantList& row : rows ? rows->rows : QVector<QVariantList>{})
-            out << (row.value(0).isNull() ? u"<null>"_s : row.value(0).toString());
-        return out;
-    }
+    QStringList column(const QString& sql) const { return t.column(sql); }
     QStringList teachers() const
     {
         return column(u"SELECT 教师名 || '|' || ifnull(年级, '') || '|' || ifnull(手机号, '') || '|' "

@@ -32,15 +32,7 @@ protected:
         for (const Row& r : rows)
             t.exec(u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数, 数学, 数学数) VALUES (?, ?, ?, ?, ?, ?)"_s, r);
     }
-    QStringList column(const QString& sql) const
-    {
-        QStringList out;
-        const Result<RowSet> rows = selectRows(t.sql(), sql);
-        EXPECT_TRUE(rows.ok()) << rows.error().toStdString();
-        for (const QVariantList& row : rows ? rows->rows : QVector<QVariantList>{})
-            out << (row.value(0).isNull() ? u"<null>"_s : row.value(0).toString());
-        return out;
-    }
+    QStringList column(const QString& sql) const { return t.column(sql); }
     QStringList assignments() const
     {
         return column(u"SELECT 教师 || ',' || 班级名 || ',' || 课程 || ',' || CAST(节数 AS INTEGER) || ',' || 年级 "

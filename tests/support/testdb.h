@@ -22,6 +22,17 @@ public:
         ASSERT_TRUE(s.ok()) << statement.toStdString() << ": " << s.error().toStdString();
     }
 
+    // The first column of a query's rows as texts, a null shown as "<null>".
+    QStringList column(const QString& sql) const
+    {
+        QStringList out;
+        const Result<RowSet> rows = selectRows(db.connection(), sql);
+        EXPECT_TRUE(rows.ok()) << rows.error().toStdString();
+        for (const QVariantList& row : rows ? rows->rows : QVector<QVariantList>{})
+            out << (row.value(0).isNull() ? QStringLiteral("<null>") : row.value(0).toString());
+        return out;
+    }
+
     QTemporaryDir dir;
     Database db;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shared/appcontext.h"
+#include "scheduling/boardmenus.h"
 #include "scheduling/classmodeboard.h"
 #include "scheduling/placementsession.h"
 #include "scheduling/randomsource.h"
@@ -133,6 +134,7 @@ private:
     FrmDB* m_frmDB = nullptr;
     FrmLHRJ* m_frmLHRJ = nullptr;
     RollingLayerWidget* m_rolling = nullptr;
+    void applyTeacherListFont(const BoardMenus::ListFont& f);
     void showInFreeBox(const QVector<SnapshotWidget*>& boxes, const Result<std::optional<Snapshot>>& snap,
                        const std::function<QPoint(const SnapshotWidget*, int)>& startAt);
     QVector<SnapshotWidget*> m_classShots;

@@ -221,18 +221,16 @@ void FrmPK::mnuHPxu_Click()
 
 void FrmPK::mnuDA_Click()
 {
-    const BoardMenus::ListFont f = BoardMenus::enlarge({m_teacherFontPoints, m_teacherColumns});
-    m_teacherFontPoints = f.points;
-    m_teacherColumns = f.columns;
-    QFont font = m_teacherList->font();
-    font.setPointSize(f.points);
-    m_teacherList->setFont(font);
-    m_teacherList->setGridSize(QSize(m_teacherList->viewport()->width() / f.columns, QFontMetrics(font).height() + 4));
+    applyTeacherListFont(BoardMenus::enlarge({m_teacherFontPoints, m_teacherColumns}));
 }
 
 void FrmPK::mnuSxiao_Click()
 {
-    const BoardMenus::ListFont f = BoardMenus::shrink({m_teacherFontPoints, m_teacherColumns});
+    applyTeacherListFont(BoardMenus::shrink({m_teacherFontPoints, m_teacherColumns}));
+}
+
+void FrmPK::applyTeacherListFont(const BoardMenus::ListFont& f)
+{
     m_teacherFontPoints = f.points;
     m_teacherColumns = f.columns;
     QFont font = m_teacherList->font();
