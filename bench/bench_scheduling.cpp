@@ -1,6 +1,6 @@
 // Speed of the placement rules on a generated school: 60 classes, 150 teachers, 12 courses,
 // a week of 5 days by 8 periods and 20 conditions.
-#include "app/shared/sharedstate.h"
+#include "core/sharedstate.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "scheduling/autoschedule.h"

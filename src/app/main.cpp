@@ -1,5 +1,5 @@
-#include "app/shared/appcontext.h"
-#include "app/shared/sharedstate.h"
+#include "core/appcontext.h"
+#include "core/sharedstate.h"
 #include "app/ui/mfrmmain.h"
 #include "app/ui/windowcatalog.h"
 #include "platform/database.h"

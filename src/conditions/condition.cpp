@@ -1,6 +1,6 @@
 #include "conditions/condition.h"
 
-#include "app/shared/helpers.h"
+#include "core/helpers.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "conditions/conditioneditor.h"
 
-#include "app/shared/helpers.h"
-#include "app/shared/sharedstate.h"
+#include "core/helpers.h"
+#include "core/sharedstate.h"
 #include "conditions/conditionaids.h"
 #include "conditions/conditiontextfile.h"
 #include "platform/database.h"

@@ -1,6 +1,6 @@
 #include "conditions/conditionsmodel.h"
 
-#include "app/shared/helpers.h"
+#include "core/helpers.h"
 #include "conditions/conditionstorage.h"
 
 Status ConditionsModel::reload(const ConditionStorage& storage)

@@ -1,6 +1,6 @@
 #include "conditions/conditiontextfile.h"
 
-#include "app/shared/helpers.h"
+#include "core/helpers.h"
 #include "conditions/conditionstorage.h"
 #include "platform/textfile.h"
 

@@ -1,6 +1,6 @@
 #include "conditions/timetableplan.h"
 
-#include "app/shared/helpers.h"
+#include "core/helpers.h"
 #include "platform/database.h"
 
 using namespace Qt::StringLiterals;

@@ -1,6 +1,6 @@
 #include "division/assignmentrefresh.h"
 
-#include "app/shared/helpers.h"
+#include "core/helpers.h"
 #include "division/consolidation.h"
 #include "platform/database.h"
 

@@ -1,6 +1,6 @@
 #include "division/coursecolumns.h"
 
-#include "app/shared/sharedstate.h"
+#include "core/sharedstate.h"
 #include "division/divisiontable.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"

@@ -1,6 +1,6 @@
 #include "division/displaylayout.h"
 
-#include "app/shared/helpers.h"
+#include "core/helpers.h"
 
 #include <QStringList>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "division/divisionpickers.h"
 
-#include "app/shared/helpers.h"
+#include "core/helpers.h"
 #include "division/divisiontable.h"
 #include "platform/database.h"
 

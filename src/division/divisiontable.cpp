@@ -1,8 +1,8 @@
 #include "division/divisiontable.h"
 
-#include "app/shared/helpers.h"
-#include "app/shared/sharedstate.h"
-#include "app/shared/stateloader.h"
+#include "core/helpers.h"
+#include "core/sharedstate.h"
+#include "core/stateloader.h"
 
 #include <QSqlError>
 

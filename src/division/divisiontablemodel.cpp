@@ -1,6 +1,6 @@
 #include "division/divisiontablemodel.h"
 
-#include "app/shared/helpers.h"
+#include "core/helpers.h"
 #include "platform/dialogs.h"
 
 using namespace Qt::StringLiterals;

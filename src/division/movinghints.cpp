@@ -1,7 +1,7 @@
 #include "division/movinghints.h"
 
-#include "app/shared/helpers.h"
-#include "app/shared/sharedstate.h"
+#include "core/helpers.h"
+#include "core/sharedstate.h"
 #include "division/displaylayout.h"
 
 #include <QHash>

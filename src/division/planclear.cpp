@@ -1,7 +1,7 @@
 #include "division/planclear.h"
 
-#include "app/shared/sharedstate.h"
-#include "app/shared/stateloader.h"
+#include "core/sharedstate.h"
+#include "core/stateloader.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 

@@ -1,7 +1,7 @@
 #include "division/propagation.h"
 
-#include "app/shared/helpers.h"
-#include "app/shared/sharedstate.h"
+#include "core/helpers.h"
+#include "core/sharedstate.h"
 
 #include <QHash>
 #include <cmath>

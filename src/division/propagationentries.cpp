@@ -1,7 +1,7 @@
 #include "division/propagationentries.h"
 
-#include "app/shared/helpers.h"
-#include "app/shared/sharedstate.h"
+#include "core/helpers.h"
+#include "core/sharedstate.h"
 #include "platform/dialogs.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "division/teacherstats.h"
 
-#include "app/shared/helpers.h"
-#include "app/shared/sharedstate.h"
+#include "core/helpers.h"
+#include "core/sharedstate.h"
 #include "division/divisiontable.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "division/unlockcheck.h"
 
-#include "app/shared/helpers.h"
+#include "core/helpers.h"
 #include "platform/database.h"
 
 using namespace Qt::StringLiterals;

@@ -1,6 +1,6 @@
 #include "scheduling/batchplacement.h"
 
-#include "app/shared/helpers.h"
+#include "core/helpers.h"
 
 #include <cmath>
 

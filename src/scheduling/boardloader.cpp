@@ -1,7 +1,7 @@
 #include "scheduling/boardloader.h"
 
-#include "app/shared/helpers.h"
-#include "app/shared/sharedstate.h"
+#include "core/helpers.h"
+#include "core/sharedstate.h"
 #include "scheduling/classboard.h"
 #include "scheduling/classtable.h"
 #include "scheduling/planstorage.h"

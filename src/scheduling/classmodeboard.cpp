@@ -1,6 +1,6 @@
 #include "scheduling/classmodeboard.h"
 
-#include "app/shared/sharedstate.h"
+#include "core/sharedstate.h"
 #include "scheduling/classtable.h"
 #include "scheduling/planstorage.h"
 

@@ -1,6 +1,6 @@
 #include "scheduling/classtimetablemodel.h"
 
-#include "app/shared/helpers.h"
+#include "core/helpers.h"
 
 void ClassTimetableModel::setRows(const RowSet& rows)
 {

@@ -1,7 +1,7 @@
 #include "scheduling/classtotals.h"
 
-#include "app/shared/helpers.h"
-#include "app/shared/sharedstate.h"
+#include "core/helpers.h"
+#include "core/sharedstate.h"
 
 #include <cmath>
 

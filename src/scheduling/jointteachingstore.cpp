@@ -1,6 +1,6 @@
 #include "scheduling/jointteachingstore.h"
 
-#include "app/shared/helpers.h"
+#include "core/helpers.h"
 #include "scheduling/teacherrows.h"
 
 using namespace Qt::StringLiterals;

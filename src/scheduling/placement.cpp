@@ -1,6 +1,6 @@
 #include "scheduling/placement.h"
 
-#include "app/shared/helpers.h"
+#include "core/helpers.h"
 
 namespace Placement {
 

@@ -1,6 +1,6 @@
 #include "scheduling/planstorage.h"
 
-#include "app/shared/helpers.h"
+#include "core/helpers.h"
 #include "scheduling/teacherrows.h"
 
 #include <QSet>

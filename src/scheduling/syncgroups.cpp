@@ -1,6 +1,6 @@
 #include "scheduling/syncgroups.h"
 
-#include "app/shared/helpers.h"
+#include "core/helpers.h"
 #include "scheduling/classboard.h"
 #include "scheduling/pairstable.h"
 

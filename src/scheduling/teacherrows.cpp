@@ -1,6 +1,6 @@
 #include "scheduling/teacherrows.h"
 
-#include "app/shared/helpers.h"
+#include "core/helpers.h"
 
 #include <QSet>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "scheduling/teacherweek.h"
 
-#include "app/shared/helpers.h"
+#include "core/helpers.h"
 #include "scheduling/classboard.h"
 
 using namespace Qt::StringLiterals;

@@ -1,4 +1,4 @@
-#include "app/shared/sharedstate.h"
+#include "core/sharedstate.h"
 #include "app/ui/mfrmmain.h"
 #include "app/ui/windowcatalog.h"
 #include "platform/settings.h"

@@ -1,8 +1,8 @@
 // One school's plan taken the way a clerk takes it: courses and classes entered in the
 // division-of-labour table, checked and saved, then a class scheduled automatically on the
 // board. Each area has its own tests; this one catches the seams between them.
-#include "app/shared/sharedstate.h"
-#include "app/shared/stateloader.h"
+#include "core/sharedstate.h"
+#include "core/stateloader.h"
 #include "division/consolidation.h"
 #include "division/coursecolumns.h"
 #include "division/divisionrowseditor.h"

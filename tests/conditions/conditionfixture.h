@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shared/sharedstate.h"
+#include "core/sharedstate.h"
 #include "conditions/condition.h"
 
 #include "support/testdb.h"

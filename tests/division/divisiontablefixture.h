@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shared/sharedstate.h"
+#include "core/sharedstate.h"
 #include "division/divisiontable.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"

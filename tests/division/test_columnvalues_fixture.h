@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shared/helpers.h"
-#include "app/shared/sharedstate.h"
+#include "core/helpers.h"
+#include "core/sharedstate.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
 

@@ -1,4 +1,4 @@
-#include "app/shared/sharedstate.h"
+#include "core/sharedstate.h"
 #include "division/movinghints.h"
 #include "support/testdb.h"
 

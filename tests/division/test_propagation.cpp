@@ -1,5 +1,5 @@
-#include "app/shared/sharedstate.h"
-#include "app/shared/stateloader.h"
+#include "core/sharedstate.h"
+#include "core/stateloader.h"
 #include "division/propagation.h"
 #include "division/propagationentries.h"
 

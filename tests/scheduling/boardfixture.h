@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shared/sharedstate.h"
+#include "core/sharedstate.h"
 #include "platform/database.h"
 
 #include "support/testdb.h"

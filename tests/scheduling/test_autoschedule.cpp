@@ -1,4 +1,4 @@
-#include "app/shared/stateloader.h"
+#include "core/stateloader.h"
 #include "scheduling/autoschedule.h"
 
 #include "boardfixture.h"

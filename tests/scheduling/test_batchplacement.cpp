@@ -1,4 +1,4 @@
-#include "app/shared/stateloader.h"
+#include "core/stateloader.h"
 #include "scheduling/batchplacement.h"
 
 #include "boardfixture.h"

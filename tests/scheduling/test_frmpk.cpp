@@ -1,4 +1,4 @@
-#include "app/shared/stateloader.h"
+#include "core/stateloader.h"
 #include "platform/settings.h"
 #include "scheduling/ui/frmpk.h"
 #include "scheduling/ui/weekgridwidget.h"

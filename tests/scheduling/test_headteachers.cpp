@@ -1,6 +1,6 @@
 #include "scheduling/headteachers.h"
 
-#include "app/shared/sharedstate.h"
+#include "core/sharedstate.h"
 
 #include <gtest/gtest.h>
 

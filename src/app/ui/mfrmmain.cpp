@@ -1,8 +1,8 @@
 #include "app/ui/mfrmmain.h"
 
-#include "app/shared/menuguards.h"
-#include "app/shared/sharedstate.h"
-#include "app/shared/stateloader.h"
+#include "core/menuguards.h"
+#include "core/sharedstate.h"
+#include "core/stateloader.h"
 #include "platform/dialogs.h"
 #include "platform/ui/skin.h"
 

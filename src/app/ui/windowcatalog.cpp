@@ -1,6 +1,6 @@
 #include "app/ui/windowcatalog.h"
 
-#include "app/ui/frminput1.h"
+#include "basicdata/ui/frminput1.h"
 #include "app/ui/mfrmmain.h"
 #include "conditions/ui/frmtj.h"
 #include "division/ui/frmeditin.h"

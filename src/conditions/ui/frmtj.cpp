@@ -1,6 +1,6 @@
 #include "conditions/ui/frmtj.h"
 
-#include "app/shared/sharedstate.h"
+#include "core/sharedstate.h"
 #include "conditions/conditionaids.h"
 #include "conditions/ui/slotgridwidget.h"
 #include "conditions/ui/teachernamepanel.h"

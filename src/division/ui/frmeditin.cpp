@@ -1,7 +1,7 @@
 #include "division/ui/frmeditin.h"
 
-#include "app/shared/sharedstate.h"
-#include "app/shared/stateloader.h"
+#include "core/sharedstate.h"
+#include "core/stateloader.h"
 #include "division/divisionpickers.h"
 #include "division/divisiontablecursor.h"
 #include "division/divisiontablemodel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shared/appcontext.h"
+#include "core/appcontext.h"
 #include "division/columnvalues.h"
 #include "division/coursecolumns.h"
 #include "division/divisionrowseditor.h"

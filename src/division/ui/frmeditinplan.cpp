@@ -2,7 +2,7 @@
 // the assignment refresh and the two clears, and the moves of the update toolbox.
 #include "division/ui/frmeditin.h"
 
-#include "app/shared/stateloader.h"
+#include "core/stateloader.h"
 #include "division/assignmentrefresh.h"
 #include "division/consolidation.h"
 #include "division/divisiontablemodel.h"

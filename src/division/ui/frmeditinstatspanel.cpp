@@ -1,6 +1,6 @@
 #include "division/ui/frmeditinstatspanel.h"
 
-#include "app/shared/helpers.h"
+#include "core/helpers.h"
 
 #include <QLabel>
 #include <QStandardItemModel>

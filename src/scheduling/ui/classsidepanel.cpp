@@ -1,6 +1,6 @@
 #include "scheduling/ui/classsidepanel.h"
 
-#include "app/shared/sharedstate.h"
+#include "core/sharedstate.h"
 #include "platform/dialogs.h"
 #include "scheduling/classtotals.h"
 #include "scheduling/headteachers.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shared/appcontext.h"
+#include "core/appcontext.h"
 
 #include <QWidget>
 

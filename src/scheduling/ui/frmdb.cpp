@@ -1,6 +1,6 @@
 #include "scheduling/ui/frmdb.h"
 
-#include "app/shared/sharedstate.h"
+#include "core/sharedstate.h"
 #include "platform/dialogs.h"
 #include "scheduling/pairstable.h"
 #include "scheduling/syncgroups.h"

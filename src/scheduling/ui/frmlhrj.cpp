@@ -1,6 +1,6 @@
 #include "scheduling/ui/frmlhrj.h"
 
-#include "app/shared/sharedstate.h"
+#include "core/sharedstate.h"
 #include "platform/dialogs.h"
 #include "scheduling/jointteachingstore.h"
 

@@ -1,6 +1,6 @@
 #include "scheduling/ui/frmpk.h"
 
-#include "app/shared/sharedstate.h"
+#include "core/sharedstate.h"
 #include "platform/dialogs.h"
 #include "scheduling/autoschedule.h"
 #include "scheduling/batchplacement.h"

@@ -1,7 +1,7 @@
 // The class-mode board's panels, side lists, menus of the view menu and side windows.
 #include "scheduling/ui/frmpk.h"
 
-#include "app/shared/sharedstate.h"
+#include "core/sharedstate.h"
 #include "platform/dialogs.h"
 #include "scheduling/boardloader.h"
 #include "scheduling/boardmenus.h"

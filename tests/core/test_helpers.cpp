@@ -1,4 +1,4 @@
-#include "app/shared/helpers.h"
+#include "core/helpers.h"
 
 #include <QFile>
 #include <QTemporaryDir>

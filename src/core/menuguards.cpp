@@ -1,6 +1,6 @@
-#include "app/shared/menuguards.h"
+#include "core/menuguards.h"
 
-#include "app/shared/sharedstate.h"
+#include "core/sharedstate.h"
 #include "platform/settings.h"
 
 using namespace Qt::StringLiterals;

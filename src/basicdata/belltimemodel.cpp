@@ -1,4 +1,4 @@
-#include "app/basicdata/belltimemodel.h"
+#include "basicdata/belltimemodel.h"
 
 using namespace Qt::StringLiterals;
 

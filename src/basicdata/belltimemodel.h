@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/basicdata/rowtablemodel.h"
+#include "basicdata/rowtablemodel.h"
 
 // The bell times, table 作息表: one row per period, found by its 节序 written in plain
 // digits. New rows start as the placeholder "待编" until the clerk numbers them.

@@ -1,4 +1,4 @@
-#include "app/basicdata/teacherworkbook.h"
+#include "basicdata/teacherworkbook.h"
 
 #include "platform/workbook.h"
 

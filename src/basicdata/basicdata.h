@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/basicdata/belltimemodel.h"
-#include "app/basicdata/grademodel.h"
-#include "app/basicdata/teachermodel.h"
-#include "app/basicdata/weekparameters.h"
-#include "app/shared/appcontext.h"
+#include "basicdata/belltimemodel.h"
+#include "basicdata/grademodel.h"
+#include "basicdata/teachermodel.h"
+#include "basicdata/weekparameters.h"
+#include "core/appcontext.h"
 
 // The work of the basic-data window: the week and class capacity, grades, teachers, bell
 // times, the other plan's database and the teacher workbook. Each public call is one action of

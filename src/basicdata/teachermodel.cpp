@@ -1,7 +1,7 @@
-#include "app/basicdata/teachermodel.h"
+#include "basicdata/teachermodel.h"
 
-#include "app/shared/helpers.h"
-#include "app/shared/sharedstate.h"
+#include "core/helpers.h"
+#include "core/sharedstate.h"
 
 #include <QSet>
 

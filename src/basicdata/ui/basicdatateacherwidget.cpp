@@ -1,7 +1,7 @@
-#include "app/ui/basicdatateacherwidget.h"
+#include "basicdata/ui/basicdatateacherwidget.h"
 
-#include "app/basicdata/basicdata.h"
-#include "app/ui/basicdatagridwidget.h"
+#include "basicdata/basicdata.h"
+#include "basicdata/ui/basicdatagridwidget.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

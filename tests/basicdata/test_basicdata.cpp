@@ -1,7 +1,7 @@
-#include "app/basicdata/basicdata.h"
-#include "app/basicdata/crossplan.h"
-#include "app/basicdata/teacherworkbook.h"
-#include "app/shared/sharedstate.h"
+#include "basicdata/basicdata.h"
+#include "basicdata/crossplan.h"
+#include "basicdata/teacherworkbook.h"
+#include "core/sharedstate.h"
 #include "platform/settings.h"
 #include "platform/workbook.h"
 
@@ -447,7 +447,7 @@ TEST_F(BasicDataTest, ImportStopsAtTheBlankRowAndSkipsWhatTheAddWouldRefuse)
 {
     t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('赵敏')"_s);
     data.teachers().reload();
-    const QString book = QStringLiteral(LUMO_TEST_DATA) + u"/app/teachers.xlsx"_s;
+    const QString book = QStringLiteral(LUMO_TEST_DATA) + u"/basicdata/teachers.xlsx"_s;
     dialogs.answerYes();
     dialogs.answerFile(book);
     data.importTeachers();
@@ -480,7 +480,7 @@ TEST_F(BasicDataTest, ImportThatDoesNotHappenChangesNothing)
 
     dialogs.clear();
     dialogs.answerYes();
-    dialogs.answerFile(QStringLiteral(LUMO_TEST_DATA) + u"/app/broken.xlsx"_s);
+    dialogs.answerFile(QStringLiteral(LUMO_TEST_DATA) + u"/basicdata/broken.xlsx"_s);
     data.importTeachers();
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages().first().endsWith(u"未导入任何教师。"_s));

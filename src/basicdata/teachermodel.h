@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/basicdata/rowtablemodel.h"
+#include "basicdata/rowtablemodel.h"
 
 struct SharedState;
 

@@ -1,7 +1,7 @@
-#include "app/ui/basicdataweekwidget.h"
+#include "basicdata/ui/basicdataweekwidget.h"
 
-#include "app/basicdata/basicdata.h"
-#include "app/ui/basicdatagridwidget.h"
+#include "basicdata/basicdata.h"
+#include "basicdata/ui/basicdatagridwidget.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "app/basicdata/grademodel.h"
+#include "basicdata/grademodel.h"
 
 using namespace Qt::StringLiterals;
 

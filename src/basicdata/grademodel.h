@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/basicdata/rowtablemodel.h"
+#include "basicdata/rowtablemodel.h"
 
 // The school's grades, table 年级表: two-character names that, followed by the class
 // designation, make every class name. The add and the defaults never store a name twice.

@@ -1,10 +1,10 @@
-#include "app/ui/frminput1.h"
+#include "basicdata/ui/frminput1.h"
 
-#include "app/shared/sharedstate.h"
-#include "app/ui/basicdatagradewidget.h"
-#include "app/ui/basicdatagridwidget.h"
-#include "app/ui/basicdatateacherwidget.h"
-#include "app/ui/basicdataweekwidget.h"
+#include "core/sharedstate.h"
+#include "basicdata/ui/basicdatagradewidget.h"
+#include "basicdata/ui/basicdatagridwidget.h"
+#include "basicdata/ui/basicdatateacherwidget.h"
+#include "basicdata/ui/basicdataweekwidget.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
-#include "app/shared/stateloader.h"
+#include "core/stateloader.h"
 
-#include "app/shared/helpers.h"
-#include "app/shared/sharedstate.h"
+#include "core/helpers.h"
+#include "core/sharedstate.h"
 #include "platform/database.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/basicdata/basicdata.h"
+#include "basicdata/basicdata.h"
 
 #include <QWidget>
 

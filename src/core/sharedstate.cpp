@@ -1,6 +1,6 @@
-#include "app/shared/sharedstate.h"
+#include "core/sharedstate.h"
 
-#include "app/shared/helpers.h"
+#include "core/helpers.h"
 #include "platform/database.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "app/ui/basicdatagradewidget.h"
+#include "basicdata/ui/basicdatagradewidget.h"
 
-#include "app/basicdata/basicdata.h"
-#include "app/ui/basicdatagridwidget.h"
+#include "basicdata/basicdata.h"
+#include "basicdata/ui/basicdatagridwidget.h"
 
 #include <QLabel>
 #include <QLineEdit>

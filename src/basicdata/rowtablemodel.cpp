@@ -1,6 +1,6 @@
-#include "app/basicdata/rowtablemodel.h"
+#include "basicdata/rowtablemodel.h"
 
-#include "app/shared/helpers.h"
+#include "core/helpers.h"
 #include "platform/database.h"
 
 #include <QSqlError>

@@ -1,4 +1,4 @@
-#include "app/basicdata/crossplan.h"
+#include "basicdata/crossplan.h"
 
 #include "platform/database.h"
 

@@ -1,4 +1,4 @@
-#include "app/ui/basicdatagridwidget.h"
+#include "basicdata/ui/basicdatagridwidget.h"
 
 #include <QHeaderView>
 #include <QPushButton>
