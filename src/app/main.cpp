@@ -1,3 +1,4 @@
+#include "core/changenotifier.h"
 #include "core/appcontext.h"
 #include "core/sharedstate.h"
 #include "app/ui/mfrmmain.h"
@@ -50,8 +51,9 @@ int main(int argc, char** argv)
     DesktopFileOpener opener;
     Database db;
     const Status opened = db.open(state.DatabasePath);
+    ChangeNotifier notifier;
 
-    MFrmMain window(AppContext{db, state, dialogs, settings, opener});
+    MFrmMain window(AppContext{db, state, dialogs, settings, opener, notifier});
     dialogs.setParent(&window);
     registerWindows(window);
     window.loadState();

@@ -17,10 +17,10 @@ const QString kSameName = u"不能和已有的条件同名。"_s;
 constexpr int kLargestWeekSide = 12;
 } // namespace
 
-ConditionEditor::ConditionEditor(Database& db, SharedState& state)
+ConditionEditor::ConditionEditor(Database& db, SharedState& state, ChangeNotifier* notifier)
     : m_db(db)
     , m_state(state)
-    , m_storage(db.connection())
+    , m_storage(db.connection(), notifier, this)
 {
 }
 
@@ -35,7 +35,7 @@ Status ConditionEditor::open()
         m_state.CourseCount = courseBound;
     m_courses = m_state.CourseNames.mid(1, std::max(0, m_state.CourseCount));
     const Result<QStringList> teachers = m_storage.teacherNames();
-    Result<TimetablePlan> plan = TimetablePlan::load(m_db.connection());
+    Result<TimetablePlan> plan = TimetablePlan::load(m_db);
     if (!teachers || !plan || !m_model.reload(m_storage))
         return Status::failure(kLoadFailed);
     m_teachers = *teachers;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <optional>
 
+class ChangeNotifier;
 class Database;
 class Dialogs;
 struct SharedState;
@@ -16,7 +17,8 @@ struct SharedState;
 // it opened, and one call per button. Questions go through Dialogs; messages come back to show.
 class ConditionEditor {
 public:
-    ConditionEditor(Database& db, SharedState& state);
+    // Writes are announced to the notifier (when given) as coming from this editor.
+    ConditionEditor(Database& db, SharedState& state, ChangeNotifier* notifier = nullptr);
 
     // Reads the lists and the timetables; lowers the shared CourseCount to the names there are.
     Status open();

@@ -1,5 +1,6 @@
 #include "conditions/conditionstorage.h"
 
+#include "core/changenotifier.h"
 #include "platform/database.h"
 
 using namespace Qt::StringLiterals;
@@ -72,7 +73,7 @@ Result<qint64> ConditionStorage::insert(const ConditionDraft& draft, const Condi
     const QStringList f = draftFields(week);
     const QString sql =
         u"INSERT INTO 条件 ("_s + f.join(u", "_s) + u") VALUES ("_s + placeholders(f.size()) + u")"_s;
-    if (Status s = execute(m_db, sql, draftValues(draft, week)); !s)
+    if (Status s = announced(execute(m_db, sql, draftValues(draft, week))); !s)
         return Result<qint64>::failure(s.error());
     const Result<RowSet> last = selectRows(m_db, u"SELECT last_insert_rowid()"_s);
     return last && !last->rows.isEmpty() ? last->rows.first().first().toLongLong() : qint64(-1);
@@ -85,7 +86,7 @@ Status ConditionStorage::update(qint64 rowId, const ConditionDraft& draft, const
         sets << f + u" = ?"_s;
     QVariantList values = draftValues(draft, week);
     values << rowId;
-    return execute(m_db, u"UPDATE 条件 SET "_s + sets.join(u", "_s) + u" WHERE rowid = ?"_s, values);
+    return announced(execute(m_db, u"UPDATE 条件 SET "_s + sets.join(u", "_s) + u" WHERE rowid = ?"_s, values));
 }
 
 Status ConditionStorage::remove(const QVector<qint64>& rowIds) const
@@ -96,12 +97,12 @@ Status ConditionStorage::remove(const QVector<qint64>& rowIds) const
             return s;
     if (!tx.commit())
         return Status::failure(u"删除条件未能写入数据库。"_s);
-    return {};
+    return announced({});
 }
 
 Status ConditionStorage::rename(qint64 rowId, const QString& name) const
 {
-    return execute(m_db, u"UPDATE 条件 SET 条件名 = ? WHERE rowid = ?"_s, {name, rowId});
+    return announced(execute(m_db, u"UPDATE 条件 SET 条件名 = ? WHERE rowid = ?"_s, {name, rowId}));
 }
 
 Status ConditionStorage::appendRows(const QVector<QVariantList>& rows) const
@@ -116,7 +117,14 @@ Status ConditionStorage::appendRows(const QVector<QVariantList>& rows) const
     }
     if (!tx.commit())
         return Status::failure(u"导入的条件未能写入数据库。"_s);
-    return {};
+    return announced({});
+}
+
+Status ConditionStorage::announced(Status written) const
+{
+    if (written && m_notifier)
+        m_notifier->announce(DataChange{{u"条件"_s}, {}, {}, m_origin});
+    return written;
 }
 
 Result<QStringList> ConditionStorage::teacherNames() const

@@ -7,10 +7,14 @@
 #include <QStringList>
 #include <QVector>
 
+class ChangeNotifier;
+
 // The table 条件 read and written by rowid: every value bound, several rows in one transaction.
+// Each committed write is announced to the notifier, when there is one, as coming from `origin`.
 class ConditionStorage {
 public:
-    explicit ConditionStorage(QSqlDatabase db) : m_db(std::move(db)) {}
+    explicit ConditionStorage(QSqlDatabase db, ChangeNotifier* notifier = nullptr, const void* origin = nullptr)
+        : m_db(std::move(db)), m_notifier(notifier), m_origin(origin) {}
 
     // The table's fields in stored order: 条件名, 类型, 课名, 范围, 条件值1 … 条件值84.
     static const QStringList& fields();
@@ -33,6 +37,9 @@ public:
 private:
     QVariantList draftValues(const ConditionDraft& draft, const ConditionWeek& week) const;
     QStringList draftFields(const ConditionWeek& week) const;
+    Status announced(Status written) const;
 
     QSqlDatabase m_db;
+    ChangeNotifier* m_notifier;
+    const void* m_origin;
 };

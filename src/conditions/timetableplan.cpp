@@ -2,12 +2,11 @@
 
 #include "core/helpers.h"
 #include "platform/database.h"
+#include "timetable/timetablestorage.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QStringList kDayFields{u"周一"_s, u"周二"_s, u"周三"_s, u"周四"_s, u"周五"_s, u"周六"_s, u"周日"_s};
 
 void addRow(QHash<QString, TimetablePlan::OwnerRows>& table, const QString& owner, int period,
             const std::array<QString, 7>& days)
@@ -17,16 +16,11 @@ void addRow(QHash<QString, TimetablePlan::OwnerRows>& table, const QString& owne
         rows.days = days;
 }
 
-// Reads one timetable table; a 节序 that is not a whole number places the row in no period.
-Status readTable(const QSqlDatabase& db, const QString& table, const QString& ownerField,
-                 QHash<QString, TimetablePlan::OwnerRows>& into)
+// Lays the rows of one timetable (owner, 节序, 周一…周日 first); a 节序 that is not a whole
+// number places the row in no period.
+void layRows(const RowSet& rows, QHash<QString, TimetablePlan::OwnerRows>& into)
 {
-    const QString sql = u"SELECT "_s + ownerField + u", 节序, "_s + kDayFields.join(u", "_s) + u" FROM "_s + table
-                        + u" ORDER BY rowid"_s;
-    const Result<RowSet> rows = selectRows(db, sql);
-    if (!rows)
-        return Status::failure(rows.error());
-    for (const QVariantList& row : rows->rows) {
+    for (const QVariantList& row : rows.rows) {
         if (row[0].isNull())
             continue;
         bool ok = false;
@@ -38,7 +32,6 @@ Status readTable(const QSqlDatabase& db, const QString& table, const QString& ow
             days[d] = Helpers::valueText(row[2 + d]);
         addRow(into, row[0].toString(), period, days);
     }
-    return {};
 }
 
 } // namespace
@@ -53,13 +46,18 @@ void TimetablePlan::addTeacherRow(const QString& teacher, int period, const std:
     addRow(teachers, teacher, period, lessons);
 }
 
-Result<TimetablePlan> TimetablePlan::load(const QSqlDatabase& db)
+Result<TimetablePlan> TimetablePlan::load(const Database& db)
 {
+    const TimetableStorage storage(db);
+    const Result<RowSet> classRows = storage.classRows();
+    if (!classRows)
+        return Result<TimetablePlan>::failure(classRows.error());
+    const Result<RowSet> teacherRows = storage.teacherRows();
+    if (!teacherRows)
+        return Result<TimetablePlan>::failure(teacherRows.error());
     TimetablePlan plan;
-    if (Status s = readTable(db, u"班级课表"_s, u"班级"_s, plan.classes); !s)
-        return Result<TimetablePlan>::failure(s.error());
-    if (Status s = readTable(db, u"教师课表"_s, u"教师"_s, plan.teachers); !s)
-        return Result<TimetablePlan>::failure(s.error());
+    layRows(*classRows, plan.classes);
+    layRows(*teacherRows, plan.teachers);
     return plan;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "conditions/condition.h"
+#include "platform/database.h"
 #include "platform/result.h"
 
 #include <QHash>
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -26,7 +26,7 @@ struct TimetablePlan {
     void addClassRow(const QString& className, int period, const std::array<QString, 7>& courses);
     void addTeacherRow(const QString& teacher, int period, const std::array<QString, 7>& lessons);
 
-    static Result<TimetablePlan> load(const QSqlDatabase& db);
+    static Result<TimetablePlan> load(const Database& db);
 };
 
 // The counting rule of a condition slot over any timetable source: cellOf(member) is the

@@ -1,16 +1,19 @@
 #pragma once
 
 class AppSettings;
+class ChangeNotifier;
 class Database;
 class Dialogs;
 class FileOpener;
 struct SharedState;
 
-// What every window is handed: the plan's database, the shared state and the platform doors.
+// What every window is handed: the plan's database, the shared state, the platform doors and
+// the notifier that tells every window what the others committed.
 struct AppContext {
     Database& db;
     SharedState& state;
     Dialogs& dialogs;
     AppSettings& settings;
     FileOpener& opener;
+    ChangeNotifier& notifier;
 };

@@ -1,5 +1,6 @@
 #include "division/assignmentrefresh.h"
 
+#include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "division/consolidation.h"
 #include "platform/database.h"
@@ -46,8 +47,9 @@ Status rewriteTeachers(const QSqlDatabase& db, const QStringList& names)
 
 } // namespace
 
-AssignmentRefresh::AssignmentRefresh(Database& db)
+AssignmentRefresh::AssignmentRefresh(Database& db, ChangeNotifier* notifier)
     : m_db(db)
+    , m_notifier(notifier)
 {
 }
 
@@ -69,5 +71,6 @@ Result<QString> AssignmentRefresh::refresh()
         s = Status::failure(u"无法提交更改。"_s);
     if (!s)
         return Result<QString>::failure(u"刷新任教失败，任课表和教师表保持原样："_s + s.error());
+    announceDivisionChange(m_notifier);
     return u"已刷新任教。"_s;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class ChangeNotifier;
+
 #include "platform/result.h"
 
 #include <QString>
@@ -11,11 +13,12 @@ class Database;
 // phone number and invigilation limit. Both tables change in one transaction.
 class AssignmentRefresh {
 public:
-    explicit AssignmentRefresh(Database& db);
+    explicit AssignmentRefresh(Database& db, ChangeNotifier* notifier = nullptr);
 
     // The value is the message to show; a failure says that nothing was changed.
     Result<QString> refresh();
 
 private:
     Database& m_db;
+    ChangeNotifier* m_notifier;
 };

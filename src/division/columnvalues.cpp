@@ -1,5 +1,6 @@
 #include "division/columnvalues.h"
 
+#include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "division/divisiontable.h"
@@ -46,8 +47,9 @@ std::optional<Range> splitRange(const std::optional<QString>& answer)
 
 } // namespace
 
-ColumnValues::ColumnValues(Database& db, SharedState& state, Dialogs& dialogs)
+ColumnValues::ColumnValues(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
     : m_db(db)
+    , m_notifier(notifier)
     , m_state(state)
     , m_dialogs(dialogs)
 {
@@ -320,5 +322,6 @@ Status ColumnValues::writeNumbers(const Table& table, const QVector<CellWrite>& 
             return Status::failure(u"写入分工表失败："_s + s.error());
     if (!tx.commit())
         return Status::failure(u"写入分工表失败："_s + sql.lastError().text());
+    announceDivisionChange(m_notifier);
     return {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class ChangeNotifier;
+
 #include "platform/database.h"
 #include "platform/result.h"
 
@@ -25,7 +27,7 @@ public:
     // DivisionTable::setCell). true = written, false = the user kept the old teacher.
     using TeacherWrite = std::function<Result<bool>(qint64 key, int column, const QString& text)>;
 
-    ColumnValues(Database& db, SharedState& state, Dialogs& dialogs);
+    ColumnValues(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier = nullptr);
 
     // Each returns a failure carrying the message to show; a silent stop (an answer without "/",
     // a No) is a success that changed nothing.
@@ -64,6 +66,7 @@ private:
     QString bufferEntry(int index) const;
 
     Database& m_db;
+    ChangeNotifier* m_notifier;
     SharedState& m_state;
     Dialogs& m_dialogs;
 };

@@ -1,5 +1,6 @@
 #include "division/consolidation.h"
 
+#include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
@@ -59,8 +60,9 @@ struct Consolidation::Findings {
     QVector<QPair<int, int>> nullHours;              // row, field
 };
 
-Consolidation::Consolidation(Database& db, SharedState& state, Dialogs& dialogs)
+Consolidation::Consolidation(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
     : m_db(db)
+    , m_notifier(notifier)
     , m_state(state)
     , m_dialogs(dialogs)
 {
@@ -223,6 +225,7 @@ Status Consolidation::write(const RowSet& division, const Findings& found) const
             return s;
     if (!tx.commit())
         return Status::failure(u"提交失败。"_s);
+    announceDivisionChange(m_notifier);
     return {};
 }
 

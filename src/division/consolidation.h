@@ -1,5 +1,7 @@
 #pragma once
 
+class ChangeNotifier;
+
 #include "platform/database.h"
 #include "platform/result.h"
 
@@ -26,7 +28,7 @@ struct AssignmentRow {
 // leaves the database and the shared state as they were.
 class Consolidation {
 public:
-    Consolidation(Database& db, SharedState& state, Dialogs& dialogs);
+    Consolidation(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier = nullptr);
 
     // locked: the editor's grid is read-only. The value is the closing message to show, empty
     // when the user declined the confirmation; a failure carries the refusal or the write error.
@@ -51,6 +53,7 @@ private:
     void updateState(const RowSet& division, const Findings& found);
 
     Database& m_db;
+    ChangeNotifier* m_notifier;
     SharedState& m_state;
     Dialogs& m_dialogs;
 };

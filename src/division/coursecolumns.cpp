@@ -1,5 +1,7 @@
 #include "division/coursecolumns.h"
 
+#include "timetable/timetablestorage.h"
+#include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "division/divisiontable.h"
 #include "platform/database.h"
@@ -26,8 +28,9 @@ bool hasColumn(const QStringList& columns, const QString& name)
 
 } // namespace
 
-CourseColumns::CourseColumns(Database& db, SharedState& state, Dialogs& dialogs)
+CourseColumns::CourseColumns(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
     : m_db(db)
+    , m_notifier(notifier)
     , m_state(state)
     , m_dialogs(dialogs)
 {
@@ -77,6 +80,7 @@ Status CourseColumns::addCourse(const QString& name)
         return Status::failure(failed + s.error());
     if (!tx.commit())
         return Status::failure(failed + sql.lastError().text());
+    announceDivisionChange(m_notifier);
     DivisionTable::reloadCourseState(m_db, m_state);
     return {};
 }
@@ -114,6 +118,7 @@ Result<QString> CourseColumns::dropCourse(int firstColumn, int lastColumn, bool 
         s = Status::failure(sql.lastError().text());
     if (!s)
         return R::failure(u"删除课程“"_s + course + u"”失败，分工表未作改动："_s + s.error());
+    announceDivisionChange(m_notifier);
     DivisionTable::reloadCourseState(m_db, m_state);
     DivisionTable::reloadClassState(m_db, m_state);
     return u"已完成删除。"_s;
@@ -122,22 +127,9 @@ Result<QString> CourseColumns::dropCourse(int firstColumn, int lastColumn, bool 
 // Lessons of the course leave 班级课表 (course and teacher cells) and 教师课表; its assignments go.
 Status CourseColumns::removeLessons(const QString& course) const
 {
-    const QSqlDatabase sql = m_db.connection();
-    const int days = qBound(0, m_state.DaysPerWeek, 7);
-    for (int d = 0; d < days; ++d) {
-        const QString day = SqlIdentifier::quote(DivisionTable::dayColumns()[d]);
-        const QString teacherDay = SqlIdentifier::quote(DivisionTable::teacherDayColumns()[d]);
-        Status s = execute(sql,
-                           u"UPDATE 班级课表 SET "_s + day + u" = '', "_s + teacherDay + u" = '' WHERE instr("_s + day
-                               + u", ?) > 0"_s,
-                           {course});
-        if (s)
-            s = execute(sql, u"UPDATE 教师课表 SET "_s + day + u" = '' WHERE instr("_s + day + u", ?) > 0"_s,
-                        QVariantList{QString(u"."_s + course)});
-        if (!s)
-            return s;
-    }
-    return execute(sql, u"DELETE FROM 任课表 WHERE trim(课程) = ?"_s, {course});
+    if (Status s = TimetableStorage(m_db).emptyCourse(course, qBound(0, m_state.DaysPerWeek, 7)); !s)
+        return s;
+    return execute(m_db.connection(), u"DELETE FROM 任课表 WHERE trim(课程) = ?"_s, {course});
 }
 
 // 课程表 lists the courses in the column order of 设课表.

@@ -1,5 +1,7 @@
 #pragma once
 
+class ChangeNotifier;
+
 #include "platform/result.h"
 
 #include <QString>
@@ -14,7 +16,7 @@ struct SharedState;
 // 课程表 and the course state together, or nothing at all.
 class CourseColumns {
 public:
-    CourseColumns(Database& db, SharedState& state, Dialogs& dialogs);
+    CourseColumns(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier = nullptr);
 
     // Asks for the name, then adds the pair. The value is the message to show (empty on success).
     Result<QString> addCourse();
@@ -31,6 +33,7 @@ private:
     Status removeLessons(const QString& course) const;
 
     Database& m_db;
+    ChangeNotifier* m_notifier;
     SharedState& m_state;
     Dialogs& m_dialogs;
 };

@@ -1,5 +1,7 @@
 #include "division/divisionrowseditor.h"
 
+#include "timetable/timetablestorage.h"
+#include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "division/divisiontable.h"
@@ -24,8 +26,9 @@ Result<QString> quiet()
 
 } // namespace
 
-DivisionRowsEditor::DivisionRowsEditor(Database& db, SharedState& state, Dialogs& dialogs)
+DivisionRowsEditor::DivisionRowsEditor(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
     : m_db(db)
+    , m_notifier(notifier)
     , m_state(state)
     , m_dialogs(dialogs)
 {
@@ -155,6 +158,7 @@ Result<QString> DivisionRowsEditor::deleteByKey(qint64 key, const QString& class
         s = Status::failure(sql.lastError().text());
     if (!s)
         return Result<QString>::failure(u"删除失败，分工表未作改动："_s + s.error());
+    announceDivisionChange(m_notifier);
     DivisionTable::reloadClassState(m_db, m_state);
     return kDeleted;
 }
@@ -163,21 +167,9 @@ Result<QString> DivisionRowsEditor::deleteByKey(qint64 key, const QString& class
 // and teacher rows left with no lesson text at all are dropped.
 Status DivisionRowsEditor::removeClassTraces(const QString& className) const
 {
-    const QSqlDatabase sql = m_db.connection();
-    Status s = execute(sql, u"DELETE FROM 班级课表 WHERE trim(班级) = ?"_s, {className});
+    Status s = TimetableStorage(m_db).deleteClass(className, qBound(0, m_state.DaysPerWeek, 7));
     if (s)
-        s = execute(sql, u"DELETE FROM 任课表 WHERE trim(班级名) = ?"_s, {className});
-    const int days = qBound(0, m_state.DaysPerWeek, 7);
-    QStringList allNull;
-    for (int d = 0; s && d < days; ++d) {
-        const QString day = SqlIdentifier::quote(DivisionTable::dayColumns()[d]);
-        s = execute(sql, u"UPDATE 教师课表 SET "_s + day + u" = '' WHERE instr("_s + day + u", ?) > 0"_s,
-                    QVariantList{QString(className + u'.')});
-        allNull << day + u" IS NULL"_s;
-    }
-    // With no week entered there is no day to test, and an empty test would match every row.
-    if (s && !allNull.isEmpty())
-        s = execute(sql, u"DELETE FROM 教师课表 WHERE "_s + allNull.join(u" AND "_s));
+        s = execute(m_db.connection(), u"DELETE FROM 任课表 WHERE trim(班级名) = ?"_s, {className});
     return s;
 }
 
@@ -223,6 +215,7 @@ Result<int> DivisionRowsEditor::moveRow(int currentRow, int delta, bool locked, 
         s = Status::failure(sql.lastError().text());
     if (!s)
         return R::failure(u"移动行失败："_s + s.error());
+    announceDivisionChange(m_notifier);
     DivisionTable::reloadClassState(m_db, m_state);
     return other;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class ChangeNotifier;
+
 #include "platform/result.h"
 
 #include <QList>
@@ -15,7 +17,7 @@ struct SharedState;
 // quietly, as a declined question does.
 class DivisionRowsEditor {
 public:
-    DivisionRowsEditor(Database& db, SharedState& state, Dialogs& dialogs);
+    DivisionRowsEditor(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier = nullptr);
 
     // Appends a placeholder row 待定 with 班别 = row count + 1; the value is the new row's index.
     Result<int> addRow();
@@ -36,6 +38,7 @@ private:
     Status removeClassTraces(const QString& className) const;
 
     Database& m_db;
+    ChangeNotifier* m_notifier;
     SharedState& m_state;
     Dialogs& m_dialogs;
 };

@@ -1,5 +1,8 @@
 #include "division/divisiontable.h"
 
+#include "platform/schema.h"
+#include "timetable/timetablestorage.h"
+#include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
@@ -29,8 +32,9 @@ int weekDays(const SharedState& state)
 
 } // namespace
 
-DivisionTable::DivisionTable(Database& db, SharedState& state)
+DivisionTable::DivisionTable(Database& db, SharedState& state, ChangeNotifier* notifier)
     : m_db(db)
+    , m_notifier(notifier)
     , m_state(state)
 {
 }
@@ -47,14 +51,12 @@ QString DivisionTable::className(const QVariantList& row)
 
 const QStringList& DivisionTable::dayColumns()
 {
-    static const QStringList days{u"周一"_s, u"周二"_s, u"周三"_s, u"周四"_s, u"周五"_s, u"周六"_s, u"周日"_s};
-    return days;
+    return Schema::dayColumns();
 }
 
 const QStringList& DivisionTable::teacherDayColumns()
 {
-    static const QStringList days{u"师一"_s, u"师二"_s, u"师三"_s, u"师四"_s, u"师五"_s, u"师六"_s, u"师日"_s};
-    return days;
+    return Schema::teacherDayColumns();
 }
 
 Result<RowSet> DivisionTable::readRow(qint64 key) const
@@ -126,6 +128,7 @@ Result<bool> DivisionTable::setCell(qint64 key, int column, const QString& text,
             return Result<bool>::failure(s.error());
     if (!tx.commit())
         return Result<bool>::failure(u"写入分工表失败："_s + sql.lastError().text());
+    announceDivisionChange(m_notifier);
     if (column == GradeColumn || column == LabelColumn)
         reloadClassState(m_db, m_state);
     return true;
@@ -133,21 +136,8 @@ Result<bool> DivisionTable::setCell(qint64 key, int column, const QString& text,
 
 Result<int> DivisionTable::placedLessons(const TeacherChange& change) const
 {
-    int count = 0;
-    const QString lesson = change.className + u'.' + change.course;
-    for (int d = 0; d < weekDays(m_state); ++d) {
-        const QString day = SqlIdentifier::quote(dayColumns()[d]);
-        const Result<RowSet> inClass = selectRows(
-            m_db.connection(), u"SELECT count(*) FROM 班级课表 WHERE trim(班级) = ? AND "_s + day + u" = ?"_s,
-            {change.className, change.course});
-        const Result<RowSet> inTeacher = selectRows(
-            m_db.connection(), u"SELECT count(*) FROM 教师课表 WHERE 教师 = ? AND "_s + day + u" = ?"_s,
-            {change.oldTeacher, lesson});
-        if (!inClass || !inTeacher)
-            return Result<int>::failure(inClass ? inTeacher.error() : inClass.error());
-        count += inClass->rows.first().first().toInt() + inTeacher->rows.first().first().toInt();
-    }
-    return count;
+    return TimetableStorage(m_db).countLessons(change.className, change.course, change.oldTeacher,
+                                               weekDays(m_state));
 }
 
 // The old teacher's lessons of this class and course leave both timetables; the assignment passes
@@ -155,21 +145,11 @@ Result<int> DivisionTable::placedLessons(const TeacherChange& change) const
 Status DivisionTable::carryTeacherChange(const TeacherChange& change) const
 {
     const QSqlDatabase sql = m_db.connection();
-    const QString lesson = change.className + u'.' + change.course;
-    for (int d = 0; d < weekDays(m_state); ++d) {
-        const QString day = SqlIdentifier::quote(dayColumns()[d]);
-        const QString teacherDay = SqlIdentifier::quote(teacherDayColumns()[d]);
-        if (Status s = execute(sql, u"UPDATE 教师课表 SET "_s + day + u" = '' WHERE 教师 = ? AND "_s + day + u" = ?"_s,
-                               {change.oldTeacher, lesson});
-            !s)
-            return s;
-        if (Status s = execute(sql,
-                               u"UPDATE 班级课表 SET "_s + day + u" = '', "_s + teacherDay
-                                   + u" = '' WHERE trim(班级) = ? AND "_s + day + u" = ?"_s,
-                               {change.className, change.course});
-            !s)
-            return s;
-    }
+    const TimetableStorage timetables(m_db);
+    if (Status s = timetables.emptyTeacherLesson(change.oldTeacher, change.className, change.course, weekDays(m_state)); !s)
+        return s;
+    if (Status s = timetables.emptyClassCourse(change.className, change.course, weekDays(m_state)); !s)
+        return s;
     if (change.newTeacher.isEmpty())
         return execute(sql, u"DELETE FROM 任课表 WHERE trim(班级名) = ? AND trim(课程) = ?"_s,
                        {change.className, change.course});

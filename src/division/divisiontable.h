@@ -1,5 +1,7 @@
 #pragma once
 
+class ChangeNotifier;
+
 #include "platform/database.h"
 #include "platform/result.h"
 
@@ -23,7 +25,7 @@ public:
     // Asked before a teacher change takes placed lessons out of the timetables; true goes on.
     using Confirm = std::function<bool(const QString& question)>;
 
-    DivisionTable(Database& db, SharedState& state);
+    DivisionTable(Database& db, SharedState& state, ChangeNotifier* notifier = nullptr);
 
     Result<RowSet> read() const;
     // The one row with this key (no row when it is gone).
@@ -59,5 +61,6 @@ private:
     Status carryTeacherChange(const TeacherChange& change) const;
 
     Database& m_db;
+    ChangeNotifier* m_notifier;
     SharedState& m_state;
 };

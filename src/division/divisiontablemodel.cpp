@@ -5,9 +5,10 @@
 
 using namespace Qt::StringLiterals;
 
-DivisionTableModel::DivisionTableModel(Database& db, SharedState& state, Dialogs& dialogs, QObject* parent)
+DivisionTableModel::DivisionTableModel(Database& db, SharedState& state, Dialogs& dialogs, QObject* parent,
+                                       ChangeNotifier* notifier)
     : QAbstractTableModel(parent)
-    , m_table(db, state)
+    , m_table(db, state, notifier)
     , m_dialogs(dialogs)
 {
     reload();

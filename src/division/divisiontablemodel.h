@@ -1,5 +1,7 @@
 #pragma once
 
+class ChangeNotifier;
+
 #include "division/divisiontable.h"
 
 #include <QAbstractTableModel>
@@ -12,7 +14,8 @@ class Dialogs;
 class DivisionTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    DivisionTableModel(Database& db, SharedState& state, Dialogs& dialogs, QObject* parent = nullptr);
+    DivisionTableModel(Database& db, SharedState& state, Dialogs& dialogs, QObject* parent = nullptr,
+                       ChangeNotifier* notifier = nullptr);
 
     // Reads the table again, its columns included.
     void reload();

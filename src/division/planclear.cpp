@@ -1,5 +1,7 @@
 #include "division/planclear.h"
 
+#include "timetable/timetablestorage.h"
+#include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "platform/database.h"
@@ -35,8 +37,9 @@ void forgetPlan(SharedState& s)
 
 } // namespace
 
-PlanClear::PlanClear(Database& db, SharedState& state, Dialogs& dialogs)
+PlanClear::PlanClear(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
     : m_db(db)
+    , m_notifier(notifier)
     , m_state(state)
     , m_dialogs(dialogs)
 {
@@ -52,11 +55,12 @@ Result<QString> PlanClear::clearContents(bool locked)
 
     const QSqlDatabase db = m_db.connection();
     Transaction tx(db);
-    bool done = tx.started();
-    for (const QString& table : {u"班级课表"_s, u"教师课表"_s, u"任课表"_s, u"设课表"_s, u"条件"_s})
+    bool done = tx.started() && TimetableStorage(m_db).deleteAll().ok();
+    for (const QString& table : {u"任课表"_s, u"设课表"_s, u"条件"_s})
         done = done && execute(db, u"DELETE FROM "_s + SqlIdentifier::quote(table)).ok();
     if (!done || !tx.commit())
         return Result<QString>::failure(kClearFailed);
+    announceDivisionChange(m_notifier);
     m_state.ClassCount = 0;
     return u"已完成清空！"_s;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class ChangeNotifier;
+
 #include "platform/result.h"
 
 #include <QString>
@@ -14,7 +16,7 @@ struct SharedState;
 // unless everything was done.
 class PlanClear {
 public:
-    PlanClear(Database& db, SharedState& state, Dialogs& dialogs);
+    PlanClear(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier = nullptr);
 
     // locked: the editor's grid is read-only. The value is the message to show, empty when the
     // user did not answer Yes; the editor hides itself after a completed clear.
@@ -28,6 +30,7 @@ private:
     Status swapInEmptyFile(const QString& path);
 
     Database& m_db;
+    ChangeNotifier* m_notifier;
     SharedState& m_state;
     Dialogs& m_dialogs;
 };

@@ -1,7 +1,9 @@
 #include "division/propagation.h"
 
 #include "core/helpers.h"
+#include "core/changenotifier.h"
 #include "core/sharedstate.h"
+#include "timetable/timetablestorage.h"
 
 #include <QHash>
 #include <cmath>
@@ -10,18 +12,6 @@ using namespace Qt::StringLiterals;
 using Helpers::valueText;
 
 namespace {
-
-const QStringList& dayFields()
-{
-    static const QStringList names{u"周一"_s, u"周二"_s, u"周三"_s, u"周四"_s, u"周五"_s, u"周六"_s, u"周日"_s};
-    return names;
-}
-
-const QStringList& teacherFields()
-{
-    static const QStringList names{u"师一"_s, u"师二"_s, u"师三"_s, u"师四"_s, u"师五"_s, u"师六"_s, u"师日"_s};
-    return names;
-}
 
 Result<bool> anyRow(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
 {
@@ -33,9 +23,10 @@ Result<bool> anyRow(const QSqlDatabase& db, const QString& sql, const QVariantLi
 
 } // namespace
 
-Propagation::Propagation(Database& db, SharedState& state)
+Propagation::Propagation(Database& db, SharedState& state, ChangeNotifier* notifier)
     : m_db(db)
     , m_state(state)
+    , m_notifier(notifier)
 {
 }
 
@@ -64,27 +55,15 @@ Result<PropagationReport> Propagation::PropagateCellUpdate(const CellChange& cha
         return R::failure(s.error());
 
     PropagationReport report;
-    if (change.keepLessons) {
-        Status s = ensureTeacherRows(change.teacher);
-        if (s)
-            s = clearTeacherCells(old->teacher, change.className + u'.' + change.course);
-        if (s)
-            s = keepLessons(change, report);
-        if (!s)
-            return R::failure(s.error());
-    } else {
-        Status s = removeLessons(change);
-        if (s)
-            s = ensureTeacherRows(change.teacher);
-        if (s && !*still)
-            s = execute(db, u"DELETE FROM 教师课表 WHERE 教师 = ?"_s, {old->teacher});
-        if (s)
-            s = clearTeacherCells(old->teacher, change.className + u'.' + change.course);
-        if (!s)
-            return R::failure(s.error());
-    }
+    if (Status s = carryIntoTimetables(change, *old, *still, report); !s)
+        return R::failure(s.error());
     if (!tx.commit())
         return R::failure(u"更新失败：无法提交更改。"_s);
+    if (m_notifier)
+        m_notifier->announce(DataChange{{u"设课表"_s, u"任课表"_s, u"教师表"_s, u"班级课表"_s, u"教师课表"_s},
+                                        {change.className},
+                                        {old->teacher.trimmed(), change.teacher.trimmed()},
+                                        nullptr});
 
     QVector<int>& totals = m_state.ClassWeeklyPeriods;
     if (old->rowsChanged > 0 && change.classPosition > 0 && change.classPosition < totals.size())
@@ -163,101 +142,32 @@ Status Propagation::updateTeachers(const CellChange& change, const OldCell& old,
                    {old.teacher});
 }
 
-Status Propagation::ensureTeacherRows(const QString& teacher) const
+// Yes keeps the first lessons up to the new periods and hands them to the new teacher; No
+// takes every placed lesson of the course off the class. Either way the old teacher's texts of
+// the lesson go, and with No a teacher who no longer teaches loses his timetable rows.
+Status Propagation::carryIntoTimetables(const CellChange& change, const OldCell& old, bool oldStillTeaching,
+                                        PropagationReport& report) const
 {
-    if (teacher.isEmpty())
+    const TimetableStorage timetables(m_db);
+    if (change.keepLessons) {
+        Status s = timetables.ensureTeacherRows(change.teacher, m_state.PeriodsPerDay);
+        if (s)
+            s = timetables.emptyTeacherLesson(old.teacher, change.className, change.course, days());
+        if (!s)
+            return s;
+        Result<QStringList> clashes =
+            timetables.handOverLessons(change.className, change.course, change.teacher, change.periods, days());
+        if (!clashes)
+            return Status::failure(clashes.error());
+        report.clashes = *clashes;
         return {};
-    const QSqlDatabase db = m_db.connection();
-    Result<bool> has = anyRow(db, u"SELECT 1 FROM 教师课表 WHERE 教师 = ? LIMIT 1"_s, {teacher});
-    if (!has)
-        return Status::failure(has.error());
-    if (*has)
-        return {};
-    for (int p = 1; p <= m_state.PeriodsPerDay; ++p) {
-        Status s = execute(db,
-                           u"INSERT INTO 教师课表 (教师, 节序, 周一, 周二, 周三, 周四, 周五, 周六, 周日) "
-                           "VALUES (?, ?, '', '', '', '', '', '', '')"_s,
-                           {teacher, QString::number(p)});
-        if (!s)
-            return s;
     }
-    return {};
-}
-
-Status Propagation::clearTeacherCells(const QString& teacher, const QString& lesson) const
-{
-    for (int d = 0; d < days(); ++d) {
-        const QString day = dayFields()[d];
-        Status s = execute(m_db.connection(),
-                           u"UPDATE 教师课表 SET "_s + day + u" = '' WHERE 教师 = ? AND "_s + day + u" = ?"_s,
-                           {teacher, lesson});
-        if (!s)
-            return s;
-    }
-    return {};
-}
-
-Status Propagation::removeLessons(const CellChange& change) const
-{
-    for (int d = 0; d < days(); ++d) {
-        const QString day = dayFields()[d];
-        Status s = execute(m_db.connection(),
-                           u"UPDATE 班级课表 SET "_s + day + u" = '', "_s + teacherFields()[d]
-                               + u" = '' WHERE 班级 = ? AND "_s + day + u" = ?"_s,
-                           {change.className, change.course});
-        if (!s)
-            return s;
-    }
-    return {};
-}
-
-// Walks the class's lessons of the course in period-then-day order: the first ones up to the new
-// periods stay and pass to the new teacher, unless he teaches another class then; the rest go.
-Status Propagation::keepLessons(const CellChange& change, PropagationReport& report) const
-{
-    const QSqlDatabase db = m_db.connection();
-    const QString lesson = change.className + u'.' + change.course;
-    Result<RowSet> classRows = selectRows(
-        db, u"SELECT rowid, 节序, 周一, 周二, 周三, 周四, 周五, 周六, 周日 FROM 班级课表 WHERE 班级 = ? ORDER BY 节序, rowid"_s,
-        {change.className});
-    Result<RowSet> teacherRows = selectRows(
-        db, u"SELECT rowid, 节序, 周一, 周二, 周三, 周四, 周五, 周六, 周日 FROM 教师课表 WHERE 教师 = ? ORDER BY rowid"_s,
-        {change.teacher});
-    if (!classRows || !teacherRows)
-        return Status::failure(classRows ? teacherRows.error() : classRows.error());
-    QHash<QString, QVariantList> teacherByPeriod;
-    for (const QVariantList& row : teacherRows->rows)
-        if (!teacherByPeriod.contains(valueText(row[1])))
-            teacherByPeriod.insert(valueText(row[1]), row);
-
-    int count = 0;
-    for (const QVariantList& row : classRows->rows) {
-        const QString period = valueText(row[1]);
-        for (int d = 0; d < days(); ++d) {
-            if (valueText(row[2 + d]) != change.course)
-                continue;
-            const QString day = dayFields()[d];
-            const QString classCell = u"UPDATE 班级课表 SET "_s + day + u" = ?, "_s + teacherFields()[d]
-                                      + u" = ? WHERE rowid = ?"_s;
-            auto slot = teacherByPeriod.find(period);
-            const QString busyWith = slot != teacherByPeriod.end() ? valueText(slot.value()[2 + d]) : QString();
-            const bool clash = !busyWith.isEmpty() && busyWith != lesson;
-            Status s;
-            if (++count > change.periods || clash) {
-                s = execute(db, classCell, {QString(u""_s), QString(u""_s), row[0]});
-                if (clash && count <= change.periods)
-                    report.clashes << day + u"第"_s + period + u"节"_s;
-            } else {
-                s = execute(db, classCell, {change.course, change.teacher, row[0]});
-                if (s && slot != teacherByPeriod.end()) {
-                    s = execute(db, u"UPDATE 教师课表 SET "_s + day + u" = ? WHERE rowid = ?"_s,
-                                {lesson, slot.value()[0]});
-                    slot.value()[2 + d] = lesson;
-                }
-            }
-            if (!s)
-                return s;
-        }
-    }
-    return {};
+    Status s = timetables.emptyClassCourse(change.className, change.course, days());
+    if (s)
+        s = timetables.ensureTeacherRows(change.teacher, m_state.PeriodsPerDay);
+    if (s && !oldStillTeaching)
+        s = timetables.deleteTeacher(old.teacher);
+    if (s)
+        s = timetables.emptyTeacherLesson(old.teacher, change.className, change.course, days());
+    return s;
 }

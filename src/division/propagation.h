@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class ChangeNotifier;
 struct SharedState;
 
 // One change of a class's teacher and weekly periods for one course.
@@ -30,7 +31,8 @@ struct PropagationReport {
 // class's weekly total. All tables change in one transaction or not at all.
 class Propagation {
 public:
-    Propagation(Database& db, SharedState& state);
+    // notifier: where the committed change is announced (may be null).
+    Propagation(Database& db, SharedState& state, ChangeNotifier* notifier = nullptr);
 
     Result<PropagationReport> PropagateCellUpdate(const CellChange& change);
 
@@ -45,12 +47,11 @@ private:
     Status updateAssignments(const CellChange& change, const OldCell& old) const;
     Result<bool> stillTeaching(const QString& teacher) const;
     Status updateTeachers(const CellChange& change, const OldCell& old, bool oldStillTeaching) const;
-    Status ensureTeacherRows(const QString& teacher) const;
-    Status clearTeacherCells(const QString& teacher, const QString& lesson) const;
-    Status keepLessons(const CellChange& change, PropagationReport& report) const;
-    Status removeLessons(const CellChange& change) const;
+    Status carryIntoTimetables(const CellChange& change, const OldCell& old, bool oldStillTeaching,
+                               PropagationReport& report) const;
     int days() const;
 
     Database& m_db;
     SharedState& m_state;
+    ChangeNotifier* m_notifier;
 };

@@ -1,5 +1,6 @@
 #include "division/propagationentries.h"
 
+#include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
@@ -33,8 +34,9 @@ const QString kBadName = u"姓名不能为空也不能超过4个字的长度。"
 
 } // namespace
 
-PropagationEntries::PropagationEntries(Database& db, SharedState& state, Dialogs& dialogs)
+PropagationEntries::PropagationEntries(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
     : m_db(db)
+    , m_notifier(notifier)
     , m_state(state)
     , m_dialogs(dialogs)
 {
@@ -129,7 +131,7 @@ Result<QString> PropagationEntries::updateByToolbox(const QString& classText, co
 
 Result<QString> PropagationEntries::propagate(const CellChange& change, bool tellDone)
 {
-    Propagation propagation(m_db, m_state);
+    Propagation propagation(m_db, m_state, m_notifier);
     const Result<PropagationReport> done = propagation.PropagateCellUpdate(change);
     if (!done)
         return Result<QString>::failure(u"更新未能完成，所有更改已撤销："_s + done.error());

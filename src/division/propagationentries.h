@@ -1,5 +1,7 @@
 #pragma once
 
+class ChangeNotifier;
+
 #include "division/propagation.h"
 #include "platform/result.h"
 
@@ -13,7 +15,7 @@ class Dialogs;
 // confirmation and propagates; nothing is written before the confirmation.
 class PropagationEntries {
 public:
-    PropagationEntries(Database& db, SharedState& state, Dialogs& dialogs);
+    PropagationEntries(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier = nullptr);
 
     // The menu dialogue. locked: the grid is read-only. The value is the message to show after
     // the update, empty when the user said No; a failure carries the refusal or the write error.
@@ -40,6 +42,7 @@ private:
                          int periods) const;
 
     Database& m_db;
+    ChangeNotifier* m_notifier;
     SharedState& m_state;
     Dialogs& m_dialogs;
 };

@@ -154,8 +154,35 @@ Status Database::upgrade()
                 return s;
         }
     }
+    if (Status s = runUpgradeSteps(db); !s)
+        return s;
     if (!tx.commit())
         return Status::failure(u"数据库结构升级失败："_s + db.lastError().text());
+    return {};
+}
+
+int Database::schemaVersion() const
+{
+    const Result<RowSet> v = selectRows(connection(), u"PRAGMA user_version"_s);
+    return v && !v->rows.isEmpty() ? v->rows.first().value(0).toInt() : -1;
+}
+
+Status Database::runUpgradeSteps(const QSqlDatabase& db)
+{
+    const std::vector<QStringList>& steps = Schema::upgradeSteps();
+    const int from = schemaVersion();
+    if (from < 0)
+        return Status::failure(u"数据库结构升级失败：无法读取数据库版本。"_s);
+    if (from > static_cast<int>(steps.size()))
+        return Status::failure(u"该数据库由更新版本的程序建立，本程序不能打开它。"_s);
+    for (int step = from + 1; step <= static_cast<int>(steps.size()); ++step) {
+        for (const QString& sql : steps[step - 1])
+            if (Status s = execute(db, sql); !s)
+                return Status::failure(u"数据库结构升级失败（第"_s + QString::number(step) + u"步）："_s + s.error());
+        // The version is a number of ours, never user text: it cannot be bound in a PRAGMA.
+        if (Status s = execute(db, u"PRAGMA user_version = "_s + QString::number(step)); !s)
+            return Status::failure(u"数据库结构升级失败："_s + s.error());
+    }
     return {};
 }
 

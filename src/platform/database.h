@@ -30,6 +30,8 @@ public:
     QSqlDatabase connection() const;
 
     bool hasTable(const QString& table) const;
+    // The number of upgrade steps the file has been through (PRAGMA user_version); -1 unread.
+    int schemaVersion() const;
     QStringList columns(const QString& table) const;
 
     // Writes a new file holding the empty schema (the template a full clear starts from).
@@ -38,6 +40,7 @@ public:
 private:
     Status openWith(const QString& path, bool readOnly);
     Status upgrade();
+    Status runUpgradeSteps(const QSqlDatabase& db);
 
     QString m_connectionName;
     QString m_path;

@@ -133,3 +133,28 @@ QStringList tableNames()
 }
 
 } // namespace Schema
+
+namespace Schema {
+
+const QStringList& dayColumns()
+{
+    return kDays;
+}
+
+const QStringList& teacherDayColumns()
+{
+    return kTeacherDays;
+}
+
+const std::vector<QStringList>& upgradeSteps()
+{
+    static const std::vector<QStringList> steps{
+        // 1: the boards read and write one class's or one teacher's row of a period at a time.
+        {u"CREATE INDEX IF NOT EXISTS 班级课表_班级_节序 ON 班级课表 (班级, 节序)"_s,
+         u"CREATE INDEX IF NOT EXISTS 教师课表_教师_节序 ON 教师课表 (教师, 节序)"_s,
+         u"CREATE INDEX IF NOT EXISTS 任课表_班级名 ON 任课表 (班级名)"_s},
+    };
+    return steps;
+}
+
+} // namespace Schema

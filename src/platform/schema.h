@@ -20,6 +20,14 @@ struct TableDef {
 
 namespace Schema {
 const std::vector<TableDef>& tables();
+// The day columns of the timetables, day 1 first: 周一…周日 (courses, lesson texts) and
+// 师一…师日 (the teachers of 班级课表).
+const QStringList& dayColumns();
+const QStringList& teacherDayColumns();
+
+// Numbered upgrade steps: step N (from 1) brings a database of version N - 1 to version N.
+// A database records its version in PRAGMA user_version; steps are only ever appended.
+const std::vector<QStringList>& upgradeSteps();
 const TableDef* table(const QString& name);
 QStringList tableNames();
 }

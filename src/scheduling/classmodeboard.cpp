@@ -1,5 +1,6 @@
 #include "scheduling/classmodeboard.h"
 
+#include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "scheduling/classtable.h"
 #include "scheduling/planstorage.h"
@@ -25,13 +26,39 @@ Status ClassModeBoard::save(const QString& entry)
 {
     if (entry.isEmpty())
         return Status::failure(u"未选中班级！"_s);
-    return PlanStorage::saveClass(m_db, m_contents.plan, ClassBoard::classNameOf(entry));
+    return PlanStorage::saveClass(m_storage, m_contents.plan, ClassBoard::classNameOf(entry));
+}
+
+Status ClassModeBoard::saveLesson(const QString& className, int cell, const Lesson& after)
+{
+    return PlanStorage::saveLesson(m_storage, m_contents.plan, className, cell, after);
+}
+
+ClassModeBoard::ChangeEffect ClassModeBoard::applyChange(const DataChange& change)
+{
+    if (change.origin == this || change.tables.isEmpty())
+        return ChangeEffect::None;
+    static const QSet<QString> timetables{u"班级课表"_s, u"教师课表"_s};
+    if (!(change.tables - timetables).isEmpty())
+        return ChangeEffect::LoadNeeded;
+    SchoolPlan& plan = m_contents.plan;
+    bool ok = true;
+    if (change.touches(u"班级课表"_s)) {
+        if (change.classes.isEmpty())
+            ok = PlanStorage::readClassTimetables(m_db, plan).ok();
+        for (const QString& name : change.classes)
+            ok = PlanStorage::reloadClass(m_db, plan, name).ok() && ok;
+    }
+    if (change.touches(u"教师课表"_s))
+        ok = PlanStorage::reloadTeachers(m_db, plan, change.teachers).ok() && ok;
+    // A failed read could leave a busy teacher looking free: load afresh instead.
+    return ok ? ChangeEffect::TimetablesRead : ChangeEffect::LoadNeeded;
 }
 
 Result<QString> ClassModeBoard::clear(const QString& entry)
 {
     const QString name = ClassBoard::classNameOf(entry);
-    if (Status s = PlanStorage::clearClass(m_db, m_contents.plan, name); !s)
+    if (Status s = PlanStorage::clearClass(m_storage, m_contents.plan, name); !s)
         return Result<QString>::failure(s.error());
     return QString(name + u" 排课已清除。"_s);
 }

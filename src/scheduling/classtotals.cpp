@@ -1,5 +1,7 @@
 #include "scheduling/classtotals.h"
 
+#include "platform/schema.h"
+#include "timetable/timetablestorage.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 
@@ -29,11 +31,10 @@ std::optional<QString> classOfRow(const QString& row)
 
 Result<QHash<int, QString>> layer(const Database& db, const Week& week, const QString& className)
 {
-    const Result<RowSet> set =
-        selectRows(db.connection(), u"SELECT * FROM 班级课表 WHERE 班级 = ? ORDER BY rowid"_s, {className});
+    const Result<RowSet> set = TimetableStorage(db).classRows(className);
     if (!set)
-        return Result<QHash<int, QString>>::failure(u"读取班级课表失败："_s + set.error());
-    const QStringList dayFields{u"周一"_s, u"周二"_s, u"周三"_s, u"周四"_s, u"周五"_s, u"周六"_s, u"周日"_s};
+        return Result<QHash<int, QString>>::failure(set.error());
+    const QStringList& dayFields = Schema::dayColumns();
     QHash<int, QString> out;
     const int fPeriod = set->fieldIndex(u"节序"_s);
     for (const QVariantList& row : set->rows) {

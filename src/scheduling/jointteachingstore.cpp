@@ -1,22 +1,26 @@
 #include "scheduling/jointteachingstore.h"
 
 #include "core/helpers.h"
-#include "scheduling/teacherrows.h"
+#include "core/changenotifier.h"
+#include "platform/schema.h"
+#include "timetable/lessontext.h"
+#include "timetable/timetablestorage.h"
+
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 using Helpers::valueText;
 
 namespace {
 
-const QStringList kDayFields{u"周一"_s, u"周二"_s, u"周三"_s, u"周四"_s, u"周五"_s, u"周六"_s, u"周日"_s};
+const QStringList& kDayFields = Schema::dayColumns();
 
 // The class's saved lessons: period → day texts (trimmed, empty for null); first row per period.
 Result<QHash<int, QStringList>> classWeek(const Database& db, const Week& week, const QString& className)
 {
-    const Result<RowSet> set =
-        selectRows(db.connection(), u"SELECT * FROM 班级课表 WHERE 班级 = ? ORDER BY rowid"_s, {className});
+    const Result<RowSet> set = TimetableStorage(db).classRows(className);
     if (!set)
-        return Result<QHash<int, QStringList>>::failure(u"读取班级课表失败："_s + set.error());
+        return Result<QHash<int, QStringList>>::failure(set.error());
     QHash<int, QStringList> out;
     for (const QVariantList& row : set->rows) {
         const int p = valueText(row[set->fieldIndex(u"节序"_s)]).trimmed().toInt();
@@ -111,11 +115,11 @@ std::optional<QString> shortenedCondition(const QString& name, const QString& le
 
 namespace {
 
-Status removeOne(const QSqlDatabase& sql, const Row& row, TeacherRows& teachers, const Week& week)
+Status removeOne(const QSqlDatabase& sql, const Row& row, const TimetableStorage& timetables, const Week& week)
 {
     const JointTeaching& j = row.joint;
     const QString range = u"/"_s + j.assigned.trimmed() + u'/' + j.joint.trimmed() + u'/';
-    const QString lesson = SchoolPlan::entryText(j.className.trimmed(), j.course.trimmed());
+    const QString lesson = LessonText::teacherEntry(j.className.trimmed(), j.course.trimmed());
     const Result<RowSet> conds = selectRows(sql, u"SELECT rowid, 条件名 FROM 条件 WHERE 范围 = ?"_s, {range});
     if (!conds)
         return Status::failure(conds.error());
@@ -129,75 +133,50 @@ Status removeOne(const QSqlDatabase& sql, const Row& row, TeacherRows& teachers,
         if (!s)
             return s;
     }
-    const QString second = j.joint.trimmed();
-    for (int i = 0; i < teachers.rows().size(); ++i) {
-        if (teachers.rows()[i].teacher != second)
-            continue;
-        for (int d = 1; d <= week.days && d <= 7; ++d)
-            if (valueText(teachers.rows()[i].days[d - 1]).contains(lesson))
-                teachers.setDay(i, d, QString());
-    }
+    if (Status s = timetables.emptyTeacherCellsContaining(j.joint.trimmed(), lesson, week.days); !s)
+        return s;
     return execute(sql, u"DELETE FROM 联合任教 WHERE rowid = ?"_s, {row.rowId});
 }
 
 } // namespace
 
-Status remove(const Database& db, const Week& week, const QVector<qint64>& rowIds)
+Status remove(const Database& db, const Week& week, const QVector<qint64>& rowIds, ChangeNotifier* notifier)
 {
     const Result<QVector<Row>> all = rows(db);
     if (!all)
         return Status::failure(all.error());
-    Result<TeacherRows> teachers = TeacherRows::read(db.connection(), week);
-    if (!teachers)
-        return Status::failure(teachers.error());
+    const TimetableStorage timetables(db, notifier);
     Transaction tx(db.connection());
     if (!tx.started())
         return Status::failure(u"联合任教未能删除：无法开始写入数据库。"_s);
+    QSet<QString> teachers;
     for (const Row& r : *all) {
         if (!rowIds.contains(r.rowId))
             continue;
-        if (Status s = removeOne(db.connection(), r, teachers.value(), week); !s)
+        if (Status s = removeOne(db.connection(), r, timetables, week); !s)
             return Status::failure(u"联合任教未能删除："_s + s.error());
+        teachers.insert(r.joint.joint.trimmed());
     }
-    if (Status s = teachers->write(db.connection()); !s)
-        return Status::failure(u"联合任教未能删除："_s + s.error());
     if (!tx.commit())
         return Status::failure(u"联合任教未能删除：数据库未能提交。"_s);
+    if (notifier)
+        notifier->announce(DataChange{{u"联合任教"_s, u"条件"_s, u"教师课表"_s}, {}, teachers, nullptr});
     return {};
 }
 
 namespace {
 
-bool hasRows(const TeacherRows& teachers, const QString& teacher)
-{
-    for (const TeacherRows::Row& r : teachers.rows())
-        if (r.teacher == teacher)
-            return true;
-    return false;
-}
-
-int existingRow(const TeacherRows& teachers, const QString& teacher, int period)
-{
-    for (int i = 0; i < teachers.rows().size(); ++i)
-        if (teachers.rows()[i].teacher == teacher && teachers.rows()[i].period == period)
-            return i;
-    return -1;
-}
-
 const QString kDayChars = u"一二三四五六日"_s;
 
 } // namespace
 
-Result<QStringList> copyIntoTeacherTimetables(const Database& db, const Week& week)
+Result<QStringList> copyIntoTeacherTimetables(const Database& db, const Week& week, ChangeNotifier* notifier)
 {
     using Out = Result<QStringList>;
     const Result<QVector<Row>> joints = rows(db);
     if (!joints)
         return Out::failure(joints.error());
-    Result<TeacherRows> teachers = TeacherRows::read(db.connection(), week);
-    if (!teachers)
-        return Out::failure(teachers.error());
-    QStringList clashes;
+    QVector<TimetableStorage::CellCopy> copies;
     for (const Row& r : *joints) {
         const QString cls = r.joint.className.trimmed();
         const QString teacher = r.joint.joint.trimmed();
@@ -205,36 +184,23 @@ Result<QStringList> copyIntoTeacherTimetables(const Database& db, const Week& we
         const Result<QHash<int, QStringList>> lessons = classWeek(db, week, cls);
         if (!lessons)
             return Out::failure(lessons.error());
-        if (lessons->isEmpty() || teacher.isEmpty())
+        if (teacher.isEmpty())
             continue;
-        if (!hasRows(*teachers, teacher))
-            for (int p = 1; p <= week.periods; ++p)
-                teachers.value().rowFor(teacher, p);
-        const QString entry = SchoolPlan::entryText(cls, course);
         for (int p = 1; p <= week.periods; ++p) {
-            const int row = existingRow(*teachers, teacher, p);
-            if (row < 0 || !lessons->contains(p))
-                continue;
-            const QStringList& days = (*lessons)[p];
-            for (int d = 1; d <= days.size(); ++d) {
-                if (days[d - 1] != course)
-                    continue;
-                const QString held = valueText(teachers->rows()[row].days[d - 1]).trimmed();
-                if (held.isEmpty())
-                    teachers.value().setDay(row, d, entry);
-                else if (held != entry)
-                    clashes << teacher + u" 周"_s + kDayChars[d - 1] + u"第 "_s + QString::number(p) + u"节已有 "_s + held
-                            + u"，未抄录 "_s + entry;
-            }
+            const QStringList days = lessons->value(p);
+            for (int d = 1; d <= days.size(); ++d)
+                if (days[d - 1] == course)
+                    copies << TimetableStorage::CellCopy{teacher, Slot{d, p}, LessonText::teacherEntry(cls, course), {}};
         }
     }
-    Transaction tx(db.connection());
-    if (!tx.started())
-        return Out::failure(u"联合任教教师课表未能保存：无法开始写入数据库。"_s);
-    if (Status s = teachers->write(db.connection()); !s)
-        return Out::failure(u"联合任教教师课表未能保存："_s + s.error());
-    if (!tx.commit())
-        return Out::failure(u"联合任教教师课表未能保存：数据库未能提交。"_s);
+    const Result<QVector<TimetableStorage::CellCopy>> refused =
+        TimetableStorage(db, notifier).copyIntoEmptyTeacherCells(week, copies);
+    if (!refused)
+        return Out::failure(u"联合任教教师课表未能保存："_s + refused.error());
+    QStringList clashes;
+    for (const TimetableStorage::CellCopy& c : *refused)
+        clashes << c.teacher + u" 周"_s + kDayChars[c.slot.day - 1] + u"第 "_s + QString::number(c.slot.period)
+                       + u"节已有 "_s + c.held + u"，未抄录 "_s + c.text;
     return clashes;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+class ChangeNotifier;
+
 #include "platform/database.h"
 #include "scheduling/schoolplan.h"
 
@@ -34,7 +36,7 @@ Status add(const Database& db, const Choice& choice);
 inline QString deleteTitle() { return QStringLiteral("输入编辑"); }
 QString deleteQuestion(int count);
 // Deletes the rows with their conditions and joint cells, all in one transaction.
-Status remove(const Database& db, const Week& week, const QVector<qint64>& rowIds);
+Status remove(const Database& db, const Week& week, const QVector<qint64>& rowIds, ChangeNotifier* notifier = nullptr);
 
 // The shortened name of a joint-teaching condition without the lesson; nullopt when the row
 // is to be deleted (no second piece left between the slashes).
@@ -47,6 +49,6 @@ inline QString copyQuestion()
 // Writes every joint lesson of the saved class timetables into the joint teacher's rows of
 // 教师课表. A cell of that teacher holding another lesson is never overwritten: it is listed
 // among the returned clashes instead.
-Result<QStringList> copyIntoTeacherTimetables(const Database& db, const Week& week);
+Result<QStringList> copyIntoTeacherTimetables(const Database& db, const Week& week, ChangeNotifier* notifier = nullptr);
 
 } // namespace JointTeachingStore

@@ -52,9 +52,12 @@ Result<PlacementChange> PlacementSession::rightClick(int slot)
         CourseLabel changed = m_labels[label - 1];
         change = Placement::toggle(after, changed, m_painting, slot, m_selectedPainted);
         if (change != PlacementChange::None) {
-            plan.classTimetables.insert(m_className, after);
-            if (Status s = m_board.save(m_entry); !s) {
-                plan.classTimetables.insert(m_className, before);
+            // One placement changes one cell; only that cell and its teachers' cells are saved.
+            Status s;
+            for (int i = 0; s && i < after.cells.size(); ++i)
+                if (!(after.cells[i] == before.cells[i]))
+                    s = m_board.saveLesson(m_className, i, after.cells[i]);
+            if (!s) {
                 change = PlacementChange::None;
                 failure = s.error();
             } else {

@@ -1,7 +1,8 @@
 #include "scheduling/planstorage.h"
 
 #include "core/helpers.h"
-#include "scheduling/teacherrows.h"
+#include "timetable/lessontext.h"
+#include "timetable/timetablestorage.h"
 
 #include <QSet>
 #include <cmath>
@@ -11,8 +12,6 @@ using Helpers::valueText;
 
 namespace {
 
-const QStringList kDays = {u"周一"_s, u"周二"_s, u"周三"_s, u"周四"_s, u"周五"_s, u"周六"_s, u"周日"_s};
-const QStringList kTeacherDays = {u"师一"_s, u"师二"_s, u"师三"_s, u"师四"_s, u"师五"_s, u"师六"_s, u"师日"_s};
 
 Result<RowSet> readTable(const Database& db, const QString& table)
 {
@@ -27,59 +26,6 @@ QString field(const RowSet& set, const QVariantList& row, const QString& name)
 {
     const int f = set.fieldIndex(name);
     return f < 0 ? QString() : valueText(row[f]);
-}
-
-// The period a stored 节序 names, 0 when it is no whole number from 1 up.
-int periodOf(const QVariant& value)
-{
-    const double p = std::nearbyint(Helpers::leadingNumber(valueText(value)));
-    return p >= 1 && p <= 1000 ? static_cast<int>(p) : 0;
-}
-
-// Lays one stored 班级课表 row onto the class's week; rows of other periods have no cell.
-void layRow(const RowSet& set, const QVariantList& row, const Week& week, ClassTimetable& into)
-{
-    const int p = periodOf(row[set.fieldIndex(u"节序"_s)]);
-    if (p < 1 || p > week.periods)
-        return;
-    for (int d = 1; d <= week.days && d <= 7; ++d) {
-        const int fc = set.fieldIndex(kDays[d - 1]);
-        const int ft = set.fieldIndex(kTeacherDays[d - 1]);
-        Lesson lesson;
-        if (fc >= 0 && !row[fc].isNull()) {
-            lesson.course = valueText(row[fc]).trimmed();
-            lesson.teacher = ft < 0 ? QString() : valueText(row[ft]).trimmed();
-        }
-        into.cells[week.index(d, p)] = lesson;
-    }
-}
-
-Status deleteClassRows(const Database& db, const QString& className)
-{
-    return execute(db.connection(), u"DELETE FROM 班级课表 WHERE 班级 = ?"_s, {className});
-}
-
-Status insertClassRows(const Database& db, const Week& week, const QString& className, const ClassTimetable& t)
-{
-    const QString sql = u"INSERT INTO 班级课表 (班级, 节序, "_s + kDays.join(u", "_s) + u", "_s
-                        + kTeacherDays.join(u", "_s) + u") VALUES (?, ?"_s + QString(u", ?"_s).repeated(14) + u')';
-    for (int p = 1; p <= week.periods; ++p) {
-        QVariantList courses;
-        QVariantList teachers;
-        for (int d = 1; d <= 7; ++d) {
-            if (d > week.days) {
-                courses << QVariant();
-                teachers << QVariant();
-                continue;
-            }
-            const Lesson& l = t.cells[week.index(d, p)];
-            courses << (l.isFree() ? QString(u""_s) : l.course);
-            teachers << (l.isFree() ? QString(u""_s) : l.teacher);
-        }
-        if (Status s = execute(db.connection(), sql, QVariantList{className, p} + courses + teachers); !s)
-            return s;
-    }
-    return {};
 }
 
 // The teachers a save of the class visits: those of its courses with weekly periods and those
@@ -97,18 +43,30 @@ QSet<QString> teachersOf(const SchoolPlan& plan, const QString& className, const
     return teachers;
 }
 
-// The rows read hold every row of the teachers they name, so those teachers' weeks are
-// rebuilt whole; every other teacher keeps the week the plan already had.
-void mergeTimetables(SchoolPlan& plan, const TeacherRows& rows)
+// A joint teacher's copy of the class's lesson stays while the class still holds that course in
+// the slot: a save of the class must not wipe what the joint-teaching copy wrote.
+TimetableStorage::KeepEntry jointEntries(const SchoolPlan& plan, const QString& className, const ClassTimetable& t)
 {
-    const QHash<QString, TeacherTimetable> touched = rows.timetables();
-    for (auto it = touched.cbegin(); it != touched.cend(); ++it)
-        plan.teacherTimetables.insert(it.key(), it.value());
+    QHash<QString, QSet<QString>> coursesByTeacher;
+    for (const JointTeaching& j : plan.jointTeaching)
+        if (j.className.trimmed() == className && !j.joint.trimmed().isEmpty())
+            coursesByTeacher[j.joint.trimmed()].insert(j.course.trimmed());
+    if (coursesByTeacher.isEmpty())
+        return {};
+    const Week week = plan.week;
+    return [coursesByTeacher, t, week, className](const QString& teacher, Slot slot, const QString& text) {
+        const auto it = coursesByTeacher.constFind(teacher.trimmed());
+        if (it == coursesByTeacher.cend() || !week.contains(slot))
+            return false;
+        const QString course = t.cells[week.index(slot)].course;
+        return it->contains(course) && text.trimmed() == LessonText::teacherEntry(className, course);
+    };
 }
 
-Status failed(const QString& what, const Status& s)
+void mergeTimetables(SchoolPlan& plan, const QHash<QString, TeacherTimetable>& touched)
 {
-    return Status::failure(what + s.error());
+    for (auto it = touched.cbegin(); it != touched.cend(); ++it)
+        plan.teacherTimetables.insert(it.key(), it.value());
 }
 
 } // namespace
@@ -129,7 +87,7 @@ Status readDivision(const Database& db, SchoolPlan& plan, RowSet* raw)
         if (c.listed)
             c.name = valueText(row[1]).trimmed() + valueText(row[2]).trimmed();
         for (qsizetype f = 3; f + 1 < set->fields.size(); f += 2)
-            c.courses << DivisionCourse{set->fields[f], valueText(row[f]), row[f + 1]};
+            c.courses << DivisionCourse{set->fields[f], valueText(row[f]).trimmed(), row[f + 1]};
         plan.classes << c;
     }
     return {};
@@ -151,26 +109,19 @@ Status readAssignments(const Database& db, SchoolPlan& plan)
 
 Status readClassTimetables(const Database& db, SchoolPlan& plan)
 {
-    const Result<RowSet> set = readTable(db, u"班级课表"_s);
-    if (!set)
-        return Status::failure(set.error());
-    plan.classTimetables.clear();
-    const int fClass = set->fieldIndex(u"班级"_s);
-    for (const QVariantList& row : set->rows) {
-        ClassTimetable& t = plan.classTimetables[valueText(row[fClass])];
-        if (t.cells.isEmpty())
-            t = plan.emptyClassTimetable();
-        layRow(*set, row, plan.week, t);
-    }
+    Result<QHash<QString, ClassTimetable>> read = TimetableStorage(db).readClasses(plan.week);
+    if (!read)
+        return Status::failure(read.error());
+    plan.classTimetables = read.value();
     return {};
 }
 
 Status readTeacherTimetables(const Database& db, const Week& week, QHash<QString, TeacherTimetable>& into)
 {
-    Result<TeacherRows> rows = TeacherRows::read(db.connection(), week);
-    if (!rows)
-        return Status::failure(rows.error());
-    into = rows->timetables();
+    Result<QHash<QString, TeacherTimetable>> read = TimetableStorage(db).readTeachers(week);
+    if (!read)
+        return Status::failure(read.error());
+    into = read.value();
     return {};
 }
 
@@ -221,84 +172,79 @@ Status readJointTeaching(const Database& db, SchoolPlan& plan)
 
 Status reloadClass(const Database& db, SchoolPlan& plan, const QString& className)
 {
-    const Result<RowSet> set = selectRows(db.connection(),
-                                          u"SELECT * FROM 班级课表 WHERE 班级 = ? ORDER BY rowid"_s, {className});
-    if (!set)
-        return Status::failure(u"读取班级课表失败："_s + set.error());
-    ClassTimetable t = plan.emptyClassTimetable();
-    for (const QVariantList& row : set->rows)
-        layRow(*set, row, plan.week, t);
+    const Result<ClassTimetable> t = TimetableStorage(db).readClass(plan.week, className);
+    if (!t)
+        return Status::failure(t.error());
+    plan.classTimetables.insert(className, *t);
+    return {};
+}
+
+Status reloadTeachers(const Database& db, SchoolPlan& plan, const QSet<QString>& teachers)
+{
+    Result<QHash<QString, TeacherTimetable>> read = teachers.isEmpty()
+        ? TimetableStorage(db).readTeachers(plan.week)
+        : TimetableStorage(db).readTeachers(plan.week, teachers);
+    if (!read)
+        return Status::failure(read.error());
+    if (teachers.isEmpty())
+        plan.teacherTimetables = read.value();
+    for (const QString& t : teachers)
+        plan.teacherTimetables.insert(t, read->value(t, plan.emptyTeacherTimetable()));
+    return {};
+}
+
+Status saveLesson(const TimetableStorage& storage, SchoolPlan& plan, const QString& className, int cell,
+                  const Lesson& after)
+{
+    ClassTimetable t = plan.classTimetable(className);
+    if (cell < 0 || cell >= t.cells.size())
+        return Status::failure(u"保存失败：节次超出本周范围。"_s);
+    const Lesson before = t.cells[cell];
+    if (Status s = storage.writeLesson(plan.week, className, cell, before, after); !s)
+        return s;
+    // The plan follows exactly what the storage wrote.
+    if (!before.isFree() && !before.teacher.isEmpty()) {
+        auto it = plan.teacherTimetables.find(before.teacher);
+        if (it != plan.teacherTimetables.end() && cell < it->cells.size()
+            && LessonText::isEntryOf(it->cells[cell].trimmed(), className))
+            it->cells[cell].clear();
+    }
+    if (!after.isFree() && !after.teacher.isEmpty()) {
+        TeacherTimetable& tt = plan.teacherTimetables[after.teacher];
+        if (tt.cells.size() != plan.week.slotCount())
+            tt = plan.emptyTeacherTimetable();
+        tt.cells[cell] = LessonText::teacherEntry(className, after.course);
+    }
+    t.cells[cell] = after;
     plan.classTimetables.insert(className, t);
     return {};
 }
 
-Status saveClass(const Database& db, SchoolPlan& plan, const QString& className)
+Status saveClass(const TimetableStorage& storage, SchoolPlan& plan, const QString& className)
 {
     const ClassTimetable t = plan.classTimetable(className);
-    Transaction tx(db.connection());
-    if (!tx.started())
-        return Status::failure(u"保存失败：无法开始写入数据库。"_s);
-    const QSet<QString> teachers = teachersOf(plan, className, t);
-    Result<TeacherRows> read = TeacherRows::readFor(db.connection(), plan.week, teachers.values(), className);
-    if (!read)
-        return Status::failure(u"保存失败："_s + read.error());
-    TeacherRows* rows = &read.value();
-
-    QSet<int> written;
-    for (const QString& teacher : teachers)
-        for (int p = 1; p <= plan.week.periods; ++p) {
-            const int r = rows->rowFor(teacher, p);
-            written.insert(r);
-            for (int d = 1; d <= plan.week.days; ++d) {
-                const Lesson& l = t.cells[plan.week.index(d, p)];
-                const bool mine = !l.isFree() && l.teacher == teacher;
-                const QString cell = valueText(rows->rows()[r].days[d - 1]);
-                if (mine)
-                    rows->setDay(r, d, SchoolPlan::entryText(className, l.course));
-                else if (SchoolPlan::isEntryOf(cell, className))
-                    rows->setDay(r, d, QString());
-            }
-        }
-    rows->clearEntriesOf(className, written);
-
-    if (Status s = deleteClassRows(db, className); !s)
-        return failed(u"保存失败："_s, s);
-    if (Status s = insertClassRows(db, plan.week, className, t); !s)
-        return failed(u"保存失败："_s, s);
-    if (Status s = rows->write(db.connection()); !s)
-        return failed(u"保存失败："_s, s);
-    if (!tx.commit())
-        return Status::failure(u"保存失败：数据库未能提交。"_s);
+    const Result<QHash<QString, TeacherTimetable>> written =
+        storage.writeClass(plan.week, className, t, teachersOf(plan, className, t), jointEntries(plan, className, t));
+    if (!written)
+        return Status::failure(written.error());
     plan.classTimetables.insert(className, t);
-    mergeTimetables(plan, *rows);
+    mergeTimetables(plan, *written);
     return {};
 }
 
-Status clearClass(const Database& db, SchoolPlan& plan, const QString& className)
+Status clearClass(const TimetableStorage& storage, SchoolPlan& plan, const QString& className)
 {
-    Transaction tx(db.connection());
-    if (!tx.started())
-        return Status::failure(u"清除失败：无法开始写入数据库。"_s);
-    Result<TeacherRows> read = TeacherRows::readFor(db.connection(), plan.week, {}, className);
-    if (!read)
-        return Status::failure(u"清除失败："_s + read.error());
-    TeacherRows* rows = &read.value();
-    rows->clearEntriesOf(className);
-    if (Status s = deleteClassRows(db, className); !s)
-        return failed(u"清除失败："_s, s);
-    if (Status s = rows->write(db.connection()); !s)
-        return failed(u"清除失败："_s, s);
-    if (!tx.commit())
-        return Status::failure(u"清除失败：数据库未能提交。"_s);
+    const Result<QHash<QString, TeacherTimetable>> written = storage.clearClass(plan.week, className);
+    if (!written)
+        return Status::failure(written.error());
     plan.classTimetables.remove(className);
-    mergeTimetables(plan, *rows);
+    mergeTimetables(plan, *written);
     return {};
 }
 
 Result<RowSet> classTimetableRows(const Database& db)
 {
-    return selectRows(db.connection(), u"SELECT 班级, 节序, "_s + kDays.join(u", "_s) + u", "_s
-                                           + kTeacherDays.join(u", "_s) + u" FROM 班级课表 ORDER BY rowid"_s);
+    return TimetableStorage(db).classRows();
 }
 
 } // namespace PlanStorage

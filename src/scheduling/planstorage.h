@@ -3,8 +3,12 @@
 #include "platform/database.h"
 #include "platform/result.h"
 #include "scheduling/schoolplan.h"
+#include "timetable/timetablestorage.h"
 
-// Reads the plan's tables into a SchoolPlan and writes back what one operation changed.
+#include <QSet>
+
+// Reads the plan's tables into a SchoolPlan and writes back what one operation changed, the
+// timetables through TimetableStorage.
 // Every write runs in one transaction and updates the plan only after it committed, so the
 // plan and the database never disagree after a failure.
 namespace PlanStorage {
@@ -22,15 +26,30 @@ Status readJointTeaching(const Database& db, SchoolPlan& plan);
 
 // Re-reads one class's saved week, so a selection shows what other windows saved.
 Status reloadClass(const Database& db, SchoolPlan& plan, const QString& className);
+// Re-reads the named teachers' weeks (every teacher's when none is named).
+Status reloadTeachers(const Database& db, SchoolPlan& plan, const QSet<QString>& teachers);
 
-// Writes the class's week from the plan into 班级课表 (one row per period) and brings every
-// teacher's rows of 教师课表 in line: the teachers of the class's courses and lessons get rows
-// for every period holding exactly this class's lessons; entries of this class left anywhere
-// else are emptied. Entries of other classes are never touched.
-Status saveClass(const Database& db, SchoolPlan& plan, const QString& className);
+// Writes one cell of the class (the placement of one lesson or its removal) and the cells of
+// the teachers involved. A lesson of another class in the new teacher's cell refuses it.
+Status saveLesson(const TimetableStorage& storage, SchoolPlan& plan, const QString& className, int cell,
+                  const Lesson& after);
+
+// Writes the class's whole week from the plan (one row per period) and brings every teacher's
+// rows in line (TimetableStorage::writeClass); joint teachers' copies of its lessons are kept.
+Status saveClass(const TimetableStorage& storage, SchoolPlan& plan, const QString& className);
 
 // Removes the class's rows of 班级课表 and empties its entries in every teacher's row.
-Status clearClass(const Database& db, SchoolPlan& plan, const QString& className);
+Status clearClass(const TimetableStorage& storage, SchoolPlan& plan, const QString& className);
+
+// The same on a database whose writes nobody needs to hear of (tools, tests).
+inline Status saveClass(const Database& db, SchoolPlan& plan, const QString& className)
+{
+    return saveClass(TimetableStorage(db), plan, className);
+}
+inline Status clearClass(const Database& db, SchoolPlan& plan, const QString& className)
+{
+    return clearClass(TimetableStorage(db), plan, className);
+}
 
 // Every row of 班级课表 in stored order, for the timetable table.
 Result<RowSet> classTimetableRows(const Database& db);

@@ -27,13 +27,3 @@ TeacherTimetable SchoolPlan::emptyTeacherTimetable() const
 {
     return TeacherTimetable{QVector<QString>(week.slotCount())};
 }
-
-QString SchoolPlan::entryText(const QString& className, const QString& course)
-{
-    return className + u'.' + course;
-}
-
-bool SchoolPlan::isEntryOf(const QString& cell, const QString& className)
-{
-    return cell.startsWith(className + u'.');
-}

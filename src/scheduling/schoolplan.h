@@ -6,38 +6,8 @@
 #include <QVariant>
 #include <QVector>
 
-// The shape of the school week. Slots are numbered from 0 here: day d and period p (both
-// counted from 1) sit at index (d - 1) + days * (p - 1), the order the boards number their cells.
-struct Week {
-    int days = 0;
-    int periods = 0;
-    int morning = 0;
-
-    int slotCount() const { return days > 0 && periods > 0 ? days * periods : 0; }
-    int index(int day, int period) const { return (day - 1) + days * (period - 1); }
-    int dayOf(int index) const { return index % days + 1; }
-    int periodOf(int index) const { return index / days + 1; }
-    bool isAfternoon(int period) const { return period > morning; }
-};
-
-// One lesson of a class timetable cell: the course and its teacher, both trimmed; empty course = free.
-struct Lesson {
-    QString course;
-    QString teacher;
-    bool isFree() const { return course.isEmpty(); }
-    bool operator==(const Lesson&) const = default;
-};
-
-// A class's week, one cell per slot.
-struct ClassTimetable {
-    QVector<Lesson> cells;
-};
-
-// A teacher's week as stored in 教师课表: each cell holds "班级.课程" or anything else the
-// user typed; a non-empty cell means the teacher is busy.
-struct TeacherTimetable {
-    QVector<QString> cells;
-};
+#include "timetable/timetables.h"
+#include "timetable/week.h"
 
 // One course of a class in the division of labour: a teacher column and its hours column.
 struct DivisionCourse {
@@ -110,9 +80,4 @@ public:
     ClassTimetable classTimetable(const QString& name) const;
     ClassTimetable emptyClassTimetable() const;
     TeacherTimetable emptyTeacherTimetable() const;
-
-    // The text a teacher's cell holds for a lesson of a class.
-    static QString entryText(const QString& className, const QString& course);
-    // Whether a teacher's cell belongs to that class ("高一1." never matches "高一10.语文").
-    static bool isEntryOf(const QString& cell, const QString& className);
 };

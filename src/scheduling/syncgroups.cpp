@@ -1,5 +1,7 @@
 #include "scheduling/syncgroups.h"
 
+#include "platform/schema.h"
+#include "timetable/timetablestorage.h"
 #include "core/helpers.h"
 #include "scheduling/classboard.h"
 #include "scheduling/pairstable.h"
@@ -138,10 +140,10 @@ Result<QStringList> check(const Database& db, const Week& week)
     const Result<QVector<PairsTable::Row>> table = PairsTable::rows(db, u"走班互斥"_s);
     if (!table)
         return Result<QStringList>::failure(table.error());
-    const Result<RowSet> set = selectRows(db.connection(), u"SELECT * FROM 班级课表 ORDER BY rowid"_s);
+    const Result<RowSet> set = TimetableStorage(db).classRows();
     if (!set)
-        return Result<QStringList>::failure(u"读取班级课表失败："_s + set.error());
-    const QStringList dayFields{u"周一"_s, u"周二"_s, u"周三"_s, u"周四"_s, u"周五"_s, u"周六"_s, u"周日"_s};
+        return Result<QStringList>::failure(set.error());
+    const QStringList& dayFields = Schema::dayColumns();
     const int fClass = set->fieldIndex(u"班级"_s);
     QHash<QString, QVector<QVector<QVariant>>> classRows;
     for (const QVariantList& row : set->rows) {

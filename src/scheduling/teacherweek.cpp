@@ -1,5 +1,8 @@
 #include "scheduling/teacherweek.h"
 
+#include "platform/schema.h"
+#include "timetable/lessontext.h"
+#include "timetable/timetablestorage.h"
 #include "core/helpers.h"
 #include "scheduling/classboard.h"
 
@@ -7,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList kDayFields{u"周一"_s, u"周二"_s, u"周三"_s, u"周四"_s, u"周五"_s, u"周六"_s, u"周日"_s};
+const QStringList& kDayFields = Schema::dayColumns();
 
 int periodOf(const QVariant& value)
 {
@@ -43,7 +46,7 @@ TeacherWeekView compose(const Week& week, const QVector<Assignment>& assignments
     for (const Assignment& a : assignments) {
         if (a.teacher != teacher)
             continue;
-        const QString key = SchoolPlan::entryText(a.className.trimmed(), a.course.trimmed());
+        const QString key = LessonText::teacherEntry(a.className.trimmed(), a.course.trimmed());
         view.setLines << key + u':' + ClassBoard::numberText(a.periods) + u" 节"_s;
         keys << key;
         placed << 0;
@@ -83,10 +86,9 @@ TeacherWeekView compose(const Week& week, const QVector<Assignment>& assignments
 
 Result<TeacherWeekView> show(const Database& db, const SchoolPlan& plan, const QString& teacher)
 {
-    const Result<RowSet> rows =
-        selectRows(db.connection(), u"SELECT * FROM 教师课表 WHERE 教师 = ? ORDER BY rowid"_s, {teacher});
+    const Result<RowSet> rows = TimetableStorage(db).teacherRows(teacher);
     if (!rows)
-        return Result<TeacherWeekView>::failure(u"读取教师课表失败："_s + rows.error());
+        return Result<TeacherWeekView>::failure(rows.error());
     return compose(plan.week, plan.assignments, teacher, *rows);
 }
 

@@ -47,7 +47,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest()
         : settings(t.folder() + u"settings.ini"_s)
-        , window(AppContext{t.db, state, dialogs, settings, opener})
+        , window(AppContext{t.db, state, dialogs, settings, opener, t.notifier})
     {
         state.startUp(t.folder());
         window.setQuitHandler([this] { ++quitCalls; });

@@ -20,7 +20,7 @@ class BasicDataTest : public ::testing::Test {
 protected:
     BasicDataTest()
         : settings(t.folder() + u"settings.ini"_s)
-        , data(AppContext{t.db, state, dialogs, settings, opener})
+        , data(AppContext{t.db, state, dialogs, settings, opener, t.notifier})
     {
         state.startUp(t.folder());
         data.load();

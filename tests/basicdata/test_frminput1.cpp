@@ -30,7 +30,7 @@ protected:
     FrmInput1Test() : settings(t.folder() + u"settings.ini"_s) { state.startUp(t.folder()); }
     std::unique_ptr<FrmInput1> open()
     {
-        auto w = std::make_unique<FrmInput1>(AppContext{t.db, state, dialogs, settings, opener});
+        auto w = std::make_unique<FrmInput1>(AppContext{t.db, state, dialogs, settings, opener, t.notifier});
         w->show();
         w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(FrmInput1Test, OpenedFromTheMenuSavedAndFoundAgainAfterARestart)
 {
-    MFrmMain main(AppContext{t.db, state, dialogs, settings, opener});
+    MFrmMain main(AppContext{t.db, state, dialogs, settings, opener, t.notifier});
     registerWindows(main);
     main.show();
     main.activateWindow();
@@ -101,7 +101,7 @@ TEST_F(FrmInput1Test, OpenedFromTheMenuSavedAndFoundAgainAfterARestart)
     t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES ('高一', '1')"_s);
     SharedState restarted;
     restarted.startUp(t.folder());
-    MFrmMain again(AppContext{t.db, restarted, dialogs, settings, opener});
+    MFrmMain again(AppContext{t.db, restarted, dialogs, settings, opener, t.notifier});
     registerWindows(again);
     again.loadState();
     EXPECT_EQ(restarted.DaysPerWeek, 5);

@@ -9,7 +9,7 @@ namespace {
 
 class ConditionCheckTest : public ConditionPlan {
 protected:
-    TimetablePlan plan() const { return TimetablePlan::load(t.sql()).value(); }
+    TimetablePlan plan() const { return TimetablePlan::load(t.db).value(); }
     const QStringList classes{u"高一1"_s, u"高一2"_s, u"高一3"_s};
     const QStringList teachers{u"张三"_s, u"李四"_s, u"王五"_s};
 };

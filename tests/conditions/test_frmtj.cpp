@@ -27,7 +27,7 @@ protected:
     FrmTjTest() : settings(t.folder() + u"settings.ini"_s) { state.ColorBlocked = 0xFF; }
     FrmTj& open()
     {
-        window = std::make_unique<FrmTj>(AppContext{t.db, state, dialogs, settings, opener});
+        window = std::make_unique<FrmTj>(AppContext{t.db, state, dialogs, settings, opener, t.notifier});
         return *window;
     }
     template <typename W> W* find(const QString& name) { return window->findChild<W*>(name); }

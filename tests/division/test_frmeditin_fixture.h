@@ -21,7 +21,7 @@ protected:
     FrmEditInTest()
     {
         t.exec(QStringLiteral("INSERT INTO 年级表 (年级名) VALUES ('高一'), ('高二 ')"));
-        window = new FrmEditIn(AppContext{t.db, state, dialogs, settings, opener});
+        window = new FrmEditIn(AppContext{t.db, state, dialogs, settings, opener, t.notifier});
         window->resize(1200, 700);
         window->show();
     }

@@ -26,7 +26,7 @@ TEST(FrmDB, AddsDeletesPairsAndBuildsOneGroupOfOverlappingRows)
     plan.assignments = {{u"甲"_s, u"高一1"_s, u"物理"_s, 4, {}}};
     f.t.exec(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2) VALUES ('高一1', '物理', '高一2', '物理'), "
              u"('高一3', '化学', '高一4', '化学'), ('高一2', '物理', '高一3', '化学')"_s);
-    FrmDB frame(AppContext{f.t.db, f.state, dialogs, settings, opener}, plan);
+    FrmDB frame(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier}, plan);
     frame.setPickers({u"高一1"_s, u"高一2"_s}, {u"语文"_s, u"数学"_s});
     frame.toggle();
     EXPECT_FALSE(frame.isHidden());

@@ -1,4 +1,5 @@
 #include "platform/settings.h"
+#include "conditions/ui/frmtj.h"
 #include "scheduling/ui/frmlhrj.h"
 
 #include "boardfixture.h"
@@ -23,7 +24,7 @@ TEST(FrmLHRJ, ShowsTheAssignedTeacherAddsAfterYesAndRefusesDeletingNothing)
     RecordingOpener opener;
     f.state.TeacherNames = {QString(), u"张三"_s, u"李四"_s, u" "_s};
     f.t.exec(u"INSERT INTO 任课表 (教师, 班级名, 课程, 节数) VALUES ('张三', '高一1', '语文', 4)"_s);
-    FrmLHRJ window(AppContext{f.t.db, f.state, dialogs, settings, opener}, Week{5, 4, 2});
+    FrmLHRJ window(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier}, Week{5, 4, 2});
     auto combo = [&](const QString& name) { return window.findChild<QComboBox*>(name); };
     EXPECT_EQ(combo(u"Combo3"_s)->count(), 2);   // blank names are skipped
     combo(u"Combo1"_s)->setCurrentText(u"高一1"_s);
@@ -59,9 +60,9 @@ TEST(FrmLHRJ, DeletingClosesAnOpenConditionsEditor)
     RecordingOpener opener;
     f.t.exec(u"INSERT INTO 联合任教 (班级名, 课程名, 已任, 联合任教) VALUES ('高一1', '语文', '张三', '李四')"_s);
     QWidget host;   // stands for the main window holding the board and the conditions editor
-    QPointer<QWidget> editor = new QWidget(&host);
-    editor->setObjectName(u"FrmTj"_s);
-    auto* window = new FrmLHRJ(AppContext{f.t.db, f.state, dialogs, settings, opener}, Week{5, 4, 2}, &host);
+    const AppContext ctx{f.t.db, f.state, dialogs, settings, opener, f.t.notifier};
+    QPointer<QWidget> editor = new FrmTj(ctx, &host);
+    auto* window = new FrmLHRJ(ctx, Week{5, 4, 2}, &host);
     window->findChild<QTableWidget*>(u"DataGrid2"_s)->selectRow(0);
     dialogs.answerYes();
     window->Command2_Click();

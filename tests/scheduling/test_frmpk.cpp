@@ -27,7 +27,7 @@ protected:
         StateLoader::setBoardColours(f.state);
         f.t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 周三, 师一, 师三) VALUES "
                  u"('高一1', '1', '英语', '语文', '王五', '张三'), ('高一10', '1', '数学', '', '李四', '')"_s);
-        window = std::make_unique<FrmPK>(AppContext{f.t.db, f.state, dialogs, settings, opener});
+        window = std::make_unique<FrmPK>(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier});
         window->resize(1400, 800);
         window->show();
     }

@@ -22,7 +22,7 @@ protected:
     PlacementBoardTest() : settings(f.t.folder() + u"settings.ini"_s)
     {
         StateLoader::setBoardColours(f.state);
-        window = std::make_unique<FrmPK>(AppContext{f.t.db, f.state, dialogs, settings, opener});
+        window = std::make_unique<FrmPK>(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier});
         window->show();
         auto* list = window->findChild<QListWidget*>(u"LstBJ"_s);
         list->setCurrentRow(0);

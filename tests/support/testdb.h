@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/changenotifier.h"
 #include "platform/database.h"
 
 #include <QTemporaryDir>
@@ -35,4 +36,6 @@ public:
 
     QTemporaryDir dir;
     Database db;
+    // The plan's notifier, as the main program makes one beside its database.
+    ChangeNotifier notifier;
 };

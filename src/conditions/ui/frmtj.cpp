@@ -1,5 +1,6 @@
 #include "conditions/ui/frmtj.h"
 
+#include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "conditions/conditionaids.h"
 #include "conditions/ui/slotgridwidget.h"
@@ -36,11 +37,17 @@ W* named(W* w, const QString& name)
 FrmTj::FrmTj(AppContext ctx, QWidget* parent)
     : QWidget(parent)
     , m_ctx(ctx)
-    , m_editor(ctx.db, ctx.state)
+    , m_editor(ctx.db, ctx.state, &ctx.notifier)
 {
     setObjectName(u"FrmTj"_s);
     setWindowTitle(u"排课条件"_s);
     const Status loaded = m_editor.open();
+    // Rows of 条件 written elsewhere (a deleted joint teaching shortens them) make the rows shown
+    // here stale; saving them would write the old rows back, so the editor closes without asking.
+    connect(&ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
+        if (change.touches(u"条件"_s) && change.origin != &m_editor)
+            deleteLater();
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* bar = named(new QMenuBar(this), u"MenuBar"_s);
@@ -257,9 +264,6 @@ void FrmTj::Command2_Click() { runCheck(ConditionCheck::Mode::AfterShow); }
 
 void FrmTj::Command1_Click()
 {
-    // The class-mode board reads 条件 when it loads, so it is closed to pick up the new condition.
-    if (QWidget* board = window()->findChild<QWidget*>(u"FrmPK"_s))
-        board->close();
     m_grid->resetColours();
     const auto reply = m_editor.add(draft(), m_ctx.dialogs);
     if (reply.marks)

@@ -51,13 +51,13 @@ T* named(QWidget* parent, const QString& name)
 FrmEditIn::FrmEditIn(AppContext ctx, QWidget* parent)
     : QWidget(parent)
     , m_ctx(ctx)
-    , m_courses(ctx.db, ctx.state, ctx.dialogs)
-    , m_rows(ctx.db, ctx.state, ctx.dialogs)
+    , m_courses(ctx.db, ctx.state, ctx.dialogs, &ctx.notifier)
+    , m_rows(ctx.db, ctx.state, ctx.dialogs, &ctx.notifier)
 {
     setObjectName(u"FrmEditIn"_s);
     setWindowTitle(u"输入Ⅱ--班课程任教分工【开班设课】  表控制功能:按F1 F2-缩放各栏;按F7 F8-移动各栏 F6-增加新列 "
                    u"F9-增加新行 F4-高度调试"_s);
-    m_model = new DivisionTableModel(ctx.db, ctx.state, ctx.dialogs, this);
+    m_model = new DivisionTableModel(ctx.db, ctx.state, ctx.dialogs, this, &ctx.notifier);
     buildControls();
     buildMenus();
     loadWindow();

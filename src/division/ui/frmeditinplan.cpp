@@ -35,7 +35,7 @@ void FrmEditIn::mnuHeji_Click()
     if (!isLocked())
         mnuHidbj_Click();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Result<QString> outcome = Consolidation(m_ctx.db, m_ctx.state, m_ctx.dialogs).checkAndSave(isLocked());
+    const Result<QString> outcome = Consolidation(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier).checkAndSave(isLocked());
     QApplication::restoreOverrideCursor();
     refreshGrid();
     reloadLists();
@@ -44,7 +44,7 @@ void FrmEditIn::mnuHeji_Click()
 
 void FrmEditIn::mnuUDcell_Click()
 {
-    const Result<QString> outcome = PropagationEntries(m_ctx.db, m_ctx.state, m_ctx.dialogs).updateByMenu(isLocked());
+    const Result<QString> outcome = PropagationEntries(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier).updateByMenu(isLocked());
     if (outcome) {
         m_model->reload();
         applyWidths();
@@ -55,7 +55,7 @@ void FrmEditIn::mnuUDcell_Click()
 void FrmEditIn::CmdUpDate_Click()
 {
     // The boxes keep what was typed, and the class and course lists stay as they are.
-    const Result<QString> outcome = PropagationEntries(m_ctx.db, m_ctx.state, m_ctx.dialogs)
+    const Result<QString> outcome = PropagationEntries(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier)
                                         .updateByToolbox(Text1->text(), Text2->text(), Text3->text(), Text4->text());
     if (outcome) {
         m_model->reload();
@@ -66,14 +66,14 @@ void FrmEditIn::CmdUpDate_Click()
 
 void FrmEditIn::mnuRJBiao_Click()
 {
-    const Result<QString> outcome = AssignmentRefresh(m_ctx.db).refresh();
+    const Result<QString> outcome = AssignmentRefresh(m_ctx.db, &m_ctx.notifier).refresh();
     reloadLists();
     showOutcome(outcome);
 }
 
 void FrmEditIn::mnuKONG_Click()
 {
-    const Result<QString> outcome = PlanClear(m_ctx.db, m_ctx.state, m_ctx.dialogs).clearContents(isLocked());
+    const Result<QString> outcome = PlanClear(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier).clearContents(isLocked());
     refreshGrid();
     showOutcome(outcome);
     if (outcome && !outcome.value().isEmpty())
@@ -84,7 +84,7 @@ void FrmEditIn::mnuWKONG_Click()
 {
     // The database is closed and reopened underneath: nothing the window shows may outlive the
     // old file, so the grid, the lists and the marks are all read again from the new one.
-    const Result<QString> outcome = PlanClear(m_ctx.db, m_ctx.state, m_ctx.dialogs).clearAll();
+    const Result<QString> outcome = PlanClear(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier).clearAll();
     if (outcome && !outcome.value().isEmpty()) {
         m_marks.clear();
         StateLoader::loadGrades(m_ctx.db, m_ctx.state);

@@ -77,40 +77,40 @@ void FrmEditIn::afterColumnOperation(const Status& status)
 
 void FrmEditIn::mnuAllK_Click()
 {
-    afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs)
+    afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier)
                              .emptyColumn(columnSelection(), isLocked(), teacherWrite()));
 }
 
 void FrmEditIn::mnuALL0_Click()
 {
-    afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs).zeroColumn(columnSelection(), isLocked()));
+    afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier).zeroColumn(columnSelection(), isLocked()));
 }
 
 void FrmEditIn::mnuValue_Click()
 {
-    afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs)
+    afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier)
                              .setRange(columnSelection(), isLocked(), teacherWrite()));
 }
 
 void FrmEditIn::mnuCOPYL_Click()
 {
-    afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs).copyColumn(columnSelection()));
+    afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier).copyColumn(columnSelection()));
 }
 
 void FrmEditIn::mnuShang_Click()
 {
-    afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs).copyRows(columnSelection()));
+    afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier).copyRows(columnSelection()));
 }
 
 void FrmEditIn::mnuAlllie_Click()
 {
-    afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs)
+    afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier)
                              .pasteAll(columnSelection(), isLocked(), teacherWrite()));
 }
 
 void FrmEditIn::mnuSomeHang_Click()
 {
-    afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs)
+    afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier)
                              .pasteFromRow(columnSelection(), isLocked(), teacherWrite()));
 }
 

@@ -145,15 +145,6 @@ void FrmLHRJ::Command1_Click()
     emit jointTeachingChanged();
 }
 
-// The deletion shortened rows of 条件: an open conditions editor would show and save the old
-// rows, so it is closed without asking, dropping what it had not saved.
-void FrmLHRJ::dropConditionsEditor()
-{
-    QWidget* host = parentWidget() ? parentWidget()->window() : window();
-    if (QWidget* editor = host->findChild<QWidget*>(u"FrmTj"_s))
-        editor->deleteLater();
-}
-
 void FrmLHRJ::Command2_Click()
 {
     QVector<qint64> ids;
@@ -166,10 +157,9 @@ void FrmLHRJ::Command2_Click()
     }
     if (!m_ctx.dialogs.askYesNo(JointTeachingStore::deleteQuestion(int(ids.size())), JointTeachingStore::deleteTitle()))
         return;
-    if (Status s = JointTeachingStore::remove(m_ctx.db, m_week, ids); !s)
+    // An open conditions editor learns of the shortened 条件 rows from the notice and closes.
+    if (Status s = JointTeachingStore::remove(m_ctx.db, m_week, ids, &m_ctx.notifier); !s)
         m_ctx.dialogs.message(s.error());
-    else
-        dropConditionsEditor();
     refreshRows();
     emit jointTeachingChanged();
 }
@@ -179,7 +169,7 @@ void FrmLHRJ::Command4_Click()
     if (!m_ctx.dialogs.askYesNo(JointTeachingStore::copyQuestion()))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Result<QStringList> clashes = JointTeachingStore::copyIntoTeacherTimetables(m_ctx.db, m_week);
+    const Result<QStringList> clashes = JointTeachingStore::copyIntoTeacherTimetables(m_ctx.db, m_week, &m_ctx.notifier);
     QApplication::restoreOverrideCursor();
     if (!clashes)
         m_ctx.dialogs.message(clashes.error());

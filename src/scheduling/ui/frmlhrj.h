@@ -30,7 +30,6 @@ public slots:
     void Command4_Click();
 
 private:
-    void dropConditionsEditor();
     AppContext m_ctx;
     const Week m_week;
     QComboBox* m_class = nullptr;

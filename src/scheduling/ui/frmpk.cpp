@@ -1,5 +1,6 @@
 #include "scheduling/ui/frmpk.h"
 
+#include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
 #include "scheduling/autoschedule.h"
@@ -55,10 +56,11 @@ QListWidget* columnList(const QString& name, QWidget* parent)
 } // namespace
 
 FrmPK::FrmPK(const AppContext& ctx, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_board(ctx.db, ctx.state), m_placement(m_board, ctx.state, programHistory())
+    : QWidget(parent), m_ctx(ctx), m_board(ctx.db, ctx.state, &ctx.notifier), m_placement(m_board, ctx.state, programHistory())
 {
     setObjectName(u"FrmPK"_s);
     setWindowTitle(u"班级模式排课"_s);
+    connect(&ctx.notifier, &ChangeNotifier::changed, this, &FrmPK::dataChanged);
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
     buildMenus(bar);
@@ -290,6 +292,32 @@ void FrmPK::mnuBrush_Click()
         if (Status s = m_board.save(m_classList->item(i)->text()); !s) {
             m_ctx.dialogs.message(s.error());
             return;
+        }
+    }
+    refreshClassTable();
+}
+
+// Another window committed: the board's plan follows, and the class shown is shown as it now
+// stands, so the next placement is checked against what is really saved.
+void FrmPK::dataChanged(const DataChange& change)
+{
+    const ClassModeBoard::ChangeEffect effect = m_board.applyChange(change);
+    if (effect == ClassModeBoard::ChangeEffect::None)
+        return;
+    const QString entry = selectedEntry();
+    if (effect == ClassModeBoard::ChangeEffect::LoadNeeded) {
+        Form_Load();
+        const QList<QListWidgetItem*> again = m_classList->findItems(entry, Qt::MatchExactly);
+        if (entry.isEmpty() || again.isEmpty())
+            return;
+        m_classList->setCurrentItem(again.first());
+        again.first()->setSelected(true);
+    }
+    if (!entry.isEmpty()) {
+        const Result<ClassView> view = m_board.selectClass(entry);
+        if (view) {
+            showClass(*view);
+            placementClassShown();
         }
     }
     refreshClassTable();

@@ -11,6 +11,7 @@
 #include <functional>
 
 class AutoScheduleWidget;
+struct DataChange;
 class ClassTimetableModel;
 class QAction;
 class QMenu;
@@ -44,6 +45,7 @@ public slots:
     void mnuAll_Click();
     void mnuBrush_Click();
     void mnuExit_Click();
+    void dataChanged(const DataChange& change);
     void setDataGrid1();
     // The substitution and lesson-swap frames of the board open here once they exist; the
     // main window's 代课 and 换课 entries call these by name.

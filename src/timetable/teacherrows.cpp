@@ -1,6 +1,10 @@
-#include "scheduling/teacherrows.h"
+#include "timetable/teacherrows.h"
 
 #include "core/helpers.h"
+#include "platform/schema.h"
+#include "timetable/lessontext.h"
+
+#include <algorithm>
 
 #include <QSet>
 #include <cmath>
@@ -10,7 +14,7 @@ using Helpers::valueText;
 
 namespace {
 
-const QStringList kDays = {u"周一"_s, u"周二"_s, u"周三"_s, u"周四"_s, u"周五"_s, u"周六"_s, u"周日"_s};
+const QStringList& kDays = Schema::dayColumns();
 
 QString key(const QString& teacher, int period)
 {
@@ -33,26 +37,54 @@ Result<TeacherRows> TeacherRows::read(const QSqlDatabase& db, const Week& week)
 Result<TeacherRows> TeacherRows::readFor(const QSqlDatabase& db, const Week& week, const QStringList& teachers,
                                          const QString& className)
 {
-    // A cell is an entry of the class when it starts with "班级." (instr = 1).
-    QStringList entryTests;
-    QVariantList entryBinds;
-    for (const QString& d : kDays) {
-        entryTests << u"instr("_s + d + u", ?) = 1"_s;
-        entryBinds << QString(className + u'.');
+    // The teachers holding an entry of the class: a scan, but of one narrow prefix test.
+    QSet<QString> wanted;
+    for (const QString& t : teachers)
+        wanted.insert(t.isNull() ? u""_s : t);   // a course without a teacher is stored as an empty text
+    bool unnamedHolder = false;
+    if (!className.isEmpty()) {
+        QStringList tests;
+        QVariantList binds;
+        for (const QString& d : Schema::dayColumns()) {
+            tests << u"instr("_s + d + u", ?) = 1"_s;
+            binds << QString(className + u'.');
+        }
+        const Result<RowSet> holders =
+            selectRows(db, u"SELECT DISTINCT 教师 FROM 教师课表 WHERE "_s + tests.join(u" OR "_s), binds);
+        if (!holders)
+            return Result<TeacherRows>::failure(u"读取教师课表失败："_s + holders.error());
+        for (const QVariantList& r : holders->rows) {
+            if (r[0].isNull())
+                unnamedHolder = true;
+            else
+                wanted.insert(valueText(r[0]));
+        }
     }
-    const QString holdsEntry = u"("_s + entryTests.join(u" OR "_s) + u')';
-    QStringList marks;
-    QVariantList binds;
-    for (const QString& t : teachers) {
-        marks << u"?"_s;
-        binds << (t.isNull() ? u""_s : t);   // a course without a teacher is stored as an empty text
+    // Each teacher's rows through the index, merged back into stored order.
+    RowSet merged;
+    for (const QString& t : wanted) {
+        const Result<RowSet> part = selectRows(db, u"SELECT rowid, * FROM 教师课表 WHERE 教师 = ?"_s, {t});
+        if (!part)
+            return fromRows(part, week);
+        merged.fields = part->fields;
+        merged.rows += part->rows;
     }
-    QString sql = u"SELECT rowid, * FROM 教师课表 WHERE 教师 IN (SELECT 教师 FROM 教师课表 WHERE "_s + holdsEntry
-                  + u") OR (教师 IS NULL AND "_s + holdsEntry + u')';
-    if (!marks.isEmpty())
-        sql += u" OR 教师 IN ("_s + marks.join(u", "_s) + u')';
-    sql += u" ORDER BY rowid"_s;
-    return fromRows(selectRows(db, sql, entryBinds + entryBinds + binds), week);
+    if (unnamedHolder) {
+        const Result<RowSet> part = selectRows(db, u"SELECT rowid, * FROM 教师课表 WHERE 教师 IS NULL"_s);
+        if (!part)
+            return fromRows(part, week);
+        merged.fields = part->fields;
+        merged.rows += part->rows;
+    }
+    if (merged.fields.isEmpty()) {
+        const Result<RowSet> shape = selectRows(db, u"SELECT rowid, * FROM 教师课表 LIMIT 0"_s);
+        if (!shape)
+            return fromRows(shape, week);
+        merged.fields = shape->fields;
+    }
+    std::sort(merged.rows.begin(), merged.rows.end(),
+              [](const QVariantList& a, const QVariantList& b) { return a[0].toLongLong() < b[0].toLongLong(); });
+    return fromRows(merged, week);
 }
 
 Result<TeacherRows> TeacherRows::fromRows(const Result<RowSet>& set, const Week& week)
@@ -81,7 +113,8 @@ Result<TeacherRows> TeacherRows::fromRows(const Result<RowSet>& set, const Week&
     return out;
 }
 
-void TeacherRows::clearEntriesOf(const QString& className, const QSet<int>& keep)
+void TeacherRows::clearEntriesOf(const QString& className, const QSet<int>& keep,
+                                 const std::function<bool(int row, int day)>& keepCell)
 {
     if (className.isEmpty())
         return;
@@ -89,7 +122,8 @@ void TeacherRows::clearEntriesOf(const QString& className, const QSet<int>& keep
         if (keep.contains(i))
             continue;
         for (int d = 1; d <= m_week.days && d <= 7; ++d)
-            if (SchoolPlan::isEntryOf(valueText(m_rows[i].days[d - 1]), className))
+            if (LessonText::isEntryOf(valueText(m_rows[i].days[d - 1]).trimmed(), className)
+                && !(keepCell && keepCell(i, d)))
                 setDay(i, d, QString());
     }
 }

@@ -2,7 +2,14 @@
 
 #include "platform/database.h"
 #include "platform/result.h"
-#include "scheduling/schoolplan.h"
+#include "timetable/timetables.h"
+#include "timetable/week.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QVariant>
+#include <functional>
 
 #include <array>
 
@@ -27,8 +34,10 @@ public:
     static Result<TeacherRows> readFor(const QSqlDatabase& db, const Week& week, const QStringList& teachers,
                                        const QString& className);
 
-    // Empties the entries of the class in days 1 to D of every row except the given ones.
-    void clearEntriesOf(const QString& className, const QSet<int>& keep = {});
+    // Empties the entries of the class in days 1 to D of every row except the given rows and
+    // the cells keepCell(row, day) keeps.
+    void clearEntriesOf(const QString& className, const QSet<int>& keep = {},
+                        const std::function<bool(int row, int day)>& keepCell = {});
     // The index of the teacher's row of the period, adding one (days null) when there is none.
     int rowFor(const QString& teacher, int period);
     void setDay(int row, int day, const QString& text);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+// What one committed write changed: the tables it wrote and, where it knows them, the classes
+// and teachers whose rows it touched (empty = any of them). `origin` is the object that wrote,
+// so a window can skip notices of its own saves, which it has already applied.
+struct DataChange {
+    QSet<QString> tables;
+    QSet<QString> classes;
+    QSet<QString> teachers;
+    const void* origin = nullptr;
+
+    bool touches(const QString& table) const { return tables.contains(table); }
+    // Whether the change can concern that class (it names it, or names no class at all).
+    bool mayConcernClass(const QString& name) const { return classes.isEmpty() || classes.contains(name); }
+};
+
+// Storage announces each commit here; open windows update from it instead of reaching into
+// each other. One notifier per open plan.
+class ChangeNotifier : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    void announce(const DataChange& change) { emit changed(change); }
+
+signals:
+    void changed(const DataChange& change);
+};
+
+// A write of the division of labour: it may touch the division, the assignments, the teachers
+// and the timetables of any class, so every window holding them reloads.
+inline void announceDivisionChange(ChangeNotifier* notifier)
+{
+    using namespace Qt::StringLiterals;
+    if (notifier)
+        notifier->announce(
+            DataChange{{u"设课表"_s, u"任课表"_s, u"教师表"_s, u"年级表"_s, u"课程表"_s, u"班级课表"_s, u"教师课表"_s}, {}, {}, nullptr});
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The texts the timetables hold for one lesson, written and read in this one place.
+// A teacher's cell names the lesson as "班级.课程". Names never hold "." (the name rules refuse
+// it), so the first "." splits the text; a text with a second "." belongs to no class, so
+// class "1" never claims "1.1.语文" of class "1.1".
+namespace LessonText {
+
+struct Entry {
+    QString className;
+    QString course;
+};
+
+QString teacherEntry(const QString& className, const QString& course);
+std::optional<Entry> parseTeacherEntry(const QString& cell);
+// Whether a teacher's cell holds a lesson of exactly that class.
+bool isEntryOf(const QString& cell, const QString& className);
+// Whether a teacher's cell holds a lesson text at all (as opposed to a note the user typed).
+bool isLesson(const QString& cell);
+
+} // namespace LessonText

@@ -1,0 +1,627 @@
+#include "timetable/timetablestorage.h"
+
+#include "core/changenotifier.h"
+#include "core/helpers.h"
+#include "platform/schema.h"
+#include "timetable/lessontext.h"
+#include "timetable/teacherrows.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using Helpers::valueText;
+
+namespace {
+
+const QStringList& days()
+{
+    return Schema::dayColumns();
+}
+
+const QStringList& teacherDays()
+{
+    return Schema::teacherDayColumns();
+}
+
+QString classColumns()
+{
+    return u"班级, 节序, "_s + days().join(u", "_s) + u", "_s + teacherDays().join(u", "_s);
+}
+
+QString teacherColumns()
+{
+    return u"教师, 节序, "_s + days().join(u", "_s);
+}
+
+int dayCount(int days)
+{
+    return std::clamp(days, 0, 7);
+}
+
+// The period a stored 节序 names, 0 when it is no whole number from 1 up.
+int periodOf(const QVariant& value)
+{
+    const double p = std::nearbyint(Helpers::leadingNumber(valueText(value)));
+    return p >= 1 && p <= 1000 ? static_cast<int>(p) : 0;
+}
+
+// Lays one stored 班级课表 row (columns as classColumns()) onto the class's week.
+void layClassRow(const QVariantList& row, const Week& week, ClassTimetable& into)
+{
+    const int p = periodOf(row[1]);
+    if (p < 1 || p > week.periods)
+        return;
+    for (int d = 1; d <= dayCount(week.days); ++d) {
+        Lesson lesson;
+        if (!row[1 + d].isNull()) {
+            lesson.course = valueText(row[1 + d]).trimmed();
+            lesson.teacher = valueText(row[8 + d]).trimmed();
+        }
+        into.cells[week.index(d, p)] = lesson;
+    }
+}
+
+ClassTimetable emptyClass(const Week& week)
+{
+    return ClassTimetable{QVector<Lesson>(week.slotCount())};
+}
+
+QString slotText(Slot s)
+{
+    return days()[s.day - 1] + u"第"_s + QString::number(s.period) + u"节"_s;
+}
+
+Result<QHash<QString, TeacherTimetable>> teacherWeeks(const Result<TeacherRows>& rows)
+{
+    if (!rows)
+        return Result<QHash<QString, TeacherTimetable>>::failure(rows.error());
+    return rows->timetables();
+}
+
+} // namespace
+
+// --- reading
+
+Result<QHash<QString, ClassTimetable>> TimetableStorage::readClasses(const Week& week) const
+{
+    using Out = Result<QHash<QString, ClassTimetable>>;
+    const Result<RowSet> set = classRows();
+    if (!set)
+        return Out::failure(set.error());
+    QHash<QString, ClassTimetable> out;
+    for (const QVariantList& row : set->rows) {
+        ClassTimetable& t = out[valueText(row[0]).trimmed()];
+        if (t.cells.isEmpty())
+            t = emptyClass(week);
+        layClassRow(row, week, t);
+    }
+    return out;
+}
+
+Result<ClassTimetable> TimetableStorage::readClass(const Week& week, const QString& className) const
+{
+    const Result<RowSet> set = classRows(className);
+    if (!set)
+        return Result<ClassTimetable>::failure(set.error());
+    ClassTimetable t = emptyClass(week);
+    for (const QVariantList& row : set->rows)
+        layClassRow(row, week, t);
+    return t;
+}
+
+Result<QHash<QString, TeacherTimetable>> TimetableStorage::readTeachers(const Week& week) const
+{
+    return teacherWeeks(TeacherRows::read(m_db.connection(), week));
+}
+
+Result<QHash<QString, TeacherTimetable>> TimetableStorage::readTeachers(const Week& week,
+                                                                        const QSet<QString>& teachers) const
+{
+    return teacherWeeks(TeacherRows::readFor(m_db.connection(), week, teachers.values(), QString()));
+}
+
+Result<RowSet> TimetableStorage::classRows(const QString& className) const
+{
+    Result<RowSet> rows = className.isNull()
+        ? selectRows(m_db.connection(), u"SELECT "_s + classColumns() + u" FROM 班级课表 ORDER BY rowid"_s)
+        : selectRows(m_db.connection(),
+                     u"SELECT "_s + classColumns() + u" FROM 班级课表 WHERE 班级 = ? ORDER BY rowid"_s,
+                     {className.trimmed()});
+    if (!rows)
+        return Result<RowSet>::failure(u"读取班级课表失败："_s + rows.error());
+    return rows;
+}
+
+Result<RowSet> TimetableStorage::teacherRows(const QString& teacher) const
+{
+    Result<RowSet> rows = teacher.isNull()
+        ? selectRows(m_db.connection(), u"SELECT "_s + teacherColumns() + u" FROM 教师课表 ORDER BY rowid"_s)
+        : selectRows(m_db.connection(),
+                     u"SELECT "_s + teacherColumns() + u" FROM 教师课表 WHERE 教师 = ? ORDER BY rowid"_s,
+                     {teacher.trimmed()});
+    if (!rows)
+        return Result<RowSet>::failure(u"读取教师课表失败："_s + rows.error());
+    return rows;
+}
+
+Result<bool> TimetableStorage::hasPlacedCourses() const
+{
+    const Result<RowSet> rows =
+        selectRows(m_db.connection(), u"SELECT "_s + days().join(u", "_s) + u" FROM 班级课表"_s);
+    if (!rows)
+        return Result<bool>::failure(u"读取班级课表失败："_s + rows.error());
+    for (const QVariantList& row : rows->rows)
+        for (const QVariant& cell : row)
+            if (valueText(cell).size() > 1)
+                return true;
+    return false;
+}
+
+Result<int> TimetableStorage::countLessons(const QString& className, const QString& course, const QString& teacher,
+                                           int days) const
+{
+    const Result<RowSet> inClass = classRows(className);
+    const Result<RowSet> inTeacher = teacherRows(teacher);
+    if (!inClass || !inTeacher)
+        return Result<int>::failure(inClass ? inTeacher.error() : inClass.error());
+    const QString lesson = LessonText::teacherEntry(className.trimmed(), course);
+    int count = 0;
+    for (int d = 1; d <= dayCount(days); ++d) {
+        for (const QVariantList& row : inClass->rows)
+            count += valueText(row[1 + d]) == course;
+        for (const QVariantList& row : inTeacher->rows)
+            count += valueText(row[1 + d]) == lesson;
+    }
+    return count;
+}
+
+// --- the boards' writes
+
+Result<qint64> TimetableStorage::classRowOf(const Week& week, const QString& className, int period) const
+{
+    using Out = Result<qint64>;
+    const QSqlDatabase db = m_db.connection();
+    Result<RowSet> row =
+        selectRows(db, u"SELECT rowid FROM 班级课表 WHERE 班级 = ? AND 节序 = ? ORDER BY rowid LIMIT 1"_s,
+                   {className, period});
+    if (!row)
+        return Out::failure(row.error());
+    if (!row->rows.isEmpty())
+        return row->rows.first().first().toLongLong();
+    // A class without rows gets one per period, as a whole save would write them.
+    const QString insert = u"INSERT INTO 班级课表 ("_s + classColumns() + u") VALUES (?, ?"_s
+                           + QString(u", ?"_s).repeated(14) + u')';
+    for (int p = 1; p <= week.periods; ++p) {
+        const Result<RowSet> has =
+            selectRows(db, u"SELECT 1 FROM 班级课表 WHERE 班级 = ? AND 节序 = ? LIMIT 1"_s, {className, p});
+        if (!has)
+            return Out::failure(has.error());
+        if (!has->rows.isEmpty())
+            continue;
+        QVariantList binds{className, p};
+        for (int column = 0; column < 14; ++column)
+            binds << (column % 7 < week.days ? QVariant(u""_s) : QVariant());
+        if (Status s = execute(db, insert, binds); !s)
+            return Out::failure(s.error());
+    }
+    row = selectRows(db, u"SELECT rowid FROM 班级课表 WHERE 班级 = ? AND 节序 = ? ORDER BY rowid LIMIT 1"_s,
+                     {className, period});
+    if (!row || row->rows.isEmpty())
+        return Out::failure(row ? u"写入班级课表失败。"_s : row.error());
+    return row->rows.first().first().toLongLong();
+}
+
+Result<qint64> TimetableStorage::teacherRowOf(const Week& week, const QString& teacher, int period, bool create) const
+{
+    using Out = Result<qint64>;
+    const QSqlDatabase db = m_db.connection();
+    const QString find = u"SELECT rowid FROM 教师课表 WHERE 教师 = ? AND 节序 = ? ORDER BY rowid LIMIT 1"_s;
+    Result<RowSet> row = selectRows(db, find, {teacher, period});
+    if (!row)
+        return Out::failure(row.error());
+    if (!row->rows.isEmpty())
+        return row->rows.first().first().toLongLong();
+    if (!create)
+        return qint64(0);
+    // A teacher's week always has a row for every period, as a whole save leaves it.
+    const QString insert = u"INSERT INTO 教师课表 ("_s + teacherColumns() + u") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
+    for (int p = 1; p <= week.periods; ++p) {
+        const Result<RowSet> has = selectRows(db, find, {teacher, p});
+        if (!has)
+            return Out::failure(has.error());
+        if (has->rows.isEmpty())
+            if (Status s = execute(db, insert, {teacher, p, {}, {}, {}, {}, {}, {}, {}}); !s)
+                return Out::failure(s.error());
+    }
+    row = selectRows(db, find, {teacher, period});
+    if (!row || row->rows.isEmpty())
+        return Out::failure(row ? u"写入教师课表失败。"_s : row.error());
+    return row->rows.first().first().toLongLong();
+}
+
+Status TimetableStorage::updateClassCell(qint64 rowId, int day, const Lesson& lesson) const
+{
+    return execute(m_db.connection(),
+                   u"UPDATE 班级课表 SET "_s + days()[day - 1] + u" = ?, "_s + teacherDays()[day - 1]
+                       + u" = ? WHERE rowid = ?"_s,
+                   {lesson.isFree() ? u""_s : lesson.course, lesson.isFree() ? u""_s : lesson.teacher, rowId});
+}
+
+Status TimetableStorage::updateTeacherCell(qint64 rowId, int day, const QString& text) const
+{
+    return execute(m_db.connection(), u"UPDATE 教师课表 SET "_s + days()[day - 1] + u" = ? WHERE rowid = ?"_s,
+                   {text, rowId});
+}
+
+Status TimetableStorage::writeLesson(const Week& week, const QString& className, int cell, const Lesson& before,
+                                     const Lesson& after) const
+{
+    const Slot slot = week.slotAt(cell);
+    if (cell < 0 || cell >= week.slotCount() || slot.day > 7)
+        return Status::failure(u"保存失败：节次超出本周范围。"_s);
+    const QString day = days()[slot.day - 1];
+    const QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
+    if (!tx.started())
+        return Status::failure(u"保存失败：无法开始写入数据库。"_s);
+
+    auto fail = [](const QString& why) { return Status::failure(u"保存失败："_s + why); };
+    const QString cellQuery = u"SELECT rowid, "_s + day
+                              + u" FROM 教师课表 WHERE 教师 = ? AND 节序 = ? ORDER BY rowid"_s;
+    if (!before.isFree() && !before.teacher.isEmpty()) {
+        const Result<RowSet> rows = selectRows(db, cellQuery, {before.teacher, slot.period});
+        if (!rows)
+            return fail(rows.error());
+        for (const QVariantList& r : rows->rows)
+            if (LessonText::isEntryOf(valueText(r[1]).trimmed(), className))
+                if (Status s = updateTeacherCell(r[0].toLongLong(), slot.day, u""_s); !s)
+                    return fail(s.error());
+    }
+    if (!after.isFree() && !after.teacher.isEmpty()) {
+        const Result<qint64> rowId = teacherRowOf(week, after.teacher, slot.period, true);
+        if (!rowId)
+            return fail(rowId.error());
+        const Result<RowSet> held =
+            selectRows(db, u"SELECT "_s + day + u" FROM 教师课表 WHERE rowid = ?"_s, {*rowId});
+        if (!held)
+            return fail(held.error());
+        const QString text = held->rows.isEmpty() ? QString() : valueText(held->rows.first().first()).trimmed();
+        if (!text.isEmpty() && !LessonText::isEntryOf(text, className))
+            return fail(after.teacher + u" 在"_s + slotText(slot) + u"已有“"_s + text + u"”，不能再排 "_s + className
+                        + u" 的"_s + after.course + u"课。"_s);
+        if (Status s = updateTeacherCell(*rowId, slot.day, LessonText::teacherEntry(className, after.course)); !s)
+            return fail(s.error());
+    }
+    const Result<qint64> classRow = classRowOf(week, className, slot.period);
+    if (!classRow)
+        return fail(classRow.error());
+    if (Status s = updateClassCell(*classRow, slot.day, after); !s)
+        return fail(s.error());
+    if (!tx.commit())
+        return Status::failure(u"保存失败：数据库未能提交。"_s);
+    QSet<QString> teachers;
+    for (const Lesson* l : {&before, &after})
+        if (!l->isFree() && !l->teacher.isEmpty())
+            teachers.insert(l->teacher);
+    announce({className}, teachers);
+    return {};
+}
+
+Result<QHash<QString, TeacherTimetable>> TimetableStorage::writeClass(const Week& week, const QString& className,
+                                                                      const ClassTimetable& t,
+                                                                      const QSet<QString>& teachers,
+                                                                      const KeepEntry& keep) const
+{
+    using Out = Result<QHash<QString, TeacherTimetable>>;
+    const QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
+    if (!tx.started())
+        return Out::failure(u"保存失败：无法开始写入数据库。"_s);
+    Result<TeacherRows> read = TeacherRows::readFor(db, week, teachers.values(), className);
+    if (!read)
+        return Out::failure(u"保存失败："_s + read.error());
+    TeacherRows& rows = read.value();
+    auto kept = [&](const TeacherRows::Row& row, int d) {
+        const QString text = valueText(row.days[d - 1]);
+        return keep && row.period >= 1 && keep(row.teacher, Slot{d, row.period}, text);
+    };
+
+    QSet<int> written;
+    for (const QString& teacher : teachers)
+        for (int p = 1; p <= week.periods; ++p) {
+            const int r = rows.rowFor(teacher, p);
+            written.insert(r);
+            for (int d = 1; d <= dayCount(week.days); ++d) {
+                const Lesson& l = t.cells[week.index(d, p)];
+                if (!l.isFree() && l.teacher == teacher)
+                    rows.setDay(r, d, LessonText::teacherEntry(className, l.course));
+                else if (LessonText::isEntryOf(valueText(rows.rows()[r].days[d - 1]), className)
+                         && !kept(rows.rows()[r], d))
+                    rows.setDay(r, d, QString());
+            }
+        }
+    rows.clearEntriesOf(className, written, [&](int r, int d) { return kept(rows.rows()[r], d); });
+
+    if (Status s = execute(db, u"DELETE FROM 班级课表 WHERE 班级 = ?"_s, {className}); !s)
+        return Out::failure(u"保存失败："_s + s.error());
+    const QString insert = u"INSERT INTO 班级课表 ("_s + classColumns() + u") VALUES (?, ?"_s
+                           + QString(u", ?"_s).repeated(14) + u')';
+    for (int p = 1; p <= week.periods; ++p) {
+        QVariantList courses;
+        QVariantList names;
+        for (int d = 1; d <= 7; ++d) {
+            if (d > week.days) {
+                courses << QVariant();
+                names << QVariant();
+                continue;
+            }
+            const Lesson& l = t.cells[week.index(d, p)];
+            courses << (l.isFree() ? u""_s : l.course);
+            names << (l.isFree() ? u""_s : l.teacher);
+        }
+        if (Status s = execute(db, insert, QVariantList{className, p} + courses + names); !s)
+            return Out::failure(u"保存失败："_s + s.error());
+    }
+    if (Status s = rows.write(db); !s)
+        return Out::failure(u"保存失败："_s + s.error());
+    if (!tx.commit())
+        return Out::failure(u"保存失败：数据库未能提交。"_s);
+    QHash<QString, TeacherTimetable> weeks = rows.timetables();
+    announce({className}, QSet<QString>(weeks.keyBegin(), weeks.keyEnd()));
+    return weeks;
+}
+
+Result<QHash<QString, TeacherTimetable>> TimetableStorage::clearClass(const Week& week, const QString& className) const
+{
+    using Out = Result<QHash<QString, TeacherTimetable>>;
+    const QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
+    if (!tx.started())
+        return Out::failure(u"清除失败：无法开始写入数据库。"_s);
+    Result<TeacherRows> read = TeacherRows::readFor(db, week, {}, className);
+    if (!read)
+        return Out::failure(u"清除失败："_s + read.error());
+    read.value().clearEntriesOf(className);
+    if (Status s = execute(db, u"DELETE FROM 班级课表 WHERE 班级 = ?"_s, {className}); !s)
+        return Out::failure(u"清除失败："_s + s.error());
+    if (Status s = read->write(db); !s)
+        return Out::failure(u"清除失败："_s + s.error());
+    if (!tx.commit())
+        return Out::failure(u"清除失败：数据库未能提交。"_s);
+    QHash<QString, TeacherTimetable> weeks = read->timetables();
+    announce({className}, QSet<QString>(weeks.keyBegin(), weeks.keyEnd()));
+    return weeks;
+}
+
+Result<QVector<TimetableStorage::CellCopy>> TimetableStorage::copyIntoEmptyTeacherCells(
+    const Week& week, const QVector<CellCopy>& copies) const
+{
+    using Out = Result<QVector<CellCopy>>;
+    const QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
+    if (!tx.started())
+        return Out::failure(u"无法开始写入数据库。"_s);
+    QVector<CellCopy> refused;
+    QSet<QString> teachers;
+    for (const CellCopy& c : copies) {
+        if (!week.contains(c.slot) || c.slot.day > 7 || c.teacher.isEmpty())
+            continue;
+        const Result<qint64> rowId = teacherRowOf(week, c.teacher, c.slot.period, true);
+        if (!rowId)
+            return Out::failure(rowId.error());
+        const Result<RowSet> held = selectRows(
+            db, u"SELECT "_s + days()[c.slot.day - 1] + u" FROM 教师课表 WHERE rowid = ?"_s, {*rowId});
+        if (!held)
+            return Out::failure(held.error());
+        const QString text = held->rows.isEmpty() ? QString() : valueText(held->rows.first().first()).trimmed();
+        if (text == c.text)
+            continue;
+        if (!text.isEmpty()) {
+            refused << CellCopy{c.teacher, c.slot, c.text, text};
+            continue;
+        }
+        if (Status s = updateTeacherCell(*rowId, c.slot.day, c.text); !s)
+            return Out::failure(s.error());
+        teachers.insert(c.teacher);
+    }
+    if (!tx.commit())
+        return Out::failure(u"数据库未能提交。"_s);
+    if (!teachers.isEmpty())
+        announce({}, teachers, false, true);
+    return refused;
+}
+
+// --- steps inside the caller's transaction
+
+Status TimetableStorage::emptyCourse(const QString& course, int days) const
+{
+    const QSqlDatabase db = m_db.connection();
+    const Result<RowSet> classes =
+        selectRows(db, u"SELECT rowid, "_s + ::days().join(u", "_s) + u" FROM 班级课表"_s);
+    const Result<RowSet> teachers =
+        selectRows(db, u"SELECT rowid, "_s + ::days().join(u", "_s) + u" FROM 教师课表"_s);
+    if (!classes || !teachers)
+        return Status::failure(classes ? teachers.error() : classes.error());
+    for (int d = 1; d <= dayCount(days); ++d) {
+        for (const QVariantList& row : classes->rows)
+            if (valueText(row[d]).trimmed() == course)
+                if (Status s = updateClassCell(row[0].toLongLong(), d, Lesson{}); !s)
+                    return s;
+        for (const QVariantList& row : teachers->rows) {
+            const auto entry = LessonText::parseTeacherEntry(valueText(row[d]).trimmed());
+            if (entry && entry->course == course)
+                if (Status s = updateTeacherCell(row[0].toLongLong(), d, u""_s); !s)
+                    return s;
+        }
+    }
+    return {};
+}
+
+Status TimetableStorage::deleteClass(const QString& className, int days) const
+{
+    const QSqlDatabase db = m_db.connection();
+    const QString name = className.trimmed();
+    Status s = execute(db, u"DELETE FROM 班级课表 WHERE trim(班级) = ?"_s, {name});
+    if (!s)
+        return s;
+    const Result<RowSet> teachers =
+        selectRows(db, u"SELECT rowid, "_s + ::days().join(u", "_s) + u" FROM 教师课表"_s);
+    if (!teachers)
+        return Status::failure(teachers.error());
+    QStringList allNull;
+    for (int d = 1; d <= dayCount(days); ++d) {
+        for (const QVariantList& row : teachers->rows)
+            if (LessonText::isEntryOf(valueText(row[d]).trimmed(), name))
+                if (s = updateTeacherCell(row[0].toLongLong(), d, u""_s); !s)
+                    return s;
+        allNull << ::days()[d - 1] + u" IS NULL"_s;
+    }
+    // With no week entered there is no day to test, and an empty test would match every row.
+    if (allNull.isEmpty())
+        return {};
+    return execute(db, u"DELETE FROM 教师课表 WHERE "_s + allNull.join(u" AND "_s));
+}
+
+Status TimetableStorage::emptyClassCourse(const QString& className, const QString& course, int days) const
+{
+    const Result<RowSet> rows =
+        selectRows(m_db.connection(), u"SELECT rowid, "_s + ::days().join(u", "_s) + u" FROM 班级课表 WHERE trim(班级) = ?"_s,
+                   {className.trimmed()});
+    if (!rows)
+        return Status::failure(rows.error());
+    for (const QVariantList& row : rows->rows)
+        for (int d = 1; d <= dayCount(days); ++d)
+            if (valueText(row[d]).trimmed() == course)
+                if (Status s = updateClassCell(row[0].toLongLong(), d, Lesson{}); !s)
+                    return s;
+    return {};
+}
+
+Status TimetableStorage::emptyTeacherLesson(const QString& teacher, const QString& className, const QString& course,
+                                            int days) const
+{
+    const QString lesson = LessonText::teacherEntry(className.trimmed(), course);
+    for (int d = 1; d <= dayCount(days); ++d) {
+        const QString day = ::days()[d - 1];
+        if (Status s = execute(m_db.connection(),
+                               u"UPDATE 教师课表 SET "_s + day + u" = '' WHERE 教师 = ? AND trim("_s + day + u") = ?"_s,
+                               {teacher.trimmed(), lesson});
+            !s)
+            return s;
+    }
+    return {};
+}
+
+Status TimetableStorage::ensureTeacherRows(const QString& teacher, int periods) const
+{
+    if (teacher.trimmed().isEmpty())
+        return {};
+    const QSqlDatabase db = m_db.connection();
+    const Result<RowSet> has = selectRows(db, u"SELECT 1 FROM 教师课表 WHERE 教师 = ? LIMIT 1"_s, {teacher.trimmed()});
+    if (!has)
+        return Status::failure(has.error());
+    if (!has->rows.isEmpty())
+        return {};
+    for (int p = 1; p <= periods; ++p)
+        if (Status s = execute(db,
+                               u"INSERT INTO 教师课表 ("_s + teacherColumns()
+                                   + u") VALUES (?, ?, '', '', '', '', '', '', '')"_s,
+                               {teacher.trimmed(), p});
+            !s)
+            return s;
+    return {};
+}
+
+Result<QStringList> TimetableStorage::handOverLessons(const QString& className, const QString& course,
+                                                     const QString& teacher, int keep, int days) const
+{
+    using Out = Result<QStringList>;
+    const QSqlDatabase db = m_db.connection();
+    const QString name = className.trimmed();
+    const QString lesson = LessonText::teacherEntry(name, course);
+    const QString dayList = ::days().join(u", "_s);
+    const Result<RowSet> classRows = selectRows(
+        db, u"SELECT rowid, 节序, "_s + dayList + u" FROM 班级课表 WHERE 班级 = ? ORDER BY 节序, rowid"_s, {name});
+    const Result<RowSet> teacherRows = selectRows(
+        db, u"SELECT rowid, 节序, "_s + dayList + u" FROM 教师课表 WHERE 教师 = ? ORDER BY rowid"_s, {teacher.trimmed()});
+    if (!classRows || !teacherRows)
+        return Out::failure(classRows ? teacherRows.error() : classRows.error());
+    QHash<int, QVariantList> teacherByPeriod;
+    for (const QVariantList& row : teacherRows->rows)
+        if (!teacherByPeriod.contains(periodOf(row[1])))
+            teacherByPeriod.insert(periodOf(row[1]), row);
+
+    QStringList clashes;
+    int count = 0;
+    for (const QVariantList& row : classRows->rows) {
+        const int period = periodOf(row[1]);
+        for (int d = 1; d <= dayCount(days); ++d) {
+            if (valueText(row[1 + d]).trimmed() != course)
+                continue;
+            auto slot = teacherByPeriod.find(period);
+            const QString busyWith = slot != teacherByPeriod.end() ? valueText(slot.value()[1 + d]).trimmed() : QString();
+            const bool clash = !busyWith.isEmpty() && busyWith != lesson;
+            Status s;
+            if (++count > keep || clash) {
+                s = updateClassCell(row[0].toLongLong(), d, Lesson{});
+                if (clash && count <= keep)
+                    clashes << ::days()[d - 1] + u"第"_s + valueText(row[1]) + u"节"_s;
+            } else {
+                s = updateClassCell(row[0].toLongLong(), d, Lesson{course, teacher.trimmed()});
+                if (s && slot != teacherByPeriod.end()) {
+                    s = updateTeacherCell(slot.value()[0].toLongLong(), d, lesson);
+                    slot.value()[1 + d] = lesson;
+                }
+            }
+            if (!s)
+                return Out::failure(s.error());
+        }
+    }
+    return clashes;
+}
+
+Status TimetableStorage::emptyTeacherCellsContaining(const QString& teacher, const QString& text, int days) const
+{
+    const Result<RowSet> rows = selectRows(
+        m_db.connection(), u"SELECT rowid, "_s + ::days().join(u", "_s) + u" FROM 教师课表 WHERE 教师 = ?"_s, {teacher});
+    if (!rows)
+        return Status::failure(rows.error());
+    for (const QVariantList& row : rows->rows)
+        for (int d = 1; d <= dayCount(days); ++d)
+            if (valueText(row[d]).contains(text))
+                if (Status s = updateTeacherCell(row[0].toLongLong(), d, u""_s); !s)
+                    return s;
+    return {};
+}
+
+Status TimetableStorage::deleteTeacher(const QString& teacher) const
+{
+    return execute(m_db.connection(), u"DELETE FROM 教师课表 WHERE 教师 = ?"_s, {teacher});
+}
+
+Status TimetableStorage::deleteAll(bool students) const
+{
+    QStringList tables{u"班级课表"_s, u"教师课表"_s};
+    if (students)
+        tables << u"学生课表"_s;
+    for (const QString& table : tables)
+        if (Status s = execute(m_db.connection(), u"DELETE FROM "_s + table); !s)
+            return s;
+    return {};
+}
+
+void TimetableStorage::announce(const QSet<QString>& classes, const QSet<QString>& teachers, bool classTable,
+                                bool teacherTable) const
+{
+    if (!m_notifier)
+        return;
+    DataChange change;
+    if (classTable)
+        change.tables.insert(u"班级课表"_s);
+    if (teacherTable)
+        change.tables.insert(u"教师课表"_s);
+    change.classes = classes;
+    change.teachers = teachers;
+    change.origin = m_origin;
+    m_notifier->announce(change);
+}

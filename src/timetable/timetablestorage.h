@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/database.h"
+#include "platform/result.h"
+#include "timetable/timetables.h"
+#include "timetable/week.h"
+
+#include <QHash>
+#include <QSet>
+#include <functional>
+
+class ChangeNotifier;
+
+// The only code that runs SQL on 班级课表, 教师课表 and 学生课表.
+//
+// The boards' writes (a lesson, a class, a clear) run in one transaction each and are announced
+// to the notifier after they committed. The steps marked "inside the caller's transaction" are
+// parts of larger writes (a division change, a deleted class): they open no transaction and
+// announce nothing; the caller commits and then calls announce().
+//
+// Class names are matched trimmed; a teacher's cell belongs to a class only when it is exactly
+// one of its lesson texts (LessonText).
+class TimetableStorage {
+public:
+    // origin: the object announced as the writer, so it can skip its own notices.
+    explicit TimetableStorage(const Database& db, ChangeNotifier* notifier = nullptr, const void* origin = nullptr)
+        : m_db(db), m_notifier(notifier), m_origin(origin) {}
+
+    // --- reading
+    // Every class's week; of several rows of one period the last one read wins.
+    Result<QHash<QString, ClassTimetable>> readClasses(const Week& week) const;
+    Result<ClassTimetable> readClass(const Week& week, const QString& className) const;
+    // Teachers' weeks: the first non-empty text of a period's rows, day by day. All teachers, or
+    // only the named ones.
+    Result<QHash<QString, TeacherTimetable>> readTeachers(const Week& week) const;
+    Result<QHash<QString, TeacherTimetable>> readTeachers(const Week& week, const QSet<QString>& teachers) const;
+    // The stored rows, in stored order, for views that show them as they are: 班级, 节序, 周一…周日,
+    // 师一…师日 of one class (every class for a null name); 教师, 节序, 周一…周日 of one teacher.
+    Result<RowSet> classRows(const QString& className = QString()) const;
+    Result<RowSet> teacherRows(const QString& teacher = QString()) const;
+    // Whether any class cell holds a course name (a single character is a board marker, not one).
+    Result<bool> hasPlacedCourses() const;
+    // The cells of the first `days` days holding the class's course, plus the teacher's cells
+    // holding its lesson text.
+    Result<int> countLessons(const QString& className, const QString& course, const QString& teacher, int days) const;
+
+    // --- the boards' writes: one transaction each, announced
+    // Changes one cell of the class from `before` to `after`: the class's cell, and the cells of
+    // both lessons' teachers. The new teacher's cell must be free or hold this class's lesson: a
+    // lesson of another class (or a note) in the way refuses the whole change and names it.
+    Status writeLesson(const Week& week, const QString& className, int cell, const Lesson& before,
+                       const Lesson& after) const;
+    // Rewrites the class's week and brings the teachers' rows in line: the given teachers get rows
+    // for every period holding exactly this class's lessons; entries of the class left anywhere
+    // else are emptied unless `keep` keeps them (joint teaching). Entries of other classes are
+    // never touched. Returns the weeks of the teachers whose rows it read, as written.
+    using KeepEntry = std::function<bool(const QString& teacher, Slot slot, const QString& text)>;
+    Result<QHash<QString, TeacherTimetable>> writeClass(const Week& week, const QString& className,
+                                                         const ClassTimetable& timetable,
+                                                         const QSet<QString>& teachers, const KeepEntry& keep) const;
+    // Removes the class's rows and empties its entries in every teacher's row; returns the weeks
+    // of the teachers whose rows it read, as written.
+    Result<QHash<QString, TeacherTimetable>> clearClass(const Week& week, const QString& className) const;
+    // Copies lessons into teachers' cells that are empty (joint teaching): each item is a teacher,
+    // a slot and the lesson text. Rows are made for a teacher who has none. Returns the items
+    // not copied because the cell held something else, with what it held.
+    struct CellCopy {
+        QString teacher;
+        Slot slot;
+        QString text;
+        QString held;  // filled for a refused copy
+    };
+    Result<QVector<CellCopy>> copyIntoEmptyTeacherCells(const Week& week, const QVector<CellCopy>& copies) const;
+
+    // --- steps inside the caller's transaction
+    // Empties, in the first `days` days, every class cell holding the course (with its teacher)
+    // and every teacher cell holding a lesson of that course.
+    Status emptyCourse(const QString& course, int days) const;
+    // Removes the class's rows, empties its lessons in the teachers' rows, and drops teacher rows
+    // with no day filled at all.
+    Status deleteClass(const QString& className, int days) const;
+    // Empties the class's cells of the course (with their teacher).
+    Status emptyClassCourse(const QString& className, const QString& course, int days) const;
+    // Empties the teacher's cells holding the class's lesson of the course.
+    Status emptyTeacherLesson(const QString& teacher, const QString& className, const QString& course, int days) const;
+    // Gives the teacher empty rows for every period when he has no row at all.
+    Status ensureTeacherRows(const QString& teacher, int periods) const;
+    // Walks the class's lessons of the course in period-then-day order: the first `keep` pass to
+    // `teacher` (cell and lesson text), unless he holds another lesson then; the rest are
+    // emptied. Returns the slots given up for a clash, as "周一第3节".
+    Result<QStringList> handOverLessons(const QString& className, const QString& course, const QString& teacher,
+                                        int keep, int days) const;
+    // Empties the teacher's cells whose text contains `text` (a joint teacher's copied lessons).
+    Status emptyTeacherCellsContaining(const QString& teacher, const QString& text, int days) const;
+    Status deleteTeacher(const QString& teacher) const;
+    // Empties 班级课表 and 教师课表 (and 学生课表 with `students`).
+    Status deleteAll(bool students = false) const;
+
+    // Announces a write the caller committed; empty sets mean "any".
+    void announce(const QSet<QString>& classes, const QSet<QString>& teachers, bool classTable = true,
+                  bool teacherTable = true) const;
+
+private:
+    Status updateTeacherCell(qint64 rowId, int day, const QString& text) const;
+    Status updateClassCell(qint64 rowId, int day, const Lesson& lesson) const;
+    Result<qint64> classRowOf(const Week& week, const QString& className, int period) const;
+    Result<qint64> teacherRowOf(const Week& week, const QString& teacher, int period, bool create) const;
+
+    const Database& m_db;
+    ChangeNotifier* m_notifier;
+    const void* m_origin;
+};
