@@ -148,3 +148,72 @@ TEST(Database, RepeatedStatementsFollowTheTablesShape)
     EXPECT_EQ(selectRows(t.sql(), u"SELECT 班别 FROM 设课表 WHERE 年级 = ?"_s, {u"高二"_s})->rows.size(), 1);
     EXPECT_EQ(selectRows(t.sql(), u"SELECT 班别 FROM 设课表 WHERE 年级 = ?"_s, {u"高三"_s})->rows.size(), 0);
 }
+
+namespace {
+
+// A plan saved by the build before the schema had versions: every row survives the upgrade,
+// the steps run once, and the timetables gain their indexes.
+TEST(DatabaseUpgrade, APlanOfThePreviousLayoutKeepsEveryRow)
+{
+    using namespace Qt::StringLiterals;
+    QTemporaryDir dir;
+    const QString path = dir.path() + u"/dbLumo.db"_s;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LUMO_TEST_DATA) + u"/platform/previous-layout.db"_s, path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QStringList tables{u"参数"_s, u"年级表"_s, u"教师表"_s, u"任课表"_s, u"班级课表"_s, u"教师课表"_s, u"条件"_s};
+    auto dump = [&](const Database& db) {
+        QStringList out;
+        for (const QString& table : tables) {
+            const Result<RowSet> set = selectRows(db.connection(), u"SELECT * FROM "_s + table + u" ORDER BY rowid"_s);
+            EXPECT_TRUE(set.ok()) << set.error().toStdString();
+            for (const QVariantList& row : set ? set->rows : QVector<QVariantList>{}) {
+                QStringList cells;
+                for (const QVariant& v : row)
+                    cells << (v.isNull() ? u"~"_s : v.toString());
+                out << table + u':' + cells.join(u'|');
+            }
+        }
+        return out;
+    };
+    QStringList before;
+    {
+        Database old;
+        ASSERT_TRUE(old.openReadOnly(path).ok());
+        EXPECT_EQ(old.schemaVersion(), 0);
+        before = dump(old);
+    }
+    ASSERT_EQ(before.size(), 10);
+
+    Database db;
+    ASSERT_TRUE(db.open(path).ok());
+    EXPECT_EQ(db.schemaVersion(), static_cast<int>(Schema::upgradeSteps().size()));
+    EXPECT_EQ(dump(db), before);
+    const Result<RowSet> indexes = selectRows(
+        db.connection(), u"SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name IN ('班级课表', '教师课表')"_s);
+    ASSERT_TRUE(indexes.ok());
+    EXPECT_EQ(indexes->rows.size(), 2);
+    db.close();
+
+    // Opening again runs no step twice.
+    ASSERT_TRUE(db.open(path).ok());
+    EXPECT_EQ(db.schemaVersion(), static_cast<int>(Schema::upgradeSteps().size()));
+    EXPECT_EQ(dump(db), before);
+}
+
+TEST(DatabaseUpgrade, AFileOfANewerProgramIsRefusedUntouched)
+{
+    using namespace Qt::StringLiterals;
+    QTemporaryDir dir;
+    const QString path = dir.path() + u"/dbLumo.db"_s;
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path).ok());
+        ASSERT_TRUE(execute(db.connection(), u"PRAGMA user_version = 999"_s).ok());
+    }
+    Database db;
+    const Status s = db.open(path);
+    EXPECT_FALSE(s.ok());
+    EXPECT_TRUE(s.error().contains(u"更新版本"_s)) << s.error().toStdString();
+}
+
+} // namespace

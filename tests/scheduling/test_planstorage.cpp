@@ -112,3 +112,19 @@ TEST_F(PlanStorageTest, SavedWeekSurvivesAReload)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlanStorageTest, SaveKeepsTheJointTeachersCopyOfTheClassesLessons)
+{
+    // 李四 teaches 语文 of 高一1 jointly with 张三; the hidden copy wrote his cells.
+    plan.jointTeaching << JointTeaching{u"高一1"_s, u"语文"_s, u"张三"_s, u"李四"_s};
+    place(u"高一1"_s, 1, 1, u"语文"_s, u"张三"_s);
+    place(u"高一1"_s, 2, 1, u"英语"_s, u"王五"_s);
+    f.teacherRow(u"李四"_s, 1, {u"高一1.语文"_s, u"高一1.语文"_s});
+    ASSERT_TRUE(PlanStorage::saveClass(f.t.db, plan, u"高一1"_s).ok());
+    // Monday still holds 语文 and keeps the copy; Tuesday's copy no longer matches a lesson.
+    EXPECT_EQ(teacherRows(u"李四"_s).first(), u"1|高一1.语文||~|~|~"_s);
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#include "timetable/lessontext.h"
+#include "timetable/week.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct EntryCase {
+    QString cell;
+    QString className;   // the class the cell belongs to; empty for none
+    QString course;
+};
+
+class LessonTextCases : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(LessonTextCases, ParsesAndMatchesExactly)
+{
+    const EntryCase& c = GetParam();
+    const auto entry = LessonText::parseTeacherEntry(c.cell);
+    EXPECT_EQ(entry.has_value(), !c.className.isEmpty()) << c.cell.toStdString();
+    if (entry) {
+        EXPECT_EQ(entry->className, c.className);
+        EXPECT_EQ(entry->course, c.course);
+        EXPECT_EQ(LessonText::teacherEntry(entry->className, entry->course), c.cell);
+        EXPECT_TRUE(LessonText::isEntryOf(c.cell, c.className));
+    }
+    for (const QString& other : {u"高一1"_s, u"高一10"_s, u"1"_s, u"1.1"_s})
+        if (other != c.className)
+            EXPECT_FALSE(LessonText::isEntryOf(c.cell, other)) << c.cell.toStdString() << " / " << other.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, LessonTextCases,
+    ::testing::Values(EntryCase{u"高一1.语文"_s, u"高一1"_s, u"语文"_s},
+                      EntryCase{u"高一10.语文"_s, u"高一10"_s, u"语文"_s},
+                      EntryCase{u"1.语文"_s, u"1"_s, u"语文"_s},
+                      // A class named with a dot claims nothing, and neither does class "1".
+                      EntryCase{u"1.1.语文"_s, {}, {}},
+                      EntryCase{u"会议"_s, {}, {}},
+                      EntryCase{u"高一1."_s, {}, {}},
+                      EntryCase{u".语文"_s, {}, {}},
+                      EntryCase{u""_s, {}, {}}));
+
+TEST(Week, OneNumberingFromZeroDayFirst)
+{
+    const Week w{5, 8, 4};
+    EXPECT_EQ(w.slotCount(), 40);
+    EXPECT_EQ(w.index(1, 1), 0);
+    EXPECT_EQ(w.index(5, 1), 4);
+    EXPECT_EQ(w.index(Slot{1, 2}), 5);
+    for (int i = 0; i < w.slotCount(); ++i)
+        EXPECT_EQ(w.index(w.slotAt(i)), i);
+    EXPECT_EQ(w.slotAt(39), (Slot{5, 8}));
+    EXPECT_FALSE(w.contains(Slot{6, 1}));
+    EXPECT_FALSE(w.contains(Slot{1, 0}));
+    EXPECT_TRUE(w.isAfternoon(5));
+    EXPECT_FALSE(w.isAfternoon(4));
+}
+
+} // namespace

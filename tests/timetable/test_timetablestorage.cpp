@@ -1,0 +1,113 @@
+#include "core/changenotifier.h"
+#include "timetable/timetablestorage.h"
+
+#include "support/testdb.h"
+
+#include <QSignalSpy>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Rows of a query as texts joined by "|", nulls written "~".
+QStringList rows(const TestDb& t, const QString& sql, const QVariantList& binds = {})
+{
+    QStringList out;
+    const Result<RowSet> set = selectRows(t.db.connection(), sql, binds);
+    EXPECT_TRUE(set.ok()) << set.error().toStdString();
+    for (const QVariantList& row : set ? set->rows : QVector<QVariantList>{}) {
+        QStringList cells;
+        for (const QVariant& v : row)
+            cells << (v.isNull() ? u"~"_s : v.toString());
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+class TimetableStorageTest : public ::testing::Test {
+protected:
+    TestDb t;
+    const Week week{5, 2, 1};
+    TimetableStorage storage{t.db, &t.notifier, this};
+
+    QStringList teacherCells(const QString& teacher)
+    {
+        return rows(t, u"SELECT 节序, 周一, 周二, 周三, 周四, 周五 FROM 教师课表 WHERE 教师 = ? ORDER BY 节序, rowid"_s,
+                    {teacher});
+    }
+    QStringList classCells(const QString& cls)
+    {
+        return rows(t, u"SELECT 节序, 周一, 周二, 师一, 师二 FROM 班级课表 WHERE 班级 = ? ORDER BY 节序, rowid"_s, {cls});
+    }
+};
+
+TEST_F(TimetableStorageTest, OneLessonWritesItsClassCellAndItsTeacherCellOnly)
+{
+    QSignalSpy heard(&t.notifier, &ChangeNotifier::changed);
+    ASSERT_TRUE(storage.writeLesson(week, u"高一1"_s, week.index(2, 1), {}, Lesson{u"语文"_s, u"张三"_s}).ok());
+
+    // A class or teacher without rows gets one per period, as a whole save leaves them.
+    EXPECT_EQ(classCells(u"高一1"_s), (QStringList{u"1||语文||张三"_s, u"2||||"_s}));
+    EXPECT_EQ(teacherCells(u"张三"_s), (QStringList{u"1|~|高一1.语文|~|~|~"_s, u"2|~|~|~|~|~"_s}));
+    ASSERT_EQ(heard.size(), 1);
+    const DataChange change = heard.first().first().value<DataChange>();
+    EXPECT_EQ(change.classes, QSet<QString>{u"高一1"_s});
+    EXPECT_EQ(change.teachers, QSet<QString>{u"张三"_s});
+    EXPECT_EQ(change.origin, this);
+
+    // Moving the lesson to another teacher empties the first teacher's cell.
+    ASSERT_TRUE(storage.writeLesson(week, u"高一1"_s, week.index(2, 1), Lesson{u"语文"_s, u"张三"_s},
+                                    Lesson{u"语文"_s, u"李四"_s})
+                    .ok());
+    EXPECT_EQ(teacherCells(u"张三"_s).first(), u"1|~||~|~|~"_s);
+    EXPECT_EQ(teacherCells(u"李四"_s).first(), u"1|~|高一1.语文|~|~|~"_s);
+    // Removing it empties both sides.
+    ASSERT_TRUE(storage.writeLesson(week, u"高一1"_s, week.index(2, 1), Lesson{u"语文"_s, u"李四"_s}, {}).ok());
+    EXPECT_EQ(classCells(u"高一1"_s).first(), u"1||||"_s);
+    EXPECT_EQ(teacherCells(u"李四"_s).first(), u"1|~||~|~|~"_s);
+}
+
+TEST_F(TimetableStorageTest, AnotherClassesLessonInTheTeachersCellRefusesTheWholeChange)
+{
+    ASSERT_TRUE(storage.writeLesson(week, u"高一10"_s, week.index(1, 1), {}, Lesson{u"语文"_s, u"张三"_s}).ok());
+    ASSERT_TRUE(storage.writeLesson(week, u"高一1"_s, week.index(1, 1), {}, Lesson{u"数学"_s, u"李四"_s}).ok());
+    const QStringList classesBefore = rows(t, u"SELECT * FROM 班级课表 ORDER BY rowid"_s);
+    const QStringList teachersBefore = rows(t, u"SELECT * FROM 教师课表 ORDER BY rowid"_s);
+
+    // 高一1 gives its Monday lesson to 张三, who teaches 高一10 then.
+    const Status s = storage.writeLesson(week, u"高一1"_s, week.index(1, 1), Lesson{u"数学"_s, u"李四"_s},
+                                         Lesson{u"语文"_s, u"张三"_s});
+    ASSERT_FALSE(s.ok());
+    EXPECT_TRUE(s.error().contains(u"高一10.语文"_s)) << s.error().toStdString();
+    EXPECT_TRUE(s.error().contains(u"张三"_s));
+    EXPECT_EQ(rows(t, u"SELECT * FROM 班级课表 ORDER BY rowid"_s), classesBefore);
+    EXPECT_EQ(rows(t, u"SELECT * FROM 教师课表 ORDER BY rowid"_s), teachersBefore);
+
+    // A note the clerk typed into the cell is in the way just the same.
+    t.exec(u"UPDATE 教师课表 SET 周二 = '会议' WHERE 教师 = '张三' AND 节序 = 1"_s);
+    EXPECT_FALSE(storage.writeLesson(week, u"高一1"_s, week.index(2, 1), {}, Lesson{u"语文"_s, u"张三"_s}).ok());
+}
+
+TEST_F(TimetableStorageTest, AClassNamedLikeAnotherWithADotNeverTouchesItsEntries)
+{
+    t.exec(u"INSERT INTO 教师课表 (教师, 节序, 周一, 周二) VALUES ('张三', 1, '1.1.语文', '1.语文')"_s);
+    const Result<QHash<QString, TeacherTimetable>> cleared = storage.clearClass(week, u"1"_s);
+    ASSERT_TRUE(cleared.ok()) << cleared.error().toStdString();
+    EXPECT_EQ(teacherCells(u"张三"_s), QStringList{u"1|1.1.语文||~|~|~"_s});
+}
+
+TEST_F(TimetableStorageTest, WholeClassSaveKeepsWhatTheKeepRuleKeeps)
+{
+    // 李四 teaches 语文 of 高一1 jointly: his copy of Monday period 1 must survive a save.
+    t.exec(u"INSERT INTO 教师课表 (教师, 节序, 周一, 周二) VALUES ('李四', 1, '高一1.语文', '高一1.语文')"_s);
+    ClassTimetable week1{QVector<Lesson>(week.slotCount())};
+    week1.cells[week.index(1, 1)] = Lesson{u"语文"_s, u"张三"_s};
+    auto keep = [](const QString& teacher, Slot slot, const QString& text) {
+        return teacher == u"李四"_s && slot == Slot{1, 1} && text == u"高一1.语文"_s;
+    };
+    ASSERT_TRUE(storage.writeClass(week, u"高一1"_s, week1, {u"张三"_s}, keep).ok());
+    EXPECT_EQ(teacherCells(u"李四"_s), QStringList{u"1|高一1.语文||~|~|~"_s});
+    EXPECT_EQ(teacherCells(u"张三"_s).first(), u"1|高一1.语文|~|~|~|~"_s);
+}
+
+} // namespace
