@@ -1,5 +1,6 @@
-// Speed of the placement rules on a generated school: 60 classes, 150 teachers, 12 courses,
-// a week of 5 days by 8 periods and 20 conditions.
+// Speed of the placement rules on two generated schools: 60 classes, 150 teachers, 12 courses,
+// a week of 5 days by 8 periods and 20 conditions; and a large one of 115 classes, 90 teachers,
+// a week of 6 days by 8 periods and about 1700 lessons.
 #include "core/sharedstate.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -7,6 +8,7 @@
 #include "scheduling/classmodeboard.h"
 
 #include <QCoreApplication>
+#include <array>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -16,9 +18,19 @@ namespace {
 
 const QStringList kCourses{u"语文"_s, u"数学"_s, u"英语"_s, u"物理"_s, u"化学"_s, u"生物"_s,
                            u"历史"_s, u"地理"_s, u"政治"_s, u"体育"_s, u"音乐"_s, u"美术"_s};
-const int kPeriods[] = {6, 6, 5, 3, 3, 2, 2, 2, 2, 3, 1, 1};
-constexpr int kClasses = 60;
-constexpr int kTeachers = 150;
+
+// The shape of a generated school: weekly periods per course of kCourses.
+struct Shape {
+    int classes;
+    int teachers;
+    int days;
+    int periods;
+    int morning;
+    std::array<int, 12> weekly;
+};
+constexpr Shape kMedium{60, 150, 5, 8, 4, {6, 6, 5, 3, 3, 2, 2, 2, 2, 3, 1, 1}};
+// 15 lessons a class: 1725 lessons, about 19 for each teacher.
+constexpr Shape kLarge{115, 90, 6, 8, 4, {3, 3, 3, 1, 1, 1, 1, 1, 0, 1, 0, 0}};
 
 class SilentDialogs : public Dialogs {
 public:
@@ -40,9 +52,9 @@ public:
     void pause(int) override {}
 };
 
-QString teacherOf(int cls, int course)
+QString teacherOf(const Shape& shape, int cls, int course)
 {
-    return u"教师"_s + QString::number((cls * 12 + course * 7) % kTeachers + 1);
+    return u"教师"_s + QString::number((cls * 12 + course * 7) % shape.teachers + 1);
 }
 
 void must(const Status& s)
@@ -53,6 +65,7 @@ void must(const Status& s)
 
 // The generated school, loaded once into a board.
 struct School {
+    const Shape shape;
     QTemporaryDir dir;
     Database db;
     SharedState state;
@@ -60,11 +73,12 @@ struct School {
     ClassModeBoard board{db, state};
     PlacementSession session{board, state, history};
 
-    School()
+    explicit School(const Shape& shape_) : shape(shape_)
     {
         must(db.open(dir.path() + u'/' + QLatin1StringView(Database::FileName)));
         const QSqlDatabase c = db.connection();
-        must(execute(c, u"INSERT INTO 参数 (每周天数, 每天节数, 上午节数) VALUES (5, 8, 4)"_s));
+        must(execute(c, u"INSERT INTO 参数 (每周天数, 每天节数, 上午节数) VALUES (?, ?, ?)"_s,
+                     {shape.days, shape.periods, shape.morning}));
         QString columns = u"年级, 班别"_s, marks = u"?, ?"_s;
         for (const QString& k : kCourses) {
             must(execute(c, u"ALTER TABLE 设课表 ADD COLUMN "_s + SqlIdentifier::quote(k) + u" TEXT"_s));
@@ -73,13 +87,13 @@ struct School {
             marks += u", ?, ?"_s;
         }
         Transaction tx(c);
-        for (int cls = 0; cls < kClasses; ++cls) {
-            QVariantList row{QString(u"高"_s + QString::number(cls / 20 + 1)), QString::number(cls % 20 + 1)};
+        for (int cls = 0; cls < shape.classes; ++cls) {
+            QVariantList row{QString(u"高"_s + QString::number(cls / 40 + 1)), QString::number(cls % 40 + 1)};
             for (int k = 0; k < kCourses.size(); ++k)
-                row << teacherOf(cls, k) << kPeriods[k];
+                row << teacherOf(shape, cls, k) << shape.weekly[k];
             must(execute(c, u"INSERT INTO 设课表 ("_s + columns + u") VALUES ("_s + marks + u')', row));
         }
-        for (int t = 1; t <= kTeachers; ++t)
+        for (int t = 1; t <= shape.teachers; ++t)
             must(execute(c, u"INSERT INTO 教师表 (教师名) VALUES (?)"_s, QVariantList{QString(u"教师"_s + QString::number(t))}));
         for (int n = 0; n < 20; ++n) {
             const bool teacherKind = n % 2 == 0;
@@ -93,7 +107,7 @@ struct School {
                                       kCourses[n % kCourses.size()], range, teacherKind ? n % 2 : 2}));
         }
         tx.commit();
-        state.ClassCount = kClasses;
+        state.ClassCount = shape.classes;
         board.load();
     }
 
@@ -121,7 +135,13 @@ struct School {
 
 School& school()
 {
-    static School s;
+    static School s(kMedium);
+    return s;
+}
+
+School& largeSchool()
+{
+    static School s(kLarge);
     return s;
 }
 
@@ -135,9 +155,10 @@ void BM_Availability(benchmark::State& st)
 }
 BENCHMARK(BM_Availability)->Unit(benchmark::kMicrosecond);
 
+template <School& (*which)()>
 void BM_PlaceOneLessonWithSave(benchmark::State& st)
 {
-    School& s = school();
+    School& s = which();
     s.clearAll();
     s.show(1);
     s.session.selectLabel(1);
@@ -151,7 +172,8 @@ void BM_PlaceOneLessonWithSave(benchmark::State& st)
         st.ResumeTiming();
     }
 }
-BENCHMARK(BM_PlaceOneLessonWithSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaceOneLessonWithSave<school>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaceOneLessonWithSave<largeSchool>)->Unit(benchmark::kMicrosecond);
 
 void BM_AutoScheduleOneClass(benchmark::State& st)
 {
@@ -167,20 +189,27 @@ void BM_AutoScheduleOneClass(benchmark::State& st)
 }
 BENCHMARK(BM_AutoScheduleOneClass)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+template <School& (*which)()>
 void BM_AutoScheduleWholeSchool(benchmark::State& st)
 {
-    School& s = school();
+    School& s = which();
     SeededRandom random(2);
     for (auto _ : st) {
         st.PauseTiming();
         s.clearAll();
         s.board.load();
         st.ResumeTiming();
-        for (int cls = 0; cls < kClasses; ++cls)
+        for (int cls = 0; cls < s.shape.classes; ++cls)
             s.schedule(cls, random);
     }
+    int placed = 0;
+    for (const ClassTimetable& t : s.board.plan().classTimetables)
+        for (const Lesson& l : t.cells)
+            placed += !l.isFree();
+    st.counters["lessons"] = placed;
 }
-BENCHMARK(BM_AutoScheduleWholeSchool)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AutoScheduleWholeSchool<school>)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AutoScheduleWholeSchool<largeSchool>)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
