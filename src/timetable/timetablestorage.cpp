@@ -278,18 +278,23 @@ Status TimetableStorage::writeLesson(const Week& week, const QString& className,
                     return fail(s.error());
     }
     if (!after.isFree() && !after.teacher.isEmpty()) {
-        const Result<qint64> rowId = teacherRowOf(week, after.teacher, slot.period, true);
-        if (!rowId)
-            return fail(rowId.error());
-        const Result<RowSet> held =
-            selectRows(db, u"SELECT "_s + day + u" FROM 教师课表 WHERE rowid = ?"_s, {*rowId});
+        // The teacher's row of the period and what it holds that day, in one look-up.
+        Result<RowSet> held = selectRows(db, cellQuery + u" LIMIT 1"_s, {after.teacher, slot.period});
         if (!held)
             return fail(held.error());
-        const QString text = held->rows.isEmpty() ? QString() : valueText(held->rows.first().first()).trimmed();
+        if (held->rows.isEmpty()) {
+            if (const Result<qint64> made = teacherRowOf(week, after.teacher, slot.period, true); !made)
+                return fail(made.error());
+            held = selectRows(db, cellQuery + u" LIMIT 1"_s, {after.teacher, slot.period});
+            if (!held || held->rows.isEmpty())
+                return fail(held ? u"写入教师课表失败。"_s : held.error());
+        }
+        const qint64 rowId = held->rows.first().first().toLongLong();
+        const QString text = valueText(held->rows.first().value(1)).trimmed();
         if (!text.isEmpty() && !LessonText::isEntryOf(text, className))
             return fail(after.teacher + u" 在"_s + slotText(slot) + u"已有“"_s + text + u"”，不能再排 "_s + className
                         + u" 的"_s + after.course + u"课。"_s);
-        if (Status s = updateTeacherCell(*rowId, slot.day, LessonText::teacherEntry(className, after.course)); !s)
+        if (Status s = updateTeacherCell(rowId, slot.day, LessonText::teacherEntry(className, after.course)); !s)
             return fail(s.error());
     }
     const Result<qint64> classRow = classRowOf(week, className, slot.period);
