@@ -90,7 +90,7 @@ Result<Propagation::OldCell> Propagation::updateDivision(const CellChange& chang
         return Result<OldCell>::failure(rows.error());
     OldCell old;
     for (const QVariantList& row : rows->rows) {
-        old.teacher = valueText(row[1]);
+        old.teacher = valueText(row[1]).trimmed();
         old.periods += static_cast<int>(std::nearbyint(Helpers::leadingNumber(valueText(row[2]))));
         ++old.rowsChanged;
         const Status s = execute(db, u"UPDATE 设课表 SET "_s + teacherColumn + u" = ?, "_s + hoursColumn
