@@ -241,4 +241,21 @@ TEST(Availability, WorkloadListsSetAndPlacedPeriods)
     EXPECT_EQ(w.placed, (QStringList{u"已排："_s, u"高一1.数学:2节"_s, u"高一2.数学:3节"_s, u"---------共计节数:5"_s}));
 }
 
+// The label's lists count a lesson for its own course only, never for a course whose name
+// merely contains it, nor for a class whose name begins alike.
+TEST(Availability, WorkloadCountsLessonsByExactClassAndCourse)
+{
+    SchoolPlan plan = basePlan();
+    plan.assignments << Assignment{u"甲"_s, u"高一1"_s, u"语文"_s, 4, {}}
+                     << Assignment{u"甲"_s, u"高一1"_s, u"语文拓展"_s, 2, {}}
+                     << Assignment{u"甲"_s, u"高一11"_s, u"语文"_s, 4, {}};
+    for (int s : {0, 1, 2})
+        busy(plan.teacherTimetables, plan, u"甲"_s, s, u"高一1.语文"_s);
+    busy(plan.teacherTimetables, plan, u"甲"_s, 3, u" 高一1.语文拓展 "_s);
+    busy(plan.teacherTimetables, plan, u"甲"_s, 4, u"高一11.语文"_s);
+    const TeacherWorkload w = teacherWorkload(plan, u"甲"_s);
+    EXPECT_EQ(w.placed, (QStringList{u"已排："_s, u"高一1.语文:3节"_s, u"高一1.语文拓展:1节"_s, u"高一11.语文:1节"_s,
+                                     u"---------共计节数:5"_s}));
+}
+
 } // namespace
