@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 
 using namespace Qt::StringLiterals;
 
@@ -63,9 +64,12 @@ TEST_F(PlacementBoardTest, AutomaticPassFromTheFrameEndsWithItsMessage)
     auto* frame = window->findChild<QFrame*>(u"FramAutoPK"_s);
     ASSERT_TRUE(frame->isVisible());
     window->Command19_Click();
-    EXPECT_EQ(dialogs.lastText(), u"自动排课结束，所排课程的课时已全部排完。"_s);
+    // 语文 and 英语 belong to the priority pass, and the message still names them.
+    EXPECT_EQ(dialogs.lastText(), u"自动排课结束，本班以下课程尚有课时未排：\n语文：4 节\n英语：3 节"_s);
     EXPECT_EQ(window->findChild<QLabel*>(u"LK3"_s)->text(), u"0/英语听说/2/"_s);
     EXPECT_TRUE(window->findChild<QListWidget*>(u"LstBJ"_s)->isEnabled());
+    auto* bar = window->findChild<QProgressBar*>(u"ProgressBar1"_s);
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 TEST_F(PlacementBoardTest, SaveFreesCellsButKeepsThoseClosedByACondition)
