@@ -143,6 +143,7 @@ Result<Ended> runCourse(PlacementSession& s, const CoursePass& pass, RandomSourc
                     ++f.days[day].lessons;
                     ++placed;
                     ++(s.weekShape().isAfternoon(period) ? f.afternoon : f.morning);
+                    observer.lessonPlaced();
                 }
             }
             if (tries > limit)
@@ -162,19 +163,16 @@ int findLabel(const PlacementSession& s, const QString& name)
     return 0;
 }
 
-QString summary(const PlacementSession& s, const QVector<int>& labels)
+// Every course of the class with lessons still open, whichever pass was meant to place them.
+QString summary(const PlacementSession& s)
 {
-    if (labels.isEmpty())
-        return u"自动排课结束，未排任何课程。"_s;
     QStringList open;
-    for (int j : labels) {
-        const CourseLabel& l = s.labels()[j - 1];
+    for (const CourseLabel& l : s.labels())
         if (l.remaining > 0)
             open << l.course + u"："_s + ClassBoard::numberText(l.remaining) + u" 节"_s;
-    }
     if (open.isEmpty())
         return u"自动排课结束，所排课程的课时已全部排完。"_s;
-    return u"自动排课结束，以下课程尚有课时未能排入：\n"_s + open.join(u'\n');
+    return u"自动排课结束，本班以下课程尚有课时未排：\n"_s + open.join(u'\n');
 }
 
 } // namespace
@@ -195,8 +193,12 @@ std::array<QString, 3> rotatedNames(RandomSource& random)
 
 double shareOf(const QString& text)
 {
+    // Full-width digits and "％" read as their plain forms; a ratio such as "1:1" is no share.
+    QString t = text.normalized(QString::NormalizationForm_KC).trimmed();
+    if (t.endsWith(u'%'))
+        t = t.chopped(1).trimmed();
     bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
+    const double v = t.toDouble(&ok);
     return ok ? v / 100 : 0;
 }
 
@@ -215,41 +217,41 @@ Result<QString> priorityPass(PlacementSession& session, Dialogs& dialogs, const 
     const int n = static_cast<int>(std::count(options.checked.begin(), options.checked.end(), true));
     if (n > 0)
         observer.progressMaximum(n);
-    QVector<int> handled;
+    // The bar counts the checked rows begun, so it stands at its maximum once the last one runs.
+    int begun = 0;
     for (int k = 0; k < 4; ++k) {
         if (k == 3) {
             if (!observer.yield())
-                return summary(session, handled);
+                return summary(session);
             observer.pause(1000);
         }
         if (!options.checked[k])
             continue;
         const QString name = options.names[k].trimmed();
         observer.status(u"开始排 "_s + name + u"......"_s);
-        observer.progress(k < 3 ? k + 1 : n - 1);
+        observer.progress(++begun);
         int label = findLabel(session, name);
         if (label == 0) {
             const std::optional<QString> answer = dialogs.input(
                 u"本班没有找到你钩选的 "_s + options.names[k] + u" 课程，请在此重新收入对应课程名："_s);
-            // Cancelling, or answering nothing, stops the pass rather than taking any course.
+            // Cancelling, or answering nothing, drops this row rather than taking any course.
             if (!answer || answer->trimmed().isEmpty())
-                return summary(session, handled);
+                continue;
             label = findLabel(session, *answer);
             if (label == 0 && k == 3)
                 return Result<QString>::failure(*answer + u"仍然未找到对应体育课程!"_s);
             if (label == 0)
                 continue;
         }
-        handled << label;
         const CoursePass pass{label, name, k < 3 ? Spread::Loose : Spread::Strict, k < 3 ? 5 : 6, true,
                               shareOf(options.shares[k])};
         const Result<Ended> ended = runCourse(session, pass, random, observer);
         if (!ended)
             return Result<QString>::failure(ended.error());
         if (*ended == Ended::Stopped)
-            return summary(session, handled);
+            return summary(session);
     }
-    return summary(session, handled);
+    return summary(session);
 }
 
 Result<QString> otherPass(PlacementSession& session, const std::array<QString, 4>& priorityNames,
@@ -257,23 +259,25 @@ Result<QString> otherPass(PlacementSession& session, const std::array<QString, 4
 {
     if (session.classIndex() < 0)
         return Result<QString>::failure(kNoClass);
-    QVector<int> handled;
-    for (int j = 1; j <= session.labels().size(); ++j) {
+    const int count = static_cast<int>(session.labels().size());
+    if (count > 0)
+        observer.progressMaximum(count);
+    for (int j = 1; j <= count; ++j) {
         const QString course = session.labels()[j - 1].course;
         observer.status(u"开始排 "_s + course + u"......"_s);
+        observer.progress(j);
         session.selectLabel(j);
         if (std::any_of(priorityNames.begin(), priorityNames.end(),
                         [&course](const QString& p) { return p.trimmed() == course; }))
             continue;
-        handled << j;
         const CoursePass pass{j, course, Spread::OnePerDay, 5, false, 0};
         const Result<Ended> ended = runCourse(session, pass, random, observer);
         if (!ended)
             return Result<QString>::failure(ended.error());
         if (*ended == Ended::Stopped)
-            return summary(session, handled);
+            return summary(session);
     }
-    return summary(session, handled);
+    return summary(session);
 }
 
 } // namespace AutoSchedule

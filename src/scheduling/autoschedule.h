@@ -27,6 +27,8 @@ public:
     // Lets the window repaint; false stops the pass.
     virtual bool yield() = 0;
     virtual void pause(int milliseconds) = 0;
+    // A lesson has just been placed and saved: the board shows it at once.
+    virtual void lessonPlaced() {}
 };
 
 namespace AutoSchedule {
@@ -35,15 +37,19 @@ namespace AutoSchedule {
 // two after it in their own order.
 std::array<QString, 3> rotatedNames(RandomSource& random);
 
-// A share text as a fraction; a text that is no number gives 0.
+// A share text as a fraction: a number in percent, a percent sign after it allowed ("60%",
+// "６０％"); any other text gives 0.
 double shareOf(const QString& text);
 
-// The priority pass. The message names the lessons left open per course; empty when the user
-// chose to stop at the early-reading question.
+// The priority pass. A checked row whose course the class lacks, even after the input box, is
+// dropped alone; the fourth row then ends the pass with its message. The closing message names
+// every course of the class with lessons left open; empty when the user chose to stop at the
+// early-reading question. The progress bar counts the checked rows.
 Result<QString> priorityPass(PlacementSession& session, Dialogs& dialogs, const PriorityOptions& options,
                              RandomSource& random, AutoScheduleObserver& observer);
 
-// The pass over every course not named among the priority names.
+// The pass over every course not named among the priority names; the progress bar counts the
+// course labels.
 Result<QString> otherPass(PlacementSession& session, const std::array<QString, 4>& priorityNames,
                           RandomSource& random, AutoScheduleObserver& observer);
 

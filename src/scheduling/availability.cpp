@@ -158,23 +158,37 @@ void pairs(Pass& p)
             }
 }
 
+QString jointTag(const JointTeaching& j)
+{
+    return u" 有 "_s + j.joint + u" 联合任教："_s + j.className + j.course;
+}
+
+// Closes the empty slots in which class cn has course kn: the joint lesson's teacher is there.
+void blockJointLessons(Pass& p, const QString& cn, const QString& kn, const QString& tag)
+{
+    for (int i = 0; i < p.perSlot.size(); ++i)
+        if (const QString* cell = classCell(p.plan, cn, i); cell && cell->trimmed() == kn)
+            p.block(i, tag);
+}
+
 void jointTeaching(Pass& p)
 {
     for (const JointTeaching& j : p.plan.jointTeaching) {
         const QString cn = j.className.trimmed();
         const QString kn = j.course.trimmed();
         const QString jt = j.joint.trimmed();
-        const QString tag = u" 有 "_s + j.joint + u" 联合任教："_s + j.className + j.course;
         if (cn == p.req.className && kn == p.req.course) {
             for (int i = 0; i < p.perSlot.size(); ++i)
                 if (const QString* cell = teacherCell(p.plan, jt, i); cell && cell->contains(u'.'))
-                    p.block(i, tag);
+                    p.block(i, jointTag(j));
+            // The class save writes joint lessons into the assigned teacher's week only, so the
+            // joint teacher's lessons as joint teacher of other classes are found in those classes.
+            for (const JointTeaching& other : p.plan.jointTeaching)
+                if (other.joint.trimmed() == jt && other.className.trimmed() != cn)
+                    blockJointLessons(p, other.className.trimmed(), other.course.trimmed(), jointTag(other));
         }
-        if (jt == p.req.teacher && cn != p.req.className) {
-            for (int i = 0; i < p.perSlot.size(); ++i)
-                if (const QString* cell = classCell(p.plan, cn, i); cell && cell->trimmed() == kn)
-                    p.block(i, tag);
-        }
+        if (jt == p.req.teacher && cn != p.req.className)
+            blockJointLessons(p, cn, kn, jointTag(j));
     }
 }
 

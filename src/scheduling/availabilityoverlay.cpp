@@ -23,10 +23,12 @@ TeacherWorkload teacherWorkload(const SchoolPlan& plan, const QString& teacher)
 {
     TeacherWorkload out{{u"已设："_s}, {u"已排："_s}};
     double setTotal = 0;
+    QStringList keys{QString()};   // "班级.课程" per line of `set`, the heading's left empty
     for (const Assignment& a : plan.assignments) {
         if (a.teacher != teacher)
             continue;
-        out.set << a.className.trimmed() + u'.' + a.course + u':' + ClassBoard::numberText(a.periods) + u" 节"_s;
+        keys << a.className.trimmed() + u'.' + a.course;
+        out.set << keys.last() + u':' + ClassBoard::numberText(a.periods) + u" 节"_s;
         setTotal += a.periods;
     }
     QVector<int> placed(out.set.size(), 0);
@@ -35,9 +37,10 @@ TeacherWorkload teacherWorkload(const SchoolPlan& plan, const QString& teacher)
         for (const QString& cell : it->cells) {
             if (!cell.contains(u'.'))
                 continue;
+            // Exact names: a lesson of 语文 is no lesson of 语文拓展.
             const QString v = cell.trimmed();
             for (int k = 1; k < out.set.size(); ++k)
-                if (out.set[k].contains(v))
+                if (keys[k] == v)
                     ++placed[k];
         }
     int placedTotal = 0;

@@ -20,5 +20,5 @@ TeacherOverlay teacherOverlay(const SchoolPlan& plan, const QString& className, 
                               const QString& teacher);
 
 // The teacher's assignments of 任课表 with their weekly periods, and how many of their lessons
-// the teacher's week holds: a slot counts for every line whose text contains its entry.
+// the teacher's week holds: a slot counts for the line whose "班级.课程" equals its entry.
 TeacherWorkload teacherWorkload(const SchoolPlan& plan, const QString& teacher);

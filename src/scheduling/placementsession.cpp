@@ -15,6 +15,23 @@ void PlacementSession::setClass(int classIndex, const ClassView& view)
     m_selectedPainted = false;
 }
 
+Status PlacementSession::save()
+{
+    return m_board.save(m_entry);
+}
+
+Result<QString> PlacementSession::clear()
+{
+    const Result<QString> done = m_board.clear(m_entry);
+    if (!done || m_classIndex < 0)
+        return done;
+    const Result<ClassView> view = m_board.selectClass(m_entry);
+    if (!view)
+        return Result<QString>::failure(view.error());
+    setClass(m_classIndex, *view);
+    return done;
+}
+
 ClassTimetable PlacementSession::week() const
 {
     return m_board.plan().classTimetable(m_className);

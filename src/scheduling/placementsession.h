@@ -10,8 +10,10 @@
 struct SharedState;
 
 // The placement side of the class-mode board: the class shown, its labels, the selected label
-// and the availability painted for it. Every lesson placed or removed, by hand or by the batch
-// and automatic passes, goes through rightClick, which checks, saves, repaints and records it.
+// and the availability painted for it. The class shown here is the board's one current class:
+// saving, clearing, placements, undo and redo all act on it. Every lesson placed or removed, by
+// hand or by the batch and automatic passes, goes through rightClick, which checks, saves,
+// repaints and records it.
 class PlacementSession {
 public:
     PlacementSession(ClassModeBoard& board, SharedState& state, UndoHistory& history)
@@ -19,8 +21,17 @@ public:
 
     // The class the board now shows; classIndex is its position in the class list, -1 for none.
     void setClass(int classIndex, const ClassView& view);
+    // No class shown, as after the board's load.
+    void clearSelection() { setClass(-1, ClassView{}); }
     int classIndex() const { return m_classIndex; }
     const QString& className() const { return m_className; }
+    // The class-list entry of the class shown; empty for none.
+    const QString& entry() const { return m_entry; }
+
+    // "保存" and "清除 › 当前班课表" of the class shown. Clearing reloads the class, so its
+    // labels count every lesson as open again.
+    Status save();
+    Result<QString> clear();
     ClassTimetable week() const;
     const QVector<CourseLabel>& labels() const { return m_labels; }
     // The selected label from 1, 0 for none; painted when the grid shows its availability.
@@ -29,7 +40,9 @@ public:
     const ClassAvailability& painting() const { return m_painting; }
     const Week& weekShape() const { return m_board.plan().week; }
 
+    // "搭班课开启": the paired-class hints join the painting from the next selection on.
     void setPairsShown(bool on) { m_pairsShown = on; }
+    bool pairsShown() const { return m_pairsShown; }
 
     // A left press on label j (from 1): selects it and paints the availability of its course.
     void selectLabel(int label);

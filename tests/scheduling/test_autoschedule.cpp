@@ -17,6 +17,11 @@ public:
     void progress(int value) override { values << value; }
     bool yield() override { return onYield ? onYield(++yields) : true; }
     void pause(int milliseconds) override { paused += milliseconds; }
+    void lessonPlaced() override
+    {
+        if (onPlaced)
+            onPlaced();
+    }
 
     QStringList statuses;
     QVector<int> values;
@@ -24,6 +29,7 @@ public:
     int yields = 0;
     int paused = 0;
     std::function<bool(int)> onYield;
+    std::function<void()> onPlaced;
 };
 
 // Class 高一1 (语文 4 张三, 英语 3 王五, 英语听说 2) with slot 1 closed for 语文, 张三 teaching
@@ -78,13 +84,14 @@ TEST_F(AutoScheduleTest, SeededRunPlacesWhatCanBePlacedAndKeepsEveryRule)
         session, dialogs, options({true, false, false, false}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s}), random,
         observer);
     ASSERT_TRUE(first.ok()) << first.error().toStdString();
-    EXPECT_EQ(*first, u"自动排课结束，所排课程的课时已全部排完。"_s);
+    // The closing message names every course of the class still open, not only the pass's own.
+    EXPECT_EQ(*first, u"自动排课结束，本班以下课程尚有课时未排：\n英语：3 节\n英语听说：2 节"_s);
     EXPECT_EQ(observer.statuses.first(), u"开始排 语文......"_s);
     EXPECT_EQ(observer.paused, 1000);
     const Result<QString> second = AutoSchedule::otherPass(
         session, {u"语文"_s, u"数学"_s, u"英语听"_s, u"体育"_s}, random, observer);
     ASSERT_TRUE(second.ok());
-    EXPECT_EQ(*second, u"自动排课结束，以下课程尚有课时未能排入：\n英语：1 节"_s);
+    EXPECT_EQ(*second, u"自动排课结束，本班以下课程尚有课时未排：\n英语：1 节"_s);
 
     EXPECT_EQ(slotsOf(u"语文"_s).size(), 4);
     EXPECT_FALSE(slotsOf(u"语文"_s).contains(0));          // closed by the condition
@@ -118,17 +125,69 @@ TEST_F(AutoScheduleTest, PriorityPassSpreadsOverDaysAndSteersToTheMorning)
     EXPECT_GE(morning, 2);   // a share of 60 % keeps at least half in the morning
 }
 
-TEST_F(AutoScheduleTest, CancellingTheInputBoxStopsThePass)
+// An unchecked row and a row whose input box is cancelled or answered with an unknown course
+// are dropped alone: the rows after them still run, and the bar ends at its maximum.
+TEST_F(AutoScheduleTest, UncheckedCancelledAndUnmatchedRowsAreDroppedAlone)
 {
-    SeededRandom random(1);
-    dialogs.answerInputCancel();
-    const Result<QString> done = AutoSchedule::priorityPass(
-        session, dialogs, options({true, false, false, false}, {u"物理"_s, u"数学"_s, u"英语"_s, u"体育"_s}), random,
-        observer);
-    ASSERT_TRUE(done.ok());
-    EXPECT_EQ(dialogs.texts(), QStringList{u"本班没有找到你钩选的 物理 课程，请在此重新收入对应课程名："_s});
-    EXPECT_EQ(*done, u"自动排课结束，未排任何课程。"_s);
-    EXPECT_TRUE(f.rows(u"SELECT * FROM 班级课表 WHERE 班级 = '高一1'"_s).isEmpty());
+    struct Case {
+        const char* what;
+        std::function<void(ScriptedDialogs&)> answer;
+    };
+    for (const Case& c : {Case{"cancelled", [](ScriptedDialogs& d) { d.answerInputCancel(); }},
+                          Case{"answered empty", [](ScriptedDialogs& d) { d.answerInput(u""_s); }},
+                          Case{"answered unknown", [](ScriptedDialogs& d) { d.answerInput(u"化学"_s); }}}) {
+        BoardFixture fresh;
+        StateLoader::setBoardColours(fresh.state);
+        UndoHistory h;
+        ClassModeBoard b(fresh.t.db, fresh.state);
+        b.load();
+        PlacementSession s(b, fresh.state, h);
+        s.setClass(0, *b.selectClass(u"高一1"_s));
+        ScriptedDialogs d;
+        c.answer(d);
+        RecordingObserver o;
+        SeededRandom random(1);
+        const Result<QString> done = AutoSchedule::priorityPass(
+            s, d, options({false, true, true, false}, {u"语文"_s, u"物理"_s, u"英语听说"_s, u"体育"_s}), random, o);
+        ASSERT_TRUE(done.ok()) << c.what;
+        EXPECT_EQ(d.texts().value(0), u"本班没有找到你钩选的 物理 课程，请在此重新收入对应课程名："_s) << c.what;
+        EXPECT_EQ(s.labels()[2].caption(), u"0/英语听说/2/"_s) << c.what;
+        EXPECT_EQ(*done, u"自动排课结束，本班以下课程尚有课时未排：\n语文：4 节\n英语：3 节"_s) << c.what;
+        EXPECT_EQ(o.maximum, 2) << c.what;
+        EXPECT_EQ(o.values, (QVector<int>{1, 2})) << c.what;
+    }
+}
+
+TEST_F(AutoScheduleTest, EveryPlacedLessonIsAnnouncedOnceTheBoardHoldsIt)
+{
+    QVector<int> seen;
+    observer.onPlaced = [this, &seen] {
+        int filled = 0;
+        for (const Lesson& l : session.week().cells)
+            filled += l.isFree() ? 0 : 1;
+        seen << filled;
+    };
+    SeededRandom random(7);
+    ASSERT_TRUE(AutoSchedule::otherPass(session, {}, random, observer).ok());
+    int filled = 0;
+    for (const Lesson& l : session.week().cells)
+        filled += l.isFree() ? 0 : 1;
+    ASSERT_GT(filled, 0);
+    QVector<int> expected;
+    for (int n = 1; n <= filled; ++n)
+        expected << n;
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(observer.maximum, 3);
+    EXPECT_EQ(observer.values, (QVector<int>{1, 2, 3}));
+}
+
+TEST(AutoScheduleShare, PercentTextsReadAsTheirNumber)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"60", 0.6}, {" 45 ", 0.45}, {"60%", 0.6}, {"60％", 0.6}, {"６０％", 0.6}, {"75 %", 0.75},
+        {"1:1", 0.0}, {"abc", 0.0}, {"", 0.0}, {"%", 0.0}};
+    for (const auto& [text, share] : cases)
+        EXPECT_DOUBLE_EQ(AutoSchedule::shareOf(QString::fromUtf8(text)), share) << text;
 }
 
 TEST_F(AutoScheduleTest, FourthRowNotFoundAfterTheInputBoxEndsWithItsMessage)

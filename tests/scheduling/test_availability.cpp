@@ -185,6 +185,35 @@ TEST(Availability, PairedClassHintsOnlyWhenShownAndFromTheFirstMatchingRow)
     EXPECT_TRUE(availability(plan, {u"高一2"_s, u"物理"_s, u"乙"_s, true}).perSlot[7].pairHint);
 }
 
+// The class save writes a joint lesson into the assigned teacher's week only, so a joint teacher
+// of the same course in two classes is busy wherever the other class has that course.
+TEST(Availability, JointTeacherOfTwoClassesIsBusyWhereTheOtherClassHasTheJointCourse)
+{
+    SchoolPlan plan = basePlan();
+    plan.jointTeaching << JointTeaching{u"高一1"_s, u"数学"_s, u"甲"_s, u"丁"_s}
+                       << JointTeaching{u"高一2"_s, u"数学"_s, u"乙"_s, u"丁"_s}
+                       << JointTeaching{u"高一3"_s, u"数学"_s, u"丙"_s, u"戊"_s};
+    lesson(plan, u"高一2"_s, 4, u"数学"_s, u"乙"_s);
+    busy(plan.teacherTimetables, plan, u"乙"_s, 4, u"高一2.数学"_s);
+    lesson(plan, u"高一2"_s, 5, u"语文"_s, u"庚"_s);   // another course of that class
+    lesson(plan, u"高一3"_s, 6, u"数学"_s, u"丙"_s);   // another joint teacher's class
+    lesson(plan, u"高一1"_s, 7, u"语文"_s, u"己"_s);
+    lesson(plan, u"高一2"_s, 7, u"数学"_s, u"乙"_s);   // the cell already holds a lesson here
+
+    const ClassAvailability a = availability(plan, {u"高一1"_s, u"数学"_s, u"甲"_s, false});
+    EXPECT_EQ(a.perSlot[4].state, SlotState::Blocked);
+    EXPECT_EQ(blockedTooltip(a.perSlot[4].blockedTag, 4), u" 有 丁 联合任教：高一2数学5"_s);
+    EXPECT_FALSE(a.perSlot[5].blocked);
+    EXPECT_EQ(a.perSlot[5].state, SlotState::Free);
+    EXPECT_FALSE(a.perSlot[6].blocked);
+    EXPECT_EQ(a.perSlot[7].state, SlotState::Free);
+    EXPECT_TRUE(a.perSlot[7].blocked);
+
+    // The same seen from 高一2: 高一1's joint lessons close 数学 there.
+    lesson(plan, u"高一1"_s, 8, u"数学"_s, u"甲"_s);
+    EXPECT_EQ(availability(plan, {u"高一2"_s, u"数学"_s, u"乙"_s, false}).perSlot[8].state, SlotState::Blocked);
+}
+
 TEST(Availability, OtherPlanNoteOnlyOnEmptyCells)
 {
     SchoolPlan plan = basePlan();
@@ -210,6 +239,23 @@ TEST(Availability, WorkloadListsSetAndPlacedPeriods)
     const TeacherWorkload w = teacherWorkload(plan, u"甲"_s);
     EXPECT_EQ(w.set, (QStringList{u"已设："_s, u"高一1.数学:5 节"_s, u"高一2.数学:3 节"_s, u"-----共计节数:8"_s}));
     EXPECT_EQ(w.placed, (QStringList{u"已排："_s, u"高一1.数学:2节"_s, u"高一2.数学:3节"_s, u"---------共计节数:5"_s}));
+}
+
+// The label's lists count a lesson for its own course only, never for a course whose name
+// merely contains it, nor for a class whose name begins alike.
+TEST(Availability, WorkloadCountsLessonsByExactClassAndCourse)
+{
+    SchoolPlan plan = basePlan();
+    plan.assignments << Assignment{u"甲"_s, u"高一1"_s, u"语文"_s, 4, {}}
+                     << Assignment{u"甲"_s, u"高一1"_s, u"语文拓展"_s, 2, {}}
+                     << Assignment{u"甲"_s, u"高一11"_s, u"语文"_s, 4, {}};
+    for (int s : {0, 1, 2})
+        busy(plan.teacherTimetables, plan, u"甲"_s, s, u"高一1.语文"_s);
+    busy(plan.teacherTimetables, plan, u"甲"_s, 3, u" 高一1.语文拓展 "_s);
+    busy(plan.teacherTimetables, plan, u"甲"_s, 4, u"高一11.语文"_s);
+    const TeacherWorkload w = teacherWorkload(plan, u"甲"_s);
+    EXPECT_EQ(w.placed, (QStringList{u"已排："_s, u"高一1.语文:3节"_s, u"高一1.语文拓展:1节"_s, u"高一11.语文:1节"_s,
+                                     u"---------共计节数:5"_s}));
 }
 
 } // namespace

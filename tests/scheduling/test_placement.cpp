@@ -166,6 +166,30 @@ TEST_F(PlacementTest, UndoSwitchesToTheClassOfItsEntryAndANewClickKeepsTheEntrie
     EXPECT_EQ(history.at(3).classIndex, 1);
 }
 
+// Clearing acts on the class shown and counts its lessons as open again, so a pass run after it
+// finds every lesson still to place.
+TEST_F(PlacementTest, ClearingTheClassShownReopensItsLabels)
+{
+    session.selectLabel(1);
+    click(0);
+    click(1);
+    session.selectLabel(2);
+    click(2);
+    ASSERT_EQ(caption(1), u"2/语文/4/张三"_s);
+    const Result<QString> done = session.clear();
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(*done, u"高一1 排课已清除。"_s);
+    EXPECT_EQ(caption(1), u"4/语文/4/张三"_s);
+    EXPECT_EQ(caption(2), u"3/英语/3/王五"_s);
+    EXPECT_EQ(session.className(), u"高一1"_s);
+    for (const Lesson& l : session.week().cells)
+        EXPECT_TRUE(l.isFree());
+    EXPECT_TRUE(f.rows(u"SELECT * FROM 班级课表 WHERE 班级 = '高一1'"_s).isEmpty());
+
+    session.clearSelection();
+    EXPECT_EQ(session.save().error(), u"未选中班级！"_s);
+}
+
 TEST_F(PlacementTest, LeftClickSelectsTheLastLabelHoldingTheCourseAndShiftMarksTheCell)
 {
     session.selectLabel(3);

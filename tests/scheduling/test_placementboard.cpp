@@ -8,9 +8,13 @@
 #include "support/scripteddialogs.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -63,9 +67,51 @@ TEST_F(PlacementBoardTest, AutomaticPassFromTheFrameEndsWithItsMessage)
     auto* frame = window->findChild<QFrame*>(u"FramAutoPK"_s);
     ASSERT_TRUE(frame->isVisible());
     window->Command19_Click();
-    EXPECT_EQ(dialogs.lastText(), u"自动排课结束，所排课程的课时已全部排完。"_s);
+    // 语文 and 英语 belong to the priority pass, and the message still names them.
+    EXPECT_EQ(dialogs.lastText(), u"自动排课结束，本班以下课程尚有课时未排：\n语文：4 节\n英语：3 节"_s);
     EXPECT_EQ(window->findChild<QLabel*>(u"LK3"_s)->text(), u"0/英语听说/2/"_s);
     EXPECT_TRUE(window->findChild<QListWidget*>(u"LstBJ"_s)->isEnabled());
+    auto* bar = window->findChild<QProgressBar*>(u"ProgressBar1"_s);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+// After 清除 › 当前班课表 the labels count the lessons as open again, so a pass places them anew.
+TEST_F(PlacementBoardTest, AfterClearingTheClassAPassPlacesItsLessonsAgain)
+{
+    window->LK_MouseDown(3, Qt::LeftButton);
+    for (int slot : {0, 1})
+        window->PK_MouseDown(slot, Qt::RightButton, Qt::NoModifier);
+    ASSERT_EQ(window->findChild<QLabel*>(u"LK3"_s)->text(), u"0/英语听说/2/"_s);
+    dialogs.answerYes();
+    window->mnuThis_Click();
+    EXPECT_EQ(window->findChild<QLabel*>(u"LK3"_s)->text(), u"2/英语听说/2/"_s);
+    EXPECT_EQ(grid()->cellText(0), QString());
+
+    dialogs.answerYes();
+    window->mnuAutoPK_Click();
+    window->Command19_Click();
+    EXPECT_EQ(f.rows(u"SELECT SUM((周一 IS '英语听说') + (周二 IS '英语听说') + (周三 IS '英语听说') + "
+                     u"(周四 IS '英语听说') + (周五 IS '英语听说')) FROM 班级课表 WHERE 班级 = '高一1'"_s),
+              QStringList{u"2"_s});
+}
+
+// The grid shows each lesson as the pass places it, not only once the pass has ended.
+TEST_F(PlacementBoardTest, TheGridShowsLessonsWhileThePriorityPassRuns)
+{
+    dialogs.answerYes();
+    window->mnuAutoPK_Click();
+    for (int k = 0; k < 3; ++k)
+        window->findChild<QLineEdit*>(u"Text5"_s + QString::number(k))->setText(u"语文"_s);
+    window->findChild<QCheckBox*>(u"Check13"_s)->setChecked(false);
+    int shownDuringThePause = -1;
+    // The pass pauses a second before its fourth row; this fires within that pause.
+    QTimer::singleShot(600, window.get(), [this, &shownDuringThePause] {
+        shownDuringThePause = 0;
+        for (int i = 0; i < grid()->week().slotCount(); ++i)
+            shownDuringThePause += grid()->cellText(i).isEmpty() ? 0 : 1;
+    });
+    window->Command16_Click();
+    EXPECT_EQ(shownDuringThePause, 4);
 }
 
 TEST_F(PlacementBoardTest, SaveFreesCellsButKeepsThoseClosedByACondition)

@@ -7,6 +7,8 @@
 #include "scheduling/batchplacement.h"
 #include "scheduling/classtimetablemodel.h"
 #include "scheduling/ui/autoschedulewidget.h"
+#include "scheduling/ui/classsidepanel.h"
+#include "scheduling/ui/frmdb.h"
 #include "scheduling/ui/weekgridwidget.h"
 
 #include <QApplication>
@@ -21,6 +23,8 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -29,6 +33,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kLabelCount = 35;
+constexpr int kLabelWidth = 177;
 
 // The placement history lives as long as the program: reopening the board keeps it.
 UndoHistory& programHistory()
@@ -71,15 +76,18 @@ FrmPK::FrmPK(const AppContext& ctx, QWidget* parent)
     m_classList->setFlow(QListView::LeftToRight);
     m_classList->setWrapping(true);
     m_classList->setResizeMode(QListView::Adjust);
-    m_classList->setMaximumHeight(60);
+    m_classList->setMaximumHeight(50);
     m_classList->viewport()->setMouseTracking(true);
     m_classList->viewport()->installEventFilter(this);
-    connect(m_classList, &QListWidget::itemClicked, this, &FrmPK::LstBJ_Click);
+    // Mouse and keyboard alike move the current row, and the current row is the class shown.
+    connect(m_classList, &QListWidget::currentRowChanged, this, &FrmPK::LstBJ_Click);
     layout->addWidget(m_classList);
     layout->addWidget(buildCentre(), 1);
     buildPanels();
     buildPlacement(bar);
     Form_Load();
+    // The drawn size; the main window fits it into its work area.
+    resize(1594, 952);
 }
 
 void FrmPK::buildMenus(QMenuBar* bar)
@@ -103,31 +111,44 @@ void FrmPK::buildMenus(QMenuBar* bar)
     addPanelMenus(bar, show);
 }
 
+// Everything below the class list scrolls as one when the window is too small for it; at the
+// size of a 1366 by 768 screen the week grid's rows shrink instead, so nothing needs scrolling.
 QWidget* FrmPK::buildCentre()
 {
-    auto* centre = new QWidget(this);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(u"boardArea"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* centre = new QWidget(scroll);
     auto* row = new QHBoxLayout(centre);
+    row->setContentsMargins(0, 0, 0, 0);
 
-    auto* labels = new QVBoxLayout;
+    // The column keeps its width while a class shows no labels, so choosing one takes no room
+    // from the class timetable table.
+    auto* labelColumn = new QWidget(centre);
+    labelColumn->setFixedWidth(kLabelWidth);
+    auto* labels = new QVBoxLayout(labelColumn);
+    labels->setContentsMargins(0, 0, 0, 0);
     labels->setSpacing(0);
     for (int n = 1; n <= kLabelCount; ++n) {
-        auto* l = new QLabel(centre);
+        auto* l = new QLabel(labelColumn);
         l->setObjectName(u"LK"_s + QString::number(n));
         l->setAlignment(Qt::AlignCenter);
         l->setFont(QFont(u"宋体"_s, 14));
-        l->setFixedSize(177, 27);
+        l->setFixedSize(kLabelWidth, 27);
         l->hide();
         labels->addWidget(l);
         m_labels << l;
     }
     labels->addStretch();
-    row->addLayout(labels);
+    row->addWidget(labelColumn);
 
     auto* middle = new QVBoxLayout;
-    // Cells keep the board's 930 by 525 proportions; the afternoon sits 10 pixels lower.
-    m_grid = new WeekGridWidget(QSize(62, 35), 10, 20, centre);
+    // Cells keep the board's 930 by 525 proportions and step by 1.3 cells; the teacher's cells
+    // are wider, centred under the board's columns. The afternoon sits a little lower.
+    m_grid = new WeekGridWidget({QSize(62, 35), 81, 28, 10, 20, 0.5}, centre);
     m_grid->setObjectName(u"PK"_s);
-    m_teacherGrid = new WeekGridWidget(QSize(62, 19), 7, 9, centre);
+    m_teacherGrid = new WeekGridWidget({QSize(78, 16), 81, 20, 6, 9, 1}, centre);
     m_teacherGrid->setObjectName(u"jsK"_s);
     m_teacherGrid->setEnabled(false);
     middle->addWidget(m_grid);
@@ -142,6 +163,10 @@ QWidget* FrmPK::buildCentre()
     });
     m_placedList = new QListWidget(centre);
     m_placedList->setObjectName(u"lstPai"_s);
+    for (QListWidget* l : {m_setList, m_placedList}) {
+        l->setMinimumHeight(48);
+        l->setMaximumHeight(90);
+    }
     m_teacherMark = new QLabel(u"●"_s, centre);
     m_teacherMark->setObjectName(u"Shape2"_s);
     m_teacherMark->hide();
@@ -165,20 +190,28 @@ QWidget* FrmPK::buildCentre()
     right->addWidget(m_table, 1);
     right->addWidget(m_teacherList, 1);
     row->addLayout(right, 1);
-    return centre;
+    scroll->setWidget(centre);
+    return scroll;
 }
 
 void FrmPK::Form_Load()
 {
     const QString failure = m_board.load();
     const BoardContents& c = m_board.contents();
-    m_classList->clear();
-    m_classList->addItems(c.classEntries);
+    // The load shows no class; the list is refilled without loading one.
+    m_placement.clearSelection();
+    {
+        const QSignalBlocker quiet(m_classList);
+        m_classList->clear();
+        m_classList->addItems(c.classEntries);
+    }
     m_teacherList->clear();
     m_teacherList->addItems(c.teacherItems);
     m_listTip = c.syncGroupText;
     m_grid->setWeek(c.plan.week, m_ctx.state.ColorFree);
     m_teacherGrid->setWeek(c.plan.week, m_ctx.state.ColorFree);
+    // Wide enough for the class, the period and every day at a readable width.
+    m_table->setMinimumWidth((c.plan.week.days + 2) * 50 + 20);
     for (QLabel* l : m_labels)
         l->hide();
     refreshClassTable();
@@ -196,30 +229,24 @@ QString FrmPK::selectedEntry() const
 void FrmPK::LstBJ_Click()
 {
     const QString entry = selectedEntry();
-    const Result<ClassView> view = m_board.selectClass(entry);
-    if (!view) {
-        m_ctx.dialogs.message(view.error());
-        return;
+    if (entry.isEmpty()) {
+        m_placement.clearSelection();
+    } else {
+        const Result<ClassView> view = m_board.selectClass(entry);
+        if (!view) {
+            m_ctx.dialogs.message(view.error());
+            followCurrentClass();   // the list goes back to the class still shown
+            return;
+        }
+        m_placement.setClass(m_classList->currentRow(), *view);
     }
-    showClass(*view);
-    placementClassShown();
+    showCurrentClass();
     m_listTip = m_board.contents().syncGroupText + u" 可用【显示】菜单进行走班同步条件查验！"_s;
 }
 
-void FrmPK::showClass(const ClassView& view)
+void FrmPK::showCurrentClass()
 {
     const SharedState& s = m_ctx.state;
-    for (int i = 0; i < m_labels.size(); ++i) {
-        QLabel* l = m_labels[i];
-        l->setVisible(i < view.labels.size());
-        if (i >= view.labels.size())
-            continue;
-        l->setText(view.labels[i].caption());
-        l->setStyleSheet(colourStyle(s.ColorFree, view.labels[i].marked));
-    }
-    resetCells();
-    for (int i = 0; i < view.week.cells.size(); ++i)
-        m_grid->setCellText(i, view.week.cells[i].course);
     m_ctx.state.SelectedCellIndex = 0;
     if (m_lock->text() == u"锁定"_s) {
         m_teacherGrid->clearTexts();
@@ -228,18 +255,27 @@ void FrmPK::showClass(const ClassView& view)
         m_setList->clear();
         m_placedList->clear();
     }
+    followCurrentClass();
+    paintPlacement();
 }
 
-void FrmPK::resetCells()
+// The class list and the panels follow the class shown, also when undo or redo switched it.
+void FrmPK::followCurrentClass()
 {
-    m_grid->clearTexts();
-    m_grid->setAllColours(m_ctx.state.ColorFree);
+    const int row = m_placement.classIndex();
+    if (m_classList->currentRow() != row) {
+        const QSignalBlocker quiet(m_classList);
+        m_classList->setCurrentRow(row);
+    }
+    if (const QAction* pairs = findChild<QAction*>(u"mnuDBK"_s); pairs && pairs->isChecked())
+        m_frmDB->refreshPairs();
+    m_side->followClassRow(row);
 }
 
 void FrmPK::mnuSave_Click()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Status s = m_board.save(selectedEntry());
+    const Status s = m_placement.save();
     QApplication::restoreOverrideCursor();
     if (!s) {
         m_ctx.dialogs.message(s.error());
@@ -260,13 +296,13 @@ void FrmPK::mnuThis_Click()
         return;
     if (!m_ctx.dialogs.askYesNo(u"确实要删除当前班级的排课吗？"_s))
         return;
-    const Result<QString> done = m_board.clear(selectedEntry());
+    const Result<QString> done = m_placement.clear();
     if (!done) {
         m_ctx.dialogs.message(done.error());
         return;
     }
-    resetCells();
     m_teacherGrid->setAllColours(m_ctx.state.ColorFree);
+    paintPlacement();
     refreshClassTable();
     m_ctx.dialogs.message(*done);
 }
@@ -282,14 +318,10 @@ void FrmPK::mnuBrush_Click()
         return;
     Form_Load();
     for (int i = 0; i < m_classList->count(); ++i) {
-        m_classList->setCurrentRow(i);
-        const Result<ClassView> view = m_board.selectClass(m_classList->item(i)->text());
-        if (!view) {
-            m_ctx.dialogs.message(view.error());
-            return;
-        }
-        showClass(*view);
-        if (Status s = m_board.save(m_classList->item(i)->text()); !s) {
+        m_classList->setCurrentRow(i);   // loads the class, as a click would
+        if (m_placement.classIndex() != i)
+            return;                      // its load failed and said so: never save a class not loaded
+        if (Status s = m_placement.save(); !s) {
             m_ctx.dialogs.message(s.error());
             return;
         }
@@ -304,20 +336,18 @@ void FrmPK::dataChanged(const DataChange& change)
     const ClassModeBoard::ChangeEffect effect = m_board.applyChange(change);
     if (effect == ClassModeBoard::ChangeEffect::None)
         return;
-    const QString entry = selectedEntry();
+    const int row = m_placement.classIndex();
+    const QString entry = row >= 0 && row < m_classList->count() ? m_classList->item(row)->text() : QString();
     if (effect == ClassModeBoard::ChangeEffect::LoadNeeded) {
         Form_Load();
         const QList<QListWidgetItem*> again = m_classList->findItems(entry, Qt::MatchExactly);
-        if (entry.isEmpty() || again.isEmpty())
-            return;
-        m_classList->setCurrentItem(again.first());
-        again.first()->setSelected(true);
-    }
-    if (!entry.isEmpty()) {
+        if (!entry.isEmpty() && !again.isEmpty())
+            m_classList->setCurrentItem(again.first());   // loads the class, as a click would
+    } else if (!entry.isEmpty()) {
         const Result<ClassView> view = m_board.selectClass(entry);
         if (view) {
-            showClass(*view);
-            placementClassShown();
+            m_placement.setClass(row, *view);
+            showCurrentClass();
         }
     }
     refreshClassTable();
@@ -378,10 +408,14 @@ private:
     FrmPK* m_board;
 };
 
-// What a pass reports goes to the frame; a yield lets the window repaint.
+// What a pass reports goes to the frame; each placed lesson is painted on the board at once,
+// and a yield lets the window show it.
 class FrameObserver : public AutoScheduleObserver {
 public:
-    FrameObserver(AutoScheduleWidget* frame, QWidget* window) : m_frame(frame), m_window(window) {}
+    FrameObserver(AutoScheduleWidget* frame, QWidget* window, std::function<void()> repaint)
+        : m_frame(frame), m_window(window), m_repaint(std::move(repaint))
+    {
+    }
     void status(const QString& text) override { m_frame->setStatus(text); }
     void progressMaximum(int maximum) override { m_frame->setProgressMaximum(maximum); }
     void progress(int value) override { m_frame->setProgress(value); }
@@ -396,10 +430,12 @@ public:
         QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
         loop.exec();
     }
+    void lessonPlaced() override { m_repaint(); }
 
 private:
     AutoScheduleWidget* m_frame;
     QWidget* m_window;
+    std::function<void()> m_repaint;
 };
 
 quint32 colourOfState(const SharedState& s, SlotState state)
@@ -446,14 +482,6 @@ void FrmPK::buildPlacement(QMenuBar* bar)
     updateHistoryMenus();
 }
 
-void FrmPK::placementClassShown()
-{
-    const Result<ClassView> view = m_board.selectClass(selectedEntry());
-    if (view)
-        m_placement.setClass(m_classList->currentRow(), *view);
-    paintPlacement();
-}
-
 void FrmPK::paintPlacement()
 {
     const SharedState& s = m_ctx.state;
@@ -468,11 +496,17 @@ void FrmPK::paintPlacement()
         m_grid->setItalic(i, m_placement.swapMarks().contains(i));
     }
     const QVector<CourseLabel>& labels = m_placement.labels();
-    for (int j = 0; j < labels.size() && j < m_labels.size(); ++j) {
+    for (int j = 0; j < m_labels.size(); ++j) {
+        m_labels[j]->setVisible(j < labels.size());
+        if (j >= labels.size())
+            continue;
         const bool chosen = m_placement.selectedPainted() && m_placement.selectedLabel() == j + 1;
         m_labels[j]->setText(labels[j].caption());
         m_labels[j]->setStyleSheet(colourStyle(chosen ? s.ColorRelated : s.ColorFree, labels[j].marked));
     }
+    // Choosing a course while the paired-class hints are on puts the settings frame away.
+    if (m_placement.selectedPainted() && m_placement.pairsShown())
+        m_frmDB->hide();
     if (m_lock->text() != u"锁定"_s || !m_placement.selectedPainted())
         return;
     const TeacherOverlay overlay = m_placement.overlay();
@@ -523,9 +557,8 @@ void FrmPK::PK_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifier
 
 void FrmPK::afterPlacementChange(const Status& status)
 {
-    const int row = m_placement.classIndex();
-    if (row >= 0 && row != m_classList->currentRow())
-        m_classList->setCurrentRow(row);
+    if (m_placement.classIndex() != m_classList->currentRow())
+        followCurrentClass();
     refreshClassTable();
     paintPlacement();
     updateHistoryMenus();
@@ -591,7 +624,7 @@ void FrmPK::setPassRunning(bool running)
 
 void FrmPK::Command16_Click()
 {
-    FrameObserver observer(m_auto, this);
+    FrameObserver observer(m_auto, this, [this] { paintPlacement(); });
     setPassRunning(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Result<QString> done =
@@ -606,7 +639,7 @@ void FrmPK::Command16_Click()
 
 void FrmPK::Command19_Click()
 {
-    FrameObserver observer(m_auto, this);
+    FrameObserver observer(m_auto, this, [this] { paintPlacement(); });
     setPassRunning(true);
     const Result<QString> done = AutoSchedule::otherPass(m_placement, m_auto->priorityNames(), m_random, observer);
     setPassRunning(false);

@@ -98,8 +98,8 @@ protected:
 private:
     void buildMenus(class QMenuBar* bar);
     QWidget* buildCentre();
-    void showClass(const ClassView& view);
-    void resetCells();
+    void showCurrentClass();
+    void followCurrentClass();
     void refreshClassTable();
     QString selectedEntry() const;
     void addPanelMenus(QMenuBar* bar, QMenu* show);
@@ -110,7 +110,6 @@ private:
 
     // Placement region.
     void buildPlacement(class QMenuBar* bar);
-    void placementClassShown();
     void paintPlacement();
     void afterPlacementChange(const Status& status);
     void setPassRunning(bool running);

@@ -116,11 +116,6 @@ void FrmPK::buildPanels()
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_table, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { popUpMenu(m_classTableMenu, m_table->viewport()->mapToGlobal(p)); });
-    connect(m_classList, &QListWidget::itemClicked, this, [this] {
-        if (const QAction* pairs = findChild<QAction*>(u"mnuDBK"_s); pairs && pairs->isChecked())
-            m_frmDB->refreshPairs();
-        m_side->followClassRow(m_classList->currentRow());
-    });
     m_teacherFontPoints = m_teacherList->font().pointSize();
 }
 
@@ -129,6 +124,7 @@ void FrmPK::loadPanels()
     for (const QString& name : {u"mnuLTKB"_s, u"mnuXuanTing"_s, u"mnuDBK"_s, u"mnuZaodu1"_s})
         if (QAction* a = findChild<QAction*>(name))
             a->setChecked(false);
+    m_placement.setPairsShown(false);
     m_rolling->hide();
     m_frmDB->setPickers(m_board.contents().classPickers, m_board.contents().coursePickers);
     m_frmDB->refreshPairs();
@@ -193,13 +189,21 @@ void FrmPK::mnuLTKB_Click()
 
 void FrmPK::mnuDBK_Click()
 {
-    if (findChild<QAction*>(u"mnuDBK"_s)->isChecked())
+    const bool on = findChild<QAction*>(u"mnuDBK"_s)->isChecked();
+    m_placement.setPairsShown(on);
+    if (on)
         m_frmDB->refreshPairs();
 }
 
 void FrmPK::mnuSD_Click()
 {
     m_frmDB->toggle();
+    // Its drawn place lies below a short window's edge: it opens where all of it shows.
+    if (m_frmDB->isVisible()) {
+        const QPoint inside(qBound(0, m_frmDB->x(), qMax(0, width() - m_frmDB->width())),
+                            qBound(0, m_frmDB->y(), qMax(0, height() - m_frmDB->height())));
+        m_frmDB->move(inside);
+    }
 }
 
 void FrmPK::refillTeacherList(bool byGrade)

@@ -1,5 +1,6 @@
 #include "scheduling/ui/weekgridwidget.h"
 
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,14 +12,15 @@ namespace {
 
 const QString kDayChars = u"一二三四五六日"_s;
 constexpr int kHeaderHeight = 20;
-constexpr int kNumberWidth = 28;
+constexpr int kMargin = 8;
+constexpr double kSmallestCaptionPoints = 7;
 
 } // namespace
 
-WeekGridWidget::WeekGridWidget(QSize cellSize, int afternoonGap, int fontPoints, QWidget* parent)
-    : QWidget(parent), m_cell(cellSize), m_gap(afternoonGap), m_fontPoints(fontPoints)
+WeekGridWidget::WeekGridWidget(const Look& look, QWidget* parent) : QWidget(parent), m_look(look)
 {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // As wide as drawn; lower when the window has less room, never higher.
+    setSizePolicy(QSizePolicy::Fixed, look.smallestRows < 1 ? QSizePolicy::Maximum : QSizePolicy::Fixed);
 }
 
 QColor WeekGridWidget::colourOf(quint32 bgr)
@@ -70,11 +72,12 @@ QRect WeekGridWidget::cellRect(int index) const
         return {};
     const int day = m_week.dayOf(index);
     const int period = m_week.periodOf(index);
-    // Columns and rows step by 1.3 and 1.2 cells, the afternoon set lower by the gap.
-    const int left = kNumberWidth + static_cast<int>((day - 1) * m_cell.width() * 1.3);
-    const int top = kHeaderHeight + static_cast<int>((period - 1) * m_cell.height() * 1.2)
-                    + (m_week.isAfternoon(period) ? m_gap : 0);
-    return QRect(QPoint(left, top), m_cell);
+    // Rows step by 1.2 cells, the afternoon set lower by the gap; both shrink with the rows.
+    const double height = m_look.cell.height() * m_scale;
+    const int left = m_look.numberWidth + (day - 1) * m_look.columnPitch;
+    const int top = kHeaderHeight + static_cast<int>((period - 1) * height * 1.2)
+                    + (m_week.isAfternoon(period) ? static_cast<int>(m_look.afternoonGap * m_scale) : 0);
+    return QRect(left, top, m_look.cell.width(), static_cast<int>(height));
 }
 
 int WeekGridWidget::cellAt(const QPoint& point) const
@@ -85,12 +88,45 @@ int WeekGridWidget::cellAt(const QPoint& point) const
     return -1;
 }
 
+int WeekGridWidget::heightAt(double scale) const
+{
+    if (m_week.periods <= 0)
+        return kHeaderHeight;
+    const double height = m_look.cell.height() * scale;
+    const bool afternoon = m_week.isAfternoon(m_week.periods);
+    return kHeaderHeight + static_cast<int>((m_week.periods - 1) * height * 1.2) + static_cast<int>(height)
+           + (afternoon ? static_cast<int>(m_look.afternoonGap * scale) : 0) + kMargin;
+}
+
 QSize WeekGridWidget::sizeHint() const
 {
-    if (m_cells.isEmpty())
-        return QSize(kNumberWidth, kHeaderHeight);
-    const QRect last = cellRect(static_cast<int>(m_cells.size()) - 1);
-    return QSize(last.right() + 8, last.bottom() + 8);
+    const int days = qMax(m_week.days, 1);
+    return QSize(m_look.numberWidth + (days - 1) * m_look.columnPitch + m_look.cell.width() + kMargin, heightAt(1));
+}
+
+QSize WeekGridWidget::minimumSizeHint() const
+{
+    return QSize(sizeHint().width(), heightAt(m_look.smallestRows));
+}
+
+void WeekGridWidget::resizeEvent(QResizeEvent* event)
+{
+    // The largest row height, up to the drawn one, that lets every row show.
+    const int full = heightAt(1);
+    const int least = heightAt(m_look.smallestRows);
+    const double room = full > least ? double(height() - least) / (full - least) : 1.0;
+    m_scale = m_look.smallestRows + (1 - m_look.smallestRows) * qBound(0.0, room, 1.0);
+    QWidget::resizeEvent(event);
+}
+
+std::pair<QString, QFont> WeekGridWidget::fitted(const QString& text, QFont font, const QSize& room,
+                                                 double smallestPoints)
+{
+    const int width = room.width() - 4;   // clear of the cell's border
+    while (font.pointSizeF() > smallestPoints
+           && (QFontMetrics(font).horizontalAdvance(text) > width || QFontMetrics(font).height() > room.height()))
+        font.setPointSizeF(qMax(smallestPoints, font.pointSizeF() - 0.5));
+    return {QFontMetrics(font).elidedText(text, Qt::ElideRight, width), font};
 }
 
 void WeekGridWidget::paintEvent(QPaintEvent*)
@@ -106,21 +142,23 @@ void WeekGridWidget::paintEvent(QPaintEvent*)
     }
     for (int period = 1; period <= m_week.periods && !m_cells.isEmpty(); ++period) {
         const QRect r = cellRect(m_week.index(1, period));
-        p.drawText(QRect(0, r.top(), kNumberWidth - 4, r.height()), Qt::AlignRight | Qt::AlignVCenter,
+        p.drawText(QRect(0, r.top(), m_look.numberWidth - 4, r.height()), Qt::AlignRight | Qt::AlignVCenter,
                    QString::number(period));
     }
     QFont body(u"宋体"_s);
-    body.setPointSizeF(m_fontPoints);
-    p.setFont(body);
+    body.setPointSizeF(qMax(kSmallestCaptionPoints, m_look.fontPoints * m_scale));
+    // A grid that takes no input is still read: its captions keep the normal text colour.
+    const QColor ink = palette().color(QPalette::Active, QPalette::WindowText);
     for (int i = 0; i < m_cells.size(); ++i) {
         const QRect r = cellRect(i);
         p.fillRect(r, colourOf(m_cells[i].colour));
-        p.setPen(palette().color(QPalette::WindowText));
+        p.setPen(ink);
         p.drawRect(r.adjusted(0, 0, -1, -1));
         QFont cellFont = body;
         cellFont.setItalic(m_cells[i].italic);
-        p.setFont(cellFont);
-        p.drawText(r, Qt::AlignCenter, m_cells[i].text);
+        const auto [text, font] = fitted(m_cells[i].text, cellFont, r.size(), kSmallestCaptionPoints);
+        p.setFont(font);
+        p.drawText(r, Qt::AlignCenter, text);
         const Markers& m = m_cells[i].markers;
         if (m.blocked)
             p.fillRect(blockedRect(i), Qt::red);
