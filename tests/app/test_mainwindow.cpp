@@ -267,9 +267,9 @@ namespace {
 class RequestingWindow : public QWidget {
     Q_OBJECT
 public:
-    void ask(const QString& name) { emit windowRequested(name); }
+    void ask(WindowKind kind) { emit windowRequested(kind); }
 signals:
-    void windowRequested(const QString& name);
+    void windowRequested(WindowKind kind);
 };
 } // namespace
 
@@ -279,7 +279,7 @@ TEST_F(MainWindowTest, AWindowCanAskForAnother)
     registerFake(u"FrmTj"_s);
     auto* board = static_cast<RequestingWindow*>(window.openWindow(u"FrmPK"_s));
     ASSERT_NE(board, nullptr);
-    board->ask(u"FrmTj"_s);
+    board->ask(WindowKind::Conditions);
     EXPECT_NE(window.findWindow(u"FrmTj"_s), nullptr);
     EXPECT_EQ(created, 1);
 }

@@ -73,10 +73,10 @@ QWidget* MFrmMain::openWindow(const QString& name, const std::function<void(QWid
             return nullptr;
         w->setAttribute(Qt::WA_DeleteOnClose);
         it->widget = w;
-        const int request = w->metaObject()->indexOfSignal("windowRequested(QString)");
+        const int request = w->metaObject()->indexOfSignal("windowRequested(WindowKind)");
         if (request >= 0)
             connect(w, w->metaObject()->method(request), this,
-                    metaObject()->method(metaObject()->indexOfSlot("openRequestedWindow(QString)")));
+                    metaObject()->method(metaObject()->indexOfSlot("openRequestedWindow(WindowKind)")));
         if (it->child) {
             const bool sized = w->testAttribute(Qt::WA_Resized);
             const QSize designed = w->size();
@@ -323,6 +323,17 @@ void MFrmMain::buildMessageAndPrintMenus()
     QAction* full = addEntry(print, u"全面走班学生课表"_s, u"mnuPstu"_s, [this] { openWindow(u"FrmPrintStu"_s); }, false);
     full->setEnabled(false);   // kept out of use in this edition
     menuBar()->addAction(QString())->setEnabled(false);
+}
+
+void MFrmMain::openRequestedWindow(WindowKind kind)
+{
+    static const QHash<WindowKind, QString> names{
+        {WindowKind::BasicData, u"FrmInput1"_s},      {WindowKind::DivisionEditor, u"FrmEditIn"_s},
+        {WindowKind::Conditions, u"FrmTj"_s},         {WindowKind::ClassBoard, u"FrmPK"_s},
+        {WindowKind::TeacherBoard, u"FrmjsPK"_s},     {WindowKind::WholeSchoolBoard, u"FrmAllPK"_s},
+        {WindowKind::Query, u"FrmQurry"_s},
+    };
+    openWindow(names.value(kind));
 }
 
 void MFrmMain::openQueryFrame(const QString& frame)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/appcontext.h"
+#include "core/windowkind.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -42,8 +43,8 @@ public:
     void setQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
 
 public slots:
-    // Windows that open others (the board's "排课条件") emit windowRequested(name).
-    void openRequestedWindow(const QString& name) { openWindow(name); }
+    // Windows that open others (the board's "排课条件") emit windowRequested(kind).
+    void openRequestedWindow(WindowKind kind);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/appcontext.h"
+#include "core/windowkind.h"
 #include "scheduling/boardmenus.h"
 #include "scheduling/classmodeboard.h"
 #include "scheduling/placementsession.h"
@@ -73,7 +74,7 @@ public slots:
 
 signals:
     // A window of another area the board opens (FrmTj, FrmQurry); the main window opens it.
-    void windowRequested(const QString& name);
+    void windowRequested(WindowKind kind);
 
 public slots:
     // Placement: label and cell presses, undo and redo, the single-course batch, the

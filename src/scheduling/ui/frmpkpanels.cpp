@@ -317,12 +317,12 @@ void FrmPK::mnuLJ_Click()
 
 void FrmPK::mnuQurry_Click()
 {
-    emit windowRequested(u"FrmQurry"_s);
+    emit windowRequested(WindowKind::Query);
 }
 
 void FrmPK::mnutj_Click()
 {
-    emit windowRequested(u"FrmTj"_s);
+    emit windowRequested(WindowKind::Conditions);
 }
 
 void FrmPK::mnuHelp_Click()

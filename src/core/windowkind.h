@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+// The windows one window may ask the main window to open. A window emits
+// `windowRequested(WindowKind)`; the main window's catalogue knows how to build each kind, so no
+// window names, finds or builds another.
+namespace Windows {
+Q_NAMESPACE
+
+enum class WindowKind {
+    BasicData,         // 年级 教师 作息
+    DivisionEditor,    // 开班设课:分工表
+    Conditions,        // 排课条件
+    ClassBoard,        // 班级模式
+    TeacherBoard,      // 教师模式
+    WholeSchoolBoard,  // 全校总课表排课
+    Query,             // 查询对照
+};
+Q_ENUM_NS(WindowKind)
+
+} // namespace Windows
+
+using Windows::WindowKind;
