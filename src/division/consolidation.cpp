@@ -50,6 +50,17 @@ QString numberText(double value)
     return QString::number(value, 'g', 15);
 }
 
+// The trimmed names a table holds. The basic-data window writes its tables at once but the shared
+// lists only at its own save, so only the tables tell who is new.
+QSet<QString> namesIn(const QSqlDatabase& db, const QString& sql)
+{
+    QSet<QString> names;
+    if (const Result<RowSet> rows = selectRows(db, sql))
+        for (const QVariantList& row : rows->rows)
+            names.insert(valueText(row.value(0)).trimmed());
+    return names;
+}
+
 } // namespace
 
 struct Consolidation::Findings {
@@ -117,13 +128,16 @@ Status Consolidation::checkColumnPairs(const QStringList& fields) const
 void Consolidation::collectGrades(const RowSet& division, Findings& found) const
 {
     found.gradeList = slashListOrEmpty(m_state.GradeList);
+    QSet<QString> known = namesIn(m_db.connection(), u"SELECT 年级名 FROM 年级表"_s);
     for (const QVariantList& row : division.rows) {
         const QString grade = valueText(row.value(GradeField)).trimmed();
         // An empty grade is refused by the class check; it must not become a grade name.
-        if (grade.isEmpty() || found.gradeList.contains(u'/' + grade + u'/'))
+        if (grade.isEmpty() || known.contains(grade))
             continue;
+        known.insert(grade);
         found.newGrades << grade;
-        found.gradeList += grade + u'/';
+        if (!found.gradeList.contains(u'/' + grade + u'/'))
+            found.gradeList += grade + u'/';
     }
     if (!found.newGrades.isEmpty())
         m_dialogs.message(u"提示："_s + Helpers::slashList(found.newGrades)
@@ -132,13 +146,13 @@ void Consolidation::collectGrades(const RowSet& division, Findings& found) const
 
 Status Consolidation::scanTeachers(const RowSet& division, Findings& found) const
 {
-    const QString teacherList = slashListOrEmpty(m_state.TeacherList);
+    const QSet<QString> known = namesIn(m_db.connection(), u"SELECT 教师名 FROM 教师表"_s);
     QSet<QString> announced;
     const qsizetype n = division.fields.size();
     for (const QVariantList& row : division.rows) {
         for (qsizetype p = FirstCourseField; p + 1 < n; p += 2) {
             const QString teacher = valueText(row[p]).trimmed();
-            if (!teacher.isEmpty() && !teacherList.contains(u'/' + teacher + u'/') && !announced.contains(teacher)) {
+            if (!teacher.isEmpty() && !known.contains(teacher) && !announced.contains(teacher)) {
                 m_dialogs.message(u"提示："_s + teacher + u" 为新出现教师。将被加入【年级教师作息】窗口！"_s);
                 announced.insert(teacher);
                 found.newTeachers.append({teacher, QVariant(valueText(row[GradeField]))});
@@ -256,7 +270,8 @@ void Consolidation::updateState(const RowSet& division, const Findings& found)
             ++s.CourseCount;
     s.TeacherList = slashListOrEmpty(s.TeacherList);
     for (const auto& teacher : found.newTeachers)
-        s.TeacherList += teacher.first + u'/';
+        if (!s.TeacherList.contains(u'/' + teacher.first + u'/'))
+            s.TeacherList += teacher.first + u'/';
 }
 
 Result<RowSet> Consolidation::readDivision(const QSqlDatabase& db)

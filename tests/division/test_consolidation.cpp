@@ -169,6 +169,24 @@ TEST_F(CheckAndSave, FreshDatabaseWithoutListsAnnouncesTeachersOnce)
     EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表"_s), QStringList{u"高一"_s});
 }
 
+// The basic-data window writes 教师表 and 年级表 at once but the shared lists only at its own save:
+// who is new is decided from the tables, so nobody is added a second time.
+TEST_F(CheckAndSave, NamesTheTablesHoldAreNotAddedAgain)
+{
+    t.exec(u"INSERT INTO 教师表 (教师名, 年级) VALUES ('王五 ', '高二')"_s);
+    t.exec(u"INSERT INTO 年级表 VALUES ('高二')"_s);
+    state.TeacherList = u"/李四/"_s;
+    state.GradeList = u"/高一/"_s;
+    addRows({{u"高二"_s, u"1"_s, u"王五"_s, u"4"_s, u"赵六"_s, u"2"_s}});
+    ASSERT_TRUE(save().ok());
+
+    EXPECT_EQ(column(u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s), (QStringList{u"李四"_s, u"王五 "_s, u"赵六"_s}));
+    EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s), (QStringList{u"高一"_s, u"高二"_s}));
+    EXPECT_EQ(dialogs.messages().filter(u"新出现"_s),
+              QStringList{u"提示：赵六 为新出现教师。将被加入【年级教师作息】窗口！"_s});
+    EXPECT_EQ(state.TeacherList, u"/李四/赵六/"_s);
+}
+
 TEST_F(CheckAndSave, FailedWriteRollsBackEverything)
 {
     addRows({{u"高二"_s, u"1"_s, u"王五"_s, u"4"_s, u"李四"_s, Null}});
