@@ -196,9 +196,9 @@ TEST_F(MainWindowTest, ExitAnsweredNoChangesNothing)
     EXPECT_TRUE(settings.value(u"跨方案路径"_s, u"跨方案路径"_s).isEmpty());
 }
 
-TEST_F(MainWindowTest, ExitAnsweredYesSavesBothValuesAndClosesEvenARefusingWindow)
+TEST_F(MainWindowTest, ExitAnsweredYesSavesBothValuesAndClosesEveryWindow)
 {
-    registerFake(u"FrmInput1"_s, /*refuse=*/true);
+    registerFake(u"FrmInput1"_s);
     entry(u"mnuNJ"_s)->trigger();
     state.HeadTeacherList = u"/高一1:张三/"_s;
     dialogs.answerYes();
@@ -207,6 +207,27 @@ TEST_F(MainWindowTest, ExitAnsweredYesSavesBothValuesAndClosesEvenARefusingWindo
     QSettings stored(t.folder() + u"settings.ini"_s, QSettings::IniFormat);
     EXPECT_EQ(stored.value(u"班主任/班主任"_s).toString(), u"/高一1:张三/"_s);
     EXPECT_TRUE(stored.contains(u"跨方案路径/跨方案路径"_s));   // written even when empty
+    EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
+}
+
+// What the clerk typed must not be lost: No (or Escape) at a window's own question stops the exit.
+TEST_F(MainWindowTest, ExitStopsWhenAWindowIsAnsweredNo)
+{
+    registerWindows(window);
+    entry(u"mnuNJ"_s)->trigger();
+    ASSERT_NE(window.findWindow(u"FrmInput1"_s), nullptr);
+    dialogs.answerYes();
+    dialogs.answerNo();
+    window.mnuExit_Click();
+    EXPECT_EQ(dialogs.texts(), (QStringList{u"确认要关闭当前排课系统吗？"_s, u"退出前请进行保存操作。现在退出吗？"_s}));
+    EXPECT_EQ(quitCalls, 0);
+    EXPECT_NE(window.findWindow(u"FrmInput1"_s), nullptr);
+    EXPECT_EQ(window.mdiArea()->subWindowList().size(), 1);
+
+    dialogs.answerYes();
+    dialogs.answerYes();
+    window.mnuExit_Click();
+    EXPECT_EQ(quitCalls, 1);
     EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
 }
 

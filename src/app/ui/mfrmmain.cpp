@@ -366,12 +366,14 @@ void MFrmMain::mnuPK_Open()
         m_ctx.dialogs.message(message);
 }
 
-void MFrmMain::closeAllWindows()
+bool MFrmMain::closeAllWindows()
 {
     m_mdi->closeAllSubWindows();
+    bool allClosed = m_mdi->subWindowList().isEmpty();
     for (auto& entry : m_windows)
-        if (entry.widget && !entry.child)
-            entry.widget->close();
+        if (entry.widget && !entry.child && !entry.widget->close())
+            allClosed = false;
+    return allClosed;
 }
 
 void MFrmMain::discardAllWindows()
@@ -387,8 +389,10 @@ void MFrmMain::mnuExit_Click()
     if (!m_ctx.dialogs.askYesNo(u"确认要关闭当前排课系统吗？"_s))
         return;
     MenuGuards::saveOnExit(m_ctx.settings, m_ctx.state);
-    // Every window gets its own close; the program ends even where one was answered No.
-    closeAllWindows();
+    // A window answered No (or Escape) at its own question keeps what the clerk typed in it: the
+    // program goes on.
+    if (!closeAllWindows())
+        return;
     discardAllWindows();
     m_exiting = true;
     close();
@@ -402,9 +406,8 @@ void MFrmMain::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    closeAllWindows();
     // A child window that refused to close keeps the program running.
-    if (!m_mdi->subWindowList().isEmpty()) {
+    if (!closeAllWindows()) {
         event->ignore();
         return;
     }

@@ -64,7 +64,8 @@ private:
     void openQueryFrame(const QString& frame);
     void openCombined(bool unitMode);
     void openBoardEntry(const char* entry);
-    void closeAllWindows();
+    // Offers every window its own close; false when one of them stays open.
+    bool closeAllWindows();
     // Removes what is still open, without asking.
     void discardAllWindows();
 
