@@ -123,6 +123,9 @@ TEST_F(MainWindowTest, GuardsRefuseWithoutClassesOrTeachers)
 {
     for (const QString& name : {u"FrmPK"_s, u"FrmDHTJ"_s, u"FrmHB"_s, u"FrmJKB"_s})
         registerFake(name);
+    int substitutions = 0;
+    window.registerAction(u"mnuDK"_s, [&] { ++substitutions; });
+    window.registerAction(u"mnuHK"_s, [&] { ++substitutions; });
     const QString refusal = u"班级数或教师数为0，请先完成输入并在【开班设课】窗口通过保存操作。"_s;
     for (const QString& name : {u"mnuDK"_s, u"mnuHK"_s, u"mnuDHTJ"_s, u"mnuDYKB"_s, u"mnuDY"_s}) {
         dialogs.clear();
@@ -139,6 +142,7 @@ TEST_F(MainWindowTest, GuardsRefuseWithoutClassesOrTeachers)
     EXPECT_EQ(dialogs.messages(),
               QStringList{u"当前课程名为空，尚无法排监考，请先进行输入并在【开班设课】窗口通过保存操作。"_s});
     EXPECT_EQ(created, 0);
+    EXPECT_EQ(substitutions, 0);
 
     state.TeacherCount = 2;
     dialogs.clear();
@@ -153,6 +157,25 @@ TEST_F(MainWindowTest, GuardsRefuseWithoutClassesOrTeachers)
     EXPECT_EQ(hb->windowTitle(), u"组合课表-教学单元"_s);
     EXPECT_TRUE(hb->findChild<QWidget*>(u"LstBJ2"_s)->isVisibleTo(hb));
     EXPECT_FALSE(hb->findChild<QWidget*>(u"CmdDEL"_s)->isVisibleTo(hb));
+}
+
+// The board exists but its substitution and swap frames do not: their entries wait for them.
+TEST_F(MainWindowTest, SubstitutionAndSwapWaitForTheirWindows)
+{
+    registerWindows(window);
+    state.ClassCount = 3;
+    state.TeacherCount = 2;
+    for (const QString& name : {u"mnuDK"_s, u"mnuHK"_s}) {
+        EXPECT_FALSE(entry(name)->isEnabled()) << name.toStdString();
+        entry(name)->trigger();
+    }
+    EXPECT_EQ(window.findWindow(u"FrmPK"_s), nullptr);
+    int swaps = 0;
+    window.registerAction(u"mnuHK"_s, [&] { ++swaps; });
+    EXPECT_TRUE(entry(u"mnuHK"_s)->isEnabled());
+    EXPECT_FALSE(entry(u"mnuDK"_s)->isEnabled());
+    entry(u"mnuHK"_s)->trigger();
+    EXPECT_EQ(swaps, 1);
 }
 
 TEST_F(MainWindowTest, QuestionsInFrontOfWindows)

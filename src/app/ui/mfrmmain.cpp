@@ -238,8 +238,9 @@ void MFrmMain::buildSchedulingMenus()
 
     QMenu* swap = menuBar()->addMenu(u"代课换课"_s);
     swap->setObjectName(u"mnuDHK"_s);
-    m_needs.insert(addEntry(swap, u"代课"_s, u"mnuDK"_s, [this] { openBoardEntry("mnuhke_Click"); }), u"FrmPK"_s);
-    m_needs.insert(addEntry(swap, u"换课"_s, u"mnuHK"_s, [this] { openBoardEntry("mnuHK_Click"); }), u"FrmPK"_s);
+    // The substitution and swap frames are services of their own, registered once they exist.
+    for (const auto& [caption, name] : {std::pair{u"代课"_s, u"mnuDK"_s}, std::pair{u"换课"_s, u"mnuHK"_s}})
+        m_needs.insert(addEntry(swap, caption, name, [this, name = name] { runGuardedService(name); }), name);
     m_needs.insert(addEntry(swap, u"历史记录统计"_s, u"mnuDHTJ"_s,
                             [this] {
                                 if (guard(MenuGuards::classAndTeacher(m_ctx.state)))
@@ -349,14 +350,12 @@ void MFrmMain::openCombined(bool unitMode)
         w->setWindowTitle(unitMode ? u"组合课表-教学单元"_s : u"组合课表-自定义"_s);
 }
 
-void MFrmMain::openBoardEntry(const char* entry)
+void MFrmMain::runGuardedService(const QString& name)
 {
     if (!guard(MenuGuards::classAndTeacher(m_ctx.state)))
         return;
-    // Each step is tried even when the one before it failed.
-    QWidget* board = openWindow(u"FrmPK"_s);
-    if (board)
-        QMetaObject::invokeMethod(board, entry);
+    if (auto handler = m_services.value(name))
+        handler();
 }
 
 void MFrmMain::mnuPK_Open()

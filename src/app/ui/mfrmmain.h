@@ -63,7 +63,7 @@ private:
     bool guard(const QString& refusal);
     void openQueryFrame(const QString& frame);
     void openCombined(bool unitMode);
-    void openBoardEntry(const char* entry);
+    void runGuardedService(const QString& name);
     // Offers every window its own close; false when one of them stays open.
     bool closeAllWindows();
     // Removes what is still open, without asking.
