@@ -43,14 +43,15 @@ TEST_F(FrmEditInTest, PickersOfferTheColumnsValuesAndWriteOnLeaving)
     EXPECT_EQ(hours->currentText(), u"1"_s);
     leave(hours);
 
-    // 高二1: teachers of 高二, of "跨级" and of no grade, in 教师表 order.
+    // 高二1: teachers of 高二, of "跨级" and of no grade, sorted by name (pinyin), whatever order
+    // 教师表 holds them in.
     QComboBox* teacher = pick(3, 3);
     ASSERT_NE(teacher, nullptr);
     EXPECT_EQ(teacher->objectName(), u"Combo3"_s);
     QStringList offered;
     for (int i = 0; i < teacher->count(); ++i)
         offered << teacher->itemText(i);
-    EXPECT_EQ(offered, (QStringList{u"王五"_s, u"赵六"_s, u"钱七"_s, u"孙八"_s, u"周九"_s}));
+    EXPECT_EQ(offered, (QStringList{u"钱七"_s, u"孙八"_s, u"王五"_s, u"赵六"_s, u"周九"_s}));
     EXPECT_EQ(teacher->currentText(), u"钱七"_s);
     teacher->setEditText(u"周九"_s);
     leave(teacher);
