@@ -79,6 +79,7 @@ Consolidation::Consolidation(Database& db, SharedState& state, Dialogs& dialogs)
 
 Result<QString> Consolidation::checkAndSave(bool locked)
 {
+    m_refusedCell.reset();
     if (locked)
         return Result<QString>::failure(u"！警示：由于表格被锁,保存操作没能进行。请先解锁！"_s);
     // Teacher marks ("【") are only drawn on screen, never stored, so there is nothing to strip.
@@ -186,21 +187,29 @@ Status Consolidation::checkClasses(const RowSet& division) const
     return {};
 }
 
-Status Consolidation::checkHours(const RowSet& division, Findings& found) const
+Status Consolidation::checkHours(const RowSet& division, Findings& found)
 {
     const qsizetype n = division.fields.size();
     for (qsizetype r = 0; r < division.rows.size(); ++r) {
+        const QVariantList& row = division.rows[r];
+        // Among many classes the column alone does not find the cell: the row and class go with it.
+        const auto refuse = [&](qsizetype p, const QString& what) {
+            m_refusedCell = QPair<int, int>(static_cast<int>(r), static_cast<int>(p));
+            return Status::failure(u"第 "_s + division.fields[p] + what + u"（第 "_s + QString::number(r + 1)
+                                   + u" 行 "_s + valueText(row[GradeField]).trimmed()
+                                   + valueText(row[ClassField]).trimmed() + u"）"_s);
+        };
         for (qsizetype p = FirstCourseField + 1; p < n; p += 2) {
-            const QVariant value = division.rows[r][p];
+            const QVariant value = row[p];
             if (value.isNull()) {
                 found.nullHours.append({static_cast<int>(r), static_cast<int>(p)});
                 continue;
             }
             const QString text = valueText(value);
             if (leadingNumber(text) > 30)
-                return Status::failure(u"第 "_s + division.fields[p] + u" 列 节数过大！"_s);
+                return refuse(p, u" 列 节数过大！"_s);
             if (!isPlainHours(text))
-                return Status::failure(u"第 "_s + division.fields[p] + u" 列 节数不合法！"_s);
+                return refuse(p, u" 列 节数不合法！"_s);
         }
     }
     return {};
