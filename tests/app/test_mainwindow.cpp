@@ -8,11 +8,13 @@
 #include "support/testdb.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QSettings>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -265,6 +267,40 @@ TEST_F(MainWindowTest, CloseBoxKeepsRunningWhileAChildRefuses)
     auto* fake = static_cast<FakeWindow*>(window.findWindow(u"FrmInput1"_s));
     fake->m_refuse = false;
     EXPECT_TRUE(window.close());
+}
+
+// The division editor's keys (F9 " 添加行") answer as soon as the editor is opened, and still after
+// the lock has taken the grid that held the focus out of use.
+TEST_F(MainWindowTest, EditorKeysWorkOnceItHasTheFocusLockedOrNot)
+{
+    registerWindows(window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    entry(u"mnuKBan"_s)->trigger();
+    QWidget* editor = window.findWindow(u"FrmEditIn"_s);
+    ASSERT_NE(editor, nullptr);
+    const auto pressF9 = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(focus == editor || editor->isAncestorOf(focus)) << focus->metaObject()->className();
+        QTest::keyClick(focus, Qt::Key_F9);
+    };
+    pressF9();
+    EXPECT_EQ(t.column(u"SELECT count(*) FROM 设课表"_s), QStringList{u"1"_s});
+
+    editor->findChild<QAction*>(u"mnuUnlock"_s)->trigger();
+    auto* grid = editor->findChild<QWidget*>(u"DataGrid1"_s);
+    ASSERT_TRUE(grid->isEnabled());
+    grid->setFocus();
+    pressF9();
+    EXPECT_EQ(t.column(u"SELECT count(*) FROM 设课表"_s), QStringList{u"2"_s});
+
+    editor->findChild<QAction*>(u"mnuUnlock"_s)->trigger();
+    ASSERT_FALSE(grid->isEnabled());
+    pressF9();
+    EXPECT_EQ(t.column(u"SELECT count(*) FROM 设课表"_s), QStringList{u"3"_s});
+    dialogs.answerYes();
 }
 
 TEST_F(MainWindowTest, SchedulingMenuRefreshSaysWhatIsMissing)

@@ -1,5 +1,7 @@
 #include "test_frmeditin_fixture.h"
 
+#include <QHeaderView>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -110,6 +112,26 @@ TEST_F(FrmEditInTest, AddingACourseWidensTheGrid)
     EXPECT_EQ(grid()->model()->headerData(8, Qt::Horizontal).toString(), u"英语数"_s);
     EXPECT_EQ(child<QSlider>(u"SldKC"_s)->maximum(), 10);
     EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(FrmEditInTest, RowsHaveANumberedHeaderAndDeleteTakesTheCurrentRow)
+{
+    unlock();
+    QHeaderView* rows = grid()->verticalHeader();
+    EXPECT_TRUE(rows->isVisible());
+    EXPECT_EQ(grid()->model()->headerData(1, Qt::Vertical).toString(), u"2"_s);
+    // A selector a clerk can hit: at least as wide as its number and a line high.
+    EXPECT_GE(rows->width(), rows->fontMetrics().horizontalAdvance(u"4"_s) + 4);
+    EXPECT_GE(rows->width(), rows->fontMetrics().height());
+
+    // No whole row selected: the current cell's row is the one deleted, after the question.
+    grid()->setCurrentIndex(grid()->model()->index(1, 3));
+    ASSERT_TRUE(grid()->selectionModel()->selectedRows().isEmpty());
+    dialogs.answerYes();
+    action(u"mnudel"_s)->trigger();
+    EXPECT_TRUE(dialogs.texts().value(dialogs.texts().size() - 2).startsWith(u"确认要删除所选的 1 行吗?"_s));
+    EXPECT_EQ(column(u"SELECT 年级 || 班别 FROM 设课表 ORDER BY rowid"_s),
+              (QStringList{u"高一1"_s, u"高一11"_s, u"高二1 "_s}));
 }
 
 } // namespace

@@ -55,6 +55,9 @@ FrmEditIn::FrmEditIn(AppContext ctx, QWidget* parent)
     , m_rows(ctx.db, ctx.state, ctx.dialogs)
 {
     setObjectName(u"FrmEditIn"_s);
+    // The window itself takes the focus when no control in it can (the grid is disabled while
+    // locked), so that its function keys always reach it.
+    setFocusPolicy(Qt::StrongFocus);
     setWindowTitle(u"输入Ⅱ--班课程任教分工【开班设课】  表控制功能:按F1 F2-缩放各栏;按F7 F8-移动各栏 F6-增加新列 "
                    u"F9-增加新行 F4-高度调试"_s);
     m_model = new DivisionTableModel(ctx.db, ctx.state, ctx.dialogs, this);
@@ -74,6 +77,9 @@ void FrmEditIn::buildControls()
     connect(DataGrid1, &QTableView::doubleClicked, this, &FrmEditIn::openPicker);
     DataGrid1->setItemDelegate(new FrmEditInMarkDelegate(m_marks, DataGrid1));
     DataGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Row selectors wide enough to hit, and for the numbers of up to 150 classes.
+    QHeaderView* rowHeader = DataGrid1->verticalHeader();
+    rowHeader->setMinimumWidth(rowHeader->fontMetrics().horizontalAdvance(u"150"_s) + 12);
     connect(DataGrid1, &QWidget::customContextMenuRequested, this, &FrmEditIn::showGridPopup);
 
     SldKC = named<QSlider>(this, u"SldKC"_s);
@@ -275,6 +281,7 @@ void FrmEditIn::resizeEvent(QResizeEvent* event)
 void FrmEditIn::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    keepFocus();
     if (!m_toolboxPlaced) {
         layout()->activate();
         returnToolbox(0);
@@ -357,6 +364,9 @@ void FrmEditIn::mnudel_Click()
     for (const QModelIndex& i : DataGrid1->selectionModel()->selectedRows())
         selected << i.row();
     const QModelIndex current = DataGrid1->currentIndex();
+    // Without a whole row selected the row of the current cell is meant.
+    if (selected.isEmpty() && current.isValid())
+        selected << current.row();
     const Result<QString> outcome = m_rows.deleteRow(isLocked(), current.isValid() ? current.row() : -1, selected);
     refreshGrid();
     showOutcome(outcome);
@@ -470,10 +480,20 @@ void FrmEditIn::mnuUnlock_Click()
 
 void FrmEditIn::setLocked(bool locked)
 {
+    const bool focused = hasFocus() || isAncestorOf(QApplication::focusWidget());
     DataGrid1->setEnabled(!locked);
     for (QWidget* w : std::initializer_list<QWidget*>{Text1, Text2, Text3, Text4, Label11, Label17, CmdUpDate,
                                                       FrameUpdate, SldBJ, SldKC})
         w->setVisible(locked);
+    if (focused)
+        keepFocus();
+}
+
+// A disabled grid or a hidden cursor drops the focus; the window takes it back.
+void FrmEditIn::keepFocus()
+{
+    if (!hasFocus() && !isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
 }
 
 void FrmEditIn::mnuexit_Click()
