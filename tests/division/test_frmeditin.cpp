@@ -134,4 +134,13 @@ TEST_F(FrmEditInTest, RowsHaveANumberedHeaderAndDeleteTakesTheCurrentRow)
               (QStringList{u"高一1"_s, u"高一11"_s, u"高二1 "_s}));
 }
 
+TEST_F(FrmEditInTest, ColumnsAreAtLeastAsWideAsTheirHeadings)
+{
+    QHeaderView* header = grid()->horizontalHeader();
+    // The key column stays the sliver it always was.
+    for (int c = 1; c < grid()->model()->columnCount(); ++c)
+        EXPECT_GE(grid()->columnWidth(c), header->sectionSizeHint(c))
+            << grid()->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+}
+
 } // namespace

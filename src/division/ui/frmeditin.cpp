@@ -33,9 +33,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The table's widths were laid down in twips; 15 twips make a pixel on the screens it was made for.
+constexpr int TwipsPerPixel = 15;
+
 int pixels(int twips)
 {
-    return std::max(1, twips / 15);
+    return std::max(1, twips / TwipsPerPixel);
 }
 
 template <typename T>
@@ -205,8 +207,10 @@ void FrmEditIn::SetDivisionGridWidths()
 {
     const int columns = m_model->columnCount();
     m_widths.resize(columns);
+    // The drawn widths, widened where a heading ("语文数") would not fit in them.
+    const QHeaderView* header = DataGrid1->horizontalHeader();
     for (int c = 0; c < columns; ++c)
-        m_widths[c] = c == 0 ? 5 : (c % 2 == 1 ? 620 : 400);
+        m_widths[c] = c == 0 ? 5 : std::max(c % 2 == 1 ? 620 : 400, header->sectionSizeHint(c) * TwipsPerPixel);
     applyWidths();
 }
 
