@@ -1,6 +1,7 @@
 #include "test_frmeditin_fixture.h"
 
 #include <QHeaderView>
+#include <QLabel>
 
 using namespace Qt::StringLiterals;
 
@@ -141,6 +142,31 @@ TEST_F(FrmEditInTest, ColumnsAreAtLeastAsWideAsTheirHeadings)
     for (int c = 1; c < grid()->model()->columnCount(); ++c)
         EXPECT_GE(grid()->columnWidth(c), header->sectionSizeHint(c))
             << grid()->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+}
+
+// The toolbox takes its home under the grid when the window first shows; a window not much wider
+// than the toolbox must still keep "走班相关提示" clear of it and of the line below.
+TEST_F(FrmEditInTest, HintLabelStaysClearOfTheToolboxAndTheLineBelowIt)
+{
+    const int toolbox = child<QWidget>(u"FramUpDate"_s)->sizeHint().width();
+    for (const int width : {toolbox + 40, toolbox + 300, 1415}) {
+        SCOPED_TRACE(width);
+        FrmEditIn editor(AppContext{t.db, state, dialogs, settings, opener});
+        editor.resize(width, 640);
+        editor.show();
+        QApplication::processEvents();
+        const auto placeOf = [&editor](QWidget* w) { return QRect(w->mapTo(&editor, QPoint(0, 0)), w->size()); };
+        auto* hint = editor.findChild<QLabel*>(u"Label10"_s);
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_TRUE(editor.rect().contains(placeOf(hint)));
+        for (const QString& other : {u"Label19"_s, u"CmdUpDate"_s, u"Label22"_s, u"Label23"_s, u"Label24"_s,
+                                     u"Label25"_s}) {
+            QWidget* w = editor.findChild<QWidget*>(other);
+            ASSERT_NE(w, nullptr);
+            EXPECT_FALSE(placeOf(hint).intersects(placeOf(w))) << other.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -114,7 +114,14 @@ void FrmEditIn::buildControls()
     m_toolboxRow = new QWidget(this);
     m_toolboxRow->setFixedHeight(FramUpDate->sizeHint().height() + 8);
     layout->addWidget(m_toolboxRow, 2, 1);
-    layout->addWidget(Label19, 3, 1);
+    // "走班相关提示" ends the hint line at the right, below the toolbox's row, so the toolbox's
+    // handles never cover it.
+    m_hints = new FrmEditInHintPanels(this, m_ctx);
+    Label19->setWordWrap(true);
+    auto* footer = new QHBoxLayout;
+    footer->addWidget(Label19, 1);
+    footer->addWidget(m_hints->label(), 0, Qt::AlignRight | Qt::AlignTop);
+    layout->addLayout(footer, 3, 1);
 
     Frame2 = new FrmEditInStatsPanel(this);
     Frame2->setGeometry(40, 40, 520, 260);
@@ -122,7 +129,6 @@ void FrmEditIn::buildControls()
     LstZJS->setFlow(QListView::TopToBottom);
     LstZJS->setWrapping(true);
     LstZJS->hide();
-    m_hints = new FrmEditInHintPanels(this, m_ctx);
 
     Combo1 = named<QComboBox>(DataGrid1->viewport(), u"Combo1"_s);
     Combo2 = named<QComboBox>(DataGrid1->viewport(), u"Combo2"_s);
@@ -279,7 +285,7 @@ void FrmEditIn::resizeEvent(QResizeEvent* event)
         layout()->activate();
     if (m_lines)
         m_lines->gridResized();
-    m_hints->placeLabel(DataGrid1->geometry());
+    m_hints->gridPlaced(DataGrid1->geometry());
 }
 
 void FrmEditIn::showEvent(QShowEvent* event)
@@ -291,7 +297,7 @@ void FrmEditIn::showEvent(QShowEvent* event)
         returnToolbox(0);
         m_toolboxPlaced = true;
     }
-    m_hints->placeLabel(DataGrid1->geometry());
+    m_hints->gridPlaced(DataGrid1->geometry());
 }
 
 // ---- pickers ----
