@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QScreen>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -55,9 +54,7 @@ int main(int argc, char** argv)
     dialogs.setParent(&window);
     registerWindows(window);
     window.loadState();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
-    window.show();
+    window.showAtStart();
     // A database that cannot be opened is said once; the window still opens, its menus refuse.
     if (!opened)
         static_cast<Dialogs&>(dialogs).message(opened.error());

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 
@@ -269,6 +270,22 @@ TEST_F(MainWindowTest, CloseBoxKeepsRunningWhileAChildRefuses)
     EXPECT_TRUE(window.close());
 }
 
+TEST_F(MainWindowTest, WorkAreaScrollsToAWindowLargerThanIt)
+{
+    window.registerWindow(u"FrmPK"_s, [](MFrmMain&) {
+        auto* big = new QWidget;
+        big->setMinimumSize(1500, 1200);
+        return big;
+    });
+    window.resize(800, 600);
+    window.show();
+    window.openWindow(u"FrmPK"_s);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.mdiArea()->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(window.mdiArea()->horizontalScrollBar()->isVisible());
+    EXPECT_GT(window.mdiArea()->verticalScrollBar()->maximum(), 0);
+}
+
 // The division editor's keys (F9 " 添加行") answer as soon as the editor is opened, and still after
 // the lock has taken the grid that held the focus out of use.
 TEST_F(MainWindowTest, EditorKeysWorkOnceItHasTheFocusLockedOrNot)
@@ -365,3 +382,24 @@ TEST_F(MainWindowTest, AWindowCanAskForAnother)
 }
 
 #include "test_mainwindow.moc"
+
+TEST_F(MainWindowTest, OpensMaximisedFirstThenAsTheUserLeftIt)
+{
+    window.showAtStart();
+    EXPECT_TRUE(window.isMaximized());
+    window.showNormal();
+    window.setGeometry(60, 50, 640, 420);
+    QApplication::processEvents();
+    ASSERT_TRUE(window.close());
+
+    MFrmMain again(AppContext{t.db, state, dialogs, settings, opener});
+    again.showAtStart();
+    EXPECT_FALSE(again.isMaximized());
+    EXPECT_EQ(again.size(), QSize(640, 420));
+    again.showMaximized();
+    ASSERT_TRUE(again.close());
+
+    MFrmMain third(AppContext{t.db, state, dialogs, settings, opener});
+    third.showAtStart();
+    EXPECT_TRUE(third.isMaximized());
+}

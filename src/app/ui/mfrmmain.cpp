@@ -4,6 +4,7 @@
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "platform/dialogs.h"
+#include "platform/settings.h"
 #include "platform/ui/skin.h"
 
 #include <QApplication>
@@ -18,6 +19,9 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString kCaption = u"岚舟选课排课系统 Lumo.40RT"_s;
 constexpr double kTwipsPerPixel = 15.0;
+const QString kPlacementSection = u"主窗口"_s;
+const QString kGeometryKey = u"位置"_s;
+const QString kStateKey = u"状态"_s;
 }
 
 MFrmMain::MFrmMain(AppContext ctx, QWidget* parent)
@@ -31,6 +35,10 @@ MFrmMain::MFrmMain(AppContext ctx, QWidget* parent)
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(u"MdiArea"_s);
     m_mdi->setBackground(palette().brush(QPalette::Dark));
+    // A window larger than the work area (the class-mode board on a 768-pixel screen) is reached
+    // by scrolling rather than left cut off.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
     buildMenus();
     updateEntries();
@@ -41,6 +49,25 @@ MFrmMain::~MFrmMain() = default;
 void MFrmMain::loadState()
 {
     StateLoader::load(m_ctx.db, m_ctx.state);
+}
+
+void MFrmMain::showAtStart()
+{
+    const QByteArray geometry =
+        QByteArray::fromBase64(m_ctx.settings.value(kPlacementSection, kGeometryKey).toLatin1());
+    if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+        showMaximized();
+        return;
+    }
+    restoreState(QByteArray::fromBase64(m_ctx.settings.value(kPlacementSection, kStateKey).toLatin1()));
+    show();
+}
+
+void MFrmMain::rememberPlacement()
+{
+    m_ctx.settings.save(kPlacementSection, kGeometryKey, QString::fromLatin1(saveGeometry().toBase64()));
+    m_ctx.settings.save(kPlacementSection, kStateKey, QString::fromLatin1(saveState().toBase64()));
+    m_ctx.settings.sync();
 }
 
 void MFrmMain::registerWindow(const QString& name, WindowFactory factory, bool child)
@@ -402,6 +429,7 @@ void MFrmMain::mnuExit_Click()
 void MFrmMain::closeEvent(QCloseEvent* event)
 {
     if (m_exiting) {
+        rememberPlacement();
         event->accept();
         return;
     }
@@ -412,5 +440,6 @@ void MFrmMain::closeEvent(QCloseEvent* event)
     }
     discardAllWindows();
     Skin::stop();
+    rememberPlacement();
     event->accept();
 }

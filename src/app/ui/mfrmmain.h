@@ -35,6 +35,8 @@ public:
 
     // Reads the database into the shared state; runs once when the program starts.
     void loadState();
+    // Shows the window maximised the first time, afterwards as the clerk left it.
+    void showAtStart();
     // The refresh the 排课 menu makes when it opens.
     void mnuPK_Open();
     void mnuExit_Click();
@@ -68,6 +70,8 @@ private:
     bool closeAllWindows();
     // Removes what is still open, without asking.
     void discardAllWindows();
+    // Keeps the window's place and size in the user's settings for the next start.
+    void rememberPlacement();
 
     AppContext m_ctx;
     QMdiArea* m_mdi = nullptr;
