@@ -1,11 +1,11 @@
 #include "core/appcontext.h"
 #include "core/sharedstate.h"
 #include "app/ui/mfrmmain.h"
+#include "app/ui/startup.h"
 #include "app/ui/windowcatalog.h"
 #include "platform/database.h"
 #include "platform/settings.h"
 #include "platform/ui/desktopfileopener.h"
-#include "platform/ui/skin.h"
 #include "platform/ui/widgetdialogs.h"
 
 #include <QApplication>
@@ -36,10 +36,7 @@ QString dataFolder(const QApplication& app)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(u"Lumo"_s);
-    QApplication::setApplicationName(u"lumo"_s);
-    QApplication::setApplicationDisplayName(u"岚舟选课排课系统"_s);
-    Skin::start();
+    Startup::prepare(app);
 
     SharedState state;
     state.startUp(dataFolder(app));

@@ -46,6 +46,11 @@ MFrmMain::MFrmMain(AppContext ctx, QWidget* parent)
 
 MFrmMain::~MFrmMain() = default;
 
+QString MFrmMain::caption()
+{
+    return kCaption;
+}
+
 void MFrmMain::loadState()
 {
     StateLoader::load(m_ctx.db, m_ctx.state);

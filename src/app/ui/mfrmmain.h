@@ -21,6 +21,9 @@ public:
     explicit MFrmMain(AppContext ctx, QWidget* parent = nullptr);
     ~MFrmMain() override;
 
+    // "岚舟选课排课系统 Lumo.40RT"
+    static QString caption();
+
     // A window opened from the menu. `child` windows live in the MDI area; others stand alone.
     // An entry whose window has no factory stays in the menu, disabled.
     void registerWindow(const QString& name, WindowFactory factory, bool child = true);
