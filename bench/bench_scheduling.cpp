@@ -22,7 +22,7 @@ constexpr int kTeachers = 150;
 
 class SilentDialogs : public Dialogs {
 public:
-    void message(const QString&, const QString&) override {}
+    void messageWithDetail(const QString&, const QString&, const QString&) override {}
     bool askYesNo(const QString&, const QString&) override { return false; }
     Answer askYesNoCancel(const QString&, const QString&) override { return Answer::No; }
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }

@@ -3,6 +3,7 @@
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "platform/database.h"
+#include "platform/failuredetail.h"
 
 #include <QSqlError>
 #include <cmath>
@@ -100,7 +101,7 @@ Status store(const Database& db, const WeekValues& v)
         return s;
     }
     if (!tx.commit())
-        return Status::failure(u"写入数据失败："_s + conn.lastError().text());
+        return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, conn.lastError().text()));
     return {};
 }
 

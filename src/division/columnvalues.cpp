@@ -4,6 +4,7 @@
 #include "core/sharedstate.h"
 #include "division/divisiontable.h"
 #include "platform/dialogs.h"
+#include "platform/failuredetail.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -316,12 +317,12 @@ Status ColumnValues::writeNumbers(const Table& table, const QVector<CellWrite>& 
     QSqlDatabase sql = m_db.connection();
     Transaction tx(sql);
     if (!tx.started())
-        return Status::failure(u"无法开始写入："_s + sql.lastError().text());
+        return Status::failure(FailureDetail::attach(u"无法开始写入。"_s, sql.lastError().text()));
     for (const CellWrite& write : writes)
         if (Status s = execute(sql, u"UPDATE 设课表 SET "_s + quoted + u" = ? WHERE 编号 = ?"_s, {write.value, write.key});
             !s)
             return Status::failure(u"写入分工表失败："_s + s.error());
     if (!tx.commit())
-        return Status::failure(u"写入分工表失败："_s + sql.lastError().text());
+        return Status::failure(FailureDetail::attach(u"写入分工表失败。"_s, sql.lastError().text()));
     return {};
 }

@@ -3,6 +3,7 @@
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
+#include "platform/failuredetail.h"
 
 #include <QSqlError>
 #include <optional>
@@ -142,7 +143,7 @@ Result<bool> DivisionTable::setCells(int column, const QVector<CellText>& cells,
     QSqlDatabase sql = m_db.connection();
     Transaction tx(sql);
     if (!tx.started())
-        return Result<bool>::failure(u"无法开始写入："_s + sql.lastError().text());
+        return Result<bool>::failure(FailureDetail::attach(u"无法开始写入。"_s, sql.lastError().text()));
     for (const Planned& p : planned) {
         if (Status s = execute(sql, u"UPDATE 设课表 SET "_s + p.quoted + u" = ? WHERE 编号 = ?"_s, {p.value, p.key}); !s)
             return Result<bool>::failure(s.error());
@@ -151,7 +152,7 @@ Result<bool> DivisionTable::setCells(int column, const QVector<CellText>& cells,
                 return Result<bool>::failure(s.error());
     }
     if (!tx.commit())
-        return Result<bool>::failure(u"写入分工表失败："_s + sql.lastError().text());
+        return Result<bool>::failure(FailureDetail::attach(u"写入分工表失败。"_s, sql.lastError().text()));
     if (column == GradeColumn || column == LabelColumn)
         reloadClassState(m_db, m_state);
     return true;

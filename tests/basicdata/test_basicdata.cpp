@@ -359,6 +359,17 @@ TEST_F(BasicDataTest, GridEditsAreWrittenAtOnce)
 
 // ---- Bell times ----
 
+TEST_F(BasicDataTest, AFailedWriteSpeaksChineseWithTheDriversTextApart)
+{
+    t.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON 教师表 BEGIN SELECT RAISE(ABORT, 'disk says no'); END"_s);
+    EXPECT_EQ(data.addTeacher(u"张伟"_s, QString()), -1);
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked()[0].text, u"写入数据失败。"_s);
+    EXPECT_TRUE(dialogs.asked()[0].detail.contains(u"disk says no"_s));
+}
+
+// ---- Bell times ----
+
 TEST_F(BasicDataTest, OnePlaceholderBellTimeRowAtATime)
 {
     t.exec(u"INSERT INTO 作息表 (节序, 上课时) VALUES ('1', '8')"_s);
