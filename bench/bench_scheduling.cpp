@@ -34,7 +34,7 @@ constexpr Shape kLarge{115, 90, 6, 8, 4, {3, 3, 3, 1, 1, 1, 1, 1, 0, 1, 0, 0}};
 
 class SilentDialogs : public Dialogs {
 public:
-    void message(const QString&, const QString&) override {}
+    void messageWithDetail(const QString&, const QString&, const QString&) override {}
     bool askYesNo(const QString&, const QString&) override { return false; }
     Answer askYesNoCancel(const QString&, const QString&) override { return Answer::No; }
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }

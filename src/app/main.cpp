@@ -2,17 +2,16 @@
 #include "core/appcontext.h"
 #include "core/sharedstate.h"
 #include "app/ui/mfrmmain.h"
+#include "app/ui/startup.h"
 #include "app/ui/windowcatalog.h"
 #include "platform/database.h"
 #include "platform/settings.h"
 #include "platform/ui/desktopfileopener.h"
-#include "platform/ui/skin.h"
 #include "platform/ui/widgetdialogs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QScreen>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -38,10 +37,7 @@ QString dataFolder(const QApplication& app)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(u"Lumo"_s);
-    QApplication::setApplicationName(u"lumo"_s);
-    QApplication::setApplicationDisplayName(u"岚舟选课排课系统"_s);
-    Skin::start();
+    Startup::prepare(app);
 
     SharedState state;
     state.startUp(dataFolder(app));
@@ -57,9 +53,7 @@ int main(int argc, char** argv)
     dialogs.setParent(&window);
     registerWindows(window);
     window.loadState();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
-    window.show();
+    window.showAtStart();
     // A database that cannot be opened is said once; the window still opens, its menus refuse.
     if (!opened)
         static_cast<Dialogs&>(dialogs).message(opened.error());

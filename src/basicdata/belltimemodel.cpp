@@ -3,8 +3,19 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
 const QString kSequence = u"节序"_s;
+const QStringList kTimes{u"上课时"_s, u"上课分"_s, u"下课时"_s, u"下课分"_s};
+
+bool plainDigits(const QString& text)
+{
+    for (const QChar ch : text)
+        if (ch < u'0' || ch > u'9')
+            return false;
+    return true;
 }
+
+} // namespace
 
 const QString BellTimeModel::Placeholder = u"待编"_s;
 
@@ -27,4 +38,31 @@ Status BellTimeModel::addPlaceholder()
     }
     Result<QVector<qint64>> ids = insertRows({QVariantMap{{kSequence, Placeholder}}});
     return ids ? Status() : Status::failure(ids.error());
+}
+
+QString BellTimeModel::refusal(const QString& field, const QString& typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return {};
+    if (field == kSequence && !plainDigits(t) && t != Placeholder)
+        return u"更新数据不合法！节序必须为数字。"_s;
+    if (kTimes.contains(field) && (t.size() > 2 || !plainDigits(t)))
+        return u"更新数据不合法！"_s + field + u"须为一到两位数字。"_s;
+    return {};
+}
+
+bool BellTimeModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    const QString field = fields().value(index.column());
+    if (field != kSequence && !kTimes.contains(field))
+        return RowTableModel::setData(index, value, role);
+    const QString typed = value.toString().trimmed();
+    if (const QString refused = refusal(field, typed); !refused.isEmpty()) {
+        emit writeFailed(refused);
+        return false;
+    }
+    return RowTableModel::setData(index, typed, role);
 }

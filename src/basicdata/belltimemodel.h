@@ -14,4 +14,10 @@ public:
     // Adds a placeholder row. While one is still unnumbered the add is refused, and the grid
     // shows that row alone until the next reload, so the clerk sees what to finish.
     Status addPlaceholder();
+
+    // 节序 takes plain digits (or the placeholder), the hours and minutes one or two digits; any
+    // other text is refused through writeFailed and nothing is stored. Blanks around are dropped.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // The refusal of a typed value for this field, empty when it may be stored.
+    static QString refusal(const QString& field, const QString& typed);
 };

@@ -2,6 +2,7 @@
 
 #include "core/helpers.h"
 #include "platform/database.h"
+#include "platform/failuredetail.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -120,11 +121,11 @@ Result<QVector<qint64>> RowTableModel::insertRows(const QVector<QVariantMap>& ro
         for (const QVariant& v : row)
             q.addBindValue(v);
         if (!q.exec())
-            return Ids::failure(u"写入数据失败："_s + q.lastError().text());
+            return Ids::failure(FailureDetail::attach(u"写入数据失败。"_s, q.lastError().text()));
         ids << q.lastInsertId().toLongLong();
     }
     if (!tx.commit())
-        return Ids::failure(u"写入数据失败："_s + db.lastError().text());
+        return Ids::failure(FailureDetail::attach(u"写入数据失败。"_s, db.lastError().text()));
     reload();
     return ids;
 }
@@ -141,7 +142,7 @@ Status RowTableModel::removeGridRows(const QList<int>& rows)
             return s;
     }
     if (!tx.commit())
-        return Status::failure(u"写入数据失败："_s + db.lastError().text());
+        return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, db.lastError().text()));
     return reload();
 }
 

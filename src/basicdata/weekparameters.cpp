@@ -3,6 +3,7 @@
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "platform/database.h"
+#include "platform/failuredetail.h"
 
 #include <QSqlError>
 #include <cmath>
@@ -41,7 +42,10 @@ namespace WeekParameters {
 Result<WeekValues> check(const WeekInput& input)
 {
     WeekValues v;
-    const double capacity = rounded(input.capacity);
+    // Letters are refused with the range message of their box rather than read as the number in
+    // front of them: "5O" seats are not 5.
+    const std::optional<double> typedCapacity = Helpers::typedNumber(input.capacity);
+    const double capacity = typedCapacity ? std::nearbyint(*typedCapacity) : -1;
     if (capacity < 0 || capacity > 120)
         return refuse(u"班级容量的最大人数值不合法!"_s);
     v.capacity = static_cast<int>(capacity);
@@ -51,9 +55,9 @@ Result<WeekValues> check(const WeekInput& input)
 
     if (input.days.isEmpty() || input.periods.isEmpty() || input.morning.isEmpty())
         return refuse(u"作息时间的三个参数不能为空。"_s);
-    const double days = Helpers::leadingNumber(input.days);
-    const double periods = Helpers::leadingNumber(input.periods);
-    const double morning = rounded(input.morning);
+    const double days = Helpers::typedNumber(input.days).value_or(0);
+    const double periods = Helpers::typedNumber(input.periods).value_or(0);
+    const double morning = std::nearbyint(Helpers::typedNumber(input.morning).value_or(0));
     if (days > 7 || days < 1)
         return refuse(u"每周上课天数不合法。"_s);
     if (!isWhole(days))
@@ -97,7 +101,7 @@ Status store(const Database& db, const WeekValues& v)
         return s;
     }
     if (!tx.commit())
-        return Status::failure(u"写入数据失败："_s + conn.lastError().text());
+        return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, conn.lastError().text()));
     return {};
 }
 

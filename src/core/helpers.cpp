@@ -149,7 +149,11 @@ RowSet FilterRecords2(const RowSet& rows, const QString& field1, const QString& 
     return out;
 }
 
-double leadingNumber(const QString& text)
+namespace {
+
+// The decimal number at the start of a text after blanks, with where it ends; nullopt when
+// there are no digits.
+std::optional<std::pair<double, qsizetype>> numberAtStart(const QString& text)
 {
     qsizetype i = 0;
     while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
@@ -170,8 +174,27 @@ double leadingNumber(const QString& text)
         }
     }
     if (!digits)
-        return 0;
-    return text.mid(start, i - start).toDouble();
+        return std::nullopt;
+    return std::pair{text.mid(start, i - start).toDouble(), i};
+}
+
+} // namespace
+
+double leadingNumber(const QString& text)
+{
+    const auto number = numberAtStart(text);
+    return number ? number->first : 0;
+}
+
+std::optional<double> typedNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    const auto number = numberAtStart(t);
+    if (!number || number->second != t.size())
+        return std::nullopt;
+    return number->first;
 }
 
 QString valueText(const QVariant& value)

@@ -56,6 +56,9 @@ RowSet FilterRecords2(const RowSet& rows, const QString& field1, const QString& 
 
 // The leading number of a text, as the old data layer read "4节" as 4 and "节4" as 0.
 double leadingNumber(const QString& text);
+// A number the clerk typed: blanks around it are dropped and a blank text reads 0; anything
+// that is not a plain decimal number ("5O", "4节") is nullopt, never the number in front of it.
+std::optional<double> typedNumber(const QString& text);
 // A value as text: numbers in their ordinary form, null as empty.
 QString valueText(const QVariant& value);
 // "/" and every name followed by "/".

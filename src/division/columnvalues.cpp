@@ -5,6 +5,7 @@
 #include "core/sharedstate.h"
 #include "division/divisiontable.h"
 #include "platform/dialogs.h"
+#include "platform/failuredetail.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -287,23 +288,26 @@ Status ColumnValues::apply(const Table& table, const QVector<CellWrite>& writes,
     return writeNumbers(table, writes);
 }
 
-// Teacher cells go one by one through the picker's clean-up, each in its own transaction; the
-// first refusal stops the walk and is reported, the cells before it stay written.
+// Teacher cells go together through the picker's clean-up: one question for every class that
+// would lose placed lessons, and one transaction, so a refused or failed cell leaves all as they were.
 Status ColumnValues::writeTeachers(const Table& table, const QVector<CellWrite>& writes,
                                    const TeacherWrite& writeTeacher) const
 {
     if (!writeTeacher)
         return Status::failure(u"任课教师列的更改无法进行。"_s);
+    QVector<DivisionTable::CellText> changed;
     for (const CellWrite& write : writes) {
         const qsizetype row = table.keys.indexOf(write.key);
         const QString before = valueText(table.cells.value(row)).trimmed();
         const QString after = valueText(write.value).trimmed();
-        if (before == after)
-            continue;
-        const Result<bool> written = writeTeacher(write.key, m_state.ValueOpColumn, after);
-        if (!written)
-            return Status::failure(written.error());
+        if (before != after)
+            changed.push_back({write.key, after});
     }
+    if (changed.isEmpty())
+        return {};
+    const Result<bool> written = writeTeacher(m_state.ValueOpColumn, changed);
+    if (!written)
+        return Status::failure(written.error());
     return {};
 }
 
@@ -315,13 +319,13 @@ Status ColumnValues::writeNumbers(const Table& table, const QVector<CellWrite>& 
     QSqlDatabase sql = m_db.connection();
     Transaction tx(sql);
     if (!tx.started())
-        return Status::failure(u"无法开始写入："_s + sql.lastError().text());
+        return Status::failure(FailureDetail::attach(u"无法开始写入。"_s, sql.lastError().text()));
     for (const CellWrite& write : writes)
         if (Status s = execute(sql, u"UPDATE 设课表 SET "_s + quoted + u" = ? WHERE 编号 = ?"_s, {write.value, write.key});
             !s)
             return Status::failure(u"写入分工表失败："_s + s.error());
     if (!tx.commit())
-        return Status::failure(u"写入分工表失败："_s + sql.lastError().text());
+        return Status::failure(FailureDetail::attach(u"写入分工表失败。"_s, sql.lastError().text()));
     announceDivisionChange(m_notifier);
     return {};
 }

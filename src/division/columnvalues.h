@@ -2,6 +2,7 @@
 
 class ChangeNotifier;
 
+#include "division/divisiontable.h"
 #include "platform/database.h"
 #include "platform/result.h"
 
@@ -23,9 +24,10 @@ public:
         int first = -1;
         int last = -1;
     };
-    // Writes one teacher cell with the same clean-up as a picker change (the window binds it to
-    // DivisionTable::setCell). true = written, false = the user kept the old teacher.
-    using TeacherWrite = std::function<Result<bool>(qint64 key, int column, const QString& text)>;
+    // Writes the changed teacher cells of one column together, with the same clean-up as a picker
+    // change (the window binds it to DivisionTable::setCells). true = written, false = the user
+    // kept the old teachers.
+    using TeacherWrite = std::function<Result<bool>(int column, const QVector<DivisionTable::CellText>& cells)>;
 
     ColumnValues(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier = nullptr);
 

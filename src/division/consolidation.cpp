@@ -51,6 +51,17 @@ QString numberText(double value)
     return QString::number(value, 'g', 15);
 }
 
+// The trimmed names a table holds. The basic-data window writes its tables at once but the shared
+// lists only at its own save, so only the tables tell who is new.
+QSet<QString> namesIn(const QSqlDatabase& db, const QString& sql)
+{
+    QSet<QString> names;
+    if (const Result<RowSet> rows = selectRows(db, sql))
+        for (const QVariantList& row : rows->rows)
+            names.insert(valueText(row.value(0)).trimmed());
+    return names;
+}
+
 } // namespace
 
 struct Consolidation::Findings {
@@ -70,6 +81,7 @@ Consolidation::Consolidation(Database& db, SharedState& state, Dialogs& dialogs,
 
 Result<QString> Consolidation::checkAndSave(bool locked)
 {
+    m_refusedCell.reset();
     if (locked)
         return Result<QString>::failure(u"！警示：由于表格被锁,保存操作没能进行。请先解锁！"_s);
     // Teacher marks ("【") are only drawn on screen, never stored, so there is nothing to strip.
@@ -119,13 +131,16 @@ Status Consolidation::checkColumnPairs(const QStringList& fields) const
 void Consolidation::collectGrades(const RowSet& division, Findings& found) const
 {
     found.gradeList = slashListOrEmpty(m_state.GradeList);
+    QSet<QString> known = namesIn(m_db.connection(), u"SELECT 年级名 FROM 年级表"_s);
     for (const QVariantList& row : division.rows) {
         const QString grade = valueText(row.value(GradeField)).trimmed();
         // An empty grade is refused by the class check; it must not become a grade name.
-        if (grade.isEmpty() || found.gradeList.contains(u'/' + grade + u'/'))
+        if (grade.isEmpty() || known.contains(grade))
             continue;
+        known.insert(grade);
         found.newGrades << grade;
-        found.gradeList += grade + u'/';
+        if (!found.gradeList.contains(u'/' + grade + u'/'))
+            found.gradeList += grade + u'/';
     }
     if (!found.newGrades.isEmpty())
         m_dialogs.message(u"提示："_s + Helpers::slashList(found.newGrades)
@@ -134,13 +149,13 @@ void Consolidation::collectGrades(const RowSet& division, Findings& found) const
 
 Status Consolidation::scanTeachers(const RowSet& division, Findings& found) const
 {
-    const QString teacherList = slashListOrEmpty(m_state.TeacherList);
+    const QSet<QString> known = namesIn(m_db.connection(), u"SELECT 教师名 FROM 教师表"_s);
     QSet<QString> announced;
     const qsizetype n = division.fields.size();
     for (const QVariantList& row : division.rows) {
         for (qsizetype p = FirstCourseField; p + 1 < n; p += 2) {
             const QString teacher = valueText(row[p]).trimmed();
-            if (!teacher.isEmpty() && !teacherList.contains(u'/' + teacher + u'/') && !announced.contains(teacher)) {
+            if (!teacher.isEmpty() && !known.contains(teacher) && !announced.contains(teacher)) {
                 m_dialogs.message(u"提示："_s + teacher + u" 为新出现教师。将被加入【年级教师作息】窗口！"_s);
                 announced.insert(teacher);
                 found.newTeachers.append({teacher, QVariant(valueText(row[GradeField]))});
@@ -174,21 +189,29 @@ Status Consolidation::checkClasses(const RowSet& division) const
     return {};
 }
 
-Status Consolidation::checkHours(const RowSet& division, Findings& found) const
+Status Consolidation::checkHours(const RowSet& division, Findings& found)
 {
     const qsizetype n = division.fields.size();
     for (qsizetype r = 0; r < division.rows.size(); ++r) {
+        const QVariantList& row = division.rows[r];
+        // Among many classes the column alone does not find the cell: the row and class go with it.
+        const auto refuse = [&](qsizetype p, const QString& what) {
+            m_refusedCell = QPair<int, int>(static_cast<int>(r), static_cast<int>(p));
+            return Status::failure(u"第 "_s + division.fields[p] + what + u"（第 "_s + QString::number(r + 1)
+                                   + u" 行 "_s + valueText(row[GradeField]).trimmed()
+                                   + valueText(row[ClassField]).trimmed() + u"）"_s);
+        };
         for (qsizetype p = FirstCourseField + 1; p < n; p += 2) {
-            const QVariant value = division.rows[r][p];
+            const QVariant value = row[p];
             if (value.isNull()) {
                 found.nullHours.append({static_cast<int>(r), static_cast<int>(p)});
                 continue;
             }
             const QString text = valueText(value);
             if (leadingNumber(text) > 30)
-                return Status::failure(u"第 "_s + division.fields[p] + u" 列 节数过大！"_s);
+                return refuse(p, u" 列 节数过大！"_s);
             if (!isPlainHours(text))
-                return Status::failure(u"第 "_s + division.fields[p] + u" 列 节数不合法！"_s);
+                return refuse(p, u" 列 节数不合法！"_s);
         }
     }
     return {};
@@ -259,7 +282,8 @@ void Consolidation::updateState(const RowSet& division, const Findings& found)
             ++s.CourseCount;
     s.TeacherList = slashListOrEmpty(s.TeacherList);
     for (const auto& teacher : found.newTeachers)
-        s.TeacherList += teacher.first + u'/';
+        if (!s.TeacherList.contains(u'/' + teacher.first + u'/'))
+            s.TeacherList += teacher.first + u'/';
 }
 
 Result<RowSet> Consolidation::readDivision(const QSqlDatabase& db)

@@ -9,6 +9,7 @@ class ChangeNotifier;
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <optional>
 
 class Dialogs;
 struct SharedState;
@@ -34,6 +35,9 @@ public:
     // when the user declined the confirmation; a failure carries the refusal or the write error.
     // Announcements of new grades and teachers and the progress notes go through the dialogs.
     Result<QString> checkAndSave(bool locked);
+    // The hours cell a refused save named (row from 0 in record order, field position), so the
+    // window can leave it selected; nullopt when the refusal was not about one hours cell.
+    std::optional<QPair<int, int>> refusedCell() const { return m_refusedCell; }
 
     // 设课表 whole, in record order.
     static Result<RowSet> readDivision(const QSqlDatabase& db);
@@ -48,7 +52,7 @@ private:
     void collectGrades(const RowSet& division, Findings& found) const;
     Status scanTeachers(const RowSet& division, Findings& found) const;
     Status checkClasses(const RowSet& division) const;
-    Status checkHours(const RowSet& division, Findings& found) const;
+    Status checkHours(const RowSet& division, Findings& found);
     Status write(const RowSet& division, const Findings& found) const;
     void updateState(const RowSet& division, const Findings& found);
 
@@ -56,4 +60,5 @@ private:
     ChangeNotifier* m_notifier;
     SharedState& m_state;
     Dialogs& m_dialogs;
+    std::optional<QPair<int, int>> m_refusedCell;
 };

@@ -6,6 +6,7 @@
 #include "division/divisiontable.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "platform/failuredetail.h"
 
 #include <QSqlError>
 
@@ -79,7 +80,7 @@ Status CourseColumns::addCourse(const QString& name)
     if (!s)
         return Status::failure(failed + s.error());
     if (!tx.commit())
-        return Status::failure(failed + sql.lastError().text());
+        return Status::failure(FailureDetail::attach(failed + u"数据库未能提交。"_s, sql.lastError().text()));
     announceDivisionChange(m_notifier);
     DivisionTable::reloadCourseState(m_db, m_state);
     return {};
@@ -115,7 +116,7 @@ Result<QString> CourseColumns::dropCourse(int firstColumn, int lastColumn, bool 
     if (s)
         s = rebuildCourseTable();
     if (s && !tx.commit())
-        s = Status::failure(sql.lastError().text());
+        s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, sql.lastError().text()));
     if (!s)
         return R::failure(u"删除课程“"_s + course + u"”失败，分工表未作改动："_s + s.error());
     announceDivisionChange(m_notifier);

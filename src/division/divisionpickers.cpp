@@ -4,6 +4,9 @@
 #include "division/divisiontable.h"
 #include "platform/database.h"
 
+#include <QCollator>
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using Helpers::valueText;
 
@@ -50,6 +53,10 @@ QStringList teachersFor(const Database& db, const QString& grade)
         if (g == wanted || g == u"跨级"_s || g.isEmpty())
             names << valueText(row[0]).trimmed();
     }
+    // By name as the clerk reads it (pinyin); SQLite alone would compare code points.
+    const QCollator pinyin(QLocale(QLocale::Chinese, QLocale::China));
+    std::stable_sort(names.begin(), names.end(),
+                     [&pinyin](const QString& a, const QString& b) { return pinyin.compare(a, b) < 0; });
     return names;
 }
 

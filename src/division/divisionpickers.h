@@ -16,7 +16,7 @@ Kind kindFor(int column);
 
 QStringList grades(const Database& db);
 QStringList hours();
-// Teachers whose grade is this one, "跨级", empty or missing, in 教师表 order, names trimmed.
+// Teachers whose grade is this one, "跨级", empty or missing, sorted by name, names trimmed.
 QStringList teachersFor(const Database& db, const QString& grade);
 // Every teacher name, sorted, for the floating name list.
 QStringList teacherList(const Database& db);

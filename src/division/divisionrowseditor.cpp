@@ -7,6 +7,7 @@
 #include "division/divisiontable.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "platform/failuredetail.h"
 
 #include <QSqlError>
 #include <cmath>
@@ -155,7 +156,7 @@ Result<QString> DivisionRowsEditor::deleteByKey(qint64 key, const QString& class
     if (s && !className.isEmpty() && !stillThere)
         s = removeClassTraces(className);
     if (s && !tx.commit())
-        s = Status::failure(sql.lastError().text());
+        s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, sql.lastError().text()));
     if (!s)
         return Result<QString>::failure(u"删除失败，分工表未作改动："_s + s.error());
     announceDivisionChange(m_notifier);
@@ -212,7 +213,7 @@ Result<int> DivisionRowsEditor::moveRow(int currentRow, int delta, bool locked, 
     if (s)
         s = execute(sql, update, contents(a) << b[0]);
     if (s && !tx.commit())
-        s = Status::failure(sql.lastError().text());
+        s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, sql.lastError().text()));
     if (!s)
         return R::failure(u"移动行失败："_s + s.error());
     announceDivisionChange(m_notifier);

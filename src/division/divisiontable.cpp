@@ -6,8 +6,10 @@
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
+#include "platform/failuredetail.h"
 
 #include <QSqlError>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using Helpers::valueText;
@@ -87,47 +89,72 @@ Result<QVariant> DivisionTable::storedValue(int column, const QString& text) con
 
 Result<bool> DivisionTable::setCell(qint64 key, int column, const QString& text, const Confirm& confirm)
 {
-    const Result<RowSet> table = readRow(key);
-    if (!table)
-        return Result<bool>::failure(table.error());
-    if (table->rows.isEmpty() || column <= 0 || column >= table->fields.size())
-        return Result<bool>::failure(u"该单元格已不在分工表中。"_s);
-    const QString quoted = SqlIdentifier::quote(table->fields[column]);
-    if (quoted.isEmpty())
-        return Result<bool>::failure(u"列名“"_s + table->fields[column] + u"”不合法，不能写入。"_s);
-    const Result<QVariant> value = storedValue(column, text);
-    if (!value)
-        return Result<bool>::failure(value.error());
+    return setCells(column, {CellText{key, text}}, confirm);
+}
 
-    const QVariantList& row = table->rows.first();
-    const QVariant before = row[column];
-    std::optional<TeacherChange> change;
-    // A null cell never had a teacher; an empty one counts as the old value, as it always has.
-    if (isTeacherColumn(column) && !before.isNull() && bareTeacher(valueText(before)) != bareTeacher(text))
-        change = TeacherChange{className(row), table->fields[column], bareTeacher(valueText(before)),
-                               bareTeacher(text)};
+Result<bool> DivisionTable::setCells(int column, const QVector<CellText>& cells, const Confirm& confirm)
+{
+    struct Planned {
+        qint64 key = 0;
+        QString quoted;
+        QVariant value;
+        std::optional<TeacherChange> change;
+    };
+    QVector<Planned> planned;
+    for (const CellText& cell : cells) {
+        const Result<RowSet> table = readRow(cell.key);
+        if (!table)
+            return Result<bool>::failure(table.error());
+        if (table->rows.isEmpty() || column <= 0 || column >= table->fields.size())
+            return Result<bool>::failure(u"该单元格已不在分工表中。"_s);
+        const QString quoted = SqlIdentifier::quote(table->fields[column]);
+        if (quoted.isEmpty())
+            return Result<bool>::failure(u"列名“"_s + table->fields[column] + u"”不合法，不能写入。"_s);
+        const Result<QVariant> value = storedValue(column, cell.text);
+        if (!value)
+            return Result<bool>::failure(value.error());
 
-    if (change && !change->className.isEmpty()) {
-        const Result<int> placed = placedLessons(*change);
+        const QVariantList& row = table->rows.first();
+        const QVariant before = row[column];
+        std::optional<TeacherChange> change;
+        // A null cell never had a teacher; an empty one counts as the old value, as it always has.
+        if (isTeacherColumn(column) && !before.isNull() && bareTeacher(valueText(before)) != bareTeacher(cell.text))
+            change = TeacherChange{className(row), table->fields[column], bareTeacher(valueText(before)),
+                                   bareTeacher(cell.text)};
+        planned.push_back({cell.key, quoted, value.value(), change});
+    }
+
+    QStringList placedIn;
+    QString course;
+    for (const Planned& p : planned) {
+        if (!p.change || p.change->className.isEmpty())
+            continue;
+        const Result<int> placed = placedLessons(*p.change);
         if (!placed)
             return Result<bool>::failure(placed.error());
-        if (*placed > 0 && confirm
-            && !confirm(u"班级课表和教师课表中已排有 "_s + change->className + u" 的 "_s + change->course
-                        + u" 课，更改任课教师将删去这些已排的课节，现在更改吗？"_s))
-            return false;
+        if (*placed > 0 && !placedIn.contains(p.change->className)) {
+            placedIn << p.change->className;
+            course = p.change->course;
+        }
     }
+    if (!placedIn.isEmpty() && confirm
+        && !confirm(u"班级课表和教师课表中已排有 "_s + placedIn.join(u"、"_s) + u" 的 "_s + course
+                    + u" 课，更改任课教师将删去这些已排的课节，现在更改吗？"_s))
+        return false;
 
     QSqlDatabase sql = m_db.connection();
     Transaction tx(sql);
     if (!tx.started())
-        return Result<bool>::failure(u"无法开始写入："_s + sql.lastError().text());
-    if (Status s = execute(sql, u"UPDATE 设课表 SET "_s + quoted + u" = ? WHERE 编号 = ?"_s, {value.value(), key}); !s)
-        return Result<bool>::failure(s.error());
-    if (change && !change->className.isEmpty())
-        if (Status s = carryTeacherChange(*change); !s)
+        return Result<bool>::failure(FailureDetail::attach(u"无法开始写入。"_s, sql.lastError().text()));
+    for (const Planned& p : planned) {
+        if (Status s = execute(sql, u"UPDATE 设课表 SET "_s + p.quoted + u" = ? WHERE 编号 = ?"_s, {p.value, p.key}); !s)
             return Result<bool>::failure(s.error());
+        if (p.change && !p.change->className.isEmpty())
+            if (Status s = carryTeacherChange(*p.change); !s)
+                return Result<bool>::failure(s.error());
+    }
     if (!tx.commit())
-        return Result<bool>::failure(u"写入分工表失败："_s + sql.lastError().text());
+        return Result<bool>::failure(FailureDetail::attach(u"写入分工表失败。"_s, sql.lastError().text()));
     announceDivisionChange(m_notifier);
     if (column == GradeColumn || column == LabelColumn)
         reloadClassState(m_db, m_state);

@@ -7,6 +7,7 @@ class ChangeNotifier;
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <functional>
 
 struct SharedState;
@@ -39,6 +40,13 @@ public:
     // Writes one cell of the row with this key. true when written, false when the user kept the
     // old teacher; a refusal or a failed write comes back as the message, with nothing changed.
     Result<bool> setCell(qint64 key, int column, const QString& text, const Confirm& confirm);
+    // The same for several rows of one column: every value is checked first, one question names
+    // every class whose placed lessons would go, and all cells are written in one transaction.
+    struct CellText {
+        qint64 key = 0;
+        QString text;
+    };
+    Result<bool> setCells(int column, const QVector<CellText>& cells, const Confirm& confirm);
 
     // The class state (ClassCount, ClassNames, ClassList, the snapshot) rebuilt from the table.
     static void reloadClassState(const Database& db, SharedState& state);

@@ -52,7 +52,8 @@ QVariant DivisionTableModel::headerData(int section, Qt::Orientation orientation
         return {};
     if (orientation == Qt::Horizontal)
         return m_rows.fields.value(section);
-    return {};
+    // The row selector carries the row number the clerk types in the row commands.
+    return section + 1;
 }
 
 Qt::ItemFlags DivisionTableModel::flags(const QModelIndex& index) const

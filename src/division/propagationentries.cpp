@@ -98,10 +98,12 @@ Result<QString> PropagationEntries::updateByMenu(bool locked)
         return Result<QString>::failure(u"姓名和节数输入不合法。"_s);
     const QStringList pieces = answer.split(u'/');
     const QString teacher = pieces[0];
-    const int periods = wholeNumber(leadingNumber(pieces.value(1)));
+    // Letters are no number, and a number below 0 is refused before rounding could make it 0.
+    const std::optional<double> typed = Helpers::typedNumber(pieces.value(1));
+    const int periods = typed ? wholeNumber(*typed) : -1;
     if (teacher.isEmpty() || teacher.size() > MaxTeacherNameLength)
         return Result<QString>::failure(kBadName);
-    if (periods < 0 || periods > 30)
+    if (!typed || *typed < 0 || periods > 30)
         return Result<QString>::failure(u"节数输入不合法！"_s);
     if (!m_dialogs.askYesNo(confirmation(className, *course, teacher, periods)))
         return QString();
@@ -114,11 +116,15 @@ Result<QString> PropagationEntries::updateByToolbox(const QString& classText, co
     if (classText.isEmpty() || courseText.isEmpty())
         return Result<QString>::failure(u"更新数据不合法！"_s);
     const QString teacher = teacherText.trimmed();
-    const double number = leadingNumber(periodsText);
+    // "ab" would read as 0 periods and, with the teacher box empty, take the lessons away.
+    const std::optional<double> typed = Helpers::typedNumber(periodsText);
+    if (!typed)
+        return Result<QString>::failure(u"更新数据不合法！节数不合理！"_s);
+    const double number = *typed;
     if (teacher.isEmpty() && number != 0)
         return Result<QString>::failure(u"若更新的任课教师名为空，则节数必须是 0 ！"_s);
     const int periods = wholeNumber(number);
-    if (periods < 0 || periods > 25)
+    if (number < 0 || periods > 25)
         return Result<QString>::failure(u"更新数据不合法！节数不合理！"_s);
     // 设课表 and 教师表 hold at most four characters, as the menu dialogue already enforces.
     if (teacher.size() > MaxTeacherNameLength)

@@ -1,5 +1,6 @@
 #include "platform/database.h"
 
+#include "platform/failuredetail.h"
 #include "platform/schema.h"
 
 #include <QAtomicInt>
@@ -22,7 +23,7 @@ void forgetStatements(const QString& connectionName);
 
 QString openFailure(const QString& path, const QString& detail)
 {
-    return u"无法打开数据库文件“"_s + QFileInfo(path).fileName() + u"”："_s + detail;
+    return FailureDetail::attach(u"无法打开数据库文件“"_s + QFileInfo(path).fileName() + u"”。"_s, detail);
 }
 
 } // namespace
@@ -45,7 +46,7 @@ Status Database::open(const QString& path)
 Status Database::openReadOnly(const QString& path)
 {
     if (!QFileInfo::exists(path))
-        return Status::failure(openFailure(path, u"文件不存在。"_s));
+        return Status::failure(u"无法打开数据库文件“"_s + QFileInfo(path).fileName() + u"”：文件不存在。"_s);
     return openWith(path, true);
 }
 
@@ -69,7 +70,8 @@ Status Database::openWith(const QString& path, bool readOnly)
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_connectionName);
-            return Status::failure(openFailure(path, u"该文件不是本系统的数据库。"_s));
+            return Status::failure(u"无法打开数据库文件“"_s + QFileInfo(path).fileName()
+                                   + u"”：该文件不是本系统的数据库。"_s);
         }
     }
     m_path = path;
@@ -157,7 +159,7 @@ Status Database::upgrade()
     if (Status s = runUpgradeSteps(db); !s)
         return s;
     if (!tx.commit())
-        return Status::failure(u"数据库结构升级失败："_s + db.lastError().text());
+        return Status::failure(FailureDetail::attach(u"数据库结构升级失败。"_s, db.lastError().text()));
     return {};
 }
 
@@ -320,7 +322,7 @@ Result<RowSet> selectRows(const QSqlDatabase& db, const QString& sql, const QVar
     QString error;
     QSqlQuery* q = run(db, sql, binds, error);
     if (!q)
-        return Result<RowSet>::failure(u"读取数据失败："_s + error);
+        return Result<RowSet>::failure(FailureDetail::attach(u"读取数据失败。"_s, error));
     RowSet set;
     const QSqlRecord rec = q->record();
     for (int i = 0; i < rec.count(); ++i)
@@ -343,13 +345,13 @@ Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& b
         statements().forgetConnection(db.connectionName());
         QSqlQuery q(db);
         if (!q.exec(sql))
-            return Status::failure(u"写入数据失败："_s + q.lastError().text());
+            return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, q.lastError().text()));
         return {};
     }
     QString error;
     QSqlQuery* q = run(db, sql, binds, error);
     if (!q)
-        return Status::failure(u"写入数据失败："_s + error);
+        return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, error));
     q->finish();
     return {};
 }

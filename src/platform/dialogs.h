@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/failuredetail.h"
+
 #include <QString>
 #include <optional>
 
@@ -11,8 +13,11 @@ public:
 
     virtual ~Dialogs() = default;
 
-    // A message with an OK button.
-    virtual void message(const QString& text, const QString& title = {}) = 0;
+    // A message with an OK button. A database driver's text attached to it (FailureDetail) is
+    // taken off the sentence and shown on a detail line.
+    void message(const QString& text, const QString& title = {});
+    // A message with an OK button and a detail line under it (none when detail is empty).
+    virtual void messageWithDetail(const QString& text, const QString& detail, const QString& title = {}) = 0;
     // Yes and No; true on Yes.
     virtual bool askYesNo(const QString& text, const QString& title = {}) = 0;
     virtual Answer askYesNoCancel(const QString& text, const QString& title = {}) = 0;
@@ -26,3 +31,9 @@ public:
     // A colour as 0xBBGGRR (red in the low byte, as the stored settings keep it); nullopt when cancelled.
     virtual std::optional<quint32> chooseColor(quint32 initial) = 0;
 };
+
+inline void Dialogs::message(const QString& text, const QString& title)
+{
+    const auto [sentence, detail] = FailureDetail::split(text);
+    messageWithDetail(sentence, detail, title);
+}

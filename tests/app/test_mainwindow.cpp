@@ -8,11 +8,14 @@
 #include "support/testdb.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QSettings>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -123,6 +126,9 @@ TEST_F(MainWindowTest, GuardsRefuseWithoutClassesOrTeachers)
 {
     for (const QString& name : {u"FrmPK"_s, u"FrmDHTJ"_s, u"FrmHB"_s, u"FrmJKB"_s})
         registerFake(name);
+    int substitutions = 0;
+    window.registerAction(u"mnuDK"_s, [&] { ++substitutions; });
+    window.registerAction(u"mnuHK"_s, [&] { ++substitutions; });
     const QString refusal = u"班级数或教师数为0，请先完成输入并在【开班设课】窗口通过保存操作。"_s;
     for (const QString& name : {u"mnuDK"_s, u"mnuHK"_s, u"mnuDHTJ"_s, u"mnuDYKB"_s, u"mnuDY"_s}) {
         dialogs.clear();
@@ -139,6 +145,7 @@ TEST_F(MainWindowTest, GuardsRefuseWithoutClassesOrTeachers)
     EXPECT_EQ(dialogs.messages(),
               QStringList{u"当前课程名为空，尚无法排监考，请先进行输入并在【开班设课】窗口通过保存操作。"_s});
     EXPECT_EQ(created, 0);
+    EXPECT_EQ(substitutions, 0);
 
     state.TeacherCount = 2;
     dialogs.clear();
@@ -153,6 +160,25 @@ TEST_F(MainWindowTest, GuardsRefuseWithoutClassesOrTeachers)
     EXPECT_EQ(hb->windowTitle(), u"组合课表-教学单元"_s);
     EXPECT_TRUE(hb->findChild<QWidget*>(u"LstBJ2"_s)->isVisibleTo(hb));
     EXPECT_FALSE(hb->findChild<QWidget*>(u"CmdDEL"_s)->isVisibleTo(hb));
+}
+
+// The board exists but its substitution and swap frames do not: their entries wait for them.
+TEST_F(MainWindowTest, SubstitutionAndSwapWaitForTheirWindows)
+{
+    registerWindows(window);
+    state.ClassCount = 3;
+    state.TeacherCount = 2;
+    for (const QString& name : {u"mnuDK"_s, u"mnuHK"_s}) {
+        EXPECT_FALSE(entry(name)->isEnabled()) << name.toStdString();
+        entry(name)->trigger();
+    }
+    EXPECT_EQ(window.findWindow(u"FrmPK"_s), nullptr);
+    int swaps = 0;
+    window.registerAction(u"mnuHK"_s, [&] { ++swaps; });
+    EXPECT_TRUE(entry(u"mnuHK"_s)->isEnabled());
+    EXPECT_FALSE(entry(u"mnuDK"_s)->isEnabled());
+    entry(u"mnuHK"_s)->trigger();
+    EXPECT_EQ(swaps, 1);
 }
 
 TEST_F(MainWindowTest, QuestionsInFrontOfWindows)
@@ -196,9 +222,9 @@ TEST_F(MainWindowTest, ExitAnsweredNoChangesNothing)
     EXPECT_TRUE(settings.value(u"跨方案路径"_s, u"跨方案路径"_s).isEmpty());
 }
 
-TEST_F(MainWindowTest, ExitAnsweredYesSavesBothValuesAndClosesEvenARefusingWindow)
+TEST_F(MainWindowTest, ExitAnsweredYesSavesBothValuesAndClosesEveryWindow)
 {
-    registerFake(u"FrmInput1"_s, /*refuse=*/true);
+    registerFake(u"FrmInput1"_s);
     entry(u"mnuNJ"_s)->trigger();
     state.HeadTeacherList = u"/高一1:张三/"_s;
     dialogs.answerYes();
@@ -207,6 +233,27 @@ TEST_F(MainWindowTest, ExitAnsweredYesSavesBothValuesAndClosesEvenARefusingWindo
     QSettings stored(t.folder() + u"settings.ini"_s, QSettings::IniFormat);
     EXPECT_EQ(stored.value(u"班主任/班主任"_s).toString(), u"/高一1:张三/"_s);
     EXPECT_TRUE(stored.contains(u"跨方案路径/跨方案路径"_s));   // written even when empty
+    EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
+}
+
+// What the clerk typed must not be lost: No (or Escape) at a window's own question stops the exit.
+TEST_F(MainWindowTest, ExitStopsWhenAWindowIsAnsweredNo)
+{
+    registerWindows(window);
+    entry(u"mnuNJ"_s)->trigger();
+    ASSERT_NE(window.findWindow(u"FrmInput1"_s), nullptr);
+    dialogs.answerYes();
+    dialogs.answerNo();
+    window.mnuExit_Click();
+    EXPECT_EQ(dialogs.texts(), (QStringList{u"确认要关闭当前排课系统吗？"_s, u"退出前请进行保存操作。现在退出吗？"_s}));
+    EXPECT_EQ(quitCalls, 0);
+    EXPECT_NE(window.findWindow(u"FrmInput1"_s), nullptr);
+    EXPECT_EQ(window.mdiArea()->subWindowList().size(), 1);
+
+    dialogs.answerYes();
+    dialogs.answerYes();
+    window.mnuExit_Click();
+    EXPECT_EQ(quitCalls, 1);
     EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
 }
 
@@ -221,6 +268,56 @@ TEST_F(MainWindowTest, CloseBoxKeepsRunningWhileAChildRefuses)
     auto* fake = static_cast<FakeWindow*>(window.findWindow(u"FrmInput1"_s));
     fake->m_refuse = false;
     EXPECT_TRUE(window.close());
+}
+
+TEST_F(MainWindowTest, WorkAreaScrollsToAWindowLargerThanIt)
+{
+    window.registerWindow(u"FrmPK"_s, [](MFrmMain&) {
+        auto* big = new QWidget;
+        big->setMinimumSize(1500, 1200);
+        return big;
+    });
+    window.resize(800, 600);
+    window.show();
+    window.openWindow(u"FrmPK"_s);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.mdiArea()->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(window.mdiArea()->horizontalScrollBar()->isVisible());
+    EXPECT_GT(window.mdiArea()->verticalScrollBar()->maximum(), 0);
+}
+
+// The division editor's keys (F9 " 添加行") answer as soon as the editor is opened, and still after
+// the lock has taken the grid that held the focus out of use.
+TEST_F(MainWindowTest, EditorKeysWorkOnceItHasTheFocusLockedOrNot)
+{
+    registerWindows(window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    entry(u"mnuKBan"_s)->trigger();
+    QWidget* editor = window.findWindow(u"FrmEditIn"_s);
+    ASSERT_NE(editor, nullptr);
+    const auto pressF9 = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(focus == editor || editor->isAncestorOf(focus)) << focus->metaObject()->className();
+        QTest::keyClick(focus, Qt::Key_F9);
+    };
+    pressF9();
+    EXPECT_EQ(t.column(u"SELECT count(*) FROM 设课表"_s), QStringList{u"1"_s});
+
+    editor->findChild<QAction*>(u"mnuUnlock"_s)->trigger();
+    auto* grid = editor->findChild<QWidget*>(u"DataGrid1"_s);
+    ASSERT_TRUE(grid->isEnabled());
+    grid->setFocus();
+    pressF9();
+    EXPECT_EQ(t.column(u"SELECT count(*) FROM 设课表"_s), QStringList{u"2"_s});
+
+    editor->findChild<QAction*>(u"mnuUnlock"_s)->trigger();
+    ASSERT_FALSE(grid->isEnabled());
+    pressF9();
+    EXPECT_EQ(t.column(u"SELECT count(*) FROM 设课表"_s), QStringList{u"3"_s});
+    dialogs.answerYes();
 }
 
 TEST_F(MainWindowTest, SchedulingMenuRefreshSaysWhatIsMissing)
@@ -285,3 +382,24 @@ TEST_F(MainWindowTest, AWindowCanAskForAnother)
 }
 
 #include "test_mainwindow.moc"
+
+TEST_F(MainWindowTest, OpensMaximisedFirstThenAsTheUserLeftIt)
+{
+    window.showAtStart();
+    EXPECT_TRUE(window.isMaximized());
+    window.showNormal();
+    window.setGeometry(60, 50, 640, 420);
+    QApplication::processEvents();
+    ASSERT_TRUE(window.close());
+
+    MFrmMain again(AppContext{t.db, state, dialogs, settings, opener, t.notifier});
+    again.showAtStart();
+    EXPECT_FALSE(again.isMaximized());
+    EXPECT_EQ(again.size(), QSize(640, 420));
+    again.showMaximized();
+    ASSERT_TRUE(again.close());
+
+    MFrmMain third(AppContext{t.db, state, dialogs, settings, opener, t.notifier});
+    third.showAtStart();
+    EXPECT_TRUE(third.isMaximized());
+}

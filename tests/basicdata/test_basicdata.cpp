@@ -96,6 +96,12 @@ TEST_F(BasicDataTest, SaveRefusesBeforeWritingAnything)
         {u"4.5"_s, u"8"_s, u"4"_s, u"50"_s, u"每周上课天数必须是1到7之间的整数。"_s},
         {u"5"_s, u"7.5"_s, u"4"_s, u"50"_s, u"每天上课节数必须是1到12之间的整数。"_s},
         {u"5"_s, u"4"_s, u"7"_s, u"50"_s, u"上午上课节数不能多于每天上课节数。"_s},
+        // Letters are refused, not read as the number in front of them.
+        {u"5"_s, u"8"_s, u"4"_s, u"5O"_s, capacity},
+        {u"5"_s, u"8"_s, u"4"_s, u"ab"_s, capacity},
+        {u"5x"_s, u"8"_s, u"4"_s, u"50"_s, days},
+        {u"5"_s, u"8节"_s, u"4"_s, u"50"_s, periods},
+        {u"5"_s, u"8"_s, u"4a"_s, u"50"_s, morning},
     };
     for (const Case& c : cases) {
         dialogs.clear();
@@ -353,6 +359,17 @@ TEST_F(BasicDataTest, GridEditsAreWrittenAtOnce)
 
 // ---- Bell times ----
 
+TEST_F(BasicDataTest, AFailedWriteSpeaksChineseWithTheDriversTextApart)
+{
+    t.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON 教师表 BEGIN SELECT RAISE(ABORT, 'disk says no'); END"_s);
+    EXPECT_EQ(data.addTeacher(u"张伟"_s, QString()), -1);
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked()[0].text, u"写入数据失败。"_s);
+    EXPECT_TRUE(dialogs.asked()[0].detail.contains(u"disk says no"_s));
+}
+
+// ---- Bell times ----
+
 TEST_F(BasicDataTest, OnePlaceholderBellTimeRowAtATime)
 {
     t.exec(u"INSERT INTO 作息表 (节序, 上课时) VALUES ('1', '8')"_s);
@@ -373,6 +390,41 @@ TEST_F(BasicDataTest, OnePlaceholderBellTimeRowAtATime)
     EXPECT_TRUE(dialogs.texts().isEmpty());
     EXPECT_EQ(column(u"SELECT 节序 FROM 作息表 ORDER BY rowid"_s), (QStringList{u"1"_s, u"2"_s, u"待编"_s}));
     EXPECT_EQ(bells.rowCount(), 3);
+}
+
+// ---- The other plan's database ----
+
+TEST_F(BasicDataTest, BellTimesTakeNumbersOnly)
+{
+    t.exec(u"INSERT INTO 作息表 (节序, 上课时, 上课分) VALUES ('1', '8', '0')"_s);
+    BellTimeModel& bells = data.bellTimes();
+    bells.reload();
+    const auto at = [&](const QString& field) { return bells.index(0, bells.fields().indexOf(field)); };
+    const QString stored = table(u"SELECT 节序, 上课时, 上课分, 下课时, 下课分 FROM 作息表"_s).value(0).join(u'|');
+    struct Case { QString field, typed, message; };
+    const Case refused[] = {
+        {u"节序"_s, u"x1"_s, u"更新数据不合法！节序必须为数字。"_s},
+        {u"节序"_s, u"1.5"_s, u"更新数据不合法！节序必须为数字。"_s},
+        {u"上课时"_s, u"ab"_s, u"更新数据不合法！上课时须为一到两位数字。"_s},
+        {u"上课分"_s, u"4O"_s, u"更新数据不合法！上课分须为一到两位数字。"_s},
+        {u"下课时"_s, u"123"_s, u"更新数据不合法！下课时须为一到两位数字。"_s},
+        {u"下课分"_s, u"-5"_s, u"更新数据不合法！下课分须为一到两位数字。"_s},
+    };
+    for (const Case& c : refused) {
+        dialogs.clear();
+        EXPECT_FALSE(bells.setData(at(c.field), c.typed)) << qPrintable(c.typed);
+        EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+        EXPECT_EQ(bells.text(0, c.field), column(u"SELECT "_s + c.field + u" FROM 作息表"_s).value(0));
+    }
+    EXPECT_EQ(table(u"SELECT 节序, 上课时, 上课分, 下课时, 下课分 FROM 作息表"_s).value(0).join(u'|'), stored);
+
+    dialogs.clear();
+    EXPECT_TRUE(bells.setData(at(u"节序"_s), u"12"_s));
+    EXPECT_TRUE(bells.setData(at(u"上课时"_s), u" 08 "_s));
+    EXPECT_TRUE(bells.setData(at(u"上课分"_s), QString()));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(table(u"SELECT 节序, 上课时, 上课分 FROM 作息表"_s),
+              (QVector<QStringList>{{u"12"_s, u"08"_s, u"NULL"_s}}));
 }
 
 // ---- The other plan's database ----

@@ -9,7 +9,10 @@
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QHeaderView>
+#include <QLabel>
 #include <QApplication>
 #include <QComboBox>
 #include <QMdiArea>
@@ -116,6 +119,53 @@ TEST_F(FrmInput1Test, OpenedFromTheMenuSavedAndFoundAgainAfterARestart)
     EXPECT_FALSE(days->isEnabled());
     EXPECT_EQ(child<QLineEdit>(*reopened, u"TxtMax"_s)->text(), u"48"_s);
     EXPECT_EQ(child<QTableView>(*reopened, u"DataGrid1"_s)->model()->rowCount(), 1);
+}
+
+// Opened at its own size or at the room a 1366 × 768 screen leaves inside the main window (less the
+// task bar, the captions and the menu bars), every control and every grid column shows whole.
+TEST_F(FrmInput1Test, FitsASmallScreenWithNothingClipped)
+{
+    t.exec(u"INSERT INTO 教师表 (教师名, 年级, 手机号, 监考限数) VALUES ('欧阳小明', '高一', '13900000001', 2)"_s);
+    t.exec(u"INSERT INTO 作息表 (节序, 上课时, 上课分, 下课时, 下课分) VALUES ('1', '8', '0', '8', '45')"_s);
+    auto w = open();
+    const QSize room(1350, 630);
+    EXPECT_LE(w->minimumSizeHint().width(), room.width());
+    EXPECT_LE(w->minimumSizeHint().height(), room.height());
+    const auto placeOf = [&w](QWidget* c) { return QRect(c->mapTo(w.get(), QPoint(0, 0)), c->size()); };
+    for (const QSize size : {w->size(), room}) {
+        SCOPED_TRACE(size.width());
+        w->resize(size);
+        QApplication::processEvents();
+        ASSERT_EQ(w->size(), size);
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(w.get()) || !(qobject_cast<QAbstractButton*>(c) || qobject_cast<QLabel*>(c)
+                                               || qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c)))
+                continue;
+            if (qobject_cast<QLineEdit*>(c) && qobject_cast<QComboBox*>(c->parentWidget()))
+                continue;
+            const QString what = c->objectName() + u' ' + c->property("text").toString();
+            EXPECT_TRUE(w->rect().contains(placeOf(c))) << what.toStdString();
+            EXPECT_GE(c->width(), c->minimumSizeHint().width()) << what.toStdString();
+            const auto* label = qobject_cast<QLabel*>(c);
+            const int needed =
+                label && label->wordWrap() ? label->heightForWidth(c->width()) : c->minimumSizeHint().height();
+            EXPECT_GE(c->height(), needed) << what.toStdString();
+        }
+        // Every column of the three grids, heading and values, lies whole inside its grid.
+        for (const QString& name : {u"DGridNJ"_s, u"DataGrid1"_s, u"DataGrid3"_s}) {
+            auto* grid = child<QTableView>(*w, name);
+            for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                const QString heading = name + u' ' + grid->model()->headerData(c, Qt::Horizontal).toString();
+                EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << qPrintable(heading);
+                for (int r = 0; r < grid->model()->rowCount(); ++r)
+                    EXPECT_GT(grid->columnWidth(c),
+                              grid->fontMetrics().horizontalAdvance(grid->model()->index(r, c).data().toString()))
+                        << qPrintable(heading);
+                EXPECT_LE(grid->columnViewportPosition(c) + grid->columnWidth(c), grid->viewport()->width())
+                    << qPrintable(heading);
+            }
+        }
+    }
 }
 
 TEST_F(FrmInput1Test, GradePickerWritesTheTeachersGrade)

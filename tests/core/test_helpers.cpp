@@ -63,6 +63,17 @@ TEST(Helpers, LeadingNumberReadsLikeTheOldRuntime)
         EXPECT_EQ(leadingNumber(c.text), c.value) << c.text.toStdString();
 }
 
+TEST(Helpers, TypedNumberTakesNumbersOnly)
+{
+    struct Case { QString text; std::optional<double> value; };
+    const Case cases[] = {{u" 12 "_s, 12},      {u"-0.5"_s, -0.5},      {u"2.5"_s, 2.5},   {QString(), 0},
+                          {u"  "_s, 0},        {u"5O"_s, std::nullopt}, {u"ab"_s, std::nullopt},
+                          {u"4节"_s, std::nullopt}, {u"."_s, std::nullopt}, {u"1 2"_s, std::nullopt},
+                          {u"１２"_s, std::nullopt}};
+    for (const Case& c : cases)
+        EXPECT_EQ(typedNumber(c.text), c.value) << c.text.toStdString();
+}
+
 TEST(Helpers, StringTableTurnsTheSnapshotRound)
 {
     const QVector<QVariantList> snapshot = {

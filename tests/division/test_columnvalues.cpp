@@ -18,12 +18,14 @@ class ColumnValuesTest : public ToolsFixture {
 protected:
     ColumnValuesTest() { state.DaysPerWeek = 5; }
 
-    // Teacher changes go through the table's own cell write, as the window wires them.
+    // Teacher changes go through the table's own cell write, as the window wires them; its
+    // question goes to the scripted dialogs.
     ColumnValues::TeacherWrite hook()
     {
-        return [this](qint64 key, int column, const QString& text) {
-            calls.push_back({key, column, text});
-            return table.setCell(key, column, text, [](const QString&) { return true; });
+        return [this](int column, const QVector<DivisionTable::CellText>& cells) {
+            for (const DivisionTable::CellText& c : cells)
+                calls.push_back({c.key, column, c.text});
+            return table.setCells(column, cells, [this](const QString& q) { return dialogs.askYesNo(q, QString()); });
         };
     }
 
@@ -227,19 +229,41 @@ TEST_F(ColumnValuesTest, PasteFromRowIsBoundedAndNoCancels)
     EXPECT_EQ(column(6), (QStringList{u"5"_s, u"5"_s, u"4"_s, u"4"_s, u"2"_s}));
 }
 
-TEST_F(ColumnValuesTest, RefusedTeacherChangeStopsTheWalk)
+TEST_F(ColumnValuesTest, ARefusedCellHalfWayChangesNoCell)
 {
-    int written = 0;
-    const ColumnValues::TeacherWrite refuseSecond = [&](qint64 key, int column, const QString& text) {
-        if (++written == 2)
-            return Result<bool>::failure(u"拒绝"_s);
-        return table.setCell(key, column, text, [](const QString&) { return true; });
-    };
+    // A name too long for the column reaches the buffer through a row written outside the editor.
+    t.exec(u"UPDATE 设课表 SET 语文 = '张三李四王' WHERE rowid = 3"_s);
+    ASSERT_TRUE(run(Op::CopyAll, {3, 3}).ok());
+    const QString before = snapshot(u"设课表"_s) + snapshot(u"任课表"_s);
+    dialogs.answerYes();
+    EXPECT_EQ(run(Op::PasteAll, {5, 5}).error(), u"任课教师名不能超过4个字。"_s);
+    EXPECT_EQ(snapshot(u"设课表"_s) + snapshot(u"任课表"_s), before);
+
     ColumnValues values(t.db, state, dialogs);
-    EXPECT_EQ(values.emptyColumn({3, 3}, false, refuseSecond).error(), u"拒绝"_s);
-    EXPECT_EQ(column(3), (QStringList{QString(), u"张三甲"_s, u"赵六"_s, u"钱七"_s, QString()}));
-    EXPECT_EQ(written, 2);
     EXPECT_FALSE(values.emptyColumn({3, 3}, false, {}).ok());
+    EXPECT_EQ(snapshot(u"设课表"_s) + snapshot(u"任课表"_s), before);
+}
+
+TEST_F(ColumnValuesTest, OneQuestionForEveryClassWithPlacedLessons)
+{
+    t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 师一) VALUES ('高一1', 1, '语文', '张三'), ('高一3', 2, '语文', '赵六')"_s);
+    t.exec(u"INSERT INTO 教师课表 (教师, 节序, 周一) VALUES ('张三', 1, '高一1.语文'), ('赵六', 2, '高一3.语文')"_s);
+    const QString question =
+        u"班级课表和教师课表中已排有 高一1、高一3 的 语文 课，更改任课教师将删去这些已排的课节，现在更改吗？"_s;
+    const QString before = snapshot(u"设课表"_s) + snapshot(u"班级课表"_s) + snapshot(u"任课表"_s);
+    dialogs.answerNo();
+    ASSERT_TRUE(run(Op::Empty, {3, 3}).ok());
+    EXPECT_EQ(dialogs.texts(), QStringList{question});
+    EXPECT_EQ(snapshot(u"设课表"_s) + snapshot(u"班级课表"_s) + snapshot(u"任课表"_s), before);
+
+    dialogs.clear();
+    dialogs.answerYes();
+    ASSERT_TRUE(run(Op::Empty, {3, 3}).ok());
+    EXPECT_EQ(dialogs.texts(), QStringList{question});
+    EXPECT_EQ(column(3), (QStringList{QString(), QString(), QString(), QString(), QString()}));
+    EXPECT_EQ(t.column(u"SELECT count(*) FROM 班级课表 WHERE 周一 = '语文'"_s), QStringList{u"0"_s});
+    EXPECT_EQ(t.column(u"SELECT count(*) FROM 教师课表 WHERE 周一 LIKE '%语文'"_s), QStringList{u"0"_s});
+    EXPECT_EQ(t.column(u"SELECT count(*) FROM 任课表 WHERE 课程 = '语文'"_s), QStringList{u"0"_s});
 }
 
 } // namespace

@@ -69,10 +69,13 @@ TEST_F(CheckAndSave, RefusalsWriteNothing)
          u"高一12有同名不可接受，请修改。"_s},
         {"pending class", {{u"高二"_s, u"1待定"_s, u"王五"_s, u"4"_s, u"李四"_s, Null}},
          u"设置表内仍有待定班级数据，请先编辑好该班。"_s},
-        {"31 periods", {{u"高二"_s, u"1"_s, u"王五"_s, u"31"_s, u"李四"_s, Null}}, u"第 语文数 列 节数过大！"_s},
-        {"100 periods", {{u"高二"_s, u"1"_s, u"王五"_s, u"4"_s, u"李四"_s, u"100"_s}}, u"第 数学数 列 节数过大！"_s},
-        {"2.5 periods", {{u"高二"_s, u"1"_s, u"王五"_s, u"2.5"_s, u"李四"_s, Null}}, u"第 语文数 列 节数不合法！"_s},
-        {"-1 periods", {{u"高二"_s, u"1"_s, u"王五"_s, u"-1"_s, u"李四"_s, Null}}, u"第 语文数 列 节数不合法！"_s},
+        {"31 periods", {{u"高二"_s, u"1"_s, u"王五"_s, u"31"_s, u"李四"_s, Null}}, u"第 语文数 列 节数过大！（第 1 行 高二1）"_s},
+        {"100 periods", {{u"高二"_s, u"1"_s, u"王五"_s, u"4"_s, u"李四"_s, u"100"_s}}, u"第 数学数 列 节数过大！（第 1 行 高二1）"_s},
+        {"2.5 periods", {{u"高二"_s, u"1"_s, u"王五"_s, u"2.5"_s, u"李四"_s, Null}}, u"第 语文数 列 节数不合法！（第 1 行 高二1）"_s},
+        {"-1 periods", {{u"高二"_s, u"1"_s, u"王五"_s, u"-1"_s, u"李四"_s, Null}}, u"第 语文数 列 节数不合法！（第 1 行 高二1）"_s},
+        {"letters on the second row",
+         {{u"高二"_s, u"1"_s, u"王五"_s, u"4"_s, u"李四"_s, Null}, {u"高二"_s, u"2"_s, u"王五"_s, u"4"_s, u"李四"_s, u"2a"_s}},
+         u"第 数学数 列 节数不合法！（第 2 行 高二2）"_s},
         // Checks run phase by phase: the duplicate further down comes before the bad hours above it.
         {"phase order",
          {{u"高二"_s, u"1"_s, u"王五"_s, u"abc"_s, u"李四"_s, Null}, {u"高二"_s, u"2"_s, u"王五"_s, u"4"_s, Null, Null},
@@ -167,6 +170,24 @@ TEST_F(CheckAndSave, FreshDatabaseWithoutListsAnnouncesTeachersOnce)
     ASSERT_TRUE(save().ok());
     EXPECT_EQ(column(u"SELECT 教师名 FROM 教师表"_s), QStringList{u"张三"_s});
     EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表"_s), QStringList{u"高一"_s});
+}
+
+// The basic-data window writes 教师表 and 年级表 at once but the shared lists only at its own save:
+// who is new is decided from the tables, so nobody is added a second time.
+TEST_F(CheckAndSave, NamesTheTablesHoldAreNotAddedAgain)
+{
+    t.exec(u"INSERT INTO 教师表 (教师名, 年级) VALUES ('王五 ', '高二')"_s);
+    t.exec(u"INSERT INTO 年级表 VALUES ('高二')"_s);
+    state.TeacherList = u"/李四/"_s;
+    state.GradeList = u"/高一/"_s;
+    addRows({{u"高二"_s, u"1"_s, u"王五"_s, u"4"_s, u"赵六"_s, u"2"_s}});
+    ASSERT_TRUE(save().ok());
+
+    EXPECT_EQ(column(u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s), (QStringList{u"李四"_s, u"王五 "_s, u"赵六"_s}));
+    EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s), (QStringList{u"高一"_s, u"高二"_s}));
+    EXPECT_EQ(dialogs.messages().filter(u"新出现"_s),
+              QStringList{u"提示：赵六 为新出现教师。将被加入【年级教师作息】窗口！"_s});
+    EXPECT_EQ(state.TeacherList, u"/李四/赵六/"_s);
 }
 
 TEST_F(CheckAndSave, FailedWriteRollsBackEverything)

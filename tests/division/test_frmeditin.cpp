@@ -1,5 +1,8 @@
 #include "test_frmeditin_fixture.h"
 
+#include <QHeaderView>
+#include <QLabel>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -43,14 +46,15 @@ TEST_F(FrmEditInTest, PickersOfferTheColumnsValuesAndWriteOnLeaving)
     EXPECT_EQ(hours->currentText(), u"1"_s);
     leave(hours);
 
-    // 高二1: teachers of 高二, of "跨级" and of no grade, in 教师表 order.
+    // 高二1: teachers of 高二, of "跨级" and of no grade, sorted by name (pinyin), whatever order
+    // 教师表 holds them in.
     QComboBox* teacher = pick(3, 3);
     ASSERT_NE(teacher, nullptr);
     EXPECT_EQ(teacher->objectName(), u"Combo3"_s);
     QStringList offered;
     for (int i = 0; i < teacher->count(); ++i)
         offered << teacher->itemText(i);
-    EXPECT_EQ(offered, (QStringList{u"王五"_s, u"赵六"_s, u"钱七"_s, u"孙八"_s, u"周九"_s}));
+    EXPECT_EQ(offered, (QStringList{u"钱七"_s, u"孙八"_s, u"王五"_s, u"赵六"_s, u"周九"_s}));
     EXPECT_EQ(teacher->currentText(), u"钱七"_s);
     teacher->setEditText(u"周九"_s);
     leave(teacher);
@@ -109,6 +113,60 @@ TEST_F(FrmEditInTest, AddingACourseWidensTheGrid)
     EXPECT_EQ(grid()->model()->headerData(8, Qt::Horizontal).toString(), u"英语数"_s);
     EXPECT_EQ(child<QSlider>(u"SldKC"_s)->maximum(), 10);
     EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(FrmEditInTest, RowsHaveANumberedHeaderAndDeleteTakesTheCurrentRow)
+{
+    unlock();
+    QHeaderView* rows = grid()->verticalHeader();
+    EXPECT_TRUE(rows->isVisible());
+    EXPECT_EQ(grid()->model()->headerData(1, Qt::Vertical).toString(), u"2"_s);
+    // A selector a clerk can hit: at least as wide as its number and a line high.
+    EXPECT_GE(rows->width(), rows->fontMetrics().horizontalAdvance(u"4"_s) + 4);
+    EXPECT_GE(rows->width(), rows->fontMetrics().height());
+
+    // No whole row selected: the current cell's row is the one deleted, after the question.
+    grid()->setCurrentIndex(grid()->model()->index(1, 3));
+    ASSERT_TRUE(grid()->selectionModel()->selectedRows().isEmpty());
+    dialogs.answerYes();
+    action(u"mnudel"_s)->trigger();
+    EXPECT_TRUE(dialogs.texts().value(dialogs.texts().size() - 2).startsWith(u"确认要删除所选的 1 行吗?"_s));
+    EXPECT_EQ(column(u"SELECT 年级 || 班别 FROM 设课表 ORDER BY rowid"_s),
+              (QStringList{u"高一1"_s, u"高一11"_s, u"高二1 "_s}));
+}
+
+TEST_F(FrmEditInTest, ColumnsAreAtLeastAsWideAsTheirHeadings)
+{
+    QHeaderView* header = grid()->horizontalHeader();
+    // The key column stays the sliver it always was.
+    for (int c = 1; c < grid()->model()->columnCount(); ++c)
+        EXPECT_GE(grid()->columnWidth(c), header->sectionSizeHint(c))
+            << grid()->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+}
+
+// The toolbox takes its home under the grid when the window first shows; a window not much wider
+// than the toolbox must still keep "走班相关提示" clear of it and of the line below.
+TEST_F(FrmEditInTest, HintLabelStaysClearOfTheToolboxAndTheLineBelowIt)
+{
+    const int toolbox = child<QWidget>(u"FramUpDate"_s)->sizeHint().width();
+    for (const int width : {toolbox + 40, toolbox + 300, 1415}) {
+        SCOPED_TRACE(width);
+        FrmEditIn editor(AppContext{t.db, state, dialogs, settings, opener, t.notifier});
+        editor.resize(width, 640);
+        editor.show();
+        QApplication::processEvents();
+        const auto placeOf = [&editor](QWidget* w) { return QRect(w->mapTo(&editor, QPoint(0, 0)), w->size()); };
+        auto* hint = editor.findChild<QLabel*>(u"Label10"_s);
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_TRUE(editor.rect().contains(placeOf(hint)));
+        for (const QString& other : {u"Label19"_s, u"CmdUpDate"_s, u"Label22"_s, u"Label23"_s, u"Label24"_s,
+                                     u"Label25"_s}) {
+            QWidget* w = editor.findChild<QWidget*>(other);
+            ASSERT_NE(w, nullptr);
+            EXPECT_FALSE(placeOf(hint).intersects(placeOf(w))) << other.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -26,6 +26,18 @@ TEST_F(FrmEditInPlan, CheckAndSaveFromTheMenuRebuildsTheAssignments)
     EXPECT_EQ(state.ClassWeeklyPeriods.value(2), 8);
 }
 
+TEST_F(FrmEditInPlan, ABadPeriodsCellIsNamedAndLeftSelected)
+{
+    unlock();
+    t.exec(u"UPDATE 设课表 SET 语文数 = 'x' WHERE 年级 = '高一' AND 班别 = '2'"_s);
+    dialogs.answerYes();
+    action(u"mnuHeji"_s)->trigger();
+    EXPECT_EQ(dialogs.lastText(), u"第 语文数 列 节数不合法！（第 2 行 高一2）"_s);
+    const QModelIndex bad = grid()->model()->index(1, 4);
+    EXPECT_EQ(grid()->currentIndex(), bad);
+    EXPECT_TRUE(grid()->selectionModel()->isSelected(bad));
+}
+
 TEST_F(FrmEditInPlan, LockedTableRefusesTheSaveWithoutAsking)
 {
     action(u"mnuHeji"_s)->trigger();

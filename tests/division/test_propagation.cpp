@@ -189,6 +189,11 @@ TEST_F(SeededTimetable, MenuDialogueRefusals)
         {true, {u"1"_s, u"1"_s, u"/5"_s}, badName},
         {true, {u"1"_s, u"1"_s, u"王五五五五/5"_s}, badName},
         {true, {u"1"_s, u"1"_s, u"王五/31"_s}, u"节数输入不合法！"_s},
+        // Letters are no number, and below 0 is refused before any rounding.
+        {true, {u"1"_s, u"1"_s, u"王五/ab"_s}, u"节数输入不合法！"_s},
+        {true, {u"1"_s, u"1"_s, u"王五/3x"_s}, u"节数输入不合法！"_s},
+        {true, {u"1"_s, u"1"_s, u"王五/-0.4"_s}, u"节数输入不合法！"_s},
+        {true, {u"1"_s, u"1"_s, u"王五/-0.5"_s}, u"节数输入不合法！"_s},
     };
     for (const Case& c : cases) {
         ScriptedDialogs asked;
@@ -236,6 +241,12 @@ TEST_F(SeededTimetable, ToolboxRefusals)
         {u"高一1"_s, u"语文"_s, u"王五"_s, u"26"_s, u"更新数据不合法！节数不合理！"_s},
         {u"高一1"_s, u"语文"_s, u"王五"_s, u"-1"_s, u"更新数据不合法！节数不合理！"_s},
         {u"高一1"_s, u"语文"_s, u"欧阳王五五"_s, u"2"_s, u"姓名不能为空也不能超过4个字的长度。"_s},
+        // Letters would read as 0 and, with an empty teacher, take the lessons away.
+        {u"高一1"_s, u"语文"_s, u"王五"_s, u"ab"_s, u"更新数据不合法！节数不合理！"_s},
+        {u"高一1"_s, u"语文"_s, u""_s, u"ab"_s, u"更新数据不合法！节数不合理！"_s},
+        {u"高一1"_s, u"语文"_s, u"王五"_s, u"2节"_s, u"更新数据不合法！节数不合理！"_s},
+        {u"高一1"_s, u"语文"_s, u"王五"_s, u"-0.4"_s, u"更新数据不合法！节数不合理！"_s},
+        {u"高一1"_s, u"语文"_s, u"王五"_s, u"-0.5"_s, u"更新数据不合法！节数不合理！"_s},
     };
     for (const Case& c : cases) {
         ScriptedDialogs asked;

@@ -1,6 +1,7 @@
 #include "platform/database.h"
 #include "platform/schema.h"
 
+#include "support/scripteddialogs.h"
 #include "support/testdb.h"
 
 #include <QFile>
@@ -131,7 +132,7 @@ TEST(Database, RepeatedStatementsFollowTheTablesShape)
     t.exec(u"ALTER TABLE 设课表 DROP COLUMN 语文"_s);
     const Result<RowSet> gone = selectRows(t.sql(), chinese, {u"高一"_s});
     EXPECT_FALSE(gone.ok());
-    EXPECT_TRUE(gone.error().startsWith(u"读取数据失败："_s));
+    EXPECT_TRUE(gone.error().startsWith(u"读取数据失败。"_s));
     t.exec(u"ALTER TABLE 设课表 ADD COLUMN 语文 TEXT"_s);
     EXPECT_TRUE(selectRows(t.sql(), chinese, {u"高一"_s}).ok());
 
@@ -217,3 +218,35 @@ TEST(DatabaseUpgrade, AFileOfANewerProgramIsRefusedUntouched)
 }
 
 } // namespace
+
+// The clerk reads a Chinese sentence; the driver's own English words stand apart in the detail,
+// however many callers put their words in front of the message on its way up.
+TEST(DatabaseFailures, DriverTextGoesToTheDetailLine)
+{
+    TestDb t;
+    const Result<RowSet> read = selectRows(t.sql(), u"SELECT * FROM 不存在的表"_s);
+    ASSERT_FALSE(read.ok());
+    const Status written = execute(t.sql(), u"UPDATE 不存在的表 SET 甲 = ?"_s, {1});
+    ASSERT_FALSE(written.ok());
+    Database broken;
+    const Status opened = broken.open(t.folder() + u"无此文件夹/dbLumo.db"_s);
+    ASSERT_FALSE(opened.ok());
+
+    ScriptedDialogs dialogs;
+    dialogs.message(u"读取教师表失败："_s + read.error());
+    dialogs.message(u"保存失败："_s + written.error());
+    dialogs.message(opened.error());
+    ASSERT_EQ(dialogs.asked().size(), 3);
+    EXPECT_EQ(dialogs.asked()[0].text, u"读取教师表失败：读取数据失败。"_s);
+    EXPECT_EQ(dialogs.asked()[1].text, u"保存失败：写入数据失败。"_s);
+    EXPECT_EQ(dialogs.asked()[2].text, u"无法打开数据库文件“dbLumo.db”。"_s);
+    for (const auto& shown : dialogs.asked()) {
+        EXPECT_EQ(shown.kind, u"message"_s);
+        EXPECT_FALSE(shown.detail.isEmpty()) << shown.text.toStdString();
+    }
+    EXPECT_TRUE(dialogs.asked()[0].detail.contains(u"no such table"_s)) << dialogs.asked()[0].detail.toStdString();
+
+    // A message without a driver's text has no detail.
+    dialogs.message(u"本窗口数据已保存。"_s);
+    EXPECT_TRUE(dialogs.asked().last().detail.isEmpty());
+}

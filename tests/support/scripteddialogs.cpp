@@ -12,44 +12,56 @@ std::optional<T> ScriptedDialogs::take()
     return value;
 }
 
-void ScriptedDialogs::message(const QString& text, const QString& title)
+void ScriptedDialogs::record(const QString& kind, const QString& text, const QString& title, const QString& proposed,
+                             const QString& detail)
 {
-    m_asked.push_back({u"message"_s, text, title});
+    Asked asked;
+    asked.kind = kind;
+    asked.text = text;
+    asked.title = title;
+    asked.proposed = proposed;
+    asked.detail = detail;
+    m_asked.push_back(asked);
+}
+
+void ScriptedDialogs::messageWithDetail(const QString& text, const QString& detail, const QString& title)
+{
+    record(u"message"_s, text, title, QString(), detail);
 }
 
 bool ScriptedDialogs::askYesNo(const QString& text, const QString& title)
 {
-    m_asked.push_back({u"yesno"_s, text, title});
+    record(u"yesno"_s, text, title);
     return take<Answer>().value_or(Answer::No) == Answer::Yes;
 }
 
 Dialogs::Answer ScriptedDialogs::askYesNoCancel(const QString& text, const QString& title)
 {
-    m_asked.push_back({u"yesnocancel"_s, text, title});
+    record(u"yesnocancel"_s, text, title);
     return take<Answer>().value_or(Answer::Cancel);
 }
 
 std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QString& title, const QString&)
 {
-    m_asked.push_back({u"input"_s, prompt, title});
+    record(u"input"_s, prompt, title);
     return take<std::optional<QString>>().value_or(std::nullopt);
 }
 
 QString ScriptedDialogs::openFileName(const QString& title, const QString& filter, const QString& folder)
 {
-    m_asked.push_back({u"open"_s, filter, title, folder});
+    record(u"open"_s, filter, title, folder);
     return take<QString>().value_or(QString());
 }
 
 QString ScriptedDialogs::saveFileName(const QString& title, const QString& filter, const QString& suggested)
 {
-    m_asked.push_back({u"save"_s, filter, title, suggested});
+    record(u"save"_s, filter, title, suggested);
     return take<QString>().value_or(QString());
 }
 
 std::optional<quint32> ScriptedDialogs::chooseColor(quint32)
 {
-    m_asked.push_back({u"color"_s, QString(), QString()});
+    record(u"color"_s, QString(), QString());
     return take<quint32>();
 }
 

@@ -17,6 +17,7 @@ public:
         QString text;
         QString title;
         QString proposed;   // the folder or file a file dialog starts from
+        QString detail;     // a message's detail line (the database driver's text)
     };
 
     // Answers are taken in order, each by the question of its own kind.
@@ -28,7 +29,7 @@ public:
     void answerFile(const QString& path) { m_answers.push_back(path); }
     void answerColor(quint32 color) { m_answers.push_back(color); }
 
-    void message(const QString& text, const QString& title) override;
+    void messageWithDetail(const QString& text, const QString& detail, const QString& title) override;
     bool askYesNo(const QString& text, const QString& title) override;
     Answer askYesNoCancel(const QString& text, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
@@ -46,6 +47,8 @@ public:
 private:
     using Scripted = std::variant<Answer, std::optional<QString>, QString, quint32>;
     template <typename T> std::optional<T> take();
+    void record(const QString& kind, const QString& text, const QString& title, const QString& proposed = {},
+                const QString& detail = {});
     std::deque<Scripted> m_answers;
     QVector<Asked> m_asked;
 };

@@ -4,6 +4,7 @@
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "platform/dialogs.h"
+#include "platform/settings.h"
 #include "platform/ui/skin.h"
 
 #include <QApplication>
@@ -18,6 +19,9 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString kCaption = u"岚舟选课排课系统 Lumo.40RT"_s;
 constexpr double kTwipsPerPixel = 15.0;
+const QString kPlacementSection = u"主窗口"_s;
+const QString kGeometryKey = u"位置"_s;
+const QString kStateKey = u"状态"_s;
 }
 
 MFrmMain::MFrmMain(AppContext ctx, QWidget* parent)
@@ -31,6 +35,10 @@ MFrmMain::MFrmMain(AppContext ctx, QWidget* parent)
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(u"MdiArea"_s);
     m_mdi->setBackground(palette().brush(QPalette::Dark));
+    // A window larger than the work area (the class-mode board on a 768-pixel screen) is reached
+    // by scrolling rather than left cut off.
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
     buildMenus();
     updateEntries();
@@ -38,9 +46,33 @@ MFrmMain::MFrmMain(AppContext ctx, QWidget* parent)
 
 MFrmMain::~MFrmMain() = default;
 
+QString MFrmMain::caption()
+{
+    return kCaption;
+}
+
 void MFrmMain::loadState()
 {
     StateLoader::load(m_ctx.db, m_ctx.state);
+}
+
+void MFrmMain::showAtStart()
+{
+    const QByteArray geometry =
+        QByteArray::fromBase64(m_ctx.settings.value(kPlacementSection, kGeometryKey).toLatin1());
+    if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+        showMaximized();
+        return;
+    }
+    restoreState(QByteArray::fromBase64(m_ctx.settings.value(kPlacementSection, kStateKey).toLatin1()));
+    show();
+}
+
+void MFrmMain::rememberPlacement()
+{
+    m_ctx.settings.save(kPlacementSection, kGeometryKey, QString::fromLatin1(saveGeometry().toBase64()));
+    m_ctx.settings.save(kPlacementSection, kStateKey, QString::fromLatin1(saveState().toBase64()));
+    m_ctx.settings.sync();
 }
 
 void MFrmMain::registerWindow(const QString& name, WindowFactory factory, bool child)
@@ -238,8 +270,9 @@ void MFrmMain::buildSchedulingMenus()
 
     QMenu* swap = menuBar()->addMenu(u"代课换课"_s);
     swap->setObjectName(u"mnuDHK"_s);
-    m_needs.insert(addEntry(swap, u"代课"_s, u"mnuDK"_s, [this] { openBoardEntry("mnuhke_Click"); }), u"FrmPK"_s);
-    m_needs.insert(addEntry(swap, u"换课"_s, u"mnuHK"_s, [this] { openBoardEntry("mnuHK_Click"); }), u"FrmPK"_s);
+    // The substitution and swap frames are services of their own, registered once they exist.
+    for (const auto& [caption, name] : {std::pair{u"代课"_s, u"mnuDK"_s}, std::pair{u"换课"_s, u"mnuHK"_s}})
+        m_needs.insert(addEntry(swap, caption, name, [this, name = name] { runGuardedService(name); }), name);
     m_needs.insert(addEntry(swap, u"历史记录统计"_s, u"mnuDHTJ"_s,
                             [this] {
                                 if (guard(MenuGuards::classAndTeacher(m_ctx.state)))
@@ -360,14 +393,12 @@ void MFrmMain::openCombined(bool unitMode)
         w->setWindowTitle(unitMode ? u"组合课表-教学单元"_s : u"组合课表-自定义"_s);
 }
 
-void MFrmMain::openBoardEntry(const char* entry)
+void MFrmMain::runGuardedService(const QString& name)
 {
     if (!guard(MenuGuards::classAndTeacher(m_ctx.state)))
         return;
-    // Each step is tried even when the one before it failed.
-    QWidget* board = openWindow(u"FrmPK"_s);
-    if (board)
-        QMetaObject::invokeMethod(board, entry);
+    if (auto handler = m_services.value(name))
+        handler();
 }
 
 void MFrmMain::mnuPK_Open()
@@ -377,12 +408,14 @@ void MFrmMain::mnuPK_Open()
         m_ctx.dialogs.message(message);
 }
 
-void MFrmMain::closeAllWindows()
+bool MFrmMain::closeAllWindows()
 {
     m_mdi->closeAllSubWindows();
+    bool allClosed = m_mdi->subWindowList().isEmpty();
     for (auto& entry : m_windows)
-        if (entry.widget && !entry.child)
-            entry.widget->close();
+        if (entry.widget && !entry.child && !entry.widget->close())
+            allClosed = false;
+    return allClosed;
 }
 
 void MFrmMain::discardAllWindows()
@@ -398,8 +431,10 @@ void MFrmMain::mnuExit_Click()
     if (!m_ctx.dialogs.askYesNo(u"确认要关闭当前排课系统吗？"_s))
         return;
     MenuGuards::saveOnExit(m_ctx.settings, m_ctx.state);
-    // Every window gets its own close; the program ends even where one was answered No.
-    closeAllWindows();
+    // A window answered No (or Escape) at its own question keeps what the clerk typed in it: the
+    // program goes on.
+    if (!closeAllWindows())
+        return;
     discardAllWindows();
     m_exiting = true;
     close();
@@ -410,16 +445,17 @@ void MFrmMain::mnuExit_Click()
 void MFrmMain::closeEvent(QCloseEvent* event)
 {
     if (m_exiting) {
+        rememberPlacement();
         event->accept();
         return;
     }
-    closeAllWindows();
     // A child window that refused to close keeps the program running.
-    if (!m_mdi->subWindowList().isEmpty()) {
+    if (!closeAllWindows()) {
         event->ignore();
         return;
     }
     discardAllWindows();
     Skin::stop();
+    rememberPlacement();
     event->accept();
 }

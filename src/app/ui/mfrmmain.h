@@ -22,6 +22,9 @@ public:
     explicit MFrmMain(AppContext ctx, QWidget* parent = nullptr);
     ~MFrmMain() override;
 
+    // "岚舟选课排课系统 Lumo.40RT"
+    static QString caption();
+
     // A window opened from the menu. `child` windows live in the MDI area; others stand alone.
     // An entry whose window has no factory stays in the menu, disabled.
     void registerWindow(const QString& name, WindowFactory factory, bool child = true);
@@ -36,6 +39,8 @@ public:
 
     // Reads the database into the shared state; runs once when the program starts.
     void loadState();
+    // Shows the window maximised the first time, afterwards as the clerk left it.
+    void showAtStart();
     // The refresh the 排课 menu makes when it opens.
     void mnuPK_Open();
     void mnuExit_Click();
@@ -64,10 +69,13 @@ private:
     bool guard(const QString& refusal);
     void openQueryFrame(const QString& frame);
     void openCombined(bool unitMode);
-    void openBoardEntry(const char* entry);
-    void closeAllWindows();
+    void runGuardedService(const QString& name);
+    // Offers every window its own close; false when one of them stays open.
+    bool closeAllWindows();
     // Removes what is still open, without asking.
     void discardAllWindows();
+    // Keeps the window's place and size in the user's settings for the next start.
+    void rememberPlacement();
 
     AppContext m_ctx;
     QMdiArea* m_mdi = nullptr;

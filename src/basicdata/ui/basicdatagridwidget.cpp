@@ -14,6 +14,9 @@ BasicDataGridWidget::BasicDataGridWidget(const QString& objectName, QWidget* par
                     | QAbstractItemView::AnyKeyPressed);
     setAlternatingRowColors(true);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    // Columns as wide as their headings and values, so that a narrow window still shows every
+    // column whole; the last one takes what is left.
+    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     horizontalHeader()->setStretchLastSection(true);
 }
 

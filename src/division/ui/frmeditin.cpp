@@ -33,9 +33,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The table's widths were laid down in twips; 15 twips make a pixel on the screens it was made for.
+constexpr int TwipsPerPixel = 15;
+
 int pixels(int twips)
 {
-    return std::max(1, twips / 15);
+    return std::max(1, twips / TwipsPerPixel);
 }
 
 template <typename T>
@@ -55,6 +57,9 @@ FrmEditIn::FrmEditIn(AppContext ctx, QWidget* parent)
     , m_rows(ctx.db, ctx.state, ctx.dialogs, &ctx.notifier)
 {
     setObjectName(u"FrmEditIn"_s);
+    // The window itself takes the focus when no control in it can (the grid is disabled while
+    // locked), so that its function keys always reach it.
+    setFocusPolicy(Qt::StrongFocus);
     setWindowTitle(u"输入Ⅱ--班课程任教分工【开班设课】  表控制功能:按F1 F2-缩放各栏;按F7 F8-移动各栏 F6-增加新列 "
                    u"F9-增加新行 F4-高度调试"_s);
     m_model = new DivisionTableModel(ctx.db, ctx.state, ctx.dialogs, this, &ctx.notifier);
@@ -74,6 +79,9 @@ void FrmEditIn::buildControls()
     connect(DataGrid1, &QTableView::doubleClicked, this, &FrmEditIn::openPicker);
     DataGrid1->setItemDelegate(new FrmEditInMarkDelegate(m_marks, DataGrid1));
     DataGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Row selectors wide enough to hit, and for the numbers of up to 150 classes.
+    QHeaderView* rowHeader = DataGrid1->verticalHeader();
+    rowHeader->setMinimumWidth(rowHeader->fontMetrics().horizontalAdvance(u"150"_s) + 12);
     connect(DataGrid1, &QWidget::customContextMenuRequested, this, &FrmEditIn::showGridPopup);
 
     SldKC = named<QSlider>(this, u"SldKC"_s);
@@ -106,7 +114,14 @@ void FrmEditIn::buildControls()
     m_toolboxRow = new QWidget(this);
     m_toolboxRow->setFixedHeight(FramUpDate->sizeHint().height() + 8);
     layout->addWidget(m_toolboxRow, 2, 1);
-    layout->addWidget(Label19, 3, 1);
+    // "走班相关提示" ends the hint line at the right, below the toolbox's row, so the toolbox's
+    // handles never cover it.
+    m_hints = new FrmEditInHintPanels(this, m_ctx);
+    Label19->setWordWrap(true);
+    auto* footer = new QHBoxLayout;
+    footer->addWidget(Label19, 1);
+    footer->addWidget(m_hints->label(), 0, Qt::AlignRight | Qt::AlignTop);
+    layout->addLayout(footer, 3, 1);
 
     Frame2 = new FrmEditInStatsPanel(this);
     Frame2->setGeometry(40, 40, 520, 260);
@@ -114,7 +129,6 @@ void FrmEditIn::buildControls()
     LstZJS->setFlow(QListView::TopToBottom);
     LstZJS->setWrapping(true);
     LstZJS->hide();
-    m_hints = new FrmEditInHintPanels(this, m_ctx);
 
     Combo1 = named<QComboBox>(DataGrid1->viewport(), u"Combo1"_s);
     Combo2 = named<QComboBox>(DataGrid1->viewport(), u"Combo2"_s);
@@ -199,8 +213,10 @@ void FrmEditIn::SetDivisionGridWidths()
 {
     const int columns = m_model->columnCount();
     m_widths.resize(columns);
+    // The drawn widths, widened where a heading ("语文数") would not fit in them.
+    const QHeaderView* header = DataGrid1->horizontalHeader();
     for (int c = 0; c < columns; ++c)
-        m_widths[c] = c == 0 ? 5 : (c % 2 == 1 ? 620 : 400);
+        m_widths[c] = c == 0 ? 5 : std::max(c % 2 == 1 ? 620 : 400, header->sectionSizeHint(c) * TwipsPerPixel);
     applyWidths();
 }
 
@@ -269,18 +285,19 @@ void FrmEditIn::resizeEvent(QResizeEvent* event)
         layout()->activate();
     if (m_lines)
         m_lines->gridResized();
-    m_hints->placeLabel(DataGrid1->geometry());
+    m_hints->gridPlaced(DataGrid1->geometry());
 }
 
 void FrmEditIn::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    keepFocus();
     if (!m_toolboxPlaced) {
         layout()->activate();
         returnToolbox(0);
         m_toolboxPlaced = true;
     }
-    m_hints->placeLabel(DataGrid1->geometry());
+    m_hints->gridPlaced(DataGrid1->geometry());
 }
 
 // ---- pickers ----
@@ -357,6 +374,9 @@ void FrmEditIn::mnudel_Click()
     for (const QModelIndex& i : DataGrid1->selectionModel()->selectedRows())
         selected << i.row();
     const QModelIndex current = DataGrid1->currentIndex();
+    // Without a whole row selected the row of the current cell is meant.
+    if (selected.isEmpty() && current.isValid())
+        selected << current.row();
     const Result<QString> outcome = m_rows.deleteRow(isLocked(), current.isValid() ? current.row() : -1, selected);
     refreshGrid();
     showOutcome(outcome);
@@ -470,10 +490,20 @@ void FrmEditIn::mnuUnlock_Click()
 
 void FrmEditIn::setLocked(bool locked)
 {
+    const bool focused = hasFocus() || isAncestorOf(QApplication::focusWidget());
     DataGrid1->setEnabled(!locked);
     for (QWidget* w : std::initializer_list<QWidget*>{Text1, Text2, Text3, Text4, Label11, Label17, CmdUpDate,
                                                       FrameUpdate, SldBJ, SldKC})
         w->setVisible(locked);
+    if (focused)
+        keepFocus();
+}
+
+// A disabled grid or a hidden cursor drops the focus; the window takes it back.
+void FrmEditIn::keepFocus()
+{
+    if (!hasFocus() && !isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
 }
 
 void FrmEditIn::mnuexit_Click()

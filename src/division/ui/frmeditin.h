@@ -78,6 +78,7 @@ private:
     void mnuexit_Click();
     void List1_Click();
     void setLocked(bool locked);
+    void keepFocus();
     void reloadLists();
 
     // check and save, update, refresh, clearing (frmeditinplan.cpp)

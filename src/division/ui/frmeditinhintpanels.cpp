@@ -175,13 +175,6 @@ void FrmEditInHintPanels::load()
     List2->addItems(m_requirements);
 }
 
-void FrmEditInHintPanels::placeLabel(const QRect& grid)
-{
-    m_grid = grid;
-    Label10->adjustSize();
-    Label10->move(grid.right() - Label10->width(), grid.bottom() + 300 / Twips);
-}
-
 void FrmEditInHintPanels::showSettings(const QRect& grid)
 {
     if (const Result<RowSet> plan = MovingHints::unitPlan(m_ctx.db))

@@ -28,8 +28,8 @@ public:
 
     // Reads the course requirements as they stand when the window loads.
     void load();
-    // The label sits at the grid's lower right.
-    void placeLabel(const QRect& grid);
+    // Where the grid stands now; the settings panel opens at its lower right.
+    void gridPlaced(const QRect& grid) { m_grid = grid; }
     void showSettings(const QRect& grid);   // ppmnu > 显示
     void showRequirements();                // 走班开课要求
     QLabel* label() const { return Label10; }

@@ -35,10 +35,17 @@ void FrmEditIn::mnuHeji_Click()
     if (!isLocked())
         mnuHidbj_Click();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Result<QString> outcome = Consolidation(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier).checkAndSave(isLocked());
+    Consolidation consolidation(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier);
+    const Result<QString> outcome = consolidation.checkAndSave(isLocked());
     QApplication::restoreOverrideCursor();
     refreshGrid();
     reloadLists();
+    // The refused hours cell stays selected, so the clerk lands on what to correct.
+    if (const auto cell = consolidation.refusedCell()) {
+        const QModelIndex bad = m_model->index(cell->first, cell->second);
+        DataGrid1->setCurrentIndex(bad);
+        DataGrid1->scrollTo(bad);
+    }
     showOutcome(outcome);
 }
 

@@ -61,9 +61,9 @@ void FrmEditIn::showGridPopup(const QPoint& pos)
 ColumnValues::TeacherWrite FrmEditIn::teacherWrite()
 {
     // The same clean-up as a change through the picker, asking before lessons leave the timetables.
-    return [this](qint64 key, int column, const QString& text) {
+    return [this](int column, const QVector<DivisionTable::CellText>& cells) {
         DivisionTable table(m_ctx.db, m_ctx.state);
-        return table.setCell(key, column, text, [this](const QString& q) { return m_ctx.dialogs.askYesNo(q); });
+        return table.setCells(column, cells, [this](const QString& q) { return m_ctx.dialogs.askYesNo(q); });
     };
 }
 

@@ -13,9 +13,12 @@ QString WidgetDialogs::titleOr(const QString& title) const
     return title.isEmpty() ? QApplication::applicationDisplayName() : title;
 }
 
-void WidgetDialogs::message(const QString& text, const QString& title)
+void WidgetDialogs::messageWithDetail(const QString& text, const QString& detail, const QString& title)
 {
-    QMessageBox::information(m_parent, titleOr(title), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, titleOr(title), text, QMessageBox::Ok, m_parent);
+    if (!detail.isEmpty())
+        box.setDetailedText(detail);
+    box.exec();
 }
 
 bool WidgetDialogs::askYesNo(const QString& text, const QString& title)

@@ -10,7 +10,7 @@ public:
     explicit WidgetDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget* parent) { m_parent = parent; }
 
-    void message(const QString& text, const QString& title) override;
+    void messageWithDetail(const QString& text, const QString& detail, const QString& title) override;
     bool askYesNo(const QString& text, const QString& title) override;
     Answer askYesNoCancel(const QString& text, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;

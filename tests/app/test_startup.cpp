@@ -1,0 +1,53 @@
+#include "app/ui/mfrmmain.h"
+#include "app/ui/startup.h"
+#include "basicdata/ui/frminput1.h"
+#include "core/sharedstate.h"
+#include "platform/settings.h"
+
+#include "support/recordingopener.h"
+#include "support/scripteddialogs.h"
+#include "support/testdb.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+TEST(Startup, StandardButtonsAndDialogsSpeakChinese)
+{
+    Startup::prepare(*qApp);
+    QMessageBox question(QMessageBox::Question, u"t"_s, u"q"_s, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_TRUE(question.button(QMessageBox::Yes)->text().contains(u"是"_s))
+        << question.button(QMessageBox::Yes)->text().toStdString();
+    EXPECT_TRUE(question.button(QMessageBox::No)->text().contains(u"否"_s));
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_TRUE(box.button(QDialogButtonBox::Ok)->text().contains(u"确定"_s));
+    EXPECT_TRUE(box.button(QDialogButtonBox::Cancel)->text().contains(u"取消"_s));
+    EXPECT_EQ(QLocale().language(), QLocale::Chinese);
+}
+
+TEST(Startup, CaptionStandsOnceAndWindowsCarryTheIcon)
+{
+    Startup::prepare(*qApp);
+    TestDb t;
+    SharedState state;
+    state.startUp(t.folder());
+    ScriptedDialogs dialogs;
+    AppSettings settings(t.folder() + u"settings.ini"_s);
+    RecordingOpener opener;
+    const AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
+    MFrmMain main(ctx);
+    // The window system puts the application's display name after every caption that does not
+    // already end with it.
+    EXPECT_TRUE(main.windowTitle().endsWith(QGuiApplication::applicationDisplayName()))
+        << QGuiApplication::applicationDisplayName().toStdString();
+    EXPECT_EQ(main.windowTitle(), u"岚舟选课排课系统 Lumo.40RT"_s);
+
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_FALSE(main.windowIcon().isNull());
+    FrmInput1 basic(ctx);
+    EXPECT_FALSE(basic.windowIcon().isNull());
+    EXPECT_EQ(basic.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+}
