@@ -144,6 +144,31 @@ Result<RowSet> TimetableStorage::teacherRows(const QString& teacher) const
     return rows;
 }
 
+Result<RowSet> TimetableStorage::combinedRows(Combined table, const QString& name) const
+{
+    const QString tableName = table == Combined::Unit ? u"单元课表"_s : u"自定课表"_s;
+    const QString select = u"SELECT 名称, 节序, "_s + days().join(u", "_s) + u" FROM "_s + tableName;
+    Result<RowSet> rows = name.isNull()
+        ? selectRows(m_db.connection(), select + u" ORDER BY rowid"_s)
+        : selectRows(m_db.connection(), select + u" WHERE 名称 = ? ORDER BY rowid"_s, {name.trimmed()});
+    if (!rows)
+        return Result<RowSet>::failure(u"读取"_s + tableName + u"失败："_s + rows.error());
+    return rows;
+}
+
+Result<QStringList> TimetableStorage::combinedNames(Combined table) const
+{
+    const QString tableName = table == Combined::Unit ? u"单元课表"_s : u"自定课表"_s;
+    const Result<RowSet> rows = selectRows(
+        m_db.connection(), u"SELECT 名称 FROM "_s + tableName + u" WHERE 名称 IS NOT NULL GROUP BY 名称 ORDER BY 名称"_s);
+    if (!rows)
+        return Result<QStringList>::failure(u"读取"_s + tableName + u"失败："_s + rows.error());
+    QStringList names;
+    for (const QVariantList& row : rows->rows)
+        names << valueText(row.value(0));
+    return names;
+}
+
 Result<bool> TimetableStorage::hasPlacedCourses() const
 {
     const Result<RowSet> rows =

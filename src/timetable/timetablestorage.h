@@ -11,7 +11,8 @@
 
 class ChangeNotifier;
 
-// The only code that runs SQL on 班级课表, 教师课表 and 学生课表.
+// The only code that runs SQL on 班级课表, 教师课表 and 学生课表 (and on the combined timetables
+// 单元课表 and 自定课表).
 //
 // The boards' writes (a lesson, a class, a clear) run in one transaction each and are announced
 // to the notifier after they committed. The steps marked "inside the caller's transaction" are
@@ -38,6 +39,11 @@ public:
     // 师一…师日 of one class (every class for a null name); 教师, 节序, 周一…周日 of one teacher.
     Result<RowSet> classRows(const QString& className = QString()) const;
     Result<RowSet> teacherRows(const QString& teacher = QString()) const;
+    // The combined timetables saved under a name: 名称, 节序, 周一…周日, in stored order, of one name
+    // or of all; and the names, once each, in name order.
+    enum class Combined { Unit, Custom };   // 单元课表, 自定课表
+    Result<RowSet> combinedRows(Combined table, const QString& name = QString()) const;
+    Result<QStringList> combinedNames(Combined table) const;
     // Whether any class cell holds a course name (a single character is a board marker, not one).
     Result<bool> hasPlacedCourses() const;
     // The cells of the first `days` days holding the class's course, plus the teacher's cells

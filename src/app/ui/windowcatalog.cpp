@@ -4,6 +4,9 @@
 #include "app/ui/mfrmmain.h"
 #include "conditions/ui/frmtj.h"
 #include "division/ui/frmeditin.h"
+#include "platform/ui/systemprinter.h"
+#include "printing/ui/combinedprintwindow.h"
+#include "printing/ui/teacherprintwindow.h"
 #include "scheduling/ui/frmpk.h"
 
 using namespace Qt::StringLiterals;
@@ -14,4 +17,10 @@ void registerWindows(MFrmMain& main)
     main.registerWindow(u"FrmEditIn"_s, [](MFrmMain& m) { return new FrmEditIn(m.context()); });
     main.registerWindow(u"FrmTj"_s, [](MFrmMain& m) { return new FrmTj(m.context()); });
     main.registerWindow(u"FrmPK"_s, [](MFrmMain& m) { return new FrmPK(m.context()); });
+    main.registerWindow(u"frmPrintJs"_s, [](MFrmMain& m) {
+        return new TeacherPrintWindow(m.context(), std::make_unique<SystemPrinter>(m.context().dialogs));
+    });
+    main.registerWindow(u"FrmZHKB"_s, [](MFrmMain& m) {
+        return new CombinedPrintWindow(m.context(), std::make_unique<SystemPrinter>(m.context().dialogs));
+    });
 }

@@ -1,0 +1,60 @@
+#include "printing/ui/teacherprintwindow.h"
+
+#include "core/sharedstate.h"
+#include "platform/dialogs.h"
+#include "platform/pagesurface.h"
+#include "printing/timetableprint.h"
+#include "printing/ui/printselection.h"
+#include "printing/ui/printsettingswidget.h"
+
+#include <QGridLayout>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+TeacherPrintWindow::TeacherPrintWindow(AppContext ctx, std::unique_ptr<Printer> printer, QWidget* parent)
+    : QWidget(parent)
+    , m_ctx(ctx)
+    , m_printer(std::move(printer))
+{
+    setObjectName(u"frmPrintJs"_s);
+    setWindowTitle(u"设置教师课表的打印选项"_s);
+    PrintOptions defaults;
+    defaults.title = u"教师课程表"_s;
+    m_settings = new PrintSettingsWidget(*m_printer, ctx.dialogs, ctx.settings, QString::fromLatin1(SettingsSection),
+                                         defaults, {false, true, true, {u"1"_s, u"2"_s, u"3"_s}}, this);
+
+    m_teachers = new QListWidget(this);
+    m_teachers->setObjectName(u"LstJS"_s);
+    m_teachers->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    for (int i = 1; i <= ctx.state.TeacherCount && i < ctx.state.TeacherNames.size(); ++i)
+        m_teachers->addItem(ctx.state.TeacherNames[i]);
+
+    auto* print = new QPushButton(u"打 印"_s, this);
+    print->setObjectName(u"Cmdjsok"_s);
+    connect(print, &QPushButton::clicked, this, &TeacherPrintWindow::printSelected);
+    auto* close = new QPushButton(u"退 出"_s, this);
+    close->setObjectName(u"Command1"_s);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(m_settings, 0, 0, 3, 1);
+    layout->addWidget(m_teachers, 0, 1);
+    layout->addWidget(print, 1, 1);
+    layout->addWidget(close, 2, 1);
+    layout->setColumnStretch(0, 2);
+    layout->setColumnStretch(1, 1);
+}
+
+TeacherPrintWindow::~TeacherPrintWindow() = default;
+
+void TeacherPrintWindow::printSelected()
+{
+    const bool earlyReading = m_ctx.dialogs.askYesNo(
+        u"第1节之前的节序号为空，做为早读课打印吗（序号1对应早读后的1节）？（若回答否 则无论是否早读都从1开始依序编排节序号）"_s);
+    const PrintPress press{m_settings->options(), m_settings->copiesText(), selectedTexts(*m_teachers),
+                           earlyReading, QDate::currentDate()};
+    TimetablePrint(m_ctx.db, PrintedTable::Teachers)
+        .run(press, weekOf(m_ctx.state), *m_printer, [this](const QString& m) { m_ctx.dialogs.message(m); });
+}
