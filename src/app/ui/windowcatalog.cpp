@@ -4,6 +4,7 @@
 #include "app/ui/mfrmmain.h"
 #include "conditions/ui/frmtj.h"
 #include "division/ui/frmeditin.h"
+#include "export/exportactions.h"
 #include "scheduling/ui/frmpk.h"
 
 using namespace Qt::StringLiterals;
@@ -14,4 +15,14 @@ void registerWindows(MFrmMain& main)
     main.registerWindow(u"FrmEditIn"_s, [](MFrmMain& m) { return new FrmEditIn(m.context()); });
     main.registerWindow(u"FrmTj"_s, [](MFrmMain& m) { return new FrmTj(m.context()); });
     main.registerWindow(u"FrmPK"_s, [](MFrmMain& m) { return new FrmPK(m.context()); });
+
+    const auto exportAction = [&main](void (ExportActions::*run)()) {
+        return [&main, run] { (ExportActions(main.context()).*run)(); };
+    };
+    main.registerAction(u"mnubj"_s, exportAction(&ExportActions::classWorkbook));
+    main.registerAction(u"mnujs"_s, exportAction(&ExportActions::teacherWorkbook));
+    main.registerAction(u"mnuZKB1"_s, exportAction(&ExportActions::masterWorkbook));
+    main.registerAction(u"mnuZKB2"_s, exportAction(&ExportActions::masterWorkbookChecked));
+    main.registerAction(u"mnuDKBiao"_s, exportAction(&ExportActions::singleSubjectWorkbook));
+    main.registerAction(u"mnuTJ"_s, exportAction(&ExportActions::workloadWorkbook));
 }
