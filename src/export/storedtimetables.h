@@ -15,6 +15,7 @@ public:
     static Result<StoredClassTimetables> read(const Database& db);
     explicit StoredClassTimetables(RowSet rows);
 
+    bool isEmpty() const { return m_rows.rows.isEmpty(); }
     bool hasRows(const QString& className) const { return m_index.contains(className); }
     // The first stored row of the class and period (班级, 节序, 周一…周日, 师一…师日); nullptr
     // when there is none.
@@ -38,6 +39,7 @@ public:
     static Result<StoredTeacherTimetables> read(const Database& db);
     explicit StoredTeacherTimetables(RowSet rows);
 
+    bool isEmpty() const { return m_rows.rows.isEmpty(); }
     bool hasRows(const QString& teacher) const { return m_index.contains(teacher); }
     // The teacher's rows of the period (教师, 节序, 周一…周日), in stored order.
     QVector<const QVariantList*> rows(const QString& teacher, int period) const;

@@ -38,6 +38,9 @@ public:
     // 师一…师日 of one class (every class for a null name); 教师, 节序, 周一…周日 of one teacher.
     Result<RowSet> classRows(const QString& className = QString()) const;
     Result<RowSet> teacherRows(const QString& teacher = QString()) const;
+    // Every row of 学生课表 (学号, 姓名, 导师班, 节序, 周一…周日), by student number and then in
+    // stored order.
+    Result<RowSet> studentRows() const;
     // Whether any class cell holds a course name (a single character is a board marker, not one).
     Result<bool> hasPlacedCourses() const;
     // The cells of the first `days` days holding the class's course, plus the teacher's cells

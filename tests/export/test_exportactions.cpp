@@ -1,11 +1,6 @@
-#include "export/exportactions.h"
-
 #include "core/changenotifier.h"
-#include "platform/settings.h"
-#include "support/recordingopener.h"
-#include "support/scripteddialogs.h"
 
-#include "exportfixture.h"
+#include "actiondoors.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,13 +12,12 @@ namespace {
 const QString kPrompt =
     u"提示：版本1 和 版本2 的总课表内容完全相同。只是为了适应你的主机所安装的EXCEL 的兼容性，由于兼容性问题若版本1不能导出请使用版本2进行导出，反之请使用版本1进行导出。若都不能导出则联络售后服务（传送一键备份文件）进行远程人工导出。"_s;
 
-struct ActionsFixture : ExportFixture {
+struct ActionsFixture : ExportFixture, ActionDoors {
     ActionsFixture(const QStringList& classes = {u"高一1"_s}, const QStringList& teachers = {u"张三"_s})
-        : ExportFixture(5, 8, 4, classes, teachers), settings(out.filePath(u"settings.ini"_s))
+        : ExportFixture(5, 8, 4, classes, teachers), ActionDoors(static_cast<ExportFixture&>(*this))
     {
         classRow(u"高一1"_s, 1, {u"语文"_s}, {u"张三"_s});
     }
-    ExportActions actions() { return ExportActions(AppContext{db.db, state, dialogs, settings, opener, db.notifier}); }
     QStringList kinds() const
     {
         QStringList out;
@@ -31,10 +25,6 @@ struct ActionsFixture : ExportFixture {
             out << a.kind;
         return out;
     }
-
-    ScriptedDialogs dialogs;
-    AppSettings settings;
-    RecordingOpener opener;
 };
 
 } // namespace

@@ -25,4 +25,7 @@ void registerWindows(MFrmMain& main)
     main.registerAction(u"mnuZKB2"_s, exportAction(&ExportActions::masterWorkbookChecked));
     main.registerAction(u"mnuDKBiao"_s, exportAction(&ExportActions::singleSubjectWorkbook));
     main.registerAction(u"mnuTJ"_s, exportAction(&ExportActions::workloadWorkbook));
+    main.registerAction(u"mnuTXT"_s, exportAction(&ExportActions::plainTextTimetable));
+    main.registerAction(u"mnuSave"_s, exportAction(&ExportActions::microTimetableFile));
+    main.registerAction(u"mnuWeb"_s, exportAction(&ExportActions::htmlTimetablePage));
 }
