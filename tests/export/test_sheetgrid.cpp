@@ -114,6 +114,7 @@ TEST(SheetGrid, WrittenSheetsReadBackInTabOrderWithTextsNumbersMergesAndTheActiv
     first.merge(1, 1, 1, 3);
     first.setNumber(2, 2, 7);
     first.box(3, 3, Thin);
+    first.rule(1, 3, Edge::Right, Medium);
     SheetGrid second(u"高一/1"_s, 2, 2);   // a name Excel refuses gets a usable one
     second.setText(2, 2, u"语文  张三"_s);
     second.setWrap(2, 2);
@@ -128,6 +129,14 @@ TEST(SheetGrid, WrittenSheetsReadBackInTabOrderWithTextsNumbersMergesAndTheActiv
     EXPECT_EQ(book.sheets[0].cell(1, 1), u"7"_s);
     EXPECT_EQ(mergeTexts(book.sheets[0].merges, 1), QStringList{u"1,1:1,3"_s});
     EXPECT_EQ(book.sheets[1].cell(1, 1), u"语文  张三"_s);
+
+    // Each edge reaches the file on its own side, and the merged heading's other cells keep
+    // their own formats.
+    const QByteArray styles = zipEntry(path, "xl/styles.xml");
+    EXPECT_TRUE(styles.contains("<bottom style=\"thin\">")) << styles.toStdString();
+    EXPECT_TRUE(styles.contains("<right style=\"medium\">"));
+    const QByteArray sheet = zipEntry(path, "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(sheet.contains("<c r=\"C1\" s=\"")) << sheet.toStdString();
 }
 
 TEST(SheetGrid, WidthsAndHeightsAreFactorsOfTheStandardCell)
