@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -23,7 +24,7 @@ constexpr qsizetype maxCellText = 32767;   // Excel refuses longer cell texts
 
 // What was asked for, kept until save() because libxlsxwriter needs the file name up front.
 struct Operation {
-    enum class Kind { Text, Number, Merge } kind;
+    enum class Kind { Text, Number, Merge, Blank } kind;
     int firstRow, firstCol, lastRow, lastCol;
     QString text;
     double number = 0;
@@ -123,6 +124,17 @@ lxw_format* createFormat(lxw_workbook* workbook, const CellFormat& f)
     }
     if (f.border)
         format_set_border(format, LXW_BORDER_THIN);
+    const auto line = [](CellFormat::Line l) -> uint8_t {
+        return l == CellFormat::Line::Medium ? LXW_BORDER_MEDIUM : LXW_BORDER_THIN;
+    };
+    if (f.top != CellFormat::Line::None)
+        format_set_top(format, line(f.top));
+    if (f.bottom != CellFormat::Line::None)
+        format_set_bottom(format, line(f.bottom));
+    if (f.left != CellFormat::Line::None)
+        format_set_left(format, line(f.left));
+    if (f.right != CellFormat::Line::None)
+        format_set_right(format, line(f.right));
     switch (f.hAlign) {
     case CellFormat::HAlign::General: break;
     case CellFormat::HAlign::Left: format_set_align(format, LXW_ALIGN_LEFT); break;
@@ -141,10 +153,19 @@ lxw_format* createFormat(lxw_workbook* workbook, const CellFormat& f)
 
 } // namespace
 
+size_t qHash(const CellFormat& f, size_t seed)
+{
+    const auto n = [](auto e) { return static_cast<int>(e); };
+    return qHashMulti(seed, f.fontName, f.fontSize, f.bold, f.fontColor, f.fillColor, f.border, n(f.top),
+                      n(f.bottom), n(f.left), n(f.right), n(f.hAlign), n(f.vAlign), f.wrap);
+}
+
 struct WorkbookWriter::Impl {
     std::vector<Sheet> sheets;
     QVector<CellFormat> formats;   // each distinct format once
+    QHash<CellFormat, int> formatIndexes;   // a book of many cells asks for few formats
     int current = -1;
+    int active = 0;
 
     Sheet& sheet()
     {
@@ -159,11 +180,13 @@ struct WorkbookWriter::Impl {
     {
         if (format == CellFormat{})
             return -1;
-        const qsizetype found = formats.indexOf(format);
-        if (found >= 0)
-            return static_cast<int>(found);
+        const auto found = formatIndexes.constFind(format);
+        if (found != formatIndexes.constEnd())
+            return *found;
         formats.append(format);
-        return static_cast<int>(formats.size() - 1);
+        const int index = static_cast<int>(formats.size() - 1);
+        formatIndexes.insert(format, index);
+        return index;
     }
 
     bool build(lxw_workbook* workbook);
@@ -184,10 +207,13 @@ bool WorkbookWriter::Impl::build(lxw_workbook* workbook)
 
     if (sheets.empty())
         sheet();
-    for (const Sheet& sheet : sheets) {
+    for (size_t index = 0; index < sheets.size(); ++index) {
+        const Sheet& sheet = sheets[index];
         lxw_worksheet* ws = workbook_add_worksheet(workbook, sheet.name.toUtf8().constData());
         if (!ws)
             return false;
+        if (static_cast<int>(index) == active && active > 0)
+            worksheet_activate(ws);
         if (sheet.landscape)
             worksheet_set_landscape(ws);
         for (const ColumnWidth& w : sheet.widths)
@@ -207,6 +233,9 @@ bool WorkbookWriter::Impl::build(lxw_workbook* workbook)
                 break;
             case Operation::Kind::Number:
                 error = worksheet_write_number(ws, row, col, op.number, formatOf(op.format));
+                break;
+            case Operation::Kind::Blank:
+                error = worksheet_write_blank(ws, row, col, formatOf(op.format));
                 break;
             case Operation::Kind::Merge:
                 error = worksheet_merge_range(ws, row, col, static_cast<lxw_row_t>(op.lastRow),
@@ -254,6 +283,14 @@ void WorkbookWriter::writeNumber(int row, int col, double value, const CellForma
                   m->formatIndex(format)});
 }
 
+void WorkbookWriter::writeBlank(int row, int col, const CellFormat& format)
+{
+    if (!validCell(row, col))
+        return;
+    m->sheet().operations.push_back(
+        Operation{Operation::Kind::Blank, row, col, row, col, QString(), 0, m->formatIndex(format)});
+}
+
 void WorkbookWriter::merge(int firstRow, int firstCol, int lastRow, int lastCol,
                            const QString& text, const CellFormat& format)
 {
@@ -298,6 +335,12 @@ void WorkbookWriter::setRowHeight(int row, double height)
 void WorkbookWriter::setLandscape(bool landscape)
 {
     m->sheet().landscape = landscape;
+}
+
+void WorkbookWriter::setActiveSheet(int index)
+{
+    if (index >= 0 && index < static_cast<int>(m->sheets.size()))
+        m->active = index;
 }
 
 Status WorkbookWriter::save(const QString& path)

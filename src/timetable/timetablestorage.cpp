@@ -169,6 +169,15 @@ Result<QStringList> TimetableStorage::combinedNames(Combined table) const
     return names;
 }
 
+Result<RowSet> TimetableStorage::studentRows() const
+{
+    Result<RowSet> rows = selectRows(m_db.connection(), u"SELECT 学号, 姓名, 导师班, 节序, "_s + days().join(u", "_s)
+                                                            + u" FROM 学生课表 ORDER BY 学号, rowid"_s);
+    if (!rows)
+        return Result<RowSet>::failure(u"读取学生课表失败："_s + rows.error());
+    return rows;
+}
+
 Result<bool> TimetableStorage::hasPlacedCourses() const
 {
     const Result<RowSet> rows =

@@ -44,6 +44,9 @@ public:
     enum class Combined { Unit, Custom };   // 单元课表, 自定课表
     Result<RowSet> combinedRows(Combined table, const QString& name = QString()) const;
     Result<QStringList> combinedNames(Combined table) const;
+    // Every row of 学生课表 (学号, 姓名, 导师班, 节序, 周一…周日), by student number and then in
+    // stored order.
+    Result<RowSet> studentRows() const;
     // Whether any class cell holds a course name (a single character is a board marker, not one).
     Result<bool> hasPlacedCourses() const;
     // The cells of the first `days` days holding the class's course, plus the teacher's cells

@@ -1,4 +1,5 @@
 #include "platform/workbook.h"
+#include "support/zipentry.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,24 +43,6 @@ void writeZip(const QString& path, const Entries& entries)
         ASSERT_GE(zip_file_add(zip, name.constData(), source, ZIP_FL_OVERWRITE), 0);
     }
     ASSERT_EQ(zip_close(zip), 0);
-}
-
-QByteArray zipEntry(const QString& path, const char* name)
-{
-    int error = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    if (!zip)
-        return {};
-    QByteArray data;
-    if (zip_file_t* file = zip_fopen(zip, name, 0)) {
-        char buffer[4096];
-        zip_int64_t got = 0;
-        while ((got = zip_fread(file, buffer, sizeof buffer)) > 0)
-            data.append(buffer, got);
-        zip_fclose(file);
-    }
-    zip_discard(zip);
-    return data;
 }
 
 const QByteArray mainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";

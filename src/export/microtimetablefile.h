@@ -1,0 +1,61 @@
+#pragma once
+
+#include "export/exportschool.h"
+#include "platform/database.h"
+#include "platform/result.h"
+
+#include <QStringList>
+#include <QVector>
+
+class StoredClassTimetables;
+class StoredTeacherTimetables;
+
+// The micro timetable file "TxtWB.txt" in the data folder, which the serial transfer sends to
+// the workstation and the student print window reads: the date, a marker line, the week's
+// parameters, then a block per student, class and teacher, each with one line per period that
+// has a row, and "[结束]". GB18030, CRLF, no empty lines. This is the one writer and reader of
+// the format.
+struct MicroTimetable {
+    enum class Kind { Student, Class, Teacher };
+    struct Period {
+        int period = 0;
+        QStringList cells;   // day 1 on, as written: a null field is a single blank
+        bool operator==(const Period&) const = default;
+    };
+    struct Block {
+        Kind kind = Kind::Class;
+        QString number;      // students only
+        QString name;
+        QString homeClass;   // students only
+        QVector<Period> periods;
+        bool operator==(const Block&) const = default;
+    };
+
+    QString date;
+    int classes = 0;
+    int teachers = 0;
+    int periods = 0;
+    int days = 0;
+    int morning = 0;
+    QVector<Block> blocks;   // students, then classes, then teachers
+    bool operator==(const MicroTimetable&) const = default;
+};
+
+namespace MicroTimetableFile {
+
+inline constexpr char16_t FileName[] = u"TxtWB.txt";
+
+QStringList lines(const MicroTimetable& timetable);
+Result<MicroTimetable> parse(const QStringList& lines);
+// Written whole through a temporary file, or not at all.
+Status write(const QString& path, const MicroTimetable& timetable);
+Result<MicroTimetable> read(const QString& path);
+
+// The file's content from the stored timetables: students from 学生课表 (rows as
+// TimetableStorage::studentRows gives them), then the classes and teachers of the lists. A
+// student without a number, or a cell holding "/" or a line break (the reader on the other side
+// has no escape for it), refuses the whole file with a message naming it.
+Result<MicroTimetable> build(const ExportSchool& school, const QString& date, const RowSet& students,
+                             const StoredClassTimetables& classes, const StoredTeacherTimetables& teachers);
+
+} // namespace MicroTimetableFile
