@@ -3,7 +3,8 @@
 // a week of 6 days by 8 periods and about 1700 lessons.
 #include "core/sharedstate.h"
 #include "platform/database.h"
-#include "platform/dialogs.h"
+#include "benchschool.h"
+#include "silentdialogs.h"
 #include "scheduling/autoschedule.h"
 #include "scheduling/classmodeboard.h"
 
@@ -16,8 +17,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList kCourses{u"语文"_s, u"数学"_s, u"英语"_s, u"物理"_s, u"化学"_s, u"生物"_s,
-                           u"历史"_s, u"地理"_s, u"政治"_s, u"体育"_s, u"音乐"_s, u"美术"_s};
+using BenchSchool::must;
+const QStringList& kCourses = BenchSchool::Courses;
 
 // The shape of a generated school: weekly periods per course of kCourses.
 struct Shape {
@@ -32,17 +33,6 @@ constexpr Shape kMedium{60, 150, 5, 8, 4, {6, 6, 5, 3, 3, 2, 2, 2, 2, 3, 1, 1}};
 // 15 lessons a class: 1725 lessons, about 19 for each teacher.
 constexpr Shape kLarge{115, 90, 6, 8, 4, {3, 3, 3, 1, 1, 1, 1, 1, 0, 1, 0, 0}};
 
-class SilentDialogs : public Dialogs {
-public:
-    void messageWithDetail(const QString&, const QString&, const QString&) override {}
-    bool askYesNo(const QString&, const QString&) override { return false; }
-    Answer askYesNoCancel(const QString&, const QString&) override { return Answer::No; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<quint32> chooseColor(quint32) override { return std::nullopt; }
-};
-
 class QuietObserver : public AutoScheduleObserver {
 public:
     void status(const QString&) override {}
@@ -55,12 +45,6 @@ public:
 QString teacherOf(const Shape& shape, int cls, int course)
 {
     return u"教师"_s + QString::number((cls * 12 + course * 7) % shape.teachers + 1);
-}
-
-void must(const Status& s)
-{
-    if (!s)
-        qFatal("%s", qPrintable(s.error()));
 }
 
 // The generated school, loaded once into a board.
@@ -79,13 +63,7 @@ struct School {
         const QSqlDatabase c = db.connection();
         must(execute(c, u"INSERT INTO 参数 (每周天数, 每天节数, 上午节数) VALUES (?, ?, ?)"_s,
                      {shape.days, shape.periods, shape.morning}));
-        QString columns = u"年级, 班别"_s, marks = u"?, ?"_s;
-        for (const QString& k : kCourses) {
-            must(execute(c, u"ALTER TABLE 设课表 ADD COLUMN "_s + SqlIdentifier::quote(k) + u" TEXT"_s));
-            must(execute(c, u"ALTER TABLE 设课表 ADD COLUMN "_s + SqlIdentifier::quote(k + u"数"_s) + u" REAL"_s));
-            columns += u", "_s + SqlIdentifier::quote(k) + u", "_s + SqlIdentifier::quote(k + u"数"_s);
-            marks += u", ?, ?"_s;
-        }
+        const auto [columns, marks] = BenchSchool::addCourseColumns(c);
         Transaction tx(c);
         for (int cls = 0; cls < shape.classes; ++cls) {
             QVariantList row{QString(u"高"_s + QString::number(cls / 40 + 1)), QString::number(cls % 40 + 1)};

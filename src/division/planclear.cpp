@@ -6,6 +6,7 @@
 #include "core/stateloader.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "platform/schema.h"
 
 #include <QFile>
 #include <filesystem>
@@ -73,15 +74,30 @@ Result<QString> PlanClear::clearAll()
     if (!m_dialogs.askYesNo(u"再确认一次,该操作将排课系统内所有数据清空，请慎重，建议先做好备份。现在清空吗？"_s))
         return QString();
 
-    const QString path = m_db.path();
-    if (path.isEmpty())
+    if (!startAfresh())
         return Result<QString>::failure(kClearFailed);
-    if (!swapInEmptyFile(path))
-        return Result<QString>::failure(kClearFailed);
-    forgetPlan(m_state);
-    StateLoader::load(m_db, m_state);
     return u"已完成完全清空操作。建议立即重启本软件以避免由于清空后空白数据带来的某些异常错误"
            "（提示：使用本软件过程中，凡有异常出现 请先关闭软件再进行重新运行）。"_s;
+}
+
+Status PlanClear::startAfresh()
+{
+    const QString path = m_db.path();
+    if (path.isEmpty())
+        return Status::failure(kClearFailed);
+    if (Status s = swapInEmptyFile(path); !s)
+        return s;
+    planReplaced(m_db, m_state, m_notifier);
+    return {};
+}
+
+void PlanClear::planReplaced(const Database& db, SharedState& state, ChangeNotifier* notifier)
+{
+    forgetPlan(state);
+    StateLoader::load(db, state);
+    const QStringList tables = Schema::tableNames();
+    if (notifier)
+        notifier->announce(DataChange{QSet<QString>(tables.cbegin(), tables.cend()), {}, {}, nullptr});
 }
 
 // The empty file is made beside the live one and renamed over it, so the plan is either the old

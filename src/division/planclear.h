@@ -26,6 +26,13 @@ public:
     // on a failure before the swap the old file is reopened untouched.
     Result<QString> clearAll();
 
+    // The database closed, swapped for a freshly created empty file and reopened, then the whole
+    // plan announced as replaced. On a failure before the swap the old file is reopened untouched.
+    Status startAfresh();
+    // The shared state read again from nothing, and every open window told that every table
+    // changed: what a clear or a restore of the whole plan leaves behind.
+    static void planReplaced(const Database& db, SharedState& state, ChangeNotifier* notifier);
+
 private:
     Status swapInEmptyFile(const QString& path);
 

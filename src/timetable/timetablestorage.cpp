@@ -33,6 +33,17 @@ QString teacherColumns()
     return u"教师, 节序, "_s + days().join(u", "_s);
 }
 
+// One row of every column classColumns() / teacherColumns() name.
+QString classInsert()
+{
+    return u"INSERT INTO 班级课表 ("_s + classColumns() + u") VALUES (?, ?"_s + QString(u", ?"_s).repeated(14) + u')';
+}
+
+QString teacherInsert()
+{
+    return u"INSERT INTO 教师课表 ("_s + teacherColumns() + u") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
+}
+
 int dayCount(int days)
 {
     return std::clamp(days, 0, 7);
@@ -223,8 +234,7 @@ Result<qint64> TimetableStorage::classRowOf(const Week& week, const QString& cla
     if (!row->rows.isEmpty())
         return row->rows.first().first().toLongLong();
     // A class without rows gets one per period, as a whole save would write them.
-    const QString insert = u"INSERT INTO 班级课表 ("_s + classColumns() + u") VALUES (?, ?"_s
-                           + QString(u", ?"_s).repeated(14) + u')';
+    const QString insert = classInsert();
     for (int p = 1; p <= week.periods; ++p) {
         const Result<RowSet> has =
             selectRows(db, u"SELECT 1 FROM 班级课表 WHERE 班级 = ? AND 节序 = ? LIMIT 1"_s, {className, p});
@@ -258,7 +268,7 @@ Result<qint64> TimetableStorage::teacherRowOf(const Week& week, const QString& t
     if (!create)
         return qint64(0);
     // A teacher's week always has a row for every period, as a whole save leaves it.
-    const QString insert = u"INSERT INTO 教师课表 ("_s + teacherColumns() + u") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
+    const QString insert = teacherInsert();
     for (int p = 1; p <= week.periods; ++p) {
         const Result<RowSet> has = selectRows(db, find, {teacher, p});
         if (!has)
@@ -383,8 +393,7 @@ Result<QHash<QString, TeacherTimetable>> TimetableStorage::writeClass(const Week
 
     if (Status s = execute(db, u"DELETE FROM 班级课表 WHERE 班级 = ?"_s, {className}); !s)
         return Out::failure(u"保存失败："_s + s.error());
-    const QString insert = u"INSERT INTO 班级课表 ("_s + classColumns() + u") VALUES (?, ?"_s
-                           + QString(u", ?"_s).repeated(14) + u')';
+    const QString insert = classInsert();
     for (int p = 1; p <= week.periods; ++p) {
         QVariantList courses;
         QVariantList names;
@@ -647,6 +656,83 @@ Status TimetableStorage::deleteAll(bool students) const
         if (Status s = execute(m_db.connection(), u"DELETE FROM "_s + table); !s)
             return s;
     return {};
+}
+
+// --- a whole plan put back
+
+namespace {
+
+Status replaceRows(const QSqlDatabase& db, const QString& table, const QString& insert,
+                   const QVector<QVariantList>& rows)
+{
+    if (Status s = execute(db, u"DELETE FROM "_s + table); !s)
+        return s;
+    for (const QVariantList& row : rows)
+        if (Status s = execute(db, insert, row); !s)
+            return s;
+    return {};
+}
+
+} // namespace
+
+Status TimetableStorage::replaceClassRows(const QVector<QVariantList>& rows) const
+{
+    return replaceRows(m_db.connection(), u"班级课表"_s, classInsert(), rows);
+}
+
+Status TimetableStorage::replaceTeacherRows(const QVector<QVariantList>& rows) const
+{
+    return replaceRows(m_db.connection(), u"教师课表"_s, teacherInsert(), rows);
+}
+
+Status TimetableStorage::alignTeachersWithClasses(const Week& week, const QVector<ClassTeachers>& classes) const
+{
+    const QSqlDatabase db = m_db.connection();
+    const Result<QHash<QString, ClassTimetable>> weeks = readClasses(week);
+    if (!weeks)
+        return Status::failure(weeks.error());
+    Result<TeacherRows> read = TeacherRows::read(db, week);
+    if (!read)
+        return Status::failure(read.error());
+    TeacherRows& rows = read.value();
+    const int days = dayCount(week.days);
+    // Where each class's entries stand before any is moved: one pass over every row.
+    QHash<QString, QVector<QPair<int, int>>> held;
+    for (int r = 0; r < rows.rows().size(); ++r)
+        for (int d = 1; d <= days; ++d)
+            if (const auto entry = LessonText::parseTeacherEntry(valueText(rows.rows()[r].days[d - 1]).trimmed()))
+                held[entry->className].append({r, d});
+
+    for (const ClassTeachers& c : classes) {
+        const auto found = weeks->constFind(c.className);
+        if (found == weeks->cend())
+            continue;
+        const ClassTimetable& t = *found;
+        QSet<QString> teachers = c.teachers;
+        for (const Lesson& l : t.cells)
+            if (!l.isFree() && !l.teacher.isEmpty())
+                teachers.insert(l.teacher);
+        for (const QString& teacher : teachers)
+            for (int p = 1; p <= week.periods; ++p) {
+                const int r = rows.rowFor(teacher, p);
+                for (int d = 1; d <= days; ++d) {
+                    const Lesson& l = t.cells[week.index(d, p)];
+                    if (!l.isFree() && l.teacher == teacher)
+                        rows.setDay(r, d, LessonText::teacherEntry(c.className, l.course));
+                }
+            }
+        for (const auto& [r, d] : held.value(c.className)) {
+            const TeacherRows::Row& row = rows.rows()[r];
+            const QString text = valueText(row.days[d - 1]).trimmed();
+            if (!LessonText::isEntryOf(text, c.className))
+                continue;   // another class's lesson took the cell meanwhile
+            const bool inWeek = row.period >= 1 && row.period <= week.periods;
+            const Lesson l = inWeek ? t.cells[week.index(d, row.period)] : Lesson{};
+            if (l.isFree() || text != LessonText::teacherEntry(c.className, l.course))
+                rows.setDay(r, d, QString());
+        }
+    }
+    return rows.write(db);
 }
 
 void TimetableStorage::announce(const QSet<QString>& classes, const QSet<QString>& teachers, bool classTable,

@@ -105,6 +105,22 @@ public:
     // Empties 班级课表 and 教师课表 (and 学生课表 with `students`).
     Status deleteAll(bool students = false) const;
 
+    // --- a whole plan put back (a restore), inside the caller's transaction
+    // Every row of 班级课表 replaced by the given rows, each as classRows() reads them.
+    Status replaceClassRows(const QVector<QVariantList>& rows) const;
+    // Every row of 教师课表 replaced by the given rows, each as teacherRows() reads them.
+    Status replaceTeacherRows(const QVector<QVariantList>& rows) const;
+    // The teachers' rows brought in line with the stored week of each class in turn, as saving
+    // the class would: its teachers (those given and those its cells name) get a row for every
+    // period and its lessons where the class has them. An entry of the class anywhere else stays
+    // only where the class holds that very course then (a joint teacher's copy). A class with no
+    // row of its own is left alone.
+    struct ClassTeachers {
+        QString className;
+        QSet<QString> teachers;
+    };
+    Status alignTeachersWithClasses(const Week& week, const QVector<ClassTeachers>& classes) const;
+
     // Announces a write the caller committed; empty sets mean "any".
     void announce(const QSet<QString>& classes, const QSet<QString>& teachers, bool classTable = true,
                   bool teacherTable = true) const;

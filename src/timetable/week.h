@@ -22,4 +22,5 @@ struct Week {
     int periodOf(int index) const { return index / days + 1; }
     bool contains(Slot s) const { return s.day >= 1 && s.day <= days && s.period >= 1 && s.period <= periods; }
     bool isAfternoon(int period) const { return period > morning; }
+    bool operator==(const Week&) const = default;
 };

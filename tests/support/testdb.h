@@ -3,6 +3,7 @@
 #include "core/changenotifier.h"
 #include "platform/database.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -21,6 +22,16 @@ public:
     {
         const Status s = execute(db.connection(), statement, binds);
         ASSERT_TRUE(s.ok()) << statement.toStdString() << ": " << s.error().toStdString();
+    }
+
+    // Runs every statement of a script of tests/data (statements end with ";").
+    void runScript(const QString& relativePath)
+    {
+        QFile file(QStringLiteral(LUMO_TEST_DATA "/") + relativePath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << relativePath.toStdString();
+        for (const QString& statement : QString::fromUtf8(file.readAll()).split(QLatin1Char(';')))
+            if (!statement.trimmed().isEmpty())
+                exec(statement.trimmed());
     }
 
     // The first column of a query's rows as texts, a null shown as "<null>".

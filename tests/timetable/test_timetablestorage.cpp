@@ -111,3 +111,27 @@ TEST_F(TimetableStorageTest, WholeClassSaveKeepsWhatTheKeepRuleKeeps)
 }
 
 } // namespace
+
+TEST_F(TimetableStorageTest, TeachersAreBroughtInLineWithEachClassInTurn)
+{
+    // 高一1: 语文 by 张三 on Monday and Tuesday of period 1. 张三 lacks Tuesday, 王五 holds a
+    // Wednesday lesson 高一1 no longer has, 孙八 a joint copy of Monday's, 李四 a 高一2 lesson.
+    t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 周二, 周三, 师一, 师二, 师三) VALUES ('高一1', 1, '语文', '语文', '', '张三', '张三', '')"_s);
+    t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 师一) VALUES ('高一1', 2, '', '')"_s);
+    t.exec(u"INSERT INTO 教师课表 (教师, 节序, 周一) VALUES ('张三', 1, '高一1.语文')"_s);
+    t.exec(u"INSERT INTO 教师课表 (教师, 节序, 周三) VALUES ('王五', 1, '高一1.英语')"_s);
+    t.exec(u"INSERT INTO 教师课表 (教师, 节序, 周一) VALUES ('孙八', 1, '高一1.语文')"_s);
+    t.exec(u"INSERT INTO 教师课表 (教师, 节序, 周二) VALUES ('李四', 1, '高一2.数学')"_s);
+
+    const Status s = storage.alignTeachersWithClasses(
+        week, {{u"高一1"_s, {u"张三"_s, u"赵六"_s}}, {u"高二1"_s, {u"钱七"_s}}});
+
+    ASSERT_TRUE(s.ok()) << s.error().toStdString();
+    EXPECT_EQ(teacherCells(u"张三"_s), (QStringList{u"1|高一1.语文|高一1.语文|~|~|~"_s, u"2|~|~|~|~|~"_s}));
+    EXPECT_EQ(teacherCells(u"王五"_s), (QStringList{u"1|~|~||~|~"_s}));
+    EXPECT_EQ(teacherCells(u"孙八"_s), (QStringList{u"1|高一1.语文|~|~|~|~"_s}));
+    EXPECT_EQ(teacherCells(u"李四"_s), (QStringList{u"1|~|高一2.数学|~|~|~"_s}));
+    // A teacher of the class without a lesson yet gets his rows; a class without rows is left alone.
+    EXPECT_EQ(teacherCells(u"赵六"_s), (QStringList{u"1|~|~|~|~|~"_s, u"2|~|~|~|~|~"_s}));
+    EXPECT_TRUE(teacherCells(u"钱七"_s).isEmpty());
+}

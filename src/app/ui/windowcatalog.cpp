@@ -3,14 +3,29 @@
 #include "basicdata/ui/frminput1.h"
 #include "app/ui/mfrmmain.h"
 #include "conditions/ui/frmtj.h"
+#include "division/planbackup.h"
+#include "division/planrestore.h"
+#include "division/planwipe.h"
 #include "division/ui/frmeditin.h"
 #include "platform/ui/systemprinter.h"
 #include "printing/ui/combinedprintwindow.h"
 #include "printing/ui/teacherprintwindow.h"
 #include "export/exportactions.h"
+#include "platform/dialogs.h"
 #include "scheduling/ui/frmpk.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+void showOutcome(Dialogs& dialogs, const Result<QString>& outcome)
+{
+    const QString text = outcome ? outcome.value() : outcome.error();
+    if (!text.isEmpty())
+        dialogs.message(text);
+}
+
+} // namespace
 
 void registerWindows(MFrmMain& main)
 {
@@ -37,4 +52,16 @@ void registerWindows(MFrmMain& main)
     main.registerAction(u"mnuTXT"_s, exportAction(&ExportActions::plainTextTimetable));
     main.registerAction(u"mnuSave"_s, exportAction(&ExportActions::microTimetableFile));
     main.registerAction(u"mnuWeb"_s, exportAction(&ExportActions::htmlTimetablePage));
+    main.registerAction(u"mnuBF"_s, [&main] {
+        AppContext& c = main.context();
+        showOutcome(c.dialogs, PlanBackup(c.db, c.dialogs).run());
+    });
+    main.registerAction(u"mnuClear"_s, [&main] {
+        AppContext& c = main.context();
+        showOutcome(c.dialogs, PlanWipe(c.db, c.state, c.dialogs, &c.notifier).run());
+    });
+    main.registerAction(u"mnuHF"_s, [&main] {
+        AppContext& c = main.context();
+        showOutcome(c.dialogs, PlanRestore(c.db, c.state, c.dialogs, &c.notifier).run());
+    });
 }

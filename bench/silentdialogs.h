@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+// Dialogs that answer nothing: the benchmarks drive the logic, never a question.
+class SilentDialogs : public Dialogs {
+public:
+    void messageWithDetail(const QString&, const QString&, const QString&) override {}
+    bool askYesNo(const QString&, const QString&) override { return false; }
+    Answer askYesNoCancel(const QString&, const QString&) override { return Answer::No; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<quint32> chooseColor(quint32) override { return std::nullopt; }
+};

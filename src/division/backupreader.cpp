@@ -1,0 +1,315 @@
+#include "division/backupreader.h"
+
+#include "division/coursecolumns.h"
+#include "division/divisiontable.h"
+#include "platform/schema.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A piece of the joined text and where it starts in it, so a refusal can name its line.
+struct Piece {
+    QString text;
+    qsizetype at = 0;
+};
+
+QVector<Piece> split(const Piece& whole, QChar separator)
+{
+    QVector<Piece> out;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype i = whole.text.indexOf(separator, from);
+        out << Piece{whole.text.mid(from, i < 0 ? -1 : i - from), whole.at + from};
+        if (i < 0)
+            return out;
+        from = i + 1;
+    }
+}
+
+// The records of a block are the pieces before its last ">".
+QVector<Piece> recordsOf(const Piece& block)
+{
+    QVector<Piece> records = split(block, u'>');
+    records.removeLast();
+    return records;
+}
+
+// The values of a record; the empty piece after a final comma is no value.
+QVector<Piece> valuesOf(const Piece& record)
+{
+    if (record.text.isEmpty())
+        return {};
+    QVector<Piece> values = split(record, u',');
+    if (record.text.endsWith(u','))
+        values.removeLast();
+    return values;
+}
+
+QVariant textOf(const Piece& value)
+{
+    return value.text.isEmpty() ? QVariant() : QVariant(value.text);
+}
+
+std::optional<double> numberIn(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+}
+
+class Reader {
+public:
+    // Reading rules 1 to 5: false when the file ends before its end line or a blank line.
+    bool join(const QStringList& lines)
+    {
+        for (QString line : lines) {
+            line.remove(u'\r');
+            line.remove(u'\n');
+            if (line.contains(BackupTags::End))
+                return true;
+            m_starts << m_text.size();
+            m_text += line;
+            if (std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c == u' '; }))
+                return true;
+        }
+        return false;
+    }
+
+    std::optional<Piece> block(const QString& tag) const
+    {
+        const qsizetype first = m_text.indexOf(tag);
+        if (first < 0)
+            return std::nullopt;
+        const qsizetype from = first + tag.size();
+        const qsizetype second = m_text.indexOf(tag, from);
+        return Piece{m_text.mid(from, second < 0 ? -1 : second - from), from};
+    }
+
+    // Sets the refusal naming the line the offset lies on; always false.
+    bool fail(qsizetype at, const QString& why)
+    {
+        const auto line = std::upper_bound(m_starts.cbegin(), m_starts.cend(), at) - m_starts.cbegin();
+        m_refusal = u"备份文件第 "_s + QString::number(std::max<qsizetype>(line, 1)) + u" 行有误："_s + why
+                    + (why.endsWith(u'。') ? QString() : u"。"_s);
+        return false;
+    }
+    const QString& refusal() const { return m_refusal; }
+
+    bool number(const Piece& value, const QString& what, QVariant& into)
+    {
+        if (value.text.trimmed().isEmpty()) {
+            into = QVariant();
+            return true;
+        }
+        const std::optional<double> v = numberIn(value.text);
+        if (!v)
+            return fail(value.at, what + u"“"_s + value.text + u"”不是数"_s);
+        into = *v;
+        return true;
+    }
+
+private:
+    QString m_text;
+    QVector<qsizetype> m_starts;
+    QString m_refusal;
+};
+
+// Each block's reading, in file order; each sets the reader's refusal when it fails.
+class PlanReading {
+public:
+    explicit PlanReading(Reader& r) : m_r(r) {}
+    BackupPlan plan;
+
+    bool week(const Piece& block)
+    {
+        const QVector<Piece> values = split(block, u',');
+        if (values.size() < 5)
+            return m_r.fail(block.at, u"“[参数]”应有班级数、教师数、每天节数、每周天数、上午节数共5个数"_s);
+        static const QRegularExpression whole(u"^ *-?[0-9]{1,6} *$"_s);
+        int n[5];
+        for (int i = 0; i < 5; ++i) {
+            if (!whole.match(values[i].text).hasMatch())
+                return m_r.fail(values[i].at, u"“[参数]”中的“"_s + values[i].text + u"”不是整数"_s);
+            n[i] = values[i].text.trimmed().toInt();
+        }
+        plan.classCount = n[0];
+        plan.teacherCount = n[1];
+        plan.week = Week{n[3], n[2], n[4]};
+        if (n[3] < 1 || n[3] > 7)
+            return m_r.fail(values[3].at, u"每周上课天数应是1到7之间的整数"_s);
+        if (n[2] < 1 || n[2] > 12)
+            return m_r.fail(values[2].at, u"每天上课节数应是1到12之间的整数"_s);
+        if (n[4] < 1 || n[4] > 7 || n[4] > n[2])
+            return m_r.fail(values[4].at, u"上午上课节数应是1到7之间的整数，且不多于每天上课节数"_s);
+        return true;
+    }
+
+    bool bellTimes(const Piece& block)
+    {
+        const QVector<Piece> records = recordsOf(block);
+        if (records.size() < plan.week.periods)
+            return m_r.fail(block.at, u"作息表只有"_s + QString::number(records.size()) + u"节的上下课时间，少于每天上课节数"_s
+                                          + QString::number(plan.week.periods));
+        for (int p = 0; p < plan.week.periods; ++p) {
+            const QVector<Piece> v = split(records[p], u',');
+            if (v.size() < 4)
+                return m_r.fail(records[p].at, u"每节的作息时间应有上课时、上课分、下课时、下课分4项"_s);
+            plan.bellTimes << BackupPlan::BellTime{v[0].text, v[1].text, v[2].text, v[3].text};
+        }
+        return true;
+    }
+
+    bool courses(const Piece& block)
+    {
+        QVector<Piece> names = split(block, u',');
+        const Piece last = names.takeLast();
+        // An empty piece at a line's end is that line's.
+        if (last.text != u">"_s)
+            return m_r.fail(last.text.isEmpty() ? last.at - 1 : last.at, u"课程行应以“,>”结束"_s);
+        QStringList columns{u"编号"_s, u"年级"_s, u"班别"_s};
+        for (const Piece& name : names) {
+            if (const QString refusal = CourseColumns::nameRefusal(name.text, columns); !refusal.isEmpty())
+                return m_r.fail(name.at, u"课程名“"_s + name.text + u"”不能作为分工表的列："_s + refusal);
+            columns << name.text << name.text + u'数';
+            plan.courses << name.text;
+        }
+        return true;
+    }
+
+    bool teachers(const Piece& block)
+    {
+        for (const Piece& record : recordsOf(block)) {
+            const QVector<Piece> v = valuesOf(record);
+            if (v.size() < 3 || v.size() > 4)
+                return m_r.fail(record.at, u"教师记录应为教师名、年级、手机号、监考限数，这里有"_s
+                                               + QString::number(v.size()) + u"项"_s);
+            QVariantList row{textOf(v[0]), textOf(v[1]), textOf(v[2])};
+            if (v.size() > 3 && !m_r.number(v[3], u"监考限数"_s, row.emplaceBack()))
+                return false;
+            plan.teachers << row;
+        }
+        return true;
+    }
+
+    bool division(const Piece& block)
+    {
+        const QVector<Piece> records = recordsOf(block);
+        if (records.size() > DivisionTable::MaxClasses)
+            return m_r.fail(records[DivisionTable::MaxClasses].at,
+                            u"分工表的班级多于"_s + QString::number(DivisionTable::MaxClasses) + u"个"_s);
+        const qsizetype wanted = 2 + 2 * plan.courses.size();
+        for (const Piece& record : records) {
+            const QVector<Piece> v = valuesOf(record);
+            if (v.size() != wanted)
+                return m_r.fail(record.at, u"分工表每班应有年级、班别及"_s + QString::number(plan.courses.size())
+                                               + u"门课程的教师和节数共"_s + QString::number(wanted)
+                                               + u"项，这里有"_s + QString::number(v.size()) + u"项"_s);
+            QVariantList row{textOf(v[0]), textOf(v[1])};
+            for (qsizetype k = 0; k < plan.courses.size(); ++k) {
+                row << textOf(v[2 + 2 * k]);
+                if (!m_r.number(v[3 + 2 * k], plan.courses[k] + u"节数"_s, row.emplaceBack()))
+                    return false;
+            }
+            plan.divisionRows << row;
+        }
+        return true;
+    }
+
+    template <typename Weeks, typename CellOf>
+    bool weeks(const Piece& block, Weeks& into, CellOf cellOf)
+    {
+        const int slotCount = plan.week.slotCount();
+        for (const Piece& record : recordsOf(block)) {
+            const QVector<Piece> v = valuesOf(record);
+            typename Weeks::value_type week;
+            week.name = v.isEmpty() ? QString() : v[0].text;
+            if (v.size() - 1 > slotCount)
+                return m_r.fail(record.at, u"课表记录有"_s + QString::number(v.size() - 1) + u"格，多于每周"_s
+                                               + QString::number(slotCount) + u"节"_s);
+            // A record cut short (periods added after the last save) ends in empty cells.
+            if (v.size() > 1)
+                week.cells.resize(slotCount);
+            for (qsizetype i = 1; i < v.size(); ++i)
+                if (!cellOf(v[i], week.cells[i - 1]))
+                    return false;
+            into << week;
+        }
+        return true;
+    }
+
+    bool classCell(const Piece& cell, std::optional<BackupPlan::ClassLesson>& into)
+    {
+        if (cell.text.isEmpty())
+            return true;
+        const QStringList parts = cell.text.split(u'.');
+        if (parts.size() != 2)
+            return m_r.fail(cell.at, u"班级课表的格子“"_s + cell.text + u"”应为“课程.教师”"_s);
+        into = BackupPlan::ClassLesson{parts[0], parts[1]};
+        return true;
+    }
+
+    bool conditions(const Piece& block)
+    {
+        const TableDef* table = Schema::table(u"条件"_s);
+        const qsizetype fields = table ? static_cast<qsizetype>(table->columns.size()) : 0;
+        for (const Piece& record : recordsOf(block)) {
+            const QVector<Piece> v = valuesOf(record);
+            if (v.size() > fields)
+                return m_r.fail(record.at, u"排课条件记录有"_s + QString::number(v.size()) + u"项，多于"_s
+                                               + QString::number(fields) + u"项"_s);
+            QVariantList row;
+            for (qsizetype k = 0; k < v.size(); ++k) {
+                if (k < 4)
+                    row << textOf(v[k]);
+                else if (!m_r.number(v[k], u"排课条件的限数"_s, row.emplaceBack()))
+                    return false;
+            }
+            plan.conditions << row;
+        }
+        return true;
+    }
+
+private:
+    Reader& m_r;
+};
+
+} // namespace
+
+namespace BackupReader {
+
+Result<BackupPlan> read(const QStringList& lines)
+{
+    Reader r;
+    if (!r.join(lines))
+        return Result<BackupPlan>::failure(u"备份文件不完整：找不到结束行“[结束]”。"_s);
+    QVector<Piece> blocks;
+    for (const QString& tag : BackupTags::Blocks) {
+        const std::optional<Piece> block = r.block(tag);
+        if (!block)
+            return Result<BackupPlan>::failure(u"备份文件缺少“"_s + tag + u"”部分。"_s);
+        blocks << *block;
+    }
+    PlanReading reading(r);
+    BackupPlan& plan = reading.plan;
+    const bool read = reading.week(blocks[0]) && reading.bellTimes(blocks[1]) && reading.courses(blocks[2])
+                      && reading.teachers(blocks[3]) && reading.division(blocks[4])
+                      && reading.weeks(blocks[5], plan.classWeeks,
+                                       [&](const Piece& cell, std::optional<BackupPlan::ClassLesson>& into) {
+                                           return reading.classCell(cell, into);
+                                       })
+                      && reading.weeks(blocks[6], plan.teacherWeeks, [](const Piece& cell, QString& into) {
+                             into = cell.text;
+                             return true;
+                         })
+                      && reading.conditions(blocks[7]);
+    if (!read)
+        return Result<BackupPlan>::failure(r.refusal());
+    return plan;
+}
+
+} // namespace BackupReader

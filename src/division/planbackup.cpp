@@ -1,0 +1,178 @@
+#include "division/planbackup.h"
+
+#include "core/helpers.h"
+#include "core/sharedstate.h"
+#include "core/stateloader.h"
+#include "division/backupwriter.h"
+#include "division/consolidation.h"
+#include "division/divisiontable.h"
+#include "platform/database.h"
+#include "platform/dialogs.h"
+#include "platform/textfile.h"
+#include "timetable/timetablestorage.h"
+
+#include <QDate>
+#include <QLocale>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using Helpers::valueText;
+
+namespace {
+
+// A timetable's rows by trimmed name: each name's first row of each period, and the names in
+// the order their rows come. Rows of no period of the week are left out.
+struct RowsByName {
+    QStringList order;
+    QHash<QString, QVector<const QVariantList*>> periods;
+};
+
+RowsByName groupRows(const RowSet& set, int periods)
+{
+    RowsByName g;
+    for (const QVariantList& row : set.rows) {
+        const QString name = valueText(row[0]).trimmed();
+        const double p = Helpers::leadingNumber(valueText(row[1]));
+        if (name.isEmpty() || p < 1 || p > periods || p != std::floor(p))
+            continue;
+        QVector<const QVariantList*>& byPeriod = g.periods[name];
+        if (byPeriod.isEmpty()) {
+            byPeriod.resize(periods);
+            g.order << name;
+        }
+        if (!byPeriod[static_cast<int>(p) - 1])
+            byPeriod[static_cast<int>(p) - 1] = &row;
+    }
+    return g;
+}
+
+// The weeks of the named ones first, then of every other name that has rows. A period without
+// a row gives empty cells, so the periods after it keep their places in the file.
+template <typename NamedWeek, typename CellOf>
+QVector<NamedWeek> weeksOf(const QStringList& named, const RowsByName& rows, const Week& week, CellOf cellOf)
+{
+    QStringList names;
+    for (const QString& n : named + rows.order)
+        if (!n.isEmpty() && !names.contains(n))
+            names << n;
+    QVector<NamedWeek> out;
+    for (const QString& name : names) {
+        NamedWeek w{name, {}};
+        const auto it = rows.periods.constFind(name);
+        if (it != rows.periods.cend()) {
+            w.cells.resize(week.slotCount());
+            for (int p = 1; p <= week.periods; ++p)
+                if (const QVariantList* row = (*it)[p - 1])
+                    for (int d = 1; d <= week.days; ++d)
+                        w.cells[week.index(d, p)] = cellOf(*row, d);
+        }
+        out << w;
+    }
+    return out;
+}
+
+Result<RowSet> readAll(const Database& db, const QString& table)
+{
+    return selectRows(db.connection(), u"SELECT * FROM "_s + SqlIdentifier::quote(table) + u" ORDER BY rowid"_s);
+}
+
+// A null field is "nothing", whatever type the driver gave it.
+QVariantList values(const QVariantList& row)
+{
+    QVariantList out;
+    for (const QVariant& v : row)
+        out << (v.isNull() ? QVariant() : v);
+    return out;
+}
+
+} // namespace
+
+PlanBackup::PlanBackup(const Database& db, Dialogs& dialogs)
+    : m_db(db)
+    , m_dialogs(dialogs)
+{
+}
+
+Result<QString> PlanBackup::run()
+{
+    const QString path = m_dialogs.saveFileName(QString(), BackupTags::FileFilter);
+    if (path.isEmpty())
+        return Result<QString>::failure(u"未指定文件名！"_s);
+    if (!m_dialogs.askYesNo(u"输出的一键备份文件将命名保存在："_s + path
+                            + u"（该文件在需要时可用来恢复当前排课系统内现有数据【包括：班级课表 教师课表 开班设课分工表 "
+                              "年级名 教师名 作息时间参数 排课条件 但不备份目前的代课表 换课表 组合课表和自定义课表内容】） "
+                              "确认继续吗？"_s))
+        return QString();
+    const Status saved = save(m_db, path, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    if (!saved)
+        return Result<QString>::failure(u"一键备份未完成："_s + saved.error());
+    return QString(u"已完成一键备份文件的输出,该文件可做为一键恢复的依据。请记住其文件名及保存位置："_s + path);
+}
+
+Status PlanBackup::save(const Database& db, const QString& path, const QString& dateLine)
+{
+    const Result<BackupPlan> plan = collect(db);
+    if (!plan)
+        return Status::failure(plan.error());
+    const Result<QStringList> lines = BackupWriter::lines(*plan, dateLine);
+    if (!lines)
+        return Status::failure(lines.error());
+    return TextFile::writeLines(path, *lines);
+}
+
+Result<BackupPlan> PlanBackup::collect(const Database& db)
+{
+    using Out = Result<BackupPlan>;
+    BackupPlan plan;
+    SharedState stored;
+    StateLoader::loadWeek(db, stored);
+    StateLoader::loadBellTimes(db, stored);
+    plan.week = Week{std::clamp(stored.DaysPerWeek, 0, 7), std::max(stored.PeriodsPerDay, 0), stored.MorningPeriods};
+    for (int p = 1; p <= plan.week.periods; ++p)
+        plan.bellTimes << BackupPlan::BellTime{stored.PeriodStartHour[p], stored.PeriodStartMinute[p],
+                                               stored.PeriodEndHour[p], stored.PeriodEndMinute[p]};
+
+    const Result<RowSet> division = Consolidation::readDivision(db.connection());
+    const Result<RowSet> teachers = readAll(db, u"教师表"_s);
+    const Result<RowSet> conditions = readAll(db, u"条件"_s);
+    const TimetableStorage timetables(db);
+    const Result<RowSet> classRows = timetables.classRows();
+    const Result<RowSet> teacherRows = timetables.teacherRows();
+    for (const Result<RowSet>* read : {&division, &teachers, &conditions, &classRows, &teacherRows})
+        if (!*read)
+            return Out::failure(read->error());
+
+    const QStringList& fields = division->fields;
+    for (qsizetype p = DivisionTable::FirstCourseColumn; p < fields.size(); p += 2) {
+        if (p + 1 >= fields.size() || fields[p + 1] != fields[p] + u'数')
+            return Out::failure(u"开班设课分工表的“"_s + fields[p] + u"”列后应为“"_s + fields[p]
+                                + u"数”列，请先在【开班设课】窗口改正。"_s);
+        plan.courses << fields[p];
+    }
+    QStringList classNames;
+    for (const QVariantList& row : division->rows) {
+        plan.divisionRows << values(row.mid(DivisionTable::GradeColumn));
+        classNames << DivisionTable::className(row);
+    }
+    plan.classCount = static_cast<int>(division->rows.size());
+    for (const QVariantList& row : teachers->rows)
+        plan.teachers << values(row);
+    plan.teacherCount = static_cast<int>(teachers->rows.size());
+    QStringList teacherNames;
+    for (const QVariantList& row : teachers->rows)
+        teacherNames << valueText(row.value(teachers->fieldIndex(u"教师名"_s))).trimmed();
+    for (const QVariantList& row : conditions->rows)
+        plan.conditions << values(row);
+
+    plan.classWeeks = weeksOf<BackupPlan::ClassWeek>(
+        classNames, groupRows(*classRows, plan.week.periods), plan.week,
+        [](const QVariantList& row, int d) -> std::optional<BackupPlan::ClassLesson> {
+            if (row[1 + d].isNull())
+                return std::nullopt;
+            return BackupPlan::ClassLesson{valueText(row[1 + d]), valueText(row[8 + d])};
+        });
+    plan.teacherWeeks = weeksOf<BackupPlan::TeacherWeek>(teacherNames, groupRows(*teacherRows, plan.week.periods),
+                                                         plan.week,
+                                                         [](const QVariantList& row, int d) { return valueText(row[1 + d]); });
+    return plan;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "division/backupplan.h"
+#include "platform/result.h"
+
+#include <QString>
+
+class Database;
+class Dialogs;
+
+// The one-key backup: the whole plan (week, bell times, courses, teachers, division of labour,
+// class and teacher timetables, conditions) written to one text file of the user's choice. The
+// file is written whole or not at all; nothing in the database changes.
+class PlanBackup {
+public:
+    PlanBackup(const Database& db, Dialogs& dialogs);
+
+    // The file dialog, the confirmation and the file. The value is the message to show: the
+    // closing message with the path, or an empty text when the user said No.
+    Result<QString> run();
+
+    // The plan as the database holds it. A division table whose columns are not course pairs
+    // is refused: its rows could not be read back course by course.
+    static Result<BackupPlan> collect(const Database& db);
+    // Writes the backup of the database's plan to `path`, replacing a file of that name only once
+    // the new one is complete.
+    static Status save(const Database& db, const QString& path, const QString& dateLine);
+
+private:
+    const Database& m_db;
+    Dialogs& m_dialogs;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "division/backupplan.h"
+#include "platform/result.h"
+
+#include <QString>
+#include <functional>
+
+class ChangeNotifier;
+class Database;
+class Dialogs;
+struct SharedState;
+
+// The one-key restore: a plan read back from a one-key backup file into an emptied database.
+// The whole file is read and checked before anything is written, and every table is written in
+// one transaction, so a broken file or a failed write leaves the database as it was and the
+// restore can be tried again. Afterwards the shared state is read again and every open window
+// is told that the whole plan changed.
+class PlanRestore {
+public:
+    PlanRestore(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier = nullptr);
+
+    // The refusals, the questions, the file dialog and the restore. The value is the last
+    // message to show, empty when the user said No; a failure carries the message.
+    Result<QString> run();
+
+    // The plan of a backup file, checked whole.
+    static Result<BackupPlan> readFile(const QString& path);
+    // Writes the plan into the database, which must hold no division rows. `withTeacherTimetables`
+    // is asked once everything else is written: on true 教师课表 is taken from the file and brought
+    // in line with the class timetables, on false it keeps what it holds.
+    Status restore(const BackupPlan& plan, const std::function<bool()>& withTeacherTimetables);
+
+private:
+    Status writeWeek(const BackupPlan& plan) const;
+    Status writeDivision(const BackupPlan& plan) const;
+    Status writeCourseColumns(const QStringList& courses) const;
+    Status writeDerivedTables(const BackupPlan& plan) const;
+    Status writeTeachersAndGrades(const BackupPlan& plan) const;
+    Status writeClassWeeks(const BackupPlan& plan) const;
+    Status writeConditions(const BackupPlan& plan) const;
+    Status writeTeacherWeeks(const BackupPlan& plan) const;
+
+    Database& m_db;
+    SharedState& m_state;
+    Dialogs& m_dialogs;
+    ChangeNotifier* m_notifier;
+};

@@ -1,0 +1,131 @@
+#include "division/backupreader.h"
+
+#include "backupfixture.h"
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Line numbers of the golden file (from 1): 4 the week, 12 the courses, 15 张三 in [教师],
+// 24 to 26 the division, 29 高一1's and 30 高一2's week, 43 the condition, 45 the end line.
+using Edit = std::function<void(QStringList&)>;
+
+Edit replaceLine(int number, const QString& text)
+{
+    return [=](QStringList& lines) { lines[number - 1] = text; };
+}
+
+Edit replaceIn(int number, const QString& before, const QString& after)
+{
+    return [=](QStringList& lines) { lines[number - 1].replace(before, after); };
+}
+
+struct Malformed {
+    const char* name;
+    Edit edit;
+    QString message;
+};
+
+class BackupReading : public BackupFixture {
+protected:
+    Result<BackupPlan> readEdited(const Edit& edit)
+    {
+        QStringList lines = goldenLines();
+        edit(lines);
+        return BackupReader::read(lines);
+    }
+};
+
+} // namespace
+
+TEST_F(BackupReading, AMalformedFileIsRefusedNamingItsLine)
+{
+    const QVector<Malformed> cases{
+        {"truncated", [](QStringList& l) { l = l.mid(0, 30); }, u"备份文件不完整：找不到结束行“[结束]”。"_s},
+        {"missing section", [](QStringList& l) { l.removeAll(u"[排课条件]"_s); },
+         u"备份文件缺少“[排课条件]”部分。"_s},
+        {"bad week number", replaceLine(4, u"3,7,3,五,2,"_s), u"备份文件第 4 行有误：“[参数]”中的“五”不是整数。"_s},
+        {"too few week numbers", replaceLine(4, u"3,7,3,"_s),
+         u"备份文件第 4 行有误：“[参数]”应有班级数、教师数、每天节数、每周天数、上午节数共5个数。"_s},
+        {"eight days", replaceLine(4, u"3,7,3,8,2,"_s), u"备份文件第 4 行有误：每周上课天数应是1到7之间的整数。"_s},
+        {"more mornings than periods", replaceLine(4, u"3,7,3,5,4,"_s),
+         u"备份文件第 4 行有误：上午上课节数应是1到7之间的整数，且不多于每天上课节数。"_s},
+        {"a period short of bell times", [](QStringList& l) { l.removeAt(8); },
+         u"备份文件第 7 行有误：作息表只有2节的上下课时间，少于每天上课节数3。"_s},
+        {"bad hours", replaceIn(25, u" 5 "_s, u" 五 "_s), u"备份文件第 25 行有误：语文节数“ 五 ”不是数。"_s},
+        {"a division value missing", replaceIn(26, u" 3 ,>"_s, u">"_s),
+         u"备份文件第 26 行有误：分工表每班应有年级、班别及3门课程的教师和节数共8项，这里有7项。"_s},
+        {"a course twice", replaceLine(12, u"语文,语文,英语,>"_s),
+         u"备份文件第 12 行有误：课程名“语文”不能作为分工表的列：已有该课程！不能再添加: 语文。"_s},
+        {"a course no column can be named", replaceLine(12, u"语文,数\",英语,>"_s),
+         u"备份文件第 12 行有误：课程名“数\"”不能作为分工表的列：课程名“数\"”含有引号、空格、分隔符或控制字符，不能作为列名。"_s},
+        {"courses without their end", replaceLine(12, u"语文,数学,英语,"_s),
+         u"备份文件第 12 行有误：课程行应以“,>”结束。"_s},
+        {"a comma in a teacher's name", replaceIn(15, u"张三"_s, u"张,三"_s),
+         u"备份文件第 15 行有误：教师记录应为教师名、年级、手机号、监考限数，这里有5项。"_s},
+        {"a \">\" in a teacher's name", replaceIn(15, u"张三"_s, u"张>三"_s),
+         u"备份文件第 15 行有误：教师记录应为教师名、年级、手机号、监考限数，这里有1项。"_s},
+        {"a bad invigilation limit", replaceIn(16, u" 100 "_s, u"许多"_s), u"备份文件第 16 行有误：监考限数“许多”不是数。"_s},
+        {"a comma in a lesson", replaceIn(29, u"高一1,语文.张三"_s, u"高一1,语,文.张三"_s),
+         u"备份文件第 29 行有误：课表记录有16格，多于每周15节。"_s},
+        {"a lesson without its full stop", replaceIn(30, u"语文.赵六"_s, u"语文赵六"_s),
+         u"备份文件第 30 行有误：班级课表的格子“语文赵六”应为“课程.教师”。"_s},
+        {"a bad limit", replaceIn(43, u",2,0,"_s, u",2,x,"_s), u"备份文件第 43 行有误：排课条件的限数“x”不是数。"_s},
+        {"151 classes", [](QStringList& l) { l = l.mid(0, 26) + QStringList(148, l[25]) + l.mid(26); },
+         u"备份文件第 174 行有误：分工表的班级多于150个。"_s},
+    };
+    for (const Malformed& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<BackupPlan> read = readEdited(c.edit);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error(), c.message);
+    }
+}
+
+TEST_F(BackupReading, TheEndLineOrABlankLineEndsTheReading)
+{
+    const Result<BackupPlan> whole = readEdited([](QStringList&) {});
+    ASSERT_TRUE(whole.ok()) << whole.error().toStdString();
+    const QVector<Edit> endings{
+        replaceLine(45, u"以上为全部内容[结束]之后不读"_s),
+        [](QStringList& l) { l.insert(44, u"   "_s); },
+    };
+    for (const Edit& ending : endings) {
+        const Result<BackupPlan> read = readEdited([&](QStringList& l) {
+            ending(l);
+            l << u"[参数]"_s << u"9,9,9,9,9,"_s;
+        });
+        ASSERT_TRUE(read.ok()) << read.error().toStdString();
+        EXPECT_TRUE(*read == *whole);
+    }
+}
+
+TEST_F(BackupReading, ValuesAsTheFileWritesThem)
+{
+    const Result<BackupPlan> read = readEdited([](QStringList& l) {
+        // A record cut short, as periods added after the last save leave it.
+        l[28] = u"高一1,语文.张三,数学.李四,.,英语.王五,语文.张三,>"_s;
+    });
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    const BackupPlan& plan = *read;
+    EXPECT_EQ(plan.week.days, 5);
+    EXPECT_EQ(plan.week.periods, 3);
+    EXPECT_EQ(plan.week.morning, 2);
+    EXPECT_EQ(plan.classCount, 3);
+    EXPECT_EQ(plan.teacherCount, 7);
+    EXPECT_EQ(plan.bellTimes[2], (BackupPlan::BellTime{u"14"_s, u"30"_s, u"15"_s, u"15"_s}));
+    EXPECT_EQ(plan.courses, (QStringList{u"语文"_s, u"数学"_s, u"英语"_s}));
+    EXPECT_EQ(plan.divisionRows[0][3], QVariant(4.0));
+    EXPECT_EQ(plan.teachers[4], (QVariantList{u"钱七"_s, u"高二"_s, QVariant(), QVariant()}));
+    const BackupPlan::ClassWeek& cut = plan.classWeeks[0];
+    ASSERT_EQ(cut.cells.size(), 15);
+    EXPECT_EQ(cut.cells[2], (BackupPlan::ClassLesson{QString(), QString()}));
+    EXPECT_FALSE(cut.cells[5].has_value());
+    EXPECT_TRUE(plan.classWeeks[2].cells.isEmpty());
+    EXPECT_EQ(plan.teacherWeeks[6].cells[plan.week.index(2, 2)], u"开会"_s);
+    ASSERT_EQ(plan.conditions[0].size(), 88);
+    EXPECT_EQ(plan.conditions[0][4], QVariant(2.0));
+    EXPECT_EQ(plan.conditions[0][87], QVariant(-1.0));
+}

@@ -1,0 +1,285 @@
+#include "core/changenotifier.h"
+#include "core/helpers.h"
+#include "division/planbackup.h"
+#include "division/planrestore.h"
+#include "division/planwipe.h"
+
+#include "backupfixture.h"
+
+#include <QSignalSpy>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNotCleared = u"当前排课方案数据未清空，不能进行恢复操作！（须在“开班设课”、“年级教师参数”两个输入窗口里完成清空操作。"
+                            "如果完成清空后仍然出现此提示则须重新启动运行Lumo。"_s;
+const QString kQuestion = u"提示:一键恢复是指按照以前一键备份保存的全校排课方案，将其数据【班级课表 教师课表 开班设课分工表 年级名 "
+                          "教师名 作息时间参数 排课条件】恢复到当前排课系统里。恢复前须准备并指定备份文件；现在继续吗?。"_s;
+const QString kTeacherQuestion =
+    u"已恢复任教分工、排课条件、班级课表等数据。还剩下教师课表的内容尚未恢复，现在请选择是否也恢复教师课表，"
+    "【如果你的操作系统兼容性好则建议选择恢复 ，如果选择不恢复则能减少出现异常的可能性，教师课表也可在随后操作各班保存菜单后获取。】恢复吗？"_s;
+const QString kDone = u"已完成一键恢复！建议在开班设课窗进行【核计保存】,若有出错或异常，建议先结束本软件再重新运行。"
+                      "!重要建议: 一键恢复完成后 到班级排课窗口每班点击一次[保存]操作."_s;
+const QString kUnchanged = u"恢复未进行，数据未作任何改动。"_s;
+// The file dialog's filter, text files first.
+const QString kFilter = u"TextFiles (*.txt);;All Files (*.*);;Batch Files (*.bat)"_s;
+
+// Every table a restore writes, compared value by value ("" for null); 参数 without the class
+// capacity and 设课表 without its key, which neither the file nor the restore carry.
+struct Compared {
+    QString table;
+    QString columns;
+};
+const QVector<Compared> kTables{
+    {u"参数"_s, u"每周天数, 每天节数, 上午节数"_s}, {u"作息表"_s, u"*"_s}, {u"设课表"_s, u"*"_s},
+    {u"任课表"_s, u"*"_s}, {u"课程表"_s, u"*"_s}, {u"教师表"_s, u"*"_s}, {u"年级表"_s, u"*"_s},
+    {u"班级课表"_s, u"*"_s}, {u"教师课表"_s, u"*"_s}, {u"条件"_s, u"*"_s},
+};
+
+class Restore : public BackupFixture {
+protected:
+    Restore() { file = path(u"备份.txt"_s); }
+
+    QStringList dump(const Compared& c)
+    {
+        const Result<RowSet> rows = selectRows(t.sql(), u"SELECT "_s + c.columns + u" FROM "_s + c.table + u" ORDER BY rowid"_s);
+        EXPECT_TRUE(rows.ok()) << rows.error().toStdString();
+        QStringList out;
+        for (const QString& f : rows ? rows->fields : QStringList())
+            if (f != u"编号"_s)
+                out << f;
+        out = QStringList{out.join(u'|')};
+        for (const QVariantList& row : rows ? rows->rows : QVector<QVariantList>{}) {
+            QStringList values;
+            for (qsizetype i = 0; i < row.size(); ++i)
+                if (rows->fields[i] != u"编号"_s)
+                    values << Helpers::valueText(row[i]);
+            out << values.join(u'|');
+        }
+        return out;
+    }
+    QHash<QString, QStringList> dumpAll()
+    {
+        QHash<QString, QStringList> all;
+        for (const Compared& c : kTables)
+            all.insert(c.table, dump(c));
+        return all;
+    }
+    int rows(const QString& table)
+    {
+        return t.column(u"SELECT count(*) FROM "_s + table).value(0).toInt();
+    }
+    void backUp()
+    {
+        const Status s = PlanBackup::save(t.db, file, u"2024/5/6"_s);
+        ASSERT_TRUE(s.ok()) << s.error().toStdString();
+    }
+    void wipe()
+    {
+        const Status s = PlanWipe(t.db, state, dialogs).deleteAllRows();
+        ASSERT_TRUE(s.ok()) << s.error().toStdString();
+        dialogs.clear();
+    }
+    Result<QString> restoreFile(const QString& chosen, bool teachers = true)
+    {
+        dialogs.answerYes();
+        dialogs.answerFile(chosen);
+        teachers ? dialogs.answerYes() : dialogs.answerNo();
+        return PlanRestore(t.db, state, dialogs, &t.notifier).run();
+    }
+
+    QString file;
+};
+
+} // namespace
+
+class RestoreAfterEitherClear : public Restore, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RestoreAfterEitherClear, BringsBackEveryTable)
+{
+    const QHash<QString, QStringList> before = dumpAll();
+    backUp();
+    PlanWipe wiping(t.db, state, dialogs);
+    const Status wiped = GetParam() ? wiping.replaceFile() : wiping.deleteAllRows();
+    ASSERT_TRUE(wiped.ok()) << wiped.error().toStdString();
+    ASSERT_EQ(rows(u"设课表"_s), 0);
+    QSignalSpy announced(&t.notifier, &ChangeNotifier::changed);
+
+    const Result<QString> done = restoreFile(file);
+
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(*done, kDone);
+    EXPECT_EQ(dialogs.texts(), (QStringList{kQuestion, kFilter, kTeacherQuestion, u"已恢复教师课表。"_s}));
+    for (const Compared& c : kTables)
+        EXPECT_EQ(dump(c), before.value(c.table)) << c.table.toStdString();
+    ASSERT_EQ(announced.size(), 1);
+    EXPECT_TRUE(announced[0][0].value<DataChange>().touches(u"教师课表"_s));
+    EXPECT_EQ(state.ClassCount, 3);
+    EXPECT_EQ(state.TeacherCount, 7);
+    EXPECT_EQ(state.ClassNames.value(3), u"高二1"_s);
+    EXPECT_EQ(state.CourseNames, (QStringList{QString(), u"语文"_s, u"数学"_s, u"英语"_s}));
+    EXPECT_EQ(state.PeriodStartHour.value(3), u"14"_s);
+}
+INSTANTIATE_TEST_SUITE_P(ByFileAndTableByTable, RestoreAfterEitherClear, ::testing::Bool());
+
+TEST_F(Restore, RefusedWhileThePlanIsNotCleared)
+{
+    backUp();
+    const Result<QString> refused = PlanRestore(t.db, state, dialogs).run();
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), kNotCleared);
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+}
+
+TEST_F(Restore, NoAnswerOrNoFileChangesNothing)
+{
+    backUp();
+    wipe();
+    const Result<QString> declined = PlanRestore(t.db, state, dialogs).run();
+    ASSERT_TRUE(declined.ok());
+    EXPECT_TRUE(declined->isEmpty());
+    dialogs.answerYes();
+    const Result<QString> noFile = PlanRestore(t.db, state, dialogs).run();
+    ASSERT_FALSE(noFile.ok());
+    EXPECT_EQ(noFile.error(), u"未指定文件名！"_s);
+    EXPECT_EQ(dialogs.texts(), (QStringList{kQuestion, kQuestion, kFilter}));
+    EXPECT_EQ(rows(u"参数"_s), 0);
+}
+
+// The week and the bell times used to be rewritten before this refusal.
+TEST_F(Restore, ADivisionRowLeftRefusesBeforeAnythingIsWritten)
+{
+    backUp();
+    wipe();
+    t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES ('高三', '1')"_s);
+    t.exec(u"INSERT INTO 参数 (每周天数, 每天节数, 上午节数, 班容量) VALUES (6, 8, 4, 45)"_s);
+    t.exec(u"INSERT INTO 作息表 (节序, 上课时) VALUES ('1', '07')"_s);
+
+    const Result<QString> refused = restoreFile(file);
+
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), kNotCleared + u"）"_s);
+    EXPECT_EQ(t.column(u"SELECT 每周天数 || 每天节数 || 上午节数 || 班容量 FROM 参数"_s), QStringList{u"68445"_s});
+    EXPECT_EQ(t.column(u"SELECT 上课时 FROM 作息表"_s), QStringList{u"07"_s});
+}
+
+TEST_F(Restore, ABrokenFileChangesNothingAndTheRestoreCanBeTriedAgain)
+{
+    backUp();
+    wipe();
+    const QHash<QString, QStringList> empty = dumpAll();
+    QStringList lines = goldenLines();
+    lines[25].replace(u" 5 "_s, u" 五 "_s);
+    const QString broken = path(u"坏.txt"_s);
+    writeFile(broken, lines);
+
+    const Result<QString> refused = restoreFile(broken);
+
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), u"备份文件第 26 行有误：数学节数“ 五 ”不是数。"_s + kUnchanged);
+    EXPECT_EQ(dumpAll(), empty);
+    EXPECT_EQ(state.ClassCount, 0);
+
+    dialogs.clear();
+    const Result<QString> again = restoreFile(file);
+    ASSERT_TRUE(again.ok()) << again.error().toStdString();
+    EXPECT_EQ(rows(u"设课表"_s), 3);
+}
+
+TEST_F(Restore, AFailedWriteUndoesEveryTable)
+{
+    backUp();
+    wipe();
+    const QHash<QString, QStringList> empty = dumpAll();
+    t.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON 条件 BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
+
+    const Result<QString> failed = restoreFile(file);
+
+    ASSERT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.error().startsWith(u"恢复过程出现错误，本次恢复已全部撤销，数据未作任何改动："_s))
+        << failed.error().toStdString();
+    EXPECT_EQ(dumpAll(), empty);
+    EXPECT_EQ(t.db.columns(u"设课表"_s).mid(3),
+              (QStringList{u"语文"_s, u"语文数"_s, u"数学"_s, u"数学数"_s, u"英语"_s, u"英语数"_s}));
+    EXPECT_EQ(state.ClassCount, 0);
+    EXPECT_EQ(state.TeacherCount, 0);
+}
+
+// Values used to be stored by column position, so another order put them under other courses.
+TEST_F(Restore, ValuesGoToTheirCourseWhateverColumnsTheEmptiedTableHad)
+{
+    backUp();
+    const QVector<QStringList> emptiedColumns{
+        {u"数学"_s, u"英语"_s, u"语文"_s},   // the same courses in another order
+        {u"英语"_s, u"物理"_s, u"语文"_s},   // one course missing, one the file lacks
+        {},
+    };
+    for (const QStringList& courses : emptiedColumns) {
+        SCOPED_TRACE(courses.join(u' ').toStdString());
+        wipe();
+        for (const QString& column : t.db.columns(u"设课表"_s).mid(3))
+            t.exec(u"ALTER TABLE 设课表 DROP COLUMN "_s + column);
+        for (const QString& course : courses) {
+            t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + course + u" VARCHAR(4)"_s);
+            t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + course + u"数 NUMERIC"_s);
+        }
+
+        const Result<QString> done = restoreFile(file);
+
+        ASSERT_TRUE(done.ok()) << done.error().toStdString();
+        EXPECT_EQ(t.db.columns(u"设课表"_s).mid(3),
+                  (QStringList{u"语文"_s, u"语文数"_s, u"数学"_s, u"数学数"_s, u"英语"_s, u"英语数"_s}));
+        EXPECT_EQ(t.column(u"SELECT 语文 || 语文数 || 数学 || 数学数 || 英语 || 英语数 FROM 设课表"_s),
+                  (QStringList{u"张三4李四4王五3"_s, u"赵六5李四60"_s, u"钱七4赵六5王五3"_s}));
+        EXPECT_EQ(t.column(u"SELECT 课程名 FROM 课程表"_s), (QStringList{u"语文"_s, u"数学"_s, u"英语"_s}));
+    }
+}
+
+TEST_F(Restore, TeachersKeepTheirLimitAndAnEmptyTeacherIsNoTeacher)
+{
+    backUp();
+    wipe();
+    // A teacher the division names but the teacher block lacks.
+    QStringList lines = goldenLines();
+    lines.removeAt(lines.indexOf(u"钱七,高二,,,>"_s));
+    writeFile(file, lines);
+
+    ASSERT_TRUE(restoreFile(file).ok());
+
+    EXPECT_EQ(t.column(u"SELECT 教师名 || '/' || 监考限数 FROM 教师表 WHERE 监考限数 IS NOT NULL"_s),
+              (QStringList{u"张三/2"_s, u"李四/100"_s, u"王五/0"_s, u"赵六/1"_s, u"孙八/1"_s, u"周九/1"_s}));
+    EXPECT_EQ(t.column(u"SELECT 教师名 FROM 教师表 WHERE 监考限数 IS NULL"_s), QStringList{u"钱七"_s});
+    EXPECT_EQ(state.TeacherCount, 7);
+    EXPECT_FALSE(state.TeacherNames.mid(1).contains(QString()));
+    EXPECT_EQ(t.column(u"SELECT count(*) FROM 任课表 WHERE trim(教师) = ''"_s), QStringList{u"0"_s});
+}
+
+TEST_F(Restore, NoToTheTeacherTimetablesLeavesThemAsTheyWere)
+{
+    backUp();
+    wipe();
+    const Result<QString> done = restoreFile(file, false);
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(*done, kDone);
+    EXPECT_FALSE(dialogs.messages().contains(u"已恢复教师课表。"_s));
+    EXPECT_EQ(rows(u"教师课表"_s), 0);
+    EXPECT_EQ(rows(u"班级课表"_s), 6);
+}
+
+TEST_F(Restore, TeacherTimetablesAreBroughtInLineWithTheClasses)
+{
+    // 张三 lost a lesson of 高一1; 王五 holds one 高一1 no longer has; 孙八's joint copy stays.
+    t.exec(u"UPDATE 教师课表 SET 周三 = NULL WHERE 教师 = '张三' AND 节序 = 3"_s);
+    t.exec(u"UPDATE 教师课表 SET 周一 = '高一1.英语' WHERE 教师 = '王五' AND 节序 = 3"_s);
+    backUp();
+    wipe();
+
+    ASSERT_TRUE(restoreFile(file).ok());
+
+    EXPECT_EQ(t.column(u"SELECT 周三 FROM 教师课表 WHERE 教师 = '张三' AND 节序 = 3"_s), QStringList{u"高一1.语文"_s});
+    EXPECT_EQ(t.column(u"SELECT 周一 FROM 教师课表 WHERE 教师 = '王五' AND 节序 = 3"_s), QStringList{u""_s});
+    EXPECT_EQ(t.column(u"SELECT 周一 FROM 教师课表 WHERE 教师 = '孙八' AND 节序 = 1"_s), QStringList{u"高一1.语文"_s});
+    EXPECT_EQ(t.column(u"SELECT 周二 FROM 教师课表 WHERE 教师 = '周九' AND 节序 = 2"_s), QStringList{u"开会"_s});
+    EXPECT_EQ(t.column(u"SELECT count(*) FROM 教师课表 WHERE 教师 = '钱七'"_s), QStringList{u"0"_s});
+}

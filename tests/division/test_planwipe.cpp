@@ -1,0 +1,134 @@
+#include "core/changenotifier.h"
+#include "division/planwipe.h"
+#include "platform/schema.h"
+
+#include "backupfixture.h"
+
+#include <QDir>
+#include <QSignalSpy>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kFirst = u"该操作将排课系统内所有数据清空，请慎重，建议先做好备份。现在清空吗？"_s;
+const QString kSecond = u"再确认一次,该操作将排课系统内所有数据清空，请慎重，建议先做好备份。现在清空吗？"_s;
+const QString kWhichWay = u"提供两种操作方式对所有数据进行清空，第一种“一键清空”，第二种“逐表清空”，当第一方式无效时可使用第二方式。"
+                          "现在使用第一方式清空吗？（回答否则使用第二方式）"_s;
+
+class Wipe : public BackupFixture {
+protected:
+    Wipe()
+    {
+        // A row in every table of the plan, whatever the fixture left empty.
+        for (const QString& table : Schema::tableNames())
+            t.exec(u"INSERT INTO "_s + SqlIdentifier::quote(table) + u" DEFAULT VALUES"_s);
+        StateLoader::load(t.db, state);
+    }
+    int rows(const QString& table)
+    {
+        return t.column(u"SELECT count(*) FROM "_s + SqlIdentifier::quote(table)).value(0).toInt();
+    }
+    Result<QString> run(Dialogs::Answer way)
+    {
+        dialogs.answerYes();
+        dialogs.answerYes();
+        way == Dialogs::Answer::Yes ? dialogs.answerYes() : dialogs.answerNo();
+        return PlanWipe(t.db, state, dialogs, &t.notifier).run();
+    }
+};
+
+} // namespace
+
+TEST_F(Wipe, EveryTableOfThePlanIsOnTheList)
+{
+    const QStringList listed = PlanWipe::tables();
+    const QStringList schema = Schema::tableNames();
+    EXPECT_EQ(listed.size(), 33);
+    EXPECT_EQ(QSet<QString>(listed.cbegin(), listed.cend()), QSet<QString>(schema.cbegin(), schema.cend()));
+}
+
+TEST_F(Wipe, StoppingAtAnyQuestionChangesNothing)
+{
+    const QVector<QVector<Dialogs::Answer>> scripts{
+        {Dialogs::Answer::No},
+        {Dialogs::Answer::Yes, Dialogs::Answer::No},
+        {Dialogs::Answer::Yes, Dialogs::Answer::Yes, Dialogs::Answer::Cancel},
+    };
+    for (const auto& script : scripts) {
+        dialogs.clear();
+        for (Dialogs::Answer a : script)
+            a == Dialogs::Answer::Yes ? dialogs.answerYes() : a == Dialogs::Answer::No ? dialogs.answerNo()
+                                                                                       : dialogs.answerCancel();
+        const Result<QString> stopped = PlanWipe(t.db, state, dialogs).run();
+        ASSERT_TRUE(stopped.ok());
+        EXPECT_TRUE(stopped->isEmpty());
+        EXPECT_EQ(dialogs.texts(), (QStringList{kFirst, kSecond, kWhichWay}.mid(0, script.size())));
+        EXPECT_EQ(rows(u"设课表"_s), 4);
+        EXPECT_EQ(state.ClassCount, 4);
+    }
+}
+
+TEST_F(Wipe, TheFirstWaySwapsInAnEmptyFileAndReadsTheStateAgain)
+{
+    QSignalSpy announced(&t.notifier, &ChangeNotifier::changed);
+    const Result<QString> done = run(Dialogs::Answer::Yes);
+
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(*done, u"已完成一键清空操作。建议立即重启本软件以避免由于清空后空白数据带来的某些异常错误"
+                     "（提示：使用本软件过程中，凡有异常出现 请先关闭软件再进行重新运行）。"_s);
+    ASSERT_TRUE(t.db.isOpen());
+    for (const QString& table : Schema::tableNames())
+        EXPECT_EQ(rows(table), 0) << table.toStdString();
+    EXPECT_EQ(t.db.columns(u"设课表"_s), (QStringList{u"编号"_s, u"年级"_s, u"班别"_s}));
+    EXPECT_EQ(state.ClassCount, 0);
+    EXPECT_EQ(state.TeacherCount, 0);
+    EXPECT_EQ(state.DaysPerWeek, 0);
+    ASSERT_EQ(announced.size(), 1);
+    EXPECT_TRUE(announced[0][0].value<DataChange>().touches(u"条件"_s));
+}
+
+TEST_F(Wipe, TheSecondWayEmptiesEveryTableAndKeepsTheCourseColumns)
+{
+    const Result<QString> done = run(Dialogs::Answer::No);
+
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(*done, u"已完成全部表的逐表清空操作."_s);
+    for (const QString& table : PlanWipe::tables())
+        EXPECT_EQ(rows(table), 0) << table.toStdString();
+    EXPECT_EQ(t.db.columns(u"设课表"_s).size(), 9);
+    EXPECT_EQ(state.ClassCount, 0);
+    EXPECT_EQ(state.TeacherCount, 0);
+    EXPECT_EQ(state.GradeCount, 0);
+    EXPECT_TRUE(state.ClassNames.value(1).isEmpty());
+}
+
+// A plan made before a table existed has nothing in it to delete.
+TEST_F(Wipe, AMissingTableIsPassedOver)
+{
+    t.exec(u"DROP TABLE 分层班级名单"_s);
+    const Result<QString> done = run(Dialogs::Answer::No);
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(rows(u"联合任教"_s), 0);
+}
+
+TEST_F(Wipe, AFailureOfTheSecondWayLeavesEveryTable)
+{
+    t.exec(u"CREATE TRIGGER refuse BEFORE DELETE ON 作息表 BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
+    const Result<QString> failed = run(Dialogs::Answer::No);
+
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error(), u"清空过程出现错误。"_s);
+    for (const QString& table : PlanWipe::tables())
+        EXPECT_GT(rows(table), 0) << table.toStdString();
+    EXPECT_EQ(state.ClassCount, 4);
+}
+
+TEST_F(Wipe, TheFirstWayWithoutADatabaseSaysSo)
+{
+    t.db.close();
+    const Result<QString> failed = run(Dialogs::Answer::Yes);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error(), u"清空过程出现错误。"_s);
+    EXPECT_FALSE(QFile::exists(t.folder() + QLatin1StringView(Database::FileName) + u".empty"_s));
+}
