@@ -38,6 +38,7 @@ public:
 private:
     Status openWith(const QString& path, bool readOnly);
     Status upgrade();
+    Status arrangeDivision();
 
     QString m_connectionName;
     QString m_path;
