@@ -522,3 +522,62 @@ TEST_F(BasicDataTest, ExportWritesTheGridOrderAndReadsBack)
     EXPECT_EQ(sheet.rows.value(1), (QStringList{u"李娜"_s, u"跨级"_s, QString(), QString()}));
     EXPECT_EQ(sheet.rows.value(2), (QStringList{u"张伟"_s, u"高一"_s, u"013800000001"_s, u"3"_s}));
 }
+
+TEST_F(BasicDataTest, ATableThatCannotBeReadIsSaidAndTheSaveRefused)
+{
+    t.exec(u"INSERT INTO 参数 VALUES (5, 8, 4, 40)"_s);
+    t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('张伟')"_s);
+    // A table gone from under the window reads as an error, never as an empty list.
+    t.exec(u"ALTER TABLE 教师表 RENAME TO 教师表旧"_s);
+    dialogs.clear();
+    data.load();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().first().contains(u"没能全部读出"_s)) << qPrintable(dialogs.messages().first());
+    EXPECT_TRUE(dialogs.messages().first().contains(u"教师表"_s));
+
+    dialogs.clear();
+    dialogs.answerYes();
+    EXPECT_FALSE(data.save(week(u"5"_s, u"8"_s, u"4"_s, u"40"_s)));
+    EXPECT_FALSE(dialogs.texts().contains(kSaved));
+    EXPECT_TRUE(dialogs.lastText().startsWith(u"本窗口数据没有保存："_s)) << qPrintable(dialogs.lastText());
+
+    // Once everything reads again, the window saves as before.
+    t.exec(u"ALTER TABLE 教师表旧 RENAME TO 教师表"_s);
+    dialogs.clear();
+    data.load();
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    dialogs.answerYes();
+    EXPECT_TRUE(data.save(week(u"5"_s, u"8"_s, u"4"_s, u"40"_s)));
+    EXPECT_EQ(dialogs.lastText(), kSaved);
+    EXPECT_EQ(state.TeacherList, u"/张伟/"_s);
+}
+
+TEST_F(BasicDataTest, AStoredWeekOutOfItsLimitsIsNotTaken)
+{
+    const struct {
+        const char* row;
+        const char* says;
+    } cases[] = {
+        {"30000, 8, 4, 40", "每周上课天数 30000"},
+        {"5, 500, 4, 40", "每天上课节数 500"},
+        {"5, 8, -4, 40", "上午上课节数 -4"},
+        {"5, 8, 4, 100000", "班级容量 100000"},
+        {"5, 3, 4, 40", "上午上课节数 4 多于每天上课节数 3"},
+    };
+    for (const auto& c : cases) {
+        t.exec(u"DELETE FROM 参数"_s);
+        t.exec(u"INSERT INTO 参数 VALUES ("_s + QString::fromUtf8(c.row) + u')');
+        state.DaysPerWeek = 0;
+        state.PeriodsPerDay = 0;
+        state.MorningPeriods = 0;
+        state.ClassCapacity = 0;
+        dialogs.clear();
+        data.load();
+        ASSERT_EQ(dialogs.messages().size(), 1) << c.row;
+        EXPECT_TRUE(dialogs.messages().first().contains(QString::fromUtf8(c.says)))
+            << c.row << ": " << qPrintable(dialogs.messages().first());
+        EXPECT_EQ(state.DaysPerWeek, 0) << c.row;
+        EXPECT_EQ(state.PeriodsPerDay, 0) << c.row;
+        EXPECT_EQ(state.ClassCapacity, 0) << c.row;
+    }
+}

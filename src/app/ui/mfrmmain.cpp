@@ -40,7 +40,8 @@ MFrmMain::~MFrmMain() = default;
 
 void MFrmMain::loadState()
 {
-    StateLoader::load(m_ctx.db, m_ctx.state);
+    for (const QString& notice : StateLoader::load(m_ctx.db, m_ctx.state))
+        m_ctx.dialogs.message(notice);
 }
 
 void MFrmMain::registerWindow(const QString& name, WindowFactory factory, bool child)
