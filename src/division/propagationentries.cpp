@@ -1,6 +1,7 @@
 #include "division/propagationentries.h"
 
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
 
@@ -97,8 +98,10 @@ Result<QString> PropagationEntries::updateByMenu(bool locked)
     const QStringList pieces = answer.split(u'/');
     const QString teacher = pieces[0];
     const int periods = wholeNumber(leadingNumber(pieces.value(1)));
-    if (teacher.isEmpty() || teacher.size() > MaxTeacherNameLength)
+    if (teacher.isEmpty() || NameRules::length(teacher) > MaxTeacherNameLength)
         return Result<QString>::failure(kBadName);
+    if (const QString refused = NameRules::characterRefusal(NameRules::Kind::Teacher, teacher); !refused.isEmpty())
+        return Result<QString>::failure(refused);
     if (periods < 0 || periods > 30)
         return Result<QString>::failure(u"节数输入不合法！"_s);
     if (!m_dialogs.askYesNo(confirmation(className, *course, teacher, periods)))
@@ -119,8 +122,10 @@ Result<QString> PropagationEntries::updateByToolbox(const QString& classText, co
     if (periods < 0 || periods > 25)
         return Result<QString>::failure(u"更新数据不合法！节数不合理！"_s);
     // 设课表 and 教师表 hold at most four characters, as the menu dialogue already enforces.
-    if (teacher.size() > MaxTeacherNameLength)
+    if (NameRules::length(teacher) > MaxTeacherNameLength)
         return Result<QString>::failure(kBadName);
+    if (const QString refused = NameRules::characterRefusal(NameRules::Kind::Teacher, teacher); !refused.isEmpty())
+        return Result<QString>::failure(refused);
     if (!m_dialogs.askYesNo(confirmation(classText, courseText, teacher, periods)))
         return QString();
     const int position = static_cast<int>(m_state.ClassNames.indexOf(classText, 1));
