@@ -4,6 +4,8 @@
 #include "conditions/conditionstorage.h"
 #include "platform/textfile.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace ConditionTextFile {
@@ -11,7 +13,8 @@ namespace ConditionTextFile {
 namespace {
 constexpr int kTextFields = 4;
 
-// A limit element: empty reads as 0, as the file has always allowed; anything else must be a number.
+// A limit element: empty reads as 0, as the file has always allowed; anything else must be a
+// number a cell can hold ("inf" and "nan" read as numbers but count nothing).
 std::optional<double> limitValue(const QString& element)
 {
     const QString text = element.trimmed();
@@ -19,7 +22,7 @@ std::optional<double> limitValue(const QString& element)
         return 0.0;
     bool ok = false;
     const double value = text.toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 } // namespace
 

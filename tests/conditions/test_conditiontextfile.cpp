@@ -105,3 +105,23 @@ TEST_F(ConditionTextFileTest, ImportReadsEveryLineAndEmptyTableRefusesExport)
     // An empty limit element reads as 0; the missing ones keep the table's default.
     EXPECT_EQ(rows[59].mid(0, 7), (QVariantList{u"条件60"_s, u"教师"_s, QString(), u"/张三/"_s, 1.0, 0.0, -1.0}));
 }
+
+TEST_F(ConditionTextFileTest, LimitsThatAreNoNumberACellCanHoldAreRefused)
+{
+    ConditionEditor editor(t.db, state);
+    ASSERT_TRUE(editor.open().ok());
+    const QStringList values{u"inf"_s, u"-inf"_s, u"+INF"_s, u"nan"_s, u"NaN"_s, u"infinity"_s};
+    QStringList lines;
+    for (const QString& v : values)
+        lines << u"*限*教师**/张三/*1*"_s + v + u'*';
+    const QString path = t.folder() + u"无穷.txt"_s;
+    ASSERT_TRUE(TextFile::writeLines(path, lines).ok());
+    dialogs.answerFile(path);
+    const QStringList messages = editor.importText(dialogs);
+    ASSERT_EQ(messages.size(), 1);
+    for (int i = 0; i < values.size(); ++i)
+        EXPECT_TRUE(messages[0].contains(u"第 "_s + QString::number(i + 1) + u" 行第 2 个条件值“"_s + values[i]
+                                         + u"”不是数字"_s))
+            << qPrintable(messages[0]);
+    EXPECT_TRUE(table().isEmpty());
+}
