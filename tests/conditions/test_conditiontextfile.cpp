@@ -125,3 +125,19 @@ TEST_F(ConditionTextFileTest, LimitsThatAreNoNumberACellCanHoldAreRefused)
             << qPrintable(messages[0]);
     EXPECT_TRUE(table().isEmpty());
 }
+
+TEST_F(ConditionTextFileTest, AFileOfMoreLinesThanAnySchoolHasIsRefusedWhole)
+{
+    ConditionEditor editor(t.db, state);
+    ASSERT_TRUE(editor.open().ok());
+    const QString path = t.folder() + u"过多.txt"_s;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("*c*\xbd\xcc\xca\xa6**/x/*1*\r\n").repeated(TextFile::MaxLines + 1));   // 教师 in GB18030
+    file.close();
+    dialogs.answerFile(path);
+    const QStringList messages = editor.importText(dialogs);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(u"超过 100000 行"_s)) << qPrintable(messages[0].left(200));
+    EXPECT_TRUE(table().isEmpty());
+}
