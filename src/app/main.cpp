@@ -5,6 +5,7 @@
 #include "app/ui/startup.h"
 #include "app/ui/windowcatalog.h"
 #include "platform/database.h"
+#include "platform/datafolderlock.h"
 #include "platform/settings.h"
 #include "platform/ui/desktopfileopener.h"
 #include "platform/ui/widgetdialogs.h"
@@ -43,6 +44,12 @@ int main(int argc, char** argv)
     state.startUp(dataFolder(app));
 
     WidgetDialogs dialogs;
+    // A second copy on the same folder stops here, before it reads or writes anything.
+    DataFolderLock folderLock;
+    if (const Status locked = folderLock.acquire(state.AppFolder); !locked) {
+        static_cast<Dialogs&>(dialogs).message(locked.error());
+        return 1;
+    }
     AppSettings settings;
     DesktopFileOpener opener;
     Database db;

@@ -55,14 +55,29 @@ void BasicData::tell(const Status& status)
 
 StoredWeek BasicData::load()
 {
-    m_grades.reload();
-    m_teachers.reload();
-    m_bellTimes.reload();
-    return WeekParameters::load(m_ctx.db, m_ctx.state);
+    QStringList failures;
+    for (RowTableModel* model : {static_cast<RowTableModel*>(&m_grades), static_cast<RowTableModel*>(&m_teachers),
+                                 static_cast<RowTableModel*>(&m_bellTimes)})
+        if (const Status s = model->reload(); !s)
+            failures << model->table() + u"："_s + s.error();
+    Result<StoredWeek> stored = WeekParameters::load(m_ctx.db, m_ctx.state);
+    if (!stored)
+        failures << u"参数："_s + stored.error();
+    m_readFailure = failures.join(u'\n');
+    if (!m_readFailure.isEmpty())
+        m_ctx.dialogs.message(u"本窗口的数据没能全部读出：\n"_s + m_readFailure
+                              + u"\n为免以空白的内容代替原有数据，本窗口的数据不能保存。"_s);
+    if (stored && !stored->refusal.isEmpty())
+        m_ctx.dialogs.message(stored->refusal);
+    return stored ? stored.value() : StoredWeek();
 }
 
 bool BasicData::save(const WeekInput& input)
 {
+    if (!m_readFailure.isEmpty()) {
+        m_ctx.dialogs.message(u"本窗口数据没有保存：打开时没能读出原有数据。\n"_s + m_readFailure);
+        return false;
+    }
     const Result<WeekValues> values = WeekParameters::check(input);
     if (!values) {
         m_ctx.dialogs.message(values.error());

@@ -19,10 +19,12 @@ public:
     BellTimeModel& bellTimes() { return m_bellTimes; }
     SharedState& state() { return m_ctx.state; }
 
-    // Reads the three lists and the stored week; stored positions set the shared week.
+    // Reads the three lists and the stored week; stored positions set the shared week. A table
+    // that cannot be read is said, and the save is refused until a load has read everything.
     StoredWeek load();
     // Checks, confirms and stores the week, then rebuilds the shared grades, teachers and bell
-    // times. False when a check refused, the clerk said No, or the write failed.
+    // times. False when a check refused, the clerk said No, the write failed, or the load could
+    // not read what the window shows.
     bool save(const WeekInput& input);
     // The hidden clear of teachers, grades and the week; false when not done.
     bool clearAll();
@@ -54,6 +56,7 @@ private:
     void resetListsInState();
 
     AppContext m_ctx;
+    QString m_readFailure;   // what the last load could not read; empty when it read everything
     GradeModel m_grades;
     TeacherModel m_teachers;
     BellTimeModel m_bellTimes;

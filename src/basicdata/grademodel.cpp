@@ -1,5 +1,7 @@
 #include "basicdata/grademodel.h"
 
+#include "core/namerules.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -26,11 +28,22 @@ int GradeModel::rowOfName(const QString& name) const
     return -1;
 }
 
+QString GradeModel::nameRefusal(const QString& typed)
+{
+    if (NameRules::length(typed) != 2 || typed.trimmed().isEmpty())
+        return u"要求先在框内输入合法年级名（两个字，不能为空），才能添加到年级名列表。"_s;
+    return NameRules::characterRefusal(NameRules::Kind::Grade, typed);
+}
+
+QString GradeModel::cellRefusal(const QString& field, const QString& text) const
+{
+    return field == kName ? nameRefusal(text) : QString();
+}
+
 Result<int> GradeModel::add(const QString& typed)
 {
-    if (typed.size() != 2 || typed.trimmed().isEmpty())
-        return Result<int>::failure(
-            u"要求先在框内输入合法年级名（两个字，不能为空），才能添加到年级名列表。"_s);
+    if (const QString refusal = nameRefusal(typed); !refusal.isEmpty())
+        return Result<int>::failure(refusal);
     const QString name = typed.trimmed();
     if (const int existing = rowOfName(name); existing >= 0)
         return existing;

@@ -11,12 +11,17 @@ public:
 
     // Adds the typed name; gives the row that now holds it, or the refusal to show.
     Result<int> add(const QString& typed);
+    // The refusal the add and a typed grid cell give a name, or an empty text when acceptable.
+    static QString nameRefusal(const QString& typed);
     // Adds whichever of the twelve usual grades are missing, in one transaction.
     Status addDefaults();
     // What the teachers' grade picker offers: "跨级", then every grade trimmed, in table order.
     QStringList pickerItems() const;
 
     static const QStringList& defaultNames();
+
+protected:
+    QString cellRefusal(const QString& field, const QString& text) const override;
 
 private:
     int rowOfName(const QString& name) const;

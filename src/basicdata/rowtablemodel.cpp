@@ -153,6 +153,11 @@ Status RowTableModel::removeAll()
     return reload();
 }
 
+QString RowTableModel::cellRefusal(const QString&, const QString&) const
+{
+    return {};
+}
+
 int RowTableModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
@@ -189,6 +194,11 @@ bool RowTableModel::setData(const QModelIndex& index, const QVariant& value, int
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     const QString field = m_fields[index.column()];
+    if (const QString refusal = value.toString().isEmpty() ? QString() : cellRefusal(field, value.toString());
+        !refusal.isEmpty()) {
+        emit writeFailed(refusal);
+        return false;
+    }
     const QVariant stored = value.toString().isEmpty() ? QVariant() : value;
     Row& row = m_rows[index.row()];
     const Status s = execute(m_db.connection(),

@@ -1,6 +1,7 @@
 #include "basicdata/teachermodel.h"
 
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "core/sharedstate.h"
 
 #include <QSet>
@@ -19,10 +20,20 @@ TeacherModel::TeacherModel(Database& db, QObject* parent)
 
 QString TeacherModel::nameRefusal(const QString& typedName)
 {
-    if (typedName.trimmed().isEmpty() || typedName.size() > 4)
+    if (typedName.trimmed().isEmpty() || NameRules::length(typedName) > NameRules::maxLength(NameRules::Kind::Teacher))
         return u"要求先在框内输入合法教师名（4个字以内，不能为空），才能添加到教师名列表。"_s;
     if (typedName.trimmed().contains(u' '))
         return u"不接受包含空格的姓名。"_s;
+    return NameRules::characterRefusal(NameRules::Kind::Teacher, typedName);
+}
+
+QString TeacherModel::cellRefusal(const QString& field, const QString& text) const
+{
+    if (field == kName)
+        return nameRefusal(text);
+    // The teacher's grade is matched against the grades by name, so it follows their rule.
+    if (field == u"年级"_s)
+        return NameRules::refusal(NameRules::Kind::Grade, text.trimmed());
     return {};
 }
 

@@ -16,7 +16,7 @@ public:
 
     // Adds a teacher; gives the row that now holds the name, or the refusal to show.
     Result<int> add(const QString& typedName, const QString& phone);
-    // The refusal the add gives a name, or an empty text when it is acceptable.
+    // The refusal the add and a typed name cell give a name, or an empty text when acceptable.
     static QString nameRefusal(const QString& typedName);
     // Rows whose phone equals the phone text, or whose name contains the name text.
     QList<int> search(const QString& name, const QString& phone) const;
@@ -30,4 +30,7 @@ public:
     QStringList names() const;
     // The shared teacher count, names and list, in the grid's order; no rows leaves them.
     void publish(SharedState& state) const;
+
+protected:
+    QString cellRefusal(const QString& field, const QString& text) const override;
 };

@@ -1,5 +1,6 @@
 #include "basicdata/teacherworkbook.h"
 
+#include "core/namerules.h"
 #include "platform/workbook.h"
 
 #include <QSet>
@@ -56,8 +57,10 @@ ImportList readList(const SheetData& sheet, const QStringList& knownNames)
         const QString name = withoutBreaksAndBlanks(cell);
         if (name.isEmpty())
             list.skipped << skippedLine(row, cell.simplified(), u"姓名为空"_s);
-        else if (name.size() > 4)
-            list.skipped << skippedLine(row, name, u"姓名超过4个字"_s);
+        else if (NameRules::length(name) > NameRules::maxLength(NameRules::Kind::Teacher))
+            list.skipped << skippedLine(row, name.left(12), u"姓名超过4个字"_s);
+        else if (!NameRules::characterRefusal(NameRules::Kind::Teacher, name).isEmpty())
+            list.skipped << skippedLine(row, name.simplified(), u"姓名中含有“.”“/”“+”或控制字符"_s);
         else if (known.contains(name))
             list.skipped << skippedLine(row, name, u"教师表中已有此姓名"_s);
         else if (taken.contains(name))

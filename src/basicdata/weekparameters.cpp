@@ -2,6 +2,7 @@
 
 #include "core/helpers.h"
 #include "core/sharedstate.h"
+#include "core/weeklimits.h"
 #include "platform/database.h"
 #include "platform/failuredetail.h"
 
@@ -105,12 +106,12 @@ Status store(const Database& db, const WeekValues& v)
     return {};
 }
 
-StoredWeek load(const Database& db, SharedState& state)
+Result<StoredWeek> load(const Database& db, SharedState& state)
 {
     StoredWeek stored;
     const Result<RowSet> rows = selectRows(db.connection(), u"SELECT * FROM 参数 ORDER BY rowid LIMIT 1"_s);
     if (!rows)
-        return stored;
+        return Result<StoredWeek>::failure(rows.error());
     stored.days = position(*rows, 0);
     stored.periods = position(*rows, 1);
     stored.morning = position(*rows, 2);
@@ -119,6 +120,11 @@ StoredWeek load(const Database& db, SharedState& state)
                                                                         {&stored.periods, &state.PeriodsPerDay},
                                                                         {&stored.morning, &state.MorningPeriods},
                                                                         {&stored.capacity, &state.ClassCapacity}};
+    const auto number = [](const std::optional<QString>& text) { return text ? rounded(*text) : 0.0; };
+    stored.refusal = WeekLimits::refusal(number(stored.days), number(stored.periods), number(stored.morning),
+                                         number(stored.capacity));
+    if (!stored.refusal.isEmpty())
+        return stored;
     for (const auto& [text, variable] : targets)
         if (*text)
             *variable = static_cast<int>(rounded(**text));

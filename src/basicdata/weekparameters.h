@@ -33,6 +33,7 @@ struct StoredWeek {
     std::optional<QString> periods;
     std::optional<QString> morning;
     std::optional<QString> capacity;
+    QString refusal;   // why the stored values were not taken into the shared week; empty when taken
 };
 
 // The one row of 参数: the week that shapes every timetable, and the class capacity.
@@ -44,8 +45,10 @@ Result<WeekValues> check(const WeekInput& input);
 QString confirmation(const WeekValues& values);
 // Writes the row in one transaction: all four fields, or 班容量 alone when the week is closed.
 Status store(const Database& db, const WeekValues& values);
-// The stored row; positions that hold a value also set their shared variable.
-StoredWeek load(const Database& db, SharedState& state);
+// The stored row; positions that hold a value also set their shared variable, unless a value
+// is out of the week's limits: then none is set and the refusal says why. A failed read is a
+// failure, never an empty week.
+Result<StoredWeek> load(const Database& db, SharedState& state);
 void apply(const WeekValues& values, SharedState& state);
 
 }

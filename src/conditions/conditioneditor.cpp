@@ -14,6 +14,15 @@ namespace {
 const QString kLoadFailed = u"装载条件窗口出错！建议检查课程名数组下标。"_s;
 const QString kNoName = u"条件名尚未编写！"_s;
 const QString kSameName = u"不能和已有的条件同名。"_s;
+
+// The conditions text file separates fields with "*" and rows with line ends, so a name holding
+// one of them would come back from the file as another condition, or none.
+QString nameRefusal(const QString& name)
+{
+    if (name.contains(u'*') || name.contains(u'\n') || name.contains(u'\r'))
+        return u"条件名不能含有“*”、换行或回车，请修改。"_s;
+    return {};
+}
 constexpr int kLargestWeekSide = 12;
 } // namespace
 
@@ -75,6 +84,10 @@ ConditionEditor::CheckReply ConditionEditor::check(const ConditionDraft& draft, 
 ConditionEditor::AddReply ConditionEditor::add(const ConditionDraft& draft, Dialogs& dialogs)
 {
     AddReply reply;
+    if (const QString refusal = nameRefusal(draft.name); !refusal.isEmpty()) {
+        reply.message = refusal;
+        return reply;
+    }
     Result<ConditionCheck::Outcome> outcome = ConditionCheck::run(m_plan, draft, m_week, Mode::BeforeAdd);
     if (!outcome) {
         reply.message = outcome.error();
@@ -158,6 +171,8 @@ QString ConditionEditor::save(int highlighted, int row, const ConditionDraft& dr
     const QString name = draft.name.trimmed();
     if (name.isEmpty())
         return kNoName;
+    if (const QString refusal = nameRefusal(name); !refusal.isEmpty())
+        return refusal;
     if (const QString refusal = ConditionCheck::incompleteMessage(draft, Mode::BeforeAdd); !refusal.isEmpty())
         return refusal;
     const qint64 rowId = m_model.rows().at(row).rowId;

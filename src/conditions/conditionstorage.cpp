@@ -105,19 +105,23 @@ Status ConditionStorage::rename(qint64 rowId, const QString& name) const
     return announced(execute(m_db, u"UPDATE 条件 SET 条件名 = ? WHERE rowid = ?"_s, {name, rowId}));
 }
 
-Status ConditionStorage::appendRows(const QVector<QVariantList>& rows) const
+Result<int> ConditionStorage::appendRows(const RowSource& next) const
 {
     Transaction tx(m_db);
-    for (const QVariantList& row : rows) {
+    int added = 0;
+    QVariantList row;
+    while (next(row)) {
         const QStringList f = fields().mid(0, row.size());
         const QString sql =
             u"INSERT INTO 条件 ("_s + f.join(u", "_s) + u") VALUES ("_s + placeholders(f.size()) + u")"_s;
         if (Status s = execute(m_db, sql, row); !s)
-            return s;
+            return Result<int>::failure(s.error());
+        ++added;
     }
     if (!tx.commit())
-        return Status::failure(u"导入的条件未能写入数据库。"_s);
-    return announced({});
+        return Result<int>::failure(u"导入的条件未能写入数据库。"_s);
+    announced({});
+    return added;
 }
 
 Status ConditionStorage::announced(Status written) const

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 class ChangeNotifier;
 
@@ -27,8 +28,11 @@ public:
     Status update(qint64 rowId, const ConditionDraft& draft, const ConditionWeek& week) const;
     Status remove(const QVector<qint64>& rowIds) const;
     Status rename(qint64 rowId, const QString& name) const;
-    // Appends whole rows (texts then limits by field order) in one transaction: all or none.
-    Status appendRows(const QVector<QVariantList>& rows) const;
+    // Appends whole rows (texts then limits by field order) in one transaction: all or none. The
+    // rows are asked for one at a time, so only the one being written is held; `next` fills the
+    // row and returns true, or returns false when there are no more.
+    using RowSource = std::function<bool(QVariantList& row)>;
+    Result<int> appendRows(const RowSource& next) const;
     // Teacher names of 教师表 in 教师名 order.
     Result<QStringList> teacherNames() const;
 

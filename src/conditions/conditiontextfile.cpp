@@ -4,6 +4,8 @@
 #include "conditions/conditionstorage.h"
 #include "platform/textfile.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace ConditionTextFile {
@@ -11,7 +13,8 @@ namespace ConditionTextFile {
 namespace {
 constexpr int kTextFields = 4;
 
-// A limit element: empty reads as 0, as the file has always allowed; anything else must be a number.
+// A limit element: empty reads as 0, as the file has always allowed; anything else must be a
+// number a cell can hold ("inf" and "nan" read as numbers but count nothing).
 std::optional<double> limitValue(const QString& element)
 {
     const QString text = element.trimmed();
@@ -19,7 +22,7 @@ std::optional<double> limitValue(const QString& element)
         return 0.0;
     bool ok = false;
     const double value = text.toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 } // namespace
 
@@ -78,21 +81,28 @@ Result<ImportReport> importFrom(const ConditionStorage& storage, const QString& 
     if (!lines)
         return Result<ImportReport>::failure(lines.error());
     ImportReport report;
-    QVector<QVariantList> rows;
-    for (qsizetype i = 0; i < lines->size(); ++i) {
-        const QString& line = lines->at(i);
-        if (line.trimmed().isEmpty())
-            continue;
-        const Result<QVariantList> values = parseLine(line);
-        if (!values) {
-            report.skipped << u"第 "_s + QString::number(i + 1) + u" 行"_s + values.error() + u"，未导入。"_s;
-            continue;
+    qsizetype i = 0;
+    // Each line is parsed as it is written: only the row in hand is held, not the whole file's.
+    const auto next = [&](QVariantList& row) {
+        for (; i < lines->size(); ++i) {
+            const QString& line = lines->at(i);
+            if (line.trimmed().isEmpty())
+                continue;
+            Result<QVariantList> values = parseLine(line);
+            if (!values) {
+                report.skipped << u"第 "_s + QString::number(i + 1) + u" 行"_s + values.error() + u"，未导入。"_s;
+                continue;
+            }
+            row = std::move(values.value());
+            ++i;
+            return true;
         }
-        rows << *values;
-    }
-    if (Status s = storage.appendRows(rows); !s)
-        return Result<ImportReport>::failure(u"文本条件导入失败，未加入任何条件："_s + s.error());
-    report.added = static_cast<int>(rows.size());
+        return false;
+    };
+    const Result<int> added = storage.appendRows(next);
+    if (!added)
+        return Result<ImportReport>::failure(u"文本条件导入失败，未加入任何条件："_s + added.error());
+    report.added = *added;
     return report;
 }
 

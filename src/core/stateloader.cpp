@@ -2,6 +2,7 @@
 
 #include "core/helpers.h"
 #include "core/sharedstate.h"
+#include "core/weeklimits.h"
 #include "platform/database.h"
 
 #include <cmath>
@@ -82,16 +83,22 @@ void setBoardColours(SharedState& state)
     state.ColorExclusive = 0xC000C0;
 }
 
-void loadWeek(const Database& db, SharedState& state)
+QString loadWeek(const Database& db, SharedState& state)
 {
     const auto rows = readTable(db, u"参数"_s);
     if (!rows || rows->rows.isEmpty() || rows->fields.size() < 4)
-        return;
+        return {};
     const QVariantList& row = rows->rows.first();
+    double values[4];
+    for (int f = 0; f < 4; ++f)
+        values[f] = std::nearbyint(Helpers::leadingNumber(valueText(row[f])));
+    if (QString refusal = WeekLimits::refusal(values[0], values[1], values[2], values[3]); !refusal.isEmpty())
+        return refusal;
     state.DaysPerWeek = intOf(row[0]);
     state.PeriodsPerDay = intOf(row[1]);
     state.MorningPeriods = intOf(row[2]);
     state.ClassCapacity = intOf(row[3]);
+    return {};
 }
 
 void loadGrades(const Database& db, SharedState& state)
@@ -200,17 +207,32 @@ void loadCourseColumns(const Database& db, SharedState& state)
     }
 }
 
-void load(const Database& db, SharedState& state)
+QStringList load(const Database& db, SharedState& state)
 {
+    QStringList notices;
     setBoardColours(state);
-    loadWeek(db, state);
+    if (QString refused = loadWeek(db, state); !refused.isEmpty())
+        notices << refused;
     loadNames(db, u"课程表"_s, u"课程名"_s, state.CourseCount, state.CourseNames, nullptr);
     loadGrades(db, state);
     loadTeachers(db, state);
     loadClasses(db, state);
+    if (QString tooMany = tooManyClassesNotice(state.ClassCount); !tooMany.isEmpty())
+        notices << tooMany;
     loadHeadTeachers(db, state);
     loadBellTimes(db, state);
     loadCourseColumns(db, state);
+    return notices;
+}
+
+QString tooManyClassesNotice(int classCount)
+{
+    if (classCount <= SharedState::MaxNamedClasses)
+        return {};
+    const QString most = QString::number(SharedState::MaxNamedClasses);
+    return u"分工表中有 "_s + QString::number(classCount) + u" 个班级，超过了本系统可以管理的 "_s + most
+        + u" 个：第 "_s + most + u" 个以后的班级不会出现在各窗口的班级列表中，也不能排课，它们已有的数据保持不变。"
+          u"请在【开班设课:分工表】窗口中删减班级。"_s;
 }
 
 QString refreshBeforeScheduling(const Database& db, SharedState& state)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class Database;
 struct SharedState;
@@ -10,13 +11,15 @@ struct SharedState;
 // state as it was, so a missing or broken database still lets the program open.
 namespace StateLoader {
 
-void load(const Database& db, SharedState& state);
+// The notices to show once the state is loaded: stored values the state could not take.
+QStringList load(const Database& db, SharedState& state);
 
 // The board colours, as the program has always drawn them.
 void setBoardColours(SharedState& state);
 
 // Each reads one table into the state; with no rows the state keeps what it had.
-void loadWeek(const Database& db, SharedState& state);
+// A stored week out of its limits is not taken; the value is then why.
+QString loadWeek(const Database& db, SharedState& state);
 void loadGrades(const Database& db, SharedState& state);
 void loadTeachers(const Database& db, SharedState& state);
 void loadClasses(const Database& db, SharedState& state);
@@ -26,6 +29,9 @@ void loadCourseColumns(const Database& db, SharedState& state);
 
 // Refresh of counts when the 排课 menu opens; returns the message to show, or an empty text.
 QString refreshBeforeScheduling(const Database& db, SharedState& state);
+
+// What to say when the division table holds more classes than the lists can name; empty when not.
+QString tooManyClassesNotice(int classCount);
 
 // A stored bell-time part as the boards show it: null "00", one character gets a leading "0".
 QString bellTimeText(const QVariant& value);

@@ -2,6 +2,7 @@
 
 #include "core/changenotifier.h"
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "core/sharedstate.h"
 #include "division/divisiontable.h"
 #include "platform/dialogs.h"
@@ -156,8 +157,11 @@ Status ColumnValues::setRange(Selection selection, bool locked, const TeacherWri
         m_dialogs.input(u"请输入赋值(教师名列须为4个以内无空格字符，节数列须为大于0的正整数):"_s).value_or(QString());
     QVariant value;
     if (column % 2 == 1) {
-        if (answer.size() > DivisionTable::TeacherNameLength)
+        if (NameRules::length(answer) > DivisionTable::TeacherNameLength)
             return Status::failure(u"任教老师名太长！"_s);
+        const QString refused = NameRules::characterRefusal(NameRules::Kind::Teacher, answer);
+        if (!refused.isEmpty())
+            return Status::failure(refused);
         value = answer.trimmed();
     } else {
         static const QRegularExpression twoDigits(u"^[0-9]{1,2}$"_s);

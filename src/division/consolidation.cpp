@@ -2,6 +2,7 @@
 
 #include "core/changenotifier.h"
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
 
@@ -96,6 +97,8 @@ Result<QString> Consolidation::checkAndSave(bool locked)
     Findings found;
     if (Status s = checkColumnPairs(division.fields); !s)
         return Result<QString>::failure(s.error());
+    if (Status s = checkNames(division); !s)
+        return Result<QString>::failure(s.error());
     collectGrades(division, found);
     if (Status s = scanTeachers(division, found); !s)
         return Result<QString>::failure(s.error());
@@ -124,6 +127,33 @@ Status Consolidation::checkColumnPairs(const QStringList& fields) const
         const QString heading = fields[p - 1];
         if (fields[p] != heading + u"数"_s)
             return Status::failure(heading + u" 列后 应为："_s + heading + u"数"_s);
+    }
+    return {};
+}
+
+// Every name the save derives 年级表, 教师表, 课程表 and 任课表 from, before anything is announced or
+// written: a name that breaks the lesson texts or outgrows its column is refused with its row.
+Status Consolidation::checkNames(const RowSet& division) const
+{
+    using NameRules::Kind;
+    for (const QString& course : courseNamesOf(division.fields).mid(1))
+        if (const QString refused = NameRules::refusal(Kind::Course, course.trimmed()); !refused.isEmpty())
+            return Status::failure(u"分工表的课程列“"_s + course + u"”不能保存："_s + refused);
+    const qsizetype n = division.fields.size();
+    for (qsizetype r = 0; r < division.rows.size(); ++r) {
+        const QVariantList& row = division.rows[r];
+        QVector<QPair<Kind, QString>> names{{Kind::Grade, valueText(row.value(GradeField))},
+                                            {Kind::ClassLabel, valueText(row.value(ClassField))}};
+        for (qsizetype p = FirstCourseField; p + 1 < n; p += 2)
+            names.append({Kind::Teacher, valueText(row[p])});
+        // Blanks around a name are trimmed away, but a tab or line break there still reaches 任课表.
+        for (const auto& [kind, name] : names) {
+            QString refused = NameRules::characterRefusal(kind, name);
+            if (refused.isEmpty())
+                refused = NameRules::refusal(kind, name.trimmed());
+            if (!refused.isEmpty())
+                return Status::failure(u"分工表第 "_s + QString::number(r + 1) + u" 行不能保存："_s + refused);
+        }
     }
     return {};
 }

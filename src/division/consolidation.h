@@ -49,6 +49,7 @@ private:
     struct Findings;
 
     Status checkColumnPairs(const QStringList& fields) const;
+    Status checkNames(const RowSet& division) const;
     void collectGrades(const RowSet& division, Findings& found) const;
     Status scanTeachers(const RowSet& division, Findings& found) const;
     Status checkClasses(const RowSet& division) const;

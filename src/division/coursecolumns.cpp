@@ -1,7 +1,8 @@
 #include "division/coursecolumns.h"
 
-#include "timetable/timetablestorage.h"
 #include "core/changenotifier.h"
+#include "core/namerules.h"
+#include "timetable/timetablestorage.h"
 #include "core/sharedstate.h"
 #include "division/divisiontable.h"
 #include "platform/database.h"
@@ -39,13 +40,15 @@ CourseColumns::CourseColumns(Database& db, SharedState& state, Dialogs& dialogs,
 
 QString CourseColumns::nameRefusal(const QString& name, const QStringList& columns)
 {
-    if (name.size() != 2)
+    if (NameRules::length(name) != 2)
         return u"要求先在框内输入合法课程名（2个字，不能为空），才能添加到课程名列中。"_s;
     for (int i = DivisionTable::FirstCourseColumn; i < columns.size(); ++i)
         if (columns[i] == name)
             return u"已有该课程！不能再添加: "_s + name;
     if (SqlIdentifier::quote(name).isEmpty() || SqlIdentifier::quote(name + u'数').isEmpty())
         return u"课程名“"_s + name + u"”含有引号、空格、分隔符或控制字符，不能作为列名。"_s;
+    if (const QString refused = NameRules::characterRefusal(NameRules::Kind::Course, name); !refused.isEmpty())
+        return refused;
     for (const QString& fixed : {u"编号"_s, u"年级"_s, u"班别"_s})
         if (sameColumn(name, fixed) || sameColumn(name + u'数', fixed))
             return u"课程名不能与编号、年级、班别同名。"_s;

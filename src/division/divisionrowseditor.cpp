@@ -3,6 +3,7 @@
 #include "timetable/timetablestorage.h"
 #include "core/changenotifier.h"
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "core/sharedstate.h"
 #include "division/divisiontable.h"
 #include "platform/database.h"
@@ -74,10 +75,13 @@ Status DivisionRowsEditor::addClass(const QString& answer)
     const QStringList parts = answer.split(u'/');
     const QString grade = parts[0];
     const QString label = parts.value(1);
-    if (grade.size() != 2)
+    if (NameRules::length(grade) != 2)
         return Status::failure(u"年级不能为空也不能超过2个字的长度。"_s);
-    if (label.size() > 3)
+    if (NameRules::length(label) > NameRules::maxLength(NameRules::Kind::ClassLabel))
         return Status::failure(u"班别输入不合法！"_s);
+    for (const auto& [kind, name] : {std::pair{NameRules::Kind::Grade, grade}, std::pair{NameRules::Kind::ClassLabel, label}})
+        if (const QString refused = NameRules::characterRefusal(kind, name); !refused.isEmpty())
+            return Status::failure(refused);
     const Result<RowSet> rows = DivisionTable(m_db, m_state).read();
     if (!rows)
         return Status::failure(rows.error());

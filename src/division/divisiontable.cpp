@@ -4,6 +4,7 @@
 #include "timetable/timetablestorage.h"
 #include "core/changenotifier.h"
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "platform/failuredetail.h"
@@ -70,9 +71,19 @@ Result<QVariant> DivisionTable::storedValue(int column, const QString& text) con
 {
     if (isTeacherColumn(column)) {
         const QString name = text.trimmed();
-        if (name.size() > TeacherNameLength)
+        if (NameRules::length(name) > TeacherNameLength)
             return Result<QVariant>::failure(u"任课教师名不能超过4个字。"_s);
+        if (const QString refused = NameRules::characterRefusal(NameRules::Kind::Teacher, name); !refused.isEmpty())
+            return Result<QVariant>::failure(refused);
         return name.isEmpty() ? QVariant() : QVariant(name);
+    }
+    if (column == GradeColumn || column == LabelColumn) {
+        const auto kind = column == GradeColumn ? NameRules::Kind::Grade : NameRules::Kind::ClassLabel;
+        QString refused = NameRules::characterRefusal(kind, text);
+        if (refused.isEmpty())
+            refused = NameRules::refusal(kind, text.trimmed());
+        if (!refused.isEmpty())
+            return Result<QVariant>::failure(refused);
     }
     if (isHoursColumn(column)) {
         const QString t = text.trimmed();

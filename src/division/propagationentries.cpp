@@ -2,6 +2,7 @@
 
 #include "core/changenotifier.h"
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
 
@@ -101,8 +102,10 @@ Result<QString> PropagationEntries::updateByMenu(bool locked)
     // Letters are no number, and a number below 0 is refused before rounding could make it 0.
     const std::optional<double> typed = Helpers::typedNumber(pieces.value(1));
     const int periods = typed ? wholeNumber(*typed) : -1;
-    if (teacher.isEmpty() || teacher.size() > MaxTeacherNameLength)
+    if (teacher.isEmpty() || NameRules::length(teacher) > MaxTeacherNameLength)
         return Result<QString>::failure(kBadName);
+    if (const QString refused = NameRules::characterRefusal(NameRules::Kind::Teacher, teacher); !refused.isEmpty())
+        return Result<QString>::failure(refused);
     if (!typed || *typed < 0 || periods > 30)
         return Result<QString>::failure(u"节数输入不合法！"_s);
     if (!m_dialogs.askYesNo(confirmation(className, *course, teacher, periods)))
@@ -127,8 +130,10 @@ Result<QString> PropagationEntries::updateByToolbox(const QString& classText, co
     if (number < 0 || periods > 25)
         return Result<QString>::failure(u"更新数据不合法！节数不合理！"_s);
     // 设课表 and 教师表 hold at most four characters, as the menu dialogue already enforces.
-    if (teacher.size() > MaxTeacherNameLength)
+    if (NameRules::length(teacher) > MaxTeacherNameLength)
         return Result<QString>::failure(kBadName);
+    if (const QString refused = NameRules::characterRefusal(NameRules::Kind::Teacher, teacher); !refused.isEmpty())
+        return Result<QString>::failure(refused);
     if (!m_dialogs.askYesNo(confirmation(classText, courseText, teacher, periods)))
         return QString();
     const int position = static_cast<int>(m_state.ClassNames.indexOf(classText, 1));

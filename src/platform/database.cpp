@@ -1,10 +1,12 @@
 #include "platform/database.h"
 
 #include "platform/failuredetail.h"
+#include "platform/openchecks.h"
 #include "platform/schema.h"
 
 #include <QAtomicInt>
 #include <QHash>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -53,30 +55,39 @@ Status Database::openReadOnly(const QString& path)
 Status Database::openWith(const QString& path, bool readOnly)
 {
     close();
+    // A plan that opens but cannot be saved would lose every edit made in it, so it is not opened.
+    if (!readOnly)
+        if (const QString problem = OpenChecks::writeProblem(path); !problem.isEmpty())
+            return Status::failure(openFailure(path, problem));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connectionName);
         db.setDatabaseName(path);
         if (readOnly)
             db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
-        if (!db.open()) {
-            const QString detail = db.lastError().text();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_connectionName);
-            return Status::failure(openFailure(path, detail));
-        }
-        // SQLite opens any file lazily; reading the catalogue tells a database from other bytes.
-        QSqlQuery probe(db);
-        if (!probe.exec(u"SELECT count(*) FROM sqlite_master"_s)) {
+        const auto refuse = [&](const QString& detail) {
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_connectionName);
-            return Status::failure(u"无法打开数据库文件“"_s + QFileInfo(path).fileName()
-                                   + u"”：该文件不是本系统的数据库。"_s);
-        }
+            return Status::failure(openFailure(path, detail));
+        };
+        if (!db.open())
+            return refuse(db.lastError().text());
+        // SQLite opens any file lazily; reading the catalogue tells a database from other bytes.
+        QSqlQuery probe(db);
+        if (!probe.exec(u"SELECT count(*) FROM sqlite_master"_s))
+            return refuse(OpenChecks::errorText(path, probe.lastError()));
+        probe.finish();
+        // Damage inside the file would otherwise show only as tables that read empty.
+        if (const QString damage = OpenChecks::damage(db, path); !damage.isEmpty())
+            return refuse(damage);
     }
     m_path = path;
     if (readOnly)
         return {};
+    if (const QString refusal = OpenChecks::writeRefusal(connection(), path); !refusal.isEmpty()) {
+        close();
+        return Status::failure(openFailure(path, refusal));
+    }
     // The boards save after every placement: a write-ahead journal with normal syncing keeps
     // each commit cheap while a crash of the program still loses no committed row.
     execute(connection(), u"PRAGMA journal_mode = WAL"_s);
@@ -156,6 +167,8 @@ Status Database::upgrade()
                 return s;
         }
     }
+    if (Status s = arrangeDivision(); !s)
+        return Status::failure(u"数据库结构升级失败："_s + s.error());
     if (Status s = runUpgradeSteps(db); !s)
         return s;
     if (!tx.commit())
@@ -185,6 +198,66 @@ Status Database::runUpgradeSteps(const QSqlDatabase& db)
         if (Status s = execute(db, u"PRAGMA user_version = "_s + QString::number(step)); !s)
             return Status::failure(u"数据库结构升级失败："_s + s.error());
     }
+    return {};
+}
+
+// Every reader and writer of 设课表, the editor's grid included, counts its columns by position,
+// so a table laid out elsewhere (another order, no 编号) is rebuilt once in the layout those
+// positions mean. The key has to be the table's own row number, which no ALTER can add to a
+// table that already has rows; rows keep their order and every value.
+Status Database::arrangeDivision()
+{
+    const QString table = u"设课表"_s;
+    QSqlDatabase db = connection();
+    const Result<RowSet> info = selectRows(db, u"PRAGMA table_info("_s + SqlIdentifier::quote(table) + u')');
+    if (!info)
+        return Status::failure(info.error());
+    const int nameAt = info->fieldIndex(u"name"_s);
+    const int typeAt = info->fieldIndex(u"type"_s);
+    const int keyAt = info->fieldIndex(u"pk"_s);
+    QStringList names;
+    QHash<QString, QString> types;
+    bool keyed = false;
+    // A declared type is kept only when it is plain words and sizes, as SQLite's own are.
+    static const QRegularExpression plainType(u"^[A-Za-z0-9_ (),]*$"_s);
+    for (const QVariantList& column : info->rows) {
+        const QString name = column[nameAt].toString();
+        const QString type = column[typeAt].toString();
+        names << name;
+        types.insert(name, plainType.match(type).hasMatch() ? type : QString());
+        if (name == u"编号"_s && column[keyAt].toInt() == 1 && type.compare(u"INTEGER"_s, Qt::CaseInsensitive) == 0)
+            keyed = true;
+    }
+    const QStringList layout = Schema::divisionLayout(names);
+    if (keyed && layout == names)
+        return {};
+
+    const QString scratch = u"设课表_整理"_s;
+    QStringList definitions{u"\"编号\" INTEGER PRIMARY KEY AUTOINCREMENT"_s};
+    QStringList copied;
+    for (const QString& name : layout) {
+        if (name == u"编号"_s)
+            continue;
+        const QString quoted = SqlIdentifier::quote(name);
+        if (quoted.isEmpty())
+            return Status::failure(u"设课表的列名“"_s + name + u"”不合法，无法整理该表。"_s);
+        definitions << QString(quoted + u' ' + types.value(name)).trimmed();
+        copied << quoted;
+    }
+    const QString quotedTable = SqlIdentifier::quote(table);
+    const QString quotedScratch = SqlIdentifier::quote(scratch);
+    const QString columns = copied.isEmpty() ? QString() : u", "_s + copied.join(u", "_s);
+    const QStringList statements{
+        u"DROP TABLE IF EXISTS "_s + quotedScratch,
+        u"CREATE TABLE "_s + quotedScratch + u" ("_s + definitions.join(u", "_s) + u')',
+        u"INSERT INTO "_s + quotedScratch + u" (\"编号\""_s + columns + u") SELECT rowid"_s + columns + u" FROM "_s
+            + quotedTable + u" ORDER BY rowid"_s,
+        u"DROP TABLE "_s + quotedTable,
+        u"ALTER TABLE "_s + quotedScratch + u" RENAME TO "_s + quotedTable,
+    };
+    for (const QString& statement : statements)
+        if (Status s = execute(db, statement); !s)
+            return s;
     return {};
 }
 

@@ -41,6 +41,7 @@ private:
     Status openWith(const QString& path, bool readOnly);
     Status upgrade();
     Status runUpgradeSteps(const QSqlDatabase& db);
+    Status arrangeDivision();
 
     QString m_connectionName;
     QString m_path;

@@ -132,6 +132,34 @@ QStringList tableNames()
     return names;
 }
 
+QStringList divisionLayout(const QStringList& columns)
+{
+    const QStringList fixed{u"编号"_s, u"年级"_s, u"班别"_s};
+    QStringList layout;
+    for (const QString& name : fixed)
+        if (columns.contains(name))
+            layout << name;
+    const auto isPlain = [&](const QString& name) { return !fixed.contains(name); };
+    const auto isHoursOf = [&](const QString& name) {
+        return name.endsWith(u'数') && name.size() > 1 && isPlain(name.chopped(1)) && columns.contains(name.chopped(1));
+    };
+    QStringList unpaired;
+    for (const QString& name : columns) {
+        if (!isPlain(name) || isHoursOf(name))
+            continue;
+        const QString hours = name + u'数';
+        if (columns.contains(hours))
+            layout << name << hours;
+        else
+            unpaired << name;
+    }
+    // An hours column whose teacher column is itself taken as hours ("语文数数") stays unpaired.
+    for (const QString& name : columns)
+        if (!layout.contains(name) && !unpaired.contains(name))
+            unpaired << name;
+    return layout + unpaired;
+}
+
 } // namespace Schema
 
 namespace Schema {

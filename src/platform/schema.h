@@ -30,4 +30,9 @@ const QStringList& teacherDayColumns();
 const std::vector<QStringList>& upgradeSteps();
 const TableDef* table(const QString& name);
 QStringList tableNames();
+
+// The layout every reader of 设课表 relies on, found by name: 编号, 年级, 班别, then each course's
+// teacher column followed by its hours column (the course name and "数"), in the order the
+// teacher columns stand; columns that belong to no pair come last, in their own order.
+QStringList divisionLayout(const QStringList& columns);
 }

@@ -1,5 +1,6 @@
 #include "platform/textfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -81,6 +82,9 @@ Result<QString> readAll(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Result<QString>::failure(u"无法读取文件："_s + path);
+    if (file.size() > MaxBytes)
+        return Result<QString>::failure(u"文件“"_s + QDir::toNativeSeparators(path) + u"”超过 "_s
+                                        + QString::number(MaxBytes >> 20) + u" MB，不是本系统可以读入的文本文件。"_s);
     return decode(file.readAll());
 }
 
@@ -92,6 +96,10 @@ Result<QStringList> readLines(const QString& path)
     QString body = *text;
     body.replace(u"\r\n"_s, u"\n"_s);
     body.replace(u'\r', u'\n');
+    const qsizetype lineCount = body.count(u'\n') + (body.isEmpty() || body.endsWith(u'\n') ? 0 : 1);
+    if (lineCount > MaxLines)
+        return Result<QStringList>::failure(u"文件“"_s + QDir::toNativeSeparators(path) + u"”超过 "_s
+                                            + QString::number(MaxLines) + u" 行，不是本系统可以读入的文本文件。"_s);
     QStringList lines = body.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();

@@ -8,10 +8,17 @@
 // Text files as the school's other programs expect them: written in GB18030 with CRLF line
 // ends, read from GB18030 or UTF-8 (with or without BOM).
 namespace TextFile {
+// A text file the clerk hands the program is read whole only within these bounds, far above any
+// school's files: a wrong or hostile file is refused before it fills the memory.
+inline constexpr qint64 MaxBytes = 32LL << 20;
+inline constexpr int MaxLines = 100'000;
+
 // Each line followed by CRLF; written whole or not at all.
 Status writeLines(const QString& path, const QStringList& lines);
+// Refuses a file larger than MaxBytes.
 Result<QString> readAll(const QString& path);
 // Lines without their CR/LF ends; a final empty line after the last break is not returned.
+// Refuses a file of more than MaxLines lines before splitting it.
 Result<QStringList> readLines(const QString& path);
 
 QByteArray encodeGb18030(const QString& text);

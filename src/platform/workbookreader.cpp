@@ -1,6 +1,7 @@
 #include "platform/workbook.h"
 
-#include <QDeadlineTimer>
+#include "platform/isolatedchild.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -14,28 +15,25 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <csignal>
 #include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Bounds that keep a hostile file (a zip bomb, a cell at the far corner of the grid) from
-// taking all memory; real timetables stay far below them.
-constexpr qint64 maxFileSize = 256LL << 20;
+// Bounds that keep a hostile file (a zip bomb, a cell at the far corner of the grid, a table of
+// strings no cell uses) from taking all memory; real timetables stay far below them. Every
+// string, cell and padded place a workbook keeps counts against one budget of cells, so the
+// memory a file costs follows what is kept of it, not how small it was on disk.
+constexpr qint64 maxFileSize = 64LL << 20;
 constexpr qint64 maxEntrySize = 64LL << 20;
 constexpr qint64 maxUnpackedTotal = 256LL << 20;
-constexpr qint64 maxCells = 5'000'000;
+constexpr qint64 maxCells = 2'000'000;
 constexpr int maxRows = 1'048'576;
 constexpr int maxCols = 16'384;
 
@@ -324,13 +322,13 @@ QString readRichText(QXmlStreamReader& xml)
     return unescapeText(text);
 }
 
-Result<QStringList> parseSharedStrings(const QByteArray& bytes)
+Result<QStringList> parseSharedStrings(const QByteArray& bytes, qint64& budget)
 {
     QStringList strings;
     QXmlStreamReader xml(bytes);
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si"_s) {
-            if (strings.size() >= maxCells)
+            if (--budget < 0)
                 return Result<QStringList>::failure(tooLargeMessage());
             strings.append(readRichText(xml));
         }
@@ -490,6 +488,7 @@ Result<WorkbookData> readXlsx(const QByteArray& bytes)
     ZipArchive zip(bytes);
     if (!zip.isOpen())
         return broken<WorkbookData>();
+    qint64 budget = maxCells;
 
     QString workbookEntry = u"xl/workbook.xml"_s;
     if (zip.contains(u"_rels/.rels"_s)) {
@@ -537,14 +536,13 @@ Result<WorkbookData> readXlsx(const QByteArray& bytes)
         const Result<QByteArray> sharedXml = zip.read(sharedEntry);
         if (!sharedXml)
             return Result<WorkbookData>::failure(sharedXml.error());
-        auto parsed = parseSharedStrings(*sharedXml);
+        auto parsed = parseSharedStrings(*sharedXml, budget);
         if (!parsed)
             return Result<WorkbookData>::failure(parsed.error());
         shared = std::move(parsed.value());
     }
 
     WorkbookData data;
-    qint64 budget = maxCells;
     for (const SheetEntry& entry : *entries) {
         SheetData sheet;
         sheet.name = entry.name;
@@ -567,8 +565,9 @@ Result<WorkbookData> readXlsx(const QByteArray& bytes)
     return data;
 }
 
-// freexl crashes on some damaged .xls files, so it runs in a child process that sends the
-// cells back through a pipe; a crash or a hang there becomes a message here.
+// freexl crashes on some damaged .xls files, so it runs in a child process, bounded in time and
+// memory, that sends the cells back through a pipe; a crash, a hang or an outsize demand there
+// becomes a message here.
 namespace xls {
 
 constexpr char sheetRecord = 'S';
@@ -577,7 +576,10 @@ constexpr char numberCell = 'N';
 constexpr char doneRecord = 'D';
 constexpr char failedRecord = 'F';
 enum Failure : quint32 { Broken = 1, Password, OutsideGrid, TooLarge };
-constexpr int timeoutMs = 60'000;
+// A school's workbook is read in well under a second with a few megabytes; a file that makes
+// the library take more is not one.
+constexpr int timeLimitSeconds = 30;
+constexpr qint64 memoryLimit = 1LL << 30;
 
 // Runs in the forked child, which only calls freexl and write().
 class Sender {
@@ -621,6 +623,8 @@ void send(const char* path, Sender& out)
     };
     const void* handle = nullptr;
     const int opened = freexl_open(path, &handle);
+    if (opened == FREEXL_INSUFFICIENT_MEMORY)
+        return fail(TooLarge);
     if (opened != FREEXL_OK)
         return fail(Broken);
     unsigned int password = 0;
@@ -680,31 +684,6 @@ void send(const char* path, Sender& out)
     }
     out.record(doneRecord);
     // The child ends with _exit(), so the handle is left for the kernel to reclaim.
-}
-
-// Reads what the child sends until it closes the pipe; false on a hang or an outsize reply.
-bool receive(int fd, QByteArray& reply)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    char buffer[64 * 1024];
-    for (;;) {
-        pollfd waiting{fd, POLLIN, 0};
-        const int ready = ::poll(&waiting, 1, static_cast<int>(deadline.remainingTime()));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            return false;
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
-        if (reply.size() + got > maxUnpackedTotal)
-            return false;
-        reply.append(buffer, static_cast<qsizetype>(got));
-    }
 }
 
 // Trusts nothing in the reply: a damaged file may have led freexl astray before it answered.
@@ -823,42 +802,22 @@ Result<WorkbookData> decode(const QByteArray& bytes)
 Result<WorkbookData> readXls(const QString& path)
 {
     const QByteArray nativePath = QFile::encodeName(path);
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return broken<WorkbookData>();
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(pipeFds[0]);
-        ::close(pipeFds[1]);
-        return broken<WorkbookData>();
-    }
-    if (child == 0) {
-        // Nothing may unwind out of the child: it would go on running as a copy of the program.
-        try {
-            ::close(pipeFds[0]);
-            // A crash on a damaged file is expected here and needs no core dump.
-            const rlimit noCore{0, 0};
-            ::setrlimit(RLIMIT_CORE, &noCore);
-            xls::Sender sender(pipeFds[1]);
+    IsolatedChild::Limits limits;
+    limits.seconds = xls::timeLimitSeconds;
+    limits.extraMemory = xls::memoryLimit;
+    limits.maxReply = maxUnpackedTotal;
+    const IsolatedChild::Outcome outcome = IsolatedChild::run(
+        [&nativePath](int fd) {
+            xls::Sender sender(fd);
             xls::send(nativePath.constData(), sender);
             sender.flush();
-        } catch (...) {
-            _exit(1);
-        }
-        _exit(0);
-    }
-    ::close(pipeFds[1]);
-    QByteArray reply;
-    const bool received = xls::receive(pipeFds[0], reply);
-    ::close(pipeFds[0]);
-    if (!received)
-        ::kill(child, SIGKILL);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!received || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        },
+        limits);
+    if (outcome.ending == IsolatedChild::Ending::TooLarge)
+        return Result<WorkbookData>::failure(tooLargeMessage());
+    if (outcome.ending != IsolatedChild::Ending::Answered)
         return broken<WorkbookData>();
-    return xls::decode(reply);
+    return xls::decode(outcome.reply);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/helpers.h"
 #include "core/sharedstate.h"
+#include "core/weeklimits.h"
 #include "scheduling/classboard.h"
 #include "scheduling/classtable.h"
 #include "scheduling/planstorage.h"
@@ -24,23 +25,33 @@ void note(QStringList& failures, const Status& s)
         failures << s.error();
 }
 
-void readWeek(const Database& db, SharedState& state, QStringList& failures)
+// False when the week cannot be used: nothing may be sized by it.
+bool readWeek(const Database& db, SharedState& state, QStringList& failures)
 {
     const Result<RowSet> set = selectRows(db.connection(), u"SELECT * FROM 参数 ORDER BY rowid"_s);
     if (!set) {
         failures << u"读取参数失败："_s + set.error();
-        return;
+        return true;
     }
     if (set->rows.isEmpty())
-        return;
+        return true;
     const QVariantList& row = set->rows.first();
-    auto take = [&row](int f, int& into) {
+    double values[4] = {0, 0, 0, 0};
+    for (int f = 0; f < 4 && f < row.size(); ++f)
+        if (!row[f].isNull())
+            values[f] = std::nearbyint(Helpers::leadingNumber(valueText(row[f])));
+    if (QString refused = WeekLimits::refusal(values[0], values[1], values[2], values[3]); !refused.isEmpty()) {
+        failures << refused;
+        return false;
+    }
+    auto take = [&row, &values](int f, int& into) {
         if (f < row.size() && !row[f].isNull())
-            into = static_cast<int>(std::nearbyint(Helpers::leadingNumber(valueText(row[f]))));
+            into = static_cast<int>(values[f]);
     };
     take(0, state.DaysPerWeek);
     take(1, state.PeriodsPerDay);
     take(2, state.MorningPeriods);
+    return true;
 }
 
 void takeDivision(const RowSet& raw, SharedState& state)
@@ -83,7 +94,8 @@ BoardContents load(const Database& db, SharedState& state)
 {
     BoardContents out;
     state.SelectedCellIndex = 0;
-    readWeek(db, state, out.failures);
+    if (!readWeek(db, state, out.failures))
+        return out;
     out.plan.week = Week{state.DaysPerWeek, state.PeriodsPerDay, state.MorningPeriods};
 
     RowSet raw;

@@ -19,8 +19,8 @@ Result<QHash<QString, QString>> storedHeadTeachers(const Database& db);
 QStringList alignedHeadTeachers(const QStringList& classNames, const QStringList& current,
                                 const QHash<QString, QString>& stored);
 
-// Replaces every row with one row per class 1 to classCount, head teacher i with class i;
-// all or nothing.
+// Writes one row per class 1 to classCount (as far as classNames reaches), head teacher i with
+// class i, and keeps the stored rows of every other class as they were; all or nothing.
 Status rewrite(const Database& db, const QStringList& classNames, const QStringList& headTeachers, int classCount);
 
 } // namespace ClassTable

@@ -403,3 +403,20 @@ TEST_F(MainWindowTest, OpensMaximisedFirstThenAsTheUserLeftIt)
     third.showAtStart();
     EXPECT_TRUE(third.isMaximized());
 }
+
+TEST_F(MainWindowTest, TheStartUpLoadSaysWhatTheDatabaseHoldsBeyondItsLimits)
+{
+    t.exec(u"INSERT INTO 参数 VALUES (30000, 8, 4, 50)"_s);
+    {
+        Transaction tx(t.sql());
+        for (int i = 1; i <= 152; ++i)
+            t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES ('高一', ?)"_s, {QString::number(i)});
+        ASSERT_TRUE(tx.commit());
+    }
+    window.loadState();
+    const QStringList said = dialogs.messages();
+    ASSERT_EQ(said.size(), 2) << qPrintable(said.join(u'\n'));
+    EXPECT_TRUE(said[0].contains(u"每周上课天数 30000"_s)) << qPrintable(said[0]);
+    EXPECT_TRUE(said[1].startsWith(u"分工表中有 152 个班级"_s)) << qPrintable(said[1]);
+    EXPECT_EQ(state.DaysPerWeek, 0);
+}

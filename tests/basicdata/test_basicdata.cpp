@@ -574,3 +574,151 @@ TEST_F(BasicDataTest, ExportWritesTheGridOrderAndReadsBack)
     EXPECT_EQ(sheet.rows.value(1), (QStringList{u"李娜"_s, u"跨级"_s, QString(), QString()}));
     EXPECT_EQ(sheet.rows.value(2), (QStringList{u"张伟"_s, u"高一"_s, u"013800000001"_s, u"3"_s}));
 }
+
+TEST_F(BasicDataTest, ATableThatCannotBeReadIsSaidAndTheSaveRefused)
+{
+    t.exec(u"INSERT INTO 参数 VALUES (5, 8, 4, 40)"_s);
+    t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('张伟')"_s);
+    // A table gone from under the window reads as an error, never as an empty list.
+    t.exec(u"ALTER TABLE 教师表 RENAME TO 教师表旧"_s);
+    dialogs.clear();
+    data.load();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().first().contains(u"没能全部读出"_s)) << qPrintable(dialogs.messages().first());
+    EXPECT_TRUE(dialogs.messages().first().contains(u"教师表"_s));
+
+    dialogs.clear();
+    dialogs.answerYes();
+    EXPECT_FALSE(data.save(week(u"5"_s, u"8"_s, u"4"_s, u"40"_s)));
+    EXPECT_FALSE(dialogs.texts().contains(kSaved));
+    EXPECT_TRUE(dialogs.lastText().startsWith(u"本窗口数据没有保存："_s)) << qPrintable(dialogs.lastText());
+
+    // Once everything reads again, the window saves as before.
+    t.exec(u"ALTER TABLE 教师表旧 RENAME TO 教师表"_s);
+    dialogs.clear();
+    data.load();
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    dialogs.answerYes();
+    EXPECT_TRUE(data.save(week(u"5"_s, u"8"_s, u"4"_s, u"40"_s)));
+    EXPECT_EQ(dialogs.lastText(), kSaved);
+    EXPECT_EQ(state.TeacherList, u"/张伟/"_s);
+}
+
+TEST_F(BasicDataTest, AStoredWeekOutOfItsLimitsIsNotTaken)
+{
+    const struct {
+        const char* row;
+        const char* says;
+    } cases[] = {
+        {"30000, 8, 4, 40", "每周上课天数 30000"},
+        {"5, 500, 4, 40", "每天上课节数 500"},
+        {"5, 8, -4, 40", "上午上课节数 -4"},
+        {"5, 8, 4, 100000", "班级容量 100000"},
+        {"5, 3, 4, 40", "上午上课节数 4 多于每天上课节数 3"},
+    };
+    for (const auto& c : cases) {
+        t.exec(u"DELETE FROM 参数"_s);
+        t.exec(u"INSERT INTO 参数 VALUES ("_s + QString::fromUtf8(c.row) + u')');
+        state.DaysPerWeek = 0;
+        state.PeriodsPerDay = 0;
+        state.MorningPeriods = 0;
+        state.ClassCapacity = 0;
+        dialogs.clear();
+        data.load();
+        ASSERT_EQ(dialogs.messages().size(), 1) << c.row;
+        EXPECT_TRUE(dialogs.messages().first().contains(QString::fromUtf8(c.says)))
+            << c.row << ": " << qPrintable(dialogs.messages().first());
+        EXPECT_EQ(state.DaysPerWeek, 0) << c.row;
+        EXPECT_EQ(state.PeriodsPerDay, 0) << c.row;
+        EXPECT_EQ(state.ClassCapacity, 0) << c.row;
+    }
+}
+
+TEST_F(BasicDataTest, GradeAndTeacherNamesFollowTheNameRuleAtTheAdd)
+{
+    struct Case {
+        bool grade;
+        QString typed;
+        QString says;   // empty: added
+    };
+    const Case cases[] = {
+        {true, u"😀"_s, u"要求先在框内输入合法年级名（两个字，不能为空）"_s},   // one character in two units
+        {true, u"高."_s, u"年级名“高.”中含有“.”"_s},
+        {true, u"高/"_s, u"年级名“高/”中含有“/”"_s},
+        {true, u"高\t"_s, u"控制字符"_s},
+        {true, u"高😀"_s, {}},
+        {false, u"张/李"_s, u"教师名“张/李”中含有“/”"_s},
+        {false, u"张.三"_s, u"教师名“张.三”中含有“.”"_s},
+        {false, u"张+三"_s, u"教师名“张+三”中含有“+”"_s},
+        {false, u"张\n三"_s, u"控制字符"_s},
+        {false, u"😀😀😀😀😀"_s, u"4个字以内"_s},
+        {false, u"😀😀😀😀"_s, {}},   // four characters in eight units
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        const int row = c.grade ? data.addGrade(c.typed) : data.addTeacher(c.typed, QString());
+        if (c.says.isEmpty()) {
+            EXPECT_GE(row, 0) << qPrintable(c.typed) << ": " << qPrintable(dialogs.texts().join(u'\n'));
+            continue;
+        }
+        EXPECT_EQ(row, -1) << qPrintable(c.typed);
+        ASSERT_EQ(dialogs.texts().size(), 1) << qPrintable(c.typed);
+        EXPECT_TRUE(dialogs.texts().first().contains(c.says)) << qPrintable(dialogs.texts().first());
+    }
+    EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表"_s), QStringList{u"高😀"_s});
+    EXPECT_EQ(column(u"SELECT 教师名 FROM 教师表"_s), QStringList{u"😀😀😀😀"_s});
+}
+
+TEST_F(BasicDataTest, NamesTypedIntoTheGridsFollowTheNameRule)
+{
+    t.exec(u"INSERT INTO 年级表 VALUES ('高一')"_s);
+    t.exec(u"INSERT INTO 教师表 (教师名, 年级) VALUES ('张伟', '高一')"_s);
+    data.load();
+    struct Case {
+        RowTableModel* model;
+        int column;
+        QString typed;
+        QString says;   // empty: written
+    };
+    const Case cases[] = {
+        {&data.grades(), 0, u"高."_s, u"年级名“高.”中含有“.”"_s},
+        {&data.grades(), 0, u"高一年"_s, u"合法年级名"_s},
+        {&data.teachers(), 0, u"张/李"_s, u"教师名“张/李”中含有“/”"_s},
+        {&data.teachers(), 0, QString(5000, u'张'), u"4个字以内"_s},
+        {&data.teachers(), 0, u"张\r"_s, u"控制字符"_s},
+        {&data.teachers(), TeacherModel::GradeColumn, u"高+"_s, u"年级名“高+”中含有“+”"_s},
+        {&data.teachers(), 0, u"李娜"_s, {}},
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        const QString before = c.model->index(0, c.column).data().toString();
+        const bool written = c.model->setData(c.model->index(0, c.column), c.typed);
+        if (c.says.isEmpty()) {
+            EXPECT_TRUE(written) << qPrintable(c.typed);
+            continue;
+        }
+        EXPECT_FALSE(written) << qPrintable(c.typed);
+        ASSERT_EQ(dialogs.messages().size(), 1) << qPrintable(c.typed);
+        EXPECT_TRUE(dialogs.messages().first().contains(c.says)) << qPrintable(dialogs.messages().first());
+        EXPECT_EQ(c.model->index(0, c.column).data().toString(), before);
+    }
+    EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表"_s), QStringList{u"高一"_s});
+    EXPECT_EQ(table(u"SELECT 教师名, 年级 FROM 教师表"_s), (QVector<QStringList>{{u"李娜"_s, u"高一"_s}}));
+}
+
+TEST(TeacherWorkbook, NamesTheNameRuleRefusesAreSkippedWithTheirRow)
+{
+    SheetData sheet;
+    sheet.rows << QStringList{u"姓名"_s};
+    for (const QString& name : {u"张/李"_s, u"王.五"_s, u"赵+六"_s, u"钱\t七"_s, u"😀😀😀😀"_s, u"欧阳😀😀😀"_s})
+        sheet.rows << QStringList{name};
+    const TeacherWorkbook::ImportList list = TeacherWorkbook::readList(sheet, {});
+    ASSERT_EQ(list.teachers.size(), 1);
+    EXPECT_EQ(list.teachers.first().name, u"😀😀😀😀"_s);
+    ASSERT_EQ(list.skipped.size(), 5);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(list.skipped[i].startsWith(u"第 "_s + QString::number(i + 2) + u" 行"_s)
+                    && list.skipped[i].endsWith(u"姓名中含有“.”“/”“+”或控制字符"_s))
+            << qPrintable(list.skipped[i]);
+    EXPECT_EQ(list.skipped[4], u"第 7 行 “欧阳😀😀😀”：姓名超过4个字"_s);
+}

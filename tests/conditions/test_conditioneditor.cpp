@@ -16,7 +16,9 @@ protected:
     QStringList storedNames() const
     {
         QStringList names;
-        for (const QVariantList& row : selectRows(t.sql(), u"SELECT 条件名 FROM 条件 ORDER BY rowid"_s)->rows)
+        // The rows are held here: a range over a member of a temporary would outlive it.
+        const Result<RowSet> rows = selectRows(t.sql(), u"SELECT 条件名 FROM 条件 ORDER BY rowid"_s);
+        for (const QVariantList& row : rows->rows)
             names << row[0].toString();
         return names;
     }
@@ -174,4 +176,25 @@ TEST_F(ConditionPlan, OpeningNamesANamelessFirstRowOnly)
     EXPECT_EQ(rows.rows[0][0], QVariant(u"第一个条件"_s));
     EXPECT_TRUE(rows.rows[1][0].isNull());
     EXPECT_EQ(editor.model()->rows().first().name, QVariant(u"第一个条件"_s));
+}
+
+TEST_F(ConditionEditorTest, NamesTheTextFileCannotCarryAreRefusedAtAddAndSave)
+{
+    const QString refusal = u"条件名不能含有“*”、换行或回车，请修改。"_s;
+    for (const QString& name : {u"英语*限"_s, u"*"_s, u"英语\n限"_s, u"英语\r限"_s, u"限\r\n"_s}) {
+        dialogs.clear();
+        const auto reply = editor.add(english(name), dialogs);
+        EXPECT_EQ(reply.message, refusal) << name.toStdString();
+        EXPECT_EQ(reply.newRow, -1);
+        EXPECT_TRUE(dialogs.asked().isEmpty()) << name.toStdString();
+    }
+    EXPECT_TRUE(storedNames().isEmpty());
+
+    dialogs.answerNo();
+    ASSERT_EQ(editor.add(english(u"甲"_s), dialogs).newRow, 0);
+    for (const QString& name : {u"甲*"_s, u"甲\n乙"_s}) {
+        dialogs.answerYes();
+        EXPECT_EQ(editor.save(1, 0, english(name), dialogs), refusal) << name.toStdString();
+    }
+    EXPECT_EQ(storedNames(), QStringList{u"甲"_s});
 }

@@ -105,3 +105,39 @@ TEST_F(ConditionTextFileTest, ImportReadsEveryLineAndEmptyTableRefusesExport)
     // An empty limit element reads as 0; the missing ones keep the table's default.
     EXPECT_EQ(rows[59].mid(0, 7), (QVariantList{u"条件60"_s, u"教师"_s, QString(), u"/张三/"_s, 1.0, 0.0, -1.0}));
 }
+
+TEST_F(ConditionTextFileTest, LimitsThatAreNoNumberACellCanHoldAreRefused)
+{
+    ConditionEditor editor(t.db, state);
+    ASSERT_TRUE(editor.open().ok());
+    const QStringList values{u"inf"_s, u"-inf"_s, u"+INF"_s, u"nan"_s, u"NaN"_s, u"infinity"_s};
+    QStringList lines;
+    for (const QString& v : values)
+        lines << u"*限*教师**/张三/*1*"_s + v + u'*';
+    const QString path = t.folder() + u"无穷.txt"_s;
+    ASSERT_TRUE(TextFile::writeLines(path, lines).ok());
+    dialogs.answerFile(path);
+    const QStringList messages = editor.importText(dialogs);
+    ASSERT_EQ(messages.size(), 1);
+    for (int i = 0; i < values.size(); ++i)
+        EXPECT_TRUE(messages[0].contains(u"第 "_s + QString::number(i + 1) + u" 行第 2 个条件值“"_s + values[i]
+                                         + u"”不是数字"_s))
+            << qPrintable(messages[0]);
+    EXPECT_TRUE(table().isEmpty());
+}
+
+TEST_F(ConditionTextFileTest, AFileOfMoreLinesThanAnySchoolHasIsRefusedWhole)
+{
+    ConditionEditor editor(t.db, state);
+    ASSERT_TRUE(editor.open().ok());
+    const QString path = t.folder() + u"过多.txt"_s;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("*c*\xbd\xcc\xca\xa6**/x/*1*\r\n").repeated(TextFile::MaxLines + 1));   // 教师 in GB18030
+    file.close();
+    dialogs.answerFile(path);
+    const QStringList messages = editor.importText(dialogs);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(u"超过 100000 行"_s)) << qPrintable(messages[0].left(200));
+    EXPECT_TRUE(table().isEmpty());
+}

@@ -83,7 +83,10 @@ TEST_F(StateLoad, MoreThan150ClassesKeepTheCountButNameOnly150)
             t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES (?, ?)"_s, {u"高一"_s, QString::number(i)});
         ASSERT_TRUE(tx.commit());
     }
-    StateLoader::load(t.db, state);
+    const QStringList notices = StateLoader::load(t.db, state);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.first().startsWith(u"分工表中有 151 个班级，超过了本系统可以管理的 150 个"_s))
+        << qPrintable(notices.first());
     EXPECT_EQ(state.ClassCount, 151);
     EXPECT_EQ(state.ClassNames.size(), 151);
     EXPECT_EQ(state.ClassNames[150], u"高一150"_s);
@@ -91,6 +94,62 @@ TEST_F(StateLoad, MoreThan150ClassesKeepTheCountButNameOnly150)
     EXPECT_FALSE(state.ClassList.contains(u"高一151"_s));
     EXPECT_EQ(state.CourseList, u"/"_s);
     EXPECT_EQ(state.ClassWeeklyPeriods, QVector<int>(152, 0));
+}
+
+TEST_F(StateLoad, AFullListOf150ClassesIsNoNotice)
+{
+    for (int i = 1; i <= 150; ++i)
+        t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES (?, ?)"_s, {u"高一"_s, QString::number(i)});
+    EXPECT_TRUE(StateLoader::load(t.db, state).isEmpty());
+    EXPECT_EQ(state.ClassCount, 150);
+}
+
+TEST_F(StateLoad, AWeekOutOfItsLimitsIsRefusedAndLeftUnset)
+{
+    const struct {
+        const char* row;
+        const char* says;
+    } cases[] = {
+        {"30000, 8, 4, 50", "每周上课天数 30000（应为 1 到 7）"},
+        {"5, 30000, 4, 50", "每天上课节数 30000（应为 1 到 12）"},
+        {"5, 8, 9, 50", "上午上课节数 9（应为 1 到 7）"},
+        {"5, 8, 4, 500", "班级容量 500（应为 0 到 120）"},
+        {"-1, 8, 4, 50", "每周上课天数 -1"},
+        {"'1e9', 8, 4, 50", "每周上课天数 1000000000"},
+        {"5, 4, 6, 50", "上午上课节数 6 多于每天上课节数 4"},
+    };
+    for (const auto& c : cases) {
+        t.exec(u"DELETE FROM 参数"_s);
+        t.exec(u"INSERT INTO 参数 VALUES ("_s + QString::fromUtf8(c.row) + u')');
+        SharedState fresh;
+        const QStringList notices = StateLoader::load(t.db, fresh);
+        ASSERT_EQ(notices.size(), 1) << c.row;
+        EXPECT_TRUE(notices.first().contains(QString::fromUtf8(c.says))) << c.row << ": " << qPrintable(notices.first());
+        EXPECT_EQ(fresh.DaysPerWeek, 0) << c.row;
+        EXPECT_EQ(fresh.PeriodsPerDay, 0) << c.row;
+        EXPECT_EQ(fresh.MorningPeriods, 0) << c.row;
+        EXPECT_EQ(fresh.PeriodStartHour.size(), 1) << c.row;   // no bell times sized by it
+    }
+    t.exec(u"DELETE FROM 参数"_s);
+    t.exec(u"INSERT INTO 参数 VALUES (7, 12, 7, 120)"_s);
+    EXPECT_TRUE(StateLoader::load(t.db, state).isEmpty());
+    EXPECT_EQ(state.DaysPerWeek, 7);
+}
+
+TEST(StateLoadLayout, ADivisionTableOfAnotherLayoutGivesTheRightClassesAndCourses)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"dbLumo.db"_s);
+    // Made by another program: no key, the grade after the courses.
+    writeRawDatabase(path, {u"CREATE TABLE 设课表 (班别 TEXT, 语文 TEXT, 语文数 REAL, 年级 TEXT, 数学 TEXT, 数学数 REAL)"_s,
+                            u"INSERT INTO 设课表 VALUES ('1', '张三', 5, '高一', '李四', 4), ('2', '王五', 6, '高二', '赵六', 3)"_s});
+    Database db;
+    ASSERT_TRUE(db.open(path).ok());
+    SharedState state;
+    StateLoader::load(db, state);
+    EXPECT_EQ(state.ClassNames, (QStringList{QString(), u"高一1"_s, u"高二2"_s}));
+    EXPECT_EQ(state.CourseNames, (QStringList{QString(), u"语文"_s, u"数学"_s}));
+    EXPECT_EQ(state.ClassWeeklyPeriods, (QVector<int>{0, 9, 9}));
 }
 
 TEST_F(StateLoad, BellTimesArePaddedAsStored)

@@ -120,6 +120,27 @@ struct Write {
     int teacherCalls;
 };
 
+TEST_F(ColumnValuesTest, AssignedTeacherNamesFollowTheNameRule)
+{
+    const QString before = snapshot(u"设课表"_s) + snapshot(u"任课表"_s);
+    for (const auto& [name, says] : {std::pair{u"张/李"_s, u"“/”"_s}, std::pair{u"张.三"_s, u"“.”"_s},
+                                     std::pair{u"张+三"_s, u"“+”"_s}, std::pair{u"张\t三"_s, u"控制字符"_s}}) {
+        dialogs.clear();
+        answer({u"1/2"_s, name});
+        const Status s = run(Op::Set, {3, 3});
+        ASSERT_FALSE(s.ok()) << name.toStdString();
+        EXPECT_TRUE(s.error().contains(says)) << s.error().toStdString();
+        EXPECT_TRUE(calls.isEmpty());
+    }
+    EXPECT_EQ(snapshot(u"设课表"_s) + snapshot(u"任课表"_s), before);
+    // Four characters as the clerk counts them fit, though they take eight UTF-16 units.
+    dialogs.clear();
+    answer({u"1/1"_s, u"😀😀😀😀"_s});
+    const Status fits = run(Op::Set, {3, 3});
+    EXPECT_TRUE(fits.ok()) << fits.error().toStdString();
+    EXPECT_EQ(column(3).value(0), u"😀😀😀😀"_s);
+}
+
 TEST_F(ColumnValuesTest, WritesTheChosenRowsOnly)
 {
     const QVector<Write> cases = {

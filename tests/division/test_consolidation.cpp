@@ -65,7 +65,7 @@ TEST_F(CheckAndSave, RefusalsWriteNothing)
          u"第 5 列数学 出现 无教师名却有任课节数2的情况 须先修正！"_s},
         {"null class", {{u"高二"_s, Null, u"王五"_s, u"4"_s, u"李四"_s, Null}}, u"年级和班别栏目内容不能为空。"_s},
         {"same joined name",
-         {{u"高一"_s, u"12"_s, u"王五"_s, u"4"_s, u"李四"_s, Null}, {u"高一1"_s, u"2"_s, u"王五"_s, u"4"_s, Null, u"0"_s}},
+         {{u"高一"_s, u"12"_s, u"王五"_s, u"4"_s, u"李四"_s, Null}, {u"高"_s, u"一12"_s, u"王五"_s, u"4"_s, Null, u"0"_s}},
          u"高一12有同名不可接受，请修改。"_s},
         {"pending class", {{u"高二"_s, u"1待定"_s, u"王五"_s, u"4"_s, u"李四"_s, Null}},
          u"设置表内仍有待定班级数据，请先编辑好该班。"_s},
@@ -99,6 +99,69 @@ TEST_F(CheckAndSave, RefusalsWriteNothing)
         EXPECT_EQ(state.ClassCount, 77);
         EXPECT_EQ(state.GradeList, u"/高一/"_s);
         EXPECT_EQ(state.TeacherList, u"/李四/"_s);
+    }
+}
+
+TEST_F(CheckAndSave, NamesThatBreakTheLessonTextsOrOutgrowTheirColumnsAreRefusedWithTheirRow)
+{
+    const QString longTeacher(5000, u'张');
+    const QString longClass(10000, u'1');
+    struct Case {
+        const char* name;
+        QVector<Row> rows;
+        QString says;
+    };
+    const QVector<Case> cases{
+        {"class 1.1 beside class 1",
+         {{u"高二"_s, u"1"_s, u"王五"_s, u"4"_s, Null, Null}, {u"高二"_s, u"1.1"_s, u"王五"_s, u"4"_s, Null, Null}},
+         u"分工表第 2 行不能保存：班别“1.1”中含有“.”"_s},
+        {"class 1/2", {{u"高二"_s, u"1/2"_s, u"王五"_s, u"4"_s, Null, Null}}, u"分工表第 1 行不能保存：班别“1/2”中含有“/”"_s},
+        {"teacher 张/李", {{u"高二"_s, u"1"_s, u"张/李"_s, u"4"_s, Null, Null}},
+         u"分工表第 1 行不能保存：教师名“张/李”中含有“/”"_s},
+        {"teacher with a plus", {{u"高二"_s, u"1"_s, u"王五"_s, u"4"_s, u"张+李"_s, u"2"_s}},
+         u"分工表第 1 行不能保存：教师名“张+李”中含有“+”"_s},
+        {"teacher with a line break", {{u"高二"_s, u"1"_s, u"王\n五"_s, u"4"_s, Null, Null}},
+         u"分工表第 1 行不能保存：教师名“王□五”中含有控制字符"_s},
+        {"grade with a tab", {{u"高\t"_s, u"1"_s, u"王五"_s, u"4"_s, Null, Null}}, u"分工表第 1 行不能保存：年级名"_s},
+        {"teacher of 5,000 characters", {{u"高二"_s, u"1"_s, longTeacher, u"4"_s, Null, Null}},
+         u"分工表第 1 行不能保存：教师名“张张张张张张张张张张…”超过4个字"_s},
+        {"class of 10,000 characters", {{u"高二"_s, longClass, u"王五"_s, u"4"_s, Null, Null}},
+         u"分工表第 1 行不能保存：班别“1111111111…”超过3个字"_s},
+        {"grade of three characters", {{u"高二年"_s, u"1"_s, u"王五"_s, u"4"_s, Null, Null}},
+         u"分工表第 1 行不能保存：年级名“高二年”超过2个字"_s},
+        {"five emoji teacher", {{u"高二"_s, u"1"_s, u"😀😀😀😀😀"_s, u"4"_s, Null, Null}},
+         u"分工表第 1 行不能保存：教师名“😀😀😀😀😀”超过4个字"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.exec(u"DELETE FROM 设课表"_s);
+        addRows(c.rows);
+        dialogs.clear();
+        const Result<QString> done = save();
+        ASSERT_FALSE(done.ok());
+        EXPECT_TRUE(done.error().startsWith(c.says)) << qPrintable(done.error());
+        // Refused before anything was announced or written.
+        EXPECT_EQ(dialogs.texts().size(), 1) << qPrintable(dialogs.texts().join(u'\n'));
+        EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表"_s), QStringList{u"高一"_s});
+        EXPECT_EQ(column(u"SELECT 教师名 FROM 教师表"_s), QStringList{u"李四"_s});
+        EXPECT_EQ(assignments(), QStringList{u"旧师,高一9,语文,3,高一"_s});
+        EXPECT_TRUE(column(u"SELECT 课程名 FROM 课程表"_s).isEmpty());
+    }
+
+    // A course column named elsewhere with a separator, or longer than a course name may be.
+    for (const auto& [course, says] : {std::pair{u"物+"_s, u"课程名“物+”中含有“+”"_s},
+                                       std::pair{u"信息技术"_s, u"课程名“信息技术”超过2个字"_s}}) {
+        TestDb other;
+        other.exec(u"ALTER TABLE 设课表 ADD COLUMN \""_s + course + u"\" TEXT"_s);
+        other.exec(u"ALTER TABLE 设课表 ADD COLUMN \""_s + course + u"数\" TEXT"_s);
+        other.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES ('高一', '1')"_s);
+        ScriptedDialogs asked;
+        asked.answerYes();
+        SharedState fresh;
+        const Result<QString> done = Consolidation(other.db, fresh, asked).checkAndSave(false);
+        ASSERT_FALSE(done.ok());
+        EXPECT_TRUE(done.error().contains(says)) << qPrintable(done.error());
+        EXPECT_TRUE(other.column(u"SELECT 课程名 FROM 课程表"_s).isEmpty());
     }
 }
 

@@ -41,6 +41,9 @@ TEST_F(CourseColumnsTest, HostileOrCollidingNamesAreRefusedAndChangeNothing)
         {u""_s, twoChars},
         {u"英"_s, twoChars},
         {u"英语课"_s, twoChars},
+        // Two UTF-16 units or two code points that the clerk sees as one character.
+        {u"😀"_s, twoChars},
+        {u"e\u0301"_s, twoChars},
         {u"语文"_s, u"已有该课程！不能再添加: 语文"_s},
         {u"a\""_s, badChars},
         {u"a'"_s, badChars},

@@ -67,6 +67,32 @@ TEST_F(DivisionRowsTest, AddClassChecksTheAnswer)
     }
 }
 
+TEST_F(DivisionRowsTest, AddClassHoldsGradeAndLabelToTheNameRule)
+{
+    struct Case { QString answer; QString says; QString added; };
+    const Case cases[] = {
+        {u"高一/1.1"_s, u"班别“1.1”中含有“.”"_s, {}},
+        {u"高一/1+"_s, u"班别“1+”中含有“+”"_s, {}},
+        {u"高一/\t1"_s, u"控制字符"_s, {}},
+        {u"高.一/1"_s, u"年级不能为空也不能超过2个字的长度。"_s, {}},
+        {u"高./1"_s, u"年级名“高.”中含有“.”"_s, {}},
+        {u"😀/1"_s, u"年级不能为空也不能超过2个字的长度。"_s, {}},   // one character in two units
+        {u"高一/😀😀😀"_s, {}, u"高一😀😀😀"_s},
+    };
+    for (const Case& c : cases) {
+        const qsizetype before = classes().size();
+        const Status s = rows.addClass(c.answer);
+        if (c.added.isEmpty()) {
+            ASSERT_FALSE(s.ok()) << c.answer.toStdString();
+            EXPECT_TRUE(s.error().contains(c.says)) << c.answer.toStdString() << ": " << s.error().toStdString();
+            EXPECT_EQ(classes().size(), before) << c.answer.toStdString();
+        } else {
+            EXPECT_TRUE(s.ok()) << c.answer.toStdString() << ": " << s.error().toStdString();
+            EXPECT_EQ(classes().last(), c.added);
+        }
+    }
+}
+
 TEST_F(DivisionRowsTest, DeletingARowRemovesOnlyThatClassesTraces)
 {
     dialogs.answerYes();

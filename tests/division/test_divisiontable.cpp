@@ -107,6 +107,45 @@ TEST_F(DivisionTableTest, ValuesAColumnCannotHoldAreRefused)
     EXPECT_EQ(value(u"SELECT typeof(语文数) FROM 设课表 WHERE 班别 = '2'"_s), u"null"_s);
 }
 
+TEST_F(DivisionTableTest, NamesTypedIntoCellsFollowTheNameRule)
+{
+    struct Case { const char* field; QString text; QString says; };   // says empty: taken
+    const Case cases[] = {
+        {"班别", u"1.1"_s, u"班别“1.1”中含有“.”"_s},
+        {"班别", u"1/2"_s, u"班别“1/2”中含有“/”"_s},
+        {"班别", u"1+"_s, u"班别“1+”中含有“+”"_s},
+        {"班别", u"1\t"_s, u"控制字符"_s},
+        {"班别", QString(10000, u'1'), u"超过3个字"_s},
+        {"年级", u"高."_s, u"年级名“高.”中含有“.”"_s},
+        {"年级", u"高一年"_s, u"年级名“高一年”超过2个字"_s},
+        {"语文", u"张/李"_s, u"教师名“张/李”中含有“/”"_s},
+        {"语文", u"王\n五"_s, u"控制字符"_s},
+        {"数学", u"张.三"_s, u"教师名“张.三”中含有“.”"_s},
+        {"语文", QString(5000, u'张'), u"任课教师名不能超过4个字。"_s},
+        {"语文", u"😀😀😀😀"_s, {}},   // four characters as the clerk counts them
+        {"班别", u"2😀"_s, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        dialogs.clear();
+        dialogs.answerYes();
+        const QString field = QString::fromUtf8(c.field);
+        const QString before = cell(u"高一2"_s, field);
+        const qint64 key = keyOf(u"高一2"_s);
+        const bool taken = edit(u"高一2"_s, field, c.text);
+        if (c.says.isEmpty()) {
+            EXPECT_TRUE(taken) << qPrintable(dialogs.messages().join(u'\n'));
+            t.exec(u"UPDATE 设课表 SET "_s + field + u" = ? WHERE 编号 = ?"_s, {before, key});
+            DivisionTable::reloadClassState(t.db, state);
+            continue;
+        }
+        EXPECT_FALSE(taken);
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages().first().contains(c.says)) << qPrintable(dialogs.messages().first());
+        EXPECT_EQ(cell(u"高一2"_s, field), before);
+    }
+}
+
 TEST_F(DivisionTableTest, RenamingAClassRebuildsTheClassList)
 {
     EXPECT_TRUE(edit(u"高一2"_s, u"班别"_s, u"3"_s));

@@ -263,6 +263,35 @@ TEST_F(SeededTimetable, ToolboxRefusals)
     EXPECT_EQ(dialogs.lastText(), u"要将 高一1 班的 语文 课任教姓名更改为: 王五  节数更改为: 25 吗？"_s);
 }
 
+TEST_F(SeededTimetable, UpdatedTeacherNamesFollowTheNameRule)
+{
+    ScriptedDialogs menu;
+    for (const QString& input : {u"1"_s, u"1"_s, u"王.五/5"_s})
+        menu.answerInput(input);
+    const Result<QString> byMenu = PropagationEntries(t.db, state, menu).updateByMenu(true);
+    ASSERT_FALSE(byMenu.ok());
+    EXPECT_TRUE(byMenu.error().contains(u"教师名“王.五”中含有“.”"_s)) << byMenu.error().toStdString();
+    EXPECT_EQ(menu.asked().size(), 3);   // refused before the confirmation
+
+    for (const QString& teacher : {u"张/李"_s, u"张+李"_s, u"张\n李"_s}) {
+        ScriptedDialogs asked;
+        const Result<QString> done =
+            PropagationEntries(t.db, state, asked).updateByToolbox(u"高一1"_s, u"语文"_s, teacher, u"2"_s);
+        ASSERT_FALSE(done.ok()) << teacher.toStdString();
+        EXPECT_TRUE(done.error().contains(u"年级、班别、教师和课程的名称中不能有"_s)) << done.error().toStdString();
+        EXPECT_TRUE(asked.asked().isEmpty());
+    }
+    EXPECT_EQ(assignments().value(0), u"张三,高一1,语文,5"_s);
+
+    // Four characters as the clerk counts them pass on to the confirmation.
+    ScriptedDialogs asked;
+    asked.answerNo();
+    const Result<QString> four =
+        PropagationEntries(t.db, state, asked).updateByToolbox(u"高一1"_s, u"语文"_s, u"😀😀😀😀"_s, u"2"_s);
+    EXPECT_TRUE(four.ok()) << four.error().toStdString();
+    EXPECT_EQ(asked.asked().size(), 1);
+}
+
 TEST_F(SeededTimetable, PickerValuesOfAClassAndCourse)
 {
     t.exec(u"UPDATE 设课表 SET 数学 = NULL, 数学数 = NULL WHERE 班别 = '2'"_s);

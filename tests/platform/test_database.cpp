@@ -4,10 +4,14 @@
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -31,19 +35,10 @@ TEST(Database, UpgradeAddsMissingColumnsAndKeepsRows)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"dbLumo.db"_s);
-    {
-        // An older file: 教师表 without its later fields, a course column added by the user.
-        QSqlDatabase raw = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"raw"_s);
-        raw.setDatabaseName(path);
-        ASSERT_TRUE(raw.open());
-        QSqlQuery q(raw);
-        ASSERT_TRUE(q.exec(u"CREATE TABLE 教师表 (教师名 TEXT)"_s));
-        ASSERT_TRUE(q.exec(u"INSERT INTO 教师表 VALUES ('张三')"_s));
-        ASSERT_TRUE(q.exec(u"CREATE TABLE 设课表 (编号 INTEGER PRIMARY KEY AUTOINCREMENT, 年级 TEXT, 班别 TEXT, 语文 TEXT, 语文数 REAL)"_s));
-        ASSERT_TRUE(q.exec(u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数) VALUES ('高一', '1', '张三', 5)"_s));
-        raw.close();
-    }
-    QSqlDatabase::removeDatabase(u"raw"_s);
+    // An older file: 教师表 without its later fields, a course column added by the user.
+    writeRawDatabase(path, {u"CREATE TABLE 教师表 (教师名 TEXT)"_s, u"INSERT INTO 教师表 VALUES ('张三')"_s,
+                            u"CREATE TABLE 设课表 (编号 INTEGER PRIMARY KEY AUTOINCREMENT, 年级 TEXT, 班别 TEXT, 语文 TEXT, 语文数 REAL)"_s,
+                            u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数) VALUES ('高一', '1', '张三', 5)"_s});
 
     Database db;
     ASSERT_TRUE(db.open(path).ok());
@@ -69,6 +64,7 @@ TEST(Database, FileThatIsNotADatabaseIsRefusedWithAMessage)
     const Status s = db.open(path);
     EXPECT_FALSE(s.ok());
     EXPECT_TRUE(s.error().contains(u"dbLumo.db"_s));
+    EXPECT_TRUE(s.error().contains(u"该文件不是本系统的数据库。"_s)) << qPrintable(s.error());
     EXPECT_FALSE(db.isOpen());
     EXPECT_EQ(QFileInfo(path).size(), 4096);   // left untouched
 }
@@ -148,6 +144,205 @@ TEST(Database, RepeatedStatementsFollowTheTablesShape)
     t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES (?, ?)"_s, {u"高二"_s, u"1"_s});
     EXPECT_EQ(selectRows(t.sql(), u"SELECT 班别 FROM 设课表 WHERE 年级 = ?"_s, {u"高二"_s})->rows.size(), 1);
     EXPECT_EQ(selectRows(t.sql(), u"SELECT 班别 FROM 设课表 WHERE 年级 = ?"_s, {u"高三"_s})->rows.size(), 0);
+}
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Opens the plan in a child process that runs as an ordinary user (root may write anything),
+// and gives back what the open said: "opened" or its message.
+QString openedByOrdinaryUser(const QString& path)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return u"pipe failed"_s;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            _exit(2);
+        Database db;
+        const Status s = db.open(path);
+        const QByteArray said = s.ok() ? QByteArray("opened") : s.error().toUtf8();
+        if (::write(fds[1], said.constData(), static_cast<size_t>(said.size())) != said.size())
+            _exit(3);
+        _exit(0);
+    }
+    ::close(fds[1]);
+    QByteArray said;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0)
+        said.append(buffer, got);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return QString::fromUtf8(said);
+}
+
+} // namespace
+
+TEST(Database, DamagedFileIsRefusedAsDamagedAndLeftUntouched)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"dbLumo.db"_s);
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path).ok());
+        for (int i = 0; i < 300; ++i)
+            ASSERT_TRUE(execute(db.connection(), u"INSERT INTO 教师表 (教师名) VALUES (?)"_s,
+                                {QString(u"教师"_s + QString::number(i))}).ok());
+    }
+    // Pages in the middle overwritten, as a failing disk or a killed copy tool leaves them.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_GT(f.size(), 16 * 4096);
+    f.seek(4 * 4096);
+    f.write(QByteArray(3 * 4096, '\xA5'));
+    f.close();
+    const QByteArray damaged = fileBytes(path);
+
+    Database db;
+    const Status s = db.open(path);
+    ASSERT_FALSE(s.ok());
+    EXPECT_TRUE(s.error().contains(u"已损坏"_s)) << qPrintable(s.error());
+    EXPECT_TRUE(s.error().contains(QDir::toNativeSeparators(path))) << qPrintable(s.error());
+    EXPECT_TRUE(s.error().contains(u"备份"_s));
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(fileBytes(path), damaged);
+}
+
+TEST(Database, FileLockedByAnotherProgramIsSaidToBeLocked)
+{
+    struct Case {
+        const char* what;
+        QString journal;
+        QString hold;
+    };
+    const Case cases[] = {
+        {"a writer holding a rollback-journal file", u"DELETE"_s, u"BEGIN EXCLUSIVE"_s},
+        {"a writer holding a write-ahead-journal file", u"WAL"_s, u"BEGIN IMMEDIATE"_s},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"dbLumo.db"_s);
+        {
+            Database made;
+            ASSERT_TRUE(made.open(path).ok());
+        }
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"other"_s);
+            other.setDatabaseName(path);
+            ASSERT_TRUE(other.open());
+            QSqlQuery q(other);
+            ASSERT_TRUE(q.exec(u"PRAGMA journal_mode = "_s + c.journal));
+            q.finish();
+            ASSERT_TRUE(q.exec(c.hold)) << c.what;
+
+            Database db;
+            const Status s = db.open(path);
+            EXPECT_FALSE(s.ok()) << c.what;
+            EXPECT_TRUE(s.error().contains(u"正被另一个程序使用"_s)) << c.what << ": " << qPrintable(s.error());
+            EXPECT_FALSE(s.error().contains(u"不是本系统的数据库"_s)) << c.what;
+            q.exec(u"ROLLBACK"_s);
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(u"other"_s);
+    }
+}
+
+TEST(Database, ReadOnlyFileAndUnwritableFolderAreToldApart)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"plan"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + u"/dbLumo.db"_s;
+    {
+        Database made;
+        ASSERT_TRUE(made.open(path).ok());
+    }
+    const auto mode = [](const QString& p, QFile::Permissions perms) { ASSERT_TRUE(QFile::setPermissions(p, perms)); };
+    const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+        | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const QFile::Permissions readAndEnter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::ExeOther;
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions readWrite = readOnly | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    mode(dir.path(), all);
+
+    mode(folder, all);
+    mode(path, readOnly);
+    const QString readOnlyFile = openedByOrdinaryUser(path);
+    EXPECT_TRUE(readOnlyFile.contains(u"是只读文件"_s)) << qPrintable(readOnlyFile);
+
+    mode(path, readWrite);
+    mode(folder, readAndEnter);
+    const QString lockedFolder = openedByOrdinaryUser(path);
+    EXPECT_TRUE(lockedFolder.contains(u"数据文件夹“"_s + QDir::toNativeSeparators(folder) + u"”不能写入"_s))
+        << qPrintable(lockedFolder);
+
+    mode(folder, all);
+    EXPECT_EQ(openedByOrdinaryUser(path), u"opened"_s);
+    for (const QString& said : {readOnlyFile, lockedFolder})
+        EXPECT_FALSE(said.contains(u"不是本系统的数据库"_s));
+}
+
+TEST(Database, DivisionTableOfAnotherLayoutIsArrangedByColumnName)
+{
+    struct Case {
+        const char* what;
+        QString create;
+        QString fill;
+        QStringList courses;   // the pairs in the order their teacher columns stood
+    };
+    const QStringList chineseFirst{u"语文"_s, u"语文数"_s, u"数学"_s, u"数学数"_s};
+    const Case cases[] = {
+        {"no key", u"CREATE TABLE 设课表 (年级 TEXT, 班别 TEXT, 语文 TEXT, 语文数 REAL, 数学 TEXT, 数学数 REAL)"_s,
+         u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数, 数学, 数学数) VALUES "
+         u"('高一', '1', '张三', 5, '李四', 4), ('高一', '2', '王五', 6, NULL, NULL)"_s, chineseFirst},
+        {"columns in another order",
+         u"CREATE TABLE 设课表 (语文数 REAL, 班别 TEXT, 编号 INTEGER PRIMARY KEY AUTOINCREMENT, 数学 TEXT, "
+         u"年级 TEXT, 数学数 REAL, 语文 TEXT)"_s,
+         u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数, 数学, 数学数) VALUES "
+         u"('高一', '1', '张三', 5, '李四', 4), ('高一', '2', '王五', 6, NULL, NULL)"_s,
+         {u"数学"_s, u"数学数"_s, u"语文"_s, u"语文数"_s}},
+        {"a key that is no key, hours before their course",
+         u"CREATE TABLE 设课表 (编号 TEXT, 年级 TEXT, 班别 TEXT, 语文数 REAL, 语文 TEXT, 数学数 REAL, 数学 TEXT)"_s,
+         u"INSERT INTO 设课表 (编号, 年级, 班别, 语文, 语文数, 数学, 数学数) VALUES "
+         u"('x', '高一', '1', '张三', 5, '李四', 4), ('x', '高一', '2', '王五', 6, NULL, NULL)"_s, chineseFirst},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"dbLumo.db"_s);
+        writeRawDatabase(path, {c.create, c.fill});
+
+        Database db;
+        ASSERT_TRUE(db.open(path).ok()) << c.what;
+        EXPECT_EQ(db.columns(u"设课表"_s), QStringList({u"编号"_s, u"年级"_s, u"班别"_s}) + c.courses) << c.what;
+        const Result<RowSet> rows = selectRows(
+            db.connection(), u"SELECT 编号, 年级, 班别, 语文, 语文数, 数学, 数学数 FROM 设课表 ORDER BY rowid"_s);
+        ASSERT_TRUE(rows.ok());
+        ASSERT_EQ(rows->rows.size(), 2) << c.what;
+        const QStringList expected[] = {{u"1"_s, u"高一"_s, u"1"_s, u"张三"_s, u"5"_s, u"李四"_s, u"4"_s},
+                                        {u"2"_s, u"高一"_s, u"2"_s, u"王五"_s, u"6"_s, QString(), QString()}};
+        for (int r = 0; r < 2; ++r)
+            for (int f = 0; f < 7; ++f)
+                EXPECT_EQ(rows->rows[r][f].toString(), expected[r][f]) << c.what << " row " << r << " field " << f;
+        // The key numbers new rows again, so the editor can find them.
+        ASSERT_TRUE(execute(db.connection(), u"INSERT INTO 设课表 (年级, 班别) VALUES ('高二', '1')"_s).ok());
+        EXPECT_EQ(selectRows(db.connection(), u"SELECT 编号 FROM 设课表 WHERE 年级 = '高二'"_s)->rows[0][0].toInt(), 3)
+            << c.what;
+        db.close();
+        // Arranged once: the next open leaves the table as it is.
+        Database again;
+        ASSERT_TRUE(again.open(path).ok());
+        EXPECT_EQ(again.columns(u"设课表"_s).size(), 7);
+    }
 }
 
 namespace {

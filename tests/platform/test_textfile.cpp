@@ -60,3 +60,32 @@ TEST(TextFile, MissingFileIsAnError)
     EXPECT_FALSE(TextFile::readAll(u"/nonexistent/无.txt"_s).ok());
     EXPECT_FALSE(TextFile::writeLines(u"/nonexistent/无.txt"_s, {u"x"_s}).ok());
 }
+
+TEST(TextFile, FilesBeyondTheLineAndSizeBoundsAreRefusedBeforeTheyAreSplit)
+{
+    QTemporaryDir dir;
+    const QString atLimit = dir.filePath(u"at.txt"_s);
+    writeBytes(atLimit, QByteArray("x\r\n").repeated(TextFile::MaxLines));
+    const Result<QStringList> read = TextFile::readLines(atLimit);
+    ASSERT_TRUE(read.ok()) << qPrintable(read.error());
+    EXPECT_EQ(read->size(), TextFile::MaxLines);
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString says;
+    } cases[] = {
+        {"one line too many", QByteArray("x\r\n").repeated(TextFile::MaxLines) + "x", u"超过 100000 行"_s},
+        {"line ends only", QByteArray(TextFile::MaxLines + 1, '\n'), u"超过 100000 行"_s},
+        {"lone carriage returns", QByteArray(TextFile::MaxLines + 1, '\r'), u"超过 100000 行"_s},
+        {"one line of 33 MB", QByteArray((33 << 20), 'x'), u"超过 32 MB"_s},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(u"big.txt"_s);
+        writeBytes(path, c.bytes);
+        const Result<QStringList> refused = TextFile::readLines(path);
+        ASSERT_FALSE(refused.ok()) << c.what;
+        EXPECT_TRUE(refused.error().contains(c.says)) << c.what << ": " << qPrintable(refused.error());
+        EXPECT_TRUE(refused.error().contains(u"big.txt"_s)) << c.what;
+    }
+}

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -472,4 +473,62 @@ TEST(Workbook, ReadsOldXlsFiles)
     EXPECT_EQ(teachers.rows.size(), 4);
     expectRectangular(teachers);
     EXPECT_EQ(teachers.rows.first().size(), 2);
+}
+
+namespace {
+
+// "A" for column 1, "DKJ" for column 3000.
+QByteArray columnName(int column)
+{
+    QByteArray name;
+    for (; column > 0; column = (column - 1) / 26)
+        name.prepend(char('A' + (column - 1) % 26));
+    return name;
+}
+
+QByteArray rowsWithOneCellIn(int rows, int column)
+{
+    QByteArray xml = "<sheetData>";
+    for (int r = 1; r <= rows; ++r)
+        xml += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"" + columnName(column) + QByteArray::number(r)
+            + "\"><v>1</v></c></row>";
+    return xml + "</sheetData>";
+}
+
+} // namespace
+
+// A small file must not cost memory out of proportion: every shared string, cell and padded place
+// it would keep counts against one budget of two million.
+TEST(Workbook, WhatAWorkbookWouldKeepIsBoundedWhereverItComesFrom)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"case.xlsx"_s);
+    ASSERT_EQ(columnName(3000), QByteArray("DKJ"));
+    QByteArray strings;
+    for (int i = 0; i < 1'500'000; ++i)
+        strings += "<si><t>a</t></si>";
+    const struct {
+        const char* what;
+        Entries entries;
+        bool kept;
+    } cases[] = {
+        {"a far cell in each of 600 rows: 1.8 million places", oneSheetBook(rowsWithOneCellIn(600, 3000)), true},
+        {"a far cell in each of 700 rows: 2.1 million places", oneSheetBook(rowsWithOneCellIn(700, 3000)), false},
+        {"1.5 million strings no cell uses, and 600,000 places",
+         oneSheetBook("<sheetData><row r=\"600\"><c r=\"" + columnName(1000) + "600\"><v>1</v></c></row></sheetData>",
+                      strings),
+         false},
+    };
+    for (const auto& c : cases) {
+        writeZip(path, c.entries);
+        ASSERT_LT(QFileInfo(path).size(), 2 << 20) << c.what;
+        const Result<WorkbookData> book = WorkbookReader::read(path);
+        if (c.kept) {
+            ASSERT_TRUE(book.ok()) << c.what << ": " << qPrintable(book.error());
+            EXPECT_EQ(book->sheets.first().cell(599, 2999), u"1"_s) << c.what;
+            continue;
+        }
+        ASSERT_FALSE(book.ok()) << c.what;
+        EXPECT_TRUE(book.error().contains(u"太多"_s)) << c.what << ": " << qPrintable(book.error());
+    }
 }

@@ -174,3 +174,51 @@ TEST(BoardLoad, TeacherListSortsNamesAndGradesInPinyinOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ClassTableRewrite, ClassesPastTheNamedOnesKeepTheirHeadTeachers)
+{
+    BoardFixture f;
+    // A plan made elsewhere with 160 classes: the lists name the first 150 only.
+    QStringList names{QString()};
+    QStringList heads{QString()};
+    {
+        Transaction tx(f.t.sql());
+        for (int i = 1; i <= 160; ++i) {
+            f.t.exec(u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES ('高二', ?, ?)"_s,
+                     {QString::number(i), QString(u"师"_s + QString::number(i))});
+            if (i <= SharedState::MaxNamedClasses) {
+                names << u"高二"_s + QString::number(i);
+                heads << u"师"_s + QString::number(i);
+            }
+        }
+        ASSERT_TRUE(tx.commit());
+    }
+    heads[3] = u"新师"_s;   // changed on the board
+    ASSERT_TRUE(ClassTable::rewrite(f.t.db, names, heads, 160).ok());
+    const QStringList rows = f.rows(u"SELECT 年级名, 班别, 班主任 FROM 班级表 ORDER BY rowid"_s);
+    ASSERT_EQ(rows.size(), 160);
+    EXPECT_EQ(rows[2], u"高二|3|新师"_s);
+    EXPECT_EQ(rows[149], u"高二|150|师150"_s);
+    EXPECT_EQ(rows[150], u"高二|151|师151"_s);
+    EXPECT_EQ(rows[159], u"高二|160|师160"_s);
+}
+
+TEST(BoardLoad, AStoredWeekOutOfItsLimitsStopsTheLoadBeforeAnythingIsSized)
+{
+    for (const char* week : {"30000, 4, 2", "5, 30000, 2", "5, 4, 30000"}) {
+        BoardFixture f;
+        f.t.exec(u"DELETE FROM 参数"_s);
+        f.t.exec(u"INSERT INTO 参数 (每周天数, 每天节数, 上午节数) VALUES ("_s + QString::fromUtf8(week) + u')');
+        f.state.DaysPerWeek = 0;
+        const BoardContents c = BoardLoader::load(f.t.db, f.state);
+        ASSERT_EQ(c.failures.size(), 1) << week;
+        EXPECT_TRUE(c.failures.first().contains(u"30000"_s)) << week << ": " << qPrintable(c.failures.first());
+        EXPECT_EQ(c.plan.week.slotCount(), 0) << week;
+        EXPECT_TRUE(c.plan.classTimetables.isEmpty()) << week;
+        EXPECT_EQ(f.state.DaysPerWeek, 0) << week;
+    }
+}
+
+} // namespace

@@ -53,7 +53,8 @@ QString MFrmMain::caption()
 
 void MFrmMain::loadState()
 {
-    StateLoader::load(m_ctx.db, m_ctx.state);
+    for (const QString& notice : StateLoader::load(m_ctx.db, m_ctx.state))
+        m_ctx.dialogs.message(notice);
 }
 
 void MFrmMain::showAtStart()

@@ -37,7 +37,8 @@ public:
     QMdiArea* mdiArea() const { return m_mdi; }
     AppContext& context() { return m_ctx; }
 
-    // Reads the database into the shared state; runs once when the program starts.
+    // Reads the database into the shared state and says what it could not take; runs once when
+    // the program starts.
     void loadState();
     // Shows the window maximised the first time, afterwards as the clerk left it.
     void showAtStart();

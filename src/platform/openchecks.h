@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+class QSqlError;
+
+// What opening a plan finds out about its file before anything is written to it, each as the
+// message that says so, or an empty text when there is nothing to say. A file that could be
+// read but never saved is not opened: every edit made in it would be lost.
+namespace OpenChecks {
+
+// A missing folder, a read-only disk, a read-only file, or a folder that takes no new files
+// (the journal is made beside the database).
+QString writeProblem(const QString& path);
+// A failed statement read as the state of the file: locked, damaged, not a database.
+QString errorText(const QString& path, const QSqlError& error);
+// SQLite's own quick check: damage would otherwise show only as tables that read empty.
+QString damage(const QSqlDatabase& db, const QString& path);
+// Takes the write lock once and gives it back: another program holding the file, or a file
+// SQLite finds read-only after all, is said now rather than at the first save.
+QString writeRefusal(const QSqlDatabase& db, const QString& path);
+
+} // namespace OpenChecks

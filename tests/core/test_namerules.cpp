@@ -1,0 +1,77 @@
+#include "core/namerules.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using NameRules::Kind;
+
+TEST(NameRules, LengthCountsCharactersAsTheClerkSeesThem)
+{
+    const struct {
+        QString text;
+        int length;
+    } cases[] = {
+        {QString(), 0},
+        {u"高一"_s, 2},
+        {u"😀"_s, 1},                        // two UTF-16 units
+        {u"e\u0301"_s, 1},                    // a letter and its combining accent
+        {u"👨‍👩‍👧"_s, 1},                     // a family joined by zero-width joiners
+        {u"张😀三"_s, 3},
+        {u"𠀀𠀁"_s, 2},                        // characters beyond the basic plane
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NameRules::length(c.text), c.length) << c.text.toStdString();
+}
+
+TEST(NameRules, HostileNamesAreRefusedWithTheirReason)
+{
+    const struct {
+        Kind kind;
+        QString name;
+        QString says;   // empty: accepted
+    } cases[] = {
+        {Kind::Teacher, u"张三"_s, {}},
+        {Kind::Teacher, u"欧阳小明"_s, {}},
+        {Kind::Teacher, u"张/李"_s, u"“/”"_s},
+        {Kind::Teacher, u"张.三"_s, u"“.”"_s},
+        {Kind::Teacher, u"张+三"_s, u"“+”"_s},
+        {Kind::Teacher, u"张\n三"_s, u"控制字符"_s},
+        {Kind::Teacher, u"张\r"_s, u"控制字符"_s},
+        {Kind::Teacher, u"张\t三"_s, u"控制字符"_s},
+        {Kind::Teacher, u"张\u2028三"_s, u"控制字符"_s},
+        {Kind::Teacher, QString(1, QChar(0x7F)), u"控制字符"_s},
+        {Kind::Teacher, u"欧阳小明明"_s, u"超过4个字"_s},
+        {Kind::Teacher, QString(5000, u'张'), u"超过4个字"_s},
+        {Kind::Teacher, u"😀😀😀😀"_s, {}},
+        {Kind::Teacher, u"'; DROP"_s, u"超过4个字"_s},
+        {Kind::Grade, u"高一"_s, {}},
+        {Kind::Grade, u"高一年"_s, u"超过2个字"_s},
+        {Kind::Grade, u"高."_s, u"“.”"_s},
+        {Kind::ClassLabel, u"1"_s, {}},
+        {Kind::ClassLabel, u"1.1"_s, u"“.”"_s},
+        {Kind::ClassLabel, u"1/2"_s, u"“/”"_s},
+        {Kind::ClassLabel, u"1234"_s, u"超过3个字"_s},
+        {Kind::ClassLabel, QString(10000, u'1'), u"超过3个字"_s},
+        {Kind::Course, u"语文"_s, {}},
+        {Kind::Course, u"语+"_s, u"“+”"_s},
+        {Kind::Course, u"信息技术"_s, u"超过2个字"_s},
+    };
+    for (const auto& c : cases) {
+        const QString refusal = NameRules::refusal(c.kind, c.name);
+        if (c.says.isEmpty()) {
+            EXPECT_TRUE(refusal.isEmpty()) << c.name.toStdString() << ": " << refusal.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(refusal.contains(c.says)) << c.name.toStdString() << ": " << refusal.toStdString();
+        // A message box must stay readable however long or strange the name.
+        EXPECT_LT(refusal.size(), 120) << c.name.toStdString();
+        EXPECT_FALSE(refusal.contains(u'\n')) << c.name.toStdString();
+    }
+}
+
+TEST(NameRules, MessagesShowNoControlCharacters)
+{
+    const QString refusal = NameRules::refusal(Kind::ClassLabel, u"1\n2"_s);
+    EXPECT_FALSE(refusal.contains(u'\n'));
+    EXPECT_TRUE(refusal.contains(u"1□2"_s)) << refusal.toStdString();
+}
