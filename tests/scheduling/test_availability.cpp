@@ -68,8 +68,9 @@ TEST_P(AvailabilityTable, PaintsEachSlotAsTheChecksSay)
         const SlotAvailability& s = a.perSlot[e.slot];
         EXPECT_EQ(s.state, e.state) << GetParam().what << " slot " << e.slot;
         EXPECT_EQ(s.blocked, e.marker) << GetParam().what << " slot " << e.slot;
-        if (!e.tooltip.isEmpty())
+        if (!e.tooltip.isEmpty()) {
             EXPECT_EQ(s.sync ? s.syncTag : blockedTooltip(s.blockedTag, e.slot), e.tooltip) << GetParam().what;
+        }
     }
 }
 
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Checks, AvailabilityTable, ::testing::Values(
          },
          {{17, SlotState::Free, false, u"高一5物理"_s}, {18, SlotState::Related, false, u"高一5物理"_s}}},
     Case{"regular class: the moving unit's slots turn purple over any cell but the course's own",
-         [kNM](SchoolPlan& p) {
+         [](SchoolPlan& p) {
              p.exclusions << ClassCoursePair{u"走班A"_s, u"走物理"_s, u"高一1"_s, kNM};
              for (int s : {0, 1, 2})
                  lesson(p, u"走班A"_s, s, u"走物理"_s);

@@ -26,9 +26,11 @@ TEST_P(LessonTextCases, ParsesAndMatchesExactly)
         EXPECT_EQ(LessonText::teacherEntry(entry->className, entry->course), c.cell);
         EXPECT_TRUE(LessonText::isEntryOf(c.cell, c.className));
     }
-    for (const QString& other : {u"高一1"_s, u"高一10"_s, u"1"_s, u"1.1"_s})
-        if (other != c.className)
+    for (const QString& other : {u"高一1"_s, u"高一10"_s, u"1"_s, u"1.1"_s}) {
+        if (other != c.className) {
             EXPECT_FALSE(LessonText::isEntryOf(c.cell, other)) << c.cell.toStdString() << " / " << other.toStdString();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

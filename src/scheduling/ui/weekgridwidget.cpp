@@ -31,7 +31,9 @@ QColor WeekGridWidget::colourOf(quint32 bgr)
 void WeekGridWidget::setWeek(const Week& week, quint32 colour)
 {
     m_week = week;
-    m_cells = QVector<Cell>(week.slotCount(), Cell{QString(), colour, false});
+    Cell empty;
+    empty.colour = colour;
+    m_cells = QVector<Cell>(week.slotCount(), empty);
     updateGeometry();
     update();
 }
