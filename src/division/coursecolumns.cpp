@@ -2,12 +2,12 @@
 
 #include "core/changenotifier.h"
 #include "core/namerules.h"
-#include "timetable/timetablestorage.h"
 #include "core/sharedstate.h"
 #include "division/divisiontable.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/failuredetail.h"
+#include "timetable/timetablestorage.h"
 
 #include <QSqlError>
 

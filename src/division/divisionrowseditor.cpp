@@ -1,6 +1,5 @@
 #include "division/divisionrowseditor.h"
 
-#include "timetable/timetablestorage.h"
 #include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "core/namerules.h"
@@ -9,6 +8,7 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/failuredetail.h"
+#include "timetable/timetablestorage.h"
 
 #include <QSqlError>
 #include <cmath>

@@ -1,13 +1,13 @@
 #include "division/divisiontable.h"
 
-#include "platform/schema.h"
-#include "timetable/timetablestorage.h"
 #include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "core/namerules.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "platform/failuredetail.h"
+#include "platform/schema.h"
+#include "timetable/timetablestorage.h"
 
 #include <QSqlError>
 #include <optional>

@@ -1,12 +1,12 @@
 #include "division/planclear.h"
 
-#include "timetable/timetablestorage.h"
 #include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/schema.h"
+#include "timetable/timetablestorage.h"
 
 #include <QFile>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "division/unlockcheck.h"
 
-#include "timetable/timetablestorage.h"
 #include "core/helpers.h"
 #include "platform/database.h"
+#include "timetable/timetablestorage.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,9 @@
 #include "scheduling/classtotals.h"
 
-#include "platform/schema.h"
-#include "timetable/timetablestorage.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
+#include "platform/schema.h"
+#include "timetable/timetablestorage.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "scheduling/jointteachingstore.h"
 
-#include "core/helpers.h"
 #include "core/changenotifier.h"
+#include "core/helpers.h"
 #include "platform/schema.h"
 #include "timetable/lessontext.h"
 #include "timetable/timetablestorage.h"

@@ -1,8 +1,8 @@
 #include "scheduling/snapshots.h"
 
+#include "core/helpers.h"
 #include "platform/schema.h"
 #include "timetable/timetablestorage.h"
-#include "core/helpers.h"
 
 using namespace Qt::StringLiterals;
 

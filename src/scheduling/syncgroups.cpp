@@ -1,10 +1,10 @@
 #include "scheduling/syncgroups.h"
 
-#include "platform/schema.h"
-#include "timetable/timetablestorage.h"
 #include "core/helpers.h"
+#include "platform/schema.h"
 #include "scheduling/classboard.h"
 #include "scheduling/pairstable.h"
+#include "timetable/timetablestorage.h"
 
 #include <numeric>
 

@@ -1,10 +1,10 @@
 #include "scheduling/teacherweek.h"
 
+#include "core/helpers.h"
 #include "platform/schema.h"
+#include "scheduling/classboard.h"
 #include "timetable/lessontext.h"
 #include "timetable/timetablestorage.h"
-#include "core/helpers.h"
-#include "scheduling/classboard.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,17 +1,17 @@
 #include "app/ui/windowcatalog.h"
 
-#include "basicdata/ui/frminput1.h"
 #include "app/ui/mfrmmain.h"
+#include "basicdata/ui/frminput1.h"
 #include "conditions/ui/frmtj.h"
 #include "division/planbackup.h"
 #include "division/planrestore.h"
 #include "division/planwipe.h"
 #include "division/ui/frmeditin.h"
+#include "export/exportactions.h"
+#include "platform/dialogs.h"
 #include "platform/ui/systemprinter.h"
 #include "printing/ui/combinedprintwindow.h"
 #include "printing/ui/teacherprintwindow.h"
-#include "export/exportactions.h"
-#include "platform/dialogs.h"
 #include "scheduling/ui/frmpk.h"
 
 using namespace Qt::StringLiterals;
