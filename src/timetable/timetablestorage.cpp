@@ -133,38 +133,33 @@ Result<QHash<QString, TeacherTimetable>> TimetableStorage::readTeachers(const We
 
 Result<RowSet> TimetableStorage::classRows(const QString& className) const
 {
-    Result<RowSet> rows = className.isNull()
-        ? selectRows(m_db.connection(), u"SELECT "_s + classColumns() + u" FROM 班级课表 ORDER BY rowid"_s)
-        : selectRows(m_db.connection(),
-                     u"SELECT "_s + classColumns() + u" FROM 班级课表 WHERE 班级 = ? ORDER BY rowid"_s,
-                     {className.trimmed()});
-    if (!rows)
-        return Result<RowSet>::failure(u"读取班级课表失败："_s + rows.error());
-    return rows;
+    return ownerRows(u"班级课表"_s, u"班级"_s, classColumns(), className);
 }
 
 Result<RowSet> TimetableStorage::teacherRows(const QString& teacher) const
 {
-    Result<RowSet> rows = teacher.isNull()
-        ? selectRows(m_db.connection(), u"SELECT "_s + teacherColumns() + u" FROM 教师课表 ORDER BY rowid"_s)
-        : selectRows(m_db.connection(),
-                     u"SELECT "_s + teacherColumns() + u" FROM 教师课表 WHERE 教师 = ? ORDER BY rowid"_s,
-                     {teacher.trimmed()});
+    return ownerRows(u"教师课表"_s, u"教师"_s, teacherColumns(), teacher);
+}
+
+// The rows of one owner (all owners for a null name) in stored order. Table and column names
+// are the program's own, never user text.
+Result<RowSet> TimetableStorage::ownerRows(const QString& table, const QString& ownerColumn, const QString& columns,
+                                           const QString& owner) const
+{
+    const QString select = u"SELECT "_s + columns + u" FROM "_s + table;
+    Result<RowSet> rows = owner.isNull()
+        ? selectRows(m_db.connection(), select + u" ORDER BY rowid"_s)
+        : selectRows(m_db.connection(), select + u" WHERE "_s + ownerColumn + u" = ? ORDER BY rowid"_s,
+                     {owner.trimmed()});
     if (!rows)
-        return Result<RowSet>::failure(u"读取教师课表失败："_s + rows.error());
+        return Result<RowSet>::failure(u"读取"_s + table + u"失败："_s + rows.error());
     return rows;
 }
 
 Result<RowSet> TimetableStorage::combinedRows(Combined table, const QString& name) const
 {
-    const QString tableName = table == Combined::Unit ? u"单元课表"_s : u"自定课表"_s;
-    const QString select = u"SELECT 名称, 节序, "_s + days().join(u", "_s) + u" FROM "_s + tableName;
-    Result<RowSet> rows = name.isNull()
-        ? selectRows(m_db.connection(), select + u" ORDER BY rowid"_s)
-        : selectRows(m_db.connection(), select + u" WHERE 名称 = ? ORDER BY rowid"_s, {name.trimmed()});
-    if (!rows)
-        return Result<RowSet>::failure(u"读取"_s + tableName + u"失败："_s + rows.error());
-    return rows;
+    return ownerRows(table == Combined::Unit ? u"单元课表"_s : u"自定课表"_s, u"名称"_s,
+                     u"名称, 节序, "_s + days().join(u", "_s), name);
 }
 
 Result<QStringList> TimetableStorage::combinedNames(Combined table) const

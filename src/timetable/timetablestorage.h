@@ -126,6 +126,8 @@ public:
                   bool teacherTable = true) const;
 
 private:
+    Result<RowSet> ownerRows(const QString& table, const QString& ownerColumn, const QString& columns,
+                             const QString& owner) const;
     Status updateTeacherCell(qint64 rowId, int day, const QString& text) const;
     Status updateClassCell(qint64 rowId, int day, const Lesson& lesson) const;
     Result<qint64> classRowOf(const Week& week, const QString& className, int period) const;
