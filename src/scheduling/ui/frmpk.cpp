@@ -267,7 +267,7 @@ void FrmPK::followCurrentClass()
         const QSignalBlocker quiet(m_classList);
         m_classList->setCurrentRow(row);
     }
-    if (const QAction* pairs = findChild<QAction*>(u"mnuDBK"_s); pairs && pairs->isChecked())
+    if (m_pairsToggle && m_pairsToggle->isChecked())
         m_frmDB->refreshPairs();
     m_side->followClassRow(row);
 }

@@ -152,6 +152,8 @@ private:
     AutoScheduleWidget* m_auto = nullptr;
     QAction* m_back = nullptr;
     QAction* m_go = nullptr;
+    QAction* m_pairsToggle = nullptr;         // 搭班课开启
+    QAction* m_earlyReadingToggle = nullptr;  // 早读节号为空
     QMenu* m_single = nullptr;
     int m_popupLabel = 0;
     bool m_autoConfirmed = false;

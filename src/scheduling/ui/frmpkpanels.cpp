@@ -50,7 +50,8 @@ void FrmPK::addPanelMenus(QMenuBar* bar, QMenu* show)
     hover->setCheckable(true);
     hover->setVisible(false);
     entry(show, u"滚动立体课表（须配选节数列表）"_s, u"mnuLTKB"_s, this, &FrmPK::mnuLTKB_Click)->setCheckable(true);
-    entry(show, u"搭班课开启"_s, u"mnuDBK"_s, this, &FrmPK::mnuDBK_Click)->setCheckable(true);
+    m_pairsToggle = entry(show, u"搭班课开启"_s, u"mnuDBK"_s, this, &FrmPK::mnuDBK_Click);
+    m_pairsToggle->setCheckable(true);
     entry(show, u"设定分层搭班或查看走班条件..."_s, u"mnuSD"_s, this, &FrmPK::mnuSD_Click);
     show->addSeparator();
     entry(show, u"教师名按年级排序"_s, u"mnuNJxu"_s, this, &FrmPK::mnuNJxu_Click);
@@ -58,7 +59,8 @@ void FrmPK::addPanelMenus(QMenuBar* bar, QMenu* show)
     entry(show, u"教师名放大"_s, u"mnuDA"_s, this, &FrmPK::mnuDA_Click);
     entry(show, u"教师名缩小"_s, u"mnuSxiao"_s, this, &FrmPK::mnuSxiao_Click);
     show->addSeparator();
-    entry(show, u"早读节号为空"_s, u"mnuZaodu1"_s, this, &FrmPK::mnuZaodu1_Click)->setCheckable(true);
+    m_earlyReadingToggle = entry(show, u"早读节号为空"_s, u"mnuZaodu1"_s, this, &FrmPK::mnuZaodu1_Click);
+    m_earlyReadingToggle->setCheckable(true);
     // Kept hidden with its shortcut so Ctrl+Z on the board does nothing.
     QAction* moving = show->addAction(u"走班相关"_s);
     moving->setObjectName(u"mnuHCTJ"_s);
@@ -189,7 +191,7 @@ void FrmPK::mnuLTKB_Click()
 
 void FrmPK::mnuDBK_Click()
 {
-    const bool on = findChild<QAction*>(u"mnuDBK"_s)->isChecked();
+    const bool on = m_pairsToggle->isChecked();
     m_placement.setPairsShown(on);
     if (on)
         m_frmDB->refreshPairs();
@@ -245,7 +247,7 @@ void FrmPK::applyTeacherListFont(const BoardMenus::ListFont& f)
 
 void FrmPK::mnuZaodu1_Click()
 {
-    m_ctx.state.PrintEarlyReading = findChild<QAction*>(u"mnuZaodu1"_s)->isChecked();
+    m_ctx.state.PrintEarlyReading = m_earlyReadingToggle->isChecked();
 }
 
 void FrmPK::mnuBJP_Click()
