@@ -1,4 +1,4 @@
-#include "app/ui/mfrmmain.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/startup.h"
 #include "app/ui/windowcatalog.h"
 #include "core/appcontext.h"
@@ -56,7 +56,7 @@ int main(int argc, char** argv)
     const Status opened = db.open(state.DatabasePath);
     ChangeNotifier notifier;
 
-    MFrmMain window(AppContext{db, state, dialogs, settings, opener, notifier});
+    MainWindow window(AppContext{db, state, dialogs, settings, opener, notifier});
     dialogs.setParent(&window);
     registerWindows(window);
     window.loadState();

@@ -1,5 +1,5 @@
 #include "core/sharedstate.h"
-#include "app/ui/mfrmmain.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/windowcatalog.h"
 #include "platform/settings.h"
 
@@ -58,7 +58,7 @@ protected:
     QAction* entry(const QString& name) { return window.findChild<QAction*>(name); }
     void registerFake(const QString& name, bool refuse = false)
     {
-        window.registerWindow(name, [this, refuse](MFrmMain&) {
+        window.registerWindow(name, [this, refuse](MainWindow&) {
             auto* w = new FakeWindow(refuse);
             ++created;
             return w;
@@ -70,7 +70,7 @@ protected:
     ScriptedDialogs dialogs;
     AppSettings settings;
     RecordingOpener opener;
-    MFrmMain window;
+    MainWindow window;
     int quitCalls = 0;
     int created = 0;
 };
@@ -272,7 +272,7 @@ TEST_F(MainWindowTest, CloseBoxKeepsRunningWhileAChildRefuses)
 
 TEST_F(MainWindowTest, WorkAreaScrollsToAWindowLargerThanIt)
 {
-    window.registerWindow(u"FrmPK"_s, [](MFrmMain&) {
+    window.registerWindow(u"FrmPK"_s, [](MainWindow&) {
         auto* big = new QWidget;
         big->setMinimumSize(1500, 1200);
         return big;
@@ -372,7 +372,7 @@ signals:
 
 TEST_F(MainWindowTest, AWindowCanAskForAnother)
 {
-    window.registerWindow(u"FrmPK"_s, [](MFrmMain&) { return new RequestingWindow; });
+    window.registerWindow(u"FrmPK"_s, [](MainWindow&) { return new RequestingWindow; });
     registerFake(u"FrmTj"_s);
     auto* board = static_cast<RequestingWindow*>(window.openWindow(u"FrmPK"_s));
     ASSERT_NE(board, nullptr);
@@ -392,14 +392,14 @@ TEST_F(MainWindowTest, OpensMaximisedFirstThenAsTheUserLeftIt)
     QApplication::processEvents();
     ASSERT_TRUE(window.close());
 
-    MFrmMain again(AppContext{t.db, state, dialogs, settings, opener, t.notifier});
+    MainWindow again(AppContext{t.db, state, dialogs, settings, opener, t.notifier});
     again.showAtStart();
     EXPECT_FALSE(again.isMaximized());
     EXPECT_EQ(again.size(), QSize(640, 420));
     again.showMaximized();
     ASSERT_TRUE(again.close());
 
-    MFrmMain third(AppContext{t.db, state, dialogs, settings, opener, t.notifier});
+    MainWindow third(AppContext{t.db, state, dialogs, settings, opener, t.notifier});
     third.showAtStart();
     EXPECT_TRUE(third.isMaximized());
 }

@@ -1,7 +1,7 @@
 // The one-key backup, clear and restore as the clerk reaches them: from the main window's menus,
 // with scheduling windows open on the plan they replace.
 #include "core/sharedstate.h"
-#include "app/ui/mfrmmain.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/windowcatalog.h"
 #include "platform/settings.h"
 
@@ -47,7 +47,7 @@ protected:
     ScriptedDialogs dialogs;
     AppSettings settings;
     RecordingOpener opener;
-    MFrmMain window;
+    MainWindow window;
     QPointer<QWidget> board;
     QListWidget* classes = nullptr;
 };

@@ -1,6 +1,6 @@
-#include "app/ui/mfrmmain.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/startup.h"
-#include "basicdata/ui/frminput1.h"
+#include "basicdata/ui/basicdatawindow.h"
 #include "core/sharedstate.h"
 #include "platform/settings.h"
 
@@ -38,7 +38,7 @@ TEST(Startup, CaptionStandsOnceAndWindowsCarryTheIcon)
     AppSettings settings(t.folder() + u"settings.ini"_s);
     RecordingOpener opener;
     const AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
-    MFrmMain main(ctx);
+    MainWindow main(ctx);
     // The window system puts the application's display name after every caption that does not
     // already end with it.
     EXPECT_TRUE(main.windowTitle().endsWith(QGuiApplication::applicationDisplayName()))
@@ -47,7 +47,7 @@ TEST(Startup, CaptionStandsOnceAndWindowsCarryTheIcon)
 
     EXPECT_FALSE(QApplication::windowIcon().isNull());
     EXPECT_FALSE(main.windowIcon().isNull());
-    FrmInput1 basic(ctx);
+    BasicDataWindow basic(ctx);
     EXPECT_FALSE(basic.windowIcon().isNull());
     EXPECT_EQ(basic.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
 }

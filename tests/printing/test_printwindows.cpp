@@ -1,4 +1,4 @@
-#include "app/ui/mfrmmain.h"
+#include "app/ui/mainwindow.h"
 #include "app/ui/windowcatalog.h"
 #include "core/changenotifier.h"
 #include "core/sharedstate.h"
@@ -346,7 +346,7 @@ TEST(PrintFonts, TheSettingsFontNamePrintsInAnInstalledChineseFace)
 
 TEST_F(PrintWindowTest, PrintMenuOpensBothWindows)
 {
-    MFrmMain main(ctx);
+    MainWindow main(ctx);
     registerWindows(main);
     for (const auto& [entry, name] : {std::pair{u"mnuPJ"_s, u"frmPrintJs"_s}, std::pair{u"mnuPZ"_s, u"FrmZHKB"_s}}) {
         QAction* action = main.findChild<QAction*>(entry);

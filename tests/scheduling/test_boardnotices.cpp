@@ -2,7 +2,7 @@
 #include "division/propagation.h"
 #include "platform/settings.h"
 #include "scheduling/availability.h"
-#include "scheduling/ui/frmpk.h"
+#include "scheduling/ui/classboardwindow.h"
 #include "timetable/timetablestorage.h"
 
 #include "boardfixture.h"
@@ -24,7 +24,7 @@ protected:
         StateLoader::setBoardColours(f.state);
         f.state.DaysPerWeek = 5;
         f.state.PeriodsPerDay = 4;
-        window = std::make_unique<FrmPK>(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier});
+        window = std::make_unique<ClassBoardWindow>(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier});
         window->Form_Load();
         auto* list = window->findChild<QListWidget*>(u"LstBJ"_s);
         list->setCurrentRow(1);   // 高一1
@@ -40,7 +40,7 @@ protected:
     ScriptedDialogs dialogs;
     AppSettings settings;
     RecordingOpener opener;
-    std::unique_ptr<FrmPK> window;
+    std::unique_ptr<ClassBoardWindow> window;
 };
 
 TEST_F(BoardNoticesTest, ALessonSavedElsewhereMakesItsTeacherBusyOnTheBoard)

@@ -1,6 +1,6 @@
 #include "core/stateloader.h"
 #include "platform/settings.h"
-#include "scheduling/ui/frmpk.h"
+#include "scheduling/ui/classboardwindow.h"
 #include "scheduling/ui/weekgridwidget.h"
 
 #include "boardfixture.h"
@@ -26,7 +26,7 @@ protected:
     PlacementBoardTest() : settings(f.t.folder() + u"settings.ini"_s)
     {
         StateLoader::setBoardColours(f.state);
-        window = std::make_unique<FrmPK>(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier});
+        window = std::make_unique<ClassBoardWindow>(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier});
         window->show();
         auto* list = window->findChild<QListWidget*>(u"LstBJ"_s);
         list->setCurrentRow(0);
@@ -38,7 +38,7 @@ protected:
     ScriptedDialogs dialogs;
     AppSettings settings;
     RecordingOpener opener;
-    std::unique_ptr<FrmPK> window;
+    std::unique_ptr<ClassBoardWindow> window;
 };
 
 TEST_F(PlacementBoardTest, LabelPressPaintsAndRightClickPlacesAndSaves)

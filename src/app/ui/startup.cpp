@@ -1,6 +1,6 @@
 #include "app/ui/startup.h"
 
-#include "app/ui/mfrmmain.h"
+#include "app/ui/mainwindow.h"
 #include "platform/ui/skin.h"
 
 #include <QApplication>
@@ -19,7 +19,7 @@ void prepare(QApplication& app)
     QApplication::setApplicationName(u"lumo"_s);
     // The window system puts the display name after every caption that does not already end
     // with it; being the main window's caption itself, it stands there once.
-    QApplication::setApplicationDisplayName(MFrmMain::caption());
+    QApplication::setApplicationDisplayName(MainWindow::caption());
 
     // Standard buttons ("是", "否", "确定", "取消") and Qt's own dialogs read Chinese; the
     // translations come with Debian's qt6-translations-l10n.

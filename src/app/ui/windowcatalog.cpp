@@ -1,18 +1,18 @@
 #include "app/ui/windowcatalog.h"
 
-#include "app/ui/mfrmmain.h"
-#include "basicdata/ui/frminput1.h"
-#include "conditions/ui/frmtj.h"
+#include "app/ui/mainwindow.h"
+#include "basicdata/ui/basicdatawindow.h"
+#include "conditions/ui/conditionswindow.h"
 #include "division/planbackup.h"
 #include "division/planrestore.h"
 #include "division/planwipe.h"
-#include "division/ui/frmeditin.h"
+#include "division/ui/divisioneditorwindow.h"
 #include "export/exportactions.h"
 #include "platform/dialogs.h"
 #include "platform/ui/systemprinter.h"
 #include "printing/ui/combinedprintwindow.h"
 #include "printing/ui/teacherprintwindow.h"
-#include "scheduling/ui/frmpk.h"
+#include "scheduling/ui/classboardwindow.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,16 +27,16 @@ void showOutcome(Dialogs& dialogs, const Result<QString>& outcome)
 
 } // namespace
 
-void registerWindows(MFrmMain& main)
+void registerWindows(MainWindow& main)
 {
-    main.registerWindow(u"FrmInput1"_s, [](MFrmMain& m) { return new FrmInput1(m.context()); });
-    main.registerWindow(u"FrmEditIn"_s, [](MFrmMain& m) { return new FrmEditIn(m.context()); });
-    main.registerWindow(u"FrmTj"_s, [](MFrmMain& m) { return new FrmTj(m.context()); });
-    main.registerWindow(u"FrmPK"_s, [](MFrmMain& m) { return new FrmPK(m.context()); });
-    main.registerWindow(u"frmPrintJs"_s, [](MFrmMain& m) {
+    main.registerWindow(u"FrmInput1"_s, [](MainWindow& m) { return new BasicDataWindow(m.context()); });
+    main.registerWindow(u"FrmEditIn"_s, [](MainWindow& m) { return new DivisionEditorWindow(m.context()); });
+    main.registerWindow(u"FrmTj"_s, [](MainWindow& m) { return new ConditionsWindow(m.context()); });
+    main.registerWindow(u"FrmPK"_s, [](MainWindow& m) { return new ClassBoardWindow(m.context()); });
+    main.registerWindow(u"frmPrintJs"_s, [](MainWindow& m) {
         return new TeacherPrintWindow(m.context(), std::make_unique<SystemPrinter>(m.context().dialogs));
     });
-    main.registerWindow(u"FrmZHKB"_s, [](MFrmMain& m) {
+    main.registerWindow(u"FrmZHKB"_s, [](MainWindow& m) {
         return new CombinedPrintWindow(m.context(), std::make_unique<SystemPrinter>(m.context().dialogs));
     });
 

@@ -1,6 +1,6 @@
 #pragma once
 
-class MFrmMain;
+class MainWindow;
 
 // Tells the main window which windows and services exist; an entry left out stays disabled.
-void registerWindows(MFrmMain& main);
+void registerWindows(MainWindow& main);

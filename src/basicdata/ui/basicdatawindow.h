@@ -1,0 +1,44 @@
+#pragma once
+
+#include "basicdata/basicdata.h"
+
+#include <QWidget>
+
+class BasicDataGradeWidget;
+class BasicDataTeacherWidget;
+class BasicDataWeekWidget;
+class QPlainTextEdit;
+
+// The basic-data window, opened by 输入 > "年级 教师 作息": grades with the other plan's path,
+// teachers, and the week with the bell times, side by side. Its menu saves, clears (hidden)
+// and returns; closing it always asks first.
+class BasicDataWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit BasicDataWindow(AppContext ctx, QWidget* parent = nullptr);
+    ~BasicDataWindow() override;
+
+    BasicData& data() { return m_data; }
+
+    void mnuSave_Click();
+    void mnuQK_Click();
+    void mnuexit_Click();
+    void Command13_Click();
+    void Command14_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenu();
+    QWidget* buildCrossPlanFrame();
+    void load();
+    // Cell edits still open in a grid, and the grade picker, are written before a save.
+    void commitOpenEdits();
+
+    BasicData m_data;
+    BasicDataGradeWidget* m_grades;
+    BasicDataTeacherWidget* m_teachers;
+    BasicDataWeekWidget* m_week;
+    QPlainTextEdit* m_path = nullptr;
+};

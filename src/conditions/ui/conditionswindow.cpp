@@ -1,0 +1,407 @@
+#include "conditions/ui/conditionswindow.h"
+
+#include "core/changenotifier.h"
+#include "core/sharedstate.h"
+#include "conditions/conditionaids.h"
+#include "conditions/ui/slotgridwidget.h"
+#include "conditions/ui/teachernamepanel.h"
+#include "platform/dialogs.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr double kTwips = 15.0;
+QRect place(int left, int top, int width, int height)
+{
+    return QRect(int(left / kTwips), int(top / kTwips), int(width / kTwips), int(height / kTwips));
+}
+template <typename W>
+W* named(W* w, const QString& name)
+{
+    w->setObjectName(name);
+    return w;
+}
+} // namespace
+
+ConditionsWindow::ConditionsWindow(AppContext ctx, QWidget* parent)
+    : QWidget(parent)
+    , m_ctx(ctx)
+    , m_editor(ctx.db, ctx.state, &ctx.notifier)
+{
+    setObjectName(u"FrmTj"_s);
+    setWindowTitle(u"排课条件"_s);
+    const Status loaded = m_editor.open();
+    // Rows of 条件 written elsewhere (a deleted joint teaching shortens them) make the rows shown
+    // here stale; saving them would write the old rows back, so the editor closes without asking.
+    connect(&ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
+        if (change.touches(u"条件"_s) && change.origin != &m_editor)
+            deleteLater();
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = named(new QMenuBar(this), u"MenuBar"_s);
+    layout->setMenuBar(bar);
+    auto* body = new QWidget(this);
+    body->setFixedSize(place(0, 0, 19425, 11325).size());
+    layout->addWidget(body);
+    m_frame1 = named(new QWidget(body), u"Frame1"_s);
+    m_frame1->setGeometry(place(120, 0, 19215, 6375));
+    m_frame1->setMouseTracking(true);
+    m_frame1->installEventFilter(this);
+    buildEditor();
+    m_grid1 = named(new QTableView(body), u"DataGrid1"_s);
+    m_grid1->setGeometry(place(120, 6480, 19215, 4095));
+    m_grid1->setModel(m_editor.model());
+    m_grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    buildButtons();
+    buildMenus(bar);
+    if (!loaded)
+        m_ctx.dialogs.message(loaded.error());
+}
+
+ConditionsWindow::~ConditionsWindow() = default;
+
+void ConditionsWindow::buildEditor()
+{
+    const QStringList headings{u"条件名："_s, u"类型："_s, u"课名："_s, u"范围："_s, u"条件值："_s};
+    const int lefts[] = {240, 2040, 3480, 5040, 7440};
+    for (int i = 0; i < 5; ++i)
+        named(new QLabel(headings[i], m_frame1), u"Label%1"_s.arg(i + 1))->setGeometry(place(lefts[i], 360, 1400, 255));
+    m_name = named(new QPlainTextEdit(m_frame1), u"Text1"_s);
+    m_name->setGeometry(place(120, 840, 1455, 5415));
+    m_courseKind = named(new QRadioButton(u"课程条件"_s, m_frame1), u"Option1"_s);
+    m_courseKind->setGeometry(place(1920, 960, 1300, 300));
+    m_teacherKind = named(new QRadioButton(u"教师条件"_s, m_frame1), u"Option2"_s);
+    m_teacherKind->setGeometry(place(1920, 2640, 1300, 300));
+    connect(m_courseKind, &QRadioButton::clicked, this, [this] { setKind(ConditionKind::Course); });
+    connect(m_teacherKind, &QRadioButton::clicked, this, [this] { setKind(ConditionKind::Teacher); });
+    m_courses = named(new QListWidget(m_frame1), u"Lstkc"_s);
+    m_courses->setGeometry(place(3480, 840, 735, 5430));
+    m_courses->addItems(m_editor.courseItems());
+    m_classes = named(new QListWidget(m_frame1), u"LstBJ"_s);
+    m_classes->setGeometry(place(4800, 840, 855, 5430));
+    m_classes->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_classes->addItems(m_editor.classItems());
+    m_teachers = named(new QListWidget(m_frame1), u"LstJS"_s);
+    m_teachers->setGeometry(place(2880, 720, 4095, 5430));
+    m_teachers->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_teachers->setFlow(QListView::TopToBottom);
+    m_teachers->setWrapping(true);
+    m_teachers->addItems(m_editor.teacherItems());
+    m_grid = new SlotGridWidget(m_frame1, m_editor.week(), m_editor.morningPeriods(), m_ctx.state.ColorFree,
+                                m_ctx.state.ColorBlocked);
+    const QStringList help{
+        u"*上表内各单元格条件值的输入方法：单击变-1值，右击变0值，按Ctrl再单击则增1,鼠标点击列首标题对整列操作，点击行首标题则对整行操作。"_s,
+        u"注：条件值可以是0 -1 或正整数N。   0值表示范围内教师或班级在该节都不能排课；N值表示范围内班级能在该节排课的节数和之最大值。-1表示不限制。"_s,
+        u"常用条件设置："_s, u"教研活动：按课程 范围全校或某些班 节次值0 其他值-1"_s,
+        u"行政会：按教师 范围班主任或某些人 节次值0 其他值-1"_s, u"场地类：体育或专用教室 按课程 全部节次值正数 "_s,
+        u"互斥：按教师 范围两人或多人 节次值1 其他值-1"_s, u"外聘或特殊教师：同行政会。"_s};
+    const QRect places[] = {place(7200, 4440, 6600, 700), place(7200, 5160, 6600, 900), place(16920, 240, 2200, 300),
+                            place(16200, 900, 2900, 600),  place(16200, 1560, 2900, 600), place(16200, 2220, 2900, 600),
+                            place(16200, 2880, 2900, 600), place(16200, 3600, 2900, 400)};
+    for (int i = 0; i < help.size(); ++i) {
+        auto* l = named(new QLabel(help[i], m_frame1), u"Label%1"_s.arg(i + 6));
+        l->setWordWrap(true);
+        l->setGeometry(places[i]);
+        m_helpLabels << l;
+    }
+    m_panel = new TeacherNamePanel(m_editor.pickupText(), m_frame1);
+    connect(m_panel, &TeacherNamePanel::addRequested, this, &ConditionsWindow::addEditedNames);
+    m_courseKind->setChecked(true);
+    setKind(ConditionKind::Course);
+}
+
+void ConditionsWindow::buildButtons()
+{
+    QWidget* body = m_grid1->parentWidget();
+    struct Button { const char* name; const char* caption; QWidget* parent; QRect place; void (ConditionsWindow::*handler)(); };
+    const Button buttons[] = {
+        {"Command3", "新增前条件检查", m_frame1, place(14040, 4680, 1800, 330), &ConditionsWindow::Command3_Click},
+        {"Command1", "新 增", m_frame1, place(14040, 5040, 1800, 500), &ConditionsWindow::Command1_Click},
+        {"Command2", "回显后条件检查", m_frame1, place(14040, 5640, 1800, 330), &ConditionsWindow::Command2_Click},
+        {"CmdDEL", "删  除", body, place(2280, 10680, 1200, 400), &ConditionsWindow::CmdDEL_Click},
+        {"CmdRShow", "回  显", body, place(3720, 10680, 1200, 400), &ConditionsWindow::CmdRShow_Click},
+        {"CmdSave", "保  存", body, place(6480, 10680, 1200, 400), &ConditionsWindow::CmdSave_Click},
+        {"Command4", "全部条件检查", body, place(10800, 10680, 1800, 400), &ConditionsWindow::Command4_Click},
+        {"Command5", "另存为文本条件备用", body, place(13920, 10680, 1700, 400), &ConditionsWindow::Command5_Click},
+        {"Command6", "文本条件导入", body, place(15720, 10680, 1700, 400), &ConditionsWindow::Command6_Click},
+    };
+    for (const Button& b : buttons) {
+        auto* w = named(new QPushButton(QString::fromUtf8(b.caption), b.parent), QString::fromUtf8(b.name));
+        w->setGeometry(b.place);
+        connect(w, &QPushButton::clicked, this, b.handler);
+    }
+}
+
+void ConditionsWindow::buildMenus(QMenuBar* bar)
+{
+    auto entry = [this](QWidget* menu, const QString& caption, const QString& name, void (ConditionsWindow::*handler)(),
+                        QKeySequence key = {}) {
+        auto* a = named(new QAction(caption, menu), name);
+        a->setShortcut(key);
+        menu->addAction(a);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    auto top = [&](const QString& caption, const QString& name, auto handler) {
+        auto* a = named(bar->addAction(caption), name);
+        connect(a, &QAction::triggered, this, handler);
+    };
+    // The blank entries only space the bar out.
+    auto gap = [&](const QString& name) { named(bar->addAction(QString()), name); };
+    top(u"操作指引"_s, u"mnuCY"_s, [this] { m_ctx.dialogs.message(ConditionAids::guideText()); });
+    gap(u"mnuCt"_s);
+    QMenu* km = named(bar->addMenu(u"课名辅助"_s), u"mnuHelpKM"_s);
+    entry(km, u"添加"_s, u"mnuKadd"_s, &ConditionsWindow::mnuKadd_Click);
+    gap(u"mnuN"_s);
+    top(u"姓名表辅助"_s, u"mnuLi1"_s, [this] { mnuLi1_Click(); });
+    gap(u"mnukf"_s);
+    top(u"清空条件值设置区"_s, u"mnuClear"_s, [this] { m_grid->clearCaptions(); });
+    QMenu* by = named(bar->addMenu(u"备用操作"_s), u"mnuBY"_s);
+    entry(by, u"上一条件"_s, u"mnuLast"_s, &ConditionsWindow::mnuLast_Click, QKeySequence(Qt::Key_F11));
+    entry(by, u"下一条件"_s, u"mnuNext"_s, &ConditionsWindow::mnuNext_Click, QKeySequence(Qt::Key_F12));
+    entry(by, u"删除条件"_s, u"mnuBYdel"_s, &ConditionsWindow::CmdDEL_Click);
+    entry(by, u"回显条件"_s, u"mnuBYhx"_s, &ConditionsWindow::CmdRShow_Click);
+    entry(by, u"保存条件"_s, u"mnuBYbc"_s, &ConditionsWindow::CmdSave_Click);
+    entry(by, u"全部条件检查"_s, u"mnuBYchk"_s, &ConditionsWindow::Command4_Click);
+    entry(by, u"另存为文本条件备用"_s, u"mnuBYsaveTxt"_s, &ConditionsWindow::Command5_Click);
+    entry(by, u"文本文件导入"_s, u"mnuBYdy"_s, &ConditionsWindow::Command6_Click);
+    top(u"提示"_s, u"mnuHelp"_s, [this] { mnuHelp_Click(); });
+    top(u"返回"_s, u"mnuExit"_s, [this] { close(); });
+}
+
+void ConditionsWindow::setKind(ConditionKind kind)
+{
+    const bool course = kind == ConditionKind::Course;
+    m_classes->setVisible(course);
+    m_courses->setVisible(course);
+    m_teachers->setVisible(!course);
+    m_helpLabels.last()->setVisible(course);
+    (course ? m_classes : m_teachers)->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+    if (course)
+        m_courses->setCurrentRow(-1);
+}
+
+QStringList ConditionsWindow::items(const QListWidget* list) const
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+ConditionDraft ConditionsWindow::draft() const
+{
+    ConditionDraft d;
+    d.name = m_name->toPlainText();
+    d.kind = m_teacherKind->isChecked() ? ConditionKind::Teacher : ConditionKind::Course;
+    if (m_courses->currentRow() >= 0)
+        d.course = m_courses->currentItem()->text();
+    const QListWidget* range = d.kind == ConditionKind::Teacher ? m_teachers : m_classes;
+    for (int i = 0; i < range->count(); ++i)
+        if (range->item(i)->isSelected())
+            d.range << range->item(i)->text();
+    d.captions = m_grid->captions();
+    return d;
+}
+
+void ConditionsWindow::show(const QStringList& messages)
+{
+    for (const QString& m : messages)
+        if (!m.isEmpty())
+            m_ctx.dialogs.message(m);
+}
+
+int ConditionsWindow::currentRow() const
+{
+    // Highlighting a row by its selector makes it current.
+    const QModelIndex current = m_grid1->currentIndex();
+    if (current.isValid())
+        return current.row();
+    const QModelIndexList highlighted = m_grid1->selectionModel()->selectedRows();
+    return highlighted.isEmpty() ? -1 : highlighted.first().row();
+}
+
+int ConditionsWindow::highlightedCount() const
+{
+    return static_cast<int>(m_grid1->selectionModel()->selectedRows().size());
+}
+
+void ConditionsWindow::selectRow(int row)
+{
+    if (row < 0 || row >= m_editor.model()->rowCount()) {
+        m_grid1->selectionModel()->clear();
+        return;
+    }
+    m_grid1->selectionModel()->setCurrentIndex(m_editor.model()->index(row, 0),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void ConditionsWindow::runCheck(ConditionCheck::Mode mode)
+{
+    m_grid->resetColours();
+    const auto reply = m_editor.check(draft(), mode);
+    if (reply.marks)
+        m_grid->applyMarks(*reply.marks);
+    show({reply.message});
+}
+
+void ConditionsWindow::Command3_Click() { runCheck(ConditionCheck::Mode::BeforeAdd); }
+void ConditionsWindow::Command2_Click() { runCheck(ConditionCheck::Mode::AfterShow); }
+
+void ConditionsWindow::Command1_Click()
+{
+    m_grid->resetColours();
+    const auto reply = m_editor.add(draft(), m_ctx.dialogs);
+    if (reply.marks)
+        m_grid->applyMarks(*reply.marks);
+    show({reply.message});
+    if (reply.newRow >= 0)
+        selectRow(reply.newRow);
+    if (reply.closeWindow)
+        close();
+}
+
+void ConditionsWindow::CmdRShow_Click()
+{
+    const auto reply =
+        m_editor.show(highlightedCount(), currentRow(), items(m_courses), items(m_classes), items(m_teachers));
+    if (reply.accepted) {
+        m_grid->clearCaptions();
+        m_name->clear();
+        m_courses->setCurrentRow(-1);
+    }
+    if (reply.loaded) {
+        m_name->setPlainText(reply.name);
+        const bool teacher = reply.kind == ConditionKind::Teacher;
+        (teacher ? m_teacherKind : m_courseKind)->setChecked(true);
+        setKind(reply.kind);
+        QListWidget* range = teacher ? m_teachers : m_classes;
+        for (int i = 0; i < range->count(); ++i)
+            range->item(i)->setSelected(reply.range.contains(i));
+        if (!teacher && reply.course >= 0)
+            m_courses->setCurrentRow(reply.course);
+        m_grid->setCaptions(reply.captions);
+    }
+    show({reply.message});
+}
+
+void ConditionsWindow::CmdSave_Click()
+{
+    show({m_editor.save(highlightedCount(), currentRow(), draft(), m_ctx.dialogs)});
+}
+
+void ConditionsWindow::CmdDEL_Click()
+{
+    QVector<int> rows;
+    for (const QModelIndex& index : m_grid1->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    show({m_editor.remove(rows, m_ctx.dialogs)});
+}
+
+void ConditionsWindow::Command4_Click()
+{
+    const int count = m_editor.model()->rowCount();
+    for (int row = 0; row < count; ++row) {
+        selectRow(row);
+        CmdRShow_Click();
+        Command2_Click();
+    }
+    if (count > 0) {
+        selectRow(-1);
+        m_pastLast = true;   // the run ends past the last row, so 上一条件 comes back to it
+    }
+}
+
+void ConditionsWindow::Command5_Click()
+{
+    show({m_editor.exportText()});
+}
+
+void ConditionsWindow::Command6_Click()
+{
+    show(m_editor.importText(m_ctx.dialogs));
+    selectRow(m_editor.model()->rowCount() - 1);
+}
+
+void ConditionsWindow::mnuLast_Click()
+{
+    const int count = m_editor.model()->rowCount();
+    const int current = currentRow() < 0 && m_pastLast ? count : currentRow();
+    m_pastLast = false;
+    selectRow(ConditionEditor::stepRow(current, count, -1));
+}
+
+void ConditionsWindow::mnuNext_Click()
+{
+    const int count = m_editor.model()->rowCount();
+    // With no current row the list stands before its first row unless it ran past the last.
+    const int current = currentRow() < 0 && m_pastLast ? count : currentRow();
+    const int next = ConditionEditor::stepRow(current, count, 1);
+    m_pastLast = next >= count;
+    selectRow(next);
+}
+
+void ConditionsWindow::mnuLi1_Click()
+{
+    if (!m_teacherKind->isChecked()) {
+        m_ctx.dialogs.message(u"设置类型为教师条件时才有效。"_s);
+        return;
+    }
+    m_panel->show();
+    m_panel->raise();
+}
+
+void ConditionsWindow::mnuKadd_Click()
+{
+    const Result<QString> course = ConditionAids::courseToAdd(m_ctx.dialogs.input(u"请输入要添加的课名：（两个汉字）"_s));
+    if (!course) {
+        m_ctx.dialogs.message(course.error());
+        return;
+    }
+    m_courses->addItem(*course);
+}
+
+void ConditionsWindow::mnuHelp_Click()
+{
+    const bool shown = !m_helpLabels.first()->isHidden();
+    for (QLabel* l : m_helpLabels)
+        l->setVisible(!shown);
+}
+
+void ConditionsWindow::addEditedNames()
+{
+    const Result<QString> names = ConditionAids::editedNames(m_panel->editedText());
+    if (!names) {
+        m_ctx.dialogs.message(names.error());
+        return;
+    }
+    if (!m_ctx.dialogs.askYesNo(ConditionAids::addNamesQuestion(*names)))
+        return;
+    const ConditionAids::NamePick pick = ConditionAids::pickNames(*names, items(m_teachers));
+    m_teachers->addItems(pick.append);
+    for (int i : pick.select)
+        m_teachers->item(i)->setSelected(true);
+    show(pick.warnings);
+}
+
+bool ConditionsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_frame1 && event->type() == QEvent::MouseMove && m_panel->isVisible() && m_panel->moving())
+        m_panel->move(static_cast<QMouseEvent*>(event)->position().toPoint());
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class TeacherMarks;
+
+// Paints the teacher cells that "标记个人" highlighted: "【" in front of the name on a yellow
+// ground. The mark lives only here, so the cell's stored text never carries it.
+class DivisionEditorMarkDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    DivisionEditorMarkDelegate(const TeacherMarks& marks, QObject* parent = nullptr);
+
+    // The text the grid paints in a cell: the stored text, with "【" in front while marked.
+    QString shownText(const QModelIndex& index) const;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    const TeacherMarks& m_marks;
+};

@@ -1,0 +1,140 @@
+// The division editor's plan commands: check and save, the cell update by menu and toolbox,
+// the assignment refresh and the two clears, and the moves of the update toolbox.
+#include "division/ui/divisioneditorwindow.h"
+
+#include "core/stateloader.h"
+#include "division/assignmentrefresh.h"
+#include "division/consolidation.h"
+#include "division/divisiontablemodel.h"
+#include "division/planclear.h"
+#include "division/propagationentries.h"
+#include "division/ui/divisioneditorhintpanels.h"
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The toolbox's steps are laid down in twips; 15 twips make a pixel.
+constexpr int Twips = 15;
+constexpr int HandleStep = 500;
+
+} // namespace
+
+void DivisionEditorWindow::mnuHeji_Click()
+{
+    // The highlight is the window's own; dropping it before the save keeps what the clerk sees in
+    // step with what is saved.
+    if (!isLocked())
+        mnuHidbj_Click();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Consolidation consolidation(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier);
+    const Result<QString> outcome = consolidation.checkAndSave(isLocked());
+    QApplication::restoreOverrideCursor();
+    refreshGrid();
+    reloadLists();
+    // The refused hours cell stays selected, so the clerk lands on what to correct.
+    if (const auto cell = consolidation.refusedCell()) {
+        const QModelIndex bad = m_model->index(cell->first, cell->second);
+        DataGrid1->setCurrentIndex(bad);
+        DataGrid1->scrollTo(bad);
+    }
+    showOutcome(outcome);
+}
+
+void DivisionEditorWindow::mnuUDcell_Click()
+{
+    const Result<QString> outcome = PropagationEntries(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier).updateByMenu(isLocked());
+    if (outcome) {
+        m_model->reload();
+        applyWidths();
+    }
+    showOutcome(outcome);
+}
+
+void DivisionEditorWindow::CmdUpDate_Click()
+{
+    // The boxes keep what was typed, and the class and course lists stay as they are.
+    const Result<QString> outcome = PropagationEntries(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier)
+                                        .updateByToolbox(Text1->text(), Text2->text(), Text3->text(), Text4->text());
+    if (outcome) {
+        m_model->reload();
+        applyWidths();
+    }
+    showOutcome(outcome);
+}
+
+void DivisionEditorWindow::mnuRJBiao_Click()
+{
+    const Result<QString> outcome = AssignmentRefresh(m_ctx.db, &m_ctx.notifier).refresh();
+    reloadLists();
+    showOutcome(outcome);
+}
+
+void DivisionEditorWindow::mnuKONG_Click()
+{
+    const Result<QString> outcome = PlanClear(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier).clearContents(isLocked());
+    refreshGrid();
+    showOutcome(outcome);
+    if (outcome && !outcome.value().isEmpty())
+        hide();
+}
+
+void DivisionEditorWindow::mnuWKONG_Click()
+{
+    // The database is closed and reopened underneath: nothing the window shows may outlive the
+    // old file, so the grid, the lists and the marks are all read again from the new one.
+    const Result<QString> outcome = PlanClear(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier).clearAll();
+    if (outcome && !outcome.value().isEmpty()) {
+        m_marks.clear();
+        StateLoader::loadGrades(m_ctx.db, m_ctx.state);
+        refreshGrid();
+        reloadLists();
+        m_hints->load();
+    }
+    showOutcome(outcome);
+}
+
+void DivisionEditorWindow::mnuShowX_Click()
+{
+    FramUpDate->move((width() - FramUpDate->width()) / 2, (height() - FramUpDate->height()) / 2);
+    FramUpDate->raise();
+}
+
+void DivisionEditorWindow::placeToolbox(int dxTwips, int dyTwips)
+{
+    FramUpDate->move(FramUpDate->pos() + QPoint(dxTwips, dyTwips) / Twips);
+}
+
+void DivisionEditorWindow::returnToolbox(int gapTwips)
+{
+    const QRect grid = DataGrid1->geometry();
+    const int gap = gapTwips / Twips;
+    FramUpDate->move(grid.left() + gap, grid.bottom() + 1 + gap);
+    FramUpDate->raise();
+}
+
+bool DivisionEditorWindow::toolboxHandleClicked(QObject* watched, QEvent* event)
+{
+    const auto* handle = qobject_cast<QLabel*>(watched);
+    if (!handle || !m_toolboxHandles.contains(handle) || event->type() != QEvent::MouseButtonRelease
+        || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        return false;
+    const QString name = handle->objectName();
+    if (name == u"Label22"_s)
+        placeToolbox(0, HandleStep);
+    else if (name == u"Label23"_s)
+        placeToolbox(-HandleStep, 0);
+    else if (name == u"Label24"_s)
+        placeToolbox(HandleStep, 0);
+    else
+        returnToolbox(100);
+    return true;
+}

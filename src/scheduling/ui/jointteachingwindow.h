@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/appcontext.h"
+#include "scheduling/schoolplan.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+class QTableWidget;
+
+// The joint-teaching window "联合任教": adds a second teacher to one course of one class and
+// deletes joint teachings. Closing only hides it, so its pickers keep the lists of the moment
+// it was built.
+class JointTeachingWindow : public QWidget {
+    Q_OBJECT
+public:
+    JointTeachingWindow(const AppContext& ctx, const Week& week, QWidget* parent = nullptr);
+
+    void refreshRows();
+
+signals:
+    // 联合任教 (and perhaps 条件 and 教师课表) changed.
+    void jointTeachingChanged();
+
+public slots:
+    void Combo_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Command4_Click();
+
+private:
+    AppContext m_ctx;
+    const Week m_week;
+    QComboBox* m_class = nullptr;
+    QComboBox* m_course = nullptr;
+    QComboBox* m_teacher = nullptr;
+    QLineEdit* m_assigned = nullptr;
+    QTableWidget* m_grid = nullptr;
+    QVector<qint64> m_ids;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/appcontext.h"
+#include "scheduling/schoolplan.h"
+
+#include <QGroupBox>
+
+class QComboBox;
+class QListWidget;
+class QTableWidget;
+
+// The board's settings frame "显示设定": the paired-class table 搭班 with its add and delete
+// buttons on the right, the moving-class sync table 走班互斥 with its check, groups and copy
+// on the left. A right click on the frame starts or stops moving it with the pointer.
+class PairedClassesPanel : public QGroupBox {
+    Q_OBJECT
+public:
+    PairedClassesPanel(const AppContext& ctx, const SchoolPlan& plan, QWidget* parent = nullptr);
+
+    void setPickers(const QStringList& classes, const QStringList& courses);
+    // Re-reads 搭班 into DGDb and 走班互斥 into DGdZBtj.
+    void refreshPairs();
+    void refreshExclusions();
+    // 设定分层搭班或查看走班条件...: hides a shown frame, shows a hidden one freshly read.
+    void toggle();
+
+signals:
+    // 搭班 changed, so the board's plan re-reads it.
+    void pairsChanged();
+
+public slots:
+    void CmdADD_Click();
+    void CmdDEL_Click();
+    void CmdOK_Click();
+    void Command18_Click();
+    void Command24_Click();
+    void Command26_Click();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildPairsSide();
+    QWidget* buildSyncSide();
+
+    AppContext m_ctx;
+    const SchoolPlan& m_plan;
+    QTableWidget* m_pairs = nullptr;
+    QTableWidget* m_exclusions = nullptr;
+    QComboBox* m_class1 = nullptr;
+    QComboBox* m_class2 = nullptr;
+    QComboBox* m_course1 = nullptr;
+    QComboBox* m_course2 = nullptr;
+    QListWidget* m_groups = nullptr;   // List2
+    QListWidget* m_details = nullptr;  // List3
+    QVector<qint64> m_pairIds;
+};

@@ -1,0 +1,145 @@
+#include "conditionfixture.h"
+
+#include "conditions/ui/conditionswindow.h"
+#include "conditions/ui/slotgridwidget.h"
+#include "platform/database.h"
+#include "platform/settings.h"
+
+#include "support/recordingopener.h"
+#include "support/scripteddialogs.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ConditionsWindowTest : public ConditionPlan {
+protected:
+    ConditionsWindowTest() : settings(t.folder() + u"settings.ini"_s) { state.ColorBlocked = 0xFF; }
+    ConditionsWindow& open()
+    {
+        window = std::make_unique<ConditionsWindow>(AppContext{t.db, state, dialogs, settings, opener, t.notifier});
+        return *window;
+    }
+    template <typename W> W* find(const QString& name) { return window->findChild<W*>(name); }
+    void click(const QString& name, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
+    {
+        QWidget* w = find<QWidget>(name);
+        ASSERT_NE(w, nullptr) << name.toStdString();
+        QTest::mouseClick(w, button, mods);
+    }
+    QString caption(int n) { return window->slotGrid()->cell(n)->text(); }
+
+    AppSettings settings;
+    ScriptedDialogs dialogs;
+    RecordingOpener opener;
+    std::unique_ptr<ConditionsWindow> window;
+};
+
+} // namespace
+
+TEST_F(ConditionsWindowTest, ClicksSetLimitsAndNewAddsTheCondition)
+{
+    open();
+    EXPECT_EQ(window->windowTitle(), u"排课条件"_s);
+    EXPECT_EQ(find<QListWidget>(u"LstBJ"_s)->count(), 3);
+    click(u"LbjXU2"_s);                                          // period 2 row: all "-1"
+    click(u"PK7"_s, Qt::RightButton);                            // Tuesday period 2: "0"
+    click(u"LbxQ2"_s, Qt::LeftButton, Qt::ShiftModifier);        // Tuesday column + 1 each
+    EXPECT_EQ(caption(6), u"-1"_s);
+    EXPECT_EQ(caption(2), u"1"_s);
+    EXPECT_EQ(caption(7), u"1"_s);
+    EXPECT_EQ(caption(12), u"1"_s);
+    EXPECT_EQ(caption(11), QString());
+
+    find<QPlainTextEdit>(u"Text1"_s)->setPlainText(u"英语限"_s);
+    find<QListWidget>(u"Lstkc"_s)->setCurrentRow(2);
+    find<QListWidget>(u"LstBJ"_s)->item(1)->setSelected(true);
+    dialogs.answerNo();
+    find<QPushButton>(u"Command1"_s)->click();
+    const RowSet rows = selectRows(t.sql(), u"SELECT 条件名, 课名, 范围, 条件值1, 条件值6, 条件值7, 条件值11 FROM 条件"_s).value();
+    ASSERT_EQ(rows.rows.size(), 1);
+    EXPECT_EQ(rows.rows[0], (QVariantList{u"英语限"_s, u"英语"_s, u"/高一2/"_s, 0.0, -1.0, 1.0, 0.0}));
+    EXPECT_EQ(find<QTableView>(u"DataGrid1"_s)->model()->rowCount(), 1);
+}
+
+TEST_F(ConditionsWindowTest, ShowThenCheckPaintsRedCellsWithTheirTooltips)
+{
+    t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, 条件值1, 条件值2) VALUES ('会', '教师', '', '/张三/李四/', 0, -1)"_s);
+    open();
+    auto* grid = find<QTableView>(u"DataGrid1"_s);
+    // Highlight the row by its selector.
+    grid->selectionModel()->select(grid->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    find<QPushButton>(u"CmdRShow"_s)->click();
+    EXPECT_TRUE(find<QRadioButton>(u"Option2"_s)->isChecked());
+    EXPECT_EQ(caption(1), u"0"_s);
+    find<QPushButton>(u"Command2"_s)->click();
+    EXPECT_EQ(dialogs.lastText(),
+              u"会: 一些节次上的条件值，对于当前已排方案来说，存在超限情况，参考红色背景的条件值框（鼠标放至其上并移动可见已排班级）"_s);
+    EXPECT_TRUE(window->slotGrid()->cell(1)->property("blocked").toBool());
+    EXPECT_EQ(window->slotGrid()->cell(1)->toolTip(), u"已排：/张三/"_s);
+    EXPECT_FALSE(window->slotGrid()->cell(2)->property("blocked").toBool());   // "-1" is never tested
+    EXPECT_TRUE(window->slotGrid()->cell(2)->toolTip().isEmpty());
+
+    // 全部条件检查: the show message and the check message for the one row.
+    dialogs.clear();
+    find<QPushButton>(u"Command4"_s)->click();
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(u"已将选取的名为 会  的条件"_s));
+}
+
+TEST_F(ConditionsWindowTest, NamePanelAddsKnownNamesAndShortNewOnes)
+{
+    open();
+    window->findChild<QAction*>(u"mnuLi1"_s)->trigger();
+    EXPECT_EQ(dialogs.lastText(), u"设置类型为教师条件时才有效。"_s);
+    find<QRadioButton>(u"Option2"_s)->click();
+    window->findChild<QAction*>(u"mnuLi1"_s)->trigger();
+    EXPECT_FALSE(find<QWidget>(u"Frame2"_s)->isHidden());
+    find<QPlainTextEdit>(u"Text3"_s)->setPlainText(u"/王五//赵六六六/欧阳小明明/"_s);
+    dialogs.answerYes();
+    find<QPushButton>(u"Command9"_s)->click();
+    auto* teachers = find<QListWidget>(u"LstJS"_s);
+    ASSERT_EQ(teachers->count(), 4);                          // the four-character name is taken
+    EXPECT_EQ(teachers->item(3)->text(), u"赵六六六"_s);
+    EXPECT_FALSE(teachers->item(3)->isSelected());
+    EXPECT_EQ(teachers->selectedItems().size(), 1);
+    EXPECT_EQ(dialogs.lastText(), u"警示：发现有超过长度的姓名 欧阳小明明该姓名 没有被容许加入。"_s);
+}
+
+TEST_F(ConditionsWindowTest, MenuBarKeepsItsBlankGapsInOrder)
+{
+    open();
+    QStringList names;
+    QStringList gaps;
+    for (QAction* a : find<QMenuBar>(u"MenuBar"_s)->actions()) {
+        names << (a->menu() ? a->menu()->objectName() : a->objectName());
+        if (a->text().isEmpty())
+            gaps << names.last();
+    }
+    EXPECT_EQ(names, (QStringList{u"mnuCY"_s, u"mnuCt"_s, u"mnuHelpKM"_s, u"mnuN"_s, u"mnuLi1"_s, u"mnukf"_s,
+                                  u"mnuClear"_s, u"mnuBY"_s, u"mnuHelp"_s, u"mnuExit"_s}));
+    EXPECT_EQ(gaps, (QStringList{u"mnuCt"_s, u"mnuN"_s, u"mnukf"_s}));
+}
+
+TEST_F(ConditionsWindowTest, CheckingAllEndsPastTheLastRowSoPreviousComesBackToIt)
+{
+    t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围) VALUES ('甲', '教师', '', '/张三/')"_s);
+    t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围) VALUES ('乙', '教师', '', '/李四/')"_s);
+    open();
+    find<QPushButton>(u"Command4"_s)->click();
+    EXPECT_EQ(dialogs.messages().size(), 4);
+    auto* grid = find<QTableView>(u"DataGrid1"_s);
+    EXPECT_FALSE(grid->currentIndex().isValid());
+    window->findChild<QAction*>(u"mnuLast"_s)->trigger();
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+}

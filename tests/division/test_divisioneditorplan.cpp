@@ -1,0 +1,153 @@
+#include "divisioneditor_fixture.h"
+
+#include <QMouseEvent>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using DivisionEditorPlan = DivisionEditorWindowTest;
+
+TEST_F(DivisionEditorPlan, CheckAndSaveFromTheMenuRebuildsTheAssignments)
+{
+    unlock();
+    t.exec(u"DELETE FROM 任课表"_s);
+    t.exec(u"UPDATE 设课表 SET 数学 = '孙八' WHERE 年级 = '高一' AND 班别 = '2'"_s);
+    t.exec(u"UPDATE 设课表 SET 数学数 = 3 WHERE 年级 = '高一' AND 班别 = '2'"_s);
+    dialogs.answerYes();
+    action(u"mnuHeji"_s)->trigger();
+
+    EXPECT_EQ(dialogs.lastText(), u"保存操作完成。"_s);
+    EXPECT_TRUE(dialogs.texts().contains(u"保存前须由用户自行删去任课教师全为空的列和节数列，现在进行保存吗？"_s));
+    EXPECT_EQ(value(u"SELECT count(*) FROM 任课表"_s), u"8"_s);
+    EXPECT_EQ(value(u"SELECT 节数 FROM 任课表 WHERE 班级名 = '高一2' AND 课程 = '数学'"_s), u"3"_s);
+    EXPECT_EQ(column(u"SELECT 课程名 FROM 课程表 ORDER BY rowid"_s), (QStringList{u"语文"_s, u"数学"_s}));
+    EXPECT_EQ(state.ClassWeeklyPeriods.value(2), 8);
+}
+
+TEST_F(DivisionEditorPlan, ABadPeriodsCellIsNamedAndLeftSelected)
+{
+    unlock();
+    t.exec(u"UPDATE 设课表 SET 语文数 = 'x' WHERE 年级 = '高一' AND 班别 = '2'"_s);
+    dialogs.answerYes();
+    action(u"mnuHeji"_s)->trigger();
+    EXPECT_EQ(dialogs.lastText(), u"第 语文数 列 节数不合法！（第 2 行 高一2）"_s);
+    const QModelIndex bad = grid()->model()->index(1, 4);
+    EXPECT_EQ(grid()->currentIndex(), bad);
+    EXPECT_TRUE(grid()->selectionModel()->isSelected(bad));
+}
+
+TEST_F(DivisionEditorPlan, LockedTableRefusesTheSaveWithoutAsking)
+{
+    action(u"mnuHeji"_s)->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"！警示：由于表格被锁,保存操作没能进行。请先解锁！"_s});
+    EXPECT_EQ(value(u"SELECT count(*) FROM 任课表"_s), u"7"_s);
+}
+
+TEST_F(DivisionEditorPlan, ToolboxUpdateWithYesCarriesTheChange)
+{
+    auto* classes = child<QComboBox>(u"CmbxB"_s);
+    auto* courses = child<QComboBox>(u"CmbxK"_s);
+    courses->setCurrentIndex(0);
+    emit courses->activated(0);
+    classes->setCurrentIndex(0);
+    emit classes->activated(0);
+    EXPECT_EQ(child<QLineEdit>(u"Text1"_s)->text(), u"高一1"_s);
+    EXPECT_EQ(child<QLineEdit>(u"Text2"_s)->text(), u"语文"_s);
+    EXPECT_EQ(child<QLineEdit>(u"Text3"_s)->text(), u"张三"_s);
+
+    // No changes nothing; Enter in the periods box is the button.
+    child<QLineEdit>(u"Text3"_s)->setText(u"周九"_s);
+    child<QLineEdit>(u"Text4"_s)->setText(u"3"_s);
+    dialogs.answerNo();
+    emit child<QLineEdit>(u"Text4"_s)->returnPressed();
+    EXPECT_EQ(dialogs.lastText(), u"要将 高一1 班的 语文 课任教姓名更改为: 周九  节数更改为: 3 吗？"_s);
+    EXPECT_EQ(cell(u"高一1"_s, u"语文"_s), u"张三"_s);
+
+    dialogs.answerYes();
+    child<QPushButton>(u"CmdUpDate"_s)->click();
+    EXPECT_EQ(cell(u"高一1"_s, u"语文"_s), u"周九"_s);
+    EXPECT_EQ(cell(u"高一1"_s, u"语文数"_s), u"3"_s);
+    EXPECT_EQ(value(u"SELECT 教师 FROM 任课表 WHERE 班级名 = '高一1' AND 课程 = '语文'"_s), u"周九"_s);
+    // The toolbox takes the placed lessons of the course out of the class timetable.
+    EXPECT_EQ(value(u"SELECT coalesce(周一, '') FROM 班级课表 WHERE 班级 = '高一1'"_s), u""_s);
+    EXPECT_EQ(grid()->model()->index(0, 3).data().toString(), u"周九"_s);
+    EXPECT_EQ(child<QLineEdit>(u"Text3"_s)->text(), u"周九"_s);
+    EXPECT_EQ(dialogs.messages(), QStringList());
+
+    child<QLineEdit>(u"Text4"_s)->setText(u"26"_s);
+    child<QPushButton>(u"CmdUpDate"_s)->click();
+    EXPECT_EQ(dialogs.lastText(), u"更新数据不合法！节数不合理！"_s);
+}
+
+TEST_F(DivisionEditorPlan, MenuUpdateWarnsWhileUnlocked)
+{
+    unlock();
+    action(u"mnuUDcell"_s)->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"当前状态为解锁状态，不建议使用【更新】菜单,建议直接编写单元格内容!如果决定使用【更新】功能，可先加锁后再操作。"_s});
+}
+
+TEST_F(DivisionEditorPlan, ToolboxHandlesMoveItAndCentringBringsItBack)
+{
+    QWidget* box = child<QWidget>(u"FramUpDate"_s);
+    const QPoint home = box->pos();
+    EXPECT_GE(home.y(), grid()->geometry().bottom());
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(child<QWidget>(u"Label22"_s), &up);
+    EXPECT_EQ(box->pos(), home + QPoint(0, 500 / 15));
+    QApplication::sendEvent(child<QWidget>(u"Label23"_s), &up);
+    EXPECT_EQ(box->pos(), home + QPoint(-500 / 15, 500 / 15));
+    action(u"mnuShowX"_s)->trigger();
+    EXPECT_EQ(box->pos(), QPoint((window->width() - box->width()) / 2, (window->height() - box->height()) / 2));
+    QApplication::sendEvent(child<QWidget>(u"Label25"_s), &up);
+    EXPECT_EQ(box->pos(), QPoint(grid()->x() + 100 / 15, grid()->geometry().bottom() + 1 + 100 / 15));
+}
+
+TEST_F(DivisionEditorPlan, RefreshRewritesTheTeacherTableFromTheGrid)
+{
+    t.exec(u"DELETE FROM 任课表"_s);
+    action(u"mnuRJBiao"_s)->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"已刷新任教。"_s});
+    EXPECT_EQ(value(u"SELECT count(*) FROM 任课表"_s), u"7"_s);
+    EXPECT_EQ(column(u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s),
+              (QStringList{u"张三"_s, u"李四"_s, u"赵六"_s, u"钱七"_s, u"王五"_s}));
+}
+
+TEST_F(DivisionEditorPlan, ClearingContentsRefusesWhileLockedThenEmptiesAndHides)
+{
+    action(u"mnuKONG"_s)->trigger();
+    EXPECT_EQ(dialogs.lastText(), u"表格被锁不能进行操作。"_s);
+    EXPECT_EQ(grid()->model()->rowCount(), 4);
+
+    unlock();
+    dialogs.answerYes();
+    action(u"mnuKONG"_s)->trigger();
+    EXPECT_EQ(dialogs.lastText(), u"已完成清空！"_s);
+    EXPECT_EQ(grid()->model()->rowCount(), 0);
+    EXPECT_EQ(grid()->model()->columnCount(), 7);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(state.ClassCount, 0);
+}
+
+TEST_F(DivisionEditorPlan, FullClearLeavesAWorkingWindowOnAnEmptyDatabase)
+{
+    dialogs.answerYes();
+    dialogs.answerYes();
+    action(u"mnuWKONG"_s)->trigger();
+    EXPECT_TRUE(dialogs.lastText().startsWith(u"已完成完全清空操作。"_s));
+    EXPECT_EQ(grid()->model()->rowCount(), 0);
+    EXPECT_EQ(grid()->model()->columnCount(), 3);
+    EXPECT_EQ(child<QComboBox>(u"CmbxB"_s)->count(), 0);
+    EXPECT_EQ(child<QComboBox>(u"Combo1"_s)->count(), 0);
+    EXPECT_TRUE(state.GradeList.isEmpty() || state.GradeList == u"/"_s);
+
+    // The window goes on working on the new file.
+    dialogs.answerInput(u"英语"_s);
+    action(u"mnuAddLie"_s)->trigger();
+    EXPECT_EQ(grid()->model()->columnCount(), 5);
+    EXPECT_EQ(t.db.columns(u"设课表"_s).value(3), u"英语"_s);
+}
+
+} // namespace

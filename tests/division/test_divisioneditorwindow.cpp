@@ -1,0 +1,172 @@
+#include "divisioneditor_fixture.h"
+
+#include <QHeaderView>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST_F(DivisionEditorWindowTest, OpensLockedOnTheTableWithItsMenusAndCursors)
+{
+    EXPECT_EQ(grid()->model()->columnCount(), 7);
+    EXPECT_EQ(grid()->model()->rowCount(), 4);
+    EXPECT_EQ(child<QSlider>(u"SldKC"_s)->maximum(), 8);
+    EXPECT_EQ(child<QSlider>(u"SldBJ"_s)->maximum(), 6);
+    EXPECT_TRUE(window->isLocked());
+    EXPECT_FALSE(grid()->isEnabled());
+    EXPECT_TRUE(child<QSlider>(u"SldKC"_s)->isVisible());
+    EXPECT_TRUE(child<QWidget>(u"CmdUpDate"_s)->isVisible());
+    EXPECT_EQ(child<QAction>(u"mnuUnlock"_s)->text(), u" 解锁"_s);
+    EXPECT_EQ(child<QAction>(u"mnuDelLie"_s)->text(), u" 删除两列:任课名及其节数"_s);
+    for (const QString& own : {u"mnuAdd"_s, u"mnudel"_s, u"mnuUP"_s, u"mnuAddLie"_s, u"mnuADDB"_s, u"mnuDELB"_s,
+                               u"mnuHeji"_s, u"mnuUDcell"_s, u"mnuKONG"_s, u"mnuWKONG"_s, u"mnuRJBiao"_s,
+                               u"mnuShowX"_s, u"mnuBji"_s, u"mnuTjG"_s, u"mnuZJS"_s, u"mnuTip"_s, u"mnuLYCang"_s,
+                               u"mnuAddL"_s, u"mnuZKK"_s, u"mnuALL0"_s})
+        EXPECT_TRUE(child<QAction>(own)->isEnabled()) << own.toStdString();
+    for (const QString& later : {u"mnuEin"_s, u"mnuTout"_s})
+        EXPECT_FALSE(child<QAction>(later)->isEnabled()) << later.toStdString();
+    EXPECT_EQ(state.GradeList, u"/高一/高二 /"_s);
+}
+
+TEST_F(DivisionEditorWindowTest, PickersOfferTheColumnsValuesAndWriteOnLeaving)
+{
+    unlock();
+    QComboBox* grade = pick(0, 1);
+    ASSERT_NE(grade, nullptr);
+    EXPECT_EQ(grade->objectName(), u"Combo1"_s);
+    EXPECT_EQ(grade->count(), 2);
+    EXPECT_EQ(grade->itemText(1), u"高二"_s);
+    leave(grade);
+
+    QComboBox* hours = pick(0, 2);
+    ASSERT_NE(hours, nullptr);
+    EXPECT_EQ(hours->objectName(), u"Combo2"_s);
+    EXPECT_EQ(hours->count(), 15);
+    EXPECT_EQ(hours->currentText(), u"1"_s);
+    leave(hours);
+
+    // 高二1: teachers of 高二, of "跨级" and of no grade, sorted by name (pinyin), whatever order
+    // 教师表 holds them in.
+    QComboBox* teacher = pick(3, 3);
+    ASSERT_NE(teacher, nullptr);
+    EXPECT_EQ(teacher->objectName(), u"Combo3"_s);
+    QStringList offered;
+    for (int i = 0; i < teacher->count(); ++i)
+        offered << teacher->itemText(i);
+    EXPECT_EQ(offered, (QStringList{u"钱七"_s, u"孙八"_s, u"王五"_s, u"赵六"_s, u"周九"_s}));
+    EXPECT_EQ(teacher->currentText(), u"钱七"_s);
+    teacher->setEditText(u"周九"_s);
+    leave(teacher);
+    EXPECT_FALSE(teacher->isVisible());
+    EXPECT_EQ(cell(u"高二1"_s, u"语文"_s), u"周九"_s);
+    EXPECT_EQ(value(u"SELECT 教师 FROM 任课表 WHERE 班级名 = '高二1' AND 课程 = '语文'"_s), u"周九"_s);
+    EXPECT_EQ(grid()->model()->index(3, 3).data().toString(), u"周九"_s);
+}
+
+TEST_F(DivisionEditorWindowTest, CloseAsksAndNoKeepsTheWindow)
+{
+    dialogs.answerNo();
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(dialogs.lastText(), u"关闭前请先进行保存操作，以便保存新近所做的修改内容，现在关闭吗？"_s);
+}
+
+TEST_F(DivisionEditorWindowTest, CursorsPickACellOnlyWhileLocked)
+{
+    auto* rows = child<QSlider>(u"SldBJ"_s);
+    auto* columns = child<QSlider>(u"SldKC"_s);
+    rows->setValue(2);
+    rows->setValue(3);
+    columns->setValue(5);
+    EXPECT_EQ(child<QLineEdit>(u"Text1"_s)->text(), u"高一11"_s);
+    EXPECT_EQ(child<QLineEdit>(u"Text2"_s)->text(), u"数学"_s);
+    EXPECT_EQ(child<QLineEdit>(u"Text3"_s)->text(), u"李四"_s);
+    EXPECT_EQ(child<QLineEdit>(u"Text4"_s)->text(), u"6"_s);
+    EXPECT_EQ(grid()->currentIndex().row(), 2);
+
+    // The opening caption " 解锁" offers the unlock, refused while lessons stand in 班级课表.
+    child<QAction>(u"mnuUnlock"_s)->trigger();
+    EXPECT_TRUE(window->isLocked());
+    EXPECT_TRUE(dialogs.lastText().startsWith(u"重要提示："_s));
+    EXPECT_EQ(child<QAction>(u"mnuUnlock"_s)->text(), u" 解锁"_s);
+    // The timetable is read at the click, not at the opening.
+    t.exec(u"DELETE FROM 班级课表"_s);
+    child<QAction>(u"mnuUnlock"_s)->trigger();
+    EXPECT_FALSE(window->isLocked());
+    EXPECT_EQ(child<QAction>(u"mnuUnlock"_s)->text(), u"加锁"_s);
+    EXPECT_FALSE(columns->isVisible());
+    rows->setValue(1);
+    EXPECT_EQ(child<QLineEdit>(u"Text1"_s)->text(), u"高一11"_s);
+
+    child<QAction>(u"mnuUnlock"_s)->trigger();
+    EXPECT_TRUE(window->isLocked());
+    EXPECT_EQ(child<QAction>(u"mnuUnlock"_s)->text(), u"解锁"_s);
+    EXPECT_TRUE(columns->isVisible());
+}
+
+TEST_F(DivisionEditorWindowTest, AddingACourseWidensTheGrid)
+{
+    dialogs.answerInput(u"英语"_s);
+    child<QAction>(u"mnuAddLie"_s)->trigger();
+    EXPECT_EQ(grid()->model()->columnCount(), 9);
+    EXPECT_EQ(grid()->model()->headerData(8, Qt::Horizontal).toString(), u"英语数"_s);
+    EXPECT_EQ(child<QSlider>(u"SldKC"_s)->maximum(), 10);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(DivisionEditorWindowTest, RowsHaveANumberedHeaderAndDeleteTakesTheCurrentRow)
+{
+    unlock();
+    QHeaderView* rows = grid()->verticalHeader();
+    EXPECT_TRUE(rows->isVisible());
+    EXPECT_EQ(grid()->model()->headerData(1, Qt::Vertical).toString(), u"2"_s);
+    // A selector a clerk can hit: at least as wide as its number and a line high.
+    EXPECT_GE(rows->width(), rows->fontMetrics().horizontalAdvance(u"4"_s) + 4);
+    EXPECT_GE(rows->width(), rows->fontMetrics().height());
+
+    // No whole row selected: the current cell's row is the one deleted, after the question.
+    grid()->setCurrentIndex(grid()->model()->index(1, 3));
+    ASSERT_TRUE(grid()->selectionModel()->selectedRows().isEmpty());
+    dialogs.answerYes();
+    action(u"mnudel"_s)->trigger();
+    EXPECT_TRUE(dialogs.texts().value(dialogs.texts().size() - 2).startsWith(u"确认要删除所选的 1 行吗?"_s));
+    EXPECT_EQ(column(u"SELECT 年级 || 班别 FROM 设课表 ORDER BY rowid"_s),
+              (QStringList{u"高一1"_s, u"高一11"_s, u"高二1 "_s}));
+}
+
+TEST_F(DivisionEditorWindowTest, ColumnsAreAtLeastAsWideAsTheirHeadings)
+{
+    QHeaderView* header = grid()->horizontalHeader();
+    // The key column stays the sliver it always was.
+    for (int c = 1; c < grid()->model()->columnCount(); ++c)
+        EXPECT_GE(grid()->columnWidth(c), header->sectionSizeHint(c))
+            << grid()->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+}
+
+// The toolbox takes its home under the grid when the window first shows; a window not much wider
+// than the toolbox must still keep "走班相关提示" clear of it and of the line below.
+TEST_F(DivisionEditorWindowTest, HintLabelStaysClearOfTheToolboxAndTheLineBelowIt)
+{
+    const int toolbox = child<QWidget>(u"FramUpDate"_s)->sizeHint().width();
+    for (const int width : {toolbox + 40, toolbox + 300, 1415}) {
+        SCOPED_TRACE(width);
+        DivisionEditorWindow editor(AppContext{t.db, state, dialogs, settings, opener, t.notifier});
+        editor.resize(width, 640);
+        editor.show();
+        QApplication::processEvents();
+        const auto placeOf = [&editor](QWidget* w) { return QRect(w->mapTo(&editor, QPoint(0, 0)), w->size()); };
+        auto* hint = editor.findChild<QLabel*>(u"Label10"_s);
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_TRUE(editor.rect().contains(placeOf(hint)));
+        for (const QString& other : {u"Label19"_s, u"CmdUpDate"_s, u"Label22"_s, u"Label23"_s, u"Label24"_s,
+                                     u"Label25"_s}) {
+            QWidget* w = editor.findChild<QWidget*>(other);
+            ASSERT_NE(w, nullptr);
+            EXPECT_FALSE(placeOf(hint).intersects(placeOf(w))) << other.toStdString();
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+#include "core/stateloader.h"
+#include "platform/settings.h"
+#include "scheduling/ui/classboardwindow.h"
+#include "scheduling/ui/weekgridwidget.h"
+
+#include "boardfixture.h"
+#include "support/recordingopener.h"
+#include "support/scripteddialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QListWidget>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ClassBoardWindowTest : public ::testing::Test {
+protected:
+    ClassBoardWindowTest() : settings(f.t.folder() + u"settings.ini"_s)
+    {
+        StateLoader::setBoardColours(f.state);
+        f.t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 周三, 师一, 师三) VALUES "
+                 u"('高一1', '1', '英语', '语文', '王五', '张三'), ('高一10', '1', '数学', '', '李四', '')"_s);
+        window = std::make_unique<ClassBoardWindow>(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier});
+        window->resize(1400, 800);
+        window->show();
+    }
+    void select(int row)
+    {
+        auto* list = window->findChild<QListWidget*>(u"LstBJ"_s);
+        list->setCurrentRow(row);
+        window->LstBJ_Click();
+    }
+    WeekGridWidget* grid() { return window->findChild<WeekGridWidget*>(u"PK"_s); }
+    QLabel* label(int n) { return window->findChild<QLabel*>(u"LK"_s + QString::number(n)); }
+    QListWidget* classList() { return window->findChild<QListWidget*>(u"LstBJ"_s); }
+
+    BoardFixture f;
+    ScriptedDialogs dialogs;
+    AppSettings settings;
+    RecordingOpener opener;
+    std::unique_ptr<ClassBoardWindow> window;
+};
+
+TEST_F(ClassBoardWindowTest, SelectingAClassShowsItsLabelsAndSavedWeek)
+{
+    EXPECT_EQ(window->windowTitle(), u"班级模式排课"_s);
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+    auto* teachers = window->findChild<QListWidget*>(u"List1"_s);
+    ASSERT_EQ(teachers->count(), 6);
+    EXPECT_EQ(teachers->item(0)->text(), u"----高一"_s);
+    EXPECT_EQ(teachers->item(1)->text(), u"李四"_s);
+    EXPECT_EQ(teachers->item(4)->text(), u"----高一"_s);
+
+    select(0);
+    EXPECT_EQ(label(1)->text(), u"3/语文/4/张三"_s);
+    EXPECT_EQ(label(2)->text(), u"2/英语/3/王五"_s);
+    EXPECT_EQ(label(3)->text(), u"2/英语听说/2/"_s);
+    EXPECT_TRUE(label(4)->isHidden());
+    const Week week = grid()->week();
+    EXPECT_EQ(grid()->cellText(week.index(1, 1)), u"英语"_s);
+    EXPECT_EQ(grid()->cellText(week.index(3, 1)), u"语文"_s);
+    EXPECT_EQ(grid()->cellText(week.index(2, 1)), QString());
+    EXPECT_EQ(f.state.CurrentClassName, u"高一1"_s);
+    EXPECT_EQ(window->findChild<QTableView*>(u"DataGrid1"_s)->model()->rowCount(), 2);
+
+    select(1);
+    EXPECT_EQ(label(1)->text(), u"5/语文/5/张三"_s);
+    EXPECT_EQ(label(2)->text(), u"3/数学/4/李四"_s);
+    EXPECT_TRUE(label(3)->isHidden());
+    EXPECT_EQ(grid()->cellText(week.index(3, 1)), QString());
+}
+
+TEST_F(ClassBoardWindowTest, CellsArePaintedInTheFreeColourAndTheAfternoonSitsLower)
+{
+    select(0);
+    const Week week = grid()->week();
+    const QImage image = grid()->grab().toImage();
+    const QRect free = grid()->cellRect(week.index(2, 1));
+    EXPECT_EQ(image.pixelColor(free.left() + 3, free.top() + 3), WeekGridWidget::colourOf(f.state.ColorFree));
+    EXPECT_EQ(WeekGridWidget::colourOf(0xC0C0FF), QColor(0xFF, 0xC0, 0xC0)) << "red sits in the low byte";
+
+    const int morningStep = grid()->cellRect(week.index(1, 2)).top() - grid()->cellRect(week.index(1, 1)).top();
+    const int noonStep = grid()->cellRect(week.index(1, 3)).top() - grid()->cellRect(week.index(1, 2)).top();
+    EXPECT_GT(noonStep, morningStep);
+}
+
+TEST_F(ClassBoardWindowTest, SaveClearAndCloseGoThroughTheBoard)
+{
+    window->mnuSave_Click();
+    EXPECT_EQ(dialogs.lastText(), u"未选中班级！"_s);
+
+    select(0);
+    window->mnuSave_Click();
+    EXPECT_EQ(f.rows(u"SELECT COUNT(*) FROM 班级课表 WHERE 班级 = '高一1'"_s), QStringList{u"4"_s});
+    EXPECT_EQ(f.rows(u"SELECT 周三 FROM 教师课表 WHERE 教师 = '张三' AND 节序 = 1"_s), QStringList{u"高一1.语文"_s});
+
+    dialogs.answerYes();
+    window->mnuThis_Click();
+    EXPECT_EQ(dialogs.texts().mid(dialogs.texts().size() - 2),
+              (QStringList{u"确实要删除当前班级的排课吗？"_s, u"高一1 排课已清除。"_s}));
+    EXPECT_EQ(grid()->cellText(grid()->week().index(1, 1)), QString());
+    EXPECT_EQ(f.rows(u"SELECT DISTINCT 班级 FROM 班级课表"_s), QStringList{u"高一10"_s});
+    EXPECT_EQ(f.rows(u"SELECT 周三 FROM 教师课表 WHERE 教师 = '张三' AND 节序 = 1"_s), QStringList{u""_s});
+
+    f.state.HeadTeachers = {QString(), QString(), u"甲"_s, QString()};
+    window->close();
+    EXPECT_EQ(f.rows(u"SELECT 年级名, 班别, 班主任 FROM 班级表 ORDER BY rowid"_s),
+              (QStringList{u"高一||"_s, u"高一|1|甲"_s, u"高一|10|"_s}));
+}
+
+TEST_F(ClassBoardWindowTest, TooltipAndSubstitutionEntriesExist)
+{
+    EXPECT_TRUE(QMetaObject::invokeMethod(window.get(), "mnuhke_Click"));
+    EXPECT_TRUE(QMetaObject::invokeMethod(window.get(), "mnuHK_Click"));
+    select(0);
+    auto* list = window->findChild<QListWidget*>(u"LstBJ"_s);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &move);
+    EXPECT_EQ(list->toolTip(), u"@ 可用【显示】菜单进行走班同步条件查验！"_s);
+}
+
+TEST_F(ClassBoardWindowTest, MenuBarReadsLeftToRightAndRedoPrecedesUndo)
+{
+    auto* bar = window->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QStringList captions;
+    for (const QAction* a : bar->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, (QStringList{u"保存"_s, u"进退"_s, u"清除"_s, u"显示"_s, u"自动排"_s, u"排课条件"_s,
+                                     u"操作指引"_s, u"单科操作"_s, u"返回"_s}));
+    const QAction* steps = bar->actions().value(1);
+    ASSERT_TRUE(steps && steps->menu());
+    QStringList entries;
+    for (const QAction* a : steps->menu()->actions())
+        entries << a->objectName();
+    EXPECT_EQ(entries, (QStringList{u"mnuGo"_s, u"mnuBack"_s}));
+}
+
+// One current class: the keyboard moves the board as the mouse does, and clearing, saving and
+// placing act on the class the board shows.
+TEST_F(ClassBoardWindowTest, TheKeyboardMovesTheBoardAndClearingActsOnTheClassShown)
+{
+    select(0);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(classList(), &right);
+    ASSERT_EQ(classList()->currentRow(), 1);
+    EXPECT_EQ(f.state.CurrentClassName, u"高一10"_s);
+    EXPECT_EQ(label(2)->text(), u"3/数学/4/李四"_s);
+    EXPECT_TRUE(label(3)->isHidden());
+    EXPECT_EQ(grid()->cellText(0), u"数学"_s);
+
+    dialogs.answerYes();
+    window->mnuThis_Click();
+    EXPECT_EQ(dialogs.lastText(), u"高一10 排课已清除。"_s);
+    EXPECT_EQ(f.rows(u"SELECT DISTINCT 班级 FROM 班级课表"_s), QStringList{u"高一1"_s});
+    EXPECT_EQ(label(2)->text(), u"4/数学/4/李四"_s);
+}
+
+TEST_F(ClassBoardWindowTest, AfterARefreshPlacementsGoIntoTheClassShown)
+{
+    select(0);
+    dialogs.answerYes();
+    window->mnuBrush_Click();
+    EXPECT_EQ(classList()->currentRow(), 1);
+    EXPECT_EQ(label(2)->text(), u"3/数学/4/李四"_s);
+    window->LK_MouseDown(1, Qt::LeftButton);
+    window->PK_MouseDown(7, Qt::RightButton, Qt::NoModifier);   // 周三, period 2
+    EXPECT_EQ(f.rows(u"SELECT 周三 FROM 班级课表 WHERE 班级 = '高一10' AND 节序 = '2'"_s), QStringList{u"语文"_s});
+    EXPECT_EQ(f.rows(u"SELECT 周三 FROM 班级课表 WHERE 班级 = '高一1' AND 节序 = '2'"_s), QStringList{u""_s});
+}
+
+TEST_F(ClassBoardWindowTest, UndoIntoAnotherClassShowsThatClassAndItsLabels)
+{
+    select(0);
+    window->LK_MouseDown(1, Qt::LeftButton);
+    for (int slot : {5, 6})
+        window->PK_MouseDown(slot, Qt::RightButton, Qt::NoModifier);
+    select(1);
+    window->LK_MouseDown(1, Qt::LeftButton);
+    for (int slot : {10, 11, 12})
+        window->PK_MouseDown(slot, Qt::RightButton, Qt::NoModifier);
+    ASSERT_TRUE(window->findChild<QAction*>(u"mnuBack"_s)->isEnabled());
+    for (int n = 0; n < 4; ++n)
+        window->mnuBack_Click();
+    EXPECT_EQ(classList()->currentRow(), 0);
+    EXPECT_EQ(label(1)->text(), u"2/语文/4/张三"_s);
+    ASSERT_TRUE(label(3)->isVisible());
+    EXPECT_EQ(label(3)->text(), u"2/英语听说/2/"_s);
+    EXPECT_EQ(grid()->cellText(5), u"语文"_s);
+    EXPECT_EQ(grid()->cellText(6), QString());
+}
+
+TEST_F(ClassBoardWindowTest, PairedClassHintsFollowTheMenuAndChoosingACoursePutsTheFrameAway)
+{
+    f.t.exec(u"INSERT INTO 搭班 (班级1, 课程1, 班级2, 课程2) VALUES ('高一1', '语文', '高一10', '数学')"_s);
+    window->Form_Load();
+    select(0);
+    const auto hinted = [this](int slot) {
+        const QRect r = grid()->cellRect(slot);
+        return grid()->grab().toImage().pixelColor(r.center().x(), r.bottom() + 3) == QColor(Qt::cyan);
+    };
+    window->LK_MouseDown(1, Qt::LeftButton);
+    EXPECT_FALSE(hinted(0));
+
+    window->findChild<QAction*>(u"mnuDBK"_s)->trigger();
+    window->mnuSD_Click();
+    auto* frame = window->findChild<QWidget*>(u"FrmDB"_s);
+    ASSERT_TRUE(frame->isVisible());
+    window->LK_MouseDown(1, Qt::LeftButton);
+    EXPECT_TRUE(hinted(0));    // 高一10 has 数学 on Monday, period 1
+    EXPECT_FALSE(hinted(1));
+    EXPECT_FALSE(frame->isVisible());
+}
+
+// The work area of a maximised main window on a 1366 by 768 screen holds the board of a week
+// of eight periods without scrolling, and the class timetable keeps its width once labels show.
+TEST_F(ClassBoardWindowTest, FitsTheWorkAreaOfA1366By768ScreenWithEveryControlInView)
+{
+    f.t.exec(u"UPDATE 参数 SET 每天节数 = 8, 上午节数 = 4"_s);
+    window->Form_Load();
+    window->resize(1340, 600);
+    QApplication::processEvents();
+    ASSERT_EQ(window->size(), QSize(1340, 600));
+    auto* table = window->findChild<QTableView*>(u"DataGrid1"_s);
+    const int tableWidth = table->width();
+    select(0);
+    QApplication::processEvents();
+    EXPECT_EQ(table->width(), tableWidth);
+    EXPECT_GE(table->width(), 7 * 50);
+
+    const QWidget* area = window->findChild<QScrollArea*>()->viewport();
+    const QRect shown = QRect(area->mapTo(window.get(), QPoint()), area->size()).intersected(window->rect());
+    for (const QString& name : {u"LK1"_s, u"LK3"_s, u"PK"_s, u"jsK"_s, u"lstShe"_s, u"CmdLock"_s, u"lstPai"_s,
+                                u"DataGrid1"_s, u"List1"_s}) {
+        const auto* w = window->findChild<QWidget*>(name);
+        ASSERT_TRUE(w && w->isVisible()) << name.toStdString();
+        const QRect r(w->mapTo(window.get(), QPoint()), w->size());
+        EXPECT_TRUE(shown.contains(r)) << name.toStdString();
+    }
+    const QRect list(classList()->mapTo(window.get(), QPoint()), classList()->size());
+    EXPECT_TRUE(window->rect().contains(list));
+    window->mnuSD_Click();
+    const auto* settings = window->findChild<QWidget*>(u"FrmDB"_s);
+    ASSERT_TRUE(settings->isVisible());
+    EXPECT_TRUE(window->rect().contains(settings->geometry()));
+    const Week week = grid()->week();
+    EXPECT_GT(grid()->cellRect(week.index(1, 8)).bottom(), grid()->cellRect(week.index(1, 1)).bottom());
+}
+
+// The teacher's week below the board is read, not clicked: its captions stay dark on the free
+// colour and shrink or elide to stay inside their cells.
+TEST_F(ClassBoardWindowTest, TheTeacherWeekIsReadableAndItsCaptionsFit)
+{
+    f.teacherRow(u"张三"_s, 2, {u"高一1.语文"_s, u"高一10.语文拓展课"_s});
+    window->Form_Load();
+    select(0);
+    window->LK_MouseDown(1, Qt::LeftButton);
+    auto* teacher = window->findChild<WeekGridWidget*>(u"jsK"_s);
+    const Week week = teacher->week();
+    ASSERT_EQ(teacher->cellText(week.index(1, 2)), u"高一1.语文"_s);
+    const QImage image = teacher->grab().toImage();
+    const QColor background = WeekGridWidget::colourOf(f.state.ColorFree);
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    for (int day : {1, 2}) {
+        const QRect cell = teacher->cellRect(week.index(day, 2)).adjusted(2, 2, -2, -2);
+        double darkest = 1;
+        int inkLeft = cell.right(), inkRight = cell.left();
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                const QColor c = image.pixelColor(x, y);
+                darkest = std::min(darkest, luminance(c));
+                if (luminance(c) < luminance(background) / 2) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+            }
+        EXPECT_GE((luminance(background) + 0.05) / (darkest + 0.05), 4.5) << "day " << day;
+        // Ink clear of both sides: the caption is not cut at the cell's edges.
+        ASSERT_LT(inkLeft, inkRight) << "day " << day;
+        EXPECT_GT(inkLeft, cell.left()) << "day " << day;
+        EXPECT_LT(inkRight, cell.right()) << "day " << day;
+    }
+    const auto [text, font] = WeekGridWidget::fitted(u"高一10.语文拓展课"_s, QFont(u"宋体"_s, 9), QSize(78, 16), 7);
+    EXPECT_TRUE(text.endsWith(u"…"_s));
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(text), 74);
+    EXPECT_EQ(WeekGridWidget::fitted(u"高一1.语文"_s, QFont(u"宋体"_s, 9), QSize(78, 16), 7).first, u"高一1.语文"_s);
+}
+
+} // namespace

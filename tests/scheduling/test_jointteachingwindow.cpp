@@ -1,0 +1,73 @@
+#include "platform/settings.h"
+#include "conditions/ui/conditionswindow.h"
+#include "scheduling/ui/jointteachingwindow.h"
+
+#include "boardfixture.h"
+#include "support/recordingopener.h"
+#include "support/scripteddialogs.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QLineEdit>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(JointTeachingWindow, ShowsTheAssignedTeacherAddsAfterYesAndRefusesDeletingNothing)
+{
+    BoardFixture f;
+    ScriptedDialogs dialogs;
+    AppSettings settings(f.t.folder() + u"settings.ini"_s);
+    RecordingOpener opener;
+    f.state.TeacherNames = {QString(), u"张三"_s, u"李四"_s, u" "_s};
+    f.t.exec(u"INSERT INTO 任课表 (教师, 班级名, 课程, 节数) VALUES ('张三', '高一1', '语文', 4)"_s);
+    JointTeachingWindow window(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier}, Week{5, 4, 2});
+    auto combo = [&](const QString& name) { return window.findChild<QComboBox*>(name); };
+    EXPECT_EQ(combo(u"Combo3"_s)->count(), 2);   // blank names are skipped
+    combo(u"Combo1"_s)->setCurrentText(u"高一1"_s);
+    window.Combo_Click();
+    EXPECT_TRUE(window.findChild<QLineEdit*>(u"Text1"_s)->text().isEmpty());
+    combo(u"Combo2"_s)->setCurrentText(u"语文"_s);
+    window.Combo_Click();
+    EXPECT_EQ(window.findChild<QLineEdit*>(u"Text1"_s)->text(), u"张三"_s);
+
+    combo(u"Combo3"_s)->setCurrentText(u"李四"_s);
+    dialogs.answerNo();
+    window.Command1_Click();
+    EXPECT_EQ(window.findChild<QTableWidget*>(u"DataGrid2"_s)->rowCount(), 0);
+    dialogs.answerYes();
+    window.Command1_Click();
+    EXPECT_EQ(f.rows(u"SELECT 班级名, 课程名, 已任, 联合任教 FROM 联合任教"_s), QStringList{u"高一1|语文|张三|李四"_s});
+    EXPECT_EQ(window.findChild<QTableWidget*>(u"DataGrid2"_s)->rowCount(), 1);
+
+    window.Command2_Click();
+    EXPECT_EQ(dialogs.lastText(), u"先指定表内行（高亮度显示）才能删除。"_s);
+    window.findChild<QTableWidget*>(u"DataGrid2"_s)->selectRow(0);
+    dialogs.answerYes();
+    window.Command2_Click();
+    EXPECT_EQ(dialogs.asked().last().title, u"输入编辑"_s);
+    EXPECT_EQ(f.rows(u"SELECT count(*) FROM 联合任教"_s), QStringList{u"0"_s});
+}
+
+TEST(JointTeachingWindow, DeletingClosesAnOpenConditionsEditor)
+{
+    BoardFixture f;
+    ScriptedDialogs dialogs;
+    AppSettings settings(f.t.folder() + u"settings.ini"_s);
+    RecordingOpener opener;
+    f.t.exec(u"INSERT INTO 联合任教 (班级名, 课程名, 已任, 联合任教) VALUES ('高一1', '语文', '张三', '李四')"_s);
+    QWidget host;   // stands for the main window holding the board and the conditions editor
+    const AppContext ctx{f.t.db, f.state, dialogs, settings, opener, f.t.notifier};
+    QPointer<QWidget> editor = new ConditionsWindow(ctx, &host);
+    auto* window = new JointTeachingWindow(ctx, Week{5, 4, 2}, &host);
+    window->findChild<QTableWidget*>(u"DataGrid2"_s)->selectRow(0);
+    dialogs.answerYes();
+    window->Command2_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
+}
+
+} // namespace

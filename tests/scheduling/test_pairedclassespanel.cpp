@@ -1,0 +1,68 @@
+#include "platform/settings.h"
+#include "scheduling/ui/pairedclassespanel.h"
+
+#include "boardfixture.h"
+#include "support/recordingopener.h"
+#include "support/scripteddialogs.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(PairedClassesPanel, AddsDeletesPairsAndBuildsOneGroupOfOverlappingRows)
+{
+    BoardFixture f;
+    ScriptedDialogs dialogs;
+    AppSettings settings(f.t.folder() + u"settings.ini"_s);
+    RecordingOpener opener;
+    SchoolPlan plan;
+    plan.week = Week{5, 4, 2};
+    plan.assignments = {{u"甲"_s, u"高一1"_s, u"物理"_s, 4, {}}};
+    f.t.exec(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2) VALUES ('高一1', '物理', '高一2', '物理'), "
+             u"('高一3', '化学', '高一4', '化学'), ('高一2', '物理', '高一3', '化学')"_s);
+    PairedClassesPanel frame(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier}, plan);
+    frame.setPickers({u"高一1"_s, u"高一2"_s}, {u"语文"_s, u"数学"_s});
+    frame.toggle();
+    EXPECT_FALSE(frame.isHidden());
+    EXPECT_EQ(frame.findChild<QTableWidget*>(u"DGdZBtj"_s)->rowCount(), 3);
+
+    auto combo = [&](const QString& name) { return frame.findChild<QComboBox*>(name); };
+    combo(u"CmbBJ"_s)->setCurrentText(u"高一1"_s);
+    combo(u"CmbBJ1"_s)->setCurrentText(u"高一2"_s);
+    combo(u"CmbJS"_s)->setCurrentText(u"语文"_s);
+    frame.CmdADD_Click();
+    EXPECT_EQ(dialogs.lastText(), u"4个项目栏均不能为空才能添加。"_s);
+    combo(u"CmbJs1"_s)->setCurrentText(u"数学"_s);
+    frame.CmdADD_Click();
+    frame.CmdADD_Click();
+    auto* grid = frame.findChild<QTableWidget*>(u"DGDb"_s);
+    ASSERT_EQ(grid->rowCount(), 2);
+
+    frame.CmdDEL_Click();   // nothing selected: no question
+    EXPECT_EQ(dialogs.asked().size(), 1);
+    grid->selectAll();
+    dialogs.answerYes();
+    frame.CmdDEL_Click();
+    EXPECT_EQ(dialogs.asked().last().title, u"搭班"_s);
+    EXPECT_EQ(dialogs.lastText(), u"确认要删除所选的  2 行吗?"_s);
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(f.rows(u"SELECT count(*) FROM 搭班"_s), QStringList{u"0"_s});
+
+    frame.Command24_Click();
+    auto* groups = frame.findChild<QListWidget*>(u"List2"_s);
+    auto* details = frame.findChild<QListWidget*>(u"List3"_s);
+    ASSERT_EQ(groups->count(), 1);
+    EXPECT_EQ(groups->item(0)->text(), u"-高一1物理-高一2物理-高一3化学-高一4化学-"_s);
+    EXPECT_EQ(details->item(0)->text(), u"/高一1物理:甲:4/"_s);
+    frame.Command26_Click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"-高一1物理-高一2物理-高一3化学-高一4化学-\r\n"_s);
+    EXPECT_EQ(dialogs.lastText(), u"已复制同步上课组列表内容到系统剪切板。"_s);
+}
+
+} // namespace
