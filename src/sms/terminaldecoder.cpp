@@ -1,0 +1,321 @@
+#include "sms/terminaldecoder.h"
+
+#include <cstring>
+
+namespace {
+
+QString latin1(QByteArrayView bytes)
+{
+    return QString::fromLatin1(bytes);
+}
+
+// Two upper-case hexadecimal digits, for the "data" and Hex renderings of payloads.
+QString hexByte(unsigned char b)
+{
+    return QString::number(b, 16).toUpper().rightJustified(2, u'0');
+}
+
+// UCS-2, high byte first; an odd last byte has no partner and is dropped. The pairing starts
+// afresh with every frame, so an odd payload cannot garble the next message.
+QString ucs2(QByteArrayView bytes)
+{
+    QString text;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        text.append(QChar(char16_t((uchar(bytes[i]) << 8) | uchar(bytes[i + 1]))));
+    return text;
+}
+
+bool oneOf(const char* set, char c)
+{
+    return c != '\0' && std::strchr(set, c) != nullptr;
+}
+
+char at(const QByteArray& bytes, qsizetype i)
+{
+    return i < bytes.size() ? bytes.at(i) : '\0';
+}
+
+enum class Length { Any, One };
+
+struct ReplyKind {
+    char code;
+    const char* name;
+    Length length;
+    const char* allowedFirst;  // the result characters the reply may carry; nullptr: any
+};
+
+// The text replies the terminal sends, by their code.
+constexpr ReplyKind replyKinds[] = {
+    {'2', "AutoReturnSmsRes", Length::One, "012"}, {'4', "SendOkNotifyRes", Length::One, "012"},
+    {'7', "SmsNotifyRes", Length::Any, nullptr},   {'C', "AddOneNumRes", Length::One, "012"},
+    {'E', "ReadMainNumRes", Length::Any, nullptr}, {'G', "DelAllNumRes", Length::One, "012"},
+    {'I', "DelOneNumRes", Length::One, "012"},     {'K', "ReceiptRes", Length::One, "012"},
+    {'N', "CountryCodeRes", Length::Any, "01"},    {'P', "GsmFlagRes", Length::Any, nullptr},
+    {'R', "SetDefaultRes", Length::One, nullptr},  {'T', "SmsPwdRes", Length::Any, nullptr},
+    {'V', "InputSpringRes", Length::Any, nullptr}, {'X', "InputTelRes", Length::Any, nullptr},
+    {'b', "ReadDtrVerRes", Length::Any, nullptr},  {'f', "ReadASCRes", Length::Any, nullptr},
+};
+
+const ReplyKind* replyKind(char code)
+{
+    for (const ReplyKind& k : replyKinds)
+        if (k.code == code)
+            return &k;
+    return nullptr;
+}
+
+} // namespace
+
+int TerminalDecoder::frameLength(QByteArrayView digits)
+{
+    if (digits.size() < 3)
+        return -1;
+    int value = 0;
+    for (int i = 0; i < 3; ++i) {
+        const char c = digits[i];
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+TerminalEvents TerminalDecoder::feed(const QByteArray& bytes)
+{
+    TerminalEvents out;
+    if (m_passThrough) {
+        m_passed.append(bytes);
+        m_props.receivedNumber.clear();
+        m_props.receivedDataType = u"char"_s;
+        m_props.receivedText = latin1(m_passed);
+        m_passed.clear();
+        m_props.commandResult = u"NULL"_s;
+        emitEvent(TerminalEvent::ShortMessageIn, out);
+        return out;
+    }
+    for (const char b : bytes)
+        take(b, out);
+    return out;
+}
+
+void TerminalDecoder::dropPartialFrame()
+{
+    endFrame();
+    m_passed.clear();
+}
+
+void TerminalDecoder::endFrame()
+{
+    m_inFrame = false;
+    m_binary = false;
+    m_binaryTotal = 0;
+    m_frame.clear();
+}
+
+void TerminalDecoder::take(char b, TerminalEvents& out)
+{
+    if (!m_inFrame) {
+        if (b == '~') {
+            m_inFrame = true;
+            m_frame = QByteArray(1, b);
+        }
+        return;
+    }
+    if (m_binary) {
+        m_frame.append(b);
+        if (m_frame.size() == 5) {
+            const int length = frameLength(QByteArrayView(m_frame).sliced(2));
+            m_binaryTotal = length + 6;
+            if (length < 0 || m_binaryTotal > MaxBinaryFrame)
+                endFrame();
+            return;
+        }
+        if (m_binaryTotal > 0 && m_frame.size() == m_binaryTotal) {
+            const QByteArray frame = m_frame;
+            endFrame();
+            if (b == '^')
+                parseBinaryFrame(frame, out);
+        }
+        return;
+    }
+    if (m_frame.size() == 1 && (b == '9' || b == 'Z')) {
+        m_binary = true;
+        m_frame.append(b);
+        return;
+    }
+    m_frame.append(b);
+    if (b == '^') {
+        const QByteArray text = m_frame;
+        endFrame();
+        parseTextReply(text, out);
+    } else if (m_frame.size() > MaxTextFrame) {
+        endFrame();
+    }
+}
+
+void TerminalDecoder::parseTextReply(const QByteArray& text, TerminalEvents& out)
+{
+    if (!text.startsWith('~') || !text.endsWith('^') || text.size() < 2)
+        return;
+    const ReplyKind* kind = replyKind(text.at(1));
+    if (!kind)
+        return;
+    const int length = frameLength(QByteArrayView(text).sliced(2));
+    if (length < 0 || (kind->length == Length::One && length != 1))
+        return;
+
+    m_props.commandNumber.clear();
+    m_props.commandSetType = u"local"_s;
+    m_props.commandDataType = QString::fromLatin1(kind->name);
+
+    // The body lies between the length digits and the final "^"; an empty body makes the
+    // final "^" the result character.
+    const QByteArray body = text.size() > 6 ? text.mid(5, text.size() - 6) : QByteArray();
+    const char first = body.isEmpty() ? '^' : body.at(0);
+    if (kind->allowedFirst && !oneOf(kind->allowedFirst, first))
+        return;
+
+    const QString firstText = QString(QLatin1Char(first));
+    const bool alone = body.size() == 1;
+    auto set = [this](const QString& result, const QString& parameter) {
+        m_props.commandResult = result;
+        m_props.commandParameter = parameter;
+    };
+    const QString ok = u"OK"_s;
+    const QString error = u"ERROR"_s;
+    switch (kind->code) {
+    case '2': case '4': case 'C': case 'K':
+        set(alone && first == '0' ? ok : error, alone ? firstText : u"2"_s);
+        break;
+    case 'G': case 'I':
+        set(alone && first == '0' ? ok : error, alone ? firstText : u"1"_s);
+        break;
+    case '7':
+        set(first == '0' ? ok : error, latin1(text.mid(6, 3)));
+        break;
+    case 'E':
+        set(ok, length == 0 ? QString() : latin1(body));
+        break;
+    case 'N':
+        set(first == '0' ? ok : error, latin1(body.mid(1)));
+        break;
+    case 'P':
+        if ((first == '0' || first == '1' || first == '3') && length == 1)
+            set(ok, firstText);
+        else if (first == '2' && length == 3)
+            set(ok, latin1(text.mid(6, 2)));
+        else
+            set(error, u"4"_s);
+        break;
+    case 'R':
+        m_props.commandResult = alone && first == '0' ? ok : error;
+        break;
+    case 'T': case 'V': {
+        const int secretLength = kind->code == 'T' ? 6 : 8;
+        if (first == '0' && length == 1)
+            set(ok, u"0"_s);
+        else if (first == '1' && body.size() - 1 == secretLength)
+            set(ok, latin1(body.mid(1)));
+        else
+            set(error, u"2"_s);
+        break;
+    }
+    case 'X':
+        if (oneOf("0234", first) && length == 1)
+            set(ok, firstText);
+        else if (first == '1')
+            set(ok, latin1(body.mid(2)));
+        else
+            set(error, u"5"_s);
+        break;
+    default:  // 'b', 'f': the version text, the signal state
+        set(ok, latin1(body));
+        break;
+    }
+    emitEvent(TerminalEvent::CommandMessageIn, out);
+}
+
+void TerminalDecoder::parseBinaryFrame(const QByteArray& frame, TerminalEvents& out)
+{
+    if (frame.size() <= 6 || frame.at(0) != '~')
+        return;
+    if (frame.at(1) == '9')
+        parseIncomingMessage(frame, out);
+    else if (frame.at(1) == 'Z')
+        parseInputChannelAnswer(frame, out);
+}
+
+void TerminalDecoder::parseIncomingMessage(const QByteArray& frame, TerminalEvents& out)
+{
+    const qsizetype n = frame.size();
+    switch (frame.at(5)) {
+    case '0': m_props.receivedDataType = u"char"_s; break;
+    case '4': m_props.receivedDataType = u"data"_s; break;
+    case '8': m_props.receivedDataType = u"unicode"_s; break;
+    default: return;
+    }
+    // The two digits of the number's length are not checked by the terminal's protocol; a length
+    // that does not fit the frame leaves what it could read and raises nothing.
+    const int numberLength = (at(frame, 6) - '0') * 10 + (at(frame, 7) - '0');
+    const qsizetype payloadStart = 8 + qMax(0, numberLength);
+    m_props.receivedNumber = latin1(frame.mid(8, qMax(0, qMin<qsizetype>(numberLength, n - 8))));
+    if (numberLength < 0 || payloadStart > n - 1)
+        return;
+    const QByteArray payload = frame.mid(payloadStart, n - 1 - payloadStart);
+
+    QString text;
+    if (m_props.receivedDataType == u"char"_s) {
+        text = latin1(payload);
+    } else if (m_props.receivedDataType == u"data"_s) {
+        for (const char b : payload)
+            text += u' ' + hexByte(uchar(b));
+    } else {
+        text = ucs2(payload);
+    }
+
+    if (m_props.receivedDataType == u"char"_s && text == u"@@return receipt@@"_s) {
+        m_props.commandDataType = u"ReturnReceipt"_s;
+        m_props.commandResult = u"OK"_s;
+        emitEvent(TerminalEvent::CommandMessageIn, out);
+        return;
+    }
+    m_props.receivedText = text;
+    emitEvent(TerminalEvent::ShortMessageIn, out);
+}
+
+void TerminalDecoder::parseInputChannelAnswer(const QByteArray& frame, TerminalEvents& out)
+{
+    m_props.commandNumber.clear();
+    m_props.commandSetType = u"local"_s;
+    m_props.commandDataType = u"InputMsgRes"_s;
+    const char result = frame.at(5);
+    if (result == '0' || result == '2' || result == '3') {
+        m_props.commandResult = u"OK"_s;
+        m_props.commandParameter = QString(QLatin1Char(result));
+    } else if (result == '1') {
+        const QByteArray content = frame.size() > 10 ? frame.mid(9, frame.size() - 10) : QByteArray();
+        QString p = u"通道("_s + QLatin1Char(at(frame, 6)) + u")，"_s;
+        p += at(frame, 7) == '0' ? u"低电平触发内容，"_s : u"高电平触发内容，"_s;
+        switch (at(frame, 8)) {
+        case '0':
+            p += u"数据格式(文本)，内容："_s + latin1(content);
+            break;
+        case '4':
+            p += u"数据格式(Hex)，内容："_s;
+            for (const char b : content)
+                p += hexByte(uchar(b)) + u' ';
+            break;
+        case '8':
+            p += u"数据格式(Unicode)，内容："_s + ucs2(content);
+            break;
+        default:
+            p += u"数据格式(格式错误，请重新设置)"_s;
+        }
+        m_props.commandResult = u"OK"_s;
+        m_props.commandParameter = p;
+    } else {
+        m_props.commandResult = u"ERROR"_s;
+        m_props.commandParameter.clear();
+    }
+    emitEvent(TerminalEvent::CommandMessageIn, out);
+}

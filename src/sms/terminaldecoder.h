@@ -1,0 +1,49 @@
+#pragma once
+
+#include "sms/terminalproperties.h"
+
+#include <QByteArray>
+
+// Turns the byte stream of the SMS terminal into frames and decodes them. Frames are
+// "~", a code, three length digits, the body, "^"; codes "9" and "Z" are binary frames whose end
+// is found by their length, every other code is a text frame ending at its first "^".
+// Bytes may arrive split or joined in any way; a malformed or over-long frame is dropped and
+// reading resumes at the next "~", so one bad frame never costs the frames after it.
+class TerminalDecoder {
+public:
+    // The largest binary frame the terminal sends (a body of 195 bytes).
+    static constexpr int MaxBinaryFrame = 201;
+    // A text frame holds at most a three-digit body.
+    static constexpr int MaxTextFrame = 999 + 6;
+
+    // Feeds one arrival of bytes; returns the events of the frames it completed, in order.
+    TerminalEvents feed(const QByteArray& bytes);
+    // Gives up a frame left incomplete (the terminal fell silent mid-frame).
+    void dropPartialFrame();
+
+    // Pass-through: no framing, each arrival is delivered whole as one message.
+    void setPassThrough(bool on) { m_passThrough = on; }
+    bool passThrough() const { return m_passThrough; }
+    bool inFrame() const { return m_inFrame; }
+    const TerminalProperties& properties() const { return m_props; }
+
+    // The value of the first three characters as decimal digits, or -1.
+    static int frameLength(QByteArrayView digits);
+
+private:
+    void take(char b, TerminalEvents& out);
+    void endFrame();
+    void parseTextReply(const QByteArray& text, TerminalEvents& out);
+    void parseBinaryFrame(const QByteArray& frame, TerminalEvents& out);
+    void parseIncomingMessage(const QByteArray& frame, TerminalEvents& out);
+    void parseInputChannelAnswer(const QByteArray& frame, TerminalEvents& out);
+    void emitEvent(TerminalEvent::Kind kind, TerminalEvents& out) const { out.append({kind, m_props}); }
+
+    TerminalProperties m_props;
+    bool m_passThrough = false;
+    bool m_inFrame = false;
+    bool m_binary = false;
+    int m_binaryTotal = 0;  // the size the open binary frame must reach, 0 while its length is unread
+    QByteArray m_frame;     // the open frame from its "~"
+    QByteArray m_passed;    // pass-through bytes of the current arrival
+};

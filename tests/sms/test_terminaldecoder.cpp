@@ -1,0 +1,313 @@
+#include "sms/terminaldecoder.h"
+
+#include "support/fuzzing.h"
+
+#include "terminalsimulator.h"
+
+#include <QElapsedTimer>
+
+#include "rawbytes.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray frame(char code, const QByteArray& body)
+{
+    return TerminalSimulator::frame(code, body);
+}
+
+QByteArray message(char format, const QByteArray& payload)
+{
+    return TerminalSimulator::incomingMessage(format, "13800000000", payload);
+}
+
+struct ReplyCase {
+    const char* name;
+    QByteArray frame;
+    bool event;             // an event is raised
+    QString dataType;       // CommandDataType afterwards
+    QString result;         // CommandRcvResult
+    QString parameter;      // CommandRcvPara
+};
+
+class TextReply : public testing::TestWithParam<ReplyCase> {};
+
+TEST_P(TextReply, SetsThePropertiesAndRaisesTheEvent)
+{
+    const ReplyCase& c = GetParam();
+    TerminalDecoder d;
+    d.feed(frame('T', "0"));  // leaves result "OK" and parameter "0" behind
+    const TerminalEvents events = d.feed(c.frame);
+    ASSERT_EQ(events.size(), c.event ? 1 : 0);
+    if (c.event) {
+        EXPECT_EQ(events[0].kind, TerminalEvent::CommandMessageIn);
+    }
+    EXPECT_EQ(d.properties().commandDataType, c.dataType);
+    EXPECT_EQ(d.properties().commandResult, c.result);
+    EXPECT_EQ(d.properties().commandParameter, c.parameter);
+    EXPECT_EQ(d.properties().commandSetType, u"local"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, TextReply,
+    testing::Values(
+        ReplyCase{"autoReturnOk", "~20010^", true, u"AutoReturnSmsRes"_s, u"OK"_s, u"0"_s},
+        ReplyCase{"autoReturnError", "~20011^", true, u"AutoReturnSmsRes"_s, u"ERROR"_s, u"1"_s},
+        // Out of range: the kind is already set, nothing else follows.
+        ReplyCase{"autoReturnOutOfRange", "~20013^", false, u"AutoReturnSmsRes"_s, u"OK"_s, u"0"_s},
+        ReplyCase{"autoReturnLongBody", "~200100^", true, u"AutoReturnSmsRes"_s, u"ERROR"_s, u"2"_s},
+        ReplyCase{"deleteAllLongBody", "~G00100^", true, u"DelAllNumRes"_s, u"ERROR"_s, u"1"_s},
+        ReplyCase{"wrongLength", "~2002" "00^", false, u"SmsPwdRes"_s, u"OK"_s, u"0"_s},
+        ReplyCase{"sendReport", "~70040007^", true, u"SmsNotifyRes"_s, u"OK"_s, u"007"_s},
+        ReplyCase{"sendReportFailed", "~70041123^", true, u"SmsNotifyRes"_s, u"ERROR"_s, u"123"_s},
+        ReplyCase{"sendReportShort", "~700207^", true, u"SmsNotifyRes"_s, u"OK"_s, u"7^"_s},
+        ReplyCase{"mainNumberEmpty", "~E000^", true, u"ReadMainNumRes"_s, u"OK"_s, QString()},
+        ReplyCase{"mainNumber", "~E01113800000000^", true, u"ReadMainNumRes"_s, u"OK"_s, u"13800000000"_s},
+        ReplyCase{"countryCode", "~N003086^", true, u"CountryCodeRes"_s, u"OK"_s, u"86"_s},
+        ReplyCase{"flagRead", "~P0032AB^", true, u"GsmFlagRes"_s, u"OK"_s, u"AB"_s},
+        ReplyCase{"flagSet", "~P0011^", true, u"GsmFlagRes"_s, u"OK"_s, u"1"_s},
+        ReplyCase{"flagFailed", "~P0014^", true, u"GsmFlagRes"_s, u"ERROR"_s, u"4"_s},
+        ReplyCase{"defaultsKeepParameter", "~R0010^", true, u"SetDefaultRes"_s, u"OK"_s, u"0"_s},
+        ReplyCase{"defaultsFailed", "~R0011^", true, u"SetDefaultRes"_s, u"ERROR"_s, u"0"_s},
+        ReplyCase{"passwordRead", "~T0071654321^", true, u"SmsPwdRes"_s, u"OK"_s, u"654321"_s},
+        ReplyCase{"passwordShort", "~T00511234^", true, u"SmsPwdRes"_s, u"ERROR"_s, u"2"_s},
+        ReplyCase{"springRead", "~V009112012012^", true, u"InputSpringRes"_s, u"OK"_s, u"12012012"_s},
+        ReplyCase{"inputTelTwoCharacters", "~X0021A^", true, u"InputTelRes"_s, u"OK"_s, QString()},
+        ReplyCase{"inputTelRead", "~X0051A123^", true, u"InputTelRes"_s, u"OK"_s, u"123"_s},
+        ReplyCase{"inputTelResultOne", "~X0011^", true, u"InputTelRes"_s, u"OK"_s, QString()},
+        ReplyCase{"inputTelUnknown", "~X0019^", true, u"InputTelRes"_s, u"ERROR"_s, u"5"_s},
+        ReplyCase{"version", "~b007SIM-1.0^", true, u"ReadDtrVerRes"_s, u"OK"_s, u"SIM-1.0"_s},
+        ReplyCase{"unknownCode", "~Q0010^", false, u"SmsPwdRes"_s, u"OK"_s, u"0"_s},
+        ReplyCase{"lengthNotDigits", "~E0x1A^", false, u"SmsPwdRes"_s, u"OK"_s, u"0"_s}),
+    [](const testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
+
+TEST(IncomingFrame, MessagesAndReceiptsByFormat)
+{
+    struct Case {
+        QByteArray frame;
+        TerminalEvent::Kind kind;
+        QString dataType;
+        QString text;
+    };
+    const Case cases[] = {
+        {message('0', "hello"), TerminalEvent::ShortMessageIn, u"char"_s, u"hello"_s},
+        {message('4', rawBytes({0x0A, 0xFF})), TerminalEvent::ShortMessageIn, u"data"_s, u" 0A FF"_s},
+        {message('8', rawBytes({0x8B, 0xFE, 0x88, 0x68})), TerminalEvent::ShortMessageIn, u"unicode"_s, u"课表"_s},
+        {message('4', "@@return receipt@@"), TerminalEvent::ShortMessageIn, u"data"_s, QString()},
+        // A payload with the frame's own markers in it is still one message.
+        {message('0', "a^b~c"), TerminalEvent::ShortMessageIn, u"char"_s, u"a^b~c"_s},
+    };
+    for (const Case& c : cases) {
+        TerminalDecoder d;
+        const TerminalEvents events = d.feed(c.frame);
+        ASSERT_EQ(events.size(), 1) << c.frame.toHex().constData();
+        EXPECT_EQ(events[0].kind, c.kind);
+        EXPECT_EQ(events[0].properties.receivedDataType, c.dataType);
+        EXPECT_EQ(events[0].properties.receivedNumber, u"13800000000"_s);
+        if (!c.text.isNull()) {
+            EXPECT_EQ(events[0].properties.receivedText, c.text);
+        }
+    }
+}
+
+TEST(IncomingFrame, ReceiptRaisesTheCommandEventWithTheNumber)
+{
+    TerminalDecoder d;
+    d.feed(message('0', "first"));
+    const TerminalEvents events = d.feed(TerminalSimulator::receipt("13911112222"));
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].kind, TerminalEvent::CommandMessageIn);
+    EXPECT_EQ(events[0].properties.commandDataType, u"ReturnReceipt"_s);
+    EXPECT_EQ(events[0].properties.commandResult, u"OK"_s);
+    EXPECT_EQ(events[0].properties.receivedNumber, u"13911112222"_s);
+    EXPECT_EQ(events[0].properties.receivedText, u"first"_s);
+}
+
+TEST(IncomingFrame, UnknownFormatChangesNothing)
+{
+    TerminalDecoder d;
+    const TerminalProperties before = d.properties();
+    EXPECT_TRUE(d.feed(message('5', "x")).isEmpty());
+    EXPECT_EQ(d.properties(), before);
+}
+
+TEST(IncomingFrame, OddUnicodePayloadDoesNotGarbleTheNextMessage)
+{
+    TerminalDecoder d;
+    d.feed(message('8', rawBytes({0x8B, 0xFE, 0x88})));
+    const TerminalEvents events = d.feed(message('8', rawBytes({0x88, 0x68})));
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].properties.receivedText, u"表"_s);
+}
+
+TEST(IncomingFrame, InputChannelAnswers)
+{
+    struct Case {
+        QByteArray body;
+        QString result;
+        QString parameter;
+    };
+    const Case cases[] = {
+        {"0", u"OK"_s, u"0"_s},
+        {"x", u"ERROR"_s, QString()},
+        {"1C14" + rawBytes({0x01, 0xAB}), u"OK"_s, u"通道(C)，高电平触发内容，数据格式(Hex)，内容：01 AB "_s},
+        {"1200ALARM", u"OK"_s, u"通道(2)，低电平触发内容，数据格式(文本)，内容：ALARM"_s},
+        {"1118" + rawBytes({0x8B, 0xFE}), u"OK"_s, u"通道(1)，高电平触发内容，数据格式(Unicode)，内容：课"_s},
+        {"1307AB", u"OK"_s, u"通道(3)，低电平触发内容，数据格式(格式错误，请重新设置)"_s},
+    };
+    for (const Case& c : cases) {
+        TerminalDecoder d;
+        const TerminalEvents events = d.feed(frame('Z', c.body));
+        ASSERT_EQ(events.size(), 1) << c.body.toHex().constData();
+        EXPECT_EQ(events[0].properties.commandDataType, u"InputMsgRes"_s);
+        EXPECT_EQ(events[0].properties.commandResult, c.result);
+        EXPECT_EQ(events[0].properties.commandParameter, c.parameter);
+    }
+}
+
+// The frames of one stream give the same events however the bytes are cut.
+TEST(ReceiveMachine, SplitJoinedAndNoisyArrivalsGiveTheSameFrames)
+{
+    const QByteArray stream = "\r\nnoise" + frame('7', "0001") + message('0', "hi^there") + "xx"
+                              + frame('E', "13800000000") + message('8', rawBytes({0x7E, 0x5E}));
+    TerminalDecoder whole;
+    const TerminalEvents expected = whole.feed(stream);
+    ASSERT_EQ(expected.size(), 4);
+    EXPECT_EQ(expected[1].properties.receivedText, u"hi^there"_s);
+    EXPECT_EQ(expected[3].properties.receivedText, QString(QChar(0x7E5E)));
+
+    TerminalDecoder byByte;
+    TerminalEvents got;
+    for (const char b : stream)
+        got += byByte.feed(QByteArray(1, b));
+    ASSERT_EQ(got.size(), expected.size());
+    for (qsizetype i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i].properties, expected[i].properties);
+}
+
+TEST(ReceiveMachine, TildeInsideATextFrameIsAnOrdinaryCharacter)
+{
+    TerminalDecoder d;
+    const TerminalEvents events = d.feed("~E004~123^");
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].properties.commandParameter, u"~123"_s);
+}
+
+TEST(ReceiveMachine, ZeroLengthBinaryFrameEndsAndTheNextFrameIsRead)
+{
+    TerminalDecoder d;
+    const TerminalEvents events = d.feed("~9000^" + message('0', "next"));
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].properties.receivedText, u"next"_s);
+    EXPECT_FALSE(d.inFrame());
+}
+
+TEST(ReceiveMachine, LongestBinaryFrameIsReadAndALongerOneDroppedWithoutLosingTheNext)
+{
+    TerminalDecoder d;
+    const QByteArray longest = message('0', QByteArray(195 - 14, 'a'));
+    ASSERT_EQ(longest.size(), TerminalDecoder::MaxBinaryFrame);
+    ASSERT_EQ(d.feed(longest).size(), 1);
+
+    const QByteArray tooLong = message('0', QByteArray(196 - 14, 'b'));
+    const TerminalEvents events = d.feed(tooLong + frame('7', "0042"));
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].properties.commandParameter, u"042"_s);
+}
+
+TEST(ReceiveMachine, BadLengthOrEndDropsOnlyThatFrame)
+{
+    TerminalDecoder d;
+    QByteArray badEnd = message('0', "abc");
+    badEnd.back() = 'x';
+    const TerminalEvents events = d.feed("~9x12" + badEnd + frame('7', "0001"));
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].properties.commandDataType, u"SmsNotifyRes"_s);
+}
+
+TEST(ReceiveMachine, EndlessTextFrameIsGivenUp)
+{
+    TerminalDecoder d;
+    const TerminalEvents events = d.feed("~E" + QByteArray(TerminalDecoder::MaxTextFrame, '1') + frame('7', "0001"));
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].properties.commandParameter, u"001"_s);
+}
+
+TEST(ReceiveMachine, PartialFrameDroppedAfterSilence)
+{
+    TerminalDecoder d;
+    EXPECT_TRUE(d.feed(message('0', "cut off").left(10)).isEmpty());
+    EXPECT_TRUE(d.inFrame());
+    d.dropPartialFrame();
+    EXPECT_FALSE(d.inFrame());
+    const TerminalEvents events = d.feed(message('0', "whole"));
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].properties.receivedText, u"whole"_s);
+}
+
+TEST(ReceiveMachine, PassThroughDeliversEachArrivalWhole)
+{
+    TerminalDecoder d;
+    d.setPassThrough(true);
+    const TerminalEvents first = d.feed("~7004");
+    const TerminalEvents second = d.feed("0001^");
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_EQ(first[0].kind, TerminalEvent::ShortMessageIn);
+    EXPECT_EQ(first[0].properties.receivedText, u"~7004"_s);
+    EXPECT_EQ(second[0].properties.receivedText, u"0001^"_s);
+    EXPECT_EQ(second[0].properties.commandResult, u"NULL"_s);
+    EXPECT_EQ(second[0].properties.receivedDataType, u"char"_s);
+    EXPECT_TRUE(second[0].properties.receivedNumber.isEmpty());
+}
+
+// Random bytes in random chunks never crash the machine, and after a pause it reads a good
+// frame again. Runs briefly in every test run, longer with LUMO_FUZZ=1.
+TEST(ReceiveMachine, RandomChunksNeverCrashAndTheMachineResynchronises)
+{
+    const QByteArray good[] = {frame('7', "0001"), message('0', "ok"), message('8', rawBytes({0x4E, 0x2D})),
+                               frame('Z', "1C14" + rawBytes({0x7E})), frame('N', "086"), "~9000^"};
+    const auto budget = Fuzzing::enabled() ? std::chrono::milliseconds(Fuzzing::duration())
+                                           : std::chrono::milliseconds(300);
+    const quint64 seed = Fuzzing::enabled() ? Fuzzing::seed() : 20261213;
+    std::mt19937_64 random(seed);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 rounds = 0;
+    while (clock.elapsed() < budget.count()) {
+        TerminalDecoder d;
+        d.setPassThrough(false);
+        QByteArray stream;
+        for (int i = int(random() % 12); i >= 0; --i) {
+            if (random() % 3 == 0) {
+                QByteArray junk(int(random() % 300), '\0');
+                for (char& b : junk)
+                    b = char(random() % 5 == 0 ? "~^9Z0"[random() % 5] : random());
+                stream += junk;
+            } else {
+                QByteArray f = good[random() % std::size(good)];
+                if (random() % 4 == 0)
+                    f = f.left(qsizetype(random() % f.size()));
+                stream += f;
+            }
+        }
+        for (qsizetype at = 0; at < stream.size();) {
+            const qsizetype n = 1 + qsizetype(random() % 64);
+            d.feed(stream.mid(at, n));
+            at += n;
+        }
+        d.dropPartialFrame();
+        const TerminalEvents after = d.feed(message('0', "again"));
+        ASSERT_EQ(after.size(), 1) << "seed " << seed << " round " << rounds;
+        ASSERT_EQ(after[0].properties.receivedText, u"again"_s) << "seed " << seed << " round " << rounds;
+        ++rounds;
+    }
+    EXPECT_GT(rounds, 0);
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+#include "sms/terminallink.h"
+
+#include "terminalsimulator.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The real link on one end of a pseudo-terminal, the simulated terminal on the other.
+class LinkOverPty : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!sim.start())
+            GTEST_SKIP() << "no pseudo-terminal here: " << qPrintable(sim.errorString());
+        link.setPortName(sim.devicePath());
+        ASSERT_TRUE(link.openPort()) << qPrintable(sim.devicePath());
+    }
+
+    // Waits until the simulator has seen `count` frames from the program.
+    bool simulatorGot(qsizetype count)
+    {
+        return QTest::qWaitFor([&] { return sim.frames().size() >= count; }, 3000);
+    }
+
+    TerminalSimulator sim;
+    TerminalLink link;
+};
+
+TEST_F(LinkOverPty, ShortMessageIsWrittenAndItsReportArrives)
+{
+    QSignalSpy replies(&link, &TerminalLink::commandMessageIn);
+    ASSERT_EQ(link.sendShortMessage(false, u"12345678901"_s, u"char"_s, u"Hi"_s, u"007"_s), u"OK"_s);
+    ASSERT_TRUE(simulatorGot(1));
+    EXPECT_EQ(sim.frames().at(0), QByteArray("~5020000701112345678901Hi^"));
+    ASSERT_TRUE(replies.wait(3000));
+    const auto props = replies.at(0).at(0).value<TerminalProperties>();
+    EXPECT_EQ(props.commandDataType, u"SmsNotifyRes"_s);
+    EXPECT_EQ(props.commandResult, u"OK"_s);
+    EXPECT_EQ(props.commandParameter, u"007"_s);
+}
+
+TEST_F(LinkOverPty, CommandsAreAnsweredByTheirReplies)
+{
+    QSignalSpy replies(&link, &TerminalLink::commandMessageIn);
+    ASSERT_EQ(link.sendCommand(u"SetSmsPwd"_s, true, u"Null"_s, u"654321"_s), u"OK"_s);
+    ASSERT_EQ(link.sendCommand(u"ReadSmsPwd"_s, true, u"Null"_s, u"Null"_s), u"OK"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replies.size() >= 2; }, 3000));
+    EXPECT_EQ(link.properties().commandDataType, u"SmsPwdRes"_s);
+    EXPECT_EQ(link.properties().commandParameter, u"654321"_s);
+    EXPECT_EQ(sim.frames().at(0), QByteArray("~S0070654321^"));
+}
+
+TEST_F(LinkOverPty, SplitMessageArrivingInPiecesIsOneMessage)
+{
+    QSignalSpy messages(&link, &TerminalLink::shortMessageIn);
+    const QByteArray f = TerminalSimulator::incomingMessage('0', "13911112222", "xk 1");
+    sim.inject("\r\n" + f.left(4));
+    QTest::qWait(50);
+    sim.inject(f.mid(4, 7));
+    QTest::qWait(50);
+    sim.inject(f.mid(11) + TerminalSimulator::receipt("13911112222"));
+    ASSERT_TRUE(messages.wait(3000));
+    const auto props = messages.at(0).at(0).value<TerminalProperties>();
+    EXPECT_EQ(props.receivedText, u"xk 1"_s);
+    EXPECT_EQ(props.receivedNumber, u"13911112222"_s);
+    EXPECT_EQ(messages.size(), 1);
+}
+
+// Writing a command while the terminal is in the middle of a message must not lose the message.
+TEST_F(LinkOverPty, CommandWrittenMidMessageKeepsTheMessage)
+{
+    sim.setSilent(true);
+    QSignalSpy messages(&link, &TerminalLink::shortMessageIn);
+    const QByteArray f = TerminalSimulator::incomingMessage('0', "13911112222", "arrives whole");
+    sim.inject(f.left(12));
+    QTest::qWait(50);
+    ASSERT_EQ(link.sendCommand(u"ReadDtrVer"_s, true, u"Null"_s, u"Null"_s), u"OK"_s);
+    ASSERT_TRUE(simulatorGot(1));
+    sim.inject(f.mid(12));
+    ASSERT_TRUE(messages.wait(3000));
+    EXPECT_EQ(messages.at(0).at(0).value<TerminalProperties>().receivedText, u"arrives whole"_s);
+}
+
+TEST_F(LinkOverPty, PartialFrameThenSilenceIsDroppedAndReadingGoesOn)
+{
+    link.setDropDelay(150);
+    QSignalSpy messages(&link, &TerminalLink::shortMessageIn);
+    sim.inject(TerminalSimulator::incomingMessage('0', "139", "never finished").left(15));
+    QTest::qWait(50);
+    EXPECT_TRUE(link.dropTimerActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !link.dropTimerActive(); }, 3000));
+    sim.inject(TerminalSimulator::incomingMessage('0', "139", "next one"));
+    ASSERT_TRUE(messages.wait(3000));
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.at(0).at(0).value<TerminalProperties>().receivedText, u"next one"_s);
+}
+
+TEST_F(LinkOverPty, ClosingStopsTheDropTimerAndRefusesSends)
+{
+    sim.inject("~E0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.dropTimerActive(); }, 3000));
+    link.closePort();
+    EXPECT_FALSE(link.portIsOpen());
+    EXPECT_FALSE(link.dropTimerActive());
+    EXPECT_EQ(link.sendShortMessage(false, u"139"_s, u"char"_s, u"a"_s, u"001"_s), u"ERR4"_s);
+    EXPECT_EQ(link.sendCommand(u"ReadASC"_s, true, u"Null"_s, u"Null"_s), u"ERR2"_s);
+}
+
+TEST_F(LinkOverPty, StoredMessagesAreReadOnRequest)
+{
+    sim.storeMessage(TerminalSimulator::incomingMessage('0', "139", "one"));
+    sim.storeMessage(TerminalSimulator::incomingMessage('8', "138", QByteArray("\x4E\x2D", 2)));
+    QSignalSpy messages(&link, &TerminalLink::shortMessageIn);
+    ASSERT_EQ(link.sendCommand(u"ReadSms"_s, true, u"Null"_s, u"Null"_s), u"OK"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() >= 2; }, 3000));
+    EXPECT_EQ(messages.at(1).at(0).value<TerminalProperties>().receivedText, u"中"_s);
+    EXPECT_EQ(messages.at(1).at(0).value<TerminalProperties>().receivedDataType, u"unicode"_s);
+}
+
+TEST(TerminalLink, RefusesBadSettingsAndMissingPorts)
+{
+    TerminalLink link;
+    for (const QString& bad : {u"9600,x,8,1"_s, u"fast,n,8,1"_s, u"9600,n,9,1"_s, u"9600,n,8,3"_s, u"9600,n,8"_s})
+        EXPECT_FALSE(link.setSettings(bad)) << qPrintable(bad);
+    EXPECT_EQ(link.settings(), u"9600,n,8,1"_s);
+    EXPECT_TRUE(link.setSettings(u"4800,e,7,2"_s));
+    link.setPortName(u"/dev/lumo-no-such-port"_s);
+    EXPECT_FALSE(link.openPort());
+    EXPECT_FALSE(link.portIsOpen());
+}
+
+} // namespace
