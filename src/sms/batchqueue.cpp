@@ -1,0 +1,122 @@
+#include "sms/batchqueue.h"
+
+using namespace Qt::StringLiterals;
+
+std::optional<QueueItem> QueueItem::parse(const QString& text)
+{
+    const qsizetype first = text.indexOf(u'+');
+    const qsizetype last = text.lastIndexOf(u'+');
+    if (first < 0 || last == first)
+        return std::nullopt;
+    QueueItem item;
+    item.phone = text.left(first);
+    item.body = text.mid(first + 1, last - first - 1);
+    item.name = text.mid(last + 1);
+    return item;
+}
+
+std::optional<SentLedger::Entry> SentLedger::take(const QString& id)
+{
+    const auto it = m_entries.constFind(id);
+    if (it == m_entries.cend())
+        return std::nullopt;
+    Entry e = *it;
+    m_entries.erase(it);
+    return e;
+}
+
+BatchRun::BatchRun(QList<QueueItem>& queue, Send send, QObject* parent)
+    : QObject(parent), m_queue(queue), m_send(std::move(send))
+{
+    m_pause.setInterval(1000);
+    connect(&m_pause, &QTimer::timeout, this, &BatchRun::tick);
+}
+
+void BatchRun::setPause(int ms, int maxPauses)
+{
+    m_pause.setInterval(ms);
+    m_maxPauses = qMax(1, maxPauses);
+}
+
+bool BatchRun::start()
+{
+    if (m_running || m_queue.isEmpty())
+        return false;
+    m_running = true;
+    m_stopRequested = false;
+    m_current = 0;
+    sendCurrent();
+    return true;
+}
+
+void BatchRun::sendCurrent()
+{
+    QueueItem& item = m_queue[m_current];
+    item.state = QueueItem::State::Unconfirmed;
+    item.detail.clear();
+    const Attempt a = m_send(m_current, item);
+    if (!a.error.isEmpty()) {
+        item.state = QueueItem::State::Refused;
+        item.detail = a.error;
+        emit itemFinished(m_current);
+        // A refused item does not wait for a report that will never come.
+        QTimer::singleShot(0, this, &BatchRun::advance);
+        return;
+    }
+    m_pauses = 0;
+    m_pause.start();
+}
+
+void BatchRun::tick()
+{
+    ++m_pauses;
+    const QueueItem::State s = m_queue[m_current].state;
+    if (s != QueueItem::State::Unconfirmed || m_pauses >= m_maxPauses) {
+        m_pause.stop();
+        emit itemFinished(m_current);
+        advance();
+    }
+}
+
+void BatchRun::report(int index, bool ok)
+{
+    if (!m_running || index < 0 || index >= m_queue.size())
+        return;
+    QueueItem& item = m_queue[index];
+    // A late report still tells the truth about its own item, but it releases no other wait.
+    if (item.state == QueueItem::State::Unconfirmed || item.state == QueueItem::State::Waiting) {
+        item.state = ok ? QueueItem::State::Sent : QueueItem::State::Failed;
+        if (!ok)
+            item.detail = u"短信终端报告发送失败"_s;
+    }
+}
+
+void BatchRun::advance()
+{
+    ++m_current;
+    // The count is read again each time: items added during the waits go out in the same run.
+    if (m_stopRequested || m_current >= m_queue.size())
+        finish();
+    else
+        sendCurrent();
+}
+
+void BatchRun::finish()
+{
+    Summary s;
+    QList<QueueItem> kept;
+    for (QueueItem& item : m_queue) {
+        switch (item.state) {
+        case QueueItem::State::Sent: ++s.sent; continue;
+        case QueueItem::State::Refused: ++s.refused; break;
+        case QueueItem::State::Failed: ++s.failed; break;
+        case QueueItem::State::Unconfirmed: ++s.unconfirmed; break;
+        case QueueItem::State::Waiting: break;  // not reached before a stop
+        }
+        kept.append(item);
+    }
+    m_queue = kept;
+    m_running = false;
+    m_current = -1;
+    emit finished(s);
+}

@@ -1,0 +1,195 @@
+#include "sms/mailbox.h"
+
+#include "platform/database.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Received = u"收"_s;
+const QString Sent = u"发"_s;
+const QString DateFormat = u"yyyy/M/d"_s;
+const QString TimeFormat = u"HH:mm:ss"_s;
+
+QString directionText(Mailbox::Direction d)
+{
+    return d == Mailbox::Direction::Received ? Received : Sent;
+}
+
+QString field(const RowSet& set, const QVariantList& row, const QString& name)
+{
+    const int i = set.fieldIndex(name);
+    return i < 0 ? QString() : row.value(i).toString();
+}
+
+} // namespace
+
+QDateTime MailboxRow::when() const
+{
+    QDate d = QDate::fromString(date, DateFormat);
+    // The time is always its last eight characters, so a received row's date-and-time text
+    // splits without a separator.
+    const QString clock = time.right(TimeFormat.size());
+    if (!d.isValid() && time.size() > clock.size())
+        d = QDate::fromString(time.left(time.size() - clock.size()), DateFormat);
+    const QTime t = QTime::fromString(clock, TimeFormat);
+    return d.isValid() ? QDateTime(d, t.isValid() ? t : QTime(0, 0)) : QDateTime();
+}
+
+QString Mailbox::dateText(const QDate& date)
+{
+    return date.toString(DateFormat);
+}
+
+QString Mailbox::timeText(const QTime& time)
+{
+    return time.toString(TimeFormat);
+}
+
+Status Mailbox::addSent(const QString& phone, const QString& text, const QDateTime& when)
+{
+    return execute(m_db, u"INSERT INTO 信箱 (手机号, 内容, 日期, 时间, 收发) VALUES (?, ?, ?, ?, ?)"_s,
+                   {phone, text, dateText(when.date()), timeText(when.time()), Sent});
+}
+
+Status Mailbox::addReceived(const QString& number, const QString& text, const QDateTime& when)
+{
+    const QString date = dateText(when.date());
+    return execute(m_db, u"INSERT INTO 信箱 (手机号, 内容, 日期, 时间, 收发, 发送者) VALUES (?, ?, ?, ?, ?, '')"_s,
+                   {number, text, date, QString(date + timeText(when.time())), Received});
+}
+
+Result<QList<MailboxRow>> Mailbox::list(Direction direction, Order order) const
+{
+    QString sql = u"SELECT rowid, 手机号, 内容, 日期, 时间, 收发, 发送者 FROM 信箱"_s;
+    QVariantList binds;
+    if (direction != Direction::Any) {
+        sql += u" WHERE 收发 = ?"_s;
+        binds << directionText(direction);
+    }
+    const Result<RowSet> set = selectRows(m_db, sql + u" ORDER BY rowid"_s, binds);
+    if (!set)
+        return Result<QList<MailboxRow>>::failure(set.error());
+    QList<MailboxRow> rows;
+    for (const QVariantList& r : set->rows) {
+        rows.append({r.value(0).toLongLong(), field(*set, r, u"手机号"_s), field(*set, r, u"内容"_s),
+                     field(*set, r, u"日期"_s), field(*set, r, u"时间"_s), field(*set, r, u"收发"_s),
+                     field(*set, r, u"发送者"_s)});
+    }
+    sort(rows, order);
+    return rows;
+}
+
+Result<QList<MailboxRow>> Mailbox::since(Direction direction, const QDate& from, Order order) const
+{
+    Result<QList<MailboxRow>> all = list(direction, order);
+    if (!all)
+        return all;
+    QList<MailboxRow> rows;
+    for (const MailboxRow& r : all.value()) {
+        const QDateTime when = r.when();
+        if (when.isValid() && when.date() >= from)
+            rows.append(r);
+    }
+    return rows;
+}
+
+Result<QList<MailboxRow>> Mailbox::containing(const QString& part, Order order) const
+{
+    Result<QList<MailboxRow>> all = list(Direction::Any, order);
+    if (!all)
+        return all;
+    QList<MailboxRow> rows;
+    for (const MailboxRow& r : all.value())
+        if (r.text.contains(part))
+            rows.append(r);
+    return rows;
+}
+
+Status Mailbox::clear()
+{
+    return execute(m_db, u"DELETE FROM 信箱"_s);
+}
+
+void Mailbox::sort(QList<MailboxRow>& rows, Order order)
+{
+    const auto byWhen = [](const MailboxRow& a, const MailboxRow& b) { return a.when() < b.when(); };
+    switch (order) {
+    case Order::Stored:
+        break;
+    case Order::Sender:
+        std::stable_sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.sender < b.sender; });
+        break;
+    case Order::TimeAscending:
+        std::stable_sort(rows.begin(), rows.end(), byWhen);
+        break;
+    case Order::TimeDescending:
+        std::stable_sort(rows.begin(), rows.end(), [&](auto& a, auto& b) { return byWhen(b, a); });
+        break;
+    case Order::Direction:
+        std::stable_sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.direction < b.direction; });
+        break;
+    }
+}
+
+Result<Mailbox::RosterCheck> Mailbox::checkRoster(Order order) const
+{
+    const Result<RowSet> students = selectRows(m_db, u"SELECT rowid, 姓名 FROM 学生 ORDER BY rowid"_s);
+    if (!students)
+        return Result<RosterCheck>::failure(students.error());
+    RosterCheck check;
+    if (students->rows.isEmpty()) {
+        check.rosterEmpty = true;
+        return check;
+    }
+    const Result<QList<MailboxRow>> received = list(Direction::Received, order);
+    if (!received)
+        return Result<RosterCheck>::failure(received.error());
+
+    Transaction tx(m_db);
+    for (const QVariantList& s : students->rows) {
+        const QString name = s.value(1).toString().trimmed();
+        QString remark;
+        if (!name.isEmpty()) {
+            // The name closes the reply: "…/物理/化学/生物/李明" names 李明, never 李明华's reply.
+            const QString key = u"/"_s + name;
+            for (const MailboxRow& r : received.value()) {
+                const QString text = r.text.trimmed();
+                if (text.endsWith(key)) {
+                    remark = u"已收"_s + text.left(text.size() - name.size());
+                    ++check.received;
+                    break;
+                }
+            }
+        }
+        const Status s2 = execute(m_db, u"UPDATE 学生 SET 备注 = ? WHERE rowid = ?"_s, {remark, s.value(0)});
+        if (!s2)
+            return Result<RosterCheck>::failure(s2.error());
+    }
+    if (!tx.commit())
+        return Result<RosterCheck>::failure(u"无法保存学生表的备注。"_s);
+    return check;
+}
+
+Result<int> Mailbox::fillSenders() const
+{
+    const Result<QList<MailboxRow>> received = list(Direction::Received);
+    if (!received)
+        return Result<int>::failure(received.error());
+    Transaction tx(m_db);
+    int filled = 0;
+    for (const MailboxRow& r : received.value()) {
+        const QStringList parts = r.text.split(u'/');
+        if (parts.size() < 2 || parts.last().isEmpty())
+            continue;
+        const Status s = execute(m_db, u"UPDATE 信箱 SET 发送者 = ? WHERE rowid = ?"_s, {parts.last(), r.rowId});
+        if (!s)
+            return Result<int>::failure(s.error());
+        ++filled;
+    }
+    if (!tx.commit())
+        return Result<int>::failure(u"无法保存发送者。"_s);
+    return filled;
+}

@@ -1,0 +1,244 @@
+#include "sms/batchqueue.h"
+#include "sms/mailbox.h"
+#include "sms/replylog.h"
+
+#include "support/testdb.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TerminalProperties reply(const QString& kind, const QString& result, const QString& parameter)
+{
+    TerminalProperties p;
+    p.commandDataType = kind;
+    p.commandResult = result;
+    p.commandParameter = parameter;
+    return p;
+}
+
+TEST(ReplyLog, LinesForRepliesAsTheWindowShowsThem)
+{
+    struct Case {
+        TerminalProperties reply;
+        std::optional<QString> line;
+    };
+    TerminalProperties receipt = reply(u"ReturnReceipt"_s, u"OK"_s, u"0"_s);
+    receipt.receivedNumber = u"13911112222"_s;
+    TerminalProperties far = reply(u"SmsNotifyRes"_s, u"OK"_s, u"007"_s);
+    far.commandSetType = u"far"_s;
+    const Case cases[] = {
+        {reply(u"SmsNotifyRes"_s, u"OK"_s, u"007"_s), u"<:信息号为:[007]的短信已发出"_s},
+        {reply(u"AutoReturnSmsRes"_s, u"ERROR"_s, u"2"_s), u"<:无法完成设置"_s},
+        {reply(u"ReceiptRes"_s, u"ERROR"_s, u"2"_s), u"<:无法完成操作"_s},
+        {reply(u"ReadMainNumRes"_s, u"OK"_s, u"1234567"_s), u"<:没有号码"_s},
+        {reply(u"ReadMainNumRes"_s, u"OK"_s, u"123456789"_s), std::nullopt},
+        {reply(u"ReadMainNumRes"_s, u"OK"_s, u"1380000000"_s), u"<:主站号码:1380000000"_s},
+        {reply(u"InputSpringRes"_s, u"OK"_s, u"12012012"_s), u"spring=12012012"_s},
+        {reply(u"GsmFlagRes"_s, u"OK"_s, u"2"_s), std::nullopt},
+        {reply(u"GsmFlagRes"_s, u"OK"_s, u"AB"_s), u"<:读取短信标识符成功,标识符为:AB"_s},
+        {reply(u"InputTelRes"_s, u"OK"_s, QString()), u"<:通道[3]号码:"_s},
+        {reply(u"ReadASCRes"_s, u"ERROR"_s, u"1"_s), std::nullopt},
+        {reply(u"ReadASCRes"_s, u"OK"_s, u"0"_s), u"<:信号错，发送不能保证..."_s},
+        {reply(u"DelAllNumRes"_s, u"ERROR"_s, u"2"_s), std::nullopt},
+        {reply(u"NoSuchKind"_s, u"OK"_s, u"0"_s), std::nullopt},
+        {receipt, u"<:收到[13911112222]发来的短信回执"_s},
+        {far, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReplyLog::line(c.reply, u"3"_s), c.line) << qPrintable(c.reply.commandDataType);
+}
+
+class MailboxTest : public testing::Test {
+protected:
+    TestDb t;
+    Mailbox box{t.sql()};
+    const QDateTime morning{QDate(2026, 3, 7), QTime(8, 5, 9)};
+};
+
+TEST_F(MailboxTest, ReceivedAndSentRowsCarryTheirDatesAndTimes)
+{
+    ASSERT_TRUE(box.addReceived(u"13911112222"_s, u"XK/物理/化学/生物/李明"_s, morning).ok());
+    ASSERT_TRUE(box.addSent(u"13800000000"_s, u"李明家长：请回复"_s, morning.addDays(1)).ok());
+    const auto rows = box.list();
+    ASSERT_TRUE(rows.ok());
+    ASSERT_EQ(rows->size(), 2);
+    const MailboxRow& in = rows->at(0);
+    EXPECT_EQ(in.direction, u"收"_s);
+    EXPECT_EQ(in.date, u"2026/3/7"_s);
+    EXPECT_EQ(in.time, u"2026/3/708:05:09"_s);
+    EXPECT_TRUE(in.sender.isEmpty());
+    EXPECT_EQ(in.when(), morning);
+    EXPECT_EQ(rows->at(1).time, u"08:05:09"_s);
+    EXPECT_EQ(rows->at(1).when(), morning.addDays(1));
+
+    EXPECT_EQ(box.list(Mailbox::Direction::Received)->size(), 1);
+    EXPECT_EQ(box.list(Mailbox::Direction::Sent)->at(0).phone, u"13800000000"_s);
+}
+
+// Dates compare as dates: 2026/3/10 comes after 2026/3/7, which text comparison gets wrong.
+TEST_F(MailboxTest, DateQueryAndTimeOrderUseRealDates)
+{
+    box.addReceived(u"1"_s, u"early"_s, morning);
+    box.addReceived(u"2"_s, u"late"_s, QDateTime(QDate(2026, 3, 10), QTime(7, 0)));
+    box.addSent(u"3"_s, u"sent"_s, QDateTime(QDate(2026, 3, 12), QTime(7, 0)));
+    const auto since = box.since(Mailbox::Direction::Received, QDate(2026, 3, 8));
+    ASSERT_TRUE(since.ok());
+    ASSERT_EQ(since->size(), 1);
+    EXPECT_EQ(since->at(0).text, u"late"_s);
+
+    const auto newestFirst = box.list(Mailbox::Direction::Any, Mailbox::Order::TimeDescending);
+    ASSERT_EQ(newestFirst->size(), 3);
+    EXPECT_EQ(newestFirst->at(0).text, u"sent"_s);
+    EXPECT_EQ(newestFirst->at(2).text, u"early"_s);
+}
+
+TEST_F(MailboxTest, TextQueryTakesQuotesAndWildcardsLiterally)
+{
+    box.addReceived(u"1"_s, u"it's 100% done"_s, morning);
+    box.addReceived(u"2"_s, u"nothing"_s, morning);
+    EXPECT_EQ(box.containing(u"it's"_s)->size(), 1);
+    EXPECT_EQ(box.containing(u"100%"_s)->size(), 1);
+    EXPECT_EQ(box.containing(u"%"_s)->size(), 1);
+    EXPECT_EQ(box.containing(u"_"_s)->size(), 0);
+}
+
+TEST_F(MailboxTest, RosterCheckMatchesTheWholeNameAtTheEnd)
+{
+    for (const QString& name : {u"李明"_s, u"李明华"_s, u"王芳"_s, QString()})
+        t.exec(u"INSERT INTO 学生 (姓名, 备注) VALUES (?, 'old')"_s, {name});
+    box.addReceived(u"1"_s, u"XK/物理/化学/生物/李明华"_s, morning);
+    box.addSent(u"2"_s, u"XK/物理/化学/生物/王芳"_s, morning);  // sent rows are no replies
+    box.addReceived(u"3"_s, u"XK/历史/地理/政治/李明 "_s, morning.addSecs(60));
+
+    const auto check = box.checkRoster();
+    ASSERT_TRUE(check.ok()) << qPrintable(check.error());
+    EXPECT_EQ(check->received, 2);
+    const auto remarks = selectRows(t.sql(), u"SELECT 姓名, 备注 FROM 学生 ORDER BY rowid"_s);
+    ASSERT_EQ(remarks->rows.size(), 4);
+    EXPECT_EQ(remarks->rows[0][1].toString(), u"已收XK/历史/地理/政治/"_s);
+    EXPECT_EQ(remarks->rows[1][1].toString(), u"已收XK/物理/化学/生物/"_s);
+    EXPECT_EQ(remarks->rows[2][1].toString(), QString());
+    EXPECT_EQ(remarks->rows[3][1].toString(), QString());
+}
+
+TEST_F(MailboxTest, RosterCheckOnAnEmptyRosterMarksNothing)
+{
+    box.addReceived(u"1"_s, u"XK/物理/化学/生物/李明"_s, morning);
+    const auto check = box.checkRoster();
+    ASSERT_TRUE(check.ok());
+    EXPECT_TRUE(check->rosterEmpty);
+    EXPECT_EQ(check->received, 0);
+}
+
+TEST_F(MailboxTest, FillSendersTakesTheNameAfterTheLastSlash)
+{
+    box.addReceived(u"1"_s, u"XK/物理/化学/生物/李明"_s, morning);
+    box.addReceived(u"2"_s, u"XK/物理/"_s, morning);
+    box.addReceived(u"3"_s, u"no slash"_s, morning);
+    ASSERT_EQ(box.fillSenders().value(), 1);
+    const auto rows = box.list();
+    EXPECT_EQ(rows->at(0).sender, u"李明"_s);
+    EXPECT_TRUE(rows->at(1).sender.isEmpty());
+    ASSERT_TRUE(box.clear().ok());
+    EXPECT_TRUE(box.list()->isEmpty());
+}
+
+TEST(QueueItem, SplitsAtTheFirstAndLastPlusOnly)
+{
+    struct Case {
+        QString text;
+        bool ok;
+        QString phone, body, name;
+    };
+    const Case cases[] = {
+        {u"13900001111+家长：请选课+李明"_s, true, u"13900001111"_s, u"家长：请选课"_s, u"李明"_s},
+        {u"13900001111+1+1=2+李明"_s, true, u"13900001111"_s, u"1+1=2"_s, u"李明"_s},
+        {u"13900001111+body+"_s, true, u"13900001111"_s, u"body"_s, QString()},
+        {u"13900001111+only two"_s, false, {}, {}, {}},
+        {u"no plus"_s, false, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const auto item = QueueItem::parse(c.text);
+        ASSERT_EQ(item.has_value(), c.ok) << qPrintable(c.text);
+        if (!item)
+            continue;
+        EXPECT_EQ(item->phone, c.phone);
+        EXPECT_EQ(item->body, c.body);
+        EXPECT_EQ(item->name, c.name);
+        EXPECT_EQ(item->outgoing(), c.name + c.body);
+    }
+}
+
+TEST(SentLedger, ReportsFindTheirOwnMessageInAnyOrder)
+{
+    SentLedger ledger;
+    ledger.record(u"001"_s, {u"139"_s, u"first"_s, 0});
+    ledger.record(u"002"_s, {u"138"_s, u"second"_s, 1});
+    const auto second = ledger.take(u"002"_s);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->text, u"second"_s);
+    EXPECT_FALSE(ledger.take(u"002"_s).has_value());
+    EXPECT_FALSE(ledger.take(u"999"_s).has_value());
+    EXPECT_EQ(ledger.take(u"001"_s)->phone, u"139"_s);
+}
+
+// A run over five items: three reported sent (one of them late), one refused, one never reported.
+TEST(BatchRun, EndsWithTheCountsAndKeepsWhatDidNotGoOut)
+{
+    QList<QueueItem> queue;
+    for (const QString& t : {u"139+a+A"_s, u"+b+B"_s, u"138+c+C"_s, u"137+d+D"_s, u"136+e+E"_s})
+        queue.append(*QueueItem::parse(t));
+    QList<QString> sentTexts;
+    BatchRun* runPtr = nullptr;
+    BatchRun run(queue, [&](int index, const QueueItem& item) -> BatchRun::Attempt {
+        if (item.phone.isEmpty())
+            return {QString(), u"手机号为空!"_s};
+        sentTexts << item.outgoing();
+        // Item 0 is confirmed in time, item 2 only during item 3's wait (too late to count for
+        // item 3), item 3 and 4 in time / never.
+        if (index == 0)
+            QTimer::singleShot(5, [&] { runPtr->report(0, true); });
+        if (index == 3) {
+            QTimer::singleShot(5, [&] { runPtr->report(2, true); });
+        }
+        if (index == 4)
+            QTimer::singleShot(5, [&] { runPtr->report(4, true); });
+        return {QString::number(index), QString()};
+    });
+    runPtr = &run;
+    run.setPause(20, 4);
+    QSignalSpy finished(&run, &BatchRun::finished);
+    ASSERT_TRUE(run.start());
+    EXPECT_TRUE(run.running());
+    EXPECT_FALSE(run.start());
+    ASSERT_TRUE(finished.wait(5000));
+    const auto summary = finished.at(0).at(0).value<BatchRun::Summary>();
+    EXPECT_EQ(summary.sent, 3);
+    EXPECT_EQ(summary.refused, 1);
+    EXPECT_EQ(summary.unconfirmed, 1);
+    EXPECT_EQ(summary.failed, 0);
+    EXPECT_EQ(sentTexts, (QList<QString>{u"Aa"_s, u"Cc"_s, u"Dd"_s, u"Ee"_s}));
+    ASSERT_EQ(queue.size(), 2);
+    EXPECT_EQ(queue[0].state, QueueItem::State::Refused);
+    EXPECT_EQ(queue[0].detail, u"手机号为空!"_s);
+    EXPECT_EQ(queue[1].name, u"D"_s);
+    EXPECT_EQ(queue[1].state, QueueItem::State::Unconfirmed);
+    EXPECT_FALSE(run.running());
+}
+
+TEST(BatchRun, EmptyQueueDoesNotStart)
+{
+    QList<QueueItem> queue;
+    int sends = 0;
+    BatchRun run(queue, [&](int, const QueueItem&) { ++sends; return BatchRun::Attempt{}; });
+    EXPECT_FALSE(run.start());
+    EXPECT_EQ(sends, 0);
+}
+
+} // namespace
