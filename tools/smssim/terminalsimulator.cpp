@@ -136,8 +136,12 @@ QByteArray TerminalSimulator::replyTo(const QByteArray& f)
     const QByteArray body = f.mid(5, f.size() - 6);
     const char code = f.at(1);
     switch (code) {
-    case '5':  // a short message: "7", the result and the message's number
+    case '5': {  // a short message: "7", the result and the message's number
+        const int numberLength = body.mid(5, 2).toInt();
+        if (m_unreported.contains(body.mid(7, numberLength)))
+            return {};
         return frame('7', QByteArray(1, m_sendResult) + body.mid(1, 3));
+    }
     case '1': case '3': case 'F': case 'H': case 'J': case 'Q':
         return frame(char(code + 1), "0");
     case 'B':

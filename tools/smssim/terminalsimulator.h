@@ -26,6 +26,8 @@ public:
     void setSilent(bool silent) { m_silent = silent; }
     // The result character of the next "7" reports ('0' sent; anything else failed).
     void setSendResult(char result) { m_sendResult = result; }
+    // Short messages to this number get no "7" report (a message lost on the network).
+    void skipReportFor(const QByteArray& number) { m_unreported.append(number); }
     // Messages the terminal holds, handed out by the read command "8".
     void storeMessage(const QByteArray& incomingFrame) { m_stored.append(incomingFrame); }
 
@@ -60,6 +62,7 @@ private:
     bool m_silent = false;
     char m_sendResult = '0';
     QList<QByteArray> m_stored;
+    QList<QByteArray> m_unreported;
     QByteArray m_pending;
     QByteArray m_received;
     QList<QByteArray> m_frames;

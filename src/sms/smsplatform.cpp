@@ -1,0 +1,126 @@
+#include "sms/smsplatform.h"
+
+#include "sms/replylog.h"
+
+using namespace Qt::StringLiterals;
+
+SmsPlatform::SmsPlatform(TerminalLink& link, QSqlDatabase db, Clock clock, QObject* parent)
+    : QObject(parent), m_link(link), m_mailbox(std::move(db)), m_clock(std::move(clock)),
+      m_batch(m_queue, [this](int index, const QueueItem& item) {
+          const SendOutcome o = send(item.phone, item.outgoing(), m_batchFormat, false, index);
+          return BatchRun::Attempt{o.id, o.portClosed ? portClosedText() : o.refusal};
+      })
+{
+    connect(&m_link, &TerminalLink::commandMessageIn, this, &SmsPlatform::replyArrived);
+    connect(&m_link, &TerminalLink::shortMessageIn, this, &SmsPlatform::messageArrived);
+}
+
+QString SmsPlatform::settingsText(const QString& baud, const QString& parity)
+{
+    const QString p = parity == u"无" ? u"N"_s : parity == u"偶" ? u"E"_s : u"O"_s;
+    return baud + u","_s + p + u",8,1"_s;
+}
+
+bool SmsPlatform::switchPort(bool open, const QString& port, const QString& settings)
+{
+    if (!open) {
+        m_link.closePort();
+        return true;
+    }
+    m_link.closePort();
+    m_link.setPortName(port);
+    if (!m_link.setSettings(settings) || !m_link.openPort()) {
+        m_link.closePort();
+        return false;
+    }
+    return true;
+}
+
+QString SmsPlatform::refusalText(const QString& code)
+{
+    static const QHash<QString, QString> texts = {
+        {u"ERR1"_s, u"手机号为空!"_s}, {u"ERR2"_s, u"发送信息为空!"_s}, {u"ERR3"_s, u"信息内容错误!"_s},
+        {u"ERR4"_s, u"串口没打开!"_s}, {u"ERR5"_s, u"数据超长!"_s},     {u"ERR6"_s, u"数据格式错误!"_s},
+        {u"ERR7"_s, u"未知错误!"_s},
+    };
+    return texts.value(code);
+}
+
+SmsPlatform::SendOutcome SmsPlatform::send(const QString& phone, const QString& text, Format format, bool phs,
+                                           int queueIndex)
+{
+    SendOutcome o;
+    if (!m_link.portIsOpen()) {
+        o.portClosed = true;
+        return o;
+    }
+    if (m_serial >= 1000)
+        m_serial = 0;
+    o.id = QString::number(m_serial).rightJustified(3, u'0');
+    const QString dataType = format == Format::Text ? u"char"_s : format == Format::Hex ? u"data"_s : u"unicode"_s;
+    const QString result = m_link.sendShortMessage(phs, phone, dataType, text, o.id);
+    if (result == u"OK")
+        m_ledger.record(o.id, {phone, text, queueIndex});
+    emit logLine(u">:[第"_s + QString::number(m_serial) + u"号数据已启动发送...]"_s);
+    ++m_serial;
+    if (result != u"OK") {
+        o.refusal = refusalText(result);
+        if (o.refusal.isEmpty())
+            o.refusal = result;
+        emit logLine(u"发送出错，错误信息"_s + o.refusal);
+    }
+    return o;
+}
+
+bool SmsPlatform::startBatch(Format format)
+{
+    m_batchFormat = format;
+    return m_batch.start();
+}
+
+void SmsPlatform::replyArrived(const TerminalProperties& reply)
+{
+    if (const std::optional<QString> line = ReplyLog::line(reply, m_channelText))
+        emit logLine(*line);
+    if (reply.commandDataType == u"SmsNotifyRes" && reply.commandSetType != u"far")
+        sendReport(reply);
+}
+
+// A report belongs to the message whose number it quotes: that message's number and text go into
+// the mailbox, and only that message's batch item counts as sent.
+void SmsPlatform::sendReport(const TerminalProperties& reply)
+{
+    const QString id = reply.commandParameter;
+    const std::optional<SentLedger::Entry> entry = m_ledger.take(id);
+    const bool ok = reply.commandResult == u"OK";
+    if (!entry) {
+        emit logLine(u"<:信息号为:["_s + id + u"]的回报找不到对应的发送记录"_s);
+        return;
+    }
+    if (!ok) {
+        emit logLine(u"<:信息号为:["_s + id + u"]的短信发送失败"_s);
+    } else {
+        const Status stored = m_mailbox.addSent(entry->phone, entry->text, m_clock());
+        if (stored)
+            emit mailboxChanged();
+        else
+            emit logLine(u"<:信息号为:["_s + id + u"]的短信已发出，但未能记入信箱："_s + stored.error());
+    }
+    if (entry->queueIndex >= 0)
+        m_batch.report(entry->queueIndex, ok);
+}
+
+void SmsPlatform::messageArrived(const TerminalProperties& message)
+{
+    const QDateTime now = m_clock();
+    const QString format = message.receivedDataType == u"char"   ? u"文本"_s
+                           : message.receivedDataType == u"data" ? u"HEX"_s
+                                                                 : message.receivedDataType;
+    emit logLine(Mailbox::dateText(now.date()) + Mailbox::timeText(now.time()) + u"<:[手机号:"_s
+                 + message.receivedNumber + u" 数据格式:"_s + format + u"]"_s + message.receivedText);
+    const Status stored = m_mailbox.addReceived(message.receivedNumber, message.receivedText, now);
+    if (stored)
+        emit mailboxChanged();
+    else
+        emit logLine(u"<:收到的短信未能记入信箱："_s + stored.error());
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "sms/batchqueue.h"
+#include "sms/mailbox.h"
+#include "sms/terminallink.h"
+
+#include <QDateTime>
+#include <QObject>
+
+#include <functional>
+
+// What the SMS platform window does, without the window: the port switch, the single send with
+// its serial numbers, the log lines, the batch queue and its run, and the mailbox rows written
+// for every confirmed send (matched by the number the report quotes) and every received message.
+class SmsPlatform : public QObject {
+    Q_OBJECT
+public:
+    enum class Format { Text, Unicode, Hex };
+    using Clock = std::function<QDateTime()>;
+
+    SmsPlatform(TerminalLink& link, QSqlDatabase db, Clock clock = &QDateTime::currentDateTime,
+                QObject* parent = nullptr);
+
+    // "9600,N,8,1" from a baud rate and the parity choice ("无", "偶", "奇").
+    static QString settingsText(const QString& baud, const QString& parity);
+    // Opens the port with the settings, or closes it; false when it would not open.
+    bool switchPort(bool open, const QString& port = {}, const QString& settings = {});
+    bool portIsOpen() const { return m_link.portIsOpen(); }
+
+    struct SendOutcome {
+        bool portClosed = false;  // nothing was attempted
+        QString id;               // the number given to the terminal
+        QString refusal;          // the message for a refused send; empty when it went out
+        bool ok() const { return !portClosed && refusal.isEmpty(); }
+    };
+    // One message; `queueIndex` ties a batch item to the report that confirms it.
+    SendOutcome send(const QString& phone, const QString& text, Format format, bool phs = false,
+                     int queueIndex = -1);
+    void resetSerial() { m_serial = 0; }
+    int serial() const { return m_serial; }
+
+    QList<QueueItem>& queue() { return m_queue; }
+    BatchRun& batch() { return m_batch; }
+    // Sends the whole queue in the given format; false when it is empty or already running.
+    bool startBatch(Format format);
+
+    Mailbox& mailbox() { return m_mailbox; }
+    // The channel the settings panel names, quoted by input-channel replies.
+    void setChannelText(const QString& text) { m_channelText = text; }
+
+    // The message for a result code of the link's send.
+    static QString refusalText(const QString& code);
+    static QString portClosedText() { return QStringLiteral("串口未打开,请先打开串口"); }
+
+signals:
+    void logLine(const QString& line);
+    void mailboxChanged();
+
+private:
+    void replyArrived(const TerminalProperties& reply);
+    void messageArrived(const TerminalProperties& message);
+    void sendReport(const TerminalProperties& reply);
+
+    TerminalLink& m_link;
+    Mailbox m_mailbox;
+    Clock m_clock;
+    SentLedger m_ledger;
+    QList<QueueItem> m_queue;
+    BatchRun m_batch;
+    Format m_batchFormat = Format::Unicode;
+    int m_serial = 0;
+    QString m_channelText;
+};

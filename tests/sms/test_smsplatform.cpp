@@ -1,0 +1,138 @@
+#include "sms/smsplatform.h"
+
+#include "support/testdb.h"
+#include "terminalsimulator.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The platform's logic on a real link over a pseudo-terminal to the simulated terminal.
+class PlatformOverPty : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!sim.start())
+            GTEST_SKIP() << "no pseudo-terminal here: " << qPrintable(sim.errorString());
+        ASSERT_TRUE(platform.switchPort(true, sim.devicePath(), SmsPlatform::settingsText(u"9600"_s, u"无"_s)));
+        QObject::connect(&platform, &SmsPlatform::logLine, [this](const QString& l) { log << l; });
+    }
+
+    QList<MailboxRow> sentRows() { return platform.mailbox().list(Mailbox::Direction::Sent).value(); }
+
+    TestDb t;
+    TerminalSimulator sim;
+    TerminalLink link;
+    const QDateTime now{QDate(2026, 12, 13), QTime(9, 30, 0)};
+    SmsPlatform platform{link, t.sql(), [this] { return now; }};
+    QStringList log;
+};
+
+TEST_F(PlatformOverPty, SingleSendIsLoggedAndItsReportWritesTheSentRow)
+{
+    const auto o = platform.send(u"13900001111"_s, u"课表已更新"_s, SmsPlatform::Format::Unicode);
+    ASSERT_TRUE(o.ok());
+    EXPECT_EQ(o.id, u"000"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sentRows().isEmpty(); }, 3000));
+    const MailboxRow row = sentRows().at(0);
+    EXPECT_EQ(row.phone, u"13900001111"_s);
+    EXPECT_EQ(row.text, u"课表已更新"_s);
+    EXPECT_EQ(row.date, u"2026/12/13"_s);
+    EXPECT_EQ(row.time, u"09:30:00"_s);
+    EXPECT_EQ(log, (QStringList{u">:[第0号数据已启动发送...]"_s, u"<:信息号为:[000]的短信已发出"_s}));
+}
+
+TEST_F(PlatformOverPty, RefusedSendIsLoggedAndTheSerialStillAdvances)
+{
+    const auto o = platform.send(QString(), u"x"_s, SmsPlatform::Format::Text);
+    EXPECT_EQ(o.refusal, u"手机号为空!"_s);
+    EXPECT_EQ(log, (QStringList{u">:[第0号数据已启动发送...]"_s, u"发送出错，错误信息手机号为空!"_s}));
+    EXPECT_EQ(platform.serial(), 1);
+}
+
+TEST_F(PlatformOverPty, SerialRunsFrom000To999AndClosedPortSendsNothing)
+{
+    for (int i = 0; i < 999; ++i)
+        platform.send(QString(), u"x"_s, SmsPlatform::Format::Text);
+    sim.setSilent(true);
+    EXPECT_EQ(platform.send(u"139"_s, u"x"_s, SmsPlatform::Format::Text).id, u"999"_s);
+    EXPECT_EQ(platform.send(u"139"_s, u"x"_s, SmsPlatform::Format::Text).id, u"000"_s);
+    platform.switchPort(false);
+    log.clear();
+    const auto o = platform.send(u"139"_s, u"x"_s, SmsPlatform::Format::Text);
+    EXPECT_TRUE(o.portClosed);
+    EXPECT_TRUE(log.isEmpty());
+}
+
+// Reports arriving late and out of order still record each message's own number and text.
+TEST_F(PlatformOverPty, ReportsAreMatchedByTheirNumber)
+{
+    sim.setSilent(true);
+    platform.send(u"13900000001"_s, u"first"_s, SmsPlatform::Format::Text);
+    platform.send(u"13900000002"_s, u"second"_s, SmsPlatform::Format::Text);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.frames().size() >= 2; }, 3000));
+    sim.inject(TerminalSimulator::frame('7', "0001") + TerminalSimulator::frame('7', "0000")
+               + TerminalSimulator::frame('7', "0042"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sentRows().size() >= 2; }, 3000));
+    QTest::qWait(100);
+    const QList<MailboxRow> rows = sentRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].phone, u"13900000002"_s);
+    EXPECT_EQ(rows[0].text, u"second"_s);
+    EXPECT_EQ(rows[1].text, u"first"_s);
+    EXPECT_TRUE(log.contains(u"<:信息号为:[042]的回报找不到对应的发送记录"_s));
+}
+
+TEST_F(PlatformOverPty, FailedReportIsLoggedAndWritesNoRow)
+{
+    sim.setSendResult('1');
+    platform.send(u"13900000001"_s, u"x"_s, SmsPlatform::Format::Text);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.size() >= 2; }, 3000));
+    EXPECT_EQ(log.last(), u"<:信息号为:[000]的短信发送失败"_s);
+    EXPECT_TRUE(sentRows().isEmpty());
+}
+
+TEST_F(PlatformOverPty, BatchOfFiveEndsWithTheCountsAndKeepsTheRest)
+{
+    for (const QString& item : {u"13900000001+体育课改到周三+张三"_s, u"13900000002+b+李四"_s, u"1390000000x+c+王五"_s,
+                                u"13900000004+d+赵六"_s, u"13900000005+e+钱七"_s})
+        platform.queue().append(*QueueItem::parse(item));
+    sim.skipReportFor("13900000004");
+    platform.batch().setPause(30, 5);
+    QSignalSpy finished(&platform.batch(), &BatchRun::finished);
+    ASSERT_TRUE(platform.startBatch(SmsPlatform::Format::Unicode));
+    ASSERT_TRUE(finished.wait(10000));
+    const auto summary = finished.at(0).at(0).value<BatchRun::Summary>();
+    EXPECT_EQ(summary.sent, 3);
+    EXPECT_EQ(summary.refused, 1);
+    EXPECT_EQ(summary.unconfirmed, 1);
+    ASSERT_EQ(platform.queue().size(), 2);
+    EXPECT_EQ(platform.queue()[0].detail, u"未知错误!"_s);
+    EXPECT_EQ(platform.queue()[1].name, u"赵六"_s);
+    const QList<MailboxRow> rows = sentRows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].text, u"张三体育课改到周三"_s);
+}
+
+TEST_F(PlatformOverPty, ReceivedMessagesAreLoggedAndStoredWithDateAndTime)
+{
+    QByteArray ucs2;
+    for (const QChar c : u"选课"_s)
+        ucs2 += char(c.unicode() >> 8) + QByteArray(1, char(c.unicode() & 0xFF));
+    sim.inject(TerminalSimulator::incomingMessage('0', "13911112222", "XK/wu/hua/sheng/Li")
+               + TerminalSimulator::incomingMessage('8', "13911113333", ucs2));
+    auto received = [&] { return platform.mailbox().list(Mailbox::Direction::Received).value(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received().size() >= 2; }, 3000));
+    EXPECT_EQ(received()[0].time, u"2026/12/1309:30:00"_s);
+    EXPECT_EQ(received()[0].date, u"2026/12/13"_s);
+    EXPECT_EQ(received()[1].text, u"选课"_s);
+    EXPECT_EQ(log.at(0), u"2026/12/1309:30:00<:[手机号:13911112222 数据格式:文本]XK/wu/hua/sheng/Li"_s);
+    EXPECT_EQ(log.at(1), u"2026/12/1309:30:00<:[手机号:13911113333 数据格式:unicode]选课"_s);
+}
+
+} // namespace
