@@ -140,11 +140,11 @@ void BM_OneKeyRestore(benchmark::State& st)
     must(PlanBackup::save(s.db, s.file, u"2024/5/6"_s));
     for (auto _ : st) {
         st.PauseTiming();
-        must(PlanWipe(s.db, s.state, s.dialogs).deleteAllRows());
+        must(PlanWipe(s.db, s.state).deleteAllRows());
         st.ResumeTiming();
         const Result<BackupPlan> plan = PlanRestore::readFile(s.file);
         must(plan ? Status() : Status::failure(plan.error()));
-        must(PlanRestore(s.db, s.state, s.dialogs).restore(*plan, [] { return true; }));
+        must(PlanRestore(s.db, s.state).restore(*plan, [] { return true; }));
     }
     st.counters["classes"] = s.state.ClassCount;
     st.counters["teachers"] = s.state.TeacherCount;

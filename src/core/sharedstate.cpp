@@ -16,9 +16,7 @@ void SharedState::startUp(const QString& dataFolder)
     WorkFolder = AppFolder;
     DatabasePath = AppFolder + QLatin1StringView(Database::FileName);
 
-    SubjectInitials = u"物化生史地政信"_s;
     ElectiveSubjects = Helpers::electiveSubjects();
-    SubjectNamesText = u"物理化学生物历史地理政治信息"_s;
     SubjectList = u"/物理/化学/生物/历史/地理/政治/信息/"_s;
 }
 

@@ -52,8 +52,6 @@ struct SharedState {
 
     // Elective subjects in the canonical order of the whole system.
     QStringList ElectiveSubjects;    // 0 empty, 1..7 the subjects
-    QString SubjectInitials;
-    QString SubjectNamesText;
     QString SubjectList;
     std::array<int, 4> ChoiceSubjectPositions{0, 0, 0, 0};
 
@@ -74,27 +72,12 @@ struct SharedState {
     QString CurrentClassName;
     QString SelectedCourse;
 
-    // Print settings shared by the print windows.
-    QString PrintLayoutCode;
-    QString PrintTitle;
-    double PrintTitleSize = 0;
-    int PrintBodySize = 0;
-    QString PrintFont;
-    QString ClassPrintFont;
-    quint32 PrintTitleColor = 0;
-    quint32 PrintHeaderColor = 0;
-    quint32 PrintBodyColor = 0;
-    quint32 PrintLineColor = 0;
-    QString PrintDateText;
-    QString PrintRemark;
+    // Whether printed class timetables carry the early-reading row; set by the class-mode board.
     bool PrintEarlyReading = false;
-    int PrintStopFlag = 0;
 
     // Work areas shared between windows.
-    QVector<QStringList> StringTable;   // (row, field)
     QStringList SyncGroupScratch;
     QString UnopenedMovingCourses;
-    int PlanSaved = 0;
 
     // Sets the paths from the data folder and fills the elective-subject tables.
     void startUp(const QString& dataFolder);

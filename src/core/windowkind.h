@@ -19,6 +19,15 @@ enum class WindowKind {
 };
 Q_ENUM_NS(WindowKind)
 
+// The part of the query window a 查询 entry shows.
+enum class QuerySection {
+    ClassesAndTeachers,  // 班级课表和教师课表
+    PresentAndFree,      // 在堂名单和无课名单
+    Students,            // 学生课表
+};
+
+
 } // namespace Windows
 
+using Windows::QuerySection;
 using Windows::WindowKind;

@@ -4,7 +4,6 @@
 #include "core/helpers.h"
 #include "core/namerules.h"
 #include "core/sharedstate.h"
-#include "platform/dialogs.h"
 
 #include <QSet>
 #include <cmath>
@@ -72,22 +71,20 @@ struct Consolidation::Findings {
     QVector<QPair<int, int>> nullHours;              // row, field
 };
 
-Consolidation::Consolidation(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
+Consolidation::Consolidation(Database& db, SharedState& state, ChangeNotifier* notifier)
     : m_db(db)
     , m_notifier(notifier)
     , m_state(state)
-    , m_dialogs(dialogs)
 {
 }
 
 Result<QString> Consolidation::checkAndSave(bool locked)
 {
     m_refusedCell.reset();
+    m_notes.clear();
     if (locked)
         return Result<QString>::failure(u"！警示：由于表格被锁,保存操作没能进行。请先解锁！"_s);
     // Teacher marks ("【") are only drawn on screen, never stored, so there is nothing to strip.
-    if (!m_dialogs.askYesNo(u"保存前须由用户自行删去任课教师全为空的列和节数列，现在进行保存吗？"_s))
-        return QString();
 
     Result<RowSet> read = readDivision(m_db.connection());
     if (!read)
@@ -109,12 +106,11 @@ Result<QString> Consolidation::checkAndSave(bool locked)
     for (const auto& [row, field] : found.nullHours)
         division.rows[row][field] = 0;
 
-    m_dialogs.message(u"提示：已完成核查及计算总节数，接下来进行保存。"_s);
+    m_notes << u"提示：已完成核查及计算总节数，接下来进行保存。"_s;
     if (Status s = write(division, found); !s)
         return Result<QString>::failure(u"保存过程出现错误，本次保存的全部更改已撤销："_s + s.error());
     updateState(division, found);
-    m_dialogs.message(u"已保存课程表"_s);
-    m_dialogs.message(u"已保存任课表"_s);
+    m_notes << u"已保存课程表"_s << u"已保存任课表"_s;
     return u"保存操作完成。"_s;
 }
 
@@ -158,7 +154,7 @@ Status Consolidation::checkNames(const RowSet& division) const
     return {};
 }
 
-void Consolidation::collectGrades(const RowSet& division, Findings& found) const
+void Consolidation::collectGrades(const RowSet& division, Findings& found)
 {
     found.gradeList = slashListOrEmpty(m_state.GradeList);
     QSet<QString> known = namesIn(m_db.connection(), u"SELECT 年级名 FROM 年级表"_s);
@@ -173,11 +169,10 @@ void Consolidation::collectGrades(const RowSet& division, Findings& found) const
             found.gradeList += grade + u'/';
     }
     if (!found.newGrades.isEmpty())
-        m_dialogs.message(u"提示："_s + Helpers::slashList(found.newGrades)
-                          + u" 为新出现年级，将被添入到【年级教师作息】窗口！"_s);
+        m_notes << u"提示："_s + Helpers::slashList(found.newGrades) + u" 为新出现年级，将被添入到【年级教师作息】窗口！"_s;
 }
 
-Status Consolidation::scanTeachers(const RowSet& division, Findings& found) const
+Status Consolidation::scanTeachers(const RowSet& division, Findings& found)
 {
     const QSet<QString> known = namesIn(m_db.connection(), u"SELECT 教师名 FROM 教师表"_s);
     QSet<QString> announced;
@@ -186,7 +181,7 @@ Status Consolidation::scanTeachers(const RowSet& division, Findings& found) cons
         for (qsizetype p = FirstCourseField; p + 1 < n; p += 2) {
             const QString teacher = valueText(row[p]).trimmed();
             if (!teacher.isEmpty() && !known.contains(teacher) && !announced.contains(teacher)) {
-                m_dialogs.message(u"提示："_s + teacher + u" 为新出现教师。将被加入【年级教师作息】窗口！"_s);
+                m_notes << u"提示："_s + teacher + u" 为新出现教师。将被加入【年级教师作息】窗口！"_s;
                 announced.insert(teacher);
                 found.newTeachers.append({teacher, QVariant(valueText(row[GradeField]))});
             }

@@ -11,7 +11,6 @@ class ChangeNotifier;
 #include <QVector>
 #include <optional>
 
-class Dialogs;
 struct SharedState;
 
 // One 任课表 row, derived from a teacher cell of 设课表 that names a teacher.
@@ -29,12 +28,14 @@ struct AssignmentRow {
 // leaves the database and the shared state as they were.
 class Consolidation {
 public:
-    Consolidation(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier = nullptr);
+    Consolidation(Database& db, SharedState& state, ChangeNotifier* notifier = nullptr);
 
-    // locked: the editor's grid is read-only. The value is the closing message to show, empty
-    // when the user declined the confirmation; a failure carries the refusal or the write error.
-    // Announcements of new grades and teachers and the progress notes go through the dialogs.
+    // locked: the editor's grid is read-only, which refuses. The value is the closing message to
+    // show; a failure carries the refusal or the write error. The window has asked before.
     Result<QString> checkAndSave(bool locked);
+    // What the last run found on its way, to be shown before its closing message: new grades and
+    // teachers, then the progress notes.
+    const QStringList& notes() const { return m_notes; }
     // The hours cell a refused save named (row from 0 in record order, field position), so the
     // window can leave it selected; nullopt when the refusal was not about one hours cell.
     std::optional<QPair<int, int>> refusedCell() const { return m_refusedCell; }
@@ -50,8 +51,8 @@ private:
 
     Status checkColumnPairs(const QStringList& fields) const;
     Status checkNames(const RowSet& division) const;
-    void collectGrades(const RowSet& division, Findings& found) const;
-    Status scanTeachers(const RowSet& division, Findings& found) const;
+    void collectGrades(const RowSet& division, Findings& found);
+    Status scanTeachers(const RowSet& division, Findings& found);
     Status checkClasses(const RowSet& division) const;
     Status checkHours(const RowSet& division, Findings& found);
     Status write(const RowSet& division, const Findings& found) const;
@@ -60,6 +61,6 @@ private:
     Database& m_db;
     ChangeNotifier* m_notifier;
     SharedState& m_state;
-    Dialogs& m_dialogs;
+    QStringList m_notes;
     std::optional<QPair<int, int>> m_refusedCell;
 };

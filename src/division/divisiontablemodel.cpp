@@ -1,15 +1,14 @@
 #include "division/divisiontablemodel.h"
 
 #include "core/helpers.h"
-#include "platform/dialogs.h"
 
 using namespace Qt::StringLiterals;
 
-DivisionTableModel::DivisionTableModel(Database& db, SharedState& state, Dialogs& dialogs, QObject* parent,
+DivisionTableModel::DivisionTableModel(Database& db, SharedState& state, DivisionTable::Confirm confirm, QObject* parent,
                                        ChangeNotifier* notifier)
     : QAbstractTableModel(parent)
     , m_table(db, state, notifier)
-    , m_dialogs(dialogs)
+    , m_confirm(std::move(confirm))
 {
     reload();
 }
@@ -74,9 +73,9 @@ bool DivisionTableModel::setData(const QModelIndex& index, const QVariant& value
         return true;
     const qint64 key = m_rows.rows[index.row()][0].toLongLong();
     const Result<bool> written = m_table.setCell(key, index.column(), newText,
-                                                 [this](const QString& q) { return m_dialogs.askYesNo(q); });
+                                                 [this](const QString& q) { return m_confirm && m_confirm(q); });
     if (!written) {
-        m_dialogs.message(written.error());
+        emit editRefused(written.error());
         return false;
     }
     rereadRow(index.row());

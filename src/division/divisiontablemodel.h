@@ -6,15 +6,14 @@ class ChangeNotifier;
 
 #include <QAbstractTableModel>
 
-class Dialogs;
-
 // The grid's view of 设课表: one column per field in field order (captions = field names), rows in
-// record order. An edit goes through DivisionTable, which asks before taking placed lessons out
-// and refuses what the column cannot hold; the refusal is shown and the cell keeps its value.
+// record order. An edit goes through DivisionTable, which asks `confirm` before taking placed
+// lessons out (without one the lessons stay) and refuses what the column cannot hold; a refusal
+// is announced by editRefused and the cell keeps its value.
 class DivisionTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    DivisionTableModel(Database& db, SharedState& state, Dialogs& dialogs, QObject* parent = nullptr,
+    DivisionTableModel(Database& db, SharedState& state, DivisionTable::Confirm confirm, QObject* parent = nullptr,
                        ChangeNotifier* notifier = nullptr);
 
     // Reads the table again, its columns included.
@@ -30,10 +29,14 @@ public:
     QStringList fields() const { return m_rows.fields; }
     QString text(int row, int column) const;
 
+signals:
+    // The edit was not written; `message` says why.
+    void editRefused(const QString& message);
+
 private:
     void rereadRow(int row);
 
     DivisionTable m_table;
-    Dialogs& m_dialogs;
+    DivisionTable::Confirm m_confirm;
     RowSet m_rows;
 };

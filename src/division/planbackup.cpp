@@ -7,7 +7,6 @@
 #include "division/consolidation.h"
 #include "division/divisiontable.h"
 #include "platform/database.h"
-#include "platform/dialogs.h"
 #include "platform/textfile.h"
 #include "timetable/timetablestorage.h"
 
@@ -87,22 +86,8 @@ QVariantList values(const QVariantList& row)
 
 } // namespace
 
-PlanBackup::PlanBackup(const Database& db, Dialogs& dialogs)
-    : m_db(db)
-    , m_dialogs(dialogs)
+Result<QString> PlanBackup::writeTo(const QString& path) const
 {
-}
-
-Result<QString> PlanBackup::run()
-{
-    const QString path = m_dialogs.saveFileName(QString(), BackupTags::FileFilter);
-    if (path.isEmpty())
-        return Result<QString>::failure(u"未指定文件名！"_s);
-    if (!m_dialogs.askYesNo(u"输出的一键备份文件将命名保存在："_s + path
-                            + u"（该文件在需要时可用来恢复当前排课系统内现有数据【包括：班级课表 教师课表 开班设课分工表 "
-                              "年级名 教师名 作息时间参数 排课条件 但不备份目前的代课表 换课表 组合课表和自定义课表内容】） "
-                              "确认继续吗？"_s))
-        return QString();
     const Status saved = save(m_db, path, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
     if (!saved)
         return Result<QString>::failure(u"一键备份未完成："_s + saved.error());

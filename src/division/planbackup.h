@@ -6,18 +6,17 @@
 #include <QString>
 
 class Database;
-class Dialogs;
 
 // The one-key backup: the whole plan (week, bell times, courses, teachers, division of labour,
 // class and teacher timetables, conditions) written to one text file of the user's choice. The
 // file is written whole or not at all; nothing in the database changes.
 class PlanBackup {
 public:
-    PlanBackup(const Database& db, Dialogs& dialogs);
+    explicit PlanBackup(const Database& db) : m_db(db) {}
 
-    // The file dialog, the confirmation and the file. The value is the message to show: the
-    // closing message with the path, or an empty text when the user said No.
-    Result<QString> run();
+    // The backup written to `path`, dated today (the window has chosen the file and asked). The
+    // value is the closing message with the path; a failure carries the message.
+    Result<QString> writeTo(const QString& path) const;
 
     // The plan as the database holds it. A division table whose columns are not course pairs
     // is refused: its rows could not be read back course by course.
@@ -28,5 +27,4 @@ public:
 
 private:
     const Database& m_db;
-    Dialogs& m_dialogs;
 };

@@ -4,7 +4,6 @@
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "platform/database.h"
-#include "platform/dialogs.h"
 #include "platform/schema.h"
 #include "timetable/timetablestorage.h"
 
@@ -38,11 +37,10 @@ void forgetPlan(SharedState& s)
 
 } // namespace
 
-PlanClear::PlanClear(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
+PlanClear::PlanClear(Database& db, SharedState& state, ChangeNotifier* notifier)
     : m_db(db)
     , m_notifier(notifier)
     , m_state(state)
-    , m_dialogs(dialogs)
 {
 }
 
@@ -50,9 +48,6 @@ Result<QString> PlanClear::clearContents(bool locked)
 {
     if (locked)
         return Result<QString>::failure(u"表格被锁不能进行操作。"_s);
-    if (!m_dialogs.askYesNo(u"确认要删除表内全部行吗?(该操作会同步地删除当前班级课表和教师课表内相关联的所有内容，请慎重！)"_s,
-                            u"列表编辑"_s))
-        return QString();
 
     const QSqlDatabase db = m_db.connection();
     Transaction tx(db);
@@ -68,12 +63,6 @@ Result<QString> PlanClear::clearContents(bool locked)
 
 Result<QString> PlanClear::clearAll()
 {
-    if (!m_dialogs.askYesNo(u"该操作将排课系统内所有数据清空(包括班级课表，教师课表，任课分工表，年级名称，选课统计表，"
-                            "走班规划表、教师名单，作息时间等等内容都会删空！)，请慎重，建议先做好备份。现在清空吗？"_s))
-        return QString();
-    if (!m_dialogs.askYesNo(u"再确认一次,该操作将排课系统内所有数据清空，请慎重，建议先做好备份。现在清空吗？"_s))
-        return QString();
-
     if (!startAfresh())
         return Result<QString>::failure(kClearFailed);
     return u"已完成完全清空操作。建议立即重启本软件以避免由于清空后空白数据带来的某些异常错误"

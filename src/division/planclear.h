@@ -7,7 +7,6 @@ class ChangeNotifier;
 #include <QString>
 
 class Database;
-class Dialogs;
 struct SharedState;
 
 // The two ways the division editor starts a plan afresh. "清空内容" empties the division, the
@@ -16,14 +15,13 @@ struct SharedState;
 // unless everything was done.
 class PlanClear {
 public:
-    PlanClear(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier = nullptr);
+    PlanClear(Database& db, SharedState& state, ChangeNotifier* notifier = nullptr);
 
-    // locked: the editor's grid is read-only. The value is the message to show, empty when the
-    // user did not answer Yes; the editor hides itself after a completed clear.
+    // locked: the editor's grid is read-only, which refuses. The value is the message to show;
+    // the editor hides itself after a completed clear. The window has asked before.
     Result<QString> clearContents(bool locked);
 
-    // Asks twice. The database is closed, swapped for a freshly created empty file and reopened;
-    // on a failure before the swap the old file is reopened untouched.
+    // startAfresh with its closing message; the window has asked twice before.
     Result<QString> clearAll();
 
     // The database closed, swapped for a freshly created empty file and reopened, then the whole
@@ -39,5 +37,4 @@ private:
     Database& m_db;
     ChangeNotifier* m_notifier;
     SharedState& m_state;
-    Dialogs& m_dialogs;
 };

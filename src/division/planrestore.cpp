@@ -6,7 +6,6 @@
 #include "division/consolidation.h"
 #include "division/planclear.h"
 #include "platform/database.h"
-#include "platform/dialogs.h"
 #include "platform/schema.h"
 #include "platform/textfile.h"
 #include "timetable/timetablestorage.h"
@@ -74,40 +73,29 @@ QVector<QVariantList> timetableRows(const Weeks& weeks, const Week& week, Values
 
 } // namespace
 
-PlanRestore::PlanRestore(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
+PlanRestore::PlanRestore(Database& db, SharedState& state, ChangeNotifier* notifier)
     : m_db(db)
     , m_state(state)
-    , m_dialogs(dialogs)
     , m_notifier(notifier)
 {
 }
 
-Result<QString> PlanRestore::run()
+Status PlanRestore::checkCleared() const
+{
+    if (m_state.ClassCount != 0 || m_state.TeacherCount != 0)
+        return Status::failure(kNotCleared);
+    return {};
+}
+
+Result<QString> PlanRestore::restoreFile(const QString& path, const std::function<bool()>& withTeacherTimetables)
 {
     using R = Result<QString>;
-    if (m_state.ClassCount != 0 || m_state.TeacherCount != 0)
-        return R::failure(kNotCleared);
-    if (!m_dialogs.askYesNo(u"提示:一键恢复是指按照以前一键备份保存的全校排课方案，将其数据【班级课表 教师课表 开班设课分工表 年级名 "
-                            "教师名 作息时间参数 排课条件】恢复到当前排课系统里。恢复前须准备并指定备份文件；现在继续吗?。"_s))
-        return QString();
-    const QString path = m_dialogs.openFileName(QString(), BackupTags::FileFilter);
-    if (path.isEmpty())
-        return R::failure(u"未指定文件名！"_s);
     const Result<BackupPlan> plan = readFile(path);
     if (!plan)
         return R::failure(plan.error() + kUnchanged);
-    bool teachers = false;
-    const Status restored = restore(*plan, [&] {
-        teachers = m_dialogs.askYesNo(
-            u"已恢复任教分工、排课条件、班级课表等数据。还剩下教师课表的内容尚未恢复，现在请选择是否也恢复教师课表，"
-            "【如果你的操作系统兼容性好则建议选择恢复 ，如果选择不恢复则能减少出现异常的可能性，教师课表也可在随后操作各班保存菜单后获取。】"
-            "恢复吗？"_s);
-        return teachers;
-    });
+    const Status restored = restore(*plan, withTeacherTimetables);
     if (!restored)
         return R::failure(restored.error());
-    if (teachers)
-        m_dialogs.message(u"已恢复教师课表。"_s);
     return u"已完成一键恢复！建议在开班设课窗进行【核计保存】,若有出错或异常，建议先结束本软件再重新运行。"
            "!重要建议: 一键恢复完成后 到班级排课窗口每班点击一次[保存]操作."_s;
 }

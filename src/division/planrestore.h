@@ -8,7 +8,6 @@
 
 class ChangeNotifier;
 class Database;
-class Dialogs;
 struct SharedState;
 
 // The one-key restore: a plan read back from a one-key backup file into an emptied database.
@@ -18,11 +17,13 @@ struct SharedState;
 // is told that the whole plan changed.
 class PlanRestore {
 public:
-    PlanRestore(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier = nullptr);
+    PlanRestore(Database& db, SharedState& state, ChangeNotifier* notifier = nullptr);
 
-    // The refusals, the questions, the file dialog and the restore. The value is the last
-    // message to show, empty when the user said No; a failure carries the message.
-    Result<QString> run();
+    // The refusal while the plan holds classes or teachers; the window checks it before asking.
+    Status checkCleared() const;
+    // The file read, checked and restored (see restore). The value is the closing message; a
+    // failure carries the message and leaves the database as it was.
+    Result<QString> restoreFile(const QString& path, const std::function<bool()>& withTeacherTimetables);
 
     // The plan of a backup file, checked whole.
     static Result<BackupPlan> readFile(const QString& path);
@@ -43,6 +44,5 @@ private:
 
     Database& m_db;
     SharedState& m_state;
-    Dialogs& m_dialogs;
     ChangeNotifier* m_notifier;
 };

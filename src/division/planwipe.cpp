@@ -2,7 +2,6 @@
 
 #include "division/planclear.h"
 #include "platform/database.h"
-#include "platform/dialogs.h"
 #include "timetable/timetablestorage.h"
 
 #include <QSqlError>
@@ -18,10 +17,9 @@ const QStringList kTimetables{u"班级课表"_s, u"教师课表"_s, u"学生课�
 
 } // namespace
 
-PlanWipe::PlanWipe(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
+PlanWipe::PlanWipe(Database& db, SharedState& state, ChangeNotifier* notifier)
     : m_db(db)
     , m_state(state)
-    , m_dialogs(dialogs)
     , m_notifier(notifier)
 {
 }
@@ -37,33 +35,22 @@ const QStringList& PlanWipe::tables()
     return names;
 }
 
-Result<QString> PlanWipe::run()
+Result<QString> PlanWipe::run(Way way)
 {
-    if (!m_dialogs.askYesNo(u"该操作将排课系统内所有数据清空，请慎重，建议先做好备份。现在清空吗？"_s))
-        return QString();
-    if (!m_dialogs.askYesNo(u"再确认一次,该操作将排课系统内所有数据清空，请慎重，建议先做好备份。现在清空吗？"_s))
-        return QString();
-    switch (m_dialogs.askYesNoCancel(
-        u"提供两种操作方式对所有数据进行清空，第一种“一键清空”，第二种“逐表清空”，当第一方式无效时可使用第二方式。"
-        "现在使用第一方式清空吗？（回答否则使用第二方式）"_s)) {
-    case Dialogs::Answer::Cancel:
-        return QString();
-    case Dialogs::Answer::Yes:
+    if (way == Way::ReplaceFile) {
         if (!replaceFile())
             return Result<QString>::failure(kFailed);
         return u"已完成一键清空操作。建议立即重启本软件以避免由于清空后空白数据带来的某些异常错误"
                "（提示：使用本软件过程中，凡有异常出现 请先关闭软件再进行重新运行）。"_s;
-    case Dialogs::Answer::No:
-        if (!deleteAllRows())
-            return Result<QString>::failure(kFailed);
-        return u"已完成全部表的逐表清空操作."_s;
     }
-    return QString();
+    if (!deleteAllRows())
+        return Result<QString>::failure(kFailed);
+    return u"已完成全部表的逐表清空操作."_s;
 }
 
 Status PlanWipe::replaceFile()
 {
-    return PlanClear(m_db, m_state, m_dialogs, m_notifier).startAfresh();
+    return PlanClear(m_db, m_state, m_notifier).startAfresh();
 }
 
 Status PlanWipe::deleteAllRows()

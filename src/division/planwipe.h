@@ -7,7 +7,6 @@
 
 class ChangeNotifier;
 class Database;
-class Dialogs;
 struct SharedState;
 
 // The one-key clear of the main window: the whole plan emptied, either by swapping the database
@@ -15,11 +14,13 @@ struct SharedState;
 // is read again, so a restore can follow at once; a failure leaves the plan as it was.
 class PlanWipe {
 public:
-    PlanWipe(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier = nullptr);
+    enum class Way { ReplaceFile, RowByRow };
 
-    // The questions, then the way the user picked. The value is the message to show, empty when
-    // the user stopped; a failure carries the error message.
-    Result<QString> run();
+    PlanWipe(Database& db, SharedState& state, ChangeNotifier* notifier = nullptr);
+
+    // The way the user picked (the window asks first). The value is the message to show; a
+    // failure carries the error message.
+    Result<QString> run(Way way);
 
     // "一键清空": the database file replaced by an empty one.
     Status replaceFile();
@@ -32,6 +33,5 @@ public:
 private:
     Database& m_db;
     SharedState& m_state;
-    Dialogs& m_dialogs;
     ChangeNotifier* m_notifier;
 };

@@ -12,16 +12,20 @@
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
+#include <functional>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// A window that may refuse to close, as the editors do when their question is answered No.
+// A window that may refuse to close, as the editors do when their question is answered No, and
+// that shows the parts its opener asks for, as the query and combined-timetable windows will.
 class FakeWindow : public QWidget {
 public:
     explicit FakeWindow(bool refuse = false) : m_refuse(refuse)
@@ -31,6 +35,20 @@ public:
             auto* w = new QWidget(this);
             w->setObjectName(name);
         }
+    }
+    void showSection(QuerySection section)
+    {
+        const QString shown = section == QuerySection::ClassesAndTeachers ? u"Frame2"_s
+                              : section == QuerySection::PresentAndFree   ? u"Frame3"_s
+                                                                          : u"Frame4"_s;
+        for (const QString& name : {u"Frame2"_s, u"Frame3"_s, u"Frame4"_s})
+            findChild<QWidget*>(name)->setVisible(name == shown);
+    }
+    void showUnitMode(bool unitMode)
+    {
+        findChild<QWidget*>(u"LstBJ2"_s)->setVisible(unitMode);
+        for (const QString& name : {u"Text1"_s, u"Label3"_s, u"LstZD"_s, u"CmdDEL"_s})
+            findChild<QWidget*>(name)->setVisible(!unitMode);
     }
     bool m_refuse;
     int closeAsked = 0;
@@ -56,13 +74,17 @@ protected:
         window.setQuitHandler([this] { ++quitCalls; });
     }
     QAction* entry(const QString& name) { return window.findChild<QAction*>(name); }
-    void registerFake(const QString& name, bool refuse = false)
+    WindowCatalog& catalog() { return window.catalog(); }
+    template <class... Mode>
+    void provideFake(WindowSlot<QWidget, Mode...>& slot, bool refuse = false,
+                     std::type_identity_t<std::function<void(QWidget&, Mode...)>> prepare = {})
     {
-        window.registerWindow(name, [this, refuse](MainWindow&) {
-            auto* w = new FakeWindow(refuse);
-            ++created;
-            return w;
-        });
+        slot.provide(
+            [this, refuse] {
+                ++created;
+                return new FakeWindow(refuse);
+            },
+            std::move(prepare));
     }
 
     TestDb t;
@@ -107,28 +129,32 @@ TEST_F(MainWindowTest, MenuBarAsTheSchoolKnowsIt)
 TEST_F(MainWindowTest, EntriesWaitForTheirWindow)
 {
     EXPECT_FALSE(entry(u"mnuNJ"_s)->isEnabled());
+    EXPECT_FALSE(entry(u"mnuPlan"_s)->isEnabled());
     EXPECT_FALSE(entry(u"mnuClear"_s)->isEnabled());
     EXPECT_TRUE(entry(u"mnuHelp"_s)->isEnabled());
-    registerFake(u"FrmInput1"_s);
-    EXPECT_TRUE(entry(u"mnuNJ"_s)->isEnabled());
+    provideFake(catalog().unitPlan);
+    EXPECT_TRUE(entry(u"mnuPlan"_s)->isEnabled());
+    EXPECT_FALSE(entry(u"mnuNJ"_s)->isEnabled());
     int cleared = 0;
-    window.registerAction(u"mnuClear"_s, [&] { ++cleared; });
+    catalog().wipe.provide([&] { ++cleared; });
     entry(u"mnuClear"_s)->trigger();
     EXPECT_EQ(cleared, 1);
     // Opening twice brings the same window forward.
-    entry(u"mnuNJ"_s)->trigger();
-    entry(u"mnuNJ"_s)->trigger();
+    entry(u"mnuPlan"_s)->trigger();
+    entry(u"mnuPlan"_s)->trigger();
     EXPECT_EQ(created, 1);
     EXPECT_EQ(window.mdiArea()->subWindowList().size(), 1);
 }
 
 TEST_F(MainWindowTest, GuardsRefuseWithoutClassesOrTeachers)
 {
-    for (const QString& name : {u"FrmPK"_s, u"FrmDHTJ"_s, u"FrmHB"_s, u"FrmJKB"_s})
-        registerFake(name);
+    provideFake(catalog().substitutionRecords);
+    provideFake(catalog().invigilation);
+    provideFake(catalog().combinedTimetable, false,
+                      [](QWidget& w, bool unitMode) { static_cast<FakeWindow&>(w).showUnitMode(unitMode); });
     int substitutions = 0;
-    window.registerAction(u"mnuDK"_s, [&] { ++substitutions; });
-    window.registerAction(u"mnuHK"_s, [&] { ++substitutions; });
+    catalog().substitution.provide([&] { ++substitutions; });
+    catalog().swap.provide([&] { ++substitutions; });
     const QString refusal = u"班级数或教师数为0，请先完成输入并在【开班设课】窗口通过保存操作。"_s;
     for (const QString& name : {u"mnuDK"_s, u"mnuHK"_s, u"mnuDHTJ"_s, u"mnuDYKB"_s, u"mnuDY"_s}) {
         dialogs.clear();
@@ -151,7 +177,7 @@ TEST_F(MainWindowTest, GuardsRefuseWithoutClassesOrTeachers)
     dialogs.clear();
     entry(u"mnuDY"_s)->trigger();
     EXPECT_TRUE(dialogs.messages().isEmpty());
-    QWidget* hb = window.findWindow(u"FrmHB"_s);
+    QWidget* hb = catalog().combinedTimetable.window();
     ASSERT_NE(hb, nullptr);
     EXPECT_EQ(hb->windowTitle(), u"组合课表-自定义"_s);
     EXPECT_FALSE(hb->findChild<QWidget*>(u"LstBJ2"_s)->isVisibleTo(hb));
@@ -172,9 +198,9 @@ TEST_F(MainWindowTest, SubstitutionAndSwapWaitForTheirWindows)
         EXPECT_FALSE(entry(name)->isEnabled()) << name.toStdString();
         entry(name)->trigger();
     }
-    EXPECT_EQ(window.findWindow(u"FrmPK"_s), nullptr);
+    EXPECT_EQ(catalog().classBoard.window(), nullptr);
     int swaps = 0;
-    window.registerAction(u"mnuHK"_s, [&] { ++swaps; });
+    catalog().swap.provide([&] { ++swaps; });
     EXPECT_TRUE(entry(u"mnuHK"_s)->isEnabled());
     EXPECT_FALSE(entry(u"mnuDK"_s)->isEnabled());
     entry(u"mnuHK"_s)->trigger();
@@ -183,8 +209,8 @@ TEST_F(MainWindowTest, SubstitutionAndSwapWaitForTheirWindows)
 
 TEST_F(MainWindowTest, QuestionsInFrontOfWindows)
 {
-    registerFake(u"FrmAllPK"_s);
-    registerFake(u"FrmGaiXK"_s);
+    provideFake(catalog().wholeSchoolBoard);
+    provideFake(catalog().choiceAdjustment);
     dialogs.answerNo();
     entry(u"mnuQX"_s)->trigger();
     dialogs.answerNo();
@@ -194,17 +220,19 @@ TEST_F(MainWindowTest, QuestionsInFrontOfWindows)
     EXPECT_TRUE(dialogs.asked()[0].text.startsWith(u"警示：Lumo.40版本下 全校模式不支持作为主场排课操作！"_s));
     dialogs.answerYes();
     entry(u"mnuQX"_s)->trigger();
-    EXPECT_NE(window.findWindow(u"FrmAllPK"_s), nullptr);
+    EXPECT_NE(catalog().wholeSchoolBoard.window(), nullptr);
 }
 
 TEST_F(MainWindowTest, QueryEntriesSwitchTheFrame)
 {
-    registerFake(u"FrmQurry"_s);
+    provideFake(catalog().query, false, [](QWidget& w, QuerySection section) {
+        static_cast<FakeWindow&>(w).showSection(section);
+    });
     window.show();
     for (const auto& [name, frame] : {std::pair{u"mnuBjJs"_s, u"Frame2"_s}, std::pair{u"mnuMDan"_s, u"Frame3"_s},
                                       std::pair{u"mnuVstu"_s, u"Frame4"_s}}) {
         entry(name)->trigger();
-        QWidget* q = window.findWindow(u"FrmQurry"_s);
+        QWidget* q = catalog().query.window();
         ASSERT_NE(q, nullptr);
         for (const QString& f : {u"Frame2"_s, u"Frame3"_s, u"Frame4"_s})
             EXPECT_EQ(q->findChild<QWidget*>(f)->isVisible(), f == frame) << name.toStdString();
@@ -216,7 +244,7 @@ TEST_F(MainWindowTest, ExitAnsweredNoChangesNothing)
 {
     state.CrossPlanDbPath = u"/plans/other/dbLumo.db"_s;
     dialogs.answerNo();
-    window.mnuExit_Click();
+    window.exitProgram();
     EXPECT_EQ(dialogs.texts(), QStringList{u"确认要关闭当前排课系统吗？"_s});
     EXPECT_EQ(quitCalls, 0);
     EXPECT_TRUE(settings.value(u"跨方案路径"_s, u"跨方案路径"_s).isEmpty());
@@ -224,11 +252,11 @@ TEST_F(MainWindowTest, ExitAnsweredNoChangesNothing)
 
 TEST_F(MainWindowTest, ExitAnsweredYesSavesBothValuesAndClosesEveryWindow)
 {
-    registerFake(u"FrmInput1"_s);
-    entry(u"mnuNJ"_s)->trigger();
+    provideFake(catalog().unitPlan);
+    entry(u"mnuPlan"_s)->trigger();
     state.HeadTeacherList = u"/高一1:张三/"_s;
     dialogs.answerYes();
-    window.mnuExit_Click();
+    window.exitProgram();
     EXPECT_EQ(quitCalls, 1);
     QSettings stored(t.folder() + u"settings.ini"_s, QSettings::IniFormat);
     EXPECT_EQ(stored.value(u"班主任/班主任"_s).toString(), u"/高一1:张三/"_s);
@@ -241,45 +269,45 @@ TEST_F(MainWindowTest, ExitStopsWhenAWindowIsAnsweredNo)
 {
     registerWindows(window);
     entry(u"mnuNJ"_s)->trigger();
-    ASSERT_NE(window.findWindow(u"FrmInput1"_s), nullptr);
+    ASSERT_NE(catalog().basicData.window(), nullptr);
     dialogs.answerYes();
     dialogs.answerNo();
-    window.mnuExit_Click();
+    window.exitProgram();
     EXPECT_EQ(dialogs.texts(), (QStringList{u"确认要关闭当前排课系统吗？"_s, u"退出前请进行保存操作。现在退出吗？"_s}));
     EXPECT_EQ(quitCalls, 0);
-    EXPECT_NE(window.findWindow(u"FrmInput1"_s), nullptr);
+    EXPECT_NE(catalog().basicData.window(), nullptr);
     EXPECT_EQ(window.mdiArea()->subWindowList().size(), 1);
 
     dialogs.answerYes();
     dialogs.answerYes();
-    window.mnuExit_Click();
+    window.exitProgram();
     EXPECT_EQ(quitCalls, 1);
     EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
 }
 
 TEST_F(MainWindowTest, CloseBoxKeepsRunningWhileAChildRefuses)
 {
-    registerFake(u"FrmInput1"_s, /*refuse=*/true);
+    provideFake(catalog().unitPlan, /*refuse=*/true);
     window.show();
-    entry(u"mnuNJ"_s)->trigger();
+    entry(u"mnuPlan"_s)->trigger();
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(settings.value(u"班主任"_s, u"班主任"_s).isEmpty());
-    auto* fake = static_cast<FakeWindow*>(window.findWindow(u"FrmInput1"_s));
+    auto* fake = static_cast<FakeWindow*>(catalog().unitPlan.window());
     fake->m_refuse = false;
     EXPECT_TRUE(window.close());
 }
 
 TEST_F(MainWindowTest, WorkAreaScrollsToAWindowLargerThanIt)
 {
-    window.registerWindow(u"FrmPK"_s, [](MainWindow&) {
+    catalog().wholeSchoolBoard.provide([] {
         auto* big = new QWidget;
         big->setMinimumSize(1500, 1200);
         return big;
     });
     window.resize(800, 600);
     window.show();
-    window.openWindow(u"FrmPK"_s);
+    catalog().wholeSchoolBoard.open();
     QApplication::processEvents();
     EXPECT_TRUE(window.mdiArea()->verticalScrollBar()->isVisible());
     EXPECT_TRUE(window.mdiArea()->horizontalScrollBar()->isVisible());
@@ -295,7 +323,7 @@ TEST_F(MainWindowTest, EditorKeysWorkOnceItHasTheFocusLockedOrNot)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     entry(u"mnuKBan"_s)->trigger();
-    QWidget* editor = window.findWindow(u"FrmEditIn"_s);
+    QWidget* editor = catalog().divisionEditor.window();
     ASSERT_NE(editor, nullptr);
     const auto pressF9 = [&] {
         QWidget* focus = QApplication::focusWidget();
@@ -322,7 +350,7 @@ TEST_F(MainWindowTest, EditorKeysWorkOnceItHasTheFocusLockedOrNot)
 
 TEST_F(MainWindowTest, SchedulingMenuRefreshSaysWhatIsMissing)
 {
-    window.mnuPK_Open();
+    window.refreshBeforeScheduling();
     EXPECT_EQ(dialogs.messages(),
               QStringList{u"每周上课天数 每天上课节数 上午上课节数等不能为空值。请先完成输入。"_s});
 }
@@ -342,46 +370,49 @@ TEST_F(MainWindowTest, BuiltWindowsOpenFromTheirEntries)
     state.DaysPerWeek = 5;
     state.PeriodsPerDay = 8;
     state.MorningPeriods = 4;
+    const std::function<QWidget*()> opened[] = {
+        [this] { return catalog().basicData.window(); }, [this] { return catalog().divisionEditor.window(); },
+        [this] { return catalog().conditions.window(); }, [this] { return catalog().classBoard.window(); }};
+    int i = 0;
     for (const auto& [entryName, windowName] :
          {std::pair{u"mnuNJ"_s, u"FrmInput1"_s}, std::pair{u"mnuKBan"_s, u"FrmEditIn"_s},
           std::pair{u"mnuPKtj"_s, u"FrmTj"_s}, std::pair{u"mnuBJMode"_s, u"FrmPK"_s}}) {
         QAction* a = entry(entryName);
         ASSERT_TRUE(a->isEnabled()) << entryName.toStdString();
         a->trigger();
-        QWidget* w = window.findWindow(windowName);
+        QWidget* w = opened[i++]();
         ASSERT_NE(w, nullptr) << windowName.toStdString();
         EXPECT_EQ(w->objectName(), windowName);
     }
     EXPECT_EQ(window.mdiArea()->subWindowList().size(), 4);
     // A window that closes itself leaves no empty frame behind.
-    delete window.findWindow(u"FrmTj"_s);
+    delete catalog().conditions.window();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window.mdiArea()->subWindowList().size(), 3);
 }
 
-namespace {
-// A window that asks the main window for another one, as the board asks for the conditions.
-class RequestingWindow : public QWidget {
-    Q_OBJECT
-public:
-    void ask(WindowKind kind) { emit windowRequested(kind); }
-signals:
-    void windowRequested(WindowKind kind);
-};
-} // namespace
-
+// The board asks for the conditions editor through its 排课条件 entry; the main window opens it.
 TEST_F(MainWindowTest, AWindowCanAskForAnother)
 {
-    window.registerWindow(u"FrmPK"_s, [](MainWindow&) { return new RequestingWindow; });
-    registerFake(u"FrmTj"_s);
-    auto* board = static_cast<RequestingWindow*>(window.openWindow(u"FrmPK"_s));
+    registerWindows(window);
+    state.DaysPerWeek = 5;
+    state.PeriodsPerDay = 8;
+    state.MorningPeriods = 4;
+    window.show();
+    ClassBoardWindow* board = catalog().classBoard.open();
     ASSERT_NE(board, nullptr);
-    board->ask(WindowKind::Conditions);
-    EXPECT_NE(window.findWindow(u"FrmTj"_s), nullptr);
-    EXPECT_EQ(created, 1);
+    ASSERT_EQ(catalog().conditions.window(), nullptr);
+    QAction* ask = board->findChild<QAction*>(u"mnutj"_s);
+    ASSERT_NE(ask, nullptr);
+    ask->trigger();
+    ConditionsWindow* conditions = catalog().conditions.window();
+    ASSERT_NE(conditions, nullptr);
+    EXPECT_EQ(window.mdiArea()->activeSubWindow()->widget(), conditions);
+    // Asked again, the same editor comes forward.
+    ask->trigger();
+    EXPECT_EQ(catalog().conditions.window(), conditions);
+    EXPECT_EQ(window.mdiArea()->subWindowList().size(), 2);
 }
-
-#include "test_mainwindow.moc"
 
 TEST_F(MainWindowTest, OpensMaximisedFirstThenAsTheUserLeftIt)
 {

@@ -29,7 +29,7 @@ protected:
         state.startUp(t.folder());
         registerWindows(window);
         window.loadState();
-        board = window.openWindow(u"FrmPK"_s);
+        board = window.catalog().classBoard.open();
         classes = board ? board->findChild<QListWidget*>(u"LstBJ"_s) : nullptr;
     }
     void trigger(const QString& entry)
@@ -59,7 +59,7 @@ TEST_F(OneKeyEntries, ClearingWithWindowsOpenLeavesThemOnTheEmptyPlan)
     ASSERT_TRUE(classes);
     ASSERT_EQ(classes->count(), 3);
     // The conditions editor holds the old plan's rows; it must not outlive them.
-    QPointer<QWidget> conditions = window.openWindow(u"FrmTj"_s);
+    QPointer<QWidget> conditions = window.catalog().conditions.open();
     ASSERT_TRUE(conditions);
     dialogs.answerYes();
     dialogs.answerYes();

@@ -57,8 +57,7 @@ TEST(PlanEndToEnd, EnteredDivisionIsSavedAndScheduledWithoutClashes)
             ASSERT_TRUE(written.ok()) << written.error().toStdString();
         }
 
-    dialogs.answerYes();
-    const Result<QString> saved = Consolidation(t.db, state, dialogs).checkAndSave(false);
+    const Result<QString> saved = Consolidation(t.db, state).checkAndSave(false);
     ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
     EXPECT_EQ(state.ClassList, u"/高一1/高一2/"_s);
     EXPECT_EQ(state.CourseCount, 3);

@@ -63,7 +63,7 @@ TEST_F(BasicDataWindowTest, OpenedFromTheMenuSavedAndFoundAgainAfterARestart)
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     main.findChild<QAction*>(u"mnuNJ"_s)->trigger();
-    auto* w = qobject_cast<BasicDataWindow*>(main.findWindow(u"FrmInput1"_s));
+    BasicDataWindow* w = main.catalog().basicData.window();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), u"输入Ⅰ--- 年级名 教师名 作息参数 "_s);
     EXPECT_FALSE(child<QAction>(*w, u"mnuQK"_s)->isVisible());
@@ -97,7 +97,7 @@ TEST_F(BasicDataWindowTest, OpenedFromTheMenuSavedAndFoundAgainAfterARestart)
     dialogs.answerYes();
     child<QAction>(*w, u"mnuexit"_s)->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(main.findWindow(u"FrmInput1"_s), nullptr);
+    EXPECT_EQ(main.catalog().basicData.window(), nullptr);
     EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
 
     // A restart: the state comes from the database again, and a class now exists.
@@ -112,7 +112,7 @@ TEST_F(BasicDataWindowTest, OpenedFromTheMenuSavedAndFoundAgainAfterARestart)
     EXPECT_EQ(restarted.GradeCount, 12);
     EXPECT_EQ(restarted.TeacherList, u"/张伟/"_s);
     again.findChild<QAction*>(u"mnuNJ"_s)->trigger();
-    QWidget* reopened = again.findWindow(u"FrmInput1"_s);
+    QWidget* reopened = again.catalog().basicData.window();
     ASSERT_NE(reopened, nullptr);
     auto* days = child<QComboBox>(*reopened, u"Combo2"_s);
     EXPECT_EQ(days->currentText(), u"5"_s);

@@ -1,6 +1,7 @@
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "division/consolidation.h"
+#include "division/ui/planquestions.h"
 #include "division/unlockcheck.h"
 
 #include "support/scripteddialogs.h"
@@ -41,7 +42,8 @@ protected:
     Result<QString> save(bool locked = false)
     {
         dialogs.answerYes();
-        return Consolidation(t.db, state, dialogs).checkAndSave(locked);
+        Consolidation consolidation(t.db, state);
+        return PlanQuestions::checkAndSave(consolidation, dialogs, locked);
     }
 
     TestDb t;
@@ -155,10 +157,8 @@ TEST_F(CheckAndSave, NamesThatBreakTheLessonTextsOrOutgrowTheirColumnsAreRefused
         other.exec(u"ALTER TABLE 设课表 ADD COLUMN \""_s + course + u"\" TEXT"_s);
         other.exec(u"ALTER TABLE 设课表 ADD COLUMN \""_s + course + u"数\" TEXT"_s);
         other.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES ('高一', '1')"_s);
-        ScriptedDialogs asked;
-        asked.answerYes();
         SharedState fresh;
-        const Result<QString> done = Consolidation(other.db, fresh, asked).checkAndSave(false);
+        const Result<QString> done = Consolidation(other.db, fresh).checkAndSave(false);
         ASSERT_FALSE(done.ok());
         EXPECT_TRUE(done.error().contains(says)) << qPrintable(done.error());
         EXPECT_TRUE(other.column(u"SELECT 课程名 FROM 课程表"_s).isEmpty());
@@ -172,7 +172,8 @@ TEST_F(CheckAndSave, LockedHeadingAndDeclinedSaves)
 
     dialogs.clear();
     dialogs.answerNo();
-    const Result<QString> declined = Consolidation(t.db, state, dialogs).checkAndSave(false);
+    Consolidation consolidation(t.db, state);
+    const Result<QString> declined = PlanQuestions::checkAndSave(consolidation, dialogs, false);
     ASSERT_TRUE(declined.ok());
     EXPECT_TRUE(declined->isEmpty());
     EXPECT_EQ(dialogs.texts(), QStringList{u"保存前须由用户自行删去任课教师全为空的列和节数列，现在进行保存吗？"_s});
@@ -220,6 +221,24 @@ TEST_F(CheckAndSave, ValidPlanDerivesTablesAndStateAndSecondRunAddsNothing)
     EXPECT_EQ(column(u"SELECT count(*) FROM 年级表"_s), QStringList{u"2"_s});
     EXPECT_EQ(column(u"SELECT count(*) FROM 教师表"_s), QStringList{u"3"_s});
     EXPECT_EQ(assignments().size(), 5);
+}
+
+// Without a window the save runs whole and hands back what it noted, in the order it found it.
+TEST_F(CheckAndSave, RunsWithoutAWindowAndHandsBackItsNotes)
+{
+    addRows({{u"高二"_s, u"1"_s, u"王五"_s, u"4"_s, Null, Null}});
+    Consolidation consolidation(t.db, state);
+    const Result<QString> done = consolidation.checkAndSave(false);
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(*done, u"保存操作完成。"_s);
+    EXPECT_EQ(consolidation.notes(), (QStringList{u"提示：/高二/ 为新出现年级，将被添入到【年级教师作息】窗口！"_s,
+                                                  u"提示：王五 为新出现教师。将被加入【年级教师作息】窗口！"_s,
+                                                  u"提示：已完成核查及计算总节数，接下来进行保存。"_s,
+                                                  u"已保存课程表"_s, u"已保存任课表"_s}));
+    EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s), (QStringList{u"高一"_s, u"高二"_s}));
+    // A second run starts its notes afresh: nothing is new any more.
+    ASSERT_TRUE(consolidation.checkAndSave(false).ok());
+    EXPECT_EQ(consolidation.notes().size(), 3);
 }
 
 TEST_F(CheckAndSave, FreshDatabaseWithoutListsAnnouncesTeachersOnce)

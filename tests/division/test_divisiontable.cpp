@@ -12,7 +12,8 @@ protected:
     // Changes one cell through the grid's model, as a typed or picked value arrives.
     bool edit(const QString& className, const QString& field, const QString& text)
     {
-        DivisionTableModel model(t.db, state, dialogs);
+        DivisionTableModel model(t.db, state, [this](const QString& q) { return dialogs.askYesNo(q, QString()); });
+        QObject::connect(&model, &DivisionTableModel::editRefused, [this](const QString& m) { dialogs.message(m); });
         const int column = static_cast<int>(model.fields().indexOf(field));
         for (int r = 0; r < model.rowCount(); ++r)
             if (model.text(r, 1).trimmed() + model.text(r, 2).trimmed() == className)
@@ -82,6 +83,31 @@ TEST_F(DivisionTableTest, EmptiedCellDropsTheAssignmentRow)
     EXPECT_EQ(assignment(u"高一11"_s, u"数学"_s), u"李四"_s);
     // 周六 lies beyond the five-day week and is not visited.
     EXPECT_EQ(value(u"SELECT 周二 || '|' || 周六 FROM 教师课表 WHERE 教师 = '李四'"_s), u"|高一1.数学"_s);
+}
+
+// With nobody to ask (a batch, no window) a teacher change never removes placed lessons, and a
+// refusal reaches whoever listens instead of a dialog.
+TEST_F(DivisionTableTest, WithoutAQuestionTheModelKeepsPlacedLessonsAndReportsRefusals)
+{
+    DivisionTableModel model(t.db, state, {});
+    QStringList refused;
+    QObject::connect(&model, &DivisionTableModel::editRefused, [&](const QString& m) { refused << m; });
+    int row = -1;
+    for (int r = 0; r < model.rowCount(); ++r)
+        if (model.text(r, 1).trimmed() + model.text(r, 2).trimmed() == u"高一1"_s)
+            row = r;
+    ASSERT_GE(row, 0);
+    const auto column = [&](const QString& field) { return static_cast<int>(model.fields().indexOf(field)); };
+
+    EXPECT_FALSE(model.setData(model.index(row, column(u"语文"_s)), u"王五"_s));
+    EXPECT_TRUE(refused.isEmpty());
+    EXPECT_EQ(cell(u"高一1"_s, u"语文"_s), u"张三"_s);
+    EXPECT_EQ(value(u"SELECT 周一 FROM 班级课表 WHERE 班级 = '高一1'"_s), u"语文"_s);
+
+    EXPECT_FALSE(model.setData(model.index(row, column(u"语文数"_s)), u"五节"_s));
+    EXPECT_EQ(refused, QStringList{u"节数必须是不小于0的数字。"_s});
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
 TEST_F(DivisionTableTest, ValuesAColumnCannotHoldAreRefused)

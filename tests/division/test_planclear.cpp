@@ -1,6 +1,7 @@
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "division/planclear.h"
+#include "division/ui/planquestions.h"
 
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
@@ -47,10 +48,10 @@ protected:
 
 TEST_F(Clear, ContentsRefusedWhileLockedOrDeclined)
 {
-    EXPECT_EQ(PlanClear(t.db, state, dialogs).clearContents(true).error(), u"表格被锁不能进行操作。"_s);
+    EXPECT_EQ(PlanQuestions::clearContents(t.db, state, dialogs, nullptr, true).error(), u"表格被锁不能进行操作。"_s);
     EXPECT_TRUE(dialogs.asked().isEmpty());
     dialogs.answerNo();
-    const Result<QString> declined = PlanClear(t.db, state, dialogs).clearContents(false);
+    const Result<QString> declined = PlanQuestions::clearContents(t.db, state, dialogs, nullptr, false);
     ASSERT_TRUE(declined.ok());
     EXPECT_TRUE(declined->isEmpty());
     ASSERT_EQ(dialogs.asked().size(), 1);
@@ -62,7 +63,7 @@ TEST_F(Clear, ContentsRefusedWhileLockedOrDeclined)
 TEST_F(Clear, ContentsEmptiesThePlanAndKeepsBasicData)
 {
     dialogs.answerYes();
-    const Result<QString> done = PlanClear(t.db, state, dialogs).clearContents(false);
+    const Result<QString> done = PlanQuestions::clearContents(t.db, state, dialogs, nullptr, false);
 
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
     EXPECT_EQ(*done, u"已完成清空！"_s);
@@ -78,11 +79,24 @@ TEST_F(Clear, ContentsEmptiesThePlanAndKeepsBasicData)
     t.exec(u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数) VALUES ('高二', '1', '李四', '4')"_s);
 }
 
+// The clear itself asks nothing, so a run without a window does the whole work with the answer
+// already given.
+TEST_F(Clear, ContentsClearRunsWithoutAWindow)
+{
+    const Result<QString> done = PlanClear(t.db, state).clearContents(false);
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(*done, u"已完成清空！"_s);
+    for (const QString& table : kClearedTables)
+        EXPECT_EQ(count(table), 0) << table.toStdString();
+    EXPECT_EQ(count(u"年级表"_s), 1);
+    EXPECT_EQ(state.ClassCount, 0);
+}
+
 TEST_F(Clear, FailedContentsClearUndoesTheDeletes)
 {
     t.exec(u"CREATE TRIGGER refuse BEFORE DELETE ON 条件 BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
     dialogs.answerYes();
-    const Result<QString> done = PlanClear(t.db, state, dialogs).clearContents(false);
+    const Result<QString> done = PlanQuestions::clearContents(t.db, state, dialogs, nullptr, false);
 
     ASSERT_FALSE(done.ok());
     EXPECT_EQ(done.error(), u"清空过程出现错误。"_s);
@@ -95,7 +109,7 @@ TEST_F(Clear, FullClearAsksTwiceAndStopsOnNo)
 {
     dialogs.answerYes();
     dialogs.answerNo();
-    const Result<QString> declined = PlanClear(t.db, state, dialogs).clearAll();
+    const Result<QString> declined = PlanQuestions::clearAll(t.db, state, dialogs, nullptr);
     ASSERT_TRUE(declined.ok());
     EXPECT_TRUE(declined->isEmpty());
     EXPECT_EQ(dialogs.lastText(), u"再确认一次,该操作将排课系统内所有数据清空，请慎重，建议先做好备份。现在清空吗？"_s);
@@ -107,7 +121,7 @@ TEST_F(Clear, FullClearLeavesAWorkingEmptyDatabaseAndFreshState)
     const QString path = t.db.path();
     dialogs.answerYes();
     dialogs.answerYes();
-    const Result<QString> done = PlanClear(t.db, state, dialogs).clearAll();
+    const Result<QString> done = PlanQuestions::clearAll(t.db, state, dialogs, nullptr);
 
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
     EXPECT_TRUE(done->startsWith(u"已完成完全清空操作。建议立即重启本软件"_s));

@@ -3,6 +3,7 @@
 #include "division/planbackup.h"
 #include "division/planrestore.h"
 #include "division/planwipe.h"
+#include "division/ui/planquestions.h"
 
 #include "backupfixture.h"
 
@@ -77,7 +78,7 @@ protected:
     }
     void wipe()
     {
-        const Status s = PlanWipe(t.db, state, dialogs).deleteAllRows();
+        const Status s = PlanWipe(t.db, state).deleteAllRows();
         ASSERT_TRUE(s.ok()) << s.error().toStdString();
         dialogs.clear();
     }
@@ -86,7 +87,7 @@ protected:
         dialogs.answerYes();
         dialogs.answerFile(chosen);
         teachers ? dialogs.answerYes() : dialogs.answerNo();
-        return PlanRestore(t.db, state, dialogs, &t.notifier).run();
+        return PlanQuestions::restore(t.db, state, dialogs, &t.notifier);
     }
 
     QString file;
@@ -100,7 +101,7 @@ TEST_P(RestoreAfterEitherClear, BringsBackEveryTable)
 {
     const QHash<QString, QStringList> before = dumpAll();
     backUp();
-    PlanWipe wiping(t.db, state, dialogs);
+    PlanWipe wiping(t.db, state);
     const Status wiped = GetParam() ? wiping.replaceFile() : wiping.deleteAllRows();
     ASSERT_TRUE(wiped.ok()) << wiped.error().toStdString();
     ASSERT_EQ(rows(u"设课表"_s), 0);
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(ByFileAndTableByTable, RestoreAfterEitherClear, ::testi
 TEST_F(Restore, RefusedWhileThePlanIsNotCleared)
 {
     backUp();
-    const Result<QString> refused = PlanRestore(t.db, state, dialogs).run();
+    const Result<QString> refused = PlanQuestions::restore(t.db, state, dialogs, nullptr);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), kNotCleared);
     EXPECT_TRUE(dialogs.asked().isEmpty());
@@ -136,11 +137,11 @@ TEST_F(Restore, NoAnswerOrNoFileChangesNothing)
 {
     backUp();
     wipe();
-    const Result<QString> declined = PlanRestore(t.db, state, dialogs).run();
+    const Result<QString> declined = PlanQuestions::restore(t.db, state, dialogs, nullptr);
     ASSERT_TRUE(declined.ok());
     EXPECT_TRUE(declined->isEmpty());
     dialogs.answerYes();
-    const Result<QString> noFile = PlanRestore(t.db, state, dialogs).run();
+    const Result<QString> noFile = PlanQuestions::restore(t.db, state, dialogs, nullptr);
     ASSERT_FALSE(noFile.ok());
     EXPECT_EQ(noFile.error(), u"未指定文件名！"_s);
     EXPECT_EQ(dialogs.texts(), (QStringList{kQuestion, kQuestion, kFilter}));

@@ -1,5 +1,6 @@
 #include "core/changenotifier.h"
 #include "division/planwipe.h"
+#include "division/ui/planquestions.h"
 #include "platform/schema.h"
 
 #include "backupfixture.h"
@@ -34,7 +35,7 @@ protected:
         dialogs.answerYes();
         dialogs.answerYes();
         way == Dialogs::Answer::Yes ? dialogs.answerYes() : dialogs.answerNo();
-        return PlanWipe(t.db, state, dialogs, &t.notifier).run();
+        return PlanQuestions::wipe(t.db, state, dialogs, &t.notifier);
     }
 };
 
@@ -60,7 +61,7 @@ TEST_F(Wipe, StoppingAtAnyQuestionChangesNothing)
         for (Dialogs::Answer a : script)
             a == Dialogs::Answer::Yes ? dialogs.answerYes() : a == Dialogs::Answer::No ? dialogs.answerNo()
                                                                                        : dialogs.answerCancel();
-        const Result<QString> stopped = PlanWipe(t.db, state, dialogs).run();
+        const Result<QString> stopped = PlanQuestions::wipe(t.db, state, dialogs, nullptr);
         ASSERT_TRUE(stopped.ok());
         EXPECT_TRUE(stopped->isEmpty());
         EXPECT_EQ(dialogs.texts(), (QStringList{kFirst, kSecond, kWhichWay}.mid(0, script.size())));

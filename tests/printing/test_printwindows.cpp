@@ -348,13 +348,17 @@ TEST_F(PrintWindowTest, PrintMenuOpensBothWindows)
 {
     MainWindow main(ctx);
     registerWindows(main);
+    const std::function<QWidget*()> opened[] = {[&main] { return main.catalog().teacherPrint.window(); },
+                                                [&main] { return main.catalog().combinedPrint.window(); }};
+    int i = 0;
     for (const auto& [entry, name] : {std::pair{u"mnuPJ"_s, u"frmPrintJs"_s}, std::pair{u"mnuPZ"_s, u"FrmZHKB"_s}}) {
         QAction* action = main.findChild<QAction*>(entry);
         ASSERT_NE(action, nullptr);
         EXPECT_TRUE(action->isEnabled());
         action->trigger();
-        ASSERT_NE(main.findWindow(name), nullptr);
-        EXPECT_EQ(main.findWindow(name)->objectName(), name);
+        QWidget* w = opened[i++]();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->objectName(), name);
     }
 }
 

@@ -1,20 +1,33 @@
 #include "app/ui/windowcatalog.h"
 
 #include "app/ui/mainwindow.h"
-#include "basicdata/ui/basicdatawindow.h"
-#include "conditions/ui/conditionswindow.h"
-#include "division/planbackup.h"
-#include "division/planrestore.h"
-#include "division/planwipe.h"
-#include "division/ui/divisioneditorwindow.h"
+#include "division/ui/planquestions.h"
 #include "export/exportactions.h"
 #include "platform/dialogs.h"
 #include "platform/ui/systemprinter.h"
-#include "printing/ui/combinedprintwindow.h"
-#include "printing/ui/teacherprintwindow.h"
-#include "scheduling/ui/classboardwindow.h"
 
 using namespace Qt::StringLiterals;
+
+WindowSlotBase::WindowSlotBase(WindowCatalog& catalog) : m_catalog(catalog)
+{
+    catalog.m_windows.append(this);
+}
+
+WindowHost& WindowSlotBase::host() const
+{
+    return m_catalog.host();
+}
+
+void WindowSlotBase::changed() const
+{
+    m_catalog.host().catalogueChanged();
+}
+
+void ServiceSlot::provide(std::function<void()> run)
+{
+    m_run = std::move(run);
+    m_catalog.host().catalogueChanged();
+}
 
 namespace {
 
@@ -29,39 +42,32 @@ void showOutcome(Dialogs& dialogs, const Result<QString>& outcome)
 
 void registerWindows(MainWindow& main)
 {
-    main.registerWindow(u"FrmInput1"_s, [](MainWindow& m) { return new BasicDataWindow(m.context()); });
-    main.registerWindow(u"FrmEditIn"_s, [](MainWindow& m) { return new DivisionEditorWindow(m.context()); });
-    main.registerWindow(u"FrmTj"_s, [](MainWindow& m) { return new ConditionsWindow(m.context()); });
-    main.registerWindow(u"FrmPK"_s, [](MainWindow& m) { return new ClassBoardWindow(m.context()); });
-    main.registerWindow(u"frmPrintJs"_s, [](MainWindow& m) {
-        return new TeacherPrintWindow(m.context(), std::make_unique<SystemPrinter>(m.context().dialogs));
-    });
-    main.registerWindow(u"FrmZHKB"_s, [](MainWindow& m) {
-        return new CombinedPrintWindow(m.context(), std::make_unique<SystemPrinter>(m.context().dialogs));
-    });
+    WindowCatalog& c = main.catalog();
+    AppContext& ctx = main.context();
+    c.basicData.provide([&ctx] { return new BasicDataWindow(ctx); });
+    c.divisionEditor.provide([&ctx] { return new DivisionEditorWindow(ctx); });
+    c.conditions.provide([&ctx] { return new ConditionsWindow(ctx); });
+    c.classBoard.provide([&ctx] { return new ClassBoardWindow(ctx); });
+    c.teacherPrint.provide(
+        [&ctx] { return new TeacherPrintWindow(ctx, std::make_unique<SystemPrinter>(ctx.dialogs)); });
+    c.combinedPrint.provide(
+        [&ctx] { return new CombinedPrintWindow(ctx, std::make_unique<SystemPrinter>(ctx.dialogs)); });
 
-    const auto exportAction = [&main](void (ExportActions::*run)()) {
-        return [&main, run] { (ExportActions(main.context()).*run)(); };
+    const auto exportAction = [&ctx](void (ExportActions::*run)()) {
+        return [&ctx, run] { (ExportActions(ctx).*run)(); };
     };
-    main.registerAction(u"mnubj"_s, exportAction(&ExportActions::classWorkbook));
-    main.registerAction(u"mnujs"_s, exportAction(&ExportActions::teacherWorkbook));
-    main.registerAction(u"mnuZKB1"_s, exportAction(&ExportActions::masterWorkbook));
-    main.registerAction(u"mnuZKB2"_s, exportAction(&ExportActions::masterWorkbookChecked));
-    main.registerAction(u"mnuDKBiao"_s, exportAction(&ExportActions::singleSubjectWorkbook));
-    main.registerAction(u"mnuTJ"_s, exportAction(&ExportActions::workloadWorkbook));
-    main.registerAction(u"mnuTXT"_s, exportAction(&ExportActions::plainTextTimetable));
-    main.registerAction(u"mnuSave"_s, exportAction(&ExportActions::microTimetableFile));
-    main.registerAction(u"mnuWeb"_s, exportAction(&ExportActions::htmlTimetablePage));
-    main.registerAction(u"mnuBF"_s, [&main] {
-        AppContext& c = main.context();
-        showOutcome(c.dialogs, PlanBackup(c.db, c.dialogs).run());
-    });
-    main.registerAction(u"mnuClear"_s, [&main] {
-        AppContext& c = main.context();
-        showOutcome(c.dialogs, PlanWipe(c.db, c.state, c.dialogs, &c.notifier).run());
-    });
-    main.registerAction(u"mnuHF"_s, [&main] {
-        AppContext& c = main.context();
-        showOutcome(c.dialogs, PlanRestore(c.db, c.state, c.dialogs, &c.notifier).run());
-    });
+    c.classWorkbook.provide(exportAction(&ExportActions::classWorkbook));
+    c.teacherWorkbook.provide(exportAction(&ExportActions::teacherWorkbook));
+    c.masterWorkbook.provide(exportAction(&ExportActions::masterWorkbook));
+    c.masterWorkbookChecked.provide(exportAction(&ExportActions::masterWorkbookChecked));
+    c.singleSubjectWorkbook.provide(exportAction(&ExportActions::singleSubjectWorkbook));
+    c.workloadWorkbook.provide(exportAction(&ExportActions::workloadWorkbook));
+    c.plainTextTimetable.provide(exportAction(&ExportActions::plainTextTimetable));
+    c.microTimetableFile.provide(exportAction(&ExportActions::microTimetableFile));
+    c.htmlTimetablePage.provide(exportAction(&ExportActions::htmlTimetablePage));
+    c.backup.provide([&ctx] { showOutcome(ctx.dialogs, PlanQuestions::backup(ctx.db, ctx.dialogs)); });
+    c.wipe.provide(
+        [&ctx] { showOutcome(ctx.dialogs, PlanQuestions::wipe(ctx.db, ctx.state, ctx.dialogs, &ctx.notifier)); });
+    c.restore.provide(
+        [&ctx] { showOutcome(ctx.dialogs, PlanQuestions::restore(ctx.db, ctx.state, ctx.dialogs, &ctx.notifier)); });
 }

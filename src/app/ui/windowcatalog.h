@@ -1,6 +1,90 @@
 #pragma once
 
+#include "app/ui/windowslot.h"
+#include "basicdata/ui/basicdatawindow.h"
+#include "conditions/ui/conditionswindow.h"
+#include "division/ui/divisioneditorwindow.h"
+#include "printing/ui/combinedprintwindow.h"
+#include "printing/ui/teacherprintwindow.h"
+#include "scheduling/ui/classboardwindow.h"
+
 class MainWindow;
 
-// Tells the main window which windows and services exist; an entry left out stays disabled.
+// Every window and menu service of the program, each in a slot typed by its window class, so
+// windows are opened and called through their own methods and never looked up by name. A slot
+// nothing provides keeps its menu entry disabled.
+//
+// To add a window: declare its slot here (with its class, and a mode if its entries open it in
+// different ways), provide its factory in `registerWindows`, and open it from the main window's
+// entry with `catalog().x.open()`.
+class WindowCatalog {
+public:
+    explicit WindowCatalog(WindowHost& host) : m_host(host) {}
+    WindowCatalog(const WindowCatalog&) = delete;
+    WindowCatalog& operator=(const WindowCatalog&) = delete;
+
+    WindowHost& host() const { return m_host; }
+    const QList<WindowSlotBase*>& windows() const { return m_windows; }
+
+private:
+    friend class WindowSlotBase;
+    WindowHost& m_host;
+    QList<WindowSlotBase*> m_windows;
+
+public:
+    // Windows built so far (objectName in quotes).
+    WindowSlot<BasicDataWindow> basicData{*this};           // "FrmInput1" 年级 教师 作息
+    WindowSlot<DivisionEditorWindow> divisionEditor{*this}; // "FrmEditIn" 开班设课:分工表
+    WindowSlot<ConditionsWindow> conditions{*this};         // "FrmTj" 排课条件
+    WindowSlot<ClassBoardWindow> classBoard{*this};         // "FrmPK" 班级模式
+    WindowSlot<TeacherPrintWindow> teacherPrint{*this};     // "frmPrintJs" 打印 › 教师课表
+    WindowSlot<CombinedPrintWindow> combinedPrint{*this};   // "FrmZHKB" 打印 › 组合课表
+
+    // Windows still to come: typed as plain widgets until their class exists, when the slot takes
+    // that class and its mode method.
+    WindowSlot<QWidget> layering{*this};                    // "frmYSYFenCeng" 语数英分层
+    WindowSlot<QWidget> choiceStatistics{*this};            // "FrmXHTJ" 选课统计处理
+    WindowSlot<QWidget> sixChooseThree{*this};              // "Frm63"
+    WindowSlot<QWidget> sevenChooseThree{*this};            // "Frm73"
+    WindowSlot<QWidget> unitPlan{*this};                    // "FrmPLAN" 教学单元计划表
+    WindowSlot<QWidget> students{*this};                    // "FRMSTU" 选课学生
+    WindowSlot<QWidget> teacherBoard{*this};                // "FrmjsPK" 教师模式
+    WindowSlot<QWidget> wholeSchoolBoard{*this};            // "FrmAllPK" 全校模式
+    WindowSlot<QWidget> invigilation{*this};                // "FrmJKB" 监考表
+    WindowSlot<QWidget, QuerySection> query{*this};         // "FrmQurry" 查询
+    WindowSlot<QWidget> substitutionRecords{*this};         // "FrmDHTJ" 历史记录统计
+    WindowSlot<QWidget> microFileTransfer{*this};           // "FrmSendWB" 远程传输
+    WindowSlot<QWidget> choiceAdjustment{*this};            // "FrmGaiXK" 学生选课志愿调整
+    WindowSlot<QWidget> rollCall{*this};                    // "FrmDM" 走班点名册考勤表
+    // The mode is true for 教学单元课表, false for the custom timetables.
+    WindowSlot<QWidget, bool> combinedTimetable{*this};     // "FrmHB" 输出 › 组合课表
+    WindowSlot<QWidget> messaging{*this};                   // "CTSMS_V2" 短信平台
+    WindowSlot<QWidget> choiceNotice{*this};                // "FrmXuanKe" 选课通知
+    WindowSlot<QWidget> timetableNotice{*this};             // "FrmKBmsg" 常规课表通知
+    WindowSlot<QWidget> changeNotice{*this};                // "FrmTKMSG" 临时调课、监考表通知
+    WindowSlot<QWidget> classPrint{*this};                  // "FrmPrintBj" 打印 › 班级课表
+    WindowSlot<QWidget> studentPrint{*this};                // "FrmPrintStu" 打印 › 学生课表
+
+    // Services of the menus (the menu entry's objectName in quotes).
+    ServiceSlot classWorkbook{*this};          // "mnubj"
+    ServiceSlot teacherWorkbook{*this};        // "mnujs"
+    ServiceSlot masterWorkbook{*this};         // "mnuZKB1"
+    ServiceSlot masterWorkbookChecked{*this};  // "mnuZKB2"
+    ServiceSlot singleSubjectWorkbook{*this};  // "mnuDKBiao"
+    ServiceSlot workloadWorkbook{*this};       // "mnuTJ"
+    ServiceSlot plainTextTimetable{*this};     // "mnuTXT"
+    ServiceSlot microTimetableFile{*this};     // "mnuSave"
+    ServiceSlot htmlTimetablePage{*this};      // "mnuWeb"
+    ServiceSlot fullChoiceTimetable{*this};    // "mnuQz"
+    ServiceSlot fullChoiceMessages{*this};     // "mnuMsg1"
+    ServiceSlot unitStudentTimetable{*this};   // "mnu21"
+    ServiceSlot unitStudentMessages{*this};    // "mnuMsg2"
+    ServiceSlot backup{*this};                 // "mnuBF" 一键备份
+    ServiceSlot wipe{*this};                   // "mnuClear" 一键清空
+    ServiceSlot restore{*this};                // "mnuHF" 一键恢复
+    ServiceSlot substitution{*this};           // "mnuDK" 代课
+    ServiceSlot swap{*this};                   // "mnuHK" 换课
+};
+
+// Provides every window and service built so far; a slot left out keeps its entry disabled.
 void registerWindows(MainWindow& main);

@@ -13,19 +13,19 @@ using namespace Qt::StringLiterals;
 BasicDataGradeWidget::BasicDataGradeWidget(BasicData& data, QWidget* parent)
     : QGroupBox(u"年级名"_s, parent)
     , m_data(data)
-    , m_text1(new QLineEdit(this))
+    , m_gradeName(new QLineEdit(this))
     , m_grid(new BasicDataGridWidget(u"DGridNJ"_s, this))
 {
     setObjectName(u"Frame1"_s);
-    m_text1->setObjectName(u"Text1"_s);
+    m_gradeName->setObjectName(u"Text1"_s);
     m_grid->setModel(&data.grades());
 
     auto* add = basicDataButton(this, u"cmdAddNJ"_s, u"添 加 ▼"_s);
     auto* defaults = basicDataButton(this, u"Command1"_s, u"一键添加"_s);
     auto* remove = basicDataButton(this, u"cmdDelNJ"_s, u"删除所选"_s);
-    connect(add, &QPushButton::clicked, this, &BasicDataGradeWidget::cmdAddNJ_Click);
-    connect(defaults, &QPushButton::clicked, this, &BasicDataGradeWidget::Command1_Click);
-    connect(remove, &QPushButton::clicked, this, &BasicDataGradeWidget::cmdDelNJ_Click);
+    connect(add, &QPushButton::clicked, this, &BasicDataGradeWidget::addGrade);
+    connect(defaults, &QPushButton::clicked, this, &BasicDataGradeWidget::addUsualGrades);
+    connect(remove, &QPushButton::clicked, this, &BasicDataGradeWidget::deleteSelectedGrades);
 
     auto* notes = new QLabel(
         u"重要说明：\n1、年级名统一规定为两个汉字。\n"
@@ -38,24 +38,24 @@ BasicDataGradeWidget::BasicDataGradeWidget(BasicData& data, QWidget* parent)
     buttons->addWidget(defaults);
     buttons->addWidget(remove);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_text1);
+    layout->addWidget(m_gradeName);
     layout->addWidget(add);
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttons);
     layout->addWidget(notes);
 }
 
-void BasicDataGradeWidget::cmdAddNJ_Click()
+void BasicDataGradeWidget::addGrade()
 {
-    m_grid->makeCurrent(m_data.addGrade(m_text1->text()));
+    m_grid->makeCurrent(m_data.addGrade(m_gradeName->text()));
 }
 
-void BasicDataGradeWidget::Command1_Click()
+void BasicDataGradeWidget::addUsualGrades()
 {
     m_data.addDefaultGrades();
 }
 
-void BasicDataGradeWidget::cmdDelNJ_Click()
+void BasicDataGradeWidget::deleteSelectedGrades()
 {
     m_data.deleteRows(m_data.grades(), m_grid->selectedRowNumbers(), u"列表编辑"_s);
 }

@@ -12,12 +12,12 @@ class BasicDataGradeWidget : public QGroupBox {
 public:
     BasicDataGradeWidget(BasicData& data, QWidget* parent = nullptr);
 
-    void cmdAddNJ_Click();
-    void Command1_Click();
-    void cmdDelNJ_Click();
+    void addGrade();              // cmdAddNJ
+    void addUsualGrades();        // Command1 一键添加
+    void deleteSelectedGrades();  // cmdDelNJ
 
 private:
     BasicData& m_data;
-    QLineEdit* m_text1;
+    QLineEdit* m_gradeName;   // Text1
     BasicDataGridWidget* m_grid;
 };

@@ -24,23 +24,23 @@ const QString kTableOrderCaption = u"原 序"_s;
 BasicDataTeacherWidget::BasicDataTeacherWidget(BasicData& data, QWidget* parent)
     : QGroupBox(u"教师名"_s, parent)
     , m_data(data)
-    , m_text2(new QLineEdit(this))
-    , m_text3(new QLineEdit(this))
+    , m_teacherName(new QLineEdit(this))
+    , m_phone(new QLineEdit(this))
     , m_grid(new BasicDataGridWidget(u"DataGrid1"_s, this))
-    , m_combo1(new QComboBox(m_grid->viewport()))
+    , m_gradePicker(new QComboBox(m_grid->viewport()))
     , m_sort(basicDataButton(this, u"Command12"_s, kSortCaption))
 {
     setObjectName(u"Frame2"_s);
-    m_text2->setObjectName(u"Text2"_s);
-    m_text3->setObjectName(u"Text3"_s);
+    m_teacherName->setObjectName(u"Text2"_s);
+    m_phone->setObjectName(u"Text3"_s);
     m_grid->setModel(&data.teachers());
     m_grid->setPickerColumn(TeacherModel::GradeColumn);
     connect(m_grid, &BasicDataGridWidget::pickerRequested, this, &BasicDataTeacherWidget::showGradePicker);
-    m_combo1->setObjectName(u"Combo1"_s);
-    m_combo1->setEditable(true);
-    m_combo1->hide();
-    m_combo1->installEventFilter(this);
-    m_combo1->lineEdit()->installEventFilter(this);
+    m_gradePicker->setObjectName(u"Combo1"_s);
+    m_gradePicker->setEditable(true);
+    m_gradePicker->hide();
+    m_gradePicker->installEventFilter(this);
+    m_gradePicker->lineEdit()->installEventFilter(this);
 
     auto* find = basicDataButton(this, u"CmdFind"_s, u"搜  索"_s);
     auto* add = basicDataButton(this, u"CmdJS"_s, u"添 加 ▼"_s);
@@ -49,21 +49,21 @@ BasicDataTeacherWidget::BasicDataTeacherWidget(BasicData& data, QWidget* parent)
     auto* removeSelected = basicDataButton(this, u"Command3"_s, u"删除所选"_s);
     auto* removeAll = basicDataButton(this, u"Command8"_s, u"删除全部"_s);
     auto* duplicates = basicDataButton(this, u"Command9"_s, u"查出多余同名"_s);
-    connect(find, &QPushButton::clicked, this, &BasicDataTeacherWidget::CmdFind_Click);
-    connect(add, &QPushButton::clicked, this, &BasicDataTeacherWidget::CmdJS_Click);
+    connect(find, &QPushButton::clicked, this, &BasicDataTeacherWidget::findTeacher);
+    connect(add, &QPushButton::clicked, this, &BasicDataTeacherWidget::addTeacher);
     connect(import, &QPushButton::clicked, this, [this] { m_data.importTeachers(); });
     connect(exportList, &QPushButton::clicked, this, [this] { m_data.exportTeachers(); });
-    connect(m_sort, &QPushButton::clicked, this, &BasicDataTeacherWidget::Command12_Click);
-    connect(removeSelected, &QPushButton::clicked, this, &BasicDataTeacherWidget::Command3_Click);
-    connect(removeAll, &QPushButton::clicked, this, &BasicDataTeacherWidget::Command8_Click);
-    connect(duplicates, &QPushButton::clicked, this, &BasicDataTeacherWidget::Command9_Click);
+    connect(m_sort, &QPushButton::clicked, this, &BasicDataTeacherWidget::toggleSorting);
+    connect(removeSelected, &QPushButton::clicked, this, &BasicDataTeacherWidget::deleteSelectedTeachers);
+    connect(removeAll, &QPushButton::clicked, this, &BasicDataTeacherWidget::deleteAllTeachers);
+    connect(duplicates, &QPushButton::clicked, this, &BasicDataTeacherWidget::findSurplusDuplicate);
 
     auto* boxes = new QGridLayout;
     boxes->addWidget(new QLabel(u"姓名"_s, this), 0, 0);
-    boxes->addWidget(m_text2, 0, 1);
+    boxes->addWidget(m_teacherName, 0, 1);
     boxes->addWidget(find, 0, 2);
     boxes->addWidget(new QLabel(u"手机号"_s, this), 1, 0);
-    boxes->addWidget(m_text3, 1, 1);
+    boxes->addWidget(m_phone, 1, 1);
     boxes->addWidget(add, 1, 2);
     auto* buttons = new QGridLayout;
     buttons->addWidget(import, 0, 0);
@@ -82,41 +82,41 @@ void BasicDataTeacherWidget::refillGradePicker()
 {
     // A refilled picker starts with an empty text; a double click takes the cell's text into it
     // only while grades exist.
-    m_combo1->clear();
-    m_combo1->addItems(m_data.grades().pickerItems());
-    m_combo1->setCurrentIndex(-1);
-    m_combo1->setEditText(QString());
+    m_gradePicker->clear();
+    m_gradePicker->addItems(m_data.grades().pickerItems());
+    m_gradePicker->setCurrentIndex(-1);
+    m_gradePicker->setEditText(QString());
 }
 
-void BasicDataTeacherWidget::CmdJS_Click()
+void BasicDataTeacherWidget::addTeacher()
 {
-    m_grid->makeCurrent(m_data.addTeacher(m_text2->text(), m_text3->text()));
+    m_grid->makeCurrent(m_data.addTeacher(m_teacherName->text(), m_phone->text()));
 }
 
-void BasicDataTeacherWidget::CmdFind_Click()
+void BasicDataTeacherWidget::findTeacher()
 {
     m_grid->clearSelection();
-    m_grid->selectRowNumbers(m_data.teachers().search(m_text2->text(), m_text3->text()));
+    m_grid->selectRowNumbers(m_data.teachers().search(m_teacherName->text(), m_phone->text()));
 }
 
-void BasicDataTeacherWidget::Command12_Click()
+void BasicDataTeacherWidget::toggleSorting()
 {
     const bool sort = m_sort->text() == kSortCaption;
     m_data.teachers().setSorted(sort);
     m_sort->setText(sort ? kTableOrderCaption : kSortCaption);
 }
 
-void BasicDataTeacherWidget::Command3_Click()
+void BasicDataTeacherWidget::deleteSelectedTeachers()
 {
     m_data.deleteRows(m_data.teachers(), m_grid->selectedRowNumbers(), u"输入编辑"_s);
 }
 
-void BasicDataTeacherWidget::Command8_Click()
+void BasicDataTeacherWidget::deleteAllTeachers()
 {
     m_data.deleteAllTeachers();
 }
 
-void BasicDataTeacherWidget::Command9_Click()
+void BasicDataTeacherWidget::findSurplusDuplicate()
 {
     if (const int row = m_data.teachers().firstSurplusDuplicate(); row >= 0)
         m_grid->selectRowNumbers({row});
@@ -126,23 +126,23 @@ void BasicDataTeacherWidget::showGradePicker(const QModelIndex& index)
 {
     m_grid->setCurrentIndex(index);
     const QRect cell = m_grid->visualRect(index);
-    m_combo1->setGeometry(cell.x(), cell.y(), cell.width(), std::max(cell.height(), m_combo1->sizeHint().height()));
-    m_combo1->show();
-    m_combo1->raise();
+    m_gradePicker->setGeometry(cell.x(), cell.y(), cell.width(), std::max(cell.height(), m_gradePicker->sizeHint().height()));
+    m_gradePicker->show();
+    m_gradePicker->raise();
     if (m_data.grades().rowCount() > 0)
-        m_combo1->setCurrentText(index.data().toString());
+        m_gradePicker->setCurrentText(index.data().toString());
     m_pickerCell = index;
-    m_combo1->setFocus();
+    m_gradePicker->setFocus();
 }
 
 void BasicDataTeacherWidget::commitGradePicker()
 {
-    if (m_combo1->isHidden())
+    if (m_gradePicker->isHidden())
         return;
     if (m_pickerCell.isValid())
-        m_data.teachers().setData(m_pickerCell, m_combo1->currentText());
+        m_data.teachers().setData(m_pickerCell, m_gradePicker->currentText());
     m_pickerCell = QPersistentModelIndex();
-    m_combo1->hide();
+    m_gradePicker->hide();
 }
 
 bool BasicDataTeacherWidget::eventFilter(QObject* watched, QEvent* event)
@@ -150,7 +150,7 @@ bool BasicDataTeacherWidget::eventFilter(QObject* watched, QEvent* event)
     // The list of the picker takes the focus while it is open; that is not leaving the picker.
     if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         QTimer::singleShot(0, this, [this] {
-            if (!m_combo1->hasFocus() && !m_combo1->lineEdit()->hasFocus() && !m_combo1->view()->isVisible())
+            if (!m_gradePicker->hasFocus() && !m_gradePicker->lineEdit()->hasFocus() && !m_gradePicker->view()->isVisible())
                 commitGradePicker();
         });
     }

@@ -21,12 +21,12 @@ public:
     // Writes the picker's text into the grade cell it was opened on and hides it.
     void commitGradePicker();
 
-    void CmdJS_Click();
-    void CmdFind_Click();
-    void Command12_Click();
-    void Command3_Click();
-    void Command8_Click();
-    void Command9_Click();
+    void addTeacher();              // CmdJS
+    void findTeacher();             // CmdFind
+    void toggleSorting();           // Command12
+    void deleteSelectedTeachers();  // Command3
+    void deleteAllTeachers();       // Command8
+    void findSurplusDuplicate();    // Command9 查出多余同名
     void showGradePicker(const QModelIndex& index);
 
 protected:
@@ -34,10 +34,10 @@ protected:
 
 private:
     BasicData& m_data;
-    QLineEdit* m_text2;
-    QLineEdit* m_text3;
+    QLineEdit* m_teacherName;   // Text2
+    QLineEdit* m_phone;         // Text3
     BasicDataGridWidget* m_grid;
-    QComboBox* m_combo1;
+    QComboBox* m_gradePicker;   // Combo1
     QPushButton* m_sort;
     QPersistentModelIndex m_pickerCell;
 };

@@ -49,8 +49,8 @@ BasicDataWeekWidget::BasicDataWeekWidget(BasicData& data, QWidget* parent)
 
     auto* add = basicDataButton(this, u"Command10"_s, u"添加行"_s);
     auto* remove = basicDataButton(this, u"Command11"_s, u"删除行"_s);
-    connect(add, &QPushButton::clicked, this, &BasicDataWeekWidget::Command10_Click);
-    connect(remove, &QPushButton::clicked, this, &BasicDataWeekWidget::Command11_Click);
+    connect(add, &QPushButton::clicked, this, &BasicDataWeekWidget::addBellRow);
+    connect(remove, &QPushButton::clicked, this, &BasicDataWeekWidget::deleteBellRow);
 
     auto* week = new QGridLayout;
     week->addWidget(new QLabel(u"每周上课天数"_s, this), 0, 0);
@@ -113,12 +113,12 @@ WeekInput BasicDataWeekWidget::input() const
     return in;
 }
 
-void BasicDataWeekWidget::Command10_Click()
+void BasicDataWeekWidget::addBellRow()
 {
     m_data.addBellTime();
 }
 
-void BasicDataWeekWidget::Command11_Click()
+void BasicDataWeekWidget::deleteBellRow()
 {
     m_data.deleteRows(m_data.bellTimes(), m_grid->selectedRowNumbers(), u"输入编辑"_s);
 }

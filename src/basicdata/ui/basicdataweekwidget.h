@@ -22,8 +22,8 @@ public:
     void clearWeek();
     WeekInput input() const;
 
-    void Command10_Click();
-    void Command11_Click();
+    void addBellRow();      // Command10
+    void deleteBellRow();   // Command11
 
 private:
     BasicData& m_data;

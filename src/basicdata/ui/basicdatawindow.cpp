@@ -52,13 +52,13 @@ void BasicDataWindow::buildMenu()
         return action;
     };
     auto spacer = [bar] { bar->addAction(QString())->setEnabled(false); };
-    connect(entry(u"保存"_s, u"mnuSave"_s), &QAction::triggered, this, &BasicDataWindow::mnuSave_Click);
+    connect(entry(u"保存"_s, u"mnuSave"_s), &QAction::triggered, this, &BasicDataWindow::save);
     spacer();
     QAction* clear = entry(u"清空"_s, u"mnuQK"_s);
     clear->setVisible(false);
-    connect(clear, &QAction::triggered, this, &BasicDataWindow::mnuQK_Click);
+    connect(clear, &QAction::triggered, this, &BasicDataWindow::clearAll);
     spacer();
-    connect(entry(u"返回"_s, u"mnuexit"_s), &QAction::triggered, this, &BasicDataWindow::mnuexit_Click);
+    connect(entry(u"返回"_s, u"mnuexit"_s), &QAction::triggered, this, &BasicDataWindow::returnToMain);
     layout()->setMenuBar(bar);
 }
 
@@ -71,8 +71,8 @@ QWidget* BasicDataWindow::buildCrossPlanFrame()
     m_path->setFixedHeight(m_path->fontMetrics().height() * 3 + 12);
     auto* choose = basicDataButton(frame, u"Command13"_s, u"指定路径..."_s);
     auto* release = basicDataButton(frame, u"Command14"_s, u"解除路径"_s);
-    connect(choose, &QPushButton::clicked, this, &BasicDataWindow::Command13_Click);
-    connect(release, &QPushButton::clicked, this, &BasicDataWindow::Command14_Click);
+    connect(choose, &QPushButton::clicked, this, &BasicDataWindow::chooseCrossPlanPath);
+    connect(release, &QPushButton::clicked, this, &BasicDataWindow::releaseCrossPlanPath);
     auto* note = new QLabel(u"注：当前排课方案中若有教师在其他方案内任教，请指定其路径以免冲突。"_s, frame);
     note->setWordWrap(true);
 
@@ -102,14 +102,14 @@ void BasicDataWindow::commitOpenEdits()
         focus->clearFocus();
 }
 
-void BasicDataWindow::mnuSave_Click()
+void BasicDataWindow::save()
 {
     commitOpenEdits();
     if (m_data.save(m_week->input()))
         m_teachers->refillGradePicker();
 }
 
-void BasicDataWindow::mnuQK_Click()
+void BasicDataWindow::clearAll()
 {
     if (!m_data.clearAll())
         return;
@@ -117,19 +117,19 @@ void BasicDataWindow::mnuQK_Click()
     m_teachers->refillGradePicker();
 }
 
-void BasicDataWindow::Command13_Click()
+void BasicDataWindow::chooseCrossPlanPath()
 {
     if (m_data.chooseCrossPlan())
         m_path->setPlainText(QDir::toNativeSeparators(m_data.state().CrossPlanDbPath));
 }
 
-void BasicDataWindow::Command14_Click()
+void BasicDataWindow::releaseCrossPlanPath()
 {
     if (m_data.releaseCrossPlan())
         m_path->clear();
 }
 
-void BasicDataWindow::mnuexit_Click()
+void BasicDataWindow::returnToMain()
 {
     // Inside the main window the frame is closed, which closes this window with it (asking first).
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))

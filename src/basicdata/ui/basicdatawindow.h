@@ -20,11 +20,11 @@ public:
 
     BasicData& data() { return m_data; }
 
-    void mnuSave_Click();
-    void mnuQK_Click();
-    void mnuexit_Click();
-    void Command13_Click();
-    void Command14_Click();
+    void save();                  // mnuSave 保存
+    void clearAll();              // mnuQK (hidden)
+    void returnToMain();          // mnuexit 返回
+    void chooseCrossPlanPath();   // Command13 指定路径...
+    void releaseCrossPlanPath();  // Command14 解除路径
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -6,9 +6,9 @@
 #include "division/assignmentrefresh.h"
 #include "division/consolidation.h"
 #include "division/divisiontablemodel.h"
-#include "division/planclear.h"
 #include "division/propagationentries.h"
 #include "division/ui/divisioneditorhintpanels.h"
+#include "division/ui/planquestions.h"
 #include "platform/dialogs.h"
 
 #include <QApplication>
@@ -28,28 +28,28 @@ constexpr int HandleStep = 500;
 
 } // namespace
 
-void DivisionEditorWindow::mnuHeji_Click()
+void DivisionEditorWindow::checkAndSave()
 {
     // The highlight is the window's own; dropping it before the save keeps what the clerk sees in
     // step with what is saved.
     if (!isLocked())
-        mnuHidbj_Click();
+        clearMarks();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Consolidation consolidation(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier);
-    const Result<QString> outcome = consolidation.checkAndSave(isLocked());
+    Consolidation consolidation(m_ctx.db, m_ctx.state, &m_ctx.notifier);
+    const Result<QString> outcome = PlanQuestions::checkAndSave(consolidation, m_ctx.dialogs, isLocked());
     QApplication::restoreOverrideCursor();
     refreshGrid();
     reloadLists();
     // The refused hours cell stays selected, so the clerk lands on what to correct.
     if (const auto cell = consolidation.refusedCell()) {
         const QModelIndex bad = m_model->index(cell->first, cell->second);
-        DataGrid1->setCurrentIndex(bad);
-        DataGrid1->scrollTo(bad);
+        m_grid->setCurrentIndex(bad);
+        m_grid->scrollTo(bad);
     }
     showOutcome(outcome);
 }
 
-void DivisionEditorWindow::mnuUDcell_Click()
+void DivisionEditorWindow::updateCell()
 {
     const Result<QString> outcome = PropagationEntries(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier).updateByMenu(isLocked());
     if (outcome) {
@@ -59,11 +59,11 @@ void DivisionEditorWindow::mnuUDcell_Click()
     showOutcome(outcome);
 }
 
-void DivisionEditorWindow::CmdUpDate_Click()
+void DivisionEditorWindow::updateFromToolbox()
 {
     // The boxes keep what was typed, and the class and course lists stay as they are.
     const Result<QString> outcome = PropagationEntries(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier)
-                                        .updateByToolbox(Text1->text(), Text2->text(), Text3->text(), Text4->text());
+                                        .updateByToolbox(m_toolboxClass->text(), m_toolboxCourse->text(), m_toolboxTeacher->text(), m_toolboxHours->text());
     if (outcome) {
         m_model->reload();
         applyWidths();
@@ -71,27 +71,27 @@ void DivisionEditorWindow::CmdUpDate_Click()
     showOutcome(outcome);
 }
 
-void DivisionEditorWindow::mnuRJBiao_Click()
+void DivisionEditorWindow::refreshAssignments()
 {
     const Result<QString> outcome = AssignmentRefresh(m_ctx.db, &m_ctx.notifier).refresh();
     reloadLists();
     showOutcome(outcome);
 }
 
-void DivisionEditorWindow::mnuKONG_Click()
+void DivisionEditorWindow::clearContents()
 {
-    const Result<QString> outcome = PlanClear(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier).clearContents(isLocked());
+    const Result<QString> outcome = PlanQuestions::clearContents(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier, isLocked());
     refreshGrid();
     showOutcome(outcome);
     if (outcome && !outcome.value().isEmpty())
         hide();
 }
 
-void DivisionEditorWindow::mnuWKONG_Click()
+void DivisionEditorWindow::clearCompletely()
 {
     // The database is closed and reopened underneath: nothing the window shows may outlive the
     // old file, so the grid, the lists and the marks are all read again from the new one.
-    const Result<QString> outcome = PlanClear(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier).clearAll();
+    const Result<QString> outcome = PlanQuestions::clearAll(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier);
     if (outcome && !outcome.value().isEmpty()) {
         m_marks.clear();
         StateLoader::loadGrades(m_ctx.db, m_ctx.state);
@@ -102,23 +102,23 @@ void DivisionEditorWindow::mnuWKONG_Click()
     showOutcome(outcome);
 }
 
-void DivisionEditorWindow::mnuShowX_Click()
+void DivisionEditorWindow::highlightToolbox()
 {
-    FramUpDate->move((width() - FramUpDate->width()) / 2, (height() - FramUpDate->height()) / 2);
-    FramUpDate->raise();
+    m_toolbox->move((width() - m_toolbox->width()) / 2, (height() - m_toolbox->height()) / 2);
+    m_toolbox->raise();
 }
 
 void DivisionEditorWindow::placeToolbox(int dxTwips, int dyTwips)
 {
-    FramUpDate->move(FramUpDate->pos() + QPoint(dxTwips, dyTwips) / Twips);
+    m_toolbox->move(m_toolbox->pos() + QPoint(dxTwips, dyTwips) / Twips);
 }
 
 void DivisionEditorWindow::returnToolbox(int gapTwips)
 {
-    const QRect grid = DataGrid1->geometry();
+    const QRect grid = m_grid->geometry();
     const int gap = gapTwips / Twips;
-    FramUpDate->move(grid.left() + gap, grid.bottom() + 1 + gap);
-    FramUpDate->raise();
+    m_toolbox->move(grid.left() + gap, grid.bottom() + 1 + gap);
+    m_toolbox->raise();
 }
 
 bool DivisionEditorWindow::toolboxHandleClicked(QObject* watched, QEvent* event)

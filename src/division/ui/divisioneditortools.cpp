@@ -34,7 +34,7 @@ constexpr int Twips = 15;
 ColumnValues::Selection DivisionEditorWindow::columnSelection() const
 {
     ColumnValues::Selection s;
-    for (const QModelIndex& i : DataGrid1->selectionModel()->selectedColumns()) {
+    for (const QModelIndex& i : m_grid->selectionModel()->selectedColumns()) {
         s.first = s.first < 0 ? i.column() : std::min(s.first, i.column());
         s.last = std::max(s.last, i.column());
     }
@@ -44,18 +44,18 @@ ColumnValues::Selection DivisionEditorWindow::columnSelection() const
 void DivisionEditorWindow::showGridPopup(const QPoint& pos)
 {
     const ColumnValues::Selection s = columnSelection();
-    const QPoint at = DataGrid1->viewport()->mapToGlobal(pos);
+    const QPoint at = m_grid->viewport()->mapToGlobal(pos);
     if (s.first >= 0) {
         if (s.first != s.last)
             return;
-        mnuOP->menuAction()->setVisible(true);
-        mnuOP->popup(at);
+        m_columnMenu->menuAction()->setVisible(true);
+        m_columnMenu->popup(at);
         return;
     }
     // The statistics panel follows the teacher under the pointer, so that opening it shows him.
     if (const Result<TeacherStats::Assignments> periods = TeacherStats::assignedPeriods(m_ctx.db, selectedText()))
-        Frame2->setAssignments(periods.value());
-    mnuBiaoJi->popup(at);
+        m_statsPanel->setAssignments(periods.value());
+    m_markMenu->popup(at);
 }
 
 ColumnValues::TeacherWrite DivisionEditorWindow::teacherWrite()
@@ -75,40 +75,40 @@ void DivisionEditorWindow::afterColumnOperation(const Status& status)
         showRefusal(status.error());
 }
 
-void DivisionEditorWindow::mnuAllK_Click()
+void DivisionEditorWindow::emptyColumn()
 {
     afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier)
                              .emptyColumn(columnSelection(), isLocked(), teacherWrite()));
 }
 
-void DivisionEditorWindow::mnuALL0_Click()
+void DivisionEditorWindow::zeroColumn()
 {
     afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier).zeroColumn(columnSelection(), isLocked()));
 }
 
-void DivisionEditorWindow::mnuValue_Click()
+void DivisionEditorWindow::setColumnValue()
 {
     afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier)
                              .setRange(columnSelection(), isLocked(), teacherWrite()));
 }
 
-void DivisionEditorWindow::mnuCOPYL_Click()
+void DivisionEditorWindow::copyColumn()
 {
     afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier).copyColumn(columnSelection()));
 }
 
-void DivisionEditorWindow::mnuShang_Click()
+void DivisionEditorWindow::copyFromRow()
 {
     afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier).copyRows(columnSelection()));
 }
 
-void DivisionEditorWindow::mnuAlllie_Click()
+void DivisionEditorWindow::pasteToColumn()
 {
     afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier)
                              .pasteAll(columnSelection(), isLocked(), teacherWrite()));
 }
 
-void DivisionEditorWindow::mnuSomeHang_Click()
+void DivisionEditorWindow::pasteFromRow()
 {
     afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier)
                              .pasteFromRow(columnSelection(), isLocked(), teacherWrite()));
@@ -118,49 +118,49 @@ void DivisionEditorWindow::mnuSomeHang_Click()
 
 QString DivisionEditorWindow::selectedText() const
 {
-    const QModelIndex current = DataGrid1->currentIndex();
+    const QModelIndex current = m_grid->currentIndex();
     return current.isValid() ? m_model->text(current.row(), current.column()) : QString();
 }
 
-void DivisionEditorWindow::mnuBji_Click()
+void DivisionEditorWindow::markTeacher()
 {
     const Status marked = m_marks.mark(m_ctx.db, selectedText());
-    DataGrid1->viewport()->update();
+    m_grid->viewport()->update();
     if (!marked)
         showRefusal(marked.error());
 }
 
-void DivisionEditorWindow::mnuHidbj_Click()
+void DivisionEditorWindow::clearMarks()
 {
     m_marks.clear();
-    DataGrid1->viewport()->update();
+    m_grid->viewport()->update();
 }
 
-void DivisionEditorWindow::mnuTjG_Click()
+void DivisionEditorWindow::showTeacherStats()
 {
     const Result<TeacherStats::Assignments> stats = TeacherStats::assignments(m_ctx.db, selectedText());
     if (!stats) {
         showRefusal(stats.error());
         return;
     }
-    Frame2->showAssignments(stats.value());
+    m_statsPanel->showAssignments(stats.value());
 }
 
-void DivisionEditorWindow::mnuHidetj_Click()
+void DivisionEditorWindow::hideTeacherStats()
 {
-    Frame2->hide();
+    m_statsPanel->hide();
 }
 
-void DivisionEditorWindow::mnuZJS_Click()
+void DivisionEditorWindow::toggleWeeklyTotals()
 {
-    LstZJS->setVisible(!LstZJS->isVisible());
-    LstZJS->clear();
-    LstZJS->addItems(TeacherStats::weeklyTotals(m_ctx.state));
-    LstZJS->setGeometry(DataGrid1->x(), 0, DataGrid1->width(), std::max(120, DataGrid1->y()));
-    LstZJS->raise();
+    m_weeklyTotals->setVisible(!m_weeklyTotals->isVisible());
+    m_weeklyTotals->clear();
+    m_weeklyTotals->addItems(TeacherStats::weeklyTotals(m_ctx.state));
+    m_weeklyTotals->setGeometry(m_grid->x(), 0, m_grid->width(), std::max(120, m_grid->y()));
+    m_weeklyTotals->raise();
 }
 
-void DivisionEditorWindow::mnuTip_Click()
+void DivisionEditorWindow::showGuide()
 {
     for (const QString& box : TeacherStats::guide())
         m_ctx.dialogs.message(box);
@@ -168,36 +168,36 @@ void DivisionEditorWindow::mnuTip_Click()
 
 // ---- display layout ----
 
-void DivisionEditorWindow::mnuLieKuan1_Click()
+void DivisionEditorWindow::widenColumns()
 {
-    Combo3->hide();
+    m_teacherPicker->hide();
     m_widths = DisplayLayout::changedWidths(m_widths, DisplayLayout::WidthStep);
     applyWidths();
 }
 
-void DivisionEditorWindow::mnuLieKuan2_Click()
+void DivisionEditorWindow::narrowColumns()
 {
-    Combo3->hide();
+    m_teacherPicker->hide();
     m_widths = DisplayLayout::changedWidths(m_widths, -DisplayLayout::WidthStep);
     applyWidths();
 }
 
-void DivisionEditorWindow::mnuLshow_Click()
+void DivisionEditorWindow::scrollLeft()
 {
     scrollGrid(-1, 0);
 }
 
-void DivisionEditorWindow::mnuRshow_Click()
+void DivisionEditorWindow::scrollRight()
 {
     scrollGrid(1, 0);
 }
 
-void DivisionEditorWindow::mnuADDHg_Click()
+void DivisionEditorWindow::scrollUp()
 {
     scrollGrid(0, -1);
 }
 
-void DivisionEditorWindow::mnuDelHg_Click()
+void DivisionEditorWindow::scrollDown()
 {
     scrollGrid(0, 1);
 }
@@ -205,17 +205,17 @@ void DivisionEditorWindow::mnuDelHg_Click()
 // The scrolls work in both lock states; the lines move with a row scroll even at either end.
 void DivisionEditorWindow::scrollGrid(int columns, int rows)
 {
-    Combo3->hide();
-    const bool enabled = DataGrid1->isEnabled();
-    DataGrid1->setEnabled(true);
-    QScrollBar* bar = columns != 0 ? DataGrid1->horizontalScrollBar() : DataGrid1->verticalScrollBar();
+    m_teacherPicker->hide();
+    const bool enabled = m_grid->isEnabled();
+    m_grid->setEnabled(true);
+    QScrollBar* bar = columns != 0 ? m_grid->horizontalScrollBar() : m_grid->verticalScrollBar();
     bar->setValue(bar->value() + columns + rows);
     if (rows != 0)
         m_lines->shiftAll(rows);
-    DataGrid1->setEnabled(enabled);
+    m_grid->setEnabled(enabled);
 }
 
-void DivisionEditorWindow::mnuLYCang_Click()
+void DivisionEditorWindow::hideColumn()
 {
     const Result<QPair<int, int>> range = DisplayLayout::hiddenRange(
         m_ctx.dialogs.input(u"输入要隐藏的起止列号：（1，2列不能隐藏，起止列号间用/符连接）"_s),
@@ -229,17 +229,17 @@ void DivisionEditorWindow::mnuLYCang_Click()
     applyWidths();
 }
 
-void DivisionEditorWindow::mnuShowAll_Click()
+void DivisionEditorWindow::showAllColumns()
 {
     m_widths = DisplayLayout::restoredWidths(m_widths);
     applyWidths();
 }
 
-void DivisionEditorWindow::mnuH_Click()
+void DivisionEditorWindow::fitHeight()
 {
     const DisplayLayout::HeightFit fit =
-        DisplayLayout::fitHeight(height() * Twips, Text1->height() * Twips, DataGrid1->y() * Twips);
-    DataGrid1->setFixedHeight(fit.gridHeight / Twips);
+        DisplayLayout::fitHeight(height() * Twips, m_toolboxClass->height() * Twips, m_grid->y() * Twips);
+    m_grid->setFixedHeight(fit.gridHeight / Twips);
     layout()->activate();
     returnToolbox(0);
 }

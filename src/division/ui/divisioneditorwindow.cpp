@@ -62,7 +62,10 @@ DivisionEditorWindow::DivisionEditorWindow(AppContext ctx, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setWindowTitle(u"输入Ⅱ--班课程任教分工【开班设课】  表控制功能:按F1 F2-缩放各栏;按F7 F8-移动各栏 F6-增加新列 "
                    u"F9-增加新行 F4-高度调试"_s);
-    m_model = new DivisionTableModel(ctx.db, ctx.state, ctx.dialogs, this, &ctx.notifier);
+    m_model = new DivisionTableModel(
+        ctx.db, ctx.state, [this](const QString& question) { return m_ctx.dialogs.askYesNo(question); }, this,
+        &ctx.notifier);
+    connect(m_model, &DivisionTableModel::editRefused, this, [this](const QString& m) { m_ctx.dialogs.message(m); });
     buildControls();
     buildMenus();
     loadWindow();
@@ -72,130 +75,130 @@ DivisionEditorWindow::DivisionEditorWindow(AppContext ctx, QWidget* parent)
 void DivisionEditorWindow::buildControls()
 {
     auto* layout = new QGridLayout(this);
-    DataGrid1 = named<QTableView>(this, u"DataGrid1"_s);
-    DataGrid1->setModel(m_model);
+    m_grid = named<QTableView>(this, u"DataGrid1"_s);
+    m_grid->setModel(m_model);
     // Typing edits a cell; a double-click opens the column's picker instead.
-    DataGrid1->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    connect(DataGrid1, &QTableView::doubleClicked, this, &DivisionEditorWindow::openPicker);
-    DataGrid1->setItemDelegate(new DivisionEditorMarkDelegate(m_marks, DataGrid1));
-    DataGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_grid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    connect(m_grid, &QTableView::doubleClicked, this, &DivisionEditorWindow::openPicker);
+    m_grid->setItemDelegate(new DivisionEditorMarkDelegate(m_marks, m_grid));
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     // Row selectors wide enough to hit, and for the numbers of up to 150 classes.
-    QHeaderView* rowHeader = DataGrid1->verticalHeader();
+    QHeaderView* rowHeader = m_grid->verticalHeader();
     rowHeader->setMinimumWidth(rowHeader->fontMetrics().horizontalAdvance(u"150"_s) + 12);
-    connect(DataGrid1, &QWidget::customContextMenuRequested, this, &DivisionEditorWindow::showGridPopup);
+    connect(m_grid, &QWidget::customContextMenuRequested, this, &DivisionEditorWindow::showGridPopup);
 
-    SldKC = named<QSlider>(this, u"SldKC"_s);
-    SldKC->setOrientation(Qt::Horizontal);
-    SldBJ = named<QSlider>(this, u"SldBJ"_s);
-    SldBJ->setOrientation(Qt::Vertical);
-    SldBJ->setInvertedAppearance(true); // row 1 at the top, as the grid counts
-    for (QSlider* s : {SldKC, SldBJ}) {
+    m_columnRuler = named<QSlider>(this, u"SldKC"_s);
+    m_columnRuler->setOrientation(Qt::Horizontal);
+    m_rowRuler = named<QSlider>(this, u"SldBJ"_s);
+    m_rowRuler->setOrientation(Qt::Vertical);
+    m_rowRuler->setInvertedAppearance(true); // row 1 at the top, as the grid counts
+    for (QSlider* s : {m_columnRuler, m_rowRuler}) {
         s->setPageStep(1);
         s->setTickPosition(QSlider::TicksBothSides);
         s->setTickInterval(1);
     }
-    connect(SldBJ, &QSlider::valueChanged, this, &DivisionEditorWindow::SldBJ_Click);
-    connect(SldKC, &QSlider::valueChanged, this, &DivisionEditorWindow::SldKC_Click);
+    connect(m_rowRuler, &QSlider::valueChanged, this, &DivisionEditorWindow::rowRulerMoved);
+    connect(m_columnRuler, &QSlider::valueChanged, this, &DivisionEditorWindow::columnRulerMoved);
 
-    FrameUpdate = named<QFrame>(DataGrid1->viewport(), u"FrameUpdate"_s);
-    FrameUpdate->setStyleSheet(u"background-color: #FF0000;"_s);
-    FrameUpdate->setGeometry(0, 0, pixels(1095), std::max(2, pixels(50)));
+    m_cellMarker = named<QFrame>(m_grid->viewport(), u"FrameUpdate"_s);
+    m_cellMarker->setStyleSheet(u"background-color: #FF0000;"_s);
+    m_cellMarker->setGeometry(0, 0, pixels(1095), std::max(2, pixels(50)));
 
     resize(pixels(21225), pixels(12510));
-    Label19 = named<QLabel>(this, u"Label19"_s);
-    Label19->setText(u"选目标单元格的方法：鼠标点击上边和左边游标刻度线（多次点击直到指示线移至目标）。按F1 F2键可收放表格宽度"_s);
+    m_gridHint = named<QLabel>(this, u"Label19"_s);
+    m_gridHint->setText(u"选目标单元格的方法：鼠标点击上边和左边游标刻度线（多次点击直到指示线移至目标）。按F1 F2键可收放表格宽度"_s);
 
-    layout->addWidget(SldKC, 0, 1);
-    layout->addWidget(SldBJ, 1, 0);
-    layout->addWidget(DataGrid1, 1, 1);
+    layout->addWidget(m_columnRuler, 0, 1);
+    layout->addWidget(m_rowRuler, 1, 0);
+    layout->addWidget(m_grid, 1, 1);
     buildToolbox();
     // The toolbox floats, so its handles can carry it anywhere; the layout keeps the row right
     // under the grid free for its home place, with the hint text below it.
     m_toolboxRow = new QWidget(this);
-    m_toolboxRow->setFixedHeight(FramUpDate->sizeHint().height() + 8);
+    m_toolboxRow->setFixedHeight(m_toolbox->sizeHint().height() + 8);
     layout->addWidget(m_toolboxRow, 2, 1);
     // "走班相关提示" ends the hint line at the right, below the toolbox's row, so the toolbox's
     // handles never cover it.
     m_hints = new DivisionEditorHintPanels(this, m_ctx);
-    Label19->setWordWrap(true);
+    m_gridHint->setWordWrap(true);
     auto* footer = new QHBoxLayout;
-    footer->addWidget(Label19, 1);
+    footer->addWidget(m_gridHint, 1);
     footer->addWidget(m_hints->label(), 0, Qt::AlignRight | Qt::AlignTop);
     layout->addLayout(footer, 3, 1);
 
-    Frame2 = new DivisionEditorStatsPanel(this);
-    Frame2->setGeometry(40, 40, 520, 260);
-    LstZJS = named<QListWidget>(this, u"LstZJS"_s);
-    LstZJS->setFlow(QListView::TopToBottom);
-    LstZJS->setWrapping(true);
-    LstZJS->hide();
+    m_statsPanel = new DivisionEditorStatsPanel(this);
+    m_statsPanel->setGeometry(40, 40, 520, 260);
+    m_weeklyTotals = named<QListWidget>(this, u"LstZJS"_s);
+    m_weeklyTotals->setFlow(QListView::TopToBottom);
+    m_weeklyTotals->setWrapping(true);
+    m_weeklyTotals->hide();
 
-    Combo1 = named<QComboBox>(DataGrid1->viewport(), u"Combo1"_s);
-    Combo2 = named<QComboBox>(DataGrid1->viewport(), u"Combo2"_s);
-    Combo3 = named<QComboBox>(DataGrid1->viewport(), u"Combo3"_s);
-    for (QComboBox* c : {Combo1, Combo2, Combo3}) {
+    m_gradePicker = named<QComboBox>(m_grid->viewport(), u"Combo1"_s);
+    m_hoursPicker = named<QComboBox>(m_grid->viewport(), u"Combo2"_s);
+    m_teacherPicker = named<QComboBox>(m_grid->viewport(), u"Combo3"_s);
+    for (QComboBox* c : {m_gradePicker, m_hoursPicker, m_teacherPicker}) {
         c->setEditable(true);
         c->hide();
         c->installEventFilter(this);
     }
 
-    List1 = named<QListWidget>(this, u"List1"_s);
-    List1->setWindowFlag(Qt::Tool);
-    List1->setWindowTitle(u"教师名单"_s);
-    List1->setViewMode(QListView::IconMode); // names flow in columns, as the old list box showed them
-    List1->hide();
-    connect(List1, &QListWidget::itemClicked, this, &DivisionEditorWindow::List1_Click);
+    m_teacherNames = named<QListWidget>(this, u"List1"_s);
+    m_teacherNames->setWindowFlag(Qt::Tool);
+    m_teacherNames->setWindowTitle(u"教师名单"_s);
+    m_teacherNames->setViewMode(QListView::IconMode); // names flow in columns, as the old list box showed them
+    m_teacherNames->hide();
+    connect(m_teacherNames, &QListWidget::itemClicked, this, &DivisionEditorWindow::copyTeacherName);
 }
 
 void DivisionEditorWindow::buildToolbox()
 {
-    FramUpDate = named<QFrame>(this, u"FramUpDate"_s);
-    auto* box = new QHBoxLayout(FramUpDate);
-    CmbxB = named<QComboBox>(FramUpDate, u"CmbxB"_s);
-    CmbxK = named<QComboBox>(FramUpDate, u"CmbxK"_s);
-    Text1 = named<QLineEdit>(FramUpDate, u"Text1"_s);
-    Text2 = named<QLineEdit>(FramUpDate, u"Text2"_s);
-    Text3 = named<QLineEdit>(FramUpDate, u"Text3"_s);
-    Text4 = named<QLineEdit>(FramUpDate, u"Text4"_s);
-    Text1->setReadOnly(true);
-    Text2->setReadOnly(true);
-    Label11 = named<QLabel>(FramUpDate, u"Label11"_s);
-    Label11->setText(u"输入任教名："_s);
-    Label17 = named<QLabel>(FramUpDate, u"Label17"_s);
-    Label17->setText(u"输入节数："_s);
-    CmdUpDate = named<QPushButton>(FramUpDate, u"CmdUpDate"_s);
-    CmdUpDate->setText(u"更 新"_s);
-    for (QWidget* w : std::initializer_list<QWidget*>{CmbxB, CmbxK, Text1, Text2, Label11, Text3, Label17, Text4,
-                                                      CmdUpDate})
+    m_toolbox = named<QFrame>(this, u"FramUpDate"_s);
+    auto* box = new QHBoxLayout(m_toolbox);
+    m_toolboxClassPicker = named<QComboBox>(m_toolbox, u"CmbxB"_s);
+    m_toolboxCoursePicker = named<QComboBox>(m_toolbox, u"CmbxK"_s);
+    m_toolboxClass = named<QLineEdit>(m_toolbox, u"Text1"_s);
+    m_toolboxCourse = named<QLineEdit>(m_toolbox, u"Text2"_s);
+    m_toolboxTeacher = named<QLineEdit>(m_toolbox, u"Text3"_s);
+    m_toolboxHours = named<QLineEdit>(m_toolbox, u"Text4"_s);
+    m_toolboxClass->setReadOnly(true);
+    m_toolboxCourse->setReadOnly(true);
+    m_teacherLabel = named<QLabel>(m_toolbox, u"Label11"_s);
+    m_teacherLabel->setText(u"输入任教名："_s);
+    m_hoursLabel = named<QLabel>(m_toolbox, u"Label17"_s);
+    m_hoursLabel->setText(u"输入节数："_s);
+    m_toolboxUpdate = named<QPushButton>(m_toolbox, u"CmdUpDate"_s);
+    m_toolboxUpdate->setText(u"更 新"_s);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_toolboxClassPicker, m_toolboxCoursePicker, m_toolboxClass, m_toolboxCourse, m_teacherLabel, m_toolboxTeacher, m_hoursLabel, m_toolboxHours,
+                                                      m_toolboxUpdate})
         box->addWidget(w);
     // The handles: "—" left, "o" back under the grid, "—" right, "|" down.
     const QList<QPair<QString, QString>> handles{
         {u"Label23"_s, u"—"_s}, {u"Label25"_s, u"o"_s}, {u"Label24"_s, u"—"_s}, {u"Label22"_s, u"|"_s}};
     const QStringList tips{u"左移"_s, u"回归"_s, u"右移"_s, u"下移"_s};
     for (int i = 0; i < handles.size(); ++i) {
-        auto* handle = named<QLabel>(FramUpDate, handles[i].first);
+        auto* handle = named<QLabel>(m_toolbox, handles[i].first);
         handle->setText(handles[i].second);
         handle->setToolTip(tips[i]);
         handle->installEventFilter(this);
         box->addWidget(handle);
         m_toolboxHandles << handle;
     }
-    FramUpDate->adjustSize();
-    connect(CmbxB, &QComboBox::activated, this, &DivisionEditorWindow::CmbxB_Click);
-    connect(CmbxK, &QComboBox::activated, this, &DivisionEditorWindow::CmbxK_Click);
-    connect(CmdUpDate, &QPushButton::clicked, this, &DivisionEditorWindow::CmdUpDate_Click);
-    connect(Text4, &QLineEdit::returnPressed, this, &DivisionEditorWindow::CmdUpDate_Click);
+    m_toolbox->adjustSize();
+    connect(m_toolboxClassPicker, &QComboBox::activated, this, &DivisionEditorWindow::toolboxClassChosen);
+    connect(m_toolboxCoursePicker, &QComboBox::activated, this, &DivisionEditorWindow::toolboxCourseChosen);
+    connect(m_toolboxUpdate, &QPushButton::clicked, this, &DivisionEditorWindow::updateFromToolbox);
+    connect(m_toolboxHours, &QLineEdit::returnPressed, this, &DivisionEditorWindow::updateFromToolbox);
 }
 
 void DivisionEditorWindow::loadWindow()
 {
     // The grade state is refreshed at every opening; an empty 年级表 keeps the former one.
     StateLoader::loadGrades(m_ctx.db, m_ctx.state);
-    Combo2->addItems(DivisionPickers::hours());
+    m_hoursPicker->addItems(DivisionPickers::hours());
     reloadLists();
-    SetDivisionGridWidths();
-    SldKC->setRange(0, m_model->columnCount() + 1);
-    SldBJ->setRange(0, m_model->rowCount() + 2);
+    resetColumnWidths();
+    m_columnRuler->setRange(0, m_model->columnCount() + 1);
+    m_rowRuler->setRange(0, m_model->rowCount() + 2);
     fillToolboxLists();
     m_hints->load();
 }
@@ -203,18 +206,18 @@ void DivisionEditorWindow::loadWindow()
 // The grade picker and the name list follow 年级表 and 教师表, which a clear can replace.
 void DivisionEditorWindow::reloadLists()
 {
-    Combo1->clear();
-    Combo1->addItems(DivisionPickers::grades(m_ctx.db));
-    List1->clear();
-    List1->addItems(DivisionPickers::teacherList(m_ctx.db));
+    m_gradePicker->clear();
+    m_gradePicker->addItems(DivisionPickers::grades(m_ctx.db));
+    m_teacherNames->clear();
+    m_teacherNames->addItems(DivisionPickers::teacherList(m_ctx.db));
 }
 
-void DivisionEditorWindow::SetDivisionGridWidths()
+void DivisionEditorWindow::resetColumnWidths()
 {
     const int columns = m_model->columnCount();
     m_widths.resize(columns);
     // The drawn widths, widened where a heading ("语文数") would not fit in them.
-    const QHeaderView* header = DataGrid1->horizontalHeader();
+    const QHeaderView* header = m_grid->horizontalHeader();
     for (int c = 0; c < columns; ++c)
         m_widths[c] = c == 0 ? 5 : std::max(c % 2 == 1 ? 620 : 400, header->sectionSizeHint(c) * TwipsPerPixel);
     applyWidths();
@@ -223,35 +226,35 @@ void DivisionEditorWindow::SetDivisionGridWidths()
 void DivisionEditorWindow::applyWidths()
 {
     for (int c = 0; c < m_widths.size(); ++c) {
-        DataGrid1->setColumnHidden(c, m_widths[c] == 0);
+        m_grid->setColumnHidden(c, m_widths[c] == 0);
         if (m_widths[c] > 0)
-            DataGrid1->setColumnWidth(c, pixels(m_widths[c]));
+            m_grid->setColumnWidth(c, pixels(m_widths[c]));
     }
 }
 
 bool DivisionEditorWindow::isLocked() const
 {
-    return !DataGrid1->isEnabled();
+    return !m_grid->isEnabled();
 }
 
 void DivisionEditorWindow::refreshGrid()
 {
     m_model->reload();
-    SetDivisionGridWidths();
+    resetColumnWidths();
     fillToolboxLists();
-    SldKC->setMaximum(m_model->columnCount() + 1);
-    SldBJ->setMaximum(m_model->rowCount() + 2);
+    m_columnRuler->setMaximum(m_model->columnCount() + 1);
+    m_rowRuler->setMaximum(m_model->rowCount() + 2);
 }
 
 void DivisionEditorWindow::fillToolboxLists()
 {
-    CmbxK->clear();
+    m_toolboxCoursePicker->clear();
     const QStringList fields = m_model->fields();
     for (int c = DivisionTable::FirstCourseColumn; c < fields.size(); c += 2)
-        CmbxK->addItem(fields[c]);
-    CmbxB->clear();
+        m_toolboxCoursePicker->addItem(fields[c]);
+    m_toolboxClassPicker->clear();
     for (int r = 0; r < m_model->rowCount(); ++r)
-        CmbxB->addItem(m_model->text(r, 1).trimmed() + m_model->text(r, 2).trimmed());
+        m_toolboxClassPicker->addItem(m_model->text(r, 1).trimmed() + m_model->text(r, 2).trimmed());
 }
 
 void DivisionEditorWindow::showOutcome(const Result<QString>& outcome)
@@ -271,7 +274,7 @@ void DivisionEditorWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    List1->close();
+    m_teacherNames->close();
     event->accept();
 }
 
@@ -279,13 +282,13 @@ void DivisionEditorWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // The picked cell is dropped: both cursors, or both lists, must pick again.
-    Text1->clear();
-    Text2->clear();
+    m_toolboxClass->clear();
+    m_toolboxCourse->clear();
     if (layout())
         layout()->activate();
     if (m_lines)
         m_lines->gridResized();
-    m_hints->gridPlaced(DataGrid1->geometry());
+    m_hints->gridPlaced(m_grid->geometry());
 }
 
 void DivisionEditorWindow::showEvent(QShowEvent* event)
@@ -297,7 +300,7 @@ void DivisionEditorWindow::showEvent(QShowEvent* event)
         returnToolbox(0);
         m_toolboxPlaced = true;
     }
-    m_hints->gridPlaced(DataGrid1->geometry());
+    m_hints->gridPlaced(m_grid->geometry());
 }
 
 // ---- pickers ----
@@ -309,21 +312,21 @@ void DivisionEditorWindow::openPicker(const QModelIndex& index)
     QComboBox* picker = nullptr;
     switch (DivisionPickers::kindFor(index.column())) {
     case DivisionPickers::Kind::Grade:
-        picker = Combo1;
+        picker = m_gradePicker;
         break;
     case DivisionPickers::Kind::Hours:
-        picker = Combo2;
+        picker = m_hoursPicker;
         break;
     case DivisionPickers::Kind::Teacher:
-        picker = Combo3;
-        Combo3->clear();
-        Combo3->addItems(DivisionPickers::teachersFor(m_ctx.db, m_model->text(index.row(), DivisionTable::GradeColumn)));
+        picker = m_teacherPicker;
+        m_teacherPicker->clear();
+        m_teacherPicker->addItems(DivisionPickers::teachersFor(m_ctx.db, m_model->text(index.row(), DivisionTable::GradeColumn)));
         break;
     case DivisionPickers::Kind::None:
         return;
     }
     m_pickerCell = index;
-    const QRect cell = DataGrid1->visualRect(index);
+    const QRect cell = m_grid->visualRect(index);
     picker->setGeometry(cell.left(), cell.top(), std::max(cell.width(), picker->sizeHint().width()),
                         std::max(cell.height(), picker->sizeHint().height()));
     picker->setEditText(m_model->text(index.row(), index.column()));
@@ -337,7 +340,7 @@ bool DivisionEditorWindow::eventFilter(QObject* watched, QEvent* event)
     if (toolboxHandleClicked(watched, event))
         return true;
     auto* picker = qobject_cast<QComboBox*>(watched);
-    if (picker && (picker == Combo1 || picker == Combo2 || picker == Combo3) && event->type() == QEvent::FocusOut
+    if (picker && (picker == m_gradePicker || picker == m_hoursPicker || picker == m_teacherPicker) && event->type() == QEvent::FocusOut
         && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         commitPicker(picker);
     return QWidget::eventFilter(watched, event);
@@ -356,7 +359,7 @@ void DivisionEditorWindow::commitPicker(QComboBox* picker)
 
 // ---- rows, classes and course columns ----
 
-void DivisionEditorWindow::mnuAdd_Click()
+void DivisionEditorWindow::addRow()
 {
     const Result<int> added = m_rows.addRow();
     if (!added) {
@@ -364,16 +367,16 @@ void DivisionEditorWindow::mnuAdd_Click()
         return;
     }
     refreshGrid();
-    DataGrid1->setCurrentIndex(m_model->index(added.value(), 1));
-    SldBJ->setMaximum(m_model->rowCount() + 2);
+    m_grid->setCurrentIndex(m_model->index(added.value(), 1));
+    m_rowRuler->setMaximum(m_model->rowCount() + 2);
 }
 
-void DivisionEditorWindow::mnudel_Click()
+void DivisionEditorWindow::deleteRow()
 {
     QList<int> selected;
-    for (const QModelIndex& i : DataGrid1->selectionModel()->selectedRows())
+    for (const QModelIndex& i : m_grid->selectionModel()->selectedRows())
         selected << i.row();
-    const QModelIndex current = DataGrid1->currentIndex();
+    const QModelIndex current = m_grid->currentIndex();
     // Without a whole row selected the row of the current cell is meant.
     if (selected.isEmpty() && current.isValid())
         selected << current.row();
@@ -382,48 +385,48 @@ void DivisionEditorWindow::mnudel_Click()
     showOutcome(outcome);
 }
 
-void DivisionEditorWindow::mnuUP_Click()
+void DivisionEditorWindow::moveRowUp()
 {
     moveRow(-1);
 }
 
-void DivisionEditorWindow::mnuDow_Click()
+void DivisionEditorWindow::moveRowDown()
 {
     moveRow(1);
 }
 
 void DivisionEditorWindow::moveRow(int delta)
 {
-    const QModelIndex current = DataGrid1->currentIndex();
-    const bool anySelected = !DataGrid1->selectionModel()->selectedRows().isEmpty();
+    const QModelIndex current = m_grid->currentIndex();
+    const bool anySelected = !m_grid->selectionModel()->selectedRows().isEmpty();
     const Result<int> moved = m_rows.moveRow(current.isValid() ? current.row() : -1, delta, isLocked(), anySelected);
     if (!moved) {
         showRefusal(moved.error());
         return;
     }
     // The contents changed places; the rows and the selection stay as they are.
-    const QItemSelection selection = DataGrid1->selectionModel()->selection();
+    const QItemSelection selection = m_grid->selectionModel()->selection();
     refreshGrid();
-    DataGrid1->selectionModel()->select(selection, QItemSelectionModel::Select);
-    DataGrid1->selectionModel()->setCurrentIndex(m_model->index(moved.value(), current.column()),
+    m_grid->selectionModel()->select(selection, QItemSelectionModel::Select);
+    m_grid->selectionModel()->setCurrentIndex(m_model->index(moved.value(), current.column()),
                                                  QItemSelectionModel::NoUpdate);
 }
 
-void DivisionEditorWindow::mnuAddLie_Click()
+void DivisionEditorWindow::addCourseColumn()
 {
     const Result<QString> outcome = m_courses.addCourse();
     if (outcome) {
         refreshGrid();
-        SldKC->setMaximum(m_model->columnCount() + 1);
+        m_columnRuler->setMaximum(m_model->columnCount() + 1);
     }
     showOutcome(outcome);
 }
 
-void DivisionEditorWindow::mnuDelLie_Click()
+void DivisionEditorWindow::deleteCourseColumns()
 {
     int first = -1;
     int last = -1;
-    for (const QModelIndex& i : DataGrid1->selectionModel()->selectedColumns()) {
+    for (const QModelIndex& i : m_grid->selectionModel()->selectedColumns()) {
         first = first < 0 ? i.column() : std::min(first, i.column());
         last = std::max(last, i.column());
     }
@@ -433,7 +436,7 @@ void DivisionEditorWindow::mnuDelLie_Click()
     showOutcome(outcome);
 }
 
-void DivisionEditorWindow::mnuADDB_Click()
+void DivisionEditorWindow::addClass()
 {
     const Result<QString> outcome = m_rows.addClass();
     if (outcome)
@@ -441,7 +444,7 @@ void DivisionEditorWindow::mnuADDB_Click()
     showOutcome(outcome);
 }
 
-void DivisionEditorWindow::mnuDELB_Click()
+void DivisionEditorWindow::deleteClass()
 {
     const Result<QString> outcome = m_rows.deleteClass(isLocked());
     refreshGrid();
@@ -450,19 +453,19 @@ void DivisionEditorWindow::mnuDELB_Click()
 
 // ---- teacher list, lock, close ----
 
-void DivisionEditorWindow::mnuMDan_Click()
+void DivisionEditorWindow::showTeacherNames()
 {
-    List1->setVisible(!List1->isVisible());
+    m_teacherNames->setVisible(!m_teacherNames->isVisible());
 }
 
-void DivisionEditorWindow::mnuClo_Click()
+void DivisionEditorWindow::hideTeacherNames()
 {
-    List1->hide();
+    m_teacherNames->hide();
 }
 
-void DivisionEditorWindow::List1_Click()
+void DivisionEditorWindow::copyTeacherName()
 {
-    QListWidgetItem* item = List1->currentItem();
+    QListWidgetItem* item = m_teacherNames->currentItem();
     if (!item) {
         m_ctx.dialogs.message(u"尚未选取姓名！"_s);
         return;
@@ -472,10 +475,10 @@ void DivisionEditorWindow::List1_Click()
     m_ctx.dialogs.message(u"已获取姓名："_s + item->text());
 }
 
-void DivisionEditorWindow::mnuUnlock_Click()
+void DivisionEditorWindow::toggleLock()
 {
-    Combo3->hide();
-    const bool lock = EditLock::pressLocks(mnuUnlock->text());
+    m_teacherPicker->hide();
+    const bool lock = EditLock::pressLocks(m_lockEntry->text());
     if (!lock) {
         // 班级课表 is read at the click, so lessons placed on a board since the opening count.
         const QString refusal = EditLock::unlockRefusal(m_ctx.db);
@@ -485,15 +488,15 @@ void DivisionEditorWindow::mnuUnlock_Click()
         }
     }
     setLocked(lock);
-    mnuUnlock->setText(lock ? EditLock::lockedCaption() : EditLock::unlockedCaption());
+    m_lockEntry->setText(lock ? EditLock::lockedCaption() : EditLock::unlockedCaption());
 }
 
 void DivisionEditorWindow::setLocked(bool locked)
 {
     const bool focused = hasFocus() || isAncestorOf(QApplication::focusWidget());
-    DataGrid1->setEnabled(!locked);
-    for (QWidget* w : std::initializer_list<QWidget*>{Text1, Text2, Text3, Text4, Label11, Label17, CmdUpDate,
-                                                      FrameUpdate, SldBJ, SldKC})
+    m_grid->setEnabled(!locked);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_toolboxClass, m_toolboxCourse, m_toolboxTeacher, m_toolboxHours, m_teacherLabel, m_hoursLabel, m_toolboxUpdate,
+                                                      m_cellMarker, m_rowRuler, m_columnRuler})
         w->setVisible(locked);
     if (focused)
         keepFocus();
@@ -506,62 +509,62 @@ void DivisionEditorWindow::keepFocus()
         setFocus(Qt::OtherFocusReason);
 }
 
-void DivisionEditorWindow::mnuexit_Click()
+void DivisionEditorWindow::returnToMain()
 {
     close();
 }
 
 // ---- cursors while locked ----
 
-void DivisionEditorWindow::SldBJ_Click()
+void DivisionEditorWindow::rowRulerMoved()
 {
     if (!isLocked())
         return;
-    const int v = SldBJ->value();
+    const int v = m_rowRuler->value();
     if (const auto name = DivisionTableCursor::classAt(m_ctx.state, v))
-        Text1->setText(*name);
+        m_toolboxClass->setText(*name);
     // The bar sits on the lower edge of the picked row.
-    const QRect row = DataGrid1->visualRect(m_model->index(std::max(0, v - 1), 0));
-    FrameUpdate->move(FrameUpdate->x(), v > 0 ? row.bottom() - FrameUpdate->height() + 1 : 0);
-    FrameUpdate->raise();
+    const QRect row = m_grid->visualRect(m_model->index(std::max(0, v - 1), 0));
+    m_cellMarker->move(m_cellMarker->x(), v > 0 ? row.bottom() - m_cellMarker->height() + 1 : 0);
+    m_cellMarker->raise();
     lookupCell(false);
 }
 
-void DivisionEditorWindow::SldKC_Click()
+void DivisionEditorWindow::columnRulerMoved()
 {
     if (!isLocked())
         return;
-    const int v = SldKC->value();
+    const int v = m_columnRuler->value();
     if (const auto course = DivisionTableCursor::courseAt(m_ctx.state, v)) {
-        Text2->setText(*course);
-        FrameUpdate->move(DataGrid1->columnViewportPosition(v), FrameUpdate->y());
+        m_toolboxCourse->setText(*course);
+        m_cellMarker->move(m_grid->columnViewportPosition(v), m_cellMarker->y());
     }
     lookupCell(true);
 }
 
-void DivisionEditorWindow::CmbxB_Click()
+void DivisionEditorWindow::toolboxClassChosen()
 {
-    Text1->setText(CmbxB->currentText());
+    m_toolboxClass->setText(m_toolboxClassPicker->currentText());
     lookupCell(false);
 }
 
-void DivisionEditorWindow::CmbxK_Click()
+void DivisionEditorWindow::toolboxCourseChosen()
 {
-    Text2->setText(CmbxK->currentText());
+    m_toolboxCourse->setText(m_toolboxCoursePicker->currentText());
     lookupCell(false);
 }
 
 void DivisionEditorWindow::lookupCell(bool raiseBar)
 {
-    if (!Text1->text().isEmpty() && !Text2->text().isEmpty() && m_model->rowCount() > 0) {
-        const auto cell = DivisionTableCursor::lookup(m_ctx.db, Text1->text(), Text2->text());
+    if (!m_toolboxClass->text().isEmpty() && !m_toolboxCourse->text().isEmpty() && m_model->rowCount() > 0) {
+        const auto cell = DivisionTableCursor::lookup(m_ctx.db, m_toolboxClass->text(), m_toolboxCourse->text());
         if (!cell)
             return;
-        Text3->setText(cell->teacher);
-        Text4->setText(cell->hours);
-        DataGrid1->setCurrentIndex(m_model->index(cell->row, std::max(0, DataGrid1->currentIndex().column())));
+        m_toolboxTeacher->setText(cell->teacher);
+        m_toolboxHours->setText(cell->hours);
+        m_grid->setCurrentIndex(m_model->index(cell->row, std::max(0, m_grid->currentIndex().column())));
         if (raiseBar)
-            FrameUpdate->raise();
+            m_cellMarker->raise();
     }
-    OldTeacher = Text3->text();
+    m_oldTeacher = m_toolboxTeacher->text();
 }

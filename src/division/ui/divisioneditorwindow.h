@@ -29,14 +29,15 @@ class QTableView;
 // The division-of-labour editor "开班设课:分工表": the grid over 设课表 with its in-cell pickers,
 // row, class and course-column commands, the edit lock, the update toolbox, check and save,
 // clearing, column value operations and the display tools. Every change goes through the
-// division logic; the window shows its messages. It opens locked.
+// division logic; the window shows its messages. It opens locked. objectName "FrmEditIn"; its
+// handlers are named by what they do, the menu entries keep the old names (mnuHeji = checkAndSave).
 class DivisionEditorWindow : public QWidget {
     Q_OBJECT
 public:
     explicit DivisionEditorWindow(AppContext ctx, QWidget* parent = nullptr);
 
     // Column widths from the table's current fields; the imports call it after rebuilding them.
-    void SetDivisionGridWidths();
+    void resetColumnWidths();
     // The lock is the grid's enabled flag and nothing else.
     bool isLocked() const;
     // The teacher cells highlighted by "标记个人"; only the grid shows them.
@@ -63,32 +64,32 @@ private:
     void openPicker(const QModelIndex& index);
     void commitPicker(QComboBox* picker);
 
-    void mnuAdd_Click();
-    void mnudel_Click();
-    void mnuUP_Click();
-    void mnuDow_Click();
+    void addRow();
+    void deleteRow();
+    void moveRowUp();
+    void moveRowDown();
     void moveRow(int delta);
-    void mnuAddLie_Click();
-    void mnuDelLie_Click();
-    void mnuADDB_Click();
-    void mnuDELB_Click();
-    void mnuMDan_Click();
-    void mnuClo_Click();
-    void mnuUnlock_Click();
-    void mnuexit_Click();
-    void List1_Click();
+    void addCourseColumn();
+    void deleteCourseColumns();
+    void addClass();
+    void deleteClass();
+    void showTeacherNames();
+    void hideTeacherNames();
+    void toggleLock();
+    void returnToMain();
+    void copyTeacherName();
     void setLocked(bool locked);
     void keepFocus();
     void reloadLists();
 
     // check and save, update, refresh, clearing (divisioneditorplan.cpp)
-    void mnuHeji_Click();
-    void mnuUDcell_Click();
-    void CmdUpDate_Click();
-    void mnuRJBiao_Click();
-    void mnuKONG_Click();
-    void mnuWKONG_Click();
-    void mnuShowX_Click();
+    void checkAndSave();
+    void updateCell();
+    void updateFromToolbox();
+    void refreshAssignments();
+    void clearContents();
+    void clearCompletely();
+    void highlightToolbox();
     void placeToolbox(int dxTwips, int dyTwips);
     void returnToolbox(int gapTwips);
     bool toolboxHandleClicked(QObject* watched, QEvent* event);
@@ -98,36 +99,36 @@ private:
     ColumnValues::Selection columnSelection() const;
     ColumnValues::TeacherWrite teacherWrite();
     void afterColumnOperation(const Status& status);
-    void mnuAllK_Click();
-    void mnuALL0_Click();
-    void mnuValue_Click();
-    void mnuCOPYL_Click();
-    void mnuShang_Click();
-    void mnuAlllie_Click();
-    void mnuSomeHang_Click();
+    void emptyColumn();
+    void zeroColumn();
+    void setColumnValue();
+    void copyColumn();
+    void copyFromRow();
+    void pasteToColumn();
+    void pasteFromRow();
     QString selectedText() const;
-    void mnuBji_Click();
-    void mnuHidbj_Click();
-    void mnuTjG_Click();
-    void mnuHidetj_Click();
-    void mnuZJS_Click();
-    void mnuTip_Click();
+    void markTeacher();
+    void clearMarks();
+    void showTeacherStats();
+    void hideTeacherStats();
+    void toggleWeeklyTotals();
+    void showGuide();
     void applyWidths();
-    void mnuLieKuan1_Click();
-    void mnuLieKuan2_Click();
-    void mnuLshow_Click();
-    void mnuRshow_Click();
-    void mnuADDHg_Click();
-    void mnuDelHg_Click();
+    void widenColumns();
+    void narrowColumns();
+    void scrollLeft();
+    void scrollRight();
+    void scrollUp();
+    void scrollDown();
     void scrollGrid(int columns, int rows);
-    void mnuLYCang_Click();
-    void mnuShowAll_Click();
-    void mnuH_Click();
+    void hideColumn();
+    void showAllColumns();
+    void fitHeight();
 
-    void SldBJ_Click();
-    void SldKC_Click();
-    void CmbxB_Click();
-    void CmbxK_Click();
+    void rowRulerMoved();
+    void columnRulerMoved();
+    void toolboxClassChosen();
+    void toolboxCourseChosen();
     void lookupCell(bool raiseBar);
 
     AppContext m_ctx;
@@ -139,36 +140,39 @@ private:
     QVector<int> m_widths;
 
     QMenuBar* m_menuBar = nullptr;
-    QAction* mnuUnlock = nullptr;
-    QMenu* mnuOP = nullptr;
-    QMenu* mnuBiaoJi = nullptr;
-    QWidget* m_toolboxRow = nullptr; // keeps the toolbox's place under the grid in the layout
-    QLabel* Label19 = nullptr;
-    QListWidget* LstZJS = nullptr;
-    DivisionEditorStatsPanel* Frame2 = nullptr;
+    QAction* m_lockEntry = nullptr;            // mnuUnlock: 解锁 / 加锁
+    QMenu* m_columnMenu = nullptr;             // mnuOP: the column-values popup
+    QMenu* m_markMenu = nullptr;               // mnuBiaoJi: the marks popup
+    QWidget* m_toolboxRow = nullptr;           // keeps the toolbox's place under the grid in the layout
+    QLabel* m_gridHint = nullptr;              // Label19
+    QListWidget* m_weeklyTotals = nullptr;     // LstZJS: 总节数 per teacher
+    DivisionEditorStatsPanel* m_statsPanel = nullptr; // Frame2: 统计个人
     DivisionEditorLines* m_lines = nullptr;
     DivisionEditorHintPanels* m_hints = nullptr;
-    QTableView* DataGrid1 = nullptr;
-    QSlider* SldBJ = nullptr;
-    QSlider* SldKC = nullptr;
-    QFrame* FrameUpdate = nullptr;
-    QFrame* FramUpDate = nullptr;
-    QComboBox* CmbxB = nullptr;
-    QComboBox* CmbxK = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QLineEdit* Text2 = nullptr;
-    QLineEdit* Text3 = nullptr;
-    QLineEdit* Text4 = nullptr;
-    QLabel* Label11 = nullptr;
-    QLabel* Label17 = nullptr;
-    QPushButton* CmdUpDate = nullptr;
-    QList<QLabel*> m_toolboxHandles; // Label22 to Label25
+    QTableView* m_grid = nullptr;              // DataGrid1
+    QSlider* m_rowRuler = nullptr;             // SldBJ
+    QSlider* m_columnRuler = nullptr;          // SldKC
+    QFrame* m_cellMarker = nullptr;            // FrameUpdate: the red mark on the cell the toolbox found
+    // The update toolbox (FramUpDate): class and course pickers (CmbxB, CmbxK), the class and
+    // course found (Text1, Text2), the teacher and hours to write (Text3, Text4), its button.
+    QFrame* m_toolbox = nullptr;
+    QComboBox* m_toolboxClassPicker = nullptr;
+    QComboBox* m_toolboxCoursePicker = nullptr;
+    QLineEdit* m_toolboxClass = nullptr;
+    QLineEdit* m_toolboxCourse = nullptr;
+    QLineEdit* m_toolboxTeacher = nullptr;
+    QLineEdit* m_toolboxHours = nullptr;
+    QLabel* m_teacherLabel = nullptr;          // Label11
+    QLabel* m_hoursLabel = nullptr;            // Label17
+    QPushButton* m_toolboxUpdate = nullptr;    // CmdUpDate
+    QList<QLabel*> m_toolboxHandles;           // Label22 to Label25
     bool m_toolboxPlaced = false;
-    QComboBox* Combo1 = nullptr;
-    QComboBox* Combo2 = nullptr;
-    QComboBox* Combo3 = nullptr;
-    QListWidget* List1 = nullptr;
+    // The in-cell pickers (Combo1, Combo2, Combo3).
+    QComboBox* m_gradePicker = nullptr;
+    QComboBox* m_hoursPicker = nullptr;
+    QComboBox* m_teacherPicker = nullptr;
+    QListWidget* m_teacherNames = nullptr;     // List1: 教师名单
     // The cell under the open picker: the picker writes there when it loses the focus.
     QPersistentModelIndex m_pickerCell;
-    QString OldTeacher;
+    QString m_oldTeacher;
 };

@@ -1,0 +1,102 @@
+#include "division/ui/planquestions.h"
+
+#include "division/backupplan.h"
+#include "division/consolidation.h"
+#include "division/planbackup.h"
+#include "division/planclear.h"
+#include "division/planrestore.h"
+#include "division/planwipe.h"
+#include "platform/dialogs.h"
+
+using namespace Qt::StringLiterals;
+
+namespace PlanQuestions {
+
+namespace {
+const QString kConfirmAgain = u"再确认一次,该操作将排课系统内所有数据清空，请慎重，建议先做好备份。现在清空吗？"_s;
+}
+
+Result<QString> checkAndSave(Consolidation& consolidation, Dialogs& dialogs, bool locked)
+{
+    if (!locked && !dialogs.askYesNo(u"保存前须由用户自行删去任课教师全为空的列和节数列，现在进行保存吗？"_s))
+        return QString();
+    const Result<QString> outcome = consolidation.checkAndSave(locked);
+    for (const QString& note : consolidation.notes())
+        dialogs.message(note);
+    return outcome;
+}
+
+Result<QString> clearContents(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier,
+                              bool locked)
+{
+    if (!locked
+        && !dialogs.askYesNo(
+            u"确认要删除表内全部行吗?(该操作会同步地删除当前班级课表和教师课表内相关联的所有内容，请慎重！)"_s,
+            u"列表编辑"_s))
+        return QString();
+    return PlanClear(db, state, notifier).clearContents(locked);
+}
+
+Result<QString> clearAll(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
+{
+    if (!dialogs.askYesNo(u"该操作将排课系统内所有数据清空(包括班级课表，教师课表，任课分工表，年级名称，选课统计表，"
+                          "走班规划表、教师名单，作息时间等等内容都会删空！)，请慎重，建议先做好备份。现在清空吗？"_s))
+        return QString();
+    if (!dialogs.askYesNo(kConfirmAgain))
+        return QString();
+    return PlanClear(db, state, notifier).clearAll();
+}
+
+Result<QString> wipe(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
+{
+    if (!dialogs.askYesNo(u"该操作将排课系统内所有数据清空，请慎重，建议先做好备份。现在清空吗？"_s))
+        return QString();
+    if (!dialogs.askYesNo(kConfirmAgain))
+        return QString();
+    const Dialogs::Answer way = dialogs.askYesNoCancel(
+        u"提供两种操作方式对所有数据进行清空，第一种“一键清空”，第二种“逐表清空”，当第一方式无效时可使用第二方式。"
+        "现在使用第一方式清空吗？（回答否则使用第二方式）"_s);
+    if (way == Dialogs::Answer::Cancel)
+        return QString();
+    return PlanWipe(db, state, notifier)
+        .run(way == Dialogs::Answer::Yes ? PlanWipe::Way::ReplaceFile : PlanWipe::Way::RowByRow);
+}
+
+Result<QString> backup(const Database& db, Dialogs& dialogs)
+{
+    const QString path = dialogs.saveFileName(QString(), BackupTags::FileFilter);
+    if (path.isEmpty())
+        return Result<QString>::failure(u"未指定文件名！"_s);
+    if (!dialogs.askYesNo(u"输出的一键备份文件将命名保存在："_s + path
+                          + u"（该文件在需要时可用来恢复当前排课系统内现有数据【包括：班级课表 教师课表 开班设课分工表 "
+                            "年级名 教师名 作息时间参数 排课条件 但不备份目前的代课表 换课表 组合课表和自定义课表内容】） "
+                            "确认继续吗？"_s))
+        return QString();
+    return PlanBackup(db).writeTo(path);
+}
+
+Result<QString> restore(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
+{
+    PlanRestore restoring(db, state, notifier);
+    if (const Status cleared = restoring.checkCleared(); !cleared)
+        return Result<QString>::failure(cleared.error());
+    if (!dialogs.askYesNo(u"提示:一键恢复是指按照以前一键备份保存的全校排课方案，将其数据【班级课表 教师课表 开班设课分工表 年级名 "
+                          "教师名 作息时间参数 排课条件】恢复到当前排课系统里。恢复前须准备并指定备份文件；现在继续吗?。"_s))
+        return QString();
+    const QString path = dialogs.openFileName(QString(), BackupTags::FileFilter);
+    if (path.isEmpty())
+        return Result<QString>::failure(u"未指定文件名！"_s);
+    bool teachers = false;
+    const Result<QString> restored = restoring.restoreFile(path, [&] {
+        teachers = dialogs.askYesNo(
+            u"已恢复任教分工、排课条件、班级课表等数据。还剩下教师课表的内容尚未恢复，现在请选择是否也恢复教师课表，"
+            "【如果你的操作系统兼容性好则建议选择恢复 ，如果选择不恢复则能减少出现异常的可能性，教师课表也可在随后操作各班保存菜单后获取。】"
+            "恢复吗？"_s);
+        return teachers;
+    });
+    if (restored && teachers)
+        dialogs.message(u"已恢复教师课表。"_s);
+    return restored;
+}
+
+} // namespace PlanQuestions

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QString>
+
+class ChangeNotifier;
+class Consolidation;
+class Database;
+class Dialogs;
+struct SharedState;
+
+// The questions and file dialogs around checking, clearing, backing up and restoring the whole
+// plan, asked before (or, for the restore's teacher timetables, during) the one call into
+// Consolidation, PlanClear, PlanWipe, PlanBackup or PlanRestore. Each returns the message to
+// show: empty when the user stopped at a question, a failure carrying the error message.
+namespace PlanQuestions {
+
+// 核计保存: asked first unless the grid is locked (the save refuses that itself); what the save
+// noted on its way is shown in order, before the closing message the caller shows.
+Result<QString> checkAndSave(Consolidation& consolidation, Dialogs& dialogs, bool locked);
+
+// 清空内容 of the division editor; a locked grid is refused before anything is asked.
+Result<QString> clearContents(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier,
+                              bool locked);
+// 完全清空 of the division editor: asked twice.
+Result<QString> clearAll(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier);
+// 一键清空 of the main menu: asked twice, then which of the two ways.
+Result<QString> wipe(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier);
+// 一键备份: the file, then the confirmation naming it.
+Result<QString> backup(const Database& db, Dialogs& dialogs);
+// 一键恢复: refused while the plan holds data; then the question, the file, and once the rest
+// is written whether the teacher timetables follow.
+Result<QString> restore(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier);
+
+} // namespace PlanQuestions
