@@ -13,6 +13,7 @@
 #include "printing/ui/combinedprintwindow.h"
 #include "printing/ui/teacherprintwindow.h"
 #include "scheduling/ui/classboardwindow.h"
+#include "sms/ui/smsplatformwindow.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +34,15 @@ void registerWindows(MainWindow& main)
     main.registerWindow(u"FrmEditIn"_s, [](MainWindow& m) { return new DivisionEditorWindow(m.context()); });
     main.registerWindow(u"FrmTj"_s, [](MainWindow& m) { return new ConditionsWindow(m.context()); });
     main.registerWindow(u"FrmPK"_s, [](MainWindow& m) { return new ClassBoardWindow(m.context()); });
+    // Opening the platform opens its port, as the windows that queue messages rely on.
+    main.registerWindow(
+        u"CTSMS_V2"_s,
+        [](MainWindow& m) {
+            auto* w = new SmsPlatformWindow(m.context());
+            w->openPort();
+            return w;
+        },
+        false);
     main.registerWindow(u"frmPrintJs"_s, [](MainWindow& m) {
         return new TeacherPrintWindow(m.context(), std::make_unique<SystemPrinter>(m.context().dialogs));
     });
