@@ -77,7 +77,8 @@ std::optional<QString> ReplyLog::line(const TerminalProperties& r, const QString
         if (p == u"2")
             return u"<:参数出错"_s;
         if (kind == u"SmsPwdRes")
-            return p.size() == 6 ? Line(u"<:短信控制指令的密码"_s + p) : std::nullopt;
+            // The password read back is never shown: the log can be seen by anyone at the desk.
+            return p.size() == 6 ? Line(u"<:短信控制指令的密码"_s + QString(p.size(), u'*')) : std::nullopt;
         return p.size() == 8 ? Line(u"spring="_s + p) : std::nullopt;
     }
     if (kind == u"InputTelRes") {

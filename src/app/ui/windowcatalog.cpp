@@ -52,6 +52,14 @@ void registerWindows(MainWindow& main)
         [&ctx] { return new TeacherPrintWindow(ctx, std::make_unique<SystemPrinter>(ctx.dialogs)); });
     c.combinedPrint.provide(
         [&ctx] { return new CombinedPrintWindow(ctx, std::make_unique<SystemPrinter>(ctx.dialogs)); });
+    // Opening the platform opens its port, as the windows that queue messages rely on.
+    c.messaging.provide(
+        [&ctx] {
+            auto* w = new SmsPlatformWindow(ctx);
+            w->openPort();
+            return w;
+        },
+        {}, WindowSlotBase::Placement::Standalone);
 
     const auto exportAction = [&ctx](void (ExportActions::*run)()) {
         return [&ctx, run] { (ExportActions(ctx).*run)(); };

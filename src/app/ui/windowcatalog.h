@@ -7,6 +7,7 @@
 #include "printing/ui/combinedprintwindow.h"
 #include "printing/ui/teacherprintwindow.h"
 #include "scheduling/ui/classboardwindow.h"
+#include "sms/ui/smsplatformwindow.h"
 
 class MainWindow;
 
@@ -58,7 +59,7 @@ public:
     WindowSlot<QWidget> rollCall{*this};                    // "FrmDM" 走班点名册考勤表
     // The mode is true for 教学单元课表, false for the custom timetables.
     WindowSlot<QWidget, bool> combinedTimetable{*this};     // "FrmHB" 输出 › 组合课表
-    WindowSlot<QWidget> messaging{*this};                   // "CTSMS_V2" 短信平台
+    WindowSlot<SmsPlatformWindow> messaging{*this};         // "CTSMS_V2" 短信平台
     WindowSlot<QWidget> choiceNotice{*this};                // "FrmXuanKe" 选课通知
     WindowSlot<QWidget> timetableNotice{*this};             // "FrmKBmsg" 常规课表通知
     WindowSlot<QWidget> changeNotice{*this};                // "FrmTKMSG" 临时调课、监考表通知

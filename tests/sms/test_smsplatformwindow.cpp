@@ -1,0 +1,100 @@
+#include "sms/ui/smsplatformwindow.h"
+
+#include "core/sharedstate.h"
+#include "platform/settings.h"
+#include "support/recordingopener.h"
+#include "support/scripteddialogs.h"
+#include "support/testdb.h"
+#include "terminalsimulator.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class PlatformWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!sim.start())
+            GTEST_SKIP() << "no pseudo-terminal here: " << qPrintable(sim.errorString());
+        window = std::make_unique<SmsPlatformWindow>(ctx);
+        ASSERT_TRUE(window->openPort(sim.devicePath()));
+    }
+    template <typename W>
+    W* find(const QString& name) { return window->findChild<W*>(name); }
+    QAction* action(const QString& name) { return window->findChild<QAction*>(name); }
+
+    TestDb t;
+    SharedState state;
+    ScriptedDialogs dialogs;
+    AppSettings settings{t.folder() + u"settings.ini"_s};
+    RecordingOpener opener;
+    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
+    TerminalSimulator sim;
+    std::unique_ptr<SmsPlatformWindow> window;
+};
+
+TEST_F(PlatformWindow, OpensOnThePortAndSendsAsUnicodeByDefault)
+{
+    EXPECT_EQ(find<QLabel>(u"lbCommState"_s)->text(), u"串口已打开"_s);
+    EXPECT_EQ(find<QPushButton>(u"btnOpenComm"_s)->text(), u"关闭串口"_s);
+    EXPECT_TRUE(find<QRadioButton>(u"optUnicode"_s)->isChecked());
+    find<QLineEdit>(u"txtTel"_s)->setText(u"13900001111"_s);
+    find<QPlainTextEdit>(u"txtSendData"_s)->setPlainText(u"课表"_s);
+    find<QPushButton>(u"Command2"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sim.frames().isEmpty(); }, 3000));
+    EXPECT_EQ(sim.frames().at(0).at(5), '8');
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return find<QPlainTextEdit>(u"txtMsg"_s)->toPlainText().contains(u"的短信已发出"_s); }, 3000));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(PlatformWindow, ANewSpeedClosesThePortAndASendThenSaysSo)
+{
+    auto* baud = find<QComboBox>(u"cmbIpr"_s);
+    baud->setCurrentText(u"4800"_s);
+    emit baud->textActivated(u"4800"_s);
+    EXPECT_EQ(find<QLabel>(u"lbCommState"_s)->text(), u"串口已关闭"_s);
+    find<QPushButton>(u"Command2"_s)->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"串口未打开,请先打开串口"_s});
+}
+
+TEST_F(PlatformWindow, EmptyBatchIsRefusedAndClosingAsksFirst)
+{
+    find<QPushButton>(u"Command38"_s)->click();
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().at(0).startsWith(u"下方发送列表内容为空"_s));
+    dialogs.answerNo();
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->platform().portIsOpen());
+    EXPECT_EQ(dialogs.lastText(), u"如果还有未完成的发送任务将被终止，确定要关闭平台收发窗口吗？"_s);
+    dialogs.answerYes();
+}
+
+TEST_F(PlatformWindow, TextQueryCountsMatchesAndTheExportIsOpened)
+{
+    window->platform().mailbox().addReceived(u"1"_s, u"XK/物理/化学/生物/李明"_s, QDateTime::currentDateTime());
+    window->platform().mailbox().addReceived(u"2"_s, u"你好"_s, QDateTime::currentDateTime());
+    dialogs.answerInput(u"物理"_s);
+    action(u"mnuSFaFind"_s)->trigger();
+    EXPECT_EQ(dialogs.lastText(), u"查询结果数：1"_s);
+
+    const QString path = t.folder() + u"信箱.xlsx"_s;
+    dialogs.answerFile(path);
+    action(u"mnuDao"_s)->trigger();
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(opener.opened, QStringList{path});
+}
+
+} // namespace
