@@ -2,10 +2,8 @@
 
 #include "core/helpers.h"
 #include "scheduling/classboard.h"
-#include "scheduling/planstorage.h"
-#include "timetable/timetablestorage.h"
+#include "scheduling/timetablequery.h"
 
-#include <QHash>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -45,12 +43,15 @@ TeacherLoad compose(const QString& teacher, const QVector<Assignment>& assignmen
     for (const Assignment& a : assignments) {
         if (a.teacher != teacher)
             continue;
-        const QString line = a.className + u'.' + a.course + u':' + ClassBoard::numberText(a.periods);
-        load.setLines << line;
-        keys << line.left(line.indexOf(u':'));
+        const QString key = a.className + u'.' + a.course;
+        if (keys.contains(key))
+            continue;
+        load.setLines << key + u':' + ClassBoard::numberText(a.periods);
+        keys << key;
         setTotal = addRounded(setTotal, a.periods);
     }
     QVector<int> placed(keys.size(), 0);
+    load.cells.fill(QString(), week.slotCount());
     for (const QVariantList* row : rows) {
         const int p = periodOf((*row)[1]);
         if (p < 1 || p > week.periods)
@@ -60,6 +61,8 @@ TeacherLoad compose(const QString& teacher, const QVector<Assignment>& assignmen
             if (cell.isNull())
                 continue;
             const QString text = valueText(cell).trimmed();
+            if (!text.isEmpty())
+                load.cells[week.index(d, p)] = text;
             for (qsizetype k = 0; k < keys.size(); ++k)
                 placed[k] += text == keys[k];
         }
@@ -77,29 +80,18 @@ TeacherLoad compose(const QString& teacher, const QVector<Assignment>& assignmen
 Result<QVector<TeacherLoad>> all(const Database& db, const Week& week)
 {
     using Out = Result<QVector<TeacherLoad>>;
-    const Result<RowSet> teachers = selectRows(db.connection(), u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s);
-    if (!teachers)
-        return Out::failure(u"读取教师表失败："_s + teachers.error());
-    SchoolPlan plan;
-    if (const Status s = PlanStorage::readAssignments(db, plan); !s)
-        return Out::failure(s.error());
-    const Result<RowSet> timetable = TimetableStorage(db).teacherRows();
-    if (!timetable)
-        return Out::failure(timetable.error());
-    QHash<QString, QVector<const QVariantList*>> rowsOf;
-    for (const QVariantList& row : timetable->rows)
-        rowsOf[valueText(row[0])] << &row;
-
+    const Result<QuerySnapshot> school = TimetableQuery::read(db, week);
+    if (!school)
+        return Out::failure(school.error());
     QVector<TeacherLoad> out;
-    for (const QVariantList& row : teachers->rows) {
-        const QString name = valueText(row[0]);
+    for (const QString& name : school->teachers) {
         if (name.isEmpty()) {
             TeacherLoad unnamed;
             unnamed.failure = u"第 "_s + QString::number(out.size() + 1) + u" 位教师没有姓名，未统计。"_s;
             out << unnamed;
             continue;
         }
-        out << compose(name, plan.assignments, rowsOf.value(name), week);
+        out << TimetableQuery::teacherView(*school, name);
     }
     return out;
 }

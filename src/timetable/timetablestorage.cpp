@@ -184,6 +184,12 @@ Result<RowSet> TimetableStorage::studentRows() const
     return rows;
 }
 
+Result<RowSet> TimetableStorage::studentTable(const QString& name) const
+{
+    return ownerRows(u"学生课表"_s, u"姓名"_s, u"学号, 姓名, 导师班, 节序, "_s + days().join(u", "_s) + u", 备注"_s,
+                     name);
+}
+
 Result<bool> TimetableStorage::hasPlacedCourses() const
 {
     const Result<RowSet> rows =

@@ -47,6 +47,8 @@ public:
     // Every row of 学生课表 (学号, 姓名, 导师班, 节序, 周一…周日), by student number and then in
     // stored order.
     Result<RowSet> studentRows() const;
+    // Every column of 学生课表 in stored order, of every student or of those of one name.
+    Result<RowSet> studentTable(const QString& name = QString()) const;
     // Whether any class cell holds a course name (a single character is a board marker, not one).
     Result<bool> hasPlacedCourses() const;
     // The cells of the first `days` days holding the class's course, plus the teacher's cells

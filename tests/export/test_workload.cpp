@@ -54,8 +54,10 @@ TEST(TeacherLoad, TotalsRoundAfterEveryAdditionHalvesToEven)
     };
     for (const auto& c : cases) {
         QVector<Assignment> assignments;
+        // One class each: the same class and course twice is one lesson.
         for (double p : c.periods)
-            assignments << Assignment{u"张三"_s, u"高一1"_s, u"语文"_s, p, QString()};
+            assignments << Assignment{u"张三"_s, u"高一"_s + QString::number(assignments.size() + 1), u"语文"_s, p,
+                                      QString()};
         const TeacherLoad load = TeacherLoadQuery::compose(u"张三"_s, assignments, {}, Week{5, 8, 4});
         EXPECT_EQ(load.setTotal, c.total) << c.periods.size();
         EXPECT_EQ(load.setLines.last(), u"----共计节数 "_s + QString::number(c.total));

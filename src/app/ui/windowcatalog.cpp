@@ -48,6 +48,14 @@ void registerWindows(MainWindow& main)
     c.divisionEditor.provide([&ctx] { return new DivisionEditorWindow(ctx); });
     c.conditions.provide([&ctx] { return new ConditionsWindow(ctx); });
     c.classBoard.provide([&ctx] { return new ClassBoardWindow(ctx); });
+    c.query.provide([&ctx] { return new QueryWindow(ctx); },
+                    [](QueryWindow& w, QuerySection section) {
+                        switch (section) {
+                        case QuerySection::ClassesAndTeachers: w.showFrame(QueryWindow::Frame::Timetables); break;
+                        case QuerySection::PresentAndFree: w.showFrame(QueryWindow::Frame::SlotLists); break;
+                        case QuerySection::Students: w.showFrame(QueryWindow::Frame::Students); break;
+                        }
+                    });
     c.teacherPrint.provide(
         [&ctx] { return new TeacherPrintWindow(ctx, std::make_unique<SystemPrinter>(ctx.dialogs)); });
     c.combinedPrint.provide(

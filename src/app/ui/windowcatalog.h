@@ -7,6 +7,7 @@
 #include "printing/ui/combinedprintwindow.h"
 #include "printing/ui/teacherprintwindow.h"
 #include "scheduling/ui/classboardwindow.h"
+#include "scheduling/ui/querywindow.h"
 #include "sms/ui/smsplatformwindow.h"
 
 class MainWindow;
@@ -52,7 +53,7 @@ public:
     WindowSlot<QWidget> teacherBoard{*this};                // "FrmjsPK" 教师模式
     WindowSlot<QWidget> wholeSchoolBoard{*this};            // "FrmAllPK" 全校模式
     WindowSlot<QWidget> invigilation{*this};                // "FrmJKB" 监考表
-    WindowSlot<QWidget, QuerySection> query{*this};         // "FrmQurry" 查询
+    WindowSlot<QueryWindow, QuerySection> query{*this};     // "FrmQurry" 查询
     WindowSlot<QWidget> substitutionRecords{*this};         // "FrmDHTJ" 历史记录统计
     WindowSlot<QWidget> microFileTransfer{*this};           // "FrmSendWB" 远程传输
     WindowSlot<QWidget> choiceAdjustment{*this};            // "FrmGaiXK" 学生选课志愿调整

@@ -1,0 +1,100 @@
+#include "scheduling/ui/studenttimetableframe.h"
+
+#include "core/helpers.h"
+#include "platform/dialogs.h"
+#include "scheduling/ui/queryframeparts.h"
+#include "scheduling/classtimetablemodel.h"
+#include "timetable/timetablestorage.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+StudentTimetableFrame::StudentTimetableFrame(const AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+{
+    auto* grid = new QGridLayout(this);
+    m_model = new ClassTimetableModel(this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(u"DataGrid2"_s);
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::MultiSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->setDefaultSectionSize(20);
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(u"Text1"_s);
+    m_count = new QLabel(this);
+    m_count->setObjectName(u"Label2"_s);
+    QPushButton* one = queryButton(u"显示该生"_s, u"Command5"_s, this);
+    QPushButton* all = queryButton(u"显示全部"_s, u"Command7"_s, this);
+    QPushButton* bars = queryButton(u"方便浏览"_s, u"Command6"_s, this);
+
+    grid->addWidget(m_grid, 0, 0, 1, 6);
+    grid->addWidget(m_name, 1, 0);
+    grid->addWidget(one, 1, 1);
+    grid->addWidget(all, 1, 2);
+    grid->addWidget(bars, 1, 3);
+    grid->addWidget(m_count, 1, 4);
+    grid->setColumnStretch(5, 1);
+
+    connect(one, &QPushButton::clicked, this, &StudentTimetableFrame::showNamedStudent);
+    connect(all, &QPushButton::clicked, this, &StudentTimetableFrame::showAllStudents);
+    connect(bars, &QPushButton::clicked, this, &StudentTimetableFrame::markFirstPeriods);
+}
+
+void StudentTimetableFrame::reload()
+{
+    showRows(std::nullopt);
+    m_count->setText(u" "_s + QString::number(m_model->rowCount()) + u" 行"_s);
+}
+
+void StudentTimetableFrame::showNamedStudent()
+{
+    if (m_name->text().isEmpty()) {
+        m_ctx.dialogs.message(u"姓名栏未输入姓名！"_s);
+        return;
+    }
+    showRows(m_name->text().trimmed());
+}
+
+void StudentTimetableFrame::showAllStudents()
+{
+    showRows(std::nullopt);
+}
+
+// No name reads every row; a name, even one left empty by trimming, only the rows of that name.
+void StudentTimetableFrame::showRows(const std::optional<QString>& name)
+{
+    const TimetableStorage storage(m_ctx.db);
+    const Result<RowSet> rows = name ? storage.studentTable(name->isNull() ? u""_s : *name) : storage.studentTable();
+    if (!rows) {
+        m_ctx.dialogs.message(rows.error());
+        return;
+    }
+    m_model->setRows(rows.value());
+}
+
+void StudentTimetableFrame::markFirstPeriods()
+{
+    m_ctx.dialogs.message(u"将对表格做亮条间隔以方便浏览，可能有闪烁并需要一段时间等待！"_s);
+    const int period = 3;   // 学号, 姓名, 导师班, 节序
+    QItemSelection rows;
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        if (m_model->index(r, period).data().toString() == u"1"_s)
+            rows.select(m_model->index(r, 0), m_model->index(r, m_model->columnCount() - 1));
+    m_grid->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void StudentTimetableFrame::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        reload();
+}
