@@ -107,26 +107,14 @@ BoardContents load(const Database& db, SharedState& state)
         if (c.listed)
             out.classEntries << c.name;
 
-    note(out.failures, PlanStorage::readAssignments(db, out.plan));
-    note(out.failures, PlanStorage::readClassTimetables(db, out.plan));
-    note(out.failures, PlanStorage::readTeacherTimetables(db, out.plan.week, out.plan.teacherTimetables));
-    note(out.failures, PlanStorage::readConditions(db, out.plan));
-    note(out.failures, PlanStorage::readPairs(db, out.plan));
-    note(out.failures, PlanStorage::readJointTeaching(db, out.plan));
+    readRules(db, out.plan, out.failures);
 
     if (Result<QStringList> items = teacherItems(db); items)
         out.teacherItems = *items;
     else
         out.failures << items.error();
 
-    if (auto cross = crossPlanTeachers(state.CrossPlanDbPath, out.plan.week)) {
-        if (*cross) {
-            out.plan.crossPlanTeachers = cross->value();
-            out.crossPlanOpen = true;
-        } else {
-            out.failures << cross->error();
-        }
-    }
+    out.crossPlanOpen = readCrossPlan(state.CrossPlanDbPath, out.plan, out.failures);
 
     fillPickers(state, out);
     out.syncGroups = ClassBoard::syncGroups(out.plan.exclusions);
@@ -134,6 +122,29 @@ BoardContents load(const Database& db, SharedState& state)
     state.PrintEarlyReading = false;
     alignHeadTeachers(db, state, out.failures);
     return out;
+}
+
+void readRules(const Database& db, SchoolPlan& plan, QStringList& failures)
+{
+    note(failures, PlanStorage::readAssignments(db, plan));
+    note(failures, PlanStorage::readClassTimetables(db, plan));
+    note(failures, PlanStorage::readTeacherTimetables(db, plan.week, plan.teacherTimetables));
+    note(failures, PlanStorage::readConditions(db, plan));
+    note(failures, PlanStorage::readPairs(db, plan));
+    note(failures, PlanStorage::readJointTeaching(db, plan));
+}
+
+bool readCrossPlan(const QString& path, SchoolPlan& plan, QStringList& failures)
+{
+    auto cross = crossPlanTeachers(path, plan.week);
+    if (!cross)
+        return false;
+    if (!*cross) {
+        failures << cross->error();
+        return false;
+    }
+    plan.crossPlanTeachers = cross->value();
+    return true;
 }
 
 Result<QStringList> teacherItems(const Database& db, bool byGrade)

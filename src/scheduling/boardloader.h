@@ -27,6 +27,12 @@ namespace BoardLoader {
 
 BoardContents load(const Database& db, SharedState& state);
 
+// Reads what the placement rules look at (assignments, timetables, conditions, pairs,
+// exclusions, joint teaching) into the plan, whose week must be set; failed steps are listed.
+void readRules(const Database& db, SchoolPlan& plan, QStringList& failures);
+// Reads the other plan's teachers into the plan when the path names one; whether it did.
+bool readCrossPlan(const QString& path, SchoolPlan& plan, QStringList& failures);
+
 // The teacher list sorted by 教师名 or by 年级 (then name).
 Result<QStringList> teacherItems(const Database& db, bool byGrade = false);
 

@@ -442,6 +442,66 @@ Result<QHash<QString, TeacherTimetable>> TimetableStorage::clearClass(const Week
     return weeks;
 }
 
+Status TimetableStorage::writeTeacher(const Week& week, const QString& teacher, const TeacherTimetable& timetable,
+                                      const QVector<ClassCellWrite>& classCells) const
+{
+    const QString name = teacher.trimmed();
+    if (name.isEmpty() || timetable.cells.size() != week.slotCount())
+        return Status::failure(u"保存失败：教师课表与本周节次不符。"_s);
+    const QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
+    if (!tx.started())
+        return Status::failure(u"保存失败：无法开始写入数据库。"_s);
+    auto fail = [](const QString& why) { return Status::failure(u"保存失败："_s + why); };
+
+    QSet<QString> classes;
+    for (const ClassCellWrite& w : classCells) {
+        const Slot slot = week.slotAt(w.cell);
+        if (w.cell < 0 || w.cell >= week.slotCount() || slot.day > 7)
+            return fail(u"节次超出本周范围。"_s);
+        const Result<qint64> rowId = classRowOf(week, w.className, slot.period);
+        if (!rowId)
+            return fail(rowId.error());
+        const Result<RowSet> held = selectRows(db, u"SELECT "_s + days()[slot.day - 1] + u", "_s
+                                                       + teacherDays()[slot.day - 1] + u" FROM 班级课表 WHERE rowid = ?"_s,
+                                               {*rowId});
+        if (!held)
+            return fail(held.error());
+        const QVariantList row = held->rows.value(0);
+        const Lesson stored{valueText(row.value(0)).trimmed(), valueText(row.value(1)).trimmed()};
+        const bool own = stored.isFree() || stored.teacher == name;
+        if (!w.after.isFree() && !own)
+            return fail(w.className + u" "_s + slotText(slot) + u"已有 "_s + stored.course + u"（"_s + stored.teacher
+                        + u"），不能再排 "_s + LessonText::teacherEntry(w.className, w.after.course) + u"。"_s);
+        if (w.after.isFree() && !own)
+            continue;
+        if (Status s = updateClassCell(*rowId, slot.day, w.after); !s)
+            return fail(s.error());
+        classes.insert(w.className);
+    }
+
+    if (Status s = execute(db, u"DELETE FROM 教师课表 WHERE 教师 = ?"_s, {name}); !s)
+        return fail(s.error());
+    const QString insert = teacherInsert();
+    for (int p = 1; p <= week.periods; ++p) {
+        QVariantList binds{name, p};
+        for (int d = 1; d <= 7; ++d) {
+            if (d > week.days) {
+                binds << QVariant();
+                continue;
+            }
+            const QString text = timetable.cells[week.index(d, p)];
+            binds << (text.trimmed().isEmpty() ? u""_s : text);
+        }
+        if (Status s = execute(db, insert, binds); !s)
+            return fail(s.error());
+    }
+    if (!tx.commit())
+        return Status::failure(u"保存失败：数据库未能提交。"_s);
+    announce(classes, {name}, !classes.isEmpty(), true);
+    return {};
+}
+
 Result<QVector<TimetableStorage::CellCopy>> TimetableStorage::copyIntoEmptyTeacherCells(
     const Week& week, const QVector<CellCopy>& copies) const
 {

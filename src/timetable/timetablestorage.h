@@ -72,6 +72,17 @@ public:
     // Removes the class's rows and empties its entries in every teacher's row; returns the weeks
     // of the teachers whose rows it read, as written.
     Result<QHash<QString, TeacherTimetable>> clearClass(const Week& week, const QString& className) const;
+    // Rewrites the teacher's rows from his week (one row per period; days past the week stay
+    // null) and writes the class cells his week changes. A lesson goes only into a class cell
+    // that is free or holds one of his own lessons: another lesson there refuses the whole write
+    // and names it. A cell to empty is emptied only while it holds his lesson.
+    struct ClassCellWrite {
+        QString className;
+        int cell = 0;
+        Lesson after;
+    };
+    Status writeTeacher(const Week& week, const QString& teacher, const TeacherTimetable& timetable,
+                        const QVector<ClassCellWrite>& classCells) const;
     // Copies lessons into teachers' cells that are empty (joint teaching): each item is a teacher,
     // a slot and the lesson text. Rows are made for a teacher who has none. Returns the items
     // not copied because the cell held something else, with what it held.

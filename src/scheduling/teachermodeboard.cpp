@@ -1,0 +1,285 @@
+#include "scheduling/teachermodeboard.h"
+
+#include "core/changenotifier.h"
+#include "core/sharedstate.h"
+#include "core/stateloader.h"
+#include "scheduling/boardloader.h"
+#include "scheduling/classboard.h"
+#include "scheduling/planstorage.h"
+#include "scheduling/teacherboardrules.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TeacherTimetable trimmedWeek(const SchoolPlan& plan, const QString& teacher)
+{
+    TeacherTimetable t = plan.teacherTimetables.value(teacher);
+    if (t.cells.size() != plan.week.slotCount())
+        t = plan.emptyTeacherTimetable();
+    for (QString& c : t.cells)
+        c = c.trimmed();
+    return t;
+}
+
+} // namespace
+
+Result<QString> TeacherModeBoard::load()
+{
+    using Out = Result<QString>;
+    m_state.SelectedCellIndex = 0;
+    m_plan = SchoolPlan{};
+    if (QString refused = StateLoader::loadWeek(m_db, m_state); !refused.isEmpty())
+        return Out::failure(refused);
+    if (m_state.DaysPerWeek == 0 || m_state.PeriodsPerDay == 0 || m_state.MorningPeriods == 0)
+        return Out::failure(u"每周上课天数 每天上课节数 上午上课节数等不能为空值。请先完成输入。"_s);
+    StateLoader::loadClasses(m_db, m_state);
+    if (const Result<RowSet> n = selectRows(m_db.connection(), u"SELECT COUNT(*) FROM 课程表"_s); n && !n->rows.isEmpty())
+        if (const int count = n->rows.first().first().toInt(); count > 0)
+            m_state.CourseCount = count;
+    if (m_state.CourseCount <= 0)
+        return Out::failure(u"课程数为0，请先完成课程输入并在【开班设课】窗口通过保存操作。"_s);
+
+    m_plan.week = Week{m_state.DaysPerWeek, m_state.PeriodsPerDay, m_state.MorningPeriods};
+    QStringList failures;
+    if (Status s = PlanStorage::readDivision(m_db, m_plan); !s)
+        failures << s.error();
+    m_classEntries.clear();
+    for (const DivisionClass& c : m_plan.classes)
+        if (c.listed)
+            m_classEntries << c.name;
+    BoardLoader::readRules(m_db, m_plan, failures);
+    BoardLoader::readCrossPlan(m_state.CrossPlanDbPath, m_plan, failures);
+    if (Result<QStringList> items = BoardLoader::teacherItems(m_db, true); items)
+        m_teacherItems = *items;
+    else
+        failures << items.error();
+    if (!m_teacher.isEmpty() && !m_dirty)
+        if (Status s = reselect(); !s)
+            failures << s.error();
+    if (failures.isEmpty())
+        return QString();
+    return QString(u"教师模式窗口装入时，以下数据未能读取，相关内容可能不完整：\n"_s + failures.join(u'\n'));
+}
+
+Result<bool> TeacherModeBoard::selectTeacher(const QString& line)
+{
+    const QString t = line.trimmed();
+    if (t.isEmpty() || t.contains(u"---"_s) || m_dirty || !loaded())
+        return false;
+    m_teacher = t;
+    if (Status s = reselect(); !s)
+        return Result<bool>::failure(s.error());
+    return true;
+}
+
+Status TeacherModeBoard::reselect()
+{
+    if (Status s = PlanStorage::reloadTeachers(m_db, m_plan, {m_teacher}); !s)
+        return s;
+    m_week = trimmedWeek(m_plan, m_teacher);
+    m_loadedWeek = m_week;
+    m_staleWeek = false;
+    m_units = TeacherUnits::of(m_plan.assignments, m_teacher, m_week);
+    m_painting = QVector<SlotState>(m_plan.week.slotCount(), SlotState::Free);
+    m_unitPainted = false;
+    m_classView.week = m_plan.emptyClassTimetable();
+    m_classView.related.clear();
+    return {};
+}
+
+int TeacherModeBoard::selectedUnit() const
+{
+    return m_selected >= 0 && m_selected < m_units.size() ? m_selected : -1;
+}
+
+Status TeacherModeBoard::pressUnit(int unit, bool left)
+{
+    if (unit < 0 || unit >= m_units.size())
+        return {};
+    m_selected = unit;
+    m_unitPainted = false;
+    m_state.SelectedLabelIndex = unit + 1;
+    m_state.SelectedCourse = m_units[unit].text();
+    if (!left)
+        return {};
+    // Another window may have changed the class since the board last read it.
+    if (Status s = PlanStorage::reloadClass(m_db, m_plan, m_units[unit].className); !s)
+        return s;
+    m_unitPainted = true;
+    m_state.SelectedCellIndex = 0;
+    paintUnit(unit);
+    m_classView = viewOf(m_units[unit].className, true, true);
+    for (int i = 0; i < m_week.cells.size(); ++i)
+        if (m_week.cells[i] == m_units[unit].text())
+            m_classView.related.insert(i);
+    return {};
+}
+
+void TeacherModeBoard::paintUnit(int unit)
+{
+    const TeacherBoardRules::Projection p = TeacherBoardRules::project(m_plan, m_teacher, m_units, m_week);
+    m_painting = TeacherBoardRules::unitSlots(p.plan, m_teacher, m_units[unit], m_week);
+}
+
+Status TeacherModeBoard::selectFromSlot(int slot)
+{
+    if (slot < 0 || slot >= m_week.cells.size())
+        return {};
+    m_painting.fill(SlotState::Free);
+    const QString cell = m_week.cells[slot];
+    if (!m_teacher.isEmpty() && !cell.isEmpty())
+        m_painting[slot] = SlotState::Related;
+    m_unitPainted = false;
+    if (const int found = TeacherUnits::unitOf(m_units, cell); found >= 0)
+        m_selected = found;
+    if (selectedUnit() < 0)
+        return {};
+    return pressUnit(m_selected, true);
+}
+
+Result<PlacementChange> TeacherModeBoard::placeOrRemove(int slot)
+{
+    using Out = Result<PlacementChange>;
+    const int sel = selectedUnit();
+    if (slot < 0 || slot >= m_week.cells.size() || sel < 0)
+        return PlacementChange::None;
+    TeacherUnit& unit = m_units[sel];
+    QString& cell = m_week.cells[slot];
+    if (cell.isEmpty()) {
+        if (!m_unitPainted || unit.remaining <= 0)
+            return PlacementChange::None;
+        // Judged afresh, so a placement made since the press is taken into account.
+        const TeacherBoardRules::Projection p = TeacherBoardRules::project(m_plan, m_teacher, m_units, m_week);
+        if (TeacherBoardRules::unitSlots(p.plan, m_teacher, unit, m_week).value(slot) != SlotState::Free) {
+            const QString inTheWay = TeacherBoardRules::lessonInTheWay(p.plan, unit, slot);
+            return inTheWay.isEmpty() ? Out(PlacementChange::None) : Out::failure(inTheWay);
+        }
+        cell = unit.text();
+        m_painting[slot] = SlotState::Related;
+        unit.remaining -= 1;
+        m_dirty = true;
+        return PlacementChange::Placed;
+    }
+    if (m_painting.value(slot) != SlotState::Related || cell != unit.text() || unit.periods <= unit.remaining)
+        return PlacementChange::None;
+    cell.clear();
+    m_painting[slot] = SlotState::Free;
+    unit.remaining += 1;
+    m_dirty = true;
+    return PlacementChange::Removed;
+}
+
+void TeacherModeBoard::showClass(const QString& className)
+{
+    m_classView = viewOf(className, false, false);
+}
+
+TeacherClassView TeacherModeBoard::viewOf(const QString& className, bool fromUnit, bool needTeacher) const
+{
+    TeacherClassView view;
+    view.className = className;
+    view.fromUnit = fromUnit;
+    view.week = m_teacher.isEmpty()
+        ? m_plan.classTimetable(className)
+        : TeacherBoardRules::project(m_plan, m_teacher, m_units, m_week).plan.classTimetable(className);
+    view.setLines << u"已设："_s;
+    view.placedLines << u"已排："_s;
+    const QString total = fromUnit ? u"---合计 "_s : u"----合计 "_s;
+    QVector<const Assignment*> counted;
+    bool any = false;
+    double setTotal = 0;
+    for (const Assignment& a : m_plan.assignments) {
+        if (a.className.trimmed() != className)
+            continue;
+        any = true;
+        if (a.periods == 0 || (needTeacher && a.teacher.trimmed().isEmpty()))
+            continue;
+        counted << &a;
+        view.setLines << a.teacher + u"  "_s + a.course + u"  "_s + ClassBoard::numberText(a.periods);
+        setTotal += a.periods;
+    }
+    if (fromUnit || any)
+        view.setLines << total + ClassBoard::numberText(setTotal);
+    int placedTotal = 0;
+    for (const Assignment* a : counted) {
+        int n = 0;
+        for (const Lesson& l : view.week.cells)
+            n += !l.isFree() && l.course == a->course.trimmed();
+        view.placedLines << a->teacher + u"  "_s + a->course + u"  "_s + (n > 0 ? QString::number(n) : QString());
+        placedTotal += n;
+    }
+    view.placedLines << total + QString::number(placedTotal);
+    return view;
+}
+
+Status TeacherModeBoard::save()
+{
+    if (m_teacher.isEmpty())
+        return Status::failure(u"未选中教师！"_s);
+    if (m_staleWeek) {
+        m_dirty = false;
+        const Status s = reselect();
+        return Status::failure(u"保存失败："_s + m_teacher + u" 的课表已在其他窗口改动，本窗口未保存的排课已放弃，"
+                               u"已重新读入该教师的课表。"_s + (s ? QString() : u"\n"_s + s.error()));
+    }
+    TeacherBoardRules::Projection p = TeacherBoardRules::project(m_plan, m_teacher, m_units, m_week);
+    if (!p.conflicts.isEmpty())
+        return Status::failure(u"保存失败：\n"_s + p.conflicts.join(u'\n'));
+    const QVector<TimetableStorage::ClassCellWrite> writes = TeacherBoardRules::classWrites(m_plan, p.plan, m_units);
+    if (Status s = m_storage.writeTeacher(m_plan.week, m_teacher, m_week, writes); !s)
+        return s;
+    m_plan = std::move(p.plan);
+    // The storage leaves a cell alone that another window filled meanwhile: read back what it wrote.
+    QSet<QString> classes;
+    for (const TimetableStorage::ClassCellWrite& w : writes)
+        classes.insert(w.className);
+    for (const QString& c : classes)
+        PlanStorage::reloadClass(m_db, m_plan, c);
+    m_loadedWeek = m_week;
+    m_dirty = false;
+    return {};
+}
+
+Status TeacherModeBoard::clear()
+{
+    for (QString& c : m_week.cells)
+        c.clear();
+    if (!m_teacher.isEmpty())
+        m_dirty = true;
+    return save();
+}
+
+TeacherModeBoard::ChangeEffect TeacherModeBoard::applyChange(const DataChange& change)
+{
+    if (change.origin == this || change.tables.isEmpty() || !loaded())
+        return ChangeEffect::None;
+    static const QSet<QString> timetables{u"班级课表"_s, u"教师课表"_s};
+    if (!(change.tables - timetables).isEmpty()) {
+        QStringList ignored;
+        PlanStorage::readDivision(m_db, m_plan);
+        BoardLoader::readRules(m_db, m_plan, ignored);
+        if (Result<QStringList> items = BoardLoader::teacherItems(m_db, true); items)
+            m_teacherItems = *items;
+        m_classEntries.clear();
+        for (const DivisionClass& c : m_plan.classes)
+            if (c.listed)
+                m_classEntries << c.name;
+    } else {
+        if (change.touches(u"班级课表"_s)) {
+            if (change.classes.isEmpty())
+                PlanStorage::readClassTimetables(m_db, m_plan);
+            for (const QString& name : change.classes)
+                PlanStorage::reloadClass(m_db, m_plan, name);
+        }
+        if (change.touches(u"教师课表"_s))
+            PlanStorage::reloadTeachers(m_db, m_plan, change.teachers);
+    }
+    if (!m_teacher.isEmpty()) {
+        if (!m_dirty)
+            reselect();
+        else if (trimmedWeek(m_plan, m_teacher).cells != m_loadedWeek.cells)
+            m_staleWeek = true;
+    }
+    return ChangeEffect::Refreshed;
+}

@@ -1,0 +1,407 @@
+#include "scheduling/ui/teacherboardwindow.h"
+
+#include "core/changenotifier.h"
+#include "core/sharedstate.h"
+#include "platform/dialogs.h"
+#include "scheduling/classtimetablemodel.h"
+#include "scheduling/ui/weekgridwidget.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kUnitsPerRow = 12;
+const QSize kUnitSize(105, 19);
+
+// Sizes of the old layout (twips) at 15 twips a pixel.
+WeekGridWidget::Look weekLook(int cellWidth)
+{
+    WeekGridWidget::Look look;
+    look.cell = QSize(cellWidth, 19);
+    look.columnPitch = 81;
+    look.numberWidth = 28;
+    look.afternoonGap = 7;
+    look.smallestRows = 0.6;
+    return look;
+}
+
+// A grey oval that says from where the class under the teacher's week was chosen.
+QLabel* oval(const QString& name, const QSize& size, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setFixedSize(size);
+    l->setStyleSheet(u"QLabel { background: #e0e0e0; border: 1px solid #c0c0c0; border-radius: %1px; }"_s.arg(
+        qMin(size.width(), size.height()) / 2));
+    return l;
+}
+
+QString labelStyle(quint32 bgr)
+{
+    return u"QLabel { background: %1; border: 1px solid black; }"_s.arg(WeekGridWidget::colourOf(bgr).name());
+}
+
+// Unit labels take their presses here, so a right press reaches the board too.
+class UnitLabel : public QLabel {
+public:
+    UnitLabel(int index, TeacherBoardWindow* window, QWidget* parent) : QLabel(parent), m_index(index), m_window(window)
+    {
+        setObjectName(u"LK"_s + QString::number(index));
+        setAlignment(Qt::AlignCenter);
+        setFixedSize(kUnitSize);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { m_window->LK_MouseDown(m_index, event->button()); }
+
+private:
+    int m_index;
+    TeacherBoardWindow* m_window;
+};
+
+const QString kHelp =
+    u"提示：\r\n"
+    u"     在左侧教师列表选中教师，待排单元区显示对应教师的任教课程并列出待排节数于前，设置节数于后;排课单元区内显示该教师已排课表;"
+    u"\r\n\r\n"
+    u"     鼠标点选上方待排单元（或点击任一节已排课），则显示对应教师所任班级的课表于下方班级表内。排课单元区内除列示该教师完成课表外还用不同颜色标注不同单元："
+    u"\r\n"
+    u"     淡红色表示----该节有关班级已排故不能排课，绿色表示----此门课在教师表中已排的节次，紫红色表示----待排课受条件限制不能排的节次。不变色表示可排。 "
+    u"\r\n\r\n"
+    u"排课方法：点击待排单元后（变绿色背景），在可排课单元内鼠标右击可获得排课。撤销排课：鼠标右键点击以排课单元即可撤消此节课。"
+    u"\r\n\r\n"
+    u"右上方为教师课表供参考，右下为班级列表供点击后在左下方显示班级课表参考。"
+    u"\r\n"
+    u"点击“保存”，则保存当前教师排课操作方案到记录中。点击“清除”则清除当前教师的已排课表。"_s;
+
+} // namespace
+
+TeacherBoardWindow::TeacherBoardWindow(const AppContext& ctx, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_board(ctx.db, ctx.state, &ctx.notifier)
+{
+    setObjectName(u"FrmjsPK"_s);
+    setWindowTitle(u"教师模式"_s);
+    connect(&ctx.notifier, &ChangeNotifier::changed, this, &TeacherBoardWindow::dataChanged);
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QMenuBar(this);
+    const auto add = [this, bar](const QString& text, const QString& name, void (TeacherBoardWindow::*slot)()) {
+        QAction* a = bar->addAction(text);
+        a->setObjectName(name);
+        if (slot)
+            connect(a, &QAction::triggered, this, slot);
+    };
+    add(u"保存"_s, u"mnuSave"_s, &TeacherBoardWindow::mnuSave_Click);
+    add(QString(), u"mnubq"_s, nullptr);
+    add(u"清除"_s, u"mnuDel"_s, &TeacherBoardWindow::mnuDel_Click);
+    add(QString(), u"mnuqc"_s, nullptr);
+    add(u"操作指引"_s, u"mnuHelp"_s, &TeacherBoardWindow::mnuHelp_Click);
+    add(QString(), u"mnuCt"_s, nullptr);
+    add(u"返回"_s, u"mnuExti"_s, &TeacherBoardWindow::mnuExti_Click);
+    layout->setMenuBar(bar);
+
+    m_unitArea = new QWidget(this);
+    new QGridLayout(m_unitArea);
+    m_unitArea->layout()->setContentsMargins(27, 2, 0, 2);
+    m_unitArea->layout()->setSpacing(0);
+    layout->addWidget(m_unitArea);
+    layout->addWidget(buildCentre(), 1);
+    Form_Load();
+    resize(1340, 700);
+}
+
+QWidget* TeacherBoardWindow::buildCentre()
+{
+    auto* centre = new QWidget(this);
+    auto* row = new QHBoxLayout(centre);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    m_teacherSide = new QStackedWidget(centre);
+    m_teacherSide->setFixedWidth(110);
+    m_teachers = new QListWidget(m_teacherSide);
+    m_teachers->setObjectName(u"LstJS"_s);
+    connect(m_teachers, &QListWidget::itemClicked, this, &TeacherBoardWindow::LstJS_Click);
+    m_lock = new QGroupBox(m_teacherSide);
+    m_lock->setObjectName(u"Frame1"_s);
+    m_lock->setToolTip(u"保存后才能切换他班"_s);
+    auto* lockText = new QLabel(u"若要切换到其他教师须先保存当前教师排课"_s, m_lock);
+    lockText->setObjectName(u"Label1"_s);
+    lockText->setWordWrap(true);
+    (new QVBoxLayout(m_lock))->addWidget(lockText, 0, Qt::AlignTop);
+    m_teacherSide->addWidget(m_teachers);
+    m_teacherSide->addWidget(m_lock);
+    row->addWidget(m_teacherSide);
+
+    auto* middle = new QVBoxLayout;
+    m_week = new WeekGridWidget(weekLook(78), centre);
+    m_week->setObjectName(u"jsK"_s);
+    connect(m_week, &WeekGridWidget::cellClicked, this, &TeacherBoardWindow::jsK_MouseDown);
+    middle->addWidget(m_week, 0, Qt::AlignLeft);
+    m_toTeacher = oval(u"Shape3"_s, QSize(153, 33), centre);
+    middle->addWidget(m_toTeacher, 0, Qt::AlignHCenter);
+    auto* shape1 = new QFrame(centre);
+    shape1->setObjectName(u"Shape1"_s);
+    shape1->setStyleSheet(u"QFrame#Shape1 { border: 1px solid #c0c0c0; }"_s);
+    auto* inFrame = new QHBoxLayout(shape1);
+    m_classWeek = new WeekGridWidget(weekLook(62), shape1);
+    m_classWeek->setObjectName(u"PK"_s);
+    inFrame->addWidget(m_classWeek);
+    m_toClassList = oval(u"Shape2"_s, QSize(17, 81), shape1);
+    inFrame->addWidget(m_toClassList, 0, Qt::AlignBottom);
+    middle->addWidget(shape1, 0, Qt::AlignLeft);
+    auto* lists = new QHBoxLayout;
+    m_setList = new QListWidget(centre);
+    m_setList->setObjectName(u"lstShe"_s);
+    m_placedList = new QListWidget(centre);
+    m_placedList->setObjectName(u"lstPai"_s);
+    for (QListWidget* l : {m_setList, m_placedList}) {
+        l->setMinimumHeight(60);
+        lists->addWidget(l);
+    }
+    middle->addLayout(lists, 1);
+    row->addLayout(middle);
+
+    auto* right = new QVBoxLayout;
+    m_table = new QTableView(centre);
+    m_table->setObjectName(u"DataGrid1"_s);
+    m_tableModel = new ClassTimetableModel(m_table);
+    m_table->setModel(m_tableModel);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    right->addWidget(m_table, 3);
+    m_classes = new QListWidget(centre);
+    m_classes->setObjectName(u"List1"_s);
+    m_classes->setViewMode(QListView::IconMode);
+    m_classes->setMovement(QListView::Static);
+    m_classes->setResizeMode(QListView::Adjust);
+    connect(m_classes, &QListWidget::itemClicked, this, &TeacherBoardWindow::List1_Click);
+    right->addWidget(m_classes, 1);
+    row->addLayout(right, 1);
+    return centre;
+}
+
+void TeacherBoardWindow::Form_Load()
+{
+    const Result<QString> loaded = m_board.load();
+    if (!loaded) {
+        m_ctx.dialogs.message(loaded.error());
+        return;
+    }
+    if (!loaded->isEmpty())
+        m_ctx.dialogs.message(*loaded);
+    const Week& week = m_board.week();
+    m_week->setWeek(week, m_ctx.state.ColorFree);
+    m_classWeek->setWeek(week, m_ctx.state.ColorFree);
+    m_teachers->clear();
+    m_teachers->addItems(m_board.teacherItems());
+    m_classes->clear();
+    m_classes->addItems(m_board.classEntries());
+    // Eight classes to a line.
+    m_classes->setGridSize(QSize(qMax(40, (m_classes->viewport()->width() - 4) / 8), 20));
+    m_toClassList->show();
+    m_toTeacher->show();
+    refreshTeacherTable();
+    showUnits();
+    paintWeek();
+    showLock();
+}
+
+QString TeacherBoardWindow::selectedLine() const
+{
+    const QListWidgetItem* item = m_teachers->currentItem();
+    return item ? item->text() : QString();
+}
+
+void TeacherBoardWindow::LstJS_Click()
+{
+    const Result<bool> chosen = m_board.selectTeacher(selectedLine());
+    if (!chosen) {
+        m_ctx.dialogs.message(chosen.error());
+        return;
+    }
+    if (!*chosen)
+        return;
+    m_lock->setTitle(selectedLine());
+    m_toTeacher->hide();
+    showUnits();
+    paintWeek();
+    m_classWeek->clearTexts();
+    m_classWeek->setAllColours(m_ctx.state.ColorFree);
+}
+
+void TeacherBoardWindow::showUnits()
+{
+    qDeleteAll(m_units);
+    m_units.clear();
+    auto* grid = static_cast<QGridLayout*>(m_unitArea->layout());
+    const QVector<TeacherUnit>& units = m_board.units();
+    for (int n = 0; n < units.size(); ++n) {
+        auto* l = new UnitLabel(n + 1, this, m_unitArea);
+        l->setText(units[n].caption());
+        const bool selected = m_board.unitPainted() && m_board.selectedUnit() == n;
+        l->setStyleSheet(labelStyle(selected ? m_ctx.state.ColorRelated : m_ctx.state.ColorFree));
+        grid->addWidget(l, n / kUnitsPerRow, n % kUnitsPerRow, Qt::AlignLeft);
+        m_units << l;
+    }
+    m_unitArea->setMinimumHeight(units.isEmpty() ? 0 : ((units.size() - 1) / kUnitsPerRow + 1) * 22);
+}
+
+void TeacherBoardWindow::paintWeek()
+{
+    const SharedState& s = m_ctx.state;
+    const TeacherTimetable& week = m_board.teacherWeek();
+    const QVector<SlotState>& painting = m_board.painting();
+    for (int i = 0; i < m_board.week().slotCount(); ++i) {
+        m_week->setCellText(i, week.cells.value(i));
+        quint32 colour = s.ColorFree;
+        switch (painting.value(i, SlotState::Free)) {
+        case SlotState::Related: colour = s.ColorRelated; break;
+        case SlotState::TimeConflict: colour = s.ColorTimeConflict; break;
+        case SlotState::Blocked:
+        case SlotState::Exclusive: colour = s.ColorBlocked; break;
+        case SlotState::Free: break;
+        }
+        m_week->setCellColour(i, colour);
+    }
+}
+
+void TeacherBoardWindow::showClassView()
+{
+    const TeacherClassView& view = m_board.classView();
+    for (int i = 0; i < m_board.week().slotCount(); ++i) {
+        const Lesson l = view.week.cells.value(i);
+        m_classWeek->setCellText(i, l.course);
+        m_classWeek->setCellTip(i, QString::number(i + 1) + l.teacher);
+        m_classWeek->setCellColour(i, view.related.contains(i) ? m_ctx.state.ColorRelated : m_ctx.state.ColorFree);
+    }
+    for (const auto& [list, lines] : {std::pair{m_setList, view.setLines}, std::pair{m_placedList, view.placedLines}}) {
+        list->clear();
+        list->addItems(lines);
+        list->setCurrentRow(list->count() - 1);
+    }
+    m_toTeacher->setVisible(view.fromUnit);
+    m_toClassList->setVisible(!view.fromUnit);
+}
+
+void TeacherBoardWindow::showLock()
+{
+    m_teacherSide->setCurrentWidget(m_board.dirty() ? static_cast<QWidget*>(m_lock) : m_teachers);
+}
+
+void TeacherBoardWindow::LK_MouseDown(int index, Qt::MouseButton button)
+{
+    const Status s = m_board.pressUnit(index - 1, button != Qt::RightButton);
+    if (!s)
+        m_ctx.dialogs.message(s.error());
+    showUnits();
+    if (button != Qt::RightButton) {
+        paintWeek();
+        showClassView();
+    }
+}
+
+void TeacherBoardWindow::jsK_MouseDown(int slot, Qt::MouseButton button)
+{
+    if (button == Qt::LeftButton) {
+        const Status s = m_board.selectFromSlot(slot);
+        if (!s)
+            m_ctx.dialogs.message(s.error());
+        showUnits();
+        paintWeek();
+        if (m_board.unitPainted())
+            showClassView();
+        return;
+    }
+    const Result<PlacementChange> change = m_board.placeOrRemove(slot);
+    if (!change) {
+        m_ctx.dialogs.message(change.error());
+        return;
+    }
+    if (*change == PlacementChange::None)
+        return;
+    const int sel = m_board.selectedUnit();
+    if (sel >= 0 && sel < m_units.size())
+        m_units[sel]->setText(m_board.units()[sel].caption());
+    paintWeek();
+    showLock();
+}
+
+void TeacherBoardWindow::List1_Click()
+{
+    const QListWidgetItem* item = m_classes->currentItem();
+    if (!item)
+        return;
+    m_board.showClass(item->text());
+    showClassView();
+}
+
+void TeacherBoardWindow::mnuSave_Click()
+{
+    const Status s = m_board.save();
+    if (!s)
+        m_ctx.dialogs.message(s.error());
+    refreshTeacherTable();
+    showUnits();
+    paintWeek();
+    showLock();
+}
+
+void TeacherBoardWindow::mnuDel_Click()
+{
+    if (m_ctx.state.ClassCount <= 0)
+        return;
+    if (!m_ctx.dialogs.askYesNo(u"确实要删除当前教师的排课吗？"_s))
+        return;
+    const Status s = m_board.clear();
+    if (!s)
+        m_ctx.dialogs.message(s.error());
+    refreshTeacherTable();
+    paintWeek();
+    showLock();
+}
+
+void TeacherBoardWindow::mnuHelp_Click()
+{
+    m_ctx.dialogs.message(kHelp);
+}
+
+void TeacherBoardWindow::mnuExti_Click()
+{
+    close();
+}
+
+void TeacherBoardWindow::refreshTeacherTable()
+{
+    const Result<RowSet> rows = m_board.teacherTimetableRows();
+    m_tableModel->setRows(rows ? *rows : RowSet{});
+    setDataGrid1();
+}
+
+void TeacherBoardWindow::setDataGrid1()
+{
+    const int width = m_table->width();
+    for (int c = 0; c < m_tableModel->columnCount(); ++c)
+        m_table->setColumnWidth(c, static_cast<int>(width / 7.5));
+    m_table->setColumnWidth(0, width / 10);
+    m_table->setColumnWidth(1, width / 20);
+}
+
+void TeacherBoardWindow::dataChanged(const DataChange& change)
+{
+    if (m_board.applyChange(change) == TeacherModeBoard::ChangeEffect::None)
+        return;
+    refreshTeacherTable();
+    if (!m_board.dirty()) {
+        showUnits();
+        paintWeek();
+    }
+}

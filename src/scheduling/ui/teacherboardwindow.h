@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/appcontext.h"
+#include "scheduling/teachermodeboard.h"
+
+#include <QWidget>
+
+struct DataChange;
+class ClassTimetableModel;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QStackedWidget;
+class QTableView;
+class WeekGridWidget;
+
+// The teacher-mode board "教师模式" (FrmjsPK): the teacher list by grade, the selected teacher's
+// units and week, one class's week under it with its set and placed lessons, every teacher's
+// stored week for reference and the class list. It shows what TeacherModeBoard holds and asks
+// it for every change.
+class TeacherBoardWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit TeacherBoardWindow(const AppContext& ctx, QWidget* parent = nullptr);
+
+    TeacherModeBoard& board() { return m_board; }
+
+public slots:
+    void Form_Load();
+    void LstJS_Click();
+    // index: the unit label from 1; slot: the week cell from 0.
+    void LK_MouseDown(int index, Qt::MouseButton button);
+    void jsK_MouseDown(int slot, Qt::MouseButton button);
+    void List1_Click();
+    void mnuSave_Click();
+    void mnuDel_Click();
+    void mnuHelp_Click();
+    void mnuExti_Click();
+    void setDataGrid1();
+    void dataChanged(const DataChange& change);
+
+private:
+    QWidget* buildCentre();
+    void showUnits();
+    void paintWeek();
+    void showClassView();
+    void showLock();
+    void refreshTeacherTable();
+    QString selectedLine() const;
+
+    AppContext m_ctx;
+    TeacherModeBoard m_board;
+    QStackedWidget* m_teacherSide = nullptr;
+    QListWidget* m_teachers = nullptr;
+    QGroupBox* m_lock = nullptr;
+    QWidget* m_unitArea = nullptr;
+    QVector<QLabel*> m_units;
+    WeekGridWidget* m_week = nullptr;
+    WeekGridWidget* m_classWeek = nullptr;
+    QLabel* m_toClassList = nullptr;   // Shape2: the class view shows a class of the class list
+    QLabel* m_toTeacher = nullptr;     // Shape3: the class view shows the pressed unit's class
+    QListWidget* m_setList = nullptr;
+    QListWidget* m_placedList = nullptr;
+    QTableView* m_table = nullptr;
+    ClassTimetableModel* m_tableModel = nullptr;
+    QListWidget* m_classes = nullptr;
+};

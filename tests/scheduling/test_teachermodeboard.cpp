@@ -1,0 +1,193 @@
+#include "core/stateloader.h"
+#include "platform/settings.h"
+#include "scheduling/teachermodeboard.h"
+#include "scheduling/ui/teacherboardwindow.h"
+#include "scheduling/ui/weekgridwidget.h"
+
+#include "boardfixture.h"
+#include "support/recordingopener.h"
+#include "support/scripteddialogs.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNote = u"教研活动：全体语文组教师在三楼会议室集中备课研讨"_s;   // more than 20 characters
+
+// 张三 teaches 语文 in 高一1 (4 periods) and 高一10 (5). Stored: 高一1 has 英语 (王五) on Monday
+// period 1, 张三's 语文 on Wednesday period 1 and 李四's 语文 on Thursday period 2; 高一10 has no
+// rows. 张三's week holds the Wednesday lesson and a long note on Friday period 1.
+class TeacherModeBoardTest : public ::testing::Test {
+protected:
+    TeacherModeBoardTest() : board(f.t.db, f.state, &f.t.notifier)
+    {
+        f.t.exec(u"INSERT INTO 任课表 (教师, 班级名, 课程, 节数) VALUES ('张三', '高一1', '语文', 4), "
+                 u"('张三', '高一10', '语文', 5), ('王五', '高一1', '英语', 3)"_s);
+        f.t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 周二, 周三, 周四, 周五, 师一, 师二, 师三, 师四, 师五) VALUES "
+                 u"('高一1', '1', '英语', '', '语文', '', '', '王五', '', '张三', '', ''), "
+                 u"('高一1', '2', '', '', '', '语文', '', '', '', '', '李四', '')"_s);
+        f.teacherRow(u"张三"_s, 1, {u""_s, u""_s, u"高一1.语文"_s, u""_s, kNote});
+        f.teacherRow(u"王五"_s, 1, {u"高一1.英语"_s});
+        EXPECT_TRUE(board.load().ok());
+        EXPECT_EQ(board.selectTeacher(u"张三"_s).value(), true);
+    }
+    int slot(int day, int period) const { return board.week().index(day, period); }
+    QStringList classRows(const QString& cls)
+    {
+        return f.rows(u"SELECT 节序, 周一, 周二, 周三, 周四, 师一, 师二, 师三, 师四 FROM 班级课表 WHERE 班级 = ? "
+                      u"ORDER BY 节序, rowid"_s, {cls});
+    }
+    QStringList teacherRows(const QString& teacher)
+    {
+        return f.rows(u"SELECT 节序, 周一, 周二, 周三, 周四, 周五, 周六 FROM 教师课表 WHERE 教师 = ? ORDER BY rowid"_s,
+                      {teacher});
+    }
+
+    BoardFixture f;
+    TeacherModeBoard board;
+};
+
+TEST_F(TeacherModeBoardTest, ShowsTheTeachersUnitsAndWeekAsStored)
+{
+    ASSERT_EQ(board.units().size(), 2);
+    EXPECT_EQ(board.units()[0].caption(), u"3/高一1.语文/4"_s);
+    EXPECT_EQ(board.units()[1].caption(), u"5/高一10.语文/5"_s);
+    EXPECT_EQ(board.teacherWeek().cells[slot(5, 1)], kNote);
+    EXPECT_EQ(board.teacherItems(), (QStringList{u"----高二"_s, u"王五"_s, u"----高一"_s, u"李四"_s, u"张三"_s}));
+    EXPECT_EQ(board.selectTeacher(u"----高一"_s).value(), false);
+    EXPECT_EQ(board.teacher(), u"张三"_s);
+}
+
+TEST_F(TeacherModeBoardTest, PlacesAndRemovesOnlyWhereTheClassModeRulesAllow)
+{
+    ASSERT_TRUE(board.pressUnit(0, true).ok());
+    EXPECT_EQ(board.painting()[slot(1, 1)], SlotState::TimeConflict);
+    EXPECT_EQ(board.painting()[slot(3, 1)], SlotState::Related);
+    EXPECT_EQ(board.classView().setLines,
+              (QStringList{u"已设："_s, u"张三  语文  4"_s, u"王五  英语  3"_s, u"---合计 7"_s}));
+    EXPECT_EQ(board.classView().placedLines,
+              (QStringList{u"已排："_s, u"张三  语文  2"_s, u"王五  英语  1"_s, u"---合计 3"_s}));
+
+    const Result<PlacementChange> refused = board.placeOrRemove(slot(1, 1));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), u"高一1 周一第1节已有 英语（王五），不能再排 高一1.语文。"_s);
+    EXPECT_EQ(board.placeOrRemove(slot(4, 2)).error(), u"高一1 周四第2节已有 语文（李四），不能再排 高一1.语文。"_s);
+    EXPECT_FALSE(board.dirty());
+
+    EXPECT_EQ(board.placeOrRemove(slot(2, 1)).value(), PlacementChange::Placed);
+    EXPECT_EQ(board.units()[0].caption(), u"2/高一1.语文/4"_s);
+    EXPECT_TRUE(board.dirty());
+    // A left press on a lesson selects its unit; the right press then takes it out.
+    ASSERT_TRUE(board.pressUnit(1, true).ok());
+    EXPECT_EQ(board.placeOrRemove(slot(3, 1)).value(), PlacementChange::None);
+    ASSERT_TRUE(board.selectFromSlot(slot(3, 1)).ok());
+    EXPECT_EQ(board.selectedUnit(), 0);
+    EXPECT_EQ(board.placeOrRemove(slot(3, 1)).value(), PlacementChange::Removed);
+    EXPECT_EQ(board.units()[0].caption(), u"3/高一1.语文/4"_s);
+    // Nothing is written before the save; another teacher cannot be chosen meanwhile.
+    EXPECT_EQ(board.selectTeacher(u"王五"_s).value(), false);
+    EXPECT_EQ(teacherRows(u"张三"_s), (QStringList{u"1|||高一1.语文||"_s + kNote + u"|~"_s}));
+}
+
+TEST_F(TeacherModeBoardTest, SaveWritesTheTeacherAndHisClassesTogether)
+{
+    ASSERT_TRUE(board.pressUnit(0, true).ok());
+    ASSERT_EQ(board.placeOrRemove(slot(2, 1)).value(), PlacementChange::Placed);
+    ASSERT_TRUE(board.selectFromSlot(slot(3, 1)).ok());
+    ASSERT_EQ(board.placeOrRemove(slot(3, 1)).value(), PlacementChange::Removed);
+    ASSERT_TRUE(board.pressUnit(1, true).ok());
+    ASSERT_EQ(board.placeOrRemove(slot(1, 2)).value(), PlacementChange::Placed);
+
+    ASSERT_TRUE(board.save().ok());
+    EXPECT_FALSE(board.dirty());
+    EXPECT_EQ(teacherRows(u"张三"_s), (QStringList{u"1||高一1.语文|||"_s + kNote + u"|~"_s, u"2|高一10.语文|||||~"_s,
+                                                    u"3||||||~"_s, u"4||||||~"_s}));
+    // 王五's English and 李四's Chinese stay; only 张三's own lesson left Wednesday.
+    EXPECT_EQ(classRows(u"高一1"_s), (QStringList{u"1|英语|语文|||王五|张三||"_s, u"2||||语文||||李四"_s}));
+    EXPECT_EQ(classRows(u"高一10"_s), (QStringList{u"1||||||||"_s, u"2|语文||||张三|||"_s, u"3||||||||"_s,
+                                                    u"4||||||||"_s}));
+    EXPECT_EQ(teacherRows(u"王五"_s), (QStringList{u"1|高一1.英语|~|~|~|~|~"_s}));
+}
+
+// A lesson that another window put in the way after the placement refuses the whole save: the
+// class written first and the teacher's rows stay as they were.
+TEST_F(TeacherModeBoardTest, ARefusedSaveKeepsEveryStoredRow)
+{
+    ASSERT_TRUE(board.pressUnit(0, true).ok());
+    ASSERT_EQ(board.placeOrRemove(slot(2, 1)).value(), PlacementChange::Placed);
+    ASSERT_TRUE(board.pressUnit(1, true).ok());
+    ASSERT_EQ(board.placeOrRemove(slot(1, 2)).value(), PlacementChange::Placed);
+    f.t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 师一) VALUES ('高一10', '2', '数学', '李四')"_s);
+    const QStringList classesBefore = classRows(u"高一1"_s);
+    const QStringList teacherBefore = teacherRows(u"张三"_s);
+
+    const Status s = board.save();
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error(), u"保存失败：高一10 周一第2节已有 数学（李四），不能再排 高一10.语文。"_s);
+    EXPECT_EQ(classRows(u"高一1"_s), classesBefore);
+    EXPECT_EQ(teacherRows(u"张三"_s), teacherBefore);
+    EXPECT_EQ(classRows(u"高一10"_s), (QStringList{u"2|数学|~|~|~|李四|~|~|~"_s}));
+    EXPECT_TRUE(board.dirty());
+}
+
+TEST_F(TeacherModeBoardTest, ClearEmptiesOnlyTheTeachersOwnLessons)
+{
+    ASSERT_TRUE(board.clear().ok());
+    EXPECT_EQ(teacherRows(u"张三"_s),
+              (QStringList{u"1||||||~"_s, u"2||||||~"_s, u"3||||||~"_s, u"4||||||~"_s}));
+    EXPECT_EQ(classRows(u"高一1"_s), (QStringList{u"1|英语||||王五|||"_s, u"2||||语文||||李四"_s}));
+    EXPECT_EQ(board.units()[0].caption(), u"3/高一1.语文/4"_s);   // counts stay until chosen again
+}
+
+TEST(TeacherModeBoardLoad, RefusesAWeekOrCoursesNotEntered)
+{
+    BoardFixture f;
+    f.t.exec(u"UPDATE 参数 SET 上午节数 = 0"_s);
+    TeacherModeBoard board(f.t.db, f.state);
+    EXPECT_EQ(board.load().error(), u"每周上课天数 每天上课节数 上午上课节数等不能为空值。请先完成输入。"_s);
+    EXPECT_FALSE(board.loaded());
+    f.t.exec(u"UPDATE 参数 SET 上午节数 = 2"_s);
+    f.state.CourseCount = 0;
+    EXPECT_EQ(board.load().error(), u"课程数为0，请先完成课程输入并在【开班设课】窗口通过保存操作。"_s);
+}
+
+TEST_F(TeacherModeBoardTest, TheWindowLocksTheTeacherListUntilTheSave)
+{
+    StateLoader::setBoardColours(f.state);
+    ScriptedDialogs dialogs;
+    AppSettings settings(f.t.folder() + u"settings.ini"_s);
+    RecordingOpener opener;
+    TeacherBoardWindow window(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier});
+    window.show();
+    EXPECT_EQ(window.windowTitle(), u"教师模式"_s);
+    auto* teachers = window.findChild<QListWidget*>(u"LstJS"_s);
+    auto* lock = window.findChild<QGroupBox*>(u"Frame1"_s);
+    teachers->setCurrentRow(4);
+    window.LstJS_Click();
+    ASSERT_EQ(window.findChild<QLabel*>(u"LK1"_s)->text(), u"3/高一1.语文/4"_s);
+    window.LK_MouseDown(1, Qt::LeftButton);
+    auto* week = window.findChild<WeekGridWidget*>(u"jsK"_s);
+    EXPECT_EQ(week->cellColour(slot(1, 1)), f.state.ColorTimeConflict);
+    window.jsK_MouseDown(slot(2, 1), Qt::RightButton);
+    EXPECT_EQ(week->cellText(slot(2, 1)), u"高一1.语文"_s);
+    EXPECT_EQ(window.findChild<QLabel*>(u"LK1"_s)->text(), u"2/高一1.语文/4"_s);
+    EXPECT_TRUE(lock->isVisible());
+    EXPECT_FALSE(teachers->isVisible());
+    window.findChild<QAction*>(u"mnuSave"_s)->trigger();
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+    EXPECT_TRUE(teachers->isVisible());
+    EXPECT_EQ(f.rows(u"SELECT 周二, 师二 FROM 班级课表 WHERE 班级 = '高一1' AND 节序 = '1'"_s),
+              QStringList{u"语文|张三"_s});
+    window.findChild<QAction*>(u"mnuHelp"_s)->trigger();
+    EXPECT_TRUE(dialogs.lastText().startsWith(u"提示：\r\n     在左侧教师列表选中教师"_s));
+    window.findChild<QAction*>(u"mnuDel"_s)->trigger();
+    EXPECT_EQ(dialogs.lastText(), u"确实要删除当前教师的排课吗？"_s);
+    EXPECT_EQ(week->cellText(slot(2, 1)), u"高一1.语文"_s);   // answered No
+}
+
+} // namespace
