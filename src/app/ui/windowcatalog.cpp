@@ -13,6 +13,7 @@
 #include "printing/ui/combinedprintwindow.h"
 #include "printing/ui/teacherprintwindow.h"
 #include "scheduling/ui/classboardwindow.h"
+#include "scheduling/ui/wholeschoolboardwindow.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +34,7 @@ void registerWindows(MainWindow& main)
     main.registerWindow(u"FrmEditIn"_s, [](MainWindow& m) { return new DivisionEditorWindow(m.context()); });
     main.registerWindow(u"FrmTj"_s, [](MainWindow& m) { return new ConditionsWindow(m.context()); });
     main.registerWindow(u"FrmPK"_s, [](MainWindow& m) { return new ClassBoardWindow(m.context()); });
+    main.registerWindow(u"FrmAllPK"_s, [](MainWindow& m) { return new WholeSchoolBoardWindow(m.context()); });
     main.registerWindow(u"frmPrintJs"_s, [](MainWindow& m) {
         return new TeacherPrintWindow(m.context(), std::make_unique<SystemPrinter>(m.context().dialogs));
     });
