@@ -1,4 +1,5 @@
 #include "platform/settings.h"
+#include "scheduling/ui/slotbatchdialog.h"
 #include "scheduling/ui/wholeschoolboardwindow.h"
 #include "scheduling/ui/wholeschoolgridwidget.h"
 
@@ -8,6 +9,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -131,6 +134,38 @@ TEST_F(WholeSchoolBoardWindowTest, LoadCheckMessageIsShown)
     open();
     EXPECT_EQ(dialogs.messages(), QStringList{u"提示：课程数为0，请先完成课程输入并在【开班设课】窗口通过保存操作。"_s});
     EXPECT_EQ(window->board().rowCount(), 0);
+}
+
+TEST_F(WholeSchoolBoardWindowTest, ReverseImportWithoutWorkbookChangesNothing)
+{
+    dialogs.answerFile(QString());
+    trigger(u"mnuNIDAO"_s);
+    EXPECT_EQ(dialogs.messages(),
+              (QStringList{u"提示：课表来源只支持与Lumo兼容的横向格式的总课表（excel表内回答起止行列号来指定有效区域）。"_s,
+                           u"没有读取到总课表，导入已取消。"_s}));
+    EXPECT_EQ(f.classCell(u"高一2"_s, 1, 1), u"语文"_s);
+}
+
+TEST_F(WholeSchoolBoardWindowTest, SamePeriodDialogPlacesThroughTheBoard)
+{
+    trigger(u"mnuTYK"_s);
+    SlotBatchDialog* dialog = window->slotDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), u"统一课"_s);
+    auto* classes = dialog->findChild<QListWidget*>(u"LstBJ"_s);
+    auto* courses = dialog->findChild<QListWidget*>(u"Lstkc"_s);
+    ASSERT_EQ(classes->count(), 3);
+    classes->item(1)->setSelected(true);
+    classes->item(2)->setSelected(true);
+    courses->setCurrentRow(1);   // 数学
+    dialog->toggleMark(3, 2);
+    dialog->toggleMark(4, 1);
+    dialog->toggleMark(4, 1);    // a second press takes the mark off
+    dialog->findChild<QPushButton*>(u"Command2"_s)->click();
+    EXPECT_EQ(dialogs.lastText(), u"已按要求完成以下所列的统一课排课操作：高一2/高一3/。"_s);
+    EXPECT_EQ(f.classCell(u"高一2"_s, 3, 2), u"数学"_s);
+    EXPECT_EQ(f.teacherCell(u"李四"_s, 3, 2), u"高一3.数学"_s);
+    EXPECT_EQ(f.classCell(u"高一1"_s, 3, 2), u"~"_s);
 }
 
 } // namespace

@@ -29,6 +29,8 @@ struct WholeSchoolFixture {
             t.exec(u"INSERT INTO 课程表 (课程名) VALUES (?)"_s, {c});
         }
         state.CourseList = u"语文/数学/英语/"_s;
+        state.CourseNames = {QString(), u"语文"_s, u"数学"_s, u"英语"_s};
+        state.CourseCount = 3;
         addClass(u"高一"_s, u"1"_s, {u"张三"_s, 3, u"李四"_s, 2, u"钱七"_s, 0});
         addClass(u"高一"_s, u"2"_s, {u"张三"_s, 2, u"王五"_s, 2, QVariant(), QVariant()});
         addClass(u"高一"_s, u"3"_s, {u"赵六"_s, 2, u"李四"_s, 1, QVariant(), QVariant()});
