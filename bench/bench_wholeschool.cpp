@@ -51,7 +51,7 @@ struct WholeSchool {
             // A saved week: the courses laid out in turn, one lesson per cell.
             int course = 0, given = 0;
             for (int p = 1; p <= kPeriods; ++p) {
-                QVariantList binds{name + label, p};
+                QVariantList binds{QString(name + label), p};
                 QVariantList teachers;
                 for (int d = 1; d <= 7; ++d) {
                     if (d > kDays || course >= 12) {
