@@ -48,6 +48,7 @@ void registerWindows(MainWindow& main)
     c.divisionEditor.provide([&ctx] { return new DivisionEditorWindow(ctx); });
     c.conditions.provide([&ctx] { return new ConditionsWindow(ctx); });
     c.classBoard.provide([&ctx] { return new ClassBoardWindow(ctx); });
+    c.wholeSchoolBoard.provide([&ctx] { return new WholeSchoolBoardWindow(ctx); });
     c.teacherBoard.provide([&ctx] { return new TeacherBoardWindow(ctx); });
     c.query.provide([&ctx] { return new QueryWindow(ctx); },
                     [](QueryWindow& w, QuerySection section) {

@@ -7,6 +7,7 @@
 #include "printing/ui/combinedprintwindow.h"
 #include "printing/ui/teacherprintwindow.h"
 #include "scheduling/ui/classboardwindow.h"
+#include "scheduling/ui/wholeschoolboardwindow.h"
 #include "scheduling/ui/teacherboardwindow.h"
 #include "scheduling/ui/querywindow.h"
 #include "sms/ui/smsplatformwindow.h"
@@ -52,7 +53,7 @@ public:
     WindowSlot<QWidget> unitPlan{*this};                    // "FrmPLAN" 教学单元计划表
     WindowSlot<QWidget> students{*this};                    // "FRMSTU" 选课学生
     WindowSlot<TeacherBoardWindow> teacherBoard{*this};                // "FrmjsPK" 教师模式
-    WindowSlot<QWidget> wholeSchoolBoard{*this};            // "FrmAllPK" 全校模式
+    WindowSlot<WholeSchoolBoardWindow> wholeSchoolBoard{*this};            // "FrmAllPK" 全校模式
     WindowSlot<QWidget> invigilation{*this};                // "FrmJKB" 监考表
     WindowSlot<QueryWindow, QuerySection> query{*this};     // "FrmQurry" 查询
     WindowSlot<QWidget> substitutionRecords{*this};         // "FrmDHTJ" 历史记录统计

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/appcontext.h"
+#include "core/windowkind.h"
+#include "scheduling/randomsource.h"
+#include "scheduling/wholeschoolboard.h"
+
+#include <QWidget>
+
+struct DataChange;
+class ClassTimetableModel;
+class QAction;
+class QGridLayout;
+class QLabel;
+class QMenuBar;
+class QTableView;
+class SlotBatchDialog;
+class SyncGroupFrame;
+class WholeSchoolGridWidget;
+
+// The whole-school board "全校模式排课" (FrmAllPK): every class a row of the week's slots, the
+// current row's units above the grid, the reference tables below. It shows what
+// WholeSchoolBoard holds and asks it for every change; questions go through the dialogs.
+class WholeSchoolBoardWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit WholeSchoolBoardWindow(const AppContext& ctx, QWidget* parent = nullptr);
+
+    WholeSchoolBoard& board() { return m_board; }
+    WholeSchoolGridWidget* grid() const { return m_grid; }
+
+public slots:
+    void Form_Load();
+    void BJ_Click(int row);
+    void LK_MouseDown(int unit, Qt::MouseButton button);
+    void PK_MouseDown(int row, int column, Qt::MouseButton button);
+    void LS_MouseDown(int column, Qt::MouseButton button);
+    // The five key commands, also run by the 显示 menu.
+    void keyCommand(int key);
+    void mnuSave_Click();
+    void mnuDelAll_Click();
+    void mnuDelBj_Click();
+    void mnuJie_Click();
+    void mnuResh_Click();
+    void mnuAllco_Click();
+    void mnuTip_Click();
+    void mnuFNull_Click();
+    void mnuShow_Click(bool shown);
+    void mnuHelp_Click();
+    void mnuExit_Click();
+    void dataChanged(const DataChange& change);
+
+    // The batch tools (wholeschoolbatchmenus.cpp).
+    void mnu1B_Click();
+    void mnuAllB_Click();
+    void mnuCopyPK_Click();
+    void mnuLTK_Click();
+    void mnuTYK_Click();
+    void mnuNIDAO_Click();
+    void mnuSameTime_Click();
+
+public:
+    // Batch runs wait between steps (off in tests); the draws come from `random`.
+    void setPausing(bool on) { m_pausing = on; }
+    void setRandomSource(RandomSource* random) { m_random = random ? random : &m_systemRandom; }
+    SlotBatchDialog* slotDialog() const { return m_slotDialog; }
+
+signals:
+    // The conditions editor, opened by the main window.
+    void windowRequested(WindowKind kind);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus(QMenuBar* bar);
+    void showUnits();
+    void refreshView();
+    void refreshReference();
+    // Saves the current row and says so when the prompt is on; false on failure (said too).
+    bool saveRow();
+    void addBatchMenus(QMenuBar* bar);
+    void openSlotDialog(bool doubles);
+
+    AppContext m_ctx;
+    WholeSchoolBoard m_board;
+    WholeSchoolGridWidget* m_grid = nullptr;
+    QWidget* m_unitArea = nullptr;
+    QGridLayout* m_unitLayout = nullptr;
+    QVector<QLabel*> m_unitLabels;
+    QTableView* m_classTable = nullptr;
+    QTableView* m_teacherTable = nullptr;
+    ClassTimetableModel* m_classModel = nullptr;
+    ClassTimetableModel* m_teacherModel = nullptr;
+    QAction* m_tip = nullptr;
+    QAction* m_firstNull = nullptr;
+    SyncGroupFrame* m_syncFrame = nullptr;
+    SlotBatchDialog* m_slotDialog = nullptr;
+    SystemRandom m_systemRandom;
+    RandomSource* m_random = &m_systemRandom;
+    bool m_pausing = true;
+};

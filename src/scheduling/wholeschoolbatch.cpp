@@ -1,0 +1,343 @@
+#include "scheduling/wholeschoolbatch.h"
+
+#include "core/helpers.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kDayChars = u"一二三四五六日"_s;
+
+QString slotName(const Week& week, int slot)
+{
+    const Slot s = week.slotAt(slot);
+    return u"周"_s + kDayChars.mid(s.day - 1, 1) + u"第"_s + QString::number(s.period) + u"节"_s;
+}
+
+int lessonsOnDay(const WholeSchoolBoard& board, int row, int day, const QString& course)
+{
+    int count = 0;
+    for (int p = 1; p <= board.week().periods; ++p)
+        count += board.cell(row, board.slotColumn(board.week().index(day, p))).course == course;
+    return count;
+}
+
+// Draws free cells for unit n of the current row until it has no lesson left or no cell fits.
+// With the day rule a course whose lessons fit the week gets at most one a day; a course with
+// more lessons than days prefers the days still without it.
+void fillUnit(WholeSchoolBoard& board, int n, RandomSource& random, bool dayRule)
+{
+    board.chooseUnit(n);
+    const int row = board.currentRow();
+    const Week& week = board.week();
+    const QString course = board.units()[n].course;
+    const double set = Helpers::leadingNumber(board.units()[n].setText);
+    while (board.units()[n].remaining > 0) {
+        QVector<int> all = board.freeSlots();
+        std::sort(all.begin(), all.end(), [&](int a, int b) { return board.slotColumn(a) < board.slotColumn(b); });
+        QVector<int> candidates;
+        for (int slot : all)
+            if (!dayRule || lessonsOnDay(board, row, week.dayOf(slot), course) == 0)
+                candidates << slot;
+        if (candidates.isEmpty() && dayRule && set > week.days)
+            candidates = all;
+        if (candidates.isEmpty())
+            return;
+        const int j = std::min(int(candidates.size() * random.next()), int(candidates.size()) - 1);
+        if (board.rightClickCell(row, board.slotColumn(candidates[j])) != PlacementChange::Placed)
+            return;
+    }
+}
+
+void noteLeftOver(const WholeSchoolBoard& board, QStringList& into)
+{
+    for (const CourseLabel& u : board.units())
+        if (u.remaining > 0)
+            into << board.rowName(board.currentRow()) + u' ' + u.course + u' ' + ClassBoard::numberText(u.remaining)
+                        + u" 节"_s;
+}
+
+// Fills every unit of the current row; false when the user stopped.
+bool fillUnits(WholeSchoolBoard& board, RandomSource& random, BatchPacer& pacer, bool dayRule)
+{
+    for (int n = 0; n < board.units().size(); ++n) {
+        if (board.units()[n].remaining <= 0)
+            continue;
+        fillUnit(board, n, random, dayRule);
+        if (!pacer.pause(500))
+            return false;
+    }
+    return true;
+}
+
+bool saveCurrent(WholeSchoolBoard& board, BatchPacer& pacer, QString& failure)
+{
+    const QString name = board.rowName(board.currentRow());
+    if (Status s = board.saveRow(); !s) {
+        failure = name + u"："_s + s.error();
+        board.discardRow();
+        return false;
+    }
+    pacer.saved(name);
+    return true;
+}
+
+const QString kUnsaved = u"当前班级的排课尚未保存，请先保存后再进行批量操作。"_s;
+
+QString joinedMessage(const QString& head, const QStringList& lines, const QString& none)
+{
+    return lines.isEmpty() ? none : head + u'\n' + lines.join(u'\n');
+}
+
+} // namespace
+
+namespace WholeSchoolBatch {
+
+QString FillOutcome::message() const
+{
+    QString text = stopped ? u"自动排课已停止。"_s : QString();
+    if (!failure.isEmpty())
+        text += u"保存失败，自动排课已停止："_s + failure + u'\n';
+    return text + joinedMessage(u"以下班级课程尚有课时未能排入："_s, leftOver, u"各班待排课时均已排入。"_s);
+}
+
+FillOutcome fillRow(WholeSchoolBoard& board, RandomSource& random, BatchPacer& pacer)
+{
+    FillOutcome out;
+    const int row = board.currentRow();
+    if (row < 0) {
+        out.failure = u"请先点击班级名，选定要排课的班级。"_s;
+        return out;
+    }
+    board.selectRow(row);
+    out.stopped = !fillUnits(board, random, pacer, true);
+    // What was placed before a stop is valid and is kept.
+    if (saveCurrent(board, pacer, out.failure))
+        pacer.pause(1000);
+    board.selectRow(row);
+    noteLeftOver(board, out.leftOver);
+    return out;
+}
+
+FillOutcome fillAll(WholeSchoolBoard& board, RandomSource& random, BatchPacer& pacer)
+{
+    FillOutcome out;
+    if (board.hasUnsaved()) {
+        out.failure = kUnsaved;
+        return out;
+    }
+    for (int r = 0; r < board.rowCount(); ++r) {
+        pacer.progress(r, board.rowCount());
+        board.selectRow(r);
+        out.stopped = !fillUnits(board, random, pacer, false);
+        if (!saveCurrent(board, pacer, out.failure))
+            break;
+        board.selectRow(r);
+        noteLeftOver(board, out.leftOver);
+        if (out.stopped || !pacer.pause(1000)) {
+            out.stopped = true;
+            break;
+        }
+    }
+    pacer.progress(board.rowCount(), board.rowCount());
+    board.selectRow(0);
+    return out;
+}
+
+QString refusal(const SlotBatch& batch, const Week& week, bool doubles)
+{
+    if (batch.course.isEmpty())
+        return u"必须选择一门课程。"_s;
+    if (batch.rows.isEmpty())
+        return u"必须选择班级。"_s;
+    if (!doubles)
+        return batch.marks.size() == 1 ? QString() : u"没有正确选取节次！"_s;
+    if (batch.marks.size() != 2)
+        return u"所选节次不是连续的两个节次。"_s;
+    Slot a = week.slotAt(batch.marks[0]);
+    Slot b = week.slotAt(batch.marks[1]);
+    if (b.day < a.day || (b.day == a.day && b.period < a.period))
+        std::swap(a, b);
+    return a.day == b.day && b.period == a.period + 1 ? QString() : u"所选节次不是连续的两个节次。"_s;
+}
+
+Result<QString> placeSlots(WholeSchoolBoard& board, const SlotBatch& batch, bool doubles, BatchPacer& pacer)
+{
+    if (QString refused = refusal(batch, board.week(), doubles); !refused.isEmpty())
+        return Result<QString>::failure(refused);
+    if (board.hasUnsaved())
+        return Result<QString>::failure(kUnsaved);
+    QVector<int> wanted = batch.marks;
+    std::sort(wanted.begin(), wanted.end(), [&](int a, int b) { return board.slotColumn(a) < board.slotColumn(b); });
+    QStringList served;
+    QString failure;
+    for (int row : batch.rows) {
+        if (!board.selectRow(row))
+            continue;
+        for (int n = 0; n < board.units().size(); ++n) {
+            if (!board.units()[n].caption().contains(u'/' + batch.course + u'/'))
+                continue;
+            board.chooseUnit(n);
+            const QVector<int> free = board.freeSlots();
+            const bool fits = board.units()[n].remaining >= wanted.size()
+                              && std::all_of(wanted.cbegin(), wanted.cend(), [&](int s) { return free.contains(s); });
+            if (!fits)
+                continue;
+            bool placed = true;
+            for (int s : wanted)
+                placed = placed && board.rightClickCell(row, board.slotColumn(s)) == PlacementChange::Placed;
+            // The first lesson may close the second slot (a condition's cap): then neither stays.
+            if (!placed) {
+                board.discardRow();
+                continue;
+            }
+            if (!saveCurrent(board, pacer, failure))
+                return Result<QString>::failure(u"保存失败："_s + failure);
+            served << board.rowName(row);
+            break;
+        }
+    }
+    QString text = (doubles ? u"已按要求完成以下所列的连堂课排课操作："_s : u"已按要求完成以下所列的统一课排课操作："_s)
+        + (served.isEmpty() ? u"0个班级"_s : served.join(u'/') + u'/') + u"。"_s;
+    if (served.size() < batch.rows.size())
+        text += u"若尚有部分未进行排课的原因可能是受条件限制、指定节次已有排课、待排课程节数不够等。"_s;
+    return text;
+}
+
+QString sourceCourses(const WholeSchoolBoard& board, int sourceRow)
+{
+    QString list = u"/"_s;
+    for (int c = 0; c < board.columnCount(); ++c) {
+        const QString course = board.cell(sourceRow, c).course;
+        if (!course.isEmpty() && !list.contains(u'/' + course + u'/'))
+            list += course + u'/';
+    }
+    return list;
+}
+
+QString CopyOutcome::message() const
+{
+    QString text = failure.isEmpty() ? u"抄排完成。"_s : u"保存失败，抄排已停止："_s + failure + u'\n';
+    if (!leftOut.isEmpty())
+        text += u"\n以下课节未能抄入（目标班该节受条件限制、教师已有课或该课节数已排满）：\n"_s + leftOut.join(u'\n');
+    return text;
+}
+
+CopyOutcome copyRow(WholeSchoolBoard& board, int sourceRow, const QString& targets, const QString& courses,
+                    BatchPacer& pacer)
+{
+    CopyOutcome out;
+    if (board.hasUnsaved()) {
+        out.failure = kUnsaved;
+        return out;
+    }
+    QStringList chosen = courses.split(u'/');
+    chosen = chosen.size() >= 2 ? chosen.mid(1, chosen.size() - 2) : QStringList();
+    QVector<Lesson> source;
+    for (int c = 0; c < board.columnCount(); ++c)
+        source << board.cell(sourceRow, c);
+    for (int row = 0; row < board.rowCount(); ++row) {
+        const QString name = board.rowName(row);
+        if (!targets.contains(u'/' + name + u'/'))
+            continue;
+        pacer.progress(row, board.rowCount());
+        board.selectRow(row);
+        for (const QString& course : chosen) {
+            for (int n = 0; n < board.units().size(); ++n) {
+                if (!board.units()[n].caption().contains(u'/' + course.trimmed() + u'/'))
+                    continue;
+                board.chooseUnit(n);
+                // Day by day, period by period, as the clerk reads a week.
+                for (int c = 0; c < board.columnCount(); ++c) {
+                    if (source[c].course.trimmed() != course || !board.cell(row, c).isFree())
+                        continue;
+                    if (board.rightClickCell(row, c) != PlacementChange::Placed)
+                        out.leftOut << name + u' ' + slotName(board.week(), board.columnSlot(c)) + u' ' + course;
+                }
+            }
+        }
+        if (!saveCurrent(board, pacer, out.failure))
+            return out;
+        out.saved << name;
+    }
+    return out;
+}
+
+QString rangeRefusal(const ImportRange& range, const Week& week)
+{
+    const int width = range.lastColumn - range.firstColumn + 1;
+    if (width == week.slotCount())
+        return {};
+    return u"你指定的课表列数"_s + QString::number(width) + u" 与当前系统的上课一周总节数 "_s
+        + QString::number(week.slotCount()) + u" 不符。"_s;
+}
+
+QString ImportOutcome::message() const
+{
+    QString text = stopped ? u"导入已停止。"_s : u"已完成保存。"_s;
+    if (!failure.isEmpty())
+        text = u"保存失败，导入已停止："_s + failure;
+    if (!unknownRows.isEmpty())
+        text += u"\n以下行的班级名在当前系统中不存在，未导入：\n"_s + unknownRows.join(u'\n');
+    if (!leftOut.isEmpty())
+        text += u"\n以下课节与当前分工表或排课条件不符，未保存：\n"_s + leftOut.join(u'\n');
+    return text;
+}
+
+ImportOutcome importSheet(WholeSchoolBoard& board, const SheetData& sheet, const ImportRange& range,
+                          BatchPacer& pacer)
+{
+    ImportOutcome out;
+    if (board.hasUnsaved()) {
+        out.failure = kUnsaved;
+        return out;
+    }
+    const Week week = board.week();
+    const int last = std::min(range.lastRow, int(sheet.rows.size()));
+    for (int i = std::max(1, range.firstRow); i <= last; ++i) {
+        pacer.progress(i - range.firstRow, last - range.firstRow + 1);
+        const QString name = sheet.cell(i - 1, 0).trimmed();
+        const int row = board.rowOf(name);
+        if (row < 0) {
+            out.unknownRows << u"第"_s + QString::number(i) + u"行 "_s + name;
+            continue;
+        }
+        board.selectRow(row);
+        QVector<Lesson> courses(week.slotCount());
+        for (int c = 0; c < board.columnCount(); ++c)
+            courses[board.columnSlot(c)].course = sheet.cell(i - 1, range.firstColumn - 1 + c).trimmed().left(2);
+        board.setRowCourses(courses);
+        for (int c = 0; c < board.columnCount(); ++c) {
+            const QString course = board.cell(row, c).course;
+            if (course.isEmpty())
+                continue;
+            board.leftClickCell(row, c);
+            const bool related = board.painting().perSlot.value(board.columnSlot(c)).state == SlotState::Related
+                                 && board.selectedUnit() >= 0 && board.units()[board.selectedUnit()].course == course;
+            const QString where = name + u' ' + slotName(week, board.columnSlot(c)) + u' ' + course;
+            if (!related) {
+                board.dropCell(c);
+                out.leftOut << where;
+                continue;
+            }
+            // Taken out and placed again from the unit: the unit's teacher, and only where the
+            // shared rules let that teacher teach.
+            board.rightClickCell(row, c);
+            if (board.rightClickCell(row, c) != PlacementChange::Placed)
+                out.leftOut << where;
+        }
+        if (!pacer.pause(400)) {
+            board.discardRow();
+            out.stopped = true;
+            return out;
+        }
+        if (!saveCurrent(board, pacer, out.failure))
+            return out;
+        out.saved << name;
+    }
+    return out;
+}
+
+} // namespace WholeSchoolBatch

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/result.h"
+#include "platform/workbook.h"
+#include "scheduling/randomsource.h"
+#include "scheduling/wholeschoolboard.h"
+
+#include <QStringList>
+#include <QVector>
+
+// The pauses, progress and save notices of a long batch run. The window waits with the event
+// loop running and offers a stop; tests pass a pacer that never waits.
+class BatchPacer {
+public:
+    virtual ~BatchPacer() = default;
+    // Waits; false when the user stopped the run.
+    virtual bool pause(int milliseconds) = 0;
+    virtual void progress(int done, int total) = 0;
+    // A row was saved (the window shows "已保存 … 班。" when the prompt is on).
+    virtual void saved(const QString& className) = 0;
+};
+
+// The batch tools of the whole-school board. Every lesson goes through the board's own
+// placement (WholeSchoolBoard::rightClickCell after the shared availability), so a batch obeys
+// exactly the rules of a hand placement; each row is saved by the board's save.
+namespace WholeSchoolBatch {
+
+// ---- random fill ("自动排课 › 一个班级 / 全校各班")
+struct FillOutcome {
+    QStringList leftOver;   // "班级 课程 N 节" of every unit with lessons still to place
+    QString failure;        // a save that failed; the run stopped there
+    bool stopped = false;
+    QString message() const;
+};
+// The current row: each course at most once a day while its weekly periods fit the week.
+FillOutcome fillRow(WholeSchoolBoard& board, RandomSource& random, BatchPacer& pacer);
+// Every row in turn, without the day rule; the first row is current afterwards.
+FillOutcome fillAll(WholeSchoolBoard& board, RandomSource& random, BatchPacer& pacer);
+
+// ---- "连堂课" and "统一课": one course into marked slots (day-first slots of the week)
+struct SlotBatch {
+    QString course;
+    QVector<int> rows;    // the selected classes' rows
+    QVector<int> marks;   // marked slots, Week::index numbering
+};
+// Checks the selection; the message when it is not usable.
+QString refusal(const SlotBatch& batch, const Week& week, bool doubles);
+// Places the double (two adjacent marked periods) or the single lesson into every selected
+// class whose unit has enough lessons left and whose cells are free for it; each served class
+// is saved. Returns the closing message.
+Result<QString> placeSlots(WholeSchoolBoard& board, const SlotBatch& batch, bool doubles, BatchPacer& pacer);
+
+// ---- "抄排": a source class's lessons into target classes where their rules allow
+// "/" then each course of the source row once, in day and period order, each followed by "/".
+QString sourceCourses(const WholeSchoolBoard& board, int sourceRow);
+struct CopyOutcome {
+    QStringList saved;
+    QStringList leftOut;   // "班级 周X第N节 课程" of every source lesson not copied
+    QString failure;
+    QString message() const;
+};
+// targets and courses are slash lists as the clerk edited them.
+CopyOutcome copyRow(WholeSchoolBoard& board, int sourceRow, const QString& targets, const QString& courses,
+                    BatchPacer& pacer);
+
+// ---- "逆向导入外部总课表": a master timetable sheet back onto the board
+struct ImportRange {
+    int firstRow = 0;     // sheet rows and columns from 1
+    int lastRow = 0;
+    int firstColumn = 0;
+    int lastColumn = 0;
+};
+// The column count check; empty when the range fits the week.
+QString rangeRefusal(const ImportRange& range, const Week& week);
+struct ImportOutcome {
+    QStringList saved;
+    QStringList unknownRows;   // sheet rows whose class the plan does not know
+    QStringList leftOut;       // lessons not kept, with the reason
+    QString failure;
+    bool stopped = false;
+    QString message() const;
+};
+// Matches sheet rows by the class name in the sheet's first column, keeps every lesson the
+// class's units and the shared rules allow (teacher from the unit), and saves each class.
+ImportOutcome importSheet(WholeSchoolBoard& board, const SheetData& sheet, const ImportRange& range,
+                          BatchPacer& pacer);
+
+} // namespace WholeSchoolBatch

@@ -1,0 +1,620 @@
+#include "scheduling/wholeschoolboard.h"
+
+#include "core/changenotifier.h"
+#include "core/helpers.h"
+#include "core/sharedstate.h"
+#include "core/weeklimits.h"
+#include "scheduling/boardloader.h"
+#include "scheduling/planstorage.h"
+#include "timetable/lessontext.h"
+#include "timetable/timetablestorage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using Helpers::valueText;
+
+namespace {
+
+const QString kDayChars = u"一二三四五六日"_s;
+
+// The first row of 参数: days, periods and morning periods; an empty field keeps the shared value.
+Result<Week> readWeek(const Database& db, const SharedState& state)
+{
+    Week w{state.DaysPerWeek, state.PeriodsPerDay, state.MorningPeriods};
+    const Result<RowSet> set = selectRows(db.connection(), u"SELECT * FROM 参数 ORDER BY rowid LIMIT 1"_s);
+    if (!set)
+        return Result<Week>::failure(u"读取参数失败："_s + set.error());
+    if (!set->rows.isEmpty()) {
+        const QVariantList& row = set->rows.first();
+        int* into[3] = {&w.days, &w.periods, &w.morning};
+        for (int f = 0; f < 3 && f < row.size(); ++f)
+            if (!row[f].isNull() && !valueText(row[f]).trimmed().isEmpty())
+                *into[f] = static_cast<int>(std::nearbyint(Helpers::leadingNumber(valueText(row[f]))));
+    }
+    return w;
+}
+
+Result<int> courseCount(const Database& db)
+{
+    const Result<RowSet> set = selectRows(db.connection(), u"SELECT COUNT(*) FROM 课程表"_s);
+    if (!set)
+        return Result<int>::failure(u"读取课程表失败："_s + set.error());
+    return set->rows.isEmpty() ? 0 : set->rows.first().value(0).toInt();
+}
+
+double weeklyTotal(const DivisionClass& c)
+{
+    double sum = 0;
+    for (const DivisionCourse& course : c.courses)
+        sum += Helpers::leadingNumber(valueText(course.periods));
+    return sum;
+}
+
+} // namespace
+
+WholeSchoolBoard::WholeSchoolBoard(const Database& db, SharedState& state, ChangeNotifier* notifier)
+    : m_db(db), m_state(state), m_notifier(notifier)
+{
+}
+
+WholeSchoolBoard::LoadOutcome WholeSchoolBoard::load()
+{
+    LoadOutcome out;
+    m_plan = SchoolPlan{};
+    m_rows.clear();
+    m_current = -1;
+    m_units.clear();
+    m_selectedUnit = -1;
+    m_headersLocked = m_unsaved = m_colouring = m_prompt = false;
+    m_marked = -1;
+    m_focus.clear();
+    m_state.SelectedCellIndex = 0;
+    m_state.CurrentClassIndex = 0;
+
+    const Result<Week> week = readWeek(m_db, m_state);
+    if (!week) {
+        out.stop = week.error();
+        return out;
+    }
+    if (week->days == 0 || week->periods == 0 || week->morning == 0) {
+        out.stop = u"每周上课天数 每天上课节数 上午上课节数等不能为空值。请先完成输入。"_s;
+        return out;
+    }
+    if (QString refused = WeekLimits::refusal(week->days, week->periods, week->morning, 0); !refused.isEmpty()) {
+        out.stop = refused;
+        return out;
+    }
+    m_state.DaysPerWeek = week->days;
+    m_state.PeriodsPerDay = week->periods;
+    m_state.MorningPeriods = week->morning;
+    SchoolPlan plan;
+    plan.week = *week;
+    if (Status s = PlanStorage::readDivision(m_db, plan); !s) {
+        out.stop = s.error();
+        return out;
+    }
+    if (plan.classes.isEmpty()) {
+        out.stop = u"班级数为0，请先完成班级输入并在【开班设课】窗口通过保存操作。"_s;
+        return out;
+    }
+    m_state.ClassCount = int(plan.classes.size());
+    const Result<int> courses = courseCount(m_db);
+    if (!courses) {
+        out.stop = courses.error();
+        return out;
+    }
+    if (*courses == 0) {
+        out.stop = u"提示：课程数为0，请先完成课程输入并在【开班设课】窗口通过保存操作。"_s;
+        return out;
+    }
+    for (const DivisionClass& c : plan.classes)
+        if (!c.listed) {
+            out.stop = u"任课设置表内仍有待定班级需要编辑。请先不要进行排课操作。"_s;
+            return out;
+        }
+
+    for (const Status& s : {PlanStorage::readAssignments(m_db, plan), PlanStorage::readClassTimetables(m_db, plan),
+                            PlanStorage::readTeacherTimetables(m_db, plan.week, plan.teacherTimetables),
+                            PlanStorage::readConditions(m_db, plan), PlanStorage::readPairs(m_db, plan),
+                            PlanStorage::readJointTeaching(m_db, plan)})
+        if (!s) {
+            out.stop = s.error();
+            return out;
+        }
+    if (auto cross = BoardLoader::crossPlanTeachers(m_state.CrossPlanDbPath, plan.week)) {
+        if (*cross)
+            plan.crossPlanTeachers = cross->value();
+        else
+            out.notes << cross->error();
+    }
+
+    // One trimmed class name everywhere: the division, the shared list and the stored rows.
+    m_plan = plan;
+    m_state.ClassNames = QStringList{QString()};
+    m_state.ClassList = u"/"_s;
+    for (const DivisionClass& c : m_plan.classes) {
+        m_rows << c.name;
+        m_weeklyTotals << int(weeklyTotal(c));
+        if (m_state.ClassNames.size() <= SharedState::MaxNamedClasses) {
+            m_state.ClassNames << c.name;
+            m_state.ClassList += c.name + u'/';
+        }
+    }
+    out.notes << readClassNotes();
+    resetPaint();
+    return out;
+}
+
+// Stored rows whose period lies outside the week would fall on another row's cells: they are left
+// out (the reader skips them) and named here.
+QStringList WholeSchoolBoard::readClassNotes() const
+{
+    const Result<RowSet> rows = TimetableStorage(m_db).classRows();
+    if (!rows)
+        return {rows.error()};
+    QStringList skipped;
+    for (const QVariantList& row : rows->rows) {
+        const QString name = valueText(row.value(0)).trimmed();
+        const QString period = valueText(row.value(1)).trimmed();
+        bool ok = false;
+        const int p = period.toInt(&ok);
+        if (m_rows.contains(name) && (!ok || p < 1 || p > m_plan.week.periods))
+            skipped << name + u"(节序 "_s + period + u')';
+    }
+    if (skipped.isEmpty())
+        return {};
+    return {u"班级课表中以下各行的节序不在 1 至 "_s + QString::number(m_plan.week.periods)
+            + u" 之间，未装入全校排课表，保存该班时将被删除："_s + skipped.join(u"、"_s)};
+}
+
+Result<QStringList> WholeSchoolBoard::reloadTimetables(bool keepUnsaved)
+{
+    SchoolPlan fresh = m_plan;
+    if (Status s = PlanStorage::readClassTimetables(m_db, fresh); !s)
+        return Result<QStringList>::failure(s.error());
+    if (Status s = PlanStorage::readTeacherTimetables(m_db, fresh.week, fresh.teacherTimetables); !s)
+        return Result<QStringList>::failure(s.error());
+    m_plan = fresh;
+    if (!(keepUnsaved && m_unsaved)) {
+        m_unsaved = m_headersLocked = false;
+        if (m_current >= 0)
+            m_working = m_plan.classTimetable(m_rows[m_current]);
+    }
+    m_state.SelectedCellIndex = 0;
+    rebuildUnits();
+    return readClassNotes();
+}
+
+bool WholeSchoolBoard::applyChange(const DataChange& change)
+{
+    if (change.origin == this)
+        return false;
+    for (const QString& table : {u"设课表"_s, u"任课表"_s, u"参数"_s})
+        if (change.touches(table))
+            return true;
+    if (change.touches(u"条件"_s))
+        PlanStorage::readConditions(m_db, m_plan);
+    if (change.touches(u"搭班"_s) || change.touches(u"走班互斥"_s))
+        PlanStorage::readPairs(m_db, m_plan);
+    if (change.touches(u"联合任教"_s))
+        PlanStorage::readJointTeaching(m_db, m_plan);
+    if (change.touches(u"班级课表"_s) || change.touches(u"教师课表"_s))
+        reloadTimetables(true);
+    repaint();
+    return false;
+}
+
+Result<RowSet> WholeSchoolBoard::classRows() const
+{
+    return TimetableStorage(m_db).classRows();
+}
+
+Result<RowSet> WholeSchoolBoard::teacherRows() const
+{
+    return TimetableStorage(m_db).teacherRows();
+}
+
+QString WholeSchoolBoard::rowTip(int row) const
+{
+    return m_rows[row] + u"总节数："_s + QString::number(m_weeklyTotals.value(row))
+        + u"  排课后须保存，才能切换班级。"_s;
+}
+
+int WholeSchoolBoard::columnSlot(int column) const
+{
+    const Week& w = m_plan.week;
+    return w.index(column / w.periods + 1, column % w.periods + 1);
+}
+
+int WholeSchoolBoard::slotColumn(int slot) const
+{
+    const Week& w = m_plan.week;
+    const Slot s = w.slotAt(slot);
+    return (s.period - 1) + w.periods * (s.day - 1);
+}
+
+QString WholeSchoolBoard::columnCaption(int column, bool firstUnnumbered) const
+{
+    const int periods = m_plan.week.periods;
+    const int day = column / periods;
+    const int period = column % periods + 1;
+    const QString dayChar = kDayChars.mid(day, 1);
+    if (!firstUnnumbered)
+        return dayChar + QString::number(period);
+    if (period == 1 && periods >= 2)
+        return dayChar;
+    return dayChar + QString::number(period - 1);
+}
+
+QVector<int> WholeSchoolBoard::columnEdges(const Week& week)
+{
+    constexpr int dayGap = 150, halfDayGap = 50, cellWidth = 450;
+    QVector<int> edges;
+    int x = 10;
+    for (int k = 1; k <= week.slotCount(); ++k) {
+        const int q = k % week.periods;
+        if (q == 1)
+            x += dayGap;
+        if (week.morning > 0 && q % week.morning == 1)
+            x += halfDayGap;
+        x += cellWidth;
+        edges << x;
+    }
+    return edges;
+}
+
+QString WholeSchoolBoard::cellTip(int row, int column) const
+{
+    const QString name = m_current >= 0 ? m_rows[m_current] : u"班级名"_s;
+    return name + u' ' + QString::number(m_current + 1) + u' '
+        + QString::number(row * columnCount() + column + 1);
+}
+
+Lesson WholeSchoolBoard::cell(int row, int column) const
+{
+    const int slot = columnSlot(column);
+    if (row == m_current)
+        return m_working.cells.value(slot);
+    const auto it = m_plan.classTimetables.constFind(m_rows[row]);
+    if (it == m_plan.classTimetables.cend() || slot >= it->cells.size())
+        return {};
+    return it->cells[slot];
+}
+
+void WholeSchoolBoard::resetPaint()
+{
+    m_paint = QVector<CellPaint>(rowCount() * columnCount());
+    m_painting = freeAvailability(m_plan.week);
+}
+
+bool WholeSchoolBoard::selectRow(int row)
+{
+    if (m_unsaved && row != m_current)
+        return false;
+    m_state.SelectedCellIndex = 0;
+    resetPaint();
+    if (row < 0 || row >= rowCount()) {
+        m_current = -1;
+        m_state.CurrentClassIndex = 0;
+        return true;
+    }
+    m_current = row;
+    m_state.CurrentClassIndex = row + 1;
+    m_working = m_plan.classTimetable(m_rows[row]);
+    rebuildUnits();
+    return true;
+}
+
+void WholeSchoolBoard::rebuildUnits()
+{
+    if (m_current < 0)
+        return;
+    SchoolPlan view = m_plan;
+    view.classTimetables.insert(m_rows[m_current], m_working);
+    m_units = ClassBoard::labels(view, m_rows[m_current], QString());
+    if (m_selectedUnit >= m_units.size())
+        m_selectedUnit = -1;
+}
+
+SchoolPlan WholeSchoolBoard::workingPlan() const
+{
+    SchoolPlan view = m_plan;
+    if (m_current < 0)
+        return view;
+    const QString& name = m_rows[m_current];
+    const ClassTimetable saved = m_plan.classTimetable(name);
+    view.classTimetables.insert(name, m_working);
+    for (int i = 0; i < m_working.cells.size() && i < saved.cells.size(); ++i) {
+        const Lesson& before = saved.cells[i];
+        const Lesson& after = m_working.cells[i];
+        if (before == after)
+            continue;
+        if (!before.isFree()) {
+            auto it = view.teacherTimetables.find(before.teacher);
+            if (it != view.teacherTimetables.end() && i < it->cells.size()
+                && it->cells[i].trimmed() == LessonText::teacherEntry(name, before.course))
+                it->cells[i].clear();
+        }
+        if (!after.isFree() && !after.teacher.isEmpty()) {
+            TeacherTimetable& t = view.teacherTimetables[after.teacher];
+            if (t.cells.size() != view.week.slotCount())
+                t = view.emptyTeacherTimetable();
+            t.cells[i] = LessonText::teacherEntry(name, after.course);
+        }
+    }
+    return view;
+}
+
+void WholeSchoolBoard::chooseUnit(int unit, bool paint)
+{
+    if (m_current < 0 || unit < 0 || unit >= m_units.size())
+        return;
+    m_selectedUnit = unit;
+    m_state.SelectedLabelIndex = unit + 1;
+    m_focus = m_units[unit].course;
+    if (!paint)
+        return;
+    m_state.SelectedCellIndex = 0;
+    repaint();
+}
+
+void WholeSchoolBoard::repaint()
+{
+    resetPaint();
+    if (m_current < 0 || m_selectedUnit < 0)
+        return;
+    const CourseLabel& unit = m_units[m_selectedUnit];
+    const SchoolPlan view = workingPlan();
+    m_painting = availability(view, AvailabilityRequest{m_rows[m_current], unit.course, unit.teacher, false});
+    const int columns = columnCount();
+    for (int slot = 0; slot < m_painting.perSlot.size(); ++slot) {
+        const int column = slotColumn(slot);
+        const SlotState state = m_painting.perSlot[slot].state;
+        CellTone tone = CellTone::Free;
+        switch (state) {
+        case SlotState::Free: break;
+        case SlotState::Related: tone = CellTone::Related; break;
+        case SlotState::TimeConflict: tone = CellTone::TimeConflict; break;
+        case SlotState::Blocked: tone = CellTone::Blocked; break;
+        case SlotState::Exclusive: tone = CellTone::Exclusive; break;
+        }
+        // A closing condition shows red even on a cell that holds a lesson.
+        if (m_painting.perSlot[slot].blocked && state != SlotState::Exclusive)
+            tone = CellTone::Blocked;
+        m_paint[m_current * columns + column].tone = tone;
+        if (state != SlotState::TimeConflict || unit.teacher.isEmpty())
+            continue;
+        // The first row in which the teacher teaches in that slot shows where the clash is.
+        for (int r = 0; r < rowCount(); ++r) {
+            if (r != m_current && cell(r, column).teacher == unit.teacher) {
+                m_paint[r * columns + column].tone = CellTone::TimeConflict;
+                break;
+            }
+        }
+    }
+}
+
+bool WholeSchoolBoard::inCurrentRow(int row, int column) const
+{
+    return m_current >= 0 && row == m_current && column >= 0 && column < columnCount();
+}
+
+void WholeSchoolBoard::leftClickCell(int row, int column)
+{
+    m_state.SelectedCellIndex = 0;
+    if (!inCurrentRow(row, column))
+        return;
+    const QString text = cell(row, column).course;
+    m_state.SelectedCellIndex = row * columnCount() + column + 1;
+    m_state.SelectedCellText = text;
+    m_focus = text;
+    rebuildUnits();
+    if (!text.isEmpty())
+        for (int n = 0; n < m_units.size(); ++n)
+            if (m_units[n].caption().contains(text))
+                m_selectedUnit = n;
+    if (m_selectedUnit >= 0)
+        chooseUnit(m_selectedUnit);
+    else
+        resetPaint();
+}
+
+PlacementChange WholeSchoolBoard::rightClickCell(int row, int column)
+{
+    if (m_current < 0)
+        return PlacementChange::None;
+    m_headersLocked = true;
+    if (!inCurrentRow(row, column))
+        return PlacementChange::None;
+    const int slot = columnSlot(column);
+    Lesson& target = m_working.cells[slot];
+    PlacementChange change = PlacementChange::None;
+    if (target.isFree()) {
+        if (m_selectedUnit < 0 || !m_painting.isFree(m_working, slot) || m_units[m_selectedUnit].remaining <= 0)
+            return change;
+        const CourseLabel& unit = m_units[m_selectedUnit];
+        target = Lesson{unit.course, unit.teacher.trimmed()};
+        change = PlacementChange::Placed;
+    } else {
+        const auto unitOf = std::find_if(m_units.cbegin(), m_units.cend(),
+                                         [&](const CourseLabel& u) { return u.course == target.course; });
+        const bool painted = m_painting.perSlot.value(slot).state == SlotState::Related;
+        if (!painted && unitOf != m_units.cend())
+            return change;
+        m_state.SelectedCellIndex = row * columnCount() + column + 1;
+        m_state.SelectedCellText.clear();
+        target = Lesson{};
+        change = PlacementChange::Removed;
+    }
+    m_unsaved = true;
+    rebuildUnits();
+    repaint();
+    return change;
+}
+
+void WholeSchoolBoard::setRowCourses(const QVector<Lesson>& bySlot)
+{
+    if (m_current < 0)
+        return;
+    for (int slot = 0; slot < bySlot.size() && slot < m_working.cells.size(); ++slot)
+        m_working.cells[slot] = bySlot[slot];
+    m_unsaved = m_headersLocked = true;
+    rebuildUnits();
+    repaint();
+}
+
+void WholeSchoolBoard::dropCell(int column)
+{
+    if (m_current < 0 || column < 0 || column >= columnCount())
+        return;
+    m_working.cells[columnSlot(column)] = Lesson{};
+    m_unsaved = m_headersLocked = true;
+    rebuildUnits();
+    repaint();
+}
+
+QVector<int> WholeSchoolBoard::freeSlots() const
+{
+    QVector<int> out;
+    for (int slot = 0; slot < m_painting.perSlot.size(); ++slot)
+        if (m_painting.isFree(m_working, slot))
+            out << slot;
+    return out;
+}
+
+Status WholeSchoolBoard::writeWeek(const QString& name, const ClassTimetable& week)
+{
+    const auto before = m_plan.classTimetables.constFind(name);
+    const std::optional<ClassTimetable> kept =
+        before == m_plan.classTimetables.cend() ? std::nullopt : std::optional<ClassTimetable>(*before);
+    m_plan.classTimetables.insert(name, week);
+    const Status s = PlanStorage::saveClass(TimetableStorage(m_db, m_notifier, this), m_plan, name);
+    if (!s) {
+        if (kept)
+            m_plan.classTimetables.insert(name, *kept);
+        else
+            m_plan.classTimetables.remove(name);
+    }
+    return s;
+}
+
+Status WholeSchoolBoard::saveRow()
+{
+    if (m_current < 0)
+        return Status::failure(u"没有选中班级行。"_s);
+    if (Status s = writeWeek(m_rows[m_current], m_working); !s)
+        return s;
+    m_working = m_plan.classTimetable(m_rows[m_current]);
+    m_unsaved = m_headersLocked = false;
+    return {};
+}
+
+void WholeSchoolBoard::discardRow()
+{
+    if (m_current >= 0)
+        m_working = m_plan.classTimetable(m_rows[m_current]);
+    m_unsaved = m_headersLocked = false;
+    rebuildUnits();
+    repaint();
+}
+
+Status WholeSchoolBoard::clearAll()
+{
+    if (rowCount() == 0)
+        return {};
+    {
+        const QSqlDatabase db = m_db.connection();
+        Transaction tx(db);
+        if (!tx.started())
+            return Status::failure(u"清除失败：无法开始写入数据库。"_s);
+        const TimetableStorage storage(m_db, m_notifier, this);
+        if (Status s = storage.deleteAll(); !s)
+            return Status::failure(u"清除失败："_s + s.error());
+        if (!tx.commit())
+            return Status::failure(u"清除失败：数据库未能提交。"_s);
+        storage.announce({}, {});
+    }
+    m_plan.classTimetables.clear();
+    m_plan.teacherTimetables.clear();
+    m_unsaved = m_headersLocked = false;
+    selectRow(0);
+    return {};
+}
+
+Status WholeSchoolBoard::clearRow()
+{
+    if (m_current < 0)
+        return Status::failure(u"请先点击班级名，选定要清除排课的班级。"_s);
+    if (Status s = writeWeek(m_rows[m_current], m_plan.emptyClassTimetable()); !s)
+        return s;
+    m_working = m_plan.classTimetable(m_rows[m_current]);
+    m_unsaved = m_headersLocked = false;
+    rebuildUnits();
+    repaint();
+    return {};
+}
+
+Result<QStringList> WholeSchoolBoard::clearColumn(int column)
+{
+    QStringList saved;
+    QStringList failed;
+    if (column < 0 || column >= columnCount())
+        return saved;
+    const int slot = columnSlot(column);
+    for (int r = 0; r < rowCount(); ++r) {
+        selectRow(r);
+        m_working.cells[slot] = Lesson{};
+        if (Status s = saveRow(); s) {
+            saved << m_rows[r];
+        } else {
+            failed << m_rows[r] + u"："_s + s.error();
+            discardRow();
+        }
+    }
+    if (!failed.isEmpty())
+        return Result<QStringList>::failure(u"以下班级未能清除，其课表保持原样：\n"_s + failed.join(u'\n'));
+    return saved;
+}
+
+void WholeSchoolBoard::highlightFocus()
+{
+    if (m_focus.isEmpty())
+        return;
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (cell(r, c).course == m_focus)
+                m_paint[r * columnCount() + c] = CellPaint{CellTone::Hint, 0};
+}
+
+void WholeSchoolBoard::toggleColouring()
+{
+    if (m_colouring) {
+        m_paint.fill(CellPaint{});
+        m_colouring = false;
+        return;
+    }
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            m_paint[r * columnCount() + c] =
+                CellPaint{CellTone::Palette, quint8(paletteEntry(m_state.CourseList, cell(r, c).course))};
+    m_colouring = true;
+}
+
+const std::array<quint32, 31>& WholeSchoolBoard::palette()
+{
+    static const std::array<quint32, 31> colours{
+        0,        0xC0C0FF, 0xC0E0FF, 0xC0FFFF, 0xC0FFC0, 0xFFFFC0, 0xFFC0C0, 0xFFC0FF, 0x404080, 0x80FF, 0xFFFF,
+        0xFF00,   0xFFFF00, 0xFF0000, 0xFF00FF, 0x80,     0x4080,   0x8080,   0x8000,   0x808000, 0x800000,
+        0x800080, 0xFF8080, 0xFF80FF, 0xC000C0, 0x40C0,   0xC0,     0xC0C0,   0x80FF80, 0xC0C000, 0xC000};
+    return colours;
+}
+
+int WholeSchoolBoard::paletteEntry(const QString& courseList, const QString& course)
+{
+    const int position = int(courseList.indexOf(u'/' + course)) + 1;
+    const int entry = 1 + position / 3;
+    return (entry - 1) % 30 + 1;
+}

@@ -1,0 +1,289 @@
+#include "scheduling/wholeschoolbatch.h"
+
+#include "wholeschoolfixture.h"
+
+#include <QSet>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const Week kWeek{5, 4, 2};
+
+int col(int day, int period)
+{
+    return (period - 1) + 4 * (day - 1);
+}
+
+class NoPauses : public BatchPacer {
+public:
+    bool pause(int) override { return true; }
+    void progress(int, int) override {}
+    void saved(const QString& name) override { savedRows << name; }
+    QStringList savedRows;
+};
+
+struct Loaded {
+    WholeSchoolFixture& f;
+    WholeSchoolBoard board{f.t.db, f.state};
+    explicit Loaded(WholeSchoolFixture& fx) : f(fx) { EXPECT_TRUE(board.load().stop.isEmpty()); }
+};
+
+// Every stored lesson keeps the rules: no teacher twice in a slot, no lesson in a slot a
+// condition closes for it, no class over its weekly periods of a course.
+void expectRulesKept(WholeSchoolFixture& f, const QSet<QPair<QString, int>>& closed)
+{
+    const auto rows = selectRows(f.t.sql(), u"SELECT 班级, 节序, 周一, 周二, 周三, 周四, 周五, 师一, 师二, 师三, 师四, 师五 FROM 班级课表"_s);
+    ASSERT_TRUE(rows.ok());
+    QSet<QPair<QString, int>> busy;
+    QHash<QString, int> perCourse;
+    for (const QVariantList& r : rows->rows)
+        for (int d = 1; d <= 5; ++d) {
+            const QString course = r[1 + d].toString();
+            const QString teacher = r[6 + d].toString();
+            if (course.isEmpty())
+                continue;
+            const int slot = kWeek.index(d, r[1].toInt());
+            EXPECT_FALSE(busy.contains({teacher, slot})) << teacher.toStdString() << " twice in slot " << slot;
+            busy.insert({teacher, slot});
+            EXPECT_FALSE(closed.contains({teacher, slot})) << teacher.toStdString() << " in a closed slot";
+            perCourse[r[0].toString() + course] += 1;
+        }
+    const QHash<QString, int> set{{u"高一1语文"_s, 3}, {u"高一1数学"_s, 2}, {u"高一2语文"_s, 2},
+                                  {u"高一2数学"_s, 2}, {u"高一3语文"_s, 2}, {u"高一3数学"_s, 1}};
+    for (auto it = perCourse.cbegin(); it != perCourse.cend(); ++it)
+        EXPECT_LE(it.value(), set.value(it.key())) << it.key().toStdString();
+}
+
+TEST(WholeSchoolFill, SeededFillKeepsEveryRuleAndReportsWhatStayedOpen)
+{
+    for (unsigned seed : {1u, 7u, 42u}) {
+        WholeSchoolFixture f;
+        // 赵六 may teach in one slot only: one of 高一3's two 语文 lessons stays open.
+        QString closedColumns;
+        QSet<QPair<QString, int>> closed;
+        for (int i = 1; i <= 19; ++i) {
+            closedColumns += u", 条件值"_s + QString::number(i);
+            closed.insert({u"赵六"_s, i - 1});
+        }
+        f.t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围"_s + closedColumns + u") VALUES ('c', '教师', '', '/赵六/'"_s
+                 + u", 0"_s.repeated(19) + u')');
+        Loaded l(f);
+        SeededRandom random(seed);
+        NoPauses pacer;
+        const WholeSchoolBatch::FillOutcome out = WholeSchoolBatch::fillAll(l.board, random, pacer);
+        EXPECT_TRUE(out.failure.isEmpty()) << seed;
+        EXPECT_EQ(pacer.savedRows, (QStringList{u"高一1"_s, u"高一2"_s, u"高一3"_s}));
+        EXPECT_EQ(out.leftOver, QStringList{u"高一3 语文 1 节"_s}) << seed;
+        EXPECT_TRUE(out.message().contains(u"高一3 语文 1 节"_s));
+        EXPECT_EQ(l.board.currentRow(), 0);
+        expectRulesKept(f, closed);
+    }
+}
+
+TEST(WholeSchoolFill, OneClassFillSpreadsACourseOverTheDays)
+{
+    const struct {
+        const char* name;
+        int periods;   // 语文 of 高一1
+        bool distinctDays;
+    } cases[] = {{"fits the week", 5, true}, {"more than the days", 7, false}};
+    for (const auto& c : cases)
+        for (unsigned seed : {3u, 11u}) {
+            WholeSchoolFixture f;
+            f.t.exec(u"UPDATE 设课表 SET 语文数 = ? WHERE 班别 = '1'"_s, {c.periods});
+            f.lesson(u"高一1"_s, 1, 3, u"语文"_s, u"张三"_s);
+            Loaded l(f);
+            ASSERT_TRUE(l.board.selectRow(0));
+            SeededRandom random(seed);
+            NoPauses pacer;
+            const WholeSchoolBatch::FillOutcome out = WholeSchoolBatch::fillRow(l.board, random, pacer);
+            EXPECT_TRUE(out.leftOver.isEmpty()) << c.name << ' ' << out.leftOver.join(u';').toStdString();
+            EXPECT_EQ(out.message(), u"各班待排课时均已排入。"_s) << c.name;
+            QVector<int> perDay(6);
+            for (int d = 1; d <= 5; ++d)
+                for (int p = 1; p <= 4; ++p)
+                    perDay[d] += f.classCell(u"高一1"_s, d, p) == u"语文"_s;
+            int total = 0;
+            for (int d = 1; d <= 5; ++d) {
+                total += perDay[d];
+                if (c.distinctDays)
+                    EXPECT_EQ(perDay[d], 1) << c.name << " day " << d;
+                else
+                    EXPECT_GE(perDay[d], 1) << c.name << " day " << d;
+            }
+            EXPECT_EQ(total, c.periods) << c.name;
+        }
+}
+
+TEST(WholeSchoolFill, OneClassFillNeedsARow)
+{
+    WholeSchoolFixture f;
+    Loaded l(f);
+    SeededRandom random(1);
+    NoPauses pacer;
+    EXPECT_EQ(WholeSchoolBatch::fillRow(l.board, random, pacer).failure, u"请先点击班级名，选定要排课的班级。"_s);
+    EXPECT_EQ(f.t.column(u"SELECT COUNT(*) FROM 班级课表"_s), QStringList{u"0"_s});
+}
+
+TEST(WholeSchoolSlots, SelectionChecks)
+{
+    const struct {
+        QString course;
+        QVector<int> rows;
+        QVector<Slot> marks;
+        bool doubles;
+        QString message;
+    } cases[] = {
+        {QString(), {0}, {{1, 1}, {1, 2}}, true, u"必须选择一门课程。"_s},
+        {u"数学"_s, {}, {{1, 1}, {1, 2}}, true, u"必须选择班级。"_s},
+        {u"数学"_s, {0}, {{1, 1}, {1, 2}}, true, QString()},
+        {u"数学"_s, {0}, {{2, 3}, {2, 2}}, true, QString()},
+        {u"数学"_s, {0}, {{1, 2}, {1, 3}}, true, QString()},   // last morning and first afternoon
+        {u"数学"_s, {0}, {}, true, u"所选节次不是连续的两个节次。"_s},
+        {u"数学"_s, {0}, {{1, 1}}, true, u"所选节次不是连续的两个节次。"_s},
+        {u"数学"_s, {0}, {{1, 1}, {1, 2}, {1, 3}}, true, u"所选节次不是连续的两个节次。"_s},
+        {u"数学"_s, {0}, {{1, 1}, {2, 2}}, true, u"所选节次不是连续的两个节次。"_s},
+        {u"数学"_s, {0}, {{1, 1}, {1, 3}}, true, u"所选节次不是连续的两个节次。"_s},
+        {u"数学"_s, {0}, {{3, 4}}, false, QString()},
+        {u"数学"_s, {0}, {{3, 4}, {3, 3}}, false, u"没有正确选取节次！"_s},
+        {u"数学"_s, {0}, {}, false, u"没有正确选取节次！"_s},
+    };
+    for (const auto& c : cases) {
+        WholeSchoolBatch::SlotBatch batch{c.course, c.rows, {}};
+        for (Slot s : c.marks)
+            batch.marks << kWeek.index(s);
+        EXPECT_EQ(WholeSchoolBatch::refusal(batch, kWeek, c.doubles), c.message) << c.marks.size();
+    }
+}
+
+TEST(WholeSchoolSlots, DoublesGoWhereTheUnitHasLessonsAndTheCellsAreFree)
+{
+    const struct {
+        const char* name;
+        QVector<int> rows;
+        QString message;
+    } cases[] = {
+        // 高一3 has one 数学 lesson a week: no double for it.
+        {"one of two served", {0, 2},
+         u"已按要求完成以下所列的连堂课排课操作：高一1/。若尚有部分未进行排课的原因可能是受条件限制、指定节次已有排课、待排课程节数不够等。"_s},
+        {"every selected class served", {0}, u"已按要求完成以下所列的连堂课排课操作：高一1/。"_s},
+        {"none served", {2},
+         u"已按要求完成以下所列的连堂课排课操作：0个班级。若尚有部分未进行排课的原因可能是受条件限制、指定节次已有排课、待排课程节数不够等。"_s},
+    };
+    for (const auto& c : cases) {
+        WholeSchoolFixture f;
+        Loaded l(f);
+        NoPauses pacer;
+        const WholeSchoolBatch::SlotBatch batch{u"数学"_s, c.rows, {kWeek.index(2, 1), kWeek.index(2, 2)}};
+        const Result<QString> out = WholeSchoolBatch::placeSlots(l.board, batch, true, pacer);
+        ASSERT_TRUE(out) << c.name;
+        EXPECT_EQ(*out, c.message) << c.name;
+        const bool first = c.rows.contains(0);
+        EXPECT_EQ(f.classCell(u"高一1"_s, 2, 1), first ? u"数学"_s : u"~"_s) << c.name;
+        EXPECT_EQ(f.teacherCell(u"李四"_s, 2, 2), first ? u"高一1.数学"_s : u"~"_s) << c.name;
+        EXPECT_EQ(f.classCell(u"高一3"_s, 2, 1), u"~"_s) << c.name;
+    }
+}
+
+TEST(WholeSchoolSlots, SamePeriodSkipsABusyTeacher)
+{
+    WholeSchoolFixture f;
+    f.lesson(u"高一1"_s, 4, 4, u"数学"_s, u"李四"_s);
+    Loaded l(f);
+    NoPauses pacer;
+    const WholeSchoolBatch::SlotBatch batch{u"数学"_s, {1, 2}, {kWeek.index(4, 4)}};
+    const Result<QString> out = WholeSchoolBatch::placeSlots(l.board, batch, false, pacer);
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(out->startsWith(u"已按要求完成以下所列的统一课排课操作：高一2/。若尚有"_s)) << out->toStdString();
+    EXPECT_EQ(f.classCell(u"高一2"_s, 4, 4), u"数学"_s);
+    EXPECT_EQ(f.classCell(u"高一3"_s, 4, 4), u"~"_s);
+}
+
+TEST(WholeSchoolCopy, CopiesWhereTheTargetsRulesAllowAndReportsTheRest)
+{
+    WholeSchoolFixture f;
+    f.t.exec(u"UPDATE 设课表 SET 语文 = '王五' WHERE 班别 = '3'"_s);
+    f.lesson(u"高一1"_s, 1, 1, u"数学"_s, u"李四"_s);
+    f.lesson(u"高一1"_s, 3, 2, u"数学"_s, u"李四"_s);
+    f.lesson(u"高一1"_s, 5, 4, u"语文"_s, u"张三"_s);
+    f.lesson(u"高一3"_s, 3, 2, u"语文"_s, u"王五"_s);   // 王五 teaches 数学 in 高一2 too
+    Loaded l(f);
+    EXPECT_EQ(WholeSchoolBatch::sourceCourses(l.board, 0), u"/数学/语文/"_s);
+    NoPauses pacer;
+    const WholeSchoolBatch::CopyOutcome out = WholeSchoolBatch::copyRow(l.board, 0, u"/高一2/"_s, u"/数学/"_s, pacer);
+    EXPECT_TRUE(out.failure.isEmpty());
+    EXPECT_EQ(out.saved, QStringList{u"高一2"_s});
+    EXPECT_EQ(out.leftOut, QStringList{u"高一2 周三第2节 数学"_s});
+    EXPECT_EQ(f.classCell(u"高一2"_s, 1, 1), u"数学"_s);
+    EXPECT_EQ(f.teacherCell(u"王五"_s, 1, 1), u"高一2.数学"_s);
+    EXPECT_EQ(f.classCell(u"高一2"_s, 3, 2), u""_s);
+    EXPECT_EQ(f.classCell(u"高一2"_s, 5, 4), u""_s) << "语文 was not chosen";
+    EXPECT_EQ(f.teacherCell(u"王五"_s, 3, 2), u"高一3.语文"_s);
+}
+
+// A sheet as the master timetable lays it out: a title row, then one row per class with its
+// name in column A and the 20 slots day by day from column B.
+SheetData masterSheet(const QVector<QPair<QString, QHash<int, QString>>>& classes)
+{
+    SheetData sheet;
+    sheet.rows << QStringList(21, QString());
+    sheet.rows[0][0] = u"总课程表"_s;
+    for (const auto& [name, cells] : classes) {
+        QStringList row(21, QString());
+        row[0] = name;
+        for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+            row[1 + it.key()] = it.value();
+        sheet.rows << row;
+    }
+    return sheet;
+}
+
+TEST(WholeSchoolImport, RangeMustHoldTheWeek)
+{
+    EXPECT_EQ(WholeSchoolBatch::rangeRefusal({2, 4, 2, 21}, kWeek), QString());
+    EXPECT_EQ(WholeSchoolBatch::rangeRefusal({2, 4, 2, 20}, kWeek), u"你指定的课表列数19 与当前系统的上课一周总节数 20 不符。"_s);
+    EXPECT_EQ(WholeSchoolBatch::rangeRefusal({2, 4, 2, 22}, kWeek), u"你指定的课表列数21 与当前系统的上课一周总节数 20 不符。"_s);
+}
+
+TEST(WholeSchoolImport, RowsMatchByNameAndKeepOnlyWhatTheRulesAllow)
+{
+    WholeSchoolFixture f;
+    f.lesson(u"高一3"_s, 5, 4, u"数学"_s, u"李四"_s);   // replaced by the import
+    Loaded l(f);
+    // In another order than the board; 高一2's 语文 on Monday's first period clashes with 高一1's
+    // (both 张三); 物理 is no course of the class; 高二9 is unknown.
+    const SheetData sheet = masterSheet({
+        {u"高一3"_s, {{col(1, 2), u"数学  李四"_s}}},
+        {u"高二9"_s, {{col(1, 1), u"语文  某某"_s}}},
+        {u"高一1"_s, {{col(1, 1), u"语文  外人"_s}, {col(2, 1), u"物理  张三"_s}}},
+        {u"高一2"_s, {{col(1, 1), u"语文  张三"_s}, {col(1, 3), u"数学  王五"_s}}},
+    });
+    NoPauses pacer;
+    const WholeSchoolBatch::ImportOutcome out = WholeSchoolBatch::importSheet(l.board, sheet, {2, 5, 2, 21}, pacer);
+    EXPECT_TRUE(out.failure.isEmpty()) << out.failure.toStdString();
+    EXPECT_EQ(out.saved, (QStringList{u"高一3"_s, u"高一1"_s, u"高一2"_s}));
+    EXPECT_EQ(out.unknownRows, QStringList{u"第3行 高二9"_s});
+    EXPECT_EQ(out.leftOut, (QStringList{u"高一1 周二第1节 物理"_s, u"高一2 周一第1节 语文"_s}));
+    EXPECT_EQ(f.classCell(u"高一3"_s, 1, 2), u"数学"_s);
+    EXPECT_EQ(f.classCell(u"高一3"_s, 5, 4), u""_s);
+    EXPECT_EQ(f.classCell(u"高一1"_s, 1, 1), u"语文"_s);
+    EXPECT_EQ(f.teacherCell(u"张三"_s, 1, 1), u"高一1.语文"_s) << "the unit's teacher, not the sheet's";
+    EXPECT_EQ(f.classCell(u"高一2"_s, 1, 1), u""_s);
+    EXPECT_EQ(f.classCell(u"高一2"_s, 1, 3), u"数学"_s);
+    EXPECT_TRUE(out.message().contains(u"高二9"_s));
+}
+
+TEST(WholeSchoolImport, NothingReadChangesNothing)
+{
+    WholeSchoolFixture f;
+    f.lesson(u"高一1"_s, 1, 1, u"语文"_s, u"张三"_s);
+    Loaded l(f);
+    NoPauses pacer;
+    const WholeSchoolBatch::ImportOutcome out = WholeSchoolBatch::importSheet(l.board, SheetData{}, {2, 5, 2, 21}, pacer);
+    EXPECT_TRUE(out.saved.isEmpty());
+    EXPECT_EQ(f.classCell(u"高一1"_s, 1, 1), u"语文"_s);
+}
+
+} // namespace

@@ -1,0 +1,171 @@
+#include "platform/settings.h"
+#include "scheduling/ui/slotbatchdialog.h"
+#include "scheduling/ui/wholeschoolboardwindow.h"
+#include "scheduling/ui/wholeschoolgridwidget.h"
+
+#include "support/recordingopener.h"
+#include "support/scripteddialogs.h"
+#include "wholeschoolfixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class WholeSchoolBoardWindowTest : public ::testing::Test {
+protected:
+    WholeSchoolBoardWindowTest() : settings(f.t.folder() + u"settings.ini"_s)
+    {
+        f.lesson(u"高一2"_s, 1, 1, u"语文"_s, u"张三"_s);
+        open();
+    }
+    void open()
+    {
+        window = std::make_unique<WholeSchoolBoardWindow>(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier});
+        window->show();
+    }
+    WholeSchoolGridWidget* grid() { return window->findChild<WholeSchoolGridWidget*>(u"PK"_s); }
+    QLabel* unit(int n) { return window->findChild<QLabel*>(u"LK"_s + QString::number(n)); }
+    void trigger(const QString& name) { window->findChild<QAction*>(name)->trigger(); }
+    void click(const QPoint& at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(grid()->viewport(), button, {}, at);
+    }
+    // Places one 语文 lesson of 高一1 on Tuesday's first period by mouse, unsaved.
+    void placeByMouse()
+    {
+        click(grid()->rowHeaderCentre(0));
+        ASSERT_NE(unit(1), nullptr);
+        QTest::mouseClick(unit(1), Qt::LeftButton);
+        click(grid()->cellCentre(0, 4), Qt::RightButton);
+    }
+
+    WholeSchoolFixture f;
+    ScriptedDialogs dialogs;
+    AppSettings settings;
+    RecordingOpener opener;
+    std::unique_ptr<WholeSchoolBoardWindow> window;
+};
+
+TEST_F(WholeSchoolBoardWindowTest, MouseSelectsARowItsUnitsAndPlaces)
+{
+    EXPECT_TRUE(window->windowTitle().startsWith(u"全校模式排课"_s));
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+    placeByMouse();
+    EXPECT_EQ(unit(1)->text(), u"2/语文/3/张三"_s);
+    EXPECT_EQ(unit(2)->text(), u"2/数学/2/李四"_s);
+    EXPECT_EQ(unit(3), nullptr) << "a course without weekly periods has no unit";
+    EXPECT_EQ(window->board().cell(0, 4).course, u"语文"_s);
+    // The headers stay locked: another row is not taken until the row is saved.
+    click(grid()->rowHeaderCentre(2));
+    EXPECT_EQ(window->board().currentRow(), 0);
+    QTest::keyClick(window.get(), Qt::Key_F);
+    EXPECT_EQ(window->board().currentRow(), 0);
+    QTest::keyClick(window.get(), Qt::Key_S);
+    EXPECT_EQ(f.classCell(u"高一1"_s, 2, 1), u"语文"_s);
+    QTest::keyClick(window.get(), Qt::Key_F);
+    EXPECT_EQ(window->board().currentRow(), 1);
+}
+
+TEST_F(WholeSchoolBoardWindowTest, ClosingWithAnUnsavedRowAsks)
+{
+    const struct {
+        const char* name;
+        void (ScriptedDialogs::*answer)();
+        bool closed;
+        QString stored;
+    } cases[] = {
+        {"cancel stays", &ScriptedDialogs::answerCancel, false, u"~"_s},
+        {"no discards", &ScriptedDialogs::answerNo, true, u"~"_s},
+        {"yes saves", &ScriptedDialogs::answerYes, true, u"语文"_s},
+    };
+    for (const auto& c : cases) {
+        f.t.exec(u"DELETE FROM 班级课表 WHERE 班级 = '高一1'"_s);
+        open();
+        dialogs.clear();
+        placeByMouse();
+        (dialogs.*c.answer)();
+        EXPECT_EQ(window->close(), c.closed) << c.name;
+        EXPECT_EQ(dialogs.lastText(), u"当前班级 高一1 的排课尚未保存，关闭前要保存吗？"_s) << c.name;
+        EXPECT_EQ(f.classCell(u"高一1"_s, 2, 1), c.stored) << c.name;
+    }
+}
+
+TEST_F(WholeSchoolBoardWindowTest, RowClearAsksBothQuestionsBeforeEmptying)
+{
+    f.lesson(u"高一1"_s, 3, 3, u"数学"_s, u"李四"_s);
+    open();
+    click(grid()->rowHeaderCentre(0));
+    dialogs.answerYes();
+    dialogs.answerNo();
+    trigger(u"mnuDelBj"_s);
+    EXPECT_EQ(dialogs.texts(), (QStringList{u"确定要清除 高一1 的全部排课吗？"_s,
+                                            u"已完成当前班的排课单元清除，但没有删除数据库记录！如果不确定删除，则当前班课表仍然保留。确定删除吗？"_s}));
+    EXPECT_EQ(window->board().cell(0, 10).course, u"数学"_s);
+    // A later save writes the row as it still stands.
+    trigger(u"mnuSave"_s);
+    EXPECT_EQ(f.classCell(u"高一1"_s, 3, 3), u"数学"_s);
+}
+
+TEST_F(WholeSchoolBoardWindowTest, SaveNoticeAndSlotClearingFollowTheMenus)
+{
+    trigger(u"mnuJie"_s);
+    EXPECT_EQ(dialogs.lastText(), u"没有指定节次！指定方法：鼠标右击节首标签。"_s);
+    click(grid()->columnHeaderCentre(0), Qt::RightButton);
+    EXPECT_EQ(window->board().markedColumn(), 0);
+    trigger(u"mnuTip"_s);
+    dialogs.answerYes();
+    trigger(u"mnuJie"_s);
+    EXPECT_EQ(dialogs.texts().mid(1), (QStringList{u"确任要清除一1 节 的各班已排课吗？"_s, u"已保存 高一1 班。"_s,
+                                                   u"已保存 高一2 班。"_s, u"已保存 高一3 班。"_s}));
+    EXPECT_EQ(f.classCell(u"高一2"_s, 1, 1), u""_s);
+    EXPECT_EQ(f.teacherCell(u"张三"_s, 1, 1), u""_s);
+}
+
+TEST_F(WholeSchoolBoardWindowTest, LoadCheckMessageIsShown)
+{
+    f.t.exec(u"DELETE FROM 课程表"_s);
+    dialogs.clear();
+    open();
+    EXPECT_EQ(dialogs.messages(), QStringList{u"提示：课程数为0，请先完成课程输入并在【开班设课】窗口通过保存操作。"_s});
+    EXPECT_EQ(window->board().rowCount(), 0);
+}
+
+TEST_F(WholeSchoolBoardWindowTest, ReverseImportWithoutWorkbookChangesNothing)
+{
+    dialogs.answerFile(QString());
+    trigger(u"mnuNIDAO"_s);
+    EXPECT_EQ(dialogs.messages(),
+              (QStringList{u"提示：课表来源只支持与Lumo兼容的横向格式的总课表（excel表内回答起止行列号来指定有效区域）。"_s,
+                           u"没有读取到总课表，导入已取消。"_s}));
+    EXPECT_EQ(f.classCell(u"高一2"_s, 1, 1), u"语文"_s);
+}
+
+TEST_F(WholeSchoolBoardWindowTest, SamePeriodDialogPlacesThroughTheBoard)
+{
+    trigger(u"mnuTYK"_s);
+    SlotBatchDialog* dialog = window->slotDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), u"统一课"_s);
+    auto* classes = dialog->findChild<QListWidget*>(u"LstBJ"_s);
+    auto* courses = dialog->findChild<QListWidget*>(u"Lstkc"_s);
+    ASSERT_EQ(classes->count(), 3);
+    classes->item(1)->setSelected(true);
+    classes->item(2)->setSelected(true);
+    courses->setCurrentRow(1);   // 数学
+    dialog->toggleMark(3, 2);
+    dialog->toggleMark(4, 1);
+    dialog->toggleMark(4, 1);    // a second press takes the mark off
+    dialog->findChild<QPushButton*>(u"Command2"_s)->click();
+    EXPECT_EQ(dialogs.lastText(), u"已按要求完成以下所列的统一课排课操作：高一2/高一3/。"_s);
+    EXPECT_EQ(f.classCell(u"高一2"_s, 3, 2), u"数学"_s);
+    EXPECT_EQ(f.teacherCell(u"李四"_s, 3, 2), u"高一3.数学"_s);
+    EXPECT_EQ(f.classCell(u"高一1"_s, 3, 2), u"~"_s);
+}
+
+} // namespace
