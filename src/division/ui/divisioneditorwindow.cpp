@@ -65,6 +65,7 @@ DivisionEditorWindow::DivisionEditorWindow(AppContext ctx, QWidget* parent)
     m_model = new DivisionTableModel(ctx.db, ctx.state, ctx.dialogs, this, &ctx.notifier);
     buildControls();
     buildMenus();
+    buildImportPanel();
     loadWindow();
     setLocked(true); // every opening starts locked
 }

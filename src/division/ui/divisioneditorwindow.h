@@ -13,6 +13,8 @@ class DivisionTableModel;
 class DivisionEditorHintPanels;
 class DivisionEditorLines;
 class DivisionEditorStatsPanel;
+class DivisionImportPanel;
+enum class DivisionEntry;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -124,6 +126,13 @@ private:
     void mnuShowAll_Click();
     void mnuH_Click();
 
+    // import panel, imports and exports of 外部文件 (divisioneditorfiles.cpp)
+    void buildImportPanel();
+    void importWorkbook(DivisionEntry entry);
+    void importText(DivisionEntry entry);
+    void exportText();
+    void exportWorkbook();
+
     void SldBJ_Click();
     void SldKC_Click();
     void CmbxB_Click();
@@ -148,6 +157,7 @@ private:
     DivisionEditorStatsPanel* Frame2 = nullptr;
     DivisionEditorLines* m_lines = nullptr;
     DivisionEditorHintPanels* m_hints = nullptr;
+    DivisionImportPanel* m_importPanel = nullptr;
     QTableView* DataGrid1 = nullptr;
     QSlider* SldBJ = nullptr;
     QSlider* SldKC = nullptr;
