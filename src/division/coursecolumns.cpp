@@ -57,6 +57,18 @@ QString CourseColumns::nameRefusal(const QString& name, const QStringList& colum
     return {};
 }
 
+Status CourseColumns::addColumnPair(const QSqlDatabase& db, const QString& course)
+{
+    const QString teacher = SqlIdentifier::quote(course);
+    const QString hours = SqlIdentifier::quote(course + u'数');
+    if (teacher.isEmpty() || hours.isEmpty())
+        return Status::failure(u"课程名“"_s + course + u"”不能作为分工表的列。"_s);
+    Status s = execute(db, u"ALTER TABLE 设课表 ADD COLUMN "_s + teacher + u" VARCHAR(4)"_s);
+    if (s)
+        s = execute(db, u"ALTER TABLE 设课表 ADD COLUMN "_s + hours + u" NUMERIC"_s);
+    return s;
+}
+
 Result<QString> CourseColumns::addCourse()
 {
     const std::optional<QString> name = m_dialogs.input(u"请输入两个汉字的课程名："_s);
@@ -75,9 +87,7 @@ Status CourseColumns::addCourse(const QString& name)
     QSqlDatabase sql = m_db.connection();
     Transaction tx(sql);
     const QString failed = u"添加课程“"_s + name + u"”失败："_s;
-    Status s = execute(sql, u"ALTER TABLE 设课表 ADD COLUMN "_s + SqlIdentifier::quote(name) + u" VARCHAR(4)"_s);
-    if (s)
-        s = execute(sql, u"ALTER TABLE 设课表 ADD COLUMN "_s + SqlIdentifier::quote(name + u'数') + u" NUMERIC"_s);
+    Status s = addColumnPair(sql, name);
     if (s)
         s = rebuildCourseTable();
     if (!s)

@@ -9,6 +9,7 @@ class ChangeNotifier;
 
 class Database;
 class Dialogs;
+class QSqlDatabase;
 struct SharedState;
 
 // Courses as column pairs of 设课表: the teacher column named after the course and the hours
@@ -27,6 +28,8 @@ public:
 
     // Why this name cannot become a course next to these columns, or an empty text.
     static QString nameRefusal(const QString& name, const QStringList& columns);
+    // Adds the course's teacher and periods columns inside the caller's transaction.
+    static Status addColumnPair(const QSqlDatabase& db, const QString& course);
 
 private:
     Status rebuildCourseTable() const;

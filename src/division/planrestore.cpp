@@ -4,6 +4,7 @@
 #include "core/sharedstate.h"
 #include "division/backupreader.h"
 #include "division/consolidation.h"
+#include "division/coursecolumns.h"
 #include "division/planclear.h"
 #include "platform/database.h"
 #include "platform/schema.h"
@@ -205,17 +206,9 @@ Status PlanRestore::writeCourseColumns(const QStringList& courses) const
         if (!fixed.contains(column))
             if (Status s = execute(db, u"ALTER TABLE 设课表 DROP COLUMN "_s + SqlIdentifier::quote(column)); !s)
                 return s;
-    for (const QString& course : courses) {
-        const QString teacher = SqlIdentifier::quote(course);
-        const QString hours = SqlIdentifier::quote(course + u'数');
-        if (teacher.isEmpty() || hours.isEmpty())
-            return Status::failure(u"课程名“"_s + course + u"”不能作为分工表的列。"_s);
-        Status s = execute(db, u"ALTER TABLE 设课表 ADD COLUMN "_s + teacher + u" VARCHAR(4)"_s);
-        if (s)
-            s = execute(db, u"ALTER TABLE 设课表 ADD COLUMN "_s + hours + u" NUMERIC"_s);
-        if (!s)
+    for (const QString& course : courses)
+        if (Status s = CourseColumns::addColumnPair(db, course); !s)
             return s;
-    }
     return {};
 }
 

@@ -22,10 +22,9 @@ TEST_F(DivisionEditorWindowTest, OpensLockedOnTheTableWithItsMenusAndCursors)
     for (const QString& own : {u"mnuAdd"_s, u"mnudel"_s, u"mnuUP"_s, u"mnuAddLie"_s, u"mnuADDB"_s, u"mnuDELB"_s,
                                u"mnuHeji"_s, u"mnuUDcell"_s, u"mnuKONG"_s, u"mnuWKONG"_s, u"mnuRJBiao"_s,
                                u"mnuShowX"_s, u"mnuBji"_s, u"mnuTjG"_s, u"mnuZJS"_s, u"mnuTip"_s, u"mnuLYCang"_s,
-                               u"mnuAddL"_s, u"mnuZKK"_s, u"mnuALL0"_s})
+                               u"mnuAddL"_s, u"mnuZKK"_s, u"mnuALL0"_s, u"mnuEin"_s, u"mnuBAdd"_s, u"mnuEout"_s,
+                               u"mnuTin"_s, u"mnuTout"_s})
         EXPECT_TRUE(child<QAction>(own)->isEnabled()) << own.toStdString();
-    for (const QString& later : {u"mnuEin"_s, u"mnuTout"_s})
-        EXPECT_FALSE(child<QAction>(later)->isEnabled()) << later.toStdString();
     EXPECT_EQ(state.GradeList, u"/高一/高二 /"_s);
 }
 

@@ -68,6 +68,7 @@ DivisionEditorWindow::DivisionEditorWindow(AppContext ctx, QWidget* parent)
     connect(m_model, &DivisionTableModel::editRefused, this, [this](const QString& m) { m_ctx.dialogs.message(m); });
     buildControls();
     buildMenus();
+    buildImportPanel();
     loadWindow();
     setLocked(true); // every opening starts locked
 }

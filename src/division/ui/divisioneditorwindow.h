@@ -13,6 +13,8 @@ class DivisionTableModel;
 class DivisionEditorHintPanels;
 class DivisionEditorLines;
 class DivisionEditorStatsPanel;
+class DivisionImportPanel;
+enum class DivisionEntry;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -129,6 +131,13 @@ private:
     void columnRulerMoved();
     void toolboxClassChosen();
     void toolboxCourseChosen();
+
+    // import panel, imports and exports of 外部文件 (divisioneditorfiles.cpp)
+    void buildImportPanel();
+    void importWorkbook(DivisionEntry entry);
+    void importText(DivisionEntry entry);
+    void exportText();
+    void exportWorkbook();
     void lookupCell(bool raiseBar);
 
     AppContext m_ctx;
@@ -166,6 +175,23 @@ private:
     QLabel* m_hoursLabel = nullptr;            // Label17
     QPushButton* m_toolboxUpdate = nullptr;    // CmdUpDate
     QList<QLabel*> m_toolboxHandles;           // Label22 to Label25
+
+    DivisionImportPanel* m_importPanel = nullptr;
+    QTableView* DataGrid1 = nullptr;
+    QSlider* SldBJ = nullptr;
+    QSlider* SldKC = nullptr;
+    QFrame* FrameUpdate = nullptr;
+    QFrame* FramUpDate = nullptr;
+    QComboBox* CmbxB = nullptr;
+    QComboBox* CmbxK = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QLineEdit* Text3 = nullptr;
+    QLineEdit* Text4 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label17 = nullptr;
+    QPushButton* CmdUpDate = nullptr;
+    QList<QLabel*> m_toolboxHandles; // Label22 to Label25
     bool m_toolboxPlaced = false;
     // The in-cell pickers (Combo1, Combo2, Combo3).
     QComboBox* m_gradePicker = nullptr;

@@ -1,0 +1,99 @@
+#include "division/divisionfile.h"
+
+#include "platform/failuredetail.h"
+#include "platform/textfile.h"
+#include "platform/workbook.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kWorkbookUnreadable =
+    u"打开你选定的文件出错，可能不是Excel格式，或者你的系统没有按装正确的Excel程序。请重装你的EXCEL或者购买使用Lumo排课专用电脑。"_s;
+
+} // namespace
+
+std::optional<QString> DivisionFile::cell(int classIndex, int column) const
+{
+    const QStringList& row = classRows.at(classIndex);
+    if (column < row.size())
+        return row[column];
+    if (fromWorkbook)
+        return QString();
+    return std::nullopt;
+}
+
+DivisionFile DivisionFile::fromSheet(const SheetData& sheet)
+{
+    DivisionFile file;
+    file.fromWorkbook = true;
+    int courses = 0;
+    while (!sheet.cell(0, 2 * (courses + 1) + 1).trimmed().isEmpty())
+        ++courses;
+    file.courseCount = courses;
+    const int width = 2 * courses + 3;
+    const auto rowOf = [&](int r) {
+        QStringList cells;
+        for (int c = 0; c < width; ++c)
+            cells << sheet.cell(r, c);
+        return cells;
+    };
+    file.title = rowOf(0);
+    file.gradeBelowTitle = sheet.cell(1, 1);
+    for (int r = 1; !sheet.cell(r, 0).trimmed().isEmpty(); ++r)
+        file.classRows << rowOf(r);
+    return file;
+}
+
+QStringList DivisionFile::splitTextLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r')
+            continue;
+        lines << text.mid(start, i - start);
+        if (i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines << text.mid(start);
+    return lines;
+}
+
+Result<DivisionFile> DivisionFile::fromText(const QString& text)
+{
+    const QStringList lines = splitTextLines(text);
+    if (lines.size() > MaxTextLines)
+        return Result<DivisionFile>::failure(u"超过100个班级上限,不能完成导入,请联络开发商."_s);
+    DivisionFile file;
+    if (lines.isEmpty())
+        return file;
+    file.title = lines.first().split(u'\t');
+    // The export ends its title with a TAB and a sheet copy does not; both give the same count,
+    // and a last course name without a periods header after it is left out.
+    const int last = int(file.title.size()) - 1;
+    file.courseCount = last < 4 ? 0 : (last - 4) / 2 + 1;
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        file.classRows << lines[i].split(u'\t');
+    return file;
+}
+
+Result<DivisionFile> DivisionFile::readWorkbook(const QString& path)
+{
+    const Result<WorkbookData> book = WorkbookReader::read(path);
+    if (!book)
+        return Result<DivisionFile>::failure(FailureDetail::attach(kWorkbookUnreadable, book.error()));
+    if (book->sheets.isEmpty())
+        return Result<DivisionFile>::failure(kWorkbookUnreadable);
+    return fromSheet(book->active());
+}
+
+Result<DivisionFile> DivisionFile::readText(const QString& path)
+{
+    const Result<QString> text = TextFile::readAll(path);
+    if (!text)
+        return Result<DivisionFile>::failure(u"不能读取所选的文件，没有导入任何内容。"_s + text.error());
+    return fromText(*text);
+}

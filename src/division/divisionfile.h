@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+struct SheetData;
+
+// A division of labour as a clerk's file holds it, before any check: the title row and the class
+// rows as cell texts exactly as read, one layout for the workbook sheet and the tab-separated
+// text. Cell c of a row is sheet column c + 1: the sequence or key, 年级, 班别, then per course j
+// the teacher at cell 2j+1 (its name in the title row) and the weekly periods at cell 2j+2.
+struct DivisionFile {
+    // At most this many text lines, the title line included.
+    static constexpr int MaxTextLines = 100;
+
+    bool fromWorkbook = false;
+    QStringList title;
+    QVector<QStringList> classRows;   // the file's row 2 first
+    int courseCount = 0;
+    // A sheet's B2 as read: with no class row, an empty B2 means the sheet holds no classes at all.
+    QString gradeBelowTitle;
+
+    // The cell as read; nullopt when a text line is too short to hold it.
+    std::optional<QString> cell(int classIndex, int column) const;
+    // The course name of course j (from 1) as read.
+    QString courseName(int course) const { return title.value(2 * course + 1); }
+    // The row number messages give a class row (the title is row 1).
+    static int rowNumber(int classIndex) { return classIndex + 2; }
+
+    // The sheet's rows up to the first empty 序 cell and its courses up to the first empty name.
+    static DivisionFile fromSheet(const SheetData& sheet);
+    // Lines end at CR or CR LF; a lone LF stays inside its line.
+    static QStringList splitTextLines(const QString& text);
+    // Refuses a file of more than MaxTextLines lines.
+    static Result<DivisionFile> fromText(const QString& text);
+    // The workbook's active sheet; a file that cannot be read gives the common Excel message.
+    static Result<DivisionFile> readWorkbook(const QString& path);
+    static Result<DivisionFile> readText(const QString& path);
+};

@@ -1,0 +1,191 @@
+#include "division/divisionimport.h"
+
+#include "core/changenotifier.h"
+#include "core/sharedstate.h"
+#include "core/stateloader.h"
+#include "division/coursecolumns.h"
+#include "division/divisiontable.h"
+#include "platform/database.h"
+#include "platform/failuredetail.h"
+
+#include <QSet>
+#include <QSqlError>
+
+using namespace Qt::StringLiterals;
+using namespace DivisionImportCheck;
+
+namespace {
+
+const QString kFilled = u"若已有开班设课数据的情况则系统不支持导入。"_s;
+const QString kEmpty = u"若已有开班设课数据的情况下，才支持补充导入。"_s;
+
+bool trimsCells(DivisionEntry entry)
+{
+    return entry != DivisionEntry::TextMenu;
+}
+
+} // namespace
+
+DivisionImport::DivisionImport(Database& db, SharedState& state, ChangeNotifier* notifier)
+    : m_db(db)
+    , m_state(state)
+    , m_notifier(notifier)
+{
+}
+
+QString DivisionImport::refusal(DivisionEntry entry) const
+{
+    if (entry == DivisionEntry::TextMenu && m_state.ClassCount != 0)
+        return u"当前系统内已有分工数据，不能导入。"_s;
+    const Result<RowSet> any = selectRows(m_db.connection(), u"SELECT 1 FROM 设课表 LIMIT 1"_s);
+    if (!any)
+        return any.error();
+    const bool filled = !any->rows.isEmpty();
+    if (entry == DivisionEntry::Supplement)
+        return filled ? QString() : kEmpty;
+    return filled ? kFilled : QString();
+}
+
+DivisionImport::Checked DivisionImport::readChecked(DivisionEntry entry, const QString& path) const
+{
+    const bool workbook = entry == DivisionEntry::Workbook || entry == DivisionEntry::Supplement;
+    Result<DivisionFile> file = workbook ? DivisionFile::readWorkbook(path) : DivisionFile::readText(path);
+    if (!file)
+        return {std::nullopt, {file.error()}};
+    return check(entry, std::move(file.value()));
+}
+
+DivisionImport::Checked DivisionImport::check(DivisionEntry entry, DivisionFile file) const
+{
+    QStringList columns;
+    QStringList classes;
+    if (entry == DivisionEntry::Supplement) {
+        const Result<RowSet> table = DivisionTable(m_db, m_state).read();
+        if (!table)
+            return {std::nullopt, {table.error()}};
+        columns = table->fields;
+        for (const QVariantList& row : table->rows)
+            classes << row.value(DivisionTable::GradeColumn).toString().trimmed()
+                           + paddedLabel(row.value(DivisionTable::LabelColumn).toString().trimmed());
+    }
+    const QStringList fault = firstFault(entry, file, columns, classes);
+    if (!fault.isEmpty())
+        return {std::nullopt, fault};
+    return {std::move(file), {}};
+}
+
+// 年级, 班别, then the teacher and periods of each course of the file, as the entry stores them.
+QVariantList DivisionImport::rowValues(DivisionEntry entry, const DivisionFile& file, int classIndex) const
+{
+    const auto cell = [&](int c) { return file.cell(classIndex, c).value_or(QString()); };
+    const bool trim = trimsCells(entry);
+    const QString label = trim ? cell(2).trimmed() : cell(2);
+    QVariantList values{trim ? cell(1).trimmed() : cell(1),
+                        entry == DivisionEntry::Supplement ? paddedLabel(label) : label};
+    for (int j = 1; j <= file.courseCount; ++j) {
+        const QString teacher = cell(2 * j + 1);
+        const QString periods = cell(2 * j + 2).trimmed();
+        // An empty teacher cell is stored as an empty text, not as no value.
+        const QString who = trim ? teacher.trimmed() : teacher;
+        values << (who.isEmpty() ? QVariant(u""_s) : QVariant(who));
+        if (entry == DivisionEntry::Supplement || entry == DivisionEntry::TextMenu)
+            values << QVariant(leadingNumber(periods));
+        else
+            values << (periods.isEmpty() ? QVariant() : QVariant(periods.toInt()));
+    }
+    return values;
+}
+
+Status DivisionImport::write(DivisionEntry entry, const DivisionFile& file)
+{
+    if (const QString refused = refusal(entry); !refused.isEmpty())
+        return Status::failure(refused);
+    if (file.fromWorkbook && file.classRows.isEmpty() && file.gradeBelowTitle.trimmed().isEmpty())
+        return Status::failure(u"表内年级名不能为空！"_s);
+    // The courses as their columns are named; an unnamed text course has no columns.
+    QStringList courses;
+    for (int j = 1; j <= file.courseCount; ++j)
+        courses << (file.fromWorkbook ? file.courseName(j) : file.courseName(j).trimmed());
+    QStringList grades;
+    QStringList teachers;
+    for (int i = 0; i < file.classRows.size(); ++i) {
+        grades << file.cell(i, 1).value_or(QString()).trimmed();
+        for (int j = 1; j <= file.courseCount; ++j)
+            teachers << file.cell(i, 2 * j + 1).value_or(QString()).trimmed();
+    }
+
+    QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
+    if (!tx.started())
+        return Status::failure(FailureDetail::attach(u"导入失败：数据库不能开始写入。"_s, db.lastError().text()));
+    Status s = writeColumns(entry, courses);
+    if (s && entry != DivisionEntry::TextMenu) {
+        s = addMissing(u"年级表"_s, u"年级名"_s, grades);
+        if (s)
+            s = addMissing(u"教师表"_s, u"教师名"_s, teachers);
+    }
+    QStringList columns{u"年级"_s, u"班别"_s};
+    QVector<int> used{0, 1};
+    for (int j = 0; j < courses.size(); ++j) {
+        if (courses[j].isEmpty())
+            continue;
+        columns << SqlIdentifier::quote(courses[j]) << SqlIdentifier::quote(courses[j] + u'数');
+        used << 2 + 2 * j << 3 + 2 * j;
+    }
+    const QString insert = u"INSERT INTO 设课表 ("_s + columns.join(u", "_s) + u") VALUES (?"_s
+                           + QString(u", ?"_s).repeated(columns.size() - 1) + u')';
+    for (int i = 0; s && i < file.classRows.size(); ++i) {
+        const QVariantList all = rowValues(entry, file, i);
+        QVariantList values;
+        for (int at : used)
+            values << all.value(at);
+        s = execute(db, insert, values);
+    }
+    if (!s)
+        return Status::failure(u"导入失败，分工表保持导入前的内容："_s + s.error());
+    if (!tx.commit())
+        return Status::failure(FailureDetail::attach(u"导入失败，分工表保持导入前的内容：数据库未能提交。"_s,
+                                                     db.lastError().text()));
+    announceDivisionChange(m_notifier);
+    StateLoader::loadGrades(m_db, m_state);
+    StateLoader::loadTeachers(m_db, m_state);
+    return {};
+}
+
+// The full imports replace every course column, whatever its name; the supplement keeps them
+// and adds the file's courses the table lacks.
+Status DivisionImport::writeColumns(DivisionEntry entry, const QStringList& courses) const
+{
+    const QSqlDatabase db = m_db.connection();
+    const QStringList present = m_db.columns(u"设课表"_s);
+    if (entry != DivisionEntry::Supplement)
+        for (int c = DivisionTable::FirstCourseColumn; c < present.size(); ++c)
+            if (Status s = execute(db, u"ALTER TABLE 设课表 DROP COLUMN "_s + SqlIdentifier::quote(present[c])); !s)
+                return s;
+    for (const QString& course : courses) {
+        if (course.isEmpty() || (entry == DivisionEntry::Supplement && present.contains(course)))
+            continue;
+        if (Status s = CourseColumns::addColumnPair(db, course); !s)
+            return s;
+    }
+    return {};
+}
+
+Status DivisionImport::addMissing(const QString& table, const QString& field, const QStringList& names) const
+{
+    const QSqlDatabase db = m_db.connection();
+    const Result<RowSet> stored = selectRows(db, u"SELECT "_s + field + u" FROM "_s + table);
+    if (!stored)
+        return Status::failure(stored.error());
+    QSet<QString> known;
+    for (const QVariantList& row : stored->rows)
+        known.insert(row.value(0).toString());
+    for (const QString& name : names) {
+        if (name.isEmpty() || known.contains(name))
+            continue;
+        if (Status s = execute(db, u"INSERT INTO "_s + table + u" ("_s + field + u") VALUES (?)"_s, {name}); !s)
+            return s;
+        known.insert(name);
+    }
+    return {};
+}

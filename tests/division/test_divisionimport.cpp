@@ -1,0 +1,194 @@
+#include "division/divisionimport.h"
+
+#include "core/sharedstate.h"
+#include "platform/workbook.h"
+#include "support/testdb.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// An empty plan with one old course column, a grade and a teacher already entered.
+class DivisionImportTest : public ::testing::Test {
+protected:
+    DivisionImportTest()
+    {
+        t.exec(u"ALTER TABLE 设课表 ADD COLUMN 旧课 VARCHAR(4)"_s);
+        t.exec(u"ALTER TABLE 设课表 ADD COLUMN 旧课数 NUMERIC"_s);
+        t.exec(u"INSERT INTO 年级表 (年级名) VALUES ('高一')"_s);
+        t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('李四')"_s);
+        t.exec(u"INSERT INTO 课程表 (课程名) VALUES ('旧课')"_s);
+    }
+
+    QString writeSheet(const QVector<QStringList>& rows, const QString& name = u"in.xlsx"_s)
+    {
+        WorkbookWriter book;
+        book.addSheet(u"任务单"_s);
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < rows[r].size(); ++c)
+                if (!rows[r][c].isEmpty())
+                    book.writeText(r, c, rows[r][c]);
+        const QString path = t.folder() + name;
+        EXPECT_TRUE(book.save(path).ok());
+        return path;
+    }
+    QString writeText(const QString& text, const QString& name = u"in.txt"_s)
+    {
+        QFile f(t.folder() + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+        return f.fileName();
+    }
+    // Imports a file through one entry; the messages of a refusal, or empty on success.
+    QStringList import(DivisionEntry entry, const QString& path)
+    {
+        DivisionImport in(t.db, state, &t.notifier);
+        if (const QString refused = in.refusal(entry); !refused.isEmpty())
+            return {refused};
+        const DivisionImport::Checked checked = in.readChecked(entry, path);
+        if (!checked.file)
+            return checked.messages;
+        const Status s = in.write(entry, *checked.file);
+        return s ? QStringList() : QStringList{s.error()};
+    }
+    // The table as text rows: every column, "<null>" for no value.
+    QStringList table()
+    {
+        QStringList out{t.db.columns(u"设课表"_s).mid(1).join(u',')};
+        const Result<RowSet> rows = selectRows(t.sql(), u"SELECT * FROM 设课表 ORDER BY 编号"_s);
+        for (const QVariantList& row : rows->rows) {
+            QStringList cells;
+            for (int c = 1; c < row.size(); ++c)
+                cells << (row[c].isNull() ? u"<null>"_s : row[c].toString());
+            out << cells.join(u',');
+        }
+        return out;
+    }
+
+    TestDb t;
+    SharedState state;
+};
+
+const QVector<QStringList> kSheet{
+    {u"序"_s, u"年级"_s, u"班别"_s, u"语文"_s, u"节"_s, u"数学"_s, u"节"_s},
+    {u"1"_s, u" 高一"_s, u"1"_s, u"张三 "_s, u"6"_s, u"李四"_s, u"05"_s},
+    {u"2"_s, u"高二"_s, u"2"_s, u""_s, u""_s, u"李四"_s, u"5"_s},
+};
+
+TEST_F(DivisionImportTest, FullImportReplacesTheCourseColumnsAndAddsGradesTeachersAndRows)
+{
+    int notices = 0;
+    QObject::connect(&t.notifier, &ChangeNotifier::changed, [&] { ++notices; });
+    EXPECT_TRUE(import(DivisionEntry::Workbook, writeSheet(kSheet)).isEmpty());
+    EXPECT_EQ(table(), (QStringList{u"年级,班别,语文,语文数,数学,数学数"_s, u"高一,1,张三,6,李四,5"_s,
+                                    u"高二,2,,<null>,李四,5"_s}));
+    EXPECT_EQ(t.column(u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s), (QStringList{u"高一"_s, u"高二"_s}));
+    EXPECT_EQ(t.column(u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s), (QStringList{u"李四"_s, u"张三"_s}));
+    // The assignments are the check and save's; the import leaves them.
+    EXPECT_EQ(t.column(u"SELECT 课程名 FROM 课程表"_s), QStringList{u"旧课"_s});
+    EXPECT_EQ(state.GradeList, u"/高一/高二/"_s);
+    EXPECT_EQ(state.TeacherCount, 2);
+    EXPECT_EQ(notices, 1);
+    // A filled table refuses the next full import before the file is read.
+    EXPECT_EQ(import(DivisionEntry::Workbook, t.folder() + u"none.xlsx"_s),
+              QStringList{u"若已有开班设课数据的情况则系统不支持导入。"_s});
+}
+
+TEST_F(DivisionImportTest, RefusedFileOrFailedWriteLeavesThePlanAsItWas)
+{
+    const QStringList before = table();
+    QVector<QStringList> sheet = kSheet;
+    sheet[2][5] = u"李四五六"_s;
+    EXPECT_EQ(import(DivisionEntry::Workbook, writeSheet(sheet)).size(), 1);
+    EXPECT_EQ(table(), before);
+
+    // A write that fails on the last class row, after the columns, grades and teachers went in.
+    t.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON 设课表 WHEN NEW.年级 = '高二' BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
+    const QStringList failed = import(DivisionEntry::Workbook, writeSheet(kSheet));
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(failed.first().startsWith(u"导入失败，分工表保持导入前的内容："_s)) << failed.first().toStdString();
+    EXPECT_EQ(table(), before);
+    EXPECT_EQ(t.column(u"SELECT 年级名 FROM 年级表"_s), QStringList{u"高一"_s});
+    EXPECT_EQ(t.column(u"SELECT 教师名 FROM 教师表"_s), QStringList{u"李四"_s});
+}
+
+TEST_F(DivisionImportTest, ReadOnlyDatabaseRefusesTheWriteWithoutChange)
+{
+    const QString path = writeSheet(kSheet);
+    Database readOnly;
+    ASSERT_TRUE(readOnly.openReadOnly(t.db.path()).ok());
+    DivisionImport in(readOnly, state);
+    const DivisionImport::Checked checked = in.readChecked(DivisionEntry::Workbook, path);
+    ASSERT_TRUE(checked.file.has_value()) << checked.messages.join(u'|').toStdString();
+    EXPECT_FALSE(in.write(DivisionEntry::Workbook, *checked.file).ok());
+    readOnly.close();
+    EXPECT_EQ(t.db.columns(u"设课表"_s).mid(3), (QStringList{u"旧课"_s, u"旧课数"_s}));
+    EXPECT_TRUE(t.column(u"SELECT 年级 FROM 设课表"_s).isEmpty());
+}
+
+TEST_F(DivisionImportTest, SheetWithoutClassesAndAnEmptyB2ChangesNothing)
+{
+    EXPECT_EQ(import(DivisionEntry::Workbook, writeSheet({kSheet[0]})), QStringList{u"表内年级名不能为空！"_s});
+    EXPECT_EQ(t.db.columns(u"设课表"_s).mid(3), (QStringList{u"旧课"_s, u"旧课数"_s}));
+}
+
+TEST_F(DivisionImportTest, SupplementAppendsClassesPaddedAndFillsExistingAndNewCourses)
+{
+    t.exec(u"INSERT INTO 设课表 (年级, 班别, 旧课, 旧课数) VALUES ('高一', '01', '赵六', 3)"_s);
+    EXPECT_EQ(import(DivisionEntry::Supplement, writeSheet(kSheet)),
+              QStringList{u"第 2行年级班别组成高一1 不能与系统内现有的分工表重复！请修改存盘后再导入。"_s});
+
+    const QVector<QStringList> sheet{
+        {u"序"_s, u"年级"_s, u"班别"_s, u"旧课"_s, u"节"_s, u"物理"_s, u"节"_s},
+        {u"1"_s, u"高一"_s, u"3"_s, u"王五"_s, u"07"_s, u""_s, u""_s},
+        {u"2"_s, u"高三"_s, u"12"_s, u""_s, u"0"_s, u"张三"_s, u"2"_s},
+    };
+    EXPECT_TRUE(import(DivisionEntry::Supplement, writeSheet(sheet)).isEmpty());
+    EXPECT_EQ(table(), (QStringList{u"年级,班别,旧课,旧课数,物理,物理数"_s, u"高一,01,赵六,3,<null>,<null>"_s,
+                                    u"高一,03,王五,7,,0"_s, u"高三,12,,0,张三,2"_s}));
+    EXPECT_EQ(t.column(u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s), (QStringList{u"李四"_s, u"王五"_s, u"张三"_s}));
+}
+
+TEST_F(DivisionImportTest, SupplementRefusesAnEmptyTable)
+{
+    EXPECT_EQ(import(DivisionEntry::Supplement, writeSheet(kSheet)),
+              QStringList{u"若已有开班设课数据的情况下，才支持补充导入。"_s});
+}
+
+TEST_F(DivisionImportTest, TextEntriesImportInOneRunEveryLineIncludedTheLast)
+{
+    const QString text = u"序\t年级\t班别\t语文\t节\t数学\t节\r\n1\t高一\t1\t张三 \t6\t\t0\r\n2\t高一\t2\t王五\t06\t李四\t5"_s;
+    EXPECT_TRUE(import(DivisionEntry::TextPanel, writeText(text)).isEmpty());
+    EXPECT_EQ(table(), (QStringList{u"年级,班别,语文,语文数,数学,数学数"_s, u"高一,1,张三,6,,0"_s, u"高一,2,王五,6,李四,5"_s}));
+    EXPECT_EQ(t.column(u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s), (QStringList{u"李四"_s, u"张三"_s, u"王五"_s}));
+
+    // The menu entry keeps the cells as read, adds no teachers and runs only while no class is loaded.
+    TestDb other;
+    DivisionImport menu(other.db, state, &other.notifier);
+    state.ClassCount = 2;
+    EXPECT_EQ(menu.refusal(DivisionEntry::TextMenu), u"当前系统内已有分工数据，不能导入。"_s);
+    state.ClassCount = 0;
+    const DivisionImport::Checked checked = menu.readChecked(DivisionEntry::TextMenu, writeText(text));
+    ASSERT_TRUE(checked.file.has_value());
+    ASSERT_TRUE(menu.write(DivisionEntry::TextMenu, *checked.file).ok());
+    const Result<RowSet> rows = selectRows(other.sql(), u"SELECT 语文, 数学数 FROM 设课表 ORDER BY 编号"_s);
+    ASSERT_EQ(rows->rows.size(), 2);
+    EXPECT_EQ(rows->rows[0][0].toString(), u"张三 "_s);
+    EXPECT_EQ(rows->rows[1][1].toDouble(), 5);
+    EXPECT_TRUE(other.column(u"SELECT 教师名 FROM 教师表"_s).isEmpty());
+}
+
+TEST_F(DivisionImportTest, UnreadableFilesAreRefusedWithAMessage)
+{
+    const QStringList workbook = import(DivisionEntry::Workbook, writeText(u"not a workbook"_s, u"x.xlsx"_s));
+    ASSERT_EQ(workbook.size(), 1);
+    EXPECT_TRUE(workbook.first().startsWith(u"打开你选定的文件出错"_s));
+    const QStringList text = import(DivisionEntry::TextPanel, t.folder() + u"missing.txt"_s);
+    ASSERT_EQ(text.size(), 1);
+    EXPECT_TRUE(text.first().startsWith(u"不能读取所选的文件"_s));
+    EXPECT_EQ(t.db.columns(u"设课表"_s).mid(3), (QStringList{u"旧课"_s, u"旧课数"_s}));
+}
+
+} // namespace
