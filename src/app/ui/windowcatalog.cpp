@@ -10,7 +10,9 @@
 #include "export/exportactions.h"
 #include "platform/dialogs.h"
 #include "platform/ui/systemprinter.h"
+#include "printing/ui/classprintwindow.h"
 #include "printing/ui/combinedprintwindow.h"
+#include "printing/ui/studentprintwindow.h"
 #include "printing/ui/teacherprintwindow.h"
 #include "scheduling/ui/classboardwindow.h"
 
@@ -38,6 +40,12 @@ void registerWindows(MainWindow& main)
     });
     main.registerWindow(u"FrmZHKB"_s, [](MainWindow& m) {
         return new CombinedPrintWindow(m.context(), std::make_unique<SystemPrinter>(m.context().dialogs));
+    });
+    main.registerWindow(u"FrmPrintBj"_s, [](MainWindow& m) {
+        return new ClassPrintWindow(m.context(), std::make_unique<SystemPrinter>(m.context().dialogs));
+    });
+    main.registerWindow(u"FrmPrintStu"_s, [](MainWindow& m) {
+        return new StudentPrintWindow(m.context(), std::make_unique<SystemPrinter>(m.context().dialogs));
     });
 
     const auto exportAction = [&main](void (ExportActions::*run)()) {
