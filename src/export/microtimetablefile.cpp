@@ -67,18 +67,24 @@ QStringList lines(const MicroTimetable& t)
                                 QString::number(t.days), QString::number(t.morning), QString()}
                         .join(u','),
                     kParameters};
-    for (const MicroTimetable::Block& b : t.blocks) {
-        switch (b.kind) {
-        case MicroTimetable::Kind::Student:
-            out << kNumber + b.number << kName + b.name << kHomeClass + b.homeClass;
-            break;
-        case MicroTimetable::Kind::Class: out << kClass + b.name; break;
-        case MicroTimetable::Kind::Teacher: out << kTeacher + b.name; break;
-        }
-        for (const MicroTimetable::Period& p : b.periods)
-            out << u'/' + QString::number(p.period) + u'/' + (p.cells.isEmpty() ? QString() : p.cells.join(u'/') + u'/');
-    }
+    for (const MicroTimetable::Block& b : t.blocks)
+        out << blockLines(b);
     out << kEnd;
+    return out;
+}
+
+QStringList blockLines(const MicroTimetable::Block& b)
+{
+    QStringList out;
+    switch (b.kind) {
+    case MicroTimetable::Kind::Student:
+        out << kNumber + b.number << kName + b.name << kHomeClass + b.homeClass;
+        break;
+    case MicroTimetable::Kind::Class: out << kClass + b.name; break;
+    case MicroTimetable::Kind::Teacher: out << kTeacher + b.name; break;
+    }
+    for (const MicroTimetable::Period& p : b.periods)
+        out << u'/' + QString::number(p.period) + u'/' + (p.cells.isEmpty() ? QString() : p.cells.join(u'/') + u'/');
     return out;
 }
 

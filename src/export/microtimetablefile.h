@@ -46,6 +46,8 @@ namespace MicroTimetableFile {
 inline constexpr char16_t FileName[] = u"TxtWB.txt";
 
 QStringList lines(const MicroTimetable& timetable);
+// The lines of one block as the file holds them: its heading lines, then its period lines.
+QStringList blockLines(const MicroTimetable::Block& block);
 Result<MicroTimetable> parse(const QStringList& lines);
 // Written whole through a temporary file, or not at all.
 Status write(const QString& path, const MicroTimetable& timetable);

@@ -25,11 +25,17 @@ std::optional<quint32> colorFrom(const QString& text)
 
 PrintOptions PrintOptions::load(const AppSettings& settings, const QString& section, const PrintOptions& defaults)
 {
+    return load(settings, section, defaults, [](const QString& code) { return PageLayout::find(code) != nullptr; });
+}
+
+PrintOptions PrintOptions::load(const AppSettings& settings, const QString& section, const PrintOptions& defaults,
+                                const std::function<bool(const QString& code)>& knownLayout)
+{
     if (settings.value(section, u"saved"_s) != u"1"_s)
         return defaults;
     PrintOptions o = defaults;
     const QString layout = settings.value(section, u"layout"_s);
-    if (PageLayout::find(layout))
+    if (knownLayout(layout.trimmed()))
         o.layoutCode = layout.trimmed();
     const QString font = settings.value(section, u"font"_s);
     if (!font.trimmed().isEmpty())

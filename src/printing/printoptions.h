@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 
 class AppSettings;
@@ -29,6 +30,9 @@ struct PrintOptions {
     // The options saved under `section`, or `defaults` when none were saved. A saved layout the
     // windows no longer offer falls back to the default one.
     static PrintOptions load(const AppSettings& settings, const QString& section, const PrintOptions& defaults);
+    // The same for a window whose layouts are not the timetable ones.
+    static PrintOptions load(const AppSettings& settings, const QString& section, const PrintOptions& defaults,
+                             const std::function<bool(const QString& code)>& knownLayout);
     void save(AppSettings& settings, const QString& section) const;
 };
 

@@ -84,15 +84,15 @@ void GridPainter::rules()
 
 void GridPainter::title()
 {
-    s.setFontSize(text.titleSize);
+    s.setFontSize(text.titleSize - style.titleLowered);
     s.setColor(text.titleColor);
-    print(x + (w - TW(text.title)) / 2, y + r / 2, text.title);
+    print(x + (w - TW(text.title)) / 2, y + r * style.titleTopRows, text.title);
 }
 
 void GridPainter::cellFont()
 {
     s.setColor(text.bodyColor);
-    double size = text.titleSize - 9;
+    double size = text.titleSize - style.cellFontBelowTitle;
     s.setFontSize(size);
     if (style.fitCellFont) {
         while (size > CellFontFloor && c < TW(kFitSample)) {
@@ -110,6 +110,7 @@ void GridPainter::cells()
 {
     const double lineHeight = TH(u"语文"_s);
     const double sampleWidth = TW(style.placementSample);
+    const double shift = style.shiftLongCells ? TW(u"语"_s) : 0;
     double ty = y + 3 * r + (r - lineHeight) / 2;
     if (style.cellLine != GridStyle::CellLine::Middle)
         ty = y + 3 * r + (r - 2 * lineHeight) / 2;
@@ -117,12 +118,15 @@ void GridPainter::cells()
         ty += lineHeight;
     for (int p = 0; p < cellPeriods; ++p) {
         for (int d = 0; d < cellDays; ++d) {
-            const QString cell = sheet.cells[p][d].trimmed();
+            QString cell = sheet.cells[p][d].trimmed();
+            if (style.cellCharacters > 0)
+                cell = cell.left(style.cellCharacters);
             if (cell.isEmpty())
                 continue;
             const double left = x + (d + 1) * c;
+            const double lead = cell.size() >= 3 ? shift : 0;
             // Where the sample is wider than the column, texts start at its left rule.
-            const double tx = std::max(left, left + (c - sampleWidth) / 2);
+            const double tx = std::max(left, left + (c - sampleWidth) / 2 - lead);
             s.drawText({tx, ty}, cell, QRectF(left, y + (p + 3) * r, c, r));
         }
         ty += r;
@@ -165,16 +169,31 @@ void GridPainter::periodNumbers()
     for (int k = 1; k <= P; ++k) {
         ny += r;
         // The leading blank is where the old number-to-text conversion put the sign.
+        const QString sign = style.numberSignBlank ? u" "_s : QString();
         if (!early)
-            print(nx, ny, u" "_s + QString::number(k));
+            print(nx, ny, sign + QString::number(k));
         else if (k > 1)
-            print(nx, ny, u" "_s + QString::number(k - 1));
+            print(nx, ny, sign + QString::number(k - 1));
     }
 }
 
 void GridPainter::dayHalves()
 {
     const double lx = x + (hc - TW(u"上"_s)) / 2;
+    if (style.centredDayHalves) {
+        // Each label stands in the middle of its block of rows, however many the block holds.
+        const int morning = std::clamp(M, 0, P);
+        const auto label = [&](int firstRow, int rows, const QString& top) {
+            if (rows <= 0)
+                return;
+            const double middle = y + (firstRow + 3 + rows / 2.0) * r;
+            print(lx, middle - TH(top), top);
+            print(lx, middle, u"午"_s);
+        };
+        label(0, morning, u"上"_s);
+        label(morning, P - morning, u"下"_s);
+        return;
+    }
     print(lx, y + 4.5 * r, u"上"_s);
     print(lx, y + 5.5 * r, u"午"_s);
     print(lx, y + (M + 3.75) * r, u"下"_s);
@@ -219,6 +238,30 @@ GridStyle GridStyle::combined()
 {
     GridStyle s;
     s.remarkIndent = 8;
+    return s;
+}
+
+GridStyle GridStyle::student()
+{
+    GridStyle s = teacher();
+    s.titleLowered = 5;
+    s.titleTopRows = 0.25;
+    s.placementSample = u"初一111"_s;
+    s.shiftLongCells = true;
+    s.centredDayHalves = true;
+    s.remarkIndent = 8;
+    return s;
+}
+
+GridStyle GridStyle::classTimetable()
+{
+    GridStyle s = teacher();
+    s.cellFontBelowTitle = 2;
+    s.fitCellFont = false;
+    s.cellCharacters = 2;
+    s.placementSample = u"语文"_s;
+    s.numberSignBlank = false;
+    s.centredDayHalves = true;
     return s;
 }
 

@@ -36,16 +36,29 @@ struct GridStyle {
     bool frame = true;               // rules, title, date, headers, labels and remark
     bool nameLine = true;
     bool earlyReadingLabels = false; // follow GridText::earlyReading when numbering the periods
+    int titleLowered = 0;            // points the title prints below GridText::titleSize
+    double titleTopRows = 0.5;       // the title's top, in rows below the rectangle's top
+    int cellFontBelowTitle = 9;      // the cell font starts this many points below the title size
     bool fitCellFont = true;         // shrink the cell font until the sample fits a column
     int cellFontLowered = 0;         // points taken off after the fitting
+    int cellCharacters = 0;          // only the first ones of a cell are printed; 0 prints all
+    bool shiftLongCells = false;     // a text of three or more characters starts one "语" further left
     CellLine cellLine = CellLine::Middle;
     QString placementSample = QStringLiteral("初一11.语文");   // cell texts start where it is centred
     QString labelSample = QStringLiteral("Hs");              // period numbers start where it is centred
+    bool numberSignBlank = true;     // period numbers carry the blank of the old number-to-text sign
+    // "上午" centred in the morning block, "下午" only where there is an afternoon; else both at the
+    // old fixed heights.
+    bool centredDayHalves = false;
     double remarkIndent = 10;        // first remark line at x + w / remarkIndent
     bool remarkBroken = true;        // else printed whole on one line
 
     static GridStyle teacher();
     static GridStyle combined();
+    // A student's timetable: a smaller, higher title; cells placed for short course texts.
+    static GridStyle student();
+    // A class's timetable: the first two characters of a cell in a large font, centred.
+    static GridStyle classTimetable();
     // The whole timetable on a grid of five days, seven periods and four morning periods.
     static GridStyle fixedWeekGrid();
     // Two text lines a cell: the whole grid with the first lines, no name line ...

@@ -1,6 +1,7 @@
 #include "printing/timetableprint.h"
 
 #include "core/helpers.h"
+#include "platform/pagesurface.h"
 #include "printing/pagelayout.h"
 #include "timetable/timetablestorage.h"
 
@@ -16,24 +17,52 @@ constexpr int kTitleLength = 46;
 constexpr int kCellLength = 32;
 constexpr int kFirstDayField = 2;
 
-GridText gridText(const PrintPress& press, const PageLayout& layout)
+} // namespace
+
+GridText gridTextOf(const PrintOptions& o, double titleSize, int bodySize, bool earlyReading)
 {
-    const PrintOptions& o = press.options;
     GridText t;
     t.title = o.printTitle ? o.title.trimmed() : QString();
-    t.date = o.printDate ? printDateText(press.today) : QString();
     t.remark = o.printRemark ? o.remark.trimmed() : QString();
-    t.titleSize = layout.titleSize;
-    t.bodySize = layout.bodySize;
+    t.titleSize = titleSize;
+    t.bodySize = bodySize;
     t.titleColor = printedColor(o.colors[PrintOptions::TitleColor]);
     t.headerColor = printedColor(o.colors[PrintOptions::HeaderColor]);
     t.bodyColor = printedColor(o.colors[PrintOptions::BodyColor]);
     t.lineColor = printedColor(o.colors[PrintOptions::LineColor]);
-    t.earlyReading = press.earlyReading;
+    t.earlyReading = earlyReading;
     return t;
 }
 
-} // namespace
+int copiesToPrint(const QString& copiesText, const std::function<void(const QString&)>& tell)
+{
+    const std::optional<int> typed = parseCopies(copiesText);
+    if (!typed)
+        tell(u"指定的打印份数不合法或者太多，将按1份进行打印！"_s);
+    const int copies = typed.value_or(1);
+    if (copies == 0)
+        tell(u"打印份数为0，没有打印。"_s);
+    return copies;
+}
+
+std::unique_ptr<PrintOutput> openOutput(Printer& printer, const QString& jobName,
+                                        const std::function<void(const QString&)>& tell)
+{
+    Result<std::unique_ptr<PrintOutput>> output = printer.open(jobName);
+    if (output)
+        return std::move(output.value());
+    if (!output.error().isEmpty())
+        tell(output.error());
+    return nullptr;
+}
+
+void finishRun(PrintOutput& output, Status printed, const QString& done,
+               const std::function<void(const QString&)>& tell)
+{
+    if (printed)
+        printed = output.finish();
+    tell(printed ? done : printed.error());
+}
 
 PrintTimetable TimetablePrint::sheetOf(const RowSet& rows, const QString& name, const QString& title,
                                        const Week& week)
@@ -92,14 +121,9 @@ QString TimetablePrint::nothingSelectedMessage() const
 
 void TimetablePrint::run(const PrintPress& press, const Week& week, Printer& printer, const Tell& tell) const
 {
-    const std::optional<int> typed = parseCopies(press.copiesText);
-    if (!typed)
-        tell(u"指定的打印份数不合法或者太多，将按1份进行打印！"_s);
-    const int copies = typed.value_or(1);
-    if (copies == 0) {
-        tell(u"打印份数为0，没有打印。"_s);
+    const int copies = copiesToPrint(press.copiesText, tell);
+    if (copies == 0)
         return;
-    }
     const Result<RowSet> rows = readRows();
     if (!rows) {
         tell(rows.error());
@@ -126,18 +150,14 @@ void TimetablePrint::run(const PrintPress& press, const Week& week, Printer& pri
         const bool addressed = m_table == PrintedTable::Teachers && layout->code != u"js2b"_s;
         sheets << sheetOf(*rows, name, addressed ? name + u"老师"_s : name, week);
     }
-    Result<std::unique_ptr<PrintOutput>> output = printer.open(jobName());
-    if (!output) {
-        if (!output.error().isEmpty())
-            tell(output.error());
+    const std::unique_ptr<PrintOutput> output = openOutput(printer, jobName(), tell);
+    if (!output)
         return;
-    }
     const GridStyle style = m_table == PrintedTable::Teachers ? GridStyle::teacher() : GridStyle::combined();
-    Status printed = printSheets(*output.value(), *layout, copies, sheets, week, press.options.fontName,
-                                 gridText(press, *layout), style);
-    if (printed)
-        printed = output.value()->finish();
-    tell(printed ? u"打印完成。"_s : printed.error());
+    GridText text = gridTextOf(press.options, layout->titleSize, layout->bodySize, press.earlyReading);
+    text.date = press.options.printDate ? printDateText(press.today) : QString();
+    finishRun(*output, printSheets(*output, *layout, copies, sheets, week, press.options.fontName, text, style),
+              u"打印完成。"_s, tell);
 }
 
 Status printSheets(PrintOutput& output, const PageLayout& layout, int copies, const QVector<PrintTimetable>& sheets,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sharedstate.h"
 #include "platform/pagesurface.h"
 
 #include <QVector>
@@ -85,3 +86,13 @@ public:
     QVector<RecordedDocument> documents;  // every ended document
     int finished = 0;                     // runs that finished
 };
+
+// A timetable sheet with the title and every cell blank, filled out to their widths.
+inline PrintTimetable blankSheet(const QString& title)
+{
+    PrintTimetable s;
+    s.title = fixedText(title, 46);
+    for (auto& period : s.cells)
+        period.fill(fixedText(QString(), 32));
+    return s;
+}

@@ -48,6 +48,8 @@ void registerWindows(MainWindow& main)
     c.divisionEditor.provide([&ctx] { return new DivisionEditorWindow(ctx); });
     c.conditions.provide([&ctx] { return new ConditionsWindow(ctx); });
     c.classBoard.provide([&ctx] { return new ClassBoardWindow(ctx); });
+    c.studentPrint.provide([&ctx] { return new StudentPrintWindow(ctx, std::make_unique<SystemPrinter>(ctx.dialogs)); });
+    c.classPrint.provide([&ctx] { return new ClassPrintWindow(ctx, std::make_unique<SystemPrinter>(ctx.dialogs)); });
     c.wholeSchoolBoard.provide([&ctx] { return new WholeSchoolBoardWindow(ctx); });
     c.teacherBoard.provide([&ctx] { return new TeacherBoardWindow(ctx); });
     c.query.provide([&ctx] { return new QueryWindow(ctx); },

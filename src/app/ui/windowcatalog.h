@@ -7,6 +7,8 @@
 #include "printing/ui/combinedprintwindow.h"
 #include "printing/ui/teacherprintwindow.h"
 #include "scheduling/ui/classboardwindow.h"
+#include "printing/ui/studentprintwindow.h"
+#include "printing/ui/classprintwindow.h"
 #include "scheduling/ui/wholeschoolboardwindow.h"
 #include "scheduling/ui/teacherboardwindow.h"
 #include "scheduling/ui/querywindow.h"
@@ -66,8 +68,8 @@ public:
     WindowSlot<QWidget> choiceNotice{*this};                // "FrmXuanKe" 选课通知
     WindowSlot<QWidget> timetableNotice{*this};             // "FrmKBmsg" 常规课表通知
     WindowSlot<QWidget> changeNotice{*this};                // "FrmTKMSG" 临时调课、监考表通知
-    WindowSlot<QWidget> classPrint{*this};                  // "FrmPrintBj" 打印 › 班级课表
-    WindowSlot<QWidget> studentPrint{*this};                // "FrmPrintStu" 打印 › 学生课表
+    WindowSlot<ClassPrintWindow> classPrint{*this};                  // "FrmPrintBj" 打印 › 班级课表
+    WindowSlot<StudentPrintWindow> studentPrint{*this};                // "FrmPrintStu" 打印 › 学生课表
 
     // Services of the menus (the menu entry's objectName in quotes).
     ServiceSlot classWorkbook{*this};          // "mnubj"

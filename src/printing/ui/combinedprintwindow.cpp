@@ -46,8 +46,12 @@ CombinedPrintWindow::CombinedPrintWindow(AppContext ctx, std::unique_ptr<Printer
     exit->setObjectName(u"mnuExit"_s);
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
+    PrintSettingsWidget::Variant variant;
+    variant.colorHint = true;
+    variant.titleFollowsCheck = false;
+    variant.remarkMultiLine = false;
     m_settings = new PrintSettingsWidget(*m_printer, ctx.dialogs, ctx.settings, QString::fromLatin1(SettingsSection),
-                                         {}, {true, false, false, {}}, this);
+                                         {}, variant, this);
 
     auto* layout = new QGridLayout(this);
     layout->setMenuBar(bar);

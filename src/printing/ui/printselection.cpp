@@ -1,6 +1,7 @@
 #include "printing/ui/printselection.h"
 
 #include "core/sharedstate.h"
+#include "printing/studenttimetableprint.h"
 
 #include <QListWidget>
 
@@ -16,4 +17,21 @@ QStringList selectedTexts(const QListWidget& list)
 Week weekOf(const SharedState& state)
 {
     return Week{state.DaysPerWeek, state.PeriodsPerDay, state.MorningPeriods};
+}
+
+void findInList(QListWidget& list, const QString& typed)
+{
+    QStringList items;
+    for (int i = 0; i < list.count(); ++i)
+        items << list.item(i)->text();
+    const int found = StudentList::find(items, typed);
+    if (found < 0)
+        return;
+    list.setCurrentRow(found, QItemSelectionModel::Select);
+    list.scrollToItem(list.item(found));
+}
+
+QString earlyReadingQuestion()
+{
+    return QStringLiteral("第1节之前的节序号为空，做为早读课打印吗（序号1对应早读后的1节）？（若回答否 则无论是否早读都从1开始依序编排节序号）");
 }

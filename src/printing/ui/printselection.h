@@ -2,6 +2,7 @@
 
 #include "timetable/week.h"
 
+#include <QString>
 #include <QStringList>
 
 class QListWidget;
@@ -11,3 +12,7 @@ struct SharedState;
 QStringList selectedTexts(const QListWidget& list);
 // The school's week as the shared state holds it now.
 Week weekOf(const SharedState& state);
+// Makes the first item holding the typed text current and selected, keeping the other selections.
+void findInList(QListWidget& list, const QString& typed);
+// Asked before a timetable print whose first period row may be the early-reading row.
+QString earlyReadingQuestion();

@@ -3,7 +3,6 @@
 #include "platform/dialogs.h"
 #include "platform/pagesurface.h"
 #include "platform/settings.h"
-#include "printing/pagelayout.h"
 #include "printing/ui/layoutpreview.h"
 
 #include <QButtonGroup>
@@ -18,39 +17,24 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct LayoutOption {
-    const char* name;
-    QString caption;
-    QString code;
-    int preview;   // index into the four preview pictures
-};
-
-const LayoutOption kLayoutOptions[] = {
-    {"Opt2b", u"每页二表"_s, u"js2b"_s, 0},
-    {"Opt4b", u"每页四表"_s, u"js4b"_s, 1},
-    {"Opt8b", u"每页八表"_s, u"js8b"_s, 2},
-    {"Optkd4b", u"宽行打印机每页四表"_s, u"jskd4b"_s, 1},
-    {"Optkd16b", u"宽行打印机每页十六表"_s, u"jskd16b"_s, 3},
-};
-
 struct ColorButton {
     const char* button;
     QString caption;
-    const char* sample;
     QString sampleText;
     QString chosenText;
 };
 
 const ColorButton kColorButtons[] = {
-    {"Cmdbtcolor", u"标题颜色-->"_s, "Text1", u"标题"_s, u"标题颜色"_s},
-    {"Cmdttcolor", u"题头颜色-->"_s, "Text2", u"题头"_s, u"题头颜色"_s},
-    {"cmdzwcolor", u"正文颜色-->"_s, "Text3", u"正文"_s, u"正文颜色"_s},
-    {"Cmdbgcolor", u"表格颜色-->"_s, "Texbg", u"______"_s, u"______"_s},
+    {"Cmdbtcolor", u"标题颜色-->"_s, u"标题"_s, u"标题颜色"_s},
+    {"Cmdttcolor", u"题头颜色-->"_s, u"题头"_s, u"题头颜色"_s},
+    {"cmdzwcolor", u"正文颜色-->"_s, u"正文"_s, u"正文颜色"_s},
+    {"Cmdbgcolor", u"表格颜色-->"_s, QString(), QString()},   // the line sample keeps its rule
 };
 
 template <typename W>
@@ -60,7 +44,30 @@ W* named(W* w, const char* name)
     return w;
 }
 
+template <typename W>
+W* named(W* w, const QString& name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
 } // namespace
+
+QVector<PrintSettingsWidget::LayoutChoice> PrintSettingsWidget::timetableLayouts()
+{
+    return {
+        {u"Opt2b"_s, u"每页二表"_s, u"js2b"_s, 0, false, false},
+        {u"Opt4b"_s, u"每页四表"_s, u"js4b"_s, 1, false, false},
+        {u"Opt8b"_s, u"每页八表"_s, u"js8b"_s, 2, false, false},
+        {u"Optkd4b"_s, u"宽行打印机每页四表"_s, u"jskd4b"_s, 1, true, false},
+        {u"Optkd16b"_s, u"宽行打印机每页十六表"_s, u"jskd16b"_s, 3, true, false},
+    };
+}
+
+QVector<PrintSettingsWidget::PreviewPicture> PrintSettingsWidget::timetablePreviews()
+{
+    return {{u"Pic2b"_s, false, 1, 2}, {u"Pic4b"_s, true, 2, 2}, {u"Pic8b"_s, false, 2, 4}, {u"Pic16b"_s, true, 4, 4}};
+}
 
 PrintSettingsWidget::PrintSettingsWidget(Printer& printer, Dialogs& dialogs, AppSettings& settings,
                                          const QString& section, const PrintOptions& defaults, const Variant& variant,
@@ -70,10 +77,13 @@ PrintSettingsWidget::PrintSettingsWidget(Printer& printer, Dialogs& dialogs, App
     , m_dialogs(dialogs)
     , m_settings(settings)
     , m_section(section)
-    , m_options(PrintOptions::load(settings, section, defaults))
     , m_variant(variant)
 {
-    setObjectName(u"SSTjsoption"_s);
+    m_options = PrintOptions::load(settings, section, defaults, [this](const QString& code) {
+        return std::any_of(m_variant.layouts.begin(), m_variant.layouts.end(),
+                           [&code](const LayoutChoice& c) { return c.code == code; });
+    });
+    setObjectName(m_variant.names.tabs);
     addTab(buildLayoutPage(), u"样式"_s);
     addTab(buildColorPage(), u"颜色"_s);
     addTab(buildFontPage(), u"字体"_s);
@@ -82,40 +92,40 @@ PrintSettingsWidget::PrintSettingsWidget(Printer& printer, Dialogs& dialogs, App
 
 QWidget* PrintSettingsWidget::buildLayoutPage()
 {
-    auto* page = named(new QGroupBox(u"设置"_s), "FrameF0");
+    const ControlNames& names = m_variant.names;
+    auto* page = named(new QGroupBox(u"设置"_s), names.pages + u"0"_s);
     auto* size = named(new QGroupBox(u"大 小"_s, page), "Frame1");
-    auto* a4 = named(new QGroupBox(u"A4"_s, size), "Frame2");
+    auto* a4 = named(new QGroupBox(u"A4"_s, size), names.a4Frame);
     auto* a4Layout = new QVBoxLayout(a4);
     auto* sizeLayout = new QGridLayout(size);
     sizeLayout->addWidget(a4, 0, 0);
     m_layouts = new QButtonGroup(this);
     int row = 1;
-    for (const LayoutOption& option : kLayoutOptions) {
+    for (const LayoutChoice& option : m_variant.layouts) {
         auto* button = named(new QRadioButton(option.caption), option.name);
         m_layouts->addButton(button);
-        if (option.code.startsWith(u"jskd"_s))
+        if (option.wide)
             sizeLayout->addWidget(button, row++, 0);
         else
             a4Layout->addWidget(button);
+        button->setVisible(!option.hidden);
         button->setChecked(option.code == m_options.layoutCode);
         connect(button, &QRadioButton::clicked, this, [this, code = option.code] { chooseLayout(code); });
     }
     sizeLayout->addWidget(named(new QLabel(u"预  览："_s), "Label1"), 0, 1, Qt::AlignTop);
-    const char* previewNames[] = {"Pic2b", "Pic4b", "Pic8b", "Pic16b"};
-    const bool landscape[] = {false, true, false, true};
-    const int columns[] = {1, 2, 2, 4};
-    const int rows[] = {2, 2, 4, 4};
-    for (int i = 0; i < 4; ++i) {
-        m_previews[i] = named(new LayoutPreview(landscape[i], columns[i], rows[i]), previewNames[i]);
-        sizeLayout->addWidget(m_previews[i], 1, 1, 3, 1);
+    for (const PreviewPicture& picture : m_variant.previews) {
+        m_previews << named(new LayoutPreview(picture.landscape, picture.columns, picture.rows), picture.name);
+        sizeLayout->addWidget(m_previews.last(), 1, 1, 3, 1);
     }
 
     m_printDate = named(new QCheckBox(u"打印时间"_s), "Chkhavesj");
     m_printDate->setChecked(m_options.printDate);
+    m_printDate->setVisible(!m_variant.dateOrHeadTeacher && !m_variant.titleAndDateFixed);
     connect(m_printDate, &QCheckBox::clicked, this, [this](bool on) { m_options.printDate = on; save(); });
 
     m_printTitle = named(new QCheckBox(u"打印标题："_s), "Chkhavebt");
     m_printTitle->setChecked(m_options.printTitle);
+    m_printTitle->setVisible(!m_variant.titleAndDateFixed);
     m_title = named(new QPlainTextEdit(m_options.title), "Texbt");
     m_title->setMaximumHeight(48);
     m_title->setEnabled(m_options.printTitle || !m_variant.titleFollowsCheck);
@@ -130,7 +140,7 @@ QWidget* PrintSettingsWidget::buildLayoutPage()
         save();
     });
 
-    m_printRemark = named(new QCheckBox(u"打印备注："_s), "Chkhavebz");
+    m_printRemark = named(new QCheckBox(u"打印备注："_s), names.remarkCheck);
     m_printRemark->setChecked(m_options.printRemark);
     m_remark = named(new QPlainTextEdit(m_options.remark), "Texbz");
     if (m_variant.remarkMultiLine) {
@@ -160,6 +170,8 @@ QWidget* PrintSettingsWidget::buildLayoutPage()
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(size);
+    if (m_variant.dateOrHeadTeacher)
+        layout->addWidget(buildDateChoice());
     layout->addWidget(m_printDate);
     layout->addWidget(m_printTitle);
     layout->addWidget(m_title);
@@ -171,22 +183,47 @@ QWidget* PrintSettingsWidget::buildLayoutPage()
     copies->addStretch();
     layout->addLayout(copies);
     layout->addStretch();
-    const PageLayout* current = PageLayout::find(m_options.layoutCode);
-    for (const LayoutOption& option : kLayoutOptions)
-        if (current && option.code == current->code)
-            for (int i = 0; i < 4; ++i)
-                m_previews[i]->setVisible(i == option.preview);
+    showPreview(m_options.layoutCode);
     return page;
+}
+
+QWidget* PrintSettingsWidget::buildDateChoice()
+{
+    auto* box = new QWidget;
+    m_dateLine = named(new QRadioButton(u"打印时间"_s, box), "OPThavesj");
+    m_headTeacherLine = named(new QRadioButton(u"打印班主任名"_s, box), "Option2");
+    m_dateLine->setChecked(m_options.printDate);
+    m_headTeacherLine->setChecked(!m_options.printDate);
+    connect(m_dateLine, &QRadioButton::toggled, this, [this](bool on) {
+        m_options.printDate = on;
+        save();
+    });
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_dateLine);
+    layout->addWidget(m_headTeacherLine);
+    layout->addStretch();
+    return box;
+}
+
+void PrintSettingsWidget::showPreview(const QString& code)
+{
+    for (const LayoutChoice& option : m_variant.layouts)
+        if (option.code == code)
+            for (int i = 0; i < m_previews.size(); ++i)
+                m_previews[i]->setVisible(i == option.preview);
 }
 
 QWidget* PrintSettingsWidget::buildColorPage()
 {
-    auto* page = named(new QGroupBox(u"设置"_s), "FrameF1");
+    const ControlNames& names = m_variant.names;
+    auto* page = named(new QGroupBox(u"设置"_s), names.pages + u"1"_s);
     auto* layout = new QGridLayout(page);
     for (int i = 0; i < 4; ++i) {
         const ColorButton& b = kColorButtons[i];
         m_colorButtons[i] = named(new QPushButton(b.caption), b.button);
-        m_samples[i] = named(new QLineEdit(b.sampleText), b.sample);
+        m_samples[i] = named(new QLineEdit(b.sampleText.isEmpty() ? names.lineSample : b.sampleText),
+                             names.samples[i]);
         m_samples[i]->setReadOnly(true);
         layout->addWidget(m_colorButtons[i], i, 0);
         layout->addWidget(m_samples[i], i, 1);
@@ -195,7 +232,7 @@ QWidget* PrintSettingsWidget::buildColorPage()
         connect(m_colorButtons[i], &QPushButton::clicked, this, [this, role] { chooseColor(role); });
     }
     if (m_variant.colorHint) {
-        m_colorHint = named(new QLabel, "Label3");
+        m_colorHint = named(new QLabel, names.colorHint);
         m_colorHint->setWordWrap(true);
         layout->addWidget(m_colorHint, 4, 0, 1, 2);
     }
@@ -205,11 +242,11 @@ QWidget* PrintSettingsWidget::buildColorPage()
 
 QWidget* PrintSettingsWidget::buildFontPage()
 {
-    auto* page = named(new QGroupBox(u"设置"_s), "FrameF2");
+    auto* page = named(new QGroupBox(u"设置"_s), m_variant.names.pages + u"2"_s);
     m_fontSample = named(new QLineEdit(u"字体样例"_s), "Texztyl");
     m_fontSample->setReadOnly(true);
     m_fontSample->setFont(QFont(m_options.fontName, 14));
-    m_fonts = named(new QComboBox, "Comjsfont");
+    m_fonts = named(new QComboBox, m_variant.names.fonts);
     m_fonts->setEditable(true);
     m_fonts->setInsertPolicy(QComboBox::NoInsert);
     m_fonts->setEditText(m_options.fontName);
@@ -255,18 +292,15 @@ void PrintSettingsWidget::selectPage(int index)
 
 void PrintSettingsWidget::chooseLayout(const QString& code)
 {
-    const PageLayout* layout = PageLayout::find(code);
-    if (!layout)
-        return;
-    m_options.layoutCode = layout->code;
-    for (const LayoutOption& option : kLayoutOptions) {
-        if (option.code != layout->code)
+    const QString trimmed = code.trimmed();
+    for (const LayoutChoice& option : m_variant.layouts) {
+        if (option.code != trimmed)
             continue;
-        findChild<QRadioButton*>(QString::fromLatin1(option.name))->setChecked(true);
-        for (int i = 0; i < 4; ++i)
-            m_previews[i]->setVisible(i == option.preview);
+        m_options.layoutCode = option.code;
+        findChild<QRadioButton*>(option.name)->setChecked(true);
+        showPreview(option.code);
+        save();
     }
-    save();
 }
 
 void PrintSettingsWidget::chooseColor(PrintOptions::ColorRole role)
@@ -277,7 +311,8 @@ void PrintSettingsWidget::chooseColor(PrintOptions::ColorRole role)
     if (!chosen)
         return;   // cancelled: the colour stays
     m_options.colors[role] = *chosen;
-    m_samples[role]->setText(kColorButtons[role].chosenText);
+    if (!kColorButtons[role].chosenText.isEmpty())
+        m_samples[role]->setText(kColorButtons[role].chosenText);
     showColor(role);
     save();
 }

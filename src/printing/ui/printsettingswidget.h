@@ -3,6 +3,7 @@
 #include "printing/printoptions.h"
 
 #include <QTabWidget>
+#include <QVector>
 #include <array>
 
 class AppSettings;
@@ -25,13 +26,48 @@ class LayoutPreview;
 class PrintSettingsWidget : public QTabWidget {
     Q_OBJECT
 public:
+    // A layout option: its control, caption and code, the preview it shows, and whether it sits
+    // with the wide-carriage options outside the A4 frame.
+    struct LayoutChoice {
+        QString name;
+        QString caption;
+        QString code;
+        int preview = 0;   // index into Variant::previews
+        bool wide = false;
+        bool hidden = false;
+    };
+    struct PreviewPicture {
+        QString name;
+        bool landscape = false;
+        int columns = 1;
+        int rows = 1;
+    };
+    // The names the controls keep from the old windows, which tests find them by.
+    struct ControlNames {
+        QString tabs = QStringLiteral("SSTjsoption");
+        QString pages = QStringLiteral("FrameF");   // followed by the page number from 0
+        QString a4Frame = QStringLiteral("Frame2");
+        QString remarkCheck = QStringLiteral("Chkhavebz");
+        QString fonts = QStringLiteral("Comjsfont");
+        std::array<QString, 4> samples{QStringLiteral("Text1"), QStringLiteral("Text2"), QStringLiteral("Text3"),
+                                       QStringLiteral("Texbg")};
+        QString lineSample = QStringLiteral("______");
+        QString colorHint = QStringLiteral("Label3");
+    };
     // How the pages differ between windows.
     struct Variant {
         bool colorHint = false;          // the colour page says whether the printer prints colour
         bool titleFollowsCheck = true;   // the title box is disabled while "打印标题：" is clear
         bool remarkMultiLine = true;
         QStringList copiesItems;
+        QVector<LayoutChoice> layouts = timetableLayouts();
+        QVector<PreviewPicture> previews = timetablePreviews();
+        bool dateOrHeadTeacher = false;  // an option pair "打印时间" / "打印班主任名" instead of a check box
+        bool titleAndDateFixed = false;  // the title and date check boxes are hidden
+        ControlNames names;
     };
+    static QVector<LayoutChoice> timetableLayouts();
+    static QVector<PreviewPicture> timetablePreviews();
 
     // `defaults` are the options of a window that never saved any.
     PrintSettingsWidget(Printer& printer, Dialogs& dialogs, AppSettings& settings, const QString& section,
@@ -51,6 +87,8 @@ private:
     QWidget* buildColorPage();
     QWidget* buildFontPage();
     void showColor(PrintOptions::ColorRole role);
+    void showPreview(const QString& code);
+    QWidget* buildDateChoice();
     void save();   // keeps the options in the user's settings
 
     Printer& m_printer;
@@ -60,8 +98,10 @@ private:
     PrintOptions m_options;
     Variant m_variant;
     QButtonGroup* m_layouts = nullptr;
-    std::array<LayoutPreview*, 4> m_previews{};
+    QVector<LayoutPreview*> m_previews;
     QCheckBox* m_printDate = nullptr;
+    QRadioButton* m_dateLine = nullptr;
+    QRadioButton* m_headTeacherLine = nullptr;
     QCheckBox* m_printTitle = nullptr;
     QPlainTextEdit* m_title = nullptr;
     QCheckBox* m_printRemark = nullptr;

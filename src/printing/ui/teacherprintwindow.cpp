@@ -22,8 +22,10 @@ TeacherPrintWindow::TeacherPrintWindow(AppContext ctx, std::unique_ptr<Printer> 
     setWindowTitle(u"设置教师课表的打印选项"_s);
     PrintOptions defaults;
     defaults.title = u"教师课程表"_s;
+    PrintSettingsWidget::Variant variant;
+    variant.copiesItems = {u"1"_s, u"2"_s, u"3"_s};
     m_settings = new PrintSettingsWidget(*m_printer, ctx.dialogs, ctx.settings, QString::fromLatin1(SettingsSection),
-                                         defaults, {false, true, true, {u"1"_s, u"2"_s, u"3"_s}}, this);
+                                         defaults, variant, this);
 
     m_teachers = new QListWidget(this);
     m_teachers->setObjectName(u"LstJS"_s);
@@ -51,8 +53,7 @@ TeacherPrintWindow::~TeacherPrintWindow() = default;
 
 void TeacherPrintWindow::printSelected()
 {
-    const bool earlyReading = m_ctx.dialogs.askYesNo(
-        u"第1节之前的节序号为空，做为早读课打印吗（序号1对应早读后的1节）？（若回答否 则无论是否早读都从1开始依序编排节序号）"_s);
+    const bool earlyReading = m_ctx.dialogs.askYesNo(earlyReadingQuestion());
     const PrintPress press{m_settings->options(), m_settings->copiesText(), selectedTexts(*m_teachers),
                            earlyReading, QDate::currentDate()};
     TimetablePrint(m_ctx.db, PrintedTable::Teachers)

@@ -1,0 +1,113 @@
+#include "printing/studenttimetableprint.h"
+
+#include "core/helpers.h"
+#include "core/sharedstate.h"
+#include "printing/pagelayout.h"
+#include "printing/timetablegrid.h"
+#include "printing/timetableprint.h"
+#include "timetable/timetablestorage.h"
+
+using namespace Qt::StringLiterals;
+using Helpers::valueText;
+
+namespace {
+
+constexpr int kNumberField = 0;
+constexpr int kHomeClassField = 2;
+constexpr int kPeriodField = 3;
+
+} // namespace
+
+namespace StudentList {
+
+Result<QVector<ListedStudent>> read(const Database& db)
+{
+    const Result<RowSet> rows = selectRows(db.connection(), u"SELECT 学号, 姓名 FROM 选课回信 ORDER BY rowid"_s);
+    if (!rows)
+        return Result<QVector<ListedStudent>>::failure(u"读取选课回信失败："_s + rows.error());
+    QVector<ListedStudent> out;
+    for (const QVariantList& row : rows->rows)
+        if (!row.value(0).isNull() && !row.value(1).isNull())
+            out << ListedStudent{valueText(row.value(0)), valueText(row.value(1))};
+    return out;
+}
+
+int find(const QStringList& items, const QString& typed)
+{
+    if (typed.isEmpty())
+        return -1;
+    const QString wanted = typed.trimmed();
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].contains(wanted))
+            return i;
+    return -1;
+}
+
+} // namespace StudentList
+
+PrintTimetable StudentTimetablePrint::sheetOf(const RowSet& rows, const ListedStudent& student, const Week& week)
+{
+    // The student's rows laid out as the timetable tables are: owner, 节序, the days.
+    RowSet own;
+    QString homeClass;
+    bool found = false;
+    for (const QVariantList& row : rows.rows) {
+        if (valueText(row.value(kNumberField)).trimmed() != student.number.trimmed())
+            continue;
+        if (!found)
+            homeClass = valueText(row.value(kHomeClassField));
+        found = true;
+        own.rows << (QVariantList{student.number.trimmed(), row.value(kPeriodField)} + row.mid(kPeriodField + 1));
+    }
+    const QString heading =
+        u"姓名/学号： "_s + student.item() + u"            导师班："_s + homeClass;
+    return TimetablePrint::sheetOf(own, student.number.trimmed(), heading, week);
+}
+
+QStringList StudentTimetablePrint::openingNotices() const
+{
+    QStringList notices;
+    const Result<RowSet> rows = TimetableStorage(m_db).studentRows();
+    if (!rows || rows->rows.isEmpty())
+        notices << u"提示：系统尚未导出学生课表。目前无法提供打印！"_s;
+    notices << u"提示：在打印学生课表之前，须在主窗口输出菜单里先进行学生课表的输出，然后才能在此打印学生课表。"_s;
+    return notices;
+}
+
+void StudentTimetablePrint::run(const StudentPrintPress& press, const Week& week, Printer& printer,
+                                const Tell& tell) const
+{
+    if (press.selected.isEmpty()) {
+        tell(u"请先指定要打印的学生！"_s);
+        return;
+    }
+    const int copies = copiesToPrint(press.copiesText, tell);
+    if (copies == 0)
+        return;
+    const Result<RowSet> rows = TimetableStorage(m_db).studentRows();
+    if (!rows) {
+        tell(rows.error());
+        return;
+    }
+    if (rows->rows.isEmpty()) {
+        tell(u"目前学生课表为空。"_s);
+        return;
+    }
+    const PageLayout* layout = PageLayout::find(press.options.layoutCode);
+    if (!layout) {
+        tell(u"打印版式无效，请在“样式”页重新选择版式。"_s);
+        return;
+    }
+    QVector<PrintTimetable> sheets;
+    for (const ListedStudent& student : press.selected)
+        sheets << sheetOf(*rows, student, week);
+
+    const PrintOptions& o = press.options;
+    const GridText text = gridTextOf(o, layout->titleSize, layout->bodySize, press.earlyReading);
+
+    const std::unique_ptr<PrintOutput> output = openOutput(printer, u"学生课表"_s, tell);
+    if (!output)
+        return;
+    const Status printed = printSheets(*output, *layout, copies, sheets, week, o.fontName, text, GridStyle::student());
+    finishRun(*output, printed, u"已完成打印操作！"_s, tell);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/database.h"
+#include "printing/printoptions.h"
+#include "timetable/week.h"
+
+#include <QVector>
+#include <functional>
+
+class Printer;
+struct PrintTimetable;
+
+// A student as the student print window lists him: from 选课回信, shown as "姓名/学号".
+struct ListedStudent {
+    QString number;
+    QString name;
+
+    QString item() const { return name + u'/' + number; }
+    bool operator==(const ListedStudent&) const = default;
+};
+
+namespace StudentList {
+
+// Every student of 选课回信 with both a number and a name, in the table's order.
+Result<QVector<ListedStudent>> read(const Database& db);
+// The first item holding the typed text (blanks at its ends removed); -1 for none or nothing typed.
+int find(const QStringList& items, const QString& typed);
+
+} // namespace StudentList
+
+// What the student print window hands over when the user presses "打 印".
+struct StudentPrintPress {
+    PrintOptions options;
+    QString copiesText;
+    QVector<ListedStudent> selected;   // in list order
+    bool earlyReading = false;
+};
+
+// One press of the student print button: reads 学生课表 as it stands now and prints each selected
+// student's timetable, found by the student's number, under the heading of name, number and home
+// class; every copy is a document of its own. No date is printed on student timetables.
+class StudentTimetablePrint {
+public:
+    using Tell = std::function<void(const QString& message)>;
+
+    explicit StudentTimetablePrint(const Database& db) : m_db(db) {}
+
+    void run(const StudentPrintPress& press, const Week& week, Printer& printer, const Tell& tell) const;
+
+    // What the window tells when it opens: that 学生课表 is still empty, and where it is made.
+    QStringList openingNotices() const;
+
+    // The student's timetable from rows of 学生课表 (学号, 姓名, 导师班, 节序, 周一…周日): each period
+    // from the student's first row of that 节序; the home class from the student's first row.
+    static PrintTimetable sheetOf(const RowSet& rows, const ListedStudent& student, const Week& week);
+
+private:
+    const Database& m_db;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "export/microtimetablefile.h"
+
+#include <QGroupBox>
+
+class Dialogs;
+class Printer;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+
+// The frame "打 印" of the student print window (Frame4): reads the micro timetable file of the
+// data folder, lists its students and shows the whole file; prints the selected students' parts.
+class MicroTimetableFrame : public QGroupBox {
+    Q_OBJECT
+public:
+    MicroTimetableFrame(QString dataFolder, Printer& printer, Dialogs& dialogs, QWidget* parent = nullptr);
+
+    void readFile();        // Command5 "读取文件"
+    void findStudent();     // Command4 "查找"
+    void printSelected();   // Command6 "打印 微型课表"
+
+private:
+    QString m_dataFolder;
+    Printer& m_printer;
+    Dialogs& m_dialogs;
+    QVector<MicroTimetable::Block> m_students;   // in list order
+    QListWidget* m_list = nullptr;
+    QLineEdit* m_find = nullptr;
+    QPlainTextEdit* m_text = nullptr;
+};

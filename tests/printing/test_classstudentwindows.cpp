@@ -1,0 +1,290 @@
+#include "app/ui/mainwindow.h"
+#include "app/ui/windowcatalog.h"
+#include "core/sharedstate.h"
+#include "export/microtimetablefile.h"
+#include "platform/settings.h"
+#include "printing/ui/classprintwindow.h"
+#include "printing/ui/printsettingswidget.h"
+#include "printing/ui/studentprintwindow.h"
+#include "printing/ui/teacherprintwindow.h"
+
+#include "support/recordingopener.h"
+#include "support/recordingprinter.h"
+#include "support/scripteddialogs.h"
+#include "support/testdb.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kEarlyReading =
+    u"第1节之前的节序号为空，做为早读课打印吗（序号1对应早读后的1节）？（若回答否 则无论是否早读都从1开始依序编排节序号）"_s;
+const QString kNotExported = u"提示：系统尚未导出学生课表。目前无法提供打印！"_s;
+const QString kReminder =
+    u"提示：在打印学生课表之前，须在主窗口输出菜单里先进行学生课表的输出，然后才能在此打印学生课表。"_s;
+
+class ClassStudentWindowTest : public ::testing::Test {
+protected:
+    ClassStudentWindowTest()
+        : settings(t.folder() + u"settings.ini"_s)
+        , ctx{t.db, state, dialogs, settings, opener, t.notifier}
+    {
+        state.startUp(t.folder());
+        state.DaysPerWeek = 5;
+        state.PeriodsPerDay = 8;
+        state.MorningPeriods = 4;
+        state.ClassNames = QStringList{QString(), u"高一1"_s, u"高一2"_s, u"高一3"_s};
+        state.HeadTeachers = QStringList{QString(), u"王老师"_s, u"李老师"_s, u"赵老师"_s};
+        state.ClassCount = 3;
+        t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一) VALUES ('高一2', 1, '语文')"_s);
+        t.exec(u"INSERT INTO 选课回信 (学号, 姓名) VALUES ('1001', '张伟'), ('1002', '张伟'), ('1003', '李娜')"_s);
+    }
+    template <typename W>
+    std::unique_ptr<W> window()
+    {
+        auto recording = std::make_unique<RecordingPrinter>();
+        printer = recording.get();
+        return std::make_unique<W>(ctx, std::move(recording));
+    }
+    template <typename T>
+    static T* child(const QWidget& w, const QString& name)
+    {
+        T* found = w.findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    static void select(QListWidget& list, const QStringList& items)
+    {
+        for (int i = 0; i < list.count(); ++i)
+            list.item(i)->setSelected(items.contains(list.item(i)->text()));
+    }
+    QStringList printedTexts() const
+    {
+        QStringList out;
+        for (const RecordedDocument& doc : printer->documents)
+            for (const RecordedPage& page : doc.pages)
+                for (const RecordedText& x : page.texts)
+                    out << x.text.trimmed();
+        return out;
+    }
+    void addStudentRow(const QString& number, const QString& name, const QString& home, const QString& monday)
+    {
+        t.exec(u"INSERT INTO 学生课表 (学号, 姓名, 导师班, 节序, 周一) VALUES (?, ?, ?, 1, ?)"_s,
+               {number, name, home, monday});
+    }
+
+    TestDb t;
+    SharedState state;
+    ScriptedDialogs dialogs;
+    AppSettings settings;
+    RecordingOpener opener;
+    AppContext ctx;
+    RecordingPrinter* printer = nullptr;
+};
+
+TEST_F(ClassStudentWindowTest, ClassWindowOpensWithItsDefaults)
+{
+    const auto w = window<ClassPrintWindow>();
+    EXPECT_EQ(w->windowTitle(), u"打印班级课表"_s);
+    EXPECT_TRUE(child<QRadioButton>(*w, u"Opt2b"_s)->isChecked());
+    EXPECT_FALSE(child<QWidget>(*w, u"Pic2b"_s)->isHidden());
+    EXPECT_TRUE(child<QWidget>(*w, u"Pic1b"_s)->isHidden());
+    EXPECT_TRUE(child<QRadioButton>(*w, u"OPThavesj"_s)->isChecked());
+    EXPECT_FALSE(child<QRadioButton>(*w, u"Option2"_s)->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(*w, u"Chkbz"_s)->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(*w, u"Chkhavebt"_s)->isChecked());
+    EXPECT_EQ(child<QComboBox>(*w, u"Combo1"_s)->currentText(), u"1"_s);
+    EXPECT_EQ(child<QComboBox>(*w, u"Combjfont"_s)->currentText(), u"仿宋_GB2312"_s);
+    EXPECT_EQ(child<QLineEdit>(*w, u"Texbg"_s)->text(), u"————"_s);
+    EXPECT_LE(w->minimumSizeHint().width(), 1366);
+    EXPECT_LE(w->minimumSizeHint().height(), 700);
+    const QListWidget* list = child<QListWidget>(*w, u"Lstpbj"_s);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(2)->text(), u"高一3"_s);
+}
+
+TEST_F(ClassStudentWindowTest, ClassLayoutOptionsShowOnePreviewEach)
+{
+    const auto w = window<ClassPrintWindow>();
+    const std::tuple<QString, QString, QString> clicks[] = {
+        {u"Optkd4b"_s, u"bjkd4b"_s, u"Pic4b"_s}, {u"Opt1b"_s, u"bj1b"_s, u"Pic1b"_s},
+        {u"Optkd2b"_s, u"bjkd2b"_s, u"Pic2b"_s}, {u"Opt2b"_s, u"bj2b"_s, u"Pic2b"_s}};
+    for (const auto& [option, code, preview] : clicks) {
+        child<QRadioButton>(*w, option)->click();
+        EXPECT_EQ(w->settingsPages()->options().layoutCode, code);
+        for (const QString& picture : {u"Pic1b"_s, u"Pic2b"_s, u"Pic4b"_s})
+            EXPECT_EQ(child<QWidget>(*w, picture)->isHidden(), picture != preview) << option.toStdString();
+        int checked = 0;
+        for (const QString& other : {u"Opt1b"_s, u"Opt2b"_s, u"Optkd2b"_s, u"Optkd4b"_s})
+            checked += child<QRadioButton>(*w, other)->isChecked();
+        EXPECT_EQ(checked, 1);
+    }
+}
+
+// Picked colours survive visits to the colour page, and a cancelled dialog changes nothing.
+TEST_F(ClassStudentWindowTest, ClassColoursAreKeptAcrossVisitsAndCancels)
+{
+    const auto w = window<ClassPrintWindow>();
+    dialogs.answerColor(0x0000FF);
+    child<QPushButton>(*w, u"Cmdbtcolor"_s)->click();
+    w->settingsPages()->selectPage(1);
+    w->settingsPages()->selectPage(0);
+    w->settingsPages()->selectPage(1);
+    EXPECT_EQ(child<QLabel>(*w, u"Label3"_s)->text(), u"请选择："_s);
+    child<QPushButton>(*w, u"cmdzwcolor"_s)->click();   // cancelled
+    const PrintOptions& o = w->settingsPages()->options();
+    EXPECT_EQ(o.colors[PrintOptions::TitleColor], 0x0000FFu);
+    EXPECT_EQ(o.colors[PrintOptions::BodyColor], PrintOptions::WindowTextColor);
+    EXPECT_EQ(child<QLineEdit>(*w, u"Texbtcolor"_s)->text(), u"标题颜色"_s);
+    EXPECT_EQ(child<QLineEdit>(*w, u"texzwcolor"_s)->text(), u"正文"_s);
+
+    select(*child<QListWidget>(*w, u"Lstpbj"_s), {u"高一2"_s});
+    w->printSelected();
+    ASSERT_EQ(printer->documents.size(), 1);
+    const RecordedText& title = printer->documents[0].pages[0].texts[0];
+    EXPECT_EQ(title.text, u"班级课程表"_s);
+    EXPECT_EQ(title.color, 0x0000FFu);
+}
+
+// The teacher window's layout no longer reaches the class window: each prints its own.
+TEST_F(ClassStudentWindowTest, ClassWindowPrintsItsOwnLayoutWithHeadTeachers)
+{
+    const auto w = window<ClassPrintWindow>();
+    child<QRadioButton>(*w, u"Optkd4b"_s)->click();
+    child<QRadioButton>(*w, u"Option2"_s)->click();
+    {
+        auto teacherPrinter = std::make_unique<RecordingPrinter>();
+        TeacherPrintWindow teachers(ctx, std::move(teacherPrinter));
+        child<QRadioButton>(teachers, u"Opt4b"_s)->click();
+    }
+    select(*child<QListWidget>(*w, u"Lstpbj"_s), {u"高一1"_s, u"高一2"_s});
+    dialogs.answerYes();
+    w->printSelected();
+    EXPECT_EQ(dialogs.texts(), (QStringList{kEarlyReading, u"打印完成。"_s}));
+    ASSERT_EQ(printer->documents.size(), 1);
+    EXPECT_EQ(printer->documents[0].orientation, PageOrientation::Portrait);
+    const QStringList texts = printedTexts();
+    EXPECT_TRUE(texts.contains(u"高一1班"_s));
+    EXPECT_TRUE(texts.contains(u"班主任：王老师"_s));
+    EXPECT_TRUE(texts.contains(u"班主任：李老师"_s));
+    // Early reading: the first period row is unnumbered, so the numbers stop at 7.
+    EXPECT_FALSE(texts.contains(u"8"_s));
+    EXPECT_TRUE(texts.contains(u"7"_s));
+}
+
+TEST_F(ClassStudentWindowTest, StudentWindowTellsWhetherStudentTimetablesExist)
+{
+    {
+        const auto w = window<StudentPrintWindow>();
+        EXPECT_EQ(dialogs.texts(), (QStringList{kNotExported, kReminder}));
+    }
+    dialogs.clear();
+    addStudentRow(u"1001"_s, u"张伟"_s, u"高一1"_s, u"物理"_s);
+    const auto w = window<StudentPrintWindow>();
+    EXPECT_EQ(dialogs.texts(), QStringList{kReminder});
+    EXPECT_EQ(w->windowTitle(), u"全面走班学生课表打印"_s);
+    EXPECT_LE(w->minimumSizeHint().width(), 1366);
+    EXPECT_LE(w->minimumSizeHint().height(), 700);
+    const QListWidget* list = child<QListWidget>(*w, u"LstJS"_s);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(1)->text(), u"张伟/1002"_s);
+    EXPECT_TRUE(child<QRadioButton>(*w, u"Opt4b"_s)->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(*w, u"Optkd16b"_s)->isHidden());
+    EXPECT_TRUE(child<QCheckBox>(*w, u"Chkhavesj"_s)->isHidden());
+    EXPECT_FALSE(child<QCheckBox>(*w, u"Chkhavesj"_s)->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(*w, u"Chkhavebt"_s)->isHidden());
+    EXPECT_EQ(child<QPlainTextEdit>(*w, u"Texbt"_s)->toPlainText(), u"学生走班课程表"_s);
+    EXPECT_EQ(child<QComboBox>(*w, u"Comjsfont"_s)->currentText(), u"仿宋_GB2312"_s);
+}
+
+TEST_F(ClassStudentWindowTest, StudentWindowFindsPrintsAndKeepsItsListCaption)
+{
+    addStudentRow(u"1001"_s, u"张伟"_s, u"高一1"_s, u"物理"_s);
+    addStudentRow(u"1002"_s, u"张伟"_s, u"高一2"_s, u"历史"_s);
+    const auto w = window<StudentPrintWindow>();
+    dialogs.clear();
+    w->printSelected();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"请先指定要打印的学生！"_s});   // no question first
+
+    w->settingsPages()->selectPage(1);
+    EXPECT_EQ(child<QLabel>(*w, u"Label3"_s)->text(), u"学生名单"_s);
+    EXPECT_EQ(child<QLabel>(*w, u"LabelColorMode"_s)->text(), u"请选择："_s);
+
+    QListWidget* list = child<QListWidget>(*w, u"LstJS"_s);
+    child<QLineEdit>(*w, u"Text4"_s)->setText(u"1002"_s);
+    child<QPushButton>(*w, u"Command2"_s)->click();
+    EXPECT_EQ(list->currentRow(), 1);
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    EXPECT_EQ(list->selectedItems()[0]->text(), u"张伟/1002"_s);
+
+    dialogs.clear();
+    child<QPushButton>(*w, u"Cmdjsok"_s)->click();
+    EXPECT_EQ(dialogs.texts(), (QStringList{kEarlyReading, u"已完成打印操作！"_s}));
+    const QStringList texts = printedTexts();
+    EXPECT_TRUE(texts.contains(u"历史"_s));
+    EXPECT_FALSE(texts.contains(u"物理"_s));
+    EXPECT_TRUE(texts.contains(u"姓名/学号： 张伟/1002            导师班：高一2"_s));
+}
+
+TEST_F(ClassStudentWindowTest, MicroFrameReadsShowsAndPrintsTheFile)
+{
+    const auto w = window<StudentPrintWindow>();
+    dialogs.clear();
+    QPushButton* print = child<QPushButton>(*w, u"Command6"_s);
+    print->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"请先读取文件"_s});
+
+    MicroTimetable m;
+    m.date = u"2024-09-02"_s;
+    m.periods = 1;
+    m.days = 1;
+    m.blocks = {{MicroTimetable::Kind::Student, u"1001"_s, u"张伟"_s, u"高一1"_s, {{1, {u"物理"_s}}}},
+                {MicroTimetable::Kind::Student, u"1002"_s, u"张伟华"_s, u"高一2"_s, {{1, {u"历史"_s}}}}};
+    const QString path = t.folder() + u"TxtWB.txt"_s;
+    ASSERT_TRUE(MicroTimetableFile::write(path, m));
+    dialogs.clear();
+    child<QPushButton>(*w, u"Command5"_s)->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{path + u"文件已读出。"_s});
+    QListWidget* list = child<QListWidget>(*w, u"List1"_s);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), u"张伟华/1002"_s);
+    EXPECT_EQ(child<QPlainTextEdit>(*w, u"Text6"_s)->toPlainText().split(u'\n'), MicroTimetableFile::lines(m));
+
+    dialogs.clear();
+    print->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"请先指定要打印的名单行！"_s});
+    child<QLineEdit>(*w, u"Text5"_s)->setText(u"华"_s);
+    child<QPushButton>(*w, u"Command4"_s)->click();
+    dialogs.clear();
+    print->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"打印完成。"_s});
+    EXPECT_EQ(printedTexts().first(), u"[学号]1002"_s);
+}
+
+TEST_F(ClassStudentWindowTest, PrintMenuOpensTheClassAndStudentWindows)
+{
+    MainWindow main(ctx);
+    registerWindows(main);
+    for (const auto& [entry, name] :
+         {std::pair{u"mnuPB"_s, u"FrmPrintBj"_s}, std::pair{u"mnuPrintStu"_s, u"FrmPrintStu"_s}}) {
+        QAction* action = main.findChild<QAction*>(entry);
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(action->isEnabled());
+        action->trigger();
+        ASSERT_NE(main.findWindow(name), nullptr);
+        EXPECT_EQ(main.findWindow(name)->objectName(), name);
+    }
+}
+
+} // namespace
