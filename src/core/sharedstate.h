@@ -65,15 +65,6 @@ struct SharedState {
     quint32 ColorHint = 0;
     quint32 ColorExclusive = 0;
 
-    // Selection state of the scheduling boards.
-    int SelectedCellIndex = 0;
-    int SelectedLabelIndex = 0;
-    int CurrentClassIndex = 0;
-    QString SelectedCellText;
-    QString SelectedLabelTeacher;
-    QString CurrentClassName;
-    QString SelectedCourse;
-
     // Print settings shared by the print windows.
     QString PrintLayoutCode;
     QString PrintTitle;
@@ -92,7 +83,6 @@ struct SharedState {
 
     // Work areas shared between windows.
     QVector<QStringList> StringTable;   // (row, field)
-    QStringList SyncGroupScratch;
     QString UnopenedMovingCourses;
     int PlanSaved = 0;
 
