@@ -4,7 +4,6 @@
 #include "core/sharedstate.h"
 #include "platform/database.h"
 #include "benchschool.h"
-#include "silentdialogs.h"
 #include "scheduling/autoschedule.h"
 #include "scheduling/classmodeboard.h"
 
@@ -55,7 +54,7 @@ struct School {
     SharedState state;
     UndoHistory history;
     ClassModeBoard board{db, state};
-    PlacementSession session{board, state, history};
+    PlacementSession session{board, history};
 
     explicit School(const Shape& shape_) : shape(shape_)
     {
@@ -101,12 +100,11 @@ struct School {
     }
     void schedule(int cls, RandomSource& random)
     {
-        SilentDialogs dialogs;
         QuietObserver observer;
         show(cls);
         PriorityOptions options{{true, true, true, true}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s},
                                 {u"60"_s, u"70"_s, u"60"_s, u"50"_s}};
-        AutoSchedule::priorityPass(session, dialogs, options, random, observer);
+        AutoSchedule::priorityPass(session, {}, options, random, observer);
         AutoSchedule::otherPass(session, options.names, random, observer);
     }
 };

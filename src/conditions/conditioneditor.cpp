@@ -5,7 +5,6 @@
 #include "conditions/conditionaids.h"
 #include "conditions/conditiontextfile.h"
 #include "platform/database.h"
-#include "platform/dialogs.h"
 
 using namespace Qt::StringLiterals;
 using ConditionCheck::Mode;
@@ -81,7 +80,8 @@ ConditionEditor::CheckReply ConditionEditor::check(const ConditionDraft& draft, 
     return {*outcome, ConditionCheck::resultMessage(draft, mode, outcome->exceeded)};
 }
 
-ConditionEditor::AddReply ConditionEditor::add(const ConditionDraft& draft, Dialogs& dialogs)
+ConditionEditor::AddReply ConditionEditor::add(const ConditionDraft& draft,
+                                               const std::function<bool(const QString& question)>& addDespiteExcess)
 {
     AddReply reply;
     if (const QString refusal = nameRefusal(draft.name); !refusal.isEmpty()) {
@@ -95,7 +95,7 @@ ConditionEditor::AddReply ConditionEditor::add(const ConditionDraft& draft, Dial
     }
     reply.marks = *outcome;
     if (outcome->exceeded) {
-        if (!dialogs.askYesNo(ConditionCheck::addExcessQuestion(draft.kind)))
+        if (!addDespiteExcess(ConditionCheck::addExcessQuestion(draft.kind)))
             return reply;
         for (ConditionCheck::CellMark& mark : reply.marks->cells)
             mark.exceeded = false;
@@ -121,8 +121,7 @@ ConditionEditor::AddReply ConditionEditor::add(const ConditionDraft& draft, Dial
         return reply;
     }
     reply.newRow = m_model.rowCount() - 1;
-    reply.closeWindow = dialogs.askYesNo(
-        name + u" 条件已添加,注意新增条件只有在关闭本窗口之后再进行排课时才有效! 现在关闭本窗口吗? "_s);
+    reply.closeQuestion = name + u" 条件已添加,注意新增条件只有在关闭本窗口之后再进行排课时才有效! 现在关闭本窗口吗? "_s;
     return reply;
 }
 
@@ -161,11 +160,13 @@ ConditionEditor::ShowReply ConditionEditor::show(int highlighted, int row, const
     return reply;
 }
 
-QString ConditionEditor::save(int highlighted, int row, const ConditionDraft& draft, Dialogs& dialogs)
+QString ConditionEditor::saveQuestion()
 {
-    if (!dialogs.askYesNo(
-            u"将某一条件选定并回显后若对其条件设置值进行了修改，如果需要保存修改则可进行本操作(新增条件无需此操作)。继续吗？"_s))
-        return {};
+    return u"将某一条件选定并回显后若对其条件设置值进行了修改，如果需要保存修改则可进行本操作(新增条件无需此操作)。继续吗？"_s;
+}
+
+QString ConditionEditor::save(int highlighted, int row, const ConditionDraft& draft)
+{
     if (highlighted != 1 || row < 0 || row >= m_model.rowCount())
         return u"条件表内未选中一行条件。"_s;
     const QString name = draft.name.trimmed();
@@ -186,11 +187,19 @@ QString ConditionEditor::save(int highlighted, int row, const ConditionDraft& dr
     return reload();
 }
 
-QString ConditionEditor::remove(const QVector<int>& rows, Dialogs& dialogs)
+QString ConditionEditor::removeQuestion(int rows)
+{
+    return u"确认要删除所选的 "_s + u" "_s + QString::number(rows) + u" 行吗?"_s;
+}
+
+QString ConditionEditor::removeTitle()
+{
+    return u"列表编辑"_s;
+}
+
+QString ConditionEditor::remove(const QVector<int>& rows)
 {
     if (rows.isEmpty())
-        return {};
-    if (!dialogs.askYesNo(u"确认要删除所选的 "_s + u" "_s + QString::number(rows.size()) + u" 行吗?"_s, u"列表编辑"_s))
         return {};
     QVector<qint64> ids;
     for (int row : rows)
@@ -208,10 +217,13 @@ QString ConditionEditor::exportText()
     return done ? *done : done.error();
 }
 
-QStringList ConditionEditor::importText(Dialogs& dialogs)
+QString ConditionEditor::importFilter()
 {
-    const QString path = dialogs.openFileName(
-        QString(), u"TextFiles (*.txt);;All Files (*.*);;Batch Files (*.bat)"_s);
+    return u"TextFiles (*.txt);;All Files (*.*);;Batch Files (*.bat)"_s;
+}
+
+QStringList ConditionEditor::importText(const QString& path)
+{
     if (path.isEmpty())
         return {u"未指定文件名！"_s};
     const Result<ConditionTextFile::ImportReport> report = ConditionTextFile::importFrom(m_storage, path);

@@ -6,11 +6,11 @@
 #include "conditions/timetableplan.h"
 
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class ChangeNotifier;
 class Database;
-class Dialogs;
 struct SharedState;
 
 // One session of the conditions window: the lists it offers, the timetables as they stood when
@@ -42,9 +42,11 @@ public:
         std::optional<ConditionCheck::Outcome> marks;  // red cells stay red only when the user stopped
         QString message;
         int newRow = -1;
-        bool closeWindow = false;
+        QString closeQuestion;   // once added: whether to close the window now, asked by the window
     };
-    AddReply add(const ConditionDraft& draft, Dialogs& dialogs);
+    // addDespiteExcess answers, mid-way, whether a condition the saved timetables already break
+    // is added all the same.
+    AddReply add(const ConditionDraft& draft, const std::function<bool(const QString& question)>& addDespiteExcess);
 
     // A stored row loaded into the editor; indexes refer to the lists the window passed in.
     struct ShowReply {
@@ -60,11 +62,17 @@ public:
     ShowReply show(int highlighted, int row, const QStringList& courses, const QStringList& classes,
                    const QStringList& teachers) const;
 
-    // Each returns the message to show, empty when there is none.
-    QString save(int highlighted, int row, const ConditionDraft& draft, Dialogs& dialogs);
-    QString remove(const QVector<int>& rows, Dialogs& dialogs);
+    // Each returns the message to show, empty when there is none. The window asks saveQuestion
+    // before saving and removeQuestion before removing highlighted rows.
+    static QString saveQuestion();
+    QString save(int highlighted, int row, const ConditionDraft& draft);
+    static QString removeQuestion(int rows);
+    static QString removeTitle();
+    QString remove(const QVector<int>& rows);
     QString exportText();
-    QStringList importText(Dialogs& dialogs);
+    // The file the user picked; an empty path means none was picked.
+    static QString importFilter();
+    QStringList importText(const QString& path);
 
     // 上一条件 / 下一条件: rows run from −1 (before the first) to count (past the last).
     static int stepRow(int current, int count, int delta);

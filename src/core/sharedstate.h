@@ -63,20 +63,10 @@ struct SharedState {
     quint32 ColorHint = 0;
     quint32 ColorExclusive = 0;
 
-    // Selection state of the scheduling boards.
-    int SelectedCellIndex = 0;
-    int SelectedLabelIndex = 0;
-    int CurrentClassIndex = 0;
-    QString SelectedCellText;
-    QString SelectedLabelTeacher;
-    QString CurrentClassName;
-    QString SelectedCourse;
-
     // Whether printed class timetables carry the early-reading row; set by the class-mode board.
     bool PrintEarlyReading = false;
 
     // Work areas shared between windows.
-    QStringList SyncGroupScratch;
     QString UnopenedMovingCourses;
 
     // Sets the paths from the data folder and fills the elective-subject tables.

@@ -202,8 +202,8 @@ double shareOf(const QString& text)
     return ok ? v / 100 : 0;
 }
 
-Result<QString> priorityPass(PlacementSession& session, Dialogs& dialogs, const PriorityOptions& options,
-                             RandomSource& random, AutoScheduleObserver& observer)
+Result<QString> priorityPass(PlacementSession& session, const PassQuestions& questions,
+                             const PriorityOptions& options, RandomSource& random, AutoScheduleObserver& observer)
 {
     if (session.classIndex() < 0)
         return Result<QString>::failure(kNoClass);
@@ -212,7 +212,7 @@ Result<QString> priorityPass(PlacementSession& session, Dialogs& dialogs, const 
         return l.caption().contains(u"早读"_s);
     });
     // One question however many early-reading labels the class has.
-    if (earlyReading && dialogs.askYesNo(kEarlyReading))
+    if (earlyReading && questions.stopAtEarlyReading && questions.stopAtEarlyReading(kEarlyReading))
         return QString();
     const int n = static_cast<int>(std::count(options.checked.begin(), options.checked.end(), true));
     if (n > 0)
@@ -232,8 +232,10 @@ Result<QString> priorityPass(PlacementSession& session, Dialogs& dialogs, const 
         observer.progress(++begun);
         int label = findLabel(session, name);
         if (label == 0) {
-            const std::optional<QString> answer = dialogs.input(
-                u"本班没有找到你钩选的 "_s + options.names[k] + u" 课程，请在此重新收入对应课程名："_s);
+            const std::optional<QString> answer =
+                questions.courseName
+                    ? questions.courseName(u"本班没有找到你钩选的 "_s + options.names[k] + u" 课程，请在此重新收入对应课程名："_s)
+                    : std::nullopt;
             // Cancelling, or answering nothing, drops this row rather than taking any course.
             if (!answer || answer->trimmed().isEmpty())
                 continue;

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "platform/dialogs.h"
 #include "scheduling/placementsession.h"
 #include "scheduling/randomsource.h"
 
 #include <array>
+#include <functional>
+#include <optional>
 
 // "排优先课" and "排非优先课": the automatic passes over the class on the board. Each lesson is
 // placed through the board's right click, so it is checked, saved and recorded like one by
@@ -41,12 +42,21 @@ std::array<QString, 3> rotatedNames(RandomSource& random);
 // "６０％"); any other text gives 0.
 double shareOf(const QString& text);
 
+// The questions the priority pass asks on its way, answered by the window through its dialogs;
+// an empty function answers no, or nothing, as a batch without a window would.
+struct PassQuestions {
+    // Asked once when the class has early-reading courses; true ends the pass before it places anything.
+    std::function<bool(const QString& question)> stopAtEarlyReading;
+    // A checked course the class lacks: the name to look for instead; nothing, or a blank, drops the row.
+    std::function<std::optional<QString>(const QString& prompt)> courseName;
+};
+
 // The priority pass. A checked row whose course the class lacks, even after the input box, is
 // dropped alone; the fourth row then ends the pass with its message. The closing message names
 // every course of the class with lessons left open; empty when the user chose to stop at the
 // early-reading question. The progress bar counts the checked rows.
-Result<QString> priorityPass(PlacementSession& session, Dialogs& dialogs, const PriorityOptions& options,
-                             RandomSource& random, AutoScheduleObserver& observer);
+Result<QString> priorityPass(PlacementSession& session, const PassQuestions& questions,
+                             const PriorityOptions& options, RandomSource& random, AutoScheduleObserver& observer);
 
 // The pass over every course not named among the priority names; the progress bar counts the
 // course labels.

@@ -59,11 +59,6 @@ void takeDivision(const RowSet& raw, SharedState& state)
     if (raw.rows.isEmpty())
         return;
     state.ClassCount = static_cast<int>(raw.rows.size());
-    state.DivisionFields = raw.fields;
-    state.DivisionRows = QVector<QVariantList>(raw.fields.size());
-    for (const QVariantList& row : raw.rows)
-        for (qsizetype f = 0; f < raw.fields.size(); ++f)
-            state.DivisionRows[f] << row[f];
 }
 
 void fillPickers(SharedState& state, BoardContents& out)
@@ -93,7 +88,6 @@ namespace BoardLoader {
 BoardContents load(const Database& db, SharedState& state)
 {
     BoardContents out;
-    state.SelectedCellIndex = 0;
     if (!readWeek(db, state, out.failures))
         return out;
     out.plan.week = Week{state.DaysPerWeek, state.PeriodsPerDay, state.MorningPeriods};

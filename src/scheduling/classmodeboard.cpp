@@ -16,7 +16,7 @@ QString ClassModeBoard::load()
 Result<ClassView> ClassModeBoard::selectClass(const QString& entry)
 {
     const QString name = ClassBoard::classNameOf(entry);
-    m_state.CurrentClassName = entry.trimmed();
+    m_currentClassName = entry.trimmed();
     if (Status s = PlanStorage::reloadClass(m_db, m_contents.plan, name); !s)
         return Result<ClassView>::failure(s.error());
     return ClassView{name, ClassBoard::labels(plan(), entry, m_state.HeadTeacherList), plan().classTimetable(name)};

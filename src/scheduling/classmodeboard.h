@@ -32,6 +32,8 @@ public:
 
     // Loads the class of a class-list entry as last saved, with its course labels.
     Result<ClassView> selectClass(const QString& entry);
+    // The class-list entry chosen last, trimmed; kept even when its load failed.
+    const QString& currentClassName() const { return m_currentClassName; }
     // Saves the selected class; an empty entry means no class is selected.
     Status save(const QString& entry);
     // Saves one cell of a class: what one placement or removal changed.
@@ -52,4 +54,5 @@ private:
     SharedState& m_state;
     TimetableStorage m_storage;
     BoardContents m_contents;
+    QString m_currentClassName;
 };

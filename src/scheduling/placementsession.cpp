@@ -1,7 +1,5 @@
 #include "scheduling/placementsession.h"
 
-#include "core/sharedstate.h"
-
 using namespace Qt::StringLiterals;
 
 void PlacementSession::setClass(int classIndex, const ClassView& view)
@@ -37,21 +35,15 @@ ClassTimetable PlacementSession::week() const
     return m_board.plan().classTimetable(m_className);
 }
 
-int PlacementSession::selectedLabel() const
-{
-    return m_state.SelectedLabelIndex;
-}
-
 void PlacementSession::selectLabel(int label)
 {
     if (m_classIndex < 0)
         return;
-    m_state.SelectedLabelIndex = label;
+    m_selectedLabel = label;
     const bool exists = label >= 1 && label <= m_labels.size();
     const CourseLabel chosen = exists ? m_labels[label - 1] : CourseLabel{};
-    m_state.SelectedCourse = chosen.course;
-    m_state.SelectedLabelTeacher = chosen.teacher;
-    m_state.SelectedCellIndex = 0;
+    m_selectedCourse = chosen.course;
+    m_selectedTeacher = chosen.teacher;
     m_painting = availability(m_board.plan(), {m_className, chosen.course, chosen.teacher, m_pairsShown});
     m_selectedPainted = exists;
 }
@@ -93,8 +85,6 @@ void PlacementSession::leftClick(int slot, bool shift)
 {
     const ClassTimetable w = week();
     const QString text = slot >= 0 && slot < w.cells.size() ? w.cells[slot].course : QString();
-    m_state.SelectedCellIndex = slot + 1;
-    m_state.SelectedCellText = text;
     m_painting = freeAvailability(m_board.plan().week);
     for (int i = 0; i < w.cells.size(); ++i)
         if (w.cells[i].course == text)
@@ -103,10 +93,10 @@ void PlacementSession::leftClick(int slot, bool shift)
     if (!m_board.plan().classes.isEmpty() && !text.isEmpty())
         for (int j = 0; j < m_labels.size(); ++j)
             if (m_labels[j].caption().contains(text)) {
-                m_state.SelectedLabelIndex = j + 1;
+                m_selectedLabel = j + 1;
                 m_selectedPainted = true;
             }
-    selectLabel(m_state.SelectedLabelIndex);
+    selectLabel(m_selectedLabel);
     if (shift && !m_swapMarks.remove(slot))
         m_swapMarks.insert(slot);
 }
@@ -147,10 +137,10 @@ Status PlacementSession::replay(const UndoHistory::Entry& entry)
 
 TeacherOverlay PlacementSession::overlay() const
 {
-    return teacherOverlay(m_board.plan(), m_className, m_state.SelectedCourse, m_state.SelectedLabelTeacher);
+    return teacherOverlay(m_board.plan(), m_className, m_selectedCourse, m_selectedTeacher);
 }
 
 TeacherWorkload PlacementSession::workload() const
 {
-    return teacherWorkload(m_board.plan(), m_state.SelectedLabelTeacher);
+    return teacherWorkload(m_board.plan(), m_selectedTeacher);
 }

@@ -7,8 +7,6 @@
 
 #include <QSet>
 
-struct SharedState;
-
 // The placement side of the class-mode board: the class shown, its labels, the selected label
 // and the availability painted for it. The class shown here is the board's one current class:
 // saving, clearing, placements, undo and redo all act on it. Every lesson placed or removed, by
@@ -16,8 +14,7 @@ struct SharedState;
 // repaints and records it.
 class PlacementSession {
 public:
-    PlacementSession(ClassModeBoard& board, SharedState& state, UndoHistory& history)
-        : m_board(board), m_state(state), m_history(history) {}
+    PlacementSession(ClassModeBoard& board, UndoHistory& history) : m_board(board), m_history(history) {}
 
     // The class the board now shows; classIndex is its position in the class list, -1 for none.
     void setClass(int classIndex, const ClassView& view);
@@ -34,8 +31,12 @@ public:
     Result<QString> clear();
     ClassTimetable week() const;
     const QVector<CourseLabel>& labels() const { return m_labels; }
-    // The selected label from 1, 0 for none; painted when the grid shows its availability.
-    int selectedLabel() const;
+    // The selected label from 1, 0 for none; painted when the grid shows its availability. It
+    // stays selected when another class is shown, as the clerk left it.
+    int selectedLabel() const { return m_selectedLabel; }
+    const QString& selectedCourse() const { return m_selectedCourse; }
+    const QString& selectedTeacher() const { return m_selectedTeacher; }
+
     bool selectedPainted() const { return m_selectedPainted; }
     const ClassAvailability& painting() const { return m_painting; }
     const Week& weekShape() const { return m_board.plan().week; }
@@ -65,8 +66,11 @@ private:
     Status replay(const UndoHistory::Entry& entry);
 
     ClassModeBoard& m_board;
-    SharedState& m_state;
     UndoHistory& m_history;
+    int m_selectedLabel = 0;
+    QString m_selectedCourse;
+    QString m_selectedTeacher;
+
     int m_classIndex = -1;
     QString m_entry;
     QString m_className;

@@ -67,7 +67,7 @@ TEST(PlanEndToEnd, EnteredDivisionIsSavedAndScheduledWithoutClashes)
     ClassModeBoard board(t.db, state);
     board.load();
     UndoHistory history;
-    PlacementSession session(board, state, history);
+    PlacementSession session(board, history);
     QuietObserver observer;
     SeededRandom random(7);
     for (int c = 0; c < 2; ++c) {

@@ -33,6 +33,12 @@ protected:
         return d;
     }
 
+    // The mid-way question answered by the scripted dialogs, as the window answers it.
+    std::function<bool(const QString&)> asking()
+    {
+        return [this](const QString& question) { return static_cast<Dialogs&>(dialogs).askYesNo(question); };
+    }
+
     ScriptedDialogs dialogs;
     ConditionEditor editor;
 };
@@ -41,11 +47,10 @@ protected:
 
 TEST_F(ConditionEditorTest, AddWritesAtOnceAndRefusesEmptyBlankAndDuplicateNames)
 {
-    dialogs.answerNo();   // keep the window open
-    const auto first = editor.add(english(u"  英语限  "_s), dialogs);
+    const auto first = editor.add(english(u"  英语限  "_s), asking());
     EXPECT_EQ(first.newRow, 0);
-    EXPECT_FALSE(first.closeWindow);
-    EXPECT_EQ(dialogs.lastText(), u"英语限 条件已添加,注意新增条件只有在关闭本窗口之后再进行排课时才有效! 现在关闭本窗口吗? "_s);
+    EXPECT_EQ(first.closeQuestion, u"英语限 条件已添加,注意新增条件只有在关闭本窗口之后再进行排课时才有效! 现在关闭本窗口吗? "_s);
+    EXPECT_TRUE(dialogs.asked().isEmpty()) << "nothing broken, nothing asked";
     // Stored without waiting for the window to close: name trimmed, limits of the week only.
     const RowSet row = selectRows(t.sql(), u"SELECT 条件名, 类型, 课名, 范围, 条件值1, 条件值7, 条件值20, 条件值21, 条件值84 FROM 条件"_s).value();
     ASSERT_EQ(row.rows.size(), 1);
@@ -54,9 +59,10 @@ TEST_F(ConditionEditorTest, AddWritesAtOnceAndRefusesEmptyBlankAndDuplicateNames
     struct Case { const char* name; const char* message; };
     const Case refusals[] = {{"", "条件名尚未编写！"}, {"   ", "条件名尚未编写！"}, {"英语限", "不能和已有的条件同名。"}};
     for (const Case& c : refusals) {
-        const auto reply = editor.add(english(QString::fromUtf8(c.name)), dialogs);
+        const auto reply = editor.add(english(QString::fromUtf8(c.name)), asking());
         EXPECT_EQ(reply.message, QString::fromUtf8(c.message)) << c.name;
         EXPECT_EQ(reply.newRow, -1);
+        EXPECT_TRUE(reply.closeQuestion.isEmpty());
     }
     EXPECT_EQ(storedNames(), QStringList{u"英语限"_s});
 }
@@ -66,18 +72,17 @@ TEST_F(ConditionEditorTest, AddAsksBeforeAddingAConditionTheTimetablesAlreadyBre
     ConditionDraft d = draft(ConditionKind::Course, {u"高一1"_s, u"高一2"_s, u"高一3"_s}, u"2"_s, u"数学"_s);
     d.name = u"数学限"_s;
     dialogs.answerNo();
-    const auto stopped = editor.add(d, dialogs);
+    const auto stopped = editor.add(d, asking());
     EXPECT_TRUE(stopped.marks->cells[0].exceeded);       // left red for the user to inspect
     EXPECT_TRUE(stopped.message.isEmpty());
     EXPECT_TRUE(dialogs.lastText().endsWith(u"继续添加新条件吗？(重要：若添加则须记住要自行修改已排方案里相应的班级课表)"_s));
     EXPECT_TRUE(storedNames().isEmpty());
 
     dialogs.answerYes();
-    dialogs.answerYes();  // close the window afterwards
-    const auto added = editor.add(d, dialogs);
+    const auto added = editor.add(d, asking());
     EXPECT_FALSE(added.marks->cells[0].exceeded);        // colours reset once the user goes on
     EXPECT_EQ(added.marks->cells[0].tag, u"已排：/高一1/高一2/高一3/"_s);
-    EXPECT_TRUE(added.closeWindow);
+    EXPECT_FALSE(added.closeQuestion.isEmpty());
     EXPECT_EQ(storedNames(), QStringList{u"数学限"_s});
 }
 
@@ -110,49 +115,34 @@ TEST_F(ConditionEditorTest, ShowLoadsTheRowIntoTheEditorLists)
 
 TEST_F(ConditionEditorTest, SaveRewritesTheRowAndRefusesWhatAddRefuses)
 {
-    dialogs.answerNo();
-    editor.add(english(u"甲"_s), dialogs);
-    dialogs.answerNo();
-    editor.add(english(u"乙"_s), dialogs);
+    editor.add(english(u"甲"_s), asking());
+    editor.add(english(u"乙"_s), asking());
     dialogs.clear();
 
     struct Case { int highlighted; const char* name; const char* message; };
     const Case refusals[] = {{2, "乙2", "条件表内未选中一行条件。"}, {1, "  ", "条件名尚未编写！"},
                              {1, "甲", "不能和已有的条件同名。"}};
     for (const Case& c : refusals) {
-        dialogs.answerYes();
-        EXPECT_EQ(editor.save(c.highlighted, 1, english(QString::fromUtf8(c.name)), dialogs), QString::fromUtf8(c.message));
+        EXPECT_EQ(editor.save(c.highlighted, 1, english(QString::fromUtf8(c.name))), QString::fromUtf8(c.message));
     }
-    EXPECT_EQ(dialogs.asked().first().text,
-              u"将某一条件选定并回显后若对其条件设置值进行了修改，如果需要保存修改则可进行本操作(新增条件无需此操作)。继续吗？"_s);
 
     ConditionDraft changed = draft(ConditionKind::Teacher, {u"李四"_s}, u"1"_s);
     changed.name = u"乙改"_s;
-    dialogs.answerYes();
-    EXPECT_EQ(editor.save(1, 1, changed, dialogs), QString());
+    EXPECT_EQ(editor.save(1, 1, changed), QString());
     const RowSet row = selectRows(t.sql(), u"SELECT 条件名, 类型, 课名, 范围, 条件值20 FROM 条件 ORDER BY rowid"_s).value();
     EXPECT_EQ(row.rows[1], (QVariantList{u"乙改"_s, u"教师"_s, QString(), u"/李四/"_s, 1.0}));
-    dialogs.answerYes();
-    EXPECT_EQ(editor.save(1, 1, changed, dialogs), QString());   // its own name is no duplicate
-    dialogs.answerNo();
-    EXPECT_EQ(editor.save(1, 0, changed, dialogs), QString());
+    EXPECT_EQ(editor.save(1, 1, changed), QString());   // its own name is no duplicate
     EXPECT_EQ(storedNames(), (QStringList{u"甲"_s, u"乙改"_s}));
 }
 
-TEST_F(ConditionEditorTest, DeleteAsksForTheHighlightedRows)
+TEST_F(ConditionEditorTest, DeleteRemovesTheHighlightedRows)
 {
     for (const QString& name : {u"甲"_s, u"乙"_s, u"丙"_s}) {
-        dialogs.answerNo();
-        editor.add(english(name), dialogs);
+        editor.add(english(name), asking());
     }
-    dialogs.clear();
-    dialogs.answerNo();
-    editor.remove({0, 2}, dialogs);
-    EXPECT_EQ(dialogs.asked().last().text, u"确认要删除所选的  2 行吗?"_s);
-    EXPECT_EQ(dialogs.asked().last().title, u"列表编辑"_s);
+    EXPECT_EQ(editor.remove({}), QString());
     EXPECT_EQ(storedNames().size(), 3);
-    dialogs.answerYes();
-    EXPECT_EQ(editor.remove({0, 2}, dialogs), QString());
+    EXPECT_EQ(editor.remove({0, 2}), QString());
     EXPECT_EQ(storedNames(), QStringList{u"乙"_s});
     EXPECT_EQ(editor.model()->rowCount(), 1);
 }
@@ -183,18 +173,16 @@ TEST_F(ConditionEditorTest, NamesTheTextFileCannotCarryAreRefusedAtAddAndSave)
     const QString refusal = u"条件名不能含有“*”、换行或回车，请修改。"_s;
     for (const QString& name : {u"英语*限"_s, u"*"_s, u"英语\n限"_s, u"英语\r限"_s, u"限\r\n"_s}) {
         dialogs.clear();
-        const auto reply = editor.add(english(name), dialogs);
+        const auto reply = editor.add(english(name), asking());
         EXPECT_EQ(reply.message, refusal) << name.toStdString();
         EXPECT_EQ(reply.newRow, -1);
         EXPECT_TRUE(dialogs.asked().isEmpty()) << name.toStdString();
     }
     EXPECT_TRUE(storedNames().isEmpty());
 
-    dialogs.answerNo();
-    ASSERT_EQ(editor.add(english(u"甲"_s), dialogs).newRow, 0);
+    ASSERT_EQ(editor.add(english(u"甲"_s), asking()).newRow, 0);
     for (const QString& name : {u"甲*"_s, u"甲\n乙"_s}) {
-        dialogs.answerYes();
-        EXPECT_EQ(editor.save(1, 0, english(name), dialogs), refusal) << name.toStdString();
+        EXPECT_EQ(editor.save(1, 0, english(name)), refusal) << name.toStdString();
     }
     EXPECT_EQ(storedNames(), QStringList{u"甲"_s});
 }

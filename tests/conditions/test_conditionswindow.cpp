@@ -37,7 +37,14 @@ protected:
         ASSERT_NE(w, nullptr) << name.toStdString();
         QTest::mouseClick(w, button, mods);
     }
-    QString caption(int n) { return window->slotGrid()->cell(n)->text(); }
+    // The week of limits, found by its name; cells counted from 1 as the clerk counts them.
+    WeekGridWidget* limits() { return find<WeekGridWidget>(u"PK"_s); }
+    QString caption(int n) { return limits()->cellText(n - 1); }
+    void press(const QRect& where, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
+    {
+        ASSERT_FALSE(where.isEmpty());
+        QTest::mouseClick(limits(), button, mods, where.center());
+    }
 
     AppSettings settings;
     ScriptedDialogs dialogs;
@@ -52,9 +59,9 @@ TEST_F(ConditionsWindowTest, ClicksSetLimitsAndNewAddsTheCondition)
     open();
     EXPECT_EQ(window->windowTitle(), u"排课条件"_s);
     EXPECT_EQ(find<QListWidget>(u"LstBJ"_s)->count(), 3);
-    click(u"LbjXU2"_s);                                          // period 2 row: all "-1"
-    click(u"PK7"_s, Qt::RightButton);                            // Tuesday period 2: "0"
-    click(u"LbxQ2"_s, Qt::LeftButton, Qt::ShiftModifier);        // Tuesday column + 1 each
+    press(limits()->periodHeaderRect(2));                             // period 2 row: all "-1"
+    press(limits()->cellRect(6), Qt::RightButton);                    // Tuesday period 2: "0"
+    press(limits()->dayHeaderRect(2), Qt::LeftButton, Qt::ShiftModifier);   // Tuesday column + 1 each
     EXPECT_EQ(caption(6), u"-1"_s);
     EXPECT_EQ(caption(2), u"1"_s);
     EXPECT_EQ(caption(7), u"1"_s);
@@ -85,10 +92,10 @@ TEST_F(ConditionsWindowTest, ShowThenCheckPaintsRedCellsWithTheirTooltips)
     find<QPushButton>(u"Command2"_s)->click();
     EXPECT_EQ(dialogs.lastText(),
               u"会: 一些节次上的条件值，对于当前已排方案来说，存在超限情况，参考红色背景的条件值框（鼠标放至其上并移动可见已排班级）"_s);
-    EXPECT_TRUE(window->slotGrid()->cell(1)->property("blocked").toBool());
-    EXPECT_EQ(window->slotGrid()->cell(1)->toolTip(), u"已排：/张三/"_s);
-    EXPECT_FALSE(window->slotGrid()->cell(2)->property("blocked").toBool());   // "-1" is never tested
-    EXPECT_TRUE(window->slotGrid()->cell(2)->toolTip().isEmpty());
+    EXPECT_EQ(limits()->cellColour(0), state.ColorBlocked);
+    EXPECT_EQ(limits()->tipAt(limits()->cellRect(0).center()), u"已排：/张三/"_s);
+    EXPECT_EQ(limits()->cellColour(1), state.ColorFree);   // "-1" is never tested
+    EXPECT_TRUE(limits()->cellTip(1).isEmpty());
 
     // 全部条件检查: the show message and the check message for the one row.
     dialogs.clear();
@@ -142,4 +149,45 @@ TEST_F(ConditionsWindowTest, CheckingAllEndsPastTheLastRowSoPreviousComesBackToI
     EXPECT_FALSE(grid->currentIndex().isValid());
     window->findChild<QAction*>(u"mnuLast"_s)->trigger();
     EXPECT_EQ(grid->currentIndex().row(), 1);
+}
+
+// The window asks before it saves or deletes; a no, or no row highlighted, leaves 条件 alone.
+TEST_F(ConditionsWindowTest, SaveAndDeleteAskFirst)
+{
+    t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, 条件值1) VALUES ('会', '教师', '', '/张三/', 0)"_s);
+    t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, 条件值1) VALUES ('场地', '教师', '', '/李四/', 0)"_s);
+    open();
+    auto* grid = find<QTableView>(u"DataGrid1"_s);
+    const auto names = [this] {
+        return selectRows(t.sql(), u"SELECT 条件名 FROM 条件 ORDER BY rowid"_s).value().rows.size();
+    };
+    find<QPushButton>(u"CmdDEL"_s)->click();
+    EXPECT_TRUE(dialogs.asked().isEmpty()) << "no row highlighted: nothing to ask";
+
+    grid->selectionModel()->select(grid->model()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    find<QPlainTextEdit>(u"Text1"_s)->setPlainText(u"改名"_s);
+    dialogs.answerNo();
+    find<QPushButton>(u"CmdSave"_s)->click();
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked().last().text,
+              u"将某一条件选定并回显后若对其条件设置值进行了修改，如果需要保存修改则可进行本操作(新增条件无需此操作)。继续吗？"_s);
+    EXPECT_EQ(selectRows(t.sql(), u"SELECT 条件名 FROM 条件 ORDER BY rowid"_s).value().rows[1][0], QVariant(u"场地"_s));
+
+    dialogs.answerNo();
+    find<QPushButton>(u"CmdDEL"_s)->click();
+    EXPECT_EQ(dialogs.asked().last().text, u"确认要删除所选的  1 行吗?"_s);
+    EXPECT_EQ(dialogs.asked().last().title, u"列表编辑"_s);
+    EXPECT_EQ(names(), 2);
+    dialogs.answerYes();
+    find<QPushButton>(u"CmdDEL"_s)->click();
+    EXPECT_EQ(names(), 1);
+
+    // 文本条件导入 asks for the file; picking none says so and imports nothing.
+    dialogs.clear();
+    find<QPushButton>(u"Command6"_s)->click();
+    ASSERT_FALSE(dialogs.asked().isEmpty());
+    EXPECT_EQ(dialogs.asked().first().kind, u"open"_s);
+    EXPECT_EQ(dialogs.asked().first().text, u"TextFiles (*.txt);;All Files (*.*);;Batch Files (*.bat)"_s);
+    EXPECT_EQ(dialogs.lastText(), u"未指定文件名！"_s);
+    EXPECT_EQ(names(), 1);
 }

@@ -5,7 +5,6 @@
 #include "platform/database.h"
 #include "platform/textfile.h"
 
-#include "support/scripteddialogs.h"
 
 #include <QFile>
 
@@ -20,7 +19,6 @@ protected:
         return selectRows(t.sql(), u"SELECT "_s + ConditionStorage::fields().join(u", "_s) + u" FROM 条件 ORDER BY rowid"_s)
             ->rows;
     }
-    ScriptedDialogs dialogs;
 };
 
 } // namespace
@@ -40,9 +38,8 @@ TEST_F(ConditionTextFileTest, ExportThenImportGivesBackEveryLimitOfAFullWeek)
     ConditionDraft teacher = draft(ConditionKind::Teacher, {u"张三"_s, u"李四"_s}, u"-1"_s);
     teacher.name = u"行政会"_s;
     for (const ConditionDraft& d : {course, teacher}) {
-        dialogs.answerYes();   // the course condition breaks the placed lessons; add it all the same
-        dialogs.answerNo();
-        ASSERT_GE(editor.add(d, dialogs).newRow, 0);
+        // The course condition breaks the placed lessons; it is added all the same.
+        ASSERT_GE(editor.add(d, [](const QString&) { return true; }).newRow, 0);
     }
     const QVector<QVariantList> before = table();
 
@@ -57,9 +54,7 @@ TEST_F(ConditionTextFileTest, ExportThenImportGivesBackEveryLimitOfAFullWeek)
     EXPECT_TRUE(raw.readAll().endsWith("*\r\n"));
 
     t.exec(u"DELETE FROM 条件"_s);
-    dialogs.clear();
-    dialogs.answerFile(path);
-    EXPECT_EQ(editor.importText(dialogs),
+    EXPECT_EQ(editor.importText(path),
               QStringList{u"以导入  2 条 记录的文本条件 加入当前系统，请务必检查这些条件的正确性和必要性，再决定是否保留使用！"_s});
     EXPECT_EQ(table(), before);
     EXPECT_EQ(editor.model()->rowCount(), 2);
@@ -69,17 +64,14 @@ TEST_F(ConditionTextFileTest, MalformedFileChangesNothingAndSaysWhy)
 {
     ConditionEditor editor(t.db, state);
     ASSERT_TRUE(editor.open().ok());
-    dialogs.answerFile(QStringLiteral(LUMO_TEST_DATA) + u"/conditions/malformed.txt"_s);
-    const QStringList messages = editor.importText(dialogs);
+    const QStringList messages = editor.importText(QStringLiteral(LUMO_TEST_DATA) + u"/conditions/malformed.txt"_s);
     EXPECT_EQ(messages, QStringList{u"以下各行不是有效的条件，没有导入：\n"
                                     u"第 1 行类型不是“课程”或“教师”，未导入。\n"
                                     u"第 3 行第 2 个条件值“两”不是数字，未导入。\n"
                                     u"第 4 行类型不是“课程”或“教师”，未导入。"_s});
     EXPECT_TRUE(table().isEmpty());
 
-    dialogs.clear();
-    EXPECT_EQ(editor.importText(dialogs), QStringList{u"未指定文件名！"_s});
-    EXPECT_EQ(dialogs.asked().first().text, u"TextFiles (*.txt);;All Files (*.*);;Batch Files (*.bat)"_s);
+    EXPECT_EQ(editor.importText(QString()), QStringList{u"未指定文件名！"_s});
 }
 
 TEST_F(ConditionTextFileTest, ImportReadsEveryLineAndEmptyTableRefusesExport)
@@ -95,8 +87,7 @@ TEST_F(ConditionTextFileTest, ImportReadsEveryLineAndEmptyTableRefusesExport)
     lines << u"*坏*课程*数学*/高一1/*x*"_s;
     const QString path = t.folder() + u"六十.txt"_s;
     ASSERT_TRUE(TextFile::writeLines(path, lines).ok());
-    dialogs.answerFile(path);
-    const QStringList messages = editor.importText(dialogs);
+    const QStringList messages = editor.importText(path);
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[0].startsWith(u"以导入  60 条"_s));
     EXPECT_TRUE(messages[1].endsWith(u"第 121 行第 1 个条件值“x”不是数字，未导入。"_s));
@@ -116,8 +107,7 @@ TEST_F(ConditionTextFileTest, LimitsThatAreNoNumberACellCanHoldAreRefused)
         lines << u"*限*教师**/张三/*1*"_s + v + u'*';
     const QString path = t.folder() + u"无穷.txt"_s;
     ASSERT_TRUE(TextFile::writeLines(path, lines).ok());
-    dialogs.answerFile(path);
-    const QStringList messages = editor.importText(dialogs);
+    const QStringList messages = editor.importText(path);
     ASSERT_EQ(messages.size(), 1);
     for (int i = 0; i < values.size(); ++i)
         EXPECT_TRUE(messages[0].contains(u"第 "_s + QString::number(i + 1) + u" 行第 2 个条件值“"_s + values[i]
@@ -135,8 +125,7 @@ TEST_F(ConditionTextFileTest, AFileOfMoreLinesThanAnySchoolHasIsRefusedWhole)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("*c*\xbd\xcc\xca\xa6**/x/*1*\r\n").repeated(TextFile::MaxLines + 1));   // 教师 in GB18030
     file.close();
-    dialogs.answerFile(path);
-    const QStringList messages = editor.importText(dialogs);
+    const QStringList messages = editor.importText(path);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(u"超过 100000 行"_s)) << qPrintable(messages[0].left(200));
     EXPECT_TRUE(table().isEmpty());

@@ -36,7 +36,7 @@ public:
 // 高一10 on Monday period 2, and 王五 busy all of Wednesday to Friday elsewhere.
 class AutoScheduleTest : public ::testing::Test {
 protected:
-    AutoScheduleTest() : board(f.t.db, f.state), session(board, f.state, history)
+    AutoScheduleTest() : board(f.t.db, f.state), session(board, history)
     {
         StateLoader::setBoardColours(f.state);
         f.t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, 条件值1) VALUES ('会', '课程', '语文', '/高一1/', 0)"_s);
@@ -77,11 +77,17 @@ protected:
     RecordingObserver observer;
 };
 
+// The pass's questions answered by scripted dialogs, as the board's window answers them.
+AutoSchedule::PassQuestions through(Dialogs& d)
+{
+    return {[&d](const QString& q) { return d.askYesNo(q); }, [&d](const QString& p) { return d.input(p); }};
+}
+
 TEST_F(AutoScheduleTest, SeededRunPlacesWhatCanBePlacedAndKeepsEveryRule)
 {
     SeededRandom random(20240901);
     const Result<QString> first = AutoSchedule::priorityPass(
-        session, dialogs, options({true, false, false, false}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s}), random,
+        session, through(dialogs), options({true, false, false, false}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s}), random,
         observer);
     ASSERT_TRUE(first.ok()) << first.error().toStdString();
     // The closing message names every course of the class still open, not only the pass's own.
@@ -113,9 +119,9 @@ TEST_F(AutoScheduleTest, SeededRunPlacesWhatCanBePlacedAndKeepsEveryRule)
 TEST_F(AutoScheduleTest, PriorityPassSpreadsOverDaysAndSteersToTheMorning)
 {
     SeededRandom random(3);
-    f.state.SelectedLabelIndex = 0;
+    session.selectLabel(0);
     const Result<QString> done = AutoSchedule::priorityPass(
-        session, dialogs, options({true, false, false, false}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s}), random,
+        session, through(dialogs), options({true, false, false, false}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s}), random,
         observer);
     ASSERT_TRUE(done.ok());
     EXPECT_EQ(daysOf(u"语文"_s), 4);
@@ -141,14 +147,14 @@ TEST_F(AutoScheduleTest, UncheckedCancelledAndUnmatchedRowsAreDroppedAlone)
         UndoHistory h;
         ClassModeBoard b(fresh.t.db, fresh.state);
         b.load();
-        PlacementSession s(b, fresh.state, h);
+        PlacementSession s(b, h);
         s.setClass(0, *b.selectClass(u"高一1"_s));
         ScriptedDialogs d;
         c.answer(d);
         RecordingObserver o;
         SeededRandom random(1);
         const Result<QString> done = AutoSchedule::priorityPass(
-            s, d, options({false, true, true, false}, {u"语文"_s, u"物理"_s, u"英语听说"_s, u"体育"_s}), random, o);
+            s, through(d), options({false, true, true, false}, {u"语文"_s, u"物理"_s, u"英语听说"_s, u"体育"_s}), random, o);
         ASSERT_TRUE(done.ok()) << c.what;
         EXPECT_EQ(d.texts().value(0), u"本班没有找到你钩选的 物理 课程，请在此重新收入对应课程名："_s) << c.what;
         EXPECT_EQ(s.labels()[2].caption(), u"0/英语听说/2/"_s) << c.what;
@@ -195,7 +201,7 @@ TEST_F(AutoScheduleTest, FourthRowNotFoundAfterTheInputBoxEndsWithItsMessage)
     SeededRandom random(1);
     dialogs.answerInput(u"篮球"_s);
     const Result<QString> done = AutoSchedule::priorityPass(
-        session, dialogs, options({false, false, false, true}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s}), random,
+        session, through(dialogs), options({false, false, false, true}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s}), random,
         observer);
     ASSERT_FALSE(done.ok());
     EXPECT_EQ(done.error(), u"篮球仍然未找到对应体育课程!"_s);
@@ -221,7 +227,7 @@ TEST_F(AutoScheduleTest, SwitchingTheClassMidRunStopsThePassBeforeItWritesThere)
 TEST_F(AutoScheduleTest, NoClassSelectedAndTheEarlyReadingQuestion)
 {
     SeededRandom random(1);
-    PlacementSession none(board, f.state, history);
+    PlacementSession none(board, history);
     const Result<QString> refused = AutoSchedule::otherPass(none, {}, random, observer);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), u"尚未选择班级！"_s);
@@ -252,13 +258,21 @@ TEST_F(AutoScheduleTest, TheEarlyReadingQuestionIsAskedOnceForSeveralEarlyReadin
     SeededRandom random(1);
     dialogs.answerNo();
     const Result<QString> done = AutoSchedule::priorityPass(
-        session, dialogs, options({false, false, false, false}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s}), random,
+        session, through(dialogs), options({false, false, false, false}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s}), random,
         observer);
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
     const QStringList asked = dialogs.texts();
     EXPECT_EQ(asked.count(u"早读课有要求吗？如果规定早读后一节连接或不连接语文、英语课，则本系统规定语文早读和英语早读须按"
                           u"“语读”和“英读”重新设置。如果没有要求则不需要重新设置。有要求吗？"_s),
               1);
+
+    // A batch without a window is asked nothing: the early-reading courses do not stop it.
+    const Result<QString> headless = AutoSchedule::priorityPass(
+        session, {}, options({true, false, false, false}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s}), random,
+        observer);
+    ASSERT_TRUE(headless.ok()) << headless.error().toStdString();
+    EXPECT_TRUE(headless->startsWith(u"自动排课结束"_s)) << headless->toStdString();
+    EXPECT_EQ(dialogs.texts(), asked);
 }
 
 } // namespace

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BatchDays, ::testing::Values(
 
 class BatchSessionTest : public ::testing::Test {
 protected:
-    BatchSessionTest() : board(f.t.db, f.state), session(board, f.state, history)
+    BatchSessionTest() : board(f.t.db, f.state), session(board, history)
     {
         StateLoader::setBoardColours(f.state);
         board.load();

@@ -100,7 +100,7 @@ TEST(BoardLoad, ListsEachEntryOnceAndReadsTheWeek)
     EXPECT_EQ(f.state.DaysPerWeek, 5);
     EXPECT_EQ(f.state.PeriodsPerDay, 4);
     EXPECT_EQ(f.state.MorningPeriods, 2);
-    EXPECT_EQ(f.state.DivisionRows.size(), f.state.DivisionFields.size());
+    EXPECT_EQ(first.plan.classes.size(), 3) << "the board keeps its own copy of every row";
 }
 
 TEST(BoardLoad, AFailingStepIsReportedOnceAndTheRestLoads)

@@ -25,10 +25,10 @@ protected:
         f.state.DaysPerWeek = 5;
         f.state.PeriodsPerDay = 4;
         window = std::make_unique<ClassBoardWindow>(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier});
-        window->Form_Load();
+        window->loadBoard();
         auto* list = window->findChild<QListWidget*>(u"LstBJ"_s);
         list->setCurrentRow(1);   // 高一1
-        window->LstBJ_Click();
+        window->showSelectedClass();
     }
     SlotState stateOf(const QString& course, const QString& teacher, int day, int period)
     {

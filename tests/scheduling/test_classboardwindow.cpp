@@ -1,7 +1,7 @@
 #include "core/stateloader.h"
 #include "platform/settings.h"
 #include "scheduling/ui/classboardwindow.h"
-#include "scheduling/ui/weekgridwidget.h"
+#include "widgets/weekgridwidget.h"
 
 #include "boardfixture.h"
 #include "support/recordingopener.h"
@@ -39,7 +39,7 @@ protected:
     {
         auto* list = window->findChild<QListWidget*>(u"LstBJ"_s);
         list->setCurrentRow(row);
-        window->LstBJ_Click();
+        window->showSelectedClass();
     }
     WeekGridWidget* grid() { return window->findChild<WeekGridWidget*>(u"PK"_s); }
     QLabel* label(int n) { return window->findChild<QLabel*>(u"LK"_s + QString::number(n)); }
@@ -71,7 +71,7 @@ TEST_F(ClassBoardWindowTest, SelectingAClassShowsItsLabelsAndSavedWeek)
     EXPECT_EQ(grid()->cellText(week.index(1, 1)), u"英语"_s);
     EXPECT_EQ(grid()->cellText(week.index(3, 1)), u"语文"_s);
     EXPECT_EQ(grid()->cellText(week.index(2, 1)), QString());
-    EXPECT_EQ(f.state.CurrentClassName, u"高一1"_s);
+    EXPECT_EQ(window->board().currentClassName(), u"高一1"_s);
     EXPECT_EQ(window->findChild<QTableView*>(u"DataGrid1"_s)->model()->rowCount(), 2);
 
     select(1);
@@ -97,16 +97,16 @@ TEST_F(ClassBoardWindowTest, CellsArePaintedInTheFreeColourAndTheAfternoonSitsLo
 
 TEST_F(ClassBoardWindowTest, SaveClearAndCloseGoThroughTheBoard)
 {
-    window->mnuSave_Click();
+    window->saveTimetables();
     EXPECT_EQ(dialogs.lastText(), u"未选中班级！"_s);
 
     select(0);
-    window->mnuSave_Click();
+    window->saveTimetables();
     EXPECT_EQ(f.rows(u"SELECT COUNT(*) FROM 班级课表 WHERE 班级 = '高一1'"_s), QStringList{u"4"_s});
     EXPECT_EQ(f.rows(u"SELECT 周三 FROM 教师课表 WHERE 教师 = '张三' AND 节序 = 1"_s), QStringList{u"高一1.语文"_s});
 
     dialogs.answerYes();
-    window->mnuThis_Click();
+    window->clearCurrentClass();
     EXPECT_EQ(dialogs.texts().mid(dialogs.texts().size() - 2),
               (QStringList{u"确实要删除当前班级的排课吗？"_s, u"高一1 排课已清除。"_s}));
     EXPECT_EQ(grid()->cellText(grid()->week().index(1, 1)), QString());
@@ -121,8 +121,8 @@ TEST_F(ClassBoardWindowTest, SaveClearAndCloseGoThroughTheBoard)
 
 TEST_F(ClassBoardWindowTest, TooltipAndSubstitutionEntriesExist)
 {
-    EXPECT_TRUE(QMetaObject::invokeMethod(window.get(), "mnuhke_Click"));
-    EXPECT_TRUE(QMetaObject::invokeMethod(window.get(), "mnuHK_Click"));
+    EXPECT_TRUE(QMetaObject::invokeMethod(window.get(), "openSubstitution"));
+    EXPECT_TRUE(QMetaObject::invokeMethod(window.get(), "openLessonSwap"));
     select(0);
     auto* list = window->findChild<QListWidget*>(u"LstBJ"_s);
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -155,13 +155,13 @@ TEST_F(ClassBoardWindowTest, TheKeyboardMovesTheBoardAndClearingActsOnTheClassSh
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QCoreApplication::sendEvent(classList(), &right);
     ASSERT_EQ(classList()->currentRow(), 1);
-    EXPECT_EQ(f.state.CurrentClassName, u"高一10"_s);
+    EXPECT_EQ(window->board().currentClassName(), u"高一10"_s);
     EXPECT_EQ(label(2)->text(), u"3/数学/4/李四"_s);
     EXPECT_TRUE(label(3)->isHidden());
     EXPECT_EQ(grid()->cellText(0), u"数学"_s);
 
     dialogs.answerYes();
-    window->mnuThis_Click();
+    window->clearCurrentClass();
     EXPECT_EQ(dialogs.lastText(), u"高一10 排课已清除。"_s);
     EXPECT_EQ(f.rows(u"SELECT DISTINCT 班级 FROM 班级课表"_s), QStringList{u"高一1"_s});
     EXPECT_EQ(label(2)->text(), u"4/数学/4/李四"_s);
@@ -171,11 +171,11 @@ TEST_F(ClassBoardWindowTest, AfterARefreshPlacementsGoIntoTheClassShown)
 {
     select(0);
     dialogs.answerYes();
-    window->mnuBrush_Click();
+    window->refreshAndResave();
     EXPECT_EQ(classList()->currentRow(), 1);
     EXPECT_EQ(label(2)->text(), u"3/数学/4/李四"_s);
-    window->LK_MouseDown(1, Qt::LeftButton);
-    window->PK_MouseDown(7, Qt::RightButton, Qt::NoModifier);   // 周三, period 2
+    window->courseLabelPressed(1, Qt::LeftButton);
+    window->gridCellPressed(7, Qt::RightButton, Qt::NoModifier);   // 周三, period 2
     EXPECT_EQ(f.rows(u"SELECT 周三 FROM 班级课表 WHERE 班级 = '高一10' AND 节序 = '2'"_s), QStringList{u"语文"_s});
     EXPECT_EQ(f.rows(u"SELECT 周三 FROM 班级课表 WHERE 班级 = '高一1' AND 节序 = '2'"_s), QStringList{u""_s});
 }
@@ -183,16 +183,16 @@ TEST_F(ClassBoardWindowTest, AfterARefreshPlacementsGoIntoTheClassShown)
 TEST_F(ClassBoardWindowTest, UndoIntoAnotherClassShowsThatClassAndItsLabels)
 {
     select(0);
-    window->LK_MouseDown(1, Qt::LeftButton);
+    window->courseLabelPressed(1, Qt::LeftButton);
     for (int slot : {5, 6})
-        window->PK_MouseDown(slot, Qt::RightButton, Qt::NoModifier);
+        window->gridCellPressed(slot, Qt::RightButton, Qt::NoModifier);
     select(1);
-    window->LK_MouseDown(1, Qt::LeftButton);
+    window->courseLabelPressed(1, Qt::LeftButton);
     for (int slot : {10, 11, 12})
-        window->PK_MouseDown(slot, Qt::RightButton, Qt::NoModifier);
+        window->gridCellPressed(slot, Qt::RightButton, Qt::NoModifier);
     ASSERT_TRUE(window->findChild<QAction*>(u"mnuBack"_s)->isEnabled());
     for (int n = 0; n < 4; ++n)
-        window->mnuBack_Click();
+        window->undoStep();
     EXPECT_EQ(classList()->currentRow(), 0);
     EXPECT_EQ(label(1)->text(), u"2/语文/4/张三"_s);
     ASSERT_TRUE(label(3)->isVisible());
@@ -204,20 +204,20 @@ TEST_F(ClassBoardWindowTest, UndoIntoAnotherClassShowsThatClassAndItsLabels)
 TEST_F(ClassBoardWindowTest, PairedClassHintsFollowTheMenuAndChoosingACoursePutsTheFrameAway)
 {
     f.t.exec(u"INSERT INTO 搭班 (班级1, 课程1, 班级2, 课程2) VALUES ('高一1', '语文', '高一10', '数学')"_s);
-    window->Form_Load();
+    window->loadBoard();
     select(0);
     const auto hinted = [this](int slot) {
         const QRect r = grid()->cellRect(slot);
         return grid()->grab().toImage().pixelColor(r.center().x(), r.bottom() + 3) == QColor(Qt::cyan);
     };
-    window->LK_MouseDown(1, Qt::LeftButton);
+    window->courseLabelPressed(1, Qt::LeftButton);
     EXPECT_FALSE(hinted(0));
 
     window->findChild<QAction*>(u"mnuDBK"_s)->trigger();
-    window->mnuSD_Click();
+    window->togglePairsPanel();
     auto* frame = window->findChild<QWidget*>(u"FrmDB"_s);
     ASSERT_TRUE(frame->isVisible());
-    window->LK_MouseDown(1, Qt::LeftButton);
+    window->courseLabelPressed(1, Qt::LeftButton);
     EXPECT_TRUE(hinted(0));    // 高一10 has 数学 on Monday, period 1
     EXPECT_FALSE(hinted(1));
     EXPECT_FALSE(frame->isVisible());
@@ -228,7 +228,7 @@ TEST_F(ClassBoardWindowTest, PairedClassHintsFollowTheMenuAndChoosingACoursePuts
 TEST_F(ClassBoardWindowTest, FitsTheWorkAreaOfA1366By768ScreenWithEveryControlInView)
 {
     f.t.exec(u"UPDATE 参数 SET 每天节数 = 8, 上午节数 = 4"_s);
-    window->Form_Load();
+    window->loadBoard();
     window->resize(1340, 600);
     QApplication::processEvents();
     ASSERT_EQ(window->size(), QSize(1340, 600));
@@ -250,7 +250,7 @@ TEST_F(ClassBoardWindowTest, FitsTheWorkAreaOfA1366By768ScreenWithEveryControlIn
     }
     const QRect list(classList()->mapTo(window.get(), QPoint()), classList()->size());
     EXPECT_TRUE(window->rect().contains(list));
-    window->mnuSD_Click();
+    window->togglePairsPanel();
     const auto* settings = window->findChild<QWidget*>(u"FrmDB"_s);
     ASSERT_TRUE(settings->isVisible());
     EXPECT_TRUE(window->rect().contains(settings->geometry()));
@@ -263,9 +263,9 @@ TEST_F(ClassBoardWindowTest, FitsTheWorkAreaOfA1366By768ScreenWithEveryControlIn
 TEST_F(ClassBoardWindowTest, TheTeacherWeekIsReadableAndItsCaptionsFit)
 {
     f.teacherRow(u"张三"_s, 2, {u"高一1.语文"_s, u"高一10.语文拓展课"_s});
-    window->Form_Load();
+    window->loadBoard();
     select(0);
-    window->LK_MouseDown(1, Qt::LeftButton);
+    window->courseLabelPressed(1, Qt::LeftButton);
     auto* teacher = window->findChild<WeekGridWidget*>(u"jsK"_s);
     const Week week = teacher->week();
     ASSERT_EQ(teacher->cellText(week.index(1, 2)), u"高一1.语文"_s);

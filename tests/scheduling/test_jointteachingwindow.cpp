@@ -28,26 +28,26 @@ TEST(JointTeachingWindow, ShowsTheAssignedTeacherAddsAfterYesAndRefusesDeletingN
     auto combo = [&](const QString& name) { return window.findChild<QComboBox*>(name); };
     EXPECT_EQ(combo(u"Combo3"_s)->count(), 2);   // blank names are skipped
     combo(u"Combo1"_s)->setCurrentText(u"高一1"_s);
-    window.Combo_Click();
+    window.showAssignedTeacher();
     EXPECT_TRUE(window.findChild<QLineEdit*>(u"Text1"_s)->text().isEmpty());
     combo(u"Combo2"_s)->setCurrentText(u"语文"_s);
-    window.Combo_Click();
+    window.showAssignedTeacher();
     EXPECT_EQ(window.findChild<QLineEdit*>(u"Text1"_s)->text(), u"张三"_s);
 
     combo(u"Combo3"_s)->setCurrentText(u"李四"_s);
     dialogs.answerNo();
-    window.Command1_Click();
+    window.addJointTeacher();
     EXPECT_EQ(window.findChild<QTableWidget*>(u"DataGrid2"_s)->rowCount(), 0);
     dialogs.answerYes();
-    window.Command1_Click();
+    window.addJointTeacher();
     EXPECT_EQ(f.rows(u"SELECT 班级名, 课程名, 已任, 联合任教 FROM 联合任教"_s), QStringList{u"高一1|语文|张三|李四"_s});
     EXPECT_EQ(window.findChild<QTableWidget*>(u"DataGrid2"_s)->rowCount(), 1);
 
-    window.Command2_Click();
+    window.deleteSelectedRows();
     EXPECT_EQ(dialogs.lastText(), u"先指定表内行（高亮度显示）才能删除。"_s);
     window.findChild<QTableWidget*>(u"DataGrid2"_s)->selectRow(0);
     dialogs.answerYes();
-    window.Command2_Click();
+    window.deleteSelectedRows();
     EXPECT_EQ(dialogs.asked().last().title, u"输入编辑"_s);
     EXPECT_EQ(f.rows(u"SELECT count(*) FROM 联合任教"_s), QStringList{u"0"_s});
 }
@@ -65,7 +65,7 @@ TEST(JointTeachingWindow, DeletingClosesAnOpenConditionsEditor)
     auto* window = new JointTeachingWindow(ctx, Week{5, 4, 2}, &host);
     window->findChild<QTableWidget*>(u"DataGrid2"_s)->selectRow(0);
     dialogs.answerYes();
-    window->Command2_Click();
+    window->deleteSelectedRows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(editor.isNull());
 }

@@ -36,31 +36,31 @@ TEST(PairedClassesPanel, AddsDeletesPairsAndBuildsOneGroupOfOverlappingRows)
     combo(u"CmbBJ"_s)->setCurrentText(u"高一1"_s);
     combo(u"CmbBJ1"_s)->setCurrentText(u"高一2"_s);
     combo(u"CmbJS"_s)->setCurrentText(u"语文"_s);
-    frame.CmdADD_Click();
+    frame.addPair();
     EXPECT_EQ(dialogs.lastText(), u"4个项目栏均不能为空才能添加。"_s);
     combo(u"CmbJs1"_s)->setCurrentText(u"数学"_s);
-    frame.CmdADD_Click();
-    frame.CmdADD_Click();
+    frame.addPair();
+    frame.addPair();
     auto* grid = frame.findChild<QTableWidget*>(u"DGDb"_s);
     ASSERT_EQ(grid->rowCount(), 2);
 
-    frame.CmdDEL_Click();   // nothing selected: no question
+    frame.deleteSelectedPairs();   // nothing selected: no question
     EXPECT_EQ(dialogs.asked().size(), 1);
     grid->selectAll();
     dialogs.answerYes();
-    frame.CmdDEL_Click();
+    frame.deleteSelectedPairs();
     EXPECT_EQ(dialogs.asked().last().title, u"搭班"_s);
     EXPECT_EQ(dialogs.lastText(), u"确认要删除所选的  2 行吗?"_s);
     EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_EQ(f.rows(u"SELECT count(*) FROM 搭班"_s), QStringList{u"0"_s});
 
-    frame.Command24_Click();
+    frame.buildSyncGroups();
     auto* groups = frame.findChild<QListWidget*>(u"List2"_s);
     auto* details = frame.findChild<QListWidget*>(u"List3"_s);
     ASSERT_EQ(groups->count(), 1);
     EXPECT_EQ(groups->item(0)->text(), u"-高一1物理-高一2物理-高一3化学-高一4化学-"_s);
     EXPECT_EQ(details->item(0)->text(), u"/高一1物理:甲:4/"_s);
-    frame.Command26_Click();
+    frame.copyGroupsToClipboard();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"-高一1物理-高一2物理-高一3化学-高一4化学-\r\n"_s);
     EXPECT_EQ(dialogs.lastText(), u"已复制同步上课组列表内容到系统剪切板。"_s);
 }

@@ -11,7 +11,7 @@ namespace {
 // 英语 3 王五, 英语听说 2 without teacher).
 class PlacementTest : public ::testing::Test {
 protected:
-    PlacementTest() : board(f.t.db, f.state), session(board, f.state, history)
+    PlacementTest() : board(f.t.db, f.state), session(board, history)
     {
         StateLoader::setBoardColours(f.state);
         board.load();
@@ -109,7 +109,7 @@ TEST_F(PlacementTest, UndoAndRedoReplayTheLastFiveClicks)
     EXPECT_EQ(history.step(), 5);
 
     UndoHistory fresh;
-    PlacementSession other(board, f.state, fresh);
+    PlacementSession other(board, fresh);
     other.setClass(0, *board.selectClass(u"高一1"_s));
     other.selectLabel(1);
     for (int s = 0; s < 4; ++s)
@@ -199,7 +199,7 @@ TEST_F(PlacementTest, LeftClickSelectsTheLastLabelHoldingTheCourseAndShiftMarksT
     session.selectLabel(1);
     session.leftClick(1, false);   // 英语 is in the captions of labels 2 and 3
     EXPECT_EQ(session.selectedLabel(), 3);
-    EXPECT_EQ(f.state.SelectedCourse, u"英语听说"_s);
+    EXPECT_EQ(session.selectedCourse(), u"英语听说"_s);
     session.leftClick(5, true);    // an empty cell keeps the label
     EXPECT_EQ(session.selectedLabel(), 3);
     EXPECT_TRUE(session.swapMarks().contains(5));
@@ -208,3 +208,23 @@ TEST_F(PlacementTest, LeftClickSelectsTheLastLabelHoldingTheCourseAndShiftMarksT
 }
 
 } // namespace
+
+// The chosen label, its course and teacher belong to one board's session: a second session over
+// the same plan starts with none and choosing there leaves the first as it was.
+TEST_F(PlacementTest, EachSessionKeepsItsOwnSelection)
+{
+    session.selectLabel(2);
+    UndoHistory fresh;
+    PlacementSession other(board, fresh);
+    other.setClass(1, *board.selectClass(board.contents().classEntries[1]));
+    EXPECT_EQ(other.selectedLabel(), 0);
+    EXPECT_TRUE(other.selectedCourse().isEmpty());
+    other.selectLabel(1);
+    EXPECT_EQ(other.selectedCourse(), u"语文"_s);
+    EXPECT_EQ(session.selectedLabel(), 2);
+    EXPECT_EQ(session.selectedCourse(), u"英语"_s);
+    EXPECT_EQ(session.selectedTeacher(), u"王五"_s);
+    // Showing another class keeps the label chosen, as the clerk left it.
+    show(1);
+    EXPECT_EQ(session.selectedLabel(), 2);
+}

@@ -1,7 +1,7 @@
 #include "core/stateloader.h"
 #include "platform/settings.h"
 #include "scheduling/ui/classboardwindow.h"
-#include "scheduling/ui/weekgridwidget.h"
+#include "widgets/weekgridwidget.h"
 
 #include "boardfixture.h"
 #include "support/recordingopener.h"
@@ -30,7 +30,7 @@ protected:
         window->show();
         auto* list = window->findChild<QListWidget*>(u"LstBJ"_s);
         list->setCurrentRow(0);
-        window->LstBJ_Click();
+        window->showSelectedClass();
     }
     WeekGridWidget* grid() { return window->findChild<WeekGridWidget*>(u"PK"_s); }
 
@@ -44,14 +44,14 @@ protected:
 TEST_F(PlacementBoardTest, LabelPressPaintsAndRightClickPlacesAndSaves)
 {
     f.t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, 条件值2) VALUES ('会', '课程', '语文', '/高一1/', 0)"_s);
-    window->Form_Load();
+    window->loadBoard();
     window->findChild<QListWidget*>(u"LstBJ"_s)->setCurrentRow(0);
-    window->LstBJ_Click();
-    window->LK_MouseDown(1, Qt::LeftButton);
+    window->showSelectedClass();
+    window->courseLabelPressed(1, Qt::LeftButton);
     EXPECT_EQ(grid()->cellColour(1), f.state.ColorBlocked);
     EXPECT_EQ(grid()->tipAt(QPoint(grid()->cellRect(1).left() - 3, grid()->cellRect(1).center().y())),
               u"会/语文//高一1/2"_s);
-    window->PK_MouseDown(0, Qt::RightButton, Qt::NoModifier);
+    window->gridCellPressed(0, Qt::RightButton, Qt::NoModifier);
     EXPECT_EQ(grid()->cellText(0), u"语文"_s);
     EXPECT_EQ(grid()->cellColour(0), f.state.ColorRelated);
     EXPECT_EQ(window->findChild<QLabel*>(u"LK1"_s)->text(), u"3/语文/4/张三"_s);
@@ -63,10 +63,10 @@ TEST_F(PlacementBoardTest, LabelPressPaintsAndRightClickPlacesAndSaves)
 TEST_F(PlacementBoardTest, AutomaticPassFromTheFrameEndsWithItsMessage)
 {
     dialogs.answerYes();
-    window->mnuAutoPK_Click();
+    window->openAutoSchedule();
     auto* frame = window->findChild<QFrame*>(u"FramAutoPK"_s);
     ASSERT_TRUE(frame->isVisible());
-    window->Command19_Click();
+    window->runOtherPass();
     // 语文 and 英语 belong to the priority pass, and the message still names them.
     EXPECT_EQ(dialogs.lastText(), u"自动排课结束，本班以下课程尚有课时未排：\n语文：4 节\n英语：3 节"_s);
     EXPECT_EQ(window->findChild<QLabel*>(u"LK3"_s)->text(), u"0/英语听说/2/"_s);
@@ -78,18 +78,18 @@ TEST_F(PlacementBoardTest, AutomaticPassFromTheFrameEndsWithItsMessage)
 // After 清除 › 当前班课表 the labels count the lessons as open again, so a pass places them anew.
 TEST_F(PlacementBoardTest, AfterClearingTheClassAPassPlacesItsLessonsAgain)
 {
-    window->LK_MouseDown(3, Qt::LeftButton);
+    window->courseLabelPressed(3, Qt::LeftButton);
     for (int slot : {0, 1})
-        window->PK_MouseDown(slot, Qt::RightButton, Qt::NoModifier);
+        window->gridCellPressed(slot, Qt::RightButton, Qt::NoModifier);
     ASSERT_EQ(window->findChild<QLabel*>(u"LK3"_s)->text(), u"0/英语听说/2/"_s);
     dialogs.answerYes();
-    window->mnuThis_Click();
+    window->clearCurrentClass();
     EXPECT_EQ(window->findChild<QLabel*>(u"LK3"_s)->text(), u"2/英语听说/2/"_s);
     EXPECT_EQ(grid()->cellText(0), QString());
 
     dialogs.answerYes();
-    window->mnuAutoPK_Click();
-    window->Command19_Click();
+    window->openAutoSchedule();
+    window->runOtherPass();
     EXPECT_EQ(f.rows(u"SELECT SUM((周一 IS '英语听说') + (周二 IS '英语听说') + (周三 IS '英语听说') + "
                      u"(周四 IS '英语听说') + (周五 IS '英语听说')) FROM 班级课表 WHERE 班级 = '高一1'"_s),
               QStringList{u"2"_s});
@@ -99,7 +99,7 @@ TEST_F(PlacementBoardTest, AfterClearingTheClassAPassPlacesItsLessonsAgain)
 TEST_F(PlacementBoardTest, TheGridShowsLessonsWhileThePriorityPassRuns)
 {
     dialogs.answerYes();
-    window->mnuAutoPK_Click();
+    window->openAutoSchedule();
     for (int k = 0; k < 3; ++k)
         window->findChild<QLineEdit*>(u"Text5"_s + QString::number(k))->setText(u"语文"_s);
     window->findChild<QCheckBox*>(u"Check13"_s)->setChecked(false);
@@ -110,21 +110,21 @@ TEST_F(PlacementBoardTest, TheGridShowsLessonsWhileThePriorityPassRuns)
         for (int i = 0; i < grid()->week().slotCount(); ++i)
             shownDuringThePause += grid()->cellText(i).isEmpty() ? 0 : 1;
     });
-    window->Command16_Click();
+    window->runPriorityPass();
     EXPECT_EQ(shownDuringThePause, 4);
 }
 
 TEST_F(PlacementBoardTest, SaveFreesCellsButKeepsThoseClosedByACondition)
 {
     f.t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, 条件值2) VALUES ('会', '课程', '语文', '/高一1/', 0)"_s);
-    window->Form_Load();
+    window->loadBoard();
     window->findChild<QListWidget*>(u"LstBJ"_s)->setCurrentRow(0);
-    window->LstBJ_Click();
-    window->LK_MouseDown(1, Qt::LeftButton);
-    window->PK_MouseDown(0, Qt::RightButton, Qt::NoModifier);
+    window->showSelectedClass();
+    window->courseLabelPressed(1, Qt::LeftButton);
+    window->gridCellPressed(0, Qt::RightButton, Qt::NoModifier);
     ASSERT_EQ(grid()->cellColour(0), f.state.ColorRelated);
     ASSERT_EQ(grid()->cellColour(1), f.state.ColorBlocked);
-    window->mnuSave_Click();
+    window->saveTimetables();
     EXPECT_EQ(grid()->cellColour(0), f.state.ColorFree);
     EXPECT_EQ(grid()->cellColour(1), f.state.ColorBlocked);
     EXPECT_EQ(grid()->cellColour(2), f.state.ColorFree);

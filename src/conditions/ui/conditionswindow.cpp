@@ -55,17 +55,17 @@ ConditionsWindow::ConditionsWindow(AppContext ctx, QWidget* parent)
     auto* body = new QWidget(this);
     body->setFixedSize(place(0, 0, 19425, 11325).size());
     layout->addWidget(body);
-    m_frame1 = named(new QWidget(body), u"Frame1"_s);
-    m_frame1->setGeometry(place(120, 0, 19215, 6375));
-    m_frame1->setMouseTracking(true);
-    m_frame1->installEventFilter(this);
+    m_editorFrame = named(new QWidget(body), u"Frame1"_s);
+    m_editorFrame->setGeometry(place(120, 0, 19215, 6375));
+    m_editorFrame->setMouseTracking(true);
+    m_editorFrame->installEventFilter(this);
     buildEditor();
-    m_grid1 = named(new QTableView(body), u"DataGrid1"_s);
-    m_grid1->setGeometry(place(120, 6480, 19215, 4095));
-    m_grid1->setModel(m_editor.model());
-    m_grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_conditionTable = named(new QTableView(body), u"DataGrid1"_s);
+    m_conditionTable->setGeometry(place(120, 6480, 19215, 4095));
+    m_conditionTable->setModel(m_editor.model());
+    m_conditionTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_conditionTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_conditionTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     buildButtons();
     buildMenus(bar);
     if (!loaded)
@@ -79,30 +79,32 @@ void ConditionsWindow::buildEditor()
     const QStringList headings{u"条件名："_s, u"类型："_s, u"课名："_s, u"范围："_s, u"条件值："_s};
     const int lefts[] = {240, 2040, 3480, 5040, 7440};
     for (int i = 0; i < 5; ++i)
-        named(new QLabel(headings[i], m_frame1), u"Label%1"_s.arg(i + 1))->setGeometry(place(lefts[i], 360, 1400, 255));
-    m_name = named(new QPlainTextEdit(m_frame1), u"Text1"_s);
+        named(new QLabel(headings[i], m_editorFrame), u"Label%1"_s.arg(i + 1))->setGeometry(place(lefts[i], 360, 1400, 255));
+    m_name = named(new QPlainTextEdit(m_editorFrame), u"Text1"_s);
     m_name->setGeometry(place(120, 840, 1455, 5415));
-    m_courseKind = named(new QRadioButton(u"课程条件"_s, m_frame1), u"Option1"_s);
+    m_courseKind = named(new QRadioButton(u"课程条件"_s, m_editorFrame), u"Option1"_s);
     m_courseKind->setGeometry(place(1920, 960, 1300, 300));
-    m_teacherKind = named(new QRadioButton(u"教师条件"_s, m_frame1), u"Option2"_s);
+    m_teacherKind = named(new QRadioButton(u"教师条件"_s, m_editorFrame), u"Option2"_s);
     m_teacherKind->setGeometry(place(1920, 2640, 1300, 300));
     connect(m_courseKind, &QRadioButton::clicked, this, [this] { setKind(ConditionKind::Course); });
     connect(m_teacherKind, &QRadioButton::clicked, this, [this] { setKind(ConditionKind::Teacher); });
-    m_courses = named(new QListWidget(m_frame1), u"Lstkc"_s);
+    m_courses = named(new QListWidget(m_editorFrame), u"Lstkc"_s);
     m_courses->setGeometry(place(3480, 840, 735, 5430));
     m_courses->addItems(m_editor.courseItems());
-    m_classes = named(new QListWidget(m_frame1), u"LstBJ"_s);
+    m_classes = named(new QListWidget(m_editorFrame), u"LstBJ"_s);
     m_classes->setGeometry(place(4800, 840, 855, 5430));
     m_classes->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_classes->addItems(m_editor.classItems());
-    m_teachers = named(new QListWidget(m_frame1), u"LstJS"_s);
+    m_teachers = named(new QListWidget(m_editorFrame), u"LstJS"_s);
     m_teachers->setGeometry(place(2880, 720, 4095, 5430));
     m_teachers->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_teachers->setFlow(QListView::TopToBottom);
     m_teachers->setWrapping(true);
     m_teachers->addItems(m_editor.teacherItems());
-    m_grid = new SlotGridWidget(m_frame1, m_editor.week(), m_editor.morningPeriods(), m_ctx.state.ColorFree,
-                                m_ctx.state.ColorBlocked);
+    m_slotGrid = new SlotGridWidget(m_editor.week(), m_editor.morningPeriods(), m_ctx.state.ColorFree,
+                                    m_ctx.state.ColorBlocked, m_editorFrame);
+    // Right of the class list, where the old form's day headers began.
+    m_slotGrid->setGeometry(QRect(place(7055, 840, 0, 0).topLeft(), m_slotGrid->sizeHint()));
     const QStringList help{
         u"*上表内各单元格条件值的输入方法：单击变-1值，右击变0值，按Ctrl再单击则增1,鼠标点击列首标题对整列操作，点击行首标题则对整行操作。"_s,
         u"注：条件值可以是0 -1 或正整数N。   0值表示范围内教师或班级在该节都不能排课；N值表示范围内班级能在该节排课的节数和之最大值。-1表示不限制。"_s,
@@ -113,31 +115,31 @@ void ConditionsWindow::buildEditor()
                             place(16200, 900, 2900, 600),  place(16200, 1560, 2900, 600), place(16200, 2220, 2900, 600),
                             place(16200, 2880, 2900, 600), place(16200, 3600, 2900, 400)};
     for (int i = 0; i < help.size(); ++i) {
-        auto* l = named(new QLabel(help[i], m_frame1), u"Label%1"_s.arg(i + 6));
+        auto* l = named(new QLabel(help[i], m_editorFrame), u"Label%1"_s.arg(i + 6));
         l->setWordWrap(true);
         l->setGeometry(places[i]);
         m_helpLabels << l;
     }
-    m_panel = new TeacherNamePanel(m_editor.pickupText(), m_frame1);
-    connect(m_panel, &TeacherNamePanel::addRequested, this, &ConditionsWindow::addEditedNames);
+    m_namePanel = new TeacherNamePanel(m_editor.pickupText(), m_editorFrame);
+    connect(m_namePanel, &TeacherNamePanel::addRequested, this, &ConditionsWindow::addEditedNames);
     m_courseKind->setChecked(true);
     setKind(ConditionKind::Course);
 }
 
 void ConditionsWindow::buildButtons()
 {
-    QWidget* body = m_grid1->parentWidget();
+    QWidget* body = m_conditionTable->parentWidget();
     struct Button { const char* name; const char* caption; QWidget* parent; QRect place; void (ConditionsWindow::*handler)(); };
     const Button buttons[] = {
-        {"Command3", "新增前条件检查", m_frame1, place(14040, 4680, 1800, 330), &ConditionsWindow::Command3_Click},
-        {"Command1", "新 增", m_frame1, place(14040, 5040, 1800, 500), &ConditionsWindow::Command1_Click},
-        {"Command2", "回显后条件检查", m_frame1, place(14040, 5640, 1800, 330), &ConditionsWindow::Command2_Click},
-        {"CmdDEL", "删  除", body, place(2280, 10680, 1200, 400), &ConditionsWindow::CmdDEL_Click},
-        {"CmdRShow", "回  显", body, place(3720, 10680, 1200, 400), &ConditionsWindow::CmdRShow_Click},
-        {"CmdSave", "保  存", body, place(6480, 10680, 1200, 400), &ConditionsWindow::CmdSave_Click},
-        {"Command4", "全部条件检查", body, place(10800, 10680, 1800, 400), &ConditionsWindow::Command4_Click},
-        {"Command5", "另存为文本条件备用", body, place(13920, 10680, 1700, 400), &ConditionsWindow::Command5_Click},
-        {"Command6", "文本条件导入", body, place(15720, 10680, 1700, 400), &ConditionsWindow::Command6_Click},
+        {"Command3", "新增前条件检查", m_editorFrame, place(14040, 4680, 1800, 330), &ConditionsWindow::checkBeforeAdd},
+        {"Command1", "新 增", m_editorFrame, place(14040, 5040, 1800, 500), &ConditionsWindow::addCondition},
+        {"Command2", "回显后条件检查", m_editorFrame, place(14040, 5640, 1800, 330), &ConditionsWindow::checkShownCondition},
+        {"CmdDEL", "删  除", body, place(2280, 10680, 1200, 400), &ConditionsWindow::deleteSelectedConditions},
+        {"CmdRShow", "回  显", body, place(3720, 10680, 1200, 400), &ConditionsWindow::showSelectedCondition},
+        {"CmdSave", "保  存", body, place(6480, 10680, 1200, 400), &ConditionsWindow::saveShownCondition},
+        {"Command4", "全部条件检查", body, place(10800, 10680, 1800, 400), &ConditionsWindow::checkAllConditions},
+        {"Command5", "另存为文本条件备用", body, place(13920, 10680, 1700, 400), &ConditionsWindow::exportTextFile},
+        {"Command6", "文本条件导入", body, place(15720, 10680, 1700, 400), &ConditionsWindow::importTextFile},
     };
     for (const Button& b : buttons) {
         auto* w = named(new QPushButton(QString::fromUtf8(b.caption), b.parent), QString::fromUtf8(b.name));
@@ -165,21 +167,21 @@ void ConditionsWindow::buildMenus(QMenuBar* bar)
     top(u"操作指引"_s, u"mnuCY"_s, [this] { m_ctx.dialogs.message(ConditionAids::guideText()); });
     gap(u"mnuCt"_s);
     QMenu* km = named(bar->addMenu(u"课名辅助"_s), u"mnuHelpKM"_s);
-    entry(km, u"添加"_s, u"mnuKadd"_s, &ConditionsWindow::mnuKadd_Click);
+    entry(km, u"添加"_s, u"mnuKadd"_s, &ConditionsWindow::addCourseName);
     gap(u"mnuN"_s);
-    top(u"姓名表辅助"_s, u"mnuLi1"_s, [this] { mnuLi1_Click(); });
+    top(u"姓名表辅助"_s, u"mnuLi1"_s, [this] { openNamePanel(); });
     gap(u"mnukf"_s);
-    top(u"清空条件值设置区"_s, u"mnuClear"_s, [this] { m_grid->clearCaptions(); });
+    top(u"清空条件值设置区"_s, u"mnuClear"_s, [this] { m_slotGrid->clearCaptions(); });
     QMenu* by = named(bar->addMenu(u"备用操作"_s), u"mnuBY"_s);
-    entry(by, u"上一条件"_s, u"mnuLast"_s, &ConditionsWindow::mnuLast_Click, QKeySequence(Qt::Key_F11));
-    entry(by, u"下一条件"_s, u"mnuNext"_s, &ConditionsWindow::mnuNext_Click, QKeySequence(Qt::Key_F12));
-    entry(by, u"删除条件"_s, u"mnuBYdel"_s, &ConditionsWindow::CmdDEL_Click);
-    entry(by, u"回显条件"_s, u"mnuBYhx"_s, &ConditionsWindow::CmdRShow_Click);
-    entry(by, u"保存条件"_s, u"mnuBYbc"_s, &ConditionsWindow::CmdSave_Click);
-    entry(by, u"全部条件检查"_s, u"mnuBYchk"_s, &ConditionsWindow::Command4_Click);
-    entry(by, u"另存为文本条件备用"_s, u"mnuBYsaveTxt"_s, &ConditionsWindow::Command5_Click);
-    entry(by, u"文本文件导入"_s, u"mnuBYdy"_s, &ConditionsWindow::Command6_Click);
-    top(u"提示"_s, u"mnuHelp"_s, [this] { mnuHelp_Click(); });
+    entry(by, u"上一条件"_s, u"mnuLast"_s, &ConditionsWindow::previousCondition, QKeySequence(Qt::Key_F11));
+    entry(by, u"下一条件"_s, u"mnuNext"_s, &ConditionsWindow::nextCondition, QKeySequence(Qt::Key_F12));
+    entry(by, u"删除条件"_s, u"mnuBYdel"_s, &ConditionsWindow::deleteSelectedConditions);
+    entry(by, u"回显条件"_s, u"mnuBYhx"_s, &ConditionsWindow::showSelectedCondition);
+    entry(by, u"保存条件"_s, u"mnuBYbc"_s, &ConditionsWindow::saveShownCondition);
+    entry(by, u"全部条件检查"_s, u"mnuBYchk"_s, &ConditionsWindow::checkAllConditions);
+    entry(by, u"另存为文本条件备用"_s, u"mnuBYsaveTxt"_s, &ConditionsWindow::exportTextFile);
+    entry(by, u"文本文件导入"_s, u"mnuBYdy"_s, &ConditionsWindow::importTextFile);
+    top(u"提示"_s, u"mnuHelp"_s, [this] { toggleHints(); });
     top(u"返回"_s, u"mnuExit"_s, [this] { close(); });
 }
 
@@ -214,7 +216,7 @@ ConditionDraft ConditionsWindow::draft() const
     for (int i = 0; i < range->count(); ++i)
         if (range->item(i)->isSelected())
             d.range << range->item(i)->text();
-    d.captions = m_grid->captions();
+    d.captions = m_slotGrid->captions();
     return d;
 }
 
@@ -228,59 +230,59 @@ void ConditionsWindow::show(const QStringList& messages)
 int ConditionsWindow::currentRow() const
 {
     // Highlighting a row by its selector makes it current.
-    const QModelIndex current = m_grid1->currentIndex();
+    const QModelIndex current = m_conditionTable->currentIndex();
     if (current.isValid())
         return current.row();
-    const QModelIndexList highlighted = m_grid1->selectionModel()->selectedRows();
+    const QModelIndexList highlighted = m_conditionTable->selectionModel()->selectedRows();
     return highlighted.isEmpty() ? -1 : highlighted.first().row();
 }
 
 int ConditionsWindow::highlightedCount() const
 {
-    return static_cast<int>(m_grid1->selectionModel()->selectedRows().size());
+    return static_cast<int>(m_conditionTable->selectionModel()->selectedRows().size());
 }
 
 void ConditionsWindow::selectRow(int row)
 {
     if (row < 0 || row >= m_editor.model()->rowCount()) {
-        m_grid1->selectionModel()->clear();
+        m_conditionTable->selectionModel()->clear();
         return;
     }
-    m_grid1->selectionModel()->setCurrentIndex(m_editor.model()->index(row, 0),
+    m_conditionTable->selectionModel()->setCurrentIndex(m_editor.model()->index(row, 0),
                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void ConditionsWindow::runCheck(ConditionCheck::Mode mode)
 {
-    m_grid->resetColours();
+    m_slotGrid->resetColours();
     const auto reply = m_editor.check(draft(), mode);
     if (reply.marks)
-        m_grid->applyMarks(*reply.marks);
+        m_slotGrid->applyMarks(*reply.marks);
     show({reply.message});
 }
 
-void ConditionsWindow::Command3_Click() { runCheck(ConditionCheck::Mode::BeforeAdd); }
-void ConditionsWindow::Command2_Click() { runCheck(ConditionCheck::Mode::AfterShow); }
+void ConditionsWindow::checkBeforeAdd() { runCheck(ConditionCheck::Mode::BeforeAdd); }
+void ConditionsWindow::checkShownCondition() { runCheck(ConditionCheck::Mode::AfterShow); }
 
-void ConditionsWindow::Command1_Click()
+void ConditionsWindow::addCondition()
 {
-    m_grid->resetColours();
-    const auto reply = m_editor.add(draft(), m_ctx.dialogs);
+    m_slotGrid->resetColours();
+    const auto reply = m_editor.add(draft(), [this](const QString& question) { return m_ctx.dialogs.askYesNo(question); });
     if (reply.marks)
-        m_grid->applyMarks(*reply.marks);
+        m_slotGrid->applyMarks(*reply.marks);
     show({reply.message});
     if (reply.newRow >= 0)
         selectRow(reply.newRow);
-    if (reply.closeWindow)
+    if (!reply.closeQuestion.isEmpty() && m_ctx.dialogs.askYesNo(reply.closeQuestion))
         close();
 }
 
-void ConditionsWindow::CmdRShow_Click()
+void ConditionsWindow::showSelectedCondition()
 {
     const auto reply =
         m_editor.show(highlightedCount(), currentRow(), items(m_courses), items(m_classes), items(m_teachers));
     if (reply.accepted) {
-        m_grid->clearCaptions();
+        m_slotGrid->clearCaptions();
         m_name->clear();
         m_courses->setCurrentRow(-1);
     }
@@ -294,32 +296,37 @@ void ConditionsWindow::CmdRShow_Click()
             range->item(i)->setSelected(reply.range.contains(i));
         if (!teacher && reply.course >= 0)
             m_courses->setCurrentRow(reply.course);
-        m_grid->setCaptions(reply.captions);
+        m_slotGrid->setCaptions(reply.captions);
     }
     show({reply.message});
 }
 
-void ConditionsWindow::CmdSave_Click()
+void ConditionsWindow::saveShownCondition()
 {
-    show({m_editor.save(highlightedCount(), currentRow(), draft(), m_ctx.dialogs)});
+    if (!m_ctx.dialogs.askYesNo(ConditionEditor::saveQuestion()))
+        return;
+    show({m_editor.save(highlightedCount(), currentRow(), draft())});
 }
 
-void ConditionsWindow::CmdDEL_Click()
+void ConditionsWindow::deleteSelectedConditions()
 {
     QVector<int> rows;
-    for (const QModelIndex& index : m_grid1->selectionModel()->selectedRows())
+    for (const QModelIndex& index : m_conditionTable->selectionModel()->selectedRows())
         rows << index.row();
     std::sort(rows.begin(), rows.end());
-    show({m_editor.remove(rows, m_ctx.dialogs)});
+    if (rows.isEmpty()
+        || !m_ctx.dialogs.askYesNo(ConditionEditor::removeQuestion(int(rows.size())), ConditionEditor::removeTitle()))
+        return;
+    show({m_editor.remove(rows)});
 }
 
-void ConditionsWindow::Command4_Click()
+void ConditionsWindow::checkAllConditions()
 {
     const int count = m_editor.model()->rowCount();
     for (int row = 0; row < count; ++row) {
         selectRow(row);
-        CmdRShow_Click();
-        Command2_Click();
+        showSelectedCondition();
+        checkShownCondition();
     }
     if (count > 0) {
         selectRow(-1);
@@ -327,18 +334,18 @@ void ConditionsWindow::Command4_Click()
     }
 }
 
-void ConditionsWindow::Command5_Click()
+void ConditionsWindow::exportTextFile()
 {
     show({m_editor.exportText()});
 }
 
-void ConditionsWindow::Command6_Click()
+void ConditionsWindow::importTextFile()
 {
-    show(m_editor.importText(m_ctx.dialogs));
+    show(m_editor.importText(m_ctx.dialogs.openFileName(QString(), ConditionEditor::importFilter())));
     selectRow(m_editor.model()->rowCount() - 1);
 }
 
-void ConditionsWindow::mnuLast_Click()
+void ConditionsWindow::previousCondition()
 {
     const int count = m_editor.model()->rowCount();
     const int current = currentRow() < 0 && m_pastLast ? count : currentRow();
@@ -346,7 +353,7 @@ void ConditionsWindow::mnuLast_Click()
     selectRow(ConditionEditor::stepRow(current, count, -1));
 }
 
-void ConditionsWindow::mnuNext_Click()
+void ConditionsWindow::nextCondition()
 {
     const int count = m_editor.model()->rowCount();
     // With no current row the list stands before its first row unless it ran past the last.
@@ -356,17 +363,17 @@ void ConditionsWindow::mnuNext_Click()
     selectRow(next);
 }
 
-void ConditionsWindow::mnuLi1_Click()
+void ConditionsWindow::openNamePanel()
 {
     if (!m_teacherKind->isChecked()) {
         m_ctx.dialogs.message(u"设置类型为教师条件时才有效。"_s);
         return;
     }
-    m_panel->show();
-    m_panel->raise();
+    m_namePanel->show();
+    m_namePanel->raise();
 }
 
-void ConditionsWindow::mnuKadd_Click()
+void ConditionsWindow::addCourseName()
 {
     const Result<QString> course = ConditionAids::courseToAdd(m_ctx.dialogs.input(u"请输入要添加的课名：（两个汉字）"_s));
     if (!course) {
@@ -376,7 +383,7 @@ void ConditionsWindow::mnuKadd_Click()
     m_courses->addItem(*course);
 }
 
-void ConditionsWindow::mnuHelp_Click()
+void ConditionsWindow::toggleHints()
 {
     const bool shown = !m_helpLabels.first()->isHidden();
     for (QLabel* l : m_helpLabels)
@@ -385,7 +392,7 @@ void ConditionsWindow::mnuHelp_Click()
 
 void ConditionsWindow::addEditedNames()
 {
-    const Result<QString> names = ConditionAids::editedNames(m_panel->editedText());
+    const Result<QString> names = ConditionAids::editedNames(m_namePanel->editedText());
     if (!names) {
         m_ctx.dialogs.message(names.error());
         return;
@@ -401,7 +408,7 @@ void ConditionsWindow::addEditedNames()
 
 bool ConditionsWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_frame1 && event->type() == QEvent::MouseMove && m_panel->isVisible() && m_panel->moving())
-        m_panel->move(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (watched == m_editorFrame && event->type() == QEvent::MouseMove && m_namePanel->isVisible() && m_namePanel->moving())
+        m_namePanel->move(static_cast<QMouseEvent*>(event)->position().toPoint());
     return QWidget::eventFilter(watched, event);
 }

@@ -22,23 +22,23 @@ public:
     explicit ConditionsWindow(AppContext ctx, QWidget* parent = nullptr);
     ~ConditionsWindow() override;
 
-    SlotGridWidget* slotGrid() const { return m_grid; }
+    SlotGridWidget* slotGrid() const { return m_slotGrid; }
 
-    // The buttons and menu entries, one handler each.
-    void Command1_Click();   // 新 增
-    void Command2_Click();   // 回显后条件检查
-    void Command3_Click();   // 新增前条件检查
-    void Command4_Click();   // 全部条件检查
-    void Command5_Click();   // 另存为文本条件备用
-    void Command6_Click();   // 文本条件导入
-    void CmdRShow_Click();
-    void CmdSave_Click();
-    void CmdDEL_Click();
-    void mnuLast_Click();
-    void mnuNext_Click();
-    void mnuLi1_Click();
-    void mnuKadd_Click();
-    void mnuHelp_Click();
+    // The buttons and menu entries, one handler each; 备用操作 repeats several of them.
+    void addCondition();               // 新 增 (Command1)
+    void checkShownCondition();        // 回显后条件检查 (Command2)
+    void checkBeforeAdd();             // 新增前条件检查 (Command3)
+    void checkAllConditions();         // 全部条件检查 (Command4)
+    void exportTextFile();             // 另存为文本条件备用 (Command5)
+    void importTextFile();             // 文本条件导入 (Command6)
+    void showSelectedCondition();      // 回  显 (CmdRShow)
+    void saveShownCondition();         // 保  存 (CmdSave)
+    void deleteSelectedConditions();   // 删  除 (CmdDEL)
+    void previousCondition();          // 上一条件, F11 (mnuLast)
+    void nextCondition();              // 下一条件, F12 (mnuNext)
+    void openNamePanel();              // 姓名表辅助 (mnuLi1)
+    void addCourseName();              // 课名辅助 › 添加 (mnuKadd)
+    void toggleHints();                // 提示 (mnuHelp)
     void addEditedNames();
 
 protected:
@@ -59,7 +59,7 @@ private:
 
     AppContext m_ctx;
     ConditionEditor m_editor;
-    QWidget* m_frame1 = nullptr;
+    QWidget* m_editorFrame = nullptr;          // Frame1
     QPlainTextEdit* m_name = nullptr;
     QRadioButton* m_courseKind = nullptr;
     QRadioButton* m_teacherKind = nullptr;
@@ -67,8 +67,8 @@ private:
     QListWidget* m_classes = nullptr;
     QListWidget* m_teachers = nullptr;
     QVector<QLabel*> m_helpLabels;
-    QTableView* m_grid1 = nullptr;
-    SlotGridWidget* m_grid = nullptr;
-    TeacherNamePanel* m_panel = nullptr;
+    QTableView* m_conditionTable = nullptr;    // DataGrid1
+    SlotGridWidget* m_slotGrid = nullptr;
+    TeacherNamePanel* m_namePanel = nullptr;
     bool m_pastLast = false;   // F12 ran past the last row
 };

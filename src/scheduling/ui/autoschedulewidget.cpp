@@ -48,7 +48,7 @@ AutoScheduleWidget::AutoScheduleWidget(QWidget* parent) : QFrame(parent)
         m_buttons[b]->setObjectName(objects[b]);
         grid->addWidget(m_buttons[b], 3 + b, 3);
     }
-    connect(m_buttons[0], &QPushButton::clicked, this, &AutoScheduleWidget::Command15_Click);
+    connect(m_buttons[0], &QPushButton::clicked, this, &AutoScheduleWidget::closeFrame);
     connect(m_buttons[1], &QPushButton::clicked, this, &AutoScheduleWidget::priorityRequested);
     connect(m_buttons[2], &QPushButton::clicked, this, &AutoScheduleWidget::othersRequested);
     auto* note = new QLabel(u"注：优先课最多可同时钩选4门，也可只选一门，钩选第四门时可编辑课名指定您想优先的。"
@@ -116,7 +116,7 @@ void AutoScheduleWidget::setRunning(bool running)
         b->setEnabled(!running);
 }
 
-void AutoScheduleWidget::Command15_Click()
+void AutoScheduleWidget::closeFrame()
 {
     hide();
     m_progress->setValue(0);

@@ -28,7 +28,7 @@ public:
     void setProgressMaximum(int maximum);
     void setProgress(int value);
     void setRunning(bool running);
-    void Command15_Click();
+    void closeFrame();   // 关  闭 (Command15)
 
 signals:
     void priorityRequested();

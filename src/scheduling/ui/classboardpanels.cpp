@@ -14,7 +14,7 @@
 #include "scheduling/ui/jointteachingwindow.h"
 #include "scheduling/ui/rollinglayerwidget.h"
 #include "scheduling/ui/snapshotwidget.h"
-#include "scheduling/ui/weekgridwidget.h"
+#include "widgets/weekgridwidget.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -43,23 +43,24 @@ QAction* entry(QMenu* menu, const QString& text, const QString& name, QObject* t
 
 void ClassBoardWindow::addPanelMenus(QMenuBar* bar, QMenu* show)
 {
-    entry(show, u"班主任"_s, u"mnuBZR"_s, this, &ClassBoardWindow::mnuBZR_Click);
-    entry(show, u"节数"_s, u"mnuJShu"_s, this, &ClassBoardWindow::mnuJShu_Click);
-    QAction* hover = show->addAction(u"鼠标悬停显示跨班课"_s);
-    hover->setObjectName(u"mnuXuanTing"_s);
-    hover->setCheckable(true);
-    hover->setVisible(false);
-    entry(show, u"滚动立体课表（须配选节数列表）"_s, u"mnuLTKB"_s, this, &ClassBoardWindow::mnuLTKB_Click)->setCheckable(true);
-    m_pairsToggle = entry(show, u"搭班课开启"_s, u"mnuDBK"_s, this, &ClassBoardWindow::mnuDBK_Click);
+    entry(show, u"班主任"_s, u"mnuBZR"_s, this, &ClassBoardWindow::showHeadTeachers);
+    entry(show, u"节数"_s, u"mnuJShu"_s, this, &ClassBoardWindow::showTotals);
+    m_hoverToggle = show->addAction(u"鼠标悬停显示跨班课"_s);
+    m_hoverToggle->setObjectName(u"mnuXuanTing"_s);
+    m_hoverToggle->setCheckable(true);
+    m_hoverToggle->setVisible(false);
+    m_rollingToggle = entry(show, u"滚动立体课表（须配选节数列表）"_s, u"mnuLTKB"_s, this, &ClassBoardWindow::toggleRollingLayer);
+    m_rollingToggle->setCheckable(true);
+    m_pairsToggle = entry(show, u"搭班课开启"_s, u"mnuDBK"_s, this, &ClassBoardWindow::togglePairHints);
     m_pairsToggle->setCheckable(true);
-    entry(show, u"设定分层搭班或查看走班条件..."_s, u"mnuSD"_s, this, &ClassBoardWindow::mnuSD_Click);
+    entry(show, u"设定分层搭班或查看走班条件..."_s, u"mnuSD"_s, this, &ClassBoardWindow::togglePairsPanel);
     show->addSeparator();
-    entry(show, u"教师名按年级排序"_s, u"mnuNJxu"_s, this, &ClassBoardWindow::mnuNJxu_Click);
-    entry(show, u"教师名按汉拼排序"_s, u"mnuHPxu"_s, this, &ClassBoardWindow::mnuHPxu_Click);
-    entry(show, u"教师名放大"_s, u"mnuDA"_s, this, &ClassBoardWindow::mnuDA_Click);
-    entry(show, u"教师名缩小"_s, u"mnuSxiao"_s, this, &ClassBoardWindow::mnuSxiao_Click);
+    entry(show, u"教师名按年级排序"_s, u"mnuNJxu"_s, this, &ClassBoardWindow::sortTeachersByGrade);
+    entry(show, u"教师名按汉拼排序"_s, u"mnuHPxu"_s, this, &ClassBoardWindow::sortTeachersByPinyin);
+    entry(show, u"教师名放大"_s, u"mnuDA"_s, this, &ClassBoardWindow::enlargeTeacherNames);
+    entry(show, u"教师名缩小"_s, u"mnuSxiao"_s, this, &ClassBoardWindow::shrinkTeacherNames);
     show->addSeparator();
-    m_earlyReadingToggle = entry(show, u"早读节号为空"_s, u"mnuZaodu1"_s, this, &ClassBoardWindow::mnuZaodu1_Click);
+    m_earlyReadingToggle = entry(show, u"早读节号为空"_s, u"mnuZaodu1"_s, this, &ClassBoardWindow::toggleEmptyEarlyReading);
     m_earlyReadingToggle->setCheckable(true);
     // Kept hidden with its shortcut so Ctrl+Z on the board does nothing.
     QAction* moving = show->addAction(u"走班相关"_s);
@@ -69,33 +70,33 @@ void ClassBoardWindow::addPanelMenus(QMenuBar* bar, QMenu* show)
     show->addSeparator();
     m_classTableMenu = show->addMenu(u"班级表"_s);
     m_classTableMenu->menuAction()->setObjectName(u"mnuBjbPoP"_s);
-    entry(m_classTableMenu, u"班级课表快照"_s, u"mnuBJP"_s, this, &ClassBoardWindow::mnuBJP_Click);
+    entry(m_classTableMenu, u"班级课表快照"_s, u"mnuBJP"_s, this, &ClassBoardWindow::snapshotClass);
     m_teacherMenu = show->addMenu(u"教师表"_s);
     m_teacherMenu->menuAction()->setObjectName(u"mnuJsbPoP"_s);
-    entry(m_teacherMenu, u"教师课表快照"_s, u"mnujsP"_s, this, &ClassBoardWindow::mnujsP_Click);
+    entry(m_teacherMenu, u"教师课表快照"_s, u"mnujsP"_s, this, &ClassBoardWindow::snapshotTeacher);
     show->addSeparator();
-    entry(show, u"设定联合任教内容"_s, u"mnuLJ"_s, this, &ClassBoardWindow::mnuLJ_Click);
+    entry(show, u"设定联合任教内容"_s, u"mnuLJ"_s, this, &ClassBoardWindow::openJointTeaching);
     show->addSeparator();
-    entry(show, u"查询对照"_s, u"mnuQurry"_s, this, &ClassBoardWindow::mnuQurry_Click);
+    entry(show, u"查询对照"_s, u"mnuQurry"_s, this, &ClassBoardWindow::openQuery);
 
-    QAction* exit = bar->findChild<QAction*>(u"mnuExit"_s);
-    for (const auto& [text, name, slot] : {std::tuple{u"排课条件"_s, u"mnutj"_s, &ClassBoardWindow::mnutj_Click},
-                                           std::tuple{u"操作指引"_s, u"mnuHelp"_s, &ClassBoardWindow::mnuHelp_Click}}) {
+    for (const auto& [text, name, slot] : {std::tuple{u"排课条件"_s, u"mnutj"_s, &ClassBoardWindow::openConditions},
+                                           std::tuple{u"操作指引"_s, u"mnuHelp"_s, &ClassBoardWindow::showGuide}}) {
         auto* a = new QAction(text, bar);
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, slot);
-        bar->insertAction(exit, a);
+        bar->insertAction(m_exitAction, a);
+        if (slot == &ClassBoardWindow::openConditions)
+            m_conditionsAction = a;
     }
 }
 
 void ClassBoardWindow::buildPanels()
 {
-    m_side = new ClassSidePanel(m_ctx, this);
+    m_sidePanel = new ClassSidePanel(m_ctx, this);
     if (auto* row = qobject_cast<QBoxLayout*>(m_grid->parentWidget()->layout()))
-        row->insertWidget(1, m_side);
-    connect(m_side, &ClassSidePanel::totalsClassPicked, this, [this](const QString& cls) {
-        const QAction* rolling = findChild<QAction*>(u"mnuLTKB"_s);
-        if (!rolling || !rolling->isChecked())
+        row->insertWidget(1, m_sidePanel);
+    connect(m_sidePanel, &ClassSidePanel::totalsClassPicked, this, [this](const QString& cls) {
+        if (!m_rollingToggle->isChecked())
             return;
         if (const auto captions = ClassTotals::layer(m_ctx.db, m_board.plan().week, cls); captions)
             m_rolling->setCaptions(*captions);
@@ -111,21 +112,20 @@ void ClassBoardWindow::buildPanels()
     for (int i = 0; i < kTeacherShots; ++i)
         m_teacherShots << new SnapshotWidget(SnapshotWidget::Kind::Teacher, {}, this);
 
-    connect(m_teacherList, &QListWidget::itemClicked, this, &ClassBoardWindow::List1_Click);
+    connect(m_teacherList, &QListWidget::itemClicked, this, &ClassBoardWindow::showSelectedTeacher);
     m_teacherList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_teacherList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { popUpMenu(m_teacherMenu, m_teacherList->mapToGlobal(p)); });
-    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_table, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { popUpMenu(m_classTableMenu, m_table->viewport()->mapToGlobal(p)); });
+    m_classTable->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_classTable, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { popUpMenu(m_classTableMenu, m_classTable->viewport()->mapToGlobal(p)); });
     m_teacherFontPoints = m_teacherList->font().pointSize();
 }
 
 void ClassBoardWindow::loadPanels()
 {
-    for (const QString& name : {u"mnuLTKB"_s, u"mnuXuanTing"_s, u"mnuDBK"_s, u"mnuZaodu1"_s})
-        if (QAction* a = findChild<QAction*>(name))
-            a->setChecked(false);
+    for (QAction* a : {m_rollingToggle, m_hoverToggle, m_pairsToggle, m_earlyReadingToggle})
+        a->setChecked(false);
     m_placement.setPairsShown(false);
     m_rolling->hide();
     m_pairsPanel->setPickers(m_board.contents().classPickers, m_board.contents().coursePickers);
@@ -139,13 +139,12 @@ void ClassBoardWindow::popUpMenu(QMenu* menu, const QPoint& global)
 {
     menu->exec(global);
     // The single-course menu of the placement tools shows after any popup of the board.
-    if (QAction* single = findChild<QAction*>(u"mnuPP"_s))
-        single->setVisible(true);
+    m_singleCourseMenu->menuAction()->setVisible(true);
 }
 
-void ClassBoardWindow::List1_Click()
+void ClassBoardWindow::showSelectedTeacher()
 {
-    if (m_lock->text() != u"锁定"_s)
+    if (m_lockButton->text() != u"锁定"_s)
         return;
     const QListWidgetItem* item = m_teacherList->currentItem();
     if (!item)
@@ -163,33 +162,31 @@ void ClassBoardWindow::List1_Click()
     m_placedList->addItems(view->placedLines);
     m_placedList->setCurrentRow(m_placedList->count() - 1);
     m_setList->setCurrentRow(m_setList->count() - 1);
-    m_ctx.state.SelectedCellIndex = 0;
     for (int i = 0; i < view->cells.size(); ++i)
         m_teacherGrid->setCellText(i, view->cells[i]);
 }
 
-void ClassBoardWindow::mnuBZR_Click()
+void ClassBoardWindow::showHeadTeachers()
 {
-    m_side->toggleHeadTeachers();
+    m_sidePanel->toggleHeadTeachers();
 }
 
-void ClassBoardWindow::mnuJShu_Click()
+void ClassBoardWindow::showTotals()
 {
-    m_side->toggleTotals();
+    m_sidePanel->toggleTotals();
 }
 
-void ClassBoardWindow::mnuLTKB_Click()
+void ClassBoardWindow::toggleRollingLayer()
 {
-    QAction* a = findChild<QAction*>(u"mnuLTKB"_s);
     if (m_ctx.state.ClassCount <= 0) {
-        a->setChecked(!a->isChecked());   // the entry stays as it was
+        m_rollingToggle->setChecked(!m_rollingToggle->isChecked());   // the entry stays as it was
         return;
     }
-    m_rolling->setVisible(a->isChecked());
+    m_rolling->setVisible(m_rollingToggle->isChecked());
     m_rolling->raise();
 }
 
-void ClassBoardWindow::mnuDBK_Click()
+void ClassBoardWindow::togglePairHints()
 {
     const bool on = m_pairsToggle->isChecked();
     m_placement.setPairsShown(on);
@@ -197,7 +194,7 @@ void ClassBoardWindow::mnuDBK_Click()
         m_pairsPanel->refreshPairs();
 }
 
-void ClassBoardWindow::mnuSD_Click()
+void ClassBoardWindow::togglePairsPanel()
 {
     m_pairsPanel->toggle();
     // Its drawn place lies below a short window's edge: it opens where all of it shows.
@@ -215,22 +212,22 @@ void ClassBoardWindow::refillTeacherList(bool byGrade)
         m_teacherList->addItems(*items);
 }
 
-void ClassBoardWindow::mnuNJxu_Click()
+void ClassBoardWindow::sortTeachersByGrade()
 {
     refillTeacherList(true);
 }
 
-void ClassBoardWindow::mnuHPxu_Click()
+void ClassBoardWindow::sortTeachersByPinyin()
 {
     refillTeacherList(false);
 }
 
-void ClassBoardWindow::mnuDA_Click()
+void ClassBoardWindow::enlargeTeacherNames()
 {
     applyTeacherListFont(BoardMenus::enlarge({m_teacherFontPoints, m_teacherColumns}));
 }
 
-void ClassBoardWindow::mnuSxiao_Click()
+void ClassBoardWindow::shrinkTeacherNames()
 {
     applyTeacherListFont(BoardMenus::shrink({m_teacherFontPoints, m_teacherColumns}));
 }
@@ -245,18 +242,18 @@ void ClassBoardWindow::applyTeacherListFont(const BoardMenus::ListFont& f)
     m_teacherList->setGridSize(QSize(m_teacherList->viewport()->width() / f.columns, QFontMetrics(font).height() + 4));
 }
 
-void ClassBoardWindow::mnuZaodu1_Click()
+void ClassBoardWindow::toggleEmptyEarlyReading()
 {
     m_ctx.state.PrintEarlyReading = m_earlyReadingToggle->isChecked();
 }
 
-void ClassBoardWindow::mnuBJP_Click()
+void ClassBoardWindow::snapshotClass()
 {
-    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    const QModelIndexList rows = m_classTable->selectionModel()->selectedRows();
     std::optional<QString> cls;
     if (!rows.isEmpty())
-        cls = m_table->model()->index(rows.first().row(), 0).data().toString();
-    const QRect grid = m_table->geometry().translated(m_table->parentWidget()->mapTo(this, QPoint()));
+        cls = m_classTable->model()->index(rows.first().row(), 0).data().toString();
+    const QRect grid = m_classTable->geometry().translated(m_classTable->parentWidget()->mapTo(this, QPoint()));
     showInFreeBox(m_classShots, Snapshots::ofClass(m_ctx.db, m_board.plan().week, cls),
                   [grid](const SnapshotWidget* box, int free) {
                       return QPoint(qMax(0, grid.left() - box->width() * (3 - free % 5)),
@@ -264,7 +261,7 @@ void ClassBoardWindow::mnuBJP_Click()
                   });
 }
 
-void ClassBoardWindow::mnujsP_Click()
+void ClassBoardWindow::snapshotTeacher()
 {
     const QListWidgetItem* item = m_teacherList->currentItem();
     std::optional<QString> teacher;
@@ -302,7 +299,7 @@ void ClassBoardWindow::showInFreeBox(const QVector<SnapshotWidget*>& boxes, cons
     box->showSnapshot(**snap);
 }
 
-void ClassBoardWindow::mnuLJ_Click()
+void ClassBoardWindow::openJointTeaching()
 {
     if (!m_jointTeaching) {
         m_jointTeaching = new JointTeachingWindow(m_ctx, m_board.plan().week, this);
@@ -317,17 +314,17 @@ void ClassBoardWindow::mnuLJ_Click()
     m_jointTeaching->raise();
 }
 
-void ClassBoardWindow::mnuQurry_Click()
+void ClassBoardWindow::openQuery()
 {
     emit windowRequested(WindowKind::Query);
 }
 
-void ClassBoardWindow::mnutj_Click()
+void ClassBoardWindow::openConditions()
 {
     emit windowRequested(WindowKind::Conditions);
 }
 
-void ClassBoardWindow::mnuHelp_Click()
+void ClassBoardWindow::showGuide()
 {
     m_ctx.dialogs.message(BoardMenus::guideText());
 }

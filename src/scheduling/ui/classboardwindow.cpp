@@ -9,7 +9,7 @@
 #include "scheduling/ui/autoschedulewidget.h"
 #include "scheduling/ui/classsidepanel.h"
 #include "scheduling/ui/pairedclassespanel.h"
-#include "scheduling/ui/weekgridwidget.h"
+#include "widgets/weekgridwidget.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -61,7 +61,7 @@ QListWidget* columnList(const QString& name, QWidget* parent)
 } // namespace
 
 ClassBoardWindow::ClassBoardWindow(const AppContext& ctx, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_board(ctx.db, ctx.state, &ctx.notifier), m_placement(m_board, ctx.state, programHistory())
+    : QWidget(parent), m_ctx(ctx), m_board(ctx.db, ctx.state, &ctx.notifier), m_placement(m_board, programHistory())
 {
     setObjectName(u"FrmPK"_s);
     setWindowTitle(u"班级模式排课"_s);
@@ -80,12 +80,12 @@ ClassBoardWindow::ClassBoardWindow(const AppContext& ctx, QWidget* parent)
     m_classList->viewport()->setMouseTracking(true);
     m_classList->viewport()->installEventFilter(this);
     // Mouse and keyboard alike move the current row, and the current row is the class shown.
-    connect(m_classList, &QListWidget::currentRowChanged, this, &ClassBoardWindow::LstBJ_Click);
+    connect(m_classList, &QListWidget::currentRowChanged, this, &ClassBoardWindow::showSelectedClass);
     layout->addWidget(m_classList);
     layout->addWidget(buildCentre(), 1);
     buildPanels();
     buildPlacement(bar);
-    Form_Load();
+    loadBoard();
     // The drawn size; the main window fits it into its work area.
     resize(1594, 952);
 }
@@ -99,15 +99,17 @@ void ClassBoardWindow::buildMenus(QMenuBar* bar)
         menu->addAction(a);
         return a;
     };
-    add(bar, u"保存"_s, u"mnuSave"_s, &ClassBoardWindow::mnuSave_Click);
+    add(bar, u"保存"_s, u"mnuSave"_s, &ClassBoardWindow::saveTimetables);
+    m_menuBar = bar;
     QMenu* del = bar->addMenu(u"清除"_s);
     del->menuAction()->setObjectName(u"mnuDel"_s);
-    add(del, u"当前班课表"_s, u"mnuThis"_s, &ClassBoardWindow::mnuThis_Click);
-    add(del, u"全校班级"_s, u"mnuAll"_s, &ClassBoardWindow::mnuAll_Click)->setVisible(false);
+    m_clearMenu = del->menuAction();
+    add(del, u"当前班课表"_s, u"mnuThis"_s, &ClassBoardWindow::clearCurrentClass);
+    add(del, u"全校班级"_s, u"mnuAll"_s, &ClassBoardWindow::clearWholeSchool)->setVisible(false);
     QMenu* show = bar->addMenu(u"显示"_s);
     show->menuAction()->setObjectName(u"mnuZJS"_s);
-    add(show, u"刷新"_s, u"mnuBrush"_s, &ClassBoardWindow::mnuBrush_Click);
-    add(bar, u"返回"_s, u"mnuExit"_s, &ClassBoardWindow::mnuExit_Click);
+    add(show, u"刷新"_s, u"mnuBrush"_s, &ClassBoardWindow::refreshAndResave);
+    m_exitAction = add(bar, u"返回"_s, u"mnuExit"_s, &ClassBoardWindow::closeBoard);
     addPanelMenus(bar, show);
 }
 
@@ -156,10 +158,10 @@ QWidget* ClassBoardWindow::buildCentre()
     auto* lists = new QHBoxLayout;
     m_setList = new QListWidget(centre);
     m_setList->setObjectName(u"lstShe"_s);
-    m_lock = new QPushButton(u"锁定"_s, centre);
-    m_lock->setObjectName(u"CmdLock"_s);
-    connect(m_lock, &QPushButton::clicked, this, [this] {
-        m_lock->setText(m_lock->text() == u"锁定"_s ? u"开锁"_s : u"锁定"_s);
+    m_lockButton = new QPushButton(u"锁定"_s, centre);
+    m_lockButton->setObjectName(u"CmdLock"_s);
+    connect(m_lockButton, &QPushButton::clicked, this, [this] {
+        m_lockButton->setText(m_lockButton->text() == u"锁定"_s ? u"开锁"_s : u"锁定"_s);
     });
     m_placedList = new QListWidget(centre);
     m_placedList->setObjectName(u"lstPai"_s);
@@ -170,7 +172,7 @@ QWidget* ClassBoardWindow::buildCentre()
     m_teacherMark = new QLabel(u"●"_s, centre);
     m_teacherMark->setObjectName(u"Shape2"_s);
     m_teacherMark->hide();
-    for (QWidget* w : {static_cast<QWidget*>(m_setList), static_cast<QWidget*>(m_lock),
+    for (QWidget* w : {static_cast<QWidget*>(m_setList), static_cast<QWidget*>(m_lockButton),
                        static_cast<QWidget*>(m_placedList), static_cast<QWidget*>(m_teacherMark)})
         lists->addWidget(w);
     middle->addLayout(lists);
@@ -178,23 +180,23 @@ QWidget* ClassBoardWindow::buildCentre()
     row->addLayout(middle);
 
     auto* right = new QVBoxLayout;
-    m_table = new QTableView(centre);
-    m_table->setObjectName(u"DataGrid1"_s);
-    m_table->setToolTip(u"此表只供查阅，不得修改。"_s);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_tableModel = new ClassTimetableModel(m_table);
-    m_table->setModel(m_tableModel);
-    connect(m_table, &QTableView::clicked, this, &ClassBoardWindow::setDataGrid1);
+    m_classTable = new QTableView(centre);
+    m_classTable->setObjectName(u"DataGrid1"_s);
+    m_classTable->setToolTip(u"此表只供查阅，不得修改。"_s);
+    m_classTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_classTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_classTableModel = new ClassTimetableModel(m_classTable);
+    m_classTable->setModel(m_classTableModel);
+    connect(m_classTable, &QTableView::clicked, this, &ClassBoardWindow::fitClassTableColumns);
     m_teacherList = columnList(u"List1"_s, centre);
-    right->addWidget(m_table, 1);
+    right->addWidget(m_classTable, 1);
     right->addWidget(m_teacherList, 1);
     row->addLayout(right, 1);
     scroll->setWidget(centre);
     return scroll;
 }
 
-void ClassBoardWindow::Form_Load()
+void ClassBoardWindow::loadBoard()
 {
     const QString failure = m_board.load();
     const BoardContents& c = m_board.contents();
@@ -211,7 +213,7 @@ void ClassBoardWindow::Form_Load()
     m_grid->setWeek(c.plan.week, m_ctx.state.ColorFree);
     m_teacherGrid->setWeek(c.plan.week, m_ctx.state.ColorFree);
     // Wide enough for the class, the period and every day at a readable width.
-    m_table->setMinimumWidth((c.plan.week.days + 2) * 50 + 20);
+    m_classTable->setMinimumWidth((c.plan.week.days + 2) * 50 + 20);
     for (QLabel* l : m_labels)
         l->hide();
     refreshClassTable();
@@ -226,7 +228,7 @@ QString ClassBoardWindow::selectedEntry() const
     return item && item->isSelected() ? item->text() : QString();
 }
 
-void ClassBoardWindow::LstBJ_Click()
+void ClassBoardWindow::showSelectedClass()
 {
     const QString entry = selectedEntry();
     if (entry.isEmpty()) {
@@ -247,8 +249,7 @@ void ClassBoardWindow::LstBJ_Click()
 void ClassBoardWindow::showCurrentClass()
 {
     const SharedState& s = m_ctx.state;
-    m_ctx.state.SelectedCellIndex = 0;
-    if (m_lock->text() == u"锁定"_s) {
+    if (m_lockButton->text() == u"锁定"_s) {
         m_teacherGrid->clearTexts();
         m_teacherGrid->setAllColours(s.ColorFree);
         m_teacherMark->hide();
@@ -269,10 +270,10 @@ void ClassBoardWindow::followCurrentClass()
     }
     if (m_pairsToggle && m_pairsToggle->isChecked())
         m_pairsPanel->refreshPairs();
-    m_side->followClassRow(row);
+    m_sidePanel->followClassRow(row);
 }
 
-void ClassBoardWindow::mnuSave_Click()
+void ClassBoardWindow::saveTimetables()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Status s = m_placement.save();
@@ -282,7 +283,7 @@ void ClassBoardWindow::mnuSave_Click()
         return;
     }
     refreshClassTable();
-    setDataGrid1();
+    fitClassTableColumns();
     // A cell closed by a condition keeps its colour, so the clerk still sees why it is shut.
     for (int i = 0; i < m_grid->week().slotCount(); ++i)
         if (!m_grid->isBlocked(i))
@@ -290,7 +291,7 @@ void ClassBoardWindow::mnuSave_Click()
     m_teacherGrid->setAllColours(m_ctx.state.ColorFree);
 }
 
-void ClassBoardWindow::mnuThis_Click()
+void ClassBoardWindow::clearCurrentClass()
 {
     if (m_ctx.state.ClassCount <= 0)
         return;
@@ -307,16 +308,16 @@ void ClassBoardWindow::mnuThis_Click()
     m_ctx.dialogs.message(*done);
 }
 
-void ClassBoardWindow::mnuAll_Click()
+void ClassBoardWindow::clearWholeSchool()
 {
     m_ctx.dialogs.askYesNo(u"确实要删除学校全部班级的排课吗？（请慎重）"_s);
 }
 
-void ClassBoardWindow::mnuBrush_Click()
+void ClassBoardWindow::refreshAndResave()
 {
     if (!m_ctx.dialogs.askYesNo(u"当排课数据出现显示异常时，才需要进行刷新操作。确实要刷新吗？"_s))
         return;
-    Form_Load();
+    loadBoard();
     for (int i = 0; i < m_classList->count(); ++i) {
         m_classList->setCurrentRow(i);   // loads the class, as a click would
         if (m_placement.classIndex() != i)
@@ -339,7 +340,7 @@ void ClassBoardWindow::dataChanged(const DataChange& change)
     const int row = m_placement.classIndex();
     const QString entry = row >= 0 && row < m_classList->count() ? m_classList->item(row)->text() : QString();
     if (effect == ClassModeBoard::ChangeEffect::LoadNeeded) {
-        Form_Load();
+        loadBoard();
         const QList<QListWidgetItem*> again = m_classList->findItems(entry, Qt::MatchExactly);
         if (!entry.isEmpty() && !again.isEmpty())
             m_classList->setCurrentItem(again.first());   // loads the class, as a click would
@@ -353,23 +354,23 @@ void ClassBoardWindow::dataChanged(const DataChange& change)
     refreshClassTable();
 }
 
-void ClassBoardWindow::mnuExit_Click()
+void ClassBoardWindow::closeBoard()
 {
     close();
 }
 
-void ClassBoardWindow::setDataGrid1()
+void ClassBoardWindow::fitClassTableColumns()
 {
-    const int width = m_table->viewport()->width() / 11;
-    for (int c = 0; c < m_tableModel->columnCount(); ++c)
-        m_table->setColumnWidth(c, width);
+    const int width = m_classTable->viewport()->width() / 11;
+    for (int c = 0; c < m_classTableModel->columnCount(); ++c)
+        m_classTable->setColumnWidth(c, width);
 }
 
 void ClassBoardWindow::refreshClassTable()
 {
     const Result<RowSet> rows = m_board.classTimetableRows();
     if (rows)
-        m_tableModel->setRows(*rows);
+        m_classTableModel->setRows(*rows);
     else
         m_ctx.dialogs.message(rows.error());
 }
@@ -399,7 +400,7 @@ public:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::MouseButtonPress)
-            m_board->LK_MouseDown(m_index, static_cast<QMouseEvent*>(event)->button());
+            m_board->courseLabelPressed(m_index, static_cast<QMouseEvent*>(event)->button());
         return false;
     }
 
@@ -454,30 +455,30 @@ quint32 colourOfState(const SharedState& s, SlotState state)
 
 void ClassBoardWindow::buildPlacement(QMenuBar* bar)
 {
-    connect(m_grid, &WeekGridWidget::cellPressed, this, &ClassBoardWindow::PK_MouseDown);
+    connect(m_grid, &WeekGridWidget::cellPressed, this, &ClassBoardWindow::gridCellPressed);
     for (int n = 1; n <= m_labels.size(); ++n)
         m_labels[n - 1]->installEventFilter(new LabelPressFilter(n, this));
     // The bar reads 保存, 进退, 清除, 显示, 自动排, 排课条件, 操作指引, 单科操作, 返回: insert, not append.
     auto* steps = new QMenu(u"进退"_s, bar);
     steps->menuAction()->setObjectName(u"mnuBZ"_s);
-    bar->insertMenu(bar->findChild<QAction*>(u"mnuDel"_s), steps);
-    m_go = steps->addAction(u"前进一步"_s, this, &ClassBoardWindow::mnuGo_Click);
+    bar->insertMenu(m_clearMenu, steps);
+    m_go = steps->addAction(u"前进一步"_s, this, &ClassBoardWindow::redoStep);
     m_go->setObjectName(u"mnuGo"_s);
-    m_back = steps->addAction(u"后退一步"_s, this, &ClassBoardWindow::mnuBack_Click);
+    m_back = steps->addAction(u"后退一步"_s, this, &ClassBoardWindow::undoStep);
     m_back->setObjectName(u"mnuBack"_s);
     auto* autoPK = new QAction(u"自动排"_s, bar);
     autoPK->setObjectName(u"mnuAutoPK"_s);
-    connect(autoPK, &QAction::triggered, this, &ClassBoardWindow::mnuAutoPK_Click);
-    bar->insertAction(bar->findChild<QAction*>(u"mnutj"_s), autoPK);
-    m_single = new QMenu(u"单科操作"_s, bar);
-    m_single->menuAction()->setObjectName(u"mnuPP"_s);
-    bar->insertMenu(bar->findChild<QAction*>(u"mnuExit"_s), m_single);
-    m_single->menuAction()->setVisible(false);
-    m_single->addAction(u"本科目成批排课"_s, this, &ClassBoardWindow::mnuBKAuto_Click)->setObjectName(u"mnuBKAuto"_s);
-    m_single->addAction(u"本科目成批撤消排课"_s, this, &ClassBoardWindow::mnuBKCancel_Click)->setObjectName(u"mnuBKCancel"_s);
+    connect(autoPK, &QAction::triggered, this, &ClassBoardWindow::openAutoSchedule);
+    bar->insertAction(m_conditionsAction, autoPK);
+    m_singleCourseMenu = new QMenu(u"单科操作"_s, bar);
+    m_singleCourseMenu->menuAction()->setObjectName(u"mnuPP"_s);
+    bar->insertMenu(m_exitAction, m_singleCourseMenu);
+    m_singleCourseMenu->menuAction()->setVisible(false);
+    m_singleCourseMenu->addAction(u"本科目成批排课"_s, this, &ClassBoardWindow::placeCourseBatch)->setObjectName(u"mnuBKAuto"_s);
+    m_singleCourseMenu->addAction(u"本科目成批撤消排课"_s, this, &ClassBoardWindow::withdrawCourseBatch)->setObjectName(u"mnuBKCancel"_s);
     m_auto = new AutoScheduleWidget(this);
-    connect(m_auto, &AutoScheduleWidget::priorityRequested, this, &ClassBoardWindow::Command16_Click);
-    connect(m_auto, &AutoScheduleWidget::othersRequested, this, &ClassBoardWindow::Command19_Click);
+    connect(m_auto, &AutoScheduleWidget::priorityRequested, this, &ClassBoardWindow::runPriorityPass);
+    connect(m_auto, &AutoScheduleWidget::othersRequested, this, &ClassBoardWindow::runOtherPass);
     programHistory().disableMenus();
     updateHistoryMenus();
 }
@@ -507,7 +508,7 @@ void ClassBoardWindow::paintPlacement()
     // Choosing a course while the paired-class hints are on puts the settings frame away.
     if (m_placement.selectedPainted() && m_placement.pairsShown())
         m_pairsPanel->hide();
-    if (m_lock->text() != u"锁定"_s || !m_placement.selectedPainted())
+    if (m_lockButton->text() != u"锁定"_s || !m_placement.selectedPainted())
         return;
     const TeacherOverlay overlay = m_placement.overlay();
     for (int i = 0; i < overlay.texts.size(); ++i) {
@@ -526,7 +527,7 @@ void ClassBoardWindow::paintPlacement()
     m_teacherMark->hide();
 }
 
-void ClassBoardWindow::LK_MouseDown(int index, Qt::MouseButton button)
+void ClassBoardWindow::courseLabelPressed(int index, Qt::MouseButton button)
 {
     if (m_passRunning)
         return;
@@ -534,15 +535,15 @@ void ClassBoardWindow::LK_MouseDown(int index, Qt::MouseButton button)
         if (!m_placement.selectedPainted() || m_placement.selectedLabel() != index)
             return;
         m_popupLabel = index;
-        m_single->exec(QCursor::pos());
-        m_single->menuAction()->setVisible(true);
+        m_singleCourseMenu->exec(QCursor::pos());
+        m_singleCourseMenu->menuAction()->setVisible(true);
         return;
     }
     m_placement.selectLabel(index);
     paintPlacement();
 }
 
-void ClassBoardWindow::PK_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+void ClassBoardWindow::gridCellPressed(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     if (m_passRunning)
         return;
@@ -572,27 +573,27 @@ void ClassBoardWindow::updateHistoryMenus()
     m_go->setEnabled(programHistory().canRedo());
 }
 
-void ClassBoardWindow::mnuBack_Click()
+void ClassBoardWindow::undoStep()
 {
     afterPlacementChange(m_placement.undo());
 }
 
-void ClassBoardWindow::mnuGo_Click()
+void ClassBoardWindow::redoStep()
 {
     afterPlacementChange(m_placement.redo());
 }
 
-void ClassBoardWindow::mnuBKAuto_Click()
+void ClassBoardWindow::placeCourseBatch()
 {
     afterPlacementChange(BatchPlacement::place(m_placement, m_popupLabel, m_random));
 }
 
-void ClassBoardWindow::mnuBKCancel_Click()
+void ClassBoardWindow::withdrawCourseBatch()
 {
     afterPlacementChange(BatchPlacement::withdraw(m_placement, m_popupLabel));
 }
 
-void ClassBoardWindow::mnuAutoPK_Click()
+void ClassBoardWindow::openAutoSchedule()
 {
     if (m_ctx.state.ClassCount <= 0)
         return;
@@ -617,18 +618,20 @@ void ClassBoardWindow::setPassRunning(bool running)
     m_passRunning = running;
     m_classList->setEnabled(!running);
     m_grid->setEnabled(!running);
-    if (QMenuBar* bar = findChild<QMenuBar*>())
-        bar->setEnabled(!running);
+    m_menuBar->setEnabled(!running);
     m_auto->setRunning(running);
 }
 
-void ClassBoardWindow::Command16_Click()
+void ClassBoardWindow::runPriorityPass()
 {
     FrameObserver observer(m_auto, this, [this] { paintPlacement(); });
     setPassRunning(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    const AutoSchedule::PassQuestions questions{
+        [this](const QString& question) { return m_ctx.dialogs.askYesNo(question); },
+        [this](const QString& prompt) { return m_ctx.dialogs.input(prompt); }};
     const Result<QString> done =
-        AutoSchedule::priorityPass(m_placement, m_ctx.dialogs, m_auto->options(), m_random, observer);
+        AutoSchedule::priorityPass(m_placement, questions, m_auto->options(), m_random, observer);
     QApplication::restoreOverrideCursor();
     setPassRunning(false);
     afterPlacementChange({});
@@ -637,7 +640,7 @@ void ClassBoardWindow::Command16_Click()
         m_ctx.dialogs.message(message);
 }
 
-void ClassBoardWindow::Command19_Click()
+void ClassBoardWindow::runOtherPass()
 {
     FrameObserver observer(m_auto, this, [this] { paintPlacement(); });
     setPassRunning(true);

@@ -16,6 +16,7 @@ struct DataChange;
 class ClassTimetableModel;
 class QAction;
 class QMenu;
+class QMenuBar;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -39,38 +40,38 @@ public:
     ClassModeBoard& board() { return m_board; }
 
 public slots:
-    void Form_Load();
-    void LstBJ_Click();
-    void mnuSave_Click();
-    void mnuThis_Click();
-    void mnuAll_Click();
-    void mnuBrush_Click();
-    void mnuExit_Click();
+    void loadBoard();                 // the form's load: reads the plan, shows no class
+    void showSelectedClass();         // a row of the class list "LstBJ" became current
+    void saveTimetables();            // 保存 (mnuSave)
+    void clearCurrentClass();         // 清除 › 当前班课表 (mnuThis)
+    void clearWholeSchool();          // 清除 › 全校班级 (mnuAll), hidden
+    void refreshAndResave();          // 显示 › 刷新 (mnuBrush)
+    void closeBoard();                // 返回 (mnuExit)
     void dataChanged(const DataChange& change);
-    void setDataGrid1();
-    // The substitution and lesson-swap frames of the board open here once they exist; the
-    // main window's 代课 and 换课 entries call these by name.
-    void mnuhke_Click() {}
-    void mnuHK_Click() {}
+    void fitClassTableColumns();      // the class timetable table "DataGrid1" was clicked
+    // Hooks for the substitution and lesson-swap frames of the board; they do nothing until
+    // those frames exist.
+    void openSubstitution() {}
+    void openLessonSwap() {}
 
-    // The board's panels and side windows (classboardpanels.cpp).
-    void List1_Click();
-    void mnuBZR_Click();
-    void mnuJShu_Click();
-    void mnuLTKB_Click();
-    void mnuDBK_Click();
-    void mnuSD_Click();
-    void mnuNJxu_Click();
-    void mnuHPxu_Click();
-    void mnuDA_Click();
-    void mnuSxiao_Click();
-    void mnuZaodu1_Click();
-    void mnuBJP_Click();
-    void mnujsP_Click();
-    void mnuLJ_Click();
-    void mnuQurry_Click();
-    void mnutj_Click();
-    void mnuHelp_Click();
+    // The board's panels and side windows (classboardpanels.cpp), entries of 显示 unless noted.
+    void showSelectedTeacher();       // a click on the teacher list "List1"
+    void showHeadTeachers();          // 班主任 (mnuBZR)
+    void showTotals();                // 节数 (mnuJShu)
+    void toggleRollingLayer();        // 滚动立体课表 (mnuLTKB)
+    void togglePairHints();           // 搭班课开启 (mnuDBK)
+    void togglePairsPanel();          // 设定分层搭班或查看走班条件... (mnuSD)
+    void sortTeachersByGrade();       // 教师名按年级排序 (mnuNJxu)
+    void sortTeachersByPinyin();      // 教师名按汉拼排序 (mnuHPxu)
+    void enlargeTeacherNames();       // 教师名放大 (mnuDA)
+    void shrinkTeacherNames();        // 教师名缩小 (mnuSxiao)
+    void toggleEmptyEarlyReading();   // 早读节号为空 (mnuZaodu1)
+    void snapshotClass();             // 班级课表快照 (mnuBJP)
+    void snapshotTeacher();           // 教师课表快照 (mnujsP)
+    void openJointTeaching();         // 设定联合任教内容 (mnuLJ)
+    void openQuery();                 // 查询对照 (mnuQurry)
+    void openConditions();            // 排课条件 on the bar (mnutj)
+    void showGuide();                 // 操作指引 on the bar (mnuHelp)
 
 signals:
     // A window of another area the board opens (ConditionsWindow, FrmQurry); the main window opens it.
@@ -79,15 +80,15 @@ signals:
 public slots:
     // Placement: label and cell presses, undo and redo, the single-course batch, the
     // automatic passes. Each is one call into PlacementSession, then the grid is repainted.
-    void LK_MouseDown(int index, Qt::MouseButton button);
-    void PK_MouseDown(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-    void mnuBack_Click();
-    void mnuGo_Click();
-    void mnuBKAuto_Click();
-    void mnuBKCancel_Click();
-    void mnuAutoPK_Click();
-    void Command16_Click();
-    void Command19_Click();
+    void courseLabelPressed(int index, Qt::MouseButton button);   // the labels "LK1".."LK35"
+    void gridCellPressed(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);   // "PK"
+    void undoStep();                  // 后退一步 (mnuBack)
+    void redoStep();                  // 前进一步 (mnuGo)
+    void placeCourseBatch();          // 本科目成批排课 (mnuBKAuto)
+    void withdrawCourseBatch();       // 本科目成批撤消排课 (mnuBKCancel)
+    void openAutoSchedule();          // 自动排 (mnuAutoPK)
+    void runPriorityPass();           // the frame's 排优先课 (Command16)
+    void runOtherPass();              // the frame's 排非优先课 (Command19)
 
 public:
     PlacementSession& placement() { return m_placement; }
@@ -119,20 +120,20 @@ private:
     AppContext m_ctx;
     ClassModeBoard m_board;
     QString m_listTip;
-    QListWidget* m_classList = nullptr;
-    QListWidget* m_teacherList = nullptr;
-    QListWidget* m_setList = nullptr;
-    QListWidget* m_placedList = nullptr;
-    QPushButton* m_lock = nullptr;
-    QLabel* m_teacherMark = nullptr;
-    WeekGridWidget* m_grid = nullptr;
-    WeekGridWidget* m_teacherGrid = nullptr;
-    QVector<QLabel*> m_labels;
-    QTableView* m_table = nullptr;
-    ClassTimetableModel* m_tableModel = nullptr;
+    QListWidget* m_classList = nullptr;      // LstBJ
+    QListWidget* m_teacherList = nullptr;    // List1
+    QListWidget* m_setList = nullptr;        // lstShe: the teacher's lessons set
+    QListWidget* m_placedList = nullptr;     // lstPai: the teacher's lessons placed
+    QPushButton* m_lockButton = nullptr;     // CmdLock: 锁定 keeps the teacher overlay as it is
+    QLabel* m_teacherMark = nullptr;         // Shape2
+    WeekGridWidget* m_grid = nullptr;        // PK: the class's week
+    WeekGridWidget* m_teacherGrid = nullptr; // jsK: the selected teacher's week
+    QVector<QLabel*> m_labels;               // LK1..LK35: the course labels
+    QTableView* m_classTable = nullptr;      // DataGrid1: the saved class timetables
+    ClassTimetableModel* m_classTableModel = nullptr;
 
     // Panels and side windows (classboardpanels.cpp).
-    ClassSidePanel* m_side = nullptr;
+    ClassSidePanel* m_sidePanel = nullptr;
     PairedClassesPanel* m_pairsPanel = nullptr;
     JointTeachingWindow* m_jointTeaching = nullptr;
     RollingLayerWidget* m_rolling = nullptr;
@@ -154,7 +155,13 @@ private:
     QAction* m_go = nullptr;
     QAction* m_pairsToggle = nullptr;         // 搭班课开启
     QAction* m_earlyReadingToggle = nullptr;  // 早读节号为空
-    QMenu* m_single = nullptr;
+    QAction* m_rollingToggle = nullptr;       // 滚动立体课表
+    QAction* m_hoverToggle = nullptr;         // 鼠标悬停显示跨班课, hidden
+    QMenuBar* m_menuBar = nullptr;
+    QAction* m_clearMenu = nullptr;           // 清除; the steps menu goes before it
+    QAction* m_conditionsAction = nullptr;    // 排课条件; 自动排 goes before it
+    QAction* m_exitAction = nullptr;          // 返回; the single-course menu goes before it
+    QMenu* m_singleCourseMenu = nullptr;      // 单科操作 "mnuPP", shown after a label's popup
     int m_popupLabel = 0;
     bool m_autoConfirmed = false;
     bool m_passRunning = false;

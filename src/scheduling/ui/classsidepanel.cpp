@@ -41,7 +41,7 @@ ClassSidePanel::ClassSidePanel(const AppContext& ctx, QWidget* parent) : QWidget
             emit totalsClassPicked(*cls);
     });
     connect(m_totals, &QListWidget::itemDoubleClicked, m_name, &QWidget::show);
-    connect(m_name, &QLineEdit::returnPressed, this, &ClassSidePanel::txtIN_Enter);
+    connect(m_name, &QLineEdit::returnPressed, this, &ClassSidePanel::enterHeadTeacher);
 }
 
 void ClassSidePanel::toggleTotals()
@@ -74,7 +74,7 @@ void ClassSidePanel::followClassRow(int row)
         m_totals->setCurrentRow(row);
 }
 
-void ClassSidePanel::txtIN_Enter()
+void ClassSidePanel::enterHeadTeacher()
 {
     const QListWidgetItem* item = m_heads->currentItem();
     const int row = item && item->isSelected() ? m_heads->currentRow() : -1;

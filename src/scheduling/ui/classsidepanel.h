@@ -26,7 +26,7 @@ signals:
     void totalsClassPicked(const QString& className);
 
 private:
-    void txtIN_Enter();
+    void enterHeadTeacher();   // Enter in the name box txtIN
 
     AppContext m_ctx;
     QListWidget* m_totals = nullptr;

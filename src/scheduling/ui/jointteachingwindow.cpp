@@ -84,11 +84,11 @@ JointTeachingWindow::JointTeachingWindow(const AppContext& ctx, const Week& week
     foot->addWidget(close);
     v->addLayout(foot);
 
-    connect(m_class, &QComboBox::activated, this, &JointTeachingWindow::Combo_Click);
-    connect(m_course, &QComboBox::activated, this, &JointTeachingWindow::Combo_Click);
-    connect(add, &QPushButton::clicked, this, &JointTeachingWindow::Command1_Click);
-    connect(del, &QPushButton::clicked, this, &JointTeachingWindow::Command2_Click);
-    connect(copy, &QPushButton::clicked, this, &JointTeachingWindow::Command4_Click);
+    connect(m_class, &QComboBox::activated, this, &JointTeachingWindow::showAssignedTeacher);
+    connect(m_course, &QComboBox::activated, this, &JointTeachingWindow::showAssignedTeacher);
+    connect(add, &QPushButton::clicked, this, &JointTeachingWindow::addJointTeacher);
+    connect(del, &QPushButton::clicked, this, &JointTeachingWindow::deleteSelectedRows);
+    connect(copy, &QPushButton::clicked, this, &JointTeachingWindow::copyToTeacherTimetables);
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
     resize(560, 560);
     refreshRows();
@@ -112,7 +112,7 @@ void JointTeachingWindow::refreshRows()
     }
 }
 
-void JointTeachingWindow::Combo_Click()
+void JointTeachingWindow::showAssignedTeacher()
 {
     const QString cls = m_class->currentText().trimmed();
     const QString course = m_course->currentText().trimmed();
@@ -127,7 +127,7 @@ void JointTeachingWindow::Combo_Click()
     m_assigned->setText(*teacher);
 }
 
-void JointTeachingWindow::Command1_Click()
+void JointTeachingWindow::addJointTeacher()
 {
     const JointTeachingStore::Choice choice{m_class->currentText(), m_course->currentText(), m_teacher->currentText()};
     const Result<QString> question = JointTeachingStore::prepareAdd(m_ctx.db, choice);
@@ -145,7 +145,7 @@ void JointTeachingWindow::Command1_Click()
     emit jointTeachingChanged();
 }
 
-void JointTeachingWindow::Command2_Click()
+void JointTeachingWindow::deleteSelectedRows()
 {
     QVector<qint64> ids;
     for (const QModelIndex& i : m_grid->selectionModel()->selectedRows())
@@ -164,7 +164,7 @@ void JointTeachingWindow::Command2_Click()
     emit jointTeachingChanged();
 }
 
-void JointTeachingWindow::Command4_Click()
+void JointTeachingWindow::copyToTeacherTimetables()
 {
     if (!m_ctx.dialogs.askYesNo(JointTeachingStore::copyQuestion()))
         return;

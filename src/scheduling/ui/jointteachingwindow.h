@@ -24,10 +24,10 @@ signals:
     void jointTeachingChanged();
 
 public slots:
-    void Combo_Click();
-    void Command1_Click();
-    void Command2_Click();
-    void Command4_Click();
+    void showAssignedTeacher();       // a class or course picked: its joint teacher, if any
+    void addJointTeacher();           // 添加 (Command1)
+    void deleteSelectedRows();        // 删 除 (Command2)
+    void copyToTeacherTimetables();   // 保存联合任教教师课表 (Command4)
 
 private:
     AppContext m_ctx;

@@ -84,7 +84,7 @@ QWidget* PairedClassesPanel::buildSyncSide()
     auto* label = new QLabel(u"选考课与学业考课走班同步条件："_s, side);
     label->setObjectName(u"Label14"_s);
     auto* check = button(u"查验走班同步"_s, u"Command18"_s, side);
-    connect(check, &QPushButton::clicked, this, &PairedClassesPanel::Command18_Click);
+    connect(check, &QPushButton::clicked, this, &PairedClassesPanel::checkSyncGroups);
     head->addWidget(label);
     head->addWidget(check);
     v->addLayout(head);
@@ -93,8 +93,8 @@ QWidget* PairedClassesPanel::buildSyncSide()
     auto* foot = new QHBoxLayout;
     auto* copy = button(u"复制内容"_s, u"Command26"_s, side);
     auto* build = button(u"同步上课组"_s, u"Command24"_s, side);
-    connect(copy, &QPushButton::clicked, this, &PairedClassesPanel::Command26_Click);
-    connect(build, &QPushButton::clicked, this, &PairedClassesPanel::Command24_Click);
+    connect(copy, &QPushButton::clicked, this, &PairedClassesPanel::copyGroupsToClipboard);
+    connect(build, &QPushButton::clicked, this, &PairedClassesPanel::buildSyncGroups);
     m_groups = new QListWidget(side);
     m_groups->setObjectName(u"List2"_s);
     m_groups->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -134,9 +134,9 @@ QWidget* PairedClassesPanel::buildPairsSide()
     auto* del = button(u"删 除"_s, u"CmdDEL"_s, side);
     auto* ok = button(u"确 定"_s, u"CmdOK"_s, side);
     auto* close = button(u"关 闭"_s, u"Command20"_s, side);
-    connect(add, &QPushButton::clicked, this, &PairedClassesPanel::CmdADD_Click);
-    connect(del, &QPushButton::clicked, this, &PairedClassesPanel::CmdDEL_Click);
-    connect(ok, &QPushButton::clicked, this, &PairedClassesPanel::CmdOK_Click);
+    connect(add, &QPushButton::clicked, this, &PairedClassesPanel::addPair);
+    connect(del, &QPushButton::clicked, this, &PairedClassesPanel::deleteSelectedPairs);
+    connect(ok, &QPushButton::clicked, this, &PairedClassesPanel::confirmAndClose);
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
     for (QPushButton* b : {add, del, ok, close})
         g->addWidget(b, r++, 1);
@@ -186,7 +186,7 @@ void PairedClassesPanel::toggle()
     refreshExclusions();
 }
 
-void PairedClassesPanel::CmdADD_Click()
+void PairedClassesPanel::addPair()
 {
     const Status s = PairsTable::add(m_ctx.db, {m_class1->currentText(), m_course1->currentText(),
                                                 m_class2->currentText(), m_course2->currentText()});
@@ -198,7 +198,7 @@ void PairedClassesPanel::CmdADD_Click()
     emit pairsChanged();
 }
 
-void PairedClassesPanel::CmdDEL_Click()
+void PairedClassesPanel::deleteSelectedPairs()
 {
     QVector<qint64> ids;
     for (const QModelIndex& i : m_pairs->selectionModel()->selectedRows())
@@ -214,13 +214,13 @@ void PairedClassesPanel::CmdDEL_Click()
     emit pairsChanged();
 }
 
-void PairedClassesPanel::CmdOK_Click()
+void PairedClassesPanel::confirmAndClose()
 {
     if (m_ctx.dialogs.askYesNo(u"已保存搭班设定，关闭设定窗口吗？"_s))
         hide();
 }
 
-void PairedClassesPanel::Command18_Click()
+void PairedClassesPanel::checkSyncGroups()
 {
     const Result<QStringList> breaches = SyncGroups::check(m_ctx.db, m_plan.week);
     if (!breaches) {
@@ -233,7 +233,7 @@ void PairedClassesPanel::Command18_Click()
     m_ctx.dialogs.message(SyncGroups::checkDoneMessage());
 }
 
-void PairedClassesPanel::Command24_Click()
+void PairedClassesPanel::buildSyncGroups()
 {
     const auto rows = PairsTable::rows(m_ctx.db, u"走班互斥"_s);
     if (!rows) {
@@ -246,18 +246,15 @@ void PairedClassesPanel::Command24_Click()
     const QVector<SyncGroups::Group> groups = SyncGroups::build(pairs);
     m_groups->clear();
     m_details->clear();
-    QStringList texts;
     for (const SyncGroups::Group& g : groups) {
         m_groups->addItem(SyncGroups::groupText(g));
         m_details->addItem(SyncGroups::detailLine(g, m_plan.assignments));
-        texts << SyncGroups::groupText(g);
     }
-    m_ctx.state.SyncGroupScratch = QStringList{QString()} + texts;
     m_groups->hide();
     m_details->show();
 }
 
-void PairedClassesPanel::Command26_Click()
+void PairedClassesPanel::copyGroupsToClipboard()
 {
     QStringList lines;
     for (int i = 0; i < m_groups->count(); ++i)

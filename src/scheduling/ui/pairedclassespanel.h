@@ -29,12 +29,12 @@ signals:
     void pairsChanged();
 
 public slots:
-    void CmdADD_Click();
-    void CmdDEL_Click();
-    void CmdOK_Click();
-    void Command18_Click();
-    void Command24_Click();
-    void Command26_Click();
+    void addPair();                 // 添 加 (CmdADD)
+    void deleteSelectedPairs();     // 删 除 (CmdDEL)
+    void confirmAndClose();         // 确 定 (CmdOK)
+    void checkSyncGroups();         // 查验走班同步 (Command18)
+    void buildSyncGroups();         // 同步上课组 (Command24)
+    void copyGroupsToClipboard();   // 复制内容 (Command26)
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -1,6 +1,6 @@
 #include "scheduling/ui/rollinglayerwidget.h"
 
-#include "scheduling/ui/weekgridwidget.h"
+#include "widgets/weekgridwidget.h"
 
 #include <QEvent>
 #include <QPainter>
