@@ -162,21 +162,25 @@ TEST_F(MainWindowTest, GuardsRefuseWithoutClassesOrTeachers)
     EXPECT_FALSE(hb->findChild<QWidget*>(u"CmdDEL"_s)->isVisibleTo(hb));
 }
 
-// The board exists but its substitution and swap frames do not: their entries wait for them.
-TEST_F(MainWindowTest, SubstitutionAndSwapWaitForTheirWindows)
+// The substitution frame is registered and opens as a window of its own; the swap frame does
+// not exist yet, so its entry waits for it.
+TEST_F(MainWindowTest, SubstitutionOpensAndSwapWaitsForItsWindow)
 {
     registerWindows(window);
     state.ClassCount = 3;
     state.TeacherCount = 2;
-    for (const QString& name : {u"mnuDK"_s, u"mnuHK"_s}) {
-        EXPECT_FALSE(entry(name)->isEnabled()) << name.toStdString();
-        entry(name)->trigger();
-    }
+    EXPECT_FALSE(entry(u"mnuHK"_s)->isEnabled());
+    entry(u"mnuHK"_s)->trigger();
     EXPECT_EQ(window.findWindow(u"FrmPK"_s), nullptr);
+    ASSERT_TRUE(entry(u"mnuDK"_s)->isEnabled());
+    entry(u"mnuDK"_s)->trigger();
+    QWidget* substitution = window.findWindow(u"FrmPK.Frame2"_s);
+    ASSERT_NE(substitution, nullptr);
+    EXPECT_EQ(substitution->objectName(), u"Frame2"_s);
+    EXPECT_EQ(substitution->windowTitle(), u"代课"_s);
     int swaps = 0;
     window.registerAction(u"mnuHK"_s, [&] { ++swaps; });
     EXPECT_TRUE(entry(u"mnuHK"_s)->isEnabled());
-    EXPECT_FALSE(entry(u"mnuDK"_s)->isEnabled());
     entry(u"mnuHK"_s)->trigger();
     EXPECT_EQ(swaps, 1);
 }

@@ -13,6 +13,8 @@
 #include "printing/ui/combinedprintwindow.h"
 #include "printing/ui/teacherprintwindow.h"
 #include "scheduling/ui/classboardwindow.h"
+#include "substitution/ui/substitutionwindow.h"
+#include "substitution/ui/swapstatisticswindow.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +35,9 @@ void registerWindows(MainWindow& main)
     main.registerWindow(u"FrmEditIn"_s, [](MainWindow& m) { return new DivisionEditorWindow(m.context()); });
     main.registerWindow(u"FrmTj"_s, [](MainWindow& m) { return new ConditionsWindow(m.context()); });
     main.registerWindow(u"FrmPK"_s, [](MainWindow& m) { return new ClassBoardWindow(m.context()); });
+    main.registerWindow(u"FrmPK.Frame2"_s, [](MainWindow& m) { return new SubstitutionWindow(m.context()); });
+    main.registerAction(u"mnuDK"_s, [&main] { main.openWindow(u"FrmPK.Frame2"_s); });
+    main.registerWindow(u"FrmDHTJ"_s, [](MainWindow& m) { return new SwapStatisticsWindow(m.context()); });
     main.registerWindow(u"frmPrintJs"_s, [](MainWindow& m) {
         return new TeacherPrintWindow(m.context(), std::make_unique<SystemPrinter>(m.context().dialogs));
     });

@@ -48,9 +48,8 @@ public slots:
     void mnuExit_Click();
     void dataChanged(const DataChange& change);
     void setDataGrid1();
-    // The substitution and lesson-swap frames of the board open here once they exist; the
-    // main window's 代课 and 换课 entries call these by name.
-    void mnuhke_Click() {}
+    // The substitution and lesson-swap frames are windows of their own, opened by the main window.
+    void mnuhke_Click() { emit windowRequested(WindowKind::Substitution); }
     void mnuHK_Click() {}
 
     // The board's panels and side windows (classboardpanels.cpp).
