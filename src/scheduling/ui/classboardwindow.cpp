@@ -107,7 +107,6 @@ void ClassBoardWindow::buildMenus(QMenuBar* bar)
     QMenu* show = bar->addMenu(u"显示"_s);
     show->menuAction()->setObjectName(u"mnuZJS"_s);
     add(show, u"刷新"_s, u"mnuBrush"_s, &ClassBoardWindow::mnuBrush_Click);
-    add(bar, u"代课"_s, u"mnuhke"_s, &ClassBoardWindow::mnuhke_Click);
     add(bar, u"返回"_s, u"mnuExit"_s, &ClassBoardWindow::mnuExit_Click);
     addPanelMenus(bar, show);
 }
