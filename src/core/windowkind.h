@@ -17,6 +17,7 @@ enum class WindowKind {
     WholeSchoolBoard,  // 全校总课表排课
     Query,             // 查询对照
     Substitution,      // 代课
+    LessonSwap,        // 换课
 };
 Q_ENUM_NS(WindowKind)
 

@@ -107,6 +107,35 @@ Result<QStringList> earlierSwapQuestions(const Database& db, const QString& text
     return questions;
 }
 
+Result<QVector<Line>> storedLines(const Database& db, const QString& text, const QVariant& date,
+                                  const QString& className, const Week& week, bool earlyReading)
+{
+    using Out = Result<QVector<Line>>;
+    const qsizetype join = text.indexOf(kJoin);
+    if (join < 0 || !text.left(join).contains(className) || !text.mid(join + kJoin.size()).contains(className))
+        return Out::failure(u"须点选换课记录表内的指定行（高亮度显示）并且是当前班级的课程。"_s);
+    if (date.isNull())
+        return QVector<Line>();
+    // instr, not LIKE: a class name holding "%" or "_" matches only itself.
+    const Result<RowSet> rows = selectRows(
+        db.connection(), u"SELECT 换课信息 FROM 换课信息 WHERE 日期 = ? AND instr(换课信息, ?) > 0 ORDER BY rowid"_s,
+        {date.toString().trimmed(), QString(className + u' ')});
+    if (!rows)
+        return Out::failure(rows.error());
+    QVector<Line> lines;
+    for (const QVariantList& row : rows->rows) {
+        const QString stored = row.value(0).toString();
+        const auto from = swapSlot(stored, false, week, earlyReading);
+        const auto to = swapSlot(stored, true, week, earlyReading);
+        if (!from || !to)
+            continue;
+        lines.append({week.index(*from), week.index(*to)});
+        if (lines.size() == kMaxLines)
+            break;
+    }
+    return lines;
+}
+
 Status save(const Database& db, const Record& r, const QString& today, ChangeNotifier* notifier)
 {
     if (r.text1.isEmpty() || r.text2.isEmpty())

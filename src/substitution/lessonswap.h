@@ -39,6 +39,20 @@ bool canSwap(const SchoolPlan& plan, const QString& className, const Lesson& fir
 // names no day and period of the week (period 0 of early reading included).
 std::optional<Slot> swapSlot(const QString& swapText, bool second, const Week& week, bool earlyReading);
 
+// "图 示" of a stored swap: the cells of its two lessons joined by a line on the board.
+struct Line {
+    int from = 0;   // Week::index
+    int to = 0;
+};
+constexpr int kMaxLines = 7;
+
+// The lines of the selected record (its text and date): the stored swaps of the same date that
+// concern the class on the board, in stored order, at most kMaxLines. A row whose lessons name
+// no cell of the week (period 0 of early reading, a day past the week) is passed over. Refuses a
+// record of another class; a record without a date draws nothing. Reads the whole table.
+Result<QVector<Line>> storedLines(const Database& db, const QString& text, const QVariant& date,
+                                  const QString& className, const Week& week, bool earlyReading);
+
 // A stored swap that names one of the two lessons, in either place: the question to ask,
 // "放弃互换吗？", for each. Reads the whole table.
 Result<QStringList> earlierSwapQuestions(const Database& db, const QString& text1, const QString& text2);

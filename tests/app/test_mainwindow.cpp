@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
@@ -162,27 +163,38 @@ TEST_F(MainWindowTest, GuardsRefuseWithoutClassesOrTeachers)
     EXPECT_FALSE(hb->findChild<QWidget*>(u"CmdDEL"_s)->isVisibleTo(hb));
 }
 
-// The substitution frame is registered and opens as a window of its own; the swap frame does
-// not exist yet, so its entry waits for it.
-TEST_F(MainWindowTest, SubstitutionOpensAndSwapWaitsForItsWindow)
+// The substitution and swap frames open as windows of their own, from the main menu and from
+// the board's menu; the swap window comes with the board, on which its lessons are marked.
+TEST_F(MainWindowTest, SubstitutionAndSwapOpenFromBothMenus)
 {
     registerWindows(window);
     state.ClassCount = 3;
     state.TeacherCount = 2;
-    EXPECT_FALSE(entry(u"mnuHK"_s)->isEnabled());
-    entry(u"mnuHK"_s)->trigger();
-    EXPECT_EQ(window.findWindow(u"FrmPK"_s), nullptr);
     ASSERT_TRUE(entry(u"mnuDK"_s)->isEnabled());
     entry(u"mnuDK"_s)->trigger();
     QWidget* substitution = window.findWindow(u"FrmPK.Frame2"_s);
     ASSERT_NE(substitution, nullptr);
     EXPECT_EQ(substitution->objectName(), u"Frame2"_s);
     EXPECT_EQ(substitution->windowTitle(), u"代课"_s);
-    int swaps = 0;
-    window.registerAction(u"mnuHK"_s, [&] { ++swaps; });
-    EXPECT_TRUE(entry(u"mnuHK"_s)->isEnabled());
+    EXPECT_EQ(window.findWindow(u"FrmPK"_s), nullptr);
+
+    ASSERT_TRUE(entry(u"mnuHK"_s)->isEnabled());
     entry(u"mnuHK"_s)->trigger();
-    EXPECT_EQ(swaps, 1);
+    QWidget* board = window.findWindow(u"FrmPK"_s);
+    QPointer<QWidget> swap = window.findWindow(u"FrmPK.Frame3"_s);
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(swap, nullptr);
+    EXPECT_EQ(swap->windowTitle(), u"换课"_s);
+
+    swap->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(swap.isNull());
+    board->findChild<QAction*>(u"mnuhk"_s)->trigger();
+    ASSERT_NE(window.findWindow(u"FrmPK.Frame3"_s), nullptr);
+    substitution->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    board->findChild<QAction*>(u"mnuhke"_s)->trigger();
+    EXPECT_NE(window.findWindow(u"FrmPK.Frame2"_s), nullptr);
 }
 
 TEST_F(MainWindowTest, QuestionsInFrontOfWindows)

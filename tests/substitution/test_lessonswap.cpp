@@ -133,6 +133,43 @@ TEST(LessonSwap, EarlierSwapsAreFoundInEitherOrder)
     EXPECT_TRUE(LessonSwap::earlierSwapQuestions(f.t.db, u"王五 星期二第1节 高一1 英语"_s, u"x"_s)->isEmpty());
 }
 
+TEST(LessonSwap, StoredLinesJoinTheSwapsOfOneDateAndClass)
+{
+    SubstitutionFixture f;
+    const QString day = u"2024年03月04日"_s;
+    const QString days = u"一二三四五"_s;
+    const auto swap = [](const QString& cls, QChar d, int p1, int p2) {
+        return u"互换=张三 星期%1第%2节 %3 语文<-->李四 星期%1第%4节 %3 数学"_s.arg(d).arg(p1).arg(cls).arg(p2);
+    };
+    const QString insert = u"INSERT INTO 换课信息 (日期, 换课信息) VALUES (?, ?)"_s;
+    f.t.exec(insert, {day, swap(u"高一1"_s, u'一', 0, 1)});   // the early-reading row: no cell to draw
+    f.t.exec(insert, {u"2024年03月05日"_s, swap(u"高一1"_s, u'二', 1, 2)});
+    f.t.exec(insert, {day, swap(u"高_1"_s, u'三', 1, 2)});
+    for (int i = 0; i < 8; ++i)
+        f.t.exec(insert, {day, swap(u"高一1"_s, days.at(i % 5), i < 5 ? 1 : 2, i < 5 ? 2 : 3)});
+
+    const Week week{5, 4, 2};
+    const auto lines = LessonSwap::storedLines(f.t.db, swap(u"高一1"_s, u'一', 1, 2), QVariant(u" "_s + day), u"高一1"_s,
+                                               week, true);
+    ASSERT_TRUE(lines.ok()) << lines.error().toStdString();
+    QVector<std::pair<int, int>> drawn;
+    for (const LessonSwap::Line& l : lines.value())
+        drawn.append({l.from, l.to});
+    const QVector<std::pair<int, int>> expected{{5, 10}, {6, 11}, {7, 12}, {8, 13}, {9, 14}, {10, 15}, {11, 16}};
+    EXPECT_EQ(drawn, expected);
+
+    // "_" in a class name is no wildcard: 高_1 meets only its own row.
+    const auto own = LessonSwap::storedLines(f.t.db, swap(u"高_1"_s, u'三', 1, 2), day, u"高_1"_s, week, false);
+    ASSERT_TRUE(own.ok());
+    ASSERT_EQ(own->size(), 1);
+    EXPECT_EQ(own->first().from, week.index(3, 1));
+    EXPECT_EQ(own->first().to, week.index(3, 2));
+
+    EXPECT_TRUE(LessonSwap::storedLines(f.t.db, swap(u"高一1"_s, u'一', 1, 2), QVariant(), u"高一1"_s, week, false)->isEmpty());
+    EXPECT_EQ(LessonSwap::storedLines(f.t.db, swap(u"高二3"_s, u'一', 1, 2), day, u"高一1"_s, week, false).error(),
+              u"须点选换课记录表内的指定行（高亮度显示）并且是当前班级的课程。"_s);
+}
+
 TEST(LessonSwap, SaveRefusesInTheClerksOrder)
 {
     SubstitutionFixture f;

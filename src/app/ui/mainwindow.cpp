@@ -366,6 +366,7 @@ void MainWindow::openRequestedWindow(WindowKind kind)
         {WindowKind::Conditions, u"FrmTj"_s},         {WindowKind::ClassBoard, u"FrmPK"_s},
         {WindowKind::TeacherBoard, u"FrmjsPK"_s},     {WindowKind::WholeSchoolBoard, u"FrmAllPK"_s},
         {WindowKind::Query, u"FrmQurry"_s},           {WindowKind::Substitution, u"FrmPK.Frame2"_s},
+        {WindowKind::LessonSwap, u"FrmPK.Frame3"_s},
     };
     openWindow(names.value(kind));
 }

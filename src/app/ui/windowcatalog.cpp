@@ -1,5 +1,6 @@
 #include "app/ui/windowcatalog.h"
 
+#include "app/ui/classboardswaplink.h"
 #include "app/ui/mainwindow.h"
 #include "basicdata/ui/basicdatawindow.h"
 #include "conditions/ui/conditionswindow.h"
@@ -13,6 +14,7 @@
 #include "printing/ui/combinedprintwindow.h"
 #include "printing/ui/teacherprintwindow.h"
 #include "scheduling/ui/classboardwindow.h"
+#include "substitution/ui/lessonswapwindow.h"
 #include "substitution/ui/substitutionwindow.h"
 #include "substitution/ui/swapstatisticswindow.h"
 
@@ -37,6 +39,15 @@ void registerWindows(MainWindow& main)
     main.registerWindow(u"FrmPK"_s, [](MainWindow& m) { return new ClassBoardWindow(m.context()); });
     main.registerWindow(u"FrmPK.Frame2"_s, [](MainWindow& m) { return new SubstitutionWindow(m.context()); });
     main.registerAction(u"mnuDK"_s, [&main] { main.openWindow(u"FrmPK.Frame2"_s); });
+    main.registerWindow(u"FrmPK.Frame3"_s, [](MainWindow& m) {
+        return new LessonSwapWindow(m.context(), std::make_unique<ClassBoardSwapLink>(m),
+                                    std::make_unique<SystemPrinter>(m.context().dialogs));
+    });
+    // The lessons are marked on the board, so the swap window comes with it.
+    main.registerAction(u"mnuHK"_s, [&main] {
+        main.openWindow(u"FrmPK"_s);
+        main.openWindow(u"FrmPK.Frame3"_s);
+    });
     main.registerWindow(u"FrmDHTJ"_s, [](MainWindow& m) { return new SwapStatisticsWindow(m.context()); });
     main.registerWindow(u"frmPrintJs"_s, [](MainWindow& m) {
         return new TeacherPrintWindow(m.context(), std::make_unique<SystemPrinter>(m.context().dialogs));

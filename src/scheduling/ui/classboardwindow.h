@@ -50,7 +50,10 @@ public slots:
     void setDataGrid1();
     // The substitution and lesson-swap frames are windows of their own, opened by the main window.
     void mnuhke_Click() { emit windowRequested(WindowKind::Substitution); }
-    void mnuHK_Click() {}
+    void mnuHK_Click() { emit windowRequested(WindowKind::LessonSwap); }
+    // What the lesson-swap window uses of the board: the grid it draws on, and its marks cleared.
+    WeekGridWidget* weekGrid() const { return m_grid; }
+    void clearSwapMarks();
 
     // The board's panels and side windows (classboardpanels.cpp).
     void List1_Click();
