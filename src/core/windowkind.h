@@ -16,6 +16,8 @@ enum class WindowKind {
     TeacherBoard,      // 教师模式
     WholeSchoolBoard,  // 全校总课表排课
     Query,             // 查询对照
+    Substitution,      // 代课
+    LessonSwap,        // 换课
 };
 Q_ENUM_NS(WindowKind)
 

@@ -53,6 +53,7 @@ public:
     // A left click: selects the cell and the label holding its course; shift toggles the swap mark.
     void leftClick(int slot, bool shift);
     const QSet<int>& swapMarks() const { return m_swapMarks; }
+    void clearSwapMarks() { m_swapMarks.clear(); }
 
     // "后退一步" and "前进一步": replay a recorded click, switching to its class first.
     Status undo();

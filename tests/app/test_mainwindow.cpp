@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
@@ -188,23 +189,38 @@ TEST_F(MainWindowTest, GuardsRefuseWithoutClassesOrTeachers)
     EXPECT_FALSE(hb->findChild<QWidget*>(u"CmdDEL"_s)->isVisibleTo(hb));
 }
 
-// The board exists but its substitution and swap frames do not: their entries wait for them.
-TEST_F(MainWindowTest, SubstitutionAndSwapWaitForTheirWindows)
+// The substitution and swap frames open as windows of their own, from the main menu and from
+// the board's menu; the swap window comes with the board, on which its lessons are marked.
+TEST_F(MainWindowTest, SubstitutionAndSwapOpenFromBothMenus)
 {
     registerWindows(window);
     state.ClassCount = 3;
     state.TeacherCount = 2;
-    for (const QString& name : {u"mnuDK"_s, u"mnuHK"_s}) {
-        EXPECT_FALSE(entry(name)->isEnabled()) << name.toStdString();
-        entry(name)->trigger();
-    }
+    ASSERT_TRUE(entry(u"mnuDK"_s)->isEnabled());
+    entry(u"mnuDK"_s)->trigger();
+    QWidget* substitution = catalog().substitutionFrame.window();
+    ASSERT_NE(substitution, nullptr);
+    EXPECT_EQ(substitution->objectName(), u"Frame2"_s);
+    EXPECT_EQ(substitution->windowTitle(), u"代课"_s);
     EXPECT_EQ(catalog().classBoard.window(), nullptr);
-    int swaps = 0;
-    catalog().swap.provide([&] { ++swaps; });
-    EXPECT_TRUE(entry(u"mnuHK"_s)->isEnabled());
-    EXPECT_FALSE(entry(u"mnuDK"_s)->isEnabled());
+
+    ASSERT_TRUE(entry(u"mnuHK"_s)->isEnabled());
     entry(u"mnuHK"_s)->trigger();
-    EXPECT_EQ(swaps, 1);
+    QWidget* board = catalog().classBoard.window();
+    QPointer<QWidget> swap = catalog().lessonSwap.window();
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(swap, nullptr);
+    EXPECT_EQ(swap->windowTitle(), u"换课"_s);
+
+    swap->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(swap.isNull());
+    board->findChild<QAction*>(u"mnuhk"_s)->trigger();
+    ASSERT_NE(catalog().lessonSwap.window(), nullptr);
+    substitution->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    board->findChild<QAction*>(u"mnuhke"_s)->trigger();
+    EXPECT_NE(catalog().substitutionFrame.window(), nullptr);
 }
 
 TEST_F(MainWindowTest, QuestionsInFrontOfWindows)

@@ -137,8 +137,8 @@ TEST_F(ClassBoardWindowTest, MenuBarReadsLeftToRightAndRedoPrecedesUndo)
     QStringList captions;
     for (const QAction* a : bar->actions())
         captions << a->text();
-    EXPECT_EQ(captions, (QStringList{u"保存"_s, u"进退"_s, u"清除"_s, u"显示"_s, u"自动排"_s, u"排课条件"_s,
-                                     u"操作指引"_s, u"单科操作"_s, u"返回"_s}));
+    EXPECT_EQ(captions, (QStringList{u"保存"_s, u"进退"_s, u"清除"_s, u"显示"_s, u"代课"_s, u"换课"_s, u"自动排"_s,
+                                     u"排课条件"_s, u"操作指引"_s, u"单科操作"_s, u"返回"_s}));
     const QAction* steps = bar->actions().value(1);
     ASSERT_TRUE(steps && steps->menu());
     QStringList entries;

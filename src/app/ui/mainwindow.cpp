@@ -350,6 +350,8 @@ void MainWindow::openRequestedWindow(WindowKind kind)
     case WindowKind::TeacherBoard: c.teacherBoard.open(); break;
     case WindowKind::WholeSchoolBoard: c.wholeSchoolBoard.open(); break;
     case WindowKind::Query: c.query.openAsIs(); break;
+    case WindowKind::Substitution: c.substitutionFrame.open(); break;
+    case WindowKind::LessonSwap: c.lessonSwap.open(); break;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/ui/windowcatalog.h"
 
+#include "app/ui/classboardswaplink.h"
 #include "app/ui/mainwindow.h"
 #include "division/ui/planquestions.h"
 #include "export/exportactions.h"
@@ -48,6 +49,18 @@ void registerWindows(MainWindow& main)
     c.divisionEditor.provide([&ctx] { return new DivisionEditorWindow(ctx); });
     c.conditions.provide([&ctx] { return new ConditionsWindow(ctx); });
     c.classBoard.provide([&ctx] { return new ClassBoardWindow(ctx); });
+    c.substitutionFrame.provide([&ctx] { return new SubstitutionWindow(ctx); });
+    c.substitution.provide([&c] { c.substitutionFrame.open(); });
+    c.lessonSwap.provide([&ctx, &c] {
+        return new LessonSwapWindow(ctx, std::make_unique<ClassBoardSwapLink>(c.classBoard),
+                                    std::make_unique<SystemPrinter>(ctx.dialogs));
+    });
+    // The lessons are marked on the board, so the swap window comes with it.
+    c.swap.provide([&c] {
+        c.classBoard.open();
+        c.lessonSwap.open();
+    });
+    c.substitutionRecords.provide([&ctx] { return new SwapStatisticsWindow(ctx); });
     c.studentPrint.provide([&ctx] { return new StudentPrintWindow(ctx, std::make_unique<SystemPrinter>(ctx.dialogs)); });
     c.classPrint.provide([&ctx] { return new ClassPrintWindow(ctx, std::make_unique<SystemPrinter>(ctx.dialogs)); });
     c.wholeSchoolBoard.provide([&ctx] { return new WholeSchoolBoardWindow(ctx); });

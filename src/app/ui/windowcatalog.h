@@ -7,6 +7,9 @@
 #include "printing/ui/combinedprintwindow.h"
 #include "printing/ui/teacherprintwindow.h"
 #include "scheduling/ui/classboardwindow.h"
+#include "substitution/ui/lessonswapwindow.h"
+#include "substitution/ui/substitutionwindow.h"
+#include "substitution/ui/swapstatisticswindow.h"
 #include "printing/ui/studentprintwindow.h"
 #include "printing/ui/classprintwindow.h"
 #include "scheduling/ui/wholeschoolboardwindow.h"
@@ -43,6 +46,8 @@ public:
     WindowSlot<DivisionEditorWindow> divisionEditor{*this}; // "FrmEditIn" 开班设课:分工表
     WindowSlot<ConditionsWindow> conditions{*this};         // "FrmTj" 排课条件
     WindowSlot<ClassBoardWindow> classBoard{*this};         // "FrmPK" 班级模式
+    WindowSlot<SubstitutionWindow> substitutionFrame{*this}; // "Frame2" 代课 (a frame of the board)
+    WindowSlot<LessonSwapWindow> lessonSwap{*this};         // "Frame3" 换课 (a frame of the board)
     WindowSlot<TeacherPrintWindow> teacherPrint{*this};     // "frmPrintJs" 打印 › 教师课表
     WindowSlot<CombinedPrintWindow> combinedPrint{*this};   // "FrmZHKB" 打印 › 组合课表
 
@@ -58,7 +63,7 @@ public:
     WindowSlot<WholeSchoolBoardWindow> wholeSchoolBoard{*this};            // "FrmAllPK" 全校模式
     WindowSlot<QWidget> invigilation{*this};                // "FrmJKB" 监考表
     WindowSlot<QueryWindow, QuerySection> query{*this};     // "FrmQurry" 查询
-    WindowSlot<QWidget> substitutionRecords{*this};         // "FrmDHTJ" 历史记录统计
+    WindowSlot<SwapStatisticsWindow> substitutionRecords{*this};         // "FrmDHTJ" 历史记录统计
     WindowSlot<QWidget> microFileTransfer{*this};           // "FrmSendWB" 远程传输
     WindowSlot<QWidget> choiceAdjustment{*this};            // "FrmGaiXK" 学生选课志愿调整
     WindowSlot<QWidget> rollCall{*this};                    // "FrmDM" 走班点名册考勤表

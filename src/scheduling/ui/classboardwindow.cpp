@@ -109,6 +109,8 @@ void ClassBoardWindow::buildMenus(QMenuBar* bar)
     QMenu* show = bar->addMenu(u"显示"_s);
     show->menuAction()->setObjectName(u"mnuZJS"_s);
     add(show, u"刷新"_s, u"mnuBrush"_s, &ClassBoardWindow::refreshAndResave);
+    add(bar, u"代课"_s, u"mnuhke"_s, &ClassBoardWindow::openSubstitution);
+    add(bar, u"换课"_s, u"mnuhk"_s, &ClassBoardWindow::openLessonSwap);
     m_exitAction = add(bar, u"返回"_s, u"mnuExit"_s, &ClassBoardWindow::closeBoard);
     addPanelMenus(bar, show);
 }
@@ -359,6 +361,13 @@ void ClassBoardWindow::closeBoard()
     close();
 }
 
+void ClassBoardWindow::clearSwapMarks()
+{
+    m_placement.clearSwapMarks();
+    for (int i = 0; i < m_grid->week().slotCount(); ++i)
+        m_grid->setItalic(i, false);
+}
+
 void ClassBoardWindow::fitClassTableColumns()
 {
     const int width = m_classTable->viewport()->width() / 11;
@@ -458,7 +467,7 @@ void ClassBoardWindow::buildPlacement(QMenuBar* bar)
     connect(m_grid, &WeekGridWidget::cellPressed, this, &ClassBoardWindow::gridCellPressed);
     for (int n = 1; n <= m_labels.size(); ++n)
         m_labels[n - 1]->installEventFilter(new LabelPressFilter(n, this));
-    // The bar reads 保存, 进退, 清除, 显示, 自动排, 排课条件, 操作指引, 单科操作, 返回: insert, not append.
+    // The bar reads 保存, 进退, 清除, 显示, 代课, 换课, 自动排, 排课条件, 操作指引, 单科操作, 返回: insert, not append.
     auto* steps = new QMenu(u"进退"_s, bar);
     steps->menuAction()->setObjectName(u"mnuBZ"_s);
     bar->insertMenu(m_clearMenu, steps);

@@ -49,10 +49,12 @@ public slots:
     void closeBoard();                // 返回 (mnuExit)
     void dataChanged(const DataChange& change);
     void fitClassTableColumns();      // the class timetable table "DataGrid1" was clicked
-    // Hooks for the substitution and lesson-swap frames of the board; they do nothing until
-    // those frames exist.
-    void openSubstitution() {}
-    void openLessonSwap() {}
+    // The substitution and lesson-swap frames are windows of their own, opened by the main window.
+    void openSubstitution() { emit windowRequested(WindowKind::Substitution); }   // 代课 (mnuhke)
+    void openLessonSwap() { emit windowRequested(WindowKind::LessonSwap); }       // 换课 (mnuhk)
+    // What the lesson-swap window uses of the board: the grid it draws on, and its marks cleared.
+    WeekGridWidget* weekGrid() const { return m_grid; }
+    void clearSwapMarks();
 
     // The board's panels and side windows (classboardpanels.cpp), entries of 显示 unless noted.
     void showSelectedTeacher();       // a click on the teacher list "List1"

@@ -1,0 +1,168 @@
+#include "substitution/substitutionframe.h"
+
+#include "timetable/timetablestorage.h"
+
+using namespace Qt::StringLiterals;
+
+Result<QVector<TeacherLine>> readTeacherLines(const Database& db)
+{
+    // Stored order within a grade, as the clerk entered the teachers.
+    const Result<RowSet> rows =
+        selectRows(db.connection(), u"SELECT 年级, 教师名 FROM 教师表 ORDER BY 年级, rowid"_s);
+    if (!rows)
+        return Result<QVector<TeacherLine>>::failure(rows.error());
+    QVector<TeacherLine> lines;
+    QString grade;
+    for (const QVariantList& row : rows->rows) {
+        const QString rowGrade = row.value(0).toString();
+        if (!rowGrade.isEmpty() && rowGrade != grade) {
+            lines.push_back({u"---"_s + rowGrade, true});
+            grade = rowGrade;
+        }
+        lines.push_back({row.value(1).toString(), false});
+    }
+    return lines;
+}
+
+Result<TeacherTimetable> readTeacherWeek(const Database& db, const Week& week, const QString& teacher)
+{
+    const auto weeks = TimetableStorage(db).readTeachers(week, {teacher});
+    if (!weeks)
+        return Result<TeacherTimetable>::failure(weeks.error());
+    TeacherTimetable found = weeks->value(teacher);
+    found.cells.resize(week.slotCount());
+    return found;
+}
+
+SubstitutionFrame::SubstitutionFrame(const Week& week)
+    : m_week(week)
+    , m_absentCells(week.slotCount())
+{
+}
+
+bool SubstitutionFrame::isSeparator(const QString& line)
+{
+    return line.startsWith(u"---"_s);
+}
+
+const SubstitutionFrame::Substitute* SubstitutionFrame::selectedSubstitute() const
+{
+    return m_selectedTab >= 1 && m_selectedTab <= m_substitutes.size() ? &m_substitutes[m_selectedTab - 1] : nullptr;
+}
+
+void SubstitutionFrame::clearSubstitutes()
+{
+    m_substitutes.clear();
+    m_selectedTab = 0;
+}
+
+bool SubstitutionFrame::chooseAbsent(const QString& line, const TeacherTimetable& week)
+{
+    if (line.isEmpty() || isSeparator(line))
+        return false;
+    m_absent = line;
+    m_absentCells = week.cells;
+    m_absentCells.resize(m_week.slotCount());
+    return true;
+}
+
+QString SubstitutionFrame::addSubstitute(const QString& line, const TeacherTimetable& week)
+{
+    const QString name = line.trimmed();
+    if (name.isEmpty() || isSeparator(name))
+        return u"代课人不能为空。"_s;
+    if (m_substitutes.size() >= MaxSubstitutes)
+        return u"限10人以内。"_s;
+    for (const Substitute& s : std::as_const(m_substitutes))
+        if (s.name == name)
+            return {};
+    Substitute added{name, week.cells};
+    added.cells.resize(m_week.slotCount());
+    m_substitutes.push_back(std::move(added));
+    m_selectedTab = static_cast<int>(m_substitutes.size());
+    return {};
+}
+
+void SubstitutionFrame::selectTab(int number)
+{
+    m_selectedTab = number >= 1 && number <= m_substitutes.size() ? number : 0;
+}
+
+QString SubstitutionFrame::refusalBeforeAssigning() const
+{
+    if (m_absent.isEmpty())
+        return u"没有指定被代课人。"_s;
+    if (!selectedSubstitute())
+        return u"没有指定代课人。"_s;
+    return {};
+}
+
+QString SubstitutionFrame::entryFor(int cell, bool trimmed) const
+{
+    const QString lesson = m_absentCells.value(cell);
+    return (trimmed ? lesson.trimmed() : lesson) + u'/' + m_absent;
+}
+
+QString SubstitutionFrame::assignAll()
+{
+    if (QString refusal = refusalBeforeAssigning(); !refusal.isEmpty())
+        return refusal;
+    QVector<QString>& target = m_substitutes[m_selectedTab - 1].cells;
+    QString clashes;
+    for (int p = 1; p <= m_week.periods; ++p) {
+        for (int d = 1; d <= m_week.days; ++d) {
+            const int cell = m_week.index(d, p);
+            if (m_absentCells.value(cell).trimmed().isEmpty())
+                continue;
+            if (target[cell].trimmed().isEmpty())
+                target[cell] = entryFor(cell, true);
+            else
+                clashes += u"星期 "_s + QString::number(d) + u" 第 "_s + QString::number(p) + u"节；"_s;
+        }
+    }
+    if (clashes.isEmpty())
+        return u"已完成全部代课操作。"_s;
+    return u"除了代课人的 "_s + clashes + u" 有课外，其余代课操作完成。"_s;
+}
+
+QString SubstitutionFrame::assignOne(Slot slot, int cellsSelected)
+{
+    if (QString refusal = refusalBeforeAssigning(); !refusal.isEmpty())
+        return refusal;
+    if (cellsSelected > 1)
+        return u"须先在被代课人课表内仅指定一节课！"_s;
+    if (cellsSelected < 1 || !m_week.contains(slot))
+        return {};
+    const int cell = m_week.index(slot);
+    if (m_absentCells.value(cell).trimmed().isEmpty())
+        return {};
+    QVector<QString>& target = m_substitutes[m_selectedTab - 1].cells;
+    if (target[cell].trimmed().isEmpty()) {
+        target[cell] = entryFor(cell, false);
+        return {};
+    }
+    return u"星期 "_s + QString::number(slot.day) + u" 第 "_s + QString::number(slot.period) + u"节代课人有课！"_s;
+}
+
+QString SubstitutionFrame::dayName(int day)
+{
+    return u"周一周二周三周四周五周六周日"_s.mid(2 * (day - 1), 2);
+}
+
+QVector<SubstitutionRecord> SubstitutionFrame::records(const QString& date) const
+{
+    QVector<SubstitutionRecord> out;
+    for (const Substitute& s : m_substitutes) {
+        for (int p = 1; p <= m_week.periods; ++p) {
+            for (int d = 1; d <= m_week.days; ++d) {
+                const QString& cell = s.cells.value(m_week.index(d, p));
+                const qsizetype slash = cell.indexOf(u'/');
+                if (slash < 0)
+                    continue;
+                out.push_back({date, s.name, cell.mid(cell.lastIndexOf(u'/') + 1).trimmed(),
+                               dayName(d) + u"第"_s + QString::number(p) + u"节 "_s + cell.left(slash)});
+            }
+        }
+    }
+    return out;
+}

@@ -1,0 +1,163 @@
+#include "substitution/swapstatistics.h"
+
+#include "platform/failuredetail.h"
+#include "platform/workbook.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+
+using namespace Qt::StringLiterals;
+
+namespace SwapStatistics {
+
+namespace {
+
+struct Kind {
+    QString name;
+    QString table;
+    QString field;
+};
+
+const QVector<Kind>& kinds()
+{
+    static const QVector<Kind> all{{u"换课"_s, u"换课信息"_s, u"换课人"_s},
+                                   {u"被换"_s, u"换课信息"_s, u"被换人"_s},
+                                   {u"代课"_s, u"代课信息"_s, u"代课人"_s},
+                                   {u"被代"_s, u"代课信息"_s, u"被代人"_s}};
+    return all;
+}
+
+bool names(const QString& field, const QString& name)
+{
+    const QStringList pieces = field.split(u'/');
+    return std::any_of(pieces.begin(), pieces.end(), [&](const QString& p) { return p.trimmed() == name; });
+}
+
+} // namespace
+
+Result<DateRange> parseRange(const QStringList& boxes)
+{
+    using R = Result<DateRange>;
+    if (boxes.size() != 6 || std::any_of(boxes.begin(), boxes.end(), [](const QString& b) { return b.isEmpty(); }))
+        return R::failure(u"请输入时间段的起止值。"_s);
+    static const QRegularExpression year(u"^\\d{4}$"_s);
+    static const QRegularExpression part(u"^\\d{1,2}$"_s);
+    if (!year.match(boxes[0]).hasMatch() || !year.match(boxes[3]).hasMatch())
+        return R::failure(u"年份格式不对。"_s);
+    const QStringList partMessages{u"起点月份输入不对。"_s, u"终点月份输入不对。"_s, u"起点日子输入不对。"_s,
+                                   u"终点日子输入不对。"_s};
+    const int partBoxes[] = {1, 4, 2, 5};
+    for (int i = 0; i < 4; ++i)
+        if (!part.match(boxes[partBoxes[i]]).hasMatch())
+            return R::failure(partMessages[i]);
+    const auto inRange = [&](int box, int last) {
+        const int v = boxes[box].toInt();
+        return v >= 1 && v <= last;
+    };
+    if (!inRange(1, 12) || !inRange(4, 12))
+        return R::failure(u"月份值不对！"_s);
+    if (!inRange(2, 31) || !inRange(5, 31))
+        return R::failure(u"日值不对！"_s);
+    const auto date = [&](int first) -> QString {
+        return boxes[first] + u'年' + boxes[first + 1].rightJustified(2, u'0') + u'月'
+            + boxes[first + 2].rightJustified(2, u'0') + u'日';
+    };
+    DateRange range{date(0), date(3)};
+    if (range.start > range.end)
+        return R::failure(u"起始日期不能晚于终止日期。"_s);
+    return range;
+}
+
+Status clear(const Database& db)
+{
+    return execute(db.connection(), u"DELETE FROM 代换课统计"_s);
+}
+
+Result<int> count(const Database& db, const QStringList& teachers, const std::optional<DateRange>& range)
+{
+    QSqlDatabase sql = db.connection();
+    QHash<QString, RowSet> sources;
+    for (const QString& table : {u"换课信息"_s, u"代课信息"_s}) {
+        Result<RowSet> read = selectRows(sql, u"SELECT * FROM "_s + SqlIdentifier::quote(table) + u" ORDER BY rowid"_s);
+        if (!read)
+            return Result<int>::failure(read.error());
+        sources.insert(table, read.value());
+    }
+    Transaction tx(sql);
+    if (Status s = clear(db); !s)
+        return Result<int>::failure(s.error());
+    int written = 0;
+    for (const QString& teacher : teachers) {
+        const QString name = teacher.trimmed();
+        if (name.isEmpty())
+            continue;
+        for (const Kind& kind : kinds()) {
+            const RowSet& source = sources[kind.table];
+            const int field = source.fieldIndex(kind.field);
+            const int dateAt = source.fieldIndex(u"日期"_s);
+            for (const QVariantList& row : source.rows) {
+                if (!names(row.value(field).toString(), name))
+                    continue;
+                const QString date = row.value(dateAt).isNull() ? u""_s : row.value(dateAt).toString();
+                if (range && (date.isEmpty() || date < range->start || date > range->end))
+                    continue;
+                if (Status s = execute(sql, u"INSERT INTO 代换课统计 (姓名, 代换课, 日期) VALUES (?, ?, ?)"_s,
+                                       {name, kind.name, date});
+                    !s)
+                    return Result<int>::failure(s.error());
+                ++written;
+            }
+        }
+    }
+    if (!tx.commit())
+        return Result<int>::failure(FailureDetail::attach(u"统计结果没有写入。"_s, sql.lastError().text()));
+    return written;
+}
+
+Result<RowSet> rows(const Database& db)
+{
+    return selectRows(db.connection(), u"SELECT 姓名, 代换课, 日期 FROM 代换课统计 ORDER BY 姓名, rowid"_s);
+}
+
+Result<RowSet> summary(const Database& db)
+{
+    return selectRows(db.connection(), u"SELECT 姓名, 代换课, count(代换课) AS 节数 FROM 代换课统计 "
+                                       u"GROUP BY 姓名, 代换课 ORDER BY 姓名, 代换课"_s);
+}
+
+Status writeWorkbook(const QString& path, const QString& sheetName, const RowSet& rows)
+{
+    WorkbookWriter book;
+    book.addSheet(sheetName);
+    if (rows.rows.isEmpty())
+        return book.save(path);
+    const int lastRow = static_cast<int>(rows.rows.size());
+    const int lastCol = static_cast<int>(rows.fields.size()) - 1;
+    const auto format = [&](int r, int c) {
+        CellFormat f;
+        f.hAlign = CellFormat::HAlign::Center;
+        f.vAlign = CellFormat::VAlign::Center;
+        f.border = true;
+        using Line = CellFormat::Line;
+        f.top = r == 0 ? Line::Medium : Line::Thin;
+        f.bottom = r == lastRow ? Line::Medium : Line::Thin;
+        f.left = c == 0 ? Line::Medium : Line::Thin;
+        f.right = c == lastCol ? Line::Medium : Line::Thin;
+        return f;
+    };
+    for (int c = 0; c <= lastCol; ++c)
+        book.writeText(0, c, rows.fields[c], format(0, c));
+    for (int r = 1; r <= lastRow; ++r) {
+        const QVariantList& row = rows.rows[r - 1];
+        for (int c = 0; c <= lastCol; ++c) {
+            const QVariant& v = row.value(c);
+            if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+                book.writeNumber(r, c, v.toDouble(), format(r, c));
+            else
+                book.writeText(r, c, v.toString(), format(r, c));
+        }
+    }
+    return book.save(path);
+}
+
+} // namespace SwapStatistics
