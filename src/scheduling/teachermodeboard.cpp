@@ -27,7 +27,6 @@ TeacherTimetable trimmedWeek(const SchoolPlan& plan, const QString& teacher)
 Result<QString> TeacherModeBoard::load()
 {
     using Out = Result<QString>;
-    m_state.SelectedCellIndex = 0;
     m_plan = SchoolPlan{};
     if (QString refused = StateLoader::loadWeek(m_db, m_state); !refused.isEmpty())
         return Out::failure(refused);
@@ -99,15 +98,12 @@ Status TeacherModeBoard::pressUnit(int unit, bool left)
         return {};
     m_selected = unit;
     m_unitPainted = false;
-    m_state.SelectedLabelIndex = unit + 1;
-    m_state.SelectedCourse = m_units[unit].text();
     if (!left)
         return {};
     // Another window may have changed the class since the board last read it.
     if (Status s = PlanStorage::reloadClass(m_db, m_plan, m_units[unit].className); !s)
         return s;
     m_unitPainted = true;
-    m_state.SelectedCellIndex = 0;
     paintUnit(unit);
     m_classView = viewOf(m_units[unit].className, true, true);
     for (int i = 0; i < m_week.cells.size(); ++i)

@@ -71,8 +71,6 @@ WholeSchoolBoard::LoadOutcome WholeSchoolBoard::load()
     m_headersLocked = m_unsaved = m_colouring = m_prompt = false;
     m_marked = -1;
     m_focus.clear();
-    m_state.SelectedCellIndex = 0;
-    m_state.CurrentClassIndex = 0;
 
     const Result<Week> week = readWeek(m_db, m_state);
     if (!week) {
@@ -183,7 +181,6 @@ Result<QStringList> WholeSchoolBoard::reloadTimetables(bool keepUnsaved)
         if (m_current >= 0)
             m_working = m_plan.classTimetable(m_rows[m_current]);
     }
-    m_state.SelectedCellIndex = 0;
     rebuildUnits();
     return readClassNotes();
 }
@@ -294,15 +291,12 @@ bool WholeSchoolBoard::selectRow(int row)
 {
     if (m_unsaved && row != m_current)
         return false;
-    m_state.SelectedCellIndex = 0;
     resetPaint();
     if (row < 0 || row >= rowCount()) {
         m_current = -1;
-        m_state.CurrentClassIndex = 0;
         return true;
     }
     m_current = row;
-    m_state.CurrentClassIndex = row + 1;
     m_working = m_plan.classTimetable(m_rows[row]);
     rebuildUnits();
     return true;
@@ -353,11 +347,9 @@ void WholeSchoolBoard::chooseUnit(int unit, bool paint)
     if (m_current < 0 || unit < 0 || unit >= m_units.size())
         return;
     m_selectedUnit = unit;
-    m_state.SelectedLabelIndex = unit + 1;
     m_focus = m_units[unit].course;
     if (!paint)
         return;
-    m_state.SelectedCellIndex = 0;
     repaint();
 }
 
@@ -404,12 +396,9 @@ bool WholeSchoolBoard::inCurrentRow(int row, int column) const
 
 void WholeSchoolBoard::leftClickCell(int row, int column)
 {
-    m_state.SelectedCellIndex = 0;
     if (!inCurrentRow(row, column))
         return;
     const QString text = cell(row, column).course;
-    m_state.SelectedCellIndex = row * columnCount() + column + 1;
-    m_state.SelectedCellText = text;
     m_focus = text;
     rebuildUnits();
     if (!text.isEmpty())
@@ -444,8 +433,6 @@ PlacementChange WholeSchoolBoard::rightClickCell(int row, int column)
         const bool painted = m_painting.perSlot.value(slot).state == SlotState::Related;
         if (!painted && unitOf != m_units.cend())
             return change;
-        m_state.SelectedCellIndex = row * columnCount() + column + 1;
-        m_state.SelectedCellText.clear();
         target = Lesson{};
         change = PlacementChange::Removed;
     }

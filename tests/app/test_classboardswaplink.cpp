@@ -6,7 +6,7 @@
 #include "platform/settings.h"
 #include "scheduling/boardfixture.h"
 #include "scheduling/ui/classboardwindow.h"
-#include "scheduling/ui/weekgridwidget.h"
+#include "widgets/weekgridwidget.h"
 #include "substitution/ui/swaplinesoverlay.h"
 
 #include "support/recordingopener.h"

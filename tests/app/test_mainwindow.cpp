@@ -149,7 +149,8 @@ TEST_F(MainWindowTest, EntriesWaitForTheirWindow)
 
 TEST_F(MainWindowTest, GuardsRefuseWithoutClassesOrTeachers)
 {
-    provideFake(catalog().substitutionRecords);
+    // The guards refuse before anything is built.
+    catalog().substitutionRecords.provide([] { return static_cast<SwapStatisticsWindow*>(nullptr); });
     provideFake(catalog().invigilation);
     provideFake(catalog().combinedTimetable, false,
                       [](QWidget& w, bool unitMode) { static_cast<FakeWindow&>(w).showUnitMode(unitMode); });
@@ -225,7 +226,10 @@ TEST_F(MainWindowTest, SubstitutionAndSwapOpenFromBothMenus)
 
 TEST_F(MainWindowTest, QuestionsInFrontOfWindows)
 {
-    provideFake(catalog().wholeSchoolBoard);
+    catalog().wholeSchoolBoard.provide([this] {
+        ++created;
+        return new WholeSchoolBoardWindow(window.context());
+    });
     provideFake(catalog().choiceAdjustment);
     dialogs.answerNo();
     entry(u"mnuQX"_s)->trigger();
@@ -236,24 +240,25 @@ TEST_F(MainWindowTest, QuestionsInFrontOfWindows)
     EXPECT_TRUE(dialogs.asked()[0].text.startsWith(u"警示：Lumo.40版本下 全校模式不支持作为主场排课操作！"_s));
     dialogs.answerYes();
     entry(u"mnuQX"_s)->trigger();
-    EXPECT_NE(catalog().wholeSchoolBoard.window(), nullptr);
+    EXPECT_EQ(created, 1);
 }
 
 TEST_F(MainWindowTest, QueryEntriesSwitchTheFrame)
 {
-    provideFake(catalog().query, false, [](QWidget& w, QuerySection section) {
-        static_cast<FakeWindow&>(w).showSection(section);
-    });
+    registerWindows(window);
     window.show();
+    QWidget* first = nullptr;
     for (const auto& [name, frame] : {std::pair{u"mnuBjJs"_s, u"Frame2"_s}, std::pair{u"mnuMDan"_s, u"Frame3"_s},
                                       std::pair{u"mnuVstu"_s, u"Frame4"_s}}) {
         entry(name)->trigger();
         QWidget* q = catalog().query.window();
         ASSERT_NE(q, nullptr);
+        if (!first)
+            first = q;
+        EXPECT_EQ(q, first);
         for (const QString& f : {u"Frame2"_s, u"Frame3"_s, u"Frame4"_s})
             EXPECT_EQ(q->findChild<QWidget*>(f)->isVisible(), f == frame) << name.toStdString();
     }
-    EXPECT_EQ(created, 1);
 }
 
 TEST_F(MainWindowTest, ExitAnsweredNoChangesNothing)
@@ -316,14 +321,14 @@ TEST_F(MainWindowTest, CloseBoxKeepsRunningWhileAChildRefuses)
 
 TEST_F(MainWindowTest, WorkAreaScrollsToAWindowLargerThanIt)
 {
-    catalog().wholeSchoolBoard.provide([] {
+    catalog().unitPlan.provide([] {
         auto* big = new QWidget;
         big->setMinimumSize(1500, 1200);
         return big;
     });
     window.resize(800, 600);
     window.show();
-    catalog().wholeSchoolBoard.open();
+    catalog().unitPlan.open();
     QApplication::processEvents();
     EXPECT_TRUE(window.mdiArea()->verticalScrollBar()->isVisible());
     EXPECT_TRUE(window.mdiArea()->horizontalScrollBar()->isVisible());

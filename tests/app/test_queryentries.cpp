@@ -33,14 +33,14 @@ TEST(QueryEntries, OpenTheQueryWindowOnTheirFrame)
     QAction* entry = window.findChild<QAction*>(u"mnuMDan"_s);
     ASSERT_TRUE(entry->isEnabled());
     entry->trigger();
-    QWidget* query = window.findWindow(u"FrmQurry"_s);
+    QWidget* query = static_cast<QWidget*>(window.catalog().query.window());
     ASSERT_NE(query, nullptr);
     EXPECT_TRUE(query->findChild<QWidget*>(u"Frame3"_s)->isVisible());
     EXPECT_EQ(query->findChild<QComboBox*>(u"Combo2"_s)->count(), 6);
 
     t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('张三')"_s);
     window.findChild<QAction*>(u"mnuBjJs"_s)->trigger();
-    EXPECT_EQ(window.findWindow(u"FrmQurry"_s), query);
+    EXPECT_EQ(static_cast<QWidget*>(window.catalog().query.window()), query);
     EXPECT_TRUE(query->findChild<QWidget*>(u"Frame2"_s)->isVisible());
     EXPECT_FALSE(query->findChild<QWidget*>(u"Frame3"_s)->isVisible());
     EXPECT_EQ(query->findChild<QListWidget*>(u"LstJS"_s)->count(), 1);

@@ -276,14 +276,20 @@ TEST_F(ClassStudentWindowTest, PrintMenuOpensTheClassAndStudentWindows)
 {
     MainWindow main(ctx);
     registerWindows(main);
+    const auto opened = [&](const QString& entry) -> QWidget* {
+        QAction* action = main.findChild<QAction*>(entry);
+        EXPECT_NE(action, nullptr);
+        EXPECT_TRUE(action && action->isEnabled());
+        if (action)
+            action->trigger();
+        return entry == u"mnuPB" ? static_cast<QWidget*>(main.catalog().classPrint.window())
+                                 : static_cast<QWidget*>(main.catalog().studentPrint.window());
+    };
     for (const auto& [entry, name] :
          {std::pair{u"mnuPB"_s, u"FrmPrintBj"_s}, std::pair{u"mnuPrintStu"_s, u"FrmPrintStu"_s}}) {
-        QAction* action = main.findChild<QAction*>(entry);
-        ASSERT_NE(action, nullptr);
-        EXPECT_TRUE(action->isEnabled());
-        action->trigger();
-        ASSERT_NE(main.findWindow(name), nullptr);
-        EXPECT_EQ(main.findWindow(name)->objectName(), name);
+        QWidget* w = opened(entry);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->objectName(), name);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "core/stateloader.h"
 #include "platform/settings.h"
 #include "scheduling/ui/querywindow.h"
-#include "scheduling/ui/weekgridwidget.h"
+#include "widgets/weekgridwidget.h"
 
 #include "boardfixture.h"
 #include "support/recordingopener.h"

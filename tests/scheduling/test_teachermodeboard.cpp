@@ -2,7 +2,7 @@
 #include "platform/settings.h"
 #include "scheduling/teachermodeboard.h"
 #include "scheduling/ui/teacherboardwindow.h"
-#include "scheduling/ui/weekgridwidget.h"
+#include "widgets/weekgridwidget.h"
 
 #include "boardfixture.h"
 #include "support/recordingopener.h"

@@ -233,8 +233,6 @@ TEST(LessonSwapWindow, ShowsTheSwapsOfTheSelectedDateAndClosesClearingTheMarks)
 TEST(LessonSwapWindow, PrintsTheNoticeOfTheLastCheckOnOnePortraitPage)
 {
     SwapFixture f;
-    f.state.PrintTitleSize = 20;
-    f.state.PrintBodySize = 11;
     f.press(u"Command11"_s);
     EXPECT_TRUE(f.printer->jobs.isEmpty());
     EXPECT_EQ(f.dialogs.lastText(), u"请先标选两节课并点击【换 课】。"_s);
@@ -256,9 +254,6 @@ TEST(LessonSwapWindow, PrintsTheNoticeOfTheLastCheckOnOnePortraitPage)
     EXPECT_TRUE(texts.contains(u"请于 2024-03-05 至 2024-03-12 时段内执行。（参考下表）"_s));
     EXPECT_EQ(texts.count(u"李四老师"_s), 2);
     EXPECT_EQ(texts.count(u"高一1.数学"_s), 2);
-    // The notice prints at its own sizes and leaves the shared ones as they were.
-    EXPECT_EQ(f.state.PrintTitleSize, 20);
-    EXPECT_EQ(f.state.PrintBodySize, 11);
 
     f.printer->failBeginAt = 0;
     f.press(u"Command11"_s);

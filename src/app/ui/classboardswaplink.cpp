@@ -2,7 +2,7 @@
 
 #include "app/ui/mainwindow.h"
 #include "scheduling/ui/classboardwindow.h"
-#include "scheduling/ui/weekgridwidget.h"
+#include "widgets/weekgridwidget.h"
 #include "substitution/ui/swaplinesoverlay.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
 #include "scheduling/classtimetablemodel.h"
-#include "scheduling/ui/weekgridwidget.h"
+#include "widgets/weekgridwidget.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -145,7 +145,7 @@ QWidget* TeacherBoardWindow::buildCentre()
     auto* middle = new QVBoxLayout;
     m_week = new WeekGridWidget(weekLook(78), centre);
     m_week->setObjectName(u"jsK"_s);
-    connect(m_week, &WeekGridWidget::cellClicked, this, &TeacherBoardWindow::jsK_MouseDown);
+    connect(m_week, &WeekGridWidget::cellPressed, this, &TeacherBoardWindow::jsK_MouseDown);
     middle->addWidget(m_week, 0, Qt::AlignLeft);
     m_toTeacher = oval(u"Shape3"_s, QSize(153, 33), centre);
     middle->addWidget(m_toTeacher, 0, Qt::AlignHCenter);

@@ -3,7 +3,7 @@
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
 #include "scheduling/crosscheck.h"
-#include "scheduling/ui/weekgridwidget.h"
+#include "widgets/weekgridwidget.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -102,9 +102,9 @@ void TimetableCompareFrame::build()
         if (readSchool())
             showClass(name);
     });
-    connect(m_teacherWeek, &WeekGridWidget::cellClicked, this,
+    connect(m_teacherWeek, &WeekGridWidget::cellPressed, this,
             [this](int index) { markSameCells(m_teacherCells, index); });
-    connect(m_classWeek, &WeekGridWidget::cellClicked, this, [this](int index) { markSameCells(m_classCells, index); });
+    connect(m_classWeek, &WeekGridWidget::cellPressed, this, [this](int index) { markSameCells(m_classCells, index); });
     connect(m_check, &QPushButton::clicked, this, &TimetableCompareFrame::runCrossCheck);
 }
 

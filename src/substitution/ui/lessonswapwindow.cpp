@@ -318,8 +318,9 @@ void LessonSwapWindow::printNotice()
     };
     const SwapNotice::Swap swap{c.className, m_text1->text(), m_text2->text(), m_start->text(), m_end->text(),
                                 c.first,     c.second,        gridOf(c.first.teacher), gridOf(c.second.teacher)};
-    const SwapNotice::Style style{s.PrintTitle,      s.PrintRemark,    s.PrintTitleColor, s.PrintHeaderColor,
-                                  s.PrintBodyColor,  s.PrintLineColor, s.PrintEarlyReading};
+    // The notice prints in black with its own headings; only the early-reading row follows the board.
+    SwapNotice::Style style;
+    style.earlyReading = s.PrintEarlyReading;
     auto output = m_printer->open(u"换课单"_s);
     if (!output) {
         say(output.error());   // empty when the clerk cancelled the choice of a file
