@@ -12,6 +12,7 @@
 #include "scheduling/ui/wholeschoolboardwindow.h"
 #include "scheduling/ui/teacherboardwindow.h"
 #include "scheduling/ui/querywindow.h"
+#include "sms/ui/microtransferwindow.h"
 #include "sms/ui/smsplatformwindow.h"
 
 class MainWindow;
@@ -59,7 +60,7 @@ public:
     WindowSlot<QWidget> invigilation{*this};                // "FrmJKB" 监考表
     WindowSlot<QueryWindow, QuerySection> query{*this};     // "FrmQurry" 查询
     WindowSlot<QWidget> substitutionRecords{*this};         // "FrmDHTJ" 历史记录统计
-    WindowSlot<QWidget> microFileTransfer{*this};           // "FrmSendWB" 远程传输
+    WindowSlot<MicroTransferWindow> microFileTransfer{*this};           // "FrmSendWB" 远程传输
     WindowSlot<QWidget> choiceAdjustment{*this};            // "FrmGaiXK" 学生选课志愿调整
     WindowSlot<QWidget> rollCall{*this};                    // "FrmDM" 走班点名册考勤表
     // The mode is true for 教学单元课表, false for the custom timetables.
