@@ -177,21 +177,6 @@ private:
     QList<QLabel*> m_toolboxHandles;           // Label22 to Label25
 
     DivisionImportPanel* m_importPanel = nullptr;
-    QTableView* DataGrid1 = nullptr;
-    QSlider* SldBJ = nullptr;
-    QSlider* SldKC = nullptr;
-    QFrame* FrameUpdate = nullptr;
-    QFrame* FramUpDate = nullptr;
-    QComboBox* CmbxB = nullptr;
-    QComboBox* CmbxK = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QLineEdit* Text2 = nullptr;
-    QLineEdit* Text3 = nullptr;
-    QLineEdit* Text4 = nullptr;
-    QLabel* Label11 = nullptr;
-    QLabel* Label17 = nullptr;
-    QPushButton* CmdUpDate = nullptr;
-    QList<QLabel*> m_toolboxHandles; // Label22 to Label25
     bool m_toolboxPlaced = false;
     // The in-cell pickers (Combo1, Combo2, Combo3).
     QComboBox* m_gradePicker = nullptr;
