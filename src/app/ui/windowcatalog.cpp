@@ -85,6 +85,15 @@ void registerWindows(MainWindow& main)
             return w;
         },
         {}, WindowSlotBase::Placement::Standalone);
+    // The transfer needs the serial port the SMS platform may hold: that window is closed first
+    // (it asks, and stays when the clerk says No).
+    c.microFileTransfer.provide([&ctx, &c] {
+        if (SmsPlatformWindow* sms = c.messaging.window())
+            sms->close();
+        auto* w = new MicroTransferWindow(ctx);
+        w->openPort();
+        return w;
+    });
 
     const auto exportAction = [&ctx](void (ExportActions::*run)()) {
         return [&ctx, run] { (ExportActions(ctx).*run)(); };

@@ -4,18 +4,19 @@
 #include "basicdata/ui/basicdatawindow.h"
 #include "conditions/ui/conditionswindow.h"
 #include "division/ui/divisioneditorwindow.h"
+#include "printing/ui/classprintwindow.h"
 #include "printing/ui/combinedprintwindow.h"
+#include "printing/ui/studentprintwindow.h"
 #include "printing/ui/teacherprintwindow.h"
 #include "scheduling/ui/classboardwindow.h"
+#include "scheduling/ui/querywindow.h"
+#include "scheduling/ui/teacherboardwindow.h"
+#include "scheduling/ui/wholeschoolboardwindow.h"
+#include "sms/ui/microtransferwindow.h"
+#include "sms/ui/smsplatformwindow.h"
 #include "substitution/ui/lessonswapwindow.h"
 #include "substitution/ui/substitutionwindow.h"
 #include "substitution/ui/swapstatisticswindow.h"
-#include "printing/ui/studentprintwindow.h"
-#include "printing/ui/classprintwindow.h"
-#include "scheduling/ui/wholeschoolboardwindow.h"
-#include "scheduling/ui/teacherboardwindow.h"
-#include "scheduling/ui/querywindow.h"
-#include "sms/ui/smsplatformwindow.h"
 
 class MainWindow;
 
@@ -42,39 +43,39 @@ private:
 
 public:
     // Windows built so far (objectName in quotes).
-    WindowSlot<BasicDataWindow> basicData{*this};           // "FrmInput1" 年级 教师 作息
-    WindowSlot<DivisionEditorWindow> divisionEditor{*this}; // "FrmEditIn" 开班设课:分工表
-    WindowSlot<ConditionsWindow> conditions{*this};         // "FrmTj" 排课条件
-    WindowSlot<ClassBoardWindow> classBoard{*this};         // "FrmPK" 班级模式
-    WindowSlot<SubstitutionWindow> substitutionFrame{*this}; // "Frame2" 代课 (a frame of the board)
-    WindowSlot<LessonSwapWindow> lessonSwap{*this};         // "Frame3" 换课 (a frame of the board)
-    WindowSlot<TeacherPrintWindow> teacherPrint{*this};     // "frmPrintJs" 打印 › 教师课表
-    WindowSlot<CombinedPrintWindow> combinedPrint{*this};   // "FrmZHKB" 打印 › 组合课表
+    WindowSlot<BasicDataWindow> basicData{*this};                // "FrmInput1" 年级 教师 作息
+    WindowSlot<DivisionEditorWindow> divisionEditor{*this};      // "FrmEditIn" 开班设课:分工表
+    WindowSlot<ConditionsWindow> conditions{*this};              // "FrmTj" 排课条件
+    WindowSlot<ClassBoardWindow> classBoard{*this};              // "FrmPK" 班级模式
+    WindowSlot<SubstitutionWindow> substitutionFrame{*this};     // "Frame2" 代课 (a frame of the board)
+    WindowSlot<LessonSwapWindow> lessonSwap{*this};              // "Frame3" 换课 (a frame of the board)
+    WindowSlot<TeacherPrintWindow> teacherPrint{*this};          // "frmPrintJs" 打印 › 教师课表
+    WindowSlot<CombinedPrintWindow> combinedPrint{*this};        // "FrmZHKB" 打印 › 组合课表
+    WindowSlot<TeacherBoardWindow> teacherBoard{*this};          // "FrmjsPK" 教师模式
+    WindowSlot<WholeSchoolBoardWindow> wholeSchoolBoard{*this};  // "FrmAllPK" 全校模式
+    WindowSlot<QueryWindow, QuerySection> query{*this};          // "FrmQurry" 查询
+    WindowSlot<SwapStatisticsWindow> substitutionRecords{*this}; // "FrmDHTJ" 历史记录统计
+    WindowSlot<MicroTransferWindow> microFileTransfer{*this};    // "FrmSendWB" 远程传输
+    WindowSlot<SmsPlatformWindow> messaging{*this};              // "CTSMS_V2" 短信平台
+    WindowSlot<ClassPrintWindow> classPrint{*this};              // "FrmPrintBj" 打印 › 班级课表
+    WindowSlot<StudentPrintWindow> studentPrint{*this};          // "FrmPrintStu" 打印 › 学生课表
 
     // Windows still to come: typed as plain widgets until their class exists, when the slot takes
     // that class and its mode method.
-    WindowSlot<QWidget> layering{*this};                    // "frmYSYFenCeng" 语数英分层
-    WindowSlot<QWidget> choiceStatistics{*this};            // "FrmXHTJ" 选课统计处理
-    WindowSlot<QWidget> sixChooseThree{*this};              // "Frm63"
-    WindowSlot<QWidget> sevenChooseThree{*this};            // "Frm73"
-    WindowSlot<QWidget> unitPlan{*this};                    // "FrmPLAN" 教学单元计划表
-    WindowSlot<QWidget> students{*this};                    // "FRMSTU" 选课学生
-    WindowSlot<TeacherBoardWindow> teacherBoard{*this};                // "FrmjsPK" 教师模式
-    WindowSlot<WholeSchoolBoardWindow> wholeSchoolBoard{*this};            // "FrmAllPK" 全校模式
-    WindowSlot<QWidget> invigilation{*this};                // "FrmJKB" 监考表
-    WindowSlot<QueryWindow, QuerySection> query{*this};     // "FrmQurry" 查询
-    WindowSlot<SwapStatisticsWindow> substitutionRecords{*this};         // "FrmDHTJ" 历史记录统计
-    WindowSlot<QWidget> microFileTransfer{*this};           // "FrmSendWB" 远程传输
-    WindowSlot<QWidget> choiceAdjustment{*this};            // "FrmGaiXK" 学生选课志愿调整
-    WindowSlot<QWidget> rollCall{*this};                    // "FrmDM" 走班点名册考勤表
+    WindowSlot<QWidget> layering{*this};                         // "frmYSYFenCeng" 语数英分层
+    WindowSlot<QWidget> choiceStatistics{*this};                 // "FrmXHTJ" 选课统计处理
+    WindowSlot<QWidget> sixChooseThree{*this};                   // "Frm63"
+    WindowSlot<QWidget> sevenChooseThree{*this};                 // "Frm73"
+    WindowSlot<QWidget> unitPlan{*this};                         // "FrmPLAN" 教学单元计划表
+    WindowSlot<QWidget> students{*this};                         // "FRMSTU" 选课学生
+    WindowSlot<QWidget> invigilation{*this};                     // "FrmJKB" 监考表
+    WindowSlot<QWidget> choiceAdjustment{*this};                 // "FrmGaiXK" 学生选课志愿调整
+    WindowSlot<QWidget> rollCall{*this};                         // "FrmDM" 走班点名册考勤表
     // The mode is true for 教学单元课表, false for the custom timetables.
-    WindowSlot<QWidget, bool> combinedTimetable{*this};     // "FrmHB" 输出 › 组合课表
-    WindowSlot<SmsPlatformWindow> messaging{*this};         // "CTSMS_V2" 短信平台
-    WindowSlot<QWidget> choiceNotice{*this};                // "FrmXuanKe" 选课通知
-    WindowSlot<QWidget> timetableNotice{*this};             // "FrmKBmsg" 常规课表通知
-    WindowSlot<QWidget> changeNotice{*this};                // "FrmTKMSG" 临时调课、监考表通知
-    WindowSlot<ClassPrintWindow> classPrint{*this};                  // "FrmPrintBj" 打印 › 班级课表
-    WindowSlot<StudentPrintWindow> studentPrint{*this};                // "FrmPrintStu" 打印 › 学生课表
+    WindowSlot<QWidget, bool> combinedTimetable{*this};          // "FrmHB" 输出 › 组合课表
+    WindowSlot<QWidget> choiceNotice{*this};                     // "FrmXuanKe" 选课通知
+    WindowSlot<QWidget> timetableNotice{*this};                  // "FrmKBmsg" 常规课表通知
+    WindowSlot<QWidget> changeNotice{*this};                     // "FrmTKMSG" 临时调课、监考表通知
 
     // Services of the menus (the menu entry's objectName in quotes).
     ServiceSlot classWorkbook{*this};          // "mnubj"

@@ -1,0 +1,102 @@
+#include "sms/microtransfer.h"
+#include "sms/ui/microtransferwindow.h"
+
+#include "core/sharedstate.h"
+#include "platform/settings.h"
+#include "platform/textfile.h"
+#include "support/recordingopener.h"
+#include "support/scripteddialogs.h"
+#include "support/testdb.h"
+#include "terminalsimulator.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray gb(const QString& s)
+{
+    return TextFile::encodeGb18030(s);
+}
+
+// A file of three lines goes out as the header, the start line, the three lines and the 51
+// closing lines, each ended by ";".
+QByteArray expectedStream()
+{
+    QByteArray out = gb(u"/ALL/发自主机;[开始]微型课表wbk426;"_s);
+    for (const QString& line : {u"张三"_s, u"1 语数英"_s, u"[结束]"_s})
+        out += gb(line + u";"_s);
+    out += gb(u"[结束];;"_s);
+    for (int i = 0; i < 50; ++i)
+        out += gb(u"[结束];[结束];[结束];;"_s);
+    return out;
+}
+
+TEST(MicroTransfer, PreparesTheStreamAndTheCopy)
+{
+    TestDb t;
+    ASSERT_TRUE(TextFile::writeLines(t.folder() + u"TxtWB.txt"_s, {u"张三"_s, u"1 语数英"_s, u"[结束]"_s}).ok());
+    const auto p = MicroTransfer::prepare(t.folder());
+    ASSERT_TRUE(p.ok()) << qPrintable(p.error());
+    EXPECT_EQ(p->fileLines, 3);
+    EXPECT_EQ(p->pieces.size(), 3 + 53);
+    EXPECT_EQ(p->pieces.join(), expectedStream());
+    EXPECT_EQ(p->bytes(), expectedStream().size());
+    const auto copy = TextFile::readLines(t.folder() + u"TxtWB0.txt"_s);
+    ASSERT_TRUE(copy.ok());
+    EXPECT_EQ(copy->size(), 3 + 51);
+    EXPECT_EQ(copy->last(), u"[结束];[结束];[结束];"_s);
+}
+
+TEST(MicroTransfer, MissingFileIsRefusedAndNoCopyIsMade)
+{
+    TestDb t;
+    const auto p = MicroTransfer::prepare(t.folder());
+    ASSERT_FALSE(p.ok());
+    EXPECT_TRUE(p.error().startsWith(u"警告：没有找到文件："_s));
+    EXPECT_TRUE(p.error().endsWith(u"请先进行[保存到本地硬盘]的操作生成此文件。"_s));
+    EXPECT_FALSE(QFile::exists(t.folder() + u"TxtWB0.txt"_s));
+    EXPECT_EQ(MicroTransfer::testPattern(1).size(), 1280);
+    EXPECT_EQ(MicroTransfer::testPattern(3), QByteArray("A2F0E"));
+}
+
+TEST(MicroTransferWindow, SendsEveryByteAndSaysWhenDone)
+{
+    TerminalSimulator sim;
+    if (!sim.start())
+        GTEST_SKIP() << "no pseudo-terminal here";
+    TestDb t;
+    SharedState state;
+    state.AppFolder = t.folder();
+    ScriptedDialogs dialogs;
+    AppSettings settings{t.folder() + u"settings.ini"_s};
+    RecordingOpener opener;
+    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
+    MicroTransferWindow w(ctx);
+
+    w.startTransfer();
+    EXPECT_EQ(dialogs.lastText(), u"请先打开用于传输的串口。"_s);
+    w.openPort(sim.devicePath());
+    ASSERT_TRUE(w.portIsOpen());
+    w.startTransfer();
+    EXPECT_TRUE(dialogs.lastText().startsWith(u"警告：没有找到文件："_s));
+
+    ASSERT_TRUE(TextFile::writeLines(t.folder() + u"TxtWB.txt"_s, {u"张三"_s, u"1 语数英"_s, u"[结束]"_s}).ok());
+    QSignalSpy finished(&w, &MicroTransferWindow::transferFinished);
+    w.startTransfer();
+    EXPECT_EQ(dialogs.lastText(),
+              u"提示：共有 "_s + QString::number(expectedStream().size()) + u" 字节，传输过程需要较长一段时间。"_s);
+    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.received().size() >= expectedStream().size(); }, 5000));
+    EXPECT_EQ(sim.received(), expectedStream());
+    EXPECT_EQ(w.findChild<QLabel*>(u"Label2"_s)->text(), u"传输完成！"_s);
+    EXPECT_EQ(w.findChild<QProgressBar*>(u"ProgressBar1"_s)->value(), 3);
+}
+
+} // namespace
