@@ -37,14 +37,6 @@ public:
             w->setObjectName(name);
         }
     }
-    void showSection(QuerySection section)
-    {
-        const QString shown = section == QuerySection::ClassesAndTeachers ? u"Frame2"_s
-                              : section == QuerySection::PresentAndFree   ? u"Frame3"_s
-                                                                          : u"Frame4"_s;
-        for (const QString& name : {u"Frame2"_s, u"Frame3"_s, u"Frame4"_s})
-            findChild<QWidget*>(name)->setVisible(name == shown);
-    }
     void showUnitMode(bool unitMode)
     {
         findChild<QWidget*>(u"LstBJ2"_s)->setVisible(unitMode);
