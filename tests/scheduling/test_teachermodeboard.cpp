@@ -168,12 +168,12 @@ TEST_F(TeacherModeBoardTest, TheWindowLocksTheTeacherListUntilTheSave)
     auto* teachers = window.findChild<QListWidget*>(u"LstJS"_s);
     auto* lock = window.findChild<QGroupBox*>(u"Frame1"_s);
     teachers->setCurrentRow(4);
-    window.LstJS_Click();
+    window.selectTeacher();
     ASSERT_EQ(window.findChild<QLabel*>(u"LK1"_s)->text(), u"3/高一1.语文/4"_s);
-    window.LK_MouseDown(1, Qt::LeftButton);
+    window.unitPressed(1, Qt::LeftButton);
     auto* week = window.findChild<WeekGridWidget*>(u"jsK"_s);
     EXPECT_EQ(week->cellColour(slot(1, 1)), f.state.ColorTimeConflict);
-    window.jsK_MouseDown(slot(2, 1), Qt::RightButton);
+    window.weekCellPressed(slot(2, 1), Qt::RightButton);
     EXPECT_EQ(week->cellText(slot(2, 1)), u"高一1.语文"_s);
     EXPECT_EQ(window.findChild<QLabel*>(u"LK1"_s)->text(), u"2/高一1.语文/4"_s);
     EXPECT_TRUE(lock->isVisible());

@@ -54,8 +54,8 @@ SlotBatchDialog::SlotBatchDialog(Dialogs& dialogs, const Week& week, const QStri
     layout->addWidget(m_double, 2, 2);
     layout->addWidget(m_single, 2, 3);
     layout->addWidget(close, 2, 4);
-    connect(m_double, &QPushButton::clicked, this, &SlotBatchDialog::Command1_Click);
-    connect(m_single, &QPushButton::clicked, this, &SlotBatchDialog::Command2_Click);
+    connect(m_double, &QPushButton::clicked, this, &SlotBatchDialog::placeDoubleLessons);
+    connect(m_single, &QPushButton::clicked, this, &SlotBatchDialog::placeSamePeriodLessons);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_grid, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         if (const QTableWidgetItem* item = m_grid->itemAt(at))
@@ -99,12 +99,12 @@ WholeSchoolBatch::SlotBatch SlotBatchDialog::selection() const
     return batch;
 }
 
-void SlotBatchDialog::Command1_Click()
+void SlotBatchDialog::placeDoubleLessons()
 {
     runBatch(true);
 }
 
-void SlotBatchDialog::Command2_Click()
+void SlotBatchDialog::placeSamePeriodLessons()
 {
     runBatch(false);
 }

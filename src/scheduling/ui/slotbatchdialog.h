@@ -29,8 +29,8 @@ public:
     WholeSchoolBatch::SlotBatch selection() const;
 
 public slots:
-    void Command1_Click();   // 排连堂课
-    void Command2_Click();   // 排统一课
+    void placeDoubleLessons();   // 排连堂课
+    void placeSamePeriodLessons();   // 排统一课
 
 private:
     void runBatch(bool doubles);

@@ -43,8 +43,8 @@ SyncGroupFrame::SyncGroupFrame(Dialogs& dialogs, QWidget* parent) : QFrame(paren
     // A line wider than the list is read in full from the tooltip.
     connect(m_groups, &QListWidget::currentTextChanged, m_groups, &QListWidget::setToolTip);
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
-    connect(build, &QPushButton::clicked, this, &SyncGroupFrame::Command1_Click);
-    connect(copy, &QPushButton::clicked, this, &SyncGroupFrame::Command3_Click);
+    connect(build, &QPushButton::clicked, this, &SyncGroupFrame::buildSyncGroups);
+    connect(copy, &QPushButton::clicked, this, &SyncGroupFrame::copyGroups);
     resize(530, 385);
 }
 
@@ -61,14 +61,14 @@ void SyncGroupFrame::showPlan(const SchoolPlan& plan)
     }
 }
 
-void SyncGroupFrame::Command1_Click()
+void SyncGroupFrame::buildSyncGroups()
 {
     m_groups->clear();
     for (const SyncGroups::Group& g : SyncGroups::build(m_rows))
         m_groups->addItem(SyncGroups::detailLine(g, m_assignments));
 }
 
-void SyncGroupFrame::Command3_Click()
+void SyncGroupFrame::copyGroups()
 {
     QStringList lines;
     for (int i = 0; i < m_groups->count(); ++i)

@@ -19,8 +19,8 @@ public:
     void showPlan(const SchoolPlan& plan);
 
 public slots:
-    void Command1_Click();   // 同步上课组
-    void Command3_Click();   // 复制内容
+    void buildSyncGroups();   // 同步上课组
+    void copyGroups();   // 复制内容
 
 private:
     Dialogs& m_dialogs;

@@ -64,7 +64,7 @@ public:
     }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override { m_window->LK_MouseDown(m_index, event->button()); }
+    void mousePressEvent(QMouseEvent* event) override { m_window->unitPressed(m_index, event->button()); }
 
 private:
     int m_index;
@@ -101,13 +101,13 @@ TeacherBoardWindow::TeacherBoardWindow(const AppContext& ctx, QWidget* parent)
         if (slot)
             connect(a, &QAction::triggered, this, slot);
     };
-    add(u"保存"_s, u"mnuSave"_s, &TeacherBoardWindow::mnuSave_Click);
+    add(u"保存"_s, u"mnuSave"_s, &TeacherBoardWindow::saveTeacher);
     add(QString(), u"mnubq"_s, nullptr);
-    add(u"清除"_s, u"mnuDel"_s, &TeacherBoardWindow::mnuDel_Click);
+    add(u"清除"_s, u"mnuDel"_s, &TeacherBoardWindow::clearTeacher);
     add(QString(), u"mnuqc"_s, nullptr);
-    add(u"操作指引"_s, u"mnuHelp"_s, &TeacherBoardWindow::mnuHelp_Click);
+    add(u"操作指引"_s, u"mnuHelp"_s, &TeacherBoardWindow::showGuide);
     add(QString(), u"mnuCt"_s, nullptr);
-    add(u"返回"_s, u"mnuExti"_s, &TeacherBoardWindow::mnuExti_Click);
+    add(u"返回"_s, u"mnuExti"_s, &TeacherBoardWindow::closeBoard);
     layout->setMenuBar(bar);
 
     m_unitArea = new QWidget(this);
@@ -116,7 +116,7 @@ TeacherBoardWindow::TeacherBoardWindow(const AppContext& ctx, QWidget* parent)
     m_unitArea->layout()->setSpacing(0);
     layout->addWidget(m_unitArea);
     layout->addWidget(buildCentre(), 1);
-    Form_Load();
+    loadBoard();
     resize(1340, 700);
 }
 
@@ -130,7 +130,7 @@ QWidget* TeacherBoardWindow::buildCentre()
     m_teacherSide->setFixedWidth(110);
     m_teachers = new QListWidget(m_teacherSide);
     m_teachers->setObjectName(u"LstJS"_s);
-    connect(m_teachers, &QListWidget::itemClicked, this, &TeacherBoardWindow::LstJS_Click);
+    connect(m_teachers, &QListWidget::itemClicked, this, &TeacherBoardWindow::selectTeacher);
     m_lock = new QGroupBox(m_teacherSide);
     m_lock->setObjectName(u"Frame1"_s);
     m_lock->setToolTip(u"保存后才能切换他班"_s);
@@ -145,7 +145,7 @@ QWidget* TeacherBoardWindow::buildCentre()
     auto* middle = new QVBoxLayout;
     m_week = new WeekGridWidget(weekLook(78), centre);
     m_week->setObjectName(u"jsK"_s);
-    connect(m_week, &WeekGridWidget::cellPressed, this, &TeacherBoardWindow::jsK_MouseDown);
+    connect(m_week, &WeekGridWidget::cellPressed, this, &TeacherBoardWindow::weekCellPressed);
     middle->addWidget(m_week, 0, Qt::AlignLeft);
     m_toTeacher = oval(u"Shape3"_s, QSize(153, 33), centre);
     middle->addWidget(m_toTeacher, 0, Qt::AlignHCenter);
@@ -183,13 +183,13 @@ QWidget* TeacherBoardWindow::buildCentre()
     m_classes->setViewMode(QListView::IconMode);
     m_classes->setMovement(QListView::Static);
     m_classes->setResizeMode(QListView::Adjust);
-    connect(m_classes, &QListWidget::itemClicked, this, &TeacherBoardWindow::List1_Click);
+    connect(m_classes, &QListWidget::itemClicked, this, &TeacherBoardWindow::selectClass);
     right->addWidget(m_classes, 1);
     row->addLayout(right, 1);
     return centre;
 }
 
-void TeacherBoardWindow::Form_Load()
+void TeacherBoardWindow::loadBoard()
 {
     const Result<QString> loaded = m_board.load();
     if (!loaded) {
@@ -221,7 +221,7 @@ QString TeacherBoardWindow::selectedLine() const
     return item ? item->text() : QString();
 }
 
-void TeacherBoardWindow::LstJS_Click()
+void TeacherBoardWindow::selectTeacher()
 {
     const Result<bool> chosen = m_board.selectTeacher(selectedLine());
     if (!chosen) {
@@ -297,7 +297,7 @@ void TeacherBoardWindow::showLock()
     m_teacherSide->setCurrentWidget(m_board.dirty() ? static_cast<QWidget*>(m_lock) : m_teachers);
 }
 
-void TeacherBoardWindow::LK_MouseDown(int index, Qt::MouseButton button)
+void TeacherBoardWindow::unitPressed(int index, Qt::MouseButton button)
 {
     const Status s = m_board.pressUnit(index - 1, button != Qt::RightButton);
     if (!s)
@@ -309,7 +309,7 @@ void TeacherBoardWindow::LK_MouseDown(int index, Qt::MouseButton button)
     }
 }
 
-void TeacherBoardWindow::jsK_MouseDown(int slot, Qt::MouseButton button)
+void TeacherBoardWindow::weekCellPressed(int slot, Qt::MouseButton button)
 {
     if (button == Qt::LeftButton) {
         const Status s = m_board.selectFromSlot(slot);
@@ -335,7 +335,7 @@ void TeacherBoardWindow::jsK_MouseDown(int slot, Qt::MouseButton button)
     showLock();
 }
 
-void TeacherBoardWindow::List1_Click()
+void TeacherBoardWindow::selectClass()
 {
     const QListWidgetItem* item = m_classes->currentItem();
     if (!item)
@@ -344,7 +344,7 @@ void TeacherBoardWindow::List1_Click()
     showClassView();
 }
 
-void TeacherBoardWindow::mnuSave_Click()
+void TeacherBoardWindow::saveTeacher()
 {
     const Status s = m_board.save();
     if (!s)
@@ -355,7 +355,7 @@ void TeacherBoardWindow::mnuSave_Click()
     showLock();
 }
 
-void TeacherBoardWindow::mnuDel_Click()
+void TeacherBoardWindow::clearTeacher()
 {
     if (m_ctx.state.ClassCount <= 0)
         return;
@@ -369,12 +369,12 @@ void TeacherBoardWindow::mnuDel_Click()
     showLock();
 }
 
-void TeacherBoardWindow::mnuHelp_Click()
+void TeacherBoardWindow::showGuide()
 {
     m_ctx.dialogs.message(kHelp);
 }
 
-void TeacherBoardWindow::mnuExti_Click()
+void TeacherBoardWindow::closeBoard()
 {
     close();
 }

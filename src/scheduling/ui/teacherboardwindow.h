@@ -26,16 +26,16 @@ public:
     TeacherModeBoard& board() { return m_board; }
 
 public slots:
-    void Form_Load();
-    void LstJS_Click();
+    void loadBoard();
+    void selectTeacher();
     // index: the unit label from 1; slot: the week cell from 0.
-    void LK_MouseDown(int index, Qt::MouseButton button);
-    void jsK_MouseDown(int slot, Qt::MouseButton button);
-    void List1_Click();
-    void mnuSave_Click();
-    void mnuDel_Click();
-    void mnuHelp_Click();
-    void mnuExti_Click();
+    void unitPressed(int index, Qt::MouseButton button);
+    void weekCellPressed(int slot, Qt::MouseButton button);
+    void selectClass();
+    void saveTeacher();
+    void clearTeacher();
+    void showGuide();
+    void closeBoard();
     void setDataGrid1();
     void dataChanged(const DataChange& change);
 

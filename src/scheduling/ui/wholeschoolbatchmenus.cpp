@@ -76,18 +76,18 @@ void WholeSchoolBoardWindow::addBatchMenus(QMenuBar* bar)
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, slot);
     };
-    top(u"  连堂课"_s, u"mnuLTK"_s, &WholeSchoolBoardWindow::mnuLTK_Click);
-    top(u"  统一课"_s, u"mnuTYK"_s, &WholeSchoolBoardWindow::mnuTYK_Click);
+    top(u"  连堂课"_s, u"mnuLTK"_s, &WholeSchoolBoardWindow::openDoubleLessons);
+    top(u"  统一课"_s, u"mnuTYK"_s, &WholeSchoolBoardWindow::openSamePeriodLessons);
     QMenu* fill = bar->addMenu(u"  自动排课"_s);
     fill->menuAction()->setObjectName(u"mnuSJ"_s);
-    add(fill, u"一个班级"_s, u"mnu1B"_s, &WholeSchoolBoardWindow::mnu1B_Click);
-    add(fill, u"全校各班"_s, u"mnuAllB"_s, &WholeSchoolBoardWindow::mnuAllB_Click);
-    add(fill, u"抄排"_s, u"mnuCopyPK"_s, &WholeSchoolBoardWindow::mnuCopyPK_Click);
+    add(fill, u"一个班级"_s, u"mnu1B"_s, &WholeSchoolBoardWindow::fillCurrentRow);
+    add(fill, u"全校各班"_s, u"mnuAllB"_s, &WholeSchoolBoardWindow::fillEveryRow);
+    add(fill, u"抄排"_s, u"mnuCopyPK"_s, &WholeSchoolBoardWindow::copyClassTimetable);
     QMenu* reverse = bar->addMenu(u"逆向工程"_s);
-    add(reverse, u"逆向导入外部总课表"_s, u"mnuNIDAO"_s, &WholeSchoolBoardWindow::mnuNIDAO_Click);
+    add(reverse, u"逆向导入外部总课表"_s, u"mnuNIDAO"_s, &WholeSchoolBoardWindow::importMasterWorkbook);
 }
 
-void WholeSchoolBoardWindow::mnu1B_Click()
+void WholeSchoolBoardWindow::fillCurrentRow()
 {
     if (m_board.currentRow() < 0) {
         m_ctx.dialogs.message(u"请先点击班级名，选定要排课的班级。"_s);
@@ -103,7 +103,7 @@ void WholeSchoolBoardWindow::mnu1B_Click()
     m_ctx.dialogs.message(out.message());
 }
 
-void WholeSchoolBoardWindow::mnuAllB_Click()
+void WholeSchoolBoardWindow::fillEveryRow()
 {
     WholeSchoolBatch::FillOutcome out;
     {
@@ -115,7 +115,7 @@ void WholeSchoolBoardWindow::mnuAllB_Click()
     m_ctx.dialogs.message(out.message());
 }
 
-void WholeSchoolBoardWindow::mnuCopyPK_Click()
+void WholeSchoolBoardWindow::copyClassTimetable()
 {
     Dialogs& d = m_ctx.dialogs;
     const QString source = d.input(u"请指定抄排的源班级名："_s).value_or(QString());
@@ -173,17 +173,17 @@ void WholeSchoolBoardWindow::openSlotDialog(bool doubles)
     m_slotDialog->raise();
 }
 
-void WholeSchoolBoardWindow::mnuLTK_Click()
+void WholeSchoolBoardWindow::openDoubleLessons()
 {
     openSlotDialog(true);
 }
 
-void WholeSchoolBoardWindow::mnuTYK_Click()
+void WholeSchoolBoardWindow::openSamePeriodLessons()
 {
     openSlotDialog(false);
 }
 
-void WholeSchoolBoardWindow::mnuNIDAO_Click()
+void WholeSchoolBoardWindow::importMasterWorkbook()
 {
     Dialogs& d = m_ctx.dialogs;
     d.message(u"提示：课表来源只支持与Lumo兼容的横向格式的总课表（excel表内回答起止行列号来指定有效区域）。"_s);
@@ -230,7 +230,7 @@ void WholeSchoolBoardWindow::mnuNIDAO_Click()
     d.message(out.message());
 }
 
-void WholeSchoolBoardWindow::mnuSameTime_Click()
+void WholeSchoolBoardWindow::showSyncGroups()
 {
     if (!m_syncFrame) {
         m_syncFrame = new SyncGroupFrame(m_ctx.dialogs, this);

@@ -88,11 +88,11 @@ WholeSchoolBoardWindow::WholeSchoolBoardWindow(const AppContext& ctx, QWidget* p
     split->addWidget(reference);
     layout->addWidget(split, 1);
 
-    connect(m_grid, &WholeSchoolGridWidget::cellPressed, this, &WholeSchoolBoardWindow::PK_MouseDown);
-    connect(m_grid, &WholeSchoolGridWidget::rowHeaderClicked, this, &WholeSchoolBoardWindow::BJ_Click);
-    connect(m_grid, &WholeSchoolGridWidget::columnHeaderPressed, this, &WholeSchoolBoardWindow::LS_MouseDown);
+    connect(m_grid, &WholeSchoolGridWidget::cellPressed, this, &WholeSchoolBoardWindow::cellPressed);
+    connect(m_grid, &WholeSchoolGridWidget::rowHeaderClicked, this, &WholeSchoolBoardWindow::selectRow);
+    connect(m_grid, &WholeSchoolGridWidget::columnHeaderPressed, this, &WholeSchoolBoardWindow::slotHeaderPressed);
     connect(&ctx.notifier, &ChangeNotifier::changed, this, &WholeSchoolBoardWindow::dataChanged);
-    Form_Load();
+    loadBoard();
 }
 
 void WholeSchoolBoardWindow::buildMenus(QMenuBar* bar)
@@ -120,19 +120,19 @@ void WholeSchoolBoardWindow::buildMenus(QMenuBar* bar)
         ->setShortcut(QKeySequence(u"Ctrl+T"_s));
     QMenu* tables = reference->addMenu(u"  课表"_s);
     tables->menuAction()->setObjectName(u"mnuCK"_s);
-    entry(tables, u"显示"_s, u"mnuShow"_s, [this] { mnuShow_Click(true); })->setShortcut(QKeySequence(u"Ctrl+Q"_s));
-    entry(tables, u"隐藏"_s, u"mnuHide"_s, [this] { mnuShow_Click(false); })->setShortcut(QKeySequence(u"Ctrl+W"_s));
+    entry(tables, u"显示"_s, u"mnuShow"_s, [this] { showReferenceGrids(true); })->setShortcut(QKeySequence(u"Ctrl+Q"_s));
+    entry(tables, u"隐藏"_s, u"mnuHide"_s, [this] { showReferenceGrids(false); })->setShortcut(QKeySequence(u"Ctrl+W"_s));
 
-    top(u"  保存(&S)"_s, u"mnuSave"_s, &WholeSchoolBoardWindow::mnuSave_Click);
+    top(u"  保存(&S)"_s, u"mnuSave"_s, &WholeSchoolBoardWindow::saveCurrentRow);
 
     QMenu* show = bar->addMenu(u"  显示"_s);
     show->menuAction()->setObjectName(u"mnuXain"_s);
-    entry(show, u"同步上课组"_s, u"mnuSameTime"_s, &WholeSchoolBoardWindow::mnuSameTime_Click);
+    entry(show, u"同步上课组"_s, u"mnuSameTime"_s, &WholeSchoolBoardWindow::showSyncGroups);
     show->addSeparator();
-    entry(show, u"刷新"_s, u"mnuResh"_s, &WholeSchoolBoardWindow::mnuResh_Click);
-    m_tip = entry(show, u"保存后提示"_s, u"mnuTip"_s, &WholeSchoolBoardWindow::mnuTip_Click);
+    entry(show, u"刷新"_s, u"mnuResh"_s, &WholeSchoolBoardWindow::refreshBoard);
+    m_tip = entry(show, u"保存后提示"_s, u"mnuTip"_s, &WholeSchoolBoardWindow::toggleSaveNotice);
     m_tip->setCheckable(true);
-    m_firstNull = entry(show, u"首节号为空"_s, u"mnuFNull"_s, &WholeSchoolBoardWindow::mnuFNull_Click);
+    m_firstNull = entry(show, u"首节号为空"_s, u"mnuFNull"_s, &WholeSchoolBoardWindow::toggleFirstPeriodBlank);
     m_firstNull->setCheckable(true);
     QMenu* legend = show->addMenu(u"色块提示"_s);
     legend->menuAction()->setObjectName(u"mnuColorTs"_s);
@@ -151,20 +151,20 @@ void WholeSchoolBoardWindow::buildMenus(QMenuBar* bar)
         const int key = k.key;
         entry(show, QString::fromUtf16(k.caption), QString::fromUtf16(k.name), [this, key] { keyCommand(key); });
     }
-    entry(show, u"全校分色(C)"_s, u"mnuAllco"_s, &WholeSchoolBoardWindow::mnuAllco_Click);
+    entry(show, u"全校分色(C)"_s, u"mnuAllco"_s, &WholeSchoolBoardWindow::toggleSchoolColours);
 
     QMenu* clear = bar->addMenu(u"  清除"_s);
     clear->menuAction()->setObjectName(u"mnuDel"_s);
-    entry(clear, u"全校各班"_s, u"mnuDelAll"_s, &WholeSchoolBoardWindow::mnuDelAll_Click);
-    entry(clear, u"当前班级"_s, u"mnuDelBj"_s, &WholeSchoolBoardWindow::mnuDelBj_Click);
-    entry(clear, u"指定节"_s, u"mnuJie"_s, &WholeSchoolBoardWindow::mnuJie_Click);
+    entry(clear, u"全校各班"_s, u"mnuDelAll"_s, &WholeSchoolBoardWindow::clearWholeSchool);
+    entry(clear, u"当前班级"_s, u"mnuDelBj"_s, &WholeSchoolBoardWindow::clearCurrentRow);
+    entry(clear, u"指定节"_s, u"mnuJie"_s, &WholeSchoolBoardWindow::clearMarkedSlot);
 
     addBatchMenus(bar);
-    top(u"  操作指引"_s, u"mnuHelp"_s, &WholeSchoolBoardWindow::mnuHelp_Click);
-    top(u"返回"_s, u"mnuexit"_s, &WholeSchoolBoardWindow::mnuExit_Click);
+    top(u"  操作指引"_s, u"mnuHelp"_s, &WholeSchoolBoardWindow::showGuide);
+    top(u"返回"_s, u"mnuexit"_s, &WholeSchoolBoardWindow::closeBoard);
 }
 
-void WholeSchoolBoardWindow::Form_Load()
+void WholeSchoolBoardWindow::loadBoard()
 {
     const WholeSchoolBoard::LoadOutcome outcome = m_board.load();
     m_tip->setChecked(false);
@@ -222,13 +222,13 @@ bool WholeSchoolBoardWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress)
         if (const qsizetype n = m_unitLabels.indexOf(qobject_cast<QLabel*>(watched)); n >= 0) {
-            LK_MouseDown(int(n), static_cast<QMouseEvent*>(event)->button());
+            unitPressed(int(n), static_cast<QMouseEvent*>(event)->button());
             return true;
         }
     return QWidget::eventFilter(watched, event);
 }
 
-void WholeSchoolBoardWindow::BJ_Click(int row)
+void WholeSchoolBoardWindow::selectRow(int row)
 {
     // A row with unsaved placements keeps the user: its headers stay disabled until it is saved.
     if (m_board.headersLocked() && row != m_board.currentRow())
@@ -238,13 +238,13 @@ void WholeSchoolBoardWindow::BJ_Click(int row)
     refreshView();
 }
 
-void WholeSchoolBoardWindow::LK_MouseDown(int unit, Qt::MouseButton button)
+void WholeSchoolBoardWindow::unitPressed(int unit, Qt::MouseButton button)
 {
     m_board.chooseUnit(unit, button != Qt::RightButton);
     refreshView();
 }
 
-void WholeSchoolBoardWindow::PK_MouseDown(int row, int column, Qt::MouseButton button)
+void WholeSchoolBoardWindow::cellPressed(int row, int column, Qt::MouseButton button)
 {
     if (button == Qt::LeftButton)
         m_board.leftClickCell(row, column);
@@ -253,7 +253,7 @@ void WholeSchoolBoardWindow::PK_MouseDown(int row, int column, Qt::MouseButton b
     refreshView();
 }
 
-void WholeSchoolBoardWindow::LS_MouseDown(int column, Qt::MouseButton button)
+void WholeSchoolBoardWindow::slotHeaderPressed(int column, Qt::MouseButton button)
 {
     m_board.setMarkedColumn(button == Qt::RightButton ? column : -1);
     m_grid->viewport()->update();
@@ -280,25 +280,25 @@ void WholeSchoolBoardWindow::keyCommand(int key)
     const int last = m_board.rowCount() - 1;
     switch (key) {
     case Qt::Key_C:
-        mnuAllco_Click();
+        toggleSchoolColours();
         return;
     case Qt::Key_S:
-        mnuSave_Click();
+        saveCurrentRow();
         return;
     case Qt::Key_E:
         m_board.highlightFocus();
         break;
     case Qt::Key_D:
         if (current < 0)
-            BJ_Click(0);
+            selectRow(0);
         else if (current > 0 && !m_board.headersLocked())
-            BJ_Click(current - 1);
+            selectRow(current - 1);
         return;
     case Qt::Key_F:
         if (current < 0)
-            BJ_Click(last);
+            selectRow(last);
         else if (current < last && !m_board.headersLocked())
-            BJ_Click(current + 1);
+            selectRow(current + 1);
         return;
     default:
         return;
@@ -319,13 +319,13 @@ bool WholeSchoolBoardWindow::saveRow()
     return true;
 }
 
-void WholeSchoolBoardWindow::mnuSave_Click()
+void WholeSchoolBoardWindow::saveCurrentRow()
 {
     saveRow();
     refreshView();
 }
 
-void WholeSchoolBoardWindow::mnuDelAll_Click()
+void WholeSchoolBoardWindow::clearWholeSchool()
 {
     if (m_board.rowCount() == 0)
         return;
@@ -339,7 +339,7 @@ void WholeSchoolBoardWindow::mnuDelAll_Click()
     refreshView();
 }
 
-void WholeSchoolBoardWindow::mnuDelBj_Click()
+void WholeSchoolBoardWindow::clearCurrentRow()
 {
     const int row = m_board.currentRow();
     if (row < 0) {
@@ -358,7 +358,7 @@ void WholeSchoolBoardWindow::mnuDelBj_Click()
     refreshView();
 }
 
-void WholeSchoolBoardWindow::mnuJie_Click()
+void WholeSchoolBoardWindow::clearMarkedSlot()
 {
     const int column = m_board.markedColumn();
     if (column < 0) {
@@ -378,7 +378,7 @@ void WholeSchoolBoardWindow::mnuJie_Click()
     refreshView();
 }
 
-void WholeSchoolBoardWindow::mnuResh_Click()
+void WholeSchoolBoardWindow::refreshBoard()
 {
     const Result<QStringList> notes = m_board.reloadTimetables();
     if (!notes)
@@ -389,36 +389,36 @@ void WholeSchoolBoardWindow::mnuResh_Click()
     refreshView();
 }
 
-void WholeSchoolBoardWindow::mnuAllco_Click()
+void WholeSchoolBoardWindow::toggleSchoolColours()
 {
     m_board.toggleColouring();
     m_grid->viewport()->update();
 }
 
-void WholeSchoolBoardWindow::mnuTip_Click()
+void WholeSchoolBoardWindow::toggleSaveNotice()
 {
     m_board.setPromptAfterSave(m_tip->isChecked());
 }
 
-void WholeSchoolBoardWindow::mnuFNull_Click()
+void WholeSchoolBoardWindow::toggleFirstPeriodBlank()
 {
     m_grid->setFirstUnnumbered(m_firstNull->isChecked());
 }
 
-void WholeSchoolBoardWindow::mnuShow_Click(bool shown)
+void WholeSchoolBoardWindow::showReferenceGrids(bool shown)
 {
     if (shown)
         refreshReference();
     m_classTable->parentWidget()->setVisible(shown);
 }
 
-void WholeSchoolBoardWindow::mnuHelp_Click()
+void WholeSchoolBoardWindow::showGuide()
 {
     m_ctx.dialogs.message(helpText());
     refreshReference();
 }
 
-void WholeSchoolBoardWindow::mnuExit_Click()
+void WholeSchoolBoardWindow::closeBoard()
 {
     close();
 }
@@ -432,7 +432,7 @@ void WholeSchoolBoardWindow::dataChanged(const DataChange& change)
     // The division changed: the rows themselves may differ. An unsaved row is kept until the
     // user saves or closes; the board loads afresh then.
     if (!m_board.hasUnsaved())
-        Form_Load();
+        loadBoard();
 }
 
 void WholeSchoolBoardWindow::closeEvent(QCloseEvent* event)

@@ -30,34 +30,34 @@ public:
     WholeSchoolGridWidget* grid() const { return m_grid; }
 
 public slots:
-    void Form_Load();
-    void BJ_Click(int row);
-    void LK_MouseDown(int unit, Qt::MouseButton button);
-    void PK_MouseDown(int row, int column, Qt::MouseButton button);
-    void LS_MouseDown(int column, Qt::MouseButton button);
+    void loadBoard();
+    void selectRow(int row);
+    void unitPressed(int unit, Qt::MouseButton button);
+    void cellPressed(int row, int column, Qt::MouseButton button);
+    void slotHeaderPressed(int column, Qt::MouseButton button);
     // The five key commands, also run by the 显示 menu.
     void keyCommand(int key);
-    void mnuSave_Click();
-    void mnuDelAll_Click();
-    void mnuDelBj_Click();
-    void mnuJie_Click();
-    void mnuResh_Click();
-    void mnuAllco_Click();
-    void mnuTip_Click();
-    void mnuFNull_Click();
-    void mnuShow_Click(bool shown);
-    void mnuHelp_Click();
-    void mnuExit_Click();
+    void saveCurrentRow();
+    void clearWholeSchool();
+    void clearCurrentRow();
+    void clearMarkedSlot();
+    void refreshBoard();
+    void toggleSchoolColours();
+    void toggleSaveNotice();
+    void toggleFirstPeriodBlank();
+    void showReferenceGrids(bool shown);
+    void showGuide();
+    void closeBoard();
     void dataChanged(const DataChange& change);
 
     // The batch tools (wholeschoolbatchmenus.cpp).
-    void mnu1B_Click();
-    void mnuAllB_Click();
-    void mnuCopyPK_Click();
-    void mnuLTK_Click();
-    void mnuTYK_Click();
-    void mnuNIDAO_Click();
-    void mnuSameTime_Click();
+    void fillCurrentRow();
+    void fillEveryRow();
+    void copyClassTimetable();
+    void openDoubleLessons();
+    void openSamePeriodLessons();
+    void importMasterWorkbook();
+    void showSyncGroups();
 
 public:
     // Batch runs wait between steps (off in tests); the draws come from `random`.
