@@ -13,6 +13,42 @@ SmsPlatform::SmsPlatform(TerminalLink& link, QSqlDatabase db, Clock clock, QObje
 {
     connect(&m_link, &TerminalLink::commandMessageIn, this, &SmsPlatform::replyArrived);
     connect(&m_link, &TerminalLink::shortMessageIn, this, &SmsPlatform::messageArrived);
+    m_poll.setInterval(1000);
+    m_quiet.setSingleShot(true);
+    m_quiet.setInterval(1500);
+    connect(&m_poll, &QTimer::timeout, this, [this] {
+        if (m_link.portIsOpen())
+            m_link.sendCommand(u"ReadSms"_s, true, u"Null"_s, u"NULL"_s);
+    });
+    // Deleting after each message would lose those the terminal still holds unread: delete only
+    // when the read has delivered everything.
+    connect(&m_quiet, &QTimer::timeout, this, [this] {
+        if (!m_autoRead)
+            return;
+        m_link.sendCommand(u"DeleteSms"_s, true, u"Null"_s, u"Null"_s);
+        m_poll.setInterval(m_slowPollMs);
+        m_poll.start();
+    });
+}
+
+void SmsPlatform::setAutoReadTiming(int pollMs, int slowPollMs, int quietMs)
+{
+    m_poll.setInterval(pollMs);
+    m_slowPollMs = slowPollMs;
+    m_quiet.setInterval(quietMs);
+}
+
+bool SmsPlatform::setAutoRead(bool on)
+{
+    if (on && !m_link.portIsOpen())
+        return false;
+    m_autoRead = on;
+    m_quiet.stop();
+    if (on)
+        m_poll.start();
+    else
+        m_poll.stop();
+    return true;
 }
 
 QString SmsPlatform::settingsText(const QString& baud, const QString& parity)
@@ -118,6 +154,10 @@ void SmsPlatform::messageArrived(const TerminalProperties& message)
                                                                  : message.receivedDataType;
     emit logLine(Mailbox::dateText(now.date()) + Mailbox::timeText(now.time()) + u"<:[手机号:"_s
                  + message.receivedNumber + u" 数据格式:"_s + format + u"]"_s + message.receivedText);
+    if (m_autoRead) {
+        m_poll.stop();
+        m_quiet.start();
+    }
     const Status stored = m_mailbox.addReceived(message.receivedNumber, message.receivedText, now);
     if (stored)
         emit mailboxChanged();

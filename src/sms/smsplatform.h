@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 
@@ -48,6 +49,13 @@ public:
     // The channel the settings panel names, quoted by input-channel replies.
     void setChannelText(const QString& text) { m_channelText = text; }
 
+    // The automatic reading of received messages (hidden in the window): the terminal is asked
+    // for its stored messages every poll; once they have all come in (nothing more for `quietMs`)
+    // they are deleted on the terminal, and the polls slow down. False when the port is closed.
+    bool setAutoRead(bool on);
+    bool autoReading() const { return m_autoRead; }
+    void setAutoReadTiming(int pollMs, int slowPollMs, int quietMs);
+
     // The message for a result code of the link's send.
     static QString refusalText(const QString& code);
     static QString portClosedText() { return QStringLiteral("串口未打开,请先打开串口"); }
@@ -70,4 +78,8 @@ private:
     Format m_batchFormat = Format::Unicode;
     int m_serial = 0;
     QString m_channelText;
+    bool m_autoRead = false;
+    QTimer m_poll;        // Timer2: the read command
+    QTimer m_quiet;       // the messages of one read have all come in
+    int m_slowPollMs = 6000;
 };

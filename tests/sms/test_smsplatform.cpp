@@ -136,3 +136,25 @@ TEST_F(PlatformOverPty, ReceivedMessagesAreLoggedAndStoredWithDateAndTime)
 }
 
 } // namespace
+
+namespace {
+
+// The automatic reading takes every stored message in before it deletes them on the terminal.
+TEST_F(PlatformOverPty, AutomaticReadingDeletesOnlyAfterEveryMessageCameIn)
+{
+    sim.storeMessage(TerminalSimulator::incomingMessage('0', "13900000001", "XK/wu/hua/sheng/A"));
+    sim.storeMessage(TerminalSimulator::incomingMessage('0', "13900000002", "XK/wu/hua/sheng/B"));
+    platform.setAutoReadTiming(300, 5000, 200);
+    ASSERT_TRUE(platform.setAutoRead(true));
+    const QByteArray deleteFrame = "~A000^";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.frames().contains(deleteFrame); }, 5000));
+    const auto received = platform.mailbox().list(Mailbox::Direction::Received).value();
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_EQ(sim.frames().count(deleteFrame), 1);
+    EXPECT_EQ(sim.frames().first(), QByteArray("~8000^"));
+    platform.setAutoRead(false);
+    platform.switchPort(false);
+    EXPECT_FALSE(platform.setAutoRead(true));
+}
+
+} // namespace

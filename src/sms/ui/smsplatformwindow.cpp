@@ -134,6 +134,14 @@ QWidget* SmsPlatformWindow::buildSendArea()
     m_length->setStyleSheet(u"color: blue"_s);
     auto* send = named(new QPushButton(u"发 送"_s, frame), u"Command2"_s);
     m_batchButton = named(new QPushButton(u"批量发送"_s, frame), u"Command38"_s);
+    auto* autoRead = named(new QCheckBox(u"由系统读取收到的短信"_s, frame), u"ckReadeSmsBySys"_s);
+    autoRead->hide();
+    connect(autoRead, &QCheckBox::clicked, this, [this, autoRead](bool on) {
+        if (!m_platform->setAutoRead(on)) {
+            autoRead->setChecked(false);
+            m_ctx.dialogs.message(SmsPlatform::portClosedText());
+        }
+    });
     m_queue = named(new QListWidget(frame), u"List1"_s);
     m_queue->setContextMenuPolicy(Qt::CustomContextMenu);
 
