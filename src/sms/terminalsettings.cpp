@@ -11,7 +11,7 @@ namespace {
 
 enum class Check { None, Port, Channel, CountryCode, Flag, Password };
 
-struct Spec {
+struct ButtonRule {
     const char* name;
     const char* caption;
     const char* command;
@@ -30,9 +30,9 @@ auto fixed(const char* text)
     return [text](const Fields&, const QString&) { return QString::fromUtf8(text); };
 }
 
-const QList<Spec>& specs()
+const QList<ButtonRule>& buttonRules()
 {
-    static const QList<Spec> all = {
+    static const QList<ButtonRule> all = {
         {"Command33", "设置主站号码", "AddOneNum", Check::Port, false, [](auto& f, auto&) -> QString { return f.phone; },
          fixed(">:设置主站号码"), nullptr, false},
         {"Command34", "读取主站号码", "ReadMainNum", Check::Port, false, fixed("Null"), fixed(">:读取主站号码"), nullptr,
@@ -138,7 +138,7 @@ QString checkField(Check check, const Fields& f)
 }
 
 // What a refusal of the link means for a button that names no failure of its own.
-QString resultMessage(const QString& result, const Spec& s, const Fields& f)
+QString resultMessage(const QString& result, const ButtonRule& s, const Fields& f)
 {
     if (result == u"ERR3" && s.formatMessages && f.format == u'0')
         return u"数据格式错误,只限英文字母和数字"_s;
@@ -159,7 +159,7 @@ const QList<Button>& buttons()
 {
     static const QList<Button> all = [] {
         QList<Button> b;
-        for (const Spec& s : specs())
+        for (const ButtonRule& s : buttonRules())
             b.append({QString::fromLatin1(s.name), QString::fromUtf8(s.caption)});
         b.append({u"Command31"_s, u"读取所有配置"_s});
         return b;
@@ -170,21 +170,21 @@ const QList<Button>& buttons()
 Press press(const QString& name, const Fields& f, TerminalLink& link)
 {
     Press p;
-    const Spec* spec = nullptr;
-    for (const Spec& s : specs())
+    const ButtonRule* rule = nullptr;
+    for (const ButtonRule& s : buttonRules())
         if (name == QLatin1StringView(s.name))
-            spec = &s;
-    if (!spec)
+            rule = &s;
+    if (!rule)
         return p;
-    if (spec->check != Check::None && !link.portIsOpen()) {
+    if (rule->check != Check::None && !link.portIsOpen()) {
         p.message = SmsPlatform::portClosedText();
         return p;
     }
     const QString ch = f.value;
-    const QString line = spec->logLine(f, ch);
-    const QString refusal = checkField(spec->check, f);
+    const QString line = rule->logLine(f, ch);
+    const QString refusal = checkField(rule->check, f);
     if (!refusal.isEmpty()) {
-        if (spec->logFirst)
+        if (rule->logFirst)
             p.log << line;
         p.message = refusal;
         return p;
@@ -195,13 +195,13 @@ Press press(const QString& name, const Fields& f, TerminalLink& link)
         p.message = u"远程设置暂不支持，只能设置本地短信终端。"_s;
         return p;
     }
-    const QString result = link.sendCommand(QString::fromLatin1(spec->command), true, u"Null"_s, spec->parameter(f, ch));
+    const QString result = link.sendCommand(QString::fromLatin1(rule->command), true, u"Null"_s, rule->parameter(f, ch));
     p.sent = result == u"OK";
     if (p.sent)
         return p;
-    if (spec->failureWord)
-        p.log << QString::fromUtf8(spec->failureWord);
-    p.message = resultMessage(result, *spec, f);
+    if (rule->failureWord)
+        p.log << QString::fromUtf8(rule->failureWord);
+    p.message = resultMessage(result, *rule, f);
     return p;
 }
 
