@@ -22,6 +22,11 @@ public:
     SmsPlatform(TerminalLink& link, QSqlDatabase db, Clock clock = &QDateTime::currentDateTime,
                 QObject* parent = nullptr);
 
+    // The terminal's digit of a format: '0' text, '4' hexadecimal, '8' Unicode.
+    static QChar formatDigit(Format format)
+    {
+        return format == Format::Text ? u'0' : format == Format::Hex ? u'4' : u'8';
+    }
     // "9600,N,8,1" from a baud rate and the parity choice ("无", "偶", "奇").
     static QString settingsText(const QString& baud, const QString& parity);
     // Opens the port with the settings, or closes it; false when it would not open.

@@ -49,21 +49,27 @@ bool passedAndConfirmed(Dialogs& dialogs, const DivisionImport::Checked& checked
 void DivisionEditorWindow::buildImportPanel()
 {
     m_importPanel = new DivisionImportPanel(m_ctx, this);
-    const auto on = [this](const char* name, auto handler) {
-        if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
-            connect(a, &QAction::triggered, this, handler);
-    };
-    on("mnuEin", [this] { m_importPanel->showFor(false); });
-    on("mnuBAdd", [this] { m_importPanel->showFor(true); });
-    on("mnuTin", [this] { importText(DivisionEntry::TextMenu); });
-    on("mnuTout", [this] { exportText(); });
-    on("mnuEout", [this] { exportWorkbook(); });
     connect(m_importPanel, &DivisionImportPanel::workbookImportRequested, this,
             [this] { importWorkbook(DivisionEntry::Workbook); });
     connect(m_importPanel, &DivisionImportPanel::supplementImportRequested, this,
             [this] { importWorkbook(DivisionEntry::Supplement); });
     connect(m_importPanel, &DivisionImportPanel::textImportRequested, this,
             [this] { importText(DivisionEntry::TextPanel); });
+}
+
+void DivisionEditorWindow::showWorkbookImport()
+{
+    m_importPanel->showFor(false);
+}
+
+void DivisionEditorWindow::showSupplementImport()
+{
+    m_importPanel->showFor(true);
+}
+
+void DivisionEditorWindow::importTextFromMenu()
+{
+    importText(DivisionEntry::TextMenu);
 }
 
 void DivisionEditorWindow::importWorkbook(DivisionEntry entry)

@@ -75,12 +75,12 @@ void DivisionEditorWindow::buildMenus()
 
     QMenu* files = menu(nullptr, u"外部文件"_s, u"mnufg"_s);
     QMenu* text = menu(files, u"TXT文本"_s, u"mnuText"_s);
-    entry(text, u"导入"_s, u"mnuTin"_s)->setEnabled(true);
-    entry(text, u"导出"_s, u"mnuTout"_s)->setEnabled(true);
+    entry(text, u"导入"_s, u"mnuTin"_s, &DivisionEditorWindow::importTextFromMenu);
+    entry(text, u"导出"_s, u"mnuTout"_s, &DivisionEditorWindow::exportText);
     QMenu* excel = menu(files, u"EXCEL"_s, u"mnuDao"_s);
-    entry(excel, u"导入"_s, u"mnuEin"_s)->setEnabled(true);
-    entry(excel, u"补充导入"_s, u"mnuBAdd"_s)->setEnabled(true);
-    entry(excel, u"导出"_s, u"mnuEout"_s)->setEnabled(true);
+    entry(excel, u"导入"_s, u"mnuEin"_s, &DivisionEditorWindow::showWorkbookImport);
+    entry(excel, u"补充导入"_s, u"mnuBAdd"_s, &DivisionEditorWindow::showSupplementImport);
+    entry(excel, u"导出"_s, u"mnuEout"_s, &DivisionEditorWindow::exportWorkbook);
 
     QMenu* clear = menu(nullptr, u"清空"_s, u"mnuQh"_s);
     entry(clear, u"清空内容"_s, u"mnuKONG"_s, &DivisionEditorWindow::clearContents);

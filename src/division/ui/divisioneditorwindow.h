@@ -134,6 +134,9 @@ private:
 
     // import panel, imports and exports of 外部文件 (divisioneditorfiles.cpp)
     void buildImportPanel();
+    void showWorkbookImport();    // EXCEL › 导入 (mnuEin): the instruction panel first
+    void showSupplementImport();  // EXCEL › 补充导入 (mnuBAdd)
+    void importTextFromMenu();    // TXT文本 › 导入 (mnuTin)
     void importWorkbook(DivisionEntry entry);
     void importText(DivisionEntry entry);
     void exportText();

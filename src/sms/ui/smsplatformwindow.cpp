@@ -68,8 +68,7 @@ SmsPlatformWindow::SmsPlatformWindow(const AppContext& ctx, QWidget* parent)
     left->addWidget(m_log, 1);
     left->addWidget(buildSendArea(), 1);
     m_settings = new TerminalSettingsPanel(m_link, ctx.dialogs, [this] {
-        const QChar f = m_hex->isChecked() ? u'4' : m_text->isChecked() ? u'0' : u'8';
-        return std::pair<QChar, QString>(f, m_message->toPlainText());
+        return std::pair<QChar, QString>(SmsPlatform::formatDigit(format()), m_message->toPlainText());
     }, this);
     m_settings->hide();
     left->addWidget(m_settings);
