@@ -26,10 +26,10 @@ DivisionEditorLines::DivisionEditorLines(QWidget* host, QTableView* grid, Dialog
     , m_dialogs(dialogs)
     , m_gradeSwitch(gradeSwitch)
 {
-    mnuLine = new QMenu(u"line"_s, host);
-    mnuLine->setObjectName(u"mnuLine"_s);
+    m_lineMenu = new QMenu(u"line"_s, host);
+    m_lineMenu->setObjectName(u"m_lineMenu"_s);
     const auto entry = [this](const QString& caption, const QString& name, auto handler) {
-        QAction* a = mnuLine->addAction(caption);
+        QAction* a = m_lineMenu->addAction(caption);
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, handler);
     };
@@ -96,8 +96,8 @@ bool DivisionEditorLines::eventFilter(QObject* watched, QEvent* event)
     if (index >= 0 && event->type() == QEvent::MouseButtonPress) {
         auto* press = static_cast<QMouseEvent*>(event);
         if (press->button() == Qt::RightButton) {
-            SelectedLineIndex = static_cast<int>(index) + 1;
-            mnuLine->popup(press->globalPosition().toPoint());
+            m_selectedLine = static_cast<int>(index) + 1;
+            m_lineMenu->popup(press->globalPosition().toPoint());
             return true;
         }
     }
@@ -106,7 +106,7 @@ bool DivisionEditorLines::eventFilter(QObject* watched, QEvent* event)
 
 QFrame* DivisionEditorLines::current() const
 {
-    return SelectedLineIndex > 0 ? m_lines.value(SelectedLineIndex - 1) : nullptr;
+    return m_selectedLine > 0 ? m_lines.value(m_selectedLine - 1) : nullptr;
 }
 
 void DivisionEditorLines::moveCurrent(int dy)

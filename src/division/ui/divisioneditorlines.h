@@ -23,8 +23,8 @@ public:
     void shiftAll(int rows);          // 上移显示 (-1) / 下移显示 (+1): one row height per row
     void gridResized();               // width of the grid, shown while the switch is ticked
     const QList<QFrame*>& lines() const { return m_lines; }
-    QMenu* menu() const { return mnuLine; }
-    int selectedLine() const { return SelectedLineIndex; }
+    QMenu* menu() const { return m_lineMenu; }
+    int selectedLine() const { return m_selectedLine; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,7 +39,7 @@ private:
     QTableView* m_grid;
     Dialogs& m_dialogs;
     QAction* m_gradeSwitch;
-    QMenu* mnuLine = nullptr;
+    QMenu* m_lineMenu = nullptr;
     QList<QFrame*> m_lines; // Frame3(1), Frame3(2), ... at index 0, 1, ...
-    int SelectedLineIndex = 0;
+    int m_selectedLine = 0;
 };

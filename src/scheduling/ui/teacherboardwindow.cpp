@@ -383,10 +383,10 @@ void TeacherBoardWindow::refreshTeacherTable()
 {
     const Result<RowSet> rows = m_board.teacherTimetableRows();
     m_tableModel->setRows(rows ? *rows : RowSet{});
-    setDataGrid1();
+    fitClassTableColumns();
 }
 
-void TeacherBoardWindow::setDataGrid1()
+void TeacherBoardWindow::fitClassTableColumns()
 {
     const int width = m_table->width();
     for (int c = 0; c < m_tableModel->columnCount(); ++c)

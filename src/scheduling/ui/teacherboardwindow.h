@@ -36,7 +36,7 @@ public slots:
     void clearTeacher();
     void showGuide();
     void closeBoard();
-    void setDataGrid1();
+    void fitClassTableColumns();
     void dataChanged(const DataChange& change);
 
 private:
