@@ -18,6 +18,9 @@ enum class WindowKind {
     Query,             // 查询对照
     Substitution,      // 代课
     LessonSwap,        // 换课
+    Messaging,         // 短信平台
+    InvigilationNotice, // 监考短信 (the drafts of kind 监考)
+    ChoiceStatistics,  // 选课统计处理
 };
 Q_ENUM_NS(WindowKind)
 

@@ -352,6 +352,9 @@ void MainWindow::openRequestedWindow(WindowKind kind)
     case WindowKind::Query: c.query.openAsIs(); break;
     case WindowKind::Substitution: c.substitutionFrame.open(); break;
     case WindowKind::LessonSwap: c.lessonSwap.open(); break;
+    case WindowKind::Messaging: c.messaging.open(); break;
+    case WindowKind::InvigilationNotice: c.invigilationNotice.open(); break;
+    case WindowKind::ChoiceStatistics: c.choiceStatistics.open(); break;
     }
 }
 

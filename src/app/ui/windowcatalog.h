@@ -76,6 +76,7 @@ public:
     WindowSlot<QWidget> choiceNotice{*this};                     // "FrmXuanKe" 选课通知
     WindowSlot<QWidget> timetableNotice{*this};                  // "FrmKBmsg" 常规课表通知
     WindowSlot<QWidget> changeNotice{*this};                     // "FrmTKMSG" 临时调课、监考表通知
+    WindowSlot<QWidget> invigilationNotice{*this};               // "FrmJKMSG" 监考短信
 
     // Services of the menus (the menu entry's objectName in quotes).
     ServiceSlot classWorkbook{*this};          // "mnubj"
