@@ -1,7 +1,7 @@
 #include "platform/database.h"
 #include "platform/schema.h"
 
-#include "testdb.h"
+#include "support/testdb.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
