@@ -144,6 +144,23 @@ Status Database::upgrade()
 {
     QSqlDatabase db = connection();
     Transaction tx(db);
+    if (Status s = addSchemaTables(); !s)
+        return s;
+    if (Status s = arrangeDivision(); !s)
+        return Status::failure(u"数据库结构升级失败："_s + s.error());
+    if (Status s = runUpgradeSteps(db); !s)
+        return s;
+    // A step that rebuilds a table writes out the columns it knew; columns declared since come back.
+    if (Status s = addSchemaTables(); !s)
+        return s;
+    if (!tx.commit())
+        return Status::failure(FailureDetail::attach(u"数据库结构升级失败。"_s, db.lastError().text()));
+    return {};
+}
+
+Status Database::addSchemaTables()
+{
+    QSqlDatabase db = connection();
     for (const TableDef& table : Schema::tables()) {
         const QString quotedTable = SqlIdentifier::quote(table.name);
         if (!hasTable(table.name)) {
@@ -167,12 +184,6 @@ Status Database::upgrade()
                 return s;
         }
     }
-    if (Status s = arrangeDivision(); !s)
-        return Status::failure(u"数据库结构升级失败："_s + s.error());
-    if (Status s = runUpgradeSteps(db); !s)
-        return s;
-    if (!tx.commit())
-        return Status::failure(FailureDetail::attach(u"数据库结构升级失败。"_s, db.lastError().text()));
     return {};
 }
 

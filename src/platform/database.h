@@ -40,6 +40,8 @@ public:
 private:
     Status openWith(const QString& path, bool readOnly);
     Status upgrade();
+    // Creates missing tables and adds missing columns of the schema.
+    Status addSchemaTables();
     Status runUpgradeSteps(const QSqlDatabase& db);
     Status arrangeDivision();
 

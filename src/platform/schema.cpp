@@ -61,15 +61,19 @@ std::vector<TableDef> build()
     t.push_back({u"代课信息"_s, texts({u"日期"_s, u"代课人"_s, u"被代人"_s, u"代课信息"_s})});
     t.push_back({u"换课信息"_s, texts({u"日期"_s, u"换课人"_s, u"被换人"_s, u"换课信息"_s, u"注"_s})});
     t.push_back({u"代换课统计"_s, texts({u"姓名"_s, u"代换课"_s, u"日期"_s})});
-    t.push_back({u"学生"_s, texts({u"年级"_s, u"行政班号"_s, u"姓名"_s, u"手机号"_s, u"备注"_s})});
+    // 学生 and 选课回信 keep the field order the roster, the imports and the backup export list them
+    // in (upgrade step 2 lays out older files the same way).
+    TableDef students{u"学生"_s, {{u"编号"_s, u"INTEGER PRIMARY KEY AUTOINCREMENT"_s}}};
+    append(students.columns, texts({u"年级"_s, u"行政班号"_s, u"姓名"_s, u"性别"_s, u"手机号"_s, u"备注"_s}));
+    t.push_back(students);
 
-    TableDef replies{u"选课回信"_s, texts({u"学号"_s, u"姓名"_s, u"班级"_s, u"导师班"_s, u"选课回信"_s, u"标记"_s})};
+    TableDef replies{u"选课回信"_s, texts({u"学号"_s, u"班级"_s, u"姓名"_s, u"选课回信"_s, u"导师班"_s})};
     append(replies.columns, texts(kElectiveClasses));
-    append(replies.columns, texts({u"固二"_s, u"走一"_s, u"班号"_s, u"走班"_s}));
+    append(replies.columns, texts({u"标记"_s, u"固二"_s, u"走一"_s}));
     for (const QString& s : kScores)
         replies.columns.push_back({s, u"REAL"_s});
     append(replies.columns, texts(kPreferred));
-    append(replies.columns, texts({u"语文层"_s, u"数学层"_s, u"英语层"_s}));
+    append(replies.columns, texts({u"班号"_s, u"走班"_s, u"语文层"_s, u"数学层"_s, u"英语层"_s}));
     t.push_back(replies);
 
     t.push_back({u"学生调整"_s, texts({u"姓名"_s, u"选课回信"_s, u"备注"_s})});
@@ -104,6 +108,35 @@ std::vector<TableDef> build()
     t.push_back({u"课程条件"_s, texts({u"条件名"_s})});
     t.push_back({u"考位表"_s, texts({u"考场"_s})});
     return t;
+}
+
+// The statements that rebuild a table with the columns in the order given, rows in rowid order.
+// Written out in full so the step stays the same whatever the declarations above become.
+QStringList relaidOut(const QString& table, const QString& definitions, const QString& columns,
+                      const QString& sources)
+{
+    const QString scratch = table + u"_整理"_s;
+    return {u"DROP TABLE IF EXISTS "_s + scratch,
+            u"CREATE TABLE "_s + scratch + u" ("_s + definitions + u')',
+            u"INSERT INTO "_s + scratch + u" ("_s + columns + u") SELECT "_s + sources + u" FROM "_s + table
+                + u" ORDER BY rowid"_s,
+            u"DROP TABLE "_s + table,
+            u"ALTER TABLE "_s + scratch + u" RENAME TO "_s + table};
+}
+
+QString replyColumns()
+{
+    return u"学号, 班级, 姓名, 选课回信, 导师班, 物理班, 化学班, 生物班, 历史班, 地理班, 政治班, 信息班, 标记, 固二, 走一, "
+           u"语文分, 数学分, 英语分, 物理分, 化学分, 生物分, 历史分, 地理分, 政治分, 信息分, "
+           u"语教, 数教, 英教, 物教, 化教, 生教, 历教, 地教, 政教, 信教, 班号, 走班, 语文层, 数学层, 英语层"_s;
+}
+
+QString replyDefinitions()
+{
+    QStringList out;
+    for (const QString& column : replyColumns().split(u", "_s))
+        out << column + (column.endsWith(u'分') ? u" REAL"_s : u" TEXT"_s);
+    return out.join(u", "_s);
 }
 
 } // namespace
@@ -181,6 +214,13 @@ const std::vector<QStringList>& upgradeSteps()
         {u"CREATE INDEX IF NOT EXISTS 班级课表_班级_节序 ON 班级课表 (班级, 节序)"_s,
          u"CREATE INDEX IF NOT EXISTS 教师课表_教师_节序 ON 教师课表 (教师, 节序)"_s,
          u"CREATE INDEX IF NOT EXISTS 任课表_班级名 ON 任课表 (班级名)"_s},
+        // 2: 学生 gets its key 编号 (no ALTER can add one to a table with rows) and both course-selection
+        // tables take the field order of the roster and the reply table; every row and value is kept.
+        relaidOut(u"学生"_s, u"\"编号\" INTEGER PRIMARY KEY AUTOINCREMENT, 年级 TEXT, 行政班号 TEXT, 姓名 TEXT, "
+                             u"性别 TEXT, 手机号 TEXT, 备注 TEXT"_s,
+                  u"编号, 年级, 行政班号, 姓名, 性别, 手机号, 备注"_s,
+                  u"rowid, 年级, 行政班号, 姓名, 性别, 手机号, 备注"_s)
+            + relaidOut(u"选课回信"_s, replyDefinitions(), replyColumns(), replyColumns()),
     };
     return steps;
 }

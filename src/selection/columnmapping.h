@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/workbook.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+// The workbook imports of course selection (the roster, the choice replies, the choice changes)
+// share one pattern: the titles of row 1 are listed, the clerk names a sheet column for each
+// field, and the rows down to the first row whose column 1 or 2 is empty are taken. Rows and
+// columns here count from 1, as the clerk sees them in the workbook.
+
+// A sheet as an import sees it.
+class ImportSheet {
+public:
+    static constexpr int TitlesRead = 50;
+    static constexpr int TitlesListed = 30;
+
+    explicit ImportSheet(SheetData sheet);
+
+    // Titles of columns 1 to 30 up to the first empty one, trimmed and without blanks.
+    const QStringList& titles() const { return m_titles; }
+    // False when column 1 has no title, or when all 50 title cells read are filled.
+    bool hasTitleRow() const;
+    // "n:title" and three blanks per listed title, each line ended by CR LF.
+    QString listing() const;
+    // The first row from row 2 down whose column 1 or 2 is empty after trimming.
+    int endRow() const;
+    QString cell(int row, int column) const;
+
+private:
+    SheetData m_sheet;
+    QStringList m_titles;
+    int m_titlesFilled = 0;
+};
+
+// Which sheet column fills each field of the target table.
+struct ColumnMapping {
+    static constexpr int LeftOut = -1;
+
+    QStringList fields;     // the fields asked for, in table order
+    QVector<int> columns;   // per field: the sheet column, or LeftOut
+
+    // An answer to a field's question: empty, cancelled or negative leaves the field out; anything
+    // else is the number it begins with, rounded (a text that begins with none gives column 0,
+    // which holds nothing).
+    static int columnFromAnswer(const std::optional<QString>& answer);
+    // The sheet column of a field, or LeftOut when it is not mapped or not a field of the mapping.
+    int columnOf(const QString& field) const;
+    // Whether each of the fields has a column the sheet can hold.
+    bool maps(const QStringList& required) const;
+    bool mapsAny() const;
+};
+
+struct MappedRow {
+    int sheetRow = 0;
+    QStringList values;   // one per field of the mapping, trimmed; empty for a field left out
+};
+struct RefusedRow {
+    int sheetRow = 0;
+    QString reason;
+};
+struct MappedRows {
+    QVector<MappedRow> rows;
+    QVector<RefusedRow> refused;
+    int endRow = 0;
+};
+
+// Looks at one row's values (and may tidy them, as a choice is put in canonical order); returns
+// why the row cannot be taken, or nullopt.
+using RowCheck = std::function<std::optional<QString>(QStringList& values)>;
+
+// Rows 2 to the row before the end row, through the mapping; a row the check refuses is listed
+// with its reason and the others are still taken.
+MappedRows takeRows(const ImportSheet& sheet, const ColumnMapping& mapping, const RowCheck& check);
+
+// One line per refused row: "第 n 行：reason".
+QString refusedRowsText(const QVector<RefusedRow>& refused);

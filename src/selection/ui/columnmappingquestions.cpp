@@ -1,0 +1,55 @@
+#include "selection/ui/columnmappingquestions.h"
+
+#include "platform/dialogs.h"
+
+using namespace Qt::StringLiterals;
+
+std::optional<ImportSheet> ColumnMappingQuestions::askSheet()
+{
+    const QString path = m_dialogs.openFileName(u"打开"_s, u"Excel 工作簿 (*.xlsx *.xls)"_s);
+    if (path.isEmpty())
+        return std::nullopt;
+    Result<WorkbookData> book = WorkbookReader::read(path);
+    if (!book) {
+        m_dialogs.message(book.error());
+        return std::nullopt;
+    }
+    return ImportSheet(book->sheets.isEmpty() ? SheetData{} : book->active());
+}
+
+bool ColumnMappingQuestions::acceptsTitles(const ImportSheet& sheet)
+{
+    if (sheet.hasTitleRow())
+        return true;
+    m_dialogs.message(noTitleRowMessage());
+    return false;
+}
+
+std::optional<ColumnMapping> ColumnMappingQuestions::askMapping(const ImportSheet& sheet, const QStringList& fields,
+                                                                const QStringList& required,
+                                                                const MappingTexts& texts)
+{
+    for (;;) {
+        ColumnMapping mapping{fields, {}};
+        for (const QString& field : fields)
+            mapping.columns << ColumnMapping::columnFromAnswer(m_dialogs.input(prompt(sheet, field, texts)));
+        if (!mapping.mapsAny())
+            return std::nullopt;
+        if (mapping.maps(required))
+            return mapping;
+        m_dialogs.message(texts.requiredRefusal);
+    }
+}
+
+QString ColumnMappingQuestions::noTitleRowMessage()
+{
+    return u"EXCEL表首列标题为空， 被认为是空表,故结束导入操作!正确的EXCEL表应从第一列开始不能有空列!"
+           u"（遇有空列则默认为后续列全为空，遇有空行则默认为后续行全为空）"_s;
+}
+
+QString ColumnMappingQuestions::prompt(const ImportSheet& sheet, const QString& field, const MappingTexts& texts)
+{
+    return u"经检查：所选EXCEL表<首行默认为标题行>,内有下列栏目内容：\n"_s + sheet.listing() + u"\n\n请问排课系统"_s
+        + texts.tableName + u"中的： '"_s + field
+        + u"' 列将从EXCEL表中的哪个栏目中取值？请把此指定栏目（：前的编号）输入到下框：\n"_s + texts.leaveOutLine;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "selection/columnmapping.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class Dialogs;
+
+// The words that differ between the imports that map sheet columns to fields.
+struct MappingTexts {
+    QString tableName;        // as the prompt names the target: "学生表", "选课回信表"
+    QString leaveOutLine;     // the last line of each prompt, how to leave a field out
+    QString requiredRefusal;  // shown when a required field is left out, before asking again
+};
+
+// The questions around a column-mapping import: the workbook, then field by field the sheet
+// column that fills it. Used by the roster, the choice replies and the choice changes.
+class ColumnMappingQuestions {
+public:
+    explicit ColumnMappingQuestions(Dialogs& dialogs) : m_dialogs(dialogs) {}
+
+    // The workbook's active sheet. Nullopt when the clerk cancels the file dialog (nothing is
+    // shown) or the file cannot be read (the reader's message is shown).
+    std::optional<ImportSheet> askSheet();
+    // False, after the empty-title message, when the sheet has no title row to map.
+    bool acceptsTitles(const ImportSheet& sheet);
+
+    // Asks for every field in order; while a required field is left out, shows the refusal and
+    // asks again from the first field. A round that maps no field at all ends the questions
+    // (nullopt), so the clerk is never held in them.
+    std::optional<ColumnMapping> askMapping(const ImportSheet& sheet, const QStringList& fields,
+                                            const QStringList& required, const MappingTexts& texts);
+
+    static QString noTitleRowMessage();
+    static QString prompt(const ImportSheet& sheet, const QString& field, const MappingTexts& texts);
+
+private:
+    Dialogs& m_dialogs;
+};

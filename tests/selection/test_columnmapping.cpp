@@ -1,0 +1,198 @@
+#include "selection/columnmapping.h"
+#include "selection/ui/columnmappingquestions.h"
+
+#include "support/scripteddialogs.h"
+#include "sheetfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A small workbook written the way a school's own sheet would be: row 1 titles, then data.
+class SheetFile {
+public:
+    explicit SheetFile(const QVector<QStringList>& rows) { writeSheetFile(path(), rows); }
+    QString path() const { return m_dir.path() + u"/名单.xlsx"_s; }
+
+    ImportSheet read() const
+    {
+        Result<WorkbookData> book = WorkbookReader::read(path());
+        EXPECT_TRUE(book.ok()) << book.error().toStdString();
+        return ImportSheet(book ? book->active() : SheetData{});
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QStringList numberedTitles(int count)
+{
+    QStringList out;
+    for (int i = 1; i <= count; ++i)
+        out << u"列"_s + QString::number(i);
+    return out;
+}
+
+TEST(ImportSheet, TitlesLoseTheirBlanksAndEndAtTheFirstEmptyOne)
+{
+    const SheetFile file({{u" 年 级"_s, u"班级"_s, u"姓名 "_s, QString(), u"手机号"_s}});
+    const ImportSheet sheet = file.read();
+    EXPECT_EQ(sheet.titles(), (QStringList{u"年级"_s, u"班级"_s, u"姓名"_s}));
+    EXPECT_TRUE(sheet.hasTitleRow());
+    EXPECT_EQ(sheet.listing(), u"1:年级   \r\n2:班级   \r\n3:姓名   \r\n"_s);
+}
+
+TEST(ImportSheet, ThirtyTitlesAreListedAndLaterColumnsStillRead)
+{
+    QStringList titles = numberedTitles(35);
+    QStringList row = numberedTitles(35);
+    row.replaceInStrings(u"列"_s, u"值"_s);
+    const SheetFile file({titles, row});
+    const ImportSheet sheet = file.read();
+    ASSERT_EQ(sheet.titles().size(), 30);
+    EXPECT_EQ(sheet.titles().last(), u"列30"_s);
+    EXPECT_TRUE(sheet.listing().endsWith(u"30:列30   \r\n"_s));
+    EXPECT_EQ(sheet.cell(2, 33), u"值33"_s);
+}
+
+TEST(ImportSheet, NoTitleRowWhenA1IsEmptyOrAllFiftyTitlesAreFilled)
+{
+    const SheetFile noFirst({{QString(), u"班级"_s}, {u"高一"_s, u"3"_s}});
+    EXPECT_FALSE(noFirst.read().hasTitleRow());
+    const SheetFile fifty({numberedTitles(50)});
+    EXPECT_FALSE(fifty.read().hasTitleRow());
+    const SheetFile fortyNine({numberedTitles(49)});
+    EXPECT_TRUE(fortyNine.read().hasTitleRow());
+}
+
+TEST(ImportSheet, DataEndAtTheFirstRowMissingColumnOneOrTwo)
+{
+    const SheetFile file({{u"班级"_s, u"姓名"_s},
+                          {u"3"_s, u"张伟"_s},
+                          {u"3"_s, u"  "_s},
+                          {u"4"_s, u"王芳"_s}});
+    EXPECT_EQ(file.read().endRow(), 3);
+    const SheetFile noData({{u"班级"_s, u"姓名"_s}, {QString(), u"张伟"_s}});
+    EXPECT_EQ(noData.read().endRow(), 2);
+}
+
+struct AnswerCase {
+    std::optional<QString> answer;
+    int column;
+};
+
+class MappingAnswer : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(MappingAnswer, NamesTheColumn)
+{
+    EXPECT_EQ(ColumnMapping::columnFromAnswer(GetParam().answer), GetParam().column);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MappingAnswer, ::testing::Values(
+    AnswerCase{std::nullopt, ColumnMapping::LeftOut},
+    AnswerCase{u""_s, ColumnMapping::LeftOut},
+    AnswerCase{u"   "_s, ColumnMapping::LeftOut},
+    AnswerCase{u"-1"_s, ColumnMapping::LeftOut},
+    AnswerCase{u"3"_s, 3},
+    AnswerCase{u" 33 "_s, 33},
+    AnswerCase{u"2.6"_s, 3},
+    AnswerCase{u"甲"_s, 0}));
+
+TEST(ColumnMapping, RowsComeThroughTheMappingAndRefusedRowsAreListed)
+{
+    const SheetFile file({{u"班级"_s, u"姓名"_s, u"手机号"_s},
+                          {u"3"_s, u"张伟"_s, u"13800000001"_s},
+                          {u"3"_s, u"李娜"_s, u"138"_s},
+                          {u"4"_s, u" 王芳 "_s, QString()},
+                          {QString(), u"赵六"_s, u"13800000004"_s}});
+    const ImportSheet sheet = file.read();
+    const ColumnMapping mapping{{u"姓名"_s, u"性别"_s, u"手机号"_s, u"行政班号"_s},
+                                {2, ColumnMapping::LeftOut, 3, 1}};
+    const MappedRows taken = takeRows(sheet, mapping, [](QStringList& values) -> std::optional<QString> {
+        if (!values[2].isEmpty() && values[2].size() != 11)
+            return u"手机号不是11位"_s;
+        return std::nullopt;
+    });
+    EXPECT_EQ(taken.endRow, 5);
+    ASSERT_EQ(taken.rows.size(), 2);
+    EXPECT_EQ(taken.rows[0].sheetRow, 2);
+    EXPECT_EQ(taken.rows[0].values, (QStringList{u"张伟"_s, QString(), u"13800000001"_s, u"3"_s}));
+    EXPECT_EQ(taken.rows[1].sheetRow, 4);
+    EXPECT_EQ(taken.rows[1].values, (QStringList{u"王芳"_s, QString(), QString(), u"4"_s}));
+    ASSERT_EQ(taken.refused.size(), 1);
+    EXPECT_EQ(refusedRowsText(taken.refused), u"第 3 行：手机号不是11位"_s);
+}
+
+const MappingTexts kTexts{u"学生表"_s, u"(输入空值或点击 取消 则不导入内容到该列)"_s, u"班级和姓名不能为空， 请重新选择！"_s};
+
+TEST(ColumnMappingQuestions, AskFieldByFieldAndAgainWhileARequiredFieldIsLeftOut)
+{
+    const SheetFile file({{u"班级"_s, u"姓名"_s}, {u"3"_s, u"张伟"_s}});
+    const ImportSheet sheet = file.read();
+    ScriptedDialogs d;
+    d.answerInput(u"1"_s);
+    d.answerInput(QString());   // 姓名 left out: refused, asked again
+    d.answerInput(u"1"_s);
+    d.answerInput(u"2"_s);
+    ColumnMappingQuestions q(d);
+    const std::optional<ColumnMapping> m = q.askMapping(sheet, {u"行政班号"_s, u"姓名"_s}, {u"行政班号"_s, u"姓名"_s}, kTexts);
+    ASSERT_TRUE(m.has_value());
+    EXPECT_EQ(m->columns, (QVector<int>{1, 2}));
+    ASSERT_EQ(d.asked().size(), 5);
+    EXPECT_EQ(d.asked()[2].kind, u"message"_s);
+    EXPECT_EQ(d.asked()[2].text, kTexts.requiredRefusal);
+    EXPECT_EQ(d.asked()[1].text,
+              u"经检查：所选EXCEL表<首行默认为标题行>,内有下列栏目内容：\n1:班级   \r\n2:姓名   \r\n\n\n请问排课系统学生表中的： '姓名' "
+              u"列将从EXCEL表中的哪个栏目中取值？请把此指定栏目（：前的编号）输入到下框：\n(输入空值或点击 取消 则不导入内容到该列)"_s);
+}
+
+TEST(ColumnMappingQuestions, ARoundThatMapsNothingEndsTheQuestions)
+{
+    const SheetFile file({{u"班级"_s, u"姓名"_s}});
+    ScriptedDialogs d;   // every question cancelled
+    ColumnMappingQuestions q(d);
+    EXPECT_FALSE(q.askMapping(file.read(), {u"行政班号"_s, u"姓名"_s}, {u"姓名"_s}, kTexts).has_value());
+    EXPECT_EQ(d.asked().size(), 2);
+}
+
+TEST(ColumnMappingQuestions, SheetQuestionEndsQuietlyOnCancelAndSaysWhyOtherwise)
+{
+    ScriptedDialogs cancelled;
+    EXPECT_FALSE(ColumnMappingQuestions(cancelled).askSheet().has_value());
+    EXPECT_TRUE(cancelled.messages().isEmpty());
+
+    QTemporaryDir dir;
+    const QString junk = dir.path() + u"/坏.xlsx"_s;
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a workbook");
+    f.close();
+    ScriptedDialogs broken;
+    broken.answerFile(junk);
+    EXPECT_FALSE(ColumnMappingQuestions(broken).askSheet().has_value());
+    ASSERT_EQ(broken.messages().size(), 1);
+
+    const SheetFile untitled({{QString(), u"姓名"_s}});
+    ScriptedDialogs empty;
+    empty.answerFile(untitled.path());
+    ColumnMappingQuestions emptyQuestions(empty);
+    const std::optional<ImportSheet> untitledSheet = emptyQuestions.askSheet();
+    ASSERT_TRUE(untitledSheet.has_value());
+    EXPECT_FALSE(emptyQuestions.acceptsTitles(*untitledSheet));
+    EXPECT_EQ(empty.messages(), QStringList{ColumnMappingQuestions::noTitleRowMessage()});
+
+    const SheetFile good({{u"班级"_s, u"姓名"_s}, {u"3"_s, u"张伟"_s}});
+    ScriptedDialogs fine;
+    fine.answerFile(good.path());
+    const std::optional<ImportSheet> sheet = ColumnMappingQuestions(fine).askSheet();
+    ASSERT_TRUE(sheet.has_value());
+    EXPECT_TRUE(ColumnMappingQuestions(fine).acceptsTitles(*sheet));
+    EXPECT_TRUE(fine.messages().isEmpty());
+    EXPECT_EQ(sheet->cell(2, 2), u"张伟"_s);
+}
+
+} // namespace
