@@ -61,6 +61,7 @@ void registerWindows(MainWindow& main)
         c.lessonSwap.open();
     });
     c.substitutionRecords.provide([&ctx] { return new SwapStatisticsWindow(ctx); });
+    c.students.provide([&ctx] { return new RosterWindow(ctx); });
     c.studentPrint.provide([&ctx] { return new StudentPrintWindow(ctx, std::make_unique<SystemPrinter>(ctx.dialogs)); });
     c.classPrint.provide([&ctx] { return new ClassPrintWindow(ctx, std::make_unique<SystemPrinter>(ctx.dialogs)); });
     c.wholeSchoolBoard.provide([&ctx] { return new WholeSchoolBoardWindow(ctx); });

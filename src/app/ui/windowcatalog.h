@@ -12,6 +12,7 @@
 #include "scheduling/ui/querywindow.h"
 #include "scheduling/ui/teacherboardwindow.h"
 #include "scheduling/ui/wholeschoolboardwindow.h"
+#include "selection/ui/rosterwindow.h"
 #include "sms/ui/microtransferwindow.h"
 #include "sms/ui/smsplatformwindow.h"
 #include "substitution/ui/lessonswapwindow.h"
@@ -67,7 +68,7 @@ public:
     WindowSlot<QWidget> sixChooseThree{*this};                   // "Frm63"
     WindowSlot<QWidget> sevenChooseThree{*this};                 // "Frm73"
     WindowSlot<QWidget> unitPlan{*this};                         // "FrmPLAN" 教学单元计划表
-    WindowSlot<QWidget> students{*this};                         // "FRMSTU" 选课学生
+    WindowSlot<RosterWindow> students{*this};                    // "FRMSTU" 选课学生
     WindowSlot<QWidget> invigilation{*this};                     // "FrmJKB" 监考表
     WindowSlot<QWidget> choiceAdjustment{*this};                 // "FrmGaiXK" 学生选课志愿调整
     WindowSlot<QWidget> rollCall{*this};                         // "FrmDM" 走班点名册考勤表

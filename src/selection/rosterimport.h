@@ -1,0 +1,33 @@
+#pragma once
+
+#include "selection/columnmapping.h"
+#include "selection/rosterstorage.h"
+
+// The roster filled from a school's own workbook: each field of 学生 but 编号 from the sheet
+// column the clerk names; rows checked before anything is written, refused rows listed.
+namespace RosterImport {
+
+// 年级 … 备注, in table order: the fields the clerk maps.
+QStringList mappedFields();
+// The class and the name: without them a row is no student.
+QStringList requiredFields();
+
+struct Prepared {
+    QVector<RosterStudent> students;
+    QVector<RefusedRow> refused;
+    int endRow = 0;
+};
+// The sheet's rows as students: texts trimmed, the class in the roster's one form, numbers and
+// names checked.
+Prepared prepare(const ImportSheet& sheet, const ColumnMapping& mapping);
+
+QString refusedWhileFilled();
+QString firstQuestion();
+QString contentsQuestion();
+QString declinedMessage();
+QString requiredRefusal();
+QString endRowMessage(int endRow);
+// What the import is about to write, with the rows it leaves out and the names found twice.
+QString confirmQuestion(const Prepared& prepared);
+
+} // namespace RosterImport

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "selection/rosterstorage.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+// What the roster window decides about its rows, without the window: the one class form, the
+// number rule, sorting, finding and the findings of its data check. Rows are in grid order.
+namespace RosterRules {
+
+// The class as the roster keeps it: "3", never "高一3", so the notice's class choice, which
+// drops the grade from a class name, finds every student of the class.
+QString classForm(const QString& grade, const QString& className);
+// A whole class name ("高一3") in that form, whichever of the grades it begins with.
+QString bareClass(const QString& className, const QStringList& gradeNames);
+
+// A mobile number: exactly eleven digits.
+bool isPhoneNumber(const QString& phone);
+
+// Why an imported or typed row cannot be a student, or nullopt.
+std::optional<QString> rowProblem(const RosterStudent& student);
+
+enum class SortKey { Name = 1, Phone = 2, Remark = 3 };
+// Only an answer that is exactly one of the numbers listed chooses; anything else chooses nothing.
+std::optional<SortKey> sortKeyFromAnswer(const std::optional<QString>& answer);
+// Ascending and stable, so rows alike keep their order.
+void sort(QVector<RosterStudent>& rows, SortKey key);
+
+enum class FindMode { NameEquals = 1, NameContains = 2, PhoneEquals = 3 };
+std::optional<FindMode> findModeFromAnswer(const std::optional<QString>& answer);
+// The rows that match, exactly and case-sensitively.
+QVector<int> find(const QVector<RosterStudent>& rows, FindMode mode, const QString& text);
+
+// One question of the data check about one row.
+struct RowFinding {
+    int row = 0;
+    QString question;
+};
+QVector<RowFinding> rowFindings(const QVector<RosterStudent>& rows, const QString& gradeList);
+
+// Values held by more than one row: "/a/b/" and the first row of each, in grid order.
+struct Duplicates {
+    QStringList values;
+    QVector<int> firstRows;
+    QString list() const;
+};
+Duplicates duplicateNames(const QVector<RosterStudent>& rows);
+// Rows without a number never count.
+Duplicates duplicatePhones(const QVector<RosterStudent>& rows);
+QString duplicateNamesMessage(const Duplicates& names);
+QString duplicatePhonesMessage(const Duplicates& phones);
+
+} // namespace RosterRules

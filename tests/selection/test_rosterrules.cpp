@@ -1,0 +1,124 @@
+#include "selection/rosterrules.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+RosterStudent student(const QString& grade, const QString& cls, const QString& name, const QString& phone,
+                      const QString& remark = {})
+{
+    RosterStudent s;
+    s.grade = grade;
+    s.className = cls;
+    s.name = name;
+    s.phone = phone;
+    s.remark = remark;
+    return s;
+}
+
+TEST(RosterRules, OneClassFormWhateverTheClerkWrites)
+{
+    struct Case { QString grade, cls, kept; };
+    for (const Case& c : {Case{u"高一"_s, u"高一3"_s, u"3"_s}, Case{u"高一"_s, u"3"_s, u"3"_s},
+                          Case{u"高一"_s, u" 高一12 "_s, u"12"_s}, Case{u"高一"_s, u"高二3"_s, u"高二3"_s},
+                          Case{QString(), u"高一3"_s, u"高一3"_s}, Case{u"高一"_s, u"高一"_s, u"高一"_s}})
+        EXPECT_EQ(RosterRules::classForm(c.grade, c.cls), c.kept) << c.cls.toStdString();
+
+    const QStringList grades{u"高一"_s, u"高二"_s};
+    EXPECT_EQ(RosterRules::bareClass(u"高二5"_s, grades), u"5"_s);
+    EXPECT_EQ(RosterRules::bareClass(u"初一5"_s, grades), u"初一5"_s);
+}
+
+TEST(RosterRules, APhoneNumberIsExactlyElevenDigits)
+{
+    struct Case { QString phone; bool ok; };
+    for (const Case& c : {Case{u"13800000001"_s, true}, Case{u"1380000000"_s, false}, Case{u"138000000012"_s, false},
+                          Case{u"1380000000a"_s, false}, Case{u"138 0000000"_s, false}, Case{u"１３８００００００００１"_s, false},
+                          Case{QString(), false}})
+        EXPECT_EQ(RosterRules::isPhoneNumber(c.phone), c.ok) << c.phone.toStdString();
+}
+
+TEST(RosterRules, RowProblemsOfAnImportedOrTypedStudent)
+{
+    EXPECT_FALSE(RosterRules::rowProblem(student(u"高一"_s, u"3"_s, u"张伟"_s, u"13800000001"_s)));
+    EXPECT_FALSE(RosterRules::rowProblem(student(u"高一"_s, u"3"_s, u"张伟"_s, QString())));
+    EXPECT_TRUE(RosterRules::rowProblem(student(u"高一"_s, u"3"_s, u" "_s, u"13800000001"_s)));
+    EXPECT_TRUE(RosterRules::rowProblem(student(u"高一"_s, u"3"_s, u"张/伟"_s, QString())));
+    const std::optional<QString> phone = RosterRules::rowProblem(student(u"高一"_s, u"3"_s, u"张伟"_s, u"138000000012"_s));
+    ASSERT_TRUE(phone);
+    EXPECT_TRUE(phone->contains(u"138000000012"_s));
+}
+
+TEST(RosterRules, DataCheckAsksAboutGradesAndEveryMalformedNumber)
+{
+    const QVector<RosterStudent> rows{
+        student(u"高一"_s, u"3"_s, u"甲"_s, u"13800000001"_s),
+        student(QString(), u"3"_s, u"乙"_s, QString()),
+        student(u"高一"_s, u"3"_s, u"丙"_s, u"1380000000"_s),
+        student(u"高一"_s, u"3"_s, u"丁"_s, u"138000000012"_s),
+        student(u"初三"_s, u"3"_s, u"戊"_s, u"1380000000x"_s),
+    };
+    const QVector<RosterRules::RowFinding> found = RosterRules::rowFindings(rows, u"/高一/高二/"_s);
+    QStringList asked;
+    for (const auto& f : found)
+        asked << QString::number(f.row) + u':' + f.question;
+    EXPECT_EQ(asked, (QStringList{u"1:  不属于系统内合法年级名。继续检查吗？"_s,
+                                  u"2:1380000000  不属于合法手机号。继续检查吗？"_s,
+                                  u"3:138000000012  不属于合法手机号。继续检查吗？"_s,
+                                  u"4:初三  不属于系统内合法年级名。继续检查吗？"_s,
+                                  u"4:1380000000x  不属于合法手机号。继续检查吗？"_s}));
+}
+
+TEST(RosterRules, DuplicatesNameTheirFirstRowsAndIgnoreMissingNumbers)
+{
+    const QVector<RosterStudent> rows{
+        student(u"高一"_s, u"3"_s, u"王芳"_s, QString()),
+        student(u"高一"_s, u"3"_s, u"张伟"_s, u"13800000001"_s),
+        student(u"高一"_s, u"4"_s, u"王芳"_s, QString()),
+        student(u"高一"_s, u"4"_s, u"李娜"_s, u"13800000001"_s),
+        student(u"高一"_s, u"5"_s, u"张伟"_s, u"13800000002"_s),
+    };
+    const RosterRules::Duplicates names = RosterRules::duplicateNames(rows);
+    EXPECT_EQ(names.list(), u"/王芳/张伟/"_s);
+    EXPECT_EQ(names.firstRows, (QVector<int>{0, 1}));
+    const RosterRules::Duplicates phones = RosterRules::duplicatePhones(rows);
+    EXPECT_EQ(phones.list(), u"/13800000001/"_s);
+    EXPECT_EQ(phones.firstRows, (QVector<int>{1}));
+    EXPECT_TRUE(RosterRules::duplicatePhonesMessage(phones).startsWith(u"表内存在 1 组手机号相同的情况：/13800000001/  "_s));
+}
+
+TEST(RosterRules, OnlyAListedNumberChooses)
+{
+    using K = RosterRules::SortKey;
+    EXPECT_EQ(RosterRules::sortKeyFromAnswer(u"2"_s), K::Phone);
+    for (const std::optional<QString>& a : {std::optional<QString>(), std::optional<QString>(u""_s),
+                                            std::optional<QString>(u"0"_s), std::optional<QString>(u"4"_s),
+                                            std::optional<QString>(u" 1"_s), std::optional<QString>(u"1.0"_s)}) {
+        EXPECT_FALSE(RosterRules::sortKeyFromAnswer(a));
+        EXPECT_FALSE(RosterRules::findModeFromAnswer(a));
+    }
+}
+
+TEST(RosterRules, FindIsExactAndSortIsStable)
+{
+    QVector<RosterStudent> rows{
+        student(u"高一"_s, u"3"_s, u"张伟"_s, u"13800000002"_s, u"b"_s),
+        student(u"高一"_s, u"3"_s, u"张伟明"_s, u"13800000001"_s, u"a"_s),
+        student(u"高一"_s, u"4"_s, u"李娜"_s, u"13800000002"_s, u"a"_s),
+    };
+    using F = RosterRules::FindMode;
+    EXPECT_EQ(RosterRules::find(rows, F::NameEquals, u"张伟"_s), QVector<int>{0});
+    EXPECT_EQ(RosterRules::find(rows, F::NameContains, u"张伟"_s), (QVector<int>{0, 1}));
+    EXPECT_EQ(RosterRules::find(rows, F::PhoneEquals, u"13800000002"_s), (QVector<int>{0, 2}));
+
+    RosterRules::sort(rows, RosterRules::SortKey::Remark);
+    EXPECT_EQ(rows[0].name, u"张伟明"_s);
+    EXPECT_EQ(rows[1].name, u"李娜"_s);
+    RosterRules::sort(rows, RosterRules::SortKey::Phone);
+    EXPECT_EQ(rows[0].name, u"张伟明"_s);
+    EXPECT_EQ(rows[1].name, u"李娜"_s);   // equal numbers keep the order they had
+}
+
+} // namespace

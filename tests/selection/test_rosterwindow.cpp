@@ -1,0 +1,217 @@
+#include "selection/ui/rosterwindow.h"
+
+#include "app/ui/mainwindow.h"
+#include "app/ui/windowcatalog.h"
+
+#include "core/sharedstate.h"
+#include "platform/settings.h"
+#include "platform/workbook.h"
+#include "support/recordingopener.h"
+#include "support/scripteddialogs.h"
+#include "sheetfile.h"
+#include "support/testdb.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QPlainTextEdit>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Two grades, the classes 高一1 and 高一3, and the roster window on an empty 学生.
+struct RosterFixture : ::testing::Test {
+    TestDb t;
+    SharedState state;
+    ScriptedDialogs dialogs;
+    AppSettings settings{t.folder() + u"settings.ini"_s};
+    RecordingOpener opener;
+    std::unique_ptr<RosterWindow> window;
+
+    RosterFixture()
+    {
+        state.GradeCount = 2;
+        state.GradeNames = {QString(), u"高一"_s, u"高二"_s};
+        state.GradeList = u"/高一/高二/"_s;
+        state.ClassCount = 2;
+        state.ClassNames = {QString(), u"高一1"_s, u"高一3"_s};
+        state.WorkFolder = t.folder();
+    }
+    void open() { window = std::make_unique<RosterWindow>(AppContext{t.db, state, dialogs, settings, opener, t.notifier}); }
+    void student(const QString& grade, const QString& cls, const QString& name, const QString& phone)
+    {
+        t.exec(u"INSERT INTO 学生 (年级, 行政班号, 姓名, 手机号) VALUES (?, ?, ?, ?)"_s, {grade, cls, name, phone});
+    }
+    void trigger(const QString& action) { window->findChild<QAction*>(action)->trigger(); }
+    QTableView* grid() { return window->findChild<QTableView*>(u"DataGrid1"_s); }
+    QVector<int> selected()
+    {
+        QVector<int> rows;
+        for (const QModelIndex& i : grid()->selectionModel()->selectedRows())
+            rows << i.row();
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    QStringList roster() { return t.column(u"SELECT 年级 || '|' || 行政班号 || '|' || 姓名 || '|' || IFNULL(手机号, '') FROM 学生 ORDER BY 编号"_s); }
+    QString writeSheet(const QVector<QStringList>& rows)
+    {
+        const QString path = t.folder() + u"名单.xlsx"_s;
+        writeSheetFile(path, rows);
+        return path;
+    }
+    // Yes to both questions, the workbook, and 年级 1, 班级 2, 姓名 3, 性别 left out, 手机号 4, 备注 left out.
+    void scriptImportUpToMapping(const QString& path)
+    {
+        dialogs.answerYes();
+        dialogs.answerFile(path);
+        dialogs.answerYes();
+        for (const QString& a : {u"1"_s, u"2"_s, u"3"_s, QString(), u"4"_s, QString()})
+            dialogs.answerInput(a);
+    }
+};
+
+TEST_F(RosterFixture, ImportAddsTheGoodRowsAndListsTheBadOnes)
+{
+    const QString path = writeSheet({{u"年级"_s, u"班级"_s, u"姓名"_s, u"手机号"_s},
+                                     {u"高一"_s, u"高一3"_s, u"张伟"_s, u"13800000001"_s},
+                                     {u"高一"_s, u"3"_s, u"李娜"_s, u"1380000000"_s},
+                                     {u"高一"_s, u"1"_s, u" 王芳 "_s, QString()},
+                                     {u"高二"_s, u"2"_s, u"张伟"_s, u"13800000003"_s},
+                                     {u"高二"_s, QString(), u"赵六"_s, u"13800000004"_s}});
+    open();
+    scriptImportUpToMapping(path);
+    dialogs.answerYes();
+    trigger(u"mnuIN"_s);
+
+    EXPECT_EQ(roster(), (QStringList{u"高一|3|张伟|13800000001"_s, u"高一|1|王芳|"_s, u"高二|2|张伟|13800000003"_s}));
+    EXPECT_EQ(window->model().rowCount(), 3);
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+    const QStringList asked = dialogs.texts();
+    EXPECT_TRUE(asked.contains(u"检测到EXCEL表第 6 行的第1列或第2列为空值，第2行至第 5 行的数据将导入到学生表中，此行及以后各行的数据被忽略。"_s));
+    const QString confirm = dialogs.lastText();
+    EXPECT_TRUE(confirm.startsWith(u"接下来将把 3 名学生添加到学生表中。"_s)) << confirm.toStdString();
+    EXPECT_TRUE(confirm.contains(u"\n以下 1 行不合格，不导入：\n第 3 行：手机号“1380000000”不是11位数字。"_s))
+        << confirm.toStdString();
+    EXPECT_TRUE(confirm.contains(u"表内有同名学生：/张伟/"_s)) << confirm.toStdString();
+}
+
+TEST_F(RosterFixture, ImportWritesNothingUntilTheClerkConfirms)
+{
+    const QString path = writeSheet({{u"年级"_s, u"班级"_s, u"姓名"_s, u"手机号"_s}, {u"高一"_s, u"3"_s, u"张伟"_s, QString()}});
+    open();
+    scriptImportUpToMapping(path);
+    dialogs.answerNo();
+    trigger(u"mnuIN"_s);
+    EXPECT_TRUE(roster().isEmpty());
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+TEST_F(RosterFixture, ImportIsRefusedWhileTheRosterHasRows)
+{
+    student(u"高一"_s, u"3"_s, u"张伟"_s, QString());
+    open();
+    trigger(u"mnuIN"_s);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"表内已有数据则不能进行导入！请先清空。"_s});
+    EXPECT_EQ(roster().size(), 1);
+}
+
+TEST_F(RosterFixture, ClassPickerWritesTheClassWithoutItsGrade)
+{
+    student(u"高一"_s, u"1"_s, u"张伟"_s, QString());
+    open();
+    const QModelIndex cell = window->model().index(0, 2);
+    auto* delegate = qobject_cast<QStyledItemDelegate*>(grid()->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    std::unique_ptr<QWidget> editor(delegate->createEditor(grid()->viewport(), QStyleOptionViewItem(), cell));
+    auto* box = qobject_cast<QComboBox*>(editor.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->objectName(), u"CmbBJ"_s);
+    box->setCurrentIndex(box->findText(u"高一3"_s));
+    delegate->setModelData(box, &window->model(), cell);
+    EXPECT_EQ(roster(), QStringList{u"高一|3|张伟|"_s});
+    // Typed in whole, the class is kept the same way.
+    window->model().setData(cell, u"高一1"_s, Qt::EditRole);
+    EXPECT_EQ(roster(), QStringList{u"高一|1|张伟|"_s});
+}
+
+TEST_F(RosterFixture, DataCheckStopsAtNoAndOtherwiseListsDuplicates)
+{
+    student(u"高一"_s, u"3"_s, u"王芳"_s, u"13800000001"_s);
+    student(u"高三"_s, u"3"_s, u"张伟"_s, u"13800000001"_s);
+    student(u"高一"_s, u"4"_s, u"王芳"_s, QString());
+    open();
+    auto* names = window->findChild<QPlainTextEdit*>(u"Text1"_s);
+    auto* phones = window->findChild<QPlainTextEdit*>(u"Text2"_s);
+    names->setPlainText(u"上次"_s);
+
+    dialogs.answerNo();
+    trigger(u"mnuCHECK"_s);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"高三  不属于系统内合法年级名。继续检查吗？"_s});
+    EXPECT_EQ(names->toPlainText(), u"上次"_s);
+
+    dialogs.clear();
+    dialogs.answerYes();
+    trigger(u"mnuCHECK"_s);
+    EXPECT_EQ(names->toPlainText(), u"/王芳/"_s);
+    EXPECT_EQ(phones->toPlainText(), u"/13800000001/"_s);
+    EXPECT_EQ(selected(), QVector<int>{0});
+    ASSERT_EQ(dialogs.messages().size(), 3);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(u"表内存在 1 组姓名相同的情况：/王芳/"_s));
+    EXPECT_EQ(dialogs.messages()[2], u"已完成检查，除提示外，数据合呼规范。"_s);
+}
+
+TEST_F(RosterFixture, DeleteAsksWithTheCountAndRemovesOnlyTheSelectedRows)
+{
+    student(u"高一"_s, u"3"_s, u"甲"_s, QString());
+    student(u"高一"_s, u"3"_s, u"乙"_s, QString());
+    student(u"高一"_s, u"3"_s, u"丙"_s, QString());
+    open();
+    dialogs.answerInput(u"2"_s);
+    dialogs.answerInput(u"乙"_s);
+    trigger(u"mnuFind"_s);
+    grid()->selectionModel()->select(window->model().index(2, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    dialogs.answerYes();
+    trigger(u"mnuDel"_s);
+    EXPECT_EQ(dialogs.asked().last().text, u"确认要删除所选的 2 行吗?"_s);
+    EXPECT_EQ(dialogs.asked().last().title, u"列表编辑"_s);
+    EXPECT_EQ(roster(), QStringList{u"高一|3|甲|"_s});
+}
+
+TEST_F(RosterFixture, SortOrderIsWhatTheExportWrites)
+{
+    student(u"高一"_s, u"3"_s, u"乙"_s, u"13800000002"_s);
+    student(u"高一"_s, u"3"_s, u"甲"_s, u"13800000001"_s);
+    open();
+    dialogs.answerInput(u"2"_s);
+    trigger(u"mnuSort"_s);
+    const QString path = t.folder() + u"导出.xlsx"_s;
+    dialogs.answerFile(path);
+    trigger(u"mnuCurBiao"_s);
+    ASSERT_EQ(opener.opened, QStringList{path});
+    const Result<WorkbookData> book = WorkbookReader::read(path);
+    ASSERT_TRUE(book.ok());
+    EXPECT_EQ(book->sheets.first().cell(1, 3), u"甲"_s);
+    EXPECT_EQ(book->sheets.first().cell(2, 3), u"乙"_s);
+}
+
+TEST_F(RosterFixture, MainWindowEntryOpensTheRoster)
+{
+    student(u"高一"_s, u"3"_s, u"张伟"_s, QString());
+    MainWindow main(AppContext{t.db, state, dialogs, settings, opener, t.notifier});
+    registerWindows(main);
+    QAction* entry = main.findChild<QAction*>(u"mnuStudent"_s);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->isEnabled());
+    entry->trigger();
+    RosterWindow* roster = main.catalog().students.window();
+    ASSERT_NE(roster, nullptr);
+    EXPECT_EQ(roster->objectName(), u"FRMSTU"_s);
+    EXPECT_EQ(roster->windowTitle(), u"学生"_s);
+    EXPECT_EQ(roster->model().rowCount(), 1);
+}
+
+} // namespace
