@@ -317,3 +317,31 @@ TEST_F(DraftWindowTest, SwapRecipientsArePickedFromTheTeachers)
 }
 
 } // namespace
+
+namespace {
+
+// The hidden pair of buttons between the drafts and the platform's single send. A draft saved
+// from the send area takes the window's kind, so it stands in this window rather than in none.
+TEST_F(DraftWindowTest, SendAreaToDraftAndBack)
+{
+    open(DraftWindow::Kind::Swap);
+    button(u"Command2"_s)->click();
+    EXPECT_EQ(dialogs.lastText(), u"主窗口内发送内容为空！无需保存。"_s);
+    queue->area = {QString(), u" 周三第2节改上数学 "_s};
+    button(u"Command2"_s)->click();
+    EXPECT_EQ(dialogs.lastText(), u"发送区内容已存到草稿箱中，请添写该草稿的标题、类型、收信人、手机号码等内容到该行！"_s);
+    ASSERT_EQ(window->model().rowCount(), 1);
+    EXPECT_EQ(window->model().rows().at(0).text, u"周三第2节改上数学"_s);
+
+    queue->area = {u"139"_s, u"前文"_s};
+    button(u"CmdIN"_s)->click();
+    EXPECT_EQ(dialogs.lastText(), u"须先选一行草稿内容！"_s);
+    window->selectRows({0});
+    dialogs.answerNo();
+    button(u"CmdIN"_s)->click();
+    EXPECT_EQ(dialogs.lastText(), u"已将选定的草稿内容加入到发送区，现在关闭草稿箱窗口吗？"_s);
+    EXPECT_EQ(queue->area.text, u"前文周三第2节改上数学"_s);
+    EXPECT_EQ(queue->area.phone, u"139"_s);
+}
+
+} // namespace

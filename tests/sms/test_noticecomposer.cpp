@@ -112,3 +112,21 @@ TEST_F(NoticeComposerTest, NoCustomTimetableAddsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// Timetables that cannot be read give no drafts of blank notices: the run stops with the reason
+// before asking for a title.
+TEST_F(NoticeComposerTest, AnUnreadableTimetableAddsNothing)
+{
+    teachers({u"张三"_s});
+    t.exec(u"DROP TABLE 教师课表"_s);
+    int asked = 0;
+    const auto outcome = composer.timetableNotices(state, [&] { return ++asked, QString(); });
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_FALSE(outcome.error().isEmpty());
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(drafts(u"课表"_s).isEmpty());
+}
+
+} // namespace
