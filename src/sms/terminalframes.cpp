@@ -302,7 +302,7 @@ OutgoingFrame TerminalFrames::shortMessage(bool phs, const QString& number, cons
     } else {
         typeDigit = '8';
         const QString text = trimBlanks(message);
-        if (text.size() > 70)
+        if (text.size() > UnicodeLimit)
             return fail("ERR5");
         payload = ucs2(text);
     }

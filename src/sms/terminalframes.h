@@ -16,6 +16,9 @@ struct OutgoingFrame {
 
 namespace TerminalFrames {
 
+// The most characters a Unicode short message takes, after trimming.
+constexpr int UnicodeLimit = 70;
+
 // phs: the recipient is a PHS handset. dataType: "char", "data" or "unicode" (exact case).
 // messageId: three characters the terminal quotes in its "7" report.
 OutgoingFrame shortMessage(bool phs, const QString& number, const QString& dataType, const QString& message,

@@ -464,3 +464,20 @@ TEST_F(MainWindowTest, TheStartUpLoadSaysWhatTheDatabaseHoldsBeyondItsLimits)
     EXPECT_TRUE(said[1].startsWith(u"分工表中有 152 个班级"_s)) << qPrintable(said[1]);
     EXPECT_EQ(state.DaysPerWeek, 0);
 }
+
+// The SMS menu opens the timetable and swap drafts; the invigilation drafts open when asked for.
+TEST_F(MainWindowTest, DraftWindowsOpenFromTheSmsMenuAndOnRequest)
+{
+    registerWindows(window);
+    entry(u"mnuCKB"_s)->trigger();
+    entry(u"mnuTKB"_s)->trigger();
+    window.openRequestedWindow(WindowKind::InvigilationNotice);
+    ASSERT_NE(catalog().timetableNotice.window(), nullptr);
+    ASSERT_NE(catalog().changeNotice.window(), nullptr);
+    ASSERT_NE(catalog().invigilationNotice.window(), nullptr);
+    EXPECT_EQ(catalog().timetableNotice.window()->objectName(), u"FrmKBmsg"_s);
+    EXPECT_EQ(catalog().changeNotice.window()->objectName(), u"FrmTKMSG"_s);
+    EXPECT_EQ(catalog().invigilationNotice.window()->objectName(), u"FrmJKMSG"_s);
+    // Nothing has been handed over, so the platform and its port stay closed.
+    EXPECT_EQ(catalog().messaging.window(), nullptr);
+}

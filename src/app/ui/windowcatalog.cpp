@@ -6,6 +6,7 @@
 #include "export/exportactions.h"
 #include "platform/dialogs.h"
 #include "platform/ui/systemprinter.h"
+#include "sms/ui/platformsendqueue.h"
 
 using namespace Qt::StringLiterals;
 
@@ -86,6 +87,15 @@ void registerWindows(MainWindow& main)
             return w;
         },
         {}, WindowSlotBase::Placement::Standalone);
+    // A draft window reaches the platform's queue only through this, opening the platform first.
+    const auto platformQueue = [&c] {
+        return std::make_unique<PlatformSendQueue>([&c] { return c.messaging.open(); });
+    };
+    c.timetableNotice.provide(
+        [&ctx, platformQueue] { return new DraftWindow(ctx, DraftWindow::Kind::Timetable, platformQueue()); });
+    c.changeNotice.provide([&ctx, platformQueue] { return new DraftWindow(ctx, DraftWindow::Kind::Swap, platformQueue()); });
+    c.invigilationNotice.provide(
+        [&ctx, platformQueue] { return new DraftWindow(ctx, DraftWindow::Kind::Invigilation, platformQueue()); });
     // The transfer needs the serial port the SMS platform may hold: that window is closed first
     // (it asks, and stays when the clerk says No).
     c.microFileTransfer.provide([&ctx, &c] {

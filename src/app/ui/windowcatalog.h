@@ -13,6 +13,7 @@
 #include "scheduling/ui/teacherboardwindow.h"
 #include "scheduling/ui/wholeschoolboardwindow.h"
 #include "selection/ui/rosterwindow.h"
+#include "sms/ui/draftwindow.h"
 #include "sms/ui/microtransferwindow.h"
 #include "sms/ui/smsplatformwindow.h"
 #include "substitution/ui/lessonswapwindow.h"
@@ -60,6 +61,9 @@ public:
     WindowSlot<SmsPlatformWindow> messaging{*this};              // "CTSMS_V2" 短信平台
     WindowSlot<ClassPrintWindow> classPrint{*this};              // "FrmPrintBj" 打印 › 班级课表
     WindowSlot<StudentPrintWindow> studentPrint{*this};          // "FrmPrintStu" 打印 › 学生课表
+    WindowSlot<DraftWindow> timetableNotice{*this};              // "FrmKBmsg" 课表短信
+    WindowSlot<DraftWindow> changeNotice{*this};                 // "FrmTKMSG" 调课短信
+    WindowSlot<DraftWindow> invigilationNotice{*this};           // "FrmJKMSG" 监考短信
 
     // Windows still to come: typed as plain widgets until their class exists, when the slot takes
     // that class and its mode method.
@@ -75,9 +79,6 @@ public:
     // The mode is true for 教学单元课表, false for the custom timetables.
     WindowSlot<QWidget, bool> combinedTimetable{*this};          // "FrmHB" 输出 › 组合课表
     WindowSlot<QWidget> choiceNotice{*this};                     // "FrmXuanKe" 选课通知
-    WindowSlot<QWidget> timetableNotice{*this};                  // "FrmKBmsg" 常规课表通知
-    WindowSlot<QWidget> changeNotice{*this};                     // "FrmTKMSG" 临时调课、监考表通知
-    WindowSlot<QWidget> invigilationNotice{*this};               // "FrmJKMSG" 监考短信
 
     // Services of the menus (the menu entry's objectName in quotes).
     ServiceSlot classWorkbook{*this};          // "mnubj"

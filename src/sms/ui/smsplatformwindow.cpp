@@ -325,6 +325,33 @@ QStringList SmsPlatformWindow::queueLines() const
     return lines;
 }
 
+void SmsPlatformWindow::chooseUnicode()
+{
+    m_unicode->setChecked(true);
+}
+
+void SmsPlatformWindow::appendToQueue(const QList<QueueItem>& items)
+{
+    m_platform->queue().append(items);
+    showQueue();
+}
+
+QString SmsPlatformWindow::sendPhone() const
+{
+    return m_phone->text();
+}
+
+QString SmsPlatformWindow::sendText() const
+{
+    return m_message->toPlainText();
+}
+
+void SmsPlatformWindow::setSendArea(const QString& phone, const QString& text)
+{
+    m_phone->setText(phone);
+    m_message->setPlainText(text);
+}
+
 void SmsPlatformWindow::showQueue()
 {
     m_queue->clear();

@@ -34,6 +34,14 @@ public:
     QStringList queueLines() const;
     TerminalSettingsPanel* settingsPanel() const { return m_settings; }
 
+    // What the draft windows hand over: the Unicode choice, items appended to the queue and the
+    // single send's number and text.
+    void chooseUnicode();
+    void appendToQueue(const QList<QueueItem>& items);
+    QString sendPhone() const;
+    QString sendText() const;
+    void setSendArea(const QString& phone, const QString& text);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -1,0 +1,88 @@
+#include "sms/draftmodel.h"
+
+#include "core/changenotifier.h"
+
+using namespace Qt::StringLiterals;
+
+DraftModel::DraftModel(DraftStore& store, QString kind, ChangeNotifier* notifier, QObject* parent)
+    : QAbstractTableModel(parent), m_store(store), m_kind(std::move(kind))
+{
+    if (notifier)
+        connect(notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
+            if (change.touches(u"草稿箱"_s) && !m_writing)
+                reload();
+        });
+    reload();
+}
+
+Status DraftModel::reload()
+{
+    Result<QList<Draft>> rows = m_store.rowsOfKind(m_kind);
+    beginResetModel();
+    m_rows = rows ? rows.value() : QList<Draft>{};
+    endResetModel();
+    return rows ? Status{} : Status::failure(rows.error());
+}
+
+int DraftModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int DraftModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(DraftStore::fieldNames().size());
+}
+
+QVariant DraftModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return DraftStore::value(m_rows.at(index.row()), static_cast<DraftField>(index.column()));
+}
+
+QVariant DraftModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    return DraftStore::fieldNames().value(section);
+}
+
+Qt::ItemFlags DraftModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    // When a draft was queued is the program's record, not the clerk's to type.
+    if (index.isValid() && static_cast<DraftField>(index.column()) != DraftField::QueuedAt)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DraftModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    const auto field = static_cast<DraftField>(index.column());
+    Draft& row = m_rows[index.row()];
+    const QString text = value.toString();
+    if (DraftStore::value(row, field) == text)
+        return true;
+    m_writing = true;
+    const Status s = m_store.setField(row.rowId, field, text);
+    m_writing = false;
+    if (!s) {
+        emit refused(s.error());
+        return false;
+    }
+    switch (field) {
+    case DraftField::Kind: row.kind = text; break;
+    case DraftField::Title: row.title = text; break;
+    case DraftField::Recipient: row.recipient = text; break;
+    case DraftField::Phone: row.phone = text; break;
+    case DraftField::Text: row.text = text; break;
+    case DraftField::QueuedAt: row.queuedAt = text; break;
+    }
+    emit dataChanged(index, index);
+    return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "sms/draftstore.h"
+
+#include <QAbstractTableModel>
+
+class ChangeNotifier;
+
+// The drafts of one kind as a draft window's grid shows them, every field in table order. An
+// edited cell is stored at once, so nothing typed waits for the cursor to leave its row; a
+// refused edit is announced with its message. Rows are read again whenever 草稿箱 changes.
+class DraftModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    DraftModel(DraftStore& store, QString kind, ChangeNotifier* notifier, QObject* parent = nullptr);
+
+    const QString& kind() const { return m_kind; }
+    const QList<Draft>& rows() const { return m_rows; }
+    Status reload();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    void refused(const QString& message);
+
+private:
+    DraftStore& m_store;
+    QString m_kind;
+    QList<Draft> m_rows;
+    bool m_writing = false;
+};

@@ -1,0 +1,67 @@
+#include "sms/noticecomposer.h"
+
+#include "sms/swapnotice.h"
+#include "sms/terminalframes.h"
+#include "sms/timetablenotice.h"
+#include "timetable/timetablestorage.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A swap notice's recipient is typed later: room is kept for the longest teacher name.
+constexpr int LongestTeacherName = 4;
+
+} // namespace
+
+Result<NoticeComposer::Outcome> NoticeComposer::timetableNotices(const SharedState& state,
+                                                                const std::function<QString()>& askTitle)
+{
+    const Result<RowSet> rows = TimetableStorage(m_db).teacherRows();
+    if (!rows)
+        return Result<Outcome>::failure(rows.error());
+    const QString title = askTitle();
+    const QStringList teachers = state.TeacherNames.mid(1, state.TeacherCount);
+    return store(TimetableNotice::teacherDrafts(teachers, *rows, state.DaysPerWeek, state.PeriodsPerDay, title), 0);
+}
+
+Result<NoticeComposer::Outcome> NoticeComposer::swapNotices(const SharedState& state)
+{
+    const TimetableStorage storage(m_db);
+    const Result<QStringList> stored = storage.combinedNames(TimetableStorage::Combined::Custom);
+    if (!stored)
+        return Result<Outcome>::failure(stored.error());
+    QStringList names;
+    for (const QString& name : stored.value())
+        if (!names.contains(name.trimmed()))
+            names << name.trimmed();
+    if (names.isEmpty())
+        return Outcome{};
+    const Result<RowSet> rows = storage.combinedRows(TimetableStorage::Combined::Custom);
+    if (!rows)
+        return Result<Outcome>::failure(rows.error());
+    return store(SwapNotice::customDrafts(names, *rows, state.DaysPerWeek, state.PeriodsPerDay), LongestTeacherName);
+}
+
+Result<NoticeComposer::Outcome> NoticeComposer::store(const QList<Draft>& drafts, int nameRoom)
+{
+    if (Status s = m_drafts.addMany(drafts); !s)
+        return Result<Outcome>::failure(s.error());
+    Outcome outcome;
+    outcome.added = static_cast<int>(drafts.size());
+    for (const Draft& d : drafts) {
+        const int length = static_cast<int>(d.recipient.size() + d.text.trimmed().size()) + nameRoom;
+        if (length > TerminalFrames::UnicodeLimit)
+            outcome.tooLong << (d.recipient.isEmpty() ? d.title : d.recipient);
+    }
+    return outcome;
+}
+
+QString NoticeComposer::longWarning(const QStringList& names)
+{
+    if (names.isEmpty())
+        return {};
+    return u"以下 "_s + QString::number(names.size()) + u" 条短信连同收信人姓名超过 "_s
+        + QString::number(TerminalFrames::UnicodeLimit) + u" 个字，转批量发送时每条将分成几条短信发出："_s
+        + names.join(u"、"_s);
+}

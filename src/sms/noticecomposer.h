@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/sharedstate.h"
+#include "platform/result.h"
+#include "sms/draftstore.h"
+
+#include <QStringList>
+#include <functional>
+
+class Database;
+
+// Runs the notice composers against the plan: reads the teacher or custom timetables, builds
+// the drafts and adds them to 草稿箱 in one transaction. Drafts are only ever added. Notices
+// that will not fit one Unicode message with the recipient's name are named in the outcome.
+class NoticeComposer {
+public:
+    NoticeComposer(const Database& db, DraftStore& drafts) : m_db(db), m_drafts(drafts) {}
+
+    struct Outcome {
+        int added = 0;
+        QStringList tooLong;  // recipients (or titles) of notices sent as several messages
+    };
+    // One "课表" draft per teacher of the state, titled by the answer `askTitle` gives once the
+    // timetables are read (an empty title when the clerk cancels).
+    Result<Outcome> timetableNotices(const SharedState& state, const std::function<QString()>& askTitle);
+    // One "调课" draft per custom timetable.
+    Result<Outcome> swapNotices(const SharedState& state);
+
+    // The warning for notices that need more than one message; empty when none does.
+    static QString longWarning(const QStringList& names);
+
+private:
+    Result<Outcome> store(const QList<Draft>& drafts, int nameRoom);
+
+    const Database& m_db;
+    DraftStore& m_drafts;
+};
