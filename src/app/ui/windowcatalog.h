@@ -4,6 +4,7 @@
 #include "basicdata/ui/basicdatawindow.h"
 #include "conditions/ui/conditionswindow.h"
 #include "division/ui/divisioneditorwindow.h"
+#include "invigilation/ui/invigilationwindow.h"
 #include "printing/ui/classprintwindow.h"
 #include "printing/ui/combinedprintwindow.h"
 #include "printing/ui/studentprintwindow.h"
@@ -59,6 +60,7 @@ public:
     WindowSlot<SmsPlatformWindow> messaging{*this};              // "CTSMS_V2" 短信平台
     WindowSlot<ClassPrintWindow> classPrint{*this};              // "FrmPrintBj" 打印 › 班级课表
     WindowSlot<StudentPrintWindow> studentPrint{*this};          // "FrmPrintStu" 打印 › 学生课表
+    WindowSlot<InvigilationWindow> invigilation{*this};          // "FrmJKB" 监考表
 
     // Windows still to come: typed as plain widgets until their class exists, when the slot takes
     // that class and its mode method.
@@ -68,7 +70,6 @@ public:
     WindowSlot<QWidget> sevenChooseThree{*this};                 // "Frm73"
     WindowSlot<QWidget> unitPlan{*this};                         // "FrmPLAN" 教学单元计划表
     WindowSlot<QWidget> students{*this};                         // "FRMSTU" 选课学生
-    WindowSlot<QWidget> invigilation{*this};                     // "FrmJKB" 监考表
     WindowSlot<QWidget> choiceAdjustment{*this};                 // "FrmGaiXK" 学生选课志愿调整
     WindowSlot<QWidget> rollCall{*this};                         // "FrmDM" 走班点名册考勤表
     // The mode is true for 教学单元课表, false for the custom timetables.
