@@ -99,7 +99,9 @@ std::vector<TableDef> build()
     t.push_back(customTimetable);
 
     t.push_back({u"信箱"_s, texts({u"手机号"_s, u"内容"_s, u"日期"_s, u"时间"_s, u"收发"_s, u"发送者"_s})});
-    t.push_back({u"草稿箱"_s, texts({u"标题"_s, u"类型"_s, u"收信人"_s, u"手机号"_s, u"内容"_s})});
+    // The draft windows count fields by position (收信人 2, 手机号 3, 内容 4, 0 hidden); 已转发送
+    // holds when a draft was last handed to the send queue.
+    t.push_back({u"草稿箱"_s, texts({u"类型"_s, u"标题"_s, u"收信人"_s, u"手机号"_s, u"内容"_s, u"已转发送"_s})});
     t.push_back({u"教师条件"_s, texts({u"条件名"_s})});
     t.push_back({u"课程条件"_s, texts({u"条件名"_s})});
     t.push_back({u"考位表"_s, texts({u"考场"_s})});
@@ -181,6 +183,14 @@ const std::vector<QStringList>& upgradeSteps()
         {u"CREATE INDEX IF NOT EXISTS 班级课表_班级_节序 ON 班级课表 (班级, 节序)"_s,
          u"CREATE INDEX IF NOT EXISTS 教师课表_教师_节序 ON 教师课表 (教师, 节序)"_s,
          u"CREATE INDEX IF NOT EXISTS 任课表_班级名 ON 任课表 (班级名)"_s},
+        // 2: 草稿箱 laid out 标题 first hid the title in the draft windows' hidden column 0; it is
+        // rebuilt by name in the order tables() declares, rows kept in their order. Columns are
+        // added before the steps run, so a column declared for 草稿箱 later must be copied here too.
+        {u"DROP TABLE IF EXISTS 草稿箱_整理"_s,
+         u"CREATE TABLE 草稿箱_整理 (类型 TEXT, 标题 TEXT, 收信人 TEXT, 手机号 TEXT, 内容 TEXT, 已转发送 TEXT)"_s,
+         u"INSERT INTO 草稿箱_整理 (类型, 标题, 收信人, 手机号, 内容, 已转发送) "
+         u"SELECT 类型, 标题, 收信人, 手机号, 内容, 已转发送 FROM 草稿箱 ORDER BY rowid"_s,
+         u"DROP TABLE 草稿箱"_s, u"ALTER TABLE 草稿箱_整理 RENAME TO 草稿箱"_s},
     };
     return steps;
 }

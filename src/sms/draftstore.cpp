@@ -1,0 +1,178 @@
+#include "sms/draftstore.h"
+
+#include "core/changenotifier.h"
+#include "platform/database.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Table = u"草稿箱"_s;
+
+QString text(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace
+
+DraftStore::DraftStore(QSqlDatabase db, ChangeNotifier* notifier)
+    : m_db(std::move(db)), m_notifier(notifier)
+{
+}
+
+const QStringList& DraftStore::fieldNames()
+{
+    static const QStringList names{u"类型"_s, u"标题"_s, u"收信人"_s, u"手机号"_s, u"内容"_s, u"已转发送"_s};
+    return names;
+}
+
+QString DraftStore::value(const Draft& draft, DraftField field)
+{
+    switch (field) {
+    case DraftField::Kind: return draft.kind;
+    case DraftField::Title: return draft.title;
+    case DraftField::Recipient: return draft.recipient;
+    case DraftField::Phone: return draft.phone;
+    case DraftField::Text: return draft.text;
+    case DraftField::QueuedAt: return draft.queuedAt;
+    }
+    return {};
+}
+
+Result<QList<Draft>> DraftStore::rowsWhere(const QString& field, const QString& value) const
+{
+    // The field is one of ours, never user text; the value is bound.
+    const Result<RowSet> set = selectRows(
+        m_db, u"SELECT rowid, 类型, 标题, 收信人, 手机号, 内容, 已转发送 FROM 草稿箱 WHERE "_s + field + u" = ? ORDER BY rowid"_s,
+        {value});
+    if (!set)
+        return Result<QList<Draft>>::failure(set.error());
+    QList<Draft> rows;
+    for (const QVariantList& r : set->rows)
+        rows.append({r.value(0).toLongLong(), text(r.value(1)), text(r.value(2)), text(r.value(3)), text(r.value(4)),
+                     text(r.value(5)), text(r.value(6))});
+    return rows;
+}
+
+Result<QList<Draft>> DraftStore::rowsOfKind(const QString& kind) const
+{
+    return rowsWhere(u"类型"_s, kind);
+}
+
+Result<QList<Draft>> DraftStore::rowsTitled(const QString& title) const
+{
+    return rowsWhere(u"标题"_s, title);
+}
+
+Result<QList<TeacherPhone>> DraftStore::teacherPhones() const
+{
+    const Result<RowSet> set = selectRows(m_db, u"SELECT 教师名, 手机号 FROM 教师表 ORDER BY rowid"_s);
+    if (!set)
+        return Result<QList<TeacherPhone>>::failure(set.error());
+    QList<TeacherPhone> out;
+    for (const QVariantList& r : set->rows)
+        out.append({text(r.value(0)), text(r.value(1))});
+    return out;
+}
+
+namespace {
+
+Status insert(const QSqlDatabase& db, const Draft& d)
+{
+    return execute(db, u"INSERT INTO 草稿箱 (类型, 标题, 收信人, 手机号, 内容, 已转发送) VALUES (?, ?, ?, ?, ?, ?)"_s,
+                   {d.kind, d.title, d.recipient, d.phone, d.text, d.queuedAt});
+}
+
+} // namespace
+
+Result<qint64> DraftStore::add(const Draft& draft)
+{
+    Transaction tx(m_db);
+    if (Status s = insert(m_db, draft); !s)
+        return Result<qint64>::failure(s.error());
+    const Result<RowSet> id = selectRows(m_db, u"SELECT last_insert_rowid()"_s);
+    if (!id || id->rows.isEmpty() || !tx.commit())
+        return Result<qint64>::failure(u"无法保存新短信。"_s);
+    announce();
+    return id->rows.first().value(0).toLongLong();
+}
+
+Status DraftStore::addMany(const QList<Draft>& drafts)
+{
+    Transaction tx(m_db);
+    for (const Draft& d : drafts)
+        if (Status s = insert(m_db, d); !s)
+            return s;
+    if (!tx.commit())
+        return Status::failure(u"无法把短信保存到草稿箱。"_s);
+    if (!drafts.isEmpty())
+        announce();
+    return {};
+}
+
+Status DraftStore::setField(qint64 rowId, DraftField field, const QString& value)
+{
+    return apply({{rowId, field, value}});
+}
+
+Status DraftStore::apply(const QList<Edit>& edits)
+{
+    Transaction tx(m_db);
+    for (const Edit& e : edits) {
+        const QString sql = u"UPDATE 草稿箱 SET "_s + fieldNames().at(static_cast<int>(e.field)) + u" = ? WHERE rowid = ?"_s;
+        if (Status s = execute(m_db, sql, {e.value, e.rowId}); !s)
+            return s;
+    }
+    if (!tx.commit())
+        return Status::failure(u"无法保存草稿的修改。"_s);
+    if (!edits.isEmpty())
+        announce();
+    return {};
+}
+
+Status DraftStore::remove(const QList<qint64>& rowIds)
+{
+    Transaction tx(m_db);
+    for (qint64 id : rowIds)
+        if (Status s = execute(m_db, u"DELETE FROM 草稿箱 WHERE rowid = ?"_s, {id}); !s)
+            return s;
+    if (!tx.commit())
+        return Status::failure(u"无法删除所选的短信。"_s);
+    if (!rowIds.isEmpty())
+        announce();
+    return {};
+}
+
+Status DraftStore::removeWhere(const QString& field, const QString& value)
+{
+    // The field is one of ours, never user text; the value is bound.
+    if (Status s = execute(m_db, u"DELETE FROM 草稿箱 WHERE "_s + field + u" = ?"_s, {value}); !s)
+        return s;
+    announce();
+    return {};
+}
+
+Status DraftStore::removeKind(const QString& kind)
+{
+    return removeWhere(u"类型"_s, kind);
+}
+
+Status DraftStore::removeTitled(const QString& title)
+{
+    return removeWhere(u"标题"_s, title);
+}
+
+Status DraftStore::markQueued(const QList<qint64>& rowIds, const QString& when)
+{
+    QList<Edit> edits;
+    for (qint64 id : rowIds)
+        edits.append({id, DraftField::QueuedAt, when});
+    return apply(edits);
+}
+
+void DraftStore::announce() const
+{
+    if (m_notifier)
+        m_notifier->announce(DataChange{{Table}, {}, {}, origin()});
+}
