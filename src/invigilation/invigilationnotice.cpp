@@ -1,5 +1,7 @@
 #include "invigilation/invigilationnotice.h"
 
+#include "sms/draftstore.h"
+
 using namespace Qt::StringLiterals;
 
 namespace InvigilationNotice {
@@ -38,6 +40,28 @@ QString lengthWarning(const QVector<Notice>& notices)
         return {};
     return u"以下教师的监考通知超过一条短信的 "_s + QString::number(SmsLengthLimit)
          + u" 字，发送前请在短信草稿箱中删减或分条：\n"_s + longOnes.join(u"、"_s);
+}
+
+Status writeDrafts(DraftStore& store, const QVector<Notice>& notices, const QString& title,
+                   const QList<qint64>& replacedRows)
+{
+    QList<Draft> drafts;
+    for (const Notice& n : notices) {
+        Draft d;
+        d.kind = u"监考"_s;
+        d.title = title;
+        d.recipient = n.teacher;
+        d.text = n.text;
+        drafts << d;
+    }
+    if (const Status added = store.addMany(drafts); !added)
+        return Status::failure(u"监考通知短信没有写入草稿箱。"_s + added.error());
+    if (replacedRows.isEmpty())
+        return {};
+    if (const Status removed = store.remove(replacedRows); !removed)
+        return Status::failure(u"新的监考通知短信已写入草稿箱，但标题为 "_s + title + u" 的原有记录没有删除。"_s
+                               + removed.error());
+    return {};
 }
 
 QString reminder()

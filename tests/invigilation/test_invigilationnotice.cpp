@@ -1,4 +1,6 @@
 #include "invigilation/invigilationnotice.h"
+#include "sms/draftstore.h"
+#include "support/testdb.h"
 
 #include <gtest/gtest.h>
 
@@ -69,4 +71,29 @@ TEST(InvigilationNotice, OneNoticePerTeacherWhoInvigilatesAndAWarningWhenTooLong
         << warning.toStdString();
     EXPECT_FALSE(warning.contains(u"李四"_s));
     EXPECT_TRUE(InvigilationNotice::lengthWarning({notices[0]}).isEmpty());
+}
+
+TEST(InvigilationNotice, DraftsOfABatchReplaceTheTitleOnlyOnceWritten)
+{
+    TestDb t;
+    DraftStore store(t.sql(), &t.notifier);
+    const QVector<InvigilationNotice::Notice> first{{u"王一"_s, u"王一老师请监考： A"_s}, {u"李四"_s, u"李四老师请监考： B"_s}};
+    const QVector<InvigilationNotice::Notice> second{{u"王一"_s, u"王一老师请监考： C"_s}};
+    const QString rows = u"select 类型 || '|' || 标题 || '|' || 收信人 || '|' || 内容 || '|' || coalesce(手机号, '-') "
+                         u"from 草稿箱 order by rowid"_s;
+    ASSERT_TRUE(InvigilationNotice::writeDrafts(store, first, u"期中"_s, {}).ok());
+    ASSERT_TRUE(InvigilationNotice::writeDrafts(store, second, u"期中"_s, {}).ok()) << "kept";
+    EXPECT_EQ(t.column(rows).size(), 3);
+
+    QList<qint64> old;
+    const Result<QList<Draft>> titled = store.rowsTitled(u"期中"_s);
+    ASSERT_TRUE(titled.ok());
+    for (const Draft& d : *titled)
+        old << d.rowId;
+    t.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON 草稿箱 WHEN NEW.内容 = 'bad' BEGIN SELECT RAISE(ABORT, 'no'); END"_s);
+    EXPECT_FALSE(InvigilationNotice::writeDrafts(store, {{u"王一"_s, u"bad"_s}}, u"期中"_s, old).ok());
+    EXPECT_EQ(t.column(rows).size(), 3) << "a failed batch leaves the old one";
+
+    ASSERT_TRUE(InvigilationNotice::writeDrafts(store, second, u"期中"_s, old).ok());
+    EXPECT_EQ(t.column(rows), QStringList{u"监考|期中|王一|王一老师请监考： C|-"_s});
 }

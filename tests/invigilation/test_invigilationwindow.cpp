@@ -208,3 +208,20 @@ TEST(InvigilationWindow, TheTreeFollowsTheLimitsWhenTheFrameCloses)
     EXPECT_EQ(f.node(u"赵六"_s), nullptr) << "a run of limit-0 teachers goes whole";
     EXPECT_NE(f.node(u"钱七"_s), nullptr);
 }
+
+TEST(InvigilationWindow, NoticesBecomeDraftsAndTheDraftWindowIsAskedFor)
+{
+    WindowFixture f;
+    f.window.chooseNode(f.node(u"王一凡"_s));
+    f.selectCell(4, 3);
+    f.rightClick();
+    QSignalSpy requested(&f.window, &InvigilationWindow::windowRequested);
+    f.dialogs.answerInputCancel();
+    f.dialogs.answerYes();
+    f.window.findChild<QPushButton*>(u"Command5"_s)->click();
+    EXPECT_EQ(f.t.column(u"select 类型 || '|' || 标题 || '|' || 收信人 from 草稿箱"_s),
+              QStringList{u"监考||王一凡"_s});
+    EXPECT_EQ(f.dialogs.lastText(), u"已完成监考通知短信的导出。现在打开短信草稿箱吗？"_s);
+    ASSERT_EQ(requested.size(), 1);
+    EXPECT_EQ(requested.first().first().value<WindowKind>(), WindowKind::InvigilationNotice);
+}

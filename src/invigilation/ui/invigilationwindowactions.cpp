@@ -8,8 +8,10 @@
 #include "invigilation/invigilatorassignment.h"
 #include "invigilation/ui/invigilationwindow.h"
 #include "core/sharedstate.h"
+#include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"
+#include "sms/draftstore.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -372,7 +374,8 @@ void InvigilationWindow::exportWorkbook()
 void InvigilationWindow::exportNotices()
 {
     say(InvigilationNotice::reminder());
-    const QString title = m_ctx.dialogs.input(InvigilationNotice::titlePrompt(), u"短信标题"_s).value_or(QString());
+    // A cancelled title is an empty title, kept as a text so the batch can be found by it.
+    const QString title = m_ctx.dialogs.input(InvigilationNotice::titlePrompt(), u"短信标题"_s).value_or(u""_s);
     QStringList teachers;
     for (int t = 1; t <= m_ctx.state.TeacherCount && t < m_ctx.state.TeacherNames.size(); ++t)
         teachers << m_ctx.state.TeacherNames[t];
@@ -381,6 +384,21 @@ void InvigilationWindow::exportNotices()
         say(u"监考表中没有任何教师的监考安排，没有生成监考通知短信。"_s);
         return;
     }
+    DraftStore store(m_ctx.db.connection(), &m_ctx.notifier);
+    const Result<QList<Draft>> titled = store.rowsTitled(title);
+    if (!titled) {
+        say(titled.error());
+        return;
+    }
+    QList<qint64> replaced;
+    if (!titled->isEmpty() && m_ctx.dialogs.askYesNo(InvigilationNotice::replaceQuestion(title)))
+        for (const Draft& d : *titled)
+            replaced << d.rowId;
+    if (const Status s = InvigilationNotice::writeDrafts(store, notices, title, replaced); !s) {
+        say(s.error());
+        return;
+    }
+    m_plan.modified = false;
     if (const QString warning = InvigilationNotice::lengthWarning(notices); !warning.isEmpty())
         say(warning);
     if (m_ctx.dialogs.askYesNo(InvigilationNotice::openDraftsQuestion()))
