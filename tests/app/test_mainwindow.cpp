@@ -143,7 +143,10 @@ TEST_F(MainWindowTest, GuardsRefuseWithoutClassesOrTeachers)
 {
     // The guards refuse before anything is built.
     catalog().substitutionRecords.provide([] { return static_cast<SwapStatisticsWindow*>(nullptr); });
-    provideFake(catalog().invigilation);
+    catalog().invigilation.provide([this] {
+        ++created;
+        return static_cast<InvigilationWindow*>(nullptr);
+    });
     provideFake(catalog().combinedTimetable, false,
                       [](QWidget& w, bool unitMode) { static_cast<FakeWindow&>(w).showUnitMode(unitMode); });
     int substitutions = 0;

@@ -65,6 +65,7 @@ void registerWindows(MainWindow& main)
     c.students.provide([&ctx] { return new RosterWindow(ctx); });
     c.studentPrint.provide([&ctx] { return new StudentPrintWindow(ctx, std::make_unique<SystemPrinter>(ctx.dialogs)); });
     c.classPrint.provide([&ctx] { return new ClassPrintWindow(ctx, std::make_unique<SystemPrinter>(ctx.dialogs)); });
+    c.invigilation.provide([&ctx] { return new InvigilationWindow(ctx); });
     c.wholeSchoolBoard.provide([&ctx] { return new WholeSchoolBoardWindow(ctx); });
     c.teacherBoard.provide([&ctx] { return new TeacherBoardWindow(ctx); });
     c.query.provide([&ctx] { return new QueryWindow(ctx); },

@@ -4,6 +4,7 @@
 #include "basicdata/ui/basicdatawindow.h"
 #include "conditions/ui/conditionswindow.h"
 #include "division/ui/divisioneditorwindow.h"
+#include "invigilation/ui/invigilationwindow.h"
 #include "printing/ui/classprintwindow.h"
 #include "printing/ui/combinedprintwindow.h"
 #include "printing/ui/studentprintwindow.h"
@@ -64,6 +65,7 @@ public:
     WindowSlot<DraftWindow> timetableNotice{*this};              // "FrmKBmsg" 课表短信
     WindowSlot<DraftWindow> changeNotice{*this};                 // "FrmTKMSG" 调课短信
     WindowSlot<DraftWindow> invigilationNotice{*this};           // "FrmJKMSG" 监考短信
+    WindowSlot<InvigilationWindow> invigilation{*this};          // "FrmJKB" 监考表
 
     // Windows still to come: typed as plain widgets until their class exists, when the slot takes
     // that class and its mode method.
@@ -73,7 +75,6 @@ public:
     WindowSlot<QWidget> sevenChooseThree{*this};                 // "Frm73"
     WindowSlot<QWidget> unitPlan{*this};                         // "FrmPLAN" 教学单元计划表
     WindowSlot<RosterWindow> students{*this};                    // "FRMSTU" 选课学生
-    WindowSlot<QWidget> invigilation{*this};                     // "FrmJKB" 监考表
     WindowSlot<QWidget> choiceAdjustment{*this};                 // "FrmGaiXK" 学生选课志愿调整
     WindowSlot<QWidget> rollCall{*this};                         // "FrmDM" 走班点名册考勤表
     // The mode is true for 教学单元课表, false for the custom timetables.

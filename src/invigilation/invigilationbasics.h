@@ -1,0 +1,56 @@
+#pragma once
+
+#include "invigilation/invigilationplan.h"
+#include "platform/result.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+class Database;
+struct SharedState;
+
+// One row of 教师表 as invigilation sees it. An empty limit means none was set, which counts
+// as no limit (100).
+struct InvigilationTeacher {
+    QString name;
+    QString grade;
+    std::optional<int> limit;
+
+    static constexpr int NoLimit = 100;
+    int cap() const { return limit.value_or(NoLimit); }
+    bool mayInvigilate() const { return cap() > 0; }
+};
+
+// One row of 任课表: who teaches which course to which class.
+struct TeachingRow {
+    QString teacher;
+    QString className;
+    QString course;
+    QString grade;
+};
+
+// The basic data the invigilation tables are built from, read once when the window opens.
+struct InvigilationBasics {
+    QStringList grades;
+    // The classes of each grade (those whose 年级 is exactly the grade), in 设课表 order.
+    QVector<QStringList> gradeClasses;
+    QStringList courses;
+    QVector<InvigilationTeacher> teachers;   // 教师表 order
+    QVector<TeachingRow> teachings;          // 任课表 order
+
+    // Reads 教师表 and 任课表; the grades, classes and courses come from the shared state.
+    static Result<InvigilationBasics> read(const Database& db, const SharedState& state);
+    // Re-reads 教师表 only, after the limits changed.
+    Status readTeachers(const Database& db);
+
+    const InvigilationTeacher* teacher(const QString& name) const;
+    // The teachers of one course in one grade, each once, in the order they first appear.
+    QStringList teachersOf(const QString& grade, const QString& course) const;
+    bool teaches(const QString& teacher, const QString& className) const;
+    bool teaches(const QString& teacher, const QString& className, const QString& course) const;
+
+    // A table per grade, as the window opens with.
+    InvigilationPlan freshPlan() const;
+};

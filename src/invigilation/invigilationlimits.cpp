@@ -1,0 +1,137 @@
+#include "invigilation/invigilationlimits.h"
+
+#include "core/changenotifier.h"
+#include "core/helpers.h"
+#include "platform/database.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace InvigilationLimits {
+
+std::optional<int> parse(const QString& answer)
+{
+    const QString text = answer.trimmed();
+    if (text.isEmpty())
+        return 100;
+    static const QRegularExpression whole(u"^\\d{1,3}$"_s);
+    if (!whole.match(text).hasMatch())
+        return std::nullopt;
+    const int value = text.toInt();
+    return value <= 100 ? std::optional<int>(value) : std::nullopt;
+}
+
+QString invalidMessage()
+{
+    return u"输入值不合法！"_s;
+}
+
+QString prompt(int rows)
+{
+    return u"确认所选的 "_s + QString::number(rows) + u" 行 教师监考数限制值为："_s;
+}
+
+Status write(const Database& db, const QVector<qint64>& rowIds, int value, ChangeNotifier* notifier, const void* origin)
+{
+    Transaction transaction(db.connection());
+    for (qint64 id : rowIds)
+        if (const Status s = execute(db.connection(), u"update 教师表 set 监考限数 = ? where rowid = ?"_s, {value, id}); !s)
+            return Status::failure(u"监考限数没有保存。"_s + s.error());
+    if (!transaction.commit())
+        return Status::failure(u"监考限数没有保存：数据库未能提交。"_s);
+    if (notifier)
+        notifier->announce(DataChange{{u"教师表"_s}, {}, {}, origin});
+    return {};
+}
+
+} // namespace InvigilationLimits
+
+TeacherLimitModel::TeacherLimitModel(const Database& db, ChangeNotifier* notifier, QObject* parent)
+    : QAbstractTableModel(parent), m_db(db), m_notifier(notifier)
+{
+}
+
+Status TeacherLimitModel::reload()
+{
+    const Result<RowSet> rows =
+        selectRows(m_db.connection(), u"select rowid, 教师名, 年级, 手机号, 监考限数 from 教师表 order by rowid"_s);
+    if (!rows)
+        return Status::failure(u"读取教师表出错。"_s + rows.error());
+    beginResetModel();
+    m_rows.clear();
+    for (const QVariantList& row : rows->rows) {
+        Row r{row.value(0).toLongLong(), {}};
+        for (int f = 1; f < row.size(); ++f)
+            r.texts << Helpers::valueText(row[f]);
+        m_rows << r;
+    }
+    endResetModel();
+    return {};
+}
+
+Status TeacherLimitModel::assign(const QVector<int>& rows, int value)
+{
+    QVector<qint64> ids;
+    for (int r : rows)
+        if (r >= 0 && r < m_rows.size())
+            ids << m_rows[r].rowId;
+    const Status written = InvigilationLimits::write(m_db, ids, value, m_notifier, this);
+    if (!written)
+        return written;
+    for (int r : rows)
+        if (r >= 0 && r < m_rows.size()) {
+            m_rows[r].texts[LimitColumn] = QString::number(value);
+            emit dataChanged(index(r, LimitColumn), index(r, LimitColumn));
+        }
+    return written;
+}
+
+int TeacherLimitModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int TeacherLimitModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 4;
+}
+
+QVariant TeacherLimitModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return m_rows[index.row()].texts.value(index.column());
+}
+
+QVariant TeacherLimitModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const QStringList titles = {u"教师名"_s, u"年级"_s, u"手机号"_s, u"监考限数"_s};
+    if (role != Qt::DisplayRole)
+        return {};
+    return orientation == Qt::Horizontal ? QVariant(titles.value(section)) : QVariant(section + 1);
+}
+
+Qt::ItemFlags TeacherLimitModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.column() == LimitColumn)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TeacherLimitModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.column() != LimitColumn || role != Qt::EditRole)
+        return false;
+    const std::optional<int> limit = InvigilationLimits::parse(value.toString());
+    if (!limit) {
+        emit refused(InvigilationLimits::invalidMessage());
+        return false;
+    }
+    if (const Status s = assign({index.row()}, *limit); !s) {
+        emit refused(s.error());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "invigilation/invigilatorplacement.h"
+
+#include <QString>
+#include <QStringList>
+
+class RandomSource;
+
+// "自动编排": fills every room cell of every exam of every grade with invigilators drawn from a
+// shuffled list of the teachers who may invigilate. A ticked rule is never broken and no teacher
+// goes past his limit: when nobody fits, the cell stays (partly) empty and is reported.
+namespace InvigilatorAssignment {
+
+// At most this many teachers of a grade take part when each grade draws only its own teachers.
+constexpr int GradeListSize = 60;
+
+struct Outcome {
+    // Nobody may invigilate at all: nothing was changed.
+    bool noCandidates = false;
+    // "高一 语文 第3试室" for every cell left short of invigilators.
+    QStringList shortCells;
+};
+
+// The teachers that take part: a limit above 0 (empty is no limit) and a grade of the school.
+QStringList candidates(const InvigilationBasics& basics, const QString& grade = {});
+
+Outcome run(InvigilationPlan& plan, const InvigilationBasics& basics, const InvigilationOptions& options,
+            RandomSource& random);
+
+// The closing message of a run, naming the cells left short.
+QString closingMessage(const Outcome& outcome, const InvigilationOptions& options);
+
+} // namespace InvigilatorAssignment

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "invigilation/invigilationbasics.h"
+
+#include <QString>
+
+// The rules the clerk ticks in the invigilation window; both the hand placement and the
+// automatic assignment keep them.
+struct InvigilationOptions {
+    bool notOwnClass = false;   // 不监考本人任教班级
+    bool twoPerRoom = false;    // 一个试室两名监考
+    bool ownGradeOnly = false;  // 教师只监考本年级考试
+};
+
+// Places one invigilator into a room cell of an exam by hand. The cell gets the name appended
+// after the names already there; a refusal leaves the table as it was and says why.
+namespace InvigilatorPlacement {
+
+// Empty when the teacher may be placed in that cell, otherwise the message to show.
+QString refusal(const GradeTable& table, int row, int column, const QString& teacher,
+                const InvigilationBasics& basics, const InvigilationOptions& options);
+
+// Places the teacher; returns the refusal, or an empty text when the cell took the name.
+QString place(GradeTable& table, int row, int column, const QString& teacher, const InvigilationBasics& basics,
+              const InvigilationOptions& options);
+
+// "撤销监考": every name but the first leaves the cell; a cell of one name is emptied.
+void withdraw(GradeTable& table, int row, int column);
+
+} // namespace InvigilatorPlacement

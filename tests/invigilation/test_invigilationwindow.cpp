@@ -1,0 +1,227 @@
+#include "invigilation/gradetablemodel.h"
+#include "invigilation/ui/invigilationwindow.h"
+#include "invigilationfixture.h"
+#include "platform/settings.h"
+#include "scheduling/randomsource.h"
+#include "support/recordingopener.h"
+#include "support/scripteddialogs.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct WindowFixture : InvigilationFixture {
+    ScriptedDialogs dialogs;
+    RecordingOpener opener;
+    AppSettings settings{t.folder() + u"settings.ini"_s};
+    InvigilationWindow window{AppContext{t.db, state, dialogs, settings, opener, t.notifier},
+                              std::make_unique<SeededRandom>(7)};
+
+    QTreeWidgetItem* node(const QString& text)
+    {
+        const QList<QTreeWidgetItem*> found = window.tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    void selectCell(int row, int column)
+    {
+        QTableView* g = window.grid(window.currentGrade());
+        g->setCurrentIndex(static_cast<GradeTableModel*>(g->model())->viewIndex(row, column));
+    }
+    void rightClick()
+    {
+        QTableView* g = window.grid(window.currentGrade());
+        QTest::mouseClick(g->viewport(), Qt::RightButton, {}, g->viewport()->rect().center());
+    }
+    QString cell(int row, int column) const { return window.plan().grades[window.currentGrade()].text(row, column); }
+};
+
+} // namespace
+
+TEST(InvigilationWindow, OpensWithAGridPerGradeAndTheTeacherTree)
+{
+    WindowFixture f;
+    EXPECT_EQ(f.window.windowTitle(), u"教师监考表"_s);
+    ASSERT_NE(f.window.grid(1), nullptr);
+    EXPECT_EQ(f.window.grid(2), nullptr);
+    QTreeWidget* tree = f.window.tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    EXPECT_EQ(tree->topLevelItem(2)->text(0), u"其他"_s);
+    QTreeWidgetItem* chinese = tree->topLevelItem(0)->child(0);
+    EXPECT_EQ(chinese->text(0), u"语文"_s);
+    ASSERT_EQ(chinese->childCount(), 2);
+    EXPECT_EQ(chinese->child(0)->text(0), u"王一"_s);
+    EXPECT_EQ(chinese->child(1)->text(0), u"钱七"_s);
+    EXPECT_EQ(f.window.plan().grades[1].roomCount(), 2);
+}
+
+TEST(InvigilationWindow, OnlyATeacherBecomesCurrentAndIsPlacedByRightClick)
+{
+    WindowFixture f;
+    f.selectCell(4, 3);
+    for (const QString& notTeacher : {u"高一"_s, u"其他"_s}) {
+        f.window.chooseNode(f.node(notTeacher));
+        EXPECT_TRUE(f.window.currentTeacher().isEmpty()) << notTeacher.toStdString();
+        f.rightClick();
+        EXPECT_TRUE(f.cell(4, 3).isEmpty());
+    }
+    f.window.chooseNode(f.node(u"王一"_s));
+    EXPECT_EQ(f.window.findChild<QLabel*>(u"Label3"_s)->text(), u"王一"_s);
+    f.rightClick();
+    EXPECT_EQ(f.cell(4, 3), u"王一"_s);
+    f.rightClick();
+    EXPECT_EQ(f.dialogs.messages(), QStringList{u"已有同名监考人"_s});
+
+    f.selectCell(4, 1);
+    f.rightClick();
+    EXPECT_TRUE(f.cell(4, 1).isEmpty()) << "no name goes into the address column";
+}
+
+TEST(InvigilationWindow, AddedTeacherAndRoomsByMenu)
+{
+    WindowFixture f;
+    f.window.findChild<QLineEdit*>(u"Text3"_s)->setText(u"外聘甲"_s);
+    f.window.findChild<QPushButton*>(u"CmdAdd"_s)->click();
+    QTreeWidgetItem* added = f.node(u"外聘甲"_s);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->parent()->text(0), u"其他"_s);
+
+    f.dialogs.answerInputCancel();
+    f.window.findChild<QAction*>(u"mnuADD"_s)->trigger();
+    EXPECT_EQ(f.window.plan().grades[0].roomCount(), 2) << "a cancelled room is no room";
+    f.dialogs.answerInput(u"第3试室"_s);
+    f.window.findChild<QAction*>(u"mnuADD"_s)->trigger();
+    EXPECT_EQ(f.window.plan().grades[0].roomCount(), 3);
+    EXPECT_EQ(f.cell(6, 0), u"第3试室"_s);
+
+    f.dialogs.clear();
+    f.selectCell(2, 3);
+    f.window.findChild<QAction*>(u"mnuDEL"_s)->trigger();
+    EXPECT_EQ(f.cell(2, 0), u"开考时间"_s);
+    EXPECT_EQ(f.dialogs.asked().size(), 1);
+    EXPECT_EQ(f.dialogs.asked().first().kind, u"message"_s);
+
+    QTableView* g = f.window.grid(0);
+    g->selectionModel()->select(QItemSelection(g->model()->index(3, 0), g->model()->index(4, 0)),
+                                QItemSelectionModel::ClearAndSelect);
+    f.dialogs.clear();
+    f.dialogs.answerYes();
+    f.window.findChild<QAction*>(u"mnuDEL"_s)->trigger();
+    EXPECT_EQ(f.dialogs.asked().first().text, u"真的要删除选定的第 4、5 行吗？"_s);
+    EXPECT_EQ(f.window.plan().grades[0].roomCount(), 1);
+    EXPECT_EQ(f.cell(4, 0), u"第3试室"_s);
+}
+
+TEST(InvigilationWindow, AutomaticRunAsksBeforeOverwritingHandWork)
+{
+    WindowFixture f;
+    f.selectCell(4, 3);
+    f.window.chooseNode(f.node(u"王一"_s));
+    f.rightClick();
+    f.dialogs.answerYes();
+    f.dialogs.answerNo();
+    f.window.findChild<QPushButton*>(u"CmdPJK"_s)->click();
+    EXPECT_EQ(f.cell(4, 3), u"王一"_s);
+    ASSERT_EQ(f.dialogs.asked().size(), 2);
+
+    f.dialogs.clear();
+    f.dialogs.answerYes();
+    f.dialogs.answerYes();
+    f.window.findChild<QPushButton*>(u"CmdPJK"_s)->click();
+    EXPECT_TRUE(f.dialogs.lastText().startsWith(u"已完成自动编排！"_s));
+    EXPECT_FALSE(f.cell(5, 4).isEmpty());
+}
+
+TEST(InvigilationWindow, ClosingWithWorkNotHandedOnAsksFirst)
+{
+    WindowFixture f;
+    f.window.show();
+    EXPECT_TRUE(f.window.close()) << "nothing to lose yet";
+    f.window.show();
+    f.window.findChild<QAction*>(u"mnuADDL"_s)->trigger();
+    f.dialogs.answerNo();
+    EXPECT_FALSE(f.window.close());
+    EXPECT_TRUE(f.window.isVisible());
+
+    f.dialogs.answerFile(f.t.folder() + u"监考表"_s);
+    f.window.findChild<QPushButton*>(u"CmdExcel"_s)->click();
+    EXPECT_EQ(f.opener.opened, QStringList{f.t.folder() + u"监考表.xlsx"_s});
+    f.dialogs.clear();
+    EXPECT_TRUE(f.window.close());
+    EXPECT_TRUE(f.dialogs.asked().isEmpty());
+}
+
+TEST(InvigilationWindow, CountsAndMarksFollowTheTree)
+{
+    WindowFixture f;
+    f.window.chooseNode(f.node(u"王一凡"_s));
+    f.selectCell(4, 3);
+    f.rightClick();
+    f.selectCell(5, 4);
+    f.rightClick();
+    f.window.findChild<QPushButton*>(u"Command3"_s)->click();
+    EXPECT_NE(f.node(u"王一凡/2"_s), nullptr);
+    EXPECT_NE(f.node(u"王一/0"_s), nullptr);
+    EXPECT_NE(f.node(u"数学"_s), nullptr) << "a course is no teacher and gets no count";
+    f.window.chooseNode(f.node(u"王一凡/2"_s));
+    EXPECT_EQ(f.window.currentTeacher(), u"王一凡"_s);
+    f.window.findChild<QPushButton*>(u"Command4"_s)->click();
+    EXPECT_NE(f.node(u"王一凡"_s), nullptr);
+
+    f.window.findChild<QAction*>(u"mnuShow"_s)->trigger();
+    const QAbstractItemModel* m = f.window.grid(0)->model();
+    EXPECT_TRUE(m->index(3, 2).data(GradeTableModel::MarkedRole).toBool());
+    EXPECT_FALSE(m->index(4, 2).data(GradeTableModel::MarkedRole).toBool());
+}
+
+TEST(InvigilationWindow, TheTreeFollowsTheLimitsWhenTheFrameCloses)
+{
+    WindowFixture f;
+    EXPECT_EQ(f.node(u"张三"_s), nullptr) << "limit 0";
+    f.window.findChild<QAction*>(u"mnuJKS"_s)->trigger();
+    auto* frame = f.window.findChild<QWidget*>(u"Frame2"_s);
+    ASSERT_TRUE(frame->isVisibleTo(&f.window));
+    auto* table = f.window.findChild<QTableView*>(u"DataGrid1"_s);
+    QAbstractItemModel* limits = table->model();
+    // Rows follow 教师表: 王一, 王一凡, 张三, 李四, 赵六, 钱七.
+    ASSERT_TRUE(limits->setData(limits->index(2, 3), u"2"_s, Qt::EditRole));
+    table->selectionModel()->select(QItemSelection(limits->index(3, 0), limits->index(4, 3)),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    f.dialogs.answerInput(u"0"_s);
+    f.window.findChild<QPushButton*>(u"Command9"_s)->click();
+    EXPECT_EQ(f.dialogs.asked().first().text, u"确认所选的 2 行 教师监考数限制值为："_s);
+    f.window.findChild<QPushButton*>(u"Command7"_s)->click();
+    EXPECT_FALSE(frame->isVisibleTo(&f.window));
+    EXPECT_NE(f.node(u"张三"_s), nullptr) << "raised from 0, back in the tree";
+    EXPECT_EQ(f.node(u"李四"_s), nullptr);
+    EXPECT_EQ(f.node(u"赵六"_s), nullptr) << "a run of limit-0 teachers goes whole";
+    EXPECT_NE(f.node(u"钱七"_s), nullptr);
+}
+
+TEST(InvigilationWindow, NoticesBecomeDraftsAndTheDraftWindowIsAskedFor)
+{
+    WindowFixture f;
+    f.window.chooseNode(f.node(u"王一凡"_s));
+    f.selectCell(4, 3);
+    f.rightClick();
+    QSignalSpy requested(&f.window, &InvigilationWindow::windowRequested);
+    f.dialogs.answerInputCancel();
+    f.dialogs.answerYes();
+    f.window.findChild<QPushButton*>(u"Command5"_s)->click();
+    EXPECT_EQ(f.t.column(u"select 类型 || '|' || 标题 || '|' || 收信人 from 草稿箱"_s),
+              QStringList{u"监考||王一凡"_s});
+    EXPECT_EQ(f.dialogs.lastText(), u"已完成监考通知短信的导出。现在打开短信草稿箱吗？"_s);
+    ASSERT_EQ(requested.size(), 1);
+    EXPECT_EQ(requested.first().first().value<WindowKind>(), WindowKind::InvigilationNotice);
+}

@@ -1,0 +1,152 @@
+#include "invigilation/invigilatorassignment.h"
+#include "invigilationfixture.h"
+#include "scheduling/randomsource.h"
+
+#include <QHash>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Every rule the run promises, checked on its result; the failures name the cell.
+void expectRulesKept(const InvigilationPlan& plan, const InvigilationBasics& basics, const InvigilationOptions& options,
+                     const QStringList& shortCells, const std::string& mode)
+{
+    const int wanted = options.twoPerRoom ? 2 : 1;
+    QHash<QString, int> placed;
+    QStringList expectedShort;
+    for (const GradeTable& t : plan.grades)
+        for (int c = GradeTable::FirstExamColumn; c < GradeTable::FirstExamColumn + t.examCount(); ++c) {
+            const QString subject = t.text(0, c);
+            QStringList inColumn;
+            for (int r = GradeTable::FirstRoomRow; r < GradeTable::FirstRoomRow + t.roomCount(); ++r) {
+                const QStringList names = invigilatorsIn(t.text(r, c));
+                const std::string at = mode + " " + t.grade().toStdString() + " " + subject.toStdString() + " row "
+                                     + std::to_string(r);
+                EXPECT_LE(names.size(), wanted) << at;
+                if (names.size() < wanted)
+                    expectedShort << t.grade() + u' ' + subject + u' ' + t.text(r, 0);
+                for (const QString& n : names) {
+                    EXPECT_FALSE(inColumn.contains(n)) << at << " twice in one exam: " << n.toStdString();
+                    inColumn << n;
+                    ++placed[n];
+                    const InvigilationTeacher* teacher = basics.teacher(n);
+                    ASSERT_NE(teacher, nullptr) << at;
+                    EXPECT_EQ(teacher->grade, options.ownGradeOnly ? t.grade() : teacher->grade) << at;
+                    EXPECT_TRUE(basics.grades.contains(teacher->grade)) << at;
+                    if (options.notOwnClass) {
+                        EXPECT_FALSE(basics.teaches(n, t.text(r, 2), subject)) << at << " " << n.toStdString();
+                    }
+                }
+            }
+        }
+    for (auto it = placed.cbegin(); it != placed.cend(); ++it)
+        EXPECT_LE(it.value(), basics.teacher(it.key())->cap()) << mode << " " << it.key().toStdString();
+    EXPECT_EQ(shortCells, expectedShort) << mode;
+}
+
+} // namespace
+
+TEST(InvigilatorAssignment, EveryModeKeepsTheTickedRulesAndCaps)
+{
+    InvigilationFixture f;
+    const InvigilationBasics basics = f.basics();
+    for (const bool ownGrade : {false, true})
+        for (const bool two : {false, true})
+            for (unsigned seed = 1; seed <= 8; ++seed) {
+                const InvigilationOptions options{true, two, ownGrade};
+                const std::string mode = "ownGrade=" + std::to_string(ownGrade) + " two=" + std::to_string(two)
+                                       + " seed=" + std::to_string(seed);
+                InvigilationPlan plan = basics.freshPlan();
+                SeededRandom random(seed);
+                const InvigilatorAssignment::Outcome outcome =
+                    InvigilatorAssignment::run(plan, basics, options, random);
+                EXPECT_FALSE(outcome.noCandidates);
+                expectRulesKept(plan, basics, options, outcome.shortCells, mode);
+                // 张三 (limit 0) and 钱七 (no grade of the school) never invigilate.
+                for (const GradeTable& t : plan.grades)
+                    for (int r = 4; r < t.rowCount(); ++r)
+                        for (int c = 3; c < t.columnCount(); ++c) {
+                            EXPECT_FALSE(cellHolds(t.text(r, c), u"张三"_s)) << mode;
+                            EXPECT_FALSE(cellHolds(t.text(r, c), u"钱七"_s)) << mode;
+                        }
+            }
+}
+
+TEST(InvigilatorAssignment, ShortOfTeachersLeavesCellsEmptyAndSaysWhere)
+{
+    InvigilationFixture f;
+    const InvigilationBasics basics = f.basics();
+    InvigilationPlan plan = basics.freshPlan();
+    SeededRandom random(3);
+    // 高一 has two teachers for two rooms of two invigilators each.
+    const auto outcome = InvigilatorAssignment::run(plan, basics, {false, true, true}, random);
+    ASSERT_FALSE(outcome.shortCells.isEmpty());
+    EXPECT_TRUE(outcome.shortCells.first().startsWith(u"高一 语文 第"_s)) << outcome.shortCells.first().toStdString();
+    const QString message = InvigilatorAssignment::closingMessage(outcome, {false, true, true});
+    EXPECT_TRUE(message.startsWith(u"已完成自动编排！若有空白栏则是由于教师不够，请自行补填。监考教师的补充方法：在“其他”"_s));
+    for (const QString& cell : outcome.shortCells)
+        EXPECT_TRUE(message.contains(cell)) << cell.toStdString();
+}
+
+TEST(InvigilatorAssignment, DrawsOnUntilSomeoneFits)
+{
+    // Five teachers teach the exam's subject to the room's class; only the sixth may watch it.
+    InvigilationBasics basics;
+    basics.grades = {u"初一"_s};
+    basics.gradeClasses = {{u"初一1班"_s}};
+    basics.courses = {u"语文"_s};
+    for (const QString& n : {u"甲"_s, u"乙"_s, u"丙"_s, u"丁"_s, u"戊"_s, u"己"_s}) {
+        basics.teachers << InvigilationTeacher{n, u"初一"_s, std::nullopt};
+        if (n != u"己"_s)
+            basics.teachings << TeachingRow{n, u"初一1班"_s, u"语文"_s, u"初一"_s};
+    }
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        InvigilationPlan plan = basics.freshPlan();
+        SeededRandom random(seed);
+        const auto outcome = InvigilatorAssignment::run(plan, basics, {true, false, false}, random);
+        EXPECT_EQ(plan.grades[0].text(4, 3), u"己"_s) << "seed " << seed;
+        EXPECT_TRUE(outcome.shortCells.isEmpty());
+    }
+    basics.teachers.last().limit = 0;
+    InvigilationPlan plan = basics.freshPlan();
+    SeededRandom random(1);
+    const auto outcome = InvigilatorAssignment::run(plan, basics, {true, false, false}, random);
+    EXPECT_TRUE(plan.grades[0].text(4, 3).isEmpty());
+    EXPECT_EQ(outcome.shortCells, QStringList{u"初一 语文 第1试室"_s});
+}
+
+TEST(InvigilatorAssignment, LimitsAreCapsAndEmptyMeansNoLimit)
+{
+    InvigilationBasics basics;
+    basics.grades = {u"初一"_s};
+    basics.gradeClasses = {{u"初一1班"_s, u"初一2班"_s}};
+    basics.courses = {u"语文"_s, u"数学"_s, u"英语"_s};
+    basics.teachers = {{u"甲"_s, u"初一"_s, 1}, {u"乙"_s, u"初一"_s, std::nullopt}, {u"丙"_s, u"初一"_s, 0}};
+    EXPECT_EQ(InvigilatorAssignment::candidates(basics), (QStringList{u"甲"_s, u"乙"_s}));
+    InvigilationPlan plan = basics.freshPlan();
+    SeededRandom random(5);
+    const auto outcome = InvigilatorAssignment::run(plan, basics, {}, random);
+    int first = 0, second = 0;
+    for (int r = 4; r <= 5; ++r)
+        for (int c = 3; c <= 5; ++c) {
+            first += cellHolds(plan.grades[0].text(r, c), u"甲"_s);
+            second += cellHolds(plan.grades[0].text(r, c), u"乙"_s);
+        }
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 3) << "one per exam: the other room of each exam needs another teacher";
+    EXPECT_EQ(outcome.shortCells.size(), 2);
+}
+
+TEST(InvigilatorAssignment, NobodyToDrawChangesNothing)
+{
+    InvigilationFixture f;
+    f.t.exec(u"UPDATE 教师表 SET 监考限数 = 0"_s);
+    const InvigilationBasics basics = f.basics();
+    InvigilationPlan plan = basics.freshPlan();
+    plan.grades[0].setText(4, 3, u"王一"_s);
+    SeededRandom random(1);
+    EXPECT_TRUE(InvigilatorAssignment::run(plan, basics, {}, random).noCandidates);
+    EXPECT_EQ(plan.grades[0].text(4, 3), u"王一"_s);
+}

@@ -1,0 +1,79 @@
+#include "invigilation/invigilatorplacement.h"
+#include "invigilationfixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+TEST(InvigilatorPlacement, RulesAsTicked)
+{
+    InvigilationFixture f;
+    const InvigilationBasics basics = f.basics();
+    const InvigilationOptions none;
+    const InvigilationOptions both{true, false, true};
+    struct Case {
+        const char* what;
+        int row;
+        int column;
+        QString before;
+        QString teacher;
+        InvigilationOptions options;
+        QString refusal;   // empty: placed
+        QString after;
+    };
+    const Case cases[] = {
+        {"empty cell", 4, 3, {}, u"王一"_s, none, {}, u"王一"_s},
+        {"appended after a longer name", 4, 3, u"王一凡"_s, u"王一"_s, none, {}, u"王一凡 王一"_s},
+        {"same name", 4, 3, u"王一"_s, u"王一"_s, none, u"已有同名监考人"_s, u"王一"_s},
+        {"same name after a blank", 4, 3, u" 王一"_s, u"王一"_s, none, u"已有同名监考人"_s, u" 王一"_s},
+        {"same name second in the cell", 4, 3, u"李四 王一"_s, u"王一"_s, none, u"已有同名监考人"_s, u"李四 王一"_s},
+        {"own class, any course", 4, 4, {}, u"王一"_s, both, u"该教师名 王一 不能监考于当前班级: 高一1班"_s, {}},
+        {"another class", 5, 4, {}, u"王一"_s, both, {}, u"王一"_s},
+        {"other grade", 4, 3, {}, u"李四"_s, both, u"该教师名 李四 不属于当前年级: 高一"_s, {}},
+        {"other grade allowed", 4, 3, {}, u"李四"_s, none, {}, u"李四"_s},
+        {"cross-grade teacher", 5, 3, {}, u"钱七"_s, {false, false, true}, u"该教师名 钱七 不属于当前年级: 高一"_s, {}},
+        {"limit 0", 4, 3, {}, u"张三"_s, none, u"张三 不能参加监考，已受限！"_s, {}},
+        {"added by hand", 4, 3, {}, u"外聘甲"_s, both, {}, u"外聘甲"_s},
+        {"address column", 4, 1, {}, u"王一"_s, none, u"只能在考试科目列的试室单元格内放置监考人。"_s, {}},
+        {"class column", 4, 2, u"高一1班"_s, u"王一"_s, none, u"只能在考试科目列的试室单元格内放置监考人。"_s, u"高一1班"_s},
+        {"date row", 1, 3, {}, u"王一"_s, none, u"只能在考试科目列的试室单元格内放置监考人。"_s, {}},
+        {"blank last row", 6, 3, {}, u"王一"_s, none, u"只能在考试科目列的试室单元格内放置监考人。"_s, {}},
+    };
+    for (const Case& c : cases) {
+        InvigilationPlan plan = basics.freshPlan();
+        GradeTable& table = plan.grades[0];
+        table.setText(c.row, c.column, c.before);
+        EXPECT_EQ(InvigilatorPlacement::place(table, c.row, c.column, c.teacher, basics, c.options), c.refusal) << c.what;
+        EXPECT_EQ(table.text(c.row, c.column), c.after) << c.what;
+    }
+}
+
+TEST(InvigilatorPlacement, WithdrawKeepsTheFirstNameWithoutBlanks)
+{
+    InvigilationFixture f;
+    const InvigilationBasics basics = f.basics();
+    InvigilationPlan plan = basics.freshPlan();
+    GradeTable& t = plan.grades[0];
+    t.setText(4, 3, u"王一 李四"_s);
+    InvigilatorPlacement::withdraw(t, 4, 3);
+    EXPECT_EQ(t.text(4, 3), u"王一"_s);
+    EXPECT_EQ(InvigilatorPlacement::place(t, 4, 3, u"王一"_s, basics, {}), u"已有同名监考人"_s)
+        << "the first name stays a whole name, so it cannot come twice";
+    InvigilatorPlacement::withdraw(t, 4, 3);
+    EXPECT_TRUE(t.text(4, 3).isEmpty());
+    InvigilatorPlacement::withdraw(t, 4, 3);
+    EXPECT_TRUE(t.text(4, 3).isEmpty());
+}
+
+TEST(InvigilationBasics, RoomsOfExactlyTheGrade)
+{
+    InvigilationFixture f;
+    const InvigilationBasics basics = f.basics();
+    ASSERT_EQ(basics.grades, (QStringList{u"高一"_s, u"高二"_s}));
+    EXPECT_EQ(basics.gradeClasses[0], (QStringList{u"高一1班"_s, u"高一2班"_s}));
+    EXPECT_EQ(basics.gradeClasses[1], (QStringList{u"高二1班"_s, u"高二高一实验"_s}));
+    EXPECT_EQ(basics.teachersOf(u"高二"_s, u"数学"_s), (QStringList{u"赵六"_s, u"钱七"_s}));
+    ASSERT_NE(basics.teacher(u"王一"_s), nullptr);
+    EXPECT_EQ(basics.teacher(u"王一"_s)->cap(), 100) << "an empty limit is no limit";
+    EXPECT_FALSE(basics.teacher(u"张三"_s)->mayInvigilate());
+}
