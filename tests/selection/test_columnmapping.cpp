@@ -1,7 +1,7 @@
 #include "selection/columnmapping.h"
 #include "selection/ui/columnmappingquestions.h"
 
-#include "scripteddialogs.h"
+#include "support/scripteddialogs.h"
 #include "sheetfile.h"
 
 #include <QFile>

@@ -12,6 +12,8 @@
 #include "scheduling/ui/querywindow.h"
 #include "scheduling/ui/teacherboardwindow.h"
 #include "scheduling/ui/wholeschoolboardwindow.h"
+#include "selection/ui/choicenoticewindow.h"
+#include "selection/ui/choicestatisticswindow.h"
 #include "sms/ui/microtransferwindow.h"
 #include "sms/ui/smsplatformwindow.h"
 #include "substitution/ui/lessonswapwindow.h"
@@ -59,11 +61,12 @@ public:
     WindowSlot<SmsPlatformWindow> messaging{*this};              // "CTSMS_V2" 短信平台
     WindowSlot<ClassPrintWindow> classPrint{*this};              // "FrmPrintBj" 打印 › 班级课表
     WindowSlot<StudentPrintWindow> studentPrint{*this};          // "FrmPrintStu" 打印 › 学生课表
+    WindowSlot<ChoiceStatisticsWindow> choiceStatistics{*this};  // "FrmXHTJ" 选课统计处理
+    WindowSlot<ChoiceNoticeWindow> choiceNotice{*this};          // "FrmXuanKe" 选课通知
 
     // Windows still to come: typed as plain widgets until their class exists, when the slot takes
     // that class and its mode method.
     WindowSlot<QWidget> layering{*this};                         // "frmYSYFenCeng" 语数英分层
-    WindowSlot<QWidget> choiceStatistics{*this};                 // "FrmXHTJ" 选课统计处理
     WindowSlot<QWidget> sixChooseThree{*this};                   // "Frm63"
     WindowSlot<QWidget> sevenChooseThree{*this};                 // "Frm73"
     WindowSlot<QWidget> unitPlan{*this};                         // "FrmPLAN" 教学单元计划表
@@ -73,7 +76,6 @@ public:
     WindowSlot<QWidget> rollCall{*this};                         // "FrmDM" 走班点名册考勤表
     // The mode is true for 教学单元课表, false for the custom timetables.
     WindowSlot<QWidget, bool> combinedTimetable{*this};          // "FrmHB" 输出 › 组合课表
-    WindowSlot<QWidget> choiceNotice{*this};                     // "FrmXuanKe" 选课通知
     WindowSlot<QWidget> timetableNotice{*this};                  // "FrmKBmsg" 常规课表通知
     WindowSlot<QWidget> changeNotice{*this};                     // "FrmTKMSG" 临时调课、监考表通知
     WindowSlot<QWidget> invigilationNotice{*this};               // "FrmJKMSG" 监考短信

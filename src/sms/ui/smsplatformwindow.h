@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/appcontext.h"
+#include "core/windowkind.h"
 #include "sms/mailbox.h"
 #include "sms/smsplatform.h"
 
@@ -33,6 +34,11 @@ public:
     // The queue as the window shows it, one line per item.
     QStringList queueLines() const;
     TerminalSettingsPanel* settingsPanel() const { return m_settings; }
+    // Appends the items a notice window hands over and shows them; they go out as Unicode.
+    void appendToQueue(const QList<QueueItem>& items);
+
+signals:
+    void windowRequested(WindowKind kind);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
