@@ -43,11 +43,18 @@ Status RowTableModel::reload()
 
 void RowTableModel::sortRows(QVector<Row>& rows) const
 {
-    const int at = m_fields.indexOf(m_orderField);
-    if (at < 0)
+    // "选课回信,班级": by the first field, then by the next among equals.
+    QList<int> at;
+    for (const QString& field : m_orderField.split(u',', Qt::SkipEmptyParts))
+        if (const int i = m_fields.indexOf(field); i >= 0)
+            at << i;
+    if (at.isEmpty())
         return;
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-        return m_collator.compare(valueText(a.values[at]), valueText(b.values[at])) < 0;
+        for (const int i : at)
+            if (const int c = m_collator.compare(valueText(a.values[i]), valueText(b.values[i])); c != 0)
+                return c < 0;
+        return false;
     });
 }
 

@@ -54,7 +54,8 @@ protected:
     // Why a typed cell text may not be stored in this field; empty when it may. The refusal
     // reaches the clerk through writeFailed and the cell keeps its stored value.
     virtual QString cellRefusal(const QString& field, const QString& text) const;
-    // Rows in the order the grid shows them: stored order, or sorted by this field.
+    // Rows in the order the grid shows them: stored order, or sorted by this field (or by
+    // several, joined with ",").
     void setOrderField(const QString& field);
     const QString& orderField() const { return m_orderField; }
     Database& database() const { return m_db; }

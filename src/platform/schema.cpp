@@ -74,6 +74,7 @@ std::vector<TableDef> build()
         replies.columns.push_back({s, u"REAL"_s});
     append(replies.columns, texts(kPreferred));
     append(replies.columns, texts({u"班号"_s, u"走班"_s, u"语文层"_s, u"数学层"_s, u"英语层"_s}));
+    replies.columns.push_back({u"回信号码"_s, u"TEXT"_s});  // the number a collected reply came from
     t.push_back(replies);
 
     t.push_back({u"学生调整"_s, texts({u"姓名"_s, u"选课回信"_s, u"备注"_s})});

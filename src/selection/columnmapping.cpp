@@ -86,16 +86,21 @@ bool ColumnMapping::mapsAny() const
     return std::any_of(columns.begin(), columns.end(), [](int c) { return c >= 1; });
 }
 
-MappedRows takeRows(const ImportSheet& sheet, const ColumnMapping& mapping, const RowCheck& check)
+namespace {
+
+MappedRows take(const ImportSheet& sheet, const ColumnMapping& mapping, const RowCheck& check, int endRow,
+                bool passOverEmpty)
 {
     MappedRows out;
-    out.endRow = sheet.endRow();
+    out.endRow = endRow;
     for (int row = 2; row < out.endRow; ++row) {
         QStringList values;
         for (int i = 0; i < mapping.fields.size(); ++i) {
             const int column = mapping.columns.value(i, ColumnMapping::LeftOut);
             values << (column >= 1 ? sheet.cell(row, column).trimmed() : QString());
         }
+        if (passOverEmpty && values.join(QString()).isEmpty())
+            continue;
         if (check) {
             if (const std::optional<QString> why = check(values)) {
                 out.refused.push_back({row, *why});
@@ -105,6 +110,18 @@ MappedRows takeRows(const ImportSheet& sheet, const ColumnMapping& mapping, cons
         out.rows.push_back({row, values});
     }
     return out;
+}
+
+} // namespace
+
+MappedRows takeRows(const ImportSheet& sheet, const ColumnMapping& mapping, const RowCheck& check)
+{
+    return take(sheet, mapping, check, sheet.endRow(), false);
+}
+
+MappedRows takeEveryRow(const ImportSheet& sheet, const ColumnMapping& mapping, const RowCheck& check)
+{
+    return take(sheet, mapping, check, sheet.lastRow() + 1, true);
 }
 
 QString refusedRowsText(const QVector<RefusedRow>& refused)

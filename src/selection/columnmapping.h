@@ -30,6 +30,8 @@ public:
     // The first row from row 2 down whose column 1 or 2 is empty after trimming.
     int endRow() const;
     QString cell(int row, int column) const;
+    // The last row the sheet holds.
+    int lastRow() const { return int(m_sheet.rows.size()); }
 
 private:
     SheetData m_sheet;
@@ -76,6 +78,10 @@ using RowCheck = std::function<std::optional<QString>(QStringList& values)>;
 // Rows 2 to the row before the end row, through the mapping; a row the check refuses is listed
 // with its reason and the others are still taken.
 MappedRows takeRows(const ImportSheet& sheet, const ColumnMapping& mapping, const RowCheck& check);
+
+// Every row from row 2 to the sheet's last, passing over rows whose mapped cells are all empty:
+// for a restore, where an empty cell in column 1 or 2 is no end of the data.
+MappedRows takeEveryRow(const ImportSheet& sheet, const ColumnMapping& mapping, const RowCheck& check);
 
 // One line per refused row: "第 n 行：reason".
 QString refusedRowsText(const QVector<RefusedRow>& refused);

@@ -38,7 +38,7 @@ TEST(SelectionTables, FieldsStandWhereTheRosterAndTheReplyTableCountThem)
     EXPECT_EQ(t.db.columns(u"学生"_s),
               (QStringList{u"编号"_s, u"年级"_s, u"行政班号"_s, u"姓名"_s, u"性别"_s, u"手机号"_s, u"备注"_s}));
     const QStringList replies = t.db.columns(u"选课回信"_s);
-    ASSERT_EQ(replies.size(), 40);
+    ASSERT_EQ(replies.size(), 41);  // the fixed positions, the free fields and the reply's sender
     EXPECT_EQ(replies.mid(1, 2), (QStringList{u"班级"_s, u"姓名"_s}));
     EXPECT_EQ(replies[4], u"导师班"_s);
     const QStringList subjects{u"物理"_s, u"化学"_s, u"生物"_s, u"历史"_s, u"地理"_s, u"政治"_s, u"信息"_s};

@@ -97,4 +97,22 @@ TEST_F(PlatformWindow, TextQueryCountsMatchesAndTheExportIsOpened)
     EXPECT_EQ(opener.opened, QStringList{path});
 }
 
+TEST_F(PlatformWindow, TellsTheOtherWindowsOfEachStoredReplyAndOpensTheChoiceStatistics)
+{
+    QList<DataChange> changes;
+    QObject::connect(&t.notifier, &ChangeNotifier::changed, [&](const DataChange& c) { changes << c; });
+    QByteArray ucs2;
+    for (const QChar c : u"XK/物理/化学/生物/李明"_s)
+        ucs2 += char(c.unicode() >> 8) + QByteArray(1, char(c.unicode() & 0xFF));
+    sim.inject(TerminalSimulator::incomingMessage('8', "13911113333", ucs2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !changes.isEmpty(); }, 3000));
+    EXPECT_TRUE(changes.first().touches(u"信箱"_s));
+    EXPECT_EQ(window->platform().mailbox().list(Mailbox::Direction::Received)->first().text, u"XK/物理/化学/生物/李明"_s);
+
+    QList<WindowKind> asked;
+    QObject::connect(window.get(), &SmsPlatformWindow::windowRequested, [&](WindowKind k) { asked << k; });
+    action(u"mnuHandle"_s)->trigger();
+    EXPECT_EQ(asked, QList<WindowKind>{WindowKind::ChoiceStatistics});
+}
+
 } // namespace

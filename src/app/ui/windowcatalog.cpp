@@ -2,6 +2,7 @@
 
 #include "app/ui/classboardswaplink.h"
 #include "app/ui/mainwindow.h"
+#include "app/ui/platformnoticequeue.h"
 #include "division/ui/planquestions.h"
 #include "export/exportactions.h"
 #include "platform/dialogs.h"
@@ -97,6 +98,12 @@ void registerWindows(MainWindow& main)
     c.changeNotice.provide([&ctx, platformQueue] { return new DraftWindow(ctx, DraftWindow::Kind::Swap, platformQueue()); });
     c.invigilationNotice.provide(
         [&ctx, platformQueue] { return new DraftWindow(ctx, DraftWindow::Kind::Invigilation, platformQueue()); });
+    c.choiceNotice.provide([&ctx, &c] {
+        return new ChoiceNoticeWindow(ctx, std::make_unique<PlatformNoticeQueue>(c.messaging),
+                                      std::make_unique<SystemPrinter>(ctx.dialogs));
+    });
+    c.choiceStatistics.provide([&ctx] { return new ChoiceStatisticsWindow(ctx); }, {},
+                               WindowSlotBase::Placement::Standalone);
     // The transfer needs the serial port the SMS platform may hold: that window is closed first
     // (it asks, and stays when the clerk says No).
     c.microFileTransfer.provide([&ctx, &c] {

@@ -15,6 +15,8 @@
 #include "scheduling/ui/wholeschoolboardwindow.h"
 #include "selection/ui/rosterwindow.h"
 #include "sms/ui/draftwindow.h"
+#include "selection/ui/choicenoticewindow.h"
+#include "selection/ui/choicestatisticswindow.h"
 #include "sms/ui/microtransferwindow.h"
 #include "sms/ui/smsplatformwindow.h"
 #include "substitution/ui/lessonswapwindow.h"
@@ -66,11 +68,12 @@ public:
     WindowSlot<DraftWindow> changeNotice{*this};                 // "FrmTKMSG" 调课短信
     WindowSlot<DraftWindow> invigilationNotice{*this};           // "FrmJKMSG" 监考短信
     WindowSlot<InvigilationWindow> invigilation{*this};          // "FrmJKB" 监考表
+    WindowSlot<ChoiceStatisticsWindow> choiceStatistics{*this};  // "FrmXHTJ" 选课统计处理
+    WindowSlot<ChoiceNoticeWindow> choiceNotice{*this};          // "FrmXuanKe" 选课通知
 
     // Windows still to come: typed as plain widgets until their class exists, when the slot takes
     // that class and its mode method.
     WindowSlot<QWidget> layering{*this};                         // "frmYSYFenCeng" 语数英分层
-    WindowSlot<QWidget> choiceStatistics{*this};                 // "FrmXHTJ" 选课统计处理
     WindowSlot<QWidget> sixChooseThree{*this};                   // "Frm63"
     WindowSlot<QWidget> sevenChooseThree{*this};                 // "Frm73"
     WindowSlot<QWidget> unitPlan{*this};                         // "FrmPLAN" 教学单元计划表
@@ -79,7 +82,6 @@ public:
     WindowSlot<QWidget> rollCall{*this};                         // "FrmDM" 走班点名册考勤表
     // The mode is true for 教学单元课表, false for the custom timetables.
     WindowSlot<QWidget, bool> combinedTimetable{*this};          // "FrmHB" 输出 › 组合课表
-    WindowSlot<QWidget> choiceNotice{*this};                     // "FrmXuanKe" 选课通知
 
     // Services of the menus (the menu entry's objectName in quotes).
     ServiceSlot classWorkbook{*this};          // "mnubj"

@@ -1,5 +1,6 @@
 #include "sms/ui/smsplatformwindow.h"
 
+#include "core/changenotifier.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"
@@ -93,6 +94,9 @@ SmsPlatformWindow::SmsPlatformWindow(const AppContext& ctx, QWidget* parent)
     connect(m_settings, &TerminalSettingsPanel::logLine, this, &SmsPlatformWindow::appendLog);
     connect(m_settings, &TerminalSettingsPanel::channelChanged, m_platform.get(), &SmsPlatform::setChannelText);
     connect(m_platform.get(), &SmsPlatform::mailboxChanged, this, &SmsPlatformWindow::showFullList);
+    // Windows that read the mailbox (the reply collection) learn of every stored message.
+    connect(m_platform.get(), &SmsPlatform::mailboxChanged, this,
+            [this] { m_ctx.notifier.announce(DataChange{{u"信箱"_s}, {}, {}, this}); });
     connect(&m_platform->batch(), &BatchRun::itemFinished, this, &SmsPlatformWindow::showQueue);
     connect(&m_platform->batch(), &BatchRun::finished, this, &SmsPlatformWindow::batchFinished);
     // A freshly opened window sends as Unicode, the form every queued notice needs.
@@ -225,8 +229,7 @@ void SmsPlatformWindow::buildMenus()
     entry(bar, u"收件信箱"_s, u"mnuShou"_s, [this] {
         showQueryList(m_platform->mailbox().list(Mailbox::Direction::Received, m_order).value(), false);
     });
-    // The course-selection statistics window is not part of the program yet.
-    entry(bar, u"选课统计处理"_s, u"mnuHandle"_s, [] {})->setEnabled(false);
+    entry(bar, u"选课统计处理"_s, u"mnuHandle"_s, [this] { emit windowRequested(WindowKind::ChoiceStatistics); });
     entry(bar, u"发件信箱"_s, u"mnuFa"_s, [this] {
         showQueryList(m_platform->mailbox().list(Mailbox::Direction::Sent, m_order).value(), false);
     });
@@ -330,8 +333,10 @@ void SmsPlatformWindow::chooseUnicode()
     m_unicode->setChecked(true);
 }
 
+// Whatever is queued from another window is Chinese text: it goes out as unicode.
 void SmsPlatformWindow::appendToQueue(const QList<QueueItem>& items)
 {
+    m_unicode->setChecked(true);
     m_platform->queue().append(items);
     showQueue();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/appcontext.h"
+#include "core/windowkind.h"
 #include "sms/mailbox.h"
 #include "sms/smsplatform.h"
 
@@ -33,14 +34,16 @@ public:
     // The queue as the window shows it, one line per item.
     QStringList queueLines() const;
     TerminalSettingsPanel* settingsPanel() const { return m_settings; }
-
-    // What the draft windows hand over: the Unicode choice, items appended to the queue and the
-    // single send's number and text.
+    // What the notice and draft windows hand over: the Unicode choice, items appended to the queue
+    // (shown at once; they go out as Unicode) and the single send's number and text.
     void chooseUnicode();
     void appendToQueue(const QList<QueueItem>& items);
     QString sendPhone() const;
     QString sendText() const;
     void setSendArea(const QString& phone, const QString& text);
+
+signals:
+    void windowRequested(WindowKind kind);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,202 @@
+#include "selection/replycollection.h"
+
+#include "core/changenotifier.h"
+#include "core/helpers.h"
+#include "platform/database.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Finding = ReplyCollection::Finding;
+using Kind = Finding::Kind;
+
+const QStringList kCoreTeachers{u"语教"_s, u"数教"_s, u"英教"_s};
+const QStringList kCoreRatings{u"语文分"_s, u"数学分"_s, u"英语分"_s};
+// By the subject's place among the elective subjects, so no field name comes from a message.
+const QStringList kElectiveTeachers{u"物教"_s, u"化教"_s, u"生教"_s, u"历教"_s, u"地教"_s, u"政教"_s, u"信教"_s};
+const QStringList kElectiveRatings{u"物理分"_s, u"化学分"_s, u"生物分"_s, u"历史分"_s, u"地理分"_s, u"政治分"_s, u"信息分"_s};
+
+struct Accepted {
+    ChoiceReply reply;
+    QString sender;
+};
+
+// The registered numbers of each name in the roster (one entry per student).
+Result<QHash<QString, QStringList>> rosterPhones(const QSqlDatabase& db)
+{
+    const Result<RowSet> rows = selectRows(db, u"SELECT 姓名, 手机号 FROM 学生 ORDER BY rowid"_s);
+    if (!rows)
+        return Result<QHash<QString, QStringList>>::failure(rows.error());
+    QHash<QString, QStringList> phones;
+    for (const QVariantList& r : rows->rows) {
+        const QString name = r.value(0).toString().trimmed();
+        if (!name.isEmpty())
+            phones[name] << ReplyCollection::phoneKey(r.value(1).toString());
+    }
+    return phones;
+}
+
+// What the roster says of a well-formed reply; none when it may be stored without a question.
+std::optional<Finding> judge(const ChoiceReply& reply, const MailboxRow& message,
+                             const QHash<QString, QStringList>& roster)
+{
+    const QStringList phones = roster.value(reply.name);
+    const QString sender = ReplyCollection::phoneKey(message.phone);
+    if (phones.isEmpty())
+        return Finding{Kind::UnknownStudent, message, u"学生表中没有学生“"_s + reply.name + u"”"_s, reply};
+    if (phones.size() > 1) {
+        const bool known = !sender.isEmpty() && phones.contains(sender);
+        return Finding{Kind::SameName, message,
+                       u"学生表中有 %1 名学生同名“%2”%3，请先在学生表和信箱里作别名处理"_s.arg(phones.size())
+                           .arg(reply.name, known ? u"（发信号码是其中一人登记的号码）"_s : QString()),
+                       reply};
+    }
+    if (sender.isEmpty() || phones.first() != sender)
+        return Finding{Kind::WrongSender, message,
+                       u"发信号码与学生“"_s + reply.name + u"”登记的手机号不符"_s, reply};
+    return std::nullopt;
+}
+
+Status store(const QSqlDatabase& db, const QList<Accepted>& rows)
+{
+    Transaction tx(db);
+    for (const Accepted& a : rows) {
+        QStringList fields{u"姓名"_s, u"选课回信"_s, u"回信号码"_s};
+        QVariantList values{a.reply.name, a.reply.choice, a.sender};
+        if (!a.reply.core[0].teacher.isEmpty()) {  // format two: the teachers come with it
+            for (int i = 0; i < 3; ++i) {
+                fields << kCoreTeachers[i] << kCoreRatings[i];
+                values << a.reply.core[i].teacher << a.reply.core[i].rating;
+            }
+            for (int i = 0; i < 3; ++i) {
+                const int k = Helpers::SubjectIndex(a.reply.subjects[i]);
+                if (k < 1)
+                    continue;
+                fields << kElectiveTeachers[k - 1] << kElectiveRatings[k - 1];
+                values << a.reply.electives[i].teacher << a.reply.electives[i].rating;
+            }
+        }
+        const QString marks = QStringList(fields.size(), u"?"_s).join(u", "_s);
+        const Status s = execute(db, u"INSERT INTO 选课回信 ("_s + fields.join(u", "_s) + u") VALUES ("_s + marks + u")"_s,
+                                 values);
+        if (!s)
+            return s;
+    }
+    if (!tx.commit())
+        return Status::failure(u"无法保存选课回信表。"_s);
+    return {};
+}
+
+} // namespace
+
+QString Finding::question() const
+{
+    const QString head = message.phone + u"发送的 "_s + message.text;
+    if (kind == Kind::Refused)
+        return head + u" 不合规范"_s + reason
+               + u"！继续吗？（建议先不继续，先查正该信息；该信息的副本已复制到剪切板供用）"_s;
+    return head + u" ："_s + reason + u"。接受这条回信吗？（是：接受；否：不接受；取消：停止汇总）"_s;
+}
+
+ReplyCollection::ReplyCollection(QSqlDatabase db, ChangeNotifier* notifier) : m_db(std::move(db)), m_notifier(notifier) {}
+
+QString ReplyCollection::phoneKey(const QString& number)
+{
+    QString digits;
+    for (const QChar c : number)
+        if (c.isDigit())
+            digits += c;
+    if (digits.size() == 13 && digits.startsWith(u"86"_s))
+        digits.remove(0, 2);
+    return digits;
+}
+
+QDateTime ReplyCollection::arrival(const MailboxRow& row)
+{
+    const QDateTime when = row.when();
+    if (when.isValid())
+        return when;
+    // Older rows carry the weekday and blanks between date and clock: "2014/5/6 星期二10:12:30".
+    static const QRegularExpression weekday(u"\\s|星期.|周."_s);
+    MailboxRow plain = row;
+    plain.time.remove(weekday);
+    plain.date.remove(weekday);
+    return plain.when();
+}
+
+QStringList ReplyCollection::describe(const QList<Finding>& findings)
+{
+    QStringList lines;
+    for (const Finding& f : findings)
+        lines << f.message.phone + u"  "_s + f.message.text + u"  "_s + f.reason;
+    return lines;
+}
+
+Result<ReplyCollection::Outcome> ReplyCollection::collect(ChoiceReply::Format format, const Decide& decide) const
+{
+    const Result<RowSet> existing = selectRows(m_db, u"SELECT COUNT(*) FROM 选课回信"_s);
+    if (!existing)
+        return Result<Outcome>::failure(existing.error());
+    if (existing->rows.value(0).value(0).toInt() > 0)
+        return Result<Outcome>::failure(u"若重新进行收信汇总，则请先清空当前选课回信表！"_s);
+    const Result<QHash<QString, QStringList>> roster = rosterPhones(m_db);
+    if (!roster)
+        return Result<Outcome>::failure(roster.error());
+    if (roster->isEmpty())
+        return Result<Outcome>::failure(u"学生表为空，请检查并先准备好学生表（输入菜单下进入【选课学生】）"_s);
+
+    const Result<QList<MailboxRow>> received = Mailbox(m_db).list(Mailbox::Direction::Received);
+    if (!received)
+        return Result<Outcome>::failure(received.error());
+    const QString head = ChoiceReply::prefix(format);
+    QList<MailboxRow> messages;
+    for (const MailboxRow& r : received.value())
+        if (r.text.trimmed().startsWith(head, Qt::CaseInsensitive))
+            messages << r;
+    if (messages.isEmpty())
+        return Result<Outcome>::failure(
+            u"当前收件箱为空。请检查确认本系统已连接短信收发模块并已完成全部选课回信的接收。"_s);
+    std::stable_sort(messages.begin(), messages.end(),
+                     [](const MailboxRow& a, const MailboxRow& b) { return arrival(a) < arrival(b); });
+
+    Outcome outcome;
+    QList<Accepted> rows;  // one per name; a later reply takes the earlier one's place
+    const auto keep = [&rows](const ChoiceReply& reply, const QString& sender) {
+        rows.removeIf([&](const Accepted& a) { return a.reply.name == reply.name; });
+        rows.append({reply, sender});
+    };
+    for (const MailboxRow& m : std::as_const(messages)) {
+        const Result<ChoiceReply> parsed = ChoiceReply::parse(m.text, format);
+        std::optional<Finding> finding = parsed ? judge(parsed.value(), m, roster.value())
+                                                : Finding{Kind::Refused, m, parsed.error(), std::nullopt};
+        if (!finding) {
+            keep(parsed.value(), m.phone);
+            continue;
+        }
+        const Decision d = decide(*finding);
+        if (d == Decision::Stop) {
+            outcome.stopped = true;
+            break;
+        }
+        if (finding->kind == Kind::Refused) {
+            outcome.refused << *finding;
+        } else if (d == Decision::Accept) {
+            keep(*finding->reply, m.phone);
+            outcome.accepted << *finding;
+        } else {
+            outcome.rejected << *finding;
+        }
+    }
+    const Status s = store(m_db, rows);
+    if (!s)
+        return Result<Outcome>::failure(s.error());
+    outcome.stored = int(rows.size());
+    if (m_notifier && !rows.isEmpty())
+        m_notifier->announce(DataChange{{u"选课回信"_s}, {}, {}, this});
+    return outcome;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/result.h"
+#include "platform/workbook.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+#include <optional>
+
+class RowTableModel;
+
+// The reply table and workbooks: the backup export (every field, every row in the grid's order,
+// every cell as text) and the column fill, which takes one field's values from a sheet and gives
+// them to the rows of the same name.
+namespace ReplyWorkbook {
+
+Status exportBackup(const RowTableModel& table, const QString& path);
+
+// The field a typed title names: the first whose name contains it, letters in any case.
+std::optional<QString> fillTarget(const QStringList& fields, const QString& typed);
+
+struct FillSource {
+    int nameColumn = 1;   // sheet columns and rows count from 1
+    int valueColumn = 2;
+    int firstRow = 2;
+};
+struct Fill {
+    int written = 0;         // table rows that took a value
+    QStringList unmatched;   // sheet names that no table row carries
+    QStringList repeated;    // names the sheet gives more than once: left alone
+    QStringList refused;     // "row: reason" of values the field cannot hold
+    int untouched = 0;       // table rows the sheet does not name
+    QString report() const;
+};
+// Reads every sheet row from `firstRow` down (rows without a name are passed over) and writes the
+// field of the rows whose 姓名 the sheet names, in one transaction. A choice is checked and
+// stored in canonical form; a rating must be a number.
+Result<Fill> fillColumn(const QSqlDatabase& db, const QString& field, const SheetData& sheet, const FillSource& source);
+
+} // namespace ReplyWorkbook

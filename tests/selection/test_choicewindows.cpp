@@ -1,0 +1,154 @@
+#include "selection/choicenotice.h"
+#include "selection/recipientlistmodel.h"
+#include "selection/replytablemodel.h"
+#include "selection/ui/choicenoticewindow.h"
+#include "selection/ui/choicestatisticswindow.h"
+
+#include "core/changenotifier.h"
+#include "selectionfixture.h"
+#include "support/recordingprinter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct ListQueue : NoticeQueue {
+    QList<QueueItem> items;
+    bool prepare() override { return true; }
+    qsizetype pending() const override { return items.size(); }
+    void append(const QList<QueueItem>& more) override { items += more; }
+};
+
+void trigger(QWidget& w, const QString& name)
+{
+    if (auto* a = w.findChild<QAction*>(name))
+        a->trigger();
+    else if (auto* b = w.findChild<QPushButton*>(name))
+        b->click();
+    else
+        FAIL() << name.toStdString();
+}
+
+TEST(ChoiceStatisticsWindow, CollectsRepliesThatArrivedAfterItOpened)
+{
+    SelectionFixture f;
+    ChoiceStatisticsWindow w(f.ctx);
+    auto* mailbox = w.findChild<QLabel*>(u"lblMailbox"_s);
+    EXPECT_EQ(mailbox->text(), u"收件箱现有 0 条短信"_s);
+    f.receive(u"13800000001"_s, u"XK/物理/化学/生物/张三"_s, 7, u"08:00"_s);
+    f.receive(u"13800000002"_s, u"XK/生物/化学/物理/李四"_s, 7, u"08:10"_s);
+    f.t.notifier.announce(DataChange{{u"信箱"_s}, {}, {}, nullptr});
+    EXPECT_EQ(mailbox->text(), u"收件箱现有 2 条短信"_s);
+
+    f.dialogs.answerYes();
+    trigger(w, u"mnuHuiZong"_s);
+    EXPECT_EQ(f.dialogs.texts().first(), u"从收件箱中汇总含 XK 的格式一选课短信吗?"_s);
+    EXPECT_TRUE(f.dialogs.lastText().startsWith(u"祝贺，已完成信箱内容汇总。"_s));
+    EXPECT_TRUE(f.dialogs.lastText().contains(u"共保存 2 名学生的选课回信。"_s));
+    EXPECT_EQ(w.model().rowCount(), 2);
+    EXPECT_EQ(w.combinationLines().first(), u"*物理*化学*生物*  2人"_s);
+}
+
+TEST(ChoiceStatisticsWindow, PutsAStrangersReplyToTheClerkWithItsTextOnTheClipboard)
+{
+    SelectionFixture f;
+    ChoiceStatisticsWindow w(f.ctx);
+    f.receive(u"13999999999"_s, u"XK/物理/化学/生物/张三"_s, 7, u"08:00"_s);
+    f.dialogs.answerYes();            // collect
+    f.dialogs.answerNo();             // do not accept the stranger's reply
+    trigger(w, u"mnuHuiZong"_s);
+    EXPECT_EQ(f.dialogs.asked()[1].kind, u"yesnocancel"_s);
+    EXPECT_EQ(QApplication::clipboard()->text(), u"13999999999XK/物理/化学/生物/张三"_s);
+    EXPECT_EQ(w.model().rowCount(), 0);
+    EXPECT_TRUE(f.dialogs.asked().last().detail.contains(u"未接受："_s));
+}
+
+TEST(ChoiceStatisticsWindow, EditsAndClearsOnlyAfterAnOrdinaryConfirmation)
+{
+    SelectionFixture f;
+    f.t.exec(u"INSERT INTO 选课回信 (姓名, 选课回信) VALUES ('张三', '/物理/化学/生物/')"_s);
+    ChoiceStatisticsWindow w(f.ctx);
+    ASSERT_EQ(w.model().rowCount(), 1);
+
+    f.dialogs.answerYes();  // add a row
+    trigger(w, u"mnuEdit"_s);
+    EXPECT_EQ(f.dialogs.messages().last(), u"已添加！"_s);
+    ASSERT_EQ(w.model().rowCount(), 2);
+    EXPECT_EQ(w.model().text(1, u"选课回信"_s), u"待输入"_s);
+
+    auto* grid = w.findChild<QTableView*>(u"DataGrid1"_s);
+    grid->selectRow(0);
+    f.dialogs.answerNo();   // delete …
+    f.dialogs.answerNo();   // … but not this row
+    trigger(w, u"mnuEdit"_s);
+    EXPECT_EQ(f.dialogs.lastText(), u"确认要删除张三/物理/化学/生物/ 吗？"_s);
+    EXPECT_EQ(w.model().rowCount(), 2);
+    f.dialogs.answerNo();
+    f.dialogs.answerYes();
+    trigger(w, u"mnuEdit"_s);
+    EXPECT_EQ(w.model().rowCount(), 1);
+
+    f.dialogs.answerNo();
+    trigger(w, u"CmdQK"_s);
+    EXPECT_EQ(w.model().rowCount(), 1);
+    f.dialogs.answerYes();
+    trigger(w, u"CmdQK"_s);
+    EXPECT_EQ(f.t.column(u"SELECT COUNT(*) FROM 选课回信"_s), QStringList{u"0"_s});
+    EXPECT_FALSE(f.dialogs.texts().join(u""_s).contains(u"密码"_s));
+}
+
+struct NoticeWindowFixture : SelectionFixture {
+    ListQueue* queue = new ListQueue;
+    RecordingPrinter* printer = new RecordingPrinter;
+    ChoiceNoticeWindow w{ctx, std::unique_ptr<NoticeQueue>(queue), std::unique_ptr<Printer>(printer)};
+};
+
+TEST(ChoiceNoticeWindow, ExportsTheShownSampleAndPrintsIt)
+{
+    NoticeWindowFixture f;
+    f.w.findChild<QTabBar*>(u"TabStrip1"_s)->setCurrentIndex(1);
+    trigger(f.w, u"CmdDao"_s);
+    const QString path = f.t.folder() + u"书面通知.txt"_s;
+    EXPECT_EQ(f.opener.opened, QStringList{path});
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(u"6门待选课程为："_s));
+    EXPECT_TRUE(QFile::exists(path));
+
+    trigger(f.w, u"CmdPrint"_s);
+    ASSERT_EQ(f.printer->documents.size(), 1);
+    EXPECT_EQ(f.printer->documents[0].pages[0].texts[3].text.trimmed(), ChoiceNotice::sample(false)[3].trimmed());
+
+    // The teaching-unit page has no notice to write.
+    f.w.findChild<QTabBar*>(u"TabStrip1"_s)->setCurrentIndex(2);
+    const int asked = int(f.dialogs.asked().size());
+    trigger(f.w, u"CmdDao"_s);
+    EXPECT_EQ(f.opener.opened.size(), 1);
+    EXPECT_EQ(f.dialogs.asked().size(), asked);
+}
+
+TEST(ChoiceNoticeWindow, QueuesTheStudentsOfTheChosenGrade)
+{
+    NoticeWindowFixture f;
+    f.state.GradeCount = 2;
+    f.state.GradeNames = {QString(), u"高一"_s, u"高二"_s};
+    f.dialogs.answerInput(u"2"_s);
+    f.dialogs.answerInput(u"2"_s);
+    trigger(f.w, u"CmdSel"_s);
+    EXPECT_EQ(f.dialogs.texts()[1], u"请选择：\r\n1-高一\r\n2-高二\r\n\r\n"_s);
+    f.dialogs.answerYes();  // 赵六's phone is short: go on
+    f.dialogs.answerYes();  // queue
+    trigger(f.w, u"CmdSend"_s);
+    ASSERT_EQ(f.queue->items.size(), 1);
+    EXPECT_EQ(f.queue->items[0].phone + f.queue->items[0].name, u"13800000004王五"_s);
+    EXPECT_EQ(f.dialogs.lastText(), u"当前选中 2 条。 1 条记录已转到收发平台窗口左下方列表，等待发送。"_s);
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#include "selection/replyimport.h"
+#include "selection/replytablemodel.h"
+#include "selection/replyworkbook.h"
+
+#include "selectionfixture.h"
+#include "sheetfile.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the clerk answers when restoring a backup: each field from the column carrying its name.
+ColumnMapping byTitles(const ImportSheet& sheet, const QStringList& fields)
+{
+    ColumnMapping mapping{fields, {}};
+    for (const QString& field : fields)
+        mapping.columns << int(sheet.titles().indexOf(field)) + 1;
+    return mapping;
+}
+
+QStringList everyRow(TestDb& t)
+{
+    return t.column(u"SELECT coalesce(学号,'') || '|' || coalesce(班级,'') || '|' || 姓名 || '|' || coalesce(选课回信,'') "
+                    u"|| '|' || coalesce(物理分,'') || '|' || coalesce(物教,'') FROM 选课回信 ORDER BY rowid"_s);
+}
+
+TEST(ReplyImport, ABackupComesBackWholeEvenWhereItsFirstColumnsAreEmpty)
+{
+    SelectionFixture f;
+    f.t.exec(u"INSERT INTO 选课回信 (学号, 班级, 姓名, 选课回信, 物理分, 物教) VALUES ('1', '高一1', '张三', '/物理/化学/生物/', 8.5, '吴')"_s);
+    f.t.exec(u"INSERT INTO 选课回信 (姓名, 选课回信) VALUES ('李四', '/历史/地理/政治/')"_s);  // no number, no class
+    f.t.exec(u"INSERT INTO 选课回信 (学号, 班级, 姓名, 选课回信) VALUES ('3', '高一2', '王五', '待输入')"_s);
+    ReplyTableModel model(f.t.db, &f.t.notifier);
+    ASSERT_TRUE(model.reload().ok());
+    model.sortBy(u"姓名"_s);
+    const QStringList before = everyRow(f.t);
+
+    const QString path = f.t.folder() + u"备份.xlsx"_s;
+    ASSERT_TRUE(ReplyWorkbook::exportBackup(model, path).ok());
+    const Result<WorkbookData> book = WorkbookReader::read(path);
+    ASSERT_TRUE(book.ok());
+    // The backup walks the grid's order, every cell as text.
+    EXPECT_EQ(book->active().cell(1, 2), u"李四"_s);
+    const ImportSheet sheet(book->active());
+
+    ASSERT_TRUE(model.clear().ok());
+    const ColumnMapping mapping = byTitles(sheet, model.fields());
+    const MappedRows rows = ReplyImport::rows(sheet, mapping);
+    EXPECT_TRUE(rows.refused.isEmpty()) << refusedRowsText(rows.refused).toStdString();
+    const Result<int> added = ReplyImport::store(model, mapping, rows.rows);
+    ASSERT_TRUE(added.ok()) << added.error().toStdString();
+    EXPECT_EQ(added.value(), 3);
+    QStringList after = everyRow(f.t);
+    std::sort(after.begin(), after.end());
+    QStringList expected = before;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(after, expected);
+}
+
+TEST(ReplyImport, BadRowsAreListedByRowAndTheOthersStillRead)
+{
+    SelectionFixture f;
+    const QString path = f.t.folder() + u"结果.xlsx"_s;
+    writeSheetFile(path, {{u"班级"_s, u"姓名"_s, u"选课"_s, u"物理分"_s},
+                          {u"高一1"_s, u"张三"_s, u"/历史/化学/物理/"_s, u"9"_s},
+                          {u"高一1"_s, u""_s, u"/物理/化学/生物/"_s, u""_s},
+                          {u""_s, u""_s, u""_s, u""_s},
+                          {u"高一2"_s, u"李四"_s, u"理化生"_s, u""_s},
+                          {u"高一2"_s, u"王五"_s, u"/物理/化学/生物/"_s, u"九"_s},
+                          {u"高一2"_s, u"赵六"_s, u"/地理/政治/信息/"_s, u""_s},
+                          {u"高一3"_s, u"赵六"_s, u"/地理/政治/信息/"_s, u""_s},
+                          {u""_s, u"钱七"_s, u"/生物/地理/历史/"_s, u"7"_s}});
+    const ImportSheet sheet(WorkbookReader::read(path)->active());
+    ColumnMapping mapping{{u"班级"_s, u"姓名"_s, u"选课回信"_s, u"物理分"_s}, {1, 2, 3, 4}};
+    const MappedRows rows = ReplyImport::rows(sheet, mapping);
+    QList<int> refused;
+    for (const RefusedRow& r : rows.refused)
+        refused << r.sheetRow;
+    EXPECT_EQ(refused, (QList<int>{3, 5, 6, 7, 8}));
+    EXPECT_TRUE(refusedRowsText(rows.refused).contains(u"第 7 行：姓名“赵六”与第 8 行同名"_s));
+
+    ReplyTableModel model(f.t.db, &f.t.notifier);
+    ASSERT_TRUE(ReplyImport::store(model, mapping, rows.rows).ok());
+    EXPECT_EQ(f.t.column(u"SELECT coalesce(班级,'') || 姓名 || 选课回信 || '|' || coalesce(物理分,'') FROM 选课回信 ORDER BY rowid"_s),
+              (QStringList{u"高一1张三/物理/化学/历史/|9.0"_s, u"钱七/生物/历史/地理/|7.0"_s}));
+}
+
+} // namespace

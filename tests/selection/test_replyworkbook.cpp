@@ -1,0 +1,104 @@
+#include "selection/replytablemodel.h"
+#include "selection/replyworkbook.h"
+
+#include "selectionfixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct ReplyTableFixture : SelectionFixture {
+    ReplyTableFixture()
+    {
+        for (const auto& [name, klass, choice] :
+             {std::tuple{u"张三"_s, u"高一1"_s, u"/物理/化学/生物/"_s}, std::tuple{u"李四"_s, u"高一2"_s, u"/历史/地理/政治/"_s},
+              std::tuple{u"王五"_s, u"高一2"_s, u"/物理/化学/生物/"_s}})
+            t.exec(u"INSERT INTO 选课回信 (姓名, 班级, 选课回信, 导师班) VALUES (?, ?, ?, '旧')"_s, {name, klass, choice});
+    }
+    QStringList column(const QString& field)
+    {
+        return t.column(u"SELECT 姓名 || ':' || coalesce("_s + field + u", '') FROM 选课回信 ORDER BY rowid"_s);
+    }
+};
+
+SheetData sheet(const QVector<QStringList>& rows)
+{
+    return SheetData{u"Sheet1"_s, rows, {}};
+}
+
+TEST(ReplyWorkbook, TheColumnFillWritesOnlyTheRowsWhoseNameTheSheetGives)
+{
+    ReplyTableFixture f;
+    const SheetData s = sheet({{u"序"_s, u"姓名"_s, u"导师班"_s},
+                               {u"1"_s, u" 李四 "_s, u"高一5"_s},
+                               {u""_s, u""_s, u"无名"_s},   // no name: passed over, not the end
+                               {u"3"_s, u"陌生人"_s, u"高一6"_s},
+                               {u"4"_s, u"张三"_s, u"高一7"_s}});
+    const auto fill = ReplyWorkbook::fillColumn(f.t.sql(), u"导师班"_s, s, {2, 3, 2});
+    ASSERT_TRUE(fill.ok()) << fill.error().toStdString();
+    EXPECT_EQ(f.column(u"导师班"_s), (QStringList{u"张三:高一7"_s, u"李四:高一5"_s, u"王五:旧"_s}));
+    EXPECT_EQ(fill->written, 2);
+    EXPECT_EQ(fill->untouched, 1);
+    EXPECT_EQ(fill->unmatched, QStringList{u"陌生人"_s});
+    EXPECT_TRUE(fill->report().contains(u"陌生人"_s));
+}
+
+TEST(ReplyWorkbook, TheColumnFillLeavesRepeatedNamesAndBadValuesAlone)
+{
+    ReplyTableFixture f;
+    const SheetData s = sheet({{u"张三"_s, u"/历史/化学/物理/"_s},
+                               {u"李四"_s, u"/物理/物理/化学/"_s},
+                               {u"王五"_s, u"/地理/政治/信息/"_s},
+                               {u"王五"_s, u"/生物/政治/信息/"_s}});
+    const auto fill = ReplyWorkbook::fillColumn(f.t.sql(), u"选课回信"_s, s, {1, 2, 1});
+    ASSERT_TRUE(fill.ok());
+    EXPECT_EQ(f.column(u"选课回信"_s),
+              (QStringList{u"张三:/物理/化学/历史/"_s, u"李四:/历史/地理/政治/"_s, u"王五:/物理/化学/生物/"_s}));
+    EXPECT_EQ(fill->repeated, QStringList{u"王五"_s});
+    ASSERT_EQ(fill->refused.size(), 1);
+    EXPECT_TRUE(fill->refused.first().startsWith(u"第 2 行 李四"_s));
+
+    // A rating takes numbers only; the teacher beside it is not touched.
+    const auto rating = ReplyWorkbook::fillColumn(f.t.sql(), u"物理分"_s, sheet({{u"张三"_s, u"8.5"_s}, {u"李四"_s, u"八"_s}}),
+                                                  {1, 2, 1});
+    ASSERT_TRUE(rating.ok());
+    EXPECT_EQ(f.column(u"物理分"_s), (QStringList{u"张三:8.5"_s, u"李四:"_s, u"王五:"_s}));
+    EXPECT_EQ(rating->refused.size(), 1);
+}
+
+TEST(ReplyWorkbook, TheFillTargetIsTheFirstFieldNamingTheTypedText)
+{
+    const QStringList fields{u"学号"_s, u"姓名"_s, u"物理班"_s, u"物理分"_s, u"物教"_s};
+    EXPECT_EQ(ReplyWorkbook::fillTarget(fields, u"物理"_s), u"物理班"_s);
+    EXPECT_EQ(ReplyWorkbook::fillTarget(fields, u"物教"_s), u"物教"_s);
+    EXPECT_EQ(ReplyWorkbook::fillTarget(fields, u"化学"_s), std::nullopt);
+}
+
+TEST(ReplyTableModel, SortsByOneOrTwoKeysAndStoresATypedChoiceCanonically)
+{
+    ReplyTableFixture f;
+    ReplyTableModel model(f.t.db, &f.t.notifier);
+    ASSERT_TRUE(model.reload().ok());
+    for (const auto& [answer, names] : {std::pair{u"3"_s, u"李四张三王五"_s}, std::pair{u"4"_s, u"张三李四王五"_s},
+                                      std::pair{u"5"_s, u"李四王五张三"_s}}) {
+        const auto fields = ReplyTableModel::sortFields(answer);
+        ASSERT_TRUE(fields.has_value());
+        model.sortBy(*fields);
+        EXPECT_EQ(model.text(0, u"姓名"_s) + model.text(1, u"姓名"_s) + model.text(2, u"姓名"_s), names);
+    }
+    for (const QString& answer : {u" 1"_s, u"6"_s, u"0"_s, u""_s, u"一"_s})
+        EXPECT_EQ(ReplyTableModel::sortFields(answer), std::nullopt);
+
+    int announced = 0;
+    QObject::connect(&f.t.notifier, &ChangeNotifier::changed, [&](const DataChange& c) { announced += c.touches(u"选课回信"_s); });
+    const int column = int(model.fields().indexOf(u"选课回信"_s));
+    EXPECT_TRUE(model.setData(model.index(0, column), u"/政治/物理/化学/"_s));
+    EXPECT_EQ(model.text(0, u"选课回信"_s), u"/物理/化学/政治/"_s);
+    EXPECT_FALSE(model.setData(model.index(0, column), u"/政治/理化/化学/"_s));
+    EXPECT_EQ(model.text(0, u"选课回信"_s), u"/物理/化学/政治/"_s);
+    EXPECT_EQ(announced, 1);
+}
+
+} // namespace
