@@ -65,6 +65,7 @@ void registerWindows(MainWindow& main)
     c.classPrint.provide([&ctx] { return new ClassPrintWindow(ctx, std::make_unique<SystemPrinter>(ctx.dialogs)); });
     c.wholeSchoolBoard.provide([&ctx] { return new WholeSchoolBoardWindow(ctx); });
     c.teacherBoard.provide([&ctx] { return new TeacherBoardWindow(ctx); });
+    c.choiceAdjustment.provide([&ctx] { return new ChoiceAdjustmentWindow(ctx); });
     c.query.provide([&ctx] { return new QueryWindow(ctx); },
                     [](QueryWindow& w, QuerySection section) {
                         switch (section) {

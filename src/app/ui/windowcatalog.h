@@ -12,6 +12,7 @@
 #include "scheduling/ui/querywindow.h"
 #include "scheduling/ui/teacherboardwindow.h"
 #include "scheduling/ui/wholeschoolboardwindow.h"
+#include "selection/ui/choiceadjustmentwindow.h"
 #include "sms/ui/microtransferwindow.h"
 #include "sms/ui/smsplatformwindow.h"
 #include "substitution/ui/lessonswapwindow.h"
@@ -69,7 +70,7 @@ public:
     WindowSlot<QWidget> unitPlan{*this};                         // "FrmPLAN" 教学单元计划表
     WindowSlot<QWidget> students{*this};                         // "FRMSTU" 选课学生
     WindowSlot<QWidget> invigilation{*this};                     // "FrmJKB" 监考表
-    WindowSlot<QWidget> choiceAdjustment{*this};                 // "FrmGaiXK" 学生选课志愿调整
+    WindowSlot<ChoiceAdjustmentWindow> choiceAdjustment{*this};  // "FrmGaiXK" 学生选课志愿调整
     WindowSlot<QWidget> rollCall{*this};                         // "FrmDM" 走班点名册考勤表
     // The mode is true for 教学单元课表, false for the custom timetables.
     WindowSlot<QWidget, bool> combinedTimetable{*this};          // "FrmHB" 输出 › 组合课表
