@@ -77,7 +77,7 @@ std::vector<TableDef> build()
     replies.columns.push_back({u"回信号码"_s, u"TEXT"_s});  // the number a collected reply came from
     t.push_back(replies);
 
-    t.push_back({u"学生调整"_s, texts({u"姓名"_s, u"选课回信"_s, u"备注"_s})});
+    t.push_back({u"学生调整"_s, texts({u"学号"_s, u"班级"_s, u"姓名"_s, u"选课回信"_s, u"备注"_s, u"互换"_s, u"导师班"_s})});
 
     TableDef studentTimetable{u"学生课表"_s, texts({u"学号"_s, u"姓名"_s, u"导师班"_s})};
     studentTimetable.columns.push_back({u"节序"_s, u"INTEGER"_s});

@@ -6,6 +6,8 @@
 #include "timetable/lessontext.h"
 #include "timetable/teacherrows.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -706,6 +708,27 @@ Status TimetableStorage::emptyTeacherCellsContaining(const QString& teacher, con
 Status TimetableStorage::deleteTeacher(const QString& teacher) const
 {
     return execute(m_db.connection(), u"DELETE FROM 教师课表 WHERE 教师 = ?"_s, {teacher});
+}
+
+Status TimetableStorage::rewriteStudentPeriod(const QString& name, int period, const QStringList& values) const
+{
+    const QStringList columns = QStringList{u"导师班"_s} + days() + QStringList{u"备注"_s};
+    QStringList sets;
+    QVariantList binds;
+    for (int i = 0; i < columns.size(); ++i) {
+        sets << columns[i] + u" = ?"_s;
+        binds << values.value(i);
+    }
+    binds << name << period;
+    QSqlQuery q(m_db.connection());
+    q.prepare(u"UPDATE 学生课表 SET "_s + sets.join(u", "_s) + u" WHERE 姓名 = ? AND 节序 = ?"_s);
+    for (const QVariant& v : std::as_const(binds))
+        q.addBindValue(v);
+    if (!q.exec())
+        return Status::failure(u"写入学生课表失败："_s + q.lastError().text());
+    if (q.numRowsAffected() != 1)
+        return Status::failure(u"学生课表内 "_s + name + u" 第"_s + QString::number(period) + u"节的行不是唯一的一行。"_s);
+    return {};
 }
 
 Status TimetableStorage::deleteAll(bool students) const

@@ -115,6 +115,9 @@ public:
     // Empties the teacher's cells whose text contains `text` (a joint teacher's copied lessons).
     Status emptyTeacherCellsContaining(const QString& teacher, const QString& text, int days) const;
     Status deleteTeacher(const QString& teacher) const;
+    // Rewrites 导师班, 周一…周日 and 备注 of the student's row of that period (`values` in that
+    // order); fails when no such row exists.
+    Status rewriteStudentPeriod(const QString& name, int period, const QStringList& values) const;
     // Empties 班级课表 and 教师课表 (and 学生课表 with `students`).
     Status deleteAll(bool students = false) const;
 

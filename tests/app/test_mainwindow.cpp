@@ -225,7 +225,10 @@ TEST_F(MainWindowTest, QuestionsInFrontOfWindows)
         ++created;
         return new WholeSchoolBoardWindow(window.context());
     });
-    provideFake(catalog().choiceAdjustment);
+    catalog().choiceAdjustment.provide([this] {
+        ++created;
+        return new ChoiceAdjustmentWindow(window.context());
+    });
     dialogs.answerNo();
     entry(u"mnuQX"_s)->trigger();
     dialogs.answerNo();

@@ -69,6 +69,7 @@ void registerWindows(MainWindow& main)
     c.invigilation.provide([&ctx] { return new InvigilationWindow(ctx); });
     c.wholeSchoolBoard.provide([&ctx] { return new WholeSchoolBoardWindow(ctx); });
     c.teacherBoard.provide([&ctx] { return new TeacherBoardWindow(ctx); });
+    c.choiceAdjustment.provide([&ctx] { return new ChoiceAdjustmentWindow(ctx); });
     c.query.provide([&ctx] { return new QueryWindow(ctx); },
                     [](QueryWindow& w, QuerySection section) {
                         switch (section) {

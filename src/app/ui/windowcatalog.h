@@ -17,6 +17,7 @@
 #include "sms/ui/draftwindow.h"
 #include "selection/ui/choicenoticewindow.h"
 #include "selection/ui/choicestatisticswindow.h"
+#include "selection/ui/choiceadjustmentwindow.h"
 #include "sms/ui/microtransferwindow.h"
 #include "sms/ui/smsplatformwindow.h"
 #include "substitution/ui/lessonswapwindow.h"
@@ -78,7 +79,7 @@ public:
     WindowSlot<QWidget> sevenChooseThree{*this};                 // "Frm73"
     WindowSlot<QWidget> unitPlan{*this};                         // "FrmPLAN" 教学单元计划表
     WindowSlot<RosterWindow> students{*this};                    // "FRMSTU" 选课学生
-    WindowSlot<QWidget> choiceAdjustment{*this};                 // "FrmGaiXK" 学生选课志愿调整
+    WindowSlot<ChoiceAdjustmentWindow> choiceAdjustment{*this};  // "FrmGaiXK" 学生选课志愿调整
     WindowSlot<QWidget> rollCall{*this};                         // "FrmDM" 走班点名册考勤表
     // The mode is true for 教学单元课表, false for the custom timetables.
     WindowSlot<QWidget, bool> combinedTimetable{*this};          // "FrmHB" 输出 › 组合课表

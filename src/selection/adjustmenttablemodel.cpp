@@ -1,0 +1,79 @@
+#include "selection/adjustmenttablemodel.h"
+
+#include "selection/adjustmentsort.h"
+
+AdjustmentTableModel::AdjustmentTableModel(const AdjustmentStorage& storage, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_storage(storage)
+{
+}
+
+Status AdjustmentTableModel::reload(bool keepOrder)
+{
+    Result<QVector<AdjustmentRow>> read = m_storage.rows();
+    if (!read)
+        return Status::failure(read.error());
+    if (!keepOrder)
+        m_keys.clear();
+    beginResetModel();
+    m_rows = AdjustmentSort::sorted(read.value(), m_keys);
+    endResetModel();
+    return {};
+}
+
+void AdjustmentTableModel::sortBy(const QStringList& keys)
+{
+    m_keys = keys;
+    beginResetModel();
+    m_rows = AdjustmentSort::sorted(m_rows, m_keys);
+    endResetModel();
+}
+
+int AdjustmentTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int AdjustmentTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : AdjustmentRow::FieldCount;
+}
+
+QVariant AdjustmentTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return m_rows.at(index.row()).fields[index.column()];
+}
+
+QVariant AdjustmentTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return AdjustmentRow::fieldNames().value(section);
+    return section + 1;
+}
+
+Qt::ItemFlags AdjustmentTableModel::flags(const QModelIndex& index) const
+{
+    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+}
+
+bool AdjustmentTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    AdjustmentRow& row = m_rows[index.row()];
+    const auto field = static_cast<AdjustmentRow::Field>(index.column());
+    const QString text = value.toString();
+    if (row.fields[field] == text)
+        return true;
+    if (Status s = m_storage.setField(row.id, field, text); !s) {
+        emit failed(s.error());
+        return false;
+    }
+    row.set(field, text);
+    emit dataChanged(index, index);
+    return true;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "selection/adjustmentrows.h"
+#include "selection/adjustmentsources.h"
+#include "selection/adjustmenttables.h"
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+class ChangeNotifier;
+
+// Carrying tables two and three into the stored student timetables. Everything is worked out
+// and checked in memory first; a refusal names its reason and writes nothing, and the writes of
+// one update run in one transaction.
+struct TimetableChanges {
+    struct Timetable {
+        QString student;
+        QVector<QStringList> periods;   // period 1…: 导师班, 周一…周日, 备注
+    };
+    struct Unit {
+        qint64 id = 0;
+        QString list;
+        int count = 0;
+    };
+    struct Reply {
+        QString name;
+        QString choice;
+        QString homeClass;
+        QString fixedTwo;
+        QString place;
+    };
+    QVector<Timetable> timetables;
+    QVector<Unit> units;
+    QVector<Reply> replies;
+    QVector<AdjustmentRow> rows;   // table one's rows as they read afterwards
+};
+
+namespace TimetableAdjustment {
+
+// The marker each update writes into 备注, followed by the name whose timetable was taken.
+QString swapMarker();   // "换/"
+QString copyMarker();   // "抄/"
+
+// Each pair's two students exchange their timetables (home class and lessons, period by
+// period). Refused while the timetables are empty, already exchanged, table two is not built,
+// or any listed student lacks a complete timetable or stands in two pairs.
+Result<TimetableChanges> swaps(const SwapTable& table, const QHash<QString, StudentTimetable>& timetables,
+                               int periods);
+
+// Every filled-in student of table three joins the target unit: the timetable is the one the
+// unit's students of its class hold (taken from a member not adjusted now or before), the
+// student moves from the units listing the name to the target's list with both head counts, and
+// 选课回信 and table one take the new choice and home class. Refused, with the reason, when a
+// target or a timetable to build from is missing.
+Result<TimetableChanges> fillIns(const FillInTable& table, const QVector<AdjustmentRow>& tableOne,
+                                 const QHash<QString, StudentTimetable>& timetables, const QVector<PlanUnit>& plan,
+                                 const QVector<ReplyRecord>& replies, int periods);
+
+// Writes the changes in one transaction and announces them.
+Status apply(const Database& db, ChangeNotifier* notifier, const TimetableChanges& changes,
+             const void* origin = nullptr);
+
+} // namespace TimetableAdjustment

@@ -1,0 +1,207 @@
+#include "selection/ui/choiceadjustmentwindow.h"
+
+#include "adjustmentfixture.h"
+#include "core/sharedstate.h"
+#include "platform/settings.h"
+#include "platform/workbook.h"
+#include "sheetfile.h"
+#include "support/recordingopener.h"
+#include "support/scripteddialogs.h"
+
+#include <QAction>
+#include <algorithm>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct WindowFixture {
+    AdjustmentFixture f;
+    SharedState state;
+    ScriptedDialogs dialogs;
+    AppSettings settings{f.t.folder() + u"settings.ini"_s};
+    RecordingOpener opener;
+    std::unique_ptr<ChoiceAdjustmentWindow> window;
+
+    WindowFixture()
+    {
+        state.PeriodsPerDay = AdjustmentFixture::Periods;
+        state.WorkFolder = f.t.folder();
+        window = std::make_unique<ChoiceAdjustmentWindow>(AppContext{f.t.db, state, dialogs, settings, opener, f.t.notifier});
+    }
+    template <typename T> T* find(const QString& name) { return window->findChild<T*>(name); }
+    void press(const QString& name)
+    {
+        auto* b = find<QPushButton>(name);
+        ASSERT_NE(b, nullptr) << name.toStdString();
+        b->click();
+    }
+    void trigger(const QString& name)
+    {
+        auto* a = find<QAction>(name);
+        ASSERT_NE(a, nullptr) << name.toStdString();
+        a->trigger();
+    }
+    QString caption(const QString& name) { return find<QLabel>(name)->text(); }
+};
+
+} // namespace
+
+TEST(ChoiceAdjustmentWindow, AddsRowsAndRefusesUpdatesOfTablesNotBuilt)
+{
+    WindowFixture w;
+    EXPECT_EQ(w.window->objectName(), u"FrmGaiXK"_s);
+    EXPECT_EQ(w.caption(u"Label1"_s), u"表一：学生选课志愿变更表( 4)人"_s);
+    w.trigger(u"mnuAdd"_s);
+    EXPECT_EQ(w.caption(u"Label1"_s), u"表一：学生选课志愿变更表( 5)人"_s);
+    EXPECT_EQ(w.f.t.column(u"SELECT 选课回信 FROM 学生调整 ORDER BY rowid DESC LIMIT 1"_s), QStringList{u"待编辑"_s});
+
+    w.dialogs.answerYes();
+    w.press(u"CmdStuKB2"_s);
+    EXPECT_EQ(w.dialogs.lastText(), u"表二内，列数据缺失，请先生成表二。"_s);
+    w.dialogs.answerYes();
+    w.press(u"CmdStuKB3"_s);
+    EXPECT_EQ(w.dialogs.lastText(), u"表三尚未生成数据，请先生成表三。"_s);
+    EXPECT_TRUE(w.dialogs.allAnswersUsed());
+}
+
+TEST(ChoiceAdjustmentWindow, ExportsStudentNumbersAsTheyStand)
+{
+    WindowFixture w;
+    w.trigger(u"mnuHH"_s);
+    w.press(u"CmdAuto"_s);
+    EXPECT_EQ(w.caption(u"Label2"_s), u"表二：学生课表成对互换统计( 2)人"_s);
+    struct Case {
+        QString entry;
+        int column;       // where the student number stands
+        QString number;   // the first row's, as stored
+    };
+    // Table one is shown by pair number once table two is built: 赵六 (unpaired) first.
+    for (const Case& c : {Case{u"mnuBiao1"_s, 0, u"004"_s}, Case{u"mnuBiao2"_s, 3, u"001"_s}}) {
+        const QString path = w.f.t.folder() + c.entry + u".xlsx"_s;
+        w.dialogs.answerFile(path);
+        w.trigger(c.entry);
+        ASSERT_EQ(w.opener.opened.value(w.opener.opened.size() - 1), path);
+        const Result<WorkbookData> book = WorkbookReader::read(path);
+        ASSERT_TRUE(book.ok()) << book.error().toStdString();
+        EXPECT_EQ(book->active().cell(0, c.column), u"学号"_s);
+        EXPECT_EQ(book->active().cell(1, c.column), c.number) << c.entry.toStdString();
+    }
+}
+
+TEST(ChoiceAdjustmentWindow, UndoRightAfterAFillIn)
+{
+    WindowFixture w;
+    w.trigger(u"mnuHH"_s);
+    w.press(u"CmdTiao"_s);
+    auto* grid = w.find<QTableWidget>(u"MFGd2"_s);
+    const auto& rows = w.window->adjustment().fillInTable().rows;
+    const int row = static_cast<int>(std::find_if(rows.begin(), rows.end(), [](const FillInTable::Row& r) {
+                                         return r.name == u"赵六"_s;
+                                     }) - rows.begin());
+    ASSERT_LT(row, rows.size());
+    grid->setCurrentCell(row, 7);
+    w.trigger(u"mnuZu"_s);
+    EXPECT_EQ(grid->item(row, 7)->text(), u"1"_s);
+    EXPECT_EQ(grid->currentColumn(), 13);
+    w.trigger(u"mnuCan"_s);
+    EXPECT_EQ(grid->item(row, 7)->text(), QString());
+    EXPECT_EQ(grid->item(row, 13)->text(), QString());
+}
+
+namespace {
+
+// Scripts one round of the import's questions: a column per field of 学生调整, in table order.
+void answerColumns(ScriptedDialogs& dialogs, const QStringList& columns)
+{
+    for (const QString& c : columns)
+        dialogs.answerInput(c);
+}
+
+} // namespace
+
+TEST(ChoiceAdjustmentWindow, ImportInsistsOnTheColumnsItNeeds)
+{
+    WindowFixture w;
+    w.dialogs.answerYes();
+    w.trigger(u"mnuDaoRu"_s);
+    EXPECT_EQ(w.dialogs.lastText(), u"须先清空才能导入！"_s);
+
+    w.f.t.exec(u"DELETE FROM 学生调整"_s);
+    ASSERT_TRUE(w.window->adjustment().reload(false).ok());
+    const QString path = w.f.t.folder() + u"变更.xlsx"_s;
+    writeSheetFile(path, {{u"学号"_s, u"班级"_s, u"姓名"_s, u"新志愿"_s, u"原志愿"_s},
+                          {u"001"_s, u"高一1"_s, u"张三"_s, u"/化学/生物/历史/"_s, u"/物理/化学/生物/"_s},
+                          {u"002"_s, u"高一1"_s, u"李四"_s, u"/物理/化学/地理/"_s, u"/物理/化学/生物/"_s},
+                          {QString(), u"高一1"_s, u"王五"_s}});
+    w.dialogs.clear();
+    w.dialogs.answerYes();
+    w.dialogs.answerFile(path);
+    w.dialogs.answerYes();
+    answerColumns(w.dialogs, {u"1"_s, u"2"_s, u"3"_s, u"4"_s, QString(), QString(), QString()});   // 备注 left out
+    answerColumns(w.dialogs, {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, QString(), QString()});
+    w.trigger(u"mnuDaoRu"_s);
+    EXPECT_TRUE(w.dialogs.allAnswersUsed());
+    EXPECT_EQ(w.dialogs.messages(),
+              (QStringList{u"班级、姓名、选课回信和备注不能为空， 请重新选择！"_s,
+                           u"提示：检测到excel无数据空行<班级和姓名均为空值>，在  4 行，在此行之前的所有数据导入到成绩表中,无效行之后续行的数据被忽略!"_s,
+                           u"将开始逐行导入变更志愿学生..."_s, u"已完成导入变更志愿学生。 "_s}));
+    EXPECT_EQ(w.f.t.column(u"SELECT 学号 || '|' || 班级 || '|' || 姓名 || '|' || 选课回信 || '|' || 备注 || '|' || "
+                           "IFNULL(互换, '~') FROM 学生调整 ORDER BY rowid"_s),
+              (QStringList{u"001|高一1|张三|/化学/生物/历史/|/物理/化学/生物/|~"_s,
+                           u"002|高一1|李四|/物理/化学/地理/|/物理/化学/生物/|~"_s}));
+    EXPECT_EQ(w.caption(u"Label1"_s), u"表一：学生选课志愿变更表( 2)人"_s);
+}
+
+TEST(ChoiceAdjustmentWindow, ImportAddsNothingWhileANameIsMissing)
+{
+    WindowFixture w;
+    w.f.t.exec(u"DELETE FROM 学生调整"_s);
+    ASSERT_TRUE(w.window->adjustment().reload(false).ok());
+    const QString path = w.f.t.folder() + u"变更.xlsx"_s;
+    writeSheetFile(path, {{u"班级"_s, u"学号"_s, u"姓名"_s, u"新志愿"_s, u"原志愿"_s},
+                          {u"高一1"_s, u"001"_s, u"张三"_s, u"/化学/生物/历史/"_s, u"/物理/化学/生物/"_s},
+                          {u"高一1"_s, u"002"_s, QString(), u"/物理/化学/地理/"_s, u"/物理/化学/生物/"_s},
+                          {u"高一1"_s, u"003"_s, QString(), u"/物理/化学/地理/"_s, u"/物理/化学/生物/"_s}});
+    w.dialogs.answerYes();
+    w.dialogs.answerFile(path);
+    w.dialogs.answerYes();
+    answerColumns(w.dialogs, {u"2"_s, u"1"_s, u"3"_s, u"4"_s, u"5"_s, QString(), QString()});
+    w.trigger(u"mnuDaoRu"_s);
+    EXPECT_EQ(w.dialogs.lastText(),
+              u"第 3 行：姓名为空 请先修改保存后重新导入！\n第 4 行：姓名为空 请先修改保存后重新导入！"_s);
+    EXPECT_TRUE(w.f.t.column(u"SELECT 姓名 FROM 学生调整"_s).isEmpty());
+}
+
+TEST(ChoiceAdjustmentWindow, CarriesTheTablesIntoTheTimetables)
+{
+    WindowFixture w;
+    w.press(u"CMDCHK"_s);
+    EXPECT_EQ(w.dialogs.lastText(), u"除有提示外，已完成数据检查。"_s);
+    w.trigger(u"mnuHH"_s);
+    w.press(u"CmdAuto"_s);
+    w.dialogs.answerYes();
+    w.press(u"CmdStuKB2"_s);
+    EXPECT_EQ(w.f.timetableOf(u"张三"_s).value(0), u"张三|高一1|1|史走.高一2|语文|换/钱七"_s);
+
+    w.press(u"CmdTiao"_s);
+    auto* grid = w.find<QTableWidget>(u"MFGd2"_s);
+    ASSERT_EQ(grid->item(1, 2)->text(), u"赵六"_s);
+    grid->setCurrentCell(1, 7);
+    w.trigger(u"mnuZu"_s);
+    w.dialogs.answerYes();
+    w.dialogs.answerYes();
+    w.press(u"CmdStuKB3"_s);
+    EXPECT_TRUE(w.dialogs.allAnswersUsed());
+    EXPECT_TRUE(w.dialogs.lastText().startsWith(u"表三内共有 1 名学生标记了补进。"_s)) << w.dialogs.lastText().toStdString();
+    // 张三, first on the unit's list, has been exchanged: the week comes from 李四, the next one.
+    EXPECT_EQ(w.f.timetableOf(u"赵六"_s).value(0), u"赵六|高一1|1|物走.高一1|语文|抄/李四"_s);
+    // The timetables shown are those just written.
+    auto* shown = w.find<QTableWidget>(u"DataGrid2"_s);
+    EXPECT_EQ(shown->findItems(u"抄/李四"_s, Qt::MatchExactly).size(), 2);
+}
