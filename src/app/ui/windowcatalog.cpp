@@ -3,7 +3,7 @@
 #include "app/ui/classboardswaplink.h"
 #include "app/ui/mainwindow.h"
 #include "division/ui/planquestions.h"
-#include "export/exportactions.h"
+#include "export/ui/exportactions.h"
 #include "platform/dialogs.h"
 #include "platform/ui/systemprinter.h"
 
