@@ -5,7 +5,7 @@
 #include "core/sharedstate.h"
 #include "division/divisiontable.h"
 #include "platform/database.h"
-#include "platform/dialogs.h"
+#include "division/divisionquestions.h"
 #include "platform/failuredetail.h"
 #include "timetable/timetablestorage.h"
 
@@ -30,11 +30,11 @@ bool hasColumn(const QStringList& columns, const QString& name)
 
 } // namespace
 
-CourseColumns::CourseColumns(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
+CourseColumns::CourseColumns(Database& db, SharedState& state, DivisionQuestions& questions, ChangeNotifier* notifier)
     : m_db(db)
     , m_notifier(notifier)
     , m_state(state)
-    , m_dialogs(dialogs)
+    , m_questions(questions)
 {
 }
 
@@ -67,15 +67,6 @@ Status CourseColumns::addColumnPair(const QSqlDatabase& db, const QString& cours
     if (s)
         s = execute(db, u"ALTER TABLE 设课表 ADD COLUMN "_s + hours + u" NUMERIC"_s);
     return s;
-}
-
-Result<QString> CourseColumns::addCourse()
-{
-    const std::optional<QString> name = m_dialogs.input(u"请输入两个汉字的课程名："_s);
-    const Status s = addCourse(name.value_or(QString()));
-    if (!s)
-        return Result<QString>::failure(s.error());
-    return QString();
 }
 
 Status CourseColumns::addCourse(const QString& name)
@@ -116,7 +107,7 @@ Result<QString> CourseColumns::dropCourse(int firstColumn, int lastColumn, bool 
 
     const QString course = columns[firstColumn].trimmed();
     const QString hours = columns[lastColumn].trimmed();
-    if (!m_dialogs.askYesNo(u"确实要删除 "_s + course + hours + u" 两列吗？"_s))
+    if (!m_questions.confirm(u"确实要删除 "_s + course + hours + u" 两列吗？"_s))
         return R::failure(QString());
 
     QSqlDatabase sql = m_db.connection();

@@ -2,6 +2,7 @@
 
 #include "core/sharedstate.h"
 #include "division/divisiontable.h"
+#include "division/ui/divisiondialogquestions.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
 
@@ -58,4 +59,5 @@ protected:
     TestDb t;
     SharedState state;
     ScriptedDialogs dialogs;
+    DivisionDialogQuestions questions{dialogs};
 };

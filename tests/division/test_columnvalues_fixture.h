@@ -2,6 +2,7 @@
 
 #include "core/helpers.h"
 #include "core/sharedstate.h"
+#include "division/ui/divisiondialogquestions.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
 
@@ -53,4 +54,5 @@ protected:
     TestDb t;
     SharedState state;
     ScriptedDialogs dialogs;
+    DivisionDialogQuestions questions{dialogs};
 };

@@ -13,7 +13,7 @@ protected:
         return column(u"SELECT trim(年级) || trim(班别) FROM 设课表 ORDER BY rowid"_s);
     }
     QStringList teachers() { return column(u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s); }
-    DivisionRowsEditor rows{t.db, state, dialogs};
+    DivisionRowsEditor rows{t.db, state, questions};
 };
 
 TEST_F(DivisionRowsTest, AddRowAppendsAPlaceholderAndRebuildsTheClasses)

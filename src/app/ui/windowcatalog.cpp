@@ -46,7 +46,7 @@ void registerWindows(MainWindow& main)
     WindowCatalog& c = main.catalog();
     AppContext& ctx = main.context();
     c.basicData.provide([&ctx] { return new BasicDataWindow(ctx); });
-    c.divisionEditor.provide([&ctx] { return new DivisionEditorWindow(ctx); });
+    c.divisionEditor.provide([&ctx, copied = std::make_shared<CopiedColumn>()] { return new DivisionEditorWindow(ctx, *copied); });
     c.conditions.provide([&ctx] { return new ConditionsWindow(ctx); });
     c.classBoard.provide([&ctx] { return new ClassBoardWindow(ctx); });
     c.substitutionFrame.provide([&ctx] { return new SubstitutionWindow(ctx); });
