@@ -63,9 +63,6 @@ struct SharedState {
     quint32 ColorHint = 0;
     quint32 ColorExclusive = 0;
 
-    // Whether printed class timetables carry the early-reading row; set by the class-mode board.
-    bool PrintEarlyReading = false;
-
     // Work areas shared between windows.
     QString UnopenedMovingCourses;
 
