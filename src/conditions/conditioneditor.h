@@ -14,7 +14,7 @@ class Database;
 struct SharedState;
 
 // One session of the conditions window: the lists it offers, the timetables as they stood when
-// it opened, and one call per button. Questions go through Dialogs; messages come back to show.
+// it opened, and one call per button. The window asks the questions; messages come back to show.
 class ConditionEditor {
 public:
     // Writes are announced to the notifier (when given) as coming from this editor.
