@@ -3,7 +3,7 @@
 #include "basicdata/crossplan.h"
 #include "basicdata/teacherworkbook.h"
 #include "core/sharedstate.h"
-#include "core/stateloader.h"
+#include "core/changenotifier.h"
 #include "platform/database.h"
 #include "platform/workbook.h"
 
@@ -21,9 +21,10 @@ QString signedCount(int n)
 
 } // namespace
 
-BasicData::BasicData(Database& db, SharedState& state)
+BasicData::BasicData(Database& db, const SharedState& state, ChangeNotifier* notifier)
     : m_db(db)
     , m_state(state)
+    , m_notifier(notifier)
     , m_grades(db)
     , m_teachers(db)
     , m_bellTimes(db)
@@ -46,7 +47,7 @@ BasicData::Loaded BasicData::load()
                                  static_cast<RowTableModel*>(&m_bellTimes)})
         if (const Status s = model->reload(); !s)
             failures << model->table() + u"："_s + s.error();
-    Result<StoredWeek> stored = WeekParameters::load(m_db, m_state);
+    Result<StoredWeek> stored = WeekParameters::load(m_db);
     if (!stored)
         failures << u"参数："_s + stored.error();
     m_readFailure = failures.join(u'\n');
@@ -71,14 +72,13 @@ BasicData::Outcome BasicData::save(const WeekInput& input, const ConfirmWeek& co
         return {};
     if (const Status s = WeekParameters::store(m_db, *values); !s)
         return {false, {u"本窗口数据没有保存："_s + s.error()}};
-    WeekParameters::apply(*values, m_state);
     m_grades.reload();
-    StateLoader::loadGrades(m_db, m_state);
     m_teachers.reload();
-    m_teachers.publish(m_state);
     m_bellTimes.clearFilter();
     m_bellTimes.reload();
-    StateLoader::loadBellTimes(m_db, m_state);
+    // The grids write their rows as they are edited; the save is where the rest of the program
+    // takes them up.
+    announce({u"参数"_s, u"年级表"_s, u"教师表"_s, u"作息表"_s});
     Outcome saved{true, {}};
     if (!m_state.CrossPlanDbPath.isEmpty())
         saved.messages << u"已将 "_s + QDir::toNativeSeparators(m_state.CrossPlanDbPath)
@@ -87,15 +87,10 @@ BasicData::Outcome BasicData::save(const WeekInput& input, const ConfirmWeek& co
     return saved;
 }
 
-void BasicData::resetListsInState()
+void BasicData::announce(const QSet<QString>& tables)
 {
-    SharedState& s = m_state;
-    s.TeacherCount = 0;
-    s.TeacherNames.clear();
-    s.TeacherList.clear();
-    s.GradeCount = 0;
-    s.GradeNames.clear();
-    s.GradeList.clear();
+    if (m_notifier)
+        m_notifier->announce(DataChange{tables, {}, {}, this});
 }
 
 BasicData::Outcome BasicData::clearAll()
@@ -110,10 +105,7 @@ BasicData::Outcome BasicData::clearAll()
     }
     m_teachers.reload();
     m_grades.reload();
-    m_state.PeriodsPerDay = 0;
-    m_state.DaysPerWeek = 0;
-    m_state.MorningPeriods = 0;
-    resetListsInState();
+    announce({u"教师表"_s, u"年级表"_s, u"参数"_s});
     return {true, {u"已完成清空！"_s}};
 }
 
@@ -123,13 +115,15 @@ Result<QString> BasicData::setCrossPlan(const QString& chosen)
     const Result<QString> path = CrossPlan::check(chosen, own);
     if (!path)
         return path;
-    m_state.CrossPlanDbPath = *path;
+    if (m_notifier)
+        m_notifier->announceCrossPlan(*path);
     return QString(u"已将 "_s + QDir::toNativeSeparators(*path) + u"做为跨方案任教的文件依据。"_s);
 }
 
 void BasicData::releaseCrossPlan()
 {
-    m_state.CrossPlanDbPath.clear();
+    if (m_notifier)
+        m_notifier->announceCrossPlan(QString());
 }
 
 BasicData::Outcome BasicData::importTeachers(const QString& path)

@@ -5,17 +5,19 @@
 #include "basicdata/teachermodel.h"
 #include "basicdata/weekparameters.h"
 
+#include <QSet>
 #include <QStringList>
 #include <functional>
 
+class ChangeNotifier;
 class Database;
 struct SharedState;
 
 // The work behind the basic-data window: the week and class capacity, grades, teachers, bell
 // times, the other plan's database and the teacher workbook. It asks nothing: the window asks
 // before a call, a question the work reaches half-way comes in as a callback, and what the clerk
-// is to be told comes back in order. It keeps the shared state in step with what it wrote and
-// writes nothing before every check has passed.
+// is to be told comes back in order. It writes nothing before every check has passed, and
+// announces what it wrote, so the shared state and the open windows reload from the tables.
 class BasicData {
 public:
     // Whether a call did its work, and the messages to show, in order.
@@ -30,17 +32,17 @@ public:
     // Asked with the confirmation text before a week is stored for good; true on Yes.
     using ConfirmWeek = std::function<bool(const QString& question)>;
 
-    BasicData(Database& db, SharedState& state);
+    BasicData(Database& db, const SharedState& state, ChangeNotifier* notifier = nullptr);
 
     GradeModel& grades() { return m_grades; }
     TeacherModel& teachers() { return m_teachers; }
     BellTimeModel& bellTimes() { return m_bellTimes; }
 
-    // Reads the three lists and the stored week; stored positions set the shared week. A table
-    // that cannot be read is said, and the save is refused until a load has read everything.
+    // Reads the three lists and the stored week. A table that cannot be read is said, and the
+    // save is refused until a load has read everything.
     Loaded load();
-    // Checks, confirms and stores the week, then rebuilds the shared grades, teachers and bell
-    // times. Not done when a check refused, the clerk said No, the write failed, or the load
+    // Checks, confirms and stores the week, then announces the week, grades, teachers and bell
+    // times as written. Not done when a check refused, the clerk said No, the write failed, or the load
     // could not read what the window shows.
     Outcome save(const WeekInput& input, const ConfirmWeek& confirm);
     // The hidden clear of teachers, grades and the week, once the clerk has agreed.
@@ -61,10 +63,11 @@ public:
     static QString deleteQuestion(int count);
 
 private:
-    void resetListsInState();
+    void announce(const QSet<QString>& tables);
 
     Database& m_db;
-    SharedState& m_state;
+    const SharedState& m_state;
+    ChangeNotifier* m_notifier;
     QString m_readFailure;   // what the last load could not read; empty when it read everything
     GradeModel m_grades;
     TeacherModel m_teachers;

@@ -26,9 +26,13 @@ public:
     using QObject::QObject;
 
     void announce(const DataChange& change) { emit changed(change); }
+    // The other plan's database chosen for teachers shared between plans; empty when released.
+    // It is a choice of this run, kept in no table of the plan.
+    void announceCrossPlan(const QString& path) { emit crossPlanChosen(path); }
 
 signals:
     void changed(const DataChange& change);
+    void crossPlanChosen(const QString& path);
 };
 
 // A write of the division of labour: it may touch the division, the assignments, the teachers

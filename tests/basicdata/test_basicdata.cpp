@@ -2,6 +2,7 @@
 #include "basicdata/crossplan.h"
 #include "basicdata/teacherworkbook.h"
 #include "core/sharedstate.h"
+#include "core/statereloader.h"
 #include "platform/settings.h"
 #include "platform/workbook.h"
 
@@ -58,6 +59,7 @@ protected:
 
     TestDb t;
     SharedState state;
+    StateReloader reloader{t.db, state, t.notifier};
     ScriptedDialogs dialogs;
     AppSettings settings;
     RecordingOpener opener;
@@ -159,17 +161,20 @@ TEST_F(BasicDataTest, AFailedWriteIsReportedAndKeepsTheOldRow)
     EXPECT_EQ(state.DaysPerWeek, 0);
 }
 
-TEST_F(BasicDataTest, LoadSetsTheStoredPositionsOnly)
+// Opening the window reads the row for its pickers; the shared week changes only when a write
+// is announced.
+TEST_F(BasicDataTest, LoadGivesTheStoredPositionsAndLeavesTheSharedWeek)
 {
     t.exec(u"INSERT INTO 参数 VALUES (5, NULL, 4, 45)"_s);
     state.PeriodsPerDay = 9;
     const StoredWeek stored = data.load();
     EXPECT_EQ(stored.days, u"5"_s);
     EXPECT_FALSE(stored.periods.has_value());
+    EXPECT_EQ(stored.morning, u"4"_s);
     EXPECT_EQ(stored.capacity, u"45"_s);
-    EXPECT_EQ(state.DaysPerWeek, 5);
+    EXPECT_EQ(state.DaysPerWeek, 0);
     EXPECT_EQ(state.PeriodsPerDay, 9);
-    EXPECT_EQ(state.ClassCapacity, 45);
+    EXPECT_EQ(state.ClassCapacity, 0);
 }
 
 TEST_F(BasicDataTest, SaveRebuildsListsAndPadsBellTimes)
@@ -184,7 +189,7 @@ TEST_F(BasicDataTest, SaveRebuildsListsAndPadsBellTimes)
     ASSERT_TRUE(data.save(week(u"5"_s, u"3"_s, u"2"_s, u"50"_s)));
     EXPECT_EQ(state.GradeList, u"/高一/高二/"_s);
     EXPECT_EQ(state.TeacherCount, 2);
-    EXPECT_EQ(state.TeacherList, u"/李娜/张伟/"_s);   // the order the grid shows
+    EXPECT_EQ(state.TeacherList, u"/张伟/李娜/"_s);   // stored order, as at start-up, whatever the grid's sort
     EXPECT_EQ(state.PeriodStartHour, (QStringList{QString(), u"08"_s, u"00"_s, u"00"_s}));
     EXPECT_EQ(state.PeriodStartMinute, (QStringList{QString(), u"00"_s, u"05"_s, u"00"_s}));
     EXPECT_EQ(state.PeriodEndHour, (QStringList{QString(), u"08"_s, u"09"_s, u"00"_s}));
@@ -546,8 +551,9 @@ TEST(BasicDataWithoutWindow, SaveTakesItsAnswerAndHandsBackItsMessages)
 {
     TestDb t;
     SharedState state;
+    StateReloader reloader(t.db, state, t.notifier);
     state.startUp(t.folder());
-    BasicData data(t.db, state);
+    BasicData data(t.db, state, &t.notifier);
     ASSERT_TRUE(data.load().messages.isEmpty());
 
     QStringList asked;
@@ -581,8 +587,9 @@ TEST(BasicDataWithoutWindow, ImportReturnsItsFindingsAndOpensNothing)
 {
     TestDb t;
     SharedState state;
+    StateReloader reloader(t.db, state, t.notifier);
     state.startUp(t.folder());
-    BasicData data(t.db, state);
+    BasicData data(t.db, state, &t.notifier);
     data.load();
 
     const BasicData::Outcome broken = data.importTeachers(QStringLiteral(LUMO_TEST_DATA) + u"/basicdata/broken.xlsx"_s);

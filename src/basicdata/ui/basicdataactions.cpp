@@ -18,7 +18,7 @@ const QString kImportQuestion =
 
 BasicDataActions::BasicDataActions(AppContext ctx)
     : m_ctx(ctx)
-    , m_data(ctx.db, ctx.state)
+    , m_data(ctx.db, ctx.state, &ctx.notifier)
 {
     for (RowTableModel* model : {static_cast<RowTableModel*>(&m_data.grades()),
                                  static_cast<RowTableModel*>(&m_data.teachers()),
