@@ -18,7 +18,7 @@ struct SharedState;
 class ConditionEditor {
 public:
     // Writes are announced to the notifier (when given) as coming from this editor.
-    ConditionEditor(Database& db, SharedState& state, ChangeNotifier* notifier = nullptr);
+    ConditionEditor(Database& db, const SharedState& state, ChangeNotifier* notifier = nullptr);
 
     // Reads the lists and the timetables; lowers the shared CourseCount to the names there are.
     Status open();
@@ -81,7 +81,7 @@ private:
     QString reload();
 
     Database& m_db;
-    SharedState& m_state;
+    const SharedState& m_state;
     ConditionStorage m_storage;
     ConditionsModel m_model;
     TimetablePlan m_plan;

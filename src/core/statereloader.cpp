@@ -30,6 +30,25 @@ StateReloader::StateReloader(const Database& db, SharedState& state, ChangeNotif
     connect(&notifier, &ChangeNotifier::changed, this, &StateReloader::apply);
     connect(&notifier, &ChangeNotifier::crossPlanChosen, this,
             [this](const QString& path) { m_state.CrossPlanDbPath = path; });
+    connect(&notifier, &ChangeNotifier::classesReshaped, this, &StateReloader::reloadClasses);
+    connect(&notifier, &ChangeNotifier::coursesReshaped, this, &StateReloader::reloadCourses);
+    connect(&notifier, &ChangeNotifier::divisionEmptied, this, [this] { m_state.ClassCount = 0; });
+    connect(&notifier, &ChangeNotifier::planReplaced, this, &StateReloader::reloadPlan);
+}
+
+void StateReloader::reloadClasses()
+{
+    StateLoader::reloadClasses(m_db, m_state);
+}
+
+void StateReloader::reloadCourses()
+{
+    StateLoader::reloadCourses(m_db, m_state);
+}
+
+void StateReloader::reloadPlan()
+{
+    StateLoader::reloadPlan(m_db, m_state);
 }
 
 void StateReloader::apply(const DataChange& change)

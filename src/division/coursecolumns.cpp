@@ -86,7 +86,8 @@ Status CourseColumns::addCourse(const QString& name)
     if (!tx.commit())
         return Status::failure(FailureDetail::attach(failed + u"数据库未能提交。"_s, sql.lastError().text()));
     announceDivisionChange(m_notifier);
-    DivisionTable::reloadCourseState(m_db, m_state);
+    if (m_notifier)
+        m_notifier->announceCoursesReshaped();
     return {};
 }
 
@@ -124,8 +125,10 @@ Result<QString> CourseColumns::dropCourse(int firstColumn, int lastColumn, bool 
     if (!s)
         return R::failure(u"删除课程“"_s + course + u"”失败，分工表未作改动："_s + s.error());
     announceDivisionChange(m_notifier);
-    DivisionTable::reloadCourseState(m_db, m_state);
-    DivisionTable::reloadClassState(m_db, m_state);
+    if (m_notifier) {
+        m_notifier->announceCoursesReshaped();
+        m_notifier->announceClassesReshaped();
+    }
     return u"已完成删除。"_s;
 }
 

@@ -41,7 +41,8 @@ Status DivisionRowsEditor::appendRow(const QVariant& grade, const QVariant& labe
     const Status s = execute(m_db.connection(), u"INSERT INTO 设课表 (年级, 班别) VALUES (?, ?)"_s, {grade, label});
     if (!s)
         return Status::failure(u"添加行失败："_s + s.error());
-    DivisionTable::reloadClassState(m_db, m_state);
+    if (m_notifier)
+        m_notifier->announceClassesReshaped();
     return {};
 }
 
@@ -154,7 +155,8 @@ Result<QString> DivisionRowsEditor::deleteByKey(qint64 key, const QString& class
     if (!s)
         return Result<QString>::failure(u"删除失败，分工表未作改动："_s + s.error());
     announceDivisionChange(m_notifier);
-    DivisionTable::reloadClassState(m_db, m_state);
+    if (m_notifier)
+        m_notifier->announceClassesReshaped();
     return kDeleted;
 }
 
@@ -211,6 +213,7 @@ Result<int> DivisionRowsEditor::moveRow(int currentRow, int delta, bool locked, 
     if (!s)
         return R::failure(u"移动行失败："_s + s.error());
     announceDivisionChange(m_notifier);
-    DivisionTable::reloadClassState(m_db, m_state);
+    if (m_notifier)
+        m_notifier->announceClassesReshaped();
     return other;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/statereloader.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "division/ui/divisiondialogquestions.h"
@@ -53,6 +54,7 @@ protected:
 
     TestDb t;
     SharedState state;
+    StateReloader reloader{t.db, state, t.notifier};
     ScriptedDialogs dialogs;
     DivisionDialogQuestions questions{dialogs};
 };

@@ -10,7 +10,7 @@ class CourseColumnsTest : public DivisionFixture {
 protected:
     QStringList divisionColumns() { return t.db.columns(u"设课表"_s); }
     QStringList courseTable() { return column(u"SELECT 课程名 FROM 课程表 ORDER BY rowid"_s); }
-    CourseColumns courses{t.db, state, questions};
+    CourseColumns courses{t.db, state, questions, &t.notifier};
 };
 
 TEST_F(CourseColumnsTest, AddAppendsThePairAndRebuildsCourses)

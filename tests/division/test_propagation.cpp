@@ -1,3 +1,4 @@
+#include "core/statereloader.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "division/propagation.h"
@@ -63,6 +64,7 @@ protected:
 
     TestDb t;
     SharedState state;
+    StateReloader reloader{t.db, state, t.notifier};
     ScriptedDialogs dialogs;
 };
 

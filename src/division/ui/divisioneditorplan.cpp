@@ -94,7 +94,6 @@ void DivisionEditorWindow::clearCompletely()
     const Result<QString> outcome = PlanQuestions::clearAll(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier);
     if (outcome && !outcome.value().isEmpty()) {
         m_marks.clear();
-        StateLoader::loadGrades(m_ctx.db, m_ctx.state);
         refreshGrid();
         reloadLists();
         m_hints->load();
