@@ -4,58 +4,70 @@
 #include "basicdata/grademodel.h"
 #include "basicdata/teachermodel.h"
 #include "basicdata/weekparameters.h"
-#include "core/appcontext.h"
 
-// The work of the basic-data window: the week and class capacity, grades, teachers, bell
-// times, the other plan's database and the teacher workbook. Each public call is one action of
-// the clerk; it asks and tells through the dialogs and keeps the shared state in step with
-// what it wrote. Nothing is written before every check has passed.
+#include <QSet>
+#include <QStringList>
+#include <functional>
+
+class ChangeNotifier;
+class Database;
+struct SharedState;
+
+// The work behind the basic-data window: the week and class capacity, grades, teachers, bell
+// times, the other plan's database and the teacher workbook. It asks nothing: the window asks
+// before a call, a question the work reaches half-way comes in as a callback, and what the clerk
+// is to be told comes back in order. It writes nothing before every check has passed, and
+// announces what it wrote, so the shared state and the open windows reload from the tables.
 class BasicData {
 public:
-    explicit BasicData(AppContext ctx);
+    // Whether a call did its work, and the messages to show, in order.
+    struct Outcome {
+        bool done = false;
+        QStringList messages;
+    };
+    struct Loaded {
+        StoredWeek week;
+        QStringList messages;
+    };
+    // Asked with the confirmation text before a week is stored for good; true on Yes.
+    using ConfirmWeek = std::function<bool(const QString& question)>;
+
+    BasicData(Database& db, const SharedState& state, ChangeNotifier* notifier = nullptr);
 
     GradeModel& grades() { return m_grades; }
     TeacherModel& teachers() { return m_teachers; }
     BellTimeModel& bellTimes() { return m_bellTimes; }
-    SharedState& state() { return m_ctx.state; }
 
-    // Reads the three lists and the stored week; stored positions set the shared week. A table
-    // that cannot be read is said, and the save is refused until a load has read everything.
-    StoredWeek load();
-    // Checks, confirms and stores the week, then rebuilds the shared grades, teachers and bell
-    // times. False when a check refused, the clerk said No, the write failed, or the load could
-    // not read what the window shows.
-    bool save(const WeekInput& input);
-    // The hidden clear of teachers, grades and the week; false when not done.
-    bool clearAll();
-    bool confirmClose();
+    // Reads the three lists and the stored week. A table that cannot be read is said, and the
+    // save is refused until a load has read everything.
+    Loaded load();
+    // Checks, confirms and stores the week, then announces the week, grades, teachers and bell
+    // times as written. Not done when a check refused, the clerk said No, the write failed, or the load
+    // could not read what the window shows.
+    Outcome save(const WeekInput& input, const ConfirmWeek& confirm);
+    // The hidden clear of teachers, grades and the week, once the clerk has agreed.
+    Outcome clearAll();
 
-    // The row that now holds the name, or -1 after a refusal.
-    int addGrade(const QString& typed);
-    void addDefaultGrades();
-    int addTeacher(const QString& name, const QString& phone);
-    void addBellTime();
-    // Asks with the count and deletes the grid rows; false when nothing was deleted.
-    bool deleteRows(RowTableModel& model, const QList<int>& rows, const QString& title);
-    bool deleteAllTeachers();
+    // Takes the chosen file as the other plan: the message saying so, or the refusal.
+    Result<QString> setCrossPlan(const QString& chosen);
+    void releaseCrossPlan();
 
-    // Lets the clerk pick the other plan's folder; true when the path changed.
-    bool chooseCrossPlan();
-    bool releaseCrossPlan();
-
-    void importTeachers();
-    void exportTeachers();
+    // Adds the teachers of the workbook's active sheet. Done when the names were read (the
+    // workbook is then shown to the clerk); the messages say where the list ended and what was
+    // skipped, or why nothing was imported.
+    Outcome importTeachers(const QString& path);
+    // Writes the teacher grid in its order to the workbook.
+    Status exportTeachers(const QString& path) const;
 
     // "确认要删除所选的  2 行吗?": the count keeps the blank in front of its digits.
     static QString deleteQuestion(int count);
 
 private:
-    void tell(const Status& status);
-    // The row, or -1 once the refusal has been shown.
-    int rowOrRefusal(const Result<int>& row);
-    void resetListsInState();
+    void announce(const QSet<QString>& tables);
 
-    AppContext m_ctx;
+    Database& m_db;
+    const SharedState& m_state;
+    ChangeNotifier* m_notifier;
     QString m_readFailure;   // what the last load could not read; empty when it read everything
     GradeModel m_grades;
     TeacherModel m_teachers;

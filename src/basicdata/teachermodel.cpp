@@ -2,7 +2,6 @@
 
 #include "core/helpers.h"
 #include "core/namerules.h"
-#include "core/sharedstate.h"
 
 #include <QSet>
 
@@ -92,14 +91,4 @@ QStringList TeacherModel::names() const
     for (int r = 0; r < rowCount(); ++r)
         out << text(r, kName);
     return out;
-}
-
-void TeacherModel::publish(SharedState& state) const
-{
-    const QStringList list = names();
-    if (list.isEmpty())
-        return;
-    state.TeacherCount = static_cast<int>(list.size());
-    state.TeacherNames = QStringList{QString()} + list;
-    state.TeacherList = Helpers::slashList(list);
 }

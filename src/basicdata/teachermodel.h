@@ -2,8 +2,6 @@
 
 #include "basicdata/rowtablemodel.h"
 
-struct SharedState;
-
 // The school's teachers, table 教师表, as the teacher grid shows them: in stored order, or by
 // name while sorted. Names are the vocabulary of the whole plan; nothing in the table keeps
 // them unique, so the add refuses a name already present and the check finds surplus ones.
@@ -28,8 +26,6 @@ public:
 
     // Names in the order the grid shows them.
     QStringList names() const;
-    // The shared teacher count, names and list, in the grid's order; no rows leaves them.
-    void publish(SharedState& state) const;
 
 protected:
     QString cellRefusal(const QString& field, const QString& text) const override;

@@ -1,7 +1,6 @@
 #include "basicdata/weekparameters.h"
 
 #include "core/helpers.h"
-#include "core/sharedstate.h"
 #include "core/weeklimits.h"
 #include "platform/database.h"
 #include "platform/failuredetail.h"
@@ -106,7 +105,7 @@ Status store(const Database& db, const WeekValues& v)
     return {};
 }
 
-Result<StoredWeek> load(const Database& db, SharedState& state)
+Result<StoredWeek> load(const Database& db)
 {
     StoredWeek stored;
     const Result<RowSet> rows = selectRows(db.connection(), u"SELECT * FROM 参数 ORDER BY rowid LIMIT 1"_s);
@@ -116,29 +115,10 @@ Result<StoredWeek> load(const Database& db, SharedState& state)
     stored.periods = position(*rows, 1);
     stored.morning = position(*rows, 2);
     stored.capacity = position(*rows, 3);
-    const std::pair<const std::optional<QString>*, int*> targets[] = {{&stored.days, &state.DaysPerWeek},
-                                                                        {&stored.periods, &state.PeriodsPerDay},
-                                                                        {&stored.morning, &state.MorningPeriods},
-                                                                        {&stored.capacity, &state.ClassCapacity}};
     const auto number = [](const std::optional<QString>& text) { return text ? rounded(*text) : 0.0; };
     stored.refusal = WeekLimits::refusal(number(stored.days), number(stored.periods), number(stored.morning),
                                          number(stored.capacity));
-    if (!stored.refusal.isEmpty())
-        return stored;
-    for (const auto& [text, variable] : targets)
-        if (*text)
-            *variable = static_cast<int>(rounded(**text));
     return stored;
-}
-
-void apply(const WeekValues& v, SharedState& state)
-{
-    state.ClassCapacity = v.capacity;
-    if (!v.withWeek)
-        return;
-    state.DaysPerWeek = v.days;
-    state.PeriodsPerDay = v.periods;
-    state.MorningPeriods = v.morning;
 }
 
 } // namespace WeekParameters

@@ -6,7 +6,6 @@
 #include <optional>
 
 class Database;
-struct SharedState;
 
 // What the clerk typed for the week and the class capacity. The week itself is saved only
 // while it is open (every picker enabled); otherwise only the capacity is.
@@ -45,10 +44,8 @@ Result<WeekValues> check(const WeekInput& input);
 QString confirmation(const WeekValues& values);
 // Writes the row in one transaction: all four fields, or 班容量 alone when the week is closed.
 Status store(const Database& db, const WeekValues& values);
-// The stored row; positions that hold a value also set their shared variable, unless a value
-// is out of the week's limits: then none is set and the refusal says why. A failed read is a
-// failure, never an empty week.
-Result<StoredWeek> load(const Database& db, SharedState& state);
-void apply(const WeekValues& values, SharedState& state);
+// The stored row; a value out of the week's limits gives the refusal that says why the week is
+// not taken. A failed read is a failure, never an empty week.
+Result<StoredWeek> load(const Database& db);
 
 }

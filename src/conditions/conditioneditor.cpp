@@ -25,7 +25,7 @@ QString nameRefusal(const QString& name)
 constexpr int kLargestWeekSide = 12;
 } // namespace
 
-ConditionEditor::ConditionEditor(Database& db, SharedState& state, ChangeNotifier* notifier)
+ConditionEditor::ConditionEditor(Database& db, const SharedState& state, ChangeNotifier* notifier)
     : m_db(db)
     , m_state(state)
     , m_storage(db.connection(), notifier, this)
@@ -38,10 +38,9 @@ Status ConditionEditor::open()
     if (m_week.days > kLargestWeekSide || m_week.periods > kLargestWeekSide || m_week.days < 0 || m_week.periods < 0)
         return Status::failure(kLoadFailed);
     m_classes = m_state.ClassNames.mid(1, std::clamp<int>(m_state.ClassCount, 0, SharedState::MaxNamedClasses));
+    // A count beyond the named course columns is this editor's to cut, not the shared state's.
     const int courseBound = std::max<int>(0, static_cast<int>(m_state.CourseNames.size()) - 1);
-    if (m_state.CourseCount > courseBound)
-        m_state.CourseCount = courseBound;
-    m_courses = m_state.CourseNames.mid(1, std::max(0, m_state.CourseCount));
+    m_courses = m_state.CourseNames.mid(1, std::clamp(m_state.CourseCount, 0, courseBound));
     const Result<QStringList> teachers = m_storage.teacherNames();
     Result<TimetablePlan> plan = TimetablePlan::load(m_db);
     if (!teachers || !plan || !m_model.reload(m_storage))

@@ -14,11 +14,11 @@ class Database;
 struct SharedState;
 
 // One session of the conditions window: the lists it offers, the timetables as they stood when
-// it opened, and one call per button. Questions go through Dialogs; messages come back to show.
+// it opened, and one call per button. The window asks the questions; messages come back to show.
 class ConditionEditor {
 public:
     // Writes are announced to the notifier (when given) as coming from this editor.
-    ConditionEditor(Database& db, SharedState& state, ChangeNotifier* notifier = nullptr);
+    ConditionEditor(Database& db, const SharedState& state, ChangeNotifier* notifier = nullptr);
 
     // Reads the lists and the timetables; lowers the shared CourseCount to the names there are.
     Status open();
@@ -81,7 +81,7 @@ private:
     QString reload();
 
     Database& m_db;
-    SharedState& m_state;
+    const SharedState& m_state;
     ConditionStorage m_storage;
     ConditionsModel m_model;
     TimetablePlan m_plan;

@@ -26,9 +26,29 @@ public:
     using QObject::QObject;
 
     void announce(const DataChange& change) { emit changed(change); }
+    // The other plan's database chosen for teachers shared between plans; empty when released.
+    // It is a choice of this run, kept in no table of the plan.
+    void announceCrossPlan(const QString& path) { emit crossPlanChosen(path); }
+    // The division's classes or its course columns took a new shape that was checked and saved
+    // (rows added, removed or renamed; columns added or dropped). Only these refresh the shared
+    // class and course lists and the division copy, which the editors compare with: other writes
+    // of the division leave that copy as last checked and saved.
+    void announceClassesReshaped() { emit classesReshaped(); }
+    void announceCoursesReshaped() { emit coursesReshaped(); }
+    // Every row of the division was deleted: no class is counted any more, while the class
+    // names stay in the lists, as the fixed-size lists always kept them.
+    void announceDivisionEmptied() { emit divisionEmptied(); }
+    // The plan's file was replaced underneath (cleared afresh, restored, wiped): the shared
+    // state forgets the old plan and reads the new one before the windows hear of it.
+    void announcePlanReplaced() { emit planReplaced(); }
 
 signals:
     void changed(const DataChange& change);
+    void crossPlanChosen(const QString& path);
+    void classesReshaped();
+    void coursesReshaped();
+    void divisionEmptied();
+    void planReplaced();
 };
 
 // A write of the division of labour: it may touch the division, the assignments, the teachers

@@ -63,21 +63,11 @@ struct SharedState {
     quint32 ColorHint = 0;
     quint32 ColorExclusive = 0;
 
-    // Whether printed class timetables carry the early-reading row; set by the class-mode board.
-    bool PrintEarlyReading = false;
-
     // Work areas shared between windows.
     QString UnopenedMovingCourses;
 
     // Sets the paths from the data folder and fills the elective-subject tables.
     void startUp(const QString& dataFolder);
-
-    // Column values copied in the division editor: they outlive the window, so a column copied
-    // before closing it can be pasted after opening it again. The buffer keeps entry 0 unused.
-    int ValueOpColumn = 0;
-    QStringList ColumnValueBuffer;
-    int ColumnValueCount = 0;
-    bool ColumnValuesCopied = false;
 };
 
 // A fixed-length text of the old record types: padded with blanks, or cut.

@@ -69,6 +69,24 @@ void takeSnapshot(const RowSet& rows, SharedState& state)
             state.DivisionRows[f] << row[f];
 }
 
+void forgetPlan(SharedState& s)
+{
+    s.DaysPerWeek = s.PeriodsPerDay = s.MorningPeriods = s.ClassCapacity = 0;
+    s.ClassCount = s.CourseCount = s.TeacherCount = s.GradeCount = 0;
+    s.ClassNames.clear();
+    s.ClassList.clear();
+    s.ClassWeeklyPeriods.clear();
+    s.DivisionRows.clear();
+    s.DivisionFields.clear();
+    s.HeadTeachers.clear();
+    s.CourseNames.clear();
+    s.CourseList.clear();
+    s.TeacherNames.clear();
+    s.TeacherList.clear();
+    s.GradeNames.clear();
+    s.GradeList.clear();
+}
+
 } // namespace
 
 namespace StateLoader {
@@ -223,6 +241,46 @@ QStringList load(const Database& db, SharedState& state)
     loadBellTimes(db, state);
     loadCourseColumns(db, state);
     return notices;
+}
+
+void reloadClasses(const Database& db, SharedState& state)
+{
+    loadClasses(db, state);
+    const auto rows = readTable(db, u"设课表"_s);
+    if (!rows)
+        return;
+    state.ClassCount = static_cast<int>(rows->rows.size());
+    state.ClassNames = QStringList{QString()};
+    state.ClassList = u"/"_s;
+    for (int i = 0; i < rows->rows.size(); ++i) {
+        const QVariantList& row = rows->rows[i];
+        const QString name = valueText(row.value(1)).trimmed() + valueText(row.value(2)).trimmed();
+        state.ClassList += name + u'/';
+        if (i < SharedState::MaxNamedClasses)
+            state.ClassNames << name;
+    }
+    if (rows->rows.isEmpty()) {
+        // loadClasses keeps its old copy of an empty table; an emptied table must not look full.
+        state.DivisionFields = rows->fields;
+        state.DivisionRows = QVector<QVariantList>(rows->fields.size());
+        state.ClassWeeklyPeriods = QVector<int>(1, 0);
+    }
+}
+
+void reloadCourses(const Database& db, SharedState& state)
+{
+    loadCourseColumns(db, state);
+    if (!db.isOpen())
+        return;
+    const Result<RowSet> count = selectRows(db.connection(), u"SELECT count(*) FROM 课程表"_s);
+    if (count && !count->rows.isEmpty())
+        state.CourseCount = count->rows.first().first().toInt();
+}
+
+void reloadPlan(const Database& db, SharedState& state)
+{
+    forgetPlan(state);
+    load(db, state);
 }
 
 QString tooManyClassesNotice(int classCount)

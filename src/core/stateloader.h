@@ -27,6 +27,14 @@ void loadHeadTeachers(const Database& db, SharedState& state);
 void loadBellTimes(const Database& db, SharedState& state);
 void loadCourseColumns(const Database& db, SharedState& state);
 
+// The class lists and the division copy after the division took a new shape; an emptied
+// table empties them, since an empty division must not look full.
+void reloadClasses(const Database& db, SharedState& state);
+// The course columns and the count of 课程表 after the course columns changed.
+void reloadCourses(const Database& db, SharedState& state);
+// Everything again after the plan's file was replaced: nothing of the old plan stays.
+void reloadPlan(const Database& db, SharedState& state);
+
 // Refresh of counts when the 排课 menu opens; returns the message to show, or an empty text.
 QString refreshBeforeScheduling(const Database& db, SharedState& state);
 

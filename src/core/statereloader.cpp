@@ -1,9 +1,26 @@
 #include "core/statereloader.h"
 
 #include "core/changenotifier.h"
+#include "core/sharedstate.h"
 #include "core/stateloader.h"
+#include "platform/database.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A table read and found without rows. A table that cannot be read is not empty: its part of
+// the state stays as it was, as at start-up.
+bool readAndEmpty(const Database& db, const QString& table)
+{
+    if (!db.isOpen())
+        return false;
+    const Result<RowSet> rows =
+        selectRows(db.connection(), u"SELECT 1 FROM "_s + SqlIdentifier::quote(table) + u" LIMIT 1"_s);
+    return rows && rows->rows.isEmpty();
+}
+
+} // namespace
 
 StateReloader::StateReloader(const Database& db, SharedState& state, ChangeNotifier& notifier, QObject* parent)
     : QObject(parent)
@@ -11,6 +28,27 @@ StateReloader::StateReloader(const Database& db, SharedState& state, ChangeNotif
     , m_state(state)
 {
     connect(&notifier, &ChangeNotifier::changed, this, &StateReloader::apply);
+    connect(&notifier, &ChangeNotifier::crossPlanChosen, this,
+            [this](const QString& path) { m_state.CrossPlanDbPath = path; });
+    connect(&notifier, &ChangeNotifier::classesReshaped, this, &StateReloader::reloadClasses);
+    connect(&notifier, &ChangeNotifier::coursesReshaped, this, &StateReloader::reloadCourses);
+    connect(&notifier, &ChangeNotifier::divisionEmptied, this, [this] { m_state.ClassCount = 0; });
+    connect(&notifier, &ChangeNotifier::planReplaced, this, &StateReloader::reloadPlan);
+}
+
+void StateReloader::reloadClasses()
+{
+    StateLoader::reloadClasses(m_db, m_state);
+}
+
+void StateReloader::reloadCourses()
+{
+    StateLoader::reloadCourses(m_db, m_state);
+}
+
+void StateReloader::reloadPlan()
+{
+    StateLoader::reloadPlan(m_db, m_state);
 }
 
 void StateReloader::apply(const DataChange& change)
@@ -20,11 +58,30 @@ void StateReloader::apply(const DataChange& change)
     // where the week was typed.
     if (week)
         StateLoader::loadWeek(m_db, m_state);
+    // An emptied table is no longer entered: the loader alone would keep the old values. The
+    // class capacity stays, as the clear of the basic data has always left it.
+    if (week && readAndEmpty(m_db, u"参数"_s)) {
+        m_state.DaysPerWeek = 0;
+        m_state.PeriodsPerDay = 0;
+        m_state.MorningPeriods = 0;
+    }
     // The bell times are laid out by the periods of the day.
     if (week || change.touches(u"作息表"_s))
         StateLoader::loadBellTimes(m_db, m_state);
-    if (change.touches(u"年级表"_s))
+    if (change.touches(u"年级表"_s)) {
         StateLoader::loadGrades(m_db, m_state);
-    if (change.touches(u"教师表"_s))
+        if (readAndEmpty(m_db, u"年级表"_s)) {
+            m_state.GradeCount = 0;
+            m_state.GradeNames.clear();
+            m_state.GradeList.clear();
+        }
+    }
+    if (change.touches(u"教师表"_s)) {
         StateLoader::loadTeachers(m_db, m_state);
+        if (readAndEmpty(m_db, u"教师表"_s)) {
+            m_state.TeacherCount = 0;
+            m_state.TeacherNames.clear();
+            m_state.TeacherList.clear();
+        }
+    }
 }

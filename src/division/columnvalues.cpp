@@ -3,9 +3,8 @@
 #include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "core/namerules.h"
-#include "core/sharedstate.h"
 #include "division/divisiontable.h"
-#include "platform/dialogs.h"
+#include "division/divisionquestions.h"
 #include "platform/failuredetail.h"
 
 #include <QRegularExpression>
@@ -49,11 +48,11 @@ std::optional<Range> splitRange(const std::optional<QString>& answer)
 
 } // namespace
 
-ColumnValues::ColumnValues(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
+ColumnValues::ColumnValues(Database& db, CopiedColumn& copied, DivisionQuestions& questions, ChangeNotifier* notifier)
     : m_db(db)
     , m_notifier(notifier)
-    , m_state(state)
-    , m_dialogs(dialogs)
+    , m_copied(copied)
+    , m_questions(questions)
 {
 }
 
@@ -71,7 +70,7 @@ Status ColumnValues::checkSelection(Selection selection)
 {
     if (selection.first != selection.last || selection.first < 0)
         return Status::failure(kNoColumn);
-    m_state.ValueOpColumn = selection.first;
+    m_copied.column = selection.first;
     return {};
 }
 
@@ -79,7 +78,7 @@ Status ColumnValues::checkWritable(bool locked) const
 {
     if (locked)
         return Status::failure(lockedMessage());
-    if (m_state.ValueOpColumn < DivisionTable::FirstCourseColumn)
+    if (m_copied.column < DivisionTable::FirstCourseColumn)
         return Status::failure(fixedColumnMessage());
     return {};
 }
@@ -116,7 +115,7 @@ Status ColumnValues::fillColumn(Selection selection, bool locked, bool hours, co
         return s;
     if (Status s = checkWritable(locked); !s)
         return s;
-    const int column = m_state.ValueOpColumn;
+    const int column = m_copied.column;
     if (hours && column % 2 == 1)
         return Status::failure(u"当前列只能置空."_s);
     if (!hours && column % 2 == 0)
@@ -136,12 +135,12 @@ Status ColumnValues::setRange(Selection selection, bool locked, const TeacherWri
         return s;
     if (Status s = checkWritable(locked); !s)
         return s;
-    const int column = m_state.ValueOpColumn;
+    const int column = m_copied.column;
     const Result<Table> table = readColumn(column);
     if (!table)
         return Status::failure(table.error());
     const std::optional<Range> range =
-        splitRange(m_dialogs.input(u"请先输入要赋值的起始行号 和 终止行号 :（起止行号间用/符连接）"_s));
+        splitRange(m_questions.ask(u"请先输入要赋值的起始行号 和 终止行号 :（起止行号间用/符连接）"_s));
     if (!range)
         return {};
     const int rows = table->keys.size();
@@ -154,7 +153,7 @@ Status ColumnValues::setRange(Selection selection, bool locked, const TeacherWri
         return Status::failure(kBadEnd);
 
     const QString answer =
-        m_dialogs.input(u"请输入赋值(教师名列须为4个以内无空格字符，节数列须为大于0的正整数):"_s).value_or(QString());
+        m_questions.ask(u"请输入赋值(教师名列须为4个以内无空格字符，节数列须为大于0的正整数):"_s).value_or(QString());
     QVariant value;
     if (column % 2 == 1) {
         if (NameRules::length(answer) > DivisionTable::TeacherNameLength)
@@ -180,29 +179,29 @@ Status ColumnValues::copyColumn(Selection selection)
 {
     if (Status s = checkSelection(selection); !s)
         return s;
-    const Result<Table> table = readColumn(m_state.ValueOpColumn);
+    const Result<Table> table = readColumn(m_copied.column);
     if (!table)
         return Status::failure(table.error());
     if (!table->cells.isEmpty()) {
-        m_state.ColumnValueBuffer = QStringList{QString()};
+        m_copied.values = QStringList{QString()};
         for (const QVariant& cell : table->cells)
-            m_state.ColumnValueBuffer << valueText(cell).trimmed();
-        m_state.ColumnValuesCopied = true;
+            m_copied.values << valueText(cell).trimmed();
+        m_copied.copied = true;
     }
-    m_state.ColumnValueCount = table->cells.size();
+    m_copied.count = table->cells.size();
     return {};
 }
 
 Status ColumnValues::copyRows(Selection selection)
 {
-    m_state.ColumnValueCount = 0;
+    m_copied.count = 0;
     if (Status s = checkSelection(selection); !s)
         return s;
-    const Result<Table> table = readColumn(m_state.ValueOpColumn);
+    const Result<Table> table = readColumn(m_copied.column);
     if (!table)
         return Status::failure(table.error());
     const std::optional<Range> range =
-        splitRange(m_dialogs.input(u"请先输入要复制的起始行号 和 终止行号 :（起止行号间用/符连接）"_s));
+        splitRange(m_questions.ask(u"请先输入要复制的起始行号 和 终止行号 :（起止行号间用/符连接）"_s));
     if (!range)
         return {};
     const int rows = table->cells.size();
@@ -216,23 +215,23 @@ Status ColumnValues::copyRows(Selection selection)
     // Row numbers count whole rows; a fraction goes to the nearest one.
     const int first = static_cast<int>(std::nearbyint(*start));
     const int last = static_cast<int>(std::nearbyint(*end));
-    m_state.ColumnValueCount = last - first + 1;
-    m_state.ColumnValueBuffer = QStringList(m_state.ColumnValueCount + 1);
+    m_copied.count = last - first + 1;
+    m_copied.values = QStringList(m_copied.count + 1);
     for (int k = qMax(first, 1); k <= last; ++k)
-        m_state.ColumnValueBuffer[k - first + 1] = valueText(table->cells[k - 1]).trimmed();
+        m_copied.values[k - first + 1] = valueText(table->cells[k - 1]).trimmed();
     if (rows > 0)
-        m_state.ColumnValuesCopied = true;
+        m_copied.copied = true;
     return {};
 }
 
 QString ColumnValues::bufferEntry(int index) const
 {
-    return m_state.ColumnValueBuffer.value(index);
+    return m_copied.values.value(index);
 }
 
 QVariant ColumnValues::pasted(const QString& entry) const
 {
-    if (m_state.ValueOpColumn % 2 == 0)
+    if (m_copied.column % 2 == 0)
         return Helpers::leadingNumber(entry);
     return entry.isEmpty() ? QVariant() : QVariant(entry);
 }
@@ -240,13 +239,13 @@ QVariant ColumnValues::pasted(const QString& entry) const
 // The checks both pastes make, in their order, and the column they write.
 Result<ColumnValues::Table> ColumnValues::pasteTarget(Selection selection, bool locked)
 {
-    if (!m_state.ColumnValuesCopied)
+    if (!m_copied.copied)
         return Result<Table>::failure(u"尚未复制列值！"_s);
     if (Status s = checkSelection(selection); !s)
         return Result<Table>::failure(s.error());
     if (Status s = checkWritable(locked); !s)
         return Result<Table>::failure(s.error());
-    return readColumn(m_state.ValueOpColumn);
+    return readColumn(m_copied.column);
 }
 
 Status ColumnValues::pasteAll(Selection selection, bool locked, const TeacherWrite& writeTeacher)
@@ -254,12 +253,12 @@ Status ColumnValues::pasteAll(Selection selection, bool locked, const TeacherWri
     const Result<Table> table = pasteTarget(selection, locked);
     if (!table)
         return Status::failure(table.error());
-    if (!m_dialogs.askYesNo(bufferEntry(1) + u", "_s + bufferEntry(2) + u" ,"_s + bufferEntry(3)
-                            + u"...  等列值将粘贴到 "_s + QString::number(m_state.ValueOpColumn) + u"列, 继续吗？"_s))
+    if (!m_questions.confirm(bufferEntry(1) + u", "_s + bufferEntry(2) + u" ,"_s + bufferEntry(3)
+                            + u"...  等列值将粘贴到 "_s + QString::number(m_copied.column) + u"列, 继续吗？"_s))
         return {};
     // The whole buffer is pasted, whatever a later partial copy left in the count.
     QVector<CellWrite> writes;
-    const int entries = qMax(0, static_cast<int>(m_state.ColumnValueBuffer.size()) - 1);
+    const int entries = qMax(0, static_cast<int>(m_copied.values.size()) - 1);
     for (int k = 1; k <= qMin(entries, static_cast<int>(table->keys.size())); ++k)
         writes.push_back({table->keys[k - 1], pasted(bufferEntry(k))});
     return apply(*table, writes, writeTeacher);
@@ -270,24 +269,24 @@ Status ColumnValues::pasteFromRow(Selection selection, bool locked, const Teache
     const Result<Table> table = pasteTarget(selection, locked);
     if (!table)
         return Status::failure(table.error());
-    const QString answer = m_dialogs.input(u"请输入要赋值的起始行号:"_s).value_or(QString());
+    const QString answer = m_questions.ask(u"请输入要赋值的起始行号:"_s).value_or(QString());
     const double start = Helpers::leadingNumber(answer);
     if (start < 0 || start > table->keys.size())
         return Status::failure(kBadStart);
-    if (!m_dialogs.askYesNo(bufferEntry(1) + u", "_s + bufferEntry(2) + u" ,"_s + u"...  等列值将粘贴到 "_s
-                            + QString::number(m_state.ValueOpColumn) + u"列 "_s + answer + u"行起始, 继续吗？"_s))
+    if (!m_questions.confirm(bufferEntry(1) + u", "_s + bufferEntry(2) + u" ,"_s + u"...  等列值将粘贴到 "_s
+                            + QString::number(m_copied.column) + u"列 "_s + answer + u"行起始, 继续吗？"_s))
         return {};
     QVector<CellWrite> writes;
     int entry = 1;
     for (int k = 1; k <= table->keys.size(); ++k)
-        if (k >= start && k < start + m_state.ColumnValueCount)
+        if (k >= start && k < start + m_copied.count)
             writes.push_back({table->keys[k - 1], pasted(bufferEntry(entry++))});
     return apply(*table, writes, writeTeacher);
 }
 
 Status ColumnValues::apply(const Table& table, const QVector<CellWrite>& writes, const TeacherWrite& writeTeacher) const
 {
-    if (DivisionTable::isTeacherColumn(m_state.ValueOpColumn))
+    if (DivisionTable::isTeacherColumn(m_copied.column))
         return writeTeachers(table, writes, writeTeacher);
     return writeNumbers(table, writes);
 }
@@ -309,7 +308,7 @@ Status ColumnValues::writeTeachers(const Table& table, const QVector<CellWrite>&
     }
     if (changed.isEmpty())
         return {};
-    const Result<bool> written = writeTeacher(m_state.ValueOpColumn, changed);
+    const Result<bool> written = writeTeacher(m_copied.column, changed);
     if (!written)
         return Status::failure(written.error());
     return {};

@@ -11,8 +11,17 @@ class ChangeNotifier;
 #include <QVector>
 #include <functional>
 
-class Dialogs;
-struct SharedState;
+class DivisionQuestions;
+
+// Column values copied in the division editor. They outlive the editor window, so a column
+// copied before closing it can be pasted after opening it again: whoever opens the window keeps
+// one. `values` keeps entry 0 unused.
+struct CopiedColumn {
+    int column = 0;   // the column the last operation selected
+    QStringList values;
+    int count = 0;
+    bool copied = false;
+};
 
 // The column value operations of the division grid: emptying, zeroing or setting one column and
 // copying it into the shared buffer and pasting it back. Writes never touch the key, 年级 or 班别,
@@ -29,7 +38,7 @@ public:
     // kept the old teachers.
     using TeacherWrite = std::function<Result<bool>(int column, const QVector<DivisionTable::CellText>& cells)>;
 
-    ColumnValues(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier = nullptr);
+    ColumnValues(Database& db, CopiedColumn& copied, DivisionQuestions& questions, ChangeNotifier* notifier = nullptr);
 
     // Each returns a failure carrying the message to show; a silent stop (an answer without "/",
     // a No) is a success that changed nothing.
@@ -69,6 +78,6 @@ private:
 
     Database& m_db;
     ChangeNotifier* m_notifier;
-    SharedState& m_state;
-    Dialogs& m_dialogs;
+    CopiedColumn& m_copied;
+    DivisionQuestions& m_questions;
 };

@@ -5,7 +5,7 @@
 #include "core/sharedstate.h"
 #include "division/divisiontable.h"
 #include "platform/database.h"
-#include "platform/dialogs.h"
+#include "division/divisionquestions.h"
 #include "platform/failuredetail.h"
 #include "timetable/timetablestorage.h"
 
@@ -30,11 +30,11 @@ bool hasColumn(const QStringList& columns, const QString& name)
 
 } // namespace
 
-CourseColumns::CourseColumns(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
+CourseColumns::CourseColumns(Database& db, SharedState& state, DivisionQuestions& questions, ChangeNotifier* notifier)
     : m_db(db)
     , m_notifier(notifier)
     , m_state(state)
-    , m_dialogs(dialogs)
+    , m_questions(questions)
 {
 }
 
@@ -69,15 +69,6 @@ Status CourseColumns::addColumnPair(const QSqlDatabase& db, const QString& cours
     return s;
 }
 
-Result<QString> CourseColumns::addCourse()
-{
-    const std::optional<QString> name = m_dialogs.input(u"请输入两个汉字的课程名："_s);
-    const Status s = addCourse(name.value_or(QString()));
-    if (!s)
-        return Result<QString>::failure(s.error());
-    return QString();
-}
-
 Status CourseColumns::addCourse(const QString& name)
 {
     const QStringList columns = m_db.columns(u"设课表"_s);
@@ -95,7 +86,8 @@ Status CourseColumns::addCourse(const QString& name)
     if (!tx.commit())
         return Status::failure(FailureDetail::attach(failed + u"数据库未能提交。"_s, sql.lastError().text()));
     announceDivisionChange(m_notifier);
-    DivisionTable::reloadCourseState(m_db, m_state);
+    if (m_notifier)
+        m_notifier->announceCoursesReshaped();
     return {};
 }
 
@@ -116,7 +108,7 @@ Result<QString> CourseColumns::dropCourse(int firstColumn, int lastColumn, bool 
 
     const QString course = columns[firstColumn].trimmed();
     const QString hours = columns[lastColumn].trimmed();
-    if (!m_dialogs.askYesNo(u"确实要删除 "_s + course + hours + u" 两列吗？"_s))
+    if (!m_questions.confirm(u"确实要删除 "_s + course + hours + u" 两列吗？"_s))
         return R::failure(QString());
 
     QSqlDatabase sql = m_db.connection();
@@ -133,8 +125,10 @@ Result<QString> CourseColumns::dropCourse(int firstColumn, int lastColumn, bool 
     if (!s)
         return R::failure(u"删除课程“"_s + course + u"”失败，分工表未作改动："_s + s.error());
     announceDivisionChange(m_notifier);
-    DivisionTable::reloadCourseState(m_db, m_state);
-    DivisionTable::reloadClassState(m_db, m_state);
+    if (m_notifier) {
+        m_notifier->announceCoursesReshaped();
+        m_notifier->announceClassesReshaped();
+    }
     return u"已完成删除。"_s;
 }
 

@@ -8,7 +8,7 @@ class ChangeNotifier;
 #include <QStringList>
 
 class Database;
-class Dialogs;
+class DivisionQuestions;
 class QSqlDatabase;
 struct SharedState;
 
@@ -17,13 +17,13 @@ struct SharedState;
 // 课程表 and the course state together, or nothing at all.
 class CourseColumns {
 public:
-    CourseColumns(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier = nullptr);
+    CourseColumns(Database& db, SharedState& state, DivisionQuestions& questions, ChangeNotifier* notifier = nullptr);
 
-    // Asks for the name, then adds the pair. The value is the message to show (empty on success).
-    Result<QString> addCourse();
+    // Adds the pair for the name the clerk typed.
     Status addCourse(const QString& name);
     // Drops the pair selected as grid columns first..last, with the course's lessons and
-    // assignments. The value is the message to show; a failure with an empty text stops quietly.
+    // assignments, once the clerk confirms. The value is the message to show; a failure with an
+    // empty text stops quietly.
     Result<QString> dropCourse(int firstColumn, int lastColumn, bool locked);
 
     // Why this name cannot become a course next to these columns, or an empty text.
@@ -38,5 +38,5 @@ private:
     Database& m_db;
     ChangeNotifier* m_notifier;
     SharedState& m_state;
-    Dialogs& m_dialogs;
+    DivisionQuestions& m_questions;
 };

@@ -147,8 +147,6 @@ Status DivisionImport::write(DivisionEntry entry, const DivisionFile& file)
         return Status::failure(FailureDetail::attach(u"导入失败，分工表保持导入前的内容：数据库未能提交。"_s,
                                                      db.lastError().text()));
     announceDivisionChange(m_notifier);
-    StateLoader::loadGrades(m_db, m_state);
-    StateLoader::loadTeachers(m_db, m_state);
     return {};
 }
 

@@ -6,7 +6,7 @@
 #include "core/sharedstate.h"
 #include "division/divisiontable.h"
 #include "platform/database.h"
-#include "platform/dialogs.h"
+#include "division/divisionquestions.h"
 #include "platform/failuredetail.h"
 #include "timetable/timetablestorage.h"
 
@@ -28,11 +28,11 @@ Result<QString> quiet()
 
 } // namespace
 
-DivisionRowsEditor::DivisionRowsEditor(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
+DivisionRowsEditor::DivisionRowsEditor(Database& db, SharedState& state, DivisionQuestions& questions, ChangeNotifier* notifier)
     : m_db(db)
     , m_notifier(notifier)
     , m_state(state)
-    , m_dialogs(dialogs)
+    , m_questions(questions)
 {
 }
 
@@ -41,7 +41,8 @@ Status DivisionRowsEditor::appendRow(const QVariant& grade, const QVariant& labe
     const Status s = execute(m_db.connection(), u"INSERT INTO 设课表 (年级, 班别) VALUES (?, ?)"_s, {grade, label});
     if (!s)
         return Status::failure(u"添加行失败："_s + s.error());
-    DivisionTable::reloadClassState(m_db, m_state);
+    if (m_notifier)
+        m_notifier->announceClassesReshaped();
     return {};
 }
 
@@ -56,16 +57,6 @@ Result<int> DivisionRowsEditor::addRow()
     if (Status s = appendRow(u"待定"_s, QString::number(n + 1)); !s)
         return Result<int>::failure(s.error());
     return n - 1;
-}
-
-Result<QString> DivisionRowsEditor::addClass()
-{
-    const std::optional<QString> answer = m_dialogs.input(
-        u"请在下栏输入要添加的年级（两个汉字）和班别:（二者用/符分隔开来，例如：高一/5）\n"_s);
-    const Status s = addClass(answer.value_or(QString()));
-    if (!s)
-        return Result<QString>::failure(s.error());
-    return QString();
 }
 
 Status DivisionRowsEditor::addClass(const QString& answer)
@@ -102,7 +93,7 @@ Result<QString> DivisionRowsEditor::deleteRow(bool locked, int currentRow, const
         const QVariantList& row = rows->rows[currentRow];
         const QString name = valueText(row[DivisionTable::GradeColumn]) + valueText(row[DivisionTable::LabelColumn]);
         if (!name.isEmpty()) {
-            if (!m_dialogs.askYesNo(u"当前分工表因为系统已开始排课而被锁定，确实要删除分工表内 "_s + name
+            if (!m_questions.confirm(u"当前分工表因为系统已开始排课而被锁定，确实要删除分工表内 "_s + name
                                     + u" 一行吗？(注意：该行是由行首黑色三角标记的！)"_s))
                 return quiet();
             return deleteByKey(row[0].toLongLong(), DivisionTable::className(row));
@@ -110,7 +101,7 @@ Result<QString> DivisionRowsEditor::deleteRow(bool locked, int currentRow, const
     }
     if (selectedRows.size() != 1 || !inRange(selectedRows.first()))
         return Result<QString>::failure(u"一次只允许删一行。"_s);
-    if (!m_dialogs.askYesNo(u"确认要删除所选的 1 行吗?(该操作会同步地删除当前班级课表和教师课表内相关联的所有内容，请慎重！)"_s,
+    if (!m_questions.confirm(u"确认要删除所选的 1 行吗?(该操作会同步地删除当前班级课表和教师课表内相关联的所有内容，请慎重！)"_s,
                             u"列表编辑"_s))
         return quiet();
     const QVariantList& row = rows->rows[selectedRows.first()];
@@ -126,7 +117,7 @@ Result<QString> DivisionRowsEditor::deleteClass(bool locked)
     for (int i = 1; i <= m_state.ClassCount; ++i)
         list += QString::number(i) + u"--"_s + m_state.ClassNames.value(i) + u'\n';
     const std::optional<QString> answer =
-        m_dialogs.input(u"请输入要删去的班级名前的数字:\n"_s + list, u"输入班级"_s);
+        m_questions.ask(u"请输入要删去的班级名前的数字:\n"_s + list, u"输入班级"_s);
     const double v = Helpers::leadingNumber(answer.value_or(QString()));
     if (v > m_state.ClassCount + 1 || v < 0)
         return R::failure(u"输入班级不合法！"_s);
@@ -134,7 +125,7 @@ Result<QString> DivisionRowsEditor::deleteClass(bool locked)
     const QString name = m_state.ClassNames.value(k).trimmed();
     if (k < 1 || k > m_state.ClassCount || name.isEmpty())
         return R::failure(u"指定的班级名不存在！"_s);
-    if (!m_dialogs.askYesNo(u"确实要删除班级"_s + name + u" 吗？"_s))
+    if (!m_questions.confirm(u"确实要删除班级"_s + name + u" 吗？"_s))
         return quiet();
 
     const Result<RowSet> rows = DivisionTable(m_db, m_state).read();
@@ -164,7 +155,8 @@ Result<QString> DivisionRowsEditor::deleteByKey(qint64 key, const QString& class
     if (!s)
         return Result<QString>::failure(u"删除失败，分工表未作改动："_s + s.error());
     announceDivisionChange(m_notifier);
-    DivisionTable::reloadClassState(m_db, m_state);
+    if (m_notifier)
+        m_notifier->announceClassesReshaped();
     return kDeleted;
 }
 
@@ -221,6 +213,7 @@ Result<int> DivisionRowsEditor::moveRow(int currentRow, int delta, bool locked, 
     if (!s)
         return R::failure(u"移动行失败："_s + s.error());
     announceDivisionChange(m_notifier);
-    DivisionTable::reloadClassState(m_db, m_state);
+    if (m_notifier)
+        m_notifier->announceClassesReshaped();
     return other;
 }

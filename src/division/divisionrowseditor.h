@@ -8,7 +8,7 @@ class ChangeNotifier;
 #include <QString>
 
 class Database;
-class Dialogs;
+class DivisionQuestions;
 struct SharedState;
 
 // Adds, deletes and reorders the class rows of 设课表. A deletion takes the deleted class's
@@ -17,12 +17,11 @@ struct SharedState;
 // quietly, as a declined question does.
 class DivisionRowsEditor {
 public:
-    DivisionRowsEditor(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier = nullptr);
+    DivisionRowsEditor(Database& db, SharedState& state, DivisionQuestions& questions, ChangeNotifier* notifier = nullptr);
 
     // Appends a placeholder row 待定 with 班别 = row count + 1; the value is the new row's index.
     Result<int> addRow();
-    // Asks for 年级/班别 and appends that class.
-    Result<QString> addClass();
+    // Appends the class the clerk typed as 年级/班别.
     Status addClass(const QString& answer);
     // " 删除行": the current row while locked (when it names a class), else the one selected row.
     Result<QString> deleteRow(bool locked, int currentRow, const QList<int>& selectedRows);
@@ -40,5 +39,5 @@ private:
     Database& m_db;
     ChangeNotifier* m_notifier;
     SharedState& m_state;
-    Dialogs& m_dialogs;
+    DivisionQuestions& m_questions;
 };

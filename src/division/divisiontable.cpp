@@ -168,7 +168,8 @@ Result<bool> DivisionTable::setCells(int column, const QVector<CellText>& cells,
         return Result<bool>::failure(FailureDetail::attach(u"写入分工表失败。"_s, sql.lastError().text()));
     announceDivisionChange(m_notifier);
     if (column == GradeColumn || column == LabelColumn)
-        reloadClassState(m_db, m_state);
+        if (m_notifier)
+            m_notifier->announceClassesReshaped();
     return true;
 }
 
@@ -195,35 +196,4 @@ Status DivisionTable::carryTeacherChange(const TeacherChange& change) const
                    u"UPDATE 任课表 SET 教师 = ? WHERE rowid = (SELECT rowid FROM 任课表 WHERE trim(班级名) = ? AND "
                    u"trim(课程) = ? ORDER BY rowid LIMIT 1) AND trim(教师) = ?"_s,
                    {change.newTeacher, change.className, change.course, change.oldTeacher});
-}
-
-void DivisionTable::reloadClassState(const Database& db, SharedState& state)
-{
-    StateLoader::loadClasses(db, state);
-    const Result<RowSet> rows = selectRows(db.connection(), u"SELECT * FROM 设课表 ORDER BY rowid"_s);
-    if (!rows)
-        return;
-    state.ClassCount = static_cast<int>(rows->rows.size());
-    state.ClassNames = QStringList{QString()};
-    state.ClassList = u"/"_s;
-    for (int i = 0; i < rows->rows.size(); ++i) {
-        const QString name = className(rows->rows[i]);
-        state.ClassList += name + u'/';
-        if (i < SharedState::MaxNamedClasses)
-            state.ClassNames << name;
-    }
-    if (rows->rows.isEmpty()) {
-        // The loader keeps its old copy of an empty table; an emptied table must not look full.
-        state.DivisionFields = rows->fields;
-        state.DivisionRows = QVector<QVariantList>(rows->fields.size());
-        state.ClassWeeklyPeriods = QVector<int>(1, 0);
-    }
-}
-
-void DivisionTable::reloadCourseState(const Database& db, SharedState& state)
-{
-    StateLoader::loadCourseColumns(db, state);
-    const Result<RowSet> count = selectRows(db.connection(), u"SELECT count(*) FROM 课程表"_s);
-    if (count && !count->rows.isEmpty())
-        state.CourseCount = count->rows.first().first().toInt();
 }

@@ -48,10 +48,6 @@ public:
     };
     Result<bool> setCells(int column, const QVector<CellText>& cells, const Confirm& confirm);
 
-    // The class state (ClassCount, ClassNames, ClassList, the snapshot) rebuilt from the table.
-    static void reloadClassState(const Database& db, SharedState& state);
-    // CourseNames, CourseList from the columns, CourseCount from 课程表.
-    static void reloadCourseState(const Database& db, SharedState& state);
 
     // The day columns 周一.. and 师一.. of the timetables, day 1 at index 0.
     static const QStringList& dayColumns();

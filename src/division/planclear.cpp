@@ -17,24 +17,6 @@ namespace {
 const QString kClearFailed = u"清空过程出现错误。"_s;
 
 // The loaders keep what they had when a table is empty, so the parts they fill are emptied first.
-void forgetPlan(SharedState& s)
-{
-    s.DaysPerWeek = s.PeriodsPerDay = s.MorningPeriods = s.ClassCapacity = 0;
-    s.ClassCount = s.CourseCount = s.TeacherCount = s.GradeCount = 0;
-    s.ClassNames.clear();
-    s.ClassList.clear();
-    s.ClassWeeklyPeriods.clear();
-    s.DivisionRows.clear();
-    s.DivisionFields.clear();
-    s.HeadTeachers.clear();
-    s.CourseNames.clear();
-    s.CourseList.clear();
-    s.TeacherNames.clear();
-    s.TeacherList.clear();
-    s.GradeNames.clear();
-    s.GradeList.clear();
-}
-
 } // namespace
 
 PlanClear::PlanClear(Database& db, SharedState& state, ChangeNotifier* notifier)
@@ -57,7 +39,8 @@ Result<QString> PlanClear::clearContents(bool locked)
     if (!done || !tx.commit())
         return Result<QString>::failure(kClearFailed);
     announceDivisionChange(m_notifier);
-    m_state.ClassCount = 0;
+    if (m_notifier)
+        m_notifier->announceDivisionEmptied();
     return u"已完成清空！"_s;
 }
 
@@ -76,17 +59,17 @@ Status PlanClear::startAfresh()
         return Status::failure(kClearFailed);
     if (Status s = swapInEmptyFile(path); !s)
         return s;
-    planReplaced(m_db, m_state, m_notifier);
+    planReplaced(m_notifier);
     return {};
 }
 
-void PlanClear::planReplaced(const Database& db, SharedState& state, ChangeNotifier* notifier)
+void PlanClear::planReplaced(ChangeNotifier* notifier)
 {
-    forgetPlan(state);
-    StateLoader::load(db, state);
     const QStringList tables = Schema::tableNames();
-    if (notifier)
+    if (notifier) {
+        notifier->announcePlanReplaced();
         notifier->announce(DataChange{QSet<QString>(tables.cbegin(), tables.cend()), {}, {}, nullptr});
+    }
 }
 
 // The empty file is made beside the live one and renamed over it, so the plan is either the old

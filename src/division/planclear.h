@@ -29,7 +29,7 @@ public:
     Status startAfresh();
     // The shared state read again from nothing, and every open window told that every table
     // changed: what a clear or a restore of the whole plan leaves behind.
-    static void planReplaced(const Database& db, SharedState& state, ChangeNotifier* notifier);
+    static void planReplaced(ChangeNotifier* notifier);
 
 private:
     Status swapInEmptyFile(const QString& path);

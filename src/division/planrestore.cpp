@@ -136,7 +136,7 @@ Status PlanRestore::restore(const BackupPlan& plan, const std::function<bool()>&
         s = Status::failure(db.lastError().text());
     if (!s)
         return Status::failure(u"恢复过程出现错误，本次恢复已全部撤销，数据未作任何改动："_s + s.error());
-    PlanClear::planReplaced(m_db, m_state, m_notifier);
+    PlanClear::planReplaced(m_notifier);
     return {};
 }
 

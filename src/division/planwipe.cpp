@@ -72,6 +72,6 @@ Status PlanWipe::deleteAllRows()
     }
     if (!tx.commit())
         return Status::failure(db.lastError().text());
-    PlanClear::planReplaced(m_db, m_state, m_notifier);
+    PlanClear::planReplaced(m_notifier);
     return {};
 }

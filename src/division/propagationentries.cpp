@@ -4,7 +4,7 @@
 #include "core/helpers.h"
 #include "core/namerules.h"
 #include "core/sharedstate.h"
-#include "platform/dialogs.h"
+#include "division/divisionquestions.h"
 
 #include <cmath>
 
@@ -35,11 +35,11 @@ const QString kBadName = u"姓名不能为空也不能超过4个字的长度。"
 
 } // namespace
 
-PropagationEntries::PropagationEntries(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
+PropagationEntries::PropagationEntries(Database& db, SharedState& state, DivisionQuestions& questions, ChangeNotifier* notifier)
     : m_db(db)
     , m_notifier(notifier)
     , m_state(state)
-    , m_dialogs(dialogs)
+    , m_questions(questions)
 {
 }
 
@@ -53,7 +53,7 @@ QString PropagationEntries::confirmation(const QString& className, const QString
 Result<int> PropagationEntries::askClass()
 {
     const std::optional<QString> answer =
-        m_dialogs.input(numberedList(u"请输入要更新的班级名前的数字:"_s, m_state.ClassNames, m_state.ClassCount));
+        m_questions.ask(numberedList(u"请输入要更新的班级名前的数字:"_s, m_state.ClassNames, m_state.ClassCount));
     const double number = leadingNumber(answer.value_or(QString()));
     if (number < 0 || number > m_state.ClassCount)
         return Result<int>::failure(u"输入班级不合法！"_s);
@@ -67,7 +67,7 @@ Result<QString> PropagationEntries::askCourse()
 {
     const int last = static_cast<int>(m_state.CourseNames.size()) - 1;
     const std::optional<QString> answer =
-        m_dialogs.input(numberedList(u"请输入要更新列的课程名前的数字:"_s, m_state.CourseNames, last));
+        m_questions.ask(numberedList(u"请输入要更新列的课程名前的数字:"_s, m_state.CourseNames, last));
     const double number = leadingNumber(answer.value_or(QString()));
     if (number < 0 || number > std::max(last, 0))
         return Result<QString>::failure(u"输入不合法！"_s);
@@ -90,8 +90,8 @@ Result<QString> PropagationEntries::updateByMenu(bool locked)
     const Result<QString> course = askCourse();
     if (!course)
         return course;
-    const QString answer = m_dialogs
-                               .input(u"请在下栏输入要更新的任教姓名和节数:（二者用/符分隔开来，"
+    const QString answer = m_questions
+                               .ask(u"请在下栏输入要更新的任教姓名和节数:（二者用/符分隔开来，"
                                       "其中节数在后用阿拉伯数字表示，例如：某师/5）"_s
                                       + kCrLf)
                                .value_or(QString());
@@ -108,7 +108,7 @@ Result<QString> PropagationEntries::updateByMenu(bool locked)
         return Result<QString>::failure(refused);
     if (!typed || *typed < 0 || periods > 30)
         return Result<QString>::failure(u"节数输入不合法！"_s);
-    if (!m_dialogs.askYesNo(confirmation(className, *course, teacher, periods)))
+    if (!m_questions.confirm(confirmation(className, *course, teacher, periods)))
         return QString();
     return propagate({className, *position, *course, teacher, periods, true}, true);
 }
@@ -134,7 +134,7 @@ Result<QString> PropagationEntries::updateByToolbox(const QString& classText, co
         return Result<QString>::failure(kBadName);
     if (const QString refused = NameRules::characterRefusal(NameRules::Kind::Teacher, teacher); !refused.isEmpty())
         return Result<QString>::failure(refused);
-    if (!m_dialogs.askYesNo(confirmation(classText, courseText, teacher, periods)))
+    if (!m_questions.confirm(confirmation(classText, courseText, teacher, periods)))
         return QString();
     const int position = static_cast<int>(m_state.ClassNames.indexOf(classText, 1));
     return propagate({classText, std::max(position, 0), courseText, teacher, periods, false}, false);

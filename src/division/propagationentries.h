@@ -8,14 +8,14 @@ class ChangeNotifier;
 #include <QString>
 #include <optional>
 
-class Dialogs;
+class DivisionQuestions;
 
 // The two ways the locked editor changes one class's teacher and periods for one course: the
 // " 更新" > "单元格内容" dialogue and the update toolbox. Each tests what was entered, asks for
 // confirmation and propagates; nothing is written before the confirmation.
 class PropagationEntries {
 public:
-    PropagationEntries(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier = nullptr);
+    PropagationEntries(Database& db, SharedState& state, DivisionQuestions& questions, ChangeNotifier* notifier = nullptr);
 
     // The menu dialogue. locked: the grid is read-only. The value is the message to show after
     // the update, empty when the user said No; a failure carries the refusal or the write error.
@@ -44,5 +44,5 @@ private:
     Database& m_db;
     ChangeNotifier* m_notifier;
     SharedState& m_state;
-    Dialogs& m_dialogs;
+    DivisionQuestions& m_questions;
 };

@@ -1,6 +1,7 @@
 #include "export/mastertimetableworkbook.h"
 
 #include "export/masterframe.h"
+#include "platform/database.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,4 +26,16 @@ QVector<SheetGrid> MasterTimetableWorkbook::sheets() const
 Status MasterTimetableWorkbook::write(const QString& path) const
 {
     return writeWorkbook(sheets(), 0, path);
+}
+
+QString MasterTimetableWorkbook::enteredListsRefusal(const Database& db, int classCount)
+{
+    const Result<RowSet> teachers = selectRows(db.connection(), u"SELECT COUNT(*) FROM 教师表"_s);
+    if (!teachers || teachers->rows.isEmpty())
+        return u"读取教师表失败："_s + (teachers ? QString() : teachers.error());
+    if (teachers->rows.first().value(0).toLongLong() == 0)
+        return u"请先确认教师列表输入是否完成?"_s;
+    if (classCount == 0)
+        return u"请先确认班级输入是否完成?"_s;
+    return {};
 }

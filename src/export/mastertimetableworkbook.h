@@ -3,6 +3,7 @@
 #include "export/exportschool.h"
 #include "export/sheetgrid.h"
 
+class Database;
 class StoredClassTimetables;
 
 // The whole school's timetable in one workbook, tabs from the left "纵式总任课表" (in front),
@@ -16,6 +17,10 @@ public:
 
     QVector<SheetGrid> sheets() const;
     Status write(const QString& path) const;
+
+    // 版本2 first checks that teachers and classes were entered: the message that stops it (a
+    // failed read of 教师表 included), or an empty text when the workbook may be written.
+    static QString enteredListsRefusal(const Database& db, int classCount);
 
 private:
     const ExportSchool& m_school;

@@ -113,7 +113,6 @@ BoardContents load(const Database& db, SharedState& state)
     fillPickers(state, out);
     out.syncGroups = ClassBoard::syncGroups(out.plan.exclusions);
     out.syncGroupText = ClassBoard::syncGroupText(out.syncGroups);
-    state.PrintEarlyReading = false;
     alignHeadTeachers(db, state, out.failures);
     return out;
 }

@@ -7,6 +7,7 @@
 #include "division/coursecolumns.h"
 #include "division/divisionrowseditor.h"
 #include "division/divisiontable.h"
+#include "division/ui/divisiondialogquestions.h"
 #include "scheduling/autoschedule.h"
 #include "scheduling/classmodeboard.h"
 #include "scheduling/placementsession.h"
@@ -35,14 +36,15 @@ TEST(PlanEndToEnd, EnteredDivisionIsSavedAndScheduledWithoutClashes)
     SharedState state;
     state.startUp(t.folder());
     ScriptedDialogs dialogs;
+    DivisionDialogQuestions questions(dialogs);
     t.exec(u"INSERT INTO 参数 VALUES (5, 6, 4, 50)"_s);
     t.exec(u"INSERT INTO 年级表 VALUES ('高一')"_s);
     StateLoader::load(t.db, state);
 
-    CourseColumns courses(t.db, state, dialogs);
+    CourseColumns courses(t.db, state, questions);
     for (const QString& c : {u"语文"_s, u"数学"_s, u"英语"_s})
         ASSERT_TRUE(courses.addCourse(c).ok()) << c.toStdString();
-    DivisionRowsEditor rows(t.db, state, dialogs);
+    DivisionRowsEditor rows(t.db, state, questions);
     ASSERT_TRUE(rows.addClass(u"高一/1"_s).ok());
     ASSERT_TRUE(rows.addClass(u"高一/2"_s).ok());
 

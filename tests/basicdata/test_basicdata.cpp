@@ -1,7 +1,8 @@
-#include "basicdata/basicdata.h"
+#include "basicdata/ui/basicdataactions.h"
 #include "basicdata/crossplan.h"
 #include "basicdata/teacherworkbook.h"
 #include "core/sharedstate.h"
+#include "core/statereloader.h"
 #include "platform/settings.h"
 #include "platform/workbook.h"
 
@@ -58,10 +59,11 @@ protected:
 
     TestDb t;
     SharedState state;
+    StateReloader reloader{t.db, state, t.notifier};
     ScriptedDialogs dialogs;
     AppSettings settings;
     RecordingOpener opener;
-    BasicData data;
+    BasicDataActions data;
 };
 
 const QString kSaved = u"本窗口数据已保存。"_s;
@@ -159,17 +161,20 @@ TEST_F(BasicDataTest, AFailedWriteIsReportedAndKeepsTheOldRow)
     EXPECT_EQ(state.DaysPerWeek, 0);
 }
 
-TEST_F(BasicDataTest, LoadSetsTheStoredPositionsOnly)
+// Opening the window reads the row for its pickers; the shared week changes only when a write
+// is announced.
+TEST_F(BasicDataTest, LoadGivesTheStoredPositionsAndLeavesTheSharedWeek)
 {
     t.exec(u"INSERT INTO 参数 VALUES (5, NULL, 4, 45)"_s);
     state.PeriodsPerDay = 9;
     const StoredWeek stored = data.load();
     EXPECT_EQ(stored.days, u"5"_s);
     EXPECT_FALSE(stored.periods.has_value());
+    EXPECT_EQ(stored.morning, u"4"_s);
     EXPECT_EQ(stored.capacity, u"45"_s);
-    EXPECT_EQ(state.DaysPerWeek, 5);
+    EXPECT_EQ(state.DaysPerWeek, 0);
     EXPECT_EQ(state.PeriodsPerDay, 9);
-    EXPECT_EQ(state.ClassCapacity, 45);
+    EXPECT_EQ(state.ClassCapacity, 0);
 }
 
 TEST_F(BasicDataTest, SaveRebuildsListsAndPadsBellTimes)
@@ -184,7 +189,7 @@ TEST_F(BasicDataTest, SaveRebuildsListsAndPadsBellTimes)
     ASSERT_TRUE(data.save(week(u"5"_s, u"3"_s, u"2"_s, u"50"_s)));
     EXPECT_EQ(state.GradeList, u"/高一/高二/"_s);
     EXPECT_EQ(state.TeacherCount, 2);
-    EXPECT_EQ(state.TeacherList, u"/李娜/张伟/"_s);   // the order the grid shows
+    EXPECT_EQ(state.TeacherList, u"/张伟/李娜/"_s);   // stored order, as at start-up, whatever the grid's sort
     EXPECT_EQ(state.PeriodStartHour, (QStringList{QString(), u"08"_s, u"00"_s, u"00"_s}));
     EXPECT_EQ(state.PeriodStartMinute, (QStringList{QString(), u"00"_s, u"05"_s, u"00"_s}));
     EXPECT_EQ(state.PeriodEndHour, (QStringList{QString(), u"08"_s, u"09"_s, u"00"_s}));
@@ -538,6 +543,66 @@ TEST_F(BasicDataTest, ImportThatDoesNotHappenChangesNothing)
     EXPECT_TRUE(dialogs.messages().first().endsWith(u"未导入任何教师。"_s));
     EXPECT_TRUE(rows(u"SELECT * FROM 教师表"_s).isEmpty());
     EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+// The work itself, with no window and no dialogs: the answer comes in as a callback and the
+// messages come back in order.
+TEST(BasicDataWithoutWindow, SaveTakesItsAnswerAndHandsBackItsMessages)
+{
+    TestDb t;
+    SharedState state;
+    StateReloader reloader(t.db, state, t.notifier);
+    state.startUp(t.folder());
+    BasicData data(t.db, state, &t.notifier);
+    ASSERT_TRUE(data.load().messages.isEmpty());
+
+    QStringList asked;
+    const auto answer = [&asked](bool yes) {
+        return [&asked, yes](const QString& question) {
+            asked << question;
+            return yes;
+        };
+    };
+    const WeekInput week{u"5"_s, u"8"_s, u"4"_s, u"40"_s, true};
+    const BasicData::Outcome declined = data.save(week, answer(false));
+    EXPECT_FALSE(declined.done);
+    EXPECT_TRUE(declined.messages.isEmpty());
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(t.column(u"SELECT count(*) FROM 参数"_s), QStringList{u"0"_s});
+
+    const BasicData::Outcome saved = data.save(week, answer(true));
+    EXPECT_TRUE(saved.done);
+    EXPECT_EQ(saved.messages, QStringList{kSaved});
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(state.DaysPerWeek, 5);
+
+    // A refusal never reaches the question.
+    const BasicData::Outcome refused = data.save(WeekInput{u"5"_s, u"8"_s, u"9"_s, u"40"_s, true}, answer(true));
+    EXPECT_FALSE(refused.done);
+    EXPECT_EQ(refused.messages, QStringList{u"每天上午节数不合法。"_s});
+    EXPECT_EQ(asked.size(), 2);
+}
+
+TEST(BasicDataWithoutWindow, ImportReturnsItsFindingsAndOpensNothing)
+{
+    TestDb t;
+    SharedState state;
+    StateReloader reloader(t.db, state, t.notifier);
+    state.startUp(t.folder());
+    BasicData data(t.db, state, &t.notifier);
+    data.load();
+
+    const BasicData::Outcome broken = data.importTeachers(QStringLiteral(LUMO_TEST_DATA) + u"/basicdata/broken.xlsx"_s);
+    EXPECT_FALSE(broken.done);
+    ASSERT_EQ(broken.messages.size(), 1);
+    EXPECT_TRUE(broken.messages.first().endsWith(u"未导入任何教师。"_s));
+
+    const BasicData::Outcome imported = data.importTeachers(QStringLiteral(LUMO_TEST_DATA) + u"/basicdata/teachers.xlsx"_s);
+    EXPECT_TRUE(imported.done);
+    ASSERT_EQ(imported.messages.size(), 2);
+    EXPECT_EQ(imported.messages.first(), u"完成导入。结束在空行:第  8 行。"_s);
+    EXPECT_EQ(t.column(u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s),
+              (QStringList{u"张伟"_s, u"李娜"_s, u"王芳"_s, u"赵敏"_s}));
 }
 
 TEST(TeacherWorkbook, ReadLimitIsReportedAndPhonesNeedTheirHeader)

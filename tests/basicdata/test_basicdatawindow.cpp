@@ -1,5 +1,6 @@
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
+#include "core/statereloader.h"
 #include "basicdata/ui/basicdatawindow.h"
 #include "app/ui/mainwindow.h"
 #include "app/ui/windowcatalog.h"
@@ -48,6 +49,7 @@ protected:
 
     TestDb t;
     SharedState state;
+    StateReloader reloader{t.db, state, t.notifier};
     ScriptedDialogs dialogs;
     AppSettings settings;
     RecordingOpener opener;

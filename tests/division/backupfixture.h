@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/statereloader.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "platform/textfile.h"
@@ -45,5 +46,6 @@ protected:
 
     TestDb t;
     SharedState state;
+    StateReloader reloader{t.db, state, t.notifier};
     ScriptedDialogs dialogs;
 };

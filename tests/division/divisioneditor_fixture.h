@@ -21,7 +21,7 @@ protected:
     DivisionEditorWindowTest()
     {
         t.exec(QStringLiteral("INSERT INTO 年级表 (年级名) VALUES ('高一'), ('高二 ')"));
-        window = new DivisionEditorWindow(AppContext{t.db, state, dialogs, settings, opener, t.notifier});
+        window = new DivisionEditorWindow(AppContext{t.db, state, dialogs, settings, opener, t.notifier}, copied);
         window->resize(1200, 700);
         window->show();
     }
@@ -63,5 +63,6 @@ protected:
 
     AppSettings settings{t.folder() + QStringLiteral("settings.ini")};
     RecordingOpener opener;
+    CopiedColumn copied;
     DivisionEditorWindow* window = nullptr;
 };

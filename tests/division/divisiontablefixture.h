@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/statereloader.h"
+#include "core/stateloader.h"
 #include "core/sharedstate.h"
 #include "division/divisiontable.h"
+#include "division/ui/divisiondialogquestions.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
 
@@ -23,8 +26,8 @@ protected:
             if (!statement.trimmed().isEmpty())
                 t.exec(statement.trimmed());
         state.DaysPerWeek = 5;
-        DivisionTable::reloadClassState(t.db, state);
-        DivisionTable::reloadCourseState(t.db, state);
+        StateLoader::reloadClasses(t.db, state);
+        StateLoader::reloadCourses(t.db, state);
     }
 
     // One value as text ("" for null), or "<none>" when no row matches.
@@ -57,5 +60,7 @@ protected:
 
     TestDb t;
     SharedState state;
+    StateReloader reloader{t.db, state, t.notifier};
     ScriptedDialogs dialogs;
+    DivisionDialogQuestions questions{dialogs};
 };

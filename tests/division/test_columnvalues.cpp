@@ -31,7 +31,7 @@ protected:
 
     Status run(Op op, ColumnValues::Selection selection, bool locked = false)
     {
-        ColumnValues values(t.db, state, dialogs);
+        ColumnValues values(t.db, copiedValues, questions);
         switch (op) {
         case Op::Empty: return values.emptyColumn(selection, locked, hook());
         case Op::Zero: return values.zeroColumn(selection, locked);
@@ -50,6 +50,7 @@ protected:
     }
 
     DivisionTable table{t.db, state};
+    CopiedColumn copiedValues;
     QVector<Call> calls;
 };
 
@@ -107,7 +108,7 @@ TEST_F(ColumnValuesTest, RefusalsChangeNothing)
         EXPECT_EQ(s.ok(), c.message.isEmpty());
         EXPECT_EQ(snapshot(u"设课表"_s) + snapshot(u"任课表"_s), before);
         EXPECT_TRUE(calls.isEmpty());
-        EXPECT_FALSE(state.ColumnValuesCopied);
+        EXPECT_FALSE(copiedValues.copied);
     }
 }
 
@@ -163,7 +164,7 @@ TEST_F(ColumnValuesTest, WritesTheChosenRowsOnly)
         ASSERT_TRUE(s.ok()) << s.error().toStdString();
         EXPECT_EQ(column(c.column), c.after);
         EXPECT_EQ(calls.size(), c.teacherCalls);
-        EXPECT_EQ(state.ValueOpColumn, c.column);
+        EXPECT_EQ(copiedValues.column, c.column);
     }
     // Each emptied teacher passed through the cell clean-up, so the assignments went with it.
     EXPECT_EQ(snapshot(u"任课表"_s).count(u"数学"_s), 0);
@@ -174,8 +175,8 @@ TEST_F(ColumnValuesTest, CopiedRowsPasteOverTheFirstRowsOnly)
 {
     answer({u"1/3"_s});
     ASSERT_TRUE(run(Op::CopyRows, {4, 4}).ok());
-    EXPECT_EQ(state.ColumnValueCount, 3);
-    EXPECT_EQ(state.ColumnValueBuffer, (QStringList{QString(), u"5"_s, u"5"_s, u"4"_s}));
+    EXPECT_EQ(copiedValues.count, 3);
+    EXPECT_EQ(copiedValues.values, (QStringList{QString(), u"5"_s, u"5"_s, u"4"_s}));
 
     dialogs.answerYes();
     ASSERT_TRUE(run(Op::PasteAll, {6, 6}).ok());
@@ -187,8 +188,8 @@ TEST_F(ColumnValuesTest, CopyFromRowZeroLeavesTheFirstEntryEmpty)
 {
     answer({u"0/3"_s});
     ASSERT_TRUE(run(Op::CopyRows, {3, 3}).ok());
-    EXPECT_EQ(state.ColumnValueBuffer, (QStringList{QString(), QString(), u"张三"_s, u"张三甲"_s, u"赵六"_s}));
-    EXPECT_EQ(state.ColumnValueCount, 4);
+    EXPECT_EQ(copiedValues.values, (QStringList{QString(), QString(), u"张三"_s, u"张三甲"_s, u"赵六"_s}));
+    EXPECT_EQ(copiedValues.count, 4);
 }
 
 TEST_F(ColumnValuesTest, PasteFromRowSendsTeachersThroughTheHook)
@@ -210,12 +211,12 @@ TEST_F(ColumnValuesTest, PasteFromRowSendsTeachersThroughTheHook)
 TEST_F(ColumnValuesTest, BufferOutlivesTheWindowAndAFailedCopyOnlyZeroesTheCount)
 {
     ASSERT_TRUE(run(Op::CopyAll, {6, 6}).ok());
-    EXPECT_EQ(state.ColumnValueBuffer, (QStringList{QString(), u"6"_s, QString(), u"3"_s, u"5"_s, u"2"_s}));
-    EXPECT_EQ(state.ColumnValueCount, 5);
+    EXPECT_EQ(copiedValues.values, (QStringList{QString(), u"6"_s, QString(), u"3"_s, u"5"_s, u"2"_s}));
+    EXPECT_EQ(copiedValues.count, 5);
 
     answer({u"4/2"_s});
     EXPECT_EQ(run(Op::CopyRows, {4, 4}).error(), u"起始行号不合理！"_s);
-    EXPECT_EQ(state.ColumnValueCount, 0);
+    EXPECT_EQ(copiedValues.count, 0);
 
     dialogs.answerInput(u"1"_s);
     dialogs.answerYes();
@@ -260,7 +261,7 @@ TEST_F(ColumnValuesTest, ARefusedCellHalfWayChangesNoCell)
     EXPECT_EQ(run(Op::PasteAll, {5, 5}).error(), u"任课教师名不能超过4个字。"_s);
     EXPECT_EQ(snapshot(u"设课表"_s) + snapshot(u"任课表"_s), before);
 
-    ColumnValues values(t.db, state, dialogs);
+    ColumnValues values(t.db, copiedValues, questions);
     EXPECT_FALSE(values.emptyColumn({3, 3}, false, {}).ok());
     EXPECT_EQ(snapshot(u"设课表"_s) + snapshot(u"任课表"_s), before);
 }
@@ -285,6 +286,41 @@ TEST_F(ColumnValuesTest, OneQuestionForEveryClassWithPlacedLessons)
     EXPECT_EQ(t.column(u"SELECT count(*) FROM 班级课表 WHERE 周一 = '语文'"_s), QStringList{u"0"_s});
     EXPECT_EQ(t.column(u"SELECT count(*) FROM 教师课表 WHERE 周一 LIKE '%语文'"_s), QStringList{u"0"_s});
     EXPECT_EQ(t.column(u"SELECT count(*) FROM 任课表 WHERE 课程 = '语文'"_s), QStringList{u"0"_s});
+}
+
+// Answers given beforehand, as a batch would: no dialogs and no window take part.
+class FixedAnswers : public DivisionQuestions {
+public:
+    explicit FixedAnswers(QStringList answers) : m_answers(std::move(answers)) {}
+    bool confirm(const QString& text, const QString&) override
+    {
+        asked << text;
+        return true;
+    }
+    std::optional<QString> ask(const QString& prompt, const QString&) override
+    {
+        asked << prompt;
+        return m_answers.isEmpty() ? std::nullopt : std::optional<QString>(m_answers.takeFirst());
+    }
+    QStringList asked;
+
+private:
+    QStringList m_answers;
+};
+
+TEST_F(ColumnValuesTest, CopyAndPasteRunOnAnswersGivenBeforehand)
+{
+    const QStringList hoursBefore = column(4);
+    const QStringList copied = column(6).mid(2, 2);
+    FixedAnswers answers({u"3/4"_s, u"4"_s});
+    ColumnValues values(t.db, copiedValues, answers);
+    ASSERT_TRUE(values.copyRows({6, 6}).ok());
+    ASSERT_TRUE(values.pasteFromRow({4, 4}, false, {}).ok());
+
+    EXPECT_EQ(column(4), hoursBefore.mid(0, 3) + copied);
+    ASSERT_EQ(answers.asked.size(), 3);
+    EXPECT_EQ(answers.asked[2], copied.value(0) + u", "_s + copied.value(1) + u" ,...  等列值将粘贴到 4列 4行起始, 继续吗？"_s);
+    EXPECT_TRUE(dialogs.asked().isEmpty());
 }
 
 } // namespace

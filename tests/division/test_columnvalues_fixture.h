@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/statereloader.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
+#include "division/ui/divisiondialogquestions.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
 
@@ -52,5 +54,7 @@ protected:
 
     TestDb t;
     SharedState state;
+    StateReloader reloader{t.db, state, t.notifier};
     ScriptedDialogs dialogs;
+    DivisionDialogQuestions questions{dialogs};
 };

@@ -1,3 +1,4 @@
+#include "core/statereloader.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "division/consolidation.h"
@@ -48,6 +49,7 @@ protected:
 
     TestDb t;
     SharedState state;
+    StateReloader reloader{t.db, state, t.notifier};
     ScriptedDialogs dialogs;
 };
 

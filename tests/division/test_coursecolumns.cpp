@@ -10,13 +10,12 @@ class CourseColumnsTest : public DivisionFixture {
 protected:
     QStringList divisionColumns() { return t.db.columns(u"设课表"_s); }
     QStringList courseTable() { return column(u"SELECT 课程名 FROM 课程表 ORDER BY rowid"_s); }
-    CourseColumns courses{t.db, state, dialogs};
+    CourseColumns courses{t.db, state, questions, &t.notifier};
 };
 
 TEST_F(CourseColumnsTest, AddAppendsThePairAndRebuildsCourses)
 {
-    dialogs.answerInput(u"英语"_s);
-    const Result<QString> r = courses.addCourse();
+    const Status r = courses.addCourse(u"英语"_s);
     ASSERT_TRUE(r.ok()) << r.error().toStdString();
     EXPECT_EQ(divisionColumns(),
               (QStringList{u"编号"_s, u"年级"_s, u"班别"_s, u"语文"_s, u"语文数"_s, u"数学"_s, u"数学数"_s, u"英语"_s,

@@ -108,6 +108,7 @@ TEST_F(DivisionEditorWindowTest, AddingACourseWidensTheGrid)
 {
     dialogs.answerInput(u"英语"_s);
     child<QAction>(u"mnuAddLie"_s)->trigger();
+    EXPECT_EQ(dialogs.lastText(), u"请输入两个汉字的课程名："_s);
     EXPECT_EQ(grid()->model()->columnCount(), 9);
     EXPECT_EQ(grid()->model()->headerData(8, Qt::Horizontal).toString(), u"英语数"_s);
     EXPECT_EQ(child<QSlider>(u"SldKC"_s)->maximum(), 10);
@@ -150,7 +151,7 @@ TEST_F(DivisionEditorWindowTest, HintLabelStaysClearOfTheToolboxAndTheLineBelowI
     const int toolbox = child<QWidget>(u"FramUpDate"_s)->sizeHint().width();
     for (const int width : {toolbox + 40, toolbox + 300, 1415}) {
         SCOPED_TRACE(width);
-        DivisionEditorWindow editor(AppContext{t.db, state, dialogs, settings, opener, t.notifier});
+        DivisionEditorWindow editor(AppContext{t.db, state, dialogs, settings, opener, t.notifier}, copied);
         editor.resize(width, 640);
         editor.show();
         QApplication::processEvents();

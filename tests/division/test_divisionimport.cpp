@@ -1,3 +1,4 @@
+#include "core/statereloader.h"
 #include "division/divisionimport.h"
 
 #include "core/sharedstate.h"
@@ -69,6 +70,7 @@ protected:
 
     TestDb t;
     SharedState state;
+    StateReloader reloader{t.db, state, t.notifier};
 };
 
 const QVector<QStringList> kSheet{

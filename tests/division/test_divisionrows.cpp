@@ -1,3 +1,4 @@
+#include "core/stateloader.h"
 #include "division/divisionrowseditor.h"
 
 #include "divisiontablefixture.h"
@@ -13,7 +14,7 @@ protected:
         return column(u"SELECT trim(年级) || trim(班别) FROM 设课表 ORDER BY rowid"_s);
     }
     QStringList teachers() { return column(u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s); }
-    DivisionRowsEditor rows{t.db, state, dialogs};
+    DivisionRowsEditor rows{t.db, state, questions, &t.notifier};
 };
 
 TEST_F(DivisionRowsTest, AddRowAppendsAPlaceholderAndRebuildsTheClasses)
@@ -31,7 +32,7 @@ TEST_F(DivisionRowsTest, TheHundredAndFiftyFirstClassIsRefused)
 {
     for (int i = 5; i <= DivisionTable::MaxClasses; ++i)
         t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES ('高三', ?)"_s, {QString::number(i)});
-    DivisionTable::reloadClassState(t.db, state);
+    StateLoader::reloadClasses(t.db, state);
     const QString full = u"分工表已有150个班级，不能再添加。"_s;
     const Result<int> added = rows.addRow();
     ASSERT_FALSE(added.ok());

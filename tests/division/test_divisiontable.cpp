@@ -1,3 +1,4 @@
+#include "core/stateloader.h"
 #include "division/divisiontable.h"
 #include "division/divisiontablemodel.h"
 
@@ -12,7 +13,8 @@ protected:
     // Changes one cell through the grid's model, as a typed or picked value arrives.
     bool edit(const QString& className, const QString& field, const QString& text)
     {
-        DivisionTableModel model(t.db, state, [this](const QString& q) { return dialogs.askYesNo(q, QString()); });
+        DivisionTableModel model(
+            t.db, state, [this](const QString& q) { return dialogs.askYesNo(q, QString()); }, nullptr, &t.notifier);
         QObject::connect(&model, &DivisionTableModel::editRefused, [this](const QString& m) { dialogs.message(m); });
         const int column = static_cast<int>(model.fields().indexOf(field));
         for (int r = 0; r < model.rowCount(); ++r)
@@ -162,7 +164,7 @@ TEST_F(DivisionTableTest, NamesTypedIntoCellsFollowTheNameRule)
         if (c.says.isEmpty()) {
             EXPECT_TRUE(taken) << qPrintable(dialogs.messages().join(u'\n'));
             t.exec(u"UPDATE 设课表 SET "_s + field + u" = ? WHERE 编号 = ?"_s, {before, key});
-            DivisionTable::reloadClassState(t.db, state);
+            StateLoader::reloadClasses(t.db, state);
             continue;
         }
         EXPECT_FALSE(taken);

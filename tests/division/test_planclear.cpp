@@ -1,3 +1,4 @@
+#include "core/statereloader.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "division/planclear.h"
@@ -41,6 +42,7 @@ protected:
     }
     TestDb t;
     SharedState state;
+    StateReloader reloader{t.db, state, t.notifier};
     ScriptedDialogs dialogs;
 };
 
@@ -48,10 +50,10 @@ protected:
 
 TEST_F(Clear, ContentsRefusedWhileLockedOrDeclined)
 {
-    EXPECT_EQ(PlanQuestions::clearContents(t.db, state, dialogs, nullptr, true).error(), u"表格被锁不能进行操作。"_s);
+    EXPECT_EQ(PlanQuestions::clearContents(t.db, state, dialogs, &t.notifier, true).error(), u"表格被锁不能进行操作。"_s);
     EXPECT_TRUE(dialogs.asked().isEmpty());
     dialogs.answerNo();
-    const Result<QString> declined = PlanQuestions::clearContents(t.db, state, dialogs, nullptr, false);
+    const Result<QString> declined = PlanQuestions::clearContents(t.db, state, dialogs, &t.notifier, false);
     ASSERT_TRUE(declined.ok());
     EXPECT_TRUE(declined->isEmpty());
     ASSERT_EQ(dialogs.asked().size(), 1);
@@ -63,7 +65,7 @@ TEST_F(Clear, ContentsRefusedWhileLockedOrDeclined)
 TEST_F(Clear, ContentsEmptiesThePlanAndKeepsBasicData)
 {
     dialogs.answerYes();
-    const Result<QString> done = PlanQuestions::clearContents(t.db, state, dialogs, nullptr, false);
+    const Result<QString> done = PlanQuestions::clearContents(t.db, state, dialogs, &t.notifier, false);
 
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
     EXPECT_EQ(*done, u"已完成清空！"_s);
@@ -83,7 +85,7 @@ TEST_F(Clear, ContentsEmptiesThePlanAndKeepsBasicData)
 // already given.
 TEST_F(Clear, ContentsClearRunsWithoutAWindow)
 {
-    const Result<QString> done = PlanClear(t.db, state).clearContents(false);
+    const Result<QString> done = PlanClear(t.db, state, &t.notifier).clearContents(false);
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
     EXPECT_EQ(*done, u"已完成清空！"_s);
     for (const QString& table : kClearedTables)
@@ -96,7 +98,7 @@ TEST_F(Clear, FailedContentsClearUndoesTheDeletes)
 {
     t.exec(u"CREATE TRIGGER refuse BEFORE DELETE ON 条件 BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
     dialogs.answerYes();
-    const Result<QString> done = PlanQuestions::clearContents(t.db, state, dialogs, nullptr, false);
+    const Result<QString> done = PlanQuestions::clearContents(t.db, state, dialogs, &t.notifier, false);
 
     ASSERT_FALSE(done.ok());
     EXPECT_EQ(done.error(), u"清空过程出现错误。"_s);
@@ -109,7 +111,7 @@ TEST_F(Clear, FullClearAsksTwiceAndStopsOnNo)
 {
     dialogs.answerYes();
     dialogs.answerNo();
-    const Result<QString> declined = PlanQuestions::clearAll(t.db, state, dialogs, nullptr);
+    const Result<QString> declined = PlanQuestions::clearAll(t.db, state, dialogs, &t.notifier);
     ASSERT_TRUE(declined.ok());
     EXPECT_TRUE(declined->isEmpty());
     EXPECT_EQ(dialogs.lastText(), u"再确认一次,该操作将排课系统内所有数据清空，请慎重，建议先做好备份。现在清空吗？"_s);
@@ -121,7 +123,7 @@ TEST_F(Clear, FullClearLeavesAWorkingEmptyDatabaseAndFreshState)
     const QString path = t.db.path();
     dialogs.answerYes();
     dialogs.answerYes();
-    const Result<QString> done = PlanQuestions::clearAll(t.db, state, dialogs, nullptr);
+    const Result<QString> done = PlanQuestions::clearAll(t.db, state, dialogs, &t.notifier);
 
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
     EXPECT_TRUE(done->startsWith(u"已完成完全清空操作。建议立即重启本软件"_s));

@@ -78,7 +78,7 @@ protected:
     }
     void wipe()
     {
-        const Status s = PlanWipe(t.db, state).deleteAllRows();
+        const Status s = PlanWipe(t.db, state, &t.notifier).deleteAllRows();
         ASSERT_TRUE(s.ok()) << s.error().toStdString();
         dialogs.clear();
     }
@@ -101,7 +101,7 @@ TEST_P(RestoreAfterEitherClear, BringsBackEveryTable)
 {
     const QHash<QString, QStringList> before = dumpAll();
     backUp();
-    PlanWipe wiping(t.db, state);
+    PlanWipe wiping(t.db, state, &t.notifier);
     const Status wiped = GetParam() ? wiping.replaceFile() : wiping.deleteAllRows();
     ASSERT_TRUE(wiped.ok()) << wiped.error().toStdString();
     ASSERT_EQ(rows(u"设课表"_s), 0);
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(ByFileAndTableByTable, RestoreAfterEitherClear, ::testi
 TEST_F(Restore, RefusedWhileThePlanIsNotCleared)
 {
     backUp();
-    const Result<QString> refused = PlanQuestions::restore(t.db, state, dialogs, nullptr);
+    const Result<QString> refused = PlanQuestions::restore(t.db, state, dialogs, &t.notifier);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), kNotCleared);
     EXPECT_TRUE(dialogs.asked().isEmpty());
@@ -137,11 +137,11 @@ TEST_F(Restore, NoAnswerOrNoFileChangesNothing)
 {
     backUp();
     wipe();
-    const Result<QString> declined = PlanQuestions::restore(t.db, state, dialogs, nullptr);
+    const Result<QString> declined = PlanQuestions::restore(t.db, state, dialogs, &t.notifier);
     ASSERT_TRUE(declined.ok());
     EXPECT_TRUE(declined->isEmpty());
     dialogs.answerYes();
-    const Result<QString> noFile = PlanQuestions::restore(t.db, state, dialogs, nullptr);
+    const Result<QString> noFile = PlanQuestions::restore(t.db, state, dialogs, &t.notifier);
     ASSERT_FALSE(noFile.ok());
     EXPECT_EQ(noFile.error(), u"未指定文件名！"_s);
     EXPECT_EQ(dialogs.texts(), (QStringList{kQuestion, kQuestion, kFilter}));

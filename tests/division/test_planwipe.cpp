@@ -61,7 +61,7 @@ TEST_F(Wipe, StoppingAtAnyQuestionChangesNothing)
         for (Dialogs::Answer a : script)
             a == Dialogs::Answer::Yes ? dialogs.answerYes() : a == Dialogs::Answer::No ? dialogs.answerNo()
                                                                                        : dialogs.answerCancel();
-        const Result<QString> stopped = PlanQuestions::wipe(t.db, state, dialogs, nullptr);
+        const Result<QString> stopped = PlanQuestions::wipe(t.db, state, dialogs, &t.notifier);
         ASSERT_TRUE(stopped.ok());
         EXPECT_TRUE(stopped->isEmpty());
         EXPECT_EQ(dialogs.texts(), (QStringList{kFirst, kSecond, kWhichWay}.mid(0, script.size())));

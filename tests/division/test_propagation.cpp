@@ -1,7 +1,9 @@
+#include "core/statereloader.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "division/propagation.h"
 #include "division/propagationentries.h"
+#include "division/ui/divisiondialogquestions.h"
 
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
@@ -62,6 +64,7 @@ protected:
 
     TestDb t;
     SharedState state;
+    StateReloader reloader{t.db, state, t.notifier};
     ScriptedDialogs dialogs;
 };
 
@@ -74,7 +77,8 @@ TEST_F(SeededTimetable, MenuKeepsFirstLessonsForNewTeacherAndDropsClashes)
     dialogs.answerInput(u"1"_s);
     dialogs.answerInput(u"王五/3"_s);
     dialogs.answerYes();
-    PropagationEntries entries(t.db, state, dialogs);
+    DivisionDialogQuestions dialogsAnswers(dialogs);
+    PropagationEntries entries(t.db, state, dialogsAnswers);
     const Result<QString> done = entries.updateByMenu(true);
 
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
@@ -117,7 +121,8 @@ TEST_F(SeededTimetable, MenuWithMorePeriodsThanLessonsKeepsAllForSameTeacher)
 TEST_F(SeededTimetable, ToolboxRemovesLessonsAndGivesNewTeacherEmptyRows)
 {
     dialogs.answerYes();
-    PropagationEntries entries(t.db, state, dialogs);
+    DivisionDialogQuestions dialogsAnswers(dialogs);
+    PropagationEntries entries(t.db, state, dialogsAnswers);
     const Result<QString> done = entries.updateByToolbox(u"高一1"_s, u"数学"_s, u" 赵六 "_s, u"2"_s);
 
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
@@ -136,7 +141,8 @@ TEST_F(SeededTimetable, ToolboxRemovesLessonsAndGivesNewTeacherEmptyRows)
 TEST_F(SeededTimetable, ToolboxEmptyTeacherRemovesAssignmentAndTheLastTeachersTimetable)
 {
     dialogs.answerYes();
-    PropagationEntries entries(t.db, state, dialogs);
+    DivisionDialogQuestions dialogsAnswers(dialogs);
+    PropagationEntries entries(t.db, state, dialogsAnswers);
     ASSERT_TRUE(entries.updateByToolbox(u"高一1"_s, u"语文"_s, u"  "_s, u"0"_s).ok());
 
     EXPECT_EQ(column(u"SELECT 语文 || '/' || 语文数 FROM 设课表 WHERE 班别 = '1'"_s), QStringList{u"/0"_s});
@@ -156,7 +162,8 @@ TEST_F(SeededTimetable, FailedPropagationRollsBackAndIsNotReportedDone)
     dialogs.answerInput(u"1"_s);
     dialogs.answerInput(u"赵六/3"_s);
     dialogs.answerYes();
-    PropagationEntries entries(t.db, state, dialogs);
+    DivisionDialogQuestions dialogsAnswers(dialogs);
+    PropagationEntries entries(t.db, state, dialogsAnswers);
     const Result<QString> done = entries.updateByMenu(true);
 
     ASSERT_FALSE(done.ok());
@@ -199,7 +206,8 @@ TEST_F(SeededTimetable, MenuDialogueRefusals)
         ScriptedDialogs asked;
         for (const QString& input : c.inputs)
             asked.answerInput(input);
-        PropagationEntries entries(t.db, state, asked);
+        DivisionDialogQuestions askedAnswers(asked);
+        PropagationEntries entries(t.db, state, askedAnswers);
         const Result<QString> done = entries.updateByMenu(c.locked);
         ASSERT_FALSE(done.ok()) << c.inputs.join(u'|').toStdString();
         EXPECT_EQ(done.error(), c.expected) << c.inputs.join(u'|').toStdString();
@@ -208,7 +216,8 @@ TEST_F(SeededTimetable, MenuDialogueRefusals)
     // A cancelled class box reads as no number.
     ScriptedDialogs cancelled;
     cancelled.answerInputCancel();
-    EXPECT_EQ(PropagationEntries(t.db, state, cancelled).updateByMenu(true).error(), u"指定的班级名不存在！"_s);
+    DivisionDialogQuestions cancelledAnswers(cancelled);
+    EXPECT_EQ(PropagationEntries(t.db, state, cancelledAnswers).updateByMenu(true).error(), u"指定的班级名不存在！"_s);
     EXPECT_EQ(assignments().value(0), u"张三,高一1,语文,5"_s);
 }
 
@@ -218,7 +227,8 @@ TEST_F(SeededTimetable, MenuDialogueReadsNumbersAndAsksBeforeWriting)
     dialogs.answerInput(u"2"_s);
     dialogs.answerInput(u"王五/5/7"_s);
     dialogs.answerNo();
-    PropagationEntries entries(t.db, state, dialogs);
+    DivisionDialogQuestions dialogsAnswers(dialogs);
+    PropagationEntries entries(t.db, state, dialogsAnswers);
     const Result<QString> done = entries.updateByMenu(true);
 
     ASSERT_TRUE(done.ok());
@@ -250,7 +260,8 @@ TEST_F(SeededTimetable, ToolboxRefusals)
     };
     for (const Case& c : cases) {
         ScriptedDialogs asked;
-        PropagationEntries entries(t.db, state, asked);
+        DivisionDialogQuestions askedAnswers(asked);
+        PropagationEntries entries(t.db, state, askedAnswers);
         const Result<QString> done = entries.updateByToolbox(c.cls, c.course, c.teacher, c.periods);
         ASSERT_FALSE(done.ok()) << c.expected.toStdString();
         EXPECT_EQ(done.error(), c.expected);
@@ -258,7 +269,8 @@ TEST_F(SeededTimetable, ToolboxRefusals)
     }
     // 25.4 reads as 25 periods and passes.
     dialogs.answerNo();
-    const Result<QString> declined = PropagationEntries(t.db, state, dialogs).updateByToolbox(u"高一1"_s, u"语文"_s, u"王五"_s, u"25.4"_s);
+    DivisionDialogQuestions dialogsAnswers(dialogs);
+    const Result<QString> declined = PropagationEntries(t.db, state, dialogsAnswers).updateByToolbox(u"高一1"_s, u"语文"_s, u"王五"_s, u"25.4"_s);
     ASSERT_TRUE(declined.ok()) << declined.error().toStdString();
     EXPECT_EQ(dialogs.lastText(), u"要将 高一1 班的 语文 课任教姓名更改为: 王五  节数更改为: 25 吗？"_s);
 }
@@ -268,15 +280,17 @@ TEST_F(SeededTimetable, UpdatedTeacherNamesFollowTheNameRule)
     ScriptedDialogs menu;
     for (const QString& input : {u"1"_s, u"1"_s, u"王.五/5"_s})
         menu.answerInput(input);
-    const Result<QString> byMenu = PropagationEntries(t.db, state, menu).updateByMenu(true);
+    DivisionDialogQuestions menuAnswers(menu);
+    const Result<QString> byMenu = PropagationEntries(t.db, state, menuAnswers).updateByMenu(true);
     ASSERT_FALSE(byMenu.ok());
     EXPECT_TRUE(byMenu.error().contains(u"教师名“王.五”中含有“.”"_s)) << byMenu.error().toStdString();
     EXPECT_EQ(menu.asked().size(), 3);   // refused before the confirmation
 
     for (const QString& teacher : {u"张/李"_s, u"张+李"_s, u"张\n李"_s}) {
         ScriptedDialogs asked;
+        DivisionDialogQuestions askedAnswers(asked);
         const Result<QString> done =
-            PropagationEntries(t.db, state, asked).updateByToolbox(u"高一1"_s, u"语文"_s, teacher, u"2"_s);
+            PropagationEntries(t.db, state, askedAnswers).updateByToolbox(u"高一1"_s, u"语文"_s, teacher, u"2"_s);
         ASSERT_FALSE(done.ok()) << teacher.toStdString();
         EXPECT_TRUE(done.error().contains(u"年级、班别、教师和课程的名称中不能有"_s)) << done.error().toStdString();
         EXPECT_TRUE(asked.asked().isEmpty());
@@ -286,8 +300,9 @@ TEST_F(SeededTimetable, UpdatedTeacherNamesFollowTheNameRule)
     // Four characters as the clerk counts them pass on to the confirmation.
     ScriptedDialogs asked;
     asked.answerNo();
+    DivisionDialogQuestions askedAnswers(asked);
     const Result<QString> four =
-        PropagationEntries(t.db, state, asked).updateByToolbox(u"高一1"_s, u"语文"_s, u"😀😀😀😀"_s, u"2"_s);
+        PropagationEntries(t.db, state, askedAnswers).updateByToolbox(u"高一1"_s, u"语文"_s, u"😀😀😀😀"_s, u"2"_s);
     EXPECT_TRUE(four.ok()) << four.error().toStdString();
     EXPECT_EQ(asked.asked().size(), 1);
 }
@@ -295,7 +310,8 @@ TEST_F(SeededTimetable, UpdatedTeacherNamesFollowTheNameRule)
 TEST_F(SeededTimetable, PickerValuesOfAClassAndCourse)
 {
     t.exec(u"UPDATE 设课表 SET 数学 = NULL, 数学数 = NULL WHERE 班别 = '2'"_s);
-    PropagationEntries entries(t.db, state, dialogs);
+    DivisionDialogQuestions dialogsAnswers(dialogs);
+    PropagationEntries entries(t.db, state, dialogsAnswers);
     const auto chinese = entries.cellValues(u" 高一1 "_s, u"语文"_s);
     ASSERT_TRUE(chinese.has_value());
     EXPECT_EQ(chinese->teacher, u"张三"_s);
@@ -312,7 +328,8 @@ TEST_F(SeededTimetable, UpdateOfAClassNotInTheTableSaysSoAndChangesNothing)
 {
     const QStringList before = assignments();
     dialogs.answerYes();
-    PropagationEntries entries(t.db, state, dialogs);
+    DivisionDialogQuestions dialogsAnswers(dialogs);
+    PropagationEntries entries(t.db, state, dialogsAnswers);
     const Result<QString> done = entries.updateByToolbox(u"高九9"_s, u"数学"_s, u"赵六"_s, u"2"_s);
     ASSERT_FALSE(done.ok());
     EXPECT_TRUE(done.error().contains(u"分工表中找不到班级高九9"_s)) << done.error().toStdString();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/exportactions.h"
+#include "export/ui/exportactions.h"
 #include "platform/settings.h"
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"

@@ -230,6 +230,29 @@ TEST(LessonSwapWindow, ShowsTheSwapsOfTheSelectedDateAndClosesClearingTheMarks)
     EXPECT_FALSE(f.window->isVisible());
 }
 
+// The board's 早读节号为空 choice: its first row is the early reading, so period numbers shift by one
+// in the texts the window writes and reads.
+TEST(LessonSwapWindow, PeriodsFollowTheBoardsEarlyReadingChoice)
+{
+    SwapFixture f;
+    f.board.view->earlyReading = true;
+    f.press(u"Command13"_s);
+    EXPECT_EQ(f.text(u"Text1"_s), u"张三 星期一第0节 高一1 语文"_s);
+    EXPECT_EQ(f.text(u"Text2"_s), u"李四 星期三第1节 高一1 数学"_s);
+
+    // A stored swap is read the same way: its "第1节" is the board's second row.
+    f.storeSwap(u"2024年03月04日"_s, u"互换=张三 星期一第1节 高一1 语文<-->李四 星期三第2节 高一1 数学"_s);
+    f.records()->setCurrentIndex(f.records()->model()->index(0, 0));
+    f.press(u"CmdShow"_s);
+    ASSERT_FALSE(f.board.drawn.last().isEmpty());
+    EXPECT_EQ(f.board.drawn.last().first().from, f.plan.week.index(1, 2));
+    EXPECT_EQ(f.board.drawn.last().first().to, f.plan.week.index(3, 3));
+
+    f.board.view->earlyReading = false;
+    f.press(u"Command13"_s);
+    EXPECT_EQ(f.text(u"Text1"_s), u"张三 星期一第1节 高一1 语文"_s);
+}
+
 TEST(LessonSwapWindow, PrintsTheNoticeOfTheLastCheckOnOnePortraitPage)
 {
     SwapFixture f;

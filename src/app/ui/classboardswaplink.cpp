@@ -26,7 +26,8 @@ std::optional<SwapBoardView> ClassBoardSwapLink::view() const
     const PlacementSession& placement = board->placement();
     QVector<int> marks(placement.swapMarks().cbegin(), placement.swapMarks().cend());
     std::sort(marks.begin(), marks.end());
-    return SwapBoardView{placement.className(), placement.week(), marks, &board->board().plan()};
+    return SwapBoardView{placement.className(), placement.week(), marks, &board->board().plan(),
+                         board->numbersEarlyReading()};
 }
 
 void ClassBoardSwapLink::showLines(const QVector<LessonSwap::Line>& lines)

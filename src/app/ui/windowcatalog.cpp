@@ -4,7 +4,7 @@
 #include "app/ui/mainwindow.h"
 #include "app/ui/platformnoticequeue.h"
 #include "division/ui/planquestions.h"
-#include "export/exportactions.h"
+#include "export/ui/exportactions.h"
 #include "platform/dialogs.h"
 #include "platform/ui/systemprinter.h"
 #include "sms/ui/platformsendqueue.h"
@@ -48,7 +48,7 @@ void registerWindows(MainWindow& main)
     WindowCatalog& c = main.catalog();
     AppContext& ctx = main.context();
     c.basicData.provide([&ctx] { return new BasicDataWindow(ctx); });
-    c.divisionEditor.provide([&ctx] { return new DivisionEditorWindow(ctx); });
+    c.divisionEditor.provide([&ctx, copied = std::make_shared<CopiedColumn>()] { return new DivisionEditorWindow(ctx, *copied); });
     c.conditions.provide([&ctx] { return new ConditionsWindow(ctx); });
     c.classBoard.provide([&ctx] { return new ClassBoardWindow(ctx); });
     c.substitutionFrame.provide([&ctx] { return new SubstitutionWindow(ctx); });

@@ -1,6 +1,6 @@
 #include "basicdata/ui/basicdatagradewidget.h"
 
-#include "basicdata/basicdata.h"
+#include "basicdata/ui/basicdataactions.h"
 #include "basicdata/ui/basicdatagridwidget.h"
 
 #include <QLabel>
@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-BasicDataGradeWidget::BasicDataGradeWidget(BasicData& data, QWidget* parent)
+BasicDataGradeWidget::BasicDataGradeWidget(BasicDataActions& data, QWidget* parent)
     : QGroupBox(u"年级名"_s, parent)
     , m_data(data)
     , m_gradeName(new QLineEdit(this))

@@ -2,7 +2,7 @@
 
 #include <QGroupBox>
 
-class BasicData;
+class BasicDataActions;
 class BasicDataGridWidget;
 class QLineEdit;
 
@@ -10,14 +10,14 @@ class QLineEdit;
 class BasicDataGradeWidget : public QGroupBox {
     Q_OBJECT
 public:
-    BasicDataGradeWidget(BasicData& data, QWidget* parent = nullptr);
+    BasicDataGradeWidget(BasicDataActions& data, QWidget* parent = nullptr);
 
     void addGrade();              // cmdAddNJ
     void addUsualGrades();        // Command1 一键添加
     void deleteSelectedGrades();  // cmdDelNJ
 
 private:
-    BasicData& m_data;
+    BasicDataActions& m_data;
     QLineEdit* m_gradeName;   // Text1
     BasicDataGridWidget* m_grid;
 };

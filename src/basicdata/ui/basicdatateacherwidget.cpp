@@ -1,6 +1,6 @@
 #include "basicdata/ui/basicdatateacherwidget.h"
 
-#include "basicdata/basicdata.h"
+#include "basicdata/ui/basicdataactions.h"
 #include "basicdata/ui/basicdatagridwidget.h"
 
 #include <QAbstractItemView>
@@ -21,7 +21,7 @@ const QString kTableOrderCaption = u"原 序"_s;
 
 } // namespace
 
-BasicDataTeacherWidget::BasicDataTeacherWidget(BasicData& data, QWidget* parent)
+BasicDataTeacherWidget::BasicDataTeacherWidget(BasicDataActions& data, QWidget* parent)
     : QGroupBox(u"教师名"_s, parent)
     , m_data(data)
     , m_teacherName(new QLineEdit(this))

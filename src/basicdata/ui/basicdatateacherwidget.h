@@ -3,7 +3,7 @@
 #include <QGroupBox>
 #include <QPersistentModelIndex>
 
-class BasicData;
+class BasicDataActions;
 class BasicDataGridWidget;
 class QComboBox;
 class QLineEdit;
@@ -14,7 +14,7 @@ class QPushButton;
 class BasicDataTeacherWidget : public QGroupBox {
     Q_OBJECT
 public:
-    BasicDataTeacherWidget(BasicData& data, QWidget* parent = nullptr);
+    BasicDataTeacherWidget(BasicDataActions& data, QWidget* parent = nullptr);
 
     // Refills the grade picker from the grade table and empties its text.
     void refillGradePicker();
@@ -33,7 +33,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    BasicData& m_data;
+    BasicDataActions& m_data;
     QLineEdit* m_teacherName;   // Text2
     QLineEdit* m_phone;         // Text3
     BasicDataGridWidget* m_grid;

@@ -1,6 +1,6 @@
 #include "basicdata/ui/basicdataweekwidget.h"
 
-#include "basicdata/basicdata.h"
+#include "basicdata/ui/basicdataactions.h"
 #include "basicdata/ui/basicdatagridwidget.h"
 
 #include <QComboBox>
@@ -34,7 +34,7 @@ void showLocked(QComboBox* combo, const std::optional<QString>& stored)
 
 } // namespace
 
-BasicDataWeekWidget::BasicDataWeekWidget(BasicData& data, QWidget* parent)
+BasicDataWeekWidget::BasicDataWeekWidget(BasicDataActions& data, QWidget* parent)
     : QGroupBox(u"作息参数"_s, parent)
     , m_data(data)
     , m_days(picker(this, u"Combo2"_s, 7))

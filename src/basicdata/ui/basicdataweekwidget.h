@@ -2,7 +2,7 @@
 
 #include <QGroupBox>
 
-class BasicData;
+class BasicDataActions;
 class BasicDataGridWidget;
 class QComboBox;
 class QLineEdit;
@@ -14,7 +14,7 @@ struct WeekInput;
 class BasicDataWeekWidget : public QGroupBox {
     Q_OBJECT
 public:
-    BasicDataWeekWidget(BasicData& data, QWidget* parent = nullptr);
+    BasicDataWeekWidget(BasicDataActions& data, QWidget* parent = nullptr);
 
     // Shows the stored week; stored pickers are locked unless no class exists yet.
     void showStored(const StoredWeek& stored, bool classesExist);
@@ -26,7 +26,7 @@ public:
     void deleteBellRow();   // Command11
 
 private:
-    BasicData& m_data;
+    BasicDataActions& m_data;
     QComboBox* m_days;
     QComboBox* m_periods;
     QComboBox* m_morning;

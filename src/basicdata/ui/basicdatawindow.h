@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basicdata/basicdata.h"
+#include "basicdata/ui/basicdataactions.h"
 
 #include <QWidget>
 
@@ -18,7 +18,7 @@ public:
     explicit BasicDataWindow(AppContext ctx, QWidget* parent = nullptr);
     ~BasicDataWindow() override;
 
-    BasicData& data() { return m_data; }
+    BasicDataActions& data() { return m_data; }
 
     void save();                  // mnuSave 保存
     void clearAll();              // mnuQK (hidden)
@@ -36,7 +36,7 @@ private:
     // Cell edits still open in a grid, and the grade picker, are written before a save.
     void commitOpenEdits();
 
-    BasicData m_data;
+    BasicDataActions m_data;
     BasicDataGradeWidget* m_grades;
     BasicDataTeacherWidget* m_teachers;
     BasicDataWeekWidget* m_week;

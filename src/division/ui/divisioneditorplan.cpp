@@ -51,7 +51,7 @@ void DivisionEditorWindow::checkAndSave()
 
 void DivisionEditorWindow::updateCell()
 {
-    const Result<QString> outcome = PropagationEntries(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier).updateByMenu(isLocked());
+    const Result<QString> outcome = PropagationEntries(m_ctx.db, m_ctx.state, m_questions, &m_ctx.notifier).updateByMenu(isLocked());
     if (outcome) {
         m_model->reload();
         applyWidths();
@@ -62,7 +62,7 @@ void DivisionEditorWindow::updateCell()
 void DivisionEditorWindow::updateFromToolbox()
 {
     // The boxes keep what was typed, and the class and course lists stay as they are.
-    const Result<QString> outcome = PropagationEntries(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier)
+    const Result<QString> outcome = PropagationEntries(m_ctx.db, m_ctx.state, m_questions, &m_ctx.notifier)
                                         .updateByToolbox(m_toolboxClass->text(), m_toolboxCourse->text(), m_toolboxTeacher->text(), m_toolboxHours->text());
     if (outcome) {
         m_model->reload();
@@ -94,7 +94,6 @@ void DivisionEditorWindow::clearCompletely()
     const Result<QString> outcome = PlanQuestions::clearAll(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier);
     if (outcome && !outcome.value().isEmpty()) {
         m_marks.clear();
-        StateLoader::loadGrades(m_ctx.db, m_ctx.state);
         refreshGrid();
         reloadLists();
         m_hints->load();

@@ -77,40 +77,40 @@ void DivisionEditorWindow::afterColumnOperation(const Status& status)
 
 void DivisionEditorWindow::emptyColumn()
 {
-    afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier)
+    afterColumnOperation(ColumnValues(m_ctx.db, m_copied, m_questions, &m_ctx.notifier)
                              .emptyColumn(columnSelection(), isLocked(), teacherWrite()));
 }
 
 void DivisionEditorWindow::zeroColumn()
 {
-    afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier).zeroColumn(columnSelection(), isLocked()));
+    afterColumnOperation(ColumnValues(m_ctx.db, m_copied, m_questions, &m_ctx.notifier).zeroColumn(columnSelection(), isLocked()));
 }
 
 void DivisionEditorWindow::setColumnValue()
 {
-    afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier)
+    afterColumnOperation(ColumnValues(m_ctx.db, m_copied, m_questions, &m_ctx.notifier)
                              .setRange(columnSelection(), isLocked(), teacherWrite()));
 }
 
 void DivisionEditorWindow::copyColumn()
 {
-    afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier).copyColumn(columnSelection()));
+    afterColumnOperation(ColumnValues(m_ctx.db, m_copied, m_questions, &m_ctx.notifier).copyColumn(columnSelection()));
 }
 
 void DivisionEditorWindow::copyFromRow()
 {
-    afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier).copyRows(columnSelection()));
+    afterColumnOperation(ColumnValues(m_ctx.db, m_copied, m_questions, &m_ctx.notifier).copyRows(columnSelection()));
 }
 
 void DivisionEditorWindow::pasteToColumn()
 {
-    afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier)
+    afterColumnOperation(ColumnValues(m_ctx.db, m_copied, m_questions, &m_ctx.notifier)
                              .pasteAll(columnSelection(), isLocked(), teacherWrite()));
 }
 
 void DivisionEditorWindow::pasteFromRow()
 {
-    afterColumnOperation(ColumnValues(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier)
+    afterColumnOperation(ColumnValues(m_ctx.db, m_copied, m_questions, &m_ctx.notifier)
                              .pasteFromRow(columnSelection(), isLocked(), teacherWrite()));
 }
 

@@ -50,11 +50,13 @@ T* named(QWidget* parent, const QString& name)
 
 } // namespace
 
-DivisionEditorWindow::DivisionEditorWindow(AppContext ctx, QWidget* parent)
+DivisionEditorWindow::DivisionEditorWindow(AppContext ctx, CopiedColumn& copied, QWidget* parent)
     : QWidget(parent)
     , m_ctx(ctx)
-    , m_courses(ctx.db, ctx.state, ctx.dialogs, &ctx.notifier)
-    , m_rows(ctx.db, ctx.state, ctx.dialogs, &ctx.notifier)
+    , m_copied(copied)
+    , m_questions(ctx.dialogs)
+    , m_courses(ctx.db, ctx.state, m_questions, &ctx.notifier)
+    , m_rows(ctx.db, ctx.state, m_questions, &ctx.notifier)
 {
     setObjectName(u"FrmEditIn"_s);
     // The window itself takes the focus when no control in it can (the grid is disabled while
@@ -415,12 +417,13 @@ void DivisionEditorWindow::moveRow(int delta)
 
 void DivisionEditorWindow::addCourseColumn()
 {
-    const Result<QString> outcome = m_courses.addCourse();
-    if (outcome) {
+    const std::optional<QString> name = m_ctx.dialogs.input(u"请输入两个汉字的课程名："_s);
+    const Status added = m_courses.addCourse(name.value_or(QString()));
+    if (added) {
         refreshGrid();
         m_columnRuler->setMaximum(m_model->columnCount() + 1);
     }
-    showOutcome(outcome);
+    showRefusal(added ? QString() : added.error());
 }
 
 void DivisionEditorWindow::deleteCourseColumns()
@@ -439,10 +442,12 @@ void DivisionEditorWindow::deleteCourseColumns()
 
 void DivisionEditorWindow::addClass()
 {
-    const Result<QString> outcome = m_rows.addClass();
-    if (outcome)
+    const std::optional<QString> answer = m_ctx.dialogs.input(
+        u"请在下栏输入要添加的年级（两个汉字）和班别:（二者用/符分隔开来，例如：高一/5）\n"_s);
+    const Status added = m_rows.addClass(answer.value_or(QString()));
+    if (added)
         refreshGrid();
-    showOutcome(outcome);
+    showRefusal(added ? QString() : added.error());
 }
 
 void DivisionEditorWindow::deleteClass()

@@ -5,6 +5,7 @@
 #include "division/coursecolumns.h"
 #include "division/divisionrowseditor.h"
 #include "division/teacherstats.h"
+#include "division/ui/divisiondialogquestions.h"
 
 #include <QPersistentModelIndex>
 #include <QWidget>
@@ -36,7 +37,8 @@ class QTableView;
 class DivisionEditorWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit DivisionEditorWindow(AppContext ctx, QWidget* parent = nullptr);
+    // `copied` outlives the window: a column copied before closing it is pasted after reopening.
+    DivisionEditorWindow(AppContext ctx, CopiedColumn& copied, QWidget* parent = nullptr);
 
     // Column widths from the table's current fields; the imports call it after rebuilding them.
     void resetColumnWidths();
@@ -144,6 +146,8 @@ private:
     void lookupCell(bool raiseBar);
 
     AppContext m_ctx;
+    CopiedColumn& m_copied;
+    DivisionDialogQuestions m_questions;
     CourseColumns m_courses;
     DivisionRowsEditor m_rows;
     DivisionTableModel* m_model = nullptr;

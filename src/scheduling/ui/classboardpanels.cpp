@@ -60,7 +60,8 @@ void ClassBoardWindow::addPanelMenus(QMenuBar* bar, QMenu* show)
     entry(show, u"教师名放大"_s, u"mnuDA"_s, this, &ClassBoardWindow::enlargeTeacherNames);
     entry(show, u"教师名缩小"_s, u"mnuSxiao"_s, this, &ClassBoardWindow::shrinkTeacherNames);
     show->addSeparator();
-    m_earlyReadingToggle = entry(show, u"早读节号为空"_s, u"mnuZaodu1"_s, this, &ClassBoardWindow::toggleEmptyEarlyReading);
+    m_earlyReadingToggle = show->addAction(u"早读节号为空"_s);
+    m_earlyReadingToggle->setObjectName(u"mnuZaodu1"_s);
     m_earlyReadingToggle->setCheckable(true);
     // Kept hidden with its shortcut so Ctrl+Z on the board does nothing.
     QAction* moving = show->addAction(u"走班相关"_s);
@@ -242,9 +243,9 @@ void ClassBoardWindow::applyTeacherListFont(const BoardMenus::ListFont& f)
     m_teacherList->setGridSize(QSize(m_teacherList->viewport()->width() / f.columns, QFontMetrics(font).height() + 4));
 }
 
-void ClassBoardWindow::toggleEmptyEarlyReading()
+bool ClassBoardWindow::numbersEarlyReading() const
 {
-    m_ctx.state.PrintEarlyReading = m_earlyReadingToggle->isChecked();
+    return m_earlyReadingToggle->isChecked();
 }
 
 void ClassBoardWindow::snapshotClass()

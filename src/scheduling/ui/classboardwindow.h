@@ -67,7 +67,6 @@ public slots:
     void sortTeachersByPinyin();      // 教师名按汉拼排序 (mnuHPxu)
     void enlargeTeacherNames();       // 教师名放大 (mnuDA)
     void shrinkTeacherNames();        // 教师名缩小 (mnuSxiao)
-    void toggleEmptyEarlyReading();   // 早读节号为空 (mnuZaodu1)
     void snapshotClass();             // 班级课表快照 (mnuBJP)
     void snapshotTeacher();           // 教师课表快照 (mnujsP)
     void openJointTeaching();         // 设定联合任教内容 (mnuLJ)
@@ -94,6 +93,8 @@ public slots:
 
 public:
     PlacementSession& placement() { return m_placement; }
+    // 早读节号为空 (mnuZaodu1): the swap window numbers periods with the early-reading row first.
+    bool numbersEarlyReading() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

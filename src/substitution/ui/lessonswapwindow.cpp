@@ -193,8 +193,9 @@ void LessonSwapWindow::check()
         const Lesson l = board->week.cells.value(cell);
         return LessonSwap::Lesson{plan.week.slotAt(cell), l.course, l.teacher};
     };
-    const Checked checked{lessonAt(board->marks[0]), lessonAt(board->marks[1]), board->className.trimmed()};
-    const bool early = m_ctx.state.PrintEarlyReading;
+    const Checked checked{lessonAt(board->marks[0]), lessonAt(board->marks[1]), board->className.trimmed(),
+                          board->earlyReading};
+    const bool early = checked.earlyReading;
     m_text1->setText(LessonSwap::lessonText(checked.first, checked.className, early));
     m_text2->setText(LessonSwap::lessonText(checked.second, checked.className, early));
     m_checked = checked;
@@ -243,7 +244,7 @@ void LessonSwapWindow::showStoredSwaps()
     const Result<QVector<LessonSwap::Line>> lines =
         LessonSwap::storedLines(m_ctx.db, m_model->text(current.row(), u"换课信息"_s),
                                 m_model->value(current.row(), u"日期"_s), board->className, board->plan->week,
-                                m_ctx.state.PrintEarlyReading);
+                                board->earlyReading);
     if (!lines) {
         say(lines.error());
         return;
@@ -320,7 +321,9 @@ void LessonSwapWindow::printNotice()
                                 c.first,     c.second,        gridOf(c.first.teacher), gridOf(c.second.teacher)};
     // The notice prints in black with its own headings; only the early-reading row follows the board.
     SwapNotice::Style style;
-    style.earlyReading = s.PrintEarlyReading;
+    // The board's choice now, or the one it had at the check once it is closed.
+    const std::optional<SwapBoardView> board = m_board->view();
+    style.earlyReading = board ? board->earlyReading : c.earlyReading;
     auto output = m_printer->open(u"换课单"_s);
     if (!output) {
         say(output.error());   // empty when the clerk cancelled the choice of a file

@@ -24,6 +24,7 @@ struct SwapBoardView {
     ClassTimetable week;
     QVector<int> marks;         // Week::index, ascending
     const SchoolPlan* plan = nullptr;
+    bool earlyReading = false;  // the board numbers periods with an early-reading row first (早读节号为空)
 };
 
 // The class-mode board as the swap window uses it; the main window's catalogue joins the two.
@@ -80,6 +81,7 @@ private:
     struct Checked {
         LessonSwap::Lesson first, second;
         QString className;
+        bool earlyReading = false;
     };
     std::optional<Checked> m_checked;
 };

@@ -1,4 +1,4 @@
-#include "export/exportactions.h"
+#include "export/ui/exportactions.h"
 
 #include "core/sharedstate.h"
 #include "export/classtimetableworkbook.h"
@@ -90,15 +90,8 @@ void ExportActions::masterWorkbook()
 void ExportActions::masterWorkbookChecked()
 {
     m_ctx.dialogs.message(kMasterPrompt);
-    const Result<RowSet> teachers = selectRows(m_ctx.db.connection(), u"SELECT COUNT(*) FROM 教师表"_s);
-    if (!teachers || teachers->rows.isEmpty()) {
-        m_ctx.dialogs.message(u"读取教师表失败："_s + (teachers ? QString() : teachers.error()));
-        return;
-    }
-    if (refused(teachers->rows.first().value(0).toLongLong() == 0 ? u"请先确认教师列表输入是否完成?"_s : QString())
-        || refused(m_ctx.state.ClassCount == 0 ? u"请先确认班级输入是否完成?"_s : QString()))
-        return;
-    writeMaster();
+    if (!refused(MasterTimetableWorkbook::enteredListsRefusal(m_ctx.db, m_ctx.state.ClassCount)))
+        writeMaster();
 }
 
 void ExportActions::singleSubjectWorkbook()

@@ -1,4 +1,4 @@
-#include "export/exportactions.h"
+#include "export/ui/exportactions.h"
 
 #include "core/sharedstate.h"
 #include "export/exportschool.h"
