@@ -135,14 +135,15 @@ QString messageRefusal(const QString& message, const QList<NoticeRecipient>& cho
     return {};
 }
 
-Result<Queued> send(NoticeQueue& queue, const QList<NoticeRecipient>& chosen, const QString& message,
+Result<Queued> send(SendQueue& queue, const QList<NoticeRecipient>& chosen, const QString& message,
                     const std::function<bool(const QString&)>& askInvalid,
                     const std::function<bool(const QString&)>& confirm)
 {
     using R = Result<Queued>;
-    if (!queue.prepare())
+    queue.showForQueueing();
+    if (!queue.portOpen())
         return R::failure(u"短信平台未设置连接成功！"_s);
-    if (queue.pending() > 0)
+    if (queue.waitingItems() > 0)
         return R::failure(u"发送区还有未发短信！"_s);
     if (message.trimmed().isEmpty())
         return R::failure(messageRefusal(message, chosen));

@@ -2,6 +2,7 @@
 
 #include "platform/result.h"
 #include "sms/batchqueue.h"
+#include "sms/sendqueue.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
@@ -20,17 +21,6 @@ struct NoticeRecipient {
     // The class choice takes the class by its grade and designation; the roster may hold the
     // designation alone or the whole class name.
     bool inClass(const QString& className) const;
-};
-
-// Where the notice's messages go: the SMS platform's batch queue. The catalogue connects it to
-// the platform window, which it opens (with its port) when asked for.
-class NoticeQueue {
-public:
-    virtual ~NoticeQueue() = default;
-    // Brings the platform up, sending as Unicode; whether its port is open.
-    virtual bool prepare() = 0;
-    virtual qsizetype pending() const = 0;
-    virtual void append(const QList<QueueItem>& items) = 0;
 };
 
 // 短信选课: the sample notices, the SMS text and the queue items made of them. One list of
@@ -63,7 +53,7 @@ struct Queued {
 // notice: `askInvalid` is asked about each chosen phone that is not eleven digits (false stops),
 // `confirm` before anything is queued. A failure carries the message to show; an empty failure
 // means the clerk stopped.
-Result<Queued> send(NoticeQueue& queue, const QList<NoticeRecipient>& chosen, const QString& message,
+Result<Queued> send(SendQueue& queue, const QList<NoticeRecipient>& chosen, const QString& message,
                     const std::function<bool(const QString&)>& askInvalid,
                     const std::function<bool(const QString&)>& confirm);
 

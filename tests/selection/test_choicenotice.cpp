@@ -12,17 +12,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct FakeQueue : NoticeQueue {
-    bool portOpen = true;
+struct FakeQueue : SendQueue {
+    bool open = true;
     QList<QueueItem> items;
     int prepared = 0;
-    bool prepare() override
-    {
-        ++prepared;
-        return portOpen;
-    }
-    qsizetype pending() const override { return items.size(); }
+    void showForQueueing() override { ++prepared; }
+    bool portOpen() const override { return open; }
+    int waitingItems() const override { return static_cast<int>(items.size()); }
     void append(const QList<QueueItem>& more) override { items += more; }
+    SendArea sendArea() override { return {}; }
+    void setSendArea(const SendArea&) override {}
 };
 
 NoticeRecipient student(const QString& name, const QString& phone)
@@ -72,7 +71,7 @@ TEST(ChoiceNotice, RefusesBeforeQueueingAnything)
     };
     for (const Refusal& c : cases) {
         FakeQueue queue;
-        queue.portOpen = c.portOpen;
+        queue.open = c.portOpen;
         for (int i = 0; i < c.pending; ++i)
             queue.items << *QueueItem::parse(u"1+x+y"_s);
         const auto r = ChoiceNotice::send(queue, c.chosen, c.text, yes, yes);

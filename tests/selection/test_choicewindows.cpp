@@ -21,11 +21,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct ListQueue : NoticeQueue {
+struct ListQueue : SendQueue {
     QList<QueueItem> items;
-    bool prepare() override { return true; }
-    qsizetype pending() const override { return items.size(); }
+    void showForQueueing() override {}
+    bool portOpen() const override { return true; }
+    int waitingItems() const override { return static_cast<int>(items.size()); }
     void append(const QList<QueueItem>& more) override { items += more; }
+    SendArea sendArea() override { return {}; }
+    void setSendArea(const SendArea&) override {}
 };
 
 void trigger(QWidget& w, const QString& name)
@@ -109,7 +112,7 @@ TEST(ChoiceStatisticsWindow, EditsAndClearsOnlyAfterAnOrdinaryConfirmation)
 struct NoticeWindowFixture : SelectionFixture {
     ListQueue* queue = new ListQueue;
     RecordingPrinter* printer = new RecordingPrinter;
-    ChoiceNoticeWindow w{ctx, std::unique_ptr<NoticeQueue>(queue), std::unique_ptr<Printer>(printer)};
+    ChoiceNoticeWindow w{ctx, std::unique_ptr<SendQueue>(queue), std::unique_ptr<Printer>(printer)};
 };
 
 TEST(ChoiceNoticeWindow, ExportsTheShownSampleAndPrintsIt)

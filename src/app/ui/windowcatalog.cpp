@@ -2,7 +2,6 @@
 
 #include "app/ui/classboardswaplink.h"
 #include "app/ui/mainwindow.h"
-#include "app/ui/platformnoticequeue.h"
 #include "division/ui/planquestions.h"
 #include "export/ui/exportactions.h"
 #include "platform/dialogs.h"
@@ -90,7 +89,7 @@ void registerWindows(MainWindow& main)
             return w;
         },
         {}, WindowSlotBase::Placement::Standalone);
-    // A draft window reaches the platform's queue only through this, opening the platform first.
+    // The draft and notice windows reach the platform's queue only through this, opening the platform first.
     const auto platformQueue = [&c] {
         return std::make_unique<PlatformSendQueue>([&c] { return c.messaging.open(); });
     };
@@ -99,8 +98,8 @@ void registerWindows(MainWindow& main)
     c.changeNotice.provide([&ctx, platformQueue] { return new DraftWindow(ctx, DraftWindow::Kind::Swap, platformQueue()); });
     c.invigilationNotice.provide(
         [&ctx, platformQueue] { return new DraftWindow(ctx, DraftWindow::Kind::Invigilation, platformQueue()); });
-    c.choiceNotice.provide([&ctx, &c] {
-        return new ChoiceNoticeWindow(ctx, std::make_unique<PlatformNoticeQueue>(c.messaging),
+    c.choiceNotice.provide([&ctx, platformQueue] {
+        return new ChoiceNoticeWindow(ctx, platformQueue(),
                                       std::make_unique<SystemPrinter>(ctx.dialogs));
     });
     c.choiceStatistics.provide([&ctx] { return new ChoiceStatisticsWindow(ctx); }, {},

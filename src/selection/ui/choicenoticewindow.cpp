@@ -30,7 +30,7 @@ const QString kChooseTitle = u"选课通知发送对象"_s;
 
 } // namespace
 
-ChoiceNoticeWindow::ChoiceNoticeWindow(const AppContext& ctx, std::unique_ptr<NoticeQueue> queue,
+ChoiceNoticeWindow::ChoiceNoticeWindow(const AppContext& ctx, std::unique_ptr<SendQueue> queue,
                                        std::unique_ptr<Printer> printer, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_queue(std::move(queue)), m_printer(std::move(printer))
 {

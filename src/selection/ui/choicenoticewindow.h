@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <memory>
 
-class NoticeQueue;
+class SendQueue;
 class Printer;
 class QPlainTextEdit;
 class QTabBar;
@@ -15,11 +15,11 @@ class RowTableModel;
 
 // "短信选课" (FrmXuanKe): the written notice to parents with its samples for seven and six
 // subjects, the SMS text, and the roster from which the recipients are chosen; their messages
-// go to the SMS platform's batch queue through `NoticeQueue`.
+// go to the SMS platform's batch queue through `SendQueue`.
 class ChoiceNoticeWindow : public QWidget {
     Q_OBJECT
 public:
-    ChoiceNoticeWindow(const AppContext& ctx, std::unique_ptr<NoticeQueue> queue, std::unique_ptr<Printer> printer,
+    ChoiceNoticeWindow(const AppContext& ctx, std::unique_ptr<SendQueue> queue, std::unique_ptr<Printer> printer,
                        QWidget* parent = nullptr);
     ~ChoiceNoticeWindow() override;
 
@@ -41,7 +41,7 @@ private:
     QPlainTextEdit* shownSample() const;
 
     AppContext m_ctx;
-    std::unique_ptr<NoticeQueue> m_queue;
+    std::unique_ptr<SendQueue> m_queue;
     std::unique_ptr<Printer> m_printer;
     QTabBar* m_tabs = nullptr;               // TabStrip1
     QPlainTextEdit* m_seven = nullptr;       // Text1
