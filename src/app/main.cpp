@@ -4,6 +4,7 @@
 #include "core/appcontext.h"
 #include "core/changenotifier.h"
 #include "core/sharedstate.h"
+#include "core/statereloader.h"
 #include "platform/database.h"
 #include "platform/datafolderlock.h"
 #include "platform/settings.h"
@@ -55,8 +56,10 @@ int main(int argc, char** argv)
     Database db;
     const Status opened = db.open(state.DatabasePath);
     ChangeNotifier notifier;
+    // The shared state follows every announced write for as long as the program runs.
+    StateReloader reloader(db, state, notifier);
 
-    MainWindow window(AppContext{db, state, dialogs, settings, opener, notifier});
+    MainWindow window(AppContext{db, state, dialogs, settings, opener, notifier}, reloader);
     dialogs.setParent(&window);
     registerWindows(window);
     window.loadState();

@@ -32,6 +32,9 @@ BasicData::BasicData(Database& db, const SharedState& state, ChangeNotifier* not
     m_grades.setObjectName(u"AdoNJ"_s);
     m_teachers.setObjectName(u"AdoJS"_s);
     m_bellTimes.setObjectName(u"AdcTIME"_s);
+    for (RowTableModel* model : {static_cast<RowTableModel*>(&m_grades), static_cast<RowTableModel*>(&m_teachers),
+                                 static_cast<RowTableModel*>(&m_bellTimes)})
+        model->announceTo(notifier);
 }
 
 QString BasicData::deleteQuestion(int count)

@@ -1,5 +1,6 @@
 #include "basicdata/rowtablemodel.h"
 
+#include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "platform/database.h"
 #include "platform/failuredetail.h"
@@ -134,6 +135,7 @@ Result<QVector<qint64>> RowTableModel::insertRows(const QVector<QVariantMap>& ro
     if (!tx.commit())
         return Ids::failure(FailureDetail::attach(u"写入数据失败。"_s, db.lastError().text()));
     reload();
+    announceWrite();
     return ids;
 }
 
@@ -150,14 +152,24 @@ Status RowTableModel::removeGridRows(const QList<int>& rows)
     }
     if (!tx.commit())
         return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, db.lastError().text()));
-    return reload();
+    const Status read = reload();
+    announceWrite();
+    return read;
 }
 
 Status RowTableModel::removeAll()
 {
     if (Status s = execute(m_db.connection(), u"DELETE FROM "_s + SqlIdentifier::quote(m_table)); !s)
         return s;
-    return reload();
+    const Status read = reload();
+    announceWrite();
+    return read;
+}
+
+void RowTableModel::announceWrite()
+{
+    if (m_notifier)
+        m_notifier->announce(DataChange{{m_table}, {}, {}, this});
 }
 
 QString RowTableModel::cellRefusal(const QString&, const QString&) const
@@ -218,5 +230,6 @@ bool RowTableModel::setData(const QModelIndex& index, const QVariant& value, int
     }
     row.values[index.column()] = stored;
     emit dataChanged(index, index);
+    announceWrite();
     return true;
 }

@@ -13,10 +13,16 @@ class Database;
 // One table of the plan shown whole in a grid: every field in table order, rows in stored
 // order (or by one field, in Chinese collation). A cell edit is written to the table at once;
 // a write that fails leaves the cell as stored and says why through writeFailed.
+class ChangeNotifier;
+
 class RowTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     RowTableModel(Database& db, const QString& table, QObject* parent = nullptr);
+
+    // Announces every committed write of the table there from now on, so the shared state and
+    // the open windows follow the grid's edits as they are made.
+    void announceTo(ChangeNotifier* notifier) { m_notifier = notifier; }
 
     // Re-reads the rows; the order field applies, a filter set before stays until cleared.
     Status reload();
@@ -66,6 +72,7 @@ private:
         QVariantList values;
     };
     void sortRows(QVector<Row>& rows) const;
+    void announceWrite();
 
     Database& m_db;
     QString m_table;
@@ -75,4 +82,5 @@ private:
     QString m_filterField;
     QString m_filterText;
     QCollator m_collator;
+    ChangeNotifier* m_notifier = nullptr;
 };

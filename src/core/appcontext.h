@@ -11,7 +11,7 @@ struct SharedState;
 // the notifier that tells every window what the others committed.
 struct AppContext {
     Database& db;
-    SharedState& state;
+    const SharedState& state;
     Dialogs& dialogs;
     AppSettings& settings;
     FileOpener& opener;

@@ -41,10 +41,10 @@ QString guideText()
     return text;
 }
 
-void saveOnExit(AppSettings& settings, const SharedState& state)
+void saveOnExit(AppSettings& settings, const QString& headTeacherList, const QString& crossPlanPath)
 {
-    settings.save(u"班主任"_s, u"班主任"_s, state.HeadTeacherList);
-    settings.save(u"跨方案路径"_s, u"跨方案路径"_s, state.CrossPlanDbPath);
+    settings.save(u"班主任"_s, u"班主任"_s, headTeacherList);
+    settings.save(u"跨方案路径"_s, u"跨方案路径"_s, crossPlanPath);
     settings.sync();
 }
 

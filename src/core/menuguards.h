@@ -15,6 +15,6 @@ QString invigilation(const SharedState& state);
 QString guideText();
 
 // The two values the exit keeps: the head-teacher list and the other plan's path.
-void saveOnExit(AppSettings& settings, const SharedState& state);
+void saveOnExit(AppSettings& settings, const QString& headTeacherList, const QString& crossPlanPath);
 
 }

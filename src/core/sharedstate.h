@@ -7,9 +7,10 @@
 #include <array>
 
 // The state every window sees: the week, the basic lists, bell times, colours and the work
-// areas shared between windows. One object for the whole run, handed to every window; the
-// database is the truth, this is the copy the last loader or saver left. Counts of 0 mean
-// "not entered yet" (an unset value counts as 0). Name arrays keep entry 0 unused.
+// areas shared between windows. One object for the whole run, handed to every window read-only;
+// the database is the truth, and only the state reloader writes this copy of it, from the
+// announced writes. Counts of 0 mean "not entered yet" (an unset value counts as 0). Name arrays
+// keep entry 0 unused.
 struct SharedState {
     // Paths: the data folder always ends with "/".
     QString AppFolder;
@@ -32,8 +33,7 @@ struct SharedState {
     // Snapshot of 设课表 indexed (field, row), nulls kept as null QVariants.
     QVector<QVariantList> DivisionRows;
     QStringList DivisionFields;
-    QStringList HeadTeachers;        // 0 unused
-    QString HeadTeacherList;
+    QStringList HeadTeachers;        // by class position as in ClassNames, 0 unused
     int CourseCount = 0;
     QStringList CourseNames;         // 0 unused
     QString CourseList;

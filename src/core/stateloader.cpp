@@ -5,6 +5,8 @@
 #include "core/weeklimits.h"
 #include "platform/database.h"
 
+#include <QHash>
+
 #include <cmath>
 #include <limits>
 
@@ -67,6 +69,17 @@ void takeSnapshot(const RowSet& rows, SharedState& state)
     for (const QVariantList& row : rows.rows)
         for (qsizetype f = 0; f < rows.fields.size(); ++f)
             state.DivisionRows[f] << row[f];
+}
+
+// A class's weekly periods: the hours columns of its division row (every second field from the
+// fifth), as whole periods.
+int weeklyPeriodsOf(const QVariantList& row)
+{
+    double total = 0;
+    for (qsizetype f = 4; f < row.size(); f += 2)
+        if (!row[f].isNull())
+            total += Helpers::leadingNumber(valueText(row[f]));
+    return toInt16(total);
 }
 
 void forgetPlan(SharedState& s)
@@ -153,25 +166,28 @@ void loadClasses(const Database& db, SharedState& state)
     state.ClassWeeklyPeriods = QVector<int>(state.ClassCount + 1, 0);
     if (fieldCount <= 3)
         return;
-    for (int r = 0; r < state.ClassCount; ++r) {
-        double total = 0;
-        const QVariantList& row = rows->rows[r];
-        for (qsizetype f = 4; f < fieldCount; f += 2)
-            if (!row[f].isNull())
-                total += Helpers::leadingNumber(valueText(row[f]));
-        state.ClassWeeklyPeriods[r + 1] = toInt16(total);
-    }
+    for (int r = 0; r < state.ClassCount; ++r)
+        state.ClassWeeklyPeriods[r + 1] = weeklyPeriodsOf(rows->rows[r]);
 }
 
-void loadHeadTeachers(const Database& db, SharedState& state)
+void loadWeeklyPeriods(const Database& db, SharedState& state, const QSet<QString>& named)
 {
-    state.HeadTeachers = QStringList(state.ClassCount + 1);
-    const auto rows = readTable(db, u"班级表"_s);
-    if (!rows)
+    QSet<QString> classes;
+    for (const QString& name : named)
+        classes.insert(name.trimmed());
+    const auto rows = readTable(db, u"设课表"_s);
+    if (!rows || classes.isEmpty())
         return;
-    const int f = rows->fieldIndex(u"班主任"_s);
-    for (int i = 1; i <= state.ClassCount && i <= rows->rows.size() && f >= 0; ++i)
-        state.HeadTeachers[i] = valueText(rows->rows[i - 1][f]);
+    QHash<QString, int> totals;
+    for (const QVariantList& row : rows->rows) {
+        const QString name = valueText(row.value(1)).trimmed() + valueText(row.value(2)).trimmed();
+        if (classes.contains(name))
+            totals[name] += weeklyPeriodsOf(row);
+    }
+    const int listed = std::min<int>(state.ClassCount, static_cast<int>(state.ClassWeeklyPeriods.size()) - 1);
+    for (int i = 1; i <= listed && i < state.ClassNames.size(); ++i)
+        if (const QString name = state.ClassNames[i].trimmed(); classes.contains(name))
+            state.ClassWeeklyPeriods[i] = totals.value(name);
 }
 
 QString bellTimeText(const QVariant& value)
@@ -180,6 +196,25 @@ QString bellTimeText(const QVariant& value)
         return u"00"_s;
     const QString text = valueText(value);
     return text.size() <= 1 ? u"0"_s + text : text;
+}
+
+void loadHeadTeachers(const Database& db, SharedState& state)
+{
+    const auto rows = readTable(db, u"班级表"_s);
+    if (!rows)
+        return;
+    const int grade = rows->fieldIndex(u"年级名"_s);
+    const int label = rows->fieldIndex(u"班别"_s);
+    const int head = rows->fieldIndex(u"班主任"_s);
+    QHash<QString, QString> stored;
+    for (const QVariantList& row : rows->rows) {
+        const QString name = valueText(row.value(grade)) + valueText(row.value(label));
+        if (!stored.contains(name))
+            stored.insert(name, valueText(row.value(head)));
+    }
+    state.HeadTeachers = QStringList(std::max(state.ClassCount, 0) + 1);
+    for (int i = 1; i <= state.ClassCount && i < state.ClassNames.size(); ++i)
+        state.HeadTeachers[i] = stored.value(state.ClassNames[i]);
 }
 
 void loadBellTimes(const Database& db, SharedState& state)
@@ -265,6 +300,7 @@ void reloadClasses(const Database& db, SharedState& state)
         state.DivisionRows = QVector<QVariantList>(rows->fields.size());
         state.ClassWeeklyPeriods = QVector<int>(1, 0);
     }
+    loadHeadTeachers(db, state);
 }
 
 void reloadCourses(const Database& db, SharedState& state)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -23,9 +24,14 @@ QString loadWeek(const Database& db, SharedState& state);
 void loadGrades(const Database& db, SharedState& state);
 void loadTeachers(const Database& db, SharedState& state);
 void loadClasses(const Database& db, SharedState& state);
+// The head teacher of each listed class, found in 班级表 by the class name (年级名 + 班别), not by
+// the row's position; a class without a row has none.
 void loadHeadTeachers(const Database& db, SharedState& state);
 void loadBellTimes(const Database& db, SharedState& state);
 void loadCourseColumns(const Database& db, SharedState& state);
+// The weekly periods of the named classes, summed again from their division rows: a cell of the
+// division was changed for them in place. Other classes keep theirs.
+void loadWeeklyPeriods(const Database& db, SharedState& state, const QSet<QString>& classes);
 
 // The class lists and the division copy after the division took a new shape; an emptied
 // table empties them, since an empty division must not look full.

@@ -36,6 +36,16 @@ StateReloader::StateReloader(const Database& db, SharedState& state, ChangeNotif
     connect(&notifier, &ChangeNotifier::planReplaced, this, &StateReloader::reloadPlan);
 }
 
+QStringList StateReloader::loadAll()
+{
+    return StateLoader::load(m_db, m_state);
+}
+
+QString StateReloader::refreshBeforeScheduling()
+{
+    return StateLoader::refreshBeforeScheduling(m_db, m_state);
+}
+
 void StateReloader::reloadClasses()
 {
     StateLoader::reloadClasses(m_db, m_state);
@@ -76,6 +86,10 @@ void StateReloader::apply(const DataChange& change)
             m_state.GradeList.clear();
         }
     }
+    if (change.touches(u"班级表"_s))
+        StateLoader::loadHeadTeachers(m_db, m_state);
+    if (change.touches(u"设课表"_s) && !change.classes.isEmpty())
+        StateLoader::loadWeeklyPeriods(m_db, m_state, change.classes);
     if (change.touches(u"教师表"_s)) {
         StateLoader::loadTeachers(m_db, m_state);
         if (readAndEmpty(m_db, u"教师表"_s)) {

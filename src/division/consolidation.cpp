@@ -3,7 +3,6 @@
 #include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "core/namerules.h"
-#include "core/sharedstate.h"
 
 #include <QSet>
 #include <cmath>
@@ -17,12 +16,6 @@ namespace {
 constexpr int GradeField = 1;
 constexpr int ClassField = 2;
 constexpr int FirstCourseField = 3;
-
-// A slash list that was never filled starts as "/", so its first name can be found again.
-QString slashListOrEmpty(const QString& list)
-{
-    return list.isEmpty() ? u"/"_s : list;
-}
 
 // The course names of the teacher columns, entry 0 empty; the count is half the fields after
 // the first three, rounded half to even, as the main window's load takes it.
@@ -51,8 +44,7 @@ QString numberText(double value)
     return QString::number(value, 'g', 15);
 }
 
-// The trimmed names a table holds. The basic-data window writes its tables at once but the shared
-// lists only at its own save, so only the tables tell who is new.
+// The trimmed names a table holds: the tables, not the shared lists, tell who is new.
 QSet<QString> namesIn(const QSqlDatabase& db, const QString& sql)
 {
     QSet<QString> names;
@@ -66,15 +58,13 @@ QSet<QString> namesIn(const QSqlDatabase& db, const QString& sql)
 
 struct Consolidation::Findings {
     QStringList newGrades;
-    QString gradeList;
     QVector<QPair<QString, QVariant>> newTeachers;   // name, grade of the row first met
     QVector<QPair<int, int>> nullHours;              // row, field
 };
 
-Consolidation::Consolidation(Database& db, SharedState& state, ChangeNotifier* notifier)
+Consolidation::Consolidation(Database& db, ChangeNotifier* notifier)
     : m_db(db)
     , m_notifier(notifier)
-    , m_state(state)
 {
 }
 
@@ -109,7 +99,11 @@ Result<QString> Consolidation::checkAndSave(bool locked)
     m_notes << u"提示：已完成核查及计算总节数，接下来进行保存。"_s;
     if (Status s = write(division, found); !s)
         return Result<QString>::failure(u"保存过程出现错误，本次保存的全部更改已撤销："_s + s.error());
-    updateState(division, found);
+    // The class and course lists and the division copy are now the table as checked and saved.
+    if (m_notifier) {
+        m_notifier->announceClassesReshaped();
+        m_notifier->announceCoursesReshaped();
+    }
     m_notes << u"已保存课程表"_s << u"已保存任课表"_s;
     return u"保存操作完成。"_s;
 }
@@ -156,7 +150,6 @@ Status Consolidation::checkNames(const RowSet& division) const
 
 void Consolidation::collectGrades(const RowSet& division, Findings& found)
 {
-    found.gradeList = slashListOrEmpty(m_state.GradeList);
     QSet<QString> known = namesIn(m_db.connection(), u"SELECT 年级名 FROM 年级表"_s);
     for (const QVariantList& row : division.rows) {
         const QString grade = valueText(row.value(GradeField)).trimmed();
@@ -165,8 +158,6 @@ void Consolidation::collectGrades(const RowSet& division, Findings& found)
             continue;
         known.insert(grade);
         found.newGrades << grade;
-        if (!found.gradeList.contains(u'/' + grade + u'/'))
-            found.gradeList += grade + u'/';
     }
     if (!found.newGrades.isEmpty())
         m_notes << u"提示："_s + Helpers::slashList(found.newGrades) + u" 为新出现年级，将被添入到【年级教师作息】窗口！"_s;
@@ -275,40 +266,6 @@ Status Consolidation::write(const RowSet& division, const Findings& found) const
         return Status::failure(u"提交失败。"_s);
     announceDivisionChange(m_notifier);
     return {};
-}
-
-void Consolidation::updateState(const RowSet& division, const Findings& found)
-{
-    SharedState& s = m_state;
-    s.GradeList = found.gradeList;
-    s.ClassCount = static_cast<int>(division.rows.size());
-    s.ClassList = u"/"_s;
-    s.ClassWeeklyPeriods = QVector<int>(s.ClassCount + 1, 0);
-    const int named = std::min(s.ClassCount, SharedState::MaxNamedClasses);
-    // Entries past the new count keep their text, as the fixed-size array always did.
-    while (s.ClassNames.size() < named + 1)
-        s.ClassNames << QString();
-    for (int i = 1; i <= s.ClassCount; ++i) {
-        const QVariantList& row = division.rows[i - 1];
-        const QString name = valueText(row[GradeField]).trimmed() + valueText(row[ClassField]).trimmed();
-        s.ClassList += name + u'/';
-        if (i <= named)
-            s.ClassNames[i] = name;
-        double total = 0;
-        for (qsizetype p = FirstCourseField + 1; p < division.fields.size(); p += 2)
-            total += leadingNumber(valueText(row[p]));
-        s.ClassWeeklyPeriods[i] = static_cast<int>(std::nearbyint(total));
-    }
-    s.CourseNames = courseNamesOf(division.fields);
-    s.CourseList = Helpers::slashList(s.CourseNames.mid(1));
-    s.CourseCount = 0;
-    for (const QString& course : s.CourseNames.mid(1))
-        if (!course.trimmed().isEmpty())
-            ++s.CourseCount;
-    s.TeacherList = slashListOrEmpty(s.TeacherList);
-    for (const auto& teacher : found.newTeachers)
-        if (!s.TeacherList.contains(u'/' + teacher.first + u'/'))
-            s.TeacherList += teacher.first + u'/';
 }
 
 Result<RowSet> Consolidation::readDivision(const QSqlDatabase& db)

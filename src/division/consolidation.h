@@ -11,8 +11,6 @@ class ChangeNotifier;
 #include <QVector>
 #include <optional>
 
-struct SharedState;
-
 // One 任课表 row, derived from a teacher cell of 设课表 that names a teacher.
 struct AssignmentRow {
     QString teacher;     // as stored, not trimmed
@@ -22,13 +20,14 @@ struct AssignmentRow {
     QVariant grade;
 };
 
-// Check and save of the division of labour: checks 设课表 and derives 年级表, 教师表, 课程表,
-// 任课表 and the shared class and course state from it. Everything is checked before anything
-// is written, and all tables are written in one transaction, so a refused or failed save
-// leaves the database and the shared state as they were.
+// Check and save of the division of labour: checks 设课表 and derives 年级表, 教师表, 课程表 and
+// 任课表 from it, then announces the division checked and saved, so the shared class and course
+// state is read again. Everything is checked before anything is written, and all tables are
+// written in one transaction, so a refused or failed save leaves the database as it was and
+// announces nothing.
 class Consolidation {
 public:
-    Consolidation(Database& db, SharedState& state, ChangeNotifier* notifier = nullptr);
+    explicit Consolidation(Database& db, ChangeNotifier* notifier = nullptr);
 
     // locked: the editor's grid is read-only, which refuses. The value is the closing message to
     // show; a failure carries the refusal or the write error. The window has asked before.
@@ -56,11 +55,9 @@ private:
     Status checkClasses(const RowSet& division) const;
     Status checkHours(const RowSet& division, Findings& found);
     Status write(const RowSet& division, const Findings& found) const;
-    void updateState(const RowSet& division, const Findings& found);
 
     Database& m_db;
     ChangeNotifier* m_notifier;
-    SharedState& m_state;
     QStringList m_notes;
     std::optional<QPair<int, int>> m_refusedCell;
 };

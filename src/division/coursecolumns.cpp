@@ -30,7 +30,7 @@ bool hasColumn(const QStringList& columns, const QString& name)
 
 } // namespace
 
-CourseColumns::CourseColumns(Database& db, SharedState& state, DivisionQuestions& questions, ChangeNotifier* notifier)
+CourseColumns::CourseColumns(Database& db, const SharedState& state, DivisionQuestions& questions, ChangeNotifier* notifier)
     : m_db(db)
     , m_notifier(notifier)
     , m_state(state)

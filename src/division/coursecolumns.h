@@ -17,7 +17,7 @@ struct SharedState;
 // 课程表 and the course state together, or nothing at all.
 class CourseColumns {
 public:
-    CourseColumns(Database& db, SharedState& state, DivisionQuestions& questions, ChangeNotifier* notifier = nullptr);
+    CourseColumns(Database& db, const SharedState& state, DivisionQuestions& questions, ChangeNotifier* notifier = nullptr);
 
     // Adds the pair for the name the clerk typed.
     Status addCourse(const QString& name);
@@ -37,6 +37,6 @@ private:
 
     Database& m_db;
     ChangeNotifier* m_notifier;
-    SharedState& m_state;
+    const SharedState& m_state;
     DivisionQuestions& m_questions;
 };

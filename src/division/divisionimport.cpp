@@ -26,7 +26,7 @@ bool trimsCells(DivisionEntry entry)
 
 } // namespace
 
-DivisionImport::DivisionImport(Database& db, SharedState& state, ChangeNotifier* notifier)
+DivisionImport::DivisionImport(Database& db, const SharedState& state, ChangeNotifier* notifier)
     : m_db(db)
     , m_state(state)
     , m_notifier(notifier)

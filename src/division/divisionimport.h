@@ -17,7 +17,7 @@ struct SharedState;
 // check and save, as the closing messages ask.
 class DivisionImport {
 public:
-    DivisionImport(Database& db, SharedState& state, ChangeNotifier* notifier = nullptr);
+    DivisionImport(Database& db, const SharedState& state, ChangeNotifier* notifier = nullptr);
 
     // Why this entry cannot run on the table as it stands, or an empty text.
     QString refusal(DivisionEntry entry) const;
@@ -39,6 +39,6 @@ private:
     Status addMissing(const QString& table, const QString& field, const QStringList& names) const;
 
     Database& m_db;
-    SharedState& m_state;
+    const SharedState& m_state;
     ChangeNotifier* m_notifier;
 };

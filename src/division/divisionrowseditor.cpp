@@ -28,7 +28,7 @@ Result<QString> quiet()
 
 } // namespace
 
-DivisionRowsEditor::DivisionRowsEditor(Database& db, SharedState& state, DivisionQuestions& questions, ChangeNotifier* notifier)
+DivisionRowsEditor::DivisionRowsEditor(Database& db, const SharedState& state, DivisionQuestions& questions, ChangeNotifier* notifier)
     : m_db(db)
     , m_notifier(notifier)
     , m_state(state)

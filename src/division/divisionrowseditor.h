@@ -17,7 +17,7 @@ struct SharedState;
 // quietly, as a declined question does.
 class DivisionRowsEditor {
 public:
-    DivisionRowsEditor(Database& db, SharedState& state, DivisionQuestions& questions, ChangeNotifier* notifier = nullptr);
+    DivisionRowsEditor(Database& db, const SharedState& state, DivisionQuestions& questions, ChangeNotifier* notifier = nullptr);
 
     // Appends a placeholder row 待定 with 班别 = row count + 1; the value is the new row's index.
     Result<int> addRow();
@@ -38,6 +38,6 @@ private:
 
     Database& m_db;
     ChangeNotifier* m_notifier;
-    SharedState& m_state;
+    const SharedState& m_state;
     DivisionQuestions& m_questions;
 };

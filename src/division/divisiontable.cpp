@@ -35,7 +35,7 @@ int weekDays(const SharedState& state)
 
 } // namespace
 
-DivisionTable::DivisionTable(Database& db, SharedState& state, ChangeNotifier* notifier)
+DivisionTable::DivisionTable(Database& db, const SharedState& state, ChangeNotifier* notifier)
     : m_db(db)
     , m_notifier(notifier)
     , m_state(state)

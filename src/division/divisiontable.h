@@ -26,7 +26,7 @@ public:
     // Asked before a teacher change takes placed lessons out of the timetables; true goes on.
     using Confirm = std::function<bool(const QString& question)>;
 
-    DivisionTable(Database& db, SharedState& state, ChangeNotifier* notifier = nullptr);
+    DivisionTable(Database& db, const SharedState& state, ChangeNotifier* notifier = nullptr);
 
     Result<RowSet> read() const;
     // The one row with this key (no row when it is gone).
@@ -66,5 +66,5 @@ private:
 
     Database& m_db;
     ChangeNotifier* m_notifier;
-    SharedState& m_state;
+    const SharedState& m_state;
 };

@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-DivisionTableModel::DivisionTableModel(Database& db, SharedState& state, DivisionTable::Confirm confirm, QObject* parent,
+DivisionTableModel::DivisionTableModel(Database& db, const SharedState& state, DivisionTable::Confirm confirm, QObject* parent,
                                        ChangeNotifier* notifier)
     : QAbstractTableModel(parent)
     , m_table(db, state, notifier)

@@ -13,7 +13,7 @@ class ChangeNotifier;
 class DivisionTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    DivisionTableModel(Database& db, SharedState& state, DivisionTable::Confirm confirm, QObject* parent = nullptr,
+    DivisionTableModel(Database& db, const SharedState& state, DivisionTable::Confirm confirm, QObject* parent = nullptr,
                        ChangeNotifier* notifier = nullptr);
 
     // Reads the table again, its columns included.

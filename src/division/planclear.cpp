@@ -19,7 +19,7 @@ const QString kClearFailed = u"清空过程出现错误。"_s;
 // The loaders keep what they had when a table is empty, so the parts they fill are emptied first.
 } // namespace
 
-PlanClear::PlanClear(Database& db, SharedState& state, ChangeNotifier* notifier)
+PlanClear::PlanClear(Database& db, const SharedState& state, ChangeNotifier* notifier)
     : m_db(db)
     , m_notifier(notifier)
     , m_state(state)

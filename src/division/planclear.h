@@ -15,7 +15,7 @@ struct SharedState;
 // unless everything was done.
 class PlanClear {
 public:
-    PlanClear(Database& db, SharedState& state, ChangeNotifier* notifier = nullptr);
+    PlanClear(Database& db, const SharedState& state, ChangeNotifier* notifier = nullptr);
 
     // locked: the editor's grid is read-only, which refuses. The value is the message to show;
     // the editor hides itself after a completed clear. The window has asked before.
@@ -36,5 +36,5 @@ private:
 
     Database& m_db;
     ChangeNotifier* m_notifier;
-    SharedState& m_state;
+    const SharedState& m_state;
 };

@@ -74,7 +74,7 @@ QVector<QVariantList> timetableRows(const Weeks& weeks, const Week& week, Values
 
 } // namespace
 
-PlanRestore::PlanRestore(Database& db, SharedState& state, ChangeNotifier* notifier)
+PlanRestore::PlanRestore(Database& db, const SharedState& state, ChangeNotifier* notifier)
     : m_db(db)
     , m_state(state)
     , m_notifier(notifier)

@@ -17,7 +17,7 @@ struct SharedState;
 // is told that the whole plan changed.
 class PlanRestore {
 public:
-    PlanRestore(Database& db, SharedState& state, ChangeNotifier* notifier = nullptr);
+    PlanRestore(Database& db, const SharedState& state, ChangeNotifier* notifier = nullptr);
 
     // The refusal while the plan holds classes or teachers; the window checks it before asking.
     Status checkCleared() const;
@@ -43,6 +43,6 @@ private:
     Status writeTeacherWeeks(const BackupPlan& plan) const;
 
     Database& m_db;
-    SharedState& m_state;
+    const SharedState& m_state;
     ChangeNotifier* m_notifier;
 };

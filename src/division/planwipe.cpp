@@ -17,7 +17,7 @@ const QStringList kTimetables{u"班级课表"_s, u"教师课表"_s, u"学生课�
 
 } // namespace
 
-PlanWipe::PlanWipe(Database& db, SharedState& state, ChangeNotifier* notifier)
+PlanWipe::PlanWipe(Database& db, const SharedState& state, ChangeNotifier* notifier)
     : m_db(db)
     , m_state(state)
     , m_notifier(notifier)

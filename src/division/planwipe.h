@@ -16,7 +16,7 @@ class PlanWipe {
 public:
     enum class Way { ReplaceFile, RowByRow };
 
-    PlanWipe(Database& db, SharedState& state, ChangeNotifier* notifier = nullptr);
+    PlanWipe(Database& db, const SharedState& state, ChangeNotifier* notifier = nullptr);
 
     // The way the user picked (the window asks first). The value is the message to show; a
     // failure carries the error message.
@@ -32,6 +32,6 @@ public:
 
 private:
     Database& m_db;
-    SharedState& m_state;
+    const SharedState& m_state;
     ChangeNotifier* m_notifier;
 };

@@ -23,7 +23,7 @@ Result<bool> anyRow(const QSqlDatabase& db, const QString& sql, const QVariantLi
 
 } // namespace
 
-Propagation::Propagation(Database& db, SharedState& state, ChangeNotifier* notifier)
+Propagation::Propagation(Database& db, const SharedState& state, ChangeNotifier* notifier)
     : m_db(db)
     , m_state(state)
     , m_notifier(notifier)
@@ -64,10 +64,6 @@ Result<PropagationReport> Propagation::PropagateCellUpdate(const CellChange& cha
                                         {change.className},
                                         {old->teacher.trimmed(), change.teacher.trimmed()},
                                         nullptr});
-
-    QVector<int>& totals = m_state.ClassWeeklyPeriods;
-    if (old->rowsChanged > 0 && change.classPosition > 0 && change.classPosition < totals.size())
-        totals[change.classPosition] += old->rowsChanged * change.periods - old->periods;
     return report;
 }
 

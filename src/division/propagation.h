@@ -12,7 +12,6 @@ struct SharedState;
 // One change of a class's teacher and weekly periods for one course.
 struct CellChange {
     QString className;     // grade followed by 班别, as in ClassNames
-    int classPosition = 0; // index in ClassNames; 0 when the class is not there
     QString course;
     QString teacher;       // empty only with 0 periods
     int periods = 0;
@@ -32,7 +31,7 @@ struct PropagationReport {
 class Propagation {
 public:
     // notifier: where the committed change is announced (may be null).
-    Propagation(Database& db, SharedState& state, ChangeNotifier* notifier = nullptr);
+    Propagation(Database& db, const SharedState& state, ChangeNotifier* notifier = nullptr);
 
     Result<PropagationReport> PropagateCellUpdate(const CellChange& change);
 
@@ -52,6 +51,6 @@ private:
     int days() const;
 
     Database& m_db;
-    SharedState& m_state;
+    const SharedState& m_state;
     ChangeNotifier* m_notifier;
 };

@@ -35,7 +35,7 @@ const QString kBadName = u"姓名不能为空也不能超过4个字的长度。"
 
 } // namespace
 
-PropagationEntries::PropagationEntries(Database& db, SharedState& state, DivisionQuestions& questions, ChangeNotifier* notifier)
+PropagationEntries::PropagationEntries(Database& db, const SharedState& state, DivisionQuestions& questions, ChangeNotifier* notifier)
     : m_db(db)
     , m_notifier(notifier)
     , m_state(state)
@@ -110,7 +110,7 @@ Result<QString> PropagationEntries::updateByMenu(bool locked)
         return Result<QString>::failure(u"节数输入不合法！"_s);
     if (!m_questions.confirm(confirmation(className, *course, teacher, periods)))
         return QString();
-    return propagate({className, *position, *course, teacher, periods, true}, true);
+    return propagate({className, *course, teacher, periods, true}, true);
 }
 
 Result<QString> PropagationEntries::updateByToolbox(const QString& classText, const QString& courseText,
@@ -136,8 +136,7 @@ Result<QString> PropagationEntries::updateByToolbox(const QString& classText, co
         return Result<QString>::failure(refused);
     if (!m_questions.confirm(confirmation(classText, courseText, teacher, periods)))
         return QString();
-    const int position = static_cast<int>(m_state.ClassNames.indexOf(classText, 1));
-    return propagate({classText, std::max(position, 0), courseText, teacher, periods, false}, false);
+    return propagate({classText, courseText, teacher, periods, false}, false);
 }
 
 Result<QString> PropagationEntries::propagate(const CellChange& change, bool tellDone)

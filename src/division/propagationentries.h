@@ -15,7 +15,7 @@ class DivisionQuestions;
 // confirmation and propagates; nothing is written before the confirmation.
 class PropagationEntries {
 public:
-    PropagationEntries(Database& db, SharedState& state, DivisionQuestions& questions, ChangeNotifier* notifier = nullptr);
+    PropagationEntries(Database& db, const SharedState& state, DivisionQuestions& questions, ChangeNotifier* notifier = nullptr);
 
     // The menu dialogue. locked: the grid is read-only. The value is the message to show after
     // the update, empty when the user said No; a failure carries the refusal or the write error.
@@ -43,6 +43,6 @@ private:
 
     Database& m_db;
     ChangeNotifier* m_notifier;
-    SharedState& m_state;
+    const SharedState& m_state;
     DivisionQuestions& m_questions;
 };

@@ -4,7 +4,6 @@
 #include "core/sharedstate.h"
 #include "core/weeklimits.h"
 #include "scheduling/classboard.h"
-#include "scheduling/classtable.h"
 #include "scheduling/planstorage.h"
 
 #include <QCollator>
@@ -25,78 +24,64 @@ void note(QStringList& failures, const Status& s)
         failures << s.error();
 }
 
-// False when the week cannot be used: nothing may be sized by it.
-bool readWeek(const Database& db, SharedState& state, QStringList& failures)
-{
-    const Result<RowSet> set = selectRows(db.connection(), u"SELECT * FROM 参数 ORDER BY rowid"_s);
-    if (!set) {
-        failures << u"读取参数失败："_s + set.error();
-        return true;
-    }
-    if (set->rows.isEmpty())
-        return true;
-    const QVariantList& row = set->rows.first();
-    double values[4] = {0, 0, 0, 0};
-    for (int f = 0; f < 4 && f < row.size(); ++f)
-        if (!row[f].isNull())
-            values[f] = std::nearbyint(Helpers::leadingNumber(valueText(row[f])));
-    if (QString refused = WeekLimits::refusal(values[0], values[1], values[2], values[3]); !refused.isEmpty()) {
-        failures << refused;
-        return false;
-    }
-    auto take = [&row, &values](int f, int& into) {
-        if (f < row.size() && !row[f].isNull())
-            into = static_cast<int>(values[f]);
-    };
-    take(0, state.DaysPerWeek);
-    take(1, state.PeriodsPerDay);
-    take(2, state.MorningPeriods);
-    return true;
-}
-
-void takeDivision(const RowSet& raw, SharedState& state)
-{
-    if (raw.rows.isEmpty())
-        return;
-    state.ClassCount = static_cast<int>(raw.rows.size());
-}
-
-void fillPickers(SharedState& state, BoardContents& out)
+void fillPickers(const SharedState& state, BoardContents& out)
 {
     const int courseBound = qMax(0, static_cast<int>(state.CourseNames.size()) - 1);
-    state.CourseCount = qMin(state.CourseCount, courseBound);
-    for (int i = 1; i <= state.ClassCount && i < state.ClassNames.size() && i <= SharedState::MaxNamedClasses; ++i)
+    out.courseCount = qMin(state.CourseCount, courseBound);
+    for (int i = 1; i <= out.classCount && i < state.ClassNames.size() && i <= SharedState::MaxNamedClasses; ++i)
         out.classPickers << state.ClassNames[i];
-    for (int i = 1; i <= state.CourseCount; ++i)
+    for (int i = 1; i <= out.courseCount; ++i)
         out.coursePickers << state.CourseNames[i];
-}
-
-void alignHeadTeachers(const Database& db, SharedState& state, QStringList& failures)
-{
-    const auto stored = ClassTable::storedHeadTeachers(db);
-    if (!stored) {
-        failures << stored.error();
-        return;
-    }
-    state.HeadTeachers = ClassTable::alignedHeadTeachers(state.ClassNames, state.HeadTeachers, *stored);
 }
 
 } // namespace
 
 namespace BoardLoader {
 
-BoardContents load(const Database& db, SharedState& state)
+WeekRead readWeek(const Database& db, const SharedState& state)
+{
+    WeekRead out{Week{state.DaysPerWeek, state.PeriodsPerDay, state.MorningPeriods}, {}, {}};
+    const Result<RowSet> set = selectRows(db.connection(), u"SELECT * FROM 参数 ORDER BY rowid"_s);
+    if (!set) {
+        out.failure = u"读取参数失败："_s + set.error();
+        return out;
+    }
+    if (set->rows.isEmpty())
+        return out;
+    const QVariantList& row = set->rows.first();
+    double values[4] = {0, 0, 0, 0};
+    for (int f = 0; f < 4 && f < row.size(); ++f)
+        if (!row[f].isNull())
+            values[f] = std::nearbyint(Helpers::leadingNumber(valueText(row[f])));
+    if (QString refused = WeekLimits::refusal(values[0], values[1], values[2], values[3]); !refused.isEmpty()) {
+        out.refused = refused;
+        return out;
+    }
+    int* into[3] = {&out.week.days, &out.week.periods, &out.week.morning};
+    for (int f = 0; f < 3; ++f)
+        if (f < row.size() && !row[f].isNull())
+            *into[f] = static_cast<int>(values[f]);
+    return out;
+}
+
+BoardContents load(const Database& db, const SharedState& state)
 {
     BoardContents out;
-    if (!readWeek(db, state, out.failures))
+    const WeekRead week = readWeek(db, state);
+    if (!week.failure.isEmpty())
+        out.failures << week.failure;
+    if (!week.refused.isEmpty()) {
+        out.failures << week.refused;
         return out;
-    out.plan.week = Week{state.DaysPerWeek, state.PeriodsPerDay, state.MorningPeriods};
+    }
+    out.plan.week = week.week;
 
+    out.classCount = state.ClassCount;
     RowSet raw;
-    if (Status s = PlanStorage::readDivision(db, out.plan, &raw); s)
-        takeDivision(raw, state);
-    else
+    if (Status s = PlanStorage::readDivision(db, out.plan, &raw); !s)
         out.failures << s.error();
+    else if (!raw.rows.isEmpty())
+        out.classCount = static_cast<int>(raw.rows.size());
     for (const DivisionClass& c : out.plan.classes)
         if (c.listed)
             out.classEntries << c.name;
@@ -113,7 +98,6 @@ BoardContents load(const Database& db, SharedState& state)
     fillPickers(state, out);
     out.syncGroups = ClassBoard::syncGroups(out.plan.exclusions);
     out.syncGroupText = ClassBoard::syncGroupText(out.syncGroups);
-    alignHeadTeachers(db, state, out.failures);
     return out;
 }
 

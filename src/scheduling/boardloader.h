@@ -17,15 +17,28 @@ struct BoardContents {
     QStringList syncGroups;
     QString syncGroupText;
     bool crossPlanOpen = false;
+    // The board's own counts: the rows of 设课表 (the shared count while it has none), and the
+    // shared course count cut to the course names there are.
+    int classCount = 0;
+    int courseCount = 0;
     QStringList failures;       // one line per step that could not be done
 };
 
 // The board's load: reads the week, the division of labour and every table the board works on
-// into the shared state and a fresh plan. A failing step does not stop the others; it is
-// listed in failures so the board can say so once.
+// into a fresh plan, beside the shared state, which it only reads. A failing step does not stop
+// the others; it is listed in failures so the board can say so once.
 namespace BoardLoader {
 
-BoardContents load(const Database& db, SharedState& state);
+BoardContents load(const Database& db, const SharedState& state);
+
+// The week of the first row of 参数: a field left empty keeps the shared value. A stored week the
+// limits refuse gives the refusal; a table that cannot be read gives the shared week and why.
+struct WeekRead {
+    Week week;
+    QString refused;
+    QString failure;
+};
+WeekRead readWeek(const Database& db, const SharedState& state);
 
 // Reads what the placement rules look at (assignments, timetables, conditions, pairs,
 // exclusions, joint teaching) into the plan, whose week must be set; failed steps are listed.

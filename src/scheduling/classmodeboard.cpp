@@ -3,6 +3,7 @@
 #include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "scheduling/classtable.h"
+#include "scheduling/headteachers.h"
 #include "scheduling/planstorage.h"
 
 using namespace Qt::StringLiterals;
@@ -19,7 +20,7 @@ Result<ClassView> ClassModeBoard::selectClass(const QString& entry)
     m_currentClassName = entry.trimmed();
     if (Status s = PlanStorage::reloadClass(m_db, m_contents.plan, name); !s)
         return Result<ClassView>::failure(s.error());
-    return ClassView{name, ClassBoard::labels(plan(), entry, m_state.HeadTeacherList), plan().classTimetable(name)};
+    return ClassView{name, ClassBoard::labels(plan(), entry, m_headTeacherList), plan().classTimetable(name)};
 }
 
 Status ClassModeBoard::save(const QString& entry)
@@ -63,9 +64,41 @@ Result<QString> ClassModeBoard::clear(const QString& entry)
     return QString(name + u" 排课已清除。"_s);
 }
 
+QStringList ClassModeBoard::headTeacherRows() const
+{
+    return HeadTeachers::rows(m_state.ClassNames, m_contents.classCount, m_state.HeadTeachers);
+}
+
+Result<QString> ClassModeBoard::enterHeadTeacher(int row, const QString& typed)
+{
+    const Result<QString> cls = HeadTeachers::classOfRow(m_state.ClassNames, m_contents.classCount, row);
+    if (!cls)
+        return cls;
+    const QString head = typed.trimmed();
+    if (Status s = ClassTable::setHeadTeacher(m_db, *cls, head); !s)
+        return Result<QString>::failure(s.error());
+    announceClassTable();
+    return QString(*cls + u':' + head);
+}
+
+void ClassModeBoard::announceClassTable()
+{
+    if (m_notifier)
+        m_notifier->announce(DataChange{{u"班级表"_s}, {}, {}, this});
+}
+
+const QString& ClassModeBoard::closeHeadTeacherList(const QStringList& rows)
+{
+    m_headTeacherList = HeadTeachers::joined(rows);
+    return m_headTeacherList;
+}
+
 Status ClassModeBoard::close()
 {
-    return ClassTable::rewrite(m_db, m_state.ClassNames, m_state.HeadTeachers, m_state.ClassCount);
+    const Status s = ClassTable::rewrite(m_db, m_state.ClassNames, m_state.HeadTeachers, m_contents.classCount);
+    if (s)
+        announceClassTable();
+    return s;
 }
 
 Result<RowSet> ClassModeBoard::classTimetableRows() const

@@ -20,8 +20,8 @@ struct ClassView {
 class ClassModeBoard {
 public:
     // notifier: where the board's saves are announced; may be null in tests of the rules.
-    ClassModeBoard(Database& db, SharedState& state, ChangeNotifier* notifier = nullptr)
-        : m_db(db), m_state(state), m_storage(db, notifier, this) {}
+    ClassModeBoard(Database& db, const SharedState& state, ChangeNotifier* notifier = nullptr)
+        : m_db(db), m_state(state), m_notifier(notifier), m_storage(db, notifier, this) {}
 
     // (Re)loads everything; the returned message reports failed steps, empty when none failed.
     QString load();
@@ -44,15 +44,30 @@ public:
     ChangeEffect applyChange(const DataChange& change);
     // Clears the class in both timetables; returns the message to show.
     Result<QString> clear(const QString& entry);
-    // Rewrites 班级表 from the shared state, as the board does when it closes.
+    // The head-teacher list (班主任): a row "class:head teacher" per class; a name entered for a
+    // row (from 0; -1 for none), stored at once and given back as the row's new text; and the
+    // slash list the course labels read, built when the list closes.
+    QStringList headTeacherRows() const;
+    Result<QString> enterHeadTeacher(int row, const QString& typed);
+    const QString& closeHeadTeacherList(const QStringList& rows);
+    // The slash list is kept for the whole run, beyond the board: a new board starts from it.
+    const QString& headTeacherList() const { return m_headTeacherList; }
+    void setHeadTeacherList(const QString& list) { m_headTeacherList = list; }
+    // The board's count of classes, as its last load found it.
+    int classCount() const { return m_contents.classCount; }
+    // Rewrites 班级表 from the class list and the head teachers, as the board does when it closes.
     Status close();
 
     Result<RowSet> classTimetableRows() const;
 
 private:
+    void announceClassTable();
+
     Database& m_db;
-    SharedState& m_state;
+    const SharedState& m_state;
+    ChangeNotifier* m_notifier;
     TimetableStorage m_storage;
     BoardContents m_contents;
     QString m_currentClassName;
+    QString m_headTeacherList;
 };

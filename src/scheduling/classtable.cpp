@@ -9,30 +9,26 @@ using Helpers::valueText;
 
 namespace ClassTable {
 
-Result<QHash<QString, QString>> storedHeadTeachers(const Database& db)
+Status setHeadTeacher(const Database& db, const QString& className, const QString& headTeacher)
 {
-    const Result<RowSet> set =
-        selectRows(db.connection(), u"SELECT 年级名, 班别, 班主任 FROM 班级表 ORDER BY rowid"_s);
-    if (!set)
-        return Result<QHash<QString, QString>>::failure(u"读取班级表失败："_s + set.error());
-    QHash<QString, QString> out;
-    for (const QVariantList& row : set->rows) {
-        const QString name = valueText(row[0]) + valueText(row[1]);
-        if (!out.contains(name))
-            out.insert(name, valueText(row[2]));
-    }
-    return out;
-}
-
-QStringList alignedHeadTeachers(const QStringList& classNames, const QStringList& current,
-                                const QHash<QString, QString>& stored)
-{
-    if (stored.isEmpty())
-        return current;
-    QStringList out{QString()};
-    for (qsizetype i = 1; i < classNames.size(); ++i)
-        out << stored.value(classNames[i]);
-    return out;
+    Transaction tx(db.connection());
+    if (!tx.started())
+        return Status::failure(u"班主任未能保存：无法开始写入数据库。"_s);
+    const Result<RowSet> rows = selectRows(db.connection(),
+                                           u"SELECT rowid FROM 班级表 WHERE 年级名 || 班别 = ?"_s, {className});
+    if (!rows)
+        return Status::failure(u"班主任未能保存："_s + rows.error());
+    // An emptied name is stored as an empty text, as the rewrite stores it.
+    const QString stored = headTeacher.isNull() ? u""_s : headTeacher;
+    const Status written = rows->rows.isEmpty()
+        ? execute(db.connection(), u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES (?, ?, ?)"_s,
+                  {className.left(2), className.mid(2), stored})
+        : execute(db.connection(), u"UPDATE 班级表 SET 班主任 = ? WHERE 年级名 || 班别 = ?"_s, {stored, className});
+    if (!written)
+        return Status::failure(u"班主任未能保存："_s + written.error());
+    if (!tx.commit())
+        return Status::failure(u"班主任未能保存：数据库未能提交。"_s);
+    return {};
 }
 
 Status rewrite(const Database& db, const QStringList& classNames, const QStringList& headTeachers, int classCount)

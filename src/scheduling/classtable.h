@@ -3,7 +3,6 @@
 #include "platform/database.h"
 #include "platform/result.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -11,13 +10,9 @@
 // not with the position of the class in 设课表.
 namespace ClassTable {
 
-// Class name (年级名 + 班别) → 班主任 as last stored.
-Result<QHash<QString, QString>> storedHeadTeachers(const Database& db);
-
-// The head teachers for classNames (entry 0 unused), each the one stored for that class name
-// (empty when none); with nothing stored, current is kept as it is.
-QStringList alignedHeadTeachers(const QStringList& classNames, const QStringList& current,
-                                const QHash<QString, QString>& stored);
+// Stores the head teacher of one class (年级名 + 班别, the name cut after two characters as the
+// rewrite cuts it) in every row of that class, or in a new row when it has none.
+Status setHeadTeacher(const Database& db, const QString& className, const QString& headTeacher);
 
 // Writes one row per class 1 to classCount (as far as classNames reaches), head teacher i with
 // class i, and keeps the stored rows of every other class as they were; all or nothing.

@@ -4,18 +4,16 @@
 
 #include <QStringList>
 
-struct SharedState;
-
-// The board's head-teacher list: one row "class:head teacher" per class, edits going straight
-// into the shared HeadTeachers, and the slash list built when the list closes.
+// The board's head-teacher list: one row "class:head teacher" per class, an entered name going
+// to the class of the selected row, and the slash list built when the list closes.
 namespace HeadTeachers {
 
-// Rows for classes 1 to ClassCount, as far as HeadTeachers reaches, so row k - 1 is class k.
-QStringList rows(const SharedState& state);
-// Sets the head teacher of the class of the selected row (from 0; -1 for none) to the typed
-// name, trimmed; returns the row's new text or the refusal.
-Result<QString> enter(SharedState& state, int row, const QString& typed);
-// "/" followed by every row, each followed by "/"; stored as HeadTeacherList.
-QString closeList(SharedState& state, const QStringList& rows);
+// Rows for classes 1 to classCount, as far as heads reaches, so row k - 1 is class k.
+// classNames and heads keep entry 0 unused.
+QStringList rows(const QStringList& classNames, int classCount, const QStringList& heads);
+// The class of the selected row (from 0; -1 for none), or why a name cannot be entered.
+Result<QString> classOfRow(const QStringList& classNames, int classCount, int row);
+// "/" followed by every row, each followed by "/": the list the course labels read.
+QString joined(const QStringList& rows);
 
 } // namespace HeadTeachers

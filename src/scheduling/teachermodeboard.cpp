@@ -2,7 +2,6 @@
 
 #include "core/changenotifier.h"
 #include "core/sharedstate.h"
-#include "core/stateloader.h"
 #include "scheduling/boardloader.h"
 #include "scheduling/classboard.h"
 #include "scheduling/planstorage.h"
@@ -28,21 +27,27 @@ Result<QString> TeacherModeBoard::load()
 {
     using Out = Result<QString>;
     m_plan = SchoolPlan{};
-    if (QString refused = StateLoader::loadWeek(m_db, m_state); !refused.isEmpty())
-        return Out::failure(refused);
-    if (m_state.DaysPerWeek == 0 || m_state.PeriodsPerDay == 0 || m_state.MorningPeriods == 0)
+    m_classCount = 0;
+    const BoardLoader::WeekRead week = BoardLoader::readWeek(m_db, m_state);
+    if (!week.refused.isEmpty())
+        return Out::failure(week.refused);
+    if (week.week.days == 0 || week.week.periods == 0 || week.week.morning == 0)
         return Out::failure(u"每周上课天数 每天上课节数 上午上课节数等不能为空值。请先完成输入。"_s);
-    StateLoader::loadClasses(m_db, m_state);
+    int courseCount = m_state.CourseCount;
     if (const Result<RowSet> n = selectRows(m_db.connection(), u"SELECT COUNT(*) FROM 课程表"_s); n && !n->rows.isEmpty())
         if (const int count = n->rows.first().first().toInt(); count > 0)
-            m_state.CourseCount = count;
-    if (m_state.CourseCount <= 0)
+            courseCount = count;
+    if (courseCount <= 0)
         return Out::failure(u"课程数为0，请先完成课程输入并在【开班设课】窗口通过保存操作。"_s);
 
-    m_plan.week = Week{m_state.DaysPerWeek, m_state.PeriodsPerDay, m_state.MorningPeriods};
+    m_plan.week = week.week;
     QStringList failures;
-    if (Status s = PlanStorage::readDivision(m_db, m_plan); !s)
+    if (!week.failure.isEmpty())
+        failures << week.failure;
+    RowSet division;
+    if (Status s = PlanStorage::readDivision(m_db, m_plan, &division); !s)
         failures << s.error();
+    m_classCount = static_cast<int>(division.rows.size());
     m_classEntries.clear();
     for (const DivisionClass& c : m_plan.classes)
         if (c.listed)

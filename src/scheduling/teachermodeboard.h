@@ -28,7 +28,7 @@ struct TeacherClassView {
 // action; the window paints what it holds.
 class TeacherModeBoard {
 public:
-    TeacherModeBoard(Database& db, SharedState& state, ChangeNotifier* notifier = nullptr)
+    TeacherModeBoard(Database& db, const SharedState& state, ChangeNotifier* notifier = nullptr)
         : m_db(db), m_state(state), m_storage(db, notifier, this) {}
 
     // Reads the week and everything the board works on. A message that stops the board (no
@@ -39,6 +39,8 @@ public:
     const SchoolPlan& plan() const { return m_plan; }
     const QStringList& teacherItems() const { return m_teacherItems; }
     const QStringList& classEntries() const { return m_classEntries; }
+    // The rows of 设课表 at the last load.
+    int classCount() const { return m_classCount; }
 
     // A line of the teacher list. False when it names no teacher (a grade line, an empty line)
     // or the week shown has changes not saved.
@@ -86,11 +88,12 @@ private:
     void paintUnit(int unit);
 
     Database& m_db;
-    SharedState& m_state;
+    const SharedState& m_state;
     TimetableStorage m_storage;
     SchoolPlan m_plan;
     QStringList m_teacherItems;
     QStringList m_classEntries;
+    int m_classCount = 0;
     QString m_teacher;
     QVector<TeacherUnit> m_units;
     TeacherTimetable m_week;

@@ -55,7 +55,7 @@ double weeklyTotal(const DivisionClass& c)
 
 } // namespace
 
-WholeSchoolBoard::WholeSchoolBoard(const Database& db, SharedState& state, ChangeNotifier* notifier)
+WholeSchoolBoard::WholeSchoolBoard(const Database& db, const SharedState& state, ChangeNotifier* notifier)
     : m_db(db), m_state(state), m_notifier(notifier)
 {
 }
@@ -65,6 +65,7 @@ WholeSchoolBoard::LoadOutcome WholeSchoolBoard::load()
     LoadOutcome out;
     m_plan = SchoolPlan{};
     m_rows.clear();
+    m_weeklyTotals.clear();
     m_current = -1;
     m_units.clear();
     m_selectedUnit = -1;
@@ -85,9 +86,6 @@ WholeSchoolBoard::LoadOutcome WholeSchoolBoard::load()
         out.stop = refused;
         return out;
     }
-    m_state.DaysPerWeek = week->days;
-    m_state.PeriodsPerDay = week->periods;
-    m_state.MorningPeriods = week->morning;
     SchoolPlan plan;
     plan.week = *week;
     if (Status s = PlanStorage::readDivision(m_db, plan); !s) {
@@ -98,7 +96,6 @@ WholeSchoolBoard::LoadOutcome WholeSchoolBoard::load()
         out.stop = u"班级数为0，请先完成班级输入并在【开班设课】窗口通过保存操作。"_s;
         return out;
     }
-    m_state.ClassCount = int(plan.classes.size());
     const Result<int> courses = courseCount(m_db);
     if (!courses) {
         out.stop = courses.error();
@@ -129,17 +126,11 @@ WholeSchoolBoard::LoadOutcome WholeSchoolBoard::load()
             out.notes << cross->error();
     }
 
-    // One trimmed class name everywhere: the division, the shared list and the stored rows.
+    // One trimmed class name everywhere: the division, the board's rows and the stored rows.
     m_plan = plan;
-    m_state.ClassNames = QStringList{QString()};
-    m_state.ClassList = u"/"_s;
     for (const DivisionClass& c : m_plan.classes) {
         m_rows << c.name;
         m_weeklyTotals << int(weeklyTotal(c));
-        if (m_state.ClassNames.size() <= SharedState::MaxNamedClasses) {
-            m_state.ClassNames << c.name;
-            m_state.ClassList += c.name + u'/';
-        }
     }
     out.notes << readClassNotes();
     resetPaint();

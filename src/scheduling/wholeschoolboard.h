@@ -34,7 +34,7 @@ struct CellPaint {
 // saveRow() and the clearings, each in one transaction.
 class WholeSchoolBoard {
 public:
-    WholeSchoolBoard(const Database& db, SharedState& state, ChangeNotifier* notifier = nullptr);
+    WholeSchoolBoard(const Database& db, const SharedState& state, ChangeNotifier* notifier = nullptr);
 
     // Reads the week, the classes and every table the rules use. A check that fails returns its
     // message in `stop` and leaves the board empty; `notes` lists saved rows that were left out.
@@ -96,6 +96,8 @@ public:
     const QString& focusCourse() const { return m_focus; }
     // The row of a class name, -1 when no row has it.
     int rowOf(const QString& name) const { return int(m_rows.indexOf(name)); }
+    // The rows' class names as a slash list, "/" before and after each.
+    QString classList() const { return m_rows.isEmpty() ? QString() : u'/' + m_rows.join(u'/') + u'/'; }
     // Lays courses into the current row as they come (an import's first pass), unsaved; cells
     // beyond the given ones are left as they are.
     void setRowCourses(const QVector<Lesson>& bySlot);
@@ -145,7 +147,7 @@ private:
     QStringList readClassNotes() const;
 
     const Database& m_db;
-    SharedState& m_state;
+    const SharedState& m_state;
     ChangeNotifier* m_notifier;
     SchoolPlan m_plan;
     QStringList m_rows;

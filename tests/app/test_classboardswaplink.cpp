@@ -1,6 +1,7 @@
 // The lesson-swap window on a real class-mode board: lessons marked on the board are the ones
 // checked, stored swaps are drawn over the board's grid, and closing clears the marks.
 #include "app/ui/mainwindow.h"
+#include "core/statereloader.h"
 #include "app/ui/windowcatalog.h"
 #include "core/stateloader.h"
 #include "platform/settings.h"
@@ -39,7 +40,8 @@ TEST(ClassBoardSwapLink, MarksOnTheBoardAreCheckedDrawnAndCleared)
     ScriptedDialogs dialogs;
     AppSettings settings(f.t.folder() + u"settings.ini"_s);
     RecordingOpener opener;
-    MainWindow main(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier});
+    StateReloader reloader{f.t.db, f.state, f.t.notifier};
+    MainWindow main(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier}, reloader);
     registerWindows(main);
     main.findChild<QAction*>(u"mnuHK"_s)->trigger();
     auto* board = main.catalog().classBoard.window();

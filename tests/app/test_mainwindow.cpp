@@ -1,5 +1,6 @@
 #include "core/sharedstate.h"
 #include "app/ui/mainwindow.h"
+#include "core/statereloader.h"
 #include "app/ui/windowcatalog.h"
 #include "platform/settings.h"
 
@@ -61,7 +62,8 @@ class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest()
         : settings(t.folder() + u"settings.ini"_s)
-        , window(AppContext{t.db, state, dialogs, settings, opener, t.notifier})
+        , reloader(t.db, state, t.notifier)
+        , window(AppContext{t.db, state, dialogs, settings, opener, t.notifier}, reloader)
     {
         state.startUp(t.folder());
         window.setQuitHandler([this] { ++quitCalls; });
@@ -85,6 +87,7 @@ protected:
     ScriptedDialogs dialogs;
     AppSettings settings;
     RecordingOpener opener;
+    StateReloader reloader;
     MainWindow window;
     int quitCalls = 0;
     int created = 0;
@@ -273,7 +276,7 @@ TEST_F(MainWindowTest, ExitAnsweredYesSavesBothValuesAndClosesEveryWindow)
 {
     provideFake(catalog().unitPlan);
     entry(u"mnuPlan"_s)->trigger();
-    state.HeadTeacherList = u"/高一1:张三/"_s;
+    window.catalog().headTeacherList = u"/高一1:张三/"_s;
     dialogs.answerYes();
     window.exitProgram();
     EXPECT_EQ(quitCalls, 1);
@@ -442,14 +445,14 @@ TEST_F(MainWindowTest, OpensMaximisedFirstThenAsTheUserLeftIt)
     QApplication::processEvents();
     ASSERT_TRUE(window.close());
 
-    MainWindow again(AppContext{t.db, state, dialogs, settings, opener, t.notifier});
+    MainWindow again(AppContext{t.db, state, dialogs, settings, opener, t.notifier}, reloader);
     again.showAtStart();
     EXPECT_FALSE(again.isMaximized());
     EXPECT_EQ(again.size(), QSize(640, 420));
     again.showMaximized();
     ASSERT_TRUE(again.close());
 
-    MainWindow third(AppContext{t.db, state, dialogs, settings, opener, t.notifier});
+    MainWindow third(AppContext{t.db, state, dialogs, settings, opener, t.notifier}, reloader);
     third.showAtStart();
     EXPECT_TRUE(third.isMaximized());
 }

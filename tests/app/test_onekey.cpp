@@ -2,6 +2,7 @@
 // with scheduling windows open on the plan they replace.
 #include "core/sharedstate.h"
 #include "app/ui/mainwindow.h"
+#include "core/statereloader.h"
 #include "app/ui/windowcatalog.h"
 #include "platform/settings.h"
 
@@ -23,7 +24,8 @@ class OneKeyEntries : public ::testing::Test {
 protected:
     OneKeyEntries()
         : settings(t.folder() + u"settings.ini"_s)
-        , window(AppContext{t.db, state, dialogs, settings, opener, t.notifier})
+        , reloader(t.db, state, t.notifier)
+        , window(AppContext{t.db, state, dialogs, settings, opener, t.notifier}, reloader)
     {
         t.runScript(u"division/backup/plan.sql"_s);
         state.startUp(t.folder());
@@ -47,6 +49,7 @@ protected:
     ScriptedDialogs dialogs;
     AppSettings settings;
     RecordingOpener opener;
+    StateReloader reloader;
     MainWindow window;
     QPointer<QWidget> board;
     QListWidget* classes = nullptr;

@@ -2,7 +2,7 @@
 // division-of-labour table, checked and saved, then a class scheduled automatically on the
 // board. Each area has its own tests; this one catches the seams between them.
 #include "core/sharedstate.h"
-#include "core/stateloader.h"
+#include "core/statereloader.h"
 #include "division/consolidation.h"
 #include "division/coursecolumns.h"
 #include "division/divisionrowseditor.h"
@@ -34,22 +34,23 @@ TEST(PlanEndToEnd, EnteredDivisionIsSavedAndScheduledWithoutClashes)
 {
     TestDb t;
     SharedState state;
+    StateReloader reloader{t.db, state, t.notifier};
     state.startUp(t.folder());
     ScriptedDialogs dialogs;
     DivisionDialogQuestions questions(dialogs);
     t.exec(u"INSERT INTO 参数 VALUES (5, 6, 4, 50)"_s);
     t.exec(u"INSERT INTO 年级表 VALUES ('高一')"_s);
-    StateLoader::load(t.db, state);
+    reloader.loadAll();
 
-    CourseColumns courses(t.db, state, questions);
+    CourseColumns courses(t.db, state, questions, &t.notifier);
     for (const QString& c : {u"语文"_s, u"数学"_s, u"英语"_s})
         ASSERT_TRUE(courses.addCourse(c).ok()) << c.toStdString();
-    DivisionRowsEditor rows(t.db, state, questions);
+    DivisionRowsEditor rows(t.db, state, questions, &t.notifier);
     ASSERT_TRUE(rows.addClass(u"高一/1"_s).ok());
     ASSERT_TRUE(rows.addClass(u"高一/2"_s).ok());
 
     // 张三 teaches Chinese in both classes, so the two classes compete for him.
-    DivisionTable table(t.db, state);
+    DivisionTable table(t.db, state, &t.notifier);
     const auto yes = [](const QString&) { return true; };
     const QStringList cells[2] = {{u"张三"_s, u"5"_s, u"李四"_s, u"5"_s, u"王五"_s, u"4"_s},
                                   {u"张三"_s, u"5"_s, u"赵六"_s, u"5"_s, u"钱七"_s, u"4"_s}};
@@ -59,14 +60,14 @@ TEST(PlanEndToEnd, EnteredDivisionIsSavedAndScheduledWithoutClashes)
             ASSERT_TRUE(written.ok()) << written.error().toStdString();
         }
 
-    const Result<QString> saved = Consolidation(t.db, state).checkAndSave(false);
+    const Result<QString> saved = Consolidation(t.db, &t.notifier).checkAndSave(false);
     ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
     EXPECT_EQ(state.ClassList, u"/高一1/高一2/"_s);
     EXPECT_EQ(state.CourseCount, 3);
     auto assigned = selectRows(t.sql(), u"SELECT count(*) FROM 任课表"_s);
     EXPECT_EQ(assigned->rows[0][0].toInt(), 6);
 
-    ClassModeBoard board(t.db, state);
+    ClassModeBoard board(t.db, state, &t.notifier);
     board.load();
     UndoHistory history;
     PlacementSession session(board, history);

@@ -1,4 +1,5 @@
 #include "app/ui/mainwindow.h"
+#include "core/statereloader.h"
 #include "app/ui/windowcatalog.h"
 #include "core/sharedstate.h"
 #include "platform/settings.h"
@@ -26,7 +27,8 @@ TEST(QueryEntries, OpenTheQueryWindowOnTheirFrame)
     ScriptedDialogs dialogs;
     AppSettings settings(t.folder() + u"settings.ini"_s);
     RecordingOpener opener;
-    MainWindow window(AppContext{t.db, state, dialogs, settings, opener, t.notifier});
+    StateReloader reloader{t.db, state, t.notifier};
+    MainWindow window(AppContext{t.db, state, dialogs, settings, opener, t.notifier}, reloader);
     registerWindows(window);
     window.show();
 

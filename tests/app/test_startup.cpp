@@ -1,4 +1,5 @@
 #include "app/ui/mainwindow.h"
+#include "core/statereloader.h"
 #include "app/ui/startup.h"
 #include "basicdata/ui/basicdatawindow.h"
 #include "core/sharedstate.h"
@@ -38,7 +39,8 @@ TEST(Startup, CaptionStandsOnceAndWindowsCarryTheIcon)
     AppSettings settings(t.folder() + u"settings.ini"_s);
     RecordingOpener opener;
     const AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
-    MainWindow main(ctx);
+    StateReloader reloader{t.db, state, t.notifier};
+    MainWindow main(ctx, reloader);
     // The window system puts the application's display name after every caption that does not
     // already end with it.
     EXPECT_TRUE(main.windowTitle().endsWith(QGuiApplication::applicationDisplayName()))

@@ -362,6 +362,33 @@ TEST_F(BasicDataTest, GridEditsAreWrittenAtOnce)
               (QVector<QStringList>{{u"张伟"_s, u"高一"_s, u"NULL"_s}}));
 }
 
+// Every other window reads the shared lists: they follow each edit of the grids, not only the
+// window's save.
+TEST_F(BasicDataTest, TheSharedListsFollowEveryGridEdit)
+{
+    data.addTeacher(u"张伟"_s, QString());
+    data.addTeacher(u"李娜"_s, QString());
+    EXPECT_EQ(state.TeacherList, u"/张伟/李娜/"_s);
+    TeacherModel& teachers = data.teachers();
+    ASSERT_TRUE(teachers.setData(teachers.index(1, 0), u"李敏"_s));
+    EXPECT_EQ(state.TeacherList, u"/张伟/李敏/"_s);
+    ASSERT_TRUE(teachers.removeGridRows({0}).ok());
+    EXPECT_EQ(state.TeacherNames, (QStringList{QString(), u"李敏"_s}));
+
+    ASSERT_TRUE(data.grades().add(u"高一"_s).ok());
+    EXPECT_EQ(state.GradeList, u"/高一/"_s);
+    ASSERT_TRUE(data.grades().removeAll().ok());
+    EXPECT_EQ(state.GradeCount, 0);
+
+    t.exec(u"INSERT INTO 参数 VALUES (5, 2, 1, 50)"_s);
+    state.PeriodsPerDay = 2;
+    ASSERT_TRUE(data.bellTimes().addPlaceholder().ok());
+    BellTimeModel& bells = data.bellTimes();
+    ASSERT_TRUE(bells.setData(bells.index(0, bells.fields().indexOf(u"节序"_s)), u"1"_s));
+    ASSERT_TRUE(bells.setData(bells.index(0, bells.fields().indexOf(u"上课时"_s)), u"8"_s));
+    EXPECT_EQ(state.PeriodStartHour.value(1), u"08"_s);
+}
+
 // ---- Bell times ----
 
 TEST_F(BasicDataTest, AFailedWriteSpeaksChineseWithTheDriversTextApart)

@@ -59,7 +59,7 @@ protected:
 
 TEST_F(BasicDataWindowTest, OpenedFromTheMenuSavedAndFoundAgainAfterARestart)
 {
-    MainWindow main(AppContext{t.db, state, dialogs, settings, opener, t.notifier});
+    MainWindow main(AppContext{t.db, state, dialogs, settings, opener, t.notifier}, reloader);
     registerWindows(main);
     main.show();
     main.activateWindow();
@@ -106,7 +106,8 @@ TEST_F(BasicDataWindowTest, OpenedFromTheMenuSavedAndFoundAgainAfterARestart)
     t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES ('高一', '1')"_s);
     SharedState restarted;
     restarted.startUp(t.folder());
-    MainWindow again(AppContext{t.db, restarted, dialogs, settings, opener, t.notifier});
+    StateReloader restartedReloader{t.db, restarted, t.notifier};
+    MainWindow again(AppContext{t.db, restarted, dialogs, settings, opener, t.notifier}, restartedReloader);
     registerWindows(again);
     again.loadState();
     EXPECT_EQ(restarted.DaysPerWeek, 5);

@@ -43,7 +43,7 @@ protected:
     Result<QString> save(bool locked = false)
     {
         dialogs.answerYes();
-        Consolidation consolidation(t.db, state);
+        Consolidation consolidation(t.db, &t.notifier);
         return PlanQuestions::checkAndSave(consolidation, dialogs, locked);
     }
 
@@ -159,8 +159,7 @@ TEST_F(CheckAndSave, NamesThatBreakTheLessonTextsOrOutgrowTheirColumnsAreRefused
         other.exec(u"ALTER TABLE 设课表 ADD COLUMN \""_s + course + u"\" TEXT"_s);
         other.exec(u"ALTER TABLE 设课表 ADD COLUMN \""_s + course + u"数\" TEXT"_s);
         other.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES ('高一', '1')"_s);
-        SharedState fresh;
-        const Result<QString> done = Consolidation(other.db, fresh).checkAndSave(false);
+        const Result<QString> done = Consolidation(other.db).checkAndSave(false);
         ASSERT_FALSE(done.ok());
         EXPECT_TRUE(done.error().contains(says)) << qPrintable(done.error());
         EXPECT_TRUE(other.column(u"SELECT 课程名 FROM 课程表"_s).isEmpty());
@@ -174,7 +173,7 @@ TEST_F(CheckAndSave, LockedHeadingAndDeclinedSaves)
 
     dialogs.clear();
     dialogs.answerNo();
-    Consolidation consolidation(t.db, state);
+    Consolidation consolidation(t.db, &t.notifier);
     const Result<QString> declined = PlanQuestions::checkAndSave(consolidation, dialogs, false);
     ASSERT_TRUE(declined.ok());
     EXPECT_TRUE(declined->isEmpty());
@@ -229,7 +228,7 @@ TEST_F(CheckAndSave, ValidPlanDerivesTablesAndStateAndSecondRunAddsNothing)
 TEST_F(CheckAndSave, RunsWithoutAWindowAndHandsBackItsNotes)
 {
     addRows({{u"高二"_s, u"1"_s, u"王五"_s, u"4"_s, Null, Null}});
-    Consolidation consolidation(t.db, state);
+    Consolidation consolidation(t.db, &t.notifier);
     const Result<QString> done = consolidation.checkAndSave(false);
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
     EXPECT_EQ(*done, u"保存操作完成。"_s);
@@ -256,8 +255,8 @@ TEST_F(CheckAndSave, FreshDatabaseWithoutListsAnnouncesTeachersOnce)
     EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表"_s), QStringList{u"高一"_s});
 }
 
-// The basic-data window writes 教师表 and 年级表 at once but the shared lists only at its own save:
-// who is new is decided from the tables, so nobody is added a second time.
+// Who is new is decided from the tables, whatever the shared lists last held, so nobody is
+// added a second time; the shared lists are then read back from the tables.
 TEST_F(CheckAndSave, NamesTheTablesHoldAreNotAddedAgain)
 {
     t.exec(u"INSERT INTO 教师表 (教师名, 年级) VALUES ('王五 ', '高二')"_s);
@@ -271,7 +270,8 @@ TEST_F(CheckAndSave, NamesTheTablesHoldAreNotAddedAgain)
     EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s), (QStringList{u"高一"_s, u"高二"_s}));
     EXPECT_EQ(dialogs.messages().filter(u"新出现"_s),
               QStringList{u"提示：赵六 为新出现教师。将被加入【年级教师作息】窗口！"_s});
-    EXPECT_EQ(state.TeacherList, u"/李四/赵六/"_s);
+    EXPECT_EQ(state.TeacherList, u"/李四/王五 /赵六/"_s);
+    EXPECT_EQ(state.GradeList, u"/高一/高二/"_s);
 }
 
 TEST_F(CheckAndSave, FailedWriteRollsBackEverything)

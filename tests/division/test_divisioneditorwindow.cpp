@@ -25,7 +25,6 @@ TEST_F(DivisionEditorWindowTest, OpensLockedOnTheTableWithItsMenusAndCursors)
                                u"mnuAddL"_s, u"mnuZKK"_s, u"mnuALL0"_s, u"mnuEin"_s, u"mnuBAdd"_s, u"mnuEout"_s,
                                u"mnuTin"_s, u"mnuTout"_s})
         EXPECT_TRUE(child<QAction>(own)->isEnabled()) << own.toStdString();
-    EXPECT_EQ(state.GradeList, u"/高一/高二 /"_s);
 }
 
 TEST_F(DivisionEditorWindowTest, PickersOfferTheColumnsValuesAndWriteOnLeaving)

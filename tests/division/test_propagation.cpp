@@ -78,7 +78,7 @@ TEST_F(SeededTimetable, MenuKeepsFirstLessonsForNewTeacherAndDropsClashes)
     dialogs.answerInput(u"王五/3"_s);
     dialogs.answerYes();
     DivisionDialogQuestions dialogsAnswers(dialogs);
-    PropagationEntries entries(t.db, state, dialogsAnswers);
+    PropagationEntries entries(t.db, state, dialogsAnswers, &t.notifier);
     const Result<QString> done = entries.updateByMenu(true);
 
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
@@ -105,8 +105,8 @@ TEST_F(SeededTimetable, MenuKeepsFirstLessonsForNewTeacherAndDropsClashes)
 
 TEST_F(SeededTimetable, MenuWithMorePeriodsThanLessonsKeepsAllForSameTeacher)
 {
-    Propagation propagation(t.db, state);
-    const auto done = propagation.PropagateCellUpdate({u"高一1"_s, 1, u"语文"_s, u"张三"_s, 6, true});
+    Propagation propagation(t.db, state, &t.notifier);
+    const auto done = propagation.PropagateCellUpdate({u"高一1"_s, u"语文"_s, u"张三"_s, 6, true});
 
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
     EXPECT_TRUE(done->clashes.isEmpty());
@@ -122,7 +122,7 @@ TEST_F(SeededTimetable, ToolboxRemovesLessonsAndGivesNewTeacherEmptyRows)
 {
     dialogs.answerYes();
     DivisionDialogQuestions dialogsAnswers(dialogs);
-    PropagationEntries entries(t.db, state, dialogsAnswers);
+    PropagationEntries entries(t.db, state, dialogsAnswers, &t.notifier);
     const Result<QString> done = entries.updateByToolbox(u"高一1"_s, u"数学"_s, u" 赵六 "_s, u"2"_s);
 
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
@@ -142,7 +142,7 @@ TEST_F(SeededTimetable, ToolboxEmptyTeacherRemovesAssignmentAndTheLastTeachersTi
 {
     dialogs.answerYes();
     DivisionDialogQuestions dialogsAnswers(dialogs);
-    PropagationEntries entries(t.db, state, dialogsAnswers);
+    PropagationEntries entries(t.db, state, dialogsAnswers, &t.notifier);
     ASSERT_TRUE(entries.updateByToolbox(u"高一1"_s, u"语文"_s, u"  "_s, u"0"_s).ok());
 
     EXPECT_EQ(column(u"SELECT 语文 || '/' || 语文数 FROM 设课表 WHERE 班别 = '1'"_s), QStringList{u"/0"_s});
@@ -163,7 +163,7 @@ TEST_F(SeededTimetable, FailedPropagationRollsBackAndIsNotReportedDone)
     dialogs.answerInput(u"赵六/3"_s);
     dialogs.answerYes();
     DivisionDialogQuestions dialogsAnswers(dialogs);
-    PropagationEntries entries(t.db, state, dialogsAnswers);
+    PropagationEntries entries(t.db, state, dialogsAnswers, &t.notifier);
     const Result<QString> done = entries.updateByMenu(true);
 
     ASSERT_FALSE(done.ok());
@@ -207,7 +207,7 @@ TEST_F(SeededTimetable, MenuDialogueRefusals)
         for (const QString& input : c.inputs)
             asked.answerInput(input);
         DivisionDialogQuestions askedAnswers(asked);
-        PropagationEntries entries(t.db, state, askedAnswers);
+        PropagationEntries entries(t.db, state, askedAnswers, &t.notifier);
         const Result<QString> done = entries.updateByMenu(c.locked);
         ASSERT_FALSE(done.ok()) << c.inputs.join(u'|').toStdString();
         EXPECT_EQ(done.error(), c.expected) << c.inputs.join(u'|').toStdString();
@@ -217,7 +217,7 @@ TEST_F(SeededTimetable, MenuDialogueRefusals)
     ScriptedDialogs cancelled;
     cancelled.answerInputCancel();
     DivisionDialogQuestions cancelledAnswers(cancelled);
-    EXPECT_EQ(PropagationEntries(t.db, state, cancelledAnswers).updateByMenu(true).error(), u"指定的班级名不存在！"_s);
+    EXPECT_EQ(PropagationEntries(t.db, state, cancelledAnswers, &t.notifier).updateByMenu(true).error(), u"指定的班级名不存在！"_s);
     EXPECT_EQ(assignments().value(0), u"张三,高一1,语文,5"_s);
 }
 
@@ -228,7 +228,7 @@ TEST_F(SeededTimetable, MenuDialogueReadsNumbersAndAsksBeforeWriting)
     dialogs.answerInput(u"王五/5/7"_s);
     dialogs.answerNo();
     DivisionDialogQuestions dialogsAnswers(dialogs);
-    PropagationEntries entries(t.db, state, dialogsAnswers);
+    PropagationEntries entries(t.db, state, dialogsAnswers, &t.notifier);
     const Result<QString> done = entries.updateByMenu(true);
 
     ASSERT_TRUE(done.ok());
@@ -261,7 +261,7 @@ TEST_F(SeededTimetable, ToolboxRefusals)
     for (const Case& c : cases) {
         ScriptedDialogs asked;
         DivisionDialogQuestions askedAnswers(asked);
-        PropagationEntries entries(t.db, state, askedAnswers);
+        PropagationEntries entries(t.db, state, askedAnswers, &t.notifier);
         const Result<QString> done = entries.updateByToolbox(c.cls, c.course, c.teacher, c.periods);
         ASSERT_FALSE(done.ok()) << c.expected.toStdString();
         EXPECT_EQ(done.error(), c.expected);
@@ -270,7 +270,7 @@ TEST_F(SeededTimetable, ToolboxRefusals)
     // 25.4 reads as 25 periods and passes.
     dialogs.answerNo();
     DivisionDialogQuestions dialogsAnswers(dialogs);
-    const Result<QString> declined = PropagationEntries(t.db, state, dialogsAnswers).updateByToolbox(u"高一1"_s, u"语文"_s, u"王五"_s, u"25.4"_s);
+    const Result<QString> declined = PropagationEntries(t.db, state, dialogsAnswers, &t.notifier).updateByToolbox(u"高一1"_s, u"语文"_s, u"王五"_s, u"25.4"_s);
     ASSERT_TRUE(declined.ok()) << declined.error().toStdString();
     EXPECT_EQ(dialogs.lastText(), u"要将 高一1 班的 语文 课任教姓名更改为: 王五  节数更改为: 25 吗？"_s);
 }
@@ -281,7 +281,7 @@ TEST_F(SeededTimetable, UpdatedTeacherNamesFollowTheNameRule)
     for (const QString& input : {u"1"_s, u"1"_s, u"王.五/5"_s})
         menu.answerInput(input);
     DivisionDialogQuestions menuAnswers(menu);
-    const Result<QString> byMenu = PropagationEntries(t.db, state, menuAnswers).updateByMenu(true);
+    const Result<QString> byMenu = PropagationEntries(t.db, state, menuAnswers, &t.notifier).updateByMenu(true);
     ASSERT_FALSE(byMenu.ok());
     EXPECT_TRUE(byMenu.error().contains(u"教师名“王.五”中含有“.”"_s)) << byMenu.error().toStdString();
     EXPECT_EQ(menu.asked().size(), 3);   // refused before the confirmation
@@ -290,7 +290,7 @@ TEST_F(SeededTimetable, UpdatedTeacherNamesFollowTheNameRule)
         ScriptedDialogs asked;
         DivisionDialogQuestions askedAnswers(asked);
         const Result<QString> done =
-            PropagationEntries(t.db, state, askedAnswers).updateByToolbox(u"高一1"_s, u"语文"_s, teacher, u"2"_s);
+            PropagationEntries(t.db, state, askedAnswers, &t.notifier).updateByToolbox(u"高一1"_s, u"语文"_s, teacher, u"2"_s);
         ASSERT_FALSE(done.ok()) << teacher.toStdString();
         EXPECT_TRUE(done.error().contains(u"年级、班别、教师和课程的名称中不能有"_s)) << done.error().toStdString();
         EXPECT_TRUE(asked.asked().isEmpty());
@@ -302,7 +302,7 @@ TEST_F(SeededTimetable, UpdatedTeacherNamesFollowTheNameRule)
     asked.answerNo();
     DivisionDialogQuestions askedAnswers(asked);
     const Result<QString> four =
-        PropagationEntries(t.db, state, askedAnswers).updateByToolbox(u"高一1"_s, u"语文"_s, u"😀😀😀😀"_s, u"2"_s);
+        PropagationEntries(t.db, state, askedAnswers, &t.notifier).updateByToolbox(u"高一1"_s, u"语文"_s, u"😀😀😀😀"_s, u"2"_s);
     EXPECT_TRUE(four.ok()) << four.error().toStdString();
     EXPECT_EQ(asked.asked().size(), 1);
 }
@@ -311,7 +311,7 @@ TEST_F(SeededTimetable, PickerValuesOfAClassAndCourse)
 {
     t.exec(u"UPDATE 设课表 SET 数学 = NULL, 数学数 = NULL WHERE 班别 = '2'"_s);
     DivisionDialogQuestions dialogsAnswers(dialogs);
-    PropagationEntries entries(t.db, state, dialogsAnswers);
+    PropagationEntries entries(t.db, state, dialogsAnswers, &t.notifier);
     const auto chinese = entries.cellValues(u" 高一1 "_s, u"语文"_s);
     ASSERT_TRUE(chinese.has_value());
     EXPECT_EQ(chinese->teacher, u"张三"_s);
@@ -329,7 +329,7 @@ TEST_F(SeededTimetable, UpdateOfAClassNotInTheTableSaysSoAndChangesNothing)
     const QStringList before = assignments();
     dialogs.answerYes();
     DivisionDialogQuestions dialogsAnswers(dialogs);
-    PropagationEntries entries(t.db, state, dialogsAnswers);
+    PropagationEntries entries(t.db, state, dialogsAnswers, &t.notifier);
     const Result<QString> done = entries.updateByToolbox(u"高九9"_s, u"数学"_s, u"赵六"_s, u"2"_s);
     ASSERT_FALSE(done.ok());
     EXPECT_TRUE(done.error().contains(u"分工表中找不到班级高九9"_s)) << done.error().toStdString();

@@ -1,4 +1,5 @@
 #include "app/ui/mainwindow.h"
+#include "core/statereloader.h"
 #include "app/ui/windowcatalog.h"
 #include "core/sharedstate.h"
 #include "export/microtimetablefile.h"
@@ -274,7 +275,8 @@ TEST_F(ClassStudentWindowTest, MicroFrameReadsShowsAndPrintsTheFile)
 
 TEST_F(ClassStudentWindowTest, PrintMenuOpensTheClassAndStudentWindows)
 {
-    MainWindow main(ctx);
+    StateReloader reloader{t.db, state, t.notifier};
+    MainWindow main(ctx, reloader);
     registerWindows(main);
     const auto opened = [&](const QString& entry) -> QWidget* {
         QAction* action = main.findChild<QAction*>(entry);

@@ -1,4 +1,5 @@
 #include "app/ui/mainwindow.h"
+#include "core/statereloader.h"
 #include "app/ui/windowcatalog.h"
 #include "core/changenotifier.h"
 #include "core/sharedstate.h"
@@ -346,7 +347,8 @@ TEST(PrintFonts, TheSettingsFontNamePrintsInAnInstalledChineseFace)
 
 TEST_F(PrintWindowTest, PrintMenuOpensBothWindows)
 {
-    MainWindow main(ctx);
+    StateReloader reloader{t.db, state, t.notifier};
+    MainWindow main(ctx, reloader);
     registerWindows(main);
     const std::function<QWidget*()> opened[] = {[&main] { return main.catalog().teacherPrint.window(); },
                                                 [&main] { return main.catalog().combinedPrint.window(); }};

@@ -1,3 +1,4 @@
+#include "core/stateloader.h"
 #include "scheduling/boardloader.h"
 #include "scheduling/classboard.h"
 #include "scheduling/classtable.h"
@@ -95,11 +96,11 @@ TEST(BoardLoad, ListsEachEntryOnceAndReadsTheWeek)
         EXPECT_EQ(c->coursePickers.size(), 4);
         EXPECT_EQ(c->syncGroupText, u"@/高一1.物理/高一2.物理/高一3.物理/@"_s);
         EXPECT_TRUE(c->failures.isEmpty()) << c->failures.join(u'\n').toStdString();
+        EXPECT_EQ(c->classCount, 3) << "the unlisted row still counts";
+        EXPECT_EQ(c->plan.week, (Week{5, 4, 2}));
     }
-    EXPECT_EQ(f.state.ClassCount, 3) << "the unlisted row still counts";
-    EXPECT_EQ(f.state.DaysPerWeek, 5);
-    EXPECT_EQ(f.state.PeriodsPerDay, 4);
-    EXPECT_EQ(f.state.MorningPeriods, 2);
+    // The board keeps what it read to itself: the shared state is only read.
+    EXPECT_EQ(f.state.DaysPerWeek, 0);
     EXPECT_EQ(first.plan.classes.size(), 3) << "the board keeps its own copy of every row";
 }
 
@@ -136,9 +137,9 @@ TEST(ClassTableRewrite, HeadTeachersTravelWithTheClassName)
 {
     BoardFixture f;
     f.t.exec(u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES ('高一', '10', '乙'), ('高一', '1', '甲')"_s);
-    // The main window read 班级表 by row position, so index 2 (高一1) got 乙 and index 3 got 甲.
+    // 班级表 lists 高一10 before 高一1: each head teacher still goes to the class of its name.
     f.state.HeadTeachers = {QString(), u"丙"_s, u"乙"_s, u"甲"_s};
-    BoardLoader::load(f.t.db, f.state);
+    StateLoader::loadHeadTeachers(f.t.db, f.state);
     EXPECT_EQ(f.state.HeadTeachers, (QStringList{QString(), QString(), u"甲"_s, u"乙"_s}));
 
     f.state.HeadTeachers[1] = u"丁"_s;

@@ -1,6 +1,9 @@
 #include "scheduling/headteachers.h"
 
-#include "core/sharedstate.h"
+#include "boardfixture.h"
+#include "core/changenotifier.h"
+#include "core/statereloader.h"
+#include "scheduling/classmodeboard.h"
 
 #include <gtest/gtest.h>
 
@@ -8,28 +11,44 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST(HeadTeachers, EditsBuildTheListAndRowsFollowTheStoredSize)
+TEST(HeadTeachers, RowsFollowTheShorterListAndTheSlashListTakesEveryRow)
 {
-    SharedState s;
-    s.ClassCount = 3;
-    s.ClassNames = {QString(), u"高一1"_s, u"高一2"_s, u"高二10"_s};
-    s.HeadTeachers = {QString(), u"T1"_s, QString()};   // sized before 高二10 was added
-    QStringList rows = HeadTeachers::rows(s);
-    EXPECT_EQ(rows, (QStringList{u"高一1:T1"_s, u"高一2:"_s}));
+    const QStringList names{QString(), u"高一1"_s, u"高一2"_s, u"高二10"_s};
+    const QStringList heads{QString(), u"T1"_s, QString()};   // sized before 高二10 was added
+    EXPECT_EQ(HeadTeachers::rows(names, 3, heads), (QStringList{u"高一1:T1"_s, u"高一2:"_s}));
+    EXPECT_EQ(HeadTeachers::rows(names, 1, heads), QStringList{u"高一1:T1"_s});
+    EXPECT_EQ(HeadTeachers::joined({u"高一1:"_s, u"高一2:乙"_s}), u"/高一1:/高一2:乙/"_s);
+    EXPECT_EQ(HeadTeachers::joined({}), u"/"_s);
+}
 
-    EXPECT_EQ(HeadTeachers::enter(s, -1, u"甲"_s).error(),
+// A name entered on the board is stored at once, under the class's name, and the shared list
+// (which the class timetables print) follows it through the notifier.
+TEST(HeadTeachers, AnEnteredNameIsStoredAtOnceAndTheSharedListFollows)
+{
+    BoardFixture f;
+    StateReloader reloader{f.t.db, f.state, f.t.notifier};
+    f.t.exec(u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES ('高一', '1', '甲')"_s);
+    reloader.loadAll();
+    ClassModeBoard board(f.t.db, f.state, &f.t.notifier);
+    ASSERT_TRUE(board.load().isEmpty());
+    EXPECT_EQ(board.headTeacherRows(), (QStringList{u"高一:"_s, u"高一1:甲"_s, u"高一10:"_s}));
+
+    EXPECT_EQ(board.enterHeadTeacher(-1, u"乙"_s).error(),
               u"在上部班主任列表内指定一行，才可以通过回车键更新其班主任名!"_s);
-    const Result<QString> second = HeadTeachers::enter(s, 1, u"  乙 "_s);
-    ASSERT_TRUE(second.ok());
-    EXPECT_EQ(*second, u"高一2:乙"_s);
-    rows[1] = *second;
-    const Result<QString> cleared = HeadTeachers::enter(s, 0, QString());
-    ASSERT_TRUE(cleared.ok());
-    rows[0] = *cleared;
-    EXPECT_EQ(s.HeadTeachers, (QStringList{QString(), QString(), u"乙"_s}));
-    EXPECT_TRUE(s.HeadTeacherList.isEmpty());   // built only when the list closes
-    EXPECT_EQ(HeadTeachers::closeList(s, rows), u"/高一1:/高一2:乙/"_s);
-    EXPECT_EQ(s.HeadTeacherList, u"/高一1:/高一2:乙/"_s);
+    EXPECT_EQ(board.enterHeadTeacher(3, u"乙"_s).error(), u"该行没有对应的班级。"_s);
+    const Result<QString> added = board.enterHeadTeacher(2, u"  乙 "_s);
+    ASSERT_TRUE(added.ok()) << added.error().toStdString();
+    EXPECT_EQ(*added, u"高一10:乙"_s);
+    const Result<QString> cleared = board.enterHeadTeacher(1, QString());
+    ASSERT_TRUE(cleared.ok()) << cleared.error().toStdString();
+    EXPECT_EQ(*cleared, u"高一1:"_s);
+
+    EXPECT_EQ(f.rows(u"SELECT 年级名, 班别, 班主任 FROM 班级表 ORDER BY rowid"_s),
+              (QStringList{u"高一|1|"_s, u"高一|10|乙"_s}));
+    EXPECT_EQ(f.state.HeadTeachers, (QStringList{QString(), QString(), QString(), u"乙"_s}));
+    EXPECT_TRUE(board.headTeacherList().isEmpty());   // built only when the list closes
+    EXPECT_EQ(board.closeHeadTeacherList(board.headTeacherRows()), u"/高一:/高一1:/高一10:乙/"_s);
+    EXPECT_EQ(board.headTeacherList(), u"/高一:/高一1:/高一10:乙/"_s);
 }
 
 } // namespace

@@ -73,14 +73,20 @@ TEST(WholeSchoolBoardLoad, EachCheckStopsWithItsMessage)
     }
 }
 
-TEST_F(WholeSchoolBoardTest, LoadLaysSavedLessonsIntoTheirRowsAndSharedClassList)
+TEST_F(WholeSchoolBoardTest, LoadLaysSavedLessonsIntoTheirRowsAndItsClassList)
 {
     f.lesson(u"高一2"_s, 3, 2, u"数学"_s, u"王五"_s);
     loaded();
     EXPECT_EQ(board.cell(1, col(3, 2)), (Lesson{u"数学"_s, u"王五"_s}));
     EXPECT_TRUE(board.cell(0, col(3, 2)).isFree());
-    EXPECT_EQ(f.state.ClassList, u"/高一1/高一2/高一3/"_s);
+    EXPECT_EQ(board.classList(), u"/高一1/高一2/高一3/"_s);
     EXPECT_EQ(board.rowTip(0), u"高一1总节数：5  排课后须保存，才能切换班级。"_s);
+    EXPECT_TRUE(f.state.ClassList.isEmpty()) << "the board only reads the shared state";
+
+    // A second load (刷新) shows the weekly totals as they now stand, not the first load's.
+    f.t.exec(u"UPDATE 设课表 SET 语文数 = 7 WHERE 班别 = '1'"_s);
+    loaded();
+    EXPECT_TRUE(board.rowTip(0).startsWith(u"高一1总节数：9 "_s)) << board.rowTip(0).toStdString();
 }
 
 TEST_F(WholeSchoolBoardTest, ClassNamesWithBlanksAreTrimmedEverywhere)
@@ -89,7 +95,7 @@ TEST_F(WholeSchoolBoardTest, ClassNamesWithBlanksAreTrimmedEverywhere)
     f.lesson(u"高一3"_s, 1, 1, u"语文"_s, u"赵六"_s);
     loaded();
     EXPECT_EQ(board.rowName(2), u"高一3"_s);
-    EXPECT_EQ(f.state.ClassNames.value(3), u"高一3"_s);
+    EXPECT_EQ(board.classList(), u"/高一1/高一2/高一3/"_s);
     EXPECT_EQ(board.cell(2, col(1, 1)).course, u"语文"_s);
 }
 

@@ -1,6 +1,7 @@
 #include "selection/ui/rosterwindow.h"
 
 #include "app/ui/mainwindow.h"
+#include "core/statereloader.h"
 #include "app/ui/windowcatalog.h"
 
 #include "core/sharedstate.h"
@@ -201,7 +202,8 @@ TEST_F(RosterFixture, SortOrderIsWhatTheExportWrites)
 TEST_F(RosterFixture, MainWindowEntryOpensTheRoster)
 {
     student(u"高一"_s, u"3"_s, u"张伟"_s, QString());
-    MainWindow main(AppContext{t.db, state, dialogs, settings, opener, t.notifier});
+    StateReloader reloader{t.db, state, t.notifier};
+    MainWindow main(AppContext{t.db, state, dialogs, settings, opener, t.notifier}, reloader);
     registerWindows(main);
     QAction* entry = main.findChild<QAction*>(u"mnuStudent"_s);
     ASSERT_NE(entry, nullptr);

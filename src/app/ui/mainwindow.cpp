@@ -3,7 +3,6 @@
 #include "app/ui/windowcatalog.h"
 #include "core/menuguards.h"
 #include "core/sharedstate.h"
-#include "core/stateloader.h"
 #include "core/statereloader.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
@@ -25,9 +24,10 @@ const QString kGeometryKey = u"位置"_s;
 const QString kStateKey = u"状态"_s;
 }
 
-MainWindow::MainWindow(AppContext ctx, QWidget* parent)
+MainWindow::MainWindow(AppContext ctx, StateReloader& reloader, QWidget* parent)
     : QMainWindow(parent)
     , m_ctx(ctx)
+    , m_reloader(reloader)
     , m_catalog(std::make_unique<WindowCatalog>(*this))
     , m_quit([] { QCoreApplication::quit(); })
 {
@@ -42,8 +42,6 @@ MainWindow::MainWindow(AppContext ctx, QWidget* parent)
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
-    // The shared basic data follows every announced write for as long as the program runs.
-    new StateReloader(m_ctx.db, m_ctx.state, m_ctx.notifier, this);
     buildMenus();
     updateEntries();
 }
@@ -63,7 +61,7 @@ QString MainWindow::caption()
 
 void MainWindow::loadState()
 {
-    for (const QString& notice : StateLoader::load(m_ctx.db, m_ctx.state))
+    for (const QString& notice : m_reloader.loadAll())
         m_ctx.dialogs.message(notice);
 }
 
@@ -374,7 +372,7 @@ void MainWindow::runGuardedService(const ServiceSlot& service)
 
 void MainWindow::refreshBeforeScheduling()
 {
-    const QString message = StateLoader::refreshBeforeScheduling(m_ctx.db, m_ctx.state);
+    const QString message = m_reloader.refreshBeforeScheduling();
     if (!message.isEmpty())
         m_ctx.dialogs.message(message);
 }
@@ -401,7 +399,7 @@ void MainWindow::exitProgram()
 {
     if (!m_ctx.dialogs.askYesNo(u"确认要关闭当前排课系统吗？"_s))
         return;
-    MenuGuards::saveOnExit(m_ctx.settings, m_ctx.state);
+    MenuGuards::saveOnExit(m_ctx.settings, m_catalog->headTeacherList, m_ctx.state.CrossPlanDbPath);
     // A window answered No (or Escape) at its own question keeps what the clerk typed in it: the
     // program goes on.
     if (!closeAllWindows())

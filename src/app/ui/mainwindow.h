@@ -12,6 +12,7 @@
 class QMdiArea;
 class QMenu;
 class QAction;
+class StateReloader;
 class WindowCatalog;
 
 // The main window: an MDI frame whose menu bar is the way into every other window. It only
@@ -19,7 +20,7 @@ class WindowCatalog;
 class MainWindow : public QMainWindow, public WindowHost {
     Q_OBJECT
 public:
-    explicit MainWindow(AppContext ctx, QWidget* parent = nullptr);
+    MainWindow(AppContext ctx, StateReloader& reloader, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // "岚舟选课排课系统 Lumo.40RT"
@@ -80,6 +81,7 @@ private:
     void rememberPlacement();
 
     AppContext m_ctx;
+    StateReloader& m_reloader;
     QMdiArea* m_mdi = nullptr;
     std::unique_ptr<WindowCatalog> m_catalog;
     // Menu entries and the window or service each one needs before it can be enabled.

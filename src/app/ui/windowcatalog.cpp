@@ -49,7 +49,13 @@ void registerWindows(MainWindow& main)
     c.basicData.provide([&ctx] { return new BasicDataWindow(ctx); });
     c.divisionEditor.provide([&ctx, copied = std::make_shared<CopiedColumn>()] { return new DivisionEditorWindow(ctx, *copied); });
     c.conditions.provide([&ctx] { return new ConditionsWindow(ctx); });
-    c.classBoard.provide([&ctx] { return new ClassBoardWindow(ctx); });
+    c.classBoard.provide([&ctx, &c] {
+        auto* board = new ClassBoardWindow(ctx);
+        board->board().setHeadTeacherList(c.headTeacherList);
+        QObject::connect(board, &ClassBoardWindow::headTeacherListClosed,
+                         [&c](const QString& list) { c.headTeacherList = list; });
+        return board;
+    });
     c.substitutionFrame.provide([&ctx] { return new SubstitutionWindow(ctx); });
     c.substitution.provide([&c] { c.substitutionFrame.open(); });
     c.lessonSwap.provide([&ctx, &c] {

@@ -42,6 +42,10 @@ public:
     WindowHost& host() const { return m_host; }
     const QList<WindowSlotBase*>& windows() const { return m_windows; }
 
+    // The class-mode board's head-teacher list as it last closed: empty at start, kept for the
+    // whole run (every later board marks by it) and saved on exit.
+    QString headTeacherList;
+
 private:
     friend class WindowSlotBase;
     WindowHost& m_host;

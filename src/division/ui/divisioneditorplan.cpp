@@ -35,7 +35,7 @@ void DivisionEditorWindow::checkAndSave()
     if (!isLocked())
         clearMarks();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Consolidation consolidation(m_ctx.db, m_ctx.state, &m_ctx.notifier);
+    Consolidation consolidation(m_ctx.db, &m_ctx.notifier);
     const Result<QString> outcome = PlanQuestions::checkAndSave(consolidation, m_ctx.dialogs, isLocked());
     QApplication::restoreOverrideCursor();
     refreshGrid();

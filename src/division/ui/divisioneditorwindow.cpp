@@ -1,7 +1,6 @@
 #include "division/ui/divisioneditorwindow.h"
 
 #include "core/sharedstate.h"
-#include "core/stateloader.h"
 #include "division/divisionpickers.h"
 #include "division/divisiontablecursor.h"
 #include "division/divisiontablemodel.h"
@@ -195,8 +194,6 @@ void DivisionEditorWindow::buildToolbox()
 
 void DivisionEditorWindow::loadWindow()
 {
-    // The grade state is refreshed at every opening; an empty 年级表 keeps the former one.
-    StateLoader::loadGrades(m_ctx.db, m_ctx.state);
     m_hoursPicker->addItems(DivisionPickers::hours());
     reloadLists();
     resetColumnWidths();

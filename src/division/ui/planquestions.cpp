@@ -26,7 +26,7 @@ Result<QString> checkAndSave(Consolidation& consolidation, Dialogs& dialogs, boo
     return outcome;
 }
 
-Result<QString> clearContents(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier,
+Result<QString> clearContents(Database& db, const SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier,
                               bool locked)
 {
     if (!locked
@@ -37,7 +37,7 @@ Result<QString> clearContents(Database& db, SharedState& state, Dialogs& dialogs
     return PlanClear(db, state, notifier).clearContents(locked);
 }
 
-Result<QString> clearAll(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
+Result<QString> clearAll(Database& db, const SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
 {
     if (!dialogs.askYesNo(u"该操作将排课系统内所有数据清空(包括班级课表，教师课表，任课分工表，年级名称，选课统计表，"
                           "走班规划表、教师名单，作息时间等等内容都会删空！)，请慎重，建议先做好备份。现在清空吗？"_s))
@@ -47,7 +47,7 @@ Result<QString> clearAll(Database& db, SharedState& state, Dialogs& dialogs, Cha
     return PlanClear(db, state, notifier).clearAll();
 }
 
-Result<QString> wipe(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
+Result<QString> wipe(Database& db, const SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
 {
     if (!dialogs.askYesNo(u"该操作将排课系统内所有数据清空，请慎重，建议先做好备份。现在清空吗？"_s))
         return QString();
@@ -75,7 +75,7 @@ Result<QString> backup(const Database& db, Dialogs& dialogs)
     return PlanBackup(db).writeTo(path);
 }
 
-Result<QString> restore(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
+Result<QString> restore(Database& db, const SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
 {
     PlanRestore restoring(db, state, notifier);
     if (const Status cleared = restoring.checkCleared(); !cleared)

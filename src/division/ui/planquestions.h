@@ -21,16 +21,16 @@ namespace PlanQuestions {
 Result<QString> checkAndSave(Consolidation& consolidation, Dialogs& dialogs, bool locked);
 
 // 清空内容 of the division editor; a locked grid is refused before anything is asked.
-Result<QString> clearContents(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier,
+Result<QString> clearContents(Database& db, const SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier,
                               bool locked);
 // 完全清空 of the division editor: asked twice.
-Result<QString> clearAll(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier);
+Result<QString> clearAll(Database& db, const SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier);
 // 一键清空 of the main menu: asked twice, then which of the two ways.
-Result<QString> wipe(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier);
+Result<QString> wipe(Database& db, const SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier);
 // 一键备份: the file, then the confirmation naming it.
 Result<QString> backup(const Database& db, Dialogs& dialogs);
 // 一键恢复: refused while the plan holds data; then the question, the file, and once the rest
 // is written whether the teacher timetables follow.
-Result<QString> restore(Database& db, SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier);
+Result<QString> restore(Database& db, const SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier);
 
 } // namespace PlanQuestions

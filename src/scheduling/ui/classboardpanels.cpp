@@ -93,9 +93,10 @@ void ClassBoardWindow::addPanelMenus(QMenuBar* bar, QMenu* show)
 
 void ClassBoardWindow::buildPanels()
 {
-    m_sidePanel = new ClassSidePanel(m_ctx, this);
+    m_sidePanel = new ClassSidePanel(m_ctx, m_board, this);
     if (auto* row = qobject_cast<QBoxLayout*>(m_grid->parentWidget()->layout()))
         row->insertWidget(1, m_sidePanel);
+    connect(m_sidePanel, &ClassSidePanel::headTeacherListClosed, this, &ClassBoardWindow::headTeacherListClosed);
     connect(m_sidePanel, &ClassSidePanel::totalsClassPicked, this, [this](const QString& cls) {
         if (!m_rollingToggle->isChecked())
             return;
@@ -179,7 +180,7 @@ void ClassBoardWindow::showTotals()
 
 void ClassBoardWindow::toggleRollingLayer()
 {
-    if (m_ctx.state.ClassCount <= 0) {
+    if (m_board.classCount() <= 0) {
         m_rollingToggle->setChecked(!m_rollingToggle->isChecked());   // the entry stays as it was
         return;
     }

@@ -295,7 +295,7 @@ void ClassBoardWindow::saveTimetables()
 
 void ClassBoardWindow::clearCurrentClass()
 {
-    if (m_ctx.state.ClassCount <= 0)
+    if (m_board.classCount() <= 0)
         return;
     if (!m_ctx.dialogs.askYesNo(u"确实要删除当前班级的排课吗？"_s))
         return;
@@ -604,7 +604,7 @@ void ClassBoardWindow::withdrawCourseBatch()
 
 void ClassBoardWindow::openAutoSchedule()
 {
-    if (m_ctx.state.ClassCount <= 0)
+    if (m_board.classCount() <= 0)
         return;
     if (!m_autoConfirmed) {
         if (!m_ctx.dialogs.askYesNo(

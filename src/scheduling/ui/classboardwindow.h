@@ -77,6 +77,9 @@ public slots:
 signals:
     // A window of another area the board opens (ConditionsWindow, FrmQurry); the main window opens it.
     void windowRequested(WindowKind kind);
+    // The head-teacher list closed with this slash list; it outlives the window for the rest of
+    // the run.
+    void headTeacherListClosed(const QString& list);
 
 public slots:
     // Placement: label and cell presses, undo and redo, the single-course batch, the

@@ -3,7 +3,7 @@
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
 #include "scheduling/classtotals.h"
-#include "scheduling/headteachers.h"
+#include "scheduling/classmodeboard.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -12,7 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
-ClassSidePanel::ClassSidePanel(const AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+ClassSidePanel::ClassSidePanel(const AppContext& ctx, ClassModeBoard& board, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_board(board)
 {
     setObjectName(u"ClassSidePanel"_s);
     auto* row = new QHBoxLayout(this);
@@ -57,15 +58,15 @@ void ClassSidePanel::toggleHeadTeachers()
         m_heads->show();
         m_name->show();
         m_heads->clear();
-        m_heads->addItems(HeadTeachers::rows(m_ctx.state));
+        m_heads->addItems(m_board.headTeacherRows());
         return;
     }
     QStringList rows;
     for (int i = 0; i < m_heads->count(); ++i)
         rows << m_heads->item(i)->text();
-    HeadTeachers::closeList(m_ctx.state, rows);
     m_heads->hide();
     m_name->hide();
+    emit headTeacherListClosed(m_board.closeHeadTeacherList(rows));
 }
 
 void ClassSidePanel::followClassRow(int row)
@@ -78,7 +79,7 @@ void ClassSidePanel::enterHeadTeacher()
 {
     const QListWidgetItem* item = m_heads->currentItem();
     const int row = item && item->isSelected() ? m_heads->currentRow() : -1;
-    const Result<QString> text = HeadTeachers::enter(m_ctx.state, row, m_name->text());
+    const Result<QString> text = m_board.enterHeadTeacher(row, m_name->text());
     if (!text) {
         m_ctx.dialogs.message(text.error());
         return;

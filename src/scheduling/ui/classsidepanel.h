@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class ClassModeBoard;
 class QLineEdit;
 class QListWidget;
 
@@ -12,11 +13,11 @@ class QListWidget;
 class ClassSidePanel : public QWidget {
     Q_OBJECT
 public:
-    explicit ClassSidePanel(const AppContext& ctx, QWidget* parent = nullptr);
+    ClassSidePanel(const AppContext& ctx, ClassModeBoard& board, QWidget* parent = nullptr);
 
     // 节数: shows or hides the totals list, rebuilding it both ways.
     void toggleTotals();
-    // 班主任: opens the head-teacher list, or closes it and builds HeadTeacherList.
+    // 班主任: opens the head-teacher list, or closes it and builds the board's list text.
     void toggleHeadTeachers();
     // Follows the class list's selection while the totals list has that row.
     void followClassRow(int row);
@@ -24,11 +25,14 @@ public:
 signals:
     // The class of the totals row picked, for the rolling layer.
     void totalsClassPicked(const QString& className);
+    // The head-teacher list closed with this slash list.
+    void headTeacherListClosed(const QString& list);
 
 private:
     void enterHeadTeacher();   // Enter in the name box txtIN
 
     AppContext m_ctx;
+    ClassModeBoard& m_board;
     QListWidget* m_totals = nullptr;
     QListWidget* m_heads = nullptr;
     QLineEdit* m_name = nullptr;

@@ -357,7 +357,7 @@ void TeacherBoardWindow::saveTeacher()
 
 void TeacherBoardWindow::clearTeacher()
 {
-    if (m_ctx.state.ClassCount <= 0)
+    if (m_board.classCount() <= 0)
         return;
     if (!m_ctx.dialogs.askYesNo(u"确实要删除当前教师的排课吗？"_s))
         return;

@@ -119,11 +119,12 @@ void WholeSchoolBoardWindow::copyClassTimetable()
 {
     Dialogs& d = m_ctx.dialogs;
     const QString source = d.input(u"请指定抄排的源班级名："_s).value_or(QString());
-    if (source.isEmpty() || !m_ctx.state.ClassList.contains(u'/' + source + u'/')) {
+    const QString classList = m_board.classList();
+    if (source.isEmpty() || !classList.contains(u'/' + source + u'/')) {
         d.message(u"系统没找到指定的源班级！"_s);
         return;
     }
-    QString offered = m_ctx.state.ClassList;
+    QString offered = classList;
     offered.remove(source + u'/');
     const QString targets =
         d.input(u"请指定抄排到哪些目标班级：（默认为如下班级串，如修改 请保持班名前后 各有且仅有一个/符号！）"_s,
