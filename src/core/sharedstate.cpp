@@ -1,6 +1,5 @@
 #include "core/sharedstate.h"
 
-#include "core/helpers.h"
 #include "platform/database.h"
 
 #include <QDir>
@@ -15,9 +14,6 @@ void SharedState::startUp(const QString& dataFolder)
     AppFolder = folder;
     WorkFolder = AppFolder;
     DatabasePath = AppFolder + QLatin1StringView(Database::FileName);
-
-    ElectiveSubjects = Helpers::electiveSubjects();
-    SubjectList = u"/物理/化学/生物/历史/地理/政治/信息/"_s;
 }
 
 QString fixedText(const QString& text, int length)

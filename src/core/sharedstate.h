@@ -6,8 +6,8 @@
 #include <QVector>
 #include <array>
 
-// The state every window sees: the week, the basic lists, bell times, colours and the work
-// areas shared between windows. One object for the whole run, handed to every window read-only;
+// The state every window sees: the week, the basic lists, bell times, colours and the values of
+// this run shared between windows. One object for the whole run, handed to every window read-only;
 // the database is the truth, and only the state reloader writes this copy of it, from the
 // announced writes. Counts of 0 mean "not entered yet" (an unset value counts as 0). Name arrays
 // keep entry 0 unused.
@@ -50,11 +50,6 @@ struct SharedState {
     QStringList PeriodStartMinute;
     QStringList PeriodEndMinute;
 
-    // Elective subjects in the canonical order of the whole system.
-    QStringList ElectiveSubjects;    // 0 empty, 1..7 the subjects
-    QString SubjectList;
-    std::array<int, 4> ChoiceSubjectPositions{0, 0, 0, 0};
-
     // Board colours as 0xBBGGRR (red in the low byte).
     quint32 ColorFree = 0;
     quint32 ColorRelated = 0;
@@ -63,10 +58,12 @@ struct SharedState {
     quint32 ColorHint = 0;
     quint32 ColorExclusive = 0;
 
-    // Work areas shared between windows.
+    // Values of this run only, kept in no table: the moving courses the teaching-unit plan did not
+    // open, which its hand-over to the division sets (empty until then). Like the other plan's
+    // path, such a value reaches the state through an announcement on the notifier.
     QString UnopenedMovingCourses;
 
-    // Sets the paths from the data folder and fills the elective-subject tables.
+    // Sets the paths from the data folder.
     void startUp(const QString& dataFolder);
 };
 

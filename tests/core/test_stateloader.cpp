@@ -234,7 +234,4 @@ TEST(StartUp, DataFolderAlwaysEndsWithOneSlash)
     SharedState root;
     root.startUp(u"/"_s);
     EXPECT_EQ(root.AppFolder, u"/"_s);
-    EXPECT_EQ(root.ElectiveSubjects.size(), 8);
-    EXPECT_TRUE(root.ElectiveSubjects[0].isEmpty());
-    EXPECT_EQ(root.SubjectList, u"/物理/化学/生物/历史/地理/政治/信息/"_s);
 }
