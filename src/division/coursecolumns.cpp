@@ -85,9 +85,9 @@ Status CourseColumns::addCourse(const QString& name)
         return Status::failure(failed + s.error());
     if (!tx.commit())
         return Status::failure(FailureDetail::attach(failed + u"数据库未能提交。"_s, sql.lastError().text()));
-    announceDivisionChange(m_notifier);
     if (m_notifier)
         m_notifier->announceCoursesReshaped();
+    announceDivisionChange(m_notifier);
     return {};
 }
 
@@ -124,11 +124,11 @@ Result<QString> CourseColumns::dropCourse(int firstColumn, int lastColumn, bool 
         s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, sql.lastError().text()));
     if (!s)
         return R::failure(u"删除课程“"_s + course + u"”失败，分工表未作改动："_s + s.error());
-    announceDivisionChange(m_notifier);
     if (m_notifier) {
         m_notifier->announceCoursesReshaped();
         m_notifier->announceClassesReshaped();
     }
+    announceDivisionChange(m_notifier);
     return u"已完成删除。"_s;
 }
 

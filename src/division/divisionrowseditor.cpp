@@ -154,9 +154,9 @@ Result<QString> DivisionRowsEditor::deleteByKey(qint64 key, const QString& class
         s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, sql.lastError().text()));
     if (!s)
         return Result<QString>::failure(u"删除失败，分工表未作改动："_s + s.error());
-    announceDivisionChange(m_notifier);
     if (m_notifier)
         m_notifier->announceClassesReshaped();
+    announceDivisionChange(m_notifier);
     return kDeleted;
 }
 
@@ -212,8 +212,8 @@ Result<int> DivisionRowsEditor::moveRow(int currentRow, int delta, bool locked, 
         s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, sql.lastError().text()));
     if (!s)
         return R::failure(u"移动行失败："_s + s.error());
-    announceDivisionChange(m_notifier);
     if (m_notifier)
         m_notifier->announceClassesReshaped();
+    announceDivisionChange(m_notifier);
     return other;
 }

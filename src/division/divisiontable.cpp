@@ -166,10 +166,10 @@ Result<bool> DivisionTable::setCells(int column, const QVector<CellText>& cells,
     }
     if (!tx.commit())
         return Result<bool>::failure(FailureDetail::attach(u"写入分工表失败。"_s, sql.lastError().text()));
-    announceDivisionChange(m_notifier);
     if (column == GradeColumn || column == LabelColumn)
         if (m_notifier)
             m_notifier->announceClassesReshaped();
+    announceDivisionChange(m_notifier);
     return true;
 }
 

@@ -38,9 +38,9 @@ Result<QString> PlanClear::clearContents(bool locked)
         done = done && execute(db, u"DELETE FROM "_s + SqlIdentifier::quote(table)).ok();
     if (!done || !tx.commit())
         return Result<QString>::failure(kClearFailed);
-    announceDivisionChange(m_notifier);
     if (m_notifier)
         m_notifier->announceDivisionEmptied();
+    announceDivisionChange(m_notifier);
     return u"已完成清空！"_s;
 }
 

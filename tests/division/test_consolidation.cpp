@@ -1,3 +1,4 @@
+#include "core/changenotifier.h"
 #include "core/statereloader.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
@@ -189,9 +190,16 @@ TEST_F(CheckAndSave, ValidPlanDerivesTablesAndStateAndSecondRunAddsNothing)
     addRows({{u"高一"_s, u"1"_s, u"张三"_s, u"5"_s, u"李四"_s, Null},
              {u"高二"_s, u"1"_s, u" 王五"_s, u"4"_s, u""_s, u"0"_s},
              {u"高一"_s, u"2"_s, u"张三"_s, u"5"_s, u"李四"_s, u"4"_s}});
+    // A window reloading on the write must already find the saved lists in the shared state.
+    QStringList listsSeen;
+    QObject::connect(&t.notifier, &ChangeNotifier::changed, [&](const DataChange& change) {
+        if (change.touches(u"设课表"_s))
+            listsSeen << state.ClassList + state.CourseList;
+    });
     const Result<QString> done = save();
 
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(listsSeen, QStringList{u"/高一1/高二1/高一2//语文/数学/"_s});
     EXPECT_EQ(*done, u"保存操作完成。"_s);
     EXPECT_EQ(dialogs.messages(), (QStringList{u"提示：/高二/ 为新出现年级，将被添入到【年级教师作息】窗口！"_s,
                                                u"提示：张三 为新出现教师。将被加入【年级教师作息】窗口！"_s,

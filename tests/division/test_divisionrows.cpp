@@ -1,3 +1,4 @@
+#include "core/changenotifier.h"
 #include "core/stateloader.h"
 #include "division/divisionrowseditor.h"
 
@@ -96,6 +97,12 @@ TEST_F(DivisionRowsTest, AddClassHoldsGradeAndLabelToTheNameRule)
 
 TEST_F(DivisionRowsTest, DeletingARowRemovesOnlyThatClassesTraces)
 {
+    // A window reloading on the write must already find the class gone from the shared lists.
+    QStringList listsSeen;
+    QObject::connect(&t.notifier, &ChangeNotifier::changed, [&](const DataChange& change) {
+        if (change.touches(u"设课表"_s))
+            listsSeen << state.ClassList;
+    });
     dialogs.answerYes();
     const Result<QString> r = rows.deleteRow(false, 2, {0});
     ASSERT_TRUE(r.ok()) << r.error().toStdString();
@@ -112,6 +119,7 @@ TEST_F(DivisionRowsTest, DeletingARowRemovesOnlyThatClassesTraces)
     EXPECT_EQ(teachers().size(), 7);
     EXPECT_EQ(state.ClassList, u"/高一2/高一11/高二1/"_s);
     EXPECT_EQ(state.ClassCount, 3);
+    EXPECT_EQ(listsSeen, QStringList{u"/高一2/高一11/高二1/"_s});
 }
 
 TEST_F(DivisionRowsTest, DeleteRowNeedsExactlyOneSelectedRowOrALockedCurrentRow)
