@@ -50,13 +50,13 @@ DivisionEditorHintPanels::DivisionEditorHintPanels(QWidget* host, AppContext ctx
     , m_host(host)
     , m_ctx(ctx)
 {
-    Label10 = new QLabel(u"走班相关提示"_s, host);
-    Label10->setObjectName(u"Label10"_s);
-    Label10->setMouseTracking(true);
-    Label10->installEventFilter(this);
-    ppmnu = new QMenu(u"   走班设置信息"_s, host);
-    ppmnu->setObjectName(u"ppmnu"_s);
-    QAction* show = ppmnu->addAction(u"显示"_s);
+    m_hintLabel = new QLabel(u"走班相关提示"_s, host);
+    m_hintLabel->setObjectName(u"Label10"_s);
+    m_hintLabel->setMouseTracking(true);
+    m_hintLabel->installEventFilter(this);
+    m_hintMenu = new QMenu(u"   走班设置信息"_s, host);
+    m_hintMenu->setObjectName(u"ppmnu"_s);
+    QAction* show = m_hintMenu->addAction(u"显示"_s);
     show->setObjectName(u"mnuShow"_s);
     connect(show, &QAction::triggered, this, [this] { showSettings(m_grid); });
     buildSettings();
@@ -65,39 +65,39 @@ DivisionEditorHintPanels::DivisionEditorHintPanels(QWidget* host, AppContext ctx
 
 void DivisionEditorHintPanels::buildSettings()
 {
-    Frame4 = new QGroupBox(MovingHints::panelCaption(), m_host);
-    Frame4->setObjectName(u"Frame4"_s);
-    Frame4->setAutoFillBackground(true);
-    Frame4->setMouseTracking(true);
-    Frame4->installEventFilter(this);
-    auto* layout = new QVBoxLayout(Frame4);
+    m_settingsPanel = new QGroupBox(MovingHints::panelCaption(), m_host);
+    m_settingsPanel->setObjectName(u"Frame4"_s);
+    m_settingsPanel->setAutoFillBackground(true);
+    m_settingsPanel->setMouseTracking(true);
+    m_settingsPanel->installEventFilter(this);
+    auto* layout = new QVBoxLayout(m_settingsPanel);
     auto* top = new QHBoxLayout;
-    TabStrip1 = new QTabBar(Frame4);
-    TabStrip1->setObjectName(u"TabStrip1"_s);
+    m_settingsTabs = new QTabBar(m_settingsPanel);
+    m_settingsTabs->setObjectName(u"TabStrip1"_s);
     for (const QString& tab : {u"固二走一"_s, u"全面走班"_s, u"学生心仪教师及系数"_s})
-        TabStrip1->addTab(tab);
-    CmbBJ = new QComboBox(Frame4);
-    CmbBJ->setObjectName(u"CmbBJ"_s);
-    CmbBJ->setEditable(true);
-    Command8 = button(Frame4, u"统计心仪教师"_s, u"Command8"_s);
-    Command8->hide();
-    QPushButton* close = button(Frame4, u"关 闭"_s, u"Command4"_s);
-    QPushButton* widen = button(Frame4, u"扩展显示"_s, u"Command6"_s);
-    QPushButton* narrow = button(Frame4, u"收缩显示"_s, u"Command7"_s);
-    top->addWidget(TabStrip1);
-    for (QWidget* w : std::initializer_list<QWidget*>{CmbBJ, Command8, close, widen, narrow})
+        m_settingsTabs->addTab(tab);
+    m_preferenceClass = new QComboBox(m_settingsPanel);
+    m_preferenceClass->setObjectName(u"CmbBJ"_s);
+    m_preferenceClass->setEditable(true);
+    m_countPreferences = button(m_settingsPanel, u"统计心仪教师"_s, u"Command8"_s);
+    m_countPreferences->hide();
+    QPushButton* close = button(m_settingsPanel, u"关 闭"_s, u"Command4"_s);
+    QPushButton* widen = button(m_settingsPanel, u"扩展显示"_s, u"Command6"_s);
+    QPushButton* narrow = button(m_settingsPanel, u"收缩显示"_s, u"Command7"_s);
+    top->addWidget(m_settingsTabs);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_preferenceClass, m_countPreferences, close, widen, narrow})
         top->addWidget(w);
     layout->addLayout(top);
 
-    m_middle = new QStackedWidget(Frame4);
+    m_middle = new QStackedWidget(m_settingsPanel);
     m_plan = new QStandardItemModel(this);
     m_division = new QStandardItemModel(this);
-    DataGrid3 = new QTableView(m_middle);
-    DataGrid3->setObjectName(u"DataGrid3"_s);
-    DataGrid3->setModel(m_plan);
-    DataGrid4 = new QTableView(m_middle);
-    DataGrid4->setObjectName(u"DataGrid4"_s);
-    DataGrid4->setModel(m_division);
+    m_planGrid = new QTableView(m_middle);
+    m_planGrid->setObjectName(u"DataGrid3"_s);
+    m_planGrid->setModel(m_plan);
+    m_divisionGrid = new QTableView(m_middle);
+    m_divisionGrid->setObjectName(u"DataGrid4"_s);
+    m_divisionGrid->setModel(m_division);
     auto* results = new QWidget(m_middle);
     auto* grid = new QGridLayout(results);
     for (int k = 0; k < 10; ++k) {
@@ -110,69 +110,69 @@ void DivisionEditorHintPanels::buildSettings()
             grid->addWidget(view, 0, k, 2, 1);
         else
             grid->addWidget(view, k < 6 ? 0 : 1, k < 6 ? k : k - 3);
-        DataGrid5 << view;
+        m_preferenceGrids << view;
         m_preferences << model;
     }
-    m_middle->addWidget(DataGrid3);
-    m_middle->addWidget(DataGrid4);
+    m_middle->addWidget(m_planGrid);
+    m_middle->addWidget(m_divisionGrid);
     m_middle->addWidget(results);
     layout->addWidget(m_middle, 1);
 
     auto* bottom = new QHBoxLayout;
-    auto* label18 = new QLabel(u"走班设课要求："_s, Frame4);
+    auto* label18 = new QLabel(u"走班设课要求："_s, m_settingsPanel);
     label18->setObjectName(u"Label18"_s);
-    List2 = new QListWidget(Frame4);
-    List2->setObjectName(u"List2"_s);
-    List2->setFlow(QListView::TopToBottom);
-    List2->setWrapping(true);
+    m_panelRequirements = new QListWidget(m_settingsPanel);
+    m_panelRequirements->setObjectName(u"List2"_s);
+    m_panelRequirements->setFlow(QListView::TopToBottom);
+    m_panelRequirements->setWrapping(true);
     bottom->addWidget(label18);
-    bottom->addWidget(List2, 1);
+    bottom->addWidget(m_panelRequirements, 1);
     layout->addLayout(bottom);
-    Frame4->resize(15015 / Twips, 8175 / Twips);
-    Frame4->hide();
+    m_settingsPanel->resize(15015 / Twips, 8175 / Twips);
+    m_settingsPanel->hide();
 
-    connect(TabStrip1, &QTabBar::tabBarClicked, this, &DivisionEditorHintPanels::chooseTab);
-    connect(Command8, &QPushButton::clicked, this, &DivisionEditorHintPanels::countPreferences);
-    connect(close, &QPushButton::clicked, Frame4, &QWidget::hide);
+    connect(m_settingsTabs, &QTabBar::tabBarClicked, this, &DivisionEditorHintPanels::chooseTab);
+    connect(m_countPreferences, &QPushButton::clicked, this, &DivisionEditorHintPanels::countPreferences);
+    connect(close, &QPushButton::clicked, m_settingsPanel, &QWidget::hide);
     connect(widen, &QPushButton::clicked, this, [this] { changePanelColumns(true); });
     connect(narrow, &QPushButton::clicked, this, [this] { changePanelColumns(false); });
 }
 
 void DivisionEditorHintPanels::buildRequirements()
 {
-    FramZb = new QGroupBox(u"【走班规划】生成的开课条件"_s, m_host);
-    FramZb->setObjectName(u"FramZb"_s);
-    FramZb->setAutoFillBackground(true);
-    auto* layout = new QHBoxLayout(FramZb);
+    m_requirementsPanel = new QGroupBox(u"【走班规划】生成的开课条件"_s, m_host);
+    m_requirementsPanel->setObjectName(u"FramZb"_s);
+    m_requirementsPanel->setAutoFillBackground(true);
+    auto* layout = new QHBoxLayout(m_requirementsPanel);
     auto* side = new QVBoxLayout;
-    QPushButton* close = button(FramZb, u"关  闭"_s, u"Command44"_s);
+    QPushButton* close = button(m_requirementsPanel, u"关  闭"_s, u"Command44"_s);
     side->addWidget(close);
     const QStringList arrows{u"左"_s, u"右"_s, u"下"_s, u"上"_s};
     for (int i = 0; i < arrows.size(); ++i) {
-        QPushButton* arrow = button(FramZb, arrows[i], u"Command45_"_s + QString::number(i));
+        QPushButton* arrow = button(m_requirementsPanel, arrows[i], u"Command45_"_s + QString::number(i));
         arrow->setFixedSize(255 / Twips + 8, 255 / Twips + 8);
         connect(arrow, &QPushButton::clicked, this, [this, i] { stepRequirements(i); });
-        Command45 << arrow;
+        m_requirementArrows << arrow;
     }
-    Command45[1]->installEventFilter(this);
+    m_requirementArrows[1]->installEventFilter(this);
     for (int i : {3, 2, 0, 1})
-        side->addWidget(Command45[i]);
+        side->addWidget(m_requirementArrows[i]);
     side->addStretch();
-    LstKK = new QListWidget(FramZb);
-    LstKK->setObjectName(u"LstKK"_s);
+    m_requirementsList = new QListWidget(m_requirementsPanel);
+    m_requirementsList->setObjectName(u"LstKK"_s);
     layout->addLayout(side);
-    layout->addWidget(LstKK, 1);
-    FramZb->setGeometry(6600 / Twips, 960 / Twips, 5295 / Twips, 7935 / Twips);
-    FramZb->hide();
-    connect(close, &QPushButton::clicked, FramZb, &QWidget::hide);
+    layout->addWidget(m_requirementsList, 1);
+    m_requirementsPanel->setGeometry(6600 / Twips, 960 / Twips, 5295 / Twips, 7935 / Twips);
+    m_requirementsPanel->hide();
+    connect(close, &QPushButton::clicked, m_requirementsPanel, &QWidget::hide);
 }
 
 void DivisionEditorHintPanels::load()
 {
     const Result<QStringList> requirements = MovingHints::courseRequirements(m_ctx.db);
     m_requirements = requirements ? requirements.value() : QStringList();
-    List2->clear();
-    List2->addItems(m_requirements);
+    m_panelRequirements->clear();
+    m_panelRequirements->addItems(m_requirements);
 }
 
 void DivisionEditorHintPanels::showSettings(const QRect& grid)
@@ -181,17 +181,17 @@ void DivisionEditorHintPanels::showSettings(const QRect& grid)
         fillRowModel(m_plan, plan.value());
     if (const Result<RowSet> division = MovingHints::choiceDivision(m_ctx.db))
         fillRowModel(m_division, division.value());
-    Frame4->move(grid.right() + 1 - Frame4->width(), grid.bottom() + 1 - Frame4->height());
-    Frame4->show();
-    Frame4->raise();
+    m_settingsPanel->move(grid.right() + 1 - m_settingsPanel->width(), grid.bottom() + 1 - m_settingsPanel->height());
+    m_settingsPanel->show();
+    m_settingsPanel->raise();
 }
 
 void DivisionEditorHintPanels::showRequirements()
 {
-    FramZb->show();
-    FramZb->raise();
-    LstKK->clear();
-    LstKK->addItems(m_requirements);
+    m_requirementsPanel->show();
+    m_requirementsPanel->raise();
+    m_requirementsList->clear();
+    m_requirementsList->addItems(m_requirements);
 }
 
 void DivisionEditorHintPanels::chooseTab(int index)
@@ -199,17 +199,17 @@ void DivisionEditorHintPanels::chooseTab(int index)
     if (index < 0)
         return;
     m_middle->setCurrentIndex(index);
-    Command8->setVisible(index == 2);
+    m_countPreferences->setVisible(index == 2);
     if (index == 2) {
-        CmbBJ->clear();
-        CmbBJ->addItems(MovingHints::classChoices(m_ctx.state));
+        m_preferenceClass->clear();
+        m_preferenceClass->addItems(MovingHints::classChoices(m_ctx.state));
     }
 }
 
 void DivisionEditorHintPanels::countPreferences()
 {
     const Result<QVector<MovingHints::SubjectPreferences>> lists =
-        MovingHints::preferredTeachers(m_ctx.db, m_ctx.state, CmbBJ->currentText());
+        MovingHints::preferredTeachers(m_ctx.db, m_ctx.state, m_preferenceClass->currentText());
     for (int k = 0; lists && k < lists->size() && k < m_preferences.size(); ++k) {
         const MovingHints::SubjectPreferences& subject = lists->at(k);
         RowSet rows{{subject.subject.teacherField, subject.subject.coefficientField}, {}};
@@ -217,13 +217,13 @@ void DivisionEditorHintPanels::countPreferences()
             rows.rows.push_back({t.teacher, t.coefficient});
         fillRowModel(m_preferences[k], rows);
     }
-    for (QTableView* view : std::as_const(DataGrid5))
+    for (QTableView* view : std::as_const(m_preferenceGrids))
         view->setColumnWidth(0, 600 / Twips);
 }
 
 void DivisionEditorHintPanels::changePanelColumns(bool widen)
 {
-    for (QTableView* view : {DataGrid3, DataGrid4}) {
+    for (QTableView* view : {m_planGrid, m_divisionGrid}) {
         QVector<int> widths;
         for (int c = 0; c < view->model()->columnCount(); ++c)
             widths << view->columnWidth(c) * Twips;
@@ -235,20 +235,20 @@ void DivisionEditorHintPanels::changePanelColumns(bool widen)
 
 void DivisionEditorHintPanels::stepRequirements(int index)
 {
-    const QPoint corner = MovingHints::steppedPosition(inTwips(FramZb->geometry()),
+    const QPoint corner = MovingHints::steppedPosition(inTwips(m_requirementsPanel->geometry()),
                                                        static_cast<MovingHints::Step>(index), m_host->size() * Twips);
-    FramZb->move(inPixels(corner));
+    m_requirementsPanel->move(inPixels(corner));
 }
 
 bool DivisionEditorHintPanels::settingsEvent(QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        Frame4->setTitle(MovingHints::toggledCaption(Frame4->title()));
+        m_settingsPanel->setTitle(MovingHints::toggledCaption(m_settingsPanel->title()));
         return true;
     }
-    if (event->type() == QEvent::MouseMove && MovingHints::followsPointer(Frame4->title())) {
+    if (event->type() == QEvent::MouseMove && MovingHints::followsPointer(m_settingsPanel->title())) {
         const QPoint pointer = static_cast<QMouseEvent*>(event)->position().toPoint();
-        Frame4->move(inPixels(MovingHints::followedPosition(inTwips(Frame4->geometry()), pointer * Twips,
+        m_settingsPanel->move(inPixels(MovingHints::followedPosition(inTwips(m_settingsPanel->geometry()), pointer * Twips,
                                                             m_host->size() * Twips)));
         return true;
     }
@@ -257,19 +257,19 @@ bool DivisionEditorHintPanels::settingsEvent(QEvent* event)
 
 bool DivisionEditorHintPanels::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Label10) {
+    if (watched == m_hintLabel) {
         if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
-            Label10->setToolTip(MovingHints::hintToolTip(m_ctx.state));
+            m_hintLabel->setToolTip(MovingHints::hintToolTip(m_ctx.state));
         if (event->type() == QEvent::MouseButtonPress
             && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-            ppmnu->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            m_hintMenu->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
             return true;
         }
-    } else if (watched == Frame4 && settingsEvent(event)) {
+    } else if (watched == m_settingsPanel && settingsEvent(event)) {
         return true;
-    } else if (watched == Command45.value(1) && event->type() == QEvent::MouseButtonPress
+    } else if (watched == m_requirementArrows.value(1) && event->type() == QEvent::MouseButtonPress
                && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        FramZb->move(inPixels(MovingHints::rightPressPosition(inTwips(FramZb->geometry()), m_host->size() * Twips)));
+        m_requirementsPanel->move(inPixels(MovingHints::rightPressPosition(inTwips(m_requirementsPanel->geometry()), m_host->size() * Twips)));
         return true;
     }
     return QObject::eventFilter(watched, event);

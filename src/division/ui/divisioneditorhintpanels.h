@@ -30,9 +30,9 @@ public:
     void load();
     // Where the grid stands now; the settings panel opens at its lower right.
     void gridPlaced(const QRect& grid) { m_grid = grid; }
-    void showSettings(const QRect& grid);   // ppmnu > 显示
+    void showSettings(const QRect& grid);   // m_hintMenu > 显示
     void showRequirements();                // 走班开课要求
-    QLabel* label() const { return Label10; }
+    QLabel* label() const { return m_hintLabel; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,21 +50,21 @@ private:
     AppContext m_ctx;
     QStringList m_requirements;
     QRect m_grid; // the division grid's place, where the settings panel opens
-    QLabel* Label10 = nullptr;
-    QMenu* ppmnu = nullptr;
-    QGroupBox* Frame4 = nullptr;
-    QTabBar* TabStrip1 = nullptr;
+    QLabel* m_hintLabel = nullptr;
+    QMenu* m_hintMenu = nullptr;
+    QGroupBox* m_settingsPanel = nullptr;
+    QTabBar* m_settingsTabs = nullptr;
     QStackedWidget* m_middle = nullptr;
-    QTableView* DataGrid3 = nullptr;
-    QTableView* DataGrid4 = nullptr;
+    QTableView* m_planGrid = nullptr;
+    QTableView* m_divisionGrid = nullptr;
     QStandardItemModel* m_plan = nullptr;
     QStandardItemModel* m_division = nullptr;
-    QList<QTableView*> DataGrid5;
+    QList<QTableView*> m_preferenceGrids;
     QList<QStandardItemModel*> m_preferences;
-    QComboBox* CmbBJ = nullptr;
-    QPushButton* Command8 = nullptr;
-    QListWidget* List2 = nullptr;
-    QGroupBox* FramZb = nullptr;
-    QListWidget* LstKK = nullptr;
-    QList<QPushButton*> Command45;
+    QComboBox* m_preferenceClass = nullptr;
+    QPushButton* m_countPreferences = nullptr;
+    QListWidget* m_panelRequirements = nullptr;
+    QGroupBox* m_requirementsPanel = nullptr;
+    QListWidget* m_requirementsList = nullptr;
+    QList<QPushButton*> m_requirementArrows;
 };

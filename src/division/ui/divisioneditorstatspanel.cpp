@@ -32,14 +32,14 @@ DivisionEditorStatsPanel::DivisionEditorStatsPanel(QWidget* parent)
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
-    Label9 = new QLabel(this);
-    Label9->setObjectName(u"Label9"_s);
-    DataGrid2 = new QTableView(this);
-    DataGrid2->setObjectName(u"DataGrid2"_s);
+    m_totalLabel = new QLabel(this);
+    m_totalLabel->setObjectName(u"Label9"_s);
+    m_rowsView = new QTableView(this);
+    m_rowsView->setObjectName(u"DataGrid2"_s);
     m_rows = new QStandardItemModel(this);
-    DataGrid2->setModel(m_rows);
-    layout->addWidget(Label9);
-    layout->addWidget(DataGrid2);
+    m_rowsView->setModel(m_rows);
+    layout->addWidget(m_totalLabel);
+    layout->addWidget(m_rowsView);
     hide();
 }
 
@@ -53,10 +53,10 @@ void DivisionEditorStatsPanel::showAssignments(const TeacherStats::Assignments& 
 void DivisionEditorStatsPanel::setAssignments(const TeacherStats::Assignments& assignments)
 {
     fillRowModel(m_rows, assignments.rows);
-    Label9->setText(assignments.label);
+    m_totalLabel->setText(assignments.label);
 }
 
 QString DivisionEditorStatsPanel::label() const
 {
-    return Label9->text();
+    return m_totalLabel->text();
 }

@@ -21,8 +21,8 @@ public:
     QString label() const;
 
 private:
-    QTableView* DataGrid2 = nullptr;
-    QLabel* Label9 = nullptr;
+    QTableView* m_rowsView = nullptr;
+    QLabel* m_totalLabel = nullptr;
     QStandardItemModel* m_rows = nullptr;
 };
 

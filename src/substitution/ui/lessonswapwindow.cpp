@@ -106,8 +106,8 @@ QWidget* LessonSwapWindow::buildLessons()
         grid->addWidget(edit, row, 1, 1, 2);
         return edit;
     };
-    m_text1 = field(u"拟换课1："_s, u"Label10"_s, u"Text1"_s, 0);
-    m_text2 = field(u"拟换课2："_s, u"Label9"_s, u"Text2"_s, 1);
+    m_firstLesson = field(u"拟换课1："_s, u"Label10"_s, u"Text1"_s, 0);
+    m_secondLesson = field(u"拟换课2："_s, u"Label9"_s, u"Text2"_s, 1);
     auto* check = new QPushButton(u"换 课"_s, box);
     check->setObjectName(u"Command13"_s);
     connect(check, &QPushButton::clicked, this, &LessonSwapWindow::check);
@@ -196,15 +196,15 @@ void LessonSwapWindow::check()
     const Checked checked{lessonAt(board->marks[0]), lessonAt(board->marks[1]), board->className.trimmed(),
                           board->earlyReading};
     const bool early = checked.earlyReading;
-    m_text1->setText(LessonSwap::lessonText(checked.first, checked.className, early));
-    m_text2->setText(LessonSwap::lessonText(checked.second, checked.className, early));
+    m_firstLesson->setText(LessonSwap::lessonText(checked.first, checked.className, early));
+    m_secondLesson->setText(LessonSwap::lessonText(checked.second, checked.className, early));
     m_checked = checked;
     if (!LessonSwap::canSwap(plan, checked.className, checked.first, checked.second)) {
         m_verdict->setText(kCannotSwap);
         return;
     }
     m_verdict->setText(kCanSwap);
-    const auto questions = LessonSwap::earlierSwapQuestions(m_ctx.db, m_text1->text(), m_text2->text());
+    const auto questions = LessonSwap::earlierSwapQuestions(m_ctx.db, m_firstLesson->text(), m_secondLesson->text());
     if (!questions) {
         say(questions.error());
         return;
@@ -258,7 +258,7 @@ void LessonSwapWindow::saveRecord()
     for (int i = 0; i < m_modes.size(); ++i)
         if (m_modes[i]->isChecked())
             mode = static_cast<LessonSwap::Mode>(i);
-    const LessonSwap::Record record{m_text1->text(), m_text2->text(), m_start->text(), m_end->text(),
+    const LessonSwap::Record record{m_firstLesson->text(), m_secondLesson->text(), m_start->text(), m_end->text(),
                                     m_verdict->text(), mode};
     const Status saved = LessonSwap::save(m_ctx.db, record, QDate::currentDate().toString(u"yyyy年MM月dd日"_s),
                                           &m_ctx.notifier);
@@ -317,7 +317,7 @@ void LessonSwapWindow::printNotice()
         const auto found = teachers->constFind(t);
         return SwapNotice::gridOf(t, t.isEmpty() || found == teachers->constEnd() ? nullptr : &found.value(), week);
     };
-    const SwapNotice::Swap swap{c.className, m_text1->text(), m_text2->text(), m_start->text(), m_end->text(),
+    const SwapNotice::Swap swap{c.className, m_firstLesson->text(), m_secondLesson->text(), m_start->text(), m_end->text(),
                                 c.first,     c.second,        gridOf(c.first.teacher), gridOf(c.second.teacher)};
     // The notice prints in black with its own headings; only the early-reading row follows the board.
     SwapNotice::Style style;

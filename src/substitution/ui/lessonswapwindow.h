@@ -69,8 +69,8 @@ private:
     AppContext m_ctx;
     std::unique_ptr<SwapBoard> m_board;
     std::unique_ptr<Printer> m_printer;
-    QLineEdit* m_text1 = nullptr;
-    QLineEdit* m_text2 = nullptr;
+    QLineEdit* m_firstLesson = nullptr;
+    QLineEdit* m_secondLesson = nullptr;
     QLineEdit* m_start = nullptr;
     QLineEdit* m_end = nullptr;
     QLabel* m_verdict = nullptr;
