@@ -31,9 +31,9 @@ public:
     void announceCrossPlan(const QString& path) { emit crossPlanChosen(path); }
     // The division's classes or its course columns took a new shape that was checked and saved
     // (rows added, removed or renamed; columns added or dropped). Only these refresh the shared
-    // class and course lists and the division copy, which the editors compare with: other writes
-    // of the division leave that copy as last checked and saved. A writer announces these before
-    // the write's DataChange, so the windows that reload on it find the state already new.
+    // class and course lists: other writes of the division leave them as last checked and saved.
+    // A writer announces these before the write's DataChange, so the windows that reload on it
+    // find the state already new.
     void announceClassesReshaped() { emit classesReshaped(); }
     void announceCoursesReshaped() { emit coursesReshaped(); }
     // Every row of the division was deleted: no class is counted any more, while the class

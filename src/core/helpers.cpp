@@ -99,18 +99,6 @@ QString CanonicalChoice(const QString& text)
     return out;
 }
 
-std::optional<QVector<QStringList>> FillStringTable(const QVector<QVariantList>& snapshot)
-{
-    if (snapshot.isEmpty() || snapshot.first().isEmpty())
-        return std::nullopt;
-    const qsizetype rows = snapshot.first().size();
-    QVector<QStringList> table(rows);
-    for (qsizetype r = 0; r < rows; ++r)
-        for (const QVariantList& field : snapshot)
-            table[r] << (r < field.size() ? valueText(field[r]) : QString());
-    return table;
-}
-
 Status CopyFileBytes(const QString& source, const QString& target)
 {
     QFile in(source);

@@ -42,10 +42,6 @@ bool ListsIntersect(const QString& first, const QString& second);
 // "/" and every elective subject the text names, in canonical order, each followed by "/".
 QString CanonicalChoice(const QString& text);
 
-// Turns a (field, row) snapshot into (row, field) texts, nulls as empty texts;
-// nullopt for an empty snapshot, so the caller keeps its previous table.
-std::optional<QVector<QStringList>> FillStringTable(const QVector<QVariantList>& snapshot);
-
 // Makes target an exact copy of source, written whole or not at all.
 Status CopyFileBytes(const QString& source, const QString& target);
 

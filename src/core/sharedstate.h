@@ -30,9 +30,7 @@ struct SharedState {
     QStringList ClassNames;          // 0 unused, at most 150 named
     QString ClassList;
     QVector<int> ClassWeeklyPeriods; // 0 unused
-    // Snapshot of 设课表 indexed (field, row), nulls kept as null QVariants.
-    QVector<QVariantList> DivisionRows;
-    QStringList DivisionFields;
+    QStringList ClassGrades;         // the 年级 of each named class, trimmed, 0 unused
     QStringList HeadTeachers;        // by class position as in ClassNames, 0 unused
     int CourseCount = 0;
     QStringList CourseNames;         // 0 unused

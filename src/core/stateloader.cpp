@@ -61,14 +61,12 @@ bool loadNames(const Database& db, const QString& table, const QString& field, i
     return true;
 }
 
-// The bulk read of 设课表: indexed (field, row), nulls kept.
-void takeSnapshot(const RowSet& rows, SharedState& state)
+// The grade of each named class, at the class's place in ClassNames.
+void takeGrades(const RowSet& rows, SharedState& state)
 {
-    state.DivisionFields = rows.fields;
-    state.DivisionRows = QVector<QVariantList>(rows.fields.size());
-    for (const QVariantList& row : rows.rows)
-        for (qsizetype f = 0; f < rows.fields.size(); ++f)
-            state.DivisionRows[f] << row[f];
+    state.ClassGrades = QStringList{QString()};
+    for (qsizetype r = 0; r < rows.rows.size() && r < SharedState::MaxNamedClasses; ++r)
+        state.ClassGrades << valueText(rows.rows[r].value(1)).trimmed();
 }
 
 // A class's weekly periods: the hours columns of its division row (every second field from the
@@ -89,8 +87,7 @@ void forgetPlan(SharedState& s)
     s.ClassNames.clear();
     s.ClassList.clear();
     s.ClassWeeklyPeriods.clear();
-    s.DivisionRows.clear();
-    s.DivisionFields.clear();
+    s.ClassGrades.clear();
     s.HeadTeachers.clear();
     s.CourseNames.clear();
     s.CourseList.clear();
@@ -152,7 +149,7 @@ void loadClasses(const Database& db, SharedState& state)
         return;
 
     const qsizetype fieldCount = rows->fields.size();
-    takeSnapshot(*rows, state);
+    takeGrades(*rows, state);
 
     state.ClassNames = QStringList{QString()};
     state.ClassList = u"/"_s;
@@ -295,9 +292,8 @@ void reloadClasses(const Database& db, SharedState& state)
             state.ClassNames << name;
     }
     if (rows->rows.isEmpty()) {
-        // loadClasses keeps its old copy of an empty table; an emptied table must not look full.
-        state.DivisionFields = rows->fields;
-        state.DivisionRows = QVector<QVariantList>(rows->fields.size());
+        // loadClasses keeps its old lists for an empty table; an emptied table must not look full.
+        state.ClassGrades = QStringList{QString()};
         state.ClassWeeklyPeriods = QVector<int>(1, 0);
     }
     loadHeadTeachers(db, state);
@@ -335,7 +331,7 @@ QString refreshBeforeScheduling(const Database& db, SharedState& state)
         return u"每周上课天数 每天上课节数 上午上课节数等不能为空值。请先完成输入。"_s;
     if (const auto rows = readTable(db, u"设课表"_s); rows && !rows->rows.isEmpty()) {
         state.ClassCount = static_cast<int>(rows->rows.size());
-        takeSnapshot(*rows, state);
+        takeGrades(*rows, state);
     }
     if (const auto rows = readTable(db, u"课程表"_s); rows && !rows->rows.isEmpty())
         state.CourseCount = static_cast<int>(rows->rows.size());

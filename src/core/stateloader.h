@@ -33,8 +33,8 @@ void loadCourseColumns(const Database& db, SharedState& state);
 // division was changed for them in place. Other classes keep theirs.
 void loadWeeklyPeriods(const Database& db, SharedState& state, const QSet<QString>& classes);
 
-// The class lists and the division copy after the division took a new shape; an emptied
-// table empties them, since an empty division must not look full.
+// The class lists after the division took a new shape; an emptied table empties them, since
+// an empty division must not look full.
 void reloadClasses(const Database& db, SharedState& state);
 // The course columns and the count of 课程表 after the course columns changed.
 void reloadCourses(const Database& db, SharedState& state);

@@ -11,10 +11,10 @@ struct SharedState;
 // The one writer of the shared state once the program runs: it reads the whole plan at start,
 // and keeps the basic data (week, bell times, grades, teachers) in step with the database:
 // every committed write announced on the notifier that touches their tables is read back here,
-// in one place, instead of by each writer. The division copy and the class and course lists are
-// taken again only when the division is announced reshaped or checked and saved: between those
-// they stay the table as last checked and saved, which the editors compare with; a division
-// cell changed in place for named classes moves only their weekly periods.
+// in one place, instead of by each writer. The class and course lists are taken again only when
+// the division is announced reshaped or checked and saved: between those they stay the table as
+// last checked and saved; a division cell changed in place for named classes moves only their
+// weekly periods.
 class StateReloader : public QObject {
     Q_OBJECT
 public:

@@ -41,11 +41,9 @@ Result<InvigilationBasics> InvigilationBasics::read(const Database& db, const Sh
         b.courses << state.CourseNames[k].trimmed();
 
     // A class belongs to the grade its 设课表 row names, not to every grade whose name it contains.
-    const int gradeField = int(state.DivisionFields.indexOf(u"年级"_s));
     b.gradeClasses = QVector<QStringList>(b.grades.size());
     for (int i = 1; i <= state.ClassCount && i < state.ClassNames.size(); ++i) {
-        const QString grade = gradeField >= 0 ? state.DivisionRows[gradeField].value(i - 1).toString().trimmed() : QString();
-        const qsizetype g = b.grades.indexOf(grade);
+        const qsizetype g = b.grades.indexOf(state.ClassGrades.value(i));
         if (g >= 0)
             b.gradeClasses[g] << state.ClassNames[i].trimmed();
     }

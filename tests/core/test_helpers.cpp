@@ -74,21 +74,6 @@ TEST(Helpers, TypedNumberTakesNumbersOnly)
         EXPECT_EQ(typedNumber(c.text), c.value) << c.text.toStdString();
 }
 
-TEST(Helpers, StringTableTurnsTheSnapshotRound)
-{
-    const QVector<QVariantList> snapshot = {
-        {1, 2},
-        {u"高一"_s, QVariant()},
-        {2.5, 4.0},
-    };
-    const auto table = FillStringTable(snapshot);
-    ASSERT_TRUE(table.has_value());
-    ASSERT_EQ(table->size(), 2);
-    EXPECT_EQ((*table)[0], (QStringList{u"1"_s, u"高一"_s, u"2.5"_s}));
-    EXPECT_EQ((*table)[1], (QStringList{u"2"_s, QString(), u"4"_s}));
-    EXPECT_FALSE(FillStringTable({}).has_value());
-}
-
 TEST(Helpers, CopyFileBytesReplacesTheTargetWhole)
 {
     QTemporaryDir dir;

@@ -70,9 +70,7 @@ TEST_F(StateLoad, WeekListsAndCourses)
     EXPECT_EQ(state.CourseNames, (QStringList{QString(), u"语文"_s, u"数学"_s}));
     EXPECT_EQ(state.CourseList, u"/语文/数学/"_s);
     EXPECT_EQ(state.HeadTeachers, (QStringList{QString(), u"张三"_s, QString()}));
-    ASSERT_EQ(state.DivisionRows.size(), 7);
-    EXPECT_EQ(state.DivisionRows[1].size(), 2);
-    EXPECT_TRUE(state.DivisionRows[4][1].isNull());
+    EXPECT_EQ(state.ClassGrades, (QStringList{QString(), u"高一"_s, u"高一"_s}));
 }
 
 TEST_F(StateLoad, MoreThan150ClassesKeepTheCountButNameOnly150)

@@ -54,13 +54,13 @@ TEST_F(StateReload, ReadsBackOnlyTheTablesTheNoticeNames)
     }
 }
 
-// The division snapshot stays the table as last checked and saved: the editors compare a
-// changed cell with it.
-TEST_F(StateReload, LeavesTheDivisionSnapshotToItsOwners)
+// A plain write of the division leaves the class lists as last checked and saved: only the
+// announced reshaping takes them again.
+TEST_F(StateReload, LeavesTheClassListsToTheDivisionsReshaping)
 {
     announceDivisionChange(&t.notifier);
     EXPECT_EQ(state.ClassCount, 0);
-    EXPECT_TRUE(state.DivisionRows.isEmpty());
+    EXPECT_TRUE(state.ClassGrades.isEmpty());
     EXPECT_EQ(state.GradeList, u"/高一/"_s);
     EXPECT_EQ(state.TeacherList, u"/张伟/"_s);
 }

@@ -70,8 +70,7 @@ TEST_F(DivisionTableTest, SecondChangeComparesWithTheValueBeforeIt)
 {
     dialogs.answerYes();
     ASSERT_TRUE(edit(u"高一1"_s, u"语文"_s, u"王五"_s));
-    // The snapshot still says 张三; the assignment now names 王五 and must follow again.
-    ASSERT_EQ(state.DivisionRows[state.DivisionFields.indexOf(u"语文"_s)][0].toString(), u"张三"_s);
+    // The assignment now names 王五 and must follow again.
     EXPECT_TRUE(edit(u"高一1"_s, u"语文"_s, u"孙八"_s));
     EXPECT_EQ(assignment(u"高一1"_s, u"语文"_s), u"孙八"_s);
 }
