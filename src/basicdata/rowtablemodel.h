@@ -8,13 +8,12 @@
 #include <QVariant>
 #include <QVector>
 
+class ChangeNotifier;
 class Database;
 
 // One table of the plan shown whole in a grid: every field in table order, rows in stored
 // order (or by one field, in Chinese collation). A cell edit is written to the table at once;
 // a write that fails leaves the cell as stored and says why through writeFailed.
-class ChangeNotifier;
-
 class RowTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -99,7 +99,7 @@ Result<QString> Consolidation::checkAndSave(bool locked)
     m_notes << u"提示：已完成核查及计算总节数，接下来进行保存。"_s;
     if (Status s = write(division, found); !s)
         return Result<QString>::failure(u"保存过程出现错误，本次保存的全部更改已撤销："_s + s.error());
-    // The class and course lists and the division copy are now the table as checked and saved;
+    // The class and course lists are now the table as checked and saved;
     // the shared state takes them before the windows hear of the write.
     if (m_notifier) {
         m_notifier->announceClassesReshaped();

@@ -15,7 +15,7 @@ Status setHeadTeacher(const Database& db, const QString& className, const QStrin
     if (!tx.started())
         return Status::failure(u"班主任未能保存：无法开始写入数据库。"_s);
     const Result<RowSet> rows = selectRows(db.connection(),
-                                           u"SELECT rowid FROM 班级表 WHERE 年级名 || 班别 = ?"_s, {className});
+                                           u"SELECT rowid FROM 班级表 WHERE ifnull(年级名, '') || ifnull(班别, '') = ?"_s, {className});
     if (!rows)
         return Status::failure(u"班主任未能保存："_s + rows.error());
     // An emptied name is stored as an empty text, as the rewrite stores it.
@@ -23,7 +23,7 @@ Status setHeadTeacher(const Database& db, const QString& className, const QStrin
     const Status written = rows->rows.isEmpty()
         ? execute(db.connection(), u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES (?, ?, ?)"_s,
                   {className.left(2), className.mid(2), stored})
-        : execute(db.connection(), u"UPDATE 班级表 SET 班主任 = ? WHERE 年级名 || 班别 = ?"_s, {stored, className});
+        : execute(db.connection(), u"UPDATE 班级表 SET 班主任 = ? WHERE ifnull(年级名, '') || ifnull(班别, '') = ?"_s, {stored, className});
     if (!written)
         return Status::failure(u"班主任未能保存："_s + written.error());
     if (!tx.commit())

@@ -27,11 +27,12 @@ TEST(HeadTeachers, AnEnteredNameIsStoredAtOnceAndTheSharedListFollows)
 {
     BoardFixture f;
     StateReloader reloader{f.t.db, f.state, f.t.notifier};
-    f.t.exec(u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES ('高一', '1', '甲')"_s);
+    // The class 高一 has no 班别: its stored row holds a null there.
+    f.t.exec(u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES ('高一', NULL, '丙'), ('高一', '1', '甲')"_s);
     reloader.loadAll();
     ClassModeBoard board(f.t.db, f.state, &f.t.notifier);
     ASSERT_TRUE(board.load().isEmpty());
-    EXPECT_EQ(board.headTeacherRows(), (QStringList{u"高一:"_s, u"高一1:甲"_s, u"高一10:"_s}));
+    EXPECT_EQ(board.headTeacherRows(), (QStringList{u"高一:丙"_s, u"高一1:甲"_s, u"高一10:"_s}));
 
     EXPECT_EQ(board.enterHeadTeacher(-1, u"乙"_s).error(),
               u"在上部班主任列表内指定一行，才可以通过回车键更新其班主任名!"_s);
@@ -42,13 +43,14 @@ TEST(HeadTeachers, AnEnteredNameIsStoredAtOnceAndTheSharedListFollows)
     const Result<QString> cleared = board.enterHeadTeacher(1, QString());
     ASSERT_TRUE(cleared.ok()) << cleared.error().toStdString();
     EXPECT_EQ(*cleared, u"高一1:"_s);
+    ASSERT_TRUE(board.enterHeadTeacher(0, u"丁"_s).ok());
 
     EXPECT_EQ(f.rows(u"SELECT 年级名, 班别, 班主任 FROM 班级表 ORDER BY rowid"_s),
-              (QStringList{u"高一|1|"_s, u"高一|10|乙"_s}));
-    EXPECT_EQ(f.state.HeadTeachers, (QStringList{QString(), QString(), QString(), u"乙"_s}));
+              (QStringList{u"高一|~|丁"_s, u"高一|1|"_s, u"高一|10|乙"_s}));
+    EXPECT_EQ(f.state.HeadTeachers, (QStringList{QString(), u"丁"_s, QString(), u"乙"_s}));
     EXPECT_TRUE(board.headTeacherList().isEmpty());   // built only when the list closes
-    EXPECT_EQ(board.closeHeadTeacherList(board.headTeacherRows()), u"/高一:/高一1:/高一10:乙/"_s);
-    EXPECT_EQ(board.headTeacherList(), u"/高一:/高一1:/高一10:乙/"_s);
+    EXPECT_EQ(board.closeHeadTeacherList(board.headTeacherRows()), u"/高一:丁/高一1:/高一10:乙/"_s);
+    EXPECT_EQ(board.headTeacherList(), u"/高一:丁/高一1:/高一10:乙/"_s);
 }
 
 } // namespace
