@@ -305,26 +305,16 @@ void ChoiceAdjustmentWindow::importChanges()
         say(u"须先清空才能导入！"_s);
         return;
     }
-    if (!m_ctx.dialogs.askYesNo(u"先要选变更志愿的的EXCEL表文件，现在指定吗?"_s))
+    const std::optional<MappedSheet> mapped = ColumnMappingQuestions(m_ctx.dialogs).askImport(
+        {u"先要选变更志愿的的EXCEL表文件，现在指定吗?"_s,
+         u"导入前请确定你的名单EXCEL表内至少有： “学号” “班级” “姓名” “选课回信”  “备注” 等内容（说明：“选课回信” 为固定了格式的选课志愿，这里是新申请目标新志愿，“备注”也是固定了格式的选课志愿，是指排课前的原志愿！），接下来对名单的内容进行检查,并逐项提示需要改正的不合格内容,请耐心配合,按项修改后再重新导入!继续吗?"_s,
+         u"按照您的选择将不进行变更志愿名单的导入。"_s},
+        AdjustmentRow::fieldNames(), AdjustmentImport::requiredFields(),
+        {u"变更志愿学生表"_s, AdjustmentImport::leaveOutLine(), AdjustmentImport::requiredRefusal()});
+    if (!mapped)
         return;
-    ColumnMappingQuestions questions(m_ctx.dialogs);
-    const std::optional<ImportSheet> sheet = questions.askSheet();
-    if (!sheet)
-        return;
-    if (!m_ctx.dialogs.askYesNo(
-            u"导入前请确定你的名单EXCEL表内至少有： “学号” “班级” “姓名” “选课回信”  “备注” 等内容（说明：“选课回信” 为固定了格式的选课志愿，这里是新申请目标新志愿，“备注”也是固定了格式的选课志愿，是指排课前的原志愿！），接下来对名单的内容进行检查,并逐项提示需要改正的不合格内容,请耐心配合,按项修改后再重新导入!继续吗?"_s)) {
-        say(u"按照您的选择将不进行变更志愿名单的导入。"_s);
-        return;
-    }
-    if (!questions.acceptsTitles(*sheet))
-        return;
-    const std::optional<ColumnMapping> mapping =
-        questions.askMapping(*sheet, AdjustmentRow::fieldNames(), AdjustmentImport::requiredFields(),
-                             {u"变更志愿学生表"_s, AdjustmentImport::leaveOutLine(), AdjustmentImport::requiredRefusal()});
-    if (!mapping)
-        return;
-    say(AdjustmentImport::endMessage(sheet->endRow()));
-    const Result<QVector<AdjustmentRow>> rows = AdjustmentImport::rows(*sheet, *mapping);
+    say(AdjustmentImport::endMessage(mapped->sheet.endRow()));
+    const Result<QVector<AdjustmentRow>> rows = AdjustmentImport::rows(mapped->sheet, mapped->mapping);
     if (!rows) {
         say(rows.error());
         return;

@@ -17,6 +17,27 @@ std::optional<ImportSheet> ColumnMappingQuestions::askSheet()
     return ImportSheet(book->sheets.isEmpty() ? SheetData{} : book->active());
 }
 
+std::optional<MappedSheet> ColumnMappingQuestions::askImport(const ImportQuestions& questions,
+                                                             const QStringList& fields, const QStringList& required,
+                                                             const MappingTexts& texts)
+{
+    if (!m_dialogs.askYesNo(questions.choose))
+        return std::nullopt;
+    std::optional<ImportSheet> sheet = askSheet();
+    if (!sheet)
+        return std::nullopt;
+    if (!m_dialogs.askYesNo(questions.contents)) {
+        m_dialogs.message(questions.declined);
+        return std::nullopt;
+    }
+    if (!acceptsTitles(*sheet))
+        return std::nullopt;
+    std::optional<ColumnMapping> mapping = askMapping(*sheet, fields, required, texts);
+    if (!mapping)
+        return std::nullopt;
+    return MappedSheet{std::move(*sheet), std::move(*mapping)};
+}
+
 bool ColumnMappingQuestions::acceptsTitles(const ImportSheet& sheet)
 {
     if (sheet.hasTitleRow())

@@ -15,11 +15,30 @@ struct MappingTexts {
     QString requiredRefusal;  // shown when a required field is left out, before asking again
 };
 
+// The questions before the mapping: whether to pick the workbook now, and whether the sheet holds
+// what the import needs (No there shows the declined message and ends the import).
+struct ImportQuestions {
+    QString choose;
+    QString contents;
+    QString declined;
+};
+
+// A sheet and the columns the clerk mapped to the fields.
+struct MappedSheet {
+    ImportSheet sheet;
+    ColumnMapping mapping;
+};
+
 // The questions around a column-mapping import: the workbook, then field by field the sheet
 // column that fills it. Used by the roster, the choice replies and the choice changes.
 class ColumnMappingQuestions {
 public:
     explicit ColumnMappingQuestions(Dialogs& dialogs) : m_dialogs(dialogs) {}
+
+    // The whole conversation in the order every import asks it: pick now?, the workbook, its
+    // contents, its title row, then the mapping. Nullopt when any step ends the import.
+    std::optional<MappedSheet> askImport(const ImportQuestions& questions, const QStringList& fields,
+                                         const QStringList& required, const MappingTexts& texts);
 
     // The workbook's active sheet. Nullopt when the clerk cancels the file dialog (nothing is
     // shown) or the file cannot be read (the reader's message is shown).

@@ -43,25 +43,15 @@ void ReplyTableTools::importReplies()
         m_ctx.dialogs.message(u"须先清空才能导入！"_s);
         return;
     }
-    if (!m_ctx.dialogs.askYesNo(u"先要选名单的EXCEL文件，现在指定吗?"_s))
-        return;
-    ColumnMappingQuestions questions(m_ctx.dialogs);
-    const std::optional<ImportSheet> sheet = questions.askSheet();
-    if (!sheet)
-        return;
-    if (!m_ctx.dialogs.askYesNo(
-            u"导入前请确定你的名单EXCEL表内至少有： “选课回信” “班级” “姓名”  “” 等内容，接下来对名单的内容进行检查,并逐项提示需要改正的不合格内容,请耐心配合,按项修改后再重新导入!继续吗?"_s)) {
-        m_ctx.dialogs.message(kNotImported);
-        return;
-    }
-    if (!questions.acceptsTitles(*sheet))
-        return;
-    const std::optional<ColumnMapping> mapping = questions.askMapping(
-        *sheet, m_model.fields(), ReplyImport::requiredFields(),
+    const std::optional<MappedSheet> mapped = ColumnMappingQuestions(m_ctx.dialogs).askImport(
+        {u"先要选名单的EXCEL文件，现在指定吗?"_s,
+         u"导入前请确定你的名单EXCEL表内至少有： “选课回信” “班级” “姓名”  “” 等内容，接下来对名单的内容进行检查,并逐项提示需要改正的不合格内容,请耐心配合,按项修改后再重新导入!继续吗?"_s,
+         kNotImported},
+        m_model.fields(), ReplyImport::requiredFields(),
         {u"选课回信表"_s, u"(输入空值或点击 取消 则不导入任何内容到该列)"_s, u"班级和姓名不能为空， 请重新选择！"_s});
-    if (!mapping)
+    if (!mapped)
         return;
-    const MappedRows rows = ReplyImport::rows(*sheet, *mapping);
+    const MappedRows rows = ReplyImport::rows(mapped->sheet, mapped->mapping);
     if (rows.rows.isEmpty()) {
         m_ctx.dialogs.messageWithDetail(u"EXCEL表内没有可以导入的行。"_s, refusedRowsText(rows.refused));
         return;
@@ -74,7 +64,7 @@ void ReplyTableTools::importReplies()
         return;
     m_ctx.dialogs.message(u"将开始逐行导入回信..."_s);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Result<int> added = ReplyImport::store(m_model, *mapping, rows.rows);
+    const Result<int> added = ReplyImport::store(m_model, mapped->mapping, rows.rows);
     QApplication::restoreOverrideCursor();
     m_ctx.dialogs.message(added ? u"已导入 %1 行。"_s.arg(added.value()) : added.error());
 }

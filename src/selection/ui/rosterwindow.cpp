@@ -137,24 +137,13 @@ void RosterWindow::importWorkbook()
         return;
     }
     BusyPointer busy;
-    if (!m_ctx.dialogs.askYesNo(RosterImport::firstQuestion()))
+    const std::optional<MappedSheet> mapped = ColumnMappingQuestions(m_ctx.dialogs).askImport(
+        {RosterImport::firstQuestion(), RosterImport::contentsQuestion(), RosterImport::declinedMessage()},
+        RosterImport::mappedFields(), RosterImport::requiredFields(),
+        {u"学生表"_s, u"(输入空值或点击 取消 则不导入内容到该列)"_s, RosterImport::requiredRefusal()});
+    if (!mapped)
         return;
-    ColumnMappingQuestions questions(m_ctx.dialogs);
-    const std::optional<ImportSheet> sheet = questions.askSheet();
-    if (!sheet)
-        return;
-    if (!m_ctx.dialogs.askYesNo(RosterImport::contentsQuestion())) {
-        m_ctx.dialogs.message(RosterImport::declinedMessage());
-        return;
-    }
-    if (!questions.acceptsTitles(*sheet))
-        return;
-    const MappingTexts texts{u"学生表"_s, u"(输入空值或点击 取消 则不导入内容到该列)"_s, RosterImport::requiredRefusal()};
-    const std::optional<ColumnMapping> mapping =
-        questions.askMapping(*sheet, RosterImport::mappedFields(), RosterImport::requiredFields(), texts);
-    if (!mapping)
-        return;
-    const RosterImport::Prepared prepared = RosterImport::prepare(*sheet, *mapping);
+    const RosterImport::Prepared prepared = RosterImport::prepare(mapped->sheet, mapped->mapping);
     m_ctx.dialogs.message(RosterImport::endRowMessage(prepared.endRow));
     if (prepared.students.isEmpty() && prepared.refused.isEmpty())
         return;
