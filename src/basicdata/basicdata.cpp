@@ -79,8 +79,8 @@ BasicData::Outcome BasicData::save(const WeekInput& input, const ConfirmWeek& co
     m_teachers.reload();
     m_bellTimes.clearFilter();
     m_bellTimes.reload();
-    // The grids write their rows as they are edited; the save is where the rest of the program
-    // takes them up.
+    // The grids announced each edit as it was made; the save announces the four tables once more,
+    // the week with them, so every open window reloads after it.
     announce({u"参数"_s, u"年级表"_s, u"教师表"_s, u"作息表"_s});
     Outcome saved{true, {}};
     if (!m_state.CrossPlanDbPath.isEmpty())

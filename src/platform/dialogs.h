@@ -28,9 +28,20 @@ public:
     // `folder` is where the dialog starts; a file name at its end is proposed in the dialog.
     virtual QString openFileName(const QString& title, const QString& filter, const QString& folder = {}) = 0;
     virtual QString saveFileName(const QString& title, const QString& filter, const QString& suggested = {}) = 0;
+    // Where to save a workbook, proposing `suggested`; the path ends in ".xlsx" (added when the
+    // clerk typed another ending or none); an empty text when cancelled.
+    QString workbookFileName(const QString& title, const QString& suggested);
     // A colour as 0xBBGGRR (red in the low byte, as the stored settings keep it); nullopt when cancelled.
     virtual std::optional<quint32> chooseColor(quint32 initial) = 0;
 };
+
+inline QString Dialogs::workbookFileName(const QString& title, const QString& suggested)
+{
+    QString path = saveFileName(title, QStringLiteral("Excel 工作簿 (*.xlsx)"), suggested);
+    if (!path.isEmpty() && !path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        path += QStringLiteral(".xlsx");
+    return path;
+}
 
 inline void Dialogs::message(const QString& text, const QString& title)
 {

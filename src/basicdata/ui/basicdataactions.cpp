@@ -5,7 +5,6 @@
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"
 
-#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -155,12 +154,9 @@ void BasicDataActions::importTeachers()
 
 void BasicDataActions::exportTeachers()
 {
-    QString path = m_ctx.dialogs.saveFileName(u"导出EXCEL"_s, u"Excel 工作簿 (*.xlsx)"_s,
-                                              m_ctx.state.WorkFolder + u"教师名单.xlsx"_s);
+    const QString path = m_ctx.dialogs.workbookFileName(u"导出EXCEL"_s, m_ctx.state.WorkFolder + u"教师名单.xlsx"_s);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().compare(u"xlsx"_s, Qt::CaseInsensitive) != 0)
-        path += u".xlsx"_s;
     const Status s = m_data.exportTeachers(path);
     if (!s) {
         m_ctx.dialogs.message(s.error());

@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileInfo>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -188,13 +187,10 @@ void DivisionEditorWindow::exportWorkbook()
     const std::optional<RowSet> table = tableToExport(m_ctx);
     if (!table)
         return;
-    QString path = m_ctx.dialogs.saveFileName(u"导出分工表"_s, u"Excel 工作簿 (*.xlsx)"_s,
-                                              m_ctx.state.WorkFolder + QString::fromUtf8(DivisionExport::SheetName)
-                                                  + u".xlsx"_s);
+    const QString path = m_ctx.dialogs.workbookFileName(
+        u"导出分工表"_s, m_ctx.state.WorkFolder + QString::fromUtf8(DivisionExport::SheetName) + u".xlsx"_s);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().compare(u"xlsx"_s, Qt::CaseInsensitive) != 0)
-        path += u".xlsx"_s;
     if (const Status s = DivisionExport::writeWorkbook(*table, path); !s) {
         m_ctx.dialogs.message(s.error());
         return;

@@ -13,7 +13,6 @@
 #include "platform/fileopener.h"
 #include "scheduling/teacherload.h"
 
-#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -35,11 +34,7 @@ QString fileNameOf(QString name)
 
 QString ExportActions::askWorkbookPath(const QString& title, const QString& fileName)
 {
-    QString path = m_ctx.dialogs.saveFileName(title, u"Excel 工作簿 (*.xlsx)"_s,
-                                              m_ctx.state.WorkFolder + fileNameOf(fileName) + u".xlsx"_s);
-    if (!path.isEmpty() && QFileInfo(path).suffix().compare(u"xlsx"_s, Qt::CaseInsensitive) != 0)
-        path += u".xlsx"_s;
-    return path;
+    return m_ctx.dialogs.workbookFileName(title, m_ctx.state.WorkFolder + fileNameOf(fileName) + u".xlsx"_s);
 }
 
 bool ExportActions::refused(const QString& refusal)

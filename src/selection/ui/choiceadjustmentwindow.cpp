@@ -7,7 +7,6 @@
 #include "selection/adjustmentimport.h"
 #include "selection/ui/columnmappingquestions.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -424,12 +423,10 @@ void ChoiceAdjustmentWindow::updateFromFillIns()
 void ChoiceAdjustmentWindow::exportTable(ChoiceAdjustment::Table table)
 {
     static const QStringList names{u"学生选课志愿变更表"_s, u"学生课表成对互换统计"_s, u"学生课表调整统计"_s};
-    QString path = m_ctx.dialogs.saveFileName(u"导出"_s, u"Excel 工作簿 (*.xlsx)"_s,
-                                              m_ctx.state.WorkFolder + names.at(static_cast<int>(table)) + u".xlsx"_s);
+    const QString path = m_ctx.dialogs.workbookFileName(
+        u"导出"_s, m_ctx.state.WorkFolder + names.at(static_cast<int>(table)) + u".xlsx"_s);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().compare(u"xlsx"_s, Qt::CaseInsensitive) != 0)
-        path += u".xlsx"_s;
     if (Status s = m_adjustment.exportTable(table, path); !s) {
         say(u"没有导出："_s + s.error());
         return;

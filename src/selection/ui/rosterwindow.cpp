@@ -9,7 +9,6 @@
 #include "selection/ui/columnmappingquestions.h"
 #include "selection/ui/rosterpickers.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -211,12 +210,9 @@ void RosterWindow::writeWorkbook(const QString& name, Status (*write)(const QStr
 {
     if (m_model.rowCount() == 0)
         return;
-    QString path = m_ctx.dialogs.saveFileName(u"导出"_s, u"Excel 工作簿 (*.xlsx)"_s,
-                                              m_ctx.state.WorkFolder + name + u".xlsx"_s);
+    const QString path = m_ctx.dialogs.workbookFileName(u"导出"_s, m_ctx.state.WorkFolder + name + u".xlsx"_s);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().compare(u"xlsx"_s, Qt::CaseInsensitive) != 0)
-        path += u".xlsx"_s;
     if (const Status written = write(path, m_model.rows()); !written) {
         m_ctx.dialogs.message(u"没有导出："_s + written.error());
         return;

@@ -10,7 +10,6 @@
 #include "substitution/substitutionrecords.h"
 
 #include <QDate>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -296,12 +295,9 @@ void SubstitutionWindow::assignSelected()
 
 void SubstitutionWindow::exportWorkbook()
 {
-    QString path = m_ctx.dialogs.saveFileName(u"导出代课表"_s, u"Excel 工作簿 (*.xlsx)"_s,
-                                              m_ctx.state.WorkFolder + u"代课表.xlsx"_s);
+    const QString path = m_ctx.dialogs.workbookFileName(u"导出代课表"_s, m_ctx.state.WorkFolder + u"代课表.xlsx"_s);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().compare(u"xlsx"_s, Qt::CaseInsensitive) != 0)
-        path += u".xlsx"_s;
     const Status written = SubstitutionExport::writeWorkbook(
         path, m_frame, SubstitutionExport::bellTimes(m_ctx.state, m_frame.week().periods));
     if (!written) {

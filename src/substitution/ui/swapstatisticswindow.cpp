@@ -5,7 +5,6 @@
 #include "platform/fileopener.h"
 #include "substitution/swapstatistics.h"
 
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -166,11 +165,7 @@ void SwapStatisticsWindow::summarize()
 
 QString SwapStatisticsWindow::askPath(const QString& name)
 {
-    QString path = m_ctx.dialogs.saveFileName(u"导出"_s, u"Excel 工作簿 (*.xlsx)"_s,
-                                              m_ctx.state.WorkFolder + name + u".xlsx"_s);
-    if (!path.isEmpty() && QFileInfo(path).suffix().compare(u"xlsx"_s, Qt::CaseInsensitive) != 0)
-        path += u".xlsx"_s;
-    return path;
+    return m_ctx.dialogs.workbookFileName(u"导出"_s, m_ctx.state.WorkFolder + name + u".xlsx"_s);
 }
 
 void SwapStatisticsWindow::exportSummary()
