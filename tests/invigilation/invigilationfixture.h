@@ -7,11 +7,6 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 // Two grades: 高一 with classes 高一1班 and 高一2班, 高二 with 高二1班 and a class whose name
 // holds the other grade's name (高二高一实验); courses 语文 and 数学. 王一 and 王一凡 share a
 // prefix; 张三 may not invigilate; 赵六 at most once; 钱七 teaches across grades.

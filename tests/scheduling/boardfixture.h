@@ -8,12 +8,6 @@
 #include <QStringList>
 #include <ostream>
 
-// Readable failure output for texts.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 // A small plan: a week of 5 days by 4 periods (2 in the morning), courses 语文, 数学, 英语 and
 // 英语听说, and the classes 高一(no label), 高一1 and 高一10 in that order of 设课表.
 struct BoardFixture {

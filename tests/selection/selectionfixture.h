@@ -11,11 +11,6 @@
 #include <QDateTime>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 // A plan with a small roster: two students share the name 王五.
 struct SelectionFixture {
     TestDb t;

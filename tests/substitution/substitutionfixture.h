@@ -6,11 +6,6 @@
 #include <QStringList>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 // A week of 5 days by 4 periods (2 in the morning) and teachers of two grades.
 struct SubstitutionFixture {
     TestDb t;

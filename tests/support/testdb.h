@@ -7,6 +7,13 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Readable failure output for texts: Google Test would otherwise print a QString as bytes.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // Writes a database file by plain SQL, as another program or an older version left it, without
 // the program's own open and upgrade.
