@@ -12,6 +12,23 @@ void GradeTableModel::refresh()
     endResetModel();
 }
 
+bool GradeTableModel::edit(const std::function<bool(GradeTable&)>& change)
+{
+    const int rows = rowCount();
+    const int columns = columnCount();
+    if (!change(table()))
+        return false;
+    m_plan.modified = true;
+    if (rows != rowCount() || columns != columnCount() || rows == 0 || columns == 0) {
+        refresh();
+        return true;
+    }
+    emit dataChanged(index(0, 0), index(rows - 1, columns - 1));
+    emit headerDataChanged(Qt::Horizontal, 0, columns - 1);
+    emit headerDataChanged(Qt::Vertical, 0, rows - 1);
+    return true;
+}
+
 void GradeTableModel::setMarked(const QVector<QPoint>& cells)
 {
     m_marked = QSet<QPoint>(cells.begin(), cells.end());

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QPoint>
 #include <QSet>
+#include <functional>
 
 // A grade's table as a view shows it: row 0 (the subjects) and column 0 (the row labels) are
 // the headers, so view cell (i, j) is table cell (i + 1, j + 1). Invigilator cells typed by hand
@@ -24,8 +25,11 @@ public:
     static int tableColumn(const QModelIndex& index) { return index.column() + 1; }
     QModelIndex viewIndex(int row, int column) const { return index(row - 1, column - 1); }
 
-    // After the table's shape or many cells changed outside the model.
+    // After the plan changed outside the model.
     void refresh();
+    // Runs a change of the table; when it says it changed something, the plan becomes modified
+    // and the views hear of it (the current cell stays where it is while the shape holds).
+    bool edit(const std::function<bool(GradeTable&)>& change);
     // Cells shown marked (table coordinates, x = column); the others lose their mark.
     void setMarked(const QVector<QPoint>& cells);
 

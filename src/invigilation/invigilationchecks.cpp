@@ -23,9 +23,9 @@ QString collectExams(const InvigilationPlan& plan, QVector<Exam>& exams)
 {
     for (const GradeTable& table : plan.grades)
         for (int c = GradeTable::FirstExamColumn; c < table.columnCount(); ++c) {
-            const QString subject = table.text(GradeTable::SubjectRow, c);
-            if (subject.trimmed().isEmpty())
+            if (!table.isExamColumn(c))
                 continue;
+            const QString subject = table.text(GradeTable::SubjectRow, c);
             const QString date = table.text(GradeTable::DateRow, c).trimmed();
             const QString start = table.text(GradeTable::StartRow, c).trimmed();
             const QString end = table.text(GradeTable::EndRow, c).trimmed();
@@ -46,8 +46,8 @@ QString collectExams(const InvigilationPlan& plan, QVector<Exam>& exams)
 bool invigilates(const Exam& exam, const QString& name)
 {
     const GradeTable& t = *exam.table;
-    for (int r = GradeTable::FirstRoomRow; r < GradeTable::FirstRoomRow + t.roomCount(); ++r)
-        if (cellHolds(t.text(r, exam.column), name))
+    for (int r = GradeTable::FirstRoomRow; r < t.rowCount(); ++r)
+        if (t.isInvigilationCell(r, exam.column) && cellHolds(t.text(r, exam.column), name))
             return true;
     return false;
 }
@@ -108,9 +108,10 @@ QStringList ownClassFindings(const InvigilationPlan& plan, const InvigilationBas
         for (const GradeTable& table : plan.grades)
             for (int c = GradeTable::FirstExamColumn; c < table.columnCount(); ++c) {
                 const QString course = table.text(GradeTable::SubjectRow, c).trimmed();
-                for (int r = GradeTable::FirstRoomRow; r < GradeTable::FirstRoomRow + table.roomCount(); ++r) {
+                for (int r = GradeTable::FirstRoomRow; r < table.rowCount(); ++r) {
                     const QString className = table.text(r, GradeTable::ClassColumn).trimmed();
-                    if (cellHolds(table.text(r, c), teacher.name) && basics.teaches(teacher.name, className, course))
+                    if (table.isInvigilationCell(r, c) && cellHolds(table.text(r, c), teacher.name)
+                        && basics.teaches(teacher.name, className, course))
                         findings << u"发现监考本人任课班级的情况：教师 ="_s + teacher.name + u" 班级名 = "_s + className
                                         + u"课程 = "_s + course + u"，继续验查吗？"_s;
                 }

@@ -8,7 +8,7 @@ int examCount(const InvigilationPlan& plan, const QString& name)
     for (const GradeTable& table : plan.grades)
         for (int c = GradeTable::FirstExamColumn; c < table.columnCount(); ++c)
             for (int r = GradeTable::FirstRoomRow; r < table.rowCount(); ++r)
-                if (cellHolds(table.text(r, c), name)) {
+                if (table.isInvigilationCell(r, c) && cellHolds(table.text(r, c), name)) {
                     ++count;
                     break;
                 }

@@ -32,7 +32,6 @@ public:
     TeacherLimitModel(const Database& db, ChangeNotifier* notifier, QObject* parent = nullptr);
 
     Status reload();
-    qint64 rowId(int row) const { return m_rows.value(row).rowId; }
     // Sets the value of several rows (by model row) at once.
     Status assign(const QVector<int>& rows, int value);
 

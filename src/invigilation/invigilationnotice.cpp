@@ -1,10 +1,18 @@
 #include "invigilation/invigilationnotice.h"
 
 #include "sms/draftstore.h"
+#include "sms/noticecomposer.h"
+#include "sms/terminalframes.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace InvigilationNotice {
+
+namespace {
+const QString Kind = u"监考"_s;
+}
 
 QString text(const InvigilationPlan& plan, const QString& teacher)
 {
@@ -13,7 +21,7 @@ QString text(const InvigilationPlan& plan, const QString& teacher)
     for (const GradeTable& t : plan.grades)
         for (int c = GradeTable::FirstExamColumn; c < t.columnCount(); ++c)
             for (int r = GradeTable::FirstRoomRow; r < t.rowCount(); ++r)
-                if (cellHolds(t.text(r, c), name))
+                if (t.isInvigilationCell(r, c) && cellHolds(t.text(r, c), name))
                     items += t.text(r, GradeTable::LabelColumn) + u' ' + t.text(r, GradeTable::AddressColumn) + u' '
                            + t.text(r, GradeTable::ClassColumn) + u' ' + t.text(GradeTable::SubjectRow, c)
                            + t.text(GradeTable::DateRow, c) + u'/' + t.text(GradeTable::StartRow, c) + u'-'
@@ -34,33 +42,36 @@ QString lengthWarning(const QVector<Notice>& notices)
 {
     QStringList longOnes;
     for (const Notice& n : notices)
-        if (n.text.size() > SmsLengthLimit)
+        if (NoticeComposer::tooLong(n.teacher, n.text))
             longOnes << n.teacher + u"（"_s + QString::number(n.text.size()) + u"字）"_s;
     if (longOnes.isEmpty())
         return {};
-    return u"以下教师的监考通知超过一条短信的 "_s + QString::number(SmsLengthLimit)
+    return u"以下教师的监考通知超过一条短信的 "_s + QString::number(TerminalFrames::UnicodeLimit)
          + u" 字，发送前请在短信草稿箱中删减或分条：\n"_s + longOnes.join(u"、"_s);
 }
 
-Status writeDrafts(DraftStore& store, const QVector<Notice>& notices, const QString& title,
-                   const QList<qint64>& replacedRows)
+Result<bool> titleTaken(const DraftStore& store, const QString& title)
+{
+    const Result<QList<Draft>> titled = store.rowsTitled(title);
+    if (!titled)
+        return Result<bool>::failure(titled.error());
+    return std::any_of(titled->cbegin(), titled->cend(), [](const Draft& d) { return d.kind == Kind; });
+}
+
+Status writeDrafts(DraftStore& store, const QVector<Notice>& notices, const QString& title, bool replace)
 {
     QList<Draft> drafts;
     for (const Notice& n : notices) {
         Draft d;
-        d.kind = u"监考"_s;
+        d.kind = Kind;
         d.title = title;
         d.recipient = n.teacher;
         d.text = n.text;
         drafts << d;
     }
-    if (const Status added = store.addMany(drafts); !added)
-        return Status::failure(u"监考通知短信没有写入草稿箱。"_s + added.error());
-    if (replacedRows.isEmpty())
-        return {};
-    if (const Status removed = store.remove(replacedRows); !removed)
-        return Status::failure(u"新的监考通知短信已写入草稿箱，但标题为 "_s + title + u" 的原有记录没有删除。"_s
-                               + removed.error());
+    const Status written = replace ? store.replaceTitled(Kind, title, drafts) : store.addMany(drafts);
+    if (!written)
+        return Status::failure(u"监考通知短信没有写入草稿箱。"_s + written.error());
     return {};
 }
 

@@ -14,9 +14,6 @@ class DraftStore;
 // order.
 namespace InvigilationNotice {
 
-// A message of more characters than this goes out as several messages, or not at all.
-constexpr int SmsLengthLimit = 70;
-
 // Empty when the teacher invigilates nothing.
 QString text(const InvigilationPlan& plan, const QString& teacher);
 
@@ -27,13 +24,15 @@ struct Notice {
 // One notice per teacher who invigilates, in the order of the names given.
 QVector<Notice> notices(const InvigilationPlan& plan, const QStringList& teachers);
 
-// The teachers whose notices are longer than one message; empty when none is.
+// The teachers whose notices, with the name the send queue puts in front, are longer than one
+// message; empty when none is.
 QString lengthWarning(const QVector<Notice>& notices);
 
-// Adds one draft of kind "监考" per notice under the title; the rows given (an earlier batch of
-// that title) go only once the new ones are in, so a failure never leaves the title empty.
-Status writeDrafts(DraftStore& store, const QVector<Notice>& notices, const QString& title,
-                   const QList<qint64>& replacedRows);
+// Whether the draft table holds invigilation drafts of that title, which a new batch may replace.
+Result<bool> titleTaken(const DraftStore& store, const QString& title);
+// Adds one draft of kind "监考" per notice under the title; with replace, the invigilation drafts
+// of that title go in the same write, so a failure leaves the title as it was.
+Status writeDrafts(DraftStore& store, const QVector<Notice>& notices, const QString& title, bool replace);
 
 QString reminder();
 QString titlePrompt();

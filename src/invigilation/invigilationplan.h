@@ -37,6 +37,9 @@ public:
     // Exams are the columns from FirstExamColumn up to the first one without a subject.
     int examCount() const;
     bool isExamColumn(int column) const { return column >= FirstExamColumn && column < FirstExamColumn + examCount(); }
+    // A room's cell of an exam: the only cells whose names invigilate. The blank last row and
+    // the columns without a subject take text but hold no invigilator.
+    bool isInvigilationCell(int row, int column) const { return isRoomRow(row) && isExamColumn(column); }
 
     void appendRow() { m_cells.append(QStringList(m_columns)); }
     // Adds a room: its label goes into the first row without one (a blank row is kept at the end).

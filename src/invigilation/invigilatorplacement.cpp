@@ -8,7 +8,7 @@ QString refusal(const GradeTable& table, int row, int column, const QString& tea
                 const InvigilationBasics& basics, const InvigilationOptions& options)
 {
     const QString name = teacher.trimmed();
-    if (!table.isRoomRow(row) || column < GradeTable::FirstExamColumn || column >= table.columnCount())
+    if (!table.isInvigilationCell(row, column))
         return u"只能在考试科目列的试室单元格内放置监考人。"_s;
     const InvigilationTeacher* known = basics.teacher(name);
     if (known && !known->mayInvigilate())

@@ -111,6 +111,20 @@ Status DraftStore::addMany(const QList<Draft>& drafts)
     return {};
 }
 
+Status DraftStore::replaceTitled(const QString& kind, const QString& title, const QList<Draft>& drafts)
+{
+    Transaction tx(m_db);
+    if (Status s = execute(m_db, u"DELETE FROM 草稿箱 WHERE 类型 = ? AND 标题 = ?"_s, {kind, title}); !s)
+        return s;
+    for (const Draft& d : drafts)
+        if (Status s = insert(m_db, d); !s)
+            return s;
+    if (!tx.commit())
+        return Status::failure(u"无法把短信保存到草稿箱。"_s);
+    announce();
+    return {};
+}
+
 Status DraftStore::setField(qint64 rowId, DraftField field, const QString& value)
 {
     return apply({{rowId, field, value}});

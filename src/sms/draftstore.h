@@ -48,6 +48,8 @@ public:
     // The new row's rowid.
     Result<qint64> add(const Draft& draft);
     Status addMany(const QList<Draft>& drafts);
+    // The rows of that kind and title give way to the drafts given, all or none.
+    Status replaceTitled(const QString& kind, const QString& title, const QList<Draft>& drafts);
     Status setField(qint64 rowId, DraftField field, const QString& value);
     // Several fields of several rows (the phone matching), all or none.
     struct Edit {

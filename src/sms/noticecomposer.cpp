@@ -49,12 +49,15 @@ Result<NoticeComposer::Outcome> NoticeComposer::store(const QList<Draft>& drafts
         return Result<Outcome>::failure(s.error());
     Outcome outcome;
     outcome.added = static_cast<int>(drafts.size());
-    for (const Draft& d : drafts) {
-        const int length = static_cast<int>(d.recipient.size() + d.text.trimmed().size()) + nameRoom;
-        if (length > TerminalFrames::UnicodeLimit)
+    for (const Draft& d : drafts)
+        if (tooLong(d.recipient, d.text, nameRoom))
             outcome.tooLong << (d.recipient.isEmpty() ? d.title : d.recipient);
-    }
     return outcome;
+}
+
+bool NoticeComposer::tooLong(const QString& recipient, const QString& text, int nameRoom)
+{
+    return static_cast<int>(recipient.size() + text.trimmed().size()) + nameRoom > TerminalFrames::UnicodeLimit;
 }
 
 QString NoticeComposer::longWarning(const QStringList& names)

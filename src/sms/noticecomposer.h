@@ -26,6 +26,9 @@ public:
     // One "调课" draft per custom timetable.
     Result<Outcome> swapNotices(const SharedState& state);
 
+    // Whether a draft goes out as several messages: the send queue puts the recipient's name in
+    // front of its trimmed text; nameRoom keeps room for a name not yet typed.
+    static bool tooLong(const QString& recipient, const QString& text, int nameRoom = 0);
     // The warning for notices that need more than one message; empty when none does.
     static QString longWarning(const QStringList& names);
 

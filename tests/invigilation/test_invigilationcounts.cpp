@@ -45,6 +45,17 @@ TEST(InvigilationCounts, EveryColumnCounts)
     EXPECT_EQ(InvigilationCounts::examCount(plan, u"王一"_s), 2);
 }
 
+TEST(InvigilationCounts, NamesOutsideTheRoomsAndExamsDoNotCount)
+{
+    InvigilationPlan plan = twoGrades();
+    GradeTable& one = plan.grades[0];
+    one.setText(6, 3, u"赵六"_s);   // the blank row after the rooms
+    one.setText(4, 5, u"赵六"_s);   // a column without a subject
+    one.setText(5, 6, u"王一"_s);
+    EXPECT_EQ(InvigilationCounts::examCount(plan, u"赵六"_s), 0);
+    EXPECT_EQ(InvigilationCounts::examCount(plan, u"王一"_s), 2);
+}
+
 TEST(InvigilationCounts, MarkedCellsHoldTheWholeName)
 {
     InvigilationPlan plan = twoGrades();

@@ -1,5 +1,6 @@
 #include "invigilation/invigilationnotice.h"
 #include "sms/draftstore.h"
+#include "sms/terminalframes.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,16 @@ TEST(InvigilationNotice, WholeNamesEveryExamInOrder)
         EXPECT_EQ(InvigilationNotice::text(p, c.teacher), c.text) << c.teacher.toStdString();
 }
 
+TEST(InvigilationNotice, NamesOutsideTheRoomsAndExamsAreNotNoticed)
+{
+    InvigilationPlan p = plan();
+    p.grades[0].setText(6, 3, u"赵六"_s);    // the blank row after the rooms
+    p.grades[0].setText(4, 28, u"赵六"_s);   // a column without a subject
+    p.grades[1].setText(5, 4, u"李四"_s);
+    EXPECT_EQ(InvigilationNotice::text(p, u"赵六"_s), QString());
+    EXPECT_EQ(InvigilationNotice::text(p, u"李四"_s), InvigilationNotice::text(plan(), u"李四"_s));
+}
+
 TEST(InvigilationNotice, OneNoticePerTeacherWhoInvigilatesAndAWarningWhenTooLong)
 {
     const QVector<InvigilationNotice::Notice> notices =
@@ -64,13 +75,23 @@ TEST(InvigilationNotice, OneNoticePerTeacherWhoInvigilatesAndAWarningWhenTooLong
     ASSERT_EQ(notices.size(), 2);
     EXPECT_EQ(notices[0].teacher, u"李四"_s);
     EXPECT_EQ(notices[1].teacher, u"王一"_s);
-    ASSERT_GT(notices[1].text.size(), InvigilationNotice::SmsLengthLimit);
-    ASSERT_LE(notices[0].text.size(), InvigilationNotice::SmsLengthLimit);
+    ASSERT_GT(notices[1].text.size(), TerminalFrames::UnicodeLimit);
+    ASSERT_LE(notices[0].text.size(), TerminalFrames::UnicodeLimit);
     const QString warning = InvigilationNotice::lengthWarning(notices);
     EXPECT_TRUE(warning.contains(u"王一（"_s + QString::number(notices[1].text.size()) + u"字）"_s))
         << warning.toStdString();
     EXPECT_FALSE(warning.contains(u"李四"_s));
     EXPECT_TRUE(InvigilationNotice::lengthWarning({notices[0]}).isEmpty());
+}
+
+TEST(InvigilationNotice, TheWarningCountsTheNameTheQueuePutsInFront)
+{
+    // The notice alone fits; with the two characters of 王一 in front, 69 do not.
+    const auto notice = [](int length) {
+        return InvigilationNotice::Notice{u"王一"_s, u"王一老师请监考："_s.leftJustified(length, u'考')};
+    };
+    EXPECT_TRUE(InvigilationNotice::lengthWarning({notice(68)}).isEmpty());
+    EXPECT_TRUE(InvigilationNotice::lengthWarning({notice(69)}).contains(u"王一（69字）"_s));
 }
 
 TEST(InvigilationNotice, DraftsOfABatchReplaceTheTitleOnlyOnceWritten)
@@ -85,15 +106,35 @@ TEST(InvigilationNotice, DraftsOfABatchReplaceTheTitleOnlyOnceWritten)
     ASSERT_TRUE(InvigilationNotice::writeDrafts(store, second, u"期中"_s, {}).ok()) << "kept";
     EXPECT_EQ(t.column(rows).size(), 3);
 
-    QList<qint64> old;
-    const Result<QList<Draft>> titled = store.rowsTitled(u"期中"_s);
+    const Result<bool> titled = InvigilationNotice::titleTaken(store, u"期中"_s);
     ASSERT_TRUE(titled.ok());
-    for (const Draft& d : *titled)
-        old << d.rowId;
+    EXPECT_TRUE(*titled);
     t.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON 草稿箱 WHEN NEW.内容 = 'bad' BEGIN SELECT RAISE(ABORT, 'no'); END"_s);
-    EXPECT_FALSE(InvigilationNotice::writeDrafts(store, {{u"王一"_s, u"bad"_s}}, u"期中"_s, old).ok());
+    EXPECT_FALSE(InvigilationNotice::writeDrafts(store, {{u"王一"_s, u"bad"_s}}, u"期中"_s, true).ok());
     EXPECT_EQ(t.column(rows).size(), 3) << "a failed batch leaves the old one";
 
-    ASSERT_TRUE(InvigilationNotice::writeDrafts(store, second, u"期中"_s, old).ok());
+    ASSERT_TRUE(InvigilationNotice::writeDrafts(store, second, u"期中"_s, true).ok());
     EXPECT_EQ(t.column(rows), QStringList{u"监考|期中|王一|王一老师请监考： C|-"_s});
+}
+
+TEST(InvigilationNotice, AReplacedBatchIsOneWriteAnnouncedOnceAndSparesOtherKinds)
+{
+    TestDb t;
+    DraftStore store(t.sql(), &t.notifier);
+    const QString rows = u"select 类型 || '|' || 内容 from 草稿箱 order by rowid"_s;
+    ASSERT_TRUE(InvigilationNotice::writeDrafts(store, {{u"王一"_s, u"A"_s}}, u"期中"_s, false).ok());
+    t.exec(u"insert into 草稿箱 (类型, 标题, 收信人, 内容) values ('课表', '期中', '王一', 'K')"_s);
+    const QStringList before{u"监考|A"_s, u"课表|K"_s};
+
+    // The old rows cannot go: the new ones must not stay beside them.
+    t.exec(u"CREATE TRIGGER keep BEFORE DELETE ON 草稿箱 BEGIN SELECT RAISE(ABORT, 'no'); END"_s);
+    EXPECT_FALSE(InvigilationNotice::writeDrafts(store, {{u"王一"_s, u"B"_s}}, u"期中"_s, true).ok());
+    EXPECT_EQ(t.column(rows), before);
+    t.exec(u"DROP TRIGGER keep"_s);
+
+    int announced = 0;
+    QObject::connect(&t.notifier, &ChangeNotifier::changed, [&announced] { ++announced; });
+    ASSERT_TRUE(InvigilationNotice::writeDrafts(store, {{u"王一"_s, u"B"_s}, {u"李四"_s, u"C"_s}}, u"期中"_s, true).ok());
+    EXPECT_EQ(t.column(rows), (QStringList{u"课表|K"_s, u"监考|B"_s, u"监考|C"_s}));
+    EXPECT_EQ(announced, 1);
 }

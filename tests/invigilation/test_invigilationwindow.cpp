@@ -225,3 +225,16 @@ TEST(InvigilationWindow, NoticesBecomeDraftsAndTheDraftWindowIsAskedFor)
     ASSERT_EQ(requested.size(), 1);
     EXPECT_EQ(requested.first().first().value<WindowKind>(), WindowKind::InvigilationNotice);
 }
+
+TEST(InvigilationWindow, ChoosingAGradeLeavesNoTeacherToMark)
+{
+    WindowFixture f;
+    f.window.chooseNode(f.node(u"王一凡"_s));
+    f.selectCell(4, 3);
+    f.rightClick();
+    f.window.chooseNode(f.node(u"高一"_s));
+    EXPECT_TRUE(f.window.findChild<QLabel*>(u"Label3"_s)->text().isEmpty());
+    f.window.findChild<QAction*>(u"mnuShow"_s)->trigger();
+    EXPECT_EQ(f.dialogs.messages(), QStringList{u"未选定当前教师，请在左侧任教树中选定。"_s});
+    EXPECT_FALSE(f.window.grid(0)->model()->index(3, 2).data(GradeTableModel::MarkedRole).toBool());
+}

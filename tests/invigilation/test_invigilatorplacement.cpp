@@ -38,6 +38,7 @@ TEST(InvigilatorPlacement, RulesAsTicked)
         {"class column", 4, 2, u"高一1班"_s, u"王一"_s, none, u"只能在考试科目列的试室单元格内放置监考人。"_s, u"高一1班"_s},
         {"date row", 1, 3, {}, u"王一"_s, none, u"只能在考试科目列的试室单元格内放置监考人。"_s, {}},
         {"blank last row", 6, 3, {}, u"王一"_s, none, u"只能在考试科目列的试室单元格内放置监考人。"_s, {}},
+        {"column without a subject", 4, 6, {}, u"王一"_s, none, u"只能在考试科目列的试室单元格内放置监考人。"_s, {}},
     };
     for (const Case& c : cases) {
         InvigilationPlan plan = basics.freshPlan();

@@ -2,24 +2,15 @@
 
 #include "core/sharedstate.h"
 #include "invigilation/gradetablemodel.h"
-#include "invigilation/invigilationchecks.h"
-#include "invigilation/invigilationcounts.h"
 #include "invigilation/invigilationlimits.h"
-#include "invigilation/invigilationnotice.h"
-#include "invigilation/invigilationworkbook.h"
-#include "invigilation/invigilatorassignment.h"
 #include "invigilation/ui/limitsframe.h"
 #include "platform/dialogs.h"
-#include "platform/fileopener.h"
 #include "scheduling/randomsource.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,7 +18,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSet>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -38,10 +28,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-enum NodeKind { GradeNode, CourseNode, TeacherNode, OtherNode };
-constexpr int KindRole = Qt::UserRole;
-constexpr int NameRole = Qt::UserRole + 1;
 
 // The date and time rows are edited in a box that offers today's date and the present minute.
 class ExamTimeDelegate : public QStyledItemDelegate {

@@ -72,7 +72,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What a node of the teacher tree stands for, and the teacher's name on a leaf whose text
+    // carries a count.
+    enum NodeKind { GradeNode, CourseNode, TeacherNode, OtherNode };
+    static constexpr int KindRole = Qt::UserRole;
+    static constexpr int NameRole = Qt::UserRole + 1;
+
     void buildTree();
+    QList<QTreeWidgetItem*> teacherLeaves() const;
     void buildGrids();
     QWidget* buildLeft();
     QWidget* buildRight();
@@ -84,8 +91,7 @@ private:
     GradeTableModel* currentModel() const { return model(currentGrade()); }
     void refreshAll();
     void markIn(const QString& name, int fromColumn);
-    // Rows or columns of the current table's selection (table coordinates), first and last.
-    std::pair<int, int> selectedRows() const;
+    // Columns of the current table's selection (table coordinates), first and last.
     std::pair<int, int> selectedColumns() const;
     bool wholeColumnsSelected() const;
     void say(const QString& text);

@@ -28,33 +28,26 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-constexpr int KindRole = Qt::UserRole;
-constexpr int NameRole = Qt::UserRole + 1;
-constexpr int TeacherNode = 2;
-
-QList<QTreeWidgetItem*> teacherLeaves(QTreeWidget* tree)
+QList<QTreeWidgetItem*> InvigilationWindow::teacherLeaves() const
 {
     QList<QTreeWidgetItem*> leaves;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
         if ((*it)->data(0, KindRole).toInt() == TeacherNode)
             leaves << *it;
     return leaves;
 }
 
-} // namespace
-
 void InvigilationWindow::chooseNode(QTreeWidgetItem* item)
 {
     m_note->clear();
     m_currentTeacher.clear();
+    m_teacherLabel->clear();
     // Only a teacher can invigilate: a grade, a course or "其他" leaves no current teacher.
     if (!item || item->data(0, KindRole).toInt() != TeacherNode)
         return;
     const QString name = item->data(0, NameRole).toString();
-    m_teacherLabel->setText(name);
     m_currentTeacher = name;
+    m_teacherLabel->setText(m_currentTeacher);
     if (const InvigilationTeacher* t = m_basics.teacher(name); t && !t->mayInvigilate())
         say(name + u" 不能参加监考，已受限！"_s);
     if (m_autoMark->isChecked())
@@ -70,14 +63,14 @@ void InvigilationWindow::placeCurrentTeacher()
     const int row = GradeTableModel::tableRow(at);
     if (row < GradeTable::FirstRoomRow)
         return;
-    const QString refused = InvigilatorPlacement::place(m->table(), row, GradeTableModel::tableColumn(at),
-                                                        m_currentTeacher, m_basics, options());
-    if (!refused.isEmpty()) {
+    QString refused;
+    m->edit([&](GradeTable& t) {
+        refused = InvigilatorPlacement::place(t, row, GradeTableModel::tableColumn(at), m_currentTeacher, m_basics,
+                                              options());
+        return refused.isEmpty();
+    });
+    if (!refused.isEmpty())
         say(refused);
-        return;
-    }
-    m_plan.modified = true;
-    emit m->dataChanged(at, at);
 }
 
 void InvigilationWindow::withdrawInvigilator()
@@ -86,9 +79,10 @@ void InvigilationWindow::withdrawInvigilator()
     const QModelIndex at = m ? grid(currentGrade())->currentIndex() : QModelIndex();
     if (!at.isValid())
         return;
-    InvigilatorPlacement::withdraw(m->table(), GradeTableModel::tableRow(at), GradeTableModel::tableColumn(at));
-    m_plan.modified = true;
-    emit m->dataChanged(at, at);
+    m->edit([&at](GradeTable& t) {
+        InvigilatorPlacement::withdraw(t, GradeTableModel::tableRow(at), GradeTableModel::tableColumn(at));
+        return true;
+    });
 }
 
 void InvigilationWindow::addOtherTeacher()
@@ -112,19 +106,6 @@ void InvigilationWindow::addOtherTeacher()
     item->setData(0, KindRole, TeacherNode);
     item->setData(0, NameRole, name);
     other->setExpanded(true);
-}
-
-std::pair<int, int> InvigilationWindow::selectedRows() const
-{
-    QTableView* g = grid(currentGrade());
-    int first = INT_MAX, last = -1;
-    for (const QModelIndex& i : g->selectionModel()->selectedIndexes()) {
-        first = std::min(first, GradeTableModel::tableRow(i));
-        last = std::max(last, GradeTableModel::tableRow(i));
-    }
-    if (last < 0 && g->currentIndex().isValid())
-        first = last = GradeTableModel::tableRow(g->currentIndex());
-    return {first, last};
 }
 
 std::pair<int, int> InvigilationWindow::selectedColumns() const
@@ -165,9 +146,10 @@ void InvigilationWindow::addRoom()
         m_ctx.dialogs.input(u"指定表最后一个不为空的试室名称为："_s + lastNamed + u"  请输入新增的 试室名："_s);
     if (!label)
         return;
-    m->table().addRoom(label->trimmed());
-    m_plan.modified = true;
-    m->refresh();
+    m->edit([&label](GradeTable& t) {
+        t.addRoom(label->trimmed());
+        return true;
+    });
 }
 
 void InvigilationWindow::deleteRows()
@@ -195,20 +177,21 @@ void InvigilationWindow::deleteRows()
                                               : u"真的要删除选定的第 "_s + numbers.join(u"、"_s) + u" 行吗？"_s;
     if (!m_ctx.dialogs.askYesNo(question))
         return;
-    for (auto r = rows.crbegin(); r != rows.crend(); ++r)
-        m->table().removeRoomRows(*r, *r);
-    m_plan.modified = true;
-    m->refresh();
+    m->edit([&rows](GradeTable& t) {
+        for (auto r = rows.crbegin(); r != rows.crend(); ++r)
+            t.removeRoomRows(*r, *r);
+        return true;
+    });
     say(QString::number(m->table().roomCount()));
 }
 
 void InvigilationWindow::addColumn()
 {
-    if (GradeTableModel* m = currentModel()) {
-        m->table().appendColumn();
-        m_plan.modified = true;
-        m->refresh();
-    }
+    if (GradeTableModel* m = currentModel())
+        m->edit([](GradeTable& t) {
+            t.appendColumn();
+            return true;
+        });
 }
 
 void InvigilationWindow::deleteColumns()
@@ -220,16 +203,15 @@ void InvigilationWindow::deleteColumns()
     const auto [first, last] = selectedColumns();
     if (last < 0)
         return;
-    if (first == last && last == m->table().columnCount() - 1) {
-        m->table().removeColumns(last, last);
-    } else if (!wholeColumnsSelected()) {
+    // The last column goes when merely chosen; others only when chosen whole.
+    if (!(first == last && last == m->table().columnCount() - 1) && !wholeColumnsSelected()) {
         say(u"没有整列选择，可选一列或多列 但必须整列选取。"_s);
         return;
-    } else {
-        m->table().removeColumns(first, last);
     }
-    m_plan.modified = true;
-    m->refresh();
+    m->edit([first, last](GradeTable& t) {
+        t.removeColumns(first, last);
+        return true;
+    });
 }
 
 void InvigilationWindow::copyExamTimes()
@@ -258,10 +240,8 @@ void InvigilationWindow::pasteExamTimes()
         say(u"请先点选要粘贴的一列。"_s);
         return;
     }
-    if (::pasteExamTimes(m->table(), first, QApplication::clipboard()->text())) {
-        m_plan.modified = true;
-        m->refresh();
-    }
+    const QString text = QApplication::clipboard()->text();
+    m->edit([first, &text](GradeTable& t) { return ::pasteExamTimes(t, first, text); });
 }
 
 void InvigilationWindow::assignAutomatically()
@@ -292,7 +272,7 @@ void InvigilationWindow::showCounts()
 {
     if (m_countsShown)
         return;
-    for (QTreeWidgetItem* leaf : teacherLeaves(m_tree)) {
+    for (QTreeWidgetItem* leaf : teacherLeaves()) {
         const QString name = leaf->data(0, NameRole).toString();
         leaf->setText(0, InvigilationCounts::leafWithCount(name, InvigilationCounts::examCount(m_plan, name)));
     }
@@ -303,7 +283,7 @@ void InvigilationWindow::hideCounts()
 {
     if (!m_countsShown)
         return;
-    for (QTreeWidgetItem* leaf : teacherLeaves(m_tree))
+    for (QTreeWidgetItem* leaf : teacherLeaves())
         leaf->setText(0, leaf->data(0, NameRole).toString());
     m_countsShown = false;
 }
@@ -316,11 +296,11 @@ void InvigilationWindow::markIn(const QString& name, int fromColumn)
 
 void InvigilationWindow::markCurrentTeacher()
 {
-    if (m_teacherLabel->text().trimmed().isEmpty()) {
+    if (m_currentTeacher.isEmpty()) {
         say(u"未选定当前教师，请在左侧任教树中选定。"_s);
         return;
     }
-    markIn(m_teacherLabel->text().trimmed(), 1);
+    markIn(m_currentTeacher, 1);
 }
 
 void InvigilationWindow::clearMarks()
@@ -385,16 +365,13 @@ void InvigilationWindow::exportNotices()
         return;
     }
     DraftStore store(m_ctx.db.connection(), &m_ctx.notifier);
-    const Result<QList<Draft>> titled = store.rowsTitled(title);
-    if (!titled) {
-        say(titled.error());
+    const Result<bool> taken = InvigilationNotice::titleTaken(store, title);
+    if (!taken) {
+        say(taken.error());
         return;
     }
-    QList<qint64> replaced;
-    if (!titled->isEmpty() && m_ctx.dialogs.askYesNo(InvigilationNotice::replaceQuestion(title)))
-        for (const Draft& d : *titled)
-            replaced << d.rowId;
-    if (const Status s = InvigilationNotice::writeDrafts(store, notices, title, replaced); !s) {
+    const bool replace = *taken && m_ctx.dialogs.askYesNo(InvigilationNotice::replaceQuestion(title));
+    if (const Status s = InvigilationNotice::writeDrafts(store, notices, title, replace); !s) {
         say(s.error());
         return;
     }
