@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -337,12 +336,9 @@ void InvigilationWindow::checkOwnClasses()
 void InvigilationWindow::exportWorkbook()
 {
     say(InvigilationWorkbook::reminder());
-    QString path = m_ctx.dialogs.saveFileName(u"导出监考表"_s, u"Excel 工作簿 (*.xlsx)"_s,
-                                              m_ctx.state.WorkFolder + u"监考表.xlsx"_s);
+    const QString path = m_ctx.dialogs.workbookFileName(u"导出监考表"_s, m_ctx.state.WorkFolder + u"监考表.xlsx"_s);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().compare(u"xlsx"_s, Qt::CaseInsensitive) != 0)
-        path += u".xlsx"_s;
     if (const Status s = InvigilationWorkbook::write(m_plan, m_twoPerRoom->isChecked(), path); !s) {
         say(u"监考表没有导出。"_s + s.error() + u"\n请确认该文件没有在其他程序中打开，并且所在位置可以写入。"_s);
         return;
