@@ -6,17 +6,16 @@
 #include "platform/textfile.h"
 #include "printing/timetableprint.h"
 #include "selection/choicestring.h"
+#include "sms/drafthandover.h"
+#include "sms/terminalframes.h"
 
 #include <QDir>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString kNoticeFile = u"书面通知.txt"_s;
-constexpr int kChineseLimit = 70;  // one message in Unicode
-constexpr int kLatinLimit = 180;   // one message in plain text
 constexpr double kMargin = 15;
 
 QString blanks(int n)
@@ -29,24 +28,12 @@ QString subjectLine(int count)
     return ChoiceString::subjectNames().mid(0, count).join(u"  "_s);
 }
 
-bool allLatin(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.unicode() > 0x7f)
-            return false;
-    return true;
-}
-
-QueueItem queueItem(const QString& phone, const QString& body, const QString& name)
-{
-    QueueItem item;
-    item.phone = phone;
-    item.body = body;
-    item.name = name;
-    return item;
-}
-
 } // namespace
+
+bool NoticeRecipient::phoneMissing() const
+{
+    return phone.trimmed().isEmpty();
+}
 
 bool NoticeRecipient::inClass(const QString& className) const
 {
@@ -106,26 +93,18 @@ Result<QList<NoticeRecipient>> recipients(const QSqlDatabase& db)
         return Result<QList<NoticeRecipient>>::failure(rows.error());
     QList<NoticeRecipient> out;
     for (const QVariantList& r : rows->rows)
-        out << NoticeRecipient{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[3].isNull()};
+        out << NoticeRecipient{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString()};
     return out;
-}
-
-bool validPhone(const QString& phone)
-{
-    const QString p = phone.trimmed();
-    return p.size() == 11 && std::all_of(p.begin(), p.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 QString messageRefusal(const QString& message, const QList<NoticeRecipient>& chosen)
 {
     if (message.trimmed().isEmpty())
         return u"待发送选课通知短信内容不能为空!请先编写内容。"_s;
-    // The queue keeps number, text and name apart by "+".
-    if (message.contains(u'+'))
-        return u"选课通知短信内容不能含有“+”号，请删去后再发送。"_s;
     for (const NoticeRecipient& r : chosen) {
         const QString sent = r.name + message;
-        const int limit = allLatin(sent) ? kLatinLimit : kChineseLimit;
+        // The platform sends whatever another window queues as Unicode, whatever the letters.
+        const int limit = TerminalFrames::UnicodeLimit;
         if (sent.size() > limit)
             return u"选课通知短信连同学生姓名“%1”共 %2 个字符，超过一条短信的 %3 个字符，请缩短后再发送。"_s
                 .arg(r.name)
@@ -141,10 +120,11 @@ Result<Queued> send(SendQueue& queue, const QList<NoticeRecipient>& chosen, cons
 {
     using R = Result<Queued>;
     queue.showForQueueing();
-    if (!queue.portOpen())
-        return R::failure(u"短信平台未设置连接成功！"_s);
-    if (queue.waitingItems() > 0)
-        return R::failure(u"发送区还有未发短信！"_s);
+    // The students are checked below with the notice's own message.
+    if (const QString refusal = DraftHandOver::refusal(DraftHandOver::Order::QueueFirst, queue.portOpen(), true,
+                                                       queue.waitingItems() == 0);
+        !refusal.isEmpty())
+        return R::failure(refusal);
     if (message.trimmed().isEmpty())
         return R::failure(messageRefusal(message, chosen));
     if (chosen.isEmpty())
@@ -152,7 +132,7 @@ Result<Queued> send(SendQueue& queue, const QList<NoticeRecipient>& chosen, cons
     if (const QString refusal = messageRefusal(message, chosen); !refusal.isEmpty())
         return R::failure(refusal);
     for (const NoticeRecipient& r : chosen) {
-        if (r.phoneIsNull || validPhone(r.phone))
+        if (r.phoneMissing() || !DraftHandOver::validNumber(r.phone).isEmpty())
             continue;
         if (!askInvalid(u"所选对象中有手机号不合法的："_s + r.name + r.phone
                         + u" ，发送前需要取消对该对象的选择。  继续检查吗？"_s))
@@ -162,8 +142,8 @@ Result<Queued> send(SendQueue& queue, const QList<NoticeRecipient>& chosen, cons
         return R::failure({});
     Queued out;
     for (const NoticeRecipient& r : chosen)
-        if (!r.phoneIsNull && validPhone(r.phone))
-            out.items << queueItem(r.phone.trimmed(), message, r.name);
+        if (const QString number = DraftHandOver::validNumber(r.phone); !number.isEmpty())
+            out.items << QueueItem{number, message, r.name, QueueItem::State::Waiting, {}};
     queue.append(out.items);
     out.summary = u"当前选中 "_s + QString::number(chosen.size()) + u" 条。 "_s + QString::number(out.items.size())
                   + u" 条记录已转到收发平台窗口左下方列表，等待发送。"_s;

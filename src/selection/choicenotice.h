@@ -16,7 +16,9 @@ struct NoticeRecipient {
     QString classText;  // 行政班号
     QString name;       // 姓名
     QString phone;      // 手机号
-    bool phoneIsNull = false;
+
+    // NULL, or cleared in the roster grid (stored as ''): passed over without a question.
+    bool phoneMissing() const;
 
     // The class choice takes the class by its grade and designation; the roster may hold the
     // designation alone or the whole class name.
@@ -38,11 +40,8 @@ QString defaultMessage();
 // Reads the roster in stored order.
 Result<QList<NoticeRecipient>> recipients(const QSqlDatabase& db);
 
-// Whether a phone is exactly eleven digits.
-bool validPhone(const QString& phone);
-
-// Why the SMS text cannot be sent to these students (empty, holding "+", too long for one
-// message once the student's name is put before it); an empty text when it can.
+// Why the SMS text cannot be sent to these students (empty, too long for one Unicode message
+// once the student's name is put before it); an empty text when it can.
 QString messageRefusal(const QString& message, const QList<NoticeRecipient>& chosen);
 
 struct Queued {

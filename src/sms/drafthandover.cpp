@@ -114,13 +114,8 @@ Plan plan(const QList<Draft>& selected, int limit)
             continue;
         // The queue sends the name in front of every piece.
         const QString name = d.recipient.isNull() ? u""_s : d.recipient;
-        for (const QString& piece : split(text, limit - static_cast<int>(name.size()))) {
-            QueueItem item;
-            item.phone = number;
-            item.body = piece;
-            item.name = name;
-            out.items.append(item);
-        }
+        for (const QString& piece : split(text, limit - static_cast<int>(name.size())))
+            out.items.append(QueueItem{number, piece, name, QueueItem::State::Waiting, {}});
         out.queuedRows << d.rowId;
         if (!d.queuedAt.isEmpty())
             out.alreadyQueued << d;

@@ -1,5 +1,6 @@
 #include "sms/mailbox.h"
 
+#include "core/changenotifier.h"
 #include "platform/database.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@ namespace {
 
 const QString Received = u"收"_s;
 const QString Sent = u"发"_s;
+const QString MailboxTable = u"信箱"_s;
 const QString DateFormat = u"yyyy/M/d"_s;
 const QString TimeFormat = u"HH:mm:ss"_s;
 
@@ -50,15 +52,17 @@ QString Mailbox::timeText(const QTime& time)
 
 Status Mailbox::addSent(const QString& phone, const QString& text, const QDateTime& when)
 {
-    return execute(m_db, u"INSERT INTO 信箱 (手机号, 内容, 日期, 时间, 收发) VALUES (?, ?, ?, ?, ?)"_s,
-                   {phone, text, dateText(when.date()), timeText(when.time()), Sent});
+    return announced(execute(m_db, u"INSERT INTO 信箱 (手机号, 内容, 日期, 时间, 收发) VALUES (?, ?, ?, ?, ?)"_s,
+                             {phone, text, dateText(when.date()), timeText(when.time()), Sent}),
+                     MailboxTable);
 }
 
 Status Mailbox::addReceived(const QString& number, const QString& text, const QDateTime& when)
 {
     const QString date = dateText(when.date());
-    return execute(m_db, u"INSERT INTO 信箱 (手机号, 内容, 日期, 时间, 收发, 发送者) VALUES (?, ?, ?, ?, ?, '')"_s,
-                   {number, text, date, QString(date + timeText(when.time())), Received});
+    return announced(execute(m_db, u"INSERT INTO 信箱 (手机号, 内容, 日期, 时间, 收发, 发送者) VALUES (?, ?, ?, ?, ?, '')"_s,
+                             {number, text, date, QString(date + timeText(when.time())), Received}),
+                     MailboxTable);
 }
 
 Result<QList<MailboxRow>> Mailbox::list(Direction direction, Order order) const
@@ -110,7 +114,14 @@ Result<QList<MailboxRow>> Mailbox::containing(const QString& part, Order order) 
 
 Status Mailbox::clear()
 {
-    return execute(m_db, u"DELETE FROM 信箱"_s);
+    return announced(execute(m_db, u"DELETE FROM 信箱"_s), MailboxTable);
+}
+
+Status Mailbox::announced(const Status& written, const QString& table) const
+{
+    if (written && m_notifier)
+        m_notifier->announce(DataChange{{table}, {}, {}, this});
+    return written;
 }
 
 void Mailbox::sort(QList<MailboxRow>& rows, Order order)
@@ -170,6 +181,7 @@ Result<Mailbox::RosterCheck> Mailbox::checkRoster(Order order) const
     }
     if (!tx.commit())
         return Result<RosterCheck>::failure(u"无法保存学生表的备注。"_s);
+    announced(Status(), u"学生"_s);
     return check;
 }
 
@@ -191,5 +203,6 @@ Result<int> Mailbox::fillSenders() const
     }
     if (!tx.commit())
         return Result<int>::failure(u"无法保存发送者。"_s);
+    announced(Status(), MailboxTable);
     return filled;
 }

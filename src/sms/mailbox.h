@@ -7,6 +7,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class ChangeNotifier;
+
 // One row of the mailbox `信箱`. Received rows carry their date in `日期` and again at the head
 // of `时间` (date text immediately followed by the time), the form the choice-reply collection
 // reads; sent rows carry the date in `日期` and the time alone in `时间`.
@@ -25,13 +27,17 @@ struct MailboxRow {
 
 // The mailbox table: rows written as messages come and go, the lists and queries of the SMS
 // platform window, and the two passes over the student roster. Searches run over rows read with
-// bound parameters, never over SQL built from what the clerk typed.
+// bound parameters, never over SQL built from what the clerk typed. Every committed write is
+// announced, so windows reading the mailbox or the roster's remarks never show what is gone.
 class Mailbox {
 public:
     enum class Direction { Any, Received, Sent };
     enum class Order { Stored, Sender, TimeAscending, TimeDescending, Direction };
 
-    explicit Mailbox(QSqlDatabase db) : m_db(std::move(db)) {}
+    explicit Mailbox(QSqlDatabase db, ChangeNotifier* notifier = nullptr)
+        : m_db(std::move(db)), m_notifier(notifier)
+    {
+    }
 
     // The date and time texts the mailbox writes ("2026/3/7", "08:05:09").
     static QString dateText(const QDate& date);
@@ -61,5 +67,8 @@ public:
     static void sort(QList<MailboxRow>& rows, Order order);
 
 private:
+    Status announced(const Status& written, const QString& table) const;
+
     QSqlDatabase m_db;
+    ChangeNotifier* m_notifier;
 };

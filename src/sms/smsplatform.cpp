@@ -4,8 +4,9 @@
 
 using namespace Qt::StringLiterals;
 
-SmsPlatform::SmsPlatform(TerminalLink& link, QSqlDatabase db, Clock clock, QObject* parent)
-    : QObject(parent), m_link(link), m_mailbox(std::move(db)), m_clock(std::move(clock)),
+SmsPlatform::SmsPlatform(TerminalLink& link, QSqlDatabase db, ChangeNotifier* notifier, Clock clock,
+                         QObject* parent)
+    : QObject(parent), m_link(link), m_mailbox(std::move(db), notifier), m_clock(std::move(clock)),
       m_batch(m_queue, [this](int index, const QueueItem& item) {
           const SendOutcome o = send(item.phone, item.outgoing(), m_batchFormat, false, index);
           return BatchRun::Attempt{o.id, o.portClosed ? portClosedText() : o.refusal};

@@ -26,7 +26,7 @@ struct FakeQueue : SendQueue {
 
 NoticeRecipient student(const QString& name, const QString& phone)
 {
-    return {u"高一"_s, u"1"_s, name, phone, false};
+    return {u"高一"_s, u"1"_s, name, phone};
 }
 
 const auto yes = [](const QString&) { return true; };
@@ -36,7 +36,7 @@ TEST(ChoiceNotice, QueuesOneItemPerChosenStudentWithAValidPhoneAndTheTextUntrimm
     FakeQueue queue;
     QStringList asked;
     const QList<NoticeRecipient> chosen{student(u"张三"_s, u" 13800000001 "_s), student(u"李四"_s, u"1380000000"_s),
-                                        student(u"王五"_s, u"138000000012"_s), {u"高一"_s, u"1"_s, u"赵六"_s, {}, true},
+                                        student(u"王五"_s, u"138000000012"_s), {u"高一"_s, u"1"_s, u"赵六"_s, {}},
                                         student(u"钱七"_s, u"13800000007"_s)};
     const QString text = u" 请回复选课 "_s;
     const auto queued = ChoiceNotice::send(queue, chosen, text, [&](const QString& q) { asked << q; return true; }, yes);
@@ -66,7 +66,6 @@ TEST(ChoiceNotice, RefusesBeforeQueueingAnything)
         {true, 1, u"通知"_s, one, u"发送区还有未发短信！"_s},
         {true, 0, u"  \n "_s, one, u"待发送选课通知短信内容不能为空!请先编写内容。"_s},
         {true, 0, u"通知"_s, {}, u"未选定接收方手机号！"_s},
-        {true, 0, u"回复 XK+课程"_s, one, u"选课通知短信内容不能含有“+”号，请删去后再发送。"_s},
         {true, 0, QString(69, u'字'), one, u"选课通知短信连同学生姓名“张三”共 71 个字符，超过一条短信的 70 个字符"_s},
     };
     for (const Refusal& c : cases) {
@@ -79,11 +78,35 @@ TEST(ChoiceNotice, RefusesBeforeQueueingAnything)
         EXPECT_TRUE(r.error().startsWith(c.message)) << r.error().toStdString();
         EXPECT_EQ(queue.items.size(), c.pending);
     }
-    // 70 characters with the name fit; a text of Latin letters may be longer.
+    // 70 characters with the name fit; Latin letters too, as the platform sends the queue as
+    // Unicode and the terminal takes no more than 70 of them.
     FakeQueue queue;
     EXPECT_TRUE(ChoiceNotice::send(queue, one, QString(68, u'字'), yes, yes).ok());
-    EXPECT_TRUE(ChoiceNotice::messageRefusal(QString(170, u'a'), {student(u"Li"_s, {})}).isEmpty());
-    EXPECT_FALSE(ChoiceNotice::messageRefusal(QString(180, u'a'), {student(u"Li"_s, {})}).isEmpty());
+    EXPECT_TRUE(ChoiceNotice::messageRefusal(QString(68, u'a'), {student(u"Li"_s, {})}).isEmpty());
+    EXPECT_EQ(ChoiceNotice::messageRefusal(QString(69, u'a'), {student(u"Li"_s, {})}),
+              u"选课通知短信连同学生姓名“Li”共 71 个字符，超过一条短信的 70 个字符，请缩短后再发送。"_s);
+}
+
+TEST(ChoiceNotice, APhoneClearedInTheRosterPassesLikeAMissingOne)
+{
+    FakeQueue queue;
+    QStringList asked;
+    const auto queued = ChoiceNotice::send(queue, {student(u"孙八"_s, u""_s), student(u"周九"_s, u"  "_s)}, u"通知"_s,
+                                           [&](const QString& q) { asked << q; return true; }, yes);
+    ASSERT_TRUE(queued.ok());
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(queue.items.isEmpty());
+}
+
+TEST(ChoiceNotice, APlusInTheTextStaysInTheQueuedBody)
+{
+    FakeQueue queue;
+    ASSERT_TRUE(ChoiceNotice::send(queue, {student(u"张三"_s, u"13800000001"_s)}, u"回复 XK+课程"_s, yes, yes).ok());
+    ASSERT_EQ(queue.items.size(), 1);
+    const std::optional<QueueItem> back = QueueItem::parse(queue.items[0].text());
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->body, u"回复 XK+课程"_s);
+    EXPECT_EQ(back->name, u"张三"_s);
 }
 
 TEST(ChoiceNotice, NoAtAQuestionQueuesNothing)

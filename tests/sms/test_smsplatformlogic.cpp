@@ -1,3 +1,4 @@
+#include "core/changenotifier.h"
 #include "sms/batchqueue.h"
 #include "sms/mailbox.h"
 #include "sms/replylog.h"
@@ -242,3 +243,25 @@ TEST(BatchRun, EmptyQueueDoesNotStart)
 }
 
 } // namespace
+
+// The choice statistics read the mailbox: a clearing they never hear of leaves them counting
+// replies that are gone.
+TEST(MailboxChanges, EveryCommittedWriteIsAnnounced)
+{
+    TestDb t;
+    ChangeNotifier notifier;
+    Mailbox box{t.sql(), &notifier};
+    QStringList heard;
+    QObject::connect(&notifier, &ChangeNotifier::changed, [&](const DataChange& c) {
+        EXPECT_EQ(c.origin, &box);
+        heard << c.tables.values();
+    });
+    const QDateTime when(QDate(2026, 3, 7), QTime(8, 5, 9));
+    ASSERT_TRUE(box.addReceived(u"13800000001"_s, u"XK/物理/化学/生物/李明"_s, when));
+    ASSERT_TRUE(box.addSent(u"13800000001"_s, u"收到"_s, when));
+    ASSERT_TRUE(box.fillSenders());
+    EXPECT_EQ(heard, (QStringList{u"信箱"_s, u"信箱"_s, u"信箱"_s}));
+    heard.clear();
+    ASSERT_TRUE(box.clear());
+    EXPECT_EQ(heard, QStringList{u"信箱"_s});
+}

@@ -84,7 +84,7 @@ QWidget* ChoiceNoticeWindow::buildRight()
 {
     auto* right = new QWidget(this);
     auto* v = new QVBoxLayout(right);
-    auto* caption = new QLabel(u"编写选课通知短信（长度70个以内汉字或180个以内英文字符 以下为举例）："_s, right);
+    auto* caption = new QLabel(u"编写选课通知短信（连同学生姓名共70个字符以内 以下为举例）："_s, right);
     caption->setWordWrap(true);
     v->addWidget(caption);
     m_message = named(new QPlainTextEdit(ChoiceNotice::defaultMessage(), right), u"TexSend"_s);

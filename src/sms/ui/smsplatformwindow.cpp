@@ -54,7 +54,7 @@ QString stateText(const QueueItem& item)
 
 SmsPlatformWindow::SmsPlatformWindow(const AppContext& ctx, QWidget* parent)
     : QWidget(parent, Qt::Window), m_ctx(ctx),
-      m_platform(std::make_unique<SmsPlatform>(m_link, ctx.db.connection()))
+      m_platform(std::make_unique<SmsPlatform>(m_link, ctx.db.connection(), &ctx.notifier))
 {
     setObjectName(u"CTSMS_V2"_s);
     setWindowTitle(u"短信平台设置及收发"_s);
@@ -94,9 +94,6 @@ SmsPlatformWindow::SmsPlatformWindow(const AppContext& ctx, QWidget* parent)
     connect(m_settings, &TerminalSettingsPanel::logLine, this, &SmsPlatformWindow::appendLog);
     connect(m_settings, &TerminalSettingsPanel::channelChanged, m_platform.get(), &SmsPlatform::setChannelText);
     connect(m_platform.get(), &SmsPlatform::mailboxChanged, this, &SmsPlatformWindow::showFullList);
-    // Windows that read the mailbox (the reply collection) learn of every stored message.
-    connect(m_platform.get(), &SmsPlatform::mailboxChanged, this,
-            [this] { m_ctx.notifier.announce(DataChange{{u"信箱"_s}, {}, {}, this}); });
     connect(&m_platform->batch(), &BatchRun::itemFinished, this, &SmsPlatformWindow::showQueue);
     connect(&m_platform->batch(), &BatchRun::finished, this, &SmsPlatformWindow::batchFinished);
     // A freshly opened window sends as Unicode, the form every queued notice needs.
