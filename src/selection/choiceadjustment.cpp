@@ -118,7 +118,6 @@ Status ChoiceAdjustment::buildSwapTable()
         return s;
     m_model.sortBy({u"互换"_s});
     m_swaps = AdjustmentTables::swapTable(m_model.rows(), plan.value());
-    m_swapCount = static_cast<int>(m_swaps.rows.size());
     return {};
 }
 
@@ -131,28 +130,29 @@ Status ChoiceAdjustment::buildFillInTable()
     if (!rows)
         return Status::failure(rows.error());
     m_fillIns = AdjustmentTables::fillInTable(rows.value(), plan.value());
-    m_fillInCount = static_cast<int>(m_fillIns.rows.size());
     return {};
 }
 
 QString ChoiceAdjustment::swapCaption() const
 {
     const QString caption = u"表二：学生课表成对互换统计"_s;
-    return m_swapCount < 0 ? caption : caption + u'(' + signed_(m_swapCount) + u")人"_s;
+    return m_swaps.built ? caption + u'(' + signed_(int(m_swaps.rows.size())) + u")人"_s : caption;
 }
 
 QString ChoiceAdjustment::fillInCaption() const
 {
     const QString caption = u"表三：学生课表调整统计"_s;
-    return m_fillInCount < 0 ? caption : caption + u'(' + signed_(m_fillInCount) + u")人"_s;
+    return m_fillIns.built ? caption + u'(' + signed_(int(m_fillIns.rows.size())) + u")人"_s : caption;
 }
 
-QString ChoiceAdjustment::fillInQuestion() const
+Result<QString> ChoiceAdjustment::fillInQuestion() const
 {
-    return u"表三内共有"_s + signed_(m_fillIns.filledCount())
+    if (const QString refusal = TimetableAdjustment::fillInRefusal(m_fillIns); !refusal.isEmpty())
+        return Result<QString>::failure(refusal);
+    return QString(u"表三内共有"_s + signed_(m_fillIns.filledCount())
         + u" 名学生标记了补进。每名学生将改用目标单元（或无走班级）内未经调整的同班学生的课表，"
           u"从原单元的学生名单移入目标单元的学生名单（两单元的学生数随之增减），其选课回信中的志愿和导师班也改为新值。"
-          u"若有任何一名学生无法完成，则不作任何改动并说明原因。继续吗？"_s;
+          u"若有任何一名学生无法完成，则不作任何改动并说明原因。继续吗？"_s);
 }
 
 Status ChoiceAdjustment::updateFromSwaps()

@@ -43,8 +43,9 @@ public:
     QString swapCaption() const;
     QString fillInCaption() const;
 
-    // The second question of the update from table three: what it is about to do.
-    QString fillInQuestion() const;
+    // The second question of the update from table three: what it is about to do; refused,
+    // with the reason, while table three is not built.
+    Result<QString> fillInQuestion() const;
     // The updates; a refusal writes nothing and says why.
     Status updateFromSwaps();
     Status updateFromFillIns();
@@ -66,6 +67,4 @@ private:
     int m_periods;
     SwapTable m_swaps;
     FillInTable m_fillIns;
-    int m_swapCount = -1;
-    int m_fillInCount = -1;
 };

@@ -15,25 +15,17 @@ const QString kChoice = u"选课回信"_s;
 // What the statistics window's add leaves in a row until the clerk types the choice.
 const QString kPlaceholder = u"待输入"_s;
 
-bool isRating(const QString& field)
-{
-    return field.endsWith(u"分"_s);
-}
-
 std::optional<QString> checkRow(const QStringList& fields, QStringList& values)
 {
     for (int i = 0; i < fields.size(); ++i) {
         QString& v = values[i];
         if (fields[i] == kName && v.isEmpty())
             return u"姓名为空"_s;
-        if (fields[i] == kChoice && !v.isEmpty() && v != kPlaceholder) {
-            const Result<QString> choice = ChoiceString::checked(v);
-            if (!choice)
-                return choice.error();
-            v = choice.value();
-        }
-        if (isRating(fields[i]) && !v.isEmpty() && !Helpers::typedNumber(v))
-            return fields[i] + u"“"_s + v + u"”不是数字"_s;
+        const Result<QVariant> value = ReplyImport::replyValue(fields[i], v);
+        if (!value)
+            return value.error();
+        if (fields[i] == kChoice)
+            v = value->toString();
     }
     return std::nullopt;
 }
@@ -41,6 +33,26 @@ std::optional<QString> checkRow(const QStringList& fields, QStringList& values)
 } // namespace
 
 namespace ReplyImport {
+
+Result<QVariant> replyValue(const QString& field, const QString& text)
+{
+    const QString v = text.trimmed();
+    if (v.isEmpty())
+        return QVariant();
+    if (field == kChoice && v != kPlaceholder) {
+        const Result<QString> choice = ChoiceString::checked(v);
+        if (!choice)
+            return Result<QVariant>::failure(choice.error());
+        return QVariant(choice.value());
+    }
+    if (field.endsWith(u"分"_s)) {
+        const std::optional<double> n = Helpers::typedNumber(v);
+        if (!n)
+            return Result<QVariant>::failure(field + u"“"_s + v + u"”不是数字"_s);
+        return QVariant(*n);
+    }
+    return QVariant(v);
+}
 
 QStringList requiredFields()
 {
@@ -81,17 +93,19 @@ Result<int> store(ReplyTableModel& table, const ColumnMapping& mapping, const QV
     for (const MappedRow& r : rows) {
         QVariantMap record;
         for (int i = 0; i < mapping.fields.size(); ++i) {
-            const QString& v = r.values.value(i);
-            if (mapping.columns.value(i) < 1 || v.isEmpty())
+            if (mapping.columns.value(i) < 1)
                 continue;
-            record.insert(mapping.fields[i], isRating(mapping.fields[i]) ? QVariant(*Helpers::typedNumber(v)) : QVariant(v));
+            const Result<QVariant> value = replyValue(mapping.fields[i], r.values.value(i));
+            if (!value)
+                return Result<int>::failure(u"第 "_s + QString::number(r.sheetRow) + u" 行："_s + value.error());
+            if (!value->isNull())
+                record.insert(mapping.fields[i], value.value());
         }
         records << record;
     }
     const Result<QVector<qint64>> ids = table.insertRows(records);
     if (!ids)
         return Result<int>::failure(ids.error());
-    table.announce();
     return int(ids->size());
 }
 

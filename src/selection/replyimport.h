@@ -11,6 +11,12 @@ class ReplyTableModel;
 // three exact subjects or a rating that is not a number is refused and listed, never shortened.
 namespace ReplyImport {
 
+// The value a text gives a field of `选课回信`, or why it cannot hold it; the one rule for the
+// import, the column fill and the grid. The text is trimmed; an empty one clears the field. A
+// choice is three exact subjects, stored in canonical form, or the "待输入" an added row waits
+// with; a rating (a field ending in 分) is a number.
+Result<QVariant> replyValue(const QString& field, const QString& text);
+
 // The fields that must be mapped.
 QStringList requiredFields();
 

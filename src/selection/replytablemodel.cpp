@@ -1,7 +1,6 @@
 #include "selection/replytablemodel.h"
 
-#include "core/changenotifier.h"
-#include "selection/choicestring.h"
+#include "selection/replyimport.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,8 +10,9 @@ const QString kChoice = u"选课回信"_s;
 } // namespace
 
 ReplyTableModel::ReplyTableModel(Database& db, ChangeNotifier* notifier, QObject* parent)
-    : RowTableModel(db, kTable, parent), m_notifier(notifier)
+    : RowTableModel(db, kTable, parent)
 {
+    announceTo(notifier);
 }
 
 std::optional<QString> ReplyTableModel::sortFields(const QString& answer)
@@ -36,24 +36,17 @@ Result<int> ReplyTableModel::addPlaceholder()
     const Result<QVector<qint64>> ids = insertRows({QVariantMap{{kChoice, u"待输入"_s}}});
     if (!ids)
         return Result<int>::failure(ids.error());
-    announce();
     return rowOfId(ids->first());
 }
 
 Status ReplyTableModel::removeRow(int row)
 {
-    const Status s = removeGridRows({row});
-    if (s)
-        announce();
-    return s;
+    return removeGridRows({row});
 }
 
 Status ReplyTableModel::clear()
 {
-    const Status s = removeAll();
-    if (s)
-        announce();
-    return s;
+    return removeAll();
 }
 
 QStringList ReplyTableModel::choices() const
@@ -66,23 +59,12 @@ QStringList ReplyTableModel::choices() const
 
 bool ReplyTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    QVariant stored = value;
-    if (role == Qt::EditRole && fields().value(index.column()) == kChoice && !value.toString().trimmed().isEmpty()) {
-        const Result<QString> choice = ChoiceString::checked(value.toString().trimmed());
-        if (!choice) {
-            emit writeFailed(choice.error());
-            return false;
-        }
-        stored = choice.value();
-    }
-    if (!RowTableModel::setData(index, stored, role))
+    if (role != Qt::EditRole || !index.isValid())
+        return RowTableModel::setData(index, value, role);
+    const Result<QVariant> stored = ReplyImport::replyValue(fields().value(index.column()), value.toString());
+    if (!stored) {
+        emit writeFailed(stored.error());
         return false;
-    announce();
-    return true;
-}
-
-void ReplyTableModel::announce()
-{
-    if (m_notifier)
-        m_notifier->announce(DataChange{{kTable}, {}, {}, this});
+    }
+    return RowTableModel::setData(index, stored.value(), role);
 }

@@ -7,7 +7,8 @@
 class ChangeNotifier;
 
 // The course-selection reply table `选课回信` as the statistics window shows and edits it. A
-// typed choice is stored in canonical form or refused with the reason; every write is announced.
+// typed value is checked as ReplyImport::replyValue says (a choice stored in canonical form) or
+// refused with the reason; every write is announced.
 class ReplyTableModel : public RowTableModel {
     Q_OBJECT
 public:
@@ -25,11 +26,4 @@ public:
     QStringList choices() const;
 
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-
-    // Says that this model wrote the table; the window calls it after a write it made through
-    // the model's base operations (imports, fills).
-    void announce();
-
-private:
-    ChangeNotifier* m_notifier;
 };

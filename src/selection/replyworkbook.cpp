@@ -1,60 +1,28 @@
 #include "selection/replyworkbook.h"
 
 #include "basicdata/rowtablemodel.h"
-#include "core/helpers.h"
+#include "core/changenotifier.h"
 #include "platform/database.h"
-#include "selection/choicestring.h"
+#include "selection/adjustmentexport.h"
+#include "selection/replyimport.h"
 
 #include <QHash>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QString kChoice = u"选课回信"_s;
-
-// The value a cell gives the field, or why it cannot.
-Result<QVariant> fieldValue(const QString& field, const QString& cell)
-{
-    const QString text = cell.trimmed();
-    if (text.isEmpty())
-        return QVariant();
-    if (field == kChoice) {
-        const Result<QString> choice = ChoiceString::checked(text);
-        if (!choice)
-            return Result<QVariant>::failure(choice.error());
-        return QVariant(choice.value());
-    }
-    if (field.endsWith(u"分"_s)) {
-        const std::optional<double> n = Helpers::typedNumber(text);
-        if (!n)
-            return Result<QVariant>::failure(u"“"_s + text + u"”不是数字"_s);
-        return QVariant(*n);
-    }
-    return QVariant(text);
-}
-
-} // namespace
-
 namespace ReplyWorkbook {
 
 Status exportBackup(const RowTableModel& table, const QString& path)
 {
-    WorkbookWriter book;
-    book.addSheet(u"Sheet1"_s);
-    CellFormat centred;
-    centred.hAlign = CellFormat::HAlign::Center;
-    centred.vAlign = CellFormat::VAlign::Center;
-    const QStringList& fields = table.fields();
-    book.setColumnWidth(0, int(fields.size()) - 1, WorkbookStandard::ColumnWidth * 1.25);
-    book.setColumnWidth(1, 1, WorkbookStandard::ColumnWidth * 1.25 * 1.5);
-    for (int c = 0; c < fields.size(); ++c)
-        book.writeText(0, c, fields[c], centred);
-    for (int r = 0; r < table.rowCount(); ++r)
-        for (int c = 0; c < fields.size(); ++c)
-            book.writeText(r + 1, c, table.text(r, fields[c]), centred);
-    return book.save(path);
+    QVector<QStringList> rows;
+    for (int r = 0; r < table.rowCount(); ++r) {
+        QStringList row;
+        for (const QString& field : table.fields())
+            row << table.text(r, field);
+        rows << row;
+    }
+    return AdjustmentExport::write(path, table.fields(), rows);
 }
 
 std::optional<QString> fillTarget(const QStringList& fields, const QString& typed)
@@ -79,7 +47,8 @@ QString Fill::report() const
     return text;
 }
 
-Result<Fill> fillColumn(const QSqlDatabase& db, const QString& field, const SheetData& sheet, const FillSource& source)
+Result<Fill> fillColumn(const QSqlDatabase& db, const QString& field, const SheetData& sheet, const FillSource& source,
+                        ChangeNotifier* notifier, const void* origin)
 {
     const Result<RowSet> table = selectRows(db, u"SELECT 姓名 FROM 选课回信"_s);
     const QString column = SqlIdentifier::quote(field);
@@ -105,7 +74,7 @@ Result<Fill> fillColumn(const QSqlDatabase& db, const QString& field, const Shee
             continue;
         }
         seen.insert(name);
-        const Result<QVariant> value = fieldValue(field, sheet.cell(r, source.valueColumn - 1));
+        const Result<QVariant> value = ReplyImport::replyValue(field, sheet.cell(r, source.valueColumn - 1));
         if (!value)
             fill.refused << u"第 %1 行 %2：%3"_s.arg(r + 1).arg(name, value.error());
         else if (!names.contains(name))
@@ -124,6 +93,8 @@ Result<Fill> fillColumn(const QSqlDatabase& db, const QString& field, const Shee
         return Result<Fill>::failure(u"无法保存选课回信表。"_s);
     for (const QVariantList& r : table->rows)
         values.contains(r.value(0).toString().trimmed()) ? ++fill.written : ++fill.untouched;
+    if (notifier && fill.written > 0)
+        notifier->announce(DataChange{{u"选课回信"_s}, {}, {}, origin});
     return fill;
 }
 

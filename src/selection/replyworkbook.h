@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <optional>
 
+class ChangeNotifier;
 class RowTableModel;
 
 // The reply table and workbooks: the backup export (every field, every row in the grid's order,
@@ -33,8 +34,9 @@ struct Fill {
     QString report() const;
 };
 // Reads every sheet row from `firstRow` down (rows without a name are passed over) and writes the
-// field of the rows whose 姓名 the sheet names, in one transaction. A choice is checked and
-// stored in canonical form; a rating must be a number.
-Result<Fill> fillColumn(const QSqlDatabase& db, const QString& field, const SheetData& sheet, const FillSource& source);
+// field of the rows whose 姓名 the sheet names, in one transaction, announced as written by
+// `origin` when a row took a value. Each value is checked as ReplyImport::replyValue says.
+Result<Fill> fillColumn(const QSqlDatabase& db, const QString& field, const SheetData& sheet, const FillSource& source,
+                        ChangeNotifier* notifier, const void* origin = nullptr);
 
 } // namespace ReplyWorkbook

@@ -113,13 +113,18 @@ const StudentTimetable* unitWeek(const PlanUnit& unit, const QHash<QString, Stud
 
 } // namespace
 
+QString fillInRefusal(const FillInTable& table)
+{
+    return table.built ? QString() : u"表三尚未生成数据，请先生成表三。"_s;
+}
+
 Result<TimetableChanges> fillIns(const FillInTable& table, const QVector<AdjustmentRow>& tableOne,
                                  const QHash<QString, StudentTimetable>& timetables, const QVector<PlanUnit>& plan,
                                  const QVector<ReplyRecord>& replies, int periods)
 {
     using R = Result<TimetableChanges>;
-    if (!table.built)
-        return R::failure(u"表三尚未生成数据，请先生成表三。"_s);
+    if (const QString refusal = fillInRefusal(table); !refusal.isEmpty())
+        return R::failure(refusal);
     if (anyMarked(timetables, copyMarker()))
         return R::failure(u"系统内学生课表 已经 经过了志愿调整操作。不能重复再进行！（若重新进行，先得重新导出初始学生课表）"_s);
     if (table.filledCount() == 0)

@@ -48,6 +48,9 @@ QString copyMarker();   // "抄/"
 Result<TimetableChanges> swaps(const SwapTable& table, const QHash<QString, StudentTimetable>& timetables,
                                int periods);
 
+// Why table three cannot be applied whatever it holds; empty when it can.
+QString fillInRefusal(const FillInTable& table);
+
 // Every filled-in student of table three joins the target unit: the timetable is the one the
 // unit's students of its class hold (taken from a member not adjusted now or before), the
 // student moves from the units listing the name to the target's list with both head counts, and

@@ -82,7 +82,10 @@ TEST(ReplyImport, BadRowsAreListedByRowAndTheOthersStillRead)
     EXPECT_TRUE(refusedRowsText(rows.refused).contains(u"第 7 行：姓名“赵六”与第 8 行同名"_s));
 
     ReplyTableModel model(f.t.db, &f.t.notifier);
+    int announced = 0;
+    QObject::connect(&f.t.notifier, &ChangeNotifier::changed, [&](const DataChange& c) { announced += c.touches(u"选课回信"_s); });
     ASSERT_TRUE(ReplyImport::store(model, mapping, rows.rows).ok());
+    EXPECT_EQ(announced, 1);   // one transaction, one notice
     EXPECT_EQ(f.t.column(u"SELECT coalesce(班级,'') || 姓名 || 选课回信 || '|' || coalesce(物理分,'') FROM 选课回信 ORDER BY rowid"_s),
               (QStringList{u"高一1张三/物理/化学/历史/|9.0"_s, u"钱七/生物/历史/地理/|7.0"_s}));
 }

@@ -36,13 +36,16 @@ TEST(ReplyWorkbook, TheColumnFillWritesOnlyTheRowsWhoseNameTheSheetGives)
                                {u""_s, u""_s, u"无名"_s},   // no name: passed over, not the end
                                {u"3"_s, u"陌生人"_s, u"高一6"_s},
                                {u"4"_s, u"张三"_s, u"高一7"_s}});
-    const auto fill = ReplyWorkbook::fillColumn(f.t.sql(), u"导师班"_s, s, {2, 3, 2});
+    int announced = 0;
+    QObject::connect(&f.t.notifier, &ChangeNotifier::changed, [&](const DataChange& c) { announced += c.touches(u"选课回信"_s); });
+    const auto fill = ReplyWorkbook::fillColumn(f.t.sql(), u"导师班"_s, s, {2, 3, 2}, &f.t.notifier);
     ASSERT_TRUE(fill.ok()) << fill.error().toStdString();
     EXPECT_EQ(f.column(u"导师班"_s), (QStringList{u"张三:高一7"_s, u"李四:高一5"_s, u"王五:旧"_s}));
     EXPECT_EQ(fill->written, 2);
     EXPECT_EQ(fill->untouched, 1);
     EXPECT_EQ(fill->unmatched, QStringList{u"陌生人"_s});
     EXPECT_TRUE(fill->report().contains(u"陌生人"_s));
+    EXPECT_EQ(announced, 1);
 }
 
 TEST(ReplyWorkbook, TheColumnFillLeavesRepeatedNamesAndBadValuesAlone)
@@ -52,7 +55,7 @@ TEST(ReplyWorkbook, TheColumnFillLeavesRepeatedNamesAndBadValuesAlone)
                                {u"李四"_s, u"/物理/物理/化学/"_s},
                                {u"王五"_s, u"/地理/政治/信息/"_s},
                                {u"王五"_s, u"/生物/政治/信息/"_s}});
-    const auto fill = ReplyWorkbook::fillColumn(f.t.sql(), u"选课回信"_s, s, {1, 2, 1});
+    const auto fill = ReplyWorkbook::fillColumn(f.t.sql(), u"选课回信"_s, s, {1, 2, 1}, nullptr);
     ASSERT_TRUE(fill.ok());
     EXPECT_EQ(f.column(u"选课回信"_s),
               (QStringList{u"张三:/物理/化学/历史/"_s, u"李四:/历史/地理/政治/"_s, u"王五:/物理/化学/生物/"_s}));
@@ -62,7 +65,7 @@ TEST(ReplyWorkbook, TheColumnFillLeavesRepeatedNamesAndBadValuesAlone)
 
     // A rating takes numbers only; the teacher beside it is not touched.
     const auto rating = ReplyWorkbook::fillColumn(f.t.sql(), u"物理分"_s, sheet({{u"张三"_s, u"8.5"_s}, {u"李四"_s, u"八"_s}}),
-                                                  {1, 2, 1});
+                                                  {1, 2, 1}, nullptr);
     ASSERT_TRUE(rating.ok());
     EXPECT_EQ(f.column(u"物理分"_s), (QStringList{u"张三:8.5"_s, u"李四:"_s, u"王五:"_s}));
     EXPECT_EQ(rating->refused.size(), 1);
@@ -99,6 +102,46 @@ TEST(ReplyTableModel, SortsByOneOrTwoKeysAndStoresATypedChoiceCanonically)
     EXPECT_FALSE(model.setData(model.index(0, column), u"/政治/理化/化学/"_s));
     EXPECT_EQ(model.text(0, u"选课回信"_s), u"/物理/化学/政治/"_s);
     EXPECT_EQ(announced, 1);
+}
+
+TEST(ReplyTableModel, TheGridHoldsEachFieldToTheRuleOfTheImportAndTheFill)
+{
+    ReplyTableFixture f;
+    ReplyTableModel model(f.t.db, &f.t.notifier);
+    ASSERT_TRUE(model.reload().ok());
+    int announced = 0;
+    QObject::connect(&f.t.notifier, &ChangeNotifier::changed, [&](const DataChange& c) { announced += c.touches(u"选课回信"_s); });
+    const auto cell = [&](const QString& field) { return model.index(0, int(model.fields().indexOf(field))); };
+    QStringList refusals;
+    QObject::connect(&model, &RowTableModel::writeFailed, [&](const QString& m) { refusals << m; });
+
+    EXPECT_FALSE(model.setData(cell(u"物理分"_s), u"八十"_s));
+    EXPECT_EQ(f.column(u"物理分"_s).first(), u"张三:"_s);
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_TRUE(refusals.first().contains(u"不是数字"_s));
+    EXPECT_TRUE(model.setData(cell(u"物理分"_s), u" 8.5 "_s));
+    EXPECT_EQ(f.t.column(u"SELECT typeof(物理分) || ':' || 物理分 FROM 选课回信 WHERE 姓名 = '张三'"_s),
+              QStringList{u"real:8.5"_s});
+    // The placeholder an added row waits with is taken back as typed, as the import takes it.
+    EXPECT_TRUE(model.setData(cell(u"选课回信"_s), u"待输入"_s));
+    EXPECT_EQ(model.text(0, u"选课回信"_s), u"待输入"_s);
+    EXPECT_EQ(announced, 2);
+}
+
+TEST(ReplyTableModel, EachWriteIsAnnouncedOnce)
+{
+    ReplyTableFixture f;
+    ReplyTableModel model(f.t.db, &f.t.notifier);
+    ASSERT_TRUE(model.reload().ok());
+    int announced = 0;
+    QObject::connect(&f.t.notifier, &ChangeNotifier::changed, [&](const DataChange& c) { announced += c.touches(u"选课回信"_s); });
+    const Result<int> added = model.addPlaceholder();
+    ASSERT_TRUE(added.ok());
+    EXPECT_EQ(announced, 1);
+    ASSERT_TRUE(model.removeRow(*added).ok());
+    EXPECT_EQ(announced, 2);
+    ASSERT_TRUE(model.clear().ok());
+    EXPECT_EQ(announced, 3);
 }
 
 } // namespace

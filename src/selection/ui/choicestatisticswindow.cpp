@@ -4,6 +4,7 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "selection/choicestatistics.h"
+#include "selection/choicestring.h"
 #include "selection/replycollection.h"
 #include "selection/replytablemodel.h"
 #include "selection/ui/replytabletools.h"
@@ -101,7 +102,7 @@ QWidget* ChoiceStatisticsWindow::buildSettings()
     m_seven->setChecked(true);
     g->addWidget(m_seven, 0, 0);
     g->addWidget(m_six, 1, 0);
-    const QStringList names{u"物理"_s, u"化学"_s, u"生物"_s, u"历史"_s, u"地理"_s, u"政治"_s, u"信息"_s};
+    const QStringList names = ChoiceString::subjectNames();
     for (int i = 0; i < names.size(); ++i) {
         auto* box = named(new QCheckBox(names[i], frame), u"Check1_%1"_s.arg(i));
         box->setChecked(true);

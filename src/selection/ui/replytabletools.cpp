@@ -108,14 +108,12 @@ void ReplyTableTools::fillColumn()
     if (!m_ctx.dialogs.askYesNo(u"将从外部EXCEL表的第"_s + QString::number(*value) + u"列 第"_s + QString::number(*first)
                                 + u"行 内容 "_s + sheet.cell(*first - 1, *value - 1) + u" 开始进行导入，继续吗？"_s))
         return;
-    const Result<ReplyWorkbook::Fill> fill = ReplyWorkbook::fillColumn(m_ctx.db.connection(), *field, sheet, source);
+    const Result<ReplyWorkbook::Fill> fill = ReplyWorkbook::fillColumn(m_ctx.db.connection(), *field, sheet, source, &m_ctx.notifier, &m_model);
     m_model.reload();
     if (!fill) {
         m_ctx.dialogs.message(fill.error());
         return;
     }
-    if (fill->written > 0)
-        m_model.announce();
     m_ctx.dialogs.message(u"“"_s + *field + u"”列："_s + fill->report());
 }
 
