@@ -32,6 +32,7 @@ struct CellFormat {
     enum class HAlign { General, Left, Center, Right } hAlign = HAlign::General;
     enum class VAlign { Bottom, Center, Top } vAlign = VAlign::Bottom;
     bool wrap = false;
+    bool shrink = false;       // the text shrinks to fit the cell's width
     bool operator==(const CellFormat&) const = default;
 };
 

@@ -148,6 +148,8 @@ lxw_format* createFormat(lxw_workbook* workbook, const CellFormat& f)
     }
     if (f.wrap)
         format_set_text_wrap(format);
+    if (f.shrink)
+        format_set_shrink(format);
     return format;
 }
 
@@ -157,7 +159,7 @@ size_t qHash(const CellFormat& f, size_t seed)
 {
     const auto n = [](auto e) { return static_cast<int>(e); };
     return qHashMulti(seed, f.fontName, f.fontSize, f.bold, f.fontColor, f.fillColor, f.border, n(f.top),
-                      n(f.bottom), n(f.left), n(f.right), n(f.hAlign), n(f.vAlign), f.wrap);
+                      n(f.bottom), n(f.left), n(f.right), n(f.hAlign), n(f.vAlign), f.wrap, f.shrink);
 }
 
 struct WorkbookWriter::Impl {

@@ -7,7 +7,8 @@
 #include "selection/replyimport.h"
 
 #include <QHash>
-#include <QSet>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -36,10 +37,15 @@ std::optional<QString> fillTarget(const QStringList& fields, const QString& type
 QString Fill::report() const
 {
     QString text = u"已按姓名填写 "_s + QString::number(written) + u" 行。"_s;
+    if (empty > 0)
+        text += u"\nEXCEL表内有 "_s + QString::number(empty) + u" 行该列为空，统计表内原值未改动。"_s;
     if (untouched > 0)
         text += u"\n表内有 "_s + QString::number(untouched) + u" 行的姓名不在EXCEL表内，未改动。"_s;
     if (!unmatched.isEmpty())
         text += u"\nEXCEL表内以下姓名在统计表内找不到，未导入：\n"_s + unmatched.join(u"、"_s);
+    if (!shared.isEmpty())
+        text += u"\n统计表内以下姓名有同名学生，无法按姓名对应，未导入（请先在姓名后加一字“大”或“小”区分）：\n"_s
+            + shared.join(u"、"_s);
     if (!repeated.isEmpty())
         text += u"\nEXCEL表内以下姓名出现多次，未导入：\n"_s + repeated.join(u"、"_s);
     if (!refused.isEmpty())
@@ -50,49 +56,62 @@ QString Fill::report() const
 Result<Fill> fillColumn(const QSqlDatabase& db, const QString& field, const SheetData& sheet, const FillSource& source,
                         ChangeNotifier* notifier, const void* origin)
 {
-    const Result<RowSet> table = selectRows(db, u"SELECT 姓名 FROM 选课回信"_s);
     const QString column = SqlIdentifier::quote(field);
-    if (!table)
-        return Result<Fill>::failure(table.error());
     if (column.isEmpty())
         return Result<Fill>::failure(u"统计表内不存在指定的列标题！"_s);
-    QSet<QString> names;
+    const Result<RowSet> table = selectRows(db, u"SELECT rowid, 姓名 FROM 选课回信"_s);
+    if (!table)
+        return Result<Fill>::failure(table.error());
+    // Rows are written by rowid: a name held by one student names exactly one row, whatever
+    // blanks surround it in the table.
+    QHash<QString, QList<qint64>> rowsOfName;
     for (const QVariantList& r : table->rows)
-        names.insert(r.value(0).toString().trimmed());
+        rowsOfName[r.value(1).toString().trimmed()] << r.value(0).toLongLong();
 
-    Fill fill;
-    QHash<QString, QVariant> values;
-    QSet<QString> seen;
+    QStringList names;   // in sheet order
+    QHash<QString, QList<int>> sheetRows;
     for (int r = source.firstRow - 1; r >= 0 && r < sheet.rows.size(); ++r) {
         const QString name = sheet.cell(r, source.nameColumn - 1).trimmed();
         if (name.isEmpty())
             continue;
-        if (seen.contains(name)) {
-            if (!fill.repeated.contains(name))
-                fill.repeated << name;
-            values.remove(name);
-            continue;
-        }
-        seen.insert(name);
-        const Result<QVariant> value = ReplyImport::replyValue(field, sheet.cell(r, source.valueColumn - 1));
-        if (!value)
-            fill.refused << u"第 %1 行 %2：%3"_s.arg(r + 1).arg(name, value.error());
-        else if (!names.contains(name))
+        if (!sheetRows.contains(name))
+            names << name;
+        sheetRows[name] << r;
+    }
+
+    Fill fill;
+    QVector<std::pair<qint64, QVariant>> writes;
+    for (const QString& name : std::as_const(names)) {
+        const QList<int>& rows = sheetRows[name];
+        const QList<qint64> ids = rowsOfName.value(name);
+        if (rows.size() > 1) {
+            fill.repeated << name;
+        } else if (ids.isEmpty()) {
             fill.unmatched << name;
-        else
-            values.insert(name, value.value());
+        } else if (ids.size() > 1) {
+            fill.shared << name;
+        } else {
+            const Result<QVariant> value = ReplyImport::replyValue(field, sheet.cell(rows.first(), source.valueColumn - 1));
+            if (!value)
+                fill.refused << u"第 %1 行 %2：%3"_s.arg(rows.first() + 1).arg(name, value.error());
+            else if (value->isNull())
+                ++fill.empty;
+            else
+                writes.append({ids.first(), value.value()});
+        }
     }
     Transaction tx(db);
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        const Status s = execute(db, u"UPDATE 选课回信 SET "_s + column + u" = ? WHERE TRIM(姓名) = ?"_s,
-                                 {it.value(), it.key()});
+    for (const auto& [id, value] : std::as_const(writes)) {
+        const Status s = execute(db, u"UPDATE 选课回信 SET "_s + column + u" = ? WHERE rowid = ?"_s, {value, id});
         if (!s)
             return Result<Fill>::failure(s.error());
     }
     if (!tx.commit())
         return Result<Fill>::failure(u"无法保存选课回信表。"_s);
-    for (const QVariantList& r : table->rows)
-        values.contains(r.value(0).toString().trimmed()) ? ++fill.written : ++fill.untouched;
+    fill.written = int(writes.size());
+    for (auto it = rowsOfName.constBegin(); it != rowsOfName.constEnd(); ++it)
+        if (!sheetRows.contains(it.key()))
+            fill.untouched += int(it->size());
     if (notifier && fill.written > 0)
         notifier->announce(DataChange{{u"选课回信"_s}, {}, {}, origin});
     return fill;

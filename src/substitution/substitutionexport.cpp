@@ -40,6 +40,8 @@ void writeSheet(WorkbookWriter& book, const Week& week, const QString& name, con
         f.hAlign = CellFormat::HAlign::Center;
         f.vAlign = CellFormat::VAlign::Center;
         f.border = !(r == 0 && c == 0);
+        // A long entry such as "高一1.语课/王霞" stays whole on paper in a narrow day column.
+        f.shrink = r > 0 && c > 1;
         using Line = CellFormat::Line;
         if (c == 0)
             f.left = Line::Medium;

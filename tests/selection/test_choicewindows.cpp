@@ -6,10 +6,12 @@
 
 #include "core/changenotifier.h"
 #include "selectionfixture.h"
+#include "sheetfile.h"
 #include "support/recordingprinter.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
@@ -107,6 +109,56 @@ TEST(ChoiceStatisticsWindow, EditsAndClearsOnlyAfterAnOrdinaryConfirmation)
     trigger(w, u"CmdQK"_s);
     EXPECT_EQ(f.t.column(u"SELECT COUNT(*) FROM 选课回信"_s), QStringList{u"0"_s});
     EXPECT_FALSE(f.dialogs.texts().join(u""_s).contains(u"密码"_s));
+}
+
+TEST(ChoiceStatisticsWindow, TheCountsFollowEveryWriteOfTheTableAndTheListKeepsItsSubjects)
+{
+    SelectionFixture f;
+    ChoiceStatisticsWindow w(f.ctx);
+    const auto counts = [&w]() -> QString {
+        const QStringList lines = w.combinationLines();
+        return lines.value(0) + u" "_s + lines.value(10);   // 物理化学生物 and 历史地理政治
+    };
+    ASSERT_EQ(counts(), u"*物理*化学*生物*  0人 *历史*地理*政治*  0人"_s);
+
+    const QString results = f.t.folder() + u"结果.xlsx"_s;
+    writeSheetFile(results, {{u"班级"_s, u"姓名"_s, u"选课"_s},
+                             {u"高一1"_s, u"张三"_s, u"/物理/化学/生物/"_s},
+                             {u"高一1"_s, u"李四"_s, u"/生物/化学/物理/"_s},
+                             {u"高一2"_s, u"赵六"_s, u"/历史/地理/政治/"_s}});
+    f.dialogs.answerYes();
+    f.dialogs.answerFile(results);
+    f.dialogs.answerYes();
+    for (const QString& column : {u""_s, u"1"_s, u"2"_s, u"3"_s})   // 学号 left out, 班级, 姓名, 选课回信
+        f.dialogs.answerInput(column);
+    trigger(w, u"CmdDrExample"_s);
+    ASSERT_EQ(f.dialogs.lastText(), u"已导入 3 行。"_s);
+    EXPECT_EQ(counts(), u"*物理*化学*生物*  2人 *历史*地理*政治*  1人"_s);
+
+    // A box unticked counts from the next click on 7选3 or 6选3, not from the next write.
+    w.findChild<QCheckBox*>(u"Check1_0"_s)->setChecked(false);
+    const QString change = f.t.folder() + u"改选.xlsx"_s;
+    writeSheetFile(change, {{u"赵六"_s, u"/物理/生物/化学/"_s}});
+    f.dialogs.answerInput(u"选课回信"_s);
+    f.dialogs.answerYes();
+    f.dialogs.answerFile(change);
+    f.dialogs.answerYes();
+    for (const QString& answer : {u"2"_s, u"1"_s, u"1"_s})   // value column, name column, first row
+        f.dialogs.answerInput(answer);
+    f.dialogs.answerYes();
+    trigger(w, u"CmdLie"_s);
+    ASSERT_TRUE(f.dialogs.lastText().contains(u"已按姓名填写 1 行。"_s)) << f.dialogs.lastText().toStdString();
+    EXPECT_EQ(counts(), u"*物理*化学*生物*  3人 *历史*地理*政治*  0人"_s);
+
+    ReplyTableModel& model = w.model();
+    const int zhang = model.text(0, u"姓名"_s) == u"张三"_s ? 0 : 1;
+    ASSERT_EQ(model.text(zhang, u"姓名"_s), u"张三"_s);
+    ASSERT_TRUE(model.setData(model.index(zhang, int(model.fields().indexOf(u"选课回信"_s))), u"/政治/历史/地理/"_s));
+    EXPECT_EQ(counts(), u"*物理*化学*生物*  2人 *历史*地理*政治*  1人"_s);
+
+    f.dialogs.answerYes();
+    trigger(w, u"CmdQK"_s);
+    EXPECT_EQ(counts(), u"*物理*化学*生物*  0人 *历史*地理*政治*  0人"_s);
 }
 
 struct NoticeWindowFixture : SelectionFixture {

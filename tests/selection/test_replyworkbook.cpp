@@ -71,6 +71,50 @@ TEST(ReplyWorkbook, TheColumnFillLeavesRepeatedNamesAndBadValuesAlone)
     EXPECT_EQ(rating->refused.size(), 1);
 }
 
+// What a fill of 物教 leaves when the sheet is partly empty, names a student another shares, or
+// names no one: the stored values after, and what the clerk is told.
+TEST(ReplyWorkbook, TheColumnFillNeverErasesAndWritesNoSharedName)
+{
+    struct Case {
+        const char* what;
+        QVector<QStringList> sheet;   // 姓名, 物教
+        QStringList after;
+        int written, empty;
+        QStringList shared, unmatched;
+        QString told;
+    };
+    const QStringList old{u"王芳:旧"_s, u"李明:旧"_s, u" 李明 :旧"_s, u"张三:旧"_s};
+    const QList<Case> cases{
+        {"an empty cell keeps the stored value",
+         {{u"王芳"_s, u""_s}, {u"张三"_s, u"吴"_s}, {u"陌生人"_s, u""_s}},
+         {u"王芳:旧"_s, u"李明:旧"_s, u" 李明 :旧"_s, u"张三:吴"_s}, 1, 1, {}, {u"陌生人"_s},
+         u"EXCEL表内有 1 行该列为空，统计表内原值未改动。"_s},
+        {"a cell of blanks is empty too", {{u"王芳"_s, u"   "_s}}, old, 0, 1, {}, {}, u"已按姓名填写 0 行。"_s},
+        {"a name two students share is written for neither",
+         {{u"李明"_s, u"张涛"_s}, {u"王芳"_s, u"陈"_s}},
+         {u"王芳:陈"_s, u"李明:旧"_s, u" 李明 :旧"_s, u"张三:旧"_s}, 1, 0, {u"李明"_s}, {},
+         u"统计表内以下姓名有同名学生，无法按姓名对应，未导入"_s},
+        {"a name not in the table", {{u"陌生人"_s, u"张涛"_s}}, old, 0, 0, {}, {u"陌生人"_s},
+         u"EXCEL表内以下姓名在统计表内找不到，未导入：\n陌生人"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelectionFixture f;
+        for (const QString& name : {u"王芳"_s, u"李明"_s, u" 李明 "_s, u"张三"_s})
+            f.t.exec(u"INSERT INTO 选课回信 (姓名, 物教) VALUES (?, '旧')"_s, {name});
+        const auto fill = ReplyWorkbook::fillColumn(f.t.sql(), u"物教"_s, sheet(c.sheet), {1, 2, 1}, nullptr);
+        ASSERT_TRUE(fill.ok()) << fill.error().toStdString();
+        EXPECT_EQ(f.t.column(u"SELECT 姓名 || ':' || coalesce(物教, '') FROM 选课回信 ORDER BY rowid"_s), c.after);
+        EXPECT_EQ(fill->written, c.written);
+        EXPECT_EQ(fill->empty, c.empty);
+        EXPECT_EQ(fill->shared, c.shared);
+        EXPECT_EQ(fill->unmatched, c.unmatched);
+        EXPECT_TRUE(fill->report().contains(c.told)) << fill->report().toStdString();
+        for (const QString& name : c.shared)
+            EXPECT_TRUE(fill->report().contains(name));
+    }
+}
+
 TEST(ReplyWorkbook, TheFillTargetIsTheFirstFieldNamingTheTypedText)
 {
     const QStringList fields{u"学号"_s, u"姓名"_s, u"物理班"_s, u"物理分"_s, u"物教"_s};

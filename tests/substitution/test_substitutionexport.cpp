@@ -2,8 +2,10 @@
 
 #include "platform/workbook.h"
 #include "substitutionfixture.h"
+#include "support/zipentry.h"
 
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -16,6 +18,39 @@ TeacherTimetable weekWith(const Week& week, Slot slot, const QString& text)
     t.cells.resize(week.slotCount());
     t.cells[week.index(slot)] = text;
     return t;
+}
+
+// The alignment attributes of a cell's style as the saved file holds them: the cell's `s` index
+// in the sheet part, then that entry of the cell formats in the styles part. Empty for a cell
+// the sheet does not hold.
+QXmlStreamAttributes cellAlignment(const QString& path, const char* sheetPart, const QString& ref)
+{
+    QXmlStreamReader sheet(zipEntry(path, sheetPart));
+    int style = -1;
+    while (style < 0 && !sheet.atEnd()) {
+        sheet.readNext();
+        if (sheet.isStartElement() && sheet.name() == u"c"_s && sheet.attributes().value(u"r"_s) == ref)
+            style = sheet.attributes().value(u"s"_s).toInt();
+    }
+    if (style < 0)
+        return {};
+    QXmlStreamReader styles(zipEntry(path, "xl/styles.xml"));
+    bool inCellFormats = false;
+    int index = -1;
+    while (!styles.atEnd()) {
+        styles.readNext();
+        if (styles.isEndElement() && styles.name() == u"cellXfs"_s)
+            return {};
+        if (!styles.isStartElement())
+            continue;
+        if (styles.name() == u"cellXfs"_s)
+            inCellFormats = true;
+        else if (inCellFormats && styles.name() == u"xf"_s)
+            ++index;
+        else if (inCellFormats && index == style && styles.name() == u"alignment"_s)
+            return styles.attributes();
+    }
+    return {};
 }
 
 TEST(SubstitutionExport, BellTimesFillMissingPartsWithZeros)
@@ -66,6 +101,29 @@ TEST(SubstitutionExport, WorkbookHoldsOneTimetableSheetPerSubstituteLastFirst)
     EXPECT_EQ(s.cell(1, 2), u"高二1.数学"_s);
     EXPECT_EQ(s.cell(3, 3), u"高一5.语文/张三"_s);
     EXPECT_EQ(s.cell(9, 0), QString());
+}
+
+TEST(SubstitutionExport, TheBodyShrinksLongEntriesToFitTheirCells)
+{
+    const Week week{5, 8, 4};
+    SubstitutionFrame frame(week);
+    frame.chooseAbsent(u"王霞"_s, weekWith(week, {2, 3}, u"高一1.语课"_s));
+    frame.addSubstitute(u"李四"_s, {});
+    frame.assignAll();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"代课表.xlsx"_s);
+    ASSERT_TRUE(SubstitutionExport::writeWorkbook(path, frame, {}).ok());
+    ASSERT_EQ(WorkbookReader::read(path)->sheets[0].cell(3, 3), u"高一1.语课/王霞"_s);
+
+    // The body is C2:G9 with 5 days and 8 periods; the headings, numbers and bell times keep
+    // their size.
+    for (const auto& [ref, shrinks] : {std::pair{u"D4"_s, true}, std::pair{u"C2"_s, true}, std::pair{u"G9"_s, true},
+                                       std::pair{u"C1"_s, false}, std::pair{u"B2"_s, false}, std::pair{u"A9"_s, false}}) {
+        const QXmlStreamAttributes alignment = cellAlignment(path, "xl/worksheets/sheet1.xml", ref);
+        EXPECT_EQ(alignment.value(u"shrinkToFit"_s) == u"1"_s, shrinks) << ref.toStdString();
+        EXPECT_EQ(alignment.value(u"horizontal"_s), u"center"_s) << ref.toStdString();
+        EXPECT_FALSE(alignment.hasAttribute(u"wrapText"_s)) << ref.toStdString();
+    }
 }
 
 TEST(SubstitutionExport, WithoutSubstitutesOneBlankSheet)

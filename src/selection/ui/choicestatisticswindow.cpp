@@ -154,17 +154,25 @@ QStringList ChoiceStatisticsWindow::combinationLines() const
 
 void ChoiceStatisticsWindow::showCombinations()
 {
-    QStringList names;
+    m_listedSubjects.clear();
     for (QCheckBox* box : std::as_const(m_subjects))
         if (box->isChecked())
-            names << box->text();
-    QVector<ChoiceStatistics::Combination> list = ChoiceStatistics::combinations(names, m_seven->isChecked());
+            m_listedSubjects << box->text();
+    m_listedSeven = m_seven->isChecked();
+    recount();
+    m_combinations->show();
+}
+
+void ChoiceStatisticsWindow::recount()
+{
+    QVector<ChoiceStatistics::Combination> list = ChoiceStatistics::combinations(m_listedSubjects, m_listedSeven);
     const int other = ChoiceStatistics::count(list, m_model->choices());
+    const int current = m_combinations->currentRow();
     m_combinations->clear();
     for (const ChoiceStatistics::Combination& c : std::as_const(list))
         m_combinations->addItem(c.text());
+    m_combinations->setCurrentRow(current);
     m_listCaption->setText(u"选课回信种类："_s + (other > 0 ? u"（另有 %1 行不属以下组合）"_s.arg(other) : QString()));
-    m_combinations->show();
 }
 
 void ChoiceStatisticsWindow::renameSubject(int box)
@@ -198,8 +206,6 @@ void ChoiceStatisticsWindow::collectReplies()
         m_ctx.dialogs.message(outcome.error());
         return;
     }
-    m_model->reload();
-    showCombinations();
     QString text = outcome->stopped ? u"汇总已停止，此前接受的回信已保存。"_s
                                     : u"祝贺，已完成信箱内容汇总。（汇总中若有同一学生所发不同的选课回信，则按时间以后者为准!若学校确有两个或多个学生同名同姓则请事先在信箱里手工进行别名处理.）"_s;
     text += u"\n共保存 %1 名学生的选课回信。"_s.arg(outcome->stored);
@@ -217,7 +223,6 @@ void ChoiceStatisticsWindow::clearTable()
         return;
     if (const Status s = m_model->clear(); !s)
         m_ctx.dialogs.message(s.error());
-    showCombinations();
 }
 
 void ChoiceStatisticsWindow::editRows()
@@ -247,17 +252,18 @@ void ChoiceStatisticsWindow::editRows()
         return;
     if (const Status s = m_model->removeRow(row); !s)
         m_ctx.dialogs.message(s.error());
-    showCombinations();
 }
 
 void ChoiceStatisticsWindow::dataChanged(const DataChange& change)
 {
     if (change.touches(u"信箱"_s))
         showMailboxCount();
-    if (change.touches(u"选课回信"_s) && change.origin != m_model) {
+    if (!change.touches(u"选课回信"_s))
+        return;
+    // The grid's own writes are in the model already; any other writer's are read again.
+    if (change.origin != m_model)
         m_model->reload();
-        showCombinations();
-    }
+    recount();
 }
 
 void ChoiceStatisticsWindow::showMailboxCount()

@@ -16,7 +16,9 @@ struct DataChange;
 
 // "选课统计处理" (FrmXHTJ): the reply table `选课回信` with its combination counts for 7选3 or
 // 6选3, the collection of replies from the mailbox, clearing, adding and deleting rows (each
-// destructive step confirmed), and the workbook tools of `ReplyTableTools`.
+// destructive step confirmed), and the workbook tools of `ReplyTableTools`. The counts follow
+// every announced write of the table; the combinations themselves change only at a click on
+// 7选3 or 6选3.
 class ChoiceStatisticsWindow : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +40,7 @@ private:
     QWidget* buildButtons();
     void buildMenus();
     void renameSubject(int box);
+    void recount();
     void dataChanged(const DataChange& change);
     void showMailboxCount();
     ChoiceReply::Format format() const;
@@ -54,4 +57,6 @@ private:
     QLabel* m_listCaption = nullptr;       // Label2
     QListWidget* m_combinations = nullptr; // List1
     QLabel* m_mailbox = nullptr;           // received messages waiting in the mailbox
+    QStringList m_listedSubjects;          // the ticked captions the list was built from
+    bool m_listedSeven = true;
 };

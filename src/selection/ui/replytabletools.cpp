@@ -108,8 +108,9 @@ void ReplyTableTools::fillColumn()
     if (!m_ctx.dialogs.askYesNo(u"将从外部EXCEL表的第"_s + QString::number(*value) + u"列 第"_s + QString::number(*first)
                                 + u"行 内容 "_s + sheet.cell(*first - 1, *value - 1) + u" 开始进行导入，继续吗？"_s))
         return;
-    const Result<ReplyWorkbook::Fill> fill = ReplyWorkbook::fillColumn(m_ctx.db.connection(), *field, sheet, source, &m_ctx.notifier, &m_model);
-    m_model.reload();
+    // Announced as the tools' write, so the window reads the table again and recounts.
+    const Result<ReplyWorkbook::Fill> fill =
+        ReplyWorkbook::fillColumn(m_ctx.db.connection(), *field, sheet, source, &m_ctx.notifier, this);
     if (!fill) {
         m_ctx.dialogs.message(fill.error());
         return;
