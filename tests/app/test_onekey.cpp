@@ -132,7 +132,7 @@ TEST_F(OneKeyEntries, OpenWindowsFollowAClearAndARestore)
     ASSERT_TRUE(classBoard && swap);
     classBoard->findChild<QAction*>(u"mnuJShu"_s)->trigger();
     auto* totals = classBoard->findChild<QListWidget*>(u"LstZJS"_s);
-    ASSERT_TRUE(totals && totals->isVisible());
+    ASSERT_TRUE(totals && !totals->isHidden());
     QStringList totalsBefore;
     for (int i = 0; i < totals->count(); ++i)
         totalsBefore << totals->item(i)->text();

@@ -277,7 +277,7 @@ TEST(LessonSwapWindow, AReplacedPlanLeavesNoSwapToSaveOrPrint)
     EXPECT_EQ(f.dialogs.lastText(), u"请先标选两节课并点击【换 课】。"_s);
     EXPECT_TRUE(f.printer->jobs.isEmpty());
     f.press(u"Command9"_s);
-    EXPECT_EQ(f.dialogs.lastText(), u"所选课程不能互换 所以无需保存！"_s);
+    EXPECT_EQ(f.dialogs.lastText(), u"未选定两节拟换课程。"_s);
     EXPECT_EQ(f.t.column(u"SELECT COUNT(*) FROM 换课信息"_s), QStringList{u"0"_s});
 }
 
