@@ -6,10 +6,20 @@
 #include "scheduling/classboard.h"
 #include "scheduling/planstorage.h"
 #include "scheduling/teacherboardrules.h"
+#include "platform/schema.h"
+#include "timetable/lessontext.h"
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+QString slotName(const Week& week, int slot)
+{
+    const Slot s = week.slotAt(slot);
+    return Schema::dayColumns().value(s.day - 1) + u"第"_s + QString::number(s.period) + u"节"_s;
+}
 
 TeacherTimetable trimmedWeek(const SchoolPlan& plan, const QString& teacher)
 {
@@ -83,7 +93,7 @@ Status TeacherModeBoard::reselect()
         return s;
     m_week = trimmedWeek(m_plan, m_teacher);
     m_loadedWeek = m_week;
-    m_staleWeek = false;
+    m_notedClashes.clear();
     m_units = TeacherUnits::of(m_plan.assignments, m_teacher, m_week);
     m_painting = QVector<SlotState>(m_plan.week.slotCount(), SlotState::Free);
     m_unitPainted = false;
@@ -218,12 +228,6 @@ Status TeacherModeBoard::save()
 {
     if (m_teacher.isEmpty())
         return Status::failure(u"未选中教师！"_s);
-    if (m_staleWeek) {
-        m_dirty = false;
-        const Status s = reselect();
-        return Status::failure(u"保存失败："_s + m_teacher + u" 的课表已在其他窗口改动，本窗口未保存的排课已放弃，"
-                               u"已重新读入该教师的课表。"_s + (s ? QString() : u"\n"_s + s.error()));
-    }
     TeacherBoardRules::Projection p = TeacherBoardRules::project(m_plan, m_teacher, m_units, m_week);
     if (!p.conflicts.isEmpty())
         return Status::failure(u"保存失败：\n"_s + p.conflicts.join(u'\n'));
@@ -240,6 +244,12 @@ Status TeacherModeBoard::save()
     m_loadedWeek = m_week;
     m_dirty = false;
     return {};
+}
+
+void TeacherModeBoard::discardUnsaved()
+{
+    m_dirty = false;
+    m_conflictNotes.clear();
 }
 
 Status TeacherModeBoard::clear()
@@ -279,8 +289,64 @@ TeacherModeBoard::ChangeEffect TeacherModeBoard::applyChange(const DataChange& c
     if (!m_teacher.isEmpty()) {
         if (!m_dirty)
             reselect();
-        else if (trimmedWeek(m_plan, m_teacher).cells != m_loadedWeek.cells)
-            m_staleWeek = true;
+        else
+            followStoredWeek();
     }
     return ChangeEffect::Refreshed;
+}
+
+// The save rewrites the teacher's rows from the week on the board, so the week must first take
+// in what another window saved into them, or the save would drop it. Slots changed here and
+// there alike give way to the saved lesson, and the clerk is told; lessons of the week that now
+// meet another teacher's lesson in their class are named once.
+void TeacherModeBoard::followStoredWeek()
+{
+    const TeacherTimetable stored = trimmedWeek(m_plan, m_teacher);
+    for (int i = 0; i < stored.cells.size() && i < m_week.cells.size() && i < m_loadedWeek.cells.size(); ++i) {
+        const QString& theirs = stored.cells[i];
+        const QString mine = m_week.cells[i];
+        if (theirs == m_loadedWeek.cells[i] || mine == theirs)
+            continue;
+        if (mine != m_loadedWeek.cells[i])
+            m_conflictNotes << m_teacher + u" "_s + slotName(m_plan.week, i)
+                                   + (theirs.isEmpty() ? u"已由其他窗口清空"_s : u"已由其他窗口排入“"_s + theirs + u"”"_s)
+                                   + u"，本窗口在该节未保存的"_s + (mine.isEmpty() ? u"撤课"_s : u"“"_s + mine + u"”"_s)
+                                   + u"已放弃。"_s;
+        m_week.cells[i] = theirs;
+    }
+    m_loadedWeek = stored;
+    m_units = TeacherUnits::of(m_plan.assignments, m_teacher, m_week);
+    if (unitPainted())
+        paintUnit(m_selected);
+    const QSet<int> clashed = clashSlots();
+    for (int i = 0; i < m_week.cells.size(); ++i) {
+        if (!clashed.contains(i) || m_notedClashes.contains(i))
+            continue;
+        const auto entry = LessonText::parseTeacherEntry(m_week.cells[i]);
+        const Lesson held = entry ? m_plan.classTimetable(entry->className).cells.value(i) : Lesson{};
+        m_conflictNotes << m_teacher + u" "_s + slotName(m_plan.week, i) + u"未保存的“"_s + m_week.cells[i]
+                               + u"”与其他窗口冲突：该班该节已有 "_s + held.course + u"（"_s + held.teacher
+                               + u"）。请撤下此课后再保存。"_s;
+    }
+    m_notedClashes = clashed;
+    for (const int i : clashed)
+        if (i < m_painting.size())
+            m_painting[i] = SlotState::TimeConflict;
+}
+
+QSet<int> TeacherModeBoard::clashSlots() const
+{
+    QSet<int> out;
+    for (const TeacherUnit& u : m_units) {
+        const ClassTimetable cls = m_plan.classTimetable(u.className);
+        for (int i = 0; i < m_week.cells.size() && i < cls.cells.size(); ++i)
+            if (m_week.cells[i] == u.text() && !cls.cells[i].isFree() && cls.cells[i].teacher != m_teacher)
+                out.insert(i);
+    }
+    return out;
+}
+
+QStringList TeacherModeBoard::takeConflictNotes()
+{
+    return std::exchange(m_conflictNotes, {});
 }

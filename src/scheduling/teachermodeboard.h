@@ -70,15 +70,25 @@ public:
     // The class chosen in the class list, as it will be once the teacher's week is saved.
     void showClass(const QString& className);
 
+    // Gives up the week's changes not saved (the plan they were made on was replaced): the next
+    // notice shows the teacher as stored.
+    void discardUnsaved();
+
     // Writes the teacher's week and the class cells it changes, all or nothing.
     Status save();
     // Empties the teacher's week and saves.
     Status clear();
 
-    // Follows what other windows committed. A change of the teacher's own rows while his week
-    // has changes not saved makes the save refuse; otherwise the teacher is shown afresh.
+    // Follows what other windows committed. While his week has changes not saved it keeps them
+    // and takes in what was saved into his rows (that lesson wins a slot changed here too);
+    // otherwise the teacher is shown afresh.
     enum class ChangeEffect { None, Refreshed };
     ChangeEffect applyChange(const DataChange& change);
+    // What following other windows did to the unsaved week, once each, for the window to show.
+    QStringList takeConflictNotes();
+    // Slots of his week whose unsaved lesson meets another teacher's lesson in its class: painted
+    // as a clash, and the save refuses them.
+    QSet<int> clashSlots() const;
 
     Result<RowSet> teacherTimetableRows() const { return m_storage.teacherRows(); }
 
@@ -86,6 +96,7 @@ private:
     Status reselect();
     TeacherClassView viewOf(const QString& className, bool fromUnit, bool needTeacher) const;
     void paintUnit(int unit);
+    void followStoredWeek();
 
     Database& m_db;
     const SharedState& m_state;
@@ -102,6 +113,7 @@ private:
     int m_selected = -1;
     bool m_unitPainted = false;
     bool m_dirty = false;
-    bool m_staleWeek = false;
+    QStringList m_conflictNotes;
+    QSet<int> m_notedClashes;        // clashes of the unsaved week the clerk was told of
     TeacherClassView m_classView;
 };

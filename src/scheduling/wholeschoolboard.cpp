@@ -4,6 +4,7 @@
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "core/weeklimits.h"
+#include "platform/schema.h"
 #include "scheduling/boardloader.h"
 #include "scheduling/planstorage.h"
 #include "timetable/lessontext.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using Helpers::valueText;
@@ -45,6 +47,17 @@ Result<int> courseCount(const Database& db)
     return set->rows.isEmpty() ? 0 : set->rows.first().value(0).toInt();
 }
 
+QString slotName(const Week& week, int slot)
+{
+    const Slot s = week.slotAt(slot);
+    return Schema::dayColumns().value(s.day - 1) + u"第"_s + QString::number(s.period) + u"节"_s;
+}
+
+QString named(const Lesson& l)
+{
+    return l.teacher.isEmpty() ? l.course : l.course + u"（"_s + l.teacher + u"）"_s;
+}
+
 double weeklyTotal(const DivisionClass& c)
 {
     double sum = 0;
@@ -72,6 +85,8 @@ WholeSchoolBoard::LoadOutcome WholeSchoolBoard::load()
     m_headersLocked = m_unsaved = m_colouring = m_prompt = false;
     m_marked = -1;
     m_focus.clear();
+    m_conflictNotes.clear();
+    m_notedClashes.clear();
 
     const Result<Week> week = readWeek(m_db, m_state);
     if (!week) {
@@ -167,10 +182,12 @@ Result<QStringList> WholeSchoolBoard::reloadTimetables(bool keepUnsaved)
     if (Status s = PlanStorage::readTeacherTimetables(m_db, fresh.week, fresh.teacherTimetables); !s)
         return Result<QStringList>::failure(s.error());
     m_plan = fresh;
-    if (!(keepUnsaved && m_unsaved)) {
+    if (keepUnsaved && m_unsaved && m_current >= 0) {
+        followSavedRow();
+    } else if (!(keepUnsaved && m_unsaved)) {
         m_unsaved = m_headersLocked = false;
         if (m_current >= 0)
-            m_working = m_plan.classTimetable(m_rows[m_current]);
+            takeSavedRow();
     }
     rebuildUnits();
     return readClassNotes();
@@ -193,6 +210,78 @@ bool WholeSchoolBoard::applyChange(const DataChange& change)
         reloadTimetables(true);
     repaint();
     return false;
+}
+
+void WholeSchoolBoard::takeSavedRow()
+{
+    m_working = m_plan.classTimetable(m_rows[m_current]);
+    m_base = m_working;
+    m_notedClashes.clear();
+}
+
+// Another window saved while the current row holds unsaved placements. Saving the row rewrites
+// the class's whole week, so the row must first take in what was saved into its class, or the
+// save would erase it; where the clerk changed the same cell, the saved lesson wins and the
+// clerk is told. Lessons of the row whose teacher now teaches elsewhere then are named once.
+void WholeSchoolBoard::followSavedRow()
+{
+    const QString& name = m_rows[m_current];
+    const ClassTimetable saved = m_plan.classTimetable(name);
+    for (int i = 0; i < saved.cells.size() && i < m_working.cells.size() && i < m_base.cells.size(); ++i) {
+        const Lesson& theirs = saved.cells[i];
+        const Lesson mine = m_working.cells[i];
+        if (theirs == m_base.cells[i] || mine == theirs)
+            continue;
+        if (!(mine == m_base.cells[i]))
+            m_conflictNotes << name + u" "_s + slotName(m_plan.week, i)
+                                   + (theirs.isFree() ? u"已由其他窗口清空"_s : u"已由其他窗口排入 "_s + named(theirs))
+                                   + u"，本窗口在该节未保存的"_s + (mine.isFree() ? u"撤课"_s : u" "_s + named(mine))
+                                   + u"已放弃。"_s;
+        m_working.cells[i] = theirs;
+    }
+    m_base = saved;
+    const QSet<int> clashed = clashSlots();
+    for (int i = 0; i < m_working.cells.size(); ++i) {
+        if (!clashed.contains(i) || m_notedClashes.contains(i))
+            continue;
+        const Lesson& l = m_working.cells[i];
+        m_conflictNotes << name + u" "_s + slotName(m_plan.week, i) + u"未保存的 "_s + named(l) + u" 与其他窗口冲突："_s
+                               + l.teacher + u" 该节已有“"_s
+                               + m_plan.teacherTimetables.value(l.teacher).cells.value(i).trimmed()
+                               + u"”。请撤下此课后再保存。"_s;
+    }
+    m_notedClashes = clashed;
+}
+
+QSet<int> WholeSchoolBoard::clashSlots() const
+{
+    QSet<int> out;
+    if (m_current < 0)
+        return out;
+    const QString& name = m_rows[m_current];
+    for (int i = 0; i < m_working.cells.size(); ++i) {
+        const Lesson& l = m_working.cells[i];
+        if (l.isFree() || l.teacher.isEmpty() || (i < m_base.cells.size() && l == m_base.cells[i]))
+            continue;
+        const auto t = m_plan.teacherTimetables.constFind(l.teacher);
+        const QString held = t == m_plan.teacherTimetables.cend() ? QString() : t->cells.value(i).trimmed();
+        if (!held.isEmpty() && !LessonText::isEntryOf(held, name))
+            out.insert(i);
+    }
+    return out;
+}
+
+QStringList WholeSchoolBoard::takeConflictNotes()
+{
+    return std::exchange(m_conflictNotes, {});
+}
+
+void WholeSchoolBoard::markClashes()
+{
+    if (m_current < 0 || m_paint.size() != rowCount() * columnCount())
+        return;
+    for (const int slot : clashSlots())
+        m_paint[m_current * columnCount() + slotColumn(slot)].tone = CellTone::TimeConflict;
 }
 
 Result<RowSet> WholeSchoolBoard::classRows() const
@@ -276,19 +365,25 @@ void WholeSchoolBoard::resetPaint()
 {
     m_paint = QVector<CellPaint>(rowCount() * columnCount());
     m_painting = freeAvailability(m_plan.week);
+    markClashes();
 }
 
 bool WholeSchoolBoard::selectRow(int row)
 {
     if (m_unsaved && row != m_current)
         return false;
-    resetPaint();
     if (row < 0 || row >= rowCount()) {
         m_current = -1;
+        resetPaint();
         return true;
     }
-    m_current = row;
-    m_working = m_plan.classTimetable(m_rows[row]);
+    // The current row asked for again is only repainted: its unsaved lessons stay until the
+    // clerk saves them or gives them up.
+    if (!(m_unsaved && row == m_current)) {
+        m_current = row;
+        takeSavedRow();
+    }
+    resetPaint();
     rebuildUnits();
     return true;
 }
@@ -378,6 +473,7 @@ void WholeSchoolBoard::repaint()
             }
         }
     }
+    markClashes();
 }
 
 bool WholeSchoolBoard::inCurrentRow(int row, int column) const
@@ -485,16 +581,16 @@ Status WholeSchoolBoard::saveRow()
         return Status::failure(u"没有选中班级行。"_s);
     if (Status s = writeWeek(m_rows[m_current], m_working); !s)
         return s;
-    m_working = m_plan.classTimetable(m_rows[m_current]);
+    takeSavedRow();
     m_unsaved = m_headersLocked = false;
     return {};
 }
 
 void WholeSchoolBoard::discardRow()
 {
-    if (m_current >= 0)
-        m_working = m_plan.classTimetable(m_rows[m_current]);
     m_unsaved = m_headersLocked = false;
+    if (m_current >= 0)
+        takeSavedRow();
     rebuildUnits();
     repaint();
 }
@@ -528,7 +624,7 @@ Status WholeSchoolBoard::clearRow()
         return Status::failure(u"请先点击班级名，选定要清除排课的班级。"_s);
     if (Status s = writeWeek(m_rows[m_current], m_plan.emptyClassTimetable()); !s)
         return s;
-    m_working = m_plan.classTimetable(m_rows[m_current]);
+    takeSavedRow();
     m_unsaved = m_headersLocked = false;
     rebuildUnits();
     repaint();
@@ -541,6 +637,10 @@ Result<QStringList> WholeSchoolBoard::clearColumn(int column)
     QStringList failed;
     if (column < 0 || column >= columnCount())
         return saved;
+    // Each row is made current and saved in turn: an unsaved row would be saved unasked, or
+    // under another row's name.
+    if (m_unsaved)
+        return Result<QStringList>::failure(u"当前班级的排课尚未保存，请先保存后再清除指定节。"_s);
     const int slot = columnSlot(column);
     for (int r = 0; r < rowCount(); ++r) {
         selectRow(r);

@@ -7,6 +7,7 @@
 #include "scheduling/placement.h"
 #include "scheduling/schoolplan.h"
 
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 #include <array>
@@ -46,10 +47,17 @@ public:
     // "刷新": the saved timetables read again; an unsaved row is given up unless keepUnsaved.
     // Returns the notes on rows left out.
     Result<QStringList> reloadTimetables(bool keepUnsaved = false);
-    // What another window committed: the timetables and conditions are read again (the current
-    // row's unsaved placements kept), so the rules never judge by stale data. True when the
-    // division changed and the board must be loaded afresh.
+    // What another window committed: the timetables and conditions are read again, so the rules
+    // never judge by stale data. The current row keeps its unsaved placements and takes what
+    // the other window saved into its class (that lesson wins a cell the clerk changed too);
+    // unsaved lessons whose teacher is now busy elsewhere are marked. True when the division
+    // changed and the board must be loaded afresh.
     bool applyChange(const DataChange& change);
+    // What following other windows did to the unsaved row, once each, for the window to show.
+    QStringList takeConflictNotes();
+    // Slots (Week::index) of the current row whose unsaved lesson's teacher holds another
+    // lesson in the saved plan; painted as a clash and refused by the save.
+    QSet<int> clashSlots() const;
     // The stored rows for the reference tables.
     Result<RowSet> classRows() const;
     Result<RowSet> teacherRows() const;
@@ -79,7 +87,8 @@ public:
     // --- selection ("BJ_Click", "LK_MouseDown", "PK_MouseDown")
     int currentRow() const { return m_current; }
     // Makes the row current (-1: none, as the corner header) and lays out its units. Refused
-    // while the current row holds unsaved placements and another row is asked for.
+    // while the current row holds unsaved placements and another row is asked for; asking for
+    // the current row again repaints it and keeps its unsaved placements.
     bool selectRow(int row);
     const QVector<CourseLabel>& units() const { return m_units; }
     int selectedUnit() const { return m_selectedUnit; }
@@ -140,6 +149,9 @@ public:
 
 private:
     void resetPaint();
+    void markClashes();
+    void followSavedRow();
+    void takeSavedRow();
     void rebuildUnits();
     void repaint();
     bool inCurrentRow(int row, int column) const;
@@ -155,6 +167,9 @@ private:
     QVector<CellPaint> m_paint;
     int m_current = -1;
     ClassTimetable m_working;
+    ClassTimetable m_base;          // the saved week m_working was taken from
+    QStringList m_conflictNotes;
+    QSet<int> m_notedClashes;       // clashes of the unsaved row the clerk was told of
     QVector<CourseLabel> m_units;
     int m_selectedUnit = -1;
     ClassAvailability m_painting;

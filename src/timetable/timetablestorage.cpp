@@ -8,6 +8,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -82,6 +83,66 @@ ClassTimetable emptyClass(const Week& week)
 QString slotText(Slot s)
 {
     return days()[s.day - 1] + u"第"_s + QString::number(s.period) + u"节"_s;
+}
+
+// Why a teacher's cell cannot take a lesson of the class: empty while it is free or already holds
+// one of the class's own lessons. Every save path refuses with the same words, so the clerk learns
+// which lesson of which class stands in the way, whichever board saved.
+QString teacherCellRefusal(const QString& teacher, Slot slot, const QString& held, const QString& className,
+                           const QString& course)
+{
+    const QString text = held.trimmed();
+    if (text.isEmpty() || LessonText::isEntryOf(text, className))
+        return {};
+    return teacher + u" 在"_s + slotText(slot) + u"已有“"_s + text + u"”，不能再排 "_s + className + u" 的"_s + course
+           + u"课。"_s;
+}
+
+// A teacher's whole week about to be rewritten: every stored lesson of another class that the
+// new week drops or replaces must be one the writer moves itself (a class cell it writes). A
+// lesson another window saved meanwhile, still standing in its class's timetable, refuses the
+// write; notes and entries no class timetable backs any more are the writer's to replace.
+QString teacherWeekRefusal(const QSqlDatabase& db, const Week& week, const QString& teacher,
+                           const TeacherTimetable& timetable, const QVector<TimetableStorage::ClassCellWrite>& writes)
+{
+    const Result<RowSet> stored = selectRows(
+        db, u"SELECT 节序, "_s + days().join(u", "_s) + u" FROM 教师课表 WHERE 教师 = ? ORDER BY rowid"_s, {teacher});
+    if (!stored)
+        return stored.error();
+    QSet<int> seen;
+    for (const QVariantList& row : stored->rows) {
+        const int p = periodOf(row[0]);
+        if (p < 1 || p > week.periods || seen.contains(p))
+            continue;
+        seen.insert(p);
+        for (int d = 1; d <= dayCount(week.days); ++d) {
+            const int cell = week.index(d, p);
+            const QString held = valueText(row[d]).trimmed();
+            const QString next = timetable.cells.value(cell).trimmed();
+            const auto entry = LessonText::parseTeacherEntry(held);
+            if (held.isEmpty() || held == next || !entry)
+                continue;
+            const bool moved = std::any_of(writes.cbegin(), writes.cend(), [&](const TimetableStorage::ClassCellWrite& w) {
+                return w.cell == cell && w.className.trimmed() == entry->className;
+            });
+            if (moved)
+                continue;
+            const Result<RowSet> backing = selectRows(
+                db, u"SELECT "_s + days()[d - 1] + u", "_s + teacherDays()[d - 1]
+                        + u" FROM 班级课表 WHERE trim(班级) = ? AND 节序 = ? ORDER BY rowid LIMIT 1"_s,
+                {entry->className, p});
+            if (!backing)
+                return backing.error();
+            const QVariantList classCell = backing->rows.value(0);
+            if (valueText(classCell.value(0)).trimmed() != entry->course
+                || valueText(classCell.value(1)).trimmed() != teacher)
+                continue;
+            if (const auto mine = LessonText::parseTeacherEntry(next))
+                return teacherCellRefusal(teacher, Slot{d, p}, held, mine->className, mine->course);
+            return teacher + u" 在"_s + slotText(Slot{d, p}) + u"已有“"_s + held + u"”，该课由其他窗口保存，本窗口不能撤下。"_s;
+        }
+    }
+    return {};
 }
 
 Result<QHash<QString, TeacherTimetable>> teacherWeeks(const Result<TeacherRows>& rows)
@@ -337,10 +398,10 @@ Status TimetableStorage::writeLesson(const Week& week, const QString& className,
                 return fail(held ? u"写入教师课表失败。"_s : held.error());
         }
         const qint64 rowId = held->rows.first().first().toLongLong();
-        const QString text = valueText(held->rows.first().value(1)).trimmed();
-        if (!text.isEmpty() && !LessonText::isEntryOf(text, className))
-            return fail(after.teacher + u" 在"_s + slotText(slot) + u"已有“"_s + text + u"”，不能再排 "_s + className
-                        + u" 的"_s + after.course + u"课。"_s);
+        const QString text = valueText(held->rows.first().value(1));
+        if (const QString refused = teacherCellRefusal(after.teacher, slot, text, className, after.course);
+            !refused.isEmpty())
+            return fail(refused);
         if (Status s = updateTeacherCell(rowId, slot.day, LessonText::teacherEntry(className, after.course)); !s)
             return fail(s.error());
     }
@@ -385,9 +446,13 @@ Result<QHash<QString, TeacherTimetable>> TimetableStorage::writeClass(const Week
             written.insert(r);
             for (int d = 1; d <= dayCount(week.days); ++d) {
                 const Lesson& l = t.cells[week.index(d, p)];
-                if (!l.isFree() && l.teacher == teacher)
+                if (!l.isFree() && l.teacher == teacher) {
+                    const QString held = valueText(rows.rows()[r].days[d - 1]);
+                    if (const QString refused = teacherCellRefusal(teacher, Slot{d, p}, held, className, l.course);
+                        !refused.isEmpty())
+                        return Out::failure(u"保存失败："_s + refused);
                     rows.setDay(r, d, LessonText::teacherEntry(className, l.course));
-                else if (LessonText::isEntryOf(valueText(rows.rows()[r].days[d - 1]), className)
+                } else if (LessonText::isEntryOf(valueText(rows.rows()[r].days[d - 1]), className)
                          && !kept(rows.rows()[r], d))
                     rows.setDay(r, d, QString());
             }
@@ -455,6 +520,8 @@ Status TimetableStorage::writeTeacher(const Week& week, const QString& teacher, 
     if (!tx.started())
         return Status::failure(u"保存失败：无法开始写入数据库。"_s);
     auto fail = [](const QString& why) { return Status::failure(u"保存失败："_s + why); };
+    if (const QString refused = teacherWeekRefusal(db, week, name, timetable, classCells); !refused.isEmpty())
+        return fail(refused);
 
     QSet<QString> classes;
     for (const ClassCellWrite& w : classCells) {

@@ -5,6 +5,10 @@
 #include "core/statereloader.h"
 #include "app/ui/windowcatalog.h"
 #include "platform/settings.h"
+#include "scheduling/ui/classboardwindow.h"
+#include "substitution/ui/lessonswapwindow.h"
+#include "substitution/ui/swaplinesoverlay.h"
+#include "widgets/weekgridwidget.h"
 
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
@@ -12,6 +16,11 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPointer>
@@ -107,5 +116,73 @@ TEST_F(OneKeyEntries, BackupClearAndRestoreFromTheMenus)
     EXPECT_EQ(rows(u"教师课表"_s), 18);
     EXPECT_EQ(state.ClassCount, 3);
     ASSERT_TRUE(board);
+    EXPECT_EQ(classes->count(), 3);
+}
+
+// Windows left open over a clear and a restore show the plan they now stand on: the swap window
+// forgets the checked lessons (nothing left to print), the lines it drew on the class board go,
+// and the board's class totals follow the plan.
+TEST_F(OneKeyEntries, OpenWindowsFollowAClearAndARestore)
+{
+    QAction* swapEntry = window.menuBar()->findChild<QAction*>(u"mnuHK"_s);
+    ASSERT_TRUE(swapEntry && swapEntry->isEnabled());
+    swapEntry->trigger();
+    ClassBoardWindow* classBoard = window.catalog().classBoard.window();
+    LessonSwapWindow* swap = window.catalog().lessonSwap.window();
+    ASSERT_TRUE(classBoard && swap);
+    classBoard->findChild<QAction*>(u"mnuJShu"_s)->trigger();
+    auto* totals = classBoard->findChild<QListWidget*>(u"LstZJS"_s);
+    ASSERT_TRUE(totals && !totals->isHidden());
+    QStringList totalsBefore;
+    for (int i = 0; i < totals->count(); ++i)
+        totalsBefore << totals->item(i)->text();
+    ASSERT_FALSE(totalsBefore.isEmpty());
+
+    const QList<QListWidgetItem*> shown = classes->findItems(u"高一1"_s, Qt::MatchExactly);
+    ASSERT_EQ(shown.size(), 1);
+    classes->setCurrentItem(shown.first());
+    const Week week{5, 3, 2};
+    for (int cell : {week.index(1, 1), week.index(2, 1)})
+        classBoard->gridCellPressed(cell, Qt::LeftButton, Qt::ShiftModifier);
+    swap->findChild<QPushButton*>(u"Command13"_s)->click();
+    ASSERT_EQ(swap->findChild<QLineEdit*>(u"Text1"_s)->text(), u"张三 星期一第1节 高一1 语文"_s);
+    t.exec(u"INSERT INTO 换课信息 (日期, 换课信息) VALUES (?, ?)"_s,
+           {QDate::currentDate().toString(u"yyyy年MM月dd日"_s),
+            u"互换=张三 星期一第1节 高一1 语文<-->李四 星期二第1节 高一1 数学"_s});
+    t.notifier.announce(DataChange{{u"换课信息"_s}, {}, {}, nullptr});
+    auto* records = swap->findChild<QTableView*>(u"DataGrid5"_s);
+    records->setCurrentIndex(records->model()->index(0, 0));
+    swap->findChild<QPushButton*>(u"CmdShow"_s)->click();
+    auto* lines = classBoard->weekGrid()->findChild<SwapLinesOverlay*>();
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->lines().size(), 1);
+
+    const QString file = t.folder() + u"全校方案.txt"_s;
+    dialogs.answerFile(file);
+    dialogs.answerYes();
+    trigger(u"mnuBF"_s);
+    dialogs.answerYes();
+    dialogs.answerYes();
+    dialogs.answerNo();
+    trigger(u"mnuClear"_s);
+    ASSERT_EQ(dialogs.lastText(), u"已完成全部表的逐表清空操作."_s);
+
+    EXPECT_EQ(swap->findChild<QLineEdit*>(u"Text1"_s)->text(), u""_s);
+    EXPECT_EQ(swap->findChild<QLineEdit*>(u"Text2"_s)->text(), u""_s);
+    EXPECT_EQ(swap->findChild<QLabel*>(u"Label8"_s)->text(), u"可否互换："_s);
+    EXPECT_TRUE(lines->lines().isEmpty());
+    EXPECT_EQ(totals->count(), 0);
+    swap->findChild<QPushButton*>(u"Command11"_s)->click();
+    EXPECT_EQ(dialogs.lastText(), u"请先标选两节课并点击【换 课】。"_s);
+
+    dialogs.answerYes();
+    dialogs.answerFile(file);
+    dialogs.answerYes();
+    trigger(u"mnuHF"_s);
+    ASSERT_TRUE(dialogs.lastText().startsWith(u"已完成一键恢复！"_s)) << dialogs.lastText().toStdString();
+    QStringList totalsAfter;
+    for (int i = 0; i < totals->count(); ++i)
+        totalsAfter << totals->item(i)->text();
+    EXPECT_EQ(totalsAfter, totalsBefore);
     EXPECT_EQ(classes->count(), 3);
 }

@@ -1,3 +1,4 @@
+#include "core/changenotifier.h"
 #include "core/stateloader.h"
 #include "platform/settings.h"
 #include "scheduling/teachermodeboard.h"
@@ -142,6 +143,61 @@ TEST_F(TeacherModeBoardTest, ClearEmptiesOnlyTheTeachersOwnLessons)
               (QStringList{u"1||||||~"_s, u"2||||||~"_s, u"3||||||~"_s, u"4||||||~"_s}));
     EXPECT_EQ(classRows(u"高一1"_s), (QStringList{u"1|英语||||王五|||"_s, u"2||||语文||||李四"_s}));
     EXPECT_EQ(board.units()[0].caption(), u"3/高一1.语文/4"_s);   // counts stay until chosen again
+}
+
+// Other windows save into 张三's week while the board holds placements not saved: the week takes
+// the saved lessons in and keeps the clerk's others, so its save drops nothing. Where both
+// changed one slot, the saved lesson stays and the clerk is told.
+TEST_F(TeacherModeBoardTest, AnUnsavedWeekTakesInWhatAnotherWindowSaved)
+{
+    QObject::connect(&f.t.notifier, &ChangeNotifier::changed, &f.t.notifier,
+                     [this](const DataChange& change) { board.applyChange(change); });
+    const TimetableStorage elsewhere(f.t.db, &f.t.notifier);
+    const Week& week = board.week();
+
+    ASSERT_TRUE(board.pressUnit(0, true).ok());
+    ASSERT_EQ(board.placeOrRemove(slot(2, 1)).value(), PlacementChange::Placed);
+    ASSERT_TRUE(elsewhere.writeLesson(week, u"高一10"_s, slot(4, 1), {}, Lesson{u"语文"_s, u"张三"_s}).ok());
+    EXPECT_EQ(board.teacherWeek().cells[slot(4, 1)], u"高一10.语文"_s);
+    EXPECT_EQ(board.teacherWeek().cells[slot(2, 1)], u"高一1.语文"_s);
+    EXPECT_EQ(board.units()[1].caption(), u"4/高一10.语文/5"_s);
+    EXPECT_TRUE(board.takeConflictNotes().isEmpty());
+    ASSERT_TRUE(board.save().ok());
+    EXPECT_EQ(teacherRows(u"张三"_s).first(), u"1||高一1.语文|高一1.语文|高一10.语文|"_s + kNote + u"|~"_s);
+    EXPECT_EQ(classRows(u"高一10"_s).first(), u"1||||语文||||张三"_s);
+
+    ASSERT_TRUE(board.pressUnit(0, true).ok());
+    ASSERT_EQ(board.placeOrRemove(slot(2, 2)).value(), PlacementChange::Placed);
+    ASSERT_TRUE(elsewhere.writeLesson(week, u"高一10"_s, slot(2, 2), {}, Lesson{u"语文"_s, u"张三"_s}).ok());
+    EXPECT_EQ(board.teacherWeek().cells[slot(2, 2)], u"高一10.语文"_s);
+    EXPECT_EQ(board.takeConflictNotes(),
+              QStringList{u"张三 周二第2节已由其他窗口排入“高一10.语文”，本窗口在该节未保存的“高一1.语文”已放弃。"_s});
+    EXPECT_EQ(board.units()[0].caption(), u"2/高一1.语文/4"_s);
+    ASSERT_TRUE(board.save().ok());
+    EXPECT_EQ(teacherRows(u"张三"_s)[1], u"2||高一10.语文||||~"_s);
+    EXPECT_EQ(classRows(u"高一10"_s)[1], u"2||语文||||张三||"_s);
+    EXPECT_EQ(classRows(u"高一1"_s)[1], u"2||||语文||||李四"_s);
+}
+
+// A lesson another window saved into the class slot of an unsaved lesson is named and marked at
+// once; the save then refuses and leaves it standing.
+TEST_F(TeacherModeBoardTest, AnUnsavedLessonMetByAnotherWindowsLessonIsMarked)
+{
+    QObject::connect(&f.t.notifier, &ChangeNotifier::changed, &f.t.notifier,
+                     [this](const DataChange& change) { board.applyChange(change); });
+    ASSERT_TRUE(board.pressUnit(0, true).ok());
+    ASSERT_EQ(board.placeOrRemove(slot(2, 1)).value(), PlacementChange::Placed);
+    ASSERT_TRUE(TimetableStorage(f.t.db, &f.t.notifier)
+                    .writeLesson(board.week(), u"高一1"_s, slot(2, 1), {}, Lesson{u"数学"_s, u"李四"_s})
+                    .ok());
+    EXPECT_EQ(board.takeConflictNotes(),
+              QStringList{u"张三 周二第1节未保存的“高一1.语文”与其他窗口冲突：该班该节已有 数学（李四）。请撤下此课后再保存。"_s});
+    EXPECT_EQ(board.clashSlots(), QSet<int>{slot(2, 1)});
+    EXPECT_EQ(board.painting()[slot(2, 1)], SlotState::TimeConflict);
+    const Status s = board.save();
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error(), u"保存失败：\n高一1 周二第1节已有 数学（李四），不能再排 高一1.语文。"_s);
+    EXPECT_EQ(classRows(u"高一1"_s).first(), u"1|英语|数学|语文||王五|李四|张三|"_s);
 }
 
 TEST(TeacherModeBoardLoad, RefusesAWeekOrCoursesNotEntered)

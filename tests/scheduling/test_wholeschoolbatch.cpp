@@ -117,6 +117,41 @@ TEST(WholeSchoolFill, OneClassFillSpreadsACourseOverTheDays)
         }
 }
 
+// Hand placements not saved yet are part of the row the fill completes: they stay where the
+// clerk put them, count against their units and are saved with the fill.
+TEST(WholeSchoolFill, OneClassFillKeepsTheRowsUnsavedHandPlacements)
+{
+    for (unsigned seed : {2u, 5u}) {
+        WholeSchoolFixture f;
+        Loaded l(f);
+        ASSERT_TRUE(l.board.selectRow(0));
+        const QVector<CourseLabel>& units = l.board.units();
+        const QVector<QPair<QString, int>> byHand{{u"语文"_s, col(1, 4)}, {u"语文"_s, col(3, 4)}, {u"数学"_s, col(5, 4)}};
+        for (const auto& [course, column] : byHand) {
+            for (int n = 0; n < units.size(); ++n)
+                if (units[n].course == course)
+                    l.board.chooseUnit(n);
+            ASSERT_EQ(l.board.rightClickCell(0, column), PlacementChange::Placed) << course.toStdString();
+        }
+        SeededRandom random(seed);
+        NoPauses pacer;
+        const WholeSchoolBatch::FillOutcome out = WholeSchoolBatch::fillRow(l.board, random, pacer);
+        EXPECT_TRUE(out.failure.isEmpty()) << out.failure.toStdString();
+        EXPECT_EQ(f.classCell(u"高一1"_s, 1, 4), u"语文"_s) << seed;
+        EXPECT_EQ(f.classCell(u"高一1"_s, 3, 4), u"语文"_s) << seed;
+        EXPECT_EQ(f.classCell(u"高一1"_s, 5, 4), u"数学"_s) << seed;
+        int chinese = 0, maths = 0;
+        for (int d = 1; d <= 5; ++d)
+            for (int p = 1; p <= 4; ++p) {
+                chinese += f.classCell(u"高一1"_s, d, p) == u"语文"_s;
+                maths += f.classCell(u"高一1"_s, d, p) == u"数学"_s;
+            }
+        EXPECT_EQ(chinese, 3) << seed;
+        EXPECT_EQ(maths, 2) << seed;
+        EXPECT_FALSE(l.board.hasUnsaved());
+    }
+}
+
 TEST(WholeSchoolFill, OneClassFillNeedsARow)
 {
     WholeSchoolFixture f;

@@ -72,6 +72,19 @@ TEST_F(WholeSchoolBoardWindowTest, MouseSelectsARowItsUnitsAndPlaces)
     EXPECT_EQ(window->board().currentRow(), 1);
 }
 
+// Clicking the current row's name again repaints it; the lessons not saved yet stay on it.
+TEST_F(WholeSchoolBoardWindowTest, ClickingTheCurrentRowAgainKeepsItsUnsavedLessons)
+{
+    placeByMouse();
+    click(grid()->rowHeaderCentre(0));
+    EXPECT_EQ(window->board().cell(0, 4), (Lesson{u"语文"_s, u"张三"_s}));
+    EXPECT_EQ(unit(1)->text(), u"2/语文/3/张三"_s);
+    EXPECT_TRUE(window->board().hasUnsaved());
+    QTest::keyClick(window.get(), Qt::Key_S);
+    EXPECT_EQ(f.classCell(u"高一1"_s, 2, 1), u"语文"_s);
+    EXPECT_EQ(f.teacherCell(u"张三"_s, 2, 1), u"高一1.语文"_s);
+}
+
 TEST_F(WholeSchoolBoardWindowTest, ClosingWithAnUnsavedRowAsks)
 {
     const struct {
@@ -104,8 +117,9 @@ TEST_F(WholeSchoolBoardWindowTest, RowClearAsksBothQuestionsBeforeEmptying)
     dialogs.answerYes();
     dialogs.answerNo();
     trigger(u"mnuDelBj"_s);
+    // The second question says what Yes will do: the row is still full when it is asked.
     EXPECT_EQ(dialogs.texts(), (QStringList{u"确定要清除 高一1 的全部排课吗？"_s,
-                                            u"已完成当前班的排课单元清除，但没有删除数据库记录！如果不确定删除，则当前班课表仍然保留。确定删除吗？"_s}));
+                                            u"将清除当前班的排课并删除数据库记录，确定吗？"_s}));
     EXPECT_EQ(window->board().cell(0, 10).course, u"数学"_s);
     // A later save writes the row as it still stands.
     trigger(u"mnuSave"_s);

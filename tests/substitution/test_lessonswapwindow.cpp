@@ -253,6 +253,34 @@ TEST(LessonSwapWindow, PeriodsFollowTheBoardsEarlyReadingChoice)
     EXPECT_EQ(f.text(u"Text1"_s), u"张三 星期一第1节 高一1 语文"_s);
 }
 
+// A one-key clear or restore replaced the plan the checked lessons came from: the window
+// forgets them and the board's lines and marks, so nothing of the old swap is saved or printed.
+TEST(LessonSwapWindow, AReplacedPlanLeavesNoSwapToSaveOrPrint)
+{
+    SwapFixture f;
+    f.press(u"Command13"_s);
+    ASSERT_EQ(f.text(u"Text1"_s), u"张三 星期一第1节 高一1 语文"_s);
+    ASSERT_EQ(f.verdict(), u"可否互换： 可以互换。"_s);
+    f.type(u"Text3"_s, u"2024-03-05"_s);
+    f.type(u"Text4"_s, u"2024-03-12"_s);
+    const qsizetype drawnBefore = f.board.drawn.size();
+
+    f.t.notifier.announcePlanReplaced();
+
+    EXPECT_EQ(f.text(u"Text1"_s), u""_s);
+    EXPECT_EQ(f.text(u"Text2"_s), u""_s);
+    EXPECT_EQ(f.verdict(), u"可否互换："_s);
+    ASSERT_EQ(f.board.drawn.size(), drawnBefore + 1);
+    EXPECT_TRUE(f.board.drawn.last().isEmpty());
+    EXPECT_EQ(f.board.marksCleared, 1);
+    f.press(u"Command11"_s);
+    EXPECT_EQ(f.dialogs.lastText(), u"请先标选两节课并点击【换 课】。"_s);
+    EXPECT_TRUE(f.printer->jobs.isEmpty());
+    f.press(u"Command9"_s);
+    EXPECT_EQ(f.dialogs.lastText(), u"未选定两节拟换课程。"_s);
+    EXPECT_EQ(f.t.column(u"SELECT COUNT(*) FROM 换课信息"_s), QStringList{u"0"_s});
+}
+
 TEST(LessonSwapWindow, PrintsTheNoticeOfTheLastCheckOnOnePortraitPage)
 {
     SwapFixture f;

@@ -110,6 +110,90 @@ TEST_F(TimetableStorageTest, WholeClassSaveKeepsWhatTheKeepRuleKeeps)
     EXPECT_EQ(teacherCells(u"张三"_s).first(), u"1|高一1.语文|~|~|~|~"_s);
 }
 
+// A whole-class save (the whole-school row and the class-mode 保存) meets the same guard as a single
+// placement: a teacher's cell holding another class's lesson, or a note, refuses the whole week.
+TEST_F(TimetableStorageTest, WholeClassSaveRefusesATeacherCellHeldByAnotherClass)
+{
+    struct Case {
+        const char16_t* held;       // 张三's Tuesday period 1 as another window left it
+        bool refused;
+    } const cases[] = {{u"高一2.地理", true}, {u"会议", true}, {u"高一1.历史", false}, {u"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.held).toStdString());
+        t.exec(u"DELETE FROM 班级课表"_s);
+        t.exec(u"DELETE FROM 教师课表"_s);
+        t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周二, 师二) VALUES ('高一2', 1, '地理', '张三')"_s);
+        t.exec(u"INSERT INTO 教师课表 (教师, 节序, 周一, 周二) VALUES ('张三', 1, '', ?), ('张三', 2, '', '')"_s,
+               {QString::fromUtf16(c.held)});
+        const QStringList classesBefore = rows(t, u"SELECT * FROM 班级课表 ORDER BY rowid"_s);
+        const QStringList teachersBefore = rows(t, u"SELECT * FROM 教师课表 ORDER BY rowid"_s);
+
+        ClassTimetable week1{QVector<Lesson>(week.slotCount())};
+        week1.cells[week.index(1, 2)] = Lesson{u"地理"_s, u"张三"_s};
+        week1.cells[week.index(2, 1)] = Lesson{u"地理"_s, u"张三"_s};
+        const Result<QHash<QString, TeacherTimetable>> s =
+            storage.writeClass(week, u"高一1"_s, week1, {u"张三"_s}, {});
+        if (!c.refused) {
+            ASSERT_TRUE(s.ok()) << s.error().toStdString();
+            EXPECT_EQ(teacherCells(u"张三"_s).first(), u"1||高一1.地理|~|~|~"_s);
+            continue;
+        }
+        ASSERT_FALSE(s.ok());
+        EXPECT_EQ(s.error(), u"保存失败：张三 在周二第1节已有“"_s + QString::fromUtf16(c.held)
+                                 + u"”，不能再排 高一1 的地理课。"_s);
+        EXPECT_EQ(rows(t, u"SELECT * FROM 班级课表 ORDER BY rowid"_s), classesBefore);
+        EXPECT_EQ(rows(t, u"SELECT * FROM 教师课表 ORDER BY rowid"_s), teachersBefore);
+    }
+}
+
+// A teacher's week is rewritten whole; a lesson another window saved into it meanwhile (standing
+// in its class's timetable too) is neither replaced nor dropped unless the writer moves it itself.
+TEST_F(TimetableStorageTest, TeacherWeekSaveNeverOverwritesALessonItDoesNotMove)
+{
+    const int tuesday1 = week.index(2, 1);
+    struct Case {
+        const char* name;
+        QString next;                                      // 张三's new Tuesday period 1
+        QVector<TimetableStorage::ClassCellWrite> writes;  // class cells the writer changes
+        QString refusal;                                   // empty: the save goes through
+    } const cases[] = {
+        {"replaced", u"高一1.地理"_s, {{u"高一1"_s, tuesday1, Lesson{u"地理"_s, u"张三"_s}}},
+         u"保存失败：张三 在周二第1节已有“高一2.地理”，不能再排 高一1 的地理课。"_s},
+        {"dropped", u""_s, {},
+         u"保存失败：张三 在周二第1节已有“高一2.地理”，该课由其他窗口保存，本窗口不能撤下。"_s},
+        {"moved by the writer", u""_s, {{u"高一2"_s, tuesday1, Lesson{}}}, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.exec(u"DELETE FROM 班级课表"_s);
+        t.exec(u"DELETE FROM 教师课表"_s);
+        ASSERT_TRUE(storage.writeLesson(week, u"高一2"_s, tuesday1, {}, Lesson{u"地理"_s, u"张三"_s}).ok());
+        const QStringList classesBefore = rows(t, u"SELECT * FROM 班级课表 ORDER BY rowid"_s);
+        const QStringList teachersBefore = rows(t, u"SELECT * FROM 教师课表 ORDER BY rowid"_s);
+
+        TeacherTimetable mine{QVector<QString>(week.slotCount())};
+        mine.cells[tuesday1] = c.next;
+        const Status s = storage.writeTeacher(week, u"张三"_s, mine, c.writes);
+        if (c.refusal.isEmpty()) {
+            ASSERT_TRUE(s.ok()) << s.error().toStdString();
+            EXPECT_EQ(teacherCells(u"张三"_s).first(), u"1|||||"_s);
+            EXPECT_EQ(classCells(u"高一2"_s).first(), u"1||||"_s);
+            continue;
+        }
+        ASSERT_FALSE(s.ok());
+        EXPECT_EQ(s.error(), c.refusal);
+        EXPECT_EQ(rows(t, u"SELECT * FROM 班级课表 ORDER BY rowid"_s), classesBefore);
+        EXPECT_EQ(rows(t, u"SELECT * FROM 教师课表 ORDER BY rowid"_s), teachersBefore);
+    }
+    // A note or an entry no class timetable backs any more is the teacher's own to replace.
+    t.exec(u"UPDATE 班级课表 SET 周二 = '', 师二 = '' WHERE 班级 = '高一2'"_s);
+    t.exec(u"UPDATE 教师课表 SET 周二 = '高一2.地理', 周三 = '会议' WHERE 教师 = '张三' AND 节序 = 1"_s);
+    TeacherTimetable mine{QVector<QString>(week.slotCount())};
+    mine.cells[tuesday1] = u"高一1.地理"_s;
+    ASSERT_TRUE(storage.writeTeacher(week, u"张三"_s, mine, {{u"高一1"_s, tuesday1, Lesson{u"地理"_s, u"张三"_s}}}).ok());
+    EXPECT_EQ(teacherCells(u"张三"_s).first(), u"1||高一1.地理|||"_s);
+}
+
 } // namespace
 
 TEST_F(TimetableStorageTest, TeachersAreBroughtInLineWithEachClassInTurn)

@@ -135,6 +135,8 @@ void ClassBoardWindow::loadPanels()
     m_pairsPanel->refreshExclusions();
     for (SnapshotWidget* box : m_classShots + m_teacherShots)
         box->hide();
+    // The totals come from the shared state, which a load follows (a restore, a division saved).
+    m_sidePanel->refreshTotals();
 }
 
 void ClassBoardWindow::popUpMenu(QMenu* menu, const QPoint& global)

@@ -48,6 +48,11 @@ ClassSidePanel::ClassSidePanel(const AppContext& ctx, ClassModeBoard& board, QWi
 void ClassSidePanel::toggleTotals()
 {
     m_totals->setVisible(!m_totals->isVisible());
+    refreshTotals();
+}
+
+void ClassSidePanel::refreshTotals()
+{
     m_totals->clear();
     m_totals->addItems(ClassTotals::rows(m_ctx.state));
 }

@@ -17,6 +17,8 @@ public:
 
     // 节数: shows or hides the totals list, rebuilding it both ways.
     void toggleTotals();
+    // The totals list rebuilt from the shared state as it now stands (the board loaded afresh).
+    void refreshTotals();
     // 班主任: opens the head-teacher list, or closes it and builds the board's list text.
     void toggleHeadTeachers();
     // Follows the class list's selection while the totals list has that row.

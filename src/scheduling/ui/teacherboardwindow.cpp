@@ -93,6 +93,14 @@ TeacherBoardWindow::TeacherBoardWindow(const AppContext& ctx, QWidget* parent)
     setObjectName(u"FrmjsPK"_s);
     setWindowTitle(u"教师模式"_s);
     connect(&ctx.notifier, &ChangeNotifier::changed, this, &TeacherBoardWindow::dataChanged);
+    // Placements not saved belong to a plan that is gone once a one-key tool replaced it.
+    connect(&ctx.notifier, &ChangeNotifier::planReplaced, this, [this] {
+        if (!m_board.dirty())
+            return;
+        m_ctx.dialogs.message(u"排课方案已整体替换（一键清空或一键恢复），"_s + m_board.teacher() + u" 未保存的排课已放弃。"_s);
+        m_board.discardUnsaved();
+        showLock();
+    });
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
     const auto add = [this, bar](const QString& text, const QString& name, void (TeacherBoardWindow::*slot)()) {
@@ -400,8 +408,9 @@ void TeacherBoardWindow::dataChanged(const DataChange& change)
     if (m_board.applyChange(change) == TeacherModeBoard::ChangeEffect::None)
         return;
     refreshTeacherTable();
-    if (!m_board.dirty()) {
-        showUnits();
-        paintWeek();
-    }
+    // An unsaved week took in what the other window saved: it is shown as it now stands.
+    showUnits();
+    paintWeek();
+    for (const QString& note : m_board.takeConflictNotes())
+        m_ctx.dialogs.message(note);
 }

@@ -92,6 +92,15 @@ WholeSchoolBoardWindow::WholeSchoolBoardWindow(const AppContext& ctx, QWidget* p
     connect(m_grid, &WholeSchoolGridWidget::rowHeaderClicked, this, &WholeSchoolBoardWindow::selectRow);
     connect(m_grid, &WholeSchoolGridWidget::columnHeaderPressed, this, &WholeSchoolBoardWindow::slotHeaderPressed);
     connect(&ctx.notifier, &ChangeNotifier::changed, this, &WholeSchoolBoardWindow::dataChanged);
+    // A row not saved belongs to a plan that is gone once a one-key tool replaced it; the change
+    // notice that follows loads the new plan.
+    connect(&ctx.notifier, &ChangeNotifier::planReplaced, this, [this] {
+        if (!m_board.hasUnsaved())
+            return;
+        m_ctx.dialogs.message(u"排课方案已整体替换（一键清空或一键恢复），"_s + m_board.rowName(m_board.currentRow())
+                              + u" 未保存的排课已放弃。"_s);
+        m_board.discardRow();
+    });
     loadBoard();
 }
 
@@ -350,7 +359,7 @@ void WholeSchoolBoardWindow::clearCurrentRow()
     if (!m_ctx.dialogs.askYesNo(u"确定要清除 "_s + m_board.rowName(row) + u" 的全部排课吗？"_s))
         return;
     if (!m_ctx.dialogs.askYesNo(
-            u"已完成当前班的排课单元清除，但没有删除数据库记录！如果不确定删除，则当前班课表仍然保留。确定删除吗？"_s))
+            u"将清除当前班的排课并删除数据库记录，确定吗？"_s))
         return;
     if (Status s = m_board.clearRow(); !s)
         m_ctx.dialogs.message(s.error());
@@ -425,7 +434,10 @@ void WholeSchoolBoardWindow::closeBoard()
 
 void WholeSchoolBoardWindow::dataChanged(const DataChange& change)
 {
-    if (!m_board.applyChange(change)) {
+    const bool reload = m_board.applyChange(change);
+    for (const QString& note : m_board.takeConflictNotes())
+        m_ctx.dialogs.message(note);
+    if (!reload) {
         refreshView();
         return;
     }

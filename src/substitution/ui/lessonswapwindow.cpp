@@ -87,6 +87,7 @@ LessonSwapWindow::LessonSwapWindow(const AppContext& ctx, std::unique_ptr<SwapBo
         if (change.touches(u"换课信息"_s))
             m_model->reload();
     });
+    connect(&m_ctx.notifier, &ChangeNotifier::planReplaced, this, &LessonSwapWindow::forgetSwap);
     resize(1100, 420);
 }
 
@@ -211,6 +212,18 @@ void LessonSwapWindow::check()
     }
     for (const QString& q : questions.value())
         m_verdict->setText(m_ctx.dialogs.askYesNo(q) ? kCannotSwap : kCanSwap);
+}
+
+// The whole plan was replaced (one-key clear or restore): the lessons checked, their verdict and
+// the lines drawn belong to a plan that is gone, so none of them may be saved or printed.
+void LessonSwapWindow::forgetSwap()
+{
+    m_checked.reset();
+    m_firstLesson->clear();
+    m_secondLesson->clear();
+    m_verdict->setText(u"可否互换："_s);
+    m_board->showLines({});
+    m_board->clearMarks();
 }
 
 void LessonSwapWindow::showGuide()

@@ -65,6 +65,7 @@ private:
     QWidget* buildButtons();
     QList<int> selectedRows() const;
     void say(const QString& text);
+    void forgetSwap();
 
     AppContext m_ctx;
     std::unique_ptr<SwapBoard> m_board;
