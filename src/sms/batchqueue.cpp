@@ -101,8 +101,9 @@ bool BatchRun::report(quint64 key, bool ok)
         return true;
     item.state = ok ? QueueItem::State::Sent : QueueItem::State::Failed;
     item.detail = ok ? QString() : u"短信终端报告发送失败"_s;
-    if (ok && !m_running) {
-        m_queue.erase(at);
+    if (!m_running) {
+        if (ok)
+            m_queue.erase(at);
         emit queueChanged();
     }
     return true;

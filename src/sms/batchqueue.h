@@ -93,7 +93,7 @@ public:
 signals:
     void itemFinished(int index);
     void finished(const BatchRun::Summary& summary);
-    // Items left the queue outside a run.
+    // Items changed or left the queue outside a run.
     void queueChanged();
 
 private:

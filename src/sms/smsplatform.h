@@ -76,7 +76,7 @@ signals:
     void mailboxChanged();
     // The port failed under the platform and is closed now.
     void portLost();
-    // Items left the queue outside a batch run (confirmed late).
+    // Items changed or left the queue outside a batch run (reported late).
     void queueChanged();
 
 private:

@@ -172,6 +172,10 @@ TEST_F(PlatformOverPty, AReportAfterTheRunEndedConfirmsTheKeptItem)
     ASSERT_EQ(platform.queue().size(), 1);
     EXPECT_EQ(platform.queue()[0].name, u"乙"_s);
     EXPECT_EQ(sentRows().at(0).text, u"甲a"_s);
+    // A late failure report marks its kept item too; it stays for the clerk to send again.
+    sim.inject(TerminalSimulator::frame('7', "1001"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queueChanged.size() == 2; }, 3000));
+    EXPECT_EQ(platform.queue()[0].state, QueueItem::State::Failed);
 
     sim.clearReceived();
     sim.setSilent(false);
