@@ -107,13 +107,7 @@ ReplyCollection::ReplyCollection(QSqlDatabase db, ChangeNotifier* notifier) : m_
 
 QString ReplyCollection::phoneKey(const QString& number)
 {
-    QString digits;
-    for (const QChar c : number)
-        if (c.isDigit())
-            digits += c;
-    if (digits.size() == 13 && digits.startsWith(u"86"_s))
-        digits.remove(0, 2);
-    return digits;
+    return Mailbox::phoneKey(number);
 }
 
 QDateTime ReplyCollection::arrival(const MailboxRow& row)

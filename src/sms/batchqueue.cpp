@@ -1,5 +1,7 @@
 #include "sms/batchqueue.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 std::optional<QueueItem> QueueItem::parse(const QString& text)
@@ -15,13 +17,20 @@ std::optional<QueueItem> QueueItem::parse(const QString& text)
     return item;
 }
 
-std::optional<SentLedger::Entry> SentLedger::take(const QString& id)
+void SentLedger::record(const QString& id, const Entry& entry)
+{
+    m_entries.insert(id, entry);
+    m_done.remove(id);
+}
+
+std::optional<SentLedger::Entry> SentLedger::settle(const QString& id, bool sent)
 {
     const auto it = m_entries.constFind(id);
     if (it == m_entries.cend())
         return std::nullopt;
     Entry e = *it;
     m_entries.erase(it);
+    m_done.insert(id, sent ? Outcome::Sent : Outcome::Failed);
     return e;
 }
 
@@ -51,10 +60,13 @@ bool BatchRun::start()
 
 void BatchRun::sendCurrent()
 {
+    static quint64 lastKey = 0;
     QueueItem& item = m_queue[m_current];
+    if (item.key == 0)
+        item.key = ++lastKey;
     item.state = QueueItem::State::Unconfirmed;
     item.detail.clear();
-    const Attempt a = m_send(m_current, item);
+    const Attempt a = m_send(item);
     if (!a.error.isEmpty()) {
         item.state = QueueItem::State::Refused;
         item.detail = a.error;
@@ -78,17 +90,32 @@ void BatchRun::tick()
     }
 }
 
-void BatchRun::report(int index, bool ok)
+bool BatchRun::report(quint64 key, bool ok)
 {
-    if (!m_running || index < 0 || index >= m_queue.size())
-        return;
-    QueueItem& item = m_queue[index];
-    // A late report still tells the truth about its own item, but it releases no other wait.
-    if (item.state == QueueItem::State::Unconfirmed || item.state == QueueItem::State::Waiting) {
-        item.state = ok ? QueueItem::State::Sent : QueueItem::State::Failed;
-        if (!ok)
-            item.detail = u"短信终端报告发送失败"_s;
+    const auto at = std::find_if(m_queue.begin(), m_queue.end(), [key](const QueueItem& i) { return i.key == key; });
+    if (key == 0 || at == m_queue.end())
+        return false;
+    QueueItem& item = *at;
+    // An item sent once reached its recipient, whatever a report of another attempt says.
+    if (item.state == QueueItem::State::Sent)
+        return true;
+    item.state = ok ? QueueItem::State::Sent : QueueItem::State::Failed;
+    item.detail = ok ? QString() : u"短信终端报告发送失败"_s;
+    if (!m_running) {
+        if (ok)
+            m_queue.erase(at);
+        emit queueChanged();
     }
+    return true;
+}
+
+void BatchRun::endWait()
+{
+    if (!m_running || !m_pause.isActive())
+        return;
+    m_pause.stop();
+    emit itemFinished(m_current);
+    advance();
 }
 
 void BatchRun::advance()

@@ -20,6 +20,7 @@ struct QueueItem {
     QString name;
     State state = State::Waiting;
     QString detail;  // why it was refused or failed
+    quint64 key = 0;  // this item and no other, across runs; given when it is first sent
 
     static std::optional<QueueItem> parse(const QString& text);
     QString text() const { return phone + u'+' + body + u'+' + name; }
@@ -27,22 +28,31 @@ struct QueueItem {
 };
 
 // What the program sent and not yet heard back about, by the three-character number the
-// terminal quotes in its report, so a report is matched to its own message and never to
-// whatever was sent last.
+// terminal quotes in its report, so a report is matched to its own message (number, text and
+// queue item) and never to whatever was sent last or sits at the same place in a later queue.
+// A number whose message already had its outcome is remembered, so a repeated report is told
+// apart from one for a number never sent.
 class SentLedger {
 public:
     struct Entry {
         QString phone;
         QString text;
-        int queueIndex = -1;  // -1: a single send, not from the queue
+        quint64 itemKey = 0;  // 0: a single send, not from the queue
     };
-    void record(const QString& id, const Entry& entry) { m_entries.insert(id, entry); }
-    // The entry of a report's number, removed from the ledger; none for an unknown number.
-    std::optional<Entry> take(const QString& id);
+    enum class Outcome { Pending, Sent, Failed };
+    // A new message under `id` takes the number over from any earlier one.
+    void record(const QString& id, const Entry& entry);
+    // The entry of a report's number, marked with its outcome; none when the number is unknown
+    // or its message already had an outcome (see `outcome`).
+    std::optional<Entry> settle(const QString& id, bool sent);
+    // Unknown numbers read Pending.
+    Outcome outcome(const QString& id) const { return m_done.value(id, Outcome::Pending); }
+    bool known(const QString& id) const { return m_entries.contains(id) || m_done.contains(id); }
     qsizetype size() const { return m_entries.size(); }
 
 private:
     QHash<QString, Entry> m_entries;
+    QHash<QString, Outcome> m_done;
 };
 
 // Sends the queue one item after another through the platform's single send, waiting for each
@@ -56,7 +66,7 @@ public:
         QString id;     // the number the report will quote
         QString error;  // the refusal, when the send did not go out
     };
-    using Send = std::function<Attempt(int index, const QueueItem& item)>;
+    using Send = std::function<Attempt(const QueueItem& item)>;
 
     struct Summary {
         int sent = 0;
@@ -71,14 +81,20 @@ public:
     // False (and nothing sent) when the queue is empty or a run is going.
     bool start();
     bool running() const { return m_running; }
-    // A report from the terminal about queue item `index` (from SentLedger).
-    void report(int index, bool ok);
+    // A report from the terminal about the item with `key` (from SentLedger), whenever it comes:
+    // during its own wait, a later item's, or after the run. An item confirmed after its run
+    // leaves the queue as sent items do; false when no queued item has that key.
+    bool report(quint64 key, bool ok);
     // Stops after the current item's wait.
     void stop() { m_stopRequested = true; }
+    // The port went away: the current item waits no longer for a report that cannot come.
+    void endWait();
 
 signals:
     void itemFinished(int index);
     void finished(const BatchRun::Summary& summary);
+    // Items changed or left the queue outside a run.
+    void queueChanged();
 
 private:
     void sendCurrent();

@@ -3,6 +3,9 @@
 #include "core/changenotifier.h"
 #include "platform/database.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -145,9 +148,20 @@ void Mailbox::sort(QList<MailboxRow>& rows, Order order)
     }
 }
 
+QString Mailbox::phoneKey(const QString& number)
+{
+    QString digits;
+    for (const QChar c : number)
+        if (c.isDigit())
+            digits += c;
+    if (digits.size() == 13 && digits.startsWith(u"86"_s))
+        digits.remove(0, 2);
+    return digits;
+}
+
 Result<Mailbox::RosterCheck> Mailbox::checkRoster(Order order) const
 {
-    const Result<RowSet> students = selectRows(m_db, u"SELECT rowid, 姓名 FROM 学生 ORDER BY rowid"_s);
+    const Result<RowSet> students = selectRows(m_db, u"SELECT rowid, 姓名, 手机号 FROM 学生 ORDER BY rowid"_s);
     if (!students)
         return Result<RosterCheck>::failure(students.error());
     RosterCheck check;
@@ -158,20 +172,36 @@ Result<Mailbox::RosterCheck> Mailbox::checkRoster(Order order) const
     const Result<QList<MailboxRow>> received = list(Direction::Received, order);
     if (!received)
         return Result<RosterCheck>::failure(received.error());
+    // Students may share a name: a reply from any one of their numbers is no stranger's.
+    QHash<QString, QStringList> phonesOfName;
+    for (const QVariantList& s : students->rows) {
+        const QString phone = phoneKey(s.value(2).toString());
+        if (!phone.isEmpty())
+            phonesOfName[s.value(1).toString().trimmed()] << phone;
+    }
 
     Transaction tx(m_db);
+    QSet<qint64> listed;
     for (const QVariantList& s : students->rows) {
         const QString name = s.value(1).toString().trimmed();
-        QString remark;
+        const QString phone = phoneKey(s.value(2).toString());
+        QString remark = u""_s;  // empty text, never NULL, as for every other student
         if (!name.isEmpty()) {
             // The name closes the reply: "…/物理/化学/生物/李明" names 李明, never 李明华's reply.
             const QString key = u"/"_s + name;
             for (const MailboxRow& r : received.value()) {
                 const QString text = r.text.trimmed();
-                if (text.endsWith(key)) {
-                    remark = u"已收"_s + text.left(text.size() - name.size());
-                    ++check.received;
-                    break;
+                if (!text.endsWith(key))
+                    continue;
+                const QString sender = phoneKey(r.phone);
+                if (!sender.isEmpty() && sender == phone) {
+                    if (remark.isEmpty()) {
+                        remark = u"已收"_s + text.left(text.size() - name.size());
+                        ++check.received;
+                    }
+                } else if (!phonesOfName.value(name).contains(sender) && !listed.contains(r.rowId)) {
+                    listed.insert(r.rowId);
+                    check.foreign.append({name, r});
                 }
             }
         }

@@ -53,14 +53,24 @@ public:
     Result<QList<MailboxRow>> containing(const QString& part, Order order = Order::Stored) const;
     Status clear();
 
+    struct ForeignReply {
+        QString name;     // the student the reply names
+        MailboxRow row;   // sent from a number no student of that name registered
+    };
     struct RosterCheck {
         bool rosterEmpty = false;
         int received = 0;  // students marked as having replied
+        QList<ForeignReply> foreign;  // replies not taken, for the clerk to look at
     };
     // Marks in `学生`.`备注` which students' choice replies are in the mailbox: a received text
-    // ending in "/" and the student's trimmed name counts; the remark becomes "已收" and the text
-    // up to that "/". The first such row in `order` wins; the rest get an empty remark.
+    // ending in "/" and the student's trimmed name, sent from the student's registered `手机号`,
+    // counts; the remark becomes "已收" and the text up to that "/". The first such row in
+    // `order` wins; the rest get an empty remark. A reply naming a student from another number
+    // marks nobody (anyone could send it) and is listed instead.
     Result<RosterCheck> checkRoster(Order order = Order::Stored) const;
+    // A phone number reduced to its digits without the country code, so "+86 138…" and
+    // "138…" agree.
+    static QString phoneKey(const QString& number);
     // `发送者` of every received row whose text ends in a name after "/" becomes that name.
     Result<int> fillSenders() const;
 

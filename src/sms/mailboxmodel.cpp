@@ -4,6 +4,35 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A cell holds the whole message: a control character (a NUL would end the cell's text) shows
+// as its visible picture (U+2400…), a surrogate without its partner as U+FFFD. Tabs and line
+// breaks stay, a workbook cell keeps them.
+QString visibleText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+        } else if (c.isSurrogate()) {
+            out += QChar(QChar::ReplacementCharacter);
+        } else if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') {
+            out += QChar(char16_t(0x2400 + c.unicode()));
+        } else if (c.unicode() == 0x7F) {
+            out += QChar(char16_t(0x2421));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 QStringList MailboxModel::fieldNames()
 {
     return {u"手机号"_s, u"内容"_s, u"日期"_s, u"时间"_s, u"收发"_s, u"发送者"_s};
@@ -56,6 +85,6 @@ Status writeMailboxWorkbook(const QList<MailboxRow>& rows, const QString& path)
     }
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < names.size(); ++c)
-            book.writeText(r + 1, c, MailboxModel::value(rows[r], c), centred);
+            book.writeText(r + 1, c, visibleText(MailboxModel::value(rows[r], c)), centred);
     return book.save(path);
 }

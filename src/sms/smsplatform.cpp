@@ -7,13 +7,21 @@ using namespace Qt::StringLiterals;
 SmsPlatform::SmsPlatform(TerminalLink& link, QSqlDatabase db, ChangeNotifier* notifier, Clock clock,
                          QObject* parent)
     : QObject(parent), m_link(link), m_mailbox(std::move(db), notifier), m_clock(std::move(clock)),
-      m_batch(m_queue, [this](int index, const QueueItem& item) {
-          const SendOutcome o = send(item.phone, item.outgoing(), m_batchFormat, false, index);
+      m_batch(m_queue, [this](const QueueItem& item) {
+          const SendOutcome o = send(item.phone, item.outgoing(), m_batchFormat, false, item.key);
           return BatchRun::Attempt{o.id, o.portClosed ? portClosedText() : o.refusal};
       })
 {
     connect(&m_link, &TerminalLink::commandMessageIn, this, &SmsPlatform::replyArrived);
     connect(&m_link, &TerminalLink::shortMessageIn, this, &SmsPlatform::messageArrived);
+    connect(&m_link, &TerminalLink::portLost, this, [this] {
+        m_poll.stop();
+        m_quiet.stop();
+        emit logLine(u">:"_s + portLostText());
+        m_batch.endWait();
+        emit portLost();
+    });
+    connect(&m_batch, &BatchRun::queueChanged, this, &SmsPlatform::queueChanged);
     m_poll.setInterval(1000);
     m_quiet.setSingleShot(true);
     m_quiet.setInterval(1500);
@@ -84,7 +92,7 @@ QString SmsPlatform::refusalText(const QString& code)
 }
 
 SmsPlatform::SendOutcome SmsPlatform::send(const QString& phone, const QString& text, Format format, bool phs,
-                                           int queueIndex)
+                                           quint64 itemKey)
 {
     SendOutcome o;
     if (!m_link.portIsOpen()) {
@@ -97,7 +105,7 @@ SmsPlatform::SendOutcome SmsPlatform::send(const QString& phone, const QString& 
     const QString dataType = format == Format::Text ? u"char"_s : format == Format::Hex ? u"data"_s : u"unicode"_s;
     const QString result = m_link.sendShortMessage(phs, phone, dataType, text, o.id);
     if (result == u"OK")
-        m_ledger.record(o.id, {phone, text, queueIndex});
+        m_ledger.record(o.id, {phone, text, itemKey});
     emit logLine(u">:[第"_s + QString::number(m_serial) + u"号数据已启动发送...]"_s);
     ++m_serial;
     if (result != u"OK") {
@@ -117,34 +125,46 @@ bool SmsPlatform::startBatch(Format format)
 
 void SmsPlatform::replyArrived(const TerminalProperties& reply)
 {
+    if (reply.commandSetType == u"far")
+        return;
+    // A send report's line depends on which message it belongs to: sendReport writes it.
+    if (reply.commandDataType == u"SmsNotifyRes") {
+        sendReport(reply);
+        return;
+    }
     if (const std::optional<QString> line = ReplyLog::line(reply, m_channelText))
         emit logLine(*line);
-    if (reply.commandDataType == u"SmsNotifyRes" && reply.commandSetType != u"far")
-        sendReport(reply);
 }
 
 // A report belongs to the message whose number it quotes: that message's number and text go into
-// the mailbox, and only that message's batch item counts as sent.
+// the mailbox, and only that message's batch item counts as sent, whenever the report comes.
+// Each message gets one outcome, from its first report.
 void SmsPlatform::sendReport(const TerminalProperties& reply)
 {
     const QString id = reply.commandParameter;
-    const std::optional<SentLedger::Entry> entry = m_ledger.take(id);
+    const QString head = u"<:信息号为:["_s + id + u"]的"_s;
     const bool ok = reply.commandResult == u"OK";
+    if (!m_ledger.known(id)) {
+        emit logLine(head + u"回报找不到对应的发送记录"_s);
+        return;
+    }
+    const std::optional<SentLedger::Entry> entry = m_ledger.settle(id, ok);
     if (!entry) {
-        emit logLine(u"<:信息号为:["_s + id + u"]的回报找不到对应的发送记录"_s);
+        const bool wasSent = m_ledger.outcome(id) == SentLedger::Outcome::Sent;
+        emit logLine(head + u"重复回报已忽略（此前已记为"_s + (wasSent ? u"已发出"_s : u"发送失败"_s) + u"）"_s);
         return;
     }
     if (!ok) {
-        emit logLine(u"<:信息号为:["_s + id + u"]的短信发送失败"_s);
+        emit logLine(head + u"短信发送失败"_s);
     } else {
+        emit logLine(head + u"短信已发出"_s);
         const Status stored = m_mailbox.addSent(entry->phone, entry->text, m_clock());
         if (stored)
             emit mailboxChanged();
         else
-            emit logLine(u"<:信息号为:["_s + id + u"]的短信已发出，但未能记入信箱："_s + stored.error());
+            emit logLine(head + u"短信已发出，但未能记入信箱："_s + stored.error());
     }
-    if (entry->queueIndex >= 0)
-        m_batch.report(entry->queueIndex, ok);
+    m_batch.report(entry->itemKey, ok);
 }
 
 void SmsPlatform::messageArrived(const TerminalProperties& message)

@@ -33,6 +33,7 @@ public:
     // Opens the port with the settings, or closes it; false when it would not open.
     bool switchPort(bool open, const QString& port = {}, const QString& settings = {});
     bool portIsOpen() const { return m_link.portIsOpen(); }
+    QString portName() const { return m_link.portName(); }
 
     struct SendOutcome {
         bool portClosed = false;  // nothing was attempted
@@ -40,9 +41,9 @@ public:
         QString refusal;          // the message for a refused send; empty when it went out
         bool ok() const { return !portClosed && refusal.isEmpty(); }
     };
-    // One message; `queueIndex` ties a batch item to the report that confirms it.
+    // One message; `itemKey` ties a batch item to the report that confirms it.
     SendOutcome send(const QString& phone, const QString& text, Format format, bool phs = false,
-                     int queueIndex = -1);
+                     quint64 itemKey = 0);
     void resetSerial() { m_serial = 0; }
     int serial() const { return m_serial; }
 
@@ -65,10 +66,18 @@ public:
     // The message for a result code of the link's send.
     static QString refusalText(const QString& code);
     static QString portClosedText() { return QStringLiteral("串口未打开,请先打开串口"); }
+    static QString portLostText()
+    {
+        return QStringLiteral("串口连接已中断（短信终端可能已断开或关闭），串口已关闭。请检查短信终端后重新打开串口。");
+    }
 
 signals:
     void logLine(const QString& line);
     void mailboxChanged();
+    // The port failed under the platform and is closed now.
+    void portLost();
+    // Items changed or left the queue outside a batch run (reported late).
+    void queueChanged();
 
 private:
     void replyArrived(const TerminalProperties& reply);

@@ -16,12 +16,26 @@ QString hexByte(unsigned char b)
 }
 
 // UCS-2, high byte first; an odd last byte has no partner and is dropped. The pairing starts
-// afresh with every frame, so an odd payload cannot garble the next message.
+// afresh with every frame, so an odd payload cannot garble the next message. A surrogate
+// without its partner becomes U+FFFD on its own: left in, it would pair up with whatever
+// follows when the text is stored and eat the next character.
 QString ucs2(QByteArrayView bytes)
 {
-    QString text;
+    QList<char16_t> units;
     for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
-        text.append(QChar(char16_t((uchar(bytes[i]) << 8) | uchar(bytes[i + 1]))));
+        units.append(char16_t((uchar(bytes[i]) << 8) | uchar(bytes[i + 1])));
+    QString text;
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        const char16_t u = units[i];
+        if (QChar::isHighSurrogate(u) && i + 1 < units.size() && QChar::isLowSurrogate(units[i + 1])) {
+            text.append(QChar(u));
+            text.append(QChar(units[++i]));
+        } else if (QChar::isSurrogate(u)) {
+            text.append(QChar(QChar::ReplacementCharacter));
+        } else {
+            text.append(QChar(u));
+        }
+    }
     return text;
 }
 
@@ -98,6 +112,15 @@ TerminalEvents TerminalDecoder::feed(const QByteArray& bytes)
     return out;
 }
 
+TerminalEvents TerminalDecoder::giveUpPartialFrame()
+{
+    TerminalEvents out;
+    if (m_inFrame && !m_passThrough)
+        abandonFrame(out);
+    m_passed.clear();
+    return out;
+}
+
 void TerminalDecoder::dropPartialFrame()
 {
     endFrame();
@@ -111,6 +134,34 @@ void TerminalDecoder::endFrame()
     m_binaryTotal = 0;
     m_frame.clear();
 }
+
+void TerminalDecoder::abandonFrame(TerminalEvents& out)
+{
+    const QByteArray broken = m_frame;
+    endFrame();
+    rescan(broken, out);
+}
+
+// Every pass drops at least the broken frame's own "~", so reading again always ends.
+void TerminalDecoder::rescan(const QByteArray& broken, TerminalEvents& out)
+{
+    const qsizetype next = broken.indexOf('~', 1);
+    if (next < 0)
+        return;
+    for (qsizetype i = next; i < broken.size(); ++i)
+        take(broken.at(i), out);
+}
+
+namespace {
+
+// A text frame whose length field counts exactly its body: only such a frame may keep a "~"
+// of its body as an ordinary character.
+bool lengthFits(const QByteArray& text)
+{
+    return TerminalDecoder::frameLength(QByteArrayView(text).sliced(2)) == text.size() - 6;
+}
+
+} // namespace
 
 void TerminalDecoder::take(char b, TerminalEvents& out)
 {
@@ -127,7 +178,7 @@ void TerminalDecoder::take(char b, TerminalEvents& out)
             const int length = frameLength(QByteArrayView(m_frame).sliced(2));
             m_binaryTotal = length + 6;
             if (length < 0 || m_binaryTotal > MaxBinaryFrame)
-                endFrame();
+                abandonFrame(out);
             return;
         }
         if (m_binaryTotal > 0 && m_frame.size() == m_binaryTotal) {
@@ -135,6 +186,8 @@ void TerminalDecoder::take(char b, TerminalEvents& out)
             endFrame();
             if (b == '^')
                 parseBinaryFrame(frame, out);
+            else
+                rescan(frame, out);
         }
         return;
     }
@@ -147,9 +200,12 @@ void TerminalDecoder::take(char b, TerminalEvents& out)
     if (b == '^') {
         const QByteArray text = m_frame;
         endFrame();
-        parseTextReply(text, out);
+        if (text.indexOf('~', 1) > 0 && !lengthFits(text))
+            rescan(text, out);
+        else
+            parseTextReply(text, out);
     } else if (m_frame.size() > MaxTextFrame) {
-        endFrame();
+        abandonFrame(out);
     }
 }
 

@@ -7,8 +7,10 @@
 // Turns the byte stream of the SMS terminal into frames and decodes them. Frames are
 // "~", a code, three length digits, the body, "^"; codes "9" and "Z" are binary frames whose end
 // is found by their length, every other code is a text frame ending at its first "^".
-// Bytes may arrive split or joined in any way; a malformed or over-long frame is dropped and
-// reading resumes at the next "~", so one bad frame never costs the frames after it.
+// Bytes may arrive split or joined in any way. A frame that turns out broken (cut off by line
+// noise, a bad length, a wrong end byte, over-long, or given up after silence) is read again
+// from its next "~", so a good frame that arrived inside the broken one is never lost; a "~"
+// inside a text frame whose length field fits its body stays an ordinary character.
 class TerminalDecoder {
 public:
     // The largest binary frame the terminal sends (a body of 195 bytes).
@@ -18,7 +20,10 @@ public:
 
     // Feeds one arrival of bytes; returns the events of the frames it completed, in order.
     TerminalEvents feed(const QByteArray& bytes);
-    // Gives up a frame left incomplete (the terminal fell silent mid-frame).
+    // Gives up a frame left incomplete (the terminal fell silent mid-frame); the events of any
+    // whole frame that arrived inside it.
+    TerminalEvents giveUpPartialFrame();
+    // Forgets everything received so far (the port was opened or closed).
     void dropPartialFrame();
 
     // Pass-through: no framing, each arrival is delivered whole as one message.
@@ -33,6 +38,9 @@ public:
 private:
     void take(char b, TerminalEvents& out);
     void endFrame();
+    // Ends the open frame as broken and reads its bytes again from its next "~".
+    void abandonFrame(TerminalEvents& out);
+    void rescan(const QByteArray& broken, TerminalEvents& out);
     void parseTextReply(const QByteArray& text, TerminalEvents& out);
     void parseBinaryFrame(const QByteArray& frame, TerminalEvents& out);
     void parseIncomingMessage(const QByteArray& frame, TerminalEvents& out);

@@ -62,6 +62,7 @@ TerminalLink::TerminalLink(QObject* parent) : QObject(parent)
     m_dropTimer.setInterval(1000);
     connect(&m_dropTimer, &QTimer::timeout, this, &TerminalLink::dropPartialFrame);
     connect(&m_port, &QSerialPort::readyRead, this, &TerminalLink::readArrived);
+    connect(&m_port, &QSerialPort::errorOccurred, this, &TerminalLink::portFailed);
 }
 
 TerminalLink::~TerminalLink()
@@ -141,7 +142,11 @@ void TerminalLink::readArrived()
     if (bytes.isEmpty())
         return;
     m_dropTimer.start();
-    const TerminalEvents events = m_decoder.feed(bytes);
+    deliver(m_decoder.feed(bytes));
+}
+
+void TerminalLink::deliver(const TerminalEvents& events)
+{
     for (const TerminalEvent& e : events) {
         if (e.kind == TerminalEvent::ShortMessageIn)
             emit shortMessageIn(e.properties);
@@ -150,11 +155,32 @@ void TerminalLink::readArrived()
     }
 }
 
+// Bytes still waiting at the port are left to the next read: throwing them away could lose a
+// whole frame that arrived just as the timer fired.
 void TerminalLink::dropPartialFrame()
 {
-    m_decoder.dropPartialFrame();
-    if (m_port.isOpen())
-        m_port.readAll();
+    deliver(m_decoder.giveUpPartialFrame());
+    if (m_decoder.inFrame())
+        m_dropTimer.start();
+}
+
+void TerminalLink::portFailed(QSerialPort::SerialPortError error)
+{
+    // A device that went away fails every read and write from then on, as fast as the port is
+    // polled; a refused setting or a timeout leaves the port usable.
+    const bool lost = error == QSerialPort::ResourceError || error == QSerialPort::ReadError
+                      || error == QSerialPort::WriteError;
+    if (!lost || !m_port.isOpen() || m_closing)
+        return;
+    m_closing = true;
+    // The port reports this from inside its own reading or writing: close it once that is over.
+    QMetaObject::invokeMethod(this, [this] {
+        m_closing = false;
+        if (!m_port.isOpen())
+            return;
+        closePort();
+        emit portLost();
+    }, Qt::QueuedConnection);
 }
 
 QStringList TerminalLink::availablePorts()

@@ -9,7 +9,8 @@
 // The link to the SMS terminal on a serial port: opens and closes the port, feeds what arrives
 // to the decoder and announces each decoded frame, and writes the frames of TerminalFrames.
 // A frame left incomplete is given up one second after the last bytes arrived. Sending never
-// disturbs a frame being received.
+// disturbs a frame being received. A port whose device went away (the terminal unplugged or
+// switched off) is closed at once and announced, so nothing goes on writing into nowhere.
 class TerminalLink : public QObject {
     Q_OBJECT
 public:
@@ -46,14 +47,19 @@ public:
 signals:
     void shortMessageIn(const TerminalProperties& properties);
     void commandMessageIn(const TerminalProperties& properties);
+    // The open port failed under the link and was closed.
+    void portLost();
 
 private:
     void readArrived();
     void dropPartialFrame();
+    void deliver(const TerminalEvents& events);
+    void portFailed(QSerialPort::SerialPortError error);
     QString write(const QByteArray& bytes);
 
     QSerialPort m_port;
     QTimer m_dropTimer;
     TerminalDecoder m_decoder;
     QString m_settings = QStringLiteral("9600,n,8,1");
+    bool m_closing = false;  // a failed port is about to be closed
 };

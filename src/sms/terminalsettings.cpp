@@ -65,7 +65,8 @@ const QList<ButtonRule>& buttonRules()
          "读取失败", false},
         {"Command17", "删除标识符", "DelGsmFlag", Check::Port, false, fixed("NULL"), fixed(">:删除垃圾短信标识符"),
          "删除失败", false},
-        {"Command18", "设置短信命令密码", "SetSmsPwd", Check::Password, false, [](auto& f, auto&) -> QString { return v(f); },
+        {"Command18", "设置短信命令密码", "SetSmsPwd", Check::Password, false,
+         [](auto& f, auto&) -> QString { return f.password.trimmed(); },
          fixed(">:设置短信指令密码"), "设置失败", false},
         {"Command19", "读取短信命令密码", "ReadSmsPwd", Check::Port, false, fixed("NULL"), fixed(">:读取短信指令密码"),
          "读取失败", false},
@@ -131,7 +132,9 @@ QString checkField(Check check, const Fields& f)
     case Check::Flag:
         return v(f).size() == 2 ? QString() : u"请在[通道号/基本参数]填写两位标识符"_s;
     case Check::Password:
-        return v(f).size() == 6 ? QString() : u"请在[通道号/基本参数]填写6位远程短信命令密码"_s;
+        // The password has a masked field of its own: typed into 通道号/基本参数 it would stay in
+        // view and come back in the log with the next channel reply.
+        return f.password.trimmed().size() == 6 ? QString() : u"请在[短信命令密码]栏填写6位远程短信命令密码"_s;
     default:
         return {};
     }
@@ -197,6 +200,8 @@ Press press(const QString& name, const Fields& f, TerminalLink& link)
     }
     const QString result = link.sendCommand(QString::fromLatin1(rule->command), true, u"Null"_s, rule->parameter(f, ch));
     p.sent = result == u"OK";
+    if (p.sent && rule->check == Check::Channel)
+        p.channel = ch;
     if (p.sent)
         return p;
     if (rule->failureWord)

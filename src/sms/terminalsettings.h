@@ -15,6 +15,7 @@ struct Fields {
     bool local = true;        // 本地 (else 远程)
     QString value;            // 通道号/基本参数, as typed
     QString phone;            // 手机号, as typed
+    QString password;         // 短信命令密码, from its masked field only
     QString triggerMode = u"0"_s;        // 0 低电平, 1 高电平, 2 上下沿
     QString triggerCaption = u"低电平触发"_s;
     QChar format = u'8';      // the send area's format: '0' text, '4' hex, '8' Unicode
@@ -25,6 +26,7 @@ struct Press {
     QStringList log;   // lines for the log, in order
     QString message;   // a message box, or empty
     bool sent = false;
+    QString channel;   // the input channel the command went out for, or empty
 };
 
 struct Button {

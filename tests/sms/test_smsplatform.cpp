@@ -119,6 +119,133 @@ TEST_F(PlatformOverPty, BatchOfFiveEndsWithTheCountsAndKeepsTheRest)
     EXPECT_EQ(rows[0].text, u"张三体育课改到周三"_s);
 }
 
+// Run A's message #000 goes unconfirmed; the queue is emptied and another teacher's item sent
+// as #001. A report that only names #000 belongs to run A's message: it writes run A's row and
+// leaves the new item unconfirmed.
+TEST_F(PlatformOverPty, AReportFromAnEarlierRunCountsForItsOwnMessageOnly)
+{
+    sim.setSilent(true);
+    platform.batch().setPause(20, 3);
+    QSignalSpy finished(&platform.batch(), &BatchRun::finished);
+    platform.queue().append(*QueueItem::parse(u"13900000001+周三调课+张老师"_s));
+    ASSERT_TRUE(platform.startBatch(SmsPlatform::Format::Unicode));
+    ASSERT_TRUE(finished.wait(3000));
+    EXPECT_EQ(finished.at(0).at(0).value<BatchRun::Summary>().unconfirmed, 1);
+
+    platform.queue().clear();
+    platform.queue().append(*QueueItem::parse(u"13900000002+周五调课+李老师"_s));
+    QObject::connect(&sim, &TerminalSimulator::frameReceived, [this](const QByteArray& f) {
+        if (f.mid(6, 3) == "001")
+            sim.inject(TerminalSimulator::frame('7', "0000"));
+    });
+    ASSERT_TRUE(platform.startBatch(SmsPlatform::Format::Unicode));
+    ASSERT_TRUE(finished.wait(3000));
+    const auto summary = finished.at(1).at(0).value<BatchRun::Summary>();
+    EXPECT_EQ(summary.sent, 0);
+    EXPECT_EQ(summary.unconfirmed, 1);
+    ASSERT_EQ(platform.queue().size(), 1);
+    EXPECT_EQ(platform.queue()[0].name, u"李老师"_s);
+    EXPECT_EQ(platform.queue()[0].state, QueueItem::State::Unconfirmed);
+    const QList<MailboxRow> rows = sentRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].phone, u"13900000001"_s);
+    EXPECT_EQ(rows[0].text, u"张老师周三调课"_s);
+}
+
+// A report that comes after its run ended still confirms its own kept item: it leaves the
+// queue, so a second run does not text that teacher twice.
+TEST_F(PlatformOverPty, AReportAfterTheRunEndedConfirmsTheKeptItem)
+{
+    sim.setSilent(true);
+    platform.batch().setPause(20, 2);
+    QSignalSpy finished(&platform.batch(), &BatchRun::finished);
+    QSignalSpy queueChanged(&platform, &SmsPlatform::queueChanged);
+    platform.queue().append(*QueueItem::parse(u"13900000001+a+甲"_s));
+    platform.queue().append(*QueueItem::parse(u"13900000002+b+乙"_s));
+    ASSERT_TRUE(platform.startBatch(SmsPlatform::Format::Unicode));
+    ASSERT_TRUE(finished.wait(3000));
+    ASSERT_EQ(platform.queue().size(), 2);
+
+    sim.inject(TerminalSimulator::frame('7', "0000"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sentRows().isEmpty(); }, 3000));
+    EXPECT_EQ(queueChanged.size(), 1);
+    ASSERT_EQ(platform.queue().size(), 1);
+    EXPECT_EQ(platform.queue()[0].name, u"乙"_s);
+    EXPECT_EQ(sentRows().at(0).text, u"甲a"_s);
+    // A late failure report marks its kept item too; it stays for the clerk to send again.
+    sim.inject(TerminalSimulator::frame('7', "1001"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queueChanged.size() == 2; }, 3000));
+    EXPECT_EQ(platform.queue()[0].state, QueueItem::State::Failed);
+
+    sim.clearReceived();
+    sim.setSilent(false);
+    ASSERT_TRUE(platform.startBatch(SmsPlatform::Format::Unicode));
+    ASSERT_TRUE(finished.wait(3000));
+    EXPECT_EQ(finished.at(1).at(0).value<BatchRun::Summary>().sent, 1);
+    ASSERT_EQ(sim.frames().size(), 1);
+    EXPECT_TRUE(platform.queue().isEmpty());
+}
+
+// Every message gets one outcome in the log, from its first report; a number never sent and a
+// repeated report say so and count nothing.
+TEST_F(PlatformOverPty, EachMessageIsLoggedWithOneOutcome)
+{
+    sim.setSilent(true);
+    platform.send(u"13900000001"_s, u"x"_s, SmsPlatform::Format::Text);
+    platform.send(u"13900000002"_s, u"y"_s, SmsPlatform::Format::Text);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.frames().size() >= 2; }, 3000));
+    log.clear();
+    sim.inject(TerminalSimulator::frame('7', "1000") + TerminalSimulator::frame('7', "0000")
+               + TerminalSimulator::frame('7', "0777") + TerminalSimulator::frame('7', "0001")
+               + TerminalSimulator::frame('7', "0001"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.size() >= 5; }, 3000));
+    QTest::qWait(50);
+    EXPECT_EQ(log, (QStringList{u"<:信息号为:[000]的短信发送失败"_s,
+                                u"<:信息号为:[000]的重复回报已忽略（此前已记为发送失败）"_s,
+                                u"<:信息号为:[777]的回报找不到对应的发送记录"_s,
+                                u"<:信息号为:[001]的短信已发出"_s,
+                                u"<:信息号为:[001]的重复回报已忽略（此前已记为已发出）"_s}));
+    const QList<MailboxRow> rows = sentRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].text, u"y"_s);
+}
+
+// The terminal is killed as the third of five messages goes out: the port closes at once, the
+// run ends without waiting out the rest, and the counts say what happened.
+TEST_F(PlatformOverPty, LosingTheTerminalMidBatchClosesThePortAndEndsTheRunHonestly)
+{
+    for (int i = 1; i <= 5; ++i)
+        platform.queue().append(*QueueItem::parse(u"1390000000%1+m%1+n%1"_s.arg(i)));
+    sim.vanishAtMessage(3);
+    platform.batch().setPause(200, 25);  // five seconds a message: far more than the test waits
+    QSignalSpy finished(&platform.batch(), &BatchRun::finished);
+    QSignalSpy lost(&platform, &SmsPlatform::portLost);
+    ASSERT_TRUE(platform.startBatch(SmsPlatform::Format::Unicode));
+    ASSERT_TRUE(finished.wait(4000));
+    EXPECT_TRUE(sim.vanished());
+    EXPECT_EQ(lost.size(), 1);
+    EXPECT_FALSE(platform.portIsOpen());
+    const auto summary = finished.at(0).at(0).value<BatchRun::Summary>();
+    EXPECT_EQ(summary.sent, 2);
+    EXPECT_EQ(summary.unconfirmed, 1);
+    EXPECT_EQ(summary.refused, 2);
+    ASSERT_EQ(platform.queue().size(), 3);
+    EXPECT_EQ(platform.queue()[0].state, QueueItem::State::Unconfirmed);
+    EXPECT_EQ(platform.queue()[1].detail, SmsPlatform::portClosedText());
+    EXPECT_EQ(sentRows().size(), 2);
+    EXPECT_TRUE(log.contains(u">:"_s + SmsPlatform::portLostText()));
+    EXPECT_TRUE(platform.send(u"13900000001"_s, u"x"_s, SmsPlatform::Format::Text).portClosed);
+}
+
+// The stored text keeps every character after a broken one.
+TEST_F(PlatformOverPty, ALoneSurrogateIsStoredAsAReplacementCharacter)
+{
+    sim.inject(TerminalSimulator::incomingMessage('8', "13911113333", "\x5B\x64\xD8\x00\x53\x55"_ba));
+    auto received = [&] { return platform.mailbox().list(Mailbox::Direction::Received).value(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !received().isEmpty(); }, 3000));
+    EXPECT_EQ(received()[0].text, u"孤\uFFFD单"_s);
+}
+
 TEST_F(PlatformOverPty, ReceivedMessagesAreLoggedAndStoredWithDateAndTime)
 {
     QByteArray ucs2;

@@ -1,6 +1,8 @@
 #include "core/changenotifier.h"
 #include "sms/batchqueue.h"
 #include "sms/mailbox.h"
+#include "sms/mailboxmodel.h"
+#include "platform/workbook.h"
 #include "sms/replylog.h"
 
 #include "support/testdb.h"
@@ -111,21 +113,55 @@ TEST_F(MailboxTest, TextQueryTakesQuotesAndWildcardsLiterally)
 
 TEST_F(MailboxTest, RosterCheckMatchesTheWholeNameAtTheEnd)
 {
-    for (const QString& name : {u"李明"_s, u"李明华"_s, u"王芳"_s, QString()})
-        t.exec(u"INSERT INTO 学生 (姓名, 备注) VALUES (?, 'old')"_s, {name});
-    box.addReceived(u"1"_s, u"XK/物理/化学/生物/李明华"_s, morning);
-    box.addSent(u"2"_s, u"XK/物理/化学/生物/王芳"_s, morning);  // sent rows are no replies
-    box.addReceived(u"3"_s, u"XK/历史/地理/政治/李明 "_s, morning.addSecs(60));
+    const QStringList names{u"李明"_s, u"李明华"_s, u"王芳"_s, QString()};
+    const QStringList phones{u"13900000003"_s, u"13900000001"_s, u"13900000002"_s, QString()};
+    for (qsizetype i = 0; i < names.size(); ++i)
+        t.exec(u"INSERT INTO 学生 (姓名, 手机号, 备注) VALUES (?, ?, 'old')"_s, {names[i], phones[i]});
+    box.addReceived(u"13900000001"_s, u"XK/物理/化学/生物/李明华"_s, morning);
+    box.addSent(u"13900000002"_s, u"XK/物理/化学/生物/王芳"_s, morning);  // sent rows are no replies
+    box.addReceived(u"+86 139 0000 0003"_s, u"XK/历史/地理/政治/李明 "_s, morning.addSecs(60));
 
     const auto check = box.checkRoster();
     ASSERT_TRUE(check.ok()) << qPrintable(check.error());
     EXPECT_EQ(check->received, 2);
+    EXPECT_TRUE(check->foreign.isEmpty());
     const auto remarks = selectRows(t.sql(), u"SELECT 姓名, 备注 FROM 学生 ORDER BY rowid"_s);
     ASSERT_EQ(remarks->rows.size(), 4);
     EXPECT_EQ(remarks->rows[0][1].toString(), u"已收XK/历史/地理/政治/"_s);
     EXPECT_EQ(remarks->rows[1][1].toString(), u"已收XK/物理/化学/生物/"_s);
     EXPECT_EQ(remarks->rows[2][1].toString(), QString());
     EXPECT_EQ(remarks->rows[3][1].toString(), QString());
+}
+
+// Anyone can text a name: only the student's registered number marks 已收, and the receipt
+// printed from 备注 would otherwise carry a stranger's choice for the parents to sign.
+TEST_F(MailboxTest, RosterCheckTakesOnlyTheRegisteredNumberAndListsTheOthers)
+{
+    t.exec(u"INSERT INTO 学生 (姓名, 手机号, 备注) VALUES ('李四', '13900000004', 'old')"_s);
+    t.exec(u"INSERT INTO 学生 (姓名, 手机号, 备注) VALUES ('张三', '13900000003', 'old')"_s);
+    t.exec(u"INSERT INTO 学生 (姓名, 手机号, 备注) VALUES ('赵六', '', 'old')"_s);
+    box.addReceived(u"13800009999"_s, u"XK/历史/地理/政治/李四"_s, morning);
+    box.addReceived(u"13900000004"_s, u"XK/物理/化学/生物/李四"_s, morning.addSecs(60));
+    box.addReceived(u"13800009999"_s, u"XK/物理/化学/生物/张三"_s, morning.addSecs(120));
+    box.addReceived(u"13800009998"_s, u"XK/物理/化学/生物/赵六"_s, morning.addSecs(180));
+
+    const auto check = box.checkRoster();
+    ASSERT_TRUE(check.ok()) << qPrintable(check.error());
+    EXPECT_EQ(check->received, 1);
+    ASSERT_EQ(check->foreign.size(), 3);
+    EXPECT_EQ(check->foreign[0].name, u"李四"_s);
+    EXPECT_EQ(check->foreign[0].row.phone, u"13800009999"_s);
+    EXPECT_EQ(check->foreign[1].name, u"张三"_s);
+    EXPECT_EQ(check->foreign[2].name, u"赵六"_s);
+
+    // No reply means an empty remark, not NULL, as the printed receipts and filters expect.
+    const auto remarks = selectRows(t.sql(), u"SELECT 备注, 备注 IS NULL FROM 学生 ORDER BY rowid"_s);
+    ASSERT_EQ(remarks->rows.size(), 3);
+    EXPECT_EQ(remarks->rows[0][0].toString(), u"已收XK/物理/化学/生物/"_s);
+    for (int i : {1, 2}) {
+        EXPECT_EQ(remarks->rows[i][0].toString(), QString()) << i;
+        EXPECT_EQ(remarks->rows[i][1].toInt(), 0) << "备注 of row " << i << " is NULL";
+    }
 }
 
 TEST_F(MailboxTest, RosterCheckOnAnEmptyRosterMarksNothing)
@@ -148,6 +184,31 @@ TEST_F(MailboxTest, FillSendersTakesTheNameAfterTheLastSlash)
     EXPECT_TRUE(rows->at(1).sender.isEmpty());
     ASSERT_TRUE(box.clear().ok());
     EXPECT_TRUE(box.list()->isEmpty());
+}
+
+// A cell holds the whole message: a NUL must not cut it, and no character may vanish.
+TEST_F(MailboxTest, ExportWritesEveryCharacterOfATextVisibly)
+{
+    struct Case {
+        QString text;
+        QString cell;
+    };
+    const Case cases[] = {
+        {u"A"_s + QChar(0) + u"B😀选课"_s, u"A\u2400B😀选课"_s},
+        {u"响铃"_s + QChar(7) + u"与换页"_s + QChar(12) + u"止"_s, u"响铃\u2407与换页\u240C止"_s},
+        {u"孤"_s + QChar(0xD800) + u"单"_s, u"孤\uFFFD单"_s},
+        {u"两行\n第二行"_s, u"两行\n第二行"_s},
+    };
+    QList<MailboxRow> rows;
+    for (const Case& c : cases)
+        rows.append(MailboxRow{0, u"13900000001"_s, c.text, u"2026/3/7"_s, u"08:05:09"_s, u"收"_s, QString()});
+    const QString path = t.folder() + u"信箱.xlsx"_s;
+    ASSERT_TRUE(writeMailboxWorkbook(rows, path).ok());
+    const auto book = WorkbookReader::read(path);
+    ASSERT_TRUE(book.ok()) << qPrintable(book.error());
+    EXPECT_EQ(book->active().cell(0, 1), u"内容"_s);
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(book->active().cell(i + 1, 1), cases[i].cell) << i;
 }
 
 TEST(QueueItem, SplitsAtTheFirstAndLastPlusOnly)
@@ -179,14 +240,22 @@ TEST(QueueItem, SplitsAtTheFirstAndLastPlusOnly)
 TEST(SentLedger, ReportsFindTheirOwnMessageInAnyOrder)
 {
     SentLedger ledger;
-    ledger.record(u"001"_s, {u"139"_s, u"first"_s, 0});
-    ledger.record(u"002"_s, {u"138"_s, u"second"_s, 1});
-    const auto second = ledger.take(u"002"_s);
+    ledger.record(u"001"_s, {u"139"_s, u"first"_s, 7});
+    ledger.record(u"002"_s, {u"138"_s, u"second"_s, 8});
+    const auto second = ledger.settle(u"002"_s, true);
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->text, u"second"_s);
-    EXPECT_FALSE(ledger.take(u"002"_s).has_value());
-    EXPECT_FALSE(ledger.take(u"999"_s).has_value());
-    EXPECT_EQ(ledger.take(u"001"_s)->phone, u"139"_s);
+    EXPECT_EQ(second->itemKey, 8u);
+    EXPECT_FALSE(ledger.settle(u"002"_s, false).has_value());
+    EXPECT_EQ(ledger.outcome(u"002"_s), SentLedger::Outcome::Sent);
+    EXPECT_FALSE(ledger.settle(u"999"_s, true).has_value());
+    EXPECT_FALSE(ledger.known(u"999"_s));
+    EXPECT_EQ(ledger.settle(u"001"_s, false)->phone, u"139"_s);
+    EXPECT_EQ(ledger.outcome(u"001"_s), SentLedger::Outcome::Failed);
+    // A new message under a used number is pending again.
+    ledger.record(u"001"_s, {u"137"_s, u"again"_s, 9});
+    EXPECT_EQ(ledger.outcome(u"001"_s), SentLedger::Outcome::Pending);
+    EXPECT_EQ(ledger.settle(u"001"_s, true)->text, u"again"_s);
 }
 
 // A run over five items: three reported sent (one of them late), one refused, one never reported.
@@ -197,20 +266,21 @@ TEST(BatchRun, EndsWithTheCountsAndKeepsWhatDidNotGoOut)
         queue.append(*QueueItem::parse(t));
     QList<QString> sentTexts;
     BatchRun* runPtr = nullptr;
-    BatchRun run(queue, [&](int index, const QueueItem& item) -> BatchRun::Attempt {
+    QHash<QString, quint64> keys;  // by name
+    BatchRun run(queue, [&](const QueueItem& item) -> BatchRun::Attempt {
         if (item.phone.isEmpty())
             return {QString(), u"手机号为空!"_s};
         sentTexts << item.outgoing();
-        // Item 0 is confirmed in time, item 2 only during item 3's wait (too late to count for
-        // item 3), item 3 and 4 in time / never.
-        if (index == 0)
-            QTimer::singleShot(5, [&] { runPtr->report(0, true); });
-        if (index == 3) {
-            QTimer::singleShot(5, [&] { runPtr->report(2, true); });
-        }
-        if (index == 4)
-            QTimer::singleShot(5, [&] { runPtr->report(4, true); });
-        return {QString::number(index), QString()};
+        keys.insert(item.name, item.key);
+        // A is confirmed in time, C only during D's wait (too late to count for D), D and E in
+        // time / never.
+        if (item.name == u"A")
+            QTimer::singleShot(5, [&] { runPtr->report(keys.value(u"A"_s), true); });
+        if (item.name == u"D")
+            QTimer::singleShot(5, [&] { runPtr->report(keys.value(u"C"_s), true); });
+        if (item.name == u"E")
+            QTimer::singleShot(5, [&] { runPtr->report(keys.value(u"E"_s), true); });
+        return {item.name, QString()};
     });
     runPtr = &run;
     run.setPause(20, 4);
@@ -237,7 +307,7 @@ TEST(BatchRun, EmptyQueueDoesNotStart)
 {
     QList<QueueItem> queue;
     int sends = 0;
-    BatchRun run(queue, [&](int, const QueueItem&) { ++sends; return BatchRun::Attempt{}; });
+    BatchRun run(queue, [&](const QueueItem&) { ++sends; return BatchRun::Attempt{}; });
     EXPECT_FALSE(run.start());
     EXPECT_EQ(sends, 0);
 }

@@ -5,6 +5,7 @@
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "sms/ui/terminalsettingspanel.h"
 #include "terminalsimulator.h"
 
 #include <QComboBox>
@@ -113,6 +114,67 @@ TEST_F(PlatformWindow, TellsTheOtherWindowsOfEachStoredReplyAndOpensTheChoiceSta
     QObject::connect(window.get(), &SmsPlatformWindow::windowRequested, [&](WindowKind k) { asked << k; });
     action(u"mnuHandle"_s)->trigger();
     EXPECT_EQ(asked, QList<WindowKind>{WindowKind::ChoiceStatistics});
+}
+
+// The terminal sits where the clerk last opened it, not on the first port the system lists.
+TEST_F(PlatformWindow, TheNextWindowOpensThePortLastOpened)
+{
+    window.reset();
+    SmsPlatformWindow next(ctx);
+    EXPECT_EQ(next.findChild<QComboBox*>(u"cmbComm"_s)->currentText(), sim.devicePath());
+    ASSERT_TRUE(next.openPort());
+    EXPECT_EQ(next.findChild<QLabel*>(u"lbCommState"_s)->text(), u"串口已打开"_s);
+    EXPECT_TRUE(next.findChild<QPlainTextEdit*>(u"txtMsg"_s)->toPlainText().contains(u"已打开串口 "_s + sim.devicePath()));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(PlatformWindow, ALostTerminalShowsThePortClosedAndSaysWhy)
+{
+    sim.vanish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLabel>(u"lbCommState"_s)->text() == u"串口已关闭"_s; }, 3000));
+    EXPECT_EQ(find<QPushButton>(u"btnOpenComm"_s)->text(), u"打开串口"_s);
+    EXPECT_EQ(dialogs.texts(), QStringList{SmsPlatform::portLostText()});
+}
+
+// The password of remote SMS commands is typed into its own masked field; it never shows in the
+// value field or the log, not even when a later channel reply quotes "the channel".
+TEST_F(PlatformWindow, ThePasswordStaysInItsMaskedField)
+{
+    TerminalSettingsPanel* panel = window->settingsPanel();
+    auto* value = panel->findChild<QLineEdit*>(u"txtParm1"_s);
+    auto* password = panel->findChild<QLineEdit*>(u"txtPwd"_s);
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    auto* log = find<QPlainTextEdit>(u"txtMsg"_s);
+
+    value->setText(u"3"_s);
+    panel->press(u"Command24"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log->toPlainText().contains(u"<:通道[3]号码:"_s); }, 3000));
+
+    // Typed where the old panel asked for it, the password is not taken from there.
+    value->setText(u"654321"_s);
+    panel->press(u"Command18"_s);
+    EXPECT_EQ(dialogs.lastText(), u"请在[短信命令密码]栏填写6位远程短信命令密码"_s);
+    password->setText(u"246810"_s);
+    panel->press(u"Command18"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.frames().contains("~S0070246810^"); }, 3000));
+
+    sim.inject(TerminalSimulator::frame('X', "1313800000000"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log->toPlainText().count(u"<:通道[3]号码:13800000000"_s) == 2; }, 3000));
+    EXPECT_FALSE(log->toPlainText().contains(u"654321"_s));
+    EXPECT_FALSE(log->toPlainText().contains(u"246810"_s));
+    EXPECT_FALSE(value->text().contains(u"246810"_s));
+}
+
+TEST_F(PlatformWindow, RosterCheckListsRepliesFromUnregisteredNumbers)
+{
+    t.exec(u"INSERT INTO 学生 (姓名, 手机号) VALUES ('李四', '13900000004')"_s);
+    const QDateTime when(QDate(2026, 3, 7), QTime(8, 0));
+    window->platform().mailbox().addReceived(u"13800009999"_s, u"XK/历史/地理/政治/李四"_s, when);
+    action(u"mnuCHK"_s)->trigger();
+    ASSERT_EQ(dialogs.texts().size(), 2);
+    EXPECT_EQ(dialogs.texts().at(0), u"经检查，已收到选课回信者 总计：0 参见-》 选课学生表 ，未收到者 备注为空。"_s);
+    EXPECT_TRUE(dialogs.texts().at(1).contains(u"13800009999  XK/历史/地理/政治/李四  （学生 李四）"_s));
 }
 
 } // namespace

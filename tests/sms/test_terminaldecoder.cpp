@@ -145,6 +145,27 @@ TEST(IncomingFrame, OddUnicodePayloadDoesNotGarbleTheNextMessage)
     EXPECT_EQ(events[0].properties.receivedText, u"表"_s);
 }
 
+// A surrogate without its partner must not swallow the character after it once stored.
+TEST(IncomingFrame, LoneSurrogatesBecomeReplacementCharacters)
+{
+    struct Case {
+        QByteArray payload;
+        QString text;
+    };
+    const Case cases[] = {
+        {rawBytes({0x5B, 0x64, 0xD8, 0x00, 0x53, 0x55}), u"孤\uFFFD单"_s},  // high alone
+        {rawBytes({0x5B, 0x64, 0xDF, 0x55, 0x53, 0x55}), u"孤\uFFFD单"_s},  // low alone
+        {rawBytes({0x53, 0x55, 0xD8, 0x00}), u"单\uFFFD"_s},               // high at the end
+        {rawBytes({0xD8, 0x3D, 0xDE, 0x00, 0x90, 0x09}), u"😀选"_s},          // a real pair stays
+    };
+    for (const Case& c : cases) {
+        TerminalDecoder d;
+        const TerminalEvents events = d.feed(message('8', c.payload));
+        ASSERT_EQ(events.size(), 1) << c.payload.toHex().constData();
+        EXPECT_EQ(events[0].properties.receivedText, c.text) << c.payload.toHex().constData();
+    }
+}
+
 TEST(IncomingFrame, InputChannelAnswers)
 {
     struct Case {
@@ -196,6 +217,57 @@ TEST(ReceiveMachine, TildeInsideATextFrameIsAnOrdinaryCharacter)
     const TerminalEvents events = d.feed("~E004~123^");
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events[0].properties.commandParameter, u"~123"_s);
+}
+
+// Line noise before a good frame: a stray "~" or a frame cut off must never cost the good frame
+// that follows, whatever the kinds of the two. Binary frames are found by their length, so a
+// cut-off one is only known broken once it has run past its end or been given up.
+TEST(ReceiveMachine, CutOffFrameNeverSwallowsTheNextGoodOne)
+{
+    struct Case {
+        const char* name;
+        QByteArray noise;
+        QByteArray good;
+        bool giveUp;             // the cut-off frame only ends when given up after silence
+        TerminalEvent::Kind kind;
+        QString value;           // the text of a message, the parameter of a reply
+    };
+    const QByteArray report = frame('7', "0115");
+    const QByteArray incoming = message('0', "XK/wu/hua/sheng/Li");
+    const Case cases[] = {
+        {"tildeThenMessage", "~", incoming, false, TerminalEvent::ShortMessageIn, u"XK/wu/hua/sheng/Li"_s},
+        {"tildeThenReport", "~", report, false, TerminalEvent::CommandMessageIn, u"115"_s},
+        {"textCutThenReport", "~70", frame('7', "0007"), false, TerminalEvent::CommandMessageIn, u"007"_s},
+        {"textCutThenMessage", "~7004", incoming, false, TerminalEvent::ShortMessageIn, u"XK/wu/hua/sheng/Li"_s},
+        {"binaryCutThenReport", "~9050011139", report, true, TerminalEvent::CommandMessageIn, u"115"_s},
+        {"binaryCutThenMessage", "~9050011139", incoming, true, TerminalEvent::ShortMessageIn,
+         u"XK/wu/hua/sheng/Li"_s},
+        {"channelCutThenReport", "~Z0201", report, true, TerminalEvent::CommandMessageIn, u"115"_s},
+        // Long enough for the cut-off frame to run past its end inside the good one's bytes.
+        {"binaryCutRunsOutThenMessage", "~9006", incoming, false, TerminalEvent::ShortMessageIn,
+         u"XK/wu/hua/sheng/Li"_s},
+    };
+    for (const Case& c : cases) {
+        for (const bool joined : {false, true}) {
+            TerminalDecoder d;
+            TerminalEvents events;
+            if (joined) {
+                events = d.feed(c.noise + c.good);
+            } else {
+                events = d.feed(c.noise);
+                events += d.feed(c.good);
+            }
+            if (c.giveUp) {
+                EXPECT_TRUE(events.isEmpty()) << c.name;
+                events += d.giveUpPartialFrame();
+            }
+            ASSERT_EQ(events.size(), 1) << c.name << (joined ? " joined" : " split");
+            EXPECT_EQ(events[0].kind, c.kind) << c.name;
+            const TerminalProperties& p = events[0].properties;
+            EXPECT_EQ(c.kind == TerminalEvent::ShortMessageIn ? p.receivedText : p.commandParameter, c.value) << c.name;
+            EXPECT_FALSE(d.inFrame()) << c.name;
+        }
+    }
 }
 
 TEST(ReceiveMachine, ZeroLengthBinaryFrameEndsAndTheNextFrameIsRead)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -121,6 +123,65 @@ TEST_F(LinkOverPty, StoredMessagesAreReadOnRequest)
     ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() >= 2; }, 3000));
     EXPECT_EQ(messages.at(1).at(0).value<TerminalProperties>().receivedText, u"中"_s);
     EXPECT_EQ(messages.at(1).at(0).value<TerminalProperties>().receivedDataType, u"unicode"_s);
+}
+
+// The terminal unplugged while the port is open: the link notices, closes the port and says so
+// once; it neither spins on the dead line nor accepts sends into nowhere.
+TEST_F(LinkOverPty, TerminalThatVanishesClosesThePortWithoutSpinning)
+{
+    QSignalSpy lost(&link, &TerminalLink::portLost);
+    sim.inject("~70");  // a frame cut off by the loss
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.dropTimerActive(); }, 3000));
+    sim.vanish();
+    ASSERT_TRUE(lost.wait(3000));
+    EXPECT_FALSE(link.portIsOpen());
+    EXPECT_FALSE(link.dropTimerActive());
+    EXPECT_EQ(link.sendShortMessage(false, u"139"_s, u"char"_s, u"a"_s, u"001"_s), u"ERR4"_s);
+
+    // A dead line polled in a loop burns a whole core: 300 ms of waiting must cost far less.
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    QTest::qWait(300);
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    const auto cpuMs = [](const rusage& r) {
+        return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000.0 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
+    };
+    EXPECT_LT(cpuMs(after) - cpuMs(before), 150.0);
+    EXPECT_EQ(lost.size(), 1);
+}
+
+// Noise arriving before a good frame (in its own arrival, well within the second the link
+// waits for a frame's rest) never costs the good frame, whatever the two frames' kinds.
+TEST_F(LinkOverPty, AGoodFrameAfterLineNoiseIsRead)
+{
+    link.setDropDelay(100);
+    struct Case {
+        QByteArray noise;
+        QByteArray good;
+        bool message;  // the good frame is an incoming message (else a report)
+        QString value;
+    };
+    const QByteArray incoming = TerminalSimulator::incomingMessage('0', "13911112222", "XK/wu/hua/sheng/Li");
+    const Case cases[] = {
+        {"~", incoming, true, u"XK/wu/hua/sheng/Li"_s},
+        {"~70", TerminalSimulator::frame('7', "0007"), false, u"007"_s},
+        {"~9050011139", TerminalSimulator::frame('7', "0115"), false, u"115"_s},
+        {"~9050011139", incoming, true, u"XK/wu/hua/sheng/Li"_s},
+    };
+    for (const Case& c : cases) {
+        QSignalSpy messages(&link, &TerminalLink::shortMessageIn);
+        QSignalSpy replies(&link, &TerminalLink::commandMessageIn);
+        sim.inject(c.noise);
+        QTest::qWait(20);
+        sim.inject(c.good);
+        QSignalSpy& spy = c.message ? messages : replies;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !spy.isEmpty(); }, 3000)) << c.noise.constData();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !link.dropTimerActive(); }, 3000));
+        EXPECT_EQ(messages.size() + replies.size(), 1) << c.noise.constData();
+        const auto p = spy.at(0).at(0).value<TerminalProperties>();
+        EXPECT_EQ(c.message ? p.receivedText : p.commandParameter, c.value) << c.noise.constData();
+    }
 }
 
 TEST(TerminalLink, RefusesBadSettingsAndMissingPorts)

@@ -40,6 +40,7 @@ TEST_F(SettingsOverPty, ButtonsCheckLogAndSend)
         QStringList log;
         QString message;
         QByteArray frame;  // empty: nothing sent
+        QString password = {};
     };
     const Case cases[] = {
         {"Command33", {}, u"13800000000"_s, {u">:设置主站号码"_s}, {}, "~B01113800000000^"},
@@ -51,7 +52,10 @@ TEST_F(SettingsOverPty, ButtonsCheckLogAndSend)
         {"Command25", u"9"_s, u"139"_s, {u">:设置通道[9]号码"_s}, u"只能输入1~8,8个通道"_s, {}},
         {"Command13", u" 86 "_s, {}, {u">:设置国家区"_s}, {}, "~M003086^"},
         {"Command13", u"8"_s, {}, {}, u"请在[通道号/基本参数]栏中正确填写国家区号,国家区号不正确，短信发送将会失败！"_s, {}},
-        {"Command18", u" 12345 "_s, {}, {}, u"请在[通道号/基本参数]填写6位远程短信命令密码"_s, {}},
+        {"Command18", {}, {}, {}, u"请在[短信命令密码]栏填写6位远程短信命令密码"_s, {}, u" 12345 "_s},
+        // The password comes from its own masked field only, never from the value field.
+        {"Command18", u"654321"_s, {}, {}, u"请在[短信命令密码]栏填写6位远程短信命令密码"_s, {}},
+        {"Command18", {}, {}, {u">:设置短信指令密码"_s}, {}, "~S0070123456^", u" 123456 "_s},
         {"Command15", u"AB"_s, {}, {u">:设置垃圾短信标识符"_s}, {}, "~O0030AB^"},
         {"Command28", u"2"_s, {}, {u">:设置通道[2]内容"_s}, {}, "~Y00902" "00ALARM^"},
     };
@@ -60,6 +64,7 @@ TEST_F(SettingsOverPty, ButtonsCheckLogAndSend)
         TerminalSettings::Fields f;
         f.value = c.value;
         f.phone = c.phone;
+        f.password = c.password;
         f.format = u'0';
         f.text = u"ALARM"_s;
         const TerminalSettings::Press p = TerminalSettings::press(QString::fromLatin1(c.button), f, link);

@@ -5,6 +5,8 @@
 //   receipt <number>          a delivery receipt
 //   fail | ok                 report later short messages as failed / sent
 //   silent | answer           stop / resume answering
+//   vanish                    the terminal goes away (as if unplugged)
+//   raw <text>                the text as bytes, as it is (noise, cut-off frames)
 //   quit
 #include "terminalsimulator.h"
 
@@ -53,6 +55,10 @@ int main(int argc, char** argv)
             sim.setSendResult(w.value(0) == u"ok" ? '0' : '1');
         else if (w.value(0) == u"silent" || w.value(0) == u"answer")
             sim.setSilent(w.value(0) == u"silent");
+        else if (w.value(0) == u"vanish")
+            sim.vanish();
+        else if (w.value(0) == u"raw" && w.size() > 1)
+            sim.inject(line.mid(4).toLatin1());
         else
             out << "?" << Qt::endl;
     });

@@ -16,6 +16,7 @@ TerminalSimulator::TerminalSimulator(QObject* parent) : QObject(parent) {}
 TerminalSimulator::~TerminalSimulator()
 {
     delete m_notifier;
+    m_notifier = nullptr;
     if (m_slave >= 0)
         ::close(m_slave);
     if (m_master >= 0)
@@ -65,6 +66,25 @@ void TerminalSimulator::inject(const QByteArray& bytes)
     }
 }
 
+void TerminalSimulator::vanish()
+{
+    if (m_vanished)
+        return;
+    m_vanished = true;
+    // Called from inside the notifier's own signal as well: let it go once that has returned.
+    if (m_notifier) {
+        m_notifier->setEnabled(false);
+        m_notifier->deleteLater();
+        m_notifier = nullptr;
+    }
+    if (m_slave >= 0)
+        ::close(m_slave);
+    if (m_master >= 0)
+        ::close(m_master);
+    m_slave = m_master = -1;
+    m_pending.clear();
+}
+
 void TerminalSimulator::clearReceived()
 {
     m_received.clear();
@@ -91,7 +111,7 @@ QByteArray TerminalSimulator::receipt(const QByteArray& number)
 void TerminalSimulator::readProgram()
 {
     char buffer[4096];
-    for (;;) {
+    while (m_master >= 0) {
         const ssize_t n = ::read(m_master, buffer, sizeof buffer);
         if (n <= 0)
             break;
@@ -123,6 +143,10 @@ void TerminalSimulator::takeFrames()
         m_pending.remove(0, f.size());
         m_frames.append(f);
         emit frameReceived(f);
+        if (f.at(1) == '5' && ++m_messages == m_vanishAtMessage) {
+            vanish();
+            return;
+        }
         const QByteArray reply = replyTo(f);
         if (!m_silent && !reply.isEmpty())
             inject(reply);

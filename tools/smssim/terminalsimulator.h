@@ -33,6 +33,12 @@ public:
 
     // Writes bytes to the program as they are.
     void inject(const QByteArray& bytes);
+    // The terminal goes away as if unplugged or killed: both ends of the pair close, and the
+    // program's port reads and writes nothing any more.
+    void vanish();
+    // Vanishes on its own as the `count`-th short message frame arrives, before reporting it.
+    void vanishAtMessage(int count) { m_vanishAtMessage = count; }
+    bool vanished() const { return m_vanished; }
 
     // Everything the program wrote, and the frames found in it, in order.
     QByteArray received() const { return m_received; }
@@ -60,6 +66,9 @@ private:
     QString m_devicePath;
     QString m_error;
     bool m_silent = false;
+    bool m_vanished = false;
+    int m_vanishAtMessage = 0;
+    int m_messages = 0;
     char m_sendResult = '0';
     QList<QByteArray> m_stored;
     QList<QByteArray> m_unreported;

@@ -4,6 +4,7 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"
+#include "platform/settings.h"
 #include "sms/mailboxmodel.h"
 #include "sms/ui/terminalsettingspanel.h"
 
@@ -30,6 +31,10 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Where the user's settings keep the port (or device path) last opened.
+const QString PortSection = u"SmsPlatform"_s;
+const QString LastPortKey = u"lastPort"_s;
 
 template <typename W>
 W* named(W* widget, const QString& name)
@@ -96,6 +101,11 @@ SmsPlatformWindow::SmsPlatformWindow(const AppContext& ctx, QWidget* parent)
     connect(m_platform.get(), &SmsPlatform::mailboxChanged, this, &SmsPlatformWindow::showFullList);
     connect(&m_platform->batch(), &BatchRun::itemFinished, this, &SmsPlatformWindow::showQueue);
     connect(&m_platform->batch(), &BatchRun::finished, this, &SmsPlatformWindow::batchFinished);
+    connect(m_platform.get(), &SmsPlatform::queueChanged, this, &SmsPlatformWindow::showQueue);
+    connect(m_platform.get(), &SmsPlatform::portLost, this, [this] {
+        setPortState(false);
+        m_ctx.dialogs.message(SmsPlatform::portLostText());
+    });
     // A freshly opened window sends as Unicode, the form every queued notice needs.
     m_unicode->setChecked(true);
     setPortState(false);
@@ -112,6 +122,13 @@ QWidget* SmsPlatformWindow::buildSendArea()
     m_port = named(new QComboBox(frame), u"cmbComm"_s);
     m_port->setEditable(true);  // a device path can be typed
     m_port->addItems(TerminalLink::availablePorts());
+    // The terminal is rarely on the first port the system lists: start where it was last time.
+    const QString last = m_ctx.settings.value(PortSection, LastPortKey);
+    if (!last.isEmpty()) {
+        if (m_port->findText(last) < 0)
+            m_port->insertItem(0, last);
+        m_port->setCurrentText(last);
+    }
     m_baud = named(new QComboBox(frame), u"cmbIpr"_s);
     m_baud->addItems({u"1200"_s, u"2400"_s, u"4800"_s, u"9600"_s, u"19200"_s, u"38400"_s, u"57600"_s});
     m_baud->setCurrentText(u"9600"_s);
@@ -251,12 +268,16 @@ bool SmsPlatformWindow::openPort(const QString& port)
     if (!port.isEmpty())
         m_port->setCurrentText(port);
     const QString settings = SmsPlatform::settingsText(m_baud->currentText(), m_parity->currentText());
-    if (!m_platform->switchPort(true, m_port->currentText().trimmed(), settings)) {
+    const QString name = m_port->currentText().trimmed();
+    if (!m_platform->switchPort(true, name, settings)) {
         m_ctx.dialogs.message(u"端口无法打开或被占用"_s);
         setPortState(false);
         return false;
     }
+    m_ctx.settings.save(PortSection, LastPortKey, name);
+    m_ctx.settings.sync();
     setPortState(true);
+    appendLog(u">:已打开串口 "_s + name + u"（"_s + settings + u"）"_s);
     return true;
 }
 
@@ -264,6 +285,7 @@ void SmsPlatformWindow::setPortState(bool open)
 {
     m_openButton->setText(open ? u"关闭串口"_s : u"打开串口"_s);
     m_portState->setText(open ? u"串口已打开"_s : u"串口已关闭"_s);
+    m_portState->setToolTip(open ? u"已打开串口 "_s + m_platform->portName() : QString());
     m_portState->setStyleSheet(open ? u"background: #FFFFC0; color: #008000"_s : u"background: #FFFFC0; color: #FF7F00"_s);
 }
 
@@ -487,6 +509,12 @@ void SmsPlatformWindow::checkRoster()
     }
     m_ctx.dialogs.message(u"经检查，已收到选课回信者 总计："_s + QString::number(check->received)
                           + u" 参见-》 选课学生表 ，未收到者 备注为空。"_s);
+    if (check->foreign.isEmpty())
+        return;
+    QStringList lines;
+    for (const Mailbox::ForeignReply& f : check->foreign)
+        lines << f.row.phone + u"  "_s + f.row.text + u"  （学生 "_s + f.name + u"）"_s;
+    m_ctx.dialogs.message(u"以下回信的发信号码不是该学生登记的手机号，未计入，请核实：\n"_s + lines.join(u'\n'));
 }
 
 void SmsPlatformWindow::fillSenders()

@@ -33,6 +33,11 @@ TerminalSettingsPanel::TerminalSettingsPanel(TerminalLink& link, Dialogs& dialog
     g->addWidget(m_phone, 1, 1, 1, 3);
     g->addWidget(new QLabel(u"通道号/基本参数"_s, this), 2, 0);
     g->addWidget(m_value, 2, 1, 1, 3);
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(u"txtPwd"_s);
+    m_password->setEchoMode(QLineEdit::Password);
+    g->addWidget(new QLabel(u"短信命令密码"_s, this), 3, 0);
+    g->addWidget(m_password, 3, 1, 1, 3);
     auto* triggers = new QGroupBox(u"输入通道触发方式"_s, this);
     triggers->setObjectName(u"Frame3"_s);
     auto* tg = new QVBoxLayout(triggers);
@@ -71,6 +76,7 @@ TerminalSettings::Fields TerminalSettingsPanel::fields() const
     f.local = m_local->isChecked();
     f.value = m_value->text();
     f.phone = m_phone->text();
+    f.password = m_password->text();
     for (int i = 0; i < m_triggers.size(); ++i)
         if (m_triggers[i]->isChecked()) {
             f.triggerMode = QString::number(i);
@@ -84,8 +90,11 @@ TerminalSettings::Fields TerminalSettingsPanel::fields() const
 
 void TerminalSettingsPanel::press(const QString& button)
 {
-    emit channelChanged(m_value->text());
     const TerminalSettings::Press p = TerminalSettings::press(button, fields(), m_link);
+    // Only a channel a command went out for is quoted by the replies; whatever else the field
+    // held never reaches the log.
+    if (!p.channel.isEmpty())
+        emit channelChanged(p.channel);
     for (const QString& line : p.log)
         emit logLine(line);
     if (!p.message.isEmpty()) {

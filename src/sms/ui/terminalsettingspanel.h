@@ -39,6 +39,7 @@ private:
     QRadioButton* m_local = nullptr;       // Option1
     QLineEdit* m_value = nullptr;          // txtParm1
     QLineEdit* m_phone = nullptr;          // txtParm2
+    QLineEdit* m_password = nullptr;       // the masked password of remote SMS commands
     QList<QRadioButton*> m_triggers;       // optSpring1..3
     QTimer m_readAll;                      // Timer1
     int m_step = 0;
