@@ -67,6 +67,16 @@ const InvigilationTeacher* InvigilationBasics::teacher(const QString& name) cons
     return nullptr;
 }
 
+bool InvigilationBasics::belongsTo(const InvigilationTeacher& t, const QString& grade) const
+{
+    if (!t.grade.isEmpty())
+        return t.grade == grade;
+    const qsizetype g = grades.indexOf(grade);
+    return std::any_of(teachings.begin(), teachings.end(), [&](const TeachingRow& r) {
+        return r.teacher == t.name && (r.grade == grade || (g >= 0 && gradeClasses[g].contains(r.className)));
+    });
+}
+
 QStringList InvigilationBasics::teachersOf(const QString& grade, const QString& course) const
 {
     QStringList names;

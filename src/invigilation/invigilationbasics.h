@@ -46,6 +46,9 @@ struct InvigilationBasics {
     Status readTeachers(const Database& db);
 
     const InvigilationTeacher* teacher(const QString& name) const;
+    // Whether the teacher counts for the grade: his 年级, or, while 教师表 gives him none (a
+    // plan whose teachers came with the division), every grade he teaches in 任课表.
+    bool belongsTo(const InvigilationTeacher& teacher, const QString& grade) const;
     // The teachers of one course in one grade, each once, in the order they first appear.
     QStringList teachersOf(const QString& grade, const QString& course) const;
     bool teaches(const QString& teacher, const QString& className) const;

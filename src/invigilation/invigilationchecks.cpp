@@ -1,6 +1,5 @@
 #include "invigilation/invigilationchecks.h"
 
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -11,9 +10,7 @@ namespace {
 struct Exam {
     QString grade;
     QString subject;
-    QString date;
-    int start = 0;
-    int end = 0;
+    ExamTime time;
     int column = 0;
     const GradeTable* table = nullptr;
 };
@@ -38,34 +35,48 @@ QString collectExams(const InvigilationPlan& plan, QVector<Exam>& exams)
                 return at + u" 的 终考时间不合法。"_s;
             if (minutesOf(start) > minutesOf(end))
                 return at + u" 的 终考时间小于开考时间。"_s;
-            exams << Exam{table.grade(), subject, date, minutesOf(start), minutesOf(end), c, &table};
+            exams << Exam{table.grade(), subject, {date, minutesOf(start), minutesOf(end)}, c, &table};
         }
     return {};
 }
 
-bool invigilates(const Exam& exam, const QString& name)
+// The room labels of an exam whose cells hold the name.
+QStringList roomsOf(const Exam& exam, const QString& name)
 {
     const GradeTable& t = *exam.table;
+    QStringList rooms;
     for (int r = GradeTable::FirstRoomRow; r < t.rowCount(); ++r)
         if (t.isInvigilationCell(r, exam.column) && cellHolds(t.text(r, exam.column), name))
-            return true;
-    return false;
+            rooms << t.text(r, GradeTable::LabelColumn).trimmed();
+    return rooms;
+}
+
+// Every teacher of 教师表, then every other name standing in a room cell (added by hand).
+QStringList namesToCheck(const InvigilationPlan& plan, const InvigilationBasics& basics)
+{
+    QStringList names;
+    for (const InvigilationTeacher& t : basics.teachers)
+        names << t.name;
+    for (const GradeTable& t : plan.grades)
+        for (int r = GradeTable::FirstRoomRow; r < t.rowCount(); ++r)
+            for (int c = GradeTable::FirstExamColumn; c < t.columnCount(); ++c)
+                if (t.isInvigilationCell(r, c))
+                    for (const QString& name : invigilatorsIn(t.text(r, c)))
+                        if (!names.contains(name))
+                            names << name;
+    return names;
 }
 
 } // namespace
 
 bool isDate(const QString& text)
 {
-    static const QRegularExpression pattern(u"^\\d{4}/(\\d{2}/\\d{2}|\\d/\\d{2}|\\d{2}/\\d)$"_s);
-    return pattern.match(text).hasMatch();
+    return isExamDate(text);
 }
 
 int minutesOf(const QString& text)
 {
-    static const QRegularExpression pattern(u"^(\\d{2}:\\d{2}|\\d{2}:\\d|\\d:\\d{2})$"_s);
-    if (!pattern.match(text).hasMatch())
-        return -1;
-    return text.section(u':', 0, 0).toInt() * 60 + text.section(u':', 1, 1).toInt();
+    return examMinutes(text);
 }
 
 QString noTeachersMessage()
@@ -85,19 +96,29 @@ ClashReport timeClashes(const InvigilationPlan& plan, const InvigilationBasics& 
     QVector<Exam> exams;
     if (const QString fault = collectExams(plan, exams); !fault.isEmpty())
         return {false, fault};
-    for (const InvigilationTeacher& teacher : basics.teachers) {
+    QStringList clashes;
+    for (const QString& name : namesToCheck(plan, basics)) {
         QVector<const Exam*> mine;
-        for (const Exam& exam : exams)
-            if (invigilates(exam, teacher.name))
+        for (const Exam& exam : exams) {
+            const QStringList rooms = roomsOf(exam, name);
+            if (rooms.size() > 1)
+                clashes << exam.grade + exam.subject + name + u" 同时监考 "_s + rooms.join(u"、"_s)
+                               + u"，发现存在 同日监考时间冲突情况。"_s;
+            if (!rooms.isEmpty())
                 mine << &exam;
+        }
         for (qsizetype j = 1; j < mine.size(); ++j)
             for (qsizetype i = 0; i < j; ++i) {
                 const Exam& a = *mine[i];
                 const Exam& b = *mine[j];
-                if (a.date == b.date && !(a.end < b.start || b.end < a.start))
-                    return {false, b.grade + b.subject + teacher.name + u" 发现存在 同日监考时间冲突情况。"_s};
+                if (a.time.overlaps(b.time)) {
+                    clashes << b.grade + b.subject + name + u" 发现存在 同日监考时间冲突情况。"_s;
+                    break;   // one line per exam, whichever earlier exam it meets
+                }
             }
     }
+    if (!clashes.isEmpty())
+        return {false, clashes.join(u'\n')};
     return {true, u"已完成全部教师验查，未发现同日监考时间冲突。"_s};
 }
 

@@ -8,9 +8,10 @@
 // The two checks of the 验查 menu. Both read the tables only; names are whole names.
 namespace InvigilationChecks {
 
-// "监考时间是否冲突": every exam's date and times must be well formed; then every pair of
-// exams one teacher invigilates on one date must not overlap (touching times clash). The
-// message names the first fault, or says that no clash was found.
+// "监考时间是否冲突": every exam's date and times must be well formed; then no teacher may
+// stand in two rooms of one exam, nor in two exams of one date whose times overlap (touching
+// times clash). The message names the first malformed exam, or every clash, one per line, or
+// says that no clash was found.
 struct ClashReport {
     bool clean = false;
     QString message;

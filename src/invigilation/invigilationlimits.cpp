@@ -52,10 +52,14 @@ TeacherLimitModel::TeacherLimitModel(const Database& db, ChangeNotifier* notifie
 {
 }
 
-Status TeacherLimitModel::reload()
+Status TeacherLimitModel::reload(const QString& onlyTeacher)
 {
-    const Result<RowSet> rows =
-        selectRows(m_db.connection(), u"select rowid, 教师名, 年级, 手机号, 监考限数 from 教师表 order by rowid"_s);
+    const QString all = u"select rowid, 教师名, 年级, 手机号, 监考限数 from 教师表 order by rowid"_s;
+    const Result<RowSet> rows = onlyTeacher.isEmpty()
+        ? selectRows(m_db.connection(), all)
+        : selectRows(m_db.connection(),
+                     u"select rowid, 教师名, 年级, 手机号, 监考限数 from 教师表 where trim(教师名) = ? order by rowid"_s,
+                     {onlyTeacher.trimmed()});
     if (!rows)
         return Status::failure(u"读取教师表出错。"_s + rows.error());
     beginResetModel();

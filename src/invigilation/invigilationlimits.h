@@ -31,7 +31,8 @@ class TeacherLimitModel : public QAbstractTableModel {
 public:
     TeacherLimitModel(const Database& db, ChangeNotifier* notifier, QObject* parent = nullptr);
 
-    Status reload();
+    // Reads 教师表 afresh: every teacher, or only the rows of one name.
+    Status reload(const QString& onlyTeacher = {});
     // Sets the value of several rows (by model row) at once.
     Status assign(const QVector<int>& rows, int value);
 

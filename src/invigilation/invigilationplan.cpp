@@ -124,6 +124,30 @@ QString cellOf(const QStringList& names)
     return names.join(u' ');
 }
 
+bool isExamDate(const QString& text)
+{
+    static const QRegularExpression pattern(u"^\\d{4}/(\\d{2}/\\d{2}|\\d/\\d{2}|\\d{2}/\\d)$"_s);
+    return pattern.match(text).hasMatch();
+}
+
+int examMinutes(const QString& text)
+{
+    static const QRegularExpression pattern(u"^(\\d{2}:\\d{2}|\\d{2}:\\d|\\d:\\d{2})$"_s);
+    if (!pattern.match(text).hasMatch())
+        return -1;
+    return text.section(u':', 0, 0).toInt() * 60 + text.section(u':', 1, 1).toInt();
+}
+
+std::optional<ExamTime> examTime(const GradeTable& table, int column)
+{
+    const QString date = table.text(GradeTable::DateRow, column).trimmed();
+    const int start = examMinutes(table.text(GradeTable::StartRow, column).trimmed());
+    const int end = examMinutes(table.text(GradeTable::EndRow, column).trimmed());
+    if (!isExamDate(date) || start < 0 || end < 0 || start > end)
+        return std::nullopt;
+    return ExamTime{date, start, end};
+}
+
 QString examTimesText(const GradeTable& table, int column)
 {
     return u"*"_s + table.text(GradeTable::DateRow, column) + u'*' + table.text(GradeTable::StartRow, column) + u'*'

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 // One grade's invigilation table, laid out as the clerk sees it: row 0 the subjects, rows 1 to 3
 // the date, start and end of each exam, then one row per room; column 0 the labels, 1 the room's
@@ -76,6 +77,25 @@ public:
     // True once anything was changed since the plan was built or last handed on.
     bool modified = false;
 };
+
+// "####/##/##", "####/#/##" or "####/##/#".
+bool isExamDate(const QString& text);
+// "##:##", "##:#" or "#:##"; minutes since midnight, or -1.
+int examMinutes(const QString& text);
+
+// When an exam is held: its date and its start and end in minutes.
+struct ExamTime {
+    QString date;
+    int start = 0;
+    int end = 0;
+    // Two exams of one date meet unless one ends before the other starts; touching times meet.
+    bool overlaps(const ExamTime& other) const
+    {
+        return date == other.date && !(end < other.start || other.end < start);
+    }
+};
+// The time of an exam column, or none while its date and times are not all well formed.
+std::optional<ExamTime> examTime(const GradeTable& table, int column);
 
 // The date, start and end of one exam column as the clipboard carries them: "*date*start*end*".
 QString examTimesText(const GradeTable& table, int column);

@@ -3,6 +3,8 @@
 #include "scheduling/randomsource.h"
 
 #include <QHash>
+#include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -21,23 +23,38 @@ QStringList shuffled(QStringList pool, RandomSource& random)
     return order;
 }
 
+// What the run has given each teacher so far, over every grade.
+struct Duties {
+    QHash<QString, int> count;                       // invigilations placed
+    QHash<QString, QVector<ExamTime>> times;         // when, for the exams whose times are known
+};
+
+// One exam being filled: its subject, its time when known, and the names already in it.
+struct ExamAt {
+    QString subject;
+    std::optional<ExamTime> time;
+    QStringList names;
+};
+
 // One draw order and its cursor; every draw looks at each name at most once.
 class Draw {
 public:
-    Draw(QStringList order, const InvigilationBasics& basics, const InvigilationOptions& options,
-         QHash<QString, int>& placed)
-        : m_order(std::move(order)), m_basics(basics), m_options(options), m_placed(placed)
+    Draw(QStringList order, const InvigilationBasics& basics, const InvigilationOptions& options, Duties& duties)
+        : m_order(std::move(order)), m_basics(basics), m_options(options), m_duties(duties)
     {
     }
 
     // The next name that fits the room and exam, or an empty text when nobody does.
-    QString next(const QString& className, const QString& subject, const QStringList& inColumn)
+    QString next(const QString& className, ExamAt& exam)
     {
         for (qsizetype tries = 0; tries < m_order.size(); ++tries) {
             const QString name = m_order[m_cursor];
             m_cursor = (m_cursor + 1) % m_order.size();
-            if (fits(name, className, subject, inColumn)) {
-                ++m_placed[name];
+            if (fits(name, className, exam)) {
+                ++m_duties.count[name];
+                if (exam.time)
+                    m_duties.times[name] << *exam.time;
+                exam.names << name;
                 return name;
             }
         }
@@ -45,21 +62,27 @@ public:
     }
 
 private:
-    bool fits(const QString& name, const QString& className, const QString& subject, const QStringList& inColumn) const
+    bool fits(const QString& name, const QString& className, const ExamAt& exam) const
     {
-        if (inColumn.contains(name))
+        if (exam.names.contains(name))
             return false;
-        if (m_options.notOwnClass && m_basics.teaches(name, className, subject))
+        if (m_options.notOwnClass && m_basics.teaches(name, className, exam.subject))
             return false;
+        // Exams of other grades may be held at the same time: a teacher is in one room at once.
+        if (exam.time) {
+            const QVector<ExamTime> busy = m_duties.times.value(name);
+            if (std::any_of(busy.begin(), busy.end(), [&](const ExamTime& t) { return t.overlaps(*exam.time); }))
+                return false;
+        }
         const InvigilationTeacher* t = m_basics.teacher(name);
-        return !t || m_placed.value(name) < t->cap();
+        return !t || m_duties.count.value(name) < t->cap();
     }
 
     QStringList m_order;
     qsizetype m_cursor = 0;
     const InvigilationBasics& m_basics;
     const InvigilationOptions& m_options;
-    QHash<QString, int>& m_placed;
+    Duties& m_duties;
 };
 
 void fillGrade(GradeTable& table, Draw& draw, const InvigilationOptions& options, QStringList& shortCells)
@@ -67,16 +90,15 @@ void fillGrade(GradeTable& table, Draw& draw, const InvigilationOptions& options
     const int wanted = options.twoPerRoom ? 2 : 1;
     for (int c = GradeTable::FirstExamColumn; c < GradeTable::FirstExamColumn + table.examCount(); ++c) {
         const QString subject = table.text(GradeTable::SubjectRow, c).trimmed();
-        QStringList inColumn;
+        ExamAt exam{subject, examTime(table, c), {}};
         for (int r = GradeTable::FirstRoomRow; r < GradeTable::FirstRoomRow + table.roomCount(); ++r) {
             const QString className = table.text(r, GradeTable::ClassColumn).trimmed();
             QStringList names;
             for (int i = 0; i < wanted; ++i) {
-                const QString name = draw.next(className, subject, inColumn);
+                const QString name = draw.next(className, exam);
                 if (name.isEmpty())
                     break;
                 names << name;
-                inColumn << name;
             }
             table.setText(r, c, cellOf(names));
             if (names.size() < wanted)
@@ -94,7 +116,7 @@ QStringList candidates(const InvigilationBasics& basics, const QString& grade)
         if (!grade.isEmpty() && g != grade)
             continue;
         for (const InvigilationTeacher& t : basics.teachers)
-            if (t.grade == g && t.mayInvigilate() && !names.contains(t.name))
+            if (t.mayInvigilate() && basics.belongsTo(t, g) && !names.contains(t.name))
                 names << t.name;
     }
     return names;
@@ -109,19 +131,31 @@ Outcome run(InvigilationPlan& plan, const InvigilationBasics& basics, const Invi
         outcome.noCandidates = true;
         return outcome;
     }
-    QHash<QString, int> placed;
+    Duties duties;
     if (!options.ownGradeOnly) {
-        Draw draw(shuffled(all, random), basics, options, placed);
+        Draw draw(shuffled(all, random), basics, options, duties);
         for (GradeTable& table : plan.grades)
             fillGrade(table, draw, options, outcome.shortCells);
     } else {
         for (GradeTable& table : plan.grades) {
-            Draw draw(shuffled(candidates(basics, table.grade()).mid(0, GradeListSize), random), basics, options, placed);
+            Draw draw(shuffled(candidates(basics, table.grade()).mid(0, GradeListSize), random), basics, options, duties);
             fillGrade(table, draw, options, outcome.shortCells);
         }
     }
     plan.modified = true;
     return outcome;
+}
+
+QString noCandidatesMessage(const InvigilationBasics& basics)
+{
+    const QString head = u"没有可监考的教师！"_s;
+    if (basics.teachers.isEmpty())
+        return head + u"教师表中没有教师，请先在【年级 教师 作息】中输入教师，或在【开班设课】中检查并保存分工表。"_s;
+    if (std::none_of(basics.teachers.begin(), basics.teachers.end(),
+                     [](const InvigilationTeacher& t) { return t.mayInvigilate(); }))
+        return head + u"请检查当前【监考限数】下的教师情况。"_s;
+    return head
+         + u"监考限数允许监考的教师，在教师表中都没有本校的年级，在任课表中也没有任课。请在【年级 教师 作息】中填写教师所属的年级，或在【开班设课】中检查并保存分工表。"_s;
 }
 
 QString closingMessage(const Outcome& outcome, const InvigilationOptions& options)

@@ -8,8 +8,10 @@
 class RandomSource;
 
 // "自动编排": fills every room cell of every exam of every grade with invigilators drawn from a
-// shuffled list of the teachers who may invigilate. A ticked rule is never broken and no teacher
-// goes past his limit: when nobody fits, the cell stays (partly) empty and is reported.
+// shuffled list of the teachers who may invigilate. A ticked rule is never broken, no teacher
+// goes past his limit, and no teacher is given two exams whose times overlap on one date (exams
+// of several grades are often held at once): when nobody fits, the cell stays (partly) empty
+// and is reported.
 namespace InvigilatorAssignment {
 
 // At most this many teachers of a grade take part when each grade draws only its own teachers.
@@ -22,8 +24,11 @@ struct Outcome {
     QStringList shortCells;
 };
 
-// The teachers that take part: a limit above 0 (empty is no limit) and a grade of the school.
+// The teachers that take part: a limit above 0 (empty is no limit) and a grade of the school,
+// his own or, without one, a grade he teaches in.
 QStringList candidates(const InvigilationBasics& basics, const QString& grade = {});
+// Why nobody takes part, for the clerk: no teacher, every limit 0, or nobody of a grade.
+QString noCandidatesMessage(const InvigilationBasics& basics);
 
 Outcome run(InvigilationPlan& plan, const InvigilationBasics& basics, const InvigilationOptions& options,
             RandomSource& random);

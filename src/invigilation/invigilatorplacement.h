@@ -12,17 +12,20 @@ struct InvigilationOptions {
     bool ownGradeOnly = false;  // 教师只监考本年级考试
 };
 
-// Places one invigilator into a room cell of an exam by hand. The cell gets the name appended
-// after the names already there; a refusal leaves the table as it was and says why.
+// Places one invigilator into a room cell of an exam of one grade (by its index in the plan) by
+// hand. The cell gets the name appended after the names already there. Beside the ticked rules,
+// the placement keeps what the automatic run keeps: one room per exam, no two exams whose times
+// meet, and no more invigilations than the teacher's limit. A refusal leaves the plan as it was
+// and says why.
 namespace InvigilatorPlacement {
 
 // Empty when the teacher may be placed in that cell, otherwise the message to show.
-QString refusal(const GradeTable& table, int row, int column, const QString& teacher,
+QString refusal(const InvigilationPlan& plan, int grade, int row, int column, const QString& teacher,
                 const InvigilationBasics& basics, const InvigilationOptions& options);
 
 // Places the teacher; returns the refusal, or an empty text when the cell took the name.
-QString place(GradeTable& table, int row, int column, const QString& teacher, const InvigilationBasics& basics,
-              const InvigilationOptions& options);
+QString place(InvigilationPlan& plan, int grade, int row, int column, const QString& teacher,
+              const InvigilationBasics& basics, const InvigilationOptions& options);
 
 // "撤销监考": every name but the first leaves the cell; a cell of one name is emptied.
 void withdraw(GradeTable& table, int row, int column);

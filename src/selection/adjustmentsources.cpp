@@ -59,12 +59,13 @@ namespace AdjustmentSources {
 Result<QVector<ReplyRecord>> replies(const Database& db)
 {
     const Result<RowSet> read =
-        selectRows(db.connection(), u"SELECT 学号, 姓名, 导师班, 选课回信 FROM 选课回信 ORDER BY rowid"_s);
+        selectRows(db.connection(), u"SELECT 学号, 姓名, 导师班, 选课回信, 固二, 走班 FROM 选课回信 ORDER BY rowid"_s);
     if (!read)
         return Result<QVector<ReplyRecord>>::failure(u"读取选课回信失败："_s + read.error());
     QVector<ReplyRecord> out;
     for (const QVariantList& r : read->rows)
-        out << ReplyRecord{valueText(r.value(0)), valueText(r.value(1)), valueText(r.value(2)), valueText(r.value(3))};
+        out << ReplyRecord{valueText(r.value(0)), valueText(r.value(1)), valueText(r.value(2)),
+                           valueText(r.value(3)), valueText(r.value(4)), valueText(r.value(5))};
     return out;
 }
 

@@ -17,6 +17,9 @@ struct ReplyRecord {
     QString name;        // 姓名
     QString homeClass;   // 导师班
     QString choice;      // 选课回信, as stored
+    // Read for the exchange of table two; given a default so rows written without them stay valid.
+    QString fixedTwo = {};   // 固二
+    QString place = {};      // 走班
 };
 
 // A teaching unit of 分层计划.

@@ -1,9 +1,11 @@
 #include "selection/choiceadjustment.h"
 
 #include "selection/adjustmentexport.h"
+#include "selection/adjustmentlookup.h"
 #include "selection/adjustmentsources.h"
-#include "selection/timetableadjustment.h"
 #include "timetable/timetablestorage.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using AdjustmentTables::signed_;
@@ -78,11 +80,29 @@ Result<QString> written(const AdjustmentStorage& storage, const AdjustmentCheck:
 
 } // namespace
 
+QSet<QString> ChoiceAdjustment::tableOneNames() const
+{
+    QSet<QString> names;
+    for (const AdjustmentRow& r : m_model.rows())
+        names.insert(r.name());
+    return names;
+}
+
+void ChoiceAdjustment::lookUpTimetables(const TimetableChanges& changes)
+{
+    QSet<QString> names;
+    for (const TimetableChanges::Timetable& t : changes.timetables)
+        names.insert(t.student);
+    if (const Result<RowSet> all = studentTimetables())
+        m_lookup = AdjustmentLookup::timetables(all.value(), names);
+}
+
 Result<QString> ChoiceAdjustment::check()
 {
     const Result<QVector<ReplyRecord>> replies = AdjustmentSources::replies(m_db);
     if (!replies)
         return Result<QString>::failure(replies.error());
+    m_lookup = AdjustmentLookup::replies(replies.value(), tableOneNames());
     const Result<QString> out = written(m_storage, AdjustmentCheck::checkTableOne(m_model.rows(), replies.value()));
     if (Status s = reload(true); !s)
         return Result<QString>::failure(s.error());
@@ -102,6 +122,7 @@ Result<QString> ChoiceAdjustment::verifyNumbers(const std::function<bool(const Q
     const Result<QVector<ReplyRecord>> replies = AdjustmentSources::replies(m_db);
     if (!replies)
         return Result<QString>::failure(replies.error());
+    m_lookup = AdjustmentLookup::replies(replies.value(), tableOneNames());
     const Result<QString> out =
         written(m_storage, AdjustmentCheck::verifyNumbers(m_model.rows(), replies.value(), ask));
     if (Status s = reload(true); !s)
@@ -118,6 +139,9 @@ Status ChoiceAdjustment::buildSwapTable()
         return s;
     m_model.sortBy({u"互换"_s});
     m_swaps = AdjustmentTables::swapTable(m_model.rows(), plan.value());
+    m_lookup = AdjustmentLookup::units(plan.value(), [this](const PlanUnit& u) {
+        return std::any_of(m_swaps.rows.cbegin(), m_swaps.rows.cend(), [&](const SwapTable::Row& r) { return u.lists(r.name); });
+    });
     return {};
 }
 
@@ -130,6 +154,11 @@ Status ChoiceAdjustment::buildFillInTable()
     if (!rows)
         return Status::failure(rows.error());
     m_fillIns = AdjustmentTables::fillInTable(rows.value(), plan.value());
+    m_lookup = AdjustmentLookup::units(plan.value(), [this](const PlanUnit& u) {
+        return std::any_of(m_fillIns.rows.cbegin(), m_fillIns.rows.cend(), [&](const FillInTable::Row& r) {
+            return r.moving.unit == u.id || r.staying.unit == u.id || u.lists(r.name);
+        });
+    });
     return {};
 }
 
@@ -155,15 +184,37 @@ Result<QString> ChoiceAdjustment::fillInQuestion() const
           u"若有任何一名学生无法完成，则不作任何改动并说明原因。继续吗？"_s);
 }
 
+QString ChoiceAdjustment::swapQuestion()
+{
+    return u"本操作针对表二内的配对成功的学生，将其课表[系统内原来排定的学生课表]进行互换。所以本操作进行后 系统学生课表方案会发生变化，"
+           u"建议先对表二内容进行备份[备份方法导出EXCEL保存]，对全校原学生课表也进行备份。"
+           u"每对学生互换课表的同时，其选课回信中的志愿、导师班、固二和走班也一并互换，分层计划中两人所在教学单元的学生名单也互换，"
+           u"使学生课表、选课回信和分层计划保持一致；若有任何一对无法完成，则不作任何改动并说明原因。"
+           u"确认已进行备份，现在开始更新操作吗？"_s;
+}
+
 Status ChoiceAdjustment::updateFromSwaps()
 {
     const auto timetables = AdjustmentSources::timetables(m_db);
     if (!timetables)
         return Status::failure(timetables.error());
-    const Result<TimetableChanges> changes = TimetableAdjustment::swaps(m_swaps, timetables.value(), m_periods);
+    const Result<QVector<PlanUnit>> plan = AdjustmentSources::plan(m_db);
+    if (!plan)
+        return Status::failure(plan.error());
+    const Result<QVector<ReplyRecord>> replies = AdjustmentSources::replies(m_db);
+    if (!replies)
+        return Status::failure(replies.error());
+    const Result<QVector<AdjustmentRow>> rows = m_storage.rows();
+    if (!rows)
+        return Status::failure(rows.error());
+    const Result<TimetableChanges> changes = TimetableAdjustment::swaps(m_swaps, rows.value(), timetables.value(),
+                                                                       plan.value(), replies.value(), m_periods);
     if (!changes)
         return Status::failure(changes.error());
-    return TimetableAdjustment::apply(m_db, m_notifier, changes.value(), m_origin);
+    if (Status s = TimetableAdjustment::apply(m_db, m_notifier, changes.value(), m_origin); !s)
+        return s;
+    lookUpTimetables(changes.value());
+    return reload(true);
 }
 
 Status ChoiceAdjustment::updateFromFillIns()
@@ -186,6 +237,7 @@ Status ChoiceAdjustment::updateFromFillIns()
         return Status::failure(changes.error());
     if (Status s = TimetableAdjustment::apply(m_db, m_notifier, changes.value(), m_origin); !s)
         return s;
+    lookUpTimetables(changes.value());
     return reload(true);
 }
 

@@ -5,7 +5,9 @@
 #include "selection/adjustmentsort.h"
 #include "selection/adjustmenttablemodel.h"
 #include "selection/adjustmenttables.h"
+#include "selection/timetableadjustment.h"
 
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -46,6 +48,8 @@ public:
     // The second question of the update from table three: what it is about to do; refused,
     // with the reason, while table three is not built.
     Result<QString> fillInQuestion() const;
+    // The question before the update from table two: what it exchanges besides the timetables.
+    static QString swapQuestion();
     // The updates; a refusal writes nothing and says why.
     Status updateFromSwaps();
     Status updateFromFillIns();
@@ -54,6 +58,11 @@ public:
     // of that name (-1 when none).
     Result<RowSet> studentTimetables() const;
     static int rowOfStudent(const RowSet& rows, const QString& name);
+
+    // What the last check, table or update looked up, for the working grid (DataGrid1): the
+    // replies of table one's students, the units of the plan a table was built from, or the
+    // timetables an update wrote. Empty until one ran.
+    const RowSet& lookup() const { return m_lookup; }
 
     enum class Table { One, Two, Three };
     Status exportTable(Table table, const QString& path) const;
@@ -67,4 +76,9 @@ private:
     int m_periods;
     SwapTable m_swaps;
     FillInTable m_fillIns;
+    RowSet m_lookup;
+
+    QSet<QString> tableOneNames() const;
+    // The written students' rows of 学生课表 become the lookup.
+    void lookUpTimetables(const TimetableChanges& changes);
 };

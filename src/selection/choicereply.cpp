@@ -41,6 +41,10 @@ Result<ChoiceReply> ChoiceReply::parse(const QString& text, Format format)
     for (QString& p : parts)
         p = p.trimmed();
     const int expected = format == Format::One ? 5 : 8;
+    // Parents often end the reply with a "/" as they end every other part: an empty part after
+    // the name is no part.
+    while (parts.size() > expected && parts.last().isEmpty())
+        parts.removeLast();
     const QString head = prefix(format);
     if (parts.value(0) != head)
         return refuse(u"(应含有"_s + head + u")"_s);

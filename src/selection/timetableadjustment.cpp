@@ -1,6 +1,7 @@
 #include "selection/timetableadjustment.h"
 
 #include "core/changenotifier.h"
+#include "selection/adjustmentsources.h"
 #include "timetable/timetablestorage.h"
 
 #include <QSet>
@@ -57,7 +58,19 @@ QString added(const QString& list, const QString& name)
 
 } // namespace
 
-Result<TimetableChanges> swaps(const SwapTable& table, const QHash<QString, StudentTimetable>& timetables, int periods)
+namespace {
+
+// A name in a unit's list replaced by another, as a whole element.
+QString renamed(QString list, const QString& from, const QString& to)
+{
+    return list.replace(u'/' + from + u'/', u'/' + to + u'/');
+}
+
+} // namespace
+
+Result<TimetableChanges> swaps(const SwapTable& table, const QVector<AdjustmentRow>& tableOne,
+                               const QHash<QString, StudentTimetable>& timetables, const QVector<PlanUnit>& plan,
+                               const QVector<ReplyRecord>& replies, int periods)
 {
     using R = Result<TimetableChanges>;
     if (timetables.isEmpty())
@@ -66,21 +79,46 @@ Result<TimetableChanges> swaps(const SwapTable& table, const QHash<QString, Stud
         return R::failure(u"当前学生课表已经过互换调整!不能重复进行互换操作。若确有需要重新进行调整，请先回到主窗口重新导出新的初始学生课表后再回到本窗进行。"_s);
     if (!table.built)
         return R::failure(u"表二内，列数据缺失，请先生成表二。"_s);
+    const QHash<QString, QVector<ReplyRecord>> byName = AdjustmentSources::byName(replies);
+    const QString stop = u"互换操作终止，学生课表未作任何改动。"_s;
     QSet<QString> seen;
     for (const SwapTable::Row& r : table.rows) {
         if (!timetables.value(r.name).complete(periods))
-            return R::failure(u"当前系统学生课表内未发现"_s + r.name + u" 完整的课表！互换操作终止，学生课表未作任何改动。"_s);
+            return R::failure(u"当前系统学生课表内未发现"_s + r.name + u" 完整的课表！"_s + stop);
+        if (!byName.contains(r.name))
+            return R::failure(r.name + u" 在选课回信内不存在！"_s + stop);
         if (seen.contains(r.name))
-            return R::failure(r.name + u" 在表二内不止一次配对，无法确定与谁互换！互换操作终止，学生课表未作任何改动。"_s);
+            return R::failure(r.name + u" 在表二内不止一次配对，无法确定与谁互换！"_s + stop);
         seen.insert(r.name);
     }
     TimetableChanges changes;
+    QVector<PlanUnit> units = plan;
     for (int i = 0; i + 1 < table.rows.size(); i += 2) {
-        const QString& a = table.rows[i].name;
-        const QString& b = table.rows[i + 1].name;
-        changes.timetables << copied(b, timetables.value(a), periods, swapMarker() + a);
-        changes.timetables << copied(a, timetables.value(b), periods, swapMarker() + b);
+        const SwapTable::Row* pair[2] = {&table.rows[i], &table.rows[i + 1]};
+        for (int k = 0; k < 2; ++k) {
+            const QString& name = pair[k]->name;
+            const QString& partner = pair[1 - k]->name;
+            changes.timetables << copied(name, timetables.value(partner), periods, swapMarker() + partner);
+            const ReplyRecord& theirs = byName.value(partner).first();
+            changes.replies << TimetableChanges::Reply{name, theirs.choice, theirs.homeClass, theirs.fixedTwo, theirs.place};
+            for (AdjustmentRow row : tableOne)
+                if (row.name() == name && row.pair() == pair[k]->pair) {
+                    row.set(AdjustmentRow::HomeClass, theirs.homeClass);
+                    changes.rows << row;
+                }
+        }
+        // Each takes the other's place in every unit that lists only one of them.
+        const QString& a = pair[0]->name;
+        const QString& b = pair[1]->name;
+        for (PlanUnit& u : units) {
+            if (u.lists(a) == u.lists(b))
+                continue;
+            u.list = u.lists(a) ? renamed(u.list, a, b) : renamed(u.list, b, a);
+        }
     }
+    for (int i = 0; i < units.size(); ++i)
+        if (units[i].list != plan[i].list)
+            changes.units << TimetableChanges::Unit{units[i].id, units[i].list, units[i].count};
     return changes;
 }
 

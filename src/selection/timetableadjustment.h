@@ -43,10 +43,13 @@ QString swapMarker();   // "换/"
 QString copyMarker();   // "抄/"
 
 // Each pair's two students exchange their timetables (home class and lessons, period by
-// period). Refused while the timetables are empty, already exchanged, table two is not built,
-// or any listed student lacks a complete timetable or stands in two pairs.
-Result<TimetableChanges> swaps(const SwapTable& table, const QHash<QString, StudentTimetable>& timetables,
-                               int periods);
+// period), and with them what 选课回信 holds of their choice (选课回信, 导师班, 固二, 走班) and
+// their places in the units of 分层计划; table one takes the new home classes. Refused while the
+// timetables are empty, already exchanged, table two is not built, or any listed student lacks
+// a complete timetable or a reply, or stands in two pairs.
+Result<TimetableChanges> swaps(const SwapTable& table, const QVector<AdjustmentRow>& tableOne,
+                               const QHash<QString, StudentTimetable>& timetables, const QVector<PlanUnit>& plan,
+                               const QVector<ReplyRecord>& replies, int periods);
 
 // Why table three cannot be applied whatever it holds; empty when it can.
 QString fillInRefusal(const FillInTable& table);

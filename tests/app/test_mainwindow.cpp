@@ -107,9 +107,9 @@ TEST_F(MainWindowTest, MenuBarAsTheSchoolKnowsIt)
     struct Case { const char* name; const char* caption; bool visible; };
     const Case cases[] = {
         {"mnuNJ", "年级 教师 作息", true},     {"mnuKBan", "开班设课:分工表", true},
-        {"mnu63", "【6选3】全面走班部署", false}, {"mnuJSmode", "教师模式", false},
+        {"mnu63", "【6选3】全面走班部署", false}, {"mnuJSmode", "教师模式", true},
         {"mnuQX", "全校模式", true},           {"mnuSend", "远程传输到工作站供查询打印", false},
-        {"mnuWeb", "网页课表HTM文件", false},   {"mnuHis", "收件", false},
+        {"mnuWeb", "网页课表HTM文件", true},    {"mnuHis", "收件", false},
         {"mnuPstu", "全面走班学生课表", false}, {"mnuQz", "全面走班课表", false},
         {"mnuJKBm", "监考表", true},           {"mnuDY", "自定义：调课代课换课等特殊课表", true},
     };
@@ -120,6 +120,27 @@ TEST_F(MainWindowTest, MenuBarAsTheSchoolKnowsIt)
         EXPECT_EQ(a->isVisible(), c.visible) << c.name;
     }
     EXPECT_FALSE(entry(u"mnu63"_s)->isEnabled());
+}
+
+// The teacher-mode board and the web timetable page are built: a clerk reaches both from the menus.
+TEST_F(MainWindowTest, BuiltTeacherBoardAndWebPageAreReachable)
+{
+    registerWindows(window);
+    for (const QString& name : {u"mnuJSmode"_s, u"mnuWeb"_s}) {
+        ASSERT_NE(entry(name), nullptr) << name.toStdString();
+        EXPECT_TRUE(entry(name)->isVisible()) << name.toStdString();
+        EXPECT_TRUE(entry(name)->isEnabled()) << name.toStdString();
+    }
+    entry(u"mnuJSmode"_s)->trigger();
+    ASSERT_NE(catalog().teacherBoard.window(), nullptr);
+    EXPECT_EQ(catalog().teacherBoard.window()->windowTitle(), u"教师模式"_s);
+
+    dialogs.clear();
+    dialogs.answerInputCancel();
+    entry(u"mnuWeb"_s)->trigger();
+    ASSERT_FALSE(dialogs.asked().isEmpty());
+    EXPECT_TRUE(dialogs.asked().first().text.startsWith(u"为确保课表上传到青禾在线后"_s));
+    EXPECT_EQ(dialogs.lastText(), u"  学校名称不能为空！"_s);
 }
 
 TEST_F(MainWindowTest, EntriesWaitForTheirWindow)

@@ -2,6 +2,7 @@
 #include "invigilationfixture.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -126,4 +127,40 @@ TEST(InvigilationChecks, NoTeachers)
     InvigilationBasics none;
     InvigilationPlan plan;
     EXPECT_EQ(InvigilationChecks::timeClashes(plan, none).message, u"没有可监考的教师！"_s);
+}
+
+// Every clash is listed at once, one line each, and two rooms of one exam are a clash too, for
+// the teachers of 教师表 and for those added by hand.
+TEST(InvigilationChecks, EveryClashAtOnceAndEveryRoomCompared)
+{
+    InvigilationFixture f;
+    const InvigilationBasics basics = f.basics();
+    const QString clean = u"已完成全部教师验查，未发现同日监考时间冲突。"_s;
+    struct Case {
+        const char* what;
+        QVector<std::tuple<int, int, int, QString>> cells;   // grade, row, column, text
+        QString message;
+    };
+    const Case cases[] = {
+        {"two rooms of one exam", {{0, 4, 3, u"李四"_s}, {0, 5, 3, u"王一凡 李四"_s}},
+         u"高一语文李四 同时监考 第1试室、第2试室，发现存在 同日监考时间冲突情况。"_s},
+        {"two rooms of one exam, added by hand", {{1, 4, 4, u"外聘甲"_s}, {1, 5, 4, u"外聘甲"_s}},
+         u"高二数学外聘甲 同时监考 第1试室、第2试室，发现存在 同日监考时间冲突情况。"_s},
+        {"two teachers, two grades at once",
+         {{0, 4, 3, u"李四"_s}, {1, 4, 3, u"李四"_s}, {0, 5, 4, u"王一"_s}, {1, 5, 4, u"王一"_s}},
+         u"高二数学王一 发现存在 同日监考时间冲突情况。\n高二语文李四 发现存在 同日监考时间冲突情况。"_s},
+        {"one room each, apart in time", {{0, 4, 3, u"李四"_s}, {1, 4, 4, u"李四"_s}}, clean},
+    };
+    for (const Case& c : cases) {
+        InvigilationPlan plan = basics.freshPlan();
+        for (GradeTable& t : plan.grades) {
+            pasteExamTimes(t, 3, u"*2026/12/14*08:00*10:00*"_s);
+            pasteExamTimes(t, 4, u"*2026/12/14*10:30*12:00*"_s);
+        }
+        for (const auto& [grade, row, column, text] : c.cells)
+            plan.grades[grade].setText(row, column, text);
+        const InvigilationChecks::ClashReport report = InvigilationChecks::timeClashes(plan, basics);
+        EXPECT_EQ(report.message, c.message) << c.what;
+        EXPECT_EQ(report.clean, c.message == clean) << c.what;
+    }
 }

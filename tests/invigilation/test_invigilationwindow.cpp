@@ -238,3 +238,41 @@ TEST(InvigilationWindow, ChoosingAGradeLeavesNoTeacherToMark)
     EXPECT_EQ(f.dialogs.messages(), QStringList{u"未选定当前教师，请在左侧任教树中选定。"_s});
     EXPECT_FALSE(f.window.grid(0)->model()->index(3, 2).data(GradeTableModel::MarkedRole).toBool());
 }
+
+// While the limits frame is open, a teacher chosen in the tree narrows its table to his row, so
+// "多行赋值" reaches him alone; the limit then holds for the placements by hand at once, and the
+// frame shows every teacher again when it is read afresh.
+TEST(InvigilationWindow, TheLimitsFrameNarrowsToTheChosenTeacher)
+{
+    WindowFixture f;
+    f.window.findChild<QAction*>(u"mnuJKS"_s)->trigger();
+    auto* table = f.window.findChild<QTableView*>(u"DataGrid1"_s);
+    QAbstractItemModel* limits = table->model();
+    ASSERT_EQ(limits->rowCount(), 6);
+
+    f.window.chooseNode(f.node(u"王一凡"_s));
+    ASSERT_EQ(limits->rowCount(), 1);
+    EXPECT_EQ(limits->index(0, 0).data().toString(), u"王一凡"_s);
+    table->selectAll();
+    f.dialogs.answerInput(u"1"_s);
+    f.window.findChild<QPushButton*>(u"Command9"_s)->click();
+    EXPECT_EQ(f.dialogs.asked().first().text, u"确认所选的 1 行 教师监考数限制值为："_s);
+    EXPECT_EQ(f.t.column(u"select 教师名 || '=' || ifnull(监考限数, '') from 教师表"_s),
+              (QStringList{u"王一="_s, u"王一凡=1"_s, u"张三=0"_s, u"李四=100"_s, u"赵六=1"_s, u"钱七=100"_s}));
+
+    f.dialogs.clear();
+    f.selectCell(4, 3);
+    f.rightClick();
+    f.selectCell(5, 4);
+    f.rightClick();
+    EXPECT_EQ(f.cell(4, 3), u"王一凡"_s);
+    EXPECT_TRUE(f.cell(5, 4).isEmpty());
+    EXPECT_EQ(f.dialogs.messages(), QStringList{u"王一凡 的监考限数为 1，已安排监考 1 场，不能再安排。"_s});
+
+    f.window.findChild<QPushButton*>(u"Command7"_s)->click();
+    EXPECT_EQ(limits->rowCount(), 6);
+    f.window.chooseNode(f.node(u"李四"_s));
+    EXPECT_EQ(limits->rowCount(), 1);
+    f.window.findChild<QAction*>(u"mnuJKS"_s)->trigger();
+    EXPECT_EQ(limits->rowCount(), 6) << "监考场数 reads every teacher again";
+}

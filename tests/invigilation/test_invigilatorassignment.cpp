@@ -1,8 +1,10 @@
+#include "invigilation/invigilationchecks.h"
 #include "invigilation/invigilatorassignment.h"
 #include "invigilationfixture.h"
 #include "scheduling/randomsource.h"
 
 #include <QHash>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -149,4 +151,121 @@ TEST(InvigilatorAssignment, NobodyToDrawChangesNothing)
     SeededRandom random(1);
     EXPECT_TRUE(InvigilatorAssignment::run(plan, basics, {}, random).noCandidates);
     EXPECT_EQ(plan.grades[0].text(4, 3), u"王一"_s);
+}
+
+namespace {
+
+// Three grades of two classes each sit 语文 (08:00-10:00) and 数学 (10:30-12:00) at the same
+// times, as schools do; eight teachers (three, three and two per grade), with their 年级 given or
+// left empty, as the division's check and save leaves it. Eight teachers for four cells a grade:
+// a draw that went round in order would give 高一's and 高三's rooms the same teachers.
+InvigilationBasics simultaneousSchool(bool withGrade)
+{
+    InvigilationBasics basics;
+    basics.grades = {u"高一"_s, u"高二"_s, u"高三"_s};
+    basics.courses = {u"语文"_s, u"数学"_s};
+    for (int g = 0; g < 3; ++g) {
+        const QString grade = basics.grades[g];
+        basics.gradeClasses << QStringList{grade + u"1班"_s, grade + u"2班"_s};
+        for (int k = 0; k < (g < 2 ? 3 : 2); ++k) {
+            const QString name = grade + u"师"_s + QString::number(k + 1);
+            basics.teachers << InvigilationTeacher{name, withGrade ? grade : QString(), std::nullopt};
+            basics.teachings << TeachingRow{name, grade + QString::number(k % 2 + 1) + u"班"_s,
+                                            basics.courses[k / 2], grade};
+        }
+    }
+    return basics;
+}
+
+InvigilationPlan timedPlan(const InvigilationBasics& basics)
+{
+    InvigilationPlan plan = basics.freshPlan();
+    for (GradeTable& t : plan.grades) {
+        pasteExamTimes(t, 3, u"*2026/12/14*08:00*10:00*"_s);
+        pasteExamTimes(t, 4, u"*2026/12/14*10:30*12:00*"_s);
+    }
+    return plan;
+}
+
+} // namespace
+
+TEST(InvigilatorAssignment, NoTeacherInTwoExamsAtOnceAndTeachersWithoutGradeTakePart)
+{
+    struct Mode {
+        const char* what;
+        bool withGrade;
+        InvigilationOptions options;
+        bool filled;   // enough teachers for every room at each time
+    };
+    const Mode modes[] = {
+        {"combined", true, {false, false, false}, true},
+        {"combined, no 年级", false, {false, false, false}, true},
+        {"combined, not own class, no 年级", false, {true, false, false}, true},
+        {"own grade, no 年级", false, {false, false, true}, true},
+        {"own grade, two per room", true, {false, true, true}, false},
+        {"combined, two per room, no 年级", false, {false, true, false}, false},
+    };
+    for (const Mode& m : modes) {
+        const InvigilationBasics basics = simultaneousSchool(m.withGrade);
+        EXPECT_EQ(InvigilatorAssignment::candidates(basics).size(), 8) << m.what;
+        EXPECT_EQ(InvigilatorAssignment::candidates(basics, u"高三"_s), (QStringList{u"高三师1"_s, u"高三师2"_s}))
+            << m.what;
+        for (unsigned seed = 1; seed <= 50; ++seed) {
+            InvigilationPlan plan = timedPlan(basics);
+            SeededRandom random(seed);
+            const auto outcome = InvigilatorAssignment::run(plan, basics, m.options, random);
+            ASSERT_FALSE(outcome.noCandidates) << m.what;
+            const InvigilationChecks::ClashReport report = InvigilationChecks::timeClashes(plan, basics);
+            EXPECT_TRUE(report.clean) << m.what << " seed " << seed << ": " << report.message.toStdString();
+            if (m.filled) {
+                EXPECT_TRUE(outcome.shortCells.isEmpty()) << m.what << " seed " << seed;
+            }
+            for (int c = 3; c < 5; ++c) {   // one time: every grade's rooms of that column
+                QStringList atOnce;
+                for (const GradeTable& t : plan.grades)
+                    for (int r = 4; r < 6; ++r)
+                        for (const QString& n : invigilatorsIn(t.text(r, c))) {
+                            EXPECT_FALSE(atOnce.contains(n)) << m.what << " seed " << seed << ": " << n.toStdString();
+                            atOnce << n;
+                            if (m.options.ownGradeOnly) {
+                                EXPECT_TRUE(n.startsWith(t.grade())) << m.what << " " << n.toStdString();
+                            }
+                        }
+                if (m.filled) {
+                    EXPECT_EQ(atOnce.size(), 6) << m.what << " seed " << seed;
+                }
+            }
+        }
+    }
+}
+
+TEST(InvigilatorAssignment, NobodyToDrawSaysWhy)
+{
+    const InvigilationBasics basics = simultaneousSchool(false);
+    const QString head = u"没有可监考的教师！"_s;
+    struct Case {
+        const char* what;
+        std::function<void(InvigilationBasics&)> change;
+        QString message;
+    };
+    const Case cases[] = {
+        {"no teacher at all", [](InvigilationBasics& b) { b.teachers.clear(); },
+         head + u"教师表中没有教师，请先在【年级 教师 作息】中输入教师，或在【开班设课】中检查并保存分工表。"_s},
+        {"every limit 0",
+         [](InvigilationBasics& b) {
+             for (InvigilationTeacher& t : b.teachers)
+                 t.limit = 0;
+         },
+         head + u"请检查当前【监考限数】下的教师情况。"_s},
+        {"no grade and no teaching", [](InvigilationBasics& b) { b.teachings.clear(); },
+         head + u"监考限数允许监考的教师，在教师表中都没有本校的年级，在任课表中也没有任课。请在【年级 教师 作息】中填写教师所属的年级，或在【开班设课】中检查并保存分工表。"_s},
+    };
+    for (const Case& c : cases) {
+        InvigilationBasics b = basics;
+        c.change(b);
+        InvigilationPlan plan = b.freshPlan();
+        SeededRandom random(1);
+        EXPECT_TRUE(InvigilatorAssignment::run(plan, b, {}, random).noCandidates) << c.what;
+        EXPECT_EQ(InvigilatorAssignment::noCandidatesMessage(b), c.message) << c.what;
+    }
 }

@@ -44,8 +44,62 @@ TEST(InvigilatorPlacement, RulesAsTicked)
         InvigilationPlan plan = basics.freshPlan();
         GradeTable& table = plan.grades[0];
         table.setText(c.row, c.column, c.before);
-        EXPECT_EQ(InvigilatorPlacement::place(table, c.row, c.column, c.teacher, basics, c.options), c.refusal) << c.what;
+        EXPECT_EQ(InvigilatorPlacement::place(plan, 0, c.row, c.column, c.teacher, basics, c.options), c.refusal) << c.what;
         EXPECT_EQ(table.text(c.row, c.column), c.after) << c.what;
+    }
+}
+
+// What the automatic run keeps, kept by hand too: one room per exam, no two exams whose times
+// meet (of any grade), the teacher's limit; and a teacher without 年级 belongs to the grades he
+// teaches. Both grades hold 语文 at 08:00-10:00 and 数学 at 10:30-12:00 on one date.
+TEST(InvigilatorPlacement, OneRoomOneTimeAndTheLimitByHand)
+{
+    InvigilationFixture f;
+    f.t.exec(u"UPDATE 教师表 SET 年级 = '' WHERE 教师名 = '王一'"_s);
+    const InvigilationBasics basics = f.basics();
+    struct Cell {
+        int grade, row, column;
+        QString text;
+    };
+    struct Case {
+        const char* what;
+        QVector<Cell> before;
+        Cell placed;   // the teacher in `text`
+        InvigilationOptions options;
+        QString refusal;
+    };
+    const InvigilationOptions ownGrade{false, false, true};
+    const Case cases[] = {
+        {"second room of one exam", {{0, 4, 3, u"李四"_s}}, {0, 5, 3, u"李四"_s}, {},
+         u"李四 已在本场考试的第1试室监考，一名教师不能同时监考两个试室。"_s},
+        {"beside another name in the other room", {{0, 4, 3, u"王一凡 李四"_s}}, {0, 5, 3, u"李四"_s}, {},
+         u"李四 已在本场考试的第1试室监考，一名教师不能同时监考两个试室。"_s},
+        {"the same time in another grade", {{1, 5, 3, u"李四"_s}}, {0, 4, 3, u"李四"_s}, {},
+         u"李四 已监考 高二语文（2026/12/14 08:00-10:00），与本场考试的时间冲突。"_s},
+        {"a later exam of the same date", {{1, 5, 3, u"李四"_s}}, {0, 4, 4, u"李四"_s}, {}, {}},
+        {"a longer name elsewhere is another teacher", {{0, 4, 3, u"王一凡"_s}}, {0, 5, 3, u"王一"_s}, {}, {}},
+        {"limit 1 reached by hand", {{1, 4, 3, u"赵六"_s}}, {1, 5, 4, u"赵六"_s}, {},
+         u"赵六 的监考限数为 1，已安排监考 1 场，不能再安排。"_s},
+        {"limit 1 not yet reached", {}, {1, 5, 4, u"赵六"_s}, {}, {}},
+        {"a teacher added by hand has no limit", {{1, 4, 3, u"外聘甲"_s}}, {1, 5, 4, u"外聘甲"_s}, {}, {}},
+        {"no 年级: a grade he teaches", {}, {0, 5, 4, u"王一"_s}, ownGrade, {}},
+        {"no 年级: a grade he does not teach", {}, {1, 4, 4, u"王一"_s}, ownGrade,
+         u"该教师名 王一 不属于当前年级: 高二"_s},
+    };
+    for (const Case& c : cases) {
+        InvigilationPlan plan = basics.freshPlan();
+        for (GradeTable& t : plan.grades) {
+            pasteExamTimes(t, 3, u"*2026/12/14*08:00*10:00*"_s);
+            pasteExamTimes(t, 4, u"*2026/12/14*10:30*12:00*"_s);
+        }
+        for (const Cell& b : c.before)
+            plan.grades[b.grade].setText(b.row, b.column, b.text);
+        const Cell& p = c.placed;
+        const QString before = plan.grades[p.grade].text(p.row, p.column);
+        EXPECT_EQ(InvigilatorPlacement::place(plan, p.grade, p.row, p.column, p.text, basics, c.options), c.refusal)
+            << c.what;
+        EXPECT_EQ(plan.grades[p.grade].text(p.row, p.column), c.refusal.isEmpty() ? cellOf({p.text}) : before)
+            << c.what;
     }
 }
 
@@ -58,7 +112,7 @@ TEST(InvigilatorPlacement, WithdrawKeepsTheFirstNameWithoutBlanks)
     t.setText(4, 3, u"王一 李四"_s);
     InvigilatorPlacement::withdraw(t, 4, 3);
     EXPECT_EQ(t.text(4, 3), u"王一"_s);
-    EXPECT_EQ(InvigilatorPlacement::place(t, 4, 3, u"王一"_s, basics, {}), u"已有同名监考人"_s)
+    EXPECT_EQ(InvigilatorPlacement::place(plan, 0, 4, 3, u"王一"_s, basics, {}), u"已有同名监考人"_s)
         << "the first name stays a whole name, so it cannot come twice";
     InvigilatorPlacement::withdraw(t, 4, 3);
     EXPECT_TRUE(t.text(4, 3).isEmpty());

@@ -187,7 +187,10 @@ TEST(ChoiceAdjustmentWindow, CarriesTheTablesIntoTheTimetables)
     w.press(u"CmdAuto"_s);
     w.dialogs.answerYes();
     w.press(u"CmdStuKB2"_s);
+    EXPECT_EQ(w.dialogs.asked().last().text, ChoiceAdjustment::swapQuestion());
+    EXPECT_TRUE(ChoiceAdjustment::swapQuestion().contains(u"选课回信"_s) && ChoiceAdjustment::swapQuestion().contains(u"分层计划"_s));
     EXPECT_EQ(w.f.timetableOf(u"张三"_s).value(0), u"张三|高一1|1|史走.高一2|语文|换/钱七"_s);
+    EXPECT_EQ(w.f.plan().value(1), u"3 /钱七/李四/王五/"_s);
 
     w.press(u"CmdTiao"_s);
     auto* grid = w.find<QTableWidget>(u"MFGd2"_s);
@@ -199,9 +202,56 @@ TEST(ChoiceAdjustmentWindow, CarriesTheTablesIntoTheTimetables)
     w.press(u"CmdStuKB3"_s);
     EXPECT_TRUE(w.dialogs.allAnswersUsed());
     EXPECT_TRUE(w.dialogs.lastText().startsWith(u"表三内共有 1 名学生标记了补进。"_s)) << w.dialogs.lastText().toStdString();
-    // 张三, first on the unit's list, has been exchanged: the week comes from 李四, the next one.
+    // 钱七 took 张三's place first on the unit's list and has been exchanged: the week comes from
+    // 李四, the next one.
     EXPECT_EQ(w.f.timetableOf(u"赵六"_s).value(0), u"赵六|高一1|1|物走.高一1|语文|抄/李四"_s);
     // The timetables shown are those just written.
     auto* shown = w.find<QTableWidget>(u"DataGrid2"_s);
     EXPECT_EQ(shown->findItems(u"抄/李四"_s, Qt::MatchExactly).size(), 2);
+}
+
+namespace {
+
+// A grid's rows as texts joined by "|", and its column titles.
+QStringList rowsOf(QTableWidget* grid, int column)
+{
+    QStringList out;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        out << (grid->item(r, column) ? grid->item(r, column)->text() : QString());
+    return out;
+}
+
+QStringList titlesOf(QTableWidget* grid)
+{
+    QStringList out;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        out << grid->horizontalHeaderItem(c)->text();
+    return out;
+}
+
+} // namespace
+
+// The working grid beside the student timetables shows what the last step looked up: the
+// replies the check compared, the units table two was built from, the timetables an update wrote.
+TEST(ChoiceAdjustmentWindow, TheWorkingGridShowsWhatTheLastStepLookedUp)
+{
+    WindowFixture w;
+    auto* working = w.find<QTableWidget>(u"DataGrid1"_s);
+    ASSERT_NE(working, nullptr);
+    EXPECT_EQ(working->rowCount(), 0);
+
+    w.press(u"CMDCHK"_s);
+    EXPECT_EQ(titlesOf(working).mid(0, 4), (QStringList{u"学号"_s, u"姓名"_s, u"导师班"_s, u"选课回信"_s}));
+    EXPECT_EQ(rowsOf(working, 1), (QStringList{u"张三"_s, u"李四"_s, u"赵六"_s, u"钱七"_s})) << "the replies, in stored order";
+
+    w.trigger(u"mnuHH"_s);
+    w.press(u"CmdAuto"_s);
+    EXPECT_EQ(titlesOf(working).value(2), u"单元描述"_s);
+    EXPECT_EQ(rowsOf(working, 5), (QStringList{u"/张三/李四/王五/"_s, u"/赵六/钱七/"_s}));
+
+    w.dialogs.answerYes();
+    w.press(u"CmdStuKB2"_s);
+    EXPECT_EQ(titlesOf(working).value(1), u"姓名"_s);
+    EXPECT_EQ(rowsOf(working, 1), (QStringList{u"张三"_s, u"张三"_s, u"钱七"_s, u"钱七"_s}));
+    EXPECT_EQ(rowsOf(working, 11), (QStringList{u"换/钱七"_s, u"换/钱七"_s, u"换/张三"_s, u"换/张三"_s}));
 }

@@ -20,7 +20,11 @@ TEST(ChoiceReply, ChecksTheFormatAndGivesTheCanonicalChoice)
         {u"XK/物理/化学/生物/张三", F::One, u"/物理/化学/生物/", u""},
         {u" XK/政治/ 历史 /化学/张三 ", F::One, u"/化学/历史/政治/", u""},
         {u"xk/物理/化学/生物/张三", F::One, u"", u"应含有XK"},
+        {u"XK/物理/化学/生物/张三/", F::One, u"/物理/化学/生物/", u""},
+        {u"XK/物理/化学/生物/张三/ //", F::One, u"/物理/化学/生物/", u""},
+        {u"XK/物理/化学/生物//", F::One, u"", u"没有姓名项"},
         {u"XK/物理/化学/生物/张三/多余", F::One, u"", u"应为"},
+        {u"XK/物理/化学/生物/张三/多余/", F::One, u"", u"应为"},
         {u"XK/物理/化学/张三", F::One, u"", u"应为"},
         {u"XK/物理/化学/生物/", F::One, u"", u"没有姓名项"},
         {u"XK/理化/化学/生物/张三", F::One, u"", u"选课名不合规定"},
@@ -33,6 +37,7 @@ TEST(ChoiceReply, ChecksTheFormatAndGivesTheCanonicalChoice)
         {u"XM/甲@8/乙@7/丙@9/生物@8/物理@@7/地理@戊@9/张三", F::Two, u"", u"课程名@教师@评分"},
         {u"XM/甲@8/乙@7/丙@9/理化@丁@8/物理@@7/地理@戊@9/张三", F::Two, u"", u"选课名不合规定"},
         {u"XK/物理/化学/生物/张三", F::Two, u"", u"应含有XM"},
+        {u"XM/甲@8/乙@7/丙@9/生物@丁@8/物理@@7/地理@戊@9/张三/", F::Two, u"/物理/生物/地理/", u""},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf16(c.text);

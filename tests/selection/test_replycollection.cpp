@@ -46,6 +46,18 @@ TEST(ReplyCollection, StoresAReplyFromTheRegisteredNumberInCanonicalFormWithItsS
     EXPECT_EQ(f.replies(), (QStringList{u"张三|/物理/化学/历史/|13800000001"_s, u"李四|/生物/地理/信息/|+8613800000002"_s}));
 }
 
+// A reply closed with a "/" after the name, as parents type it, is a reply like any other.
+TEST(ReplyCollection, AReplyEndingInASlashIsStored)
+{
+    SelectionFixture f;
+    f.receive(u"13800000001"_s, u"XK/物理/化学/生物/张三/"_s, 7, u"08:00"_s);
+    Clerk clerk;
+    const auto outcome = ReplyCollection(f.t.sql()).collect(ChoiceReply::Format::One, clerk.decide());
+    ASSERT_TRUE(outcome.ok()) << outcome.error().toStdString();
+    EXPECT_TRUE(clerk.asked.isEmpty());
+    EXPECT_EQ(f.replies(), QStringList{u"张三|/物理/化学/生物/|13800000001"_s});
+}
+
 TEST(ReplyCollection, AStrangersReplyIsStoredOnlyWhenTheClerkAcceptsIt)
 {
     for (const Decision answer : {Decision::Accept, Decision::Reject}) {

@@ -34,11 +34,12 @@ TEST(TimetableAdjustment, CompleteUpdateGivesTheUnitsTimetablesAndCounts)
     const Status filled = f.adjustment.updateFromFillIns();
     ASSERT_TRUE(filled.ok()) << filled.error().toStdString();
 
-    // 张三, listed first in 赵六's target unit, holds 钱七's week now: 王五's week is the unit's.
+    // 钱七, listed first in 赵六's target unit since the exchange, is exchanged; 李四 leaves it
+    // himself: 王五's week is the unit's.
     EXPECT_EQ(f.timetableOf(u"赵六"_s), (QStringList{u"赵六|高一1|1|物走.高一1|语文|抄/王五"_s, u"赵六|高一1|2|化学|数学|抄/王五"_s}));
     EXPECT_EQ(f.timetableOf(u"李四"_s), (QStringList{u"李四|高一2|1|地理|英语|抄/张三丰"_s, u"李四|高一2|2|物理|化学|抄/张三丰"_s}));
     EXPECT_EQ(f.timetableOf(u"王五"_s), (QStringList{u"王五|高一1|1|物走.高一1|语文|"_s, u"王五|高一1|2|化学|数学|"_s}));
-    EXPECT_EQ(f.plan(), (QStringList{u"3 /张三丰/孙八/李四/"_s, u"3 /张三/王五/赵六/"_s, u"1 /钱七/"_s}));
+    EXPECT_EQ(f.plan(), (QStringList{u"3 /张三丰/孙八/李四/"_s, u"3 /钱七/王五/赵六/"_s, u"1 /张三/"_s}));
     const QStringList replies = f.replies();
     EXPECT_TRUE(replies.contains(u"李四 /物理/化学/地理/ 高一2 物化 高一2"_s));
     EXPECT_TRUE(replies.contains(u"赵六 /物理/化学/生物/ 高一1 化生 高一1"_s));
@@ -53,16 +54,47 @@ TEST(TimetableAdjustment, CompleteUpdateGivesTheUnitsTimetablesAndCounts)
     EXPECT_EQ(f.snapshot(), after);
 }
 
+// The pair exchanges more than the week: its choice, home class, fixed pair and moving place in
+// 选课回信 and its place in the units of 分层计划, all in the one transaction, so every table tells
+// the same story after the update.
+TEST(TimetableAdjustment, TheTableTwoUpdateKeepsRepliesAndUnitsWithTheTimetables)
+{
+    AdjustmentFixture f;
+    f.t.exec(u"UPDATE 选课回信 SET 固二 = '物化', 走班 = '高一1' WHERE 姓名 = '张三'"_s);
+    f.t.exec(u"UPDATE 选课回信 SET 导师班 = '高一2', 固二 = '化生', 走班 = '高一2' WHERE 姓名 = '钱七'"_s);
+    f.t.exec(u"UPDATE 学生课表 SET 导师班 = '高一2' WHERE 姓名 = '钱七'"_s);
+    f.t.exec(u"UPDATE 学生调整 SET 导师班 = '高一2' WHERE 姓名 = '钱七'"_s);
+    ASSERT_TRUE(f.adjustment.reload(false).ok());
+    ASSERT_NO_FATAL_FAILURE(prepareTables(f));
+    const Status s = f.adjustment.updateFromSwaps();
+    ASSERT_TRUE(s.ok()) << s.error().toStdString();
+
+    EXPECT_EQ(f.timetableOf(u"张三"_s), (QStringList{u"张三|高一2|1|史走.高一2|语文|换/钱七"_s, u"张三|高一2|2|化学|数学|换/钱七"_s}));
+    EXPECT_EQ(f.timetableOf(u"钱七"_s), (QStringList{u"钱七|高一1|1|物走.高一1|语文|换/张三"_s, u"钱七|高一1|2|化学|数学|换/张三"_s}));
+    const QStringList replies = f.replies();
+    EXPECT_TRUE(replies.contains(u"张三 /化学/生物/历史/ 高一2 化生 高一2"_s)) << replies.join(u'\n').toStdString();
+    EXPECT_TRUE(replies.contains(u"钱七 /物理/化学/生物/ 高一1 物化 高一1"_s)) << replies.join(u'\n').toStdString();
+    EXPECT_EQ(f.plan(), (QStringList{u"2 /张三丰/孙八/"_s, u"3 /钱七/李四/王五/"_s, u"2 /赵六/张三/"_s}));
+    EXPECT_EQ(f.t.column(u"SELECT 姓名 || ' ' || 导师班 FROM 学生调整 WHERE 姓名 IN ('张三', '钱七') ORDER BY rowid"_s),
+              (QStringList{u"张三 高一2"_s, u"钱七 高一1"_s}));
+    // Each new choice is the one the student asked for in table one.
+    EXPECT_EQ(f.t.column(u"SELECT count(*) FROM 学生调整 a JOIN 选课回信 r ON r.姓名 = a.姓名 "
+                         "WHERE a.互换 <> '0' AND r.选课回信 = a.选课回信"_s),
+              QStringList{u"2"_s});
+}
+
 TEST(TimetableAdjustment, AMissingTimetableChangesNothing)
 {
     struct Case {
         const char* label;
-        QStringList missing;   // whose rows of 学生课表 are gone
+        QStringList missing;   // whose rows of the table are gone
         bool fillIn;        // the update from table three, else table two
         QString named;      // what the refusal must name
+        QString table = u"学生课表"_s;
     };
     const Case cases[] = {
         {"second pair's partner", {u"孙八"_s}, false, u"孙八"_s},
+        {"second pair's partner without a reply", {u"孙八"_s}, false, u"孙八"_s, u"选课回信"_s},
         {"filled-in student", {u"赵六"_s}, true, u"赵六"_s},
         {"every member of the target unit", {u"张三"_s, u"李四"_s, u"王五"_s}, true, u"/物走/化/生/"_s},
     };
@@ -79,7 +111,7 @@ TEST(TimetableAdjustment, AMissingTimetableChangesNothing)
             ASSERT_TRUE(f.adjustment.fillInTable().fillMoving(f.rowOf(u"赵六"_s))) << c.label;
         }
         for (const QString& name : c.missing)
-            f.t.exec(u"DELETE FROM 学生课表 WHERE 姓名 = ?"_s, {name});
+            f.t.exec(u"DELETE FROM "_s + c.table + u" WHERE 姓名 = ?"_s, {name});
         const QStringList before = f.snapshot();
 
         const Status s = c.fillIn ? f.adjustment.updateFromFillIns() : f.adjustment.updateFromSwaps();

@@ -215,7 +215,7 @@ void MainWindow::buildSchedulingMenus()
     pk->setObjectName(u"mnuPK"_s);
     connect(pk, &QMenu::aboutToShow, this, &MainWindow::refreshBeforeScheduling);
     addWindowEntry(pk, u"班级模式"_s, u"mnuBJMode"_s, m_catalog->classBoard);
-    addWindowEntry(pk, u"教师模式"_s, u"mnuJSmode"_s, m_catalog->teacherBoard, false);
+    addWindowEntry(pk, u"教师模式"_s, u"mnuJSmode"_s, m_catalog->teacherBoard);
     QAction* whole = addEntry(pk, u"全校模式"_s, u"mnuQX"_s, [this] {
         if (m_ctx.dialogs.askYesNo(
                 u"警示：Lumo.40版本下 全校模式不支持作为主场排课操作！但可提供查询浏览、走班验查以及统一课、必修课的操作。现在继续打开全校模式吗？"_s))
@@ -303,7 +303,7 @@ void MainWindow::buildOutputMenu()
             m_catalog->combinedTimetable);
     waitFor(addEntry(combined, u"自定义：调课代课换课等特殊课表"_s, u"mnuDY"_s, [this] { openCombinedTimetable(false); }),
             m_catalog->combinedTimetable);
-    addServiceEntry(m, u"网页课表HTM文件"_s, u"mnuWeb"_s, m_catalog->htmlTimetablePage, false);
+    addServiceEntry(m, u"网页课表HTM文件"_s, u"mnuWeb"_s, m_catalog->htmlTimetablePage);
     menuBar()->addAction(QString())->setEnabled(false);
 }
 

@@ -1,5 +1,6 @@
 #include "invigilation/ui/invigilationwindow.h"
 
+#include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "invigilation/gradetablemodel.h"
 #include "invigilation/invigilationlimits.h"
@@ -96,6 +97,12 @@ InvigilationWindow::InvigilationWindow(const AppContext& ctx, std::unique_ptr<Ra
     buildMenus();
     buildTree();
     selectGrade(0);
+    // A limit typed in the frame counts at once for the placements by hand.
+    connect(&ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
+        if (change.touches(u"教师表"_s))
+            if (const Status s = m_basics.readTeachers(m_ctx.db); !s)
+                say(s.error());
+    });
     resize(1280, 700);
 }
 

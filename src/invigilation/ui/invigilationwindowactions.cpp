@@ -6,6 +6,7 @@
 #include "invigilation/invigilationnotice.h"
 #include "invigilation/invigilationworkbook.h"
 #include "invigilation/invigilatorassignment.h"
+#include "invigilation/ui/limitsframe.h"
 #include "invigilation/ui/invigilationwindow.h"
 #include "core/sharedstate.h"
 #include "platform/database.h"
@@ -47,6 +48,7 @@ void InvigilationWindow::chooseNode(QTreeWidgetItem* item)
     const QString name = item->data(0, NameRole).toString();
     m_currentTeacher = name;
     m_teacherLabel->setText(m_currentTeacher);
+    m_limits->narrowTo(name);
     if (const InvigilationTeacher* t = m_basics.teacher(name); t && !t->mayInvigilate())
         say(name + u" 不能参加监考，已受限！"_s);
     if (m_autoMark->isChecked())
@@ -63,9 +65,9 @@ void InvigilationWindow::placeCurrentTeacher()
     if (row < GradeTable::FirstRoomRow)
         return;
     QString refused;
-    m->edit([&](GradeTable& t) {
-        refused = InvigilatorPlacement::place(t, row, GradeTableModel::tableColumn(at), m_currentTeacher, m_basics,
-                                              options());
+    m->edit([&](GradeTable&) {
+        refused = InvigilatorPlacement::place(m_plan, currentGrade(), row, GradeTableModel::tableColumn(at),
+                                              m_currentTeacher, m_basics, options());
         return refused.isEmpty();
     });
     if (!refused.isEmpty())
@@ -260,7 +262,7 @@ void InvigilationWindow::assignAutomatically()
     const InvigilatorAssignment::Outcome outcome =
         InvigilatorAssignment::run(m_plan, m_basics, options(), *m_random);
     if (outcome.noCandidates) {
-        say(u"没有可监考的教师！请检查当前【监考限数】下的教师情况。"_s);
+        say(InvigilatorAssignment::noCandidatesMessage(m_basics));
         return;
     }
     refreshAll();

@@ -51,6 +51,12 @@ void LimitsFrame::toggle()
     raise();
 }
 
+void LimitsFrame::narrowTo(const QString& teacher)
+{
+    if (const Status s = m_model.reload(teacher); !s)
+        m_dialogs.message(s.error());
+}
+
 void LimitsFrame::assignToSelected()
 {
     QVector<int> rows;
@@ -72,6 +78,8 @@ void LimitsFrame::assignToSelected()
 void LimitsFrame::confirmAndClose()
 {
     m_table->setCurrentIndex({});   // a limit still being typed is stored before the frame goes
+    if (const Status s = m_model.reload(); !s)
+        m_dialogs.message(s.error());
     hide();
     emit limitsConfirmed();
 }

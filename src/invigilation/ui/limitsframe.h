@@ -16,6 +16,9 @@ public:
 
     // Shows the frame with the limits read afresh, or hides it.
     void toggle();
+    // A teacher chosen in the tree: the table shows only his rows until it is read afresh
+    // ("监考场数" or "确定并关闭"), so "多行赋值" works on him alone.
+    void narrowTo(const QString& teacher);
     void assignToSelected();
     void confirmAndClose();
 

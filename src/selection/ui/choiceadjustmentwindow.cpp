@@ -42,6 +42,18 @@ void fill(QTableWidget* t, const QStringList& headers, const QVector<QStringList
             t->setItem(r, c, new QTableWidgetItem(rows[r][c]));
 }
 
+QVector<QStringList> texts(const RowSet& rows)
+{
+    QVector<QStringList> cells;
+    for (const QVariantList& r : rows.rows) {
+        QStringList line;
+        for (const QVariant& v : r)
+            line << v.toString();
+        cells << line;
+    }
+    return cells;
+}
+
 QPushButton* button(const QString& text, const QString& name, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);
@@ -114,10 +126,13 @@ ChoiceAdjustmentWindow::ChoiceAdjustmentWindow(const AppContext& ctx, QWidget* p
     upper->addWidget(m_tableOne, 1);
     connect(&m_adjustment.tableOne(), &AdjustmentTableModel::failed, this, &ChoiceAdjustmentWindow::say);
     auto* lookup = new QHBoxLayout;
+    m_working = grid(u"DataGrid1"_s, m_upper);
+    m_working->setToolTip(u"工作表：显示最近一次检查、生成表或更新课表时查到的记录"_s);
+    lookup->addWidget(m_working, 1);
     m_students = grid(u"DataGrid2"_s, m_upper);
     m_students->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_students->setSelectionMode(QAbstractItemView::MultiSelection);
-    lookup->addWidget(m_students, 1);
+    lookup->addWidget(m_students, 3);
     auto* locate = button(u"定位学生供查看"_s, u"Command2"_s, m_upper);
     connect(locate, &QPushButton::clicked, this, &ChoiceAdjustmentWindow::locateStudent);
     lookup->addWidget(locate);
@@ -229,14 +244,12 @@ void ChoiceAdjustmentWindow::showStudentTimetables()
         say(rows.error());
         return;
     }
-    QVector<QStringList> cells;
-    for (const QVariantList& r : rows->rows) {
-        QStringList texts;
-        for (const QVariant& v : r)
-            texts << v.toString();
-        cells << texts;
-    }
-    fill(m_students, rows->fields, cells);
+    fill(m_students, rows->fields, texts(rows.value()));
+}
+
+void ChoiceAdjustmentWindow::showLookup()
+{
+    fill(m_working, m_adjustment.lookup().fields, texts(m_adjustment.lookup()));
 }
 
 void ChoiceAdjustmentWindow::addRow()
@@ -286,11 +299,13 @@ void ChoiceAdjustmentWindow::checkTable()
     if (m_adjustment.tableOne().rowCount() == 0)
         return;
     sayOutcome(m_adjustment.check());
+    showLookup();
 }
 
 void ChoiceAdjustmentWindow::verifyNumbers()
 {
     sayOutcome(m_adjustment.verifyNumbers([this](const QString& q) { return m_ctx.dialogs.askYesNo(q); }));
+    showLookup();
 }
 
 void ChoiceAdjustmentWindow::markPairs()
@@ -346,6 +361,7 @@ void ChoiceAdjustmentWindow::buildSwapTable()
     if (Status s = m_adjustment.buildSwapTable(); !s)
         say(s.error());
     showSwapTable();
+    showLookup();
 }
 
 void ChoiceAdjustmentWindow::buildFillInTable()
@@ -353,6 +369,7 @@ void ChoiceAdjustmentWindow::buildFillInTable()
     if (Status s = m_adjustment.buildFillInTable(); !s)
         say(s.error());
     showFillInTable();
+    showLookup();
 }
 
 void ChoiceAdjustmentWindow::showSwapTable()
@@ -395,12 +412,13 @@ void ChoiceAdjustmentWindow::undoFillIn()
 
 void ChoiceAdjustmentWindow::updateFromSwaps()
 {
-    if (!m_ctx.dialogs.askYesNo(
-            u"本操作针对表二内的配对成功的学生，将其课表[系统内原来排定的学生课表]进行互换。所以本操作进行后 系统学生课表方案会发生变化，建议先对表二内容进行备份[备份方法导出EXCEL保存]，对全校原学生课表也进行备份，确认已进行备份，现在开始更新操作吗？"_s))
+    if (!m_ctx.dialogs.askYesNo(ChoiceAdjustment::swapQuestion()))
         return;
     if (Status s = m_adjustment.updateFromSwaps(); !s)
         say(s.error());
+    showCaption();
     showStudentTimetables();
+    showLookup();
 }
 
 void ChoiceAdjustmentWindow::updateFromFillIns()
@@ -419,6 +437,7 @@ void ChoiceAdjustmentWindow::updateFromFillIns()
         say(s.error());
     showCaption();
     showStudentTimetables();
+    showLookup();
 }
 
 void ChoiceAdjustmentWindow::exportTable(ChoiceAdjustment::Table table)

@@ -46,6 +46,7 @@ private:
     void sayOutcome(const Result<QString>& outcome);
     void showCaption();
     void showStudentTimetables();
+    void showLookup();
     void showSwapTable();
     void showFillInTable();
     QMenu* buildFillInMenu();
@@ -56,6 +57,7 @@ private:
     QLabel* m_swapCaption = nullptr;
     QLabel* m_fillInCaption = nullptr;
     QTableView* m_tableOne = nullptr;
+    QTableWidget* m_working = nullptr;   // what the last operation looked up
     QTableWidget* m_students = nullptr;
     QTableWidget* m_swaps = nullptr;
     QTableWidget* m_fillIns = nullptr;
