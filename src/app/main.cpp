@@ -52,7 +52,7 @@ int main(int argc, char** argv)
         return 1;
     }
     AppSettings settings;
-    DesktopFileOpener opener;
+    DesktopFileOpener opener(dialogs);
     Database db;
     const Status opened = db.open(state.DatabasePath);
     ChangeNotifier notifier;

@@ -143,6 +143,11 @@ Result<MicroTimetable> read(const QString& path)
     return parse(*text);
 }
 
+QString dateText(const QDate& day)
+{
+    return day.toString(u"yyyy/M/d"_s);
+}
+
 Result<MicroTimetable> build(const ExportSchool& school, const QString& date, const RowSet& students,
                              const StoredClassTimetables& classes, const StoredTeacherTimetables& teachers)
 {

@@ -4,6 +4,7 @@
 #include "platform/database.h"
 #include "platform/result.h"
 
+#include <QDate>
 #include <QStringList>
 #include <QVector>
 
@@ -57,6 +58,10 @@ Result<MicroTimetable> read(const QString& path);
 // TimetableStorage::studentRows gives them), then the classes and teachers of the lists. A
 // student without a number, or a cell holding "/" or a line break (the reader on the other side
 // has no escape for it), refuses the whole file with a message naming it.
+// Line 1: the day as a Chinese machine writes it ("2026/12/14"), whatever the locale, since the
+// file is sent on to workstations that may read it.
+QString dateText(const QDate& day);
+
 Result<MicroTimetable> build(const ExportSchool& school, const QString& date, const RowSet& students,
                              const StoredClassTimetables& classes, const StoredTeacherTimetables& teachers);
 

@@ -3,6 +3,7 @@
 #include "platform/failuredetail.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // Every question the program puts to the user goes through here, so tests can script the
@@ -24,6 +25,9 @@ public:
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString& prompt, const QString& title = {},
                                          const QString& defaultText = {}) = 0;
+    // One of `items` picked from a list, `proposed` preselected; nullopt when cancelled.
+    virtual std::optional<QString> chooseItem(const QString& prompt, const QString& title, const QStringList& items,
+                                              const QString& proposed) = 0;
     // File choices; an empty text when cancelled. The filter uses Qt's "描述 (*.xlsx *.xls)" form.
     // `folder` is where the dialog starts; a file name at its end is proposed in the dialog.
     virtual QString openFileName(const QString& title, const QString& filter, const QString& folder = {}) = 0;

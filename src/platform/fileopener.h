@@ -7,5 +7,9 @@
 class FileOpener {
 public:
     virtual ~FileOpener() = default;
+    // When nothing on the machine can show the file, the clerk is told where it was saved, so
+    // a caller never has to say it.
     virtual void open(const QString& path) = 0;
+    // What the clerk reads when the desktop could not open the saved file at `path`.
+    static QString notOpenedMessage(const QString& path);
 };

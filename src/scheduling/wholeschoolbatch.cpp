@@ -265,8 +265,42 @@ CopyOutcome copyRow(WholeSchoolBoard& board, int sourceRow, const QString& targe
     return out;
 }
 
+int proposedSheet(const WorkbookData& book)
+{
+    for (int i = 0; i < book.sheets.size(); ++i)
+        if (book.sheets[i].name == u"总任课表"_s)
+            return i;
+    return book.activeSheet;
+}
+
+Result<int> rangeNumber(const QString& answer, bool column)
+{
+    // The largest sheet a workbook can hold: 1,048,576 rows by 16,384 columns (XFD).
+    const int limit = column ? 16384 : 1048576;
+    const QString typed = answer.trimmed();
+    int value = 0;
+    // Seven digits at most, so the value below never overflows; full-width digits count, as a
+    // Chinese input method types them.
+    bool whole = !typed.isEmpty() && typed.size() <= 7;
+    for (qsizetype i = 0; whole && i < typed.size(); ++i) {
+        const QChar ch = typed[i];
+        const int digit = ch.category() == QChar::Number_DecimalDigit ? ch.digitValue() : -1;
+        whole = digit >= 0;
+        value = value * 10 + std::max(digit, 0);
+    }
+    if (whole && value >= 1 && value <= limit)
+        return value;
+    const QString what = column ? u"列号"_s : u"行号"_s;
+    return Result<int>::failure(u"你输入的“"_s + typed + u"”不是有效的"_s + what + u"："_s + what + u"须是1到"_s
+                                + QString::number(limit) + u"之间的整数。导入已取消，课表没有改动。"_s);
+}
+
 QString rangeRefusal(const ImportRange& range, const Week& week)
 {
+    for (const auto& [value, column] : {std::pair{range.firstRow, false}, {range.lastRow, false},
+                                        {range.firstColumn, true}, {range.lastColumn, true}})
+        if (const Result<int> checked = rangeNumber(QString::number(value), column); !checked)
+            return checked.error();
     const int width = range.lastColumn - range.firstColumn + 1;
     if (width == week.slotCount())
         return {};

@@ -70,6 +70,13 @@ struct ImportRange {
     int firstColumn = 0;
     int lastColumn = 0;
 };
+// The sheet proposed for the import: our own master workbook's "总任课表" when the workbook has
+// one (its front sheet is the vertical form, which the import cannot read), else the front sheet.
+int proposedSheet(const WorkbookData& book);
+// One answer to the range questions read as a sheet row (or column, with `column`): a whole
+// number within a sheet's bounds, or a refusal naming what was typed. Nothing is computed from
+// an answer before it passes.
+Result<int> rangeNumber(const QString& answer, bool column);
 // The column count check; empty when the range fits the week.
 QString rangeRefusal(const ImportRange& range, const Week& week);
 struct ImportOutcome {

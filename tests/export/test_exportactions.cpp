@@ -1,9 +1,11 @@
 #include "core/changenotifier.h"
 
 #include "actiondoors.h"
+#include "platform/ui/desktopfileopener.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -147,4 +149,18 @@ TEST(ExportActions, TheWorkloadNamesTheTeachersItCouldNotCount)
     ASSERT_EQ(f.dialogs.messages().size(), 1);
     EXPECT_TRUE(f.dialogs.messages()[0].contains(u"第 2 位教师"_s)) << qPrintable(f.dialogs.messages()[0]);
     EXPECT_EQ(f.opener.opened, QStringList{path});
+}
+
+TEST(ExportActions, AWorkbookNoProgramCanOpenIsFoundWhereTheClerkIsTold)
+{
+    ActionsFixture f;
+    // A machine without a spreadsheet program: the desktop's launcher finds nothing for .xlsx.
+    DesktopFileOpener noSpreadsheet(f.dialogs, {u"/bin/sh"_s, u"-c"_s, u"exit 3"_s, u"xdg-open"_s});
+    const QString path = f.path(u"总课表.xlsx"_s);
+    f.dialogs.answerFile(path);
+    ExportActions(AppContext{f.db.db, f.state, f.dialogs, f.settings, noSpreadsheet, f.db.notifier}).masterWorkbook();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noSpreadsheet.watching() == 0; }, 5000));
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(f.dialogs.messages().value(1), FileOpener::notOpenedMessage(path));
+    EXPECT_TRUE(f.dialogs.messages().value(1).contains(QDir::toNativeSeparators(path)));
 }

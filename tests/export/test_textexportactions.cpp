@@ -3,7 +3,9 @@
 #include "actiondoors.h"
 #include "textfixture.h"
 
+#include <QDate>
 #include <QDir>
+#include <QLocale>
 
 using namespace Qt::StringLiterals;
 
@@ -148,4 +150,50 @@ TEST(TextExportActions, TheWebPageStopsWithoutAUsableSchoolName)
         EXPECT_EQ(f.dialogs.messages(), QStringList{c.message});
         EXPECT_TRUE(QDir(f.state.AppFolder).entryList({u"*.htm"_s}).isEmpty());
     }
+}
+
+TEST(TextExportActions, ThePlainTextDialogOffersTextFilesAndTheFileIsOneWhateverIsTyped)
+{
+    const struct {
+        QString typed;
+        QString written;
+    } cases[] = {
+        {u"课表.txt"_s, u"课表.txt"_s},
+        {u"课表.TXT"_s, u"课表.TXT"_s},
+        {u"课表"_s, u"课表.txt"_s},
+        {u"课表.bat"_s, u"课表.bat.txt"_s},
+    };
+    for (const auto& c : cases) {
+        TextActions f;
+        f.dialogs.answerFile(f.path(c.typed));
+        f.dialogs.answerYes();
+        f.actions().plainTextTimetable();
+        const auto& save = f.dialogs.asked().value(1);
+        ASSERT_EQ(save.kind, u"save"_s);
+        EXPECT_EQ(save.text, u"TextFiles (*.txt)"_s) << qPrintable(c.typed);
+        EXPECT_EQ(fileBytes(f.path(c.written)), golden(u"plaintext/expected.txt"_s)) << qPrintable(c.typed);
+        if (c.typed != c.written) {
+            EXPECT_FALSE(QFile::exists(f.path(c.typed))) << qPrintable(c.typed);
+        }
+    }
+}
+
+TEST(TextExportActions, TheMicroFileIsDatedInOneFormWhateverTheLocale)
+{
+    const QLocale before;
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Chinese, QLocale::China), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(locale);
+        TextActions f;
+        const QDate day = QDate::currentDate();
+        f.actions().microTimetableFile();
+        const Result<MicroTimetable> written = MicroTimetableFile::read(f.microPath());
+        ASSERT_TRUE(written.ok()) << qPrintable(written.error());
+        // As a Chinese machine writes it: year first, slashes, no leading zeros.
+        const QDate read = QDate::fromString(written->date, u"yyyy/M/d"_s);
+        EXPECT_TRUE(read == day || read == day.addDays(1)) << qPrintable(locale.name() + u' ' + written->date);
+        EXPECT_EQ(written->date, read.toString(u"yyyy/M/d"_s)) << qPrintable(locale.name());
+    }
+    QLocale::setDefault(before);
+    for (const auto& [day, text] : {std::pair{QDate(2026, 12, 14), u"2026/12/14"_s}, {QDate(2027, 1, 5), u"2027/1/5"_s}})
+        EXPECT_EQ(MicroTimetableFile::dateText(day), text);
 }

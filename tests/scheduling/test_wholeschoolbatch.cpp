@@ -3,6 +3,7 @@
 #include "wholeschoolfixture.h"
 
 #include <QSet>
+#include <limits>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -280,6 +281,59 @@ TEST(WholeSchoolImport, RangeMustHoldTheWeek)
     EXPECT_EQ(WholeSchoolBatch::rangeRefusal({2, 4, 2, 21}, kWeek), QString());
     EXPECT_EQ(WholeSchoolBatch::rangeRefusal({2, 4, 2, 20}, kWeek), u"你指定的课表列数19 与当前系统的上课一周总节数 20 不符。"_s);
     EXPECT_EQ(WholeSchoolBatch::rangeRefusal({2, 4, 2, 22}, kWeek), u"你指定的课表列数21 与当前系统的上课一周总节数 20 不符。"_s);
+}
+
+TEST(WholeSchoolImport, EveryRangeAnswerIsAWholeNumberWithinASheetBeforeItIsUsed)
+{
+    const struct {
+        QString typed;
+        bool column;
+        int value;   // 0: refused
+    } cases[] = {
+        {u"3"_s, false, 3},
+        {u" 12 "_s, true, 12},
+        {u"１２"_s, true, 12},          // full-width, as an input method types it
+        {u"1048576"_s, false, 1048576},
+        {u"16384"_s, true, 16384},
+        {u"16385"_s, true, 0},
+        {u"1048577"_s, false, 0},
+        {u"99999999999"_s, true, 0},   // once read as INT_MIN
+        {u"-2147483609"_s, true, 0},   // with the one above, passed the width check
+        {u"0"_s, false, 0},
+        {u""_s, false, 0},
+        {u"3abc"_s, false, 0},
+        {u"2.5"_s, true, 0},
+        {u"+3"_s, false, 0},
+        {u"1e3"_s, false, 0},
+    };
+    for (const auto& c : cases) {
+        const Result<int> read = WholeSchoolBatch::rangeNumber(c.typed, c.column);
+        if (c.value == 0) {
+            ASSERT_FALSE(read.ok()) << qPrintable(c.typed);
+            EXPECT_TRUE(read.error().contains(u"“"_s + c.typed.trimmed() + u"”"_s)) << qPrintable(read.error());
+            EXPECT_TRUE(read.error().contains(c.column ? u"列号须是1到16384之间的整数"_s : u"行号须是1到1048576之间的整数"_s))
+                << qPrintable(read.error());
+        } else {
+            ASSERT_TRUE(read.ok()) << qPrintable(c.typed + u": "_s + read.error());
+            EXPECT_EQ(*read, c.value) << qPrintable(c.typed);
+        }
+    }
+    // A range built around the checks is refused by the width check itself.
+    EXPECT_FALSE(WholeSchoolBatch::rangeRefusal({2, 4, std::numeric_limits<int>::min(), -2147483609}, kWeek).isEmpty());
+    EXPECT_FALSE(WholeSchoolBatch::rangeRefusal({0, 4, 2, 21}, kWeek).isEmpty());
+}
+
+TEST(WholeSchoolImport, TheProposedSheetIsTheHorizontalOneWithTeachers)
+{
+    const auto book = [](const QStringList& names, int active) {
+        WorkbookData b;
+        for (const QString& n : names)
+            b.sheets.append(SheetData{n, {}, {}});
+        b.activeSheet = active;
+        return b;
+    };
+    EXPECT_EQ(WholeSchoolBatch::proposedSheet(book({u"纵式总任课表"_s, u"纵式总表"_s, u"总任课表"_s, u"总课程表"_s}, 0)), 2);
+    EXPECT_EQ(WholeSchoolBatch::proposedSheet(book({u"Sheet1"_s, u"课表"_s}, 1)), 1);
 }
 
 TEST(WholeSchoolImport, RowsMatchByNameAndKeepOnlyWhatTheRulesAllow)

@@ -1,4 +1,5 @@
 #include "platform/settings.h"
+#include "platform/workbook.h"
 #include "scheduling/ui/slotbatchdialog.h"
 #include "scheduling/ui/wholeschoolboardwindow.h"
 #include "scheduling/ui/wholeschoolgridwidget.h"
@@ -158,6 +159,42 @@ TEST_F(WholeSchoolBoardWindowTest, ReverseImportWithoutWorkbookChangesNothing)
               (QStringList{u"提示：课表来源只支持与Lumo兼容的横向格式的总课表（excel表内回答起止行列号来指定有效区域）。"_s,
                            u"没有读取到总课表，导入已取消。"_s}));
     EXPECT_EQ(f.classCell(u"高一2"_s, 1, 1), u"语文"_s);
+}
+
+TEST_F(WholeSchoolBoardWindowTest, ReverseImportRefusesAnswersOutsideASheetBeforeUsingThem)
+{
+    // A sheet in the horizontal form naming every class, 高一2 with its Monday 语文 kept.
+    const QString path = f.t.folder() + u"总课表.xlsx"_s;
+    {
+        WorkbookWriter book;
+        book.addSheet(u"总任课表"_s);
+        const QStringList classes{u"高一1"_s, u"高一2"_s, u"高一3"_s};
+        for (int r = 0; r < classes.size(); ++r)
+            book.writeText(r + 2, 0, classes[r]);
+        book.writeText(3, 1, u"语文  张三"_s);
+        ASSERT_TRUE(book.save(path).ok());
+    }
+    const struct {
+        QStringList answers;
+        QString refusal;
+    } cases[] = {
+        {{u"3"_s, u"5"_s, u"99999999999"_s, u"-2147483609"_s},
+         u"你输入的“99999999999”不是有效的列号：列号须是1到16384之间的整数。导入已取消，课表没有改动。"_s},
+        {{u"3"_s, u"5"_s, u"2"_s, u"-2147483609"_s},
+         u"你输入的“-2147483609”不是有效的列号：列号须是1到16384之间的整数。导入已取消，课表没有改动。"_s},
+        {{u"3"_s, u"１２３４５６７８９"_s}, u"你输入的“１２３４５６７８９”不是有效的行号：行号须是1到1048576之间的整数。导入已取消，课表没有改动。"_s},
+        {{u"第三行"_s}, u"你输入的“第三行”不是有效的行号：行号须是1到1048576之间的整数。导入已取消，课表没有改动。"_s},
+    };
+    for (const auto& c : cases) {
+        dialogs.clear();
+        dialogs.answerFile(path);
+        for (const QString& a : c.answers)
+            dialogs.answerInput(a);
+        trigger(u"mnuNIDAO"_s);
+        EXPECT_EQ(dialogs.lastText(), c.refusal);
+        EXPECT_EQ(f.classCell(u"高一2"_s, 1, 1), u"语文"_s) << qPrintable(c.refusal);
+        EXPECT_EQ(f.teacherCell(u"张三"_s, 1, 1), u"高一2.语文"_s) << qPrintable(c.refusal);
+    }
 }
 
 TEST_F(WholeSchoolBoardWindowTest, SamePeriodDialogPlacesThroughTheBoard)

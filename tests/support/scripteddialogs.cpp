@@ -47,6 +47,13 @@ std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QStri
     return take<std::optional<QString>>().value_or(std::nullopt);
 }
 
+std::optional<QString> ScriptedDialogs::chooseItem(const QString& prompt, const QString& title,
+                                                   const QStringList& items, const QString& proposed)
+{
+    record(u"choose"_s, prompt, title, proposed, items.join(u'\n'));
+    return take<std::optional<QString>>().value_or(std::nullopt);
+}
+
 QString ScriptedDialogs::openFileName(const QString& title, const QString& filter, const QString& folder)
 {
     record(u"open"_s, filter, title, folder);

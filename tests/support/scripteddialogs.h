@@ -13,7 +13,7 @@
 class ScriptedDialogs : public Dialogs {
 public:
     struct Asked {
-        QString kind;   // "message", "yesno", "yesnocancel", "input", "open", "save", "color"
+        QString kind;   // "message", "yesno", "yesnocancel", "input", "choose", "open", "save", "color"
         QString text;
         QString title;
         QString proposed;   // the folder or file a file dialog starts from
@@ -33,6 +33,10 @@ public:
     bool askYesNo(const QString& text, const QString& title) override;
     Answer askYesNoCancel(const QString& text, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    // Answered by answerInput (an item's text) or answerInputCancel; records the items in `detail`,
+    // one a line, and the proposed item in `proposed`.
+    std::optional<QString> chooseItem(const QString& prompt, const QString& title, const QStringList& items,
+                                      const QString& proposed) override;
     QString openFileName(const QString& title, const QString& filter, const QString& folder) override;
     QString saveFileName(const QString& title, const QString& filter, const QString& suggested) override;
     std::optional<quint32> chooseColor(quint32 initial) override;

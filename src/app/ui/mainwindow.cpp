@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -91,8 +92,12 @@ void MainWindow::adopt(QWidget& w, bool inWorkArea)
         return;
     const bool sized = w.testAttribute(Qt::WA_Resized);
     const QSize designed = w.size();
+    // A window that works on another one (the swap frame on the board) asks to stay above it.
+    const bool onTop = w.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     QMdiSubWindow* sub = m_mdi->addSubWindow(&w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    if (onTop)
+        sub->setWindowFlag(Qt::WindowStaysOnTopHint);
     // A window drawn larger than the work area opens filling it rather than cut off.
     if (sized && !m_mdi->viewport()->size().isEmpty())
         sub->resize(sub->sizeHint().expandedTo(designed).boundedTo(m_mdi->viewport()->size()));
@@ -100,12 +105,66 @@ void MainWindow::adopt(QWidget& w, bool inWorkArea)
     connect(&w, &QObject::destroyed, sub, &QObject::deleteLater);
 }
 
+void MainWindow::keepInWorkArea(QMdiSubWindow& sub) const
+{
+    const QRect area = m_mdi->viewport()->rect();
+    if (area.isEmpty())
+        return;
+    // The work area's own placement puts a window where other windows leave room, which may be
+    // half below the screen; it is moved up and left until its frame is whole.
+    QRect frame = sub.geometry();
+    frame.setSize(frame.size().boundedTo(area.size()).expandedTo(sub.minimumSizeHint()).expandedTo(sub.minimumSize()));
+    frame.moveLeft(std::clamp(frame.left(), 0, std::max(0, area.width() - frame.width())));
+    frame.moveTop(std::clamp(frame.top(), 0, std::max(0, area.height() - frame.height())));
+    if (frame != sub.geometry())
+        sub.setGeometry(frame);
+}
+
+void MainWindow::placeBeside(QWidget& w, const QWidget& kept)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget());
+    const QRect area = m_mdi->viewport()->rect();
+    if (!sub || area.isEmpty() || !kept.isVisible() || !m_mdi->viewport()->isAncestorOf(&kept))
+        return;
+    const QRect avoid(kept.mapTo(m_mdi->viewport(), QPoint(0, 0)), kept.size());
+    const QSize least = sub->minimumSizeHint().expandedTo(sub->minimumSize());
+    // The room right of the kept part first (the window stands at the work area's right edge),
+    // then below it, left of it, above it: the first that holds the window whole.
+    enum class Side { Right, Below, Left, Above };
+    const std::pair<Side, QRect> rooms[] = {
+        {Side::Right, QRect(QPoint(avoid.right() + 1, area.top()), area.bottomRight())},
+        {Side::Below, QRect(QPoint(area.left(), avoid.bottom() + 1), area.bottomRight())},
+        {Side::Left, QRect(area.topLeft(), QPoint(avoid.left() - 1, area.bottom()))},
+        {Side::Above, QRect(area.topLeft(), QPoint(area.right(), avoid.top() - 1))},
+    };
+    for (const auto& [side, room] : rooms) {
+        if (room.width() < least.width() || room.height() < least.height())
+            continue;
+        QRect frame(QPoint(0, 0), sub->size().boundedTo(room.size()).expandedTo(least));
+        if (side == Side::Right)
+            frame.moveTopRight(room.topRight());
+        else if (side == Side::Below)
+            frame.moveBottomLeft(room.bottomLeft());
+        else
+            frame.moveTopLeft(room.topLeft());
+        sub->setGeometry(frame);
+        return;
+    }
+    // No room holds it: at the right edge it covers the least of a board's week.
+    QRect frame = sub->geometry();
+    frame.moveTopRight(area.topRight());
+    sub->setGeometry(frame);
+    keepInWorkArea(*sub);
+}
+
 void MainWindow::present(QWidget& w, bool inWorkArea)
 {
     w.show();
     if (inWorkArea) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget()))
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget())) {
+            keepInWorkArea(*sub);
             m_mdi->setActiveSubWindow(sub);
+        }
     } else {
         w.raise();
         w.activateWindow();
@@ -349,7 +408,8 @@ void MainWindow::openRequestedWindow(WindowKind kind)
     case WindowKind::WholeSchoolBoard: c.wholeSchoolBoard.open(); break;
     case WindowKind::Query: c.query.openAsIs(); break;
     case WindowKind::Substitution: c.substitutionFrame.open(); break;
-    case WindowKind::LessonSwap: c.lessonSwap.open(); break;
+    // Through the swap service, which places the frame beside the board's week.
+    case WindowKind::LessonSwap: c.swap.available() ? c.swap.run() : void(c.lessonSwap.open()); break;
     case WindowKind::Messaging: c.messaging.open(); break;
     case WindowKind::InvigilationNotice: c.invigilationNotice.open(); break;
     case WindowKind::ChoiceStatistics: c.choiceStatistics.open(); break;

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QAction;
 class StateReloader;
@@ -44,6 +45,10 @@ public:
     // What ends the program; the exit calls it after closing every window. Tests replace it.
     void setQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
 
+    // Moves a window of the work area (the swap frame) where it leaves `kept` (the board's week
+    // grid, where the clerk marks lessons) uncovered, when the work area has room for both.
+    void placeBeside(QWidget& window, const QWidget& kept);
+
     // Windows that open others (the board's "排课条件") emit windowRequested(kind).
     void openRequestedWindow(WindowKind kind) override;
 
@@ -77,6 +82,8 @@ private:
     bool closeAllWindows();
     // Removes what is still open, without asking.
     void discardAllWindows();
+    // Moves (and if need be shrinks) a window so its whole frame stands in the work area.
+    void keepInWorkArea(QMdiSubWindow& sub) const;
     // Keeps the window's place and size in the user's settings for the next start.
     void rememberPlacement();
 

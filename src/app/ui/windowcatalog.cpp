@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/systemprinter.h"
 #include "sms/ui/platformsendqueue.h"
+#include "widgets/weekgridwidget.h"
 
 using namespace Qt::StringLiterals;
 
@@ -63,9 +64,11 @@ void registerWindows(MainWindow& main)
                                     std::make_unique<SystemPrinter>(ctx.dialogs));
     });
     // The lessons are marked on the board, so the swap window comes with it.
-    c.swap.provide([&c] {
-        c.classBoard.open();
-        c.lessonSwap.open();
+    c.swap.provide([&c, &main] {
+        ClassBoardWindow* board = c.classBoard.open();
+        LessonSwapWindow* swap = c.lessonSwap.open();
+        if (board && swap)
+            main.placeBeside(*swap, *board->weekGrid());
     });
     c.substitutionRecords.provide([&ctx] { return new SwapStatisticsWindow(ctx); });
     c.students.provide([&ctx] { return new RosterWindow(ctx); });

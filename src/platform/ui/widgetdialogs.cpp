@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -41,6 +42,17 @@ std::optional<QString> WidgetDialogs::input(const QString& prompt, const QString
     if (!ok)
         return std::nullopt;
     return text;
+}
+
+std::optional<QString> WidgetDialogs::chooseItem(const QString& prompt, const QString& title,
+                                                 const QStringList& items, const QString& proposed)
+{
+    bool ok = false;
+    const QString item = QInputDialog::getItem(m_parent, titleOr(title), prompt, items,
+                                               std::max(0, int(items.indexOf(proposed))), false, &ok);
+    if (!ok)
+        return std::nullopt;
+    return item;
 }
 
 QString WidgetDialogs::openFileName(const QString& title, const QString& filter, const QString& folder)

@@ -14,6 +14,8 @@ public:
     bool askYesNo(const QString& text, const QString& title) override;
     Answer askYesNoCancel(const QString& text, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    std::optional<QString> chooseItem(const QString& prompt, const QString& title, const QStringList& items,
+                                      const QString& proposed) override;
     QString openFileName(const QString& title, const QString& filter, const QString& folder) override;
     QString saveFileName(const QString& title, const QString& filter, const QString& suggested) override;
     std::optional<quint32> chooseColor(quint32 initial) override;

@@ -55,11 +55,14 @@ CombinedPrintWindow::CombinedPrintWindow(AppContext ctx, std::unique_ptr<Printer
 
     auto* layout = new QGridLayout(this);
     layout->setMenuBar(bar);
-    layout->addWidget(m_settings, 0, 0, 1, 2);
+    // The two lists beside the settings, not under them: stacked, the "打  印" buttons fell
+    // below a 1366 × 768 screen's work area.
+    layout->addWidget(m_settings, 0, 0, 2, 1);
     layout->addWidget(buildList(u"单元课表"_s, u"Frame3"_s, u"LstDY"_s, u"CmdPrintDY"_s, m_units,
-                                &CombinedPrintWindow::printUnits), 1, 0);
+                                &CombinedPrintWindow::printUnits), 0, 1);
     layout->addWidget(buildList(u"自定义课表"_s, u"Frame4"_s, u"LstZD"_s, u"CmdPrintZD"_s, m_customs,
                                 &CombinedPrintWindow::printCustoms), 1, 1);
+    layout->setColumnStretch(1, 1);
     fillLists();
     connect(&ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
         if (change.touches(u"单元课表"_s) || change.touches(u"自定课表"_s))

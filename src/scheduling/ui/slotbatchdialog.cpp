@@ -8,7 +8,9 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +39,7 @@ SlotBatchDialog::SlotBatchDialog(Dialogs& dialogs, const Week& week, const QStri
         for (int d = 0; d < week.days; ++d)
             m_grid->setItem(p, d, new QTableWidgetItem());
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    keepHeadingsWhole();
     m_grid->viewport()->installEventFilter(this);
     m_hint = new QLabel(this);
     m_hint->setObjectName(u"Label1"_s);
@@ -63,6 +66,21 @@ SlotBatchDialog::SlotBatchDialog(Dialogs& dialogs, const Week& week, const QStri
     });
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     resize(760, 420);
+}
+
+void SlotBatchDialog::keepHeadingsWhole()
+{
+    // Each day's heading stays whole and apart from the next ("周  一周  二" ran together when
+    // the layout squeezed the grid): no day column narrower than its heading, nor the grid than
+    // its columns.
+    QHeaderView* header = m_grid->horizontalHeader();
+    int widest = 0;
+    for (int d = 0; d < m_grid->columnCount(); ++d)
+        widest = std::max(widest, header->fontMetrics().horizontalAdvance(m_grid->horizontalHeaderItem(d)->text()));
+    const int section = widest + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 12;
+    header->setMinimumSectionSize(section);
+    m_grid->setMinimumWidth(m_grid->verticalHeader()->sizeHint().width() + m_grid->columnCount() * section
+                            + 2 * m_grid->frameWidth() + 2);
 }
 
 void SlotBatchDialog::setMode(bool doubles)

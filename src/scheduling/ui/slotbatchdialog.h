@@ -34,6 +34,7 @@ public slots:
 
 private:
     void runBatch(bool doubles);
+    void keepHeadingsWhole();
 
     Dialogs& m_dialogs;
     Week m_week;

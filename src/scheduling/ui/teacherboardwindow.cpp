@@ -17,6 +17,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -188,9 +189,13 @@ QWidget* TeacherBoardWindow::buildCentre()
     right->addWidget(m_table, 3);
     m_classes = new QListWidget(centre);
     m_classes->setObjectName(u"List1"_s);
-    m_classes->setViewMode(QListView::IconMode);
+    // Names side by side in lines, each as wide as its text (icon cells cut "高一10" to "高…").
+    m_classes->setViewMode(QListView::ListMode);
+    m_classes->setFlow(QListView::LeftToRight);
+    m_classes->setWrapping(true);
     m_classes->setMovement(QListView::Static);
     m_classes->setResizeMode(QListView::Adjust);
+    m_classes->setSpacing(6);
     connect(m_classes, &QListWidget::itemClicked, this, &TeacherBoardWindow::selectClass);
     right->addWidget(m_classes, 1);
     row->addLayout(right, 1);
@@ -250,17 +255,45 @@ void TeacherBoardWindow::showUnits()
 {
     qDeleteAll(m_units);
     m_units.clear();
-    auto* grid = static_cast<QGridLayout*>(m_unitArea->layout());
     const QVector<TeacherUnit>& units = m_board.units();
     for (int n = 0; n < units.size(); ++n) {
         auto* l = new UnitLabel(n + 1, this, m_unitArea);
         l->setText(units[n].caption());
         const bool selected = m_board.unitPainted() && m_board.selectedUnit() == n;
         l->setStyleSheet(labelStyle(selected ? m_ctx.state.ColorRelated : m_ctx.state.ColorFree));
-        grid->addWidget(l, n / kUnitsPerRow, n % kUnitsPerRow, Qt::AlignLeft);
         m_units << l;
     }
-    m_unitArea->setMinimumHeight(units.isEmpty() ? 0 : ((units.size() - 1) / kUnitsPerRow + 1) * 22);
+    m_unitsPerRow = 0;
+    layOutUnits();
+}
+
+void TeacherBoardWindow::layOutUnits()
+{
+    // Each caption whole, and as many units to a line as the window is wide (twelve fixed to a
+    // line made the board wider than a 1366-pixel screen's work area).
+    int unitWidth = kUnitSize.width();
+    for (const QLabel* l : m_units)
+        unitWidth = std::max(unitWidth, l->fontMetrics().horizontalAdvance(l->text()) + 10);
+    auto* grid = static_cast<QGridLayout*>(m_unitArea->layout());
+    const int room = width() - layout()->contentsMargins().left() - layout()->contentsMargins().right()
+        - grid->contentsMargins().left() - grid->contentsMargins().right();
+    const int perRow = std::clamp(room / unitWidth, 1, kUnitsPerRow);
+    if (perRow == m_unitsPerRow)
+        return;
+    m_unitsPerRow = perRow;
+    for (int n = 0; n < m_units.size(); ++n) {
+        grid->removeWidget(m_units[n]);
+        m_units[n]->setFixedSize(unitWidth, kUnitSize.height());
+        grid->addWidget(m_units[n], n / perRow, n % perRow, Qt::AlignLeft);
+    }
+    m_unitArea->setMinimumHeight(m_units.isEmpty() ? 0 : int((m_units.size() - 1) / perRow + 1) * 22);
+}
+
+void TeacherBoardWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_unitArea)
+        layOutUnits();
 }
 
 void TeacherBoardWindow::paintWeek()
@@ -396,11 +429,9 @@ void TeacherBoardWindow::refreshTeacherTable()
 
 void TeacherBoardWindow::fitClassTableColumns()
 {
-    const int width = m_table->width();
-    for (int c = 0; c < m_tableModel->columnCount(); ++c)
-        m_table->setColumnWidth(c, static_cast<int>(width / 7.5));
-    m_table->setColumnWidth(0, width / 10);
-    m_table->setColumnWidth(1, width / 20);
+    // Each column as wide as what it holds: a share of the grid's width cut every cell to "…"
+    // on a 1366-pixel screen. The grid scrolls sideways when the columns need more room.
+    m_table->resizeColumnsToContents();
 }
 
 void TeacherBoardWindow::dataChanged(const DataChange& change)

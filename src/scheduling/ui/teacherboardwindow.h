@@ -39,9 +39,14 @@ public slots:
     void fitClassTableColumns();
     void dataChanged(const DataChange& change);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QWidget* buildCentre();
     void showUnits();
+    // Lines of unit labels that fit the window's width; again only when that fit changed.
+    void layOutUnits();
     void paintWeek();
     void showClassView();
     void showLock();
@@ -55,6 +60,7 @@ private:
     QGroupBox* m_lock = nullptr;
     QWidget* m_unitArea = nullptr;
     QVector<QLabel*> m_units;
+    int m_unitsPerRow = 0;
     WeekGridWidget* m_week = nullptr;
     WeekGridWidget* m_classWeek = nullptr;
     QLabel* m_toClassList = nullptr;   // Shape2: the class view shows a class of the class list

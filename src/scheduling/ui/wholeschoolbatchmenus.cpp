@@ -199,6 +199,21 @@ void WholeSchoolBoardWindow::importMasterWorkbook()
         d.message(book ? u"没有读取到总课表，导入已取消。"_s : book.error());
         return;
     }
+    // Our own master workbook opens on its vertical sheet; the clerk picks the horizontal one.
+    int sheet = book->activeSheet;
+    if (book->sheets.size() > 1) {
+        QStringList names;
+        for (const SheetData& s : book->sheets)
+            names << s.name;
+        const std::optional<QString> chosen =
+            d.chooseItem(u"请选择总课表所在的工作表（须是横向格式：每班一行）："_s, u"选择工作表"_s, names,
+                         names[WholeSchoolBatch::proposedSheet(*book)]);
+        if (!chosen)
+            return;
+        sheet = int(names.indexOf(*chosen));
+        if (sheet < 0)
+            return;
+    }
     const struct {
         QString prompt;
         QString title;
@@ -213,7 +228,12 @@ void WholeSchoolBoardWindow::importMasterWorkbook()
         const std::optional<QString> answer = d.input(questions[i].prompt, questions[i].title);
         if (!answer)
             return;
-        values[i] = int(Helpers::leadingNumber(answer->trimmed()));
+        const Result<int> number = WholeSchoolBatch::rangeNumber(*answer, i >= 2);
+        if (!number) {
+            d.message(number.error());
+            return;
+        }
+        values[i] = *number;
     }
     const WholeSchoolBatch::ImportRange range{values[0], values[1], values[2], values[3]};
     if (QString refused = WholeSchoolBatch::rangeRefusal(range, m_board.week()); !refused.isEmpty()) {
@@ -224,7 +244,7 @@ void WholeSchoolBoardWindow::importMasterWorkbook()
     WholeSchoolBatch::ImportOutcome out;
     {
         ProgressPacer pacer(this, d, m_board.promptAfterSave(), m_pausing);
-        out = WholeSchoolBatch::importSheet(m_board, book->active(), range, pacer);
+        out = WholeSchoolBatch::importSheet(m_board, book->sheets[sheet], range, pacer);
     }
     refreshReference();
     refreshView();

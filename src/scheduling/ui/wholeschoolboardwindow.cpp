@@ -14,12 +14,13 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kUnitsPerLine = 12;
+constexpr int kUnitMinimumWidth = 100;
 
 QString helpText()
 {
@@ -210,9 +211,7 @@ void WholeSchoolBoardWindow::showUnits()
         auto* label = new QLabel(m_unitArea);
         label->setObjectName(u"LK"_s + QString::number(n + 1));
         label->setAlignment(Qt::AlignCenter);
-        label->setMinimumWidth(100);
         label->installEventFilter(this);
-        m_unitLayout->addWidget(label, n / kUnitsPerLine, n % kUnitsPerLine);
         m_unitLabels << label;
     }
     const bool rowShown = m_board.currentRow() >= 0;
@@ -225,6 +224,36 @@ void WholeSchoolBoardWindow::showUnits()
         const bool chosen = n == m_board.selectedUnit();
         label->setStyleSheet(colourSheet(chosen ? m_ctx.state.ColorRelated : m_ctx.state.ColorFree));
     }
+    layOutUnits(true);
+}
+
+void WholeSchoolBoardWindow::layOutUnits(bool captionsChanged)
+{
+    // Every caption whole, and as many units to a line as the window is wide: a class of 11
+    // units at 12 fixed places a line had its last label cut at the window's edge.
+    int widest = kUnitMinimumWidth;
+    for (int n = 0; n < m_board.units().size() && n < m_unitLabels.size(); ++n)
+        widest = std::max(widest, m_unitLabels[n]->fontMetrics().horizontalAdvance(m_unitLabels[n]->text()) + 14);
+    const int spacing = m_unitLayout->spacing();
+    const int room = width() - layout()->contentsMargins().left() - layout()->contentsMargins().right();
+    const int perLine = std::max(1, (room + spacing) / (widest + spacing));
+    if (!captionsChanged && perLine == m_unitsPerLine && widest == m_unitWidth)
+        return;
+    m_unitsPerLine = perLine;
+    m_unitWidth = widest;
+    for (QLabel* label : m_unitLabels)
+        m_unitLayout->removeWidget(label);
+    for (int n = 0; n < m_unitLabels.size(); ++n) {
+        m_unitLabels[n]->setMinimumWidth(widest);
+        m_unitLayout->addWidget(m_unitLabels[n], n / perLine, n % perLine);
+    }
+}
+
+void WholeSchoolBoardWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_unitLayout)
+        layOutUnits(false);
 }
 
 bool WholeSchoolBoardWindow::eventFilter(QObject* watched, QEvent* event)

@@ -73,10 +73,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildMenus(QMenuBar* bar);
     void showUnits();
+    // Places the unit labels in lines that fit the window; again only when the fit changed.
+    void layOutUnits(bool captionsChanged);
     void refreshView();
     void refreshReference();
     // Saves the current row and says so when the prompt is on; false on failure (said too).
@@ -90,6 +93,8 @@ private:
     QWidget* m_unitArea = nullptr;
     QGridLayout* m_unitLayout = nullptr;
     QVector<QLabel*> m_unitLabels;
+    int m_unitsPerLine = 0;
+    int m_unitWidth = 0;
     QTableView* m_classTable = nullptr;
     QTableView* m_teacherTable = nullptr;
     ClassTimetableModel* m_classModel = nullptr;

@@ -61,8 +61,11 @@ LessonSwapWindow::LessonSwapWindow(const AppContext& ctx, std::unique_ptr<SwapBo
 {
     setObjectName(u"Frame3"_s);
     setWindowTitle(u"换课"_s);
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(buildLessons(), 0, 0);
+    // The clerk marks the lessons on the board with Shift-clicks while this window is open: it
+    // stays above the board and, narrow and tall, beside its week grid rather than over it.
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buildLessons());
 
     m_model = new RowTableModel(m_ctx.db, u"换课信息"_s, this);
     if (const Status loaded = m_model->reload(); !loaded)
@@ -79,16 +82,15 @@ LessonSwapWindow::LessonSwapWindow(const AppContext& ctx, std::unique_ptr<SwapBo
                 if (current.isValid())
                     m_records->setToolTip(m_model->text(current.row(), u"换课信息"_s));
             });
-    layout->addWidget(m_records, 0, 1);
-    layout->setColumnStretch(1, 2);
-    layout->addWidget(buildButtons(), 1, 0, 1, 2);
+    layout->addWidget(m_records, 1);
+    layout->addWidget(buildButtons());
 
     connect(&m_ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
         if (change.touches(u"换课信息"_s))
             m_model->reload();
     });
     connect(&m_ctx.notifier, &ChangeNotifier::planReplaced, this, &LessonSwapWindow::forgetSwap);
-    resize(1100, 420);
+    resize(440, 640);
 }
 
 LessonSwapWindow::~LessonSwapWindow() = default;
@@ -150,13 +152,15 @@ QWidget* LessonSwapWindow::buildLessons()
 QWidget* LessonSwapWindow::buildButtons()
 {
     auto* row = new QWidget(this);
-    auto* layout = new QHBoxLayout(row);
+    auto* layout = new QGridLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
+    int placed = 0;
     const auto add = [&](const QString& text, const QString& name, void (LessonSwapWindow::*slot)()) {
         auto* b = new QPushButton(text, row);
         b->setObjectName(name);
         connect(b, &QPushButton::clicked, this, slot);
-        layout->addWidget(b);
+        layout->addWidget(b, placed / 4, placed % 4);
+        ++placed;
         return b;
     };
     add(u"换课指引"_s, u"Command12"_s, &LessonSwapWindow::showGuide);
@@ -166,7 +170,6 @@ QWidget* LessonSwapWindow::buildButtons()
     add(u"打印换课单"_s, u"Command11"_s, &LessonSwapWindow::printNotice);
     add(u"删除换课记录"_s, u"Command8"_s, &LessonSwapWindow::deleteRecords);
     add(u"复制换课信息"_s, u"Command7"_s, &LessonSwapWindow::copyRecords);
-    layout->addStretch();
     return row;
 }
 
