@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -128,6 +129,36 @@ TEST_F(PlacementBoardTest, SaveFreesCellsButKeepsThoseClosedByACondition)
     EXPECT_EQ(grid()->cellColour(0), f.state.ColorFree);
     EXPECT_EQ(grid()->cellColour(1), f.state.ColorBlocked);
     EXPECT_EQ(grid()->cellColour(2), f.state.ColorFree);
+}
+
+} // namespace
+
+namespace {
+
+// A clerk picks a class with the mouse: the view makes the row current before it selects it, so
+// the board must follow the selection, not only the current row.
+TEST(ClassListClick, AMouseClickOnAClassShowsItsLessons)
+{
+    BoardFixture f;
+    StateLoader::setBoardColours(f.state);
+    f.t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一) VALUES ('高一1', 1, '语文')"_s);
+    ScriptedDialogs dialogs;
+    AppSettings settings(f.t.folder() + u"settings.ini"_s);
+    RecordingOpener opener;
+    ClassBoardWindow window(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier});
+    window.show();
+    auto* list = window.findChild<QListWidget*>(u"LstBJ"_s);
+    auto* grid = window.findChild<WeekGridWidget*>(u"PK"_s);
+    // 高一1 holds a saved lesson and 高一10 none: each click shows the class clicked.
+    for (const QString& cls : {u"高一1"_s, u"高一10"_s, u"高一1"_s}) {
+        const QList<QListWidgetItem*> found = list->findItems(cls, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << cls.toStdString();
+        list->scrollToItem(found.first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+        ASSERT_TRUE(found.first()->isSelected());
+        EXPECT_EQ(grid->cellText(0), cls == u"高一1"_s ? u"语文"_s : QString()) << cls.toStdString();
+        EXPECT_FALSE(window.findChild<QLabel*>(u"LK1"_s)->text().isEmpty()) << cls.toStdString();
+    }
 }
 
 } // namespace

@@ -79,8 +79,9 @@ ClassBoardWindow::ClassBoardWindow(const AppContext& ctx, QWidget* parent)
     m_classList->setMaximumHeight(50);
     m_classList->viewport()->setMouseTracking(true);
     m_classList->viewport()->installEventFilter(this);
-    // Mouse and keyboard alike move the current row, and the current row is the class shown.
-    connect(m_classList, &QListWidget::currentRowChanged, this, &ClassBoardWindow::showSelectedClass);
+    // The class shown is the selected one. A mouse press makes the row current before it selects
+    // it, so the board follows the selection: mouse and keyboard alike end there.
+    connect(m_classList, &QListWidget::itemSelectionChanged, this, &ClassBoardWindow::showSelectedClass);
     layout->addWidget(m_classList);
     layout->addWidget(buildCentre(), 1);
     buildPanels();
