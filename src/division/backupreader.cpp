@@ -1,6 +1,7 @@
 #include "division/backupreader.h"
 
 #include "division/coursecolumns.h"
+#include "division/divisionimportcheck.h"
 #include "division/divisiontable.h"
 #include "platform/schema.h"
 
@@ -171,6 +172,9 @@ public:
         // An empty piece at a line's end is that line's.
         if (last.text != u">"_s)
             return m_r.fail(last.text.isEmpty() ? last.at - 1 : last.at, u"课程行应以“,>”结束"_s);
+        if (names.size() > DivisionTable::MaxCourses)
+            return m_r.fail(names[DivisionTable::MaxCourses].at,
+                            u"课程多于分工表的上限"_s + QString::number(DivisionTable::MaxCourses) + u"门"_s);
         QStringList columns{u"编号"_s, u"年级"_s, u"班别"_s};
         for (const Piece& name : names) {
             if (const QString refusal = CourseColumns::nameRefusal(name.text, columns); !refusal.isEmpty())
@@ -203,12 +207,28 @@ public:
             return m_r.fail(records[DivisionTable::MaxClasses].at,
                             u"分工表的班级多于"_s + QString::number(DivisionTable::MaxClasses) + u"个"_s);
         const qsizetype wanted = 2 + 2 * plan.courses.size();
+        // The rows as a division file, held to the rules of the division imports before any is kept.
+        DivisionFile file;
+        file.courseCount = int(plan.courses.size());
+        file.title = QStringList{u"序"_s, u"年级"_s, u"班别"_s};
+        for (const QString& course : plan.courses)
+            file.title << course << course + u'数';
+        QVector<QVector<Piece>> values;
         for (const Piece& record : records) {
             const QVector<Piece> v = valuesOf(record);
             if (v.size() != wanted)
                 return m_r.fail(record.at, u"分工表每班应有年级、班别及"_s + QString::number(plan.courses.size())
                                                + u"门课程的教师和节数共"_s + QString::number(wanted)
                                                + u"项，这里有"_s + QString::number(v.size()) + u"项"_s);
+            QStringList cells{QString()};
+            for (const Piece& value : v)
+                cells << value.text;
+            file.classRows << cells;
+            values << v;
+        }
+        if (const auto fault = DivisionImportCheck::restoreFault(file))
+            return m_r.fail(records[fault->classIndex].at, fault->text);
+        for (const QVector<Piece>& v : values) {
             QVariantList row{textOf(v[0]), textOf(v[1])};
             for (qsizetype k = 0; k < plan.courses.size(); ++k) {
                 row << textOf(v[2 + 2 * k]);

@@ -1,5 +1,6 @@
 #include "division/divisionexport.h"
 
+#include "division/divisiontable.h"
 #include "platform/textfile.h"
 #include "platform/workbook.h"
 
@@ -33,6 +34,15 @@ QString cellText(const QVariantList& row, int position)
     return v.toString();
 }
 
+// A file the imports would refuse is not written: the clerk would find out only when reading it back.
+QString sizeRefusal(const RowSet& table)
+{
+    if (table.rows.size() <= DivisionTable::MaxClasses)
+        return {};
+    return u"分工表有"_s + QString::number(table.rows.size()) + u"个班级，超过"_s
+        + QString::number(DivisionTable::MaxClasses) + u"个班级上限，导出的文件不能再导入，没有导出。"_s;
+}
+
 } // namespace
 
 QString emptyRefusal(const RowSet& table)
@@ -42,6 +52,8 @@ QString emptyRefusal(const RowSet& table)
 
 Result<QStringList> textLines(const RowSet& table)
 {
+    if (const QString refused = sizeRefusal(table); !refused.isEmpty())
+        return Result<QStringList>::failure(refused);
     QStringList lines;
     QString title;
     for (const QString& field : table.fields)
@@ -72,6 +84,8 @@ Status writeText(const RowSet& table, const QString& path)
 
 Status writeWorkbook(const RowSet& table, const QString& path)
 {
+    if (const QString refused = sizeRefusal(table); !refused.isEmpty())
+        return Status::failure(refused);
     WorkbookWriter book;
     book.addSheet(QString::fromUtf8(SheetName));
     const int lastRow = int(table.rows.size());

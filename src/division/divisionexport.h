@@ -17,7 +17,8 @@ inline constexpr auto SheetName = "教学任务分工表";
 // "表为空！" when the table has no class, else an empty text.
 QString emptyRefusal(const RowSet& table);
 // The file's lines: the field names, then one line per class, each cell followed by a TAB.
-// Refused when a course has periods but no teacher in some class.
+// Refused when a course has periods but no teacher in some class. Both forms refuse a table of
+// more classes than the imports take (DivisionTable::MaxClasses).
 Result<QStringList> textLines(const RowSet& table);
 Status writeText(const RowSet& table, const QString& path);
 // The sheet laid out as the import reads it, with "序" in A1 so it imports again.

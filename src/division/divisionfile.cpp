@@ -1,5 +1,6 @@
 #include "division/divisionfile.h"
 
+#include "division/divisiontable.h"
 #include "platform/failuredetail.h"
 #include "platform/textfile.h"
 #include "platform/workbook.h"
@@ -11,7 +12,28 @@ namespace {
 const QString kWorkbookUnreadable =
     u"打开你选定的文件出错，可能不是Excel格式，或者你的系统没有按装正确的Excel程序。请重装你的EXCEL或者购买使用Lumo排课专用电脑。"_s;
 
+// Past the table's limits a file is refused before any check, with the limit it broke.
+Result<DivisionFile> withinLimits(DivisionFile file)
+{
+    if (file.classRows.size() > DivisionTable::MaxClasses)
+        return Result<DivisionFile>::failure(DivisionFile::tooManyClasses());
+    if (file.courseCount > DivisionTable::MaxCourses)
+        return Result<DivisionFile>::failure(DivisionFile::tooManyCourses(file.courseCount));
+    return file;
+}
+
 } // namespace
+
+QString DivisionFile::tooManyClasses()
+{
+    return u"超过"_s + QString::number(DivisionTable::MaxClasses) + u"个班级上限,不能完成导入,请联络开发商."_s;
+}
+
+QString DivisionFile::tooManyCourses(int courses)
+{
+    return u"文件中有"_s + QString::number(courses) + u"门课程，超过分工表"_s
+        + QString::number(DivisionTable::MaxCourses) + u"门课程的上限，不能完成导入。"_s;
+}
 
 std::optional<QString> DivisionFile::cell(int classIndex, int column) const
 {
@@ -64,9 +86,15 @@ QStringList DivisionFile::splitTextLines(const QString& text)
 
 Result<DivisionFile> DivisionFile::fromText(const QString& text)
 {
+    // Without one CR the whole file would be a single title line whose cells run into the class
+    // lines, and the clerk would be told of clashing course names instead.
+    if (text.contains(u'\n') && !text.contains(u'\r'))
+        return Result<DivisionFile>::failure(
+            u"文件的行尾只有换行符（LF），不是本系统要求的回车换行（CR LF），无法分出各行。"
+            u"请在记事本中把文件另存为Windows格式（CR LF）后再导入。"_s);
     const QStringList lines = splitTextLines(text);
-    if (lines.size() > MaxTextLines)
-        return Result<DivisionFile>::failure(u"超过100个班级上限,不能完成导入,请联络开发商."_s);
+    if (lines.size() > DivisionTable::MaxClasses + 1)
+        return Result<DivisionFile>::failure(tooManyClasses());
     DivisionFile file;
     if (lines.isEmpty())
         return file;
@@ -77,7 +105,7 @@ Result<DivisionFile> DivisionFile::fromText(const QString& text)
     file.courseCount = last < 4 ? 0 : (last - 4) / 2 + 1;
     for (qsizetype i = 1; i < lines.size(); ++i)
         file.classRows << lines[i].split(u'\t');
-    return file;
+    return withinLimits(std::move(file));
 }
 
 Result<DivisionFile> DivisionFile::readWorkbook(const QString& path)
@@ -87,7 +115,7 @@ Result<DivisionFile> DivisionFile::readWorkbook(const QString& path)
         return Result<DivisionFile>::failure(FailureDetail::attach(kWorkbookUnreadable, book.error()));
     if (book->sheets.isEmpty())
         return Result<DivisionFile>::failure(kWorkbookUnreadable);
-    return fromSheet(book->active());
+    return withinLimits(fromSheet(book->active()));
 }
 
 Result<DivisionFile> DivisionFile::readText(const QString& path)

@@ -14,8 +14,10 @@ struct SheetData;
 // text. Cell c of a row is sheet column c + 1: the sequence or key, 年级, 班别, then per course j
 // the teacher at cell 2j+1 (its name in the title row) and the weekly periods at cell 2j+2.
 struct DivisionFile {
-    // At most this many text lines, the title line included.
-    static constexpr int MaxTextLines = 100;
+    // The refusal of a file of more classes than the division table holds (DivisionTable::MaxClasses).
+    static QString tooManyClasses();
+    // The refusal of a file with more courses than the division table can hold.
+    static QString tooManyCourses(int courses);
 
     bool fromWorkbook = false;
     QStringList title;
@@ -35,9 +37,11 @@ struct DivisionFile {
     static DivisionFile fromSheet(const SheetData& sheet);
     // Lines end at CR or CR LF; a lone LF stays inside its line.
     static QStringList splitTextLines(const QString& text);
-    // Refuses a file of more than MaxTextLines lines.
+    // Refuses a text whose lines end in LF alone (it would read as one line), one of more class
+    // lines than the table holds and one of more courses.
     static Result<DivisionFile> fromText(const QString& text);
-    // The workbook's active sheet; a file that cannot be read gives the common Excel message.
+    // The workbook's active sheet, refused past the same limits; a file that cannot be read gives
+    // the common Excel message.
     static Result<DivisionFile> readWorkbook(const QString& path);
     static Result<DivisionFile> readText(const QString& path);
 };

@@ -67,6 +67,16 @@ DivisionImport::Checked DivisionImport::check(DivisionEntry entry, DivisionFile 
         for (const QVariantList& row : table->rows)
             classes << row.value(DivisionTable::GradeColumn).toString().trimmed()
                            + paddedLabel(row.value(DivisionTable::LabelColumn).toString().trimmed());
+        // The classes are added to those the table holds, and so are the courses it lacks.
+        if (classes.size() + file.classRows.size() > DivisionTable::MaxClasses)
+            return {std::nullopt, {DivisionFile::tooManyClasses()}};
+        QSet<QString> courses;
+        for (int c = DivisionTable::FirstCourseColumn; c < columns.size(); c += 2)
+            courses.insert(columns[c]);
+        for (int j = 1; j <= file.courseCount; ++j)
+            courses.insert(file.courseName(j));
+        if (courses.size() > DivisionTable::MaxCourses)
+            return {std::nullopt, {DivisionFile::tooManyCourses(int(courses.size()))}};
     }
     const QStringList fault = firstFault(entry, file, columns, classes);
     if (!fault.isEmpty())

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <QSet>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -18,7 +19,7 @@ enum class Rule {
 };
 // Which wording a rule takes: the full sheet import, the supplement and the text imports each
 // have their own.
-enum class Wording { Sheet, Supplement, Text, Any };
+enum class Wording { Sheet, Supplement, Text, Restore, Any };
 
 struct Fault {
     Rule rule;
@@ -56,8 +57,16 @@ QString courseAt(const Fault& f, Wording w)
                               : u"请改正 1行"_s + n(f.column) + u"列内容！"_s;
 }
 
-// Every message of the checks, by rule and wording; the first row that fits is taken.
+// Every message of the checks, by rule and wording; the first row that fits is taken. The
+// restore's texts follow "备份文件第 N 行有误：", which names the line.
 const RuleText kTexts[] = {
+    {Rule::Grade, Wording::Restore, false, [](const Fault&) { return one(u"年级名不能为空"_s); }},
+    {Rule::Label, Wording::Restore, false, [](const Fault&) { return one(u"班别不能为空"_s); }},
+    {Rule::SameClass, Wording::Restore, false, [](const Fault& f) {
+         return one(u"班级“"_s + f.value + u"”已在前面出现，班级不能重复"_s); }},
+    {Rule::NameCharacters, Wording::Restore, false, [](const Fault& f) { return one(f.detail); }},
+    {Rule::PeriodsDigits, Wording::Restore, false, [](const Fault& f) {
+         return one(u"“"_s + f.detail + u"”的节数“"_s + f.value + u"”应为0到99的整数"_s); }},
     {Rule::Start, Wording::Any, true, [](const Fault&) { return one(u"起始格:“序” 必须定位于A1单元格！请修改存盘后再导入。"_s); }},
     {Rule::Grade, Wording::Any, true, [](const Fault& f) {
          return one(u"年级名不能为空，也不能超过两个汉字长度！请改正 2列"_s + n(f.row) + u"行内容！"_s + kFix); }},
@@ -106,6 +115,8 @@ Wording wordingOf(DivisionEntry entry)
         return Wording::Sheet;
     case DivisionEntry::Supplement:
         return Wording::Supplement;
+    case DivisionEntry::Restore:
+        return Wording::Restore;
     case DivisionEntry::TextPanel:
     case DivisionEntry::TextMenu:
         break;
@@ -146,6 +157,7 @@ public:
 
 private:
     bool supplement() const { return m_entry == DivisionEntry::Supplement; }
+    bool restore() const { return m_entry == DivisionEntry::Restore; }
     int rows() const { return int(m_file.classRows.size()); }
     std::optional<QString> cell(int i, int c) const { return m_file.cell(i, c); }
 
@@ -156,8 +168,44 @@ private:
         return {};
     }
 
+    // A name as the table keeps it: blanks around it are trimmed, any other character counts.
+    static QString tableNameRefusal(NameRules::Kind kind, const QString& name)
+    {
+        const QString refused = NameRules::characterRefusal(kind, name);
+        return refused.isEmpty() ? NameRules::refusal(kind, name.trimmed()) : refused;
+    }
+
+    Found restoredClassCells(int i) const
+    {
+        const int r = DivisionFile::rowNumber(i);
+        for (const auto& [kind, column, rule] : {std::tuple{NameRules::Kind::Grade, 1, Rule::Grade},
+                                                 std::tuple{NameRules::Kind::ClassLabel, 2, Rule::Label}}) {
+            const QString name = cell(i, column).value_or(QString());
+            if (name.trimmed().isEmpty())
+                return Fault{rule, r};
+            if (const QString refused = tableNameRefusal(kind, name); !refused.isEmpty())
+                return Fault{Rule::NameCharacters, r, column + 1, 0, {}, refused};
+        }
+        return {};
+    }
+
+    Found restoredCells(int i, int j) const
+    {
+        const int r = DivisionFile::rowNumber(i);
+        const int t = 2 * j + 2;
+        if (const QString refused = tableNameRefusal(NameRules::Kind::Teacher, cell(i, t - 1).value_or(QString()));
+            !refused.isEmpty())
+            return Fault{Rule::NameCharacters, r, t, j, {}, refused};
+        const QString periods = cell(i, t).value_or(QString());
+        if (!periods.trimmed().isEmpty() && !isOneOrTwoDigits(periods.trimmed()))
+            return Fault{Rule::PeriodsDigits, r, t + 1, j, periods, m_file.courseName(j)};
+        return {};
+    }
+
     Found classCells(int i) const
     {
+        if (restore())
+            return restoredClassCells(i);
         const int r = DivisionFile::rowNumber(i);
         const std::optional<QString> grade = cell(i, 1);
         if (!grade || grade->trimmed().isEmpty() || length(grade->trimmed()) > 2)
@@ -340,6 +388,13 @@ private:
             if (Found f = sameClass(i, seen))
                 return f;
         }
+        if (restore()) {
+            for (int i = 0; i < rows(); ++i)
+                for (int j = 1; j <= m_file.courseCount; ++j)
+                    if (Found f = restoredCells(i, j))
+                        return f;
+            return {};
+        }
         QStringList taken = fixedAndStoredColumns();
         for (int j = 1; j <= m_file.courseCount; ++j)
             if (Found f = courseName(j, taken))
@@ -380,6 +435,14 @@ QStringList firstFault(DivisionEntry entry, const DivisionFile& file, const QStr
 {
     const Found fault = Checker(entry, file, columns, classNames).run();
     return fault ? say(entry, *fault) : QStringList();
+}
+
+std::optional<RowFault> restoreFault(const DivisionFile& file)
+{
+    const Found fault = Checker(DivisionEntry::Restore, file, {}, {}).run();
+    if (!fault)
+        return std::nullopt;
+    return RowFault{fault->row - DivisionFile::rowNumber(0), say(DivisionEntry::Restore, *fault).value(0)};
 }
 
 QString courseNameRefusal(const QString& name, const QStringList& taken)

@@ -21,7 +21,11 @@ public:
     static constexpr int LabelColumn = 2;
     static constexpr int FirstCourseColumn = 3;
     static constexpr int TeacherNameLength = 4;
+    // The most classes the table, its editor, its files and the backup take.
     static constexpr int MaxClasses = 150;
+    // The most courses: SQLite gives a table at most 2000 columns, three of them fixed here and
+    // two per course.
+    static constexpr int MaxCourses = (2000 - FirstCourseColumn) / 2;
 
     // Asked before a teacher change takes placed lessons out of the timetables; true goes on.
     using Confirm = std::function<bool(const QString& question)>;

@@ -77,9 +77,17 @@ void PlanClear::planReplaced(ChangeNotifier* notifier)
 Status PlanClear::swapInEmptyFile(const QString& path)
 {
     const QString fresh = path + u".empty"_s;
-    if (Status s = Database::writeEmptyTemplate(fresh); !s) {
+    const QVariant capacity = classCapacity(m_db.connection());
+    Status written = Database::writeEmptyTemplate(fresh);
+    if (written && !capacity.isNull()) {
+        Database emptied;
+        written = emptied.open(fresh);
+        if (written)
+            written = keepClassCapacity(emptied.connection(), capacity);
+    }
+    if (!written) {
         QFile::remove(fresh);
-        return s;
+        return written;
     }
     m_db.close();
     std::error_code error;
@@ -98,4 +106,17 @@ Status PlanClear::swapInEmptyFile(const QString& path)
     if (error)
         return Status::failure(QString::fromStdString(error.message()));
     return reopened;
+}
+
+QVariant PlanClear::classCapacity(const QSqlDatabase& db)
+{
+    const Result<RowSet> row = selectRows(db, u"SELECT 班容量 FROM 参数 ORDER BY rowid LIMIT 1"_s);
+    return row && !row->rows.isEmpty() ? row->rows.first().value(0) : QVariant();
+}
+
+Status PlanClear::keepClassCapacity(const QSqlDatabase& db, const QVariant& capacity)
+{
+    if (capacity.isNull())
+        return {};
+    return execute(db, u"INSERT INTO 参数 (班容量) VALUES (?)"_s, {capacity});
 }

@@ -5,8 +5,10 @@ class ChangeNotifier;
 #include "platform/result.h"
 
 #include <QString>
+#include <QVariant>
 
 class Database;
+class QSqlDatabase;
 struct SharedState;
 
 // The two ways the division editor starts a plan afresh. "清空内容" empties the division, the
@@ -26,7 +28,13 @@ public:
 
     // The database closed, swapped for a freshly created empty file and reopened, then the whole
     // plan announced as replaced. On a failure before the swap the old file is reopened untouched.
+    // The class capacity of 参数 is carried into the new file.
     Status startAfresh();
+    // The class capacity (班容量 of the first 参数 row; null when none). Every clear of the whole
+    // plan keeps it: no backup holds it, so a clear followed by a restore would otherwise lose it.
+    static QVariant classCapacity(const QSqlDatabase& db);
+    // Writes it into an emptied 参数 as that row's only value; nothing when it is null.
+    static Status keepClassCapacity(const QSqlDatabase& db, const QVariant& capacity);
     // The shared state read again from nothing, and every open window told that every table
     // changed: what a clear or a restore of the whole plan leaves behind.
     static void planReplaced(ChangeNotifier* notifier);

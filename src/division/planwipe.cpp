@@ -58,6 +58,7 @@ Status PlanWipe::deleteAllRows()
     if (!m_db.isOpen())
         return Status::failure(kFailed);
     const QSqlDatabase db = m_db.connection();
+    const QVariant capacity = PlanClear::classCapacity(db);
     Transaction tx(db);
     if (!tx.started())
         return Status::failure(db.lastError().text());
@@ -70,6 +71,8 @@ Status PlanWipe::deleteAllRows()
         if (Status s = execute(db, u"DELETE FROM "_s + SqlIdentifier::quote(table)); !s)
             return s;
     }
+    if (Status s = PlanClear::keepClassCapacity(db, capacity); !s)
+        return s;
     if (!tx.commit())
         return Status::failure(db.lastError().text());
     PlanClear::planReplaced(m_notifier);

@@ -1,6 +1,7 @@
 #include "export/microtimetablefile.h"
 
 #include "core/helpers.h"
+#include "core/weeklimits.h"
 #include "export/storedtimetables.h"
 #include "platform/textfile.h"
 
@@ -102,6 +103,13 @@ Result<MicroTimetable> parse(const QStringList& lines)
         *fields[i] = numbers[i].toInt(&ok);
     if (!ok)
         return Out::failure(lineError(4, u"的参数不对。"_s));
+    // Every count is held to the week a window can lay out before anything is sized or counted by it.
+    if (t.classes < 0 || t.teachers < 0 || t.days < 1 || t.days > WeekLimits::MaxDays || t.periods < 1
+        || t.periods > WeekLimits::MaxPeriods || t.morning < 0 || t.morning > WeekLimits::MaxMorning
+        || t.morning > t.periods)
+        return Out::failure(lineError(4, u"的参数超出范围：每周1到"_s + QString::number(WeekLimits::MaxDays)
+                                             + u"天，每天1到"_s + QString::number(WeekLimits::MaxPeriods)
+                                             + u"节，上午不多于每天的节数。"_s));
     for (int i = 5; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (line == kEnd)
@@ -122,6 +130,9 @@ Result<MicroTimetable> parse(const QStringList& lines)
             const int period = parts.value(1).toInt(&number);
             if (parts.size() != t.days + 3 || !number || !parts.last().isEmpty())
                 return Out::failure(lineError(i + 1, u"的节次行格式不对。"_s));
+            if (period < 1 || period > t.periods)
+                return Out::failure(lineError(i + 1, u"的节次"_s + parts.value(1) + u"不在1到"_s
+                                                         + QString::number(t.periods) + u"之间。"_s));
             t.blocks.last().periods << MicroTimetable::Period{period, parts.mid(2, t.days)};
         } else {
             return Out::failure(lineError(i + 1, u"无法识别。"_s));

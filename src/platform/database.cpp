@@ -23,6 +23,11 @@ namespace {
 QAtomicInt g_connectionSerial;
 void forgetStatements(const QString& connectionName);
 
+QString newerVersionText()
+{
+    return u"该数据库由更新版本的程序建立，本程序不能打开它。"_s;
+}
+
 QString openFailure(const QString& path, const QString& detail)
 {
     return FailureDetail::attach(u"无法打开数据库文件“"_s + QFileInfo(path).fileName() + u"”。"_s, detail);
@@ -84,6 +89,12 @@ Status Database::openWith(const QString& path, bool readOnly)
     m_path = path;
     if (readOnly)
         return {};
+    // A newer program's file is refused before anything here changes a byte of it (the journal
+    // mode below rewrites the file's header).
+    if (schemaVersion() > static_cast<int>(Schema::upgradeSteps().size())) {
+        close();
+        return Status::failure(newerVersionText());
+    }
     if (const QString refusal = OpenChecks::writeRefusal(connection(), path); !refusal.isEmpty()) {
         close();
         return Status::failure(openFailure(path, refusal));
@@ -97,11 +108,15 @@ Status Database::openWith(const QString& path, bool readOnly)
         close();
         return upgraded;
     }
+    const Result<RowSet> mode = selectRows(connection(), u"PRAGMA journal_mode"_s);
+    if (mode && !mode->rows.isEmpty() && mode->rows.first().value(0).toString() == u"wal"_s)
+        m_guard.hold(path);
     return {};
 }
 
 void Database::close()
 {
+    m_guard.release();
     forgetStatements(m_connectionName);
     if (!QSqlDatabase::contains(m_connectionName))
         return;
@@ -200,7 +215,7 @@ Status Database::runUpgradeSteps(const QSqlDatabase& db)
     if (from < 0)
         return Status::failure(u"数据库结构升级失败：无法读取数据库版本。"_s);
     if (from > static_cast<int>(steps.size()))
-        return Status::failure(u"该数据库由更新版本的程序建立，本程序不能打开它。"_s);
+        return Status::failure(newerVersionText());
     for (int step = from + 1; step <= static_cast<int>(steps.size()); ++step) {
         for (const QString& sql : steps[step - 1])
             if (Status s = execute(db, sql); !s)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/databaseguard.h"
 #include "platform/result.h"
 
 #include <QSqlDatabase>
@@ -47,6 +48,7 @@ private:
 
     QString m_connectionName;
     QString m_path;
+    DatabaseGuard m_guard;
 };
 
 // Identifiers built from user text (course columns) pass through here and nowhere else.

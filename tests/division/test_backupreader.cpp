@@ -1,3 +1,4 @@
+#include "core/namerules.h"
 #include "division/backupreader.h"
 
 #include "backupfixture.h"
@@ -54,7 +55,7 @@ TEST_F(BackupReading, AMalformedFileIsRefusedNamingItsLine)
          u"备份文件第 4 行有误：上午上课节数应是1到7之间的整数，且不多于每天上课节数。"_s},
         {"a period short of bell times", [](QStringList& l) { l.removeAt(8); },
          u"备份文件第 7 行有误：作息表只有2节的上下课时间，少于每天上课节数3。"_s},
-        {"bad hours", replaceIn(25, u" 5 "_s, u" 五 "_s), u"备份文件第 25 行有误：语文节数“ 五 ”不是数。"_s},
+        {"bad hours", replaceIn(25, u" 5 "_s, u" 五 "_s), u"备份文件第 25 行有误：“语文”的节数“ 五 ”应为0到99的整数。"_s},
         {"a division value missing", replaceIn(26, u" 3 ,>"_s, u">"_s),
          u"备份文件第 26 行有误：分工表每班应有年级、班别及3门课程的教师和节数共8项，这里有7项。"_s},
         {"a course twice", replaceLine(12, u"语文,语文,英语,>"_s),
@@ -82,6 +83,45 @@ TEST_F(BackupReading, AMalformedFileIsRefusedNamingItsLine)
         ASSERT_FALSE(read.ok());
         EXPECT_EQ(read.error(), c.message);
     }
+}
+
+// The division rows meet the rules the division imports hold a file to (one check for both), so
+// nothing 核计保存 would refuse, or the boards could not count, comes in by a restore.
+TEST_F(BackupReading, TheDivisionIsHeldToTheRulesOfItsImports)
+{
+    const QString hours = u"备份文件第 25 行有误：“语文”的节数“%1”应为0到99的整数。"_s;
+    const QVector<Malformed> cases{
+        {"a slash in a class label", replaceIn(24, u"高一,1,"_s, u"高一,1/高二,"_s),
+         u"备份文件第 24 行有误："_s + NameRules::characterRefusal(NameRules::Kind::ClassLabel, u"1/高二"_s)},
+        {"a class twice", replaceIn(26, u"高二,1,"_s, u"高一,1,"_s),
+         u"备份文件第 26 行有误：班级“高一1”已在前面出现，班级不能重复。"_s},
+        {"the same class with blanks around", replaceIn(26, u"高二,1,"_s, u" 高一 , 1 ,"_s),
+         u"备份文件第 26 行有误：班级“高一1”已在前面出现，班级不能重复。"_s},
+        {"negative hours", replaceIn(25, u" 5 "_s, u" -5 "_s), hours.arg(u" -5 "_s)},
+        {"half an hour", replaceIn(25, u" 5 "_s, u" 0.5 "_s), hours.arg(u" 0.5 "_s)},
+        {"hours past any number", replaceIn(25, u" 5 "_s, u" 1e308 "_s), hours.arg(u" 1e308 "_s)},
+        {"hours past an int", replaceIn(25, u" 5 "_s, u" 1e9 "_s), hours.arg(u" 1e9 "_s)},
+        {"three digits", replaceIn(25, u" 5 "_s, u" 100 "_s), hours.arg(u" 100 "_s)},
+        {"no grade and no class", replaceIn(25, u"高一,2,"_s, u",,"_s), u"备份文件第 25 行有误：年级名不能为空。"_s},
+        {"no class label", replaceIn(25, u"高一,2,"_s, u"高一, ,"_s), u"备份文件第 25 行有误：班别不能为空。"_s},
+        {"a NUL in a teacher's name", replaceIn(24, u"张三"_s, u"张\u0000三"_s),
+         u"备份文件第 24 行有误："_s
+             + NameRules::characterRefusal(NameRules::Kind::Teacher, u"张\u0000三"_s)},
+        {"a teacher's name past its column", replaceIn(24, u"张三"_s, u"张三李四王"_s),
+         u"备份文件第 24 行有误："_s + NameRules::refusal(NameRules::Kind::Teacher, u"张三李四王"_s)},
+    };
+    for (const Malformed& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<BackupPlan> read = readEdited(c.edit);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error(), c.message.endsWith(u'。') ? c.message : c.message + u'。');
+    }
+    // What the table itself holds passes: four-character teachers, three-character labels, 0 to 99.
+    const Result<BackupPlan> fine = readEdited([](QStringList& l) {
+        l[23].replace(u"高一,1,张三, 4 "_s, u"高一,十一班,张三丰人, 99 "_s);
+    });
+    ASSERT_TRUE(fine.ok()) << fine.error().toStdString();
+    EXPECT_EQ(fine->divisionRows.first().mid(0, 4), (QVariantList{u"高一"_s, u"十一班"_s, u"张三丰人"_s, 99.0}));
 }
 
 TEST_F(BackupReading, TheEndLineOrABlankLineEndsTheReading)

@@ -134,4 +134,71 @@ TEST_F(DivisionExportTest, BothFormsImportBackIntoAnEmptyPlan)
     }
 }
 
+// The division table's limit of classes holds for both forms out and every entry back in: a full
+// table goes out and comes back exact, one class more is refused both ways with the limit named.
+TEST_F(DivisionExportTest, AFullTableOfClassesGoesOutAndComesBackThroughEitherForm)
+{
+    t.exec(u"DELETE FROM 设课表"_s);
+    for (int i = 1; i <= 150; ++i)
+        t.exec(u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数, 数学, 数学数) VALUES (?, ?, ?, ?, ?, ?)"_s,
+               {i <= 75 ? u"高一"_s : u"高二"_s, QString::number((i - 1) % 75 + 1), QString(u"师"_s + QString::number(i % 7)),
+                i % 9 + 1, i % 5 ? u"李四"_s : u""_s, i % 5 ? 3 : 0});
+    const RowSet table = read();
+    const QStringList expected = tableText(t.sql());
+    ASSERT_EQ(expected.size(), 150);
+    struct Form { DivisionEntry entry; QString file; };
+    for (const Form& form : {Form{DivisionEntry::TextPanel, u"分工表.txt"_s}, Form{DivisionEntry::TextMenu, u"分工表.txt"_s},
+                             Form{DivisionEntry::Workbook, u"分工表.xlsx"_s}}) {
+        const QString path = t.folder() + form.file;
+        const bool text = form.entry != DivisionEntry::Workbook;
+        ASSERT_TRUE((text ? DivisionExport::writeText(table, path) : DivisionExport::writeWorkbook(table, path)).ok());
+        TestDb fresh;
+        DivisionImport in(fresh.db, state);
+        const DivisionImport::Checked checked = in.readChecked(form.entry, path);
+        ASSERT_TRUE(checked.file.has_value()) << checked.messages.join(u'|').toStdString();
+        ASSERT_TRUE(in.write(form.entry, *checked.file).ok());
+        EXPECT_EQ(tableText(fresh.sql()), expected) << form.file.toStdString();
+    }
+
+    // One class more: neither form is written, and a file made elsewhere is refused on reading.
+    t.exec(u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数, 数学, 数学数) VALUES ('高三', '1', '王五', 2, '', 0)"_s);
+    const RowSet over = read();
+    const QString refusedOut = u"分工表有151个班级，超过150个班级上限，导出的文件不能再导入，没有导出。"_s;
+    const Status textOut = DivisionExport::writeText(over, t.folder() + u"多.txt"_s);
+    const Status bookOut = DivisionExport::writeWorkbook(over, t.folder() + u"多.xlsx"_s);
+    ASSERT_FALSE(textOut.ok());
+    EXPECT_TRUE(textOut.error().contains(refusedOut)) << textOut.error().toStdString();
+    ASSERT_FALSE(bookOut.ok());
+    EXPECT_EQ(bookOut.error(), refusedOut);
+    EXPECT_FALSE(QFile::exists(t.folder() + u"多.txt"_s));
+    EXPECT_FALSE(QFile::exists(t.folder() + u"多.xlsx"_s));
+
+    QStringList lines{u"序\t年级\t班别\t语文\t语文数"_s};
+    WorkbookWriter book;
+    book.addSheet(u"任务单"_s);
+    const QStringList headings = lines.first().split(u'\t');
+    for (int c = 0; c < headings.size(); ++c)
+        book.writeText(0, c, headings[c]);
+    for (int i = 1; i <= 151; ++i) {
+        lines << QString::number(i) + u"\t高一\t"_s + QString::number(i) + u"\t张三\t4"_s;
+        const QStringList cells = lines.last().split(u'\t');
+        for (int c = 0; c < cells.size(); ++c)
+            book.writeText(i, c, cells[c]);
+    }
+    QFile textIn(t.folder() + u"多入.txt"_s);
+    ASSERT_TRUE(textIn.open(QIODevice::WriteOnly));
+    textIn.write(lines.join(u"\r\n"_s).toUtf8() + "\r\n");
+    textIn.close();
+    ASSERT_TRUE(book.save(t.folder() + u"多入.xlsx"_s).ok());
+    const QString refusedIn = u"超过150个班级上限,不能完成导入,请联络开发商."_s;
+    for (const auto& [entry, file] : {std::pair{DivisionEntry::TextPanel, u"多入.txt"_s},
+                                      std::pair{DivisionEntry::TextMenu, u"多入.txt"_s},
+                                      std::pair{DivisionEntry::Workbook, u"多入.xlsx"_s}}) {
+        TestDb fresh;
+        const DivisionImport::Checked checked = DivisionImport(fresh.db, state).readChecked(entry, t.folder() + file);
+        EXPECT_FALSE(checked.file.has_value()) << file.toStdString();
+        EXPECT_EQ(checked.messages, QStringList{refusedIn}) << file.toStdString();
+    }
+}
+
 } // namespace

@@ -182,6 +182,28 @@ TEST_F(DivisionImportTest, TextEntriesImportInOneRunEveryLineIncludedTheLast)
     EXPECT_TRUE(other.column(u"SELECT 教师名 FROM 教师表"_s).isEmpty());
 }
 
+// The limit of courses is what the table can really hold: a file at it is written, one course
+// more is refused before anything is written, with the limit named instead of the driver's text.
+TEST_F(DivisionImportTest, CoursesUpToTheTablesLimitComeInAndOneMoreIsRefusedFirst)
+{
+    const auto fileOf = [](int courses) -> QString {
+        QString title = u"序\t年级\t班别"_s;
+        QString line = u"1\t高一\t1"_s;
+        for (int k = 0; k < courses; ++k) {
+            title += u'\t' + QString(QChar(0x4E00 + k)) + u"\t节"_s;
+            line += k == 0 ? u"\t张三\t4"_s : u"\t\t"_s;
+        }
+        return title + u"\r\n"_s + line + u"\r\n"_s;
+    };
+    EXPECT_EQ(import(DivisionEntry::TextPanel, writeText(fileOf(999), u"多.txt"_s)),
+              QStringList{u"文件中有999门课程，超过分工表998门课程的上限，不能完成导入。"_s});
+    EXPECT_EQ(t.db.columns(u"设课表"_s).mid(3), (QStringList{u"旧课"_s, u"旧课数"_s}));
+
+    EXPECT_TRUE(import(DivisionEntry::TextPanel, writeText(fileOf(998), u"满.txt"_s)).isEmpty());
+    EXPECT_EQ(t.db.columns(u"设课表"_s).size(), 3 + 2 * 998);
+    EXPECT_EQ(t.column(u"SELECT 一 || '/' || 一数 FROM 设课表"_s), QStringList{u"张三/4"_s});
+}
+
 TEST_F(DivisionImportTest, UnreadableFilesAreRefusedWithAMessage)
 {
     const QStringList workbook = import(DivisionEntry::Workbook, writeText(u"not a workbook"_s, u"x.xlsx"_s));

@@ -206,16 +206,44 @@ TEST(DivisionImportCheck, TextLayoutCountsCoursesAndLinesAsTheFileHoldsThem)
     EXPECT_EQ(DivisionFile::splitTextLines(u"a\r\nb\rc\nd\r\n"_s), (QStringList{u"a"_s, u"b"_s, u"c\nd"_s}));
     EXPECT_EQ(DivisionFile::splitTextLines(u"a\r\n\r\n"_s), (QStringList{u"a"_s, QString()}));
 
+    // The division table's own limit of classes, not one of its own.
     QStringList lines{kTitle};
-    for (int i = 1; i < 100; ++i)
+    for (int i = 1; i <= 150; ++i)
         lines << QString::number(i) + u"\t高一\t"_s + QString::number(i) + u"\t\t0\t\t0\t"_s;
-    const Result<DivisionFile> hundred = DivisionFile::fromText(textFile(lines));
-    ASSERT_TRUE(hundred.ok());
-    EXPECT_EQ(hundred->classRows.size(), 99);
-    lines << u"100\t高二\t1\t\t0\t\t0\t"_s;
+    const Result<DivisionFile> full = DivisionFile::fromText(textFile(lines));
+    ASSERT_TRUE(full.ok()) << full.error().toStdString();
+    EXPECT_EQ(full->classRows.size(), 150);
+    lines << u"151\t高二\t1\t\t0\t\t0\t"_s;
     const Result<DivisionFile> tooMany = DivisionFile::fromText(textFile(lines));
     ASSERT_FALSE(tooMany.ok());
-    EXPECT_EQ(tooMany.error(), u"超过100个班级上限,不能完成导入,请联络开发商."_s);
+    EXPECT_EQ(tooMany.error(), u"超过150个班级上限,不能完成导入,请联络开发商."_s);
+}
+
+// Files the checks would misread are refused first, saying what is wrong with them.
+TEST(DivisionImportCheck, TextsPastTheTableOrWithoutCarriageReturnsAreToldSo)
+{
+    QString manyCourses = u"序\t年级\t班别"_s;
+    for (int k = 0; k < 1100; ++k)
+        manyCourses += u'\t' + QString(QChar(0x4E00 + k)) + u"\t节"_s;
+    const QString lfOnly = u"序\t年级\t班别\t1\t节\n1\t高一\t1\t张三\t4\n"_s;
+    struct Case { QString text; QString refusal; };
+    for (const Case& c : std::vector<Case>{
+             {manyCourses + u"\r\n1\t高一\t1\r\n"_s,
+              u"文件中有1100门课程，超过分工表998门课程的上限，不能完成导入。"_s},
+             {lfOnly, u"文件的行尾只有换行符（LF），不是本系统要求的回车换行（CR LF），无法分出各行。"
+                      u"请在记事本中把文件另存为Windows格式（CR LF）后再导入。"_s},
+         }) {
+        const Result<DivisionFile> read = DivisionFile::fromText(c.text);
+        ASSERT_FALSE(read.ok()) << c.text.left(40).toStdString();
+        EXPECT_EQ(read.error(), c.refusal);
+    }
+    // The same lines with CR LF are a file like any other.
+    QString crlf = lfOnly;
+    crlf.replace(u"\n"_s, u"\r\n"_s);
+    const Result<DivisionFile> read = DivisionFile::fromText(crlf);
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    EXPECT_EQ(read->classRows.size(), 1);
+    EXPECT_EQ(read->courseName(1), u"1"_s);
 }
 
 TEST(DivisionImportCheck, LeadingNumberAndDigits)

@@ -133,8 +133,12 @@ TEST_F(Clear, FullClearLeavesAWorkingEmptyDatabaseAndFreshState)
     QStringList files = QDir(t.folder()).entryList(QDir::Files);
     files.removeIf([](const QString& f) { return f.endsWith(u"-wal"_s) || f.endsWith(u"-shm"_s); });
     EXPECT_EQ(files, QStringList{QLatin1StringView(Database::FileName)});
-    for (const QString& table : kClearedTables + QStringList{u"课程表"_s, u"年级表"_s, u"教师表"_s, u"参数"_s})
+    for (const QString& table : kClearedTables + QStringList{u"课程表"_s, u"年级表"_s, u"教师表"_s})
         EXPECT_EQ(count(table), 0) << table.toStdString();
+    // The class capacity alone is carried into the new file: no backup holds it.
+    EXPECT_EQ(t.column(u"SELECT coalesce(每周天数, '') || '/' || coalesce(每天节数, '') || '/' || coalesce(上午节数, '') "
+                       "|| '/' || 班容量 FROM 参数"_s),
+              QStringList{u"///50"_s});
     EXPECT_EQ(t.db.columns(u"设课表"_s), (QStringList{u"编号"_s, u"年级"_s, u"班别"_s}));
     EXPECT_EQ(state.ClassCount, 0);
     EXPECT_EQ(state.DaysPerWeek, 0);

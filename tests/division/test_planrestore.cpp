@@ -122,6 +122,27 @@ TEST_P(RestoreAfterEitherClear, BringsBackEveryTable)
     EXPECT_EQ(state.CourseNames, (QStringList{QString(), u"语文"_s, u"数学"_s, u"英语"_s}));
     EXPECT_EQ(state.PeriodStartHour.value(3), u"14"_s);
 }
+
+// No backup holds the class capacity, so the clears keep it for the restore that follows.
+TEST_P(RestoreAfterEitherClear, KeepsTheClassCapacity)
+{
+    t.exec(u"UPDATE 参数 SET 班容量 = 50"_s);
+    backUp();
+    PlanWipe wiping(t.db, state, &t.notifier);
+    const Status wiped = GetParam() ? wiping.replaceFile() : wiping.deleteAllRows();
+    ASSERT_TRUE(wiped.ok()) << wiped.error().toStdString();
+    EXPECT_EQ(t.column(u"SELECT 班容量 FROM 参数"_s), QStringList{u"50"_s});
+    EXPECT_EQ(t.column(u"SELECT count(*) FROM 参数 WHERE 每周天数 IS NOT NULL OR 每天节数 IS NOT NULL"_s),
+              QStringList{u"0"_s});
+    EXPECT_EQ(state.DaysPerWeek, 0);
+    EXPECT_EQ(state.ClassCapacity, 50);
+
+    const Result<QString> done = restoreFile(file);
+
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(t.column(u"SELECT 每周天数 || '/' || 每天节数 || '/' || 班容量 FROM 参数"_s), QStringList{u"5/3/50"_s});
+    EXPECT_EQ(state.ClassCapacity, 50);
+}
 INSTANTIATE_TEST_SUITE_P(ByFileAndTableByTable, RestoreAfterEitherClear, ::testing::Bool());
 
 TEST_F(Restore, RefusedWhileThePlanIsNotCleared)
@@ -145,7 +166,9 @@ TEST_F(Restore, NoAnswerOrNoFileChangesNothing)
     ASSERT_FALSE(noFile.ok());
     EXPECT_EQ(noFile.error(), u"未指定文件名！"_s);
     EXPECT_EQ(dialogs.texts(), (QStringList{kQuestion, kQuestion, kFilter}));
-    EXPECT_EQ(rows(u"参数"_s), 0);
+    // The clear kept the class capacity and nothing of the week.
+    EXPECT_EQ(t.column(u"SELECT count(*) FROM 参数 WHERE 每周天数 IS NULL AND 班容量 = 50"_s), QStringList{u"1"_s});
+    EXPECT_EQ(rows(u"参数"_s), 1);
 }
 
 // The week and the bell times used to be rewritten before this refusal.
@@ -154,7 +177,7 @@ TEST_F(Restore, ADivisionRowLeftRefusesBeforeAnythingIsWritten)
     backUp();
     wipe();
     t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES ('高三', '1')"_s);
-    t.exec(u"INSERT INTO 参数 (每周天数, 每天节数, 上午节数, 班容量) VALUES (6, 8, 4, 45)"_s);
+    t.exec(u"UPDATE 参数 SET 每周天数 = 6, 每天节数 = 8, 上午节数 = 4, 班容量 = 45"_s);
     t.exec(u"INSERT INTO 作息表 (节序, 上课时) VALUES ('1', '07')"_s);
 
     const Result<QString> refused = restoreFile(file);
@@ -178,7 +201,7 @@ TEST_F(Restore, ABrokenFileChangesNothingAndTheRestoreCanBeTriedAgain)
     const Result<QString> refused = restoreFile(broken);
 
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error(), u"备份文件第 26 行有误：数学节数“ 五 ”不是数。"_s + kUnchanged);
+    EXPECT_EQ(refused.error(), u"备份文件第 26 行有误：“数学”的节数“ 五 ”应为0到99的整数。"_s + kUnchanged);
     EXPECT_EQ(dumpAll(), empty);
     EXPECT_EQ(state.ClassCount, 0);
 

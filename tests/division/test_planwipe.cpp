@@ -30,6 +30,13 @@ protected:
     {
         return t.column(u"SELECT count(*) FROM "_s + SqlIdentifier::quote(table)).value(0).toInt();
     }
+    // 参数 keeps one row with the class capacity of its first row and nothing of the week.
+    void expectOnlyTheClassCapacity()
+    {
+        EXPECT_EQ(t.column(u"SELECT coalesce(每周天数, '') || '/' || coalesce(每天节数, '') || '/' "
+                           "|| coalesce(上午节数, '') || '/' || 班容量 FROM 参数"_s),
+                  QStringList{u"///50"_s});
+    }
     Result<QString> run(Dialogs::Answer way)
     {
         dialogs.answerYes();
@@ -79,8 +86,12 @@ TEST_F(Wipe, TheFirstWaySwapsInAnEmptyFileAndReadsTheStateAgain)
     EXPECT_EQ(*done, u"已完成一键清空操作。建议立即重启本软件以避免由于清空后空白数据带来的某些异常错误"
                      "（提示：使用本软件过程中，凡有异常出现 请先关闭软件再进行重新运行）。"_s);
     ASSERT_TRUE(t.db.isOpen());
-    for (const QString& table : Schema::tableNames())
-        EXPECT_EQ(rows(table), 0) << table.toStdString();
+    for (const QString& table : Schema::tableNames()) {
+        if (table != u"参数"_s) {
+            EXPECT_EQ(rows(table), 0) << table.toStdString();
+        }
+    }
+    expectOnlyTheClassCapacity();
     EXPECT_EQ(t.db.columns(u"设课表"_s), (QStringList{u"编号"_s, u"年级"_s, u"班别"_s}));
     EXPECT_EQ(state.ClassCount, 0);
     EXPECT_EQ(state.TeacherCount, 0);
@@ -95,8 +106,12 @@ TEST_F(Wipe, TheSecondWayEmptiesEveryTableAndKeepsTheCourseColumns)
 
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
     EXPECT_EQ(*done, u"已完成全部表的逐表清空操作."_s);
-    for (const QString& table : PlanWipe::tables())
-        EXPECT_EQ(rows(table), 0) << table.toStdString();
+    for (const QString& table : PlanWipe::tables()) {
+        if (table != u"参数"_s) {
+            EXPECT_EQ(rows(table), 0) << table.toStdString();
+        }
+    }
+    expectOnlyTheClassCapacity();
     EXPECT_EQ(t.db.columns(u"设课表"_s).size(), 9);
     EXPECT_EQ(state.ClassCount, 0);
     EXPECT_EQ(state.TeacherCount, 0);

@@ -3,6 +3,8 @@
 
 #include "textfixture.h"
 
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -81,6 +83,13 @@ TEST(MicroTimetableFile, TheReaderRefusesBrokenFiles)
         {"a student without a home class", good.mid(0, 7) + QStringList{u"[结束]"_s}},
         {"another marker", QStringList(good).replaceInStrings(u"专用格式"_s, u"格式"_s)},
         {"a line after the end", good + QStringList{u"[班级]高一9"_s}},
+        {"days past any week", QStringList(good).replaceInStrings(u",3,2,2,"_s, u",3,2147483647,2,"_s)},
+        {"no days", QStringList(good).replaceInStrings(u",3,2,2,"_s, u",3,0,2,"_s)},
+        {"periods below one", QStringList(good).replaceInStrings(u",3,2,2,"_s, u",-3,2,2,"_s)},
+        {"more morning periods than periods", QStringList(good).replaceInStrings(u",3,2,2,"_s, u",3,2,5,"_s)},
+        {"a negative class count", QStringList(good).replaceInStrings(QRegularExpression(u"^2,"_s), u"-2,"_s)},
+        {"a period number past the day", QStringList(good).replaceInStrings(u"/1/语文/ /"_s, u"/4/语文/ /"_s)},
+        {"a negative period number", QStringList(good).replaceInStrings(u"/1/语文/ /"_s, u"/-1/语文/ /"_s)},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(MicroTimetableFile::parse(c.lines).ok()) << c.what;

@@ -412,6 +412,30 @@ TEST(DatabaseUpgrade, AFileOfANewerProgramIsRefusedUntouched)
     EXPECT_TRUE(s.error().contains(u"更新版本"_s)) << s.error().toStdString();
 }
 
+// The refusal comes before the write-ahead journal is switched on, which would rewrite the
+// header of a file the newer program keeps in another journal mode.
+TEST(DatabaseUpgrade, ANewerProgramsFileKeepsEveryByte)
+{
+    using namespace Qt::StringLiterals;
+    QTemporaryDir dir;
+    const QString path = dir.path() + u"/dbLumo.db"_s;
+    writeRawDatabase(path, {u"CREATE TABLE 参数 (每周天数 INTEGER)"_s, u"INSERT INTO 参数 VALUES (5)"_s,
+                            u"PRAGMA user_version = "_s + QString::number(Schema::upgradeSteps().size() + 1)});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    ASSERT_EQ(before.at(18), 1) << "the fixture is expected in rollback-journal mode";
+
+    Database db;
+    const Status s = db.open(path);
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error(), u"该数据库由更新版本的程序建立，本程序不能打开它。"_s);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_FALSE(QFileInfo::exists(path + u"-wal"_s));
+}
+
 } // namespace
 
 // The clerk reads a Chinese sentence; the driver's own English words stand apart in the detail,

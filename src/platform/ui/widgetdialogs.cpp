@@ -4,10 +4,29 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Texts here often carry words from outside (an SMS reply, a line of a file). A message box would
+// render them as markup when they look like it, and a crafted text could hide the program's own
+// question; every text is shown as it is.
+QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                                QMessageBox::StandardButtons buttons, const QString& detail = {})
+{
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    if (!detail.isEmpty())
+        box.setDetailedText(detail);
+    box.exec();
+    return box.standardButton(box.clickedButton());
+}
+
+} // namespace
 
 QString WidgetDialogs::titleOr(const QString& title) const
 {
@@ -16,32 +35,34 @@ QString WidgetDialogs::titleOr(const QString& title) const
 
 void WidgetDialogs::messageWithDetail(const QString& text, const QString& detail, const QString& title)
 {
-    QMessageBox box(QMessageBox::Information, titleOr(title), text, QMessageBox::Ok, m_parent);
-    if (!detail.isEmpty())
-        box.setDetailedText(detail);
-    box.exec();
+    ask(m_parent, QMessageBox::Information, titleOr(title), text, QMessageBox::Ok, detail);
 }
 
 bool WidgetDialogs::askYesNo(const QString& text, const QString& title)
 {
-    return QMessageBox::question(m_parent, titleOr(title), text, QMessageBox::Yes | QMessageBox::No)
+    return ask(m_parent, QMessageBox::Question, titleOr(title), text, QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
 }
 
 Dialogs::Answer WidgetDialogs::askYesNoCancel(const QString& text, const QString& title)
 {
-    const auto b = QMessageBox::question(m_parent, titleOr(title), text,
-                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto b = ask(m_parent, QMessageBox::Question, titleOr(title), text,
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     return b == QMessageBox::Yes ? Answer::Yes : b == QMessageBox::No ? Answer::No : Answer::Cancel;
 }
 
 std::optional<QString> WidgetDialogs::input(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, titleOr(title), prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    QInputDialog dialog(m_parent);
+    dialog.setWindowTitle(titleOr(title));
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    // The prompt's label is made by the dialog; like the message boxes it shows its text as it is.
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 std::optional<QString> WidgetDialogs::chooseItem(const QString& prompt, const QString& title,
