@@ -116,6 +116,25 @@ TEST_F(AutoScheduleTest, SeededRunPlacesWhatCanBePlacedAndKeepsEveryRule)
     EXPECT_EQ(zhang, 5);
 }
 
+// Both passes with a fixed seed place exactly these lessons, however many placements the saves
+// commit at a time. The week day by day, period by period: each course's first two characters,
+// ".." for a free cell.
+TEST_F(AutoScheduleTest, AFixedSeedPlacesTheSameLessons)
+{
+    SeededRandom random(31);
+    const PriorityOptions o = options({true, true, true, true}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s});
+    ASSERT_TRUE(AutoSchedule::priorityPass(session, {}, o, random, observer).ok());
+    ASSERT_TRUE(AutoSchedule::otherPass(session, o.names, random, observer).ok());
+    const QStringList days{u"周一"_s, u"周二"_s, u"周三"_s, u"周四"_s, u"周五"_s};
+    QString week;
+    for (int d = 1; d <= 5; ++d)
+        for (int p = 1; p <= 4; ++p) {
+            const QString text = f.rows(u"SELECT "_s + days[d - 1] + u" FROM 班级课表 WHERE 班级 = '高一1' AND 节序 = ?"_s, {p}).value(0);
+            week += text.isEmpty() || text == u"~"_s ? u".."_s : text.left(2);
+        }
+    EXPECT_EQ(week, u"..英语英语..语文..英语..英语..语文....语文..........语文"_s);
+}
+
 TEST_F(AutoScheduleTest, PriorityPassSpreadsOverDaysAndSteersToTheMorning)
 {
     SeededRandom random(3);

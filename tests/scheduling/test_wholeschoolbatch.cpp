@@ -82,6 +82,40 @@ TEST(WholeSchoolFill, SeededFillKeepsEveryRuleAndReportsWhatStayedOpen)
     }
 }
 
+// The fill of every row on a school where teachers share rows, so each draw narrows the next
+// rows' cells: a fixed seed must keep placing exactly these lessons, however the run is paced
+// and saved. Each class is its week day by day, period by period: the course's first character,
+// "." for a free cell.
+TEST(WholeSchoolFill, AFixedSeedPlacesTheSameLessons)
+{
+    WholeSchoolFixture f;
+    f.addClass(u"高一"_s, u"4"_s, {u"张三"_s, 5, u"王五"_s, 4, u"钱七"_s, 3});
+    f.addClass(u"高一"_s, u"5"_s, {u"张三"_s, 5, u"李四"_s, 5, u"钱七"_s, 4});
+    f.addClass(u"高一"_s, u"6"_s, {u"赵六"_s, 6, u"王五"_s, 5, u"钱七"_s, 5});
+    f.t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, 条件值1, 条件值2, 条件值5) VALUES ('c', '教师', '', '/钱七/', 0, 0, 0)"_s);
+    Loaded l(f);
+    SeededRandom random(2026);
+    NoPauses pacer;
+    const WholeSchoolBatch::FillOutcome out = WholeSchoolBatch::fillAll(l.board, random, pacer);
+    ASSERT_TRUE(out.failure.isEmpty()) << out.failure.toStdString();
+    QStringList weeks;
+    for (int row = 0; row < 6; ++row) {
+        const QString name = u"高一"_s + QString::number(row + 1);
+        QString week = name + u' ';
+        for (int d = 1; d <= 5; ++d)
+            for (int p = 1; p <= 4; ++p) {
+                const QString cell = f.classCell(name, d, p);
+                week += cell.isEmpty() || cell == u"~"_s ? u'.' : cell.front();
+            }
+        weeks << week;
+    }
+    EXPECT_EQ(weeks, (QStringList{u"高一1 数...........数..语..语语"_s, u"高一2 .数...数....语..语......"_s,
+                                  u"高一3 ............语数.语...."_s, u"高一4 数英语数.英数数语..语语...语..英"_s,
+                                  u"高一5 语数.英语.语英数语.英.英语数数..数"_s, u"高一6 .语数语数.英.语英语数数.英英数语语."_s}))
+        << weeks.join(u"\n"_s).toStdString();
+    EXPECT_EQ(out.leftOver, QStringList{u"高一6 英语 1 节"_s});
+}
+
 TEST(WholeSchoolFill, OneClassFillSpreadsACourseOverTheDays)
 {
     const struct {
