@@ -18,11 +18,24 @@ int col(int day, int period)
 
 class NoPauses : public BatchPacer {
 public:
-    bool pause(int) override { return true; }
+    bool proceed() override { return ++rowsShown != stopAtRow; }
     void progress(int, int) override {}
     void saved(const QString& name) override { savedRows << name; }
     QStringList savedRows;
+    int rowsShown = 0;
+    int stopAtRow = 0;   // the stop button is pressed while this row (from 1) is shown; 0 never
 };
+
+// The stored lessons of a class by course.
+QHash<QString, int> storedCourses(WholeSchoolFixture& f, const QString& cls)
+{
+    QHash<QString, int> out;
+    for (int d = 1; d <= 5; ++d)
+        for (int p = 1; p <= 4; ++p)
+            if (const QString c = f.classCell(cls, d, p); !c.isEmpty() && c != u"~"_s)
+                ++out[c];
+    return out;
+}
 
 struct Loaded {
     WholeSchoolFixture& f;
@@ -114,6 +127,25 @@ TEST(WholeSchoolFill, AFixedSeedPlacesTheSameLessons)
                                   u"高一5 语数.英语.语英数语.英.英语数数..数"_s, u"高一6 .语数语数.英.语英语数数.英英数语语."_s}))
         << weeks.join(u"\n"_s).toStdString();
     EXPECT_EQ(out.leftOver, QStringList{u"高一6 英语 1 节"_s});
+}
+
+// The stop button ends the run after the row on the screen: that row is saved whole, and the
+// rows after it keep what they held.
+TEST(WholeSchoolFill, AStopKeepsTheRowsDoneAndTouchesNoOther)
+{
+    WholeSchoolFixture f;
+    f.lesson(u"高一3"_s, 5, 4, u"数学"_s, u"李四"_s);
+    Loaded l(f);
+    SeededRandom random(4);
+    NoPauses pacer;
+    pacer.stopAtRow = 2;
+    const WholeSchoolBatch::FillOutcome out = WholeSchoolBatch::fillAll(l.board, random, pacer);
+    EXPECT_TRUE(out.stopped);
+    EXPECT_TRUE(out.message().startsWith(u"自动排课已停止。"_s)) << out.message().toStdString();
+    EXPECT_EQ(pacer.savedRows, (QStringList{u"高一1"_s, u"高一2"_s}));
+    EXPECT_EQ(storedCourses(f, u"高一2"_s), (QHash<QString, int>{{u"语文"_s, 2}, {u"数学"_s, 2}}));
+    EXPECT_EQ(storedCourses(f, u"高一3"_s), (QHash<QString, int>{{u"数学"_s, 1}}));
+    EXPECT_EQ(l.board.currentRow(), 0);
 }
 
 TEST(WholeSchoolFill, OneClassFillSpreadsACourseOverTheDays)
