@@ -1,15 +1,19 @@
 // Speed of the placement rules on two generated schools: 60 classes, 150 teachers, 12 courses,
 // a week of 5 days by 8 periods and 20 conditions; and a large one of 115 classes, 90 teachers,
-// a week of 6 days by 8 periods and about 1700 lessons.
+// a week of 6 days by 8 periods and about 1700 lessons. On the large one also the whole-school
+// board's fill of every row and the opening of the plan's file.
 #include "core/sharedstate.h"
 #include "platform/database.h"
 #include "benchschool.h"
 #include "scheduling/autoschedule.h"
 #include "scheduling/classmodeboard.h"
+#include "scheduling/wholeschoolbatch.h"
 
 #include <QCoreApplication>
 #include <array>
+#include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
@@ -70,6 +74,8 @@ struct School {
                 row << teacherOf(shape, cls, k) << shape.weekly[k];
             must(execute(c, u"INSERT INTO 设课表 ("_s + columns + u") VALUES ("_s + marks + u')', row));
         }
+        for (const QString& k : kCourses)
+            must(execute(c, u"INSERT INTO 课程表 (课程名) VALUES (?)"_s, {k}));
         for (int t = 1; t <= shape.teachers; ++t)
             must(execute(c, u"INSERT INTO 教师表 (教师名) VALUES (?)"_s, QVariantList{QString(u"教师"_s + QString::number(t))}));
         for (int n = 0; n < 20; ++n) {
@@ -151,6 +157,30 @@ void BM_PlaceOneLessonWithSave(benchmark::State& st)
 BENCHMARK(BM_PlaceOneLessonWithSave<school>)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlaceOneLessonWithSave<largeSchool>)->Unit(benchmark::kMicrosecond);
 
+// The same placement as an automatic pass makes it: a savepoint of the pass's one commit.
+void BM_PlaceOneLessonInAPass(benchmark::State& st)
+{
+    School& s = largeSchool();
+    s.clearAll();
+    s.board.load();
+    s.show(1);
+    s.session.selectLabel(1);
+    int slot = 0;
+    while (!s.session.painting().isFree(s.session.week(), slot))
+        ++slot;
+    WriteBatch batch(s.db.connection());
+    s.board.setLessonsJoinBatch(true);
+    for (auto _ : st) {
+        s.session.rightClick(slot);   // placed
+        st.PauseTiming();
+        s.session.rightClick(slot);   // taken out again
+        st.ResumeTiming();
+    }
+    s.board.setLessonsJoinBatch(false);
+    must(batch.commit());
+}
+BENCHMARK(BM_PlaceOneLessonInAPass)->Unit(benchmark::kMicrosecond);
+
 void BM_AutoScheduleOneClass(benchmark::State& st)
 {
     School& s = school();
@@ -186,6 +216,98 @@ void BM_AutoScheduleWholeSchool(benchmark::State& st)
 }
 BENCHMARK(BM_AutoScheduleWholeSchool<school>)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_AutoScheduleWholeSchool<largeSchool>)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What the whole-school window does after each row: the row drawn again from the board.
+class RowPainter : public BatchPacer {
+public:
+    explicit RowPainter(const WholeSchoolBoard& board) : m_board(board) {}
+    bool proceed() override
+    {
+        const int row = m_board.currentRow();
+        for (int c = 0; c < m_board.columnCount(); ++c) {
+            benchmark::DoNotOptimize(m_board.cell(row, c));
+            benchmark::DoNotOptimize(m_board.paint(row, c));
+        }
+        return true;
+    }
+    void progress(int, int) override {}
+    void saved(const QString&) override {}
+
+private:
+    const WholeSchoolBoard& m_board;
+};
+
+// "自动排课 › 全校各班" on the large school, from the click to the last row saved.
+void BM_WholeSchoolFillEveryRow(benchmark::State& st)
+{
+    School& s = largeSchool();
+    WholeSchoolBoard board(s.db, s.state);
+    SeededRandom random(3);
+    int placed = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        s.clearAll();
+        if (const QString stop = board.load().stop; !stop.isEmpty())
+            st.SkipWithError(qPrintable(stop));
+        RowPainter painter(board);
+        st.ResumeTiming();
+        WholeSchoolBatch::fillAll(board, random, painter);
+        st.PauseTiming();
+        placed = 0;
+        for (const ClassTimetable& t : board.plan().classTimetables)
+            for (const Lesson& l : t.cells)
+                placed += !l.isFree();
+        st.ResumeTiming();
+    }
+    st.counters["lessons"] = placed;
+}
+BENCHMARK(BM_WholeSchoolFillEveryRow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Opening the large school's file as the program does at start: the checks and the schema
+// brought up to date (nothing to add).
+void BM_OpenExistingPlan(benchmark::State& st)
+{
+    School& s = largeSchool();
+    const QString path = s.db.path();
+    for (auto _ : st) {
+        Database db;
+        must(db.open(path));
+        st.PauseTiming();
+        db.close();
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenExistingPlan)->Unit(benchmark::kMillisecond);
+
+// Closing the plan as the program exits, after the whole school was filled: the last
+// connection moves what the write-ahead journal holds into the file and removes the journal.
+void BM_ClosePlanAfterFill(benchmark::State& st)
+{
+    School& s = largeSchool();
+    must(execute(s.db.connection(), u"PRAGMA wal_checkpoint(TRUNCATE)"_s));
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QLatin1StringView(Database::FileName));
+    SeededRandom random(4);
+    for (auto _ : st) {
+        st.PauseTiming();
+        QFile::remove(copy);
+        if (!QFile::copy(s.db.path(), copy))
+            st.SkipWithError("copy failed");
+        auto db = std::make_unique<Database>();
+        must(db->open(copy));
+        must(execute(db->connection(), u"DELETE FROM 班级课表"_s));
+        must(execute(db->connection(), u"DELETE FROM 教师课表"_s));
+        {
+            WholeSchoolBoard board(*db, s.state);
+            board.load();
+            RowPainter painter(board);
+            WholeSchoolBatch::fillAll(board, random, painter);
+        }
+        st.ResumeTiming();
+        db->close();
+    }
+}
+BENCHMARK(BM_ClosePlanAfterFill)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -14,6 +14,8 @@
 #include <QSqlRecord>
 
 #include <memory>
+#include <utility>
+#include <vector>
 #include <unordered_map>
 
 using namespace Qt::StringLiterals;
@@ -22,6 +24,7 @@ namespace {
 
 QAtomicInt g_connectionSerial;
 void forgetStatements(const QString& connectionName);
+void settleBatch(const QSqlDatabase& db);
 
 QString newerVersionText()
 {
@@ -116,6 +119,8 @@ Status Database::openWith(const QString& path, bool readOnly)
 
 void Database::close()
 {
+    if (QSqlDatabase::contains(m_connectionName))
+        settleBatch(connection());
     m_guard.release();
     forgetStatements(m_connectionName);
     if (!QSqlDatabase::contains(m_connectionName))
@@ -163,11 +168,13 @@ Status Database::upgrade()
         return s;
     if (Status s = arrangeDivision(); !s)
         return Status::failure(u"数据库结构升级失败："_s + s.error());
+    const int before = schemaVersion();
     if (Status s = runUpgradeSteps(db); !s)
         return s;
     // A step that rebuilds a table writes out the columns it knew; columns declared since come back.
-    if (Status s = addSchemaTables(); !s)
-        return s;
+    if (schemaVersion() != before)
+        if (Status s = addSchemaTables(); !s)
+            return s;
     if (!tx.commit())
         return Status::failure(FailureDetail::attach(u"数据库结构升级失败。"_s, db.lastError().text()));
     return {};
@@ -176,9 +183,17 @@ Status Database::upgrade()
 Status Database::addSchemaTables()
 {
     QSqlDatabase db = connection();
+    // Every table's columns in one read: asked table by table, they cost most of an open.
+    const Result<RowSet> known = selectRows(
+        db, u"SELECT m.name, c.name FROM sqlite_master AS m, pragma_table_info(m.name) AS c WHERE m.type = 'table'"_s);
+    if (!known)
+        return Status::failure(known.error());
+    QHash<QString, QStringList> columnsOf;
+    for (const QVariantList& row : known->rows)
+        columnsOf[row[0].toString()] << row[1].toString();
     for (const TableDef& table : Schema::tables()) {
         const QString quotedTable = SqlIdentifier::quote(table.name);
-        if (!hasTable(table.name)) {
+        if (!columnsOf.contains(table.name)) {
             QStringList cols;
             for (const ColumnDef& c : table.columns)
                 cols << SqlIdentifier::quote(c.name) + u' ' + c.type;
@@ -187,7 +202,7 @@ Status Database::addSchemaTables()
                 return s;
             continue;
         }
-        const QStringList present = columns(table.name);
+        const QStringList& present = columnsOf[table.name];
         for (const ColumnDef& c : table.columns) {
             if (present.contains(c.name))
                 continue;
@@ -320,28 +335,59 @@ QString quote(const QString& name)
 
 } // namespace SqlIdentifier
 
-Transaction::Transaction(QSqlDatabase db)
-    : m_db(std::move(db))
+namespace {
+
+// The open write batch of each connection (see WriteBatch).
+struct OpenBatch {
+    int owners = 0;
+    bool begun = false;     // its transaction is open
+    int savepoints = 0;     // joined writes under way
+    bool lost = false;      // a commit failed: the writes it held are gone
+    std::vector<std::function<void()>> committed;
+};
+
+std::unordered_map<QString, OpenBatch>& openBatches()
 {
-    m_started = m_db.transaction();
+    static std::unordered_map<QString, OpenBatch> batches;
+    return batches;
 }
 
-Transaction::~Transaction()
+OpenBatch* batchOf(const QSqlDatabase& db)
 {
-    if (m_started && !m_done)
-        m_db.rollback();
+    auto& all = openBatches();
+    if (all.empty())
+        return nullptr;
+    const auto it = all.find(db.connectionName());
+    return it == all.end() ? nullptr : &it->second;
 }
 
-bool Transaction::commit()
+void settleBatch(const QSqlDatabase& db)
 {
-    if (!m_started || m_done)
-        return false;
-    m_done = true;
-    if (m_db.commit())
-        return true;
-    m_db.rollback();
-    return false;
+    OpenBatch* batch = batchOf(db);
+    if (!batch || !batch->begun)
+        return;
+    batch->begun = false;
+    QSqlDatabase connection = db;
+    if (!connection.commit()) {
+        connection.rollback();
+        batch->lost = true;
+        batch->committed.clear();
+        return;
+    }
+    // Moved out first: what runs here (an announcement) may write and so settle again.
+    const std::vector<std::function<void()>> committed = std::exchange(batch->committed, {});
+    for (const std::function<void()>& f : committed)
+        f();
 }
+
+// A write that does not join the batch commits what the batch holds first.
+void settleBefore(const QSqlDatabase& db)
+{
+    if (const OpenBatch* batch = batchOf(db); batch && batch->begun && batch->savepoints == 0)
+        settleBatch(db);
+}
+
+} // namespace
 
 namespace {
 
@@ -439,6 +485,7 @@ Result<RowSet> selectRows(const QSqlDatabase& db, const QString& sql, const QVar
 
 Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
 {
+    settleBefore(db);
     if (changesShape(sql)) {
         // Statements prepared before may describe the old columns; this one is run only once.
         statements().forgetConnection(db.connectionName());
@@ -453,4 +500,127 @@ Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& b
         return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, error));
     q->finish();
     return {};
+}
+
+Result<int> executeCounted(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
+{
+    settleBefore(db);
+    QString error;
+    QSqlQuery* q = run(db, sql, binds, error);
+    if (!q)
+        return Result<int>::failure(FailureDetail::attach(u"写入数据失败。"_s, error));
+    const int changed = q->numRowsAffected();
+    q->finish();
+    return changed;
+}
+
+namespace {
+
+const QString kSavepoint = u"lumo_write"_s;
+
+bool runStatement(const QSqlDatabase& db, const QString& sql)
+{
+    QString error;
+    QSqlQuery* q = run(db, sql, {}, error);
+    if (q)
+        q->finish();
+    return q != nullptr;
+}
+
+} // namespace
+
+Transaction::Transaction(QSqlDatabase db, Join join)
+    : m_db(std::move(db))
+{
+    OpenBatch* batch = batchOf(m_db);
+    // Inside a joined write the batch's transaction is open, so whatever begins there nests in it.
+    if (batch && (join == Join::Batch || batch->savepoints > 0)) {
+        if (!batch->begun) {
+            if (!m_db.transaction())
+                return;
+            batch->begun = true;
+        }
+        if (!runStatement(m_db, u"SAVEPOINT "_s + kSavepoint))
+            return;
+        ++batch->savepoints;
+        m_savepoint = m_started = true;
+        return;
+    }
+    settleBefore(m_db);
+    m_started = m_db.transaction();
+}
+
+Transaction::~Transaction()
+{
+    if (m_started && !m_done)
+        undo();
+}
+
+void Transaction::undo()
+{
+    if (!m_savepoint) {
+        m_db.rollback();
+        return;
+    }
+    runStatement(m_db, u"ROLLBACK TO "_s + kSavepoint);
+    runStatement(m_db, u"RELEASE "_s + kSavepoint);
+    if (OpenBatch* batch = batchOf(m_db))
+        --batch->savepoints;
+}
+
+bool Transaction::commit()
+{
+    if (!m_started || m_done)
+        return false;
+    m_done = true;
+    if (m_savepoint) {
+        if (runStatement(m_db, u"RELEASE "_s + kSavepoint)) {
+            if (OpenBatch* batch = batchOf(m_db))
+                --batch->savepoints;
+            return true;
+        }
+        undo();
+        return false;
+    }
+    if (m_db.commit())
+        return true;
+    m_db.rollback();
+    return false;
+}
+
+void Transaction::afterCommit(std::function<void()> committed)
+{
+    if (!committed)
+        return;
+    if (OpenBatch* batch = m_savepoint ? batchOf(m_db) : nullptr)
+        batch->committed.push_back(std::move(committed));
+    else
+        committed();
+}
+
+WriteBatch::WriteBatch(const QSqlDatabase& db)
+    : m_connectionName(db.connectionName())
+{
+    ++openBatches()[m_connectionName].owners;
+}
+
+WriteBatch::~WriteBatch()
+{
+    commit();
+    auto& all = openBatches();
+    const auto it = all.find(m_connectionName);
+    if (it != all.end() && --it->second.owners <= 0)
+        all.erase(it);
+}
+
+Status WriteBatch::commit()
+{
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    OpenBatch* batch = batchOf(db);
+    if (!batch)
+        return {};
+    settleBatch(db);
+    if (!std::exchange(batch->lost, false))
+        return {};
+    return Status::failure(u"保存失败：数据库未能提交。"_s);
 }

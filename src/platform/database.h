@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 // The plan's SQLite file. One object owns one named connection; opening a writable database
 // brings its schema up to the program's own in place (tables and columns added, never dropped).
 class Database {
@@ -59,17 +61,49 @@ QString quote(const QString& name);
 }
 
 // Commits only when told to; otherwise rolls back on destruction.
+//
+// A transaction asked to join the connection's open WriteBatch is a savepoint in the batch's
+// one transaction: commit() keeps its writes in the batch, a rollback undoes them alone, and
+// they become durable when the batch commits. Any other write on the connection commits what
+// the batch holds first, so it never rides on the batch (a lesson placed by hand while an
+// automatic pass runs is committed on its own).
 class Transaction {
 public:
-    explicit Transaction(QSqlDatabase db);
+    enum class Join { Own, Batch };
+    explicit Transaction(QSqlDatabase db, Join join = Join::Own);
     ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
     bool started() const { return m_started; }
     bool commit();
+    // Runs `committed` once what commit() kept is durable: at once for a transaction of its own,
+    // when the batch commits for a savepoint; never when the batch is rolled back.
+    void afterCommit(std::function<void()> committed);
 
 private:
+    void undo();
+
     QSqlDatabase m_db;
     bool m_started = false;
     bool m_done = false;
+    bool m_savepoint = false;
+};
+
+// Writes on one connection committed together: one transaction, begun at the first write that
+// joins the batch, committed by commit() or when the batch ends. A crash before then loses only
+// the writes that joined it. One batch per connection at a time.
+class WriteBatch {
+public:
+    explicit WriteBatch(const QSqlDatabase& db);
+    ~WriteBatch();
+    WriteBatch(const WriteBatch&) = delete;
+    WriteBatch& operator=(const WriteBatch&) = delete;
+    // Commits what the batch holds; the batch stays open for more. Fails when this commit, or
+    // one forced earlier by another write, could not be made (those writes are then lost).
+    Status commit();
+
+private:
+    QString m_connectionName;
 };
 
 // A table read whole: field names and rows of values, in stored order.
@@ -83,3 +117,5 @@ struct RowSet {
 Result<RowSet> selectRows(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
 // Runs a statement with bound values; the message carries the driver's text.
 Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
+// The same for an UPDATE or DELETE; returns how many rows it changed.
+Result<int> executeCounted(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});

@@ -91,9 +91,42 @@ QVector<int> listFor(const Facts& f, const Day& day, const CoursePass& pass)
 
 enum class Ended { Done, Stopped };
 
+// The placements of one pass over the class commit together: each is a savepoint of one
+// transaction, so a placement the storage refuses rolls back alone, and a crash mid-pass loses
+// only this pass's placements. Only the pass's own placements join: a lesson placed by hand, or
+// another window's save, while the pass yields commits on its own.
+class PassBatch {
+public:
+    explicit PassBatch(PlacementSession& s) : m_session(s), m_batch(s.board().database().connection()) {}
+    Result<PlacementChange> place(int slot)
+    {
+        m_session.board().setLessonsJoinBatch(true);
+        Result<PlacementChange> done = m_session.rightClick(slot);
+        m_session.board().setLessonsJoinBatch(false);
+        return done;
+    }
+    // The pass's outcome once its placements are committed. When the commit fails they are
+    // lost: the board reads what is stored again, and the class shown with it.
+    Result<QString> finish(const Result<QString>& outcome)
+    {
+        const Status s = m_batch.commit();
+        if (s)
+            return outcome;
+        ClassModeBoard& board = m_session.board();
+        board.load();
+        if (const Result<ClassView> view = board.selectClass(m_session.entry()); view)
+            m_session.setClass(m_session.classIndex(), *view);
+        return Result<QString>::failure(s.error());
+    }
+
+private:
+    PlacementSession& m_session;
+    WriteBatch m_batch;
+};
+
 // One course: days without the course first, the days with most free cells first, a drawn
 // period of the chosen day. Only placements the board made are counted.
-Result<Ended> runCourse(PlacementSession& s, const CoursePass& pass, RandomSource& random,
+Result<Ended> runCourse(PlacementSession& s, PassBatch& batch, const CoursePass& pass, RandomSource& random,
                         AutoScheduleObserver& observer)
 {
     const int classIndex = s.classIndex();
@@ -136,7 +169,7 @@ Result<Ended> runCourse(PlacementSession& s, const CoursePass& pass, RandomSourc
             const int period = i <= m ? list[i - 1] : 0;
             const int slot = period > 0 ? s.weekShape().index(day, period) : -1;
             if (slot >= 0 && s.week().cells[slot].isFree()) {
-                const Result<PlacementChange> done = s.rightClick(slot);
+                const Result<PlacementChange> done = batch.place(slot);
                 if (!done)
                     return Result<Ended>::failure(done.error());
                 if (*done == PlacementChange::Placed) {
@@ -202,8 +235,12 @@ double shareOf(const QString& text)
     return ok ? v / 100 : 0;
 }
 
-Result<QString> priorityPass(PlacementSession& session, const PassQuestions& questions,
-                             const PriorityOptions& options, RandomSource& random, AutoScheduleObserver& observer)
+} // namespace AutoSchedule
+
+namespace {
+
+Result<QString> runPriority(PlacementSession& session, PassBatch& batch, const AutoSchedule::PassQuestions& questions,
+                            const PriorityOptions& options, RandomSource& random, AutoScheduleObserver& observer)
 {
     if (session.classIndex() < 0)
         return Result<QString>::failure(kNoClass);
@@ -246,8 +283,8 @@ Result<QString> priorityPass(PlacementSession& session, const PassQuestions& que
                 continue;
         }
         const CoursePass pass{label, name, k < 3 ? Spread::Loose : Spread::Strict, k < 3 ? 5 : 6, true,
-                              shareOf(options.shares[k])};
-        const Result<Ended> ended = runCourse(session, pass, random, observer);
+                              AutoSchedule::shareOf(options.shares[k])};
+        const Result<Ended> ended = runCourse(session, batch, pass, random, observer);
         if (!ended)
             return Result<QString>::failure(ended.error());
         if (*ended == Ended::Stopped)
@@ -256,7 +293,7 @@ Result<QString> priorityPass(PlacementSession& session, const PassQuestions& que
     return summary(session);
 }
 
-Result<QString> otherPass(PlacementSession& session, const std::array<QString, 4>& priorityNames,
+Result<QString> runOthers(PlacementSession& session, PassBatch& batch, const std::array<QString, 4>& priorityNames,
                           RandomSource& random, AutoScheduleObserver& observer)
 {
     if (session.classIndex() < 0)
@@ -273,13 +310,35 @@ Result<QString> otherPass(PlacementSession& session, const std::array<QString, 4
                         [&course](const QString& p) { return p.trimmed() == course; }))
             continue;
         const CoursePass pass{j, course, Spread::OnePerDay, 5, false, 0};
-        const Result<Ended> ended = runCourse(session, pass, random, observer);
+        const Result<Ended> ended = runCourse(session, batch, pass, random, observer);
         if (!ended)
             return Result<QString>::failure(ended.error());
         if (*ended == Ended::Stopped)
             return summary(session);
     }
     return summary(session);
+}
+
+} // namespace
+
+namespace AutoSchedule {
+
+Result<QString> priorityPass(PlacementSession& session, const PassQuestions& questions,
+                             const PriorityOptions& options, RandomSource& random, AutoScheduleObserver& observer)
+{
+    if (session.classIndex() < 0)
+        return Result<QString>::failure(kNoClass);
+    PassBatch batch(session);
+    return batch.finish(runPriority(session, batch, questions, options, random, observer));
+}
+
+Result<QString> otherPass(PlacementSession& session, const std::array<QString, 4>& priorityNames,
+                          RandomSource& random, AutoScheduleObserver& observer)
+{
+    if (session.classIndex() < 0)
+        return Result<QString>::failure(kNoClass);
+    PassBatch batch(session);
+    return batch.finish(runOthers(session, batch, priorityNames, random, observer));
 }
 
 } // namespace AutoSchedule

@@ -38,6 +38,9 @@ public:
     Status save(const QString& entry);
     // Saves one cell of a class: what one placement or removal changed.
     Status saveLesson(const QString& className, int cell, const Lesson& after);
+    // While on, saveLesson joins the connection's open WriteBatch (the automatic passes).
+    void setLessonsJoinBatch(bool on) { m_storage.setJoinBatch(on); }
+    Database& database() const { return m_db; }
     // Brings the plan in line with what another window committed: timetable changes are read
     // into the plan at once; anything else asks for a full load (as 刷新 does).
     enum class ChangeEffect { None, TimetablesRead, LoadNeeded };

@@ -40,6 +40,7 @@ public:
     bool selectedPainted() const { return m_selectedPainted; }
     const ClassAvailability& painting() const { return m_painting; }
     const Week& weekShape() const { return m_board.plan().week; }
+    ClassModeBoard& board() const { return m_board; }
 
     // "搭班课开启": the paired-class hints join the painting from the next selection on.
     void setPairsShown(bool on) { m_pairsShown = on; }

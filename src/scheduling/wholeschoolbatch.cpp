@@ -59,17 +59,11 @@ void noteLeftOver(const WholeSchoolBoard& board, QStringList& into)
                         + u" 节"_s;
 }
 
-// Fills every unit of the current row; false when the user stopped.
-bool fillUnits(WholeSchoolBoard& board, RandomSource& random, BatchPacer& pacer, bool dayRule)
+void fillUnits(WholeSchoolBoard& board, RandomSource& random, bool dayRule)
 {
-    for (int n = 0; n < board.units().size(); ++n) {
-        if (board.units()[n].remaining <= 0)
-            continue;
-        fillUnit(board, n, random, dayRule);
-        if (!pacer.pause(500))
-            return false;
-    }
-    return true;
+    for (int n = 0; n < board.units().size(); ++n)
+        if (board.units()[n].remaining > 0)
+            fillUnit(board, n, random, dayRule);
 }
 
 bool saveCurrent(WholeSchoolBoard& board, BatchPacer& pacer, QString& failure)
@@ -112,10 +106,8 @@ FillOutcome fillRow(WholeSchoolBoard& board, RandomSource& random, BatchPacer& p
         return out;
     }
     board.selectRow(row);
-    out.stopped = !fillUnits(board, random, pacer, true);
-    // What was placed before a stop is valid and is kept.
-    if (saveCurrent(board, pacer, out.failure))
-        pacer.pause(1000);
+    fillUnits(board, random, true);
+    saveCurrent(board, pacer, out.failure);
     board.selectRow(row);
     noteLeftOver(board, out.leftOver);
     return out;
@@ -131,12 +123,13 @@ FillOutcome fillAll(WholeSchoolBoard& board, RandomSource& random, BatchPacer& p
     for (int r = 0; r < board.rowCount(); ++r) {
         pacer.progress(r, board.rowCount());
         board.selectRow(r);
-        out.stopped = !fillUnits(board, random, pacer, false);
+        fillUnits(board, random, false);
         if (!saveCurrent(board, pacer, out.failure))
             break;
         board.selectRow(r);
         noteLeftOver(board, out.leftOver);
-        if (out.stopped || !pacer.pause(1000)) {
+        // A stop ends the run after the row it came in: what was placed is valid and kept.
+        if (!pacer.proceed()) {
             out.stopped = true;
             break;
         }
@@ -362,14 +355,13 @@ ImportOutcome importSheet(WholeSchoolBoard& board, const SheetData& sheet, const
             if (board.rightClickCell(row, c) != PlacementChange::Placed)
                 out.leftOut << where;
         }
-        if (!pacer.pause(400)) {
-            board.discardRow();
-            out.stopped = true;
-            return out;
-        }
         if (!saveCurrent(board, pacer, out.failure))
             return out;
         out.saved << name;
+        if (!pacer.proceed()) {
+            out.stopped = true;
+            return out;
+        }
     }
     return out;
 }

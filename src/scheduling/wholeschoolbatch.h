@@ -8,13 +8,13 @@
 #include <QStringList>
 #include <QVector>
 
-// The pauses, progress and save notices of a long batch run. The window waits with the event
-// loop running and offers a stop; tests pass a pacer that never waits.
+// The progress, stop button and save notices of a long batch run. A run never waits: after
+// each row it lets the window show that row and take a click on its stop button.
 class BatchPacer {
 public:
     virtual ~BatchPacer() = default;
-    // Waits; false when the user stopped the run.
-    virtual bool pause(int milliseconds) = 0;
+    // The window shows what the board holds now; false when the user stopped the run.
+    virtual bool proceed() = 0;
     virtual void progress(int done, int total) = 0;
     // A row was saved (the window shows "已保存 … 班。" when the prompt is on).
     virtual void saved(const QString& className) = 0;

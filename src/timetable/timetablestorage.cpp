@@ -152,6 +152,22 @@ Result<QHash<QString, TeacherTimetable>> teacherWeeks(const Result<TeacherRows>&
     return rows->timetables();
 }
 
+void announceTo(ChangeNotifier* notifier, const void* origin, const QSet<QString>& classes,
+                const QSet<QString>& teachers, bool classTable, bool teacherTable)
+{
+    if (!notifier)
+        return;
+    DataChange change;
+    if (classTable)
+        change.tables.insert(u"班级课表"_s);
+    if (teacherTable)
+        change.tables.insert(u"教师课表"_s);
+    change.classes = classes;
+    change.teachers = teachers;
+    change.origin = origin;
+    notifier->announce(change);
+}
+
 } // namespace
 
 // --- reading
@@ -361,6 +377,37 @@ Status TimetableStorage::updateTeacherCell(qint64 rowId, int day, const QString&
                    {text, rowId});
 }
 
+bool TimetableStorage::writeCachedTeacherCell(const RowKey& key, int day, const QString& entry, Status& failure) const
+{
+    const auto it = m_teacherRowIds.constFind(key);
+    if (it == m_teacherRowIds.cend())
+        return false;
+    const QString column = days()[day - 1];
+    const Result<int> changed =
+        executeCounted(m_db.connection(),
+                       u"UPDATE 教师课表 SET "_s + column + u" = ? WHERE rowid = ? AND 教师 = ? AND 节序 = ? AND ("_s + column
+                           + u" IS NULL OR "_s + column + u" = '' OR "_s + column + u" = ?)"_s,
+                       {entry, *it, key.first, key.second, entry});
+    if (!changed)
+        failure = Status::failure(changed.error());
+    return changed && *changed == 1;
+}
+
+bool TimetableStorage::writeCachedClassCell(const RowKey& key, int day, const Lesson& lesson, Status& failure) const
+{
+    const auto it = m_classRowIds.constFind(key);
+    if (it == m_classRowIds.cend())
+        return false;
+    const Result<int> changed = executeCounted(
+        m_db.connection(),
+        u"UPDATE 班级课表 SET "_s + days()[day - 1] + u" = ?, "_s + teacherDays()[day - 1]
+            + u" = ? WHERE rowid = ? AND 班级 = ? AND 节序 = ?"_s,
+        {lesson.isFree() ? u""_s : lesson.course, lesson.isFree() ? u""_s : lesson.teacher, *it, key.first, key.second});
+    if (!changed)
+        failure = Status::failure(changed.error());
+    return changed && *changed == 1;
+}
+
 Status TimetableStorage::writeLesson(const Week& week, const QString& className, int cell, const Lesson& before,
                                      const Lesson& after) const
 {
@@ -369,7 +416,7 @@ Status TimetableStorage::writeLesson(const Week& week, const QString& className,
         return Status::failure(u"保存失败：节次超出本周范围。"_s);
     const QString day = days()[slot.day - 1];
     const QSqlDatabase db = m_db.connection();
-    Transaction tx(db);
+    Transaction tx(db, m_joinBatch ? Transaction::Join::Batch : Transaction::Join::Own);
     if (!tx.started())
         return Status::failure(u"保存失败：无法开始写入数据库。"_s);
 
@@ -385,38 +432,55 @@ Status TimetableStorage::writeLesson(const Week& week, const QString& className,
                 if (Status s = updateTeacherCell(r[0].toLongLong(), slot.day, u""_s); !s)
                     return fail(s.error());
     }
+    Status failure;
     if (!after.isFree() && !after.teacher.isEmpty()) {
-        // The teacher's row of the period and what it holds that day, in one look-up.
-        Result<RowSet> held = selectRows(db, cellQuery + u" LIMIT 1"_s, {after.teacher, slot.period});
-        if (!held)
-            return fail(held.error());
-        if (held->rows.isEmpty()) {
-            if (const Result<qint64> made = teacherRowOf(week, after.teacher, slot.period, true); !made)
-                return fail(made.error());
-            held = selectRows(db, cellQuery + u" LIMIT 1"_s, {after.teacher, slot.period});
-            if (!held || held->rows.isEmpty())
-                return fail(held ? u"写入教师课表失败。"_s : held.error());
+        const RowKey key{after.teacher, slot.period};
+        const QString entry = LessonText::teacherEntry(className, after.course);
+        if (!writeCachedTeacherCell(key, slot.day, entry, failure)) {
+            if (!failure)
+                return fail(failure.error());
+            // The teacher's row of the period and what it holds that day, in one look-up.
+            Result<RowSet> held = selectRows(db, cellQuery + u" LIMIT 1"_s, {after.teacher, slot.period});
+            if (!held)
+                return fail(held.error());
+            if (held->rows.isEmpty()) {
+                if (const Result<qint64> made = teacherRowOf(week, after.teacher, slot.period, true); !made)
+                    return fail(made.error());
+                held = selectRows(db, cellQuery + u" LIMIT 1"_s, {after.teacher, slot.period});
+                if (!held || held->rows.isEmpty())
+                    return fail(held ? u"写入教师课表失败。"_s : held.error());
+            }
+            const qint64 rowId = held->rows.first().first().toLongLong();
+            const QString text = valueText(held->rows.first().value(1));
+            if (const QString refused = teacherCellRefusal(after.teacher, slot, text, className, after.course);
+                !refused.isEmpty())
+                return fail(refused);
+            if (Status s = updateTeacherCell(rowId, slot.day, entry); !s)
+                return fail(s.error());
+            m_teacherRowIds.insert(key, rowId);
         }
-        const qint64 rowId = held->rows.first().first().toLongLong();
-        const QString text = valueText(held->rows.first().value(1));
-        if (const QString refused = teacherCellRefusal(after.teacher, slot, text, className, after.course);
-            !refused.isEmpty())
-            return fail(refused);
-        if (Status s = updateTeacherCell(rowId, slot.day, LessonText::teacherEntry(className, after.course)); !s)
-            return fail(s.error());
     }
-    const Result<qint64> classRow = classRowOf(week, className, slot.period);
-    if (!classRow)
-        return fail(classRow.error());
-    if (Status s = updateClassCell(*classRow, slot.day, after); !s)
-        return fail(s.error());
+    const RowKey classKey{className, slot.period};
+    if (!writeCachedClassCell(classKey, slot.day, after, failure)) {
+        if (!failure)
+            return fail(failure.error());
+        const Result<qint64> classRow = classRowOf(week, className, slot.period);
+        if (!classRow)
+            return fail(classRow.error());
+        if (Status s = updateClassCell(*classRow, slot.day, after); !s)
+            return fail(s.error());
+        m_classRowIds.insert(classKey, *classRow);
+    }
     if (!tx.commit())
         return Status::failure(u"保存失败：数据库未能提交。"_s);
     QSet<QString> teachers;
     for (const Lesson* l : {&before, &after})
         if (!l->isFree() && !l->teacher.isEmpty())
             teachers.insert(l->teacher);
-    announce({className}, teachers);
+    // Announced once the write is durable: at once, or when the batch it joined commits.
+    tx.afterCommit([notifier = m_notifier, origin = m_origin, className, teachers] {
+        announceTo(notifier, origin, {className}, teachers, true, true);
+    });
     return {};
 }
 
@@ -889,15 +953,5 @@ Status TimetableStorage::alignTeachersWithClasses(const Week& week, const QVecto
 void TimetableStorage::announce(const QSet<QString>& classes, const QSet<QString>& teachers, bool classTable,
                                 bool teacherTable) const
 {
-    if (!m_notifier)
-        return;
-    DataChange change;
-    if (classTable)
-        change.tables.insert(u"班级课表"_s);
-    if (teacherTable)
-        change.tables.insert(u"教师课表"_s);
-    change.classes = classes;
-    change.teachers = teachers;
-    change.origin = m_origin;
-    m_notifier->announce(change);
+    announceTo(m_notifier, m_origin, classes, teachers, classTable, teacherTable);
 }

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <functional>
+#include <utility>
 
 class ChangeNotifier;
 
@@ -59,8 +60,11 @@ public:
     // Changes one cell of the class from `before` to `after`: the class's cell, and the cells of
     // both lessons' teachers. The new teacher's cell must be free or hold this class's lesson: a
     // lesson of another class (or a note) in the way refuses the whole change and names it.
+    // While joinBatch is on, it is a savepoint of the connection's open WriteBatch (announced
+    // when the batch commits); otherwise it commits on its own.
     Status writeLesson(const Week& week, const QString& className, int cell, const Lesson& before,
                        const Lesson& after) const;
+    void setJoinBatch(bool on) { m_joinBatch = on; }
     // Rewrites the class's week and brings the teachers' rows in line: the given teachers get rows
     // for every period holding exactly this class's lessons; entries of the class left anywhere
     // else are emptied unless `keep` keeps them (joint teaching). Entries of other classes are
@@ -149,7 +153,17 @@ private:
     Result<qint64> classRowOf(const Week& week, const QString& className, int period) const;
     Result<qint64> teacherRowOf(const Week& week, const QString& teacher, int period, bool create) const;
 
+    // The row of a (class or teacher, period) where writeLesson last wrote. A placement writes
+    // straight into it, with the owner, the period and "free or ours" in the UPDATE's WHERE; a
+    // row that changed since (rewritten, deleted, taken) changes nothing and the look-up runs.
+    using RowKey = std::pair<QString, int>;
+    bool writeCachedTeacherCell(const RowKey& key, int day, const QString& entry, Status& failure) const;
+    bool writeCachedClassCell(const RowKey& key, int day, const Lesson& lesson, Status& failure) const;
+
     const Database& m_db;
     ChangeNotifier* m_notifier;
     const void* m_origin;
+    bool m_joinBatch = false;
+    mutable QHash<RowKey, qint64> m_teacherRowIds;
+    mutable QHash<RowKey, qint64> m_classRowIds;
 };

@@ -4,7 +4,11 @@
 #include "boardfixture.h"
 #include "support/scripteddialogs.h"
 
+#include <QHash>
+#include <csignal>
 #include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -114,6 +118,123 @@ TEST_F(AutoScheduleTest, SeededRunPlacesWhatCanBePlacedAndKeepsEveryRule)
     for (const QString& cell : board.plan().teacherTimetables.value(u"张三"_s).cells)
         zhang += cell.isEmpty() ? 0 : 1;
     EXPECT_EQ(zhang, 5);
+}
+
+// Both passes with a fixed seed place exactly these lessons, however many placements the saves
+// commit at a time. The week day by day, period by period: each course's first two characters,
+// ".." for a free cell.
+TEST_F(AutoScheduleTest, AFixedSeedPlacesTheSameLessons)
+{
+    SeededRandom random(31);
+    const PriorityOptions o = options({true, true, true, true}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s});
+    ASSERT_TRUE(AutoSchedule::priorityPass(session, {}, o, random, observer).ok());
+    ASSERT_TRUE(AutoSchedule::otherPass(session, o.names, random, observer).ok());
+    const QStringList days{u"周一"_s, u"周二"_s, u"周三"_s, u"周四"_s, u"周五"_s};
+    QString week;
+    for (int d = 1; d <= 5; ++d)
+        for (int p = 1; p <= 4; ++p) {
+            const QString text = f.rows(u"SELECT "_s + days[d - 1] + u" FROM 班级课表 WHERE 班级 = '高一1' AND 节序 = ?"_s, {p}).value(0);
+            week += text.isEmpty() || text == u"~"_s ? u".."_s : text.left(2);
+        }
+    EXPECT_EQ(week, u"..英语英语..语文..英语..英语..语文....语文..........语文"_s);
+}
+
+// Every stored class lesson has its teacher's entry in the same slot, and every teacher entry
+// of a class with stored rows its class lesson; the cells that do not match, as "table class
+// period day course teacher".
+QStringList unmatchedCells(BoardFixture& f)
+{
+    const QStringList stored = f.rows(u"SELECT DISTINCT 班级 FROM 班级课表"_s);
+    const QStringList days{u"周一"_s, u"周二"_s, u"周三"_s, u"周四"_s, u"周五"_s};
+    QHash<QString, QString> classSide, teacherSide;   // "class period day" -> "course teacher"
+    for (const QString& row : f.rows(u"SELECT 班级, 节序, 周一, 周二, 周三, 周四, 周五, 师一, 师二, 师三, 师四, 师五 FROM 班级课表"_s)) {
+        const QStringList c = row.split(u'|');
+        for (int d = 0; d < 5; ++d)
+            if (c[2 + d] != u"~"_s && !c[2 + d].isEmpty())
+                classSide.insert(c[0] + u' ' + c[1] + u' ' + days[d], c[2 + d] + u' ' + c[7 + d]);
+    }
+    for (const QString& row : f.rows(u"SELECT 教师, 节序, 周一, 周二, 周三, 周四, 周五 FROM 教师课表"_s)) {
+        const QStringList c = row.split(u'|');
+        for (int d = 0; d < 5; ++d) {
+            const QStringList entry = c[2 + d].split(u'.');
+            if (entry.size() == 2 && stored.contains(entry[0]))
+                teacherSide.insert(entry[0] + u' ' + c[1] + u' ' + days[d], entry[1] + u' ' + c[0]);
+        }
+    }
+    QStringList unmatched;
+    for (auto it = classSide.cbegin(); it != classSide.cend(); ++it)
+        if (teacherSide.value(it.key()) != it.value())
+            unmatched << u"班级课表 "_s + it.key() + u' ' + it.value();
+    for (auto it = teacherSide.cbegin(); it != teacherSide.cend(); ++it)
+        if (classSide.value(it.key()) != it.value())
+            unmatched << u"教师课表 "_s + it.key() + u' ' + it.value();
+    return unmatched;
+}
+
+// The storage refuses 王五's 英语 half-way: his free days were given to 高三1 behind the
+// board's back. The 语文 lessons the pass placed before stay stored, in both tables.
+TEST_F(AutoScheduleTest, APlacementRefusedMidPassLeavesTheEarlierOnes)
+{
+    f.t.exec(u"UPDATE 教师课表 SET 周一 = '高三1.英语', 周二 = '高三1.英语' WHERE 教师 = '王五'"_s);
+    SeededRandom random(8);
+    const Result<QString> done = AutoSchedule::priorityPass(
+        session, {}, options({true, false, true, false}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s}), random, observer);
+    ASSERT_FALSE(done.ok());
+    EXPECT_TRUE(done.error().startsWith(u"保存失败：王五 在周"_s)) << done.error().toStdString();
+    EXPECT_TRUE(done.error().contains(u"已有“高三1.英语”"_s)) << done.error().toStdString();
+    const QStringList stored = f.rows(u"SELECT 周一 || 周二 || 周三 || 周四 || 周五 FROM 班级课表 WHERE 班级 = '高一1'"_s);
+    EXPECT_EQ(stored.join(QString()).count(u"语文"_s), 4) << stored.join(u';').toStdString();
+    EXPECT_EQ(stored.join(QString()).count(u"英语"_s), 0);
+    EXPECT_EQ(f.rows(u"SELECT COUNT(*) FROM 教师课表 WHERE 教师 = '王五' AND 周一 = '高三1.英语' AND 周二 = '高三1.英语'"_s),
+              QStringList{u"4"_s});
+    EXPECT_EQ(unmatchedCells(f), QStringList{});
+    // What the board holds is what is stored.
+    EXPECT_EQ(slotsOf(u"语文"_s).size(), 4);
+    EXPECT_TRUE(slotsOf(u"英语"_s).isEmpty());
+}
+
+// The program killed half-way through a pass: the lesson placed by hand before it is stored,
+// the pass's own placements are gone together, and both tables agree cell by cell.
+TEST_F(AutoScheduleTest, AKilledPassLosesOnlyItsOwnPlacements)
+{
+    session.selectLabel(2);
+    const int byHand = board.plan().week.index(1, 3);
+    ASSERT_EQ(session.rightClick(byHand).value(), PlacementChange::Placed);
+    const QString path = f.t.db.path();
+    const SharedState state = f.state;
+    // No connection may be open across the fork: the child opens its own, the test reopens after.
+    f.t.db.close();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Database db;
+        if (!db.open(path))
+            _exit(2);
+        ClassModeBoard b(db, state);
+        b.load();
+        UndoHistory h;
+        PlacementSession s(b, h);
+        s.setClass(1, *b.selectClass(u"高一1"_s));
+        RecordingObserver o;
+        int placed = 0;
+        o.onPlaced = [&placed] {
+            if (++placed == 3)
+                ::raise(SIGKILL);
+        };
+        SeededRandom random(12);
+        AutoSchedule::priorityPass(s, {}, options({true, false, false, false}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s}),
+                                   random, o);
+        _exit(3);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended with " << status;
+    ASSERT_TRUE(f.t.db.open(path).ok());
+
+    EXPECT_EQ(unmatchedCells(f), QStringList{});
+    EXPECT_EQ(f.rows(u"SELECT 周一 FROM 班级课表 WHERE 班级 = '高一1' AND 节序 = 3"_s), QStringList{u"英语"_s});
+    const QStringList stored = f.rows(u"SELECT 周一 || 周二 || 周三 || 周四 || 周五 FROM 班级课表 WHERE 班级 = '高一1'"_s);
+    EXPECT_EQ(stored.join(QString()), u"英语"_s) << stored.join(u';').toStdString();
 }
 
 TEST_F(AutoScheduleTest, PriorityPassSpreadsOverDaysAndSteersToTheMorning)

@@ -19,11 +19,24 @@ int col(int day, int period)
 
 class NoPauses : public BatchPacer {
 public:
-    bool pause(int) override { return true; }
+    bool proceed() override { return ++rowsShown != stopAtRow; }
     void progress(int, int) override {}
     void saved(const QString& name) override { savedRows << name; }
     QStringList savedRows;
+    int rowsShown = 0;
+    int stopAtRow = 0;   // the stop button is pressed while this row (from 1) is shown; 0 never
 };
+
+// The stored lessons of a class by course.
+QHash<QString, int> storedCourses(WholeSchoolFixture& f, const QString& cls)
+{
+    QHash<QString, int> out;
+    for (int d = 1; d <= 5; ++d)
+        for (int p = 1; p <= 4; ++p)
+            if (const QString c = f.classCell(cls, d, p); !c.isEmpty() && c != u"~"_s)
+                ++out[c];
+    return out;
+}
 
 struct Loaded {
     WholeSchoolFixture& f;
@@ -81,6 +94,59 @@ TEST(WholeSchoolFill, SeededFillKeepsEveryRuleAndReportsWhatStayedOpen)
         EXPECT_EQ(l.board.currentRow(), 0);
         expectRulesKept(f, closed);
     }
+}
+
+// The fill of every row on a school where teachers share rows, so each draw narrows the next
+// rows' cells: a fixed seed must keep placing exactly these lessons, however the run is paced
+// and saved. Each class is its week day by day, period by period: the course's first character,
+// "." for a free cell.
+TEST(WholeSchoolFill, AFixedSeedPlacesTheSameLessons)
+{
+    WholeSchoolFixture f;
+    f.addClass(u"高一"_s, u"4"_s, {u"张三"_s, 5, u"王五"_s, 4, u"钱七"_s, 3});
+    f.addClass(u"高一"_s, u"5"_s, {u"张三"_s, 5, u"李四"_s, 5, u"钱七"_s, 4});
+    f.addClass(u"高一"_s, u"6"_s, {u"赵六"_s, 6, u"王五"_s, 5, u"钱七"_s, 5});
+    f.t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, 条件值1, 条件值2, 条件值5) VALUES ('c', '教师', '', '/钱七/', 0, 0, 0)"_s);
+    Loaded l(f);
+    SeededRandom random(2026);
+    NoPauses pacer;
+    const WholeSchoolBatch::FillOutcome out = WholeSchoolBatch::fillAll(l.board, random, pacer);
+    ASSERT_TRUE(out.failure.isEmpty()) << out.failure.toStdString();
+    QStringList weeks;
+    for (int row = 0; row < 6; ++row) {
+        const QString name = u"高一"_s + QString::number(row + 1);
+        QString week = name + u' ';
+        for (int d = 1; d <= 5; ++d)
+            for (int p = 1; p <= 4; ++p) {
+                const QString cell = f.classCell(name, d, p);
+                week += cell.isEmpty() || cell == u"~"_s ? u'.' : cell.front();
+            }
+        weeks << week;
+    }
+    EXPECT_EQ(weeks, (QStringList{u"高一1 数...........数..语..语语"_s, u"高一2 .数...数....语..语......"_s,
+                                  u"高一3 ............语数.语...."_s, u"高一4 数英语数.英数数语..语语...语..英"_s,
+                                  u"高一5 语数.英语.语英数语.英.英语数数..数"_s, u"高一6 .语数语数.英.语英语数数.英英数语语."_s}))
+        << weeks.join(u"\n"_s).toStdString();
+    EXPECT_EQ(out.leftOver, QStringList{u"高一6 英语 1 节"_s});
+}
+
+// The stop button ends the run after the row on the screen: that row is saved whole, and the
+// rows after it keep what they held.
+TEST(WholeSchoolFill, AStopKeepsTheRowsDoneAndTouchesNoOther)
+{
+    WholeSchoolFixture f;
+    f.lesson(u"高一3"_s, 5, 4, u"数学"_s, u"李四"_s);
+    Loaded l(f);
+    SeededRandom random(4);
+    NoPauses pacer;
+    pacer.stopAtRow = 2;
+    const WholeSchoolBatch::FillOutcome out = WholeSchoolBatch::fillAll(l.board, random, pacer);
+    EXPECT_TRUE(out.stopped);
+    EXPECT_TRUE(out.message().startsWith(u"自动排课已停止。"_s)) << out.message().toStdString();
+    EXPECT_EQ(pacer.savedRows, (QStringList{u"高一1"_s, u"高一2"_s}));
+    EXPECT_EQ(storedCourses(f, u"高一2"_s), (QHash<QString, int>{{u"语文"_s, 2}, {u"数学"_s, 2}}));
+    EXPECT_EQ(storedCourses(f, u"高一3"_s), (QHash<QString, int>{{u"数学"_s, 1}}));
+    EXPECT_EQ(l.board.currentRow(), 0);
 }
 
 TEST(WholeSchoolFill, OneClassFillSpreadsACourseOverTheDays)

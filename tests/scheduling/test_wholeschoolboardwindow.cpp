@@ -9,6 +9,7 @@
 #include "wholeschoolfixture.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -149,6 +150,34 @@ TEST_F(WholeSchoolBoardWindowTest, LoadCheckMessageIsShown)
     open();
     EXPECT_EQ(dialogs.messages(), QStringList{u"提示：课程数为0，请先完成课程输入并在【开班设课】窗口通过保存操作。"_s});
     EXPECT_EQ(window->board().rowCount(), 0);
+}
+
+// 全校各班 waits nowhere: every class is filled, saved and on the grid at once (the fill used to
+// wait half a second after each course and a second after each class, 6 s on this school).
+TEST_F(WholeSchoolBoardWindowTest, FillingEveryRowTakesNoFixedPauses)
+{
+    QElapsedTimer clock;
+    clock.start();
+    trigger(u"mnuAllB"_s);
+    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_EQ(dialogs.messages(), QStringList{u"各班待排课时均已排入。"_s});
+    const QStringList expected{u"高一1语文3"_s, u"高一1数学2"_s, u"高一2语文2"_s, u"高一2数学2"_s, u"高一3语文2"_s, u"高一3数学1"_s};
+    QStringList onGrid;
+    for (int row = 0; row < 3; ++row) {
+        QHash<QString, int> count;
+        for (int c = 0; c < window->board().columnCount(); ++c)
+            if (const QString course = window->board().cell(row, c).course; !course.isEmpty())
+                ++count[course];
+        for (const QString& course : {u"语文"_s, u"数学"_s})
+            onGrid << window->board().rowName(row) + course + QString::number(count.value(course));
+    }
+    EXPECT_EQ(onGrid, expected);
+    int stored = 0;
+    for (const QString& cls : {u"高一1"_s, u"高一2"_s, u"高一3"_s})
+        for (int d = 1; d <= 5; ++d)
+            for (int p = 1; p <= 4; ++p)
+                stored += !f.classCell(cls, d, p).isEmpty() && f.classCell(cls, d, p) != u"~"_s;
+    EXPECT_EQ(stored, 12);
 }
 
 TEST_F(WholeSchoolBoardWindowTest, ReverseImportWithoutWorkbookChangesNothing)

@@ -88,6 +88,54 @@ TEST_F(TimetableStorageTest, AnotherClassesLessonInTheTeachersCellRefusesTheWhol
     EXPECT_FALSE(storage.writeLesson(week, u"高一1"_s, week.index(2, 1), {}, Lesson{u"语文"_s, u"张三"_s}).ok());
 }
 
+// A placement writes straight into the rows it wrote last time; whatever happened to those
+// rows since (by another window, a whole save, a clear), it lands in the owner's row of the
+// period and nowhere else, or is refused when the teacher's cell is taken.
+TEST_F(TimetableStorageTest, APlacementFollowsRowsChangedSinceItsLastWrite)
+{
+    struct Case {
+        const char* what;
+        QStringList meanwhile;         // run between the first and the second placement
+        bool refused;
+        QStringList classRows;         // 高一1 afterwards
+        QStringList teacherRows;       // 张三 afterwards
+        QStringList others;            // every row of another owner afterwards
+    };
+    const QString others = u"SELECT 班级, 节序, 周一, 周二 FROM 班级课表 WHERE 班级 <> '高一1' UNION ALL "
+                           u"SELECT 教师, 节序, 周一, 周二 FROM 教师课表 WHERE 教师 <> '张三' ORDER BY 1, 2"_s;
+    const Case cases[] = {
+        {"nothing changed", {}, false, {u"1|语文|语文|张三|张三"_s, u"2||||"_s},
+         {u"1|高一1.语文|高一1.语文|~|~|~"_s, u"2|~|~|~|~|~"_s}, {}},
+        {"the teacher's cell taken by another class",
+         {u"UPDATE 教师课表 SET 周二 = '高一2.数学' WHERE 教师 = '张三' AND 节序 = 1"_s}, true,
+         {u"1|语文||张三|"_s, u"2||||"_s}, {u"1|高一1.语文|高一2.数学|~|~|~"_s, u"2|~|~|~|~|~"_s}, {}},
+        {"the class's rows written again",
+         {u"DELETE FROM 班级课表"_s, u"INSERT INTO 班级课表 (班级, 节序, 周一, 师一) VALUES ('高一1', 1, '语文', '张三')"_s,
+          u"INSERT INTO 班级课表 (班级, 节序) VALUES ('高一1', 2)"_s},
+         false, {u"1|语文|语文|张三|张三"_s, u"2|~|~|~|~"_s}, {u"1|高一1.语文|高一1.语文|~|~|~"_s, u"2|~|~|~|~|~"_s}, {}},
+        {"the class's and the teacher's rows handed to others under the same numbers",
+         {u"UPDATE 班级课表 SET 班级 = '高一2' WHERE 班级 = '高一1'"_s, u"UPDATE 教师课表 SET 教师 = '李四' WHERE 教师 = '张三'"_s},
+         false, {u"1||语文||张三"_s, u"2||||"_s}, {u"1|~|高一1.语文|~|~|~"_s, u"2|~|~|~|~|~"_s},
+         {u"李四|1|高一1.语文|~"_s, u"李四|2|~|~"_s, u"高一2|1|语文|"_s, u"高一2|2||"_s}},
+    };
+    for (const Case& c : cases) {
+        TestDb db;
+        TimetableStorage store(db.db);
+        ASSERT_TRUE(store.writeLesson(week, u"高一1"_s, week.index(1, 1), {}, Lesson{u"语文"_s, u"张三"_s}).ok()) << c.what;
+        for (const QString& sql : c.meanwhile)
+            db.exec(sql);
+        const Status s = store.writeLesson(week, u"高一1"_s, week.index(2, 1), {}, Lesson{u"语文"_s, u"张三"_s});
+        EXPECT_EQ(s.ok(), !c.refused) << c.what << ": " << s.error().toStdString();
+        EXPECT_EQ(rows(db, u"SELECT 节序, 周一, 周二, 师一, 师二 FROM 班级课表 WHERE 班级 = '高一1' ORDER BY 节序, rowid"_s),
+                  c.classRows)
+            << c.what;
+        EXPECT_EQ(rows(db, u"SELECT 节序, 周一, 周二, 周三, 周四, 周五 FROM 教师课表 WHERE 教师 = '张三' ORDER BY 节序, rowid"_s),
+                  c.teacherRows)
+            << c.what;
+        EXPECT_EQ(rows(db, others), c.others) << c.what;
+    }
+}
+
 TEST_F(TimetableStorageTest, AClassNamedLikeAnotherWithADotNeverTouchesItsEntries)
 {
     t.exec(u"INSERT INTO 教师课表 (教师, 节序, 周一, 周二) VALUES ('张三', 1, '1.1.语文', '1.语文')"_s);

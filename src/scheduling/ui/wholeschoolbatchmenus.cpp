@@ -12,36 +12,36 @@
 #include "scheduling/wholeschoolbatch.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
+#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QProgressDialog>
-#include <QTimer>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // Progress in a window-modal dialog with a stop button, so the board cannot be touched while a
-// run places lessons; the pauses keep the event loop running.
+// run places lessons. The run never waits: after each row the grid is repainted (at most every
+// few dozen milliseconds, so painting never costs more than placing) and the stop is read.
 class ProgressPacer : public BatchPacer {
 public:
-    ProgressPacer(QWidget* window, Dialogs& dialogs, bool prompt, bool pausing)
+    ProgressPacer(QWidget* window, Dialogs& dialogs, bool prompt, QWidget* grid)
         : m_progress(u"正在进行批量排课，请稍候……"_s, u"停止"_s, 0, 0, window), m_dialogs(dialogs),
-          m_prompt(prompt), m_pausing(pausing)
+          m_prompt(prompt), m_grid(grid)
     {
         m_progress.setWindowModality(Qt::WindowModal);
         m_progress.setMinimumDuration(0);
         m_progress.show();
+        m_sincePaint.start();
     }
-    bool pause(int milliseconds) override
+    bool proceed() override
     {
-        if (m_pausing) {
-            QEventLoop loop;
-            QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-            loop.exec();
-        } else {
-            QCoreApplication::processEvents();
+        if (m_grid && m_sincePaint.elapsed() >= 40) {
+            m_grid->repaint();
+            m_sincePaint.restart();
         }
+        QCoreApplication::processEvents();
         return !m_progress.wasCanceled();
     }
     void progress(int done, int total) override
@@ -59,7 +59,8 @@ private:
     QProgressDialog m_progress;
     Dialogs& m_dialogs;
     bool m_prompt;
-    bool m_pausing;
+    QPointer<QWidget> m_grid;
+    QElapsedTimer m_sincePaint;
 };
 
 } // namespace
@@ -95,7 +96,7 @@ void WholeSchoolBoardWindow::fillCurrentRow()
     }
     WholeSchoolBatch::FillOutcome out;
     {
-        ProgressPacer pacer(this, m_ctx.dialogs, m_board.promptAfterSave(), m_pausing);
+        ProgressPacer pacer(this, m_ctx.dialogs, m_board.promptAfterSave(), m_grid->viewport());
         out = WholeSchoolBatch::fillRow(m_board, *m_random, pacer);
     }
     refreshReference();
@@ -107,7 +108,7 @@ void WholeSchoolBoardWindow::fillEveryRow()
 {
     WholeSchoolBatch::FillOutcome out;
     {
-        ProgressPacer pacer(this, m_ctx.dialogs, m_board.promptAfterSave(), m_pausing);
+        ProgressPacer pacer(this, m_ctx.dialogs, m_board.promptAfterSave(), m_grid->viewport());
         out = WholeSchoolBatch::fillAll(m_board, *m_random, pacer);
     }
     refreshReference();
@@ -143,7 +144,7 @@ void WholeSchoolBoardWindow::copyClassTimetable()
                                 .value_or(QString());
     WholeSchoolBatch::CopyOutcome out;
     {
-        ProgressPacer pacer(this, d, m_board.promptAfterSave(), false);
+        ProgressPacer pacer(this, d, m_board.promptAfterSave(), m_grid->viewport());
         out = WholeSchoolBatch::copyRow(m_board, sourceRow, targets, courses, pacer);
     }
     refreshReference();
@@ -161,7 +162,7 @@ void WholeSchoolBoardWindow::openSlotDialog(bool doubles)
         m_slotDialog = new SlotBatchDialog(
             m_ctx.dialogs, m_board.week(), classes, courses, m_ctx.state.ColorRelated,
             [this](const WholeSchoolBatch::SlotBatch& batch, bool twoPeriods) {
-                ProgressPacer pacer(this, m_ctx.dialogs, m_board.promptAfterSave(), false);
+                ProgressPacer pacer(this, m_ctx.dialogs, m_board.promptAfterSave(), m_grid->viewport());
                 const Result<QString> out = WholeSchoolBatch::placeSlots(m_board, batch, twoPeriods, pacer);
                 refreshReference();
                 refreshView();
@@ -243,7 +244,7 @@ void WholeSchoolBoardWindow::importMasterWorkbook()
     d.message(u"已完成总课表的逆向导入。接下来需用较长时间做课表保存工作（注：后续的保存过程中如遇到课表内容凡是与系统当前的分工表设置不一致的部分则放弃保存！）"_s);
     WholeSchoolBatch::ImportOutcome out;
     {
-        ProgressPacer pacer(this, d, m_board.promptAfterSave(), m_pausing);
+        ProgressPacer pacer(this, d, m_board.promptAfterSave(), m_grid->viewport());
         out = WholeSchoolBatch::importSheet(m_board, book->sheets[sheet], range, pacer);
     }
     refreshReference();

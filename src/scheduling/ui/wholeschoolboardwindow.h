@@ -60,8 +60,7 @@ public slots:
     void showSyncGroups();
 
 public:
-    // Batch runs wait between steps (off in tests); the draws come from `random`.
-    void setPausing(bool on) { m_pausing = on; }
+    // The batch runs' draws come from `random`.
     void setRandomSource(RandomSource* random) { m_random = random ? random : &m_systemRandom; }
     SlotBatchDialog* slotDialog() const { return m_slotDialog; }
 
@@ -105,5 +104,4 @@ private:
     SlotBatchDialog* m_slotDialog = nullptr;
     SystemRandom m_systemRandom;
     RandomSource* m_random = &m_systemRandom;
-    bool m_pausing = true;
 };
