@@ -104,15 +104,22 @@ TEST_F(PlacementBoardTest, TheGridShowsLessonsWhileThePriorityPassRuns)
     for (int k = 0; k < 3; ++k)
         window->findChild<QLineEdit*>(u"Text5"_s + QString::number(k))->setText(u"语文"_s);
     window->findChild<QCheckBox*>(u"Check13"_s)->setChecked(false);
-    int shownDuringThePause = -1;
-    // The pass pauses a second before its fourth row; this fires within that pause.
-    QTimer::singleShot(600, window.get(), [this, &shownDuringThePause] {
-        shownDuringThePause = 0;
+    // Sampled whenever the pass lets events run, which it does for a second before its fourth row
+    // however slowly the machine placed the first three: a sample taken after the pass is impossible,
+    // since the timer stops with it.
+    int shownWhileRunning = -1;
+    QTimer sampler;
+    sampler.setInterval(50);
+    QObject::connect(&sampler, &QTimer::timeout, window.get(), [this, &shownWhileRunning] {
+        int shown = 0;
         for (int i = 0; i < grid()->week().slotCount(); ++i)
-            shownDuringThePause += grid()->cellText(i).isEmpty() ? 0 : 1;
+            shown += grid()->cellText(i).isEmpty() ? 0 : 1;
+        shownWhileRunning = std::max(shownWhileRunning, shown);
     });
+    sampler.start();
     window->runPriorityPass();
-    EXPECT_EQ(shownDuringThePause, 4);
+    sampler.stop();
+    EXPECT_EQ(shownWhileRunning, 4);
 }
 
 TEST_F(PlacementBoardTest, SaveFreesCellsButKeepsThoseClosedByACondition)
