@@ -193,7 +193,9 @@ QString ChoiceAdjustment::swapQuestion()
            u"确认已进行备份，现在开始更新操作吗？"_s;
 }
 
-Status ChoiceAdjustment::updateFromSwaps()
+// Both updates read the same sources once, work the changes out in memory and write them whole.
+template <typename WorkOut>
+Status ChoiceAdjustment::updateTimetables(WorkOut workOut)
 {
     const auto timetables = AdjustmentSources::timetables(m_db);
     if (!timetables)
@@ -207,8 +209,7 @@ Status ChoiceAdjustment::updateFromSwaps()
     const Result<QVector<AdjustmentRow>> rows = m_storage.rows();
     if (!rows)
         return Status::failure(rows.error());
-    const Result<TimetableChanges> changes = TimetableAdjustment::swaps(m_swaps, rows.value(), timetables.value(),
-                                                                       plan.value(), replies.value(), m_periods);
+    const Result<TimetableChanges> changes = workOut(rows.value(), timetables.value(), plan.value(), replies.value());
     if (!changes)
         return Status::failure(changes.error());
     if (Status s = TimetableAdjustment::apply(m_db, m_notifier, changes.value(), m_origin); !s)
@@ -217,28 +218,18 @@ Status ChoiceAdjustment::updateFromSwaps()
     return reload(true);
 }
 
+Status ChoiceAdjustment::updateFromSwaps()
+{
+    return updateTimetables([this](const auto& rows, const auto& timetables, const auto& plan, const auto& replies) {
+        return TimetableAdjustment::swaps(m_swaps, rows, timetables, plan, replies, m_periods);
+    });
+}
+
 Status ChoiceAdjustment::updateFromFillIns()
 {
-    const auto timetables = AdjustmentSources::timetables(m_db);
-    if (!timetables)
-        return Status::failure(timetables.error());
-    const Result<QVector<PlanUnit>> plan = AdjustmentSources::plan(m_db);
-    if (!plan)
-        return Status::failure(plan.error());
-    const Result<QVector<ReplyRecord>> replies = AdjustmentSources::replies(m_db);
-    if (!replies)
-        return Status::failure(replies.error());
-    const Result<QVector<AdjustmentRow>> rows = m_storage.rows();
-    if (!rows)
-        return Status::failure(rows.error());
-    const Result<TimetableChanges> changes = TimetableAdjustment::fillIns(
-        m_fillIns, rows.value(), timetables.value(), plan.value(), replies.value(), m_periods);
-    if (!changes)
-        return Status::failure(changes.error());
-    if (Status s = TimetableAdjustment::apply(m_db, m_notifier, changes.value(), m_origin); !s)
-        return s;
-    lookUpTimetables(changes.value());
-    return reload(true);
+    return updateTimetables([this](const auto& rows, const auto& timetables, const auto& plan, const auto& replies) {
+        return TimetableAdjustment::fillIns(m_fillIns, rows, timetables, plan, replies, m_periods);
+    });
 }
 
 Status ChoiceAdjustment::exportTable(Table table, const QString& path) const

@@ -81,4 +81,6 @@ private:
     QSet<QString> tableOneNames() const;
     // The written students' rows of 学生课表 become the lookup.
     void lookUpTimetables(const TimetableChanges& changes);
+    template <typename WorkOut>
+    Status updateTimetables(WorkOut workOut);
 };
