@@ -1,16 +1,10 @@
 #include "scheduling/teacherboardrules.h"
 
-#include "platform/schema.h"
+#include "timetable/lessontext.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString slotName(const Week& week, int slot)
-{
-    const Slot s = week.slotAt(slot);
-    return Schema::dayColumns().value(s.day - 1) + u"第"_s + QString::number(s.period) + u"节"_s;
-}
 
 QString named(const Lesson& l)
 {
@@ -40,7 +34,7 @@ Projection project(const SchoolPlan& plan, const QString& teacher, const QVector
                 if (mine)
                     cell = Lesson{u.course, teacher};
                 else
-                    out.conflicts << u.className + u" "_s + slotName(p.week, i) + u"已有 "_s + named(cell)
+                    out.conflicts << u.className + u" "_s + LessonText::slotName(p.week.slotAt(i)) + u"已有 "_s + named(cell)
                                          + u"，不能再排 "_s + text + u"。"_s;
             } else if (cell == Lesson{u.course, teacher}) {
                 cell = Lesson{};
@@ -98,7 +92,7 @@ QString lessonInTheWay(const SchoolPlan& projected, const TeacherUnit& unit, int
     const ClassTimetable cls = projected.classTimetable(unit.className);
     if (slot < 0 || slot >= cls.cells.size() || cls.cells[slot].isFree())
         return {};
-    return unit.className + u" "_s + slotName(projected.week, slot) + u"已有 "_s + named(cls.cells[slot])
+    return unit.className + u" "_s + LessonText::slotName(projected.week.slotAt(slot)) + u"已有 "_s + named(cls.cells[slot])
            + u"，不能再排 "_s + unit.text() + u"。"_s;
 }
 

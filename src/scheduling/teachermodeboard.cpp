@@ -6,7 +6,6 @@
 #include "scheduling/classboard.h"
 #include "scheduling/planstorage.h"
 #include "scheduling/teacherboardrules.h"
-#include "platform/schema.h"
 #include "timetable/lessontext.h"
 
 #include <utility>
@@ -14,12 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString slotName(const Week& week, int slot)
-{
-    const Slot s = week.slotAt(slot);
-    return Schema::dayColumns().value(s.day - 1) + u"第"_s + QString::number(s.period) + u"节"_s;
-}
 
 TeacherTimetable trimmedWeek(const SchoolPlan& plan, const QString& teacher)
 {
@@ -308,7 +301,7 @@ void TeacherModeBoard::followStoredWeek()
         if (theirs == m_loadedWeek.cells[i] || mine == theirs)
             continue;
         if (mine != m_loadedWeek.cells[i])
-            m_conflictNotes << m_teacher + u" "_s + slotName(m_plan.week, i)
+            m_conflictNotes << m_teacher + u" "_s + LessonText::slotName(m_plan.week.slotAt(i))
                                    + (theirs.isEmpty() ? u"已由其他窗口清空"_s : u"已由其他窗口排入“"_s + theirs + u"”"_s)
                                    + u"，本窗口在该节未保存的"_s + (mine.isEmpty() ? u"撤课"_s : u"“"_s + mine + u"”"_s)
                                    + u"已放弃。"_s;
@@ -324,7 +317,7 @@ void TeacherModeBoard::followStoredWeek()
             continue;
         const auto entry = LessonText::parseTeacherEntry(m_week.cells[i]);
         const Lesson held = entry ? m_plan.classTimetable(entry->className).cells.value(i) : Lesson{};
-        m_conflictNotes << m_teacher + u" "_s + slotName(m_plan.week, i) + u"未保存的“"_s + m_week.cells[i]
+        m_conflictNotes << m_teacher + u" "_s + LessonText::slotName(m_plan.week.slotAt(i)) + u"未保存的“"_s + m_week.cells[i]
                                + u"”与其他窗口冲突：该班该节已有 "_s + held.course + u"（"_s + held.teacher
                                + u"）。请撤下此课后再保存。"_s;
     }

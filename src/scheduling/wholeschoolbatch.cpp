@@ -1,20 +1,13 @@
 #include "scheduling/wholeschoolbatch.h"
 
 #include "core/helpers.h"
+#include "timetable/lessontext.h"
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString kDayChars = u"一二三四五六日"_s;
-
-QString slotName(const Week& week, int slot)
-{
-    const Slot s = week.slotAt(slot);
-    return u"周"_s + kDayChars.mid(s.day - 1, 1) + u"第"_s + QString::number(s.period) + u"节"_s;
-}
 
 int lessonsOnDay(const WholeSchoolBoard& board, int row, int day, const QString& course)
 {
@@ -247,7 +240,7 @@ CopyOutcome copyRow(WholeSchoolBoard& board, int sourceRow, const QString& targe
                     if (source[c].course.trimmed() != course || !board.cell(row, c).isFree())
                         continue;
                     if (board.rightClickCell(row, c) != PlacementChange::Placed)
-                        out.leftOut << name + u' ' + slotName(board.week(), board.columnSlot(c)) + u' ' + course;
+                        out.leftOut << name + u' ' + LessonText::slotName(board.week().slotAt(board.columnSlot(c))) + u' ' + course;
                 }
             }
         }
@@ -343,7 +336,7 @@ ImportOutcome importSheet(WholeSchoolBoard& board, const SheetData& sheet, const
             board.leftClickCell(row, c);
             const bool related = board.painting().perSlot.value(board.columnSlot(c)).state == SlotState::Related
                                  && board.selectedUnit() >= 0 && board.units()[board.selectedUnit()].course == course;
-            const QString where = name + u' ' + slotName(week, board.columnSlot(c)) + u' ' + course;
+            const QString where = name + u' ' + LessonText::slotName(week.slotAt(board.columnSlot(c))) + u' ' + course;
             if (!related) {
                 board.dropCell(c);
                 out.leftOut << where;

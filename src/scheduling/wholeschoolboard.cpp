@@ -4,7 +4,6 @@
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "core/weeklimits.h"
-#include "platform/schema.h"
 #include "scheduling/boardloader.h"
 #include "scheduling/planstorage.h"
 #include "timetable/lessontext.h"
@@ -45,12 +44,6 @@ Result<int> courseCount(const Database& db)
     if (!set)
         return Result<int>::failure(u"读取课程表失败："_s + set.error());
     return set->rows.isEmpty() ? 0 : set->rows.first().value(0).toInt();
-}
-
-QString slotName(const Week& week, int slot)
-{
-    const Slot s = week.slotAt(slot);
-    return Schema::dayColumns().value(s.day - 1) + u"第"_s + QString::number(s.period) + u"节"_s;
 }
 
 QString named(const Lesson& l)
@@ -233,7 +226,7 @@ void WholeSchoolBoard::followSavedRow()
         if (theirs == m_base.cells[i] || mine == theirs)
             continue;
         if (!(mine == m_base.cells[i]))
-            m_conflictNotes << name + u" "_s + slotName(m_plan.week, i)
+            m_conflictNotes << name + u" "_s + LessonText::slotName(m_plan.week.slotAt(i))
                                    + (theirs.isFree() ? u"已由其他窗口清空"_s : u"已由其他窗口排入 "_s + named(theirs))
                                    + u"，本窗口在该节未保存的"_s + (mine.isFree() ? u"撤课"_s : u" "_s + named(mine))
                                    + u"已放弃。"_s;
@@ -245,7 +238,7 @@ void WholeSchoolBoard::followSavedRow()
         if (!clashed.contains(i) || m_notedClashes.contains(i))
             continue;
         const Lesson& l = m_working.cells[i];
-        m_conflictNotes << name + u" "_s + slotName(m_plan.week, i) + u"未保存的 "_s + named(l) + u" 与其他窗口冲突："_s
+        m_conflictNotes << name + u" "_s + LessonText::slotName(m_plan.week.slotAt(i)) + u"未保存的 "_s + named(l) + u" 与其他窗口冲突："_s
                                + l.teacher + u" 该节已有“"_s
                                + m_plan.teacherTimetables.value(l.teacher).cells.value(i).trimmed()
                                + u"”。请撤下此课后再保存。"_s;

@@ -1,5 +1,9 @@
 #include "timetable/lessontext.h"
 
+#include "platform/schema.h"
+
+using namespace Qt::StringLiterals;
+
 namespace LessonText {
 
 QString teacherEntry(const QString& className, const QString& course)
@@ -24,6 +28,11 @@ bool isEntryOf(const QString& cell, const QString& className)
 bool isLesson(const QString& cell)
 {
     return parseTeacherEntry(cell).has_value();
+}
+
+QString slotName(Slot slot)
+{
+    return Schema::dayColumns().value(slot.day - 1) + u"第"_s + QString::number(slot.period) + u"节"_s;
 }
 
 } // namespace LessonText

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "timetable/week.h"
+
 #include <QString>
 #include <optional>
 
@@ -20,5 +22,7 @@ std::optional<Entry> parseTeacherEntry(const QString& cell);
 bool isEntryOf(const QString& cell, const QString& className);
 // Whether a teacher's cell holds a lesson text at all (as opposed to a note the user typed).
 bool isLesson(const QString& cell);
+// A slot as messages name it: "周二第3节".
+QString slotName(Slot slot);
 
 } // namespace LessonText

@@ -80,11 +80,6 @@ ClassTimetable emptyClass(const Week& week)
     return ClassTimetable{QVector<Lesson>(week.slotCount())};
 }
 
-QString slotText(Slot s)
-{
-    return days()[s.day - 1] + u"第"_s + QString::number(s.period) + u"节"_s;
-}
-
 // Why a teacher's cell cannot take a lesson of the class: empty while it is free or already holds
 // one of the class's own lessons. Every save path refuses with the same words, so the clerk learns
 // which lesson of which class stands in the way, whichever board saved.
@@ -94,7 +89,7 @@ QString teacherCellRefusal(const QString& teacher, Slot slot, const QString& hel
     const QString text = held.trimmed();
     if (text.isEmpty() || LessonText::isEntryOf(text, className))
         return {};
-    return teacher + u" 在"_s + slotText(slot) + u"已有“"_s + text + u"”，不能再排 "_s + className + u" 的"_s + course
+    return teacher + u" 在"_s + LessonText::slotName(slot) + u"已有“"_s + text + u"”，不能再排 "_s + className + u" 的"_s + course
            + u"课。"_s;
 }
 
@@ -139,7 +134,7 @@ QString teacherWeekRefusal(const QSqlDatabase& db, const Week& week, const QStri
                 continue;
             if (const auto mine = LessonText::parseTeacherEntry(next))
                 return teacherCellRefusal(teacher, Slot{d, p}, held, mine->className, mine->course);
-            return teacher + u" 在"_s + slotText(Slot{d, p}) + u"已有“"_s + held + u"”，该课由其他窗口保存，本窗口不能撤下。"_s;
+            return teacher + u" 在"_s + LessonText::slotName(Slot{d, p}) + u"已有“"_s + held + u"”，该课由其他窗口保存，本窗口不能撤下。"_s;
         }
     }
     return {};
@@ -604,7 +599,7 @@ Status TimetableStorage::writeTeacher(const Week& week, const QString& teacher, 
         const Lesson stored{valueText(row.value(0)).trimmed(), valueText(row.value(1)).trimmed()};
         const bool own = stored.isFree() || stored.teacher == name;
         if (!w.after.isFree() && !own)
-            return fail(w.className + u" "_s + slotText(slot) + u"已有 "_s + stored.course + u"（"_s + stored.teacher
+            return fail(w.className + u" "_s + LessonText::slotName(slot) + u"已有 "_s + stored.course + u"（"_s + stored.teacher
                         + u"），不能再排 "_s + LessonText::teacherEntry(w.className, w.after.course) + u"。"_s);
         if (w.after.isFree() && !own)
             continue;
