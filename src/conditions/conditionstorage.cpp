@@ -2,6 +2,7 @@
 
 #include "core/changenotifier.h"
 #include "platform/database.h"
+#include "platform/tables.h"
 
 using namespace Qt::StringLiterals;
 
@@ -127,7 +128,7 @@ Result<int> ConditionStorage::appendRows(const RowSource& next) const
 Status ConditionStorage::announced(Status written) const
 {
     if (written && m_notifier)
-        m_notifier->announce(DataChange{{u"条件"_s}, {}, {}, m_origin});
+        m_notifier->announce(DataChange{{Tables::Conditions}, {}, {}, m_origin});
     return written;
 }
 

@@ -1,4 +1,6 @@
+#include "platform/tables.h"
 #pragma once
+
 
 #include <QObject>
 #include <QSet>
@@ -59,5 +61,5 @@ inline void announceDivisionChange(ChangeNotifier* notifier)
     using namespace Qt::StringLiterals;
     if (notifier)
         notifier->announce(
-            DataChange{{u"设课表"_s, u"任课表"_s, u"教师表"_s, u"年级表"_s, u"课程表"_s, u"班级课表"_s, u"教师课表"_s}, {}, {}, nullptr});
+            DataChange{{Tables::Division, Tables::Assignments, Tables::Teachers, Tables::Grades, Tables::Courses, Tables::ClassTimetable, Tables::TeacherTimetable}, {}, {}, nullptr});
 }

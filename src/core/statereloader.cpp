@@ -4,6 +4,7 @@
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "platform/database.h"
+#include "platform/tables.h"
 
 using namespace Qt::StringLiterals;
 
@@ -63,7 +64,7 @@ void StateReloader::reloadPlan()
 
 void StateReloader::apply(const DataChange& change)
 {
-    const bool week = change.touches(u"参数"_s);
+    const bool week = change.touches(Tables::Parameters);
     // A stored week the limits refuse leaves the state's week as it was; the refusal was said
     // where the week was typed.
     if (week)
@@ -76,9 +77,9 @@ void StateReloader::apply(const DataChange& change)
         m_state.MorningPeriods = 0;
     }
     // The bell times are laid out by the periods of the day.
-    if (week || change.touches(u"作息表"_s))
+    if (week || change.touches(Tables::BellTimes))
         StateLoader::loadBellTimes(m_db, m_state);
-    if (change.touches(u"年级表"_s)) {
+    if (change.touches(Tables::Grades)) {
         StateLoader::loadGrades(m_db, m_state);
         if (readAndEmpty(m_db, u"年级表"_s)) {
             m_state.GradeCount = 0;
@@ -86,11 +87,11 @@ void StateReloader::apply(const DataChange& change)
             m_state.GradeList.clear();
         }
     }
-    if (change.touches(u"班级表"_s))
+    if (change.touches(Tables::ClassTable))
         StateLoader::loadHeadTeachers(m_db, m_state);
-    if (change.touches(u"设课表"_s) && !change.classes.isEmpty())
+    if (change.touches(Tables::Division) && !change.classes.isEmpty())
         StateLoader::loadWeeklyPeriods(m_db, m_state, change.classes);
-    if (change.touches(u"教师表"_s)) {
+    if (change.touches(Tables::Teachers)) {
         StateLoader::loadTeachers(m_db, m_state);
         if (readAndEmpty(m_db, u"教师表"_s)) {
             m_state.TeacherCount = 0;

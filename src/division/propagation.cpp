@@ -3,6 +3,7 @@
 #include "core/helpers.h"
 #include "core/changenotifier.h"
 #include "core/sharedstate.h"
+#include "platform/tables.h"
 #include "timetable/timetablestorage.h"
 
 #include <QHash>
@@ -60,7 +61,7 @@ Result<PropagationReport> Propagation::PropagateCellUpdate(const CellChange& cha
     if (!tx.commit())
         return R::failure(u"更新失败：无法提交更改。"_s);
     if (m_notifier)
-        m_notifier->announce(DataChange{{u"设课表"_s, u"任课表"_s, u"教师表"_s, u"班级课表"_s, u"教师课表"_s},
+        m_notifier->announce(DataChange{{Tables::Division, Tables::Assignments, Tables::Teachers, Tables::ClassTimetable, Tables::TeacherTimetable},
                                         {change.className},
                                         {old->teacher.trimmed(), change.teacher.trimmed()},
                                         nullptr});

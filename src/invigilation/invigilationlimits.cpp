@@ -3,6 +3,7 @@
 #include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "platform/database.h"
+#include "platform/tables.h"
 
 #include <QRegularExpression>
 
@@ -41,7 +42,7 @@ Status write(const Database& db, const QVector<qint64>& rowIds, int value, Chang
     if (!transaction.commit())
         return Status::failure(u"监考限数没有保存：数据库未能提交。"_s);
     if (notifier)
-        notifier->announce(DataChange{{u"教师表"_s}, {}, {}, origin});
+        notifier->announce(DataChange{{Tables::Teachers}, {}, {}, origin});
     return {};
 }
 

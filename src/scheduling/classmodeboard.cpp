@@ -2,6 +2,7 @@
 
 #include "core/changenotifier.h"
 #include "core/sharedstate.h"
+#include "platform/tables.h"
 #include "scheduling/classtable.h"
 #include "scheduling/headteachers.h"
 #include "scheduling/planstorage.h"
@@ -44,13 +45,13 @@ ClassModeBoard::ChangeEffect ClassModeBoard::applyChange(const DataChange& chang
         return ChangeEffect::LoadNeeded;
     SchoolPlan& plan = m_contents.plan;
     bool ok = true;
-    if (change.touches(u"班级课表"_s)) {
+    if (change.touches(Tables::ClassTimetable)) {
         if (change.classes.isEmpty())
             ok = PlanStorage::readClassTimetables(m_db, plan).ok();
         for (const QString& name : change.classes)
             ok = PlanStorage::reloadClass(m_db, plan, name).ok() && ok;
     }
-    if (change.touches(u"教师课表"_s))
+    if (change.touches(Tables::TeacherTimetable))
         ok = PlanStorage::reloadTeachers(m_db, plan, change.teachers).ok() && ok;
     // A failed read could leave a busy teacher looking free: load afresh instead.
     return ok ? ChangeEffect::TimetablesRead : ChangeEffect::LoadNeeded;
@@ -84,7 +85,7 @@ Result<QString> ClassModeBoard::enterHeadTeacher(int row, const QString& typed)
 void ClassModeBoard::announceClassTable()
 {
     if (m_notifier)
-        m_notifier->announce(DataChange{{u"班级表"_s}, {}, {}, this});
+        m_notifier->announce(DataChange{{Tables::ClassTable}, {}, {}, this});
 }
 
 const QString& ClassModeBoard::closeHeadTeacherList(const QStringList& rows)

@@ -3,6 +3,7 @@
 #include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "platform/schema.h"
+#include "platform/tables.h"
 #include "timetable/lessontext.h"
 #include "timetable/timetablestorage.h"
 
@@ -160,7 +161,7 @@ Status remove(const Database& db, const Week& week, const QVector<qint64>& rowId
     if (!tx.commit())
         return Status::failure(u"联合任教未能删除：数据库未能提交。"_s);
     if (notifier)
-        notifier->announce(DataChange{{u"联合任教"_s, u"条件"_s, u"教师课表"_s}, {}, teachers, nullptr});
+        notifier->announce(DataChange{{Tables::JointTeaching, Tables::Conditions, Tables::TeacherTimetable}, {}, teachers, nullptr});
     return {};
 }
 

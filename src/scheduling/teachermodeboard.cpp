@@ -2,6 +2,7 @@
 
 #include "core/changenotifier.h"
 #include "core/sharedstate.h"
+#include "platform/tables.h"
 #include "scheduling/boardloader.h"
 #include "scheduling/classboard.h"
 #include "scheduling/planstorage.h"
@@ -270,13 +271,13 @@ TeacherModeBoard::ChangeEffect TeacherModeBoard::applyChange(const DataChange& c
             if (c.listed)
                 m_classEntries << c.name;
     } else {
-        if (change.touches(u"班级课表"_s)) {
+        if (change.touches(Tables::ClassTimetable)) {
             if (change.classes.isEmpty())
                 PlanStorage::readClassTimetables(m_db, m_plan);
             for (const QString& name : change.classes)
                 PlanStorage::reloadClass(m_db, m_plan, name);
         }
-        if (change.touches(u"教师课表"_s))
+        if (change.touches(Tables::TeacherTimetable))
             PlanStorage::reloadTeachers(m_db, m_plan, change.teachers);
     }
     if (!m_teacher.isEmpty()) {

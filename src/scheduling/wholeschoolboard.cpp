@@ -4,6 +4,7 @@
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "core/weeklimits.h"
+#include "platform/tables.h"
 #include "scheduling/boardloader.h"
 #include "scheduling/planstorage.h"
 #include "timetable/lessontext.h"
@@ -190,16 +191,16 @@ bool WholeSchoolBoard::applyChange(const DataChange& change)
 {
     if (change.origin == this)
         return false;
-    for (const QString& table : {u"设课表"_s, u"任课表"_s, u"参数"_s})
+    for (const QString& table : {Tables::Division, Tables::Assignments, Tables::Parameters})
         if (change.touches(table))
             return true;
-    if (change.touches(u"条件"_s))
+    if (change.touches(Tables::Conditions))
         PlanStorage::readConditions(m_db, m_plan);
-    if (change.touches(u"搭班"_s) || change.touches(u"走班互斥"_s))
+    if (change.touches(Tables::PairedClasses) || change.touches(Tables::Exclusions))
         PlanStorage::readPairs(m_db, m_plan);
-    if (change.touches(u"联合任教"_s))
+    if (change.touches(Tables::JointTeaching))
         PlanStorage::readJointTeaching(m_db, m_plan);
-    if (change.touches(u"班级课表"_s) || change.touches(u"教师课表"_s))
+    if (change.touches(Tables::ClassTimetable) || change.touches(Tables::TeacherTimetable))
         reloadTimetables(true);
     repaint();
     return false;

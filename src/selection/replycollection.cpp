@@ -3,6 +3,7 @@
 #include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "platform/database.h"
+#include "platform/tables.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -191,6 +192,6 @@ Result<ReplyCollection::Outcome> ReplyCollection::collect(ChoiceReply::Format fo
         return Result<Outcome>::failure(s.error());
     outcome.stored = int(rows.size());
     if (m_notifier && !rows.isEmpty())
-        m_notifier->announce(DataChange{{u"选课回信"_s}, {}, {}, this});
+        m_notifier->announce(DataChange{{Tables::Replies}, {}, {}, this});
     return outcome;
 }

@@ -3,6 +3,7 @@
 #include "basicdata/rowtablemodel.h"
 #include "core/changenotifier.h"
 #include "platform/database.h"
+#include "platform/tables.h"
 #include "selection/adjustmentexport.h"
 #include "selection/replyimport.h"
 
@@ -113,7 +114,7 @@ Result<Fill> fillColumn(const QSqlDatabase& db, const QString& field, const Shee
         if (!sheetRows.contains(it.key()))
             fill.untouched += int(it->size());
     if (notifier && fill.written > 0)
-        notifier->announce(DataChange{{u"选课回信"_s}, {}, {}, origin});
+        notifier->announce(DataChange{{Tables::Replies}, {}, {}, origin});
     return fill;
 }
 

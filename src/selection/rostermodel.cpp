@@ -1,6 +1,7 @@
 #include "selection/rostermodel.h"
 
 #include "core/changenotifier.h"
+#include "platform/tables.h"
 
 using namespace Qt::StringLiterals;
 
@@ -111,6 +112,6 @@ Status RosterModel::clearAll()
 
 void RosterModel::applyChange(const DataChange& change)
 {
-    if (change.origin != &m_storage && change.touches(u"学生"_s))
+    if (change.origin != &m_storage && change.touches(Tables::Students))
         reload();
 }

@@ -2,6 +2,7 @@
 
 #include "core/changenotifier.h"
 #include "platform/database.h"
+#include "platform/tables.h"
 
 using namespace Qt::StringLiterals;
 
@@ -129,5 +130,5 @@ Result<bool> RosterStorage::isEmpty() const
 void RosterStorage::announce()
 {
     if (m_notifier)
-        m_notifier->announce(DataChange{{u"学生"_s}, {}, {}, this});
+        m_notifier->announce(DataChange{{Tables::Students}, {}, {}, this});
 }

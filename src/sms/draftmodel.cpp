@@ -1,6 +1,7 @@
 #include "sms/draftmodel.h"
 
 #include "core/changenotifier.h"
+#include "platform/tables.h"
 
 using namespace Qt::StringLiterals;
 
@@ -9,7 +10,7 @@ DraftModel::DraftModel(DraftStore& store, QString kind, ChangeNotifier* notifier
 {
     if (notifier)
         connect(notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
-            if (change.touches(u"草稿箱"_s) && !m_writing)
+            if (change.touches(Tables::Drafts) && !m_writing)
                 reload();
         });
     reload();

@@ -1,6 +1,7 @@
 #include "substitution/lessonswap.h"
 
 #include "core/changenotifier.h"
+#include "platform/tables.h"
 #include "scheduling/availability.h"
 
 #include <QDate>
@@ -172,7 +173,7 @@ Status save(const Database& db, const Record& r, const QString& today, ChangeNot
         !s)
         return Status::failure(u"换课记录没有保存："_s + s.error());
     if (notifier)
-        notifier->announce(DataChange{{u"换课信息"_s}, {}, {}, nullptr});
+        notifier->announce(DataChange{{Tables::Swaps}, {}, {}, nullptr});
     return {};
 }
 

@@ -154,9 +154,9 @@ void announceTo(ChangeNotifier* notifier, const void* origin, const QSet<QString
         return;
     DataChange change;
     if (classTable)
-        change.tables.insert(u"班级课表"_s);
+        change.tables.insert(Tables::ClassTimetable);
     if (teacherTable)
-        change.tables.insert(u"教师课表"_s);
+        change.tables.insert(Tables::TeacherTimetable);
     change.classes = classes;
     change.teachers = teachers;
     change.origin = origin;
@@ -859,9 +859,9 @@ Status TimetableStorage::rewriteStudentPeriod(const QString& name, int period, c
 
 Status TimetableStorage::deleteAll(bool students) const
 {
-    QStringList tables{u"班级课表"_s, u"教师课表"_s};
+    QStringList tables{Tables::ClassTimetable, Tables::TeacherTimetable};
     if (students)
-        tables << u"学生课表"_s;
+        tables << Tables::StudentTimetable;
     for (const QString& table : tables)
         if (Status s = execute(m_db.connection(), u"DELETE FROM "_s + table); !s)
             return s;

@@ -6,6 +6,7 @@
 #include "conditions/ui/slotgridwidget.h"
 #include "conditions/ui/teachernamepanel.h"
 #include "platform/dialogs.h"
+#include "platform/tables.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -45,7 +46,7 @@ ConditionsWindow::ConditionsWindow(AppContext ctx, QWidget* parent)
     // Rows of 条件 written elsewhere (a deleted joint teaching shortens them) make the rows shown
     // here stale; saving them would write the old rows back, so the editor closes without asking.
     connect(&ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
-        if (change.touches(u"条件"_s) && change.origin != &m_editor)
+        if (change.touches(Tables::Conditions) && change.origin != &m_editor)
             deleteLater();
     });
     auto* layout = new QVBoxLayout(this);

@@ -6,6 +6,7 @@
 #include "invigilation/invigilationlimits.h"
 #include "invigilation/ui/limitsframe.h"
 #include "platform/dialogs.h"
+#include "platform/tables.h"
 #include "scheduling/randomsource.h"
 
 #include <QCheckBox>
@@ -99,7 +100,7 @@ InvigilationWindow::InvigilationWindow(const AppContext& ctx, std::unique_ptr<Ra
     selectGrade(0);
     // A limit typed in the frame counts at once for the placements by hand.
     connect(&ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
-        if (change.touches(u"教师表"_s))
+        if (change.touches(Tables::Teachers))
             if (const Status s = m_basics.readTeachers(m_ctx.db); !s)
                 say(s.error());
     });

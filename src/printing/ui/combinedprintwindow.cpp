@@ -4,6 +4,7 @@
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
 #include "platform/pagesurface.h"
+#include "platform/tables.h"
 #include "printing/ui/printselection.h"
 #include "printing/ui/printsettingswidget.h"
 #include "timetable/timetablestorage.h"
@@ -65,7 +66,7 @@ CombinedPrintWindow::CombinedPrintWindow(AppContext ctx, std::unique_ptr<Printer
     layout->setColumnStretch(1, 1);
     fillLists();
     connect(&ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
-        if (change.touches(u"单元课表"_s) || change.touches(u"自定课表"_s))
+        if (change.touches(Tables::UnitTimetable) || change.touches(Tables::CustomTimetable))
             fillLists();
     });
 }

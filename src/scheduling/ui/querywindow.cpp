@@ -1,6 +1,7 @@
 #include "scheduling/ui/querywindow.h"
 
 #include "core/changenotifier.h"
+#include "platform/tables.h"
 #include "scheduling/ui/slotlistframe.h"
 #include "scheduling/ui/studenttimetableframe.h"
 #include "scheduling/ui/timetablecompareframe.h"
@@ -67,7 +68,7 @@ void QueryWindow::reloadFrame(Frame frame)
 // Hidden frames read again when they are next shown.
 void QueryWindow::dataChanged(const DataChange& change)
 {
-    if (change.touches(u"学生课表"_s) && m_students->isVisible())
+    if (change.touches(Tables::StudentTimetable) && m_students->isVisible())
         m_students->reload();
     for (const QString& table : {u"教师表"_s, u"任课表"_s, u"设课表"_s, u"班级课表"_s, u"教师课表"_s})
         if (change.touches(table)) {

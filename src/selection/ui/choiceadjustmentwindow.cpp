@@ -4,6 +4,7 @@
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"
+#include "platform/tables.h"
 #include "selection/adjustmentimport.h"
 #include "selection/ui/columnmappingquestions.h"
 
@@ -190,10 +191,10 @@ ChoiceAdjustmentWindow::ChoiceAdjustmentWindow(const AppContext& ctx, QWidget* p
     connect(&ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
         if (change.origin == this)
             return;
-        if (change.touches(u"学生调整"_s))
+        if (change.touches(Tables::Adjustments))
             if (Status s = m_adjustment.reload(true); s)
                 showCaption();
-        if (change.touches(u"学生课表"_s))
+        if (change.touches(Tables::StudentTimetable))
             showStudentTimetables();
     });
 

@@ -3,6 +3,7 @@
 #include "core/changenotifier.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
+#include "platform/tables.h"
 #include "selection/choicestatistics.h"
 #include "selection/choicestring.h"
 #include "selection/replycollection.h"
@@ -256,9 +257,9 @@ void ChoiceStatisticsWindow::editRows()
 
 void ChoiceStatisticsWindow::dataChanged(const DataChange& change)
 {
-    if (change.touches(u"信箱"_s))
+    if (change.touches(Tables::Mailbox))
         showMailboxCount();
-    if (!change.touches(u"选课回信"_s))
+    if (!change.touches(Tables::Replies))
         return;
     // The grid's own writes are in the model already; any other writer's are read again.
     if (change.origin != m_model)

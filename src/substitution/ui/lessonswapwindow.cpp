@@ -4,6 +4,7 @@
 #include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
+#include "platform/tables.h"
 #include "scheduling/schoolplan.h"
 #include "substitution/swapnotice.h"
 #include "timetable/timetablestorage.h"
@@ -86,7 +87,7 @@ LessonSwapWindow::LessonSwapWindow(const AppContext& ctx, std::unique_ptr<SwapBo
     layout->addWidget(buildButtons());
 
     connect(&m_ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
-        if (change.touches(u"换课信息"_s))
+        if (change.touches(Tables::Swaps))
             m_model->reload();
     });
     connect(&m_ctx.notifier, &ChangeNotifier::planReplaced, this, &LessonSwapWindow::forgetSwap);
@@ -301,7 +302,7 @@ void LessonSwapWindow::deleteRecords()
         say(removed.error());
         return;
     }
-    m_ctx.notifier.announce(DataChange{{u"换课信息"_s}, {}, {}, nullptr});
+    m_ctx.notifier.announce(DataChange{{Tables::Swaps}, {}, {}, nullptr});
 }
 
 void LessonSwapWindow::copyRecords()

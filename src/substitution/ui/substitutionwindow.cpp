@@ -5,6 +5,7 @@
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"
+#include "platform/tables.h"
 #include "platform/textfile.h"
 #include "substitution/substitutionexport.h"
 #include "substitution/substitutionrecords.h"
@@ -354,6 +355,6 @@ void SubstitutionWindow::dataChanged(const DataChange& change)
 {
     if (change.touches(QString::fromUtf8(SubstitutionRecords::Table)) && change.origin != this)
         m_recordsModel->reload();
-    if (change.touches(u"教师表"_s))
+    if (change.touches(Tables::Teachers))
         fillTeacherLists();
 }
