@@ -1,0 +1,7 @@
+#include "division/divisionstorage.h"
+
+#include "basicdata/basicdatastorage.h"
+#include "core/changenotifier.h"
+#include "platform/tables.h"
+
+using namespace Qt::StringLiterals;
