@@ -297,6 +297,41 @@ Status DivisionStorage::deleteAll() const
     return execute(db, u"DELETE FROM 设课表"_s);
 }
 
+Status DivisionStorage::replaceDivision(const QStringList& courses, const QVector<QVariantList>& rows) const
+{
+    const QSqlDatabase db = m_db.connection();
+    if (Status s = execute(db, u"DELETE FROM 设课表"_s); !s)
+        return s;
+    QStringList fixed;
+    if (const TableDef* table = Schema::table(Tables::Division))
+        for (const ColumnDef& c : table->columns)
+            fixed << c.name;
+    QStringList wanted = fixed;
+    QStringList fields{u"年级"_s, u"班别"_s};
+    for (const QString& course : courses) {
+        wanted << course << course + u'数';
+        fields << course << course + u'数';
+    }
+    if (const QStringList present = columns(); present != wanted) {
+        for (const QString& column : present)
+            if (!fixed.contains(column))
+                if (Status s = dropColumn(column); !s)
+                    return s;
+        for (const QString& course : courses)
+            if (Status s = addCourseColumns(course); !s)
+                return s;
+    }
+    for (const QVariantList& values : rows)
+        if (Status s = insertRow(fields, values); !s)
+            return s;
+    const Result<RowSet> written = this->rows();
+    if (!written)
+        return Status::failure(written.error());
+    if (Status s = replaceAssignments(assignmentsOf(*written)); !s)
+        return s;
+    return replaceCourses(courses);
+}
+
 // --- writes of their own
 
 Status DivisionStorage::appendRow(const QVariant& grade, const QVariant& label) const
@@ -453,7 +488,8 @@ Status DivisionStorage::addTeachingClasses(const QVector<TeachingClass>& classes
             const QString course = lesson.course.trimmed();
             const QString teacher = lesson.teacher.trimmed();
             fields << course << course + u'数';
-            values << QVariant(teacher) << QVariant(lesson.periods);
+            // No teacher yet is an empty text, as the imports store it.
+            values << (teacher.isEmpty() ? QVariant(u""_s) : QVariant(teacher)) << QVariant(lesson.periods);
             // The check and save derives one assignment per teacher cell that names a teacher.
             if (!teacher.isEmpty())
                 assignments.append(AssignmentRow{teacher, QVariant(grade + label), course, QVariant(lesson.periods), QVariant(grade)});

@@ -100,6 +100,10 @@ public:
     Result<bool> teaches(const QString& teacher) const;
     // Every row of 任课表 and 设课表.
     Status deleteAll() const;
+    // The division replaced whole: the course columns become these courses in this order (other
+    // course columns go), the rows become these (年级, 班别, then each course's teacher and
+    // hours), and 任课表 and 课程表 follow from them as the check and save derives them.
+    Status replaceDivision(const QStringList& courses, const QVector<QVariantList>& rows) const;
 
     // --- writes of their own: one transaction each, announced
     // Appends a class row; announced as the classes reshaped (the editor reloads itself).

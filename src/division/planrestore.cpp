@@ -117,8 +117,6 @@ Status PlanRestore::restore(const BackupPlan& plan, const std::function<bool()>&
     if (s)
         s = writeDivision(plan);
     if (s)
-        s = writeDerivedTables(plan);
-    if (s)
         s = writeTeachersAndGrades(plan);
     if (s)
         s = writeClassWeeks(plan);
@@ -147,63 +145,22 @@ Status PlanRestore::writeWeek(const BackupPlan& plan) const
     return BasicDataStorage(m_db).replaceWeek(w.days, w.periods, w.morning, bells);
 }
 
-// Values go to the columns of their own course, whatever order the table had its columns in.
+// Values go to the columns of their own course, whatever order the table had its columns in;
+// 任课表 and 课程表 follow from them as the check and save derives them.
 Status PlanRestore::writeDivision(const BackupPlan& plan) const
 {
-    if (Status s = writeCourseColumns(plan.courses); !s)
-        return s;
-    QStringList columns{u"年级"_s, u"班别"_s};
-    for (const QString& course : plan.courses)
-        columns << course << course + u'数';
-    const DivisionStorage storage(m_db);
+    QVector<QVariantList> rows;
+    const qsizetype width = 2 + 2 * plan.courses.size();
     for (const QVariantList& row : plan.divisionRows) {
         QVariantList values;
-        for (qsizetype i = 0; i < columns.size(); ++i) {
+        for (qsizetype i = 0; i < width; ++i) {
             const QVariant v = row.value(i);
             // The hours of a course without any read as 0.
             values << (i >= 2 && i % 2 == 1 ? (v.isNull() ? QVariant(0) : v) : text(v));
         }
-        if (Status s = storage.insertRow(columns, values); !s)
-            return s;
+        rows << values;
     }
-    return {};
-}
-
-// The emptied table's course columns give way to the file's, in the file's order.
-Status PlanRestore::writeCourseColumns(const QStringList& courses) const
-{
-    const DivisionStorage storage(m_db);
-    const QStringList present = storage.columns();
-    QStringList fixed;
-    if (const TableDef* table = Schema::table(u"设课表"_s))
-        for (const ColumnDef& c : table->columns)
-            fixed << c.name;
-    QStringList wanted = fixed;
-    for (const QString& course : courses)
-        wanted << course << course + u'数';
-    if (present == wanted)
-        return {};
-    for (const QString& column : present)
-        if (!fixed.contains(column))
-            if (Status s = storage.dropColumn(column); !s)
-                return s;
-    for (const QString& course : courses)
-        if (Status s = storage.addCourseColumns(course); !s)
-            return s;
-    return {};
-}
-
-// 任课表 and 课程表 follow from 设课表 exactly as the division editor's check and save derives them.
-Status PlanRestore::writeDerivedTables(const BackupPlan& plan) const
-{
-    const DivisionStorage storage(m_db);
-    const Result<RowSet> division = storage.rows();
-    if (!division)
-        return Status::failure(division.error());
-    Status s = storage.replaceAssignments(DivisionStorage::assignmentsOf(*division));
-    if (s)
-        s = storage.replaceCourses(plan.courses);
-    return s;
+    return DivisionStorage(m_db).replaceDivision(plan.courses, rows);
 }
 
 // The file's teachers with their grade, phone and invigilation limit, then the teachers the
