@@ -4,6 +4,8 @@
 #include "platform/database.h"
 #include "platform/tables.h"
 
+#include <QSqlRecord>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -142,4 +144,40 @@ Result<QStringList> ConditionStorage::teacherNames() const
     for (const QVariantList& row : rows->rows)
         names << row.first().toString();
     return names;
+}
+
+// --- for the plan's clear, backup and restore
+
+Result<RowSet> ConditionStorage::allRows() const
+{
+    return selectRows(m_db, u"SELECT * FROM 条件 ORDER BY rowid"_s);
+}
+
+Status ConditionStorage::deleteAll() const
+{
+    return execute(m_db, u"DELETE FROM 条件"_s);
+}
+
+Status ConditionStorage::replaceRows(const QVector<QVariantList>& rows) const
+{
+    QStringList present;
+    const QSqlRecord record = m_db.record(Tables::Conditions);
+    for (int i = 0; i < record.count(); ++i)
+        present << record.fieldName(i);
+    if (Status s = deleteAll(); !s)
+        return s;
+    for (const QVariantList& row : rows) {
+        if (row.isEmpty())
+            continue;
+        if (row.size() > present.size())
+            return Status::failure(u"排课条件的项数多于条件表的列数。"_s);
+        QStringList columns;
+        for (qsizetype k = 0; k < row.size(); ++k)
+            columns << SqlIdentifier::quote(present[k]);
+        const QString insert = u"INSERT INTO 条件 ("_s + columns.join(u", "_s) + u") VALUES (?"_s
+                               + QString(u", ?"_s).repeated(row.size() - 1) + u')';
+        if (Status s = execute(m_db, insert, row); !s)
+            return s;
+    }
+    return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conditions/condition.h"
+#include "platform/database.h"
 #include "platform/result.h"
 
 #include <QSqlDatabase>
@@ -37,6 +38,14 @@ public:
     Result<QStringList> teacherNames() const;
 
     QSqlDatabase connection() const { return m_db; }
+
+    // --- for the plan's clear, backup and restore (inside the caller's transaction)
+    // 条件 whole, every field, in stored order.
+    Result<RowSet> allRows() const;
+    Status deleteAll() const;
+    // 条件 becomes these rows, each filling the table's fields from the first on; empty rows are
+    // left out.
+    Status replaceRows(const QVector<QVariantList>& rows) const;
 
 private:
     QVariantList draftValues(const ConditionDraft& draft, const ConditionWeek& week) const;

@@ -3,6 +3,7 @@
 #include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "core/namerules.h"
+#include "division/divisionstorage.h"
 #include "division/divisiontable.h"
 #include "division/divisionquestions.h"
 #include "platform/failuredetail.h"
@@ -85,7 +86,7 @@ Status ColumnValues::checkWritable(bool locked) const
 
 Result<ColumnValues::Table> ColumnValues::readColumn(int column) const
 {
-    const Result<RowSet> rows = selectRows(m_db.connection(), u"SELECT * FROM 设课表 ORDER BY rowid"_s);
+    const Result<RowSet> rows = DivisionStorage(m_db).rows();
     if (!rows)
         return Result<Table>::failure(rows.error());
     if (column >= rows->fields.size())
@@ -316,19 +317,8 @@ Status ColumnValues::writeTeachers(const Table& table, const QVector<CellWrite>&
 
 Status ColumnValues::writeNumbers(const Table& table, const QVector<CellWrite>& writes) const
 {
-    const QString quoted = SqlIdentifier::quote(table.field);
-    if (quoted.isEmpty())
-        return Status::failure(u"列名“"_s + table.field + u"”不合法，不能写入。"_s);
-    QSqlDatabase sql = m_db.connection();
-    Transaction tx(sql);
-    if (!tx.started())
-        return Status::failure(FailureDetail::attach(u"无法开始写入。"_s, sql.lastError().text()));
+    QVector<DivisionStorage::KeyedValue> values;
     for (const CellWrite& write : writes)
-        if (Status s = execute(sql, u"UPDATE 设课表 SET "_s + quoted + u" = ? WHERE 编号 = ?"_s, {write.value, write.key});
-            !s)
-            return Status::failure(u"写入分工表失败："_s + s.error());
-    if (!tx.commit())
-        return Status::failure(FailureDetail::attach(u"写入分工表失败。"_s, sql.lastError().text()));
-    announceDivisionChange(m_notifier);
-    return {};
+        values.push_back({write.key, write.value});
+    return DivisionStorage(m_db, m_notifier).writeColumn(table.field, values);
 }

@@ -3,6 +3,7 @@
 #include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "core/namerules.h"
+#include "basicdata/basicdatastorage.h"
 
 #include <QSet>
 #include <cmath>
@@ -45,12 +46,12 @@ QString numberText(double value)
 }
 
 // The trimmed names a table holds: the tables, not the shared lists, tell who is new.
-QSet<QString> namesIn(const QSqlDatabase& db, const QString& sql)
+QSet<QString> namesIn(const Result<QStringList>& stored)
 {
     QSet<QString> names;
-    if (const Result<RowSet> rows = selectRows(db, sql))
-        for (const QVariantList& row : rows->rows)
-            names.insert(valueText(row.value(0)).trimmed());
+    if (stored)
+        for (const QString& name : *stored)
+            names.insert(name.trimmed());
     return names;
 }
 
@@ -76,7 +77,8 @@ Result<QString> Consolidation::checkAndSave(bool locked)
         return Result<QString>::failure(u"！警示：由于表格被锁,保存操作没能进行。请先解锁！"_s);
     // Teacher marks ("【") are only drawn on screen, never stored, so there is nothing to strip.
 
-    Result<RowSet> read = readDivision(m_db.connection());
+    const DivisionStorage storage(m_db, m_notifier);
+    Result<RowSet> read = storage.rows();
     if (!read)
         return Result<QString>::failure(read.error());
     RowSet division = read.value();
@@ -101,11 +103,7 @@ Result<QString> Consolidation::checkAndSave(bool locked)
         return Result<QString>::failure(u"保存过程出现错误，本次保存的全部更改已撤销："_s + s.error());
     // The class and course lists are now the table as checked and saved;
     // the shared state takes them before the windows hear of the write.
-    if (m_notifier) {
-        m_notifier->announceClassesReshaped();
-        m_notifier->announceCoursesReshaped();
-    }
-    announceDivisionChange(m_notifier);
+    storage.announce({DivisionStorage::Reshape::Classes, DivisionStorage::Reshape::Courses});
     m_notes << u"已保存课程表"_s << u"已保存任课表"_s;
     return u"保存操作完成。"_s;
 }
@@ -152,7 +150,7 @@ Status Consolidation::checkNames(const RowSet& division) const
 
 void Consolidation::collectGrades(const RowSet& division, Findings& found)
 {
-    QSet<QString> known = namesIn(m_db.connection(), u"SELECT 年级名 FROM 年级表"_s);
+    QSet<QString> known = namesIn(BasicDataStorage(m_db).storedGradeNames());
     for (const QVariantList& row : division.rows) {
         const QString grade = valueText(row.value(GradeField)).trimmed();
         // An empty grade is refused by the class check; it must not become a grade name.
@@ -167,7 +165,7 @@ void Consolidation::collectGrades(const RowSet& division, Findings& found)
 
 Status Consolidation::scanTeachers(const RowSet& division, Findings& found)
 {
-    const QSet<QString> known = namesIn(m_db.connection(), u"SELECT 教师名 FROM 教师表"_s);
+    const QSet<QString> known = namesIn(BasicDataStorage(m_db).storedTeacherNames());
     QSet<QString> announced;
     const qsizetype n = division.fields.size();
     for (const QVariantList& row : division.rows) {
@@ -238,68 +236,26 @@ Status Consolidation::checkHours(const RowSet& division, Findings& found)
 Status Consolidation::write(const RowSet& division, const Findings& found) const
 {
     const QSqlDatabase db = m_db.connection();
+    const DivisionStorage storage(m_db);
+    const BasicDataStorage basic(m_db);
     Transaction tx(db);
     if (!tx.started())
         return Status::failure(u"无法开始事务。"_s);
     for (const QString& grade : found.newGrades)
-        if (Status s = execute(db, u"INSERT INTO 年级表 (年级名) VALUES (?)"_s, {grade.left(2)}); !s)
+        if (Status s = basic.addGrade(grade.left(2)); !s)
             return s;
     const int keyField = 0;
-    for (const auto& [row, field] : found.nullHours) {
-        const QString sql = u"UPDATE 设课表 SET "_s + SqlIdentifier::quote(division.fields[field])
-                            + u" = 0 WHERE rowid = ?"_s;
-        if (Status s = execute(db, sql, {division.rows[row][keyField]}); !s)
+    for (const auto& [row, field] : found.nullHours)
+        if (Status s = storage.setCell(division.rows[row][keyField].toLongLong(), division.fields[field], 0); !s)
             return s;
-    }
-    if (Status s = execute(db, u"DELETE FROM 课程表"_s); !s)
+    if (Status s = storage.replaceCourses(courseNamesOf(division.fields).mid(1)); !s)
         return s;
-    for (const QString& course : courseNamesOf(division.fields).mid(1))
-        if (!course.trimmed().isEmpty())
-            if (Status s = execute(db, u"INSERT INTO 课程表 (课程名) VALUES (?)"_s, {course}); !s)
-                return s;
-    if (Status s = execute(db, u"DELETE FROM 任课表"_s); !s)
-        return s;
-    if (Status s = writeAssignments(db, assignmentsOf(division)); !s)
+    if (Status s = storage.replaceAssignments(DivisionStorage::assignmentsOf(division)); !s)
         return s;
     for (const auto& [name, grade] : found.newTeachers)
-        if (Status s = execute(db, u"INSERT INTO 教师表 (教师名, 年级) VALUES (?, ?)"_s, {name, grade}); !s)
+        if (Status s = basic.addTeacher(name, grade); !s)
             return s;
     if (!tx.commit())
         return Status::failure(u"提交失败。"_s);
-    return {};
-}
-
-Result<RowSet> Consolidation::readDivision(const QSqlDatabase& db)
-{
-    return selectRows(db, u"SELECT * FROM 设课表 ORDER BY rowid"_s);
-}
-
-QVector<AssignmentRow> Consolidation::assignmentsOf(const RowSet& division)
-{
-    QVector<AssignmentRow> out;
-    const qsizetype n = division.fields.size();
-    for (const QVariantList& row : division.rows) {
-        const QVariant grade = row.value(GradeField);
-        const QVariant cls = row.value(ClassField);
-        const QVariant className = (grade.isNull() || cls.isNull()) ? QVariant()
-                                                                     : QVariant(valueText(grade) + valueText(cls));
-        for (qsizetype p = FirstCourseField; p + 1 < n; p += 2) {
-            const QString teacher = valueText(row[p]);
-            if (teacher.trimmed().isEmpty())
-                continue;
-            out.append({teacher, className, division.fields[p], row[p + 1], grade});
-        }
-    }
-    return out;
-}
-
-Status Consolidation::writeAssignments(const QSqlDatabase& db, const QVector<AssignmentRow>& rows)
-{
-    for (const AssignmentRow& a : rows) {
-        const Status s = execute(db, u"INSERT INTO 任课表 (教师, 班级名, 课程, 节数, 年级) VALUES (?, ?, ?, ?, ?)"_s,
-                                 {a.teacher, a.className, a.course, a.periods, a.grade});
-        if (!s)
-            return s;
-    }
     return {};
 }

@@ -4,21 +4,13 @@ class ChangeNotifier;
 
 #include "platform/database.h"
 #include "platform/result.h"
+#include "division/divisionstorage.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <optional>
-
-// One 任课表 row, derived from a teacher cell of 设课表 that names a teacher.
-struct AssignmentRow {
-    QString teacher;     // as stored, not trimmed
-    QVariant className;  // 年级 followed by 班别; null when either is null
-    QString course;
-    QVariant periods;    // the hours cell as stored
-    QVariant grade;
-};
 
 // Check and save of the division of labour: checks 设课表 and derives 年级表, 教师表, 课程表 and
 // 任课表 from it, then announces the division checked and saved, so the shared class and course
@@ -39,11 +31,6 @@ public:
     // window can leave it selected; nullopt when the refusal was not about one hours cell.
     std::optional<QPair<int, int>> refusedCell() const { return m_refusedCell; }
 
-    // 设课表 whole, in record order.
-    static Result<RowSet> readDivision(const QSqlDatabase& db);
-    // One row per teacher cell that holds a name (blanks only do not), row by row, left to right.
-    static QVector<AssignmentRow> assignmentsOf(const RowSet& division);
-    static Status writeAssignments(const QSqlDatabase& db, const QVector<AssignmentRow>& rows);
 
 private:
     struct Findings;

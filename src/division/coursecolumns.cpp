@@ -3,6 +3,7 @@
 #include "core/changenotifier.h"
 #include "core/namerules.h"
 #include "core/sharedstate.h"
+#include "division/divisionstorage.h"
 #include "division/divisiontable.h"
 #include "platform/database.h"
 #include "division/divisionquestions.h"
@@ -57,37 +58,24 @@ QString CourseColumns::nameRefusal(const QString& name, const QStringList& colum
     return {};
 }
 
-Status CourseColumns::addColumnPair(const QSqlDatabase& db, const QString& course)
-{
-    const QString teacher = SqlIdentifier::quote(course);
-    const QString hours = SqlIdentifier::quote(course + u'数');
-    if (teacher.isEmpty() || hours.isEmpty())
-        return Status::failure(u"课程名“"_s + course + u"”不能作为分工表的列。"_s);
-    Status s = execute(db, u"ALTER TABLE 设课表 ADD COLUMN "_s + teacher + u" VARCHAR(4)"_s);
-    if (s)
-        s = execute(db, u"ALTER TABLE 设课表 ADD COLUMN "_s + hours + u" NUMERIC"_s);
-    return s;
-}
-
 Status CourseColumns::addCourse(const QString& name)
 {
-    const QStringList columns = m_db.columns(u"设课表"_s);
+    const DivisionStorage storage(m_db, m_notifier);
+    const QStringList columns = storage.columns();
     if (const QString refusal = nameRefusal(name, columns); !refusal.isEmpty())
         return Status::failure(refusal);
 
     QSqlDatabase sql = m_db.connection();
     Transaction tx(sql);
     const QString failed = u"添加课程“"_s + name + u"”失败："_s;
-    Status s = addColumnPair(sql, name);
+    Status s = storage.addCourseColumns(name);
     if (s)
-        s = rebuildCourseTable();
+        s = storage.rebuildCourses();
     if (!s)
         return Status::failure(failed + s.error());
     if (!tx.commit())
         return Status::failure(FailureDetail::attach(failed + u"数据库未能提交。"_s, sql.lastError().text()));
-    if (m_notifier)
-        m_notifier->announceCoursesReshaped();
-    announceDivisionChange(m_notifier);
+    storage.announce({DivisionStorage::Reshape::Courses});
     return {};
 }
 
@@ -100,7 +88,8 @@ Result<QString> CourseColumns::dropCourse(int firstColumn, int lastColumn, bool 
         return R::failure(u"表格首列和次首列不能进行删除。"_s);
     if (lastColumn > firstColumn + 1)
         return R::failure(u"一次不能删除2列以上。"_s);
-    const QStringList columns = m_db.columns(u"设课表"_s);
+    const DivisionStorage storage(m_db, m_notifier);
+    const QStringList columns = storage.columns();
     const bool pair = firstColumn >= 0 && lastColumn >= 0 && lastColumn < columns.size()
                       && columns[lastColumn] == columns[firstColumn] + u'数';
     if (!pair || !DivisionTable::isTeacherColumn(firstColumn) || lastColumn != firstColumn + 1)
@@ -113,22 +102,18 @@ Result<QString> CourseColumns::dropCourse(int firstColumn, int lastColumn, bool 
 
     QSqlDatabase sql = m_db.connection();
     Transaction tx(sql);
-    Status s = execute(sql, u"ALTER TABLE 设课表 DROP COLUMN "_s + SqlIdentifier::quote(columns[firstColumn]));
+    Status s = storage.dropColumn(columns[firstColumn]);
     if (s)
-        s = execute(sql, u"ALTER TABLE 设课表 DROP COLUMN "_s + SqlIdentifier::quote(columns[lastColumn]));
+        s = storage.dropColumn(columns[lastColumn]);
     if (s)
         s = removeLessons(course);
     if (s)
-        s = rebuildCourseTable();
+        s = storage.rebuildCourses();
     if (s && !tx.commit())
         s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, sql.lastError().text()));
     if (!s)
         return R::failure(u"删除课程“"_s + course + u"”失败，分工表未作改动："_s + s.error());
-    if (m_notifier) {
-        m_notifier->announceCoursesReshaped();
-        m_notifier->announceClassesReshaped();
-    }
-    announceDivisionChange(m_notifier);
+    storage.announce({DivisionStorage::Reshape::Courses, DivisionStorage::Reshape::Classes});
     return u"已完成删除。"_s;
 }
 
@@ -137,21 +122,5 @@ Status CourseColumns::removeLessons(const QString& course) const
 {
     if (Status s = TimetableStorage(m_db).emptyCourse(course, qBound(0, m_state.DaysPerWeek, 7)); !s)
         return s;
-    return execute(m_db.connection(), u"DELETE FROM 任课表 WHERE trim(课程) = ?"_s, {course});
-}
-
-// 课程表 lists the courses in the column order of 设课表.
-Status CourseColumns::rebuildCourseTable() const
-{
-    const QSqlDatabase sql = m_db.connection();
-    const QStringList columns = m_db.columns(u"设课表"_s);
-    if (Status s = execute(sql, u"DELETE FROM 课程表"_s); !s)
-        return s;
-    for (int c = DivisionTable::FirstCourseColumn; c < columns.size(); c += 2) {
-        if (columns[c].trimmed().isEmpty())
-            continue;
-        if (Status s = execute(sql, u"INSERT INTO 课程表 (课程名) VALUES (?)"_s, {columns[c]}); !s)
-            return s;
-    }
-    return {};
+    return DivisionStorage(m_db).removeAssignmentsOfCourse(course);
 }

@@ -28,11 +28,8 @@ public:
 
     // Why this name cannot become a course next to these columns, or an empty text.
     static QString nameRefusal(const QString& name, const QStringList& columns);
-    // Adds the course's teacher and periods columns inside the caller's transaction.
-    static Status addColumnPair(const QSqlDatabase& db, const QString& course);
 
 private:
-    Status rebuildCourseTable() const;
     Status removeLessons(const QString& course) const;
 
     Database& m_db;

@@ -3,7 +3,9 @@
 #include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
+#include "basicdata/basicdatastorage.h"
 #include "division/coursecolumns.h"
+#include "division/divisionstorage.h"
 #include "division/divisiontable.h"
 #include "platform/database.h"
 #include "platform/failuredetail.h"
@@ -37,10 +39,10 @@ QString DivisionImport::refusal(DivisionEntry entry) const
 {
     if (entry == DivisionEntry::TextMenu && m_state.ClassCount != 0)
         return u"当前系统内已有分工数据，不能导入。"_s;
-    const Result<RowSet> any = selectRows(m_db.connection(), u"SELECT 1 FROM 设课表 LIMIT 1"_s);
+    const Result<bool> any = DivisionStorage(m_db).hasRows();
     if (!any)
         return any.error();
-    const bool filled = !any->rows.isEmpty();
+    const bool filled = *any;
     if (entry == DivisionEntry::Supplement)
         return filled ? QString() : kEmpty;
     return filled ? kFilled : QString();
@@ -128,35 +130,35 @@ Status DivisionImport::write(DivisionEntry entry, const DivisionFile& file)
     Transaction tx(db);
     if (!tx.started())
         return Status::failure(FailureDetail::attach(u"导入失败：数据库不能开始写入。"_s, db.lastError().text()));
+    const DivisionStorage storage(m_db, m_notifier);
+    const BasicDataStorage basic(m_db);
     Status s = writeColumns(entry, courses);
     if (s && entry != DivisionEntry::TextMenu) {
-        s = addMissing(u"年级表"_s, u"年级名"_s, grades);
+        s = addMissing(basic.storedGradeNames(), grades, [&](const QString& n) { return basic.addGrade(n); });
         if (s)
-            s = addMissing(u"教师表"_s, u"教师名"_s, teachers);
+            s = addMissing(basic.storedTeacherNames(), teachers, [&](const QString& n) { return basic.addTeacher(n, QVariant()); });
     }
     QStringList columns{u"年级"_s, u"班别"_s};
     QVector<int> used{0, 1};
     for (int j = 0; j < courses.size(); ++j) {
         if (courses[j].isEmpty())
             continue;
-        columns << SqlIdentifier::quote(courses[j]) << SqlIdentifier::quote(courses[j] + u'数');
+        columns << courses[j] << courses[j] + u'数';
         used << 2 + 2 * j << 3 + 2 * j;
     }
-    const QString insert = u"INSERT INTO 设课表 ("_s + columns.join(u", "_s) + u") VALUES (?"_s
-                           + QString(u", ?"_s).repeated(columns.size() - 1) + u')';
     for (int i = 0; s && i < file.classRows.size(); ++i) {
         const QVariantList all = rowValues(entry, file, i);
         QVariantList values;
         for (int at : used)
             values << all.value(at);
-        s = execute(db, insert, values);
+        s = storage.insertRow(columns, values);
     }
     if (!s)
         return Status::failure(u"导入失败，分工表保持导入前的内容："_s + s.error());
     if (!tx.commit())
         return Status::failure(FailureDetail::attach(u"导入失败，分工表保持导入前的内容：数据库未能提交。"_s,
                                                      db.lastError().text()));
-    announceDivisionChange(m_notifier);
+    storage.announce();
     return {};
 }
 
@@ -164,34 +166,31 @@ Status DivisionImport::write(DivisionEntry entry, const DivisionFile& file)
 // and adds the file's courses the table lacks.
 Status DivisionImport::writeColumns(DivisionEntry entry, const QStringList& courses) const
 {
-    const QSqlDatabase db = m_db.connection();
-    const QStringList present = m_db.columns(u"设课表"_s);
+    const DivisionStorage storage(m_db);
+    const QStringList present = storage.columns();
     if (entry != DivisionEntry::Supplement)
-        for (int c = DivisionTable::FirstCourseColumn; c < present.size(); ++c)
-            if (Status s = execute(db, u"ALTER TABLE 设课表 DROP COLUMN "_s + SqlIdentifier::quote(present[c])); !s)
-                return s;
+        if (Status s = storage.dropCourseColumns(); !s)
+            return s;
     for (const QString& course : courses) {
         if (course.isEmpty() || (entry == DivisionEntry::Supplement && present.contains(course)))
             continue;
-        if (Status s = CourseColumns::addColumnPair(db, course); !s)
+        if (Status s = storage.addCourseColumns(course); !s)
             return s;
     }
     return {};
 }
 
-Status DivisionImport::addMissing(const QString& table, const QString& field, const QStringList& names) const
+Status DivisionImport::addMissing(const Result<QStringList>& stored, const QStringList& names,
+                                  const std::function<Status(const QString&)>& add)
 {
-    const QSqlDatabase db = m_db.connection();
-    const Result<RowSet> stored = selectRows(db, u"SELECT "_s + field + u" FROM "_s + table);
     if (!stored)
         return Status::failure(stored.error());
-    QSet<QString> known;
-    for (const QVariantList& row : stored->rows)
-        known.insert(row.value(0).toString());
+    const QSet<QString> listed(stored->cbegin(), stored->cend());
+    QSet<QString> known = listed;
     for (const QString& name : names) {
         if (name.isEmpty() || known.contains(name))
             continue;
-        if (Status s = execute(db, u"INSERT INTO "_s + table + u" ("_s + field + u") VALUES (?)"_s, {name}); !s)
+        if (Status s = add(name); !s)
             return s;
         known.insert(name);
     }

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class ChangeNotifier;
 class Database;
@@ -36,7 +37,9 @@ public:
 private:
     QVariantList rowValues(DivisionEntry entry, const DivisionFile& file, int classIndex) const;
     Status writeColumns(DivisionEntry entry, const QStringList& courses) const;
-    Status addMissing(const QString& table, const QString& field, const QStringList& names) const;
+    // Adds, one by one, the names the stored list lacks.
+    static Status addMissing(const Result<QStringList>& stored, const QStringList& names,
+                             const std::function<Status(const QString&)>& add);
 
     Database& m_db;
     const SharedState& m_state;

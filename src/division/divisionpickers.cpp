@@ -1,5 +1,6 @@
 #include "division/divisionpickers.h"
 
+#include "basicdata/basicdatastorage.h"
 #include "core/helpers.h"
 #include "division/divisiontable.h"
 #include "platform/database.h"
@@ -26,10 +27,9 @@ Kind kindFor(int column)
 QStringList grades(const Database& db)
 {
     QStringList names;
-    const Result<RowSet> rows = selectRows(db.connection(), u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s);
-    if (rows)
-        for (const QVariantList& row : rows->rows)
-            names << valueText(row[0]).trimmed();
+    if (const Result<QStringList> stored = BasicDataStorage(db).storedGradeNames())
+        for (const QString& name : *stored)
+            names << name.trimmed();
     return names;
 }
 
@@ -44,7 +44,7 @@ QStringList hours()
 QStringList teachersFor(const Database& db, const QString& grade)
 {
     QStringList names;
-    const Result<RowSet> rows = selectRows(db.connection(), u"SELECT 教师名, 年级 FROM 教师表 ORDER BY rowid"_s);
+    const Result<RowSet> rows = BasicDataStorage(db).teachersWithGrades();
     if (!rows)
         return names;
     const QString wanted = grade.trimmed();
@@ -62,12 +62,8 @@ QStringList teachersFor(const Database& db, const QString& grade)
 
 QStringList teacherList(const Database& db)
 {
-    QStringList names;
-    const Result<RowSet> rows = selectRows(db.connection(), u"SELECT 教师名 FROM 教师表 ORDER BY 教师名"_s);
-    if (rows)
-        for (const QVariantList& row : rows->rows)
-            names << valueText(row[0]);
-    return names;
+    const Result<QStringList> names = BasicDataStorage(db).teacherNamesByName();
+    return names ? *names : QStringList();
 }
 
 } // namespace DivisionPickers

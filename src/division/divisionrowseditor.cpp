@@ -4,6 +4,7 @@
 #include "core/helpers.h"
 #include "core/namerules.h"
 #include "core/sharedstate.h"
+#include "division/divisionstorage.h"
 #include "division/divisiontable.h"
 #include "platform/database.h"
 #include "division/divisionquestions.h"
@@ -38,11 +39,9 @@ DivisionRowsEditor::DivisionRowsEditor(Database& db, const SharedState& state, D
 
 Status DivisionRowsEditor::appendRow(const QVariant& grade, const QVariant& label)
 {
-    const Status s = execute(m_db.connection(), u"INSERT INTO 设课表 (年级, 班别) VALUES (?, ?)"_s, {grade, label});
+    const Status s = DivisionStorage(m_db, m_notifier).appendRow(grade, label);
     if (!s)
         return Status::failure(u"添加行失败："_s + s.error());
-    if (m_notifier)
-        m_notifier->announceClassesReshaped();
     return {};
 }
 
@@ -140,8 +139,9 @@ Result<QString> DivisionRowsEditor::deleteClass(bool locked)
 Result<QString> DivisionRowsEditor::deleteByKey(qint64 key, const QString& className)
 {
     QSqlDatabase sql = m_db.connection();
+    const DivisionStorage storage(m_db, m_notifier);
     Transaction tx(sql);
-    Status s = execute(sql, u"DELETE FROM 设课表 WHERE 编号 = ?"_s, {key});
+    Status s = storage.deleteRow(key);
     // A class that still has another row keeps its timetables.
     const Result<RowSet> rest = DivisionTable(m_db, m_state).read();
     bool stillThere = !rest;
@@ -154,9 +154,7 @@ Result<QString> DivisionRowsEditor::deleteByKey(qint64 key, const QString& class
         s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, sql.lastError().text()));
     if (!s)
         return Result<QString>::failure(u"删除失败，分工表未作改动："_s + s.error());
-    if (m_notifier)
-        m_notifier->announceClassesReshaped();
-    announceDivisionChange(m_notifier);
+    storage.announce({DivisionStorage::Reshape::Classes});
     return kDeleted;
 }
 
@@ -166,7 +164,7 @@ Status DivisionRowsEditor::removeClassTraces(const QString& className) const
 {
     Status s = TimetableStorage(m_db).deleteClass(className, qBound(0, m_state.DaysPerWeek, 7));
     if (s)
-        s = execute(m_db.connection(), u"DELETE FROM 任课表 WHERE trim(班级名) = ?"_s, {className});
+        s = DivisionStorage(m_db).removeAssignmentsOfClass(className);
     return s;
 }
 
@@ -186,13 +184,10 @@ Result<int> DivisionRowsEditor::moveRow(int currentRow, int delta, bool locked, 
     if (currentRow < 0 || currentRow >= rows->rows.size() || other < 0 || other >= rows->rows.size())
         return R::failure(QString());
 
-    QStringList assignments;
-    for (int f = 1; f < rows->fields.size(); ++f) {
-        const QString quoted = SqlIdentifier::quote(rows->fields[f]);
-        if (quoted.isEmpty())
-            return R::failure(u"列名“"_s + rows->fields[f] + u"”不合法，不能移动行。"_s);
-        assignments << quoted + u" = ?"_s;
-    }
+    const QStringList fields = rows->fields.mid(1);
+    for (const QString& field : fields)
+        if (SqlIdentifier::quote(field).isEmpty())
+            return R::failure(u"列名“"_s + field + u"”不合法，不能移动行。"_s);
     // Keys stay where they are: the contents change places, and with them the class order.
     const auto contents = [&](const QVariantList& row) {
         QVariantList values;
@@ -202,18 +197,16 @@ Result<int> DivisionRowsEditor::moveRow(int currentRow, int delta, bool locked, 
     };
     const QVariantList& a = rows->rows[currentRow];
     const QVariantList& b = rows->rows[other];
-    const QString update = u"UPDATE 设课表 SET "_s + assignments.join(u", "_s) + u" WHERE 编号 = ?"_s;
     QSqlDatabase sql = m_db.connection();
+    const DivisionStorage storage(m_db, m_notifier);
     Transaction tx(sql);
-    Status s = execute(sql, update, contents(b) << a[0]);
+    Status s = storage.setCells(a[0].toLongLong(), fields, contents(b));
     if (s)
-        s = execute(sql, update, contents(a) << b[0]);
+        s = storage.setCells(b[0].toLongLong(), fields, contents(a));
     if (s && !tx.commit())
         s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, sql.lastError().text()));
     if (!s)
         return R::failure(u"移动行失败："_s + s.error());
-    if (m_notifier)
-        m_notifier->announceClassesReshaped();
-    announceDivisionChange(m_notifier);
+    storage.announce({DivisionStorage::Reshape::Classes});
     return other;
 }

@@ -5,6 +5,7 @@
 #include "core/namerules.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
+#include "division/divisionstorage.h"
 #include "platform/failuredetail.h"
 #include "platform/schema.h"
 #include "timetable/timetablestorage.h"
@@ -44,7 +45,7 @@ DivisionTable::DivisionTable(Database& db, const SharedState& state, ChangeNotif
 
 Result<RowSet> DivisionTable::read() const
 {
-    return selectRows(m_db.connection(), u"SELECT * FROM 设课表 ORDER BY rowid"_s);
+    return DivisionStorage(m_db).rows();
 }
 
 QString DivisionTable::className(const QVariantList& row)
@@ -64,7 +65,7 @@ const QStringList& DivisionTable::teacherDayColumns()
 
 Result<RowSet> DivisionTable::readRow(qint64 key) const
 {
-    return selectRows(m_db.connection(), u"SELECT * FROM 设课表 WHERE 编号 = ?"_s, {key});
+    return DivisionStorage(m_db).row(key);
 }
 
 Result<QVariant> DivisionTable::storedValue(int column, const QString& text) const
@@ -107,7 +108,7 @@ Result<bool> DivisionTable::setCells(int column, const QVector<CellText>& cells,
 {
     struct Planned {
         qint64 key = 0;
-        QString quoted;
+        QString field;
         QVariant value;
         std::optional<TeacherChange> change;
     };
@@ -132,7 +133,7 @@ Result<bool> DivisionTable::setCells(int column, const QVector<CellText>& cells,
         if (isTeacherColumn(column) && !before.isNull() && bareTeacher(valueText(before)) != bareTeacher(cell.text))
             change = TeacherChange{className(row), table->fields[column], bareTeacher(valueText(before)),
                                    bareTeacher(cell.text)};
-        planned.push_back({cell.key, quoted, value.value(), change});
+        planned.push_back({cell.key, table->fields[column], value.value(), change});
     }
 
     QStringList placedIn;
@@ -154,11 +155,12 @@ Result<bool> DivisionTable::setCells(int column, const QVector<CellText>& cells,
         return false;
 
     QSqlDatabase sql = m_db.connection();
+    const DivisionStorage storage(m_db, m_notifier);
     Transaction tx(sql);
     if (!tx.started())
         return Result<bool>::failure(FailureDetail::attach(u"无法开始写入。"_s, sql.lastError().text()));
     for (const Planned& p : planned) {
-        if (Status s = execute(sql, u"UPDATE 设课表 SET "_s + p.quoted + u" = ? WHERE 编号 = ?"_s, {p.value, p.key}); !s)
+        if (Status s = storage.setCell(p.key, p.field, p.value); !s)
             return Result<bool>::failure(s.error());
         if (p.change && !p.change->className.isEmpty())
             if (Status s = carryTeacherChange(*p.change); !s)
@@ -167,9 +169,9 @@ Result<bool> DivisionTable::setCells(int column, const QVector<CellText>& cells,
     if (!tx.commit())
         return Result<bool>::failure(FailureDetail::attach(u"写入分工表失败。"_s, sql.lastError().text()));
     if (column == GradeColumn || column == LabelColumn)
-        if (m_notifier)
-            m_notifier->announceClassesReshaped();
-    announceDivisionChange(m_notifier);
+        storage.announce({DivisionStorage::Reshape::Classes});
+    else
+        storage.announce();
     return true;
 }
 
@@ -183,17 +185,13 @@ Result<int> DivisionTable::placedLessons(const TeacherChange& change) const
 // to the new teacher, or goes when the cell was emptied.
 Status DivisionTable::carryTeacherChange(const TeacherChange& change) const
 {
-    const QSqlDatabase sql = m_db.connection();
     const TimetableStorage timetables(m_db);
     if (Status s = timetables.emptyTeacherLesson(change.oldTeacher, change.className, change.course, weekDays(m_state)); !s)
         return s;
     if (Status s = timetables.emptyClassCourse(change.className, change.course, weekDays(m_state)); !s)
         return s;
+    const DivisionStorage storage(m_db);
     if (change.newTeacher.isEmpty())
-        return execute(sql, u"DELETE FROM 任课表 WHERE trim(班级名) = ? AND trim(课程) = ?"_s,
-                       {change.className, change.course});
-    return execute(sql,
-                   u"UPDATE 任课表 SET 教师 = ? WHERE rowid = (SELECT rowid FROM 任课表 WHERE trim(班级名) = ? AND "
-                   u"trim(课程) = ? ORDER BY rowid LIMIT 1) AND trim(教师) = ?"_s,
-                   {change.newTeacher, change.className, change.course, change.oldTeacher});
+        return storage.removeAssignment(change.className, change.course);
+    return storage.passAssignment(change.className, change.course, change.oldTeacher, change.newTeacher);
 }

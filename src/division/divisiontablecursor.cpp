@@ -1,5 +1,6 @@
 #include "division/divisiontablecursor.h"
 
+#include "division/divisionstorage.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "division/divisiontable.h"
@@ -35,7 +36,7 @@ std::optional<Cell> lookup(const Database& db, const QString& className, const Q
     const QString c = course.trimmed();
     if (name.isEmpty() || c.isEmpty())
         return std::nullopt;
-    const Result<RowSet> rows = selectRows(db.connection(), u"SELECT * FROM 设课表 ORDER BY rowid"_s);
+    const Result<RowSet> rows = DivisionStorage(db).rows();
     if (!rows)
         return std::nullopt;
     const int teacherField = rows->fieldIndex(c);

@@ -4,7 +4,9 @@
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "division/backupwriter.h"
-#include "division/consolidation.h"
+#include "basicdata/basicdatastorage.h"
+#include "conditions/conditionstorage.h"
+#include "division/divisionstorage.h"
 #include "division/divisiontable.h"
 #include "platform/database.h"
 #include "platform/textfile.h"
@@ -70,11 +72,6 @@ QVector<NamedWeek> weeksOf(const QStringList& named, const RowsByName& rows, con
     return out;
 }
 
-Result<RowSet> readAll(const Database& db, const QString& table)
-{
-    return selectRows(db.connection(), u"SELECT * FROM "_s + SqlIdentifier::quote(table) + u" ORDER BY rowid"_s);
-}
-
 // A null field is "nothing", whatever type the driver gave it.
 QVariantList values(const QVariantList& row)
 {
@@ -117,9 +114,9 @@ Result<BackupPlan> PlanBackup::collect(const Database& db)
         plan.bellTimes << BackupPlan::BellTime{stored.PeriodStartHour[p], stored.PeriodStartMinute[p],
                                                stored.PeriodEndHour[p], stored.PeriodEndMinute[p]};
 
-    const Result<RowSet> division = Consolidation::readDivision(db.connection());
-    const Result<RowSet> teachers = readAll(db, u"教师表"_s);
-    const Result<RowSet> conditions = readAll(db, u"条件"_s);
+    const Result<RowSet> division = DivisionStorage(db).rows();
+    const Result<RowSet> teachers = BasicDataStorage(db).teacherTable();
+    const Result<RowSet> conditions = ConditionStorage(db.connection()).allRows();
     const TimetableStorage timetables(db);
     const Result<RowSet> classRows = timetables.classRows();
     const Result<RowSet> teacherRows = timetables.teacherRows();

@@ -3,6 +3,9 @@
 #include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
+#include "basicdata/basicdatastorage.h"
+#include "conditions/conditionstorage.h"
+#include "division/divisionstorage.h"
 #include "platform/database.h"
 #include "platform/schema.h"
 #include "timetable/timetablestorage.h"
@@ -32,15 +35,14 @@ Result<QString> PlanClear::clearContents(bool locked)
         return Result<QString>::failure(u"表格被锁不能进行操作。"_s);
 
     const QSqlDatabase db = m_db.connection();
+    const DivisionStorage storage(m_db, m_notifier);
     Transaction tx(db);
     bool done = tx.started() && TimetableStorage(m_db).deleteAll().ok();
-    for (const QString& table : {u"任课表"_s, u"设课表"_s, u"条件"_s})
-        done = done && execute(db, u"DELETE FROM "_s + SqlIdentifier::quote(table)).ok();
+    done = done && storage.deleteAll().ok();
+    done = done && ConditionStorage(db).deleteAll().ok();
     if (!done || !tx.commit())
         return Result<QString>::failure(kClearFailed);
-    if (m_notifier)
-        m_notifier->announceDivisionEmptied();
-    announceDivisionChange(m_notifier);
+    storage.announce({DivisionStorage::Reshape::Emptied});
     return u"已完成清空！"_s;
 }
 
@@ -77,13 +79,13 @@ void PlanClear::planReplaced(ChangeNotifier* notifier)
 Status PlanClear::swapInEmptyFile(const QString& path)
 {
     const QString fresh = path + u".empty"_s;
-    const QVariant capacity = classCapacity(m_db.connection());
+    const QVariant capacity = classCapacity(m_db);
     Status written = Database::writeEmptyTemplate(fresh);
     if (written && !capacity.isNull()) {
         Database emptied;
         written = emptied.open(fresh);
         if (written)
-            written = keepClassCapacity(emptied.connection(), capacity);
+            written = keepClassCapacity(emptied, capacity);
     }
     if (!written) {
         QFile::remove(fresh);
@@ -108,15 +110,12 @@ Status PlanClear::swapInEmptyFile(const QString& path)
     return reopened;
 }
 
-QVariant PlanClear::classCapacity(const QSqlDatabase& db)
+QVariant PlanClear::classCapacity(const Database& db)
 {
-    const Result<RowSet> row = selectRows(db, u"SELECT 班容量 FROM 参数 ORDER BY rowid LIMIT 1"_s);
-    return row && !row->rows.isEmpty() ? row->rows.first().value(0) : QVariant();
+    return BasicDataStorage(db).classCapacity();
 }
 
-Status PlanClear::keepClassCapacity(const QSqlDatabase& db, const QVariant& capacity)
+Status PlanClear::keepClassCapacity(const Database& db, const QVariant& capacity)
 {
-    if (capacity.isNull())
-        return {};
-    return execute(db, u"INSERT INTO 参数 (班容量) VALUES (?)"_s, {capacity});
+    return BasicDataStorage(db).keepClassCapacity(capacity);
 }

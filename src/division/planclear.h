@@ -32,9 +32,9 @@ public:
     Status startAfresh();
     // The class capacity (班容量 of the first 参数 row; null when none). Every clear of the whole
     // plan keeps it: no backup holds it, so a clear followed by a restore would otherwise lose it.
-    static QVariant classCapacity(const QSqlDatabase& db);
+    static QVariant classCapacity(const Database& db);
     // Writes it into an emptied 参数 as that row's only value; nothing when it is null.
-    static Status keepClassCapacity(const QSqlDatabase& db, const QVariant& capacity);
+    static Status keepClassCapacity(const Database& db, const QVariant& capacity);
     // The shared state read again from nothing, and every open window told that every table
     // changed: what a clear or a restore of the whole plan leaves behind.
     static void planReplaced(ChangeNotifier* notifier);

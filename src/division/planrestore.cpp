@@ -2,7 +2,10 @@
 
 #include "core/helpers.h"
 #include "core/sharedstate.h"
+#include "basicdata/basicdatastorage.h"
+#include "conditions/conditionstorage.h"
 #include "division/backupreader.h"
+#include "division/divisionstorage.h"
 #include "division/consolidation.h"
 #include "division/coursecolumns.h"
 #include "division/planclear.h"
@@ -34,24 +37,15 @@ QVariant text(const QString& value)
     return value.isNull() ? QVariant(u""_s) : QVariant(value);
 }
 
-// The names of a set of rows' column, trimmed.
-Result<QSet<QString>> namesIn(const QSqlDatabase& db, const QString& sql)
+// The names of a list, trimmed.
+Result<QSet<QString>> namesIn(const Result<QStringList>& stored)
 {
-    const Result<RowSet> rows = selectRows(db, sql);
-    if (!rows)
-        return Result<QSet<QString>>::failure(rows.error());
+    if (!stored)
+        return Result<QSet<QString>>::failure(stored.error());
     QSet<QString> names;
-    for (const QVariantList& row : rows->rows)
-        names.insert(valueText(row.value(0)).trimmed());
+    for (const QString& name : *stored)
+        names.insert(name.trimmed());
     return names;
-}
-
-Status insertAll(const QSqlDatabase& db, const QString& sql, const QVector<QVariantList>& rows)
-{
-    for (const QVariantList& row : rows)
-        if (Status s = execute(db, sql, row); !s)
-            return s;
-    return {};
 }
 
 // The rows of a timetable: one per period of every week that has cells, the days past the week
@@ -112,18 +106,16 @@ Result<BackupPlan> PlanRestore::readFile(const QString& path)
 Status PlanRestore::restore(const BackupPlan& plan, const std::function<bool()>& withTeacherTimetables)
 {
     const QSqlDatabase db = m_db.connection();
-    const Result<RowSet> division = selectRows(db, u"SELECT 1 FROM 设课表 LIMIT 1"_s);
+    const Result<bool> division = DivisionStorage(m_db).hasRows();
     if (!division)
         return Status::failure(division.error() + kUnchanged);
-    if (!division->rows.isEmpty())
+    if (*division)
         return Status::failure(kNotCleared + u"）"_s);
 
     Transaction tx(db);
     Status s = tx.started() ? writeWeek(plan) : Status::failure(db.lastError().text());
     if (s)
         s = writeDivision(plan);
-    if (s)
-        s = writeDerivedTables(plan);
     if (s)
         s = writeTeachersAndGrades(plan);
     if (s)
@@ -143,91 +135,32 @@ Status PlanRestore::restore(const BackupPlan& plan, const std::function<bool()>&
 // 参数 keeps its class capacity; 作息表 holds the periods of the file and nothing else.
 Status PlanRestore::writeWeek(const BackupPlan& plan) const
 {
-    const QSqlDatabase db = m_db.connection();
     const Week& w = plan.week;
-    const Result<RowSet> first = selectRows(db, u"SELECT rowid FROM 参数 ORDER BY rowid LIMIT 1"_s);
-    if (!first)
-        return Status::failure(first.error());
-    Status s = first->rows.isEmpty()
-        ? execute(db, u"INSERT INTO 参数 (每周天数, 每天节数, 上午节数) VALUES (?, ?, ?)"_s, {w.days, w.periods, w.morning})
-        : execute(db, u"UPDATE 参数 SET 每周天数 = ?, 每天节数 = ?, 上午节数 = ? WHERE rowid = ?"_s,
-                  {w.days, w.periods, w.morning, first->rows.first().first()});
-    if (s)
-        s = execute(db, u"DELETE FROM 作息表"_s);
     QVector<QVariantList> bells;
     for (int p = 1; p <= w.periods && p <= plan.bellTimes.size(); ++p) {
         const BackupPlan::BellTime& b = plan.bellTimes[p - 1];
         bells << QVariantList{QString::number(p), text(b.startHour), text(b.startMinute), text(b.endHour),
                               text(b.endMinute)};
     }
-    if (s)
-        s = insertAll(db, u"INSERT INTO 作息表 (节序, 上课时, 上课分, 下课时, 下课分) VALUES (?, ?, ?, ?, ?)"_s, bells);
-    return s;
+    return BasicDataStorage(m_db).replaceWeek(w.days, w.periods, w.morning, bells);
 }
 
-// Values go to the columns of their own course, whatever order the table had its columns in.
+// Values go to the columns of their own course, whatever order the table had its columns in;
+// 任课表 and 课程表 follow from them as the check and save derives them.
 Status PlanRestore::writeDivision(const BackupPlan& plan) const
 {
-    if (Status s = writeCourseColumns(plan.courses); !s)
-        return s;
-    QStringList columns{u"年级"_s, u"班别"_s};
-    for (const QString& course : plan.courses)
-        columns << SqlIdentifier::quote(course) << SqlIdentifier::quote(course + u'数');
-    const QString insert = u"INSERT INTO 设课表 ("_s + columns.join(u", "_s) + u") VALUES (?"_s
-                           + QString(u", ?"_s).repeated(columns.size() - 1) + u')';
     QVector<QVariantList> rows;
+    const qsizetype width = 2 + 2 * plan.courses.size();
     for (const QVariantList& row : plan.divisionRows) {
         QVariantList values;
-        for (qsizetype i = 0; i < columns.size(); ++i) {
+        for (qsizetype i = 0; i < width; ++i) {
             const QVariant v = row.value(i);
             // The hours of a course without any read as 0.
             values << (i >= 2 && i % 2 == 1 ? (v.isNull() ? QVariant(0) : v) : text(v));
         }
         rows << values;
     }
-    return insertAll(m_db.connection(), insert, rows);
-}
-
-// The emptied table's course columns give way to the file's, in the file's order.
-Status PlanRestore::writeCourseColumns(const QStringList& courses) const
-{
-    const QStringList present = m_db.columns(u"设课表"_s);
-    QStringList fixed;
-    if (const TableDef* table = Schema::table(u"设课表"_s))
-        for (const ColumnDef& c : table->columns)
-            fixed << c.name;
-    QStringList wanted = fixed;
-    for (const QString& course : courses)
-        wanted << course << course + u'数';
-    if (present == wanted)
-        return {};
-    const QSqlDatabase db = m_db.connection();
-    for (const QString& column : present)
-        if (!fixed.contains(column))
-            if (Status s = execute(db, u"ALTER TABLE 设课表 DROP COLUMN "_s + SqlIdentifier::quote(column)); !s)
-                return s;
-    for (const QString& course : courses)
-        if (Status s = CourseColumns::addColumnPair(db, course); !s)
-            return s;
-    return {};
-}
-
-// 任课表 and 课程表 follow from 设课表 exactly as the division editor's check and save derives them.
-Status PlanRestore::writeDerivedTables(const BackupPlan& plan) const
-{
-    const QSqlDatabase db = m_db.connection();
-    const Result<RowSet> division = Consolidation::readDivision(db);
-    if (!division)
-        return Status::failure(division.error());
-    Status s = execute(db, u"DELETE FROM 任课表"_s);
-    if (s)
-        s = Consolidation::writeAssignments(db, Consolidation::assignmentsOf(*division));
-    if (s)
-        s = execute(db, u"DELETE FROM 课程表"_s);
-    for (const QString& course : plan.courses)
-        if (s && !course.trimmed().isEmpty())
-            s = execute(db, u"INSERT INTO 课程表 (课程名) VALUES (?)"_s, {course});
-    return s;
+    return DivisionStorage(m_db).replaceDivision(plan.courses, rows);
 }
 
 // The file's teachers with their grade, phone and invigilation limit, then the teachers the
@@ -235,13 +168,13 @@ Status PlanRestore::writeDerivedTables(const BackupPlan& plan) const
 // holds is not added again.
 Status PlanRestore::writeTeachersAndGrades(const BackupPlan& plan) const
 {
-    const QSqlDatabase db = m_db.connection();
-    const Result<QSet<QString>> knownTeachers = namesIn(db, u"SELECT 教师名 FROM 教师表"_s);
-    const Result<QSet<QString>> knownGrades = namesIn(db, u"SELECT 年级名 FROM 年级表"_s);
+    const BasicDataStorage basic(m_db);
+    const Result<QSet<QString>> knownTeachers = namesIn(basic.storedTeacherNames());
+    const Result<QSet<QString>> knownGrades = namesIn(basic.storedGradeNames());
     if (!knownTeachers || !knownGrades)
         return Status::failure(knownTeachers ? knownGrades.error() : knownTeachers.error());
     QVector<QVariantList> teachers;
-    QVector<QVariantList> grades;
+    QStringList grades;
     QSet<QString> listed = *knownTeachers;
     for (const QVariantList& row : plan.teachers) {
         const QString name = valueText(row.value(0)).trimmed();
@@ -263,12 +196,13 @@ Status PlanRestore::writeTeachersAndGrades(const BackupPlan& plan) const
         const QString grade = valueText(row.value(0)).trimmed();
         if (!grade.isEmpty() && !gradeSeen.contains(grade)) {
             gradeSeen.insert(grade);
-            grades << QVariantList{grade};
+            grades << grade;
         }
     }
-    Status s = insertAll(db, u"INSERT INTO 教师表 (教师名, 年级, 手机号, 监考限数) VALUES (?, ?, ?, ?)"_s, teachers);
-    if (s)
-        s = insertAll(db, u"INSERT INTO 年级表 (年级名) VALUES (?)"_s, grades);
+    Status s = basic.addTeacherRows(teachers);
+    for (const QString& grade : grades)
+        if (s)
+            s = basic.addGrade(grade);
     return s;
 }
 
@@ -291,28 +225,15 @@ Status PlanRestore::writeClassWeeks(const BackupPlan& plan) const
 
 Status PlanRestore::writeConditions(const BackupPlan& plan) const
 {
-    const QSqlDatabase db = m_db.connection();
-    const QStringList fields = m_db.columns(u"条件"_s);
-    if (Status s = execute(db, u"DELETE FROM 条件"_s); !s)
-        return s;
+    QVector<QVariantList> rows;
     for (const QVariantList& row : plan.conditions) {
-        if (row.isEmpty())
-            continue;
-        if (row.size() > fields.size())
-            return Status::failure(u"排课条件的项数多于条件表的列数。"_s);
-        QStringList columns;
         QVariantList values;
-        for (qsizetype k = 0; k < row.size(); ++k) {
-            columns << SqlIdentifier::quote(fields[k]);
+        for (qsizetype k = 0; k < row.size(); ++k)
             // The limits keep "nothing" as nothing: a 0 would block the slot.
             values << (k < 4 ? text(row[k]) : row[k]);
-        }
-        const QString insert = u"INSERT INTO 条件 ("_s + columns.join(u", "_s) + u") VALUES (?"_s
-                               + QString(u", ?"_s).repeated(values.size() - 1) + u')';
-        if (Status s = execute(db, insert, values); !s)
-            return s;
+        rows << values;
     }
-    return {};
+    return ConditionStorage(m_db.connection()).replaceRows(rows);
 }
 
 // The file's teacher timetables, then every class's lessons carried into them as saving each

@@ -35,8 +35,6 @@ public:
 private:
     Status writeWeek(const BackupPlan& plan) const;
     Status writeDivision(const BackupPlan& plan) const;
-    Status writeCourseColumns(const QStringList& courses) const;
-    Status writeDerivedTables(const BackupPlan& plan) const;
     Status writeTeachersAndGrades(const BackupPlan& plan) const;
     Status writeClassWeeks(const BackupPlan& plan) const;
     Status writeConditions(const BackupPlan& plan) const;

@@ -2,18 +2,12 @@
 
 #include "division/planclear.h"
 #include "platform/database.h"
-#include "timetable/timetablestorage.h"
-
-#include <QSqlError>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString kFailed = u"清空过程出现错误。"_s;
-
-// Emptied by TimetableStorage, the only code that writes them.
-const QStringList kTimetables{u"班级课表"_s, u"教师课表"_s, u"学生课表"_s};
 
 } // namespace
 
@@ -57,24 +51,10 @@ Status PlanWipe::deleteAllRows()
 {
     if (!m_db.isOpen())
         return Status::failure(kFailed);
-    const QSqlDatabase db = m_db.connection();
-    const QVariant capacity = PlanClear::classCapacity(db);
-    Transaction tx(db);
-    if (!tx.started())
-        return Status::failure(db.lastError().text());
-    if (Status s = TimetableStorage(m_db).deleteAll(true); !s)
+    const QVariant capacity = PlanClear::classCapacity(m_db);
+    // The whole plan is a matter of the file, not of any one table's owner.
+    if (Status s = m_db.emptyTables(tables(), [&] { return PlanClear::keepClassCapacity(m_db, capacity); }); !s)
         return s;
-    for (const QString& table : tables()) {
-        // An older plan may lack a table: there is nothing in it to delete.
-        if (kTimetables.contains(table) || !m_db.hasTable(table))
-            continue;
-        if (Status s = execute(db, u"DELETE FROM "_s + SqlIdentifier::quote(table)); !s)
-            return s;
-    }
-    if (Status s = PlanClear::keepClassCapacity(db, capacity); !s)
-        return s;
-    if (!tx.commit())
-        return Status::failure(db.lastError().text());
     PlanClear::planReplaced(m_notifier);
     return {};
 }

@@ -3,7 +3,8 @@
 #include "core/helpers.h"
 #include "core/changenotifier.h"
 #include "core/sharedstate.h"
-#include "platform/tables.h"
+#include "basicdata/basicdatastorage.h"
+#include "division/divisionstorage.h"
 #include "timetable/timetablestorage.h"
 
 #include <QHash>
@@ -11,18 +12,6 @@
 
 using namespace Qt::StringLiterals;
 using Helpers::valueText;
-
-namespace {
-
-Result<bool> anyRow(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
-{
-    Result<RowSet> rows = selectRows(db, sql, binds);
-    if (!rows)
-        return Result<bool>::failure(rows.error());
-    return !rows->rows.isEmpty();
-}
-
-} // namespace
 
 Propagation::Propagation(Database& db, const SharedState& state, ChangeNotifier* notifier)
     : m_db(db)
@@ -60,11 +49,7 @@ Result<PropagationReport> Propagation::PropagateCellUpdate(const CellChange& cha
         return R::failure(s.error());
     if (!tx.commit())
         return R::failure(u"更新失败：无法提交更改。"_s);
-    if (m_notifier)
-        m_notifier->announce(DataChange{{Tables::Division, Tables::Assignments, Tables::Teachers, Tables::ClassTimetable, Tables::TeacherTimetable},
-                                        {change.className},
-                                        {old->teacher.trimmed(), change.teacher.trimmed()},
-                                        nullptr});
+    DivisionStorage(m_db, m_notifier).announceCell({change.className}, {old->teacher.trimmed(), change.teacher.trimmed()});
     return report;
 }
 
@@ -72,29 +57,15 @@ Result<PropagationReport> Propagation::PropagateCellUpdate(const CellChange& cha
 // new minus old for each of them.
 Result<Propagation::OldCell> Propagation::updateDivision(const CellChange& change) const
 {
-    const QString teacherColumn = SqlIdentifier::quote(change.course);
-    const QString hoursColumn = SqlIdentifier::quote(change.course + u"数"_s);
-    const QStringList columns = m_db.columns(u"设课表"_s);
-    if (teacherColumn.isEmpty() || hoursColumn.isEmpty() || !columns.contains(change.course)
-        || !columns.contains(change.course + u"数"_s))
-        return Result<OldCell>::failure(u"分工表中没有“"_s + change.course + u"”课程列。"_s);
-
-    const QSqlDatabase db = m_db.connection();
-    Result<RowSet> rows = selectRows(db, u"SELECT rowid, "_s + teacherColumn + u", "_s + hoursColumn
-                                             + u" FROM 设课表 WHERE trim(年级) || trim(班别) = trim(?) ORDER BY rowid"_s,
-                                     {change.className});
-    if (!rows)
-        return Result<OldCell>::failure(rows.error());
+    const Result<QVector<QVariantList>> before =
+        DivisionStorage(m_db).setCourseOfClass(change.className, change.course, change.teacher, change.periods);
+    if (!before)
+        return Result<OldCell>::failure(before.error());
     OldCell old;
-    for (const QVariantList& row : rows->rows) {
-        old.teacher = valueText(row[1]).trimmed();
-        old.periods += static_cast<int>(std::nearbyint(Helpers::leadingNumber(valueText(row[2]))));
+    for (const QVariantList& cells : *before) {
+        old.teacher = valueText(cells[0]).trimmed();
+        old.periods += static_cast<int>(std::nearbyint(Helpers::leadingNumber(valueText(cells[1]))));
         ++old.rowsChanged;
-        const Status s = execute(db, u"UPDATE 设课表 SET "_s + teacherColumn + u" = ?, "_s + hoursColumn
-                                         + u" = ? WHERE rowid = ?"_s,
-                                 {change.teacher, change.periods, row[0]});
-        if (!s)
-            return Result<OldCell>::failure(s.error());
     }
     // Nothing matched: saying "done" here would hide that the table was left as it was.
     if (old.rowsChanged == 0)
@@ -104,39 +75,33 @@ Result<Propagation::OldCell> Propagation::updateDivision(const CellChange& chang
 
 Status Propagation::updateAssignments(const CellChange& change, const OldCell& old) const
 {
-    const QSqlDatabase db = m_db.connection();
-    Status s = execute(db, u"DELETE FROM 任课表 WHERE 教师 = ? AND 班级名 = ? AND 课程 = ?"_s,
-                       {old.teacher, change.className, change.course});
+    const DivisionStorage storage(m_db);
+    Status s = storage.removeAssignmentOf(old.teacher, change.className, change.course);
     if (s && !change.teacher.isEmpty())
-        s = execute(db, u"INSERT INTO 任课表 (教师, 班级名, 课程, 节数, 年级) VALUES (?, ?, ?, ?, ?)"_s,
-                    {change.teacher, change.className, change.course, change.periods, change.className.left(2)});
+        s = storage.appendAssignments({AssignmentRow{change.teacher, change.className, change.course, change.periods,
+                                                     change.className.left(2)}});
     return s;
 }
 
 Result<bool> Propagation::stillTeaching(const QString& teacher) const
 {
-    return anyRow(m_db.connection(), u"SELECT 1 FROM 任课表 WHERE 教师 = ? LIMIT 1"_s, {teacher});
+    return DivisionStorage(m_db).teaches(teacher);
 }
 
 Status Propagation::updateTeachers(const CellChange& change, const OldCell& old, bool oldStillTeaching) const
 {
-    const QSqlDatabase db = m_db.connection();
+    const BasicDataStorage basic(m_db);
     if (!change.teacher.isEmpty()) {
-        Result<bool> known = anyRow(db, u"SELECT 1 FROM 教师表 WHERE 教师名 = ? LIMIT 1"_s, {change.teacher});
+        Result<bool> known = basic.hasTeacher(change.teacher);
         if (!known)
             return Status::failure(known.error());
-        if (!*known) {
-            Status s = execute(db, u"INSERT INTO 教师表 (教师名, 年级) VALUES (?, ?)"_s,
-                               {change.teacher, change.className.left(2)});
-            if (!s)
+        if (!*known)
+            if (Status s = basic.addTeacher(change.teacher, change.className.left(2)); !s)
                 return s;
-        }
     }
     if (oldStillTeaching)
         return {};
-    return execute(db,
-                   u"DELETE FROM 教师表 WHERE rowid = (SELECT rowid FROM 教师表 WHERE 教师名 = ? ORDER BY rowid LIMIT 1)"_s,
-                   {old.teacher});
+    return basic.removeTeacher(old.teacher);
 }
 
 // Yes keeps the first lessons up to the new periods and hands them to the new teacher; No

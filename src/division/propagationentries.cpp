@@ -5,6 +5,7 @@
 #include "core/namerules.h"
 #include "core/sharedstate.h"
 #include "division/divisionquestions.h"
+#include "division/divisionstorage.h"
 
 #include <cmath>
 
@@ -160,17 +161,7 @@ std::optional<PropagationEntries::CellValues> PropagationEntries::cellValues(con
         return std::nullopt;
     const QString name = classText.trimmed();
     const QString course = courseText.trimmed();
-    const QStringList columns = m_db.columns(u"设课表"_s);
-    const QString teacherColumn = SqlIdentifier::quote(course);
-    const QString hoursColumn = SqlIdentifier::quote(course + u"数"_s);
-    if (teacherColumn.isEmpty() || hoursColumn.isEmpty() || !columns.contains(course)
-        || !columns.contains(course + u"数"_s))
-        return std::nullopt;
-    const Result<RowSet> rows =
-        selectRows(m_db.connection(),
-                   u"SELECT "_s + teacherColumn + u", "_s + hoursColumn
-                       + u" FROM 设课表 WHERE 年级 = ? AND 班别 = ? ORDER BY rowid LIMIT 1"_s,
-                   {name.left(2), name.mid(2)});
+    const Result<RowSet> rows = DivisionStorage(m_db).courseCells(name.left(2), name.mid(2), course);
     if (!rows || rows->rows.isEmpty())
         return std::nullopt;
     const QString periods = valueText(rows->rows[0][1]);

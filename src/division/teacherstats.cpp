@@ -1,5 +1,6 @@
 #include "division/teacherstats.h"
 
+#include "division/divisionstorage.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "division/divisiontable.h"
@@ -22,7 +23,7 @@ Status TeacherMarks::mark(const Database& db, const QString& selected)
     clear();
     if (selected.contains(kMark))
         return Status::failure(u"已有标记。"_s);
-    const Result<RowSet> table = selectRows(db.connection(), u"SELECT * FROM 设课表 ORDER BY rowid"_s);
+    const Result<RowSet> table = DivisionStorage(db).rows();
     if (!table)
         return Status::failure(table.error());
     for (int row = 0; row < table->rows.size(); ++row) {
@@ -51,8 +52,7 @@ Result<Assignments> assignments(const Database& db, const QString& selected)
     if (selected.isEmpty())
         return Result<Assignments>::failure(u"无指示有效单元，当前不可统计。"_s);
     // Bound, so a name with a quote in it is looked up like any other.
-    Result<RowSet> rows =
-        selectRows(db.connection(), u"SELECT * FROM 任课表 WHERE 教师 = ? ORDER BY rowid"_s, {selected});
+    Result<RowSet> rows = DivisionStorage(db).assignmentsOf(selected);
     if (!rows)
         return Result<Assignments>::failure(rows.error());
     const int hoursField = rows->fieldIndex(u"节数"_s);
@@ -67,8 +67,7 @@ Result<Assignments> assignments(const Database& db, const QString& selected)
 Result<Assignments> assignedPeriods(const Database& db, const QString& cellText)
 {
     const QString name = cellText.trimmed();
-    Result<RowSet> rows =
-        selectRows(db.connection(), u"SELECT * FROM 任课表 WHERE 教师 = ? ORDER BY rowid"_s, {name});
+    Result<RowSet> rows = DivisionStorage(db).assignmentsOf(name);
     if (!rows)
         return Result<Assignments>::failure(rows.error());
     const int hoursField = rows->fieldIndex(u"节数"_s);

@@ -624,3 +624,29 @@ Status WriteBatch::commit()
         return {};
     return Status::failure(u"保存失败：数据库未能提交。"_s);
 }
+
+Status Database::emptyTables(const QStringList& tables, const std::function<Status()>& alsoInside) const
+{
+    if (!isOpen())
+        return Status::failure(u"数据库未打开。"_s);
+    const QSqlDatabase db = connection();
+    Transaction tx(db);
+    if (!tx.started())
+        return Status::failure(db.lastError().text());
+    for (const QString& table : tables) {
+        // An older plan may lack a table: there is nothing in it to delete.
+        if (!hasTable(table))
+            continue;
+        const QString quoted = SqlIdentifier::quote(table);
+        if (quoted.isEmpty())
+            return Status::failure(u"表名“"_s + table + u"”不合法。"_s);
+        if (Status s = execute(db, u"DELETE FROM "_s + quoted); !s)
+            return s;
+    }
+    if (alsoInside)
+        if (Status s = alsoInside(); !s)
+            return s;
+    if (!tx.commit())
+        return Status::failure(db.lastError().text());
+    return {};
+}

@@ -37,6 +37,10 @@ public:
     int schemaVersion() const;
     QStringList columns(const QString& table) const;
 
+    // Empties the named tables (those the file has) in one transaction; `alsoInside`, when given,
+    // runs inside it before the commit, so what a wipe keeps is written with it or not at all.
+    Status emptyTables(const QStringList& tables, const std::function<Status()>& alsoInside = {}) const;
+
     // Writes a new file holding the empty schema (the template a full clear starts from).
     static Status writeEmptyTemplate(const QString& path);
 
