@@ -64,31 +64,44 @@ Result<QVector<std::pair<qint64, QString>>> ReplyStorage::names() const
     return out;
 }
 
-Status ReplyStorage::append(const QVector<QVariantMap>& rows) const
+Result<RowSet> ReplyStorage::rowsWithIds() const
 {
+    return selectRows(m_db, u"SELECT rowid, * FROM 选课回信 ORDER BY rowid"_s);
+}
+
+Result<QVector<qint64>> ReplyStorage::append(const QVector<QVariantMap>& rows, const Applied& applied) const
+{
+    using Ids = Result<QVector<qint64>>;
     Transaction tx(m_db);
+    QVector<qint64> ids;
     for (const QVariantMap& row : rows) {
         QStringList columns;
         for (const QString& field : row.keys()) {
             const QString quoted = SqlIdentifier::quote(field);
             if (quoted.isEmpty())
-                return Status::failure(kSaveFailed);
+                return Ids::failure(u"写入数据失败：没有字段“"_s + field + u"”。"_s);
             columns << quoted;
         }
-        const QString marks = QStringList(columns.size(), u"?"_s).join(u", "_s);
-        const Status s = execute(m_db, u"INSERT INTO 选课回信 ("_s + columns.join(u", "_s) + u") VALUES ("_s + marks + u")"_s,
-                                 row.values());
-        if (!s)
-            return s;
+        const QString sql = columns.isEmpty()
+            ? u"INSERT INTO 选课回信 DEFAULT VALUES"_s
+            : QString(u"INSERT INTO 选课回信 ("_s + columns.join(u", "_s) + u") VALUES ("_s
+                      + QStringList(columns.size(), u"?"_s).join(u", "_s) + u")"_s);
+        if (const Status s = execute(m_db, sql, row.values()); !s)
+            return Ids::failure(s.error());
+        const Result<RowSet> id = selectRows(m_db, u"SELECT last_insert_rowid()"_s);
+        if (!id || id->rows.isEmpty())
+            return Ids::failure(kSaveFailed);
+        ids << id->rows.first().value(0).toLongLong();
     }
     if (!tx.commit())
-        return Status::failure(kSaveFailed);
+        return Ids::failure(kSaveFailed);
     if (!rows.isEmpty())
-        announce();
-    return {};
+        announce(applied);
+    return ids;
 }
 
-Status ReplyStorage::writeField(const QString& field, const QVector<std::pair<qint64, QVariant>>& values) const
+Status ReplyStorage::writeField(const QString& field, const QVector<std::pair<qint64, QVariant>>& values,
+                                const Applied& applied) const
 {
     const QString column = SqlIdentifier::quote(field);
     if (column.isEmpty())
@@ -100,7 +113,27 @@ Status ReplyStorage::writeField(const QString& field, const QVector<std::pair<qi
     if (!tx.commit())
         return Status::failure(kSaveFailed);
     if (!values.isEmpty())
-        announce();
+        announce(applied);
+    return {};
+}
+
+Status ReplyStorage::remove(const QVector<qint64>& ids, const Applied& applied) const
+{
+    Transaction tx(m_db);
+    for (const qint64 id : ids)
+        if (const Status s = execute(m_db, u"DELETE FROM 选课回信 WHERE rowid = ?"_s, {id}); !s)
+            return s;
+    if (!tx.commit())
+        return Status::failure(kSaveFailed);
+    announce(applied);
+    return {};
+}
+
+Status ReplyStorage::removeAll(const Applied& applied) const
+{
+    if (const Status s = execute(m_db, u"DELETE FROM 选课回信"_s); !s)
+        return s;
+    announce(applied);
     return {};
 }
 
@@ -113,8 +146,10 @@ Status ReplyStorage::rewriteChoice(const ReplyRecord& r) const
     return {};
 }
 
-void ReplyStorage::announce() const
+void ReplyStorage::announce(const Applied& applied) const
 {
+    if (applied)
+        applied();
     if (m_notifier)
         m_notifier->announce(DataChange{{Tables::Replies}, {}, {}, m_origin});
 }

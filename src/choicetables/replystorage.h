@@ -8,6 +8,7 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <functional>
 #include <utility>
 
 class ChangeNotifier;
@@ -42,19 +43,28 @@ public:
     Result<RowSet> table() const;
     // The row id and 姓名 (trimmed) of every row.
     Result<QVector<std::pair<qint64, QString>>> names() const;
+    // Every row with its id first (field "rowid"), in stored order: the grid's rows.
+    Result<RowSet> rowsWithIds() const;
 
-    // --- writes: one transaction each, all rows or none, announced when a row was written
-    // Appends rows, each a map of field name to value.
-    Status append(const QVector<QVariantMap>& rows) const;
+    // --- writes: one transaction each, all rows or none, announced when a row was written.
+    // `applied` runs once the write committed and before the notice goes out, so a holder of the
+    // rows (the statistics grid) is up to date when its listeners hear of the write.
+    using Applied = std::function<void()>;
+    // Appends rows, each a map of field name to value, and gives their row ids.
+    Result<QVector<qint64>> append(const QVector<QVariantMap>& rows, const Applied& applied = {}) const;
     // Sets one field of the given rows (by row id).
-    Status writeField(const QString& field, const QVector<std::pair<qint64, QVariant>>& values) const;
+    Status writeField(const QString& field, const QVector<std::pair<qint64, QVariant>>& values,
+                      const Applied& applied = {}) const;
+    // Deletes the given rows (by row id), or every row.
+    Status remove(const QVector<qint64>& ids, const Applied& applied = {}) const;
+    Status removeAll(const Applied& applied = {}) const;
 
     // --- inside the caller's transaction
     // Rewrites 选课回信, 导师班, 固二 and 走班 of the rows of that name.
     Status rewriteChoice(const ReplyRecord& reply) const;
 
 private:
-    void announce() const;
+    void announce(const Applied& applied) const;
 
     QSqlDatabase m_db;
     ChangeNotifier* m_notifier;

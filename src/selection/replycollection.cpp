@@ -182,8 +182,8 @@ Result<ReplyCollection::Outcome> ReplyCollection::collect(ChoiceReply::Format fo
             outcome.rejected << *finding;
         }
     }
-    if (const Status s = replies.append(replyRows(rows)); !s)
-        return Result<Outcome>::failure(s.error());
+    if (const Result<QVector<qint64>> stored = replies.append(replyRows(rows)); !stored)
+        return Result<Outcome>::failure(stored.error());
     outcome.stored = int(rows.size());
     return outcome;
 }

@@ -1,10 +1,10 @@
 #include "selection/replyworkbook.h"
 
-#include "basicdata/rowtablemodel.h"
 #include "choicetables/replystorage.h"
 #include "platform/database.h"
 #include "selection/adjustmentexport.h"
 #include "selection/replyimport.h"
+#include "selection/replytablemodel.h"
 
 #include <QHash>
 
@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace ReplyWorkbook {
 
-Status exportBackup(const RowTableModel& table, const QString& path)
+Status exportBackup(const ReplyTableModel& table, const QString& path)
 {
     QVector<QStringList> rows;
     for (int r = 0; r < table.rowCount(); ++r) {

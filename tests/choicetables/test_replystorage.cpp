@@ -3,6 +3,8 @@
 
 #include "heard.h"
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -115,6 +117,36 @@ TEST_F(ReplyStorageTest, ReadersGetTheRowsInStoredOrder)
     ASSERT_TRUE(table.ok());
     EXPECT_EQ(table->fields, t.db.columns(u"选课回信"_s));
     EXPECT_EQ(table->rows.size(), 4);
+}
+
+TEST_F(ReplyStorageTest, AHolderOfTheRowsIsUpdatedBeforeAnyListenerHears)
+{
+    ASSERT_TRUE(storage.append({{{u"姓名"_s, u"张三"_s}}, {{u"姓名"_s, u"李四"_s}}}).ok());
+    const qint64 first = storage.names()->at(0).first;
+    QStringList order;
+    QObject::connect(&t.notifier, &ChangeNotifier::changed, [&](const DataChange&) { order << u"heard"_s; });
+    const auto applied = [&] { order << u"applied"_s; };
+    const struct {
+        const char* what;
+        std::function<bool()> write;
+    } cases[] = {
+        {"append", [&] { return storage.append({{{u"姓名"_s, u"王五"_s}}}, applied).ok(); }},
+        {"field", [&] { return storage.writeField(u"导师班"_s, {{first, u"高一1"_s}}, applied).ok(); }},
+        {"remove", [&] { return storage.remove({first}, applied).ok(); }},
+        {"remove all", [&] { return storage.removeAll(applied).ok(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        order.clear();
+        ASSERT_TRUE(c.write());
+        EXPECT_EQ(order, (QStringList{u"applied"_s, u"heard"_s}));
+    }
+    EXPECT_TRUE(stored().isEmpty());
+
+    refuseWrites(t, u"选课回信"_s, u"姓名"_s, u"坏"_s);
+    order.clear();
+    EXPECT_FALSE(storage.append({{{u"姓名"_s, u"坏"_s}}}, applied).ok());
+    EXPECT_TRUE(order.isEmpty()) << "a write that failed is neither applied nor announced";
 }
 
 } // namespace
