@@ -1,5 +1,9 @@
 #include "division/movinghints.h"
 
+#include "choicetables/choicedivisionstorage.h"
+#include "choicetables/replystorage.h"
+#include "choicetables/requirementstorage.h"
+#include "choicetables/unitplanstorage.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "division/displaylayout.h"
@@ -21,14 +25,12 @@ const QString kStopCaption = u"走班设置提示(鼠标右击停止移动)"_s;
 // The class's students: the lists of all its units, split into whole names.
 Result<QSet<QString>> classStudents(const Database& db, const QString& className)
 {
-    const Result<RowSet> units =
-        selectRows(db.connection(), u"SELECT 学生名单 FROM 分层计划 WHERE 年级 = ? AND 班别 = ? ORDER BY rowid"_s,
-                   {className.left(2), className.mid(2)});
-    if (!units)
-        return Result<QSet<QString>>::failure(units.error());
+    const Result<QStringList> lists = UnitPlanStorage(db.connection()).studentLists(className.left(2), className.mid(2));
+    if (!lists)
+        return Result<QSet<QString>>::failure(lists.error());
     QSet<QString> names;
-    for (const QVariantList& unit : units->rows)
-        for (const QString& name : studentNames(valueText(unit.value(0))))
+    for (const QString& list : *lists)
+        for (const QString& name : studentNames(list))
             names.insert(name);
     return names;
 }
@@ -71,23 +73,17 @@ QString hintToolTip(const SharedState& state)
 
 Result<RowSet> unitPlan(const Database& db)
 {
-    return selectRows(db.connection(), u"SELECT * FROM 分层计划 ORDER BY rowid"_s);
+    return UnitPlanStorage(db.connection()).table();
 }
 
 Result<RowSet> choiceDivision(const Database& db)
 {
-    return selectRows(db.connection(), u"SELECT * FROM 选课分班 ORDER BY rowid"_s);
+    return ChoiceDivisionStorage(db.connection()).table();
 }
 
 Result<QStringList> courseRequirements(const Database& db)
 {
-    const Result<RowSet> rows = selectRows(db.connection(), u"SELECT 开课 FROM 开课要求 ORDER BY rowid"_s);
-    if (!rows)
-        return Result<QStringList>::failure(rows.error());
-    QStringList out;
-    for (const QVariantList& row : rows->rows)
-        out << valueText(row.value(0));
-    return out;
+    return RequirementStorage(db.connection()).courses();
 }
 
 QString wholeSchool()
@@ -145,7 +141,7 @@ Result<QVector<SubjectPreferences>> preferredTeachers(const Database& db, const 
             return R::failure(names.error());
         students = std::move(names.value());
     }
-    const Result<RowSet> replies = selectRows(db.connection(), u"SELECT * FROM 选课回信 ORDER BY rowid"_s);
+    const Result<RowSet> replies = ReplyStorage(db.connection()).table();
     if (!replies)
         return R::failure(replies.error());
     QVector<SubjectPreferences> out;

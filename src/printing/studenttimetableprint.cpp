@@ -1,5 +1,6 @@
 #include "printing/studenttimetableprint.h"
 
+#include "choicetables/replystorage.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "printing/pagelayout.h"
@@ -22,13 +23,12 @@ namespace StudentList {
 
 Result<QVector<ListedStudent>> read(const Database& db)
 {
-    const Result<RowSet> rows = selectRows(db.connection(), u"SELECT 学号, 姓名 FROM 选课回信 ORDER BY rowid"_s);
-    if (!rows)
-        return Result<QVector<ListedStudent>>::failure(u"读取选课回信失败："_s + rows.error());
+    const Result<QVector<ReplyRecord>> students = ReplyStorage(db.connection()).numberedStudents();
+    if (!students)
+        return Result<QVector<ListedStudent>>::failure(students.error());
     QVector<ListedStudent> out;
-    for (const QVariantList& row : rows->rows)
-        if (!row.value(0).isNull() && !row.value(1).isNull())
-            out << ListedStudent{valueText(row.value(0)), valueText(row.value(1))};
+    for (const ReplyRecord& s : *students)
+        out << ListedStudent{s.number, s.name};
     return out;
 }
 

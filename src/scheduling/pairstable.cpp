@@ -7,12 +7,12 @@ using Helpers::valueText;
 
 namespace PairsTable {
 
-Result<QVector<Row>> rows(const Database& db, const QString& table)
+Result<QVector<Row>> rows(const Database& db)
 {
-    const Result<RowSet> set = selectRows(db.connection(), u"SELECT rowid, 班级1, 课程1, 班级2, 课程2 FROM "_s
-                                                               + SqlIdentifier::quote(table) + u" ORDER BY rowid"_s);
+    const Result<RowSet> set =
+        selectRows(db.connection(), u"SELECT rowid, 班级1, 课程1, 班级2, 课程2 FROM 搭班 ORDER BY rowid"_s);
     if (!set)
-        return Result<QVector<Row>>::failure(u"读取"_s + table + u"失败："_s + set.error());
+        return Result<QVector<Row>>::failure(u"读取搭班失败："_s + set.error());
     QVector<Row> out;
     for (const QVariantList& r : set->rows)
         out << Row{r[0].toLongLong(), {valueText(r[1]), valueText(r[2]), valueText(r[3]), valueText(r[4])}};

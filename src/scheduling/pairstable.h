@@ -12,8 +12,8 @@ struct Row {
     ClassCoursePair pair;
 };
 
-// The rows of 搭班 or of 走班互斥, in stored order, fields as stored.
-Result<QVector<Row>> rows(const Database& db, const QString& table = QStringLiteral("搭班"));
+// The rows of 搭班, in stored order, fields as stored.
+Result<QVector<Row>> rows(const Database& db);
 
 // Adds one row with the four texts as they stand; refuses an empty text or a row whose two
 // sides are the same class and course.

@@ -1,6 +1,8 @@
 #include "scheduling/planstorage.h"
 
 #include "core/helpers.h"
+#include "scheduling/pairstable.h"
+#include "scheduling/syncgroups.h"
 #include "timetable/lessontext.h"
 #include "timetable/timetablestorage.h"
 
@@ -145,16 +147,16 @@ Status readConditions(const Database& db, SchoolPlan& plan)
 
 Status readPairs(const Database& db, SchoolPlan& plan)
 {
-    for (const QString& table : {u"搭班"_s, u"走班互斥"_s}) {
-        const Result<RowSet> set = readTable(db, table);
-        if (!set)
-            return Status::failure(set.error());
-        QVector<ClassCoursePair>& into = table == u"搭班"_s ? plan.pairs : plan.exclusions;
-        into.clear();
-        for (const QVariantList& row : set->rows)
-            into << ClassCoursePair{field(*set, row, u"班级1"_s), field(*set, row, u"课程1"_s),
-                                    field(*set, row, u"班级2"_s), field(*set, row, u"课程2"_s)};
-    }
+    const Result<QVector<PairsTable::Row>> pairs = PairsTable::rows(db);
+    if (!pairs)
+        return Status::failure(pairs.error());
+    plan.pairs.clear();
+    for (const PairsTable::Row& r : *pairs)
+        plan.pairs << r.pair;
+    const Result<QVector<ClassCoursePair>> exclusions = SyncGroups::rows(db);
+    if (!exclusions)
+        return Status::failure(exclusions.error());
+    plan.exclusions = *exclusions;
     return {};
 }
 

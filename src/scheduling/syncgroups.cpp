@@ -1,9 +1,9 @@
 #include "scheduling/syncgroups.h"
 
+#include "choicetables/exclusionstorage.h"
 #include "core/helpers.h"
 #include "platform/schema.h"
 #include "scheduling/classboard.h"
-#include "scheduling/pairstable.h"
 #include "timetable/timetablestorage.h"
 
 #include <numeric>
@@ -135,9 +135,20 @@ QStringList breaches(const QVector<ClassCoursePair>& rows, const QHash<QString, 
     return out;
 }
 
+Result<QVector<ClassCoursePair>> rows(const Database& db)
+{
+    const Result<QVector<ExclusionRow>> stored = ExclusionStorage(db.connection()).rows();
+    if (!stored)
+        return Result<QVector<ClassCoursePair>>::failure(stored.error());
+    QVector<ClassCoursePair> out;
+    for (const ExclusionRow& r : *stored)
+        out << ClassCoursePair{r.class1, r.course1, r.class2, r.course2};
+    return out;
+}
+
 Result<QStringList> check(const Database& db, const Week& week)
 {
-    const Result<QVector<PairsTable::Row>> table = PairsTable::rows(db, u"走班互斥"_s);
+    const Result<QVector<ClassCoursePair>> table = rows(db);
     if (!table)
         return Result<QStringList>::failure(table.error());
     const Result<RowSet> set = TimetableStorage(db).classRows();
@@ -152,10 +163,7 @@ Result<QStringList> check(const Database& db, const Week& week)
             days << (set->fieldIndex(f) >= 0 ? row[set->fieldIndex(f)] : QVariant());
         classRows[valueText(row[fClass])] << days;
     }
-    QVector<ClassCoursePair> rows;
-    for (const PairsTable::Row& r : *table)
-        rows << r.pair;
-    return breaches(rows, classRows, week);
+    return breaches(*table, classRows, week);
 }
 
 } // namespace SyncGroups

@@ -36,6 +36,8 @@ QString clipboardText(const QStringList& groupTexts);
 // classRows: each class's 班级课表 rows in stored order (row k = period k), by day 1..7.
 QStringList breaches(const QVector<ClassCoursePair>& rows, const QHash<QString, QVector<QVector<QVariant>>>& classRows,
                      const Week& week);
+// The rows of 走班互斥, in stored order, fields as stored.
+Result<QVector<ClassCoursePair>> rows(const Database& db);
 // Reads 走班互斥 and 班级课表 and returns the breach questions.
 Result<QStringList> check(const Database& db, const Week& week);
 inline QString checkDoneMessage() { return QStringLiteral("除有提示外，走班同步条件表内各行均检查满足！"); }

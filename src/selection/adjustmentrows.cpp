@@ -62,7 +62,9 @@ Result<AdjustmentRow> AdjustmentStorage::addRow() const
     AdjustmentRow row;
     row.set(AdjustmentRow::Choice, AdjustmentRow::placeholderChoice());
     QSqlDatabase db = m_db.connection();
-    if (Status s = execute(db, u"INSERT INTO 学生调整 (选课回信) VALUES (?)"_s, {row.choice()}); !s)
+    // The field is named like the reply table; it is this table's own column.
+    const QString field = AdjustmentRow::fieldNames().at(AdjustmentRow::Choice);
+    if (Status s = execute(db, u"INSERT INTO 学生调整 ("_s + field + u") VALUES (?)"_s, {row.choice()}); !s)
         return Result<AdjustmentRow>::failure(u"添加行失败："_s + s.error());
     const Result<RowSet> id = selectRows(db, u"SELECT last_insert_rowid()"_s);
     if (!id || id->rows.isEmpty())

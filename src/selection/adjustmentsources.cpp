@@ -6,23 +6,6 @@
 using namespace Qt::StringLiterals;
 using Helpers::valueText;
 
-bool PlanUnit::moving() const
-{
-    return !description.contains(u"无走"_s);
-}
-
-QStringList PlanUnit::names() const
-{
-    QStringList out = list.split(u'/');
-    out.removeAll(QString());
-    return out;
-}
-
-bool PlanUnit::lists(const QString& name) const
-{
-    return !name.isEmpty() && list.contains(u'/' + name + u'/');
-}
-
 bool StudentTimetable::complete(int periods) const
 {
     if (periods <= 0 || rows.size() != periods)
@@ -58,38 +41,12 @@ namespace AdjustmentSources {
 
 Result<QVector<ReplyRecord>> replies(const Database& db)
 {
-    const Result<RowSet> read =
-        selectRows(db.connection(), u"SELECT 学号, 姓名, 导师班, 选课回信, 固二, 走班 FROM 选课回信 ORDER BY rowid"_s);
-    if (!read)
-        return Result<QVector<ReplyRecord>>::failure(u"读取选课回信失败："_s + read.error());
-    QVector<ReplyRecord> out;
-    for (const QVariantList& r : read->rows)
-        out << ReplyRecord{valueText(r.value(0)), valueText(r.value(1)), valueText(r.value(2)),
-                           valueText(r.value(3)), valueText(r.value(4)), valueText(r.value(5))};
-    return out;
+    return ReplyStorage(db.connection()).records();
 }
 
 Result<QVector<PlanUnit>> plan(const Database& db)
 {
-    const Result<RowSet> read = selectRows(
-        db.connection(),
-        u"SELECT rowid, 年级, 班别, 单元描述, 上课地点, 固二, 学生名单, 学生数 FROM 分层计划 ORDER BY rowid"_s);
-    if (!read)
-        return Result<QVector<PlanUnit>>::failure(u"读取分层计划失败："_s + read.error());
-    QVector<PlanUnit> out;
-    for (const QVariantList& r : read->rows) {
-        PlanUnit u;
-        u.id = r.value(0).toLongLong();
-        u.grade = valueText(r.value(1));
-        u.section = valueText(r.value(2));
-        u.description = valueText(r.value(3));
-        u.place = valueText(r.value(4));
-        u.fixedTwo = valueText(r.value(5));
-        u.list = valueText(r.value(6));
-        u.count = static_cast<int>(Helpers::leadingNumber(valueText(r.value(7))));
-        out << u;
-    }
-    return out;
+    return UnitPlanStorage(db.connection()).units();
 }
 
 Result<QHash<QString, StudentTimetable>> timetables(const Database& db)

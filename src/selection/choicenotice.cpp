@@ -1,5 +1,6 @@
 #include "selection/choicenotice.h"
 
+#include "choicetables/rosterstorage.h"
 #include "core/helpers.h"
 #include "platform/database.h"
 #include "platform/pagesurface.h"
@@ -88,12 +89,12 @@ QString defaultMessage()
 
 Result<QList<NoticeRecipient>> recipients(const QSqlDatabase& db)
 {
-    const Result<RowSet> rows = selectRows(db, u"SELECT 年级, 行政班号, 姓名, 手机号 FROM 学生 ORDER BY rowid"_s);
-    if (!rows)
-        return Result<QList<NoticeRecipient>>::failure(rows.error());
+    const Result<QVector<RosterStudent>> students = RosterStorage(db).load();
+    if (!students)
+        return Result<QList<NoticeRecipient>>::failure(students.error());
     QList<NoticeRecipient> out;
-    for (const QVariantList& r : rows->rows)
-        out << NoticeRecipient{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString()};
+    for (const RosterStudent& s : *students)
+        out << NoticeRecipient{s.grade, s.className, s.name, s.phone};
     return out;
 }
 

@@ -1,9 +1,9 @@
 #include "selection/replycollection.h"
 
-#include "core/changenotifier.h"
+#include "choicetables/replystorage.h"
+#include "choicetables/rosterstorage.h"
 #include "core/helpers.h"
 #include "platform/database.h"
-#include "platform/tables.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -30,14 +30,14 @@ struct Accepted {
 // The registered numbers of each name in the roster (one entry per student).
 Result<QHash<QString, QStringList>> rosterPhones(const QSqlDatabase& db)
 {
-    const Result<RowSet> rows = selectRows(db, u"SELECT 姓名, 手机号 FROM 学生 ORDER BY rowid"_s);
-    if (!rows)
-        return Result<QHash<QString, QStringList>>::failure(rows.error());
+    const Result<QVector<RosterStudent>> students = RosterStorage(db).load();
+    if (!students)
+        return Result<QHash<QString, QStringList>>::failure(students.error());
     QHash<QString, QStringList> phones;
-    for (const QVariantList& r : rows->rows) {
-        const QString name = r.value(0).toString().trimmed();
+    for (const RosterStudent& s : *students) {
+        const QString name = s.name.trimmed();
         if (!name.isEmpty())
-            phones[name] << ReplyCollection::phoneKey(r.value(1).toString());
+            phones[name] << ReplyCollection::phoneKey(s.phone);
     }
     return phones;
 }
@@ -63,34 +63,28 @@ std::optional<Finding> judge(const ChoiceReply& reply, const MailboxRow& message
     return std::nullopt;
 }
 
-Status store(const QSqlDatabase& db, const QList<Accepted>& rows)
+// Each accepted reply as the fields of its row.
+QVector<QVariantMap> replyRows(const QList<Accepted>& rows)
 {
-    Transaction tx(db);
+    QVector<QVariantMap> out;
     for (const Accepted& a : rows) {
-        QStringList fields{u"姓名"_s, u"选课回信"_s, u"回信号码"_s};
-        QVariantList values{a.reply.name, a.reply.choice, a.sender};
+        QVariantMap row{{u"姓名"_s, a.reply.name}, {u"选课回信"_s, a.reply.choice}, {u"回信号码"_s, a.sender}};
         if (!a.reply.core[0].teacher.isEmpty()) {  // format two: the teachers come with it
             for (int i = 0; i < 3; ++i) {
-                fields << kCoreTeachers[i] << kCoreRatings[i];
-                values << a.reply.core[i].teacher << a.reply.core[i].rating;
+                row.insert(kCoreTeachers[i], a.reply.core[i].teacher);
+                row.insert(kCoreRatings[i], a.reply.core[i].rating);
             }
             for (int i = 0; i < 3; ++i) {
                 const int k = Helpers::SubjectIndex(a.reply.subjects[i]);
                 if (k < 1)
                     continue;
-                fields << kElectiveTeachers[k - 1] << kElectiveRatings[k - 1];
-                values << a.reply.electives[i].teacher << a.reply.electives[i].rating;
+                row.insert(kElectiveTeachers[k - 1], a.reply.electives[i].teacher);
+                row.insert(kElectiveRatings[k - 1], a.reply.electives[i].rating);
             }
         }
-        const QString marks = QStringList(fields.size(), u"?"_s).join(u", "_s);
-        const Status s = execute(db, u"INSERT INTO 选课回信 ("_s + fields.join(u", "_s) + u") VALUES ("_s + marks + u")"_s,
-                                 values);
-        if (!s)
-            return s;
+        out << row;
     }
-    if (!tx.commit())
-        return Status::failure(u"无法保存选课回信表。"_s);
-    return {};
+    return out;
 }
 
 } // namespace
@@ -134,10 +128,11 @@ QStringList ReplyCollection::describe(const QList<Finding>& findings)
 
 Result<ReplyCollection::Outcome> ReplyCollection::collect(ChoiceReply::Format format, const Decide& decide) const
 {
-    const Result<RowSet> existing = selectRows(m_db, u"SELECT COUNT(*) FROM 选课回信"_s);
+    const ReplyStorage replies(m_db, m_notifier, this);
+    const Result<int> existing = replies.count();
     if (!existing)
         return Result<Outcome>::failure(existing.error());
-    if (existing->rows.value(0).value(0).toInt() > 0)
+    if (existing.value() > 0)
         return Result<Outcome>::failure(u"若重新进行收信汇总，则请先清空当前选课回信表！"_s);
     const Result<QHash<QString, QStringList>> roster = rosterPhones(m_db);
     if (!roster)
@@ -187,11 +182,8 @@ Result<ReplyCollection::Outcome> ReplyCollection::collect(ChoiceReply::Format fo
             outcome.rejected << *finding;
         }
     }
-    const Status s = store(m_db, rows);
-    if (!s)
-        return Result<Outcome>::failure(s.error());
+    if (const Result<QVector<qint64>> stored = replies.append(replyRows(rows)); !stored)
+        return Result<Outcome>::failure(stored.error());
     outcome.stored = int(rows.size());
-    if (m_notifier && !rows.isEmpty())
-        m_notifier->announce(DataChange{{Tables::Replies}, {}, {}, this});
     return outcome;
 }

@@ -103,7 +103,7 @@ Result<int> store(ReplyTableModel& table, const ColumnMapping& mapping, const QV
         }
         records << record;
     }
-    const Result<QVector<qint64>> ids = table.insertRows(records);
+    const Result<QVector<qint64>> ids = table.appendRows(records);
     if (!ids)
         return Result<int>::failure(ids.error());
     return int(ids->size());

@@ -1,18 +1,23 @@
 #include "selection/replytablemodel.h"
 
+#include "core/helpers.h"
+#include "platform/database.h"
 #include "selection/replyimport.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
+using Helpers::valueText;
 
 namespace {
-const QString kTable = u"选课回信"_s;
 const QString kChoice = u"选课回信"_s;
 } // namespace
 
 ReplyTableModel::ReplyTableModel(Database& db, ChangeNotifier* notifier, QObject* parent)
-    : RowTableModel(db, kTable, parent)
+    : QAbstractTableModel(parent)
+    , m_storage(db.connection(), notifier, this)
+    , m_collator(QLocale(QLocale::Chinese, QLocale::China))
 {
-    announceTo(notifier);
 }
 
 std::optional<QString> ReplyTableModel::sortFields(const QString& answer)
@@ -27,26 +32,58 @@ std::optional<QString> ReplyTableModel::sortFields(const QString& answer)
 
 void ReplyTableModel::sortBy(const QString& fields)
 {
-    setOrderField(fields);
+    m_orderFields = fields;
     reload();
 }
 
-Result<int> ReplyTableModel::addPlaceholder()
+Status ReplyTableModel::reload()
 {
-    const Result<QVector<qint64>> ids = insertRows({QVariantMap{{kChoice, u"待输入"_s}}});
-    if (!ids)
-        return Result<int>::failure(ids.error());
-    return rowOfId(ids->first());
+    const Result<RowSet> read = m_storage.rowsWithIds();
+    if (!read)
+        return Status::failure(read.error());
+    beginResetModel();
+    m_fields = read->fields.mid(1);
+    m_rows.clear();
+    for (QVariantList values : read->rows) {
+        const qint64 id = values.takeFirst().toLongLong();
+        m_rows.push_back({id, std::move(values)});
+    }
+    sortRows();
+    endResetModel();
+    return {};
 }
 
-Status ReplyTableModel::removeRow(int row)
+void ReplyTableModel::sortRows()
 {
-    return removeGridRows({row});
+    // "选课回信,班级": by the first field, then by the next among equals.
+    QList<int> at;
+    for (const QString& field : m_orderFields.split(u',', Qt::SkipEmptyParts))
+        if (const int i = int(m_fields.indexOf(field)); i >= 0)
+            at << i;
+    if (at.isEmpty())
+        return;
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) {
+        for (const int i : at)
+            if (const int c = m_collator.compare(valueText(a.values[i]), valueText(b.values[i])); c != 0)
+                return c < 0;
+        return false;
+    });
 }
 
-Status ReplyTableModel::clear()
+int ReplyTableModel::rowOfId(qint64 id) const
 {
-    return removeAll();
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (m_rows[r].id == id)
+            return r;
+    return -1;
+}
+
+QString ReplyTableModel::text(int row, const QString& field) const
+{
+    const int at = int(m_fields.indexOf(field));
+    if (row < 0 || row >= m_rows.size() || at < 0)
+        return {};
+    return valueText(m_rows[row].values[at]);
 }
 
 QStringList ReplyTableModel::choices() const
@@ -57,14 +94,85 @@ QStringList ReplyTableModel::choices() const
     return out;
 }
 
+Result<int> ReplyTableModel::addPlaceholder()
+{
+    const Result<QVector<qint64>> ids = appendRows({QVariantMap{{kChoice, u"待输入"_s}}});
+    if (!ids)
+        return Result<int>::failure(ids.error());
+    return rowOfId(ids->first());
+}
+
+// The grid's own writes re-read the rows before the write is announced, so a listener that
+// recounts the grid on the notice counts what is stored.
+Result<QVector<qint64>> ReplyTableModel::appendRows(const QVector<QVariantMap>& rows)
+{
+    return m_storage.append(rows, [this] { reload(); });
+}
+
+Status ReplyTableModel::removeRow(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    Status read;
+    const Status s = m_storage.remove({m_rows[row].id}, [&] { read = reload(); });
+    return s ? read : s;
+}
+
+Status ReplyTableModel::clear()
+{
+    Status read;
+    const Status s = m_storage.removeAll([&] { read = reload(); });
+    return s ? read : s;
+}
+
+int ReplyTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ReplyTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_fields.size());
+}
+
+QVariant ReplyTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return valueText(m_rows[index.row()].values[index.column()]);
+}
+
+QVariant ReplyTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return m_fields.value(section);
+    return section + 1;
+}
+
+Qt::ItemFlags ReplyTableModel::flags(const QModelIndex& index) const
+{
+    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+}
+
 bool ReplyTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid())
-        return RowTableModel::setData(index, value, role);
-    const Result<QVariant> stored = ReplyImport::replyValue(fields().value(index.column()), value.toString());
-    if (!stored) {
-        emit writeFailed(stored.error());
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    const QString field = m_fields.value(index.column());
+    const Result<QVariant> checked = ReplyImport::replyValue(field, value.toString());
+    if (!checked) {
+        emit writeFailed(checked.error());
         return false;
     }
-    return RowTableModel::setData(index, stored.value(), role);
+    const QVariant stored = checked->toString().isEmpty() ? QVariant() : checked.value();
+    Row& row = m_rows[index.row()];
+    const Status s = m_storage.writeField(field, {{row.id, stored}}, [&] {
+        row.values[index.column()] = stored;
+        emit dataChanged(index, index);
+    });
+    if (!s)
+        emit writeFailed(s.error());
+    return s.ok();
 }

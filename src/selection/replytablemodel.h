@@ -1,29 +1,68 @@
 #pragma once
 
-#include "basicdata/rowtablemodel.h"
+#include "choicetables/replystorage.h"
+#include "platform/result.h"
+
+#include <QAbstractTableModel>
+#include <QCollator>
+#include <QStringList>
+#include <QVector>
 
 #include <optional>
 
 class ChangeNotifier;
+class Database;
 
-// The course-selection reply table `选课回信` as the statistics window shows and edits it. A
-// typed value is checked as ReplyImport::replyValue says (a choice stored in canonical form) or
-// refused with the reason; every write is announced.
-class ReplyTableModel : public RowTableModel {
+// The course-selection reply table `选课回信` as the statistics window shows and edits it: every
+// field in table order, rows in stored order or sorted in Chinese collation. A typed value is
+// checked as ReplyImport::replyValue says (a choice stored in canonical form) or refused with the
+// reason through writeFailed, the cell keeping its stored value. Every write goes through
+// ReplyStorage, which announces it with this model as the writer.
+class ReplyTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     ReplyTableModel(Database& db, ChangeNotifier* notifier, QObject* parent = nullptr);
 
     // The fields of a sort answer "1" to "5"; none for any other answer.
     static std::optional<QString> sortFields(const QString& answer);
+    // Sorts by these fields (joined with ",", the first deciding first) and re-reads.
     void sortBy(const QString& fields);
+    Status reload();
 
-    // Adds a row waiting for its choice ("待输入") and gives its grid row.
-    Result<int> addPlaceholder();
-    Status removeRow(int row);
-    Status clear();
+    const QStringList& fields() const { return m_fields; }
+    QString text(int row, const QString& field) const;
     // Every stored choice string, in grid order.
     QStringList choices() const;
 
+    // Adds a row waiting for its choice ("待输入") and gives its grid row.
+    Result<int> addPlaceholder();
+    // Adds rows (field name to value) in one transaction, re-reads, and gives their row ids.
+    Result<QVector<qint64>> appendRows(const QVector<QVariantMap>& rows);
+    Status removeRow(int row);
+    Status clear();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // An empty text is stored as null.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    void writeFailed(const QString& message);
+
+private:
+    struct Row {
+        qint64 id = 0;
+        QVariantList values;
+    };
+    void sortRows();
+    int rowOfId(qint64 id) const;
+
+    ReplyStorage m_storage;
+    QStringList m_fields;
+    QVector<Row> m_rows;
+    QString m_orderFields;
+    QCollator m_collator;
 };

@@ -1,11 +1,10 @@
 #include "selection/replyworkbook.h"
 
-#include "basicdata/rowtablemodel.h"
-#include "core/changenotifier.h"
+#include "choicetables/replystorage.h"
 #include "platform/database.h"
-#include "platform/tables.h"
 #include "selection/adjustmentexport.h"
 #include "selection/replyimport.h"
+#include "selection/replytablemodel.h"
 
 #include <QHash>
 
@@ -15,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace ReplyWorkbook {
 
-Status exportBackup(const RowTableModel& table, const QString& path)
+Status exportBackup(const ReplyTableModel& table, const QString& path)
 {
     QVector<QStringList> rows;
     for (int r = 0; r < table.rowCount(); ++r) {
@@ -57,17 +56,17 @@ QString Fill::report() const
 Result<Fill> fillColumn(const QSqlDatabase& db, const QString& field, const SheetData& sheet, const FillSource& source,
                         ChangeNotifier* notifier, const void* origin)
 {
-    const QString column = SqlIdentifier::quote(field);
-    if (column.isEmpty())
+    if (!SqlIdentifier::isValid(field))
         return Result<Fill>::failure(u"统计表内不存在指定的列标题！"_s);
-    const Result<RowSet> table = selectRows(db, u"SELECT rowid, 姓名 FROM 选课回信"_s);
+    const ReplyStorage replies(db, notifier, origin);
+    const Result<QVector<std::pair<qint64, QString>>> table = replies.names();
     if (!table)
         return Result<Fill>::failure(table.error());
     // Rows are written by rowid: a name held by one student names exactly one row, whatever
     // blanks surround it in the table.
     QHash<QString, QList<qint64>> rowsOfName;
-    for (const QVariantList& r : table->rows)
-        rowsOfName[r.value(1).toString().trimmed()] << r.value(0).toLongLong();
+    for (const auto& [id, name] : *table)
+        rowsOfName[name] << id;
 
     QStringList names;   // in sheet order
     QHash<QString, QList<int>> sheetRows;
@@ -101,20 +100,12 @@ Result<Fill> fillColumn(const QSqlDatabase& db, const QString& field, const Shee
                 writes.append({ids.first(), value.value()});
         }
     }
-    Transaction tx(db);
-    for (const auto& [id, value] : std::as_const(writes)) {
-        const Status s = execute(db, u"UPDATE 选课回信 SET "_s + column + u" = ? WHERE rowid = ?"_s, {value, id});
-        if (!s)
-            return Result<Fill>::failure(s.error());
-    }
-    if (!tx.commit())
-        return Result<Fill>::failure(u"无法保存选课回信表。"_s);
+    if (const Status s = replies.writeField(field, writes); !s)
+        return Result<Fill>::failure(s.error());
     fill.written = int(writes.size());
     for (auto it = rowsOfName.constBegin(); it != rowsOfName.constEnd(); ++it)
         if (!sheetRows.contains(it.key()))
             fill.untouched += int(it->size());
-    if (notifier && fill.written > 0)
-        notifier->announce(DataChange{{Tables::Replies}, {}, {}, origin});
     return fill;
 }
 

@@ -8,14 +8,14 @@
 #include <optional>
 
 class ChangeNotifier;
-class RowTableModel;
+class ReplyTableModel;
 
 // The reply table and workbooks: the backup export (every field, every row in the grid's order,
 // every cell as text) and the column fill, which takes one field's values from a sheet and gives
 // them to the rows of the same name.
 namespace ReplyWorkbook {
 
-Status exportBackup(const RowTableModel& table, const QString& path);
+Status exportBackup(const ReplyTableModel& table, const QString& path);
 
 // The field a typed title names: the first whose name contains it, letters in any case.
 std::optional<QString> fillTarget(const QStringList& fields, const QString& typed);

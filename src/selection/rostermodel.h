@@ -1,7 +1,7 @@
 #pragma once
 
 #include "selection/rosterrules.h"
-#include "selection/rosterstorage.h"
+#include "choicetables/rosterstorage.h"
 
 #include <QAbstractTableModel>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "selection/rosterstorage.h"
+#include "choicetables/rosterstorage.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/result.h"
-#include "selection/rosterstorage.h"
+#include "choicetables/rosterstorage.h"
 
 #include <QString>
 #include <QVector>

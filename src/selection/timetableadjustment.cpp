@@ -1,6 +1,9 @@
 #include "selection/timetableadjustment.h"
 
+#include "choicetables/replystorage.h"
+#include "choicetables/unitplanstorage.h"
 #include "core/changenotifier.h"
+#include "platform/tables.h"
 #include "selection/adjustmentsources.h"
 #include "timetable/timetablestorage.h"
 
@@ -233,16 +236,14 @@ Status apply(const Database& db, ChangeNotifier* notifier, const TimetableChange
         for (int p = 0; p < w.periods.size(); ++p)
             if (Status s = storage.rewriteStudentPeriod(w.student, p + 1, w.periods[p]); !s)
                 return s;
+    const UnitPlanStorage plan(sql);
     for (const TimetableChanges::Unit& u : changes.units)
-        if (Status s = execute(sql, u"UPDATE 分层计划 SET 学生名单 = ?, 学生数 = ? WHERE rowid = ?"_s,
-                               {u.list, QString::number(u.count), u.id});
-            !s)
-            return Status::failure(u"写入分层计划失败："_s + s.error());
+        if (Status s = plan.rewriteList(u.id, u.list, u.count); !s)
+            return s;
+    const ReplyStorage replies(sql);
     for (const TimetableChanges::Reply& r : changes.replies)
-        if (Status s = execute(sql, u"UPDATE 选课回信 SET 选课回信 = ?, 导师班 = ?, 固二 = ?, 走班 = ? WHERE 姓名 = ?"_s,
-                               {r.choice, r.homeClass, r.fixedTwo, r.place, r.name});
-            !s)
-            return Status::failure(u"写入选课回信失败："_s + s.error());
+        if (Status s = replies.rewriteChoice({{}, r.name, r.homeClass, r.choice, r.fixedTwo, r.place}); !s)
+            return s;
     const AdjustmentStorage rows(db, nullptr);
     for (const AdjustmentRow& row : changes.rows)
         if (Status s = rows.updateRow(row); !s)
@@ -250,13 +251,13 @@ Status apply(const Database& db, ChangeNotifier* notifier, const TimetableChange
     if (!t.commit())
         return Status::failure(u"学生课表没有更新：无法保存。"_s);
     if (notifier) {
-        QSet<QString> tables{u"学生课表"_s};
+        QSet<QString> tables{Tables::StudentTimetable};
         if (!changes.units.isEmpty())
-            tables << u"分层计划"_s;
+            tables << Tables::UnitPlan;
         if (!changes.replies.isEmpty())
-            tables << u"选课回信"_s;
+            tables << Tables::Replies;
         if (!changes.rows.isEmpty())
-            tables << u"学生调整"_s;
+            tables << Tables::Adjustments;
         notifier->announce(DataChange{tables, {}, {}, origin});
     }
     return {};

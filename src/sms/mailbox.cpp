@@ -1,5 +1,6 @@
 #include "sms/mailbox.h"
 
+#include "choicetables/rosterstorage.h"
 #include "core/changenotifier.h"
 #include "platform/database.h"
 
@@ -161,11 +162,12 @@ QString Mailbox::phoneKey(const QString& number)
 
 Result<Mailbox::RosterCheck> Mailbox::checkRoster(Order order) const
 {
-    const Result<RowSet> students = selectRows(m_db, u"SELECT rowid, 姓名, 手机号 FROM 学生 ORDER BY rowid"_s);
+    RosterStorage roster(m_db, m_notifier, this);
+    const Result<QVector<RosterStudent>> students = roster.load();
     if (!students)
         return Result<RosterCheck>::failure(students.error());
     RosterCheck check;
-    if (students->rows.isEmpty()) {
+    if (students->isEmpty()) {
         check.rosterEmpty = true;
         return check;
     }
@@ -174,17 +176,17 @@ Result<Mailbox::RosterCheck> Mailbox::checkRoster(Order order) const
         return Result<RosterCheck>::failure(received.error());
     // Students may share a name: a reply from any one of their numbers is no stranger's.
     QHash<QString, QStringList> phonesOfName;
-    for (const QVariantList& s : students->rows) {
-        const QString phone = phoneKey(s.value(2).toString());
+    for (const RosterStudent& s : *students) {
+        const QString phone = phoneKey(s.phone);
         if (!phone.isEmpty())
-            phonesOfName[s.value(1).toString().trimmed()] << phone;
+            phonesOfName[s.name.trimmed()] << phone;
     }
 
-    Transaction tx(m_db);
+    QVector<std::pair<qint64, QString>> remarks;
     QSet<qint64> listed;
-    for (const QVariantList& s : students->rows) {
-        const QString name = s.value(1).toString().trimmed();
-        const QString phone = phoneKey(s.value(2).toString());
+    for (const RosterStudent& s : *students) {
+        const QString name = s.name.trimmed();
+        const QString phone = phoneKey(s.phone);
         QString remark = u""_s;  // empty text, never NULL, as for every other student
         if (!name.isEmpty()) {
             // The name closes the reply: "…/物理/化学/生物/李明" names 李明, never 李明华's reply.
@@ -205,13 +207,10 @@ Result<Mailbox::RosterCheck> Mailbox::checkRoster(Order order) const
                 }
             }
         }
-        const Status s2 = execute(m_db, u"UPDATE 学生 SET 备注 = ? WHERE rowid = ?"_s, {remark, s.value(0)});
-        if (!s2)
-            return Result<RosterCheck>::failure(s2.error());
+        remarks.append({s.id, remark});
     }
-    if (!tx.commit())
-        return Result<RosterCheck>::failure(u"无法保存学生表的备注。"_s);
-    announced(Status(), u"学生"_s);
+    if (const Status s = roster.setRemarks(remarks); !s)
+        return Result<RosterCheck>::failure(s.error());
     return check;
 }
 

@@ -157,7 +157,7 @@ TEST(ReplyTableModel, TheGridHoldsEachFieldToTheRuleOfTheImportAndTheFill)
     QObject::connect(&f.t.notifier, &ChangeNotifier::changed, [&](const DataChange& c) { announced += c.touches(u"选课回信"_s); });
     const auto cell = [&](const QString& field) { return model.index(0, int(model.fields().indexOf(field))); };
     QStringList refusals;
-    QObject::connect(&model, &RowTableModel::writeFailed, [&](const QString& m) { refusals << m; });
+    QObject::connect(&model, &ReplyTableModel::writeFailed, [&](const QString& m) { refusals << m; });
 
     EXPECT_FALSE(model.setData(cell(u"物理分"_s), u"八十"_s));
     EXPECT_EQ(f.column(u"物理分"_s).first(), u"张三:"_s);

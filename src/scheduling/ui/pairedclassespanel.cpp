@@ -42,11 +42,11 @@ QTableWidget* grid(const QString& name, QWidget* parent)
     return t;
 }
 
-void fill(QTableWidget* t, const QVector<PairsTable::Row>& rows)
+void fill(QTableWidget* t, const QVector<ClassCoursePair>& rows)
 {
     t->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
-        const ClassCoursePair& p = rows[r].pair;
+        const ClassCoursePair& p = rows[r];
         const QStringList cells{p.class1, p.course1, p.class2, p.course2};
         for (int c = 0; c < 4; ++c)
             t->setItem(r, c, new QTableWidgetItem(cells[c]));
@@ -162,15 +162,18 @@ void PairedClassesPanel::refreshPairs()
     const auto rows = PairsTable::rows(m_ctx.db);
     if (!rows)
         return;   // the grid keeps what it showed; nothing to tell the user here
-    fill(m_pairs, *rows);
+    QVector<ClassCoursePair> pairs;
     m_pairIds.clear();
-    for (const PairsTable::Row& r : *rows)
+    for (const PairsTable::Row& r : *rows) {
+        pairs << r.pair;
         m_pairIds << r.rowId;
+    }
+    fill(m_pairs, pairs);
 }
 
 void PairedClassesPanel::refreshExclusions()
 {
-    if (const auto rows = PairsTable::rows(m_ctx.db, u"走班互斥"_s); rows)
+    if (const auto rows = SyncGroups::rows(m_ctx.db); rows)
         fill(m_exclusions, *rows);
 }
 
@@ -235,15 +238,12 @@ void PairedClassesPanel::checkSyncGroups()
 
 void PairedClassesPanel::buildSyncGroups()
 {
-    const auto rows = PairsTable::rows(m_ctx.db, u"走班互斥"_s);
+    const auto rows = SyncGroups::rows(m_ctx.db);
     if (!rows) {
         m_ctx.dialogs.message(rows.error());
         return;
     }
-    QVector<ClassCoursePair> pairs;
-    for (const PairsTable::Row& r : *rows)
-        pairs << r.pair;
-    const QVector<SyncGroups::Group> groups = SyncGroups::build(pairs);
+    const QVector<SyncGroups::Group> groups = SyncGroups::build(*rows);
     m_groups->clear();
     m_details->clear();
     for (const SyncGroups::Group& g : groups) {

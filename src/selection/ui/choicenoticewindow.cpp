@@ -1,6 +1,7 @@
 #include "selection/ui/choicenoticewindow.h"
 
-#include "basicdata/rowtablemodel.h"
+#include "choicetables/unitplanstorage.h"
+#include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -66,13 +68,19 @@ QWidget* ChoiceNoticeWindow::buildLeft()
     g->addWidget(new QLabel(u"编写选课说明："_s, unitRow), 0, 0);
     g->addWidget(new QLabel(u"分层教学计划摘要："_s, unitRow), 0, 1);
     m_explanation = named(new QPlainTextEdit(ChoiceNotice::unitExplanation().join(u'\n') + u'\n', unitRow), u"Text3"_s);
-    m_unitModel = new RowTableModel(m_ctx.db, u"分层计划"_s, this);
-    m_unitModel->reload();
+    m_unitModel = new QStandardItemModel(this);
+    if (const Result<RowSet> summary = UnitPlanStorage(m_ctx.db.connection()).summary()) {
+        m_unitModel->setHorizontalHeaderLabels(summary->fields);
+        for (const QVariantList& row : summary->rows) {
+            QList<QStandardItem*> items;
+            for (const QVariant& cell : row)
+                items << new QStandardItem(Helpers::valueText(cell));
+            m_unitModel->appendRow(items);
+        }
+    }
     m_units = named(new QTableView(unitRow), u"DataGrid1"_s);
     m_units->setModel(m_unitModel);
     m_units->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (const int hidden : {0, 1, 5, 6, 7, 8})
-        m_units->hideColumn(hidden);
     g->addWidget(m_explanation, 1, 0);
     g->addWidget(m_units, 1, 1);
     v->addWidget(unitRow, 1);

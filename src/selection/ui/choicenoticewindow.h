@@ -8,10 +8,10 @@
 class SendQueue;
 class Printer;
 class QPlainTextEdit;
+class QStandardItemModel;
 class QTabBar;
 class QTableView;
 class RecipientListModel;
-class RowTableModel;
 
 // "短信选课" (FrmXuanKe): the written notice to parents with its samples for seven and six
 // subjects, the SMS text, and the roster from which the recipients are chosen; their messages
@@ -48,7 +48,7 @@ private:
     QPlainTextEdit* m_six = nullptr;         // Text2
     QPlainTextEdit* m_explanation = nullptr; // Text3
     QTableView* m_units = nullptr;           // DataGrid1
-    RowTableModel* m_unitModel = nullptr;
+    QStandardItemModel* m_unitModel = nullptr;
     QPlainTextEdit* m_message = nullptr;     // TexSend
     QTableView* m_students = nullptr;        // DataGrid2
     RecipientListModel* m_recipients = nullptr;

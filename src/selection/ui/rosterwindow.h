@@ -2,7 +2,7 @@
 
 #include "core/appcontext.h"
 #include "selection/rostermodel.h"
-#include "selection/rosterstorage.h"
+#include "choicetables/rosterstorage.h"
 
 #include <QWidget>
 

@@ -2,9 +2,12 @@
 
 #include "platform/result.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <utility>
 
 class ChangeNotifier;
 class Database;
@@ -24,11 +27,13 @@ struct RosterStudent {
     void setField(int position, const QString& value);
 };
 
-// The only code that writes 学生. Every write is bound, commits whole or not at all and is
-// announced on the notifier after it commits.
+// The only code with SQL on 学生. Every write is bound, commits whole or not at all and is
+// announced on the notifier after it commits, naming `origin` (or else the storage) as the writer.
 class RosterStorage {
 public:
-    RosterStorage(Database& db, ChangeNotifier* notifier) : m_db(db), m_notifier(notifier) {}
+    RosterStorage(Database& db, ChangeNotifier* notifier);
+    explicit RosterStorage(QSqlDatabase db, ChangeNotifier* notifier = nullptr, const void* origin = nullptr)
+        : m_db(std::move(db)), m_notifier(notifier), m_origin(origin) {}
 
     // The fields of 学生 in table order, 编号 first.
     static const QStringList& fields();
@@ -42,9 +47,12 @@ public:
     // Adds the students in one transaction: all of them or none.
     Status insert(const QVector<RosterStudent>& students);
     Result<bool> isEmpty() const;
+    // Sets 备注 of each student (by 编号) in one transaction: all of them or none.
+    Status setRemarks(const QVector<std::pair<qint64, QString>>& remarks);
 
 private:
     void announce();
-    Database& m_db;
+    QSqlDatabase m_db;
     ChangeNotifier* m_notifier;
+    const void* m_origin = nullptr;
 };

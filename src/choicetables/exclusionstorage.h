@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+
+#include <utility>
+
+// A row of 走班互斥: the class and course on each side, as stored.
+struct ExclusionRow {
+    QString class1;
+    QString course1;
+    QString class2;
+    QString course2;
+};
+
+// The only code with SQL on 走班互斥, the moving-class rows the boards keep in step.
+class ExclusionStorage {
+public:
+    explicit ExclusionStorage(QSqlDatabase db) : m_db(std::move(db)) {}
+
+    // Every row, in stored order (nulls as empty texts).
+    Result<QVector<ExclusionRow>> rows() const;
+
+private:
+    QSqlDatabase m_db;
+};

@@ -1,0 +1,155 @@
+#include "choicetables/replystorage.h"
+
+#include "core/changenotifier.h"
+#include "core/helpers.h"
+#include "platform/tables.h"
+
+using namespace Qt::StringLiterals;
+using Helpers::valueText;
+
+namespace {
+
+const QString kReadFailed = u"读取选课回信失败："_s;
+const QString kSaveFailed = u"无法保存选课回信表。"_s;
+
+} // namespace
+
+Result<int> ReplyStorage::count() const
+{
+    const Result<RowSet> read = selectRows(m_db, u"SELECT COUNT(*) FROM 选课回信"_s);
+    if (!read)
+        return Result<int>::failure(read.error());
+    return read->rows.value(0).value(0).toInt();
+}
+
+Result<QVector<ReplyRecord>> ReplyStorage::records() const
+{
+    const Result<RowSet> read =
+        selectRows(m_db, u"SELECT 学号, 姓名, 导师班, 选课回信, 固二, 走班 FROM 选课回信 ORDER BY rowid"_s);
+    if (!read)
+        return Result<QVector<ReplyRecord>>::failure(kReadFailed + read.error());
+    QVector<ReplyRecord> out;
+    for (const QVariantList& r : read->rows)
+        out << ReplyRecord{valueText(r.value(0)), valueText(r.value(1)), valueText(r.value(2)),
+                           valueText(r.value(3)), valueText(r.value(4)), valueText(r.value(5))};
+    return out;
+}
+
+Result<QVector<ReplyRecord>> ReplyStorage::numberedStudents() const
+{
+    const Result<RowSet> read = selectRows(m_db, u"SELECT 学号, 姓名 FROM 选课回信 ORDER BY rowid"_s);
+    if (!read)
+        return Result<QVector<ReplyRecord>>::failure(kReadFailed + read.error());
+    QVector<ReplyRecord> out;
+    for (const QVariantList& r : read->rows)
+        if (!r.value(0).isNull() && !r.value(1).isNull())
+            out << ReplyRecord{valueText(r.value(0)), valueText(r.value(1)), {}, {}};
+    return out;
+}
+
+Result<RowSet> ReplyStorage::table() const
+{
+    return selectRows(m_db, u"SELECT * FROM 选课回信 ORDER BY rowid"_s);
+}
+
+Result<QVector<std::pair<qint64, QString>>> ReplyStorage::names() const
+{
+    using Out = Result<QVector<std::pair<qint64, QString>>>;
+    const Result<RowSet> read = selectRows(m_db, u"SELECT rowid, 姓名 FROM 选课回信"_s);
+    if (!read)
+        return Out::failure(read.error());
+    QVector<std::pair<qint64, QString>> out;
+    for (const QVariantList& r : read->rows)
+        out.append({r.value(0).toLongLong(), r.value(1).toString().trimmed()});
+    return out;
+}
+
+Result<RowSet> ReplyStorage::rowsWithIds() const
+{
+    return selectRows(m_db, u"SELECT rowid, * FROM 选课回信 ORDER BY rowid"_s);
+}
+
+Result<QVector<qint64>> ReplyStorage::append(const QVector<QVariantMap>& rows, const Applied& applied) const
+{
+    using Ids = Result<QVector<qint64>>;
+    Transaction tx(m_db);
+    QVector<qint64> ids;
+    for (const QVariantMap& row : rows) {
+        QStringList columns;
+        for (const QString& field : row.keys()) {
+            const QString quoted = SqlIdentifier::quote(field);
+            if (quoted.isEmpty())
+                return Ids::failure(u"写入数据失败：没有字段“"_s + field + u"”。"_s);
+            columns << quoted;
+        }
+        const QString sql = columns.isEmpty()
+            ? u"INSERT INTO 选课回信 DEFAULT VALUES"_s
+            : QString(u"INSERT INTO 选课回信 ("_s + columns.join(u", "_s) + u") VALUES ("_s
+                      + QStringList(columns.size(), u"?"_s).join(u", "_s) + u")"_s);
+        if (const Status s = execute(m_db, sql, row.values()); !s)
+            return Ids::failure(s.error());
+        const Result<RowSet> id = selectRows(m_db, u"SELECT last_insert_rowid()"_s);
+        if (!id || id->rows.isEmpty())
+            return Ids::failure(kSaveFailed);
+        ids << id->rows.first().value(0).toLongLong();
+    }
+    if (!tx.commit())
+        return Ids::failure(kSaveFailed);
+    if (!rows.isEmpty())
+        announce(applied);
+    return ids;
+}
+
+Status ReplyStorage::writeField(const QString& field, const QVector<std::pair<qint64, QVariant>>& values,
+                                const Applied& applied) const
+{
+    const QString column = SqlIdentifier::quote(field);
+    if (column.isEmpty())
+        return Status::failure(kSaveFailed);
+    Transaction tx(m_db);
+    for (const auto& [id, value] : values)
+        if (const Status s = execute(m_db, u"UPDATE 选课回信 SET "_s + column + u" = ? WHERE rowid = ?"_s, {value, id}); !s)
+            return s;
+    if (!tx.commit())
+        return Status::failure(kSaveFailed);
+    if (!values.isEmpty())
+        announce(applied);
+    return {};
+}
+
+Status ReplyStorage::remove(const QVector<qint64>& ids, const Applied& applied) const
+{
+    Transaction tx(m_db);
+    for (const qint64 id : ids)
+        if (const Status s = execute(m_db, u"DELETE FROM 选课回信 WHERE rowid = ?"_s, {id}); !s)
+            return s;
+    if (!tx.commit())
+        return Status::failure(kSaveFailed);
+    announce(applied);
+    return {};
+}
+
+Status ReplyStorage::removeAll(const Applied& applied) const
+{
+    if (const Status s = execute(m_db, u"DELETE FROM 选课回信"_s); !s)
+        return s;
+    announce(applied);
+    return {};
+}
+
+Status ReplyStorage::rewriteChoice(const ReplyRecord& r) const
+{
+    if (Status s = execute(m_db, u"UPDATE 选课回信 SET 选课回信 = ?, 导师班 = ?, 固二 = ?, 走班 = ? WHERE 姓名 = ?"_s,
+                           {r.choice, r.homeClass, r.fixedTwo, r.place, r.name});
+        !s)
+        return Status::failure(u"写入选课回信失败："_s + s.error());
+    return {};
+}
+
+void ReplyStorage::announce(const Applied& applied) const
+{
+    if (applied)
+        applied();
+    if (m_notifier)
+        m_notifier->announce(DataChange{{Tables::Replies}, {}, {}, m_origin});
+}

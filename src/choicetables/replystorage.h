@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/database.h"
+#include "platform/result.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantMap>
+#include <QVector>
+
+#include <functional>
+#include <utility>
+
+class ChangeNotifier;
+
+// A student's row of 选课回信 as its readers use it (nulls read as empty texts).
+struct ReplyRecord {
+    QString number;      // 学号
+    QString name;        // 姓名
+    QString homeClass;   // 导师班
+    QString choice;      // 选课回信, as stored
+    // Read for the exchange of table two; given a default so rows written without them stay valid.
+    QString fixedTwo = {};   // 固二
+    QString place = {};      // 走班
+};
+
+// The only code with SQL on 选课回信, the students' choice replies. Its own writes run in one
+// transaction each and are announced after they commit, naming `origin` as the writer. The step
+// marked "inside the caller's transaction" opens no transaction and announces nothing: the caller
+// commits the larger write and announces it.
+class ReplyStorage {
+public:
+    explicit ReplyStorage(QSqlDatabase db, ChangeNotifier* notifier = nullptr, const void* origin = nullptr)
+        : m_db(std::move(db)), m_notifier(notifier), m_origin(origin) {}
+
+    // --- reading
+    Result<int> count() const;
+    // 学号, 姓名, 导师班, 选课回信, 固二 and 走班 of every row, in stored order.
+    Result<QVector<ReplyRecord>> records() const;
+    // 学号 and 姓名 of the rows that hold both, in stored order.
+    Result<QVector<ReplyRecord>> numberedStudents() const;
+    // Every field of every row, in stored order, for views that show the replies as they are.
+    Result<RowSet> table() const;
+    // The row id and 姓名 (trimmed) of every row.
+    Result<QVector<std::pair<qint64, QString>>> names() const;
+    // Every row with its id first (field "rowid"), in stored order: the grid's rows.
+    Result<RowSet> rowsWithIds() const;
+
+    // --- writes: one transaction each, all rows or none, announced when a row was written.
+    // `applied` runs once the write committed and before the notice goes out, so a holder of the
+    // rows (the statistics grid) is up to date when its listeners hear of the write.
+    using Applied = std::function<void()>;
+    // Appends rows, each a map of field name to value, and gives their row ids.
+    Result<QVector<qint64>> append(const QVector<QVariantMap>& rows, const Applied& applied = {}) const;
+    // Sets one field of the given rows (by row id).
+    Status writeField(const QString& field, const QVector<std::pair<qint64, QVariant>>& values,
+                      const Applied& applied = {}) const;
+    // Deletes the given rows (by row id), or every row.
+    Status remove(const QVector<qint64>& ids, const Applied& applied = {}) const;
+    Status removeAll(const Applied& applied = {}) const;
+
+    // --- inside the caller's transaction
+    // Rewrites 选课回信, 导师班, 固二 and 走班 of the rows of that name.
+    Status rewriteChoice(const ReplyRecord& reply) const;
+
+private:
+    void announce(const Applied& applied) const;
+
+    QSqlDatabase m_db;
+    ChangeNotifier* m_notifier;
+    const void* m_origin;
+};

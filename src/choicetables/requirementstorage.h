@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+
+#include <utility>
+
+// The only code with SQL on 开课要求, the moving courses a school asks to open.
+class RequirementStorage {
+public:
+    explicit RequirementStorage(QSqlDatabase db) : m_db(std::move(db)) {}
+
+    // 开课 of every row, in stored order (an empty one as an empty text).
+    Result<QStringList> courses() const;
+
+private:
+    QSqlDatabase m_db;
+};

@@ -1,0 +1,76 @@
+#include "choicetables/unitplanstorage.h"
+
+#include "core/helpers.h"
+
+using namespace Qt::StringLiterals;
+using Helpers::valueText;
+
+bool PlanUnit::moving() const
+{
+    return !description.contains(u"无走"_s);
+}
+
+QStringList PlanUnit::names() const
+{
+    QStringList out = list.split(u'/');
+    out.removeAll(QString());
+    return out;
+}
+
+bool PlanUnit::lists(const QString& name) const
+{
+    return !name.isEmpty() && list.contains(u'/' + name + u'/');
+}
+
+Result<QVector<PlanUnit>> UnitPlanStorage::units() const
+{
+    const Result<RowSet> read = selectRows(
+        m_db, u"SELECT rowid, 年级, 班别, 单元描述, 上课地点, 固二, 学生名单, 学生数 FROM 分层计划 ORDER BY rowid"_s);
+    if (!read)
+        return Result<QVector<PlanUnit>>::failure(u"读取分层计划失败："_s + read.error());
+    QVector<PlanUnit> out;
+    for (const QVariantList& r : read->rows) {
+        PlanUnit u;
+        u.id = r.value(0).toLongLong();
+        u.grade = valueText(r.value(1));
+        u.section = valueText(r.value(2));
+        u.description = valueText(r.value(3));
+        u.place = valueText(r.value(4));
+        u.fixedTwo = valueText(r.value(5));
+        u.list = valueText(r.value(6));
+        u.count = static_cast<int>(Helpers::leadingNumber(valueText(r.value(7))));
+        out << u;
+    }
+    return out;
+}
+
+Result<QStringList> UnitPlanStorage::studentLists(const QString& grade, const QString& section) const
+{
+    const Result<RowSet> read =
+        selectRows(m_db, u"SELECT 学生名单 FROM 分层计划 WHERE 年级 = ? AND 班别 = ? ORDER BY rowid"_s, {grade, section});
+    if (!read)
+        return Result<QStringList>::failure(read.error());
+    QStringList out;
+    for (const QVariantList& r : read->rows)
+        out << valueText(r.value(0));
+    return out;
+}
+
+Result<RowSet> UnitPlanStorage::table() const
+{
+    return selectRows(m_db, u"SELECT * FROM 分层计划 ORDER BY rowid"_s);
+}
+
+Result<RowSet> UnitPlanStorage::summary() const
+{
+    return selectRows(m_db, u"SELECT 班号, 单元名称, 单元描述, 学生名单, 授课教师, 自习配置 FROM 分层计划 ORDER BY rowid"_s);
+}
+
+Status UnitPlanStorage::rewriteList(qint64 unitId, const QString& list, int count) const
+{
+    if (Status s = execute(m_db, u"UPDATE 分层计划 SET 学生名单 = ?, 学生数 = ? WHERE rowid = ?"_s,
+                           {list, QString::number(count), unitId});
+        !s)
+        return Status::failure(u"写入分层计划失败："_s + s.error());
+    return {};
+}

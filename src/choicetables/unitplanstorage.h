@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/database.h"
+#include "platform/result.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <utility>
+
+// A teaching unit of 分层计划.
+struct PlanUnit {
+    qint64 id = 0;        // the stored row
+    QString grade;        // 年级
+    QString section;      // 班别
+    QString description;  // 单元描述: "/" before each subject; a moving subject as its initial and "走"
+    QString place;        // 上课地点
+    QString fixedTwo;     // 固二
+    QString list;         // 学生名单: "/" then each name followed by "/"
+    int count = 0;        // 学生数
+
+    // The class the unit is taught in: 年级 followed by 班别.
+    QString className() const { return grade + section; }
+    // A unit whose students do not move says so in its description.
+    bool moving() const;
+    // The names of the list, as whole elements.
+    QStringList names() const;
+    bool lists(const QString& name) const;
+};
+
+// The only code with SQL on the teaching-unit plan 分层计划 and the division process 走班过程.
+// The layout of their rows stays here: readers get units or the rows a view shows. The step
+// marked "inside the caller's transaction" opens no transaction and announces nothing: the caller
+// commits the larger write and announces Tables::UnitPlan with it.
+class UnitPlanStorage {
+public:
+    explicit UnitPlanStorage(QSqlDatabase db) : m_db(std::move(db)) {}
+
+    // --- reading
+    // Every unit, in stored order.
+    Result<QVector<PlanUnit>> units() const;
+    // The 学生名单 of the units of one class (年级 and 班别), in stored order.
+    Result<QStringList> studentLists(const QString& grade, const QString& section) const;
+    // Every field of every row, in stored order, for views that show the plan as it is.
+    Result<RowSet> table() const;
+    // The plan as the choice notice sums it up: 班号, 单元名称, 单元描述, 学生名单, 授课教师 and
+    // 自习配置 of every unit, in stored order.
+    Result<RowSet> summary() const;
+
+    // --- inside the caller's transaction
+    // Rewrites the unit's 学生名单 and 学生数.
+    Status rewriteList(qint64 unitId, const QString& list, int count) const;
+
+private:
+    QSqlDatabase m_db;
+};

@@ -1,0 +1,116 @@
+#include "choicetables/choicedivisionstorage.h"
+#include "choicetables/exclusionstorage.h"
+#include "choicetables/requirementstorage.h"
+#include "choicetables/unitplanstorage.h"
+
+#include "heard.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class UnitPlanStorageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        t.exec(u"INSERT INTO 分层计划 (年级, 班别, 班号, 单元名称, 单元描述, 上课地点, 固二, 学生数, 学生名单) "
+               "VALUES ('高一', '1', '1', '甲', '/物/化/生走', '101', '物化', '2人', '/张三/李四/')"_s);
+        t.exec(u"INSERT INTO 分层计划 (年级, 班别, 学生名单) VALUES ('高一', '2', '/王五/')"_s);
+        t.exec(u"INSERT INTO 分层计划 (年级, 班别, 单元描述, 学生名单) VALUES ('高一', '1', '/历/无走', '/赵六/')"_s);
+    }
+    TestDb t;
+    UnitPlanStorage storage{t.sql()};
+};
+
+TEST_F(UnitPlanStorageTest, UnitsAreReadWithTheirListsAndLeadingCounts)
+{
+    const Result<QVector<PlanUnit>> units = storage.units();
+    ASSERT_TRUE(units.ok());
+    ASSERT_EQ(units->size(), 3);
+    const PlanUnit& first = units->at(0);
+    EXPECT_EQ(first.className(), u"高一1"_s);
+    EXPECT_EQ(first.count, 2);
+    EXPECT_EQ(first.names(), (QStringList{u"张三"_s, u"李四"_s}));
+    EXPECT_TRUE(first.lists(u"李四"_s));
+    EXPECT_FALSE(first.lists(u"李"_s)) << "a name is matched whole";
+    EXPECT_TRUE(first.moving());
+    EXPECT_EQ(units->at(1).count, 0) << "an empty 学生数 counts none";
+    EXPECT_FALSE(units->at(2).moving());
+
+    EXPECT_EQ(*storage.studentLists(u"高一"_s, u"1"_s), (QStringList{u"/张三/李四/"_s, u"/赵六/"_s}));
+    EXPECT_EQ(*storage.studentLists(u"高一"_s, u"3"_s), QStringList{});
+}
+
+TEST_F(UnitPlanStorageTest, TheViewsGetWholeRowsOrTheNoticesSummary)
+{
+    const Result<RowSet> all = storage.table();
+    ASSERT_TRUE(all.ok());
+    EXPECT_EQ(all->fields, t.db.columns(u"分层计划"_s));
+    EXPECT_EQ(all->rows.size(), 3);
+
+    const Result<RowSet> summary = storage.summary();
+    ASSERT_TRUE(summary.ok());
+    EXPECT_EQ(summary->fields,
+              (QStringList{u"班号"_s, u"单元名称"_s, u"单元描述"_s, u"学生名单"_s, u"授课教师"_s, u"自习配置"_s}));
+    ASSERT_EQ(summary->rows.size(), 3);
+    EXPECT_EQ(summary->rows[0].value(3).toString(), u"/张三/李四/"_s);
+}
+
+TEST_F(UnitPlanStorageTest, AListRewriteRidesOnTheCallersTransaction)
+{
+    const qint64 id = storage.units()->at(1).id;
+    Heard heard(t);
+    {
+        Transaction tx(t.sql());
+        ASSERT_TRUE(storage.rewriteList(id, u"/王五/钱七/"_s, 2).ok());
+    }
+    EXPECT_EQ(storage.units()->at(1).list, u"/王五/"_s);
+    {
+        Transaction tx(t.sql());
+        ASSERT_TRUE(storage.rewriteList(id, u"/王五/钱七/"_s, 2).ok());
+        ASSERT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(storedRows(t, u"SELECT 学生名单, 学生数 FROM 分层计划 ORDER BY rowid"_s),
+              (QStringList{u"/张三/李四/|2人"_s, u"/王五/钱七/|2"_s, u"/赵六/|~"_s}));
+    EXPECT_TRUE(heard.notices().isEmpty()) << "the caller announces the whole write";
+}
+
+TEST(ChoiceTableReads, RequirementsAndExclusionsKeepStoredOrderAndReadNullsAsEmpty)
+{
+    TestDb t;
+    t.exec(u"INSERT INTO 开课要求 (开课) VALUES ('物理走班2个')"_s);
+    t.exec(u"INSERT INTO 开课要求 (开课) VALUES (NULL)"_s);
+    t.exec(u"INSERT INTO 开课要求 (开课) VALUES ('化学走班1个')"_s);
+    EXPECT_EQ(*RequirementStorage(t.sql()).courses(), (QStringList{u"物理走班2个"_s, QString(), u"化学走班1个"_s}));
+
+    t.exec(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2) VALUES ('高一2', '物理', '高一1', '化学')"_s);
+    t.exec(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2) VALUES ('高一1', '生物', '高一3', NULL)"_s);
+    const Result<QVector<ExclusionRow>> rows = ExclusionStorage(t.sql()).rows();
+    ASSERT_TRUE(rows.ok());
+    QStringList texts;
+    for (const ExclusionRow& r : *rows)
+        texts << QStringList{r.class1, r.course1, r.class2, r.course2}.join(u'|');
+    EXPECT_EQ(texts, (QStringList{u"高一2|物理|高一1|化学"_s, u"高一1|生物|高一3|"_s}));
+
+    t.exec(u"INSERT INTO 选课分班 (选课组成, 人数) VALUES ('物化生', '45')"_s);
+    const Result<RowSet> division = ChoiceDivisionStorage(t.sql()).table();
+    ASSERT_TRUE(division.ok());
+    EXPECT_EQ(division->fields, t.db.columns(u"选课分班"_s));
+    ASSERT_EQ(division->rows.size(), 1);
+    EXPECT_EQ(division->rows[0].value(division->fieldIndex(u"人数"_s)).toString(), u"45"_s);
+}
+
+TEST(ChoiceTableReads, AnUnreadableTableIsReportedNotTakenForEmpty)
+{
+    TestDb t;
+    t.exec(u"DROP TABLE 走班互斥"_s);
+    t.exec(u"DROP TABLE 分层计划"_s);
+    const Result<QVector<ExclusionRow>> rows = ExclusionStorage(t.sql()).rows();
+    ASSERT_FALSE(rows.ok());
+    EXPECT_TRUE(rows.error().startsWith(u"读取走班互斥失败："_s)) << rows.error().toStdString();
+    const Result<QVector<PlanUnit>> units = UnitPlanStorage(t.sql()).units();
+    ASSERT_FALSE(units.ok());
+    EXPECT_TRUE(units.error().startsWith(u"读取分层计划失败："_s)) << units.error().toStdString();
+}
+
+} // namespace
