@@ -52,6 +52,18 @@ bool containsWord(const QString& text, const QString& word)
     return false;
 }
 
+// Whether the "#" at `at` opens an #include line.
+bool isIncludeLine(const QString& source, qsizetype at)
+{
+    for (qsizetype p = at - 1; p >= 0 && source[p] != QLatin1Char('\n'); --p)
+        if (!source[p].isSpace())
+            return false;
+    qsizetype p = at + 1;
+    while (p < source.size() && (source[p] == QLatin1Char(' ') || source[p] == QLatin1Char('\t')))
+        ++p;
+    return QStringView(source).mid(p).startsWith(u"include");
+}
+
 bool holdsSqlKeyword(const QString& text)
 {
     static const QRegularExpression keyword(QStringLiteral("\\b(SELECT|INSERT|UPDATE|DELETE|FROM|INTO|JOIN|TABLE)\\b"),
@@ -276,6 +288,9 @@ QVector<Statement> statements(const QString& source)
             ++line;
             current.code += c;
             ++i;
+        } else if (c == QLatin1Char('#') && isIncludeLine(source, i)) {
+            while (i < n && source[i] != QLatin1Char('\n'))   // a header's name is no SQL text
+                ++i;
         } else if (c == QLatin1Char('/') && at(i + 1) == QLatin1Char('/')) {
             while (i < n && source[i] != QLatin1Char('\n'))
                 ++i;

@@ -134,6 +134,8 @@ const Planted Cases[] = {
      "// SELECT * FROM 学生;\n/* DELETE FROM 教师表 */\nint x = 0;\n", {}, "", 0},
     {"a quote character before a text", "src/division/ui/quote.cpp",
      "const bool quoted = mode == u\"FROM\"_s && c == '\"';\nm_label->setText(u\"学生\"_s);\n", {}, "", 0},
+    {"a header whose name holds a keyword", "src/division/names.cpp",
+     "#include \"core/table.h\"\n#include \"division/update.h\"\n\nconst QString title = u\"学生\"_s;\n", {}, "", 0},
     {"an owner of two files", "src/timetable/teacherrows.cpp", "auto s = u\"UPDATE 班级课表 SET 课程 = ?\"_s;\n",
      {}, "", 0},
     {"windows and their own area", "src/division/ui/editor.cpp",
