@@ -2,7 +2,6 @@
 
 #include "platform/dialogs.h"
 
-#include <QColor>
 #include <QStringList>
 #include <QVector>
 #include <deque>

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// Reads the documented layering of the source tree (the order of areas and the table owners in
+// docs/architecture.md, the table constants of src/platform/tables.h) and finds every place under
+// src/ that breaks it. Used by the build's layering test; a library so that its own tests can run it
+// on small planted trees.
+namespace Layering {
+
+// Rule names, as they appear in messages and in the list of known violations.
+inline const QString IncludeOrder = QStringLiteral("include-order");       // an area below the includer
+inline const QString IncludeWidgets = QStringLiteral("include-widgets");   // widgets/ from outside ui/
+inline const QString IncludeUi = QStringLiteral("include-ui");             // another area's ui/ outside app
+inline const QString WindowHeader = QStringLiteral("window-header");       // Qt Gui/Widgets outside ui/
+inline const QString SqlOutsideOwner = QStringLiteral("sql-outside-owner"); // SQL on another file's table
+inline const QString UnlistedArea = QStringLiteral("unlisted-area");       // a folder the order does not name
+
+struct Violation {
+    QString rule;
+    QString file;      // relative to the root, "src/division/x.cpp"
+    int line = 0;
+    QString subject;   // the included header, or the table
+    QString detail;
+
+    // What the list of known violations holds: no line number, so an edit above it does not matter.
+    QString key() const { return rule + QLatin1Char(' ') + file + QLatin1Char(' ') + subject; }
+    QString describe() const;
+};
+
+struct Rules {
+    QStringList areas;                       // lowest first
+    QHash<QString, QStringList> owners;      // table -> owning files, relative to the root
+    QHash<QString, QString> tableConstants;  // "Teachers" (Tables::Teachers) -> "教师表"
+};
+
+struct Report {
+    Rules rules;
+    QStringList problems;   // what could not be read (the order, the owners, a file): the scan is not to be trusted
+    QVector<Violation> violations;
+};
+
+// The header names (both "QPainter" and "qpainter.h") found in the given Qt module folders.
+QSet<QString> headersIn(const QStringList& moduleFolders);
+
+// Scans root/src against root/docs/architecture.md and root/src/platform/tables.h. `windowHeaders`
+// are the bare header names of Qt Gui, Widgets and PrintSupport (headersIn); "QtGui/…",
+// "QtWidgets/…" and "QtPrintSupport/…" are recognised without it.
+Report scan(const QString& root, const QSet<QString>& windowHeaders);
+
+// Parts of the scan, exposed for the tests.
+QStringList readAreaOrder(const QString& architectureText);
+QHash<QString, QStringList> readTableOwners(const QString& architectureText);
+QHash<QString, QString> readTableConstants(const QString& tablesHeaderText);
+
+struct Literal {
+    QString text;
+    int line = 0;
+};
+struct Statement {
+    QVector<Literal> literals;
+    QString code;       // everything outside literals and comments
+    int line = 0;       // where it starts
+};
+// A C++ source cut at each ";" outside literals and comments.
+QVector<Statement> statements(const QString& source);
+
+}

@@ -1,0 +1,239 @@
+#include "layeringscan.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const MiniArchitecture = R"(# Architecture
+
+## Order of areas
+Lowest first.
+
+```
+platform
+core
+timetable
+widgets
+basicdata
+division
+app
+```
+
+## Table owners
+| table | owner |
+|---|---|
+| 教师表, 年级表 | `src/basicdata/basicdatastorage.cpp` |
+| 学生 | `src/basicdata/rosterstorage.cpp` |
+| 班级课表 | `src/timetable/timetablestorage.cpp`, `src/timetable/teacherrows.cpp` |
+
+## Tests
+Nothing here is read.
+)";
+
+const char* const MiniTables = R"(#pragma once
+namespace Tables {
+inline const QString Teachers = QStringLiteral("教师表");
+inline const QString Students = QStringLiteral("学生");
+inline const QString StudentTimetable = QStringLiteral("学生课表");
+}
+)";
+
+// A scratch source tree: the documented rules and the files a case plants.
+class ScratchTree {
+public:
+    ScratchTree(const char* architecture = MiniArchitecture)
+    {
+        write(QStringLiteral("docs/architecture.md"), QString::fromUtf8(architecture));
+        write(QStringLiteral("src/platform/tables.h"), QString::fromUtf8(MiniTables));
+    }
+    void write(const QString& path, const QString& text)
+    {
+        const QString full = m_dir.path() + QLatin1Char('/') + path;
+        QDir().mkpath(QFileInfo(full).path());
+        QFile file(full);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+    }
+    Layering::Report scan() const
+    {
+        return Layering::scan(m_dir.path(), {QStringLiteral("QWidget"), QStringLiteral("QMessageBox"),
+                                             QStringLiteral("qpainter.h"), QStringLiteral("QPainter")});
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+std::string describe(const Layering::Report& report)
+{
+    QStringList lines = report.problems;
+    for (const Layering::Violation& v : report.violations)
+        lines << v.describe();
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+struct Planted {
+    const char* name;
+    const char* path;
+    const char* text;
+    QString rule;       // empty: the file must pass
+    const char* subject;
+    int line;
+};
+
+const Planted Cases[] = {
+    {"include of an area below", "src/core/loader.cpp",
+     "#include \"core/loader.h\"\n\n#include \"division/divisiontable.h\"\n", Layering::IncludeOrder,
+     "division/divisiontable.h", 3},
+    {"logic including widgets", "src/division/grid.cpp", "#include \"widgets/weekgrid.h\"\n",
+     Layering::IncludeWidgets, "widgets/weekgrid.h", 1},
+    {"a window including another area's window", "src/division/ui/editor.cpp",
+     "#include \"division/ui/editor.h\"\n#include \"basicdata/ui/teacherpicker.h\"\n", Layering::IncludeUi,
+     "basicdata/ui/teacherpicker.h", 2},
+    {"Widgets header in logic", "src/division/check.cpp", "#include <QString>\n#include <QMessageBox>\n",
+     Layering::WindowHeader, "QMessageBox", 2},
+    {"Gui header by module path in logic", "src/core/colours.h", "#pragma once\n#  include <QtGui/QColor>\n",
+     Layering::WindowHeader, "QtGui/QColor", 2},
+    {"old-style Gui header in logic", "src/timetable/draw.cpp", "#include <qpainter.h>\n", Layering::WindowHeader,
+     "qpainter.h", 1},
+    {"stray SQL on an owned table", "src/division/reader.cpp",
+     "void f(Q& q)\n{\n    q.prepare(u\"SELECT 教师名 FROM 教师表 WHERE 年级 = ?\"_s);\n}\n", Layering::SqlOutsideOwner,
+     "教师表", 3},
+    {"lower-case SQL", "src/division/limits.cpp",
+     "bool f() { return execute(db, u\"update 年级表 set 名称 = ? where rowid = ?\"_s, {a, b}); }\n",
+     Layering::SqlOutsideOwner, "年级表", 1},
+    {"table constant in SQL outside its owner", "src/division/roster.cpp",
+     "#include \"platform/tables.h\"\n\nauto rows()\n{\n    return selectRows(db,\n        u\"SELECT * FROM \"_s\n"
+     "        + SqlIdentifier::quote(Tables::Students));\n}\n",
+     Layering::SqlOutsideOwner, "学生", 7},
+    {"SQL over several literals", "src/division/plan.cpp",
+     "const QString sql = u\"SELECT 姓名, 学号 \"\n                    u\"FROM 学生 \"\n"
+     "                    u\"WHERE 班级 = ?\"_s;\n",
+     Layering::SqlOutsideOwner, "学生", 2},
+    {"SQL in a raw literal over several lines", "src/division/raw.cpp",
+     "// header\nconst char* sql = R\"x(SELECT 姓名\n  FROM 学生\n  WHERE 班级 = ?)x\";\n", Layering::SqlOutsideOwner,
+     "学生", 2},
+    {"the other owner's table in an owner of two files", "src/timetable/studentrows.cpp",
+     "auto s = u\"DELETE FROM 班级课表 WHERE 班级 = ?\"_s;\n", Layering::SqlOutsideOwner, "班级课表", 1},
+    {"a folder the order does not name", "src/unitplan/plan.cpp", "int x;\n", Layering::UnlistedArea, "unitplan", 0},
+
+    {"a table named only in a window's text", "src/division/ui/editor.cpp",
+     "void f()\n{\n    m_label->setText(u\"学生\"_s);\n    m_dialogs.message(u\"请先输入 教师表 的教师\"_s);\n"
+     "    m_model->select(u\"SELECT 1\"_s);\n}\n",
+     {}, "", 0},
+    {"SQL on a table in its owner", "src/basicdata/basicdatastorage.cpp",
+     "auto a = u\"SELECT * FROM 教师表\"_s;\nauto b = u\"INSERT INTO \"_s + quote(Tables::Teachers);\n", {}, "", 0},
+    {"the schema creating every table", "src/platform/schema.cpp",
+     "auto t = u\"CREATE TABLE 学生 (编号 INTEGER)\"_s;\n", {}, "", 0},
+    {"a longer table name holding an owned one", "src/division/timetables.cpp",
+     "auto t = u\"SELECT * FROM 学生课表 WHERE 学生编号 = ?\"_s;\n", {}, "", 0},
+    {"SQL inside comments", "src/division/notes.cpp",
+     "// SELECT * FROM 学生;\n/* DELETE FROM 教师表 */\nint x = 0;\n", {}, "", 0},
+    {"a quote character before a text", "src/division/ui/quote.cpp",
+     "const bool quoted = mode == u\"FROM\"_s && c == '\"';\nm_label->setText(u\"学生\"_s);\n", {}, "", 0},
+    {"a header whose name holds a keyword", "src/division/names.cpp",
+     "#include \"core/table.h\"\n#include \"division/update.h\"\n\nconst QString title = u\"学生\"_s;\n", {}, "", 0},
+    {"an owner of two files", "src/timetable/teacherrows.cpp", "auto s = u\"UPDATE 班级课表 SET 课程 = ?\"_s;\n",
+     {}, "", 0},
+    {"windows and their own area", "src/division/ui/editor.cpp",
+     "#include \"division/ui/picker.h\"\n#include \"division/divisiontable.h\"\n#include \"widgets/weekgrid.h\"\n"
+     "#include <QWidget>\n#include <QtWidgets/QTableView>\n",
+     {}, "", 0},
+    {"the shared widgets", "src/widgets/weekgrid.cpp", "#include \"timetable/slot.h\"\n#include <QPainter>\n", {},
+     "", 0},
+    {"the program's main", "src/app/main.cpp", "#include \"app/ui/mainwindow.h\"\n#include <QWidget>\n", {}, "",
+     0},
+    {"the app opening every area's windows", "src/app/ui/catalog.cpp",
+     "#include \"division/ui/editor.h\"\n#include \"basicdata/ui/window.h\"\n", {}, "", 0},
+    {"logic including areas above it", "src/division/check.cpp",
+     "#include \"basicdata/basicdata.h\"\n#include \"platform/tables.h\"\n#include \"localhelper.h\"\n#include <QSqlQuery>\n",
+     {}, "", 0},
+};
+
+TEST(LayeringScan, EachPlantedFaultIsFoundAtItsLineAndNothingElse)
+{
+    for (const Planted& c : Cases) {
+        SCOPED_TRACE(c.name);
+        ScratchTree tree;
+        tree.write(QString::fromUtf8(c.path), QString::fromUtf8(c.text));
+        const Layering::Report report = tree.scan();
+        ASSERT_TRUE(report.problems.isEmpty()) << describe(report);
+        if (c.rule.isEmpty()) {
+            EXPECT_TRUE(report.violations.isEmpty()) << describe(report);
+            continue;
+        }
+        ASSERT_EQ(report.violations.size(), 1) << describe(report);
+        const Layering::Violation& v = report.violations.first();
+        EXPECT_EQ(v.rule, c.rule);
+        EXPECT_EQ(v.file, QString::fromUtf8(c.path));
+        EXPECT_EQ(v.subject, QString::fromUtf8(c.subject));
+        EXPECT_EQ(v.line, c.line);
+        EXPECT_EQ(v.key(), c.rule + QLatin1Char(' ') + QString::fromUtf8(c.path) + QLatin1Char(' ')
+                               + QString::fromUtf8(c.subject));
+    }
+}
+
+TEST(LayeringScan, EveryFaultOfATreeIsReported)
+{
+    ScratchTree tree;
+    tree.write(QStringLiteral("src/core/a.cpp"),
+               QStringLiteral("#include \"app/ui/mainwindow.h\"\n#include <QWidget>\n"
+                              "auto s = u\"DELETE FROM 教师表\"_s; auto t = u\"SELECT 学生 FROM 教师表, 学生\"_s;\n"));
+    const Layering::Report report = tree.scan();
+    QStringList keys;
+    for (const Layering::Violation& v : report.violations)
+        keys << v.key();
+    keys.sort();
+    // The double include breaks two rules; each statement naming a table is one finding.
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("include-order src/core/a.cpp app/ui/mainwindow.h"),
+                                 QStringLiteral("include-ui src/core/a.cpp app/ui/mainwindow.h"),
+                                 QStringLiteral("sql-outside-owner src/core/a.cpp 学生"),
+                                 QStringLiteral("sql-outside-owner src/core/a.cpp 教师表"),
+                                 QStringLiteral("sql-outside-owner src/core/a.cpp 教师表"),
+                                 QStringLiteral("window-header src/core/a.cpp QWidget")}))
+        << describe(report);
+}
+
+TEST(LayeringScan, ReadsTheDocumentedRules)
+{
+    ScratchTree tree;
+    const Layering::Report report = tree.scan();
+    EXPECT_EQ(report.rules.areas, (QStringList{QStringLiteral("platform"), QStringLiteral("core"),
+                                               QStringLiteral("timetable"), QStringLiteral("widgets"),
+                                               QStringLiteral("basicdata"), QStringLiteral("division"),
+                                               QStringLiteral("app")}));
+    EXPECT_EQ(report.rules.owners.size(), 4);
+    EXPECT_EQ(report.rules.owners.value(QStringLiteral("年级表")),
+              QStringList{QStringLiteral("src/basicdata/basicdatastorage.cpp")});
+    EXPECT_EQ(report.rules.owners.value(QStringLiteral("班级课表")),
+              (QStringList{QStringLiteral("src/timetable/timetablestorage.cpp"),
+                           QStringLiteral("src/timetable/teacherrows.cpp")}));
+    EXPECT_EQ(report.rules.tableConstants.value(QStringLiteral("Students")), QStringLiteral("学生"));
+    EXPECT_EQ(report.rules.tableConstants.size(), 3);
+}
+
+// A heading renamed or a list reformatted must not turn the test into one that passes everything.
+TEST(LayeringScan, MissingRulesAreProblemsNotAPass)
+{
+    const char* const withoutRules = "# Architecture\n\n## Order of the areas\n- platform\n\n## Owners\n";
+    ScratchTree tree(withoutRules);
+    const Layering::Report report = tree.scan();
+    EXPECT_EQ(report.problems.size(), 2) << describe(report);
+}
+
+TEST(LayeringScan, QtModuleFoldersGiveTheirHeaderNames)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("QtGui/6.4.2/QtGui/private"));
+    for (const char* name : {"QtGui/QColor", "QtGui/qcolor.h"}) {
+        QFile file(dir.path() + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(Layering::headersIn({dir.path() + QStringLiteral("/QtGui")}),
+              (QSet<QString>{QStringLiteral("QColor"), QStringLiteral("qcolor.h")}));
+}
+
+}

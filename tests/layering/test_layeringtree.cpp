@@ -1,0 +1,68 @@
+#include "layeringscan.h"
+
+#include <QFile>
+#include <QSet>
+#include <gtest/gtest.h>
+
+// The source tree against its documented layering. Violations that were there when the test came
+// (tests/layering/known_violations.txt) are tolerated until they are removed; a new one fails, and
+// so does a listed one that is gone, so the list only ever shrinks.
+namespace {
+
+QStringList windowHeaderFolders()
+{
+    return QString::fromUtf8(LUMO_WINDOW_HEADER_FOLDERS).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
+QSet<QString> knownViolations(bool* readable)
+{
+    QFile file(QStringLiteral(LUMO_SOURCE_DIR "/tests/layering/known_violations.txt"));
+    *readable = file.open(QIODevice::ReadOnly);
+    QSet<QString> known;
+    for (const QString& raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QString line = raw.simplified();
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
+            known << line;
+    }
+    return known;
+}
+
+TEST(Layering, QtWindowModulesAreKnown)
+{
+    const QSet<QString> headers = Layering::headersIn(windowHeaderFolders());
+    for (const char* name : {"QWidget", "QMessageBox", "QColor", "QPainter", "QAction", "QPrinter", "qwidget.h"})
+        EXPECT_TRUE(headers.contains(QLatin1String(name))) << name;
+    for (const char* name : {"QString", "QObject", "QSqlQuery", "QDir"})
+        EXPECT_FALSE(headers.contains(QLatin1String(name))) << name;
+}
+
+TEST(Layering, SourceTreeKeepsTheOrderOfAreasAndTheTableOwners)
+{
+    const Layering::Report report = Layering::scan(QStringLiteral(LUMO_SOURCE_DIR), Layering::headersIn(windowHeaderFolders()));
+    ASSERT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GE(report.rules.areas.size(), 10);
+    ASSERT_GE(report.rules.owners.size(), 20);
+
+    bool readable = false;
+    const QSet<QString> known = knownViolations(&readable);
+    ASSERT_TRUE(readable) << "tests/layering/known_violations.txt";
+
+    QStringList added;
+    QSet<QString> found;
+    for (const Layering::Violation& v : report.violations) {
+        found << v.key();
+        if (!known.contains(v.key()))
+            added << v.describe();
+    }
+    QStringList gone;
+    for (const QString& line : known)
+        if (!found.contains(line))
+            gone << line;
+    gone.sort();
+    EXPECT_TRUE(added.isEmpty()) << "breaks the layering of docs/architecture.md:\n"
+                                 << added.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(gone.isEmpty()) << "mended: remove these lines from tests/layering/known_violations.txt:\n"
+                                << gone.join(QLatin1Char('\n')).toStdString();
+}
+
+}
