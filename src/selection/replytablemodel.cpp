@@ -1,5 +1,6 @@
 #include "selection/replytablemodel.h"
 
+#include "core/tablerows.h"
 #include "selection/replyimport.h"
 
 using namespace Qt::StringLiterals;
@@ -10,9 +11,8 @@ const QString kChoice = u"选课回信"_s;
 } // namespace
 
 ReplyTableModel::ReplyTableModel(Database& db, ChangeNotifier* notifier, QObject* parent)
-    : RowTableModel(db, kTable, parent)
+    : RowTableModel(std::make_unique<TableRows>(db, kTable, notifier), parent)
 {
-    announceTo(notifier);
 }
 
 std::optional<QString> ReplyTableModel::sortFields(const QString& answer)

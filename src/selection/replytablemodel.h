@@ -1,10 +1,11 @@
 #pragma once
 
-#include "basicdata/rowtablemodel.h"
+#include "core/rowtablemodel.h"
 
 #include <optional>
 
 class ChangeNotifier;
+class Database;
 
 // The course-selection reply table `选课回信` as the statistics window shows and edits it. A
 // typed value is checked as ReplyImport::replyValue says (a choice stored in canonical form) or

@@ -1,6 +1,6 @@
 #include "selection/replyworkbook.h"
 
-#include "basicdata/rowtablemodel.h"
+#include "core/rowtablemodel.h"
 #include "core/changenotifier.h"
 #include "platform/database.h"
 #include "platform/tables.h"

@@ -1,8 +1,10 @@
 #include "selection/ui/choicenoticewindow.h"
 
-#include "basicdata/rowtablemodel.h"
+#include "core/rowtablemodel.h"
 #include "core/sharedstate.h"
+#include "core/tablerows.h"
 #include "platform/database.h"
+#include "platform/tables.h"
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"
 #include "platform/pagesurface.h"
@@ -66,7 +68,7 @@ QWidget* ChoiceNoticeWindow::buildLeft()
     g->addWidget(new QLabel(u"编写选课说明："_s, unitRow), 0, 0);
     g->addWidget(new QLabel(u"分层教学计划摘要："_s, unitRow), 0, 1);
     m_explanation = named(new QPlainTextEdit(ChoiceNotice::unitExplanation().join(u'\n') + u'\n', unitRow), u"Text3"_s);
-    m_unitModel = new RowTableModel(m_ctx.db, u"分层计划"_s, this);
+    m_unitModel = new RowTableModel(std::make_unique<TableRows>(m_ctx.db, Tables::UnitPlan), this);
     m_unitModel->reload();
     m_units = named(new QTableView(unitRow), u"DataGrid1"_s);
     m_units->setModel(m_unitModel);
