@@ -25,16 +25,14 @@ BasicData::BasicData(Database& db, const SharedState& state, ChangeNotifier* not
     : m_db(db)
     , m_state(state)
     , m_notifier(notifier)
-    , m_grades(db)
-    , m_teachers(db)
-    , m_bellTimes(db)
+    , m_storage(db, notifier, this)
+    , m_grades(m_storage.gradeRows())
+    , m_teachers(m_storage.teacherRows())
+    , m_bellTimes(m_storage.bellTimeRows())
 {
     m_grades.setObjectName(u"AdoNJ"_s);
     m_teachers.setObjectName(u"AdoJS"_s);
     m_bellTimes.setObjectName(u"AdcTIME"_s);
-    for (RowTableModel* model : {static_cast<RowTableModel*>(&m_grades), static_cast<RowTableModel*>(&m_teachers),
-                                 static_cast<RowTableModel*>(&m_bellTimes)})
-        model->announceTo(notifier);
 }
 
 QString BasicData::deleteQuestion(int count)
@@ -50,7 +48,7 @@ BasicData::Loaded BasicData::load()
                                  static_cast<RowTableModel*>(&m_bellTimes)})
         if (const Status s = model->reload(); !s)
             failures << model->table() + u"："_s + s.error();
-    Result<StoredWeek> stored = WeekParameters::load(m_db);
+    Result<StoredWeek> stored = WeekParameters::load(m_storage);
     if (!stored)
         failures << u"参数："_s + stored.error();
     m_readFailure = failures.join(u'\n');
@@ -73,15 +71,14 @@ BasicData::Outcome BasicData::save(const WeekInput& input, const ConfirmWeek& co
         return {false, {values.error()}};
     if (values->withWeek && !confirm(WeekParameters::confirmation(*values)))
         return {};
-    if (const Status s = WeekParameters::store(m_db, *values); !s)
+    // The grids announced each edit as it was made; the week's notice names the four tables
+    // once more, so every open window reloads after the save.
+    if (const Status s = WeekParameters::store(m_storage, *values); !s)
         return {false, {u"本窗口数据没有保存："_s + s.error()}};
     m_grades.reload();
     m_teachers.reload();
     m_bellTimes.clearFilter();
     m_bellTimes.reload();
-    // The grids announced each edit as it was made; the save announces the four tables once more,
-    // the week with them, so every open window reloads after it.
-    announce({u"参数"_s, u"年级表"_s, u"教师表"_s, u"作息表"_s});
     Outcome saved{true, {}};
     if (!m_state.CrossPlanDbPath.isEmpty())
         saved.messages << u"已将 "_s + QDir::toNativeSeparators(m_state.CrossPlanDbPath)
@@ -90,25 +87,12 @@ BasicData::Outcome BasicData::save(const WeekInput& input, const ConfirmWeek& co
     return saved;
 }
 
-void BasicData::announce(const QSet<QString>& tables)
-{
-    if (m_notifier)
-        m_notifier->announce(DataChange{tables, {}, {}, this});
-}
-
 BasicData::Outcome BasicData::clearAll()
 {
-    QSqlDatabase conn = m_db.connection();
-    {
-        Transaction tx(conn);
-        const bool done = execute(conn, u"DELETE FROM 教师表"_s) && execute(conn, u"DELETE FROM 年级表"_s)
-            && execute(conn, u"DELETE FROM 参数"_s) && tx.commit();
-        if (!done)
-            return {false, {u"清空过程出现错误。"_s}};
-    }
+    if (!m_storage.clearTeachersGradesAndWeek())
+        return {false, {u"清空过程出现错误。"_s}};
     m_teachers.reload();
     m_grades.reload();
-    announce({u"教师表"_s, u"年级表"_s, u"参数"_s});
     return {true, {u"已完成清空！"_s}};
 }
 

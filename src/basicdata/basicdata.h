@@ -1,11 +1,11 @@
 #pragma once
 
+#include "basicdata/basicdatastorage.h"
 #include "basicdata/belltimemodel.h"
 #include "basicdata/grademodel.h"
 #include "basicdata/teachermodel.h"
 #include "basicdata/weekparameters.h"
 
-#include <QSet>
 #include <QStringList>
 #include <functional>
 
@@ -16,8 +16,8 @@ struct SharedState;
 // The work behind the basic-data window: the week and class capacity, grades, teachers, bell
 // times, the other plan's database and the teacher workbook. It asks nothing: the window asks
 // before a call, a question the work reaches half-way comes in as a callback, and what the clerk
-// is to be told comes back in order. It writes nothing before every check has passed, and
-// announces what it wrote, so the shared state and the open windows reload from the tables.
+// is to be told comes back in order. It writes nothing before every check has passed; what it
+// writes is announced by the storage, so the shared state and the open windows reload from the tables.
 class BasicData {
 public:
     // Whether a call did its work, and the messages to show, in order.
@@ -63,11 +63,10 @@ public:
     static QString deleteQuestion(int count);
 
 private:
-    void announce(const QSet<QString>& tables);
-
     Database& m_db;
     const SharedState& m_state;
     ChangeNotifier* m_notifier;
+    BasicDataStorage m_storage;   // its notices come from this object
     QString m_readFailure;   // what the last load could not read; empty when it read everything
     GradeModel m_grades;
     TeacherModel m_teachers;

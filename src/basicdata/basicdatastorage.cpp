@@ -2,6 +2,38 @@
 
 #include "core/changenotifier.h"
 #include "core/helpers.h"
+#include "core/tablerows.h"
+#include "platform/failuredetail.h"
+#include "platform/tables.h"
+
+#include <QSet>
+#include <QSqlError>
+
+using namespace Qt::StringLiterals;
+using Helpers::valueText;
+
+// --- the basic-data window's grids and save, and the reads and writes of other areas
+
+namespace {
+
+const QString kTeacherFields = u"SELECT rowid, 教师名, 年级, 手机号, 监考限数 FROM 教师表 "_s;
+
+Result<QVector<StoredTeacher>> teachersOf(const Result<RowSet>& read)
+{
+    if (!read)
+        return Result<QVector<StoredTeacher>>::failure(read.error());
+    QVector<StoredTeacher> out;
+    out.reserve(read->rows.size());
+    for (const QVariantList& r : read->rows)
+        out.push_back({r.value(0).toLongLong(), r.value(1), r.value(2), r.value(3), r.value(4)});
+    return out;
+}
+
+Status committed(const QSqlDatabase& db, Transaction& tx)
+{
+    if (!tx.commit())
+        return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, db.lastError().text()));
+    return {};
 #include "platform/tables.h"
 
 #include <QHash>
@@ -25,6 +57,162 @@ Result<QStringList> firstColumn(const QSqlDatabase& db, const QString& sql)
 
 } // namespace
 
+std::unique_ptr<RowSource> BasicDataStorage::gradeRows() const
+{
+    return std::make_unique<TableRows>(m_db, Tables::Grades, m_notifier);
+}
+
+std::unique_ptr<RowSource> BasicDataStorage::teacherRows() const
+{
+    return std::make_unique<TableRows>(m_db, Tables::Teachers, m_notifier);
+}
+
+std::unique_ptr<RowSource> BasicDataStorage::bellTimeRows() const
+{
+    return std::make_unique<TableRows>(m_db, Tables::BellTimes, m_notifier);
+}
+
+Result<QVariantList> BasicDataStorage::parameters() const
+{
+    const Result<RowSet> rows = selectRows(m_db.connection(), u"SELECT * FROM 参数 ORDER BY rowid LIMIT 1"_s);
+    if (!rows)
+        return Result<QVariantList>::failure(rows.error());
+    return rows->rows.isEmpty() ? QVariantList() : rows->rows.first();
+}
+
+Status BasicDataStorage::storeWeek(int days, int periods, int morning, int capacity) const
+{
+    QSqlDatabase conn = m_db.connection();
+    Transaction tx(conn);
+    if (Status s = execute(conn, u"DELETE FROM 参数"_s); !s)
+        return s;
+    if (Status s = execute(conn, u"INSERT INTO 参数 (每周天数, 每天节数, 上午节数, 班容量) VALUES (?, ?, ?, ?)"_s,
+                           {days, periods, morning, capacity});
+        !s)
+        return s;
+    if (Status s = committed(conn, tx); !s)
+        return s;
+    announce({Tables::Parameters, Tables::Grades, Tables::Teachers, Tables::BellTimes});
+    return {};
+}
+
+Status BasicDataStorage::storeCapacity(int capacity) const
+{
+    QSqlDatabase conn = m_db.connection();
+    Transaction tx(conn);
+    if (Status s = execute(conn, u"UPDATE 参数 SET 班容量 = ? WHERE rowid = (SELECT min(rowid) FROM 参数)"_s, {capacity});
+        !s)
+        return s;
+    if (Status s = committed(conn, tx); !s)
+        return s;
+    announce({Tables::Parameters, Tables::Grades, Tables::Teachers, Tables::BellTimes});
+    return {};
+}
+
+Status BasicDataStorage::clearTeachersGradesAndWeek() const
+{
+    QSqlDatabase conn = m_db.connection();
+    Transaction tx(conn);
+    for (const QString& sql : {u"DELETE FROM 教师表"_s, u"DELETE FROM 年级表"_s, u"DELETE FROM 参数"_s})
+        if (Status s = execute(conn, sql); !s)
+            return s;
+    if (Status s = committed(conn, tx); !s)
+        return s;
+    announce({Tables::Teachers, Tables::Grades, Tables::Parameters});
+    return {};
+}
+
+Result<QVector<StoredTeacher>> BasicDataStorage::teachers(TeacherOrder order) const
+{
+    const QString by = order == TeacherOrder::ByName ? u"ORDER BY 教师名, rowid"_s
+        : order == TeacherOrder::ByGrade             ? u"ORDER BY 年级, rowid"_s
+                                                     : u"ORDER BY rowid"_s;
+    return teachersOf(selectRows(m_db.connection(), kTeacherFields + by));
+}
+
+Result<QVector<StoredTeacher>> BasicDataStorage::teachersNamed(const QString& name) const
+{
+    return teachersOf(
+        selectRows(m_db.connection(), kTeacherFields + u"WHERE trim(教师名) = ? ORDER BY rowid"_s, {name.trimmed()}));
+}
+
+Status BasicDataStorage::setInvigilationLimit(const QVector<qint64>& rowIds, int value) const
+{
+    Transaction tx(m_db.connection());
+    for (const qint64 id : rowIds)
+        if (const Status s = execute(m_db.connection(), u"UPDATE 教师表 SET 监考限数 = ? WHERE rowid = ?"_s, {value, id}); !s)
+            return Status::failure(u"监考限数没有保存。"_s + s.error());
+    if (!tx.commit())
+        return Status::failure(u"监考限数没有保存：数据库未能提交。"_s);
+    announce({Tables::Teachers});
+    return {};
+}
+
+Status BasicDataStorage::setHeadTeacher(const QString& className, const QString& headTeacher) const
+{
+    const QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
+    if (!tx.started())
+        return Status::failure(u"班主任未能保存：无法开始写入数据库。"_s);
+    const QString sameClass = u"ifnull(年级名, '') || ifnull(班别, '') = ?"_s;
+    const Result<RowSet> rows = selectRows(db, u"SELECT rowid FROM 班级表 WHERE "_s + sameClass, {className});
+    if (!rows)
+        return Status::failure(u"班主任未能保存："_s + rows.error());
+    // An emptied name is stored as an empty text, as the rewrite stores it.
+    const QString stored = headTeacher.isNull() ? u""_s : headTeacher;
+    const Status written = rows->rows.isEmpty()
+        ? execute(db, u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES (?, ?, ?)"_s,
+                  {className.left(2), className.mid(2), stored})
+        : execute(db, u"UPDATE 班级表 SET 班主任 = ? WHERE "_s + sameClass, {stored, className});
+    if (!written)
+        return Status::failure(u"班主任未能保存："_s + written.error());
+    if (!tx.commit())
+        return Status::failure(u"班主任未能保存：数据库未能提交。"_s);
+    announce({Tables::ClassTable});
+    return {};
+}
+
+Status BasicDataStorage::rewriteHeadTeachers(const QStringList& classNames, const QStringList& headTeachers,
+                                             int classCount) const
+{
+    const QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
+    if (!tx.started())
+        return Status::failure(u"班级表未能保存：无法开始写入数据库。"_s);
+    // Rows of classes the lists do not reach (past the 150th, or no longer listed) are written back
+    // as they were: the table never comes out shorter than it went in.
+    const Result<RowSet> before = selectRows(db, u"SELECT 年级名, 班别, 班主任 FROM 班级表 ORDER BY rowid"_s);
+    if (!before)
+        return Status::failure(u"班级表未能保存："_s + before.error());
+    if (Status s = execute(db, u"DELETE FROM 班级表"_s); !s)
+        return Status::failure(u"班级表未能保存："_s + s.error());
+    const QString insert = u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES (?, ?, ?)"_s;
+    QSet<QString> written;
+    for (int i = 1; i <= classCount && i < classNames.size(); ++i) {
+        const QString& name = classNames[i];
+        // A class added after the head teachers were read has none: its 班主任 stays null.
+        const QVariant head = i < headTeachers.size() ? QVariant(headTeachers[i].isNull() ? u""_s : headTeachers[i])
+                                                      : QVariant();
+        if (Status s = execute(db, insert, {name.left(2), name.mid(2), head}); !s)
+            return Status::failure(u"班级表未能保存："_s + s.error());
+        written.insert(name);
+    }
+    for (const QVariantList& row : before->rows) {
+        if (written.contains(valueText(row[0]) + valueText(row[1])))
+            continue;
+        if (Status s = execute(db, insert, row); !s)
+            return Status::failure(u"班级表未能保存："_s + s.error());
+    }
+    if (!tx.commit())
+        return Status::failure(u"班级表未能保存：数据库未能提交。"_s);
+    announce({Tables::ClassTable});
+    return {};
+}
+
+void BasicDataStorage::announce(const QStringList& tables) const
+{
+    if (m_notifier)
+        m_notifier->announce(DataChange{QSet<QString>(tables.begin(), tables.end()), {}, {}, m_origin});
 Result<QStringList> BasicDataStorage::storedTeacherNames() const
 {
     return firstColumn(m_db.connection(), u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s);

@@ -19,8 +19,8 @@ bool plainDigits(const QString& text)
 
 const QString BellTimeModel::Placeholder = u"待编"_s;
 
-BellTimeModel::BellTimeModel(Database& db, QObject* parent)
-    : RowTableModel(db, u"作息表"_s, parent)
+BellTimeModel::BellTimeModel(std::unique_ptr<RowSource> rows, QObject* parent)
+    : RowTableModel(std::move(rows), parent)
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basicdata/rowtablemodel.h"
+#include "core/rowtablemodel.h"
 
 // The bell times, table 作息表: one row per period, found by its 节序 written in plain
 // digits. New rows start as the placeholder "待编" until the clerk numbers them.
@@ -9,7 +9,7 @@ class BellTimeModel : public RowTableModel {
 public:
     static const QString Placeholder;
 
-    explicit BellTimeModel(Database& db, QObject* parent = nullptr);
+    explicit BellTimeModel(std::unique_ptr<RowSource> rows, QObject* parent = nullptr);
 
     // Adds a placeholder row. While one is still unnumbered the add is refused, and the grid
     // shows that row alone until the next reload, so the clerk sees what to finish.

@@ -8,8 +8,8 @@ namespace {
 const QString kName = u"年级名"_s;
 }
 
-GradeModel::GradeModel(Database& db, QObject* parent)
-    : RowTableModel(db, u"年级表"_s, parent)
+GradeModel::GradeModel(std::unique_ptr<RowSource> rows, QObject* parent)
+    : RowTableModel(std::move(rows), parent)
 {
 }
 

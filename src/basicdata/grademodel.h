@@ -1,13 +1,13 @@
 #pragma once
 
-#include "basicdata/rowtablemodel.h"
+#include "core/rowtablemodel.h"
 
 // The school's grades, table 年级表: two-character names that, followed by the class
 // designation, make every class name. The add and the defaults never store a name twice.
 class GradeModel : public RowTableModel {
     Q_OBJECT
 public:
-    explicit GradeModel(Database& db, QObject* parent = nullptr);
+    explicit GradeModel(std::unique_ptr<RowSource> rows, QObject* parent = nullptr);
 
     // Adds the typed name; gives the row that now holds it, or the refusal to show.
     Result<int> add(const QString& typed);

@@ -12,8 +12,8 @@ const QString kName = u"教师名"_s;
 const QString kPhone = u"手机号"_s;
 }
 
-TeacherModel::TeacherModel(Database& db, QObject* parent)
-    : RowTableModel(db, u"教师表"_s, parent)
+TeacherModel::TeacherModel(std::unique_ptr<RowSource> rows, QObject* parent)
+    : RowTableModel(std::move(rows), parent)
 {
 }
 

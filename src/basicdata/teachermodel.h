@@ -1,6 +1,6 @@
 #pragma once
 
-#include "basicdata/rowtablemodel.h"
+#include "core/rowtablemodel.h"
 
 // The school's teachers, table 教师表, as the teacher grid shows them: in stored order, or by
 // name while sorted. Names are the vocabulary of the whole plan; nothing in the table keeps
@@ -10,7 +10,7 @@ class TeacherModel : public RowTableModel {
 public:
     static constexpr int GradeColumn = 1;
 
-    explicit TeacherModel(Database& db, QObject* parent = nullptr);
+    explicit TeacherModel(std::unique_ptr<RowSource> rows, QObject* parent = nullptr);
 
     // Adds a teacher; gives the row that now holds the name, or the refusal to show.
     Result<int> add(const QString& typedName, const QString& phone);

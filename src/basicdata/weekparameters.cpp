@@ -1,11 +1,9 @@
 #include "basicdata/weekparameters.h"
 
+#include "basicdata/basicdatastorage.h"
 #include "core/helpers.h"
 #include "core/weeklimits.h"
-#include "platform/database.h"
-#include "platform/failuredetail.h"
 
-#include <QSqlError>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -28,11 +26,11 @@ Result<WeekValues> refuse(const QString& message)
     return Result<WeekValues>::failure(message);
 }
 
-std::optional<QString> position(const RowSet& rows, int at)
+std::optional<QString> position(const QVariantList& row, int at)
 {
-    if (rows.rows.isEmpty() || at >= rows.fields.size() || rows.rows.first()[at].isNull())
+    if (at >= row.size() || row[at].isNull())
         return std::nullopt;
-    return Helpers::valueText(rows.rows.first()[at]);
+    return Helpers::valueText(row[at]);
 }
 
 } // namespace
@@ -84,37 +82,21 @@ QString confirmation(const WeekValues& v)
         + u" 三参数一经确认则不能更改。现在确认保存吗？"_s;
 }
 
-Status store(const Database& db, const WeekValues& v)
+Status store(const BasicDataStorage& storage, const WeekValues& v)
 {
-    QSqlDatabase conn = db.connection();
-    Transaction tx(conn);
-    if (v.withWeek) {
-        if (Status s = execute(conn, u"DELETE FROM 参数"_s); !s)
-            return s;
-        if (Status s = execute(conn, u"INSERT INTO 参数 (每周天数, 每天节数, 上午节数, 班容量) VALUES (?, ?, ?, ?)"_s,
-                               {v.days, v.periods, v.morning, v.capacity});
-            !s)
-            return s;
-    } else if (Status s = execute(conn, u"UPDATE 参数 SET 班容量 = ? WHERE rowid = (SELECT min(rowid) FROM 参数)"_s,
-                                  {v.capacity});
-               !s) {
-        return s;
-    }
-    if (!tx.commit())
-        return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, conn.lastError().text()));
-    return {};
+    return v.withWeek ? storage.storeWeek(v.days, v.periods, v.morning, v.capacity) : storage.storeCapacity(v.capacity);
 }
 
-Result<StoredWeek> load(const Database& db)
+Result<StoredWeek> load(const BasicDataStorage& storage)
 {
     StoredWeek stored;
-    const Result<RowSet> rows = selectRows(db.connection(), u"SELECT * FROM 参数 ORDER BY rowid LIMIT 1"_s);
-    if (!rows)
-        return Result<StoredWeek>::failure(rows.error());
-    stored.days = position(*rows, 0);
-    stored.periods = position(*rows, 1);
-    stored.morning = position(*rows, 2);
-    stored.capacity = position(*rows, 3);
+    const Result<QVariantList> row = storage.parameters();
+    if (!row)
+        return Result<StoredWeek>::failure(row.error());
+    stored.days = position(*row, 0);
+    stored.periods = position(*row, 1);
+    stored.morning = position(*row, 2);
+    stored.capacity = position(*row, 3);
     const auto number = [](const std::optional<QString>& text) { return text ? rounded(*text) : 0.0; };
     stored.refusal = WeekLimits::refusal(number(stored.days), number(stored.periods), number(stored.morning),
                                          number(stored.capacity));

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-class Database;
+class BasicDataStorage;
 
 // What the clerk typed for the week and the class capacity. The week itself is saved only
 // while it is open (every picker enabled); otherwise only the capacity is.
@@ -43,9 +43,9 @@ Result<WeekValues> check(const WeekInput& input);
 // The question put before the week is stored for good.
 QString confirmation(const WeekValues& values);
 // Writes the row in one transaction: all four fields, or 班容量 alone when the week is closed.
-Status store(const Database& db, const WeekValues& values);
+Status store(const BasicDataStorage& storage, const WeekValues& values);
 // The stored row; a value out of the week's limits gives the refusal that says why the week is
 // not taken. A failed read is a failure, never an empty week.
-Result<StoredWeek> load(const Database& db);
+Result<StoredWeek> load(const BasicDataStorage& storage);
 
 }

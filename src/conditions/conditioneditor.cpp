@@ -1,5 +1,6 @@
 #include "conditions/conditioneditor.h"
 
+#include "basicdata/basicdatastorage.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "conditions/conditionaids.h"
@@ -41,11 +42,15 @@ Status ConditionEditor::open()
     // A count beyond the named course columns is this editor's to cut, not the shared state's.
     const int courseBound = std::max<int>(0, static_cast<int>(m_state.CourseNames.size()) - 1);
     m_courses = m_state.CourseNames.mid(1, std::clamp(m_state.CourseCount, 0, courseBound));
-    const Result<QStringList> teachers = m_storage.teacherNames();
+    const Result<QVector<StoredTeacher>> teachers =
+        BasicDataStorage(m_db).teachers(BasicDataStorage::TeacherOrder::ByName);
     Result<TimetablePlan> plan = TimetablePlan::load(m_db);
     if (!teachers || !plan || !m_model.reload(m_storage))
         return Status::failure(kLoadFailed);
-    m_teachers = *teachers;
+    m_teachers.clear();
+    for (const StoredTeacher& t : *teachers)
+        if (!t.name.isNull())
+            m_teachers << t.name.toString();
     m_plan = std::move(plan.value());
     // A first row without a name could not be told apart in the list, so it gets one.
     if (m_model.rowCount() > 0 && m_model.rows().first().name.isNull()) {

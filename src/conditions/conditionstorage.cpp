@@ -134,18 +134,6 @@ Status ConditionStorage::announced(Status written) const
     return written;
 }
 
-Result<QStringList> ConditionStorage::teacherNames() const
-{
-    const Result<RowSet> rows =
-        selectRows(m_db, u"SELECT 教师名 FROM 教师表 WHERE 教师名 IS NOT NULL ORDER BY 教师名, rowid"_s);
-    if (!rows)
-        return Result<QStringList>::failure(rows.error());
-    QStringList names;
-    for (const QVariantList& row : rows->rows)
-        names << row.first().toString();
-    return names;
-}
-
 // --- for the plan's clear, backup and restore
 
 Result<RowSet> ConditionStorage::allRows() const

@@ -34,8 +34,6 @@ public:
     // row and returns true, or returns false when there are no more.
     using RowSource = std::function<bool(QVariantList& row)>;
     Result<int> appendRows(const RowSource& next) const;
-    // Teacher names of 教师表 in 教师名 order.
-    Result<QStringList> teacherNames() const;
 
     QSqlDatabase connection() const { return m_db; }
 

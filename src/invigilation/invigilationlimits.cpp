@@ -1,9 +1,7 @@
 #include "invigilation/invigilationlimits.h"
 
-#include "core/changenotifier.h"
+#include "basicdata/basicdatastorage.h"
 #include "core/helpers.h"
-#include "platform/database.h"
-#include "platform/tables.h"
 
 #include <QRegularExpression>
 
@@ -35,15 +33,7 @@ QString prompt(int rows)
 
 Status write(const Database& db, const QVector<qint64>& rowIds, int value, ChangeNotifier* notifier, const void* origin)
 {
-    Transaction transaction(db.connection());
-    for (qint64 id : rowIds)
-        if (const Status s = execute(db.connection(), u"update 教师表 set 监考限数 = ? where rowid = ?"_s, {value, id}); !s)
-            return Status::failure(u"监考限数没有保存。"_s + s.error());
-    if (!transaction.commit())
-        return Status::failure(u"监考限数没有保存：数据库未能提交。"_s);
-    if (notifier)
-        notifier->announce(DataChange{{Tables::Teachers}, {}, {}, origin});
-    return {};
+    return BasicDataStorage(db, notifier, origin).setInvigilationLimit(rowIds, value);
 }
 
 } // namespace InvigilationLimits
@@ -55,22 +45,16 @@ TeacherLimitModel::TeacherLimitModel(const Database& db, ChangeNotifier* notifie
 
 Status TeacherLimitModel::reload(const QString& onlyTeacher)
 {
-    const QString all = u"select rowid, 教师名, 年级, 手机号, 监考限数 from 教师表 order by rowid"_s;
-    const Result<RowSet> rows = onlyTeacher.isEmpty()
-        ? selectRows(m_db.connection(), all)
-        : selectRows(m_db.connection(),
-                     u"select rowid, 教师名, 年级, 手机号, 监考限数 from 教师表 where trim(教师名) = ? order by rowid"_s,
-                     {onlyTeacher.trimmed()});
-    if (!rows)
-        return Status::failure(u"读取教师表出错。"_s + rows.error());
+    const BasicDataStorage storage(m_db);
+    const Result<QVector<StoredTeacher>> teachers =
+        onlyTeacher.isEmpty() ? storage.teachers() : storage.teachersNamed(onlyTeacher);
+    if (!teachers)
+        return Status::failure(u"读取教师表出错。"_s + teachers.error());
     beginResetModel();
     m_rows.clear();
-    for (const QVariantList& row : rows->rows) {
-        Row r{row.value(0).toLongLong(), {}};
-        for (int f = 1; f < row.size(); ++f)
-            r.texts << Helpers::valueText(row[f]);
-        m_rows << r;
-    }
+    for (const StoredTeacher& t : *teachers)
+        m_rows << Row{t.rowId, {Helpers::valueText(t.name), Helpers::valueText(t.grade), Helpers::valueText(t.phone),
+                                Helpers::valueText(t.invigilationLimit)}};
     endResetModel();
     return {};
 }

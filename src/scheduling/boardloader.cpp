@@ -1,5 +1,6 @@
 #include "scheduling/boardloader.h"
 
+#include "basicdata/basicdatastorage.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "core/weeklimits.h"
@@ -41,14 +42,14 @@ namespace BoardLoader {
 WeekRead readWeek(const Database& db, const SharedState& state)
 {
     WeekRead out{Week{state.DaysPerWeek, state.PeriodsPerDay, state.MorningPeriods}, {}, {}};
-    const Result<RowSet> set = selectRows(db.connection(), u"SELECT * FROM 参数 ORDER BY rowid"_s);
-    if (!set) {
-        out.failure = u"读取参数失败："_s + set.error();
+    const Result<QVariantList> stored = BasicDataStorage(db).parameters();
+    if (!stored) {
+        out.failure = u"读取参数失败："_s + stored.error();
         return out;
     }
-    if (set->rows.isEmpty())
+    if (stored->isEmpty())
         return out;
-    const QVariantList& row = set->rows.first();
+    const QVariantList& row = *stored;
     double values[4] = {0, 0, 0, 0};
     for (int f = 0; f < 4 && f < row.size(); ++f)
         if (!row[f].isNull())
@@ -126,12 +127,12 @@ bool readCrossPlan(const QString& path, SchoolPlan& plan, QStringList& failures)
 
 Result<QStringList> teacherItems(const Database& db, bool byGrade)
 {
-    const Result<RowSet> set = selectRows(db.connection(), u"SELECT 教师名, 年级 FROM 教师表 ORDER BY rowid"_s);
-    if (!set)
-        return Result<QStringList>::failure(u"读取教师表失败："_s + set.error());
+    const Result<QVector<StoredTeacher>> teachers = BasicDataStorage(db).teachers();
+    if (!teachers)
+        return Result<QStringList>::failure(u"读取教师表失败："_s + teachers.error());
     QVector<QPair<QVariant, QVariant>> rows;
-    for (const QVariantList& r : set->rows)
-        rows << qMakePair(r[0], r[1]);
+    for (const StoredTeacher& t : *teachers)
+        rows << qMakePair(t.name, t.grade);
     // Names and grades sort in pinyin order; SQLite would compare code points instead.
     const QCollator pinyin(QLocale(QLocale::Chinese, QLocale::China));
     const auto text = [](const QVariant& v) { return v.isNull() ? QString() : valueText(v); };

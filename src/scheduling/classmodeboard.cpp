@@ -1,9 +1,9 @@
 #include "scheduling/classmodeboard.h"
 
+#include "basicdata/basicdatastorage.h"
 #include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "platform/tables.h"
-#include "scheduling/classtable.h"
 #include "scheduling/headteachers.h"
 #include "scheduling/planstorage.h"
 
@@ -76,16 +76,9 @@ Result<QString> ClassModeBoard::enterHeadTeacher(int row, const QString& typed)
     if (!cls)
         return cls;
     const QString head = typed.trimmed();
-    if (Status s = ClassTable::setHeadTeacher(m_db, *cls, head); !s)
+    if (Status s = BasicDataStorage(m_db, m_notifier, this).setHeadTeacher(*cls, head); !s)
         return Result<QString>::failure(s.error());
-    announceClassTable();
     return QString(*cls + u':' + head);
-}
-
-void ClassModeBoard::announceClassTable()
-{
-    if (m_notifier)
-        m_notifier->announce(DataChange{{Tables::ClassTable}, {}, {}, this});
 }
 
 const QString& ClassModeBoard::closeHeadTeacherList(const QStringList& rows)
@@ -96,10 +89,8 @@ const QString& ClassModeBoard::closeHeadTeacherList(const QStringList& rows)
 
 Status ClassModeBoard::close()
 {
-    const Status s = ClassTable::rewrite(m_db, m_state.ClassNames, m_state.HeadTeachers, m_contents.classCount);
-    if (s)
-        announceClassTable();
-    return s;
+    return BasicDataStorage(m_db, m_notifier, this)
+        .rewriteHeadTeachers(m_state.ClassNames, m_state.HeadTeachers, m_contents.classCount);
 }
 
 Result<RowSet> ClassModeBoard::classTimetableRows() const

@@ -64,8 +64,6 @@ public:
     Result<RowSet> classTimetableRows() const;
 
 private:
-    void announceClassTable();
-
     Database& m_db;
     const SharedState& m_state;
     ChangeNotifier* m_notifier;

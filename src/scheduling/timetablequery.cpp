@@ -1,5 +1,6 @@
 #include "scheduling/timetablequery.h"
 
+#include "basicdata/basicdatastorage.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "core/weeklimits.h"
@@ -34,11 +35,11 @@ Result<QuerySnapshot> read(const Database& db, const Week& week)
     using Out = Result<QuerySnapshot>;
     QuerySnapshot school;
     school.week = week;
-    const Result<RowSet> teachers = selectRows(db.connection(), u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s);
+    const Result<QVector<StoredTeacher>> teachers = BasicDataStorage(db).teachers();
     if (!teachers)
         return Out::failure(u"读取教师表失败："_s + teachers.error());
-    for (const QVariantList& row : teachers->rows)
-        school.teachers << valueText(row[0]).trimmed();
+    for (const StoredTeacher& t : *teachers)
+        school.teachers << valueText(t.name).trimmed();
 
     SchoolPlan plan;
     plan.week = week;

@@ -1,5 +1,6 @@
 #include "sms/draftstore.h"
 
+#include "basicdata/basicdatastorage.h"
 #include "core/changenotifier.h"
 #include "platform/database.h"
 
@@ -65,14 +66,14 @@ Result<QList<Draft>> DraftStore::rowsTitled(const QString& title) const
     return rowsWhere(u"标题"_s, title);
 }
 
-Result<QList<TeacherPhone>> DraftStore::teacherPhones() const
+Result<QList<TeacherPhone>> DraftStore::teacherPhones(const Database& db)
 {
-    const Result<RowSet> set = selectRows(m_db, u"SELECT 教师名, 手机号 FROM 教师表 ORDER BY rowid"_s);
-    if (!set)
-        return Result<QList<TeacherPhone>>::failure(set.error());
+    const Result<QVector<StoredTeacher>> teachers = BasicDataStorage(db).teachers();
+    if (!teachers)
+        return Result<QList<TeacherPhone>>::failure(teachers.error());
     QList<TeacherPhone> out;
-    for (const QVariantList& r : set->rows)
-        out.append({text(r.value(0)), text(r.value(1))});
+    for (const StoredTeacher& t : *teachers)
+        out.append({text(t.name), text(t.phone)});
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class ChangeNotifier;
+class Database;
 
 // One row of the draft table `草稿箱`. A null text stands for a Null field.
 struct Draft {
@@ -41,7 +42,7 @@ public:
 
     Result<QList<Draft>> rowsOfKind(const QString& kind) const;
     // 教师名 and 手机号 of 教师表 in table order, for the phone matching.
-    Result<QList<TeacherPhone>> teacherPhones() const;
+    static Result<QList<TeacherPhone>> teacherPhones(const Database& db);
     // Rows of one title, whatever their kind.
     Result<QList<Draft>> rowsTitled(const QString& title) const;
 

@@ -1,6 +1,7 @@
 #include "substitution/lessonswap.h"
 
 #include "core/changenotifier.h"
+#include "core/tablerows.h"
 #include "platform/tables.h"
 #include "scheduling/availability.h"
 
@@ -175,6 +176,11 @@ Status save(const Database& db, const Record& r, const QString& today, ChangeNot
     if (notifier)
         notifier->announce(DataChange{{Tables::Swaps}, {}, {}, nullptr});
     return {};
+}
+
+std::unique_ptr<RowSource> records(const Database& db, ChangeNotifier* notifier)
+{
+    return std::make_unique<TableRows>(db, Tables::Swaps, notifier);
 }
 
 } // namespace LessonSwap

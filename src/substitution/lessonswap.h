@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/rowsource.h"
 #include "platform/database.h"
 #include "platform/result.h"
 #include "timetable/week.h"
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ChangeNotifier;
@@ -70,5 +72,8 @@ struct Record {
 // refusal otherwise. Dates must read as dates ("2024-3-5", "2024/3/5", "2024.3.5",
 // "2024年3月5日").
 Status save(const Database& db, const Record& record, const QString& today, ChangeNotifier* notifier = nullptr);
+
+// The rows of 换课信息 for the swap records grid; its writes are announced as changes of 换课信息.
+std::unique_ptr<RowSource> records(const Database& db, ChangeNotifier* notifier);
 
 }

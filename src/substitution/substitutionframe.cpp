@@ -1,5 +1,6 @@
 #include "substitution/substitutionframe.h"
 
+#include "basicdata/basicdatastorage.h"
 #include "timetable/timetablestorage.h"
 
 using namespace Qt::StringLiterals;
@@ -7,19 +8,18 @@ using namespace Qt::StringLiterals;
 Result<QVector<TeacherLine>> readTeacherLines(const Database& db)
 {
     // Stored order within a grade, as the clerk entered the teachers.
-    const Result<RowSet> rows =
-        selectRows(db.connection(), u"SELECT 年级, 教师名 FROM 教师表 ORDER BY 年级, rowid"_s);
-    if (!rows)
-        return Result<QVector<TeacherLine>>::failure(rows.error());
+    const Result<QVector<StoredTeacher>> teachers = BasicDataStorage(db).teachers(BasicDataStorage::TeacherOrder::ByGrade);
+    if (!teachers)
+        return Result<QVector<TeacherLine>>::failure(teachers.error());
     QVector<TeacherLine> lines;
     QString grade;
-    for (const QVariantList& row : rows->rows) {
-        const QString rowGrade = row.value(0).toString();
+    for (const StoredTeacher& t : *teachers) {
+        const QString rowGrade = t.grade.toString();
         if (!rowGrade.isEmpty() && rowGrade != grade) {
             lines.push_back({u"---"_s + rowGrade, true});
             grade = rowGrade;
         }
-        lines.push_back({row.value(1).toString(), false});
+        lines.push_back({t.name.toString(), false});
     }
     return lines;
 }

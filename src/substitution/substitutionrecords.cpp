@@ -1,7 +1,9 @@
 #include "substitution/substitutionrecords.h"
 
 #include "core/changenotifier.h"
+#include "core/tablerows.h"
 #include "platform/failuredetail.h"
+#include "platform/tables.h"
 
 #include <QSqlError>
 
@@ -53,4 +55,9 @@ void SubstitutionRecords::announce() const
 {
     if (m_notifier)
         m_notifier->announce(DataChange{{QString::fromUtf8(Table)}, {}, {}, this});
+}
+
+std::unique_ptr<RowSource> SubstitutionRecords::rows() const
+{
+    return std::make_unique<TableRows>(m_db, Tables::Substitutions, m_notifier);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/rowsource.h"
 #include "platform/database.h"
 #include "platform/result.h"
 #include "substitution/substitutionframe.h"
+
+#include <memory>
 
 class ChangeNotifier;
 
@@ -22,6 +25,8 @@ public:
     Result<QString> save(const QVector<SubstitutionRecord>& records) const;
     // Adds a row with 代课人 "待编" unless one is waiting to be filled in.
     Status addBlank() const;
+    // The rows of 代课信息 for the records grid; its writes are announced like the others.
+    std::unique_ptr<RowSource> rows() const;
 
 private:
     void announce() const;

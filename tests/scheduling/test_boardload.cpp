@@ -1,7 +1,7 @@
+#include "basicdata/basicdatastorage.h"
 #include "core/stateloader.h"
 #include "scheduling/boardloader.h"
 #include "scheduling/classboard.h"
-#include "scheduling/classtable.h"
 #include "scheduling/planstorage.h"
 
 #include "boardfixture.h"
@@ -143,10 +143,10 @@ TEST(ClassTableRewrite, HeadTeachersTravelWithTheClassName)
     EXPECT_EQ(f.state.HeadTeachers, (QStringList{QString(), QString(), u"甲"_s, u"乙"_s}));
 
     f.state.HeadTeachers[1] = u"丁"_s;
-    ASSERT_TRUE(ClassTable::rewrite(f.t.db, f.state.ClassNames, f.state.HeadTeachers, f.state.ClassCount).ok());
+    ASSERT_TRUE(BasicDataStorage(f.t.db).rewriteHeadTeachers(f.state.ClassNames, f.state.HeadTeachers, f.state.ClassCount).ok());
     const QStringList expected{u"高一||丁"_s, u"高一|1|甲"_s, u"高一|10|乙"_s};
     EXPECT_EQ(f.rows(u"SELECT 年级名, 班别, 班主任 FROM 班级表 ORDER BY rowid"_s), expected);
-    ASSERT_TRUE(ClassTable::rewrite(f.t.db, f.state.ClassNames, f.state.HeadTeachers, f.state.ClassCount).ok());
+    ASSERT_TRUE(BasicDataStorage(f.t.db).rewriteHeadTeachers(f.state.ClassNames, f.state.HeadTeachers, f.state.ClassCount).ok());
     EXPECT_EQ(f.rows(u"SELECT 年级名, 班别, 班主任 FROM 班级表 ORDER BY rowid"_s), expected);
 }
 
@@ -155,7 +155,7 @@ TEST(ClassTableRewrite, FailureKeepsTheOldRows)
     BoardFixture f;
     f.t.exec(u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES ('高一', '1', '甲')"_s);
     f.t.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON 班级表 WHEN NEW.班别 = '10' BEGIN SELECT RAISE(ABORT, 'no'); END"_s);
-    EXPECT_FALSE(ClassTable::rewrite(f.t.db, f.state.ClassNames, {}, f.state.ClassCount).ok());
+    EXPECT_FALSE(BasicDataStorage(f.t.db).rewriteHeadTeachers(f.state.ClassNames, {}, f.state.ClassCount).ok());
     EXPECT_EQ(f.rows(u"SELECT 年级名, 班别, 班主任 FROM 班级表"_s), QStringList{u"高一|1|甲"_s});
 }
 
@@ -197,7 +197,7 @@ TEST(ClassTableRewrite, ClassesPastTheNamedOnesKeepTheirHeadTeachers)
         ASSERT_TRUE(tx.commit());
     }
     heads[3] = u"新师"_s;   // changed on the board
-    ASSERT_TRUE(ClassTable::rewrite(f.t.db, names, heads, 160).ok());
+    ASSERT_TRUE(BasicDataStorage(f.t.db).rewriteHeadTeachers(names, heads, 160).ok());
     const QStringList rows = f.rows(u"SELECT 年级名, 班别, 班主任 FROM 班级表 ORDER BY rowid"_s);
     ASSERT_EQ(rows.size(), 160);
     EXPECT_EQ(rows[2], u"高二|3|新师"_s);

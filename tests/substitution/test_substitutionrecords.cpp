@@ -1,3 +1,5 @@
+#include "core/rowtablemodel.h"
+#include "platform/tables.h"
 #include "substitution/substitutionrecords.h"
 
 #include "substitutionfixture.h"
@@ -67,6 +69,28 @@ TEST(SubstitutionRecords, OneUnfinishedRowAtATime)
     ASSERT_TRUE(records.addBlank().ok());
     EXPECT_EQ(f.t.column(u"SELECT 代课人 FROM 代课信息 ORDER BY rowid"_s),
               (QStringList{u" 待编 "_s, u"李四"_s, u"待编"_s}));
+}
+
+// The records grid edits through the rows the owner hands out: an edit or a deletion in the grid
+// is one notice of 代课信息, coming from the grid, so the window can tell its own edits apart.
+TEST(SubstitutionRecords, TheGridsWritesAreAnnouncedOnceFromTheGrid)
+{
+    SubstitutionFixture f;
+    for (const QString& who : {u"甲"_s, u"乙"_s})
+        f.t.exec(u"INSERT INTO 代课信息 (代课人) VALUES (?)"_s, {who});
+    RowTableModel grid(SubstitutionRecords(f.t.db, &f.t.notifier).rows());
+    ASSERT_TRUE(grid.reload().ok());
+    QVector<DataChange> notices;
+    QObject::connect(&f.t.notifier, &ChangeNotifier::changed, [&](const DataChange& c) { notices << c; });
+
+    ASSERT_TRUE(grid.setData(grid.index(0, static_cast<int>(grid.fields().indexOf(u"代课人"_s))), u"丙"_s));
+    ASSERT_TRUE(grid.removeGridRows({1}).ok());
+    EXPECT_EQ(f.t.column(u"SELECT 代课人 FROM 代课信息"_s), QStringList{u"丙"_s});
+    ASSERT_EQ(notices.size(), 2);
+    for (const DataChange& c : notices) {
+        EXPECT_EQ(c.tables, QSet<QString>{Tables::Substitutions});
+        EXPECT_EQ(c.origin, &grid);
+    }
 }
 
 } // namespace

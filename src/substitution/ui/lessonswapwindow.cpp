@@ -1,6 +1,6 @@
 #include "substitution/ui/lessonswapwindow.h"
 
-#include "basicdata/rowtablemodel.h"
+#include "core/rowtablemodel.h"
 #include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
@@ -68,7 +68,7 @@ LessonSwapWindow::LessonSwapWindow(const AppContext& ctx, std::unique_ptr<SwapBo
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildLessons());
 
-    m_model = new RowTableModel(m_ctx.db, u"换课信息"_s, this);
+    m_model = new RowTableModel(LessonSwap::records(m_ctx.db, &m_ctx.notifier), this);
     if (const Status loaded = m_model->reload(); !loaded)
         say(loaded.error());
     connect(m_model, &RowTableModel::writeFailed, this, &LessonSwapWindow::say);
@@ -87,7 +87,8 @@ LessonSwapWindow::LessonSwapWindow(const AppContext& ctx, std::unique_ptr<SwapBo
     layout->addWidget(buildButtons());
 
     connect(&m_ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
-        if (change.touches(Tables::Swaps))
+        // The grid's own writes are in it already.
+        if (change.touches(Tables::Swaps) && change.origin != m_model)
             m_model->reload();
     });
     connect(&m_ctx.notifier, &ChangeNotifier::planReplaced, this, &LessonSwapWindow::forgetSwap);
@@ -298,11 +299,8 @@ void LessonSwapWindow::deleteRecords()
         return;
     if (!m_ctx.dialogs.askYesNo(u"确认要删除所选的  "_s + QString::number(rows.size()) + u" 行吗?"_s, u"Edit records"_s))
         return;
-    if (const Status removed = m_model->removeGridRows(rows); !removed) {
+    if (const Status removed = m_model->removeGridRows(rows); !removed)
         say(removed.error());
-        return;
-    }
-    m_ctx.notifier.announce(DataChange{{Tables::Swaps}, {}, {}, nullptr});
 }
 
 void LessonSwapWindow::copyRecords()

@@ -1,6 +1,6 @@
 #include "substitution/ui/substitutionwindow.h"
 
-#include "basicdata/rowtablemodel.h"
+#include "core/rowtablemodel.h"
 #include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
@@ -155,7 +155,7 @@ QWidget* SubstitutionWindow::buildRecords()
     layout->setContentsMargins(0, 0, 0, 0);
     auto* label = new QLabel(u"代课信息记录："_s, box);
     label->setObjectName(u"Label4"_s);
-    m_recordsModel = new RowTableModel(m_ctx.db, QString::fromUtf8(SubstitutionRecords::Table), this);
+    m_recordsModel = new RowTableModel(SubstitutionRecords(m_ctx.db, &m_ctx.notifier).rows(), this);
     m_recordsModel->reload();
     connect(m_recordsModel, &RowTableModel::writeFailed, this, &SubstitutionWindow::say);
     m_records = new QTableView(box);
@@ -340,7 +340,6 @@ void SubstitutionWindow::deleteRecords()
         return;
     if (const Status removed = m_recordsModel->removeGridRows(rows); !removed)
         say(removed.error());
-    m_ctx.notifier.announce(DataChange{{QString::fromUtf8(SubstitutionRecords::Table)}, {}, {}, this});
 }
 
 void SubstitutionWindow::addRecord()
@@ -353,7 +352,8 @@ void SubstitutionWindow::addRecord()
 
 void SubstitutionWindow::dataChanged(const DataChange& change)
 {
-    if (change.touches(QString::fromUtf8(SubstitutionRecords::Table)) && change.origin != this)
+    // The grid's own writes are in it already.
+    if (change.touches(Tables::Substitutions) && change.origin != m_recordsModel)
         m_recordsModel->reload();
     if (change.touches(Tables::Teachers))
         fillTeacherLists();

@@ -1,41 +1,35 @@
-#include "basicdata/rowtablemodel.h"
+#include "core/rowtablemodel.h"
 
-#include "core/changenotifier.h"
 #include "core/helpers.h"
-#include "platform/database.h"
-#include "platform/failuredetail.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 using Helpers::valueText;
 
-RowTableModel::RowTableModel(Database& db, const QString& table, QObject* parent)
+RowTableModel::RowTableModel(std::unique_ptr<RowSource> rows, QObject* parent)
     : QAbstractTableModel(parent)
-    , m_db(db)
-    , m_table(table)
+    , m_source(std::move(rows))
     , m_collator(QLocale(QLocale::Chinese, QLocale::China))
 {
 }
 
 Status RowTableModel::reload()
 {
-    const QString quoted = SqlIdentifier::quote(m_table);
-    Result<RowSet> read = selectRows(m_db.connection(), u"SELECT rowid, * FROM "_s + quoted + u" ORDER BY rowid"_s);
+    Result<StoredRows> read = m_source->read();
     if (!read)
         return Status::failure(read.error());
+    StoredRows& stored = read.value();
     QVector<Row> rows;
-    const int filterAt = read->fields.indexOf(m_filterField);
-    for (QVariantList values : read->rows) {
+    const int filterAt = stored.fields.indexOf(m_filterField);
+    for (qsizetype i = 0; i < stored.rows.size(); ++i) {
+        QVariantList& values = stored.rows[i];
         if (!m_filterField.isEmpty() && (filterAt < 0 || valueText(values[filterAt]) != m_filterText))
             continue;
-        const qint64 id = values.takeFirst().toLongLong();
-        rows.push_back({id, std::move(values)});
+        rows.push_back({stored.ids[i], std::move(values)});
     }
     beginResetModel();
-    m_fields = read->fields.mid(1);
+    m_fields = stored.fields;
     m_rows = std::move(rows);
     sortRows(m_rows);
     endResetModel();
@@ -107,69 +101,31 @@ Result<QVector<qint64>> RowTableModel::insertRows(const QVector<QVariantMap>& ro
     using Ids = Result<QVector<qint64>>;
     if (m_fields.isEmpty())
         reload();
-    QSqlDatabase db = m_db.connection();
-    Transaction tx(db);
-    QVector<qint64> ids;
-    for (const QVariantMap& row : rows) {
-        QStringList columns;
-        QStringList marks;
-        for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
-            const QString quoted = SqlIdentifier::quote(it.key());
-            if (quoted.isEmpty() || !m_fields.contains(it.key()))
+    for (const QVariantMap& row : rows)
+        for (auto it = row.constBegin(); it != row.constEnd(); ++it)
+            if (!m_fields.contains(it.key()))
                 return Ids::failure(u"写入数据失败：没有字段“"_s + it.key() + u"”。"_s);
-            columns << quoted;
-            marks << u"?"_s;
-        }
-        QSqlQuery q(db);
-        const QString into = u"INSERT INTO "_s + SqlIdentifier::quote(m_table);
-        const QString sql = columns.isEmpty()
-            ? QString(into + u" DEFAULT VALUES"_s)
-            : QString(into + u" ("_s + columns.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u')');
-        q.prepare(sql);
-        for (const QVariant& v : row)
-            q.addBindValue(v);
-        if (!q.exec())
-            return Ids::failure(FailureDetail::attach(u"写入数据失败。"_s, q.lastError().text()));
-        ids << q.lastInsertId().toLongLong();
-    }
-    if (!tx.commit())
-        return Ids::failure(FailureDetail::attach(u"写入数据失败。"_s, db.lastError().text()));
-    reload();
-    announceWrite();
-    return ids;
+    return m_source->insert(rows, this, [this] { reload(); });
 }
 
 Status RowTableModel::removeGridRows(const QList<int>& rows)
 {
-    QSqlDatabase db = m_db.connection();
-    Transaction tx(db);
-    const QString sql = u"DELETE FROM "_s + SqlIdentifier::quote(m_table) + u" WHERE rowid = ?"_s;
-    for (int row : rows) {
-        if (row < 0 || row >= m_rows.size())
-            continue;
-        if (Status s = execute(db, sql, {m_rows[row].id}); !s)
-            return s;
-    }
-    if (!tx.commit())
-        return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, db.lastError().text()));
-    const Status read = reload();
-    announceWrite();
+    QVector<qint64> ids;
+    for (int row : rows)
+        if (row >= 0 && row < m_rows.size())
+            ids << m_rows[row].id;
+    Status read;
+    if (Status s = m_source->remove(ids, this, [&] { read = reload(); }); !s)
+        return s;
     return read;
 }
 
 Status RowTableModel::removeAll()
 {
-    if (Status s = execute(m_db.connection(), u"DELETE FROM "_s + SqlIdentifier::quote(m_table)); !s)
+    Status read;
+    if (Status s = m_source->removeAll(this, [&] { read = reload(); }); !s)
         return s;
-    const Status read = reload();
-    announceWrite();
     return read;
-}
-
-void RowTableModel::announceWrite()
-{
-    if (m_notifier)
-        m_notifier->announce(DataChange{{m_table}, {}, {}, this});
 }
 
 QString RowTableModel::cellRefusal(const QString&, const QString&) const
@@ -220,16 +176,13 @@ bool RowTableModel::setData(const QModelIndex& index, const QVariant& value, int
     }
     const QVariant stored = value.toString().isEmpty() ? QVariant() : value;
     Row& row = m_rows[index.row()];
-    const Status s = execute(m_db.connection(),
-                             u"UPDATE "_s + SqlIdentifier::quote(m_table) + u" SET "_s + SqlIdentifier::quote(field)
-                                 + u" = ? WHERE rowid = ?"_s,
-                             {stored, row.id});
+    const Status s = m_source->update(row.id, field, stored, this, [&] {
+        row.values[index.column()] = stored;
+        emit dataChanged(index, index);
+    });
     if (!s) {
         emit writeFailed(s.error());
         return false;
     }
-    row.values[index.column()] = stored;
-    emit dataChanged(index, index);
-    announceWrite();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/rowsource.h"
 #include "platform/result.h"
 
 #include <QAbstractTableModel>
@@ -7,21 +8,16 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-
-class ChangeNotifier;
-class Database;
+#include <memory>
 
 // One table of the plan shown whole in a grid: every field in table order, rows in stored
-// order (or by one field, in Chinese collation). A cell edit is written to the table at once;
-// a write that fails leaves the cell as stored and says why through writeFailed.
+// order (or by one field, in Chinese collation). The rows come from the table's owner, which
+// writes a cell edit at once and announces it as coming from this model; a write that fails
+// leaves the cell as stored and says why through writeFailed.
 class RowTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    RowTableModel(Database& db, const QString& table, QObject* parent = nullptr);
-
-    // Announces every committed write of the table there from now on, so the shared state and
-    // the open windows follow the grid's edits as they are made.
-    void announceTo(ChangeNotifier* notifier) { m_notifier = notifier; }
+    explicit RowTableModel(std::unique_ptr<RowSource> rows, QObject* parent = nullptr);
 
     // Re-reads the rows; the order field applies, a filter set before stays until cleared.
     Status reload();
@@ -30,7 +26,7 @@ public:
     void clearFilter();
     bool filtered() const { return !m_filterField.isEmpty(); }
 
-    const QString& table() const { return m_table; }
+    QString table() const { return m_source->table(); }
     const QStringList& fields() const { return m_fields; }
     qint64 rowId(int row) const;
     int rowOfId(qint64 id) const;
@@ -63,7 +59,6 @@ protected:
     // several, joined with ",").
     void setOrderField(const QString& field);
     const QString& orderField() const { return m_orderField; }
-    Database& database() const { return m_db; }
 
 private:
     struct Row {
@@ -71,15 +66,12 @@ private:
         QVariantList values;
     };
     void sortRows(QVector<Row>& rows) const;
-    void announceWrite();
 
-    Database& m_db;
-    QString m_table;
+    std::unique_ptr<RowSource> m_source;
     QStringList m_fields;
     QVector<Row> m_rows;
     QString m_orderField;
     QString m_filterField;
     QString m_filterText;
     QCollator m_collator;
-    ChangeNotifier* m_notifier = nullptr;
 };

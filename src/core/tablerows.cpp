@@ -1,0 +1,122 @@
+#include "core/tablerows.h"
+
+#include "core/changenotifier.h"
+#include "platform/database.h"
+#include "platform/failuredetail.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Status writeFailed(const QSqlDatabase& db)
+{
+    return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, db.lastError().text()));
+}
+
+} // namespace
+
+TableRows::TableRows(const Database& db, QString table, ChangeNotifier* notifier)
+    : m_db(db)
+    , m_table(std::move(table))
+    , m_notifier(notifier)
+{
+}
+
+Result<StoredRows> TableRows::read() const
+{
+    Result<RowSet> read =
+        selectRows(m_db.connection(), u"SELECT rowid, * FROM "_s + SqlIdentifier::quote(m_table) + u" ORDER BY rowid"_s);
+    if (!read)
+        return Result<StoredRows>::failure(read.error());
+    RowSet& set = read.value();
+    StoredRows out;
+    out.fields = set.fields.mid(1);
+    out.ids.reserve(set.rows.size());
+    out.rows.reserve(set.rows.size());
+    for (QVariantList& values : set.rows) {
+        out.ids << values.takeFirst().toLongLong();
+        out.rows << std::move(values);
+    }
+    return out;
+}
+
+Status TableRows::update(qint64 rowId, const QString& field, const QVariant& value, const void* origin,
+                         const Applied& applied)
+{
+    const QString column = SqlIdentifier::quote(field);
+    if (column.isEmpty())
+        return Status::failure(u"写入数据失败：没有字段“"_s + field + u"”。"_s);
+    const Status s = execute(m_db.connection(),
+                             u"UPDATE "_s + SqlIdentifier::quote(m_table) + u" SET "_s + column + u" = ? WHERE rowid = ?"_s,
+                             {value, rowId});
+    if (s)
+        committed(origin, applied);
+    return s;
+}
+
+Result<QVector<qint64>> TableRows::insert(const QVector<QVariantMap>& rows, const void* origin, const Applied& applied)
+{
+    using Ids = Result<QVector<qint64>>;
+    QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
+    QVector<qint64> ids;
+    for (const QVariantMap& row : rows) {
+        QStringList columns;
+        QStringList marks;
+        for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
+            const QString quoted = SqlIdentifier::quote(it.key());
+            if (quoted.isEmpty())
+                return Ids::failure(u"写入数据失败：没有字段“"_s + it.key() + u"”。"_s);
+            columns << quoted;
+            marks << u"?"_s;
+        }
+        QSqlQuery q(db);
+        const QString into = u"INSERT INTO "_s + SqlIdentifier::quote(m_table);
+        const QString sql = columns.isEmpty()
+            ? QString(into + u" DEFAULT VALUES"_s)
+            : QString(into + u" ("_s + columns.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u')');
+        q.prepare(sql);
+        for (const QVariant& v : row)
+            q.addBindValue(v);
+        if (!q.exec())
+            return Ids::failure(FailureDetail::attach(u"写入数据失败。"_s, q.lastError().text()));
+        ids << q.lastInsertId().toLongLong();
+    }
+    if (!tx.commit())
+        return Ids::failure(writeFailed(db).error());
+    committed(origin, applied);
+    return ids;
+}
+
+Status TableRows::remove(const QVector<qint64>& rowIds, const void* origin, const Applied& applied)
+{
+    QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
+    const QString sql = u"DELETE FROM "_s + SqlIdentifier::quote(m_table) + u" WHERE rowid = ?"_s;
+    for (const qint64 id : rowIds)
+        if (Status s = execute(db, sql, {id}); !s)
+            return s;
+    if (!tx.commit())
+        return writeFailed(db);
+    committed(origin, applied);
+    return {};
+}
+
+Status TableRows::removeAll(const void* origin, const Applied& applied)
+{
+    const Status s = execute(m_db.connection(), u"DELETE FROM "_s + SqlIdentifier::quote(m_table));
+    if (s)
+        committed(origin, applied);
+    return s;
+}
+
+void TableRows::committed(const void* origin, const Applied& applied) const
+{
+    if (applied)
+        applied();
+    if (m_notifier)
+        m_notifier->announce(DataChange{{m_table}, {}, {}, origin});
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/rowsource.h"
+
+class ChangeNotifier;
+class Database;
+
+// A RowSource over one whole table, which the table's owner hands out for its grid: the owner
+// names its own table, so no other code builds SQL from a table name. Every committed write is
+// announced as a change of that table when there is a notifier.
+class TableRows : public RowSource {
+public:
+    TableRows(const Database& db, QString table, ChangeNotifier* notifier = nullptr);
+
+    QString table() const override { return m_table; }
+    Result<StoredRows> read() const override;
+    Status update(qint64 rowId, const QString& field, const QVariant& value, const void* origin,
+                  const Applied& applied) override;
+    Result<QVector<qint64>> insert(const QVector<QVariantMap>& rows, const void* origin,
+                                   const Applied& applied) override;
+    Status remove(const QVector<qint64>& rowIds, const void* origin, const Applied& applied) override;
+    Status removeAll(const void* origin, const Applied& applied) override;
+
+private:
+    void committed(const void* origin, const Applied& applied) const;
+
+    const Database& m_db;
+    QString m_table;
+    ChangeNotifier* m_notifier;
+};
