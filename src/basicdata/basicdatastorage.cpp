@@ -6,6 +6,7 @@
 #include "platform/failuredetail.h"
 #include "platform/tables.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlError>
 
@@ -34,25 +35,6 @@ Status committed(const QSqlDatabase& db, Transaction& tx)
     if (!tx.commit())
         return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, db.lastError().text()));
     return {};
-#include "platform/tables.h"
-
-#include <QHash>
-
-using namespace Qt::StringLiterals;
-
-// --- for the division's writes and the plan's backup
-
-namespace {
-
-Result<QStringList> firstColumn(const QSqlDatabase& db, const QString& sql)
-{
-    const Result<RowSet> rows = selectRows(db, sql);
-    if (!rows)
-        return Result<QStringList>::failure(rows.error());
-    QStringList names;
-    for (const QVariantList& row : rows->rows)
-        names << Helpers::valueText(row.value(0));
-    return names;
 }
 
 } // namespace
@@ -213,6 +195,25 @@ void BasicDataStorage::announce(const QStringList& tables) const
 {
     if (m_notifier)
         m_notifier->announce(DataChange{QSet<QString>(tables.begin(), tables.end()), {}, {}, m_origin});
+}
+
+// --- for the division's writes and the plan's backup
+
+namespace {
+
+Result<QStringList> firstColumn(const QSqlDatabase& db, const QString& sql)
+{
+    const Result<RowSet> rows = selectRows(db, sql);
+    if (!rows)
+        return Result<QStringList>::failure(rows.error());
+    QStringList names;
+    for (const QVariantList& row : rows->rows)
+        names << Helpers::valueText(row.value(0));
+    return names;
+}
+
+} // namespace
+
 Result<QStringList> BasicDataStorage::storedTeacherNames() const
 {
     return firstColumn(m_db.connection(), u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s);
