@@ -1,6 +1,10 @@
 #include "scheduling/planstorage.h"
 
+#include "conditions/conditionstorage.h"
 #include "core/helpers.h"
+#include "division/divisionstorage.h"
+#include "platform/tables.h"
+#include "scheduling/jointteachingstore.h"
 #include "timetable/lessontext.h"
 #include "timetable/timetablestorage.h"
 
@@ -12,14 +16,18 @@ using Helpers::valueText;
 
 namespace {
 
-
-Result<RowSet> readTable(const Database& db, const QString& table)
+// The message names the table it could not read.
+Result<RowSet> named(Result<RowSet> rows, const QString& table)
 {
-    Result<RowSet> rows = selectRows(db.connection(), u"SELECT * FROM "_s + SqlIdentifier::quote(table)
-                                                          + u" ORDER BY rowid"_s);
     if (!rows)
         return Result<RowSet>::failure(u"读取"_s + table + u"失败："_s + rows.error());
     return rows;
+}
+
+Result<RowSet> readPairTable(const Database& db, const QString& table)
+{
+    return named(selectRows(db.connection(), u"SELECT * FROM "_s + SqlIdentifier::quote(table) + u" ORDER BY rowid"_s),
+                 table);
 }
 
 QString field(const RowSet& set, const QVariantList& row, const QString& name)
@@ -75,7 +83,7 @@ namespace PlanStorage {
 
 Status readDivision(const Database& db, SchoolPlan& plan, RowSet* raw)
 {
-    const Result<RowSet> set = readTable(db, u"设课表"_s);
+    const Result<RowSet> set = named(DivisionStorage(db).rows(), Tables::Division);
     if (!set)
         return Status::failure(set.error());
     if (raw)
@@ -95,7 +103,7 @@ Status readDivision(const Database& db, SchoolPlan& plan, RowSet* raw)
 
 Status readAssignments(const Database& db, SchoolPlan& plan)
 {
-    const Result<RowSet> set = readTable(db, u"任课表"_s);
+    const Result<RowSet> set = named(DivisionStorage(db).assignments(), Tables::Assignments);
     if (!set)
         return Status::failure(set.error());
     plan.assignments.clear();
@@ -127,7 +135,7 @@ Status readTeacherTimetables(const Database& db, const Week& week, QHash<QString
 
 Status readConditions(const Database& db, SchoolPlan& plan)
 {
-    const Result<RowSet> set = readTable(db, u"条件"_s);
+    const Result<RowSet> set = named(ConditionStorage(db.connection()).allRows(), Tables::Conditions);
     if (!set)
         return Status::failure(set.error());
     plan.conditions.clear();
@@ -146,7 +154,7 @@ Status readConditions(const Database& db, SchoolPlan& plan)
 Status readPairs(const Database& db, SchoolPlan& plan)
 {
     for (const QString& table : {u"搭班"_s, u"走班互斥"_s}) {
-        const Result<RowSet> set = readTable(db, table);
+        const Result<RowSet> set = readPairTable(db, table);
         if (!set)
             return Status::failure(set.error());
         QVector<ClassCoursePair>& into = table == u"搭班"_s ? plan.pairs : plan.exclusions;
@@ -160,13 +168,12 @@ Status readPairs(const Database& db, SchoolPlan& plan)
 
 Status readJointTeaching(const Database& db, SchoolPlan& plan)
 {
-    const Result<RowSet> set = readTable(db, u"联合任教"_s);
-    if (!set)
-        return Status::failure(set.error());
+    const Result<QVector<JointTeachingStore::Row>> rows = JointTeachingStore::rows(db);
+    if (!rows)
+        return Status::failure(rows.error());
     plan.jointTeaching.clear();
-    for (const QVariantList& row : set->rows)
-        plan.jointTeaching << JointTeaching{field(*set, row, u"班级名"_s), field(*set, row, u"课程名"_s),
-                                            field(*set, row, u"已任"_s), field(*set, row, u"联合任教"_s)};
+    for (const JointTeachingStore::Row& row : *rows)
+        plan.jointTeaching << row.joint;
     return {};
 }
 
