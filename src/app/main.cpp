@@ -5,6 +5,7 @@
 #include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "core/statereloader.h"
+#include "division/planstatesource.h"
 #include "platform/database.h"
 #include "platform/datafolderlock.h"
 #include "platform/settings.h"
@@ -57,7 +58,7 @@ int main(int argc, char** argv)
     const Status opened = db.open(state.DatabasePath);
     ChangeNotifier notifier;
     // The shared state follows every announced write for as long as the program runs.
-    StateReloader reloader(db, state, notifier);
+    StateReloader reloader(std::make_unique<PlanStateSource>(db), state, notifier);
 
     MainWindow window(AppContext{db, state, dialogs, settings, opener, notifier}, reloader);
     dialogs.setParent(&window);

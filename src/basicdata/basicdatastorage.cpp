@@ -325,3 +325,28 @@ Status BasicDataStorage::replaceWeek(int days, int periods, int morning, const Q
             s = execute(db, u"INSERT INTO 作息表 (节序, 上课时, 上课分, 下课时, 下课分) VALUES (?, ?, ?, ?, ?)"_s, row);
     return s;
 }
+
+Result<RowSet> BasicDataStorage::parameterRow() const
+{
+    return selectRows(m_db.connection(), u"SELECT * FROM 参数 ORDER BY rowid LIMIT 1"_s);
+}
+
+Result<RowSet> BasicDataStorage::parameterTable() const
+{
+    return selectRows(m_db.connection(), u"SELECT * FROM 参数 ORDER BY rowid"_s);
+}
+
+Result<RowSet> BasicDataStorage::bellTimeTable() const
+{
+    return selectRows(m_db.connection(), u"SELECT * FROM 作息表 ORDER BY rowid"_s);
+}
+
+Result<RowSet> BasicDataStorage::gradeTable() const
+{
+    return selectRows(m_db.connection(), u"SELECT * FROM 年级表 ORDER BY rowid"_s);
+}
+
+Result<RowSet> BasicDataStorage::classTable() const
+{
+    return selectRows(m_db.connection(), u"SELECT * FROM 班级表 ORDER BY rowid"_s);
+}

@@ -79,6 +79,13 @@ public:
     // 教师表 whole (every column), in stored order.
     Result<RowSet> teacherTable() const;
     Result<bool> hasTeacher(const QString& name) const;
+    // The first row of 参数, every field (no row when it has none).
+    Result<RowSet> parameterRow() const;
+    // 参数, 作息表, 年级表 and 班级表 whole (every column), in stored order.
+    Result<RowSet> parameterTable() const;
+    Result<RowSet> bellTimeTable() const;
+    Result<RowSet> gradeTable() const;
+    Result<RowSet> classTable() const;
     Status addGrade(const QString& name) const;
     Status addTeacher(const QVariant& name, const QVariant& grade) const;
     // Rows of 教师名, 年级, 手机号, 监考限数.

@@ -169,3 +169,18 @@ Status ConditionStorage::replaceRows(const QVector<QVariantList>& rows) const
     }
     return {};
 }
+
+Result<RowSet> ConditionStorage::namesInRange(const QString& range) const
+{
+    return selectRows(m_db, u"SELECT rowid, 条件名 FROM 条件 WHERE 范围 = ?"_s, {range});
+}
+
+Status ConditionStorage::renameRow(qint64 rowId, const QString& name) const
+{
+    return execute(m_db, u"UPDATE 条件 SET 条件名 = ? WHERE rowid = ?"_s, {name, rowId});
+}
+
+Status ConditionStorage::deleteRow(qint64 rowId) const
+{
+    return execute(m_db, u"DELETE FROM 条件 WHERE rowid = ?"_s, {rowId});
+}

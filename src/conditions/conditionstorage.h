@@ -44,6 +44,10 @@ public:
     // 条件 becomes these rows, each filling the table's fields from the first on; empty rows are
     // left out.
     Status replaceRows(const QVector<QVariantList>& rows) const;
+    // rowid and 条件名 of the conditions of one 范围, in stored order; one renamed or deleted.
+    Result<RowSet> namesInRange(const QString& range) const;
+    Status renameRow(qint64 rowId, const QString& name) const;
+    Status deleteRow(qint64 rowId) const;
 
 private:
     QVariantList draftValues(const ConditionDraft& draft, const ConditionWeek& week) const;

@@ -3,7 +3,7 @@
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "core/weeklimits.h"
-#include "platform/database.h"
+#include "core/statesource.h"
 
 #include <QHash>
 
@@ -14,18 +14,6 @@ using namespace Qt::StringLiterals;
 using Helpers::valueText;
 
 namespace {
-
-// Rows in stored order; a table that cannot be read gives nothing.
-std::optional<RowSet> readTable(const Database& db, const QString& table)
-{
-    if (!db.isOpen())
-        return std::nullopt;
-    const QString quoted = SqlIdentifier::quote(table);
-    Result<RowSet> rows = selectRows(db.connection(), u"SELECT * FROM "_s + quoted + u" ORDER BY rowid"_s);
-    if (!rows)
-        return std::nullopt;
-    return rows.value();
-}
 
 int toInt16(double v)
 {
@@ -41,10 +29,9 @@ int intOf(const QVariant& v)
 }
 
 // Fills a name array (entry 0 unused), its slash list and count from one column.
-bool loadNames(const Database& db, const QString& table, const QString& field, int& count, QStringList& names,
+bool loadNames(const std::optional<RowSet>& rows, const QString& field, int& count, QStringList& names,
                QString* list)
 {
-    const auto rows = readTable(db, table);
     if (!rows || rows->rows.isEmpty())
         return false;
     const int f = rows->fieldIndex(field);
@@ -111,9 +98,9 @@ void setBoardColours(SharedState& state)
     state.ColorExclusive = 0xC000C0;
 }
 
-QString loadWeek(const Database& db, SharedState& state)
+QString loadWeek(const StateSource& source, SharedState& state)
 {
-    const auto rows = readTable(db, u"参数"_s);
+    const auto rows = source.parameters();
     if (!rows || rows->rows.isEmpty() || rows->fields.size() < 4)
         return {};
     const QVariantList& row = rows->rows.first();
@@ -129,19 +116,19 @@ QString loadWeek(const Database& db, SharedState& state)
     return {};
 }
 
-void loadGrades(const Database& db, SharedState& state)
+void loadGrades(const StateSource& source, SharedState& state)
 {
-    loadNames(db, u"年级表"_s, u"年级名"_s, state.GradeCount, state.GradeNames, &state.GradeList);
+    loadNames(source.grades(), u"年级名"_s, state.GradeCount, state.GradeNames, &state.GradeList);
 }
 
-void loadTeachers(const Database& db, SharedState& state)
+void loadTeachers(const StateSource& source, SharedState& state)
 {
-    loadNames(db, u"教师表"_s, u"教师名"_s, state.TeacherCount, state.TeacherNames, &state.TeacherList);
+    loadNames(source.teachers(), u"教师名"_s, state.TeacherCount, state.TeacherNames, &state.TeacherList);
 }
 
-void loadClasses(const Database& db, SharedState& state)
+void loadClasses(const StateSource& source, SharedState& state)
 {
-    const auto rows = readTable(db, u"设课表"_s);
+    const auto rows = source.division();
     if (!rows)
         return;
     state.ClassCount = static_cast<int>(rows->rows.size());
@@ -167,12 +154,12 @@ void loadClasses(const Database& db, SharedState& state)
         state.ClassWeeklyPeriods[r + 1] = weeklyPeriodsOf(rows->rows[r]);
 }
 
-void loadWeeklyPeriods(const Database& db, SharedState& state, const QSet<QString>& named)
+void loadWeeklyPeriods(const StateSource& source, SharedState& state, const QSet<QString>& named)
 {
     QSet<QString> classes;
     for (const QString& name : named)
         classes.insert(name.trimmed());
-    const auto rows = readTable(db, u"设课表"_s);
+    const auto rows = source.division();
     if (!rows || classes.isEmpty())
         return;
     QHash<QString, int> totals;
@@ -195,9 +182,9 @@ QString bellTimeText(const QVariant& value)
     return text.size() <= 1 ? u"0"_s + text : text;
 }
 
-void loadHeadTeachers(const Database& db, SharedState& state)
+void loadHeadTeachers(const StateSource& source, SharedState& state)
 {
-    const auto rows = readTable(db, u"班级表"_s);
+    const auto rows = source.classTable();
     if (!rows)
         return;
     const int grade = rows->fieldIndex(u"年级名"_s);
@@ -214,14 +201,14 @@ void loadHeadTeachers(const Database& db, SharedState& state)
         state.HeadTeachers[i] = stored.value(state.ClassNames[i]);
 }
 
-void loadBellTimes(const Database& db, SharedState& state)
+void loadBellTimes(const StateSource& source, SharedState& state)
 {
     const int periods = std::max(state.PeriodsPerDay, 0);
     state.PeriodStartHour = QStringList(periods + 1);
     state.PeriodEndHour = QStringList(periods + 1);
     state.PeriodStartMinute = QStringList(periods + 1);
     state.PeriodEndMinute = QStringList(periods + 1);
-    const auto rows = readTable(db, u"作息表"_s);
+    const auto rows = source.bellTimes();
     const int seq = rows ? rows->fieldIndex(u"节序"_s) : -1;
     const int fields[4] = {rows ? rows->fieldIndex(u"上课时"_s) : -1, rows ? rows->fieldIndex(u"下课时"_s) : -1,
                            rows ? rows->fieldIndex(u"上课分"_s) : -1, rows ? rows->fieldIndex(u"下课分"_s) : -1};
@@ -241,11 +228,12 @@ void loadBellTimes(const Database& db, SharedState& state)
     }
 }
 
-void loadCourseColumns(const Database& db, SharedState& state)
+void loadCourseColumns(const StateSource& source, SharedState& state)
 {
-    if (!db.isOpen() || !db.hasTable(u"设课表"_s))
+    const std::optional<QStringList> columns = source.divisionColumns();
+    if (!columns)
         return;
-    const QStringList fields = db.columns(u"设课表"_s);
+    const QStringList& fields = *columns;
     // Half the fields after the first three, rounded half to even as the old runtime did.
     const int n = static_cast<int>(std::nearbyint((fields.size() - 3) / 2.0));
     state.CourseNames = QStringList{QString()};
@@ -257,28 +245,28 @@ void loadCourseColumns(const Database& db, SharedState& state)
     }
 }
 
-QStringList load(const Database& db, SharedState& state)
+QStringList load(const StateSource& source, SharedState& state)
 {
     QStringList notices;
     setBoardColours(state);
-    if (QString refused = loadWeek(db, state); !refused.isEmpty())
+    if (QString refused = loadWeek(source, state); !refused.isEmpty())
         notices << refused;
-    loadNames(db, u"课程表"_s, u"课程名"_s, state.CourseCount, state.CourseNames, nullptr);
-    loadGrades(db, state);
-    loadTeachers(db, state);
-    loadClasses(db, state);
+    loadNames(source.courses(), u"课程名"_s, state.CourseCount, state.CourseNames, nullptr);
+    loadGrades(source, state);
+    loadTeachers(source, state);
+    loadClasses(source, state);
     if (QString tooMany = tooManyClassesNotice(state.ClassCount); !tooMany.isEmpty())
         notices << tooMany;
-    loadHeadTeachers(db, state);
-    loadBellTimes(db, state);
-    loadCourseColumns(db, state);
+    loadHeadTeachers(source, state);
+    loadBellTimes(source, state);
+    loadCourseColumns(source, state);
     return notices;
 }
 
-void reloadClasses(const Database& db, SharedState& state)
+void reloadClasses(const StateSource& source, SharedState& state)
 {
-    loadClasses(db, state);
-    const auto rows = readTable(db, u"设课表"_s);
+    loadClasses(source, state);
+    const auto rows = source.division();
     if (!rows)
         return;
     state.ClassCount = static_cast<int>(rows->rows.size());
@@ -296,23 +284,20 @@ void reloadClasses(const Database& db, SharedState& state)
         state.ClassGrades = QStringList{QString()};
         state.ClassWeeklyPeriods = QVector<int>(1, 0);
     }
-    loadHeadTeachers(db, state);
+    loadHeadTeachers(source, state);
 }
 
-void reloadCourses(const Database& db, SharedState& state)
+void reloadCourses(const StateSource& source, SharedState& state)
 {
-    loadCourseColumns(db, state);
-    if (!db.isOpen())
-        return;
-    const Result<RowSet> count = selectRows(db.connection(), u"SELECT count(*) FROM 课程表"_s);
-    if (count && !count->rows.isEmpty())
-        state.CourseCount = count->rows.first().first().toInt();
+    loadCourseColumns(source, state);
+    if (const auto rows = source.courses())
+        state.CourseCount = static_cast<int>(rows->rows.size());
 }
 
-void reloadPlan(const Database& db, SharedState& state)
+void reloadPlan(const StateSource& source, SharedState& state)
 {
     forgetPlan(state);
-    load(db, state);
+    load(source, state);
 }
 
 QString tooManyClassesNotice(int classCount)
@@ -325,15 +310,15 @@ QString tooManyClassesNotice(int classCount)
           u"请在【开班设课:分工表】窗口中删减班级。"_s;
 }
 
-QString refreshBeforeScheduling(const Database& db, SharedState& state)
+QString refreshBeforeScheduling(const StateSource& source, SharedState& state)
 {
     if (state.MorningPeriods == 0 || state.DaysPerWeek == 0 || state.PeriodsPerDay == 0)
         return u"每周上课天数 每天上课节数 上午上课节数等不能为空值。请先完成输入。"_s;
-    if (const auto rows = readTable(db, u"设课表"_s); rows && !rows->rows.isEmpty()) {
+    if (const auto rows = source.division(); rows && !rows->rows.isEmpty()) {
         state.ClassCount = static_cast<int>(rows->rows.size());
         takeGrades(*rows, state);
     }
-    if (const auto rows = readTable(db, u"课程表"_s); rows && !rows->rows.isEmpty())
+    if (const auto rows = source.courses(); rows && !rows->rows.isEmpty())
         state.CourseCount = static_cast<int>(rows->rows.size());
     if (state.ClassCount == 0 || state.CourseCount <= 0)
         return u"班级数和课程数不能为0，请先完成课程输入并在【开班设课】窗口通过保存操作。"_s;

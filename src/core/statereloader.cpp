@@ -3,7 +3,7 @@
 #include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
-#include "platform/database.h"
+#include "core/statesource.h"
 #include "platform/tables.h"
 
 using namespace Qt::StringLiterals;
@@ -12,20 +12,16 @@ namespace {
 
 // A table read and found without rows. A table that cannot be read is not empty: its part of
 // the state stays as it was, as at start-up.
-bool readAndEmpty(const Database& db, const QString& table)
+bool readAndEmpty(const std::optional<RowSet>& rows)
 {
-    if (!db.isOpen())
-        return false;
-    const Result<RowSet> rows =
-        selectRows(db.connection(), u"SELECT 1 FROM "_s + SqlIdentifier::quote(table) + u" LIMIT 1"_s);
     return rows && rows->rows.isEmpty();
 }
 
 } // namespace
 
-StateReloader::StateReloader(const Database& db, SharedState& state, ChangeNotifier& notifier, QObject* parent)
+StateReloader::StateReloader(std::unique_ptr<StateSource> source, SharedState& state, ChangeNotifier& notifier, QObject* parent)
     : QObject(parent)
-    , m_db(db)
+    , m_source(std::move(source))
     , m_state(state)
 {
     connect(&notifier, &ChangeNotifier::changed, this, &StateReloader::apply);
@@ -39,27 +35,27 @@ StateReloader::StateReloader(const Database& db, SharedState& state, ChangeNotif
 
 QStringList StateReloader::loadAll()
 {
-    return StateLoader::load(m_db, m_state);
+    return StateLoader::load(*m_source, m_state);
 }
 
 QString StateReloader::refreshBeforeScheduling()
 {
-    return StateLoader::refreshBeforeScheduling(m_db, m_state);
+    return StateLoader::refreshBeforeScheduling(*m_source, m_state);
 }
 
 void StateReloader::reloadClasses()
 {
-    StateLoader::reloadClasses(m_db, m_state);
+    StateLoader::reloadClasses(*m_source, m_state);
 }
 
 void StateReloader::reloadCourses()
 {
-    StateLoader::reloadCourses(m_db, m_state);
+    StateLoader::reloadCourses(*m_source, m_state);
 }
 
 void StateReloader::reloadPlan()
 {
-    StateLoader::reloadPlan(m_db, m_state);
+    StateLoader::reloadPlan(*m_source, m_state);
 }
 
 void StateReloader::apply(const DataChange& change)
@@ -68,32 +64,32 @@ void StateReloader::apply(const DataChange& change)
     // A stored week the limits refuse leaves the state's week as it was; the refusal was said
     // where the week was typed.
     if (week)
-        StateLoader::loadWeek(m_db, m_state);
+        StateLoader::loadWeek(*m_source, m_state);
     // An emptied table is no longer entered: the loader alone would keep the old values. The
     // class capacity stays, as the clear of the basic data has always left it.
-    if (week && readAndEmpty(m_db, u"参数"_s)) {
+    if (week && readAndEmpty(m_source->parameters())) {
         m_state.DaysPerWeek = 0;
         m_state.PeriodsPerDay = 0;
         m_state.MorningPeriods = 0;
     }
     // The bell times are laid out by the periods of the day.
     if (week || change.touches(Tables::BellTimes))
-        StateLoader::loadBellTimes(m_db, m_state);
+        StateLoader::loadBellTimes(*m_source, m_state);
     if (change.touches(Tables::Grades)) {
-        StateLoader::loadGrades(m_db, m_state);
-        if (readAndEmpty(m_db, u"年级表"_s)) {
+        StateLoader::loadGrades(*m_source, m_state);
+        if (readAndEmpty(m_source->grades())) {
             m_state.GradeCount = 0;
             m_state.GradeNames.clear();
             m_state.GradeList.clear();
         }
     }
     if (change.touches(Tables::ClassTable))
-        StateLoader::loadHeadTeachers(m_db, m_state);
+        StateLoader::loadHeadTeachers(*m_source, m_state);
     if (change.touches(Tables::Division) && !change.classes.isEmpty())
-        StateLoader::loadWeeklyPeriods(m_db, m_state, change.classes);
+        StateLoader::loadWeeklyPeriods(*m_source, m_state, change.classes);
     if (change.touches(Tables::Teachers)) {
-        StateLoader::loadTeachers(m_db, m_state);
-        if (readAndEmpty(m_db, u"教师表"_s)) {
+        StateLoader::loadTeachers(*m_source, m_state);
+        if (readAndEmpty(m_source->teachers())) {
             m_state.TeacherCount = 0;
             m_state.TeacherNames.clear();
             m_state.TeacherList.clear();

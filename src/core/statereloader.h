@@ -1,14 +1,16 @@
 #pragma once
 
+#include "core/statesource.h"
+
 #include <QObject>
 #include <QStringList>
+#include <memory>
 
 class ChangeNotifier;
-class Database;
 struct DataChange;
 struct SharedState;
 
-// The one writer of the shared state once the program runs: it reads the whole plan at start,
+// The one writer of the shared state once the program runs (reading through the source): it reads the whole plan at start,
 // and keeps the basic data (week, bell times, grades, teachers) in step with the database:
 // every committed write announced on the notifier that touches their tables is read back here,
 // in one place, instead of by each writer. The class and course lists are taken again only when
@@ -18,7 +20,7 @@ struct SharedState;
 class StateReloader : public QObject {
     Q_OBJECT
 public:
-    StateReloader(const Database& db, SharedState& state, ChangeNotifier& notifier, QObject* parent = nullptr);
+    StateReloader(std::unique_ptr<StateSource> source, SharedState& state, ChangeNotifier& notifier, QObject* parent = nullptr);
 
     // Reads the whole plan; the notices are the stored values the state could not take.
     QStringList loadAll();
@@ -31,6 +33,6 @@ public:
     void reloadPlan();
 
 private:
-    const Database& m_db;
+    std::unique_ptr<StateSource> m_source;
     SharedState& m_state;
 };

@@ -89,6 +89,11 @@ Result<QString> DivisionStorage::firstTeacherOf(const QString& className, const 
     return valueText(set->rows.first().value(0));
 }
 
+Result<RowSet> DivisionStorage::courseTable() const
+{
+    return selectRows(m_db.connection(), u"SELECT * FROM 课程表 ORDER BY rowid"_s);
+}
+
 Result<QStringList> DivisionStorage::courseNames() const
 {
     const Result<RowSet> set = selectRows(m_db.connection(), u"SELECT 课程名 FROM 课程表 ORDER BY rowid"_s);

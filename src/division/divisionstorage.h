@@ -62,6 +62,8 @@ public:
     Result<RowSet> assignmentsOf(const QString& teacher) const;
     // The 教师 of the first 任课表 row of the class and course, as stored; null when none.
     Result<QString> firstTeacherOf(const QString& className, const QString& course) const;
+    // 课程表 whole, in stored order.
+    Result<RowSet> courseTable() const;
     // 课程表's course names in stored order, and how many rows it has.
     Result<QStringList> courseNames() const;
     Result<int> courseCount() const;

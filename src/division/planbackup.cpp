@@ -7,6 +7,7 @@
 #include "basicdata/basicdatastorage.h"
 #include "conditions/conditionstorage.h"
 #include "division/divisionstorage.h"
+#include "division/planstatesource.h"
 #include "division/divisiontable.h"
 #include "platform/database.h"
 #include "platform/textfile.h"
@@ -107,8 +108,8 @@ Result<BackupPlan> PlanBackup::collect(const Database& db)
     using Out = Result<BackupPlan>;
     BackupPlan plan;
     SharedState stored;
-    StateLoader::loadWeek(db, stored);
-    StateLoader::loadBellTimes(db, stored);
+    StateLoader::loadWeek(PlanStateSource(db), stored);
+    StateLoader::loadBellTimes(PlanStateSource(db), stored);
     plan.week = Week{std::clamp(stored.DaysPerWeek, 0, 7), std::max(stored.PeriodsPerDay, 0), stored.MorningPeriods};
     for (int p = 1; p <= plan.week.periods; ++p)
         plan.bellTimes << BackupPlan::BellTime{stored.PeriodStartHour[p], stored.PeriodStartMinute[p],

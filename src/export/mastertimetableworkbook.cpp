@@ -1,5 +1,6 @@
 #include "export/mastertimetableworkbook.h"
 
+#include "basicdata/basicdatastorage.h"
 #include "export/masterframe.h"
 #include "platform/database.h"
 
@@ -30,10 +31,10 @@ Status MasterTimetableWorkbook::write(const QString& path) const
 
 QString MasterTimetableWorkbook::enteredListsRefusal(const Database& db, int classCount)
 {
-    const Result<RowSet> teachers = selectRows(db.connection(), u"SELECT COUNT(*) FROM 教师表"_s);
-    if (!teachers || teachers->rows.isEmpty())
-        return u"读取教师表失败："_s + (teachers ? QString() : teachers.error());
-    if (teachers->rows.first().value(0).toLongLong() == 0)
+    const Result<QStringList> teachers = BasicDataStorage(db).storedTeacherNames();
+    if (!teachers)
+        return u"读取教师表失败："_s + teachers.error();
+    if (teachers->isEmpty())
         return u"请先确认教师列表输入是否完成?"_s;
     if (classCount == 0)
         return u"请先确认班级输入是否完成?"_s;

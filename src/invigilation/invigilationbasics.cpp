@@ -1,6 +1,8 @@
 #include "invigilation/invigilationbasics.h"
 
+#include "basicdata/basicdatastorage.h"
 #include "core/sharedstate.h"
+#include "division/divisionstorage.h"
 #include "platform/database.h"
 
 using namespace Qt::StringLiterals;
@@ -16,14 +18,17 @@ QString textAt(const QVariantList& row, int index)
 
 Status InvigilationBasics::readTeachers(const Database& db)
 {
-    const Result<RowSet> rows = selectRows(db.connection(), u"select 教师名, 年级, 监考限数 from 教师表 order by rowid"_s);
+    const Result<RowSet> rows = BasicDataStorage(db).teacherTable();
     if (!rows)
         return Status::failure(u"读取教师表出错。"_s + rows.error());
+    const int name = rows->fieldIndex(u"教师名"_s);
+    const int grade = rows->fieldIndex(u"年级"_s);
+    const int limitField = rows->fieldIndex(u"监考限数"_s);
     teachers.clear();
     for (const QVariantList& row : rows->rows) {
-        InvigilationTeacher t{textAt(row, 0), textAt(row, 1), std::nullopt};
+        InvigilationTeacher t{textAt(row, name), textAt(row, grade), std::nullopt};
         bool ok = false;
-        const int limit = row.value(2).toString().trimmed().toInt(&ok);
+        const int limit = textAt(row, limitField).toInt(&ok);
         if (ok)
             t.limit = limit;
         if (!t.name.isEmpty())
@@ -50,12 +55,14 @@ Result<InvigilationBasics> InvigilationBasics::read(const Database& db, const Sh
 
     if (const Status s = b.readTeachers(db); !s)
         return Result<InvigilationBasics>::failure(s.error());
-    const Result<RowSet> rows =
-        selectRows(db.connection(), u"select 教师, 班级名, 课程, 年级 from 任课表 order by rowid"_s);
+    const Result<RowSet> rows = DivisionStorage(db).assignments();
     if (!rows)
         return Result<InvigilationBasics>::failure(u"读取任课表出错。"_s + rows.error());
+    const int fields[4] = {rows->fieldIndex(u"教师"_s), rows->fieldIndex(u"班级名"_s), rows->fieldIndex(u"课程"_s),
+                           rows->fieldIndex(u"年级"_s)};
     for (const QVariantList& row : rows->rows)
-        b.teachings << TeachingRow{textAt(row, 0), textAt(row, 1), textAt(row, 2), textAt(row, 3)};
+        b.teachings << TeachingRow{textAt(row, fields[0]), textAt(row, fields[1]), textAt(row, fields[2]),
+                                   textAt(row, fields[3])};
     return b;
 }
 

@@ -1,7 +1,9 @@
 #include "scheduling/jointteachingstore.h"
 
 #include "core/changenotifier.h"
+#include "conditions/conditionstorage.h"
 #include "core/helpers.h"
+#include "division/divisionstorage.h"
 #include "platform/schema.h"
 #include "platform/tables.h"
 #include "timetable/lessontext.h"
@@ -55,12 +57,10 @@ Result<QVector<Row>> rows(const Database& db)
 
 Result<QString> assignedTeacher(const Database& db, const QString& className, const QString& course)
 {
-    const Result<RowSet> set = selectRows(
-        db.connection(), u"SELECT 教师 FROM 任课表 WHERE 班级名 = ? AND 课程 = ? ORDER BY rowid LIMIT 1"_s,
-        {className, course});
-    if (!set)
-        return Result<QString>::failure(u"读取任课表失败："_s + set.error());
-    return set->rows.isEmpty() ? QString(u""_s) : valueText(set->rows.first()[0]).trimmed();
+    const Result<QString> teacher = DivisionStorage(db).firstTeacherOf(className, course);
+    if (!teacher)
+        return Result<QString>::failure(u"读取任课表失败："_s + teacher.error());
+    return teacher->isNull() ? QString(u""_s) : teacher->trimmed();
 }
 
 Result<QString> prepareAdd(const Database& db, const Choice& c)
@@ -121,7 +121,8 @@ Status removeOne(const QSqlDatabase& sql, const Row& row, const TimetableStorage
     const JointTeaching& j = row.joint;
     const QString range = u"/"_s + j.assigned.trimmed() + u'/' + j.joint.trimmed() + u'/';
     const QString lesson = LessonText::teacherEntry(j.className.trimmed(), j.course.trimmed());
-    const Result<RowSet> conds = selectRows(sql, u"SELECT rowid, 条件名 FROM 条件 WHERE 范围 = ?"_s, {range});
+    const ConditionStorage conditions(sql);
+    const Result<RowSet> conds = conditions.namesInRange(range);
     if (!conds)
         return Status::failure(conds.error());
     for (const QVariantList& c : conds->rows) {
@@ -129,8 +130,7 @@ Status removeOne(const QSqlDatabase& sql, const Row& row, const TimetableStorage
         if (!name.startsWith(u"联合任教"_s))
             continue;
         const std::optional<QString> kept = shortenedCondition(name, lesson);
-        const Status s = kept ? execute(sql, u"UPDATE 条件 SET 条件名 = ? WHERE rowid = ?"_s, {*kept, c[0]})
-                              : execute(sql, u"DELETE FROM 条件 WHERE rowid = ?"_s, {c[0]});
+        const Status s = kept ? conditions.renameRow(c[0].toLongLong(), *kept) : conditions.deleteRow(c[0].toLongLong());
         if (!s)
             return s;
     }

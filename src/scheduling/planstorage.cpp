@@ -1,6 +1,10 @@
 #include "scheduling/planstorage.h"
 
+#include "conditions/conditionstorage.h"
 #include "core/helpers.h"
+#include "division/divisionstorage.h"
+#include "platform/tables.h"
+#include "scheduling/jointteachingstore.h"
 #include "scheduling/pairstable.h"
 #include "scheduling/syncgroups.h"
 #include "timetable/lessontext.h"
@@ -14,11 +18,9 @@ using Helpers::valueText;
 
 namespace {
 
-
-Result<RowSet> readTable(const Database& db, const QString& table)
+// The message names the table it could not read.
+Result<RowSet> named(Result<RowSet> rows, const QString& table)
 {
-    Result<RowSet> rows = selectRows(db.connection(), u"SELECT * FROM "_s + SqlIdentifier::quote(table)
-                                                          + u" ORDER BY rowid"_s);
     if (!rows)
         return Result<RowSet>::failure(u"读取"_s + table + u"失败："_s + rows.error());
     return rows;
@@ -77,7 +79,7 @@ namespace PlanStorage {
 
 Status readDivision(const Database& db, SchoolPlan& plan, RowSet* raw)
 {
-    const Result<RowSet> set = readTable(db, u"设课表"_s);
+    const Result<RowSet> set = named(DivisionStorage(db).rows(), Tables::Division);
     if (!set)
         return Status::failure(set.error());
     if (raw)
@@ -97,7 +99,7 @@ Status readDivision(const Database& db, SchoolPlan& plan, RowSet* raw)
 
 Status readAssignments(const Database& db, SchoolPlan& plan)
 {
-    const Result<RowSet> set = readTable(db, u"任课表"_s);
+    const Result<RowSet> set = named(DivisionStorage(db).assignments(), Tables::Assignments);
     if (!set)
         return Status::failure(set.error());
     plan.assignments.clear();
@@ -129,7 +131,7 @@ Status readTeacherTimetables(const Database& db, const Week& week, QHash<QString
 
 Status readConditions(const Database& db, SchoolPlan& plan)
 {
-    const Result<RowSet> set = readTable(db, u"条件"_s);
+    const Result<RowSet> set = named(ConditionStorage(db.connection()).allRows(), Tables::Conditions);
     if (!set)
         return Status::failure(set.error());
     plan.conditions.clear();
@@ -162,13 +164,12 @@ Status readPairs(const Database& db, SchoolPlan& plan)
 
 Status readJointTeaching(const Database& db, SchoolPlan& plan)
 {
-    const Result<RowSet> set = readTable(db, u"联合任教"_s);
-    if (!set)
-        return Status::failure(set.error());
+    const Result<QVector<JointTeachingStore::Row>> rows = JointTeachingStore::rows(db);
+    if (!rows)
+        return Status::failure(rows.error());
     plan.jointTeaching.clear();
-    for (const QVariantList& row : set->rows)
-        plan.jointTeaching << JointTeaching{field(*set, row, u"班级名"_s), field(*set, row, u"课程名"_s),
-                                            field(*set, row, u"已任"_s), field(*set, row, u"联合任教"_s)};
+    for (const JointTeachingStore::Row& row : *rows)
+        plan.jointTeaching << row.joint;
     return {};
 }
 

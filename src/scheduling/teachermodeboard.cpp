@@ -2,6 +2,7 @@
 
 #include "core/changenotifier.h"
 #include "core/sharedstate.h"
+#include "division/divisionstorage.h"
 #include "platform/tables.h"
 #include "scheduling/boardloader.h"
 #include "scheduling/classboard.h"
@@ -38,9 +39,8 @@ Result<QString> TeacherModeBoard::load()
     if (week.week.days == 0 || week.week.periods == 0 || week.week.morning == 0)
         return Out::failure(u"每周上课天数 每天上课节数 上午上课节数等不能为空值。请先完成输入。"_s);
     int courseCount = m_state.CourseCount;
-    if (const Result<RowSet> n = selectRows(m_db.connection(), u"SELECT COUNT(*) FROM 课程表"_s); n && !n->rows.isEmpty())
-        if (const int count = n->rows.first().first().toInt(); count > 0)
-            courseCount = count;
+    if (const Result<int> n = DivisionStorage(m_db).courseCount(); n && *n > 0)
+        courseCount = *n;
     if (courseCount <= 0)
         return Out::failure(u"课程数为0，请先完成课程输入并在【开班设课】窗口通过保存操作。"_s);
 

@@ -1,9 +1,11 @@
 #include "scheduling/wholeschoolboard.h"
 
+#include "basicdata/basicdatastorage.h"
 #include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "core/weeklimits.h"
+#include "division/divisionstorage.h"
 #include "platform/tables.h"
 #include "scheduling/boardloader.h"
 #include "scheduling/planstorage.h"
@@ -26,7 +28,7 @@ const QString kDayChars = u"一二三四五六日"_s;
 Result<Week> readWeek(const Database& db, const SharedState& state)
 {
     Week w{state.DaysPerWeek, state.PeriodsPerDay, state.MorningPeriods};
-    const Result<RowSet> set = selectRows(db.connection(), u"SELECT * FROM 参数 ORDER BY rowid LIMIT 1"_s);
+    const Result<RowSet> set = BasicDataStorage(db).parameterRow();
     if (!set)
         return Result<Week>::failure(u"读取参数失败："_s + set.error());
     if (!set->rows.isEmpty()) {
@@ -41,10 +43,10 @@ Result<Week> readWeek(const Database& db, const SharedState& state)
 
 Result<int> courseCount(const Database& db)
 {
-    const Result<RowSet> set = selectRows(db.connection(), u"SELECT COUNT(*) FROM 课程表"_s);
-    if (!set)
-        return Result<int>::failure(u"读取课程表失败："_s + set.error());
-    return set->rows.isEmpty() ? 0 : set->rows.first().value(0).toInt();
+    const Result<int> count = DivisionStorage(db).courseCount();
+    if (!count)
+        return Result<int>::failure(u"读取课程表失败："_s + count.error());
+    return count;
 }
 
 QString named(const Lesson& l)

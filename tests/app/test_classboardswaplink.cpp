@@ -1,6 +1,7 @@
 // The lesson-swap window on a real class-mode board: lessons marked on the board are the ones
 // checked, stored swaps are drawn over the board's grid, and closing clears the marks.
 #include "app/ui/mainwindow.h"
+#include "division/planstatesource.h"
 #include "core/statereloader.h"
 #include "app/ui/windowcatalog.h"
 #include "core/stateloader.h"
@@ -40,7 +41,7 @@ TEST(ClassBoardSwapLink, MarksOnTheBoardAreCheckedDrawnAndCleared)
     ScriptedDialogs dialogs;
     AppSettings settings(f.t.folder() + u"settings.ini"_s);
     RecordingOpener opener;
-    StateReloader reloader{f.t.db, f.state, f.t.notifier};
+    StateReloader reloader{std::make_unique<PlanStateSource>(f.t.db), f.state, f.t.notifier};
     MainWindow main(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier}, reloader);
     registerWindows(main);
     main.findChild<QAction*>(u"mnuHK"_s)->trigger();

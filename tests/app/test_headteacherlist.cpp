@@ -2,6 +2,7 @@
 // list closes stays with the window catalogue for the rest of the run, and every board opened
 // later marks the course labels by it.
 #include "app/ui/mainwindow.h"
+#include "division/planstatesource.h"
 #include "app/ui/windowcatalog.h"
 #include "core/statereloader.h"
 #include "platform/settings.h"
@@ -24,7 +25,7 @@ TEST(HeadTeacherList, KeptByTheCatalogueWhenTheBoardCloses)
     ScriptedDialogs dialogs;
     AppSettings settings(f.t.folder() + u"settings.ini"_s);
     RecordingOpener opener;
-    StateReloader reloader{f.t.db, f.state, f.t.notifier};
+    StateReloader reloader{std::make_unique<PlanStateSource>(f.t.db), f.state, f.t.notifier};
     reloader.loadAll();
     MainWindow main(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier}, reloader);
     registerWindows(main);

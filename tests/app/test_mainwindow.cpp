@@ -1,4 +1,5 @@
 #include "core/sharedstate.h"
+#include "division/planstatesource.h"
 #include "app/ui/mainwindow.h"
 #include "core/statereloader.h"
 #include "app/ui/windowcatalog.h"
@@ -62,7 +63,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest()
         : settings(t.folder() + u"settings.ini"_s)
-        , reloader(t.db, state, t.notifier)
+        , reloader(std::make_unique<PlanStateSource>(t.db), state, t.notifier)
         , window(AppContext{t.db, state, dialogs, settings, opener, t.notifier}, reloader)
     {
         state.startUp(t.folder());

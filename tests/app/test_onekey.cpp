@@ -1,6 +1,7 @@
 // The one-key backup, clear and restore as the clerk reaches them: from the main window's menus,
 // with scheduling windows open on the plan they replace.
 #include "core/sharedstate.h"
+#include "division/planstatesource.h"
 #include "app/ui/mainwindow.h"
 #include "core/statereloader.h"
 #include "app/ui/windowcatalog.h"
@@ -33,7 +34,7 @@ class OneKeyEntries : public ::testing::Test {
 protected:
     OneKeyEntries()
         : settings(t.folder() + u"settings.ini"_s)
-        , reloader(t.db, state, t.notifier)
+        , reloader(std::make_unique<PlanStateSource>(t.db), state, t.notifier)
         , window(AppContext{t.db, state, dialogs, settings, opener, t.notifier}, reloader)
     {
         t.runScript(u"division/backup/plan.sql"_s);

@@ -2,6 +2,7 @@
 // division-of-labour table, checked and saved, then a class scheduled automatically on the
 // board. Each area has its own tests; this one catches the seams between them.
 #include "core/sharedstate.h"
+#include "division/planstatesource.h"
 #include "core/statereloader.h"
 #include "division/consolidation.h"
 #include "division/coursecolumns.h"
@@ -34,7 +35,7 @@ TEST(PlanEndToEnd, EnteredDivisionIsSavedAndScheduledWithoutClashes)
 {
     TestDb t;
     SharedState state;
-    StateReloader reloader{t.db, state, t.notifier};
+    StateReloader reloader{std::make_unique<PlanStateSource>(t.db), state, t.notifier};
     state.startUp(t.folder());
     ScriptedDialogs dialogs;
     DivisionDialogQuestions questions(dialogs);

@@ -1,4 +1,5 @@
 #include "app/ui/mainwindow.h"
+#include "division/planstatesource.h"
 #include "core/statereloader.h"
 #include "app/ui/windowcatalog.h"
 #include "core/sharedstate.h"
@@ -27,7 +28,7 @@ TEST(QueryEntries, OpenTheQueryWindowOnTheirFrame)
     ScriptedDialogs dialogs;
     AppSettings settings(t.folder() + u"settings.ini"_s);
     RecordingOpener opener;
-    StateReloader reloader{t.db, state, t.notifier};
+    StateReloader reloader{std::make_unique<PlanStateSource>(t.db), state, t.notifier};
     MainWindow window(AppContext{t.db, state, dialogs, settings, opener, t.notifier}, reloader);
     registerWindows(window);
     window.show();

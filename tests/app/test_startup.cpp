@@ -1,4 +1,5 @@
 #include "app/ui/mainwindow.h"
+#include "division/planstatesource.h"
 #include "core/statereloader.h"
 #include "app/ui/startup.h"
 #include "basicdata/ui/basicdatawindow.h"
@@ -39,7 +40,7 @@ TEST(Startup, CaptionStandsOnceAndWindowsCarryTheIcon)
     AppSettings settings(t.folder() + u"settings.ini"_s);
     RecordingOpener opener;
     const AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
-    StateReloader reloader{t.db, state, t.notifier};
+    StateReloader reloader{std::make_unique<PlanStateSource>(t.db), state, t.notifier};
     MainWindow main(ctx, reloader);
     // The window system puts the application's display name after every caption that does not
     // already end with it.

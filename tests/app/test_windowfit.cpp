@@ -1,6 +1,7 @@
 // The windows a clerk opens on a 1366 × 768 screen: each stands whole in the main window's work
 // area where it can be used, and what it shows can be read (no column or name cut short).
 #include "app/ui/mainwindow.h"
+#include "division/planstatesource.h"
 #include "app/ui/windowcatalog.h"
 #include "core/sharedstate.h"
 #include "core/statereloader.h"
@@ -90,7 +91,7 @@ class WindowFitTest : public ::testing::TestWithParam<QSize> {
 protected:
     WindowFitTest()
         : settings(t.folder() + u"settings.ini"_s)
-        , reloader(t.db, state, t.notifier)
+        , reloader(std::make_unique<PlanStateSource>(t.db), state, t.notifier)
         , window(AppContext{t.db, state, dialogs, settings, opener, t.notifier}, reloader)
     {
         fillSchool(t);

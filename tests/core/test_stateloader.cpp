@@ -1,4 +1,5 @@
 #include "core/sharedstate.h"
+#include "tablesource.h"
 #include "core/stateloader.h"
 
 #include "support/testdb.h"
@@ -31,7 +32,7 @@ protected:
 
 TEST_F(StateLoad, EmptyDatabaseLeavesEverythingUnset)
 {
-    StateLoader::load(t.db, state);
+    StateLoader::load(TableSource(t.db), state);
     EXPECT_EQ(state.DaysPerWeek, 0);
     EXPECT_EQ(state.ClassCount, 0);
     EXPECT_EQ(state.TeacherCount, 0);
@@ -53,7 +54,7 @@ TEST_F(StateLoad, WeekListsAndCourses)
     addClass(u"高一"_s, u"2"_s, QVariant(), u"3"_s);
     t.exec(u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES ('高一', '1', '张三')"_s);
 
-    StateLoader::load(t.db, state);
+    StateLoader::load(TableSource(t.db), state);
     EXPECT_EQ(state.DaysPerWeek, 5);
     EXPECT_EQ(state.PeriodsPerDay, 8);
     EXPECT_EQ(state.MorningPeriods, 4);
@@ -81,7 +82,7 @@ TEST_F(StateLoad, MoreThan150ClassesKeepTheCountButNameOnly150)
             t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES (?, ?)"_s, {u"高一"_s, QString::number(i)});
         ASSERT_TRUE(tx.commit());
     }
-    const QStringList notices = StateLoader::load(t.db, state);
+    const QStringList notices = StateLoader::load(TableSource(t.db), state);
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices.first().startsWith(u"分工表中有 151 个班级，超过了本系统可以管理的 150 个"_s))
         << qPrintable(notices.first());
@@ -98,7 +99,7 @@ TEST_F(StateLoad, AFullListOf150ClassesIsNoNotice)
 {
     for (int i = 1; i <= 150; ++i)
         t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES (?, ?)"_s, {u"高一"_s, QString::number(i)});
-    EXPECT_TRUE(StateLoader::load(t.db, state).isEmpty());
+    EXPECT_TRUE(StateLoader::load(TableSource(t.db), state).isEmpty());
     EXPECT_EQ(state.ClassCount, 150);
 }
 
@@ -120,7 +121,7 @@ TEST_F(StateLoad, AWeekOutOfItsLimitsIsRefusedAndLeftUnset)
         t.exec(u"DELETE FROM 参数"_s);
         t.exec(u"INSERT INTO 参数 VALUES ("_s + QString::fromUtf8(c.row) + u')');
         SharedState fresh;
-        const QStringList notices = StateLoader::load(t.db, fresh);
+        const QStringList notices = StateLoader::load(TableSource(t.db), fresh);
         ASSERT_EQ(notices.size(), 1) << c.row;
         EXPECT_TRUE(notices.first().contains(QString::fromUtf8(c.says))) << c.row << ": " << qPrintable(notices.first());
         EXPECT_EQ(fresh.DaysPerWeek, 0) << c.row;
@@ -130,7 +131,7 @@ TEST_F(StateLoad, AWeekOutOfItsLimitsIsRefusedAndLeftUnset)
     }
     t.exec(u"DELETE FROM 参数"_s);
     t.exec(u"INSERT INTO 参数 VALUES (7, 12, 7, 120)"_s);
-    EXPECT_TRUE(StateLoader::load(t.db, state).isEmpty());
+    EXPECT_TRUE(StateLoader::load(TableSource(t.db), state).isEmpty());
     EXPECT_EQ(state.DaysPerWeek, 7);
 }
 
@@ -144,7 +145,7 @@ TEST(StateLoadLayout, ADivisionTableOfAnotherLayoutGivesTheRightClassesAndCourse
     Database db;
     ASSERT_TRUE(db.open(path).ok());
     SharedState state;
-    StateLoader::load(db, state);
+    StateLoader::load(TableSource(db), state);
     EXPECT_EQ(state.ClassNames, (QStringList{QString(), u"高一1"_s, u"高二2"_s}));
     EXPECT_EQ(state.CourseNames, (QStringList{QString(), u"语文"_s, u"数学"_s}));
     EXPECT_EQ(state.ClassWeeklyPeriods, (QVector<int>{0, 9, 9}));
@@ -159,7 +160,7 @@ TEST_F(StateLoad, BellTimesArePaddedAsStored)
     t.exec(u"INSERT INTO 作息表 VALUES ('2', '123', NULL, '', '45')"_s);
     t.exec(u"INSERT INTO 作息表 VALUES ('03', '10', '10', '10', '10')"_s); // "03" is not period 3
     t.exec(u"INSERT INTO 作息表 VALUES (' 4', '10', '10', '10', '10')"_s);
-    StateLoader::load(t.db, state);
+    StateLoader::load(TableSource(t.db), state);
     struct Case { int period; const char* startHour; const char* startMinute; const char* endHour; const char* endMinute; };
     const Case cases[] = {
         {1, "07", "30", "08", "05"},
@@ -183,7 +184,7 @@ TEST_F(StateLoad, EmptyDivisionTableZeroesTheCountButKeepsTheNames)
     state.ClassNames = {QString(), u"旧班"_s};
     state.ClassList = u"/旧班/"_s;
     state.ClassCount = 1;
-    StateLoader::load(t.db, state);
+    StateLoader::load(TableSource(t.db), state);
     EXPECT_EQ(state.ClassCount, 0);
     EXPECT_EQ(state.ClassList, u"/旧班/"_s);
     EXPECT_EQ(state.CourseList, u"/语文/数学/"_s);
@@ -192,7 +193,7 @@ TEST_F(StateLoad, EmptyDivisionTableZeroesTheCountButKeepsTheNames)
 TEST_F(StateLoad, UnopenedDatabaseLoadsNothing)
 {
     t.db.close();
-    StateLoader::load(t.db, state);
+    StateLoader::load(TableSource(t.db), state);
     EXPECT_EQ(state.ClassCount, 0);
     EXPECT_EQ(state.DaysPerWeek, 0);
     EXPECT_EQ(state.ColorBlocked, 0xFFu);
@@ -202,23 +203,23 @@ TEST_F(StateLoad, SchedulingRefresh)
 {
     const QString weekMissing = u"每周上课天数 每天上课节数 上午上课节数等不能为空值。请先完成输入。"_s;
     const QString countsMissing = u"班级数和课程数不能为0，请先完成课程输入并在【开班设课】窗口通过保存操作。"_s;
-    EXPECT_EQ(StateLoader::refreshBeforeScheduling(t.db, state), weekMissing);
+    EXPECT_EQ(StateLoader::refreshBeforeScheduling(TableSource(t.db), state), weekMissing);
 
     state.DaysPerWeek = 5;
     state.PeriodsPerDay = 8;
     state.MorningPeriods = 4;
-    EXPECT_EQ(StateLoader::refreshBeforeScheduling(t.db, state), countsMissing);
+    EXPECT_EQ(StateLoader::refreshBeforeScheduling(TableSource(t.db), state), countsMissing);
 
     addCourseColumns();
     addClass(u"高一"_s, u"1"_s);
     t.exec(u"INSERT INTO 课程表 VALUES ('语文'), ('数学')"_s);
-    EXPECT_EQ(StateLoader::refreshBeforeScheduling(t.db, state), QString());
+    EXPECT_EQ(StateLoader::refreshBeforeScheduling(TableSource(t.db), state), QString());
     EXPECT_EQ(state.ClassCount, 1);
     EXPECT_EQ(state.CourseCount, 2);
 
     // Deleting every class does not zero the count here.
     t.exec(u"DELETE FROM 设课表"_s);
-    EXPECT_EQ(StateLoader::refreshBeforeScheduling(t.db, state), QString());
+    EXPECT_EQ(StateLoader::refreshBeforeScheduling(TableSource(t.db), state), QString());
     EXPECT_EQ(state.ClassCount, 1);
 }
 

@@ -1,4 +1,5 @@
 #include "core/changenotifier.h"
+#include "tablesource.h"
 #include "core/sharedstate.h"
 #include "core/statereloader.h"
 
@@ -11,7 +12,7 @@ namespace {
 // A plan whose basic tables were written behind the state's back, as another window's save does.
 class StateReload : public ::testing::Test {
 protected:
-    StateReload() : reloader(t.db, state, t.notifier)
+    StateReload() : reloader(std::make_unique<TableSource>(t.db), state, t.notifier)
     {
         state.startUp(t.folder());
         t.exec(u"INSERT INTO 参数 VALUES (5, 8, 4, 50)"_s);

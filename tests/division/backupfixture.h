@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/statereloader.h"
+#include "division/planstatesource.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "platform/textfile.h"
@@ -19,7 +20,7 @@ protected:
     {
         t.runScript(QStringLiteral("division/backup/plan.sql"));
         state.startUp(t.folder());
-        StateLoader::load(t.db, state);
+        StateLoader::load(PlanStateSource(t.db), state);
     }
 
     QString path(const QString& name) const { return t.folder() + name; }
@@ -46,6 +47,6 @@ protected:
 
     TestDb t;
     SharedState state;
-    StateReloader reloader{t.db, state, t.notifier};
+    StateReloader reloader{std::make_unique<PlanStateSource>(t.db), state, t.notifier};
     ScriptedDialogs dialogs;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/statereloader.h"
+#include "division/planstatesource.h"
 #include "core/stateloader.h"
 #include "core/sharedstate.h"
 #include "division/divisiontable.h"
@@ -26,8 +27,8 @@ protected:
             if (!statement.trimmed().isEmpty())
                 t.exec(statement.trimmed());
         state.DaysPerWeek = 5;
-        StateLoader::reloadClasses(t.db, state);
-        StateLoader::reloadCourses(t.db, state);
+        StateLoader::reloadClasses(PlanStateSource(t.db), state);
+        StateLoader::reloadCourses(PlanStateSource(t.db), state);
     }
 
     // One value as text ("" for null), or "<none>" when no row matches.
@@ -60,7 +61,7 @@ protected:
 
     TestDb t;
     SharedState state;
-    StateReloader reloader{t.db, state, t.notifier};
+    StateReloader reloader{std::make_unique<PlanStateSource>(t.db), state, t.notifier};
     ScriptedDialogs dialogs;
     DivisionDialogQuestions questions{dialogs};
 };

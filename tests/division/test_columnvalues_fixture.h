@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/statereloader.h"
+#include "division/planstatesource.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "division/ui/divisiondialogquestions.h"
@@ -54,7 +55,7 @@ protected:
 
     TestDb t;
     SharedState state;
-    StateReloader reloader{t.db, state, t.notifier};
+    StateReloader reloader{std::make_unique<PlanStateSource>(t.db), state, t.notifier};
     ScriptedDialogs dialogs;
     DivisionDialogQuestions questions{dialogs};
 };

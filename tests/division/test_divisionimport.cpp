@@ -1,4 +1,5 @@
 #include "core/statereloader.h"
+#include "division/planstatesource.h"
 #include "division/divisionimport.h"
 
 #include "core/sharedstate.h"
@@ -70,7 +71,7 @@ protected:
 
     TestDb t;
     SharedState state;
-    StateReloader reloader{t.db, state, t.notifier};
+    StateReloader reloader{std::make_unique<PlanStateSource>(t.db), state, t.notifier};
 };
 
 const QVector<QStringList> kSheet{

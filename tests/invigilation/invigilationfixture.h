@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sharedstate.h"
+#include "division/planstatesource.h"
 #include "core/stateloader.h"
 #include "invigilation/invigilationbasics.h"
 #include "support/testdb.h"
@@ -41,7 +42,7 @@ struct InvigilationFixture {
               std::tuple{u"钱七"_s, u"高二1班"_s, u"数学"_s}})
             t.exec(u"INSERT INTO 任课表 (教师, 班级名, 课程, 年级) VALUES (?, ?, ?, substr(?, 1, 2))"_s,
                    {teacher, cls, course, cls});
-        StateLoader::load(t.db, state);
+        StateLoader::load(PlanStateSource(t.db), state);
     }
 
     InvigilationBasics basics() const

@@ -469,3 +469,32 @@ TEST(DatabaseFailures, DriverTextGoesToTheDetailLine)
     dialogs.message(u"本窗口数据已保存。"_s);
     EXPECT_TRUE(dialogs.asked().last().detail.isEmpty());
 }
+
+// The whole plan emptied in one go: every named table the file has, and what the caller keeps
+// written with it, or nothing at all.
+TEST(Database, EmptyTablesEmptiesTheNamedOnesTogetherWithWhatIsKept)
+{
+    TestDb t;
+    t.exec(QStringLiteral("INSERT INTO 教师表 (教师名) VALUES ('张三')"));
+    t.exec(QStringLiteral("INSERT INTO 信箱 DEFAULT VALUES"));
+    t.exec(QStringLiteral("INSERT INTO 参数 (班容量) VALUES (45)"));
+    const auto count = [&](const QString& table) {
+        return t.column(QStringLiteral("SELECT COUNT(*) FROM ") + table).value(0);
+    };
+
+    // A failure of what is kept undoes the emptying as well.
+    const Status failed = t.db.emptyTables({QStringLiteral("教师表"), QStringLiteral("信箱")},
+                                           [] { return Status::failure(QStringLiteral("不行")); });
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(count(QStringLiteral("教师表")), QStringLiteral("1"));
+    EXPECT_EQ(count(QStringLiteral("信箱")), QStringLiteral("1"));
+
+    // A table the file lacks is no failure; a table not named keeps its rows.
+    const Status done = t.db.emptyTables({QStringLiteral("教师表"), QStringLiteral("信箱"), QStringLiteral("没有这张表")}, [&] {
+        return execute(t.sql(), QStringLiteral("INSERT INTO 教师表 (教师名) VALUES ('留下')"));
+    });
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(t.column(QStringLiteral("SELECT 教师名 FROM 教师表")), QStringList{QStringLiteral("留下")});
+    EXPECT_EQ(count(QStringLiteral("信箱")), QStringLiteral("0"));
+    EXPECT_EQ(count(QStringLiteral("参数")), QStringLiteral("1"));
+}

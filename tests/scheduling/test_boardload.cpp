@@ -1,5 +1,6 @@
 #include "basicdata/basicdatastorage.h"
 #include "core/stateloader.h"
+#include "division/planstatesource.h"
 #include "scheduling/boardloader.h"
 #include "scheduling/classboard.h"
 #include "scheduling/planstorage.h"
@@ -139,7 +140,7 @@ TEST(ClassTableRewrite, HeadTeachersTravelWithTheClassName)
     f.t.exec(u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES ('高一', '10', '乙'), ('高一', '1', '甲')"_s);
     // 班级表 lists 高一10 before 高一1: each head teacher still goes to the class of its name.
     f.state.HeadTeachers = {QString(), u"丙"_s, u"乙"_s, u"甲"_s};
-    StateLoader::loadHeadTeachers(f.t.db, f.state);
+    StateLoader::loadHeadTeachers(PlanStateSource(f.t.db), f.state);
     EXPECT_EQ(f.state.HeadTeachers, (QStringList{QString(), QString(), u"甲"_s, u"乙"_s}));
 
     f.state.HeadTeachers[1] = u"丁"_s;

@@ -1,4 +1,5 @@
 #include "scheduling/headteachers.h"
+#include "division/planstatesource.h"
 
 #include "boardfixture.h"
 #include "core/changenotifier.h"
@@ -26,7 +27,7 @@ TEST(HeadTeachers, RowsFollowTheShorterListAndTheSlashListTakesEveryRow)
 TEST(HeadTeachers, AnEnteredNameIsStoredAtOnceAndTheSharedListFollows)
 {
     BoardFixture f;
-    StateReloader reloader{f.t.db, f.state, f.t.notifier};
+    StateReloader reloader{std::make_unique<PlanStateSource>(f.t.db), f.state, f.t.notifier};
     // The class 高一 has no 班别: its stored row holds a null there.
     f.t.exec(u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES ('高一', NULL, '丙'), ('高一', '1', '甲')"_s);
     reloader.loadAll();

@@ -70,7 +70,7 @@ void QueryWindow::dataChanged(const DataChange& change)
 {
     if (change.touches(Tables::StudentTimetable) && m_students->isVisible())
         m_students->reload();
-    for (const QString& table : {u"教师表"_s, u"任课表"_s, u"设课表"_s, u"班级课表"_s, u"教师课表"_s})
+    for (const QString& table : {Tables::Teachers, Tables::Assignments, Tables::Division, Tables::ClassTimetable, Tables::TeacherTimetable})
         if (change.touches(table)) {
             if (m_timetables->isVisible())
                 m_timetables->reload();

@@ -1,4 +1,5 @@
 #include "basicdata/ui/basicdataactions.h"
+#include "division/planstatesource.h"
 #include "basicdata/crossplan.h"
 #include "basicdata/teacherworkbook.h"
 #include "core/sharedstate.h"
@@ -59,7 +60,7 @@ protected:
 
     TestDb t;
     SharedState state;
-    StateReloader reloader{t.db, state, t.notifier};
+    StateReloader reloader{std::make_unique<PlanStateSource>(t.db), state, t.notifier};
     ScriptedDialogs dialogs;
     AppSettings settings;
     RecordingOpener opener;
@@ -578,7 +579,7 @@ TEST(BasicDataWithoutWindow, SaveTakesItsAnswerAndHandsBackItsMessages)
 {
     TestDb t;
     SharedState state;
-    StateReloader reloader(t.db, state, t.notifier);
+    StateReloader reloader(std::make_unique<PlanStateSource>(t.db), state, t.notifier);
     state.startUp(t.folder());
     BasicData data(t.db, state, &t.notifier);
     ASSERT_TRUE(data.load().messages.isEmpty());
@@ -614,7 +615,7 @@ TEST(BasicDataWithoutWindow, ImportReturnsItsFindingsAndOpensNothing)
 {
     TestDb t;
     SharedState state;
-    StateReloader reloader(t.db, state, t.notifier);
+    StateReloader reloader(std::make_unique<PlanStateSource>(t.db), state, t.notifier);
     state.startUp(t.folder());
     BasicData data(t.db, state, &t.notifier);
     data.load();

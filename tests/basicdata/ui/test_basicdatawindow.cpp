@@ -1,4 +1,5 @@
 #include "core/sharedstate.h"
+#include "division/planstatesource.h"
 #include "core/stateloader.h"
 #include "core/statereloader.h"
 #include "basicdata/ui/basicdatawindow.h"
@@ -49,7 +50,7 @@ protected:
 
     TestDb t;
     SharedState state;
-    StateReloader reloader{t.db, state, t.notifier};
+    StateReloader reloader{std::make_unique<PlanStateSource>(t.db), state, t.notifier};
     ScriptedDialogs dialogs;
     AppSettings settings;
     RecordingOpener opener;
@@ -106,7 +107,7 @@ TEST_F(BasicDataWindowTest, OpenedFromTheMenuSavedAndFoundAgainAfterARestart)
     t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES ('高一', '1')"_s);
     SharedState restarted;
     restarted.startUp(t.folder());
-    StateReloader restartedReloader{t.db, restarted, t.notifier};
+    StateReloader restartedReloader{std::make_unique<PlanStateSource>(t.db), restarted, t.notifier};
     MainWindow again(AppContext{t.db, restarted, dialogs, settings, opener, t.notifier}, restartedReloader);
     registerWindows(again);
     again.loadState();

@@ -1,4 +1,5 @@
 #include "core/changenotifier.h"
+#include "division/planstatesource.h"
 #include "core/statereloader.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
@@ -28,7 +29,7 @@ protected:
         t.exec(u"INSERT INTO 教师表 VALUES ('李四', '高一', '13800000002', 1)"_s);
         t.exec(u"INSERT INTO 任课表 VALUES ('旧师', '高一9', '语文', 3, '高一')"_s);
         state.startUp(t.folder());
-        StateLoader::load(t.db, state);
+        StateLoader::load(PlanStateSource(t.db), state);
     }
     void addRows(const QVector<Row>& rows)
     {
@@ -50,7 +51,7 @@ protected:
 
     TestDb t;
     SharedState state;
-    StateReloader reloader{t.db, state, t.notifier};
+    StateReloader reloader{std::make_unique<PlanStateSource>(t.db), state, t.notifier};
     ScriptedDialogs dialogs;
 };
 

@@ -1,4 +1,5 @@
 #include "core/changenotifier.h"
+#include "division/planstatesource.h"
 #include "core/stateloader.h"
 #include "division/divisionrowseditor.h"
 
@@ -33,7 +34,7 @@ TEST_F(DivisionRowsTest, TheHundredAndFiftyFirstClassIsRefused)
 {
     for (int i = 5; i <= DivisionTable::MaxClasses; ++i)
         t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES ('高三', ?)"_s, {QString::number(i)});
-    StateLoader::reloadClasses(t.db, state);
+    StateLoader::reloadClasses(PlanStateSource(t.db), state);
     const QString full = u"分工表已有150个班级，不能再添加。"_s;
     const Result<int> added = rows.addRow();
     ASSERT_FALSE(added.ok());

@@ -1,4 +1,5 @@
 #include "core/stateloader.h"
+#include "division/planstatesource.h"
 #include "division/divisiontable.h"
 #include "division/divisiontablemodel.h"
 
@@ -163,7 +164,7 @@ TEST_F(DivisionTableTest, NamesTypedIntoCellsFollowTheNameRule)
         if (c.says.isEmpty()) {
             EXPECT_TRUE(taken) << qPrintable(dialogs.messages().join(u'\n'));
             t.exec(u"UPDATE 设课表 SET "_s + field + u" = ? WHERE 编号 = ?"_s, {before, key});
-            StateLoader::reloadClasses(t.db, state);
+            StateLoader::reloadClasses(PlanStateSource(t.db), state);
             continue;
         }
         EXPECT_FALSE(taken);

@@ -1,4 +1,5 @@
 #include "core/statereloader.h"
+#include "division/planstatesource.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "division/planclear.h"
@@ -32,7 +33,7 @@ protected:
         t.exec(u"INSERT INTO 年级表 VALUES ('高一')"_s);
         t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('张三')"_s);
         state.startUp(t.folder());
-        StateLoader::load(t.db, state);
+        StateLoader::load(PlanStateSource(t.db), state);
     }
     int count(const QString& table) const
     {
@@ -42,7 +43,7 @@ protected:
     }
     TestDb t;
     SharedState state;
-    StateReloader reloader{t.db, state, t.notifier};
+    StateReloader reloader{std::make_unique<PlanStateSource>(t.db), state, t.notifier};
     ScriptedDialogs dialogs;
 };
 

@@ -1,4 +1,5 @@
 #include "core/changenotifier.h"
+#include "division/planstatesource.h"
 #include "division/planwipe.h"
 #include "division/ui/planquestions.h"
 #include "platform/schema.h"
@@ -24,7 +25,7 @@ protected:
         // A row in every table of the plan, whatever the fixture left empty.
         for (const QString& table : Schema::tableNames())
             t.exec(u"INSERT INTO "_s + SqlIdentifier::quote(table) + u" DEFAULT VALUES"_s);
-        StateLoader::load(t.db, state);
+        StateLoader::load(PlanStateSource(t.db), state);
     }
     int rows(const QString& table)
     {

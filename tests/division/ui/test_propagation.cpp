@@ -1,4 +1,5 @@
 #include "core/statereloader.h"
+#include "division/planstatesource.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "division/propagation.h"
@@ -33,7 +34,7 @@ protected:
             }
         }
         state.startUp(t.folder());
-        StateLoader::load(t.db, state);
+        StateLoader::load(PlanStateSource(t.db), state);
     }
     // One column of a table for one key, in record order.
     QStringList column(const QString& sql, const QVariantList& binds = {}) const
@@ -64,7 +65,7 @@ protected:
 
     TestDb t;
     SharedState state;
-    StateReloader reloader{t.db, state, t.notifier};
+    StateReloader reloader{std::make_unique<PlanStateSource>(t.db), state, t.notifier};
     ScriptedDialogs dialogs;
 };
 

@@ -1,4 +1,5 @@
 #include "app/ui/mainwindow.h"
+#include "division/planstatesource.h"
 #include "core/statereloader.h"
 #include "app/ui/windowcatalog.h"
 #include "core/sharedstate.h"
@@ -275,7 +276,7 @@ TEST_F(ClassStudentWindowTest, MicroFrameReadsShowsAndPrintsTheFile)
 
 TEST_F(ClassStudentWindowTest, PrintMenuOpensTheClassAndStudentWindows)
 {
-    StateReloader reloader{t.db, state, t.notifier};
+    StateReloader reloader{std::make_unique<PlanStateSource>(t.db), state, t.notifier};
     MainWindow main(ctx, reloader);
     registerWindows(main);
     const auto opened = [&](const QString& entry) -> QWidget* {

@@ -1,4 +1,5 @@
 #include "app/ui/mainwindow.h"
+#include "division/planstatesource.h"
 #include "core/statereloader.h"
 #include "app/ui/windowcatalog.h"
 #include "core/changenotifier.h"
@@ -347,7 +348,7 @@ TEST(PrintFonts, TheSettingsFontNamePrintsInAnInstalledChineseFace)
 
 TEST_F(PrintWindowTest, PrintMenuOpensBothWindows)
 {
-    StateReloader reloader{t.db, state, t.notifier};
+    StateReloader reloader{std::make_unique<PlanStateSource>(t.db), state, t.notifier};
     MainWindow main(ctx, reloader);
     registerWindows(main);
     const std::function<QWidget*()> opened[] = {[&main] { return main.catalog().teacherPrint.window(); },

@@ -1,4 +1,5 @@
 #include "selection/ui/rosterwindow.h"
+#include "division/planstatesource.h"
 
 #include "app/ui/mainwindow.h"
 #include "core/statereloader.h"
@@ -202,7 +203,7 @@ TEST_F(RosterFixture, SortOrderIsWhatTheExportWrites)
 TEST_F(RosterFixture, MainWindowEntryOpensTheRoster)
 {
     student(u"高一"_s, u"3"_s, u"张伟"_s, QString());
-    StateReloader reloader{t.db, state, t.notifier};
+    StateReloader reloader{std::make_unique<PlanStateSource>(t.db), state, t.notifier};
     MainWindow main(AppContext{t.db, state, dialogs, settings, opener, t.notifier}, reloader);
     registerWindows(main);
     QAction* entry = main.findChild<QAction*>(u"mnuStudent"_s);
