@@ -2,6 +2,7 @@
 
 #include "division/planclear.h"
 #include "platform/database.h"
+#include "timetable/studenttimetablestorage.h"
 #include "timetable/timetablestorage.h"
 
 #include <QSqlError>
@@ -12,7 +13,7 @@ namespace {
 
 const QString kFailed = u"清空过程出现错误。"_s;
 
-// Emptied by TimetableStorage, the only code that writes them.
+// Emptied by their storages, the only code that writes them.
 const QStringList kTimetables{u"班级课表"_s, u"教师课表"_s, u"学生课表"_s};
 
 } // namespace
@@ -62,7 +63,9 @@ Status PlanWipe::deleteAllRows()
     Transaction tx(db);
     if (!tx.started())
         return Status::failure(db.lastError().text());
-    if (Status s = TimetableStorage(m_db).deleteAll(true); !s)
+    if (Status s = TimetableStorage(m_db).deleteAll(); !s)
+        return s;
+    if (Status s = StudentTimetableStorage(m_db).deleteAll(); !s)
         return s;
     for (const QString& table : tables()) {
         // An older plan may lack a table: there is nothing in it to delete.

@@ -3,6 +3,7 @@
 #include "core/helpers.h"
 #include "platform/pagesurface.h"
 #include "printing/pagelayout.h"
+#include "timetable/combinedtimetablestorage.h"
 #include "timetable/timetablestorage.h"
 
 #include <algorithm>
@@ -95,11 +96,11 @@ Result<RowSet> TimetablePrint::readRows() const
     case PrintedTable::Teachers:
         return storage.teacherRows();
     case PrintedTable::Units:
-        return storage.combinedRows(TimetableStorage::Combined::Unit);
+        return CombinedTimetableStorage(m_db).rows(CombinedTimetableStorage::Table::Unit);
     case PrintedTable::Customs:
         break;
     }
-    return storage.combinedRows(TimetableStorage::Combined::Custom);
+    return CombinedTimetableStorage(m_db).rows(CombinedTimetableStorage::Table::Custom);
 }
 
 QString TimetablePrint::jobName() const
