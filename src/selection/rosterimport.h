@@ -1,6 +1,6 @@
 #pragma once
 
-#include "selection/columnmapping.h"
+#include "core/columnmapping.h"
 #include "selection/rosterstorage.h"
 
 // The roster filled from a school's own workbook: each field of 学生 but 编号 from the sheet
