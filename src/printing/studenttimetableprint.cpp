@@ -3,6 +3,7 @@
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "printing/pagelayout.h"
+#include "printing/printjob.h"
 #include "printing/timetablegrid.h"
 #include "printing/timetableprint.h"
 #include "timetable/studenttimetablestorage.h"

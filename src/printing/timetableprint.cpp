@@ -3,6 +3,7 @@
 #include "core/helpers.h"
 #include "platform/pagesurface.h"
 #include "printing/pagelayout.h"
+#include "printing/printjob.h"
 #include "timetable/combinedtimetablestorage.h"
 #include "timetable/timetablestorage.h"
 
@@ -44,25 +45,6 @@ int copiesToPrint(const QString& copiesText, const std::function<void(const QStr
     if (copies == 0)
         tell(u"打印份数为0，没有打印。"_s);
     return copies;
-}
-
-std::unique_ptr<PrintOutput> openOutput(Printer& printer, const QString& jobName,
-                                        const std::function<void(const QString&)>& tell)
-{
-    Result<std::unique_ptr<PrintOutput>> output = printer.open(jobName);
-    if (output)
-        return std::move(output.value());
-    if (!output.error().isEmpty())
-        tell(output.error());
-    return nullptr;
-}
-
-void finishRun(PrintOutput& output, Status printed, const QString& done,
-               const std::function<void(const QString&)>& tell)
-{
-    if (printed)
-        printed = output.finish();
-    tell(printed ? done : printed.error());
 }
 
 PrintTimetable TimetablePrint::sheetOf(const RowSet& rows, const QString& name, const QString& title,
