@@ -22,6 +22,8 @@ public:
     Result<QString> save(const QVector<SubstitutionRecord>& records) const;
     // Adds a row with 代课人 "待编" unless one is waiting to be filled in.
     Status addBlank() const;
+    // Who stood in for whom and when: 代课人, 被代人, 日期 of every record, in stored order.
+    Result<RowSet> people() const;
 
 private:
     void announce() const;
