@@ -5,6 +5,7 @@
 #include "core/sharedstate.h"
 #include "core/changenotifier.h"
 #include "platform/database.h"
+#include "platform/listworkbook.h"
 #include "platform/workbook.h"
 
 #include <QDir>
@@ -152,5 +153,5 @@ Status BasicData::exportTeachers(const QString& path) const
             row << m_teachers.value(r, field);
         rows << row;
     }
-    return TeacherWorkbook::writeList(path, m_teachers.fields(), rows);
+    return ListWorkbook::write(path, m_teachers.fields(), rows);
 }

@@ -34,9 +34,6 @@ QString skippedLine(int row, const QString& name, const QString& reason)
     return u"第 "_s + QString::number(row) + u" 行 “"_s + name + u"”："_s + reason;
 }
 
-// The workbook's default column width, as Excel sizes a new sheet.
-constexpr double kDefaultWidth = 8.43;
-
 } // namespace
 
 namespace TeacherWorkbook {
@@ -74,34 +71,6 @@ ImportList readList(const SheetData& sheet, const QStringList& knownNames)
     for (; !trimBlanks(sheet.cell(row - 1, 0)).isEmpty(); ++row)
         ++list.beyondLimit;
     return list;
-}
-
-Status writeList(const QString& path, const QStringList& fields, const QVector<QVariantList>& rows)
-{
-    CellFormat centred;
-    centred.hAlign = CellFormat::HAlign::Center;
-    centred.vAlign = CellFormat::VAlign::Center;
-    WorkbookWriter book;
-    book.addSheet(u"Sheet1"_s);
-    const int columns = static_cast<int>(fields.size());
-    if (columns > 0)
-        book.setColumnWidth(0, columns - 1, kDefaultWidth * 1.25);
-    book.setColumnWidth(1, 1, kDefaultWidth * 1.25 * 1.5);
-    for (int c = 0; c < columns; ++c)
-        book.writeText(0, c, fields[c], centred);
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < columns && c < rows[r].size(); ++c) {
-            const QVariant& v = rows[r][c];
-            if (v.isNull() || v.toString().isEmpty())
-                continue;
-            const int type = v.typeId();
-            if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double)
-                book.writeNumber(r + 1, c, v.toDouble(), centred);
-            else
-                book.writeText(r + 1, c, v.toString(), centred);
-        }
-    }
-    return book.save(path);
 }
 
 } // namespace TeacherWorkbook

@@ -32,7 +32,4 @@ struct ImportList {
 // Reads the list; a name already in knownNames, or earlier in the sheet, is not taken again.
 ImportList readList(const SheetData& sheet, const QStringList& knownNames);
 
-// Writes a sheet of the fields in row 1 and one row per teacher below, centred.
-Status writeList(const QString& path, const QStringList& fields, const QVector<QVariantList>& rows);
-
 }

@@ -31,6 +31,9 @@ public:
     // The other plan's database chosen for teachers shared between plans; empty when released.
     // It is a choice of this run, kept in no table of the plan.
     void announceCrossPlan(const QString& path) { emit crossPlanChosen(path); }
+    // The moving courses the teaching-unit plan left unopened, as its hand-over to the division
+    // lists them; empty when it opened every one. Also a value of this run only.
+    void announceUnopenedMovingCourses(const QString& courses) { emit unopenedMovingCoursesSet(courses); }
     // The division's classes or its course columns took a new shape that was checked and saved
     // (rows added, removed or renamed; columns added or dropped). Only these refresh the shared
     // class and course lists: other writes of the division leave them as last checked and saved.
@@ -48,6 +51,7 @@ public:
 signals:
     void changed(const DataChange& change);
     void crossPlanChosen(const QString& path);
+    void unopenedMovingCoursesSet(const QString& courses);
     void classesReshaped();
     void coursesReshaped();
     void divisionEmptied();

@@ -12,7 +12,6 @@ void SharedState::startUp(const QString& dataFolder)
     if (!folder.endsWith(u'/'))
         folder += u'/';
     AppFolder = folder;
-    WorkFolder = AppFolder;
     DatabasePath = AppFolder + QLatin1StringView(Database::FileName);
 }
 

@@ -12,9 +12,8 @@
 // announced writes. Counts of 0 mean "not entered yet" (an unset value counts as 0). Name arrays
 // keep entry 0 unused.
 struct SharedState {
-    // Paths: the data folder always ends with "/".
+    // Paths: the data folder always ends with "/". It is also where file dialogs start.
     QString AppFolder;
-    QString WorkFolder;
     QString DatabasePath;
     QString CrossPlanDbPath;
 

@@ -27,6 +27,8 @@ StateReloader::StateReloader(std::unique_ptr<StateSource> source, SharedState& s
     connect(&notifier, &ChangeNotifier::changed, this, &StateReloader::apply);
     connect(&notifier, &ChangeNotifier::crossPlanChosen, this,
             [this](const QString& path) { m_state.CrossPlanDbPath = path; });
+    connect(&notifier, &ChangeNotifier::unopenedMovingCoursesSet, this,
+            [this](const QString& courses) { m_state.UnopenedMovingCourses = courses; });
     connect(&notifier, &ChangeNotifier::classesReshaped, this, &StateReloader::reloadClasses);
     connect(&notifier, &ChangeNotifier::coursesReshaped, this, &StateReloader::reloadCourses);
     connect(&notifier, &ChangeNotifier::divisionEmptied, this, [this] { m_state.ClassCount = 0; });

@@ -1,5 +1,6 @@
 #include "printing/classtimetableprint.h"
 
+#include "printing/printjob.h"
 #include "printing/timetablegrid.h"
 #include "printing/timetableprint.h"
 #include "timetable/timetablestorage.h"

@@ -2,7 +2,7 @@
 
 #include "platform/pagesurface.h"
 #include "platform/textfile.h"
-#include "printing/timetableprint.h"
+#include "printing/printjob.h"
 
 #include <QFileInfo>
 
@@ -45,38 +45,11 @@ void print(const QVector<MicroTimetable::Block>& students, Printer& printer,
         tell(u"请先指定要打印的名单行！"_s);
         return;
     }
-    const std::unique_ptr<PrintOutput> output = openOutput(printer, u"微型课表"_s, tell);
-    if (!output)
-        return;
-    const Result<PageSurface*> surface = output->beginDocument(PageOrientation::Portrait);
-    if (!surface) {
-        tell(surface.error());
-        return;
-    }
-    PageSurface& page = *surface.value();
-    page.setFontName(kFont);
-    page.setFontSize(kFontSize);
-    page.setColor(0);
-    const double lineHeight = page.measure(u"语"_s).height();
-    const double bottom = page.pageSize().height() - kMargin;
-    double y = kMargin;
-    for (const MicroTimetable::Block& student : students) {
-        const QStringList lines = MicroTimetableFile::blockLines(student);
-        if (y > kMargin && y + lines.size() * lineHeight > bottom) {
-            page.newPage();
-            y = kMargin;
-        }
-        for (const QString& line : lines) {
-            if (y + lineHeight > bottom) {   // a block longer than a page goes on over the next
-                page.newPage();
-                y = kMargin;
-            }
-            page.drawText({kMargin, y}, line);
-            y += lineHeight;
-        }
-        y += lineHeight;   // a blank line between students
-    }
-    finishRun(*output, output->endDocument(), u"打印完成。"_s, tell);
+    QVector<QStringList> blocks;
+    blocks.reserve(students.size());
+    for (const MicroTimetable::Block& student : students)
+        blocks << MicroTimetableFile::blockLines(student);
+    printTextBlocks(printer, u"微型课表"_s, blocks, TextPageStyle{kFont, kFontSize, kMargin}, u"打印完成。"_s, tell);
 }
 
 } // namespace MicroTimetablePrint

@@ -4,9 +4,10 @@
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "printing/pagelayout.h"
+#include "printing/printjob.h"
 #include "printing/timetablegrid.h"
 #include "printing/timetableprint.h"
-#include "timetable/timetablestorage.h"
+#include "timetable/studenttimetablestorage.h"
 
 using namespace Qt::StringLiterals;
 using Helpers::valueText;
@@ -67,7 +68,7 @@ PrintTimetable StudentTimetablePrint::sheetOf(const RowSet& rows, const ListedSt
 QStringList StudentTimetablePrint::openingNotices() const
 {
     QStringList notices;
-    const Result<RowSet> rows = TimetableStorage(m_db).studentRows();
+    const Result<RowSet> rows = StudentTimetableStorage(m_db).studentRows();
     if (!rows || rows->rows.isEmpty())
         notices << u"提示：系统尚未导出学生课表。目前无法提供打印！"_s;
     notices << u"提示：在打印学生课表之前，须在主窗口输出菜单里先进行学生课表的输出，然后才能在此打印学生课表。"_s;
@@ -84,7 +85,7 @@ void StudentTimetablePrint::run(const StudentPrintPress& press, const Week& week
     const int copies = copiesToPrint(press.copiesText, tell);
     if (copies == 0)
         return;
-    const Result<RowSet> rows = TimetableStorage(m_db).studentRows();
+    const Result<RowSet> rows = StudentTimetableStorage(m_db).studentRows();
     if (!rows) {
         tell(rows.error());
         return;

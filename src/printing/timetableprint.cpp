@@ -3,6 +3,8 @@
 #include "core/helpers.h"
 #include "platform/pagesurface.h"
 #include "printing/pagelayout.h"
+#include "printing/printjob.h"
+#include "timetable/combinedtimetablestorage.h"
 #include "timetable/timetablestorage.h"
 
 #include <algorithm>
@@ -45,25 +47,6 @@ int copiesToPrint(const QString& copiesText, const std::function<void(const QStr
     return copies;
 }
 
-std::unique_ptr<PrintOutput> openOutput(Printer& printer, const QString& jobName,
-                                        const std::function<void(const QString&)>& tell)
-{
-    Result<std::unique_ptr<PrintOutput>> output = printer.open(jobName);
-    if (output)
-        return std::move(output.value());
-    if (!output.error().isEmpty())
-        tell(output.error());
-    return nullptr;
-}
-
-void finishRun(PrintOutput& output, Status printed, const QString& done,
-               const std::function<void(const QString&)>& tell)
-{
-    if (printed)
-        printed = output.finish();
-    tell(printed ? done : printed.error());
-}
-
 PrintTimetable TimetablePrint::sheetOf(const RowSet& rows, const QString& name, const QString& title,
                                        const Week& week)
 {
@@ -95,11 +78,11 @@ Result<RowSet> TimetablePrint::readRows() const
     case PrintedTable::Teachers:
         return storage.teacherRows();
     case PrintedTable::Units:
-        return storage.combinedRows(TimetableStorage::Combined::Unit);
+        return CombinedTimetableStorage(m_db).rows(CombinedTimetableStorage::Table::Unit);
     case PrintedTable::Customs:
         break;
     }
-    return storage.combinedRows(TimetableStorage::Combined::Custom);
+    return CombinedTimetableStorage(m_db).rows(CombinedTimetableStorage::Table::Custom);
 }
 
 QString TimetablePrint::jobName() const

@@ -59,14 +59,6 @@ GridText gridTextOf(const PrintOptions& options, double titleSize, int bodySize,
 // at all are told and give 0, so nothing is printed.
 int copiesToPrint(const QString& copiesText, const std::function<void(const QString&)>& tell);
 
-// The output of a print run; nullptr once the reason is told (nothing is told when the user
-// cancelled the choice of an output).
-std::unique_ptr<PrintOutput> openOutput(Printer& printer, const QString& jobName,
-                                        const std::function<void(const QString&)>& tell);
-// Finishes a run whose documents went out as `printed` says, and tells `done` or the failure.
-void finishRun(PrintOutput& output, Status printed, const QString& done,
-               const std::function<void(const QString&)>& tell);
-
 // Prints `copies` documents of the sheets, `layout.perPage` to a page, in the given font.
 Status printSheets(PrintOutput& output, const PageLayout& layout, int copies, const QVector<PrintTimetable>& sheets,
                    const Week& week, const QString& fontName, const GridText& text, const GridStyle& style);

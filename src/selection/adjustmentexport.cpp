@@ -1,6 +1,6 @@
 #include "selection/adjustmentexport.h"
 
-#include "basicdata/teacherworkbook.h"
+#include "platform/listworkbook.h"
 
 #include <QVariant>
 
@@ -17,7 +17,7 @@ Status write(const QString& path, const QStringList& headers, const QVector<QStr
             line << cell;
         cells << line;
     }
-    return TeacherWorkbook::writeList(path, headers, cells);
+    return ListWorkbook::write(path, headers, cells);
 }
 
 } // namespace AdjustmentExport

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "selection/adjustmentrows.h"
-#include "selection/columnmapping.h"
+#include "core/columnmapping.h"
 
 #include <QString>
 #include <QStringList>

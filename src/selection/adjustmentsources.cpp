@@ -1,7 +1,7 @@
 #include "selection/adjustmentsources.h"
 
 #include "core/helpers.h"
-#include "timetable/timetablestorage.h"
+#include "timetable/studenttimetablestorage.h"
 
 using namespace Qt::StringLiterals;
 using Helpers::valueText;
@@ -51,7 +51,7 @@ Result<QVector<PlanUnit>> plan(const Database& db)
 
 Result<QHash<QString, StudentTimetable>> timetables(const Database& db)
 {
-    const Result<RowSet> read = TimetableStorage(db).studentTable();
+    const Result<RowSet> read = StudentTimetableStorage(db).studentTable();
     if (!read)
         return Result<QHash<QString, StudentTimetable>>::failure(read.error());
     QHash<QString, StudentTimetable> out;

@@ -3,7 +3,7 @@
 #include "selection/adjustmentexport.h"
 #include "selection/adjustmentlookup.h"
 #include "selection/adjustmentsources.h"
-#include "timetable/timetablestorage.h"
+#include "timetable/studenttimetablestorage.h"
 
 #include <algorithm>
 
@@ -251,7 +251,7 @@ Status ChoiceAdjustment::exportTable(Table table, const QString& path) const
 
 Result<RowSet> ChoiceAdjustment::studentTimetables() const
 {
-    return TimetableStorage(m_db).studentTable();
+    return StudentTimetableStorage(m_db).studentTable();
 }
 
 int ChoiceAdjustment::rowOfStudent(const RowSet& rows, const QString& name)

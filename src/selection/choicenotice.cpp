@@ -5,7 +5,7 @@
 #include "platform/database.h"
 #include "platform/pagesurface.h"
 #include "platform/textfile.h"
-#include "printing/timetableprint.h"
+#include "printing/printjob.h"
 #include "selection/choicestring.h"
 #include "sms/drafthandover.h"
 #include "sms/terminalframes.h"
@@ -162,30 +162,8 @@ Result<QString> writeNotice(const QString& dataFolder, const QString& text)
 
 void print(const QString& text, Printer& printer, const std::function<void(const QString&)>& tell)
 {
-    const std::unique_ptr<PrintOutput> output = openOutput(printer, u"书面通知"_s, tell);
-    if (!output)
-        return;
-    const Result<PageSurface*> surface = output->beginDocument(PageOrientation::Portrait);
-    if (!surface) {
-        tell(surface.error());
-        return;
-    }
-    PageSurface& page = *surface.value();
-    page.setFontName(u"宋体"_s);
-    page.setFontSize(12);
-    page.setColor(0);
-    const double lineHeight = page.measure(u"语"_s).height() * 1.5;
-    const double bottom = page.pageSize().height() - kMargin;
-    double y = kMargin;
-    for (const QString& line : QString(text).remove(u'\r').split(u'\n')) {
-        if (y + lineHeight > bottom) {
-            page.newPage();
-            y = kMargin;
-        }
-        page.drawText({kMargin, y}, line);
-        y += lineHeight;
-    }
-    finishRun(*output, output->endDocument(), u"打印完成。"_s, tell);
+    printTextBlocks(printer, u"书面通知"_s, {QString(text).remove(u'\r').split(u'\n')},
+                    TextPageStyle{u"宋体"_s, 12, kMargin, 1.5}, u"打印完成。"_s, tell);
 }
 
 } // namespace ChoiceNotice

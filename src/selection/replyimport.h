@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/result.h"
-#include "selection/columnmapping.h"
+#include "core/columnmapping.h"
 
 class ReplyTableModel;
 

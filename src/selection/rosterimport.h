@@ -1,7 +1,7 @@
 #pragma once
 
-#include "selection/columnmapping.h"
 #include "choicetables/rosterstorage.h"
+#include "core/columnmapping.h"
 
 // The roster filled from a school's own workbook: each field of 学生 but 编号 from the sheet
 // column the clerk names; rows checked before anything is written, refused rows listed.

@@ -5,7 +5,7 @@
 #include "core/changenotifier.h"
 #include "platform/tables.h"
 #include "selection/adjustmentsources.h"
-#include "timetable/timetablestorage.h"
+#include "timetable/studenttimetablestorage.h"
 
 #include <QSet>
 
@@ -231,7 +231,7 @@ Status apply(const Database& db, ChangeNotifier* notifier, const TimetableChange
     Transaction t(sql);
     if (!t.started())
         return Status::failure(u"无法开始写入学生课表。"_s);
-    const TimetableStorage storage(db);
+    const StudentTimetableStorage storage(db, notifier, origin);
     for (const TimetableChanges::Timetable& w : changes.timetables)
         for (int p = 0; p < w.periods.size(); ++p)
             if (Status s = storage.rewriteStudentPeriod(w.student, p + 1, w.periods[p]); !s)
@@ -250,16 +250,14 @@ Status apply(const Database& db, ChangeNotifier* notifier, const TimetableChange
             return Status::failure(u"写入学生选课志愿变更表失败："_s + s.error());
     if (!t.commit())
         return Status::failure(u"学生课表没有更新：无法保存。"_s);
-    if (notifier) {
-        QSet<QString> tables{Tables::StudentTimetable};
-        if (!changes.units.isEmpty())
-            tables << Tables::UnitPlan;
-        if (!changes.replies.isEmpty())
-            tables << Tables::Replies;
-        if (!changes.rows.isEmpty())
-            tables << Tables::Adjustments;
-        notifier->announce(DataChange{tables, {}, {}, origin});
-    }
+    QSet<QString> alsoWritten;
+    if (!changes.units.isEmpty())
+        alsoWritten << Tables::UnitPlan;
+    if (!changes.replies.isEmpty())
+        alsoWritten << Tables::Replies;
+    if (!changes.rows.isEmpty())
+        alsoWritten << Tables::Adjustments;
+    storage.announce(alsoWritten);
     return {};
 }
 

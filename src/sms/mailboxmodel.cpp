@@ -1,6 +1,6 @@
 #include "sms/mailboxmodel.h"
 
-#include "platform/workbook.h"
+#include "platform/listworkbook.h"
 
 using namespace Qt::StringLiterals;
 
@@ -73,18 +73,14 @@ QVariant MailboxModel::headerData(int section, Qt::Orientation orientation, int 
 
 Status writeMailboxWorkbook(const QList<MailboxRow>& rows, const QString& path)
 {
-    WorkbookWriter book;
-    book.addSheet(u"Sheet1"_s);
-    CellFormat centred;
-    centred.hAlign = CellFormat::HAlign::Center;
-    centred.vAlign = CellFormat::VAlign::Center;
     const QStringList names = MailboxModel::fieldNames();
-    for (int c = 0; c < names.size(); ++c) {
-        book.setColumnWidth(c, c, c == 1 ? 8.43 * 1.25 * 1.5 : 8.43 * 1.25);
-        book.writeText(0, c, names[c], centred);
-    }
-    for (int r = 0; r < rows.size(); ++r)
+    QVector<QVariantList> cells;
+    cells.reserve(rows.size());
+    for (const MailboxRow& row : rows) {
+        QVariantList line;
         for (int c = 0; c < names.size(); ++c)
-            book.writeText(r + 1, c, visibleText(MailboxModel::value(rows[r], c)), centred);
-    return book.save(path);
+            line << visibleText(MailboxModel::value(row, c));
+        cells << line;
+    }
+    return ListWorkbook::write(path, names, cells);
 }

@@ -3,6 +3,7 @@
 #include "sms/swapnotice.h"
 #include "sms/terminalframes.h"
 #include "sms/timetablenotice.h"
+#include "timetable/combinedtimetablestorage.h"
 #include "timetable/timetablestorage.h"
 
 using namespace Qt::StringLiterals;
@@ -27,8 +28,8 @@ Result<NoticeComposer::Outcome> NoticeComposer::timetableNotices(const SharedSta
 
 Result<NoticeComposer::Outcome> NoticeComposer::swapNotices(const SharedState& state)
 {
-    const TimetableStorage storage(m_db);
-    const Result<QStringList> stored = storage.combinedNames(TimetableStorage::Combined::Custom);
+    const CombinedTimetableStorage storage(m_db);
+    const Result<QStringList> stored = storage.names(CombinedTimetableStorage::Table::Custom);
     if (!stored)
         return Result<Outcome>::failure(stored.error());
     QStringList names;
@@ -37,7 +38,7 @@ Result<NoticeComposer::Outcome> NoticeComposer::swapNotices(const SharedState& s
             names << name.trimmed();
     if (names.isEmpty())
         return Outcome{};
-    const Result<RowSet> rows = storage.combinedRows(TimetableStorage::Combined::Custom);
+    const Result<RowSet> rows = storage.rows(CombinedTimetableStorage::Table::Custom);
     if (!rows)
         return Result<Outcome>::failure(rows.error());
     return store(SwapNotice::customDrafts(names, *rows, state.DaysPerWeek, state.PeriodsPerDay), LongestTeacherName);

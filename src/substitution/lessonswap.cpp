@@ -83,6 +83,11 @@ std::optional<Slot> swapSlot(const QString& swapText, bool second, const Week& w
     return week.contains(slot) ? std::optional<Slot>(slot) : std::nullopt;
 }
 
+Result<RowSet> storedPeople(const Database& db)
+{
+    return selectRows(db.connection(), u"SELECT 换课人, 被换人, 日期 FROM 换课信息 ORDER BY rowid"_s);
+}
+
 Result<QStringList> earlierSwapQuestions(const Database& db, const QString& text1, const QString& text2)
 {
     const Result<RowSet> stored = selectRows(db.connection(), u"SELECT 换课信息 FROM 换课信息 ORDER BY rowid"_s);

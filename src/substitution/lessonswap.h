@@ -59,6 +59,9 @@ Result<QVector<Line>> storedLines(const Database& db, const QString& text, const
 // "放弃互换吗？", for each. Reads the whole table.
 Result<QStringList> earlierSwapQuestions(const Database& db, const QString& text1, const QString& text2);
 
+// Who swapped with whom and when: 换课人, 被换人, 日期 of every stored swap, in stored order.
+Result<RowSet> storedPeople(const Database& db);
+
 enum class Mode { FirstSwaps, SecondSwaps, BothSwap, BothSwapped };   // "1换2被换" .. "双方被换"
 
 struct Record {

@@ -51,6 +51,11 @@ Status SubstitutionRecords::addBlank() const
     return {};
 }
 
+Result<RowSet> SubstitutionRecords::people() const
+{
+    return selectRows(m_db.connection(), u"SELECT 代课人, 被代人, 日期 FROM 代课信息 ORDER BY rowid"_s);
+}
+
 void SubstitutionRecords::announce() const
 {
     if (m_notifier)

@@ -27,6 +27,8 @@ public:
     Status addBlank() const;
     // The rows of 代课信息 for the records grid; its writes are announced like the others.
     std::unique_ptr<RowSource> rows() const;
+    // Who stood in for whom and when: 代课人, 被代人, 日期 of every record, in stored order.
+    Result<RowSet> people() const;
 
 private:
     void announce() const;

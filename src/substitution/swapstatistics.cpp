@@ -1,7 +1,10 @@
 #include "substitution/swapstatistics.h"
 
 #include "platform/failuredetail.h"
+#include "platform/tables.h"
 #include "platform/workbook.h"
+#include "substitution/lessonswap.h"
+#include "substitution/substitutionrecords.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -20,10 +23,10 @@ struct Kind {
 
 const QVector<Kind>& kinds()
 {
-    static const QVector<Kind> all{{u"换课"_s, u"换课信息"_s, u"换课人"_s},
-                                   {u"被换"_s, u"换课信息"_s, u"被换人"_s},
-                                   {u"代课"_s, u"代课信息"_s, u"代课人"_s},
-                                   {u"被代"_s, u"代课信息"_s, u"被代人"_s}};
+    static const QVector<Kind> all{{u"换课"_s, Tables::Swaps, u"换课人"_s},
+                                   {u"被换"_s, Tables::Swaps, u"被换人"_s},
+                                   {u"代课"_s, Tables::Substitutions, u"代课人"_s},
+                                   {u"被代"_s, Tables::Substitutions, u"被代人"_s}};
     return all;
 }
 
@@ -77,8 +80,8 @@ Result<int> count(const Database& db, const QStringList& teachers, const std::op
 {
     QSqlDatabase sql = db.connection();
     QHash<QString, RowSet> sources;
-    for (const QString& table : {u"换课信息"_s, u"代课信息"_s}) {
-        Result<RowSet> read = selectRows(sql, u"SELECT * FROM "_s + SqlIdentifier::quote(table) + u" ORDER BY rowid"_s);
+    for (auto [table, read] : {std::pair{Tables::Swaps, LessonSwap::storedPeople(db)},
+                               std::pair{Tables::Substitutions, SubstitutionRecords(db).people()}}) {
         if (!read)
             return Result<int>::failure(read.error());
         sources.insert(table, read.value());

@@ -6,8 +6,6 @@
 #include "timetable/lessontext.h"
 #include "timetable/teacherrows.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
 
@@ -228,40 +226,6 @@ Result<RowSet> TimetableStorage::ownerRows(const QString& table, const QString& 
     if (!rows)
         return Result<RowSet>::failure(u"读取"_s + table + u"失败："_s + rows.error());
     return rows;
-}
-
-Result<RowSet> TimetableStorage::combinedRows(Combined table, const QString& name) const
-{
-    return ownerRows(table == Combined::Unit ? u"单元课表"_s : u"自定课表"_s, u"名称"_s,
-                     u"名称, 节序, "_s + days().join(u", "_s), name);
-}
-
-Result<QStringList> TimetableStorage::combinedNames(Combined table) const
-{
-    const QString tableName = table == Combined::Unit ? u"单元课表"_s : u"自定课表"_s;
-    const Result<RowSet> rows = selectRows(
-        m_db.connection(), u"SELECT 名称 FROM "_s + tableName + u" WHERE 名称 IS NOT NULL GROUP BY 名称 ORDER BY 名称"_s);
-    if (!rows)
-        return Result<QStringList>::failure(u"读取"_s + tableName + u"失败："_s + rows.error());
-    QStringList names;
-    for (const QVariantList& row : rows->rows)
-        names << valueText(row.value(0));
-    return names;
-}
-
-Result<RowSet> TimetableStorage::studentRows() const
-{
-    Result<RowSet> rows = selectRows(m_db.connection(), u"SELECT 学号, 姓名, 导师班, 节序, "_s + days().join(u", "_s)
-                                                            + u" FROM 学生课表 ORDER BY 学号, rowid"_s);
-    if (!rows)
-        return Result<RowSet>::failure(u"读取学生课表失败："_s + rows.error());
-    return rows;
-}
-
-Result<RowSet> TimetableStorage::studentTable(const QString& name) const
-{
-    return ownerRows(u"学生课表"_s, u"姓名"_s, u"学号, 姓名, 导师班, 节序, "_s + days().join(u", "_s) + u", 备注"_s,
-                     name);
 }
 
 Result<bool> TimetableStorage::hasPlacedCourses() const
@@ -836,36 +800,11 @@ Status TimetableStorage::deleteTeacher(const QString& teacher) const
     return execute(m_db.connection(), u"DELETE FROM 教师课表 WHERE 教师 = ?"_s, {teacher});
 }
 
-Status TimetableStorage::rewriteStudentPeriod(const QString& name, int period, const QStringList& values) const
+Status TimetableStorage::deleteAll() const
 {
-    const QStringList columns = QStringList{u"导师班"_s} + days() + QStringList{u"备注"_s};
-    QStringList sets;
-    QVariantList binds;
-    for (int i = 0; i < columns.size(); ++i) {
-        sets << columns[i] + u" = ?"_s;
-        binds << values.value(i);
-    }
-    binds << name << period;
-    QSqlQuery q(m_db.connection());
-    q.prepare(u"UPDATE 学生课表 SET "_s + sets.join(u", "_s) + u" WHERE 姓名 = ? AND 节序 = ?"_s);
-    for (const QVariant& v : std::as_const(binds))
-        q.addBindValue(v);
-    if (!q.exec())
-        return Status::failure(u"写入学生课表失败："_s + q.lastError().text());
-    if (q.numRowsAffected() != 1)
-        return Status::failure(u"学生课表内 "_s + name + u" 第"_s + QString::number(period) + u"节的行不是唯一的一行。"_s);
-    return {};
-}
-
-Status TimetableStorage::deleteAll(bool students) const
-{
-    QStringList tables{Tables::ClassTimetable, Tables::TeacherTimetable};
-    if (students)
-        tables << Tables::StudentTimetable;
-    for (const QString& table : tables)
-        if (Status s = execute(m_db.connection(), u"DELETE FROM "_s + table); !s)
-            return s;
-    return {};
+    if (Status s = execute(m_db.connection(), u"DELETE FROM 班级课表"_s); !s)
+        return s;
+    return execute(m_db.connection(), u"DELETE FROM 教师课表"_s);
 }
 
 // --- a whole plan put back

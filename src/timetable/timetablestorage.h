@@ -12,8 +12,8 @@
 
 class ChangeNotifier;
 
-// The only code that runs SQL on 班级课表, 教师课表 and 学生课表 (and on the combined timetables
-// 单元课表 and 自定课表).
+// The only code that runs SQL on 班级课表 and 教师课表 (with its row worker TeacherRows). Student
+// timetables have StudentTimetableStorage, the combined ones CombinedTimetableStorage.
 //
 // The boards' writes (a lesson, a class, a clear) run in one transaction each and are announced
 // to the notifier after they committed. The steps marked "inside the caller's transaction" are
@@ -40,16 +40,6 @@ public:
     // 师一…师日 of one class (every class for a null name); 教师, 节序, 周一…周日 of one teacher.
     Result<RowSet> classRows(const QString& className = QString()) const;
     Result<RowSet> teacherRows(const QString& teacher = QString()) const;
-    // The combined timetables saved under a name: 名称, 节序, 周一…周日, in stored order, of one name
-    // or of all; and the names, once each, in name order.
-    enum class Combined { Unit, Custom };   // 单元课表, 自定课表
-    Result<RowSet> combinedRows(Combined table, const QString& name = QString()) const;
-    Result<QStringList> combinedNames(Combined table) const;
-    // Every row of 学生课表 (学号, 姓名, 导师班, 节序, 周一…周日), by student number and then in
-    // stored order.
-    Result<RowSet> studentRows() const;
-    // Every column of 学生课表 in stored order, of every student or of those of one name.
-    Result<RowSet> studentTable(const QString& name = QString()) const;
     // Whether any class cell holds a course name (a single character is a board marker, not one).
     Result<bool> hasPlacedCourses() const;
     // The cells of the first `days` days holding the class's course, plus the teacher's cells
@@ -119,11 +109,8 @@ public:
     // Empties the teacher's cells whose text contains `text` (a joint teacher's copied lessons).
     Status emptyTeacherCellsContaining(const QString& teacher, const QString& text, int days) const;
     Status deleteTeacher(const QString& teacher) const;
-    // Rewrites 导师班, 周一…周日 and 备注 of the student's row of that period (`values` in that
-    // order); fails when no such row exists.
-    Status rewriteStudentPeriod(const QString& name, int period, const QStringList& values) const;
-    // Empties 班级课表 and 教师课表 (and 学生课表 with `students`).
-    Status deleteAll(bool students = false) const;
+    // Empties 班级课表 and 教师课表.
+    Status deleteAll() const;
 
     // --- a whole plan put back (a restore), inside the caller's transaction
     // Every row of 班级课表 replaced by the given rows, each as classRows() reads them.

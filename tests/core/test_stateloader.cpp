@@ -228,7 +228,6 @@ TEST(StartUp, DataFolderAlwaysEndsWithOneSlash)
     SharedState a;
     a.startUp(u" /tmp/plan "_s);
     EXPECT_EQ(a.AppFolder, u"/tmp/plan/"_s);
-    EXPECT_EQ(a.WorkFolder, a.AppFolder);
     EXPECT_EQ(a.DatabasePath, u"/tmp/plan/dbLumo.db"_s);
     SharedState root;
     root.startUp(u"/"_s);

@@ -65,3 +65,23 @@ TEST_F(StateReload, LeavesTheClassListsToTheDivisionsReshaping)
     EXPECT_EQ(state.GradeList, u"/高一/"_s);
     EXPECT_EQ(state.TeacherList, u"/张伟/"_s);
 }
+
+// The values of this run reach the state only through their own announcements: a later one
+// replaces an earlier one, an empty one clears it, and no write of a table touches them.
+TEST_F(StateReload, RunValuesFollowTheirOwnAnnouncements)
+{
+    EXPECT_TRUE(state.UnopenedMovingCourses.isEmpty());
+    t.notifier.announceUnopenedMovingCourses(u"物理/化学"_s);
+    t.notifier.announceCrossPlan(u"/tmp/other/dbLumo.db"_s);
+    EXPECT_EQ(state.UnopenedMovingCourses, u"物理/化学"_s);
+    EXPECT_EQ(state.CrossPlanDbPath, u"/tmp/other/dbLumo.db"_s);
+
+    announce({u"参数"_s, u"设课表"_s, u"分层计划"_s});
+    EXPECT_EQ(state.UnopenedMovingCourses, u"物理/化学"_s);
+
+    t.notifier.announceUnopenedMovingCourses(u"生物"_s);
+    EXPECT_EQ(state.UnopenedMovingCourses, u"生物"_s);
+    t.notifier.announceUnopenedMovingCourses(QString());
+    EXPECT_TRUE(state.UnopenedMovingCourses.isEmpty());
+    EXPECT_EQ(state.CrossPlanDbPath, u"/tmp/other/dbLumo.db"_s);
+}

@@ -1,5 +1,5 @@
 #include "export/microtimetablefile.h"
-#include "timetable/timetablestorage.h"
+#include "timetable/studenttimetablestorage.h"
 
 #include "textfixture.h"
 
@@ -31,7 +31,7 @@ struct MicroFixture : TextFixture {
     Result<MicroTimetable> build()
     {
         read();
-        const Result<RowSet> students = TimetableStorage(db.db).studentRows();
+        const Result<RowSet> students = StudentTimetableStorage(db.db).studentRows();
         EXPECT_TRUE(students.ok());
         return MicroTimetableFile::build(school, u"2024-09-01"_s, *students, *classes, *teachers);
     }

@@ -2,7 +2,7 @@
 #include "printing/studenttimetableprint.h"
 #include "printing/timetablegrid.h"
 #include "platform/textfile.h"
-#include "timetable/timetablestorage.h"
+#include "timetable/studenttimetablestorage.h"
 
 #include "support/recordingprinter.h"
 #include "support/testdb.h"
@@ -171,8 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Students of one name each get their own timetable and home class, found by their number.
 TEST_F(StudentPrintTest, StudentsOfOneNameKeepTheirOwnTimetables)
 {
-    const PrintTimetable first = StudentTimetablePrint::sheetOf(*TimetableStorage(t.db).studentRows(), students[0], week);
-    const PrintTimetable second = StudentTimetablePrint::sheetOf(*TimetableStorage(t.db).studentRows(), students[1], week);
+    const RowSet rows = *StudentTimetableStorage(t.db).studentRows();
+    const PrintTimetable first = StudentTimetablePrint::sheetOf(rows, students[0], week);
+    const PrintTimetable second = StudentTimetablePrint::sheetOf(rows, students[1], week);
     EXPECT_EQ(first.title.trimmed(), u"姓名/学号： 张伟/1001            导师班：高一1"_s);
     EXPECT_EQ(second.title.trimmed(), u"姓名/学号： 张伟/1002            导师班：高一2"_s);
     EXPECT_EQ(first.cells[0][0].trimmed(), u"物理"_s);
@@ -184,7 +185,7 @@ TEST_F(StudentPrintTest, StudentsOfOneNameKeepTheirOwnTimetables)
 
     // Without rows: the heading with no home class, and no lesson of anybody else.
     const PrintTimetable none =
-        StudentTimetablePrint::sheetOf(*TimetableStorage(t.db).studentRows(), {u"1003"_s, u"李娜"_s}, week);
+        StudentTimetablePrint::sheetOf(*StudentTimetableStorage(t.db).studentRows(), {u"1003"_s, u"李娜"_s}, week);
     EXPECT_EQ(none.title.trimmed(), u"姓名/学号： 李娜/1003            导师班："_s);
     for (const auto& period : none.cells)
         for (const QString& cell : period)
@@ -192,7 +193,7 @@ TEST_F(StudentPrintTest, StudentsOfOneNameKeepTheirOwnTimetables)
 
     // A long name and number cut the home class off first.
     const PrintTimetable longName = StudentTimetablePrint::sheetOf(
-        *TimetableStorage(t.db).studentRows(), {u"1001"_s, u"阿卜杜热合曼·买买提艾力·吐尔逊江"_s}, week);
+        *StudentTimetableStorage(t.db).studentRows(), {u"1001"_s, u"阿卜杜热合曼·买买提艾力·吐尔逊江"_s}, week);
     EXPECT_EQ(longName.title.size(), 46);
     EXPECT_FALSE(longName.title.contains(u"高一1"_s));
 }

@@ -1,7 +1,6 @@
 #include "scheduling/crosscheck.h"
 #include "scheduling/slotlists.h"
 #include "scheduling/timetablequery.h"
-#include "timetable/timetablestorage.h"
 
 #include "boardfixture.h"
 
@@ -294,22 +293,4 @@ TEST(TimetableQuery, ReadsTheSchoolFromTheDatabase)
     EXPECT_EQ(TimetableQuery::classView(*school, u"高一1"_s).placedLines.value(1), u"语文.张三:1节"_s);
     EXPECT_TRUE(findingsOf(*school).contains(
         u"发现： 教师 张三  的 已设课程节数和已排课程节数不符！继续校验吗？ @-1"_s));
-}
-
-TEST(TimetableStorage, StudentRowsOfOneNameAreBoundNotSpliced)
-{
-    TestDb t;
-    const QString insert = u"INSERT INTO 学生课表 (学号, 姓名, 导师班, 节序, 周一, 备注) VALUES (?, ?, ?, ?, ?, ?)"_s;
-    t.exec(insert, {u"001"_s, u"O'Neil"_s, u"高一1"_s, 1, u"语文"_s, u"x"_s});
-    t.exec(insert, {u"001"_s, u"O'Neil"_s, u"高一1"_s, 2, u"数学"_s, QVariant()});
-    t.exec(insert, {u"002"_s, u"李' OR '1'='1"_s, u"高一1"_s, 1, u"语文"_s, QVariant()});
-    const TimetableStorage storage(t.db);
-    const Result<RowSet> one = storage.studentTable(u"O'Neil"_s);
-    ASSERT_TRUE(one.ok()) << one.error().toStdString();
-    ASSERT_EQ(one->rows.size(), 2);
-    EXPECT_EQ(one->fields.first(), u"学号"_s);
-    EXPECT_EQ(one->fields.last(), u"备注"_s);
-    EXPECT_EQ(one->rows[0].last().toString(), u"x"_s);
-    EXPECT_EQ(storage.studentTable(u"李"_s)->rows.size(), 0);
-    EXPECT_EQ(storage.studentTable()->rows.size(), 3);
 }

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/ui/skin.h"
+#include "widgets/namedaction.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -174,13 +175,8 @@ void MainWindow::present(QWidget& w, bool inWorkArea)
 QAction* MainWindow::addEntry(QMenu* menu, const QString& caption, const QString& name, std::function<void()> handler,
                             bool visible)
 {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(name);
+    QAction* action = addNamedAction(menu, caption, name, handler);
     action->setVisible(visible);
-    connect(action, &QAction::triggered, this, [handler = std::move(handler)] {
-        if (handler)
-            handler();
-    });
     return action;
 }
 

@@ -154,7 +154,7 @@ void BasicDataActions::importTeachers()
 
 void BasicDataActions::exportTeachers()
 {
-    const QString path = m_ctx.dialogs.workbookFileName(u"导出EXCEL"_s, m_ctx.state.WorkFolder + u"教师名单.xlsx"_s);
+    const QString path = m_ctx.dialogs.workbookFileName(u"导出EXCEL"_s, m_ctx.state.AppFolder + u"教师名单.xlsx"_s);
     if (path.isEmpty())
         return;
     const Status s = m_data.exportTeachers(path);

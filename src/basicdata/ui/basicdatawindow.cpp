@@ -5,6 +5,7 @@
 #include "basicdata/ui/basicdatagridwidget.h"
 #include "basicdata/ui/basicdatateacherwidget.h"
 #include "basicdata/ui/basicdataweekwidget.h"
+#include "widgets/namedaction.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -46,19 +47,12 @@ BasicDataWindow::~BasicDataWindow() = default;
 void BasicDataWindow::buildMenu()
 {
     auto* bar = new QMenuBar(this);
-    auto entry = [bar](const QString& caption, const QString& name) {
-        QAction* action = bar->addAction(caption);
-        action->setObjectName(name);
-        return action;
-    };
     auto spacer = [bar] { bar->addAction(QString())->setEnabled(false); };
-    connect(entry(u"保存"_s, u"mnuSave"_s), &QAction::triggered, this, &BasicDataWindow::save);
+    addNamedAction(bar, u"保存"_s, u"mnuSave"_s, this, &BasicDataWindow::save);
     spacer();
-    QAction* clear = entry(u"清空"_s, u"mnuQK"_s);
-    clear->setVisible(false);
-    connect(clear, &QAction::triggered, this, &BasicDataWindow::clearAll);
+    addNamedAction(bar, u"清空"_s, u"mnuQK"_s, this, &BasicDataWindow::clearAll)->setVisible(false);
     spacer();
-    connect(entry(u"返回"_s, u"mnuexit"_s), &QAction::triggered, this, &BasicDataWindow::returnToMain);
+    addNamedAction(bar, u"返回"_s, u"mnuexit"_s, this, &BasicDataWindow::returnToMain);
     layout()->setMenuBar(bar);
 }
 

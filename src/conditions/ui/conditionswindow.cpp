@@ -7,6 +7,7 @@
 #include "conditions/ui/teachernamepanel.h"
 #include "platform/dialogs.h"
 #include "platform/tables.h"
+#include "widgets/namedaction.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -151,39 +152,28 @@ void ConditionsWindow::buildButtons()
 
 void ConditionsWindow::buildMenus(QMenuBar* bar)
 {
-    auto entry = [this](QWidget* menu, const QString& caption, const QString& name, void (ConditionsWindow::*handler)(),
-                        QKeySequence key = {}) {
-        auto* a = named(new QAction(caption, menu), name);
-        a->setShortcut(key);
-        menu->addAction(a);
-        connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
-    auto top = [&](const QString& caption, const QString& name, auto handler) {
-        auto* a = named(bar->addAction(caption), name);
-        connect(a, &QAction::triggered, this, handler);
-    };
     // The blank entries only space the bar out.
-    auto gap = [&](const QString& name) { named(bar->addAction(QString()), name); };
-    top(u"操作指引"_s, u"mnuCY"_s, [this] { m_ctx.dialogs.message(ConditionAids::guideText()); });
-    gap(u"mnuCt"_s);
+    addNamedAction(bar, u"操作指引"_s, u"mnuCY"_s, [this] { m_ctx.dialogs.message(ConditionAids::guideText()); });
+    addNamedAction(bar, QString(), u"mnuCt"_s);
     QMenu* km = named(bar->addMenu(u"课名辅助"_s), u"mnuHelpKM"_s);
-    entry(km, u"添加"_s, u"mnuKadd"_s, &ConditionsWindow::addCourseName);
-    gap(u"mnuN"_s);
-    top(u"姓名表辅助"_s, u"mnuLi1"_s, [this] { openNamePanel(); });
-    gap(u"mnukf"_s);
-    top(u"清空条件值设置区"_s, u"mnuClear"_s, [this] { m_slotGrid->clearCaptions(); });
+    addNamedAction(km, u"添加"_s, u"mnuKadd"_s, this, &ConditionsWindow::addCourseName);
+    addNamedAction(bar, QString(), u"mnuN"_s);
+    addNamedAction(bar, u"姓名表辅助"_s, u"mnuLi1"_s, [this] { openNamePanel(); });
+    addNamedAction(bar, QString(), u"mnukf"_s);
+    addNamedAction(bar, u"清空条件值设置区"_s, u"mnuClear"_s, [this] { m_slotGrid->clearCaptions(); });
     QMenu* by = named(bar->addMenu(u"备用操作"_s), u"mnuBY"_s);
-    entry(by, u"上一条件"_s, u"mnuLast"_s, &ConditionsWindow::previousCondition, QKeySequence(Qt::Key_F11));
-    entry(by, u"下一条件"_s, u"mnuNext"_s, &ConditionsWindow::nextCondition, QKeySequence(Qt::Key_F12));
-    entry(by, u"删除条件"_s, u"mnuBYdel"_s, &ConditionsWindow::deleteSelectedConditions);
-    entry(by, u"回显条件"_s, u"mnuBYhx"_s, &ConditionsWindow::showSelectedCondition);
-    entry(by, u"保存条件"_s, u"mnuBYbc"_s, &ConditionsWindow::saveShownCondition);
-    entry(by, u"全部条件检查"_s, u"mnuBYchk"_s, &ConditionsWindow::checkAllConditions);
-    entry(by, u"另存为文本条件备用"_s, u"mnuBYsaveTxt"_s, &ConditionsWindow::exportTextFile);
-    entry(by, u"文本文件导入"_s, u"mnuBYdy"_s, &ConditionsWindow::importTextFile);
-    top(u"提示"_s, u"mnuHelp"_s, [this] { toggleHints(); });
-    top(u"返回"_s, u"mnuExit"_s, [this] { close(); });
+    addNamedAction(by, u"上一条件"_s, u"mnuLast"_s, this, &ConditionsWindow::previousCondition)
+        ->setShortcut(QKeySequence(Qt::Key_F11));
+    addNamedAction(by, u"下一条件"_s, u"mnuNext"_s, this, &ConditionsWindow::nextCondition)
+        ->setShortcut(QKeySequence(Qt::Key_F12));
+    addNamedAction(by, u"删除条件"_s, u"mnuBYdel"_s, this, &ConditionsWindow::deleteSelectedConditions);
+    addNamedAction(by, u"回显条件"_s, u"mnuBYhx"_s, this, &ConditionsWindow::showSelectedCondition);
+    addNamedAction(by, u"保存条件"_s, u"mnuBYbc"_s, this, &ConditionsWindow::saveShownCondition);
+    addNamedAction(by, u"全部条件检查"_s, u"mnuBYchk"_s, this, &ConditionsWindow::checkAllConditions);
+    addNamedAction(by, u"另存为文本条件备用"_s, u"mnuBYsaveTxt"_s, this, &ConditionsWindow::exportTextFile);
+    addNamedAction(by, u"文本文件导入"_s, u"mnuBYdy"_s, this, &ConditionsWindow::importTextFile);
+    addNamedAction(bar, u"提示"_s, u"mnuHelp"_s, [this] { toggleHints(); });
+    addNamedAction(bar, u"返回"_s, u"mnuExit"_s, [this] { close(); });
 }
 
 void ConditionsWindow::setKind(ConditionKind kind)

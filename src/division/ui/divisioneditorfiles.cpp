@@ -82,7 +82,7 @@ void DivisionEditorWindow::importWorkbook(DivisionEntry entry)
         return;
     }
     const QString path = m_ctx.dialogs.openFileName(u"打开分工表工作簿"_s, u"Excel 工作簿 (*.xlsx *.xls)"_s,
-                                                    m_ctx.state.WorkFolder);
+                                                    m_ctx.state.AppFolder);
     if (path.isEmpty())
         return;
     Result<DivisionFile> file = DivisionFile::readWorkbook(path);
@@ -127,7 +127,7 @@ void DivisionEditorWindow::importText(DivisionEntry entry)
     }
     m_ctx.dialogs.message(u"提示:导入需要你的配合 可能需要较长时间的等待 过程中除非提示请不要进行其他鼠标和键盘的操作,以免引发异常.若有异常发生 请关闭程序后重新启动排课软件."_s);
     const QString path = m_ctx.dialogs.openFileName(
-        u"打开分工表文本"_s, u"TextFiles (*.txt);;All Files (*.*);;Batch Files (*.bat)"_s, m_ctx.state.WorkFolder);
+        u"打开分工表文本"_s, u"TextFiles (*.txt);;All Files (*.*);;Batch Files (*.bat)"_s, m_ctx.state.AppFolder);
     if (path.isEmpty()) {
         m_ctx.dialogs.message(u"未指定文件名！"_s);
         return;
@@ -188,7 +188,7 @@ void DivisionEditorWindow::exportWorkbook()
     if (!table)
         return;
     const QString path = m_ctx.dialogs.workbookFileName(
-        u"导出分工表"_s, m_ctx.state.WorkFolder + QString::fromUtf8(DivisionExport::SheetName) + u".xlsx"_s);
+        u"导出分工表"_s, m_ctx.state.AppFolder + QString::fromUtf8(DivisionExport::SheetName) + u".xlsx"_s);
     if (path.isEmpty())
         return;
     if (const Status s = DivisionExport::writeWorkbook(*table, path); !s) {

@@ -126,14 +126,19 @@ bool DivisionEditorWindow::toolboxHandleClicked(QObject* watched, QEvent* event)
     if (!handle || !m_toolboxHandles.contains(handle) || event->type() != QEvent::MouseButtonRelease
         || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
         return false;
-    const QString name = handle->objectName();
-    if (name == u"Label22"_s)
+    switch (m_toolboxHandles.value(handle)) {
+    case ToolboxMove::Down:
         placeToolbox(0, HandleStep);
-    else if (name == u"Label23"_s)
+        break;
+    case ToolboxMove::Left:
         placeToolbox(-HandleStep, 0);
-    else if (name == u"Label24"_s)
+        break;
+    case ToolboxMove::Right:
         placeToolbox(HandleStep, 0);
-    else
+        break;
+    case ToolboxMove::Back:
         returnToolbox(100);
+        break;
+    }
     return true;
 }

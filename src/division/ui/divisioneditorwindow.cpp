@@ -177,13 +177,14 @@ void DivisionEditorWindow::buildToolbox()
     const QList<QPair<QString, QString>> handles{
         {u"Label23"_s, u"—"_s}, {u"Label25"_s, u"o"_s}, {u"Label24"_s, u"—"_s}, {u"Label22"_s, u"|"_s}};
     const QStringList tips{u"左移"_s, u"回归"_s, u"右移"_s, u"下移"_s};
+    const ToolboxMove moves[] = {ToolboxMove::Left, ToolboxMove::Back, ToolboxMove::Right, ToolboxMove::Down};
     for (int i = 0; i < handles.size(); ++i) {
         auto* handle = named<QLabel>(m_toolbox, handles[i].first);
         handle->setText(handles[i].second);
         handle->setToolTip(tips[i]);
         handle->installEventFilter(this);
         box->addWidget(handle);
-        m_toolboxHandles << handle;
+        m_toolboxHandles.insert(handle, moves[i]);
     }
     m_toolbox->adjustSize();
     connect(m_toolboxClassPicker, &QComboBox::activated, this, &DivisionEditorWindow::toolboxClassChosen);

@@ -7,6 +7,7 @@
 #include "division/teacherstats.h"
 #include "division/ui/divisiondialogquestions.h"
 
+#include <QHash>
 #include <QPersistentModelIndex>
 #include <QWidget>
 
@@ -181,7 +182,9 @@ private:
     QLabel* m_teacherLabel = nullptr;          // Label11
     QLabel* m_hoursLabel = nullptr;            // Label17
     QPushButton* m_toolboxUpdate = nullptr;    // CmdUpDate
-    QList<QLabel*> m_toolboxHandles;           // Label22 to Label25
+    // The handles Label23, Label25, Label24 and Label22, and where each moves the toolbox.
+    enum class ToolboxMove { Left, Back, Right, Down };
+    QHash<const QLabel*, ToolboxMove> m_toolboxHandles;
 
     DivisionImportPanel* m_importPanel = nullptr;
     bool m_toolboxPlaced = false;

@@ -34,7 +34,7 @@ QString fileNameOf(QString name)
 
 QString ExportActions::askWorkbookPath(const QString& title, const QString& fileName)
 {
-    return m_ctx.dialogs.workbookFileName(title, m_ctx.state.WorkFolder + fileNameOf(fileName) + u".xlsx"_s);
+    return m_ctx.dialogs.workbookFileName(title, m_ctx.state.AppFolder + fileNameOf(fileName) + u".xlsx"_s);
 }
 
 bool ExportActions::refused(const QString& refusal)

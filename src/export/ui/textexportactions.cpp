@@ -8,7 +8,7 @@
 #include "export/storedtimetables.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
-#include "timetable/timetablestorage.h"
+#include "timetable/studenttimetablestorage.h"
 
 #include <QDate>
 #include <QDir>
@@ -32,7 +32,7 @@ void ExportActions::plainTextTimetable()
     // The dialog proposes its own name every time: a cancelled choice never falls back on a
     // file picked earlier for something else.
     QString path = dialogs.saveFileName(u"非EXCEL课表"_s, u"TextFiles (*.txt)"_s,
-                                        m_ctx.state.WorkFolder + u"非EXCEL课表.txt"_s);
+                                        m_ctx.state.AppFolder + u"非EXCEL课表.txt"_s);
     if (path.isEmpty()) {
         dialogs.message(u"未指定文件名！"_s);
         return;
@@ -59,7 +59,7 @@ void ExportActions::plainTextTimetable()
 void ExportActions::microTimetableFile()
 {
     Dialogs& dialogs = m_ctx.dialogs;
-    const Result<RowSet> students = TimetableStorage(m_ctx.db).studentRows();
+    const Result<RowSet> students = StudentTimetableStorage(m_ctx.db).studentRows();
     const Result<StoredClassTimetables> classes = classTimetables();
     const Result<StoredTeacherTimetables> teachers = StoredTeacherTimetables::read(m_ctx.db);
     if (!students || !classes || !teachers) {

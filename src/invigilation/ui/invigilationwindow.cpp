@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/tables.h"
 #include "scheduling/randomsource.h"
+#include "widgets/namedaction.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -231,34 +232,28 @@ void InvigilationWindow::buildMenus()
 {
     auto* bar = new QMenuBar(this);
     layout()->setMenuBar(bar);
-    const auto entry = [this](auto* menu, const QString& text, const QString& name, auto handler) {
-        QAction* a = menu->addAction(text);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
-    entry(bar, u"添加行"_s, u"mnuADD"_s, &InvigilationWindow::addRoom);
-    entry(bar, u"删除行"_s, u"mnuDEL"_s, &InvigilationWindow::deleteRows);
-    entry(bar, u"添加列"_s, u"mnuADDL"_s, &InvigilationWindow::addColumn);
-    entry(bar, u"删除列"_s, u"mnuDELL"_s, &InvigilationWindow::deleteColumns);
+    addNamedAction(bar, u"添加行"_s, u"mnuADD"_s, this, &InvigilationWindow::addRoom);
+    addNamedAction(bar, u"删除行"_s, u"mnuDEL"_s, this, &InvigilationWindow::deleteRows);
+    addNamedAction(bar, u"添加列"_s, u"mnuADDL"_s, this, &InvigilationWindow::addColumn);
+    addNamedAction(bar, u"删除列"_s, u"mnuDELL"_s, this, &InvigilationWindow::deleteColumns);
     QMenu* times = bar->addMenu(u"考试日期时间"_s);
     times->setObjectName(u"mnuri"_s);
-    entry(times, u"按列复制"_s, u"mnuCopy"_s, &InvigilationWindow::copyExamTimes);
-    entry(times, u"按列粘帖"_s, u"mnuPLace"_s, &InvigilationWindow::pasteExamTimes);
+    addNamedAction(times, u"按列复制"_s, u"mnuCopy"_s, this, &InvigilationWindow::copyExamTimes);
+    addNamedAction(times, u"按列粘帖"_s, u"mnuPLace"_s, this, &InvigilationWindow::pasteExamTimes);
     QMenu* current = bar->addMenu(u"当前监考人"_s);
     current->setObjectName(u"mnuJKR"_s);
-    entry(current, u"标示"_s, u"mnuShow"_s, &InvigilationWindow::markCurrentTeacher);
-    entry(current, u"取消标示"_s, u"mnuNoShow"_s, &InvigilationWindow::clearMarks);
+    addNamedAction(current, u"标示"_s, u"mnuShow"_s, this, &InvigilationWindow::markCurrentTeacher);
+    addNamedAction(current, u"取消标示"_s, u"mnuNoShow"_s, this, &InvigilationWindow::clearMarks);
     m_autoMark = current->addAction(u"自动标识"_s);
     m_autoMark->setObjectName(u"mnuAB"_s);
     m_autoMark->setCheckable(true);
-    entry(bar, u"监考场数"_s, u"mnuJKS"_s, [this] { m_limits->toggle(); });
+    addNamedAction(bar, u"监考场数"_s, u"mnuJKS"_s, [this] { m_limits->toggle(); });
     QMenu* check = bar->addMenu(u"验查"_s);
     check->setObjectName(u"mnuCHECK"_s);
-    entry(check, u"监考时间是否冲突"_s, u"mnuBiao"_s, &InvigilationWindow::checkTimes);
-    entry(check, u"监考本人任课班级情况"_s, u"mnuGou"_s, &InvigilationWindow::checkOwnClasses);
-    entry(bar, u"操作指引"_s, u"mnuCaoYin"_s, [this] { say(kGuide); });
-    entry(bar, u"返回"_s, u"mnuExit"_s, [this] { close(); });
+    addNamedAction(check, u"监考时间是否冲突"_s, u"mnuBiao"_s, this, &InvigilationWindow::checkTimes);
+    addNamedAction(check, u"监考本人任课班级情况"_s, u"mnuGou"_s, this, &InvigilationWindow::checkOwnClasses);
+    addNamedAction(bar, u"操作指引"_s, u"mnuCaoYin"_s, [this] { say(kGuide); });
+    addNamedAction(bar, u"返回"_s, u"mnuExit"_s, [this] { close(); });
 }
 
 void InvigilationWindow::buildTree()

@@ -338,7 +338,7 @@ void InvigilationWindow::checkOwnClasses()
 void InvigilationWindow::exportWorkbook()
 {
     say(InvigilationWorkbook::reminder());
-    const QString path = m_ctx.dialogs.workbookFileName(u"导出监考表"_s, m_ctx.state.WorkFolder + u"监考表.xlsx"_s);
+    const QString path = m_ctx.dialogs.workbookFileName(u"导出监考表"_s, m_ctx.state.AppFolder + u"监考表.xlsx"_s);
     if (path.isEmpty())
         return;
     if (const Status s = InvigilationWorkbook::write(m_plan, m_twoPerRoom->isChecked(), path); !s) {

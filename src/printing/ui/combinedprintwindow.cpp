@@ -7,7 +7,7 @@
 #include "platform/tables.h"
 #include "printing/ui/printselection.h"
 #include "printing/ui/printsettingswidget.h"
-#include "timetable/timetablestorage.h"
+#include "timetable/combinedtimetablestorage.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -95,10 +95,10 @@ QWidget* CombinedPrintWindow::buildList(const QString& caption, const QString& f
 
 void CombinedPrintWindow::fillLists()
 {
-    const TimetableStorage storage(m_ctx.db);
-    for (auto [table, list] : {std::pair{TimetableStorage::Combined::Unit, m_units},
-                               std::pair{TimetableStorage::Combined::Custom, m_customs}}) {
-        const Result<QStringList> names = storage.combinedNames(table);
+    const CombinedTimetableStorage storage(m_ctx.db);
+    for (auto [table, list] : {std::pair{CombinedTimetableStorage::Table::Unit, m_units},
+                               std::pair{CombinedTimetableStorage::Table::Custom, m_customs}}) {
+        const Result<QStringList> names = storage.names(table);
         if (!names) {
             m_ctx.dialogs.message(names.error());
             continue;

@@ -104,6 +104,7 @@ QWidget* PrintSettingsWidget::buildLayoutPage()
     for (const LayoutChoice& option : m_variant.layouts) {
         auto* button = named(new QRadioButton(option.caption), option.name);
         m_layouts->addButton(button);
+        m_layoutButtons << button;
         if (option.wide)
             sizeLayout->addWidget(button, row++, 0);
         else
@@ -293,11 +294,12 @@ void PrintSettingsWidget::selectPage(int index)
 void PrintSettingsWidget::chooseLayout(const QString& code)
 {
     const QString trimmed = code.trimmed();
-    for (const LayoutChoice& option : m_variant.layouts) {
+    for (int i = 0; i < m_variant.layouts.size(); ++i) {
+        const LayoutChoice& option = m_variant.layouts[i];
         if (option.code != trimmed)
             continue;
         m_options.layoutCode = option.code;
-        findChild<QRadioButton*>(option.name)->setChecked(true);
+        m_layoutButtons[i]->setChecked(true);
         showPreview(option.code);
         save();
     }

@@ -98,6 +98,7 @@ private:
     PrintOptions m_options;
     Variant m_variant;
     QButtonGroup* m_layouts = nullptr;
+    QVector<QRadioButton*> m_layoutButtons;   // one per layout of the variant, in its order
     QVector<LayoutPreview*> m_previews;
     QCheckBox* m_printDate = nullptr;
     QRadioButton* m_dateLine = nullptr;

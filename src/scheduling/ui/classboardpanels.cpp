@@ -14,6 +14,7 @@
 #include "scheduling/ui/jointteachingwindow.h"
 #include "scheduling/ui/rollinglayerwidget.h"
 #include "scheduling/ui/snapshotwidget.h"
+#include "widgets/namedaction.h"
 #include "widgets/weekgridwidget.h"
 
 #include <QBoxLayout>
@@ -31,34 +32,27 @@ namespace {
 constexpr int kClassShots = 10;
 constexpr int kTeacherShots = 6;
 
-QAction* entry(QMenu* menu, const QString& text, const QString& name, QObject* target, void (ClassBoardWindow::*slot)())
-{
-    auto* a = menu->addAction(text);
-    a->setObjectName(name);
-    QObject::connect(a, &QAction::triggered, static_cast<ClassBoardWindow*>(target), slot);
-    return a;
-}
-
 } // namespace
 
 void ClassBoardWindow::addPanelMenus(QMenuBar* bar, QMenu* show)
 {
-    entry(show, u"班主任"_s, u"mnuBZR"_s, this, &ClassBoardWindow::showHeadTeachers);
-    entry(show, u"节数"_s, u"mnuJShu"_s, this, &ClassBoardWindow::showTotals);
+    addNamedAction(show, u"班主任"_s, u"mnuBZR"_s, this, &ClassBoardWindow::showHeadTeachers);
+    addNamedAction(show, u"节数"_s, u"mnuJShu"_s, this, &ClassBoardWindow::showTotals);
     m_hoverToggle = show->addAction(u"鼠标悬停显示跨班课"_s);
     m_hoverToggle->setObjectName(u"mnuXuanTing"_s);
     m_hoverToggle->setCheckable(true);
     m_hoverToggle->setVisible(false);
-    m_rollingToggle = entry(show, u"滚动立体课表（须配选节数列表）"_s, u"mnuLTKB"_s, this, &ClassBoardWindow::toggleRollingLayer);
+    m_rollingToggle = addNamedAction(show, u"滚动立体课表（须配选节数列表）"_s, u"mnuLTKB"_s, this,
+                                     &ClassBoardWindow::toggleRollingLayer);
     m_rollingToggle->setCheckable(true);
-    m_pairsToggle = entry(show, u"搭班课开启"_s, u"mnuDBK"_s, this, &ClassBoardWindow::togglePairHints);
+    m_pairsToggle = addNamedAction(show, u"搭班课开启"_s, u"mnuDBK"_s, this, &ClassBoardWindow::togglePairHints);
     m_pairsToggle->setCheckable(true);
-    entry(show, u"设定分层搭班或查看走班条件..."_s, u"mnuSD"_s, this, &ClassBoardWindow::togglePairsPanel);
+    addNamedAction(show, u"设定分层搭班或查看走班条件..."_s, u"mnuSD"_s, this, &ClassBoardWindow::togglePairsPanel);
     show->addSeparator();
-    entry(show, u"教师名按年级排序"_s, u"mnuNJxu"_s, this, &ClassBoardWindow::sortTeachersByGrade);
-    entry(show, u"教师名按汉拼排序"_s, u"mnuHPxu"_s, this, &ClassBoardWindow::sortTeachersByPinyin);
-    entry(show, u"教师名放大"_s, u"mnuDA"_s, this, &ClassBoardWindow::enlargeTeacherNames);
-    entry(show, u"教师名缩小"_s, u"mnuSxiao"_s, this, &ClassBoardWindow::shrinkTeacherNames);
+    addNamedAction(show, u"教师名按年级排序"_s, u"mnuNJxu"_s, this, &ClassBoardWindow::sortTeachersByGrade);
+    addNamedAction(show, u"教师名按汉拼排序"_s, u"mnuHPxu"_s, this, &ClassBoardWindow::sortTeachersByPinyin);
+    addNamedAction(show, u"教师名放大"_s, u"mnuDA"_s, this, &ClassBoardWindow::enlargeTeacherNames);
+    addNamedAction(show, u"教师名缩小"_s, u"mnuSxiao"_s, this, &ClassBoardWindow::shrinkTeacherNames);
     show->addSeparator();
     m_earlyReadingToggle = show->addAction(u"早读节号为空"_s);
     m_earlyReadingToggle->setObjectName(u"mnuZaodu1"_s);
@@ -71,14 +65,14 @@ void ClassBoardWindow::addPanelMenus(QMenuBar* bar, QMenu* show)
     show->addSeparator();
     m_classTableMenu = show->addMenu(u"班级表"_s);
     m_classTableMenu->menuAction()->setObjectName(u"mnuBjbPoP"_s);
-    entry(m_classTableMenu, u"班级课表快照"_s, u"mnuBJP"_s, this, &ClassBoardWindow::snapshotClass);
+    addNamedAction(m_classTableMenu, u"班级课表快照"_s, u"mnuBJP"_s, this, &ClassBoardWindow::snapshotClass);
     m_teacherMenu = show->addMenu(u"教师表"_s);
     m_teacherMenu->menuAction()->setObjectName(u"mnuJsbPoP"_s);
-    entry(m_teacherMenu, u"教师课表快照"_s, u"mnujsP"_s, this, &ClassBoardWindow::snapshotTeacher);
+    addNamedAction(m_teacherMenu, u"教师课表快照"_s, u"mnujsP"_s, this, &ClassBoardWindow::snapshotTeacher);
     show->addSeparator();
-    entry(show, u"设定联合任教内容"_s, u"mnuLJ"_s, this, &ClassBoardWindow::openJointTeaching);
+    addNamedAction(show, u"设定联合任教内容"_s, u"mnuLJ"_s, this, &ClassBoardWindow::openJointTeaching);
     show->addSeparator();
-    entry(show, u"查询对照"_s, u"mnuQurry"_s, this, &ClassBoardWindow::openQuery);
+    addNamedAction(show, u"查询对照"_s, u"mnuQurry"_s, this, &ClassBoardWindow::openQuery);
 
     for (const auto& [text, name, slot] : {std::tuple{u"排课条件"_s, u"mnutj"_s, &ClassBoardWindow::openConditions},
                                            std::tuple{u"操作指引"_s, u"mnuHelp"_s, &ClassBoardWindow::showGuide}}) {

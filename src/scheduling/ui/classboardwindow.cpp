@@ -9,6 +9,7 @@
 #include "scheduling/ui/autoschedulewidget.h"
 #include "scheduling/ui/classsidepanel.h"
 #include "scheduling/ui/pairedclassespanel.h"
+#include "widgets/namedaction.h"
 #include "widgets/weekgridwidget.h"
 
 #include <QApplication>
@@ -93,26 +94,19 @@ ClassBoardWindow::ClassBoardWindow(const AppContext& ctx, QWidget* parent)
 
 void ClassBoardWindow::buildMenus(QMenuBar* bar)
 {
-    auto add = [this](QWidget* menu, const QString& text, const QString& name, void (ClassBoardWindow::*slot)()) {
-        auto* a = new QAction(text, menu);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, slot);
-        menu->addAction(a);
-        return a;
-    };
-    add(bar, u"保存"_s, u"mnuSave"_s, &ClassBoardWindow::saveTimetables);
+    addNamedAction(bar, u"保存"_s, u"mnuSave"_s, this, &ClassBoardWindow::saveTimetables);
     m_menuBar = bar;
     QMenu* del = bar->addMenu(u"清除"_s);
     del->menuAction()->setObjectName(u"mnuDel"_s);
     m_clearMenu = del->menuAction();
-    add(del, u"当前班课表"_s, u"mnuThis"_s, &ClassBoardWindow::clearCurrentClass);
-    add(del, u"全校班级"_s, u"mnuAll"_s, &ClassBoardWindow::clearWholeSchool)->setVisible(false);
+    addNamedAction(del, u"当前班课表"_s, u"mnuThis"_s, this, &ClassBoardWindow::clearCurrentClass);
+    addNamedAction(del, u"全校班级"_s, u"mnuAll"_s, this, &ClassBoardWindow::clearWholeSchool)->setVisible(false);
     QMenu* show = bar->addMenu(u"显示"_s);
     show->menuAction()->setObjectName(u"mnuZJS"_s);
-    add(show, u"刷新"_s, u"mnuBrush"_s, &ClassBoardWindow::refreshAndResave);
-    add(bar, u"代课"_s, u"mnuhke"_s, &ClassBoardWindow::openSubstitution);
-    add(bar, u"换课"_s, u"mnuhk"_s, &ClassBoardWindow::openLessonSwap);
-    m_exitAction = add(bar, u"返回"_s, u"mnuExit"_s, &ClassBoardWindow::closeBoard);
+    addNamedAction(show, u"刷新"_s, u"mnuBrush"_s, this, &ClassBoardWindow::refreshAndResave);
+    addNamedAction(bar, u"代课"_s, u"mnuhke"_s, this, &ClassBoardWindow::openSubstitution);
+    addNamedAction(bar, u"换课"_s, u"mnuhk"_s, this, &ClassBoardWindow::openLessonSwap);
+    m_exitAction = addNamedAction(bar, u"返回"_s, u"mnuExit"_s, this, &ClassBoardWindow::closeBoard);
     addPanelMenus(bar, show);
 }
 

@@ -4,7 +4,7 @@
 #include "platform/dialogs.h"
 #include "scheduling/ui/queryframeparts.h"
 #include "scheduling/classtimetablemodel.h"
-#include "timetable/timetablestorage.h"
+#include "timetable/studenttimetablestorage.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -72,7 +72,7 @@ void StudentTimetableFrame::showAllStudents()
 // No name reads every row; a name, even one left empty by trimming, only the rows of that name.
 void StudentTimetableFrame::showRows(const std::optional<QString>& name)
 {
-    const TimetableStorage storage(m_ctx.db);
+    const StudentTimetableStorage storage(m_ctx.db);
     const Result<RowSet> rows = name ? storage.studentTable(name->isNull() ? u""_s : *name) : storage.studentTable();
     if (!rows) {
         m_ctx.dialogs.message(rows.error());

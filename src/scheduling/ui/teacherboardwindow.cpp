@@ -4,6 +4,7 @@
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
 #include "scheduling/classtimetablemodel.h"
+#include "widgets/namedaction.h"
 #include "widgets/weekgridwidget.h"
 
 #include <QGridLayout>
@@ -104,19 +105,13 @@ TeacherBoardWindow::TeacherBoardWindow(const AppContext& ctx, QWidget* parent)
     });
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
-    const auto add = [this, bar](const QString& text, const QString& name, void (TeacherBoardWindow::*slot)()) {
-        QAction* a = bar->addAction(text);
-        a->setObjectName(name);
-        if (slot)
-            connect(a, &QAction::triggered, this, slot);
-    };
-    add(u"保存"_s, u"mnuSave"_s, &TeacherBoardWindow::saveTeacher);
-    add(QString(), u"mnubq"_s, nullptr);
-    add(u"清除"_s, u"mnuDel"_s, &TeacherBoardWindow::clearTeacher);
-    add(QString(), u"mnuqc"_s, nullptr);
-    add(u"操作指引"_s, u"mnuHelp"_s, &TeacherBoardWindow::showGuide);
-    add(QString(), u"mnuCt"_s, nullptr);
-    add(u"返回"_s, u"mnuExti"_s, &TeacherBoardWindow::closeBoard);
+    addNamedAction(bar, u"保存"_s, u"mnuSave"_s, this, &TeacherBoardWindow::saveTeacher);
+    addNamedAction(bar, QString(), u"mnubq"_s);
+    addNamedAction(bar, u"清除"_s, u"mnuDel"_s, this, &TeacherBoardWindow::clearTeacher);
+    addNamedAction(bar, QString(), u"mnuqc"_s);
+    addNamedAction(bar, u"操作指引"_s, u"mnuHelp"_s, this, &TeacherBoardWindow::showGuide);
+    addNamedAction(bar, QString(), u"mnuCt"_s);
+    addNamedAction(bar, u"返回"_s, u"mnuExti"_s, this, &TeacherBoardWindow::closeBoard);
     layout->setMenuBar(bar);
 
     m_unitArea = new QWidget(this);

@@ -10,6 +10,7 @@
 #include "scheduling/ui/syncgroupframe.h"
 #include "scheduling/ui/wholeschoolgridwidget.h"
 #include "scheduling/wholeschoolbatch.h"
+#include "widgets/namedaction.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -67,25 +68,15 @@ private:
 
 void WholeSchoolBoardWindow::addBatchMenus(QMenuBar* bar)
 {
-    const auto add = [this](QMenu* menu, const QString& caption, const QString& name, void (WholeSchoolBoardWindow::*slot)()) {
-        QAction* a = menu->addAction(caption);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, slot);
-    };
-    const auto top = [this, bar](const QString& caption, const QString& name, void (WholeSchoolBoardWindow::*slot)()) {
-        QAction* a = bar->addAction(caption);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, slot);
-    };
-    top(u"  连堂课"_s, u"mnuLTK"_s, &WholeSchoolBoardWindow::openDoubleLessons);
-    top(u"  统一课"_s, u"mnuTYK"_s, &WholeSchoolBoardWindow::openSamePeriodLessons);
+    addNamedAction(bar, u"  连堂课"_s, u"mnuLTK"_s, this, &WholeSchoolBoardWindow::openDoubleLessons);
+    addNamedAction(bar, u"  统一课"_s, u"mnuTYK"_s, this, &WholeSchoolBoardWindow::openSamePeriodLessons);
     QMenu* fill = bar->addMenu(u"  自动排课"_s);
     fill->menuAction()->setObjectName(u"mnuSJ"_s);
-    add(fill, u"一个班级"_s, u"mnu1B"_s, &WholeSchoolBoardWindow::fillCurrentRow);
-    add(fill, u"全校各班"_s, u"mnuAllB"_s, &WholeSchoolBoardWindow::fillEveryRow);
-    add(fill, u"抄排"_s, u"mnuCopyPK"_s, &WholeSchoolBoardWindow::copyClassTimetable);
+    addNamedAction(fill, u"一个班级"_s, u"mnu1B"_s, this, &WholeSchoolBoardWindow::fillCurrentRow);
+    addNamedAction(fill, u"全校各班"_s, u"mnuAllB"_s, this, &WholeSchoolBoardWindow::fillEveryRow);
+    addNamedAction(fill, u"抄排"_s, u"mnuCopyPK"_s, this, &WholeSchoolBoardWindow::copyClassTimetable);
     QMenu* reverse = bar->addMenu(u"逆向工程"_s);
-    add(reverse, u"逆向导入外部总课表"_s, u"mnuNIDAO"_s, &WholeSchoolBoardWindow::importMasterWorkbook);
+    addNamedAction(reverse, u"逆向导入外部总课表"_s, u"mnuNIDAO"_s, this, &WholeSchoolBoardWindow::importMasterWorkbook);
 }
 
 void WholeSchoolBoardWindow::fillCurrentRow()

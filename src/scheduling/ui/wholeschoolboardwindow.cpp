@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "scheduling/classtimetablemodel.h"
 #include "scheduling/ui/wholeschoolgridwidget.h"
+#include "widgets/namedaction.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -107,42 +108,32 @@ WholeSchoolBoardWindow::WholeSchoolBoardWindow(const AppContext& ctx, QWidget* p
 
 void WholeSchoolBoardWindow::buildMenus(QMenuBar* bar)
 {
-    const auto entry = [this](QMenu* menu, const QString& caption, const QString& name, auto slot) {
-        QAction* a = menu->addAction(caption);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    const auto top = [this, bar](const QString& caption, const QString& name, auto slot) {
-        QAction* a = bar->addAction(caption);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    top(u"  上移"_s, u"mnuUP"_s, [this] { m_grid->moveRows(2); });
-    top(u"  下移"_s, u"mnuDOWN"_s, [this] { m_grid->moveRows(-2); });
-    top(u"  左移"_s, u"mnuL"_s, [this] { m_grid->moveSideways(1); });
-    top(u"  右移"_s, u"mnuR"_s, [this] { m_grid->moveSideways(-1); });
+    addNamedAction(bar, u"  上移"_s, u"mnuUP"_s, [this] { m_grid->moveRows(2); });
+    addNamedAction(bar, u"  下移"_s, u"mnuDOWN"_s, [this] { m_grid->moveRows(-2); });
+    addNamedAction(bar, u"  左移"_s, u"mnuL"_s, [this] { m_grid->moveSideways(1); });
+    addNamedAction(bar, u"  右移"_s, u"mnuR"_s, [this] { m_grid->moveSideways(-1); });
 
     QMenu* reference = bar->addMenu(u"参考"_s);
     reference->menuAction()->setObjectName(u"mnukao"_s);
-    entry(reference, u"  排课条件"_s, u"mnuTJ"_s, [this] { emit windowRequested(WindowKind::Conditions); })
+    addNamedAction(reference, u"  排课条件"_s, u"mnuTJ"_s, [this] { emit windowRequested(WindowKind::Conditions); })
         ->setShortcut(QKeySequence(u"Ctrl+T"_s));
     QMenu* tables = reference->addMenu(u"  课表"_s);
     tables->menuAction()->setObjectName(u"mnuCK"_s);
-    entry(tables, u"显示"_s, u"mnuShow"_s, [this] { showReferenceGrids(true); })->setShortcut(QKeySequence(u"Ctrl+Q"_s));
-    entry(tables, u"隐藏"_s, u"mnuHide"_s, [this] { showReferenceGrids(false); })->setShortcut(QKeySequence(u"Ctrl+W"_s));
+    addNamedAction(tables, u"显示"_s, u"mnuShow"_s, [this] { showReferenceGrids(true); })
+        ->setShortcut(QKeySequence(u"Ctrl+Q"_s));
+    addNamedAction(tables, u"隐藏"_s, u"mnuHide"_s, [this] { showReferenceGrids(false); })
+        ->setShortcut(QKeySequence(u"Ctrl+W"_s));
 
-    top(u"  保存(&S)"_s, u"mnuSave"_s, &WholeSchoolBoardWindow::saveCurrentRow);
+    addNamedAction(bar, u"  保存(&S)"_s, u"mnuSave"_s, this, &WholeSchoolBoardWindow::saveCurrentRow);
 
     QMenu* show = bar->addMenu(u"  显示"_s);
     show->menuAction()->setObjectName(u"mnuXain"_s);
-    entry(show, u"同步上课组"_s, u"mnuSameTime"_s, &WholeSchoolBoardWindow::showSyncGroups);
+    addNamedAction(show, u"同步上课组"_s, u"mnuSameTime"_s, this, &WholeSchoolBoardWindow::showSyncGroups);
     show->addSeparator();
-    entry(show, u"刷新"_s, u"mnuResh"_s, &WholeSchoolBoardWindow::refreshBoard);
-    m_tip = entry(show, u"保存后提示"_s, u"mnuTip"_s, &WholeSchoolBoardWindow::toggleSaveNotice);
+    addNamedAction(show, u"刷新"_s, u"mnuResh"_s, this, &WholeSchoolBoardWindow::refreshBoard);
+    m_tip = addNamedAction(show, u"保存后提示"_s, u"mnuTip"_s, this, &WholeSchoolBoardWindow::toggleSaveNotice);
     m_tip->setCheckable(true);
-    m_firstNull = entry(show, u"首节号为空"_s, u"mnuFNull"_s, &WholeSchoolBoardWindow::toggleFirstPeriodBlank);
+    m_firstNull = addNamedAction(show, u"首节号为空"_s, u"mnuFNull"_s, this, &WholeSchoolBoardWindow::toggleFirstPeriodBlank);
     m_firstNull->setCheckable(true);
     QMenu* legend = show->addMenu(u"色块提示"_s);
     legend->menuAction()->setObjectName(u"mnuColorTs"_s);
@@ -159,19 +150,19 @@ void WholeSchoolBoardWindow::buildMenus(QMenuBar* bar)
                 {u"快捷键：Ctrl+F 下一个班级", u"mnukj4", Qt::Key_F}};
     for (const auto& k : keys) {
         const int key = k.key;
-        entry(show, QString::fromUtf16(k.caption), QString::fromUtf16(k.name), [this, key] { keyCommand(key); });
+        addNamedAction(show, QString::fromUtf16(k.caption), QString::fromUtf16(k.name), [this, key] { keyCommand(key); });
     }
-    entry(show, u"全校分色(C)"_s, u"mnuAllco"_s, &WholeSchoolBoardWindow::toggleSchoolColours);
+    addNamedAction(show, u"全校分色(C)"_s, u"mnuAllco"_s, this, &WholeSchoolBoardWindow::toggleSchoolColours);
 
     QMenu* clear = bar->addMenu(u"  清除"_s);
     clear->menuAction()->setObjectName(u"mnuDel"_s);
-    entry(clear, u"全校各班"_s, u"mnuDelAll"_s, &WholeSchoolBoardWindow::clearWholeSchool);
-    entry(clear, u"当前班级"_s, u"mnuDelBj"_s, &WholeSchoolBoardWindow::clearCurrentRow);
-    entry(clear, u"指定节"_s, u"mnuJie"_s, &WholeSchoolBoardWindow::clearMarkedSlot);
+    addNamedAction(clear, u"全校各班"_s, u"mnuDelAll"_s, this, &WholeSchoolBoardWindow::clearWholeSchool);
+    addNamedAction(clear, u"当前班级"_s, u"mnuDelBj"_s, this, &WholeSchoolBoardWindow::clearCurrentRow);
+    addNamedAction(clear, u"指定节"_s, u"mnuJie"_s, this, &WholeSchoolBoardWindow::clearMarkedSlot);
 
     addBatchMenus(bar);
-    top(u"  操作指引"_s, u"mnuHelp"_s, &WholeSchoolBoardWindow::showGuide);
-    top(u"返回"_s, u"mnuexit"_s, &WholeSchoolBoardWindow::closeBoard);
+    addNamedAction(bar, u"  操作指引"_s, u"mnuHelp"_s, this, &WholeSchoolBoardWindow::showGuide);
+    addNamedAction(bar, u"返回"_s, u"mnuexit"_s, this, &WholeSchoolBoardWindow::closeBoard);
 }
 
 void WholeSchoolBoardWindow::loadBoard()

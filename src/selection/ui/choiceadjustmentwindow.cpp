@@ -6,7 +6,7 @@
 #include "platform/fileopener.h"
 #include "platform/tables.h"
 #include "selection/adjustmentimport.h"
-#include "selection/ui/columnmappingquestions.h"
+#include "widgets/columnmappingquestions.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -445,7 +445,7 @@ void ChoiceAdjustmentWindow::exportTable(ChoiceAdjustment::Table table)
 {
     static const QStringList names{u"学生选课志愿变更表"_s, u"学生课表成对互换统计"_s, u"学生课表调整统计"_s};
     const QString path = m_ctx.dialogs.workbookFileName(
-        u"导出"_s, m_ctx.state.WorkFolder + names.at(static_cast<int>(table)) + u".xlsx"_s);
+        u"导出"_s, m_ctx.state.AppFolder + names.at(static_cast<int>(table)) + u".xlsx"_s);
     if (path.isEmpty())
         return;
     if (Status s = m_adjustment.exportTable(table, path); !s) {

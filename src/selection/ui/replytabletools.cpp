@@ -7,7 +7,7 @@
 #include "selection/replyimport.h"
 #include "selection/replytablemodel.h"
 #include "selection/replyworkbook.h"
-#include "selection/ui/columnmappingquestions.h"
+#include "widgets/columnmappingquestions.h"
 
 #include <QApplication>
 

@@ -6,8 +6,8 @@
 #include "platform/fileopener.h"
 #include "selection/rosterimport.h"
 #include "selection/rosterworkbooks.h"
-#include "selection/ui/columnmappingquestions.h"
 #include "selection/ui/rosterpickers.h"
+#include "widgets/columnmappingquestions.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -210,7 +210,7 @@ void RosterWindow::writeWorkbook(const QString& name, Status (*write)(const QStr
 {
     if (m_model.rowCount() == 0)
         return;
-    const QString path = m_ctx.dialogs.workbookFileName(u"导出"_s, m_ctx.state.WorkFolder + name + u".xlsx"_s);
+    const QString path = m_ctx.dialogs.workbookFileName(u"导出"_s, m_ctx.state.AppFolder + name + u".xlsx"_s);
     if (path.isEmpty())
         return;
     if (const Status written = write(path, m_model.rows()); !written) {

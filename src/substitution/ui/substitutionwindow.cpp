@@ -296,7 +296,7 @@ void SubstitutionWindow::assignSelected()
 
 void SubstitutionWindow::exportWorkbook()
 {
-    const QString path = m_ctx.dialogs.workbookFileName(u"导出代课表"_s, m_ctx.state.WorkFolder + u"代课表.xlsx"_s);
+    const QString path = m_ctx.dialogs.workbookFileName(u"导出代课表"_s, m_ctx.state.AppFolder + u"代课表.xlsx"_s);
     if (path.isEmpty())
         return;
     const Status written = SubstitutionExport::writeWorkbook(

@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"
 #include "substitution/swapstatistics.h"
+#include "widgets/namedaction.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -50,19 +51,13 @@ SwapStatisticsWindow::SwapStatisticsWindow(const AppContext& ctx, QWidget* paren
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
     layout->setMenuBar(bar);
-    const auto entry = [this](QWidget* menu, const QString& text, const QString& name, void (SwapStatisticsWindow::*slot)()) {
-        auto* a = new QAction(text, menu);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, slot);
-        menu->addAction(a);
-    };
     QMenu* counting = bar->addMenu(u"统计"_s);
-    entry(counting, u"全部"_s, u"mnuAll"_s, &SwapStatisticsWindow::countAll);
-    entry(counting, u"按日期"_s, u"mnuDate"_s, &SwapStatisticsWindow::countRange);
-    entry(bar, u"汇总"_s, u"mnuZong"_s, &SwapStatisticsWindow::summarize);
+    addNamedAction(counting, u"全部"_s, u"mnuAll"_s, this, &SwapStatisticsWindow::countAll);
+    addNamedAction(counting, u"按日期"_s, u"mnuDate"_s, this, &SwapStatisticsWindow::countRange);
+    addNamedAction(bar, u"汇总"_s, u"mnuZong"_s, this, &SwapStatisticsWindow::summarize);
     QMenu* out = bar->addMenu(u"导出"_s);
-    entry(out, u"EXCEL汇总节数表"_s, u"mnujb"_s, &SwapStatisticsWindow::exportSummary);
-    entry(out, u"EXCEL统计表"_s, u"mnuexcel1"_s, &SwapStatisticsWindow::exportRows);
+    addNamedAction(out, u"EXCEL汇总节数表"_s, u"mnujb"_s, this, &SwapStatisticsWindow::exportSummary);
+    addNamedAction(out, u"EXCEL统计表"_s, u"mnuexcel1"_s, this, &SwapStatisticsWindow::exportRows);
     auto* back = bar->addAction(u"返回"_s);
     back->setObjectName(u"mnuExit"_s);
     connect(back, &QAction::triggered, this, &QWidget::close);
@@ -165,7 +160,7 @@ void SwapStatisticsWindow::summarize()
 
 QString SwapStatisticsWindow::askPath(const QString& name)
 {
-    return m_ctx.dialogs.workbookFileName(u"导出"_s, m_ctx.state.WorkFolder + name + u".xlsx"_s);
+    return m_ctx.dialogs.workbookFileName(u"导出"_s, m_ctx.state.AppFolder + name + u".xlsx"_s);
 }
 
 void SwapStatisticsWindow::exportSummary()

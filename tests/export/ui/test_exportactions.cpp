@@ -39,7 +39,7 @@ TEST(ExportActions, AWrittenWorkbookIsOpenedAndCancelWritesNothing)
     f.actions().classWorkbook();
     ASSERT_EQ(f.dialogs.asked().size(), 1);
     EXPECT_EQ(f.dialogs.asked()[0].kind, u"save"_s);
-    EXPECT_EQ(f.dialogs.asked()[0].proposed, f.state.WorkFolder + u"班级课表.xlsx"_s);
+    EXPECT_EQ(f.dialogs.asked()[0].proposed, f.state.AppFolder + u"班级课表.xlsx"_s);
     EXPECT_EQ(f.opener.opened, QStringList{path + u".xlsx"_s});
     EXPECT_EQ(readBack(path + u".xlsx"_s).sheets.value(1).cell(1, 2), u"语文"_s);
 
@@ -122,7 +122,7 @@ TEST(ExportActions, TheSingleSubjectAsksForTheSubjectFirst)
     const QString path = f.path(u"单科.xlsx"_s);
     f.dialogs.answerFile(path);
     f.actions().singleSubjectWorkbook();
-    EXPECT_EQ(f.dialogs.asked().value(1).proposed, f.state.WorkFolder + u"单科课表--语_.xlsx"_s);
+    EXPECT_EQ(f.dialogs.asked().value(1).proposed, f.state.AppFolder + u"单科课表--语_.xlsx"_s);
     EXPECT_EQ(sheetNames(readBack(path)), (QStringList{u"单科课表--语_任课"_s, u"单科课表--语_"_s}));
 }
 

@@ -37,7 +37,7 @@ TEST(TextExportActions, ThePlainTextFileIsWrittenAfterTheQuestionsAndOnlyThenAnn
     const QStringList texts = f.dialogs.texts();
     ASSERT_EQ(texts.size(), 4);
     EXPECT_EQ(texts[0], kTextPrompt);
-    EXPECT_EQ(f.dialogs.asked()[1].proposed, f.state.WorkFolder + u"非EXCEL课表.txt"_s);
+    EXPECT_EQ(f.dialogs.asked()[1].proposed, f.state.AppFolder + u"非EXCEL课表.txt"_s);
     EXPECT_EQ(texts[2], u"输出的非EXCEL格式课表文件将命名保存在："_s + QDir::toNativeSeparators(path) + u" 确认继续吗？"_s);
     EXPECT_TRUE(texts[3].startsWith(u"已完成被非EXCEL课表的输出。"_s));
     EXPECT_EQ(fileBytes(path), golden(u"plaintext/expected.txt"_s));

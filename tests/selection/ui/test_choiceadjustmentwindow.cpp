@@ -31,7 +31,7 @@ struct WindowFixture {
     WindowFixture()
     {
         state.PeriodsPerDay = AdjustmentFixture::Periods;
-        state.WorkFolder = f.t.folder();
+        state.AppFolder = f.t.folder();
         window = std::make_unique<ChoiceAdjustmentWindow>(AppContext{f.t.db, state, dialogs, settings, opener, f.t.notifier});
     }
     template <typename T> T* find(const QString& name) { return window->findChild<T*>(name); }

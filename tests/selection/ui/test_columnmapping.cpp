@@ -1,5 +1,5 @@
-#include "selection/columnmapping.h"
-#include "selection/ui/columnmappingquestions.h"
+#include "core/columnmapping.h"
+#include "widgets/columnmappingquestions.h"
 
 #include "support/scripteddialogs.h"
 #include "sheetfile.h"

@@ -41,7 +41,7 @@ struct RosterFixture : ::testing::Test {
         state.GradeList = u"/高一/高二/"_s;
         state.ClassCount = 2;
         state.ClassNames = {QString(), u"高一1"_s, u"高一3"_s};
-        state.WorkFolder = t.folder();
+        state.AppFolder = t.folder();
     }
     void open() { window = std::make_unique<RosterWindow>(AppContext{t.db, state, dialogs, settings, opener, t.notifier}); }
     void student(const QString& grade, const QString& cls, const QString& name, const QString& phone)

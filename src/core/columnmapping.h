@@ -8,10 +8,11 @@
 #include <functional>
 #include <optional>
 
-// The workbook imports of course selection (the roster, the choice replies, the choice changes)
-// share one pattern: the titles of row 1 are listed, the clerk names a sheet column for each
-// field, and the rows down to the first row whose column 1 or 2 is empty are taken. Rows and
-// columns here count from 1, as the clerk sees them in the workbook.
+// The workbook imports that map sheet columns to a table's fields (the roster, the choice
+// replies, the choice changes, and any area's import to come) share one pattern: the titles of
+// row 1 are listed, the clerk names a sheet column for each field, and the rows down to the first
+// row whose column 1 or 2 is empty are taken. Rows and columns here count from 1, as the clerk
+// sees them in the workbook.
 
 // A sheet as an import sees it.
 class ImportSheet {

@@ -1,4 +1,4 @@
-#include "selection/columnmapping.h"
+#include "core/columnmapping.h"
 
 #include "core/helpers.h"
 

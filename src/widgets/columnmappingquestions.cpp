@@ -1,4 +1,4 @@
-#include "selection/ui/columnmappingquestions.h"
+#include "widgets/columnmappingquestions.h"
 
 #include "platform/dialogs.h"
 

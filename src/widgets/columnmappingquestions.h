@@ -1,6 +1,6 @@
 #pragma once
 
-#include "selection/columnmapping.h"
+#include "core/columnmapping.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,7 +30,8 @@ struct MappedSheet {
 };
 
 // The questions around a column-mapping import: the workbook, then field by field the sheet
-// column that fills it. Used by the roster, the choice replies and the choice changes.
+// column that fills it, asked over Dialogs. Used by the roster, the choice replies and the choice
+// changes.
 class ColumnMappingQuestions {
 public:
     explicit ColumnMappingQuestions(Dialogs& dialogs) : m_dialogs(dialogs) {}

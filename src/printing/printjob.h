@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/pagesurface.h"
+#include "platform/result.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+// A print run as every print button runs it: open the output, draw the documents, finish, and
+// tell the clerk either the done text or why not.
+
+using PrintTell = std::function<void(const QString& message)>;
+
+// The output of a print run; nullptr once the reason is told (nothing is told when the user
+// cancelled the choice of an output).
+std::unique_ptr<PrintOutput> openOutput(Printer& printer, const QString& jobName, const PrintTell& tell);
+// Finishes a run whose documents went out as `printed` says, and tells `done` or the failure.
+void finishRun(PrintOutput& output, Status printed, const QString& done, const PrintTell& tell);
+
+// Plain text down portrait pages, in one font.
+struct TextPageStyle {
+    QString fontName;
+    double fontSize = 12;       // points
+    double margin = 15;         // millimetres around the text
+    double lineSpacing = 1.0;   // line pitch as a multiple of the font's line height
+};
+
+// Draws blocks of lines from the top margin down, a blank line between blocks. A block that does
+// not fit on what is left of the page starts on the next one, unless the page is still empty; a
+// block longer than a page runs on over the next. No line reaches into the bottom margin.
+void drawTextBlocks(PageSurface& page, const QVector<QStringList>& blocks, const TextPageStyle& style);
+
+// One run of one portrait document holding the blocks; tells `done` or why not.
+void printTextBlocks(Printer& printer, const QString& jobName, const QVector<QStringList>& blocks,
+                     const TextPageStyle& style, const QString& done, const PrintTell& tell);

@@ -1,0 +1,53 @@
+#include "timetable/combinedtimetablestorage.h"
+
+#include "core/helpers.h"
+#include "platform/schema.h"
+#include "platform/tables.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The table's name as the SQL below names it; never user text.
+const QString& tableName(CombinedTimetableStorage::Table table)
+{
+    return table == CombinedTimetableStorage::Table::Unit ? Tables::UnitTimetable : Tables::CustomTimetable;
+}
+
+QString selectRowsOf(CombinedTimetableStorage::Table table)
+{
+    const QString columns = u"名称, 节序, "_s + Schema::dayColumns().join(u", "_s);
+    return table == CombinedTimetableStorage::Table::Unit ? u"SELECT "_s + columns + u" FROM 单元课表"_s
+                                                          : u"SELECT "_s + columns + u" FROM 自定课表"_s;
+}
+
+QString selectNamesOf(CombinedTimetableStorage::Table table)
+{
+    return table == CombinedTimetableStorage::Table::Unit
+        ? u"SELECT 名称 FROM 单元课表 WHERE 名称 IS NOT NULL GROUP BY 名称 ORDER BY 名称"_s
+        : u"SELECT 名称 FROM 自定课表 WHERE 名称 IS NOT NULL GROUP BY 名称 ORDER BY 名称"_s;
+}
+
+} // namespace
+
+Result<RowSet> CombinedTimetableStorage::rows(Table table, const QString& name) const
+{
+    const QString select = selectRowsOf(table);
+    Result<RowSet> rows = name.isNull()
+        ? selectRows(m_db.connection(), select + u" ORDER BY rowid"_s)
+        : selectRows(m_db.connection(), select + u" WHERE 名称 = ? ORDER BY rowid"_s, {name.trimmed()});
+    if (!rows)
+        return Result<RowSet>::failure(u"读取"_s + tableName(table) + u"失败："_s + rows.error());
+    return rows;
+}
+
+Result<QStringList> CombinedTimetableStorage::names(Table table) const
+{
+    const Result<RowSet> rows = selectRows(m_db.connection(), selectNamesOf(table));
+    if (!rows)
+        return Result<QStringList>::failure(u"读取"_s + tableName(table) + u"失败："_s + rows.error());
+    QStringList names;
+    for (const QVariantList& row : rows->rows)
+        names << Helpers::valueText(row.value(0));
+    return names;
+}

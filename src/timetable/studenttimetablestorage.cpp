@@ -1,0 +1,76 @@
+#include "timetable/studenttimetablestorage.h"
+
+#include "core/changenotifier.h"
+#include "platform/schema.h"
+#include "platform/tables.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString dayList()
+{
+    return Schema::dayColumns().join(u", "_s);
+}
+
+} // namespace
+
+Result<RowSet> StudentTimetableStorage::studentRows() const
+{
+    Result<RowSet> rows = selectRows(m_db.connection(), u"SELECT 学号, 姓名, 导师班, 节序, "_s + dayList()
+                                                            + u" FROM 学生课表 ORDER BY 学号, rowid"_s);
+    if (!rows)
+        return Result<RowSet>::failure(u"读取学生课表失败："_s + rows.error());
+    return rows;
+}
+
+Result<RowSet> StudentTimetableStorage::studentTable(const QString& name) const
+{
+    const QString select = u"SELECT 学号, 姓名, 导师班, 节序, "_s + dayList() + u", 备注 FROM 学生课表"_s;
+    Result<RowSet> rows = name.isNull()
+        ? selectRows(m_db.connection(), select + u" ORDER BY rowid"_s)
+        : selectRows(m_db.connection(), select + u" WHERE 姓名 = ? ORDER BY rowid"_s, {name.trimmed()});
+    if (!rows)
+        return Result<RowSet>::failure(u"读取学生课表失败："_s + rows.error());
+    return rows;
+}
+
+Status StudentTimetableStorage::rewriteStudentPeriod(const QString& name, int period, const QStringList& values) const
+{
+    const QStringList columns = QStringList{u"导师班"_s} + Schema::dayColumns() + QStringList{u"备注"_s};
+    QStringList sets;
+    QVariantList binds;
+    for (int i = 0; i < columns.size(); ++i) {
+        sets << columns[i] + u" = ?"_s;
+        binds << values.value(i);
+    }
+    binds << name << period;
+    QSqlQuery q(m_db.connection());
+    q.prepare(u"UPDATE 学生课表 SET "_s + sets.join(u", "_s) + u" WHERE 姓名 = ? AND 节序 = ?"_s);
+    for (const QVariant& v : std::as_const(binds))
+        q.addBindValue(v);
+    if (!q.exec())
+        return Status::failure(u"写入学生课表失败："_s + q.lastError().text());
+    if (q.numRowsAffected() != 1)
+        return Status::failure(u"学生课表内 "_s + name + u" 第"_s + QString::number(period) + u"节的行不是唯一的一行。"_s);
+    return {};
+}
+
+Status StudentTimetableStorage::deleteAll() const
+{
+    return execute(m_db.connection(), u"DELETE FROM 学生课表"_s);
+}
+
+void StudentTimetableStorage::announce(const QSet<QString>& alsoWritten) const
+{
+    if (!m_notifier)
+        return;
+    DataChange change;
+    change.tables = alsoWritten;
+    change.tables.insert(Tables::StudentTimetable);
+    change.origin = m_origin;
+    m_notifier->announce(change);
+}
