@@ -57,13 +57,3 @@ signals:
     void divisionEmptied();
     void planReplaced();
 };
-
-// A write of the division of labour: it may touch the division, the assignments, the teachers
-// and the timetables of any class, so every window holding them reloads.
-inline void announceDivisionChange(ChangeNotifier* notifier)
-{
-    using namespace Qt::StringLiterals;
-    if (notifier)
-        notifier->announce(
-            DataChange{{Tables::Division, Tables::Assignments, Tables::Teachers, Tables::Grades, Tables::Courses, Tables::ClassTimetable, Tables::TeacherTimetable}, {}, {}, nullptr});
-}

@@ -59,7 +59,9 @@ TEST_F(StateReload, ReadsBackOnlyTheTablesTheNoticeNames)
 // announced reshaping takes them again.
 TEST_F(StateReload, LeavesTheClassListsToTheDivisionsReshaping)
 {
-    announceDivisionChange(&t.notifier);
+    t.notifier.announce(DataChange{{Tables::Division, Tables::Assignments, Tables::Teachers, Tables::Grades,
+                                    Tables::Courses, Tables::ClassTimetable, Tables::TeacherTimetable},
+                                   {}, {}, nullptr});
     EXPECT_EQ(state.ClassCount, 0);
     EXPECT_TRUE(state.ClassGrades.isEmpty());
     EXPECT_EQ(state.GradeList, u"/高一/"_s);
