@@ -229,11 +229,6 @@ Result<RowSet> BasicDataStorage::teachersWithGrades() const
     return selectRows(m_db.connection(), u"SELECT 教师名, 年级 FROM 教师表 ORDER BY rowid"_s);
 }
 
-Result<QStringList> BasicDataStorage::teacherNamesByName() const
-{
-    return firstColumn(m_db.connection(), u"SELECT 教师名 FROM 教师表 ORDER BY 教师名"_s);
-}
-
 Result<RowSet> BasicDataStorage::teacherTable() const
 {
     return selectRows(m_db.connection(), u"SELECT * FROM 教师表 ORDER BY rowid"_s);
@@ -324,11 +319,6 @@ Status BasicDataStorage::replaceWeek(int days, int periods, int morning, const Q
         if (s)
             s = execute(db, u"INSERT INTO 作息表 (节序, 上课时, 上课分, 下课时, 下课分) VALUES (?, ?, ?, ?, ?)"_s, row);
     return s;
-}
-
-Result<RowSet> BasicDataStorage::parameterRow() const
-{
-    return selectRows(m_db.connection(), u"SELECT * FROM 参数 ORDER BY rowid LIMIT 1"_s);
 }
 
 Result<RowSet> BasicDataStorage::parameterTable() const

@@ -73,14 +73,11 @@ public:
     // The names of 教师表 and 年级表 as stored, in stored order.
     Result<QStringList> storedTeacherNames() const;
     Result<QStringList> storedGradeNames() const;
-    // 教师名 and 年级 of every teacher, in stored order; the names alone sorted by name.
+    // 教师名 and 年级 of every teacher, in stored order.
     Result<RowSet> teachersWithGrades() const;
-    Result<QStringList> teacherNamesByName() const;
     // 教师表 whole (every column), in stored order.
     Result<RowSet> teacherTable() const;
     Result<bool> hasTeacher(const QString& name) const;
-    // The first row of 参数, every field (no row when it has none).
-    Result<RowSet> parameterRow() const;
     // 参数, 作息表, 年级表 and 班级表 whole (every column), in stored order.
     Result<RowSet> parameterTable() const;
     Result<RowSet> bellTimeTable() const;

@@ -62,8 +62,12 @@ QStringList teachersFor(const Database& db, const QString& grade)
 
 QStringList teacherList(const Database& db)
 {
-    const Result<QStringList> names = BasicDataStorage(db).teacherNamesByName();
-    return names ? *names : QStringList();
+    const Result<QVector<StoredTeacher>> teachers = BasicDataStorage(db).teachers(BasicDataStorage::TeacherOrder::ByName);
+    QStringList names;
+    if (teachers)
+        for (const StoredTeacher& t : *teachers)
+            names << Helpers::valueText(t.name);
+    return names;
 }
 
 } // namespace DivisionPickers

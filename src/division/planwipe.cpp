@@ -2,6 +2,7 @@
 
 #include "division/planclear.h"
 #include "platform/database.h"
+#include "platform/tables.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,11 +22,13 @@ PlanWipe::PlanWipe(Database& db, const SharedState& state, ChangeNotifier* notif
 const QStringList& PlanWipe::tables()
 {
     static const QStringList names{
-        u"班级表"_s, u"班级课表"_s, u"参数"_s,     u"草稿箱"_s,   u"搭班"_s,     u"代换课统计"_s, u"代课信息"_s,
-        u"单元课表"_s, u"分层班级名单"_s, u"分层计划"_s, u"换课信息"_s, u"教师表"_s,   u"教师课表"_s,   u"教师条件"_s,
-        u"开课要求"_s, u"考位表"_s,   u"课程表"_s,   u"课程条件"_s, u"年级表"_s,   u"任课表"_s,     u"设课表"_s,
-        u"条件"_s,     u"信箱"_s,     u"选课分班"_s, u"选课回信"_s, u"学生"_s,     u"学生课表"_s,   u"学生调整"_s,
-        u"自定课表"_s, u"走班过程"_s, u"走班互斥"_s, u"作息表"_s,   u"联合任教"_s};
+        Tables::ClassTable, Tables::ClassTimetable, Tables::Parameters, Tables::Drafts, Tables::PairedClasses,
+        Tables::SwapStatistics, Tables::Substitutions, Tables::UnitTimetable, Tables::LevelRosters, Tables::UnitPlan,
+        Tables::Swaps, Tables::Teachers, Tables::TeacherTimetable, Tables::TeacherConditions, Tables::Requirements,
+        Tables::ExamRooms, Tables::Courses, Tables::CourseConditions, Tables::Grades, Tables::Assignments,
+        Tables::Division, Tables::Conditions, Tables::Mailbox, Tables::ChoiceDivision, Tables::Replies,
+        Tables::Students, Tables::StudentTimetable, Tables::Adjustments, Tables::CustomTimetable, Tables::DivisionProcess,
+        Tables::Exclusions, Tables::BellTimes, Tables::JointTeaching};
     return names;
 }
 

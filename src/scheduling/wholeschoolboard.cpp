@@ -28,11 +28,11 @@ const QString kDayChars = u"一二三四五六日"_s;
 Result<Week> readWeek(const Database& db, const SharedState& state)
 {
     Week w{state.DaysPerWeek, state.PeriodsPerDay, state.MorningPeriods};
-    const Result<RowSet> set = BasicDataStorage(db).parameterRow();
-    if (!set)
-        return Result<Week>::failure(u"读取参数失败："_s + set.error());
-    if (!set->rows.isEmpty()) {
-        const QVariantList& row = set->rows.first();
+    const Result<QVariantList> stored = BasicDataStorage(db).parameters();
+    if (!stored)
+        return Result<Week>::failure(u"读取参数失败："_s + stored.error());
+    if (!stored->isEmpty()) {
+        const QVariantList& row = *stored;
         int* into[3] = {&w.days, &w.periods, &w.morning};
         for (int f = 0; f < 3 && f < row.size(); ++f)
             if (!row[f].isNull() && !valueText(row[f]).trimmed().isEmpty())
