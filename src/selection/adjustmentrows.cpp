@@ -2,6 +2,7 @@
 
 #include "core/changenotifier.h"
 #include "core/helpers.h"
+#include "platform/tables.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,7 +19,7 @@ QString AdjustmentRow::placeholderChoice()
 
 namespace {
 
-const QString kTable = u"学生调整"_s;
+const QString& kTable = Tables::Adjustments;
 
 QString columnList()
 {

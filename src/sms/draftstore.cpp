@@ -3,12 +3,13 @@
 #include "basicdata/basicdatastorage.h"
 #include "core/changenotifier.h"
 #include "platform/database.h"
+#include "platform/tables.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Table = u"草稿箱"_s;
+const QString& Table = Tables::Drafts;
 
 QString text(const QVariant& v)
 {

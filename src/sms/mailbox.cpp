@@ -3,6 +3,7 @@
 #include "choicetables/rosterstorage.h"
 #include "core/changenotifier.h"
 #include "platform/database.h"
+#include "platform/tables.h"
 
 #include <QHash>
 #include <QSet>
@@ -15,7 +16,7 @@ namespace {
 
 const QString Received = u"收"_s;
 const QString Sent = u"发"_s;
-const QString MailboxTable = u"信箱"_s;
+const QString& MailboxTable = Tables::Mailbox;
 const QString DateFormat = u"yyyy/M/d"_s;
 const QString TimeFormat = u"HH:mm:ss"_s;
 

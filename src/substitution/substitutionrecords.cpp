@@ -59,7 +59,7 @@ Result<RowSet> SubstitutionRecords::people() const
 void SubstitutionRecords::announce() const
 {
     if (m_notifier)
-        m_notifier->announce(DataChange{{QString::fromUtf8(Table)}, {}, {}, this});
+        m_notifier->announce(DataChange{{Tables::Substitutions}, {}, {}, this});
 }
 
 std::unique_ptr<RowSource> SubstitutionRecords::rows() const

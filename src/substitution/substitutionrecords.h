@@ -13,7 +13,6 @@ class ChangeNotifier;
 // fills in by hand. Writes are announced as changes of 代课信息.
 class SubstitutionRecords {
 public:
-    static constexpr auto Table = "代课信息";
     // The substitute of a row the clerk still has to fill in.
     static constexpr auto Unfinished = "待编";
 
