@@ -135,7 +135,7 @@ void registerWindows(MainWindow& main)
     c.plainTextTimetable.provide(exportAction(&ExportActions::plainTextTimetable));
     c.microTimetableFile.provide(exportAction(&ExportActions::microTimetableFile));
     c.htmlTimetablePage.provide(exportAction(&ExportActions::htmlTimetablePage));
-    c.backup.provide([&ctx] { showOutcome(ctx.dialogs, PlanQuestions::backup(ctx.db, ctx.dialogs)); });
+    c.backup.provide([&ctx] { showOutcome(ctx.dialogs, PlanQuestions::backup(ctx.db, ctx.dialogs, ctx.state.AppFolder)); });
     c.wipe.provide(
         [&ctx] { showOutcome(ctx.dialogs, PlanQuestions::wipe(ctx.db, ctx.state, ctx.dialogs, &ctx.notifier)); });
     c.restore.provide(

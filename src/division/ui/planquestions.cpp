@@ -1,5 +1,6 @@
 #include "division/ui/planquestions.h"
 
+#include "core/sharedstate.h"
 #include "division/backupplan.h"
 #include "division/consolidation.h"
 #include "division/planbackup.h"
@@ -62,9 +63,9 @@ Result<QString> wipe(Database& db, const SharedState& state, Dialogs& dialogs, C
         .run(way == Dialogs::Answer::Yes ? PlanWipe::Way::ReplaceFile : PlanWipe::Way::RowByRow);
 }
 
-Result<QString> backup(const Database& db, Dialogs& dialogs)
+Result<QString> backup(const Database& db, Dialogs& dialogs, const QString& folder)
 {
-    const QString path = dialogs.saveFileName(QString(), BackupTags::FileFilter);
+    const QString path = dialogs.saveFileName(QString(), BackupTags::FileFilter, folder);
     if (path.isEmpty())
         return Result<QString>::failure(u"未指定文件名！"_s);
     if (!dialogs.askYesNo(u"输出的一键备份文件将命名保存在："_s + path
@@ -83,7 +84,8 @@ Result<QString> restore(Database& db, const SharedState& state, Dialogs& dialogs
     if (!dialogs.askYesNo(u"提示:一键恢复是指按照以前一键备份保存的全校排课方案，将其数据【班级课表 教师课表 开班设课分工表 年级名 "
                           "教师名 作息时间参数 排课条件】恢复到当前排课系统里。恢复前须准备并指定备份文件；现在继续吗?。"_s))
         return QString();
-    const QString path = dialogs.openFileName(QString(), BackupTags::FileFilter);
+    // The backups are written beside the plan, so the dialog starts in the data folder.
+    const QString path = dialogs.openFileName(QString(), BackupTags::FileFilter, state.AppFolder);
     if (path.isEmpty())
         return Result<QString>::failure(u"未指定文件名！"_s);
     bool teachers = false;

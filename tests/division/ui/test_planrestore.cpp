@@ -154,6 +154,28 @@ TEST_F(Restore, RefusedWhileThePlanIsNotCleared)
     EXPECT_TRUE(dialogs.asked().isEmpty());
 }
 
+// The file dialogs of the backup and the restore start in the data folder, where the plan is,
+// not in whatever folder the program was started from.
+TEST_F(Restore, FileDialogsStartInTheDataFolder)
+{
+    state.AppFolder = t.folder();
+    const auto fileDialogs = [this] {
+        QStringList folders;
+        for (const ScriptedDialogs::Asked& a : dialogs.asked())
+            if (a.kind == u"open"_s || a.kind == u"save"_s)
+                folders << a.kind + u':' + a.proposed;
+        return folders;
+    };
+    dialogs.answerFile(QString());
+    ASSERT_FALSE(PlanQuestions::backup(t.db, dialogs, state.AppFolder).ok());
+    EXPECT_EQ(fileDialogs(), (QStringList{u"save:"_s + t.folder()}));
+    wipe();
+    dialogs.answerYes();
+    dialogs.answerFile(QString());
+    ASSERT_FALSE(PlanQuestions::restore(t.db, state, dialogs, &t.notifier).ok());
+    EXPECT_EQ(fileDialogs(), (QStringList{u"open:"_s + t.folder()}));
+}
+
 TEST_F(Restore, NoAnswerOrNoFileChangesNothing)
 {
     backUp();
