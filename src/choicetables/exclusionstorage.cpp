@@ -1,7 +1,9 @@
 #include "choicetables/exclusionstorage.h"
 
 #include "core/helpers.h"
+#include "core/tablerows.h"
 #include "platform/database.h"
+#include "platform/tables.h"
 
 using namespace Qt::StringLiterals;
 using Helpers::valueText;
@@ -15,4 +17,17 @@ Result<QVector<ExclusionRow>> ExclusionStorage::rows() const
     for (const QVariantList& r : set->rows)
         out << ExclusionRow{valueText(r.value(0)), valueText(r.value(1)), valueText(r.value(2)), valueText(r.value(3))};
     return out;
+}
+
+Result<int> ExclusionStorage::count() const
+{
+    const Result<RowSet> set = selectRows(m_db, u"SELECT COUNT(*) FROM 走班互斥"_s);
+    if (!set)
+        return Result<int>::failure(u"读取走班互斥失败："_s + set.error());
+    return set->rows.value(0).value(0).toInt();
+}
+
+std::unique_ptr<RowSource> ExclusionStorage::gridRows(const Database& db, ChangeNotifier* notifier)
+{
+    return std::make_unique<TableRows>(db, Tables::Exclusions, notifier);
 }

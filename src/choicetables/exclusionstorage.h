@@ -6,7 +6,13 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 #include <utility>
+
+class ChangeNotifier;
+class Database;
+class RowSource;
 
 // A row of 走班互斥: the class and course on each side, as stored.
 struct ExclusionRow {
@@ -23,6 +29,9 @@ public:
 
     // Every row, in stored order (nulls as empty texts).
     Result<QVector<ExclusionRow>> rows() const;
+    Result<int> count() const;
+    // The rows as a grid edits them, each write committed and announced.
+    static std::unique_ptr<RowSource> gridRows(const Database& db, ChangeNotifier* notifier);
 
 private:
     QSqlDatabase m_db;

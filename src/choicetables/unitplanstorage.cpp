@@ -1,6 +1,10 @@
 #include "choicetables/unitplanstorage.h"
 
 #include "core/helpers.h"
+#include "core/tablerows.h"
+#include "platform/tables.h"
+
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 using Helpers::valueText;
@@ -63,7 +67,7 @@ Result<RowSet> UnitPlanStorage::table() const
 
 Result<RowSet> UnitPlanStorage::summary() const
 {
-    return selectRows(m_db, u"SELECT 班号, 单元名称, 单元描述, 学生名单, 授课教师, 自习配置 FROM 分层计划 ORDER BY rowid"_s);
+    return selectRows(m_db, u"SELECT 班别, 单元名称, 单元描述, 学生名单, 授课教师, 自习配置 FROM 分层计划 ORDER BY rowid"_s);
 }
 
 Status UnitPlanStorage::rewriteList(qint64 unitId, const QString& list, int count) const
@@ -73,4 +77,64 @@ Status UnitPlanStorage::rewriteList(qint64 unitId, const QString& list, int coun
         !s)
         return Status::failure(u"写入分层计划失败："_s + s.error());
     return {};
+}
+
+Result<qint64> UnitPlanStorage::studentTotal() const
+{
+    // SQLite sums in 64 bits; a count stored as text that is no number adds nothing.
+    const Result<RowSet> read = selectRows(m_db, u"SELECT TOTAL(学生数) FROM 分层计划"_s);
+    if (!read)
+        return Result<qint64>::failure(u"读取分层计划失败："_s + read.error());
+    return qRound64(read->rows.value(0).value(0).toDouble());
+}
+
+Result<int> UnitPlanStorage::unitCount() const
+{
+    const Result<RowSet> read = selectRows(m_db, u"SELECT COUNT(*) FROM 分层计划"_s);
+    if (!read)
+        return Result<int>::failure(u"读取分层计划失败："_s + read.error());
+    return read->rows.value(0).value(0).toInt();
+}
+
+std::unique_ptr<RowSource> UnitPlanStorage::planRows(const Database& db, ChangeNotifier* notifier)
+{
+    return std::make_unique<TableRows>(db, Tables::UnitPlan, notifier);
+}
+
+std::unique_ptr<RowSource> UnitPlanStorage::processRows(const Database& db, ChangeNotifier* notifier)
+{
+    return std::make_unique<TableRows>(db, Tables::DivisionProcess, notifier);
+}
+
+Result<QStringList> UnitPlanStorage::removeUnits(const QVector<qint64>& unitIds) const
+{
+    QStringList names;
+    for (const qint64 id : unitIds) {
+        const Result<RowSet> read = selectRows(m_db, u"SELECT 单元名称 FROM 分层计划 WHERE rowid = ?"_s, {id});
+        if (!read)
+            return Result<QStringList>::failure(u"读取分层计划失败："_s + read.error());
+        if (read->rows.isEmpty())
+            continue;
+        names << valueText(read->rows.first().value(0)).trimmed();
+        if (Status s = execute(m_db, u"DELETE FROM 分层计划 WHERE rowid = ?"_s, {id}); !s)
+            return Result<QStringList>::failure(u"删除分层计划的行失败："_s + s.error());
+    }
+    return names;
+}
+
+Result<QStringList> UnitPlanStorage::unitNames() const
+{
+    const Result<RowSet> read = selectRows(m_db, u"SELECT 单元名称 FROM 分层计划 ORDER BY rowid"_s);
+    if (!read)
+        return Result<QStringList>::failure(u"读取分层计划失败："_s + read.error());
+    QStringList out;
+    QSet<QString> seen;
+    for (const QVariantList& r : read->rows) {
+        const QString name = valueText(r.value(0)).trimmed();
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            out << name;
+        }
+    }
+    return out;
 }

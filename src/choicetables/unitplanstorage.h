@@ -8,7 +8,11 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
 #include <utility>
+
+class ChangeNotifier;
+class RowSource;
 
 // A teaching unit of 分层计划.
 struct PlanUnit {
@@ -45,13 +49,24 @@ public:
     Result<QStringList> studentLists(const QString& grade, const QString& section) const;
     // Every field of every row, in stored order, for views that show the plan as it is.
     Result<RowSet> table() const;
-    // The plan as the choice notice sums it up: 班号, 单元名称, 单元描述, 学生名单, 授课教师 and
+    // The plan as the choice notice sums it up: 班别, 单元名称, 单元描述, 学生名单, 授课教师 and
     // 自习配置 of every unit, in stored order.
     Result<RowSet> summary() const;
+    // The sum of 学生数 over the plan, 0 for an empty plan or one without counts.
+    Result<qint64> studentTotal() const;
+    Result<int> unitCount() const;
+
+    // The rows of 分层计划 and of 走班过程 as a grid edits them, each write committed and announced.
+    static std::unique_ptr<RowSource> planRows(const Database& db, ChangeNotifier* notifier);
+    static std::unique_ptr<RowSource> processRows(const Database& db, ChangeNotifier* notifier);
 
     // --- inside the caller's transaction
     // Rewrites the unit's 学生名单 and 学生数.
     Status rewriteList(qint64 unitId, const QString& list, int count) const;
+    // Deletes these units; gives the 单元名称 of each deleted row, trimmed (empty when it had none).
+    Result<QStringList> removeUnits(const QVector<qint64>& unitIds) const;
+    // The trimmed 单元名称 of every row, once each.
+    Result<QStringList> unitNames() const;
 
 private:
     QSqlDatabase m_db;

@@ -37,4 +37,8 @@ public:
     // The rows of these ids, in one transaction.
     virtual Status remove(const QVector<qint64>& rowIds, const void* origin, const Applied& applied) = 0;
     virtual Status removeAll(const void* origin, const Applied& applied) = 0;
+    // The two rows exchange the values of these fields, Null kept as Null, in one transaction;
+    // each row keeps its id.
+    virtual Status exchange(qint64 firstId, qint64 secondId, const QStringList& fields, const void* origin,
+                            const Applied& applied) = 0;
 };

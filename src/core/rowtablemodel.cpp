@@ -39,16 +39,46 @@ Status RowTableModel::reload()
 void RowTableModel::sortRows(QVector<Row>& rows) const
 {
     // "选课回信,班级": by the first field, then by the next among equals.
-    QList<int> at;
-    for (const QString& field : m_orderField.split(u',', Qt::SkipEmptyParts))
+    struct Key {
+        int at;
+        bool descending;
+    };
+    QVector<Key> keys;
+    for (const QString& piece : m_orderField.split(u',', Qt::SkipEmptyParts)) {
+        QString field = piece.trimmed();
+        bool descending = false;
+        if (field.endsWith(u" DESC"_s, Qt::CaseInsensitive)) {
+            descending = true;
+            field = field.chopped(5).trimmed();
+        } else if (field.endsWith(u" ASC"_s, Qt::CaseInsensitive)) {
+            field = field.chopped(4).trimmed();
+        }
         if (const int i = m_fields.indexOf(field); i >= 0)
-            at << i;
-    if (at.isEmpty())
+            keys.push_back({i, descending});
+    }
+    if (keys.isEmpty())
         return;
+    const auto isNumber = [](const QVariant& v) {
+        const int type = v.typeId();
+        return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double
+            || type == QMetaType::UInt || type == QMetaType::ULongLong;
+    };
+    const auto compare = [&](const QVariant& a, const QVariant& b) {
+        const bool emptyA = a.isNull() || valueText(a).isEmpty();
+        const bool emptyB = b.isNull() || valueText(b).isEmpty();
+        if (emptyA || emptyB)
+            return int(emptyB) - int(emptyA);
+        if (isNumber(a) && isNumber(b)) {
+            const double x = a.toDouble();
+            const double y = b.toDouble();
+            return x < y ? -1 : (y < x ? 1 : 0);
+        }
+        return m_collator.compare(valueText(a), valueText(b));
+    };
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-        for (const int i : at)
-            if (const int c = m_collator.compare(valueText(a.values[i]), valueText(b.values[i])); c != 0)
-                return c < 0;
+        for (const Key& key : keys)
+            if (const int c = compare(a.values[key.at], b.values[key.at]); c != 0)
+                return key.descending ? c > 0 : c < 0;
         return false;
     });
 }
@@ -126,6 +156,19 @@ Status RowTableModel::removeAll()
     if (Status s = m_source->removeAll(this, [&] { read = reload(); }); !s)
         return s;
     return read;
+}
+
+Status RowTableModel::exchangeRows(int first, int second, int fromColumn)
+{
+    if (first < 0 || second < 0 || first >= m_rows.size() || second >= m_rows.size() || first == second)
+        return {};
+    const QStringList fields = m_fields.mid(fromColumn);
+    return m_source->exchange(m_rows[first].id, m_rows[second].id, fields, this, [&] {
+        for (int c = fromColumn; c < m_fields.size(); ++c)
+            std::swap(m_rows[first].values[c], m_rows[second].values[c]);
+        emit dataChanged(index(std::min(first, second), fromColumn),
+                         index(std::max(first, second), static_cast<int>(m_fields.size()) - 1));
+    });
 }
 
 QString RowTableModel::cellRefusal(const QString&, const QString&) const

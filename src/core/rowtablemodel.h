@@ -39,6 +39,9 @@ public:
     Status removeGridRows(const QList<int>& rows);
     // Deletes every row of the table.
     Status removeAll();
+    // Two grid rows exchange their values from this column on, Null kept; each keeps its id and
+    // its place in the grid, whatever the order.
+    Status exchangeRows(int first, int second, int fromColumn);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -56,7 +59,8 @@ protected:
     // reaches the clerk through writeFailed and the cell keeps its stored value.
     virtual QString cellRefusal(const QString& field, const QString& text) const;
     // Rows in the order the grid shows them: stored order, or sorted by this field (or by
-    // several, joined with ",").
+    // several, joined with ","; a field followed by " DESC" descending). Numbers compare as
+    // numbers, texts in Chinese collation, an empty value first.
     void setOrderField(const QString& field);
     const QString& orderField() const { return m_orderField; }
 

@@ -113,6 +113,43 @@ Status TableRows::removeAll(const void* origin, const Applied& applied)
     return s;
 }
 
+Status TableRows::exchange(qint64 firstId, qint64 secondId, const QStringList& fields, const void* origin,
+                           const Applied& applied)
+{
+    QStringList columns;
+    QStringList sets;
+    for (const QString& field : fields) {
+        const QString quoted = SqlIdentifier::quote(field);
+        if (quoted.isEmpty())
+            return Status::failure(u"写入数据失败：没有字段“"_s + field + u"”。"_s);
+        columns << quoted;
+        sets << quoted + u" = ?"_s;
+    }
+    if (columns.isEmpty() || firstId == secondId)
+        return {};
+    QSqlDatabase db = m_db.connection();
+    const QString table = SqlIdentifier::quote(m_table);
+    const QString select = u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + table + u" WHERE rowid = ?"_s;
+    const Result<RowSet> first = selectRows(db, select, {firstId});
+    const Result<RowSet> second = selectRows(db, select, {secondId});
+    if (!first)
+        return Status::failure(first.error());
+    if (!second)
+        return Status::failure(second.error());
+    if (first->rows.isEmpty() || second->rows.isEmpty())
+        return Status::failure(u"写入数据失败：要交换的行已不在表内。"_s);
+    Transaction tx(db);
+    const QString update = u"UPDATE "_s + table + u" SET "_s + sets.join(u", "_s) + u" WHERE rowid = ?"_s;
+    if (Status s = execute(db, update, second->rows.first() + QVariantList{firstId}); !s)
+        return s;
+    if (Status s = execute(db, update, first->rows.first() + QVariantList{secondId}); !s)
+        return s;
+    if (!tx.commit())
+        return writeFailed(db);
+    committed(origin, applied);
+    return {};
+}
+
 void TableRows::committed(const void* origin, const Applied& applied) const
 {
     if (applied)

@@ -20,6 +20,8 @@ public:
                                    const Applied& applied) override;
     Status remove(const QVector<qint64>& rowIds, const void* origin, const Applied& applied) override;
     Status removeAll(const void* origin, const Applied& applied) override;
+    Status exchange(qint64 firstId, qint64 secondId, const QStringList& fields, const void* origin,
+                    const Applied& applied) override;
 
 private:
     void committed(const void* origin, const Applied& applied) const;

@@ -25,6 +25,23 @@ const QStringList kScores = {u"语文分"_s, u"数学分"_s, u"英语分"_s, u"�
 const QStringList kPreferred = {u"语教"_s, u"数教"_s, u"英教"_s, u"物教"_s, u"化教"_s,
                                 u"生教"_s, u"历教"_s, u"地教"_s, u"政教"_s, u"信教"_s};
 
+const QStringList kAcademicInitials = {u"物"_s, u"化"_s, u"生"_s, u"历"_s, u"地"_s, u"政"_s, u"信"_s};
+
+std::vector<ColumnDef> planColumns()
+{
+    std::vector<ColumnDef> out{{u"编号"_s, u"INTEGER PRIMARY KEY AUTOINCREMENT"_s}};
+    append(out, texts({u"年级"_s, u"班别"_s, u"走一"_s, u"单元名称"_s, u"固二"_s, u"单元描述"_s}));
+    out.push_back({u"学生数"_s, u"INTEGER"_s});
+    append(out, texts({u"上课地点"_s, u"授课教师"_s}));
+    out.push_back({u"节数"_s, u"INTEGER"_s});
+    for (const QString& initial : kAcademicInitials) {
+        out.push_back({u"业"_s + initial + u"人数"_s, u"INTEGER"_s});
+        out.push_back({u"业"_s + initial + u"地点"_s, u"TEXT"_s});
+    }
+    append(out, texts({u"自习配置"_s, u"学生名单"_s}));
+    return out;
+}
+
 std::vector<TableDef> build()
 {
     std::vector<TableDef> t;
@@ -87,9 +104,9 @@ std::vector<TableDef> build()
 
     t.push_back({u"走班过程"_s, texts({u"选课回信"_s, u"人数"_s, u"班号"_s, u"固二"_s, u"走一"_s, u"班人数"_s,
                                        u"年级"_s, u"班别"_s, u"课室"_s})});
-    t.push_back({u"分层计划"_s, texts({u"年级"_s, u"班别"_s, u"班号"_s, u"单元名称"_s, u"单元描述"_s, u"固二"_s,
-                                       u"走一"_s, u"上课地点"_s, u"学生数"_s, u"学生名单"_s, u"授课教师"_s,
-                                       u"自习配置"_s})});
+    // 分层计划 is read by position (编号 0, 年级 1, 班别 2, 单元名称 4, the academic-test pairs 11 to
+    // 24, 学生名单 26); upgrade step 4 lays older files out the same way.
+    t.push_back({u"分层计划"_s, planColumns()});
     t.push_back({u"走班互斥"_s, texts({u"班级1"_s, u"课程1"_s, u"班级2"_s, u"课程2"_s})});
     t.push_back({u"开课要求"_s, texts({u"开课"_s})});
     t.push_back({u"分层班级名单"_s, texts({u"层名"_s, u"总人数"_s, u"班名姓名串"_s, u"开课班及人数"_s, u"上课名单"_s})});
@@ -139,6 +156,26 @@ QString replyDefinitions()
     QStringList out;
     for (const QString& column : replyColumns().split(u", "_s))
         out << column + (column.endsWith(u'分') ? u" REAL"_s : u" TEXT"_s);
+    return out.join(u", "_s);
+}
+
+// Written out in full, as the step must stay the same whatever planColumns() becomes.
+QString planCopied()
+{
+    return u"编号, 年级, 班别, 走一, 单元名称, 固二, 单元描述, 学生数, 上课地点, 授课教师, 节数, "
+           u"业物人数, 业物地点, 业化人数, 业化地点, 业生人数, 业生地点, 业历人数, 业历地点, "
+           u"业地人数, 业地地点, 业政人数, 业政地点, 业信人数, 业信地点, 自习配置, 学生名单"_s;
+}
+
+QString planDefinitions()
+{
+    QStringList out;
+    for (const QString& column : planCopied().split(u", "_s)) {
+        if (column == u"编号"_s)
+            out << u"\"编号\" INTEGER PRIMARY KEY AUTOINCREMENT"_s;
+        else
+            out << column + (column == u"学生数"_s || column == u"节数"_s || column.endsWith(u"人数"_s) ? u" INTEGER"_s : u" TEXT"_s);
+    }
     return out.join(u", "_s);
 }
 
@@ -229,6 +266,10 @@ const std::vector<QStringList>& upgradeSteps()
         // added before the steps run, so a column declared for 草稿箱 later must be copied here too.
         relaidOut(u"草稿箱"_s, u"类型 TEXT, 标题 TEXT, 收信人 TEXT, 手机号 TEXT, 内容 TEXT, 已转发送 TEXT"_s,
                   u"类型, 标题, 收信人, 手机号, 内容, 已转发送"_s, u"类型, 标题, 收信人, 手机号, 内容, 已转发送"_s),
+        // 4: 分层计划 gets its key 编号 and the positions its readers count on; every row and value
+        // is kept (a count stored as text becomes a number where it is one), the unused 班号 goes.
+        // 节数 and the academic-test pairs were added as columns before the steps ran.
+        relaidOut(u"分层计划"_s, planDefinitions(), planCopied(), u"rowid, "_s + planCopied().section(u", "_s, 1)),
     };
     return steps;
 }

@@ -51,3 +51,14 @@ Result<QStringList> CombinedTimetableStorage::names(Table table) const
         names << Helpers::valueText(row.value(0));
     return names;
 }
+
+Status CombinedTimetableStorage::removeUnitTimetables(const QStringList& names) const
+{
+    for (const QString& name : names) {
+        if (name.trimmed().isEmpty())
+            continue;
+        if (Status s = execute(m_db.connection(), u"DELETE FROM 单元课表 WHERE 名称 = ?"_s, {name.trimmed()}); !s)
+            return Status::failure(u"删除单元课表失败："_s + s.error());
+    }
+    return {};
+}

@@ -17,6 +17,10 @@ public:
     // The names, once each, in name order.
     Result<QStringList> names(Table table) const;
 
+    // --- inside the caller's transaction (it announces Tables::UnitTimetable with its commit)
+    // Deletes the unit timetables filed under these names; an empty name deletes nothing.
+    Status removeUnitTimetables(const QStringList& names) const;
+
 private:
     const Database& m_db;
 };

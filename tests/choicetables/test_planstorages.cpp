@@ -13,8 +13,8 @@ class UnitPlanStorageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        t.exec(u"INSERT INTO 分层计划 (年级, 班别, 班号, 单元名称, 单元描述, 上课地点, 固二, 学生数, 学生名单) "
-               "VALUES ('高一', '1', '1', '甲', '/物/化/生走', '101', '物化', '2人', '/张三/李四/')"_s);
+        t.exec(u"INSERT INTO 分层计划 (年级, 班别, 单元名称, 单元描述, 上课地点, 固二, 学生数, 学生名单) "
+               "VALUES ('高一', '1', '甲', '/物/化/生走', '101', '物化', '2人', '/张三/李四/')"_s);
         t.exec(u"INSERT INTO 分层计划 (年级, 班别, 学生名单) VALUES ('高一', '2', '/王五/')"_s);
         t.exec(u"INSERT INTO 分层计划 (年级, 班别, 单元描述, 学生名单) VALUES ('高一', '1', '/历/无走', '/赵六/')"_s);
     }
@@ -51,7 +51,7 @@ TEST_F(UnitPlanStorageTest, TheViewsGetWholeRowsOrTheNoticesSummary)
     const Result<RowSet> summary = storage.summary();
     ASSERT_TRUE(summary.ok());
     EXPECT_EQ(summary->fields,
-              (QStringList{u"班号"_s, u"单元名称"_s, u"单元描述"_s, u"学生名单"_s, u"授课教师"_s, u"自习配置"_s}));
+              (QStringList{u"班别"_s, u"单元名称"_s, u"单元描述"_s, u"学生名单"_s, u"授课教师"_s, u"自习配置"_s}));
     ASSERT_EQ(summary->rows.size(), 3);
     EXPECT_EQ(summary->rows[0].value(3).toString(), u"/张三/李四/"_s);
 }

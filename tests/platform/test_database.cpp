@@ -498,3 +498,41 @@ TEST(Database, EmptyTablesEmptiesTheNamedOnesTogetherWithWhatIsKept)
     EXPECT_EQ(count(QStringLiteral("信箱")), QStringLiteral("0"));
     EXPECT_EQ(count(QStringLiteral("参数")), QStringLiteral("1"));
 }
+
+TEST(DatabaseUpgrade, AnOlderUnitPlanIsLaidOutByPositionKeepingEveryValue)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"dbLumo.db"_s);
+    writeRawDatabase(path, {u"CREATE TABLE 分层计划 (年级 TEXT, 班别 TEXT, 班号 TEXT, 单元名称 TEXT, 单元描述 TEXT, "
+                            u"固二 TEXT, 走一 TEXT, 上课地点 TEXT, 学生数 TEXT, 学生名单 TEXT, 授课教师 TEXT, 自习配置 TEXT)"_s,
+                            u"INSERT INTO 分层计划 VALUES ('高二', '5', '3', '物走5', '/化学/生物/物走/', '/化学/生物/', "
+                            u"'物走', '高二5', '12', '/甲/乙/', '张三', '高二1/业历/高二12')"_s,
+                            u"INSERT INTO 分层计划 (年级, 学生数) VALUES ('高一', '约30')"_s,
+                            u"INSERT INTO 分层计划 (年级) VALUES (NULL)"_s, u"PRAGMA user_version = 3"_s});
+    Database db;
+    ASSERT_TRUE(db.open(path).ok());
+    const QStringList columns = db.columns(u"分层计划"_s);
+    ASSERT_EQ(columns.size(), 27);
+    const std::vector<std::pair<int, QString>> positions{
+        {0, u"编号"_s}, {1, u"年级"_s}, {2, u"班别"_s}, {4, u"单元名称"_s}, {11, u"业物人数"_s}, {12, u"业物地点"_s},
+        {23, u"业信人数"_s}, {24, u"业信地点"_s}, {26, u"学生名单"_s}};
+    for (const auto& [at, name] : positions)
+        EXPECT_EQ(columns.at(at), name) << at;
+    EXPECT_FALSE(columns.contains(u"班号"_s));
+
+    const Result<RowSet> rows = selectRows(
+        db.connection(), u"SELECT 编号, 年级, 班别, 走一, 单元名称, 固二, 单元描述, 学生数, typeof(学生数), 上课地点, "
+                         u"授课教师, 自习配置, 学生名单 FROM 分层计划 ORDER BY 编号"_s);
+    ASSERT_TRUE(rows.ok());
+    ASSERT_EQ(rows->rows.size(), 3);
+    QStringList cells;
+    for (const QVariant& v : rows->rows[0])
+        cells << v.toString();
+    EXPECT_EQ(cells, (QStringList{u"1"_s, u"高二"_s, u"5"_s, u"物走"_s, u"物走5"_s, u"/化学/生物/"_s, u"/化学/生物/物走/"_s,
+                                  u"12"_s, u"integer"_s, u"高二5"_s, u"张三"_s, u"高二1/业历/高二12"_s, u"/甲/乙/"_s}));
+    EXPECT_EQ(rows->rows[1].value(7).toString(), u"约30"_s) << "a count that is no number is kept as written";
+    EXPECT_TRUE(rows->rows[2].value(1).isNull());
+    // New rows get the next key.
+    ASSERT_TRUE(execute(db.connection(), u"INSERT INTO 分层计划 (年级) VALUES ('高三')"_s).ok());
+    EXPECT_EQ(selectRows(db.connection(), u"SELECT MAX(编号) FROM 分层计划"_s)->rows[0][0].toInt(), 4);
+}

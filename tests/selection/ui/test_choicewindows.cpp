@@ -209,8 +209,8 @@ TEST(ChoiceNoticeWindow, QueuesTheStudentsOfTheChosenGrade)
 TEST(ChoiceNoticeWindow, TheUnitGridSumsUpThePlanWithoutItsBookkeeping)
 {
     SelectionFixture f;
-    f.t.exec(u"INSERT INTO 分层计划 (年级, 班别, 班号, 单元名称, 单元描述, 固二, 走一, 上课地点, 学生数, 学生名单, 授课教师) "
-             "VALUES ('高一', '1', '1', '甲', '/物/化/生走', '物化', '生', '101', '2', '/张三/李四/', '王老师')"_s);
+    f.t.exec(u"INSERT INTO 分层计划 (年级, 班别, 单元名称, 单元描述, 固二, 走一, 上课地点, 学生数, 学生名单, 授课教师) "
+             "VALUES ('高一', '1', '甲', '/物/化/生走', '物化', '生', '101', '2', '/张三/李四/', '王老师')"_s);
     ChoiceNoticeWindow w{f.ctx, std::make_unique<ListQueue>(), std::make_unique<RecordingPrinter>()};
     const auto* grid = w.findChild<QTableView*>(u"DataGrid1"_s);
     ASSERT_NE(grid, nullptr);
@@ -220,7 +220,7 @@ TEST(ChoiceNoticeWindow, TheUnitGridSumsUpThePlanWithoutItsBookkeeping)
     for (int c = 0; c < model->columnCount(); ++c)
         if (!grid->isColumnHidden(c))
             shown << model->headerData(c, Qt::Horizontal).toString() + u'=' + model->index(0, c).data().toString();
-    EXPECT_EQ(shown, (QStringList{u"班号=1"_s, u"单元名称=甲"_s, u"单元描述=/物/化/生走"_s, u"学生名单=/张三/李四/"_s,
+    EXPECT_EQ(shown, (QStringList{u"班别=1"_s, u"单元名称=甲"_s, u"单元描述=/物/化/生走"_s, u"学生名单=/张三/李四/"_s,
                                   u"授课教师=王老师"_s, u"自习配置="_s}));
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/rowtablemodel.h"
+
+class ChangeNotifier;
+class Database;
+
+// 分层计划 in the plan grid: every field by its position (PlanLayout), stored as edited through the
+// plan's owner. Rows stand in stored order until a sort is set; a sort lasts until cleared, also
+// across the re-reads that other windows' writes cause.
+class PlanTableModel : public RowTableModel {
+    Q_OBJECT
+public:
+    PlanTableModel(const Database& db, ChangeNotifier* notifier, QObject* parent = nullptr);
+
+    // A checked order: field names of the plan, each optionally followed by " DESC" or " ASC",
+    // joined with ",". The grid shows the new order at once.
+    void sortBy(const QString& order);
+    // Back to stored order (at the next reload).
+    void clearOrder() { setOrderField(QString()); }
+    const QString& order() const { return orderField(); }
+
+    // A whole number typed into a count is kept as a number, as the table stores it.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+protected:
+    QString cellRefusal(const QString& field, const QString& text) const override;
+};
