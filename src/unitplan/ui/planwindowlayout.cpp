@@ -93,6 +93,7 @@ void PlanWindowLayout::build()
     root->addWidget(m_sides, 1);
     buildOverlays();
     m_window.resize(1340, 720);
+    m_sides->setSizes({pixels(7815), pixels(13095)});
 }
 
 QWidget* PlanWindowLayout::buildChoiceSide()
