@@ -47,6 +47,11 @@ struct RowCheck {
     QString refusal;
 };
 
+void PrintTo(const RowCheck& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PlanRowCheck : public ::testing::TestWithParam<RowCheck> {};
 
 TEST_P(PlanRowCheck, RefusesWithTheFieldAndClass)

@@ -76,6 +76,11 @@ struct Refused {
     QString shown;   // the message the run hands back, or told by the checks
 };
 
+void PrintTo(const Refused& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ExclusionRefused : public ExclusionWrite, public ::testing::WithParamInterface<Refused> {};
 
 TEST_P(ExclusionRefused, LeavesTheConditionsAndRosterAsTheyWere)

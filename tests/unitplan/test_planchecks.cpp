@@ -17,6 +17,11 @@ struct Refusal {
     QString told;          // the message that stopped the checks; empty when a No stopped them
 };
 
+void PrintTo(const Refusal& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PlanCheckRefusal : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(PlanCheckRefusal, StopsWithItsText)
