@@ -19,7 +19,7 @@ using namespace ExclusionFixture;
 namespace {
 
 // Scripted answers that also note, at every question, whether the generation buttons could be
-// pressed, and may press the generation's button again meanwhile.
+// pressed, and may press the generation's button once more meanwhile.
 class WatchingDialogs : public ScriptedDialogs {
 public:
     bool askYesNo(const QString& text, const QString& title) override
@@ -27,8 +27,10 @@ public:
         if (watched) {
             enabledWhileAsked << (watched->controls().generateExclusions->isEnabled()
                                   || watched->controls().generateRequirements->isEnabled());
-            if (pressAgain)
+            if (pressAgain) {
+                pressAgain = false;
                 emit watched->controls().generateExclusions->clicked();
+            }
         }
         return ScriptedDialogs::askYesNo(text, title);
     }
