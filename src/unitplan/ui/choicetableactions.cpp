@@ -164,7 +164,7 @@ void ChoiceTableActions::checkSameNames()
     }
     if (found.outcome == SameNames::Outcome::NoRows)
         return;
-    clearSelection();
+    m_window.controls().choiceGrid->clearSelection();
     if (found.outcome == SameNames::Outcome::AllDistinct) {
         m_dialogs.message(noSameNamesMessage());
         return;
