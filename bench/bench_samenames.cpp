@@ -32,7 +32,7 @@ struct ReplySchool {
             const int person = s < kStudents - kRepeated ? s : s - (kStudents - kRepeated);
             const QString name = families[person % families.size()] + u"生"_s + QString::number(person);
             must(execute(c, u"INSERT INTO 选课回信 (学号, 班级, 姓名, 选课回信) VALUES (?, ?, ?, ?)"_s,
-                         {QString::number(20260000 + s), u"高一"_s + QString::number(s % 20 + 1), name,
+                         {QString::number(20260000 + s), QString(u"高一"_s + QString::number(s % 20 + 1)), name,
                           u"/物理/化学/生物/"_s}));
         }
         if (!tx.commit())
