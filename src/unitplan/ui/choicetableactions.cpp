@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableView>
 
@@ -195,7 +196,11 @@ void ChoiceTableActions::addRow()
         m_dialogs.message(row.error());
         return;
     }
-    m_window.controls().choiceGrid->scrollTo(m_replies.index(*row, 0));
+    // The new row is the cursor's row, where the clerk types next; the highlighted rows stay.
+    QTableView* grid = m_window.controls().choiceGrid;
+    const QModelIndex at = m_replies.index(*row, 0);
+    grid->selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+    grid->scrollTo(at);
 }
 
 void ChoiceTableActions::deleteRows()

@@ -308,6 +308,9 @@ TEST(ChoiceTableActions, AddAndToggleColumns)
     EXPECT_EQ(f.replies().rowCount(), 6);
     EXPECT_EQ(f.t.column(u"SELECT quote(学号) || quote(班级) || quote(姓名) FROM 选课回信 ORDER BY rowid DESC LIMIT 1"_s),
               QStringList{u"NULL'待定''待定'"_s});
+    const QModelIndex current = f.c().choiceGrid->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    EXPECT_EQ(f.replies().rowId(current.row()), 6);
 
     QTableView* grid = f.c().choiceGrid;
     const int columns = f.replies().columnCount();
