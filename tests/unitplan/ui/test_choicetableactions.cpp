@@ -318,6 +318,7 @@ TEST(ChoiceTableActions, AddAndToggleColumns)
     EXPECT_EQ(f.c().hideReplyColumns->text(), u"列全显"_s);
     EXPECT_FALSE(grid->isColumnHidden(0));
     EXPECT_FALSE(grid->isColumnHidden(13));
+    f.replies().sortBy(u"姓名"_s);   // a re-read keeps them hidden
     for (int col = 14; col < columns; ++col)
         EXPECT_TRUE(grid->isColumnHidden(col)) << col;
     f.c().hideReplyColumns->click();
