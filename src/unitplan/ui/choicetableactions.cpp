@@ -152,6 +152,9 @@ void ChoiceTableActions::copyNames()
         m_dialogs.message(list.error());
         return;
     }
+    // The cursor ends on the last row visited, as after walking the selection.
+    m_window.controls().choiceGrid->selectionModel()->setCurrentIndex(m_replies.index(rows.last(), 0),
+                                                                      QItemSelectionModel::NoUpdate);
     putOnClipboard(*list);
     m_dialogs.message(copiedMessage(*list));
 }

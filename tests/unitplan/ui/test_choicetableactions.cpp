@@ -229,6 +229,8 @@ TEST(ChoiceTableActions, CopyNamesInSelectionOrder)
     f.select({u"甲"_s, u"乙"_s, u"丙"_s});
     f.c().copyNames->click();
     EXPECT_EQ(QApplication::clipboard()->text(), u"/甲/乙/丙/"_s);
+    EXPECT_EQ(f.c().choiceGrid->currentIndex().row(), f.rowNamed(u"丙"_s));
+    EXPECT_EQ(f.window->selectedChoiceRows().size(), 3);
     EXPECT_TRUE(f.dialogs.lastText().startsWith(u"已复制学生名单为：/甲/乙/丙/ 已放置在系统剪切板"_s));
 
     ChoiceWindow g;
