@@ -107,6 +107,7 @@ inline QStringList texts(const QVector<ExclusionRow>& rows)
 class Answers : public PlanChecks::Questions {
 public:
     Answers(std::initializer_list<bool> answers = {}) : m_answers(answers) {}
+    explicit Answers(const std::vector<bool>& answers) : m_answers(answers.begin(), answers.end()) {}
     void tell(const QString& message) override { told << message; }
     bool ask(const QString& question) override
     {

@@ -12,7 +12,7 @@ namespace {
 struct Refusal {
     const char* name;
     QVector<Unit> plan;
-    std::initializer_list<bool> answers;
+    std::vector<bool> answers;  // owned: a list initialiser would not outlive the table
     QStringList asked;     // every question, in order
     QString told;          // the message that stopped the checks; empty when a No stopped them
 };
