@@ -62,6 +62,9 @@ public:
     // --- inside the caller's transaction
     // Rewrites 选课回信, 导师班, 固二 and 走班 of the rows of that name.
     Status rewriteChoice(const ReplyRecord& reply) const;
+    // Deletes every row, then stores these rows (field name to value; a field not given stays
+    // without a value) in the order given.
+    Status replaceAll(const QVector<QVariantMap>& rows) const;
 
 private:
     void announce(const Applied& applied) const;
