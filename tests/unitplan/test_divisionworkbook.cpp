@@ -264,3 +264,16 @@ TEST(ForcedImport, AFailedPlanWriteLeavesTheChoiceTableAsItWas)
     EXPECT_EQ(t.column(u"SELECT 单元名称 FROM 分层计划"_s), QStringList{u"旧单元"_s});
     EXPECT_TRUE(heard.notices().isEmpty());
 }
+
+TEST(ForcedImport, AClassNumberHoldingQuotesIsStoredAsText)
+{
+    TestDb t;
+    const QString hostile = u"3' OR '1'='1"_s;
+    DivisionSheet d;
+    d.students(u"甲"_s, 2, u"物化生"_s, hostile).students(u"乙"_s, 1, u"物化地"_s, hostile);
+    d.students(u"丙"_s, 1, u"物化地"_s, u"3"_s);
+    ASSERT_TRUE(ForcedImport::replace(t.db, nullptr, DivisionWorkbook::division(readOk(d), u"高二"_s, false), nullptr).ok());
+    EXPECT_EQ(t.column(u"SELECT 导师班 FROM 选课回信 ORDER BY rowid"_s), (QStringList{hostile, hostile, hostile, u"3"_s}));
+    EXPECT_EQ(storedRows(t, u"SELECT 班别, 单元名称, 学生数 FROM 分层计划 ORDER BY 编号"_s),
+              (QStringList{hostile + u"|生走"_s + hostile + u"|2"_s, hostile + u"|地走"_s + hostile + u"|1"_s}));
+}

@@ -8,7 +8,7 @@
 #include "unitplan/administrativerows.h"
 #include "unitplan/divisionworkbook.h"
 #include "unitplan/forcedimport.h"
-#include "unitplan/ui/divisionimportpanel.h"
+#include "unitplan/ui/classdivisionimportpanel.h"
 #include "unitplan/ui/unitplanwindow.h"
 
 #include <QAction>
@@ -42,7 +42,7 @@ DivisionImportActions::DivisionImportActions(UnitPlanWindow& window)
     , m_window(window)
 {
     const PlanWindowControls& c = window.controls();
-    m_panel = new DivisionImportPanel(c.importFrame);
+    m_panel = new ClassDivisionImportPanel(c.importFrame);
     c.importFrame->layout()->addWidget(m_panel);
     connect(m_panel->importButton(), &QPushButton::clicked, this, &DivisionImportActions::runImport);
     connect(m_panel->closeButton(), &QPushButton::clicked, c.importFrame, &QWidget::hide);

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-class DivisionImportPanel;
+class ClassDivisionImportPanel;
 class UnitPlanWindow;
 struct SheetData;
 
@@ -25,5 +25,5 @@ private:
     std::optional<SheetData> checkedSheet();
 
     UnitPlanWindow& m_window;
-    DivisionImportPanel* m_panel = nullptr;
+    ClassDivisionImportPanel* m_panel = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "unitplan/ui/divisionimportpanel.h"
+#include "unitplan/ui/classdivisionimportpanel.h"
 
 #include "unitplan/divisionworkbook.h"
 
@@ -48,7 +48,7 @@ QTableWidget* layoutPicture(QWidget* parent)
 
 } // namespace
 
-DivisionImportPanel::DivisionImportPanel(QWidget* parent)
+ClassDivisionImportPanel::ClassDivisionImportPanel(QWidget* parent)
     : QWidget(parent)
 {
     auto* title = new QLabel(u"外部分班文件强制导入"_s, this);

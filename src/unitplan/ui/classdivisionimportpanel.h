@@ -7,10 +7,10 @@ class QPushButton;
 // The content of the import frame "外部分班文件强制导入" (FraDaoRu): what the import does, a picture
 // of the workbook layout it expects (a sample no code reads), the note on 班级 and 班号, and the
 // buttons that run the import (Command32) and hide the frame (Command33).
-class DivisionImportPanel : public QWidget {
+class ClassDivisionImportPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit DivisionImportPanel(QWidget* parent = nullptr);
+    explicit ClassDivisionImportPanel(QWidget* parent = nullptr);
 
     QPushButton* importButton() const { return m_import; }
     QPushButton* closeButton() const { return m_close; }
