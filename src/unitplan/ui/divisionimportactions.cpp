@@ -42,6 +42,7 @@ DivisionImportActions::DivisionImportActions(UnitPlanWindow& window)
     , m_window(window)
 {
     const PlanWindowControls& c = window.controls();
+    c.importFrame->setFrameShape(QFrame::Box);
     m_panel = new ClassDivisionImportPanel(c.importFrame);
     c.importFrame->layout()->addWidget(m_panel);
     connect(m_panel->importButton(), &QPushButton::clicked, this, &DivisionImportActions::runImport);
