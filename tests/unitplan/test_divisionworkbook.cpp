@@ -277,3 +277,15 @@ TEST(ForcedImport, AClassNumberHoldingQuotesIsStoredAsText)
     EXPECT_EQ(storedRows(t, u"SELECT 班别, 单元名称, 学生数 FROM 分层计划 ORDER BY 编号"_s),
               (QStringList{hostile + u"|生走"_s + hostile + u"|2"_s, hostile + u"|地走"_s + hostile + u"|1"_s}));
 }
+
+TEST(ForcedImport, EveryStudentOfALongSheetIsStored)
+{
+    TestDb t;
+    DivisionSheet d;
+    d.students(u"甲"_s, 3001, u"物化生"_s, u"1"_s).student(u"末"_s, u"物化地"_s, u"1"_s);
+    const Division div = DivisionWorkbook::division(readOk(d), u"高二"_s, false);
+    ASSERT_TRUE(ForcedImport::replace(t.db, nullptr, div, nullptr).ok());
+    EXPECT_EQ(t.column(u"SELECT COUNT(*) FROM 选课回信"_s), QStringList{u"3002"_s});
+    EXPECT_EQ(storedRows(t, u"SELECT 单元名称, 学生数 FROM 分层计划 ORDER BY 编号"_s),
+              (QStringList{u"生走1|3001"_s, u"地走1|1"_s}));
+}
