@@ -200,6 +200,8 @@ TEST(PlanTableModel, ATypedCountMustBeAWholeNumber)
     EXPECT_FALSE(model.setData(model.index(0, count), u"十二"_s));
     EXPECT_TRUE(model.setData(model.index(0, count), u"12"_s));
     EXPECT_EQ(refusals, QStringList{u"学生数 须填写整数。"_s});
+    EXPECT_FALSE(model.flags(model.index(0, PlanLayout::Key)) & Qt::ItemIsEditable) << "the key is the database's";
+    EXPECT_TRUE(model.flags(model.index(0, PlanLayout::Grade)) & Qt::ItemIsEditable);
     EXPECT_EQ(storedRows(f.t, u"SELECT 学生数, typeof(学生数) FROM 分层计划"_s), QStringList{u"12|integer"_s});
 }
 

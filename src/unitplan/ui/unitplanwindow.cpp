@@ -15,6 +15,7 @@
 #include "unitplan/planediting.h"
 #include "unitplan/plantablemodel.h"
 #include "unitplan/ui/divisionimportactions.h"
+#include "unitplan/ui/exclusionactions.h"
 #include "unitplan/ui/plangridactions.h"
 #include "unitplan/ui/planwindowlayout.h"
 
@@ -132,6 +133,7 @@ UnitPlanWindow::UnitPlanWindow(AppContext ctx, QWidget* parent)
     // Feature groups: each connects its own controls and enables them.
     new PlanGridActions(*this);
     new DivisionImportActions(*this);
+    new ExclusionActions(*this);
 
     load();
     connect(&ctx.notifier, &ChangeNotifier::changed, this, &UnitPlanWindow::dataChanged);
