@@ -160,3 +160,25 @@ Status ReplyStorage::writeMovingPlace(qint64 id, const QString& place, const QSt
         return Status::failure(u"写入选课回信失败："_s + s.error());
     return {};
 }
+
+Status ReplyStorage::replaceAll(const QVector<QVariantMap>& rows) const
+{
+    if (Status s = execute(m_db, u"DELETE FROM 选课回信"_s); !s)
+        return Status::failure(u"清空选课回信失败："_s + s.error());
+    for (const QVariantMap& row : rows) {
+        QStringList columns;
+        for (const QString& field : row.keys()) {
+            const QString quoted = SqlIdentifier::quote(field);
+            if (quoted.isEmpty())
+                return Status::failure(u"写入数据失败：没有字段“"_s + field + u"”。"_s);
+            columns << quoted;
+        }
+        const QString sql = columns.isEmpty()
+            ? u"INSERT INTO 选课回信 DEFAULT VALUES"_s
+            : QString(u"INSERT INTO 选课回信 ("_s + columns.join(u", "_s) + u") VALUES ("_s
+                      + QStringList(columns.size(), u"?"_s).join(u", "_s) + u")"_s);
+        if (Status s = execute(m_db, sql, row.values()); !s)
+            return Status::failure(u"写入选课回信失败："_s + s.error());
+    }
+    return {};
+}

@@ -64,6 +64,9 @@ public:
     Status rewriteChoice(const ReplyRecord& reply) const;
     // Sets 走班 and 固二 of one row (by row id).
     Status writeMovingPlace(qint64 id, const QString& place, const QString& fixedTwo) const;
+    // Deletes every row, then stores these rows (field name to value; a field not given stays
+    // without a value) in the order given.
+    Status replaceAll(const QVector<QVariantMap>& rows) const;
 
 private:
     void announce(const Applied& applied) const;

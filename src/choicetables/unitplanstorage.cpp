@@ -149,3 +149,29 @@ Status UnitPlanStorage::clearField(const QString& field) const
         return Status::failure(u"清空分层计划的栏目失败："_s + s.error());
     return {};
 }
+
+Status UnitPlanStorage::appendUnits(const QVector<QVariantMap>& rows) const
+{
+    for (const QVariantMap& row : rows) {
+        QStringList columns;
+        for (const QString& field : row.keys()) {
+            if (PlanLayout::fields().indexOf(field) <= PlanLayout::Key)
+                return Status::failure(u"计划表没有可写入的栏目“"_s + field + u"”。"_s);
+            columns << SqlIdentifier::quote(field);
+        }
+        const QString sql = columns.isEmpty()
+            ? u"INSERT INTO 分层计划 DEFAULT VALUES"_s
+            : QString(u"INSERT INTO 分层计划 ("_s + columns.join(u", "_s) + u") VALUES ("_s
+                      + QStringList(columns.size(), u"?"_s).join(u", "_s) + u")"_s);
+        if (Status s = execute(m_db, sql, row.values()); !s)
+            return Status::failure(u"写入分层计划失败："_s + s.error());
+    }
+    return {};
+}
+
+Status UnitPlanStorage::replaceUnits(const QVector<QVariantMap>& rows) const
+{
+    if (Status s = execute(m_db, u"DELETE FROM 分层计划"_s); !s)
+        return Status::failure(u"清空分层计划失败："_s + s.error());
+    return appendUnits(rows);
+}

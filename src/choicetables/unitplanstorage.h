@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QVector>
 
 #include <memory>
@@ -69,6 +70,10 @@ public:
     Result<QStringList> unitNames() const;
     // Empties one field of the plan (a field of its layout, never the key) in every row.
     Status clearField(const QString& field) const;
+    // Appends units, each a map of field name to value (never the key), in the order given.
+    Status appendUnits(const QVector<QVariantMap>& rows) const;
+    // Deletes every unit, then appends these.
+    Status replaceUnits(const QVector<QVariantMap>& rows) const;
 
 private:
     QSqlDatabase m_db;

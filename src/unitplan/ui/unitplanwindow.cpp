@@ -14,6 +14,7 @@
 #include "selection/replytablemodel.h"
 #include "unitplan/planediting.h"
 #include "unitplan/plantablemodel.h"
+#include "unitplan/ui/divisionimportactions.h"
 #include "unitplan/ui/exclusionactions.h"
 #include "unitplan/ui/choicetableactions.h"
 #include "unitplan/ui/plangridactions.h"
@@ -132,6 +133,7 @@ UnitPlanWindow::UnitPlanWindow(AppContext ctx, QWidget* parent)
 
     // Feature groups: each connects its own controls and enables them.
     new PlanGridActions(*this);
+    new DivisionImportActions(*this);
     new ExclusionActions(*this);
     new ChoiceTableActions(*this);
 

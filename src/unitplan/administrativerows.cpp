@@ -1,0 +1,169 @@
+#include "unitplan/administrativerows.h"
+
+#include "choicetables/planlayout.h"
+#include "choicetables/unitplanstorage.h"
+#include "core/changenotifier.h"
+#include "core/helpers.h"
+#include "platform/database.h"
+#include "platform/tables.h"
+
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kInformation = 6;   // 信息, the last subject
+
+QString subjectName(int subject)
+{
+    return Helpers::electiveSubjects().at(subject + 1);
+}
+
+QVariantMap classRow(const QString& grade, const QString& section, const QVector<const AdministrativeRows::Member*>& students,
+                     const QString& common, bool information)
+{
+    QString initials;
+    QStringList names;
+    for (const auto* s : students)
+        names << s->name;
+    for (int k = 0; k < AdministrativeRows::SubjectCount; ++k)
+        if (common.contains(u'/' + PlanLayout::initials().at(k)))
+            initials += PlanLayout::initials().at(k);
+    const int n = static_cast<int>(students.size());
+    QVariantMap row{{u"年级"_s, grade},
+                    {u"班别"_s, section},
+                    {u"固二"_s, initials},
+                    {u"走一"_s, QString(u""_s)},
+                    {u"单元描述"_s, common},
+                    {u"单元名称"_s, QString(u"行政班"_s + section)},
+                    {u"学生数"_s, n},
+                    {u"学生名单"_s, Helpers::slashList(names)}};
+    for (int k = 0; k < AdministrativeRows::SubjectCount; ++k) {
+        if (k == kInformation && !information)
+            continue;
+        if (common.contains(u'/' + PlanLayout::initials().at(k)))
+            continue;
+        row.insert(PlanLayout::academicCountField(k), n);
+        row.insert(PlanLayout::academicPlaceField(k), QString(grade + section));
+    }
+    return row;
+}
+
+} // namespace
+
+namespace AdministrativeRows {
+
+QVector<Member> members(const RowSet& replies)
+{
+    const int homeClass = replies.fieldIndex(u"导师班"_s);
+    const int name = replies.fieldIndex(u"姓名"_s);
+    std::array<int, SubjectCount> classField{};
+    for (int k = 0; k < SubjectCount; ++k)
+        classField[k] = replies.fieldIndex(subjectName(k) + u'班');
+    QVector<Member> out;
+    for (const QVariantList& r : replies.rows) {
+        const QVariant home = r.value(homeClass);
+        if (homeClass < 0 || home.isNull())
+            continue;
+        Member m;
+        m.homeClass = Helpers::valueText(home);
+        m.name = Helpers::valueText(r.value(name));
+        for (int k = 0; k < SubjectCount; ++k)
+            m.inClass[k] = classField[k] >= 0 && !r.value(classField[k]).isNull();
+        out << m;
+    }
+    return out;
+}
+
+Added rows(const QVector<Member>& members, const RowSet& plan, const QString& grade, bool information)
+{
+    QSet<QString> held;   // sections of this grade with an administrative row
+    const int gradeAt = plan.fieldIndex(u"年级"_s);
+    const int sectionAt = plan.fieldIndex(u"班别"_s);
+    const int nameAt = plan.fieldIndex(u"单元名称"_s);
+    for (const QVariantList& r : plan.rows)
+        if (PlanLayout::isAdministrative(Helpers::valueText(r.value(nameAt)))
+            && Helpers::valueText(r.value(gradeAt)).trimmed() == grade)
+            held.insert(Helpers::valueText(r.value(sectionAt)).trimmed());
+
+    QMap<QString, QVector<const Member*>> classes;
+    for (const Member& m : members)
+        classes[m.homeClass] << &m;
+    Added out;
+    for (auto it = classes.cbegin(); it != classes.cend(); ++it) {
+        const QVector<const Member*>& students = it.value();
+        QString common = u"/"_s;
+        int shared = 0;
+        for (int k = 0; k < SubjectCount; ++k) {
+            const auto taking = std::count_if(students.begin(), students.end(),
+                                              [k](const Member* m) { return m->inClass[k]; });
+            if (taking == students.size()) {
+                common += subjectName(k) + u'/';
+                ++shared;
+            }
+        }
+        if (shared != 3)
+            continue;
+        if (held.contains(it.key().trimmed())) {
+            out.present << it.key();
+            continue;
+        }
+        out.rows << classRow(grade, it.key(), students, common, information);
+        out.students += static_cast<int>(students.size());
+    }
+    return out;
+}
+
+Status append(const Database& db, ChangeNotifier* notifier, const QVector<QVariantMap>& rows, const void* origin)
+{
+    if (rows.isEmpty())
+        return {};
+    QSqlDatabase sql = db.connection();
+    Transaction tx(sql);
+    if (Status s = UnitPlanStorage(sql).appendUnits(rows); !s)
+        return s;
+    if (!tx.commit())
+        return Status::failure(u"添加失败，走班单元计划表未改动。"_s);
+    if (notifier)
+        notifier->announce(DataChange{{Tables::UnitPlan}, {}, {}, origin});
+    return {};
+}
+
+QString totalCaption(qint64 total, qint64 added)
+{
+    return u"学生总数"_s + QString::number(total) + u"行政班"_s + QString::number(added);
+}
+
+QString confirmQuestion()
+{
+    return u"本操作将已分班的选课数据中的无走班课的常规行政班级数据添加到当前走班规划表中，确认当前规划表中无行政班数据，确实需要添加吗？"_s;
+}
+
+QString emptyRepliesMessage()
+{
+    return u"选课回信(学生选择结果)表不能为空!"_s;
+}
+
+QString gradePrompt()
+{
+    return u"已接受选课（回信）统计表文件。请输入{两字}年级名称："_s;
+}
+
+QString informationQuestion()
+{
+    return u"请问信息课（或称通用课、科技课）是否作为学业考试课开班？"_s;
+}
+
+QString doneMessage(const QStringList& present)
+{
+    const QString done = u"已完成从指定的强制分班表向当前走班单元计划表中导入常规行政班级数据。"_s;
+    if (present.isEmpty())
+        return done;
+    return done + u"\n以下班级已有行政班数据行，未重复添加："_s + present.join(u'、');
+}
+
+} // namespace AdministrativeRows

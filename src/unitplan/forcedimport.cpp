@@ -1,0 +1,30 @@
+#include "unitplan/forcedimport.h"
+
+#include "choicetables/replystorage.h"
+#include "choicetables/unitplanstorage.h"
+#include "core/changenotifier.h"
+#include "platform/database.h"
+#include "platform/tables.h"
+#include "unitplan/divisionworkbook.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ForcedImport {
+
+Status replace(const Database& db, ChangeNotifier* notifier, const DivisionWorkbook::Division& division,
+               const void* origin)
+{
+    QSqlDatabase sql = db.connection();
+    Transaction tx(sql);
+    if (Status s = ReplyStorage(sql).replaceAll(division.replies); !s)
+        return s;
+    if (Status s = UnitPlanStorage(sql).replaceUnits(division.units); !s)
+        return s;
+    if (!tx.commit())
+        return Status::failure(u"导入失败，选课回信表和走班单元计划表均未改动。"_s);
+    if (notifier)
+        notifier->announce(DataChange{{Tables::Replies, Tables::UnitPlan}, {}, {}, origin});
+    return {};
+}
+
+} // namespace ForcedImport

@@ -1,0 +1,272 @@
+#include "unitplan/ui/unitplanwindow.h"
+
+#include "choicetables/heard.h"
+#include "core/rowtablemodel.h"
+#include "platform/workbook.h"
+#include "selection/replytablemodel.h"
+#include "unitplan/divisionworkbook.h"
+#include "unitplan/plantablemodel.h"
+#include "unitplanfixture.h"
+
+#include "divisionsheet.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DivisionImportActionsTest : public ::testing::Test {
+protected:
+    std::unique_ptr<UnitPlanWindow> open()
+    {
+        auto w = std::make_unique<UnitPlanWindow>(f.ctx);
+        w->resize(1340, 720);
+        return w;
+    }
+    // The sheet as an .xlsx file in the test's folder.
+    QString write(const DivisionSheet& d, const QString& name = u"division.xlsx"_s)
+    {
+        WorkbookWriter book;
+        book.addSheet(u"分班"_s);
+        for (int r = 0; r < d.sheet.rows.size(); ++r)
+            for (int c = 0; c < d.sheet.rows[r].size(); ++c)
+                if (!d.sheet.rows[r][c].isEmpty())
+                    book.writeText(r, c, d.sheet.rows[r][c]);
+        const QString path = f.t.folder() + name;
+        const Status saved = book.save(path);
+        EXPECT_TRUE(saved.ok()) << saved.error().toStdString();
+        return path;
+    }
+    // The answers of a run of the import that reaches the header check with this file.
+    void answerUpToTheSheet(const QString& path)
+    {
+        f.dialogs.answerYes();
+        f.dialogs.answerYes();
+        f.dialogs.answerYes();
+        f.dialogs.answerFile(path);
+        f.dialogs.answerYes();
+    }
+    void addOldData()
+    {
+        f.t.exec(u"INSERT INTO 选课回信 (姓名, 导师班) VALUES ('旧生', '9')"_s);
+        f.addMovingUnit(u"高一"_s, u"9"_s, u"物走"_s, 1);
+        f.t.exec(u"INSERT INTO 走班过程 (选课回信, 人数) VALUES ('/物理/化学/生物/', '1')"_s);
+    }
+    QStringList tables()
+    {
+        return f.t.column(u"SELECT 姓名 FROM 选课回信"_s) + f.t.column(u"SELECT 单元名称 FROM 分层计划"_s)
+            + f.t.column(u"SELECT COUNT(*) FROM 走班过程"_s);
+    }
+    // Students of one class into 选课回信 as the import leaves them.
+    void addClass(const QString& homeClass, const QString& prefix, int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            f.t.exec(u"INSERT INTO 选课回信 (姓名, 导师班, 物理班, 化学班, 生物班) VALUES (?, ?, ?, ?, ?)"_s,
+                     {QString(prefix + QString::number(i)), homeClass, homeClass, homeClass, homeClass});
+    }
+
+    UnitPlanFixture f;
+};
+
+} // namespace
+
+TEST_F(DivisionImportActionsTest, TheMenuEntryShowsTheFrameAndCloseHidesIt)
+{
+    auto w = open();
+    w->show();
+    const PlanWindowControls& c = w->controls();
+    ASSERT_TRUE(c.forcedImport->isEnabled());
+    ASSERT_TRUE(c.addAdministrativeRows->isEnabled());
+    EXPECT_FALSE(c.importFrame->isVisible());
+    c.forcedImport->trigger();
+    EXPECT_TRUE(c.importFrame->isVisible());
+    const auto* note = c.importFrame->findChild<QLabel*>(u"Label19"_s);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), u"注：此处格式模板中的“班级”指原行政班，“班号”指新分班"_s);
+    auto* run = c.importFrame->findChild<QPushButton*>(u"Command32"_s);
+    auto* close = c.importFrame->findChild<QPushButton*>(u"Command33"_s);
+    ASSERT_TRUE(run && close);
+    EXPECT_EQ(run->text(), u"外部分班强制导入"_s);
+    close->click();
+    EXPECT_FALSE(c.importFrame->isVisible());
+    EXPECT_TRUE(f.dialogs.asked().isEmpty());
+}
+
+TEST_F(DivisionImportActionsTest, AnImportAsksEverythingThenReplacesBothTables)
+{
+    addOldData();
+    DivisionSheet d;
+    d.students(u"生"_s, 20, u"物化生"_s, u"3"_s).students(u"地"_s, 25, u"物化地"_s, u"3"_s);
+    d.students(u"行"_s, 40, u"物化生"_s, u"4"_s);
+    const QString path = write(d);
+    auto w = open();
+    answerUpToTheSheet(path);
+    f.dialogs.answerInput(u"高二"_s);
+    f.dialogs.answerYes();
+    w->controls().importFrame->findChild<QPushButton*>(u"Command32"_s)->click();
+
+    EXPECT_EQ(f.dialogs.texts(),
+              (QStringList{DivisionWorkbook::firstWarning(), DivisionWorkbook::secondWarning(),
+                           DivisionWorkbook::chooseFileQuestion(), u"Excel 工作簿 (*.xlsx *.xls)"_s,
+                           DivisionWorkbook::layoutQuestion(), DivisionWorkbook::gradePrompt(),
+                           DivisionWorkbook::academicCountsQuestion(),
+                           DivisionWorkbook::doneMessage({u"4"_s})}));
+    EXPECT_TRUE(f.dialogs.lastText().endsWith(u"----->4"_s));
+    EXPECT_EQ(f.t.column(u"SELECT COUNT(*) FROM 选课回信"_s), QStringList{u"85"_s});
+    EXPECT_EQ(storedRows(f.t, u"SELECT 年级, 单元名称, 学生数, 业生人数, 业历人数 FROM 分层计划 ORDER BY 编号"_s),
+              (QStringList{u"高二|生走3|20|~|20"_s, u"高二|地走3|25|25|25"_s}));
+    EXPECT_EQ(f.t.column(u"SELECT COUNT(*) FROM 走班过程"_s), QStringList{u"1"_s});
+    EXPECT_EQ(w->plan().rowCount(), 2) << "the plan grid shows the new units";
+    EXPECT_EQ(w->replies().rowCount(), 85);
+    EXPECT_EQ(w->controls().replyCountLabel->text(), u"学生数： 85"_s);
+    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor) << "the wait pointer is gone";
+}
+
+TEST_F(DivisionImportActionsTest, ARefusedImportChangesNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<QString(DivisionSheet&)> sheet;   // gives the file to pick
+        std::function<void(ScriptedDialogs&)> after;     // answers after the layout question
+        QString message;                                 // the run's last text starts with it
+    };
+    const auto good = [](DivisionSheet& d) { d.students(u"甲"_s, 13, u"物化生"_s, u"1"_s); };
+    const auto grade = [](ScriptedDialogs& dialogs) { dialogs.answerInput(u"高二"_s); dialogs.answerYes(); };
+    const auto none = [](ScriptedDialogs&) {};
+    const Case cases[]{
+        {"F1 with a blank", [&](DivisionSheet& d) { good(d); d.set(1, 5, u"生物 "_s); return write(d); }, none,
+         u"6 列 应为 生物，请修改后重新导入。"_s},
+        {"K 81 in row 15", [&](DivisionSheet& d) { good(d); d.student(u"王"_s, u"物化生"_s, u"81"_s); return write(d); },
+         grade, u" 15行 K列的班号仅限数字。请重填班号列 再进行导入。"_s},
+        {"K -1 in row 15", [&](DivisionSheet& d) { good(d); d.student(u"王"_s, u"物化生"_s, u"-1"_s); return write(d); },
+         grade, u" 15行 K列的班号仅限数字。请重填班号列 再进行导入。"_s},
+        {"four subjects in row 15",
+         [&](DivisionSheet& d) { good(d); d.student(u"李四"_s, u"物化生地"_s, u"1"_s); return write(d); }, grade,
+         u" 15行 李四选课不合规！"_s},
+        {"header only", [&](DivisionSheet& d) { return write(d); }, grade, u"分班表第2行的学号为空"_s},
+        {"cancelled grade", [&](DivisionSheet& d) { good(d); return write(d); },
+         [](ScriptedDialogs& dialogs) { dialogs.answerInputCancel(); }, DivisionWorkbook::notImportedMessage()},
+        {"grade not a grade name", [&](DivisionSheet& d) { good(d); return write(d); },
+         [](ScriptedDialogs& dialogs) { dialogs.answerInput(u"高二年级"_s); }, u"年级名“高二年级”超过2个字"_s},
+        {"no file picked", [](DivisionSheet&) { return QString(); }, none, u"1 列 应为 学号，请修改后重新导入。"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.t.exec(u"DELETE FROM 选课回信"_s);
+        f.t.exec(u"DELETE FROM 分层计划"_s);
+        f.t.exec(u"DELETE FROM 走班过程"_s);
+        addOldData();
+        auto w = open();
+        f.dialogs.clear();
+        DivisionSheet d;
+        answerUpToTheSheet(c.sheet(d));
+        c.after(f.dialogs);
+        Heard heard(f.t);
+        w->controls().importFrame->findChild<QPushButton*>(u"Command32"_s)->click();
+        EXPECT_TRUE(f.dialogs.lastText().startsWith(c.message)) << f.dialogs.lastText().toStdString();
+        EXPECT_EQ(tables(), (QStringList{u"旧生"_s, u"物走9"_s, u"1"_s}));
+        EXPECT_TRUE(heard.notices().isEmpty());
+    }
+}
+
+TEST_F(DivisionImportActionsTest, NoToTheLayoutQuestionOrAnUnreadableFileStopsWithItsMessage)
+{
+    addOldData();
+    DivisionSheet d;
+    d.students(u"甲"_s, 3, u"物化生"_s, u"1"_s);
+    QByteArray whole;
+    {
+        QFile file(write(d));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        whole = file.readAll();
+    }
+    const QString truncated = f.t.folder() + u"truncated.xlsx"_s;
+    const QString hostile = f.t.folder() + u"hostile.xlsx"_s;
+    for (const auto& [path, bytes] : {std::pair{truncated, whole.left(whole.size() / 2)},
+                                      std::pair{hostile, QByteArray("PK\x03\x04 not a workbook at all")}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    auto w = open();
+    for (const QString& path : {truncated, hostile}) {
+        f.dialogs.clear();
+        answerUpToTheSheet(path);
+        w->controls().importFrame->findChild<QPushButton*>(u"Command32"_s)->click();
+        EXPECT_TRUE(f.dialogs.lastText().startsWith(u"无法读取工作簿"_s)) << f.dialogs.lastText().toStdString();
+        EXPECT_FALSE(f.dialogs.texts().contains(DivisionWorkbook::layoutQuestion()));
+    }
+    f.dialogs.clear();
+    f.dialogs.answerYes();
+    f.dialogs.answerYes();
+    f.dialogs.answerYes();
+    f.dialogs.answerFile(write(d));
+    f.dialogs.answerNo();
+    w->controls().importFrame->findChild<QPushButton*>(u"Command32"_s)->click();
+    EXPECT_EQ(f.dialogs.lastText(), u"按照您的选择将不进行导入。"_s);
+    EXPECT_EQ(tables(), (QStringList{u"旧生"_s, u"物走9"_s, u"1"_s}));
+}
+
+TEST_F(DivisionImportActionsTest, AdministrativeRowsAreAddedOnceAndTheTotalShown)
+{
+    f.addMovingUnit(u"高二"_s, u"3"_s, u"生走"_s, 1165);
+    addClass(u"12"_s, u"甲"_s, 45);
+    addClass(u"13"_s, u"乙"_s, 40);
+    DivisionSheet d;
+    const QString path = write(d);
+    auto w = open();
+    const auto run = [&] {
+        f.dialogs.clear();
+        f.dialogs.answerYes();
+        f.dialogs.answerYes();
+        f.dialogs.answerFile(path);
+        f.dialogs.answerYes();
+        f.dialogs.answerInput(u"高二"_s);
+        f.dialogs.answerNo();
+        w->controls().addAdministrativeRows->trigger();
+    };
+    run();
+    EXPECT_EQ(w->controls().planTotalLabel->text(), u"学生总数1250行政班85"_s);
+    EXPECT_EQ(f.dialogs.lastText(), u"已完成从指定的强制分班表向当前走班单元计划表中导入常规行政班级数据。"_s);
+    EXPECT_EQ(storedRows(f.t, u"SELECT 单元名称, 学生数, 业历人数, 业历地点, 业信人数 FROM 分层计划 ORDER BY 编号"_s),
+              (QStringList{u"生走3|1165|~|~|~"_s, u"行政班12|45|45|高二12|~"_s, u"行政班13|40|40|高二13|~"_s}));
+    EXPECT_EQ(w->plan().rowCount(), 3);
+
+    run();
+    EXPECT_EQ(f.t.column(u"SELECT COUNT(*) FROM 分层计划"_s), QStringList{u"3"_s}) << "no duplicate";
+    EXPECT_TRUE(f.dialogs.lastText().endsWith(u"12、13"_s)) << f.dialogs.lastText().toStdString();
+    EXPECT_EQ(w->controls().planTotalLabel->text(), u"学生总数1250行政班0"_s);
+}
+
+TEST_F(DivisionImportActionsTest, AdministrativeRowsNeedAChoiceTableAndAGoodHeader)
+{
+    DivisionSheet good;
+    DivisionSheet bad;
+    bad.set(1, 10, u"班号 "_s);
+    auto w = open();
+    struct Case {
+        QString path;
+        QString message;
+    };
+    for (const Case& c : {Case{write(bad, u"bad.xlsx"_s), u"11 列 应为 班号，请修改后重新导入。"_s},
+                          Case{write(good), u"选课回信(学生选择结果)表不能为空!"_s}}) {
+        f.dialogs.clear();
+        f.dialogs.answerYes();
+        f.dialogs.answerYes();
+        f.dialogs.answerFile(c.path);
+        f.dialogs.answerYes();
+        f.dialogs.answerInput(u"高二"_s);
+        w->controls().addAdministrativeRows->trigger();
+        EXPECT_EQ(f.dialogs.lastText(), c.message);
+        for (const auto& asked : f.dialogs.asked())
+            EXPECT_NE(asked.kind, u"input"_s) << "no grade is asked";
+    }
+    EXPECT_EQ(f.t.column(u"SELECT COUNT(*) FROM 分层计划"_s), QStringList{u"0"_s});
+}
