@@ -1,6 +1,7 @@
 #include "choicetables/unitplanstorage.h"
 
 #include "core/helpers.h"
+#include "choicetables/planlayout.h"
 #include "core/tablerows.h"
 #include "platform/tables.h"
 
@@ -137,4 +138,14 @@ Result<QStringList> UnitPlanStorage::unitNames() const
         }
     }
     return out;
+}
+
+Status UnitPlanStorage::writeCell(qint64 unitId, const QString& field, const QVariant& value) const
+{
+    const QString column = SqlIdentifier::quote(field);
+    if (field == PlanLayout::field(PlanLayout::Key) || !PlanLayout::fields().contains(field) || column.isEmpty())
+        return Status::failure(u"分层计划没有可写的列："_s + field);
+    if (Status s = execute(m_db, u"UPDATE 分层计划 SET "_s + column + u" = ? WHERE rowid = ?"_s, {value, unitId}); !s)
+        return Status::failure(u"写入分层计划失败："_s + s.error());
+    return {};
 }
