@@ -1,7 +1,7 @@
 #include "choicetables/unitplanstorage.h"
 
-#include "core/helpers.h"
 #include "choicetables/planlayout.h"
+#include "core/helpers.h"
 #include "core/tablerows.h"
 #include "platform/tables.h"
 
@@ -147,5 +147,15 @@ Status UnitPlanStorage::writeCell(qint64 unitId, const QString& field, const QVa
         return Status::failure(u"分层计划没有可写的列："_s + field);
     if (Status s = execute(m_db, u"UPDATE 分层计划 SET "_s + column + u" = ? WHERE rowid = ?"_s, {value, unitId}); !s)
         return Status::failure(u"写入分层计划失败："_s + s.error());
+    return {};
+}
+
+Status UnitPlanStorage::clearField(const QString& field) const
+{
+    const int at = PlanLayout::fields().indexOf(field);
+    if (at <= PlanLayout::Key)
+        return Status::failure(u"计划表没有可清空的栏目“"_s + field + u"”。"_s);
+    if (Status s = execute(m_db, u"UPDATE 分层计划 SET "_s + SqlIdentifier::quote(field) + u" = NULL"_s); !s)
+        return Status::failure(u"清空分层计划的栏目失败："_s + s.error());
     return {};
 }

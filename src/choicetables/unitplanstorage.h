@@ -70,6 +70,8 @@ public:
     // One cell of one row, the field named by the plan's own layout (any other name is
     // refused); an invalid value stores Null.
     Status writeCell(qint64 unitId, const QString& field, const QVariant& value) const;
+    // Empties one field of the plan (a field of its layout, never the key) in every row.
+    Status clearField(const QString& field) const;
 
 private:
     QSqlDatabase m_db;
