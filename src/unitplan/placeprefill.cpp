@@ -4,6 +4,7 @@
 #include "core/helpers.h"
 
 #include <QHash>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 using PlanLayout::Position;
@@ -134,9 +135,12 @@ FixedPass fixedPass(const QVector<PlanRecord>& records)
     return out;
 }
 
-QString closingMessage(int written, const QStringList& kept)
+QString closingMessage(const QVector<CellChange>& written, const QStringList& kept)
 {
-    QString out = u"已完成上课地点的批量填写，共写入 "_s + QString::number(written) + u" 个单元格。"_s;
+    QSet<QPair<qint64, int>> cells;
+    for (const CellChange& c : written)
+        cells.insert({c.id, c.position});
+    QString out = u"已完成上课地点的批量填写，共写入 "_s + QString::number(cells.size()) + u" 个单元格。"_s;
     if (!kept.isEmpty()) {
         out += u"以下 "_s + QString::number(kept.size()) + u" 处已有上课地点，未改写："_s
                + kept.mid(0, ListedKept).join(u"、"_s);

@@ -36,7 +36,8 @@ struct FixedPass {
 // row whose place is blank or a two-character grade placeholder.
 FixedPass fixedPass(const QVector<PlanRecord>& records);
 
-// The pre-fill's closing message: how many cells were written and the places left as they were.
-QString closingMessage(int written, const QStringList& kept);
+// The pre-fill's closing message: how many cells the changes wrote (a cell written by both
+// passes counts once) and the places left as they were.
+QString closingMessage(const QVector<CellChange>& written, const QStringList& kept);
 
 } // namespace PlacePrefill

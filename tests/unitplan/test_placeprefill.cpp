@@ -99,10 +99,12 @@ TEST(PlacePrefill, TheFixedPassKeepsCompletedPlacesAndNamesThem)
     const PlacePrefill::FixedPass pass = PlacePrefill::fixedPass(planRecords(rows));
     EXPECT_EQ(pass.changes, (QVector<CellChange>{CellChange{2, placeOf(0), u"高二5"_s}}));
     EXPECT_EQ(pass.kept, QStringList{u"物走5（业物地点 高二6）"_s});
-    const QString closing = PlacePrefill::closingMessage(3, pass.kept);
-    EXPECT_TRUE(closing.contains(u"共写入 3 个单元格"_s)) << closing.toStdString();
+    // The first pass's grade and the fixed pass's class in one cell count once.
+    const QVector<CellChange> written{{2, placeOf(0), u"高二"_s}, {1, Place, u"高二"_s}, pass.changes.first()};
+    const QString closing = PlacePrefill::closingMessage(written, pass.kept);
+    EXPECT_TRUE(closing.contains(u"共写入 2 个单元格"_s)) << closing.toStdString();
     EXPECT_TRUE(closing.contains(u"物走5（业物地点 高二6）"_s)) << closing.toStdString();
-    EXPECT_FALSE(PlacePrefill::closingMessage(0, {}).contains(u"未改写"_s));
+    EXPECT_FALSE(PlacePrefill::closingMessage({}, {}).contains(u"未改写"_s));
 }
 
 TEST(PlacePrefill, TheFixedPassReachesEveryClass)

@@ -16,6 +16,7 @@
 #include "unitplan/plantablemodel.h"
 #include "unitplan/ui/plangridactions.h"
 #include "unitplan/ui/planwindowlayout.h"
+#include "unitplan/ui/roomplanning.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -130,6 +131,7 @@ UnitPlanWindow::UnitPlanWindow(AppContext ctx, QWidget* parent)
 
     // Feature groups: each connects its own controls and enables them.
     new PlanGridActions(*this);
+    new RoomPlanning(*this);
 
     load();
     connect(&ctx.notifier, &ChangeNotifier::changed, this, &UnitPlanWindow::dataChanged);
