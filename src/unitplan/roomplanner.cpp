@@ -3,6 +3,8 @@
 #include "choicetables/planlayout.h"
 #include "core/helpers.h"
 
+#include <QHash>
+
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -85,21 +87,21 @@ void proposePlanOne(PlannerListing& l, const QVector<int>& sizes, int capacity)
             working[i] = -1;   // picked: below every unpicked unit, even one of 0
         }
     }
+    // The students each place holds so far: its host and the units packed into it.
+    QHash<QString, qint64> load;
+    for (int i = 0; i < n; ++i)
+        if (!l.rows[i].place[0].isEmpty())
+            load[l.rows[i].place[0]] += sizes[i];
     for (int i = 0; i < n; ++i) {
         if (!l.rows[i].place[0].isEmpty())
             continue;
         for (int j = 0; j < n; ++j) {
             const QString& at = l.rows[j].place[0];
-            if (at.isEmpty() || l.rows[j].grade != l.rows[i].grade)
+            if (at.isEmpty() || l.rows[j].grade != l.rows[i].grade || load.value(at) + sizes[i] > capacity)
                 continue;
-            qint64 load = 0;
-            for (int k = 0; k < n; ++k)
-                if (l.rows[k].place[0] == at)
-                    load += sizes[k];
-            if (load + sizes[i] <= capacity) {
-                l.rows[i].place[0] = at;
-                break;
-            }
+            l.rows[i].place[0] = at;
+            load[at] += sizes[i];
+            break;
         }
     }
     for (int i = 0; i < n; ++i) {
