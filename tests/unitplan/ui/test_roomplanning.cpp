@@ -2,12 +2,7 @@
 #include "unitplan/ui/roomplannerwidget.h"
 #include "unitplan/ui/unitplanwindow.h"
 
-#include "core/appcontext.h"
-#include "core/sharedstate.h"
-#include "platform/settings.h"
-#include "support/recordingopener.h"
-#include "support/scripteddialogs.h"
-#include "support/testdb.h"
+#include "unitplanfixture.h"
 
 #include <QAction>
 #include <QFrame>
@@ -25,18 +20,11 @@ namespace {
 
 // The plan window on a plan of grade 高二 with class capacity 55: the units 物走5 (12) and 物走6
 // (40), the administrative class 行政班5 keeping 物 (30, teacher 甲) and 行政班7 not keeping it.
-struct PlanFixture {
-    TestDb t;
-    SharedState state;
-    ScriptedDialogs dialogs;
-    AppSettings settings{t.folder() + u"settings.ini"_s};
-    RecordingOpener opener;
-    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
+struct PlanFixture : UnitPlanFixture {
     std::unique_ptr<UnitPlanWindow> window;
 
     explicit PlanFixture(int capacity = 55)
     {
-        state.startUp(t.folder());
         state.ClassCapacity = capacity;
         add(u"高二"_s, u"5"_s, u"物走"_s, u"物走5"_s, QString(), 12, QString());
         add(u"高二"_s, u"6"_s, u"物走"_s, u"物走6"_s, QString(), 40, QString());
@@ -45,12 +33,17 @@ struct PlanFixture {
         window = std::make_unique<UnitPlanWindow>(ctx);
     }
 
+    // Empty texts stay Null.
     void add(const QString& grade, const QString& section, const QString& moving, const QString& name,
              const QString& fixedTwo, int count, const QString& teachers)
     {
-        t.exec(u"INSERT INTO 分层计划 (年级, 班别, 走一, 单元名称, 固二, 学生数, 授课教师) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
-               {grade, section, moving.isEmpty() ? QVariant() : moving, name, fixedTwo.isEmpty() ? QVariant() : fixedTwo,
-                count, teachers.isEmpty() ? QVariant() : teachers});
+        QVariantMap fields{{u"年级"_s, grade}, {u"班别"_s, section}, {u"学生数"_s, count}};
+        const std::pair<QString, QString> texts[]{
+            {u"走一"_s, moving}, {u"单元名称"_s, name}, {u"固二"_s, fixedTwo}, {u"授课教师"_s, teachers}};
+        for (const auto& [field, text] : texts)
+            if (!text.isEmpty())
+                fields.insert(field, text);
+        addUnit(fields);
     }
 
     template <typename T> T* find(const QString& name) const
