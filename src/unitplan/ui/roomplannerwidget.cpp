@@ -86,10 +86,14 @@ RoomPlannerWidget::RoomPlannerWidget(QWidget* parent)
     m_note->hide();
     layout->addWidget(m_note);
 
+    // Two rows, so that the narrow frame of an academic listing still shows every button whole.
     auto* buttons = new QHBoxLayout;
+    auto* moveButtons = new QHBoxLayout;
     m_accept = button(u"确    定"_s, u"CmdOK"_s, this);
     m_accept->setEnabled(false);
     auto* close = button(u"关  闭"_s, u"Command44"_s, this);
+    for (QPushButton* b : {m_accept, close})
+        b->setMaximumWidth(PlanWindowLayout::pixels(1100));
     buttons->addWidget(m_accept);
     buttons->addWidget(close);
     const std::pair<QString, RoomPlanner::FrameStep> moves[]{{u"左"_s, RoomPlanner::FrameStep::Left},
@@ -103,10 +107,11 @@ RoomPlannerWidget::RoomPlannerWidget(QWidget* parent)
         b->setProperty("step", static_cast<int>(step));
         b->installEventFilter(this);
         connect(b, &QPushButton::clicked, this, [this, step] { emit moveRequested(step, false); });
-        buttons->addWidget(b);
+        moveButtons->addWidget(b);
         m_moves << b;
     }
     layout->addLayout(buttons);
+    layout->addLayout(moveButtons);
     connect(m_accept, &QPushButton::clicked, this, &RoomPlannerWidget::acceptRequested);
     connect(close, &QPushButton::clicked, this, &RoomPlannerWidget::closeRequested);
 }

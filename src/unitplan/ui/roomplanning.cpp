@@ -14,6 +14,8 @@
 #include <QLayout>
 #include <QPushButton>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using Plan = RoomAcceptance::Plan;
 
@@ -50,6 +52,10 @@ void RoomPlanning::openFrame(bool bothPlans)
 {
     QFrame* frame = m_window.controls().roomPlanner;
     frame->resize(PlanWindowLayout::pixels(RoomPlannerWidget::frameWidthTwips(bothPlans)), frame->height());
+    // Widened at its place, the frame would reach past the window's right edge and hide its buttons.
+    const int overflow = frame->geometry().right() + 1 - m_window.width();
+    if (overflow > 0)
+        frame->move(std::max(0, frame->x() - overflow), frame->y());
     m_planner->showBothPlans(bothPlans);
 }
 
