@@ -116,6 +116,23 @@ TEST(RoomPlanning, AnEmptyPlaceAnsweredNoWritesNothing)
     EXPECT_EQ(f.column(u"上课地点"_s), (QStringList{u"高二6"_s, u"<null>"_s, u"<null>"_s, u"<null>"_s}));
 }
 
+TEST(RoomPlanning, ListsAndAcceptsEveryUnitPastTheThirtyFifth)
+{
+    PlanFixture f;
+    for (int s = 11; s <= 50; ++s)
+        f.add(u"高二"_s, QString::number(s), u"物走"_s, u"物走"_s + QString::number(s), QString(), 54, QString());
+    f.dialogs.answerInput(u"1"_s);
+    f.click(u"CmdzKplan"_s);
+    ASSERT_EQ(f.rows()->rowCount(), 43);   // 42 units and the class keeping 物
+    EXPECT_EQ(f.cell(41, 0), u"物走50"_s);
+    EXPECT_EQ(f.cell(41, 2), u"高二50"_s);   // every unit of 54 is a host
+    f.dialogs.answerYes();
+    f.click(u"CmdOK"_s);
+    const QStringList places = f.column(u"上课地点"_s);
+    EXPECT_EQ(places.count(u"<null>"_s), 2);   // the two classes only
+    EXPECT_EQ(places.last(), u"高二50"_s);
+}
+
 TEST(RoomPlanning, NoPlanChosenIsRefused)
 {
     PlanFixture f;
