@@ -31,3 +31,15 @@ std::unique_ptr<RowSource> ExclusionStorage::gridRows(const Database& db, Change
 {
     return std::make_unique<TableRows>(db, Tables::Exclusions, notifier);
 }
+
+Status ExclusionStorage::replaceRows(const QVector<ExclusionRow>& rows) const
+{
+    if (Status s = execute(m_db, u"DELETE FROM 走班互斥"_s); !s)
+        return Status::failure(u"清除走班互斥失败："_s + s.error());
+    for (const ExclusionRow& r : rows)
+        if (Status s = execute(m_db, u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2) VALUES (?, ?, ?, ?)"_s,
+                               {r.class1, r.course1, r.class2, r.course2});
+            !s)
+            return Status::failure(u"写入走班互斥失败："_s + s.error());
+    return {};
+}

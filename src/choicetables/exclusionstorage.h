@@ -33,6 +33,11 @@ public:
     // The rows as a grid edits them, each write committed and announced.
     static std::unique_ptr<RowSource> gridRows(const Database& db, ChangeNotifier* notifier);
 
+    // --- inside the caller's transaction: opens none and announces nothing; the caller commits
+    // and announces Tables::Exclusions with whatever else it wrote.
+    // Every row replaced by these, in this order.
+    Status replaceRows(const QVector<ExclusionRow>& rows) const;
+
 private:
     QSqlDatabase m_db;
 };

@@ -153,3 +153,10 @@ void ReplyStorage::announce(const Applied& applied) const
     if (m_notifier)
         m_notifier->announce(DataChange{{Tables::Replies}, {}, {}, m_origin});
 }
+
+Status ReplyStorage::writeMovingPlace(qint64 id, const QString& place, const QString& fixedTwo) const
+{
+    if (Status s = execute(m_db, u"UPDATE 选课回信 SET 走班 = ?, 固二 = ? WHERE rowid = ?"_s, {place, fixedTwo, id}); !s)
+        return Status::failure(u"写入选课回信失败："_s + s.error());
+    return {};
+}

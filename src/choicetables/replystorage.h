@@ -62,6 +62,8 @@ public:
     // --- inside the caller's transaction
     // Rewrites 选课回信, 导师班, 固二 and 走班 of the rows of that name.
     Status rewriteChoice(const ReplyRecord& reply) const;
+    // Sets 走班 and 固二 of one row (by row id).
+    Status writeMovingPlace(qint64 id, const QString& place, const QString& fixedTwo) const;
 
 private:
     void announce(const Applied& applied) const;

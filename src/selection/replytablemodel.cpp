@@ -4,6 +4,8 @@
 #include "platform/database.h"
 #include "selection/replyimport.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -175,4 +177,52 @@ bool ReplyTableModel::setData(const QModelIndex& index, const QVariant& value, i
     if (!s)
         emit writeFailed(s.error());
     return s.ok();
+}
+
+Status ReplyTableModel::fillColumn(const QList<int>& rows, const QString& field, const QString& text)
+{
+    const int at = int(m_fields.indexOf(field));
+    if (at < 0)
+        return Status::failure(u"选课回信表没有“"_s + field + u"”列。"_s);
+    const Result<QVariant> checked = ReplyImport::replyValue(field, text);
+    if (!checked)
+        return Status::failure(checked.error());
+    const QVariant stored = checked->toString().isEmpty() ? QVariant() : checked.value();
+    QList<int> written;
+    QVector<std::pair<qint64, QVariant>> values;
+    for (const int r : rows)
+        if (r >= 0 && r < m_rows.size()) {
+            written << r;
+            values.append({m_rows[r].id, stored});
+        }
+    return m_storage.writeField(field, values, [&] {
+        for (const int r : std::as_const(written)) {
+            m_rows[r].values[at] = stored;
+            emit dataChanged(index(r, at), index(r, at));
+        }
+    });
+}
+
+Status ReplyTableModel::removeGridRows(const QList<int>& rows)
+{
+    QVector<qint64> ids;
+    QSet<qint64> seen;
+    for (const int r : rows)
+        if (r >= 0 && r < m_rows.size() && !seen.contains(m_rows[r].id)) {
+            seen.insert(m_rows[r].id);
+            ids << m_rows[r].id;
+        }
+    if (ids.isEmpty())
+        return {};
+    Status read;
+    const Status s = m_storage.remove(ids, [&] { read = reload(); });
+    return s ? read : s;
+}
+
+Result<int> ReplyTableModel::addRow(const QVariantMap& values)
+{
+    const Result<QVector<qint64>> ids = appendRows({values});
+    if (!ids)
+        return Result<int>::failure(ids.error());
+    return rowOfId(ids->first());
 }

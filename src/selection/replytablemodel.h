@@ -52,6 +52,14 @@ public:
     // An empty text is stored as null.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
+    // Writes one typed value into a field of the given grid rows, checked as a typed cell is, in
+    // one transaction announced once. A field the table does not have writes nothing.
+    Status fillColumn(const QList<int>& rows, const QString& field, const QString& text);
+    // Deletes the given grid rows in one transaction and re-reads.
+    Status removeGridRows(const QList<int>& rows);
+    // Adds one row (field name to value) and gives its grid row.
+    Result<int> addRow(const QVariantMap& values);
+
 signals:
     void writeFailed(const QString& message);
 

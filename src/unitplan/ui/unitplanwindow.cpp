@@ -14,6 +14,8 @@
 #include "selection/replytablemodel.h"
 #include "unitplan/planediting.h"
 #include "unitplan/plantablemodel.h"
+#include "unitplan/ui/exclusionactions.h"
+#include "unitplan/ui/choicetableactions.h"
 #include "unitplan/ui/plangridactions.h"
 #include "unitplan/ui/planwindowlayout.h"
 #include "unitplan/ui/roomplanning.h"
@@ -131,6 +133,8 @@ UnitPlanWindow::UnitPlanWindow(AppContext ctx, QWidget* parent)
 
     // Feature groups: each connects its own controls and enables them.
     new PlanGridActions(*this);
+    new ExclusionActions(*this);
+    new ChoiceTableActions(*this);
     new RoomPlanning(*this);
 
     load();

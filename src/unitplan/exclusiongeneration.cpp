@@ -1,0 +1,294 @@
+#include "unitplan/exclusiongeneration.h"
+
+#include "choicetables/planlayout.h"
+#include "choicetables/replystorage.h"
+#include "choicetables/unitplanstorage.h"
+#include "core/changenotifier.h"
+#include "core/helpers.h"
+#include "platform/database.h"
+#include "platform/tables.h"
+#include "unitplan/planediting.h"
+
+#include <QHash>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+using namespace PlanLayout;
+using PlanChecks::Checked;
+using PlanChecks::Row;
+
+namespace ExclusionGeneration {
+
+QString fullSubjectName(const QString& label)
+{
+    static const QString second = u"理学物史理治息"_s;
+    if (label.isEmpty())
+        return {};
+    const qsizetype at = initials().indexOf(label.front());
+    return at < 0 ? QString() : QString(label.front()) + second.at(at);
+}
+
+QString nonMovingMarker()
+{
+    return u"非走课互斥"_s;
+}
+
+QString planRowRefusal(const QVector<Row>& rows, int subjects)
+{
+    for (const Row& r : rows) {
+        if (r.trimmed(Grade).isEmpty() || r.trimmed(Section).isEmpty())
+            return u"年级 班别 均不能为空！请检查改正单元计划表里这两列。"_s;
+        for (int s = 0; s < subjects; ++s) {
+            const int countAt = academicCountPosition(s);
+            const qint64 count = static_cast<qint64>(Helpers::leadingNumber(r.text(countAt)));
+            const bool placed = !r.trimmed(countAt + 1).isEmpty();
+            if (count > 0 && !placed)
+                return field(countAt + 1) + u" 列的 "_s + r.className() + u" 行 不能为空！"_s;
+            if (placed && count == 0)
+                return field(countAt) + u" 列的 "_s + r.className() + u" 行 不能为0！"_s;
+        }
+    }
+    return {};
+}
+
+namespace {
+
+// The plan's units of each class, in stored order.
+QHash<QString, QVector<int>> unitsByClass(const QVector<Row>& rows)
+{
+    QHash<QString, QVector<int>> out;
+    for (int i = 0; i < rows.size(); ++i)
+        out[rows[i].className()] << i;
+    return out;
+}
+
+// The course a unit gives beside a class: the full subject name beside an administrative class,
+// the unit's label elsewhere.
+QString courseBeside(const Row& unit, const QString& className, const Checked& checked)
+{
+    if (checked.isAdministrative(className) && !unit.isNull(Moving))
+        return fullSubjectName(unit.trimmed(Moving));
+    return unit.trimmed(Moving);
+}
+
+// The classes a run visits, each once, in the order the checks gathered them.
+QStringList visitedClasses(const Checked& checked)
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (const QString& name : checked.locations)
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            out << name;
+        }
+    return out;
+}
+
+ExclusionRow academicRow(const Row& a, const Row& b, int subjects)
+{
+    ExclusionRow row;
+    for (int s = 0; s < subjects; ++s) {
+        const int at = academicCountPosition(s) + 1;
+        const QString first = a.trimmed(at), second = b.trimmed(at);
+        if (first == second)
+            continue;
+        const QString place = first.isEmpty() ? second : first;
+        const QString course = field(at).left(2);
+        if (row.class1.isEmpty()) {
+            row.class1 = place;
+            row.course1 = course;
+        } else {
+            row.class2 = place;
+            row.course2 = course;
+        }
+    }
+    return row;
+}
+
+// A unit without a place or pair writes the empty text into the roster, never a missing value.
+QString emptyIfNull(const QString& text)
+{
+    return text.isNull() ? u""_s : text;
+}
+
+} // namespace
+
+QVector<ExclusionRow> academicRows(const QVector<Row>& rows, const Checked& checked)
+{
+    const QHash<QString, QVector<int>> units = unitsByClass(rows);
+    QVector<ExclusionRow> out;
+    for (const QString& name : visitedClasses(checked)) {
+        const QVector<int> unit = units.value(name);
+        if (unit.size() == 2)
+            out << academicRow(rows[unit[0]], rows[unit[1]], checked.subjects);
+    }
+    return out;
+}
+
+QVector<ExclusionRow> movingRows(const QVector<Row>& rows, const Checked& checked)
+{
+    const QHash<QString, QVector<int>> units = unitsByClass(rows);
+    QVector<ExclusionRow> out;
+    for (const QString& name : visitedClasses(checked)) {
+        const QVector<int> unit = units.value(name);
+        if (unit.size() == 2) {
+            // Only a class whose larger unit stays and whose smaller one moves is clear: with both
+            // units in the class, or neither, no row says which lessons meet.
+            const bool firstStays = rows[unit[0]].trimmed(Place) == name;
+            const bool secondStays = rows[unit[1]].trimmed(Place) == name;
+            if (firstStays == secondStays)
+                continue;
+            const Row& staying = rows[firstStays ? unit[0] : unit[1]];
+            const Row& moving = rows[firstStays ? unit[1] : unit[0]];
+            const QString place = moving.trimmed(Place);
+            if (name.size() >= 3 && place.size() >= 3)
+                out << ExclusionRow{name, courseBeside(staying, name, checked), place,
+                                    courseBeside(moving, place, checked)};
+        } else if (unit.size() > 2) {
+            for (int i = 0; i + 1 < unit.size(); ++i)
+                for (int j = i + 1; j < unit.size(); ++j) {
+                    const Row& a = rows[unit[i]];
+                    const Row& b = rows[unit[j]];
+                    const QString placeA = a.trimmed(Place), placeB = b.trimmed(Place);
+                    out << ExclusionRow{placeA, courseBeside(a, placeA, checked), placeB,
+                                        courseBeside(b, placeB, checked)};
+                }
+        }
+    }
+    return out;
+}
+
+QVector<ExclusionRow> nonMovingRows(const QVector<Row>& rows, const Checked& checked)
+{
+    QVector<ExclusionRow> out;
+    for (const Row& r : rows) {
+        const QString place = r.trimmed(Place);
+        const QString label = r.trimmed(Moving);
+        if (place.isEmpty() || place == r.className() || label.isEmpty() || label == u"无"_s)
+            continue;
+        out << ExclusionRow{place, courseBeside(r, place, checked), r.className(), nonMovingMarker()};
+    }
+    return out;
+}
+
+QVector<ExclusionRow> cleanUp(const QVector<ExclusionRow>& rows)
+{
+    // Walked from the end: a row goes when a later row repeats or mirrors it, so the last stays.
+    QSet<std::pair<QString, QString>> later;
+    QVector<bool> keep(rows.size(), false);
+    for (qsizetype i = rows.size() - 1; i >= 0; --i) {
+        const ExclusionRow& r = rows[i];
+        if (r.class1.isEmpty() || r.course1.isEmpty() || r.class2.isEmpty() || r.course2.isEmpty())
+            continue;
+        const QString first = r.class1 + r.course1, second = r.class2 + r.course2;
+        keep[i] = !later.contains({first, second}) && !later.contains({second, first});
+        later.insert({first, second});
+    }
+    QVector<ExclusionRow> out;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (keep[i])
+            out << rows[i];
+    return out;
+}
+
+RosterChanges rosterChanges(const QVector<Row>& rows, const QVector<std::pair<qint64, QString>>& students)
+{
+    QHash<QString, QVector<qint64>> idsOfName;
+    for (const auto& [id, name] : students)
+        idsOfName[name.trimmed()] << id;
+    RosterChanges out;
+    QHash<qint64, qsizetype> writeOf;
+    QSet<QString> shared;
+    for (const Row& r : rows) {
+        if (r.isNull(StudentList))
+            continue;
+        const QString place = emptyIfNull(r.trimmed(Place)), fixedTwo = emptyIfNull(r.trimmed(FixedTwo));
+        const QStringList pieces = r.text(StudentList).split(u'/');
+        for (qsizetype k = 1; k + 1 < pieces.size(); ++k) {
+            const QString name = pieces[k].trimmed();
+            const QVector<qint64> ids = idsOfName.value(name);
+            if (name.isEmpty() || ids.isEmpty())
+                continue;
+            if (ids.size() > 1) {
+                if (!shared.contains(name)) {
+                    shared.insert(name);
+                    out.sharedNames << name;
+                }
+                continue;
+            }
+            if (const auto at = writeOf.constFind(ids.first()); at != writeOf.cend()) {
+                out.writes[*at] = PlaceWrite{ids.first(), place, fixedTwo};
+            } else {
+                writeOf.insert(ids.first(), out.writes.size());
+                out.writes << PlaceWrite{ids.first(), place, fixedTwo};
+            }
+        }
+    }
+    return out;
+}
+
+Generated generate(const QVector<Row>& rows, const Checked& checked, const QVector<std::pair<qint64, QString>>& students)
+{
+    QVector<ExclusionRow> all = academicRows(rows, checked);
+    all += movingRows(rows, checked);
+    all += nonMovingRows(rows, checked);
+    return Generated{cleanUp(all), rosterChanges(rows, students)};
+}
+
+Status apply(const Database& db, ChangeNotifier* notifier, const Generated& generated, const void* origin)
+{
+    const QSqlDatabase sql = db.connection();
+    Transaction tx(sql);
+    if (!tx.started())
+        return Status::failure(u"无法开始写入走班条件，走班互斥和选课回信均未改动。"_s);
+    if (Status s = ExclusionStorage(sql).replaceRows(generated.conditions); !s)
+        return s;
+    const ReplyStorage replies(sql);
+    for (const PlaceWrite& w : generated.roster.writes)
+        if (Status s = replies.writeMovingPlace(w.id, w.place, w.fixedTwo); !s)
+            return s;
+    if (!tx.commit())
+        return Status::failure(u"走班条件没有保存成功，走班互斥和选课回信均未改动。"_s);
+    if (notifier) {
+        QSet<QString> written{Tables::Exclusions};
+        if (!generated.roster.writes.isEmpty())
+            written << Tables::Replies;
+        notifier->announce(DataChange{written, {}, {}, origin});
+    }
+    return {};
+}
+
+Result<QString> run(const Database& db, ChangeNotifier* notifier, PlanChecks::Questions& questions, const void* origin)
+{
+    const QSqlDatabase sql = db.connection();
+    const Result<RowSet> plan = UnitPlanStorage(sql).table();
+    if (!plan)
+        return Result<QString>::failure(u"读取分层计划失败："_s + plan.error());
+    const QVector<Row> rows = PlanChecks::rowsOf(*plan);
+    const std::optional<Checked> checked = PlanChecks::run(rows, questions);
+    if (!checked)
+        return Result<QString>::failure(QString());
+    if (const QString refusal = planRowRefusal(rows, checked->subjects); !refusal.isEmpty())
+        return Result<QString>::failure(refusal);
+    const Result<QVector<std::pair<qint64, QString>>> students = ReplyStorage(sql).names();
+    if (!students)
+        return Result<QString>::failure(u"读取选课回信失败："_s + students.error());
+    const Generated generated = generate(rows, *checked, *students);
+    if (Status s = apply(db, notifier, generated, origin); !s)
+        return Result<QString>::failure(s.error());
+    return finalMessage(int(generated.conditions.size()), generated.roster.sharedNames);
+}
+
+QString finalMessage(int count, const QStringList& sharedNames)
+{
+    QString text = u"祝贺！已成功按照现有单元计划进行保存并生成了排课条件，条件数为"_s + PlanEditing::numberText(count)
+        + u" （如果计划表有变，须重做走班条件生成后才能进行排课！）\r\n"_s
+        + u" 提示：此次生成条件操作若对任教分工 走班单元计划等做过改动，则方案（若有已排的包括 班级课表 教师课表 学生课表 考勤表等）"
+          u"将不可再用。 须全部重新进行课表编排和导出等操作！注意：上表内的大于2的多单元配班情况的选课走班和学业课走班条件尚没添入条件表，"
+          u"请手工酌情添加！"_s;
+    if (!sharedNames.isEmpty())
+        text += u"\r\n选课回信中有同名学生，以下姓名未写入走班和固二，请手工填写："_s + sharedNames.join(u'、');
+    return text;
+}
+
+} // namespace ExclusionGeneration

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "choicetables/exclusionstorage.h"
+#include "platform/result.h"
+#include "unitplan/planchecks.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <utility>
+
+class ChangeNotifier;
+class Database;
+
+// The moving-class conditions 走班互斥 and every student's moving place, made from the finished
+// unit plan. The rows come from the plan in memory, all checks pass before anything is written,
+// and the table and the roster are then written together or not at all.
+//
+// Four kinds of row: the academic-test sync row of a class of two units, the moving-subject sync
+// rows of a class (the staying unit against the moving one; every pair of three or more units),
+// and the "非走课互斥" row of a unit taught outside its own class. A course beside an
+// administrative class bears the subject's full name, beside any other class the unit's label.
+namespace ExclusionGeneration {
+
+// The full name of the subject a label starts with: 物走 → 物理 … 信走 → 信息, a full name gives
+// itself; any other first character, or an empty label, gives the empty text. (The window's
+// keNameAdd.)
+QString fullSubjectName(const QString& label);
+
+// The check of every unit's class and of each academic-test head count against its place, over
+// the school's six or seven subjects; the refusal to show, or an empty text.
+QString planRowRefusal(const QVector<PlanChecks::Row>& rows, int subjects);
+
+// The rows of each kind in the order the plan gives them, before the clean-up; a row a unit
+// cannot fill keeps an empty field (the clean-up drops it).
+QVector<ExclusionRow> academicRows(const QVector<PlanChecks::Row>& rows, const PlanChecks::Checked& checked);
+QVector<ExclusionRow> movingRows(const QVector<PlanChecks::Row>& rows, const PlanChecks::Checked& checked);
+QVector<ExclusionRow> nonMovingRows(const QVector<PlanChecks::Row>& rows, const PlanChecks::Checked& checked);
+// Drops every row with an empty field and, of rows that repeat or mirror each other (each side
+// compared as class and course joined), keeps the last.
+QVector<ExclusionRow> cleanUp(const QVector<ExclusionRow>& rows);
+
+// A student's moving place (走班) and fixed pair (固二), by the row id in 选课回信.
+struct PlaceWrite {
+    qint64 id = 0;
+    QString place;
+    QString fixedTwo;
+};
+struct RosterChanges {
+    QVector<PlaceWrite> writes;
+    // Names listed in a unit that several students of 选课回信 share: none of them is written.
+    QStringList sharedNames;
+};
+// For every name of every unit's list held by exactly one student (row id and 姓名): the unit's
+// trimmed 上课地点 and 固二; a student listed in several units gets the last unit's values.
+RosterChanges rosterChanges(const QVector<PlanChecks::Row>& rows,
+                            const QVector<std::pair<qint64, QString>>& students);
+
+struct Generated {
+    QVector<ExclusionRow> conditions;  // after the clean-up, in table order
+    RosterChanges roster;
+};
+Generated generate(const QVector<PlanChecks::Row>& rows, const PlanChecks::Checked& checked,
+                   const QVector<std::pair<qint64, QString>>& students);
+
+// Replaces 走班互斥 by the conditions and writes the roster in one transaction, announced once
+// for both tables; on a failure nothing is written.
+Status apply(const Database& db, ChangeNotifier* notifier, const Generated& generated, const void* origin);
+
+// A whole run on the stored plan and roster: the checks (through `questions`), the plan-row check,
+// the generation and the write. The value is the closing message; a failure carries the message
+// to show, or an empty one when a check has already told the clerk why it stopped.
+Result<QString> run(const Database& db, ChangeNotifier* notifier, PlanChecks::Questions& questions,
+                    const void* origin);
+
+// "祝贺！…条件数为 3 …", and the names left out of the roster when there are any.
+QString finalMessage(int count, const QStringList& sharedNames);
+QString nonMovingMarker();
+
+} // namespace ExclusionGeneration

@@ -1,0 +1,183 @@
+#include "unitplan/planchecks.h"
+
+#include "choicetables/planlayout.h"
+#include "core/helpers.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace PlanChecks {
+
+QString Row::text(int position) const
+{
+    return Helpers::valueText(values.value(position));
+}
+
+QString Row::className() const
+{
+    return trimmed(PlanLayout::Grade) + trimmed(PlanLayout::Section);
+}
+
+QVector<Row> rowsOf(const RowSet& table)
+{
+    QVector<int> source;
+    for (const QString& field : PlanLayout::fields())
+        source << table.fieldIndex(field);
+    QVector<Row> out;
+    out.reserve(table.rows.size());
+    for (const QVariantList& stored : table.rows) {
+        Row row;
+        row.values.reserve(source.size());
+        for (const int i : source)
+            row.values << (i >= 0 ? stored.value(i) : QVariant());
+        out << row;
+    }
+    return out;
+}
+
+void Checked::addAdministrative(const QString& className)
+{
+    administrativeClasses << className;
+    m_administrative.insert(className);
+}
+
+void Checked::addLocation(const QString& name)
+{
+    locations << name;
+    m_locations.insert(name);
+}
+
+namespace {
+
+using namespace PlanLayout;
+
+// The distinct (年级, 班别) pairs as stored, in the order a grouping of the table by both gives
+// them: a missing value first, then by text.
+QVector<std::pair<QVariant, QVariant>> classPairs(const QVector<Row>& rows)
+{
+    QVector<std::pair<QVariant, QVariant>> pairs;
+    QSet<QString> seen;
+    for (const Row& r : rows) {
+        const QVariant grade = r.values.value(Grade), section = r.values.value(Section);
+        // The key keeps a missing value apart from an empty text.
+        const QString key = (grade.isNull() ? u"0"_s : u"1"_s + grade.toString()) + QChar(0)
+            + (section.isNull() ? u"0"_s : u"1"_s + section.toString());
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            pairs.append({grade, section});
+        }
+    }
+    auto less = [](const QVariant& a, const QVariant& b) {
+        if (a.isNull() || b.isNull())
+            return a.isNull() && !b.isNull();
+        return a.toString() < b.toString();
+    };
+    std::stable_sort(pairs.begin(), pairs.end(), [&](const auto& x, const auto& y) {
+        if (less(x.first, y.first) || less(y.first, x.first))
+            return less(x.first, y.first);
+        return less(x.second, y.second);
+    });
+    return pairs;
+}
+
+bool placesKnown(const QVector<Row>& rows, Checked& checked, Questions& questions)
+{
+    for (const Row& r : rows) {
+        if (r.isNull(Place)) {
+            if (!questions.ask(blankPlaceQuestion(r.className())))
+                return false;
+            continue;
+        }
+        const QString place = r.trimmed(Place);
+        if (checked.isLocation(place))
+            continue;
+        if (!questions.ask(unknownPlaceQuestion(r.className(), place)))
+            return false;
+        checked.addLocation(place);
+    }
+    return true;
+}
+
+bool unitsNamedOnce(const QVector<Row>& rows, Questions& questions)
+{
+    for (const Row& r : rows)
+        if (r.isNull(UnitName)) {
+            questions.tell(unnamedUnitMessage());
+            return false;
+        }
+    QHash<QString, int> uses;
+    for (const Row& r : rows)
+        ++uses[r.text(UnitName)];
+    for (const Row& r : rows)
+        if (uses.value(r.text(UnitName)) > 1) {
+            questions.tell(sharedUnitNameMessage(r.text(UnitName)));
+            return false;
+        }
+    return true;
+}
+
+} // namespace
+
+std::optional<Checked> run(const QVector<Row>& rows, Questions& questions)
+{
+    if (rows.isEmpty()) {
+        questions.tell(emptyPlanMessage());
+        return std::nullopt;
+    }
+    Checked checked;
+    checked.subjects = questions.ask(subjectsQuestion()) ? 6 : 7;
+    for (const Row& r : rows)
+        if (PlanLayout::isAdministrative(r.text(UnitName)))
+            checked.addAdministrative(r.className());
+    for (const auto& [grade, section] : classPairs(rows)) {
+        if (grade.isNull() || section.isNull()) {
+            questions.tell(unnamedClassMessage());
+            return std::nullopt;
+        }
+        checked.addLocation(grade.toString().trimmed() + section.toString().trimmed());
+    }
+    if (!placesKnown(rows, checked, questions) || !unitsNamedOnce(rows, questions))
+        return std::nullopt;
+    return checked;
+}
+
+QString emptyPlanMessage()
+{
+    return u"走班的单元计划表为空！"_s;
+}
+
+QString subjectsQuestion()
+{
+    return u"当前系统属于6选3还是7选3，是6选3吗？"_s;
+}
+
+QString unnamedClassMessage()
+{
+    return u"提示：年级栏或班别栏不能有空！"_s;
+}
+
+QString blankPlaceQuestion(const QString& className)
+{
+    return className + u"相关行提示：上课地点栏有空白！继续吗？"_s;
+}
+
+QString unknownPlaceQuestion(const QString& className, const QString& place)
+{
+    return className + u"相关行提示：上课地点栏所写："_s + place
+        + u" 不是系统有效班级名称！继续吗？（若是蓄意添设的新走班名称则可回答 YES 继续。）"_s;
+}
+
+QString unnamedUnitMessage()
+{
+    return u"单元名称不能为空！"_s;
+}
+
+QString sharedUnitNameMessage(const QString& name)
+{
+    return u"单元名称不能有同名："_s + name;
+}
+
+} // namespace PlanChecks
