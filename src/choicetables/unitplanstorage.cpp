@@ -140,6 +140,16 @@ Result<QStringList> UnitPlanStorage::unitNames() const
     return out;
 }
 
+Status UnitPlanStorage::writeCell(qint64 unitId, const QString& field, const QVariant& value) const
+{
+    const QString column = SqlIdentifier::quote(field);
+    if (field == PlanLayout::field(PlanLayout::Key) || !PlanLayout::fields().contains(field) || column.isEmpty())
+        return Status::failure(u"分层计划没有可写的列："_s + field);
+    if (Status s = execute(m_db, u"UPDATE 分层计划 SET "_s + column + u" = ? WHERE rowid = ?"_s, {value, unitId}); !s)
+        return Status::failure(u"写入分层计划失败："_s + s.error());
+    return {};
+}
+
 Status UnitPlanStorage::clearField(const QString& field) const
 {
     const int at = PlanLayout::fields().indexOf(field);

@@ -68,6 +68,9 @@ public:
     Result<QStringList> removeUnits(const QVector<qint64>& unitIds) const;
     // The trimmed 单元名称 of every row, once each.
     Result<QStringList> unitNames() const;
+    // One cell of one row, the field named by the plan's own layout (any other name is
+    // refused); an invalid value stores Null.
+    Status writeCell(qint64 unitId, const QString& field, const QVariant& value) const;
     // Empties one field of the plan (a field of its layout, never the key) in every row.
     Status clearField(const QString& field) const;
     // Appends units, each a map of field name to value (never the key), in the order given.

@@ -19,6 +19,7 @@
 #include "unitplan/ui/choicetableactions.h"
 #include "unitplan/ui/plangridactions.h"
 #include "unitplan/ui/planwindowlayout.h"
+#include "unitplan/ui/roomplanning.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -136,6 +137,7 @@ UnitPlanWindow::UnitPlanWindow(AppContext ctx, QWidget* parent)
     new DivisionImportActions(*this);
     new ExclusionActions(*this);
     new ChoiceTableActions(*this);
+    new RoomPlanning(*this);
 
     load();
     connect(&ctx.notifier, &ChangeNotifier::changed, this, &UnitPlanWindow::dataChanged);

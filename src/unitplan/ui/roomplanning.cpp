@@ -1,0 +1,206 @@
+#include "unitplan/ui/roomplanning.h"
+
+#include "core/appcontext.h"
+#include "core/sharedstate.h"
+#include "platform/dialogs.h"
+#include "unitplan/placeprefill.h"
+#include "unitplan/roomacceptance.h"
+#include "unitplan/ui/planwindowlayout.h"
+#include "unitplan/ui/roomplannerwidget.h"
+#include "unitplan/ui/unitplanwindow.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLayout>
+#include <QPushButton>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using Plan = RoomAcceptance::Plan;
+
+namespace {
+
+constexpr int Twips = PlanWindowLayout::TwipsPerPixel;
+
+} // namespace
+
+RoomPlanning::RoomPlanning(UnitPlanWindow& window)
+    : QObject(&window)
+    , m_window(window)
+{
+    const PlanWindowControls& c = window.controls();
+    m_planner = new RoomPlannerWidget(c.roomPlanner);
+    c.roomPlanner->layout()->addWidget(m_planner);
+    connect(m_planner, &RoomPlannerWidget::acceptRequested, this, &RoomPlanning::accept);
+    connect(m_planner, &RoomPlannerWidget::closeRequested, c.roomPlanner, &QWidget::hide);
+    connect(m_planner, &RoomPlannerWidget::moveRequested, this, &RoomPlanning::moveFrame);
+
+    const auto press = [this](QPushButton* button, void (RoomPlanning::*handler)()) {
+        button->setEnabled(true);
+        connect(button, &QPushButton::clicked, this, handler);
+    };
+    press(c.planMovingRooms, &RoomPlanning::planMoving);
+    press(c.planAcademicRooms, &RoomPlanning::planAcademic);
+    press(c.prefillPlaces, &RoomPlanning::prefill);
+    press(c.fillAcademicPlaces, &RoomPlanning::fillAcademicPlaces);
+    c.fillAcademicPlacesEntry->setEnabled(true);
+    connect(c.fillAcademicPlacesEntry, &QAction::triggered, this, &RoomPlanning::fillAcademicPlaces);
+}
+
+void RoomPlanning::openFrame(bool bothPlans)
+{
+    QFrame* frame = m_window.controls().roomPlanner;
+    frame->resize(PlanWindowLayout::pixels(RoomPlannerWidget::frameWidthTwips(bothPlans)), frame->height());
+    // Widened at its place, the frame would reach past the window's right edge and hide its buttons.
+    const int overflow = frame->geometry().right() + 1 - m_window.width();
+    if (overflow > 0)
+        frame->move(std::max(0, frame->x() - overflow), frame->y());
+    m_planner->showBothPlans(bothPlans);
+}
+
+void RoomPlanning::planMoving()
+{
+    const AppContext& ctx = m_window.context();
+    openFrame(true);
+    const int capacity = ctx.state.ClassCapacity;
+    if (capacity <= 0) {
+        ctx.dialogs.message(RoomPlanner::capacityMessage());
+        return;
+    }
+    m_planner->clearRows();
+    m_window.controls().roomPlanner->show();
+    m_window.controls().roomPlanner->raise();
+    const std::optional<int> number = RoomPlanner::subjectNumber(ctx.dialogs.input(RoomPlanner::movingPrompt()));
+    if (!number)
+        return;
+    const Result<QVector<PlanRecord>> records = PlanCells::read(ctx.db);
+    if (!records) {
+        ctx.dialogs.message(records.error());
+        return;
+    }
+    m_planner->showListing(RoomPlanner::movingListing(*records, *number, capacity));
+}
+
+void RoomPlanning::planAcademic()
+{
+    const AppContext& ctx = m_window.context();
+    openFrame(false);
+    m_planner->setCaption(RoomPlanner::academicPendingCaption());
+    // A refused or cancelled listing leaves nothing to accept.
+    m_planner->clearRows();
+    if (ctx.state.ClassCapacity <= 0) {
+        ctx.dialogs.message(RoomPlanner::capacityMessage());
+        return;
+    }
+    m_window.controls().roomPlanner->show();
+    m_window.controls().roomPlanner->raise();
+    const std::optional<int> number = RoomPlanner::subjectNumber(ctx.dialogs.input(RoomPlanner::academicPrompt()));
+    if (!number)
+        return;
+    const Result<QVector<PlanRecord>> records = PlanCells::read(ctx.db);
+    if (!records) {
+        ctx.dialogs.message(records.error());
+        return;
+    }
+    m_planner->showListing(RoomPlanner::academicListing(*records, *number));
+}
+
+void RoomPlanning::accept()
+{
+    if (!m_planner->hasListing())
+        return;
+    const PlannerListing listing = m_planner->listing();
+    if (listing.mode == PlannerListing::Mode::Moving)
+        acceptMoving(listing);
+    else
+        acceptAcademic(listing);
+}
+
+void RoomPlanning::acceptMoving(const PlannerListing& listing)
+{
+    Dialogs& dialogs = m_window.context().dialogs;
+    const Plan plan = m_planner->chosenPlan();
+    if (plan == Plan::None) {
+        dialogs.message(RoomAcceptance::choosePlanMessage());
+        return;
+    }
+    if (!dialogs.askYesNo(RoomAcceptance::confirmQuestion(plan)))
+        return;
+    if (!RoomAcceptance::rowsWithoutPlace(listing, plan).isEmpty()
+        && !dialogs.askYesNo(RoomAcceptance::emptyPlaceQuestion(plan)))
+        return;
+    const Result<QVector<PlanRecord>> records = PlanCells::read(m_window.context().db);
+    if (!records) {
+        dialogs.message(records.error());
+        return;
+    }
+    write(RoomAcceptance::movingChanges(listing, plan, *records));
+}
+
+void RoomPlanning::acceptAcademic(const PlannerListing& listing)
+{
+    Dialogs& dialogs = m_window.context().dialogs;
+    for (const int row : RoomAcceptance::rowsWithoutPlace(listing, Plan::First))
+        if (!dialogs.askYesNo(RoomAcceptance::academicEmptyPlaceQuestion(listing.rows[row])))
+            return;
+    const Result<QVector<PlanRecord>> records = PlanCells::read(m_window.context().db);
+    if (!records) {
+        dialogs.message(records.error());
+        return;
+    }
+    write(RoomAcceptance::academicChanges(listing, *records));
+}
+
+void RoomPlanning::prefill()
+{
+    Dialogs& dialogs = m_window.context().dialogs;
+    if (!dialogs.askYesNo(PlacePrefill::firstQuestion()) || !dialogs.askYesNo(PlacePrefill::secondQuestion()))
+        return;
+    Result<QVector<PlanRecord>> records = PlanCells::read(m_window.context().db);
+    if (!records) {
+        dialogs.message(records.error());
+        return;
+    }
+    if (const std::optional<QString> failed = PlacePrefill::checkFailure(*records)) {
+        dialogs.message(*failed);
+        return;
+    }
+    const QVector<CellChange> first = PlacePrefill::firstPass(*records);
+    if (!write(first) || !dialogs.askYesNo(PlacePrefill::academicQuestion()))
+        return;
+    PlanCells::apply(records.value(), first);
+    const PlacePrefill::FixedPass fixed = PlacePrefill::fixedPass(*records);
+    if (!write(fixed.changes))
+        return;
+    dialogs.message(PlacePrefill::closingMessage(first + fixed.changes, fixed.kept));
+}
+
+void RoomPlanning::fillAcademicPlaces()
+{
+    const Result<QVector<PlanRecord>> records = PlanCells::read(m_window.context().db);
+    if (!records) {
+        m_window.context().dialogs.message(records.error());
+        return;
+    }
+    write(PlacePrefill::fixedPass(*records).changes);
+}
+
+void RoomPlanning::moveFrame(RoomPlanner::FrameStep step, bool rightButton)
+{
+    QFrame* frame = m_window.controls().roomPlanner;
+    const QRect g = frame->geometry();
+    const QPoint to = RoomPlanner::movedFrame(QRect(g.topLeft() * Twips, g.size() * Twips),
+                                              m_window.size() * Twips, step, rightButton);
+    frame->move(to / Twips);
+}
+
+bool RoomPlanning::write(const QVector<CellChange>& changes)
+{
+    const AppContext& ctx = m_window.context();
+    if (Status s = PlanCells::write(ctx.db, &ctx.notifier, changes, this); !s) {
+        ctx.dialogs.message(s.error());
+        return false;
+    }
+    return true;
+}
