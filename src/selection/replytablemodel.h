@@ -31,6 +31,8 @@ public:
 
     const QStringList& fields() const { return m_fields; }
     QString text(int row, const QString& field) const;
+    // The stored value, null and numbers kept; an invalid value outside the table.
+    QVariant value(int row, const QString& field) const;
     // Every stored choice string, in grid order.
     QStringList choices() const;
 
