@@ -67,6 +67,8 @@ public:
     Result<QStringList> removeUnits(const QVector<qint64>& unitIds) const;
     // The trimmed 单元名称 of every row, once each.
     Result<QStringList> unitNames() const;
+    // Empties one field of the plan (a field of its layout, never the key) in every row.
+    Status clearField(const QString& field) const;
 
 private:
     QSqlDatabase m_db;
