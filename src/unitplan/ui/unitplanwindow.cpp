@@ -15,6 +15,7 @@
 #include "unitplan/planediting.h"
 #include "unitplan/plantablemodel.h"
 #include "unitplan/ui/plangridactions.h"
+#include "unitplan/ui/planprinting.h"
 #include "unitplan/ui/planwindowlayout.h"
 
 #include <QApplication>
@@ -130,6 +131,7 @@ UnitPlanWindow::UnitPlanWindow(AppContext ctx, QWidget* parent)
 
     // Feature groups: each connects its own controls and enables them.
     new PlanGridActions(*this);
+    new PlanPrinting(*this);
 
     load();
     connect(&ctx.notifier, &ChangeNotifier::changed, this, &UnitPlanWindow::dataChanged);
