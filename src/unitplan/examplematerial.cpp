@@ -1,5 +1,7 @@
 #include "unitplan/examplematerial.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace ExampleMaterial {
@@ -52,6 +54,8 @@ QStringList fixedTwo(int cls)
         if (!moving)
             fixed << subject;
     }
+    std::sort(fixed.begin(), fixed.end(),
+              [](const QString& a, const QString& b) { return kSubjects.indexOf(a) < kSubjects.indexOf(b); });
     return fixed;
 }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
@@ -93,7 +94,11 @@ ExampleViewerWindow::ExampleViewerWindow(SlideShow& show, QWidget* parent)
     connect(m_timer, &QTimer::timeout, this, &ExampleViewerWindow::advance);
 
     buildTexts(page);
-    resize(page->width() + 4, page->height() + bar->sizeHint().height() + 4);
+    // On a screen smaller than the design the window fits the screen and scrolls.
+    QSize size(page->width() + 4, page->height() + bar->sizeHint().height() + 4);
+    if (const QScreen* s = screen())
+        size = size.boundedTo(s->availableGeometry().size());
+    resize(size);
     m_show.stop();
     showView(Table3);
 }
