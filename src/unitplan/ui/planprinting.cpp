@@ -5,7 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"
 #include "platform/settings.h"
-#include "platform/ui/systemprinter.h"
+#include "platform/pagesurface.h"
 #include "printing/printoptions.h"
 #include "selection/replytablemodel.h"
 #include "unitplan/namepaste.h"
@@ -28,11 +28,10 @@ using namespace Qt::StringLiterals;
 PlanPrinting::PlanPrinting(UnitPlanWindow& window)
     : QObject(&window)
     , m_window(window)
-    , m_printer(std::make_unique<SystemPrinter>(window.context().dialogs))
 {
     const PlanWindowControls& c = window.controls();
+    // The print buttons wait, disabled, for the printer the window's opener gives.
     const auto press = [this](QPushButton* button, auto handler) {
-        button->setEnabled(true);
         connect(button, &QPushButton::clicked, this, handler);
     };
     const auto on = [this](QAction* action, auto handler) {
@@ -59,10 +58,14 @@ PlanPrinting::~PlanPrinting() = default;
 void PlanPrinting::setPrinter(std::unique_ptr<Printer> printer)
 {
     m_printer = std::move(printer);
+    m_window.controls().printPlan->setEnabled(m_printer != nullptr);
+    m_window.controls().printPlanningTable->setEnabled(m_printer != nullptr);
 }
 
 void PlanPrinting::printPlan()
 {
+    if (!m_printer)
+        return;
     const AppContext& ctx = m_window.context();
     PlanTableModel& plan = m_window.plan();
     if (plan.rowCount() == 0) {
@@ -80,6 +83,8 @@ void PlanPrinting::printPlan()
 
 void PlanPrinting::printPlanningTable()
 {
+    if (!m_printer)
+        return;
     const AppContext& ctx = m_window.context();
     const ReplyTableModel& replies = m_window.replies();
     if (replies.rowCount() == 0) {

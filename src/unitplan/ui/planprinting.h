@@ -23,7 +23,8 @@ public:
     explicit PlanPrinting(UnitPlanWindow& window);
     ~PlanPrinting() override;
 
-    // Where the prints go: the system's printer unless another is given (tests record the pages).
+    // Where the prints go, given by the window's opener (the system's printer; tests record the
+    // pages). The print buttons stay disabled until there is one.
     void setPrinter(std::unique_ptr<Printer> printer);
 
 private:

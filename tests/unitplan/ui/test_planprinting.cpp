@@ -156,6 +156,12 @@ TEST(PlanPrinting, UnitPlanPrintsTheSelectionInTheClassPrintFace)
 TEST(PlanPrinting, EmptyTablesPrintNothing)
 {
     PrintingWindow f;
+    {
+        // Until its opener gives a printer the window offers no print.
+        UnitPlanWindow bare(f.ctx);
+        EXPECT_FALSE(bare.controls().printPlan->isEnabled());
+        EXPECT_FALSE(bare.controls().printPlanningTable->isEnabled());
+    }
     auto w = f.open();
     trigger(*w, u"CmdPrint"_s);
     trigger(*w, u"Command26"_s);
