@@ -9,7 +9,7 @@
 #include "scheduling/classmodeboard.h"
 #include "scheduling/wholeschoolbatch.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <array>
 #include <QFile>
 #include <QTemporaryDir>
@@ -313,7 +313,10 @@ BENCHMARK(BM_ClosePlanAfterFill)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // A GUI application, drawn off screen: the print benchmarks lay text out in real fonts.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -88,6 +88,14 @@ QString ReplyTableModel::text(int row, const QString& field) const
     return valueText(m_rows[row].values[at]);
 }
 
+QVariant ReplyTableModel::value(int row, const QString& field) const
+{
+    const int at = int(m_fields.indexOf(field));
+    if (row < 0 || row >= m_rows.size() || at < 0)
+        return {};
+    return m_rows[row].values[at];
+}
+
 QStringList ReplyTableModel::choices() const
 {
     QStringList out;

@@ -34,6 +34,8 @@ public:
     qint64 rowId(int row) const { return row >= 0 && row < m_rows.size() ? m_rows[row].id : -1; }
     int rowOfId(qint64 id) const;
     QString text(int row, const QString& field) const;
+    // The stored value, null and numbers kept; an invalid value outside the table.
+    QVariant value(int row, const QString& field) const;
     // Every stored choice string, in grid order.
     QStringList choices() const;
 

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/systemprinter.h"
 #include "sms/ui/platformsendqueue.h"
+#include "unitplan/ui/planprinting.h"
 #include "widgets/weekgridwidget.h"
 
 using namespace Qt::StringLiterals;
@@ -114,7 +115,13 @@ void registerWindows(MainWindow& main)
     c.choiceStatistics.provide([&ctx] { return new ChoiceStatisticsWindow(ctx); }, {},
                                WindowSlotBase::Placement::Standalone);
     // Two tables side by side with their tools: a window of its own, which the clerk can maximise.
-    c.unitPlan.provide([&ctx] { return new UnitPlanWindow(ctx); }, {}, WindowSlotBase::Placement::Standalone);
+    c.unitPlan.provide(
+        [&ctx] {
+            auto* window = new UnitPlanWindow(ctx);
+            window->findChild<PlanPrinting*>()->setPrinter(std::make_unique<SystemPrinter>(ctx.dialogs));
+            return window;
+        },
+        {}, WindowSlotBase::Placement::Standalone);
     // The transfer needs the serial port the SMS platform may hold: that window is closed first
     // (it asks, and stays when the clerk says No).
     c.microFileTransfer.provide([&ctx, &c] {

@@ -18,6 +18,7 @@
 #include "unitplan/ui/exclusionactions.h"
 #include "unitplan/ui/choicetableactions.h"
 #include "unitplan/ui/plangridactions.h"
+#include "unitplan/ui/planprinting.h"
 #include "unitplan/ui/planwindowlayout.h"
 #include "unitplan/ui/roomplanning.h"
 
@@ -138,6 +139,7 @@ UnitPlanWindow::UnitPlanWindow(AppContext ctx, QWidget* parent)
     new ExclusionActions(*this);
     new ChoiceTableActions(*this);
     new RoomPlanning(*this);
+    new PlanPrinting(*this);
 
     load();
     connect(&ctx.notifier, &ChangeNotifier::changed, this, &UnitPlanWindow::dataChanged);
