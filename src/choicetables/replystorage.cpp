@@ -183,7 +183,7 @@ Status ReplyStorage::writeEnrolment(qint64 id, const QString& mark, const QStrin
                                     const QString& fixedTwo) const
 {
     if (Status s = execute(m_db, u"UPDATE 选课回信 SET 标记 = ?, 导师班 = ?, 固二 = ? WHERE rowid = ?"_s,
-                           {mark, homeClass, fixedTwo, id});
+                           {mark, homeClass, fixedTwo.isNull() ? u""_s : fixedTwo, id});
         !s)
         return Status::failure(u"写入选课回信失败："_s + s.error());
     return {};

@@ -30,6 +30,12 @@ bool placed(const DivisionRow& row)
     return !regular(row) && !blank(row.moving);
 }
 
+// An empty text stored as a text: the driver binds a null QString as no value.
+QString stored(const QString& text)
+{
+    return text.isNull() ? u""_s : text;
+}
+
 QString classOf(const DivisionRow& row)
 {
     return trimmed(row.grade) + trimmed(row.section);
@@ -73,8 +79,8 @@ std::optional<QString> rowRefusal(const DivisionRow& row)
 
 QVariantMap unitFields(const DivisionRow& row, const QString& list, int count, bool sixElectives)
 {
-    const QString moving = trimmed(row.moving);
-    const QString fixedTwo = trimmed(row.fixedTwo);
+    const QString moving = stored(trimmed(row.moving));
+    const QString fixedTwo = stored(trimmed(row.fixedTwo));
     const QString description =
         moving == u"无"_s ? QString(u"无走"_s + row.choice.trimmed()) : QString(fixedTwo + moving.left(1) + u"走/"_s);
     QVariantMap fields;
@@ -84,7 +90,7 @@ QVariantMap unitFields(const DivisionRow& row, const QString& list, int count, b
     fields.insert(PlanLayout::field(PlanLayout::FixedTwo), fixedTwo);
     fields.insert(PlanLayout::field(PlanLayout::Moving), moving);
     fields.insert(PlanLayout::field(PlanLayout::UnitName), QString(moving + trimmed(row.section)));
-    fields.insert(PlanLayout::field(PlanLayout::Place), trimmed(row.room));
+    fields.insert(PlanLayout::field(PlanLayout::Place), stored(trimmed(row.room)));
     fields.insert(PlanLayout::field(PlanLayout::Count), count);
     fields.insert(PlanLayout::field(PlanLayout::StudentList), list);
     // The subjects the unit does not study at the chosen level are its academic-test courses; a
@@ -177,7 +183,7 @@ Changes build(const DivisionRows& rows, const QVector<ReplyRecord>& replies, con
         if (unitOf[i] >= 0) {
             const QVariantMap& fields = out.units[unitOf[i]].fields;
             change.homeClass = out.units[unitOf[i]].className;
-            change.fixedTwo = fields.value(PlanLayout::field(PlanLayout::FixedTwo)).toString();
+            change.fixedTwo = stored(fields.value(PlanLayout::field(PlanLayout::FixedTwo)).toString());
         } else if (replies[i].mark == change.mark) {
             continue;
         }
