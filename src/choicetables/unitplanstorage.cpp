@@ -1,5 +1,6 @@
 #include "choicetables/unitplanstorage.h"
 
+#include "choicetables/planlayout.h"
 #include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "core/tablerows.h"
@@ -247,4 +248,13 @@ void UnitPlanStorage::announce(ChangeNotifier* notifier, const QSet<QString>& ta
 {
     if (notifier && !tables.isEmpty())
         notifier->announce(DataChange{tables, {}, {}, origin});
+}
+Status UnitPlanStorage::clearField(const QString& field) const
+{
+    const int at = PlanLayout::fields().indexOf(field);
+    if (at <= PlanLayout::Key)
+        return Status::failure(u"计划表没有可清空的栏目“"_s + field + u"”。"_s);
+    if (Status s = execute(m_db, u"UPDATE 分层计划 SET "_s + SqlIdentifier::quote(field) + u" = NULL"_s); !s)
+        return Status::failure(u"清空分层计划的栏目失败："_s + s.error());
+    return {};
 }

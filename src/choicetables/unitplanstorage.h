@@ -69,6 +69,8 @@ public:
     Result<QStringList> removeUnits(const QVector<qint64>& unitIds) const;
     // The trimmed 单元名称 of every row, once each.
     Result<QStringList> unitNames() const;
+    // Empties one field of the plan (a field of its layout, never the key) in every row.
+    Status clearField(const QString& field) const;
 
     // --- the division process 走班过程
     // Every field of every row with its id first (field "rowid"), in stored order.

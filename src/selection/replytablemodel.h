@@ -30,6 +30,9 @@ public:
     Status reload();
 
     const QStringList& fields() const { return m_fields; }
+    // The stored row of a grid row (-1 when there is none), and back (-1 when it is not shown).
+    qint64 rowId(int row) const { return row >= 0 && row < m_rows.size() ? m_rows[row].id : -1; }
+    int rowOfId(qint64 id) const;
     QString text(int row, const QString& field) const;
     // Every stored choice string, in grid order.
     QStringList choices() const;
@@ -58,7 +61,6 @@ private:
         QVariantList values;
     };
     void sortRows();
-    int rowOfId(qint64 id) const;
 
     ReplyStorage m_storage;
     QStringList m_fields;

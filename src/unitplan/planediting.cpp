@@ -95,6 +95,19 @@ QString clearColumnQuestion(int rowCount, const QString& field)
     return u"共有 "_s + numberText(rowCount) + u"行，确定删去第 "_s + field + u" 列各行全部内容吗？"_s;
 }
 
+Status clearColumn(const Database& db, ChangeNotifier* notifier, const QString& field, const void* origin)
+{
+    QSqlDatabase sql = db.connection();
+    Transaction tx(sql);
+    if (Status s = UnitPlanStorage(sql).clearField(field); !s)
+        return s;
+    if (!tx.commit())
+        return Status::failure(u"清空失败，计划表未改动。"_s);
+    if (notifier)
+        notifier->announce(DataChange{{Tables::UnitPlan}, {}, {}, origin});
+    return {};
+}
+
 QString clearQuestion()
 {
     return u"确实要清空计划表内内容吗？"_s;

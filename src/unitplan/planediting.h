@@ -42,6 +42,8 @@ QString deleteQuestion(int count);
 Status deleteUnits(const Database& db, ChangeNotifier* notifier, const QVector<qint64>& unitIds,
                    const void* origin);
 QString clearColumnQuestion(int rowCount, const QString& field);
+// Empties the field in every unit, in one transaction; announces the plan.
+Status clearColumn(const Database& db, ChangeNotifier* notifier, const QString& field, const void* origin);
 QString clearQuestion();
 
 // --- sorts

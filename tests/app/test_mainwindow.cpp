@@ -147,19 +147,19 @@ TEST_F(MainWindowTest, BuiltTeacherBoardAndWebPageAreReachable)
 TEST_F(MainWindowTest, EntriesWaitForTheirWindow)
 {
     EXPECT_FALSE(entry(u"mnuNJ"_s)->isEnabled());
-    EXPECT_FALSE(entry(u"mnuPlan"_s)->isEnabled());
+    EXPECT_FALSE(entry(u"mnuDM"_s)->isEnabled());
     EXPECT_FALSE(entry(u"mnuClear"_s)->isEnabled());
     EXPECT_TRUE(entry(u"mnuHelp"_s)->isEnabled());
-    provideFake(catalog().unitPlan);
-    EXPECT_TRUE(entry(u"mnuPlan"_s)->isEnabled());
+    provideFake(catalog().rollCall);
+    EXPECT_TRUE(entry(u"mnuDM"_s)->isEnabled());
     EXPECT_FALSE(entry(u"mnuNJ"_s)->isEnabled());
     int cleared = 0;
     catalog().wipe.provide([&] { ++cleared; });
     entry(u"mnuClear"_s)->trigger();
     EXPECT_EQ(cleared, 1);
     // Opening twice brings the same window forward.
-    entry(u"mnuPlan"_s)->trigger();
-    entry(u"mnuPlan"_s)->trigger();
+    entry(u"mnuDM"_s)->trigger();
+    entry(u"mnuDM"_s)->trigger();
     EXPECT_EQ(created, 1);
     EXPECT_EQ(window.mdiArea()->subWindowList().size(), 1);
 }
@@ -296,8 +296,8 @@ TEST_F(MainWindowTest, ExitAnsweredNoChangesNothing)
 
 TEST_F(MainWindowTest, ExitAnsweredYesSavesBothValuesAndClosesEveryWindow)
 {
-    provideFake(catalog().unitPlan);
-    entry(u"mnuPlan"_s)->trigger();
+    provideFake(catalog().rollCall);
+    entry(u"mnuDM"_s)->trigger();
     window.catalog().headTeacherList = u"/高一1:张三/"_s;
     dialogs.answerYes();
     window.exitProgram();
@@ -331,27 +331,27 @@ TEST_F(MainWindowTest, ExitStopsWhenAWindowIsAnsweredNo)
 
 TEST_F(MainWindowTest, CloseBoxKeepsRunningWhileAChildRefuses)
 {
-    provideFake(catalog().unitPlan, /*refuse=*/true);
+    provideFake(catalog().rollCall, /*refuse=*/true);
     window.show();
-    entry(u"mnuPlan"_s)->trigger();
+    entry(u"mnuDM"_s)->trigger();
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(settings.value(u"班主任"_s, u"班主任"_s).isEmpty());
-    auto* fake = static_cast<FakeWindow*>(catalog().unitPlan.window());
+    auto* fake = static_cast<FakeWindow*>(catalog().rollCall.window());
     fake->m_refuse = false;
     EXPECT_TRUE(window.close());
 }
 
 TEST_F(MainWindowTest, WorkAreaScrollsToAWindowLargerThanIt)
 {
-    catalog().unitPlan.provide([] {
+    catalog().rollCall.provide([] {
         auto* big = new QWidget;
         big->setMinimumSize(1500, 1200);
         return big;
     });
     window.resize(800, 600);
     window.show();
-    catalog().unitPlan.open();
+    catalog().rollCall.open();
     QApplication::processEvents();
     EXPECT_TRUE(window.mdiArea()->verticalScrollBar()->isVisible());
     EXPECT_TRUE(window.mdiArea()->horizontalScrollBar()->isVisible());

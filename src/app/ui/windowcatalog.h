@@ -23,6 +23,7 @@
 #include "substitution/ui/lessonswapwindow.h"
 #include "substitution/ui/substitutionwindow.h"
 #include "substitution/ui/swapstatisticswindow.h"
+#include "unitplan/ui/unitplanwindow.h"
 
 class MainWindow;
 
@@ -75,13 +76,13 @@ public:
     WindowSlot<InvigilationWindow> invigilation{*this};          // "FrmJKB" 监考表
     WindowSlot<ChoiceStatisticsWindow> choiceStatistics{*this};  // "FrmXHTJ" 选课统计处理
     WindowSlot<ChoiceNoticeWindow> choiceNotice{*this};          // "FrmXuanKe" 选课通知
+    WindowSlot<UnitPlanWindow> unitPlan{*this};                  // "FrmPLAN" 教学单元计划表
 
     // Windows still to come: typed as plain widgets until their class exists, when the slot takes
     // that class and its mode method.
     WindowSlot<QWidget> layering{*this};                         // "frmYSYFenCeng" 语数英分层
     WindowSlot<QWidget> sixChooseThree{*this};                   // "Frm63"
     WindowSlot<QWidget> sevenChooseThree{*this};                 // "Frm73"
-    WindowSlot<QWidget> unitPlan{*this};                         // "FrmPLAN" 教学单元计划表
     WindowSlot<RosterWindow> students{*this};                    // "FRMSTU" 选课学生
     WindowSlot<ChoiceAdjustmentWindow> choiceAdjustment{*this};  // "FrmGaiXK" 学生选课志愿调整
     WindowSlot<QWidget> rollCall{*this};                         // "FrmDM" 走班点名册考勤表

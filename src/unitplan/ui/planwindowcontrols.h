@@ -2,6 +2,7 @@
 
 class QAction;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -29,7 +30,7 @@ struct PlanWindowControls {
     QLineEdit* hiddenText = nullptr;       // Text2, hidden multi-line text of the division
 
     // --- the tool frame under the choice table, Frame1 "分班工具"
-    QFrame* choiceTools = nullptr;         // Frame1
+    QGroupBox* choiceTools = nullptr;      // Frame1
     QPushButton* startDivision = nullptr;  // Command5 "启动分班"
     QPushButton* showDivision = nullptr;   // Command17 "查看分班"
     QPushButton* selectReplies = nullptr;  // Command1 "选 行"
@@ -41,7 +42,7 @@ struct PlanWindowControls {
     QPushButton* printPlanningTable = nullptr; // Command26 "打 印"
 
     // --- the floating division frame frame2 (hidden until shown) and the import frame
-    QFrame* divisionFrame = nullptr;       // frame2 "分班过程：(右击鼠标开启移动)"
+    QGroupBox* divisionFrame = nullptr;    // frame2 (its title is the caption) "分班过程：(右击鼠标开启移动)"
     QLineEdit* divisionCapacity = nullptr; // Text1 in frame2
     QFrame* importFrame = nullptr;         // FraDaoRu, hidden
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 class PlanTableModel;
+class PlanWindowLayout;
 class ReplyTableModel;
 class RowTableModel;
 struct DataChange;
@@ -49,20 +50,24 @@ public:
     void showRequirementLines(const QStringList& lines);
     // Label10 and Label11 read again from the tables.
     void showCounts();
+    // Places, sizes and column widths of the grids and frames.
+    PlanWindowLayout& layout();
+
+    // "操作指引": the seven paragraphs after "提示：", CRLF line ends.
+    static QString guideText();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildControls();
     void buildMenus();
+    void connectShell();
+    void keepSelections();
     void load();
     void dataChanged(const DataChange& change);
     void save();
-    void toggleWidePlan();
-    void toggleLongPlan();
-    void toggleLongLists();
-    void showCellText(const QPoint& at);
+    void showCellText();
     void showGuide();
 
     AppContext m_ctx;
@@ -73,6 +78,9 @@ private:
     std::unique_ptr<RowTableModel> m_exclusions;
     QList<qint64> m_planSelection;   // row ids, in the order selected
     QList<qint64> m_choiceSelection;
-    class Layout;
-    std::unique_ptr<Layout> m_layout;
+    QList<qint64> m_keptPlanSelection;   // across a re-read
+    QList<qint64> m_keptChoiceSelection;
+    qint64 m_keptPlanCurrent = -1;
+    int m_keptPlanColumn = -1;
+    std::unique_ptr<PlanWindowLayout> m_layout;
 };
