@@ -290,4 +290,12 @@ QString clearQuestion()
     return u"真的要清空分班过程表吗？"_s;
 }
 
+Status clear(const QSqlDatabase& db, ChangeNotifier* notifier, const void* origin)
+{
+    if (Status s = UnitPlanStorage(db).clearProcess(); !s)
+        return s;
+    UnitPlanStorage::announce(notifier, {Tables::DivisionProcess}, origin);
+    return {};
+}
+
 } // namespace ClassDivision

@@ -80,5 +80,7 @@ QString sortPrompt();
 // The field that a sort answer "1" to "5" names; none for any other answer.
 std::optional<QString> sortField(const QString& answer);
 QString clearQuestion();
+// Empties 走班过程 for a new division, announced as written by `origin`.
+Status clear(const QSqlDatabase& db, ChangeNotifier* notifier, const void* origin);
 
 } // namespace ClassDivision

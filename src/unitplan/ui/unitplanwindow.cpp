@@ -14,6 +14,7 @@
 #include "selection/replytablemodel.h"
 #include "unitplan/planediting.h"
 #include "unitplan/plantablemodel.h"
+#include "unitplan/ui/divisionframe.h"
 #include "unitplan/ui/plangridactions.h"
 #include "unitplan/ui/planwindowlayout.h"
 
@@ -130,6 +131,7 @@ UnitPlanWindow::UnitPlanWindow(AppContext ctx, QWidget* parent)
 
     // Feature groups: each connects its own controls and enables them.
     new PlanGridActions(*this);
+    new DivisionFrame(*this);
 
     load();
     connect(&ctx.notifier, &ChangeNotifier::changed, this, &UnitPlanWindow::dataChanged);
