@@ -35,3 +35,9 @@ bool PlanTableModel::setData(const QModelIndex& index, const QVariant& value, in
     }
     return RowTableModel::setData(index, value, role);
 }
+
+Qt::ItemFlags PlanTableModel::flags(const QModelIndex& index) const
+{
+    const Qt::ItemFlags base = RowTableModel::flags(index);
+    return index.column() == PlanLayout::Key ? base & ~Qt::ItemIsEditable : base;
+}

@@ -20,6 +20,8 @@ public:
     void clearOrder() { setOrderField(QString()); }
     const QString& order() const { return orderField(); }
 
+    // The key 编号 is the database's: shown, never edited.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     // A whole number typed into a count is kept as a number, as the table stores it.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 

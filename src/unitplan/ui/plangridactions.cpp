@@ -249,7 +249,7 @@ void PlanGridActions::findStudent()
 void PlanGridActions::closeNames()
 {
     QListWidget* names = m_window.controls().nameList;
-    if (!names->isVisible())
+    if (names->isHidden())
         return;
     names->clear();
     names->hide();

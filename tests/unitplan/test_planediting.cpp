@@ -1,0 +1,251 @@
+#include "unitplan/planediting.h"
+
+#include "choicetables/unitplanstorage.h"
+#include "platform/tables.h"
+#include "platform/textfile.h"
+#include "unitplan/plantablemodel.h"
+
+#include "choicetables/heard.h"
+#include "unitplan/unitplanfixture.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList planRows(const TestDb& t)
+{
+    return storedRows(t, u"SELECT 编号, 年级, 单元名称, 学生数, 上课地点 FROM 分层计划 ORDER BY 编号"_s);
+}
+
+QStringList shownColumn(const PlanTableModel& model, const QString& field)
+{
+    QStringList out;
+    for (int r = 0; r < model.rowCount(); ++r)
+        out << model.text(r, field);
+    return out;
+}
+
+} // namespace
+
+TEST(PlanEditing, CountsAreWrittenWithTheBlankOfTheSign)
+{
+    EXPECT_EQ(PlanEditing::numberText(55), u" 55"_s);
+    EXPECT_EQ(PlanEditing::numberText(0), u" 0"_s);
+    EXPECT_EQ(PlanEditing::numberText(-3), u"-3"_s);
+    EXPECT_EQ(PlanEditing::studentsCaption(190), u"学生数： 190"_s);
+    EXPECT_EQ(PlanEditing::deleteQuestion(2),
+              u"确认要删除所选的  2 行吗?(该操作会同步地删除当前相关联的单元课表内容，请慎重！)"_s);
+}
+
+TEST(PlanEditing, ARowMovesOnlyWhereItHasANeighbour)
+{
+    using PlanEditing::Direction;
+    struct Case {
+        int current, rows;
+        Direction direction;
+        int expected;
+    };
+    const Case cases[]{{0, 3, Direction::Up, -1},  {0, 3, Direction::Down, 1}, {2, 3, Direction::Down, -1},
+                       {2, 3, Direction::Up, 1},   {-1, 3, Direction::Up, -1}, {0, 1, Direction::Down, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PlanEditing::neighbourOf(c.current, c.rows, c.direction), c.expected) << c.current << '/' << c.rows;
+}
+
+TEST(PlanEditing, ATypedOrderIsAcceptedOnlyAsPlanFields)
+{
+    const QStringList fields = PlanLayout::fields();
+    const std::pair<QString, QString> accepted[]{{u"走一, 年级 DESC"_s, u"走一,年级 DESC"_s},
+                                                 {u"年级,班别"_s, u"年级,班别"_s},
+                                                 {u"学生数 desc"_s, u"学生数 DESC"_s},
+                                                 {u" 班别 ASC "_s, u"班别"_s}};
+    for (const auto& [typed, order] : accepted) {
+        const Result<QString> r = PlanEditing::typedOrder(typed, fields);
+        ASSERT_TRUE(r.ok()) << typed.toStdString();
+        EXPECT_EQ(r.value(), order);
+    }
+    for (const QString& typed : {u"年级; drop table x"_s, u"年级，班别"_s, u"年级,"_s, u"班号"_s, u"年级 DESC 班别"_s,
+                                 u"rowid"_s, u"年级 DESC; DELETE FROM 分层计划"_s}) {
+        const Result<QString> r = PlanEditing::typedOrder(typed, fields);
+        EXPECT_FALSE(r.ok()) << typed.toStdString();
+        EXPECT_TRUE(r.error().contains(u"计划表未改变顺序"_s));
+    }
+}
+
+TEST(PlanEditing, DeletingUnitsTakesOnlyTheTimetablesNoRemainingUnitCarries)
+{
+    UnitPlanFixture f;
+    const qint64 firstOf1 = f.addMovingUnit(u"高一"_s, u"5"_s, u"物走"_s, 20);
+    const qint64 secondOf2 = f.addMovingUnit(u"高二"_s, u"5"_s, u"物走"_s, 12);
+    const qint64 chemistry = f.addMovingUnit(u"高二"_s, u"3"_s, u"化走"_s, 8);
+    const qint64 unnamed = f.addUnit({{u"年级"_s, u"高二"_s}, {u"单元名称"_s, u"  "_s}});
+    f.addUnitTimetable(u"物走5"_s, 8);
+    f.addUnitTimetable(u"化走3"_s, 8);
+    f.addUnitTimetable(QString(u""_s), 2);
+    const auto timetableNames = [&] {
+        return f.t.column(u"SELECT 名称 || ':' || COUNT(*) FROM 单元课表 GROUP BY 名称 ORDER BY 名称"_s);
+    };
+
+    Heard heard(f.t);
+    // 高一 keeps a 物走5: its timetable stays while any unit carries the name.
+    ASSERT_TRUE(PlanEditing::deleteUnits(f.t.db, &f.t.notifier, {secondOf2}, &f).ok());
+    EXPECT_EQ(f.t.column(u"SELECT 编号 FROM 分层计划 ORDER BY 编号"_s),
+              (QStringList{QString::number(firstOf1), QString::number(chemistry), QString::number(unnamed)}));
+    EXPECT_EQ(timetableNames(), (QStringList{u":2"_s, u"化走3:8"_s, u"物走5:8"_s}));
+
+    // A unit without a name never takes the unnamed timetables with it.
+    ASSERT_TRUE(PlanEditing::deleteUnits(f.t.db, &f.t.notifier, {unnamed}, &f).ok());
+    EXPECT_EQ(timetableNames(), (QStringList{u":2"_s, u"化走3:8"_s, u"物走5:8"_s}));
+
+    ASSERT_TRUE(PlanEditing::deleteUnits(f.t.db, &f.t.notifier, {chemistry, firstOf1}, &f).ok());
+    EXPECT_TRUE(f.t.column(u"SELECT 编号 FROM 分层计划"_s).isEmpty());
+    EXPECT_EQ(timetableNames(), QStringList{u":2"_s});
+
+    ASSERT_EQ(heard.notices().size(), 3);
+    const DataChange& last = heard.notices().last();
+    EXPECT_TRUE(last.touches(Tables::UnitPlan));
+    EXPECT_TRUE(last.touches(Tables::UnitTimetable));
+    EXPECT_EQ(last.origin, &f);
+}
+
+TEST(PlanEditing, AFailedDeletionLeavesThePlanAsItWas)
+{
+    UnitPlanFixture f;
+    const qint64 unit = f.addMovingUnit(u"高二"_s, u"5"_s, u"物走"_s, 12);
+    const QStringList before = planRows(f.t);
+    f.t.exec(u"DROP TABLE 单元课表"_s);
+    Heard heard(f.t);
+    EXPECT_FALSE(PlanEditing::deleteUnits(f.t.db, &f.t.notifier, {unit}, &f).ok());
+    EXPECT_EQ(planRows(f.t), before);
+    EXPECT_TRUE(heard.notices().isEmpty());
+}
+
+TEST(PlanEditing, EmptyingAColumnClearsEveryRowButNeverTheKey)
+{
+    UnitPlanFixture f;
+    f.addUnit({{u"年级"_s, u"高二"_s}, {u"上课地点"_s, u"高二5"_s}});
+    f.addUnit({{u"年级"_s, u"高二"_s}, {u"上课地点"_s, u"高二6"_s}});
+    Heard heard(f.t);
+    ASSERT_TRUE(PlanEditing::clearColumn(f.t.db, &f.t.notifier, u"上课地点"_s, &f).ok());
+    EXPECT_EQ(f.t.column(u"SELECT 上课地点 FROM 分层计划"_s), (QStringList{u"<null>"_s, u"<null>"_s}));
+    EXPECT_EQ(heard.notices().size(), 1);
+    for (const QString& field : {u"编号"_s, u"rowid"_s, u"班号"_s}) {
+        EXPECT_FALSE(PlanEditing::clearColumn(f.t.db, &f.t.notifier, field, &f).ok()) << field.toStdString();
+    }
+    EXPECT_EQ(f.t.column(u"SELECT 编号 FROM 分层计划 ORDER BY 编号"_s), (QStringList{u"1"_s, u"2"_s}));
+    EXPECT_EQ(heard.notices().size(), 1);
+}
+
+TEST(PlanEditing, TheTotalIsWideAndZeroForAnEmptyPlan)
+{
+    UnitPlanFixture f;
+    const UnitPlanStorage plan(f.t.sql());
+    EXPECT_EQ(plan.studentTotal().value(), 0);
+    f.addUnit({{u"年级"_s, u"高二"_s}});
+    EXPECT_EQ(plan.studentTotal().value(), 0) << "a plan without counts";
+    f.addMovingUnit(u"高二"_s, u"1"_s, u"物走"_s, 150);
+    f.addMovingUnit(u"高二"_s, u"2"_s, u"化走"_s, 40);
+    EXPECT_EQ(plan.studentTotal().value(), 190);
+    f.addMovingUnit(u"高三"_s, u"1"_s, u"物走"_s, 40000);
+    EXPECT_EQ(plan.studentTotal().value(), 40190) << "beyond a 16-bit total";
+}
+
+TEST(PlanTableModel, ExchangedRowsKeepTheirKeysAndNullsAndStayInPlace)
+{
+    UnitPlanFixture f;
+    f.addUnit({{u"年级"_s, u"高二"_s}, {u"单元名称"_s, u"物走5"_s}, {u"学生数"_s, 12}, {u"业物人数"_s, 5}});
+    f.addUnit({{u"年级"_s, u"高一"_s}, {u"单元名称"_s, u"化走3"_s}});
+    PlanTableModel model(f.t.db, &f.t.notifier);
+    ASSERT_TRUE(model.reload().ok());
+    // Grades sort as the clerk's Chinese collation has them: 高二 (er) before 高一 (yi).
+    model.sortBy(u"年级"_s);
+    ASSERT_EQ(shownColumn(model, u"单元名称"_s), (QStringList{u"物走5"_s, u"化走3"_s}));
+
+    Heard heard(f.t);
+    ASSERT_TRUE(model.exchangeRows(0, 1, PlanLayout::Grade).ok());
+    EXPECT_EQ(shownColumn(model, u"单元名称"_s), (QStringList{u"化走3"_s, u"物走5"_s})) << "no re-sort after a move";
+    EXPECT_EQ(storedRows(f.t, u"SELECT 编号, 年级, 单元名称, 学生数, 业物人数, 上课地点 FROM 分层计划 ORDER BY 编号"_s),
+              (QStringList{u"1|高一|化走3|~|~|~"_s, u"2|高二|物走5|12|5|~"_s}));
+    EXPECT_EQ(model.rowId(0), 1) << "each row keeps its key";
+    EXPECT_EQ(heard.notices().size(), 1);
+}
+
+TEST(PlanTableModel, SortsCompareNumbersAsNumbersAndHonourDescending)
+{
+    UnitPlanFixture f;
+    f.addMovingUnit(u"高一"_s, u"1"_s, u"物走"_s, 9);
+    f.addMovingUnit(u"高二"_s, u"2"_s, u"化走"_s, 10);
+    f.addMovingUnit(u"高一"_s, u"3"_s, u"生走"_s, 45);
+    f.addUnit({{u"年级"_s, u"高一"_s}, {u"单元名称"_s, u"空"_s}});
+    PlanTableModel model(f.t.db, &f.t.notifier);
+    model.sortBy(u"学生数"_s);
+    EXPECT_EQ(shownColumn(model, u"单元名称"_s), (QStringList{u"空"_s, u"物走1"_s, u"化走2"_s, u"生走3"_s}));
+    model.sortBy(u"年级 DESC,学生数 DESC"_s);
+    EXPECT_EQ(shownColumn(model, u"单元名称"_s), (QStringList{u"生走3"_s, u"物走1"_s, u"空"_s, u"化走2"_s}));
+    model.clearOrder();
+    model.reload();
+    EXPECT_EQ(shownColumn(model, u"单元名称"_s), (QStringList{u"物走1"_s, u"化走2"_s, u"生走3"_s, u"空"_s}));
+}
+
+TEST(PlanTableModel, ATypedCountMustBeAWholeNumber)
+{
+    UnitPlanFixture f;
+    f.addMovingUnit(u"高一"_s, u"1"_s, u"物走"_s, 9);
+    PlanTableModel model(f.t.db, &f.t.notifier);
+    model.reload();
+    QStringList refusals;
+    QObject::connect(&model, &RowTableModel::writeFailed, [&](const QString& m) { refusals << m; });
+    const int count = model.fields().indexOf(u"学生数"_s);
+    EXPECT_FALSE(model.setData(model.index(0, count), u"十二"_s));
+    EXPECT_TRUE(model.setData(model.index(0, count), u"12"_s));
+    EXPECT_EQ(refusals, QStringList{u"学生数 须填写整数。"_s});
+    EXPECT_FALSE(model.flags(model.index(0, PlanLayout::Key)) & Qt::ItemIsEditable) << "the key is the database's";
+    EXPECT_TRUE(model.flags(model.index(0, PlanLayout::Grade)) & Qt::ItemIsEditable);
+    EXPECT_EQ(storedRows(f.t, u"SELECT 学生数, typeof(学生数) FROM 分层计划"_s), QStringList{u"12|integer"_s});
+}
+
+TEST(PlanEditing, StudentsAreFoundWholeAndUnitsByTheirMovingSubject)
+{
+    UnitPlanFixture f;
+    f.addMovingUnit(u"高一"_s, u"1"_s, u"物走"_s, 2, u"/甲乙丙/丁/"_s);
+    f.addMovingUnit(u"高一"_s, u"2"_s, u"化走"_s, 2, u"/甲/乙/"_s);
+    f.addMovingUnit(u"高二"_s, u"1"_s, u"物走"_s, 2);
+    f.addUnit({{u"年级"_s, u"高二"_s}, {u"单元名称"_s, u"行政班3"_s}});
+    PlanTableModel model(f.t.db, &f.t.notifier);
+    model.reload();
+    EXPECT_EQ(PlanEditing::findStudent(model, u"甲"_s), 1);
+    EXPECT_EQ(PlanEditing::findStudent(model, u"丁"_s), 0);
+    EXPECT_EQ(PlanEditing::findStudent(model, u"甲乙"_s), std::nullopt);
+    EXPECT_EQ(PlanEditing::findStudent(model, QString()), std::nullopt);
+    EXPECT_EQ(PlanEditing::rowsMovingIn(model, u"物走"_s), (QList<int>{0, 2}));
+    EXPECT_EQ(PlanEditing::rowsMovingIn(model, u"政走"_s), QList<int>{});
+    EXPECT_EQ(PlanEditing::listedNames(u"/甲/乙/"_s), (QStringList{u"甲"_s, u"乙"_s}));
+    EXPECT_EQ(PlanEditing::listedNames(u"/"_s), QStringList{});
+}
+
+TEST(PlanEditing, TheRequirementExportEndsWithAnEmptyLineAndSaysWhenItCannotWrite)
+{
+    QTemporaryDir dir;
+    struct Case {
+        QStringList lines;
+        QByteArray file;
+        QString clipboard;
+    };
+    const Case cases[]{{{}, "\r\n", {}},
+                       {{u"高二1/物走/"_s, u"高二2:物理"_s},
+                        TextFile::encodeGb18030(u"高二1/物走/\r\n高二2:物理\r\n\r\n"_s),
+                        u"高二1/物走/\r\n高二2:物理\r\n"_s}};
+    for (const Case& c : cases) {
+        const Result<QString> path = PlanEditing::writeExport(dir.path(), c.lines);
+        ASSERT_TRUE(path.ok()) << path.error().toStdString();
+        EXPECT_EQ(path.value(), dir.filePath(u"名单.txt"_s));
+        QFile file(path.value());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.file);
+        EXPECT_EQ(PlanEditing::exportedText(c.lines), c.clipboard);
+    }
+    const Result<QString> refused = PlanEditing::writeExport(dir.filePath(u"没有这个文件夹"_s), {u"甲"_s});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().contains(u"名单.txt"_s));
+}

@@ -1,0 +1,270 @@
+#include "unitplan/ui/unitplanwindow.h"
+
+#include "choicetables/heard.h"
+#include "core/rowtablemodel.h"
+#include "unitplan/plantablemodel.h"
+#include "unitplanfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class UnitPlanWindowTest : public ::testing::Test {
+protected:
+    std::unique_ptr<UnitPlanWindow> open()
+    {
+        auto w = std::make_unique<UnitPlanWindow>(f.ctx);
+        w->resize(1340, 720);
+        return w;
+    }
+    // Whole rows selected by their headers, as the clerk does, one after another.
+    static void selectRow(UnitPlanWindow& w, int row)
+    {
+        QTableView* grid = w.controls().planGrid;
+        grid->selectionModel()->select(grid->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    static void setCursor(UnitPlanWindow& w, int row, int column)
+    {
+        QTableView* grid = w.controls().planGrid;
+        grid->selectionModel()->setCurrentIndex(grid->model()->index(row, column), QItemSelectionModel::NoUpdate);
+    }
+    static QStringList units(UnitPlanWindow& w)
+    {
+        QStringList out;
+        for (int r = 0; r < w.plan().rowCount(); ++r)
+            out << w.plan().text(r, u"单元名称"_s);
+        return out;
+    }
+
+    UnitPlanFixture f;
+};
+
+TEST_F(UnitPlanWindowTest, OpensOnEmptyTablesWithTheCapacityAndZeroCounts)
+{
+    f.state.ClassCapacity = 55;
+    auto w = open();
+    EXPECT_EQ(w->objectName(), u"FrmPLAN"_s);
+    EXPECT_EQ(w->windowTitle(), u"输入--走班单元教学计划"_s);
+    EXPECT_EQ(w->controls().replyCountLabel->text(), u"学生数： 0"_s);
+    EXPECT_EQ(w->controls().planTotalLabel->text(), u"学生数： 0"_s);
+    EXPECT_EQ(w->controls().capacityBox->text(), u" 55"_s);
+    EXPECT_EQ(w->controls().divisionCapacity->text(), u" 55"_s);
+    EXPECT_FALSE(w->controls().capacityBox->isEnabled());
+    EXPECT_EQ(w->requirementLines(), QStringList{});
+    EXPECT_EQ(w->plan().columnCount(), PlanLayout::FieldCount);
+    EXPECT_TRUE(f.dialogs.asked().isEmpty());
+}
+
+TEST_F(UnitPlanWindowTest, LoadShowsTheCountsAndTheRequirementsAndNamesATableItCannotRead)
+{
+    f.addMovingUnit(u"高二"_s, u"1"_s, u"物走"_s, 150);
+    f.addMovingUnit(u"高二"_s, u"2"_s, u"化走"_s, 40);
+    f.t.exec(u"INSERT INTO 开课要求 (开课) VALUES ('高二1/物走/'), (NULL), ('高二2:物理')"_s);
+    f.t.exec(u"DROP TABLE 走班互斥"_s);
+    auto w = open();
+    EXPECT_EQ(w->controls().planTotalLabel->text(), u"学生数： 190"_s);
+    EXPECT_EQ(w->requirementLines(), (QStringList{u"高二1/物走/"_s, u"高二2:物理"_s}));
+    ASSERT_EQ(f.dialogs.messages().size(), 1);
+    EXPECT_TRUE(f.dialogs.messages().first().contains(u"走班互斥"_s)) << f.dialogs.messages().first().toStdString();
+    EXPECT_EQ(w->exclusions().rowCount(), 0);
+    EXPECT_EQ(w->plan().rowCount(), 2) << "the other tables still load";
+
+    f.dialogs.clear();
+    w->controls().planTotal->click();
+    EXPECT_EQ(f.dialogs.messages(), QStringList{u"当前计划表内 学生数为： 190"_s});
+}
+
+TEST_F(UnitPlanWindowTest, MovingARowNeedsASelectionAndExchangesExactValues)
+{
+    f.addUnit({{u"年级"_s, u"高二"_s}, {u"单元名称"_s, u"物走5"_s}, {u"业物人数"_s, 5}, {u"上课地点"_s, u"高二5"_s}});
+    f.addUnit({{u"年级"_s, u"高二"_s}, {u"单元名称"_s, u"化走3"_s}});
+    auto w = open();
+    setCursor(*w, 0, 4);
+    w->controls().moveUp->trigger();
+    EXPECT_EQ(f.dialogs.messages(), QStringList{u"须先选定表内需要上移的一行。"_s});
+
+    selectRow(*w, 1);
+    f.dialogs.clear();
+    w->controls().moveUp->trigger();
+    EXPECT_TRUE(f.dialogs.asked().isEmpty()) << "the first row has nowhere to go";
+    EXPECT_EQ(units(*w), (QStringList{u"物走5"_s, u"化走3"_s}));
+
+    w->controls().moveDown->trigger();
+    EXPECT_EQ(units(*w), (QStringList{u"化走3"_s, u"物走5"_s}));
+    EXPECT_EQ(w->currentPlanRow(), 1) << "the moved content stays current";
+    EXPECT_EQ(storedRows(f.t, u"SELECT 编号, 单元名称, 业物人数, 上课地点 FROM 分层计划 ORDER BY 编号"_s),
+              (QStringList{u"1|化走3|~|~"_s, u"2|物走5|5|高二5"_s}));
+}
+
+TEST_F(UnitPlanWindowTest, DeletingSelectedUnitsAsksThenTakesTheirTimetables)
+{
+    f.addMovingUnit(u"高一"_s, u"5"_s, u"物走"_s, 20);
+    f.addMovingUnit(u"高二"_s, u"5"_s, u"物走"_s, 12);
+    f.addMovingUnit(u"高二"_s, u"3"_s, u"化走"_s, 8);
+    f.addMovingUnit(u"高二"_s, u"4"_s, u"生走"_s, 8);
+    f.addUnitTimetable(u"物走5"_s, 8);
+    f.addUnitTimetable(u"化走3"_s, 8);
+    f.addUnitTimetable(u"生走4"_s, 8);
+    auto w = open();
+    selectRow(*w, 2);
+    selectRow(*w, 1);
+    EXPECT_EQ(w->selectedPlanRows(), (QList<int>{2, 1})) << "the order the clerk selected them";
+    f.dialogs.answerNo();
+    w->controls().deletePlanRows->trigger();
+    EXPECT_EQ(w->plan().rowCount(), 4);
+
+    f.dialogs.answerYes();
+    w->controls().deletePlanRows->trigger();
+    ASSERT_EQ(f.dialogs.asked().size(), 2);
+    EXPECT_EQ(f.dialogs.asked().last().text,
+              u"确认要删除所选的  2 行吗?(该操作会同步地删除当前相关联的单元课表内容，请慎重！)"_s);
+    EXPECT_EQ(f.dialogs.asked().last().title, u"列表编辑"_s);
+    EXPECT_EQ(units(*w), (QStringList{u"物走5"_s, u"生走4"_s}));
+    EXPECT_EQ(f.t.column(u"SELECT DISTINCT 名称 FROM 单元课表 ORDER BY 名称"_s), (QStringList{u"物走5"_s, u"生走4"_s}))
+        << "高一's 物走5 keeps the timetable of that name";
+    EXPECT_TRUE(w->selectedPlanRows().isEmpty());
+}
+
+TEST_F(UnitPlanWindowTest, TheTypedSortOrdersOrRefusesWithoutChangingTheOrder)
+{
+    f.addMovingUnit(u"高一"_s, u"1"_s, u"物走"_s, 9);
+    f.addMovingUnit(u"高二"_s, u"2"_s, u"化走"_s, 10);
+    f.addMovingUnit(u"高一"_s, u"3"_s, u"化走"_s, 45);
+    auto w = open();
+    f.dialogs.answerInput(u"走一, 学生数 DESC"_s);
+    w->controls().sortPlan->click();
+    EXPECT_EQ(units(*w), (QStringList{u"化走3"_s, u"化走2"_s, u"物走1"_s}));
+    EXPECT_TRUE(f.dialogs.asked().first().text.startsWith(u"请输入排序栏目名称："_s));
+
+    f.dialogs.answerInput(u"年级; drop table 分层计划"_s);
+    w->controls().sortPlan->click();
+    EXPECT_EQ(units(*w), (QStringList{u"化走3"_s, u"化走2"_s, u"物走1"_s}));
+    EXPECT_TRUE(f.dialogs.lastText().contains(u"无法识别"_s));
+    EXPECT_EQ(f.t.column(u"SELECT COUNT(*) FROM 分层计划"_s), QStringList{u"3"_s});
+
+    // 按年级 班别 sorts and renames nothing.
+    w->controls().sortByClass->trigger();
+    EXPECT_EQ(storedRows(f.t, u"SELECT 单元名称 FROM 分层计划 ORDER BY 编号"_s),
+              (QStringList{u"物走1"_s, u"化走2"_s, u"化走3"_s}));
+}
+
+TEST_F(UnitPlanWindowTest, NameListsShowOneUnitAndFindAStudentWhole)
+{
+    f.addMovingUnit(u"高一"_s, u"1"_s, u"物走"_s, 2, u"/丙/丁/"_s);
+    f.addMovingUnit(u"高一"_s, u"2"_s, u"化走"_s, 2, u"/甲/乙/"_s);
+    auto w = open();
+    setCursor(*w, 1, PlanLayout::Description);
+    w->controls().showNames->click();
+    EXPECT_EQ(f.dialogs.lastText(), u"请先用鼠标选中您要查看的学生名单单元格（鼠标移动到姓名所在格双击）！"_s);
+    EXPECT_TRUE(w->controls().nameList->isHidden());
+
+    setCursor(*w, 1, PlanLayout::StudentList);
+    w->controls().showNames->click();
+    QListWidget* names = w->controls().nameList;
+    ASSERT_FALSE(names->isHidden());
+    ASSERT_EQ(names->count(), 2);
+    EXPECT_EQ(names->item(0)->text(), u"甲"_s);
+    EXPECT_EQ(names->item(1)->text(), u"乙"_s);
+    w->controls().closeNames->click();
+    EXPECT_TRUE(names->isHidden());
+    EXPECT_EQ(names->count(), 0);
+
+    setCursor(*w, 0, 1);
+    f.dialogs.answerInput(u"甲"_s);
+    w->controls().findStudent->click();
+    EXPECT_EQ(f.dialogs.lastText(), u"学生名单中找到 /甲/"_s);
+    EXPECT_EQ(w->currentPlanRow(), 1);
+    f.dialogs.answerInput(u"甲乙"_s);
+    w->controls().findStudent->click();
+    EXPECT_EQ(f.dialogs.lastText(), u"查找结束，未发现指定姓名。"_s);
+}
+
+TEST_F(UnitPlanWindowTest, HighlightsSelectOneSubjectsUnitsAndRefuseToMixSubjects)
+{
+    f.addMovingUnit(u"高一"_s, u"1"_s, u"物走"_s, 20);
+    f.addMovingUnit(u"高二"_s, u"2"_s, u"化走"_s, 20);
+    f.addMovingUnit(u"高二"_s, u"3"_s, u"物走"_s, 20);
+    f.addUnit({{u"年级"_s, u"高二"_s}, {u"单元名称"_s, u"行政班4"_s}});
+    auto w = open();
+    w->controls().highlight[0]->trigger();   // 物走
+    QStringList selected;
+    for (int row : w->selectedPlanRows())
+        selected << w->plan().text(row, u"单元名称"_s);
+    EXPECT_EQ(selected, (QStringList{u"物走3"_s, u"物走1"_s})) << "sorted by 年级 first";
+
+    w->controls().highlight[1]->trigger();   // 化走
+    EXPECT_EQ(f.dialogs.messages(), QStringList{u"已有高亮显示行，不能继续直接高亮显示"_s});
+    EXPECT_EQ(w->selectedPlanRows().size(), 2);
+}
+
+TEST_F(UnitPlanWindowTest, TheRequirementExportWritesTheDataFolderCopiesAndOpens)
+{
+    auto w = open();
+    QApplication::clipboard()->setText(u"旧内容"_s);
+    w->controls().exportRequirements->click();
+    const QString path = f.t.folder() + u"名单.txt"_s;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\r\n"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QString());
+    EXPECT_EQ(f.opener.opened, QStringList{path});
+    EXPECT_EQ(f.dialogs.messages(),
+              QStringList{u"请对弹出的记事本进行保存。如不能保存成功，文本已复制到系统剪贴板。可粘贴使用。"_s});
+}
+
+TEST_F(UnitPlanWindowTest, EmptyingThePlanKeepsTheTimetablesAndUpdatesTheTotal)
+{
+    f.addMovingUnit(u"高二"_s, u"1"_s, u"物走"_s, 30);
+    f.addUnitTimetable(u"物走1"_s, 8);
+    auto w = open();
+    f.dialogs.answerYes();
+    w->controls().clearPlan->click();
+    EXPECT_EQ(f.dialogs.asked().first().text, u"确实要清空计划表内内容吗？"_s);
+    EXPECT_EQ(w->plan().rowCount(), 0);
+    EXPECT_EQ(w->controls().planTotalLabel->text(), u"学生数： 0"_s);
+    EXPECT_EQ(f.t.column(u"SELECT COUNT(*) FROM 单元课表"_s), QStringList{u"8"_s});
+}
+
+TEST_F(UnitPlanWindowTest, AnotherWritersChangeKeepsTheSelectionAndTheCloseQuestionCanKeepTheWindow)
+{
+    f.addMovingUnit(u"高二"_s, u"1"_s, u"物走"_s, 30);
+    f.addMovingUnit(u"高二"_s, u"2"_s, u"化走"_s, 20);
+    auto w = open();
+    w->show();
+    selectRow(*w, 1);
+    PlanTableModel other(f.t.db, &f.t.notifier);
+    other.reload();
+    ASSERT_TRUE(other.setData(other.index(0, PlanLayout::Place), u"高二1"_s));
+    EXPECT_EQ(w->plan().text(0, u"上课地点"_s), u"高二1"_s);
+    EXPECT_EQ(w->selectedPlanRows(), QList<int>{1});
+
+    f.dialogs.answerNo();
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(f.dialogs.lastText(), u"关闭窗口前，请进行保存操作！如果继续关闭窗口则本表内最近做的修改内容无效。继续关闭吗？"_s);
+    f.dialogs.answerYes();
+    EXPECT_TRUE(w->close());
+}
+
+TEST(UnitPlanWindowGuide, TheGuideHasItsSevenParagraphs)
+{
+    const QString guide = UnitPlanWindow::guideText();
+    ASSERT_TRUE(guide.startsWith(u"提示：\r\n      本表是特别针对"_s));
+    const QStringList paragraphs = guide.mid(5).split(u"\r\n\r\n"_s);
+    ASSERT_EQ(paragraphs.size(), 7);
+    EXPECT_TRUE(paragraphs.last().endsWith(u"进行核查和保存。\r\n"_s));
+    EXPECT_EQ(paragraphs[5].count(u"向上移动"_s), 2);
+}
+
+} // namespace
