@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +33,7 @@ const QString kAtRest = u"分班过程：(右击鼠标开启移动)"_s;
 const QString kFollowing = u"分班过程：(右击鼠标停止移动)"_s;
 constexpr int VerticalStep = 300;   // twips
 constexpr int HorizontalStep = 500; // twips
+constexpr int HintWidth = 3800;     // twips: the hints beside the grid leave it its nine columns
 // The choice grid's columns 物理班 to 信息班, hidden once students are enrolled.
 constexpr int FirstClassColumn = 5;
 constexpr int LastClassColumn = 11;
@@ -113,7 +115,10 @@ void DivisionFrame::build()
     tools->addStretch(1);
     layout->insertLayout(1, tools);
 
-    auto* hints = new QGridLayout;
+    auto* hintPanel = new QWidget(frame);
+    hintPanel->setMaximumWidth(PlanWindowLayout::pixels(HintWidth));
+    auto* hints = new QGridLayout(hintPanel);
+    hints->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < kHints.size(); ++i) {
         auto* heading = new QLabel(u"必读提示"_s + QString::number(i + 1) + u"："_s, frame);
         heading->setStyleSheet(u"color: red;"_s);
@@ -123,7 +128,15 @@ void DivisionFrame::build()
         hints->addWidget(text, i, 1);
     }
     hints->setColumnStretch(1, 1);
-    layout->addLayout(hints);
+    hints->setRowStretch(kHints.size(), 1);
+    // The hints stand beside the grid, so the whole frame fits the window's height.
+    QTableView* grid = m_window.controls().processGrid;
+    const int at = layout->indexOf(grid);
+    layout->removeWidget(grid);
+    auto* body = new QHBoxLayout;
+    body->addWidget(grid, 1);
+    body->addWidget(hintPanel);
+    layout->insertLayout(at, body, 1);
 
     frame->setTitle(kAtRest);
     frame->setMouseTracking(true);

@@ -182,3 +182,17 @@ TEST(DivisionFrame, SortAnswers)
     w.press(u"Command7"_s);
     EXPECT_EQ(w.shown(u"人数"_s), (QStringList{u"40"_s, u"9"_s, u"12"_s}));
 }
+
+// With nothing to accept no question is asked: the counts are shown again and the clerk told.
+TEST(DivisionFrame, AcceptingAnEmptyDivisionAsksNothing)
+{
+    FrameFixture w;
+    w.f.addStudent(u"甲"_s, u"/物理/化学/生物/"_s);
+    w.f.t.exec(u"INSERT INTO 分层计划 (年级, 班别, 单元名称, 学生数) VALUES ('高二', '1', '无1', 40)"_s);
+    w.open();
+    w.f.t.exec(u"UPDATE 分层计划 SET 学生数 = 41"_s);
+    w.press(u"Command8"_s);
+    EXPECT_EQ(w.dialogs.texts(), QStringList{u"已完成单元计划表内容的自动填写操作！（其余内容须手工填写操作）"_s});
+    EXPECT_EQ(w.find<QLabel>(u"Label11"_s)->text(), u"学生数： 41"_s);
+    EXPECT_EQ(w.f.t.column(u"SELECT COUNT(*) FROM 分层计划"_s), QStringList{u"1"_s});
+}
