@@ -41,14 +41,14 @@ QString classOf(const DivisionRow& row)
     return trimmed(row.grade) + trimmed(row.section);
 }
 
-// The rows by 班号 as text; rows of one 班号 keep their order.
+// The rows by 班号 in the grid's order; rows of one 班号 keep their order.
 QVector<const DivisionRow*> byClassCode(const DivisionRows& rows)
 {
     QVector<const DivisionRow*> out;
     for (const DivisionRow& row : rows)
         out << &row;
     std::stable_sort(out.begin(), out.end(), [](const DivisionRow* a, const DivisionRow* b) {
-        return trimmed(a->classCode) < trimmed(b->classCode);
+        return DivisionRowText::orderedBefore(trimmed(a->classCode), trimmed(b->classCode));
     });
     return out;
 }

@@ -4,7 +4,9 @@
 #include "core/helpers.h"
 #include "platform/tables.h"
 
+#include <QCollator>
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +26,20 @@ bool blank(const std::optional<QString>& value)
 QString trimmed(const std::optional<QString>& value)
 {
     return value ? value->trimmed() : QString();
+}
+
+bool orderedBefore(const QString& left, const QString& right)
+{
+    const QString a = left.trimmed();
+    const QString b = right.trimmed();
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() && !b.isEmpty();
+    const std::optional<double> x = Helpers::typedNumber(a);
+    const std::optional<double> y = Helpers::typedNumber(b);
+    if (x && y)
+        return *x < *y;
+    static const QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+    return collator.compare(a, b) < 0;
 }
 
 } // namespace DivisionRowText

@@ -38,6 +38,9 @@ QString regularClass();
 bool blank(const std::optional<QString>& value);
 // The value trimmed, an empty text when there is none.
 QString trimmed(const std::optional<QString>& value);
+// The division grid's ascending order of two cell texts: an empty text first, numbers as numbers,
+// other texts in Chinese collation. The acceptance walks 班号 in this order too.
+bool orderedBefore(const QString& a, const QString& b);
 
 } // namespace DivisionRowText
 

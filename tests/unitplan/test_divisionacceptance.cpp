@@ -201,3 +201,15 @@ TEST(DivisionAcceptance, AcceptingTwiceIsRefused)
     EXPECT_TRUE(accept(f).error().contains(u"该年级班别：高二5 如果是"_s));
     EXPECT_EQ(f.snapshot(), after);
 }
+
+// Units follow the division grid's order of 班号, numbers as numbers: class 9 before class 10.
+TEST(DivisionAcceptance, ClassNumbersInTheGridsOrder)
+{
+    DivisionFixture f;
+    f.addStudents(u"甲"_s, 3, u"/物理/化学/生物/"_s);
+    f.addRow(u"/物理/化学/生物/"_s, 1, u"10"_s, u"无"_s, u"高二"_s, u"10"_s);
+    f.addRow(u"/物理/化学/生物/"_s, 2, u"9"_s, u"无"_s, u"高二"_s, u"9"_s);
+    ASSERT_TRUE(accept(f).ok());
+    EXPECT_EQ(f.t.column(u"SELECT 单元名称 || 学生名单 FROM 分层计划 ORDER BY rowid"_s),
+              (QStringList{u"无9/甲1/甲2/"_s, u"无10/甲3/"_s}));
+}

@@ -2,11 +2,11 @@
 
 #include "core/helpers.h"
 #include "core/rowtablemodel.h"
+#include "unitplan/divisionrows.h"
 
 ProcessOrderModel::ProcessOrderModel(RowTableModel& rows, QObject* parent)
     : QSortFilterProxyModel(parent)
     , m_rows(rows)
-    , m_collator(QLocale(QLocale::Chinese, QLocale::China))
 {
     setSourceModel(&rows);
     setDynamicSortFilter(true);
@@ -40,13 +40,6 @@ qint64 ProcessOrderModel::rowId(int row) const
 
 bool ProcessOrderModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    const QString a = Helpers::valueText(m_rows.value(left.row(), m_field)).trimmed();
-    const QString b = Helpers::valueText(m_rows.value(right.row(), m_field)).trimmed();
-    if (a.isEmpty() || b.isEmpty())
-        return a.isEmpty() && !b.isEmpty();
-    const std::optional<double> x = Helpers::typedNumber(a);
-    const std::optional<double> y = Helpers::typedNumber(b);
-    if (x && y)
-        return *x < *y;
-    return m_collator.compare(a, b) < 0;
+    return DivisionRowText::orderedBefore(Helpers::valueText(m_rows.value(left.row(), m_field)),
+                                          Helpers::valueText(m_rows.value(right.row(), m_field)));
 }

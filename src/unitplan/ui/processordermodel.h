@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCollator>
 #include <QSortFilterProxyModel>
 
 class RowTableModel;
@@ -26,5 +25,4 @@ protected:
 private:
     RowTableModel& m_rows;
     QString m_field;
-    QCollator m_collator;
 };
