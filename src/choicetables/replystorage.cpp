@@ -182,3 +182,45 @@ Status ReplyStorage::replaceAll(const QVector<QVariantMap>& rows) const
     }
     return {};
 }
+
+Result<QVector<ReplyRecord>> ReplyStorage::divisionRecords() const
+{
+    const Result<RowSet> read =
+        selectRows(m_db, u"SELECT rowid, 学号, 姓名, 导师班, 选课回信, 标记 FROM 选课回信 ORDER BY rowid"_s);
+    if (!read)
+        return Result<QVector<ReplyRecord>>::failure(kReadFailed + read.error());
+    QVector<ReplyRecord> out;
+    out.reserve(read->rows.size());
+    for (const QVariantList& r : read->rows) {
+        ReplyRecord record{valueText(r.value(1)), valueText(r.value(2)), valueText(r.value(3)), valueText(r.value(4))};
+        record.id = r.value(0).toLongLong();
+        record.mark = valueText(r.value(5));
+        out << record;
+    }
+    return out;
+}
+
+Status ReplyStorage::rewriteChoices(const QVector<std::pair<qint64, QString>>& choices) const
+{
+    for (const auto& [id, choice] : choices)
+        if (Status s = execute(m_db, u"UPDATE 选课回信 SET 选课回信 = ? WHERE rowid = ?"_s, {choice, id}); !s)
+            return Status::failure(u"写入选课回信失败："_s + s.error());
+    return {};
+}
+
+Status ReplyStorage::writeEnrolment(qint64 id, const QString& mark, const QString& homeClass,
+                                    const QString& fixedTwo) const
+{
+    if (Status s = execute(m_db, u"UPDATE 选课回信 SET 标记 = ?, 导师班 = ?, 固二 = ? WHERE rowid = ?"_s,
+                           {mark, homeClass, fixedTwo.isNull() ? u""_s : fixedTwo, id});
+        !s)
+        return Status::failure(u"写入选课回信失败："_s + s.error());
+    return {};
+}
+
+Status ReplyStorage::writeMark(qint64 id, const QString& mark) const
+{
+    if (Status s = execute(m_db, u"UPDATE 选课回信 SET 标记 = ? WHERE rowid = ?"_s, {mark, id}); !s)
+        return Status::failure(u"写入选课回信失败："_s + s.error());
+    return {};
+}

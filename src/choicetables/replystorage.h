@@ -22,6 +22,9 @@ struct ReplyRecord {
     // Read for the exchange of table two; given a default so rows written without them stay valid.
     QString fixedTwo = {};   // 固二
     QString place = {};      // 走班
+    // Read by the class division only.
+    qint64 id = 0;           // the stored row
+    QString mark = {};       // 标记: "Y" enrolled by an acceptance, "N" not
 };
 
 // The only code with SQL on 选课回信, the students' choice replies. Its own writes run in one
@@ -67,6 +70,16 @@ public:
     // Deletes every row, then stores these rows (field name to value; a field not given stays
     // without a value) in the order given.
     Status replaceAll(const QVector<QVariantMap>& rows) const;
+
+    // --- for the class division
+    // 学号, 姓名, 导师班, 选课回信 and 标记 of every row with its id, in stored order.
+    Result<QVector<ReplyRecord>> divisionRecords() const;
+    // Inside the caller's transaction: rewrites the choice of each row (by row id).
+    Status rewriteChoices(const QVector<std::pair<qint64, QString>>& choices) const;
+    // Inside the caller's transaction: sets 标记, 导师班 and 固二 of one row.
+    Status writeEnrolment(qint64 id, const QString& mark, const QString& homeClass, const QString& fixedTwo) const;
+    // Inside the caller's transaction: sets 标记 alone.
+    Status writeMark(qint64 id, const QString& mark) const;
 
 private:
     void announce(const Applied& applied) const;

@@ -1,11 +1,13 @@
 #include "choicetables/unitplanstorage.h"
 
 #include "choicetables/planlayout.h"
+#include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "core/tablerows.h"
 #include "platform/tables.h"
 
 #include <QSet>
+#include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
 using Helpers::valueText;
@@ -184,4 +186,112 @@ Status UnitPlanStorage::replaceUnits(const QVector<QVariantMap>& rows) const
     if (Status s = execute(m_db, u"DELETE FROM 分层计划"_s); !s)
         return Status::failure(u"清空分层计划失败："_s + s.error());
     return appendUnits(rows);
+}
+
+QStringList UnitPlanStorage::quotedFields(const QString& table, const QStringList& fields) const
+{
+    const QSqlRecord record = m_db.record(table);
+    QStringList out;
+    for (const QString& field : fields) {
+        const QString quoted = SqlIdentifier::quote(field);
+        if (quoted.isEmpty() || record.indexOf(field) < 0)
+            return {};
+        out << quoted;
+    }
+    return out;
+}
+
+Result<RowSet> UnitPlanStorage::processTable() const
+{
+    return selectRows(m_db, u"SELECT rowid, * FROM 走班过程 ORDER BY rowid"_s);
+}
+
+namespace {
+
+Result<qint64> insertRow(const QSqlDatabase& db, const QString& table, const QStringList& quoted,
+                         const QVariantList& values)
+{
+    const QString sql = quoted.isEmpty()
+        ? QString(u"INSERT INTO "_s + table + u" DEFAULT VALUES"_s)
+        : QString(u"INSERT INTO "_s + table + u" ("_s + quoted.join(u", "_s) + u") VALUES ("_s
+                  + QStringList(quoted.size(), u"?"_s).join(u", "_s) + u")"_s);
+    if (Status s = execute(db, sql, values); !s)
+        return Result<qint64>::failure(u"写入"_s + table + u"失败："_s + s.error());
+    const Result<RowSet> id = selectRows(db, u"SELECT last_insert_rowid()"_s);
+    if (!id || id->rows.isEmpty())
+        return Result<qint64>::failure(u"写入"_s + table + u"失败。"_s);
+    return id->rows.first().value(0).toLongLong();
+}
+
+Status updateRow(const QSqlDatabase& db, const QString& table, const QStringList& quoted, QVariantList values,
+                 qint64 id)
+{
+    if (quoted.isEmpty())
+        return {};
+    values << id;
+    if (Status s = execute(db, u"UPDATE "_s + table + u" SET "_s + quoted.join(u" = ?, "_s) + u" = ? WHERE rowid = ?"_s,
+                           values);
+        !s)
+        return Status::failure(u"写入"_s + table + u"失败："_s + s.error());
+    return {};
+}
+
+QString unknownField(const QString& table)
+{
+    return table + u"没有所写的字段。"_s;
+}
+
+} // namespace
+
+Result<qint64> UnitPlanStorage::appendProcessRow(const QVariantMap& fields) const
+{
+    const QStringList quoted = quotedFields(Tables::DivisionProcess, fields.keys());
+    if (quoted.size() != fields.size())
+        return Result<qint64>::failure(unknownField(Tables::DivisionProcess));
+    return insertRow(m_db, Tables::DivisionProcess, quoted, fields.values());
+}
+
+Status UnitPlanStorage::updateProcessRow(qint64 id, const QVariantMap& fields) const
+{
+    const QStringList quoted = quotedFields(Tables::DivisionProcess, fields.keys());
+    if (quoted.size() != fields.size())
+        return Status::failure(unknownField(Tables::DivisionProcess));
+    return updateRow(m_db, Tables::DivisionProcess, quoted, fields.values(), id);
+}
+
+Status UnitPlanStorage::removeProcessRows(const QVector<qint64>& ids) const
+{
+    for (const qint64 id : ids)
+        if (Status s = execute(m_db, u"DELETE FROM 走班过程 WHERE rowid = ?"_s, {id}); !s)
+            return Status::failure(u"删除走班过程的行失败："_s + s.error());
+    return {};
+}
+
+Status UnitPlanStorage::clearProcess() const
+{
+    if (Status s = execute(m_db, u"DELETE FROM 走班过程"_s); !s)
+        return Status::failure(u"清空走班过程失败："_s + s.error());
+    return {};
+}
+
+Result<qint64> UnitPlanStorage::appendUnit(const QVariantMap& fields) const
+{
+    const QStringList quoted = quotedFields(Tables::UnitPlan, fields.keys());
+    if (quoted.size() != fields.size())
+        return Result<qint64>::failure(unknownField(Tables::UnitPlan));
+    return insertRow(m_db, Tables::UnitPlan, quoted, fields.values());
+}
+
+Status UnitPlanStorage::updateUnit(qint64 id, const QVariantMap& fields) const
+{
+    const QStringList quoted = quotedFields(Tables::UnitPlan, fields.keys());
+    if (quoted.size() != fields.size())
+        return Status::failure(unknownField(Tables::UnitPlan));
+    return updateRow(m_db, Tables::UnitPlan, quoted, fields.values(), id);
+}
+
+void UnitPlanStorage::announce(ChangeNotifier* notifier, const QSet<QString>& tables, const void* origin)
+{
+    if (notifier && !tables.isEmpty())
+        notifier->announce(DataChange{tables, {}, {}, origin});
 }

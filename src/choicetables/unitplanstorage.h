@@ -3,6 +3,7 @@
 #include "platform/database.h"
 #include "platform/result.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -78,6 +79,26 @@ public:
     // Deletes every unit, then appends these.
     Status replaceUnits(const QVector<QVariantMap>& rows) const;
 
+    // --- the division process 走班过程
+    // Every field of every row with its id first (field "rowid"), in stored order.
+    Result<RowSet> processTable() const;
+    // Inside the caller's transaction: rows given as field name to value (a null value stores
+    // no value). A name that is not a field of 走班过程 is refused before anything is written.
+    Result<qint64> appendProcessRow(const QVariantMap& fields) const;
+    Status updateProcessRow(qint64 id, const QVariantMap& fields) const;
+    Status removeProcessRows(const QVector<qint64>& ids) const;
+    Status clearProcess() const;
+    // Inside the caller's transaction: a new unit of 分层计划, field name to value; gives its id.
+    Result<qint64> appendUnit(const QVariantMap& fields) const;
+    // Inside the caller's transaction: sets these fields of one unit.
+    Status updateUnit(qint64 id, const QVariantMap& fields) const;
+    // After the caller committed a write that included these tables, tells the plan's windows.
+    static void announce(ChangeNotifier* notifier, const QSet<QString>& tables, const void* origin);
+
 private:
+    // "a = ?, b = ?" for the fields, each checked against the table's columns; empty when one
+    // is not a field of it.
+    QStringList quotedFields(const QString& table, const QStringList& fields) const;
+
     QSqlDatabase m_db;
 };

@@ -17,6 +17,7 @@
 #include "unitplan/ui/divisionimportactions.h"
 #include "unitplan/ui/exclusionactions.h"
 #include "unitplan/ui/choicetableactions.h"
+#include "unitplan/ui/divisionframe.h"
 #include "unitplan/ui/plangridactions.h"
 #include "unitplan/ui/planprinting.h"
 #include "unitplan/ui/planwindowlayout.h"
@@ -140,6 +141,7 @@ UnitPlanWindow::UnitPlanWindow(AppContext ctx, QWidget* parent)
     new ChoiceTableActions(*this);
     new RoomPlanning(*this);
     new PlanPrinting(*this);
+    new DivisionFrame(*this);
 
     load();
     connect(&ctx.notifier, &ChangeNotifier::changed, this, &UnitPlanWindow::dataChanged);

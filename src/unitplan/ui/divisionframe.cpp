@@ -1,0 +1,330 @@
+#include "unitplan/ui/divisionframe.h"
+
+#include "core/appcontext.h"
+#include "core/sharedstate.h"
+#include "core/rowtablemodel.h"
+#include "division/movinghints.h"
+#include "platform/dialogs.h"
+#include "selection/replytablemodel.h"
+#include "unitplan/classdivision.h"
+#include "unitplan/divisionacceptance.h"
+#include "unitplan/plantablemodel.h"
+#include "unitplan/ui/planwindowlayout.h"
+#include "unitplan/ui/processordermodel.h"
+#include "unitplan/ui/unitplanwindow.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kAtRest = u"分班过程：(右击鼠标开启移动)"_s;
+const QString kFollowing = u"分班过程：(右击鼠标停止移动)"_s;
+constexpr int VerticalStep = 300;   // twips
+constexpr int HorizontalStep = 500; // twips
+constexpr int HintWidth = 3800;     // twips: the hints beside the grid leave it its nine columns
+// The choice grid's columns 物理班 to 信息班, hidden once students are enrolled.
+constexpr int FirstClassColumn = 5;
+constexpr int LastClassColumn = 11;
+
+const QStringList kHints{
+    u"可以按系统推荐方案，也可以自行分班后按【走一排序】接受结果。自行分班方法是输入各选课单元行的班号及【固二】【走一】值，走一值规定用课名首字+“走”。"_s,
+    u"自行分班的快捷方式是选定合适的行操作【指定行配班】"_s,
+    u"分班后每个班号须对应地手工输入一个年级名和班别。年级名+班别组成一个排课班级，与排课系统设课分工表相对应。"_s,
+    u"分班过程表内，若在没有设置走班的班级行班号栏内手动输入“常规班” 三个字，则此班将不列入右侧走班计划表。此时须手工自行处理常规班级的学生名单。若要纳入单元计划表则班号栏不能填“常规班”，且在【走一】栏目内须填写“无”"_s,
+};
+
+QGroupBox* frameOf(const UnitPlanWindow& window)
+{
+    return static_cast<QGroupBox*>(window.controls().divisionFrame);
+}
+
+} // namespace
+
+DivisionFrame::DivisionFrame(UnitPlanWindow& window)
+    : QObject(&window)
+    , m_window(window)
+{
+    m_order = new ProcessOrderModel(window.process(), this);
+    window.controls().processGrid->setModel(m_order);
+    build();
+    connectAll();
+}
+
+void DivisionFrame::build()
+{
+    QGroupBox* frame = frameOf(m_window);
+    auto* layout = static_cast<QVBoxLayout*>(frame->layout());
+    const auto button = [frame](const QString& text, const QString& name) {
+        auto* b = new QPushButton(text, frame);
+        b->setObjectName(name);
+        b->setEnabled(false);
+        return b;
+    };
+    Buttons& b = m_buttons;
+    b.statistics = button(u"统计"_s, u"Command18"_s);
+    b.wholeClasses = button(u"整班预处理"_s, u"Command16"_s);
+    b.split = button(u"拆分"_s, u"Command4"_s);
+    b.rejoin = button(u"恢复拆分"_s, u"Command19"_s);
+    b.recommend = button(u"系统推荐方案..."_s, u"CmdFAN"_s);
+    b.merge = button(u"指定行配班"_s, u"Cmd2B"_s);
+    b.undo = button(u"撤消配班"_s, u"Command3"_s);
+    b.sort = button(u"按要素排序"_s, u"Command7"_s);
+    b.accept = button(u"接受分班并录取学生名单"_s, u"Command8"_s);
+    b.threeWay = button(u"系统推荐方案..."_s, u"Command9"_s);
+    b.movingSubject = button(u"Command15"_s, u"Command15"_s);
+    b.up = button(u"^"_s, u"Command10"_s);
+    b.down = button(u"v"_s, u"Command11"_s);
+    b.left = button(u"<"_s, u"Command12"_s);
+    b.right = button(u">"_s, u"Command13"_s);
+    b.clear = button(u"清 空"_s, u"Command14"_s);
+    b.close = button(u"关 闭"_s, u"Command6"_s);
+    for (QPushButton* hidden : {b.wholeClasses, b.threeWay, b.movingSubject})
+        hidden->hide();
+
+    // Row one: the capacity, the frame's moves and its close; row two: the division tools.
+    auto* top = new QHBoxLayout;
+    auto* capacityLabel = new QLabel(u"班级人数最大容量："_s, frame);
+    capacityLabel->setObjectName(u"Label2"_s);
+    layout->removeWidget(m_window.controls().divisionCapacity);
+    top->addWidget(capacityLabel);
+    top->addWidget(m_window.controls().divisionCapacity);
+    top->addStretch(1);
+    for (QPushButton* arrow : {b.up, b.down, b.left, b.right}) {
+        arrow->setFixedWidth(PlanWindowLayout::pixels(450));
+        top->addWidget(arrow);
+    }
+    top->addWidget(b.clear);
+    top->addWidget(b.close);
+    layout->insertLayout(0, top);
+    auto* tools = new QHBoxLayout;
+    for (QPushButton* tool : {b.statistics, b.wholeClasses, b.split, b.rejoin, b.recommend, b.threeWay, b.merge,
+                              b.undo, b.sort, b.accept, b.movingSubject})
+        tools->addWidget(tool);
+    tools->addStretch(1);
+    layout->insertLayout(1, tools);
+
+    auto* hintPanel = new QWidget(frame);
+    hintPanel->setMaximumWidth(PlanWindowLayout::pixels(HintWidth));
+    auto* hints = new QGridLayout(hintPanel);
+    hints->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < kHints.size(); ++i) {
+        auto* heading = new QLabel(u"必读提示"_s + QString::number(i + 1) + u"："_s, frame);
+        heading->setStyleSheet(u"color: red;"_s);
+        auto* text = new QLabel(kHints[i], frame);
+        text->setWordWrap(true);
+        hints->addWidget(heading, i, 0, Qt::AlignTop);
+        hints->addWidget(text, i, 1);
+    }
+    hints->setColumnStretch(1, 1);
+    hints->setRowStretch(kHints.size(), 1);
+    // The hints stand beside the grid, so the whole frame fits the window's height.
+    QTableView* grid = m_window.controls().processGrid;
+    const int at = layout->indexOf(grid);
+    layout->removeWidget(grid);
+    auto* body = new QHBoxLayout;
+    body->addWidget(grid, 1);
+    body->addWidget(hintPanel);
+    layout->insertLayout(at, body, 1);
+
+    frame->setTitle(kAtRest);
+    frame->setMouseTracking(true);
+    frame->installEventFilter(this);
+}
+
+void DivisionFrame::connectAll()
+{
+    const PlanWindowControls& c = m_window.controls();
+    const Buttons& b = m_buttons;
+    const auto on = [this](QPushButton* button, void (DivisionFrame::*handler)()) {
+        button->setEnabled(true);
+        connect(button, &QPushButton::clicked, this, handler);
+    };
+    on(c.startDivision, &DivisionFrame::startDivision);
+    on(c.showDivision, &DivisionFrame::show);
+    on(b.recommend, &DivisionFrame::recommend);
+    on(b.accept, &DivisionFrame::accept);
+    on(b.sort, &DivisionFrame::sort);
+    on(b.statistics, &DivisionFrame::statistics);
+    on(b.clear, &DivisionFrame::clear);
+    for (QPushButton* own : {b.up, b.down, b.left, b.right, b.close})
+        own->setEnabled(true);
+    const int vertical = PlanWindowLayout::pixels(VerticalStep);
+    const int horizontal = PlanWindowLayout::pixels(HorizontalStep);
+    connect(b.up, &QPushButton::clicked, this, [this, vertical] { step(0, -vertical); });
+    connect(b.down, &QPushButton::clicked, this, [this, vertical] { step(0, vertical); });
+    connect(b.left, &QPushButton::clicked, this, [this, horizontal] { step(-horizontal, 0); });
+    connect(b.right, &QPushButton::clicked, this, [this, horizontal] { step(horizontal, 0); });
+    connect(b.close, &QPushButton::clicked, c.divisionFrame, &QWidget::hide);
+}
+
+void DivisionFrame::show()
+{
+    m_window.controls().divisionFrame->show();
+    m_window.controls().divisionFrame->raise();
+}
+
+void DivisionFrame::step(int dx, int dy)
+{
+    QWidget* frame = m_window.controls().divisionFrame;
+    frame->move(frame->pos() + QPoint(dx, dy));
+}
+
+bool DivisionFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    QGroupBox* frame = frameOf(m_window);
+    if (watched != frame)
+        return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        frame->raise();
+        if (press->button() == Qt::RightButton) {
+            frame->setTitle(frame->title() == kFollowing ? kAtRest : kFollowing);
+            m_pressPoint = press->position().toPoint();
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseMove && frame->title() == kFollowing) {
+        // The frame moves by the pointer's offset from where the following began, so the
+        // pointer keeps its place on the frame.
+        const QPoint offset = static_cast<QMouseEvent*>(event)->position().toPoint() - m_pressPoint;
+        frame->move(MovingHints::followedPosition(frame->geometry(), offset, m_window.size()));
+        return true;
+    }
+    return false;
+}
+
+Result<DivisionRows> DivisionFrame::rowsInGridOrder() const
+{
+    const Result<DivisionRows> stored = DivisionRowStore::read(m_window.context().db.connection());
+    if (!stored)
+        return stored;
+    QHash<qint64, int> at;
+    for (int i = 0; i < stored->size(); ++i)
+        at.insert((*stored)[i].id, i);
+    DivisionRows out;
+    for (const qint64 id : m_order->idsInOrder())
+        if (at.contains(id))
+            out << (*stored)[at.take(id)];
+    for (const DivisionRow& row : *stored) // rows the grid has not read yet
+        if (at.contains(row.id))
+            out << row;
+    return out;
+}
+
+void DivisionFrame::startDivision()
+{
+    const AppContext& ctx = m_window.context();
+    if (const Status s = ClassDivision::start(ctx.db.connection(), &ctx.notifier, this); !s) {
+        ctx.dialogs.message(s.error());
+        return;
+    }
+    m_window.replies().sortBy(QString());
+    show();
+    m_order->sortByField(u"选课回信"_s);
+}
+
+void DivisionFrame::recommend()
+{
+    const AppContext& ctx = m_window.context();
+    const std::optional<QString> answer =
+        ctx.dialogs.input(ClassDivision::parametersPrompt(), {}, ClassDivision::parametersDefault());
+    if (!answer || answer->isEmpty())
+        return;
+    const std::optional<ClassDivision::Parameters> p = ClassDivision::parameters(*answer, ctx.state.ClassCapacity);
+    if (!p) {
+        ctx.dialogs.message(ClassDivision::badParametersMessage());
+        return;
+    }
+    const Result<DivisionRows> rows = rowsInGridOrder();
+    if (!rows) {
+        ctx.dialogs.message(rows.error());
+        return;
+    }
+    if (rows->isEmpty())
+        return;
+    const Result<DivisionRows> proposed = ClassDivision::recommend(*rows, ctx.state.ClassCapacity, *p);
+    if (!proposed) {
+        ctx.dialogs.message(proposed.error());
+        return;
+    }
+    if (const Status s = DivisionRowStore::save(ctx.db.connection(), &ctx.notifier, this, *rows, *proposed); !s)
+        ctx.dialogs.message(s.error());
+}
+
+void DivisionFrame::accept()
+{
+    const AppContext& ctx = m_window.context();
+    const Result<DivisionAcceptance::Inputs> read = DivisionAcceptance::read(ctx.db.connection());
+    const Result<DivisionRows> ordered = rowsInGridOrder();
+    if (!read || !ordered) {
+        ctx.dialogs.message(!read ? read.error() : ordered.error());
+        return;
+    }
+    DivisionAcceptance::Inputs inputs = *read;
+    inputs.rows = *ordered;
+    const DivisionAcceptance::Inputs* in = &inputs;
+    if (!in->rows.isEmpty()) {
+        if (const std::optional<QString> why = DivisionAcceptance::refusal(in->rows, in->plan)) {
+            ctx.dialogs.message(*why);
+            return;
+        }
+        m_order->sortByField(u"班号"_s);
+        const bool six = ctx.dialogs.askYesNo(DivisionAcceptance::electivesQuestion());
+        const DivisionAcceptance::Changes changes = DivisionAcceptance::build(in->rows, in->replies, in->plan, six);
+        if (const Status s = DivisionAcceptance::apply(ctx.db.connection(), &ctx.notifier, this, changes); !s) {
+            ctx.dialogs.message(s.error());
+            return;
+        }
+        for (int column = FirstClassColumn; column <= LastClassColumn; ++column)
+            m_window.controls().choiceGrid->hideColumn(column);
+        m_window.setCurrentPlanRow(m_window.plan().rowCount() - 1);
+        m_window.showCounts();
+        if (const QString note = DivisionAcceptance::shortUnitsMessage(changes); !note.isEmpty())
+            ctx.dialogs.message(note);
+    } else {
+        m_window.showCounts();
+    }
+    ctx.dialogs.message(DivisionAcceptance::doneMessage());
+}
+
+void DivisionFrame::sort()
+{
+    const std::optional<QString> answer = m_window.context().dialogs.input(ClassDivision::sortPrompt());
+    if (!answer)
+        return;
+    if (const std::optional<QString> field = ClassDivision::sortField(*answer))
+        m_order->sortByField(*field);
+}
+
+void DivisionFrame::statistics()
+{
+    const AppContext& ctx = m_window.context();
+    m_window.process().reload();
+    m_order->sortByField(QString());
+    const Result<DivisionRows> rows = DivisionRowStore::read(ctx.db.connection());
+    if (!rows) {
+        ctx.dialogs.message(rows.error());
+        return;
+    }
+    ctx.dialogs.message(ClassDivision::totalsMessage(ClassDivision::totals(*rows)));
+}
+
+void DivisionFrame::clear()
+{
+    const AppContext& ctx = m_window.context();
+    if (!ctx.dialogs.askYesNo(ClassDivision::clearQuestion()))
+        return;
+    if (const Status s = ClassDivision::clear(ctx.db.connection(), &ctx.notifier, this); !s)
+        ctx.dialogs.message(s.error());
+}

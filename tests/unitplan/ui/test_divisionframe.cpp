@@ -1,0 +1,198 @@
+#include "unitplan/ui/unitplanwindow.h"
+
+#include "divisionfixture.h"
+#include "core/sharedstate.h"
+#include "platform/settings.h"
+#include "support/recordingopener.h"
+#include "support/scripteddialogs.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct FrameFixture {
+    DivisionFixture f;
+    SharedState state;
+    ScriptedDialogs dialogs;
+    AppSettings settings{f.t.folder() + u"settings.ini"_s};
+    RecordingOpener opener;
+    std::unique_ptr<UnitPlanWindow> window;
+
+    FrameFixture()
+    {
+        state.ClassCapacity = 50;
+        state.AppFolder = f.t.folder();
+    }
+    void open()
+    {
+        window = std::make_unique<UnitPlanWindow>(AppContext{f.t.db, state, dialogs, settings, opener, f.t.notifier});
+        window->resize(1366, 768);
+    }
+    template <typename T> T* find(const QString& name) { return window->findChild<T*>(name); }
+    void press(const QString& name)
+    {
+        auto* b = find<QPushButton>(name);
+        ASSERT_NE(b, nullptr) << name.toStdString();
+        ASSERT_TRUE(b->isEnabled()) << name.toStdString();
+        b->click();
+    }
+    QGroupBox* frame() { return find<QGroupBox>(u"frame2"_s); }
+    // The division grid's column of a field, top to bottom as shown.
+    QStringList shown(const QString& field)
+    {
+        QTableView* grid = find<QTableView>(u"DataGrid3"_s);
+        const QAbstractItemModel* m = grid->model();
+        int column = -1;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == field)
+                column = c;
+        QStringList out;
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, column).data().toString();
+        return out;
+    }
+};
+
+void mouse(QWidget* target, QEvent::Type type, Qt::MouseButton button, QPoint at)
+{
+    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button,
+                      type == QEvent::MouseMove ? Qt::NoButton : button, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+// The clerk's road: start, propose, name the classes, accept.
+TEST(DivisionFrame, StartRecommendAndAccept)
+{
+    FrameFixture w;
+    w.f.addStudents(u"甲"_s, 49, u"/物理/生物/化学/"_s);
+    w.f.addStudents(u"乙"_s, 30, u"/物理/化学/地理/"_s);
+    w.f.addStudents(u"丙"_s, 15, u"/物理/化学/政治/"_s);
+    w.open();
+    EXPECT_FALSE(w.frame()->isVisible());
+    w.window->show();
+
+    w.press(u"Command5"_s);
+    EXPECT_TRUE(w.frame()->isVisible());
+    EXPECT_TRUE(w.dialogs.texts().isEmpty());
+    // Stored largest first, shown by choice string (地理, 生物, 政治 in Chinese collation).
+    EXPECT_EQ(w.f.process(), (QStringList{u"/物理/化学/生物/ 49"_s, u"/物理/化学/地理/ 30"_s, u"/物理/化学/政治/ 15"_s}));
+    EXPECT_EQ(w.shown(u"人数"_s), (QStringList{u"30"_s, u"49"_s, u"15"_s}));
+
+    w.dialogs.answerInput(u"2/8"_s);
+    w.press(u"CmdFAN"_s);
+    EXPECT_EQ(w.dialogs.texts().value(0).left(10), u"系统推荐分班方案时可"_s);
+    EXPECT_EQ(w.f.t.column(u"SELECT 选课回信 || ' ' || 班号 || ' ' || 走一 FROM 走班过程 ORDER BY rowid"_s),
+              (QStringList{u"/物理/化学/生物/ 1 无"_s, u"/物理/化学/地理/ 二合2 地走"_s, u"/物理/化学/政治/ 二合2 政走"_s}));
+    EXPECT_EQ(w.shown(u"班号"_s), (QStringList{u"二合2"_s, u"1"_s, u"二合2"_s}));
+
+    w.f.t.exec(u"UPDATE 走班过程 SET 年级 = '高二', 班别 = CASE 班号 WHEN '1' THEN '1' ELSE '2' END"_s);
+    w.dialogs.clear();
+    w.dialogs.answerYes();
+    w.press(u"Command8"_s);
+    EXPECT_EQ(w.dialogs.texts(), (QStringList{u"本系统选课制式是6选3 还是7选3，是6选3吗？"_s,
+                                              u"已完成单元计划表内容的自动填写操作！（其余内容须手工填写操作）"_s}));
+    EXPECT_EQ(w.f.t.column(u"SELECT 单元名称 || 学生数 FROM 分层计划 ORDER BY rowid"_s),
+              (QStringList{u"无149"_s, u"地走230"_s, u"政走215"_s}));
+    EXPECT_EQ(w.find<QLabel>(u"Label11"_s)->text(), u"学生数： 94"_s);
+    EXPECT_EQ(w.shown(u"班号"_s), (QStringList{u"1"_s, u"二合2"_s, u"二合2"_s}));
+    EXPECT_TRUE(w.dialogs.allAnswersUsed());
+}
+
+TEST(DivisionFrame, SecondStartStatisticsAndClear)
+{
+    FrameFixture w;
+    w.f.addStudents(u"甲"_s, 3, u"/物理/生物/化学/"_s);
+    w.open();
+    w.press(u"Command5"_s);
+    w.press(u"Command5"_s);
+    EXPECT_EQ(w.dialogs.lastText(), u"当前分班过程表不为空。可点击查看分班。若重启分班，须先进行清空。"_s);
+
+    w.press(u"Command18"_s);
+    EXPECT_EQ(w.dialogs.lastText(), u"当前分班过程表内 总人数： 3  其中，标注常规班的常规班级人数： 0"_s);
+
+    w.dialogs.answerNo();
+    w.press(u"Command14"_s);
+    EXPECT_EQ(w.f.process().size(), 1);
+    w.dialogs.answerYes();
+    w.press(u"Command14"_s);
+    EXPECT_EQ(w.dialogs.lastText(), u"真的要清空分班过程表吗？"_s);
+    EXPECT_TRUE(w.f.process().isEmpty());
+    EXPECT_TRUE(w.shown(u"人数"_s).isEmpty());
+    w.press(u"Command18"_s);
+    EXPECT_EQ(w.dialogs.lastText(), u"当前分班过程表内 总人数： 0  其中，标注常规班的常规班级人数： 0"_s);
+}
+
+// A right press starts and ends the following; while following, the frame moves by the pointer's
+// offset from the press, so the pointer keeps its place on the frame.
+TEST(DivisionFrame, FollowsThePointerByItsOffset)
+{
+    FrameFixture w;
+    w.open();
+    w.window->show();
+    w.press(u"Command17"_s);
+    QGroupBox* frame = w.frame();
+    frame->move(100, 60);
+    EXPECT_EQ(frame->title(), u"分班过程：(右击鼠标开启移动)"_s);
+
+    mouse(frame, QEvent::MouseMove, Qt::NoButton, {60, 25});
+    EXPECT_EQ(frame->pos(), QPoint(100, 60));
+    mouse(frame, QEvent::MouseButtonPress, Qt::RightButton, {50, 20});
+    EXPECT_EQ(frame->title(), u"分班过程：(右击鼠标停止移动)"_s);
+    mouse(frame, QEvent::MouseMove, Qt::NoButton, {60, 25});
+    EXPECT_EQ(frame->pos(), QPoint(110, 65));
+    mouse(frame, QEvent::MouseMove, Qt::NoButton, {50, 20});
+    EXPECT_EQ(frame->pos(), QPoint(110, 65));
+    mouse(frame, QEvent::MouseButtonPress, Qt::RightButton, {50, 20});
+    EXPECT_EQ(frame->title(), u"分班过程：(右击鼠标开启移动)"_s);
+
+    w.press(u"Command12"_s);
+    w.press(u"Command10"_s);
+    EXPECT_EQ(frame->pos(), QPoint(110 - 33, 65 - 20));
+    w.press(u"Command6"_s);
+    EXPECT_FALSE(frame->isVisible());
+}
+
+TEST(DivisionFrame, SortAnswers)
+{
+    FrameFixture w;
+    w.f.addRow(u"/物理/化学/生物/"_s, 12, u"二合2"_s);
+    w.f.addRow(u"/历史/地理/政治/"_s, 9, u"1"_s);
+    w.f.addRow(u"/物理/化学/地理/"_s, 40);
+    w.open();
+    w.dialogs.answerInput(u"5"_s);
+    w.press(u"Command7"_s);
+    EXPECT_TRUE(w.dialogs.lastText().startsWith(u"指定排序要素(输入要素前序号)：\n1 选课回信"_s));
+    EXPECT_EQ(w.shown(u"人数"_s), (QStringList{u"9"_s, u"12"_s, u"40"_s}));
+    w.dialogs.answerInput(u"2"_s);
+    w.press(u"Command7"_s);
+    EXPECT_EQ(w.shown(u"人数"_s), (QStringList{u"40"_s, u"9"_s, u"12"_s}));
+    w.dialogs.answerInput(u"6"_s);
+    w.press(u"Command7"_s);
+    EXPECT_EQ(w.shown(u"人数"_s), (QStringList{u"40"_s, u"9"_s, u"12"_s}));
+}
+
+// With nothing to accept no question is asked: the counts are shown again and the clerk told.
+TEST(DivisionFrame, AcceptingAnEmptyDivisionAsksNothing)
+{
+    FrameFixture w;
+    w.f.addStudent(u"甲"_s, u"/物理/化学/生物/"_s);
+    w.f.t.exec(u"INSERT INTO 分层计划 (年级, 班别, 单元名称, 学生数) VALUES ('高二', '1', '无1', 40)"_s);
+    w.open();
+    w.f.t.exec(u"UPDATE 分层计划 SET 学生数 = 41"_s);
+    w.press(u"Command8"_s);
+    EXPECT_EQ(w.dialogs.texts(), QStringList{u"已完成单元计划表内容的自动填写操作！（其余内容须手工填写操作）"_s});
+    EXPECT_EQ(w.find<QLabel>(u"Label11"_s)->text(), u"学生数： 41"_s);
+    EXPECT_EQ(w.f.t.column(u"SELECT COUNT(*) FROM 分层计划"_s), QStringList{u"1"_s});
+}
