@@ -74,3 +74,28 @@ void StudentTimetableStorage::announce(const QSet<QString>& alsoWritten) const
     change.origin = m_origin;
     m_notifier->announce(change);
 }
+
+Status StudentTimetableStorage::replaceStudentTable(const QVector<QVariantList>& rows) const
+{
+    const QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
+    if (!tx.started())
+        return Status::failure(u"写入学生课表失败：不能开始事务。"_s);
+    if (const Status s = execute(db, u"DELETE FROM 学生课表"_s); !s)
+        return s;
+    const QStringList columns = QStringList{u"学号"_s, u"姓名"_s, u"导师班"_s, u"节序"_s} + Schema::dayColumns();
+    QSqlQuery q(db);
+    if (!q.prepare(u"INSERT INTO 学生课表 ("_s + columns.join(u", "_s) + u") VALUES ("_s
+                   + QStringList(columns.size(), u"?"_s).join(u", "_s) + u")"_s))
+        return Status::failure(u"写入学生课表失败："_s + q.lastError().text());
+    for (const QVariantList& row : rows) {
+        for (int i = 0; i < columns.size(); ++i)
+            q.bindValue(i, row.value(i));
+        if (!q.exec())
+            return Status::failure(u"写入学生课表失败："_s + q.lastError().text());
+    }
+    if (!tx.commit())
+        return Status::failure(u"写入学生课表失败：不能提交。"_s);
+    announce();
+    return {};
+}

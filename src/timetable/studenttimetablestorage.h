@@ -36,6 +36,11 @@ public:
     // transaction wrote: one notice for the one commit.
     void announce(const QSet<QString>& alsoWritten = {}) const;
 
+    // --- a write of its own
+    // Replaces the whole table by these rows (学号, 姓名, 导师班, 节序, 周一…周日; 备注 left empty)
+    // in one transaction, announced once it committed; on any failure the old rows stay.
+    Status replaceStudentTable(const QVector<QVariantList>& rows) const;
+
 private:
     const Database& m_db;
     ChangeNotifier* m_notifier;

@@ -8,6 +8,7 @@
 #include "platform/ui/systemprinter.h"
 #include "sms/ui/platformsendqueue.h"
 #include "unitplan/ui/planprinting.h"
+#include "studenttimetables/ui/studenttimetableactions.h"
 #include "widgets/weekgridwidget.h"
 
 using namespace Qt::StringLiterals;
@@ -144,6 +145,13 @@ void registerWindows(MainWindow& main)
     c.plainTextTimetable.provide(exportAction(&ExportActions::plainTextTimetable));
     c.microTimetableFile.provide(exportAction(&ExportActions::microTimetableFile));
     c.htmlTimetablePage.provide(exportAction(&ExportActions::htmlTimetablePage));
+    c.unitStudentTimetable.provide([&ctx] { StudentTimetableActions(ctx).unitTimetable(); });
+    c.unitStudentMessages.provide(
+        [&ctx] { StudentTimetableActions(ctx).messages(TimetableMessages::Kind::UnitScheme); });
+    // Both entries stay hidden and disabled in the menu; the timetable entry does nothing at all.
+    c.fullChoiceTimetable.provide([] {});
+    c.fullChoiceMessages.provide(
+        [&ctx] { StudentTimetableActions(ctx).messages(TimetableMessages::Kind::FullChoice); });
     c.backup.provide([&ctx] { showOutcome(ctx.dialogs, PlanQuestions::backup(ctx.db, ctx.dialogs, ctx.state.AppFolder)); });
     c.wipe.provide(
         [&ctx] { showOutcome(ctx.dialogs, PlanQuestions::wipe(ctx.db, ctx.state, ctx.dialogs, &ctx.notifier)); });

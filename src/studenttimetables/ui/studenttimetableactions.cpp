@@ -1,0 +1,121 @@
+#include "studenttimetables/ui/studenttimetableactions.h"
+
+#include "choicetables/replystorage.h"
+#include "core/sharedstate.h"
+#include "export/storedtimetables.h"
+#include "platform/dialogs.h"
+#include "platform/fileopener.h"
+#include "studenttimetables/unittimetableexport.h"
+#include "timetable/studenttimetablestorage.h"
+
+#include <QApplication>
+#include <QCursor>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The hourglass from the checks to the last message, as the clerk is told not to touch anything.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+} // namespace
+
+void StudentTimetableActions::unitTimetable()
+{
+    namespace Export = UnitTimetableExport;
+    Dialogs& dialogs = m_ctx.dialogs;
+    const SharedState& state = m_ctx.state;
+    if (!dialogs.askYesNo(Export::firstQuestion()))
+        return;
+    const Result<Export::PlanCounts> counts = Export::planCounts(m_ctx.db);
+    if (!counts) {
+        dialogs.message(counts.error());
+        return;
+    }
+    if (!dialogs.askYesNo(Export::countsQuestion(*counts)))
+        return;
+    const Result<QVector<TimetableUnit>> units = Export::checkedUnits(m_ctx.db, state.ClassList);
+    if (!units) {
+        dialogs.message(units.error());
+        return;
+    }
+    dialogs.message(Export::checkedMessage());
+
+    const Result<Export::StudentNumbers> numbers = Export::StudentNumbers::read(m_ctx.db);
+    const Result<StoredClassTimetables> timetables = StoredClassTimetables::read(m_ctx.db);
+    if (!numbers || !timetables) {
+        dialogs.message(Export::failureMessage() + u'\n' + (numbers ? timetables.error() : numbers.error()));
+        return;
+    }
+    Result<Export::BuiltSheet> built = Export::buildSheet(*units, *timetables, *numbers, state.DaysPerWeek,
+                                                          state.PeriodsPerDay, state.MorningPeriods);
+    if (!built) {
+        dialogs.message(built.error());
+        return;
+    }
+    const QString path = dialogs.workbookFileName(u"输出固二走一学生课表"_s, state.AppFolder + u"固二走一学生课表.xlsx"_s);
+    if (path.isEmpty())
+        return;
+    {
+        BusyCursor busy;
+        if (const Status written = writeWorkbook({built->sheet->grid()}, 0, path); !written) {
+            dialogs.message(Export::failureMessage() + u'\n' + written.error()
+                            + u"\n请确认该文件没有在其他程序中打开，并且所在位置可以写入。"_s);
+            return;
+        }
+    }
+    m_ctx.opener.open(path);
+    if (!dialogs.askYesNo(Export::lastQuestion() + built->notes()))
+        return;
+    Status rebuilt;
+    {
+        BusyCursor busy;
+        rebuilt = Export::rebuildFromWorkbook(m_ctx.db, &m_ctx.notifier, path, built->blocks, state.DaysPerWeek,
+                                              state.PeriodsPerDay);
+    }
+    if (!rebuilt) {
+        dialogs.message(Export::failureMessage() + u'\n' + rebuilt.error() + u"\n学生课表保持原样。"_s);
+        return;
+    }
+    dialogs.message(Export::doneMessage());
+}
+
+void StudentTimetableActions::messages(TimetableMessages::Kind kind)
+{
+    namespace M = TimetableMessages;
+    Dialogs& dialogs = m_ctx.dialogs;
+    const SharedState& state = m_ctx.state;
+    const Result<RowSet> table = StudentTimetableStorage(m_ctx.db).studentTable();
+    if (!table || table->rows.isEmpty()) {
+        dialogs.message(M::emptyTableMessage());
+        return;
+    }
+    if (!dialogs.askYesNo(M::countQuestion(table->rows.size())))
+        return;
+    const Result<QVector<ReplyRecord>> replies = ReplyStorage(m_ctx.db.connection()).records();
+    const QVector<M::Student> students = replies ? M::studentList(*replies, kind) : QVector<M::Student>{};
+    if (students.isEmpty()) {
+        dialogs.message(M::groupingFailedMessage());
+        return;
+    }
+    if (kind == M::Kind::UnitScheme)
+        dialogs.message(M::numberCountMessage(students.size()));
+    const QString path = dialogs.workbookFileName(u"输出学生课表短信"_s, state.AppFolder + u"全面走班学生课表短信.xlsx"_s);
+    if (path.isEmpty())
+        return;
+    const M::Sheet sheet = M::build(students, *table, state.DaysPerWeek, state.PeriodsPerDay, state.MorningPeriods, kind,
+                                    [&dialogs](const QString& question) { return dialogs.askYesNo(question); });
+    if (const Status written = M::writeWorkbook(sheet, kind, path); !written) {
+        dialogs.message(written.error() + u"\n工作簿没有写出。请确认该文件没有在其他程序中打开，并且所在位置可以写入。"_s);
+        return;
+    }
+    m_ctx.opener.open(path);
+    if (!sheet.stopped && kind == M::Kind::UnitScheme)
+        dialogs.message(M::closingMessage());
+}

@@ -1,0 +1,216 @@
+#include "studenttimetables/unitlessons.h"
+
+#include "choicetables/planlayout.h"
+#include "core/helpers.h"
+#include "export/storedtimetables.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNone = u"无"_s;
+
+// A field that is null or only blanks holds no value.
+bool holdsValue(const QString& text)
+{
+    return !text.trimmed().isEmpty();
+}
+
+QString fieldText(const RowSet& plan, const QVariantList& row, const QString& name)
+{
+    const int index = plan.fieldIndex(name);
+    return index < 0 ? QString() : Helpers::valueText(row.value(index));
+}
+
+bool listsClass(const QString& classList, const QString& name)
+{
+    return classList.contains(u'/' + name + u'/');
+}
+
+// The course of the class in that period and day as stored; empty when it holds no value.
+QString storedCourse(const StoredClassTimetables& timetables, const QString& className, int period, int day)
+{
+    const QVariantList* row = timetables.row(className, period);
+    return row ? Helpers::valueText(StoredClassTimetables::courseField(*row, day)) : QString();
+}
+
+// The first period 1..P the class has no row for; 0 when it has them all.
+int missingPeriod(const StoredClassTimetables& timetables, const QString& className, int periods)
+{
+    for (int p = 1; p <= periods; ++p)
+        if (!timetables.row(className, p))
+            return p;
+    return 0;
+}
+
+QString missingRefusal(const TimetableUnit& unit, const QString& field, const QString& className, int period)
+{
+    return u"走班单元 "_s + unit.label() + u" 的"_s + field + u"“"_s + className + u"”在班级课表内没有第"_s
+        + QString::number(period) + u"节的课表，请先排好并保存该班的课表，或改正该单元的"_s + field + u"。"_s;
+}
+
+} // namespace
+
+QString TimetableUnit::movingCourse() const
+{
+    return movingField != kNone && movingField.contains(u'走') ? movingField : kNone;
+}
+
+QStringList TimetableUnit::names() const
+{
+    QStringList out;
+    for (const QString& piece : list.split(u'/'))
+        if (holdsValue(piece))
+            out << piece;
+    return out;
+}
+
+QString TimetableUnit::label() const
+{
+    return unitName.isEmpty() ? homeClass : homeClass + u"（"_s + unitName + u"）"_s;
+}
+
+QVector<TimetableUnit> timetableUnits(const RowSet& plan)
+{
+    struct Keyed {
+        QString grade, section;
+        TimetableUnit unit;
+    };
+    QVector<Keyed> keyed;
+    keyed.reserve(plan.rows.size());
+    for (const QVariantList& row : plan.rows) {
+        Keyed k;
+        k.grade = fieldText(plan, row, PlanLayout::field(PlanLayout::Grade));
+        k.section = fieldText(plan, row, PlanLayout::field(PlanLayout::Section));
+        TimetableUnit& u = k.unit;
+        u.gradeMissing = !holdsValue(k.grade) || !holdsValue(k.section);
+        u.homeClass = k.grade.trimmed() + k.section.trimmed();
+        u.unitName = fieldText(plan, row, PlanLayout::field(PlanLayout::UnitName)).trimmed();
+        u.movingField = fieldText(plan, row, PlanLayout::field(PlanLayout::Moving));
+        u.placeStored = fieldText(plan, row, PlanLayout::field(PlanLayout::Place));
+        u.place = u.placeStored.trimmed();
+        u.list = fieldText(plan, row, PlanLayout::field(PlanLayout::StudentList));
+        u.selfStudy = fieldText(plan, row, PlanLayout::field(PlanLayout::SelfStudy));
+        for (int s = 0; s < PlanLayout::AcademicSubjects; ++s)
+            u.academicPlaces << fieldText(plan, row, PlanLayout::academicPlaceField(s));
+        keyed << k;
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.grade != b.grade ? a.grade < b.grade : a.section < b.section;
+    });
+    QVector<TimetableUnit> out;
+    out.reserve(keyed.size());
+    for (Keyed& k : keyed) {
+        k.unit.planRow = static_cast<int>(out.size()) + 1;
+        out << k.unit;
+    }
+    return out;
+}
+
+QString planRefusal(const QVector<TimetableUnit>& units, const QString& classList)
+{
+    for (const TimetableUnit& u : units) {
+        if (u.gradeMissing)
+            return u"走班走班单元计划表内的分班的年级 班别不能为空！"_s;
+        if (!listsClass(classList, u.homeClass))
+            return u"在系统当前开班设课分工表的年级 班别 两列内 未发现这个名："_s + u.homeClass
+                + u"  ,需要先在系统开班设课分工表内输入所有的走班班名！"_s;
+        if (!holdsValue(u.list))
+            return u"【固二走一】分层走班单元教学计划表内的学生名单不能为空！请先进行自动分班并进行接受分班结果的操作！或者依据选课统计结果配班后自行复制各单元的学生名单利用[串入名单]的方法输入学生名单栏目。"_s;
+        // A 走一 that holds no value compares as neither "无" nor anything else.
+        const bool hasMovingCourse = holdsValue(u.movingField) && u.movingField != kNone;
+        if (hasMovingCourse && !holdsValue(u.placeStored))
+            return u"走班单元计划表内的上课地点不能为空！必须用用有效的年级名+班别名填写。"_s;
+        if (hasMovingCourse && !listsClass(classList, u.placeStored))
+            return u"走班单元计划表内的上课地点必须是在教学分工表内有效的年级名+班别名组成。所填写的"_s + u.placeStored
+                + u" 暂属无效。"_s;
+    }
+    return {};
+}
+
+namespace {
+
+// The classes a unit reads besides its home class, checked before anything is built.
+struct AcademicPlace {
+    QString field;    // 业物地点 …
+    QString prefix;   // 业物 …
+    QString place;    // the class, as the unit's kind reads it
+};
+
+QVector<AcademicPlace> applyingPlaces(const TimetableUnit& unit)
+{
+    QVector<AcademicPlace> out;
+    for (int s = 0; s < PlanLayout::AcademicSubjects; ++s) {
+        const QString stored = unit.academicPlaces.value(s);
+        if (!holdsValue(stored) || stored == unit.homeClass)
+            continue;
+        const QString field = PlanLayout::academicPlaceField(s);
+        out << AcademicPlace{field, field.left(2), unit.moving() ? stored : stored.trimmed()};
+    }
+    return out;
+}
+
+} // namespace
+
+Result<LessonGrid> unitLessons(const TimetableUnit& unit, const StoredClassTimetables& timetables, int days,
+                               int periods)
+{
+    using Out = Result<LessonGrid>;
+    const bool homeRows = timetables.hasRows(unit.homeClass);
+    if (homeRows)
+        if (const int p = missingPeriod(timetables, unit.homeClass, periods))
+            return Out::failure(missingRefusal(unit, u"导师班"_s, unit.homeClass, p));
+    const QVector<AcademicPlace> places = applyingPlaces(unit);
+    for (const AcademicPlace& a : places)
+        if (const int p = missingPeriod(timetables, a.place, periods))
+            return Out::failure(missingRefusal(unit, a.field, a.place, p));
+    const bool selfStudy = holdsValue(unit.selfStudy);
+    QString studyClass, studySubject, studyPlace;
+    if (selfStudy) {
+        const QStringList parts = unit.selfStudy.split(u'/');
+        if (parts.size() != 3 || !holdsValue(parts[0]) || parts[1].isEmpty() || !holdsValue(parts[2]))
+            return Out::failure(u"走班单元 "_s + unit.label() + u" 的自习配置“"_s + unit.selfStudy
+                                + u"”应写作“对应班/科目名/上课地点班”，例如“高二1/业历/高二12”。"_s);
+        studyClass = parts[0].trimmed();
+        studySubject = parts[1];
+        studyPlace = parts[2];
+        if (const int p = missingPeriod(timetables, studyClass, periods))
+            return Out::failure(missingRefusal(unit, u"自习配置"_s, studyClass, p));
+    }
+
+    LessonGrid grid;
+    grid.periods = periods;
+    grid.days = days;
+    if (!homeRows) {
+        grid.cells = QStringList(periods * days);
+        return grid;
+    }
+    const QString w = unit.movingCourse();
+    const bool moving = unit.moving();
+    grid.cells.reserve(periods * days);
+    for (int p = 1; p <= periods; ++p) {
+        for (int d = 1; d <= days; ++d) {
+            const QString h = storedCourse(timetables, unit.homeClass, p, d);
+            const QString t = h.trimmed();
+            QString cell;
+            // Another unit's moving course is no lesson of this unit, whichever kind it is.
+            if (t.contains(u'走'))
+                cell = (!moving && t == w) ? w : QString();
+            else if (!moving || !t.contains(w))
+                cell = h;
+            if (moving && storedCourse(timetables, unit.place, p, d) == w)
+                cell = w + u'.' + unit.place;
+            for (const AcademicPlace& a : places) {
+                const QString c = storedCourse(timetables, a.place, p, d);
+                if (c.trimmed().contains(a.prefix))
+                    cell = c + u'.' + a.place;
+            }
+            if (selfStudy && storedCourse(timetables, studyClass, p, d).trimmed().contains(studySubject))
+                cell = u"自习."_s + studyPlace;
+            grid.cells << cell;
+        }
+    }
+    return grid;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/database.h"
+#include "platform/result.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class StoredClassTimetables;
+
+// One teaching unit of 分层计划 as the student timetables read it, fields taken by name.
+struct TimetableUnit {
+    int planRow = 0;          // the row's place in 年级, 班别 order, from 1
+    bool gradeMissing = false;   // 年级 or 班别 holds no value
+    QString homeClass;        // 年级 + 班别, each trimmed
+    QString unitName;         // 单元名称, trimmed
+    QString movingField;      // 走一 as stored; empty when it holds no value
+    QString placeStored;      // 上课地点 as stored
+    QString place;            // 上课地点 trimmed
+    QString list;             // 学生名单 as stored
+    QString selfStudy;        // 自习配置 as stored
+    QStringList academicPlaces;   // 业物地点 … 业信地点 as stored, in table order
+
+    // The unit's moving course: 走一 when it is not "无" and names a moving course, else "无".
+    QString movingCourse() const;
+    // The unit takes its moving course in another class than its home class.
+    bool moving() const { return place != homeClass; }
+    // The names of 学生名单; pieces left empty by a missing or doubled "/" are no names.
+    QStringList names() const;
+    // How the clerk finds the unit in the plan: its home class and, when it has one, its name.
+    QString label() const;
+};
+
+// The plan rows as units, sorted by 年级 and then 班别 (stable, so units of one class keep their
+// stored order).
+QVector<TimetableUnit> timetableUnits(const RowSet& plan);
+
+// The first plan check a unit fails, as the clerk reads it; empty when every unit passes.
+// Classes are matched whole against the "/"-separated class list.
+QString planRefusal(const QVector<TimetableUnit>& units, const QString& classList);
+
+// The lessons of one unit, identical for all its students: a cell per period and day, empty
+// when there is no lesson.
+struct LessonGrid {
+    int periods = 0;
+    int days = 0;
+    QStringList cells;   // period p (from 1), day d (from 1) at (p - 1) * days + (d - 1)
+    QString at(int period, int day) const { return cells.value((period - 1) * days + (day - 1)); }
+};
+
+// Builds the unit's lessons from the class timetables by the four steps: the home class's own
+// lessons, the moving course in its place, the academic-test courses in their classes, and
+// self-study. Refuses, naming the unit and the field, when a class it reads lacks a period or
+// 自习配置 is not "对应班/科目名/上课地点班". A home class without any row gives no lessons.
+Result<LessonGrid> unitLessons(const TimetableUnit& unit, const StoredClassTimetables& timetables, int days,
+                               int periods);

@@ -1,0 +1,180 @@
+#include "studenttimetables/unittimetableexport.h"
+
+#include "choicetables/exclusionstorage.h"
+#include "choicetables/replystorage.h"
+#include "choicetables/requirementstorage.h"
+#include "choicetables/unitplanstorage.h"
+#include "export/storedtimetables.h"
+#include "platform/workbook.h"
+#include "timetable/studenttimetablestorage.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace UnitTimetableExport {
+
+namespace {
+
+// The requirement generator stores two section headers with the requirement lines.
+constexpr int kRequirementHeaders = 2;
+
+// A count in a message: the place of the sign, then the digits.
+QString counted(int n)
+{
+    return u' ' + QString::number(n);
+}
+
+} // namespace
+
+Result<PlanCounts> planCounts(const Database& db)
+{
+    const Result<int> units = UnitPlanStorage(db.connection()).unitCount();
+    if (!units)
+        return Result<PlanCounts>::failure(units.error());
+    const Result<int> exclusions = ExclusionStorage(db.connection()).count();
+    if (!exclusions)
+        return Result<PlanCounts>::failure(exclusions.error());
+    const Result<QStringList> requirements = RequirementStorage(db.connection()).courses();
+    if (!requirements)
+        return Result<PlanCounts>::failure(requirements.error());
+    return PlanCounts{*units, *exclusions, std::max(0, static_cast<int>(requirements->size()) - kRequirementHeaders)};
+}
+
+QString firstQuestion()
+{
+    return u"提示：若当前走班单元计划表内的无走班课（常规）班级的上课地点没有输入班级名称，则导出的学生课表中将遗漏这些学生名单。并且考勤表内也没有这部分学生名单，请先补填这些上课地点后再进行导出！现在导出吗？"_s;
+}
+
+QString countsQuestion(const PlanCounts& counts)
+{
+    return u"提示: 请确认已正确完成全部课表编排，才能导出正确的学生课表！须确认当前课表方案满足目前系统 "_s
+        + counted(counts.units) + u" 个走班单元计划和 "_s + counted(counts.exclusions) + u" 个走班同步条件以及"_s
+        + counted(counts.requirements) + u" 个走班开课要求.继续吗？"_s;
+}
+
+QString checkedMessage()
+{
+    return u"已经检查过固二走一走班单元计划表，下面开始进行学生课表输出。"_s;
+}
+
+QString lastQuestion()
+{
+    return u"已走完学生课表的固二走一课表EXCEL导出流程。若期间一直未提示错误则表示已正确完成。可接下来进行数据库处理。否则，须先终止输出并弃用已导出内容再排除错误后重新进行输出。现在继续输出吗？（若继续，则进行学生课表的数据库处理需要较长时间等待 直到出现OK提示前请不要做其他鼠标操作）"_s;
+}
+
+QString doneMessage()
+{
+    return u"OK!学生课表的导出工作顺利完成。"_s;
+}
+
+QString failureMessage()
+{
+    return u"过程中出错。"_s;
+}
+
+Result<QVector<TimetableUnit>> checkedUnits(const Database& db, const QString& classList)
+{
+    using Out = Result<QVector<TimetableUnit>>;
+    const Result<RowSet> plan = UnitPlanStorage(db.connection()).table();
+    if (!plan)
+        return Out::failure(plan.error());
+    if (plan->rows.isEmpty())
+        return Out::failure(
+            u"未找到【固二走一】分层走班单元教学计划表内容，可能当前系统尚未进行选课分班，请先进行选课分班操作！"_s);
+    QVector<TimetableUnit> units = timetableUnits(*plan);
+    if (const QString refusal = planRefusal(units, classList); !refusal.isEmpty())
+        return Out::failure(refusal);
+    return units;
+}
+
+Result<StudentNumbers> StudentNumbers::read(const Database& db)
+{
+    const Result<QVector<ReplyRecord>> records = ReplyStorage(db.connection()).records();
+    if (!records)
+        return Result<StudentNumbers>::failure(records.error());
+    StudentNumbers out;
+    for (const ReplyRecord& r : *records) {
+        if (out.numberOf.contains(r.name))
+            out.shared.insert(r.name);
+        else
+            out.numberOf.insert(r.name, r.number);
+    }
+    return out;
+}
+
+QString BuiltSheet::notes() const
+{
+    QString out;
+    if (!unplacedUnits.isEmpty())
+        out += u"\n\n以下常规单元没有填写上课地点，其学生没有导出学生课表：\n"_s + unplacedUnits.join(u'\n');
+    if (!sharedNames.isEmpty())
+        out += u"\n\n以下姓名在选课回信中有多行，学号取自第一行：\n"_s + sharedNames.join(u"、"_s);
+    return out;
+}
+
+Result<BuiltSheet> buildSheet(const QVector<TimetableUnit>& units, const StoredClassTimetables& timetables,
+                              const StudentNumbers& numbers, int days, int periods, int morning)
+{
+    using Out = Result<BuiltSheet>;
+    struct Placed {
+        const TimetableUnit* unit;
+        QStringList names;
+        LessonGrid lessons;
+    };
+    QVector<Placed> placed;
+    BuiltSheet out;
+    int blocks = 0;
+    for (const TimetableUnit& unit : units) {
+        const QStringList names = unit.names();
+        if (unit.place.isEmpty()) {
+            out.unplacedUnits << unit.label() + counted(static_cast<int>(names.size())) + u" 人"_s;
+            continue;
+        }
+        Result<LessonGrid> lessons = unitLessons(unit, timetables, days, periods);
+        if (!lessons)
+            return Out::failure(lessons.error());
+        placed << Placed{&unit, names, std::move(*lessons)};
+        blocks += static_cast<int>(names.size());
+    }
+
+    out.sheet.emplace(blocks, days, periods, morning);
+    QSet<QString> sharedSeen;
+    int k = 0;
+    for (const Placed& p : std::as_const(placed)) {
+        const auto style = p.unit->moving() ? StudentTimetableSheet::Style::Moving : StudentTimetableSheet::Style::Staying;
+        for (const QString& name : p.names) {
+            ++k;
+            out.sheet->writeHeader(k, name, p.unit->homeClass, numbers.lookup(name));
+            out.sheet->format(k, style);
+            for (int period = 1; period <= periods; ++period)
+                for (int day = 1; day <= days; ++day)
+                    out.sheet->writeLesson(k, period, day, p.lessons.at(period, day));
+            if (numbers.shared.contains(name) && !sharedSeen.contains(name)) {
+                sharedSeen.insert(name);
+                out.sharedNames << name;
+            }
+        }
+    }
+    out.blocks = k;
+    return out;
+}
+
+Status rebuildFromWorkbook(const Database& db, ChangeNotifier* notifier, const QString& path, int blocks, int days,
+                           int periods)
+{
+    const Result<WorkbookData> book = WorkbookReader::read(path);
+    if (!book)
+        return Status::failure(book.error());
+    const auto sheet = std::find_if(book->sheets.cbegin(), book->sheets.cend(), [](const SheetData& s) {
+        return s.name == StudentTimetableSheet::sheetName();
+    });
+    if (sheet == book->sheets.cend())
+        return Status::failure(u"工作簿内没有工作表“"_s + StudentTimetableSheet::sheetName() + u"”。"_s);
+    const Result<QVector<QVariantList>> rows = StudentTimetableSheet::readBlocks(*sheet, blocks, days, periods);
+    if (!rows)
+        return Status::failure(rows.error());
+    return StudentTimetableStorage(db, notifier).replaceStudentTable(*rows);
+}
+
+} // namespace UnitTimetableExport

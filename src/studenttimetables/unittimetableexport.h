@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/database.h"
+#include "platform/result.h"
+#include "studenttimetables/studenttimetablesheet.h"
+#include "studenttimetables/unitlessons.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class ChangeNotifier;
+class StoredClassTimetables;
+struct SharedState;
+
+// 输出 › 学生课表 › 固二走一课表 without its questions: the counts the clerk confirms, the plan
+// read and checked, every student's block built in memory, and 学生课表 rebuilt from the saved
+// sheet. The menu glue asks the questions between these steps.
+namespace UnitTimetableExport {
+
+// The rows of 分层计划 and 走班互斥 and the course requirements (开课要求 without its two header
+// rows, never below 0), as the second question shows them.
+struct PlanCounts {
+    int units = 0;
+    int exclusions = 0;
+    int requirements = 0;
+};
+Result<PlanCounts> planCounts(const Database& db);
+
+// The questions and messages of the run, with the counts filled in.
+QString firstQuestion();
+QString countsQuestion(const PlanCounts& counts);
+QString checkedMessage();
+QString lastQuestion();
+QString doneMessage();
+QString failureMessage();
+
+// The plan in 年级, 班别 order when it passes its checks; otherwise the message that refuses it
+// (an empty plan has its own).
+Result<QVector<TimetableUnit>> checkedUnits(const Database& db, const QString& classList);
+
+// 姓名 → 学号 of 选课回信, the first row of a name winning; names several rows share are kept.
+struct StudentNumbers {
+    QHash<QString, QString> numberOf;
+    QSet<QString> shared;
+    static Result<StudentNumbers> read(const Database& db);
+    QString lookup(const QString& name) const { return numberOf.value(name); }
+};
+
+// The sheet of every student of every unit, and what the clerk should know before storing it.
+struct BuiltSheet {
+    std::optional<StudentTimetableSheet> sheet;
+    int blocks = 0;
+    // Regular units without a 上课地点: no block was written for their students.
+    QStringList unplacedUnits;
+    // Names written whose 学号 came from the first of several rows of 选课回信.
+    QStringList sharedNames;
+    // What to add to the last question (empty when there is nothing to say).
+    QString notes() const;
+};
+// Refuses, naming the unit and the field, before any block is built.
+Result<BuiltSheet> buildSheet(const QVector<TimetableUnit>& units, const StoredClassTimetables& timetables,
+                              const StudentNumbers& numbers, int days, int periods, int morning);
+
+// Rebuilds 学生课表 from the sheet "固二走一学生课表" of the saved workbook: the blocks are read
+// and checked first, then the table is replaced in one transaction; on any failure the old rows
+// stay and the message says where.
+Status rebuildFromWorkbook(const Database& db, ChangeNotifier* notifier, const QString& path, int blocks, int days,
+                           int periods);
+
+} // namespace UnitTimetableExport

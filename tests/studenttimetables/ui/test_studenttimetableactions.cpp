@@ -1,0 +1,143 @@
+#include "studenttimetables/ui/studenttimetableactions.h"
+
+#include "core/sharedstate.h"
+#include "platform/settings.h"
+#include "support/recordingopener.h"
+#include "support/scripteddialogs.h"
+#include "support/testdb.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A school of two classes, P = 2 and D = 2, one moving unit of two students and an old 学生课表.
+struct ActionsFixture {
+    TestDb t;
+    SharedState state;
+    ScriptedDialogs dialogs;
+    AppSettings settings{t.folder() + u"settings.ini"_s};
+    RecordingOpener opener;
+    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
+    QString path = t.folder() + u"学生课表.xlsx"_s;
+
+    ActionsFixture()
+    {
+        state.startUp(t.folder());
+        state.DaysPerWeek = 2;
+        state.PeriodsPerDay = 2;
+        state.MorningPeriods = 1;
+        state.ClassList = u"/高一1/高一2/"_s;
+        for (const QString& cls : {u"高一1"_s, u"高一2"_s})
+            for (int p = 1; p <= 2; ++p)
+                t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 周二) VALUES (?, ?, ?, ?)"_s,
+                       {cls, p, p == 1 ? u"物走"_s : u"语文"_s, u"数学"_s});
+        t.exec(u"INSERT INTO 分层计划 (年级, 班别, 走一, 上课地点, 学生名单) VALUES ('高一', '1', '物走', '高一2', '/张三/李四/')"_s);
+        t.exec(u"INSERT INTO 选课回信 (学号, 姓名) VALUES ('1001', '张三'), ('1002', '张三'), ('1003', '李四')"_s);
+        t.exec(u"INSERT INTO 学生课表 (学号, 姓名, 节序, 周一) VALUES ('9', '旧生', 1, '旧课')"_s);
+    }
+    void run() { StudentTimetableActions(ctx).unitTimetable(); }
+    QStringList names() const { return t.column(u"SELECT 姓名 FROM 学生课表 ORDER BY rowid"_s); }
+};
+
+const QString kFirst =
+    u"提示：若当前走班单元计划表内的无走班课（常规）班级的上课地点没有输入班级名称，则导出的学生课表中将遗漏这些学生名单。并且考勤表内也没有这部分学生名单，请先补填这些上课地点后再进行导出！现在导出吗？"_s;
+const QString kLast =
+    u"已走完学生课表的固二走一课表EXCEL导出流程。若期间一直未提示错误则表示已正确完成。可接下来进行数据库处理。否则，须先终止输出并弃用已导出内容再排除错误后重新进行输出。现在继续输出吗？（若继续，则进行学生课表的数据库处理需要较长时间等待 直到出现OK提示前请不要做其他鼠标操作）"_s;
+
+} // namespace
+
+TEST(UnitTimetableAction, YesStoresTheWrittenSheetAsTheStudentTimetables)
+{
+    ActionsFixture f;
+    f.dialogs.answerYes();
+    f.dialogs.answerYes();
+    f.dialogs.answerFile(f.path);
+    f.dialogs.answerYes();
+    f.run();
+    const QStringList texts = f.dialogs.texts();
+    ASSERT_EQ(texts.size(), 6) << texts.join(u'\n').toStdString();
+    EXPECT_EQ(texts[0], kFirst);
+    // No requirement rows: none counted, never a negative number.
+    EXPECT_EQ(texts[1], u"提示: 请确认已正确完成全部课表编排，才能导出正确的学生课表！须确认当前课表方案满足目前系统  1 个走班单元计划和  0 个走班同步条件以及 0 个走班开课要求.继续吗？"_s);
+    EXPECT_EQ(texts[2], u"已经检查过固二走一走班单元计划表，下面开始进行学生课表输出。"_s);
+    EXPECT_TRUE(texts[4].startsWith(kLast));
+    EXPECT_TRUE(texts[4].contains(u"学号取自第一行：\n张三"_s)) << texts[4].toStdString();
+    EXPECT_EQ(texts[5], u"OK!学生课表的导出工作顺利完成。"_s);
+    EXPECT_EQ(f.opener.opened, QStringList{f.path});
+    EXPECT_EQ(f.names(), (QStringList{u"张三"_s, u"张三"_s, u"李四"_s, u"李四"_s}));
+    EXPECT_EQ(f.t.column(u"SELECT 学号 || 周一 FROM 学生课表 ORDER BY rowid"_s),
+              (QStringList{u"1001物走.高一2"_s, u"1001语文"_s, u"1003物走.高一2"_s, u"1003语文"_s}));
+}
+
+TEST(UnitTimetableAction, NoAFailedReadAndARefusedPlanKeepTheOldTable)
+{
+    {   // No at the last question keeps the table and the file.
+        ActionsFixture f;
+        f.dialogs.answerYes();
+        f.dialogs.answerYes();
+        f.dialogs.answerFile(f.path);
+        f.dialogs.answerNo();
+        f.run();
+        EXPECT_TRUE(f.dialogs.lastText().startsWith(kLast));
+        EXPECT_TRUE(QFile::exists(f.path));
+        EXPECT_EQ(f.names(), QStringList{u"旧生"_s});
+    }
+    {   // The workbook is read back as it stands when the clerk says Yes: gone, nothing is stored.
+        ActionsFixture f;
+        f.dialogs.answerYes();
+        f.dialogs.answerYes();
+        f.dialogs.answerFile(f.path);
+        f.dialogs.answerYes();
+        struct RemovingOpener : FileOpener {
+            void open(const QString& path) override { QFile::remove(path); }
+        } removing;
+        StudentTimetableActions(AppContext{f.t.db, f.state, f.dialogs, f.settings, removing, f.t.notifier}).unitTimetable();
+        EXPECT_TRUE(f.dialogs.lastText().startsWith(u"过程中出错。\n"_s)) << f.dialogs.lastText().toStdString();
+        EXPECT_EQ(f.names(), QStringList{u"旧生"_s});
+    }
+    {   // A refused plan: its message, no file.
+        ActionsFixture f;
+        f.t.exec(u"UPDATE 分层计划 SET 上课地点 = '高一3'"_s);
+        f.dialogs.answerYes();
+        f.dialogs.answerYes();
+        f.run();
+        EXPECT_EQ(f.dialogs.lastText(),
+                  u"走班单元计划表内的上课地点必须是在教学分工表内有效的年级名+班别名组成。所填写的高一3 暂属无效。"_s);
+        EXPECT_TRUE(f.opener.opened.isEmpty());
+        EXPECT_EQ(f.names(), QStringList{u"旧生"_s});
+    }
+}
+
+TEST(TimetableMessagesAction, TheSheetIsWrittenOpenedAndClosedWithItsMessage)
+{
+    ActionsFixture f;
+    f.t.exec(u"UPDATE 学生课表 SET 学号 = '1003'"_s);
+    f.dialogs.answerYes();
+    f.dialogs.answerFile(f.path);
+    f.dialogs.answerYes();   // 1001 has no rows
+    f.dialogs.answerYes();   // nor 1002
+    StudentTimetableActions(f.ctx).messages(TimetableMessages::Kind::UnitScheme);
+    EXPECT_EQ(f.dialogs.texts(),
+              (QStringList{u"当前学生课表记录为： 1 行,现在开始输出短信表吗？"_s, u"学号数： 3"_s, u"Excel 工作簿 (*.xlsx)"_s,
+                           u"提示：学生课表中没找到学号 1001继续吗？"_s, u"提示：学生课表中没找到学号 1002继续吗？"_s,
+                           u"除有提示外，已完成全部学生课表短信导出！注：凡是含“业”学业课和含“走”走班课，均用两字，其余课程压缩为一字。"_s}));
+    EXPECT_EQ(f.opener.opened, QStringList{f.path});
+
+    // A workbook that cannot be written is reported, without the closing message or the viewer.
+    f.dialogs.clear();
+    f.opener.opened.clear();
+    f.dialogs.answerYes();
+    f.dialogs.answerFile(f.t.folder() + u"无此目录/短信.xlsx"_s);
+    f.dialogs.answerYes();
+    f.dialogs.answerYes();
+    StudentTimetableActions(f.ctx).messages(TimetableMessages::Kind::UnitScheme);
+    EXPECT_TRUE(f.dialogs.lastText().contains(u"工作簿没有写出"_s)) << f.dialogs.lastText().toStdString();
+    EXPECT_TRUE(f.opener.opened.isEmpty());
+
+    f.dialogs.clear();
+    f.t.exec(u"DELETE FROM 学生课表"_s);
+    StudentTimetableActions(f.ctx).messages(TimetableMessages::Kind::UnitScheme);
+    EXPECT_EQ(f.dialogs.texts(), QStringList{u"当前学生课表数据库记录为零，请先输出学生课表。"_s});
+}
