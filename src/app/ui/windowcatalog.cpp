@@ -115,6 +115,7 @@ void registerWindows(MainWindow& main)
                                WindowSlotBase::Placement::Standalone);
     // Two tables side by side with their tools: a window of its own, which the clerk can maximise.
     c.unitPlan.provide([&ctx] { return new UnitPlanWindow(ctx); }, {}, WindowSlotBase::Placement::Standalone);
+    c.layering.provide([&ctx] { return new LayeringWindow(ctx); }, {}, WindowSlotBase::Placement::Standalone);
     // The transfer needs the serial port the SMS platform may hold: that window is closed first
     // (it asks, and stays when the clerk says No).
     c.microFileTransfer.provide([&ctx, &c] {
