@@ -2,6 +2,7 @@
 
 #include "core/changenotifier.h"
 #include "core/helpers.h"
+#include "core/tablerows.h"
 #include "platform/tables.h"
 
 using namespace Qt::StringLiterals;
@@ -224,3 +225,74 @@ Status ReplyStorage::writeMark(qint64 id, const QString& mark) const
         return Status::failure(u"写入选课回信失败："_s + s.error());
     return {};
 }
+
+// --- the levels of 语文, 数学 and 英语
+
+namespace ReplyLevels {
+
+const QStringList& fields()
+{
+    static const QStringList f{u"语文层"_s, u"数学层"_s, u"英语层"_s};
+    return f;
+}
+
+Result<QVector<LevelStudent>> students(const QSqlDatabase& db)
+{
+    const Result<RowSet> read = selectRows(
+        db, u"SELECT rowid, 姓名, 学号, 导师班, 语文层, 数学层, 英语层 FROM 选课回信 ORDER BY rowid"_s);
+    if (!read)
+        return Result<QVector<LevelStudent>>::failure(kReadFailed + read.error());
+    QVector<LevelStudent> out;
+    out.reserve(read->rows.size());
+    for (const QVariantList& r : read->rows)
+        out << LevelStudent{r.value(0).toLongLong(), valueText(r.value(1)), valueText(r.value(2)),
+                            valueText(r.value(3)), {valueText(r.value(4)), valueText(r.value(5)), valueText(r.value(6))}};
+    return out;
+}
+
+Result<std::array<std::array<int, 3>, 3>> counts(const QSqlDatabase& db)
+{
+    using Counts = std::array<std::array<int, 3>, 3>;
+    // One pass over the table: each level field grouped by its letter in capitals.
+    const Result<RowSet> read = selectRows(
+        db, u"SELECT 0, UPPER(语文层), COUNT(*) FROM 选课回信 WHERE UPPER(语文层) IN ('A', 'B', 'C') GROUP BY 2 "
+            u"UNION ALL SELECT 1, UPPER(数学层), COUNT(*) FROM 选课回信 WHERE UPPER(数学层) IN ('A', 'B', 'C') GROUP BY 2 "
+            u"UNION ALL SELECT 2, UPPER(英语层), COUNT(*) FROM 选课回信 WHERE UPPER(英语层) IN ('A', 'B', 'C') GROUP BY 2"_s);
+    if (!read)
+        return Result<Counts>::failure(kReadFailed + read.error());
+    Counts out{};
+    for (const QVariantList& r : read->rows) {
+        const int subject = r.value(0).toInt();
+        const int level = r.value(1).toString().at(0).unicode() - u'A';
+        if (subject >= 0 && subject < 3 && level >= 0 && level < 3)
+            out[subject][level] = r.value(2).toInt();
+    }
+    return out;
+}
+
+Status write(const QSqlDatabase& db, const QVector<LevelWrite>& rows, ChangeNotifier* notifier, const void* origin)
+{
+    Transaction tx(db);
+    for (const LevelWrite& w : rows) {
+        const QVariantList values{w.number, w.levels[0], w.levels[1], w.levels[2]};
+        const Status s = w.id > 0
+            ? execute(db, u"UPDATE 选课回信 SET 学号 = ?, 语文层 = ?, 数学层 = ?, 英语层 = ? WHERE rowid = ?"_s,
+                      values + QVariantList{w.id})
+            : execute(db, u"INSERT INTO 选课回信 (学号, 语文层, 数学层, 英语层, 姓名) VALUES (?, ?, ?, ?, ?)"_s,
+                      values + QVariantList{w.name});
+        if (!s)
+            return Status::failure(kSaveFailed + s.error());
+    }
+    if (!tx.commit())
+        return Status::failure(kSaveFailed);
+    if (notifier && !rows.isEmpty())
+        notifier->announce(DataChange{{Tables::Replies}, {}, {}, origin});
+    return {};
+}
+
+std::unique_ptr<RowSource> gridRows(const Database& db, ChangeNotifier* notifier)
+{
+    return std::make_unique<TableRows>(db, Tables::Replies, notifier);
+}
+
+} // namespace ReplyLevels

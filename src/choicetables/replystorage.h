@@ -8,10 +8,13 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <utility>
 
 class ChangeNotifier;
+class RowSource;
 
 // A student's row of 选课回信 as its readers use it (nulls read as empty texts).
 struct ReplyRecord {
@@ -88,3 +91,35 @@ private:
     ChangeNotifier* m_notifier;
     const void* m_origin;
 };
+
+// --- the levels of 语文, 数学 and 英语 (the layering window)
+
+// A student's row as the level import and the level statistics read it (nulls as empty texts).
+struct LevelStudent {
+    qint64 id = 0;        // rowid
+    QString name;         // 姓名
+    QString number;       // 学号
+    QString homeClass;    // 导师班
+    std::array<QString, 3> levels;   // 语文层, 数学层, 英语层
+};
+
+// One row the level import writes: an update when id > 0, else a new student with these fields.
+struct LevelWrite {
+    qint64 id = 0;
+    QString name;
+    QString number;
+    std::array<QString, 3> levels;
+};
+
+namespace ReplyLevels {
+// 语文层, 数学层, 英语层.
+const QStringList& fields();
+// The students with their levels, in stored order.
+Result<QVector<LevelStudent>> students(const QSqlDatabase& db);
+// How many rows hold A, B and C in each level field, capital and small letters alike: [subject][level].
+Result<std::array<std::array<int, 3>, 3>> counts(const QSqlDatabase& db);
+// Every update and new row in one transaction, announced once; none written when one fails.
+Status write(const QSqlDatabase& db, const QVector<LevelWrite>& rows, ChangeNotifier* notifier, const void* origin);
+// The rows of 选课回信 for a grid (every field; the grid shows the ones it wants).
+std::unique_ptr<RowSource> gridRows(const Database& db, ChangeNotifier* notifier);
+}

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cmath>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -207,3 +208,15 @@ QString slashList(const QStringList& names)
 }
 
 } // namespace Helpers
+
+long long Helpers::roundHalfEven(double value)
+{
+    const double whole = std::floor(value);
+    const double fraction = value - whole;
+    if (fraction > 0.5)
+        return static_cast<long long>(whole) + 1;
+    if (fraction < 0.5)
+        return static_cast<long long>(whole);
+    const auto w = static_cast<long long>(whole);
+    return w % 2 == 0 ? w : w + 1;
+}

@@ -61,3 +61,8 @@ QString valueText(const QVariant& value);
 QString slashList(const QStringList& names);
 
 } // namespace Helpers
+
+namespace Helpers {
+// A typed number made whole, a half going to the even neighbour (49.5 and 50.5 both give 50).
+long long roundHalfEven(double value);
+}

@@ -7,6 +7,30 @@
 using namespace Qt::StringLiterals;
 using Helpers::valueText;
 
+namespace {
+
+// Keeps only the given fields of the rows, in the given order.
+void project(StoredRows& stored, const QStringList& shown)
+{
+    QVector<int> at;
+    QStringList fields;
+    for (const QString& field : shown)
+        if (const int i = static_cast<int>(stored.fields.indexOf(field)); i >= 0) {
+            at << i;
+            fields << field;
+        }
+    for (QVariantList& values : stored.rows) {
+        QVariantList kept;
+        kept.reserve(at.size());
+        for (const int i : at)
+            kept << values.value(i);
+        values = std::move(kept);
+    }
+    stored.fields = fields;
+}
+
+} // namespace
+
 RowTableModel::RowTableModel(std::unique_ptr<RowSource> rows, QObject* parent)
     : QAbstractTableModel(parent)
     , m_source(std::move(rows))
@@ -20,6 +44,8 @@ Status RowTableModel::reload()
     if (!read)
         return Status::failure(read.error());
     StoredRows& stored = read.value();
+    if (!m_shownFields.isEmpty())
+        project(stored, m_shownFields);
     QVector<Row> rows;
     const int filterAt = stored.fields.indexOf(m_filterField);
     for (qsizetype i = 0; i < stored.rows.size(); ++i) {
@@ -92,6 +118,11 @@ void RowTableModel::setFilter(const QString& field, const QString& text)
 {
     m_filterField = field;
     m_filterText = text;
+}
+
+void RowTableModel::setShownFields(const QStringList& fields)
+{
+    m_shownFields = fields;
 }
 
 void RowTableModel::clearFilter()

@@ -25,6 +25,9 @@ public:
     void setFilter(const QString& field, const QString& text);
     void clearFilter();
     bool filtered() const { return !m_filterField.isEmpty(); }
+    // Shows only these fields, in this order, from the next reload (a field the table lacks is
+    // left out); empty shows every field.
+    void setShownFields(const QStringList& fields);
 
     QString table() const { return m_source->table(); }
     const QStringList& fields() const { return m_fields; }
@@ -77,5 +80,6 @@ private:
     QString m_orderField;
     QString m_filterField;
     QString m_filterText;
+    QStringList m_shownFields;
     QCollator m_collator;
 };

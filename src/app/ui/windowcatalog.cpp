@@ -123,6 +123,7 @@ void registerWindows(MainWindow& main)
             return window;
         },
         {}, WindowSlotBase::Placement::Standalone);
+    c.layering.provide([&ctx] { return new LayeringWindow(ctx); }, {}, WindowSlotBase::Placement::Standalone);
     // The transfer needs the serial port the SMS platform may hold: that window is closed first
     // (it asks, and stays when the clerk says No).
     c.microFileTransfer.provide([&ctx, &c] {

@@ -5,6 +5,7 @@
 #include "conditions/ui/conditionswindow.h"
 #include "division/ui/divisioneditorwindow.h"
 #include "invigilation/ui/invigilationwindow.h"
+#include "layering/ui/layeringwindow.h"
 #include "printing/ui/classprintwindow.h"
 #include "printing/ui/combinedprintwindow.h"
 #include "printing/ui/studentprintwindow.h"
@@ -77,10 +78,10 @@ public:
     WindowSlot<ChoiceStatisticsWindow> choiceStatistics{*this};  // "FrmXHTJ" 选课统计处理
     WindowSlot<ChoiceNoticeWindow> choiceNotice{*this};          // "FrmXuanKe" 选课通知
     WindowSlot<UnitPlanWindow> unitPlan{*this};                  // "FrmPLAN" 教学单元计划表
+    WindowSlot<LayeringWindow> layering{*this};                  // "frmYSYFenCeng" 语数英分层
 
     // Windows still to come: typed as plain widgets until their class exists, when the slot takes
     // that class and its mode method.
-    WindowSlot<QWidget> layering{*this};                         // "frmYSYFenCeng" 语数英分层
     WindowSlot<QWidget> sixChooseThree{*this};                   // "Frm63"
     WindowSlot<QWidget> sevenChooseThree{*this};                 // "Frm73"
     WindowSlot<RosterWindow> students{*this};                    // "FRMSTU" 选课学生

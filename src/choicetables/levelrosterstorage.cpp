@@ -1,0 +1,75 @@
+#include "choicetables/levelrosterstorage.h"
+
+#include "core/changenotifier.h"
+#include "core/helpers.h"
+#include "core/tablerows.h"
+#include "platform/tables.h"
+
+using namespace Qt::StringLiterals;
+using Helpers::valueText;
+
+namespace {
+
+const QString kReadFailed = u"读取分层班级名单失败："_s;
+const QString kSaveFailed = u"无法保存分层班级名单表："_s;
+
+} // namespace
+
+Result<int> LevelRosterStorage::count() const
+{
+    const Result<RowSet> read = selectRows(m_db, u"SELECT COUNT(*) FROM 分层班级名单"_s);
+    if (!read)
+        return Result<int>::failure(kReadFailed + read.error());
+    return read->rows.value(0).value(0).toInt();
+}
+
+Result<QVector<LevelRosterRow>> LevelRosterStorage::rows() const
+{
+    const Result<RowSet> read = selectRows(
+        m_db, u"SELECT 层名, 总人数, 班名姓名串, 开课班及人数, 上课名单 FROM 分层班级名单 ORDER BY rowid"_s);
+    if (!read)
+        return Result<QVector<LevelRosterRow>>::failure(kReadFailed + read.error());
+    QVector<LevelRosterRow> out;
+    for (const QVariantList& r : read->rows)
+        out << LevelRosterRow{valueText(r.value(0)), valueText(r.value(1)), valueText(r.value(2)),
+                              valueText(r.value(3)), valueText(r.value(4))};
+    return out;
+}
+
+Status LevelRosterStorage::append(const QVector<LevelRosterRow>& rows) const
+{
+    Transaction tx(m_db);
+    for (const LevelRosterRow& r : rows) {
+        const auto orNull = [](const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); };
+        if (const Status s = execute(m_db,
+                                     u"INSERT INTO 分层班级名单 (层名, 总人数, 班名姓名串, 开课班及人数, 上课名单) "
+                                     u"VALUES (?, ?, ?, ?, ?)"_s,
+                                     {r.levelName, r.total, r.homeClasses, orNull(r.teachingPlan), orNull(r.classLists)});
+            !s)
+            return Status::failure(kSaveFailed + s.error());
+    }
+    if (!tx.commit())
+        return Status::failure(kSaveFailed);
+    if (!rows.isEmpty())
+        announce();
+    return {};
+}
+
+Status LevelRosterStorage::removeAll() const
+{
+    if (const Status s = execute(m_db, u"DELETE FROM 分层班级名单"_s); !s)
+        return Status::failure(kSaveFailed + s.error());
+    announce();
+    return {};
+}
+
+std::unique_ptr<RowSource> LevelRosterStorage::gridRows(const Database& db, ChangeNotifier* notifier)
+{
+    return std::make_unique<TableRows>(db, Tables::LevelRosters, notifier);
+}
+
+void LevelRosterStorage::announce() const
+{
+    if (m_notifier)
+        m_notifier->announce(DataChange{{Tables::LevelRosters}, {}, {}, m_origin});
+}

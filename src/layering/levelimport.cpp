@@ -1,0 +1,159 @@
+#include "layering/levelimport.h"
+
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace LevelImport {
+
+namespace {
+
+bool isLevel(QChar c)
+{
+    return c == u'A' || c == u'B' || c == u'C';
+}
+
+QString missingHeader(const QString& title)
+{
+    return u"指定文件的 EXCEL表内，标题行中不存在“"_s + title + u"”列名。请重新编辑再导入（或使标题行处于第1行）"_s;
+}
+
+} // namespace
+
+std::optional<std::array<QString, 3>> parseResult(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.size() != 6 && t.size() != 7)
+        return std::nullopt;
+    const QStringList pieces = t.split(u'/');
+    // "/x/y/z/" cuts into five pieces, the outer two empty; each level one letter or, for at most
+    // one of them and only in a text of six characters, nothing.
+    if (pieces.size() != 5 || !pieces[0].isEmpty() || !pieces[4].isEmpty())
+        return std::nullopt;
+    int empty = 0;
+    for (int i = 1; i <= 3; ++i) {
+        if (pieces[i].isEmpty())
+            ++empty;
+        else if (pieces[i].size() != 1 || !isLevel(pieces[i][0]))
+            return std::nullopt;
+    }
+    if (empty > 1)
+        return std::nullopt;
+    return std::array<QString, 3>{pieces[1], pieces[2], pieces[3]};
+}
+
+QString rowMessage(int sheetRow, const QString& rule)
+{
+    return u"提示：第  "_s + QString::number(sheetRow) + rule;
+}
+
+Check check(const SheetData& sheet)
+{
+    Check out;
+    int nameAt = -1;
+    int numberAt = -1;
+    int resultAt = -1;
+    for (int c = 0; c < HeaderColumns; ++c) {
+        const QString title = sheet.cell(0, c).trimmed();
+        if (title == u"姓名"_s)
+            nameAt = c;
+        else if (title == u"学号"_s)
+            numberAt = c;
+        else if (title == u"分层结果"_s)
+            resultAt = c;
+    }
+    const std::pair<int, QString> titles[] = {{nameAt, u"姓名"_s}, {numberAt, u"学号"_s}, {resultAt, u"分层结果"_s}};
+    for (const auto& [at, title] : titles)
+        if (at < 0)
+            return {Check::Outcome::Refused, missingHeader(title), {}};
+
+    const auto refuse = [](int row, const QString& rule) {
+        return Check{Check::Outcome::Refused, rowMessage(row, rule), {}};
+    };
+    for (int r = 1; r < sheet.rows.size(); ++r) {
+        const int shown = r + 1;
+        const QString name = sheet.cell(r, nameAt).trimmed();
+        const QString number = sheet.cell(r, numberAt).trimmed();
+        const QString result = sheet.cell(r, resultAt).trimmed();
+        if (name.isEmpty() && number.isEmpty() && result.isEmpty()) {
+            out.outcome = Check::Outcome::EmptyRow;
+            out.text = rowMessage(shown, u"行 怀疑为空行，导入数据将结束于该行,现在开始填入吗?。"_s);
+            return out;
+        }
+        if (name.isEmpty() && !number.isEmpty() && !result.isEmpty())
+            return refuse(shown, u"行 姓名为空，请修改保存后继续重导。"_s);
+        if (!name.isEmpty() && number.isEmpty() && !result.isEmpty())
+            return refuse(shown, u"行 学号为空，请修改保存后继续重导。"_s);
+        if (!name.isEmpty() && !number.isEmpty() && result.isEmpty())
+            return refuse(shown, u"行 分层结果为空，请修改保存后继续重导。"_s);
+        const auto levels = parseResult(result);
+        if (!levels)
+            return refuse(shown, u"行 分层结果不合规，请修改保存后继续重导。"_s);
+        if (name.isEmpty())
+            return refuse(shown, u"行 姓名为空，请修改保存后继续重导。"_s);
+        out.rows << Row{shown, name, number, *levels};
+    }
+    return out;
+}
+
+Plan match(const QVector<Row>& rows, const QVector<LevelStudent>& students)
+{
+    QHash<QString, QVector<int>> byNumber;
+    QHash<QString, QVector<int>> byName;
+    for (int i = 0; i < students.size(); ++i) {
+        if (const QString n = students[i].number.trimmed(); !n.isEmpty())
+            byNumber[n] << i;
+        byName[students[i].name.trimmed()] << i;
+    }
+    // What this import already gave each student (index into `writes`), and the new students by
+    // their number, so a later row of the same student updates that write.
+    QHash<int, int> writeOfStudent;
+    QHash<QString, int> newByNumber;
+    Plan plan;
+    for (const Row& row : rows) {
+        int student = -1;
+        if (const auto found = byNumber.value(row.number); found.size() == 1)
+            student = found.first();
+        else if (found.size() > 1) {
+            plan.undecided << row.name;
+            continue;
+        }
+        if (student < 0 && newByNumber.contains(row.number)) {
+            LevelWrite& w = plan.writes[newByNumber.value(row.number)];
+            w.name = row.name;
+            w.levels = row.levels;
+            continue;
+        }
+        if (student < 0) {
+            // Students already given another number by this import are someone else.
+            QVector<int> candidates;
+            for (const int i : byName.value(row.name)) {
+                const auto it = writeOfStudent.constFind(i);
+                if (it == writeOfStudent.cend() || plan.writes[*it].number == row.number)
+                    candidates << i;
+            }
+            if (candidates.size() > 1) {
+                plan.undecided << row.name;
+                continue;
+            }
+            if (candidates.size() == 1)
+                student = candidates.first();
+        }
+        if (student < 0) {
+            newByNumber.insert(row.number, static_cast<int>(plan.writes.size()));
+            plan.writes << LevelWrite{0, row.name, row.number, row.levels};
+            continue;
+        }
+        const LevelWrite w{students[student].id, students[student].name, row.number, row.levels};
+        if (const auto it = writeOfStudent.constFind(student); it != writeOfStudent.cend()) {
+            plan.writes[*it] = w;
+        } else {
+            writeOfStudent.insert(student, static_cast<int>(plan.writes.size()));
+            plan.writes << w;
+        }
+    }
+    plan.undecided.removeDuplicates();
+    return plan;
+}
+
+} // namespace LevelImport

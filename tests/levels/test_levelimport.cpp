@@ -1,0 +1,221 @@
+#include "layering/levelimport.h"
+
+#include "support/testdb.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Levels = std::array<QString, 3>;
+
+SheetData sheet(const QVector<QStringList>& rows)
+{
+    SheetData s;
+    s.name = u"Sheet1"_s;
+    s.rows = rows;
+    return s;
+}
+
+const QStringList kHeader{u"年级"_s, u" 姓名 "_s, u"学号"_s, u"分层结果"_s};
+
+QStringList row(const QString& name, const QString& number, const QString& result)
+{
+    return {u"高一"_s, name, number, result};
+}
+
+} // namespace
+
+TEST(LevelResult, AcceptsTheFourShapesOfLettersABCOnly)
+{
+    const struct {
+        QString text;
+        std::optional<Levels> levels;
+    } cases[] = {
+        {u"/A/B/A/"_s, Levels{u"A"_s, u"B"_s, u"A"_s}},
+        {u" /A/B/C/ "_s, Levels{u"A"_s, u"B"_s, u"C"_s}},
+        {u"/B//A/"_s, Levels{u"B"_s, u""_s, u"A"_s}},
+        {u"//B/C/"_s, Levels{u""_s, u"B"_s, u"C"_s}},
+        {u"/A/B//"_s, Levels{u"A"_s, u"B"_s, u""_s}},
+        {u"/A/B/"_s, std::nullopt},
+        {u"/AB/C/D/"_s, std::nullopt},
+        {u"/1/B/C/"_s, std::nullopt},
+        {u"///////"_s, std::nullopt},
+        {u"/A///"_s, std::nullopt},
+        {u"/a/B/C/"_s, std::nullopt},
+        {u"/'/B/C/"_s, std::nullopt},
+        {u"ABC"_s, std::nullopt},
+        {u"/A/B/C/A/"_s, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LevelImport::parseResult(c.text), c.levels) << c.text.toStdString();
+}
+
+TEST(LevelImportCheck, RefusesAMalformedResultAndKeepsNoRow)
+{
+    for (const QString& bad : {u"/A/B/"_s, u"/AB/C/D/"_s, u"/1/B/C/"_s, u"///////"_s}) {
+        const auto check = LevelImport::check(sheet({kHeader, row(u"甲"_s, u"1"_s, bad), row(u"乙"_s, u"2"_s, u"/A/B/C/"_s)}));
+        EXPECT_EQ(check.outcome, LevelImport::Check::Outcome::Refused);
+        EXPECT_EQ(check.text, u"提示：第  2行 分层结果不合规，请修改保存后继续重导。"_s);
+        EXPECT_TRUE(check.rows.isEmpty());
+    }
+}
+
+TEST(LevelImportCheck, EachRuleGivesItsMessage)
+{
+    const struct {
+        QStringList bad;
+        QString ending;
+    } cases[] = {
+        {row({}, u"2"_s, u"/A/B/C/"_s), u"行 姓名为空，请修改保存后继续重导。"_s},
+        {row({}, {}, u"/A/B/C/"_s), u"行 姓名为空，请修改保存后继续重导。"_s},
+        {row(u"乙"_s, {}, u"/A/B/C/"_s), u"行 学号为空，请修改保存后继续重导。"_s},
+        {row(u"乙"_s, u"2"_s, {}), u"行 分层结果为空，请修改保存后继续重导。"_s},
+        {row(u"乙"_s, {}, {}), u"行 分层结果不合规，请修改保存后继续重导。"_s},
+        {row({}, u"2"_s, {}), u"行 分层结果不合规，请修改保存后继续重导。"_s},
+    };
+    for (const auto& c : cases) {
+        const auto check = LevelImport::check(sheet({kHeader, row(u"甲"_s, u"1"_s, u"/A/B/C/"_s), c.bad}));
+        EXPECT_EQ(check.outcome, LevelImport::Check::Outcome::Refused);
+        EXPECT_EQ(check.text, u"提示：第  3行 "_s + c.ending.mid(2)) << c.ending.toStdString();
+    }
+}
+
+TEST(LevelImportCheck, AMissingTitleIsNamedAndTheRightmostTitleCounts)
+{
+    const auto noNumber = LevelImport::check(sheet({{u"姓名"_s, u"分层结果"_s}, {u"甲"_s, u"/A/B/C/"_s}}));
+    EXPECT_EQ(noNumber.outcome, LevelImport::Check::Outcome::Refused);
+    EXPECT_EQ(noNumber.text, u"指定文件的 EXCEL表内，标题行中不存在“学号”列名。请重新编辑再导入（或使标题行处于第1行）"_s);
+
+    // A title past column 20 is not read.
+    QStringList wide(21);
+    wide[0] = u"姓名"_s;
+    wide[1] = u"学号"_s;
+    wide[20] = u"分层结果"_s;
+    EXPECT_EQ(LevelImport::check(sheet({wide})).text,
+              u"指定文件的 EXCEL表内，标题行中不存在“分层结果”列名。请重新编辑再导入（或使标题行处于第1行）"_s);
+
+    // Two columns titled 姓名: the right one is the name.
+    const auto twice = LevelImport::check(
+        sheet({{u"姓名"_s, u"学号"_s, u"姓名"_s, u"分层结果"_s}, {u"一班"_s, u"7"_s, u"甲"_s, u"/C/B/A/"_s}}));
+    ASSERT_EQ(twice.rows.size(), 1);
+    EXPECT_EQ(twice.rows[0].name, u"甲"_s);
+    EXPECT_EQ(twice.rows[0].levels, (Levels{u"C"_s, u"B"_s, u"A"_s}));
+}
+
+TEST(LevelImportCheck, AnEmptyRowEndsTheDataWithAQuestion)
+{
+    const auto atTwo = LevelImport::check(sheet({kHeader, row({}, u" "_s, {}), row(u"甲"_s, u"1"_s, u"/A/B/C/"_s)}));
+    EXPECT_EQ(atTwo.outcome, LevelImport::Check::Outcome::EmptyRow);
+    EXPECT_EQ(atTwo.text, u"提示：第  2行 怀疑为空行，导入数据将结束于该行,现在开始填入吗?。"_s);
+    EXPECT_TRUE(atTwo.rows.isEmpty());
+
+    const auto atFour = LevelImport::check(sheet({kHeader, row(u"甲"_s, u"1"_s, u"/A/B/C/"_s),
+                                                  row(u"乙"_s, u"2"_s, u"/B//A/"_s), row({}, {}, {}),
+                                                  row(u"丙"_s, u"3"_s, u"bad"_s)}));
+    EXPECT_EQ(atFour.outcome, LevelImport::Check::Outcome::EmptyRow);
+    EXPECT_EQ(atFour.rows.size(), 2);
+}
+
+TEST(LevelImportCheck, ReadsPastRow1999ToTheSheetsEnd)
+{
+    QVector<QStringList> rows{kHeader};
+    for (int i = 2; i <= 2500; ++i)
+        rows << row(u"生"_s + QString::number(i), QString::number(i), u"/A/B/C/"_s);
+    const auto check = LevelImport::check(sheet(rows));
+    EXPECT_EQ(check.outcome, LevelImport::Check::Outcome::Good);
+    ASSERT_EQ(check.rows.size(), 2499);
+    EXPECT_EQ(check.rows.last().sheetRow, 2500);
+    EXPECT_EQ(check.rows.last().name, u"生2500"_s);
+}
+
+namespace {
+
+LevelImport::Row imported(const QString& name, const QString& number, const Levels& levels)
+{
+    return {2, name, number, levels};
+}
+
+const Levels kABC{u"A"_s, u"B"_s, u"C"_s};
+const Levels kCCC{u"C"_s, u"C"_s, u"C"_s};
+
+} // namespace
+
+TEST(LevelImportMatch, FindsByNumberThenByUniqueNameAndAddsTheRest)
+{
+    const QVector<LevelStudent> students{
+        {1, u"甲"_s, u"101"_s, u"高一1"_s, {}},
+        {2, u"乙"_s, {}, u"高一1"_s, {}},
+        {3, u"乙"_s, {}, u"高一2"_s, {}},
+        {4, u"丙"_s, u"103"_s, u"高一2"_s, {}},
+        {5, u"丙"_s, u"104"_s, u"高一3"_s, {}},
+    };
+    const auto plan = LevelImport::match({imported(u"甲"_s, u"999"_s, kABC),   // unique name, new number
+                                          imported(u"乙"_s, u"2"_s, kABC),     // two of that name, no number
+                                          imported(u"丙"_s, u"104"_s, kCCC),   // the second 丙 by number
+                                          imported(u"丙"_s, u"103"_s, kABC),   // the first 丙 by number
+                                          imported(u"丁"_s, u"105"_s, kABC)},  // nobody of that name
+                                         students);
+    ASSERT_EQ(plan.writes.size(), 4);
+    EXPECT_EQ(plan.writes[0].id, 1);
+    EXPECT_EQ(plan.writes[0].number, u"999"_s);
+    EXPECT_EQ(plan.writes[1].id, 5);
+    EXPECT_EQ(plan.writes[1].levels, kCCC);
+    EXPECT_EQ(plan.writes[2].id, 4);
+    EXPECT_EQ(plan.writes[2].levels, kABC);
+    EXPECT_EQ(plan.writes[3].id, 0);
+    EXPECT_EQ(plan.writes[3].name, u"丁"_s);
+    EXPECT_EQ(plan.undecided, QStringList{u"乙"_s});
+}
+
+TEST(LevelImportMatch, ARowGivenTwiceWritesOnceWithTheLaterLevels)
+{
+    const QVector<LevelStudent> students{{1, u"甲"_s, {}, {}, {}}};
+    const auto plan = LevelImport::match({imported(u"甲"_s, u"1"_s, kABC), imported(u"甲"_s, u"1"_s, kCCC),
+                                          imported(u"新"_s, u"9"_s, kABC), imported(u"新"_s, u"9"_s, kCCC)},
+                                         students);
+    ASSERT_EQ(plan.writes.size(), 2);
+    EXPECT_EQ(plan.writes[0].levels, kCCC);
+    EXPECT_EQ(plan.writes[1].id, 0);
+    EXPECT_EQ(plan.writes[1].levels, kCCC);
+}
+
+TEST(LevelImportMatch, TwoNewStudentsOfOneNameWithTheirOwnNumbersStayTwo)
+{
+    const auto plan = LevelImport::match({imported(u"甲"_s, u"1"_s, kABC), imported(u"甲"_s, u"2"_s, kCCC)}, {});
+    ASSERT_EQ(plan.writes.size(), 2);
+    EXPECT_EQ(plan.writes[0].number, u"1"_s);
+    EXPECT_EQ(plan.writes[1].number, u"2"_s);
+    EXPECT_EQ(plan.writes[1].levels, kCCC);
+}
+
+TEST(ReplyLevelsStorage, WritesAllRowsInOneGoAndCountsLettersInEitherCase)
+{
+    TestDb t;
+    t.exec(u"INSERT INTO 选课回信 (姓名, 学号, 导师班, 语文层, 数学层, 英语层) VALUES "
+           u"('甲', '1', '高一1', 'a', 'B', 'D'), ('乙', '2', '高一1', 'A', NULL, 'C')"_s);
+    const auto before = ReplyLevels::students(t.sql());
+    ASSERT_TRUE(before.ok());
+    ASSERT_EQ(before->size(), 2);
+    const auto counts = ReplyLevels::counts(t.sql());
+    ASSERT_TRUE(counts.ok());
+    EXPECT_EQ((*counts)[0], (std::array<int, 3>{2, 0, 0}));
+    EXPECT_EQ((*counts)[1], (std::array<int, 3>{0, 1, 0}));
+    EXPECT_EQ((*counts)[2], (std::array<int, 3>{0, 0, 1}));
+
+    const QVector<LevelWrite> writes{{before->at(1).id, u"乙"_s, u"22"_s, kCCC}, {0, u"丙"_s, u"3"_s, kABC}};
+    ASSERT_TRUE(ReplyLevels::write(t.sql(), writes, nullptr, nullptr).ok());
+    const auto after = ReplyLevels::students(t.sql());
+    ASSERT_EQ(after->size(), 3);
+    EXPECT_EQ(after->at(1).number, u"22"_s);
+    EXPECT_EQ(after->at(1).levels, kCCC);
+    EXPECT_EQ(after->at(2).name, u"丙"_s);
+    EXPECT_EQ(after->at(2).homeClass, QString());
+
+    // A write that fails leaves every row as it was.
+    t.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON 选课回信 WHEN NEW.姓名 = '坏' BEGIN SELECT RAISE(ABORT, 'no'); END"_s);
+    const QVector<LevelWrite> broken{{before->at(0).id, u"甲"_s, u"11"_s, kCCC}, {0, u"坏"_s, u"4"_s, kABC}};
+    EXPECT_FALSE(ReplyLevels::write(t.sql(), broken, nullptr, nullptr).ok());
+    const auto unchanged = ReplyLevels::students(t.sql());
+    EXPECT_EQ(unchanged->size(), 3);
+    EXPECT_EQ(unchanged->at(0).number, u"1"_s);
+}
