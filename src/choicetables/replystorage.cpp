@@ -13,6 +13,24 @@ namespace {
 const QString kReadFailed = u"读取选课回信失败："_s;
 const QString kSaveFailed = u"无法保存选课回信表。"_s;
 
+// One row given as field name to value; a field the table does not name is refused, never built
+// into the statement.
+Status insertReply(const QSqlDatabase& db, const QVariantMap& row)
+{
+    QStringList columns;
+    for (const QString& field : row.keys()) {
+        const QString quoted = SqlIdentifier::quote(field);
+        if (quoted.isEmpty())
+            return Status::failure(u"写入数据失败：没有字段“"_s + field + u"”。"_s);
+        columns << quoted;
+    }
+    const QString sql = columns.isEmpty()
+        ? u"INSERT INTO 选课回信 DEFAULT VALUES"_s
+        : QString(u"INSERT INTO 选课回信 ("_s + columns.join(u", "_s) + u") VALUES ("_s
+                  + QStringList(columns.size(), u"?"_s).join(u", "_s) + u")"_s);
+    return execute(db, sql, row.values());
+}
+
 } // namespace
 
 Result<int> ReplyStorage::count() const
@@ -76,18 +94,7 @@ Result<QVector<qint64>> ReplyStorage::append(const QVector<QVariantMap>& rows, c
     Transaction tx(m_db);
     QVector<qint64> ids;
     for (const QVariantMap& row : rows) {
-        QStringList columns;
-        for (const QString& field : row.keys()) {
-            const QString quoted = SqlIdentifier::quote(field);
-            if (quoted.isEmpty())
-                return Ids::failure(u"写入数据失败：没有字段“"_s + field + u"”。"_s);
-            columns << quoted;
-        }
-        const QString sql = columns.isEmpty()
-            ? u"INSERT INTO 选课回信 DEFAULT VALUES"_s
-            : QString(u"INSERT INTO 选课回信 ("_s + columns.join(u", "_s) + u") VALUES ("_s
-                      + QStringList(columns.size(), u"?"_s).join(u", "_s) + u")"_s);
-        if (const Status s = execute(m_db, sql, row.values()); !s)
+        if (const Status s = insertReply(m_db, row); !s)
             return Ids::failure(s.error());
         const Result<RowSet> id = selectRows(m_db, u"SELECT last_insert_rowid()"_s);
         if (!id || id->rows.isEmpty())
@@ -167,18 +174,7 @@ Status ReplyStorage::replaceAll(const QVector<QVariantMap>& rows) const
     if (Status s = execute(m_db, u"DELETE FROM 选课回信"_s); !s)
         return Status::failure(u"清空选课回信失败："_s + s.error());
     for (const QVariantMap& row : rows) {
-        QStringList columns;
-        for (const QString& field : row.keys()) {
-            const QString quoted = SqlIdentifier::quote(field);
-            if (quoted.isEmpty())
-                return Status::failure(u"写入数据失败：没有字段“"_s + field + u"”。"_s);
-            columns << quoted;
-        }
-        const QString sql = columns.isEmpty()
-            ? u"INSERT INTO 选课回信 DEFAULT VALUES"_s
-            : QString(u"INSERT INTO 选课回信 ("_s + columns.join(u", "_s) + u") VALUES ("_s
-                      + QStringList(columns.size(), u"?"_s).join(u", "_s) + u")"_s);
-        if (Status s = execute(m_db, sql, row.values()); !s)
+        if (Status s = insertReply(m_db, row); !s)
             return Status::failure(u"写入选课回信失败："_s + s.error());
     }
     return {};
