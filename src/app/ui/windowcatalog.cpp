@@ -123,7 +123,8 @@ void registerWindows(MainWindow& main)
             return window;
         },
         {}, WindowSlotBase::Placement::Standalone);
-    c.layering.provide([&ctx] { return new LayeringWindow(ctx); }, {}, WindowSlotBase::Placement::Standalone);
+    // Laid out at its designed size, taller than a 768-pixel screen: the work area scrolls to it.
+    c.layering.provide([&ctx] { return new LayeringWindow(ctx); });
     // The transfer needs the serial port the SMS platform may hold: that window is closed first
     // (it asks, and stays when the clerk says No).
     c.microFileTransfer.provide([&ctx, &c] {

@@ -74,6 +74,8 @@ LayeringWindow::LayeringWindow(AppContext ctx, QWidget* parent)
     setWindowTitle(u"语数英分层窗口：在此导入学生语数英分层结果，并获得语数英分层的统计数据"_s);
     build();
     resize(px(17805), px(12360));
+    // Its controls stand where they were designed: the work area scrolls to the whole window.
+    setMinimumSize(size());
     reloadAll();
     connect(&ctx.notifier, &ChangeNotifier::changed, this, &LayeringWindow::dataChanged);
     for (RowTableModel* model : {static_cast<RowTableModel*>(m_students.get()), m_rosters.get()})

@@ -376,7 +376,8 @@ TEST_F(LayeringWindowTest, OnlyTheLevelRostersAndTheDetailBoxWiden)
     EXPECT_EQ(lower->width() - lowerWidth, 95);
     EXPECT_EQ(w->detailBox()->width() - boxWidth, 95);
     EXPECT_EQ(left->width(), leftWidth);
-    // Too narrow for the rule: nothing changes.
+    // Never narrower than its design, where every control stands whole; the work area scrolls.
     w->resize(500, 700);
-    EXPECT_EQ(lower->width(), lowerWidth + 95);
+    EXPECT_EQ(w->width(), w->minimumWidth());
+    EXPECT_EQ(left->width(), leftWidth);
 }
