@@ -7,7 +7,6 @@
 #include "platform/dialogs.h"
 #include "platform/ui/systemprinter.h"
 #include "sms/ui/platformsendqueue.h"
-#include "unitplan/ui/planprinting.h"
 #include "studenttimetables/ui/studenttimetableactions.h"
 #include "widgets/weekgridwidget.h"
 
@@ -119,7 +118,7 @@ void registerWindows(MainWindow& main)
     c.unitPlan.provide(
         [&ctx] {
             auto* window = new UnitPlanWindow(ctx);
-            window->findChild<PlanPrinting*>()->setPrinter(std::make_unique<SystemPrinter>(ctx.dialogs));
+            window->setPrinter(std::make_unique<SystemPrinter>(ctx.dialogs));
             return window;
         },
         {}, WindowSlotBase::Placement::Standalone);

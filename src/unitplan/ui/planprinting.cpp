@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMenuBar>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -44,13 +43,7 @@ PlanPrinting::PlanPrinting(UnitPlanWindow& window)
     on(c.backupPlan, [this] { backupPlan(); });
     on(c.example, [this] { openExample(); });
 
-    // Kept hidden, as the window was designed: no click or key reaches it.
-    if (auto* bar = window.findChild<QMenuBar*>(u"menuBar"_s)) {
-        QAction* paste = bar->addAction(u"串入名单"_s);
-        paste->setObjectName(u"mnuRuMD"_s);
-        paste->setVisible(false);
-        connect(paste, &QAction::triggered, this, [this] { pasteNames(); });
-    }
+    on(c.pasteNames, [this] { pasteNames(); });
 }
 
 PlanPrinting::~PlanPrinting() = default;

@@ -111,4 +111,5 @@ struct PlanWindowControls {
     QAction* guide = nullptr;              // mnuTip "操作指引"
     QAction* example = nullptr;            // mnuLi "实例参考"
     QAction* close = nullptr;              // mnuExit "返回"
+    QAction* pasteNames = nullptr;         // mnuRuMD "串入名单", hidden as designed
 };

@@ -357,6 +357,9 @@ void PlanWindowLayout::buildMenus()
     m_c.guide = entry(bar, u"操作指引"_s, u"mnuTip"_s);
     m_c.example = entry(bar, u"实例参考"_s, u"mnuLi"_s);
     m_c.close = entry(bar, u"返回"_s, u"mnuExit"_s);
+    // Kept hidden, as the window was designed: no click or key reaches it.
+    m_c.pasteNames = entry(bar, u"串入名单"_s, u"mnuRuMD"_s);
+    m_c.pasteNames->setVisible(false);
 }
 
 void PlanWindowLayout::toggleWidePlan()

@@ -19,6 +19,7 @@
 #include "unitplan/ui/choicetableactions.h"
 #include "unitplan/ui/divisionframe.h"
 #include "unitplan/ui/plangridactions.h"
+#include "platform/pagesurface.h"
 #include "unitplan/ui/planprinting.h"
 #include "unitplan/ui/planwindowlayout.h"
 #include "unitplan/ui/roomplanning.h"
@@ -140,7 +141,7 @@ UnitPlanWindow::UnitPlanWindow(AppContext ctx, QWidget* parent)
     new ExclusionActions(*this);
     new ChoiceTableActions(*this);
     new RoomPlanning(*this);
-    new PlanPrinting(*this);
+    m_printing = new PlanPrinting(*this);
     new DivisionFrame(*this);
 
     load();
@@ -393,4 +394,9 @@ void UnitPlanWindow::showRequirementLines(const QStringList& lines)
 PlanWindowLayout& UnitPlanWindow::layout()
 {
     return *m_layout;
+}
+
+void UnitPlanWindow::setPrinter(std::unique_ptr<Printer> printer)
+{
+    m_printing->setPrinter(std::move(printer));
 }

@@ -9,7 +9,9 @@
 
 #include <memory>
 
+class PlanPrinting;
 class PlanTableModel;
+class Printer;
 class PlanWindowLayout;
 class ReplyTableModel;
 class RowTableModel;
@@ -50,6 +52,8 @@ public:
     void showRequirementLines(const QStringList& lines);
     // Label10 and Label11 read again from the tables.
     void showCounts();
+    // Where the prints go; without a printer the print buttons stay disabled.
+    void setPrinter(std::unique_ptr<Printer> printer);
     // Places, sizes and column widths of the grids and frames.
     PlanWindowLayout& layout();
 
@@ -83,4 +87,5 @@ private:
     qint64 m_keptPlanCurrent = -1;
     int m_keptPlanColumn = -1;
     std::unique_ptr<PlanWindowLayout> m_layout;
+    PlanPrinting* m_printing = nullptr;   // a child of the window
 };

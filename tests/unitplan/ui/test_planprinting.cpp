@@ -55,11 +55,9 @@ struct PrintingWindow {
     std::unique_ptr<UnitPlanWindow> open()
     {
         auto w = std::make_unique<UnitPlanWindow>(ctx);
-        auto* printing = w->findChild<PlanPrinting*>();
-        EXPECT_NE(printing, nullptr);
         auto recording = std::make_unique<RecordingPrinter>();
         printer = recording.get();
-        printing->setPrinter(std::move(recording));
+        w->setPrinter(std::move(recording));
         return w;
     }
 };
