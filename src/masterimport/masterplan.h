@@ -18,6 +18,8 @@ struct MasterClass {
 
     QString grade() const { return name.left(2); }
     QString label() const { return name.mid(2).trimmed(); }
+    // The name the board and the division know it by: the grade followed by the label.
+    QString boardName() const { return grade() + label(); }
 };
 
 // A name taken from a cell, kept with the cell so a refusal can name it.

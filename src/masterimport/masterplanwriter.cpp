@@ -91,7 +91,7 @@ Status MasterPlanWriter::writeClasses(const MasterPlan& plan, ImportQuestions* p
         QVariantList values{c.grade(), c.label()};
         for (qsizetype k = 0; k < plan.courses.size(); ++k) {
             values << c.teachers.value(k) << c.periods.value(k);
-            assignments << AssignmentRow{c.teachers.value(k), c.name, plan.courses[k], c.periods.value(k), c.grade()};
+            assignments << AssignmentRow{c.teachers.value(k), c.boardName(), plan.courses[k], c.periods.value(k), c.grade()};
         }
         if (Status s = division.insertRow(fields, values); !s)
             return s;

@@ -52,7 +52,7 @@ void placeCourse(PlacementSession& session, int label, const MasterClass& c, con
             continue;
         const int day = j / sheetWeek.periods + 1;
         const int period = j % sheetWeek.periods + 1;
-        LeftOut left{c.name, day, period, course, {}};
+        LeftOut left{c.boardName(), day, period, course, {}};
         if (!week.contains({day, period})) {
             left.reason = u"超出本方案的上课天数或节数"_s;
             out.leftOut << left;
@@ -64,7 +64,7 @@ void placeCourse(PlacementSession& session, int label, const MasterClass& c, con
             if (there.course == course)
                 ++out.placed;
             else
-                out.leftOut << LeftOut{c.name, day, period, course, u"该节已有 "_s + there.course};
+                out.leftOut << LeftOut{c.boardName(), day, period, course, u"该节已有 "_s + there.course};
             continue;
         }
         const SlotState state = session.painting().perSlot.value(slot).state;
@@ -100,13 +100,13 @@ Result<Outcome> run(ClassModeBoard& board, const MasterPlan& plan, ImportQuestio
     board.setLessonsJoinBatch(true);
     for (int i = 0; i < count; ++i) {
         const MasterClass& c = plan.classes[i];
-        const int entry = entryOf(board, c.name);
+        const int entry = entryOf(board, c.boardName());
         const Result<ClassView> view =
             entry < 0 ? Result<ClassView>::failure(u"班级不在分工表中"_s) : board.selectClass(board.contents().classEntries[entry]);
         if (!view) {
             for (int j = 0; j < c.lessons.size(); ++j)
                 if (!c.lessons[j].isEmpty())
-                    out.leftOut << LeftOut{c.name, j / plan.week.periods + 1, j % plan.week.periods + 1, c.lessons[j],
+                    out.leftOut << LeftOut{c.boardName(), j / plan.week.periods + 1, j % plan.week.periods + 1, c.lessons[j],
                                            view.error()};
             continue;
         }
@@ -119,7 +119,7 @@ Result<Outcome> run(ClassModeBoard& board, const MasterPlan& plan, ImportQuestio
             const bool labelled = std::any_of(session.labels().cbegin(), session.labels().cend(),
                                               [&](const CourseLabel& l) { return l.course == course; });
             if (!course.isEmpty() && !labelled)
-                out.leftOut << LeftOut{c.name, j / plan.week.periods + 1, j % plan.week.periods + 1, course,
+                out.leftOut << LeftOut{c.boardName(), j / plan.week.periods + 1, j % plan.week.periods + 1, course,
                                        u"分工表中该课程没有节数"_s};
         }
         if (Status s = batch.commit(); !s) {
