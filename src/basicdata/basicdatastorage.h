@@ -98,6 +98,11 @@ public:
     // The week of the first 参数 row (one is made when none), and 作息表 as these rows of
     // 节序, 上课时, 上课分, 下课时, 下课分.
     Status replaceWeek(int days, int periods, int morning, const QVector<QVariantList>& bellRows) const;
+    // --- for the import of an outside master timetable, inside the caller's transaction
+    // Adds a row of 参数 holding the week only (the caller has found the table empty).
+    Status addWeekRow(int days, int periods, int morning) const;
+    // Adds a row of 班级表 with the grade and the class label, no head teacher.
+    Status addClassRow(const QString& grade, const QString& label) const;
 
 private:
     void announce(const QStringList& tables) const;

@@ -512,3 +512,24 @@ TEST_F(MainWindowTest, DraftWindowsOpenFromTheSmsMenuAndOnRequest)
     // Nothing has been handed over, so the platform and its port stay closed.
     EXPECT_EQ(catalog().messaging.window(), nullptr);
 }
+
+// The board's 显示 › 按外部文件抄排课表 brings up the import frame, which the board itself
+// cannot build.
+TEST_F(MainWindowTest, TheBoardAsksForTheMasterImportFrame)
+{
+    registerWindows(window);
+    state.DaysPerWeek = 5;
+    state.PeriodsPerDay = 8;
+    state.MorningPeriods = 4;
+    window.show();
+    ClassBoardWindow* board = catalog().classBoard.open();
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(catalog().masterImport.window(), nullptr);
+    QAction* entry = board->findChild<QAction*>(u"mnuChaoPai"_s);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), u"按外部文件抄排课表..."_s);
+    entry->trigger();
+    MasterImportFrame* frame = catalog().masterImport.window();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->objectName(), u"Frame5"_s);
+}

@@ -56,9 +56,11 @@ void registerWindows(MainWindow& main)
         board->board().setHeadTeacherList(c.headTeacherList);
         QObject::connect(board, &ClassBoardWindow::headTeacherListClosed,
                          [&c](const QString& list) { c.headTeacherList = list; });
+        QObject::connect(board, &ClassBoardWindow::externalImportRequested, [&c] { c.masterImport.open(); });
         return board;
     });
     c.substitutionFrame.provide([&ctx] { return new SubstitutionWindow(ctx); });
+    c.masterImport.provide([&ctx] { return new MasterImportFrame(ctx); });
     c.substitution.provide([&c] { c.substitutionFrame.open(); });
     c.lessonSwap.provide([&ctx, &c] {
         return new LessonSwapWindow(ctx, std::make_unique<ClassBoardSwapLink>(c.classBoard),

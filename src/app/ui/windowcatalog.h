@@ -6,6 +6,7 @@
 #include "division/ui/divisioneditorwindow.h"
 #include "invigilation/ui/invigilationwindow.h"
 #include "layering/ui/layeringwindow.h"
+#include "masterimport/ui/masterimportframe.h"
 #include "printing/ui/classprintwindow.h"
 #include "printing/ui/combinedprintwindow.h"
 #include "printing/ui/studentprintwindow.h"
@@ -79,6 +80,7 @@ public:
     WindowSlot<ChoiceNoticeWindow> choiceNotice{*this};          // "FrmXuanKe" 选课通知
     WindowSlot<UnitPlanWindow> unitPlan{*this};                  // "FrmPLAN" 教学单元计划表
     WindowSlot<LayeringWindow> layering{*this};                  // "frmYSYFenCeng" 语数英分层
+    WindowSlot<MasterImportFrame> masterImport{*this};           // "Frame5" 按外部文件抄排课表 (a frame of the board)
 
     // Windows still to come: typed as plain widgets until their class exists, when the slot takes
     // that class and its mode method.

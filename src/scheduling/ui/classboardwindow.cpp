@@ -104,6 +104,9 @@ void ClassBoardWindow::buildMenus(QMenuBar* bar)
     QMenu* show = bar->addMenu(u"显示"_s);
     show->menuAction()->setObjectName(u"mnuZJS"_s);
     addNamedAction(show, u"刷新"_s, u"mnuBrush"_s, this, &ClassBoardWindow::refreshAndResave);
+    // The frame that builds a plan from an outside timetable belongs to a later area: the board
+    // only asks for it.
+    addNamedAction(show, u"按外部文件抄排课表..."_s, u"mnuChaoPai"_s, this, &ClassBoardWindow::externalImportRequested);
     addNamedAction(bar, u"代课"_s, u"mnuhke"_s, this, &ClassBoardWindow::openSubstitution);
     addNamedAction(bar, u"换课"_s, u"mnuhk"_s, this, &ClassBoardWindow::openLessonSwap);
     m_exitAction = addNamedAction(bar, u"返回"_s, u"mnuExit"_s, this, &ClassBoardWindow::closeBoard);

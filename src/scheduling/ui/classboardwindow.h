@@ -80,6 +80,8 @@ signals:
     // The head-teacher list closed with this slash list; it outlives the window for the rest of
     // the run.
     void headTeacherListClosed(const QString& list);
+    // 显示 › 按外部文件抄排课表: the frame "Frame5" that imports a whole plan is asked for.
+    void externalImportRequested();
 
 public slots:
     // Placement: label and cell presses, undo and redo, the single-course batch, the

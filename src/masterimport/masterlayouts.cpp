@@ -1,0 +1,227 @@
+#include "masterimport/masterlayouts.h"
+
+#include "core/helpers.h"
+
+#include <cmath>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using R = Result<MasterPlan>;
+
+// Cells as the clerk counts them in Excel, from 1.
+struct Cells {
+    const SheetData& sheet;
+    QString text(int row, int col) const { return sheet.cell(row - 1, col - 1); }
+    QString trimmed(int row, int col) const { return text(row, col).trimmed(); }
+    // The number a cell holds; the number 1 and the text "1" are the same.
+    std::optional<double> number(int row, int col) const
+    {
+        bool ok = false;
+        const double v = trimmed(row, col).toDouble(&ok);
+        return ok ? std::optional<double>(v) : std::nullopt;
+    }
+};
+
+QString num(int n)
+{
+    return QString::number(n);
+}
+
+const QString kConflict = u" 列 出现同名课不同教师名，本次操作结束，请关闭已打开文件 。"_s;
+
+// The days per week found, confirmed or corrected by the clerk; false when he ends the import.
+bool confirmDays(int& days, ImportQuestions& q)
+{
+    if (q.confirm(u"打开的文件中,每周上课天数为："_s + num(days) + u",准确吗？"_s))
+        return true;
+    const QString answer = q.ask(u"获取 每周上课天数为 "_s + num(days) + u"，若不准确，请输入准确的天数。"_s).value_or(QString());
+    if (!q.confirm(u"您输入的每周上课天数为 "_s + answer + u" ,继续吗？若不，请关闭已打开的文件。"_s))
+        return false;
+    days = static_cast<int>(Helpers::leadingNumber(answer.trimmed()));
+    return true;
+}
+
+// The morning periods typed by the clerk, rounded as the old program rounded (half to even).
+bool askMorning(int& morning, ImportQuestions& q)
+{
+    const QString answer = q.ask(u"请输入 每天上午上课节数:"_s).value_or(QString());
+    if (!q.confirm(u"每天上午上课节数为 "_s + answer + u" ，继续吗？若不，请关闭已打开的文件。"_s))
+        return false;
+    morning = static_cast<int>(std::nearbyint(Helpers::leadingNumber(answer.trimmed())));
+    return true;
+}
+
+bool confirmClassCount(const MasterPlan& plan, ImportQuestions& q)
+{
+    return q.confirm(u"从打开文件中获取 班级数为 "_s + num(static_cast<int>(plan.classes.size()))
+                     + u" ，继续吗？若不，请关闭已打开的文件。"_s);
+}
+
+// Step 13 and the lesson list: every lesson cell of a class, in column order; a course not in
+// the list yet is appended, remembered with the cell it was first met in.
+void readLessons(const Cells& cells, MasterPlan& plan)
+{
+    const int lessonColumns = plan.week.days * plan.week.periods;
+    for (MasterClass& c : plan.classes) {
+        c.lessons.clear();
+        for (int j = 1; j <= lessonColumns; ++j) {
+            const QString course = MasterLayouts::splitLesson(cells.text(c.row, j + 1)).course;
+            c.lessons << course;
+            if (!course.isEmpty() && !plan.courses.contains(course)) {
+                plan.courses << course;
+                plan.names << SheetName{SheetName::Kind::Course, course, c.row, j + 1};
+            }
+        }
+    }
+}
+
+// What a lesson column gives the course's teacher: the name the column shows, the cell that
+// shows it, and whether it names nobody (and so never conflicts).
+struct TeacherSeen {
+    QString name;
+    int row = 0;
+    int col = 0;
+    bool none = false;
+};
+using TeacherOf = std::function<TeacherSeen(const MasterClass&, int col, const QString& recorded)>;
+
+// Step 16b for every class: per course of the list, column by column, the periods counted and
+// the teacher recorded; a second teacher of one course in a class stops the import, naming the
+// later cell (rowOf gives the row the message names).
+Status countCourses(MasterPlan& plan, const TeacherOf& teacherOf)
+{
+    const int lessonColumns = plan.week.days * plan.week.periods;
+    for (MasterClass& c : plan.classes) {
+        c.periods.fill(0, plan.courses.size());
+        c.teachers = QStringList(plan.courses.size(), QString());
+        for (qsizetype k = 0; k < plan.courses.size(); ++k) {
+            QString& teacher = c.teachers[k];
+            for (int j = 1; j <= lessonColumns; ++j) {
+                if (c.lessons.value(j - 1) != plan.courses[k])
+                    continue;
+                c.periods[k] += 1;
+                const TeacherSeen seen = teacherOf(c, j + 1, teacher);
+                if (teacher.isEmpty() && !seen.none) {
+                    teacher = seen.name;
+                    plan.names << SheetName{SheetName::Kind::Teacher, teacher, seen.row, seen.col};
+                } else if (!seen.none && seen.name != teacher) {
+                    return Status::failure(num(c.row) + u"行 "_s + num(j + 1) + kConflict);
+                }
+                if (!teacher.isEmpty() && !plan.teachers.contains(teacher))
+                    plan.teachers << teacher;
+            }
+        }
+    }
+    return {};
+}
+
+R finish(MasterPlan& plan, const Cells& cells, const TeacherOf& teacherOf)
+{
+    plan.courses = MasterPlan::presetCourses();
+    readLessons(cells, plan);
+    if (Status s = countCourses(plan, teacherOf); !s)
+        return R::failure(s.error());
+    return std::move(plan);
+}
+
+} // namespace
+
+namespace MasterLayouts {
+
+LessonCell splitLesson(const QString& cell)
+{
+    const QString text = cell.trimmed();
+    return {text.left(2), text.mid(2).trimmed()};
+}
+
+Result<MasterPlan> readOwn(const SheetData& sheet, ImportQuestions& q)
+{
+    const Cells cells{sheet};
+    MasterPlan plan;
+    for (int r = 3; r <= 102; ++r) {
+        const QString name = cells.trimmed(r, 1);
+        if (name.isEmpty())
+            break;
+        plan.classes << MasterClass{name, r, {}, {}, {}};
+    }
+    if (!confirmClassCount(plan, q))
+        return R::failure({});
+    if (cells.number(2, 2) != 1.0)
+        return R::failure(u"打开的文件中 2行1列必须为星期一的第一节的节序号： 1  ;本次操作结束，请关闭已打开的文件。"_s);
+    // A2 holds a heading or nothing in our layout: only a number there can break the count.
+    int periods = 0;
+    for (int i = 1; i <= 15; ++i) {
+        const std::optional<double> here = cells.number(2, i);
+        const std::optional<double> next = cells.number(2, i + 1);
+        const bool counts = i == 1 && !here ? true : here && next && *here + 1 == *next;
+        if (!counts)
+            break;
+        ++periods;
+    }
+    if (periods == 0)
+        return R::failure(u"获取 每天上课节数为 0 ，本次操作结束。请关闭已打开的文件。"_s);
+    int days = 0;
+    for (int d = 1; d <= 12 && cells.number(2, 2 + periods * (d - 1)) == 1.0; ++d)
+        ++days;
+    if (!confirmDays(days, q))
+        return R::failure({});
+    int morning = 0;
+    if (!askMorning(morning, q))
+        return R::failure({});
+    plan.week = Week{days, periods, morning};
+    return finish(plan, cells, [&cells](const MasterClass& c, int col, const QString&) {
+        const QString teacher = splitLesson(cells.text(c.row, col)).teacher;
+        return TeacherSeen{teacher, c.row, col, teacher.isEmpty()};
+    });
+}
+
+Result<MasterPlan> readTwoRow(const SheetData& sheet, ImportQuestions& q)
+{
+    const Cells cells{sheet};
+    MasterPlan plan;
+    if (!q.confirm(u"蓝苇总表的第一个班级名须固定位于首列第4行，其名称为："_s + cells.text(4, 1)
+                   + u"  是这样吗？如果不是，则不能抄入，必须更换为正确格式的课表文件再进行抄入！"_s))
+        return R::failure({});
+    for (int r = 4; r <= 102; r += 2) {
+        const QString name = cells.trimmed(r, 1);
+        if (name.isEmpty())
+            break;
+        plan.classes << MasterClass{name, r, {}, {}, {}};
+    }
+    if (!confirmClassCount(plan, q))
+        return R::failure({});
+    if (cells.text(3, 2) != u"上1"_s)
+        return R::failure(u"打开的文件中 3行2列必须为星期一的第一节的节序号： 上1  ;本次操作结束，请关闭已打开的文件。"_s);
+    int morning = 0;
+    while (morning < 10 && cells.text(3, 2 + morning).startsWith(u'上'))
+        ++morning;
+    int afternoon = 0;
+    while (1 + morning + afternoon + 1 <= 16 && cells.text(3, 2 + morning + afternoon).startsWith(u'下'))
+        ++afternoon;
+    const int periods = morning + afternoon;
+    int days = 0;
+    for (int d = 1; d <= 12 && !cells.text(3, 2 + periods * (d - 1)).isEmpty(); ++d)
+        ++days;
+    if (!confirmDays(days, q))
+        return R::failure({});
+    if (!q.confirm(u"打开的文件中,每天上课节数为："_s + num(periods) + u",准确吗？"_s))
+        return R::failure({});
+    if (!q.confirm(u"打开的文件中,每天上午节数为："_s + num(morning) + u",准确吗？"_s) && !askMorning(morning, q))
+        return R::failure({});
+    plan.week = Week{days, periods, morning};
+    // A lesson whose teacher cell is empty or repeats the course cell names nobody; the first
+    // such lesson of a course gives it the class's own name as its teacher.
+    return finish(plan, cells, [&cells](const MasterClass& c, int col, const QString& recorded) {
+        const QString course = cells.text(c.row, col);
+        const QString teacher = cells.trimmed(c.row + 1, col);
+        const bool named = !teacher.isEmpty() && teacher != course;
+        if (recorded.isEmpty() && !named)
+            return TeacherSeen{c.name, c.row, 1, false};
+        return TeacherSeen{teacher, c.row + 1, col, !named};
+    });
+}
+
+} // namespace MasterLayouts

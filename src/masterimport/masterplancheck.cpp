@@ -1,0 +1,62 @@
+#include "masterimport/masterplancheck.h"
+
+#include "core/namerules.h"
+#include "core/weeklimits.h"
+#include "division/coursecolumns.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kUnchanged = u"本次抄排未进行，数据未作任何改动。"_s;
+
+QString num(qsizetype n)
+{
+    return QString::number(n);
+}
+
+QString cellName(const SheetName& name)
+{
+    return num(name.row) + u"行 "_s + num(name.col) + u" 列 "_s;
+}
+
+QString weekRefusal(const Week& w)
+{
+    if (w.days < 1 || w.days > WeekLimits::MaxDays)
+        return u"每周上课天数为 "_s + num(w.days) + u" ，本系统只能安排 1 至 "_s + num(WeekLimits::MaxDays) + u" 天。"_s;
+    if (w.periods < 1 || w.periods > WeekLimits::MaxPeriods)
+        return u"每天上课节数为 "_s + num(w.periods) + u" ，本系统只能安排 1 至 "_s + num(WeekLimits::MaxPeriods)
+               + u" 节。"_s;
+    const int most = std::min(w.periods, WeekLimits::MaxMorning);
+    if (w.morning < 0 || w.morning > most)
+        return u"每天上午上课节数为 "_s + num(w.morning) + u" ，须在 0 至 "_s + num(most) + u" 节之间。"_s;
+    return {};
+}
+
+} // namespace
+
+namespace MasterPlanCheck {
+
+QString refusal(const MasterPlan& plan)
+{
+    if (plan.classes.isEmpty())
+        return u"文件中没有读到班级名，"_s + kUnchanged;
+    if (const QString week = weekRefusal(plan.week); !week.isEmpty())
+        return week + kUnchanged;
+    if (plan.courses.size() > MaxCourses)
+        return u"文件中的课程连同预设课程共 "_s + num(plan.courses.size()) + u" 门，分工表最多容纳 "_s + num(MaxCourses)
+               + u" 门课程。"_s + kUnchanged;
+    for (const SheetName& name : plan.names) {
+        if (name.kind == SheetName::Kind::Course) {
+            if (const QString why = CourseColumns::nameRefusal(name.text, {}); !why.isEmpty())
+                return cellName(name) + u"的课程名“"_s + name.text + u"”不能作为课程："_s + why + kUnchanged;
+        } else if (const QString why = NameRules::refusal(NameRules::Kind::Teacher, name.text); !why.isEmpty()) {
+            return cellName(name) + u"的任课教师“"_s + name.text + u"”不合要求："_s + why + kUnchanged;
+        }
+    }
+    return {};
+}
+
+} // namespace MasterPlanCheck

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "masterimport/masterplan.h"
+
+#include <QString>
+
+// Everything a plan read from an outside timetable must satisfy before anything is written: a
+// week the boards can lay out, no more courses than the division table holds, course names that
+// can be columns and teacher names that fit their columns. Each refusal names the limit or the
+// cell.
+namespace MasterPlanCheck {
+
+inline constexpr int MaxCourses = 30;
+
+// The first refusal, or an empty text when the plan may be written.
+QString refusal(const MasterPlan& plan);
+
+} // namespace MasterPlanCheck

@@ -1,0 +1,316 @@
+#include "importfixture.h"
+
+#include "masterimport/masterlayouts.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kOwnRefusal = u"本系统已有设定任教分开工表，当前系统内的分工表为空时才能进行抄排。所以本次操作结束！"_s;
+const QString kNoSheet = u"没有限定表，操作结束。请关闭已打开的有关文件。"_s;
+
+// A class row of our own layout: its name, then its lesson cells from Monday's first period.
+QStringList cls(const QString& name, const QStringList& lessons)
+{
+    return QStringList{name} + lessons;
+}
+
+} // namespace
+
+TEST(MasterWorkbookImport, IsRefusedWhileTheDivisionHasRowsAndChangesNothing)
+{
+    ImportFixture f;
+    f.t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES ('高一', '1')"_s);
+    const QStringList before = f.snapshot();
+    MasterWorkbookImport import(f.t.db, f.state, &f.notifier);
+    EXPECT_EQ(import.refusal(MasterWorkbookImport::Layout::Own), kOwnRefusal);
+    EXPECT_EQ(import.refusal(MasterWorkbookImport::Layout::TwoRow),
+              u"本系统已有设定任教分开工表，分工表为空时才能进行抄排。所以本次操作结束！"_s);
+    // The second test, after the sheet is chosen.
+    f.answerAll();
+    const Result<QString> done = f.importOwn(ImportFixture::ownSheet(1, 2, {cls(u"高一1"_s, {u"语文  张三"_s})}));
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.error(), kOwnRefusal);
+    EXPECT_EQ(f.snapshot(), before);
+}
+
+TEST(MasterWorkbookImport, TakesPeriodsFromRowTwoAndDaysFromTheBlocksStartingWithOne)
+{
+    ImportFixture f;
+    const SheetData sheet = ImportFixture::ownSheet(5, 8, {cls(u"高一1"_s, {})});
+    f.dialogs.answerYes();
+    f.dialogs.answerYes();
+    f.dialogs.answerInput(u"4"_s);
+    f.dialogs.answerYes();
+    const Result<MasterPlan> plan = MasterLayouts::readOwn(sheet, f.questions);
+    ASSERT_TRUE(plan.ok()) << plan.error().toStdString();
+    EXPECT_EQ(plan->week, (Week{5, 8, 4}));
+    EXPECT_EQ(f.dialogs.texts().value(1), u"打开的文件中,每周上课天数为：5,准确吗？"_s);
+}
+
+TEST(MasterWorkbookImport, StopsOnAWrongFirstPeriodNumberOrANumberBeforeIt)
+{
+    struct Case {
+        int col;
+        QString value;
+        QString message;
+    };
+    const QVector<Case> cases{
+        {1, u"2"_s, u"打开的文件中 2行1列必须为星期一的第一节的节序号： 1  ;本次操作结束，请关闭已打开的文件。"_s},
+        {0, u"3"_s, u"获取 每天上课节数为 0 ，本次操作结束。请关闭已打开的文件。"_s},
+    };
+    for (const Case& c : cases) {
+        ImportFixture f;
+        SheetData sheet = ImportFixture::ownSheet(5, 8, {cls(u"高一1"_s, {u"语文  张三"_s})});
+        sheet.rows[1][c.col] = c.value;
+        f.answerAll();
+        const Result<QString> done = f.importOwn(sheet);
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.error(), c.message);
+        EXPECT_EQ(f.rows(u"SELECT * FROM 参数"_s), QStringList());
+    }
+}
+
+TEST(MasterWorkbookImport, TakesOnlyASheetNamedByOneDigit)
+{
+    for (const QString& answer : {u"a"_s, u"12"_s, QString(), u"0"_s, u"2"_s}) {
+        ImportFixture f;
+        f.dialogs.answerYes();
+        f.dialogs.answerInput(answer);
+        const Result<QString> done = f.importOwn(ImportFixture::ownSheet(1, 2, {cls(u"高一1"_s, {})}, u"总表"_s));
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.error(), kNoSheet) << answer.toStdString();
+        EXPECT_EQ(f.dialogs.texts().value(1),
+                  u"所指定文件中含有下列 表：\n1-总表\n，请指定你所需要的表名（输入前面编码数字）！"_s);
+    }
+}
+
+TEST(MasterWorkbookImport, ReadsClassesDownToTheFirstEmptyNameAndAtMostAHundred)
+{
+    struct Case {
+        int names;
+        int emptyRow;   // the sheet row left empty, 0 for none
+        int expected;
+    };
+    for (const Case& c : {Case{12, 10, 7}, Case{101, 0, 100}}) {
+        QVector<QStringList> classes;
+        for (int i = 0; i < c.names; ++i)
+            classes << cls(i + 3 == c.emptyRow ? QString() : u"高一"_s + QString::number(i + 1), {u"语文  张三"_s});
+        ImportFixture f;
+        f.dialogs.answerNo();
+        EXPECT_FALSE(MasterLayouts::readOwn(ImportFixture::ownSheet(1, 1, classes), f.questions).ok());
+        EXPECT_EQ(f.dialogs.lastText(),
+                  u"从打开文件中获取 班级数为 "_s + QString::number(c.expected) + u" ，继续吗？若不，请关闭已打开的文件。"_s);
+    }
+}
+
+TEST(MasterWorkbookImport, SplitsTheTeacherAfterTheCoursesTwoCharacters)
+{
+    for (const QString& cell : {u"语文  张三"_s, u"语文\n张三"_s, u" 语文  张三 "_s, u"语文\r\n张三"_s}) {
+        const MasterLayouts::LessonCell lesson = MasterLayouts::splitLesson(cell);
+        EXPECT_EQ(lesson.course, u"语文"_s);
+        EXPECT_EQ(lesson.teacher, u"张三"_s);
+    }
+    EXPECT_EQ(MasterLayouts::splitLesson(u"自习"_s).teacher, QString());
+}
+
+TEST(MasterWorkbookImport, WritesTheWholePlanAndPlacesEveryLesson)
+{
+    ImportFixture f;
+    QSignalSpy replaced(&f.notifier, &ChangeNotifier::planReplaced);
+    // Two days of two periods.
+    const SheetData sheet = ImportFixture::ownSheet(
+        2, 2,
+        {cls(u"高一1"_s, {u"语文  张三"_s, u"通用\n李四"_s, u"语文  张三"_s, QString()}),
+         cls(u"高一 2"_s, {u"数学  王五"_s, u"语文  赵六"_s, QString(), u"自习"_s})});
+    f.answerAll(u"1"_s);
+    const Result<QString> done = f.importOwn(sheet);
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(*done, u"抄排完成：总课表共 6 节课，已全部排入。"_s);
+    EXPECT_EQ(replaced.count(), 1);
+
+    EXPECT_EQ(f.rows(u"SELECT 每周天数, 每天节数, 上午节数 FROM 参数"_s), QStringList{u"2|2|1"_s});
+    QStringList courses = MasterPlan::presetCourses();
+    courses << u"通用"_s;
+    EXPECT_EQ(f.rows(u"SELECT 课程名 FROM 课程表"_s), courses);
+    QStringList columns{u"编号"_s, u"年级"_s, u"班别"_s};
+    for (const QString& c : courses)
+        columns << c << c + u"数"_s;
+    const auto cols = selectRows(f.t.sql(), u"SELECT name FROM pragma_table_info('设课表')"_s);
+    QStringList present;
+    for (const QVariantList& r : cols->rows)
+        present << r.first().toString();
+    EXPECT_EQ(present, columns);
+    EXPECT_EQ(f.rows(u"SELECT 年级, 班别, 语文, 语文数, 数学, 数学数, 自习, 自习数, 通用, 通用数 FROM 设课表"_s),
+              (QStringList{u"高一|1|张三|2|~|0|~|0|李四|1"_s, u"高一|2|赵六|1|王五|1|~|1|~|0"_s}));
+    // A row for every class and listed course, 0 periods included.
+    EXPECT_EQ(f.rows(u"SELECT count(*) FROM 任课表"_s), QStringList{u"32"_s});
+    EXPECT_EQ(f.rows(u"SELECT 年级, 班级名, 课程, 节数, 教师 FROM 任课表 WHERE 课程 IN ('通用', '物理') ORDER BY rowid"_s),
+              (QStringList{u"高一|高一1|物理|0|~"_s, u"高一|高一1|通用|1|李四"_s, u"高一|高一2|物理|0|~"_s,
+                           u"高一|高一2|通用|0|~"_s}));
+    EXPECT_EQ(f.rows(u"SELECT 教师名 FROM 教师表"_s), (QStringList{u"张三"_s, u"李四"_s, u"赵六"_s, u"王五"_s}));
+    EXPECT_EQ(f.rows(u"SELECT 年级名, 班别 FROM 班级表"_s), (QStringList{u"高一|1"_s, u"高一|2"_s}));
+    EXPECT_EQ(f.rows(u"SELECT 年级名 FROM 年级表"_s), QStringList{u"高一"_s});
+    // The board placed them: class weeks and the teachers' cells.
+    EXPECT_EQ(f.rows(u"SELECT 班级, 节序, 周一, 周二, 师一, 师二 FROM 班级课表 ORDER BY 班级, 节序"_s),
+              (QStringList{u"高一1|1|语文|语文|张三|张三"_s, u"高一1|2|通用||李四|"_s, u"高一2|1|数学||王五|"_s,
+                           u"高一2|2|语文|自习|赵六|~"_s}));
+    EXPECT_EQ(f.rows(u"SELECT 节序, 周一, 周二 FROM 教师课表 WHERE 教师 = '张三' ORDER BY 节序"_s),
+              (QStringList{u"1|高一1.语文|高一1.语文"_s, u"2|~|~"_s}));
+}
+
+TEST(MasterWorkbookImport, ATeacherConflictNamesTheLaterCellAndWritesNothing)
+{
+    ImportFixture f;
+    QSignalSpy replaced(&f.notifier, &ChangeNotifier::planReplaced);
+    const QStringList before = f.snapshot();
+    f.answerAll();
+    const Result<QString> done = f.importOwn(ImportFixture::ownSheet(
+        2, 2, {cls(u"高一1"_s, {u"数学  王五"_s}), cls(u"高一2"_s, {u"语文  张三"_s, u"数学  王五"_s, u"语文  李四"_s})}));
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.error(), u"4行 4 列 出现同名课不同教师名，本次操作结束，请关闭已打开文件 。"_s);
+    EXPECT_EQ(f.snapshot(), before);
+    EXPECT_EQ(replaced.count(), 0);
+    // Nothing stands in the way of a corrected workbook.
+    f.dialogs.clear();
+    f.answerAll();
+    const Result<QString> again = f.importOwn(ImportFixture::ownSheet(2, 2, {cls(u"高一1"_s, {u"语文  张三"_s})}));
+    EXPECT_TRUE(again.ok()) << again.error().toStdString();
+}
+
+TEST(MasterWorkbookImport, RefusesBeforeAnyWriteWhatTheTablesCannotHold)
+{
+    QStringList many;
+    for (int i = 0; i < 16; ++i)
+        many << QString(QChar(u'甲' + i)) + u"课  张三"_s;
+    struct Case {
+        QString name;
+        SheetData sheet;
+        QString days;      // typed as the corrected days, empty to accept the count
+        QString morning;
+        QString expected;  // the start of the refusal
+    };
+    const QVector<Case> cases{
+        {u"31 courses"_s, ImportFixture::ownSheet(4, 4, {cls(u"高一1"_s, many)}), {}, u"2"_s,
+         u"文件中的课程连同预设课程共 31 门，分工表最多容纳 30 门课程。"_s},
+        {u"8 days"_s, ImportFixture::ownSheet(1, 2, {cls(u"高一1"_s, {u"语文  张三"_s})}), u"8"_s, u"1"_s,
+         u"每周上课天数为 8 ，本系统只能安排 1 至 7 天。"_s},
+        {u"13 periods"_s, ImportFixture::ownSheet(1, 13, {cls(u"高一1"_s, {u"语文  张三"_s})}), {}, u"4"_s,
+         u"每天上课节数为 13 ，本系统只能安排 1 至 12 节。"_s},
+        {u"morning past the day"_s, ImportFixture::ownSheet(1, 4, {cls(u"高一1"_s, {u"语文  张三"_s})}), {}, u"5"_s,
+         u"每天上午上课节数为 5 ，须在 0 至 4 节之间。"_s},
+        {u"course that is no column"_s, ImportFixture::ownSheet(1, 2, {cls(u"高一1"_s, {u"语文  张三"_s, u"x'];"_s})}),
+         {}, u"1"_s, u"3行 3 列 的课程名“x'”不能作为课程："_s},
+        {u"teacher over four characters"_s,
+         ImportFixture::ownSheet(1, 2, {cls(u"高一1"_s, {u"语文  欧阳修文"_s, u"数学  司马相如子"_s})}), {}, u"1"_s,
+         u"3行 3 列 的任课教师“司马相如子”不合要求："_s},
+    };
+    for (const Case& c : cases) {
+        ImportFixture f;
+        QSignalSpy replaced(&f.notifier, &ChangeNotifier::planReplaced);
+        const QStringList before = f.snapshot();
+        f.dialogs.answerYes();
+        f.dialogs.answerInput(u"1"_s);
+        f.dialogs.answerYes();
+        f.dialogs.answerYes();
+        if (c.days.isEmpty()) {
+            f.dialogs.answerYes();
+        } else {
+            f.dialogs.answerNo();
+            f.dialogs.answerInput(c.days);
+            f.dialogs.answerYes();
+        }
+        f.dialogs.answerInput(c.morning);
+        f.dialogs.answerYes();
+        const Result<QString> done = f.importOwn(c.sheet);
+        ASSERT_FALSE(done.ok()) << c.name.toStdString();
+        EXPECT_TRUE(done.error().startsWith(c.expected)) << c.name.toStdString() << ": " << done.error().toStdString();
+        EXPECT_TRUE(done.error().endsWith(u"本次抄排未进行，数据未作任何改动。"_s)) << c.name.toStdString();
+        EXPECT_EQ(f.snapshot(), before) << c.name.toStdString();
+        EXPECT_EQ(replaced.count(), 0) << c.name.toStdString();
+    }
+}
+
+TEST(MasterWorkbookImport, NeverTakesOutALessonAlreadyThereAndNamesWhatItLeftOut)
+{
+    ImportFixture f;
+    // An earlier plan left 高一1 with 语文 on Monday's first period and 数学 on Tuesday's.
+    f.t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 周二, 师一, 师二) VALUES ('高一1', 1, '语文', '数学', '张三', '王五')"_s);
+    f.answerAll(u"1"_s);
+    const Result<QString> done =
+        f.importOwn(ImportFixture::ownSheet(2, 1, {cls(u"高一1"_s, {u"语文  张三"_s, u"语文  张三"_s})}));
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(f.rows(u"SELECT 周一, 周二, 师一, 师二 FROM 班级课表 WHERE 班级 = '高一1'"_s),
+              QStringList{u"语文|数学|张三|王五"_s});
+    EXPECT_EQ(*done, u"抄排完成：总课表共 2 节课，已排入 1 节，以下 1 节未能排入：\n高一1：星期二第1节 语文（该节已有 数学）"_s);
+}
+
+TEST(MasterWorkbookImport, TwoRowLayoutTakesTheWeekFromThePeriodCodes)
+{
+    ImportFixture f;
+    const QStringList codes{u"上1"_s, u"上2"_s, u"上3"_s, u"上4"_s, u"下1"_s, u"下2"_s, u"下3"_s};
+    QStringList courses{u"高一1"_s};
+    QStringList teachers;
+    for (int c = 2; c <= 36; ++c) {
+        courses << (c == 12 ? u"化学"_s : QString());
+        teachers << (c == 12 ? u"孙七"_s : QString());
+    }
+    const SheetData sheet = ImportFixture::twoRowSheet(codes, 5, {{courses, teachers}});
+    f.answerAllTwoRow();
+    const Result<QString> done = f.importTwoRow(sheet);
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(f.rows(u"SELECT 每周天数, 每天节数, 上午节数 FROM 参数"_s), QStringList{u"5|7|4"_s});
+    EXPECT_TRUE(f.dialogs.texts().contains(u"打开的文件中,每天上课节数为：7,准确吗？"_s));
+    EXPECT_TRUE(f.dialogs.texts().contains(u"打开的文件中,每天上午节数为：4,准确吗？"_s));
+    // Column 12 is lesson 11: day 2, period 4, cell 17 of the board's numbering.
+    EXPECT_EQ(Week({5, 7, 4}).index(2, 4) + 1, 17);
+    EXPECT_EQ(f.rows(u"SELECT 节序, 周二, 师二 FROM 班级课表 WHERE 周二 IS NOT NULL AND 周二 <> ''"_s),
+              QStringList{u"4|化学|孙七"_s});
+}
+
+TEST(MasterWorkbookImport, TwoRowLayoutNeedsExactlyTheFirstCodeInRowThree)
+{
+    for (const QString& first : {u"上1 "_s, u"1"_s}) {
+        ImportFixture f;
+        const SheetData sheet = ImportFixture::twoRowSheet({first, u"上2"_s}, 1, {{{u"高一1"_s, u"语文"_s}, {u"张三"_s}}});
+        f.answerAllTwoRow();
+        const Result<QString> done = f.importTwoRow(sheet);
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.error(),
+                  u"打开的文件中 3行2列必须为星期一的第一节的节序号： 上1  ;本次操作结束，请关闭已打开的文件。"_s);
+    }
+}
+
+TEST(MasterWorkbookImport, TwoRowLayoutGivesLessonsWithoutATeacherTheClassName)
+{
+    const QStringList codes{u"上1"_s, u"上2"_s, u"下1"_s};
+    {
+        ImportFixture f;
+        const SheetData sheet = ImportFixture::twoRowSheet(
+            codes, 1, {{{u"高一1"_s, u"自习"_s, u"自习"_s, u"语文"_s}, {u"自习"_s, QString(), u"张三"_s}}});
+        f.answerAllTwoRow();
+        const Result<QString> done = f.importTwoRow(sheet);
+        ASSERT_TRUE(done.ok()) << done.error().toStdString();
+        EXPECT_EQ(f.rows(u"SELECT 自习, 自习数, 语文 FROM 设课表"_s), QStringList{u"高一1|2|张三"_s});
+        EXPECT_EQ(f.rows(u"SELECT 教师名 FROM 教师表"_s), (QStringList{u"张三"_s, u"高一1"_s}));
+    }
+    {
+        ImportFixture f;
+        const SheetData sheet = ImportFixture::twoRowSheet(
+            codes, 1, {{{u"高一1"_s, u"自习"_s, u"自习"_s}, {QString(), u"王五"_s}}});
+        f.answerAllTwoRow();
+        const Result<QString> done = f.importTwoRow(sheet);
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.error(), u"4行 3 列 出现同名课不同教师名，本次操作结束，请关闭已打开文件 。"_s);
+    }
+    {
+        // A class name too long for a teacher column refuses the import, naming the class cell.
+        ImportFixture f;
+        const SheetData sheet =
+            ImportFixture::twoRowSheet(codes, 1, {{{u"高一(10)班"_s, u"自习"_s}, {QString()}}});
+        f.answerAllTwoRow();
+        const Result<QString> done = f.importTwoRow(sheet);
+        ASSERT_FALSE(done.ok());
+        EXPECT_TRUE(done.error().startsWith(u"4行 1 列 的任课教师“高一(10)班”不合要求："_s)) << done.error().toStdString();
+    }
+}
