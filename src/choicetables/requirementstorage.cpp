@@ -15,3 +15,18 @@ Result<QStringList> RequirementStorage::courses() const
         out << Helpers::valueText(row.value(0));
     return out;
 }
+
+Status RequirementStorage::replaceCourses(const QStringList& lines) const
+{
+    if (Status s = removeAll(); !s)
+        return s;
+    for (const QString& line : lines)
+        if (Status s = execute(m_db, u"INSERT INTO 开课要求 (开课) VALUES (?)"_s, {line}); !s)
+            return s;
+    return {};
+}
+
+Status RequirementStorage::removeAll() const
+{
+    return execute(m_db, u"DELETE FROM 开课要求"_s);
+}

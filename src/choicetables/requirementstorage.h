@@ -15,6 +15,12 @@ public:
     // 开课 of every row, in stored order (an empty one as an empty text).
     Result<QStringList> courses() const;
 
+    // --- steps inside the caller's transaction; the caller commits and announces
+    // The table becomes these lines, one row each, in this order.
+    Status replaceCourses(const QStringList& lines) const;
+    // Every row deleted.
+    Status removeAll() const;
+
 private:
     QSqlDatabase m_db;
 };

@@ -22,6 +22,7 @@
 #include "platform/pagesurface.h"
 #include "unitplan/ui/planprinting.h"
 #include "unitplan/ui/planwindowlayout.h"
+#include "unitplan/ui/requirementactions.h"
 #include "unitplan/ui/roomplanning.h"
 
 #include <QApplication>
@@ -143,6 +144,7 @@ UnitPlanWindow::UnitPlanWindow(AppContext ctx, QWidget* parent)
     new RoomPlanning(*this);
     m_printing = new PlanPrinting(*this);
     new DivisionFrame(*this);
+    new RequirementActions(*this);
 
     load();
     connect(&ctx.notifier, &ChangeNotifier::changed, this, &UnitPlanWindow::dataChanged);

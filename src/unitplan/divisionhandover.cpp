@@ -1,0 +1,194 @@
+#include "unitplan/divisionhandover.h"
+
+#include "choicetables/planlayout.h"
+#include "choicetables/unitplanstorage.h"
+#include "core/changenotifier.h"
+#include "division/divisiontable.h"
+#include "platform/database.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using namespace PlanLayout;
+using PlanChecks::Row;
+
+namespace DivisionHandOver {
+
+namespace {
+
+// A unit whose students move for one subject: its trimmed 走一 names the subject, not "无".
+// The label is that 走一, whatever the unit's description says.
+bool moves(const Row& r)
+{
+    const QString label = r.trimmed(Moving);
+    return !label.isEmpty() && label != u"无"_s;
+}
+
+// A class name holds a grade of two characters and at least one of the class.
+constexpr int kShortestPlace = 3;
+
+} // namespace
+
+bool placesChecked(const QVector<Row>& rows, PlanChecks::Questions& questions)
+{
+    for (const Row& r : rows) {
+        if (!moves(r))
+            continue;
+        const QString place = r.trimmed(Place);
+        if (place.isEmpty()) {
+            questions.tell(blankPlaceMessage());
+            return false;
+        }
+        if (place.size() < kShortestPlace) {
+            questions.tell(shortPlaceMessage());
+            return false;
+        }
+        if (r.trimmed(Periods).isEmpty())
+            questions.tell(missingPeriodsMessage());
+    }
+    // A class without grade or class name could not be found in the division, nor added to it.
+    for (const Row& r : rows)
+        if (r.trimmed(Grade).isEmpty() || r.trimmed(Section).isEmpty()) {
+            questions.tell(PlanChecks::unnamedClassMessage());
+            return false;
+        }
+    return true;
+}
+
+QVector<Row> sortedByMoving(const QVector<Row>& rows)
+{
+    // The plan grid's own sort: without a value first, then the texts as the clerk reads them.
+    const QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+    QVector<Row> out = rows;
+    std::stable_sort(out.begin(), out.end(), [&](const Row& a, const Row& b) {
+        const QString x = a.text(Moving), y = b.text(Moving);
+        if (x.isEmpty() || y.isEmpty())
+            return x.isEmpty() && !y.isEmpty();
+        return collator.compare(x, y) < 0;
+    });
+    return out;
+}
+
+Walk walk(const QVector<Row>& sorted, const QStringList& divisionClasses)
+{
+    Walk out;
+    QSet<QString> known;
+    for (const QString& name : divisionClasses)
+        known.insert(name.trimmed());
+    for (const Row& r : sorted) {
+        const QString name = r.className();
+        if (known.contains(name)) {
+            out.questions << existingClassQuestion(name);
+            continue;
+        }
+        known.insert(name);
+        out.added << TeachingClass{r.trimmed(Grade), r.trimmed(Section), {}};
+    }
+    return out;
+}
+
+Courses courses(const QVector<Row>& sorted)
+{
+    Courses out;
+    QSet<QString> opened;
+    for (const Row& r : sorted) {
+        if (!moves(r))
+            continue;
+        const QString label = r.trimmed(Moving);
+        if (!opened.contains(label)) {
+            opened.insert(label);
+            out.open += label + u'/';
+        }
+        if (r.className() != r.trimmed(Place))
+            out.unopened += r.className() + u'-' + label + u'/';
+    }
+    return out;
+}
+
+Result<Outcome> run(const Database& db, ChangeNotifier* notifier, PlanChecks::Questions& questions,
+                    const void* origin)
+{
+    using R = Result<Outcome>;
+    const Result<RowSet> plan = UnitPlanStorage(db.connection()).table();
+    if (!plan)
+        return R::failure(u"读取分层计划失败："_s + plan.error());
+    const QVector<Row> rows = PlanChecks::rowsOf(*plan);
+    if (rows.isEmpty()) {
+        if (notifier)
+            notifier->announceUnopenedMovingCourses(Courses{}.unopened);
+        return Outcome{End::EmptyPlan, false, Courses{}};
+    }
+    if (!placesChecked(rows, questions))
+        return Outcome{};
+
+    const QVector<Row> sorted = sortedByMoving(rows);
+    const DivisionStorage division(db, notifier, origin);
+    const Result<RowSet> present = division.rows();
+    if (!present)
+        return R::failure(u"读取分工表失败："_s + present.error());
+    QStringList classes;
+    for (const QVariantList& row : present->rows)
+        classes << DivisionTable::className(row);
+    const Walk found = walk(sorted, classes);
+    Outcome stopped{End::Stopped, true, Courses{}};
+    // The shared class list holds 150 classes; more would not be counted or named.
+    if (classes.size() + found.added.size() > DivisionTable::MaxClasses) {
+        questions.tell(tooManyClassesMessage(int(classes.size()), int(found.added.size())));
+        return stopped;
+    }
+    for (const QString& question : found.questions)
+        if (!questions.ask(question))
+            return stopped;
+    if (Status s = division.addTeachingClasses(found.added); !s)
+        return R::failure(s.error());
+
+    const Courses listed = courses(sorted);
+    if (notifier)
+        notifier->announceUnopenedMovingCourses(listed.unopened);
+    return Outcome{End::Done, true, listed};
+}
+
+QString blankPlaceMessage()
+{
+    return u"提示：上课地点 不能为空。须按准确的年级班别名填写，该年级班别名决定学生走班课表的打印正确与否。"_s;
+}
+
+QString shortPlaceMessage()
+{
+    return u"提示：上课地点 不正确。须按准确的年级班别名填写，该年级班别名决定学生走班课表的打印正确与否。"_s;
+}
+
+QString missingPeriodsMessage()
+{
+    return u"提示：节数 为空。排课开始前请记住到“开班设课分工表”窗口进行相应的输入。"_s;
+}
+
+QString existingClassQuestion(const QString& className)
+{
+    return className + u" 已存在于分工表内了!继续吗?"_s;
+}
+
+QString tooManyClassesMessage(int present, int adding)
+{
+    return u"分工表最多只能有"_s + QString::number(DivisionTable::MaxClasses) + u"个班级：现有"_s
+        + QString::number(present) + u"个，本次还须添加"_s + QString::number(adding)
+        + u"个，超出上限。分工表未作改动。"_s;
+}
+
+QString doneMessage(const Courses& courses)
+{
+    return u"已完成本次【导出-更新到分表】操作。除语文英语数学等课程外还须请按照单元计划表内各行指示的固二走一数据进行教学分工输入,"
+           u"其中走班课须开设："_s
+        + courses.open + u" ,但注意不须开设的课程是："_s + courses.unopened;
+}
+
+QString labelCaption(const Courses& courses)
+{
+    return u"按上表计划后不须开设的走班课："_s + courses.unopened;
+}
+
+} // namespace DivisionHandOver

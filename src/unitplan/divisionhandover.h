@@ -1,0 +1,71 @@
+#pragma once
+
+#include "division/divisionstorage.h"
+#include "platform/result.h"
+#include "unitplan/planchecks.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class ChangeNotifier;
+class Database;
+
+// "更新到分工表": the unit plan's classes handed over to the division of labour 设课表, and the
+// moving courses the division must open and need not open. Every check and every question comes
+// before the one write; a refusal or a declined question writes nothing and leaves the shared
+// state's unopened courses as they were. Classes are compared by their trimmed names and added
+// trimmed, so a stray blank never makes a second class.
+namespace DivisionHandOver {
+
+// The place checks of the moving units, in plan order: the refusal that stops the hand-over (a
+// unit without place, or a place too short to be a class), told through `questions`; a unit
+// without 节数 is only pointed out. False once one refused.
+bool placesChecked(const QVector<PlanChecks::Row>& rows, PlanChecks::Questions& questions);
+
+// The rows in the order the plan grid sorts them by 走一 (those without one first, then as the
+// clerk's language orders the texts), rows of one 走一 in their own order.
+QVector<PlanChecks::Row> sortedByMoving(const QVector<PlanChecks::Row>& rows);
+
+// What the walk over the sorted plan finds: the classes 设课表 lacks, each for its first row,
+// and the question for every other row, whose class is there (or is added for an earlier row).
+struct Walk {
+    QVector<TeachingClass> added;
+    QStringList questions;
+};
+Walk walk(const QVector<PlanChecks::Row>& sorted, const QStringList& divisionClasses);
+
+// The moving courses of the sorted plan: each label once ("/物走/生走/"), and the units taught
+// outside their own class, by class and label ("/高一2-生走/").
+struct Courses {
+    QString open = QStringLiteral("/");
+    QString unopened = QStringLiteral("/");
+};
+Courses courses(const QVector<PlanChecks::Row>& sorted);
+
+enum class End {
+    EmptyPlan,  // nothing to hand over; the unopened courses are "/"
+    Stopped,    // a check refused or the clerk said No: nothing written
+    Done,       // the classes are in 设课表
+};
+struct Outcome {
+    End end = End::Stopped;
+    bool sorted = false;     // the checks passed: the plan grid shows the 走一 order
+    Courses courses;
+};
+
+// A whole hand-over on the stored plan and division: the checks and every question through
+// `questions`, the new classes in one write announced as classes reshaped, then the unopened
+// courses announced to the shared state. A failure carries the message to show.
+Result<Outcome> run(const Database& db, ChangeNotifier* notifier, PlanChecks::Questions& questions,
+                    const void* origin);
+
+QString blankPlaceMessage();
+QString shortPlaceMessage();
+QString missingPeriodsMessage();
+QString existingClassQuestion(const QString& className);
+QString tooManyClassesMessage(int present, int adding);
+QString doneMessage(const Courses& courses);
+QString labelCaption(const Courses& courses);
+
+} // namespace DivisionHandOver

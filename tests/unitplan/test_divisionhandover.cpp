@@ -1,0 +1,207 @@
+#include "exclusionfixture.h"
+
+#include "core/sharedstate.h"
+#include "core/statereloader.h"
+#include "division/movinghints.h"
+#include "division/planstatesource.h"
+#include "unitplan/divisionhandover.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace ExclusionFixture;
+namespace HandOver = DivisionHandOver;
+
+namespace {
+
+// A plan database whose shared state follows the announcements, as in the running program.
+struct HandOverDb {
+    TestDb t;
+    SharedState state;
+    StateReloader reloader{std::make_unique<PlanStateSource>(t.db), state, t.notifier};
+
+    explicit HandOverDb(const QStringList& divisionClasses = {})
+    {
+        for (const QString& name : divisionClasses)
+            t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES (?, ?)"_s, {name.left(2), name.mid(2)});
+        reloader.loadAll();
+    }
+    QStringList division() const
+    {
+        return t.column(u"SELECT 年级 || '|' || 班别 FROM 设课表 ORDER BY rowid"_s);
+    }
+    Result<HandOver::Outcome> run(Answers& answers) { return HandOver::run(t.db, &t.notifier, answers, nullptr); }
+};
+
+// A moving unit with its weekly periods.
+Unit moving(const QString& grade, const QString& section, const QString& label, const QString& place)
+{
+    return Unit(grade, section, label, label + section, place).set(PlanLayout::Periods, u"4"_s);
+}
+
+QString existing(const QString& className)
+{
+    return className + u" 已存在于分工表内了!继续吗?"_s;
+}
+
+TEST(DivisionHandOver, AMissingClassIsAddedAndCounted)
+{
+    HandOverDb d({u"高一1"_s, u"高一2"_s});
+    ASSERT_EQ(d.state.ClassCount, 2);
+    store(d.t.sql(), {moving(u"高一"_s, u"9"_s, u"物走"_s, u"高一9"_s)});
+    Answers answers;
+    const Result<HandOver::Outcome> done = d.run(answers);
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(done->end, HandOver::End::Done);
+    EXPECT_TRUE(answers.asked.isEmpty());
+    EXPECT_EQ(d.division(), (QStringList{u"高一|1"_s, u"高一|2"_s, u"高一|9"_s}));
+    EXPECT_EQ(d.state.ClassCount, 3);
+    EXPECT_EQ(d.state.ClassNames.value(3), u"高一9"_s);
+}
+
+TEST(DivisionHandOver, AUnitTaughtElsewhereNeedNotBeOpenedThere)
+{
+    HandOverDb d({u"高一2"_s, u"高一5"_s});
+    // The description was typed by hand: the label comes from 走一.
+    store(d.t.sql(), {moving(u"高一"_s, u"2"_s, u"生走"_s, u"高一5"_s).set(PlanLayout::Description, u"物化/生走"_s),
+                      moving(u"高一"_s, u"5"_s, u"生走"_s, u"高一5"_s)});
+    Answers answers{true, true};
+    const Result<HandOver::Outcome> done = d.run(answers);
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(done->courses.open, u"/生走/"_s);
+    EXPECT_EQ(done->courses.unopened, u"/高一2-生走/"_s);
+    EXPECT_EQ(d.state.UnopenedMovingCourses, u"/高一2-生走/"_s);
+    EXPECT_EQ(MovingHints::hintToolTip(d.state),
+              u"系统当前固二走一设定（鼠标右击可显示）走班课不须设置到本表的有：/高一2-生走/"_s);
+    EXPECT_EQ(HandOver::doneMessage(done->courses),
+              u"已完成本次【导出-更新到分表】操作。除语文英语数学等课程外还须请按照单元计划表内各行指示的固二走一数据进行教学分工输入,"
+              u"其中走班课须开设：/生走/ ,但注意不须开设的课程是：/高一2-生走/"_s);
+    EXPECT_EQ(HandOver::labelCaption(done->courses), u"按上表计划后不须开设的走班课：/高一2-生走/"_s);
+}
+
+TEST(DivisionHandOver, AnEmptyPlanShowsNothingAndOpensEverything)
+{
+    HandOverDb d({u"高一1"_s});
+    d.t.notifier.announceUnopenedMovingCourses(u"/高一1-物走/"_s);
+    Answers answers;
+    const Result<HandOver::Outcome> done = d.run(answers);
+    ASSERT_TRUE(done.ok());
+    EXPECT_EQ(done->end, HandOver::End::EmptyPlan);
+    EXPECT_TRUE(answers.asked.isEmpty());
+    EXPECT_TRUE(answers.told.isEmpty());
+    EXPECT_EQ(d.state.UnopenedMovingCourses, u"/"_s);
+    EXPECT_EQ(d.division(), QStringList{u"高一|1"_s});
+}
+
+TEST(DivisionHandOver, EveryPresentClassIsAskedAboutOncePerRowInMovingOrder)
+{
+    HandOverDb d({u"高一1"_s, u"高一2"_s, u"高一3"_s});
+    store(d.t.sql(), {moving(u"高一"_s, u"1"_s, u"物走"_s, u"高一2"_s), moving(u"高一"_s, u"2"_s, u"化走"_s, u"高一2"_s),
+                      Unit(u"高一"_s, u"3"_s, QString(), u"行政班3"_s, u"高一3"_s),
+                      moving(u"高一"_s, u"1"_s, u"生走"_s, u"高一1"_s)});
+    Answers answers{true, true, true, true};
+    const Result<HandOver::Outcome> done = d.run(answers);
+    ASSERT_TRUE(done.ok());
+    EXPECT_EQ(answers.asked, (QStringList{existing(u"高一3"_s), existing(u"高一2"_s), existing(u"高一1"_s),
+                                          existing(u"高一1"_s)}));
+    EXPECT_EQ(d.division(), (QStringList{u"高一|1"_s, u"高一|2"_s, u"高一|3"_s}));
+    EXPECT_EQ(done->courses.open, u"/化走/生走/物走/"_s);
+    EXPECT_EQ(done->courses.unopened, u"/高一1-物走/"_s);
+}
+
+TEST(DivisionHandOver, AnEmptyDivisionTakesEveryPlanClass)
+{
+    HandOverDb d;
+    // 高一2 has two units: it is added for its first in 走一 order, and asked about for the other.
+    store(d.t.sql(), {moving(u"高一"_s, u"1"_s, u"物走"_s, u"高一2"_s), moving(u"高一"_s, u"2"_s, u"化走"_s, u"高一2"_s),
+                      moving(u"高一 "_s, u" 2"_s, u"生走"_s, u"高一1"_s)});
+    Answers answers{true};
+    const Result<HandOver::Outcome> done = d.run(answers);
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(done->end, HandOver::End::Done);
+    EXPECT_EQ(answers.asked, QStringList{existing(u"高一2"_s)});
+    EXPECT_EQ(d.division(), (QStringList{u"高一|2"_s, u"高一|1"_s}));
+    EXPECT_EQ(d.state.ClassCount, 2);
+}
+
+TEST(DivisionHandOver, AClassTypedWithBlanksIsTheSameClass)
+{
+    HandOverDb d({u"高一9"_s});
+    store(d.t.sql(), {moving(u"高一 "_s, u"9 "_s, u"物走"_s, u"高一9"_s)});
+    Answers answers{true};
+    ASSERT_TRUE(d.run(answers).ok());
+    EXPECT_EQ(answers.asked, QStringList{existing(u"高一9"_s)});
+    EXPECT_EQ(d.division(), QStringList{u"高一|9"_s});
+}
+
+TEST(DivisionHandOver, NoAtTheSecondQuestionChangesNothing)
+{
+    HandOverDb d({u"高一1"_s, u"高一2"_s});
+    d.t.notifier.announceUnopenedMovingCourses(u"/高一3-地走/"_s);
+    // In 走一 order: 高一2 (化走) is there, 高一7 (生走) is not, 高一1 (物走) is there.
+    store(d.t.sql(), {moving(u"高一"_s, u"1"_s, u"物走"_s, u"高一2"_s), moving(u"高一"_s, u"2"_s, u"化走"_s, u"高一2"_s),
+                      moving(u"高一"_s, u"7"_s, u"生走"_s, u"高一1"_s)});
+    Answers answers{true, false};
+    const Result<HandOver::Outcome> done = d.run(answers);
+    ASSERT_TRUE(done.ok());
+    EXPECT_EQ(done->end, HandOver::End::Stopped);
+    EXPECT_EQ(answers.asked, (QStringList{existing(u"高一2"_s), existing(u"高一1"_s)}));
+    EXPECT_EQ(d.division(), (QStringList{u"高一|1"_s, u"高一|2"_s}));
+    EXPECT_EQ(d.state.UnopenedMovingCourses, u"/高一3-地走/"_s);
+    EXPECT_EQ(d.state.ClassCount, 2);
+}
+
+TEST(DivisionHandOver, The151stClassIsRefusedBeforeAnyQuestion)
+{
+    QStringList full;
+    for (int k = 1; k <= 150; ++k)
+        full << u"高一"_s + QString::number(k);
+    HandOverDb d(full);
+    store(d.t.sql(), {moving(u"高一"_s, u"1"_s, u"物走"_s, u"高一1"_s), moving(u"高二"_s, u"1"_s, u"化走"_s, u"高一1"_s)});
+    Answers answers{true};
+    const Result<HandOver::Outcome> done = d.run(answers);
+    ASSERT_TRUE(done.ok());
+    EXPECT_EQ(done->end, HandOver::End::Stopped);
+    EXPECT_TRUE(answers.asked.isEmpty());
+    EXPECT_EQ(answers.told, QStringList{HandOver::tooManyClassesMessage(150, 1)});
+    EXPECT_EQ(d.division().size(), 150);
+    EXPECT_TRUE(d.state.UnopenedMovingCourses.isEmpty());
+}
+
+struct PlaceCase {
+    const char* name;
+    Unit unit;
+    QStringList told;
+    bool handedOver;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HandOverPlaces : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(HandOverPlaces, StopOrOnlyInform)
+{
+    HandOverDb d;
+    store(d.t.sql(), {GetParam().unit});
+    Answers answers;
+    const Result<HandOver::Outcome> done = d.run(answers);
+    ASSERT_TRUE(done.ok());
+    EXPECT_EQ(answers.told, GetParam().told);
+    EXPECT_EQ(done->end == HandOver::End::Done, GetParam().handedOver);
+    EXPECT_EQ(d.division().size(), GetParam().handedOver ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, HandOverPlaces, ::testing::Values(
+    PlaceCase{"NoPlace", moving(u"高一"_s, u"1"_s, u"物走"_s, QString()), {HandOver::blankPlaceMessage()}, false},
+    PlaceCase{"BlankPlace", moving(u"高一"_s, u"1"_s, u"物走"_s, u"   "_s), {HandOver::blankPlaceMessage()}, false},
+    PlaceCase{"PlaceTooShort", moving(u"高一"_s, u"1"_s, u"物走"_s, u" 高一 "_s), {HandOver::shortPlaceMessage()}, false},
+    PlaceCase{"NoPeriods", Unit(u"高一"_s, u"1"_s, u"物走"_s, u"物走1"_s, u"高一2"_s), {HandOver::missingPeriodsMessage()}, true},
+    PlaceCase{"StayingUnitUnchecked", Unit(u"高一"_s, u"1"_s, u"无"_s, u"行政班1"_s, QString()), {}, true},
+    PlaceCase{"NoSection", moving(u"高一"_s, u" "_s, u"物走"_s, u"高一2"_s), {u"提示：年级栏或班别栏不能有空！"_s}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
