@@ -1,0 +1,65 @@
+#include "choosethree/planningrun.h"
+
+#include "choicetables/choicedivisionstorage.h"
+#include "core/helpers.h"
+#include "platform/dialogs.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool samePlacement(const PlanStudent& a, const PlanStudent& b)
+{
+    return a.homeClass == b.homeClass && a.classes == b.classes && a.mark == b.mark;
+}
+
+} // namespace
+
+Result<QVector<PlanClassRow>> PlanningRun::classRows() const
+{
+    using Out = Result<QVector<PlanClassRow>>;
+    const Result<RowSet> table = ChoiceDivisionStorage(m_db).table();
+    if (!table)
+        return Out::failure(u"读取选课分班失败："_s + table.error());
+    const auto column = [&](const QString& name) { return table->fieldIndex(name); };
+    const int composition = column(u"选课组成"_s), count = column(u"人数"_s), offered = column(u"开设课程"_s),
+              shortage = column(u"学位缺少"_s), surplus = column(u"学位多出"_s), number = column(u"班号"_s);
+    QVector<PlanClassRow> out;
+    out.reserve(table->rows.size());
+    for (const QVariantList& r : table->rows) {
+        const auto text = [&](int at) { return Helpers::valueText(r.value(at)); };
+        out << PlanClassRow{text(composition), text(count), text(offered), text(shortage), text(surplus), text(number)};
+    }
+    return out;
+}
+
+Result<PlanOutcome> PlanningRun::run(Dialogs& dialogs, const PlanOptions& options) const
+{
+    const Result<QVector<PlanClassRow>> classes = classRows();
+    if (!classes) {
+        dialogs.message(classes.error());
+        return Result<PlanOutcome>::failure(classes.error());
+    }
+    const Result<QVector<PlanStudent>> students = ReplyPlacements::read(m_db);
+    if (!students) {
+        dialogs.message(students.error());
+        return Result<PlanOutcome>::failure(students.error());
+    }
+    const PlanTalk talk{[&](const QString& text) { dialogs.message(text); },
+                        [&](const QString& text) { return dialogs.askYesNo(text); }};
+    PlanOutcome outcome = MovePlanning::run(*classes, *students, talk, options);
+
+    QVector<PlanStudent> changed;
+    for (qsizetype i = 0; i < outcome.students.size(); ++i)
+        if (!samePlacement(outcome.students[i], students->at(i)))
+            changed << outcome.students[i];
+    if (const Status s = ReplyPlacements::write(m_db, changed, m_notifier, m_origin); !s) {
+        dialogs.message(s.error());
+        return Result<PlanOutcome>::failure(s.error());
+    }
+    if (outcome.noClasses)
+        dialogs.message(u"没有分班。"_s);
+    else if (outcome.completed)
+        dialogs.message(MovePlanning::closingMessage(outcome));
+    return outcome;
+}
