@@ -108,6 +108,8 @@ void ChooseThreeWindow::build()
     m_controls.planningLayout = new QVBoxLayout(m_controls.planningPage);
     m_controls.replyTotalLabel = named(new QLabel(m_controls.planningPage), u"Label6"_s);
     m_controls.planningLayout->addWidget(m_controls.replyTotalLabel);
+    // The planning tab takes the rest of page 3 (planningLayout) and fills the floating
+    // planning basis Frame3 (planningBasisLayout); it is added here, after the label.
     m_controls.tabs->addTab(m_controls.planningPage, u"学生走班规划"_s);
 
     m_controls.handOverPage = named(new QGroupBox(u"排课任务部署"_s), u"Frame1_4"_s);
