@@ -61,7 +61,9 @@ void ChooseThreeActions::showStatistics()
         for (int c = 0; c < cells[r].size(); ++c)
             if (!cells[r][c].isEmpty())
                 grid->setItem(r, c, new QTableWidgetItem(cells[r][c]));
+    grid->setColumnWidth(0, 50);
     grid->setColumnWidth(1, 2 * grid->columnWidth(0));
+    grid->setColumnWidth(2, 60);
     grid->setCurrentCell(int(cells.size()), 2);
 }
 

@@ -36,6 +36,10 @@ const QString kLabel3 =
     u"注：系统自动统酬分班结果后，若仍显示学位余缺为负表示该科学位不足。须选取下列三种措施解决： 1、根据余缺情况在上表中修改某一两个开设课程重新计算学位或者修改班级的最大人数（突破上限） 2、对缺学位的少数科目另增设班级教室，命名为加强班（该班上课只上缺位课程，不上语文数学英语课）3、动员相应极少学生修改报名志愿（不推荐）"_s;
 const QString kLabel8 =
     u"*：原则上按照自左到右的顺序操作本表的几个按钮（首先【初始化】）；本表确认合理且无缺位后方可定案，确定或优化走班依据后开始下一环节“学生走班规划”"_s;
+// Wide enough for the division page's buttons, narrow enough for the work area of a 1366-pixel
+// screen.
+constexpr int WindowWidth = 1040;
+
 const QString kMergeTip = u"须先进行1.初始化2.取整班的操作后配班"_s;
 
 template <typename W>
@@ -84,7 +88,7 @@ ChooseThreeWindow::ChooseThreeWindow(AppContext ctx, ChooseThreeForm form, QWidg
     setObjectName(seven ? u"Frm73"_s : u"Frm63"_s);
     setWindowTitle(seven ? u"7选3窗口"_s : u"6选3窗口"_s);
     build();
-    resize(1240, 680);
+    resize(WindowWidth, 650);
     load();
     connect(&ctx.notifier, &ChangeNotifier::changed, this, &ChooseThreeWindow::dataChanged);
     for (RowTableModel* model : {m_division.get(), m_exclusions.get()})
@@ -132,6 +136,8 @@ QWidget* ChooseThreeWindow::buildStatisticsPage()
     c.combinationGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     c.combinationGrid->horizontalHeader()->hide();
     c.combinationGrid->verticalHeader()->hide();
+    c.combinationGrid->horizontalHeader()->setDefaultSectionSize(42);
+    c.combinationGrid->verticalHeader()->setDefaultSectionSize(22);
     left->addWidget(c.combinationGrid);
     layout->addLayout(left, 5);
     c.replyGrid = grid(c.statisticsPage, u"DataGrid1"_s);
@@ -179,7 +185,7 @@ QWidget* ChooseThreeWindow::buildDivisionPage()
     row->addWidget(c.initialise);
     row->addWidget(c.wholeClasses);
     row->addWidget(c.mergeFrame);
-    for (QPushButton* b : {c.seatCounts, c.reinforcement, c.saveOrLoad, c.clearDivision})
+    for (QPushButton* b : {c.seatCounts, c.reinforcement})
         row->addWidget(b);
     // Hidden as designed: the features behind them are reached from other buttons or not at all.
     for (QPushButton* b : {c.initialFill, c.pairMerge, c.tripleMerge, c.oneKeyMerge, c.planningBasisButton}) {
@@ -223,6 +229,9 @@ QWidget* ChooseThreeWindow::buildDivisionPage()
         box->setFixedWidth(70);
     lower->addLayout(check);
     lower->addStretch();
+    // The division's copy and its clearing stand apart, at the right.
+    lower->addWidget(c.saveOrLoad, 0, Qt::AlignBottom);
+    lower->addWidget(c.clearDivision, 0, Qt::AlignBottom);
     layout->addLayout(lower);
     layout->addWidget(noteLabel(page, kLabel3, u"Label3"_s));
     layout->addWidget(noteLabel(page, kLabel8, u"Label8"_s));
@@ -265,7 +274,7 @@ void ChooseThreeWindow::buildFloatingFrames()
     c.planningBasis = named(new QGroupBox(u"走班规划依据"_s, this), u"Frame3"_s);
     c.planningBasis->setAutoFillBackground(true);
     c.planningBasisLayout = new QVBoxLayout(c.planningBasis);
-    c.planningBasis->setGeometry(760, 60, 420, 520);
+    c.planningBasis->setGeometry(WindowWidth - 330, 190, 310, 260);
     c.planningBasis->setVisible(!seven);
     c.planningBasis->raise();
 
@@ -278,7 +287,7 @@ void ChooseThreeWindow::buildFloatingFrames()
     c.exclusionGrid->setModel(m_exclusions.get());
     c.exclusionGrid->setVisible(!seven);
     c.exclusionLayout->addWidget(c.exclusionGrid, 1);
-    c.exclusionFrame->setGeometry(700, 60, 500, 560);
+    c.exclusionFrame->setGeometry(WindowWidth - 520, 60, 500, 540);
     c.exclusionFrame->hide();
 }
 

@@ -3,6 +3,7 @@
 #include "core/rowtablemodel.h"
 #include "core/sharedstate.h"
 #include "platform/settings.h"
+#include "platform/workbook.h"
 #include "selection/replytablemodel.h"
 
 #include "support/recordingopener.h"
@@ -246,4 +247,45 @@ TEST_F(ChooseThreeWindowTest, DivisionWorkbookRoundTripAndClear)
                                             u"完成导入。结束在空行:第 9 行。"_s}));
     EXPECT_EQ(w->division().rowCount(), 7);
     EXPECT_EQ(t.column(u"SELECT 人数 || '/' || 班号 FROM 选课分班 ORDER BY rowid"_s), saved);
+}
+
+// A load that the check refuses stores nothing; a save or clear that fails says so.
+TEST_F(ChooseThreeWindowTest, FailuresAreReportedAndChangeNothing)
+{
+    auto w = open(ChooseThreeForm::Six);
+    const ChooseThreeControls& k = w->controls();
+    WorkbookWriter book;
+    book.addSheet(u"选课分班"_s);
+    const QStringList header{u"选课组成"_s, u"人数"_s, u"开设课程"_s, u"学位缺少"_s, u"学位多出"_s,
+                             u"备注"_s,     u"班号"_s, u"年级"_s,     u"班别"_s};
+    for (int c = 0; c < header.size(); ++c)
+        book.writeText(0, c, header[c]);
+    book.writeText(1, 0, u"/物理/化学/生物/"_s);
+    book.writeText(1, 1, u"40"_s);
+    book.writeText(1, 6, u"1"_s);
+    book.writeText(2, 0, u"/物理/化学/历史/"_s);
+    book.writeText(2, 1, u"abc"_s);
+    book.writeText(2, 6, u"2"_s);
+    const QString bad = t.folder() + u"坏.xlsx"_s;
+    ASSERT_TRUE(book.save(bad).ok());
+    dialogs.answerYes();
+    dialogs.answerFile(bad);
+    k.saveOrLoad->click();
+    EXPECT_EQ(dialogs.lastText(), u"第 3 行 B 列（人数）“abc”不是人数，不支持导入！"_s);
+    EXPECT_EQ(w->division().rowCount(), 0);
+
+    t.exec(u"INSERT INTO 选课分班 (选课组成, 人数, 备注, 班号) VALUES ('/物理/化学/生物/', '40', 'OK', '1')"_s);
+    dialogs.clear();
+    dialogs.answerYes();
+    dialogs.answerFile(t.folder() + u"没有这个文件夹/分班.xlsx"_s);
+    k.saveOrLoad->click();
+    EXPECT_TRUE(dialogs.lastText().startsWith(u"分班方案没有保存："_s)) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(opener.opened.isEmpty());
+
+    t.exec(u"CREATE TRIGGER keep BEFORE DELETE ON 选课分班 BEGIN SELECT RAISE(ABORT, 'locked'); END"_s);
+    dialogs.clear();
+    dialogs.answerYes();
+    k.clearDivision->click();
+    EXPECT_TRUE(dialogs.lastText().startsWith(u"分班结果没有清空："_s)) << dialogs.lastText().toStdString();
+    EXPECT_EQ(t.column(u"SELECT 班号 FROM 选课分班"_s), QStringList{u"1"_s});
 }
