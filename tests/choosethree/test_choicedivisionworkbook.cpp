@@ -3,6 +3,9 @@
 #include "platform/workbook.h"
 
 #include "support/testdb.h"
+#include "support/zipentry.h"
+
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +51,9 @@ TEST(ChoiceDivisionWorkbook, SavedDivisionReadsBack)
     ASSERT_TRUE(book.ok()) << book.error().toStdString();
     EXPECT_EQ(book->active().name, u"选课分班"_s);
     EXPECT_EQ(book->active().rows.value(0), kHeader);
+    const QByteArray xml = zipEntry(path, "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(QRegularExpression(uR"(<c r="B2"(?![^>]*t=)[^>]*><v>45</v>)"_s).match(QString::fromUtf8(xml)).hasMatch())
+        << "人数 is written as a number";
     const Result<ChoiceDivisionWorkbook::Loaded> loaded = ChoiceDivisionWorkbook::read(book->active(), kSix);
     ASSERT_TRUE(loaded.ok()) << loaded.error().toStdString();
     EXPECT_EQ(loaded->message, u"完成导入。结束在空行:第 9 行。"_s);
