@@ -1,7 +1,6 @@
 #include "choosethree/planningrun.h"
 
 #include "choicetables/choicedivisionstorage.h"
-#include "core/helpers.h"
 #include "platform/dialogs.h"
 
 using namespace Qt::StringLiterals;
@@ -18,18 +17,13 @@ bool samePlacement(const PlanStudent& a, const PlanStudent& b)
 Result<QVector<PlanClassRow>> PlanningRun::classRows() const
 {
     using Out = Result<QVector<PlanClassRow>>;
-    const Result<RowSet> table = ChoiceDivisionStorage(m_db).table();
-    if (!table)
-        return Out::failure(u"读取选课分班失败："_s + table.error());
-    const auto column = [&](const QString& name) { return table->fieldIndex(name); };
-    const int composition = column(u"选课组成"_s), count = column(u"人数"_s), offered = column(u"开设课程"_s),
-              shortage = column(u"学位缺少"_s), surplus = column(u"学位多出"_s), number = column(u"班号"_s);
+    const Result<QVector<ChoiceDivisionRow>> rows = ChoiceDivisionStorage(m_db).rows();
+    if (!rows)
+        return Out::failure(rows.error());
     QVector<PlanClassRow> out;
-    out.reserve(table->rows.size());
-    for (const QVariantList& r : table->rows) {
-        const auto text = [&](int at) { return Helpers::valueText(r.value(at)); };
-        out << PlanClassRow{text(composition), text(count), text(offered), text(shortage), text(surplus), text(number)};
-    }
+    out.reserve(rows->size());
+    for (const ChoiceDivisionRow& r : *rows)
+        out << PlanClassRow{r.composition, r.countText, r.offered, r.lacking, r.surplus, r.numberText};
     return out;
 }
 
