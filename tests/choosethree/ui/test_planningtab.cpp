@@ -1,3 +1,4 @@
+#include "choosethree/ui/choosethreewindow.h"
 #include "choosethree/ui/planningbasispanel.h"
 #include "choosethree/ui/planningtab.h"
 #include "core/appcontext.h"
@@ -148,6 +149,30 @@ TEST_F(PlanningTabTest, TheSevenSubjectPanelMovesByItsArrowsOnly)
     frame->findChild<QPushButton*>(u"Command9"_s)->click();
     frame->findChild<QPushButton*>(u"Command9"_s)->click();
     EXPECT_EQ(frame->pos(), start - QPoint(33, 0));
+}
+
+TEST_F(PlanningTabTest, TheChooseThreeWindowHoldsThePageAndThePanel)
+{
+    t.exec(u"INSERT INTO 选课回信 (姓名, 选课回信) VALUES ('甲', '/物理/化学/生物/')"_s);
+    t.exec(u"INSERT INTO 选课分班 (选课组成, 人数, 开设课程, 班号) VALUES ('/物理/化学/生物/', '1', '/物理/化学/生物/', '4')"_s);
+    for (const ChooseThreeForm form : {ChooseThreeForm::Six, ChooseThreeForm::Seven}) {
+        ChooseThreeWindow w(ctx, form);
+        auto* page = w.findChild<QGroupBox*>(u"Frame1_3"_s);
+        auto* basis = w.findChild<QGroupBox*>(u"Frame3"_s);
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(basis, nullptr);
+        auto* plan = page->findChild<QPushButton*>(u"CmdNewPlan"_s);
+        ASSERT_NE(plan, nullptr);
+        EXPECT_NE(page->findChild<QTableView*>(u"DGdstu"_s), nullptr);
+        EXPECT_NE(basis->findChild<QListWidget*>(u"List3"_s), nullptr);
+        EXPECT_EQ(plan->isEnabled(), form == ChooseThreeForm::Six);
+        if (form == ChooseThreeForm::Six) {
+            dialogs.answerYes();
+            plan->click();
+            EXPECT_EQ(t.column(u"SELECT 导师班 || 物理班 || 标记 FROM 选课回信"_s), QStringList{u"44Y"_s});
+            EXPECT_EQ(dialogs.lastText(), u"规划走班已完成。（如果出现异常 可关闭窗口后再次启动走班规划）"_s);
+        }
+    }
 }
 
 } // namespace
