@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 const QString PlanningBasisPanel::Caption = u"走班规划依据"_s;
@@ -30,6 +33,15 @@ W* named(W* widget, const QString& name)
     return widget;
 }
 
+// A left edge that keeps the whole frame inside its window: the window is narrower than the one
+// the designed offsets were measured on, where they left most of the panel in sight.
+int leftInside(const QWidget* frame, int left)
+{
+    if (const QWidget* parent = frame->parentWidget())
+        left = std::min(left, parent->width() - frame->width());
+    return std::max(left, 0);
+}
+
 QStringList items(const QListWidget* list)
 {
     QStringList out;
@@ -46,9 +58,14 @@ PlanningBasisPanel::PlanningBasisPanel(QGroupBox* frame, bool sevenSubjects)
     setObjectName(u"planningBasisContents"_s);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(named(new QLabel(u"学位缺少项目的列表："_s), u"Label12"_s), 0, 0);
-    grid->addWidget(named(new QLabel(u"配置对应的学位多出项："_s), u"Label13"_s), 0, 1);
-    grid->addWidget(named(new QLabel(u"规划后所剩学位多出项："_s), u"Label14"_s), 0, 2);
+    int column = 0;
+    for (const auto& [caption, name] : {std::pair{u"学位缺少项目的列表："_s, u"Label12"_s},
+                                        std::pair{u"配置对应的学位多出项："_s, u"Label13"_s},
+                                        std::pair{u"规划后所剩学位多出项："_s, u"Label14"_s}}) {
+        auto* label = named(new QLabel(caption), name);
+        label->setWordWrap(true);
+        grid->addWidget(label, 0, column++);
+    }
     m_shortages = named(new QListWidget, u"List3"_s);
     m_surplus = named(new QListWidget, u"List4"_s);
     m_surplus->setToolTip(u"（格式：某班某课某数+某班某数 例 1班12+4班6）"_s);
@@ -111,13 +128,13 @@ void PlanningBasisPanel::showBeside(const QWidget* tabStrip, int twipsFromRight)
 {
     m_frame->show();
     if (tabStrip)
-        m_frame->move(tabStrip->x() + tabStrip->width() - pixels(twipsFromRight), tabStrip->y());
+        m_frame->move(leftInside(m_frame, tabStrip->x() + tabStrip->width() - pixels(twipsFromRight)), tabStrip->y());
 }
 
 void PlanningBasisPanel::placeForRun(const QWidget* tabStrip)
 {
     if (tabStrip)
-        m_frame->move(tabStrip->x() + tabStrip->width() - pixels(1000), m_frame->y());
+        m_frame->move(leftInside(m_frame, tabStrip->x() + tabStrip->width() - pixels(1000)), m_frame->y());
 }
 
 void PlanningBasisPanel::bringToFront()

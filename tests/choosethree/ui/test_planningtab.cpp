@@ -129,7 +129,9 @@ TEST_F(PlanningTabTest, PlanningFillsThePanelAndTheGridAndLeavesTheButtonEnabled
 
     EXPECT_EQ(items(tab->panel().shortages()), QStringList{u"/物理/化学/地理/7缺地理1"_s});
     EXPECT_EQ(items(tab->panel().surplus()), QStringList{u"3班地理2"_s});
-    EXPECT_EQ(frame->x(), tabs->x() + tabs->width() - 66);
+    // 1000 twips short of the tab strip's end, as far as the whole panel stays in the window.
+    EXPECT_EQ(frame->x(), std::min(tabs->x() + tabs->width() - 66, window.width() - frame->width()));
+    EXPECT_LT(frame->x(), tabs->x() + tabs->width() - 66);
     const int row = replies.rowOfId(2);
     EXPECT_EQ(replies.text(row, u"导师班"_s), u"7"_s);
     EXPECT_EQ(replies.text(row, u"地理班"_s), u"3"_s);
