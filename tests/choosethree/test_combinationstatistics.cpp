@@ -109,3 +109,21 @@ TEST_F(CombinationStatisticsTest, SubjectTotalsAreThreeTimesTheStudents)
             EXPECT_GE(counts.rows[i - 1].count, counts.rows[i].count);
     }
 }
+
+// A reply without a choice (seven-subject form) is a combination of its own that marks nothing;
+// an empty table gives the headings and a totals row of zeros.
+TEST_F(CombinationStatisticsTest, EmptyRepliesAndAnEmptyTable)
+{
+    const QVector<QStringList> none = CombinationStatistics::gridCells(*run(kSeven), kSeven);
+    EXPECT_EQ(none.size(), 2);
+    EXPECT_EQ(none[1], (QStringList{u""_s, u"合计"_s, u" 0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s}));
+
+    addReplies({QVariant(), u"/物理/化学/信息/"_s});
+    const Result<CombinationCounts> counts = run(kSeven);
+    ASSERT_TRUE(counts.ok());
+    EXPECT_EQ(counts->total, 2);
+    EXPECT_EQ(counts->subjectTotals, (QVector<int>{1, 1, 0, 0, 0, 0, 1}));
+    const CombinationRow& empty = counts->rows[0].choice.isEmpty() ? counts->rows[0] : counts->rows[1];
+    EXPECT_EQ(empty.count, 1);
+    EXPECT_EQ(empty.marks, QVector<bool>(7, false));
+}
