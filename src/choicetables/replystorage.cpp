@@ -292,3 +292,51 @@ std::unique_ptr<RowSource> gridRows(const Database& db, ChangeNotifier* notifier
 }
 
 } // namespace ReplyLevels
+
+// --- the moving-class planning of the choose-three windows
+
+namespace ReplyPlacements {
+
+Result<QVector<ReplyPlacement>> read(const QSqlDatabase& db)
+{
+    const Result<RowSet> rows = selectRows(
+        db, u"SELECT rowid, 姓名, 选课回信, 导师班, 物理班, 化学班, 生物班, 历史班, 地理班, 政治班, 信息班, 标记 "
+            u"FROM 选课回信 ORDER BY rowid"_s);
+    if (!rows)
+        return Result<QVector<ReplyPlacement>>::failure(kReadFailed + rows.error());
+    QVector<ReplyPlacement> out;
+    out.reserve(rows->rows.size());
+    for (const QVariantList& r : rows->rows) {
+        ReplyPlacement p{r.value(0).toLongLong(), valueText(r.value(1)), valueText(r.value(2)),
+                         valueText(r.value(3)), {}, valueText(r.value(11))};
+        for (int i = 0; i < 7; ++i)
+            p.classes[i] = valueText(r.value(4 + i));
+        out << p;
+    }
+    return out;
+}
+
+Status write(const QSqlDatabase& db, const QVector<ReplyPlacement>& rows, ChangeNotifier* notifier,
+             const void* origin)
+{
+    Transaction tx(db);
+    const QString sql = u"UPDATE 选课回信 SET 导师班 = ?, 物理班 = ?, 化学班 = ?, 生物班 = ?, 历史班 = ?, 地理班 = ?, "
+                        u"政治班 = ?, 信息班 = ?, 标记 = ? WHERE rowid = ?"_s;
+    // An emptied field holds the empty text, never null: readers test 导师班 = ''.
+    const auto text = [](const QString& value) { return value.isNull() ? QVariant(u""_s) : QVariant(value); };
+    for (const ReplyPlacement& p : rows) {
+        QVariantList values{text(p.homeClass)};
+        for (const QString& c : p.classes)
+            values << text(c);
+        values << text(p.mark) << p.id;
+        if (const Status s = execute(db, sql, values); !s)
+            return Status::failure(kSaveFailed + s.error());
+    }
+    if (!tx.commit())
+        return Status::failure(kSaveFailed);
+    if (notifier && !rows.isEmpty())
+        notifier->announce(DataChange{{Tables::Replies}, {}, {}, origin});
+    return {};
+}
+
+} // namespace ReplyPlacements

@@ -123,3 +123,24 @@ Status write(const QSqlDatabase& db, const QVector<LevelWrite>& rows, ChangeNoti
 // The rows of 选课回信 for a grid (every field; the grid shows the ones it wants).
 std::unique_ptr<RowSource> gridRows(const Database& db, ChangeNotifier* notifier);
 }
+
+// --- the moving-class planning of the choose-three windows
+
+// A student's placement fields of 选课回信 (nulls read as empty texts).
+struct ReplyPlacement {
+    qint64 id = 0;                     // rowid
+    QString name;                      // 姓名
+    QString choice;                    // 选课回信
+    QString homeClass;                 // 导师班
+    std::array<QString, 7> classes;    // 物理班, 化学班, 生物班, 历史班, 地理班, 政治班, 信息班
+    QString mark;                      // 标记
+};
+
+namespace ReplyPlacements {
+// Every student with the fields above, in stored order.
+Result<QVector<ReplyPlacement>> read(const QSqlDatabase& db);
+// Stores 导师班, the seven subject class fields and 标记 of the given rows (by row id) in one
+// transaction, announced once; none is stored when one fails.
+Status write(const QSqlDatabase& db, const QVector<ReplyPlacement>& rows, ChangeNotifier* notifier,
+             const void* origin);
+}

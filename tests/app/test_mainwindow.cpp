@@ -108,7 +108,7 @@ TEST_F(MainWindowTest, MenuBarAsTheSchoolKnowsIt)
     struct Case { const char* name; const char* caption; bool visible; };
     const Case cases[] = {
         {"mnuNJ", "年级 教师 作息", true},     {"mnuKBan", "开班设课:分工表", true},
-        {"mnu63", "【6选3】全面走班部署", false}, {"mnuJSmode", "教师模式", true},
+        {"mnu63", "【6选3】全面走班部署", true}, {"mnuJSmode", "教师模式", true},
         {"mnuQX", "全校模式", true},           {"mnuSend", "远程传输到工作站供查询打印", false},
         {"mnuWeb", "网页课表HTM文件", true},    {"mnuHis", "收件", false},
         {"mnuPstu", "全面走班学生课表", false}, {"mnuQz", "全面走班课表", false},
@@ -120,7 +120,7 @@ TEST_F(MainWindowTest, MenuBarAsTheSchoolKnowsIt)
         EXPECT_EQ(a->text(), QString::fromUtf8(c.caption)) << c.name;
         EXPECT_EQ(a->isVisible(), c.visible) << c.name;
     }
-    EXPECT_FALSE(entry(u"mnu63"_s)->isEnabled());
+    EXPECT_FALSE(entry(u"mnu63"_s)->isEnabled());   // until its window is provided
 }
 
 // The teacher-mode board and the web timetable page are built: a clerk reaches both from the menus.
@@ -532,4 +532,28 @@ TEST_F(MainWindowTest, TheBoardAsksForTheMasterImportFrame)
     MasterImportFrame* frame = catalog().masterImport.window();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->objectName(), u"Frame5"_s);
+}
+
+// Both choose-three entries are shown and open their own form after the warning, once each.
+TEST_F(MainWindowTest, ChooseThreeEntriesWarnThenOpenTheirForm)
+{
+    registerWindows(window);
+    const QString warning =
+        u"提示：在一个系统里必须始终只使用【6选3】【7选3】两种方式中的一种。如果在【6选3】环境下误按【7选3】操作则会出现第7门课选课无效，若在【7选3】环境下误按【6选3】操作则会出现程序错误！"_s;
+    struct Case { QString entry; WindowSlot<ChooseThreeWindow>* slot; QString name; QString title; };
+    for (const Case& c : {Case{u"mnu63"_s, &catalog().sixChooseThree, u"Frm63"_s, u"6选3窗口"_s},
+                          Case{u"mnu73"_s, &catalog().sevenChooseThree, u"Frm73"_s, u"7选3窗口"_s}}) {
+        QAction* a = entry(c.entry);
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->isVisible() && a->isEnabled()) << c.entry.toStdString();
+        dialogs.clear();
+        a->trigger();
+        EXPECT_EQ(dialogs.messages(), QStringList{warning});
+        ChooseThreeWindow* w = c.slot->window();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->objectName(), c.name);
+        EXPECT_EQ(w->windowTitle(), c.title);
+        a->trigger();
+        EXPECT_EQ(c.slot->window(), w) << "a second click only shows the open window again";
+    }
 }

@@ -245,11 +245,11 @@ void MainWindow::buildInputMenu()
     for (const auto& [caption, name, window] :
          {std::tuple{u"【6选3】全面走班部署"_s, u"mnu63"_s, &m_catalog->sixChooseThree},
           std::tuple{u"【7选3】全面走班部署"_s, u"mnu73"_s, &m_catalog->sevenChooseThree}}) {
-        QAction* a = addEntry(m, caption, name, [this, choiceNotice, window = window] {
+        // Shown and enabled, unlike the old design, so a clerk can reach the window at all.
+        waitFor(addEntry(m, caption, name, [this, choiceNotice, window = window] {
             m_ctx.dialogs.message(choiceNotice);
             window->open();
-        }, false);
-        a->setEnabled(false);   // kept out of use in this edition
+        }), *window);
     }
     m->addSeparator();
     addWindowEntry(m, u"排课条件"_s, u"mnuPKtj"_s, m_catalog->conditions);

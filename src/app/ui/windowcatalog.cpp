@@ -126,6 +126,8 @@ void registerWindows(MainWindow& main)
         {}, WindowSlotBase::Placement::Standalone);
     // Laid out at its designed size, taller than a 768-pixel screen: the work area scrolls to it.
     c.layering.provide([&ctx] { return new LayeringWindow(ctx); });
+    c.sixChooseThree.provide([&ctx] { return new ChooseThreeWindow(ctx, ChooseThreeForm::Six); });
+    c.sevenChooseThree.provide([&ctx] { return new ChooseThreeWindow(ctx, ChooseThreeForm::Seven); });
     // The transfer needs the serial port the SMS platform may hold: that window is closed first
     // (it asks, and stays when the clerk says No).
     c.microFileTransfer.provide([&ctx, &c] {

@@ -2,6 +2,7 @@
 
 #include "app/ui/windowslot.h"
 #include "basicdata/ui/basicdatawindow.h"
+#include "choosethree/ui/choosethreewindow.h"
 #include "conditions/ui/conditionswindow.h"
 #include "division/ui/divisioneditorwindow.h"
 #include "invigilation/ui/invigilationwindow.h"
@@ -81,11 +82,11 @@ public:
     WindowSlot<UnitPlanWindow> unitPlan{*this};                  // "FrmPLAN" 教学单元计划表
     WindowSlot<LayeringWindow> layering{*this};                  // "frmYSYFenCeng" 语数英分层
     WindowSlot<MasterImportFrame> masterImport{*this};           // "Frame5" 按外部文件抄排课表 (a frame of the board)
+    WindowSlot<ChooseThreeWindow> sixChooseThree{*this};         // "Frm63" 6选3窗口
+    WindowSlot<ChooseThreeWindow> sevenChooseThree{*this};       // "Frm73" 7选3窗口
 
     // Windows still to come: typed as plain widgets until their class exists, when the slot takes
     // that class and its mode method.
-    WindowSlot<QWidget> sixChooseThree{*this};                   // "Frm63"
-    WindowSlot<QWidget> sevenChooseThree{*this};                 // "Frm73"
     WindowSlot<RosterWindow> students{*this};                    // "FRMSTU" 选课学生
     WindowSlot<ChoiceAdjustmentWindow> choiceAdjustment{*this};  // "FrmGaiXK" 学生选课志愿调整
     WindowSlot<QWidget> rollCall{*this};                         // "FrmDM" 走班点名册考勤表

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "choicetables/choicedivisionstorage.h"
+#include "platform/result.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+struct SheetData;
+
+// The division workbook: 选课分班 on one sheet "选课分班", row 1 the field names, then one row per
+// table row (人数 as a number, empty values as empty cells), columns 1.25 times the standard
+// width (人数 1.875 times), every cell centred. Read back by position, columns A to I.
+namespace ChoiceDivisionWorkbook {
+
+// Writes the rows in the order given; a failure leaves no file.
+Status write(const QString& path, const QVector<ChoiceDivisionRow>& rows);
+
+struct Loaded {
+    QVector<ChoiceDivisionRow> rows;
+    QString message;   // "完成导入。结束在空行:第 N 行。"
+};
+
+// The rows of a division sheet down to the first row whose column A is blank (a reinforcement
+// class, 备注 containing "加强", has no 选课组成 and is read on), every cell trimmed. The whole sheet is checked first and a fault refuses it, naming its row and column:
+// A1 must read 选课组成 and B1 人数; 人数 is a whole number, empty only where 备注 contains
+// "加强"; 班号 a whole number no other row has; 开设课程 empty or a slash list of `subjects`.
+Result<Loaded> read(const SheetData& sheet, const QStringList& subjects);
+
+} // namespace ChoiceDivisionWorkbook

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "choicetables/replystorage.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <array>
+#include <functional>
+
+// One teaching class of 选课分班 as the planning reads it once at its start (nulls as empty texts).
+struct PlanClassRow {
+    QString composition;   // 选课组成: a choice string, or parts "choice*count" joined by "+"
+    QString headCount;     // 人数
+    QString offered;       // 开设课程
+    QString shortage;      // 学位缺少, "/地理8/"
+    QString surplus;       // 学位多出, "/物理12/化学3/"
+    QString number;        // 班号; trimmed once by the planning, and that text is what it writes
+};
+
+// A student of 选课回信 with the fields the planning reads and writes (nulls as empty texts).
+using PlanStudent = ReplyPlacement;
+
+// How a run treats the students and the class rows. The six-subject run is the one built; the
+// seven-subject and older runs of the deployment windows are further settings of this one engine.
+struct PlanOptions {
+    int plannedSubjects = 6;        // subject fields emptied at the start and counted toward three
+    bool marksPlaced = true;        // 标记 reset to "N" and set to "Y" at three subject classes
+    bool askAfterPlainRows = true;  // "导师班班号5 已完成规划。继续吗？"; No ends the run
+    bool numberInDuplicates = true; // "/3/班号 不能重复！" rather than "班号 不能重复！"
+
+    static PlanOptions sixSubjects() { return {}; }
+};
+
+// What the run asks and tells on its way; the caller shows them (or answers them in a batch).
+struct PlanTalk {
+    std::function<void(const QString&)> inform;   // an OK message
+    std::function<bool(const QString&)> proceed;  // a Yes/No question; true on Yes
+};
+
+// A shortage of seats met in a merged class: its students of `composition`, homed in `home`,
+// still need `subject`.
+struct PlanShortage {
+    QString composition;
+    QString home;
+    QString subject;
+    int need = 0;
+    QString text() const;   // "/物理/化学/地理/7缺地理8"
+};
+
+// Spare seats of one class in one subject, as "3班物理12".
+struct PlanSurplus {
+    QString text;
+    QString number;    // the class's 班号
+    QString subject;
+    int count = 0;
+};
+
+struct PlanOutcome {
+    bool completed = false;      // false when a No ended the run, or there were no classes
+    bool noClasses = false;      // 选课分班 held no row: nothing planned
+    QVector<PlanStudent> students;   // every student with the placements to store, in stored order
+    QStringList shortages;       // the shortage list, in the order met
+    QStringList surplusLeft;     // the spare seats left after covering, largest first
+    QStringList openShortages;   // shortages not (wholly) covered: "/物理/化学/地理/7缺地理3"
+    QStringList skippedSubjects; // class rows naming a subject that is none of the seven
+    QStringList incomplete;      // names of students without a home class or three subject classes
+};
+
+namespace MovePlanning {
+
+// Plans the students into the class rows. Students come in stored order; the run reads nothing
+// else and writes nothing: the outcome holds the students as they are to be stored.
+PlanOutcome run(const QVector<PlanClassRow>& classes, const QVector<PlanStudent>& students,
+                const PlanTalk& talk, const PlanOptions& options = PlanOptions::sixSubjects());
+
+// The seat count a surplus item stands for: the leading number after its first "班" and the two
+// characters of the subject (from its third character when it has no "班").
+int surplusCount(const QString& item);
+// Orders surplus items by count, largest first, by pairwise exchange: equal counts are never
+// exchanged with each other, so "1班物理1, 2班物理1, 3班物理2" gives "3班物理2, 2班物理1, 1班物理1".
+void sortSurplusList(QStringList& items);
+
+// The closing message: the completion text, then what stayed open and who is incomplete.
+QString closingMessage(const PlanOutcome& outcome);
+
+} // namespace MovePlanning

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/appcontext.h"
+
+#include <QWidget>
+
+class PlanningBasisPanel;
+class QAction;
+class QGroupBox;
+class QPushButton;
+class QTableView;
+class QToolButton;
+class ReplyTableModel;
+
+// The page "学生走班规划" of the choose-three window: "规划刷新" over the grid of 选课回信 (every
+// field, edited in place through the reply model), the tools, and the entries the old window kept
+// hidden, offered from one small menu. It fills the window's floating frame `basisFrame` with the
+// planning-basis panel and places that frame beside `tabStrip`.
+class PlanningTab : public QWidget {
+    Q_OBJECT
+public:
+    static const QString Note;   // Label7, word for word
+
+    PlanningTab(AppContext ctx, bool sevenSubjects, ReplyTableModel& replies, QGroupBox* basisFrame,
+                QWidget* tabStrip, QWidget* parent = nullptr);
+
+    PlanningBasisPanel& panel() const { return *m_panel; }
+    QPushButton* planButton() const { return m_plan; }
+
+    // "规划刷新": plans, stores, and shows what was short and what was drawn on.
+    void plan();
+
+private:
+    void buildTools();
+    QToolButton* buildHiddenEntries();
+
+    AppContext m_ctx;
+    bool m_sevenSubjects;
+    ReplyTableModel& m_replies;
+    QWidget* m_tabStrip;
+    PlanningBasisPanel* m_panel;
+    QPushButton* m_plan = nullptr;
+    QTableView* m_grid = nullptr;
+};

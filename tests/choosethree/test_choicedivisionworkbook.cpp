@@ -1,0 +1,126 @@
+#include "choosethree/choicedivisionworkbook.h"
+
+#include "platform/workbook.h"
+
+#include "support/testdb.h"
+#include "support/zipentry.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList kSix{u"物理"_s, u"化学"_s, u"生物"_s, u"历史"_s, u"地理"_s, u"政治"_s};
+const QStringList kHeader{u"选课组成"_s, u"人数"_s, u"开设课程"_s, u"学位缺少"_s, u"学位多出"_s,
+                          u"备注"_s,     u"班号"_s, u"年级"_s,     u"班别"_s};
+
+SheetData sheet(const QVector<QStringList>& rows)
+{
+    SheetData s;
+    s.name = u"选课分班"_s;
+    s.rows = rows;
+    return s;
+}
+
+QStringList dataRow(int number, const QString& count = u"20"_s, const QString& remark = u"OK"_s)
+{
+    return {u"/物理/化学/生物/"_s, count, u"/物理/化学/生物/"_s, u""_s, u""_s, remark, QString::number(number),
+            u"高一"_s, QString::number(number)};
+}
+
+} // namespace
+
+// A workbook the system wrote reads back to the same values, trimmed, 人数 as a number.
+TEST(ChoiceDivisionWorkbook, SavedDivisionReadsBack)
+{
+    TestDb t;
+    t.exec(u"INSERT INTO 选课分班 VALUES "
+           "('/物理/化学/生物/', '45', '/物理/化学/生物/', NULL, NULL, 'OK', '1', '高一', '1'), "
+           "('/物理/化学/历史/', '10', NULL, NULL, NULL, '', '2', NULL, NULL), "
+           "('/物理/化学/生物/*20+/物理/化学/地理/*18', '38', '/物理/化学/生物/', '/地理18/', '/生物18/', 'OK', '3', '高一', '2'), "
+           "('/生物/历史/地理/', '12', NULL, NULL, NULL, '0', '4', NULL, NULL), "
+           "(NULL, NULL, '/地理/', NULL, '/地理45/', '加强班', '5', '高一', '9'), "
+           "(' /历史/地理/政治/ ', '44', '/历史/地理/政治/', NULL, NULL, 'OK ', '6', '高一', '3'), "
+           "('/化学/生物/政治/', '7', NULL, NULL, NULL, NULL, '7', NULL, NULL)"_s);
+    const Result<QVector<ChoiceDivisionRow>> rows = ChoiceDivisionStorage(t.sql()).rows();
+    ASSERT_TRUE(rows.ok());
+    const QString path = t.folder() + u"分班.xlsx"_s;
+    ASSERT_TRUE(ChoiceDivisionWorkbook::write(path, *rows).ok());
+    const Result<WorkbookData> book = WorkbookReader::read(path);
+    ASSERT_TRUE(book.ok()) << book.error().toStdString();
+    EXPECT_EQ(book->active().name, u"选课分班"_s);
+    EXPECT_EQ(book->active().rows.value(0), kHeader);
+    const QByteArray xml = zipEntry(path, "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(QRegularExpression(uR"(<c r="B2"(?![^>]*t=)[^>]*><v>45</v>)"_s).match(QString::fromUtf8(xml)).hasMatch())
+        << "人数 is written as a number";
+    const Result<ChoiceDivisionWorkbook::Loaded> loaded = ChoiceDivisionWorkbook::read(book->active(), kSix);
+    ASSERT_TRUE(loaded.ok()) << loaded.error().toStdString();
+    EXPECT_EQ(loaded->message, u"完成导入。结束在空行:第 9 行。"_s);
+    ASSERT_EQ(loaded->rows.size(), 7);
+    int i = 0;
+    for (const ChoiceDivisionRow& before : *rows) {
+        const ChoiceDivisionRow& after = loaded->rows[i++];
+        EXPECT_EQ(after.composition, before.composition.trimmed());
+        EXPECT_EQ(after.count, before.count);
+        EXPECT_EQ(after.offered, before.offered);
+        EXPECT_EQ(after.lacking, before.lacking);
+        EXPECT_EQ(after.surplus, before.surplus);
+        EXPECT_EQ(after.remark.value_or(QString()), before.remark.value_or(QString()).trimmed());
+        EXPECT_EQ(after.numberText, before.numberText);
+        EXPECT_EQ(after.grade + after.label, before.grade + before.label);
+    }
+}
+
+TEST(ChoiceDivisionWorkbook, ReadingStopsAtTheFirstBlankRow)
+{
+    QVector<QStringList> rows{kHeader, dataRow(1), dataRow(2), dataRow(3), QStringList(9), dataRow(5)};
+    const Result<ChoiceDivisionWorkbook::Loaded> loaded = ChoiceDivisionWorkbook::read(sheet(rows), kSix);
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded->rows.size(), 3);
+    EXPECT_EQ(loaded->message, u"完成导入。结束在空行:第 5 行。"_s);
+
+    QStringList reinforcement = dataRow(4, u""_s, u"加强班"_s);
+    reinforcement[0].clear();
+    rows[4] = reinforcement;
+    const Result<ChoiceDivisionWorkbook::Loaded> on = ChoiceDivisionWorkbook::read(sheet(rows), kSix);
+    ASSERT_TRUE(on.ok()) << on.error().toStdString();
+    EXPECT_EQ(on->rows.size(), 5) << "a reinforcement class has no 选课组成 and does not end the sheet";
+
+    QVector<QStringList> many{kHeader};
+    for (int n = 1; n <= 700; ++n)
+        many << dataRow(n);
+    const Result<ChoiceDivisionWorkbook::Loaded> all = ChoiceDivisionWorkbook::read(sheet(many), kSix);
+    ASSERT_TRUE(all.ok());
+    EXPECT_EQ(all->rows.size(), 700);
+}
+
+// One bad row refuses the whole sheet, naming where it is.
+TEST(ChoiceDivisionWorkbook, BadRowsRefuseTheSheet)
+{
+    struct Case {
+        QVector<QStringList> rows;
+        QString message;
+    };
+    QStringList noOffer = dataRow(2);
+    noOffer[2] = u"/物理/化学/信息/"_s;
+    QStringList reinforcement = dataRow(3, u""_s, u"加强班"_s);
+    const Case cases[] = {
+        {{QStringList{u"选课组成"_s, u"人"_s}, dataRow(1)}, u"1行第二列不是 人数，不支持导入！"_s},
+        {{QStringList{u"组成"_s, u"人数"_s}, dataRow(1)}, u"1行第一列不是 选课组成，不支持导入！"_s},
+        {{kHeader, dataRow(1), dataRow(2, u"abc"_s)}, u"第 3 行 B 列（人数）“abc”不是人数，不支持导入！"_s},
+        {{kHeader, dataRow(1), dataRow(2, u""_s)}, u"第 3 行 B 列（人数）“”不是人数，不支持导入！"_s},
+        {{kHeader, dataRow(1), dataRow(2), dataRow(1)}, u"第 4 行 G 列（班号）“1”与第 2 行的班号重复，不支持导入！"_s},
+        {{kHeader, dataRow(1), noOffer},
+         u"第 3 行 C 列（开设课程）“/物理/化学/信息/”不是本窗科目的开设课程，不支持导入！"_s},
+    };
+    for (const Case& c : cases) {
+        const Result<ChoiceDivisionWorkbook::Loaded> loaded = ChoiceDivisionWorkbook::read(sheet(c.rows), kSix);
+        ASSERT_FALSE(loaded.ok()) << c.message.toStdString();
+        EXPECT_EQ(loaded.error(), c.message);
+    }
+    const Result<ChoiceDivisionWorkbook::Loaded> kept =
+        ChoiceDivisionWorkbook::read(sheet({kHeader, dataRow(1), reinforcement}), kSix);
+    ASSERT_TRUE(kept.ok()) << "a reinforcement class has no head count";
+    EXPECT_EQ(kept->rows[1].count, std::nullopt);
+}
