@@ -124,6 +124,12 @@ void registerWindows(MainWindow& main)
         {}, WindowSlotBase::Placement::Standalone);
     // Laid out at its designed size, taller than a 768-pixel screen: the work area scrolls to it.
     c.layering.provide([&ctx] { return new LayeringWindow(ctx); });
+    // The roll-call window loads its class list as it opens, telling the clerk when there is none.
+    c.rollCall.provide([&ctx] {
+        auto* w = new RollCallWindow(ctx, std::make_unique<SystemPrinter>(ctx.dialogs));
+        w->load();
+        return w;
+    });
     // The transfer needs the serial port the SMS platform may hold: that window is closed first
     // (it asks, and stays when the clerk says No).
     c.microFileTransfer.provide([&ctx, &c] {
