@@ -12,6 +12,15 @@ using namespace Qt::StringLiterals;
 using RollCall::Row;
 using namespace RollCallWorkbooks;
 
+namespace RollCallWorkbooks {
+// Readable failure output for a statistics row.
+inline void PrintTo(const StatisticsRow& r, std::ostream* os)
+{
+    *os << '(' << QStringList{r.number, r.name, r.homeClass, r.kind, r.planned, r.places, QString::number(r.count),
+                              r.periods}.join(u'|').toStdString() << ')';
+}
+} // namespace RollCallWorkbooks
+
 namespace {
 
 RowSet plan(const QVector<QVariantMap>& units)
