@@ -86,7 +86,6 @@ RollCallWindow::RollCallWindow(AppContext ctx, std::unique_ptr<Printer> printer,
     for (QPushButton* b : {show, print, move, current, week})
         top->addWidget(b);
     top->addStretch();
-    top->addWidget(label(this, u"Label3"_s, u"注：双击各单元名单可以放大显示到下框"_s));
 
     // The vertical header stands for the narrow fixed column: a click on it selects a whole row.
     m_table = new QTableWidget(this);
@@ -111,8 +110,10 @@ RollCallWindow::RollCallWindow(AppContext ctx, std::unique_ptr<Printer> printer,
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_table, 1);
+    // The note stands over the box it speaks of, so the buttons' row fits a 1024-pixel work area.
+    layout->addWidget(label(this, u"Label3"_s, u"注：双击各单元名单可以放大显示到下框"_s));
     layout->addWidget(m_enlarged);
-    resize(1300, 640);
+    resize(1000, 620);
     showGrid();
 }
 
