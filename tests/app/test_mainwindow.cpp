@@ -59,6 +59,22 @@ protected:
     }
 };
 
+// The roll-call window, refusing to close when asked to, as FakeWindow does.
+class RollCallStandIn : public RollCallWindow {
+public:
+    RollCallStandIn(const AppContext& ctx, bool refuse) : RollCallWindow(ctx, nullptr), m_refuse(refuse) {}
+    bool m_refuse;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (m_refuse)
+            e->ignore();
+        else
+            e->accept();
+    }
+};
+
 class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest()
@@ -81,6 +97,14 @@ protected:
                 return new FakeWindow(refuse);
             },
             std::move(prepare));
+    }
+
+    void provideRollCall(bool refuse = false)
+    {
+        catalog().rollCall.provide([this, refuse] {
+            ++created;
+            return new RollCallStandIn(window.context(), refuse);
+        });
     }
 
     TestDb t;
@@ -150,7 +174,7 @@ TEST_F(MainWindowTest, EntriesWaitForTheirWindow)
     EXPECT_FALSE(entry(u"mnuDM"_s)->isEnabled());
     EXPECT_FALSE(entry(u"mnuClear"_s)->isEnabled());
     EXPECT_TRUE(entry(u"mnuHelp"_s)->isEnabled());
-    provideFake(catalog().rollCall);
+    provideRollCall();
     EXPECT_TRUE(entry(u"mnuDM"_s)->isEnabled());
     EXPECT_FALSE(entry(u"mnuNJ"_s)->isEnabled());
     int cleared = 0;
@@ -296,7 +320,7 @@ TEST_F(MainWindowTest, ExitAnsweredNoChangesNothing)
 
 TEST_F(MainWindowTest, ExitAnsweredYesSavesBothValuesAndClosesEveryWindow)
 {
-    provideFake(catalog().rollCall);
+    provideRollCall();
     entry(u"mnuDM"_s)->trigger();
     window.catalog().headTeacherList = u"/高一1:张三/"_s;
     dialogs.answerYes();
@@ -331,21 +355,21 @@ TEST_F(MainWindowTest, ExitStopsWhenAWindowIsAnsweredNo)
 
 TEST_F(MainWindowTest, CloseBoxKeepsRunningWhileAChildRefuses)
 {
-    provideFake(catalog().rollCall, /*refuse=*/true);
+    provideRollCall(/*refuse=*/true);
     window.show();
     entry(u"mnuDM"_s)->trigger();
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(settings.value(u"班主任"_s, u"班主任"_s).isEmpty());
-    auto* fake = static_cast<FakeWindow*>(catalog().rollCall.window());
+    auto* fake = static_cast<RollCallStandIn*>(catalog().rollCall.window());
     fake->m_refuse = false;
     EXPECT_TRUE(window.close());
 }
 
 TEST_F(MainWindowTest, WorkAreaScrollsToAWindowLargerThanIt)
 {
-    catalog().rollCall.provide([] {
-        auto* big = new QWidget;
+    catalog().rollCall.provide([this] {
+        auto* big = new RollCallWindow(window.context(), nullptr);
         big->setMinimumSize(1500, 1200);
         return big;
     });

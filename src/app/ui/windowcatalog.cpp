@@ -128,6 +128,12 @@ void registerWindows(MainWindow& main)
     c.layering.provide([&ctx] { return new LayeringWindow(ctx); });
     c.sixChooseThree.provide([&ctx] { return new ChooseThreeWindow(ctx, ChooseThreeForm::Six); });
     c.sevenChooseThree.provide([&ctx] { return new ChooseThreeWindow(ctx, ChooseThreeForm::Seven); });
+    // The roll-call window loads its class list as it opens, telling the clerk when there is none.
+    c.rollCall.provide([&ctx] {
+        auto* w = new RollCallWindow(ctx, std::make_unique<SystemPrinter>(ctx.dialogs));
+        w->load();
+        return w;
+    });
     // The transfer needs the serial port the SMS platform may hold: that window is closed first
     // (it asks, and stays when the clerk says No).
     c.microFileTransfer.provide([&ctx, &c] {

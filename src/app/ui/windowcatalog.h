@@ -23,6 +23,7 @@
 #include "selection/ui/choiceadjustmentwindow.h"
 #include "sms/ui/microtransferwindow.h"
 #include "sms/ui/smsplatformwindow.h"
+#include "studenttimetables/ui/rollcallwindow.h"
 #include "substitution/ui/lessonswapwindow.h"
 #include "substitution/ui/substitutionwindow.h"
 #include "substitution/ui/swapstatisticswindow.h"
@@ -89,7 +90,7 @@ public:
     // that class and its mode method.
     WindowSlot<RosterWindow> students{*this};                    // "FRMSTU" 选课学生
     WindowSlot<ChoiceAdjustmentWindow> choiceAdjustment{*this};  // "FrmGaiXK" 学生选课志愿调整
-    WindowSlot<QWidget> rollCall{*this};                         // "FrmDM" 走班点名册考勤表
+    WindowSlot<RollCallWindow> rollCall{*this};                  // "FrmDM" 走班点名册考勤表
     // The mode is true for 教学单元课表, false for the custom timetables.
     WindowSlot<QWidget, bool> combinedTimetable{*this};          // "FrmHB" 输出 › 组合课表
 

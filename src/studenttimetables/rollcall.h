@@ -1,0 +1,98 @@
+#pragma once
+
+#include "export/storedtimetables.h"
+#include "platform/database.h"
+#include "platform/result.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The roll call of the moving classes: for one weekday and period, one row per home class of the
+// teaching-unit plan and distinct lesson of its students, with the room, the teacher and the names
+// of the students who must be there. Computed in memory from tables read once per run, so the
+// whole week is D × P calls over one read.
+namespace RollCall {
+
+// One roll-call row: 导师班, 教室, 课程, 教师, 学生名单 (" 3人:甲/乙/丙/").
+struct Row {
+    QString homeClass;
+    QString room;
+    QString lesson;
+    QString teacher;
+    QString names;
+    bool operator==(const Row&) const = default;
+};
+
+// 学生课表 grouped by home class and period, and the stored class timetables.
+class Data {
+public:
+    static Result<Data> read(const Database& db);
+    // studentRows: 学号, 姓名, 导师班, 节序, 周一…周日 as StudentTimetableStorage reads them.
+    Data(const RowSet& studentRows, StoredClassTimetables timetables);
+
+    bool hasStudents() const { return m_rowCount > 0; }
+    qsizetype rowCount() const { return m_rowCount; }
+
+    struct Student {
+        QString name;
+        QStringList lessons;   // 周一…周日, trimmed; a cell without a value is the empty text
+    };
+    const QVector<Student>* students(const QString& homeClass, int period) const;
+    const StoredClassTimetables& timetables() const { return m_timetables; }
+
+private:
+    QHash<QString, QHash<int, QVector<Student>>> m_byClass;
+    StoredClassTimetables m_timetables;
+    qsizetype m_rowCount = 0;
+};
+
+// The home classes of the plan (年级 followed by 班别, each trimmed), once each, ordered by
+// 年级 and then 班别 in Chinese collation. planTable: 分层计划 with its field names.
+QStringList planClasses(const RowSet& planTable);
+
+// What the window's load tells the clerk when there is nothing to call the roll of: empty
+// when the class list could be loaded.
+struct Classes {
+    QStringList names;
+    QString message;
+};
+Classes loadClasses(const Database& db);
+
+// The names of the weekdays, 周一 to 周日, of which the first D make the window's list.
+QStringList dayNames(int days);
+QStringList periodNames(int periods);
+
+// The roll call of a slot, or the refusal to show. dayText must be a whole weekday name and
+// periodText a whole number from 1 to `periods`.
+Result<QVector<Row>> call(const Data& data, const QStringList& classes, const QString& dayText,
+                          const QString& periodText, int periods);
+
+// The grid's headers, columns 1 to 5.
+QStringList headers();
+
+// The roll-call grid as the window shows it and its printing and exports read it: the rows
+// made by the last roll call (in their moved order) and the grid's length, which counts the
+// header row and the empty rows after the filled ones.
+class Grid {
+public:
+    int rowCount() const { return m_rowCount; }
+    const QVector<Row>& rows() const { return m_rows; }
+    // The grid holds 2 × classCount + 2 rows under its header, growing two at a time.
+    void fill(QVector<Row> rows, int classCount);
+
+    // A selection of grid rows (from 1) and columns (1 to 5), as its corners.
+    struct Selection {
+        int anchorRow, anchorColumn, endRow, endColumn;
+    };
+    // Moves the selected filled rows after the last filled row, keeping their order; the refusal
+    // to show, or an empty text.
+    QString moveToEnd(const Selection& selection);
+
+private:
+    QVector<Row> m_rows;
+    int m_rowCount = 2;   // the header and one empty row until the first roll call
+};
+
+} // namespace RollCall

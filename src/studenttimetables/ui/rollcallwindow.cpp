@@ -1,0 +1,277 @@
+#include "studenttimetables/ui/rollcallwindow.h"
+
+#include "choicetables/replystorage.h"
+#include "choicetables/unitplanstorage.h"
+#include "core/sharedstate.h"
+#include "platform/dialogs.h"
+#include "platform/fileopener.h"
+#include "platform/pagesurface.h"
+#include "studenttimetables/rollcallbook.h"
+#include "studenttimetables/rollcallworkbooks.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The hourglass while a roll call or an export runs.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+const QString kWriteFailed = u"\n工作簿没有写出。请确认该文件没有在其他程序中打开，并且所在位置可以写入。"_s;
+
+} // namespace
+
+RollCallWindow::RollCallWindow(AppContext ctx, std::unique_ptr<Printer> printer, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_printer(std::move(printer))
+{
+    setObjectName(u"FrmDM"_s);
+    setWindowTitle(u"学生走班点名册"_s);
+
+    m_days = new QComboBox(this);
+    m_days->setObjectName(u"Combo1"_s);
+    m_days->addItems(RollCall::dayNames(m_ctx.state.DaysPerWeek));
+    m_days->setMinimumWidth(120);
+    m_periods = new QComboBox(this);
+    m_periods->setObjectName(u"Combo2"_s);
+    m_periods->addItems(RollCall::periodNames(m_ctx.state.PeriodsPerDay));
+    m_periods->setMinimumWidth(120);
+
+    auto* show = button(this, u"Command1"_s, u"显 示"_s);
+    auto* print = button(this, u"Command3"_s, u"打 印"_s);
+    auto* move = button(this, u"Command5"_s, u"选中行置后显示"_s);
+    auto* current = button(this, u"Command4"_s, u"导出当前节次"_s);
+    auto* week = button(this, u"Command2"_s, u"导出全周考勤表及学生走班统计表"_s);
+    connect(show, &QPushButton::clicked, this, &RollCallWindow::showRollCall);
+    connect(print, &QPushButton::clicked, this, &RollCallWindow::printBook);
+    connect(move, &QPushButton::clicked, this, &RollCallWindow::moveSelectedRows);
+    connect(current, &QPushButton::clicked, this, &RollCallWindow::exportCurrentPeriod);
+    connect(week, &QPushButton::clicked, this, &RollCallWindow::exportWholeWeek);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(label(this, u"Label1"_s, u"星期"_s));
+    top->addWidget(m_days);
+    top->addWidget(label(this, u"Label2"_s, u"节序"_s));
+    top->addWidget(m_periods);
+    for (QPushButton* b : {show, print, move, current, week})
+        top->addWidget(b);
+    top->addStretch();
+
+    // The vertical header stands for the narrow fixed column: a click on it selects a whole row.
+    m_table = new QTableWidget(this);
+    m_table->setObjectName(u"MSFG"_s);
+    m_table->setColumnCount(5);
+    m_table->setHorizontalHeaderLabels(RollCall::headers());
+    m_table->verticalHeader()->setFixedWidth(12);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    m_table->setColumnWidth(1, 67);
+    m_table->setColumnWidth(2, 87);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    connect(m_table, &QTableWidget::cellDoubleClicked, this, &RollCallWindow::enlarge);
+
+    m_enlarged = new QPlainTextEdit(this);
+    m_enlarged->setObjectName(u"Text1"_s);
+    m_enlarged->setReadOnly(true);
+    m_enlarged->setFont(QFont(u"宋体"_s, 14));
+    m_enlarged->setMaximumHeight(160);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_table, 1);
+    // The note stands over the box it speaks of, so the buttons' row fits a 1024-pixel work area.
+    layout->addWidget(label(this, u"Label3"_s, u"注：双击各单元名单可以放大显示到下框"_s));
+    layout->addWidget(m_enlarged);
+    resize(1000, 620);
+    showGrid();
+}
+
+RollCallWindow::~RollCallWindow() = default;
+
+void RollCallWindow::load()
+{
+    const RollCall::Classes loaded = RollCall::loadClasses(m_ctx.db);
+    m_classes = loaded.names;
+    if (!loaded.message.isEmpty())
+        m_ctx.dialogs.message(loaded.message);
+}
+
+void RollCallWindow::showGrid()
+{
+    const QVector<RollCall::Row>& rows = m_grid.rows();
+    m_table->clearContents();
+    m_table->setRowCount(m_grid.rowCount() - 1);
+    m_table->setVerticalHeaderLabels(QStringList(m_grid.rowCount() - 1, QString()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList texts{rows[r].homeClass, rows[r].room, rows[r].lesson, rows[r].teacher, rows[r].names};
+        for (int c = 0; c < texts.size(); ++c)
+            m_table->setItem(r, c, new QTableWidgetItem(texts[c]));
+    }
+}
+
+void RollCallWindow::showRollCall()
+{
+    using Rows = Result<QVector<RollCall::Row>>;
+    QString refusal;
+    {
+        BusyCursor busy;
+        const Result<RollCall::Data> data = RollCall::Data::read(m_ctx.db);
+        Rows rows = data ? RollCall::call(*data, m_classes, m_days->currentText(), m_periods->currentText(),
+                                          m_ctx.state.PeriodsPerDay)
+                         : Rows::failure(data.error());
+        if (rows) {
+            m_grid.fill(std::move(rows.value()), static_cast<int>(m_classes.size()));
+            showGrid();
+        } else {
+            refusal = rows.error();
+        }
+    }
+    if (!refusal.isEmpty())
+        m_ctx.dialogs.message(refusal);
+}
+
+void RollCallWindow::moveSelectedRows()
+{
+    const QList<QTableWidgetSelectionRange> ranges = m_table->selectedRanges();
+    RollCall::Grid::Selection s{};
+    if (ranges.isEmpty()) {
+        const int row = m_table->currentRow() + 1;
+        const int column = m_table->currentColumn() + 1;
+        s = {row, column, row, column};
+    } else {
+        const QTableWidgetSelectionRange& r = ranges.first();
+        s = {r.topRow() + 1, r.leftColumn() + 1, r.bottomRow() + 1, r.rightColumn() + 1};
+    }
+    const QString refusal = m_grid.moveToEnd(s);
+    if (!refusal.isEmpty()) {
+        m_ctx.dialogs.message(refusal);
+        return;
+    }
+    showGrid();
+}
+
+void RollCallWindow::enlarge(int row, int column)
+{
+    // Only 教师 and 学生名单 are worth enlarging.
+    if (column < 3)
+        return;
+    if (const QTableWidgetItem* item = m_table->item(row, column))
+        m_enlarged->setPlainText(item->text());
+    else
+        m_enlarged->clear();
+}
+
+void RollCallWindow::printBook()
+{
+    const QString day = m_days->currentText();
+    const QString period = m_periods->currentText();
+    if (day.isEmpty() || period.isEmpty()) {
+        m_ctx.dialogs.message(RollCallBook::noSlotMessage());
+        return;
+    }
+    if (m_grid.rowCount() < 3) {
+        m_ctx.dialogs.message(RollCallBook::nothingToPrintMessage());
+        return;
+    }
+    if (!m_ctx.dialogs.askYesNo(RollCallBook::question()))
+        return;
+    RollCallBook::print(*m_printer, m_grid.rows(), day, period,
+                        [this](const QString& text) { m_ctx.dialogs.message(text); });
+}
+
+void RollCallWindow::exportCurrentPeriod()
+{
+    const QString sheet = m_days->currentText() + u'第' + m_periods->currentText() + u'节';
+    const QString path = m_ctx.dialogs.workbookFileName(u"导出当前节次"_s, m_ctx.state.AppFolder + sheet + u".xlsx"_s);
+    if (path.isEmpty())
+        return;
+    Status written;
+    {
+        BusyCursor busy;
+        written = RollCallWorkbooks::writeCurrentPeriod(m_grid.rows(), m_days->currentText(), m_periods->currentText(),
+                                                        path);
+    }
+    if (!written) {
+        m_ctx.dialogs.message(written.error() + kWriteFailed);
+        return;
+    }
+    m_ctx.opener.open(path);
+}
+
+void RollCallWindow::exportWholeWeek()
+{
+    namespace W = RollCallWorkbooks;
+    Dialogs& dialogs = m_ctx.dialogs;
+    const SharedState& state = m_ctx.state;
+    const Result<RollCall::Data> data = RollCall::Data::read(m_ctx.db);
+    const Result<QVector<ReplyRecord>> replies = ReplyStorage(m_ctx.db.connection()).records();
+    const Result<RowSet> plan = UnitPlanStorage(m_ctx.db.connection()).table();
+    if (!data || !replies || !plan) {
+        dialogs.message(!data ? data.error() : !replies ? replies.error() : plan.error());
+        return;
+    }
+    if (!W::complete(data->rowCount(), *replies, state.PeriodsPerDay) && !dialogs.askYesNo(W::completenessQuestion()))
+        return;
+    const QString path =
+        dialogs.workbookFileName(u"导出全周考勤表及学生走班统计表"_s, state.AppFolder + u"全周考勤表.xlsx"_s);
+    if (path.isEmpty())
+        return;
+    W::Week week;
+    {
+        BusyCursor busy;
+        week = W::wholeWeek(*data, m_classes, state.DaysPerWeek, state.PeriodsPerDay);
+    }
+    if (!week.refusal.isEmpty())
+        dialogs.message(week.refusal);
+    dialogs.message(W::weekDoneMessage());
+    Status written;
+    {
+        BusyCursor busy;
+        written = W::writeWholeWeek(week.rows, W::statistics(*replies, *plan, week.rows), path);
+    }
+    // The window is left on the week's last period, as the clerk saw the roll calls run.
+    m_days->setCurrentIndex(m_days->count() - 1);
+    m_periods->setCurrentIndex(m_periods->count() - 1);
+    if (const auto last = RollCall::call(*data, m_classes, m_days->currentText(), m_periods->currentText(),
+                                         state.PeriodsPerDay)) {
+        m_grid.fill(*last, static_cast<int>(m_classes.size()));
+        showGrid();
+    }
+    if (!written) {
+        dialogs.message(written.error() + kWriteFailed);
+        return;
+    }
+    m_ctx.opener.open(path);
+    dialogs.message(W::closingMessage());
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/appcontext.h"
+#include "platform/pagesurface.h"
+#include "studenttimetables/rollcall.h"
+
+#include <QWidget>
+#include <memory>
+
+class QComboBox;
+class QPlainTextEdit;
+class QTableWidget;
+
+// 输出 › 走班点名册考勤表 (FrmDM), "学生走班点名册": the roll call of the moving classes for the
+// weekday and period picked from the lists, its rows moved to the end, the enlarged cell, the
+// printed roll-call book and the workbooks of the period shown and of the whole week. Every
+// printout and export reads the grid as it stands and is labelled with the lists' texts.
+class RollCallWindow : public QWidget {
+    Q_OBJECT
+public:
+    RollCallWindow(AppContext ctx, std::unique_ptr<Printer> printer, QWidget* parent = nullptr);
+    ~RollCallWindow() override;
+
+    // Loads the plan's classes, telling the clerk when there is nothing to call the roll of.
+    void load();
+
+    const RollCall::Grid& grid() const { return m_grid; }
+    const QStringList& classes() const { return m_classes; }
+
+    void showRollCall();        // Command1 "显 示"
+    void moveSelectedRows();    // Command5 "选中行置后显示"
+    void printBook();           // Command3 "打 印"
+    void exportCurrentPeriod(); // Command4 "导出当前节次"
+    void exportWholeWeek();     // Command2 "导出全周考勤表及学生走班统计表"
+
+private:
+    void showGrid();
+    void enlarge(int row, int column);
+
+    AppContext m_ctx;
+    std::unique_ptr<Printer> m_printer;
+    QStringList m_classes;
+    RollCall::Grid m_grid;
+    QComboBox* m_days = nullptr;
+    QComboBox* m_periods = nullptr;
+    QTableWidget* m_table = nullptr;
+    QPlainTextEdit* m_enlarged = nullptr;
+};

@@ -1,0 +1,279 @@
+#include "studenttimetables/ui/rollcallwindow.h"
+
+#include "core/sharedstate.h"
+#include "platform/settings.h"
+#include "platform/workbook.h"
+#include "support/recordingopener.h"
+#include "support/recordingprinter.h"
+#include "support/scripteddialogs.h"
+#include "support/testdb.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Three days of five periods; the plan's one class 高一1 has 甲, 乙 and 丙. On 周三 period 5 甲
+// studies alone, 乙 has 语文 at home and 丙 物走 in 高一3.
+struct WindowFixture {
+    TestDb t;
+    SharedState state;
+    ScriptedDialogs dialogs;
+    AppSettings settings{t.folder() + u"settings.ini"_s};
+    RecordingOpener opener;
+    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
+    RecordingPrinter* printer = nullptr;
+    std::unique_ptr<RollCallWindow> window;
+
+    explicit WindowFixture(int days = 3)
+    {
+        state.startUp(t.folder());
+        state.DaysPerWeek = days;
+        state.PeriodsPerDay = 5;
+        t.exec(u"INSERT INTO 分层计划 (年级, 班别, 走一, 上课地点, 学生名单) VALUES ('高一', '1', '物走', '高一3', '/甲/乙/丙/')"_s);
+        for (const QString& name : {u"甲"_s, u"乙"_s, u"丙"_s}) {
+            t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES (?, ?, '高一1')"_s, {name, name});
+            for (int p = 1; p <= 5; ++p) {
+                QString wednesday = u"语文"_s;
+                if (p == 5 && name == u"甲"_s)
+                    wednesday = u"自习"_s;
+                if (p == 5 && name == u"丙"_s)
+                    wednesday = u"物走.高一3"_s;
+                t.exec(u"INSERT INTO 学生课表 (学号, 姓名, 导师班, 节序, 周一, 周二, 周三) VALUES (?, ?, '高一1', ?, '语文', '语文', ?)"_s,
+                       {name, name, p, wednesday});
+            }
+        }
+        for (int p = 1; p <= 5; ++p)
+            t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 周二, 周三, 师一, 师二, 师三) VALUES ('高一1', ?, '语文', '语文', '语文', '王', '王', '王')"_s,
+                   {p});
+        t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周三, 师三) VALUES ('高一3', 5, '物走', '李')"_s);
+    }
+    RollCallWindow& open()
+    {
+        auto recording = std::make_unique<RecordingPrinter>();
+        printer = recording.get();
+        window = std::make_unique<RollCallWindow>(ctx, std::move(recording));
+        window->load();
+        return *window;
+    }
+    template <class W>
+    W* find(const QString& name) const { return window->findChild<W*>(name); }
+    void click(const QString& name) const { find<QPushButton>(name)->click(); }
+    void pick(int day, int period) const
+    {
+        find<QComboBox>(u"Combo1"_s)->setCurrentIndex(day);
+        find<QComboBox>(u"Combo2"_s)->setCurrentIndex(period);
+    }
+    // The filled grid rows as the clerk sees them, one text per row.
+    QStringList shown() const
+    {
+        const auto* table = find<QTableWidget>(u"MSFG"_s);
+        QStringList out;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < table->columnCount(); ++c)
+                cells << (table->item(r, c) ? table->item(r, c)->text() : QString());
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+    QString path(const QString& name) const { return t.folder() + name; }
+};
+
+const QString kJia = u"高一1||自习|| 1人:甲/"_s;   // a lesson the home class does not hold here
+const QString kYi = u"高一1|高一1|语文|王| 1人:乙/"_s;
+const QString kBing = u"高一1|高一3|物走.高一3|李| 1人:丙/"_s;
+
+} // namespace
+
+TEST(RollCallWindow, LoadTellsWhenThereIsNothingToCall)
+{
+    WindowFixture f;
+    f.t.exec(u"DELETE FROM 分层计划"_s);
+    f.open();
+    EXPECT_EQ(f.dialogs.messages(), QStringList{u"当前系统尚未进行走班计划，请先进行走班计划操作！"_s});
+    EXPECT_TRUE(f.window->classes().isEmpty());
+
+    WindowFixture empty;
+    empty.t.exec(u"DELETE FROM 学生课表"_s);
+    empty.open();
+    EXPECT_EQ(empty.dialogs.messages(), QStringList{u"提示：学生课表中没有导师班数据！"_s});
+}
+
+TEST(RollCallWindow, ShowsTheSlotPickedEnlargesNamesAndKeepsTheGridOnARefusal)
+{
+    WindowFixture f;
+    RollCallWindow& w = f.open();
+    EXPECT_EQ(f.window->windowTitle(), u"学生走班点名册"_s);
+    EXPECT_EQ(f.find<QComboBox>(u"Combo1"_s)->count(), 3);
+    EXPECT_FALSE(f.find<QComboBox>(u"Combo1"_s)->isEditable());
+    EXPECT_EQ(f.shown(), QStringList{u"||||"_s});
+    f.pick(2, 4);
+    f.click(u"Command1"_s);
+    EXPECT_TRUE(f.dialogs.messages().isEmpty());
+    QStringList filled = f.shown().mid(0, 3);
+    filled.sort();
+    QStringList expected{kJia, kYi, kBing};
+    expected.sort();
+    EXPECT_EQ(filled, expected);
+    EXPECT_EQ(f.shown().size(), 4);   // two rows for the one class, grown by two
+    EXPECT_EQ(f.shown()[3], u"||||"_s);
+
+    auto* table = f.find<QTableWidget>(u"MSFG"_s);
+    auto* text = f.find<QPlainTextEdit>(u"Text1"_s);
+    emit table->cellDoubleClicked(0, 2);
+    EXPECT_TRUE(text->toPlainText().isEmpty());
+    emit table->cellDoubleClicked(0, 4);
+    EXPECT_EQ(text->toPlainText(), table->item(0, 4)->text());
+
+    const QStringList before = f.shown();
+    f.t.exec(u"DELETE FROM 学生课表"_s);
+    f.click(u"Command1"_s);
+    EXPECT_EQ(f.dialogs.messages(), QStringList{u"还没有学生课表数据！"_s});
+    EXPECT_EQ(f.shown(), before);
+    EXPECT_EQ(w.grid().rows().size(), 3);
+}
+
+TEST(RollCallWindow, MovesSelectedRowsToTheEnd)
+{
+    WindowFixture f;
+    f.open();
+    f.pick(2, 4);
+    f.click(u"Command1"_s);
+    const QStringList before = f.shown();
+    auto* table = f.find<QTableWidget>(u"MSFG"_s);
+    table->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 4), true);
+    f.click(u"Command5"_s);
+    EXPECT_EQ(f.shown(), (QStringList{before[2], before[0], before[1], before[3]}));
+
+    table->clearSelection();
+    table->setRangeSelected(QTableWidgetSelectionRange(1, 1, 1, 1), true);
+    f.click(u"Command5"_s);
+    table->clearSelection();
+    table->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 3), true);
+    f.click(u"Command5"_s);
+    EXPECT_EQ(f.dialogs.messages(), (QStringList{u"无需移后！"_s, u"必须选中整行！"_s}));
+    EXPECT_EQ(f.shown(), (QStringList{before[2], before[0], before[1], before[3]}));
+}
+
+TEST(RollCallWindow, PrintsTheGridUnderTheListsTitles)
+{
+    WindowFixture f;
+    f.open();
+    f.click(u"Command3"_s);
+    EXPECT_EQ(f.dialogs.messages(), QStringList{u"无显示内容可打印！"_s});
+    f.dialogs.clear();
+
+    f.pick(2, 4);
+    f.click(u"Command1"_s);
+    f.pick(0, 0);   // changed after the roll call: the titles follow, the rows stay
+    f.dialogs.answerYes();
+    f.click(u"Command3"_s);
+    EXPECT_EQ(f.dialogs.texts(), (QStringList{u"即将进行当前节次的各班点名册打印，可能需要多页纸，准备好现在可以继续吗？"_s,
+                                              u"已完成 周一第1节考勤名册打印。"_s}));
+    ASSERT_EQ(f.printer->documents.size(), 1);
+    const RecordedPage& page = f.printer->documents.first().pages.first();
+    EXPECT_EQ(page.texts.first().text, u"周一第1节   考勤名册 "_s);
+    QStringList lessons;
+    for (const RecordedText& text : page.texts)
+        if (text.text.contains(u"自习"_s) || text.text.contains(u"物走.高一3"_s))
+            lessons << text.text;
+    EXPECT_EQ(lessons.size(), 2);
+
+    // No prints nothing.
+    f.dialogs.clear();
+    f.dialogs.answerNo();
+    f.click(u"Command3"_s);
+    EXPECT_EQ(f.printer->documents.size(), 1);
+    EXPECT_EQ(f.dialogs.messages(), QStringList{});
+
+    WindowFixture noDays(0);
+    noDays.open();
+    noDays.click(u"Command3"_s);
+    EXPECT_EQ(noDays.dialogs.messages(), QStringList{u"没有指定节次！"_s});
+}
+
+TEST(RollCallWindow, ExportsThePeriodShownInItsOrder)
+{
+    WindowFixture f;
+    f.open();
+    const QString empty = f.path(u"空.xlsx"_s);
+    f.dialogs.answerFile(empty);
+    f.click(u"Command4"_s);
+    Result<WorkbookData> read = WorkbookReader::read(empty);
+    ASSERT_TRUE(read) << read.error().toStdString();
+    EXPECT_EQ(read->sheets.first().rows.size(), 1);
+
+    f.pick(2, 4);
+    f.click(u"Command1"_s);
+    auto* table = f.find<QTableWidget>(u"MSFG"_s);
+    table->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 4), true);
+    f.click(u"Command5"_s);
+    const QStringList moved = f.shown();
+    const QString path = f.path(u"当前.xlsx"_s);
+    f.dialogs.answerFile(path);
+    f.click(u"Command4"_s);
+    EXPECT_TRUE(f.dialogs.messages().isEmpty());
+    EXPECT_EQ(f.opener.opened, (QStringList{empty, path}));
+    read = WorkbookReader::read(path);
+    ASSERT_TRUE(read) << read.error().toStdString();
+    const SheetData& sheet = read->sheets.first();
+    EXPECT_EQ(sheet.name, u"周三第5节"_s);
+    ASSERT_EQ(sheet.rows.size(), 4);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(sheet.rows[r + 1].join(u'|'), moved[r]);
+
+    // A file that cannot be written is reported.
+    f.dialogs.answerFile(f.path(u"无此目录/当前.xlsx"_s));
+    f.click(u"Command4"_s);
+    ASSERT_EQ(f.dialogs.messages().size(), 1);
+    EXPECT_TRUE(f.dialogs.messages().first().contains(u"工作簿没有写出"_s));
+}
+
+TEST(RollCallWindow, WholeWeekWorkbookEndsOnTheLastPeriod)
+{
+    WindowFixture f;
+    f.open();
+    const QString path = f.path(u"全周.xlsx"_s);
+    f.dialogs.answerFile(path);
+    f.click(u"Command2"_s);
+    EXPECT_EQ(f.dialogs.messages(),
+              (QStringList{u"已完成全周学生考勤表（汇总成单页的总考勤表）导出!以下进行个人走班课表统计..."_s,
+                           u"祝贺您已完成全周学生考勤表以及汇总成单页的总考勤表和学生走班统计表导出!"_s}));
+    EXPECT_EQ(f.opener.opened, QStringList{path});
+    const Result<WorkbookData> read = WorkbookReader::read(path);
+    ASSERT_TRUE(read) << read.error().toStdString();
+    ASSERT_EQ(read->sheets.size(), 3);
+    EXPECT_EQ(read->sheets[2].rows.size(), 1 + 3 * 5 - 1 + 3);   // one row a period, three on 周三 5
+    EXPECT_EQ(read->sheets[0].rows.size(), 2);                   // 甲's 自习
+    ASSERT_EQ(read->sheets[1].rows.size(), 4);                   // 物走 of each of the three
+    EXPECT_EQ(read->sheets[1].rows[3].mid(0, 9),
+              (QStringList{u"学号丙"_s, u"丙"_s, u"高一1"_s, u"物走"_s, u"高一3"_s, QString(), u"/高一3/"_s, u"1"_s,
+                           u"/周三5/"_s}));
+    EXPECT_EQ(f.find<QComboBox>(u"Combo1"_s)->currentText(), u"周三"_s);
+    EXPECT_EQ(f.find<QComboBox>(u"Combo2"_s)->currentText(), u"5"_s);
+    EXPECT_EQ(f.window->grid().rows().size(), 3);
+
+    // One row missing: the question; No writes nothing and asks for no file.
+    WindowFixture missing;
+    missing.t.exec(u"DELETE FROM 学生课表 WHERE 姓名 = '乙' AND 节序 = 5"_s);
+    missing.open();
+    missing.click(u"Command2"_s);
+    EXPECT_EQ(missing.dialogs.texts(),
+              QStringList{u"当前系统内学生数与学生课表数据行数不相符，须检查选课回信表内的学生数，或者检查学生课表[最后一个学生的最后一行记录行是否缺行]。忽略问题继续进行导出操作吗？"_s});
+    EXPECT_TRUE(missing.opener.opened.isEmpty());
+
+    // A workbook that could not be written is reported instead of the congratulation.
+    WindowFixture failing;
+    failing.open();
+    failing.dialogs.answerFile(failing.path(u"无此目录/全周.xlsx"_s));
+    failing.click(u"Command2"_s);
+    ASSERT_EQ(failing.dialogs.messages().size(), 2);
+    EXPECT_TRUE(failing.dialogs.messages()[1].contains(u"工作簿没有写出"_s));
+    EXPECT_TRUE(failing.opener.opened.isEmpty());
+}
