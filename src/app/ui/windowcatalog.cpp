@@ -124,6 +124,8 @@ void registerWindows(MainWindow& main)
         {}, WindowSlotBase::Placement::Standalone);
     // Laid out at its designed size, taller than a 768-pixel screen: the work area scrolls to it.
     c.layering.provide([&ctx] { return new LayeringWindow(ctx); });
+    c.combinedTimetable.provide([&ctx] { return new CombinedTimetableWindow(ctx); },
+                                [](CombinedTimetableWindow& w, bool unitMode) { w.setUnitMode(unitMode); });
     // The transfer needs the serial port the SMS platform may hold: that window is closed first
     // (it asks, and stays when the clerk says No).
     c.microFileTransfer.provide([&ctx, &c] {
