@@ -214,7 +214,8 @@ Status CombinedTimetableBook::save(CombinedKind kind, int position, const QStrin
         QVariantList days;
         for (int d = 1; d <= m_week.days; ++d) {
             const QString text = texts.value(m_week.index(d, p)).trimmed();
-            days << (kind == CombinedKind::Custom && text.isEmpty() ? QVariant() : QVariant(text));
+            // A unit's empty cell is stored as an empty text, a custom one's as null.
+            days << (text.isEmpty() ? (kind == CombinedKind::Custom ? QVariant() : QVariant(u""_s)) : QVariant(text));
             record.cells[p][d] = text.left(CellWidth);
         }
         periods << days;
