@@ -254,22 +254,27 @@ TEST(CombinedTimetableWorkbook, SheetsSummaryBlocksAndNames)
     const Week week{7, 12, 5};
     const QString longName = u"一二三四五六七八九十一二三四五六七八"_s;
     const QVector<TimetableRecord> timetables{record(u"调课"_s, u"语文\r\n数学"_s), record(longName, u"英语"_s),
-                                              record(u"同名"_s, u"甲"_s), record(u"同名"_s, u"乙"_s)};
+                                              record(u"同名"_s, u"甲"_s), record(u"同名"_s, u"乙"_s),
+                                              record(u"课[1]:*?/\\表"_s, u"丙"_s)};
     const QString path = f.path(u"自定义课表.xlsx"_s);
     const CombinedTimetableWorkbook workbook(week, CombinedTimetableWorkbook::bellTimesOf(f.state), CombinedKind::Custom,
                                              timetables);
     ASSERT_TRUE(workbook.write(path).ok());
     const WorkbookData book = readBack(path);
-    ASSERT_EQ(book.sheets.size(), 5);
+    ASSERT_EQ(book.sheets.size(), 6);
     EXPECT_EQ(book.activeSheet, 0);
     const QStringList names = sheetNames(book);
     EXPECT_EQ(names[0], u"汇总"_s);
-    EXPECT_EQ(names[1], u"同名"_s);
-    EXPECT_NE(names[2].compare(names[1], Qt::CaseInsensitive), 0);
-    EXPECT_EQ(names[3], longName.left(16));
-    EXPECT_EQ(names[4], u"调课"_s);
+    for (const QChar ch : u"[]:*?/\\"_s)
+        EXPECT_FALSE(names[1].contains(ch)) << names[1].toStdString();
+    EXPECT_TRUE(names[1].startsWith(u"课"_s));
+    EXPECT_EQ(names[2], u"同名"_s);
+    EXPECT_FALSE(names[3].isEmpty());
+    EXPECT_NE(names[3].compare(names[2], Qt::CaseInsensitive), 0);
+    EXPECT_EQ(names[4], longName.left(16));
+    EXPECT_EQ(names[5], u"调课"_s);
 
-    const SheetData& own = book.sheets[4];
+    const SheetData& own = book.sheets[5];
     EXPECT_EQ(own.rows.size(), 14);
     EXPECT_EQ(own.rows.value(0).size(), 9);
     EXPECT_EQ(own.cell(0, 0), u"节"_s);
@@ -279,10 +284,10 @@ TEST(CombinedTimetableWorkbook, SheetsSummaryBlocksAndNames)
     EXPECT_EQ(own.cell(11, 1), u"18:00-18:45"_s);
     EXPECT_EQ(own.cell(13, 1), u"名称："_s);
     EXPECT_EQ(own.cell(13, 2), u"调课"_s);
-    EXPECT_EQ(book.sheets[3].cell(13, 2), longName.left(16));
+    EXPECT_EQ(book.sheets[4].cell(13, 2), longName.left(16));
 
     const SheetData& summary = book.sheets[0];
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 1; k <= 5; ++k) {
         const int top = 17 * (k - 1);   // block k starts at row 17(k − 1) + 1
         EXPECT_EQ(summary.cell(top, 0), u"节"_s) << k;
         EXPECT_EQ(summary.cell(top + 13, 1), u"单元名称："_s) << k;

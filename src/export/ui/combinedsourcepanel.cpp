@@ -61,8 +61,8 @@ CombinedSourcePanel::CombinedSourcePanel(const Names& names, const CombinedTimet
     m_grid->setWeek(book.week(), m_free);
     m_classes = columnList(names.classes, 1, 76, this);
     m_units = columnList(names.units, 1, 76, this);
-    m_teachers = columnList(names.teachers, 6, 360, this);
-    m_customs = columnList(names.customs, 2, 180, this);
+    m_teachers = columnList(names.teachers, 6, 330, this);
+    m_customs = columnList(names.customs, 2, 170, this);
     m_teachers->setFixedHeight(62);
     m_customs->setFixedHeight(62);
 

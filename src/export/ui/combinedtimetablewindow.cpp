@@ -53,7 +53,7 @@ QPushButton* button(const QString& text, const QString& name, QWidget* parent)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
-    b->setFixedWidth(86);
+    b->setFixedWidth(76);
     return b;
 }
 
@@ -98,7 +98,8 @@ CombinedTimetableWindow::CombinedTimetableWindow(AppContext ctx, QWidget* parent
     layout->setMenuBar(bar);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(2);
-    layout->addLayout(sources, 1);
+    // The sources keep their full height; the result grid gives way on a short screen.
+    layout->addLayout(sources, 0);
     layout->addWidget(buildResultPanel(), 1);
 
     setUnitMode(true);
@@ -139,17 +140,16 @@ QWidget* CombinedTimetableWindow::buildResultPanel()
     guide->setWordWrap(true);
     auto* middle = new QVBoxLayout;
     middle->addWidget(m_result, 1, Qt::AlignLeft | Qt::AlignTop);
-    middle->addWidget(guide);
 
     m_replacement = new QLineEdit(frame);
     m_replacement->setObjectName(u"Text2"_s);
-    m_replacement->setFixedWidth(86);
+    m_replacement->setFixedWidth(70);
     m_replaced = new QComboBox(frame);
     m_replaced->setObjectName(u"Combo1"_s);
     m_replaced->setEditable(true);
     m_replaced->addItems(m_book.courseNames());
     m_replaced->setCurrentIndex(-1);
-    m_replaced->setFixedWidth(86);
+    m_replaced->setFixedWidth(80);
     auto* replaceRow = new QHBoxLayout;
     replaceRow->addWidget(m_replacement);
     replaceRow->addWidget(button(u"替  换"_s, u"Command2"_s, frame));
@@ -165,11 +165,15 @@ QWidget* CombinedTimetableWindow::buildResultPanel()
     }
     buttons->addStretch();
 
-    auto* layout = new QHBoxLayout(frame);
+    auto* row = new QHBoxLayout;
+    row->addLayout(lists);
+    row->addLayout(middle);
+    row->addLayout(buttons);
+    row->addStretch();
+    auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addLayout(lists);
-    layout->addLayout(middle, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(row, 1);
+    layout->addWidget(guide);
 
     const auto connectButton = [frame](const QString& name, auto handler) {
         connect(frame->findChild<QPushButton*>(name), &QPushButton::clicked, handler);
