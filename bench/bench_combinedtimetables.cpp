@@ -40,7 +40,7 @@ struct GeneratedUnits {
             for (int p = 1; p <= kPeriods; ++p) {
                 QVariantList days;
                 for (int d = 1; d <= kDays; ++d)
-                    days << u"高一"_s + QString::number(u % 20 + 1) + u".物理"_s;
+                    days << QVariant(u"高一"_s + QString::number(u % 20 + 1) + u".物理"_s);
                 periods << days;
             }
             must(writes.replace(CombinedTimetableStorage::Table::Unit, name, periods));

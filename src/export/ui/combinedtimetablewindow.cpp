@@ -84,7 +84,10 @@ CombinedTimetableWindow::CombinedTimetableWindow(AppContext ctx, QWidget* parent
     m_right = new CombinedSourcePanel({u"Frame2"_s, u"PK1"_s, u"LstBJ1"_s, u"LstDY1"_s, u"LstJs1"_s, u"LstH1"_s},
                                       m_book, ctx.dialogs, free, mark, this);
     const QStringList classes = entries(ctx.state.ClassNames, std::min(ctx.state.ClassCount, 150));
-    const QStringList teachers = ctx.state.TeacherCount > 0 ? entries(ctx.state.TeacherNames, 1 << 20) : QStringList();
+    // Every named teacher entry, however many the count says.
+    const QStringList teachers =
+        ctx.state.TeacherCount > 0 ? entries(ctx.state.TeacherNames, static_cast<int>(ctx.state.TeacherNames.size()) - 1)
+                                   : QStringList();
     for (CombinedSourcePanel* panel : {m_left, m_right}) {
         panel->setClassesAndTeachers(classes, teachers);
         panel->refreshBookLists();
