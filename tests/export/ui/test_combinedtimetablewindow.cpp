@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -78,6 +79,9 @@ TEST(CombinedTimetableWindow, GridsListsAndMarks)
     EXPECT_EQ(model.dayCaption(1), u"周  一"_s);
     EXPECT_EQ(model.dayCaption(5), u"周  五"_s);
     EXPECT_EQ(f.find<WeekGridWidget>(u"PK2"_s)->model().cellCount(), 40);
+    EXPECT_TRUE(left->dayHeaderRect(6).isNull());      // no Saturday
+    EXPECT_TRUE(left->periodHeaderRect(9).isNull());   // no period 9
+    EXPECT_FALSE(left->periodHeaderRect(8).isNull());
 
     QListWidget* classes = f.find<QListWidget>(u"LstBJ1"_s);
     ASSERT_EQ(classes->count(), 3);
@@ -94,6 +98,13 @@ TEST(CombinedTimetableWindow, GridsListsAndMarks)
     emit left->periodHeaderPressed(1, Qt::LeftButton, {});
     for (int d = 0; d < 5; ++d)
         EXPECT_NE(left->cellColour(d), kGreen) << d;
+
+    // A real press on the Wednesday header marks the column.
+    QTest::mouseClick(left, Qt::LeftButton, {}, left->dayHeaderRect(3).center());
+    for (int p = 0; p < 8; ++p)
+        EXPECT_EQ(left->cellColour(2 + 5 * p), kGreen) << p;
+    QTest::mouseClick(left, Qt::LeftButton, {}, left->dayHeaderRect(3).center());
+    EXPECT_NE(left->cellColour(2), kGreen);
 
     // Marks stay on their slots across sources; 空表 empties the texts.
     f.press(u"PK"_s, 2);
