@@ -1,5 +1,6 @@
 #include "timetable/combinedtimetablestorage.h"
 
+#include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "platform/schema.h"
 #include "platform/tables.h"
@@ -61,4 +62,52 @@ Status CombinedTimetableStorage::removeUnitTimetables(const QStringList& names) 
             return Status::failure(u"删除单元课表失败："_s + s.error());
     }
     return {};
+}
+
+Status CombinedTimetableWrites::replace(CombinedTimetableStorage::Table table, const QString& name,
+                                        const QVector<QVariantList>& periods) const
+{
+    const QString key = name.trimmed();
+    if (key.isEmpty())
+        return Status::failure(u"课表名称不能为空。"_s);
+    const bool unit = table == CombinedTimetableStorage::Table::Unit;
+    const QStringList days = Schema::dayColumns();
+    const QString insert = (unit ? u"INSERT INTO 单元课表 (名称, 节序, "_s : u"INSERT INTO 自定课表 (名称, 节序, "_s)
+        + days.join(u", "_s) + u") VALUES (?, ?"_s + QString(u", ?"_s).repeated(days.size()) + u')';
+    Transaction transaction(m_db.connection());
+    if (!transaction.started())
+        return Status::failure(u"无法开始写入"_s + tableName(table) + u"。"_s);
+    if (Status s = execute(m_db.connection(), unit ? u"DELETE FROM 单元课表 WHERE 名称 = ?"_s
+                                                   : u"DELETE FROM 自定课表 WHERE 名称 = ?"_s, {key}); !s)
+        return Status::failure(u"删除"_s + tableName(table) + u"中的旧行失败："_s + s.error());
+    for (int p = 0; p < periods.size(); ++p) {
+        QVariantList binds{key, QString::number(p + 1)};
+        for (int d = 0; d < days.size(); ++d)
+            binds << periods[p].value(d);
+        if (Status s = execute(m_db.connection(), insert, binds); !s)
+            return Status::failure(u"写入"_s + tableName(table) + u"失败："_s + s.error());
+    }
+    if (!transaction.commit())
+        return Status::failure(u"写入"_s + tableName(table) + u"失败：无法提交。"_s);
+    announce(table);
+    return {};
+}
+
+Status CombinedTimetableWrites::remove(CombinedTimetableStorage::Table table, const QString& name) const
+{
+    const QString key = name.trimmed();
+    if (key.isEmpty())
+        return Status::failure(u"课表名称不能为空。"_s);
+    const bool unit = table == CombinedTimetableStorage::Table::Unit;
+    if (Status s = execute(m_db.connection(), unit ? u"DELETE FROM 单元课表 WHERE 名称 = ?"_s
+                                                   : u"DELETE FROM 自定课表 WHERE 名称 = ?"_s, {key}); !s)
+        return Status::failure(u"删除"_s + tableName(table) + u"失败："_s + s.error());
+    announce(table);
+    return {};
+}
+
+void CombinedTimetableWrites::announce(CombinedTimetableStorage::Table table) const
+{
+    if (m_notifier)
+        m_notifier->announce(DataChange{{tableName(table)}, {}, {}, m_origin});
 }

@@ -3,6 +3,8 @@
 #include "platform/database.h"
 #include "platform/result.h"
 
+#include <QVector>
+
 // The only code that runs SQL on the combined timetables saved under a name: 单元课表 (a teaching
 // unit's timetable) and 自定课表 (a timetable the clerk put together), both laid out as 名称, 节序,
 // 周一…周日. A write added here announces its own commit, as the other timetable storages do.
@@ -23,4 +25,29 @@ public:
 
 private:
     const Database& m_db;
+};
+
+class ChangeNotifier;
+
+// The combined-timetable window's writes, each one transaction announced as its table with the
+// writer as origin, so printing and the swap notices follow. Names are bound trimmed.
+class CombinedTimetableWrites {
+public:
+    CombinedTimetableWrites(const Database& db, ChangeNotifier* notifier, const void* origin)
+        : m_db(db), m_notifier(notifier), m_origin(origin) {}
+
+    // The name's rows become these, one per period from 1 in the order given, each holding the
+    // values of Monday onward (a null value stores null; days past the values stay null).
+    // Nothing is kept of the old rows when the write fails, and nothing of the new.
+    Status replace(CombinedTimetableStorage::Table table, const QString& name,
+                   const QVector<QVariantList>& periods) const;
+    // Every row of the name; a blank name is refused.
+    Status remove(CombinedTimetableStorage::Table table, const QString& name) const;
+
+private:
+    void announce(CombinedTimetableStorage::Table table) const;
+
+    const Database& m_db;
+    ChangeNotifier* m_notifier;
+    const void* m_origin;
 };

@@ -196,8 +196,12 @@ TEST_F(MainWindowTest, GuardsRefuseWithoutClassesOrTeachers)
         ++created;
         return static_cast<InvigilationWindow*>(nullptr);
     });
-    provideFake(catalog().combinedTimetable, false,
-                      [](QWidget& w, bool unitMode) { static_cast<FakeWindow&>(w).showUnitMode(unitMode); });
+    catalog().combinedTimetable.provide(
+        [this] {
+            ++created;
+            return new CombinedTimetableWindow(window.context());
+        },
+        [](CombinedTimetableWindow& w, bool unitMode) { w.setUnitMode(unitMode); });
     int substitutions = 0;
     catalog().substitution.provide([&] { ++substitutions; });
     catalog().swap.provide([&] { ++substitutions; });

@@ -134,6 +134,8 @@ void registerWindows(MainWindow& main)
         w->load();
         return w;
     });
+    c.combinedTimetable.provide([&ctx] { return new CombinedTimetableWindow(ctx); },
+                                [](CombinedTimetableWindow& w, bool unitMode) { w.setUnitMode(unitMode); });
     // The transfer needs the serial port the SMS platform may hold: that window is closed first
     // (it asks, and stays when the clerk says No).
     c.microFileTransfer.provide([&ctx, &c] {

@@ -5,6 +5,7 @@
 #include "choosethree/ui/choosethreewindow.h"
 #include "conditions/ui/conditionswindow.h"
 #include "division/ui/divisioneditorwindow.h"
+#include "export/ui/combinedtimetablewindow.h"
 #include "invigilation/ui/invigilationwindow.h"
 #include "layering/ui/layeringwindow.h"
 #include "masterimport/ui/masterimportframe.h"
@@ -92,7 +93,7 @@ public:
     WindowSlot<ChoiceAdjustmentWindow> choiceAdjustment{*this};  // "FrmGaiXK" 学生选课志愿调整
     WindowSlot<RollCallWindow> rollCall{*this};                  // "FrmDM" 走班点名册考勤表
     // The mode is true for 教学单元课表, false for the custom timetables.
-    WindowSlot<QWidget, bool> combinedTimetable{*this};          // "FrmHB" 输出 › 组合课表
+    WindowSlot<CombinedTimetableWindow, bool> combinedTimetable{*this};  // "FrmHB" 输出 › 组合课表
 
     // Services of the menus (the menu entry's objectName in quotes).
     ServiceSlot classWorkbook{*this};          // "mnubj"

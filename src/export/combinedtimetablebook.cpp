@@ -1,0 +1,273 @@
+#include "export/combinedtimetablebook.h"
+
+#include "choicetables/unitplanstorage.h"
+#include "core/helpers.h"
+#include "division/divisionstorage.h"
+#include "timetable/combinedtimetablestorage.h"
+#include "timetable/timetablestorage.h"
+
+#include <QHash>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Table = CombinedTimetableStorage::Table;
+
+Table tableOf(CombinedKind kind)
+{
+    return kind == CombinedKind::Unit ? Table::Unit : Table::Custom;
+}
+
+QString cellText(const QVariant& value)
+{
+    return value.isNull() ? QString() : Helpers::valueText(value);
+}
+
+// The period a stored row is for, 0 when its 节序 is no positive number.
+int periodOf(const QVariantList& row)
+{
+    bool ok = false;
+    const int period = Helpers::valueText(row.value(1)).trimmed().toInt(&ok);
+    return ok && period > 0 ? period : 0;
+}
+
+QString skippedNote(const QString& owner, int period)
+{
+    return owner + u" 第"_s + QString::number(period) + u"节"_s;
+}
+
+// Rows laid out as owner, 节序, Monday onward, placed by their 节序 into texts by cell; a later
+// row of the same period wins.
+void place(const QVector<QVariantList>& rows, const Week& week, const QString& owner, bool trim,
+           CombinedTimetableBook::Source& source)
+{
+    for (const QVariantList& row : rows) {
+        const int period = periodOf(row);
+        if (period == 0)
+            continue;
+        if (period > week.periods) {
+            source.skipped << skippedNote(owner, period);
+            continue;
+        }
+        for (int d = 1; d <= week.days; ++d) {
+            const QString text = cellText(row.value(1 + d));
+            source.texts[week.index(d, period)] = trim ? text.trimmed() : text;
+        }
+    }
+}
+
+} // namespace
+
+CombinedTimetableBook::CombinedTimetableBook(const Database& db, const Week& week, ChangeNotifier* notifier,
+                                             const void* origin)
+    : m_db(db)
+    , m_week{std::clamp(week.days, 0, 7), std::clamp(week.periods, 0, 12), week.morning}
+    , m_notifier(notifier)
+    , m_origin(origin)
+{
+}
+
+Result<QStringList> CombinedTimetableBook::load()
+{
+    const Result<QStringList> courses = DivisionStorage(m_db).courseNames();
+    if (!courses)
+        return courses;
+    m_courses = *courses;
+    const Result<RowSet> plan = UnitPlanStorage(m_db.connection()).summary();
+    if (!plan)
+        return Result<QStringList>::failure(plan.error());
+    m_unitNames.clear();
+    for (const QVariantList& row : plan->rows)
+        if (!row.value(1).isNull())
+            m_unitNames << Helpers::valueText(row.value(1));
+    Result<QStringList> units = reloadUnits();
+    if (!units)
+        return units;
+    const Result<QStringList> customs = readCustoms();
+    if (!customs)
+        return customs;
+    QStringList notes = *units;
+    for (const QString& note : *customs)
+        if (!notes.contains(note))
+            notes << note;
+    return notes;
+}
+
+Result<QStringList> CombinedTimetableBook::reloadUnits()
+{
+    QStringList skipped;
+    Result<QVector<TimetableRecord>> units = readRecords(CombinedKind::Unit, m_unitNames, skipped);
+    if (!units)
+        return Result<QStringList>::failure(units.error());
+    m_units = *units;
+    return skipped;
+}
+
+Result<QStringList> CombinedTimetableBook::readCustoms()
+{
+    const Result<QStringList> names = CombinedTimetableStorage(m_db).names(Table::Custom);
+    if (!names)
+        return names;
+    QStringList skipped;
+    Result<QVector<TimetableRecord>> customs = readRecords(CombinedKind::Custom, *names, skipped);
+    if (!customs)
+        return Result<QStringList>::failure(customs.error());
+    m_customNames = *names;
+    m_customs = *customs;
+    return skipped;
+}
+
+Result<QVector<TimetableRecord>> CombinedTimetableBook::readRecords(CombinedKind kind, const QStringList& names,
+                                                                    QStringList& skipped) const
+{
+    const Result<RowSet> rows = CombinedTimetableStorage(m_db).rows(tableOf(kind));
+    if (!rows)
+        return Result<QVector<TimetableRecord>>::failure(rows.error());
+    QHash<QString, QVector<QVariantList>> byName;
+    for (const QVariantList& row : rows->rows)
+        byName[Helpers::valueText(row.value(0)).trimmed()] << row;
+
+    QVector<TimetableRecord> records(names.size() + 1);
+    for (int k = 0; k < names.size(); ++k) {
+        const auto found = byName.constFind(names[k].trimmed());
+        if (found == byName.cend())
+            continue;
+        Source source = emptySource();
+        place(*found, m_week, names[k], false, source);
+        for (const QString& note : source.skipped)
+            if (!skipped.contains(note))
+                skipped << note;
+        TimetableRecord& record = records[k];
+        record.name = names[k].left(NameWidth);
+        for (int p = 1; p <= m_week.periods; ++p)
+            for (int d = 1; d <= m_week.days; ++d)
+                record.cells[p][d] = source.texts[m_week.index(d, p)].left(CellWidth);
+    }
+    return records;
+}
+
+QStringList CombinedTimetableBook::recordTexts(CombinedKind kind, int position) const
+{
+    QStringList texts(m_week.slotCount());
+    const QVector<TimetableRecord>& list = records(kind);
+    if (position < 0 || position >= list.size())
+        return texts;
+    for (int p = 1; p <= m_week.periods; ++p)
+        for (int d = 1; d <= m_week.days; ++d)
+            texts[m_week.index(d, p)] = list[position].cells[p][d].trimmed();
+    return texts;
+}
+
+Result<CombinedTimetableBook::Source> CombinedTimetableBook::classSource(const QString& className) const
+{
+    const Result<RowSet> rows = TimetableStorage(m_db).classRows(className);
+    if (!rows)
+        return Result<Source>::failure(rows.error());
+    Source source = emptySource();
+    place(rows->rows, m_week, className, true, source);
+    return source;
+}
+
+Result<CombinedTimetableBook::Source> CombinedTimetableBook::teacherSource(const QString& teacher) const
+{
+    const Result<RowSet> rows = TimetableStorage(m_db).teacherRows(teacher);
+    if (!rows)
+        return Result<Source>::failure(rows.error());
+    Source source = emptySource();
+    place(rows->rows, m_week, teacher, true, source);
+    return source;
+}
+
+Result<CombinedTimetableBook::Source> CombinedTimetableBook::savedSource(CombinedKind kind, int position) const
+{
+    const QString name = names(kind).value(position);
+    Source source = emptySource();
+    if (name.trimmed().isEmpty())
+        return source;
+    const Result<RowSet> rows = CombinedTimetableStorage(m_db).rows(tableOf(kind), name);
+    if (!rows)
+        return Result<Source>::failure(rows.error());
+    place(rows->rows, m_week, name, false, source);
+    return source;
+}
+
+QString CombinedTimetableBook::saveRefusal(CombinedKind kind, int position)
+{
+    if (position >= 0)
+        return {};
+    return kind == CombinedKind::Unit ? u"列表内未选中单元。"_s : u"列表内未选中名称。"_s;
+}
+
+Status CombinedTimetableBook::save(CombinedKind kind, int position, const QStringList& texts)
+{
+    if (const QString refusal = saveRefusal(kind, position); !refusal.isEmpty())
+        return Status::failure(refusal);
+    const QString name = names(kind).value(position);
+    if (name.isEmpty() && position >= names(kind).size())
+        return Status::failure(saveRefusal(kind, -1));
+    QVector<QVariantList> periods;
+    TimetableRecord record;
+    record.name = name.left(NameWidth);
+    for (int p = 1; p <= m_week.periods; ++p) {
+        QVariantList days;
+        for (int d = 1; d <= m_week.days; ++d) {
+            const QString text = texts.value(m_week.index(d, p)).trimmed();
+            // A unit's empty cell is stored as an empty text, a custom one's as null.
+            days << (text.isEmpty() ? (kind == CombinedKind::Custom ? QVariant() : QVariant(u""_s)) : QVariant(text));
+            record.cells[p][d] = text.left(CellWidth);
+        }
+        periods << days;
+    }
+    if (Status s = CombinedTimetableWrites(m_db, m_notifier, m_origin).replace(tableOf(kind), name, periods); !s)
+        return s;
+    QVector<TimetableRecord>& list = kind == CombinedKind::Unit ? m_units : m_customs;
+    if (position < list.size())
+        list[position] = record;
+    return {};
+}
+
+QString CombinedTimetableBook::addRefusal(const QString& name) const
+{
+    const QString key = name.trimmed();
+    if (key.isEmpty())
+        return u"新表名称不能为空，请重输。"_s;
+    for (const QString& listed : m_customNames)
+        if (listed.trimmed() == key)
+            return u"所输名称和表内同名冲突，请重输。"_s;
+    return {};
+}
+
+Status CombinedTimetableBook::addCustom(const QString& name)
+{
+    if (const QString refusal = addRefusal(name); !refusal.isEmpty())
+        return Status::failure(refusal);
+    const QVector<QVariantList> periods(m_week.periods, QVariantList());
+    if (Status s = CombinedTimetableWrites(m_db, m_notifier, m_origin).replace(Table::Custom, name, periods); !s)
+        return s;
+    const Result<QStringList> read = readCustoms();
+    return read ? Status() : Status::failure(read.error());
+}
+
+QString CombinedTimetableBook::removeRefusal(int position)
+{
+    return position < 0 ? u"先在自定义课表列表内选中一行，才能对其删除。"_s : QString();
+}
+
+QString CombinedTimetableBook::removeQuestion(const QString& name)
+{
+    return u"确实要删除 "_s + name + u" 课表吗？"_s;
+}
+
+Status CombinedTimetableBook::removeCustom(int position)
+{
+    if (const QString refusal = removeRefusal(position); !refusal.isEmpty())
+        return Status::failure(refusal);
+    if (position >= m_customNames.size())
+        return Status::failure(removeRefusal(-1));
+    if (Status s = CombinedTimetableWrites(m_db, m_notifier, m_origin).remove(Table::Custom, m_customNames[position]); !s)
+        return s;
+    const Result<QStringList> read = readCustoms();
+    return read ? Status() : Status::failure(read.error());
+}
