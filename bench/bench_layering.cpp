@@ -130,13 +130,14 @@ QVector<LevelRosterRow> allocatedRosters(const QVector<LevelStudent>& students)
     return rows;
 }
 
-QVector<NoticeStudent> noticeStudents(const QVector<LevelStudent>& students)
+// The students by 导师班, as the window's sorted list hands them to the notice.
+QVector<NoticeStudent> noticeStudents(QVector<LevelStudent> students)
 {
+    std::stable_sort(students.begin(), students.end(),
+                     [](const LevelStudent& a, const LevelStudent& b) { return a.homeClass < b.homeClass; });
     QVector<NoticeStudent> out;
     for (const LevelStudent& s : students)
         out << NoticeStudent{s.homeClass, s.name, s.number, {s.levels[0], s.levels[1], s.levels[2]}};
-    std::stable_sort(out.begin(), out.end(),
-                     [](const NoticeStudent& a, const NoticeStudent& b) { return a.homeClass < b.homeClass; });
     return out;
 }
 
