@@ -73,3 +73,44 @@ void LevelRosterStorage::announce() const
     if (m_notifier)
         m_notifier->announce(DataChange{{Tables::LevelRosters}, {}, {}, m_origin});
 }
+
+namespace LevelRosterAllocation {
+
+Result<QVector<StoredLevelRoster>> rows(const QSqlDatabase& db)
+{
+    const Result<RowSet> read = selectRows(
+        db, u"SELECT rowid, 层名, 总人数, 班名姓名串, 开课班及人数, 上课名单 FROM 分层班级名单 ORDER BY rowid"_s);
+    if (!read)
+        return Result<QVector<StoredLevelRoster>>::failure(kReadFailed + read.error());
+    QVector<StoredLevelRoster> out;
+    for (const QVariantList& r : read->rows)
+        out << StoredLevelRoster{r.value(0).toLongLong(),
+                                 {valueText(r.value(1)), valueText(r.value(2)), valueText(r.value(3)),
+                                  valueText(r.value(4)), valueText(r.value(5))},
+                                 r.value(4).isNull()};
+    return out;
+}
+
+Status write(const QSqlDatabase& db, const QVector<LevelRosterUpdate>& updates, ChangeNotifier* notifier,
+             const void* origin)
+{
+    if (updates.isEmpty())
+        return {};
+    Transaction tx(db);
+    for (const LevelRosterUpdate& u : updates) {
+        const Status s = u.classLists
+                             ? execute(db, u"UPDATE 分层班级名单 SET 开课班及人数 = ?, 上课名单 = ? WHERE rowid = ?"_s,
+                                       {u.teachingPlan, *u.classLists, u.id})
+                             : execute(db, u"UPDATE 分层班级名单 SET 开课班及人数 = ? WHERE rowid = ?"_s,
+                                       {u.teachingPlan, u.id});
+        if (!s)
+            return Status::failure(kSaveFailed + s.error());
+    }
+    if (!tx.commit())
+        return Status::failure(kSaveFailed);
+    if (notifier)
+        notifier->announce(DataChange{{Tables::LevelRosters}, {}, {}, origin});
+    return {};
+}
+
+} // namespace LevelRosterAllocation

@@ -44,3 +44,27 @@ private:
     ChangeNotifier* m_notifier;
     const void* m_origin;
 };
+
+#include <optional>
+
+// A row of 分层班级名单 with its rowid, for writing back what the allocation worked out.
+struct StoredLevelRoster {
+    qint64 id = 0;
+    LevelRosterRow row;
+    bool planIsNull = false;   // 开课班及人数 holds no value
+};
+
+// What the allocation stores on one row: the normalised 开课班及人数 and, when given, 上课名单.
+struct LevelRosterUpdate {
+    qint64 id = 0;
+    QString teachingPlan;
+    std::optional<QString> classLists;
+};
+
+namespace LevelRosterAllocation {
+// Every row with its rowid, in stored order.
+Result<QVector<StoredLevelRoster>> rows(const QSqlDatabase& db);
+// All updates in one transaction, announced once naming `origin`; none stored when one fails.
+Status write(const QSqlDatabase& db, const QVector<LevelRosterUpdate>& updates, ChangeNotifier* notifier,
+             const void* origin);
+}

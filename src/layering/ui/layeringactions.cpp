@@ -5,6 +5,7 @@
 #include "core/rowtablemodel.h"
 #include "core/sharedstate.h"
 #include "layering/levelimport.h"
+#include "layering/levelnotes.h"
 #include "layering/levelstatistics.h"
 #include "layering/levelstudentmodel.h"
 #include "layering/recordsheet.h"
@@ -15,7 +16,9 @@
 #include "platform/workbook.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QProgressBar>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +35,16 @@ const QString kMissingQuestion =
 const QString kCapacityPrompt =
     u"请输入分层教学语数英课程的班级教室容纳人数最大值是多少?(如果各教室不同或者选择自行定义各班，则请输入0 "
     u"此时须在后续环节手工自行编写各行的[开课班及人数])"_s;
+
+const QString kAllocateQuestion =
+    u"只有进行了统计并按本窗重要环节提示由手工（或自动）填写好各层开课班及人数后，才可以进行 确定上课名单 操作。"
+    u"现在确认[开课班及人数]无误，由系统 落实上课名单 吗？"_s;
+const QString kManualAllocateQuestion =
+    u"只有进行了统计并按本窗重要环节提示由手工（或自动）填写好各层开课班及人数后，才可以进行 确定上课名单 操作。"
+    u"现在由系统 落实上课名单 吗？"_s;
+const QString kNotesQuestion =
+    u"已完成系统内语文数学英语分层教学的统计表导出、上课通知单导出、上课考勤表导出，接下来导出附加分层上课信息的学生课表，"
+    u"但前提是系统内必须已经正确完成全部课表编排并在主窗菜单里执行了学生课表输出操作。现在确认可以吗？"_s;
 
 // The busy pointer for the length of a handler, whichever way it ends.
 class BusyPointer {
@@ -221,4 +234,149 @@ void LayeringActions::clearLevelRosters()
     m_window.levelRosters().reload();
     if (!s)
         ctx.dialogs.message(s.error());
+}
+
+void LayeringActions::allocateClasses(LevelAllocation::Variant variant)
+{
+    const AppContext& ctx = m_window.context();
+    if (!ctx.dialogs.askYesNo(variant == LevelAllocation::Variant::SeatsFirst ? kAllocateQuestion
+                                                                              : kManualAllocateQuestion))
+        return;
+    const Result<QVector<StoredLevelRoster>> stored = LevelRosterAllocation::rows(ctx.db.connection());
+    if (!stored) {
+        ctx.dialogs.message(stored.error());
+        return;
+    }
+    if (stored->isEmpty()) {
+        ctx.dialogs.message(u"分层名单及班级分布表尚为空，须进行分层结果的统计。"_s);
+        return;
+    }
+    QVector<LevelAllocation::Row> rows;
+    for (const StoredLevelRoster& s : stored.value())
+        rows << LevelAllocation::Row{s.row.levelName, s.row.total, s.row.homeClasses,
+                                     s.planIsNull ? QString() : s.row.teachingPlan};
+    const LevelAllocation::Run run = LevelAllocation::run(rows, ctx.state.ClassList, variant,
+                                                          [&ctx](const QString& q) { return ctx.dialogs.askYesNo(q); });
+    // The normalised plans stay whatever happens; the lists only when every row allocated.
+    QVector<LevelRosterUpdate> updates;
+    for (qsizetype i = 0; i < run.plans.size(); ++i) {
+        const StoredLevelRoster& s = stored->at(i);
+        std::optional<QString> lists;
+        if (run.allocated)
+            lists = run.lists[i];
+        if (lists || s.planIsNull || s.row.teachingPlan != run.plans[i])
+            updates << LevelRosterUpdate{s.id, run.plans[i], lists};
+    }
+    const Status written = LevelRosterAllocation::write(ctx.db.connection(), updates, &ctx.notifier, &m_window);
+    m_window.levelRosters().reload();
+    if (run.lastRowShown >= 0)
+        m_window.showRosterCell(run.lastRowShown, 2);
+    if (!written)
+        ctx.dialogs.message(u"分层班级名单未能写入，表内保持原样。"_s + written.error());
+    else if (!run.refusal.isEmpty())
+        ctx.dialogs.message(run.refusal);
+}
+
+void LayeringActions::printLevelSheets()
+{
+    const AppContext& ctx = m_window.context();
+    const Result<QVector<LevelRosterRow>> rosters = LevelRosterStorage(ctx.db.connection()).rows();
+    if (!rosters) {
+        ctx.dialogs.message(rosters.error());
+        return;
+    }
+    LevelStudentModel& model = m_window.students();
+    if (rosters->isEmpty() || model.rowCount() == 0) {
+        ctx.dialogs.message(LevelNotices::emptyMessage());
+        return;
+    }
+    // The notice lists the students by 导师班, and the grid keeps that order afterwards.
+    if (const Status s = model.sortBy(u"导师班"_s); !s) {
+        ctx.dialogs.message(s.error());
+        return;
+    }
+    QVector<NoticeStudent> students;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        NoticeStudent s{model.text(r, u"导师班"_s), model.text(r, u"姓名"_s), model.text(r, u"学号"_s), {}};
+        const QStringList fields{u"语文层"_s, u"数学层"_s, u"英语层"_s};
+        for (int i = 0; i < 3; ++i)
+            if (const QVariant v = model.value(r, fields[i]); !v.isNull())
+                s.levels[i] = model.text(r, fields[i]);
+        students << s;
+    }
+    const LevelNotices::Sheets sheets = LevelNotices::build(students, rosters.value());
+    const QString path =
+        ctx.dialogs.workbookFileName(u"保存分层上课通知单"_s, ctx.state.AppFolder + LevelNotices::noticeSheetName() + u".xlsx"_s);
+    if (path.isEmpty())
+        return;
+    if (const Status s = LevelNotices::write(sheets, path); !s) {
+        ctx.dialogs.message(u"分层上课通知单未能写入："_s + s.error());
+        return;
+    }
+    ctx.opener.open(path);
+    writeLevelNotes(sheets.notice);
+}
+
+void LayeringActions::writeLevelNotes(const LevelNotices::Rows& notice)
+{
+    const AppContext& ctx = m_window.context();
+    const auto closing = [&ctx](int count) {
+        ctx.dialogs.message(u"除提示外，已完成 "_s + u' ' + QString::number(count)
+                            + u" 个学生课表的分层信息填写， 注意请在已打开并编写的的学生课表中使用[另存为]保存为不同名文件，"
+                              u"否则会覆盖之前的原学生课表。"_s);
+    };
+    if (!ctx.dialogs.askYesNo(kNotesQuestion)) {
+        closing(0);
+        return;
+    }
+    ctx.dialogs.message(u"请在接下来显示的本机文件浏览窗内，指定已有的学生课表文件所在目录和文件名！"_s);
+    const QString source = ctx.dialogs.openFileName(u"学生课表文件"_s, u"Excel 工作簿 (*.xlsx *.xls)"_s, ctx.state.AppFolder);
+    if (source.isEmpty()) {
+        ctx.dialogs.message(u"未选择学生课表文件，没有填写分层信息。"_s);
+        return;
+    }
+    std::optional<BusyPointer> busy(std::in_place);
+    const Result<WorkbookData> book = WorkbookReader::read(source);
+    busy.reset();
+    if (!book || book->sheets.isEmpty()) {
+        ctx.dialogs.message(u"无法读取指定的学生课表文件："_s + (book ? u"文件内没有工作表。"_s : book.error()));
+        return;
+    }
+    const QFileInfo info(source);
+    QString target;
+    for (;;) {
+        target = ctx.dialogs.workbookFileName(u"另存为填写了分层信息的学生课表"_s,
+                                              info.absolutePath() + u'/' + info.completeBaseName() + u"（分层）.xlsx"_s);
+        if (target.isEmpty()) {
+            ctx.dialogs.message(u"未指定新的文件名，没有填写分层信息，原学生课表未作改动。"_s);
+            return;
+        }
+        if (QFileInfo(target).absoluteFilePath() != info.absoluteFilePath())
+            break;
+        ctx.dialogs.message(u"新的文件名不能与原学生课表相同，请另取一个文件名。"_s);
+    }
+    LevelNotes notes(LevelNotes::timetableSheet(book.value()), notice, ctx.state.DaysPerWeek,
+                     ctx.state.PeriodsPerDay, ctx.state.MorningPeriods);
+    QProgressBar* bar = m_window.progressBar();
+    bar->setMaximum(std::max(1, notes.rows()));
+    bar->setValue(1);
+    bar->show();
+    busy.emplace();
+    const int written = notes.annotate(
+        [&](const QString& q) {
+            QApplication::restoreOverrideCursor();
+            const bool yes = ctx.dialogs.askYesNo(q);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            return yes;
+        },
+        [bar](int row) { bar->setValue(row); });
+    const Status saved = notes.save(target);
+    busy.reset();
+    bar->hide();
+    if (!saved) {
+        ctx.dialogs.message(u"填写了分层信息的学生课表未能写入："_s + saved.error());
+        return;
+    }
+    ctx.opener.open(target);
+    closing(written);
 }

@@ -108,10 +108,10 @@ void LayeringWindow::build()
     buildCounts();
     place(redLabel(new QLabel(u"重要环节提示："_s, this)), u"Label15"_s, 13320, 720, 1455, 255);
     place(redLabel(new QLabel(kLabel16, this)), u"Label16"_s, 13320, 1080, 4335, 1815)->setAlignment(Qt::AlignTop);
-    // The allocation's buttons wait for the allocation; Command12 stays hidden, as designed.
-    auto* manual = place(new QPushButton(u"按人工指定班人数落实上课名单"_s, this), u"Command12"_s, 15960, 360, 1215, 735);
-    manual->setEnabled(false);
-    manual->hide();
+    // Command12 stays hidden, as designed.
+    button(u"按人工指定班人数落实上课名单"_s, u"Command12"_s, 15960, 360, 1215, 735,
+           [actions] { actions->allocateClasses(LevelAllocation::Variant::WholeHomeClasses); })
+        ->hide();
     m_progress = place(new QProgressBar(this), u"ProgressBar1"_s, 8640, 3120, 9015, 255);
     m_progress->hide();
     m_progress->installEventFilter(this);
@@ -119,8 +119,9 @@ void LayeringWindow::build()
     button(u"清 空"_s, u"Command4"_s, 10800, 3360, 855, 420, [actions] { actions->clearLevelRosters(); });
     button(u"导 出"_s, u"Command7"_s, 11640, 3360, 855, 420, [actions] { actions->exportLevelRosters(); });
     button(u"1、统 计"_s, u"Command5"_s, 12480, 3360, 1095, 420, [actions] { actions->buildLevelRosters(); });
-    place(new QPushButton(u"2、落实上课名单"_s, this), u"Command6"_s, 13560, 3360, 1575, 420)->setEnabled(false);
-    place(new QPushButton(u"3、打印分层课表及考勤表"_s, this), u"Command9"_s, 15120, 3360, 2535, 420)->setEnabled(false);
+    button(u"2、落实上课名单"_s, u"Command6"_s, 13560, 3360, 1575, 420,
+           [actions] { actions->allocateClasses(LevelAllocation::Variant::SeatsFirst); });
+    button(u"3、打印分层课表及考勤表"_s, u"Command9"_s, 15120, 3360, 2535, 420, [actions] { actions->printLevelSheets(); });
     m_rosterGrid = place(new QTableView(this), u"DataGrid2"_s, 8760, 3840, 8895, 2895);
     m_rosterGrid->setModel(m_rosters.get());
     connect(m_rosterGrid, &QTableView::doubleClicked, this,
@@ -201,6 +202,12 @@ void LayeringWindow::showDetail(int row, int column)
     const QString text = m_rosters->text(row, m_rosters->fields().value(column));
     // The box shows lines; the CR of each line break is the desktop's business.
     m_detail->setPlainText(LevelText::detailLines(text).replace(u"\r\n"_s, u"\n"_s));
+}
+
+void LayeringWindow::showRosterCell(int row, int column)
+{
+    m_rosterGrid->setCurrentIndex(m_rosters->index(row, column));
+    showDetail(row, column);
 }
 
 void LayeringWindow::resizeEvent(QResizeEvent* event)

@@ -37,6 +37,9 @@ public:
     QPlainTextEdit* detailBox() const { return m_detail; }
     // A double-click on this cell of the level-class grid: columns 2 and 4 fill the detail box.
     void showDetail(int row, int column);
+    // Makes that cell of the level-class grid current and shows it as a double-click does.
+    void showRosterCell(int row, int column);
+    QProgressBar* progressBar() const { return m_progress; }
 
     // Design sizes are in twips, 15 to a pixel.
     static constexpr int TwipsPerPixel = 15;

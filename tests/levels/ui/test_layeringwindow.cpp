@@ -99,7 +99,7 @@ protected:
 
 } // namespace
 
-TEST_F(LayeringWindowTest, OpensWithBothGridsThePanelHiddenAndTheNextStepsWaiting)
+TEST_F(LayeringWindowTest, OpensWithBothGridsThePanelHiddenAndTheManualAllocationHidden)
 {
     addStudent(u"甲"_s, u"1"_s, u"高一1"_s, u"A"_s);
     auto w = open();
@@ -116,8 +116,8 @@ TEST_F(LayeringWindowTest, OpensWithBothGridsThePanelHiddenAndTheNextStepsWaitin
     EXPECT_FALSE(panel->isHidden());
     click(*w, u"Command3"_s);
     EXPECT_TRUE(panel->isHidden());
-    EXPECT_FALSE(w->findChild<QPushButton*>(u"Command6"_s)->isEnabled());
-    EXPECT_FALSE(w->findChild<QPushButton*>(u"Command9"_s)->isEnabled());
+    EXPECT_TRUE(w->findChild<QPushButton*>(u"Command6"_s)->isEnabled());
+    EXPECT_TRUE(w->findChild<QPushButton*>(u"Command9"_s)->isEnabled());
     EXPECT_TRUE(w->findChild<QPushButton*>(u"Command12"_s)->isHidden());
 }
 
