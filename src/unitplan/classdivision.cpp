@@ -299,3 +299,12 @@ Status clear(const QSqlDatabase& db, ChangeNotifier* notifier, const void* origi
 }
 
 } // namespace ClassDivision
+
+namespace ClassDivision {
+
+void placePairs(DivisionRows& rows, int capacity, double bound, int& counter)
+{
+    pairingPass(rows, capacity, bound, counter);
+}
+
+} // namespace ClassDivision

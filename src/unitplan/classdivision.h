@@ -84,3 +84,12 @@ QString clearQuestion();
 Status clear(const QSqlDatabase& db, ChangeNotifier* notifier, const void* origin);
 
 } // namespace ClassDivision
+
+namespace ClassDivision {
+
+// One pairing pass of the recommended division, for the three-way form: each row without a 班号
+// is paired with the first later row without a 班号 sharing two subjects whose total falls short
+// of the capacity by at most `bound`; `counter` numbers the classes formed.
+void placePairs(DivisionRows& rows, int capacity, double bound, int& counter);
+
+} // namespace ClassDivision

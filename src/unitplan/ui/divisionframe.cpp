@@ -8,7 +8,11 @@
 #include "selection/replytablemodel.h"
 #include "unitplan/classdivision.h"
 #include "unitplan/divisionacceptance.h"
+#include "unitplan/divisionmerge.h"
+#include "unitplan/divisionsplit.h"
 #include "unitplan/plantablemodel.h"
+#include "unitplan/threewaydivision.h"
+#include "unitplan/wholeclasses.h"
 #include "unitplan/ui/planwindowlayout.h"
 #include "unitplan/ui/processordermodel.h"
 #include "unitplan/ui/unitplanwindow.h"
@@ -16,7 +20,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QElapsedTimer>
 #include <QHash>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -60,6 +66,7 @@ DivisionFrame::DivisionFrame(UnitPlanWindow& window)
     window.controls().processGrid->setModel(m_order);
     build();
     connectAll();
+    trackSelection();
 }
 
 void DivisionFrame::build()
@@ -158,6 +165,13 @@ void DivisionFrame::connectAll()
     on(b.sort, &DivisionFrame::sort);
     on(b.statistics, &DivisionFrame::statistics);
     on(b.clear, &DivisionFrame::clear);
+    on(b.merge, &DivisionFrame::merge);
+    on(b.split, &DivisionFrame::split);
+    on(b.undo, &DivisionFrame::undo);
+    on(b.rejoin, &DivisionFrame::rejoin);
+    on(b.threeWay, &DivisionFrame::threeWay);
+    on(b.wholeClasses, &DivisionFrame::wholeClasses);
+    on(b.movingSubject, &DivisionFrame::showMovingSubject);
     for (QPushButton* own : {b.up, b.down, b.left, b.right, b.close})
         own->setEnabled(true);
     const int vertical = PlanWindowLayout::pixels(VerticalStep);
@@ -327,4 +341,177 @@ void DivisionFrame::clear()
         return;
     if (const Status s = ClassDivision::clear(ctx.db.connection(), &ctx.notifier, this); !s)
         ctx.dialogs.message(s.error());
+}
+
+// Qt keeps the grid's selection but not its order, which the merge's questions follow.
+void DivisionFrame::trackSelection()
+{
+    QTableView* grid = m_window.controls().processGrid;
+    connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, grid] {
+        QList<int> added;
+        for (const QModelIndex& index : grid->selectionModel()->selectedRows())
+            if (!m_selection.contains(m_order->rowId(index.row())))
+                added << index.row();
+        std::sort(added.begin(), added.end());
+        for (const int row : added)
+            m_selection << m_order->rowId(row);
+    });
+}
+
+QList<int> DivisionFrame::selectedIn(const DivisionRows& rows) const
+{
+    QTableView* grid = m_window.controls().processGrid;
+    QList<qint64> now;
+    for (const QModelIndex& index : grid->selectionModel()->selectedRows())
+        now << m_order->rowId(index.row());
+    QList<qint64> ordered;
+    for (const qint64 id : m_selection)
+        if (now.contains(id))
+            ordered << id;
+    for (const qint64 id : now) // selected without a signal, as after a re-read
+        if (!ordered.contains(id))
+            ordered << id;
+    QHash<qint64, int> at;
+    for (int i = 0; i < rows.size(); ++i)
+        at.insert(rows[i].id, i);
+    QList<int> out;
+    for (const qint64 id : ordered)
+        if (at.contains(id))
+            out << at.value(id);
+    return out;
+}
+
+DivisionQuestions DivisionFrame::questions() const
+{
+    Dialogs& dialogs = m_window.context().dialogs;
+    return {[&dialogs](const QString& text) { return dialogs.askYesNo(text); },
+            [&dialogs](const QString& prompt, const QString& title) { return dialogs.input(prompt, title); }};
+}
+
+void DivisionFrame::store(const DivisionRows& before, const Result<DivisionRows>& after)
+{
+    const AppContext& ctx = m_window.context();
+    if (!after) {
+        if (!after.error().isEmpty())
+            ctx.dialogs.message(after.error());
+        return;
+    }
+    m_selection.clear();
+    if (const Status s = DivisionRowStore::save(ctx.db.connection(), &ctx.notifier, this, before, *after); !s)
+        ctx.dialogs.message(s.error());
+}
+
+void DivisionFrame::merge()
+{
+    const Result<DivisionRows> rows = rowsInGridOrder();
+    if (!rows) {
+        m_window.context().dialogs.message(rows.error());
+        return;
+    }
+    store(*rows, DivisionMerge::merge(*rows, selectedIn(*rows), m_window.context().state.ClassCapacity, questions()));
+}
+
+void DivisionFrame::split()
+{
+    const Result<DivisionRows> rows = rowsInGridOrder();
+    if (!rows) {
+        m_window.context().dialogs.message(rows.error());
+        return;
+    }
+    store(*rows, DivisionSplit::split(*rows, selectedIn(*rows), m_window.context().state.ClassCapacity, questions()));
+}
+
+void DivisionFrame::undo()
+{
+    const Result<DivisionRows> rows = rowsInGridOrder();
+    if (!rows) {
+        m_window.context().dialogs.message(rows.error());
+        return;
+    }
+    store(*rows, DivisionSplit::undo(*rows, selectedIn(*rows)));
+}
+
+void DivisionFrame::rejoin()
+{
+    const Result<DivisionRows> rows = rowsInGridOrder();
+    if (!rows) {
+        m_window.context().dialogs.message(rows.error());
+        return;
+    }
+    store(*rows, DivisionSplit::rejoin(*rows, selectedIn(*rows)));
+}
+
+void DivisionFrame::threeWay()
+{
+    const AppContext& ctx = m_window.context();
+    const std::optional<QString> answer =
+        ctx.dialogs.input(ThreeWayDivision::parametersPrompt(), {}, ThreeWayDivision::parametersDefault());
+    if (!answer || answer->isEmpty())
+        return;
+    const std::optional<ThreeWayDivision::Parameters> p =
+        ThreeWayDivision::parameters(*answer, ctx.state.ClassCapacity);
+    if (!p) {
+        ctx.dialogs.message(ClassDivision::badParametersMessage());
+        return;
+    }
+    const bool triplesFirst = ctx.dialogs.askYesNo(ThreeWayDivision::orderQuestion());
+    const Result<DivisionRows> rows = rowsInGridOrder();
+    if (!rows) {
+        ctx.dialogs.message(rows.error());
+        return;
+    }
+    if (rows->isEmpty())
+        return;
+    // The caption shows what is being tried a few times a second, and is given back at the end.
+    constexpr qint64 CaptionEveryMs = 250;
+    const QString caption = m_window.windowTitle();
+    QElapsedTimer sinceCaption; // started at the first text shown
+    const auto tried = [this, &sinceCaption](const QString& text) {
+        if (sinceCaption.isValid() && sinceCaption.elapsed() < CaptionEveryMs)
+            return;
+        m_window.setWindowTitle(text);
+        sinceCaption.start();
+    };
+    const Result<DivisionRows> proposed =
+        ThreeWayDivision::recommend(*rows, ctx.state.ClassCapacity, *p, triplesFirst, tried);
+    m_window.setWindowTitle(caption);
+    store(*rows, proposed);
+}
+
+void DivisionFrame::wholeClasses()
+{
+    const AppContext& ctx = m_window.context();
+    const Result<DivisionRows> rows = rowsInGridOrder();
+    if (!rows) {
+        ctx.dialogs.message(rows.error());
+        return;
+    }
+    const Result<WholeClasses::Outcome> outcome = WholeClasses::prepare(*rows, ctx.state.ClassCapacity);
+    if (!outcome) {
+        ctx.dialogs.message(outcome.error());
+        return;
+    }
+    m_selection.clear();
+    if (const Status s = DivisionRowStore::save(ctx.db.connection(), &ctx.notifier, this, *rows, outcome->rows); !s) {
+        ctx.dialogs.message(s.error());
+        return;
+    }
+    m_window.process().reload();
+    m_order->sortByField(QString());
+    ctx.dialogs.message(WholeClasses::doneMessage(*outcome));
+}
+
+void DivisionFrame::showMovingSubject()
+{
+    const QModelIndex current = m_window.controls().processGrid->currentIndex();
+    if (!current.isValid())
+        return;
+    const Result<DivisionRows> rows = rowsInGridOrder();
+    if (!rows)
+        return;
+    const qint64 id = m_order->rowId(current.row());
+    for (const DivisionRow& row : *rows)
+        if (row.id == id)
+            m_window.context().dialogs.message(
+                ClassDivision::MovingSubjectOf(row.choice, row.fixedTwo.value_or(QString())));
 }

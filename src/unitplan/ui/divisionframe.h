@@ -1,5 +1,6 @@
 #pragma once
 
+#include "unitplan/divisionquestions.h"
 #include "unitplan/divisionrows.h"
 
 #include <QObject>
@@ -57,9 +58,26 @@ private:
     void sort();
     void statistics();
     void clear();
+    // The hand-division tools: each reads the rows in grid order, asks, and stores the result
+    // of one logic call in one transaction.
+    void merge();
+    void split();
+    void undo();
+    void rejoin();
+    void threeWay();
+    void wholeClasses();
+    void showMovingSubject();
+    void trackSelection();
+    // The selected rows as indexes into `rows`, in the order the clerk selected them.
+    QList<int> selectedIn(const DivisionRows& rows) const;
+    DivisionQuestions questions() const;
+    // Stores `after` over `before`, or shows why not; a refusal's message is shown, none for an
+    // empty one (a No that simply stops).
+    void store(const DivisionRows& before, const Result<DivisionRows>& after);
 
     UnitPlanWindow& m_window;
     ProcessOrderModel* m_order = nullptr;
     Buttons m_buttons;
     QPoint m_pressPoint; // where the right press started the following, in the frame
+    QList<qint64> m_selection; // division rows selected whole, as ids, in the order selected
 };

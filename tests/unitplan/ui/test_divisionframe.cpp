@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -60,6 +61,21 @@ struct FrameFixture {
         for (int r = 0; r < m->rowCount(); ++r)
             out << m->index(r, column).data().toString();
         return out;
+    }
+    // Selects whole grid rows one after the other, as the clerk clicks their row selectors.
+    void select(const QList<int>& rows)
+    {
+        QTableView* grid = find<QTableView>(u"DataGrid3"_s);
+        const QAbstractItemModel* m = grid->model();
+        for (const int r : rows)
+            grid->selectionModel()->select(QItemSelection(m->index(r, 0), m->index(r, m->columnCount() - 1)),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    // "选课回信 人数 班号 固二 走一 班人数" of every stored row, "-" for no value.
+    QStringList stored() const
+    {
+        return f.t.column(u"SELECT 选课回信 || ' ' || 人数 || ' ' || COALESCE(班号, '-') || ' ' || COALESCE(固二, '-') || ' ' "
+                          u"|| COALESCE(走一, '-') || ' ' || COALESCE(班人数, '-') FROM 走班过程 ORDER BY rowid"_s);
     }
 };
 
@@ -195,4 +211,116 @@ TEST(DivisionFrame, AcceptingAnEmptyDivisionAsksNothing)
     EXPECT_EQ(w.dialogs.texts(), QStringList{u"已完成单元计划表内容的自动填写操作！（其余内容须手工填写操作）"_s});
     EXPECT_EQ(w.find<QLabel>(u"Label11"_s)->text(), u"学生数： 41"_s);
     EXPECT_EQ(w.f.t.column(u"SELECT COUNT(*) FROM 分层计划"_s), QStringList{u"1"_s});
+}
+
+// The merge asks in the order the rows were selected and writes the class and the surplus row
+// together; a refusal after the surplus answer leaves the table as it was.
+TEST(DivisionFrame, MergeFollowsTheSelectionOrder)
+{
+    FrameFixture w;
+    w.f.addRow(u"/物理/化学/地理/"_s, 30);
+    w.f.addRow(u"/物理/化学/政治/"_s, 28);
+    w.open();
+    const QStringList before = w.stored();
+    w.select({1, 0});
+    w.dialogs.answerYes();
+    w.dialogs.answerYes();
+    w.dialogs.answerInputCancel();
+    w.press(u"Cmd2B"_s);
+    EXPECT_EQ(w.dialogs.texts().mid(1), (QStringList{u"将/物理/化学/政治/ 28人 分流做为超出部分吗？"_s,
+                                                     u"所选行可以合班。人数为： 50  请给出一个不重名的班号："_s,
+                                                     u"班号须为1至6个字符"_s}));
+    EXPECT_EQ(w.stored(), before);
+
+    w.dialogs.clear();
+    w.select({1, 0});
+    w.dialogs.answerYes();
+    w.dialogs.answerNo();
+    w.dialogs.answerYes();
+    w.dialogs.answerInput(u"A1"_s);
+    w.press(u"Cmd2B"_s);
+    EXPECT_EQ(w.stored(), (QStringList{u"/物理/化学/地理/ 22 A1 /物理/化学/ 地走 50"_s, u"/物理/化学/政治/ 28 A1 /物理/化学/ 政走 50"_s,
+                                       u"/物理/化学/地理/ 8 - - - -"_s}));
+    EXPECT_EQ(w.shown(u"人数"_s), (QStringList{u"22"_s, u"28"_s, u"8"_s}));
+    EXPECT_TRUE(w.dialogs.allAnswersUsed());
+}
+
+TEST(DivisionFrame, SplitUndoAndRejoin)
+{
+    FrameFixture w;
+    w.f.addRow(u"/物理/化学/生物/"_s, 123);
+    w.open();
+    w.press(u"Command4"_s);
+    EXPECT_EQ(w.dialogs.lastText(), u"须选定一行。"_s);
+
+    w.select({0});
+    w.dialogs.answerYes();
+    w.press(u"Command4"_s);
+    EXPECT_EQ(w.stored(), (QStringList{u"/物理/化学/生物/ 50 常规班 - - -"_s, u"/物理/化学/生物/ 50 常规班 - - -"_s,
+                                       u"/物理/化学/生物/ 23 - - - -"_s}));
+
+    w.select({1});
+    w.press(u"Command3"_s);
+    EXPECT_EQ(w.stored().value(0), u"/物理/化学/生物/ 50 常规班 - - -"_s);
+    EXPECT_EQ(w.stored().value(1), u"/物理/化学/生物/ 50    0"_s);
+
+    w.select({0, 1, 2});
+    w.press(u"Command19"_s);
+    EXPECT_EQ(w.stored(), QStringList{u"/物理/化学/生物/ 123 - - - -"_s});
+
+    w.state.ClassCapacity = 0;
+    w.select({0});
+    w.press(u"Command4"_s);
+    EXPECT_EQ(w.dialogs.lastText(), u"班级最大人数须为正数！请在年级教师作息窗进行输入。"_s);
+    EXPECT_EQ(w.stored(), QStringList{u"/物理/化学/生物/ 123 - - - -"_s});
+}
+
+// The re-join deletes and appends in one transaction: a write that fails loses no student.
+TEST(DivisionFrame, FailedRejoinKeepsTheRows)
+{
+    FrameFixture w;
+    w.f.addRow(u"/物理/化学/生物/"_s, 50, u"常规班"_s);
+    w.f.addRow(u"/物理/化学/生物/"_s, 23);
+    w.open();
+    w.f.t.exec(u"CREATE TRIGGER keep BEFORE DELETE ON 走班过程 BEGIN SELECT RAISE(ABORT, 'locked'); END"_s);
+    const QStringList before = w.stored();
+    w.select({0, 1});
+    w.press(u"Command19"_s);
+    EXPECT_EQ(w.stored(), before);
+    EXPECT_EQ(w.dialogs.messages().size(), 1);
+}
+
+// The hidden aids: the three-way recommendation gives the caption back, the pre-processing
+// keeps the statistics true, Command15 shows the moving subject of the current row.
+TEST(DivisionFrame, HiddenAids)
+{
+    FrameFixture w;
+    w.f.addRow(u"/物理/化学/生物/"_s, 22);
+    w.f.addRow(u"/物理/化学/地理/"_s, 22);
+    w.f.addRow(u"/物理/化学/历史/"_s, 4);
+    w.f.addRow(u"/历史/地理/政治/"_s, 123);
+    w.open();
+    for (const QString& name : {u"Command9"_s, u"Command16"_s, u"Command15"_s})
+        EXPECT_TRUE(w.find<QPushButton>(name)->isHidden()) << name.toStdString();
+    const QString caption = w.window->windowTitle();
+
+    w.dialogs.answerInput(u"2/8/10"_s);
+    w.dialogs.answerYes();
+    w.press(u"Command9"_s);
+    EXPECT_EQ(w.dialogs.texts().value(1), u"推荐方案时，可以选择是否优先考虑3班合成？选择是吗？"_s);
+    EXPECT_EQ(w.f.t.column(u"SELECT COALESCE(班号, '-') FROM 走班过程 ORDER BY rowid"_s),
+              (QStringList{u"三合1"_s, u"三合1"_s, u"三合1"_s, u"-"_s}));
+    EXPECT_EQ(w.window->windowTitle(), caption);
+
+    w.dialogs.clear();
+    w.press(u"Command16"_s);
+    EXPECT_TRUE(w.dialogs.lastText().contains(u"这些行共有:1 行"_s));
+    EXPECT_EQ(w.stored().mid(3), (QStringList{u"/历史/地理/政治/ 100 常规班 - - -"_s, u"/历史/地理/政治/ 23 - - - -"_s}));
+    w.press(u"Command18"_s);
+    EXPECT_EQ(w.dialogs.lastText(), u"当前分班过程表内 总人数： 171  其中，标注常规班的常规班级人数： 100"_s);
+
+    QTableView* grid = w.find<QTableView>(u"DataGrid3"_s);
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    w.press(u"Command15"_s);
+    EXPECT_EQ(w.dialogs.lastText(), u"地走"_s);
 }
