@@ -21,45 +21,12 @@
 #include <QSettings>
 #include <QTest>
 #include <functional>
-#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// A window that may refuse to close, as the editors do when their question is answered No, and
-// that shows the parts its opener asks for, as the query and combined-timetable windows will.
-class FakeWindow : public QWidget {
-public:
-    explicit FakeWindow(bool refuse = false) : m_refuse(refuse)
-    {
-        for (const QString& name : {u"Frame2"_s, u"Frame3"_s, u"Frame4"_s, u"LstBJ2"_s, u"Text1"_s, u"Label3"_s,
-                                    u"LstZD"_s, u"CmdDEL"_s}) {
-            auto* w = new QWidget(this);
-            w->setObjectName(name);
-        }
-    }
-    void showUnitMode(bool unitMode)
-    {
-        findChild<QWidget*>(u"LstBJ2"_s)->setVisible(unitMode);
-        for (const QString& name : {u"Text1"_s, u"Label3"_s, u"LstZD"_s, u"CmdDEL"_s})
-            findChild<QWidget*>(name)->setVisible(!unitMode);
-    }
-    bool m_refuse;
-    int closeAsked = 0;
-
-protected:
-    void closeEvent(QCloseEvent* e) override
-    {
-        ++closeAsked;
-        if (m_refuse)
-            e->ignore();
-        else
-            e->accept();
-    }
-};
-
-// The roll-call window, refusing to close when asked to, as FakeWindow does.
+// The roll-call window refusing to close, as the editors do when their question is answered No.
 class RollCallStandIn : public RollCallWindow {
 public:
     RollCallStandIn(const AppContext& ctx, bool refuse) : RollCallWindow(ctx, nullptr), m_refuse(refuse) {}
@@ -87,17 +54,6 @@ protected:
     }
     QAction* entry(const QString& name) { return window.findChild<QAction*>(name); }
     WindowCatalog& catalog() { return window.catalog(); }
-    template <class... Mode>
-    void provideFake(WindowSlot<QWidget, Mode...>& slot, bool refuse = false,
-                     std::type_identity_t<std::function<void(QWidget&, Mode...)>> prepare = {})
-    {
-        slot.provide(
-            [this, refuse] {
-                ++created;
-                return new FakeWindow(refuse);
-            },
-            std::move(prepare));
-    }
 
     void provideRollCall(bool refuse = false)
     {
