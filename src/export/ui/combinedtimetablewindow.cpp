@@ -155,17 +155,22 @@ QWidget* CombinedTimetableWindow::buildResultPanel()
     m_replaced->setFixedWidth(80);
     auto* replaceRow = new QHBoxLayout;
     replaceRow->addWidget(m_replacement);
-    replaceRow->addWidget(button(u"替  换"_s, u"Command2"_s, frame));
+    QPushButton* replace = button(u"替  换"_s, u"Command2"_s, frame);
+    connect(replace, &QPushButton::clicked, this, [this] { replaceCourse(); });
+    replaceRow->addWidget(replace);
     replaceRow->addWidget(m_replaced);
     auto* buttons = new QVBoxLayout;
     buttons->addLayout(replaceRow);
-    for (auto [text, name] : {std::pair{u"组  合"_s, u"Command1"_s}, std::pair{u" 保  存  "_s, u"CmdSave"_s},
-                              std::pair{u"导出EXCEL"_s, u"Command3"_s}, std::pair{u"删  除"_s, u"CmdDEL"_s}}) {
-        auto* b = button(text, name, frame);
+    const auto addButton = [&](const QString& text, const QString& name, auto handler) {
+        QPushButton* b = button(text, name, frame);
+        connect(b, &QPushButton::clicked, this, handler);
         buttons->addWidget(b, 0, Qt::AlignHCenter);
-        if (name == u"CmdDEL"_s)
-            m_delete = b;
-    }
+        return b;
+    };
+    addButton(u"组  合"_s, u"Command1"_s, [this] { combine(); });
+    addButton(u" 保  存  "_s, u"CmdSave"_s, [this] { save(); });
+    addButton(u"导出EXCEL"_s, u"Command3"_s, [this] { exportWorkbook(); });
+    m_delete = addButton(u"删  除"_s, u"CmdDEL"_s, [this] { removeCustom(); });
     buttons->addStretch();
 
     auto* row = new QHBoxLayout;
@@ -178,14 +183,6 @@ QWidget* CombinedTimetableWindow::buildResultPanel()
     layout->addLayout(row, 1);
     layout->addWidget(guide);
 
-    const auto connectButton = [frame](const QString& name, auto handler) {
-        connect(frame->findChild<QPushButton*>(name), &QPushButton::clicked, handler);
-    };
-    connectButton(u"Command1"_s, [this] { combine(); });
-    connectButton(u"Command2"_s, [this] { replaceCourse(); });
-    connectButton(u"CmdSave"_s, [this] { save(); });
-    connectButton(u"Command3"_s, [this] { exportWorkbook(); });
-    connectButton(u"CmdDEL"_s, [this] { removeCustom(); });
     connect(m_newName, &QLineEdit::returnPressed, this, &CombinedTimetableWindow::addCustom);
     connect(m_editor, &QLineEdit::returnPressed, this, &CombinedTimetableWindow::commitEdit);
     connect(m_result, &WeekGridWidget::slotDoubleClicked, this,
