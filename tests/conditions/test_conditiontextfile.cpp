@@ -1,3 +1,4 @@
+#include "support/testdata.h"
 #include "conditionfixture.h"
 
 #include "conditions/conditioneditor.h"
@@ -64,7 +65,7 @@ TEST_F(ConditionTextFileTest, MalformedFileChangesNothingAndSaysWhy)
 {
     ConditionEditor editor(t.db, state);
     ASSERT_TRUE(editor.open().ok());
-    const QStringList messages = editor.importText(QStringLiteral(LUMO_TEST_DATA) + u"/conditions/malformed.txt"_s);
+    const QStringList messages = editor.importText(testDataDir() + u"/conditions/malformed.txt"_s);
     EXPECT_EQ(messages, QStringList{u"以下各行不是有效的条件，没有导入：\n"
                                     u"第 1 行类型不是“课程”或“教师”，未导入。\n"
                                     u"第 3 行第 2 个条件值“两”不是数字，未导入。\n"

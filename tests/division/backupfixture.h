@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/testdata.h"
 #include "core/statereloader.h"
 #include "division/planstatesource.h"
 #include "core/sharedstate.h"
@@ -37,7 +38,7 @@ protected:
     // The golden backup of the plan, as lines.
     static QStringList goldenLines()
     {
-        QFile f(QStringLiteral(LUMO_TEST_DATA "/division/backup/plan.txt"));
+        QFile f(testDataDir() + QStringLiteral("/division/backup/plan.txt"));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
         if (!lines.isEmpty() && lines.last().isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/testdata.h"
 #include "core/statereloader.h"
 #include "division/planstatesource.h"
 #include "core/stateloader.h"
@@ -20,7 +21,7 @@ class DivisionFixture : public ::testing::Test {
 protected:
     DivisionFixture()
     {
-        QFile file(QStringLiteral(LUMO_TEST_DATA "/division/small_plan.sql"));
+        QFile file(testDataDir() + QStringLiteral("/division/small_plan.sql"));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         const QString script = QString::fromUtf8(file.readAll());
         for (const QString& statement : script.split(u';'))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/testdata.h"
 #include "core/statereloader.h"
 #include "division/planstatesource.h"
 #include "core/helpers.h"
@@ -22,7 +23,7 @@ protected:
             t.exec(u"ALTER TABLE 设课表 ADD "_s + SqlIdentifier::quote(course) + u" VARCHAR(4)"_s);
             t.exec(u"ALTER TABLE 设课表 ADD "_s + SqlIdentifier::quote(course + u"数"_s) + u" NUMERIC"_s);
         }
-        QFile file(QStringLiteral(LUMO_TEST_DATA "/division/tools/plan.sql"));
+        QFile file(testDataDir() + QStringLiteral("/division/tools/plan.sql"));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         for (const QString& statement : QString::fromUtf8(file.readAll()).split(u';'))
             if (!statement.trimmed().isEmpty())

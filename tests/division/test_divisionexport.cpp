@@ -1,3 +1,4 @@
+#include "support/testdata.h"
 #include "division/divisionexport.h"
 #include "division/divisionimport.h"
 
@@ -58,7 +59,7 @@ TEST_F(DivisionExportTest, TextFileMatchesTheGoldenBytesAndTheTableStaysUnchange
     const QString path = t.folder() + u"分工表.txt"_s;
     const QStringList before = tableText(t.sql());
     ASSERT_TRUE(DivisionExport::writeText(read(), path).ok());
-    EXPECT_EQ(bytes(path), bytes(QStringLiteral(LUMO_TEST_DATA "/division/export/分工表.txt")));
+    EXPECT_EQ(bytes(path), bytes(testDataDir() + QStringLiteral("/division/export/分工表.txt")));
     // "0" goes into the file only: the empty cells stay empty in the table.
     EXPECT_EQ(tableText(t.sql()), before);
     EXPECT_EQ(before.value(1), u"高一,<null>,<null>,<null>,李四,<null>"_s);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/testdata.h"
 #include "export/exportschool.h"
 #include "export/storedtimetables.h"
 
@@ -43,5 +44,5 @@ inline QByteArray fileBytes(const QString& path)
 
 inline QByteArray golden(const QString& name)
 {
-    return fileBytes(QStringLiteral(LUMO_TEST_DATA) + QStringLiteral("/export/") + name);
+    return fileBytes(testDataDir() + QStringLiteral("/export/") + name);
 }

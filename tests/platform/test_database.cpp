@@ -1,3 +1,4 @@
+#include "support/testdata.h"
 #include "platform/database.h"
 #include "platform/schema.h"
 
@@ -354,7 +355,7 @@ TEST(DatabaseUpgrade, APlanOfThePreviousLayoutKeepsEveryRow)
     using namespace Qt::StringLiterals;
     QTemporaryDir dir;
     const QString path = dir.path() + u"/dbLumo.db"_s;
-    ASSERT_TRUE(QFile::copy(QStringLiteral(LUMO_TEST_DATA) + u"/platform/previous-layout.db"_s, path));
+    ASSERT_TRUE(QFile::copy(testDataDir() + u"/platform/previous-layout.db"_s, path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     const QStringList tables{u"参数"_s, u"年级表"_s, u"教师表"_s, u"任课表"_s, u"班级课表"_s, u"教师课表"_s, u"条件"_s};
     auto dump = [&](const Database& db) {

@@ -1,3 +1,4 @@
+#include "support/testdata.h"
 #include "platform/workbook.h"
 
 #include "support/fuzzing.h"
@@ -149,7 +150,7 @@ TEST(FuzzReaders, XlsWorkbooks)
     if (!Fuzzing::enabled())
         GTEST_SKIP() << "set LUMO_FUZZ=1 to run";
     QTemporaryDir dir;
-    const QByteArray seed = readBytes(QStringLiteral(LUMO_TEST_DATA) + u"/platform/small.xls"_s);
+    const QByteArray seed = readBytes(testDataDir() + u"/platform/small.xls"_s);
     ASSERT_FALSE(seed.isEmpty());
     const QString scratch = dir.filePath(u"case.xls"_s);
     QString fault;

@@ -1,3 +1,4 @@
+#include "support/testdata.h"
 #include "platform/workbook.h"
 #include "support/zipentry.h"
 
@@ -389,7 +390,7 @@ TEST(Workbook, BrokenOrHostileFilesGiveAMessage)
         return readFile(scratch);
     };
     // small.xls with one byte changed from 0x02 to 0x16: freexl 1.0.6 crashes opening it.
-    QByteArray xlsCrashingFreexl = readFile(QStringLiteral(LUMO_TEST_DATA) + u"/platform/small.xls"_s);
+    QByteArray xlsCrashingFreexl = readFile(testDataDir() + u"/platform/small.xls"_s);
     ASSERT_EQ(xlsCrashingFreexl.size(), 5632);
     xlsCrashingFreexl[2067] = '\x16';
 
@@ -451,7 +452,7 @@ TEST(Workbook, BrokenOrHostileFilesGiveAMessage)
 TEST(Workbook, ReadsOldXlsFiles)
 {
     const Result<WorkbookData> book =
-        WorkbookReader::read(QStringLiteral(LUMO_TEST_DATA) + u"/platform/small.xls"_s);
+        WorkbookReader::read(testDataDir() + u"/platform/small.xls"_s);
     ASSERT_TRUE(book.ok()) << qPrintable(book.error());
     ASSERT_EQ(book->sheets.size(), 2);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "testdata.h"
 #include "core/changenotifier.h"
 #include "platform/database.h"
 
@@ -52,7 +53,7 @@ public:
     // Runs every statement of a script of tests/data (statements end with ";").
     void runScript(const QString& relativePath)
     {
-        QFile file(QStringLiteral(LUMO_TEST_DATA "/") + relativePath);
+        QFile file(testDataDir() + u'/' + relativePath);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << relativePath.toStdString();
         for (const QString& statement : QString::fromUtf8(file.readAll()).split(QLatin1Char(';')))
             if (!statement.trimmed().isEmpty())

@@ -1,3 +1,4 @@
+#include "support/testdata.h"
 #include "basicdata/ui/basicdataactions.h"
 #include "division/planstatesource.h"
 #include "basicdata/crossplan.h"
@@ -532,7 +533,7 @@ TEST_F(BasicDataTest, ImportStopsAtTheBlankRowAndSkipsWhatTheAddWouldRefuse)
 {
     t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('赵敏')"_s);
     data.teachers().reload();
-    const QString book = QStringLiteral(LUMO_TEST_DATA) + u"/basicdata/teachers.xlsx"_s;
+    const QString book = testDataDir() + u"/basicdata/teachers.xlsx"_s;
     dialogs.answerYes();
     dialogs.answerFile(book);
     data.importTeachers();
@@ -565,7 +566,7 @@ TEST_F(BasicDataTest, ImportThatDoesNotHappenChangesNothing)
 
     dialogs.clear();
     dialogs.answerYes();
-    dialogs.answerFile(QStringLiteral(LUMO_TEST_DATA) + u"/basicdata/broken.xlsx"_s);
+    dialogs.answerFile(testDataDir() + u"/basicdata/broken.xlsx"_s);
     data.importTeachers();
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages().first().endsWith(u"未导入任何教师。"_s));
@@ -620,12 +621,12 @@ TEST(BasicDataWithoutWindow, ImportReturnsItsFindingsAndOpensNothing)
     BasicData data(t.db, state, &t.notifier);
     data.load();
 
-    const BasicData::Outcome broken = data.importTeachers(QStringLiteral(LUMO_TEST_DATA) + u"/basicdata/broken.xlsx"_s);
+    const BasicData::Outcome broken = data.importTeachers(testDataDir() + u"/basicdata/broken.xlsx"_s);
     EXPECT_FALSE(broken.done);
     ASSERT_EQ(broken.messages.size(), 1);
     EXPECT_TRUE(broken.messages.first().endsWith(u"未导入任何教师。"_s));
 
-    const BasicData::Outcome imported = data.importTeachers(QStringLiteral(LUMO_TEST_DATA) + u"/basicdata/teachers.xlsx"_s);
+    const BasicData::Outcome imported = data.importTeachers(testDataDir() + u"/basicdata/teachers.xlsx"_s);
     EXPECT_TRUE(imported.done);
     ASSERT_EQ(imported.messages.size(), 2);
     EXPECT_EQ(imported.messages.first(), u"完成导入。结束在空行:第  8 行。"_s);

@@ -1,3 +1,4 @@
+#include "support/testdata.h"
 #include "core/statereloader.h"
 #include "division/planstatesource.h"
 #include "core/sharedstate.h"
@@ -21,7 +22,7 @@ class SeededTimetable : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QFile file(QStringLiteral(LUMO_TEST_DATA "/division/consolidation/timetable.sql"));
+        QFile file(testDataDir() + QStringLiteral("/division/consolidation/timetable.sql"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         QString statement;
         for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {

@@ -1,0 +1,6 @@
+#include "testdata.h"
+
+QString testDataDir()
+{
+    return QStringLiteral(LUMO_TEST_DATA);
+}
