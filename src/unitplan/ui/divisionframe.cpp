@@ -401,44 +401,35 @@ void DivisionFrame::store(const DivisionRows& before, const Result<DivisionRows>
         ctx.dialogs.message(s.error());
 }
 
-void DivisionFrame::merge()
+// Every hand tool works on the rows as the grid shows them and saves what it returns.
+void DivisionFrame::reshape(const std::function<Result<DivisionRows>(const DivisionRows&)>& tool)
 {
     const Result<DivisionRows> rows = rowsInGridOrder();
     if (!rows) {
         m_window.context().dialogs.message(rows.error());
         return;
     }
-    store(*rows, DivisionMerge::merge(*rows, selectedIn(*rows), m_window.context().state.ClassCapacity, questions()));
+    store(*rows, tool(*rows));
+}
+
+void DivisionFrame::merge()
+{
+    reshape([&](const DivisionRows& rows) { return DivisionMerge::merge(rows, selectedIn(rows), m_window.context().state.ClassCapacity, questions()); });
 }
 
 void DivisionFrame::split()
 {
-    const Result<DivisionRows> rows = rowsInGridOrder();
-    if (!rows) {
-        m_window.context().dialogs.message(rows.error());
-        return;
-    }
-    store(*rows, DivisionSplit::split(*rows, selectedIn(*rows), m_window.context().state.ClassCapacity, questions()));
+    reshape([&](const DivisionRows& rows) { return DivisionSplit::split(rows, selectedIn(rows), m_window.context().state.ClassCapacity, questions()); });
 }
 
 void DivisionFrame::undo()
 {
-    const Result<DivisionRows> rows = rowsInGridOrder();
-    if (!rows) {
-        m_window.context().dialogs.message(rows.error());
-        return;
-    }
-    store(*rows, DivisionSplit::undo(*rows, selectedIn(*rows)));
+    reshape([&](const DivisionRows& rows) { return DivisionSplit::undo(rows, selectedIn(rows)); });
 }
 
 void DivisionFrame::rejoin()
 {
-    const Result<DivisionRows> rows = rowsInGridOrder();
-    if (!rows) {
-        m_window.context().dialogs.message(rows.error());
-        return;
-    }
-    store(*rows, DivisionSplit::rejoin(*rows, selectedIn(*rows)));
+    reshape([&](const DivisionRows& rows) { return DivisionSplit::rejoin(rows, selectedIn(rows)); });
 }
 
 void DivisionFrame::threeWay()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "unitplan/divisionquestions.h"
 #include "unitplan/divisionrows.h"
 
@@ -74,6 +76,7 @@ private:
     // Stores `after` over `before`, or shows why not; a refusal's message is shown, none for an
     // empty one (a No that simply stops).
     void store(const DivisionRows& before, const Result<DivisionRows>& after);
+    void reshape(const std::function<Result<DivisionRows>(const DivisionRows&)>& tool);
 
     UnitPlanWindow& m_window;
     ProcessOrderModel* m_order = nullptr;
