@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace ChooseThreeDivision {
@@ -38,6 +40,14 @@ QStringList invariantFaults(const QVector<ChoiceDivisionRow>& rows, int students
         faults << u"待配行与整班的人数之和 "_s + QString::number(placed) + u" 不等于统计人数 "_s
                 + QString::number(studentsCounted);
     return faults;
+}
+
+int nextNumber(const QVector<ChoiceDivisionRow>& rows)
+{
+    int largest = 0;
+    for (const ChoiceDivisionRow& r : rows)
+        largest = std::max(largest, r.number().value_or(0));
+    return largest + 1;
 }
 
 } // namespace ChooseThreeDivision

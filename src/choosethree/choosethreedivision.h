@@ -19,4 +19,8 @@ QString classNameOf(const QVector<ChoiceDivisionRow>& rows, const QString& numbe
 // line; empty when the table keeps them all.
 QStringList invariantFaults(const QVector<ChoiceDivisionRow>& rows, int studentsCounted, int capacity);
 
+// The 班号 a new row takes: one past the largest whole-number 班号 in the table (1 for a table
+// without one). The row count would repeat a number once any row was deleted.
+int nextNumber(const QVector<ChoiceDivisionRow>& rows);
+
 } // namespace ChooseThreeDivision

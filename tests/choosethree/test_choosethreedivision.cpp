@@ -53,3 +53,13 @@ TEST(ChooseThreeDivision, ClassNameOfANumber)
     EXPECT_EQ(ChooseThreeDivision::classNameOf(rows, u"4"_s), u"高一4"_s);
     EXPECT_EQ(ChooseThreeDivision::classNameOf(rows, u"5"_s), QString());
 }
+
+// After a middle row is deleted the row count names a number still in use.
+TEST(ChooseThreeDivision, NextNumberFollowsTheLargest)
+{
+    EXPECT_EQ(ChooseThreeDivision::nextNumber({}), 1);
+    const QVector<ChoiceDivisionRow> gap{row(10, u"OK"_s, u"1"_s), row(10, u"0"_s, u"3"_s)};
+    EXPECT_EQ(ChooseThreeDivision::nextNumber(gap), 4);
+    const QVector<ChoiceDivisionRow> odd{row(10, u"0"_s, u"x"_s), row(10, u"0"_s, u"7"_s), row(10, u"0"_s, u""_s)};
+    EXPECT_EQ(ChooseThreeDivision::nextNumber(odd), 8);
+}
