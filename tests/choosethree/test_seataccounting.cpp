@@ -111,16 +111,18 @@ TEST(SeatAccounting, RefusalsChangeNothing)
         {u"/物理/化学/"_s, u"OK"_s, u"/物理/化学/; 开设课程不为三门！"_s, 2},
         {u"/物理/化学/生/"_s, u"OK1"_s, u"/物理/化学/生/  开设课程有误！"_s, 2},
     };
-    for (const Mode mode : {Mode::SurplusAndShortage, Mode::SeatCounts})
-        for (const Case& c : cases) {
-            Rows t;
-            t.add(u"/物理/化学/生物/"_s, 30, u""_s).add(kWorked, 42, u"OK"_s, u"/物理/化学/生物/"_s);
-            t.add(u"/历史/地理/政治/"_s, 20, c.remark, c.offered);
-            const SeatAccounting::Accounting a = SeatAccounting::account(t.rows, 45, kSix, mode);
-            EXPECT_EQ(a.refusal, c.refusal);
-            EXPECT_EQ(a.faultyRow, c.faultyRow);
-            EXPECT_TRUE(a.edit.isEmpty());
-        }
+    // Both forms: the seven-subject seat counts no longer pass over pending rows.
+    for (const QStringList& subjects : {kSix, kSeven})
+        for (const Mode mode : {Mode::SurplusAndShortage, Mode::SeatCounts})
+            for (const Case& c : cases) {
+                Rows t;
+                t.add(u"/物理/化学/生物/"_s, 30, u""_s).add(kWorked, 42, u"OK"_s, u"/物理/化学/生物/"_s);
+                t.add(u"/历史/地理/政治/"_s, 20, c.remark, c.offered);
+                const SeatAccounting::Accounting a = SeatAccounting::account(t.rows, 45, subjects, mode);
+                EXPECT_EQ(a.refusal, c.refusal);
+                EXPECT_EQ(a.faultyRow, c.faultyRow);
+                EXPECT_TRUE(a.edit.isEmpty());
+            }
     // Only the seat counts refuse a class that names no subject; the seat balance fills it.
     Rows t;
     t.add(kWorked, 42, u"OK"_s);
