@@ -136,6 +136,12 @@ TEST_F(SeatAccountingWindowTest, SeatCountsReadTheTableAndFillTheBoxes)
     EXPECT_EQ(texts(k.balanceBoxes), (QStringList{u" 3"_s, u" 3"_s, u" 15"_s, u""_s, u"-12"_s, u""_s, u""_s}));
     EXPECT_EQ(table().value(2), u"|/政治/|||加强班|3"_s);
     EXPECT_EQ(w->session().subjectChoiceCounts, (QVector<int>{2, 2, 2, 1, 1, 1, 0}));
+
+    // No text names 历史, so its box stays empty and a reinforcement class is refused.
+    dialogs.answerYes();
+    k.reinforcement->click();
+    EXPECT_EQ(dialogs.messages(), QStringList{u"学位统计栏有空，请先进行学位统计!"_s});
+    EXPECT_EQ(table().size(), 3);
 }
 
 // "增删加强班": the add stores the row at once, after the largest 班号; the delete takes exactly
