@@ -6,6 +6,7 @@
 #include "choosethree/choosethreedivision.h"
 #include "choosethree/ui/choosethreeactions.h"
 #include "choosethree/ui/planningtab.h"
+#include "choosethree/ui/seataccountingactions.h"
 #include "core/changenotifier.h"
 #include "core/rowtablemodel.h"
 #include "core/sharedstate.h"
@@ -169,11 +170,15 @@ QWidget* ChooseThreeWindow::buildDivisionPage()
     mergeRow->setContentsMargins(4, 2, 4, 2);
     c.mergeRows = button(c.mergeFrame, u"指定行配班"_s, u"Command16"_s, false);
     c.undoMerge = button(c.mergeFrame, seven ? u"撤销配班"_s : u"撤消配班"_s, u"Command15"_s, false);
-    c.seatBalance = button(c.mergeFrame, u"统计学位余缺"_s, u"Command10"_s, false);
+    c.seatBalance = button(c.mergeFrame, u"统计学位余缺"_s, u"Command10"_s);
     for (QPushButton* b : {c.mergeRows, c.undoMerge, c.seatBalance})
         mergeRow->addWidget(b);
-    c.seatCounts = button(page, u"统计学位"_s, u"Command5"_s, false);
-    c.reinforcement = button(page, u"增删加强班"_s, u"Command7"_s, false);
+    c.seatCounts = button(page, u"统计学位"_s, u"Command5"_s);
+    c.reinforcement = button(page, u"增删加强班"_s, u"Command7"_s);
+    auto* seats = new SeatAccountingActions(*this, this);
+    connect(c.seatBalance, &QPushButton::clicked, seats, &SeatAccountingActions::surplusAndShortage);
+    connect(c.seatCounts, &QPushButton::clicked, seats, &SeatAccountingActions::seatCounts);
+    connect(c.reinforcement, &QPushButton::clicked, seats, &SeatAccountingActions::reinforcement);
     c.saveOrLoad = button(page, u"保存或调入分班结果"_s, seven ? u"Command23"_s : u"Command9"_s);
     c.clearDivision = button(page, u"清 空"_s, seven ? u"Command24"_s : u"Command22"_s);
     connect(c.saveOrLoad, &QPushButton::clicked, this, [this] { m_actions->saveOrLoad(); });
