@@ -55,8 +55,6 @@ void PlanningTab::buildTools()
 {
     auto* row = new QHBoxLayout;
     m_plan = named(new QPushButton(u"规划刷新"_s), u"CmdNewPlan"_s);
-    // The seven-subject run comes with its own rules; until then only the six-subject form plans.
-    m_plan->setEnabled(!m_sevenSubjects);
     connect(m_plan, &QPushButton::clicked, this, &PlanningTab::plan);
     row->addWidget(m_plan);
     auto* note = named(new QLabel(Note), u"Label7"_s);
@@ -103,7 +101,9 @@ void PlanningTab::plan()
     m_plan->setEnabled(false);
     m_panel->placeForRun(m_tabStrip);
     m_panel->clearPlanningLists();
-    const Result<PlanOutcome> out = PlanningRun(m_ctx.db.connection(), &m_ctx.notifier, this).run(m_ctx.dialogs);
+    const Result<PlanOutcome> out = PlanningRun(m_ctx.db.connection(), &m_ctx.notifier, this)
+                                        .run(m_ctx.dialogs, m_sevenSubjects ? PlanOptions::sevenSubjects()
+                                                                            : PlanOptions::sixSubjects());
     if (out) {
         m_panel->showPlanningLists(out->shortages, out->surplusLeft);
         if (!out->shortages.isEmpty() && m_panel->frame()->isVisible())
