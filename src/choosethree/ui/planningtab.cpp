@@ -61,13 +61,15 @@ void PlanningTab::buildTools()
     auto* note = named(new QLabel(Note), u"Label7"_s);
     note->setWordWrap(true);
     row->addWidget(note, 1);
-    const auto tableTool = [this](const QString& caption, const QString& name, void (PlanTableToolsActions::*act)()) {
+    using Tool = void (PlanTableToolsActions::*)();
+    const auto tableTool = [this](const QString& caption, const QString& name, Tool act) {
         auto* button = named(new QPushButton(caption), name);
         connect(button, &QPushButton::clicked, this,
                 [this, act] { (PlanTableToolsActions(m_ctx, m_replies, *m_grid).*act)(); });
         return button;
     };
-    row->addWidget(tableTool(u"查找"_s, m_sevenSubjects ? u"Command26"_s : u"Command25"_s, &PlanTableToolsActions::find));
+    row->addWidget(
+        tableTool(u"查找"_s, m_sevenSubjects ? u"Command26"_s : u"Command25"_s, &PlanTableToolsActions::find));
     row->addWidget(tableTool(u"排 序"_s, u"Command14"_s, &PlanTableToolsActions::sort));
     row->addWidget(waitingTool(u"生成走班互斥条件"_s, u"Command8"_s));
     row->addWidget(tableTool(u"导出保存"_s, m_sevenSubjects ? u"Command25"_s : u"Command23"_s,

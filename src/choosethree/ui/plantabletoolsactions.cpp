@@ -56,7 +56,8 @@ void PlanTableToolsActions::find()
 void PlanTableToolsActions::exportTable()
 {
     storeOpenEdit();
-    const QString path = m_ctx.dialogs.workbookFileName(u"导出保存"_s, m_ctx.state.AppFolder + u"学生走班规划.xlsx"_s);
+    const QString path =
+        m_ctx.dialogs.workbookFileName(u"导出保存"_s, m_ctx.state.AppFolder + u"学生走班规划.xlsx"_s);
     if (path.isEmpty())
         return;
     if (const Status s = PlanTableTools::exportWorkbook(m_replies, path); !s) {
