@@ -4,7 +4,9 @@
 // with its spare seats and each merged class with its shortages, as the division page leaves them.
 #include "benchschool.h"
 #include "choosethree/planningrun.h"
+#include "choosethree/plantabletools.h"
 #include "platform/database.h"
+#include "selection/replytablemodel.h"
 #include "silentdialogs.h"
 
 #include <QTemporaryDir>
@@ -73,10 +75,9 @@ struct PlanningYear {
     QVector<PlanClassRow> classes;
     QVector<PlanStudent> students;
 
-    PlanningYear()
+    explicit PlanningYear(const QStringList& choices = combinations())
     {
         must(db.open(dir.path() + u"/"_s + QLatin1StringView(Database::FileName)));
-        const QStringList choices = combinations();
         const QVector<int> counts = skewedCounts(choices.size());
         Transaction t(db.connection());
         int number = 0, serial = 0;
@@ -209,5 +210,85 @@ void BM_PlanningRun(benchmark::State& st)
     st.counters["surplusItems"] = surplus;
 }
 BENCHMARK(BM_PlanningRun)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// --- the seven-subject window's run: the same school choosing among the 35 combinations of seven
+// electives (信息 the seventh), and the plan table's export
+
+QStringList sevenSubjectCombinations()
+{
+    const QStringList seven = subjects() + QStringList{u"信息"_s};
+    QStringList out;
+    for (int a = 0; a < 7; ++a)
+        for (int b = a + 1; b < 7; ++b)
+            for (int c = b + 1; c < 7; ++c)
+                out << u"/"_s + seven[a] + u"/"_s + seven[b] + u"/"_s + seven[c] + u"/"_s;
+    return out;
+}
+
+PlanningYear& sevenSubjectYear()
+{
+    static PlanningYear y(sevenSubjectCombinations());
+    return y;
+}
+
+void BM_SevenSubjectPlanningInMemory(benchmark::State& st)
+{
+    PlanningYear& y = sevenSubjectYear();
+    const PlanTalk talk{[](const QString&) {}, [](const QString&) { return true; }};
+    PlanOutcome out;
+    for (auto _ : st)
+        out = MovePlanning::run(y.classes, y.students, talk, PlanOptions::sevenSubjects());
+    int merged = 0;
+    for (const PlanClassRow& row : y.classes)
+        merged += row.composition.contains(u'+') ? 1 : 0;
+    st.counters["classes"] = y.classes.size();
+    st.counters["merged"] = merged;
+    st.counters["shortages"] = out.shortages.size();
+    st.counters["open"] = out.openShortages.size();
+    st.counters["incomplete"] = out.incomplete.size();
+}
+BENCHMARK(BM_SevenSubjectPlanningInMemory)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_SevenSubjectPlanningRun(benchmark::State& st)
+{
+    PlanningYear& y = sevenSubjectYear();
+    SilentDialogs dialogs;
+    for (auto _ : st) {
+        st.PauseTiming();
+        must(execute(y.db.connection(), u"UPDATE 选课回信 SET 导师班 = NULL, 物理班 = NULL, 化学班 = NULL, 生物班 = NULL, "
+                                        u"历史班 = NULL, 地理班 = NULL, 政治班 = NULL, 信息班 = NULL"_s));
+        st.ResumeTiming();
+        const Result<PlanOutcome> out = PlanningRun(y.db.connection(), nullptr).run(dialogs, PlanOptions::sevenSubjects());
+        must(out.ok() ? Status{} : Status::failure(out.error()));
+    }
+}
+BENCHMARK(BM_SevenSubjectPlanningRun)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// "导出保存" of the planned seven-subject year with every field of 选课回信 filled: the grid's rows
+// read and the workbook written.
+void BM_PlanTableExport(benchmark::State& st)
+{
+    PlanningYear& y = sevenSubjectYear();
+    SilentDialogs dialogs;
+    const Result<PlanOutcome> planned = PlanningRun(y.db.connection(), nullptr).run(dialogs, PlanOptions::sevenSubjects());
+    must(planned.ok() ? Status{} : Status::failure(planned.error()));
+    ReplyTableModel replies(y.db, nullptr);
+    must(replies.reload());
+    QStringList sets;
+    for (const QString& field : replies.fields())
+        if (field.endsWith(u'分'))
+            sets << SqlIdentifier::quote(field) + u" = 60 + rowid % 41 + 0.5"_s;
+        else if (field != u"姓名"_s && field != u"学号"_s && field != u"选课回信"_s && !field.endsWith(u"班"_s))
+            sets << SqlIdentifier::quote(field) + u" = '值' || rowid"_s;
+    must(execute(y.db.connection(), u"UPDATE 选课回信 SET "_s + sets.join(u", "_s)));
+    must(replies.reload());
+    replies.sortBy(PlanTableTools::DefaultSortKey);
+    const QString path = y.dir.path() + u"/学生走班规划.xlsx"_s;
+    for (auto _ : st)
+        must(PlanTableTools::exportWorkbook(replies, path));
+    st.counters["rows"] = replies.rowCount();
+    st.counters["fields"] = replies.fields().size();
+}
+BENCHMARK(BM_PlanTableExport)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -121,8 +121,10 @@ private:
                                                         : u"班号 不能重复！"_s);
     }
 
-    static bool isPlainRow(const PlanClassRow& row)
+    bool isPlainRow(const PlanClassRow& row) const
     {
+        if (m_options.plainRowNeedsEqualOffer)
+            return !row.composition.contains(u'+') && row.offered == row.composition;
         return !row.composition.contains(u'+') && (row.offered.isEmpty() || row.composition.contains(row.offered));
     }
 
@@ -248,6 +250,10 @@ private:
     // who are not placed and not homed in another class, so every step reaches the same students.
     void placePartialPart(const QString& part, const QStringList& offered, const PlanClassRow& row)
     {
+        if (m_options.partialFromOneSelection) {
+            placePartFromOneSelection(part, offered, row);
+            return;
+        }
         const QString composition = part.left(10);
         const int count = wholeNumber(part.mid(11));
         for (const QString& subject : offered) {
@@ -267,6 +273,31 @@ private:
                 s.classes[f] = row.number;
                 markIfPlaced(s);
                 ++taken;
+            }
+        }
+    }
+
+    // The part's first students without a home class, chosen once: each offered subject the part
+    // holds goes to all of them, and a student another row homed keeps that row's placements.
+    void placePartFromOneSelection(const QString& part, const QStringList& offered, const PlanClassRow& row)
+    {
+        const int count = wholeNumber(part.mid(11));
+        QVector<int> chosen;
+        for (const int i : group(part.left(10))) {
+            if (chosen.size() >= count)
+                break;
+            if (m_out.students[i].homeClass.isEmpty())
+                chosen << i;
+        }
+        for (const QString& subject : offered) {
+            if (!holds(part, subject))
+                continue;
+            const int f = field(subject, row);
+            if (f < 0)
+                continue;
+            for (const int i : std::as_const(chosen)) {
+                m_out.students[i].homeClass = row.number;
+                m_out.students[i].classes[f] = row.number;
             }
         }
     }

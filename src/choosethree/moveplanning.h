@@ -31,6 +31,25 @@ struct PlanOptions {
     bool numberInDuplicates = true; // "/3/班号 不能重复！" rather than "班号 不能重复！"
 
     static PlanOptions sixSubjects() { return {}; }
+
+    // The seven-subject window's run: a plain row is one whose 开设课程 is its whole 选课组成, and
+    // a partial part's students are chosen once, so every subject of the part reaches the same ones.
+    bool plainRowNeedsEqualOffer = false;
+    bool partialFromOneSelection = false;
+
+    // 信息班 planned as well, 标记 left as it is, no question after a plain row, and the repeated
+    // class numbers reported without the number.
+    static PlanOptions sevenSubjects()
+    {
+        PlanOptions o;
+        o.plannedSubjects = 7;
+        o.marksPlaced = false;
+        o.askAfterPlainRows = false;
+        o.numberInDuplicates = false;
+        o.plainRowNeedsEqualOffer = true;
+        o.partialFromOneSelection = true;
+        return o;
+    }
 };
 
 // What the run asks and tells on its way; the caller shows them (or answers them in a batch).

@@ -6,13 +6,14 @@ using namespace Qt::StringLiterals;
 
 namespace ListWorkbook {
 
-Status write(const QString& path, const QStringList& headers, const QVector<QVariantList>& rows)
+Status write(const QString& path, const QStringList& headers, const QVector<QVariantList>& rows,
+             const QString& sheetName)
 {
     CellFormat centred;
     centred.hAlign = CellFormat::HAlign::Center;
     centred.vAlign = CellFormat::VAlign::Center;
     WorkbookWriter book;
-    book.addSheet(u"Sheet1"_s);
+    book.addSheet(sheetName);
     const int columns = static_cast<int>(headers.size());
     for (int c = 0; c < columns; ++c) {
         book.setColumnWidth(c, c, WorkbookStandard::ColumnWidth * 1.25 * (c == 1 ? 1.5 : 1.0));

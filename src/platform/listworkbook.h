@@ -13,6 +13,7 @@
 // values leave their cell empty, and values past the headers are not written.
 namespace ListWorkbook {
 
-Status write(const QString& path, const QStringList& headers, const QVector<QVariantList>& rows);
+Status write(const QString& path, const QStringList& headers, const QVector<QVariantList>& rows,
+             const QString& sheetName = QStringLiteral("Sheet1"));
 
 }

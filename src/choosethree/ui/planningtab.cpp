@@ -2,6 +2,7 @@
 
 #include "choosethree/planningrun.h"
 #include "choosethree/ui/planningbasispanel.h"
+#include "choosethree/ui/plantabletoolsactions.h"
 #include "selection/replytablemodel.h"
 
 #include <QGroupBox>
@@ -55,17 +56,24 @@ void PlanningTab::buildTools()
 {
     auto* row = new QHBoxLayout;
     m_plan = named(new QPushButton(u"规划刷新"_s), u"CmdNewPlan"_s);
-    // The seven-subject run comes with its own rules; until then only the six-subject form plans.
-    m_plan->setEnabled(!m_sevenSubjects);
     connect(m_plan, &QPushButton::clicked, this, &PlanningTab::plan);
     row->addWidget(m_plan);
     auto* note = named(new QLabel(Note), u"Label7"_s);
     note->setWordWrap(true);
     row->addWidget(note, 1);
-    row->addWidget(waitingTool(u"查找"_s, m_sevenSubjects ? u"Command26"_s : u"Command25"_s));
-    row->addWidget(waitingTool(u"排 序"_s, u"Command14"_s));
+    using Tool = void (PlanTableToolsActions::*)();
+    const auto tableTool = [this](const QString& caption, const QString& name, Tool act) {
+        auto* button = named(new QPushButton(caption), name);
+        connect(button, &QPushButton::clicked, this,
+                [this, act] { (PlanTableToolsActions(m_ctx, m_replies, *m_grid).*act)(); });
+        return button;
+    };
+    row->addWidget(
+        tableTool(u"查找"_s, m_sevenSubjects ? u"Command26"_s : u"Command25"_s, &PlanTableToolsActions::find));
+    row->addWidget(tableTool(u"排 序"_s, u"Command14"_s, &PlanTableToolsActions::sort));
     row->addWidget(waitingTool(u"生成走班互斥条件"_s, u"Command8"_s));
-    row->addWidget(waitingTool(u"导出保存"_s, m_sevenSubjects ? u"Command25"_s : u"Command23"_s));
+    row->addWidget(tableTool(u"导出保存"_s, m_sevenSubjects ? u"Command25"_s : u"Command23"_s,
+                             &PlanTableToolsActions::exportTable));
     if (!m_sevenSubjects)
         row->addWidget(named(new QPushButton(u"排课后验核"_s), u"Command24"_s));   // no action, as it always had
     row->addWidget(buildHiddenEntries());
@@ -103,7 +111,9 @@ void PlanningTab::plan()
     m_plan->setEnabled(false);
     m_panel->placeForRun(m_tabStrip);
     m_panel->clearPlanningLists();
-    const Result<PlanOutcome> out = PlanningRun(m_ctx.db.connection(), &m_ctx.notifier, this).run(m_ctx.dialogs);
+    const Result<PlanOutcome> out = PlanningRun(m_ctx.db.connection(), &m_ctx.notifier, this)
+                                        .run(m_ctx.dialogs, m_sevenSubjects ? PlanOptions::sevenSubjects()
+                                                                            : PlanOptions::sixSubjects());
     if (out) {
         m_panel->showPlanningLists(out->shortages, out->surplusLeft);
         if (!out->shortages.isEmpty() && m_panel->frame()->isVisible())

@@ -167,13 +167,17 @@ TEST_F(PlanningTabTest, TheChooseThreeWindowHoldsThePageAndThePanel)
         ASSERT_NE(plan, nullptr);
         EXPECT_NE(page->findChild<QTableView*>(u"DGdstu"_s), nullptr);
         EXPECT_NE(basis->findChild<QListWidget*>(u"List3"_s), nullptr);
-        EXPECT_EQ(plan->isEnabled(), form == ChooseThreeForm::Six);
-        if (form == ChooseThreeForm::Six) {
+        EXPECT_TRUE(plan->isEnabled());
+        dialogs.clear();
+        if (form == ChooseThreeForm::Six)
             dialogs.answerYes();
-            plan->click();
-            EXPECT_EQ(t.column(u"SELECT 导师班 || 物理班 || 标记 FROM 选课回信"_s), QStringList{u"44Y"_s});
-            EXPECT_EQ(dialogs.lastText(), u"规划走班已完成。（如果出现异常 可关闭窗口后再次启动走班规划）"_s);
-        }
+        plan->click();
+        // The seven-subject run asks nothing and leaves the 标记 the six-subject run wrote.
+        EXPECT_EQ(t.column(u"SELECT 导师班 || 物理班 || 标记 FROM 选课回信"_s), QStringList{u"44Y"_s});
+        EXPECT_EQ(dialogs.lastText(), u"规划走班已完成。（如果出现异常 可关闭窗口后再次启动走班规划）"_s);
+        EXPECT_TRUE(dialogs.allAnswersUsed());
+        EXPECT_EQ(dialogs.texts().size(), form == ChooseThreeForm::Six ? 3 : 2);
+        EXPECT_EQ(basis->isHidden(), form == ChooseThreeForm::Seven);
     }
 }
 
