@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -189,7 +190,11 @@ TEST_F(DivisionBuildingWindowTest, AutomaticMerges)
     EXPECT_EQ(w.session().mergeGapAllowance, 3);
     expectInvariant(w, 91);
 
+    // The run lets the window paint between its merges; the page takes no click meanwhile.
+    bool disabledWhileRunning = false;
+    QTimer::singleShot(0, k.divisionPage, [&] { disabledWhileRunning = !k.divisionPage->isEnabled(); });
     k.oneKeyMerge->click();
+    EXPECT_TRUE(disabledWhileRunning);
     EXPECT_EQ(dialogs.texts(), QStringList{u"一键配班结束：仍有 1 个待配行共 12 人，请用“指定行配班”手工配班。"_s});
     EXPECT_EQ(rows().last(), u"/物理/化学/历史/*20+/物理/生物/历史/*14|34|OK|7"_s);
     EXPECT_EQ(w.session().mergeGapAllowance, 12);
