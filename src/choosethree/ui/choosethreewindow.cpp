@@ -5,6 +5,7 @@
 #include "choicetables/exclusionstorage.h"
 #include "choosethree/choosethreedivision.h"
 #include "choosethree/ui/choosethreeactions.h"
+#include "choosethree/ui/divisionbuildingactions.h"
 #include "choosethree/ui/planningtab.h"
 #include "choosethree/ui/seataccountingactions.h"
 #include "core/changenotifier.h"
@@ -90,6 +91,7 @@ ChooseThreeWindow::ChooseThreeWindow(AppContext ctx, ChooseThreeForm form, QWidg
     setObjectName(seven ? u"Frm73"_s : u"Frm63"_s);
     setWindowTitle(seven ? u"7选3窗口"_s : u"6选3窗口"_s);
     build();
+    new DivisionBuildingActions(*this);
     resize(WindowWidth, 650);
     load();
     connect(&ctx.notifier, &ChangeNotifier::changed, this, &ChooseThreeWindow::dataChanged);

@@ -104,18 +104,16 @@ TEST_F(ChooseThreeWindowTest, TheTwoFormsAsDesigned)
     }
 }
 
-// The buttons of the division page: the building and seat operations wait, disabled, for their
-// features; the hidden ones stay hidden; the notes read word for word.
+// The buttons of the division page: every visible one is enabled at opening;
+// the hidden ones stay hidden; the notes read word for word.
 TEST_F(ChooseThreeWindowTest, DivisionPageButtonsAndNotes)
 {
     auto w = open(ChooseThreeForm::Six);
     const ChooseThreeControls& k = w->controls();
-    for (QPushButton* b : {k.initialise, k.wholeClasses, k.mergeRows, k.undoMerge})
-        EXPECT_TRUE(!b->isHidden() && !b->isEnabled()) << b->text().toStdString();
     for (QPushButton* b : {k.initialFill, k.pairMerge, k.tripleMerge, k.oneKeyMerge, k.planningBasisButton})
         EXPECT_TRUE(b->isHidden()) << b->text().toStdString();
-    for (QPushButton* b : {k.countCombinations, k.saveOrLoad, k.clearDivision, k.seatBalance, k.seatCounts,
-                           k.reinforcement})
+    for (QPushButton* b : {k.countCombinations, k.saveOrLoad, k.clearDivision, k.initialise, k.wholeClasses,
+                           k.mergeRows, k.undoMerge, k.seatBalance, k.seatCounts, k.reinforcement})
         EXPECT_TRUE(!b->isHidden() && b->isEnabled()) << b->text().toStdString();
     EXPECT_EQ(k.wholeClasses->toolTip(), u"手工将备注栏写成“OK”也可指定此班为整班"_s);
     EXPECT_EQ(k.mergeFrame->toolTip(), u"须先进行1.初始化2.取整班的操作后配班"_s);
