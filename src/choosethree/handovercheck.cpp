@@ -1,5 +1,6 @@
 #include "choosethree/handovercheck.h"
 
+#include "core/namerules.h"
 #include "division/divisionstorage.h"
 #include "division/divisiontable.h"
 
@@ -35,13 +36,17 @@ QString endMessage()
     return u"除已提示外，已完成走班排课任务添加以及【设课分工表】校核。"_s;
 }
 
-QString blankNameRefusal(const QVector<ChoiceDivisionRow>& classes)
+QString nameRefusal(const QVector<ChoiceDivisionRow>& classes)
 {
     for (const ChoiceDivisionRow& c : classes) {
         if (c.grade.trimmed().isEmpty())
             return u"年级不能为空！"_s;
         if (c.label.trimmed().isEmpty())
             return u"班别不能为空！"_s;
+        // A name the class lists and lesson texts would split apart never reaches 设课表.
+        for (const auto& [kind, name] : {std::pair{NameRules::Kind::Grade, c.grade}, std::pair{NameRules::Kind::ClassLabel, c.label}})
+            if (const QString refused = NameRules::refusal(kind, name); !refused.isEmpty())
+                return u"班级“"_s + c.grade + c.label + u"”不能添加："_s + refused;
     }
     return {};
 }
@@ -95,7 +100,7 @@ bool run(const Database& db, ChangeNotifier* notifier, const Talk& talk, const v
         return false;
     }
     // Every teaching class is checked before one is added: a class without a name is never added.
-    if (const QString refusal = blankNameRefusal(*classes); !refusal.isEmpty()) {
+    if (const QString refusal = nameRefusal(*classes); !refusal.isEmpty()) {
         talk.inform(refusal);
         return false;
     }
@@ -118,6 +123,10 @@ bool run(const Database& db, ChangeNotifier* notifier, const Talk& talk, const v
             added << newRow(c, division->fields);
             known.insert({c.grade, c.label});
         }
+    }
+    if (division->rows.size() + added.size() > DivisionTable::MaxClasses) {
+        talk.inform(u"分工表最多"_s + QString::number(DivisionTable::MaxClasses) + u"个班级，不能再添加。没有添加任何班级。"_s);
+        return false;
     }
     if (!added.isEmpty()) {
         Transaction tx(db.connection());

@@ -13,7 +13,7 @@
 class ChangeNotifier;
 
 // "双表校核": the teaching classes of 选课分班 handed to the division-of-labour table 设课表. Every
-// teaching class needs a 年级 and a 班别 before anything is added; a class that has no row of the
+// teaching class needs a 年级 and a 班别 that 设课表 can take before anything is added; a class that has no row of the
 // same 年级 and 班别 (exact texts) gets one after a question, all added rows in one announced
 // transaction; then every matching row is checked: exactly the elective courses the class offers
 // must have a teacher.
@@ -31,8 +31,9 @@ struct NewRow {
     QVariantList values;
 };
 
-// The refusal for a teaching class without 年级 or 班别 ("年级不能为空！" …), or an empty text.
-QString blankNameRefusal(const QVector<ChoiceDivisionRow>& classes);
+// The refusal for the first teaching class without 年级 or 班别 ("年级不能为空！" …) or with a
+// name 设课表 cannot take (too long, or holding ".", "/", "+"); an empty text when every one is fine.
+QString nameRefusal(const QVector<ChoiceDivisionRow>& classes);
 // The row a teaching class gets, for the columns of 设课表 (编号, 年级, 班别, then course pairs).
 NewRow newRow(const ChoiceDivisionRow& teachingClass, const QStringList& columns);
 // Whether a row of 设课表 (年级 at 1, 班别 at 2) is the teaching class's row: exact texts.

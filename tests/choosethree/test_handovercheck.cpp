@@ -113,7 +113,8 @@ TEST(HandOverCheck, ReportsTeachersOfElectivesNotOffered)
                                     u"错误： 高一7信息 不属于走班选修课 但已设置任教！继续检查吗？"_s}));
 }
 
-// A teaching class without 班别 (or 年级) refuses the whole run before anything is added.
+// A teaching class without 班别 or 年级, or with one 设课表 cannot take, refuses the whole run
+// before anything is added.
 TEST(HandOverCheck, BlankNameRefusesBeforeAnyRowIsAdded)
 {
     struct Case {
@@ -121,14 +122,17 @@ TEST(HandOverCheck, BlankNameRefusesBeforeAnyRowIsAdded)
         QString refusal;
     };
     for (const Case& c : {Case{u"高一"_s, u" "_s, u"班别不能为空！"_s}, Case{u"高一"_s, QVariant(), u"班别不能为空！"_s},
-                          Case{u""_s, u"9"_s, u"年级不能为空！"_s}}) {
+                          Case{u""_s, u"9"_s, u"年级不能为空！"_s},
+                          Case{u"高一"_s, u"7/8"_s, u"班级“高一7/8”不能添加：班别“7/8”中含有“/”"_s},
+                          Case{u"高一年"_s, u"8"_s, u"班级“高一年8”不能添加：年级名“高一年”超过2个字"_s}}) {
         HandOverDb h;
         h.divisionRow(u"高一"_s, u"1"_s);
         h.teachingClass(u"高一"_s, u"7"_s, u"/物理/化学/生物/"_s);
         h.teachingClass(c.grade, c.label, u"/历史/地理/政治/"_s);
         EXPECT_FALSE(h.press());
         EXPECT_TRUE(h.asked.isEmpty());
-        EXPECT_EQ(h.told, QStringList{c.refusal});
+        ASSERT_EQ(h.told.size(), 1);
+        EXPECT_TRUE(h.told.first().startsWith(c.refusal)) << h.told.first().toStdString();
         EXPECT_EQ(h.rowCount(), 1);
     }
 }
@@ -138,14 +142,14 @@ TEST(HandOverCheck, QuoteInTheGradeIsAddedAndFound)
 {
     HandOverDb h;
     h.divisionRow(u"高一"_s, u"1"_s);
-    h.teachingClass(u"高'一"_s, u"7"_s, u"/物理/化学/生物/"_s);
+    h.teachingClass(u"高'"_s, u"7"_s, u"/物理/化学/生物/"_s);
     h.answers = {true, false};
     EXPECT_FALSE(h.press());
     EXPECT_EQ(h.rowCount(), 2);
     h.asked.clear();
     h.answers = {false};
     EXPECT_FALSE(h.press());
-    EXPECT_EQ(h.asked, QStringList{u"高'一7物理课程 属于走班选修课 但未设置任教！继续检查吗？"_s});
+    EXPECT_EQ(h.asked, QStringList{u"高'7物理课程 属于走班选修课 但未设置任教！继续检查吗？"_s});
     EXPECT_EQ(h.rowCount(), 2);
 }
 
@@ -157,4 +161,18 @@ TEST(HandOverCheck, EmptyTablesReachTheEnd)
     EXPECT_TRUE(h.press());
     EXPECT_TRUE(h.asked.isEmpty());
     EXPECT_EQ(h.rowCount(), 0);
+}
+
+// The division holds at most 150 classes: past that, not one of the answered classes is added.
+TEST(HandOverCheck, NoRowIsAddedPastTheLargestDivision)
+{
+    HandOverDb h;
+    for (int i = 1; i <= 149; ++i)
+        h.divisionRow(u"高一"_s, QString::number(i));
+    h.teachingClass(u"高二"_s, u"1"_s, u"/物理/化学/生物/"_s);
+    h.teachingClass(u"高二"_s, u"2"_s, u"/物理/化学/生物/"_s);
+    EXPECT_FALSE(h.press());
+    EXPECT_EQ(h.asked.size(), 2);
+    EXPECT_EQ(h.told, QStringList{u"分工表最多150个班级，不能再添加。没有添加任何班级。"_s});
+    EXPECT_EQ(h.rowCount(), 149);
 }
