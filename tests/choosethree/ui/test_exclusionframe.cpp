@@ -141,3 +141,22 @@ TEST_F(ExclusionFrameTest, GenerateWritesCountsAndDisablesPlanning)
     EXPECT_EQ(left->item(0)->text(), u"5班物理还剩3"_s);
     EXPECT_TRUE(dialogs.messages().last().startsWith(u"操作过程完成！若过程中无错误提示则走班互斥条件已正确生成： 1条。"_s));
 }
+
+// A No at a question brings up the planning-basis panel; the rows and "规划刷新" stay as they were.
+TEST_F(ExclusionFrameTest, NoAtAQuestionShowsTheBasisPanelAndKeepsTheRows)
+{
+    t.exec(u"INSERT INTO 选课分班 (选课组成, 人数, 开设课程, 班号, 年级, 班别) VALUES ('/物理/化学/生物/', 40, '/物理/化学/生物/', '5', '高一', '5')"_s);
+    t.exec(u"INSERT INTO 选课回信 (姓名, 选课回信, 导师班, 物理班, 化学班, 生物班) VALUES ('甲', '/物理/化学/生物/', '5', '5', '5', '5')"_s);
+    addRows(2);
+    auto w = open(ChooseThreeForm::Six);
+    QWidget* basis = w->controls().planningBasis;
+    basis->hide();
+    dialogs.answerNo();
+    command8(*w)->click();
+    frameOf(*w)->generateButton()->click();
+    EXPECT_TRUE(dialogs.texts().value(0).startsWith(u"5 规划的开设课程人数为：1 分班计划表内的 人数为：40"_s));
+    EXPECT_TRUE(basis->isVisible());
+    EXPECT_EQ(w->children().last(), basis);
+    EXPECT_EQ(t.column(u"SELECT COUNT(*) FROM 走班互斥"_s), QStringList{u"2"_s});
+    EXPECT_TRUE(w->findChild<QPushButton*>(u"CmdNewPlan"_s)->isEnabled());
+}
