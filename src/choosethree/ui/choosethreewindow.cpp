@@ -6,6 +6,9 @@
 #include "choosethree/choosethreedivision.h"
 #include "choosethree/ui/choosethreeactions.h"
 #include "choosethree/ui/divisionbuildingactions.h"
+#include "choosethree/ui/exclusiongeneratoractions.h"
+#include "choosethree/ui/exclusionframe.h"
+#include "choosethree/ui/handoverpage.h"
 #include "choosethree/ui/planningtab.h"
 #include "choosethree/ui/seataccountingactions.h"
 #include "core/changenotifier.h"
@@ -122,6 +125,7 @@ void ChooseThreeWindow::build()
 
     m_controls.handOverPage = named(new QGroupBox(u"排课任务部署"_s), u"Frame1_4"_s);
     m_controls.handOverLayout = new QVBoxLayout(m_controls.handOverPage);
+    m_controls.handOverLayout->addWidget(new HandOverPage(m_ctx, m_session.sevenSubjects(), m_division.get()));
     m_controls.tabs->addTab(m_controls.handOverPage, u"部署排课任务"_s);
 
     buildFloatingFrames();
@@ -285,19 +289,18 @@ void ChooseThreeWindow::buildFloatingFrames()
     c.planningBasis->setGeometry(WindowWidth - 330, 190, 310, 260);
     c.planningBasis->setVisible(!seven);
     c.planningBasis->raise();
-    c.planningLayout->addWidget(new PlanningTab(m_ctx, seven, *m_replies, c.planningBasis, c.tabs));
+    auto* planning = new PlanningTab(m_ctx, seven, *m_replies, c.planningBasis, c.tabs);
+    c.planningLayout->addWidget(planning);
 
-    c.exclusionFrame = named(new QGroupBox(u"走班互斥条件"_s, this), u"Frame4"_s);
-    c.exclusionFrame->setAutoFillBackground(true);
-    c.exclusionLayout = new QVBoxLayout(c.exclusionFrame);
-    c.exclusionCountLabel = named(new QLabel(seven ? u"条件数="_s : u"条件数："_s, c.exclusionFrame), u"Label16"_s);
-    c.exclusionLayout->addWidget(c.exclusionCountLabel);
-    c.exclusionGrid = grid(c.exclusionFrame, u"DGdTJ"_s);
-    c.exclusionGrid->setModel(m_exclusions.get());
-    c.exclusionGrid->setVisible(!seven);
-    c.exclusionLayout->addWidget(c.exclusionGrid, 1);
-    c.exclusionFrame->setGeometry(WindowWidth - 520, 60, 500, 540);
-    c.exclusionFrame->hide();
+    auto* exclusions = new ExclusionFrame(seven, m_exclusions.get(), this);
+    c.exclusionFrame = exclusions;
+    c.exclusionLayout = static_cast<QVBoxLayout*>(exclusions->layout());
+    c.exclusionCountLabel = exclusions->countLabel();
+    c.exclusionGrid = exclusions->grid();
+    exclusions->move(WindowWidth - exclusions->width() - 20, 60);
+    connect(planning->exclusionButton(), &QPushButton::clicked, this,
+            [this, exclusions] { exclusions->showBeside(m_controls.tabs, m_exclusions->rowCount()); });
+    new ExclusionGeneratorActions(m_ctx, seven, *planning, *exclusions, *m_replies);
 }
 
 void ChooseThreeWindow::load()

@@ -28,14 +28,6 @@ W* named(W* widget, const QString& name)
     return widget;
 }
 
-// A tool whose action another part of the planning brings; shown, not yet offered.
-QPushButton* waitingTool(const QString& caption, const QString& name)
-{
-    auto* button = named(new QPushButton(caption), name);
-    button->setEnabled(false);
-    return button;
-}
-
 } // namespace
 
 PlanningTab::PlanningTab(AppContext ctx, bool sevenSubjects, ReplyTableModel& replies, QGroupBox* basisFrame,
@@ -71,7 +63,8 @@ void PlanningTab::buildTools()
     row->addWidget(
         tableTool(u"查找"_s, m_sevenSubjects ? u"Command26"_s : u"Command25"_s, &PlanTableToolsActions::find));
     row->addWidget(tableTool(u"排 序"_s, u"Command14"_s, &PlanTableToolsActions::sort));
-    row->addWidget(waitingTool(u"生成走班互斥条件"_s, u"Command8"_s));
+    m_exclusionButton = named(new QPushButton(u"生成走班互斥条件"_s), u"Command8"_s);
+    row->addWidget(m_exclusionButton);
     row->addWidget(tableTool(u"导出保存"_s, m_sevenSubjects ? u"Command25"_s : u"Command23"_s,
                              &PlanTableToolsActions::exportTable));
     if (!m_sevenSubjects)
