@@ -41,16 +41,18 @@ struct DayBlockPlan {
 
 namespace DayBlockText {
 
-inline constexpr int MaxLines = 600;
 inline constexpr int MaxClasses = 150;
 inline constexpr int MaxGrades = 15;
+// The longest file of the largest week: seven blocks of a header, 150 classes and a separator,
+// then the end line. A line this far down ends the reading even without "[结束]".
+inline constexpr int MaxLines = 7 * (MaxClasses + 2) + 1;
 inline constexpr int MaxCourses = 30;
 inline constexpr int MaxTeachers = 300;
 
 // What every refusal ends with: nothing has been written.
 QString notImported();
 
-// The lines before the end line: the first holding "[结束]", or line 600. A file that ends
+// The lines before the end line: the first holding "[结束]", or line MaxLines. A file that ends
 // before either is refused. Line breaks left inside a line are removed.
 Result<QStringList> contentLines(const QStringList& fileLines);
 // The same read from a file in GB18030 (GBK) or UTF-8.

@@ -131,7 +131,7 @@ TEST(DayBlockText, TakesAMorningAboveNoughtAndBelowTenRoundedHalfToEven)
     }
 }
 
-TEST(DayBlockText, ReadsUpToTheEndMarkOrLineSixHundredAndRefusesAFileEndingBefore)
+TEST(DayBlockText, ReadsUpToTheEndMarkOrTheLongestFileAndRefusesAFileEndingBefore)
 {
     QStringList lines = smallFile();
     lines << u"不再读取"_s;
@@ -139,10 +139,11 @@ TEST(DayBlockText, ReadsUpToTheEndMarkOrLineSixHundredAndRefusesAFileEndingBefor
     ASSERT_TRUE(content.ok());
     EXPECT_EQ(*content, lines.mid(0, lines.size() - 2));
 
-    QStringList long_(700, u"x"_s);
+    // Line 1065 ends the longest file the limits allow: 7 days of 150 classes.
+    QStringList long_(1200, u"x"_s);
     const Result<QStringList> cut = DayBlockText::contentLines(long_);
     ASSERT_TRUE(cut.ok());
-    EXPECT_EQ(cut->size(), 599);
+    EXPECT_EQ(cut->size(), 1064);
 
     DayBlockFixture f;
     seedEarlierPlan(f);
