@@ -316,3 +316,41 @@ TEST(DayBlockText, AFailureWhileWritingLeavesThePlanAsItWas)
     EXPECT_EQ(f.snapshot(), before);
     EXPECT_EQ(replaced.count(), 0);
 }
+
+TEST(DayBlockText, TakesTheWeekAndTheClassesAsTheBlocksLayThemOut)
+{
+    const auto lesson = [](int k, int d, int p) -> QString {
+        return p == 1 ? QStringList{u"语文 张三"_s, u"数学 李四"_s}[k] + QString::number(d) : QString();
+    };
+    // One block whose end line follows the last class row.
+    const Result<DayBlockPlan> one = DayBlockText::parse(
+        DayBlockText::contentLines(DayBlockFixture::file({u"高一1"_s, u"高一2"_s}, 1, 2, lesson)).value(), 0);
+    ASSERT_TRUE(one.ok()) << one.error().toStdString();
+    EXPECT_EQ(one->week, (Week{1, 2, 0}));
+
+    // A later block listing the classes in another order: each row goes to the class it names.
+    QStringList swapped = DayBlockFixture::file({u"高一1"_s, u"高一2"_s}, 2, 2, lesson);
+    swapped.swapItemsAt(6, 7);
+    const Result<DayBlockPlan> two = DayBlockText::parse(DayBlockText::contentLines(swapped).value(), 0);
+    ASSERT_TRUE(two.ok()) << two.error().toStdString();
+    EXPECT_EQ(two->lessons[0][two->week.index(2, 1)], (Lesson{u"语文"_s, u"张三2"_s}));
+    EXPECT_EQ(two->lessons[1][two->week.index(2, 1)], (Lesson{u"数学"_s, u"李四2"_s}));
+
+    // Line 2 not starting with exactly "班级": the periods of the week already set are tested.
+    QStringList loose = DayBlockFixture::file({u"高一1"_s}, 1, 2, lesson);
+    loose[1].replace(0, 2, u"班级 "_s);
+    const QStringList content = DayBlockText::contentLines(loose).value();
+    const Result<DayBlockPlan> kept = DayBlockText::parse(content, 2);
+    ASSERT_TRUE(kept.ok()) << kept.error().toStdString();
+    EXPECT_EQ(kept->week.periods, 2);
+    const Result<DayBlockPlan> none = DayBlockText::parse(content, 0);
+    ASSERT_FALSE(none.ok());
+    EXPECT_EQ(none.error(), loose[1] + u" 一行中存在 不一致的 星期  此文件疑似不合规，不予抄入。"_s);
+
+    // A blank line before the end line stands where the next day's header is looked for.
+    QStringList trailing = DayBlockFixture::file({u"高一1"_s}, 1, 2, lesson);
+    trailing.insert(trailing.size() - 1, QString());
+    const Result<DayBlockPlan> refused = DayBlockText::parse(DayBlockText::contentLines(trailing).value(), 0);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), u"文件第 5 行：结束行之前应是第 2 天的表头。此文件未抄入，数据未作任何改动。"_s);
+}

@@ -91,6 +91,14 @@ MasterImportFrame::MasterImportFrame(const AppContext& ctx, QWidget* parent) : Q
                               "名+两个空格+任教姓名"_s);
     instruction->setFixedHeight(instruction->fontMetrics().lineSpacing() * 4 + 12);
     layout->addWidget(instruction);
+    // The two buttons share their caption; this line says what the second one takes.
+    auto* textFormat = new QLabel(u"第二个“指定文件并抄排”按钮抄入按天分块的课表文本（.txt，制表符分隔）：每天一块，"
+                                  "首行“班级”及各节如“星期一第1节”，每班一行，各格为 课程名+空格+任教姓名，"
+                                  "块间空一行，末行含“[结束]”。"_s,
+                                  this);
+    textFormat->setObjectName(u"LblTextFormat"_s);
+    textFormat->setWordWrap(true);
+    layout->addWidget(textFormat);
 
     auto* buttons = new QHBoxLayout;
     auto* own = new QPushButton(u"指定文件并抄排"_s, this);

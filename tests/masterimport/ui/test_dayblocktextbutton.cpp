@@ -35,6 +35,10 @@ TEST_F(DayBlockTextButtonTest, AsksFirstThenOffersTextFilesAndStopsWithoutAFile)
     const QStringList before = f.snapshot();
     click();
     EXPECT_EQ(f.dialogs.texts(), QStringList{DayBlockTextImport::openingQuestion()});
+    // The question says what the file replaces, not what a restore of a backup does.
+    for (const QString& replaced : {u"开班设课分工表"_s, u"班级课表"_s, u"教师课表"_s})
+        EXPECT_TRUE(f.dialogs.texts().value(0).contains(replaced)) << replaced.toStdString();
+    EXPECT_FALSE(f.dialogs.texts().value(0).contains(u"一键恢复"_s));
 
     f.dialogs.clear();
     f.dialogs.answerYes();
