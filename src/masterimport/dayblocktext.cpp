@@ -93,6 +93,136 @@ void addOnce(QStringList& list, const QString& name)
         list << name;
 }
 
+// The file read step by step into a plan; each step refuses at the first line it cannot take.
+struct PlanReader {
+    explicit PlanReader(const QStringList& lines) : lines(lines), end(static_cast<int>(lines.size()) + 1) {}
+
+    QString line(int n) const { return lines.value(n - 1); }
+    int classCount() const { return static_cast<int>(plan.classes.size()); }
+    Status readClasses();
+    Status readLaterDays();
+    Status readLaterRows(int header, QVector<int>& rows) const;
+    Status readLessons();
+    Status readRow(int classIndex, int day, QHash<QString, QString>& teacherOf);
+
+    const QStringList& lines;
+    const int end;                   // the end line
+    DayBlockPlan plan;
+    QVector<QVector<int>> rowOf;     // per day, per class in day 1's order: the line of its row
+};
+
+// Day 1's rows fix the classes and their order; a blank line ends them.
+Status PlanReader::readClasses()
+{
+    QVector<int> rows;
+    for (int n = 3; n < end && !line(n).trimmed().isEmpty(); ++n) {
+        const Result<QString> name = className(cells(line(n)).value(0), n);
+        if (!name)
+            return Status::failure(name.error());
+        if (plan.classes.contains(*name))
+            return Status::failure(lineRefusal(n, u"：班级“"_s + *name + u"”在第一天的课表中出现了两次。"_s));
+        plan.classes << *name;
+        rows << n;
+        if (plan.classes.size() > DayBlockText::MaxClasses)
+            return Status::failure(limitRefusal(n, u"班级数"_s, DayBlockText::MaxClasses));
+        addOnce(plan.grades, name->left(2));
+        if (plan.grades.size() > DayBlockText::MaxGrades)
+            return Status::failure(limitRefusal(n, u"年级数"_s, DayBlockText::MaxGrades));
+    }
+    if (plan.classes.isEmpty())
+        return Status::failure(lineRefusal(3, u"应是第一天第一个班级的课表，文件中没有班级。"_s));
+    rowOf << rows;
+    return {};
+}
+
+// Every later block: a separator line, a header, then one row of each class in any order.
+Status PlanReader::readLaterDays()
+{
+    for (int next = classCount() + 3; next < end; next += classCount() + 2) {
+        const int day = static_cast<int>(rowOf.size()) + 1;
+        const int header = next + 1;
+        if (header >= end)
+            return Status::failure(lineRefusal(end, u"：结束行之前应是第 "_s + num(day) + u" 天的表头。"_s));
+        if (!isLaterHeader(line(header)))
+            return Status::failure(lineRefusal(
+                header, u"应是第 "_s + num(day) + u" 天的表头（首格为“班级”，第二格如“星期二第1节”）。"_s));
+        if (day > WeekLimits::MaxDays)
+            return Status::failure(
+                limitRefusal(header, u"上课天数（第 "_s + num(day) + u" 天）"_s, WeekLimits::MaxDays));
+        QVector<int> rows(classCount(), 0);
+        if (Status s = readLaterRows(header, rows); !s)
+            return s;
+        rowOf << rows;
+    }
+    plan.week.days = static_cast<int>(rowOf.size());
+    return {};
+}
+
+Status PlanReader::readLaterRows(int header, QVector<int>& rows) const
+{
+    const int day = static_cast<int>(rowOf.size()) + 1;
+    for (int k = 1; k <= classCount(); ++k) {
+        const int at = header + k;
+        if (at >= end || line(at).trimmed().isEmpty())
+            return Status::failure(lineRefusal(at, u"：第 "_s + num(day) + u" 天只有 "_s + num(k - 1) + u" 个班级，应有 "_s
+                                                       + num(classCount()) + u" 个。"_s));
+        const Result<QString> name = className(cells(line(at)).value(0), at);
+        if (!name)
+            return Status::failure(name.error());
+        const qsizetype index = plan.classes.indexOf(*name);
+        if (index < 0)
+            return Status::failure(lineRefusal(at, u"：班级“"_s + *name + u"”不在第一天的班级中。"_s));
+        if (rows[index] != 0)
+            return Status::failure(
+                lineRefusal(at, u"：班级“"_s + *name + u"”在第 "_s + num(day) + u" 天出现了两次。"_s));
+        rows[index] = at;
+    }
+    return {};
+}
+
+// Every lesson, class by class, then day and period: the order in which a course's teacher is
+// last met.
+Status PlanReader::readLessons()
+{
+    plan.lessons.fill(QVector<Lesson>(plan.week.slotCount()), classCount());
+    for (int k = 0; k < classCount(); ++k) {
+        QHash<QString, QString> teacherOf;
+        for (int d = 1; d <= plan.week.days; ++d)
+            if (Status s = readRow(k, d, teacherOf); !s)
+                return s;
+    }
+    return {};
+}
+
+Status PlanReader::readRow(int k, int d, QHash<QString, QString>& teacherOf)
+{
+    const int at = rowOf[d - 1][k];
+    const QStringList c = cells(line(at));
+    const int periods = plan.week.periods;
+    if (c.size() - 1 < periods)
+        return Status::failure(lineRefusal(at, u"：班级“"_s + plan.classes[k] + u"”只有 "_s + num(c.size() - 1)
+                                                   + u" 节课的格子，每天应有 "_s + num(periods) + u" 节。"_s));
+    for (int p = 1; p <= periods; ++p) {
+        const Result<Lesson> lesson = DayBlockText::parseLesson(c[p]);
+        if (!lesson)
+            return Status::failure(lineRefusal(at, u"第 "_s + num(p) + u" 节"_s + sentence(lesson.error())));
+        if (lesson->isFree())
+            continue;
+        plan.lessons[k][plan.week.index(d, p)] = *lesson;
+        addOnce(plan.courses, lesson->course);
+        if (plan.courses.size() > DayBlockText::MaxCourses)
+            return Status::failure(limitRefusal(at, u"课程数"_s, DayBlockText::MaxCourses));
+        addOnce(plan.teachers, lesson->teacher);
+        if (plan.teachers.size() > DayBlockText::MaxTeachers)
+            return Status::failure(limitRefusal(at, u"教师数"_s, DayBlockText::MaxTeachers));
+        QString& before = teacherOf[lesson->course];
+        if (!before.isEmpty() && before != lesson->teacher)
+            plan.clashes << DayBlockPlan::TeacherClash{lesson->teacher, lesson->course, plan.classes[k], line(at)};
+        before = lesson->teacher;
+    }
+    return {};
+}
+
 } // namespace
 
 QHash<QString, DayBlockPlan::Taught> DayBlockPlan::taught(int classIndex) const
@@ -170,106 +300,23 @@ Result<Lesson> parseLesson(const QString& cell)
 Result<DayBlockPlan> parse(const QStringList& lines, int fallbackPeriods)
 {
     using R = Result<DayBlockPlan>;
-    const int end = static_cast<int>(lines.size()) + 1;   // the end line
-    const auto line = [&](int n) { return lines.value(n - 1); };
-    if (end <= 3)
-        return R::failure(lineRefusal(end, u"已是结束行，文件中没有课表。"_s));
-
-    DayBlockPlan plan;
-    const Result<int> periods = periodsOfDayOne(line(2), fallbackPeriods);
+    PlanReader reader(lines);
+    if (reader.end <= 3)
+        return R::failure(lineRefusal(reader.end, u"已是结束行，文件中没有课表。"_s));
+    const Result<int> periods = periodsOfDayOne(reader.line(2), fallbackPeriods);
     if (!periods)
         return R::failure(periods.error());
-    plan.week.periods = *periods;
-    if (plan.week.periods > WeekLimits::MaxPeriods)
-        return R::failure(limitRefusal(2, u"每天上课节数 "_s + num(plan.week.periods) + u" 节"_s, WeekLimits::MaxPeriods));
-    const int P = plan.week.periods;
-
-    // Day 1's rows fix the classes and their order; a blank line ends them.
-    int n = 3;
-    for (; n < end && !line(n).trimmed().isEmpty(); ++n) {
-        const Result<QString> name = className(cells(line(n)).value(0), n);
-        if (!name)
-            return R::failure(name.error());
-        if (plan.classes.contains(*name))
-            return R::failure(lineRefusal(n, u"：班级“"_s + *name + u"”在第一天的课表中出现了两次。"_s));
-        plan.classes << *name;
-        if (plan.classes.size() > MaxClasses)
-            return R::failure(limitRefusal(n, u"班级数"_s, MaxClasses));
-        addOnce(plan.grades, name->left(2));
-        if (plan.grades.size() > MaxGrades)
-            return R::failure(limitRefusal(n, u"年级数"_s, MaxGrades));
-    }
-    if (plan.classes.isEmpty())
-        return R::failure(lineRefusal(3, u"应是第一天第一个班级的课表，文件中没有班级。"_s));
-    const int C = static_cast<int>(plan.classes.size());
-
-    // Where each class's row of each day stands: day 1 in class order, later days as they name it.
-    QVector<QVector<int>> rowOf{QVector<int>(C, 0)};
-    for (int k = 0; k < C; ++k)
-        rowOf[0][k] = 3 + k;
-    int next = C + 3;   // the line after the last block read
-    while (next < end) {
-        const int day = static_cast<int>(rowOf.size()) + 1;
-        const int header = next + 1;
-        if (header >= end)
-            return R::failure(lineRefusal(end, u"：结束行之前应是第 "_s + num(day) + u" 天的表头。"_s));
-        if (!isLaterHeader(line(header)))
-            return R::failure(lineRefusal(header, u"应是第 "_s + num(day)
-                                                      + u" 天的表头（首格为“班级”，第二格如“星期二第1节”）。"_s));
-        if (day > WeekLimits::MaxDays)
-            return R::failure(limitRefusal(header, u"上课天数（第 "_s + num(day) + u" 天）"_s, WeekLimits::MaxDays));
-        QVector<int> rows(C, 0);
-        for (int k = 1; k <= C; ++k) {
-            const int at = header + k;
-            if (at >= end || line(at).trimmed().isEmpty())
-                return R::failure(lineRefusal(at, u"：第 "_s + num(day) + u" 天只有 "_s + num(k - 1) + u" 个班级，应有 "_s
-                                                      + num(C) + u" 个。"_s));
-            const Result<QString> name = className(cells(line(at)).value(0), at);
-            if (!name)
-                return R::failure(name.error());
-            const qsizetype index = plan.classes.indexOf(*name);
-            if (index < 0)
-                return R::failure(lineRefusal(at, u"：班级“"_s + *name + u"”不在第一天的班级中。"_s));
-            if (rows[index] != 0)
-                return R::failure(lineRefusal(at, u"：班级“"_s + *name + u"”在第 "_s + num(day) + u" 天出现了两次。"_s));
-            rows[index] = at;
-        }
-        rowOf << rows;
-        next = header + C + 1;
-    }
-    plan.week.days = static_cast<int>(rowOf.size());
-
-    // Every lesson, class by class, then day and period, as the teacher of a course is last met.
-    plan.lessons.fill(QVector<Lesson>(plan.week.slotCount()), C);
-    for (int k = 0; k < C; ++k) {
-        QHash<QString, QString> teacherOf;
-        for (int d = 1; d <= plan.week.days; ++d) {
-            const int at = rowOf[d - 1][k];
-            const QStringList c = cells(line(at));
-            if (c.size() - 1 < P)
-                return R::failure(lineRefusal(at, u"：班级“"_s + plan.classes[k] + u"”只有 "_s + num(c.size() - 1)
-                                                      + u" 节课的格子，每天应有 "_s + num(P) + u" 节。"_s));
-            for (int p = 1; p <= P; ++p) {
-                const Result<Lesson> lesson = parseLesson(c[p]);
-                if (!lesson)
-                    return R::failure(lineRefusal(at, u"第 "_s + num(p) + u" 节"_s + sentence(lesson.error())));
-                if (lesson->isFree())
-                    continue;
-                plan.lessons[k][plan.week.index(d, p)] = *lesson;
-                addOnce(plan.courses, lesson->course);
-                if (plan.courses.size() > MaxCourses)
-                    return R::failure(limitRefusal(at, u"课程数"_s, MaxCourses));
-                addOnce(plan.teachers, lesson->teacher);
-                if (plan.teachers.size() > MaxTeachers)
-                    return R::failure(limitRefusal(at, u"教师数"_s, MaxTeachers));
-                QString& before = teacherOf[lesson->course];
-                if (!before.isEmpty() && before != lesson->teacher)
-                    plan.clashes << DayBlockPlan::TeacherClash{lesson->teacher, lesson->course, plan.classes[k], line(at)};
-                before = lesson->teacher;
-            }
-        }
-    }
-    return plan;
+    reader.plan.week.periods = *periods;
+    if (*periods > WeekLimits::MaxPeriods)
+        return R::failure(limitRefusal(2, u"每天上课节数 "_s + num(*periods) + u" 节"_s, WeekLimits::MaxPeriods));
+    Status s = reader.readClasses();
+    if (s)
+        s = reader.readLaterDays();
+    if (s)
+        s = reader.readLessons();
+    if (!s)
+        return R::failure(s.error());
+    return reader.plan;
 }
 
 std::optional<int> morningPeriods(const QString& answer, int periodsPerDay)

@@ -4,9 +4,11 @@
 #include "timetable/timetables.h"
 #include "timetable/week.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 // A whole plan read from a day-block timetable text: tab-separated, one block per teaching day
 // (a header line "班级", "星期一第1节", … and one row per class), the end marked by a line holding
