@@ -351,3 +351,15 @@ Status BasicDataStorage::addClassRow(const QString& grade, const QString& label)
 {
     return execute(m_db.connection(), u"INSERT INTO 班级表 (年级名, 班别) VALUES (?, ?)"_s, {grade, label});
 }
+
+Status BasicDataStorage::setWeekOfFirstRow(int days, int periods, int morning) const
+{
+    const QSqlDatabase db = m_db.connection();
+    const Result<RowSet> first = selectRows(db, u"SELECT rowid FROM 参数 ORDER BY rowid LIMIT 1"_s);
+    if (!first)
+        return Status::failure(first.error());
+    if (first->rows.isEmpty())
+        return addWeekRow(days, periods, morning);
+    return execute(db, u"UPDATE 参数 SET 每周天数 = ?, 每天节数 = ?, 上午节数 = ? WHERE rowid = ?"_s,
+                   {days, periods, morning, first->rows.first().first()});
+}

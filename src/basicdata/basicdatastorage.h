@@ -103,6 +103,8 @@ public:
     Status addWeekRow(int days, int periods, int morning) const;
     // Adds a row of 班级表 with the grade and the class label, no head teacher.
     Status addClassRow(const QString& grade, const QString& label) const;
+    // The week in the first row of 参数 (its class capacity kept), or a new row holding it.
+    Status setWeekOfFirstRow(int days, int periods, int morning) const;
 
 private:
     void announce(const QStringList& tables) const;

@@ -1,6 +1,7 @@
 #include "masterimport/ui/masterimportframe.h"
 
 #include "core/sharedstate.h"
+#include "masterimport/dayblocktextimport.h"
 #include "platform/dialogs.h"
 
 #include <QApplication>
@@ -90,6 +91,14 @@ MasterImportFrame::MasterImportFrame(const AppContext& ctx, QWidget* parent) : Q
                               "名+两个空格+任教姓名"_s);
     instruction->setFixedHeight(instruction->fontMetrics().lineSpacing() * 4 + 12);
     layout->addWidget(instruction);
+    // The two buttons share their caption; this line says what the second one takes.
+    auto* textFormat = new QLabel(u"第二个“指定文件并抄排”按钮抄入按天分块的课表文本（.txt，制表符分隔）：每天一块，"
+                                  "首行“班级”及各节如“星期一第1节”，每班一行，各格为 课程名+空格+任教姓名，"
+                                  "块间空一行，末行含“[结束]”。"_s,
+                                  this);
+    textFormat->setObjectName(u"LblTextFormat"_s);
+    textFormat->setWordWrap(true);
+    layout->addWidget(textFormat);
 
     auto* buttons = new QHBoxLayout;
     auto* own = new QPushButton(u"指定文件并抄排"_s, this);
@@ -98,7 +107,6 @@ MasterImportFrame::MasterImportFrame(const AppContext& ctx, QWidget* parent) : Q
     m_textImport = new QPushButton(u"指定文件并抄排"_s, this);
     m_textImport->setObjectName(u"Command25"_s);
     m_textImport->setToolTip(u"按天分块的课表文本"_s);
-    m_textImport->setEnabled(false);
     auto* twoRow = new QPushButton(u"双行格式总表抄排"_s, this);
     twoRow->setObjectName(u"cmdTwoRow"_s);
     twoRow->setToolTip(u"每班两行（课程行、教师行），第3行为节次代码“上1”……的总课表工作簿"_s);
@@ -114,6 +122,7 @@ MasterImportFrame::MasterImportFrame(const AppContext& ctx, QWidget* parent) : Q
 
     connect(own, &QPushButton::clicked, this, &MasterImportFrame::importOwnLayout);
     connect(twoRow, &QPushButton::clicked, this, &MasterImportFrame::importTwoRowLayout);
+    connect(m_textImport, &QPushButton::clicked, this, &MasterImportFrame::importDayBlockText);
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
 }
 
@@ -142,6 +151,27 @@ void MasterImportFrame::runImport(MasterWorkbookImport::Layout layout)
         DialogImportQuestions questions(m_ctx.dialogs, m_progress);
         return import.run(path, layout, questions);
     }();
+    const QString text = done ? done.value() : done.error();
+    if (!text.isEmpty())
+        m_ctx.dialogs.message(text);
+}
+
+void MasterImportFrame::importDayBlockText()
+{
+    if (!m_ctx.dialogs.askYesNo(DayBlockTextImport::openingQuestion()))
+        return;
+    const QString path = m_ctx.dialogs.openFileName(u"指定按天分块的课表文本文件"_s, DayBlockTextImport::fileFilter(),
+                                                    m_ctx.state.AppFolder);
+    if (path.isEmpty()) {
+        m_ctx.dialogs.message(DayBlockTextImport::noFileMessage());
+        return;
+    }
+    DayBlockTextImport import(m_ctx.db, m_ctx.state, &m_ctx.notifier);
+    const Result<QString> done = [&] {
+        DialogImportQuestions questions(m_ctx.dialogs, m_progress);
+        return import.run(path, questions);
+    }();
+    m_progress->setVisible(false);
     const QString text = done ? done.value() : done.error();
     if (!text.isEmpty())
         m_ctx.dialogs.message(text);

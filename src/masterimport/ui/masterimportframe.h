@@ -12,7 +12,7 @@ class QPushButton;
 // drawn sample of the layout, the imports of a master timetable workbook in our own layout and
 // in the two-row layout, the day-block text import's button and the progress bar. Each button
 // asks for the file, then hands the whole import to MasterWorkbookImport, answering its
-// questions through the dialogs.
+// questions through the dialogs; the text import hands its file to DayBlockTextImport.
 class MasterImportFrame : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +23,7 @@ public:
 public slots:
     void importOwnLayout();      // 指定文件并抄排 (Command22)
     void importTwoRowLayout();   // the two-row layout
+    void importDayBlockText();   // 指定文件并抄排 (Command25), the day-block timetable text
 
 private:
     void runImport(MasterWorkbookImport::Layout layout);

@@ -30,7 +30,7 @@ protected:
 
 } // namespace
 
-TEST_F(MasterImportFrameTest, ShowsTheInstructionAndKeepsTheTextImportForLater)
+TEST_F(MasterImportFrameTest, ShowsTheInstructionAndBothImportButtons)
 {
     const auto* text = frame.findChild<QPlainTextEdit*>(u"Text6"_s);
     ASSERT_NE(text, nullptr);
@@ -40,7 +40,8 @@ TEST_F(MasterImportFrameTest, ShowsTheInstructionAndKeepsTheTextImportForLater)
     EXPECT_EQ(frame.windowTitle(), u"按外部文件抄排课表"_s);
     ASSERT_NE(button(u"Command22"_s), nullptr);
     EXPECT_EQ(button(u"Command22"_s)->text(), u"指定文件并抄排"_s);
-    EXPECT_FALSE(button(u"Command25"_s)->isEnabled());
+    EXPECT_EQ(button(u"Command25"_s)->text(), u"指定文件并抄排"_s);
+    EXPECT_TRUE(button(u"Command25"_s)->isEnabled());
     EXPECT_EQ(frame.findChild<QPushButton*>(u"Command21"_s), nullptr);
     button(u"Command23"_s)->click();
     EXPECT_FALSE(frame.isVisible());
