@@ -84,6 +84,7 @@ struct PlanOutcome {
     QStringList skippedSubjects; // class rows naming a subject that is none of the seven
     QStringList incomplete;      // names of students without a home class or three subject classes
     PlanLog log = {};            // the older run's log of the parts of merged classes
+    QVector<PlanClassRow> classes = {};   // the older run's class rows, 学位多出 counted down
 };
 
 namespace MovePlanning {

@@ -98,6 +98,7 @@ public:
                 planMergedRow(i);
         }
         m_out.completed = true;
+        m_out.classes = m_classes;
         return std::move(m_out);
     }
 

@@ -5,6 +5,7 @@
 #include "choicetables/exclusionstorage.h"
 #include "choosethree/choosethreedivision.h"
 #include "choosethree/ui/choosethreeactions.h"
+#include "choosethree/ui/olderplanningactions.h"
 #include "choosethree/ui/planningtab.h"
 #include "core/changenotifier.h"
 #include "core/rowtablemodel.h"
@@ -278,7 +279,8 @@ void ChooseThreeWindow::buildFloatingFrames()
     c.planningBasis->setGeometry(WindowWidth - 330, 190, 310, 260);
     c.planningBasis->setVisible(!seven);
     c.planningBasis->raise();
-    c.planningLayout->addWidget(new PlanningTab(m_ctx, seven, *m_replies, c.planningBasis, c.tabs));
+    auto* planning = new PlanningTab(m_ctx, seven, *m_replies, c.planningBasis, c.tabs);
+    c.planningLayout->addWidget(planning);
 
     c.exclusionFrame = named(new QGroupBox(u"走班互斥条件"_s, this), u"Frame4"_s);
     c.exclusionFrame->setAutoFillBackground(true);
@@ -288,6 +290,7 @@ void ChooseThreeWindow::buildFloatingFrames()
     c.exclusionGrid = grid(c.exclusionFrame, u"DGdTJ"_s);
     c.exclusionGrid->setModel(m_exclusions.get());
     c.exclusionGrid->setVisible(!seven);
+    planning->olderPlanning().setExclusionGrid(c.exclusionGrid);
     c.exclusionLayout->addWidget(c.exclusionGrid, 1);
     c.exclusionFrame->setGeometry(WindowWidth - 520, 60, 500, 540);
     c.exclusionFrame->hide();
