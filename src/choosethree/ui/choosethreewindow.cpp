@@ -5,6 +5,7 @@
 #include "choicetables/exclusionstorage.h"
 #include "choosethree/choosethreedivision.h"
 #include "choosethree/ui/choosethreeactions.h"
+#include "choosethree/ui/exclusionframe.h"
 #include "choosethree/ui/olderplanningactions.h"
 #include "choosethree/ui/planningtab.h"
 #include "core/changenotifier.h"
@@ -282,18 +283,17 @@ void ChooseThreeWindow::buildFloatingFrames()
     auto* planning = new PlanningTab(m_ctx, seven, *m_replies, c.planningBasis, c.tabs);
     c.planningLayout->addWidget(planning);
 
-    c.exclusionFrame = named(new QGroupBox(u"走班互斥条件"_s, this), u"Frame4"_s);
-    c.exclusionFrame->setAutoFillBackground(true);
-    c.exclusionLayout = new QVBoxLayout(c.exclusionFrame);
-    c.exclusionCountLabel = named(new QLabel(seven ? u"条件数="_s : u"条件数："_s, c.exclusionFrame), u"Label16"_s);
-    c.exclusionLayout->addWidget(c.exclusionCountLabel);
-    c.exclusionGrid = grid(c.exclusionFrame, u"DGdTJ"_s);
-    c.exclusionGrid->setModel(m_exclusions.get());
-    c.exclusionGrid->setVisible(!seven);
-    planning->olderPlanning().setExclusionGrid(c.exclusionGrid);
-    c.exclusionLayout->addWidget(c.exclusionGrid, 1);
-    c.exclusionFrame->setGeometry(WindowWidth - 520, 60, 500, 540);
-    c.exclusionFrame->hide();
+    auto* exclusions = new ExclusionFrame(seven, m_exclusions.get(), this);
+    c.exclusionFrame = exclusions;
+    c.exclusionLayout = static_cast<QVBoxLayout*>(exclusions->layout());
+    c.exclusionCountLabel = exclusions->countLabel();
+    c.exclusionGrid = exclusions->grid();
+    planning->olderPlanning().setExclusionFrame(exclusions);
+    connect(exclusions->generateButton(), &QPushButton::clicked, &planning->olderPlanning(),
+            &OlderPlanningActions::clearLog);
+    exclusions->move(WindowWidth - exclusions->width() - 20, 60);
+    connect(planning->exclusionButton(), &QPushButton::clicked, this,
+            [this, exclusions] { exclusions->showBeside(m_controls.tabs, m_exclusions->rowCount()); });
 }
 
 void ChooseThreeWindow::load()

@@ -1,16 +1,19 @@
 #include "choosethree/ui/olderplanningactions.h"
 
 #include "choosethree/olderplanningrun.h"
+#include "choosethree/ui/exclusionframe.h"
 #include "core/sharedstate.h"
 #include "platform/database.h"
 #include "selection/replytablemodel.h"
 
-#include <QItemSelectionModel>
-#include <QTableView>
-
 OlderPlanningActions::OlderPlanningActions(AppContext ctx, ReplyTableModel& replies, QObject* parent)
     : QObject(parent), m_ctx(ctx), m_replies(replies)
 {
+}
+
+void OlderPlanningActions::setExclusionFrame(ExclusionFrame* frame)
+{
+    m_exclusionFrame = frame;
 }
 
 bool OlderPlanningActions::runOlder()
@@ -24,8 +27,8 @@ bool OlderPlanningActions::runOlder()
         return false;
     m_log = out->log.texts();
     m_movedSubjects += out->log.movedSubjectTexts();
-    if (out->exclusionsWritten)
-        selectRows(out->exclusions.repeated);
+    if (out->exclusionsWritten && m_exclusionFrame)
+        m_exclusionFrame->selectRows(out->exclusions.repeated);
     return true;
 }
 
@@ -35,16 +38,4 @@ void OlderPlanningActions::generateFromLog()
                                           .fromLog(m_ctx.dialogs, m_log);
     if (out)
         m_trace += out->trace;
-}
-
-void OlderPlanningActions::selectRows(const QVector<int>& rows) const
-{
-    if (!m_exclusionGrid || !m_exclusionGrid->model())
-        return;
-    QAbstractItemModel* model = m_exclusionGrid->model();
-    QItemSelection selection;
-    for (const int row : rows)
-        if (row < model->rowCount())
-            selection.select(model->index(row, 0), model->index(row, model->columnCount() - 1));
-    m_exclusionGrid->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }

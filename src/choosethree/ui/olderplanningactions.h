@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QStringList>
 
-class QTableView;
+class ExclusionFrame;
 class ReplyTableModel;
 
 // The planning tab's hidden entries of the older planning: "规划刷新OLD" (Command6) and, in the
@@ -17,8 +17,8 @@ class OlderPlanningActions : public QObject {
 public:
     OlderPlanningActions(AppContext ctx, ReplyTableModel& replies, QObject* parent = nullptr);
 
-    // The grid of 走班互斥 in which the rebuild selects the repeated rows.
-    void setExclusionGrid(QTableView* grid) { m_exclusionGrid = grid; }
+    // The frame "走班互斥条件", in whose grid the rebuild selects the repeated rows.
+    void setExclusionFrame(ExclusionFrame* frame);
 
     // "规划刷新OLD": plans, rebuilds 走班互斥 and selects its repeated rows. True when the run went
     // past the checks, after which the entry stays disabled until the window is opened again.
@@ -33,11 +33,9 @@ public:
     const QStringList& trace() const { return m_trace; }                  // List2
 
 private:
-    void selectRows(const QVector<int>& rows) const;
-
     AppContext m_ctx;
     ReplyTableModel& m_replies;
-    QPointer<QTableView> m_exclusionGrid;
+    QPointer<ExclusionFrame> m_exclusionFrame;
     QStringList m_log;
     QStringList m_movedSubjects;
     QStringList m_trace;

@@ -65,7 +65,8 @@ void PlanningTab::buildTools()
     row->addWidget(note, 1);
     row->addWidget(waitingTool(u"查找"_s, m_sevenSubjects ? u"Command26"_s : u"Command25"_s));
     row->addWidget(waitingTool(u"排 序"_s, u"Command14"_s));
-    row->addWidget(waitingTool(u"生成走班互斥条件"_s, u"Command8"_s));
+    m_exclusionButton = named(new QPushButton(u"生成走班互斥条件"_s), u"Command8"_s);
+    row->addWidget(m_exclusionButton);
     row->addWidget(waitingTool(u"导出保存"_s, m_sevenSubjects ? u"Command25"_s : u"Command23"_s));
     if (!m_sevenSubjects)
         row->addWidget(named(new QPushButton(u"排课后验核"_s), u"Command24"_s));   // no action, as it always had

@@ -44,4 +44,11 @@ private:
     QPushButton* m_plan = nullptr;
     QTableView* m_grid = nullptr;
     OlderPlanningActions* m_olderPlanning = nullptr;
+
+public:
+    // "生成走班互斥条件" (Command8): the window connects it to the frame "走班互斥条件".
+    QPushButton* exclusionButton() const { return m_exclusionButton; }
+
+private:
+    QPushButton* m_exclusionButton = nullptr;
 };

@@ -1,0 +1,114 @@
+#include "choosethree/ui/exclusionframe.h"
+
+#include <QAbstractItemModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+const QString ExclusionFrame::Caption = u"走班互斥条件"_s;
+const QString ExclusionFrame::ToolTip =
+    u"正确完成任课分工表的输入后才能在此生成正确的条件，生成正确的条件后才能开始排课操作！如果开设课程有新变动则须重新进行规划走班并生成条件！"_s;
+
+namespace {
+
+// The old window's geometry is in twips; a pixel is 15 of them on the 96-dot screens it was made for.
+int pixels(int twips) { return twips / 15; }
+
+// The designed size, 5295 x 4215 twips.
+constexpr int DesignWidth = 5295;
+constexpr int DesignHeight = 4215;
+// "生成走班互斥条件" puts the frame's left this far short of the tab strip's right end.
+constexpr int TwipsFromRight = 1500;
+
+} // namespace
+
+ExclusionFrame::ExclusionFrame(bool sevenSubjects, QAbstractItemModel* rows, QWidget* parent)
+    : QGroupBox(Caption, parent)
+{
+    setObjectName(u"Frame4"_s);
+    setToolTip(ToolTip);
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    m_count = new QLabel(sevenSubjects ? u"条件数="_s : u"条件数："_s, this);
+    m_count->setObjectName(u"Label16"_s);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(u"DGdTJ"_s);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_grid->verticalHeader()->setDefaultSectionSize(22);
+    m_grid->setModel(rows);
+    // The seven-subject form shows only the count and the two buttons.
+    m_grid->setVisible(!sevenSubjects);
+    layout->addWidget(m_grid, 1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_count, 1);
+    m_generate = new QPushButton(u"生 成"_s, this);
+    m_generate->setObjectName(u"Command18"_s);
+    m_close = new QPushButton(u"关闭显示"_s, this);
+    m_close->setObjectName(u"Command21"_s);
+    row->addWidget(m_generate);
+    row->addWidget(m_close);
+    layout->addLayout(row);
+    if (sevenSubjects)
+        layout->addStretch();
+    connect(m_close, &QPushButton::clicked, this, &QWidget::hide);
+    resize(pixels(DesignWidth), pixels(DesignHeight));
+    hide();
+}
+
+void ExclusionFrame::showBeside(const QWidget* tabStrip, int rowCount)
+{
+    bringToFront();
+    if (tabStrip) {
+        int left = tabStrip->x() + tabStrip->width() - pixels(TwipsFromRight);
+        // The window is narrower than the one the designed offset was measured on, where it left
+        // the frame in sight: keep the whole frame inside.
+        if (const QWidget* window = parentWidget())
+            left = qMax(0, qMin(left, window->width() - width()));
+        move(left, tabStrip->y());
+    }
+    showCount(rowCount);
+}
+
+void ExclusionFrame::setCountText(const QString& text)
+{
+    m_count->setText(text);
+}
+
+void ExclusionFrame::showCount(int rowCount)
+{
+    setCountText(u"条件数="_s + QString::number(rowCount));
+}
+
+void ExclusionFrame::selectRows(const QList<int>& rows)
+{
+    QItemSelectionModel* selection = m_grid->selectionModel();
+    if (!selection)
+        return;
+    selection->clearSelection();
+    const QAbstractItemModel* model = m_grid->model();
+    for (const int r : rows)
+        if (r >= 0 && r < model->rowCount())
+            selection->select(model->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (!rows.isEmpty() && rows.first() >= 0 && rows.first() < model->rowCount())
+        m_grid->scrollTo(model->index(rows.first(), 0));
+}
+
+void ExclusionFrame::bringToFront()
+{
+    show();
+    raise();
+}
+
+void ExclusionFrame::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    raise();
+    QGroupBox::mouseDoubleClickEvent(event);
+}
