@@ -4,7 +4,7 @@
 // short of the subjects it does not teach and every class with spare seats, every row named; and
 // the rebuild alone from a log that yields 5000 pairs.
 #include "benchschool.h"
-#include "choicetables/exclusionstorage.h"
+#include "choosethree/exclusiongenerator.h"
 #include "choosethree/olderplanning.h"
 #include "choosethree/olderplanningrun.h"
 #include "platform/database.h"
@@ -160,7 +160,7 @@ void BM_OlderRunWithRebuild(benchmark::State& st)
         must(execute(y.db.connection(), u"UPDATE 选课回信 SET 导师班 = NULL, 物理班 = NULL, 化学班 = NULL, 生物班 = NULL, "
                                         u"历史班 = NULL, 地理班 = NULL, 政治班 = NULL"_s));
         st.ResumeTiming();
-        const Result<OlderPlanningResult> out = OlderPlanningRun(y.db.connection(), nullptr).run(dialogs, courseNames());
+        const Result<OlderPlanningResult> out = OlderPlanningRun(y.db, nullptr).run(dialogs, courseNames());
         must(out.ok() && out->exclusionsWritten ? Status{} : Status::failure(u"older run failed"_s));
         last = *out;
     }
@@ -220,7 +220,7 @@ void BM_RebuildFromLogWritten(benchmark::State& st)
     OlderYear& y = year();
     for (auto _ : st) {
         const LogExclusions out = PlanningLog::afterOlderRun(log, {QString()}, names);
-        must(ExclusionStorage(y.db.connection()).replaceAll(out.rows, nullptr, nullptr));
+        must(ExclusionGenerator::write(y.db, nullptr, out.rows, nullptr));
     }
 }
 BENCHMARK(BM_RebuildFromLogWritten)->Unit(benchmark::kMillisecond)->Iterations(10);

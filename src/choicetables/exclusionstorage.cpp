@@ -1,6 +1,5 @@
 #include "choicetables/exclusionstorage.h"
 
-#include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "core/tablerows.h"
 #include "platform/database.h"
@@ -42,20 +41,5 @@ Status ExclusionStorage::replaceRows(const QVector<ExclusionRow>& rows) const
                                {r.class1, r.course1, r.class2, r.course2});
             !s)
             return Status::failure(u"写入走班互斥失败："_s + s.error());
-    return {};
-}
-
-Status ExclusionStorage::replaceAll(const QVector<ExclusionRow>& rows, ChangeNotifier* notifier,
-                                    const void* origin) const
-{
-    Transaction tx(m_db);
-    if (!tx.started())
-        return Status::failure(u"无法开始写入走班互斥。"_s);
-    if (Status s = replaceRows(rows); !s)
-        return s;
-    if (!tx.commit())
-        return Status::failure(u"写入走班互斥失败。"_s);
-    if (notifier)
-        notifier->announce(DataChange{{Tables::Exclusions}, {}, {}, origin});
     return {};
 }

@@ -38,10 +38,6 @@ public:
     // Every row replaced by these, in this order.
     Status replaceRows(const QVector<ExclusionRow>& rows) const;
 
-    // Every row replaced by these in one transaction of its own, announced as written by `origin`
-    // once it committed; on failure the previous rows stay and nothing is announced.
-    Status replaceAll(const QVector<ExclusionRow>& rows, ChangeNotifier* notifier, const void* origin) const;
-
 private:
     QSqlDatabase m_db;
 };

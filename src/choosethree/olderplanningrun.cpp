@@ -1,7 +1,9 @@
 #include "choosethree/olderplanningrun.h"
 
 #include "choicetables/choicedivisionstorage.h"
+#include "choosethree/exclusiongenerator.h"
 #include "choosethree/olderplanning.h"
+#include "platform/database.h"
 #include "platform/dialogs.h"
 
 using namespace Qt::StringLiterals;
@@ -20,7 +22,7 @@ bool samePlacement(const PlanStudent& a, const PlanStudent& b)
 Result<QVector<PlanClassRow>> OlderPlanningRun::classRows() const
 {
     using Out = Result<QVector<PlanClassRow>>;
-    const Result<QVector<ChoiceDivisionRow>> rows = ChoiceDivisionStorage(m_db).rows();
+    const Result<QVector<ChoiceDivisionRow>> rows = ChoiceDivisionStorage(m_db.connection()).rows();
     if (!rows)
         return Out::failure(rows.error());
     QVector<PlanClassRow> out;
@@ -32,9 +34,9 @@ Result<QVector<PlanClassRow>> OlderPlanningRun::classRows() const
 
 Status OlderPlanningRun::writeExclusions(Dialogs& dialogs, const QVector<ExclusionRow>& rows) const
 {
-    const Status s = ExclusionStorage(m_db).replaceAll(rows, m_notifier, m_origin);
+    const Status s = ExclusionGenerator::write(m_db, m_notifier, rows, m_origin);
     if (!s)
-        dialogs.message(u"走班互斥条件没有生成，原有的走班互斥条件保持不变。\n"_s + s.error());
+        dialogs.message(s.error());
     return s;
 }
 
@@ -46,7 +48,7 @@ Result<OlderPlanningResult> OlderPlanningRun::run(Dialogs& dialogs, const QStrin
         dialogs.message(classes.error());
         return Out::failure(classes.error());
     }
-    const Result<QVector<PlanStudent>> students = ReplyPlacements::read(m_db);
+    const Result<QVector<PlanStudent>> students = ReplyPlacements::read(m_db.connection());
     if (!students) {
         dialogs.message(students.error());
         return Out::failure(students.error());
@@ -60,7 +62,7 @@ Result<OlderPlanningResult> OlderPlanningRun::run(Dialogs& dialogs, const QStrin
     for (qsizetype i = 0; i < outcome.students.size(); ++i)
         if (!samePlacement(outcome.students[i], students->at(i)))
             changed << outcome.students[i];
-    if (const Status s = ReplyPlacements::write(m_db, changed, m_notifier, m_origin); !s) {
+    if (const Status s = ReplyPlacements::write(m_db.connection(), changed, m_notifier, m_origin); !s) {
         dialogs.message(s.error());
         return Out::failure(s.error());
     }

@@ -3,11 +3,8 @@
 #include "choosethree/moveplanning.h"
 #include "platform/result.h"
 
-#include <QSqlDatabase>
-
-#include <utility>
-
 class ChangeNotifier;
+class Database;
 class Dialogs;
 
 // What "规划刷新OLD" leaves for the window: its log (List1 and ZhuKeTj) and the 走班互斥 rows it
@@ -19,14 +16,14 @@ struct OlderPlanningResult {
 };
 
 // The older planning run and the two rebuilds of 走班互斥 from its log. Placements are stored in
-// one transaction after the checks, the exclusion rows in another that replaces the table whole
-// or leaves it as it was; each is announced with `origin` as the writer.
+// one transaction after the checks, the exclusion rows through the generators' one writer, which
+// replaces the table whole or leaves it as it was; each is announced with `origin` as the writer.
 class OlderPlanningRun {
 public:
     static const QString Rebuilding;   // "规划走班已完成。接着进行走班互斥条件计算..."
 
-    OlderPlanningRun(QSqlDatabase db, ChangeNotifier* notifier, const void* origin = nullptr)
-        : m_db(std::move(db)), m_notifier(notifier), m_origin(origin) {}
+    OlderPlanningRun(const Database& db, ChangeNotifier* notifier, const void* origin = nullptr)
+        : m_db(db), m_notifier(notifier), m_origin(origin) {}
 
     // "规划刷新OLD": plans, stores the placements, rebuilds 走班互斥 with the other courses of
     // `courseNames` (设课表's, entry 0 unused) and tells the clerk. A failure or a refusal has been
@@ -43,7 +40,7 @@ public:
 private:
     Status writeExclusions(Dialogs& dialogs, const QVector<ExclusionRow>& rows) const;
 
-    QSqlDatabase m_db;
+    const Database& m_db;
     ChangeNotifier* m_notifier;
     const void* m_origin;
 };

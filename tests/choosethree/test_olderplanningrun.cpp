@@ -55,7 +55,7 @@ struct OlderDb {
     {
         return t.column(u"SELECT 班级1 || ',' || 课程1 || ',' || 班级2 || ',' || 课程2 FROM 走班互斥 ORDER BY rowid"_s);
     }
-    Result<OlderPlanningResult> run() { return OlderPlanningRun(t.sql(), &t.notifier, this).run(dialogs, courses); }
+    Result<OlderPlanningResult> run() { return OlderPlanningRun(t.db, &t.notifier, this).run(dialogs, courses); }
 };
 
 TEST(OlderPlanningRun, PlansAndRebuildsTheExclusionsWithClassNames)
@@ -105,7 +105,7 @@ TEST(OlderPlanningRun, AFailingInsertKeepsThePreviousRows)
     EXPECT_FALSE(out->exclusionsWritten);
     EXPECT_EQ(d.exclusions(), QStringList{u"旧,物理,高一1班,物理"_s});
     ASSERT_EQ(d.dialogs.messages().size(), 3);
-    EXPECT_TRUE(d.dialogs.messages().last().startsWith(u"走班互斥条件没有生成，原有的走班互斥条件保持不变。"_s));
+    EXPECT_TRUE(d.dialogs.messages().last().contains(u"原有的走班互斥条件保持不变"_s));
 }
 
 TEST(OlderPlanningRun, FromTheLogOfTheSevenSubjectWindow)
@@ -125,7 +125,7 @@ TEST(OlderPlanningRun, FromTheLogOfTheSevenSubjectWindow)
     for (const Case& c : cases) {
         OlderDb d;
         d.exclusion(u"旧"_s, u"物理"_s);
-        const Result<LogExclusions> out = OlderPlanningRun(d.t.sql(), &d.t.notifier, &d).fromLog(d.dialogs, c.lines);
+        const Result<LogExclusions> out = OlderPlanningRun(d.t.db, &d.t.notifier, &d).fromLog(d.dialogs, c.lines);
         ASSERT_TRUE(out.ok()) << c.what;
         EXPECT_EQ(d.exclusions(), c.rows) << c.what;
         EXPECT_EQ(d.dialogs.messages(), QStringList{QString::number(c.rows.size())}) << c.what;

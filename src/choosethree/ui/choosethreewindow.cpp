@@ -5,7 +5,9 @@
 #include "choicetables/exclusionstorage.h"
 #include "choosethree/choosethreedivision.h"
 #include "choosethree/ui/choosethreeactions.h"
+#include "choosethree/ui/exclusiongeneratoractions.h"
 #include "choosethree/ui/exclusionframe.h"
+#include "choosethree/ui/handoverpage.h"
 #include "choosethree/ui/olderplanningactions.h"
 #include "choosethree/ui/planningtab.h"
 #include "core/changenotifier.h"
@@ -121,6 +123,7 @@ void ChooseThreeWindow::build()
 
     m_controls.handOverPage = named(new QGroupBox(u"排课任务部署"_s), u"Frame1_4"_s);
     m_controls.handOverLayout = new QVBoxLayout(m_controls.handOverPage);
+    m_controls.handOverLayout->addWidget(new HandOverPage(m_ctx, m_session.sevenSubjects(), m_division.get()));
     m_controls.tabs->addTab(m_controls.handOverPage, u"部署排课任务"_s);
 
     buildFloatingFrames();
@@ -294,6 +297,7 @@ void ChooseThreeWindow::buildFloatingFrames()
     exclusions->move(WindowWidth - exclusions->width() - 20, 60);
     connect(planning->exclusionButton(), &QPushButton::clicked, this,
             [this, exclusions] { exclusions->showBeside(m_controls.tabs, m_exclusions->rowCount()); });
+    new ExclusionGeneratorActions(m_ctx, seven, *planning, *exclusions, *m_replies);
 }
 
 void ChooseThreeWindow::load()

@@ -43,6 +43,8 @@ ExclusionFrame::ExclusionFrame(bool sevenSubjects, QAbstractItemModel* rows, QWi
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grid->verticalHeader()->setDefaultSectionSize(22);
+    // The four fields side by side within the designed width.
+    m_grid->horizontalHeader()->setDefaultSectionSize(70);
     m_grid->setModel(rows);
     // The seven-subject form shows only the count and the two buttons.
     m_grid->setVisible(!sevenSubjects);

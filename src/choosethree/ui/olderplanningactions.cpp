@@ -21,7 +21,7 @@ bool OlderPlanningActions::runOlder()
     m_log.clear();
     m_trace.clear();
     const Result<OlderPlanningResult> out =
-        OlderPlanningRun(m_ctx.db.connection(), &m_ctx.notifier, this).run(m_ctx.dialogs, m_ctx.state.CourseNames);
+        OlderPlanningRun(m_ctx.db, &m_ctx.notifier, this).run(m_ctx.dialogs, m_ctx.state.CourseNames);
     m_replies.reload();
     if (!out)
         return false;
@@ -34,7 +34,7 @@ bool OlderPlanningActions::runOlder()
 
 void OlderPlanningActions::generateFromLog()
 {
-    const Result<LogExclusions> out = OlderPlanningRun(m_ctx.db.connection(), &m_ctx.notifier, this)
+    const Result<LogExclusions> out = OlderPlanningRun(m_ctx.db, &m_ctx.notifier, this)
                                           .fromLog(m_ctx.dialogs, m_log);
     if (out)
         m_trace += out->trace;

@@ -10,6 +10,7 @@
 
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -110,4 +111,52 @@ TEST_F(ExclusionFrameTest, DoubleClickBringsItToTheFront)
     ASSERT_NE(w->children().last(), frame);
     QTest::mouseDClick(frame, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(w->children().last(), frame);
+}
+
+// "生 成" in the window: the students in the grid's order, the rows written and counted, the free
+// seats in the panel's right-hand list, and "规划刷新" disabled.
+TEST_F(ExclusionFrameTest, GenerateWritesCountsAndDisablesPlanning)
+{
+    state.CourseNames = QStringList{QString(), u"语文"_s, u"物理"_s};
+    for (const QString& n : {u"3"_s, u"5"_s})
+        t.exec(u"INSERT INTO 选课分班 (选课组成, 人数, 开设课程, 学位多出, 班号, 年级, 班别) VALUES ('/物理/化学/生物/', '', '', ?, ?, '高一', ?)"_s,
+               {n == u"5"_s ? u"/物理4/"_s : QString(), n, n});
+    t.exec(u"INSERT INTO 选课回信 (姓名, 选课回信, 导师班, 物理班, 化学班, 生物班) VALUES ('甲', '/物理/化学/生物/', '3', '5', '3', '3')"_s);
+    addRows(9);
+    auto w = open(ChooseThreeForm::Six);
+    ExclusionFrame* frame = frameOf(*w);
+    QPushButton* plan = w->findChild<QPushButton*>(u"CmdNewPlan"_s);
+    ASSERT_TRUE(plan->isEnabled());
+    command8(*w)->click();
+    EXPECT_EQ(frame->countLabel()->text(), u"条件数=9"_s);
+
+    frame->generateButton()->click();
+    EXPECT_EQ(frame->countLabel()->text(), u"条件数=1"_s);
+    EXPECT_EQ(frame->grid()->model()->rowCount(), 1);
+    EXPECT_EQ(t.column(u"SELECT 班级1 || 课程1 || 班级2 || 课程2 FROM 走班互斥"_s), QStringList{u"高一3语文高一5物理"_s});
+    EXPECT_FALSE(plan->isEnabled());
+    const auto* left = w->findChild<QListWidget*>(u"List5"_s);
+    ASSERT_NE(left, nullptr);
+    ASSERT_EQ(left->count(), 1);
+    EXPECT_EQ(left->item(0)->text(), u"5班物理还剩3"_s);
+    EXPECT_TRUE(dialogs.messages().last().startsWith(u"操作过程完成！若过程中无错误提示则走班互斥条件已正确生成： 1条。"_s));
+}
+
+// A No at a question brings up the planning-basis panel; the rows and "规划刷新" stay as they were.
+TEST_F(ExclusionFrameTest, NoAtAQuestionShowsTheBasisPanelAndKeepsTheRows)
+{
+    t.exec(u"INSERT INTO 选课分班 (选课组成, 人数, 开设课程, 班号, 年级, 班别) VALUES ('/物理/化学/生物/', 40, '/物理/化学/生物/', '5', '高一', '5')"_s);
+    t.exec(u"INSERT INTO 选课回信 (姓名, 选课回信, 导师班, 物理班, 化学班, 生物班) VALUES ('甲', '/物理/化学/生物/', '5', '5', '5', '5')"_s);
+    addRows(2);
+    auto w = open(ChooseThreeForm::Six);
+    QWidget* basis = w->controls().planningBasis;
+    basis->hide();
+    dialogs.answerNo();
+    command8(*w)->click();
+    frameOf(*w)->generateButton()->click();
+    EXPECT_TRUE(dialogs.texts().value(0).startsWith(u"5 规划的开设课程人数为：1 分班计划表内的 人数为：40"_s));
+    EXPECT_TRUE(basis->isVisible());
+    EXPECT_EQ(w->children().last(), basis);
+    EXPECT_EQ(t.column(u"SELECT COUNT(*) FROM 走班互斥"_s), QStringList{u"2"_s});
+    EXPECT_TRUE(w->findChild<QPushButton*>(u"CmdNewPlan"_s)->isEnabled());
 }
