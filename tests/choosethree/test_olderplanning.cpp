@@ -165,6 +165,25 @@ TEST(OlderPlanning, CoveringCases)
     }
 }
 
+// A part whose 物理 comes from eight classes of one spare seat each: every move logged, and the
+// rebuild pairs each of the part's own subjects with each of the eight.
+TEST(OlderPlanning, APartCoveredFromEightRowsKeepsEveryPair)
+{
+    OlderFixture f;
+    f.addStudents(kMixed, 8, u"丁"_s);
+    for (int k = 1; k <= 8; ++k)
+        f.addClass(kPhysics, u"0"_s, kPhysics, QString::number(k), {}, u"/物理1/"_s);
+    f.addClass(kMixed + u"*8"_s, u"8"_s, u"/化学/生物/地理/"_s, u"9"_s, u"/物理8/"_s);
+
+    const PlanOutcome out = f.run();
+    ASSERT_EQ(out.log.entries.size(), 8 + 2 + 1);
+    EXPECT_EQ(out.log.texts().at(7), u"物理/8:1008/"_s);
+    const LogExclusions rows = PlanningLog::afterOlderRun(out.log, {}, OlderPlanning::classNames(out.classes));
+    EXPECT_EQ(rows.rows.size(), 2 * 8);
+    EXPECT_EQ(rows.rows.last().class1, u"高一9班"_s);
+    EXPECT_EQ(rows.rows.last().class2, u"高一8班"_s);
+}
+
 TEST(OlderPlanning, MaxSurplusClassTakesTheFirstOfTheLargest)
 {
     QVector<PlanClassRow> rows(4);
