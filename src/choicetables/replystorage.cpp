@@ -300,8 +300,8 @@ namespace ReplyPlacements {
 Result<QVector<ReplyPlacement>> read(const QSqlDatabase& db)
 {
     const Result<RowSet> rows = selectRows(
-        db, u"SELECT rowid, 姓名, 选课回信, 导师班, 物理班, 化学班, 生物班, 历史班, 地理班, 政治班, 信息班, 标记 "
-            u"FROM 选课回信 ORDER BY rowid"_s);
+        db, u"SELECT rowid, 姓名, 选课回信, 导师班, 物理班, 化学班, 生物班, 历史班, 地理班, 政治班, 信息班, 标记, "
+            u"学号 FROM 选课回信 ORDER BY rowid"_s);
     if (!rows)
         return Result<QVector<ReplyPlacement>>::failure(kReadFailed + rows.error());
     QVector<ReplyPlacement> out;
@@ -311,6 +311,7 @@ Result<QVector<ReplyPlacement>> read(const QSqlDatabase& db)
                          valueText(r.value(3)), {}, valueText(r.value(11))};
         for (int i = 0; i < 7; ++i)
             p.classes[i] = valueText(r.value(4 + i));
+        p.number = valueText(r.value(12));
         out << p;
     }
     return out;

@@ -134,6 +134,7 @@ struct ReplyPlacement {
     QString homeClass;                 // 导师班
     std::array<QString, 7> classes;    // 物理班, 化学班, 生物班, 历史班, 地理班, 政治班, 信息班
     QString mark;                      // 标记
+    QString number = {};               // 学号, read only (the older planning logs it)
 };
 
 namespace ReplyPlacements {

@@ -1,5 +1,6 @@
 #include "choosethree/moveplanning.h"
 
+#include "choosethree/olderplanning.h"
 #include "core/helpers.h"
 
 #include <QHash>
@@ -402,6 +403,8 @@ namespace MovePlanning {
 PlanOutcome run(const QVector<PlanClassRow>& classes, const QVector<PlanStudent>& students, const PlanTalk& talk,
                 const PlanOptions& options)
 {
+    if (options.olderRun)
+        return OlderPlanning::run(classes, students, talk);
     return Planner(classes, students, talk, options).run();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "choicetables/replystorage.h"
+#include "choosethree/planninglog.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,8 @@ struct PlanClassRow {
     QString shortage;      // 学位缺少, "/地理8/"
     QString surplus;       // 学位多出, "/物理12/化学3/"
     QString number;        // 班号; trimmed once by the planning, and that text is what it writes
+    QString grade = {};    // 年级, read by the older run's checks and class names
+    QString label = {};    // 班别
 };
 
 // A student of 选课回信 with the fields the planning reads and writes (nulls as empty texts).
@@ -48,6 +51,20 @@ struct PlanOptions {
         o.numberInDuplicates = false;
         o.plainRowNeedsEqualOffer = true;
         o.partialFromOneSelection = true;
+        return o;
+    }
+
+    // The older run "规划刷新OLD" of both windows: 班号, 年级 and 班别 checked before anything
+    // changes, a plain row one whose composition equals its 开设课程, each shortage covered at once
+    // from the row with the most spare seats, and a log of the parts for 走班互斥.
+    bool olderRun = false;
+    static PlanOptions older()
+    {
+        PlanOptions o;
+        o.marksPlaced = false;
+        o.askAfterPlainRows = false;
+        o.numberInDuplicates = false;
+        o.olderRun = true;
         return o;
     }
 };
@@ -85,6 +102,8 @@ struct PlanOutcome {
     QStringList openShortages;   // shortages not (wholly) covered: "/物理/化学/地理/7缺地理3"
     QStringList skippedSubjects; // class rows naming a subject that is none of the seven
     QStringList incomplete;      // names of students without a home class or three subject classes
+    PlanLog log = {};            // the older run's log of the parts of merged classes
+    QVector<PlanClassRow> classes = {};   // the older run's class rows, 学位多出 counted down
 };
 
 namespace MovePlanning {

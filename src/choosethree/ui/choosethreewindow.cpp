@@ -9,6 +9,7 @@
 #include "choosethree/ui/exclusiongeneratoractions.h"
 #include "choosethree/ui/exclusionframe.h"
 #include "choosethree/ui/handoverpage.h"
+#include "choosethree/ui/olderplanningactions.h"
 #include "choosethree/ui/planningtab.h"
 #include "choosethree/ui/seataccountingactions.h"
 #include "core/changenotifier.h"
@@ -297,6 +298,9 @@ void ChooseThreeWindow::buildFloatingFrames()
     c.exclusionLayout = static_cast<QVBoxLayout*>(exclusions->layout());
     c.exclusionCountLabel = exclusions->countLabel();
     c.exclusionGrid = exclusions->grid();
+    planning->olderPlanning().setExclusionFrame(exclusions);
+    connect(exclusions->generateButton(), &QPushButton::clicked, &planning->olderPlanning(),
+            &OlderPlanningActions::clearLog);
     exclusions->move(WindowWidth - exclusions->width() - 20, 60);
     connect(planning->exclusionButton(), &QPushButton::clicked, this,
             [this, exclusions] { exclusions->showBeside(m_controls.tabs, m_exclusions->rowCount()); });

@@ -1,6 +1,7 @@
 #include "choosethree/ui/planningtab.h"
 
 #include "choosethree/planningrun.h"
+#include "choosethree/ui/olderplanningactions.h"
 #include "choosethree/ui/planningbasispanel.h"
 #include "choosethree/ui/plantabletoolsactions.h"
 #include "selection/replytablemodel.h"
@@ -81,11 +82,13 @@ QToolButton* PlanningTab::buildHiddenEntries()
     auto* menu = new QMenu(more);
     QAction* older = menu->addAction(u"规划刷新OLD"_s);
     older->setObjectName(u"Command6"_s);
-    older->setEnabled(false);
+    m_olderPlanning = new OlderPlanningActions(m_ctx, m_replies, this);
+    connect(older, &QAction::triggered, this, [this, older] { older->setEnabled(!m_olderPlanning->runOlder()); });
+    connect(m_plan, &QPushButton::clicked, m_olderPlanning, &OlderPlanningActions::clearLog);
     QAction* conditions = menu->addAction(u"生成条件"_s);
     conditions->setObjectName(u"Command12"_s);
     if (m_sevenSubjects)
-        conditions->setEnabled(false);
+        connect(conditions, &QAction::triggered, m_olderPlanning, &OlderPlanningActions::generateFromLog);
     else
         connect(conditions, &QAction::triggered, this, [this] { m_panel->bringToFront(); });
     QAction* confirm = menu->addAction(u"确 定"_s);

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class OlderPlanningActions;
 class PlanningBasisPanel;
 class QAction;
 class QGroupBox;
@@ -26,6 +27,7 @@ public:
 
     PlanningBasisPanel& panel() const { return *m_panel; }
     QPushButton* planButton() const { return m_plan; }
+    OlderPlanningActions& olderPlanning() const { return *m_olderPlanning; }
 
     // "规划刷新": plans, stores, and shows what was short and what was drawn on.
     void plan();
@@ -41,6 +43,7 @@ private:
     PlanningBasisPanel* m_panel;
     QPushButton* m_plan = nullptr;
     QTableView* m_grid = nullptr;
+    OlderPlanningActions* m_olderPlanning = nullptr;
 
 public:
     // "生成走班互斥条件" (Command8): the window connects it to the frame "走班互斥条件".

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "choosethree/moveplanning.h"
+#include "platform/result.h"
+
+class ChangeNotifier;
+class Database;
+class Dialogs;
+
+// What "规划刷新OLD" leaves for the window: its log (List1 and ZhuKeTj) and the 走班互斥 rows it
+// wrote, with the repeated ones to select in the grid.
+struct OlderPlanningResult {
+    PlanLog log;
+    LogExclusions exclusions;
+    bool exclusionsWritten = false;
+};
+
+// The older planning run and the two rebuilds of 走班互斥 from its log. Placements are stored in
+// one transaction after the checks, the exclusion rows through the generators' one writer, which
+// replaces the table whole or leaves it as it was; each is announced with `origin` as the writer.
+class OlderPlanningRun {
+public:
+    static const QString Rebuilding;   // "规划走班已完成。接着进行走班互斥条件计算..."
+
+    OlderPlanningRun(const Database& db, ChangeNotifier* notifier, const void* origin = nullptr)
+        : m_db(db), m_notifier(notifier), m_origin(origin) {}
+
+    // "规划刷新OLD": plans, stores the placements, rebuilds 走班互斥 with the other courses of
+    // `courseNames` (设课表's, entry 0 unused) and tells the clerk. A failure or a refusal has been
+    // shown already.
+    Result<OlderPlanningResult> run(Dialogs& dialogs, const QStringList& courseNames) const;
+
+    // "生成条件" of the seven-subject window: 走班互斥 replaced by the pairs of the log's texts;
+    // the clerk is told how many rows the table then holds.
+    Result<LogExclusions> fromLog(Dialogs& dialogs, const QStringList& lines) const;
+
+    // The class rows of 选课分班 with their 年级 and 班别, in stored order.
+    Result<QVector<PlanClassRow>> classRows() const;
+
+private:
+    Status writeExclusions(Dialogs& dialogs, const QVector<ExclusionRow>& rows) const;
+
+    const Database& m_db;
+    ChangeNotifier* m_notifier;
+    const void* m_origin;
+};
