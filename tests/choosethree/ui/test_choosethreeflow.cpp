@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A year as a clerk meets it, taken through every step of the six-subject window in order:
+// A year as a clerk meets it, taken through every step of either window in order:
 // each step reads what the one before it stored, so a text one writes and the next misreads
 // shows up here and nowhere else.
 class ChooseThreeFlowTest : public ::testing::Test {
@@ -72,20 +72,15 @@ protected:
         QHash<QString, QString> offered;
         for (const ChoiceDivisionRow& r : division())
             offered.insert(r.numberText, r.offered);
-        const QStringList unplaced = t.column(
-            u"SELECT 姓名 FROM 选课回信 WHERE ifnull(导师班, '') = '' "
-            u"OR (instr(选课回信, '物理') > 0 AND ifnull(物理班, '') = '') "
-            u"OR (instr(选课回信, '化学') > 0 AND ifnull(化学班, '') = '') "
-            u"OR (instr(选课回信, '生物') > 0 AND ifnull(生物班, '') = '') "
-            u"OR (instr(选课回信, '历史') > 0 AND ifnull(历史班, '') = '') "
-            u"OR (instr(选课回信, '地理') > 0 AND ifnull(地理班, '') = '') "
-            u"OR (instr(选课回信, '政治') > 0 AND ifnull(政治班, '') = '')"_s);
-        EXPECT_EQ(unplaced, QStringList());
-        const QStringList placements = t.column(
-            u"SELECT 导师班 || '|' || 选课回信 || '|' || ifnull(物理班, '') || '|' || ifnull(化学班, '') || '|' || "
-            u"ifnull(生物班, '') || '|' || ifnull(历史班, '') || '|' || ifnull(地理班, '') || '|' || ifnull(政治班, '') "
-            u"FROM 选课回信"_s);
-        const QStringList subjects{u"物理"_s, u"化学"_s, u"生物"_s, u"历史"_s, u"地理"_s, u"政治"_s};
+        QStringList missing{u"ifnull(导师班, '') = ''"_s};
+        QStringList fields{u"导师班"_s, u"选课回信"_s};
+        for (const QString& subject : m_subjects) {
+            missing << u"(instr(选课回信, '"_s + subject + u"') > 0 AND ifnull("_s + subject + u"班, '') = '')"_s;
+            fields << u"ifnull("_s + subject + u"班, '')"_s;
+        }
+        EXPECT_EQ(t.column(u"SELECT 姓名 FROM 选课回信 WHERE "_s + missing.join(u" OR "_s)), QStringList());
+        const QStringList placements = t.column(u"SELECT "_s + fields.join(u" || '|' || "_s) + u" FROM 选课回信"_s);
+        const QStringList& subjects = m_subjects;
         for (const QString& p : placements) {
             const QStringList f = p.split(u'|');
             ASSERT_TRUE(offered.contains(f[0])) << p.toStdString();
@@ -121,6 +116,92 @@ protected:
             dialogs.answerYes();
     }
 
+    // The whole year in the window of `form`, every question answered Yes.
+    void runYear(ChooseThreeForm form)
+    {
+        ChooseThreeWindow w(ctx, form);
+        w.show();
+        const ChooseThreeControls& k = w.controls();
+        k.countCombinations->click();
+        yes(1);
+        k.initialise->click();
+        expectInvariant("1.初始化", 0);
+        k.wholeClasses->click();
+        expectInvariant("2.取整班");
+        k.oneKeyMerge->click();
+        expectInvariant("一键配班");
+        const QVector<ChoiceDivisionRow> afterMerges = division();
+        const int merged = int(std::count_if(afterMerges.cbegin(), afterMerges.cend(),
+                                             [](const ChoiceDivisionRow& r) { return r.isClass() && r.isMerged(); }));
+        EXPECT_GT(merged, 0) << "the one-key run merged the small groups";
+        finishByHand();
+        expectInvariant("by hand");
+
+        dialogs.clear();
+        k.seatBalance->click();
+        EXPECT_EQ(dialogs.texts(), QStringList()) << "统计学位余缺 takes the merged table as it stands";
+        expectInvariant("统计学位余缺");
+        for (const ChoiceDivisionRow& r : division()) {
+            if (r.isMerged()) {
+                EXPECT_EQ(r.offered.count(u'/'), 4) << r.composition.toStdString();
+            }
+        }
+
+        // Seats lacking in a subject: a reinforcement class supplies them, and the clerk names it.
+        const bool lacking = std::any_of(k.balanceBoxes.cbegin(), k.balanceBoxes.cend(),
+                                         [](const QLineEdit* box) { return box->text().startsWith(u'-'); });
+        ASSERT_TRUE(lacking) << "the fixture leaves 化学 and 生物 short";
+        // A subject no seat text names keeps an empty box, which the add refuses: the clerk types 0.
+        for (QLineEdit* box : k.balanceBoxes)
+            if (box->text().trimmed().isEmpty())
+                box->setText(u"0"_s);
+        yes(1);
+        k.reinforcement->click();
+        EXPECT_EQ(t.column(u"SELECT COUNT(*) FROM 选课分班 WHERE 备注 = '加强班'"_s), QStringList{u"1"_s});
+        finishByHand();
+        expectInvariant("增删加强班");
+
+        // Plan: every question answered Yes.
+        yes(200);
+        QPushButton* plan = w.findChild<QPushButton*>(u"CmdNewPlan"_s);
+        ASSERT_NE(plan, nullptr);
+        plan->click();
+        dialogs.clear();
+
+        expectEveryStudentPlaced("规划刷新");
+
+        // The exclusion conditions name classes, never bare numbers, and the boards' table holds them.
+        w.findChild<QPushButton*>(u"Command8"_s)->click();
+        auto* frame = qobject_cast<ExclusionFrame*>(k.exclusionFrame);
+        ASSERT_NE(frame, nullptr);
+        yes(50);
+        frame->generateButton()->click();
+        ASSERT_FALSE(dialogs.messages().isEmpty());
+        const QString done = form == ChooseThreeForm::Six ? u"操作过程完成！"_s : u"走班互斥条件已生成："_s;
+        EXPECT_TRUE(dialogs.messages().last().startsWith(done)) << dialogs.texts().join(u'\n').toStdString();
+        const QStringList pairs = t.column(u"SELECT 班级1 || '|' || 课程1 || '|' || 班级2 || '|' || 课程2 FROM 走班互斥"_s);
+        EXPECT_FALSE(pairs.isEmpty());
+        for (const QString& p : pairs) {
+            const QStringList f = p.split(u'|');
+            EXPECT_TRUE(f[0].startsWith(u"高一"_s) && f[2].startsWith(u"高一"_s)) << p.toStdString();
+            EXPECT_NE(f[0] + f[1], f[2] + f[3]) << p.toStdString();
+        }
+        expectInvariant("生 成");
+
+        // The older run over the same table places everyone again and rebuilds the conditions, named.
+        yes(50);
+        QAction* older = w.findChild<QAction*>(u"Command6"_s);
+        ASSERT_NE(older, nullptr);
+        older->trigger();
+        expectEveryStudentPlaced("规划刷新OLD");
+        EXPECT_TRUE(dialogs.messages().last().startsWith(u"走班互斥条件已生成："_s)) << dialogs.texts().join(u'\n').toStdString();
+        const QStringList rebuilt = t.column(u"SELECT 班级1 || '|' || 班级2 FROM 走班互斥"_s);
+        EXPECT_FALSE(rebuilt.isEmpty());
+        for (const QString& p : rebuilt)
+            EXPECT_TRUE(p.startsWith(u"高一"_s) && p.section(u'|', 1).startsWith(u"高一"_s)) << p.toStdString();
+        expectInvariant("规划刷新OLD");
+    }
+
     TestDb t;
     SharedState state;
     ScriptedDialogs dialogs;
@@ -128,11 +209,12 @@ protected:
     RecordingOpener opener;
     AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
     int m_students = 0;
+    QStringList m_subjects{u"物理"_s, u"化学"_s, u"生物"_s, u"历史"_s, u"地理"_s, u"政治"_s};
 };
 
 } // namespace
 
-TEST_F(ChooseThreeFlowTest, FromTheChoicesToTheExclusionConditions)
+TEST_F(ChooseThreeFlowTest, SixSubjectsFromTheChoicesToTheExclusionConditions)
 {
     students(u"/物理/化学/生物/"_s, 100);
     students(u"/物理/化学/地理/"_s, 50);
@@ -142,85 +224,19 @@ TEST_F(ChooseThreeFlowTest, FromTheChoicesToTheExclusionConditions)
     students(u"/物理/历史/地理/"_s, 14);
     students(u"/生物/历史/政治/"_s, 12);
     students(u"/物理/化学/政治/"_s, 9);
+    runYear(ChooseThreeForm::Six);
+}
 
-    ChooseThreeWindow w(ctx, ChooseThreeForm::Six);
-    w.show();
-    const ChooseThreeControls& k = w.controls();
-    k.countCombinations->click();
-    yes(1);
-    k.initialise->click();
-    expectInvariant("1.初始化", 0);
-    k.wholeClasses->click();
-    expectInvariant("2.取整班");
-    k.oneKeyMerge->click();
-    expectInvariant("一键配班");
-    const QVector<ChoiceDivisionRow> afterMerges = division();
-    const int merged = int(std::count_if(afterMerges.cbegin(), afterMerges.cend(),
-                                         [](const ChoiceDivisionRow& r) { return r.isClass() && r.isMerged(); }));
-    EXPECT_GT(merged, 0) << "the one-key run merged the small groups";
-    finishByHand();
-    expectInvariant("by hand");
-
-    dialogs.clear();
-    k.seatBalance->click();
-    EXPECT_EQ(dialogs.texts(), QStringList()) << "统计学位余缺 takes the merged table as it stands";
-    expectInvariant("统计学位余缺");
-    for (const ChoiceDivisionRow& r : division()) {
-        if (r.isMerged()) {
-            EXPECT_EQ(r.offered.count(u'/'), 4) << r.composition.toStdString();
-        }
-    }
-
-    // Seats lacking in a subject: a reinforcement class supplies them, and the clerk names it.
-    const bool lacking = std::any_of(k.balanceBoxes.cbegin(), k.balanceBoxes.cend(),
-                                     [](const QLineEdit* box) { return box->text().startsWith(u'-'); });
-    ASSERT_TRUE(lacking) << "the fixture leaves 化学 and 生物 short";
-    // A subject no seat text names keeps an empty box, which the add refuses: the clerk types 0.
-    for (QLineEdit* box : k.balanceBoxes)
-        if (box->text().trimmed().isEmpty())
-            box->setText(u"0"_s);
-    yes(1);
-    k.reinforcement->click();
-    EXPECT_EQ(t.column(u"SELECT COUNT(*) FROM 选课分班 WHERE 备注 = '加强班'"_s), QStringList{u"1"_s});
-    finishByHand();
-    expectInvariant("增删加强班");
-
-    // Plan: every question answered Yes.
-    yes(200);
-    QPushButton* plan = w.findChild<QPushButton*>(u"CmdNewPlan"_s);
-    ASSERT_NE(plan, nullptr);
-    plan->click();
-    dialogs.clear();
-
-    expectEveryStudentPlaced("规划刷新");
-
-    // The exclusion conditions name classes, never bare numbers, and the boards' table holds them.
-    w.findChild<QPushButton*>(u"Command8"_s)->click();
-    auto* frame = qobject_cast<ExclusionFrame*>(k.exclusionFrame);
-    ASSERT_NE(frame, nullptr);
-    yes(50);
-    frame->generateButton()->click();
-    ASSERT_FALSE(dialogs.messages().isEmpty());
-    EXPECT_TRUE(dialogs.messages().last().startsWith(u"操作过程完成！"_s)) << dialogs.texts().join(u'\n').toStdString();
-    const QStringList pairs = t.column(u"SELECT 班级1 || '|' || 课程1 || '|' || 班级2 || '|' || 课程2 FROM 走班互斥"_s);
-    EXPECT_FALSE(pairs.isEmpty());
-    for (const QString& p : pairs) {
-        const QStringList f = p.split(u'|');
-        EXPECT_TRUE(f[0].startsWith(u"高一"_s) && f[2].startsWith(u"高一"_s)) << p.toStdString();
-        EXPECT_NE(f[0] + f[1], f[2] + f[3]) << p.toStdString();
-    }
-    expectInvariant("生 成");
-
-    // The older run over the same table places everyone again and rebuilds the conditions, named.
-    yes(50);
-    QAction* older = w.findChild<QAction*>(u"Command6"_s);
-    ASSERT_NE(older, nullptr);
-    older->trigger();
-    expectEveryStudentPlaced("规划刷新OLD");
-    EXPECT_TRUE(dialogs.messages().last().startsWith(u"走班互斥条件已生成："_s)) << dialogs.texts().join(u'\n').toStdString();
-    const QStringList rebuilt = t.column(u"SELECT 班级1 || '|' || 班级2 FROM 走班互斥"_s);
-    EXPECT_FALSE(rebuilt.isEmpty());
-    for (const QString& p : rebuilt)
-        EXPECT_TRUE(p.startsWith(u"高一"_s) && p.section(u'|', 1).startsWith(u"高一"_s)) << p.toStdString();
-    expectInvariant("规划刷新OLD");
+TEST_F(ChooseThreeFlowTest, SevenSubjectsFromTheChoicesToTheExclusionConditions)
+{
+    m_subjects << u"信息"_s;
+    students(u"/物理/化学/生物/"_s, 100);
+    students(u"/物理/化学/信息/"_s, 50);
+    students(u"/历史/地理/政治/"_s, 70);
+    students(u"/物理/生物/信息/"_s, 30);
+    students(u"/化学/生物/政治/"_s, 20);
+    students(u"/历史/地理/信息/"_s, 14);
+    students(u"/生物/历史/政治/"_s, 12);
+    students(u"/物理/化学/政治/"_s, 9);
+    runYear(ChooseThreeForm::Seven);
 }
