@@ -1,9 +1,8 @@
-// Speed of the older choose-three planning "规划刷新OLD" and its rebuild of 走班互斥, on a generated
-// year of 3000 students choosing among the twenty combinations of six electives, skewed toward a
-// few, in whole classes of 45 and merged classes of the remainders (at most 50), each merged class
-// short of the subjects it does not teach and every class with spare seats, every row named; and
-// the rebuild alone from a log that yields 5000 pairs.
+// Speed of the older choose-three planning "规划刷新OLD" and its rebuild of 走班互斥, on the
+// generated year of choosethreeyear.h with every row named; and the rebuild alone from a log that
+// yields 5000 pairs.
 #include "benchschool.h"
+#include "choosethreeyear.h"
 #include "choosethree/exclusiongenerator.h"
 #include "choosethree/olderplanning.h"
 #include "choosethree/olderplanningrun.h"
@@ -14,52 +13,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
-#include <map>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 using BenchSchool::must;
-constexpr int kStudents = 3000;
-constexpr int kWhole = 45;
-constexpr int kLargest = 50;
 
-QStringList combinations()
-{
-    const QStringList s{u"物理"_s, u"化学"_s, u"生物"_s, u"历史"_s, u"地理"_s, u"政治"_s};
-    QStringList out;
-    for (int a = 0; a < 6; ++a)
-        for (int b = a + 1; b < 6; ++b)
-            for (int c = b + 1; c < 6; ++c)
-                out << u"/"_s + s[a] + u"/"_s + s[b] + u"/"_s + s[c] + u"/"_s;
-    return out;
-}
-
-QVector<int> skewedCounts(int n)
-{
-    QVector<int> out;
-    int sum = 0, given = 0;
-    for (int i = 0; i < n; ++i)
-        sum += (n - i) * (n - i);
-    for (int i = 0; i < n; ++i) {
-        out << (n - i) * (n - i) * kStudents / sum;
-        given += out.last();
-    }
-    out[0] += kStudents - given;
-    return out;
-}
-
-QString seatList(const std::map<QString, int>& seats)
-{
-    QString out;
-    for (const auto& [subject, count] : seats)
-        if (count > 0)
-            out += subject + QString::number(count) + u"/"_s;
-    return out.isEmpty() ? QString() : u"/"_s + out;
-}
-
+// The generated year, every row named 高一 + its number + "班".
 struct OlderYear {
     QTemporaryDir dir;
     Database db;
@@ -69,71 +30,11 @@ struct OlderYear {
     OlderYear()
     {
         must(db.open(dir.path() + u"/"_s + QLatin1StringView(Database::FileName)));
-        const QStringList choices = combinations();
-        const QVector<int> counts = skewedCounts(choices.size());
-        Transaction t(db.connection());
-        int serial = 0;
-        QVector<std::array<int, 3>> chunks;   // round, combination, students
-        for (int c = 0; c < choices.size(); ++c) {
-            for (int i = 0; i < counts[c]; ++i, ++serial)
-                must(execute(db.connection(), u"INSERT INTO 选课回信 (学号, 姓名, 选课回信) VALUES (?, ?, ?)"_s,
-                             {QVariant(QString::number(100000 + serial)), QVariant(u"学生"_s + QString::number(serial)),
-                              QVariant(choices[c])}));
-            int left = counts[c];
-            for (; left >= kWhole + 15; left -= kWhole) {
-                std::map<QString, int> spare;
-                for (const QString& s : choices[c].split(u'/', Qt::SkipEmptyParts))
-                    spare[s] = kLargest - kWhole;
-                addClass(choices[c], kWhole, choices[c], {}, spare);
-            }
-            for (int round = 0; left > 0; ++round) {
-                const int part = std::min(left, 24);
-                chunks.append({round, c, part});
-                left -= part;
-            }
-        }
-        std::sort(chunks.begin(), chunks.end());
-        for (qsizetype i = 0; i < chunks.size();) {
-            std::map<QString, int> chosen;
-            QStringList parts;
-            int size = 0;
-            while (i < chunks.size() && parts.size() < 3 && size + chunks[i][2] <= kLargest) {
-                const QString& choice = choices[chunks[i][1]];
-                for (const QString& s : choice.split(u'/', Qt::SkipEmptyParts))
-                    chosen[s] += chunks[i][2];
-                parts << choice + u"*"_s + QString::number(chunks[i][2]);
-                size += chunks[i][2];
-                ++i;
-            }
-            QVector<std::pair<int, QString>> ranked;
-            for (const auto& [s, n] : chosen)
-                ranked.append({-n, s});
-            std::sort(ranked.begin(), ranked.end());
-            QString offered = u"/"_s;
-            std::map<QString, int> shortage, surplus;
-            for (qsizetype k = 0; k < ranked.size(); ++k) {
-                if (k < 3) {
-                    offered += ranked[k].second + u"/"_s;
-                    surplus[ranked[k].second] = kLargest + ranked[k].first;
-                } else {
-                    shortage[ranked[k].second] = -ranked[k].first;
-                }
-            }
-            addClass(parts.join(u"+"_s), size, offered, shortage, surplus);
-            ++merged;
-        }
-        t.commit();
-    }
-
-    void addClass(const QString& composition, int count, const QString& offered,
-                  const std::map<QString, int>& shortage, const std::map<QString, int>& surplus)
-    {
-        const QString number = QString::number(++classes);
-        must(execute(db.connection(),
-                     u"INSERT INTO 选课分班 (选课组成, 人数, 开设课程, 学位缺少, 学位多出, 班号, 年级, 班别) "
-                     u"VALUES (?, ?, ?, ?, ?, ?, '高一', ?)"_s,
-                     {composition, QString::number(count), offered, seatList(shortage), seatList(surplus), number,
-                      QVariant(number + u"班"_s)}));
+        const ChooseThreeYear::Year year = ChooseThreeYear::generate();
+        ChooseThreeYear::write(db, year, [](const QString& number) { return number + u"班"_s; });
+        classes = int(year.classes.size());
+        merged = int(std::count_if(year.classes.cbegin(), year.classes.cend(),
+                                   [](const ChooseThreeYear::ClassRow& r) { return r.merged; }));
     }
 };
 
