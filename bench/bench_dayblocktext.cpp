@@ -1,6 +1,7 @@
 // Speed of the day-block timetable text import: a generated text of 150 classes, 7 days of 12
 // periods, every period filled (12,600 lessons, 12 courses, 300 teachers), from reading the file
 // to the committed write of the plan and both timetables.
+#include "benchschool.h"
 #include "core/sharedstate.h"
 #include "masterimport/dayblocktextimport.h"
 #include "masterimport/importquestions.h"
@@ -21,11 +22,7 @@ constexpr int kDays = 7;
 constexpr int kPeriods = 12;
 constexpr int kCourses = 12;
 
-void must(const Status& s)
-{
-    if (!s)
-        qFatal("%s", qPrintable(s.error()));
-}
+using BenchSchool::must;
 
 // Class i has course (slot + i) mod 12 in each slot, taught by one of 25 teachers of that course.
 QString writeDayBlockText(const QString& path)

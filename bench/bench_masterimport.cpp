@@ -1,6 +1,7 @@
 // Speed of the master-timetable import: a generated workbook of 60 classes, 5 × 8 slots and 12
 // courses (2400 lessons) read, checked, written in one transaction and every lesson replayed
 // onto the class-mode board, from reading the file to the last placement.
+#include "benchschool.h"
 #include "core/sharedstate.h"
 #include "masterimport/importquestions.h"
 #include "masterimport/masterplan.h"
@@ -21,11 +22,7 @@ constexpr int kDays = 5;
 constexpr int kPeriods = 8;
 constexpr int kCourses = 12;
 
-void must(const Status& s)
-{
-    if (!s)
-        qFatal("%s", qPrintable(s.error()));
-}
+using BenchSchool::must;
 
 // Class i has course (slot + i) mod 12 in each slot; a teacher takes one course in every fifth
 // class, so no teacher is wanted twice in one slot and every lesson can be placed.
