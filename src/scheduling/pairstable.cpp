@@ -1,11 +1,22 @@
 #include "scheduling/pairstable.h"
 
+#include "core/changenotifier.h"
 #include "core/helpers.h"
 
 using namespace Qt::StringLiterals;
 using Helpers::valueText;
 
 namespace PairsTable {
+
+namespace {
+
+void announce(ChangeNotifier* notifier)
+{
+    if (notifier)
+        notifier->announce(DataChange{{Tables::PairedClasses}, {}, {}, nullptr});
+}
+
+} // namespace
 
 Result<QVector<Row>> rows(const Database& db)
 {
@@ -19,7 +30,7 @@ Result<QVector<Row>> rows(const Database& db)
     return out;
 }
 
-Status add(const Database& db, const ClassCoursePair& p)
+Status add(const Database& db, const ClassCoursePair& p, ChangeNotifier* notifier)
 {
     if (p.class1.isEmpty() || p.class2.isEmpty() || p.course1.isEmpty() || p.course2.isEmpty())
         return Status::failure(u"4个项目栏均不能为空才能添加。"_s);
@@ -29,6 +40,7 @@ Status add(const Database& db, const ClassCoursePair& p)
                              {p.class1, p.course1, p.class2, p.course2});
     if (!s)
         return Status::failure(u"搭班未能添加："_s + s.error());
+    announce(notifier);
     return {};
 }
 
@@ -38,7 +50,7 @@ QString deleteQuestion(int count)
     return u"确认要删除所选的  "_s + QString::number(count) + u" 行吗?"_s;
 }
 
-Status remove(const Database& db, const QVector<qint64>& rowIds)
+Status remove(const Database& db, const QVector<qint64>& rowIds, ChangeNotifier* notifier)
 {
     Transaction tx(db.connection());
     if (!tx.started())
@@ -48,6 +60,7 @@ Status remove(const Database& db, const QVector<qint64>& rowIds)
             return Status::failure(u"搭班未能删除："_s + s.error());
     if (!tx.commit())
         return Status::failure(u"搭班未能删除：数据库未能提交。"_s);
+    announce(notifier);
     return {};
 }
 

@@ -3,6 +3,8 @@
 #include "platform/database.h"
 #include "scheduling/schoolplan.h"
 
+class ChangeNotifier;
+
 // 搭班: the paired-class rows the board's settings frame adds and deletes. Rows are told apart
 // by their rowid only; duplicates are allowed, a row pairing a class-course with itself is not.
 namespace PairsTable {
@@ -16,12 +18,12 @@ struct Row {
 Result<QVector<Row>> rows(const Database& db);
 
 // Adds one row with the four texts as they stand; refuses an empty text or a row whose two
-// sides are the same class and course.
-Status add(const Database& db, const ClassCoursePair& pair);
+// sides are the same class and course. A stored row is announced, so every open board takes it in.
+Status add(const Database& db, const ClassCoursePair& pair, ChangeNotifier* notifier = nullptr);
 
 // The question asked before deleting count rows.
 QString deleteQuestion(int count);
-// Deletes the rows all together or none.
-Status remove(const Database& db, const QVector<qint64>& rowIds);
+// Deletes the rows all together or none, and announces the deletion.
+Status remove(const Database& db, const QVector<qint64>& rowIds, ChangeNotifier* notifier = nullptr);
 
 } // namespace PairsTable

@@ -36,6 +36,18 @@ TEST_F(JointTeachingTest, AddingRefusesMissingChoicesTheAssignedTeacherAndASecon
     EXPECT_EQ(f.rows(u"SELECT count(*) FROM 条件"_s), QStringList{u"0"_s});
 }
 
+// The boards of other windows read joint teachers from the notice of a stored row only.
+TEST_F(JointTeachingTest, AStoredRowIsAnnouncedAndARefusedOneIsNot)
+{
+    QVector<DataChange> heard;
+    QObject::connect(&f.t.notifier, &ChangeNotifier::changed, [&heard](const DataChange& c) { heard << c; });
+    EXPECT_FALSE(JointTeachingStore::add(f.t.db, {u"高一1"_s, u"数学"_s, u"甲"_s}, &f.t.notifier).ok());
+    EXPECT_TRUE(heard.isEmpty());
+    ASSERT_TRUE(JointTeachingStore::add(f.t.db, {u"高一1"_s, u"数学"_s, u"乙"_s}, &f.t.notifier).ok());
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_TRUE(heard[0].touches(Tables::JointTeaching));
+}
+
 TEST_F(JointTeachingTest, DeletingShortensItsConditionsAndEmptiesTheJointCells)
 {
     ASSERT_TRUE(JointTeachingStore::add(f.t.db, {u"高一1"_s, u"数学"_s, u"乙"_s}).ok());

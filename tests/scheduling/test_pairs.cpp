@@ -44,4 +44,23 @@ TEST(PairsTable, DeleteRemovesExactlyTheChosenRows)
     EXPECT_EQ(f.rows(u"SELECT 班级1 FROM 搭班"_s), QStringList{u"高一2"_s});
 }
 
+// Another open board learns of a pair only from the notice: every stored change is announced,
+// a refused one is not.
+TEST(PairsTable, StoredChangesAreAnnouncedAndRefusalsAreNot)
+{
+    BoardFixture f;
+    QVector<DataChange> heard;
+    QObject::connect(&f.t.notifier, &ChangeNotifier::changed, [&heard](const DataChange& c) { heard << c; });
+    EXPECT_FALSE(PairsTable::add(f.t.db, {u"高一1"_s, u"语文"_s, u"高一1"_s, u"语文"_s}, &f.t.notifier).ok());
+    EXPECT_TRUE(heard.isEmpty());
+    ASSERT_TRUE(PairsTable::add(f.t.db, {u"高一1"_s, u"语文"_s, u"高一2"_s, u"数学"_s}, &f.t.notifier).ok());
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_TRUE(heard[0].touches(Tables::PairedClasses));
+    const auto rows = PairsTable::rows(f.t.db);
+    ASSERT_TRUE(rows.ok() && rows->size() == 1);
+    ASSERT_TRUE(PairsTable::remove(f.t.db, {(*rows)[0].rowId}, &f.t.notifier).ok());
+    ASSERT_EQ(heard.size(), 2);
+    EXPECT_TRUE(heard[1].touches(Tables::PairedClasses));
+}
+
 } // namespace

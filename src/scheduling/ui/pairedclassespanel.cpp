@@ -192,7 +192,8 @@ void PairedClassesPanel::toggle()
 void PairedClassesPanel::addPair()
 {
     const Status s = PairsTable::add(m_ctx.db, {m_class1->currentText(), m_course1->currentText(),
-                                                m_class2->currentText(), m_course2->currentText()});
+                                                m_class2->currentText(), m_course2->currentText()},
+                                    &m_ctx.notifier);
     if (!s) {
         m_ctx.dialogs.message(s.error());
         return;
@@ -211,7 +212,7 @@ void PairedClassesPanel::deleteSelectedPairs()
         return;
     if (!m_ctx.dialogs.askYesNo(PairsTable::deleteQuestion(int(ids.size())), u"搭班"_s))
         return;
-    if (Status s = PairsTable::remove(m_ctx.db, ids); !s)
+    if (Status s = PairsTable::remove(m_ctx.db, ids, &m_ctx.notifier); !s)
         m_ctx.dialogs.message(s.error());
     refreshPairs();
     emit pairsChanged();
