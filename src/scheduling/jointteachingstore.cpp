@@ -85,7 +85,7 @@ Result<QString> prepareAdd(const Database& db, const Choice& c)
                    + c.teacher + u" 做为第二教师联合任教"_s + c.className + u"班的"_s + c.course + u"课吗？"_s);
 }
 
-Status add(const Database& db, const Choice& c, ChangeNotifier* notifier)
+Status add(const Database& db, const Choice& c, ChangeNotifier* notifier, const void* origin)
 {
     if (Result<QString> q = prepareAdd(db, c); !q)
         return Status::failure(q.error());
@@ -97,7 +97,7 @@ Status add(const Database& db, const Choice& c, ChangeNotifier* notifier)
     if (!s)
         return Status::failure(u"联合任教未能添加："_s + s.error());
     if (notifier)
-        notifier->announce(DataChange{{Tables::JointTeaching}, {}, {}, nullptr});
+        notifier->announce(DataChange{{Tables::JointTeaching}, {}, {}, origin});
     return {};
 }
 

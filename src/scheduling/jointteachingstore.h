@@ -32,7 +32,7 @@ Result<QString> assignedTeacher(const Database& db, const QString& className, co
 Result<QString> prepareAdd(const Database& db, const Choice& choice);
 // Validates again and writes the row; the assigned teacher is looked up at this moment. A stored
 // row is announced, so every open board takes it in.
-Status add(const Database& db, const Choice& choice, ChangeNotifier* notifier = nullptr);
+Status add(const Database& db, const Choice& choice, ChangeNotifier* notifier = nullptr, const void* origin = nullptr);
 
 inline QString deleteTitle() { return QStringLiteral("输入编辑"); }
 QString deleteQuestion(int count);

@@ -10,10 +10,10 @@ namespace PairsTable {
 
 namespace {
 
-void announce(ChangeNotifier* notifier)
+void announce(ChangeNotifier* notifier, const void* origin)
 {
     if (notifier)
-        notifier->announce(DataChange{{Tables::PairedClasses}, {}, {}, nullptr});
+        notifier->announce(DataChange{{Tables::PairedClasses}, {}, {}, origin});
 }
 
 } // namespace
@@ -30,7 +30,7 @@ Result<QVector<Row>> rows(const Database& db)
     return out;
 }
 
-Status add(const Database& db, const ClassCoursePair& p, ChangeNotifier* notifier)
+Status add(const Database& db, const ClassCoursePair& p, ChangeNotifier* notifier, const void* origin)
 {
     if (p.class1.isEmpty() || p.class2.isEmpty() || p.course1.isEmpty() || p.course2.isEmpty())
         return Status::failure(u"4个项目栏均不能为空才能添加。"_s);
@@ -40,7 +40,7 @@ Status add(const Database& db, const ClassCoursePair& p, ChangeNotifier* notifie
                              {p.class1, p.course1, p.class2, p.course2});
     if (!s)
         return Status::failure(u"搭班未能添加："_s + s.error());
-    announce(notifier);
+    announce(notifier, origin);
     return {};
 }
 
@@ -50,7 +50,7 @@ QString deleteQuestion(int count)
     return u"确认要删除所选的  "_s + QString::number(count) + u" 行吗?"_s;
 }
 
-Status remove(const Database& db, const QVector<qint64>& rowIds, ChangeNotifier* notifier)
+Status remove(const Database& db, const QVector<qint64>& rowIds, ChangeNotifier* notifier, const void* origin)
 {
     Transaction tx(db.connection());
     if (!tx.started())
@@ -60,7 +60,7 @@ Status remove(const Database& db, const QVector<qint64>& rowIds, ChangeNotifier*
             return Status::failure(u"搭班未能删除："_s + s.error());
     if (!tx.commit())
         return Status::failure(u"搭班未能删除：数据库未能提交。"_s);
-    announce(notifier);
+    announce(notifier, origin);
     return {};
 }
 

@@ -19,11 +19,13 @@ Result<QVector<Row>> rows(const Database& db);
 
 // Adds one row with the four texts as they stand; refuses an empty text or a row whose two
 // sides are the same class and course. A stored row is announced, so every open board takes it in.
-Status add(const Database& db, const ClassCoursePair& pair, ChangeNotifier* notifier = nullptr);
+Status add(const Database& db, const ClassCoursePair& pair, ChangeNotifier* notifier = nullptr,
+           const void* origin = nullptr);
 
 // The question asked before deleting count rows.
 QString deleteQuestion(int count);
 // Deletes the rows all together or none, and announces the deletion.
-Status remove(const Database& db, const QVector<qint64>& rowIds, ChangeNotifier* notifier = nullptr);
+Status remove(const Database& db, const QVector<qint64>& rowIds, ChangeNotifier* notifier = nullptr,
+              const void* origin = nullptr);
 
 } // namespace PairsTable

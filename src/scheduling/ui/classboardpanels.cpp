@@ -100,6 +100,7 @@ void ClassBoardWindow::buildPanels()
     m_rolling = new RollingLayerWidget(m_grid);
 
     m_pairsPanel = new PairedClassesPanel(m_ctx, m_board.plan(), this);
+    m_pairsPanel->setBoard(&m_board);
     m_pairsPanel->move(288, 592);
     connect(m_pairsPanel, &PairedClassesPanel::pairsChanged, this, [this] { PlanStorage::readPairs(m_ctx.db, m_board.editablePlan()); });
 
@@ -301,6 +302,7 @@ void ClassBoardWindow::openJointTeaching()
 {
     if (!m_jointTeaching) {
         m_jointTeaching = new JointTeachingWindow(m_ctx, m_board.plan().week, this);
+        m_jointTeaching->setBoard(&m_board);
         connect(m_jointTeaching, &JointTeachingWindow::jointTeachingChanged, this, [this] {
             // The availability rules read joint teachers and teacher weeks from the plan.
             SchoolPlan& plan = m_board.editablePlan();

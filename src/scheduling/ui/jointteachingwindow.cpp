@@ -137,7 +137,7 @@ void JointTeachingWindow::addJointTeacher()
     }
     if (!m_ctx.dialogs.askYesNo(*question))
         return;
-    if (Status s = JointTeachingStore::add(m_ctx.db, choice, &m_ctx.notifier); !s) {
+    if (Status s = JointTeachingStore::add(m_ctx.db, choice, &m_ctx.notifier, m_board); !s) {
         m_ctx.dialogs.message(s.error());
         return;
     }

@@ -18,6 +18,9 @@ public:
     JointTeachingWindow(const AppContext& ctx, const Week& week, QWidget* parent = nullptr);
 
     void refreshRows();
+    // The board that opened this window takes in an addition through jointTeachingChanged, so
+    // the notice names it as the writer and it does not load again.
+    void setBoard(const void* board) { m_board = board; }
 
 signals:
     // 联合任教 (and perhaps 条件 and 教师课表) changed.
@@ -32,6 +35,7 @@ public slots:
 private:
     AppContext m_ctx;
     const Week m_week;
+    const void* m_board = nullptr;
     QComboBox* m_class = nullptr;
     QComboBox* m_course = nullptr;
     QComboBox* m_teacher = nullptr;

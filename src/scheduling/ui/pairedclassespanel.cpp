@@ -193,7 +193,7 @@ void PairedClassesPanel::addPair()
 {
     const Status s = PairsTable::add(m_ctx.db, {m_class1->currentText(), m_course1->currentText(),
                                                 m_class2->currentText(), m_course2->currentText()},
-                                    &m_ctx.notifier);
+                                    &m_ctx.notifier, m_board);
     if (!s) {
         m_ctx.dialogs.message(s.error());
         return;
@@ -212,7 +212,7 @@ void PairedClassesPanel::deleteSelectedPairs()
         return;
     if (!m_ctx.dialogs.askYesNo(PairsTable::deleteQuestion(int(ids.size())), u"搭班"_s))
         return;
-    if (Status s = PairsTable::remove(m_ctx.db, ids, &m_ctx.notifier); !s)
+    if (Status s = PairsTable::remove(m_ctx.db, ids, &m_ctx.notifier, m_board); !s)
         m_ctx.dialogs.message(s.error());
     refreshPairs();
     emit pairsChanged();

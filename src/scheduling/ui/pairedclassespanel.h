@@ -17,6 +17,9 @@ class PairedClassesPanel : public QGroupBox {
 public:
     PairedClassesPanel(const AppContext& ctx, const SchoolPlan& plan, QWidget* parent = nullptr);
 
+    // The board this frame belongs to takes in its changes through pairsChanged, so the notices
+    // of them name it as the writer and it does not load again.
+    void setBoard(const void* board) { m_board = board; }
     void setPickers(const QStringList& classes, const QStringList& courses);
     // Re-reads 搭班 into DGDb and 走班互斥 into DGdZBtj.
     void refreshPairs();
@@ -46,6 +49,7 @@ private:
     QWidget* buildSyncSide();
 
     AppContext m_ctx;
+    const void* m_board = nullptr;
     const SchoolPlan& m_plan;
     QTableWidget* m_pairs = nullptr;
     QTableWidget* m_exclusions = nullptr;

@@ -28,6 +28,12 @@ TEST(PairedClassesPanel, AddsDeletesPairsAndBuildsOneGroupOfOverlappingRows)
              u"('高一3', '化学', '高一4', '化学'), ('高一2', '物理', '高一3', '化学')"_s);
     PairedClassesPanel frame(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier}, plan);
     frame.setPickers({u"高一1"_s, u"高一2"_s}, {u"语文"_s, u"数学"_s});
+    // Other windows' boards hear of every stored change; the frame's own board is named as the
+    // writer, since it takes the change in through pairsChanged.
+    const int board = 0;
+    frame.setBoard(&board);
+    QVector<DataChange> heard;
+    QObject::connect(&f.t.notifier, &ChangeNotifier::changed, [&heard](const DataChange& c) { heard << c; });
     frame.toggle();
     EXPECT_FALSE(frame.isHidden());
     EXPECT_EQ(frame.findChild<QTableWidget*>(u"DGdZBtj"_s)->rowCount(), 3);
@@ -53,6 +59,9 @@ TEST(PairedClassesPanel, AddsDeletesPairsAndBuildsOneGroupOfOverlappingRows)
     EXPECT_EQ(dialogs.lastText(), u"确认要删除所选的  2 行吗?"_s);
     EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_EQ(f.rows(u"SELECT count(*) FROM 搭班"_s), QStringList{u"0"_s});
+    ASSERT_EQ(heard.size(), 3);   // two additions and one deletion; the refused addition is not heard
+    for (const DataChange& c : heard)
+        EXPECT_TRUE(c.touches(Tables::PairedClasses) && c.origin == &board);
 
     frame.buildSyncGroups();
     auto* groups = frame.findChild<QListWidget*>(u"List2"_s);
