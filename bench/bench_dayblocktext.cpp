@@ -2,6 +2,7 @@
 // periods, every period filled (12,600 lessons, 12 courses, 300 teachers), from reading the file
 // to the committed write of the plan and both timetables.
 #include "benchschool.h"
+#include "freshplans.h"
 #include "core/sharedstate.h"
 #include "masterimport/dayblocktextimport.h"
 #include "masterimport/importquestions.h"
@@ -63,24 +64,13 @@ void BM_DayBlockTextImport(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = writeDayBlockText(dir.path() + u"/课表.txt"_s);
-    int run = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString folder = dir.path() + u"/plan"_s + QString::number(run++) + u'/';
-        QDir().mkpath(folder);
-        Database db;
-        must(db.open(folder + QLatin1StringView(Database::FileName)));
-        SharedState shared;
-        shared.startUp(folder);
-        AcceptingQuestions questions;
-        state.ResumeTiming();
-        const Result<QString> done = DayBlockTextImport(db, shared, nullptr).run(path, questions);
-        if (!done)
-            qFatal("%s", qPrintable(done.error()));
-        state.PauseTiming();
-        db.close();
-        state.ResumeTiming();
-    }
+    BenchSchool::importIntoFreshPlans(
+        state, dir.path(),
+        [&path](Database& db, SharedState& shared) {
+            AcceptingQuestions questions;
+            return DayBlockTextImport(db, shared, nullptr).run(path, questions);
+        },
+        [](const QString&) { return true; });
     state.counters["per_lesson"] = benchmark::Counter(kClasses * kDays * kPeriods,
                                                       benchmark::Counter::kIsIterationInvariantRate
                                                           | benchmark::Counter::kInvert);

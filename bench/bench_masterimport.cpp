@@ -2,6 +2,7 @@
 // courses (2400 lessons) read, checked, written in one transaction and every lesson replayed
 // onto the class-mode board, from reading the file to the last placement.
 #include "benchschool.h"
+#include "freshplans.h"
 #include "core/sharedstate.h"
 #include "masterimport/importquestions.h"
 #include "masterimport/masterplan.h"
@@ -61,25 +62,13 @@ void BM_MasterWorkbookImport(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = writeMasterWorkbook(dir.path() + u"/master.xlsx"_s);
-    int run = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString folder = dir.path() + u"/plan"_s + QString::number(run++) + u'/';
-        QDir().mkpath(folder);
-        Database db;
-        must(db.open(folder + QLatin1StringView(Database::FileName)));
-        SharedState shared;
-        shared.startUp(folder);
-        AcceptingQuestions questions;
-        state.ResumeTiming();
-        const Result<QString> done =
-            MasterWorkbookImport(db, shared, nullptr).run(path, MasterWorkbookImport::Layout::Own, questions);
-        if (!done || !done->endsWith(u"已全部排入。"_s))
-            qFatal("%s", qPrintable(done ? *done : done.error()));
-        state.PauseTiming();
-        db.close();
-        state.ResumeTiming();
-    }
+    BenchSchool::importIntoFreshPlans(
+        state, dir.path(),
+        [&path](Database& db, SharedState& shared) {
+            AcceptingQuestions questions;
+            return MasterWorkbookImport(db, shared, nullptr).run(path, MasterWorkbookImport::Layout::Own, questions);
+        },
+        [](const QString& done) { return done.endsWith(u"已全部排入。"_s); });
     state.counters["per_placement"] = benchmark::Counter(kClasses * kDays * kPeriods,
                                                          benchmark::Counter::kIsIterationInvariantRate
                                                              | benchmark::Counter::kInvert);

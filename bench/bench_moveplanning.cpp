@@ -48,13 +48,13 @@ public:
     bool askYesNo(const QString&, const QString&) override { return true; }
 };
 
-void BM_PlanningInMemory(benchmark::State& st)
+// The run in memory, without reading or writing, and what it met.
+void planInMemory(benchmark::State& st, const PlanningYear& y, const PlanOptions& options)
 {
-    PlanningYear& y = year();
     const PlanTalk talk{[](const QString&) {}, [](const QString&) { return true; }};
     PlanOutcome out;
     for (auto _ : st)
-        out = MovePlanning::run(y.classes, y.students, talk);
+        out = MovePlanning::run(y.classes, y.students, talk, options);
     int merged = 0;
     for (const PlanClassRow& row : y.classes)
         merged += row.composition.contains(u'+') ? 1 : 0;
@@ -63,6 +63,11 @@ void BM_PlanningInMemory(benchmark::State& st)
     st.counters["shortages"] = out.shortages.size();
     st.counters["open"] = out.openShortages.size();
     st.counters["incomplete"] = out.incomplete.size();
+}
+
+void BM_PlanningInMemory(benchmark::State& st)
+{
+    planInMemory(st, year(), PlanOptions::sixSubjects());
 }
 BENCHMARK(BM_PlanningInMemory)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -102,19 +107,7 @@ PlanningYear& sevenSubjectYear()
 
 void BM_SevenSubjectPlanningInMemory(benchmark::State& st)
 {
-    PlanningYear& y = sevenSubjectYear();
-    const PlanTalk talk{[](const QString&) {}, [](const QString&) { return true; }};
-    PlanOutcome out;
-    for (auto _ : st)
-        out = MovePlanning::run(y.classes, y.students, talk, PlanOptions::sevenSubjects());
-    int merged = 0;
-    for (const PlanClassRow& row : y.classes)
-        merged += row.composition.contains(u'+') ? 1 : 0;
-    st.counters["classes"] = y.classes.size();
-    st.counters["merged"] = merged;
-    st.counters["shortages"] = out.shortages.size();
-    st.counters["open"] = out.openShortages.size();
-    st.counters["incomplete"] = out.incomplete.size();
+    planInMemory(st, sevenSubjectYear(), PlanOptions::sevenSubjects());
 }
 BENCHMARK(BM_SevenSubjectPlanningInMemory)->Unit(benchmark::kMillisecond)->Iterations(20);
 

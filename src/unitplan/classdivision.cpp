@@ -171,19 +171,27 @@ QString missingCountMessage()
     return u"选课回信统计表内人数项不能为空！"_s;
 }
 
-std::optional<Parameters> parameters(const QString& answer, int capacity)
+std::optional<QVector<double>> allowances(const QString& answer, int capacity, int count)
 {
     const QStringList pieces = answer.split(u'/');
-    const auto number = [&](int i) {
+    QVector<double> out;
+    for (int i = 0; i < count; ++i) {
         QString piece = pieces.value(i);
         piece.remove(u' ');
-        return Helpers::leadingNumber(piece);
-    };
-    const Parameters p{number(0), number(1)};
-    const auto inside = [capacity](double v) { return v > 0 && v < capacity; };
-    if (!inside(p.single) || !inside(p.pair))
+        const double v = Helpers::leadingNumber(piece);
+        if (!(v > 0 && v < capacity))
+            return std::nullopt;
+        out << v;
+    }
+    return out;
+}
+
+std::optional<Parameters> parameters(const QString& answer, int capacity)
+{
+    const std::optional<QVector<double>> n = allowances(answer, capacity, 2);
+    if (!n)
         return std::nullopt;
-    return p;
+    return Parameters{(*n)[0], (*n)[1]};
 }
 
 int highestClassNumber(const DivisionRows& rows)

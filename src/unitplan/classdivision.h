@@ -61,6 +61,9 @@ struct Parameters {
 // "N1/N2" read as numbers (blanks ignored, a piece not starting with a number is 0); none unless
 // both lie strictly between 0 and the capacity.
 std::optional<Parameters> parameters(const QString& answer, int capacity);
+// The first `count` pieces of "N1/N2/…" read that way; none unless each lies between 0 and the
+// capacity, both excluded. The two-way and the three-way recommendation read their answers so.
+std::optional<QVector<double>> allowances(const QString& answer, int capacity, int count);
 // The highest class number the rows' 班号 already use ("3", "二合3", "三合3"), 0 when none.
 int highestClassNumber(const DivisionRows& rows);
 // The rows, in the order given, with the classes proposed: single groups that nearly fill a

@@ -95,17 +95,10 @@ QString orderQuestion()
 
 std::optional<Parameters> parameters(const QString& answer, int capacity)
 {
-    const QStringList pieces = answer.split(u'/');
-    const auto number = [&](int i) {
-        QString piece = pieces.value(i);
-        piece.remove(u' ');
-        return Helpers::leadingNumber(piece);
-    };
-    const Parameters p{number(0), number(1), number(2)};
-    const auto inside = [capacity](double v) { return v > 0 && v < capacity; };
-    if (!inside(p.single) || !inside(p.pair) || !inside(p.triple))
+    const std::optional<QVector<double>> n = ClassDivision::allowances(answer, capacity, 3);
+    if (!n)
         return std::nullopt;
-    return p;
+    return Parameters{(*n)[0], (*n)[1], (*n)[2]};
 }
 
 Result<DivisionRows> recommend(DivisionRows rows, int capacity, const Parameters& p, bool triplesFirst,

@@ -41,6 +41,11 @@ protected:
                     QVariant(choice)});
         }
     }
+    void year(const QVector<std::pair<QString, int>>& groups)
+    {
+        for (const auto& [choice, n] : groups)
+            students(choice, n);
+    }
     QVector<ChoiceDivisionRow> division() const
     {
         const Result<QVector<ChoiceDivisionRow>> rows = ChoiceDivisionStorage(t.sql()).rows();
@@ -214,29 +219,21 @@ protected:
 
 } // namespace
 
+// The same year in both forms: in the seven-subject one 信息 takes the place of 地理 in three
+// of the groups.
 TEST_F(ChooseThreeFlowTest, SixSubjectsFromTheChoicesToTheExclusionConditions)
 {
-    students(u"/物理/化学/生物/"_s, 100);
-    students(u"/物理/化学/地理/"_s, 50);
-    students(u"/历史/地理/政治/"_s, 70);
-    students(u"/物理/生物/地理/"_s, 30);
-    students(u"/化学/生物/政治/"_s, 20);
-    students(u"/物理/历史/地理/"_s, 14);
-    students(u"/生物/历史/政治/"_s, 12);
-    students(u"/物理/化学/政治/"_s, 9);
+    year({{u"/物理/化学/生物/"_s, 100}, {u"/物理/化学/地理/"_s, 50}, {u"/历史/地理/政治/"_s, 70},
+          {u"/物理/生物/地理/"_s, 30}, {u"/化学/生物/政治/"_s, 20}, {u"/物理/历史/地理/"_s, 14},
+          {u"/生物/历史/政治/"_s, 12}, {u"/物理/化学/政治/"_s, 9}});
     runYear(ChooseThreeForm::Six);
 }
 
 TEST_F(ChooseThreeFlowTest, SevenSubjectsFromTheChoicesToTheExclusionConditions)
 {
     m_subjects << u"信息"_s;
-    students(u"/物理/化学/生物/"_s, 100);
-    students(u"/物理/化学/信息/"_s, 50);
-    students(u"/历史/地理/政治/"_s, 70);
-    students(u"/物理/生物/信息/"_s, 30);
-    students(u"/化学/生物/政治/"_s, 20);
-    students(u"/历史/地理/信息/"_s, 14);
-    students(u"/生物/历史/政治/"_s, 12);
-    students(u"/物理/化学/政治/"_s, 9);
+    year({{u"/物理/化学/生物/"_s, 100}, {u"/物理/化学/信息/"_s, 50}, {u"/历史/地理/政治/"_s, 70},
+          {u"/物理/生物/信息/"_s, 30}, {u"/化学/生物/政治/"_s, 20}, {u"/历史/地理/信息/"_s, 14},
+          {u"/生物/历史/政治/"_s, 12}, {u"/物理/化学/政治/"_s, 9}});
     runYear(ChooseThreeForm::Seven);
 }
