@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"
 #include "platform/workbook.h"
+#include "widgets/busypointer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,14 +20,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kWorkbookFilter = u"Excel 工作簿 (*.xlsx *.xls)"_s;
-
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 } // namespace
 

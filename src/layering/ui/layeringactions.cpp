@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"
 #include "platform/workbook.h"
+#include "widgets/busypointer.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -45,15 +46,6 @@ const QString kManualAllocateQuestion =
 const QString kNotesQuestion =
     u"已完成系统内语文数学英语分层教学的统计表导出、上课通知单导出、上课考勤表导出，接下来导出附加分层上课信息的学生课表，"
     u"但前提是系统内必须已经正确完成全部课表编排并在主窗菜单里执行了学生课表输出操作。现在确认可以吗？"_s;
-
-// The busy pointer for the length of a handler, whichever way it ends.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 } // namespace
 
