@@ -54,6 +54,16 @@ protected:
     }
     QAction* entry(const QString& name) { return window.findChild<QAction*>(name); }
     WindowCatalog& catalog() { return window.catalog(); }
+    // The class board of a shown main window, on a week of 5 days of 8 periods.
+    ClassBoardWindow* openClassBoard()
+    {
+        registerWindows(window);
+        state.DaysPerWeek = 5;
+        state.PeriodsPerDay = 8;
+        state.MorningPeriods = 4;
+        window.show();
+        return catalog().classBoard.open();
+    }
 
     void provideRollCall(bool refuse = false)
     {
@@ -422,12 +432,7 @@ TEST_F(MainWindowTest, BuiltWindowsOpenFromTheirEntries)
 // The board asks for the conditions editor through its 排课条件 entry; the main window opens it.
 TEST_F(MainWindowTest, AWindowCanAskForAnother)
 {
-    registerWindows(window);
-    state.DaysPerWeek = 5;
-    state.PeriodsPerDay = 8;
-    state.MorningPeriods = 4;
-    window.show();
-    ClassBoardWindow* board = catalog().classBoard.open();
+    ClassBoardWindow* board = openClassBoard();
     ASSERT_NE(board, nullptr);
     ASSERT_EQ(catalog().conditions.window(), nullptr);
     QAction* ask = board->findChild<QAction*>(u"mnutj"_s);
@@ -501,12 +506,7 @@ TEST_F(MainWindowTest, DraftWindowsOpenFromTheSmsMenuAndOnRequest)
 // cannot build.
 TEST_F(MainWindowTest, TheBoardAsksForTheMasterImportFrame)
 {
-    registerWindows(window);
-    state.DaysPerWeek = 5;
-    state.PeriodsPerDay = 8;
-    state.MorningPeriods = 4;
-    window.show();
-    ClassBoardWindow* board = catalog().classBoard.open();
+    ClassBoardWindow* board = openClassBoard();
     ASSERT_NE(board, nullptr);
     ASSERT_EQ(catalog().masterImport.window(), nullptr);
     QAction* entry = board->findChild<QAction*>(u"mnuChaoPai"_s);
