@@ -208,31 +208,38 @@ Result<RowSet> UnitPlanStorage::processTable() const
 
 namespace {
 
-Result<qint64> insertRow(const QSqlDatabase& db, const QString& table, const QStringList& quoted,
-                         const QVariantList& values)
+// The two tables this owner writes row by row; each statement below names both, so the SQL shows
+// that no other table can reach it.
+enum class OwnTable { Plan, Process };
+
+const QString& nameOf(OwnTable which)
 {
+    return which == OwnTable::Plan ? Tables::UnitPlan : Tables::DivisionProcess;
+}
+
+Result<qint64> insertRow(const QSqlDatabase& db, OwnTable which, const QStringList& quoted, const QVariantList& values)
+{
+    const QString into = u"INSERT INTO "_s + (which == OwnTable::Plan ? Tables::UnitPlan : Tables::DivisionProcess);
     const QString sql = quoted.isEmpty()
-        ? QString(u"INSERT INTO "_s + table + u" DEFAULT VALUES"_s)
-        : QString(u"INSERT INTO "_s + table + u" ("_s + quoted.join(u", "_s) + u") VALUES ("_s
+        ? QString(into + u" DEFAULT VALUES"_s)
+        : QString(into + u" ("_s + quoted.join(u", "_s) + u") VALUES ("_s
                   + QStringList(quoted.size(), u"?"_s).join(u", "_s) + u")"_s);
     if (Status s = execute(db, sql, values); !s)
-        return Result<qint64>::failure(u"写入"_s + table + u"失败："_s + s.error());
+        return Result<qint64>::failure(u"写入"_s + nameOf(which) + u"失败："_s + s.error());
     const Result<RowSet> id = selectRows(db, u"SELECT last_insert_rowid()"_s);
     if (!id || id->rows.isEmpty())
-        return Result<qint64>::failure(u"写入"_s + table + u"失败。"_s);
+        return Result<qint64>::failure(u"写入"_s + nameOf(which) + u"失败。"_s);
     return id->rows.first().value(0).toLongLong();
 }
 
-Status updateRow(const QSqlDatabase& db, const QString& table, const QStringList& quoted, QVariantList values,
-                 qint64 id)
+Status updateRow(const QSqlDatabase& db, OwnTable which, const QStringList& quoted, QVariantList values, qint64 id)
 {
     if (quoted.isEmpty())
         return {};
     values << id;
-    if (Status s = execute(db, u"UPDATE "_s + table + u" SET "_s + quoted.join(u" = ?, "_s) + u" = ? WHERE rowid = ?"_s,
-                           values);
-        !s)
-        return Status::failure(u"写入"_s + table + u"失败："_s + s.error());
+    const QString update = u"UPDATE "_s + (which == OwnTable::Plan ? Tables::UnitPlan : Tables::DivisionProcess);
+    if (Status s = execute(db, update + u" SET "_s + quoted.join(u" = ?, "_s) + u" = ? WHERE rowid = ?"_s, values); !s)
+        return Status::failure(u"写入"_s + nameOf(which) + u"失败："_s + s.error());
     return {};
 }
 
@@ -248,7 +255,7 @@ Result<qint64> UnitPlanStorage::appendProcessRow(const QVariantMap& fields) cons
     const QStringList quoted = quotedFields(Tables::DivisionProcess, fields.keys());
     if (quoted.size() != fields.size())
         return Result<qint64>::failure(unknownField(Tables::DivisionProcess));
-    return insertRow(m_db, Tables::DivisionProcess, quoted, fields.values());
+    return insertRow(m_db, OwnTable::Process, quoted, fields.values());
 }
 
 Status UnitPlanStorage::updateProcessRow(qint64 id, const QVariantMap& fields) const
@@ -256,7 +263,7 @@ Status UnitPlanStorage::updateProcessRow(qint64 id, const QVariantMap& fields) c
     const QStringList quoted = quotedFields(Tables::DivisionProcess, fields.keys());
     if (quoted.size() != fields.size())
         return Status::failure(unknownField(Tables::DivisionProcess));
-    return updateRow(m_db, Tables::DivisionProcess, quoted, fields.values(), id);
+    return updateRow(m_db, OwnTable::Process, quoted, fields.values(), id);
 }
 
 Status UnitPlanStorage::removeProcessRows(const QVector<qint64>& ids) const
@@ -279,7 +286,7 @@ Result<qint64> UnitPlanStorage::appendUnit(const QVariantMap& fields) const
     const QStringList quoted = quotedFields(Tables::UnitPlan, fields.keys());
     if (quoted.size() != fields.size())
         return Result<qint64>::failure(unknownField(Tables::UnitPlan));
-    return insertRow(m_db, Tables::UnitPlan, quoted, fields.values());
+    return insertRow(m_db, OwnTable::Plan, quoted, fields.values());
 }
 
 Status UnitPlanStorage::updateUnit(qint64 id, const QVariantMap& fields) const
@@ -287,7 +294,7 @@ Status UnitPlanStorage::updateUnit(qint64 id, const QVariantMap& fields) const
     const QStringList quoted = quotedFields(Tables::UnitPlan, fields.keys());
     if (quoted.size() != fields.size())
         return Status::failure(unknownField(Tables::UnitPlan));
-    return updateRow(m_db, Tables::UnitPlan, quoted, fields.values(), id);
+    return updateRow(m_db, OwnTable::Plan, quoted, fields.values(), id);
 }
 
 void UnitPlanStorage::announce(ChangeNotifier* notifier, const QSet<QString>& tables, const void* origin)

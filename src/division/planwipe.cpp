@@ -2,7 +2,6 @@
 
 #include "division/planclear.h"
 #include "platform/database.h"
-#include "platform/tables.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,15 +20,7 @@ PlanWipe::PlanWipe(Database& db, const SharedState& state, ChangeNotifier* notif
 
 const QStringList& PlanWipe::tables()
 {
-    static const QStringList names{
-        Tables::ClassTable, Tables::ClassTimetable, Tables::Parameters, Tables::Drafts, Tables::PairedClasses,
-        Tables::SwapStatistics, Tables::Substitutions, Tables::UnitTimetable, Tables::LevelRosters, Tables::UnitPlan,
-        Tables::Swaps, Tables::Teachers, Tables::TeacherTimetable, Tables::TeacherConditions, Tables::Requirements,
-        Tables::ExamRooms, Tables::Courses, Tables::CourseConditions, Tables::Grades, Tables::Assignments,
-        Tables::Division, Tables::Conditions, Tables::Mailbox, Tables::ChoiceDivision, Tables::Replies,
-        Tables::Students, Tables::StudentTimetable, Tables::Adjustments, Tables::CustomTimetable, Tables::DivisionProcess,
-        Tables::Exclusions, Tables::BellTimes, Tables::JointTeaching};
-    return names;
+    return Database::wholePlanTables();
 }
 
 Result<QString> PlanWipe::run(Way way)
@@ -55,8 +46,7 @@ Status PlanWipe::deleteAllRows()
     if (!m_db.isOpen())
         return Status::failure(kFailed);
     const QVariant capacity = PlanClear::classCapacity(m_db);
-    // The whole plan is a matter of the file, not of any one table's owner.
-    if (Status s = m_db.emptyTables(tables(), [&] { return PlanClear::keepClassCapacity(m_db, capacity); }); !s)
+    if (Status s = m_db.emptyWholePlan([&] { return PlanClear::keepClassCapacity(m_db, capacity); }); !s)
         return s;
     PlanClear::planReplaced(m_notifier);
     return {};

@@ -3,6 +3,7 @@
 #include "platform/failuredetail.h"
 #include "platform/openchecks.h"
 #include "platform/schema.h"
+#include "platform/tables.h"
 
 #include <QAtomicInt>
 #include <QHash>
@@ -623,6 +624,24 @@ Status WriteBatch::commit()
     if (!std::exchange(batch->lost, false))
         return {};
     return Status::failure(u"保存失败：数据库未能提交。"_s);
+}
+
+const QStringList& Database::wholePlanTables()
+{
+    static const QStringList names{
+        Tables::ClassTable, Tables::ClassTimetable, Tables::Parameters, Tables::Drafts, Tables::PairedClasses,
+        Tables::SwapStatistics, Tables::Substitutions, Tables::UnitTimetable, Tables::LevelRosters, Tables::UnitPlan,
+        Tables::Swaps, Tables::Teachers, Tables::TeacherTimetable, Tables::TeacherConditions, Tables::Requirements,
+        Tables::ExamRooms, Tables::Courses, Tables::CourseConditions, Tables::Grades, Tables::Assignments,
+        Tables::Division, Tables::Conditions, Tables::Mailbox, Tables::ChoiceDivision, Tables::Replies,
+        Tables::Students, Tables::StudentTimetable, Tables::Adjustments, Tables::CustomTimetable, Tables::DivisionProcess,
+        Tables::Exclusions, Tables::BellTimes, Tables::JointTeaching};
+    return names;
+}
+
+Status Database::emptyWholePlan(const std::function<Status()>& alsoInside) const
+{
+    return emptyTables(wholePlanTables(), alsoInside);
 }
 
 Status Database::emptyTables(const QStringList& tables, const std::function<Status()>& alsoInside) const

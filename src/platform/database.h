@@ -41,6 +41,11 @@ public:
     // runs inside it before the commit, so what a wipe keeps is written with it or not at all.
     Status emptyTables(const QStringList& tables, const std::function<Status()>& alsoInside = {}) const;
 
+    // Every table of the plan, in the order the one-key clear empties them (the list is the program's
+    // own, not read from the file), and that clear: a matter of the file, not of any table's owner.
+    static const QStringList& wholePlanTables();
+    Status emptyWholePlan(const std::function<Status()>& alsoInside = {}) const;
+
     // Writes a new file holding the empty schema (the template a full clear starts from).
     static Status writeEmptyTemplate(const QString& path);
 
