@@ -1,6 +1,6 @@
-#include "platform/tables.h"
 #pragma once
 
+#include "platform/tables.h"
 
 #include <QObject>
 #include <QSet>

@@ -100,7 +100,7 @@ QString CanonicalChoice(const QString& text)
     return out;
 }
 
-Status CopyFileBytes(const QString& source, const QString& target)
+Status copyFileBytes(const QString& source, const QString& target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))

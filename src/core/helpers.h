@@ -43,7 +43,7 @@ bool ListsIntersect(const QString& first, const QString& second);
 QString CanonicalChoice(const QString& text);
 
 // Makes target an exact copy of source, written whole or not at all.
-Status CopyFileBytes(const QString& source, const QString& target);
+Status copyFileBytes(const QString& source, const QString& target);
 
 // The rows whose fields equal the given texts; in memory, so any value is safe.
 RowSet FilterRecords(const RowSet& rows, const QString& field, const QString& value);

@@ -87,11 +87,11 @@ TEST(Helpers, CopyFileBytesReplacesTheTargetWhole)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    ASSERT_TRUE(CopyFileBytes(source, target).ok());
+    ASSERT_TRUE(copyFileBytes(source, target).ok());
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), sourceBytes);
-    EXPECT_FALSE(CopyFileBytes(dir.filePath(u"none"_s), target).ok());
+    EXPECT_FALSE(copyFileBytes(dir.filePath(u"none"_s), target).ok());
 }
 
 TEST(Helpers, FiltersTakeAnyValueSafely)
