@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QDate>
+
+#include <functional>
+
 class AppSettings;
 class ChangeNotifier;
 class Database;
@@ -16,4 +20,6 @@ struct AppContext {
     AppSettings& settings;
     FileOpener& opener;
     ChangeNotifier& notifier;
+    // Today's date, for the dates a window writes into records and files; a test hands in a fixed day.
+    std::function<QDate()> today = [] { return QDate::currentDate(); };
 };

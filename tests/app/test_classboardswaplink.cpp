@@ -36,13 +36,14 @@ TEST(ClassBoardSwapLink, MarksOnTheBoardAreCheckedDrawnAndCleared)
     f.teacherRow(u"张三"_s, 1, {u"高一1.语文"_s});
     f.teacherRow(u"李四"_s, 2, {QString(), QString(), u"高一1.数学"_s});
     f.t.exec(u"INSERT INTO 换课信息 (日期, 换课信息) VALUES (?, ?)"_s,
-             {QDate::currentDate().toString(u"yyyy年MM月dd日"_s),
+             {u"2024年03月01日"_s,
               u"互换=张三 星期一第1节 高一1 语文<-->李四 星期三第2节 高一1 数学"_s});
     ScriptedDialogs dialogs;
     AppSettings settings(f.t.folder() + u"settings.ini"_s);
     RecordingOpener opener;
     StateReloader reloader{std::make_unique<PlanStateSource>(f.t.db), f.state, f.t.notifier};
-    MainWindow main(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier}, reloader);
+    MainWindow main(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier, [] { return QDate(2024, 3, 1); }},
+                    reloader);
     registerWindows(main);
     main.findChild<QAction*>(u"mnuHK"_s)->trigger();
     auto* board = main.catalog().classBoard.window();

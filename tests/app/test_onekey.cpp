@@ -35,7 +35,7 @@ protected:
     OneKeyEntries()
         : settings(t.folder() + u"settings.ini"_s)
         , reloader(std::make_unique<PlanStateSource>(t.db), state, t.notifier)
-        , window(AppContext{t.db, state, dialogs, settings, opener, t.notifier}, reloader)
+        , window(AppContext{t.db, state, dialogs, settings, opener, t.notifier, [] { return QDate(2024, 3, 1); }}, reloader)
     {
         t.runScript(u"division/backup/plan.sql"_s);
         state.startUp(t.folder());
@@ -148,7 +148,7 @@ TEST_F(OneKeyEntries, OpenWindowsFollowAClearAndARestore)
     swap->findChild<QPushButton*>(u"Command13"_s)->click();
     ASSERT_EQ(swap->findChild<QLineEdit*>(u"Text1"_s)->text(), u"张三 星期一第1节 高一1 语文"_s);
     t.exec(u"INSERT INTO 换课信息 (日期, 换课信息) VALUES (?, ?)"_s,
-           {QDate::currentDate().toString(u"yyyy年MM月dd日"_s),
+           {u"2024年03月01日"_s,
             u"互换=张三 星期一第1节 高一1 语文<-->李四 星期二第1节 高一1 数学"_s});
     t.notifier.announce(DataChange{{u"换课信息"_s}, {}, {}, nullptr});
     auto* records = swap->findChild<QTableView*>(u"DataGrid5"_s);

@@ -14,7 +14,13 @@ struct ActionDoors {
         : fixture(owner), settings(owner.out.filePath(QStringLiteral("settings.ini")))
     {
     }
-    ExportActions actions() { return ExportActions(AppContext{fixture.db.db, fixture.state, dialogs, settings, opener, fixture.db.notifier}); }
+    ExportActions actions()
+    {
+        return ExportActions(AppContext{fixture.db.db, fixture.state, dialogs, settings, opener, fixture.db.notifier,
+                                        [this] { return today; }});
+    }
+
+    QDate today{2024, 3, 5};
 
     ExportFixture& fixture;
     ScriptedDialogs dialogs;

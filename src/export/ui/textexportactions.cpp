@@ -67,7 +67,7 @@ void ExportActions::microTimetableFile()
                         + u"\n微型课表文件没有写出。"_s);
         return;
     }
-    const QString date = MicroTimetableFile::dateText(QDate::currentDate());
+    const QString date = MicroTimetableFile::dateText(m_ctx.today());
     const Result<MicroTimetable> timetable =
         MicroTimetableFile::build(ExportSchool::from(m_ctx.state), date, *students, *classes, *teachers);
     if (!timetable) {

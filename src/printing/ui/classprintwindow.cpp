@@ -81,7 +81,7 @@ ClassPrintWindow::~ClassPrintWindow() = default;
 void ClassPrintWindow::printSelected()
 {
     const bool earlyReading = m_ctx.dialogs.askYesNo(earlyReadingQuestion());
-    ClassPrintPress press{m_settings->options(), m_settings->copiesText(), {}, earlyReading, QDate::currentDate()};
+    ClassPrintPress press{m_settings->options(), m_settings->copiesText(), {}, earlyReading, m_ctx.today()};
     // The head teacher of a class stands at the class's place in the shared lists.
     for (int i = 0; i < m_classes->count(); ++i)
         if (m_classes->item(i)->isSelected())

@@ -120,7 +120,7 @@ void CombinedPrintWindow::printCustoms()
 void CombinedPrintWindow::print(PrintedTable table, const QListWidget& list)
 {
     const PrintPress press{m_settings->options(), m_settings->copiesText(), selectedTexts(list), false,
-                           QDate::currentDate()};
+                           m_ctx.today()};
     TimetablePrint(m_ctx.db, table)
         .run(press, weekOf(m_ctx.state), *m_printer, [this](const QString& m) { m_ctx.dialogs.message(m); });
 }

@@ -55,7 +55,7 @@ void TeacherPrintWindow::printSelected()
 {
     const bool earlyReading = m_ctx.dialogs.askYesNo(earlyReadingQuestion());
     const PrintPress press{m_settings->options(), m_settings->copiesText(), selectedTexts(*m_teachers),
-                           earlyReading, QDate::currentDate()};
+                           earlyReading, m_ctx.today()};
     TimetablePrint(m_ctx.db, PrintedTable::Teachers)
         .run(press, weekOf(m_ctx.state), *m_printer, [this](const QString& m) { m_ctx.dialogs.message(m); });
 }

@@ -278,7 +278,7 @@ void LessonSwapWindow::saveRecord()
             mode = static_cast<LessonSwap::Mode>(i);
     const LessonSwap::Record record{m_firstLesson->text(), m_secondLesson->text(), m_start->text(), m_end->text(),
                                     m_verdict->text(), mode};
-    const Status saved = LessonSwap::save(m_ctx.db, record, QDate::currentDate().toString(u"yyyy年MM月dd日"_s),
+    const Status saved = LessonSwap::save(m_ctx.db, record, m_ctx.today().toString(u"yyyy年MM月dd日"_s),
                                           &m_ctx.notifier);
     if (!saved)
         say(saved.error());

@@ -322,7 +322,7 @@ void SubstitutionWindow::saveRecords()
         return;
     }
     const QVector<SubstitutionRecord> records =
-        m_frame.records(QDate::currentDate().toString(u"yyyy年MM月dd日"_s));
+        m_frame.records(m_ctx.today().toString(u"yyyy年MM月dd日"_s));
     if (records.isEmpty())
         return;
     const Result<QString> saved = SubstitutionRecords(m_ctx.db, &m_ctx.notifier).save(records);

@@ -184,14 +184,12 @@ TEST(TextExportActions, TheMicroFileIsDatedInOneFormWhateverTheLocale)
     for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Chinese, QLocale::China), QLocale(QLocale::English, QLocale::UnitedStates)}) {
         QLocale::setDefault(locale);
         TextActions f;
-        const QDate day = QDate::currentDate();
+        f.today = QDate(2025, 11, 7);
         f.actions().microTimetableFile();
         const Result<MicroTimetable> written = MicroTimetableFile::read(f.microPath());
         ASSERT_TRUE(written.ok()) << qPrintable(written.error());
         // As a Chinese machine writes it: year first, slashes, no leading zeros.
-        const QDate read = QDate::fromString(written->date, u"yyyy/M/d"_s);
-        EXPECT_TRUE(read == day || read == day.addDays(1)) << qPrintable(locale.name() + u' ' + written->date);
-        EXPECT_EQ(written->date, read.toString(u"yyyy/M/d"_s)) << qPrintable(locale.name());
+        EXPECT_EQ(written->date, u"2025/11/7"_s) << qPrintable(locale.name());
     }
     QLocale::setDefault(before);
     for (const auto& [day, text] : {std::pair{QDate(2026, 12, 14), u"2026/12/14"_s}, {QDate(2027, 1, 5), u"2027/1/5"_s}})

@@ -85,8 +85,8 @@ TEST_F(PlatformWindow, EmptyBatchIsRefusedAndClosingAsksFirst)
 
 TEST_F(PlatformWindow, TextQueryCountsMatchesAndTheExportIsOpened)
 {
-    window->platform().mailbox().addReceived(u"1"_s, u"XK/物理/化学/生物/李明"_s, QDateTime::currentDateTime());
-    window->platform().mailbox().addReceived(u"2"_s, u"你好"_s, QDateTime::currentDateTime());
+    window->platform().mailbox().addReceived(u"1"_s, u"XK/物理/化学/生物/李明"_s, QDateTime(QDate(2024, 5, 6), QTime(8, 30)));
+    window->platform().mailbox().addReceived(u"2"_s, u"你好"_s, QDateTime(QDate(2024, 5, 6), QTime(8, 31)));
     dialogs.answerInput(u"物理"_s);
     action(u"mnuSFaFind"_s)->trigger();
     EXPECT_EQ(dialogs.lastText(), u"查询结果数：1"_s);

@@ -69,7 +69,8 @@ struct SwapFixture : SubstitutionFixture {
         board.view = SwapBoardView{u"高一1"_s, c, {plan.week.index(1, 1), plan.week.index(3, 2)}, &plan};
         auto owned = std::make_unique<RecordingPrinter>();
         printer = owned.get();
-        window = std::make_unique<LessonSwapWindow>(AppContext{t.db, state, dialogs, settings, opener, t.notifier},
+        window = std::make_unique<LessonSwapWindow>(AppContext{t.db, state, dialogs, settings, opener, t.notifier,
+                                                                               [] { return QDate(2024, 3, 1); }},
                                                     std::make_unique<FakeBoard>(board), std::move(owned));
     }
     template <typename T> T* find(const QString& name) { return window->findChild<T*>(name); }
@@ -122,7 +123,7 @@ TEST(LessonSwapWindow, ChecksTheMarkedLessonsAndSavesOnlyAfterAYes)
     f.find<QWidget>(u"Option3"_s)->setProperty("checked", true);
     f.press(u"Command9"_s);
     EXPECT_EQ(f.t.column(u"SELECT 日期 || '|' || 换课人 || '|' || coalesce(被换人, '~') || '|' || 注 FROM 换课信息"_s),
-              QStringList{QDate::currentDate().toString(u"yyyy年MM月dd日"_s) + u"|张三/李四|~|执行时间：2024-03-05--2024-03-12"_s});
+              QStringList{u"2024年03月01日|张三/李四|~|执行时间：2024-03-05--2024-03-12"_s});
     EXPECT_EQ(f.records()->model()->rowCount(), 1);
     f.press(u"Command9"_s);
     EXPECT_EQ(f.dialogs.lastText(), u"该项换课信息已保存。"_s);

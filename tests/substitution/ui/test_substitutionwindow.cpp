@@ -29,7 +29,8 @@ struct WindowFixture : SubstitutionFixture {
     {
         teacherRow(u"张三"_s, 1, {u"高一1.语文"_s, QString(), u"高一2.语文"_s});
         teacherRow(u"李四"_s, 1, {QString(), QString(), u"高一3.数学"_s});
-        window = std::make_unique<SubstitutionWindow>(AppContext{t.db, state, dialogs, settings, opener, t.notifier});
+        window = std::make_unique<SubstitutionWindow>(
+            AppContext{t.db, state, dialogs, settings, opener, t.notifier, [] { return QDate(2024, 9, 2); }});
     }
     template <typename T> T* find(const QString& name) { return window->findChild<T*>(name); }
     void press(const QString& name)
@@ -74,8 +75,7 @@ TEST(SubstitutionWindow, HandsOverAndKeepsTheRecordsOnce)
     EXPECT_EQ(grid->item(0, 0)->text(), u"高一1.语文/张三"_s);
 
     f.press(u"CmdSave"_s);
-    const QString today = QDate::currentDate().toString(u"yyyy年MM月dd日"_s);
-    EXPECT_EQ(f.records(), QStringList{today + u"|李四|张三|周一第1节 高一1.语文"_s});
+    EXPECT_EQ(f.records(), QStringList{u"2024年09月02日|李四|张三|周一第1节 高一1.语文"_s});
     EXPECT_EQ(f.dialogs.lastText(), u"已保存 1 条代课记录。"_s);
     f.press(u"CmdSave"_s);
     EXPECT_EQ(f.records().size(), 1);
