@@ -141,6 +141,7 @@ void TerminalLink::readArrived()
     const QByteArray bytes = m_port.readAll();
     if (bytes.isEmpty())
         return;
+    m_bytesTaken += bytes.size();
     m_dropTimer.start();
     deliver(m_decoder.feed(bytes));
 }

@@ -39,6 +39,9 @@ public:
     bool passThrough() const { return m_decoder.passThrough(); }
     const TerminalProperties& properties() const { return m_decoder.properties(); }
     bool dropTimerActive() const { return m_dropTimer.isActive(); }
+    // How many bytes the link has taken from the port since it was made (a frame's pieces can be
+    // told apart by it: each arrival is one read).
+    qint64 bytesTaken() const { return m_bytesTaken; }
     void setDropDelay(int ms) { m_dropTimer.setInterval(ms); }
 
     // The serial ports the system knows, by name.
@@ -62,4 +65,5 @@ private:
     TerminalDecoder m_decoder;
     QString m_settings = QStringLiteral("9600,n,8,1");
     bool m_closing = false;  // a failed port is about to be closed
+    qint64 m_bytesTaken = 0;
 };

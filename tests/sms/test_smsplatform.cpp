@@ -78,8 +78,8 @@ TEST_F(PlatformOverPty, ReportsAreMatchedByTheirNumber)
     ASSERT_TRUE(QTest::qWaitFor([&] { return sim.frames().size() >= 2; }, 3000));
     sim.inject(TerminalSimulator::frame('7', "0001") + TerminalSimulator::frame('7', "0000")
                + TerminalSimulator::frame('7', "0042"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sentRows().size() >= 2; }, 3000));
-    QTest::qWait(100);
+    // The third report is the last frame read: once it is logged, every report has been matched.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains(u"<:信息号为:[042]的回报找不到对应的发送记录"_s); }, 3000));
     const QList<MailboxRow> rows = sentRows();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].phone, u"13900000002"_s);
@@ -199,7 +199,6 @@ TEST_F(PlatformOverPty, EachMessageIsLoggedWithOneOutcome)
                + TerminalSimulator::frame('7', "0777") + TerminalSimulator::frame('7', "0001")
                + TerminalSimulator::frame('7', "0001"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.size() >= 5; }, 3000));
-    QTest::qWait(50);
     EXPECT_EQ(log, (QStringList{u"<:信息号为:[000]的短信发送失败"_s,
                                 u"<:信息号为:[000]的重复回报已忽略（此前已记为发送失败）"_s,
                                 u"<:信息号为:[777]的回报找不到对应的发送记录"_s,

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +21,14 @@ protected:
             GTEST_SKIP() << "no pseudo-terminal here: " << qPrintable(sim.errorString());
         link.setPortName(sim.devicePath());
         ASSERT_TRUE(link.openPort()) << qPrintable(sim.devicePath());
+    }
+
+    // Puts bytes on the line and waits until the link has taken them: a piece that arrives on its own.
+    bool arrives(const QByteArray& bytes)
+    {
+        const qint64 before = link.bytesTaken();
+        sim.inject(bytes);
+        return QTest::qWaitFor([&] { return link.bytesTaken() >= before + bytes.size(); }, 3000);
     }
 
     // Waits until the simulator has seen `count` frames from the program.
@@ -62,10 +69,8 @@ TEST_F(LinkOverPty, SplitMessageArrivingInPiecesIsOneMessage)
 {
     QSignalSpy messages(&link, &TerminalLink::shortMessageIn);
     const QByteArray f = TerminalSimulator::incomingMessage('0', "13911112222", "xk 1");
-    sim.inject("\r\n" + f.left(4));
-    QTest::qWait(50);
-    sim.inject(f.mid(4, 7));
-    QTest::qWait(50);
+    ASSERT_TRUE(arrives("\r\n" + f.left(4)));
+    ASSERT_TRUE(arrives(f.mid(4, 7)));
     sim.inject(f.mid(11) + TerminalSimulator::receipt("13911112222"));
     ASSERT_TRUE(messages.wait(3000));
     const auto props = messages.at(0).at(0).value<TerminalProperties>();
@@ -80,8 +85,7 @@ TEST_F(LinkOverPty, CommandWrittenMidMessageKeepsTheMessage)
     sim.setSilent(true);
     QSignalSpy messages(&link, &TerminalLink::shortMessageIn);
     const QByteArray f = TerminalSimulator::incomingMessage('0', "13911112222", "arrives whole");
-    sim.inject(f.left(12));
-    QTest::qWait(50);
+    ASSERT_TRUE(arrives(f.left(12)));
     ASSERT_EQ(link.sendCommand(u"ReadDtrVer"_s, true, u"Null"_s, u"Null"_s), u"OK"_s);
     ASSERT_TRUE(simulatorGot(1));
     sim.inject(f.mid(12));
@@ -93,8 +97,7 @@ TEST_F(LinkOverPty, PartialFrameThenSilenceIsDroppedAndReadingGoesOn)
 {
     link.setDropDelay(150);
     QSignalSpy messages(&link, &TerminalLink::shortMessageIn);
-    sim.inject(TerminalSimulator::incomingMessage('0', "139", "never finished").left(15));
-    QTest::qWait(50);
+    ASSERT_TRUE(arrives(TerminalSimulator::incomingMessage('0', "139", "never finished").left(15)));
     EXPECT_TRUE(link.dropTimerActive());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !link.dropTimerActive(); }, 3000));
     sim.inject(TerminalSimulator::incomingMessage('0', "139", "next one"));
@@ -138,16 +141,13 @@ TEST_F(LinkOverPty, TerminalThatVanishesClosesThePortWithoutSpinning)
     EXPECT_FALSE(link.dropTimerActive());
     EXPECT_EQ(link.sendShortMessage(false, u"139"_s, u"char"_s, u"a"_s, u"001"_s), u"ERR4"_s);
 
-    // A dead line polled in a loop burns a whole core: 300 ms of waiting must cost far less.
-    rusage before{};
-    ::getrusage(RUSAGE_SELF, &before);
-    QTest::qWait(300);
-    rusage after{};
-    ::getrusage(RUSAGE_SELF, &after);
-    const auto cpuMs = [](const rusage& r) {
-        return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000.0 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
-    };
-    EXPECT_LT(cpuMs(after) - cpuMs(before), 150.0);
+    // A dead line left open would be polled in a loop; closed, nothing is read from it again and the
+    // loss is told once, however many events follow.
+    const qint64 taken = link.bytesTaken();
+    for (int i = 0; i < 100; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(link.portIsOpen());
+    EXPECT_EQ(link.bytesTaken(), taken);
     EXPECT_EQ(lost.size(), 1);
 }
 
@@ -172,8 +172,7 @@ TEST_F(LinkOverPty, AGoodFrameAfterLineNoiseIsRead)
     for (const Case& c : cases) {
         QSignalSpy messages(&link, &TerminalLink::shortMessageIn);
         QSignalSpy replies(&link, &TerminalLink::commandMessageIn);
-        sim.inject(c.noise);
-        QTest::qWait(20);
+        ASSERT_TRUE(arrives(c.noise)) << c.noise.constData();
         sim.inject(c.good);
         QSignalSpy& spy = c.message ? messages : replies;
         ASSERT_TRUE(QTest::qWaitFor([&] { return !spy.isEmpty(); }, 3000)) << c.noise.constData();

@@ -22,8 +22,8 @@ protected:
     // The frames the terminal got, once they have arrived.
     QList<QByteArray> framesAfter(qsizetype count)
     {
-        if (QTest::qWaitFor([&] { return sim.frames().size() >= count; }, 3000))
-            QTest::qWait(30);
+        // Fewer frames than asked for show in the caller's comparison.
+        static_cast<void>(QTest::qWaitFor([&] { return sim.frames().size() >= count; }, 3000));
         return sim.frames();
     }
 

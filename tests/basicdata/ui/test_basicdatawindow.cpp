@@ -195,9 +195,7 @@ TEST_F(BasicDataWindowTest, GradePickerWritesTheTeachersGrade)
     picker->setCurrentText(u"高二"_s);
     // Leaving the picker writes its text into the cell it covers.
     child<QLineEdit>(*w, u"Text2"_s)->setFocus();
-    for (int i = 0; i < 50 && picker->isVisible(); ++i)
-        QTest::qWait(10);
-    EXPECT_TRUE(picker->isHidden());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picker->isHidden(); }, 3000));
     const Result<RowSet> read = selectRows(t.sql(), u"SELECT 年级 FROM 教师表 ORDER BY rowid"_s);
     ASSERT_TRUE(read.ok());
     ASSERT_EQ(read->rows.size(), 2);
@@ -355,8 +353,7 @@ TEST_F(BasicDataWindowTest, GradePickerWithoutGradesWritesItsOwnText)
     };
     auto leave = [&] {
         child<QLineEdit>(*w, u"Text2"_s)->setFocus();
-        for (int i = 0; i < 50 && picker->isVisible(); ++i)
-            QTest::qWait(10);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return picker->isHidden(); }, 3000));
     };
     pick(1);
     ASSERT_TRUE(picker->isVisible());
