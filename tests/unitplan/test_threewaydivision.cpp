@@ -71,8 +71,13 @@ TEST(ThreeWayDivision, ThreeGroupsWithoutACommonPairNeverFormAClass)
     for (const bool first : {true, false}) {
         const Result<DivisionRows> out = Recommend{}(rows, first);
         ASSERT_TRUE(out.ok());
-        for (const DivisionRow& r : *out)
-            EXPECT_FALSE(DivisionRowText::trimmed(r.classCode).startsWith(u"三合"_s)) << lines(*out).join(u'|').toStdString();
+        // Every group comes back, none of them in a class of three.
+        const QStringList shown = lines(*out);
+        ASSERT_EQ(shown.size(), rows.size()) << shown.join(u'|').toStdString();
+        for (int i = 0; i < shown.size(); ++i) {
+            EXPECT_TRUE(shown[i].startsWith(lines(rows)[i].section(u' ', 0, 1))) << shown.join(u'|').toStdString();
+            EXPECT_FALSE(shown[i].contains(u"三合"_s)) << shown.join(u'|').toStdString();
+        }
     }
 }
 
