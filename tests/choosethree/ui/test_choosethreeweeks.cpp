@@ -1,15 +1,12 @@
 #include "choosethree/ui/choosethreewindow.h"
 #include "choosethree/ui/exclusionframe.h"
 
-#include "choicetables/choicedivisionstorage.h"
 #include "choosethree/handovercheck.h"
-#include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "division/divisionstorage.h"
 #include "division/divisiontable.h"
 #include "division/planstatesource.h"
 #include "platform/schema.h"
-#include "platform/settings.h"
 #include "scheduling/autoschedule.h"
 #include "scheduling/classboard.h"
 #include "scheduling/classmodeboard.h"
@@ -17,9 +14,7 @@
 #include "scheduling/undohistory.h"
 #include "scheduling/wholeschoolbatch.h"
 
-#include "support/recordingopener.h"
-#include "support/scripteddialogs.h"
-#include "support/testdb.h"
+#include "yearwindowfixture.h"
 
 #include <QAbstractItemModel>
 #include <QLineEdit>
@@ -65,7 +60,7 @@ struct WeekFindings {
 // taken from the choice replies through the choose-three window to timetables made by the
 // automatic passes: the week each student has to follow is checked here, one student at a time,
 // from his home class, his subject classes and the class timetables.
-class ChooseThreeWeeksTest : public ::testing::Test {
+class ChooseThreeWeeksTest : public YearWindowFixture {
 protected:
     ChooseThreeWeeksTest()
     {
@@ -94,33 +89,6 @@ protected:
                 t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 选课回信) VALUES (?, ?, ?)"_s,
                        {QVariant(QString::number(20000 + n)), QVariant(u"生"_s + QString::number(n)), QVariant(choice)});
         }
-    }
-
-    QVector<ChoiceDivisionRow> division() const
-    {
-        const Result<QVector<ChoiceDivisionRow>> rows = ChoiceDivisionStorage(t.sql()).rows();
-        EXPECT_TRUE(rows.ok());
-        return rows ? *rows : QVector<ChoiceDivisionRow>{};
-    }
-    // What the clerk types into the division grid: the merged rows "OK", every class a name.
-    void finishByHand()
-    {
-        ChoiceDivisionEdit edit;
-        for (ChoiceDivisionRow r : division()) {
-            if (r.isPending()) {
-                r.remark = u"OK"_s;
-                r.offered = r.composition;
-            }
-            r.grade = u"高一"_s;
-            r.label = r.numberText;
-            edit.updates << r;
-        }
-        ASSERT_TRUE(ChoiceDivisionStorage(t.sql(), &t.notifier).apply(edit).ok());
-    }
-    void yes(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            dialogs.answerYes();
     }
 
     // Statistics, 1.初始化, 2.取整班, 一键配班, seat accounting, 规划刷新 and 生 成, every
@@ -343,12 +311,6 @@ protected:
         EXPECT_TRUE(reportedShort.contains(f.shortClasses)) << run;
     }
 
-    TestDb t;
-    SharedState state;
-    ScriptedDialogs dialogs;
-    AppSettings settings{t.folder() + u"settings.ini"_s};
-    RecordingOpener opener;
-    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
 };
 
 } // namespace
