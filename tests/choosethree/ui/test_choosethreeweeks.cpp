@@ -56,10 +56,11 @@ struct WeekFindings {
     QStringList examples;        // the first few clashes, named
 };
 
-// A year of 600 students in home classes of 50, choices skewed toward four combinations,
-// taken from the choice replies through the choose-three window to timetables made by the
-// automatic passes: the week each student has to follow is checked here, one student at a time,
-// from his home class, his subject classes and the class timetables.
+// A year of 600 students in 18 combinations skewed toward four (the window divides it into 13
+// home classes of at most 50 and a reinforcement class), taken from the choice replies through
+// the choose-three window to timetables made by the automatic passes: the week each student has
+// to follow is checked here, one student at a time, from his home class, his subject classes and
+// the class timetables.
 class ChooseThreeWeeksTest : public YearWindowFixture {
 protected:
     ChooseThreeWeeksTest()
@@ -77,11 +78,11 @@ protected:
         }
         EXPECT_TRUE(DivisionStorage(t.db).replaceDivision(kCommon + kElectives, {other}).ok());
         const QVector<std::pair<QString, int>> groups{
-            {u"物理化学生物"_s, 150}, {u"历史地理政治"_s, 100}, {u"物理化学地理"_s, 80}, {u"物理生物地理"_s, 50},
-            {u"物理化学政治"_s, 40},  {u"化学生物地理"_s, 25},  {u"生物历史地理"_s, 20}, {u"物理历史地理"_s, 16},
-            {u"化学生物政治"_s, 15},  {u"物理生物政治"_s, 14},  {u"生物历史政治"_s, 13}, {u"物理历史政治"_s, 12},
-            {u"生物地理政治"_s, 12},  {u"化学历史地理"_s, 11},  {u"物理地理政治"_s, 11}, {u"化学地理政治"_s, 10},
-            {u"化学历史政治"_s, 9},   {u"物理化学历史"_s, 12}};
+            {u"物理化学生物"_s, 150}, {u"历史地理政治"_s, 100}, {u"物理化学地理"_s, 50}, {u"物理生物地理"_s, 50},
+            {u"物理化学政治"_s, 30},  {u"化学生物地理"_s, 25},  {u"生物历史地理"_s, 24}, {u"物理历史地理"_s, 22},
+            {u"化学生物政治"_s, 20},  {u"物理生物政治"_s, 20},  {u"生物历史政治"_s, 18}, {u"物理历史政治"_s, 16},
+            {u"生物地理政治"_s, 15},  {u"化学历史地理"_s, 14},  {u"物理地理政治"_s, 12}, {u"化学地理政治"_s, 12},
+            {u"化学历史政治"_s, 12},  {u"物理化学历史"_s, 10}};
         int n = 0;
         for (const auto& [subjects, count] : groups) {
             const QString choice = u'/' + subjects.left(2) + u'/' + subjects.mid(2, 2) + u'/' + subjects.mid(4) + u'/';
