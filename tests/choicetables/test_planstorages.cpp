@@ -110,7 +110,9 @@ TEST(ChoiceTableReads, ExclusionRowsKeepTheirApartMark)
            u"('高一1', '走物理', '高一2', '非走课互斥', NULL)"_s);
     const auto marks = [&t] {
         QVector<bool> out;
-        for (const ExclusionRow& r : *ExclusionStorage(t.sql()).rows())
+        const Result<QVector<ExclusionRow>> rows = ExclusionStorage(t.sql()).rows();
+        EXPECT_TRUE(rows.ok());
+        for (const ExclusionRow& r : rows ? *rows : QVector<ExclusionRow>{})
             out << r.apart;
         return out;
     };
