@@ -27,8 +27,6 @@ struct ExclusionRow {
 
     // The 类型 of a row marked apart; any other value, empty included, leaves a row unmarked.
     static QString apartMark() { return QStringLiteral("互斥"); }
-    // The 类型 a grid shows a clerk for an unmarked row that keeps two lessons in step.
-    static QString syncMark() { return QStringLiteral("同步"); }
 };
 
 // The only code with SQL on 走班互斥, the moving-class rows the boards keep in step.

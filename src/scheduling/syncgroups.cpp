@@ -25,7 +25,7 @@ bool isCheckedRow(const ClassCoursePair& row)
 QString kindText(const ClassCoursePair& row)
 {
     if (row.apart)
-        return u"互斥"_s;
+        return ExclusionRow::apartMark();
     return row.course2 == kNonMoving ? kNonMoving : u"同步"_s;
 }
 
