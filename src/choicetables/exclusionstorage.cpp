@@ -10,12 +10,13 @@ using Helpers::valueText;
 
 Result<QVector<ExclusionRow>> ExclusionStorage::rows() const
 {
-    const Result<RowSet> set = selectRows(m_db, u"SELECT 班级1, 课程1, 班级2, 课程2 FROM 走班互斥 ORDER BY rowid"_s);
+    const Result<RowSet> set = selectRows(m_db, u"SELECT 班级1, 课程1, 班级2, 课程2, 类型 FROM 走班互斥 ORDER BY rowid"_s);
     if (!set)
         return Result<QVector<ExclusionRow>>::failure(u"读取走班互斥失败："_s + set.error());
     QVector<ExclusionRow> out;
     for (const QVariantList& r : set->rows)
-        out << ExclusionRow{valueText(r.value(0)), valueText(r.value(1)), valueText(r.value(2)), valueText(r.value(3))};
+        out << ExclusionRow{valueText(r.value(0)), valueText(r.value(1)), valueText(r.value(2)), valueText(r.value(3)),
+                            valueText(r.value(4)).trimmed() == ExclusionRow::apartMark()};
     return out;
 }
 
@@ -37,8 +38,9 @@ Status ExclusionStorage::replaceRows(const QVector<ExclusionRow>& rows) const
     if (Status s = execute(m_db, u"DELETE FROM 走班互斥"_s); !s)
         return Status::failure(u"清除走班互斥失败："_s + s.error());
     for (const ExclusionRow& r : rows)
-        if (Status s = execute(m_db, u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2) VALUES (?, ?, ?, ?)"_s,
-                               {r.class1, r.course1, r.class2, r.course2});
+        if (Status s = execute(m_db, u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2, 类型) VALUES (?, ?, ?, ?, ?)"_s,
+                               {r.class1, r.course1, r.class2, r.course2,
+                                r.apart ? QVariant(ExclusionRow::apartMark()) : QVariant()});
             !s)
             return Status::failure(u"写入走班互斥失败："_s + s.error());
     return {};

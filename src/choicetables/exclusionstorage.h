@@ -14,12 +14,19 @@ class ChangeNotifier;
 class Database;
 class RowSource;
 
-// A row of 走班互斥: the class and course on each side, as stored.
+// A row of 走班互斥: the class and course on each side, as stored, and its 类型. The table
+// holds two kinds: a row marked apart (类型 "互斥", what the choose-three runs write: some student
+// attends both lessons, so they never share a slot) and an unmarked row, which keeps the meaning
+// rows had before the mark (the unit plan's moving-class sync row, or its "非走课互斥" row).
 struct ExclusionRow {
     QString class1;
     QString course1;
     QString class2;
     QString course2;
+    bool apart = false;
+
+    // The 类型 of a row marked apart; any other value, empty included, leaves a row unmarked.
+    static QString apartMark() { return QStringLiteral("互斥"); }
 };
 
 // The only code with SQL on 走班互斥, the moving-class rows the boards keep in step.

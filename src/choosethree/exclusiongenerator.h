@@ -64,7 +64,8 @@ QString closingMessage(int count, bool sevenSubjects);
 // Said instead when students without three subject classes kept the rows from being written.
 QString unfitMessage(int unfit);
 
-// The rows replace 走班互斥 in one transaction, announced; on a failure the old rows stay.
+// The rows replace 走班互斥 in one transaction, announced; on a failure the old rows stay. Each
+// is stored marked apart: a student attends both of its lessons.
 Status write(const Database& db, ChangeNotifier* notifier, const QVector<ExclusionRow>& rows, const void* origin);
 
 // The whole press on the stored plan: reads 选课分班 and 选课回信 (in the order of `gridOrder`,

@@ -54,6 +54,7 @@ struct SharedState {
     quint32 ColorBlocked = 0;
     quint32 ColorHint = 0;
     quint32 ColorExclusive = 0;
+    quint32 ColorApart = 0;   // a partner kept apart has its lesson in the slot
 
     // Values of this run only, kept in no table: the moving courses the teaching-unit plan did not
     // open, which its hand-over to the division sets (empty until then). Like the other plan's

@@ -96,6 +96,7 @@ void setBoardColours(SharedState& state)
     state.ColorBlocked = 0xFF;
     state.ColorHint = 0x80FFFF;
     state.ColorExclusive = 0xC000C0;
+    state.ColorApart = 0x0080FF;   // orange
 }
 
 QString loadWeek(const StateSource& source, SharedState& state)

@@ -24,6 +24,7 @@ QString reasonOf(SlotState state)
     case SlotState::TimeConflict: return u"任课教师此时已有课"_s;
     case SlotState::Blocked: return u"排课条件或联合任教不允许"_s;
     case SlotState::Exclusive: return u"与走班互斥条件冲突"_s;
+    case SlotState::Apart: return u"走班互斥：有学生此时在另一走班课上"_s;
     case SlotState::Related:
     case SlotState::Free: break;
     }

@@ -107,7 +107,7 @@ std::vector<TableDef> build()
     // 分层计划 is read by position (编号 0, 年级 1, 班别 2, 单元名称 4, the academic-test pairs 11 to
     // 24, 学生名单 26); upgrade step 4 lays older files out the same way.
     t.push_back({u"分层计划"_s, planColumns()});
-    t.push_back({u"走班互斥"_s, texts({u"班级1"_s, u"课程1"_s, u"班级2"_s, u"课程2"_s})});
+    t.push_back({u"走班互斥"_s, texts({u"班级1"_s, u"课程1"_s, u"班级2"_s, u"课程2"_s, u"类型"_s})});
     t.push_back({u"开课要求"_s, texts({u"开课"_s})});
     t.push_back({u"分层班级名单"_s, texts({u"层名"_s, u"总人数"_s, u"班名姓名串"_s, u"开课班及人数"_s, u"上课名单"_s})});
     t.push_back({u"选课分班"_s, texts({u"选课组成"_s, u"人数"_s, u"开设课程"_s, u"学位缺少"_s, u"学位多出"_s,

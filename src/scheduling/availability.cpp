@@ -3,6 +3,7 @@
 #include "conditions/timetableplan.h"
 
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -192,15 +193,23 @@ void jointTeaching(Pass& p)
     }
 }
 
+// The partner class and course of a 走班互斥 row naming the asked class and course on one side.
+std::optional<std::pair<QString, QString>> partnerOf(const Pass& p, const ClassCoursePair& r)
+{
+    const bool first = r.class1 == p.req.className && r.course1 == p.req.course;
+    const bool second = r.class2 == p.req.className && r.course2 == p.req.course;
+    if (!first && !second)
+        return std::nullopt;
+    return first ? std::pair{r.class2, r.course2} : std::pair{r.class1, r.course1};
+}
+
 void syncPartners(Pass& p)
 {
     for (const ClassCoursePair& r : p.plan.exclusions) {
-        const bool first = r.class1 == p.req.className && r.course1 == p.req.course;
-        const bool second = r.class2 == p.req.className && r.course2 == p.req.course;
-        if (!first && !second)
+        const auto partner = r.apart ? std::nullopt : partnerOf(p, r);
+        if (!partner)
             continue;
-        const QString pc = first ? r.class2 : r.class1;
-        const QString pk = first ? r.course2 : r.course1;
+        const auto& [pc, pk] = *partner;
         for (int i = 0; i < p.perSlot.size(); ++i) {
             const QString* cell = classCell(p.plan, pc, i);
             if (!cell || cell->isEmpty() || cell->trimmed() != pk)
@@ -224,6 +233,8 @@ void exclusions(Pass& p)
 {
     const QString& c = p.req.course;
     for (const ClassCoursePair& r : p.plan.exclusions) {
+        if (r.apart)
+            continue;
         if (r.course2 == kNonMoving && r.class2 == p.req.className && !c.contains(u'走')) {
             for (int i = 0; i < p.perSlot.size(); ++i)
                 if (const QString* cell = classCell(p.plan, r.class1, i);
@@ -235,6 +246,28 @@ void exclusions(Pass& p)
                 if (const QString* cell = classCell(p.plan, r.class2, i);
                     cell && !cell->trimmed().isEmpty() && !cell->contains(u'走'))
                     exclude(p, i);
+        }
+    }
+}
+
+// A student attends both lessons of a row marked apart: where the partner class has the partner
+// course the slot is closed, whatever else is there, unless the cell already holds the course
+// (it stays Related, so the clash can be taken back, and the note names it).
+void apartPartners(Pass& p)
+{
+    for (const ClassCoursePair& r : p.plan.exclusions) {
+        const auto partner = r.apart ? partnerOf(p, r) : std::nullopt;
+        if (!partner)
+            continue;
+        const auto& [pc, pk] = *partner;
+        for (int i = 0; i < p.perSlot.size(); ++i) {
+            const QString* cell = classCell(p.plan, pc, i);
+            if (!cell || cell->trimmed().isEmpty() || cell->trimmed() != pk)
+                continue;
+            if (p.perSlot[i].apartNote.isEmpty())
+                p.perSlot[i].apartNote = u"走班互斥："_s + pc + pk + u"已在此节"_s;
+            if (p.perSlot[i].state != SlotState::Related)
+                p.perSlot[i].state = SlotState::Apart;
         }
     }
 }
@@ -265,10 +298,20 @@ ClassAvailability availability(const SchoolPlan& plan, const AvailabilityRequest
     jointTeaching(p);
     syncPartners(p);
     exclusions(p);
+    apartPartners(p);
     return out;
 }
 
 QString blockedTooltip(const QString& tag, int slot)
 {
     return tag + QString::number(slot + 1);
+}
+
+QString freeCellTooltip(const SlotAvailability& a)
+{
+    QStringList lines;
+    for (const QString& s : {a.apartNote, a.crossPlanNote})
+        if (!s.isEmpty())
+            lines << s;
+    return lines.join(u'\n');
 }

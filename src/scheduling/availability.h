@@ -15,6 +15,7 @@ enum class SlotState {
     TimeConflict,  // the teacher teaches in this slot, in this plan or in the other plan
     Blocked,       // closed by a condition or by a joint teacher
     Exclusive,     // meets a moving unit of the non-moving kind
+    Apart,         // the partner of a 走班互斥 row marked apart has its lesson here
 };
 
 struct SlotAvailability {
@@ -25,6 +26,8 @@ struct SlotAvailability {
     QString syncTag;          // partner class and course run together
     bool pairHint = false;    // the cyan hint: the paired class has its paired course here
     QString crossPlanNote;    // "跨方案" and the other plan's lesson, on an empty cell only
+    QString apartNote;        // the partner lesson that keeps the slot closed (Apart), or that already
+                              // shares it with the course
 };
 
 // Which course is asked about: the class, the course and the teacher of the selected label.
@@ -43,7 +46,7 @@ struct ClassAvailability {
 
 // The checks run in a fixed order, each painting over the last: teacher busy here and in the
 // other plan, cells holding the course, condition caps, paired classes, joint teaching,
-// moving-class partners, exclusions of the non-moving kind.
+// moving-class partners, exclusions of the non-moving kind, partners kept apart.
 ClassAvailability availability(const SchoolPlan& plan, const AvailabilityRequest& request);
 
 // Every slot free and unmarked, what a board shows before a course is chosen.
@@ -51,3 +54,5 @@ ClassAvailability freeAvailability(const Week& week);
 
 // The tooltip of a red marker: its reason followed directly by the cell number (from 1).
 QString blockedTooltip(const QString& tag, int slot);
+// What an empty cell's tooltip says: why the slot is kept apart, then the other plan's lesson.
+QString freeCellTooltip(const SlotAvailability& a);

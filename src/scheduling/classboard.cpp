@@ -2,6 +2,9 @@
 
 #include "core/helpers.h"
 
+#include <algorithm>
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 using Helpers::valueText;
 
@@ -105,9 +108,13 @@ void collectGroups(const QVector<ClassCoursePair>& rows, bool swapped, QStringLi
 
 QStringList syncGroups(const QVector<ClassCoursePair>& exclusions)
 {
+    // A row marked apart keeps its lessons out of each other's slots: never a group.
+    QVector<ClassCoursePair> sync;
+    std::copy_if(exclusions.cbegin(), exclusions.cend(), std::back_inserter(sync),
+                 [](const ClassCoursePair& r) { return !r.apart; });
     QStringList groups;
-    collectGroups(exclusions, false, groups);
-    collectGroups(exclusions, true, groups);
+    collectGroups(sync, false, groups);
+    collectGroups(sync, true, groups);
     return groups;
 }
 

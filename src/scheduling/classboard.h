@@ -32,7 +32,8 @@ QVector<CourseLabel> labels(const SchoolPlan& plan, const QString& entry, const 
 // seen (a teacher without a grade adds no separator), then the name. Rows are (name, grade).
 QStringList teacherItems(const QVector<QPair<QVariant, QVariant>>& teachers);
 
-// The moving-class groups of 走班互斥: an anchor class and course with two partners or more,
+// The moving-class groups of 走班互斥's sync rows (a row marked apart is none): an anchor class
+// and course with two partners or more,
 // written "/anchor.course/partner.course/.../"; both sides taken as anchors in turn, at most 50.
 QStringList syncGroups(const QVector<ClassCoursePair>& exclusions);
 // "@" followed by every group, each followed by "@".

@@ -48,6 +48,9 @@ struct ClassCoursePair {
     QString course1;
     QString class2;
     QString course2;
+    // 走班互斥 only: the row is marked apart, so its two lessons never share a slot; an unmarked
+    // row keeps its partner's lessons in step (or, as "非走课互斥", apart from non-moving ones).
+    bool apart = false;
 };
 
 // One row of 联合任教.

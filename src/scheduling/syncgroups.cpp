@@ -13,14 +13,25 @@ using Helpers::valueText;
 
 namespace SyncGroups {
 
+namespace {
+const QString kNonMoving = u"非走课互斥"_s;
+}
+
 bool isCheckedRow(const ClassCoursePair& row)
 {
-    return row.course2 != u"非走课互斥"_s;
+    return !row.apart && row.course2 != kNonMoving;
+}
+
+QString kindText(const ClassCoursePair& row)
+{
+    if (row.apart)
+        return ExclusionRow::apartMark();
+    return row.course2 == kNonMoving ? kNonMoving : u"同步"_s;
 }
 
 bool isGroupRow(const ClassCoursePair& row)
 {
-    return !row.course1.isEmpty() && !row.course2.isEmpty() && !row.course1.contains(u"非走课"_s)
+    return !row.apart && !row.course1.isEmpty() && !row.course2.isEmpty() && !row.course1.contains(u"非走课"_s)
         && !row.course2.contains(u"非走课"_s);
 }
 
@@ -110,6 +121,12 @@ QString question(const ClassCoursePair& r, int d, int p)
         + u"第 "_s + QString::number(p) + u"节尚未满足！继续吗？"_s;
 }
 
+QString apartQuestion(const ClassCoursePair& r, int d, int p)
+{
+    return u"经查,走班互斥条件 "_s + r.class1 + r.course1 + u'-' + r.class2 + r.course2 + u"在周"_s + kDays[d - 1]
+        + u"第 "_s + QString::number(p) + u"节同时上课，有学生须同时上这两节课！继续吗？"_s;
+}
+
 } // namespace
 
 QStringList breaches(const QVector<ClassCoursePair>& rows, const QHash<QString, QVector<QVector<QVariant>>>& classRows,
@@ -117,7 +134,7 @@ QStringList breaches(const QVector<ClassCoursePair>& rows, const QHash<QString, 
 {
     QStringList out;
     for (const ClassCoursePair& r : rows) {
-        if (!isCheckedRow(r))
+        if (!isCheckedRow(r) && !r.apart)
             continue;
         for (int d = 1; d <= week.days && d <= 7; ++d) {
             for (int p = 1; p <= week.periods; ++p) {
@@ -127,7 +144,9 @@ QStringList breaches(const QVector<ClassCoursePair>& rows, const QHash<QString, 
                     continue;
                 const bool firstHas = first.toString() == r.course1;
                 const bool secondHas = second.toString() == r.course2;
-                if (firstHas != secondHas)
+                if (r.apart && firstHas && secondHas)
+                    out << apartQuestion(r, d, p);
+                else if (!r.apart && firstHas != secondHas)
                     out << question(r, d, p);
             }
         }
@@ -142,7 +161,7 @@ Result<QVector<ClassCoursePair>> rows(const Database& db)
         return Result<QVector<ClassCoursePair>>::failure(stored.error());
     QVector<ClassCoursePair> out;
     for (const ExclusionRow& r : *stored)
-        out << ClassCoursePair{r.class1, r.course1, r.class2, r.course2};
+        out << ClassCoursePair{r.class1, r.course1, r.class2, r.course2, r.apart};
     return out;
 }
 

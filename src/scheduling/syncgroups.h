@@ -5,8 +5,9 @@
 
 #include <QStringList>
 
-// The moving-class sync rows of 走班互斥: the check of saved class timetables against them,
-// and the sync groups, the connected sets of (class, course) units that the rows link.
+// The moving-class sync rows of 走班互斥: the check of saved class timetables against them
+// (and against the rows marked apart), and the sync groups, the connected sets of (class, course)
+// units that the sync rows link.
 namespace SyncGroups {
 
 struct Unit {
@@ -16,10 +17,12 @@ struct Unit {
 };
 using Group = QVector<Unit>;
 
-// A row the check treats as a sync row: 课程2 is not "非走课互斥".
+// A row the check treats as a sync row: not marked apart, 课程2 not "非走课互斥".
 bool isCheckedRow(const ClassCoursePair& row);
-// A row the group builder uses: both courses filled, neither containing "非走课".
+// A row the group builder uses: not marked apart, both courses filled, neither containing "非走课".
 bool isGroupRow(const ClassCoursePair& row);
+// What the row is, as a grid names it: "互斥" marked apart, "非走课互斥", or "同步".
+QString kindText(const ClassCoursePair& row);
 
 // Every group of units linked directly or through other units; groups in the order of their
 // first unit, units in the order they first appear in the rows. No limit on the number.
@@ -32,7 +35,8 @@ QString detailLine(const Group& group, const QVector<Assignment>& assignments);
 QString clipboardText(const QStringList& groupTexts);
 
 // One question per slot that breaks a sync row, in both directions: one unit has its course
-// while the other class has another course there. A cell without a value is never reported.
+// while the other class has another course there; and one per slot where both lessons of a row
+// marked apart meet. A cell without a value is never reported.
 // classRows: each class's 班级课表 rows in stored order (row k = period k), by day 1..7.
 QStringList breaches(const QVector<ClassCoursePair>& rows, const QHash<QString, QVector<QVector<QVariant>>>& classRows,
                      const Week& week);

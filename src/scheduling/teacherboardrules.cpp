@@ -65,9 +65,14 @@ QVector<TimetableStorage::ClassCellWrite> classWrites(const SchoolPlan& plan, co
 }
 
 QVector<SlotState> unitSlots(const SchoolPlan& projected, const QString& teacher, const TeacherUnit& unit,
-                             const TeacherTimetable& week)
+                             const TeacherTimetable& week, QStringList* apartNotes)
 {
     const ClassAvailability a = availability(projected, {unit.className, unit.course, teacher, false});
+    if (apartNotes) {
+        apartNotes->clear();
+        for (const SlotAvailability& s : a.perSlot)
+            *apartNotes << s.apartNote;
+    }
     const ClassTimetable cls = projected.classTimetable(unit.className);
     const QString text = unit.text();
     QVector<SlotState> out(a.perSlot.size(), SlotState::Free);
@@ -81,6 +86,8 @@ QVector<SlotState> unitSlots(const SchoolPlan& projected, const QString& teacher
             out[i] = classBusy ? SlotState::TimeConflict : SlotState::Free;
         else if (s.blocked || s.state == SlotState::Blocked || s.state == SlotState::Exclusive)
             out[i] = SlotState::Blocked;
+        else if (s.state == SlotState::Apart)
+            out[i] = SlotState::Apart;
         else if (classBusy || s.state != SlotState::Free)
             out[i] = SlotState::TimeConflict;
     }

@@ -30,9 +30,10 @@ QVector<TimetableStorage::ClassCellWrite> classWrites(const SchoolPlan& plan, co
 // What each slot of the teacher's week shows for the unit (projected plan): Related where the
 // week holds the unit; Blocked where a condition, a joint teacher or an exclusion closes it;
 // TimeConflict where the unit's class already has a lesson or the teacher is busy in the other
-// plan; Free where a lesson of the unit may go (an empty cell only).
+// plan; Apart where a partner kept apart has its lesson (its note in `apartNotes` when given);
+// Free where a lesson of the unit may go (an empty cell only).
 QVector<SlotState> unitSlots(const SchoolPlan& projected, const QString& teacher, const TeacherUnit& unit,
-                             const TeacherTimetable& week);
+                             const TeacherTimetable& week, QStringList* apartNotes = nullptr);
 
 // The lesson of the unit's class that stands in the slot, named for the clerk: empty when the
 // class is free there.

@@ -90,6 +90,7 @@ Status TeacherModeBoard::reselect()
     m_notedClashes.clear();
     m_units = TeacherUnits::of(m_plan.assignments, m_teacher, m_week);
     m_painting = QVector<SlotState>(m_plan.week.slotCount(), SlotState::Free);
+    m_apartNotes.clear();
     m_unitPainted = false;
     m_classView.week = m_plan.emptyClassTimetable();
     m_classView.related.clear();
@@ -124,7 +125,7 @@ Status TeacherModeBoard::pressUnit(int unit, bool left)
 void TeacherModeBoard::paintUnit(int unit)
 {
     const TeacherBoardRules::Projection p = TeacherBoardRules::project(m_plan, m_teacher, m_units, m_week);
-    m_painting = TeacherBoardRules::unitSlots(p.plan, m_teacher, m_units[unit], m_week);
+    m_painting = TeacherBoardRules::unitSlots(p.plan, m_teacher, m_units[unit], m_week, &m_apartNotes);
 }
 
 Status TeacherModeBoard::selectFromSlot(int slot)
@@ -132,6 +133,7 @@ Status TeacherModeBoard::selectFromSlot(int slot)
     if (slot < 0 || slot >= m_week.cells.size())
         return {};
     m_painting.fill(SlotState::Free);
+    m_apartNotes.clear();
     const QString cell = m_week.cells[slot];
     if (!m_teacher.isEmpty() && !cell.isEmpty())
         m_painting[slot] = SlotState::Related;

@@ -49,6 +49,8 @@ public:
     const QVector<TeacherUnit>& units() const { return m_units; }
     const TeacherTimetable& teacherWeek() const { return m_week; }
     const QVector<SlotState>& painting() const { return m_painting; }
+    // Per slot, the partner lesson that keeps the painted unit out of it (empty for none).
+    const QStringList& apartNotes() const { return m_apartNotes; }
     // The selected unit from 0, -1 for none; painted while its label shows as selected.
     int selectedUnit() const;
     bool unitPainted() const { return m_unitPainted && selectedUnit() >= 0; }
@@ -110,6 +112,7 @@ private:
     TeacherTimetable m_week;
     TeacherTimetable m_loadedWeek;   // as stored when the teacher was chosen
     QVector<SlotState> m_painting;
+    QStringList m_apartNotes;
     int m_selected = -1;
     bool m_unitPainted = false;
     bool m_dirty = false;

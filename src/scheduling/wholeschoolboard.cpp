@@ -342,8 +342,11 @@ QVector<int> WholeSchoolBoard::columnEdges(const Week& week)
 QString WholeSchoolBoard::cellTip(int row, int column) const
 {
     const QString name = m_current >= 0 ? m_rows[m_current] : u"班级名"_s;
-    return name + u' ' + QString::number(m_current + 1) + u' '
+    const QString tip = name + u' ' + QString::number(m_current + 1) + u' '
         + QString::number(row * columnCount() + column + 1);
+    // The current row's cell names the partner lesson a pair marked apart has in its slot.
+    const QString apart = row == m_current ? m_painting.perSlot.value(columnSlot(column)).apartNote : QString();
+    return apart.isEmpty() ? tip : tip + u'\n' + apart;
 }
 
 Lesson WholeSchoolBoard::cell(int row, int column) const
@@ -454,6 +457,7 @@ void WholeSchoolBoard::repaint()
         case SlotState::TimeConflict: tone = CellTone::TimeConflict; break;
         case SlotState::Blocked: tone = CellTone::Blocked; break;
         case SlotState::Exclusive: tone = CellTone::Exclusive; break;
+        case SlotState::Apart: tone = CellTone::Apart; break;
         }
         // A closing condition shows red even on a cell that holds a lesson.
         if (m_painting.perSlot[slot].blocked && state != SlotState::Exclusive)

@@ -18,7 +18,7 @@ struct SharedState;
 
 // How a cell of the whole-school board is painted; Palette takes its colour from the course
 // palette entry `palette` (1 to 30).
-enum class CellTone : quint8 { Free, Related, TimeConflict, Blocked, Exclusive, Hint, Palette };
+enum class CellTone : quint8 { Free, Related, TimeConflict, Blocked, Exclusive, Apart, Hint, Palette };
 struct CellPaint {
     CellTone tone = CellTone::Free;
     quint8 palette = 0;

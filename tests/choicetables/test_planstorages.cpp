@@ -100,6 +100,32 @@ TEST(ChoiceTableReads, RequirementsAndExclusionsKeepStoredOrderAndReadNullsAsEmp
     EXPECT_EQ(division->rows[0].value(division->fieldIndex(u"人数"_s)).toString(), u"45"_s);
 }
 
+// Only the mark "互斥" makes a row one kept apart; a row without it (written before the mark
+// existed, or typed otherwise) keeps the unmarked meaning. A write stores the mark on its rows only.
+TEST(ChoiceTableReads, ExclusionRowsKeepTheirApartMark)
+{
+    TestDb t;
+    t.exec(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2, 类型) VALUES ('高一8', '物理', '高一9', '生物', '互斥'), "
+           u"('高一8', '化学', '高一9', '化学', ' 互斥 '), ('高一8', '生物', '高一9', '物理', '同步'), "
+           u"('高一1', '走物理', '高一2', '非走课互斥', NULL)"_s);
+    const auto marks = [&t] {
+        QVector<bool> out;
+        const Result<QVector<ExclusionRow>> rows = ExclusionStorage(t.sql()).rows();
+        EXPECT_TRUE(rows.ok());
+        for (const ExclusionRow& r : rows ? *rows : QVector<ExclusionRow>{})
+            out << r.apart;
+        return out;
+    };
+    EXPECT_EQ(marks(), (QVector<bool>{true, true, false, false}));
+
+    ASSERT_TRUE(ExclusionStorage(t.sql())
+                    .replaceRows({{u"高一3"_s, u"语文"_s, u"高一5"_s, u"物理"_s, true},
+                                  {u"高一3"_s, u"物理"_s, u"高一4"_s, u"物理"_s}})
+                    .ok());
+    EXPECT_EQ(t.column(u"SELECT ifnull(类型, '-') FROM 走班互斥 ORDER BY rowid"_s), (QStringList{u"互斥"_s, u"-"_s}));
+    EXPECT_EQ(marks(), (QVector<bool>{true, false}));
+}
+
 TEST(ChoiceTableReads, AnUnreadableTableIsReportedNotTakenForEmpty)
 {
     TestDb t;

@@ -88,6 +88,8 @@ TEST(ExclusionGenerator, WorkedExampleWritesThirteenNamedRowsOnce)
             expected << u"高一3,"_s + x + u",高一6,生物"_s;
     expected << u"高一5,物理,高一6,生物"_s;
     EXPECT_EQ(g.rows(), expected);
+    // Every pair is one student's two lessons, so every row is stored marked apart.
+    EXPECT_EQ(g.t.column(u"SELECT DISTINCT ifnull(类型, '') FROM 走班互斥"_s), QStringList{u"互斥"_s});
     EXPECT_EQ(heard.size(), 1);
     ASSERT_FALSE(g.dialogs.messages().isEmpty());
     EXPECT_TRUE(g.dialogs.messages().last().startsWith(u"操作过程完成！若过程中无错误提示则走班互斥条件已正确生成： 13条。注："_s));

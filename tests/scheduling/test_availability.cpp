@@ -46,7 +46,7 @@ struct Expect {
     int slot;
     SlotState state;
     bool marker;
-    QString tooltip;   // of the red marker, or of the green one for a sync partner
+    QString tooltip;   // of the red marker, of the green one for a sync partner, or the apart note
 };
 
 struct Case {
@@ -69,7 +69,10 @@ TEST_P(AvailabilityTable, PaintsEachSlotAsTheChecksSay)
         EXPECT_EQ(s.state, e.state) << GetParam().what << " slot " << e.slot;
         EXPECT_EQ(s.blocked, e.marker) << GetParam().what << " slot " << e.slot;
         if (!e.tooltip.isEmpty()) {
-            EXPECT_EQ(s.sync ? s.syncTag : blockedTooltip(s.blockedTag, e.slot), e.tooltip) << GetParam().what;
+            const QString shown = s.sync                   ? s.syncTag
+                                  : !s.apartNote.isEmpty() ? s.apartNote
+                                                           : blockedTooltip(s.blockedTag, e.slot);
+            EXPECT_EQ(shown, e.tooltip) << GetParam().what << " slot " << e.slot;
         }
     }
 }
@@ -144,6 +147,21 @@ INSTANTIATE_TEST_SUITE_P(Checks, AvailabilityTable, ::testing::Values(
              lesson(p, u"高一1"_s, 18, u"数学"_s, u"甲"_s);
          },
          {{17, SlotState::Free, false, u"高一5物理"_s}, {18, SlotState::Related, false, u"高一5物理"_s}}},
+    Case{"partners marked apart close their slots from either side, over any cell but the course's own",
+         [](SchoolPlan& p) {
+             p.exclusions << ClassCoursePair{u"高一1"_s, u"数学"_s, u"高一9"_s, u"生物"_s, true}
+                          << ClassCoursePair{u"高一8"_s, u"物理"_s, u"高一1"_s, u"数学"_s, true};
+             lesson(p, u"高一9"_s, 16, u"化学"_s);
+             lesson(p, u"高一9"_s, 17, u"生物"_s);
+             lesson(p, u"高一9"_s, 18, u"生物"_s);
+             lesson(p, u"高一1"_s, 18, u"数学"_s, u"甲"_s);
+             lesson(p, u"高一8"_s, 19, u"物理"_s);
+             lesson(p, u"高一1"_s, 19, u"语文"_s, u"乙"_s);
+         },
+         {{16, SlotState::Free, false, {}},
+          {17, SlotState::Apart, false, u"走班互斥：高一9生物已在此节"_s},
+          {18, SlotState::Related, false, u"走班互斥：高一9生物已在此节"_s},
+          {19, SlotState::Apart, false, u"走班互斥：高一8物理已在此节"_s}}},
     Case{"regular class: the moving unit's slots turn purple over any cell but the course's own",
          [](SchoolPlan& p) {
              p.exclusions << ClassCoursePair{u"走班A"_s, u"走物理"_s, u"高一1"_s, kNM};

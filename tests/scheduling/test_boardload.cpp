@@ -70,6 +70,8 @@ TEST(ClassBoardLists, SyncGroupsNeedTwoPartnersOnEitherSide)
         {{pair(u"A"_s, u"B"_s), pair(u"A"_s, u"C"_s)}, u"@/A.物理/B.物理/C.物理/@"_s},
         {{pair(u"A"_s, u"B"_s)}, u"@"_s},
         {{pair(u"B"_s, u"A"_s), pair(u"C"_s, u"A"_s)}, u"@/A.物理/B.物理/C.物理/@"_s},
+        // Rows marked apart are no sync partners.
+        {{pair(u"A"_s, u"B"_s), {u"A"_s, u"物理"_s, u"C"_s, u"物理"_s, true}}, u"@"_s},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClassBoard::syncGroupText(ClassBoard::syncGroups(c.rows)), c.text);

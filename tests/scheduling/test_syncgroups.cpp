@@ -35,6 +35,9 @@ TEST(SyncGroups, ConnectedUnitsFormOneGroupWhateverTheRowOrder)
         {{row(u"高一1物理"_s, u"高一2非走课互斥"_s), {u"高一1"_s, QString(), u"高一2"_s, u"化学"_s}}, {}},
         {{row(u"高一1物理"_s, u"高一2物理"_s), row(u"高一5生物"_s, u"高一6生物"_s)},
          {u"-高一1物理-高一2物理-"_s, u"-高一5生物-高一6生物-"_s}},
+        // A row marked apart links nothing: its lessons never share a slot.
+        {{row(u"高一1物理"_s, u"高一2物理"_s), {u"高一2"_s, u"物理"_s, u"高一3"_s, u"化学"_s, true}},
+         {u"-高一1物理-高一2物理-"_s}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(texts(c.rows), c.groups);
@@ -80,6 +83,34 @@ TEST(SyncGroups, CheckReportsBreachesInBothDirections)
     // cells of 高一1 on 周三, beside 高一2's 物理, are not compared.
     EXPECT_EQ(*q, (QStringList{u"经查,走班同步条件 高一1物理-高一2物理在周二第 3节尚未满足！继续吗？"_s,
                                u"经查,走班同步条件 高一1物理-高一2物理在周二第 4节尚未满足！继续吗？"_s}));
+}
+
+// A row marked apart is broken where both lessons meet, and only there.
+TEST(SyncGroups, CheckReportsARowMarkedApartWhereItsLessonsMeet)
+{
+    BoardFixture f;
+    f.t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 周二) VALUES ('高一8', 1, '物理', '物理'), ('高一9', 1, '生物', '化学'), "
+             u"('高一8', 2, '语文', '物理'), ('高一9', 2, '生物', NULL)"_s);
+    f.t.exec(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2, 类型) VALUES ('高一8', '物理', '高一9', '生物', '互斥')"_s);
+    const Result<QStringList> q = SyncGroups::check(f.t.db, Week{5, 4, 2});
+    ASSERT_TRUE(q.ok()) << q.error().toStdString();
+    EXPECT_EQ(*q, QStringList{u"经查,走班互斥条件 高一8物理-高一9生物在周一第 1节同时上课，有学生须同时上这两节课！继续吗？"_s});
+}
+
+TEST(SyncGroups, EachRowIsNamedByItsKind)
+{
+    const struct {
+        ClassCoursePair row;
+        QString kind;
+    } cases[] = {
+        {{u"高一8"_s, u"物理"_s, u"高一9"_s, u"生物"_s, true}, u"互斥"_s},
+        {{u"高一8"_s, u"物理"_s, u"高一9"_s, u"物理"_s}, u"同步"_s},
+        {{u"走班A"_s, u"走物理"_s, u"高一1"_s, u"非走课互斥"_s}, u"非走课互斥"_s},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SyncGroups::kindText(c.row), c.kind);
+        EXPECT_EQ(SyncGroups::isCheckedRow(c.row), c.kind == u"同步"_s) << c.kind.toStdString();
+    }
 }
 
 TEST(SyncGroups, OnlyNonMovingRowsGiveNoBreach)

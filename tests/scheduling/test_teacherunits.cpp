@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Teachers, TeacherUnitTable, ::testing::Values(
 
 // 甲 teaches 数学 in 高一1. The fixture holds each rule that closes a slot on the class-mode
 // board: a course condition counted over its range, a teacher condition, a joint teacher, an
-// occupied class slot, the teacher's own lesson elsewhere and the other plan.
+// occupied class slot, the teacher's own lesson elsewhere, the other plan and a partner kept apart.
 SchoolPlan rulesPlan()
 {
     SchoolPlan plan;
@@ -100,6 +100,8 @@ SchoolPlan rulesPlan()
     plan.jointTeaching << JointTeaching{u"高一1"_s, u"数学"_s, u"甲"_s, u"己"_s};
     busy(plan.teacherTimetables, u"己"_s, 5, u"高二1.数学"_s);   // the joint teacher is busy
     busy(plan.crossPlanTeachers, u"甲"_s, 6, u"初一1.数学"_s);
+    plan.exclusions << ClassCoursePair{u"高一9"_s, u"生物"_s, u"高一1"_s, u"数学"_s, true};
+    lesson(u"高一9"_s, 9, u"生物"_s, u"庚"_s);              // a partner kept apart
     return plan;
 }
 
@@ -110,7 +112,8 @@ TEST(TeacherBoardRules, AcceptExactlyWhatTheClassModeBoardAccepts)
     const TeacherTimetable week = plan.teacherTimetables.value(u"甲"_s);
     const TeacherBoardRules::Projection p = TeacherBoardRules::project(plan, u"甲"_s, {math}, week);
     ASSERT_TRUE(p.conflicts.isEmpty());
-    const QVector<SlotState> teacherSide = TeacherBoardRules::unitSlots(p.plan, u"甲"_s, math, week);
+    QStringList notes;
+    const QVector<SlotState> teacherSide = TeacherBoardRules::unitSlots(p.plan, u"甲"_s, math, week, &notes);
     const ClassAvailability classSide = availability(plan, {u"高一1"_s, u"数学"_s, u"甲"_s, false});
     const ClassTimetable cls = plan.classTimetable(u"高一1"_s);
     ASSERT_EQ(teacherSide.size(), 20);
@@ -121,9 +124,13 @@ TEST(TeacherBoardRules, AcceptExactlyWhatTheClassModeBoardAccepts)
     // Each rule of the fixture closes its slot, and the slot counted outside the range stays open.
     const QVector<std::pair<int, SlotState>> expected{
         {0, SlotState::TimeConflict}, {1, SlotState::Blocked}, {2, SlotState::Free},
-        {4, SlotState::Blocked},      {5, SlotState::Blocked}, {6, SlotState::TimeConflict}, {7, SlotState::Free}};
+        {4, SlotState::Blocked},      {5, SlotState::Blocked}, {6, SlotState::TimeConflict}, {7, SlotState::Free},
+        {9, SlotState::Apart}};
     for (const auto& [slot, state] : expected)
         EXPECT_EQ(teacherSide[slot], state) << "slot " << slot;
+    ASSERT_EQ(notes.size(), 20);
+    EXPECT_EQ(notes[9], u"走班互斥：高一9生物已在此节"_s);
+    EXPECT_EQ(notes[7], QString());
     // The teacher's lesson of another class shows free (his class view is free there) but holds the cell.
     EXPECT_EQ(teacherSide[3], SlotState::Free);
     EXPECT_FALSE(classSide.isFree(cls, 3));

@@ -225,6 +225,18 @@ TEST_F(WholeSchoolBoardTest, SharedRulesDecideWhereAUnitMayGo)
              f.lesson(u"高一2"_s, 3, 1, u"数学"_s, u"王五"_s);
          },
          0, u"语文"_s, 3, 1, false},
+        {"partner kept apart",
+         [](WholeSchoolFixture& f) {
+             f.t.exec(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2, 类型) VALUES ('高一2', '数学', '高一1', '语文', '互斥')"_s);
+             f.lesson(u"高一2"_s, 3, 1, u"数学"_s, u"王五"_s);
+         },
+         0, u"语文"_s, 3, 1, false},
+        {"the same pair unmarked only marks the partner",
+         [](WholeSchoolFixture& f) {
+             f.t.exec(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2) VALUES ('高一2', '数学', '高一1', '语文')"_s);
+             f.lesson(u"高一2"_s, 3, 1, u"数学"_s, u"王五"_s);
+         },
+         0, u"语文"_s, 3, 1, true},
     };
     for (const auto& c : cases) {
         WholeSchoolFixture fx;
@@ -241,6 +253,19 @@ TEST_F(WholeSchoolBoardTest, SharedRulesDecideWhereAUnitMayGo)
         EXPECT_EQ(b.freeSlots().contains(slot), c.free) << c.name;
         EXPECT_EQ(b.rightClickCell(c.row, col(c.day, c.period)) == PlacementChange::Placed, c.free) << c.name;
     }
+}
+
+// A slot closed by a partner kept apart has its own tone, and the cell's tooltip names the partner.
+TEST_F(WholeSchoolBoardTest, PartnerKeptApartHasItsOwnToneAndTooltip)
+{
+    f.t.exec(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2, 类型) VALUES ('高一2', '数学', '高一1', '语文', '互斥')"_s);
+    f.lesson(u"高一2"_s, 3, 1, u"数学"_s, u"王五"_s);
+    loaded();
+    choose(0, u"语文"_s);
+    EXPECT_EQ(board.paint(0, col(3, 1)).tone, CellTone::Apart);
+    EXPECT_EQ(board.paint(0, col(3, 2)).tone, CellTone::Free);
+    EXPECT_TRUE(board.cellTip(0, col(3, 1)).endsWith(u"\n走班互斥：高一2数学已在此节"_s)) << board.cellTip(0, col(3, 1)).toStdString();
+    EXPECT_FALSE(board.cellTip(0, col(3, 2)).contains(u"走班互斥"_s));
 }
 
 TEST_F(WholeSchoolBoardTest, TeacherClashShowsInBothRowsAndCountsUnsavedLessons)

@@ -453,6 +453,7 @@ quint32 colourOfState(const SharedState& s, SlotState state)
     case SlotState::TimeConflict: return s.ColorTimeConflict;
     case SlotState::Blocked: return s.ColorBlocked;
     case SlotState::Exclusive: return s.ColorExclusive;
+    case SlotState::Apart: return s.ColorApart;
     case SlotState::Free: break;
     }
     return s.ColorFree;
@@ -500,7 +501,7 @@ void ClassBoardWindow::paintPlacement()
         m_grid->setCellText(i, week.cells[i].course);
         m_grid->setCellColour(i, colourOfState(s, a.state));
         m_grid->setMarkers(i, {a.blocked, blockedTooltip(a.blockedTag, i), a.sync, a.syncTag, a.pairHint});
-        m_grid->setCellTip(i, week.cells[i].isFree() ? a.crossPlanNote : week.cells[i].teacher);
+        m_grid->setCellTip(i, week.cells[i].isFree() ? freeCellTooltip(a) : week.cells[i].teacher);
         m_grid->setItalic(i, m_placement.swapMarks().contains(i));
     }
     const QVector<CourseLabel>& labels = m_placement.labels();

@@ -173,8 +173,15 @@ void PairedClassesPanel::refreshPairs()
 
 void PairedClassesPanel::refreshExclusions()
 {
-    if (const auto rows = SyncGroups::rows(m_ctx.db); rows)
-        fill(m_exclusions, *rows);
+    const auto rows = SyncGroups::rows(m_ctx.db);
+    if (!rows)
+        return;
+    fill(m_exclusions, *rows);
+    // Each row names its kind: the sync rows this side is about, and the pairs kept apart.
+    m_exclusions->setColumnCount(5);
+    m_exclusions->setHorizontalHeaderItem(4, new QTableWidgetItem(u"类型"_s));
+    for (int r = 0; r < rows->size(); ++r)
+        m_exclusions->setItem(r, 4, new QTableWidgetItem(SyncGroups::kindText((*rows)[r])));
 }
 
 void PairedClassesPanel::toggle()

@@ -24,9 +24,9 @@ SyncGroupFrame::SyncGroupFrame(Dialogs& dialogs, QWidget* parent) : QFrame(paren
     auto* close = new QPushButton(u"关闭"_s, this);
     close->setObjectName(u"Command2"_s);
     layout->addWidget(close, 0, 2);
-    m_pairs = new QTableWidget(0, 4, this);
+    m_pairs = new QTableWidget(0, 5, this);
     m_pairs->setObjectName(u"DataGrid3"_s);
-    m_pairs->setHorizontalHeaderLabels({u"班级1"_s, u"课程1"_s, u"班级2"_s, u"课程2"_s});
+    m_pairs->setHorizontalHeaderLabels({u"班级1"_s, u"课程1"_s, u"班级2"_s, u"课程2"_s, u"类型"_s});
     m_pairs->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pairs->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_pairs, 1, 0, 1, 3);
@@ -55,8 +55,8 @@ void SyncGroupFrame::showPlan(const SchoolPlan& plan)
     m_pairs->setRowCount(int(m_rows.size()));
     for (int r = 0; r < m_rows.size(); ++r) {
         const ClassCoursePair& p = m_rows[r];
-        const QString cells[] = {p.class1, p.course1, p.class2, p.course2};
-        for (int c = 0; c < 4; ++c)
+        const QString cells[] = {p.class1, p.course1, p.class2, p.course2, SyncGroups::kindText(p)};
+        for (int c = 0; c < 5; ++c)
             m_pairs->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
 }

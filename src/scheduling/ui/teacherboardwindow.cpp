@@ -304,9 +304,11 @@ void TeacherBoardWindow::paintWeek()
         case SlotState::TimeConflict: colour = s.ColorTimeConflict; break;
         case SlotState::Blocked:
         case SlotState::Exclusive: colour = s.ColorBlocked; break;
+        case SlotState::Apart: colour = s.ColorApart; break;
         case SlotState::Free: break;
         }
         m_week->setCellColour(i, colour);
+        m_week->setCellTip(i, m_board.apartNotes().value(i));
     }
 }
 

@@ -140,6 +140,7 @@ QColor WholeSchoolGridWidget::toneColour(int row, int column) const
     case CellTone::TimeConflict: return fromBgr(m_state.ColorTimeConflict);
     case CellTone::Blocked: return fromBgr(m_state.ColorBlocked);
     case CellTone::Exclusive: return fromBgr(m_state.ColorExclusive);
+    case CellTone::Apart: return fromBgr(m_state.ColorApart);
     case CellTone::Hint: return fromBgr(m_state.ColorHint);
     case CellTone::Palette: return fromBgr(WholeSchoolBoard::palette()[p.palette]);
     }

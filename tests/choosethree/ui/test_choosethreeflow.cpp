@@ -1,14 +1,9 @@
 #include "choosethree/ui/choosethreewindow.h"
 #include "choosethree/ui/exclusionframe.h"
 
-#include "choicetables/choicedivisionstorage.h"
 #include "choosethree/choosethreedivision.h"
-#include "core/sharedstate.h"
-#include "platform/settings.h"
 
-#include "support/recordingopener.h"
-#include "support/scripteddialogs.h"
-#include "support/testdb.h"
+#include "yearwindowfixture.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -21,7 +16,7 @@ namespace {
 // A year as a clerk meets it, taken through every step of either window in order:
 // each step reads what the one before it stored, so a text one writes and the next misreads
 // shows up here and nowhere else.
-class ChooseThreeFlowTest : public ::testing::Test {
+class ChooseThreeFlowTest : public YearWindowFixture {
 protected:
     ChooseThreeFlowTest()
     {
@@ -45,28 +40,6 @@ protected:
     {
         for (const auto& [choice, n] : groups)
             students(choice, n);
-    }
-    QVector<ChoiceDivisionRow> division() const
-    {
-        const Result<QVector<ChoiceDivisionRow>> rows = ChoiceDivisionStorage(t.sql()).rows();
-        EXPECT_TRUE(rows.ok());
-        return rows ? *rows : QVector<ChoiceDivisionRow>{};
-    }
-    // What the clerk types into the grid: the rows the merges left get "OK" and their offer, and
-    // every class a grade and a name.
-    void finishByHand()
-    {
-        ChoiceDivisionEdit edit;
-        for (ChoiceDivisionRow r : division()) {
-            if (r.isPending()) {
-                r.remark = u"OK"_s;
-                r.offered = r.composition;
-            }
-            r.grade = u"高一"_s;
-            r.label = r.numberText;
-            edit.updates << r;
-        }
-        ASSERT_TRUE(ChoiceDivisionStorage(t.sql(), &t.notifier).apply(edit).ok());
     }
     // Every student has a home class among the class rows and a class for each chosen subject,
     // each of them a class row that offers that subject, and no class seats more students in a
@@ -115,12 +88,6 @@ protected:
     {
         EXPECT_EQ(ChooseThreeDivision::invariantFaults(division(), m_students, capacity), QStringList()) << step;
     }
-    void yes(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            dialogs.answerYes();
-    }
-
     // The whole year in the window of `form`, every question answered Yes.
     void runYear(ChooseThreeForm form)
     {
@@ -207,12 +174,6 @@ protected:
         expectInvariant("规划刷新OLD");
     }
 
-    TestDb t;
-    SharedState state;
-    ScriptedDialogs dialogs;
-    AppSettings settings{t.folder() + u"settings.ini"_s};
-    RecordingOpener opener;
-    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
     int m_students = 0;
     QStringList m_subjects{u"物理"_s, u"化学"_s, u"生物"_s, u"历史"_s, u"地理"_s, u"政治"_s};
 };

@@ -61,6 +61,25 @@ TEST_F(PlacementBoardTest, LabelPressPaintsAndRightClickPlacesAndSaves)
     EXPECT_TRUE(dialogs.asked().isEmpty());
 }
 
+// A partner kept apart closes its slot in a colour of its own, the empty cell's tooltip names the
+// partner, and a right click there places nothing.
+TEST_F(PlacementBoardTest, PartnerKeptApartHasItsOwnColourAndTooltip)
+{
+    f.t.exec(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2, 类型) VALUES ('高一10', '数学', '高一1', '语文', '互斥')"_s);
+    f.t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 师一) VALUES ('高一10', 3, '数学', '李四')"_s);
+    window->loadBoard();
+    window->findChild<QListWidget*>(u"LstBJ"_s)->setCurrentRow(0);
+    window->showSelectedClass();
+    window->courseLabelPressed(1, Qt::LeftButton);
+    const int slot = Week{5, 4, 2}.index(1, 3);
+    EXPECT_EQ(grid()->cellColour(slot), f.state.ColorApart);
+    EXPECT_NE(f.state.ColorApart, f.state.ColorBlocked);
+    EXPECT_EQ(grid()->cellTip(slot), u"走班互斥：高一10数学已在此节"_s);
+    EXPECT_EQ(grid()->cellColour(slot + 1), f.state.ColorFree);
+    window->gridCellPressed(slot, Qt::RightButton, Qt::NoModifier);
+    EXPECT_TRUE(grid()->cellText(slot).isEmpty());
+}
+
 TEST_F(PlacementBoardTest, AutomaticPassFromTheFrameEndsWithItsMessage)
 {
     dialogs.answerYes();

@@ -150,3 +150,22 @@ TEST(ExclusionActions, ClearAsksOnlyWhenThereAreRows)
 }
 
 } // namespace
+
+// The grid shows each row's 类型 and a clerk can mark a row apart there, as the boards read it.
+TEST(ExclusionActions, TheGridShowsAndEditsTheApartMark)
+{
+    PlanWindowFixture w;
+    QAbstractItemModel* grid = w.c().exclusionGrid->model();
+    int kind = -1;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (grid->headerData(c, Qt::Horizontal).toString() == u"类型"_s)
+            kind = c;
+    ASSERT_GE(kind, 0);
+    ASSERT_TRUE(grid->setData(grid->index(1, kind), u"互斥"_s));
+    EXPECT_EQ(grid->index(1, kind).data().toString(), u"互斥"_s);
+    const Result<QVector<ExclusionRow>> rows = ExclusionStorage(w.t.sql()).rows();
+    ASSERT_TRUE(rows.ok());
+    ASSERT_EQ(rows->size(), 2);
+    EXPECT_FALSE((*rows)[0].apart);
+    EXPECT_TRUE((*rows)[1].apart);
+}
