@@ -68,7 +68,8 @@ QString unfitMessage(int unfit);
 Status write(const Database& db, ChangeNotifier* notifier, const QVector<ExclusionRow>& rows, const void* origin);
 
 // The whole press on the stored plan: reads 选课分班 and 选课回信 (in the order of `gridOrder`,
-// row ids; stored order for rows it does not name), runs, writes and tells the end.
+// row ids; stored order for rows it does not name), stops when a subject the students are placed
+// in is no course of 设课表, runs, writes and tells the end.
 Outcome generate(const Database& db, ChangeNotifier* notifier, const QStringList& courses,
                  const QVector<qint64>& gridOrder, bool sevenSubjects, const PlanTalk& talk, const void* origin);
 

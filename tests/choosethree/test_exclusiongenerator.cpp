@@ -20,6 +20,15 @@ struct GeneratorDb {
     ScriptedDialogs dialogs;
     QVector<qint64> order;   // the grid's order; empty = stored order
 
+    // 设课表 offers every subject the students are placed in.
+    GeneratorDb()
+    {
+        for (const QString& c : kCourses + QStringList{u"地理"_s, u"政治"_s, u"信息"_s}) {
+            t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + c + u" TEXT"_s);
+            t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + c + u"数 NUMERIC"_s);
+        }
+    }
+
     void division(const QString& number, const QString& grade, const QString& label, const QString& surplus = {},
                   const QString& composition = u"/物理/化学/生物/"_s, const QVariant& count = {},
                   const QString& offered = {})
