@@ -1,6 +1,7 @@
 #include "choosethree/exclusiongenerator.h"
 
 #include "choosethree/coursenamecheck.h"
+#include "choosethree/planninglog.h"
 #include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "platform/tables.h"
@@ -271,6 +272,9 @@ Outcome run(const Input& input, const PlanTalk& talk)
     }
     out.rows = pairs(input.students, input.courses);
     nameClasses(out.rows, input.classes);
+    // Two students moving across (one from 3 to 5 for 化学, one from 5 to 3 for 物理) give one
+    // pair from both sides: written once.
+    out.rows = PlanningLog::distinctRows(out.rows);
     out.written = true;
     return out;
 }

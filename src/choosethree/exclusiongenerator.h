@@ -15,8 +15,8 @@ class ChangeNotifier;
 
 // "生 成" of the frame "走班互斥条件": the finished choose-three plan turned into the pairs of
 // lessons the boards must keep apart (走班互斥). The plan is checked and every unfinished student
-// named before anything is written, so a stop keeps the rows the table held; the rows then
-// replace the table in one transaction.
+// named before anything is written, so a stop keeps the rows the table held; the rows, each pair
+// of lessons once, then replace the table in one transaction.
 namespace ExclusionGenerator {
 
 // One free seat item of the list "规划后所剩学位多出项：", "3班物理还剩8".

@@ -103,6 +103,27 @@ TEST(ExclusionGenerator, WorkedExampleWritesThirteenNamedRowsOnce)
     EXPECT_TRUE(closingMessage(13, true).startsWith(u"走班互斥条件已生成： 13条。注："_s));
 }
 
+// Two students moving across between their home classes name one pair from both sides
+// (高一3 物理 with 高一5 化学): it is written once.
+TEST(ExclusionGenerator, StudentsMovingAcrossGiveTheirPairOnce)
+{
+    GeneratorDb g;
+    for (const QString& n : {u"3"_s, u"5"_s})
+        g.division(n, u"高一"_s, n);
+    g.student(u"甲"_s, u"3"_s, {u"3"_s, u"5"_s, u"3"_s});
+    g.student(u"乙"_s, u"5"_s, {u"3"_s, u"5"_s, u"5"_s});
+
+    EXPECT_TRUE(g.press().written);
+    QStringList expected;
+    for (const QString& x : kCourses)
+        if (x != u"化学"_s)
+            expected << u"高一3,"_s + x + u",高一5,化学"_s;
+    for (const QString& x : kCourses)
+        if (x != u"物理"_s && x != u"化学"_s)
+            expected << u"高一5,"_s + x + u",高一3,物理"_s;
+    EXPECT_EQ(g.rows(), expected);
+}
+
 // Subject pairs and home pairs as the student's first three filled fields give them; a class
 // number no row names stays a number; a home class equal to every subject class adds nothing.
 TEST(ExclusionGenerator, PairsFollowTheRule)
