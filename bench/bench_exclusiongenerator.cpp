@@ -1,6 +1,7 @@
 // Speed of "生 成" of the choose-three window, the moving-class exclusion generator, on the
-// generated year of choosethreeyear.h planned by "规划刷新", every teaching class named 高一 + its
-// number, and twenty course columns.
+// generated year of choosethreeyear.h (3,000 and 30,000 students, so a step that grows faster
+// than the year shows) planned by "规划刷新", every teaching class named 高一 + its number, and
+// twenty course columns.
 #include "benchschool.h"
 #include "choosethreeyear.h"
 #include "choosethree/exclusiongenerator.h"
@@ -10,6 +11,9 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -32,10 +36,12 @@ struct PlannedYear {
     Database db;
     int classes = 0;
 
-    PlannedYear()
+    explicit PlannedYear(int students)
     {
         must(db.open(dir.path() + u"/"_s + QLatin1StringView(Database::FileName)));
-        const ChooseThreeYear::Year year = ChooseThreeYear::generate();
+        // The generator refuses subjects that are no course of 设课表.
+        BenchSchool::addCourseColumns(db.connection());
+        const ChooseThreeYear::Year year = ChooseThreeYear::generate(ChooseThreeYear::combinations(), students);
         ChooseThreeYear::write(db, year, [](const QString& number) { return number; });
         classes = int(year.classes.size());
         SilentYes dialogs;
@@ -48,27 +54,31 @@ struct PlannedYear {
     };
 };
 
-PlannedYear& year()
+PlannedYear& year(int students)
 {
-    static PlannedYear y;
-    return y;
+    static std::map<int, std::unique_ptr<PlannedYear>> years;
+    std::unique_ptr<PlannedYear>& y = years[students];
+    if (!y)
+        y = std::make_unique<PlannedYear>(students);
+    return *y;
 }
 
 // From reading 选课分班 and 选课回信 to the committed rows of 走班互斥, Yes to every question.
 void BM_ExclusionGenerator(benchmark::State& st)
 {
-    PlannedYear& y = year();
+    PlannedYear& y = year(int(st.range(0)));
     const QStringList names = courses();
     const PlanTalk talk{[](const QString&) {}, [](const QString&) { return true; }};
     ExclusionGenerator::Outcome out;
     for (auto _ : st)
         out = ExclusionGenerator::generate(y.db, nullptr, names, {}, false, talk, nullptr);
+    st.counters["students"] = double(st.range(0));
     st.counters["classes"] = y.classes;
     st.counters["rows"] = double(out.rows.size());
     st.counters["written"] = out.written ? 1 : 0;
     st.counters["unfit"] = out.unfit;
     st.counters["seats"] = double(out.seats.size());
 }
-BENCHMARK(BM_ExclusionGenerator)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ExclusionGenerator)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -30,6 +30,8 @@ struct OlderYear {
     OlderYear()
     {
         must(db.open(dir.path() + u"/"_s + QLatin1StringView(Database::FileName)));
+        // The run refuses subjects that are no course of 设课表.
+        BenchSchool::addCourseColumns(db.connection());
         const ChooseThreeYear::Year year = ChooseThreeYear::generate();
         ChooseThreeYear::write(db, year, [](const QString& number) { return number + u"班"_s; });
         classes = int(year.classes.size());
@@ -69,7 +71,7 @@ void BM_OlderRunWithRebuild(benchmark::State& st)
     st.counters["merged"] = y.merged;
     st.counters["logEntries"] = static_cast<double>(last.log.entries.size());
     st.counters["rows"] = static_cast<double>(last.exclusions.rows.size());
-    st.counters["repeated"] = static_cast<double>(last.exclusions.repeated.size());
+    st.counters["repeated"] = last.exclusions.repeats;
 }
 BENCHMARK(BM_OlderRunWithRebuild)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -110,7 +112,7 @@ void BM_RebuildFromLogInMemory(benchmark::State& st)
     for (auto _ : st)
         out = PlanningLog::afterOlderRun(log, {QString()}, names);
     st.counters["rows"] = static_cast<double>(out.rows.size());
-    st.counters["repeated"] = static_cast<double>(out.repeated.size());
+    st.counters["repeated"] = out.repeats;
 }
 BENCHMARK(BM_RebuildFromLogInMemory)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -11,9 +11,9 @@
 #include <functional>
 #include <map>
 
-// The generated choose-three year the planning benchmarks share: 3000 students choosing among
-// every combination of three electives, skewed toward a few, divided into whole classes of 45 and
-// merged classes of the small remainders (at most 50), each class with its spare seats and each
+// The generated choose-three year the planning benchmarks share: 3000 students (or as many as
+// asked) choosing among every combination of three electives, skewed toward a few, divided into
+// whole classes of 45 and merged classes of the small remainders (at most 50), each class with its spare seats and each
 // merged class with its shortages, as the division page leaves them.
 namespace ChooseThreeYear {
 
@@ -36,8 +36,8 @@ inline QStringList combinations(const QStringList& subjects = SixSubjects)
     return out;
 }
 
-// Students per combination: a few large groups, many small ones, Students in all.
-inline QVector<int> skewedCounts(int n)
+// Students per combination: a few large groups, many small ones, `students` in all.
+inline QVector<int> skewedCounts(int n, int students = Students)
 {
     QVector<int> weights;
     int sum = 0;
@@ -48,10 +48,10 @@ inline QVector<int> skewedCounts(int n)
     QVector<int> out;
     int given = 0;
     for (int i = 0; i < n; ++i) {
-        out << weights[i] * Students / sum;
+        out << int(qint64(weights[i]) * students / sum);
         given += out.last();
     }
-    out[0] += Students - given;
+    out[0] += students - given;
     return out;
 }
 
@@ -108,10 +108,10 @@ inline ClassRow mergedClass(const QVector<std::pair<QString, int>>& parts)
     return {texts.join(u"+"_s), size, offered, seatList(shortage), seatList(surplus), true};
 }
 
-inline Year generate(const QStringList& combos = combinations())
+inline Year generate(const QStringList& combos = combinations(), int students = Students)
 {
     Year y;
-    const QVector<int> counts = skewedCounts(int(combos.size()));
+    const QVector<int> counts = skewedCounts(int(combos.size()), students);
     QVector<std::array<int, 3>> chunks;   // round, combination, students
     for (int c = 0; c < combos.size(); ++c) {
         for (int i = 0; i < counts[c]; ++i)

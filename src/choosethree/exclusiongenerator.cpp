@@ -1,5 +1,7 @@
 #include "choosethree/exclusiongenerator.h"
 
+#include "choosethree/coursenamecheck.h"
+#include "choosethree/planninglog.h"
 #include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "platform/tables.h"
@@ -37,9 +39,20 @@ int filledFields(const ReplyPlacement& s)
     return k;
 }
 
+// The students of each home class (trimmed 导师班), so a class row counts only its own.
+using StudentsByHome = QHash<QString, QVector<const ReplyPlacement*>>;
+
+StudentsByHome studentsByHome(const QVector<ReplyPlacement>& students)
+{
+    StudentsByHome out;
+    for (const ReplyPlacement& s : students)
+        out[s.homeClass.trimmed()] << &s;
+    return out;
+}
+
 // A plain class (one combination) that offers three subjects: the head count of its own
 // students who stay in it for all three, against its 人数.
-QString headCountQuestion(const ChoiceDivisionRow& row, const QVector<ReplyPlacement>& students)
+QString headCountQuestion(const ChoiceDivisionRow& row, const StudentsByHome& byHome)
 {
     if (row.composition.contains(u'+') || !row.composition.contains(row.offered) || !row.count)
         return {};
@@ -55,9 +68,8 @@ QString headCountQuestion(const ChoiceDivisionRow& row, const QVector<ReplyPlace
     }
     const QString number = row.numberText;
     int n = 0;
-    for (const ReplyPlacement& s : students)
-        if (s.homeClass.trimmed() == number
-            && std::all_of(fields.begin(), fields.end(), [&](int f) { return s.classes[f].trimmed() == number; }))
+    for (const ReplyPlacement* s : byHome.value(number))
+        if (std::all_of(fields.begin(), fields.end(), [&](int f) { return s->classes[f].trimmed() == number; }))
             ++n;
     if (n == *row.count)
         return {};
@@ -74,6 +86,15 @@ QString SeatItem::text() const
 
 QVector<SeatItem> freeSeats(const QVector<ChoiceDivisionRow>& classes, const QVector<ReplyPlacement>& students)
 {
+    // Students of other home classes taking a subject in a class, counted once for every class
+    // row: a count per class row over all students grows with the square of the year.
+    QHash<std::pair<QString, int>, int> incoming;
+    for (const ReplyPlacement& s : students) {
+        const QString home = s.homeClass.trimmed();
+        for (int f = 0; f < 7; ++f)
+            if (const QString c = s.classes[f].trimmed(); c != home)
+                ++incoming[{c, f}];
+    }
     QVector<SeatItem> out;
     for (const ChoiceDivisionRow& row : classes) {
         const QStringList pieces = row.surplus.split(u'/');
@@ -83,12 +104,9 @@ QVector<SeatItem> freeSeats(const QVector<ChoiceDivisionRow>& classes, const QVe
             if (subject.trimmed().isEmpty() || field < 0)
                 continue;
             const int seats = int(Helpers::roundHalfEven(Helpers::leadingNumber(pieces[p].mid(2))));
-            int incoming = 0;
-            for (const ReplyPlacement& s : students)
-                if (s.homeClass.trimmed() != row.numberText && s.classes[field].trimmed() == row.numberText)
-                    ++incoming;
-            if (seats - incoming > 0)
-                out << SeatItem{row.numberText, subject, seats - incoming};
+            const int left = seats - incoming.value({row.numberText, field});
+            if (left > 0)
+                out << SeatItem{row.numberText, subject, left};
         }
     }
     return out;
@@ -212,10 +230,12 @@ Outcome run(const Input& input, const PlanTalk& talk)
         out.showBasis = !input.sevenSubjects;
         return out;
     };
-    if (!input.sevenSubjects)
+    if (!input.sevenSubjects) {
+        const StudentsByHome byHome = studentsByHome(input.students);
         for (const ChoiceDivisionRow& row : input.classes)
-            if (const QString question = headCountQuestion(row, input.students); !question.isEmpty() && !talk.proceed(question))
+            if (const QString question = headCountQuestion(row, byHome); !question.isEmpty() && !talk.proceed(question))
                 return stop();
+    }
 
     const ReplyPlacement* previous = nullptr;
     for (const ReplyPlacement& s : input.students) {
@@ -252,6 +272,9 @@ Outcome run(const Input& input, const PlanTalk& talk)
     }
     out.rows = pairs(input.students, input.courses);
     nameClasses(out.rows, input.classes);
+    // Two students moving across (one from 3 to 5 for 化学, one from 5 to 3 for 物理) give one
+    // pair from both sides: written once.
+    out.rows = PlanningLog::distinctRows(out.rows);
     out.written = true;
     return out;
 }
@@ -296,6 +319,16 @@ Outcome generate(const Database& db, ChangeNotifier* notifier, const QStringList
     std::stable_sort(students.begin(), students.end(), [&](const ReplyPlacement& a, const ReplyPlacement& b) {
         return at.value(a.id, gridOrder.size()) < at.value(b.id, gridOrder.size());
     });
+    // The subjects the pairs name, checked before any question: a name 设课表 lacks gives rows
+    // that match no lesson.
+    QStringList subjects;
+    for (const ReplyPlacement& s : students)
+        for (const auto& [c, subject] : subjectClasses(s))
+            subjects << subject;
+    if (const Status named = CourseNameCheck::check(db, subjects, u"走班互斥条件没有生成，原有的条件保持不变。"_s); !named) {
+        talk.inform(named.error());
+        return {};
+    }
     Outcome out = run(Input{*classes, students, courses, sevenSubjects}, talk);
     if (!out.written)
         return out;

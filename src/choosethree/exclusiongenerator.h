@@ -15,8 +15,8 @@ class ChangeNotifier;
 
 // "生 成" of the frame "走班互斥条件": the finished choose-three plan turned into the pairs of
 // lessons the boards must keep apart (走班互斥). The plan is checked and every unfinished student
-// named before anything is written, so a stop keeps the rows the table held; the rows then
-// replace the table in one transaction.
+// named before anything is written, so a stop keeps the rows the table held; the rows, each pair
+// of lessons once, then replace the table in one transaction.
 namespace ExclusionGenerator {
 
 // One free seat item of the list "规划后所剩学位多出项：", "3班物理还剩8".
@@ -69,7 +69,8 @@ QString unfitMessage(int unfit);
 Status write(const Database& db, ChangeNotifier* notifier, const QVector<ExclusionRow>& rows, const void* origin);
 
 // The whole press on the stored plan: reads 选课分班 and 选课回信 (in the order of `gridOrder`,
-// row ids; stored order for rows it does not name), runs, writes and tells the end.
+// row ids; stored order for rows it does not name), stops when a subject the students are placed
+// in is no course of 设课表, runs, writes and tells the end.
 Outcome generate(const Database& db, ChangeNotifier* notifier, const QStringList& courses,
                  const QVector<qint64>& gridOrder, bool sevenSubjects, const PlanTalk& talk, const void* origin);
 

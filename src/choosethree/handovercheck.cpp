@@ -1,5 +1,7 @@
 #include "choosethree/handovercheck.h"
 
+#include "choosethree/coursenamecheck.h"
+#include "core/helpers.h"
 #include "core/namerules.h"
 #include "division/divisionstorage.h"
 #include "division/divisiontable.h"
@@ -11,8 +13,6 @@ using namespace Qt::StringLiterals;
 namespace HandOverCheck {
 
 namespace {
-
-const QString kElectives = u"/物理/化学/生物/历史/地理/政治/信息/"_s;
 
 bool listed(const QString& column, const QString& list)
 {
@@ -69,8 +69,22 @@ bool matches(const QVariantList& divisionRow, const ChoiceDivisionRow& teachingC
            && divisionRow.value(DivisionTable::LabelColumn).toString() == teachingClass.label;
 }
 
-bool checkTeachers(const QVector<ChoiceDivisionRow>& classes, const RowSet& division, const Talk& talk)
+QString electiveList(bool sevenSubjects)
 {
+    return Helpers::slashList(Helpers::electiveSubjects().mid(1, sevenSubjects ? 7 : 6));
+}
+
+QStringList offeredSubjects(const QVector<ChoiceDivisionRow>& classes)
+{
+    QStringList out;
+    for (const ChoiceDivisionRow& c : classes)
+        out += c.offered.split(u'/', Qt::SkipEmptyParts);
+    return out;
+}
+
+bool checkTeachers(const QVector<ChoiceDivisionRow>& classes, const RowSet& division, bool sevenSubjects, const Talk& talk)
+{
+    const QString electives = electiveList(sevenSubjects);
     for (const ChoiceDivisionRow& c : classes) {
         for (const QVariantList& row : division.rows) {
             if (!matches(row, c))
@@ -82,7 +96,7 @@ bool checkTeachers(const QVector<ChoiceDivisionRow>& classes, const RowSet& divi
                 QString question;
                 if (offered && empty)
                     question = className(c) + name + u"课程 属于走班选修课 但未设置任教！继续检查吗？"_s;
-                else if (!offered && !empty && listed(name, kElectives))
+                else if (!offered && !empty && listed(name, electives))
                     question = u"错误： "_s + className(c) + name + u" 不属于走班选修课 但已设置任教！继续检查吗？"_s;
                 if (!question.isEmpty() && !talk.ask(question))
                     return false;
@@ -92,7 +106,7 @@ bool checkTeachers(const QVector<ChoiceDivisionRow>& classes, const RowSet& divi
     return true;
 }
 
-bool run(const Database& db, ChangeNotifier* notifier, const Talk& talk, const void* origin)
+bool run(const Database& db, ChangeNotifier* notifier, bool sevenSubjects, const Talk& talk, const void* origin)
 {
     const Result<QVector<ChoiceDivisionRow>> classes = ChoiceDivisionStorage(db.connection()).rows();
     if (!classes) {
@@ -102,6 +116,11 @@ bool run(const Database& db, ChangeNotifier* notifier, const Talk& talk, const v
     // Every teaching class is checked before one is added: a class without a name is never added.
     if (const QString refusal = nameRefusal(*classes); !refusal.isEmpty()) {
         talk.inform(refusal);
+        return false;
+    }
+    // A subject 设课表 has no course of would be added with 0 periods and never checked.
+    if (const Status named = CourseNameCheck::check(db, offeredSubjects(*classes), u"没有添加任何班级。"_s); !named) {
+        talk.inform(named.error());
         return false;
     }
     const DivisionStorage storage(db, notifier, origin);
@@ -150,7 +169,7 @@ bool run(const Database& db, ChangeNotifier* notifier, const Talk& talk, const v
             return false;
         }
     }
-    return checkTeachers(*classes, *division, talk);
+    return checkTeachers(*classes, *division, sevenSubjects, talk);
 }
 
 } // namespace HandOverCheck

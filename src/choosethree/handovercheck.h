@@ -16,7 +16,7 @@ class ChangeNotifier;
 // teaching class needs a 年级 and a 班别 that 设课表 can take before anything is added; a class that has no row of the
 // same 年级 and 班别 (exact texts) gets one after a question, all added rows in one announced
 // transaction; then every matching row is checked: exactly the elective courses the class offers
-// must have a teacher.
+// must have a teacher. The electives are the window's own: six subjects, or seven with 信息.
 namespace HandOverCheck {
 
 // A question with Yes and No (true = Yes), and an OK message.
@@ -39,11 +39,12 @@ NewRow newRow(const ChoiceDivisionRow& teachingClass, const QStringList& columns
 // Whether a row of 设课表 (年级 at 1, 班别 at 2) is the teaching class's row: exact texts.
 bool matches(const QVariantList& divisionRow, const ChoiceDivisionRow& teachingClass);
 // The checking pass over 设课表's rows; false when a No ended it.
-bool checkTeachers(const QVector<ChoiceDivisionRow>& classes, const RowSet& division, const Talk& talk);
+bool checkTeachers(const QVector<ChoiceDivisionRow>& classes, const RowSet& division, bool sevenSubjects, const Talk& talk);
 
-// The whole press on the stored tables, up to its end. True when it got there: the caller shows
+// The whole press on the stored tables, up to its end. Before anything is added, every subject
+// the teaching classes offer must be a course of 设课表. True when it got there: the caller shows
 // the division again and then endMessage(); false when a refusal, a No or a failure ended it.
-bool run(const Database& db, ChangeNotifier* notifier, const Talk& talk, const void* origin);
+bool run(const Database& db, ChangeNotifier* notifier, bool sevenSubjects, const Talk& talk, const void* origin);
 
 QString endMessage();
 

@@ -1,6 +1,8 @@
 #include "choosethree/olderplanningrun.h"
 
 #include "choicetables/choicedivisionstorage.h"
+#include "choicetables/exclusionstorage.h"
+#include "choosethree/coursenamecheck.h"
 #include "choosethree/exclusiongenerator.h"
 #include "choosethree/olderplanning.h"
 #include "platform/database.h"
@@ -18,6 +20,15 @@ bool samePlacement(const PlanStudent& a, const PlanStudent& b)
 }
 
 } // namespace
+
+QString OlderPlanningRun::replaceQuestion(int held, int made)
+{
+    if (made == 0)
+        return u"规划记录中没有可生成的走班互斥条件，继续将清空走班互斥表现有的 "_s + QString::number(held)
+               + u" 条条件。继续吗？"_s;
+    return u"走班互斥表现有 "_s + QString::number(held) + u" 条条件，将被规划记录生成的 "_s + QString::number(made)
+           + u" 条条件替换。继续吗？"_s;
+}
 
 Result<QVector<PlanClassRow>> OlderPlanningRun::classRows() const
 {
@@ -57,6 +68,16 @@ Result<OlderPlanningResult> OlderPlanningRun::run(Dialogs& dialogs, const QStrin
     const PlanOutcome outcome = MovePlanning::run(*classes, *students, talk, PlanOptions::older());
     if (!outcome.completed)
         return Out::failure(OlderPlanning::MissingNames);
+    OlderPlanningResult out;
+    out.log = outcome.log;
+    out.exclusions = PlanningLog::afterOlderRun(outcome.log, courseNames, OlderPlanning::classNames(*classes));
+    // Checked before the placements are stored, so a refusal leaves the plan as it was.
+    if (const Status named = CourseNameCheck::check(m_db, CourseNameCheck::rowCourses(out.exclusions.rows),
+                                                    u"规划结果没有保存，走班互斥条件没有生成。"_s);
+        !named) {
+        dialogs.message(named.error());
+        return Out::failure(named.error());
+    }
 
     QVector<PlanStudent> changed;
     for (qsizetype i = 0; i < outcome.students.size(); ++i)
@@ -67,9 +88,6 @@ Result<OlderPlanningResult> OlderPlanningRun::run(Dialogs& dialogs, const QStrin
         return Out::failure(s.error());
     }
     dialogs.message(Rebuilding);
-    OlderPlanningResult out;
-    out.log = outcome.log;
-    out.exclusions = PlanningLog::afterOlderRun(outcome.log, courseNames, OlderPlanning::classNames(*classes));
     if (const Status s = writeExclusions(dialogs, out.exclusions.rows); !s)
         return out;
     out.exclusionsWritten = true;
@@ -77,7 +95,8 @@ Result<OlderPlanningResult> OlderPlanningRun::run(Dialogs& dialogs, const QStrin
     return out;
 }
 
-Result<LogExclusions> OlderPlanningRun::fromLog(Dialogs& dialogs, const QStringList& lines) const
+Result<LogExclusions> OlderPlanningRun::fromLog(Dialogs& dialogs, const QStringList& lines,
+                                               const std::function<bool(const QString&)>& confirm) const
 {
     using Out = Result<LogExclusions>;
     const Result<QVector<PlanClassRow>> classes = classRows();
@@ -86,6 +105,19 @@ Result<LogExclusions> OlderPlanningRun::fromLog(Dialogs& dialogs, const QStringL
         return Out::failure(classes.error());
     }
     const LogExclusions out = PlanningLog::fromLines(lines, OlderPlanning::classNames(*classes));
+    if (const Status named = CourseNameCheck::check(m_db, CourseNameCheck::rowCourses(out.rows),
+                                                    u"走班互斥条件没有生成，原有的条件保持不变。"_s);
+        !named) {
+        dialogs.message(named.error());
+        return Out::failure(named.error());
+    }
+    const Result<int> held = ExclusionStorage(m_db.connection()).count();
+    if (!held) {
+        dialogs.message(held.error());
+        return Out::failure(held.error());
+    }
+    if (*held > 0 && !confirm(replaceQuestion(*held, int(out.rows.size()))))
+        return Out::failure({});
     if (const Status s = writeExclusions(dialogs, out.rows); !s)
         return Out::failure(s.error());
     dialogs.message(QString::number(out.rows.size()));

@@ -140,6 +140,22 @@ QVector<int> repeatedRows(const QVector<ExclusionRow>& rows)
     return out;
 }
 
+QVector<ExclusionRow> distinctRows(const QVector<ExclusionRow>& rows)
+{
+    const QVector<int> repeated = repeatedRows(rows);
+    QVector<ExclusionRow> out;
+    out.reserve(rows.size() - repeated.size());
+    qsizetype next = 0;   // the next repeated index, ascending
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (next < repeated.size() && repeated[next] == i) {
+            ++next;
+            continue;
+        }
+        out << rows[i];
+    }
+    return out;
+}
+
 void nameClasses(QVector<ExclusionRow>& rows, const QHash<QString, QString>& names)
 {
     const auto named = [&](QString& value) {
@@ -157,18 +173,21 @@ LogExclusions afterOlderRun(const PlanLog& log, const QStringList& courseNames,
                             const QHash<QString, QString>& classNames)
 {
     LogExclusions out;
-    out.rows = pairs(blocks(log.texts()), &out.trace);
-    out.repeated = repeatedRows(out.rows);
-    out.rows += homeCourseRows(log.movedSubjects, courseNames);
-    nameClasses(out.rows, classNames);
+    QVector<ExclusionRow> rows = pairs(blocks(log.texts()), &out.trace);
+    rows += homeCourseRows(log.movedSubjects, courseNames);
+    nameClasses(rows, classNames);
+    out.rows = distinctRows(rows);
+    out.repeats = int(rows.size() - out.rows.size());
     return out;
 }
 
 LogExclusions fromLines(const QStringList& lines, const QHash<QString, QString>& classNames)
 {
     LogExclusions out;
-    out.rows = pairs(blocks(lines), &out.trace);
-    nameClasses(out.rows, classNames);
+    QVector<ExclusionRow> rows = pairs(blocks(lines), &out.trace);
+    nameClasses(rows, classNames);
+    out.rows = distinctRows(rows);
+    out.repeats = int(rows.size() - out.rows.size());
     return out;
 }
 

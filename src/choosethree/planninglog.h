@@ -57,10 +57,11 @@ struct LogBlock {
     QVector<Moved> moves;
 };
 
-// 走班互斥 rows made from the log, with class numbers already turned into class names.
+// 走班互斥 rows made from the log, with class numbers already turned into class names, each
+// pair of lessons once.
 struct LogExclusions {
     QVector<ExclusionRow> rows;
-    QVector<int> repeated;   // rows that repeat or mirror an earlier row, ascending
+    int repeats = 0;         // rows left out because an earlier row names the same pair
     QStringList trace;       // "物理*12*化学*7", one line per pair of the log, class numbers kept
 };
 
@@ -82,17 +83,20 @@ QVector<ExclusionRow> homeCourseRows(const QVector<MovedSubjectEntry>& moves, co
 
 // Rows whose key (class and course on both sides) repeats an earlier row's key or its mirror.
 QVector<int> repeatedRows(const QVector<ExclusionRow>& rows);
+// The rows without those repeats: each pair of lessons once, the first row that names it.
+QVector<ExclusionRow> distinctRows(const QVector<ExclusionRow>& rows);
 
 // Class numbers to class names: a value equal to a trimmed 班号 becomes that row's trimmed 年级 and
 // 班别 (the first row with the number); other values stay.
 void nameClasses(QVector<ExclusionRow>& rows, const QHash<QString, QString>& names);
 
-// The rebuild that follows the older planning run: the pairs of its log (repeats marked), then
-// the other courses of the home classes, then class names.
+// The rebuild that follows the older planning run: the pairs of its log, then the other courses
+// of the home classes, then class names; each pair once.
 LogExclusions afterOlderRun(const PlanLog& log, const QStringList& courseNames,
                             const QHash<QString, QString>& classNames);
 
-// "生成条件" of the seven-subject window: the pairs of the log's texts with their trace, named.
+// "生成条件" of the seven-subject window: the pairs of the log's texts with their trace, named,
+// each pair once.
 LogExclusions fromLines(const QStringList& lines, const QHash<QString, QString>& classNames);
 
 } // namespace PlanningLog

@@ -20,6 +20,15 @@ struct GeneratorDb {
     ScriptedDialogs dialogs;
     QVector<qint64> order;   // the grid's order; empty = stored order
 
+    // 设课表 offers every subject the students are placed in.
+    GeneratorDb()
+    {
+        for (const QString& c : kCourses + QStringList{u"地理"_s, u"政治"_s, u"信息"_s}) {
+            t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + c + u" TEXT"_s);
+            t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + c + u"数 NUMERIC"_s);
+        }
+    }
+
     void division(const QString& number, const QString& grade, const QString& label, const QString& surplus = {},
                   const QString& composition = u"/物理/化学/生物/"_s, const QVariant& count = {},
                   const QString& offered = {})
@@ -94,6 +103,27 @@ TEST(ExclusionGenerator, WorkedExampleWritesThirteenNamedRowsOnce)
     ASSERT_FALSE(g.dialogs.messages().isEmpty());
     EXPECT_TRUE(g.dialogs.messages().last().startsWith(u"操作过程完成！若过程中无错误提示则走班互斥条件已正确生成： 13条。注："_s));
     EXPECT_TRUE(closingMessage(13, true).startsWith(u"走班互斥条件已生成： 13条。注："_s));
+}
+
+// Two students moving across between their home classes name one pair from both sides
+// (高一3 物理 with 高一5 化学): it is written once.
+TEST(ExclusionGenerator, StudentsMovingAcrossGiveTheirPairOnce)
+{
+    GeneratorDb g;
+    for (const QString& n : {u"3"_s, u"5"_s})
+        g.division(n, u"高一"_s, n);
+    g.student(u"甲"_s, u"3"_s, {u"3"_s, u"5"_s, u"3"_s});
+    g.student(u"乙"_s, u"5"_s, {u"3"_s, u"5"_s, u"5"_s});
+
+    EXPECT_TRUE(g.press().written);
+    QStringList expected;
+    for (const QString& x : kCourses)
+        if (x != u"化学"_s)
+            expected << u"高一3,"_s + x + u",高一5,化学"_s;
+    for (const QString& x : kCourses)
+        if (x != u"物理"_s && x != u"化学"_s)
+            expected << u"高一5,"_s + x + u",高一3,物理"_s;
+    EXPECT_EQ(g.rows(), expected);
 }
 
 // Subject pairs and home pairs as the student's first three filled fields give them; a class

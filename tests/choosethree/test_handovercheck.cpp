@@ -46,14 +46,14 @@ struct HandOverDb {
         t.exec(u"INSERT INTO 选课分班 (选课组成, 人数, 开设课程, 班号, 年级, 班别) VALUES (?, 40, ?, '7', ?, ?)"_s,
                {offered, offered, grade, label});
     }
-    bool press()
+    bool press(bool sevenSubjects = true)
     {
         const HandOverCheck::Talk talk{[this](const QString& q) {
                                            asked << q;
                                            return answers.isEmpty() ? true : answers.takeFirst();
                                        },
                                        [this](const QString& m) { told << m; }};
-        return HandOverCheck::run(t.db, &t.notifier, talk, this);
+        return HandOverCheck::run(t.db, &t.notifier, sevenSubjects, talk, this);
     }
     // 年级 班别 and every course cell of a row as "teacher|hours", null shown as "-".
     QString row(const QString& grade, const QString& label) const
@@ -99,18 +99,26 @@ TEST(HandOverCheck, AddsTheMissingClassAndAsksForTheTeachersOfItsSubjects)
     EXPECT_EQ(h.rowCount(), 2);
 }
 
-// A teacher under an elective the class does not offer is an error (信息 as well); teachers of
-// the other courses are never reported, nor a blank teacher cell of a course not offered.
-TEST(HandOverCheck, ReportsTeachersOfElectivesNotOffered)
+// A teacher under an elective the class does not offer is an error; teachers of the other
+// courses are never reported, nor a blank teacher cell of a course not offered. The electives are
+// the window's own: 信息 is one in the seven-subject window only.
+TEST(HandOverCheck, ReportsTeachersOfTheWindowsElectivesNotOffered)
 {
-    HandOverDb h;
-    h.divisionRow(u"高一"_s, u"7"_s,
-                  {{u"语文"_s, u"张"_s}, {u"数学"_s, u"李"_s}, {u"英语"_s, u"王"_s}, {u"物理"_s, u"赵"_s},
-                   {u"化学"_s, u"钱"_s}, {u"生物"_s, u"  "_s}, {u"历史"_s, u"  "_s}, {u"信息"_s, u"孙"_s}});
-    h.teachingClass(u"高一"_s, u"7"_s, u"/物理/化学/生物/"_s);
-    EXPECT_TRUE(h.press());
-    EXPECT_EQ(h.asked, (QStringList{u"高一7生物课程 属于走班选修课 但未设置任教！继续检查吗？"_s,
-                                    u"错误： 高一7信息 不属于走班选修课 但已设置任教！继续检查吗？"_s}));
+    struct Case {
+        bool sevenSubjects;
+        QStringList asked;
+    };
+    const QString biology = u"高一7生物课程 属于走班选修课 但未设置任教！继续检查吗？"_s;
+    for (const Case& c : {Case{true, {biology, u"错误： 高一7信息 不属于走班选修课 但已设置任教！继续检查吗？"_s}},
+                          Case{false, {biology}}}) {
+        HandOverDb h;
+        h.divisionRow(u"高一"_s, u"7"_s,
+                      {{u"语文"_s, u"张"_s}, {u"数学"_s, u"李"_s}, {u"英语"_s, u"王"_s}, {u"物理"_s, u"赵"_s},
+                       {u"化学"_s, u"钱"_s}, {u"生物"_s, u"  "_s}, {u"历史"_s, u"  "_s}, {u"信息"_s, u"孙"_s}});
+        h.teachingClass(u"高一"_s, u"7"_s, u"/物理/化学/生物/"_s);
+        EXPECT_TRUE(h.press(c.sevenSubjects));
+        EXPECT_EQ(h.asked, c.asked) << c.sevenSubjects;
+    }
 }
 
 // A teaching class without 班别 or 年级, or with one 设课表 cannot take, refuses the whole run

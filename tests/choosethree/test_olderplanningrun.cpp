@@ -22,6 +22,10 @@ struct OlderDb {
 
     OlderDb()
     {
+        for (const QString& c : {u"语文"_s, u"物理"_s, u"化学"_s, u"生物"_s, u"历史"_s, u"地理"_s, u"政治"_s, u"信息"_s}) {
+            t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + c + u" TEXT"_s);
+            t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + c + u"数 NUMERIC"_s);
+        }
         student(u"1001"_s, u"甲"_s, u"/物理/化学/生物/"_s);
         student(u"1002"_s, u"乙"_s, u"/物理/化学/生物/"_s);
         student(u"2001"_s, u"丙"_s, u"/化学/生物/地理/"_s);
@@ -108,28 +112,64 @@ TEST(OlderPlanningRun, AFailingInsertKeepsThePreviousRows)
     EXPECT_TRUE(d.dialogs.messages().last().contains(u"原有的走班互斥条件保持不变"_s));
 }
 
+// "生成条件" asks before it replaces the rows the table holds (or empties it, for an empty log)
+// and writes each pair of lessons once, a repeated block adding nothing.
 TEST(OlderPlanningRun, FromTheLogOfTheSevenSubjectWindow)
 {
     struct Case {
         const char* what;
         QStringList lines;
         QStringList rows;
+        QString question;
     };
     const QStringList block{u"物理\\12"_s, u"化学/7:1001/1002/"_s, u"生物/8:1002/1003/"_s, u"XK 1"_s};
+    const QStringList blockRows{u"高一12班,物理,高一7班,化学"_s, u"高一12班,物理,高一8班,生物"_s, u"高一7班,化学,高一8班,生物"_s};
+    const QString emptied = u"规划记录中没有可生成的走班互斥条件，继续将清空走班互斥表现有的 1 条条件。继续吗？"_s;
     const QVector<Case> cases{
-        {"one block", block,
-         {u"高一12班,物理,高一7班,化学"_s, u"高一12班,物理,高一8班,生物"_s, u"高一7班,化学,高一8班,生物"_s}},
-        {"an empty log", {}, {}},
-        {"lines after the last XK", QStringList{u"物理\\12"_s, u"化学/7:1001/"_s}, {}},
+        {"one block", block, blockRows, u"走班互斥表现有 1 条条件，将被规划记录生成的 3 条条件替换。继续吗？"_s},
+        {"the block twice", block + block, blockRows, u"走班互斥表现有 1 条条件，将被规划记录生成的 3 条条件替换。继续吗？"_s},
+        {"a mirrored pair", QStringList{u"化学/7:1001/"_s, u"生物/8:1001/"_s, u"XK 0"_s, u"生物/8:1002/"_s, u"化学/7:1002/"_s, u"XK 1"_s},
+         {u"高一7班,化学,高一8班,生物"_s}, u"走班互斥表现有 1 条条件，将被规划记录生成的 1 条条件替换。继续吗？"_s},
+        {"an empty log", {}, {}, emptied},
+        {"lines after the last XK", QStringList{u"物理\\12"_s, u"化学/7:1001/"_s}, {}, emptied},
     };
     for (const Case& c : cases) {
         OlderDb d;
         d.exclusion(u"旧"_s, u"物理"_s);
-        const Result<LogExclusions> out = OlderPlanningRun(d.t.db, &d.t.notifier, &d).fromLog(d.dialogs, c.lines);
+        d.dialogs.answerYes();
+        const Result<LogExclusions> out =
+            OlderPlanningRun(d.t.db, &d.t.notifier, &d).fromLog(d.dialogs, c.lines, [&](const QString& q) {
+                return static_cast<Dialogs&>(d.dialogs).askYesNo(q);
+            });
         ASSERT_TRUE(out.ok()) << c.what;
         EXPECT_EQ(d.exclusions(), c.rows) << c.what;
-        EXPECT_EQ(d.dialogs.messages(), QStringList{QString::number(c.rows.size())}) << c.what;
+        EXPECT_EQ(d.dialogs.texts(), (QStringList{c.question, QString::number(c.rows.size())})) << c.what;
     }
+}
+
+// A No keeps the rows; an empty table is filled without a question.
+TEST(OlderPlanningRun, FromTheLogAsksOnlyOverRowsHeld)
+{
+    const QStringList block{u"物理\\12"_s, u"化学/7:1001/1002/"_s, u"XK 1"_s};
+    OlderDb d;
+    d.exclusion(u"旧"_s, u"物理"_s);
+    QStringList asked;
+    QVector<bool> answers{false};
+    const auto confirm = [&](const QString& q) {
+        asked << q;
+        return answers.isEmpty() ? true : answers.takeFirst();
+    };
+    const OlderPlanningRun older(d.t.db, &d.t.notifier, &d);
+    EXPECT_FALSE(older.fromLog(d.dialogs, block, confirm).ok());
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(d.exclusions(), QStringList{u"旧,物理,高一1班,物理"_s});
+    EXPECT_TRUE(d.dialogs.messages().isEmpty());
+
+    d.t.exec(u"DELETE FROM 走班互斥"_s);
+    asked.clear();
+    ASSERT_TRUE(older.fromLog(d.dialogs, block, confirm).ok());
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(d.exclusions(), QStringList{u"高一12班,物理,高一7班,化学"_s});
 }
 
 } // namespace

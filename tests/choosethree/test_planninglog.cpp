@@ -86,7 +86,7 @@ TEST(PlanningLog, APartOfManyEntriesKeepsEveryPair)
     EXPECT_EQ(texts(rows).last(), u"7,物理,8,物理"_s);
 }
 
-TEST(PlanningLog, RepeatedRowsAndMirrorsAreMarkedNotDropped)
+TEST(PlanningLog, RepeatedRowsAndMirrorsAreFoundAndLeftOut)
 {
     const QVector<ExclusionRow> rows{{u"1"_s, u"物理"_s, u"2"_s, u"化学"_s},
                                      {u"3"_s, u"生物"_s, u"4"_s, u"地理"_s},
@@ -95,6 +95,7 @@ TEST(PlanningLog, RepeatedRowsAndMirrorsAreMarkedNotDropped)
                                      {u"1"_s, u"物理2"_s, u"化学"_s, QString()},
                                      {u"1"_s, u"物理"_s, u"2"_s, u"化学"_s}};
     EXPECT_EQ(PlanningLog::repeatedRows(rows), (QVector<int>{2, 3, 5}));
+    EXPECT_EQ(texts(PlanningLog::distinctRows(rows)), (QStringList{u"1,物理,2,化学"_s, u"3,生物,4,地理"_s, u"1,物理2,化学,"_s}));
 }
 
 TEST(PlanningLog, OtherCoursesOfTheHomeClass)
@@ -132,12 +133,13 @@ TEST(PlanningLog, RebuildAfterTheOlderRun)
                    {PlanLogEntry::Kind::Moved, u"生物"_s, u"8"_s, {u"1003"_s}, 0},
                    {PlanLogEntry::Kind::Moved, u"化学"_s, u"7"_s, {u"1003"_s}, 0},
                    {PlanLogEntry::Kind::PartEnd, {}, {}, {}, 1}};
-    log.movedSubjects = {{u"化学"_s, u"7"_s, u"03"_s}};
+    log.movedSubjects = {{u"化学"_s, u"7"_s, u"03"_s}, {u"化学"_s, u"7"_s, u"03"_s}};
     const LogExclusions out = PlanningLog::afterOlderRun(log, {QString(), u"语文"_s, u"化学"_s}, names());
+    // The mirrored moved pair of the second part and the second moved-subject entry's rows repeat
+    // pairs already written: each pair once.
     EXPECT_EQ(texts(out.rows), (QStringList{u"高二3班,物理,高一7班,化学"_s, u"高二3班,物理,高一8班,生物"_s,
-                                            u"高一7班,化学,高一8班,生物"_s, u"高一8班,生物,高一7班,化学"_s,
-                                            u"高二3班,语文,高一7班,化学"_s}));
-    EXPECT_EQ(out.repeated, QVector<int>{3});
+                                            u"高一7班,化学,高一8班,生物"_s, u"高二3班,语文,高一7班,化学"_s}));
+    EXPECT_EQ(out.repeats, 2);
 }
 
 TEST(PlanningLog, FromTheLinesOfTheSevenSubjectWindow)

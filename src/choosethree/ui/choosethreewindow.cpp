@@ -298,7 +298,6 @@ void ChooseThreeWindow::buildFloatingFrames()
     c.exclusionLayout = static_cast<QVBoxLayout*>(exclusions->layout());
     c.exclusionCountLabel = exclusions->countLabel();
     c.exclusionGrid = exclusions->grid();
-    planning->olderPlanning().setExclusionFrame(exclusions);
     connect(exclusions->generateButton(), &QPushButton::clicked, &planning->olderPlanning(),
             &OlderPlanningActions::clearLog);
     exclusions->move(WindowWidth - exclusions->width() - 20, 60);

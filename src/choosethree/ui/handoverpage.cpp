@@ -44,7 +44,7 @@ QLabel* label(QWidget* parent, const QString& text, const QString& name)
 } // namespace
 
 HandOverPage::HandOverPage(AppContext ctx, bool sevenSubjects, QAbstractItemModel* teachingClasses, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_teachingClasses(teachingClasses)
+    : QWidget(parent), m_ctx(ctx), m_sevenSubjects(sevenSubjects), m_teachingClasses(teachingClasses)
 {
     setObjectName(u"handOverPage"_s);
     auto* layout = new QVBoxLayout(this);
@@ -103,7 +103,7 @@ void HandOverPage::check()
 {
     const HandOverCheck::Talk talk{[this](const QString& text) { return m_ctx.dialogs.askYesNo(text); },
                                    [this](const QString& text) { m_ctx.dialogs.message(text); }};
-    if (HandOverCheck::run(m_ctx.db, &m_ctx.notifier, talk, this)) {
+    if (HandOverCheck::run(m_ctx.db, &m_ctx.notifier, m_sevenSubjects, talk, this)) {
         showDivision();
         talk.inform(HandOverCheck::endMessage());
     }

@@ -36,6 +36,7 @@ private:
     void showDivision();
 
     AppContext m_ctx;
+    bool m_sevenSubjects;
     QAbstractItemModel* m_teachingClasses;
     std::unique_ptr<DivisionTableModel> m_division;
     QTableView* m_classGrid = nullptr;

@@ -1,19 +1,14 @@
 #include "choosethree/ui/olderplanningactions.h"
 
 #include "choosethree/olderplanningrun.h"
-#include "choosethree/ui/exclusionframe.h"
 #include "core/sharedstate.h"
 #include "platform/database.h"
+#include "platform/dialogs.h"
 #include "selection/replytablemodel.h"
 
 OlderPlanningActions::OlderPlanningActions(AppContext ctx, ReplyTableModel& replies, QObject* parent)
     : QObject(parent), m_ctx(ctx), m_replies(replies)
 {
-}
-
-void OlderPlanningActions::setExclusionFrame(ExclusionFrame* frame)
-{
-    m_exclusionFrame = frame;
 }
 
 bool OlderPlanningActions::runOlder()
@@ -27,15 +22,15 @@ bool OlderPlanningActions::runOlder()
         return false;
     m_log = out->log.texts();
     m_movedSubjects += out->log.movedSubjectTexts();
-    if (out->exclusionsWritten && m_exclusionFrame)
-        m_exclusionFrame->selectRows(out->exclusions.repeated);
     return true;
 }
 
 void OlderPlanningActions::generateFromLog()
 {
     const Result<LogExclusions> out = OlderPlanningRun(m_ctx.db, &m_ctx.notifier, this)
-                                          .fromLog(m_ctx.dialogs, m_log);
+                                          .fromLog(m_ctx.dialogs, m_log, [this](const QString& question) {
+                                              return m_ctx.dialogs.askYesNo(question);
+                                          });
     if (out)
         m_trace += out->trace;
 }

@@ -3,10 +3,8 @@
 #include "core/appcontext.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 
-class ExclusionFrame;
 class ReplyTableModel;
 
 // The planning tab's hidden entries of the older planning: "规划刷新OLD" (Command6) and, in the
@@ -17,13 +15,11 @@ class OlderPlanningActions : public QObject {
 public:
     OlderPlanningActions(AppContext ctx, ReplyTableModel& replies, QObject* parent = nullptr);
 
-    // The frame "走班互斥条件", in whose grid the rebuild selects the repeated rows.
-    void setExclusionFrame(ExclusionFrame* frame);
-
-    // "规划刷新OLD": plans, rebuilds 走班互斥 and selects its repeated rows. True when the run went
+    // "规划刷新OLD": plans and rebuilds 走班互斥. True when the run went
     // past the checks, after which the entry stays disabled until the window is opened again.
     bool runOlder();
-    // "生成条件" of the seven-subject window: 走班互斥 rebuilt from List1.
+    // "生成条件" of the seven-subject window: 走班互斥 rebuilt from List1, asked first when the
+    // table holds rows.
     void generateFromLog();
     // A newer plan or another generator makes the log stale ("规划刷新", "生 成").
     void clearLog() { m_log.clear(); }
@@ -35,7 +31,6 @@ public:
 private:
     AppContext m_ctx;
     ReplyTableModel& m_replies;
-    QPointer<ExclusionFrame> m_exclusionFrame;
     QStringList m_log;
     QStringList m_movedSubjects;
     QStringList m_trace;

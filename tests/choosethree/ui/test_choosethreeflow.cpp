@@ -25,6 +25,11 @@ protected:
         state.ClassCapacity = 45;
         state.CourseNames = QStringList{QString(), u"语文"_s, u"数学"_s, u"英语"_s, u"物理"_s, u"化学"_s,
                                         u"生物"_s, u"历史"_s, u"地理"_s, u"政治"_s};
+        // 设课表 offers every subject either window names.
+        for (const QString& c : state.CourseNames.mid(1) + QStringList{u"信息"_s}) {
+            t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + c + u" TEXT"_s);
+            t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + c + u"数 NUMERIC"_s);
+        }
     }
 
     void students(const QString& choice, int n)

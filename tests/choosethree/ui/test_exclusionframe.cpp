@@ -22,7 +22,15 @@ namespace {
 
 class ExclusionFrameTest : public ::testing::Test {
 protected:
-    ExclusionFrameTest() { state.startUp(t.folder()); }
+    ExclusionFrameTest()
+    {
+        state.startUp(t.folder());
+        // 设课表 offers the subjects the students are placed in.
+        for (const QString& c : {u"语文"_s, u"物理"_s, u"化学"_s, u"生物"_s}) {
+            t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + c + u" TEXT"_s);
+            t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + c + u"数 NUMERIC"_s);
+        }
+    }
     std::unique_ptr<ChooseThreeWindow> open(ChooseThreeForm form)
     {
         auto w = std::make_unique<ChooseThreeWindow>(ctx, form);

@@ -22,7 +22,7 @@ protected:
     HandOverPageTest()
     {
         state.startUp(t.folder());
-        for (const QString& c : {u"语文"_s, u"物理"_s}) {
+        for (const QString& c : {u"语文"_s, u"物理"_s, u"化学"_s, u"生物"_s}) {
             t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + c + u" TEXT"_s);
             t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + c + u"数 NUMERIC"_s);
         }
@@ -82,11 +82,13 @@ TEST_F(HandOverPageTest, CheckAddsAndEndsWithTheMessage)
 {
     auto w = open(ChooseThreeForm::Six);
     auto* page = w->findChild<HandOverPage*>();
-    dialogs.answerYes();
-    dialogs.answerYes();
+    for (int i = 0; i < 4; ++i)
+        dialogs.answerYes();
     page->checkButton()->click();
     EXPECT_EQ(dialogs.texts(), (QStringList{u"高一7 班在任教分工表内没有找到匹配的行，现在添加吗？"_s,
                                             u"高一7物理课程 属于走班选修课 但未设置任教！继续检查吗？"_s,
+                                            u"高一7化学课程 属于走班选修课 但未设置任教！继续检查吗？"_s,
+                                            u"高一7生物课程 属于走班选修课 但未设置任教！继续检查吗？"_s,
                                             u"除已提示外，已完成走班排课任务添加以及【设课分工表】校核。"_s}));
     ASSERT_NE(page->divisionGrid()->model(), nullptr);
     EXPECT_EQ(page->divisionGrid()->model()->rowCount(), 2);
