@@ -6,6 +6,7 @@
 #include "scheduling/classboard.h"
 #include "timetable/timetablestorage.h"
 
+#include <algorithm>
 #include <numeric>
 
 using namespace Qt::StringLiterals;
@@ -16,6 +17,11 @@ namespace SyncGroups {
 bool isCheckedRow(const ClassCoursePair& row)
 {
     return row.course2 != u"非走课互斥"_s;
+}
+
+int syncRowCount(const QVector<ClassCoursePair>& rows)
+{
+    return static_cast<int>(std::count_if(rows.cbegin(), rows.cend(), isCheckedRow));
 }
 
 bool isGroupRow(const ClassCoursePair& row)
@@ -104,10 +110,10 @@ QVariant cellOf(const QHash<QString, QVector<QVector<QVariant>>>& classRows, con
     return (*it)[p - 1][d - 1];
 }
 
-QString question(const ClassCoursePair& r, int d, int p)
+QString breachLine(const ClassCoursePair& r, int d, int p)
 {
-    return u"经查,走班同步条件 "_s + r.class1 + r.course1 + u'-' + r.class2 + r.course2 + u"在周"_s + kDays[d - 1]
-        + u"第 "_s + QString::number(p) + u"节尚未满足！继续吗？"_s;
+    return r.class1 + r.course1 + u'-' + r.class2 + r.course2 + u"  周"_s + kDays[d - 1] + u'第'
+        + QString::number(p) + u'节';
 }
 
 } // namespace
@@ -128,11 +134,16 @@ QStringList breaches(const QVector<ClassCoursePair>& rows, const QHash<QString, 
                 const bool firstHas = first.toString() == r.course1;
                 const bool secondHas = second.toString() == r.course2;
                 if (firstHas != secondHas)
-                    out << question(r, d, p);
+                    out << breachLine(r, d, p);
             }
         }
     }
     return out;
+}
+
+QString breachHeading(qsizetype breaches)
+{
+    return u"经查,以下 "_s + QString::number(breaches) + u" 处走班同步条件尚未满足（走班同步条件、星期、节次）："_s;
 }
 
 Result<QVector<ClassCoursePair>> rows(const Database& db)

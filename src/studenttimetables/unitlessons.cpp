@@ -194,19 +194,31 @@ Result<LessonGrid> unitLessons(const TimetableUnit& unit, const StoredClassTimet
         for (int d = 1; d <= days; ++d) {
             const QString h = storedCourse(timetables, unit.homeClass, p, d);
             const QString t = h.trimmed();
-            QString cell;
-            // Another unit's moving course is no lesson of this unit, whichever kind it is.
+            // Every place that wants the unit's students in this slot; the last one is the
+            // lesson shown, two or more mean the students are needed in two places at once.
+            QStringList wanted;
+            // Another unit's moving course is no lesson of this unit, whichever kind it is; nor
+            // is the home class's academic-test course that this unit takes in another class.
+            const bool takenElsewhere = std::any_of(places.cbegin(), places.cend(),
+                                                    [&t](const AcademicPlace& a) { return t.contains(a.prefix); });
+            QString homeCell;
             if (t.contains(u'走'))
-                cell = (!moving && t == w) ? w : QString();
-            else if (!moving || !t.contains(w))
-                cell = h;
+                homeCell = (!moving && t == w) ? w : QString();
+            else if ((!moving || !t.contains(w)) && !takenElsewhere)
+                homeCell = h;
+            if (holdsValue(homeCell))
+                wanted << homeCell;
             if (moving && storedCourse(timetables, unit.place, p, d) == w)
-                cell = w + u'.' + unit.place;
+                wanted << w + u'.' + unit.place;
             for (const AcademicPlace& a : places) {
                 const QString c = storedCourse(timetables, a.place, p, d);
                 if (c.trimmed().contains(a.prefix))
-                    cell = c + u'.' + a.place;
+                    wanted << c + u'.' + a.place;
             }
+            if (wanted.size() > 1)
+                grid.clashes << LessonGrid::Clash{p, d, wanted};
+            QString cell = wanted.isEmpty() ? homeCell : wanted.last();
+            // Self-study stands in for whatever the slot held.
             if (selfStudy && storedCourse(timetables, studyClass, p, d).trimmed().contains(studySubject))
                 cell = u"自习."_s + studyPlace;
             grid.cells << cell;

@@ -78,8 +78,7 @@ TEST(SyncGroups, CheckReportsBreachesInBothDirections)
     ASSERT_TRUE(q.ok()) << q.error().toStdString();
     // 周一 1 and 周三 2 agree; 周二 3 breaks it one way and 周二 4 the other way; the null
     // cells of 高一1 on 周三, beside 高一2's 物理, are not compared.
-    EXPECT_EQ(*q, (QStringList{u"经查,走班同步条件 高一1物理-高一2物理在周二第 3节尚未满足！继续吗？"_s,
-                               u"经查,走班同步条件 高一1物理-高一2物理在周二第 4节尚未满足！继续吗？"_s}));
+    EXPECT_EQ(*q, (QStringList{u"高一1物理-高一2物理  周二第3节"_s, u"高一1物理-高一2物理  周二第4节"_s}));
 }
 
 TEST(SyncGroups, OnlyNonMovingRowsGiveNoBreach)
