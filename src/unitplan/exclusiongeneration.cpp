@@ -115,14 +115,24 @@ QString emptyIfNull(const QString& text)
 
 } // namespace
 
-QVector<ExclusionRow> academicRows(const QVector<Row>& rows, const Checked& checked)
+QVector<ExclusionRow> academicRows(const QVector<Row>& rows, const Checked& checked, QStringList* unexpressed)
 {
     const QHash<QString, QVector<int>> units = unitsByClass(rows);
     QVector<ExclusionRow> out;
     for (const QString& name : visitedClasses(checked)) {
         const QVector<int> unit = units.value(name);
-        if (unit.size() == 2)
+        if (unit.size() == 2) {
             out << academicRow(rows[unit[0]], rows[unit[1]], checked.subjects);
+        } else if (unit.size() > 2 && unexpressed) {
+            bool apart = false;
+            for (int s = 0; s < checked.subjects && !apart; ++s) {
+                const int at = academicCountPosition(s) + 1;
+                for (int k = 1; k < unit.size() && !apart; ++k)
+                    apart = rows[unit[k]].trimmed(at) != rows[unit[0]].trimmed(at);
+            }
+            if (apart)
+                *unexpressed << name;
+        }
     }
     return out;
 }
@@ -241,11 +251,13 @@ RosterChanges rosterChanges(const QVector<Row>& rows, const QVector<std::pair<qi
 
 Generated generate(const QVector<Row>& rows, const Checked& checked, const QVector<std::pair<qint64, QString>>& students)
 {
-    QStringList unexpressed;
-    QVector<ExclusionRow> all = academicRows(rows, checked);
-    all += movingRows(rows, checked, &unexpressed);
+    Generated out;
+    QVector<ExclusionRow> all = academicRows(rows, checked, &out.unexpressedAcademic);
+    all += movingRows(rows, checked, &out.unexpressedClasses);
     all += nonMovingRows(rows, checked);
-    return Generated{cleanUp(all), rosterChanges(rows, students), unexpressed};
+    out.conditions = cleanUp(all);
+    out.roster = rosterChanges(rows, students);
+    return out;
 }
 
 QString mismatchQuestion(const Generated& generated, const QStringList& divisionCourses)
@@ -276,6 +288,9 @@ QString mismatchQuestion(const Generated& generated, const QStringList& division
     if (!generated.unexpressedClasses.isEmpty())
         parts << u"以下班级的两个走班单元都在本班上课或都不在本班上课，无法写成走班同步条件，须另行安排上课地点："_s
                 + generated.unexpressedClasses.join(u"、"_s) + u'。';
+    if (!generated.unexpressedAcademic.isEmpty())
+        parts << u"以下班级有三个以上单元且学业课上课地点不同，其学业课走班同步条件无法自动生成，须手工添加："_s
+                + generated.unexpressedAcademic.join(u"、"_s) + u'。';
     if (parts.isEmpty())
         return {};
     return u"生成走班条件前的检查：\n"_s + parts.join(u'\n') + u"\n仍要写入走班条件吗？"_s;

@@ -34,7 +34,10 @@ QString planRowRefusal(const QVector<PlanChecks::Row>& rows, int subjects);
 
 // The rows of each kind in the order the plan gives them, before the clean-up; a row a unit
 // cannot fill keeps an empty field (the clean-up drops it).
-QVector<ExclusionRow> academicRows(const QVector<PlanChecks::Row>& rows, const PlanChecks::Checked& checked);
+// `unexpressed`, when given, hears every class of three or more units whose units take an academic
+// test in different places: no row of two sides can say which of them meet.
+QVector<ExclusionRow> academicRows(const QVector<PlanChecks::Row>& rows, const PlanChecks::Checked& checked,
+                                   QStringList* unexpressed = nullptr);
 // `unexpressed`, when given, hears every class of two or more units for which no row can say which
 // lessons meet (both units in the class, or neither), each once.
 QVector<ExclusionRow> movingRows(const QVector<PlanChecks::Row>& rows, const PlanChecks::Checked& checked,
@@ -65,7 +68,8 @@ RosterChanges rosterChanges(const QVector<PlanChecks::Row>& rows,
 struct Generated {
     QVector<ExclusionRow> conditions;  // after the clean-up, in table order
     RosterChanges roster;
-    QStringList unexpressedClasses;    // classes no condition could be written for
+    QStringList unexpressedClasses;    // classes no moving-subject condition could be written for
+    QStringList unexpressedAcademic;   // classes of three or more units with academic tests apart
 };
 
 // What the generation would write that can have no effect, asked about before anything is
