@@ -93,8 +93,10 @@ QVector<TimetableUnit> timetableUnits(const RowSet& plan)
         u.place = u.placeStored.trimmed();
         u.list = fieldText(plan, row, PlanLayout::field(PlanLayout::StudentList));
         u.selfStudy = fieldText(plan, row, PlanLayout::field(PlanLayout::SelfStudy));
-        for (int s = 0; s < PlanLayout::AcademicSubjects; ++s)
+        for (int s = 0; s < PlanLayout::AcademicSubjects; ++s) {
             u.academicPlaces << fieldText(plan, row, PlanLayout::academicPlaceField(s));
+            u.academicCounts << fieldText(plan, row, PlanLayout::academicCountField(s));
+        }
         keyed << k;
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
@@ -152,6 +154,18 @@ QVector<AcademicPlace> applyingPlaces(const TimetableUnit& unit)
     return out;
 }
 
+// The home class's academic-test lesson of a subject whose test the unit does not take: its
+// 业X人数 holds no number above 0 (a unit studying the subject takes no test of it).
+bool notTaken(const TimetableUnit& unit, const QString& course)
+{
+    if (!course.startsWith(u'业'))
+        return false;
+    for (int s = 0; s < PlanLayout::AcademicSubjects; ++s)
+        if (course.contains(PlanLayout::academicPlaceField(s).left(2)))
+            return !(Helpers::leadingNumber(unit.academicCounts.value(s)) > 0);
+    return false;
+}
+
 } // namespace
 
 Result<LessonGrid> unitLessons(const TimetableUnit& unit, const StoredClassTimetables& timetables, int days,
@@ -198,9 +212,11 @@ Result<LessonGrid> unitLessons(const TimetableUnit& unit, const StoredClassTimet
             // lesson shown, two or more mean the students are needed in two places at once.
             QStringList wanted;
             // Another unit's moving course is no lesson of this unit, whichever kind it is; nor
-            // is the home class's academic-test course that this unit takes in another class.
-            const bool takenElsewhere = std::any_of(places.cbegin(), places.cend(),
-                                                    [&t](const AcademicPlace& a) { return t.contains(a.prefix); });
+            // is the home class's academic-test course that this unit takes in another class or
+            // does not take at all.
+            const bool takenElsewhere =
+                std::any_of(places.cbegin(), places.cend(), [&t](const AcademicPlace& a) { return t.contains(a.prefix); })
+                || notTaken(unit, t);
             QString homeCell;
             if (t.contains(u'走'))
                 homeCell = (!moving && t == w) ? w : QString();

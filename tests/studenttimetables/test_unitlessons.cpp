@@ -40,6 +40,8 @@ TEST(UnitLessons, EachSlotFollowsTheFourSteps)
         QString home, place, academic, study;
         QString expected;
     };
+    QVariantMap takingHistory = stayingUnit(u"无"_s);
+    takingHistory.insert(u"业历人数"_s, 30);
     QVariantMap withStudy = movingUnit();
     withStudy.insert(u"自习配置"_s, u"高一7/业历/高一12"_s);
     const QVector<Case> cases{
@@ -55,6 +57,9 @@ TEST(UnitLessons, EachSlotFollowsTheFourSteps)
         {"staying, another moving course", stayingUnit(u"化走"_s), u"物走"_s, u""_s, u""_s, u""_s, u""_s},
         {"regular, a course", stayingUnit(u"无"_s), u"体育"_s, u""_s, u""_s, u""_s, u"体育"_s},
         {"regular, a moving course", stayingUnit(u"无"_s), u"物走"_s, u""_s, u""_s, u""_s, u""_s},
+        {"regular, the academic test it takes at home", takingHistory, u"业历"_s, u""_s, u""_s, u""_s, u"业历"_s},
+        // A unit that studies 历史 takes no test of it: the home 业历 is for the class's other unit.
+        {"regular, an academic test it does not take", stayingUnit(u"无"_s), u"业历"_s, u""_s, u""_s, u""_s, u""_s},
     };
     for (const Case& c : cases) {
         const TimetableUnit unit = unitOf(c.unit);
