@@ -40,6 +40,16 @@ struct ActionsFixture {
         t.exec(u"INSERT INTO 学生课表 (学号, 姓名, 节序, 周一) VALUES ('9', '旧生', 1, '旧课')"_s);
     }
     void run() { StudentTimetableActions(ctx).unitTimetable(); }
+    // Runs the export answering Yes throughout and saving to `path`; every text asked.
+    QStringList runToTheEnd()
+    {
+        dialogs.answerYes();
+        dialogs.answerYes();
+        dialogs.answerFile(path);
+        dialogs.answerYes();
+        run();
+        return dialogs.texts();
+    }
     QStringList names() const { return t.column(u"SELECT 姓名 FROM 学生课表 ORDER BY rowid"_s); }
 };
 
@@ -53,12 +63,7 @@ const QString kLast =
 TEST(UnitTimetableAction, YesStoresTheWrittenSheetAsTheStudentTimetables)
 {
     ActionsFixture f;
-    f.dialogs.answerYes();
-    f.dialogs.answerYes();
-    f.dialogs.answerFile(f.path);
-    f.dialogs.answerYes();
-    f.run();
-    const QStringList texts = f.dialogs.texts();
+    const QStringList texts = f.runToTheEnd();
     ASSERT_EQ(texts.size(), 6) << texts.join(u'\n').toStdString();
     EXPECT_EQ(texts[0], kFirst);
     // No requirement rows: none counted, never a negative number.
@@ -186,12 +191,7 @@ TEST(UnitTimetableAction, ASharedNameTheHomeClassCannotTellApartGetsNoTimetable)
 {
     ActionsFixture f;
     f.t.exec(u"UPDATE 选课回信 SET 导师班 = '高一1' WHERE 学号 = '1001'"_s);
-    f.dialogs.answerYes();
-    f.dialogs.answerYes();
-    f.dialogs.answerFile(f.path);
-    f.dialogs.answerYes();
-    f.run();
-    const QStringList texts = f.dialogs.texts();
+    const QStringList texts = f.runToTheEnd();
     ASSERT_EQ(texts.size(), 6) << texts.join(u'\n').toStdString();
     EXPECT_EQ(texts[4], kLast + u"\n\n以下学生在选课回信中有同名者，按导师班也无法区分，没有导出其学生课表（请在选课回信中改正后重新导出）：\n张三（高一1）"_s);
     EXPECT_EQ(f.t.column(u"SELECT 学号 || 姓名 FROM 学生课表 ORDER BY rowid"_s),
