@@ -8,6 +8,8 @@ public:
     void messageWithDetail(const QString&, const QString&, const QString&) override {}
     bool askYesNo(const QString&, const QString&) override { return false; }
     Answer askYesNoCancel(const QString&, const QString&) override { return Answer::No; }
+    void listMessage(const QString&, const QStringList&, const QString&) override {}
+    bool askYesNoOverList(const QString&, const QStringList&, const QString&) override { return false; }
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
     std::optional<QString> chooseItem(const QString&, const QString&, const QStringList&, const QString&) override
     {

@@ -22,6 +22,11 @@ public:
     // Yes and No; true on Yes.
     virtual bool askYesNo(const QString& text, const QString& title = {}) = 0;
     virtual Answer askYesNoCancel(const QString& text, const QString& title = {}) = 0;
+    // A text over a scrolling list of lines, for findings too many for one box (one window for
+    // all of them, never a box each). listMessage has an OK button; askYesNoOverList asks Yes or
+    // No under the list and returns true on Yes.
+    virtual void listMessage(const QString& text, const QStringList& lines, const QString& title = {}) = 0;
+    virtual bool askYesNoOverList(const QString& text, const QStringList& lines, const QString& title = {}) = 0;
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString& prompt, const QString& title = {},
                                          const QString& defaultText = {}) = 0;

@@ -6,6 +6,7 @@
 #include "scheduling/classboard.h"
 #include "timetable/timetablestorage.h"
 
+#include <algorithm>
 #include <numeric>
 
 using namespace Qt::StringLiterals;
@@ -27,6 +28,11 @@ QString kindText(const ClassCoursePair& row)
     if (row.apart)
         return ExclusionRow::apartMark();
     return row.course2 == kNonMoving ? kNonMoving : u"同步"_s;
+}
+
+int syncRowCount(const QVector<ClassCoursePair>& rows)
+{
+    return static_cast<int>(std::count_if(rows.cbegin(), rows.cend(), isCheckedRow));
 }
 
 bool isGroupRow(const ClassCoursePair& row)
@@ -115,16 +121,15 @@ QVariant cellOf(const QHash<QString, QVector<QVector<QVariant>>>& classRows, con
     return (*it)[p - 1][d - 1];
 }
 
-QString question(const ClassCoursePair& r, int d, int p)
+QString breachLine(const ClassCoursePair& r, int d, int p)
 {
-    return u"经查,走班同步条件 "_s + r.class1 + r.course1 + u'-' + r.class2 + r.course2 + u"在周"_s + kDays[d - 1]
-        + u"第 "_s + QString::number(p) + u"节尚未满足！继续吗？"_s;
+    return r.class1 + r.course1 + u'-' + r.class2 + r.course2 + u"  周"_s + kDays[d - 1] + u'第'
+        + QString::number(p) + u'节';
 }
 
-QString apartQuestion(const ClassCoursePair& r, int d, int p)
+QString apartLine(const ClassCoursePair& r, int d, int p)
 {
-    return u"经查,走班互斥条件 "_s + r.class1 + r.course1 + u'-' + r.class2 + r.course2 + u"在周"_s + kDays[d - 1]
-        + u"第 "_s + QString::number(p) + u"节同时上课，有学生须同时上这两节课！继续吗？"_s;
+    return breachLine(r, d, p) + u"  互斥的两节同时上课"_s;
 }
 
 } // namespace
@@ -145,13 +150,18 @@ QStringList breaches(const QVector<ClassCoursePair>& rows, const QHash<QString, 
                 const bool firstHas = first.toString() == r.course1;
                 const bool secondHas = second.toString() == r.course2;
                 if (r.apart && firstHas && secondHas)
-                    out << apartQuestion(r, d, p);
+                    out << apartLine(r, d, p);
                 else if (!r.apart && firstHas != secondHas)
-                    out << question(r, d, p);
+                    out << breachLine(r, d, p);
             }
         }
     }
     return out;
+}
+
+QString breachHeading(qsizetype breaches)
+{
+    return u"经查,以下 "_s + QString::number(breaches) + u" 处走班条件尚未满足（走班条件、星期、节次）："_s;
 }
 
 Result<QVector<ClassCoursePair>> rows(const Database& db)

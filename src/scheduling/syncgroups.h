@@ -19,6 +19,8 @@ using Group = QVector<Unit>;
 
 // A row the check treats as a sync row: not marked apart, 课程2 not "非走课互斥".
 bool isCheckedRow(const ClassCoursePair& row);
+// The rows of `rows` that are sync rows, as every text that counts the sync conditions counts them.
+int syncRowCount(const QVector<ClassCoursePair>& rows);
 // A row the group builder uses: not marked apart, both courses filled, neither containing "非走课".
 bool isGroupRow(const ClassCoursePair& row);
 // What the row is, as a grid names it: "互斥" marked apart, "非走课互斥", or "同步".
@@ -34,16 +36,18 @@ QString detailLine(const Group& group, const QVector<Assignment>& assignments);
 // The group texts, each followed by CR LF.
 QString clipboardText(const QStringList& groupTexts);
 
-// One question per slot that breaks a sync row, in both directions: one unit has its course
-// while the other class has another course there; and one per slot where both lessons of a row
-// marked apart meet. A cell without a value is never reported.
+// One line per slot that breaks a sync row, in both directions: one unit has its course while
+// the other class has another course there; and one per slot where both lessons of a row marked
+// apart meet. A cell without a value is never reported.
 // classRows: each class's 班级课表 rows in stored order (row k = period k), by day 1..7.
 QStringList breaches(const QVector<ClassCoursePair>& rows, const QHash<QString, QVector<QVector<QVariant>>>& classRows,
                      const Week& week);
 // The rows of 走班互斥, in stored order, fields as stored.
 Result<QVector<ClassCoursePair>> rows(const Database& db);
-// Reads 走班互斥 and 班级课表 and returns the breach questions.
+// Reads 走班互斥 and 班级课表 and returns the breach lines.
 Result<QStringList> check(const Database& db, const Week& week);
+// The text over the list of breach lines, shown in one window.
+QString breachHeading(qsizetype breaches);
 inline QString checkDoneMessage() { return QStringLiteral("除有提示外，走班同步条件表内各行均检查满足！"); }
 
 } // namespace SyncGroups

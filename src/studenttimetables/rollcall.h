@@ -69,6 +69,13 @@ QStringList periodNames(int periods);
 Result<QVector<Row>> call(const Data& data, const QStringList& classes, const QString& dayText,
                           const QString& periodText, int periods);
 
+// The rows of a roll call whose lesson no class timetable holds in that slot any more (the
+// timetable changed after 学生课表 was built), as "导师班 课程 N人"; empty when every lesson is
+// found. dayText and periodText as `call` took them.
+QStringList lessonsNotHeld(const Data& data, const QVector<Row>& rows, const QString& dayText,
+                           const QString& periodText);
+QString lessonsNotHeldHeading(const QString& dayText, const QString& periodText);
+
 // The grid's headers, columns 1 to 5.
 QStringList headers();
 

@@ -255,4 +255,9 @@ QString closingMessage()
     return u"祝贺您已完成全周学生考勤表以及汇总成单页的总考勤表和学生走班统计表导出!"_s;
 }
 
+QString closingOverFindingsMessage()
+{
+    return u"全周学生考勤表和学生走班统计表已导出，但导出前查出的问题尚未解决，学生无法照此上课。请调整班级课表、重新导出固二走一课表后再导出考勤表。"_s;
+}
+
 } // namespace RollCallWorkbooks

@@ -58,5 +58,7 @@ Status writeWholeWeek(const QVector<WeekRow>& week, const QVector<StatisticsRow>
 QString completenessQuestion();
 QString weekDoneMessage();
 QString closingMessage();
+// Said instead when the clerk went on over what the week check found.
+QString closingOverFindingsMessage();
 
 } // namespace RollCallWorkbooks

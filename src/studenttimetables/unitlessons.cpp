@@ -93,8 +93,10 @@ QVector<TimetableUnit> timetableUnits(const RowSet& plan)
         u.place = u.placeStored.trimmed();
         u.list = fieldText(plan, row, PlanLayout::field(PlanLayout::StudentList));
         u.selfStudy = fieldText(plan, row, PlanLayout::field(PlanLayout::SelfStudy));
-        for (int s = 0; s < PlanLayout::AcademicSubjects; ++s)
+        for (int s = 0; s < PlanLayout::AcademicSubjects; ++s) {
             u.academicPlaces << fieldText(plan, row, PlanLayout::academicPlaceField(s));
+            u.academicCounts << fieldText(plan, row, PlanLayout::academicCountField(s));
+        }
         keyed << k;
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
@@ -152,6 +154,18 @@ QVector<AcademicPlace> applyingPlaces(const TimetableUnit& unit)
     return out;
 }
 
+// The home class's academic-test lesson of a subject whose test the unit does not take: its
+// 业X人数 holds no number above 0 (a unit studying the subject takes no test of it).
+bool notTaken(const TimetableUnit& unit, const QString& course)
+{
+    if (!course.startsWith(u'业'))
+        return false;
+    for (int s = 0; s < PlanLayout::AcademicSubjects; ++s)
+        if (course.contains(PlanLayout::academicPlaceField(s).left(2)))
+            return !(Helpers::leadingNumber(unit.academicCounts.value(s)) > 0);
+    return false;
+}
+
 } // namespace
 
 Result<LessonGrid> unitLessons(const TimetableUnit& unit, const StoredClassTimetables& timetables, int days,
@@ -194,19 +208,33 @@ Result<LessonGrid> unitLessons(const TimetableUnit& unit, const StoredClassTimet
         for (int d = 1; d <= days; ++d) {
             const QString h = storedCourse(timetables, unit.homeClass, p, d);
             const QString t = h.trimmed();
-            QString cell;
-            // Another unit's moving course is no lesson of this unit, whichever kind it is.
+            // Every place that wants the unit's students in this slot; the last one is the
+            // lesson shown, two or more mean the students are needed in two places at once.
+            QStringList wanted;
+            // Another unit's moving course is no lesson of this unit, whichever kind it is; nor
+            // is the home class's academic-test course that this unit takes in another class or
+            // does not take at all.
+            const bool takenElsewhere =
+                std::any_of(places.cbegin(), places.cend(), [&t](const AcademicPlace& a) { return t.contains(a.prefix); })
+                || notTaken(unit, t);
+            QString homeCell;
             if (t.contains(u'走'))
-                cell = (!moving && t == w) ? w : QString();
-            else if (!moving || !t.contains(w))
-                cell = h;
+                homeCell = (!moving && t == w) ? w : QString();
+            else if ((!moving || !t.contains(w)) && !takenElsewhere)
+                homeCell = h;
+            if (holdsValue(homeCell))
+                wanted << homeCell;
             if (moving && storedCourse(timetables, unit.place, p, d) == w)
-                cell = w + u'.' + unit.place;
+                wanted << w + u'.' + unit.place;
             for (const AcademicPlace& a : places) {
                 const QString c = storedCourse(timetables, a.place, p, d);
                 if (c.trimmed().contains(a.prefix))
-                    cell = c + u'.' + a.place;
+                    wanted << c + u'.' + a.place;
             }
+            if (wanted.size() > 1)
+                grid.clashes << LessonGrid::Clash{p, d, wanted};
+            QString cell = wanted.isEmpty() ? homeCell : wanted.last();
+            // Self-study stands in for whatever the slot held.
             if (selfStudy && storedCourse(timetables, studyClass, p, d).trimmed().contains(studySubject))
                 cell = u"自习."_s + studyPlace;
             grid.cells << cell;

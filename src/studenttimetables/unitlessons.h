@@ -21,6 +21,7 @@ struct TimetableUnit {
     QString list;             // 学生名单 as stored
     QString selfStudy;        // 自习配置 as stored
     QStringList academicPlaces;   // 业物地点 … 业信地点 as stored, in table order
+    QStringList academicCounts;   // 业物人数 … 业信人数 as stored, in table order
 
     // The unit's moving course: 走一 when it is not "无" and names a moving course, else "无".
     QString movingCourse() const;
@@ -46,12 +47,21 @@ struct LessonGrid {
     int periods = 0;
     int days = 0;
     QStringList cells;   // period p (from 1), day d (from 1) at (p - 1) * days + (d - 1)
+    // A slot where the unit's students are wanted in two places at once: every lesson that
+    // wants them, the one shown in `cells` last.
+    struct Clash {
+        int period = 0;
+        int day = 0;
+        QStringList lessons;
+    };
+    QVector<Clash> clashes;
     QString at(int period, int day) const { return cells.value((period - 1) * days + (day - 1)); }
 };
 
 // Builds the unit's lessons from the class timetables by the four steps: the home class's own
 // lessons, the moving course in its place, the academic-test courses in their classes, and
-// self-study. Refuses, naming the unit and the field, when a class it reads lacks a period or
+// self-study. The home class's academic-test course is no lesson of a unit that takes that test
+// in another class, nor of a unit that takes no such test (its 业X人数 empty or 0). Refuses, naming the unit and the field, when a class it reads lacks a period or
 // 自习配置 is not "对应班/科目名/上课地点班". A home class without any row gives no lessons.
 Result<LessonGrid> unitLessons(const TimetableUnit& unit, const StoredClassTimetables& timetables, int days,
                                int periods);

@@ -1,11 +1,11 @@
 #include "studenttimetables/unittimetableexport.h"
 
-#include "choicetables/exclusionstorage.h"
 #include "choicetables/replystorage.h"
 #include "choicetables/requirementstorage.h"
 #include "choicetables/unitplanstorage.h"
 #include "export/storedtimetables.h"
 #include "platform/workbook.h"
+#include "scheduling/syncgroups.h"
 #include "timetable/studenttimetablestorage.h"
 
 #include <algorithm>
@@ -32,13 +32,14 @@ Result<PlanCounts> planCounts(const Database& db)
     const Result<int> units = UnitPlanStorage(db.connection()).unitCount();
     if (!units)
         return Result<PlanCounts>::failure(units.error());
-    const Result<int> exclusions = ExclusionStorage(db.connection()).count();
+    const Result<QVector<ClassCoursePair>> exclusions = SyncGroups::rows(db);
     if (!exclusions)
         return Result<PlanCounts>::failure(exclusions.error());
     const Result<QStringList> requirements = RequirementStorage(db.connection()).courses();
     if (!requirements)
         return Result<PlanCounts>::failure(requirements.error());
-    return PlanCounts{*units, *exclusions, std::max(0, static_cast<int>(requirements->size()) - kRequirementHeaders)};
+    return PlanCounts{*units, SyncGroups::syncRowCount(*exclusions),
+                      std::max(0, static_cast<int>(requirements->size()) - kRequirementHeaders)};
 }
 
 QString firstQuestion()
@@ -68,6 +69,16 @@ QString doneMessage()
     return u"OK!学生课表的导出工作顺利完成。"_s;
 }
 
+QString findingsQuestion()
+{
+    return u"仍要导出学生课表吗？"_s;
+}
+
+QString doneOverFindingsMessage()
+{
+    return u"学生课表已导出，但导出前查出的问题尚未解决，学生无法照此课表上课。请调整班级课表后重新导出。"_s;
+}
+
 QString failureMessage()
 {
     return u"过程中出错。"_s;
@@ -88,19 +99,38 @@ Result<QVector<TimetableUnit>> checkedUnits(const Database& db, const QString& c
     return units;
 }
 
+StudentNumbers StudentNumbers::of(const QVector<ReplyRecord>& records)
+{
+    StudentNumbers out;
+    for (const ReplyRecord& r : records)
+        out.entriesOf[r.name] << Entry{r.number, r.homeClass.trimmed()};
+    return out;
+}
+
 Result<StudentNumbers> StudentNumbers::read(const Database& db)
 {
     const Result<QVector<ReplyRecord>> records = ReplyStorage(db.connection()).records();
     if (!records)
         return Result<StudentNumbers>::failure(records.error());
-    StudentNumbers out;
-    for (const ReplyRecord& r : *records) {
-        if (out.numberOf.contains(r.name))
-            out.shared.insert(r.name);
-        else
-            out.numberOf.insert(r.name, r.number);
+    return of(*records);
+}
+
+std::optional<QString> StudentNumbers::lookup(const QString& name, const QString& homeClass) const
+{
+    const QVector<Entry> entries = entriesOf.value(name);
+    if (entries.isEmpty())
+        return QString();
+    if (entries.size() == 1)
+        return entries.first().number;
+    const QString* found = nullptr;
+    for (const Entry& e : entries) {
+        if (e.homeClass != homeClass)
+            continue;
+        if (found)
+            return std::nullopt;
+        found = &e.number;
     }
-    return out;
+    return found ? std::optional<QString>(*found) : std::nullopt;
 }
 
 QString BuiltSheet::notes() const
@@ -108,8 +138,9 @@ QString BuiltSheet::notes() const
     QString out;
     if (!unplacedUnits.isEmpty())
         out += u"\n\n以下常规单元没有填写上课地点，其学生没有导出学生课表：\n"_s + unplacedUnits.join(u'\n');
-    if (!sharedNames.isEmpty())
-        out += u"\n\n以下姓名在选课回信中有多行，学号取自第一行：\n"_s + sharedNames.join(u"、"_s);
+    if (!unresolvedNames.isEmpty())
+        out += u"\n\n以下学生在选课回信中有同名者，按导师班也无法区分，没有导出其学生课表（请在选课回信中改正后重新导出）：\n"_s
+            + unresolvedNames.join(u"、"_s);
     return out;
 }
 
@@ -117,9 +148,13 @@ Result<BuiltSheet> buildSheet(const QVector<TimetableUnit>& units, const StoredC
                               const StudentNumbers& numbers, int days, int periods, int morning)
 {
     using Out = Result<BuiltSheet>;
+    struct Student {
+        QString name;
+        QString number;
+    };
     struct Placed {
         const TimetableUnit* unit;
-        QStringList names;
+        QVector<Student> students;
         LessonGrid lessons;
     };
     QVector<Placed> placed;
@@ -134,26 +169,28 @@ Result<BuiltSheet> buildSheet(const QVector<TimetableUnit>& units, const StoredC
         Result<LessonGrid> lessons = unitLessons(unit, timetables, days, periods);
         if (!lessons)
             return Out::failure(lessons.error());
-        placed << Placed{&unit, names, std::move(*lessons)};
-        blocks += static_cast<int>(names.size());
+        QVector<Student> students;
+        for (const QString& name : names) {
+            if (const std::optional<QString> number = numbers.lookup(name, unit.homeClass))
+                students << Student{name, *number};
+            else
+                out.unresolvedNames << name + u"（"_s + unit.homeClass + u"）"_s;
+        }
+        blocks += static_cast<int>(students.size());
+        placed << Placed{&unit, std::move(students), std::move(*lessons)};
     }
 
     out.sheet.emplace(blocks, days, periods, morning);
-    QSet<QString> sharedSeen;
     int k = 0;
     for (const Placed& p : std::as_const(placed)) {
         const auto style = p.unit->moving() ? StudentTimetableSheet::Style::Moving : StudentTimetableSheet::Style::Staying;
-        for (const QString& name : p.names) {
+        for (const Student& student : p.students) {
             ++k;
-            out.sheet->writeHeader(k, name, p.unit->homeClass, numbers.lookup(name));
+            out.sheet->writeHeader(k, student.name, p.unit->homeClass, student.number);
             out.sheet->format(k, style);
             for (int period = 1; period <= periods; ++period)
                 for (int day = 1; day <= days; ++day)
                     out.sheet->writeLesson(k, period, day, p.lessons.at(period, day));
-            if (numbers.shared.contains(name) && !sharedSeen.contains(name)) {
-                sharedSeen.insert(name);
-                out.sharedNames << name;
-            }
         }
     }
     out.blocks = k;

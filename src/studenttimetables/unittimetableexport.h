@@ -2,6 +2,7 @@
 
 #include "platform/database.h"
 #include "platform/result.h"
+#include "choicetables/replystorage.h"
 #include "studenttimetables/studenttimetablesheet.h"
 #include "studenttimetables/unitlessons.h"
 
@@ -19,7 +20,7 @@ struct SharedState;
 // sheet. The menu glue asks the questions between these steps.
 namespace UnitTimetableExport {
 
-// The rows of 分层计划 and 走班互斥 and the course requirements (开课要求 without its two header
+// The rows of 分层计划, the sync rows of 走班互斥 and the course requirements (开课要求 without its two header
 // rows, never below 0), as the second question shows them.
 struct PlanCounts {
     int units = 0;
@@ -34,18 +35,28 @@ QString countsQuestion(const PlanCounts& counts);
 QString checkedMessage();
 QString lastQuestion();
 QString doneMessage();
+// Asked under the findings of WeekReadiness, and said at the end when the clerk went on over them.
+QString findingsQuestion();
+QString doneOverFindingsMessage();
 QString failureMessage();
 
 // The plan in 年级, 班别 order when it passes its checks; otherwise the message that refuses it
 // (an empty plan has its own).
 Result<QVector<TimetableUnit>> checkedUnits(const Database& db, const QString& classList);
 
-// 姓名 → 学号 of 选课回信, the first row of a name winning; names several rows share are kept.
+// 姓名 → 学号 of 选课回信. A name several rows share is told apart by the student's home class
+// (导师班); where that leaves more than one row, or none, the student has no number to give.
 struct StudentNumbers {
-    QHash<QString, QString> numberOf;
-    QSet<QString> shared;
+    struct Entry {
+        QString number;
+        QString homeClass;
+    };
+    QHash<QString, QVector<Entry>> entriesOf;
+    static StudentNumbers of(const QVector<ReplyRecord>& records);
     static Result<StudentNumbers> read(const Database& db);
-    QString lookup(const QString& name) const { return numberOf.value(name); }
+    // The 学号 of the student of that name in that home class; empty for a name 选课回信 lacks;
+    // nullopt when the name is shared and the home class does not single one row out.
+    std::optional<QString> lookup(const QString& name, const QString& homeClass) const;
 };
 
 // The sheet of every student of every unit, and what the clerk should know before storing it.
@@ -54,8 +65,9 @@ struct BuiltSheet {
     int blocks = 0;
     // Regular units without a 上课地点: no block was written for their students.
     QStringList unplacedUnits;
-    // Names written whose 学号 came from the first of several rows of 选课回信.
-    QStringList sharedNames;
+    // Students of a shared name their home class does not tell apart ("姓名（导师班）"): no block
+    // was written for them, so no student is given another one's number.
+    QStringList unresolvedNames;
     // What to add to the last question (empty when there is nothing to say).
     QString notes() const;
 };

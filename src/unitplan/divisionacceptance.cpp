@@ -192,6 +192,30 @@ Changes build(const DivisionRows& rows, const QVector<ReplyRecord>& replies, con
     return out;
 }
 
+QString otherPathQuestion(const QVector<ReplyPlacement>& students)
+{
+    static const QStringList fields{u"物理班"_s, u"化学班"_s, u"生物班"_s, u"历史班"_s,
+                                    u"地理班"_s, u"政治班"_s, u"信息班"_s};
+    int placed = 0;
+    QString example;
+    for (const ReplyPlacement& s : students) {
+        QStringList filled;
+        for (int i = 0; i < int(s.classes.size()); ++i)
+            if (!s.classes[i].trimmed().isEmpty())
+                filled << fields[i] + u' ' + s.classes[i].trimmed();
+        if (filled.isEmpty())
+            continue;
+        if (++placed == 1)
+            example = s.name + u"（导师班 "_s + s.homeClass.trimmed() + u"，"_s + filled.join(u"，"_s) + u"）"_s;
+    }
+    if (placed == 0)
+        return {};
+    return u"选课回信中已有 "_s + QString::number(placed)
+        + u" 名学生按“选三”走班规划排定了物理班…信息班，如 "_s + example
+        + u"。接受本次固二走一分班将改写导师班和固二，但这些学科班仍会留着，两种走班方式混在一起，课表将与学生对不上。"
+          u"仍要接受分班吗？"_s;
+}
+
 QString electivesQuestion()
 {
     return u"本系统选课制式是6选3 还是7选3，是6选3吗？"_s;

@@ -50,6 +50,11 @@ struct Changes {
 Changes build(const DivisionRows& rows, const QVector<ReplyRecord>& replies, const QVector<PlanUnit>& plan,
               bool sixElectives);
 
+// Asked before a division is accepted over a year a choose-three window already planned (subject
+// classes 物理班 … 信息班 filled): names how many students the other path placed and an example,
+// and what the acceptance leaves of it. Empty when no student has a subject class.
+QString otherPathQuestion(const QVector<ReplyPlacement>& students);
+
 QString electivesQuestion();
 QString doneMessage();
 // Names the units that came up short, or an empty text.

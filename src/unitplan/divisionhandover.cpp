@@ -3,10 +3,12 @@
 #include "choicetables/planlayout.h"
 #include "choicetables/unitplanstorage.h"
 #include "core/changenotifier.h"
+#include "core/helpers.h"
 #include "division/divisiontable.h"
 #include "platform/database.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QLocale>
 #include <QSet>
 
@@ -49,6 +51,10 @@ bool placesChecked(const QVector<Row>& rows, PlanChecks::Questions& questions)
         }
         if (r.trimmed(Periods).isEmpty())
             questions.tell(missingPeriodsMessage());
+    }
+    if (const QString refused = PlanChecks::placesRefusal(rows); !refused.isEmpty()) {
+        questions.tell(refused);
+        return false;
     }
     // A class without grade or class name could not be found in the division, nor added to it.
     for (const Row& r : rows)
@@ -109,6 +115,46 @@ Courses courses(const QVector<Row>& sorted)
     return out;
 }
 
+QStringList divisionCourses(const DivisionStorage& division)
+{
+    const QStringList columns = division.columns();
+    QStringList out;
+    for (qsizetype c = DivisionTable::FirstCourseColumn; c < columns.size(); c += 2)
+        out << columns[c];
+    return out;
+}
+
+QStringList lackingCourses(const QVector<Row>& sorted, const QStringList& divisionCourses)
+{
+    QStringList order;
+    QHash<QString, QStringList> periodsOf;
+    auto need = [&](const QString& course, const QString& periods) {
+        if (divisionCourses.contains(course))
+            return;
+        if (!periodsOf.contains(course))
+            order << course;
+        QStringList& given = periodsOf[course];
+        if (!periods.isEmpty() && !given.contains(periods))
+            given << periods;
+    };
+    for (const Row& r : sorted) {
+        if (moves(r))
+            need(r.trimmed(Moving), r.trimmed(Periods));
+        for (int s = 0; s < AcademicSubjects; ++s) {
+            const int countAt = academicCountPosition(s);
+            if (Helpers::leadingNumber(r.text(countAt)) > 0 && !r.trimmed(countAt + 1).isEmpty())
+                need(field(countAt + 1).left(2), {});
+        }
+    }
+    QStringList out;
+    for (const QString& course : std::as_const(order)) {
+        const QStringList& given = periodsOf[course];
+        out << course
+                + (given.isEmpty() ? u"（计划未给节数）"_s : u"（计划节数 "_s + given.join(u'、') + u"）"_s);
+    }
+    return out;
+}
+
 Result<Outcome> run(const Database& db, ChangeNotifier* notifier, PlanChecks::Questions& questions,
                     const void* origin)
 {
@@ -146,7 +192,8 @@ Result<Outcome> run(const Database& db, ChangeNotifier* notifier, PlanChecks::Qu
     if (Status s = division.addTeachingClasses(found.added); !s)
         return R::failure(s.error());
 
-    const Courses listed = courses(sorted);
+    Courses listed = courses(sorted);
+    listed.lacking = lackingCourses(sorted, divisionCourses(division));
     if (notifier)
         notifier->announceUnopenedMovingCourses(listed.unopened);
     return Outcome{End::Done, true, listed};
@@ -183,7 +230,11 @@ QString doneMessage(const Courses& courses)
 {
     return u"已完成本次【导出-更新到分表】操作。除语文英语数学等课程外还须请按照单元计划表内各行指示的固二走一数据进行教学分工输入,"
            u"其中走班课须开设："_s
-        + courses.open + u" ,但注意不须开设的课程是："_s + courses.unopened;
+        + courses.open + u" ,但注意不须开设的课程是："_s + courses.unopened
+        + (courses.lacking.isEmpty()
+               ? u"\n单元计划所需的走班课程和学业课程，设课表内均已有。"_s
+               : u"\n单元计划所需的以下课程设课表内还没有，须先在“开班设课分工表”内添加该课程并输入任课教师和节数，否则这些课不会排入课表："_s
+                     + courses.lacking.join(u'、'));
 }
 
 QString labelCaption(const Courses& courses)

@@ -19,8 +19,9 @@ class Database;
 namespace DivisionHandOver {
 
 // The place checks of the moving units, in plan order: the refusal that stops the hand-over (a
-// unit without place, or a place too short to be a class), told through `questions`; a unit
-// without 节数 is only pointed out. False once one refused.
+// unit without place, or a place too short to be a class), then the class-name rule every place
+// meets (PlanChecks::placeRefusal), told through `questions`; a unit without 节数 is only pointed
+// out. False once one refused.
 bool placesChecked(const QVector<PlanChecks::Row>& rows, PlanChecks::Questions& questions);
 
 // The rows in the order the plan grid sorts them by 走一 (those without one first, then as the
@@ -40,8 +41,14 @@ Walk walk(const QVector<PlanChecks::Row>& sorted, const QStringList& divisionCla
 struct Courses {
     QString open = QStringLiteral("/");
     QString unopened = QStringLiteral("/");
+    // The courses the units need that 设课表 has no column for, each with the periods the plan
+    // gives it: "物走（计划节数 4）", "业物（计划未给节数）".
+    QStringList lacking;
 };
 Courses courses(const QVector<PlanChecks::Row>& sorted);
+// The moving labels and the academic-test courses (业物 … of a subject some unit takes in a
+// place) that `divisionCourses` lacks, in plan order, with the distinct 节数 the plan gives them.
+QStringList lackingCourses(const QVector<PlanChecks::Row>& sorted, const QStringList& divisionCourses);
 
 enum class End {
     EmptyPlan,  // nothing to hand over; the unopened courses are "/"
@@ -53,6 +60,10 @@ struct Outcome {
     bool sorted = false;     // the checks passed: the plan grid shows the 走一 order
     Courses courses;
 };
+
+// The courses of 设课表 (each course's teacher column), in table order: the names the plan's
+// moving and academic-test courses must match to take effect.
+QStringList divisionCourses(const DivisionStorage& division);
 
 // A whole hand-over on the stored plan and division: the checks and every question through
 // `questions`, the new classes in one write announced as classes reshaped, then the unopened

@@ -5,6 +5,8 @@
 #include "choicetables/unitplanstorage.h"
 #include "core/changenotifier.h"
 #include "core/helpers.h"
+#include "division/divisionstorage.h"
+#include "unitplan/divisionhandover.h"
 #include "platform/database.h"
 #include "platform/tables.h"
 #include "unitplan/planediting.h"
@@ -113,19 +115,29 @@ QString emptyIfNull(const QString& text)
 
 } // namespace
 
-QVector<ExclusionRow> academicRows(const QVector<Row>& rows, const Checked& checked)
+QVector<ExclusionRow> academicRows(const QVector<Row>& rows, const Checked& checked, QStringList* unexpressed)
 {
     const QHash<QString, QVector<int>> units = unitsByClass(rows);
     QVector<ExclusionRow> out;
     for (const QString& name : visitedClasses(checked)) {
         const QVector<int> unit = units.value(name);
-        if (unit.size() == 2)
+        if (unit.size() == 2) {
             out << academicRow(rows[unit[0]], rows[unit[1]], checked.subjects);
+        } else if (unit.size() > 2 && unexpressed) {
+            bool apart = false;
+            for (int s = 0; s < checked.subjects && !apart; ++s) {
+                const int at = academicCountPosition(s) + 1;
+                for (int k = 1; k < unit.size() && !apart; ++k)
+                    apart = rows[unit[k]].trimmed(at) != rows[unit[0]].trimmed(at);
+            }
+            if (apart)
+                *unexpressed << name;
+        }
     }
     return out;
 }
 
-QVector<ExclusionRow> movingRows(const QVector<Row>& rows, const Checked& checked)
+QVector<ExclusionRow> movingRows(const QVector<Row>& rows, const Checked& checked, QStringList* unexpressed)
 {
     const QHash<QString, QVector<int>> units = unitsByClass(rows);
     QVector<ExclusionRow> out;
@@ -136,8 +148,11 @@ QVector<ExclusionRow> movingRows(const QVector<Row>& rows, const Checked& checke
             // units in the class, or neither, no row says which lessons meet.
             const bool firstStays = rows[unit[0]].trimmed(Place) == name;
             const bool secondStays = rows[unit[1]].trimmed(Place) == name;
-            if (firstStays == secondStays)
+            if (firstStays == secondStays) {
+                if (unexpressed)
+                    *unexpressed << name;
                 continue;
+            }
             const Row& staying = rows[firstStays ? unit[0] : unit[1]];
             const Row& moving = rows[firstStays ? unit[1] : unit[0]];
             const QString place = moving.trimmed(Place);
@@ -207,8 +222,15 @@ RosterChanges rosterChanges(const QVector<Row>& rows, const QVector<std::pair<qi
         for (qsizetype k = 1; k + 1 < pieces.size(); ++k) {
             const QString name = pieces[k].trimmed();
             const QVector<qint64> ids = idsOfName.value(name);
-            if (name.isEmpty() || ids.isEmpty())
+            if (name.isEmpty())
                 continue;
+            if (ids.isEmpty()) {
+                QString unit = r.className();
+                if (!r.trimmed(UnitName).isEmpty())
+                    unit += u"（"_s + r.trimmed(UnitName) + u"）"_s;
+                out.unknownNames << unit + u"："_s + name;
+                continue;
+            }
             if (ids.size() > 1) {
                 if (!shared.contains(name)) {
                     shared.insert(name);
@@ -229,10 +251,49 @@ RosterChanges rosterChanges(const QVector<Row>& rows, const QVector<std::pair<qi
 
 Generated generate(const QVector<Row>& rows, const Checked& checked, const QVector<std::pair<qint64, QString>>& students)
 {
-    QVector<ExclusionRow> all = academicRows(rows, checked);
-    all += movingRows(rows, checked);
+    Generated out;
+    QVector<ExclusionRow> all = academicRows(rows, checked, &out.unexpressedAcademic);
+    all += movingRows(rows, checked, &out.unexpressedClasses);
     all += nonMovingRows(rows, checked);
-    return Generated{cleanUp(all), rosterChanges(rows, students)};
+    out.conditions = cleanUp(all);
+    out.roster = rosterChanges(rows, students);
+    return out;
+}
+
+QString mismatchQuestion(const Generated& generated, const QStringList& divisionCourses)
+{
+    QStringList missing, examples;
+    int affected = 0;
+    for (const ExclusionRow& r : generated.conditions) {
+        bool lacks = false;
+        for (const QString& course : {r.course1, r.course2}) {
+            if (course == nonMovingMarker() || divisionCourses.contains(course))
+                continue;
+            lacks = true;
+            if (!missing.contains(course))
+                missing << course;
+        }
+        if (lacks && ++affected <= 3)
+            examples << r.class1 + r.course1 + u'-' + r.class2 + r.course2;
+    }
+    QStringList parts;
+    if (!missing.isEmpty())
+        parts << u"以下课程名在设课表内没有，用到它们的 "_s + QString::number(affected) + u" 行走班条件（如 "_s
+                + examples.join(u"、"_s) + u"）写入后不起作用："_s + missing.join(u"、"_s) + u"。设课表现有课程："_s
+                + (divisionCourses.isEmpty() ? u"（无）"_s : divisionCourses.join(u"、"_s))
+                + u"。课程名须与设课表一致（可先【更新到分工表】并在设课表内添加这些课程）。"_s;
+    if (!generated.roster.unknownNames.isEmpty())
+        parts << u"以下学生名单中的姓名在选课回信中没有，其走班和固二不会写入："_s
+                + generated.roster.unknownNames.join(u"；"_s) + u'。';
+    if (!generated.unexpressedClasses.isEmpty())
+        parts << u"以下班级的两个走班单元都在本班上课或都不在本班上课，无法写成走班同步条件，须另行安排上课地点："_s
+                + generated.unexpressedClasses.join(u"、"_s) + u'。';
+    if (!generated.unexpressedAcademic.isEmpty())
+        parts << u"以下班级有三个以上单元且学业课上课地点不同，其学业课走班同步条件无法自动生成，须手工添加："_s
+                + generated.unexpressedAcademic.join(u"、"_s) + u'。';
+    if (parts.isEmpty())
+        return {};
+    return u"生成走班条件前的检查：\n"_s + parts.join(u'\n') + u"\n仍要写入走班条件吗？"_s;
 }
 
 Status apply(const Database& db, ChangeNotifier* notifier, const Generated& generated, const void* origin)
@@ -265,6 +326,9 @@ Result<QString> run(const Database& db, ChangeNotifier* notifier, PlanChecks::Qu
     if (!plan)
         return Result<QString>::failure(u"读取分层计划失败："_s + plan.error());
     const QVector<Row> rows = PlanChecks::rowsOf(*plan);
+    // A place that is no class name is refused before any question, as the hand-over refuses it.
+    if (const QString refused = PlanChecks::placesRefusal(rows); !refused.isEmpty())
+        return Result<QString>::failure(refused);
     const std::optional<Checked> checked = PlanChecks::run(rows, questions);
     if (!checked)
         return Result<QString>::failure(QString());
@@ -274,6 +338,9 @@ Result<QString> run(const Database& db, ChangeNotifier* notifier, PlanChecks::Qu
     if (!students)
         return Result<QString>::failure(u"读取选课回信失败："_s + students.error());
     const Generated generated = generate(rows, *checked, *students);
+    if (const QString question = mismatchQuestion(generated, DivisionHandOver::divisionCourses(DivisionStorage(db)));
+        !question.isEmpty() && !questions.ask(question))
+        return Result<QString>::failure(QString());
     if (Status s = apply(db, notifier, generated, origin); !s)
         return Result<QString>::failure(s.error());
     return finalMessage(int(generated.conditions.size()), generated.roster.sharedNames);

@@ -34,8 +34,14 @@ QString planRowRefusal(const QVector<PlanChecks::Row>& rows, int subjects);
 
 // The rows of each kind in the order the plan gives them, before the clean-up; a row a unit
 // cannot fill keeps an empty field (the clean-up drops it).
-QVector<ExclusionRow> academicRows(const QVector<PlanChecks::Row>& rows, const PlanChecks::Checked& checked);
-QVector<ExclusionRow> movingRows(const QVector<PlanChecks::Row>& rows, const PlanChecks::Checked& checked);
+// `unexpressed`, when given, hears every class of three or more units whose units take an academic
+// test in different places: no row of two sides can say which of them meet.
+QVector<ExclusionRow> academicRows(const QVector<PlanChecks::Row>& rows, const PlanChecks::Checked& checked,
+                                   QStringList* unexpressed = nullptr);
+// `unexpressed`, when given, hears every class of two or more units for which no row can say which
+// lessons meet (both units in the class, or neither), each once.
+QVector<ExclusionRow> movingRows(const QVector<PlanChecks::Row>& rows, const PlanChecks::Checked& checked,
+                                 QStringList* unexpressed = nullptr);
 QVector<ExclusionRow> nonMovingRows(const QVector<PlanChecks::Row>& rows, const PlanChecks::Checked& checked);
 // Drops every row with an empty field and, of rows that repeat or mirror each other (each side
 // compared as class and course joined), keeps the last.
@@ -51,6 +57,8 @@ struct RosterChanges {
     QVector<PlaceWrite> writes;
     // Names listed in a unit that several students of 选课回信 share: none of them is written.
     QStringList sharedNames;
+    // Names listed in a unit that no student of 选课回信 has: "高二1（物走1）：张三".
+    QStringList unknownNames;
 };
 // For every name of every unit's list held by exactly one student (row id and 姓名): the unit's
 // trimmed 上课地点 and 固二; a student listed in several units gets the last unit's values.
@@ -60,7 +68,14 @@ RosterChanges rosterChanges(const QVector<PlanChecks::Row>& rows,
 struct Generated {
     QVector<ExclusionRow> conditions;  // after the clean-up, in table order
     RosterChanges roster;
+    QStringList unexpressedClasses;    // classes no moving-subject condition could be written for
+    QStringList unexpressedAcademic;   // classes of three or more units with academic tests apart
 };
+
+// What the generation would write that can have no effect, asked about before anything is
+// written: the courses of the conditions that 设课表 has no column for, the names of the lists
+// no student has, and the classes no condition could be written for. Empty when there is none.
+QString mismatchQuestion(const Generated& generated, const QStringList& divisionCourses);
 Generated generate(const QVector<PlanChecks::Row>& rows, const PlanChecks::Checked& checked,
                    const QVector<std::pair<qint64, QString>>& students);
 

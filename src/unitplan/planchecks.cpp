@@ -2,8 +2,10 @@
 
 #include "choicetables/planlayout.h"
 #include "core/helpers.h"
+#include "core/namerules.h"
 
 #include <QHash>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -142,6 +144,40 @@ std::optional<Checked> run(const QVector<Row>& rows, Questions& questions)
     if (!placesKnown(rows, checked, questions) || !unitsNamedOnce(rows, questions))
         return std::nullopt;
     return checked;
+}
+
+QString placeRefusal(const Row& row)
+{
+    const QString place = row.trimmed(Place);
+    if (place.isEmpty())
+        return {};
+    constexpr int kGradeLength = 2;
+    // The grade is the first two characters as the clerk counts them, the class label the rest.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, place);
+    qsizetype split = 0;
+    for (int k = 0; k < kGradeLength && finder.toNextBoundary() >= 0; ++k)
+        split = finder.position();
+    const QString grade = place.left(split), label = place.mid(split);
+    QString why = NameRules::refusal(NameRules::Kind::Grade, grade);
+    if (why.isEmpty() && label.isEmpty())
+        why = u"“"_s + place + u"”只有年级，没有班别。"_s;
+    if (why.isEmpty())
+        why = NameRules::refusal(NameRules::Kind::ClassLabel, label);
+    if (why.isEmpty())
+        return {};
+    QString unit = row.className();
+    if (!row.trimmed(UnitName).isEmpty())
+        unit += u"（"_s + row.trimmed(UnitName) + u"）"_s;
+    return u"走班单元 "_s + unit + u" 的上课地点不是班级名称："_s + why
+        + u"须按准确的年级班别名填写（两个字的年级名加班别），该年级班别名决定学生走班课表的打印正确与否。未作任何改动。"_s;
+}
+
+QString placesRefusal(const QVector<Row>& rows)
+{
+    for (const Row& r : rows)
+        if (QString refused = placeRefusal(r); !refused.isEmpty())
+            return refused;
+    return {};
 }
 
 QString emptyPlanMessage()

@@ -65,6 +65,14 @@ private:
 // answered No to a place question.
 std::optional<Checked> run(const QVector<Row>& rows, Questions& questions);
 
+// The one rule a unit's 上课地点 meets wherever the plan is handed on (更新到分工表 and
+// 生成相应走班条件): a class name, a grade of two characters followed by a class label of one to
+// three, with no character the names' rule refuses. The refusal naming the unit and the place,
+// or an empty text; a blank place is left to each caller's own question.
+QString placeRefusal(const Row& row);
+// The first unit whose place the rule refuses, or an empty text.
+QString placesRefusal(const QVector<Row>& rows);
+
 // The texts, as the clerk reads them.
 QString emptyPlanMessage();
 QString subjectsQuestion();

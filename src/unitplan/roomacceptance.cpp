@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using PlanLayout::Position;
 
@@ -119,6 +121,41 @@ QVector<CellChange> movingChanges(const PlannerListing& listing, Plan plan, cons
         if (teachers[home] != records[home].text(Position::Teachers))
             out << CellChange{records[home].id, Position::Teachers, teachers[home]};
     return out;
+}
+
+QString sharedRoomQuestion(const QVector<CellChange>& changes, const QVector<PlanRecord>& records)
+{
+    QVector<PlanRecord> after = records;
+    PlanCells::apply(after, changes);
+    auto classOf = [](const PlanRecord& r) -> QString {
+        return r.text(Position::Grade).trimmed() + r.text(Position::Section).trimmed();
+    };
+    auto label = [&classOf](const PlanRecord& r) -> QString {
+        return classOf(r) + u"（"_s + r.text(Position::UnitName).trimmed() + u"）"_s;
+    };
+    auto moves = [](const PlanRecord& r) {
+        const QString m = r.text(Position::Moving).trimmed();
+        return !m.isEmpty() && m != u"无"_s;
+    };
+    QStringList lines;
+    for (const CellChange& c : changes) {
+        if (c.position != Position::Place)
+            continue;
+        const auto unit =
+            std::find_if(after.cbegin(), after.cend(), [&c](const PlanRecord& r) { return r.id == c.id; });
+        if (unit == after.cend() || !moves(*unit))
+            continue;
+        const QString place = unit->text(Position::Place).trimmed();
+        for (const PlanRecord& other : std::as_const(after))
+            if (other.id != unit->id && moves(other) && classOf(other) == classOf(*unit)
+                && other.text(Position::Moving).trimmed() != unit->text(Position::Moving).trimmed()
+                && other.text(Position::Place).trimmed() == place)
+                lines << label(*unit) + u"与"_s + label(other) + u"同在 "_s + place;
+    }
+    if (lines.isEmpty())
+        return {};
+    return u"以下走班单元与本班另一个走班单元被安排在同一个上课地点，生成走班条件时无法写成同步条件，学生会在同一节课需到两处：\n"_s
+        + lines.join(u'\n') + u"\n仍要接受该方案吗？"_s;
 }
 
 QVector<CellChange> academicChanges(const PlannerListing& listing, const QVector<PlanRecord>& records)

@@ -28,6 +28,10 @@ QVector<int> rowsWithoutPlace(const PlannerListing& listing, Plan plan);
 // unit's initial appended to 授课教师 unless that mark is there already. Units are found by key;
 // a unit no longer in the plan is passed over.
 QVector<CellChange> movingChanges(const PlannerListing& listing, Plan plan, const QVector<PlanRecord>& records);
+// Asked before a moving listing's places are written: every unit the changes put into a room
+// that another moving unit of its own class (another 走一) already has, for no sync condition can
+// then say which of the two meets there. Empty when there is none.
+QString sharedRoomQuestion(const QVector<CellChange>& changes, const QVector<PlanRecord>& records);
 // An academic listing: 业X地点 of each unit with a place, only where it is blank or a grade
 // placeholder of two characters and 业X人数 is not Null; a completed place is never replaced.
 QVector<CellChange> academicChanges(const PlannerListing& listing, const QVector<PlanRecord>& records);

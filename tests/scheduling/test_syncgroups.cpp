@@ -81,8 +81,7 @@ TEST(SyncGroups, CheckReportsBreachesInBothDirections)
     ASSERT_TRUE(q.ok()) << q.error().toStdString();
     // 周一 1 and 周三 2 agree; 周二 3 breaks it one way and 周二 4 the other way; the null
     // cells of 高一1 on 周三, beside 高一2's 物理, are not compared.
-    EXPECT_EQ(*q, (QStringList{u"经查,走班同步条件 高一1物理-高一2物理在周二第 3节尚未满足！继续吗？"_s,
-                               u"经查,走班同步条件 高一1物理-高一2物理在周二第 4节尚未满足！继续吗？"_s}));
+    EXPECT_EQ(*q, (QStringList{u"高一1物理-高一2物理  周二第3节"_s, u"高一1物理-高一2物理  周二第4节"_s}));
 }
 
 // A row marked apart is broken where both lessons meet, and only there.
@@ -94,7 +93,7 @@ TEST(SyncGroups, CheckReportsARowMarkedApartWhereItsLessonsMeet)
     f.t.exec(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2, 类型) VALUES ('高一8', '物理', '高一9', '生物', '互斥')"_s);
     const Result<QStringList> q = SyncGroups::check(f.t.db, Week{5, 4, 2});
     ASSERT_TRUE(q.ok()) << q.error().toStdString();
-    EXPECT_EQ(*q, QStringList{u"经查,走班互斥条件 高一8物理-高一9生物在周一第 1节同时上课，有学生须同时上这两节课！继续吗？"_s});
+    EXPECT_EQ(*q, QStringList{u"高一8物理-高一9生物  周一第1节  互斥的两节同时上课"_s});
 }
 
 TEST(SyncGroups, EachRowIsNamedByItsKind)

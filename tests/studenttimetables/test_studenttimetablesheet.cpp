@@ -34,9 +34,7 @@ StoredClassTimetables week(const QStringList& classes)
 
 UnitTimetableExport::StudentNumbers numbers()
 {
-    UnitTimetableExport::StudentNumbers n;
-    n.numberOf.insert(u"张三"_s, u"1001"_s);
-    return n;
+    return UnitTimetableExport::StudentNumbers::of({ReplyRecord{u"1001"_s, u"张三"_s, u"高一1"_s, {}}});
 }
 
 UnitTimetableExport::BuiltSheet built(const QVector<QVariantMap>& units, const StoredClassTimetables& stored)

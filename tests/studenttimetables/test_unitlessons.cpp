@@ -40,6 +40,8 @@ TEST(UnitLessons, EachSlotFollowsTheFourSteps)
         QString home, place, academic, study;
         QString expected;
     };
+    QVariantMap takingHistory = stayingUnit(u"无"_s);
+    takingHistory.insert(u"业历人数"_s, 30);
     QVariantMap withStudy = movingUnit();
     withStudy.insert(u"自习配置"_s, u"高一7/业历/高一12"_s);
     const QVector<Case> cases{
@@ -47,12 +49,17 @@ TEST(UnitLessons, EachSlotFollowsTheFourSteps)
         {"moving, course in its place", movingUnit(), u"物走"_s, u"物走"_s, u""_s, u""_s, u"物走.高一3"_s},
         {"moving, place has another course", movingUnit(), u"物走"_s, u"化走"_s, u""_s, u""_s, u""_s},
         {"moving, academic-test course", movingUnit(), u"业历"_s, u""_s, u"业历"_s, u""_s, u"业历.高一5"_s},
+        // The home class's 业历 is for its other unit: this one takes 业历 in 高一5.
+        {"moving, home's academic-test course taken elsewhere", movingUnit(), u"业历"_s, u""_s, u""_s, u""_s, u""_s},
         {"moving, self-study", withStudy, u"数学"_s, u""_s, u""_s, u"业历"_s, u"自习.高一12"_s},
         {"moving, another unit's moving course", movingUnit(), u"化走"_s, u""_s, u""_s, u""_s, u""_s},
         {"staying, its own moving course", stayingUnit(u"化走"_s), u"化走"_s, u""_s, u""_s, u""_s, u"化走"_s},
         {"staying, another moving course", stayingUnit(u"化走"_s), u"物走"_s, u""_s, u""_s, u""_s, u""_s},
         {"regular, a course", stayingUnit(u"无"_s), u"体育"_s, u""_s, u""_s, u""_s, u"体育"_s},
         {"regular, a moving course", stayingUnit(u"无"_s), u"物走"_s, u""_s, u""_s, u""_s, u""_s},
+        {"regular, the academic test it takes at home", takingHistory, u"业历"_s, u""_s, u""_s, u""_s, u"业历"_s},
+        // A unit that studies 历史 takes no test of it: the home 业历 is for the class's other unit.
+        {"regular, an academic test it does not take", stayingUnit(u"无"_s), u"业历"_s, u""_s, u""_s, u""_s, u""_s},
     };
     for (const Case& c : cases) {
         const TimetableUnit unit = unitOf(c.unit);
@@ -73,6 +80,37 @@ TEST(UnitLessons, EachSlotFollowsTheFourSteps)
         EXPECT_EQ(grid->at(2, 2), c.expected) << c.what;
         EXPECT_EQ(grid->at(1, 1), u"语文"_s) << c.what;
         EXPECT_EQ(grid->at(2, 1), u"语文"_s) << c.what;
+    }
+}
+
+// A slot two places want the unit's students in is a clash, whatever the cell shows; a course the
+// unit does not take there wants nobody.
+TEST(UnitLessons, ASlotWantedByTwoPlacesIsAClash)
+{
+    struct Case {
+        const char* what;
+        QString home, place, academic;
+        QStringList clash;   // the lessons that want the students, empty when none clash
+    };
+    const QVector<Case> cases{
+        {"home lesson and the moving course", u"语文"_s, u"物走"_s, {}, {u"语文"_s, u"物走.高一3"_s}},
+        {"home lesson and the academic test", u"语文"_s, {}, u"业历"_s, {u"语文"_s, u"业历.高一5"_s}},
+        {"moving course and the academic test", u"化走"_s, u"物走"_s, u"业历"_s, {u"物走.高一3"_s, u"业历.高一5"_s}},
+        {"the home class's moving period", u"化走"_s, u"物走"_s, {}, {}},
+        {"the home 业历 taken elsewhere", u"业历"_s, {}, u"业历"_s, {}},
+        {"the moving course in another slot", u"语文"_s, u"化走"_s, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const QVector<ClassPeriod> rows{{u"高一1"_s, 1, {c.home}}, {u"高一3"_s, 1, {c.place}}, {u"高一5"_s, 1, {c.academic}}};
+        const Result<LessonGrid> grid = unitLessons(unitOf(movingUnit()), timetables(rows), 1, 1);
+        ASSERT_TRUE(grid.ok()) << c.what;
+        if (c.clash.isEmpty()) {
+            EXPECT_TRUE(grid->clashes.isEmpty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(grid->clashes.size(), 1) << c.what;
+        EXPECT_EQ(grid->clashes[0].lessons, c.clash) << c.what;
+        EXPECT_EQ(grid->at(1, 1), c.clash.last()) << c.what;
     }
 }
 

@@ -47,6 +47,17 @@ std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QStri
     return take<std::optional<QString>>().value_or(std::nullopt);
 }
 
+void ScriptedDialogs::listMessage(const QString& text, const QStringList& lines, const QString& title)
+{
+    record(u"list"_s, text, title, QString(), lines.join(u'\n'));
+}
+
+bool ScriptedDialogs::askYesNoOverList(const QString& text, const QStringList& lines, const QString& title)
+{
+    record(u"yesnolist"_s, text, title, QString(), lines.join(u'\n'));
+    return take<Answer>().value_or(Answer::No) == Answer::Yes;
+}
+
 std::optional<QString> ScriptedDialogs::chooseItem(const QString& prompt, const QString& title,
                                                    const QStringList& items, const QString& proposed)
 {

@@ -12,7 +12,7 @@
 class ScriptedDialogs : public Dialogs {
 public:
     struct Asked {
-        QString kind;   // "message", "yesno", "yesnocancel", "input", "choose", "open", "save", "color"
+        QString kind;   // "message", "list", "yesnolist", "yesno", "yesnocancel", "input", "choose", "open", "save", "color"
         QString text;
         QString title;
         QString proposed;   // the folder or file a file dialog starts from
@@ -31,6 +31,9 @@ public:
     void messageWithDetail(const QString& text, const QString& detail, const QString& title) override;
     bool askYesNo(const QString& text, const QString& title) override;
     Answer askYesNoCancel(const QString& text, const QString& title) override;
+    // Record the lines in `detail`, one a line; askYesNoOverList takes a Yes/No answer.
+    void listMessage(const QString& text, const QStringList& lines, const QString& title) override;
+    bool askYesNoOverList(const QString& text, const QStringList& lines, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
     // Answered by answerInput (an item's text) or answerInputCancel; records the items in `detail`,
     // one a line, and the proposed item in `proposed`.

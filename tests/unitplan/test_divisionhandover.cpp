@@ -76,8 +76,38 @@ TEST(DivisionHandOver, AUnitTaughtElsewhereNeedNotBeOpenedThere)
               u"系统当前固二走一设定（鼠标右击可显示）走班课不须设置到本表的有：/高一2-生走/"_s);
     EXPECT_EQ(HandOver::doneMessage(done->courses),
               u"已完成本次【导出-更新到分表】操作。除语文英语数学等课程外还须请按照单元计划表内各行指示的固二走一数据进行教学分工输入,"
-              u"其中走班课须开设：/生走/ ,但注意不须开设的课程是：/高一2-生走/"_s);
+              u"其中走班课须开设：/生走/ ,但注意不须开设的课程是：/高一2-生走/\n"_s
+              u"单元计划所需的以下课程设课表内还没有，须先在“开班设课分工表”内添加该课程并输入任课教师和节数，否则这些课不会排入课表："_s
+              u"生走（计划节数 4）"_s);
     EXPECT_EQ(HandOver::labelCaption(done->courses), u"按上表计划后不须开设的走班课：/高一2-生走/"_s);
+}
+
+// The closing message names every course the units need that 设课表 has no column for, the
+// academic-test courses too, with the periods the plan gives them or that it gives none.
+TEST(DivisionHandOver, TheCoursesTheDivisionLacksAreNamedWithTheirPeriods)
+{
+    const Unit withAcademic = moving(u"高一"_s, u"2"_s, u"物走"_s, u"高一3"_s).academic(Li, 12, u"高一4"_s);
+    struct Case {
+        const char* what;
+        QVector<Unit> units;
+        QStringList division;
+        QStringList lacking;
+    };
+    const QVector<Case> cases{
+        {"all present", {moving(u"高一"_s, u"1"_s, u"物走"_s, u"高一2"_s)}, {u"物走"_s}, {}},
+        {"moving course lacking, periods given twice",
+         {moving(u"高一"_s, u"1"_s, u"物走"_s, u"高一2"_s),
+          moving(u"高一"_s, u"3"_s, u"物走"_s, u"高一3"_s).set(PlanLayout::Periods, u"5"_s),
+          moving(u"高一"_s, u"4"_s, u"物走"_s, u"高一4"_s)},
+         {u"化走"_s},
+         {u"物走（计划节数 4、5）"_s}},
+        {"no periods given", {Unit(u"高一"_s, u"1"_s, u"化走"_s, u"化走1"_s, u"高一2"_s)}, {}, {u"化走（计划未给节数）"_s}},
+        {"academic-test course lacking", {withAcademic}, {u"物走"_s}, {u"业历（计划未给节数）"_s}},
+        {"academic-test course present", {withAcademic}, {u"物走"_s, u"业历"_s}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HandOver::lackingCourses(rows(c.units), c.division), c.lacking) << c.what;
+    EXPECT_TRUE(HandOver::doneMessage(HandOver::Courses{}).endsWith(u"\n单元计划所需的走班课程和学业课程，设课表内均已有。"_s));
 }
 
 TEST(DivisionHandOver, AnEmptyPlanShowsNothingAndOpensEverything)
@@ -201,7 +231,14 @@ INSTANTIATE_TEST_SUITE_P(Units, HandOverPlaces, ::testing::Values(
     PlaceCase{"PlaceTooShort", moving(u"高一"_s, u"1"_s, u"物走"_s, u" 高一 "_s), {HandOver::shortPlaceMessage()}, false},
     PlaceCase{"NoPeriods", Unit(u"高一"_s, u"1"_s, u"物走"_s, u"物走1"_s, u"高一2"_s), {HandOver::missingPeriodsMessage()}, true},
     PlaceCase{"StayingUnitUnchecked", Unit(u"高一"_s, u"1"_s, u"无"_s, u"行政班1"_s, QString()), {}, true},
-    PlaceCase{"NoSection", moving(u"高一"_s, u" "_s, u"物走"_s, u"高一2"_s), {u"提示：年级栏或班别栏不能有空！"_s}, false}),
+    PlaceCase{"NoSection", moving(u"高一"_s, u" "_s, u"物走"_s, u"高一2"_s), {u"提示：年级栏或班别栏不能有空！"_s}, false},
+    // The class-name rule the condition generation applies too, for staying units as well.
+    PlaceCase{"PlaceOfTwoClasses", moving(u"高一"_s, u"1"_s, u"物走"_s, u"高一1/2"_s),
+              {PlanChecks::placeRefusal(moving(u"高一"_s, u"1"_s, u"物走"_s, u"高一1/2"_s).row())}, false},
+    PlaceCase{"StayingUnitInAGrade", Unit(u"高一"_s, u"1"_s, u"无"_s, u"行政班1"_s, u"高一"_s),
+              {u"走班单元 高一1（行政班1） 的上课地点不是班级名称：“高一”只有年级，没有班别。"
+               u"须按准确的年级班别名填写（两个字的年级名加班别），该年级班别名决定学生走班课表的打印正确与否。未作任何改动。"_s},
+              false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

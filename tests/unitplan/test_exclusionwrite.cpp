@@ -22,6 +22,14 @@ protected:
         t.exec(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2) VALUES ('高二1', '物走', '高二2', '化走')"_s);
         for (const QString& name : {u"甲"_s, u"乙"_s, u"丙"_s, u"丁"_s})
             t.exec(u"INSERT INTO 选课回信 (姓名, 走班, 固二) VALUES (?, '旧', '旧')"_s, {name});
+        // The courses the worked example's conditions name, so they take effect.
+        for (const QString& course : {u"生走"_s, u"地理"_s, u"业生"_s, u"业地"_s, u"物走"_s, u"化走"_s})
+            addCourse(course);
+    }
+    void addCourse(const QString& course)
+    {
+        t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + SqlIdentifier::quote(course) + u" TEXT"_s);
+        t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + SqlIdentifier::quote(course + u"数"_s) + u" REAL"_s);
     }
     Result<QString> run(Answers& answers) { return ExclusionGeneration::run(t.db, &t.notifier, answers, this); }
     QStringList stored() const
@@ -95,6 +103,19 @@ TEST_P(ExclusionRefused, LeavesTheConditionsAndRosterAsTheyWere)
     EXPECT_TRUE(heard.isEmpty());
 }
 
+QVector<Unit> placed(const QString& place)
+{
+    QVector<Unit> plan = workedExample();
+    plan << Unit(u"高一"_s, u"3"_s, u"物走"_s, u"物走3"_s, place).students(u"/甲/"_s);
+    return plan;
+}
+
+QString notAClass(const QString& why)
+{
+    return u"走班单元 高一3（物走3） 的上课地点不是班级名称："_s + why
+        + u"须按准确的年级班别名填写（两个字的年级名加班别），该年级班别名决定学生走班课表的打印正确与否。未作任何改动。"_s;
+}
+
 QVector<Unit> withAcademic(Subject s)
 {
     QVector<Unit> plan = workedExample();
@@ -107,8 +128,72 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExclusionRefused, ::testing::Values(
     Refused{"ChemistryWithoutPlace", withAcademic(Hua), {true}, u"业化地点 列的 高一3 行 不能为空！"_s},
     Refused{"BiologyWithoutPlace", withAcademic(Sheng), {true}, u"业生地点 列的 高一3 行 不能为空！"_s},
     Refused{"NoAtAPlaceQuestion",
-            {Unit(u"高一"_s, u"3"_s, u"物走"_s, u"物走3"_s, u"实验楼"_s).students(u"/甲/"_s)}, {true, false}, {}}),
+            {Unit(u"高一"_s, u"3"_s, u"物走"_s, u"物走3"_s, u"实验楼"_s).students(u"/甲/"_s)}, {true, false}, {}},
+    // A place that is no class name is refused before any question, by the names' rule.
+    Refused{"PlaceOfTwoClasses", placed(u"高一1/2"_s), {true, true},
+            notAClass(u"班别“1/2”中含有“/”。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。"_s)},
+    Refused{"PlacePlus", placed(u"+"_s), {true, true},
+            notAClass(u"年级名“+”中含有“+”。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。"_s)},
+    Refused{"PlaceDot", placed(u"."_s), {true, true},
+            notAClass(u"年级名“.”中含有“.”。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。"_s)},
+    Refused{"PlaceWithBell", placed(u"高一\a1"_s), {true, true},
+            notAClass(u"班别“□1”中含有控制字符（如换行、制表符）。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。"_s)},
+    Refused{"PlaceOfFourteen", placed(u"高一很很很很很很很很很很很很"_s), {true, true},
+            notAClass(u"班别“很很很很很很很很很很…”超过3个字，请修改。"_s)},
+    Refused{"GradePlaceholder", placed(u"高二"_s), {true, true}, notAClass(u"“高二”只有年级，没有班别。"_s)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What would be written to no effect is named in one question before any write; No writes nothing.
+TEST_F(ExclusionWrite, NamesThatMatchNothingAreAskedAboutBeforeWriting)
+{
+    struct Case {
+        const char* what;
+        QVector<Unit> plan;
+        QStringList dropped;   // courses 设课表 lacks in this school
+        QString named;         // a line of the question
+    };
+    QVector<Unit> unknownStudent = workedExample();
+    unknownStudent[0].students(u"/甲/乙/戊/"_s);
+    QVector<Unit> threeUnits = workedExample();
+    threeUnits << Unit(u"高一"_s, u"2"_s, u"化走"_s, u"化走2"_s, u"高一2"_s).academic(Sheng, 4, u"高一2"_s).students(u"/甲/"_s);
+    QVector<Unit> sharedRoom = workedExample();
+    sharedRoom << Unit(u"高一"_s, u"8"_s, u"化走"_s, u"化走8"_s, u"高一8"_s).students(u"/甲/"_s)
+               << Unit(u"高一"_s, u"8"_s, u"物走"_s, u"物走8"_s, u"高一8"_s).students(u"/乙/"_s);
+    const QVector<Case> cases{
+        {"the full subject name is another course here", workedExample(), {u"地理"_s},
+         u"以下课程名在设课表内没有，用到它们的 2 行走班条件（如 高一2生走-高一7地理、高一7地理-高一2非走课互斥）写入后不起作用："
+         u"地理。设课表现有课程：生走、业生、业地、物走、化走。课程名须与设课表一致（可先【更新到分工表】并在设课表内添加这些课程）。"_s},
+        {"a moving label the division lacks", workedExample(), {u"生走"_s},
+         u"以下课程名在设课表内没有，用到它们的 1 行走班条件（如 高一2生走-高一7地理）写入后不起作用："
+         u"生走。设课表现有课程：业生、业地、物走、化走、地理。课程名须与设课表一致（可先【更新到分工表】并在设课表内添加这些课程）。"_s},
+        {"a listed name no student has", unknownStudent, {},
+         u"以下学生名单中的姓名在选课回信中没有，其走班和固二不会写入：高一2（生走2）：戊。"_s},
+        {"three units of a class taking an academic test apart", threeUnits, {},
+         u"以下班级有三个以上单元且学业课上课地点不同，其学业课走班同步条件无法自动生成，须手工添加：高一2。"_s},
+        {"two units of a class in its own room", sharedRoom, {},
+         u"以下班级的两个走班单元都在本班上课或都不在本班上课，无法写成走班同步条件，须另行安排上课地点：高一8。"_s},
+    };
+    for (const Case& c : cases) {
+        t.exec(u"DELETE FROM 分层计划"_s);
+        for (const QString& course : c.dropped)
+            for (const QString& column : QStringList{course, course + u"数"_s})
+                t.exec(u"ALTER TABLE 设课表 DROP COLUMN "_s + SqlIdentifier::quote(column));
+        store(t.sql(), c.plan);
+        Answers answers{true};   // 6 subjects; then No
+        const Result<QString> done = run(answers);
+        ASSERT_FALSE(done.ok()) << c.what;
+        ASSERT_FALSE(answers.asked.isEmpty()) << c.what;
+        const QStringList lines = answers.asked.last().split(u'\n');
+        EXPECT_EQ(lines.value(0), u"生成走班条件前的检查："_s) << c.what;
+        EXPECT_EQ(lines.value(1), c.named) << c.what;
+        EXPECT_EQ(lines.last(), u"仍要写入走班条件吗？"_s) << c.what;
+        EXPECT_EQ(stored(), earlier) << c.what;
+        EXPECT_EQ(roster(), untouchedRoster) << c.what;
+        EXPECT_TRUE(heard.isEmpty()) << c.what;
+        for (const QString& course : c.dropped)
+            addCourse(course);
+    }
+}
 
 TEST_F(ExclusionWrite, StudentsOfOneNameAreNeitherWrittenAndNamed)
 {

@@ -61,6 +61,25 @@ TEST(RoomAcceptance, PlanTwoAppendsTheMarkToTheHomeClassesTeachers)
               (QVector<CellChange>{{2, Place, u"高二5"_s}, {3, Place, u"高二5"_s}, {5, Place, u"高二6"_s}}));
 }
 
+// Two units of one class in one room leave no sync condition to write: the clerk is warned
+// before the places are written. A unit of another class hosted there is the planner's packing.
+TEST(RoomAcceptance, ARoomAnotherUnitOfTheClassHasIsNamed)
+{
+    const QVector<PlanRecord> records = planRecords({
+        with(movingUnit(u"高二"_s, u"历走"_s, u"8"_s, 20), u"上课地点"_s, u"高二8"_s),   // 1
+        movingUnit(u"高二"_s, u"化走"_s, u"8"_s, 25),                                    // 2
+        movingUnit(u"高二"_s, u"化走"_s, u"9"_s, 10),                                    // 3
+    });
+    const QVector<CellChange> shared =
+        RoomAcceptance::movingChanges(movingRows({{2, u"高二8"_s}, {3, u"高二8"_s}}), Plan::First, records);
+    EXPECT_EQ(RoomAcceptance::sharedRoomQuestion(shared, records),
+              u"以下走班单元与本班另一个走班单元被安排在同一个上课地点，生成走班条件时无法写成同步条件，学生会在同一节课需到两处：\n"
+              u"高二8（化走8）与高二8（历走8）同在 高二8\n仍要接受该方案吗？"_s);
+    const QVector<CellChange> apart =
+        RoomAcceptance::movingChanges(movingRows({{2, u"高二9"_s}, {3, u"高二8"_s}}), Plan::First, records);
+    EXPECT_EQ(RoomAcceptance::sharedRoomQuestion(apart, records), QString());
+}
+
 TEST(RoomAcceptance, PassesOverBlankPlacesAndUnitsNoLongerInThePlan)
 {
     const QVector<PlanRecord> records = planRecords({movingUnit(u"高二"_s, u"物走"_s, u"5"_s, 12),

@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -49,6 +53,40 @@ Dialogs::Answer WidgetDialogs::askYesNoCancel(const QString& text, const QString
     const auto b = ask(m_parent, QMessageBox::Question, titleOr(title), text,
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     return b == QMessageBox::Yes ? Answer::Yes : b == QMessageBox::No ? Answer::No : Answer::Cancel;
+}
+
+bool WidgetDialogs::showList(const QString& text, const QStringList& lines, const QString& title, bool question)
+{
+    QDialog dialog(m_parent);
+    dialog.setWindowTitle(titleOr(title));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(text, &dialog);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto* list = new QPlainTextEdit(&dialog);
+    list->setReadOnly(true);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    list->setPlainText(lines.join(u'\n'));
+    layout->addWidget(list, 1);
+    const QDialogButtonBox::StandardButtons shown =
+        question ? QDialogButtonBox::Yes | QDialogButtonBox::No : QDialogButtonBox::StandardButtons(QDialogButtonBox::Ok);
+    auto* buttons = new QDialogButtonBox(shown, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(560, 420);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void WidgetDialogs::listMessage(const QString& text, const QStringList& lines, const QString& title)
+{
+    showList(text, lines, title, false);
+}
+
+bool WidgetDialogs::askYesNoOverList(const QString& text, const QStringList& lines, const QString& title)
+{
+    return showList(text, lines, title, true);
 }
 
 std::optional<QString> WidgetDialogs::input(const QString& prompt, const QString& title, const QString& defaultText)

@@ -13,6 +13,8 @@ public:
     void messageWithDetail(const QString& text, const QString& detail, const QString& title) override;
     bool askYesNo(const QString& text, const QString& title) override;
     Answer askYesNoCancel(const QString& text, const QString& title) override;
+    void listMessage(const QString& text, const QStringList& lines, const QString& title) override;
+    bool askYesNoOverList(const QString& text, const QStringList& lines, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
     std::optional<QString> chooseItem(const QString& prompt, const QString& title, const QStringList& items,
                                       const QString& proposed) override;
@@ -22,5 +24,6 @@ public:
 
 private:
     QString titleOr(const QString& title) const;
+    bool showList(const QString& text, const QStringList& lines, const QString& title, bool question);
     QWidget* m_parent;
 };

@@ -238,9 +238,10 @@ void PairedClassesPanel::checkSyncGroups()
         m_ctx.dialogs.message(breaches.error());
         return;
     }
-    for (const QString& q : *breaches)
-        if (!m_ctx.dialogs.askYesNo(q))
-            return;
+    if (!breaches->isEmpty()) {
+        m_ctx.dialogs.listMessage(SyncGroups::breachHeading(breaches->size()), *breaches);
+        return;
+    }
     m_ctx.dialogs.message(SyncGroups::checkDoneMessage());
 }
 

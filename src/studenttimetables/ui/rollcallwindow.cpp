@@ -4,6 +4,7 @@
 #include "choicetables/unitplanstorage.h"
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
+#include "studenttimetables/weekreadiness.h"
 #include "platform/fileopener.h"
 #include "platform/pagesurface.h"
 #include "studenttimetables/rollcallbook.h"
@@ -144,6 +145,7 @@ void RollCallWindow::showRollCall()
 {
     using Rows = Result<QVector<RollCall::Row>>;
     QString refusal;
+    QStringList notHeld;
     {
         BusyCursor busy;
         const Result<RollCall::Data> data = RollCall::Data::read(m_ctx.db);
@@ -151,6 +153,7 @@ void RollCallWindow::showRollCall()
                                           m_ctx.state.PeriodsPerDay)
                          : Rows::failure(data.error());
         if (rows) {
+            notHeld = RollCall::lessonsNotHeld(*data, *rows, m_days->currentText(), m_periods->currentText());
             m_grid.fill(std::move(rows.value()), static_cast<int>(m_classes.size()));
             showGrid();
         } else {
@@ -159,6 +162,9 @@ void RollCallWindow::showRollCall()
     }
     if (!refusal.isEmpty())
         m_ctx.dialogs.message(refusal);
+    else if (!notHeld.isEmpty())
+        m_ctx.dialogs.listMessage(RollCall::lessonsNotHeldHeading(m_days->currentText(), m_periods->currentText()),
+                                  notHeld);
 }
 
 void RollCallWindow::moveSelectedRows()
@@ -210,8 +216,26 @@ void RollCallWindow::printBook()
                         [this](const QString& text) { m_ctx.dialogs.message(text); });
 }
 
+std::optional<bool> RollCallWindow::weekIsClear()
+{
+    const SharedState& state = m_ctx.state;
+    const Result<WeekReadiness::Findings> findings =
+        WeekReadiness::examine(m_ctx.db, state.DaysPerWeek, state.PeriodsPerDay, state.MorningPeriods);
+    if (!findings) {
+        m_ctx.dialogs.message(findings.error());
+        return std::nullopt;
+    }
+    if (findings->clear())
+        return true;
+    if (!m_ctx.dialogs.askYesNoOverList(findings->heading(u"仍要导出考勤表吗？"_s), findings->lines()))
+        return std::nullopt;
+    return false;
+}
+
 void RollCallWindow::exportCurrentPeriod()
 {
+    if (!weekIsClear())
+        return;
     const QString sheet = m_days->currentText() + u'第' + m_periods->currentText() + u'节';
     const QString path = m_ctx.dialogs.workbookFileName(u"导出当前节次"_s, m_ctx.state.AppFolder + sheet + u".xlsx"_s);
     if (path.isEmpty())
@@ -243,6 +267,9 @@ void RollCallWindow::exportWholeWeek()
     }
     if (!W::complete(data->rowCount(), *replies, state.PeriodsPerDay) && !dialogs.askYesNo(W::completenessQuestion()))
         return;
+    const std::optional<bool> clear = weekIsClear();
+    if (!clear)
+        return;
     const QString path =
         dialogs.workbookFileName(u"导出全周考勤表及学生走班统计表"_s, state.AppFolder + u"全周考勤表.xlsx"_s);
     if (path.isEmpty())
@@ -273,5 +300,5 @@ void RollCallWindow::exportWholeWeek()
         return;
     }
     m_ctx.opener.open(path);
-    dialogs.message(W::closingMessage());
+    dialogs.message(*clear ? W::closingMessage() : W::closingOverFindingsMessage());
 }

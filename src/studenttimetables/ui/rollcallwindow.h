@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QPlainTextEdit;
@@ -34,6 +35,9 @@ public:
     void exportWholeWeek();     // Command2 "导出全周考勤表及学生走班统计表"
 
 private:
+    // Examines the week before a roll call is written: true when clear, false when the clerk goes
+    // on over the findings listed, nullopt when he stops (or the tables cannot be read).
+    std::optional<bool> weekIsClear();
     void showGrid();
     void enlarge(int row, int column);
 

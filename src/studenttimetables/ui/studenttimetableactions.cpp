@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"
 #include "studenttimetables/unittimetableexport.h"
+#include "studenttimetables/weekreadiness.h"
 #include "timetable/studenttimetablestorage.h"
 
 #include <QApplication>
@@ -53,6 +54,15 @@ void StudentTimetableActions::unitTimetable()
         dialogs.message(Export::failureMessage() + u'\n' + (numbers ? timetables.error() : numbers.error()));
         return;
     }
+    const Result<WeekReadiness::Findings> findings =
+        WeekReadiness::examine(m_ctx.db, state.DaysPerWeek, state.PeriodsPerDay, state.MorningPeriods);
+    if (!findings) {
+        dialogs.message(findings.error());
+        return;
+    }
+    if (!findings->clear()
+        && !dialogs.askYesNoOverList(findings->heading(Export::findingsQuestion()), findings->lines()))
+        return;
     Result<Export::BuiltSheet> built = Export::buildSheet(*units, *timetables, *numbers, state.DaysPerWeek,
                                                           state.PeriodsPerDay, state.MorningPeriods);
     if (!built) {
@@ -83,7 +93,7 @@ void StudentTimetableActions::unitTimetable()
         dialogs.message(Export::failureMessage() + u'\n' + rebuilt.error() + u"\n学生课表保持原样。"_s);
         return;
     }
-    dialogs.message(Export::doneMessage());
+    dialogs.message(findings->clear() ? Export::doneMessage() : Export::doneOverFindingsMessage());
 }
 
 void StudentTimetableActions::messages(TimetableMessages::Kind kind)

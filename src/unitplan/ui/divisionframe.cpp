@@ -293,6 +293,14 @@ void DivisionFrame::accept()
             ctx.dialogs.message(*why);
             return;
         }
+        const Result<QVector<ReplyPlacement>> placed = ReplyPlacements::read(ctx.db.connection());
+        if (!placed) {
+            ctx.dialogs.message(placed.error());
+            return;
+        }
+        if (const QString question = DivisionAcceptance::otherPathQuestion(*placed);
+            !question.isEmpty() && !ctx.dialogs.askYesNo(question))
+            return;
         m_order->sortByField(u"班号"_s);
         const bool six = ctx.dialogs.askYesNo(DivisionAcceptance::electivesQuestion());
         const DivisionAcceptance::Changes changes = DivisionAcceptance::build(in->rows, in->replies, in->plan, six);

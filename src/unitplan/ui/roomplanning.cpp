@@ -135,7 +135,11 @@ void RoomPlanning::acceptMoving(const PlannerListing& listing)
         dialogs.message(records.error());
         return;
     }
-    write(RoomAcceptance::movingChanges(listing, plan, *records));
+    const QVector<CellChange> changes = RoomAcceptance::movingChanges(listing, plan, *records);
+    if (const QString question = RoomAcceptance::sharedRoomQuestion(changes, *records);
+        !question.isEmpty() && !dialogs.askYesNo(question))
+        return;
+    write(changes);
 }
 
 void RoomPlanning::acceptAcademic(const PlannerListing& listing)

@@ -1,6 +1,9 @@
 #include "platform/ui/widgetdialogs.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -61,6 +64,8 @@ TEST(WidgetDialogs, TextsFromOutsideAreShownAsTheyAreInEveryKindOfBox)
         {"yes or no", [&] { EXPECT_FALSE(dialogs.askYesNo(kCrafted)); }},
         {"yes, no or cancel", [&] { EXPECT_EQ(dialogs.askYesNoCancel(kCrafted), Dialogs::Answer::Cancel); }},
         {"input", [&] { EXPECT_FALSE(dialogs.input(kCrafted).has_value()); }},
+        {"list", [&] { dialogs.listMessage(kCrafted, {u"甲"_s}); }},
+        {"yes or no over a list", [&] { EXPECT_FALSE(dialogs.askYesNoOverList(kCrafted, {u"甲"_s})); }},
     };
     for (const auto& k : kinds) {
         const Shown shown = showAndClose(k.show);
@@ -69,4 +74,27 @@ TEST(WidgetDialogs, TextsFromOutsideAreShownAsTheyAreInEveryKindOfBox)
         for (Qt::TextFormat format : shown.formats)
             EXPECT_EQ(format, Qt::PlainText) << k.kind;
     }
+}
+
+// The list window shows every line in one scrolling text and answers Yes from its Yes button.
+TEST(WidgetDialogs, AListShowsEveryLineAndAnswersYes)
+{
+    WidgetDialogs widgets;
+    Dialogs& dialogs = widgets;
+    QString shownLines;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        if (const QPlainTextEdit* list = dialog->findChild<QPlainTextEdit*>())
+            shownLines = list->toPlainText();
+        if (QDialogButtonBox* buttons = dialog->findChild<QDialogButtonBox*>())
+            buttons->button(QDialogButtonBox::Yes)->click();
+    });
+    poll.start(10);
+    const bool yes = dialogs.askYesNoOverList(u"经查："_s, {u"高一1物走-高一2化走  周一第2节"_s, u"<b>二</b>"_s});
+    poll.stop();
+    EXPECT_TRUE(yes);
+    EXPECT_EQ(shownLines, u"高一1物走-高一2化走  周一第2节\n<b>二</b>"_s);
 }

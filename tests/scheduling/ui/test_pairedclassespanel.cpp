@@ -75,3 +75,44 @@ TEST(PairedClassesPanel, AddsDeletesPairsAndBuildsOneGroupOfOverlappingRows)
 }
 
 } // namespace
+
+namespace {
+
+// The panel's context on a small plan of 5 days by 4 periods.
+struct PanelFixture {
+    BoardFixture f;
+    ScriptedDialogs dialogs;
+    AppSettings settings{f.t.folder() + u"settings.ini"_s};
+    RecordingOpener opener;
+    SchoolPlan plan;
+    PanelFixture() { plan.week = Week{5, 4, 2}; }
+    AppContext context() { return AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier}; }
+};
+
+// Every slot that breaks a sync row is listed in one window, not asked about one box each; a
+// week that meets every row gets the closing message alone.
+TEST(PairedClassesPanel, UnmetSyncSlotsAreListedInOneWindow)
+{
+    PanelFixture w;
+    BoardFixture& f = w.f;
+    ScriptedDialogs& dialogs = w.dialogs;
+    f.t.exec(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2) VALUES ('高一1', '物走', '高一2', '化走')"_s);
+    const QString insert = u"INSERT INTO 班级课表 (班级, 节序, 周一, 周二) VALUES (?, ?, ?, ?)"_s;
+    for (int p = 1; p <= 4; ++p) {
+        f.t.exec(insert, {u"高一1"_s, p, p <= 3 ? u"物走"_s : u"语文"_s, p == 2 ? u"物走"_s : u"数学"_s});
+        f.t.exec(insert, {u"高一2"_s, p, p == 1 ? u"化走"_s : u"英语"_s, p == 2 ? u"化走"_s : u"数学"_s});
+    }
+    PairedClassesPanel frame(w.context(), w.plan);
+    frame.checkSyncGroups();
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked()[0].kind, u"list"_s);
+    EXPECT_EQ(dialogs.asked()[0].text, u"经查,以下 2 处走班条件尚未满足（走班条件、星期、节次）："_s);
+    EXPECT_EQ(dialogs.asked()[0].detail, u"高一1物走-高一2化走  周一第2节\n高一1物走-高一2化走  周一第3节"_s);
+
+    dialogs.clear();
+    f.t.exec(u"UPDATE 班级课表 SET 周一 = '化走' WHERE 班级 = '高一2' AND 节序 IN (2, 3)"_s);
+    frame.checkSyncGroups();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"除有提示外，走班同步条件表内各行均检查满足！"_s});
+}
+
+} // namespace

@@ -171,6 +171,7 @@ TEST(RollCallWindow, PrintsTheGridUnderTheListsTitles)
 
     f.pick(2, 4);
     f.click(u"Command1"_s);
+    f.dialogs.clear();   // the roll call's note on 甲's 自习 (see ALessonTheTimetableNoLongerHoldsIsNamed)
     f.pick(0, 0);   // changed after the roll call: the titles follow, the rows stay
     f.dialogs.answerYes();
     f.click(u"Command3"_s);
@@ -203,6 +204,7 @@ TEST(RollCallWindow, ExportsThePeriodShownInItsOrder)
     WindowFixture f;
     f.open();
     const QString empty = f.path(u"空.xlsx"_s);
+    f.dialogs.answerYes();   // go on over the week check's findings (see the test below)
     f.dialogs.answerFile(empty);
     f.click(u"Command4"_s);
     Result<WorkbookData> read = WorkbookReader::read(empty);
@@ -216,6 +218,7 @@ TEST(RollCallWindow, ExportsThePeriodShownInItsOrder)
     f.click(u"Command5"_s);
     const QStringList moved = f.shown();
     const QString path = f.path(u"当前.xlsx"_s);
+    f.dialogs.answerYes();
     f.dialogs.answerFile(path);
     f.click(u"Command4"_s);
     EXPECT_TRUE(f.dialogs.messages().isEmpty());
@@ -229,6 +232,7 @@ TEST(RollCallWindow, ExportsThePeriodShownInItsOrder)
         EXPECT_EQ(sheet.rows[r + 1].join(u'|'), moved[r]);
 
     // A file that cannot be written is reported.
+    f.dialogs.answerYes();
     f.dialogs.answerFile(f.path(u"无此目录/当前.xlsx"_s));
     f.click(u"Command4"_s);
     ASSERT_EQ(f.dialogs.messages().size(), 1);
@@ -238,6 +242,8 @@ TEST(RollCallWindow, ExportsThePeriodShownInItsOrder)
 TEST(RollCallWindow, WholeWeekWorkbookEndsOnTheLastPeriod)
 {
     WindowFixture f;
+    // 高一1 takes its lessons at home in 周三 5 while its unit's 物走 is taught in 高一3 then.
+    f.t.exec(u"UPDATE 班级课表 SET 周三 = '物走' WHERE 班级 = '高一1' AND 节序 = 5"_s);
     f.open();
     const QString path = f.path(u"全周.xlsx"_s);
     f.dialogs.answerFile(path);
@@ -271,9 +277,56 @@ TEST(RollCallWindow, WholeWeekWorkbookEndsOnTheLastPeriod)
     // A workbook that could not be written is reported instead of the congratulation.
     WindowFixture failing;
     failing.open();
+    failing.dialogs.answerYes();
     failing.dialogs.answerFile(failing.path(u"无此目录/全周.xlsx"_s));
     failing.click(u"Command2"_s);
     ASSERT_EQ(failing.dialogs.messages().size(), 2);
     EXPECT_TRUE(failing.dialogs.messages()[1].contains(u"工作簿没有写出"_s));
     EXPECT_TRUE(failing.opener.opened.isEmpty());
+}
+
+// Before a roll call is written the week is checked against the plan: the students wanted in two
+// places are listed in one window; No writes nothing, Yes never ends with the congratulation.
+TEST(RollCallWindow, AWeekTheStudentsCannotFollowIsListedBeforeExporting)
+{
+    for (const bool goOn : {false, true}) {
+        WindowFixture f;
+        f.open();
+        const QString path = f.path(u"全周.xlsx"_s);
+        if (goOn) {
+            f.dialogs.answerYes();
+            f.dialogs.answerFile(path);
+        }
+        f.click(u"Command2"_s);
+        ASSERT_FALSE(f.dialogs.asked().isEmpty());
+        const ScriptedDialogs::Asked& list = f.dialogs.asked().first();
+        EXPECT_EQ(list.kind, u"yesnolist"_s);
+        EXPECT_EQ(list.text, u"经查，按目前的班级课表：3 名学生共有 3 节课需同时到两处上课。学生无法照此上课（见下表）。仍要导出考勤表吗？"_s);
+        EXPECT_EQ(list.detail, u"【同一节课需到两处上课的学生】\n高一1 3 人：周三第5节 语文/物走.高一3"_s);
+        if (goOn) {
+            EXPECT_EQ(f.opener.opened, QStringList{path});
+            EXPECT_EQ(f.dialogs.messages().value(1),
+                      u"全周学生考勤表和学生走班统计表已导出，但导出前查出的问题尚未解决，学生无法照此上课。请调整班级课表、重新导出固二走一课表后再导出考勤表。"_s);
+        } else {
+            EXPECT_EQ(f.dialogs.asked().size(), 1);
+            EXPECT_TRUE(f.opener.opened.isEmpty());
+            EXPECT_FALSE(QFile::exists(path));
+        }
+    }
+}
+
+// A roll call whose students' lessons the class timetables no longer hold says so at once.
+TEST(RollCallWindow, ALessonTheTimetableNoLongerHoldsIsNamed)
+{
+    WindowFixture f;
+    f.t.exec(u"UPDATE 班级课表 SET 周三 = '化走' WHERE 班级 = '高一3'"_s);
+    f.open();
+    f.pick(2, 4);
+    f.click(u"Command1"_s);
+    ASSERT_EQ(f.dialogs.asked().size(), 1);
+    EXPECT_EQ(f.dialogs.asked()[0].kind, u"list"_s);
+    EXPECT_EQ(f.dialogs.asked()[0].text,
+              u"以下学生的课在周三第5节的班级课表内找不到（班级课表在导出学生课表后已改动，或走班单元的课程没有排入课表），"
+              u"这些学生无法照此点名册上课。请调整班级课表后重新导出固二走一课表："_s);
+    EXPECT_EQ(f.dialogs.asked()[0].detail, u"高一1 物走.高一3 1人\n高一1 自习 1人"_s);
 }

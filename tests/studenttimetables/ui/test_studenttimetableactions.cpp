@@ -34,10 +34,22 @@ struct ActionsFixture {
                 t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 周二) VALUES (?, ?, ?, ?)"_s,
                        {cls, p, p == 1 ? u"物走"_s : u"语文"_s, u"数学"_s});
         t.exec(u"INSERT INTO 分层计划 (年级, 班别, 走一, 上课地点, 学生名单) VALUES ('高一', '1', '物走', '高一2', '/张三/李四/')"_s);
-        t.exec(u"INSERT INTO 选课回信 (学号, 姓名) VALUES ('1001', '张三'), ('1002', '张三'), ('1003', '李四')"_s);
+        // Two students named 张三, told apart by their home class.
+        t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES ('1001', '张三', '高一2'), ('1002', '张三', '高一1'), "
+               u"('1003', '李四', '高一1')"_s);
         t.exec(u"INSERT INTO 学生课表 (学号, 姓名, 节序, 周一) VALUES ('9', '旧生', 1, '旧课')"_s);
     }
     void run() { StudentTimetableActions(ctx).unitTimetable(); }
+    // Runs the export answering Yes throughout and saving to `path`; every text asked.
+    QStringList runToTheEnd()
+    {
+        dialogs.answerYes();
+        dialogs.answerYes();
+        dialogs.answerFile(path);
+        dialogs.answerYes();
+        run();
+        return dialogs.texts();
+    }
     QStringList names() const { return t.column(u"SELECT 姓名 FROM 学生课表 ORDER BY rowid"_s); }
 };
 
@@ -51,24 +63,18 @@ const QString kLast =
 TEST(UnitTimetableAction, YesStoresTheWrittenSheetAsTheStudentTimetables)
 {
     ActionsFixture f;
-    f.dialogs.answerYes();
-    f.dialogs.answerYes();
-    f.dialogs.answerFile(f.path);
-    f.dialogs.answerYes();
-    f.run();
-    const QStringList texts = f.dialogs.texts();
+    const QStringList texts = f.runToTheEnd();
     ASSERT_EQ(texts.size(), 6) << texts.join(u'\n').toStdString();
     EXPECT_EQ(texts[0], kFirst);
     // No requirement rows: none counted, never a negative number.
     EXPECT_EQ(texts[1], u"提示: 请确认已正确完成全部课表编排，才能导出正确的学生课表！须确认当前课表方案满足目前系统  1 个走班单元计划和  0 个走班同步条件以及 0 个走班开课要求.继续吗？"_s);
     EXPECT_EQ(texts[2], u"已经检查过固二走一走班单元计划表，下面开始进行学生课表输出。"_s);
-    EXPECT_TRUE(texts[4].startsWith(kLast));
-    EXPECT_TRUE(texts[4].contains(u"学号取自第一行：\n张三"_s)) << texts[4].toStdString();
+    EXPECT_EQ(texts[4], kLast);
     EXPECT_EQ(texts[5], u"OK!学生课表的导出工作顺利完成。"_s);
     EXPECT_EQ(f.opener.opened, QStringList{f.path});
     EXPECT_EQ(f.names(), (QStringList{u"张三"_s, u"张三"_s, u"李四"_s, u"李四"_s}));
     EXPECT_EQ(f.t.column(u"SELECT 学号 || 周一 FROM 学生课表 ORDER BY rowid"_s),
-              (QStringList{u"1001物走.高一2"_s, u"1001语文"_s, u"1003物走.高一2"_s, u"1003语文"_s}));
+              (QStringList{u"1002物走.高一2"_s, u"1002语文"_s, u"1003物走.高一2"_s, u"1003语文"_s}));
 }
 
 TEST(UnitTimetableAction, NoAFailedReadAndARefusedPlanKeepTheOldTable)
@@ -108,6 +114,88 @@ TEST(UnitTimetableAction, NoAFailedReadAndARefusedPlanKeepTheOldTable)
         EXPECT_TRUE(f.opener.opened.isEmpty());
         EXPECT_EQ(f.names(), QStringList{u"旧生"_s});
     }
+}
+
+// What keeps the students from following the week is listed in one window before anything is
+// written; No keeps the old table, Yes never ends with the message of success.
+TEST(UnitTimetableAction, AWeekTheStudentsCannotFollowIsListedBeforeWriting)
+{
+    struct Case {
+        const char* what;
+        QStringList changes;
+        QString heading;
+        QStringList lines;
+    };
+    const QString ask = u"学生无法照此上课（见下表）。仍要导出学生课表吗？"_s;
+    const QVector<Case> cases{
+        {"sync row broken, students wanted twice",
+         {u"UPDATE 班级课表 SET 周一 = '语文' WHERE 班级 = '高一1' AND 节序 = 1"_s,
+          u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2) VALUES ('高一1', '物走', '高一2', '物走')"_s},
+         u"经查，按目前的班级课表：1 处走班同步条件尚未满足；2 名学生共有 2 节课需同时到两处上课。"_s + ask,
+         {u"【尚未满足的走班同步条件】"_s, u"高一1物走-高一2物走  周一第1节"_s, u"【同一节课需到两处上课的学生】"_s,
+          u"高一1 2 人：周一第1节 语文/物走.高一2"_s}},
+        {"the moving course has no lesson all week",
+         {u"UPDATE 班级课表 SET 周一 = '数学' WHERE 班级 = '高一2' AND 节序 = 1"_s},
+         u"经查，按目前的班级课表：2 名学生所选科目在班级课表内全周没有课。"_s + ask,
+         {u"【全周没有课的走班课程】"_s, u"高一1 2 人：物走 在 高一2 的班级课表内全周没有课"_s}},
+    };
+    for (const Case& c : cases) {
+        for (const bool goOn : {false, true}) {
+            ActionsFixture f;
+            for (const QString& sql : c.changes)
+                f.t.exec(sql);
+            f.dialogs.answerYes();
+            f.dialogs.answerYes();
+            if (goOn) {
+                f.dialogs.answerYes();
+                f.dialogs.answerFile(f.path);
+                f.dialogs.answerYes();
+            } else {
+                f.dialogs.answerNo();
+            }
+            f.run();
+            const QVector<ScriptedDialogs::Asked>& asked = f.dialogs.asked();
+            ASSERT_GE(asked.size(), 4) << c.what;
+            EXPECT_EQ(asked[3].kind, u"yesnolist"_s) << c.what;
+            EXPECT_EQ(asked[3].text, c.heading) << c.what;
+            EXPECT_EQ(asked[3].detail, c.lines.join(u'\n')) << c.what;
+            if (goOn) {
+                EXPECT_EQ(f.dialogs.lastText(),
+                          u"学生课表已导出，但导出前查出的问题尚未解决，学生无法照此课表上课。请调整班级课表后重新导出。"_s)
+                    << c.what;
+                EXPECT_EQ(f.names().size(), 4) << c.what;
+            } else {
+                EXPECT_EQ(asked.size(), 4) << c.what;
+                EXPECT_TRUE(f.opener.opened.isEmpty()) << c.what;
+                EXPECT_EQ(f.names(), QStringList{u"旧生"_s}) << c.what;
+            }
+        }
+    }
+}
+
+// The count the clerk confirms is of the sync rows only; a row that keeps two lessons apart is
+// no sync condition.
+TEST(UnitTimetableAction, OnlySyncRowsAreCountedAsSyncConditions)
+{
+    ActionsFixture f;
+    f.t.exec(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2) VALUES ('高一1', '物走', '高一2', '物走'), "
+             u"('高一1', '语文', '高一2', '非走课互斥')"_s);
+    f.dialogs.answerYes();
+    f.run();
+    EXPECT_EQ(f.dialogs.lastText(), u"提示: 请确认已正确完成全部课表编排，才能导出正确的学生课表！须确认当前课表方案满足目前系统  1 个走班单元计划和  1 个走班同步条件以及 0 个走班开课要求.继续吗？"_s);
+}
+
+// A name two rows of 选课回信 share is told apart by 导师班; where it cannot be, that student
+// gets no timetable (never another student's number) and is named before the table is stored.
+TEST(UnitTimetableAction, ASharedNameTheHomeClassCannotTellApartGetsNoTimetable)
+{
+    ActionsFixture f;
+    f.t.exec(u"UPDATE 选课回信 SET 导师班 = '高一1' WHERE 学号 = '1001'"_s);
+    const QStringList texts = f.runToTheEnd();
+    ASSERT_EQ(texts.size(), 6) << texts.join(u'\n').toStdString();
+    EXPECT_EQ(texts[4], kLast + u"\n\n以下学生在选课回信中有同名者，按导师班也无法区分，没有导出其学生课表（请在选课回信中改正后重新导出）：\n张三（高一1）"_s);
+    EXPECT_EQ(f.t.column(u"SELECT 学号 || 姓名 FROM 学生课表 ORDER BY rowid"_s),
+              (QStringList{u"1003李四"_s, u"1003李四"_s}));
 }
 
 TEST(TimetableMessagesAction, TheSheetIsWrittenOpenedAndClosedWithItsMessage)

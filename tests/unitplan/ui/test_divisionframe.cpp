@@ -126,6 +126,36 @@ TEST(DivisionFrame, StartRecommendAndAccept)
     EXPECT_TRUE(w.dialogs.allAnswersUsed());
 }
 
+// A year a choose-three window already planned is named before the division overwrites its home
+// classes: No leaves the plan and the replies as they were.
+TEST(DivisionFrame, AcceptingOverAChooseThreeYearAsksFirst)
+{
+    FrameFixture w;
+    w.f.addStudents(u"甲"_s, 49, u"/物理/生物/化学/"_s);
+    w.open();
+    w.window->show();
+    w.press(u"Command5"_s);
+    w.dialogs.answerInput(u"2/8"_s);
+    w.press(u"CmdFAN"_s);
+    w.f.t.exec(u"UPDATE 走班过程 SET 年级 = '高二', 班别 = '1'"_s);
+    w.f.t.exec(u"UPDATE 选课回信 SET 导师班 = '高二9', 物理班 = '高二7' WHERE rowid = 2"_s);
+    const QString name = w.f.t.column(u"SELECT 姓名 FROM 选课回信 WHERE rowid = 2"_s).value(0);
+    w.dialogs.clear();
+    w.press(u"Command8"_s);
+    EXPECT_EQ(w.dialogs.texts(),
+              QStringList{u"选课回信中已有 1 名学生按“选三”走班规划排定了物理班…信息班，如 "_s + name
+                          + u"（导师班 高二9，物理班 高二7）。接受本次固二走一分班将改写导师班和固二，但这些学科班仍会留着，"
+                            u"两种走班方式混在一起，课表将与学生对不上。仍要接受分班吗？"_s});
+    EXPECT_EQ(w.f.t.column(u"SELECT COUNT(*) FROM 分层计划"_s), QStringList{u"0"_s});
+    EXPECT_EQ(w.f.t.column(u"SELECT 导师班 FROM 选课回信 WHERE rowid = 2"_s), QStringList{u"高二9"_s});
+
+    w.dialogs.clear();
+    w.dialogs.answerYes();
+    w.dialogs.answerYes();
+    w.press(u"Command8"_s);
+    EXPECT_EQ(w.f.t.column(u"SELECT COUNT(*) FROM 分层计划"_s), QStringList{u"1"_s});
+}
+
 TEST(DivisionFrame, SecondStartStatisticsAndClear)
 {
     FrameFixture w;

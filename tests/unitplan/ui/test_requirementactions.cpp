@@ -122,7 +122,9 @@ TEST(RequirementActions, HandOverAddsTheClassesAndTellsWhatNeedNotBeOpened)
     EXPECT_EQ(w.dialogs.texts(),
               (QStringList{u"高一5 已存在于分工表内了!继续吗?"_s,
                            u"已完成本次【导出-更新到分表】操作。除语文英语数学等课程外还须请按照单元计划表内各行指示的固二走一数据进行"
-                           u"教学分工输入,其中走班课须开设：/生走/物走/ ,但注意不须开设的课程是：/高一2-生走/"_s}));
+                           u"教学分工输入,其中走班课须开设：/生走/物走/ ,但注意不须开设的课程是：/高一2-生走/\n"
+                           u"单元计划所需的以下课程设课表内还没有，须先在“开班设课分工表”内添加该课程并输入任课教师和节数，"
+                           u"否则这些课不会排入课表：生走（计划节数 4）、物走（计划节数 4）"_s}));
     EXPECT_EQ(w.c().handOverLabel->text(), u"按上表计划后不须开设的走班课：/高一2-生走/"_s);
     EXPECT_EQ(w.t.column(u"SELECT 年级 || 班别 FROM 设课表 ORDER BY rowid"_s), (QStringList{u"高一5"_s, u"高一2"_s}));
     EXPECT_EQ(w.state.ClassCount, 2);
