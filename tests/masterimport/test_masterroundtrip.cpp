@@ -48,25 +48,15 @@ QString writeWorkbook(const QString& folder, const QVector<Known>& lessons)
     return path;
 }
 
-// Continue, the sheet "总任课表" (third from the left), then every value as read, morning 1.
-void answerForMasterSheet(ImportFixture& f)
+// Continue, the sheet "总任课表" (third from the left), then every value as read and the
+// morning periods.
+void answerForMasterSheet(ImportFixture& f, const QString& morning = u"1"_s)
 {
     f.dialogs.answerYes();
     f.dialogs.answerInput(u"3"_s);
     for (int i = 0; i < 3; ++i)
         f.dialogs.answerYes();
-    f.dialogs.answerInput(u"1"_s);
-    f.dialogs.answerYes();
-}
-
-// Continue, the sheet "总任课表", then every value as read, a morning of four periods.
-void answerForFilledSchool(ImportFixture& f)
-{
-    f.dialogs.answerYes();
-    f.dialogs.answerInput(u"3"_s);
-    for (int i = 0; i < 3; ++i)
-        f.dialogs.answerYes();
-    f.dialogs.answerInput(u"4"_s);
+    f.dialogs.answerInput(morning);
     f.dialogs.answerYes();
 }
 
@@ -132,7 +122,7 @@ TEST(MasterRoundTrip, OurOwnMasterWorkbookOfA129ClassSchoolComesBackWhole)
     school.write(source);
     ImportFixture f;
     const QString path = school.writeWorkbook(source, f.t.folder() + u"总课表.xlsx"_s);
-    answerForFilledSchool(f);
+    answerForMasterSheet(f, u"4"_s);
     const Result<QString> done =
         MasterWorkbookImport(f.t.db, f.state, &f.notifier).run(path, MasterWorkbookImport::Layout::Own, f.questions);
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
