@@ -88,19 +88,30 @@ TEST(MasterWorkbookImport, TakesOnlyASheetNamedByOneDigit)
 TEST(MasterWorkbookImport, ReadsClassesDownToTheFirstEmptyNameUpToTheDivisionsLimit)
 {
     struct Case {
+        bool twoRow;
         int names;
-        int emptyRow;   // the sheet row left empty, 0 for none
+        int emptyClass;   // the class (from 0) whose name is left empty, -1 for none
         int expected;
     };
-    for (const Case& c : {Case{12, 10, 7}, Case{150, 0, 150}}) {
-        QVector<QStringList> classes;
-        for (int i = 0; i < c.names; ++i)
-            classes << cls(i + 3 == c.emptyRow ? QString() : u"高一"_s + QString::number(i + 1), {u"语文  张三"_s});
+    const Case cases[] = {{false, 12, 7, 7}, {false, 150, -1, 150}, {true, 12, 7, 7}, {true, 150, -1, 150}};
+    for (const Case& c : cases) {
+        QVector<QStringList> own;
+        QVector<std::pair<QStringList, QStringList>> twoRow;
+        for (int i = 0; i < c.names; ++i) {
+            const QString name = i == c.emptyClass ? QString() : u"高一"_s + QString::number(i + 1);
+            own << cls(name, {u"语文  张三"_s});
+            twoRow << std::pair{QStringList{name, u"语文"_s}, QStringList{u"张三"_s}};
+        }
         ImportFixture f;
+        if (c.twoRow)
+            f.dialogs.answerYes();   // the first class's name
         f.dialogs.answerNo();
-        EXPECT_FALSE(MasterLayouts::readOwn(ImportFixture::ownSheet(1, 1, classes), f.questions).ok());
+        const Result<MasterPlan> plan = c.twoRow ? MasterLayouts::readTwoRow(ImportFixture::twoRowSheet({u"上1"_s}, 1, twoRow), f.questions)
+                                                 : MasterLayouts::readOwn(ImportFixture::ownSheet(1, 1, own), f.questions);
+        EXPECT_FALSE(plan.ok());
         EXPECT_EQ(f.dialogs.lastText(),
-                  u"从打开文件中获取 班级数为 "_s + QString::number(c.expected) + u" ，继续吗？若不，请关闭已打开的文件。"_s);
+                  u"从打开文件中获取 班级数为 "_s + QString::number(c.expected) + u" ，继续吗？若不，请关闭已打开的文件。"_s)
+            << c.twoRow << " " << c.names;
     }
 }
 
