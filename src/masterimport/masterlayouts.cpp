@@ -1,6 +1,8 @@
 #include "masterimport/masterlayouts.h"
 
 #include "core/helpers.h"
+#include "division/divisiontable.h"
+#include "masterimport/masterplancheck.h"
 
 #include <cmath>
 #include <functional>
@@ -52,6 +54,21 @@ bool askMorning(int& morning, ImportQuestions& q)
         return false;
     morning = static_cast<int>(std::nearbyint(Helpers::leadingNumber(answer.trimmed())));
     return true;
+}
+
+// Every class down to the first empty name in column A, from firstRow, step rows apart; a sheet
+// of more classes than the division table holds is refused before anything is asked, since a
+// part of it would leave classes and their lessons out.
+Status readClasses(const Cells& cells, int firstRow, int step, MasterPlan& plan)
+{
+    for (int r = firstRow;; r += step) {
+        const QString name = cells.trimmed(r, 1);
+        if (name.isEmpty())
+            return {};
+        if (plan.classes.size() == DivisionTable::MaxClasses)
+            return Status::failure(MasterPlanCheck::classLimitRefusal(r, name));
+        plan.classes << MasterClass{name, r, {}, {}, {}};
+    }
 }
 
 bool confirmClassCount(const MasterPlan& plan, ImportQuestions& q)
@@ -141,12 +158,8 @@ Result<MasterPlan> readOwn(const SheetData& sheet, ImportQuestions& q)
 {
     const Cells cells{sheet};
     MasterPlan plan;
-    for (int r = 3; r <= 102; ++r) {
-        const QString name = cells.trimmed(r, 1);
-        if (name.isEmpty())
-            break;
-        plan.classes << MasterClass{name, r, {}, {}, {}};
-    }
+    if (Status s = readClasses(cells, 3, 1, plan); !s)
+        return R::failure(s.error());
     if (!confirmClassCount(plan, q))
         return R::failure({});
     if (cells.number(2, 2) != 1.0)
@@ -185,12 +198,8 @@ Result<MasterPlan> readTwoRow(const SheetData& sheet, ImportQuestions& q)
     if (!q.confirm(u"蓝苇总表的第一个班级名须固定位于首列第4行，其名称为："_s + cells.text(4, 1)
                    + u"  是这样吗？如果不是，则不能抄入，必须更换为正确格式的课表文件再进行抄入！"_s))
         return R::failure({});
-    for (int r = 4; r <= 102; r += 2) {
-        const QString name = cells.trimmed(r, 1);
-        if (name.isEmpty())
-            break;
-        plan.classes << MasterClass{name, r, {}, {}, {}};
-    }
+    if (Status s = readClasses(cells, 4, 2, plan); !s)
+        return R::failure(s.error());
     if (!confirmClassCount(plan, q))
         return R::failure({});
     if (cells.text(3, 2) != u"上1"_s)

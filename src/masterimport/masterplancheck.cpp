@@ -3,6 +3,9 @@
 #include "core/namerules.h"
 #include "core/weeklimits.h"
 #include "division/coursecolumns.h"
+#include "division/divisiontable.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -35,9 +38,50 @@ QString weekRefusal(const Week& w)
     return {};
 }
 
+QString classCell(const MasterClass& c)
+{
+    return num(c.row) + u"行 1 列 "_s;
+}
+
+// The grade is the name's first two characters and the label the rest, as the division stores
+// them; a character no name may hold is refused even where trimming the label would hide it.
+// The rule's own text shows the name, its control characters made visible.
+QString classNameRefusal(const MasterClass& c)
+{
+    QString why = NameRules::refusal(NameRules::Kind::Grade, c.grade());
+    if (why.isEmpty())
+        why = NameRules::characterRefusal(NameRules::Kind::ClassLabel, c.name.mid(2));
+    if (why.isEmpty())
+        why = NameRules::refusal(NameRules::Kind::ClassLabel, c.label());
+    if (why.isEmpty())
+        return {};
+    return classCell(c) + u"的班级名不合要求："_s + why + kUnchanged;
+}
+
+// Two rows naming one class would give the division two rows for it, and its lessons nowhere
+// to go: both cells are named.
+QString duplicateRefusal(const QVector<MasterClass>& classes)
+{
+    QHash<QString, const MasterClass*> seen;
+    for (const MasterClass& c : classes) {
+        if (const MasterClass* first = seen.value(c.boardName()))
+            return classCell(*first) + u"和 "_s + classCell(c) + u"是同一个班级“"_s + c.boardName()
+                   + u"”，一个班级只能占一行。"_s + kUnchanged;
+        seen.insert(c.boardName(), &c);
+    }
+    return {};
+}
+
 } // namespace
 
 namespace MasterPlanCheck {
+
+QString classLimitRefusal(int row, const QString& name)
+{
+    const QString limit = num(DivisionTable::MaxClasses);
+    return u"打开的文件中班级多于 "_s + limit + u" 个："_s + num(row) + u"行 1 列 的“"_s + name + u"”已是第 "_s
+           + num(DivisionTable::MaxClasses + 1) + u" 个班级，分工表最多容纳 "_s + limit + u" 个班级。"_s + kUnchanged;
+}
 
 QString refusal(const MasterPlan& plan)
 {
@@ -48,6 +92,11 @@ QString refusal(const MasterPlan& plan)
     if (plan.courses.size() > MaxCourses)
         return u"文件中的课程连同预设课程共 "_s + num(plan.courses.size()) + u" 门，分工表最多容纳 "_s + num(MaxCourses)
                + u" 门课程。"_s + kUnchanged;
+    for (const MasterClass& c : plan.classes)
+        if (const QString why = classNameRefusal(c); !why.isEmpty())
+            return why;
+    if (const QString why = duplicateRefusal(plan.classes); !why.isEmpty())
+        return why;
     for (const SheetName& name : plan.names) {
         if (name.kind == SheetName::Kind::Course) {
             if (const QString why = CourseColumns::nameRefusal(name.text, {}); !why.isEmpty())

@@ -5,14 +5,18 @@
 #include <QString>
 
 // Everything a plan read from an outside timetable must satisfy before anything is written: a
-// week the boards can lay out, no more courses than the division table holds, course names that
-// can be columns and teacher names that fit their columns. Each refusal names the limit or the
-// cell.
+// week the boards can lay out, no more courses than the division table holds, class names under
+// the one name rule and each class on one row only, course names that can be columns and teacher
+// names that fit their columns. Each refusal names the limit or the cell.
 namespace MasterPlanCheck {
 
 inline constexpr int MaxCourses = 30;
 
 // The first refusal, or an empty text when the plan may be written.
 QString refusal(const MasterPlan& plan);
+
+// The refusal of a sheet holding more classes than the division table: row and name of the
+// first class past the limit.
+QString classLimitRefusal(int row, const QString& name);
 
 } // namespace MasterPlanCheck

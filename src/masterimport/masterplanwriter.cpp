@@ -2,7 +2,6 @@
 
 #include "basicdata/basicdatastorage.h"
 #include "division/divisionstorage.h"
-#include "division/planclear.h"
 #include "platform/database.h"
 #include "platform/failuredetail.h"
 
@@ -50,7 +49,6 @@ Status MasterPlanWriter::write(const MasterPlan& plan, const QString& refusal, I
         s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, sql.lastError().text()));
     if (!s)
         return Status::failure(u"抄排写入数据库时出错，已全部撤销，数据未作任何改动："_s + s.error());
-    PlanClear::planReplaced(m_notifier);
     return {};
 }
 

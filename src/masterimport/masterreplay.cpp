@@ -94,12 +94,10 @@ Result<Outcome> run(ClassModeBoard& board, const MasterPlan& plan, ImportQuestio
     UndoHistory history;
     PlacementSession session(board, history);
     Outcome out;
+    out.classes = static_cast<int>(plan.classes.size());
     out.lessons = plan.lessonCount();
-    const int count = static_cast<int>(plan.classes.size());
-    // The placements of a class commit together, as the automatic passes do.
-    WriteBatch batch(board.database().connection());
     board.setLessonsJoinBatch(true);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < out.classes; ++i) {
         const MasterClass& c = plan.classes[i];
         const int entry = entryOf(board, c.boardName());
         const Result<ClassView> view =
@@ -123,13 +121,8 @@ Result<Outcome> run(ClassModeBoard& board, const MasterPlan& plan, ImportQuestio
                 out.leftOut << LeftOut{c.boardName(), j / plan.week.periods + 1, j % plan.week.periods + 1, course,
                                        u"分工表中该课程没有节数"_s};
         }
-        if (Status s = batch.commit(); !s) {
-            board.setLessonsJoinBatch(false);
-            board.load();
-            return Result<Outcome>::failure(u"课表保存失败："_s + s.error());
-        }
         if (progress)
-            progress->progress(i + 1, count);
+            progress->progress(i + 1, out.classes);
     }
     board.setLessonsJoinBatch(false);
     return out;
@@ -137,7 +130,8 @@ Result<Outcome> run(ClassModeBoard& board, const MasterPlan& plan, ImportQuestio
 
 QString summary(const Outcome& outcome)
 {
-    const QString total = u"抄排完成：总课表共 "_s + QString::number(outcome.lessons) + u" 节课，"_s;
+    const QString total = u"抄排完成：总课表共 "_s + QString::number(outcome.classes) + u" 个班级、"_s
+                          + QString::number(outcome.lessons) + u" 节课，"_s;
     if (outcome.leftOut.isEmpty())
         return total + u"已全部排入。"_s;
     QString text = total + u"已排入 "_s + QString::number(outcome.placed) + u" 节，以下 "_s

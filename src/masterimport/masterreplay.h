@@ -25,16 +25,19 @@ struct LeftOut {
 };
 
 struct Outcome {
+    int classes = 0;   // the classes of the timetable
     int lessons = 0;   // the lessons of the timetable
     int placed = 0;    // placed now, or found in their cell already
     QVector<LeftOut> leftOut;
 };
 
-// The board is loaded afresh first. The placements of each class commit together.
+// The board is loaded afresh first. Every placement is a savepoint of the caller's transaction
+// (the import's, which also holds the plan tables), so nothing here commits on its own; the
+// board should announce nothing, since the import announces the whole plan once.
 Result<Outcome> run(ClassModeBoard& board, const MasterPlan& plan, ImportQuestions* progress = nullptr);
 
-// What the clerk is told at the end: that every lesson was placed, or the lessons left out
-// class by class with the reason.
+// What the clerk is told at the end: the classes and lessons read, and that every lesson was
+// placed, or how many were and the lessons left out class by class with the reason.
 QString summary(const Outcome& outcome);
 
 } // namespace MasterReplay

@@ -1,13 +1,17 @@
 #include "masterimport/masterworkbookimport.h"
 
 #include "division/divisionstorage.h"
+#include "division/planclear.h"
 #include "masterimport/masterlayouts.h"
 #include "masterimport/masterplancheck.h"
 #include "masterimport/masterplanwriter.h"
 #include "masterimport/masterreplay.h"
+#include "platform/database.h"
+#include "platform/failuredetail.h"
 #include "scheduling/classmodeboard.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +19,7 @@ namespace {
 
 const QString kOwnRefusal = u"本系统已有设定任教分开工表，当前系统内的分工表为空时才能进行抄排。所以本次操作结束！"_s;
 const QString kTwoRowRefusal = u"本系统已有设定任教分开工表，分工表为空时才能进行抄排。所以本次操作结束！"_s;
+const QString kNotCommitted = u"抄排未能提交，已全部撤销，数据未作任何改动："_s;
 const QString kNoSheet = u"没有限定表，操作结束。请关闭已打开的有关文件。"_s;
 
 QString refusalText(MasterWorkbookImport::Layout layout)
@@ -82,11 +87,35 @@ Result<QString> MasterWorkbookImport::importPlan(const MasterPlan& plan, const Q
     using R = Result<QString>;
     if (const QString refused = MasterPlanCheck::refusal(plan); !refused.isEmpty())
         return R::failure(refused);
-    if (Status s = MasterPlanWriter(m_db, m_notifier).write(plan, refusal, &q); !s)
-        return R::failure(s.error());
-    ClassModeBoard board(m_db, m_state, m_notifier);
-    const Result<MasterReplay::Outcome> replayed = MasterReplay::run(board, plan, &q);
+    const Result<MasterReplay::Outcome> replayed = writeAndReplay(plan, refusal, q);
     if (!replayed)
         return R::failure(replayed.error());
+    PlanClear::planReplaced(m_notifier);
     return MasterReplay::summary(*replayed);
+}
+
+// The plan tables and every placement are savepoints inside one outer savepoint of one batch:
+// the batch's single commit at the end is the import's only commit, so an import cut off
+// anywhere leaves the plan as it was. The replay's board announces nothing; one announcement
+// of the new plan follows the commit, instead of one per placement for every open window.
+Result<MasterReplay::Outcome> MasterWorkbookImport::writeAndReplay(const MasterPlan& plan, const QString& refusal,
+                                                                    ImportQuestions& q)
+{
+    using R = Result<MasterReplay::Outcome>;
+    const QSqlDatabase sql = m_db.connection();
+    WriteBatch batch(sql);
+    Transaction whole(sql, Transaction::Join::Batch);
+    if (!whole.started())
+        return R::failure(FailureDetail::attach(u"抄排未能开始写入数据库。"_s, sql.lastError().text()));
+    if (Status s = MasterPlanWriter(m_db).write(plan, refusal, &q); !s)
+        return R::failure(s.error());
+    ClassModeBoard board(m_db, m_state, nullptr);
+    R replayed = MasterReplay::run(board, plan, &q);
+    if (!replayed)
+        return replayed;
+    if (!whole.commit())
+        return R::failure(FailureDetail::attach(kNotCommitted, sql.lastError().text()));
+    if (Status s = batch.commit(); !s)
+        return R::failure(kNotCommitted + s.error());
+    return replayed;
 }

@@ -2,6 +2,7 @@
 
 #include "masterimport/importquestions.h"
 #include "masterimport/masterplan.h"
+#include "masterimport/masterreplay.h"
 #include "platform/result.h"
 #include "platform/workbook.h"
 
@@ -11,9 +12,9 @@ struct SharedState;
 
 // The import of a whole plan from a master timetable workbook, in our own layout or the
 // two-row layout: the sheet chosen by its number, read by the layout's reader into a
-// MasterPlan, checked whole, written in one transaction and announced, then every lesson
-// replayed onto the class-mode board. Every stop before the write changes nothing, the shared
-// state included.
+// MasterPlan, checked whole, then written and every lesson replayed onto the class-mode board,
+// all in one transaction, and the new plan announced once. Every stop, and a crash anywhere
+// before that commit, changes nothing, the shared state included.
 class MasterWorkbookImport {
 public:
     enum class Layout { Own, TwoRow };
@@ -35,6 +36,7 @@ public:
     Result<QString> importPlan(const MasterPlan& plan, const QString& refusal, ImportQuestions& questions);
 
 private:
+    Result<MasterReplay::Outcome> writeAndReplay(const MasterPlan& plan, const QString& refusal, ImportQuestions& questions);
     // The sheet the clerk names by its number, confirmed; nullopt when the import ends here.
     Result<const SheetData*> chooseSheet(const WorkbookData& workbook, ImportQuestions& questions) const;
 

@@ -7,8 +7,10 @@
 #include "platform/workbook.h"
 
 #include "support/scripteddialogs.h"
+#include "support/testdata.h"
 #include "support/testdb.h"
 
+#include <QFile>
 #include <QSignalSpy>
 
 // The import's questions answered by scripted dialogs, so a test reads every text asked.
@@ -70,6 +72,22 @@ struct ImportFixture {
 
     static WorkbookData book(const SheetData& sheet) { return WorkbookData{{sheet}, 0}; }
 
+    // A crafted sheet of tests/data/masterimport/crafted: a row a line, cells apart by tabs; "\t"
+    // and "\a" inside a cell stand for a tab and a bell.
+    static SheetData craftedSheet(const QString& file)
+    {
+        SheetData sheet{QStringLiteral("总任课表"), {}, {}};
+        QFile in(testDataDir() + QStringLiteral("/masterimport/crafted/") + file);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file.toStdString();
+        for (const QString& line : QString::fromUtf8(in.readAll()).split(u'\n')) {
+            QStringList cells = line.split(u'\t');
+            for (QString& cell : cells)
+                cell.replace(QStringLiteral("\\t"), QStringLiteral("\t")).replace(QStringLiteral("\\a"), QStringLiteral("\a"));
+            sheet.rows << cells;
+        }
+        return sheet;
+    }
+
     // Continue, sheet 1, that sheet, the classes, the days and the morning periods.
     void answerAll(const QString& morning = QStringLiteral("2"))
     {
@@ -101,10 +119,11 @@ struct ImportFixture {
     }
 
     // Rows of a query as texts joined by "|", nulls written "~".
-    QStringList rows(const QString& sql)
+    QStringList rows(const QString& sql) { return rowsOf(t, sql); }
+    static QStringList rowsOf(const TestDb& db, const QString& sql)
     {
         QStringList out;
-        const auto set = selectRows(t.sql(), sql);
+        const auto set = selectRows(db.sql(), sql);
         EXPECT_TRUE(set.ok()) << set.error().toStdString();
         if (!set)
             return out;

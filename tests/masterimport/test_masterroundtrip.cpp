@@ -1,3 +1,4 @@
+#include "filledschool.h"
 #include "importfixture.h"
 
 #include "export/exportschool.h"
@@ -47,14 +48,15 @@ QString writeWorkbook(const QString& folder, const QVector<Known>& lessons)
     return path;
 }
 
-// Continue, the sheet "总任课表" (third from the left), then every value as read, morning 1.
-void answerForMasterSheet(ImportFixture& f)
+// Continue, the sheet "总任课表" (third from the left), then every value as read and the
+// morning periods.
+void answerForMasterSheet(ImportFixture& f, const QString& morning = u"1"_s)
 {
     f.dialogs.answerYes();
     f.dialogs.answerInput(u"3"_s);
     for (int i = 0; i < 3; ++i)
         f.dialogs.answerYes();
-    f.dialogs.answerInput(u"1"_s);
+    f.dialogs.answerInput(morning);
     f.dialogs.answerYes();
 }
 
@@ -80,7 +82,7 @@ TEST(MasterRoundTrip, TheMasterSheetOfAKnownPlanGivesThePlanBack)
     const Result<QString> done =
         MasterWorkbookImport(f.t.db, f.state, &f.notifier).run(path, MasterWorkbookImport::Layout::Own, f.questions);
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
-    EXPECT_EQ(*done, u"抄排完成：总课表共 7 节课，已全部排入。"_s);
+    EXPECT_EQ(*done, u"抄排完成：总课表共 2 个班级、7 节课，已全部排入。"_s);
     EXPECT_EQ(f.rows(u"SELECT 年级, 班别, 语文, 语文数, 数学, 数学数, 英语, 英语数 FROM 设课表"_s),
               (QStringList{u"高一|1|张三|2|王五|1|李四|1"_s, u"高一|2|赵六|1|王五|1|李四|1"_s}));
     EXPECT_EQ(f.rows(classRowsQuery()),
@@ -107,8 +109,29 @@ TEST(MasterRoundTrip, ATeacherDoubleBookedLeavesTheLaterLessonOutAndNamesIt)
     const Result<QString> done =
         MasterWorkbookImport(f.t.db, f.state, &f.notifier).run(path, MasterWorkbookImport::Layout::Own, f.questions);
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
-    EXPECT_EQ(*done, u"抄排完成：总课表共 3 节课，已排入 2 节，以下 1 节未能排入：\n"
+    EXPECT_EQ(*done, u"抄排完成：总课表共 2 个班级、3 节课，已排入 2 节，以下 1 节未能排入：\n"
                      "高一2：星期一第1节 数学（任课教师此时已有课）"_s);
     EXPECT_EQ(f.rows(u"SELECT 班级, coalesce(周一, ''), coalesce(周二, '') FROM 班级课表 WHERE 节序 = 1 ORDER BY 班级"_s),
               (QStringList{u"高一1|数学|"_s, u"高一2||语文"_s}));
+}
+
+TEST(MasterRoundTrip, OurOwnMasterWorkbookOfA129ClassSchoolComesBackWhole)
+{
+    const FilledSchool school(129);
+    TestDb source;
+    school.write(source);
+    ImportFixture f;
+    const QString path = school.writeWorkbook(source, f.t.folder() + u"总课表.xlsx"_s);
+    answerForMasterSheet(f, u"4"_s);
+    const Result<QString> done =
+        MasterWorkbookImport(f.t.db, f.state, &f.notifier).run(path, MasterWorkbookImport::Layout::Own, f.questions);
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_TRUE(f.dialogs.texts().contains(u"从打开文件中获取 班级数为 129 ，继续吗？若不，请关闭已打开的文件。"_s));
+    EXPECT_EQ(*done, u"抄排完成：总课表共 129 个班级、"_s + QString::number(school.lessonCount()) + u" 节课，已全部排入。"_s);
+    const QStringList imported = timetableCells(f.t.sql());
+    EXPECT_EQ(imported.size(), 2 * school.lessonCount());
+    EXPECT_EQ(imported, timetableCells(source.sql()));
+    EXPECT_EQ(f.rows(u"SELECT 教师名 FROM 教师表 ORDER BY 教师名"_s),
+              f.rowsOf(source, u"SELECT DISTINCT 教师 FROM 教师课表 ORDER BY 教师"_s));
+    EXPECT_EQ(f.rows(u"SELECT count(*) FROM 设课表"_s), QStringList{u"129"_s});
 }

@@ -85,22 +85,33 @@ TEST(MasterWorkbookImport, TakesOnlyASheetNamedByOneDigit)
     }
 }
 
-TEST(MasterWorkbookImport, ReadsClassesDownToTheFirstEmptyNameAndAtMostAHundred)
+TEST(MasterWorkbookImport, ReadsClassesDownToTheFirstEmptyNameUpToTheDivisionsLimit)
 {
     struct Case {
+        bool twoRow;
         int names;
-        int emptyRow;   // the sheet row left empty, 0 for none
+        int emptyClass;   // the class (from 0) whose name is left empty, -1 for none
         int expected;
     };
-    for (const Case& c : {Case{12, 10, 7}, Case{101, 0, 100}}) {
-        QVector<QStringList> classes;
-        for (int i = 0; i < c.names; ++i)
-            classes << cls(i + 3 == c.emptyRow ? QString() : u"高一"_s + QString::number(i + 1), {u"语文  张三"_s});
+    const Case cases[] = {{false, 12, 7, 7}, {false, 150, -1, 150}, {true, 12, 7, 7}, {true, 150, -1, 150}};
+    for (const Case& c : cases) {
+        QVector<QStringList> own;
+        QVector<std::pair<QStringList, QStringList>> twoRow;
+        for (int i = 0; i < c.names; ++i) {
+            const QString name = i == c.emptyClass ? QString() : u"高一"_s + QString::number(i + 1);
+            own << cls(name, {u"语文  张三"_s});
+            twoRow << std::pair{QStringList{name, u"语文"_s}, QStringList{u"张三"_s}};
+        }
         ImportFixture f;
+        if (c.twoRow)
+            f.dialogs.answerYes();   // the first class's name
         f.dialogs.answerNo();
-        EXPECT_FALSE(MasterLayouts::readOwn(ImportFixture::ownSheet(1, 1, classes), f.questions).ok());
+        const Result<MasterPlan> plan = c.twoRow ? MasterLayouts::readTwoRow(ImportFixture::twoRowSheet({u"上1"_s}, 1, twoRow), f.questions)
+                                                 : MasterLayouts::readOwn(ImportFixture::ownSheet(1, 1, own), f.questions);
+        EXPECT_FALSE(plan.ok());
         EXPECT_EQ(f.dialogs.lastText(),
-                  u"从打开文件中获取 班级数为 "_s + QString::number(c.expected) + u" ，继续吗？若不，请关闭已打开的文件。"_s);
+                  u"从打开文件中获取 班级数为 "_s + QString::number(c.expected) + u" ，继续吗？若不，请关闭已打开的文件。"_s)
+            << c.twoRow << " " << c.names;
     }
 }
 
@@ -126,7 +137,7 @@ TEST(MasterWorkbookImport, WritesTheWholePlanAndPlacesEveryLesson)
     f.answerAll(u"1"_s);
     const Result<QString> done = f.importOwn(sheet);
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
-    EXPECT_EQ(*done, u"抄排完成：总课表共 6 节课，已全部排入。"_s);
+    EXPECT_EQ(*done, u"抄排完成：总课表共 2 个班级、6 节课，已全部排入。"_s);
     EXPECT_EQ(replaced.count(), 1);
 
     EXPECT_EQ(f.rows(u"SELECT 每周天数, 每天节数, 上午节数 FROM 参数"_s), QStringList{u"2|2|1"_s});
@@ -231,6 +242,46 @@ TEST(MasterWorkbookImport, RefusesBeforeAnyWriteWhatTheTablesCannotHold)
     }
 }
 
+TEST(MasterWorkbookImport, RefusesCraftedClassRowsBeforeAnyWriteNamingTheCells)
+{
+    const QString rule = u"。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。"_s;
+    const QString unchanged = u"本次抄排未进行，数据未作任何改动。"_s;
+    struct Case {
+        QString file;
+        bool twoRow;
+        QString expected;
+    };
+    const QVector<Case> cases{
+        {u"class-slash.tsv"_s, false, u"4行 1 列 的班级名不合要求：年级名“1/”中含有“/”"_s + rule + unchanged},
+        {u"class-plus.tsv"_s, false, u"4行 1 列 的班级名不合要求：年级名“1+”中含有“+”"_s + rule + unchanged},
+        {u"class-dot.tsv"_s, false, u"4行 1 列 的班级名不合要求：年级名“.班”中含有“.”"_s + rule + unchanged},
+        {u"class-tab.tsv"_s, false,
+         u"4行 1 列 的班级名不合要求：班别“□2”中含有控制字符（如换行、制表符）"_s + rule + unchanged},
+        {u"class-bell.tsv"_s, false,
+         u"4行 1 列 的班级名不合要求：班别“2□”中含有控制字符（如换行、制表符）"_s + rule + unchanged},
+        {u"class-20.tsv"_s, false, u"4行 1 列 的班级名不合要求：班别“很很很很很很很很很很…”超过3个字，请修改。"_s + unchanged},
+        {u"class-60.tsv"_s, false, u"4行 1 列 的班级名不合要求：班别“很很很很很很很很很很…”超过3个字，请修改。"_s + unchanged},
+        {u"class-twice.tsv"_s, false, u"3行 1 列 和 5行 1 列 是同一个班级“高一1”，一个班级只能占一行。"_s + unchanged},
+        {u"class-twice-spaced.tsv"_s, false, u"3行 1 列 和 4行 1 列 是同一个班级“高一1”，一个班级只能占一行。"_s + unchanged},
+        {u"classes-151.tsv"_s, false,
+         u"打开的文件中班级多于 150 个：153行 1 列 的“高三49”已是第 151 个班级，分工表最多容纳 150 个班级。"_s + unchanged},
+        {u"tworow-classes-151.tsv"_s, true,
+         u"打开的文件中班级多于 150 个：304行 1 列 的“高三49”已是第 151 个班级，分工表最多容纳 150 个班级。"_s + unchanged},
+    };
+    for (const Case& c : cases) {
+        ImportFixture f;
+        QSignalSpy replaced(&f.notifier, &ChangeNotifier::planReplaced);
+        const QStringList before = f.snapshot();
+        c.twoRow ? f.answerAllTwoRow() : f.answerAll(u"1"_s);
+        const SheetData sheet = ImportFixture::craftedSheet(c.file);
+        const Result<QString> done = c.twoRow ? f.importTwoRow(sheet) : f.importOwn(sheet);
+        ASSERT_FALSE(done.ok()) << c.file.toStdString();
+        EXPECT_EQ(done.error(), c.expected) << c.file.toStdString();
+        EXPECT_EQ(f.snapshot(), before) << c.file.toStdString();
+        EXPECT_EQ(replaced.count(), 0) << c.file.toStdString();
+    }
+}
+
 TEST(MasterWorkbookImport, NeverTakesOutALessonAlreadyThereAndNamesWhatItLeftOut)
 {
     ImportFixture f;
@@ -242,7 +293,7 @@ TEST(MasterWorkbookImport, NeverTakesOutALessonAlreadyThereAndNamesWhatItLeftOut
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
     EXPECT_EQ(f.rows(u"SELECT 周一, 周二, 师一, 师二 FROM 班级课表 WHERE 班级 = '高一1'"_s),
               QStringList{u"语文|数学|张三|王五"_s});
-    EXPECT_EQ(*done, u"抄排完成：总课表共 2 节课，已排入 1 节，以下 1 节未能排入：\n高一1：星期二第1节 语文（该节已有 数学）"_s);
+    EXPECT_EQ(*done, u"抄排完成：总课表共 1 个班级、2 节课，已排入 1 节，以下 1 节未能排入：\n高一1：星期二第1节 语文（该节已有 数学）"_s);
 }
 
 TEST(MasterWorkbookImport, TwoRowLayoutTakesTheWeekFromThePeriodCodes)
@@ -304,13 +355,13 @@ TEST(MasterWorkbookImport, TwoRowLayoutGivesLessonsWithoutATeacherTheClassName)
         EXPECT_EQ(done.error(), u"4行 3 列 出现同名课不同教师名，本次操作结束，请关闭已打开文件 。"_s);
     }
     {
-        // A class name too long for a teacher column refuses the import, naming the class cell.
+        // A class name the class rule takes but too long for a teacher column refuses the
+        // import, naming the class cell.
         ImportFixture f;
-        const SheetData sheet =
-            ImportFixture::twoRowSheet(codes, 1, {{{u"高一(10)班"_s, u"自习"_s}, {QString()}}});
+        const SheetData sheet = ImportFixture::twoRowSheet(codes, 1, {{{u"高一101"_s, u"自习"_s}, {QString()}}});
         f.answerAllTwoRow();
         const Result<QString> done = f.importTwoRow(sheet);
         ASSERT_FALSE(done.ok());
-        EXPECT_TRUE(done.error().startsWith(u"4行 1 列 的任课教师“高一(10)班”不合要求："_s)) << done.error().toStdString();
+        EXPECT_TRUE(done.error().startsWith(u"4行 1 列 的任课教师“高一101”不合要求："_s)) << done.error().toStdString();
     }
 }

@@ -1,3 +1,5 @@
+#include "core/statereloader.h"
+#include "division/planstatesource.h"
 #include "masterimport/ui/masterimportframe.h"
 #include "platform/settings.h"
 
@@ -57,6 +59,11 @@ TEST_F(MasterImportFrameTest, RefusesBeforeAskingForAFileWhileTheDivisionHasRows
 
 TEST_F(MasterImportFrameTest, ImportsTheChosenWorkbookAndEndsWithTheSummary)
 {
+    // The state follows announcements as in the program; every placement of the replay is part
+    // of one write, announced once when it is committed, not once per placement to every window.
+    StateReloader reloader(std::make_unique<PlanStateSource>(f.t.db), f.state, f.notifier);
+    QSignalSpy changes(&f.notifier, &ChangeNotifier::changed);
+    QSignalSpy replaced(&f.notifier, &ChangeNotifier::planReplaced);
     const QString path = f.t.folder() + u"总课表.xlsx"_s;
     {
         WorkbookWriter writer;
@@ -74,9 +81,12 @@ TEST_F(MasterImportFrameTest, ImportsTheChosenWorkbookAndEndsWithTheSummary)
     f.dialogs.answerFile(path);
     f.answerAll(u"1"_s);
     button(u"Command22"_s)->click();
-    EXPECT_EQ(f.dialogs.lastText(), u"抄排完成：总课表共 2 节课，已全部排入。"_s);
+    EXPECT_EQ(f.dialogs.lastText(), u"抄排完成：总课表共 1 个班级、2 节课，已全部排入。"_s);
     EXPECT_EQ(f.rows(u"SELECT 班级, 节序, 周一, 师一 FROM 班级课表 ORDER BY 节序"_s),
               (QStringList{u"高一1|1|语文|张三"_s, u"高一1|2|数学|王五"_s}));
     EXPECT_EQ(frame.progressBar()->maximum(), 1);
     EXPECT_EQ(frame.progressBar()->value(), 1);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(replaced.count(), 1);
+    EXPECT_EQ(f.state.ClassCount, 1);
 }
