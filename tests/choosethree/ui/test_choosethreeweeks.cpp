@@ -157,7 +157,7 @@ protected:
     void handOverAndStaff()
     {
         const HandOverCheck::Talk talk{[](const QString&) { return true; }, [](const QString&) {}};
-        ASSERT_TRUE(HandOverCheck::run(t.db, &t.notifier, talk, this));
+        ASSERT_TRUE(HandOverCheck::run(t.db, &t.notifier, false, talk, this));
         QHash<QString, QString> offered;
         for (const ChoiceDivisionRow& r : division())
             offered.insert(r.grade + r.label, r.offered);
