@@ -53,6 +53,16 @@ protected:
         f.dialogs.answerFile(path);
         f.dialogs.answerYes();
     }
+    // The answers of a run of the administrative rows with this file: grade 高二, 信息 not an exam subject.
+    void answerAdministrativeRows(const QString& path)
+    {
+        f.dialogs.answerYes();
+        f.dialogs.answerYes();
+        f.dialogs.answerFile(path);
+        f.dialogs.answerYes();
+        f.dialogs.answerInput(u"高二"_s);
+        f.dialogs.answerNo();
+    }
     void addOldData()
     {
         f.t.exec(u"INSERT INTO 选课回信 (姓名, 导师班) VALUES ('旧生', '9')"_s);
@@ -235,12 +245,7 @@ TEST_F(DivisionImportActionsTest, AdministrativeRowsAreAddedOnceAndTheTotalShown
     auto w = open();
     const auto run = [&] {
         f.dialogs.clear();
-        f.dialogs.answerYes();
-        f.dialogs.answerYes();
-        f.dialogs.answerFile(path);
-        f.dialogs.answerYes();
-        f.dialogs.answerInput(u"高二"_s);
-        f.dialogs.answerNo();
+        answerAdministrativeRows(path);
         w->controls().addAdministrativeRows->trigger();
     };
     run();
@@ -288,12 +293,7 @@ TEST_F(DivisionImportActionsTest, AdministrativeRowsRefuseAClassTextThatIsNoClas
     addClass(u"1+2"_s, u"乙"_s, 2);
     const QString path = write(DivisionSheet());
     auto w = open();
-    f.dialogs.answerYes();
-    f.dialogs.answerYes();
-    f.dialogs.answerFile(path);
-    f.dialogs.answerYes();
-    f.dialogs.answerInput(u"高二"_s);
-    f.dialogs.answerNo();
+    answerAdministrativeRows(path);
     Heard heard(f.t);
     w->controls().addAdministrativeRows->trigger();
     EXPECT_EQ(f.dialogs.lastText(),
