@@ -24,7 +24,7 @@ Result<QStringList> readLines(const QString& path);
 QByteArray encodeGb18030(const QString& text);
 // nullopt when the bytes are not valid GB18030.
 std::optional<QString> decodeGb18030(const QByteArray& bytes);
-// The text in UTF-8 (a BOM binds it to UTF-8) or GB18030, refused naming the undecodable line: replacing bytes by guesses would put a name
-// no one wrote into the tables.
+// The text in UTF-8 (a BOM binds it to UTF-8) or GB18030, refused naming the first line that is
+// neither: replacing bytes by guesses would put names no one wrote into the tables.
 Result<QString> decode(const QByteArray& bytes);
 }
