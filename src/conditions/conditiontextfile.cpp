@@ -79,7 +79,7 @@ Result<ImportReport> importFrom(const ConditionStorage& storage, const QString& 
 {
     const Result<QStringList> lines = TextFile::readLines(path);
     if (!lines)
-        return Result<ImportReport>::failure(lines.error());
+        return Result<ImportReport>::failure(lines.error() + u"没有导入任何条件，原有条件未改动。"_s);
     ImportReport report;
     qsizetype i = 0;
     // Each line is parsed as it is written: only the row in hand is held, not the whole file's.

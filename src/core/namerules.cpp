@@ -2,6 +2,8 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -27,7 +29,10 @@ bool isControl(char32_t ch)
     return c == QChar::Other_Control || c == QChar::Separator_Line || c == QChar::Separator_Paragraph;
 }
 
-// The name as a message can show it: control characters as "□", a long name cut short.
+} // namespace
+
+namespace NameRules {
+
 QString shown(const QString& name)
 {
     QString out;
@@ -46,10 +51,6 @@ QString shown(const QString& name)
     }
     return out;
 }
-
-} // namespace
-
-namespace NameRules {
 
 int maxLength(Kind kind)
 {
@@ -72,6 +73,12 @@ int length(const QString& text)
     while (finder.toNextBoundary() >= 0 && finder.position() > 0)
         ++count;
     return count;
+}
+
+bool holdsControl(const QString& text)
+{
+    const QList<uint> chars = text.toUcs4();
+    return std::any_of(chars.cbegin(), chars.cend(), [](uint ch) { return isControl(ch); });
 }
 
 QString characterRefusal(Kind kind, const QString& name)

@@ -16,6 +16,11 @@ int maxLength(Kind kind);
 // Characters as a user counts them (grapheme clusters).
 int length(const QString& text);
 
+// Whether the text holds a control character (a tab, a line break, a BEL …).
+bool holdsControl(const QString& text);
+// The name as a message can show it: control characters as "□", a long name cut short.
+QString shown(const QString& name);
+
 // Why the name holds a character no name may hold, or an empty text.
 QString characterRefusal(Kind kind, const QString& name);
 // The character refusal, or why the name is longer than its kind allows; empty when acceptable.

@@ -4,6 +4,8 @@
 #include "division/divisionimportcheck.h"
 #include "division/divisiontable.h"
 #include "platform/schema.h"
+#include "timetable/lessontext.h"
+#include "timetable/teacherbookings.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -147,6 +149,7 @@ public:
             return m_r.fail(values[2].at, u"每天上课节数应是1到12之间的整数"_s);
         if (n[4] < 1 || n[4] > 7 || n[4] > n[2])
             return m_r.fail(values[4].at, u"上午上课节数应是1到7之间的整数，且不多于每天上课节数"_s);
+        m_bookings = TeacherBookings(plan.week);
         return true;
     }
 
@@ -240,6 +243,7 @@ public:
         return true;
     }
 
+    // cellOf(cell, week name, slot index, into) reads one cell of a record.
     template <typename Weeks, typename CellOf>
     bool weeks(const Piece& block, Weeks& into, CellOf cellOf)
     {
@@ -255,14 +259,16 @@ public:
             if (v.size() > 1)
                 week.cells.resize(slotCount);
             for (qsizetype i = 1; i < v.size(); ++i)
-                if (!cellOf(v[i], week.cells[i - 1]))
+                if (!cellOf(v[i], week.name, int(i - 1), week.cells[i - 1]))
                     return false;
             into << week;
         }
         return true;
     }
 
-    bool classCell(const Piece& cell, std::optional<BackupPlan::ClassLesson>& into)
+    // Each lesson is booked for its teacher as the boards book it: a teacher taken by another
+    // class then refuses the file, where the restore would otherwise store both classes.
+    bool classCell(const Piece& cell, const QString& className, int slot, std::optional<BackupPlan::ClassLesson>& into)
     {
         if (cell.text.isEmpty())
             return true;
@@ -270,7 +276,21 @@ public:
         if (parts.size() != 2)
             return m_r.fail(cell.at, u"班级课表的格子“"_s + cell.text + u"”应为“课程.教师”"_s);
         into = BackupPlan::ClassLesson{parts[0], parts[1]};
+        if (const QString refused = m_bookings.book(className, slot, Lesson{parts[0], parts[1]}); !refused.isEmpty())
+            return m_r.fail(cell.at, refused);
         return true;
+    }
+
+    // A teacher's own cell must leave room for the lesson the class timetables give him then.
+    bool teacherCell(const Piece& cell, const QString& teacher, int slot, QString& into)
+    {
+        into = cell.text;
+        const auto booked = LessonText::parseTeacherEntry(m_bookings.held(teacher, slot));
+        if (!booked)
+            return true;
+        const QString refused = TeacherBookings::refusal(teacher.trimmed(), plan.week.slotAt(slot), cell.text,
+                                                         booked->className, booked->course);
+        return refused.isEmpty() || m_r.fail(cell.at, refused);
     }
 
     bool conditions(const Piece& block)
@@ -296,6 +316,7 @@ public:
 
 private:
     Reader& m_r;
+    TeacherBookings m_bookings{Week{}};   // of the file's week once it is read
 };
 
 } // namespace
@@ -319,13 +340,14 @@ Result<BackupPlan> read(const QStringList& lines)
     const bool read = reading.week(blocks[0]) && reading.bellTimes(blocks[1]) && reading.courses(blocks[2])
                       && reading.teachers(blocks[3]) && reading.division(blocks[4])
                       && reading.weeks(blocks[5], plan.classWeeks,
-                                       [&](const Piece& cell, std::optional<BackupPlan::ClassLesson>& into) {
-                                           return reading.classCell(cell, into);
+                                       [&](const Piece& cell, const QString& name, int slot,
+                                           std::optional<BackupPlan::ClassLesson>& into) {
+                                           return reading.classCell(cell, name, slot, into);
                                        })
-                      && reading.weeks(blocks[6], plan.teacherWeeks, [](const Piece& cell, QString& into) {
-                             into = cell.text;
-                             return true;
-                         })
+                      && reading.weeks(blocks[6], plan.teacherWeeks,
+                                       [&](const Piece& cell, const QString& name, int slot, QString& into) {
+                                           return reading.teacherCell(cell, name, slot, into);
+                                       })
                       && reading.conditions(blocks[7]);
     if (!read)
         return Result<BackupPlan>::failure(r.refusal());

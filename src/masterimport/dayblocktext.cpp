@@ -274,7 +274,7 @@ Result<QStringList> read(const QString& path)
 {
     const Result<QStringList> lines = TextFile::readLines(path);
     if (!lines)
-        return Result<QStringList>::failure(lines.error());
+        return Result<QStringList>::failure(lines.error() + notImported());
     return contentLines(*lines);
 }
 

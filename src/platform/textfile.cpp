@@ -32,6 +32,45 @@ std::optional<QByteArray> convert(const char* to, const char* from, const QByteA
     return out;
 }
 
+// The lines of the bytes without their ends, broken as readLines breaks them: CRLF, a lone CR and
+// a lone LF each end a line. Neither byte is ever part of a GB18030 or UTF-8 sequence.
+QList<QByteArray> byteLines(const QByteArray& bytes)
+{
+    QList<QByteArray> out;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        out << bytes.mid(start, i - start);
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    out << bytes.mid(start);
+    return out;
+}
+
+// The line (from 1) where the bytes stop being text. Each line decodes on its own; the file is
+// taken in the encoding that reads further, and the line where that one stops is named.
+qsizetype undecodableLine(const QByteArray& bytes)
+{
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    const QList<QByteArray> lines = byteLines(bom ? bytes.mid(3) : bytes);
+    const auto firstBad = [&lines](auto decodes) {
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (!decodes(lines[i]))
+                return i;
+        return lines.size() - 1;
+    };
+    const qsizetype utf8 = firstBad([](const QByteArray& line) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder(line);   // the decoder runs only when its result is taken
+        return !decoder.hasError();
+    });
+    const qsizetype gb = bom ? 0 : firstBad([](const QByteArray& line) { return TextFile::decodeGb18030(line).has_value(); });
+    return std::max(utf8, gb) + 1;
+}
+
 } // namespace
 
 namespace TextFile {
@@ -50,17 +89,18 @@ std::optional<QString> decodeGb18030(const QByteArray& bytes)
     return QString::fromUtf8(*utf8);
 }
 
-QString decode(const QByteArray& bytes)
+Result<QString> decode(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString asUtf8 = utf8(bytes);
+    const QString asUtf8 = utf8(bom ? bytes.mid(3) : bytes);
     if (!utf8.hasError())
         return asUtf8;
-    if (auto gb = decodeGb18030(bytes))
-        return *gb;
-    return asUtf8;
+    if (!bom)
+        if (auto gb = decodeGb18030(bytes))
+            return *gb;
+    return Result<QString>::failure(u"第 "_s + QString::number(undecodableLine(bytes))
+                                    + u" 行有无法识别的字节，既不是 GB18030 也不是 UTF-8 编码的文字。"_s);
 }
 
 Status writeLines(const QString& path, const QStringList& lines)
@@ -85,7 +125,10 @@ Result<QString> readAll(const QString& path)
     if (file.size() > MaxBytes)
         return Result<QString>::failure(u"文件“"_s + QDir::toNativeSeparators(path) + u"”超过 "_s
                                         + QString::number(MaxBytes >> 20) + u" MB，不是本系统可以读入的文本文件。"_s);
-    return decode(file.readAll());
+    Result<QString> text = decode(file.readAll());
+    if (!text)
+        return Result<QString>::failure(u"文件“"_s + QDir::toNativeSeparators(path) + u"”"_s + text.error());
+    return text;
 }
 
 Result<QStringList> readLines(const QString& path)

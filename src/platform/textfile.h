@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // Text files as the school's other programs expect them: written in GB18030 with CRLF line
-// ends, read from GB18030 or UTF-8 (with or without BOM).
+// ends, read from GB18030 or UTF-8 (with or without BOM); a file that is neither is refused.
 namespace TextFile {
 // A text file the clerk hands the program is read whole only within these bounds, far above any
 // school's files: a wrong or hostile file is refused before it fills the memory.
@@ -24,5 +24,7 @@ Result<QStringList> readLines(const QString& path);
 QByteArray encodeGb18030(const QString& text);
 // nullopt when the bytes are not valid GB18030.
 std::optional<QString> decodeGb18030(const QByteArray& bytes);
-QString decode(const QByteArray& bytes);
+// The text in UTF-8 (a BOM binds it to UTF-8) or GB18030, refused naming the first line that is
+// neither: replacing bytes by guesses would put names no one wrote into the tables.
+Result<QString> decode(const QByteArray& bytes);
 }

@@ -1,5 +1,7 @@
 #include "selection/rosterrules.h"
 
+#include "core/namerules.h"
+
 #include <QHash>
 #include <algorithm>
 
@@ -62,13 +64,24 @@ bool isPhoneNumber(const QString& phone)
            });
 }
 
-std::optional<QString> rowProblem(const RosterStudent& student)
+std::optional<QString> nameProblem(const QString& name)
 {
-    if (student.name.trimmed().isEmpty())
+    if (name.trimmed().isEmpty())
         return u"姓名为空。"_s;
     // Names stand between slashes in the unit lists and the replies.
-    if (student.name.contains(u'/'))
-        return u"姓名“"_s + student.name + u"”中不能有“/”。"_s;
+    if (name.contains(u'/'))
+        return u"姓名“"_s + NameRules::shown(name) + u"”中不能有“/”。"_s;
+    if (NameRules::holdsControl(name))
+        return u"姓名“"_s + NameRules::shown(name) + u"”中不能有控制字符（如换行、制表符）。"_s;
+    if (NameRules::length(name) > MaxNameLength)
+        return u"姓名“"_s + NameRules::shown(name) + u"”超过"_s + QString::number(MaxNameLength) + u"个字。"_s;
+    return std::nullopt;
+}
+
+std::optional<QString> rowProblem(const RosterStudent& student)
+{
+    if (std::optional<QString> problem = nameProblem(student.name))
+        return problem;
     if (!student.phone.isEmpty() && !isPhoneNumber(student.phone))
         return u"手机号“"_s + student.phone + u"”不是11位数字。"_s;
     return std::nullopt;

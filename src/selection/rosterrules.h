@@ -20,7 +20,13 @@ QString bareClass(const QString& className, const QStringList& gradeNames);
 // A mobile number: exactly eleven digits.
 bool isPhoneNumber(const QString& phone);
 
-// Why an imported or typed row cannot be a student, or nullopt.
+// The longest student name, far beyond any real one, in characters as the clerk counts them.
+inline constexpr int MaxNameLength = 20;
+// Why a text cannot be a student's name, or nullopt: empty, a "/" (names stand between slashes
+// in the unit lists and the replies), a control character, or longer than MaxNameLength. Every
+// door that takes students' names holds them to this.
+std::optional<QString> nameProblem(const QString& name);
+// Why an imported or typed row cannot be a student (its name, its phone), or nullopt.
 std::optional<QString> rowProblem(const RosterStudent& student);
 
 enum class SortKey { Name = 1, Phone = 2, Remark = 3 };

@@ -4,6 +4,7 @@
 #include "core/helpers.h"
 #include "platform/schema.h"
 #include "timetable/lessontext.h"
+#include "timetable/teacherbookings.h"
 #include "timetable/teacherrows.h"
 
 #include <algorithm>
@@ -78,19 +79,6 @@ ClassTimetable emptyClass(const Week& week)
     return ClassTimetable{QVector<Lesson>(week.slotCount())};
 }
 
-// Why a teacher's cell cannot take a lesson of the class: empty while it is free or already holds
-// one of the class's own lessons. Every save path refuses with the same words, so the clerk learns
-// which lesson of which class stands in the way, whichever board saved.
-QString teacherCellRefusal(const QString& teacher, Slot slot, const QString& held, const QString& className,
-                           const QString& course)
-{
-    const QString text = held.trimmed();
-    if (text.isEmpty() || LessonText::isEntryOf(text, className))
-        return {};
-    return teacher + u" 在"_s + LessonText::slotName(slot) + u"已有“"_s + text + u"”，不能再排 "_s + className + u" 的"_s + course
-           + u"课。"_s;
-}
-
 // A teacher's whole week about to be rewritten: every stored lesson of another class that the
 // new week drops or replaces must be one the writer moves itself (a class cell it writes). A
 // lesson another window saved meanwhile, still standing in its class's timetable, refuses the
@@ -131,7 +119,7 @@ QString teacherWeekRefusal(const QSqlDatabase& db, const Week& week, const QStri
                 || valueText(classCell.value(1)).trimmed() != teacher)
                 continue;
             if (const auto mine = LessonText::parseTeacherEntry(next))
-                return teacherCellRefusal(teacher, Slot{d, p}, held, mine->className, mine->course);
+                return TeacherBookings::refusal(teacher, Slot{d, p}, held, mine->className, mine->course);
             return teacher + u" 在"_s + LessonText::slotName(Slot{d, p}) + u"已有“"_s + held + u"”，该课由其他窗口保存，本窗口不能撤下。"_s;
         }
     }
@@ -411,7 +399,7 @@ Status TimetableStorage::writeLesson(const Week& week, const QString& className,
             }
             const qint64 rowId = held->rows.first().first().toLongLong();
             const QString text = valueText(held->rows.first().value(1));
-            if (const QString refused = teacherCellRefusal(after.teacher, slot, text, className, after.course);
+            if (const QString refused = TeacherBookings::refusal(after.teacher, slot, text, className, after.course);
                 !refused.isEmpty())
                 return fail(refused);
             if (Status s = updateTeacherCell(rowId, slot.day, entry); !s)
@@ -471,7 +459,7 @@ Result<QHash<QString, TeacherTimetable>> TimetableStorage::writeClass(const Week
                 const Lesson& l = t.cells[week.index(d, p)];
                 if (!l.isFree() && l.teacher == teacher) {
                     const QString held = valueText(rows.rows()[r].days[d - 1]);
-                    if (const QString refused = teacherCellRefusal(teacher, Slot{d, p}, held, className, l.course);
+                    if (const QString refused = TeacherBookings::refusal(teacher, Slot{d, p}, held, className, l.course);
                         !refused.isEmpty())
                         return Out::failure(u"保存失败："_s + refused);
                     rows.setDay(r, d, LessonText::teacherEntry(className, l.course));

@@ -4,8 +4,10 @@
 #include "choicetables/unitplanstorage.h"
 #include "core/changenotifier.h"
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "platform/database.h"
 #include "platform/tables.h"
+#include "selection/rosterrules.h"
 
 #include <QMap>
 #include <QSet>
@@ -53,6 +55,38 @@ QVariantMap classRow(const QString& grade, const QString& section, const QVector
     return row;
 }
 
+// A class whose students all share exactly three subjects, the only kind that gets a row.
+struct RegularClass {
+    QString name;
+    QVector<const AdministrativeRows::Member*> students;
+    QString common;   // "/物理/化学/生物/"
+};
+
+// In the order of the class texts.
+QVector<RegularClass> regularClasses(const QVector<AdministrativeRows::Member>& members)
+{
+    QMap<QString, QVector<const AdministrativeRows::Member*>> classes;
+    for (const AdministrativeRows::Member& m : members)
+        classes[m.homeClass] << &m;
+    QVector<RegularClass> out;
+    for (auto it = classes.cbegin(); it != classes.cend(); ++it) {
+        const QVector<const AdministrativeRows::Member*>& students = it.value();
+        QString common = u"/"_s;
+        int shared = 0;
+        for (int k = 0; k < AdministrativeRows::SubjectCount; ++k) {
+            const auto taking = std::count_if(students.begin(), students.end(),
+                                              [k](const AdministrativeRows::Member* m) { return m->inClass[k]; });
+            if (taking == students.size()) {
+                common += subjectName(k) + u'/';
+                ++shared;
+            }
+        }
+        if (shared == 3)
+            out << RegularClass{it.key(), students, common};
+    }
+    return out;
+}
+
 } // namespace
 
 namespace AdministrativeRows {
@@ -65,11 +99,14 @@ QVector<Member> members(const RowSet& replies)
     for (int k = 0; k < SubjectCount; ++k)
         classField[k] = replies.fieldIndex(subjectName(k) + u'班');
     QVector<Member> out;
+    int row = 0;
     for (const QVariantList& r : replies.rows) {
+        ++row;
         const QVariant home = r.value(homeClass);
         if (homeClass < 0 || home.isNull())
             continue;
         Member m;
+        m.row = row;
         m.homeClass = Helpers::valueText(home);
         m.name = Helpers::valueText(r.value(name));
         for (int k = 0; k < SubjectCount; ++k)
@@ -90,32 +127,37 @@ Added rows(const QVector<Member>& members, const RowSet& plan, const QString& gr
             && Helpers::valueText(r.value(gradeAt)).trimmed() == grade)
             held.insert(Helpers::valueText(r.value(sectionAt)).trimmed());
 
-    QMap<QString, QVector<const Member*>> classes;
-    for (const Member& m : members)
-        classes[m.homeClass] << &m;
     Added out;
-    for (auto it = classes.cbegin(); it != classes.cend(); ++it) {
-        const QVector<const Member*>& students = it.value();
-        QString common = u"/"_s;
-        int shared = 0;
-        for (int k = 0; k < SubjectCount; ++k) {
-            const auto taking = std::count_if(students.begin(), students.end(),
-                                              [k](const Member* m) { return m->inClass[k]; });
-            if (taking == students.size()) {
-                common += subjectName(k) + u'/';
-                ++shared;
-            }
-        }
-        if (shared != 3)
-            continue;
-        if (held.contains(it.key().trimmed())) {
-            out.present << it.key();
+    for (const RegularClass& c : regularClasses(members)) {
+        if (held.contains(c.name.trimmed())) {
+            out.present << c.name;
             continue;
         }
-        out.rows << classRow(grade, it.key(), students, common, information);
-        out.students += static_cast<int>(students.size());
+        out.rows << classRow(grade, c.name, c.students, c.common, information);
+        out.students += static_cast<int>(c.students.size());
     }
     return out;
+}
+
+QString refusal(const QVector<Member>& members)
+{
+    QStringList problems;
+    for (const RegularClass& c : regularClasses(members))
+        for (const Member* m : c.students) {
+            const QString at = u"选课回信第 "_s + QString::number(m->row) + u" 行 "_s;
+            if (const QString refused = NameRules::refusal(NameRules::Kind::ClassLabel, m->homeClass); !refused.isEmpty())
+                problems << at + u"导师班 "_s + refused;
+            if (const std::optional<QString> problem = RosterRules::nameProblem(m->name))
+                problems << at + *problem;
+        }
+    if (problems.isEmpty())
+        return {};
+    constexpr int listed = 20;
+    QStringList lines = problems.mid(0, listed);
+    if (problems.size() > listed)
+        lines << u"……另有 %1 处同类问题。"_s.arg(problems.size() - listed);
+    lines << u"请在选课回信表中修改后重试，走班单元计划表未改动。"_s;
+    return lines.join(u'\n');
 }
 
 Status append(const Database& db, ChangeNotifier* notifier, const QVector<QVariantMap>& rows, const void* origin)

@@ -22,6 +22,7 @@ constexpr int SubjectCount = 7;
 
 // A student of 选课回信 as the rows see it.
 struct Member {
+    int row = 0;         // its place in the choice table, from 1
     QString homeClass;   // 导师班
     QString name;        // 姓名
     std::array<bool, SubjectCount> inClass{};   // 物理班 … 信息班 hold a value
@@ -39,6 +40,11 @@ struct Added {
 // that already has its administrative row in `plan` (every field of 分层计划). 信息 is an
 // academic-test subject only when `information` is set.
 Added rows(const QVector<Member>& members, const RowSet& plan, const QString& grade, bool information);
+
+// The class texts and names that would go into the rows, held to the rules of every other door:
+// a 导师班 that is no class label (NameRules), a name the roster would refuse
+// (RosterRules::nameProblem). Each fault names its row of the choice table; empty when none.
+QString refusal(const QVector<Member>& members);
 
 // Appends the rows in one transaction and announces the plan as written by `origin`.
 Status append(const Database& db, ChangeNotifier* notifier, const QVector<QVariantMap>& rows, const void* origin);

@@ -4,6 +4,7 @@
 #include "core/helpers.h"
 #include "core/namerules.h"
 #include "platform/workbook.h"
+#include "selection/rosterrules.h"
 
 #include <QMap>
 
@@ -60,6 +61,24 @@ QVariantMap unitRow(const QString& grade, const QString& section, const QString&
     return row;
 }
 
+// The faults of the row's name, former class and class number, each naming its cell. The class
+// number becomes 班别 and the places of the plan, so it is held to the one class-label rule.
+QStringList cellProblems(const DivisionWorkbook::Student& s)
+{
+    QStringList out;
+    if (const std::optional<QString> problem = RosterRules::nameProblem(s.name))
+        out << rowPrefix(s.row) + u"B列 "_s + *problem;
+    if (NameRules::holdsControl(s.formerClass))
+        out << rowPrefix(s.row) + u"C列 班级“"_s + NameRules::shown(s.formerClass)
+                + u"”中不能有控制字符（如换行、制表符）。"_s;
+    const double classNumber = Helpers::leadingNumber(s.newClass);
+    if (classNumber < 0 || classNumber > kHighestClass)
+        out << rowPrefix(s.row) + u"K列的班号仅限数字。请重填班号列 再进行导入。"_s;
+    else if (const QString refused = NameRules::refusal(NameRules::Kind::ClassLabel, s.newClass); !refused.isEmpty())
+        out << rowPrefix(s.row) + u"K列 "_s + refused;
+    return out;
+}
+
 } // namespace
 
 namespace DivisionWorkbook {
@@ -99,9 +118,7 @@ Result<QVector<Student>> students(const SheetData& sheet)
         s.name = sheet.cell(r, 1).trimmed();
         s.formerClass = sheet.cell(r, 2).trimmed();
         s.newClass = sheet.cell(r, kClassColumn).trimmed();
-        const double classNumber = Helpers::leadingNumber(s.newClass);
-        if (classNumber < 0 || classNumber > kHighestClass)
-            problems << rowPrefix(s.row) + u"K列的班号仅限数字。请重填班号列 再进行导入。"_s;
+        problems << cellProblems(s);
         int count = 0;
         for (int k = 0; k < SubjectCount; ++k) {
             s.chosen[k] = !sheet.cell(r, kFirstSubjectColumn + k).trimmed().isEmpty();
@@ -213,6 +230,11 @@ QString academicCountsQuestion()
     return u"导入 单元走班计划表 时，是否填写学业考试人数？"_s;
 }
 
+QString keptTablesNote()
+{
+    return u"原有的走班互斥、开课要求和走班过程未改动，如需与新的分班一致，请重新生成。"_s;
+}
+
 QString skippedClassesMessage(const QStringList& classes)
 {
     return u"存在固二课程缺少的班级！须重新编班或自行添加走班单元计划表。（可能是三科无走的行政班，后期酌情考虑添加或不添加到走班计划表）----->"_s
@@ -221,7 +243,7 @@ QString skippedClassesMessage(const QStringList& classes)
 
 QString doneMessage(const QStringList& skippedClasses)
 {
-    const QString done = u"已完成指定的强制分班表导入。"_s;
+    const QString done = u"已完成指定的强制分班表导入。"_s + keptTablesNote();
     return skippedClasses.isEmpty() ? done : done + u'\n' + skippedClassesMessage(skippedClasses);
 }
 

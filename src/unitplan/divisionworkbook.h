@@ -38,8 +38,10 @@ struct Student {
 };
 
 // The students of rows 2 down to the row before the first blank column A. Refused with every
-// faulty row named: a 班号 whose leading number is outside 0 to 80, a row without exactly three
-// subjects, or a sheet with no student at all.
+// faulty cell named: a 班号 whose leading number is outside 0 to 80 or that breaks the class-label
+// rule (NameRules), a name the roster would refuse (RosterRules::nameProblem), a former class
+// holding a control character, a row without exactly three subjects, or a sheet with no student
+// at all.
 Result<QVector<Student>> students(const SheetData& sheet);
 
 // What the import writes, both tables whole.
@@ -66,7 +68,11 @@ QString layoutQuestion();
 QString notImportedMessage();
 QString gradePrompt();
 QString academicCountsQuestion();
-// "已完成指定的强制分班表导入。", followed by the classes that got no unit when there are any.
+// The import replaces 选课回信 and 分层计划 only: the closing message says that the old plan's
+// 走班互斥, 开课要求 and 走班过程 still stand.
+QString keptTablesNote();
+// "已完成指定的强制分班表导入。" and the note above, followed by the classes that got no unit when
+// there are any.
 QString doneMessage(const QStringList& skippedClasses);
 // The fixed-pair refusal of one or more classes, the classes joined after its arrow.
 QString skippedClassesMessage(const QStringList& classes);

@@ -7,6 +7,7 @@
 #include "platform/textfile.h"
 
 
+#include <QDir>
 #include <QFile>
 
 using namespace Qt::StringLiterals;
@@ -130,4 +131,27 @@ TEST_F(ConditionTextFileTest, AFileOfMoreLinesThanAnySchoolHasIsRefusedWhole)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(u"超过 100000 行"_s)) << qPrintable(messages[0].left(200));
     EXPECT_TRUE(table().isEmpty());
+}
+
+// Bytes neither GB18030 nor UTF-8 used to be replaced by guesses, adding a condition on a
+// teacher no one wrote.
+TEST_F(ConditionTextFileTest, AFileThatIsNotTextIsRefusedNamingItsLineAndChangesNothing)
+{
+    ConditionEditor editor(t.db, state);
+    ASSERT_TRUE(editor.open().ok());
+    ASSERT_TRUE(TextFile::writeLines(t.folder() + u"旧.txt"_s, {u"*旧*教师**/张三/*1**"_s}).ok());
+    ASSERT_EQ(editor.importText(t.folder() + u"旧.txt"_s).size(), 1);
+    const QVector<QVariantList> before = table();
+    ASSERT_EQ(before.size(), 1);
+
+    const QString path = t.folder() + u"坏.txt"_s;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(TextFile::encodeGb18030(u"*甲*教师**/李四/*1**\r\n"_s) + "*\x80\xFF\x80*"
+               + TextFile::encodeGb18030(u"教师**/王伟/*1**\r\n"_s));
+    file.close();
+    EXPECT_EQ(editor.importText(path),
+              QStringList{u"文件“"_s + QDir::toNativeSeparators(path)
+                          + u"”第 2 行有无法识别的字节，既不是 GB18030 也不是 UTF-8 编码的文字。没有导入任何条件，原有条件未改动。"_s});
+    EXPECT_EQ(table(), before);
 }

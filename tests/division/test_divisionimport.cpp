@@ -6,6 +6,9 @@
 #include "platform/workbook.h"
 #include "support/testdb.h"
 
+#include "platform/textfile.h"
+
+#include <QDir>
 #include <QFile>
 
 using namespace Qt::StringLiterals;
@@ -214,6 +217,30 @@ TEST_F(DivisionImportTest, UnreadableFilesAreRefusedWithAMessage)
     ASSERT_EQ(text.size(), 1);
     EXPECT_TRUE(text.first().startsWith(u"不能读取所选的文件"_s));
     EXPECT_EQ(t.db.columns(u"设课表"_s).mid(3), (QStringList{u"旧课"_s, u"旧课数"_s}));
+}
+
+// A broken sequence used to be replaced by a guess, making a teacher ("�五") no one wrote.
+TEST_F(DivisionImportTest, AFileThatIsNotTextIsRefusedNamingItsLine)
+{
+    const QString text = u"序\t年级\t班别\t语文\t节\r\n1\t高一\t1\t张三\t6\r\n2\t高一\t2\t王五\t6\r\n"_s;
+    QByteArray utf8 = text.toUtf8();
+    utf8.replace(u"王"_s.toUtf8(), u"王"_s.toUtf8().left(2));
+    QByteArray gb = TextFile::encodeGb18030(text);
+    gb.insert(gb.indexOf(TextFile::encodeGb18030(u"王五"_s)), "\x80\xFF\x80");
+    const QStringList before = table();
+    const QStringList teachers = t.column(u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s);
+    for (const DivisionEntry entry : {DivisionEntry::TextPanel, DivisionEntry::TextMenu})
+        for (const QByteArray& bytes : {utf8, gb}) {
+            QFile f(t.folder() + u"坏.txt"_s);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+            f.close();
+            EXPECT_EQ(import(entry, f.fileName()),
+                      QStringList{u"不能读取所选的文件，没有导入任何内容。文件“"_s + QDir::toNativeSeparators(f.fileName())
+                                  + u"”第 3 行有无法识别的字节，既不是 GB18030 也不是 UTF-8 编码的文字。"_s});
+            EXPECT_EQ(table(), before);
+            EXPECT_EQ(t.column(u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s), teachers);
+        }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "masterimport/dayblocktext.h"
 #include "platform/textfile.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace Qt::StringLiterals;
@@ -353,4 +354,41 @@ TEST(DayBlockText, TakesTheWeekAndTheClassesAsTheBlocksLayThemOut)
     const Result<DayBlockPlan> refused = DayBlockText::parse(DayBlockText::contentLines(trailing).value(), 0);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), u"文件第 5 行：结束行之前应是第 2 天的表头。此文件未抄入，数据未作任何改动。"_s);
+}
+
+// A broken sequence used to be replaced by a guess, storing a teacher no one wrote ("�六"), and
+// a GB18030 file with stray bytes was refused as having no end line although it had one.
+TEST(DayBlockText, AFileThatIsNotTextIsRefusedNamingItsLineAndChangesNothing)
+{
+    DayBlockFixture f;
+    seedEarlierPlan(f);
+    const QStringList before = f.snapshot();
+    const QStringList lines = smallFile();   // line 4: 高一2 on day 1, with 赵六
+    const QByteArray gb = TextFile::encodeGb18030(lines.join(u"\r\n"_s) + u"\r\n"_s);
+    const QByteArray gbZhao = TextFile::encodeGb18030(u"赵六"_s);
+    const QByteArray utf8 = lines.join(u"\r\n"_s).toUtf8();
+    const QByteArray utf8Zhao = u"赵六"_s.toUtf8();
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"GB18030 with three stray bytes", QByteArray(gb).insert(gb.indexOf(gbZhao), "\x80\xFF\x80")},
+        {"UTF-8 with one sequence cut short", QByteArray(utf8).replace(utf8Zhao, utf8Zhao.mid(1))},
+    };
+    for (const auto& c : cases) {
+        const QString path = f.t.folder() + u"总课表.txt"_s;
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.bytes);
+        out.close();
+        f.dialogs.clear();
+        const Result<QString> done = DayBlockTextImport(f.t.db, f.state, &f.notifier).run(path, f.questions);
+        ASSERT_FALSE(done.ok()) << c.what;
+        EXPECT_EQ(done.error(), u"文件“"_s + QDir::toNativeSeparators(path)
+                                    + u"”第 4 行有无法识别的字节，既不是 GB18030 也不是 UTF-8 编码的文字。"
+                                      u"此文件未抄入，数据未作任何改动。"_s)
+            << c.what;
+        EXPECT_TRUE(f.dialogs.texts().isEmpty()) << c.what;
+        EXPECT_EQ(f.snapshot(), before) << c.what;
+    }
 }

@@ -1,5 +1,6 @@
 #include "platform/textfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -87,5 +88,40 @@ TEST(TextFile, FilesBeyondTheLineAndSizeBoundsAreRefusedBeforeTheyAreSplit)
         ASSERT_FALSE(refused.ok()) << c.what;
         EXPECT_TRUE(refused.error().contains(c.says)) << c.what << ": " << qPrintable(refused.error());
         EXPECT_TRUE(refused.error().contains(u"big.txt"_s)) << c.what;
+    }
+}
+
+// Bytes that are neither GB18030 nor UTF-8 used to be replaced by guesses ("��伟" stored as a
+// teacher), and a GB18030 file with stray bytes lost its Chinese and with it its end line.
+TEST(TextFile, AFileThatIsNeitherGb18030NorUtf8IsRefusedNamingTheLine)
+{
+    QTemporaryDir dir;
+    const QByteArray gb = TextFile::encodeGb18030(u"[开始]\r\n王伟\t语文\r\n李强\t数学\r\n[结束]\r\n"_s);
+    const QByteArray utf8 = u"[开始]\n王伟\t语文\n李强\t数学\n[结束]\n"_s.toUtf8();
+    const qsizetype gbLine3 = gb.indexOf("\r\n", gb.indexOf("\r\n") + 2) + 2;
+    const qsizetype utf8Line2 = utf8.indexOf('\n') + 1;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int line;
+    } cases[] = {
+        // 0x80 and 0xFF begin no GB18030 character.
+        {"GB18030 with three stray bytes", QByteArray(gb).insert(gbLine3 + 2, "\x80\xFF\xFE"), 3},
+        {"UTF-8 with a sequence cut short", QByteArray(utf8).insert(utf8Line2 + 3, "\xE4\xBC"), 2},
+        {"UTF-8 with a BOM and GB18030 bytes", "\xEF\xBB\xBF" + utf8 + TextFile::encodeGb18030(u"王伟"_s), 5},
+        {"lines ended by lone carriage returns", QByteArray("a\rb\rc\xFF\rd\r"), 3},
+        {"a GB18030 lead byte at the very end", gb + "\x81", 5},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(u"坏.txt"_s);
+        writeBytes(path, c.bytes);
+        const QString says = u"文件“"_s + QDir::toNativeSeparators(path) + u"”第 "_s + QString::number(c.line)
+            + u" 行有无法识别的字节，既不是 GB18030 也不是 UTF-8 编码的文字。"_s;
+        const Result<QStringList> lines = TextFile::readLines(path);
+        ASSERT_FALSE(lines.ok()) << c.what;
+        EXPECT_EQ(lines.error(), says) << c.what;
+        const Result<QString> all = TextFile::readAll(path);
+        ASSERT_FALSE(all.ok()) << c.what;
+        EXPECT_EQ(all.error(), says) << c.what;
     }
 }

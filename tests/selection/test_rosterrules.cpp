@@ -51,6 +51,33 @@ TEST(RosterRules, RowProblemsOfAnImportedOrTypedStudent)
     EXPECT_TRUE(phone->contains(u"138000000012"_s));
 }
 
+// One rule for students' names wherever they come in: they stand between slashes in the unit
+// lists and the replies, so a slash, a control character or a name of hundreds of characters
+// would break those lists or the printed pages.
+TEST(RosterRules, NamesAreHeldToOneRule)
+{
+    struct Case {
+        QString name;
+        QString problem;   // empty: accepted
+    };
+    const Case cases[]{
+        {u"张伟"_s, {}},
+        {u"阿依古丽·买买提"_s, {}},
+        {QString(20, u'张'), {}},
+        {QString(21, u'张'), u"姓名“张张张张张张张张张张…”超过20个字。"_s},
+        {u"张/伟"_s, u"姓名“张/伟”中不能有“/”。"_s},
+        {u"张\t伟"_s, u"姓名“张□伟”中不能有控制字符（如换行、制表符）。"_s},
+        {u"张\u2028伟"_s, u"姓名“张□伟”中不能有控制字符（如换行、制表符）。"_s},
+        {u" "_s, u"姓名为空。"_s},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QString> problem = RosterRules::nameProblem(c.name);
+        EXPECT_EQ(problem.value_or(QString()), c.problem) << c.name.toStdString();
+        EXPECT_EQ(RosterRules::rowProblem(student(u"高一"_s, u"3"_s, c.name, QString())), problem)
+            << "the roster's rows keep the same rule: " << c.name.toStdString();
+    }
+}
+
 TEST(RosterRules, DataCheckAsksAboutGradesAndEveryMalformedNumber)
 {
     const QVector<RosterStudent> rows{

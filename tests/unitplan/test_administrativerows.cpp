@@ -144,3 +144,39 @@ TEST(AdministrativeRows, AppendWritesTheRowsInOneAnnouncedTransaction)
     EXPECT_EQ(t.column(u"SELECT COUNT(*) FROM 分层计划"_s), QStringList{u"2"_s}) << "all rows or none";
     EXPECT_EQ(AdministrativeRows::totalCaption(1250, 85), u"学生总数1250行政班85"_s);
 }
+
+// 导师班 becomes 班别, 单元名称 and the places of the row, the names its 学生名单: what the one name
+// rule or the roster's rule for names refuses used to be written.
+TEST(AdministrativeRows, ClassTextsAndNamesThatBreakTheNameRulesAreRefusedNamingTheirRows)
+{
+    const QString bel(QChar(7));
+    const QString rule = u"。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。"_s;
+    const QString tail = u"\n请在选课回信表中修改后重试，走班单元计划表未改动。"_s;
+    struct Case {
+        QString homeClass;
+        QString name;
+        QString refusal;   // empty: accepted
+    };
+    const Case cases[]{
+        {u"02/3"_s, u"甲"_s, u"选课回信第 3 行 导师班 班别“02/3”中含有“/”"_s + rule},
+        {u"05.5"_s, u"甲"_s, u"选课回信第 3 行 导师班 班别“05.5”中含有“.”"_s + rule},
+        {bel, u"甲"_s, u"选课回信第 3 行 导师班 班别“□”中含有控制字符（如换行、制表符）"_s + rule},
+        {u"07很很很很很很很很很"_s, u"甲"_s, u"选课回信第 3 行 导师班 班别“07很很很很很很很很…”超过3个字，请修改。"_s},
+        {u"5"_s, u"张/三"_s, u"选课回信第 3 行 姓名“张/三”中不能有“/”。"_s},
+        {u"5"_s, QString(500, u'张'), u"选课回信第 3 行 姓名“张张张张张张张张张张…”超过20个字。"_s},
+        {u"5"_s, u"甲"_s, {}},
+    };
+    for (const Case& c : cases) {
+        TestDb t;
+        addClass(t, u"1"_s, u"乙"_s, 2, u"物化生"_s);
+        t.exec(u"INSERT INTO 选课回信 (姓名, 导师班, 物理班, 化学班, 生物班) VALUES (?, ?, ?, ?, ?)"_s,
+               {c.name, c.homeClass, c.homeClass, c.homeClass, c.homeClass});
+        // A class sharing two subjects gets no row, so its texts are not judged.
+        addClass(t, u"9/9"_s, u"丙"_s, 1, u"物化生"_s);
+        addClass(t, u"9/9"_s, u"丁"_s, 1, u"物化地"_s);
+        const Result<RowSet> replies = ReplyStorage(t.sql()).table();
+        ASSERT_TRUE(replies.ok());
+        const QString refused = AdministrativeRows::refusal(AdministrativeRows::members(*replies));
+        EXPECT_EQ(refused, c.refusal.isEmpty() ? QString() : c.refusal + tail) << c.homeClass.toStdString();
+    }
+}

@@ -73,7 +73,7 @@ TEST(DivisionWorkbook, ClassNumberIsJudgedByItsLeadingNumberAndStoredTrimmed)
     const Case cases[]{{u"80"_s, true, u"80"_s},   {u"0"_s, true, u"0"_s},     {u" 7 "_s, true, u"7"_s},
                        {u"3班"_s, true, u"3班"_s}, {u"七"_s, true, u"七"_s},   {u""_s, true, u""_s},
                        {u"07"_s, true, u"07"_s},   {u"81"_s, false, {}},       {u"-1"_s, false, {}},
-                       {u"80.5"_s, false, {}},     {u"3' OR '1'='1"_s, true, u"3' OR '1'='1"_s}};
+                       {u"80.5"_s, false, {}},     {u"1'2"_s, true, u"1'2"_s}};
     for (const Case& c : cases) {
         DivisionSheet d;
         d.students(u"甲"_s, 13, u"物化生"_s, u"1"_s).student(u"王五"_s, u"物化地"_s, c.cell);
@@ -155,6 +155,42 @@ TEST(DivisionWorkbook, EveryFaultyRowIsNamedAndALongListIsCounted)
     EXPECT_EQ(lines[20], u"……另有 5 处同类问题。"_s);
 }
 
+// 班号 becomes 班别 and the places of the plan, and 姓名 stands between slashes in 学生名单:
+// values that break the one name rule, or the roster's rule for names, used to be stored.
+TEST(DivisionWorkbook, CellsBreakingTheNameRulesRefuseTheWholeSheetNamingEachCell)
+{
+    const QString bel(QChar(7));
+    const QString rule = u"。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。"_s;
+    struct Case {
+        int column;   // 1 B 姓名, 2 C 班级, 10 K 班号
+        QString cell;
+        QString refusal;
+    };
+    const Case cases[]{
+        {10, u"02/3"_s, u" 15行 K列 班别“02/3”中含有“/”"_s + rule},
+        {10, u"04+"_s, u" 15行 K列 班别“04+”中含有“+”"_s + rule},
+        {10, u"05.5"_s, u" 15行 K列 班别“05.5”中含有“.”"_s + rule},
+        {10, bel, u" 15行 K列 班别“□”中含有控制字符（如换行、制表符）"_s + rule},
+        {10, u"07很很很很很很很很很"_s, u" 15行 K列 班别“07很很很很很很很很…”超过3个字，请修改。"_s},
+        {1, u"张/三"_s, u" 15行 B列 姓名“张/三”中不能有“/”。"_s},
+        {1, QString(500, u'张'), u" 15行 B列 姓名“张张张张张张张张张张…”超过20个字。"_s},
+        {1, u"张"_s + bel + u"三"_s, u" 15行 B列 姓名“张□三”中不能有控制字符（如换行、制表符）。"_s},
+        {2, u"高一"_s + bel, u" 15行 C列 班级“高一□”中不能有控制字符（如换行、制表符）。"_s},
+    };
+    for (const Case& c : cases) {
+        DivisionSheet d;
+        d.students(u"甲"_s, 13, u"物化生"_s, u"1"_s).student(u"王五"_s, u"物化地"_s, u"1"_s).set(15, c.column, c.cell);
+        EXPECT_EQ(refusalOf(d), c.refusal + u"\n选课回信表和走班单元计划表均未改动。"_s) << c.cell.toStdString();
+    }
+
+    // Every faulty cell of the sheet is named, row by row.
+    DivisionSheet d;
+    d.student(u"张/三"_s, u"物化生"_s, u"05.5"_s).student(u"李四"_s, u"物化生"_s, u"1"_s).student(u"王五"_s, u"物化"_s, u"04+"_s);
+    EXPECT_EQ(refusalOf(d), u" 2行 B列 姓名“张/三”中不能有“/”。\n 2行 K列 班别“05.5”中含有“.”"_s + rule
+                                + u"\n 4行 K列 班别“04+”中含有“+”"_s + rule
+                                + u"\n 4行 王五选课不合规！\n选课回信表和走班单元计划表均未改动。"_s);
+}
+
 TEST(DivisionWorkbook, AClassSplitsIntoOneUnitPerThirdSubject)
 {
     DivisionSheet d;
@@ -201,9 +237,10 @@ TEST(DivisionWorkbook, ClassesWithoutExactlyTwoCommonSubjectsAreSkippedAndNamed)
     EXPECT_EQ(names, (QStringList{u"地走7"_s, u"政走7"_s})) << "07 and 7 are two classes";
     EXPECT_EQ(div.classCount, 4);
     EXPECT_EQ(DivisionWorkbook::doneMessage(div.skippedClasses),
-              u"已完成指定的强制分班表导入。\n存在固二课程缺少的班级！须重新编班或自行添加走班单元计划表。"
+              u"已完成指定的强制分班表导入。原有的走班互斥、开课要求和走班过程未改动，如需与新的分班一致，请重新生成。\n存在固二课程缺少的班级！须重新编班或自行添加走班单元计划表。"
               u"（可能是三科无走的行政班，后期酌情考虑添加或不添加到走班计划表）----->07、1、2"_s);
-    EXPECT_EQ(DivisionWorkbook::doneMessage({}), u"已完成指定的强制分班表导入。"_s);
+    EXPECT_EQ(DivisionWorkbook::doneMessage({}),
+              u"已完成指定的强制分班表导入。原有的走班互斥、开课要求和走班过程未改动，如需与新的分班一致，请重新生成。"_s);
 }
 
 TEST(DivisionWorkbook, RepliesCarryTheClassInEveryChosenSubjectOnly)
@@ -268,7 +305,7 @@ TEST(ForcedImport, AFailedPlanWriteLeavesTheChoiceTableAsItWas)
 TEST(ForcedImport, AClassNumberHoldingQuotesIsStoredAsText)
 {
     TestDb t;
-    const QString hostile = u"3' OR '1'='1"_s;
+    const QString hostile = u"'--"_s;
     DivisionSheet d;
     d.students(u"甲"_s, 2, u"物化生"_s, hostile).students(u"乙"_s, 1, u"物化地"_s, hostile);
     d.students(u"丙"_s, 1, u"物化地"_s, u"3"_s);

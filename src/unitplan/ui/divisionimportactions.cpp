@@ -136,20 +136,28 @@ void DivisionImportActions::addAdministrativeRows()
         ctx.dialogs.message(replyCount ? AdministrativeRows::emptyRepliesMessage() : replyCount.error());
         return;
     }
+    const Result<RowSet> replyRows = replies.table();
+    if (!replyRows) {
+        ctx.dialogs.message(replyRows.error());
+        return;
+    }
+    const QVector<AdministrativeRows::Member> members = AdministrativeRows::members(*replyRows);
+    if (const QString refused = AdministrativeRows::refusal(members); !refused.isEmpty()) {
+        ctx.dialogs.message(refused);
+        return;
+    }
     const Result<QString> grade = DivisionWorkbook::gradeName(ctx.dialogs.input(AdministrativeRows::gradePrompt()));
     if (!grade) {
         ctx.dialogs.message(grade.error());
         return;
     }
     const bool information = ctx.dialogs.askYesNo(AdministrativeRows::informationQuestion());
-    const Result<RowSet> replyRows = replies.table();
     const Result<RowSet> planRows = plan.table();
-    if (!replyRows || !planRows) {
-        ctx.dialogs.message(!replyRows ? replyRows.error() : planRows.error());
+    if (!planRows) {
+        ctx.dialogs.message(planRows.error());
         return;
     }
-    const AdministrativeRows::Added added =
-        AdministrativeRows::rows(AdministrativeRows::members(*replyRows), *planRows, *grade, information);
+    const AdministrativeRows::Added added = AdministrativeRows::rows(members, *planRows, *grade, information);
     if (const Status s = AdministrativeRows::append(ctx.db, &ctx.notifier, added.rows, this); !s) {
         ctx.dialogs.message(s.error());
         return;

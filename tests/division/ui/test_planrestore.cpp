@@ -7,6 +7,7 @@
 
 #include "backupfixture.h"
 
+#include <QDir>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -328,4 +329,60 @@ TEST_F(Restore, TeacherTimetablesAreBroughtInLineWithTheClasses)
     EXPECT_EQ(t.column(u"SELECT 周一 FROM 教师课表 WHERE 教师 = '孙八' AND 节序 = 1"_s), QStringList{u"高一1.语文"_s});
     EXPECT_EQ(t.column(u"SELECT 周二 FROM 教师课表 WHERE 教师 = '周九' AND 节序 = 2"_s), QStringList{u"开会"_s});
     EXPECT_EQ(t.column(u"SELECT count(*) FROM 教师课表 WHERE 教师 = '钱七'"_s), QStringList{u"0"_s});
+}
+
+// The class timetables are checked with the boards' rule before anything is written: a file that
+// books one teacher into two classes at one slot, or gives a teacher a lesson where his own week
+// holds something else, used to be restored with the class timetables holding both lessons.
+TEST_F(Restore, AFileThatBooksATeacherTwiceOrIsNotTextIsRefusedNamingTheLine)
+{
+    backUp();
+    wipe();
+    const QHash<QString, QStringList> empty = dumpAll();
+    const QStringList golden = goldenLines();
+    ASSERT_TRUE(golden[28].startsWith(u"高一1,语文.张三,"_s) && golden[29].startsWith(u"高一2,语文.赵六,"_s)
+                && golden[36].startsWith(u"赵六,高一2.语文,"_s));
+    const auto edited = [&golden](int line, const QString& from, const QString& to) {
+        QStringList lines = golden;
+        lines[line - 1].replace(from, to);
+        return TextFile::encodeGb18030(lines.join(u"\r\n"_s) + u"\r\n"_s);
+    };
+    QByteArray strayBytes = TextFile::encodeGb18030(golden.join(u"\r\n"_s) + u"\r\n"_s);
+    strayBytes.insert(strayBytes.indexOf(TextFile::encodeGb18030(u"钱七,高二"_s)), "\x80\xFF\x80");
+    QByteArray twoClasses = edited(29, u"高一1,语文.张三,"_s, u"高一1,音课.刘超,"_s);
+    twoClasses.replace(TextFile::encodeGb18030(u"高一2,语文.赵六,"_s), TextFile::encodeGb18030(u"高一2,音课.刘超,"_s));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString refusal;
+    } cases[] = {
+        {"one teacher in two classes", twoClasses,
+         u"备份文件第 30 行有误：刘超 在周一第1节已有“高一1.音课”，不能再排 高一2 的音课课。"_s},
+        {"a teacher of another class", edited(30, u"高一2,语文.赵六,"_s, u"高一2,语文.张三,"_s),
+         u"备份文件第 30 行有误：张三 在周一第1节已有“高一1.语文”，不能再排 高一2 的语文课。"_s},
+        {"a teacher's week holding another class then", edited(37, u"赵六,高一2.语文,"_s, u"赵六,高二1.数学,"_s),
+         u"备份文件第 37 行有误：赵六 在周一第1节已有“高二1.数学”，不能再排 高一2 的语文课。"_s},
+        {"a teacher's week holding a note then", edited(37, u"赵六,高一2.语文,"_s, u"赵六,开会,"_s),
+         u"备份文件第 37 行有误：赵六 在周一第1节已有“开会”，不能再排 高一2 的语文课。"_s},
+        {"stray bytes", strayBytes,
+         u"文件“"_s + QDir::toNativeSeparators(path(u"坏.txt"_s))
+             + u"”第 19 行有无法识别的字节，既不是 GB18030 也不是 UTF-8 编码的文字。"_s},
+    };
+    for (const auto& c : cases) {
+        QFile broken(path(u"坏.txt"_s));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write(c.bytes);
+        broken.close();
+        dialogs.clear();
+        const Result<QString> refused = restoreFile(broken.fileName());
+        ASSERT_FALSE(refused.ok()) << c.what;
+        EXPECT_EQ(refused.error(), c.refusal + kUnchanged) << c.what;
+        EXPECT_EQ(dumpAll(), empty) << c.what;
+        EXPECT_EQ(state.ClassCount, 0) << c.what;
+    }
+
+    // The teacher of a joint copy (孙八) and of a note elsewhere (周九) leave the file as it was.
+    dialogs.clear();
+    const Result<QString> done = restoreFile(file);
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
 }

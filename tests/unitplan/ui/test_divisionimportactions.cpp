@@ -53,6 +53,16 @@ protected:
         f.dialogs.answerFile(path);
         f.dialogs.answerYes();
     }
+    // The answers of a run of the administrative rows with this file: grade 高二, 信息 not an exam subject.
+    void answerAdministrativeRows(const QString& path)
+    {
+        f.dialogs.answerYes();
+        f.dialogs.answerYes();
+        f.dialogs.answerFile(path);
+        f.dialogs.answerYes();
+        f.dialogs.answerInput(u"高二"_s);
+        f.dialogs.answerNo();
+    }
     void addOldData()
     {
         f.t.exec(u"INSERT INTO 选课回信 (姓名, 导师班) VALUES ('旧生', '9')"_s);
@@ -150,6 +160,17 @@ TEST_F(DivisionImportActionsTest, ARefusedImportChangesNothing)
         {"four subjects in row 15",
          [&](DivisionSheet& d) { good(d); d.student(u"李四"_s, u"物化生地"_s, u"1"_s); return write(d); }, grade,
          u" 15行 李四选课不合规！"_s},
+        {"K 05.5 in row 15", [&](DivisionSheet& d) { good(d); d.student(u"王"_s, u"物化生"_s, u"05.5"_s); return write(d); },
+         grade, u" 15行 K列 班别“05.5”中含有“.”。"_s},
+        {"K of eleven characters in row 15",
+         [&](DivisionSheet& d) { good(d); d.student(u"王"_s, u"物化生"_s, u"07很很很很很很很很很"_s); return write(d); },
+         grade, u" 15行 K列 班别“07很很很很很很很很…”超过3个字，请修改。"_s},
+        {"a slash in the name of row 15",
+         [&](DivisionSheet& d) { good(d); d.student(u"张/三"_s, u"物化生"_s, u"1"_s); return write(d); }, grade,
+         u" 15行 B列 姓名“张/三”中不能有“/”。"_s},
+        {"a BEL in the former class of row 15",
+         [&](DivisionSheet& d) { good(d); d.student(u"王"_s, u"物化生"_s, u"1"_s).set(15, 2, u"高一\a"_s); return write(d); },
+         grade, u" 15行 C列 班级“高一□”中不能有控制字符（如换行、制表符）。"_s},
         {"header only", [&](DivisionSheet& d) { return write(d); }, grade, u"分班表第2行的学号为空"_s},
         {"cancelled grade", [&](DivisionSheet& d) { good(d); return write(d); },
          [](ScriptedDialogs& dialogs) { dialogs.answerInputCancel(); }, DivisionWorkbook::notImportedMessage()},
@@ -224,12 +245,7 @@ TEST_F(DivisionImportActionsTest, AdministrativeRowsAreAddedOnceAndTheTotalShown
     auto w = open();
     const auto run = [&] {
         f.dialogs.clear();
-        f.dialogs.answerYes();
-        f.dialogs.answerYes();
-        f.dialogs.answerFile(path);
-        f.dialogs.answerYes();
-        f.dialogs.answerInput(u"高二"_s);
-        f.dialogs.answerNo();
+        answerAdministrativeRows(path);
         w->controls().addAdministrativeRows->trigger();
     };
     run();
@@ -269,4 +285,23 @@ TEST_F(DivisionImportActionsTest, AdministrativeRowsNeedAChoiceTableAndAGoodHead
             EXPECT_NE(asked.kind, u"input"_s) << "no grade is asked";
     }
     EXPECT_EQ(f.t.column(u"SELECT COUNT(*) FROM 分层计划"_s), QStringList{u"0"_s});
+}
+
+TEST_F(DivisionImportActionsTest, AdministrativeRowsRefuseAClassTextThatIsNoClassLabel)
+{
+    addClass(u"12"_s, u"甲"_s, 3);
+    addClass(u"1+2"_s, u"乙"_s, 2);
+    const QString path = write(DivisionSheet());
+    auto w = open();
+    answerAdministrativeRows(path);
+    Heard heard(f.t);
+    w->controls().addAdministrativeRows->trigger();
+    EXPECT_EQ(f.dialogs.lastText(),
+              u"选课回信第 4 行 导师班 班别“1+2”中含有“+”。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。\n"
+              u"选课回信第 5 行 导师班 班别“1+2”中含有“+”。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。\n"
+              u"请在选课回信表中修改后重试，走班单元计划表未改动。"_s);
+    for (const auto& asked : f.dialogs.asked())
+        EXPECT_NE(asked.kind, u"input"_s) << "no grade is asked";
+    EXPECT_EQ(f.t.column(u"SELECT COUNT(*) FROM 分层计划"_s), QStringList{u"0"_s});
+    EXPECT_TRUE(heard.notices().isEmpty());
 }

@@ -1,0 +1,36 @@
+#include "timetable/teacherbookings.h"
+
+#include "timetable/lessontext.h"
+
+using namespace Qt::StringLiterals;
+
+QString TeacherBookings::refusal(const QString& teacher, Slot slot, const QString& held, const QString& className,
+                                 const QString& course)
+{
+    const QString text = held.trimmed();
+    if (text.isEmpty() || LessonText::isEntryOf(text, className))
+        return {};
+    return teacher + u" 在"_s + LessonText::slotName(slot) + u"已有“"_s + text + u"”，不能再排 "_s + className + u" 的"_s
+        + course + u"课。"_s;
+}
+
+QString TeacherBookings::book(const QString& className, int cell, const Lesson& lesson)
+{
+    const QString teacher = lesson.teacher.trimmed();
+    const QString course = lesson.course.trimmed();
+    if (course.isEmpty() || teacher.isEmpty() || cell < 0 || cell >= m_week.slotCount())
+        return {};
+    QVector<QString>& cells = m_cells[teacher];
+    if (cells.isEmpty())
+        cells.resize(m_week.slotCount());
+    const QString name = className.trimmed();
+    if (QString refused = refusal(teacher, m_week.slotAt(cell), cells[cell], name, course); !refused.isEmpty())
+        return refused;
+    cells[cell] = LessonText::teacherEntry(name, course);
+    return {};
+}
+
+QString TeacherBookings::held(const QString& teacher, int cell) const
+{
+    return m_cells.value(teacher.trimmed()).value(cell);
+}
