@@ -305,7 +305,7 @@ Status ColumnValues::writeTeachers(const Table& table, const QVector<CellWrite>&
         const QString before = valueText(table.cells.value(row)).trimmed();
         const QString after = valueText(write.value).trimmed();
         if (before != after)
-            changed.push_back({write.key, after});
+            changed.push_back({write.key, after, std::nullopt});
     }
     if (changed.isEmpty())
         return {};
