@@ -53,7 +53,7 @@ public:
     struct CellText {
         qint64 key = 0;
         QString text;
-        std::optional<QString> shownClass;
+        std::optional<QString> shownClass = std::nullopt;
     };
     // A row as the grid shows it: its key and the class on it.
     struct ShownRow {
