@@ -92,6 +92,9 @@ bool DivisionTableModel::setData(const QModelIndex& index, const QVariant& value
                          [this](const QString& q) { return m_confirm && m_confirm(q); });
     if (!written) {
         emit editRefused(written.error());
+        const Result<RowSet> now = m_table.readRow(shown.key);
+        if (now && (now->rows.isEmpty() || DivisionTable::className(now->rows.first()) != shown.className))
+            emit rowChangedUnderneath();
         return false;
     }
     rereadRow(index.row());

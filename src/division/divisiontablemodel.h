@@ -38,6 +38,8 @@ public:
 signals:
     // The edit was not written; `message` says why.
     void editRefused(const QString& message);
+    // The refused edit's row holds another class by now, or is gone: what the grid shows is stale.
+    void rowChangedUnderneath();
 
 private:
     void rereadRow(int row);

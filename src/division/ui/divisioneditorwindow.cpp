@@ -68,6 +68,10 @@ DivisionEditorWindow::DivisionEditorWindow(AppContext ctx, CopiedColumn& copied,
         ctx.db, ctx.state, [this](const QString& question) { return m_ctx.dialogs.askYesNo(question); }, this,
         &ctx.notifier);
     connect(m_model, &DivisionTableModel::editRefused, this, [this](const QString& m) { m_ctx.dialogs.message(m); });
+    // After the refusal the grid shows the table as it now stands; not inside the model's own
+    // write, whose editor is still closing.
+    connect(m_model, &DivisionTableModel::rowChangedUnderneath, this, &DivisionEditorWindow::reloadKeepingTyping,
+            Qt::QueuedConnection);
     buildControls();
     buildMenus();
     buildImportPanel();

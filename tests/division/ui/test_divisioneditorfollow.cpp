@@ -11,6 +11,7 @@
 #include "support/recordingopener.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -200,6 +201,20 @@ TEST_F(DivisionEditorFollowing, AStaleGridWriteIsRefusedAndChangesNothing)
         EXPECT_EQ(selectRows(fresh.sql(), u"SELECT * FROM 设课表 ORDER BY rowid"_s)->rows, before->rows);
         dialogs.clear();
     }
+}
+
+// The same in the open editor: a write refused because the row changed underneath is said, and
+// the grid then shows the table as it stands.
+TEST_F(DivisionEditorFollowing, TheEditorShowsTheTableAfterAStaleWriteIsRefused)
+{
+    t.exec(u"UPDATE 设课表 SET 班别 = CASE trim(班别) WHEN '1' THEN '2' ELSE '1' END WHERE trim(年级) = '高一'"_s);
+    const QString before = stored(u"高一2"_s, u"语文"_s);
+    ASSERT_EQ(shownClasses().value(0), u"高一1"_s);
+    type(0, u"语文"_s, u"赵一"_s, Qt::Key_Return);
+    EXPECT_EQ(dialogs.messages(), QStringList{u"分工表中这一行已由 高一1 变为 高一2（已被其他操作改动），没有写入任何内容，请核对后重新操作。"_s});
+    EXPECT_EQ(stored(u"高一2"_s, u"语文"_s), before);
+    QCoreApplication::processEvents();   // the queued reload after the refusal
+    EXPECT_EQ(shownClasses(), storedClasses());
 }
 
 // Return writes the typed cell and moves down, Tab writes it and moves right, as in a spreadsheet.
