@@ -66,3 +66,8 @@ bool BellTimeModel::setData(const QModelIndex& index, const QVariant& value, int
     }
     return RowTableModel::setData(index, typed, role);
 }
+
+QStringList BellTimeModel::identityFields() const
+{
+    return {u"节序"_s};
+}

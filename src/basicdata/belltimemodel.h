@@ -20,4 +20,7 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     // The refusal of a typed value for this field, empty when it may be stored.
     static QString refusal(const QString& field, const QString& typed);
+protected:
+    // A row is the clerk's by its 节序.
+    QStringList identityFields() const override;
 };

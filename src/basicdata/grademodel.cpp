@@ -45,6 +45,9 @@ Result<int> GradeModel::add(const QString& typed)
     if (const QString refusal = nameRefusal(typed); !refusal.isEmpty())
         return Result<int>::failure(refusal);
     const QString name = typed.trimmed();
+    // Read afresh: a grade another window stored since this grid read the table is not added twice.
+    if (const Status read = reload(); !read)
+        return Result<int>::failure(read.error());
     if (const int existing = rowOfName(name); existing >= 0)
         return existing;
     Result<QVector<qint64>> ids = insertRows({QVariantMap{{kName, name}}});
@@ -71,4 +74,9 @@ QStringList GradeModel::pickerItems() const
     for (int r = 0; r < rowCount(); ++r)
         items << text(r, kName).trimmed();
     return items;
+}
+
+QStringList GradeModel::identityFields() const
+{
+    return {u"年级名"_s};
 }

@@ -21,6 +21,8 @@ public:
     static const QStringList& defaultNames();
 
 protected:
+    // A row is the clerk's by its 年级名.
+    QStringList identityFields() const override;
     QString cellRefusal(const QString& field, const QString& text) const override;
 
 private:

@@ -41,6 +41,10 @@ Result<int> TeacherModel::add(const QString& typedName, const QString& phone)
     if (const QString refusal = nameRefusal(typedName); !refusal.isEmpty())
         return Result<int>::failure(refusal);
     const QString name = typedName.trimmed();
+    // Read afresh: a teacher another window stored since this grid read the table (the division's
+    // update adds teachers) is found, not added a second time.
+    if (const Status read = reload(); !read)
+        return Result<int>::failure(read.error());
     const int existing = static_cast<int>(names().indexOf(name));
     if (existing >= 0)
         return existing;
@@ -91,4 +95,9 @@ QStringList TeacherModel::names() const
     for (int r = 0; r < rowCount(); ++r)
         out << text(r, kName);
     return out;
+}
+
+QStringList TeacherModel::identityFields() const
+{
+    return {u"教师名"_s};
 }

@@ -28,5 +28,7 @@ public:
     QStringList names() const;
 
 protected:
+    // A row is the clerk's by its 教师名.
+    QStringList identityFields() const override;
     QString cellRefusal(const QString& field, const QString& text) const override;
 };

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 #include <QVector>
 #include <functional>
 
@@ -28,14 +29,18 @@ public:
     // The table's name, as messages about it name it.
     virtual QString table() const = 0;
     virtual Result<StoredRows> read() const = 0;
+    // What the clerk sees of a row, field name to value: a write naming it is refused, and
+    // changes nothing, when the row no longer holds these values or is gone. Empty: no check.
+    using Shown = QVariantMap;
     // One field of one row; a null value stores Null.
-    virtual Status update(qint64 rowId, const QString& field, const QVariant& value, const void* origin,
-                          const Applied& applied) = 0;
+    virtual Status update(qint64 rowId, const QString& field, const QVariant& value, const Shown& shown,
+                          const void* origin, const Applied& applied) = 0;
     // Rows given as field name to value, all in one transaction; gives their row ids in order.
     virtual Result<QVector<qint64>> insert(const QVector<QVariantMap>& rows, const void* origin,
                                            const Applied& applied) = 0;
-    // The rows of these ids, in one transaction.
-    virtual Status remove(const QVector<qint64>& rowIds, const void* origin, const Applied& applied) = 0;
+    // The rows of these ids, in one transaction; `shown` (empty, or one per id) as for update.
+    virtual Status remove(const QVector<qint64>& rowIds, const QVector<Shown>& shown, const void* origin,
+                          const Applied& applied) = 0;
     virtual Status removeAll(const void* origin, const Applied& applied) = 0;
     // The two rows exchange the values of these fields, Null kept as Null, in one transaction;
     // each row keeps its id.

@@ -172,11 +172,14 @@ Result<QVector<qint64>> RowTableModel::insertRows(const QVector<QVariantMap>& ro
 Status RowTableModel::removeGridRows(const QList<int>& rows)
 {
     QVector<qint64> ids;
+    QVector<RowSource::Shown> seen;
     for (int row : rows)
-        if (row >= 0 && row < m_rows.size())
+        if (row >= 0 && row < m_rows.size()) {
             ids << m_rows[row].id;
+            seen << shown(m_rows[row]);
+        }
     Status read;
-    if (Status s = m_source->remove(ids, this, [&] { read = reload(); }); !s)
+    if (Status s = m_source->remove(ids, seen, this, [&] { read = reload(); }); !s)
         return s;
     return read;
 }
@@ -205,6 +208,20 @@ Status RowTableModel::exchangeRows(int first, int second, int fromColumn)
 QString RowTableModel::cellRefusal(const QString&, const QString&) const
 {
     return {};
+}
+
+QStringList RowTableModel::identityFields() const
+{
+    return {};
+}
+
+RowSource::Shown RowTableModel::shown(const Row& row) const
+{
+    RowSource::Shown values;
+    for (const QString& field : identityFields())
+        if (const qsizetype column = m_fields.indexOf(field); column >= 0)
+            values.insert(field, row.values.value(column));
+    return values;
 }
 
 int RowTableModel::rowCount(const QModelIndex& parent) const
@@ -250,7 +267,7 @@ bool RowTableModel::setData(const QModelIndex& index, const QVariant& value, int
     }
     const QVariant stored = value.toString().isEmpty() ? QVariant() : value;
     Row& row = m_rows[index.row()];
-    const Status s = m_source->update(row.id, field, stored, this, [&] {
+    const Status s = m_source->update(row.id, field, stored, shown(row), this, [&] {
         row.values[index.column()] = stored;
         emit dataChanged(index, index);
     });

@@ -61,6 +61,10 @@ protected:
     // Why a typed cell text may not be stored in this field; empty when it may. The refusal
     // reaches the clerk through writeFailed and the cell keeps its stored value.
     virtual QString cellRefusal(const QString& field, const QString& text) const;
+    // The fields by which the clerk tells one row from another (a teacher's name): a write
+    // names its row by their shown values, and is refused when the row no longer holds them.
+    // Empty (the default) names the row by its id alone.
+    virtual QStringList identityFields() const;
     // Rows in the order the grid shows them: stored order, or sorted by this field (or by
     // several, joined with ","; a field followed by " DESC" descending). Numbers compare as
     // numbers, texts in Chinese collation, an empty value first.
@@ -73,6 +77,7 @@ private:
         QVariantList values;
     };
     void sortRows(QVector<Row>& rows) const;
+    RowSource::Shown shown(const Row& row) const;
 
     std::unique_ptr<RowSource> m_source;
     QStringList m_fields;

@@ -43,18 +43,45 @@ Result<StoredRows> TableRows::read() const
     return out;
 }
 
-Status TableRows::update(qint64 rowId, const QString& field, const QVariant& value, const void* origin,
-                         const Applied& applied)
+QString TableRows::staleRowRefusal(const QString& table)
+{
+    return u"该行已被其他操作改动或删除（"_s + table + u"），没有写入任何内容，请核对后重新操作。"_s;
+}
+
+Result<bool> TableRows::runOnShownRow(const QString& sql, QVariantList binds, const Shown& shown) const
+{
+    QString statement = sql;
+    for (auto it = shown.constBegin(); it != shown.constEnd(); ++it) {
+        const QString column = SqlIdentifier::quote(it.key());
+        if (column.isEmpty())
+            return Result<bool>::failure(u"写入数据失败：没有字段“"_s + it.key() + u"”。"_s);
+        statement += u" AND "_s + column + u" IS ?"_s;
+        binds << it.value();
+    }
+    QSqlQuery q(m_db.connection());
+    if (!q.prepare(statement))
+        return Result<bool>::failure(FailureDetail::attach(u"写入数据失败。"_s, q.lastError().text()));
+    for (const QVariant& v : binds)
+        q.addBindValue(v);
+    if (!q.exec())
+        return Result<bool>::failure(FailureDetail::attach(u"写入数据失败。"_s, q.lastError().text()));
+    return q.numRowsAffected() > 0;
+}
+
+Status TableRows::update(qint64 rowId, const QString& field, const QVariant& value, const Shown& shown,
+                         const void* origin, const Applied& applied)
 {
     const QString column = SqlIdentifier::quote(field);
     if (column.isEmpty())
         return Status::failure(u"写入数据失败：没有字段“"_s + field + u"”。"_s);
-    const Status s = execute(m_db.connection(),
-                             u"UPDATE "_s + SqlIdentifier::quote(m_table) + u" SET "_s + column + u" = ? WHERE rowid = ?"_s,
-                             {value, rowId});
-    if (s)
-        committed(origin, applied);
-    return s;
+    const Result<bool> written = runOnShownRow(
+        u"UPDATE "_s + SqlIdentifier::quote(m_table) + u" SET "_s + column + u" = ? WHERE rowid = ?"_s, {value, rowId}, shown);
+    if (!written)
+        return Status::failure(written.error());
+    if (!written.value())
+        return Status::failure(staleRowRefusal(m_table));
+    committed(origin, applied);
+    return {};
 }
 
 Result<QVector<qint64>> TableRows::insert(const QVector<QVariantMap>& rows, const void* origin, const Applied& applied)
@@ -91,14 +118,20 @@ Result<QVector<qint64>> TableRows::insert(const QVector<QVariantMap>& rows, cons
     return ids;
 }
 
-Status TableRows::remove(const QVector<qint64>& rowIds, const void* origin, const Applied& applied)
+Status TableRows::remove(const QVector<qint64>& rowIds, const QVector<Shown>& shown, const void* origin,
+                         const Applied& applied)
 {
     QSqlDatabase db = m_db.connection();
     Transaction tx(db);
     const QString sql = u"DELETE FROM "_s + SqlIdentifier::quote(m_table) + u" WHERE rowid = ?"_s;
-    for (const qint64 id : rowIds)
-        if (Status s = execute(db, sql, {id}); !s)
-            return s;
+    for (qsizetype i = 0; i < rowIds.size(); ++i) {
+        const Result<bool> deleted = runOnShownRow(sql, {rowIds[i]}, shown.value(i));
+        if (!deleted)
+            return Status::failure(deleted.error());
+        // A row shown and gone (or changed) meanwhile stops the whole deletion.
+        if (!deleted.value() && !shown.value(i).isEmpty())
+            return Status::failure(staleRowRefusal(m_table));
+    }
     if (!tx.commit())
         return writeFailed(db);
     committed(origin, applied);

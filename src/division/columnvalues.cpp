@@ -18,6 +18,8 @@ using Helpers::valueText;
 
 namespace {
 
+const QString kRowsChanged = u"分工表的行已被其他操作改动，与所见不同，没有写入任何内容，请核对后重新操作。"_s;
+
 const QString kNoColumn = u"未选取一列！"_s;
 const QString kBadStart = u"起始行号不合理！"_s;
 const QString kBadEnd = u"终止行号不合理！"_s;
@@ -84,11 +86,25 @@ Status ColumnValues::checkWritable(bool locked) const
     return {};
 }
 
-Result<ColumnValues::Table> ColumnValues::readColumn(int column) const
+Result<ColumnValues::Table> ColumnValues::readColumn(int column, const Selection& selection) const
 {
     const Result<RowSet> rows = DivisionStorage(m_db).rows();
     if (!rows)
         return Result<Table>::failure(rows.error());
+    // The operation counts rows as the grid shows them: a table whose rows changed underneath
+    // would have it write into classes other than the ones the clerk sees.
+    if (!selection.shown.isEmpty()) {
+        for (qsizetype r = 0; r < selection.shown.size(); ++r) {
+            const QVariantList* row = nullptr;
+            for (const QVariantList& stored : rows->rows)
+                if (stored.value(0).toLongLong() == selection.shown[r].key)
+                    row = &stored;
+            if (const QString stale = DivisionTable::staleRowRefusal(selection.shown[r].className, row); !stale.isEmpty())
+                return Result<Table>::failure(stale);
+        }
+        if (rows->rows.size() != selection.shown.size())
+            return Result<Table>::failure(kRowsChanged);
+    }
     if (column >= rows->fields.size())
         return Result<Table>::failure(kNoColumn);
     Table table{rows->fields[column], {}, {}};
@@ -121,7 +137,7 @@ Status ColumnValues::fillColumn(Selection selection, bool locked, bool hours, co
         return Status::failure(u"当前列只能置空."_s);
     if (!hours && column % 2 == 0)
         return Status::failure(u"当前列只能置0."_s);
-    const Result<Table> table = readColumn(column);
+    const Result<Table> table = readColumn(column, selection);
     if (!table)
         return Status::failure(table.error());
     QVector<CellWrite> writes;
@@ -137,7 +153,7 @@ Status ColumnValues::setRange(Selection selection, bool locked, const TeacherWri
     if (Status s = checkWritable(locked); !s)
         return s;
     const int column = m_copied.column;
-    const Result<Table> table = readColumn(column);
+    const Result<Table> table = readColumn(column, selection);
     if (!table)
         return Status::failure(table.error());
     const std::optional<Range> range =
@@ -180,7 +196,7 @@ Status ColumnValues::copyColumn(Selection selection)
 {
     if (Status s = checkSelection(selection); !s)
         return s;
-    const Result<Table> table = readColumn(m_copied.column);
+    const Result<Table> table = readColumn(m_copied.column, selection);
     if (!table)
         return Status::failure(table.error());
     if (!table->cells.isEmpty()) {
@@ -198,7 +214,7 @@ Status ColumnValues::copyRows(Selection selection)
     m_copied.count = 0;
     if (Status s = checkSelection(selection); !s)
         return s;
-    const Result<Table> table = readColumn(m_copied.column);
+    const Result<Table> table = readColumn(m_copied.column, selection);
     if (!table)
         return Status::failure(table.error());
     const std::optional<Range> range =
@@ -246,7 +262,7 @@ Result<ColumnValues::Table> ColumnValues::pasteTarget(Selection selection, bool 
         return Result<Table>::failure(s.error());
     if (Status s = checkWritable(locked); !s)
         return Result<Table>::failure(s.error());
-    return readColumn(m_copied.column);
+    return readColumn(m_copied.column, selection);
 }
 
 Status ColumnValues::pasteAll(Selection selection, bool locked, const TeacherWrite& writeTeacher)
@@ -305,7 +321,7 @@ Status ColumnValues::writeTeachers(const Table& table, const QVector<CellWrite>&
         const QString before = valueText(table.cells.value(row)).trimmed();
         const QString after = valueText(write.value).trimmed();
         if (before != after)
-            changed.push_back({write.key, after});
+            changed.push_back({write.key, after, std::nullopt});
     }
     if (changed.isEmpty())
         return {};

@@ -28,10 +28,13 @@ struct CopiedColumn {
 // never run while the table is locked, and pass every teacher change through the caller's hook.
 class ColumnValues {
 public:
-    // The grid's whole-column selection; -1 on both ends when nothing is selected.
+    // The grid's whole-column selection; -1 on both ends when nothing is selected. `shown` holds
+    // the grid's rows as the clerk sees them: the table must still hold them, in that order, or
+    // the operation is refused before anything is read or written (empty: no check).
     struct Selection {
         int first = -1;
         int last = -1;
+        QVector<DivisionTable::ShownRow> shown = {};
     };
     // Writes the changed teacher cells of one column together, with the same clean-up as a picker
     // change (the window binds it to DivisionTable::setCells). true = written, false = the user
@@ -69,7 +72,7 @@ private:
     Status fillColumn(Selection selection, bool locked, bool hours, const TeacherWrite& writeTeacher);
     Status checkWritable(bool locked) const;
     Result<Table> pasteTarget(Selection selection, bool locked);
-    Result<Table> readColumn(int column) const;
+    Result<Table> readColumn(int column, const Selection& selection) const;
     Status apply(const Table& table, const QVector<CellWrite>& writes, const TeacherWrite& writeTeacher) const;
     Status writeTeachers(const Table& table, const QVector<CellWrite>& writes, const TeacherWrite& writeTeacher) const;
     Status writeNumbers(const Table& table, const QVector<CellWrite>& writes) const;

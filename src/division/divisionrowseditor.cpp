@@ -80,31 +80,46 @@ Status DivisionRowsEditor::addClass(const QString& answer)
     return appendRow(grade, label);
 }
 
-Result<QString> DivisionRowsEditor::deleteRow(bool locked, int currentRow, const QList<int>& selectedRows)
+Result<QVariantList> DivisionRowsEditor::storedRow(const RowSet& rows, const DivisionTable::ShownRow& shown)
+{
+    for (const QVariantList& row : rows.rows)
+        if (row.value(0).toLongLong() == shown.key) {
+            if (const QString stale = DivisionTable::staleRowRefusal(shown.className, &row); !stale.isEmpty())
+                return Result<QVariantList>::failure(stale);
+            return row;
+        }
+    return Result<QVariantList>::failure(DivisionTable::staleRowRefusal(shown.className, nullptr));
+}
+
+Result<QString> DivisionRowsEditor::deleteRow(bool locked, int currentRow, const QList<int>& selectedRows, const ShownRows& shown)
 {
     const Result<RowSet> rows = DivisionTable(m_db, m_state).read();
     if (!rows)
         return Result<QString>::failure(rows.error());
-    const auto inRange = [&](int r) { return r >= 0 && r < rows->rows.size(); };
+    const auto inRange = [&](int r) { return r >= 0 && r < shown.size(); };
     if (locked && !inRange(currentRow))
         return quiet();
     if (locked) {
-        const QVariantList& row = rows->rows[currentRow];
-        const QString name = valueText(row[DivisionTable::GradeColumn]) + valueText(row[DivisionTable::LabelColumn]);
+        const Result<QVariantList> row = storedRow(*rows, shown[currentRow]);
+        if (!row)
+            return Result<QString>::failure(row.error());
+        const QString name = valueText(row->value(DivisionTable::GradeColumn)) + valueText(row->value(DivisionTable::LabelColumn));
         if (!name.isEmpty()) {
             if (!m_questions.confirm(u"当前分工表因为系统已开始排课而被锁定，确实要删除分工表内 "_s + name
                                     + u" 一行吗？(注意：该行是由行首黑色三角标记的！)"_s))
                 return quiet();
-            return deleteByKey(row[0].toLongLong(), DivisionTable::className(row));
+            return deleteByKey(row->value(0).toLongLong(), DivisionTable::className(*row));
         }
     }
     if (selectedRows.size() != 1 || !inRange(selectedRows.first()))
         return Result<QString>::failure(u"一次只允许删一行。"_s);
+    const Result<QVariantList> row = storedRow(*rows, shown[selectedRows.first()]);
+    if (!row)
+        return Result<QString>::failure(row.error());
     if (!m_questions.confirm(u"确认要删除所选的 1 行吗?(该操作会同步地删除当前班级课表和教师课表内相关联的所有内容，请慎重！)"_s,
                             u"列表编辑"_s))
         return quiet();
-    const QVariantList& row = rows->rows[selectedRows.first()];
-    return deleteByKey(row[0].toLongLong(), DivisionTable::className(row));
+    return deleteByKey(row->value(0).toLongLong(), DivisionTable::className(*row));
 }
 
 Result<QString> DivisionRowsEditor::deleteClass(bool locked)
@@ -168,7 +183,7 @@ Status DivisionRowsEditor::removeClassTraces(const QString& className) const
     return s;
 }
 
-Result<int> DivisionRowsEditor::moveRow(int currentRow, int delta, bool locked, bool anySelected)
+Result<int> DivisionRowsEditor::moveRow(int currentRow, int delta, bool locked, bool anySelected, const ShownRows& shown)
 {
     using R = Result<int>;
     if (locked)
@@ -181,8 +196,14 @@ Result<int> DivisionRowsEditor::moveRow(int currentRow, int delta, bool locked, 
     if (!anySelected)
         return R::failure(delta < 0 ? u"须先选定表内需要上移的一行。"_s : u"须先选定表内需要下移的一行。"_s);
     const int other = currentRow + delta;
-    if (currentRow < 0 || currentRow >= rows->rows.size() || other < 0 || other >= rows->rows.size())
+    if (currentRow < 0 || currentRow >= shown.size() || other < 0 || other >= shown.size())
         return R::failure(QString());
+    const Result<QVariantList> moving = storedRow(*rows, shown[currentRow]);
+    if (!moving)
+        return R::failure(moving.error());
+    const Result<QVariantList> neighbour = storedRow(*rows, shown[other]);
+    if (!neighbour)
+        return R::failure(neighbour.error());
 
     const QStringList fields = rows->fields.mid(1);
     for (const QString& field : fields)
@@ -195,8 +216,8 @@ Result<int> DivisionRowsEditor::moveRow(int currentRow, int delta, bool locked, 
             values << (row[f].isNull() ? (DivisionTable::isHoursColumn(f) ? QVariant(0) : QVariant(u""_s)) : row[f]);
         return values;
     };
-    const QVariantList& a = rows->rows[currentRow];
-    const QVariantList& b = rows->rows[other];
+    const QVariantList& a = moving.value();
+    const QVariantList& b = neighbour.value();
     QSqlDatabase sql = m_db.connection();
     const DivisionStorage storage(m_db, m_notifier);
     Transaction tx(sql);

@@ -2,6 +2,7 @@
 
 class ChangeNotifier;
 
+#include "division/divisiontable.h"
 #include "platform/result.h"
 
 #include <QList>
@@ -23,15 +24,20 @@ public:
     Result<int> addRow();
     // Appends the class the clerk typed as 年级/班别.
     Status addClass(const QString& answer);
+    // The grid's rows as the clerk sees them; the row commands pick by position in them and
+    // refuse a row that holds another class by now, or is gone, rather than act on it.
+    using ShownRows = QVector<DivisionTable::ShownRow>;
     // " 删除行": the current row while locked (when it names a class), else the one selected row.
-    Result<QString> deleteRow(bool locked, int currentRow, const QList<int>& selectedRows);
+    Result<QString> deleteRow(bool locked, int currentRow, const QList<int>& selectedRows, const ShownRows& shown);
     // "删除班级": asks for the class's number in the class list; only while locked.
     Result<QString> deleteClass(bool locked);
     // Swaps the current row with its neighbour (delta -1 up, +1 down); the value is the row
     // that now holds the moved class.
-    Result<int> moveRow(int currentRow, int delta, bool locked, bool anySelected);
+    Result<int> moveRow(int currentRow, int delta, bool locked, bool anySelected, const ShownRows& shown);
 
 private:
+    // The stored row the clerk means by the shown one, or the refusal to show.
+    static Result<QVariantList> storedRow(const RowSet& rows, const DivisionTable::ShownRow& shown);
     Result<QString> deleteByKey(qint64 key, const QString& className);
     Status appendRow(const QVariant& grade, const QVariant& label);
     Status removeClassTraces(const QString& className) const;

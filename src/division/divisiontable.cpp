@@ -36,11 +36,24 @@ int weekDays(const SharedState& state)
 
 } // namespace
 
-DivisionTable::DivisionTable(Database& db, const SharedState& state, ChangeNotifier* notifier)
+DivisionTable::DivisionTable(Database& db, const SharedState& state, ChangeNotifier* notifier, const void* origin)
     : m_db(db)
     , m_notifier(notifier)
     , m_state(state)
+    , m_origin(origin)
 {
+}
+
+QString DivisionTable::staleRowRefusal(const QString& shownClass, const QVariantList* row)
+{
+    const QString shown = shownClass.isEmpty() ? u"（空白）"_s : shownClass;
+    if (!row)
+        return u"分工表中已没有 "_s + shown + u" 这一行（已被其他操作改动），没有写入任何内容，请核对后重新操作。"_s;
+    const QString now = className(*row);
+    if (now == shownClass)
+        return {};
+    return u"分工表中这一行已由 "_s + shown + u" 变为 "_s + (now.isEmpty() ? u"（空白）"_s : now)
+        + u"（已被其他操作改动），没有写入任何内容，请核对后重新操作。"_s;
 }
 
 Result<RowSet> DivisionTable::read() const
@@ -101,7 +114,7 @@ Result<QVariant> DivisionTable::storedValue(int column, const QString& text) con
 
 Result<bool> DivisionTable::setCell(qint64 key, int column, const QString& text, const Confirm& confirm)
 {
-    return setCells(column, {CellText{key, text}}, confirm);
+    return setCells(column, {CellText{key, text, std::nullopt}}, confirm);
 }
 
 Result<bool> DivisionTable::setCells(int column, const QVector<CellText>& cells, const Confirm& confirm)
@@ -117,6 +130,10 @@ Result<bool> DivisionTable::setCells(int column, const QVector<CellText>& cells,
         const Result<RowSet> table = readRow(cell.key);
         if (!table)
             return Result<bool>::failure(table.error());
+        if (cell.shownClass)
+            if (const QString stale = staleRowRefusal(*cell.shownClass, table->rows.isEmpty() ? nullptr : &table->rows.first());
+                !stale.isEmpty())
+                return Result<bool>::failure(stale);
         if (table->rows.isEmpty() || column <= 0 || column >= table->fields.size())
             return Result<bool>::failure(u"该单元格已不在分工表中。"_s);
         const QString quoted = SqlIdentifier::quote(table->fields[column]);
@@ -155,7 +172,7 @@ Result<bool> DivisionTable::setCells(int column, const QVector<CellText>& cells,
         return false;
 
     QSqlDatabase sql = m_db.connection();
-    const DivisionStorage storage(m_db, m_notifier);
+    const DivisionStorage storage(m_db, m_notifier, m_origin);
     Transaction tx(sql);
     if (!tx.started())
         return Result<bool>::failure(FailureDetail::attach(u"无法开始写入。"_s, sql.lastError().text()));

@@ -9,6 +9,7 @@ class ChangeNotifier;
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 struct SharedState;
 
@@ -30,7 +31,8 @@ public:
     // Asked before a teacher change takes placed lessons out of the timetables; true goes on.
     using Confirm = std::function<bool(const QString& question)>;
 
-    DivisionTable(Database& db, const SharedState& state, ChangeNotifier* notifier = nullptr);
+    // origin: the writer named in the notices of this table's writes (a grid skips its own).
+    DivisionTable(Database& db, const SharedState& state, ChangeNotifier* notifier = nullptr, const void* origin = nullptr);
 
     Result<RowSet> read() const;
     // The one row with this key (no row when it is gone).
@@ -46,10 +48,20 @@ public:
     Result<bool> setCell(qint64 key, int column, const QString& text, const Confirm& confirm);
     // The same for several rows of one column: every value is checked first, one question names
     // every class whose placed lessons would go, and all cells are written in one transaction.
+    // `shownClass`, where given, is the class the clerk sees on that row (年级 and 班别 trimmed):
+    // a row that holds another class by now, or is gone, is refused rather than written.
     struct CellText {
         qint64 key = 0;
         QString text;
+        std::optional<QString> shownClass = std::nullopt;
     };
+    // A row as the grid shows it: its key and the class on it.
+    struct ShownRow {
+        qint64 key = 0;
+        QString className;
+    };
+    // Why a write meant for `shownClass` cannot go to this row (empty when it still holds it).
+    static QString staleRowRefusal(const QString& shownClass, const QVariantList* row);
     Result<bool> setCells(int column, const QVector<CellText>& cells, const Confirm& confirm);
 
 
@@ -71,4 +83,5 @@ private:
     Database& m_db;
     ChangeNotifier* m_notifier;
     const SharedState& m_state;
+    const void* m_origin = nullptr;
 };

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 DivisionTableModel::DivisionTableModel(Database& db, const SharedState& state, DivisionTable::Confirm confirm, QObject* parent,
                                        ChangeNotifier* notifier)
     : QAbstractTableModel(parent)
-    , m_table(db, state, notifier)
+    , m_table(db, state, notifier, this)
     , m_confirm(std::move(confirm))
 {
     reload();
@@ -36,6 +36,21 @@ QString DivisionTableModel::text(int row, int column) const
     if (row < 0 || row >= m_rows.rows.size() || column < 0 || column >= m_rows.fields.size())
         return {};
     return Helpers::valueText(m_rows.rows[row][column]);
+}
+
+DivisionTable::ShownRow DivisionTableModel::shownRow(int row) const
+{
+    if (row < 0 || row >= m_rows.rows.size())
+        return {};
+    return {m_rows.rows[row][0].toLongLong(), DivisionTable::className(m_rows.rows[row])};
+}
+
+QVector<DivisionTable::ShownRow> DivisionTableModel::shownRows() const
+{
+    QVector<DivisionTable::ShownRow> rows;
+    for (int r = 0; r < rowCount(); ++r)
+        rows << shownRow(r);
+    return rows;
 }
 
 QVariant DivisionTableModel::data(const QModelIndex& index, int role) const
@@ -71,11 +86,15 @@ bool DivisionTableModel::setData(const QModelIndex& index, const QVariant& value
     const QString newText = value.toString();
     if (newText == text(index.row(), index.column()))
         return true;
-    const qint64 key = m_rows.rows[index.row()][0].toLongLong();
-    const Result<bool> written = m_table.setCell(key, index.column(), newText,
-                                                 [this](const QString& q) { return m_confirm && m_confirm(q); });
+    const DivisionTable::ShownRow shown = shownRow(index.row());
+    const Result<bool> written =
+        m_table.setCells(index.column(), {DivisionTable::CellText{shown.key, newText, shown.className}},
+                         [this](const QString& q) { return m_confirm && m_confirm(q); });
     if (!written) {
         emit editRefused(written.error());
+        const Result<RowSet> now = m_table.readRow(shown.key);
+        if (now && (now->rows.isEmpty() || DivisionTable::className(now->rows.first()) != shown.className))
+            emit rowChangedUnderneath();
         return false;
     }
     rereadRow(index.row());

@@ -75,13 +75,10 @@ Result<QStringList> CombinedTimetableBook::load()
     if (!courses)
         return courses;
     m_courses = *courses;
-    const Result<RowSet> plan = UnitPlanStorage(m_db.connection()).summary();
-    if (!plan)
-        return Result<QStringList>::failure(plan.error());
-    m_unitNames.clear();
-    for (const QVariantList& row : plan->rows)
-        if (!row.value(1).isNull())
-            m_unitNames << Helpers::valueText(row.value(1));
+    const Result<QStringList> unitNames = storedNames(CombinedKind::Unit);
+    if (!unitNames)
+        return unitNames;
+    m_unitNames = *unitNames;
     Result<QStringList> units = reloadUnits();
     if (!units)
         return units;
@@ -220,12 +217,38 @@ Status CombinedTimetableBook::save(CombinedKind kind, int position, const QStrin
         }
         periods << days;
     }
+    const Result<QStringList> stored = storedNames(kind);
+    if (!stored)
+        return Status::failure(stored.error());
+    if (!stored->contains(name))
+        return Status::failure(goneRefusal(kind, name));
     if (Status s = CombinedTimetableWrites(m_db, m_notifier, m_origin).replace(tableOf(kind), name, periods); !s)
         return s;
     QVector<TimetableRecord>& list = kind == CombinedKind::Unit ? m_units : m_customs;
     if (position < list.size())
         list[position] = record;
     return {};
+}
+
+QString CombinedTimetableBook::goneRefusal(CombinedKind kind, const QString& name)
+{
+    return kind == CombinedKind::Unit
+        ? u"教学单元“"_s + name + u"”已不在走班规划表中（已被其他操作删除或改名），组合课表没有保存。"_s
+        : u"自定义课表“"_s + name + u"”已被其他操作删除，组合课表没有保存。"_s;
+}
+
+Result<QStringList> CombinedTimetableBook::storedNames(CombinedKind kind) const
+{
+    if (kind == CombinedKind::Custom)
+        return CombinedTimetableStorage(m_db).names(Table::Custom);
+    const Result<RowSet> plan = UnitPlanStorage(m_db.connection()).summary();
+    if (!plan)
+        return Result<QStringList>::failure(plan.error());
+    QStringList names;
+    for (const QVariantList& row : plan->rows)
+        if (!row.value(1).isNull())
+            names << Helpers::valueText(row.value(1));
+    return names;
 }
 
 QString CombinedTimetableBook::addRefusal(const QString& name) const

@@ -56,8 +56,12 @@ public:
     // Writes the result grid's texts (by cell) under the entry at `position`, replacing its rows
     // in one transaction, and the record with them. Unit timetables store every day of the week,
     // custom ones leave an empty cell null.
+    // The entry is named by what the list shows: a unit the plan no longer has, or a custom
+    // timetable deleted elsewhere, is refused and nothing is written.
     static QString saveRefusal(CombinedKind kind, int position);
     Status save(CombinedKind kind, int position, const QStringList& texts);
+    // The refusal of a save for `name`, which is no longer stored.
+    static QString goneRefusal(CombinedKind kind, const QString& name);
 
     // A new custom timetable: its empty rows, one per period; then both custom lists and the
     // records are read again. The name is taken trimmed.
@@ -71,6 +75,8 @@ public:
 
 private:
     Result<QStringList> readCustoms();
+    // The names as stored now: the units of 分层计划, or the custom names of 自定课表.
+    Result<QStringList> storedNames(CombinedKind kind) const;
     Result<QVector<TimetableRecord>> readRecords(CombinedKind kind, const QStringList& names,
                                                  QStringList& skipped) const;
 

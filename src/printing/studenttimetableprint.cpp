@@ -65,6 +65,20 @@ PrintTimetable StudentTimetablePrint::sheetOf(const RowSet& rows, const ListedSt
     return TimetablePrint::sheetOf(own, student.number.trimmed(), heading, week);
 }
 
+QString StudentTimetablePrint::staleStudents(const QVector<ListedStudent>& selected) const
+{
+    const Result<QVector<ListedStudent>> stored = StudentList::read(m_db);
+    if (!stored)
+        return stored.error();
+    QStringList gone;
+    for (const ListedStudent& student : selected)
+        if (!stored->contains(student))
+            gone << student.item();
+    if (gone.isEmpty())
+        return {};
+    return u"以下学生在选课回信中已被改名、改号或删除，没有打印：\n"_s + gone.join(u'\n') + u"\n请在学生名单中重新选取。"_s;
+}
+
 QStringList StudentTimetablePrint::openingNotices() const
 {
     QStringList notices;
@@ -85,6 +99,12 @@ void StudentTimetablePrint::run(const StudentPrintPress& press, const Week& week
     const int copies = copiesToPrint(press.copiesText, tell);
     if (copies == 0)
         return;
+    // The students are named as the list showed them: one renamed, renumbered or gone since
+    // stops the run, rather than printing a timetable under a name 选课回信 no longer holds.
+    if (const QString stale = staleStudents(press.selected); !stale.isEmpty()) {
+        tell(stale);
+        return;
+    }
     const Result<RowSet> rows = StudentTimetableStorage(m_db).studentRows();
     if (!rows) {
         tell(rows.error());

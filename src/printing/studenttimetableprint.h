@@ -45,6 +45,7 @@ public:
 
     explicit StudentTimetablePrint(const Database& db) : m_db(db) {}
 
+    // Refuses, printing nothing, when a selected student no longer stands in 选课回信 as listed.
     void run(const StudentPrintPress& press, const Week& week, Printer& printer, const Tell& tell) const;
 
     // What the window tells when it opens: that 学生课表 is still empty, and where it is made.
@@ -55,5 +56,8 @@ public:
     static PrintTimetable sheetOf(const RowSet& rows, const ListedStudent& student, const Week& week);
 
 private:
+    // The refusal naming the selected students 选课回信 no longer holds as listed; empty when all are.
+    QString staleStudents(const QVector<ListedStudent>& selected) const;
+
     const Database& m_db;
 };

@@ -239,7 +239,24 @@ Status TeacherModeBoard::save()
         PlanStorage::reloadClass(m_db, m_plan, c);
     m_loadedWeek = m_week;
     m_dirty = false;
+    refreshClassView();
     return {};
+}
+
+// The class grid below shows the class as stored (with the teacher's week laid over it): after
+// a save here or elsewhere it is read again, so a lesson moved away leaves its old slot empty.
+void TeacherModeBoard::refreshClassView()
+{
+    const QString name = m_classView.className;
+    if (name.isEmpty())
+        return;
+    const bool fromUnit = m_classView.fromUnit;
+    m_classView = viewOf(name, fromUnit, fromUnit);
+    const int unit = selectedUnit();
+    if (fromUnit && unit >= 0 && m_units[unit].className == name)
+        for (int i = 0; i < m_week.cells.size(); ++i)
+            if (m_week.cells[i] == m_units[unit].text())
+                m_classView.related.insert(i);
 }
 
 void TeacherModeBoard::discardUnsaved()
@@ -288,6 +305,7 @@ TeacherModeBoard::ChangeEffect TeacherModeBoard::applyChange(const DataChange& c
         else
             followStoredWeek();
     }
+    refreshClassView();
     return ChangeEffect::Refreshed;
 }
 

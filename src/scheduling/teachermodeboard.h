@@ -99,6 +99,7 @@ private:
     TeacherClassView viewOf(const QString& className, bool fromUnit, bool needTeacher) const;
     void paintUnit(int unit);
     void followStoredWeek();
+    void refreshClassView();
 
     Database& m_db;
     const SharedState& m_state;

@@ -1,4 +1,5 @@
 #include "basicdata/basicdatastorage.h"
+#include "basicdata/teachermodel.h"
 #include "core/rowtablemodel.h"
 #include "platform/tables.h"
 
@@ -199,6 +200,41 @@ TEST_F(BasicDataStorageTest, GridEditsAreAnnouncedOnceFromTheGridAfterItTookThem
     EXPECT_EQ(namesSeen, (QStringList{u"张伟/李敏/ 张伟 /阿明"_s, u"张伟/李敏/ 张伟 /阿明/王芳/赵敏"_s,
                                       u"李敏/阿明/王芳/赵敏"_s, QString()}));
     EXPECT_TRUE(t.column(u"SELECT 教师名 FROM 教师表"_s).isEmpty());
+}
+
+// The teacher grid names its rows by the name it shows: a row renamed or deleted underneath is
+// neither written nor deleted (a deletion of several rows stops whole), and nothing is announced.
+TEST_F(BasicDataStorageTest, AGridWriteOnARowChangedUnderneathChangesNothing)
+{
+    struct Case {
+        const char* change;
+        QString sql;
+    };
+    const Case cases[] = {
+        {"renamed", u"UPDATE 教师表 SET 教师名 = '李娜娜' WHERE 教师名 = '李娜'"_s},
+        {"deleted", u"DELETE FROM 教师表 WHERE 教师名 = '李娜'"_s},
+    };
+    const QString refusal = u"该行已被其他操作改动或删除（教师表），没有写入任何内容，请核对后重新操作。"_s;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        TestDb fresh;
+        fresh.exec(u"INSERT INTO 教师表 (教师名, 手机号) VALUES ('张伟', '138'), ('李娜', NULL), ('阿明', NULL)"_s);
+        TeacherModel grid(BasicDataStorage(fresh.db, &fresh.notifier).teacherRows());
+        ASSERT_TRUE(grid.reload().ok());
+        fresh.exec(c.sql);
+        const QStringList before = fresh.column(u"SELECT 教师名 || '|' || ifnull(手机号, '') FROM 教师表 ORDER BY rowid"_s);
+        Notices notices(fresh.notifier);
+        QStringList failures;
+        QObject::connect(&grid, &RowTableModel::writeFailed, [&](const QString& m) { failures << m; });
+
+        EXPECT_FALSE(grid.setData(grid.index(1, static_cast<int>(grid.fields().indexOf(u"手机号"_s))), u"139"_s));
+        EXPECT_EQ(failures, QStringList{refusal});
+        const Status removed = grid.removeGridRows({0, 1});
+        ASSERT_FALSE(removed.ok());
+        EXPECT_EQ(removed.error(), refusal);
+        EXPECT_EQ(fresh.column(u"SELECT 教师名 || '|' || ifnull(手机号, '') FROM 教师表 ORDER BY rowid"_s), before);
+        EXPECT_TRUE(notices.seen.isEmpty());
+    }
 }
 
 // A grid write that fails keeps the cell as stored and says why; nothing is announced.

@@ -2,6 +2,7 @@
 
 #include "app/ui/classboardswaplink.h"
 #include "app/ui/mainwindow.h"
+#include "core/sharedstate.h"
 #include "division/ui/planquestions.h"
 #include "export/ui/exportactions.h"
 #include "platform/dialogs.h"
@@ -42,6 +43,12 @@ void showOutcome(Dialogs& dialogs, const Result<QString>& outcome)
         dialogs.message(text);
 }
 
+// Print-to-PDF, where no printer is set up, proposes its file in the data folder.
+std::unique_ptr<SystemPrinter> systemPrinter(const AppContext& ctx)
+{
+    return std::make_unique<SystemPrinter>(ctx.dialogs, [&state = ctx.state] { return state.AppFolder; });
+}
+
 } // namespace
 
 void registerWindows(MainWindow& main)
@@ -64,7 +71,7 @@ void registerWindows(MainWindow& main)
     c.substitution.provide([&c] { c.substitutionFrame.open(); });
     c.lessonSwap.provide([&ctx, &c] {
         return new LessonSwapWindow(ctx, std::make_unique<ClassBoardSwapLink>(c.classBoard),
-                                    std::make_unique<SystemPrinter>(ctx.dialogs));
+                                    systemPrinter(ctx));
     });
     // The lessons are marked on the board, so the swap window comes with it.
     c.swap.provide([&c, &main] {
@@ -75,8 +82,8 @@ void registerWindows(MainWindow& main)
     });
     c.substitutionRecords.provide([&ctx] { return new SwapStatisticsWindow(ctx); });
     c.students.provide([&ctx] { return new RosterWindow(ctx); });
-    c.studentPrint.provide([&ctx] { return new StudentPrintWindow(ctx, std::make_unique<SystemPrinter>(ctx.dialogs)); });
-    c.classPrint.provide([&ctx] { return new ClassPrintWindow(ctx, std::make_unique<SystemPrinter>(ctx.dialogs)); });
+    c.studentPrint.provide([&ctx] { return new StudentPrintWindow(ctx, systemPrinter(ctx)); });
+    c.classPrint.provide([&ctx] { return new ClassPrintWindow(ctx, systemPrinter(ctx)); });
     c.invigilation.provide([&ctx] { return new InvigilationWindow(ctx); });
     c.wholeSchoolBoard.provide([&ctx] { return new WholeSchoolBoardWindow(ctx); });
     c.teacherBoard.provide([&ctx] { return new TeacherBoardWindow(ctx); });
@@ -90,9 +97,9 @@ void registerWindows(MainWindow& main)
                         }
                     });
     c.teacherPrint.provide(
-        [&ctx] { return new TeacherPrintWindow(ctx, std::make_unique<SystemPrinter>(ctx.dialogs)); });
+        [&ctx] { return new TeacherPrintWindow(ctx, systemPrinter(ctx)); });
     c.combinedPrint.provide(
-        [&ctx] { return new CombinedPrintWindow(ctx, std::make_unique<SystemPrinter>(ctx.dialogs)); });
+        [&ctx] { return new CombinedPrintWindow(ctx, systemPrinter(ctx)); });
     // Opening the platform opens its port, as the windows that queue messages rely on.
     c.messaging.provide(
         [&ctx] {
@@ -112,7 +119,7 @@ void registerWindows(MainWindow& main)
         [&ctx, platformQueue] { return new DraftWindow(ctx, DraftWindow::Kind::Invigilation, platformQueue()); });
     c.choiceNotice.provide([&ctx, platformQueue] {
         return new ChoiceNoticeWindow(ctx, platformQueue(),
-                                      std::make_unique<SystemPrinter>(ctx.dialogs));
+                                      systemPrinter(ctx));
     });
     c.choiceStatistics.provide([&ctx] { return new ChoiceStatisticsWindow(ctx); }, {},
                                WindowSlotBase::Placement::Standalone);
@@ -120,7 +127,7 @@ void registerWindows(MainWindow& main)
     c.unitPlan.provide(
         [&ctx] {
             auto* window = new UnitPlanWindow(ctx);
-            window->setPrinter(std::make_unique<SystemPrinter>(ctx.dialogs));
+            window->setPrinter(systemPrinter(ctx));
             return window;
         },
         {}, WindowSlotBase::Placement::Standalone);
@@ -130,7 +137,7 @@ void registerWindows(MainWindow& main)
     c.sevenChooseThree.provide([&ctx] { return new ChooseThreeWindow(ctx, ChooseThreeForm::Seven); });
     // The roll-call window loads its class list as it opens, telling the clerk when there is none.
     c.rollCall.provide([&ctx] {
-        auto* w = new RollCallWindow(ctx, std::make_unique<SystemPrinter>(ctx.dialogs));
+        auto* w = new RollCallWindow(ctx, systemPrinter(ctx));
         w->load();
         return w;
     });

@@ -13,6 +13,10 @@ public:
     TeacherModel& teachers() { return m_data.teachers(); }
     BellTimeModel& bellTimes() { return m_data.bellTimes(); }
     const SharedState& state() const { return m_ctx.state; }
+    ChangeNotifier& notifier() const { return m_ctx.notifier; }
+    Dialogs& dialogs() const { return m_ctx.dialogs; }
+    // The writer the basic-data save and clear are announced as (the grids reload after them).
+    const void* writer() const { return &m_data; }
 
     StoredWeek load();
     // False when a check refused, the clerk said No, the write failed, or the load could not

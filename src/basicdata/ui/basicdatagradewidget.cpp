@@ -18,7 +18,7 @@ BasicDataGradeWidget::BasicDataGradeWidget(BasicDataActions& data, QWidget* pare
 {
     setObjectName(u"Frame1"_s);
     m_gradeName->setObjectName(u"Text1"_s);
-    m_grid->setModel(&data.grades());
+    m_grid->showFollowing(data.grades(), data.notifier(), data.writer(), data.dialogs());
 
     auto* add = basicDataButton(this, u"cmdAddNJ"_s, u"添 加 ▼"_s);
     auto* defaults = basicDataButton(this, u"Command1"_s, u"一键添加"_s);

@@ -1,8 +1,15 @@
 #include "basicdata/ui/basicdatagridwidget.h"
 
+#include "core/changenotifier.h"
+#include "core/rowtablemodel.h"
+#include "platform/dialogs.h"
+
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 BasicDataGridWidget::BasicDataGridWidget(const QString& objectName, QWidget* parent)
     : QTableView(parent)
@@ -58,6 +65,48 @@ bool BasicDataGridWidget::edit(const QModelIndex& index, EditTrigger trigger, QE
         return false;
     }
     return QTableView::edit(index, trigger, event);
+}
+
+void BasicDataGridWidget::showFollowing(RowTableModel& model, ChangeNotifier& notifier, const void* ownWriter,
+                                        Dialogs& dialogs)
+{
+    m_rows = &model;
+    m_dialogs = &dialogs;
+    setModel(&model);
+    connect(&notifier, &ChangeNotifier::changed, this, [this, ownWriter](const DataChange& change) {
+        if (change.origin == m_rows || (ownWriter && change.origin == ownWriter) || !change.touches(m_rows->table()))
+            return;
+        reloadKeepingTyping();
+    });
+}
+
+void BasicDataGridWidget::reloadKeepingTyping()
+{
+    if (!m_rows)
+        return;
+    const QString keyField = m_rows->fields().value(0);
+    const QModelIndex current = currentIndex();
+    const QString key = current.isValid() ? m_rows->text(current.row(), keyField) : QString();
+    const auto* editor = state() == EditingState && current.isValid() ? qobject_cast<QLineEdit*>(indexWidget(current)) : nullptr;
+    const QString typed = editor ? editor->text() : QString();
+    const bool typing = editor != nullptr;
+    m_rows->reload();
+    int row = -1;
+    for (int r = 0; r < m_rows->rowCount() && row < 0 && current.isValid(); ++r)
+        if (m_rows->text(r, keyField) == key)
+            row = r;
+    if (row < 0) {
+        if (typing && m_dialogs)
+            m_dialogs->message(u"“"_s + key + u"”一行已被其他操作改动或删除，刚才输入的“"_s + typed + u"”没有写入。"_s);
+        return;
+    }
+    const QModelIndex again = m_rows->index(row, current.column());
+    setCurrentIndex(again);
+    if (!typing)
+        return;
+    QTableView::edit(again);
+    if (auto* reopened = qobject_cast<QLineEdit*>(indexWidget(again)))
+        reopened->setText(typed);
 }
 
 QPushButton* basicDataButton(QWidget* parent, const QString& objectName, const QString& caption)

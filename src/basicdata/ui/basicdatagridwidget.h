@@ -2,7 +2,10 @@
 
 #include <QTableView>
 
+class ChangeNotifier;
+class Dialogs;
 class QPushButton;
+class RowTableModel;
 
 // The grids of the basic-data window: whole rows selected (several at once), cells edited in
 // place. A double click on the picker column asks for the picker instead of the cell editor.
@@ -18,6 +21,11 @@ public:
     // Adds the rows to the selection and leaves the current cell on the last of them.
     void selectRowNumbers(const QList<int>& rows);
     void makeCurrent(int row);
+    // Shows `model` and follows the committed writes of its table by any writer but the model
+    // and `ownWriter`: the grid reads the table again, and a cell the clerk is typing into stays
+    // open on the row with the same first field (name, 节序); where that row is gone, he is told.
+    void showFollowing(RowTableModel& model, ChangeNotifier& notifier, const void* ownWriter, Dialogs& dialogs);
+    void reloadKeepingTyping();
 
 signals:
     void pickerRequested(const QModelIndex& index);
@@ -27,6 +35,8 @@ protected:
 
 private:
     int m_pickerColumn = -1;
+    RowTableModel* m_rows = nullptr;
+    Dialogs* m_dialogs = nullptr;
 };
 
 // A button of the basic-data frames, under its given name.

@@ -33,7 +33,7 @@ BasicDataTeacherWidget::BasicDataTeacherWidget(BasicDataActions& data, QWidget* 
     setObjectName(u"Frame2"_s);
     m_teacherName->setObjectName(u"Text2"_s);
     m_phone->setObjectName(u"Text3"_s);
-    m_grid->setModel(&data.teachers());
+    m_grid->showFollowing(data.teachers(), data.notifier(), data.writer(), data.dialogs());
     m_grid->setPickerColumn(TeacherModel::GradeColumn);
     connect(m_grid, &BasicDataGridWidget::pickerRequested, this, &BasicDataTeacherWidget::showGradePicker);
     m_gradePicker->setObjectName(u"Combo1"_s);

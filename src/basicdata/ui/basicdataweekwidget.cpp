@@ -45,7 +45,7 @@ BasicDataWeekWidget::BasicDataWeekWidget(BasicDataActions& data, QWidget* parent
 {
     setObjectName(u"Frame4"_s);
     m_capacity->setObjectName(u"TxtMax"_s);
-    m_grid->setModel(&data.bellTimes());
+    m_grid->showFollowing(data.bellTimes(), data.notifier(), data.writer(), data.dialogs());
 
     auto* add = basicDataButton(this, u"Command10"_s, u"添加行"_s);
     auto* remove = basicDataButton(this, u"Command11"_s, u"删除行"_s);

@@ -1,6 +1,8 @@
 #include "basicdata/ui/basicdatawindow.h"
 
+#include "core/changenotifier.h"
 #include "core/sharedstate.h"
+#include "platform/tables.h"
 #include "basicdata/ui/basicdatagradewidget.h"
 #include "basicdata/ui/basicdatagridwidget.h"
 #include "basicdata/ui/basicdatateacherwidget.h"
@@ -40,6 +42,13 @@ BasicDataWindow::BasicDataWindow(AppContext ctx, QWidget* parent)
     buildMenu();
     resize(1040, 640);
     load();
+    // The grids follow their tables themselves; the grade picker follows the grades, and a plan
+    // replaced underneath (one-key clear or restore, the master import) brings its week along.
+    connect(&ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
+        if (change.touches(Tables::Grades))
+            m_teachers->refillGradePicker();
+    });
+    connect(&ctx.notifier, &ChangeNotifier::planReplaced, this, &BasicDataWindow::load);
 }
 
 BasicDataWindow::~BasicDataWindow() = default;

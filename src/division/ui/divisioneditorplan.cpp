@@ -46,6 +46,7 @@ void DivisionEditorWindow::checkAndSave()
         m_grid->setCurrentIndex(bad);
         m_grid->scrollTo(bad);
     }
+    m_savedSinceChange = outcome && !outcome.value().isEmpty();
     showOutcome(outcome);
 }
 
@@ -81,10 +82,9 @@ void DivisionEditorWindow::refreshAssignments()
 void DivisionEditorWindow::clearContents()
 {
     const Result<QString> outcome = PlanQuestions::clearContents(m_ctx.db, m_ctx.state, m_ctx.dialogs, &m_ctx.notifier, isLocked());
+    // The window stays with its emptied grid, so the clerk can type the new division at once.
     refreshGrid();
     showOutcome(outcome);
-    if (outcome && !outcome.value().isEmpty())
-        hide();
 }
 
 void DivisionEditorWindow::clearCompletely()

@@ -34,6 +34,7 @@ constexpr int Twips = 15;
 ColumnValues::Selection DivisionEditorWindow::columnSelection() const
 {
     ColumnValues::Selection s;
+    s.shown = m_model->shownRows();
     for (const QModelIndex& i : m_grid->selectionModel()->selectedColumns()) {
         s.first = s.first < 0 ? i.column() : std::min(s.first, i.column());
         s.last = std::max(s.last, i.column());

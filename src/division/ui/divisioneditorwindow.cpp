@@ -1,5 +1,6 @@
 #include "division/ui/divisioneditorwindow.h"
 
+#include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "division/divisionpickers.h"
 #include "division/divisiontablecursor.h"
@@ -67,11 +68,20 @@ DivisionEditorWindow::DivisionEditorWindow(AppContext ctx, CopiedColumn& copied,
         ctx.db, ctx.state, [this](const QString& question) { return m_ctx.dialogs.askYesNo(question); }, this,
         &ctx.notifier);
     connect(m_model, &DivisionTableModel::editRefused, this, [this](const QString& m) { m_ctx.dialogs.message(m); });
+    // After the refusal the grid shows the table as it now stands; not inside the model's own
+    // write, whose editor is still closing.
+    connect(m_model, &DivisionTableModel::rowChangedUnderneath, this, &DivisionEditorWindow::reloadKeepingTyping,
+            Qt::QueuedConnection);
     buildControls();
     buildMenus();
     buildImportPanel();
     loadWindow();
     setLocked(true); // every opening starts locked
+    connect(&ctx.notifier, &ChangeNotifier::changed, this, &DivisionEditorWindow::followChange);
+    // A change the clerk makes here, or sees arrive, is one he may still want to save.
+    const auto changedSinceSave = [this] { m_savedSinceChange = false; };
+    connect(m_model, &QAbstractItemModel::dataChanged, this, changedSinceSave);
+    connect(m_model, &QAbstractItemModel::modelReset, this, changedSinceSave);
 }
 
 void DivisionEditorWindow::buildControls()
@@ -82,7 +92,9 @@ void DivisionEditorWindow::buildControls()
     // Typing edits a cell; a double-click opens the column's picker instead.
     m_grid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     connect(m_grid, &QTableView::doubleClicked, this, &DivisionEditorWindow::openPicker);
-    m_grid->setItemDelegate(new DivisionEditorMarkDelegate(m_marks, m_grid));
+    auto* delegate = new DivisionEditorMarkDelegate(m_marks, m_grid);
+    m_grid->setItemDelegate(delegate);
+    connect(delegate, &DivisionEditorMarkDelegate::returnCommitted, this, &DivisionEditorWindow::returnPressedInCell);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     // Row selectors wide enough to hit, and for the numbers of up to 150 classes.
     QHeaderView* rowHeader = m_grid->verticalHeader();
@@ -271,7 +283,7 @@ void DivisionEditorWindow::showRefusal(const QString& text)
 
 void DivisionEditorWindow::closeEvent(QCloseEvent* event)
 {
-    if (!m_ctx.dialogs.askYesNo(u"关闭前请先进行保存操作，以便保存新近所做的修改内容，现在关闭吗？"_s)) {
+    if (!m_savedSinceChange && !m_ctx.dialogs.askYesNo(u"关闭前请先进行保存操作，以便保存新近所做的修改内容，现在关闭吗？"_s)) {
         event->ignore();
         return;
     }
@@ -381,7 +393,8 @@ void DivisionEditorWindow::deleteRow()
     // Without a whole row selected the row of the current cell is meant.
     if (selected.isEmpty() && current.isValid())
         selected << current.row();
-    const Result<QString> outcome = m_rows.deleteRow(isLocked(), current.isValid() ? current.row() : -1, selected);
+    const Result<QString> outcome =
+        m_rows.deleteRow(isLocked(), current.isValid() ? current.row() : -1, selected, m_model->shownRows());
     refreshGrid();
     showOutcome(outcome);
 }
@@ -400,7 +413,8 @@ void DivisionEditorWindow::moveRow(int delta)
 {
     const QModelIndex current = m_grid->currentIndex();
     const bool anySelected = !m_grid->selectionModel()->selectedRows().isEmpty();
-    const Result<int> moved = m_rows.moveRow(current.isValid() ? current.row() : -1, delta, isLocked(), anySelected);
+    const Result<int> moved =
+        m_rows.moveRow(current.isValid() ? current.row() : -1, delta, isLocked(), anySelected, m_model->shownRows());
     if (!moved) {
         showRefusal(moved.error());
         return;

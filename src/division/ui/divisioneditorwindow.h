@@ -10,7 +10,9 @@
 #include <QHash>
 #include <QPersistentModelIndex>
 #include <QWidget>
+#include <optional>
 
+struct DataChange;
 class DivisionTableModel;
 class DivisionEditorHintPanels;
 class DivisionEditorLines;
@@ -62,6 +64,22 @@ private:
                    const QKeySequence& key = {});
     void loadWindow();
     void refreshGrid();
+
+    // following other windows' writes (divisioneditorfollow.cpp)
+    void followChange(const DataChange& change);
+    void reloadKeepingTyping();
+    // What the clerk was typing into a cell and has not written yet: the class, the field and the
+    // text, so a reload puts it back on the row of that class.
+    struct Typing {
+        QString className;
+        QString field;
+        QString shownValue;
+        QString text;
+        bool inPicker = false;
+    };
+    std::optional<Typing> takeTyping();
+    void restoreTyping(const Typing& typing);
+    void returnPressedInCell();
     void fillToolboxLists();
     void showOutcome(const Result<QString>& outcome);
     void showRefusal(const QString& text);
@@ -196,4 +214,6 @@ private:
     // The cell under the open picker: the picker writes there when it loses the focus.
     QPersistentModelIndex m_pickerCell;
     QString m_oldTeacher;
+    // A successful check and save with nothing changed since: closing needs no reminder to save.
+    bool m_savedSinceChange = false;
 };

@@ -1,5 +1,7 @@
 #include "export/ui/combinedtimetablewindow.h"
 
+#include "core/changenotifier.h"
+#include "platform/tables.h"
 #include "core/sharedstate.h"
 #include "export/combinedtimetableworkbook.h"
 #include "export/ui/combinedsourcepanel.h"
@@ -106,6 +108,7 @@ CombinedTimetableWindow::CombinedTimetableWindow(AppContext ctx, QWidget* parent
     layout->addWidget(buildResultPanel(), 1);
 
     setUnitMode(true);
+    connect(&ctx.notifier, &ChangeNotifier::changed, this, &CombinedTimetableWindow::followChange);
     if (!loaded)
         ctx.dialogs.message(loaded.error());
     else
@@ -284,6 +287,34 @@ void CombinedTimetableWindow::save()
 {
     const Status saved = m_book.save(kind(), resultList()->currentRow(), m_result->model().texts());
     m_ctx.dialogs.message(saved ? u"已保存。"_s : saved.error());
+}
+
+void CombinedTimetableWindow::followChange(const DataChange& change)
+{
+    if (change.origin == this
+        || !(change.touches(Tables::UnitPlan) || change.touches(Tables::UnitTimetable) || change.touches(Tables::CustomTimetable)
+             || change.touches(Tables::Courses)))
+        return;
+    const QListWidget* picked = resultList();
+    const QString pickedName = picked->currentItem() ? picked->currentItem()->text() : QString();
+    const Result<QStringList> loaded = m_book.load();
+    if (!loaded) {
+        m_ctx.dialogs.message(loaded.error());
+        return;
+    }
+    m_units->clear();
+    m_units->addItems(m_book.names(CombinedKind::Unit));
+    refreshCustomLists();
+    if (pickedName.isEmpty())
+        return;
+    QListWidget* list = resultList();
+    const QList<QListWidgetItem*> same = list->findItems(pickedName, Qt::MatchExactly);
+    if (!same.isEmpty()) {
+        list->setCurrentItem(same.first());
+        return;
+    }
+    m_ctx.dialogs.message(CombinedTimetableBook::goneRefusal(kind(), pickedName.trimmed())
+                          + u"\n请在列表中重新选取。"_s);
 }
 
 void CombinedTimetableWindow::refreshCustomLists()

@@ -10,6 +10,7 @@ class CombinedSourcePanel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+struct DataChange;
 class QListWidget;
 class QPushButton;
 class WeekGridWidget;
@@ -50,6 +51,10 @@ private:
     void showResult(int position);
     void setResultTexts(const QStringList& texts);
     void refreshCustomLists();
+    // Another window changed the units, their timetables or the custom timetables: the lists are
+    // read again, the entry picked stays picked by its name, and the result grid keeps what the
+    // clerk combined; an entry gone meanwhile is said.
+    void followChange(const DataChange& change);
     void showSkipped(const QStringList& skipped);
 
     AppContext m_ctx;

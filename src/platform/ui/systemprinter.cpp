@@ -4,6 +4,7 @@
 #include "platform/ui/paintersurface.h"
 #include "platform/ui/pdfoutput.h"
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPrinter>
@@ -71,6 +72,14 @@ QStringList SystemPrinter::fontNames() const
     return chinese.isEmpty() ? QFontDatabase::families() : chinese;
 }
 
+QString SystemPrinter::proposedPdf(const QString& folder, const QString& jobName)
+{
+    // A job name is a caption, not a path: a slash in it must not lead the dialog elsewhere.
+    QString name = jobName;
+    name.replace(u'/', u'_').replace(u'\\', u'_');
+    return folder.isEmpty() ? name + u".pdf"_s : QDir(folder).filePath(name + u".pdf"_s);
+}
+
 Result<std::unique_ptr<PrintOutput>> SystemPrinter::open(const QString& jobName)
 {
     using Out = Result<std::unique_ptr<PrintOutput>>;
@@ -78,7 +87,7 @@ Result<std::unique_ptr<PrintOutput>> SystemPrinter::open(const QString& jobName)
     if (!info.isNull())
         return Out(std::make_unique<PrinterOutput>(info, jobName));
     const QString path = m_dialogs.saveFileName(u"没有设置打印机，打印到PDF文件"_s, u"PDF文件 (*.pdf)"_s,
-                                                jobName + u".pdf"_s);
+                                                proposedPdf(m_folder ? m_folder() : QString(), jobName));
     if (path.isEmpty())
         return Out::failure(QString());
     return Out(std::make_unique<PdfOutput>(path, jobName));

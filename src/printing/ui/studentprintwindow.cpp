@@ -1,6 +1,8 @@
 #include "printing/ui/studentprintwindow.h"
 
+#include "core/changenotifier.h"
 #include "core/sharedstate.h"
+#include "platform/tables.h"
 #include "platform/dialogs.h"
 #include "platform/pagesurface.h"
 #include "printing/ui/microtimetableframe.h"
@@ -50,13 +52,11 @@ StudentPrintWindow::StudentPrintWindow(AppContext ctx, std::unique_ptr<Printer> 
     m_list = new QListWidget(this);
     m_list->setObjectName(u"LstJS"_s);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    const Result<QVector<ListedStudent>> students = StudentList::read(ctx.db);
-    if (students)
-        m_students = *students;
-    else
-        ctx.dialogs.message(students.error());
-    for (const ListedStudent& s : m_students)
-        m_list->addItem(s.item());
+    fillStudents(true);
+    connect(&ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
+        if (change.touches(Tables::Replies) || change.touches(Tables::StudentTimetable))
+            fillStudents(false);
+    });
 
     m_find = new QLineEdit(this);
     m_find->setObjectName(u"Text4"_s);
@@ -90,6 +90,26 @@ StudentPrintWindow::StudentPrintWindow(AppContext ctx, std::unique_ptr<Printer> 
 }
 
 StudentPrintWindow::~StudentPrintWindow() = default;
+
+void StudentPrintWindow::fillStudents(bool tellFailure)
+{
+    QSet<QString> selected;
+    for (int i = 0; i < m_list->count(); ++i)
+        if (m_list->item(i)->isSelected())
+            selected.insert(m_students.value(i).number);
+    const Result<QVector<ListedStudent>> students = StudentList::read(m_ctx.db);
+    if (!students) {
+        if (tellFailure)
+            m_ctx.dialogs.message(students.error());
+        return;
+    }
+    m_students = *students;
+    m_list->clear();
+    for (const ListedStudent& s : m_students) {
+        m_list->addItem(s.item());
+        m_list->item(m_list->count() - 1)->setSelected(selected.contains(s.number));
+    }
+}
 
 void StudentPrintWindow::printSelected()
 {

@@ -14,7 +14,7 @@ class QListWidget;
 
 // 打印 › 固二走一学生课表 (FrmPrintStu): the settings pages, the students of 选课回信 with a search,
 // and the micro timetable frame; prints the selected students' timetables from 学生课表 as they
-// stand when "打 印" is pressed.
+// stand when "打 印" is pressed. The list follows every write of 选课回信 and 学生课表.
 class StudentPrintWindow : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +29,9 @@ public:
     void findStudent();     // Command2 "查找"
 
 private:
+    // Reads the students of 选课回信 into the list; the selection stays on the same numbers.
+    void fillStudents(bool tellFailure);
+
     AppContext m_ctx;
     std::unique_ptr<Printer> m_printer;
     QVector<ListedStudent> m_students;   // in list order

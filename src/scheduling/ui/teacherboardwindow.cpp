@@ -220,6 +220,7 @@ void TeacherBoardWindow::loadBoard()
     refreshTeacherTable();
     showUnits();
     paintWeek();
+    showClassView();
     showLock();
 }
 
@@ -390,6 +391,7 @@ void TeacherBoardWindow::saveTeacher()
     refreshTeacherTable();
     showUnits();
     paintWeek();
+    showClassView();
     showLock();
 }
 
@@ -404,6 +406,7 @@ void TeacherBoardWindow::clearTeacher()
         m_ctx.dialogs.message(s.error());
     refreshTeacherTable();
     paintWeek();
+    showClassView();
     showLock();
 }
 
@@ -439,6 +442,7 @@ void TeacherBoardWindow::dataChanged(const DataChange& change)
     // An unsaved week took in what the other window saved: it is shown as it now stands.
     showUnits();
     paintWeek();
+    showClassView();
     for (const QString& note : m_board.takeConflictNotes())
         m_ctx.dialogs.message(note);
 }

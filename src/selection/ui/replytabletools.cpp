@@ -1,5 +1,6 @@
 #include "selection/ui/replytabletools.h"
 
+#include "core/sharedstate.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"
@@ -9,6 +10,7 @@
 #include "selection/replyworkbook.h"
 #include "widgets/columnmappingquestions.h"
 
+#include <QDir>
 #include <QApplication>
 
 using namespace Qt::StringLiterals;
@@ -131,7 +133,7 @@ void ReplyTableTools::sort()
 void ReplyTableTools::exportBackup()
 {
     const QString path =
-        m_ctx.dialogs.saveFileName(u"导出备份"_s, u"EXCEL工作簿 (*.xlsx)"_s, u"选课回信备份.xlsx"_s);
+        m_ctx.dialogs.saveFileName(u"导出备份"_s, u"EXCEL工作簿 (*.xlsx)"_s, QDir(m_ctx.state.AppFolder).filePath(u"选课回信备份.xlsx"_s));
     if (path.isEmpty())
         return;
     if (const Status s = ReplyWorkbook::exportBackup(m_model, path); !s) {

@@ -1,5 +1,6 @@
 #include "sms/ui/smsplatformwindow.h"
 
+#include "core/sharedstate.h"
 #include "core/changenotifier.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -8,6 +9,7 @@
 #include "sms/mailboxmodel.h"
 #include "sms/ui/terminalsettingspanel.h"
 
+#include <QDir>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -484,7 +486,7 @@ void SmsPlatformWindow::clearMailbox()
 void SmsPlatformWindow::exportMailbox()
 {
     showFullList();
-    const QString path = m_ctx.dialogs.saveFileName(u"信箱导出EXCEL"_s, u"Excel 工作簿 (*.xlsx)"_s, u"信箱.xlsx"_s);
+    const QString path = m_ctx.dialogs.saveFileName(u"信箱导出EXCEL"_s, u"Excel 工作簿 (*.xlsx)"_s, QDir(m_ctx.state.AppFolder).filePath(u"信箱.xlsx"_s));
     if (path.isEmpty())
         return;
     const Status s = writeMailboxWorkbook(m_fullModel->rows(), path);

@@ -1,5 +1,7 @@
 #include "studenttimetables/ui/rollcallwindow.h"
 
+#include "core/changenotifier.h"
+#include "platform/tables.h"
 #include "choicetables/replystorage.h"
 #include "choicetables/unitplanstorage.h"
 #include "core/sharedstate.h"
@@ -116,6 +118,10 @@ RollCallWindow::RollCallWindow(AppContext ctx, std::unique_ptr<Printer> printer,
     layout->addWidget(m_enlarged);
     resize(1000, 620);
     showGrid();
+    connect(&ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
+        if (change.touches(Tables::UnitPlan) || change.touches(Tables::StudentTimetable))
+            m_classes = RollCall::loadClasses(m_ctx.db).names;
+    });
 }
 
 RollCallWindow::~RollCallWindow() = default;

@@ -23,6 +23,8 @@ public:
     ~RollCallWindow() override;
 
     // Loads the plan's classes, telling the clerk when there is nothing to call the roll of.
+    // They are read again, without a word, whenever another window writes the unit plan or the
+    // student timetables, so a class added to the plan is called from the next 显示 or export.
     void load();
 
     const RollCall::Grid& grid() const { return m_grid; }

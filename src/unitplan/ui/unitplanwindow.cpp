@@ -86,15 +86,17 @@ void selectRows(QTableView* grid, const QList<int>& rows)
                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
-// The typed text of an open cell editor reaches the model before the grids are read again.
+// The typed text of an open cell editor reaches the model before the grids are read again. The
+// editor's delegate says so on the signals the grid itself listens to, as Return would.
 void commitOpenEditor(QTableView* grid)
 {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && grid->viewport()->isAncestorOf(focus)) {
-        QMetaObject::invokeMethod(grid, "commitData", Q_ARG(QWidget*, focus));
-        QMetaObject::invokeMethod(grid, "closeEditor", Q_ARG(QWidget*, focus),
-                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-    }
+    const QModelIndex cell = grid->currentIndex();
+    QWidget* editor = cell.isValid() ? grid->indexWidget(cell) : nullptr;
+    QAbstractItemDelegate* delegate = cell.isValid() ? grid->itemDelegateForIndex(cell) : nullptr;
+    if (!editor || !delegate)
+        return;
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 const QStringList kGuide{

@@ -1,3 +1,4 @@
+#include "basicdata/basicdata.h"
 #include "core/sharedstate.h"
 #include "division/planstatesource.h"
 #include "core/stateloader.h"
@@ -378,4 +379,60 @@ TEST_F(BasicDataWindowTest, GradePickerWithoutGradesWritesItsOwnText)
     ASSERT_TRUE(read.ok());
     EXPECT_TRUE(read->rows[0][0].isNull());
     EXPECT_EQ(read->rows[1][0].toString(), u"跨级"_s);
+}
+
+// Each grid follows what another window stores in its table, and a write from a grid names its
+// row by the first field the clerk sees: a row renamed underneath is refused, not overwritten.
+TEST_F(BasicDataWindowTest, GridsFollowOtherWritersAndRefuseARowChangedUnderneath)
+{
+    t.exec(u"INSERT INTO 教师表 (教师名, 年级, 手机号) VALUES ('张三', '高一', '13900000001')"_s);
+    t.exec(u"INSERT INTO 年级表 (年级名) VALUES ('高一'), ('高二')"_s);
+    t.exec(u"INSERT INTO 作息表 (节序, 上课时, 上课分, 下课时, 下课分) VALUES ('1', '8', '0', '8', '45')"_s);
+    const auto w = open();
+    BasicData elsewhere(t.db, state, &t.notifier);
+    elsewhere.load();
+    struct Case {
+        QString grid;
+        QString table;
+        std::function<void()> write;
+        QString added;
+        QString renameSql;   // renames the first row without telling anyone
+        int editedColumn;
+        QString typed;
+    };
+    const auto stored = [&](const QString& table) {
+        const Result<RowSet> rows = selectRows(t.db.connection(), u"SELECT * FROM "_s + table + u" ORDER BY rowid"_s);
+        return rows ? rows->rows : QVector<QVariantList>{};
+    };
+    const Case cases[] = {
+        {u"DataGrid1"_s, u"教师表"_s, [&] { ASSERT_TRUE(elsewhere.teachers().add(u"赵新"_s, u"13900000093"_s).ok()); },
+         u"赵新"_s, u"UPDATE 教师表 SET 教师名 = '李明' WHERE 教师名 = '张三'"_s, 2, u"13900000002"_s},
+        {u"DGridNJ"_s, u"年级表"_s, [&] { ASSERT_TRUE(elsewhere.grades().add(u"高三"_s).ok()); },
+         u"高三"_s, u"UPDATE 年级表 SET 年级名 = '初一' WHERE 年级名 = '高一'"_s, 0, u"初三"_s},
+        {u"DataGrid3"_s, u"作息表"_s, [&] { ASSERT_TRUE(elsewhere.bellTimes().addPlaceholder().ok()); },
+         u"待编"_s, u"UPDATE 作息表 SET 节序 = '9' WHERE 节序 = '1'"_s, 1, u"9"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table.toStdString());
+        QAbstractItemModel* shown = child<QTableView>(*w, c.grid)->model();
+        c.write();
+        QStringList firsts;
+        for (int r = 0; r < shown->rowCount(); ++r)
+            firsts << shown->index(r, 0).data().toString();
+        EXPECT_TRUE(firsts.contains(c.added)) << firsts.join(u',').toStdString();
+        EXPECT_EQ(shown->rowCount(), t.column(u"SELECT count(*) FROM "_s + c.table).value(0).toInt());
+
+        t.exec(c.renameSql);
+        const QVector<QVariantList> before = stored(c.table);
+        dialogs.clear();
+        EXPECT_FALSE(shown->setData(shown->index(0, c.editedColumn), c.typed));
+        EXPECT_EQ(dialogs.messages(),
+                  QStringList{u"该行已被其他操作改动或删除（"_s + c.table + u"），没有写入任何内容，请核对后重新操作。"_s});
+        EXPECT_EQ(stored(c.table), before);
+    }
+    // The clerk types the teacher another window added: the add finds him, no second row.
+    child<QLineEdit>(*w, u"Text2"_s)->setText(u"赵新"_s);
+    child<QLineEdit>(*w, u"Text3"_s)->setText(u"13900000094"_s);
+    child<QPushButton>(*w, u"CmdJS"_s)->click();
+    EXPECT_EQ(t.column(u"SELECT count(*) FROM 教师表 WHERE 教师名 = '赵新'"_s), QStringList{u"1"_s});
 }

@@ -324,3 +324,44 @@ TEST_F(ColumnValuesTest, CopyAndPasteRunOnAnswersGivenBeforehand)
 }
 
 } // namespace
+
+namespace {
+
+// The operations count rows as the grid shows them: when the table's rows changed underneath
+// (a row added by another window, then a class renamed), nothing is written or copied.
+TEST_F(ColumnValuesTest, RowsChangedUnderneathRefuseTheOperation)
+{
+    QVector<DivisionTable::ShownRow> shown;
+    const Result<RowSet> read = table.read();
+    ASSERT_TRUE(read.ok());
+    for (const QVariantList& row : read->rows)
+        shown.push_back({row[0].toLongLong(), DivisionTable::className(row)});
+    ASSERT_GE(shown.size(), 2);
+    struct Case {
+        const char* change;
+        QString sql;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"a row added", u"INSERT INTO 设课表 (年级, 班别) VALUES ('高三', '7')"_s,
+         u"分工表的行已被其他操作改动，与所见不同，没有写入任何内容，请核对后重新操作。"_s},
+        {"a class renamed", u"UPDATE 设课表 SET 班别 = '99' WHERE 编号 = "_s + QString::number(shown[1].key),
+         u"分工表中这一行已由 "_s + shown[1].className + u" 变为 "_s + shown[1].className.chopped(shown[1].className.size() - 2)
+             + u"99（已被其他操作改动），没有写入任何内容，请核对后重新操作。"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        t.exec(c.sql);
+        const QString before = snapshot(u"设课表"_s) + snapshot(u"任课表"_s);
+        for (const Op op : {Op::Set, Op::Empty, Op::CopyAll}) {
+            dialogs.clear();
+            answer({u"0/2"_s, u"王一"_s});
+            EXPECT_EQ(run(op, {3, 3, shown}).error(), c.refusal);
+        }
+        EXPECT_TRUE(calls.isEmpty());
+        EXPECT_FALSE(copiedValues.copied);
+        EXPECT_EQ(snapshot(u"设课表"_s) + snapshot(u"任课表"_s), before);
+    }
+}
+
+} // namespace

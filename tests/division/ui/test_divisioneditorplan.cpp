@@ -115,7 +115,8 @@ TEST_F(DivisionEditorPlan, RefreshRewritesTheTeacherTableFromTheGrid)
               (QStringList{u"张三"_s, u"李四"_s, u"赵六"_s, u"钱七"_s, u"王五"_s}));
 }
 
-TEST_F(DivisionEditorPlan, ClearingContentsRefusesWhileLockedThenEmptiesAndHides)
+// The window stays with its emptied grid and menus: the clerk types the new division at once.
+TEST_F(DivisionEditorPlan, ClearingContentsRefusesWhileLockedThenEmptiesAndKeepsShowingTheGrid)
 {
     action(u"mnuKONG"_s)->trigger();
     EXPECT_EQ(dialogs.lastText(), u"表格被锁不能进行操作。"_s);
@@ -127,7 +128,8 @@ TEST_F(DivisionEditorPlan, ClearingContentsRefusesWhileLockedThenEmptiesAndHides
     EXPECT_EQ(dialogs.lastText(), u"已完成清空！"_s);
     EXPECT_EQ(grid()->model()->rowCount(), 0);
     EXPECT_EQ(grid()->model()->columnCount(), 7);
-    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(grid()->isVisible());
     EXPECT_EQ(state.ClassCount, 0);
 }
 

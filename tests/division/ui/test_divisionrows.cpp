@@ -16,6 +16,15 @@ protected:
         return column(u"SELECT trim(年级) || trim(班别) FROM 设课表 ORDER BY rowid"_s);
     }
     QStringList teachers() { return column(u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s); }
+    // The rows as a grid that has just read the table shows them.
+    DivisionRowsEditor::ShownRows shown()
+    {
+        DivisionRowsEditor::ShownRows out;
+        const Result<RowSet> read = DivisionTable(t.db, state).read();
+        for (const QVariantList& row : read ? read->rows : QVector<QVariantList>{})
+            out.push_back({row[0].toLongLong(), DivisionTable::className(row)});
+        return out;
+    }
     DivisionRowsEditor rows{t.db, state, questions, &t.notifier};
 };
 
@@ -105,7 +114,7 @@ TEST_F(DivisionRowsTest, DeletingARowRemovesOnlyThatClassesTraces)
             listsSeen << state.ClassList;
     });
     dialogs.answerYes();
-    const Result<QString> r = rows.deleteRow(false, 2, {0});
+    const Result<QString> r = rows.deleteRow(false, 2, {0}, shown());
     ASSERT_TRUE(r.ok()) << r.error().toStdString();
     EXPECT_EQ(r.value(), u"已完成删除。"_s);
     EXPECT_EQ(dialogs.asked().first().title, u"列表编辑"_s);
@@ -126,18 +135,18 @@ TEST_F(DivisionRowsTest, DeletingARowRemovesOnlyThatClassesTraces)
 TEST_F(DivisionRowsTest, DeleteRowNeedsExactlyOneSelectedRowOrALockedCurrentRow)
 {
     for (const QList<int>& selection : {QList<int>{}, QList<int>{0, 1}}) {
-        const Result<QString> r = rows.deleteRow(false, 0, selection);
+        const Result<QString> r = rows.deleteRow(false, 0, selection, shown());
         EXPECT_EQ(r.error(), u"一次只允许删一行。"_s);
     }
     dialogs.answerNo();
-    const Result<QString> declined = rows.deleteRow(true, 3, {});
+    const Result<QString> declined = rows.deleteRow(true, 3, {}, shown());
     EXPECT_FALSE(declined.ok());
     EXPECT_EQ(dialogs.lastText(),
               u"当前分工表因为系统已开始排课而被锁定，确实要删除分工表内 高二1  一行吗？(注意：该行是由行首黑色三角标记的！)"_s);
     EXPECT_EQ(classes().size(), 4);
 
     dialogs.answerYes();
-    ASSERT_TRUE(rows.deleteRow(true, 3, {}).ok());
+    ASSERT_TRUE(rows.deleteRow(true, 3, {}, shown()).ok());
     EXPECT_EQ(classes(), (QStringList{u"高一1"_s, u"高一2"_s, u"高一11"_s}));
     EXPECT_EQ(column(u"SELECT count(*) FROM 任课表 WHERE 班级名 = '高二1'"_s), QStringList{u"0"_s});
 }
@@ -178,7 +187,7 @@ TEST_F(DivisionRowsTest, DeleteClassPicksByNumberAndReportsWhatHappened)
 TEST_F(DivisionRowsTest, MovingSwapsContentsKeepsKeysAndReordersTheClasses)
 {
     const QStringList keys = column(u"SELECT 编号 FROM 设课表 ORDER BY rowid"_s);
-    const Result<int> up = rows.moveRow(1, -1, false, true);
+    const Result<int> up = rows.moveRow(1, -1, false, true, shown());
     ASSERT_TRUE(up.ok()) << up.error().toStdString();
     EXPECT_EQ(up.value(), 0);
     EXPECT_EQ(classes(), (QStringList{u"高一2"_s, u"高一1"_s, u"高一11"_s, u"高二1"_s}));
@@ -189,7 +198,7 @@ TEST_F(DivisionRowsTest, MovingSwapsContentsKeepsKeysAndReordersTheClasses)
     EXPECT_EQ(value(u"SELECT quote(数学) || quote(数学数) FROM 设课表 ORDER BY rowid LIMIT 1"_s), u"''0"_s);
     EXPECT_EQ(cell(u"高一1"_s, u"数学"_s), u"李四"_s);
 
-    ASSERT_TRUE(rows.moveRow(2, 1, false, true).ok());
+    ASSERT_TRUE(rows.moveRow(2, 1, false, true, shown()).ok());
     EXPECT_EQ(classes(), (QStringList{u"高一2"_s, u"高一1"_s, u"高二1"_s, u"高一11"_s}));
 
     struct Case { int row; int delta; bool locked; bool selected; QString message; };
@@ -201,7 +210,7 @@ TEST_F(DivisionRowsTest, MovingSwapsContentsKeepsKeysAndReordersTheClasses)
         {1, 1, false, false, u"须先选定表内需要下移的一行。"_s},
     };
     for (const Case& c : refused) {
-        const Result<int> r = rows.moveRow(c.row, c.delta, c.locked, c.selected);
+        const Result<int> r = rows.moveRow(c.row, c.delta, c.locked, c.selected, shown());
         EXPECT_FALSE(r.ok());
         EXPECT_EQ(r.error(), c.message);
     }
@@ -212,10 +221,10 @@ TEST_F(DivisionRowsTest, DeletingTheLastRowLeavesAnEmptyClassList)
 {
     for (int i = 0; i < 3; ++i) {
         dialogs.answerYes();
-        ASSERT_TRUE(rows.deleteRow(false, 0, {0}).ok());
+        ASSERT_TRUE(rows.deleteRow(false, 0, {0}, shown()).ok());
     }
     dialogs.answerYes();
-    ASSERT_TRUE(rows.deleteRow(false, 0, {0}).ok());
+    ASSERT_TRUE(rows.deleteRow(false, 0, {0}, shown()).ok());
     EXPECT_TRUE(classes().isEmpty());
     EXPECT_EQ(state.ClassCount, 0);
     EXPECT_EQ(state.ClassList, u"/"_s);

@@ -1,3 +1,4 @@
+#include "choicetables/unitplanstorage.h"
 #include "core/changenotifier.h"
 #include "export/ui/combinedsourcepanel.h"
 #include "export/ui/combinedtimetablewindow.h"
@@ -192,4 +193,34 @@ TEST(CombinedTimetableWindow, CustomModeAddsDeletesAndExports)
     const WorkbookData book = readBack(path + u".xlsx"_s);
     EXPECT_EQ(sheetNames(book), (QStringList{u"汇总"_s, u"周一调课"_s}));
     EXPECT_EQ(book.sheets.value(1).cell(1, 2), u"音乐"_s);
+}
+
+// The unit plan deletes a unit while the window is open: the unit list follows it and the pick
+// on it is dropped with a word. A window that did not hear of a deletion (the unit went without
+// a notice) has its save refused: no rows are written for a unit the plan no longer has.
+TEST(CombinedTimetableWindow, UnitListFollowsThePlanAndAGoneUnitIsNotSaved)
+{
+    WindowFixture f;
+    f.build();
+    QListWidget* units = f.find<QListWidget>(u"LstBJ2"_s);
+    ASSERT_EQ(units->count(), 2);
+    f.click(u"LstBJ2"_s, 0);
+    const auto unitId = [&](const QString& name) {
+        return f.db.column(u"SELECT 编号 FROM 分层计划 WHERE 单元名称 = '"_s + name + u"'"_s).value(0).toLongLong();
+    };
+    const int unitPlanWriter = 0;
+    ASSERT_TRUE(UnitPlanStorage(f.db.sql()).removeUnits({unitId(u"物10"_s)}).ok());
+    f.db.notifier.announce(DataChange{{Tables::UnitPlan, Tables::UnitTimetable}, {}, {}, &unitPlanWriter});
+    ASSERT_EQ(units->count(), 1);
+    EXPECT_EQ(units->item(0)->text(), u"化10"_s);
+    EXPECT_EQ(f.dialogs.messages(),
+              QStringList{u"教学单元“物10”已不在走班规划表中（已被其他操作删除或改名），组合课表没有保存。\n请在列表中重新选取。"_s});
+
+    f.click(u"LstBJ2"_s, 0);
+    f.dialogs.clear();
+    ASSERT_TRUE(UnitPlanStorage(f.db.sql()).removeUnits({unitId(u"化10"_s)}).ok());   // no notice
+    f.find<QPushButton>(u"CmdSave"_s)->click();
+    EXPECT_EQ(f.dialogs.messages(),
+              QStringList{u"教学单元“化10”已不在走班规划表中（已被其他操作删除或改名），组合课表没有保存。"_s});
+    EXPECT_EQ(f.db.column(u"SELECT count(*) FROM 单元课表"_s), QStringList{u"0"_s});
 }

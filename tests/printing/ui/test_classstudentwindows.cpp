@@ -2,6 +2,7 @@
 #include "division/planstatesource.h"
 #include "core/statereloader.h"
 #include "app/ui/windowcatalog.h"
+#include "choicetables/replystorage.h"
 #include "core/sharedstate.h"
 #include "export/microtimetablefile.h"
 #include "platform/settings.h"
@@ -297,3 +298,35 @@ TEST_F(ClassStudentWindowTest, PrintMenuOpensTheClassAndStudentWindows)
 }
 
 } // namespace
+
+// 选课统计处理 renames one student and renumbers another while the window is open: the list shows
+// them as stored, the selection stays on the numbers that remain. A window that missed such a
+// write prints nothing for a student no longer listed as it shows him, and says so.
+TEST_F(ClassStudentWindowTest, StudentListFollowsRepliesAndAStaleStudentIsNotPrinted)
+{
+    addStudentRow(u"1001"_s, u"张伟"_s, u"高一1"_s, u"物理"_s);
+    addStudentRow(u"1003"_s, u"李娜"_s, u"高一2"_s, u"历史"_s);
+    const auto w = window<StudentPrintWindow>();
+    QListWidget* list = child<QListWidget>(*w, u"LstJS"_s);
+    select(*list, {u"张伟/1001"_s, u"李娜/1003"_s});
+    const auto idOf = [&](const QString& number) {
+        return t.column(u"SELECT rowid FROM 选课回信 WHERE 学号 = '"_s + number + u"'"_s).value(0).toLongLong();
+    };
+    const ReplyStorage statistics(t.sql(), &t.notifier);
+    ASSERT_TRUE(statistics.writeField(u"姓名"_s, {{idOf(u"1003"_s), u"李娜娜"_s}}).ok());
+    ASSERT_TRUE(statistics.writeField(u"学号"_s, {{idOf(u"1002"_s), u"2002"_s}}).ok());
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->item(i)->text() + (list->item(i)->isSelected() ? u"*"_s : QString());
+    EXPECT_EQ(items, (QStringList{u"张伟/1001*"_s, u"张伟/2002"_s, u"李娜娜/1003*"_s}));
+
+    // A second window that did not hear of the rename.
+    const ReplyStorage unannounced(t.sql());
+    ASSERT_TRUE(unannounced.writeField(u"姓名"_s, {{idOf(u"1001"_s), u"张伟伟"_s}}).ok());
+    dialogs.clear();
+    dialogs.answerYes();
+    child<QPushButton>(*w, u"Cmdjsok"_s)->click();
+    EXPECT_EQ(dialogs.texts().last(),
+              u"以下学生在选课回信中已被改名、改号或删除，没有打印：\n张伟/1001\n请在学生名单中重新选取。"_s);
+    EXPECT_TRUE(printer->documents.isEmpty());
+}

@@ -23,6 +23,20 @@ const QString kNote = u"教研活动：全体语文组教师在三楼会议室�
 // 张三 teaches 语文 in 高一1 (4 periods) and 高一10 (5). Stored: 高一1 has 英语 (王五) on Monday
 // period 1, 张三's 语文 on Wednesday period 1 and 李四's 语文 on Thursday period 2; 高一10 has no
 // rows. 张三's week holds the Wednesday lesson and a long note on Friday period 1.
+// The board's window on the fixture's plan, shown, with its doors scripted.
+struct BoardWindow {
+    explicit BoardWindow(BoardFixture& f) : settings(f.t.folder() + u"settings.ini"_s)
+    {
+        StateLoader::setBoardColours(f.state);
+        window = std::make_unique<TeacherBoardWindow>(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier});
+        window->show();
+    }
+    ScriptedDialogs dialogs;
+    AppSettings settings;
+    RecordingOpener opener;
+    std::unique_ptr<TeacherBoardWindow> window;
+};
+
 class TeacherModeBoardTest : public ::testing::Test {
 protected:
     TeacherModeBoardTest() : board(f.t.db, f.state, &f.t.notifier)
@@ -214,12 +228,9 @@ TEST(TeacherModeBoardLoad, RefusesAWeekOrCoursesNotEntered)
 
 TEST_F(TeacherModeBoardTest, TheWindowLocksTheTeacherListUntilTheSave)
 {
-    StateLoader::setBoardColours(f.state);
-    ScriptedDialogs dialogs;
-    AppSettings settings(f.t.folder() + u"settings.ini"_s);
-    RecordingOpener opener;
-    TeacherBoardWindow window(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier});
-    window.show();
+    BoardWindow shown(f);
+    ScriptedDialogs& dialogs = shown.dialogs;
+    TeacherBoardWindow& window = *shown.window;
     EXPECT_EQ(window.windowTitle(), u"教师模式"_s);
     auto* teachers = window.findChild<QListWidget*>(u"LstJS"_s);
     auto* lock = window.findChild<QGroupBox*>(u"Frame1"_s);
@@ -244,6 +255,52 @@ TEST_F(TeacherModeBoardTest, TheWindowLocksTheTeacherListUntilTheSave)
     window.findChild<QAction*>(u"mnuDel"_s)->trigger();
     EXPECT_EQ(dialogs.lastText(), u"确实要删除当前教师的排课吗？"_s);
     EXPECT_EQ(week->cellText(slot(2, 1)), u"高一1.语文"_s);   // answered No
+}
+
+// The class grid below the week shows the class as stored: lessons another window moved there
+// or away show where they now are, and a save of the board's own leaves no lesson behind.
+TEST_F(TeacherModeBoardTest, TheClassGridBelowFollowsWhatIsSaved)
+{
+    BoardWindow shown(f);
+    ScriptedDialogs& dialogs = shown.dialogs;
+    TeacherBoardWindow& window = *shown.window;
+    window.findChild<QListWidget*>(u"LstJS"_s)->setCurrentRow(4);
+    window.selectTeacher();
+    window.unitPressed(1, Qt::LeftButton);
+    auto* classWeek = window.findChild<WeekGridWidget*>(u"PK"_s);
+    ASSERT_EQ(classWeek->cellText(slot(1, 1)), u"英语"_s);
+    const Week& week = board.week();
+    struct Case {
+        const char* writer;
+        std::function<void()> write;
+        QList<QPair<int, QString>> cells;
+    };
+    const Case cases[] = {
+        {"another window moves 王五's 英语 from 周一1 to 周五2", [&] {
+             const TimetableStorage elsewhere(f.t.db, &f.t.notifier);
+             ASSERT_TRUE(elsewhere.writeLesson(week, u"高一1"_s, slot(1, 1), Lesson{u"英语"_s, u"王五"_s}, {}).ok());
+             ASSERT_TRUE(elsewhere.writeLesson(week, u"高一1"_s, slot(5, 2), {}, Lesson{u"英语"_s, u"王五"_s}).ok());
+         }, {{slot(1, 1), u""_s}, {slot(5, 2), u"英语"_s}, {slot(3, 1), u"语文"_s}}},
+        {"the board moves 张三's 语文 from 周三1 to 周二1 and saves", [&] {
+             window.unitPressed(1, Qt::LeftButton);
+             window.weekCellPressed(slot(2, 1), Qt::RightButton);
+             window.weekCellPressed(slot(3, 1), Qt::LeftButton);
+             window.weekCellPressed(slot(3, 1), Qt::RightButton);
+             window.findChild<QAction*>(u"mnuSave"_s)->trigger();
+             ASSERT_TRUE(dialogs.asked().isEmpty()) << dialogs.lastText().toStdString();
+         }, {{slot(3, 1), u""_s}, {slot(2, 1), u"语文"_s}, {slot(5, 2), u"英语"_s}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.writer);
+        c.write();
+        for (const auto& [cell, course] : c.cells) {
+            EXPECT_EQ(classWeek->cellText(cell), course) << cell;
+            const QString day = QStringList{u"周一"_s, u"周二"_s, u"周三"_s, u"周四"_s, u"周五"_s}.value(week.dayOf(cell) - 1);
+            const QString stored = f.rows(u"SELECT ifnull("_s + day + u", '') FROM 班级课表 WHERE 班级 = '高一1' AND 节序 = ?"_s,
+                                          {QString::number(week.periodOf(cell))}).value(0);
+            EXPECT_EQ(stored, course) << cell;
+        }
+    }
 }
 
 } // namespace

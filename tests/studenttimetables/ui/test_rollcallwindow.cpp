@@ -1,6 +1,9 @@
 #include "studenttimetables/ui/rollcallwindow.h"
 
+#include "choicetables/unitplanstorage.h"
+#include "core/changenotifier.h"
 #include "core/sharedstate.h"
+#include "platform/tables.h"
 #include "platform/settings.h"
 #include "platform/workbook.h"
 #include "support/recordingopener.h"
@@ -329,4 +332,30 @@ TEST(RollCallWindow, ALessonTheTimetableNoLongerHoldsIsNamed)
               u"以下学生的课在周三第5节的班级课表内找不到（班级课表在导出学生课表后已改动，或走班单元的课程没有排入课表），"
               u"这些学生无法照此点名册上课。请调整班级课表后重新导出固二走一课表："_s);
     EXPECT_EQ(f.dialogs.asked()[0].detail, u"高一1 物走.高一3 1人\n高一1 自习 1人"_s);
+}
+
+// The unit plan adds a unit of 高一2 while the window is open: the next 显示 and 导出当前节次
+// call 高一2's students too, without reopening the window.
+TEST(RollCallWindow, AClassAddedToThePlanIsCalledWithoutReopening)
+{
+    WindowFixture f;
+    for (const QString& name : {u"丁"_s, u"戊"_s})
+        for (int p = 1; p <= 5; ++p)
+            f.t.exec(u"INSERT INTO 学生课表 (学号, 姓名, 导师班, 节序, 周一, 周二, 周三) VALUES (?, ?, '高一2', ?, '语文', '语文', '语文')"_s,
+                     {name, name, p});
+    f.open();
+    ASSERT_EQ(f.window->classes(), QStringList{u"高一1"_s});
+    const int unitPlanWriter = 0;
+    ASSERT_TRUE(UnitPlanStorage(f.t.sql())
+                    .appendUnits({QVariantMap{{u"年级"_s, u"高一"_s}, {u"班别"_s, u"2"_s}, {u"走一"_s, u"化走"_s},
+                                              {u"上课地点"_s, u"高一4"_s}, {u"学生名单"_s, u"/丁/戊/"_s}}})
+                    .ok());
+    f.t.notifier.announce(DataChange{{Tables::UnitPlan}, {}, {}, &unitPlanWriter});
+    EXPECT_EQ(f.window->classes(), (QStringList{u"高一1"_s, u"高一2"_s}));
+    f.pick(2, 4);
+    f.click(u"Command1"_s);
+    const QStringList rows = f.shown();
+    EXPECT_TRUE(std::any_of(rows.cbegin(), rows.cend(), [](const QString& row) {
+        return row.startsWith(u"高一2|"_s) && row.endsWith(u" 2人:丁/戊/"_s);
+    })) << rows.join(u'\n').toStdString();
 }

@@ -257,6 +257,26 @@ TEST_F(UnitPlanWindowTest, AnotherWritersChangeKeepsTheSelectionAndTheCloseQuest
     EXPECT_TRUE(w->close());
 }
 
+// A cell still being typed when 保存 is pressed is written first, so the save checks what the
+// clerk sees.
+TEST_F(UnitPlanWindowTest, SaveWritesTheCellStillBeingTyped)
+{
+    f.addMovingUnit(u"高二"_s, u"1"_s, u"物走"_s, 30);
+    auto w = open();
+    w->show();
+    QTableView* grid = w->controls().planGrid;
+    const QModelIndex cell = grid->model()->index(0, PlanLayout::Place);
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(u"高二9"_s);
+    w->controls().save->click();
+    EXPECT_EQ(f.t.column(u"SELECT 上课地点 FROM 分层计划"_s), QStringList{u"高二9"_s});
+    EXPECT_EQ(grid->indexWidget(cell), nullptr);   // the editor is closed
+}
+
 TEST(UnitPlanWindowGuide, TheGuideHasItsSevenParagraphs)
 {
     const QString guide = UnitPlanWindow::guideText();
