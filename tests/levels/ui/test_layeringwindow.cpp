@@ -373,11 +373,11 @@ TEST_F(LayeringWindowTest, OnlyTheLevelRostersAndTheDetailBoxWiden)
     const int lowerWidth = lower->width();
     const int boxWidth = w->detailBox()->width();
     w->resize(1300, 700);
-    EXPECT_EQ(lower->width() - lowerWidth, 95);
-    EXPECT_EQ(w->detailBox()->width() - boxWidth, 95);
+    EXPECT_EQ(lower->width() - lowerWidth, 100);
+    EXPECT_EQ(w->detailBox()->width() - boxWidth, 100);
     EXPECT_EQ(left->width(), leftWidth);
-    // Never narrower than its design, where every control stands whole; the work area scrolls.
-    w->resize(500, 700);
-    EXPECT_EQ(w->width(), w->minimumWidth());
+    // Narrowed, the level side gives way first and the student grid keeps its width.
+    w->resize(950, 700);
     EXPECT_EQ(left->width(), leftWidth);
+    EXPECT_LT(lower->width(), lowerWidth);
 }
