@@ -14,9 +14,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Room left on the screen beside the viewer's page for the window's frame and scroll bar.
+constexpr int kScreenMargin = 24;
 
 // The design measures twips; on screen 15 twips make a pixel.
 QRect fromTwips(int left, int top, int width, int height)
@@ -43,7 +48,12 @@ ExampleViewerWindow::ExampleViewerWindow(SlideShow& show, QWidget* parent)
     auto* scroll = new QScrollArea(this);
     outer->addWidget(scroll);
     auto* page = new QWidget;
-    page->setFixedSize(fromTwips(0, 0, 21000, 11235).size());
+    // No wider than the screen: the notes at the right wrap inside what the clerk sees, instead
+    // of running past the window's right edge.
+    QSize pageSize = fromTwips(0, 0, 21000, 11235).size();
+    if (const QScreen* s = screen())
+        pageSize.setWidth(std::min(pageSize.width(), s->availableGeometry().width() - kScreenMargin));
+    page->setFixedSize(pageSize);
     scroll->setWidget(page);
 
     struct Button {
@@ -69,7 +79,8 @@ ExampleViewerWindow::ExampleViewerWindow(SlideShow& show, QWidget* parent)
     m_pictures[1] = new ExamplePicture(ExampleMaterial::assignments(), page);
     m_pictures[1]->setGeometry(fromTwips(100, 500, 11520, 9945));
     m_pictures[2] = new ExamplePicture(ExampleMaterial::division(), page);
-    m_pictures[2]->setGeometry(fromTwips(100, 500, 20670, 5145));
+    const QRect division = fromTwips(100, 500, 20670, 5145);
+    m_pictures[2]->setGeometry(division.adjusted(0, 0, std::min(0, page->width() - 4 - division.right()), 0));
     for (int i = 0; i < 3; ++i)
         m_pictures[i]->setObjectName(u"Image"_s + QString::number(i + 1));
 
