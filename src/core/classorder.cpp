@@ -96,4 +96,9 @@ void sort(QStringList& names)
     std::stable_sort(names.begin(), names.end(), less);
 }
 
+bool isClassField(const QString& field)
+{
+    return field == u"班级"_s || field == u"导师班"_s || field == u"行政班号"_s;
+}
+
 } // namespace ClassOrder

@@ -16,4 +16,8 @@ inline bool less(const QString& a, const QString& b) { return compare(a, b) < 0;
 // The names in that order (a stable sort: names that compare alike keep their places).
 void sort(QStringList& names);
 
+// Whether a table's field holds class names (班级, 导师班, 行政班号), so that a grid sorted by it
+// follows this order rather than the characters' collation (高一1, 高一10, 高一2).
+bool isClassField(const QString& field);
+
 } // namespace ClassOrder
