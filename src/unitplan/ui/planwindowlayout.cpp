@@ -95,7 +95,9 @@ void PlanWindowLayout::build()
     m_sides->setStretchFactor(1, 3);
     root->addWidget(m_sides, 1);
     buildOverlays();
-    m_window.resize(1340, 720);
+    // A window of its own: on a 1366 × 768 screen it stands whole under a 30-pixel panel and its
+    // 33-pixel title bar.
+    m_window.resize(1340, 700);
     m_sides->setSizes({pixels(7815), pixels(13095)});
 }
 
