@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -20,8 +21,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Room left on the screen beside the viewer's page for the window's frame and scroll bar.
-constexpr int kScreenMargin = 24;
+// The scroll area's frame, on each side.
+constexpr int kFrame = 2;
+// Room for the notes right of the pictures (832 pixels in) on a screen too narrow for the page.
+constexpr int kNarrowestPage = 1150;
 
 // The design measures twips; on screen 15 twips make a pixel.
 QRect fromTwips(int left, int top, int width, int height)
@@ -51,8 +54,10 @@ ExampleViewerWindow::ExampleViewerWindow(SlideShow& show, QWidget* parent)
     // No wider than the screen: the notes at the right wrap inside what the clerk sees, instead
     // of running past the window's right edge.
     QSize pageSize = fromTwips(0, 0, 21000, 11235).size();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     if (const QScreen* s = screen())
-        pageSize.setWidth(std::min(pageSize.width(), s->availableGeometry().width() - kScreenMargin));
+        pageSize.setWidth(std::clamp(s->availableGeometry().width() - 2 * kFrame - scrollBar, kNarrowestPage,
+                                     pageSize.width()));
     page->setFixedSize(pageSize);
     scroll->setWidget(page);
 
@@ -106,7 +111,7 @@ ExampleViewerWindow::ExampleViewerWindow(SlideShow& show, QWidget* parent)
 
     buildTexts(page);
     // On a screen smaller than the design the window fits the screen and scrolls.
-    QSize size(page->width() + 4, page->height() + bar->sizeHint().height() + 4);
+    QSize size(page->width() + 2 * kFrame + scrollBar, page->height() + bar->sizeHint().height() + 2 * kFrame);
     if (const QScreen* s = screen())
         size = size.boundedTo(s->availableGeometry().size());
     resize(size);
