@@ -386,6 +386,20 @@ TEST_P(WindowFitTest, ThePlanWindowsFramesLeaveItsButtonsFreeAndStayInside)
     EXPECT_TRUE(w->rect().contains(QRect(c.processGrid->mapTo(w, QPoint(0, 0)), c.processGrid->size())));
 }
 
+TEST_P(WindowFitTest, TheOtherReformWindowsStandWholeInTheWorkArea)
+{
+    catalog().sevenChooseThree.open();
+    expectWhole(catalog().sevenChooseThree.window(), "7选3");
+    catalog().students.open();
+    expectWhole(catalog().students.window(), "选课学生");
+    catalog().choiceAdjustment.open();
+    expectWhole(catalog().choiceAdjustment.window(), "学生选课志愿调整");
+    catalog().choiceNotice.open();
+    expectWhole(catalog().choiceNotice.window(), "选课通知");
+    catalog().rollCall.open();
+    expectWhole(catalog().rollCall.window(), "走班点名册考勤表");
+}
+
 TEST_P(WindowFitTest, TheMasterImportFrameStandsWhole)
 {
     catalog().masterImport.open();
