@@ -328,10 +328,22 @@ TEST_P(WindowFitTest, TheLayeringWindowStandsWholeWithItsHintAndItsPreparationFr
 
 TEST_P(WindowFitTest, TheChooseThreeFramesStandBesideThePlanningGridAndNowhereElse)
 {
+    const QString choices[] = {u"/物理/化学/生物/"_s, u"/历史/地理/政治/"_s, u"/物理/地理/政治/"_s};
+    for (int n = 0; n < 30; ++n)
+        t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 选课回信, 导师班) VALUES (?, ?, ?, ?)"_s,
+               {QString::number(20260001 + n), QString(u"学生"_s + QString::number(n)), choices[n % 3],
+                QString::number(n % 3 + 1)});
     catalog().sixChooseThree.open();
     ChooseThreeWindow* w = catalog().sixChooseThree.window();
     expectWhole(w, "6选3");
     const ChooseThreeControls& c = w->controls();
+    // The statistics grid shows every subject column, 政治 last, without scrolling.
+    c.countCombinations->click();
+    QApplication::processEvents();
+    int columns = 0;
+    for (int k = 0; k < c.combinationGrid->columnCount(); ++k)
+        columns += c.combinationGrid->columnWidth(k);
+    EXPECT_LE(columns, c.combinationGrid->viewport()->width());
     // Over the other pages the frames hide nothing: they do not show there.
     for (QWidget* page : {static_cast<QWidget*>(c.statisticsPage), static_cast<QWidget*>(c.divisionPage),
                           static_cast<QWidget*>(c.handOverPage)}) {
