@@ -46,6 +46,7 @@ int main(int argc, char** argv)
     state.startUp(dataFolder(app));
 
     WidgetDialogs dialogs;
+    dialogs.setStartFolder(state.AppFolder);
     // A second copy on the same folder stops here, before it reads or writes anything.
     DataFolderLock folderLock;
     if (const Status locked = folderLock.acquire(state.AppFolder); !locked) {

@@ -1,5 +1,6 @@
 #include "core/rowtablemodel.h"
 
+#include "core/classorder.h"
 #include "core/helpers.h"
 
 #include <algorithm>
@@ -68,6 +69,7 @@ void RowTableModel::sortRows(QVector<Row>& rows) const
     struct Key {
         int at;
         bool descending;
+        bool classes;   // the field holds class names
     };
     QVector<Key> keys;
     for (const QString& piece : m_orderField.split(u',', Qt::SkipEmptyParts)) {
@@ -80,7 +82,7 @@ void RowTableModel::sortRows(QVector<Row>& rows) const
             field = field.chopped(4).trimmed();
         }
         if (const int i = m_fields.indexOf(field); i >= 0)
-            keys.push_back({i, descending});
+            keys.push_back({i, descending, ClassOrder::isClassField(field)});
     }
     if (keys.isEmpty())
         return;
@@ -89,7 +91,7 @@ void RowTableModel::sortRows(QVector<Row>& rows) const
         return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double
             || type == QMetaType::UInt || type == QMetaType::ULongLong;
     };
-    const auto compare = [&](const QVariant& a, const QVariant& b) {
+    const auto compare = [&](const QVariant& a, const QVariant& b, bool classes) {
         const bool emptyA = a.isNull() || valueText(a).isEmpty();
         const bool emptyB = b.isNull() || valueText(b).isEmpty();
         if (emptyA || emptyB)
@@ -99,11 +101,11 @@ void RowTableModel::sortRows(QVector<Row>& rows) const
             const double y = b.toDouble();
             return x < y ? -1 : (y < x ? 1 : 0);
         }
-        return m_collator.compare(valueText(a), valueText(b));
+        return classes ? ClassOrder::compare(valueText(a), valueText(b)) : m_collator.compare(valueText(a), valueText(b));
     };
     std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
         for (const Key& key : keys)
-            if (const int c = compare(a.values[key.at], b.values[key.at]); c != 0)
+            if (const int c = compare(a.values[key.at], b.values[key.at], key.classes); c != 0)
                 return key.descending ? c > 0 : c < 0;
         return false;
     });

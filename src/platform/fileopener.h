@@ -12,4 +12,7 @@ public:
     virtual void open(const QString& path) = 0;
     // What the clerk reads when the desktop could not open the saved file at `path`.
     static QString notOpenedMessage(const QString& path);
+    // What the clerk reads after a text was saved at `path` and copied to the clipboard: whether
+    // a viewer showed it is not known here, so the text says only what did happen.
+    static QString savedTextMessage(const QString& path);
 };

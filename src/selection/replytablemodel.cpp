@@ -1,5 +1,6 @@
 #include "selection/replytablemodel.h"
 
+#include "core/classorder.h"
 #include "core/helpers.h"
 #include "platform/database.h"
 #include "selection/replyimport.h"
@@ -58,16 +59,18 @@ Status ReplyTableModel::reload()
 void ReplyTableModel::sortRows()
 {
     // "选课回信,班级": by the first field, then by the next among equals.
-    QList<int> at;
+    QList<std::pair<int, bool>> at;   // the field, and whether it holds class names
     for (const QString& field : m_orderFields.split(u',', Qt::SkipEmptyParts))
         if (const int i = int(m_fields.indexOf(field)); i >= 0)
-            at << i;
+            at.append({i, ClassOrder::isClassField(field)});
     if (at.isEmpty())
         return;
     std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) {
-        for (const int i : at)
-            if (const int c = m_collator.compare(valueText(a.values[i]), valueText(b.values[i])); c != 0)
+        for (const auto& [i, classes] : at) {
+            const QString x = valueText(a.values[i]), y = valueText(b.values[i]);
+            if (const int c = classes ? ClassOrder::compare(x, y) : m_collator.compare(x, y); c != 0)
                 return c < 0;
+        }
         return false;
     });
 }

@@ -110,8 +110,10 @@ Plan plan(const QList<Draft>& selected, int limit)
     for (const Draft& d : selected) {
         const QString number = validNumber(d.phone);
         const QString text = d.text.trimmed();
-        if (number.isEmpty() || text.isEmpty())
+        if (number.isEmpty() || text.isEmpty()) {
+            (number.isEmpty() ? out.noNumber : out.noText) << d;
             continue;
+        }
         // The queue sends the name in front of every piece.
         const QString name = d.recipient.isNull() ? u""_s : d.recipient;
         for (const QString& piece : split(text, limit - static_cast<int>(name.size())))
@@ -123,10 +125,27 @@ Plan plan(const QList<Draft>& selected, int limit)
     return out;
 }
 
-QString summary(int selected, int queued)
+namespace {
+
+QString leftOut(const QList<Draft>& drafts, const QString& reason)
 {
-    return u"当前选中 "_s + QString::number(selected) + u" 条。 "_s + QString::number(queued)
-        + u" 条记录已转收发平台窗口，以待发送。"_s;
+    if (drafts.isEmpty())
+        return {};
+    constexpr int kNamed = 3;
+    QStringList names;
+    for (const Draft& d : drafts.mid(0, kNamed))
+        names << (d.recipient.trimmed().isEmpty() ? u"无收信人"_s : d.recipient.trimmed());
+    return u"\n"_s + QString::number(drafts.size()) + u" 条未转，"_s + reason + u"（"_s + names.join(u'、')
+        + (drafts.size() > kNamed ? u" 等"_s : QString()) + u"）。"_s;
+}
+
+} // namespace
+
+QString summary(int selected, const Plan& plan)
+{
+    return u"当前选中 "_s + QString::number(selected) + u" 条。 "_s + QString::number(plan.queuedRows.size())
+        + u" 条记录已转收发平台窗口，以待发送。"_s + leftOut(plan.noNumber, u"手机号不是11位数字"_s)
+        + leftOut(plan.noText, u"短信内容为空"_s);
 }
 
 QString requeueQuestion(const QList<Draft>& alreadyQueued)

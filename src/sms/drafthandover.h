@@ -30,11 +30,15 @@ struct Plan {
     QList<QueueItem> items;
     QList<qint64> queuedRows;    // drafts that gave items, in order
     QList<Draft> alreadyQueued;  // accepted drafts handed over before
+    QList<Draft> noNumber;       // left out: the number is not eleven digits
+    QList<Draft> noText;         // left out: nothing to send
 };
 // Drafts in the order given; `limit` is the most characters one message takes, name included.
 Plan plan(const QList<Draft>& selected, int limit);
 
-QString summary(int selected, int queued);
+// How many of the selected drafts went to the queue and, for those that did not, why (with the
+// first recipients named), so "0 条" never stands without its reason.
+QString summary(int selected, const Plan& plan);
 // The question before queuing drafts handed over before; the date of the first is named.
 QString requeueQuestion(const QList<Draft>& alreadyQueued);
 

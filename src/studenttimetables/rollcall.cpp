@@ -1,6 +1,7 @@
 #include "studenttimetables/rollcall.h"
 
 #include "choicetables/unitplanstorage.h"
+#include "core/classorder.h"
 #include "core/helpers.h"
 #include "timetable/studenttimetablestorage.h"
 
@@ -126,21 +127,13 @@ QStringList planClasses(const RowSet& planTable)
 {
     const int grade = planTable.fieldIndex(u"年级"_s);
     const int section = planTable.fieldIndex(u"班别"_s);
-    QVector<std::pair<QString, QString>> pairs;
-    for (const QVariantList& row : planTable.rows) {
-        const std::pair<QString, QString> key{valueText(row.value(grade)).trimmed(),
-                                              valueText(row.value(section)).trimmed()};
-        if (!pairs.contains(key))
-            pairs << key;
-    }
-    const QCollator& collator = chinese();
-    std::sort(pairs.begin(), pairs.end(), [&collator](const auto& a, const auto& b) {
-        const int byGrade = collator.compare(a.first, b.first);
-        return byGrade != 0 ? byGrade < 0 : collator.compare(a.second, b.second) < 0;
-    });
     QStringList out;
-    for (const auto& [g, s] : pairs)
-        out << g + s;
+    for (const QVariantList& row : planTable.rows) {
+        const QString name = valueText(row.value(grade)).trimmed() + valueText(row.value(section)).trimmed();
+        if (!out.contains(name))
+            out << name;
+    }
+    ClassOrder::sort(out);
     return out;
 }
 

@@ -48,8 +48,8 @@ private:
     qsizetype m_rowCount = 0;
 };
 
-// The home classes of the plan (年级 followed by 班别, each trimmed), once each, ordered by
-// 年级 and then 班别 in Chinese collation. planTable: 分层计划 with its field names.
+// The home classes of the plan (年级 followed by 班别, each trimmed), once each, in class order
+// (ClassOrder). planTable: 分层计划 with its field names.
 QStringList planClasses(const RowSet& planTable);
 
 // What the window's load tells the clerk when there is nothing to call the roll of: empty

@@ -3,6 +3,7 @@
 #include "choicetables/planlayout.h"
 #include "choicetables/unitplanstorage.h"
 #include "core/changenotifier.h"
+#include "core/classorder.h"
 #include "core/helpers.h"
 #include "division/divisiontable.h"
 #include "platform/database.h"
@@ -37,6 +38,7 @@ constexpr int kShortestPlace = 3;
 
 bool placesChecked(const QVector<Row>& rows, PlanChecks::Questions& questions)
 {
+    QStringList withoutPeriods;
     for (const Row& r : rows) {
         if (!moves(r))
             continue;
@@ -50,8 +52,11 @@ bool placesChecked(const QVector<Row>& rows, PlanChecks::Questions& questions)
             return false;
         }
         if (r.trimmed(Periods).isEmpty())
-            questions.tell(missingPeriodsMessage());
+            withoutPeriods << r.trimmed(UnitName);
     }
+    // One box for all of them: a box per unit is a click per unit and says nothing more.
+    if (!withoutPeriods.isEmpty())
+        questions.tell(missingPeriodsMessage(withoutPeriods));
     if (const QString refused = PlanChecks::placesRefusal(rows); !refused.isEmpty()) {
         questions.tell(refused);
         return false;
@@ -82,18 +87,23 @@ QVector<Row> sortedByMoving(const QVector<Row>& rows)
 Walk walk(const QVector<Row>& sorted, const QStringList& divisionClasses)
 {
     Walk out;
-    QSet<QString> known;
+    QSet<QString> present, added;
     for (const QString& name : divisionClasses)
-        known.insert(name.trimmed());
+        present.insert(name.trimmed());
     for (const Row& r : sorted) {
         const QString name = r.className();
-        if (known.contains(name)) {
-            out.questions << existingClassQuestion(name);
+        if (present.contains(name)) {
+            if (!out.existing.contains(name))
+                out.existing << name;
             continue;
         }
-        known.insert(name);
+        // A second unit of a class this run adds is no question: the class was not there before.
+        if (added.contains(name))
+            continue;
+        added.insert(name);
         out.added << TeachingClass{r.trimmed(Grade), r.trimmed(Section), {}};
     }
+    ClassOrder::sort(out.existing);
     return out;
 }
 
@@ -186,9 +196,8 @@ Result<Outcome> run(const Database& db, ChangeNotifier* notifier, PlanChecks::Qu
         questions.tell(tooManyClassesMessage(int(classes.size()), int(found.added.size())));
         return stopped;
     }
-    for (const QString& question : found.questions)
-        if (!questions.ask(question))
-            return stopped;
+    if (!found.existing.isEmpty() && !questions.ask(existingClassQuestion(found.existing)))
+        return stopped;
     if (Status s = division.addTeachingClasses(found.added); !s)
         return R::failure(s.error());
 
@@ -209,14 +218,15 @@ QString shortPlaceMessage()
     return u"提示：上课地点 不正确。须按准确的年级班别名填写，该年级班别名决定学生走班课表的打印正确与否。"_s;
 }
 
-QString missingPeriodsMessage()
+QString missingPeriodsMessage(const QStringList& units)
 {
-    return u"提示：节数 为空。排课开始前请记住到“开班设课分工表”窗口进行相应的输入。"_s;
+    return u"提示：节数 为空（"_s + QString::number(units.size()) + u" 个单元："_s + units.join(u'、')
+        + u"）。排课开始前请记住到“开班设课分工表”窗口进行相应的输入。"_s;
 }
 
-QString existingClassQuestion(const QString& className)
+QString existingClassQuestion(const QStringList& classNames)
 {
-    return className + u" 已存在于分工表内了!继续吗?"_s;
+    return classNames.join(u'、') + u" 已存在于分工表内了!继续吗?"_s;
 }
 
 QString tooManyClassesMessage(int present, int adding)

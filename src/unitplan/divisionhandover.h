@@ -20,19 +20,19 @@ namespace DivisionHandOver {
 
 // The place checks of the moving units, in plan order: the refusal that stops the hand-over (a
 // unit without place, or a place too short to be a class), then the class-name rule every place
-// meets (PlanChecks::placeRefusal), told through `questions`; a unit without 节数 is only pointed
-// out. False once one refused.
+// meets (PlanChecks::placeRefusal), told through `questions`; the units without 节数 are only
+// pointed out, all in one message. False once one refused.
 bool placesChecked(const QVector<PlanChecks::Row>& rows, PlanChecks::Questions& questions);
 
 // The rows in the order the plan grid sorts them by 走一 (those without one first, then as the
 // clerk's language orders the texts), rows of one 走一 in their own order.
 QVector<PlanChecks::Row> sortedByMoving(const QVector<PlanChecks::Row>& rows);
 
-// What the walk over the sorted plan finds: the classes 设课表 lacks, each for its first row,
-// and the question for every other row, whose class is there (or is added for an earlier row).
+// What the walk over the sorted plan finds: the classes 设课表 lacks, each once for its first
+// row, and the classes it already holds, each once in class order (asked about in one question).
 struct Walk {
     QVector<TeachingClass> added;
-    QStringList questions;
+    QStringList existing;
 };
 Walk walk(const QVector<PlanChecks::Row>& sorted, const QStringList& divisionClasses);
 
@@ -73,8 +73,8 @@ Result<Outcome> run(const Database& db, ChangeNotifier* notifier, PlanChecks::Qu
 
 QString blankPlaceMessage();
 QString shortPlaceMessage();
-QString missingPeriodsMessage();
-QString existingClassQuestion(const QString& className);
+QString missingPeriodsMessage(const QStringList& units);
+QString existingClassQuestion(const QStringList& classNames);
 QString tooManyClassesMessage(int present, int adding);
 QString doneMessage(const Courses& courses);
 QString labelCaption(const Courses& courses);

@@ -238,9 +238,4 @@ Result<QString> writeExport(const QString& folder, const QStringList& lines)
     return path;
 }
 
-QString exportMessage()
-{
-    return u"请对弹出的记事本进行保存。如不能保存成功，文本已复制到系统剪贴板。可粘贴使用。"_s;
-}
-
 } // namespace PlanEditing

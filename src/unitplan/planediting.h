@@ -77,6 +77,5 @@ QString exportedText(const QStringList& lines);
 QString exportFileName();
 // "名单.txt" in the folder: the lines, then one more line end (GB18030, CRLF); the file's path.
 Result<QString> writeExport(const QString& folder, const QStringList& lines);
-QString exportMessage();
 
 } // namespace PlanEditing

@@ -40,6 +40,7 @@ constexpr std::array<double, Columns> kBoundaryUnits{3, 4.5, 6, 7, 8, 9, 10, 11,
 constexpr int kChoiceColumn = 2;
 constexpr int kPairColumn = 11;
 constexpr int kMovingColumn = 12;
+constexpr double kCellMargin = 0.8;   // mm between a rule and a value
 
 } // namespace
 
@@ -113,6 +114,19 @@ Grid grid(QSizeF area)
 
 namespace {
 
+// A value wider than its cell ("高二10" in a class column) is printed smaller, inside the rules.
+void drawInCell(PageSurface& page, QPointF at, double room, const QString& text)
+{
+    const double width = page.measure(text).width();
+    if (width <= room || width <= 0) {
+        page.drawText(at, text);
+        return;
+    }
+    page.setFontSize(FontSize * room / width);
+    page.drawText(at, text);
+    page.setFontSize(FontSize);
+}
+
 void drawRuling(PageSurface& page, const Grid& g)
 {
     const auto rule = [&](double y) { page.drawLine({g.x0, y}, {g.x0 + g.width, y}); };
@@ -145,7 +159,8 @@ void draw(PageSurface& page, const QVector<Record>& records)
             const double y = g.y0 + (r - first + 2) * g.row;
             for (int c = 0; c < Columns; ++c)
                 if (!records[r][c].isEmpty())
-                    page.drawText({g.bounds[c] + 0.8, y}, records[r][c]);
+                    drawInCell(page, {g.bounds[c] + kCellMargin, y}, g.bounds[c + 1] - g.bounds[c] - 2 * kCellMargin,
+                               records[r][c]);
         }
     }
 }

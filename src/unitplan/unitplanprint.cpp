@@ -15,7 +15,7 @@ QString emptyMessage()
 
 QString question(int units)
 {
-    return u"即将打印共"_s + QString::number(units) + u"页教学单元计划表，（请准备好纸张）现在继续吗？"_s;
+    return u"即将打印共 "_s + QString::number(units) + u" 页教学单元计划表，（请准备好纸张）现在继续吗？"_s;
 }
 
 QString doneMessage()

@@ -7,6 +7,10 @@
 #include "core/statereloader.h"
 #include "platform/settings.h"
 #include "scheduling/ui/slotbatchdialog.h"
+#include "choosethree/ui/choosethreewindow.h"
+#include "layering/ui/layeringwindow.h"
+#include "masterimport/ui/masterimportframe.h"
+#include "unitplan/ui/unitplanwindow.h"
 
 #include "widgets/weekgridwidget.h"
 
@@ -14,7 +18,10 @@
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QGroupBox>
+#include <QTabWidget>
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -153,6 +160,45 @@ protected:
         }
     }
 
+    // A floating frame shown over its window: whole inside the window, and over none of the
+    // window's shown buttons, grids and lists outside it, other than those in `mayCover`.
+    void expectCoversNothingNeeded(QWidget* frame, QWidget* window, const char* what,
+                                   const QList<const QWidget*>& mayCover = {})
+    {
+        ASSERT_NE(frame, nullptr) << what;
+        QApplication::processEvents();
+        ASSERT_TRUE(frame->isVisible()) << what;
+        const QRect at(frame->mapTo(window, QPoint(0, 0)), frame->size());
+        EXPECT_TRUE(window->rect().contains(at)) << what << " at " << at.x() << ',' << at.y() << ' ' << at.width()
+                                                 << 'x' << at.height() << " in " << window->width() << 'x'
+                                                 << window->height();
+        QList<QWidget*> controls;
+        for (QWidget* w : window->findChildren<QAbstractButton*>())
+            controls << w;
+        for (QWidget* w : window->findChildren<QAbstractItemView*>())
+            controls << w;
+        for (QWidget* w : controls) {
+            if (!w->isVisible() || w == frame || frame->isAncestorOf(w) || w->isAncestorOf(frame))
+                continue;
+            if (std::any_of(mayCover.begin(), mayCover.end(),
+                            [w](const QWidget* c) { return c == w || c->isAncestorOf(w); }))
+                continue;
+            // A control inside another floating frame counts where that frame stands.
+            const QRect control(w->mapTo(window, QPoint(0, 0)), w->size());
+            EXPECT_FALSE(at.intersects(control))
+                << what << " at " << at.x() << ',' << at.y() << ' ' << at.width() << 'x' << at.height() << " covers "
+                << w->objectName().toStdString() << " (" << w->metaObject()->className() << ") at " << control.x()
+                << ',' << control.y() << ' ' << control.width() << 'x' << control.height();
+        }
+    }
+    // A label that wraps shows all its lines.
+    void expectLabelWhole(QLabel* label, const char* what)
+    {
+        ASSERT_NE(label, nullptr) << what;
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << what;
+        EXPECT_TRUE(area()->rect().contains(inArea(label))) << what;
+    }
+
     TestDb t;
     SharedState state;
     ScriptedDialogs dialogs;
@@ -262,6 +308,117 @@ TEST_P(WindowFitTest, TheWholeSchoolBoardShowsEveryUnitOfAClassWholeAndTheDialog
             << heading.toStdString();
     }
     dialog->close();
+}
+
+TEST_P(WindowFitTest, TheLayeringWindowStandsWholeWithItsHintAndItsPreparationFrame)
+{
+    catalog().layering.open();
+    LayeringWindow* w = catalog().layering.window();
+    expectWhole(w, "语数英分层");
+    for (const QString& b : {u"Command1"_s, u"Command2"_s, u"Command11"_s, u"Command10"_s, u"Command4"_s,
+                             u"Command7"_s, u"Command5"_s, u"Command6"_s, u"Command9"_s})
+        expectReachable(w->findChild<QPushButton*>(b), "语数英分层 button");
+    expectLabelWhole(w->findChild<QLabel*>(u"Label16"_s), "语数英分层 Label16");
+    expectLabelWhole(w->findChild<QLabel*>(u"Label14"_s), "语数英分层 Label14");
+    w->findChild<QPushButton*>(u"Command1"_s)->click();
+    // The preparation is read over the student grid it prepares.
+    expectCoversNothingNeeded(w->findChild<QGroupBox*>(u"Frame1"_s), w, "导入前准备",
+                              {w->findChild<QTableView*>(u"DataGrid1"_s)});
+}
+
+TEST_P(WindowFitTest, TheChooseThreeFramesStandBesideThePlanningGridAndNowhereElse)
+{
+    const QString choices[] = {u"/物理/化学/生物/"_s, u"/历史/地理/政治/"_s, u"/物理/地理/政治/"_s};
+    for (int n = 0; n < 30; ++n)
+        t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 选课回信, 导师班) VALUES (?, ?, ?, ?)"_s,
+               {QString::number(20260001 + n), QString(u"学生"_s + QString::number(n)), choices[n % 3],
+                QString::number(n % 3 + 1)});
+    catalog().sixChooseThree.open();
+    ChooseThreeWindow* w = catalog().sixChooseThree.window();
+    expectWhole(w, "6选3");
+    const ChooseThreeControls& c = w->controls();
+    // The statistics grid shows every subject column, 政治 last, without scrolling.
+    c.countCombinations->click();
+    QApplication::processEvents();
+    int columns = 0;
+    for (int k = 0; k < c.combinationGrid->columnCount(); ++k)
+        columns += c.combinationGrid->columnWidth(k);
+    EXPECT_LE(columns, c.combinationGrid->viewport()->width());
+    // Over the other pages the frames hide nothing: they do not show there.
+    for (QWidget* page : {static_cast<QWidget*>(c.statisticsPage), static_cast<QWidget*>(c.divisionPage),
+                          static_cast<QWidget*>(c.handOverPage)}) {
+        c.tabs->setCurrentWidget(page);
+        QApplication::processEvents();
+        EXPECT_FALSE(c.planningBasis->isVisible()) << page->objectName().toStdString();
+        EXPECT_FALSE(c.exclusionFrame->isVisible()) << page->objectName().toStdString();
+    }
+    c.tabs->setCurrentWidget(c.planningPage);
+    expectCoversNothingNeeded(c.planningBasis, w, "走班规划依据");
+    w->findChild<QPushButton*>(u"Command8"_s)->click();
+    expectCoversNothingNeeded(c.exclusionFrame, w, "走班互斥条件");
+    expectCoversNothingNeeded(c.planningBasis, w, "走班规划依据 beside 走班互斥条件");
+    // Each list of the basis shows a line of three subjects whole.
+    for (const QString& name : {u"List3"_s, u"List4"_s, u"List5"_s}) {
+        auto* list = c.planningBasis->findChild<QListWidget*>(name);
+        ASSERT_NE(list, nullptr);
+        EXPECT_GE(list->viewport()->width(), list->fontMetrics().horizontalAdvance(u"/物理/历史/政治/"_s))
+            << name.toStdString();
+    }
+    // The frames come back with the page, where they were left.
+    c.tabs->setCurrentWidget(c.divisionPage);
+    c.tabs->setCurrentWidget(c.planningPage);
+    EXPECT_TRUE(c.planningBasis->isVisible());
+    EXPECT_TRUE(c.exclusionFrame->isVisible());
+}
+
+TEST_P(WindowFitTest, ThePlanWindowsFramesLeaveItsButtonsFreeAndStayInside)
+{
+    catalog().unitPlan.open();
+    UnitPlanWindow* w = catalog().unitPlan.window();
+    ASSERT_NE(w, nullptr);
+    // A window of its own beside the main window: within the screen under its title bar.
+    EXPECT_LE(w->width(), 1366);
+    EXPECT_LE(w->height(), 768 - 30 - 33);
+    EXPECT_GE(w->width(), w->minimumSizeHint().width());
+    EXPECT_GE(w->height(), w->minimumSizeHint().height());
+    const PlanWindowControls& c = w->controls();
+    for (QPushButton* b : {c.planMovingRooms, c.planAcademicRooms}) {
+        dialogs.answerInputCancel();
+        b->click();
+        // It covers the choice table, which room planning does not use, and nothing else.
+        expectCoversNothingNeeded(c.roomPlanner, w, b->text().toStdString().c_str(), {c.choiceGrid, c.choiceTools});
+        c.roomPlanner->hide();
+    }
+    c.showDivision->click();
+    QApplication::processEvents();
+    QWidget* division = c.divisionFrame;
+    ASSERT_TRUE(division->isVisible());
+    EXPECT_TRUE(w->rect().contains(division->geometry()));
+    // Its grid ends inside the window, so its last rows and scroll bar can be reached.
+    EXPECT_TRUE(w->rect().contains(QRect(c.processGrid->mapTo(w, QPoint(0, 0)), c.processGrid->size())));
+}
+
+TEST_P(WindowFitTest, TheOtherReformWindowsStandWholeInTheWorkArea)
+{
+    catalog().sevenChooseThree.open();
+    expectWhole(catalog().sevenChooseThree.window(), "7选3");
+    catalog().students.open();
+    expectWhole(catalog().students.window(), "选课学生");
+    catalog().choiceAdjustment.open();
+    expectWhole(catalog().choiceAdjustment.window(), "学生选课志愿调整");
+    catalog().choiceNotice.open();
+    expectWhole(catalog().choiceNotice.window(), "选课通知");
+    catalog().rollCall.open();
+    expectWhole(catalog().rollCall.window(), "走班点名册考勤表");
+}
+
+TEST_P(WindowFitTest, TheMasterImportFrameStandsWhole)
+{
+    catalog().masterImport.open();
+    QWidget* frame = catalog().masterImport.window();
+    expectWhole(frame, "按外部文件抄排课表");
+    for (const QString& b : {u"Command22"_s, u"Command25"_s, u"cmdTwoRow"_s, u"Command23"_s})
+        expectReachable(frame->findChild<QPushButton*>(b), "按外部文件抄排课表 button");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screen1366x768, WindowFitTest, ::testing::ValuesIn(kScreens));

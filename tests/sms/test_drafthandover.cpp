@@ -65,7 +65,8 @@ TEST(DraftHandOver, QueuesDraftsWithANumberAndAText)
     EXPECT_EQ(plan.queuedRows, (QList<qint64>{1, 3}));
     ASSERT_EQ(plan.alreadyQueued.size(), 1);
     EXPECT_EQ(plan.alreadyQueued[0].rowId, 3);
-    EXPECT_EQ(DraftHandOver::summary(4, 2), u"当前选中 4 条。 2 条记录已转收发平台窗口，以待发送。"_s);
+    EXPECT_EQ(DraftHandOver::summary(4, plan), u"当前选中 4 条。 2 条记录已转收发平台窗口，以待发送。"
+                                               u"\n1 条未转，手机号不是11位数字（李四）。\n1 条未转，短信内容为空（王五）。"_s);
     EXPECT_TRUE(DraftHandOver::requeueQuestion(plan.alreadyQueued).contains(u"2026/3/7 08:05"_s));
 }
 

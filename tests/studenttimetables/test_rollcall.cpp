@@ -93,13 +93,14 @@ TEST(RollCall, PlanClassesOnceEachSortedByGradeThenSection)
     RowSet plan;
     plan.fields = PlanLayout::fields();
     for (const auto& [grade, section] : {std::pair{u"高一"_s, u"2"_s}, {u"高一"_s, u"1"_s}, {u" 高一"_s, u"2 "_s},
-                                         {u"高一"_s, u"3"_s}}) {
+                                         {u"高一"_s, u"3"_s},
+                                         {u"高二"_s, u"1"_s}, {u"高一"_s, u"10"_s}}) {
         QVariantList row(plan.fields.size());
         row[PlanLayout::Grade] = grade;
         row[PlanLayout::Section] = section;
         plan.rows << row;
     }
-    EXPECT_EQ(RollCall::planClasses(plan), (QStringList{u"高一1"_s, u"高一2"_s, u"高一3"_s}));
+    EXPECT_EQ(RollCall::planClasses(plan), (QStringList{u"高一1"_s, u"高一2"_s, u"高一3"_s, u"高一10"_s, u"高二1"_s}));
 }
 
 TEST(RollCallGrid, HoldsTwoRowsPerClassAndGrowsTwoAtATime)

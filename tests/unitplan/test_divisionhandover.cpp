@@ -40,9 +40,9 @@ Unit moving(const QString& grade, const QString& section, const QString& label, 
     return Unit(grade, section, label, label + section, place).set(PlanLayout::Periods, u"4"_s);
 }
 
-QString existing(const QString& className)
+QString existing(const QString& classNames)
 {
-    return className + u" 已存在于分工表内了!继续吗?"_s;
+    return classNames + u" 已存在于分工表内了!继续吗?"_s;
 }
 
 TEST(DivisionHandOver, AMissingClassIsAddedAndCounted)
@@ -124,18 +124,17 @@ TEST(DivisionHandOver, AnEmptyPlanShowsNothingAndOpensEverything)
     EXPECT_EQ(d.division(), QStringList{u"高一|1"_s});
 }
 
-TEST(DivisionHandOver, EveryPresentClassIsAskedAboutOncePerRowInMovingOrder)
+TEST(DivisionHandOver, ThePresentClassesAreAskedAboutOnceTogetherInClassOrder)
 {
-    HandOverDb d({u"高一1"_s, u"高一2"_s, u"高一3"_s});
+    HandOverDb d({u"高一1"_s, u"高一2"_s, u"高一10"_s});
     store(d.t.sql(), {moving(u"高一"_s, u"1"_s, u"物走"_s, u"高一2"_s), moving(u"高一"_s, u"2"_s, u"化走"_s, u"高一2"_s),
-                      Unit(u"高一"_s, u"3"_s, QString(), u"行政班3"_s, u"高一3"_s),
+                      Unit(u"高一"_s, u"10"_s, QString(), u"行政班10"_s, u"高一10"_s),
                       moving(u"高一"_s, u"1"_s, u"生走"_s, u"高一1"_s)});
-    Answers answers{true, true, true, true};
+    Answers answers{true};
     const Result<HandOver::Outcome> done = d.run(answers);
     ASSERT_TRUE(done.ok());
-    EXPECT_EQ(answers.asked, (QStringList{existing(u"高一3"_s), existing(u"高一2"_s), existing(u"高一1"_s),
-                                          existing(u"高一1"_s)}));
-    EXPECT_EQ(d.division(), (QStringList{u"高一|1"_s, u"高一|2"_s, u"高一|3"_s}));
+    EXPECT_EQ(answers.asked, QStringList{existing(u"高一1、高一2、高一10"_s)});
+    EXPECT_EQ(d.division(), (QStringList{u"高一|1"_s, u"高一|2"_s, u"高一|10"_s}));
     EXPECT_EQ(done->courses.open, u"/化走/生走/物走/"_s);
     EXPECT_EQ(done->courses.unopened, u"/高一1-物走/"_s);
 }
@@ -143,14 +142,15 @@ TEST(DivisionHandOver, EveryPresentClassIsAskedAboutOncePerRowInMovingOrder)
 TEST(DivisionHandOver, AnEmptyDivisionTakesEveryPlanClass)
 {
     HandOverDb d;
-    // 高一2 has two units: it is added for its first in 走一 order, and asked about for the other.
+    // 高一2 has two units: it is added once, for its first in 走一 order, and not asked about, as
+    // it was not there before this hand-over.
     store(d.t.sql(), {moving(u"高一"_s, u"1"_s, u"物走"_s, u"高一2"_s), moving(u"高一"_s, u"2"_s, u"化走"_s, u"高一2"_s),
                       moving(u"高一 "_s, u" 2"_s, u"生走"_s, u"高一1"_s)});
-    Answers answers{true};
+    Answers answers;
     const Result<HandOver::Outcome> done = d.run(answers);
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
     EXPECT_EQ(done->end, HandOver::End::Done);
-    EXPECT_EQ(answers.asked, QStringList{existing(u"高一2"_s)});
+    EXPECT_TRUE(answers.asked.isEmpty());
     EXPECT_EQ(d.division(), (QStringList{u"高一|2"_s, u"高一|1"_s}));
     EXPECT_EQ(d.state.ClassCount, 2);
 }
@@ -165,18 +165,18 @@ TEST(DivisionHandOver, AClassTypedWithBlanksIsTheSameClass)
     EXPECT_EQ(d.division(), QStringList{u"高一|9"_s});
 }
 
-TEST(DivisionHandOver, NoAtTheSecondQuestionChangesNothing)
+TEST(DivisionHandOver, NoToTheQuestionChangesNothing)
 {
     HandOverDb d({u"高一1"_s, u"高一2"_s});
     d.t.notifier.announceUnopenedMovingCourses(u"/高一3-地走/"_s);
     // In 走一 order: 高一2 (化走) is there, 高一7 (生走) is not, 高一1 (物走) is there.
     store(d.t.sql(), {moving(u"高一"_s, u"1"_s, u"物走"_s, u"高一2"_s), moving(u"高一"_s, u"2"_s, u"化走"_s, u"高一2"_s),
                       moving(u"高一"_s, u"7"_s, u"生走"_s, u"高一1"_s)});
-    Answers answers{true, false};
+    Answers answers{false};
     const Result<HandOver::Outcome> done = d.run(answers);
     ASSERT_TRUE(done.ok());
     EXPECT_EQ(done->end, HandOver::End::Stopped);
-    EXPECT_EQ(answers.asked, (QStringList{existing(u"高一2"_s), existing(u"高一1"_s)}));
+    EXPECT_EQ(answers.asked, QStringList{existing(u"高一1、高一2"_s)});
     EXPECT_EQ(d.division(), (QStringList{u"高一|1"_s, u"高一|2"_s}));
     EXPECT_EQ(d.state.UnopenedMovingCourses, u"/高一3-地走/"_s);
     EXPECT_EQ(d.state.ClassCount, 2);
@@ -197,6 +197,20 @@ TEST(DivisionHandOver, The151stClassIsRefusedBeforeAnyQuestion)
     EXPECT_EQ(answers.told, QStringList{HandOver::tooManyClassesMessage(150, 1)});
     EXPECT_EQ(d.division().size(), 150);
     EXPECT_TRUE(d.state.UnopenedMovingCourses.isEmpty());
+}
+
+// Units without 节数 are only pointed out, and all of them in one box, not one box each.
+TEST(DivisionHandOver, UnitsWithoutPeriodsAreListedInOneMessage)
+{
+    HandOverDb d;
+    store(d.t.sql(), {Unit(u"高一"_s, u"1"_s, u"物走"_s, u"物走1"_s, u"高一1"_s), moving(u"高一"_s, u"2"_s, u"化走"_s, u"高一2"_s),
+                      Unit(u"高一"_s, u"3"_s, u"生走"_s, u"生走3"_s, u"高一3"_s), Unit(u"高一"_s, u"4"_s, u"无"_s, u"行政班4"_s, u"高一4"_s)});
+    Answers answers;
+    const Result<HandOver::Outcome> done = d.run(answers);
+    ASSERT_TRUE(done.ok());
+    EXPECT_EQ(done->end, HandOver::End::Done);
+    EXPECT_EQ(answers.told,
+              QStringList{u"提示：节数 为空（2 个单元：物走1、生走3）。排课开始前请记住到“开班设课分工表”窗口进行相应的输入。"_s});
 }
 
 struct PlaceCase {
@@ -229,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(Units, HandOverPlaces, ::testing::Values(
     PlaceCase{"NoPlace", moving(u"高一"_s, u"1"_s, u"物走"_s, QString()), {HandOver::blankPlaceMessage()}, false},
     PlaceCase{"BlankPlace", moving(u"高一"_s, u"1"_s, u"物走"_s, u"   "_s), {HandOver::blankPlaceMessage()}, false},
     PlaceCase{"PlaceTooShort", moving(u"高一"_s, u"1"_s, u"物走"_s, u" 高一 "_s), {HandOver::shortPlaceMessage()}, false},
-    PlaceCase{"NoPeriods", Unit(u"高一"_s, u"1"_s, u"物走"_s, u"物走1"_s, u"高一2"_s), {HandOver::missingPeriodsMessage()}, true},
+    PlaceCase{"NoPeriods", Unit(u"高一"_s, u"1"_s, u"物走"_s, u"物走1"_s, u"高一2"_s),
+              {u"提示：节数 为空（1 个单元：物走1）。排课开始前请记住到“开班设课分工表”窗口进行相应的输入。"_s}, true},
     PlaceCase{"StayingUnitUnchecked", Unit(u"高一"_s, u"1"_s, u"无"_s, u"行政班1"_s, QString()), {}, true},
     PlaceCase{"NoSection", moving(u"高一"_s, u" "_s, u"物走"_s, u"高一2"_s), {u"提示：年级栏或班别栏不能有空！"_s}, false},
     // The class-name rule the condition generation applies too, for staying units as well.

@@ -138,6 +138,28 @@ TEST(PlanningTablePrint, PlacesEverythingAsWorkedOutForA4)
     EXPECT_NEAR(name->at.x(), 38.75 + 0.8, kEps);
 }
 
+// A class name wider than its column is printed smaller, between the column's rules; a value that
+// fits keeps the table's size.
+TEST(PlanningTablePrint, AValueWiderThanItsCellIsPrintedInsideIt)
+{
+    RecordingSurface page({200, 287});
+    QVector<PlanningTablePrint::Record> records = students(1);
+    records[0][3] = u"高二10"_s;   // 导师班, 12.25 mm wide
+    records[0][4] = u"高二12"_s;   // 物理班
+    records[0][5] = u"2"_s;
+    PlanningTablePrint::draw(page, records);
+    const std::pair<QString, double> cells[] = {{u"高二10"_s, 87.75}, {u"高二12"_s, 100}};
+    for (const auto& [text, right] : cells) {
+        const RecordedText* t = page.find(text);
+        ASSERT_NE(t, nullptr) << qPrintable(text);
+        EXPECT_LT(t->size, PlanningTablePrint::FontSize) << qPrintable(text);
+        EXPECT_LE(t->at.x() + RecordingSurface::widthOf(text, t->size), right - 0.8 + kEps) << qPrintable(text);
+    }
+    const RecordedText* fits = page.find(u"2"_s);
+    ASSERT_NE(fits, nullptr);
+    EXPECT_EQ(fits->size, PlanningTablePrint::FontSize);
+}
+
 // The values as the choice table gives them, in its current order: the choice and the fixed pair
 // shortened, 走班 trimmed, a null printing nothing.
 TEST(PlanningTablePrint, RecordsFollowTheChoiceTable)

@@ -131,7 +131,6 @@ void registerWindows(MainWindow& main)
             return window;
         },
         {}, WindowSlotBase::Placement::Standalone);
-    // Laid out at its designed size, taller than a 768-pixel screen: the work area scrolls to it.
     c.layering.provide([&ctx] { return new LayeringWindow(ctx); });
     c.sixChooseThree.provide([&ctx] { return new ChooseThreeWindow(ctx, ChooseThreeForm::Six); });
     c.sevenChooseThree.provide([&ctx] { return new ChooseThreeWindow(ctx, ChooseThreeForm::Seven); });

@@ -13,7 +13,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScrollBar>
 #include <QTableWidget>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +60,15 @@ void ChooseThreeActions::showStatistics()
     grid->setColumnWidth(0, 50);
     grid->setColumnWidth(1, 2 * grid->columnWidth(0));
     grid->setColumnWidth(2, 60);
+    // The subject columns as wide as their names, and the grid as wide as its columns: at a
+    // share of the page it cut the last subject off while the reply grid beside had room.
+    int needed = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (c > 2)
+            grid->setColumnWidth(c, std::max(grid->columnWidth(c), static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c)));
+        needed += grid->columnWidth(c);
+    }
+    grid->setMinimumWidth(needed);
     grid->setCurrentCell(int(cells.size()), 2);
 }
 

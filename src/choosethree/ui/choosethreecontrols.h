@@ -59,7 +59,7 @@ struct ChooseThreeControls {
     QVBoxLayout* handOverLayout = nullptr;
 
     // --- floating frames over the window
-    QGroupBox* planningBasis = nullptr;     // Frame3 "走班规划依据" (Frm63 shown, Frm73 hidden)
+    QGroupBox* planningBasis = nullptr;     // Frame3 "走班规划依据" (Frm63: shown with the planning page)
     QVBoxLayout* planningBasisLayout = nullptr;
     QGroupBox* exclusionFrame = nullptr;    // Frame4 "走班互斥条件", hidden
     QTableView* exclusionGrid = nullptr;    // DGdTJ, 走班互斥 (hidden in Frm73)

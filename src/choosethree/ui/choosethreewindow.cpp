@@ -8,8 +8,10 @@
 #include "choosethree/ui/divisionbuildingactions.h"
 #include "choosethree/ui/exclusiongeneratoractions.h"
 #include "choosethree/ui/exclusionframe.h"
+#include "choosethree/ui/frameroom.h"
 #include "choosethree/ui/handoverpage.h"
 #include "choosethree/ui/olderplanningactions.h"
+#include "choosethree/ui/planningbasispanel.h"
 #include "choosethree/ui/planningtab.h"
 #include "choosethree/ui/seataccountingactions.h"
 #include "core/changenotifier.h"
@@ -287,11 +289,16 @@ void ChooseThreeWindow::buildFloatingFrames()
     c.planningBasis = named(new QGroupBox(u"走班规划依据"_s, this), u"Frame3"_s);
     c.planningBasis->setAutoFillBackground(true);
     c.planningBasisLayout = new QVBoxLayout(c.planningBasis);
-    c.planningBasis->setGeometry(WindowWidth - 330, 190, 310, 260);
-    c.planningBasis->setVisible(!seven);
-    c.planningBasis->raise();
-    auto* planning = new PlanningTab(m_ctx, seven, *m_replies, c.planningBasis, c.tabs);
-    c.planningLayout->addWidget(planning);
+    c.planningBasis->hide();
+    m_framesWanted = {!seven, false};
+    auto* planning = new PlanningTab(m_ctx, seven, *m_replies, c.planningBasis);
+    // The frames stand in a column of their own beside the planning grid, never over a grid or
+    // a button the clerk needs; they show while the planning page does.
+    m_frameRoom = new FrameRoom(c.planningPage);
+    planning->placeBesideGrid(m_frameRoom);
+    c.planningLayout->addWidget(planning, 1);
+    connect(m_frameRoom, &FrameRoom::placesChanged, this, &ChooseThreeWindow::placeFrames);
+    connect(&planning->panel(), &PlanningBasisPanel::homeWanted, this, &ChooseThreeWindow::placeFrames);
 
     auto* exclusions = new ExclusionFrame(seven, m_exclusions.get(), this);
     c.exclusionFrame = exclusions;
@@ -300,10 +307,47 @@ void ChooseThreeWindow::buildFloatingFrames()
     c.exclusionGrid = exclusions->grid();
     connect(exclusions->generateButton(), &QPushButton::clicked, &planning->olderPlanning(),
             &OlderPlanningActions::clearLog);
-    exclusions->move(WindowWidth - exclusions->width() - 20, 60);
+    connect(exclusions, &ExclusionFrame::homeWanted, this, &ChooseThreeWindow::placeFrames);
     connect(planning->exclusionButton(), &QPushButton::clicked, this,
-            [this, exclusions] { exclusions->showBeside(m_controls.tabs, m_exclusions->rowCount()); });
+            [this, exclusions] { exclusions->showAtHome(m_exclusions->rowCount()); });
+    connect(c.tabs, &QTabWidget::currentChanged, this, &ChooseThreeWindow::pageChanged);
     new ExclusionGeneratorActions(m_ctx, seven, *planning, *exclusions, *m_replies);
+}
+
+void ChooseThreeWindow::pageChanged(int index)
+{
+    QWidget* frames[] = {m_controls.planningBasis, m_controls.exclusionFrame};
+    const bool planning = m_controls.tabs->widget(index) == m_controls.planningPage;
+    for (int i = 0; i < 2; ++i) {
+        if (!planning) {
+            if (m_onPlanningPage)
+                m_framesWanted[i] = frames[i]->isVisibleTo(this);
+            frames[i]->hide();
+        } else if (!m_onPlanningPage && m_framesWanted[i]) {
+            frames[i]->show();
+        }
+    }
+    m_onPlanningPage = planning;
+    placeFrames();
+}
+
+void ChooseThreeWindow::placeFrames()
+{
+    QWidget* basis = m_controls.planningBasis;
+    QWidget* exclusions = m_controls.exclusionFrame;
+    if (!m_onPlanningPage) {
+        // A frame brought up from elsewhere takes the clerk to the page where it has room.
+        if (basis->isVisibleTo(this) || exclusions->isVisibleTo(this))
+            m_controls.tabs->setCurrentWidget(m_controls.planningPage);
+        return;
+    }
+    // The exclusion frame takes what it needs below (only its count and buttons in the
+    // seven-subject form); the basis the rest of the room, or all of it on its own.
+    const int exclusionHeight = !exclusions->isVisibleTo(this) ? 0
+        : m_session.sevenSubjects()                      ? exclusions->sizeHint().height()
+                                                         : m_frameRoom->height() * 9 / 20;
+    basis->setGeometry(m_frameRoom->basisPlace(this, exclusionHeight));
+    exclusions->setGeometry(m_frameRoom->exclusionPlace(this, exclusionHeight));
 }
 
 void ChooseThreeWindow::load()

@@ -5,10 +5,12 @@
 #include "core/appcontext.h"
 
 #include <QList>
+#include <array>
 #include <QWidget>
 #include <memory>
 
 class ChooseThreeActions;
+class FrameRoom;
 class ReplyTableModel;
 class RowTableModel;
 struct DataChange;
@@ -50,6 +52,9 @@ private:
     QWidget* buildDivisionPage();
     QWidget* buildSubjectColumns(QWidget* parent);
     void buildFloatingFrames();
+    // The floating frames show with the planning page only, where their room is kept free.
+    void pageChanged(int index);
+    void placeFrames();
     void dataChanged(const DataChange& change);
     void showReplyTotal();
 
@@ -57,6 +62,9 @@ private:
     ChooseThreeSession m_session;
     ChooseThreeControls m_controls;
     std::unique_ptr<ReplyTableModel> m_replies;
+    FrameRoom* m_frameRoom = nullptr;
+    std::array<bool, 2> m_framesWanted{};   // basis, exclusions: shown when the planning page is
+    bool m_onPlanningPage = false;
     std::unique_ptr<RowTableModel> m_division;
     std::unique_ptr<RowTableModel> m_exclusions;
     QList<qint64> m_divisionSelection;   // row ids, in click order

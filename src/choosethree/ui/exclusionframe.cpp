@@ -24,8 +24,6 @@ int pixels(int twips) { return twips / 15; }
 // The designed size, 5295 x 4215 twips.
 constexpr int DesignWidth = 5295;
 constexpr int DesignHeight = 4215;
-// "生成走班互斥条件" puts the frame's left this far short of the tab strip's right end.
-constexpr int TwipsFromRight = 1500;
 
 } // namespace
 
@@ -65,17 +63,9 @@ ExclusionFrame::ExclusionFrame(bool sevenSubjects, QAbstractItemModel* rows, QWi
     hide();
 }
 
-void ExclusionFrame::showBeside(const QWidget* tabStrip, int rowCount)
+void ExclusionFrame::showAtHome(int rowCount)
 {
     bringToFront();
-    if (tabStrip) {
-        int left = tabStrip->x() + tabStrip->width() - pixels(TwipsFromRight);
-        // The window is narrower than the one the designed offset was measured on, where it left
-        // the frame in sight: keep the whole frame inside.
-        if (const QWidget* window = parentWidget())
-            left = qMax(0, qMin(left, window->width() - width()));
-        move(left, tabStrip->y());
-    }
     showCount(rowCount);
 }
 
@@ -107,6 +97,7 @@ void ExclusionFrame::bringToFront()
 {
     show();
     raise();
+    emit homeWanted();
 }
 
 void ExclusionFrame::mouseDoubleClickEvent(QMouseEvent* event)

@@ -26,9 +26,9 @@ public:
     QPushButton* generateButton() const { return m_generate; }
     QPushButton* closeButton() const { return m_close; }
 
-    // "生成走班互斥条件": shown and in front, its top at the tab strip's top and its left that
-    // far short of the strip's right end (kept inside the window), the count as "条件数=" + n.
-    void showBeside(const QWidget* tabStrip, int rowCount);
+    // "生成走班互斥条件": shown and in front at its home (the window places it, on homeWanted),
+    // the count as "条件数=" + n.
+    void showAtHome(int rowCount);
     // The count label's text as given, or "条件数=" followed by the number.
     void setCountText(const QString& text);
     void showCount(int rowCount);
@@ -36,6 +36,9 @@ public:
     void selectRows(const QList<int>& rows);
     // Shown and in front of the window's other controls.
     void bringToFront();
+
+signals:
+    void homeWanted();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;

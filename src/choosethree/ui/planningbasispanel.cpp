@@ -33,15 +33,6 @@ W* named(W* widget, const QString& name)
     return widget;
 }
 
-// A left edge that keeps the whole frame inside its window: the window is narrower than the one
-// the designed offsets were measured on, where they left most of the panel in sight.
-int leftInside(const QWidget* frame, int left)
-{
-    if (const QWidget* parent = frame->parentWidget())
-        left = std::min(left, parent->width() - frame->width());
-    return std::max(left, 0);
-}
-
 QStringList items(const QListWidget* list)
 {
     QStringList out;
@@ -124,23 +115,22 @@ void PlanningBasisPanel::sortSurplus()
     m_surplus->addItems(list);
 }
 
-void PlanningBasisPanel::showBeside(const QWidget* tabStrip, int twipsFromRight)
+void PlanningBasisPanel::showAtHome()
 {
     m_frame->show();
-    if (tabStrip)
-        m_frame->move(leftInside(m_frame, tabStrip->x() + tabStrip->width() - pixels(twipsFromRight)), tabStrip->y());
+    emit homeWanted();
 }
 
-void PlanningBasisPanel::placeForRun(const QWidget* tabStrip)
+void PlanningBasisPanel::placeForRun()
 {
-    if (tabStrip)
-        m_frame->move(leftInside(m_frame, tabStrip->x() + tabStrip->width() - pixels(1000)), m_frame->y());
+    emit homeWanted();
 }
 
 void PlanningBasisPanel::bringToFront()
 {
     m_frame->show();
     m_frame->raise();
+    emit homeWanted();
 }
 
 bool PlanningBasisPanel::eventFilter(QObject* watched, QEvent* event)

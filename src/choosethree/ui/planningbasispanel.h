@@ -30,12 +30,16 @@ public:
     void showPlanningLists(const QStringList& shortages, const QStringList& surplus);
     // "确 定": List4 in descending order of seats.
     void sortSurplus();
-    // "走班依据": shown, its top at the tab strip's, its left that far short of the strip's right end.
-    void showBeside(const QWidget* tabStrip, int twipsFromRight);
-    // Where a planning run puts it: its left 1000 twips short of the tab strip's right end.
-    void placeForRun(const QWidget* tabStrip);
+    // "走班依据": shown, at its home beside the planning grid (where the window keeps room for it).
+    void showAtHome();
+    // Where a planning run puts it: back at its home, shown or not as it was.
+    void placeForRun();
     // Shown (when hidden) and in front of the window's other controls.
     void bringToFront();
+
+signals:
+    // The frame is to stand at its home; the window that keeps the room places it.
+    void homeWanted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -32,8 +32,8 @@ W* named(W* widget, const QString& name)
 } // namespace
 
 PlanningTab::PlanningTab(AppContext ctx, bool sevenSubjects, ReplyTableModel& replies, QGroupBox* basisFrame,
-                         QWidget* tabStrip, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_sevenSubjects(sevenSubjects), m_replies(replies), m_tabStrip(tabStrip),
+                         QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_sevenSubjects(sevenSubjects), m_replies(replies),
       m_panel(new PlanningBasisPanel(basisFrame, sevenSubjects))
 {
     setObjectName(u"planningTab"_s);
@@ -42,7 +42,14 @@ PlanningTab::PlanningTab(AppContext ctx, bool sevenSubjects, ReplyTableModel& re
     buildTools();
     m_grid = named(new QTableView, u"DGdstu"_s);
     m_grid->setModel(&m_replies);
-    layout->addWidget(m_grid, 1);
+    m_gridRow = new QHBoxLayout;
+    m_gridRow->addWidget(m_grid, 1);
+    layout->addLayout(m_gridRow, 1);
+}
+
+void PlanningTab::placeBesideGrid(QWidget* widget)
+{
+    m_gridRow->addWidget(widget);
 }
 
 void PlanningTab::buildTools()
@@ -97,7 +104,7 @@ QToolButton* PlanningTab::buildHiddenEntries()
     QAction* basis = menu->addAction(u"走班依据"_s);
     basis->setObjectName(u"Command17"_s);
     connect(basis, &QAction::triggered, this,
-            [this] { m_panel->showBeside(m_tabStrip, m_sevenSubjects ? 3500 : 2000); });
+            [this] { m_panel->showAtHome(); });
     more->setMenu(menu);
     return more;
 }
@@ -105,7 +112,7 @@ QToolButton* PlanningTab::buildHiddenEntries()
 void PlanningTab::plan()
 {
     m_plan->setEnabled(false);
-    m_panel->placeForRun(m_tabStrip);
+    m_panel->placeForRun();
     m_panel->clearPlanningLists();
     const Result<PlanOutcome> out = PlanningRun(m_ctx.db.connection(), &m_ctx.notifier, this)
                                         .run(m_ctx.dialogs, m_sevenSubjects ? PlanOptions::sevenSubjects()

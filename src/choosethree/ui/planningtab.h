@@ -8,6 +8,7 @@ class OlderPlanningActions;
 class PlanningBasisPanel;
 class QAction;
 class QGroupBox;
+class QHBoxLayout;
 class QPushButton;
 class QTableView;
 class QToolButton;
@@ -16,14 +17,14 @@ class ReplyTableModel;
 // The page "学生走班规划" of the choose-three window: "规划刷新" over the grid of 选课回信 (every
 // field, edited in place through the reply model), the tools, and the entries the old window kept
 // hidden, offered from one small menu. It fills the window's floating frame `basisFrame` with the
-// planning-basis panel and places that frame beside `tabStrip`.
+// planning-basis panel, which the window places.
 class PlanningTab : public QWidget {
     Q_OBJECT
 public:
     static const QString Note;   // Label7, word for word
 
     PlanningTab(AppContext ctx, bool sevenSubjects, ReplyTableModel& replies, QGroupBox* basisFrame,
-                QWidget* tabStrip, QWidget* parent = nullptr);
+                QWidget* parent = nullptr);
 
     PlanningBasisPanel& panel() const { return *m_panel; }
     QPushButton* planButton() const { return m_plan; }
@@ -31,6 +32,8 @@ public:
 
     // "规划刷新": plans, stores, and shows what was short and what was drawn on.
     void plan();
+    // Puts `widget` right of the grid, below the tools (the window keeps its frames' room there).
+    void placeBesideGrid(QWidget* widget);
 
 private:
     void buildTools();
@@ -39,10 +42,10 @@ private:
     AppContext m_ctx;
     bool m_sevenSubjects;
     ReplyTableModel& m_replies;
-    QWidget* m_tabStrip;
     PlanningBasisPanel* m_panel;
     QPushButton* m_plan = nullptr;
     QTableView* m_grid = nullptr;
+    QHBoxLayout* m_gridRow = nullptr;
     OlderPlanningActions* m_olderPlanning = nullptr;
 
 public:

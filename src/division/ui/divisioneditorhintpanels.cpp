@@ -140,10 +140,17 @@ void DivisionEditorHintPanels::buildSettings()
 
 void DivisionEditorHintPanels::buildRequirements()
 {
-    m_requirementsPanel = new QGroupBox(u"【走班规划】生成的开课条件"_s, m_host);
+    m_requirementsPanel = new QGroupBox(m_host);
     m_requirementsPanel->setObjectName(u"FramZb"_s);
     m_requirementsPanel->setAutoFillBackground(true);
-    auto* layout = new QHBoxLayout(m_requirementsPanel);
+    // The caption is a label of its own: as the group box's title its full-width brackets were
+    // measured short and the end of the caption was cut off.
+    auto* outer = new QVBoxLayout(m_requirementsPanel);
+    auto* caption = new QLabel(u"【走班规划】生成的开课条件"_s, m_requirementsPanel);
+    caption->setObjectName(u"requirementsCaption"_s);
+    outer->addWidget(caption);
+    auto* layout = new QHBoxLayout;
+    outer->addLayout(layout, 1);
     auto* side = new QVBoxLayout;
     QPushButton* close = button(m_requirementsPanel, u"关  闭"_s, u"Command44"_s);
     side->addWidget(close);

@@ -1,6 +1,7 @@
 #include "division/ui/divisioneditorwindow.h"
 
 #include "core/changenotifier.h"
+#include "core/classorder.h"
 #include "core/sharedstate.h"
 #include "division/divisionpickers.h"
 #include "division/divisiontablecursor.h"
@@ -266,8 +267,11 @@ void DivisionEditorWindow::fillToolboxLists()
     for (int c = DivisionTable::FirstCourseColumn; c < fields.size(); c += 2)
         m_toolboxCoursePicker->addItem(fields[c]);
     m_toolboxClassPicker->clear();
+    QStringList classes;
     for (int r = 0; r < m_model->rowCount(); ++r)
-        m_toolboxClassPicker->addItem(m_model->text(r, 1).trimmed() + m_model->text(r, 2).trimmed());
+        classes << m_model->text(r, 1).trimmed() + m_model->text(r, 2).trimmed();
+    ClassOrder::sort(classes);
+    m_toolboxClassPicker->addItems(classes);
 }
 
 void DivisionEditorWindow::showOutcome(const Result<QString>& outcome)

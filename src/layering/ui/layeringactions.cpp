@@ -17,6 +17,7 @@
 #include "widgets/busypointer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -312,13 +313,8 @@ void LayeringActions::printLevelSheets()
 void LayeringActions::writeLevelNotes(const LevelNotices::Rows& notice)
 {
     const AppContext& ctx = m_window.context();
-    const auto closing = [&ctx](int count) {
-        ctx.dialogs.message(u"除提示外，已完成 "_s + u' ' + QString::number(count)
-                            + u" 个学生课表的分层信息填写， 注意请在已打开并编写的的学生课表中使用[另存为]保存为不同名文件，"
-                              u"否则会覆盖之前的原学生课表。"_s);
-    };
     if (!ctx.dialogs.askYesNo(kNotesQuestion)) {
-        closing(0);
+        ctx.dialogs.message(u"没有填写分层信息，学生课表未作改动。"_s);
         return;
     }
     ctx.dialogs.message(u"请在接下来显示的本机文件浏览窗内，指定已有的学生课表文件所在目录和文件名！"_s);
@@ -370,5 +366,7 @@ void LayeringActions::writeLevelNotes(const LevelNotices::Rows& notice)
         return;
     }
     ctx.opener.open(target);
-    closing(written);
+    // The notes go into a copy: the clerk's source stays as it was, so there is nothing to save.
+    ctx.dialogs.message(u"除提示外，已完成 "_s + QString::number(written) + u" 个学生课表的分层信息填写，另存为 "_s
+                        + QDir::toNativeSeparators(target) + u" ，原学生课表未作改动。"_s);
 }

@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/tables.h"
 
+#include <QBoxLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,9 +18,11 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QResizeEvent>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -31,12 +34,21 @@ constexpr int px(int twips)
 }
 
 template <typename W>
-W* place(W* widget, const QString& name, int left, int top, int width, int height)
+W* named(W* widget, const QString& name)
 {
     widget->setObjectName(name);
-    widget->setGeometry(px(left), px(top), px(width), px(height));
     return widget;
 }
+
+template <typename W>
+W* place(W* widget, const QString& name, int left, int top, int width, int height)
+{
+    widget->setGeometry(px(left), px(top), px(width), px(height));
+    return named(widget, name);
+}
+
+// The student side: its grid as wide as designed less the room the hint now takes beside it.
+constexpr int StudentSideWidth = 6600;
 
 QLabel* redLabel(QLabel* label)
 {
@@ -73,9 +85,7 @@ LayeringWindow::LayeringWindow(AppContext ctx, QWidget* parent)
     setObjectName(u"frmYSYFenCeng"_s);
     setWindowTitle(u"语数英分层窗口：在此导入学生语数英分层结果，并获得语数英分层的统计数据"_s);
     build();
-    resize(px(17805), px(12360));
-    // Its controls stand where they were designed: the work area scrolls to the whole window.
-    setMinimumSize(size());
+    resize(1040, 640);
     reloadAll();
     connect(&ctx.notifier, &ChangeNotifier::changed, this, &LayeringWindow::dataChanged);
     for (RowTableModel* model : {static_cast<RowTableModel*>(m_students.get()), m_rosters.get()})
@@ -87,65 +97,108 @@ LayeringWindow::~LayeringWindow() = default;
 void LayeringWindow::build()
 {
     LayeringActions* actions = m_actions.get();
-    const auto button = [this](const QString& caption, const QString& name, int left, int top, int width, int height,
-                               auto handler) {
-        auto* b = place(new QPushButton(caption, this), name, left, top, width, height);
+    const auto button = [this](const QString& caption, const QString& name, auto handler) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
         connect(b, &QPushButton::clicked, this, handler);
         return b;
     };
-    place(new QLabel(u"学生语数英分层结果表："_s, this), u"Label1"_s, 120, 260, 2055, 255);
-    button(u"填入前准备"_s, u"Command1"_s, 4560, 120, 1335, 420, [this] {
-        m_preparation->show();
-        m_preparation->raise();
-    });
-    button(u"填入分层"_s, u"Command2"_s, 5880, 120, 975, 420, [actions] { actions->importLevels(); });
-    button(u"排 序 "_s, u"Command11"_s, 6840, 120, 855, 420, [actions] { actions->sortStudents(); });
-    button(u"导 出"_s, u"Command10"_s, 7680, 120, 855, 420, [actions] { actions->exportStudents(); });
-    m_studentGrid = place(new QTableView(this), u"DataGrid1"_s, 240, 600, 8295, 11655);
+    // Laid out rather than placed: at the designed 1187 × 824 the window ran below a 1366 × 768
+    // screen and its red hint was cut. The student grid keeps its width; the level side widens.
+    auto* root = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    left->addWidget(named(new QLabel(u"学生语数英分层结果表："_s, this), u"Label1"_s));
+    auto* studentTools = new QHBoxLayout;
+    studentTools->addWidget(button(u"填入前准备"_s, u"Command1"_s, [this] { showPreparation(); }));
+    studentTools->addWidget(button(u"填入分层"_s, u"Command2"_s, [actions] { actions->importLevels(); }));
+    studentTools->addWidget(button(u"排 序 "_s, u"Command11"_s, [actions] { actions->sortStudents(); }));
+    studentTools->addWidget(button(u"导 出"_s, u"Command10"_s, [actions] { actions->exportStudents(); }));
+    studentTools->addStretch();
+    left->addLayout(studentTools);
+    m_studentGrid = named(new QTableView(this), u"DataGrid1"_s);
     m_studentGrid->setModel(m_students.get());
-    m_preparation = buildPreparation();
+    left->addWidget(m_studentGrid, 1);
+    left->addWidget(redLabel(named(new QLabel(u"重要环节提示："_s, this), u"Label15"_s)));
+    left->addWidget(redLabel(named(new QLabel(kLabel16, this), u"Label16"_s)));
+    auto* leftSide = new QWidget(this);
+    leftSide->setLayout(left);
+    left->setContentsMargins(0, 0, 0, 0);
+    leftSide->setFixedWidth(px(StudentSideWidth));
+    root->addWidget(leftSide);
 
-    buildCounts();
-    place(redLabel(new QLabel(u"重要环节提示："_s, this)), u"Label15"_s, 13320, 720, 1455, 255);
-    place(redLabel(new QLabel(kLabel16, this)), u"Label16"_s, 13320, 1080, 4335, 1815)->setAlignment(Qt::AlignTop);
+    auto* right = new QVBoxLayout;
+    auto* counts = new QHBoxLayout;
+    counts->addWidget(buildCounts());
+    counts->addStretch();
     // Command12 stays hidden, as designed.
-    button(u"按人工指定班人数落实上课名单"_s, u"Command12"_s, 15960, 360, 1215, 735,
-           [actions] { actions->allocateClasses(LevelAllocation::Variant::WholeHomeClasses); })
-        ->hide();
-    m_progress = place(new QProgressBar(this), u"ProgressBar1"_s, 8640, 3120, 9015, 255);
+    auto* manual = button(u"按人工指定班人数落实上课名单"_s, u"Command12"_s,
+                          [actions] { actions->allocateClasses(LevelAllocation::Variant::WholeHomeClasses); });
+    manual->hide();
+    counts->addWidget(manual);
+    right->addLayout(counts);
+    m_progress = named(new QProgressBar(this), u"ProgressBar1"_s);
+    // The bar's line is kept while hidden: the buttons below stay where the clerk aims.
+    QSizePolicy keep = m_progress->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_progress->setSizePolicy(keep);
     m_progress->hide();
     m_progress->installEventFilter(this);
-    place(new QLabel(u"分层名单及班级分布："_s, this), u"Label12"_s, 8760, 3480, 2055, 255);
-    button(u"清 空"_s, u"Command4"_s, 10800, 3360, 855, 420, [actions] { actions->clearLevelRosters(); });
-    button(u"导 出"_s, u"Command7"_s, 11640, 3360, 855, 420, [actions] { actions->exportLevelRosters(); });
-    button(u"1、统 计"_s, u"Command5"_s, 12480, 3360, 1095, 420, [actions] { actions->buildLevelRosters(); });
-    button(u"2、落实上课名单"_s, u"Command6"_s, 13560, 3360, 1575, 420,
-           [actions] { actions->allocateClasses(LevelAllocation::Variant::SeatsFirst); });
-    button(u"3、打印分层课表及考勤表"_s, u"Command9"_s, 15120, 3360, 2535, 420, [actions] { actions->printLevelSheets(); });
-    m_rosterGrid = place(new QTableView(this), u"DataGrid2"_s, 8760, 3840, 8895, 2895);
+    right->addWidget(m_progress);
+    right->addWidget(named(new QLabel(u"分层名单及班级分布："_s, this), u"Label12"_s));
+    auto* rosterTools = new QHBoxLayout;
+    rosterTools->addWidget(button(u"清 空"_s, u"Command4"_s, [actions] { actions->clearLevelRosters(); }));
+    rosterTools->addWidget(button(u"导 出"_s, u"Command7"_s, [actions] { actions->exportLevelRosters(); }));
+    rosterTools->addWidget(button(u"1、统 计"_s, u"Command5"_s, [actions] { actions->buildLevelRosters(); }));
+    rosterTools->addWidget(button(u"2、落实上课名单"_s, u"Command6"_s,
+                                  [actions] { actions->allocateClasses(LevelAllocation::Variant::SeatsFirst); }));
+    rosterTools->addWidget(button(u"3、打印分层课表及考勤表"_s, u"Command9"_s, [actions] { actions->printLevelSheets(); }));
+    rosterTools->addStretch();
+    right->addLayout(rosterTools);
+    m_rosterGrid = named(new QTableView(this), u"DataGrid2"_s);
     m_rosterGrid->setModel(m_rosters.get());
     connect(m_rosterGrid, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { showDetail(index.row(), index.column()); });
-    auto* hint = place(new QLabel(kLabel14, this), u"Label14"_s, 8760, 6840, 8775, 615);
+    right->addWidget(m_rosterGrid, 3);
+    auto* hint = named(new QLabel(kLabel14, this), u"Label14"_s);
     hint->setWordWrap(true);
-    m_detail = place(new QPlainTextEdit(this), u"Text14"_s, 8760, 7440, 8895, 4815);
+    right->addWidget(hint);
+    m_detail = named(new QPlainTextEdit(this), u"Text14"_s);
     m_detail->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    right->addWidget(m_detail, 2);
+    root->addLayout(right, 1);
+
+    m_preparation = buildPreparation();
+    m_preparation->raise();
+}
+
+// The preparation floats over the student grid it prepares, below the buttons, inside the window.
+void LayeringWindow::showPreparation()
+{
+    const QRect grid(m_studentGrid->mapTo(this, QPoint(0, 0)), m_studentGrid->size());
+    const int width = grid.width();
+    const int height = std::min(m_preparation->heightForWidth(width) > 0 ? m_preparation->heightForWidth(width)
+                                                                          : m_preparation->sizeHint().height(),
+                                this->height() - grid.top());
+    m_preparation->setGeometry(grid.left(), grid.top(), width, height);
+    m_preparation->show();
     m_preparation->raise();
 }
 
 QWidget* LayeringWindow::buildPreparation()
 {
-    auto* frame = place(new QGroupBox(u"导入前准备"_s, this), u"Frame1"_s, 480, 1200, 7575, 8895);
-    place(new QLabel(u"导入操作之前，请先编写好EXCEL格式的语数英分层结果表，样例类似如下所示："_s, frame), u"Label2"_s, 240,
-          360, 6495, 375);
+    auto* frame = named(new QGroupBox(u"导入前准备"_s, this), u"Frame1"_s);
+    auto* layout = new QVBoxLayout(frame);
+    auto* intro = named(new QLabel(u"导入操作之前，请先编写好EXCEL格式的语数英分层结果表，样例类似如下所示："_s, frame),
+                        u"Label2"_s);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
     // A sample sheet of our own: the titles the import looks for among others it passes over.
     const QStringList titles{u"年级"_s, u"班级"_s, u"姓名"_s, u"学号"_s, u"分层结果"_s, u"性别"_s};
     const QList<QStringList> samples{{u"高一"_s, u"1"_s, u"张小明"_s, u"20240101"_s, u"/A/B/A/"_s, u"男"_s},
                                      {u"高一"_s, u"1"_s, u"李小红"_s, u"20240102"_s, u"/B//A/"_s, u"女"_s},
                                      {u"高一"_s, u"2"_s, u"王小军"_s, u"20240201"_s, u"/C/A/B/"_s, u"男"_s},
                                      {u"高一"_s, u"2"_s, u"赵小燕"_s, u"20240202"_s, u"/A/C/C/"_s, u"女"_s}};
-    auto* sample = place(new QTableWidget(int(samples.size()) + 1, int(titles.size()), frame), u"Image1"_s, 240, 600,
-                         7290, 5295);
+    auto* sample = named(new QTableWidget(int(samples.size()) + 1, int(titles.size()), frame), u"Image1"_s);
     sample->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int c = 0; c < titles.size(); ++c) {
         sample->setHorizontalHeaderItem(c, new QTableWidgetItem(QString(QChar(u'A' + c))));
@@ -153,12 +206,22 @@ QWidget* LayeringWindow::buildPreparation()
         for (int r = 0; r < samples.size(); ++r)
             sample->setItem(r + 1, c, new QTableWidgetItem(samples[r][c]));
     }
-    auto* note = place(new QLabel(kLabel3, frame), u"Label3"_s, 360, 6120, 6975, 1215);
-    note->setWordWrap(true);
-    auto* format = place(new QLabel(kLabel4, frame), u"Label4"_s, 360, 7200, 5895, 735);
-    format->setWordWrap(true);
-    auto* hide = place(new QPushButton(u"隐藏"_s, frame), u"Command3"_s, 6480, 7440, 855, 375);
+    sample->resizeColumnsToContents();
+    sample->resizeRowsToContents();
+    int sampleHeight = sample->horizontalHeader()->height() + 2 * sample->frameWidth()
+        + sample->horizontalScrollBar()->sizeHint().height();
+    for (int r = 0; r < sample->rowCount(); ++r)
+        sampleHeight += sample->rowHeight(r);
+    sample->setFixedHeight(sampleHeight);
+    layout->addWidget(sample);
+    for (const auto& [text, name] : {std::pair{kLabel3, u"Label3"_s}, std::pair{kLabel4, u"Label4"_s}}) {
+        auto* note = named(new QLabel(text, frame), name);
+        note->setWordWrap(true);
+        layout->addWidget(note);
+    }
+    auto* hide = named(new QPushButton(u"隐藏"_s, frame), u"Command3"_s);
     connect(hide, &QPushButton::clicked, frame, &QWidget::hide);
+    layout->addWidget(hide, 0, Qt::AlignRight);
     frame->setAutoFillBackground(true);
     frame->hide();
     return frame;
@@ -167,7 +230,8 @@ QWidget* LayeringWindow::buildPreparation()
 QWidget* LayeringWindow::buildCounts()
 {
     LayeringActions* actions = m_actions.get();
-    auto* frame = place(new QGroupBox(u"分层统计："_s, this), u"Frame2"_s, 8640, 480, 4335, 2535);
+    auto* frame = named(new QGroupBox(u"分层统计："_s, this), u"Frame2"_s);
+    frame->setFixedSize(px(4335), px(2535));
     auto* refresh = place(new QPushButton(u"刷新"_s, frame), u"Command8"_s, 120, 240, 735, 375);
     connect(refresh, &QPushButton::clicked, this, [actions] { actions->refreshCounts(); });
     const QStringList heads{u"A"_s, u"B"_s, u"C"_s, u"小计"_s};
@@ -208,18 +272,6 @@ void LayeringWindow::showRosterCell(int row, int column)
 {
     m_rosterGrid->setCurrentIndex(m_rosters->index(row, column));
     showDetail(row, column);
-}
-
-void LayeringWindow::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    // Only the level-class grid and the detail box follow the window's width.
-    const int studentGridWidth = 8295;
-    const double width = 0.95 * frameGeometry().width() * TwipsPerPixel - studentGridWidth;
-    if (width < studentGridWidth)
-        return;
-    for (QWidget* w : {static_cast<QWidget*>(m_rosterGrid), static_cast<QWidget*>(m_detail)})
-        w->resize(static_cast<int>(width / TwipsPerPixel), w->height());
 }
 
 bool LayeringWindow::eventFilter(QObject* watched, QEvent* event)

@@ -45,12 +45,12 @@ public:
     static constexpr int TwipsPerPixel = 15;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
     QWidget* buildPreparation();
+    void showPreparation();
     QWidget* buildCounts();
     void dataChanged(const DataChange& change);
     void reloadAll();

@@ -26,6 +26,7 @@ public:
     {
         if (m_busy)
             QApplication::restoreOverrideCursor();
+        m_bar->setVisible(false);
     }
     bool confirm(const QString& text) override { return m_dialogs.askYesNo(text); }
     std::optional<QString> ask(const QString& prompt) override { return m_dialogs.input(prompt); }
@@ -39,6 +40,9 @@ public:
         m_bar->setVisible(true);
         m_bar->setMaximum(maximum);
         m_bar->setValue(value);
+        // The replay runs in this thread: without painting, the last question box stayed on the
+        // screen where it closed, and the bar never moved. Clicks wait until the replay ends.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 
 private:
@@ -117,6 +121,10 @@ MasterImportFrame::MasterImportFrame(const AppContext& ctx, QWidget* parent) : Q
     layout->addLayout(buttons);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(u"ProgressBar2"_s);
+    // The bar's line is kept while it is hidden: the buttons above stay where the clerk aims.
+    QSizePolicy keep = m_progress->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_progress->setSizePolicy(keep);
     m_progress->setVisible(false);
     layout->addWidget(m_progress);
 
@@ -171,7 +179,6 @@ void MasterImportFrame::importDayBlockText()
         DialogImportQuestions questions(m_ctx.dialogs, m_progress);
         return import.run(path, questions);
     }();
-    m_progress->setVisible(false);
     const QString text = done ? done.value() : done.error();
     if (!text.isEmpty())
         m_ctx.dialogs.message(text);

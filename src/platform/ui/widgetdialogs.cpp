@@ -4,7 +4,9 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -15,6 +17,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// An input box's width at most: a long prompt wraps within it, on any screen the program meets.
+constexpr int kWidestInputBox = 640;
 
 // Texts here often carry words from outside (an SMS reply, a line of a file). A message box would
 // render them as markup when they look like it, and a crafted text could hide the program's own
@@ -96,8 +101,13 @@ std::optional<QString> WidgetDialogs::input(const QString& prompt, const QString
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
     // The prompt's label is made by the dialog; like the message boxes it shows its text as it is.
-    for (QLabel* label : dialog.findChildren<QLabel*>())
+    // A long prompt wraps: on one line it drew the box wider than the screen, 取消 beyond its edge.
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
         label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+    }
+    dialog.setMinimumWidth(kWidestInputBox * 2 / 3);
+    dialog.setMaximumWidth(kWidestInputBox);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
@@ -114,14 +124,23 @@ std::optional<QString> WidgetDialogs::chooseItem(const QString& prompt, const QS
     return item;
 }
 
+QString WidgetDialogs::startingAt(const QString& path) const
+{
+    if (m_startFolder.isEmpty())
+        return path;
+    if (path.isEmpty())
+        return m_startFolder;
+    return QFileInfo(path).isRelative() ? QDir(m_startFolder).filePath(path) : path;
+}
+
 QString WidgetDialogs::openFileName(const QString& title, const QString& filter, const QString& folder)
 {
-    return QFileDialog::getOpenFileName(m_parent, titleOr(title), folder, filter);
+    return QFileDialog::getOpenFileName(m_parent, titleOr(title), startingAt(folder), filter);
 }
 
 QString WidgetDialogs::saveFileName(const QString& title, const QString& filter, const QString& suggested)
 {
-    return QFileDialog::getSaveFileName(m_parent, titleOr(title), suggested, filter);
+    return QFileDialog::getSaveFileName(m_parent, titleOr(title), startingAt(suggested), filter);
 }
 
 std::optional<quint32> WidgetDialogs::chooseColor(quint32 initial)

@@ -9,6 +9,9 @@ class WidgetDialogs : public Dialogs {
 public:
     explicit WidgetDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget* parent) { m_parent = parent; }
+    // Where a file dialog starts when its caller names no folder, or only a file name: the data
+    // folder, never the working folder the program happened to be started from.
+    void setStartFolder(const QString& folder) { m_startFolder = folder; }
 
     void messageWithDetail(const QString& text, const QString& detail, const QString& title) override;
     bool askYesNo(const QString& text, const QString& title) override;
@@ -25,5 +28,7 @@ public:
 private:
     QString titleOr(const QString& title) const;
     bool showList(const QString& text, const QStringList& lines, const QString& title, bool question);
+    QString startingAt(const QString& path) const;
     QWidget* m_parent;
+    QString m_startFolder;
 };

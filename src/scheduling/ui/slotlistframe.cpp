@@ -102,7 +102,7 @@ void SlotListFrame::exportList()
         return;
     }
     m_ctx.opener.open(path.value());
-    m_ctx.dialogs.message(u"请对弹出的记事本进行保存。如不能保存成功，文本已复制到系统剪贴板。可粘贴使用。"_s);
+    m_ctx.dialogs.message(FileOpener::savedTextMessage(path.value()));
 }
 
 void SlotListFrame::showEvent(QShowEvent* event)

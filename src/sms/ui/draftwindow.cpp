@@ -373,7 +373,7 @@ void DraftWindow::handOver()
     selectRows(rows);
     m_handOver->setEnabled(true);
     report(marked);
-    m_ctx.dialogs.message(DraftHandOver::summary(static_cast<int>(rows.size()), static_cast<int>(plan.queuedRows.size())));
+    m_ctx.dialogs.message(DraftHandOver::summary(static_cast<int>(rows.size()), plan));
 }
 
 void DraftWindow::saveSendArea()

@@ -45,14 +45,15 @@ W* named(W* widget, const QString& name)
     return widget;
 }
 
-QString stateText(const QueueItem& item)
+// An item the terminal never confirmed is "in progress" only while the batch still waits for it.
+QString stateText(const QueueItem& item, bool running)
 {
     switch (item.state) {
     case QueueItem::State::Waiting: return {};
     case QueueItem::State::Sent: return u"/已发出"_s;
     case QueueItem::State::Refused: return u"/未发出："_s + item.detail;
     case QueueItem::State::Failed: return u"/发送失败"_s;
-    case QueueItem::State::Unconfirmed: return u"/批量发送中"_s;
+    case QueueItem::State::Unconfirmed: return running ? u"/批量发送中"_s : u"/未获确认"_s;
     }
     return {};
 }
@@ -345,7 +346,7 @@ QStringList SmsPlatformWindow::queueLines() const
 {
     QStringList lines;
     for (const QueueItem& item : std::as_const(m_platform->queue()))
-        lines << item.text() + stateText(item);
+        lines << item.text() + stateText(item, m_platform->batch().running());
     return lines;
 }
 

@@ -31,6 +31,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -185,8 +187,17 @@ void DivisionFrame::connectAll()
 
 void DivisionFrame::show()
 {
-    m_window.controls().divisionFrame->show();
-    m_window.controls().divisionFrame->raise();
+    QWidget* frame = m_window.controls().divisionFrame;
+    // Wholly inside the window: at its designed height its bottom rows and the grid's scroll bar
+    // ran below the window, and the wheel had nothing to scroll. Moved up first, then shortened.
+    const QSize room = m_window.size();
+    QRect g = frame->geometry();
+    g.setSize(g.size().boundedTo(room).expandedTo(frame->minimumSizeHint()));
+    g.moveLeft(std::clamp(g.left(), 0, std::max(0, room.width() - g.width())));
+    g.moveTop(std::clamp(g.top(), 0, std::max(0, room.height() - g.height())));
+    frame->setGeometry(g);
+    frame->show();
+    frame->raise();
 }
 
 void DivisionFrame::step(int dx, int dy)

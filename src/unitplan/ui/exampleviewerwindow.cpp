@@ -11,12 +11,20 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The scroll area's frame, on each side.
+constexpr int kFrame = 2;
+// Room for the notes right of the pictures (832 pixels in) on a screen too narrow for the page.
+constexpr int kNarrowestPage = 1150;
 
 // The design measures twips; on screen 15 twips make a pixel.
 QRect fromTwips(int left, int top, int width, int height)
@@ -43,7 +51,14 @@ ExampleViewerWindow::ExampleViewerWindow(SlideShow& show, QWidget* parent)
     auto* scroll = new QScrollArea(this);
     outer->addWidget(scroll);
     auto* page = new QWidget;
-    page->setFixedSize(fromTwips(0, 0, 21000, 11235).size());
+    // No wider than the screen: the notes at the right wrap inside what the clerk sees, instead
+    // of running past the window's right edge.
+    QSize pageSize = fromTwips(0, 0, 21000, 11235).size();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (const QScreen* s = screen())
+        pageSize.setWidth(std::clamp(s->availableGeometry().width() - 2 * kFrame - scrollBar, kNarrowestPage,
+                                     pageSize.width()));
+    page->setFixedSize(pageSize);
     scroll->setWidget(page);
 
     struct Button {
@@ -69,7 +84,8 @@ ExampleViewerWindow::ExampleViewerWindow(SlideShow& show, QWidget* parent)
     m_pictures[1] = new ExamplePicture(ExampleMaterial::assignments(), page);
     m_pictures[1]->setGeometry(fromTwips(100, 500, 11520, 9945));
     m_pictures[2] = new ExamplePicture(ExampleMaterial::division(), page);
-    m_pictures[2]->setGeometry(fromTwips(100, 500, 20670, 5145));
+    const QRect division = fromTwips(100, 500, 20670, 5145);
+    m_pictures[2]->setGeometry(division.adjusted(0, 0, std::min(0, page->width() - 4 - division.right()), 0));
     for (int i = 0; i < 3; ++i)
         m_pictures[i]->setObjectName(u"Image"_s + QString::number(i + 1));
 
@@ -95,7 +111,7 @@ ExampleViewerWindow::ExampleViewerWindow(SlideShow& show, QWidget* parent)
 
     buildTexts(page);
     // On a screen smaller than the design the window fits the screen and scrolls.
-    QSize size(page->width() + 4, page->height() + bar->sizeHint().height() + 4);
+    QSize size(page->width() + 2 * kFrame + scrollBar, page->height() + bar->sizeHint().height() + 2 * kFrame);
     if (const QScreen* s = screen())
         size = size.boundedTo(s->availableGeometry().size());
     resize(size);

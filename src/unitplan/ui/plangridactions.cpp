@@ -266,5 +266,5 @@ void PlanGridActions::exportRequirements()
         return;
     }
     ctx.opener.open(path.value());
-    ctx.dialogs.message(PlanEditing::exportMessage());
+    ctx.dialogs.message(FileOpener::savedTextMessage(path.value()));
 }

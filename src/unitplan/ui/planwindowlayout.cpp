@@ -23,6 +23,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Room beside a heading's text for the header's margins and its sort arrow.
+constexpr int kHeadingPadding = 20;
+
 constexpr int kStep = 300;          // boundary and frame moves
 constexpr int kColumnStep = 50;     // column widths
 constexpr int kWidePlanLeft = 1500; // the plan grid's left edge when widened
@@ -92,7 +95,9 @@ void PlanWindowLayout::build()
     m_sides->setStretchFactor(1, 3);
     root->addWidget(m_sides, 1);
     buildOverlays();
-    m_window.resize(1340, 720);
+    // A window of its own: on a 1366 × 768 screen it stands whole under a 30-pixel panel and its
+    // 33-pixel title bar.
+    m_window.resize(1340, 700);
     m_sides->setSizes({pixels(7815), pixels(13095)});
 }
 
@@ -432,13 +437,18 @@ void PlanWindowLayout::setPlanColumnWidths(bool all)
 {
     QTableView* plan = m_c.planGrid;
     const int columns = plan->model() ? plan->model()->columnCount() : 0;
+    // Never narrower than its heading: the designed widths cut "学生数" and "上课地点" short.
+    const QHeaderView* header = plan->horizontalHeader();
+    const auto set = [&](int column, int twips) {
+        if (column >= columns)
+            return;
+        const QString heading = plan->model()->headerData(column, Qt::Horizontal).toString();
+        const int least = twips == 0 ? 0 : header->fontMetrics().horizontalAdvance(heading) + kHeadingPadding;
+        plan->setColumnWidth(column, std::max(pixels(twips), least));
+    };
     if (all)
         for (int c = 1; c < columns; ++c)
-            plan->setColumnWidth(c, pixels(c == PlanLayout::StudentList ? 3000 : 700));
-    const auto set = [&](int column, int twips) {
-        if (column < columns)
-            plan->setColumnWidth(column, pixels(twips));
-    };
+            set(c, c == PlanLayout::StudentList ? 3000 : 700);
     set(PlanLayout::Key, 0);
     set(PlanLayout::Description, 1000);
     set(PlanLayout::Count, 400);

@@ -14,9 +14,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The designed widths of 单元, 学生数, 上课地点 and 构成, in twips.
+constexpr int kColumnTwips[]{855, 615, 735, 855};
 
 constexpr int ColumnsPerPlan = 4;
 enum Column { Unit = 0, Count = 1, Place = 2, Composition = 3 };
@@ -72,9 +77,8 @@ RoomPlannerWidget::RoomPlannerWidget(QWidget* parent)
     m_rows->setObjectName(u"plannerRows"_s);
     const QStringList headers{u"单元"_s, u"学生数"_s, u"上课地点"_s, u"构成"_s};
     m_rows->setHorizontalHeaderLabels(headers + headers);
-    const int widths[]{855, 615, 735, 855};
     for (int c = 0; c < 2 * ColumnsPerPlan; ++c)
-        m_rows->setColumnWidth(c, PlanWindowLayout::pixels(widths[c % ColumnsPerPlan]));
+        m_rows->setColumnWidth(c, PlanWindowLayout::pixels(kColumnTwips[c % ColumnsPerPlan]));
     m_rows->verticalHeader()->setDefaultSectionSize(PlanWindowLayout::pixels(270));
     m_rows->setItemDelegate(new LineDelegate(m_lineAfter, m_rows));
     layout->addWidget(m_rows, 1);
@@ -149,6 +153,11 @@ void RoomPlannerWidget::showListing(const PlannerListing& listing)
     if (listing.mode == PlannerListing::Mode::Moving)
         m_planOne->setChecked(true);
     m_accept->setEnabled(hasListing());
+    // A column is at least as wide as designed, and as wide as what it lists ("构成" holds
+    // several class names).
+    for (int c = 0; c < m_rows->columnCount(); ++c)
+        m_rows->setColumnWidth(c, std::max(PlanWindowLayout::pixels(kColumnTwips[c % ColumnsPerPlan]),
+                                           static_cast<const QAbstractItemView*>(m_rows)->sizeHintForColumn(c)));
     m_rows->viewport()->update();
 }
 

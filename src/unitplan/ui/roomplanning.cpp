@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QLayout>
 #include <QPushButton>
+#include <QTableView>
 
 #include <algorithm>
 
@@ -22,6 +23,7 @@ using Plan = RoomAcceptance::Plan;
 namespace {
 
 constexpr int Twips = PlanWindowLayout::TwipsPerPixel;
+constexpr int kDesignedHeight = 6735;   // twips
 
 } // namespace
 
@@ -50,12 +52,20 @@ RoomPlanning::RoomPlanning(UnitPlanWindow& window)
 
 void RoomPlanning::openFrame(bool bothPlans)
 {
-    QFrame* frame = m_window.controls().roomPlanner;
+    const PlanWindowControls& c = m_window.controls();
+    QFrame* frame = c.roomPlanner;
     frame->resize(PlanWindowLayout::pixels(RoomPlannerWidget::frameWidthTwips(bothPlans)), frame->height());
-    // Widened at its place, the frame would reach past the window's right edge and hide its buttons.
-    const int overflow = frame->geometry().right() + 1 - m_window.width();
-    if (overflow > 0)
-        frame->move(std::max(0, frame->x() - overflow), frame->y());
+    // It opens over the choice table, which the room planning does not use: at its designed place
+    // it covered the plan's own [走一课]拟定 and [业走课]拟定, and a click meant for them landed
+    // in its listing. With the choice side folded away it keeps to the window's right edge.
+    const QWidget* choices = c.choiceGrid;
+    const bool overChoices = choices->isVisible() && choices->width() > 0;
+    const QPoint at = overChoices ? choices->mapTo(&m_window, QPoint(0, 0))
+                                  : QPoint(m_window.width() - frame->width(), frame->y());
+    const int height = std::min(PlanWindowLayout::pixels(kDesignedHeight), m_window.height() - at.y());
+    const int width = overChoices ? std::min(frame->width(), at.x() + choices->width()) : frame->width();
+    const int left = overChoices ? std::max(0, at.x() + choices->width() - width) : std::max(0, at.x());
+    frame->setGeometry(QRect(QPoint(left, at.y()), QSize(width, height)));
     m_planner->showBothPlans(bothPlans);
 }
 

@@ -97,8 +97,14 @@ TEST_F(ChooseThreeWindowTest, TheTwoFormsAsDesigned)
         EXPECT_EQ(k.undoMerge->text(), c.undo);
         EXPECT_EQ(k.saveOrLoad->objectName(), c.save);
         EXPECT_EQ(k.clearDivision->objectName(), c.clear);
+        // The floating frames show with the planning page only: over the other pages they hid
+        // the grids the clerk types in. The six-subject form shows the planning basis there.
+        EXPECT_FALSE(k.planningBasis->isVisibleTo(w.get()));
+        k.tabs->setCurrentWidget(k.planningPage);
         EXPECT_EQ(k.planningBasis->isVisibleTo(w.get()), c.form == ChooseThreeForm::Six);
         EXPECT_FALSE(k.exclusionFrame->isVisibleTo(w.get()));
+        k.tabs->setCurrentWidget(k.divisionPage);
+        EXPECT_FALSE(k.planningBasis->isVisibleTo(w.get()));
         EXPECT_EQ(k.exclusionGrid->isVisibleTo(k.exclusionFrame), c.form == ChooseThreeForm::Six);
         EXPECT_EQ(k.exclusionCountLabel->text(), c.form == ChooseThreeForm::Six ? u"条件数："_s : u"条件数="_s);
     }

@@ -63,9 +63,9 @@ QPushButton* command8(const ChooseThreeWindow& w)
 
 } // namespace
 
-// "生成走班互斥条件" brings the hidden frame to the tab strip's top, in front, with the stored count;
-// "关闭显示" hides it again.
-TEST_F(ExclusionFrameTest, ShownBesideTheTabStripWithTheStoredCountAndHiddenByItsButton)
+// "生成走班互斥条件" brings the hidden frame into the room kept beside the planning grid, in front,
+// with the stored count; "关闭显示" hides it again.
+TEST_F(ExclusionFrameTest, ShownBesideThePlanningGridWithTheStoredCountAndHiddenByItsButton)
 {
     addRows(3);
     for (const ChooseThreeForm form : {ChooseThreeForm::Six, ChooseThreeForm::Seven}) {
@@ -78,11 +78,14 @@ TEST_F(ExclusionFrameTest, ShownBesideTheTabStripWithTheStoredCountAndHiddenByIt
         ASSERT_NE(command8(*w), nullptr);
         ASSERT_TRUE(command8(*w)->isEnabled());
 
+        w->show();
+        w->controls().tabs->setCurrentWidget(w->controls().planningPage);
         command8(*w)->click();
         EXPECT_TRUE(frame->isVisible());
         EXPECT_EQ(frame->countLabel()->text(), u"条件数=3"_s);
-        EXPECT_EQ(frame->y(), w->controls().tabs->y());
-        EXPECT_LE(frame->x() + frame->width(), w->width());
+        const QWidget* room = w->findChild<QWidget*>(u"frameRoom"_s);
+        ASSERT_NE(room, nullptr);
+        EXPECT_TRUE(QRect(room->mapTo(w.get(), QPoint(0, 0)), room->size()).contains(frame->geometry()));
         EXPECT_EQ(w->children().last(), frame);   // in front of its siblings
         EXPECT_EQ(frame->grid()->isVisibleTo(frame), form == ChooseThreeForm::Six);
         EXPECT_EQ(frame->grid()->model()->rowCount(), 3);

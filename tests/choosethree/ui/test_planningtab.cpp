@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -37,21 +38,19 @@ void send(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at)
     QCoreApplication::sendEvent(w, &event);
 }
 
-// A window holding what the choose-three window gives the page: a tab strip, the page, the frame.
+// A window holding what the choose-three window gives the page: the page and the frame.
 class PlanningTabTest : public ::testing::Test {
 protected:
     PlanningTabTest()
     {
         state.startUp(t.folder());
         window.resize(1300, 700);
-        tabs = new QTabWidget(&window);
-        tabs->setGeometry(8, 8, 1200, 600);
         frame = new QGroupBox(&window);
         frame->setGeometry(600, 88, 441, 409);
     }
     std::unique_ptr<PlanningTab> open(bool seven = false)
     {
-        auto tab = std::make_unique<PlanningTab>(ctx, seven, replies, frame, tabs);
+        auto tab = std::make_unique<PlanningTab>(ctx, seven, replies, frame);
         window.show();
         return tab;
     }
@@ -64,7 +63,6 @@ protected:
     AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
     ReplyTableModel replies{t.db, &t.notifier};
     QWidget window;
-    QTabWidget* tabs = nullptr;
     QGroupBox* frame = nullptr;
 };
 
@@ -125,13 +123,13 @@ TEST_F(PlanningTabTest, PlanningFillsThePanelAndTheGridAndLeavesTheButtonEnabled
     auto tab = open();
     EXPECT_EQ(tab->findChild<QLabel*>(u"Label7"_s)->text(), PlanningTab::Note);
     EXPECT_EQ(tab->findChild<QTableView*>(u"DGdstu"_s)->model(), &replies);
+    QSignalSpy home(&tab->panel(), &PlanningBasisPanel::homeWanted);
     tab->planButton()->click();
 
     EXPECT_EQ(items(tab->panel().shortages()), QStringList{u"/物理/化学/地理/7缺地理1"_s});
     EXPECT_EQ(items(tab->panel().surplus()), QStringList{u"3班地理2"_s});
-    // 1000 twips short of the tab strip's end, as far as the whole panel stays in the window.
-    EXPECT_EQ(frame->x(), std::min(tabs->x() + tabs->width() - 66, window.width() - frame->width()));
-    EXPECT_LT(frame->x(), tabs->x() + tabs->width() - 66);
+    // A run puts the panel back at its home, which the window keeps free beside the grid.
+    EXPECT_EQ(home.count(), 1);
     const int row = replies.rowOfId(2);
     EXPECT_EQ(replies.text(row, u"导师班"_s), u"7"_s);
     EXPECT_EQ(replies.text(row, u"地理班"_s), u"3"_s);
@@ -165,6 +163,7 @@ TEST_F(PlanningTabTest, TheChooseThreeWindowHoldsThePageAndThePanel)
         ASSERT_NE(basis, nullptr);
         auto* plan = page->findChild<QPushButton*>(u"CmdNewPlan"_s);
         ASSERT_NE(plan, nullptr);
+        w.controls().tabs->setCurrentWidget(page);
         EXPECT_NE(page->findChild<QTableView*>(u"DGdstu"_s), nullptr);
         EXPECT_NE(basis->findChild<QListWidget*>(u"List3"_s), nullptr);
         EXPECT_TRUE(plan->isEnabled());

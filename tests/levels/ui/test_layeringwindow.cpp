@@ -188,7 +188,8 @@ TEST_F(LayeringWindowTest, ImportRefusalsWriteNothing)
 
 TEST_F(LayeringWindowTest, SortAnswersOneToFourOnlyAndTheExportFollowsTheOrder)
 {
-    addStudent(u"甲"_s, u"1"_s, u"高一3"_s, u"B"_s, u"A"_s, u"C"_s);
+    // 高一10 after 高一2: the class order, not the characters' collation.
+    addStudent(u"甲"_s, u"1"_s, u"高一10"_s, u"B"_s, u"A"_s, u"C"_s);
     addStudent(u"乙"_s, u"2"_s, u"高一1"_s, u"C"_s, u"C"_s, u"A"_s);
     addStudent(u"丙"_s, u"3"_s, u"高一2"_s, u"A"_s, u"B"_s, u"B"_s);
     auto w = open();
@@ -230,7 +231,7 @@ TEST_F(LayeringWindowTest, SortAnswersOneToFourOnlyAndTheExportFollowsTheOrder)
     EXPECT_EQ(book->active().rows.value(0), LevelStudentModel::shownFields());
     EXPECT_EQ(book->active().cell(1, 1), u"乙"_s);
     EXPECT_EQ(book->active().cell(3, 1), u"甲"_s);
-    EXPECT_EQ(book->active().cell(3, 3), u"高一3"_s);
+    EXPECT_EQ(book->active().cell(3, 3), u"高一10"_s);
 }
 
 TEST_F(LayeringWindowTest, RefreshListsMissingDataThenCounts)
@@ -373,11 +374,11 @@ TEST_F(LayeringWindowTest, OnlyTheLevelRostersAndTheDetailBoxWiden)
     const int lowerWidth = lower->width();
     const int boxWidth = w->detailBox()->width();
     w->resize(1300, 700);
-    EXPECT_EQ(lower->width() - lowerWidth, 95);
-    EXPECT_EQ(w->detailBox()->width() - boxWidth, 95);
+    EXPECT_EQ(lower->width() - lowerWidth, 100);
+    EXPECT_EQ(w->detailBox()->width() - boxWidth, 100);
     EXPECT_EQ(left->width(), leftWidth);
-    // Never narrower than its design, where every control stands whole; the work area scrolls.
-    w->resize(500, 700);
-    EXPECT_EQ(w->width(), w->minimumWidth());
+    // Narrowed, the level side gives way first and the student grid keeps its width.
+    w->resize(950, 700);
     EXPECT_EQ(left->width(), leftWidth);
+    EXPECT_LT(lower->width(), lowerWidth);
 }

@@ -13,6 +13,7 @@
 #include "support/testdb.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -179,8 +180,8 @@ TEST_F(LevelClassesTest, PrintWritesTheSheetsAndNotesACopyOfTheTimetables)
     EXPECT_EQ(dialogs.messages(),
               (QStringList{u"请在接下来显示的本机文件浏览窗内，指定已有的学生课表文件所在目录和文件名！"_s,
                            u"新的文件名不能与原学生课表相同，请另取一个文件名。"_s,
-                           u"除提示外，已完成  2 个学生课表的分层信息填写， 注意请在已打开并编写的的学生课表中使用[另存为]保存为不同名文件，"
-                           u"否则会覆盖之前的原学生课表。"_s}));
+                           u"除提示外，已完成 2 个学生课表的分层信息填写，另存为 "_s + QDir::toNativeSeparators(copy)
+                               + u" ，原学生课表未作改动。"_s}));
     EXPECT_EQ(opener.opened, (QStringList{sheets, copy}));
     EXPECT_EQ(digest(source), before);
     EXPECT_TRUE(w.progressBar()->isHidden());
@@ -208,13 +209,11 @@ TEST_F(LevelClassesTest, NotesReportNoOrACancelledChoiceInsteadOfACount)
     addRoster(u"语文层A"_s, u"1"_s, {}, {}, u"/高二3班55/-甲-"_s);
     const QString source = timetableBook({{u"甲"_s, u"1"_s}});
     LayeringWindow w(ctx);
-    const QString closing0 = u"除提示外，已完成  0 个学生课表的分层信息填写， 注意请在已打开并编写的的学生课表中使用[另存为]保存为"
-                             u"不同名文件，否则会覆盖之前的原学生课表。"_s;
     const struct {
         QStringList answers;   // "yes", "no", or a file ("" cancels)
         QString last;
     } cases[] = {
-        {{u"no"_s}, closing0},
+        {{u"no"_s}, u"没有填写分层信息，学生课表未作改动。"_s},
         {{u"yes"_s, QString()}, u"未选择学生课表文件，没有填写分层信息。"_s},
         {{u"yes"_s, source, QString()}, u"未指定新的文件名，没有填写分层信息，原学生课表未作改动。"_s},
         {{u"yes"_s, source, t.folder() + u"无此目录/副本.xlsx"_s}, u"填写了分层信息的学生课表未能写入："_s},

@@ -6,6 +6,7 @@
 #include "importfixture.h"
 #include "support/recordingopener.h"
 
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -80,7 +81,17 @@ TEST_F(MasterImportFrameTest, ImportsTheChosenWorkbookAndEndsWithTheSummary)
     }
     f.dialogs.answerFile(path);
     f.answerAll(u"1"_s);
+    const QRect before = button(u"Command22"_s)->geometry();
+    QRect during;
+    QObject::connect(frame.progressBar(), &QProgressBar::valueChanged, &frame, [&] {
+        frame.layout()->activate();
+        during = button(u"Command22"_s)->geometry();
+    });
     button(u"Command22"_s)->click();
+    // The buttons stand still while the bar shows and after it is gone: a click lands where aimed.
+    EXPECT_EQ(during, before);
+    EXPECT_EQ(button(u"Command22"_s)->geometry(), before);
+    EXPECT_FALSE(frame.progressBar()->isVisible());
     EXPECT_EQ(f.dialogs.lastText(), u"抄排完成：总课表共 1 个班级、2 节课，已全部排入。"_s);
     EXPECT_EQ(f.rows(u"SELECT 班级, 节序, 周一, 师一 FROM 班级课表 ORDER BY 节序"_s),
               (QStringList{u"高一1|1|语文|张三"_s, u"高一1|2|数学|王五"_s}));

@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -97,4 +101,70 @@ TEST(WidgetDialogs, AListShowsEveryLineAndAnswersYes)
     poll.stop();
     EXPECT_TRUE(yes);
     EXPECT_EQ(shownLines, u"高一1物走-高一2化走  周一第2节\n<b>二</b>"_s);
+}
+
+// A caller that names no folder, or only a file name, gets the data folder, not the folder the
+// program was started from; a full path is kept.
+TEST(WidgetDialogs, FileDialogsStartInTheDataFolder)
+{
+    QTemporaryDir data, elsewhere;
+    ASSERT_TRUE(data.isValid() && elsewhere.isValid());
+    WidgetDialogs widgets;
+    widgets.setStartFolder(data.path());
+    Dialogs& dialogs = widgets;
+    const QString other = elsewhere.path() + u"/备份.xlsx"_s;
+    const struct {
+        const char* kind;
+        std::function<QString()> show;
+        QString folder;
+    } cases[] = {
+        {"open, no folder", [&] { return dialogs.openFileName(u"打开"_s, u"Excel 工作簿 (*.xlsx)"_s); }, data.path()},
+        {"save, a file name", [&] { return dialogs.saveFileName(u"保存"_s, u"Excel 工作簿 (*.xlsx)"_s, u"信箱.xlsx"_s); },
+         data.path()},
+        {"save, a full path", [&] { return dialogs.saveFileName(u"保存"_s, u"Excel 工作簿 (*.xlsx)"_s, other); },
+         elsewhere.path()},
+    };
+    for (const auto& c : cases) {
+        QString shownIn;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                shownIn = dialog->directory().absolutePath();
+                dialog->reject();
+            }
+        });
+        poll.start(10);
+        EXPECT_TRUE(c.show().isEmpty()) << c.kind;
+        poll.stop();
+        EXPECT_EQ(shownIn, QDir(c.folder).absolutePath()) << c.kind;
+    }
+}
+
+// A long prompt (the division's recommendation asks with one) wraps: the box stays narrow enough
+// for a 1366-pixel screen, its buttons inside it.
+TEST(WidgetDialogs, ALongPromptWrapsInsideANarrowInputBox)
+{
+    WidgetDialogs widgets;
+    Dialogs& dialogs = widgets;
+    const QString prompt = QString(u"请输入分班方案的参数，"_s).repeated(20);
+    QRect box;
+    QList<QRect> buttons;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        box = dialog->rect();
+        for (const QPushButton* b : dialog->findChildren<QPushButton*>())
+            buttons << QRect(b->mapTo(dialog, QPoint(0, 0)), b->size());
+        dialog->reject();
+    });
+    poll.start(10);
+    EXPECT_FALSE(dialogs.input(prompt).has_value());
+    poll.stop();
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_LE(box.width(), 700);
+    ASSERT_FALSE(buttons.isEmpty());
+    for (const QRect& b : buttons)
+        EXPECT_TRUE(box.contains(b)) << b.x() << ',' << b.y() << ' ' << b.width() << 'x' << b.height();
 }

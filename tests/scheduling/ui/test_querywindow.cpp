@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QComboBox>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -144,7 +145,7 @@ TEST_F(QueryWindowTest, SlotListsOfferTheWeekAndExportTheList)
     EXPECT_EQ(QApplication::clipboard()->text(), u"张三\r\n王五\r\n"_s);
     ASSERT_EQ(opener.opened, QStringList{f.state.AppFolder + u"名单.txt"_s});
     EXPECT_TRUE(QFile::exists(opener.opened.first()));
-    EXPECT_EQ(dialogs.lastText(), u"请对弹出的记事本进行保存。如不能保存成功，文本已复制到系统剪贴板。可粘贴使用。"_s);
+    EXPECT_EQ(dialogs.lastText(), u"文本已保存在："_s + QDir::toNativeSeparators(opener.opened.first()) + u"\n并已复制到系统剪贴板，可粘贴使用。"_s);
 
     // A folder that cannot be written to is reported instead of the success message.
     dialogs.clear();

@@ -63,7 +63,7 @@ TEST_F(DraftSending, SelectedDraftsReachTheTerminal)
     drafts.findChild<QPushButton*>(u"CmdAutoSend"_s)->click();
     EXPECT_GT(opened, 0);
     EXPECT_TRUE(platform->findChild<QRadioButton*>(u"optUnicode"_s)->isChecked());
-    EXPECT_EQ(dialogs.lastText(), u"当前选中 3 条。 2 条记录已转收发平台窗口，以待发送。"_s);
+    EXPECT_EQ(dialogs.lastText(), u"当前选中 3 条。 2 条记录已转收发平台窗口，以待发送。\n1 条未转，手机号不是11位数字（李四）。"_s);
     const QList<QueueItem> queued = platform->platform().queue();
     ASSERT_GE(queued.size(), 3);
     EXPECT_EQ(queued[0].text(), u"13800000001+一1A A=初一3.数学+张三"_s);

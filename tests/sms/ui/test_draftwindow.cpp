@@ -247,7 +247,7 @@ TEST_F(DraftWindowTest, ADraftQueuedBeforeIsQueuedAgainOnlyAfterAsking)
     open(DraftWindow::Kind::Invigilation);
     window->selectRows({0, 1});
     button(u"CmdAutoSend"_s)->click();
-    EXPECT_EQ(dialogs.texts(), QStringList{u"当前选中 2 条。 1 条记录已转收发平台窗口，以待发送。"_s});
+    EXPECT_EQ(dialogs.texts(), QStringList{u"当前选中 2 条。 1 条记录已转收发平台窗口，以待发送。\n1 条未转，手机号不是11位数字（李四）。"_s});
     ASSERT_EQ(queue->items.size(), 1);
     EXPECT_EQ(queue->items[0].text(), u"13800000001+请于周一监考+张三"_s);
     const QStringList marks = column(u"已转发送"_s, u"监考"_s);

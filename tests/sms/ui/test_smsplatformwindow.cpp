@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,20 @@ TEST_F(PlatformWindow, EmptyBatchIsRefusedAndClosingAsksFirst)
     EXPECT_TRUE(window->platform().portIsOpen());
     EXPECT_EQ(dialogs.lastText(), u"如果还有未完成的发送任务将被终止，确定要关闭平台收发窗口吗？"_s);
     dialogs.answerYes();
+}
+
+// After the batch, an item the terminal never confirmed says so instead of "still sending".
+TEST_F(PlatformWindow, AnUnconfirmedItemReadsUnconfirmedOnceTheBatchHasEnded)
+{
+    for (const QString& item : {u"13900000001+a+张三"_s, u"13900000004+d+赵六"_s})
+        window->platform().queue().append(*QueueItem::parse(item));
+    sim.skipReportFor("13900000004");
+    window->platform().batch().setPause(30, 5);
+    QSignalSpy finished(&window->platform().batch(), &BatchRun::finished);
+    find<QPushButton>(u"Command38"_s)->click();
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(window->queueLines(), QStringList{u"13900000004+d+赵六/未获确认"_s});
+    EXPECT_EQ(dialogs.lastText(), u"批量发送结束：已发出 1 条，未发出 0 条，发送失败 0 条，未获确认 1 条。"_s);
 }
 
 TEST_F(PlatformWindow, TextQueryCountsMatchesAndTheExportIsOpened)

@@ -126,7 +126,7 @@ TEST(PlanPrinting, UnitPlanPrintsTheSelectionInTheClassPrintFace)
 
     f.dialogs.answerNo();
     trigger(*w, u"CmdPrint"_s);
-    EXPECT_EQ(f.dialogs.texts(), QStringList{u"即将打印共3页教学单元计划表，（请准备好纸张）现在继续吗？"_s});
+    EXPECT_EQ(f.dialogs.texts(), QStringList{u"即将打印共 3 页教学单元计划表，（请准备好纸张）现在继续吗？"_s});
     EXPECT_TRUE(f.printer->jobs.isEmpty());
 
     f.dialogs.clear();
@@ -135,7 +135,7 @@ TEST(PlanPrinting, UnitPlanPrintsTheSelectionInTheClassPrintFace)
     ASSERT_EQ(w->selectedPlanRows(), (QList<int>{2, 0}));
     f.dialogs.answerYes();
     trigger(*w, u"CmdPrint"_s);
-    EXPECT_EQ(f.dialogs.texts().first(), u"即将打印共2页教学单元计划表，（请准备好纸张）现在继续吗？"_s);
+    EXPECT_EQ(f.dialogs.texts().first(), u"即将打印共 2 页教学单元计划表，（请准备好纸张）现在继续吗？"_s);
     EXPECT_EQ(f.dialogs.messages(), QStringList{u"教学单元计划表打印已完成！"_s});
     ASSERT_EQ(f.printer->documents.size(), 1);
     const RecordedDocument& doc = f.printer->documents[0];

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QClipboard>
 #include <QFile>
 #include <QItemSelectionModel>
@@ -220,8 +221,9 @@ TEST_F(UnitPlanWindowTest, TheRequirementExportWritesTheDataFolderCopiesAndOpens
     EXPECT_EQ(file.readAll(), QByteArray("\r\n"));
     EXPECT_EQ(QApplication::clipboard()->text(), QString());
     EXPECT_EQ(f.opener.opened, QStringList{path});
+    // Whether a viewer showed the file is not known: the text tells only where it was saved.
     EXPECT_EQ(f.dialogs.messages(),
-              QStringList{u"请对弹出的记事本进行保存。如不能保存成功，文本已复制到系统剪贴板。可粘贴使用。"_s});
+              QStringList{u"文本已保存在："_s + QDir::toNativeSeparators(path) + u"\n并已复制到系统剪贴板，可粘贴使用。"_s});
 }
 
 TEST_F(UnitPlanWindowTest, EmptyingThePlanKeepsTheTimetablesAndUpdatesTheTotal)
@@ -284,7 +286,11 @@ TEST(UnitPlanWindowGuide, TheGuideHasItsSevenParagraphs)
     const QStringList paragraphs = guide.mid(5).split(u"\r\n\r\n"_s);
     ASSERT_EQ(paragraphs.size(), 7);
     EXPECT_TRUE(paragraphs.last().endsWith(u"进行核查和保存。\r\n"_s));
-    EXPECT_EQ(paragraphs[5].count(u"向上移动"_s), 2);
+    EXPECT_EQ(paragraphs[5].count(u"向上移动"_s), 1);
+    EXPECT_EQ(paragraphs[5].count(u"向下移动"_s), 1);
+    // The grid edits in place; it has no pick lists to promise.
+    EXPECT_FALSE(guide.contains(u"下拉列表"_s));
+    EXPECT_FALSE(guide.contains(u"点选"_s));
 }
 
 } // namespace
