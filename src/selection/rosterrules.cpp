@@ -1,5 +1,7 @@
 #include "selection/rosterrules.h"
 
+#include "core/helpers.h"
+
 #include <QHash>
 #include <algorithm>
 
@@ -123,7 +125,7 @@ QVector<RowFinding> rowFindings(const QVector<RosterStudent>& rows, const QStrin
 
 QString Duplicates::list() const
 {
-    return u"/"_s + (values.isEmpty() ? QString() : values.join(u'/') + u'/');
+    return Helpers::slashList(values);
 }
 
 Duplicates duplicateNames(const QVector<RosterStudent>& rows)
