@@ -2,6 +2,7 @@
 
 #include "core/helpers.h"
 #include "platform/database.h"
+#include "timetable/periodnumber.h"
 #include "timetable/timetablestorage.h"
 
 using namespace Qt::StringLiterals;
@@ -23,9 +24,8 @@ void layRows(const RowSet& rows, QHash<QString, TimetablePlan::OwnerRows>& into)
     for (const QVariantList& row : rows.rows) {
         if (row[0].isNull())
             continue;
-        bool ok = false;
-        const int period = Helpers::valueText(row[1]).toInt(&ok);
-        if (!ok)
+        const int period = PeriodNumber::periodOf(row[1]);
+        if (period == 0)
             continue;
         std::array<QString, 7> days;
         for (int d = 0; d < 7; ++d)

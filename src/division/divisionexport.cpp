@@ -90,16 +90,7 @@ Status writeWorkbook(const RowSet& table, const QString& path)
     book.addSheet(QString::fromUtf8(SheetName));
     const int lastRow = int(table.rows.size());
     const int lastCol = int(table.fields.size()) - 1;
-    const auto format = [&](int r, int c) {
-        CellFormat f;
-        f.hAlign = CellFormat::HAlign::Center;
-        f.vAlign = CellFormat::VAlign::Center;
-        f.top = r == 0 ? CellFormat::Line::Medium : CellFormat::Line::Thin;
-        f.bottom = r == lastRow ? CellFormat::Line::Medium : CellFormat::Line::Thin;
-        f.left = c == 0 ? CellFormat::Line::Medium : CellFormat::Line::Thin;
-        f.right = c == lastCol ? CellFormat::Line::Medium : CellFormat::Line::Thin;
-        return f;
-    };
+    const auto format = [&](int r, int c) { return framedCell(r, c, lastRow, lastCol); };
     for (int c = 0; c <= lastCol; ++c)
         book.writeText(0, c, c == 0 ? u"序"_s : table.fields[c], format(0, c));
     for (int r = 1; r <= lastRow; ++r) {

@@ -4,6 +4,7 @@
 #include "core/helpers.h"
 #include "division/divisionstorage.h"
 #include "timetable/combinedtimetablestorage.h"
+#include "timetable/periodnumber.h"
 #include "timetable/timetablestorage.h"
 
 #include <QHash>
@@ -28,9 +29,7 @@ QString cellText(const QVariant& value)
 // The period a stored row is for, 0 when its 节序 is no positive number.
 int periodOf(const QVariantList& row)
 {
-    bool ok = false;
-    const int period = Helpers::valueText(row.value(1)).trimmed().toInt(&ok);
-    return ok && period > 0 ? period : 0;
+    return PeriodNumber::periodOf(row.value(1));
 }
 
 QString skippedNote(const QString& owner, int period)

@@ -140,7 +140,7 @@ Rows build(const QVector<LevelStudent>& students, const QStringList& classNames,
                 if (const int rest = total % capacity; rest > 0)
                     items << kPrefixes[subject] + kLetters[level] + u'班' + QString::number(rest);
                 named += full;
-                plan = LevelText::plan(items);
+                plan = Helpers::slashList(items);
             }
             out.rows << LevelRosterRow{levelNames()[subject * 3 + level], QString::number(total),
                                        LevelText::homeClasses(groups), plan, {}};

@@ -28,14 +28,6 @@ QString classLists(const QVector<Group>& byTeachingClass)
     return out;
 }
 
-QString plan(const QStringList& items)
-{
-    QString out = u"/"_s;
-    for (const QString& item : items)
-        out += item + u'/';
-    return out;
-}
-
 QVector<Group> groups(const QString& text)
 {
     const QStringList pieces = text.split(u'/');

@@ -22,8 +22,6 @@ struct Group {
 QString homeClasses(const QVector<Group>& byHomeClass);
 // "/" and, per group, its class piece, "/", "-" before each name, a closing "-" and "/".
 QString classLists(const QVector<Group>& byTeachingClass);
-// "/" and every item followed by "/".
-QString plan(const QStringList& items);
 
 // The groups of a 班名姓名串 or 上课名单: a name piece's text before its first "-" (the count) is
 // not a name, and a closing "-" or "/" ends the last name.

@@ -23,16 +23,7 @@ Status write(const QString& path, const QString& sheetName, const QStringList& f
     book.addSheet(sheetName);
     const int lastRow = static_cast<int>(rows.size());
     const int lastCol = static_cast<int>(fields.size()) - 1;
-    const auto format = [&](int r, int c) {
-        CellFormat f;
-        f.hAlign = CellFormat::HAlign::Center;
-        f.vAlign = CellFormat::VAlign::Center;
-        f.top = r == 0 ? CellFormat::Line::Medium : CellFormat::Line::Thin;
-        f.bottom = r == lastRow ? CellFormat::Line::Medium : CellFormat::Line::Thin;
-        f.left = c == 0 ? CellFormat::Line::Medium : CellFormat::Line::Thin;
-        f.right = c == lastCol ? CellFormat::Line::Medium : CellFormat::Line::Thin;
-        return f;
-    };
+    const auto format = [&](int r, int c) { return framedCell(r, c, lastRow, lastCol); };
     static const QRegularExpression digits(u"^\\d{1,15}$"_s);
     for (int c = 0; c <= lastCol; ++c)
         book.writeText(0, c, fields[c], format(0, c));

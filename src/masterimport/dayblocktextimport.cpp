@@ -1,5 +1,6 @@
 #include "masterimport/dayblocktextimport.h"
 
+#include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "masterimport/dayblocktextwriter.h"
 
@@ -13,10 +14,7 @@ QString signedNumber(qsizetype n)
     return (n < 0 ? QString() : u" "_s) + QString::number(n);
 }
 
-QString slashList(const QStringList& names)
-{
-    return u"/"_s + names.join(u'/') + u'/';
-}
+using Helpers::slashList;
 
 } // namespace
 

@@ -36,6 +36,10 @@ struct CellFormat {
     bool operator==(const CellFormat&) const = default;
 };
 
+// A cell of a framed table in rows 0…lastRow and columns 0…lastCol, as the plain table exports
+// write it: centred, thin lines between cells, medium ones round the table.
+CellFormat framedCell(int row, int col, int lastRow, int lastCol);
+
 class WorkbookWriter {
 public:
     WorkbookWriter();

@@ -155,6 +155,19 @@ lxw_format* createFormat(lxw_workbook* workbook, const CellFormat& f)
 
 } // namespace
 
+CellFormat framedCell(int row, int col, int lastRow, int lastCol)
+{
+    using Line = CellFormat::Line;
+    CellFormat f;
+    f.hAlign = CellFormat::HAlign::Center;
+    f.vAlign = CellFormat::VAlign::Center;
+    f.top = row == 0 ? Line::Medium : Line::Thin;
+    f.bottom = row == lastRow ? Line::Medium : Line::Thin;
+    f.left = col == 0 ? Line::Medium : Line::Thin;
+    f.right = col == lastCol ? Line::Medium : Line::Thin;
+    return f;
+}
+
 size_t qHash(const CellFormat& f, size_t seed)
 {
     const auto n = [](auto e) { return static_cast<int>(e); };

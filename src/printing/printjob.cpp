@@ -17,6 +17,21 @@ void finishRun(PrintOutput& output, Status printed, const QString& done, const P
     tell(printed ? done : printed.error());
 }
 
+void printDocument(Printer& printer, const QString& jobName, PageOrientation orientation,
+                   const std::function<void(PageSurface& page)>& draw, const QString& done, const PrintTell& tell)
+{
+    const std::unique_ptr<PrintOutput> output = openOutput(printer, jobName, tell);
+    if (!output)
+        return;
+    const Result<PageSurface*> surface = output->beginDocument(orientation);
+    if (!surface) {
+        tell(surface.error());
+        return;
+    }
+    draw(*surface.value());
+    finishRun(*output, output->endDocument(), done, tell);
+}
+
 void drawTextBlocks(PageSurface& page, const QVector<QStringList>& blocks, const TextPageStyle& style)
 {
     page.setFontName(style.fontName);
@@ -46,14 +61,7 @@ void drawTextBlocks(PageSurface& page, const QVector<QStringList>& blocks, const
 void printTextBlocks(Printer& printer, const QString& jobName, const QVector<QStringList>& blocks,
                      const TextPageStyle& style, const QString& done, const PrintTell& tell)
 {
-    const std::unique_ptr<PrintOutput> output = openOutput(printer, jobName, tell);
-    if (!output)
-        return;
-    const Result<PageSurface*> surface = output->beginDocument(PageOrientation::Portrait);
-    if (!surface) {
-        tell(surface.error());
-        return;
-    }
-    drawTextBlocks(*surface.value(), blocks, style);
-    finishRun(*output, output->endDocument(), done, tell);
+    printDocument(
+        printer, jobName, PageOrientation::Portrait, [&](PageSurface& page) { drawTextBlocks(page, blocks, style); },
+        done, tell);
 }

@@ -19,6 +19,10 @@ using PrintTell = std::function<void(const QString& message)>;
 std::unique_ptr<PrintOutput> openOutput(Printer& printer, const QString& jobName, const PrintTell& tell);
 // Finishes a run whose documents went out as `printed` says, and tells `done` or the failure.
 void finishRun(PrintOutput& output, Status printed, const QString& done, const PrintTell& tell);
+// One run of one document: opens the output, begins the document, lets `draw` fill its pages,
+// finishes, and tells `done` or why not.
+void printDocument(Printer& printer, const QString& jobName, PageOrientation orientation,
+                   const std::function<void(PageSurface& page)>& draw, const QString& done, const PrintTell& tell);
 
 // Plain text down portrait pages, in one font.
 struct TextPageStyle {

@@ -2,6 +2,7 @@
 
 #include "basicdata/basicdatastorage.h"
 #include "core/changenotifier.h"
+#include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "platform/tables.h"
 #include "scheduling/headteachers.h"
@@ -83,7 +84,7 @@ Result<QString> ClassModeBoard::enterHeadTeacher(int row, const QString& typed)
 
 const QString& ClassModeBoard::closeHeadTeacherList(const QStringList& rows)
 {
-    m_headTeacherList = HeadTeachers::joined(rows);
+    m_headTeacherList = Helpers::slashList(rows);
     return m_headTeacherList;
 }
 

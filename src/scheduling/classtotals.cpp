@@ -3,9 +3,9 @@
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "platform/schema.h"
+#include "timetable/periodnumber.h"
 #include "timetable/timetablestorage.h"
 
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -38,7 +38,7 @@ Result<QHash<int, QString>> layer(const Database& db, const Week& week, const QS
     QHash<int, QString> out;
     const int fPeriod = set->fieldIndex(u"节序"_s);
     for (const QVariantList& row : set->rows) {
-        const int p = int(std::nearbyint(Helpers::leadingNumber(Helpers::valueText(row[fPeriod]))));
+        const int p = PeriodNumber::periodOf(row[fPeriod]);
         if (p < 1 || p > week.periods)
             continue;   // addresses no label of the board
         for (int d = 1; d <= week.days && d <= 7; ++d) {

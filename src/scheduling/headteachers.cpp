@@ -22,12 +22,4 @@ Result<QString> classOfRow(const QStringList& classNames, int classCount, int ro
     return classNames[k];
 }
 
-QString joined(const QStringList& rows)
-{
-    QString text = u"/"_s;
-    for (const QString& r : rows)
-        text += r + u'/';
-    return text;
-}
-
 } // namespace HeadTeachers

@@ -13,7 +13,5 @@ namespace HeadTeachers {
 QStringList rows(const QStringList& classNames, int classCount, const QStringList& heads);
 // The class of the selected row (from 0; -1 for none), or why a name cannot be entered.
 Result<QString> classOfRow(const QStringList& classNames, int classCount, int row);
-// "/" followed by every row, each followed by "/": the list the course labels read.
-QString joined(const QStringList& rows);
 
 } // namespace HeadTeachers

@@ -7,6 +7,7 @@
 #include "platform/schema.h"
 #include "platform/tables.h"
 #include "timetable/lessontext.h"
+#include "timetable/periodnumber.h"
 #include "timetable/timetablestorage.h"
 
 #include <QSet>
@@ -26,7 +27,7 @@ Result<QHash<int, QStringList>> classWeek(const Database& db, const Week& week, 
         return Result<QHash<int, QStringList>>::failure(set.error());
     QHash<int, QStringList> out;
     for (const QVariantList& row : set->rows) {
-        const int p = valueText(row[set->fieldIndex(u"节序"_s)]).trimmed().toInt();
+        const int p = PeriodNumber::periodOf(row[set->fieldIndex(u"节序"_s)]);
         if (p < 1 || out.contains(p))
             continue;
         QStringList days;

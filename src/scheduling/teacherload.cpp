@@ -3,6 +3,7 @@
 #include "core/helpers.h"
 #include "scheduling/classboard.h"
 #include "scheduling/timetablequery.h"
+#include "timetable/periodnumber.h"
 
 #include <cmath>
 
@@ -20,12 +21,7 @@ double addRounded(double total, double value)
     return std::nearbyint(total + value);
 }
 
-int periodOf(const QVariant& value)
-{
-    bool ok = false;
-    const int p = valueText(value).trimmed().toInt(&ok);
-    return ok ? p : 0;
-}
+using PeriodNumber::periodOf;
 
 } // namespace
 

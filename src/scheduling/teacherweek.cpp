@@ -4,6 +4,7 @@
 #include "platform/schema.h"
 #include "scheduling/classboard.h"
 #include "timetable/lessontext.h"
+#include "timetable/periodnumber.h"
 #include "timetable/timetablestorage.h"
 
 using namespace Qt::StringLiterals;
@@ -12,12 +13,7 @@ namespace {
 
 const QStringList& kDayFields = Schema::dayColumns();
 
-int periodOf(const QVariant& value)
-{
-    bool ok = false;
-    const int p = value.toString().trimmed().toInt(&ok);
-    return ok ? p : 0;
-}
+using PeriodNumber::periodOf;
 
 // The rows of period p, in stored order.
 QVector<const QVariantList*> periodRows(const RowSet& rows, int p)

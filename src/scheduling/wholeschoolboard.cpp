@@ -10,6 +10,7 @@
 #include "scheduling/boardloader.h"
 #include "scheduling/planstorage.h"
 #include "timetable/lessontext.h"
+#include "timetable/periodnumber.h"
 #include "timetable/timetablestorage.h"
 
 #include <algorithm>
@@ -159,9 +160,8 @@ QStringList WholeSchoolBoard::readClassNotes() const
     for (const QVariantList& row : rows->rows) {
         const QString name = valueText(row.value(0)).trimmed();
         const QString period = valueText(row.value(1)).trimmed();
-        bool ok = false;
-        const int p = period.toInt(&ok);
-        if (m_rows.contains(name) && (!ok || p < 1 || p > m_plan.week.periods))
+        const int p = PeriodNumber::periodOf(row.value(1));
+        if (m_rows.contains(name) && (p < 1 || p > m_plan.week.periods))
             skipped << name + u"(节序 "_s + period + u')';
     }
     if (skipped.isEmpty())

@@ -1,5 +1,6 @@
 #include "selection/rosterrules.h"
 
+#include "core/helpers.h"
 #include "core/namerules.h"
 
 #include <QHash>
@@ -136,7 +137,7 @@ QVector<RowFinding> rowFindings(const QVector<RosterStudent>& rows, const QStrin
 
 QString Duplicates::list() const
 {
-    return u"/"_s + (values.isEmpty() ? QString() : values.join(u'/') + u'/');
+    return Helpers::slashList(values);
 }
 
 Duplicates duplicateNames(const QVector<RosterStudent>& rows)

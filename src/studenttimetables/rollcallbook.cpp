@@ -108,16 +108,9 @@ void draw(PageSurface& page, const QVector<RollCall::Row>& rows, const QString& 
 void print(Printer& printer, const QVector<RollCall::Row>& rows, const QString& dayText, const QString& periodText,
            const PrintTell& tell)
 {
-    const std::unique_ptr<PrintOutput> output = openOutput(printer, u"考勤名册"_s, tell);
-    if (!output)
-        return;
-    const Result<PageSurface*> surface = output->beginDocument(PageOrientation::Portrait);
-    if (!surface) {
-        tell(surface.error());
-        return;
-    }
-    draw(*surface.value(), rows, dayText, periodText);
-    finishRun(*output, output->endDocument(), doneMessage(dayText, periodText), tell);
+    printDocument(
+        printer, u"考勤名册"_s, PageOrientation::Portrait,
+        [&](PageSurface& page) { draw(page, rows, dayText, periodText); }, doneMessage(dayText, periodText), tell);
 }
 
 QString noSlotMessage()

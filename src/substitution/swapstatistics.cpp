@@ -136,18 +136,7 @@ Status writeWorkbook(const QString& path, const QString& sheetName, const RowSet
         return book.save(path);
     const int lastRow = static_cast<int>(rows.rows.size());
     const int lastCol = static_cast<int>(rows.fields.size()) - 1;
-    const auto format = [&](int r, int c) {
-        CellFormat f;
-        f.hAlign = CellFormat::HAlign::Center;
-        f.vAlign = CellFormat::VAlign::Center;
-        f.border = true;
-        using Line = CellFormat::Line;
-        f.top = r == 0 ? Line::Medium : Line::Thin;
-        f.bottom = r == lastRow ? Line::Medium : Line::Thin;
-        f.left = c == 0 ? Line::Medium : Line::Thin;
-        f.right = c == lastCol ? Line::Medium : Line::Thin;
-        return f;
-    };
+    const auto format = [&](int r, int c) { return framedCell(r, c, lastRow, lastCol); };
     for (int c = 0; c <= lastCol; ++c)
         book.writeText(0, c, rows.fields[c], format(0, c));
     for (int r = 1; r <= lastRow; ++r) {

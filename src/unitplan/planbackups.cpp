@@ -93,18 +93,6 @@ CellFormat centred()
     return f;
 }
 
-// Thin between cells, medium on the outer edges of the range.
-CellFormat framed(int row, int col, int lastRow, int lastCol)
-{
-    using Line = CellFormat::Line;
-    CellFormat f = centred();
-    f.top = row == 0 ? Line::Medium : Line::Thin;
-    f.bottom = row == lastRow ? Line::Medium : Line::Thin;
-    f.left = col == 0 ? Line::Medium : Line::Thin;
-    f.right = col == lastCol ? Line::Medium : Line::Thin;
-    return f;
-}
-
 } // namespace
 
 Status writeReplies(const Table& table, const QString& path)
@@ -114,10 +102,10 @@ Status writeReplies(const Table& table, const QString& path)
     const int lastRow = int(table.rows.size());
     const int lastCol = int(table.fields.size()) - 1;
     for (int c = 0; c <= lastCol; ++c)
-        book.writeText(0, c, table.fields[c], framed(0, c, lastRow, lastCol));
+        book.writeText(0, c, table.fields[c], framedCell(0, c, lastRow, lastCol));
     for (int r = 0; r < table.rows.size(); ++r)
         for (int c = 0; c <= lastCol; ++c)
-            writeValue(book, r + 1, c, table.rows[r].value(c), framed(r + 1, c, lastRow, lastCol));
+            writeValue(book, r + 1, c, table.rows[r].value(c), framedCell(r + 1, c, lastRow, lastCol));
     return book.save(path);
 }
 

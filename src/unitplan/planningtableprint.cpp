@@ -167,16 +167,8 @@ void draw(PageSurface& page, const QVector<Record>& records)
 
 void print(Printer& printer, const QVector<Record>& records, const PrintTell& tell)
 {
-    const std::unique_ptr<PrintOutput> output = openOutput(printer, jobName(), tell);
-    if (!output)
-        return;
-    const Result<PageSurface*> surface = output->beginDocument(PageOrientation::Portrait);
-    if (!surface) {
-        tell(surface.error());
-        return;
-    }
-    draw(*surface.value(), records);
-    finishRun(*output, output->endDocument(), doneMessage(), tell);
+    printDocument(printer, jobName(), PageOrientation::Portrait, [&](PageSurface& page) { draw(page, records); },
+                  doneMessage(), tell);
 }
 
 } // namespace PlanningTablePrint

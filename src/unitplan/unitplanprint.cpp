@@ -146,16 +146,9 @@ void draw(PageSurface& page, const QStringList& fields, const QVector<Unit>& uni
 void print(Printer& printer, const QStringList& fields, const QVector<Unit>& units, const QString& font,
            const PrintTell& tell)
 {
-    const std::unique_ptr<PrintOutput> output = openOutput(printer, jobName(), tell);
-    if (!output)
-        return;
-    const Result<PageSurface*> surface = output->beginDocument(PageOrientation::Portrait);
-    if (!surface) {
-        tell(surface.error());
-        return;
-    }
-    draw(*surface.value(), fields, units, font);
-    finishRun(*output, output->endDocument(), doneMessage(), tell);
+    printDocument(
+        printer, jobName(), PageOrientation::Portrait, [&](PageSurface& page) { draw(page, fields, units, font); },
+        doneMessage(), tell);
 }
 
 } // namespace UnitPlanPrint

@@ -3,6 +3,7 @@
 
 #include "boardfixture.h"
 #include "core/changenotifier.h"
+#include "core/helpers.h"
 #include "core/statereloader.h"
 #include "scheduling/classmodeboard.h"
 
@@ -18,8 +19,8 @@ TEST(HeadTeachers, RowsFollowTheShorterListAndTheSlashListTakesEveryRow)
     const QStringList heads{QString(), u"T1"_s, QString()};   // sized before 高二10 was added
     EXPECT_EQ(HeadTeachers::rows(names, 3, heads), (QStringList{u"高一1:T1"_s, u"高一2:"_s}));
     EXPECT_EQ(HeadTeachers::rows(names, 1, heads), QStringList{u"高一1:T1"_s});
-    EXPECT_EQ(HeadTeachers::joined({u"高一1:"_s, u"高一2:乙"_s}), u"/高一1:/高一2:乙/"_s);
-    EXPECT_EQ(HeadTeachers::joined({}), u"/"_s);
+    EXPECT_EQ(Helpers::slashList({u"高一1:"_s, u"高一2:乙"_s}), u"/高一1:/高一2:乙/"_s);
+    EXPECT_EQ(Helpers::slashList({}), u"/"_s);
 }
 
 // A name entered on the board is stored at once, under the class's name, and the shared list
