@@ -99,12 +99,6 @@ void StudentTimetablePrint::run(const StudentPrintPress& press, const Week& week
     const int copies = copiesToPrint(press.copiesText, tell);
     if (copies == 0)
         return;
-    // The students are named as the list showed them: one renamed, renumbered or gone since
-    // stops the run, rather than printing a timetable under a name 选课回信 no longer holds.
-    if (const QString stale = staleStudents(press.selected); !stale.isEmpty()) {
-        tell(stale);
-        return;
-    }
     const Result<RowSet> rows = StudentTimetableStorage(m_db).studentRows();
     if (!rows) {
         tell(rows.error());
@@ -112,6 +106,12 @@ void StudentTimetablePrint::run(const StudentPrintPress& press, const Week& week
     }
     if (rows->rows.isEmpty()) {
         tell(u"目前学生课表为空。"_s);
+        return;
+    }
+    // The students are named as the list showed them: one renamed, renumbered or gone since
+    // stops the run, rather than printing a timetable under a name 选课回信 no longer holds.
+    if (const QString stale = staleStudents(press.selected); !stale.isEmpty()) {
+        tell(stale);
         return;
     }
     const PageLayout* layout = PageLayout::find(press.options.layoutCode);

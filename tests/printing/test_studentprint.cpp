@@ -86,8 +86,11 @@ protected:
         addRow(u"1005"_s, u"赵敏"_s, u"高一3"_s, 1, {u"政治"_s});
         addRow(u"1006"_s, u"钱坤"_s, u"高一4"_s, 1, {u"信息"_s});
     }
+    // A student's rows of 学生课表, and the student in 选课回信 (the list the window picks from).
     void addRow(const QString& number, const QString& name, const QString& home, int period, const QVariantList& days)
     {
+        if (!t.column(u"SELECT 学号 FROM 选课回信"_s).contains(number))
+            t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES (?, ?, ?)"_s, {number, name, home});
         QVariantList binds{number, name, home, period};
         for (int d = 0; d < 7; ++d)
             binds << days.value(d);
