@@ -1,6 +1,6 @@
 #include "invigilation/invigilationnotice.h"
 
-#include "sms/draftstore.h"
+#include "sms/draftstorage.h"
 #include "sms/noticecomposer.h"
 #include "sms/terminalframes.h"
 
@@ -50,7 +50,7 @@ QString lengthWarning(const QVector<Notice>& notices)
          + u" 字，发送前请在短信草稿箱中删减或分条：\n"_s + longOnes.join(u"、"_s);
 }
 
-Result<bool> titleTaken(const DraftStore& store, const QString& title)
+Result<bool> titleTaken(const DraftStorage& store, const QString& title)
 {
     const Result<QList<Draft>> titled = store.rowsTitled(title);
     if (!titled)
@@ -58,7 +58,7 @@ Result<bool> titleTaken(const DraftStore& store, const QString& title)
     return std::any_of(titled->cbegin(), titled->cend(), [](const Draft& d) { return d.kind == Kind; });
 }
 
-Status writeDrafts(DraftStore& store, const QVector<Notice>& notices, const QString& title, bool replace)
+Status writeDrafts(DraftStorage& store, const QVector<Notice>& notices, const QString& title, bool replace)
 {
     QList<Draft> drafts;
     for (const Notice& n : notices) {

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QVector>
 
-class DraftStore;
+class DraftStorage;
 
 // The invigilation notice of one teacher: his name, "老师请监考： " and one item per room cell
 // that names him (whole names), over every exam column of every grade, in grade, column and row
@@ -29,10 +29,10 @@ QVector<Notice> notices(const InvigilationPlan& plan, const QStringList& teacher
 QString lengthWarning(const QVector<Notice>& notices);
 
 // Whether the draft table holds invigilation drafts of that title, which a new batch may replace.
-Result<bool> titleTaken(const DraftStore& store, const QString& title);
+Result<bool> titleTaken(const DraftStorage& store, const QString& title);
 // Adds one draft of kind "监考" per notice under the title; with replace, the invigilation drafts
 // of that title go in the same write, so a failure leaves the title as it was.
-Status writeDrafts(DraftStore& store, const QVector<Notice>& notices, const QString& title, bool replace);
+Status writeDrafts(DraftStorage& store, const QVector<Notice>& notices, const QString& title, bool replace);
 
 QString reminder();
 QString titlePrompt();

@@ -1,4 +1,4 @@
-#include "scheduling/jointteachingstore.h"
+#include "scheduling/jointteachingstorage.h"
 
 #include "core/changenotifier.h"
 #include "conditions/conditionstorage.h"
@@ -42,7 +42,7 @@ Result<QHash<int, QStringList>> classWeek(const Database& db, const Week& week, 
 
 } // namespace
 
-namespace JointTeachingStore {
+namespace JointTeachingStorage {
 
 Result<QVector<Row>> rows(const Database& db)
 {
@@ -208,4 +208,4 @@ Result<QStringList> copyIntoTeacherTimetables(const Database& db, const Week& we
     return clashes;
 }
 
-} // namespace JointTeachingStore
+} // namespace JointTeachingStorage

@@ -10,7 +10,7 @@ class ChangeNotifier;
 // 联合任教: the joint teachings of the joint-teaching window. Adding refuses the assigned
 // teacher and a second joint teaching of the same class and course; deleting shortens the
 // user's own joint-teaching conditions and empties the joint teacher's cells of that lesson.
-namespace JointTeachingStore {
+namespace JointTeachingStorage {
 
 struct Row {
     qint64 rowId = 0;
@@ -52,4 +52,4 @@ inline QString copyQuestion()
 // among the returned clashes instead.
 Result<QStringList> copyIntoTeacherTimetables(const Database& db, const Week& week, ChangeNotifier* notifier = nullptr);
 
-} // namespace JointTeachingStore
+} // namespace JointTeachingStorage

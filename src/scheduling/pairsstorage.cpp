@@ -1,4 +1,4 @@
-#include "scheduling/pairstable.h"
+#include "scheduling/pairsstorage.h"
 
 #include "core/changenotifier.h"
 #include "core/helpers.h"
@@ -6,7 +6,7 @@
 using namespace Qt::StringLiterals;
 using Helpers::valueText;
 
-namespace PairsTable {
+namespace PairsStorage {
 
 namespace {
 
@@ -64,4 +64,4 @@ Status remove(const Database& db, const QVector<qint64>& rowIds, ChangeNotifier*
     return {};
 }
 
-} // namespace PairsTable
+} // namespace PairsStorage

@@ -7,7 +7,7 @@ class ChangeNotifier;
 
 // 搭班: the paired-class rows the board's settings frame adds and deletes. Rows are told apart
 // by their rowid only; duplicates are allowed, a row pairing a class-course with itself is not.
-namespace PairsTable {
+namespace PairsStorage {
 
 struct Row {
     qint64 rowId = 0;
@@ -28,4 +28,4 @@ QString deleteQuestion(int count);
 Status remove(const Database& db, const QVector<qint64>& rowIds, ChangeNotifier* notifier = nullptr,
               const void* origin = nullptr);
 
-} // namespace PairsTable
+} // namespace PairsStorage

@@ -4,8 +4,8 @@
 #include "core/helpers.h"
 #include "division/divisionstorage.h"
 #include "platform/tables.h"
-#include "scheduling/jointteachingstore.h"
-#include "scheduling/pairstable.h"
+#include "scheduling/jointteachingstorage.h"
+#include "scheduling/pairsstorage.h"
 #include "scheduling/syncgroups.h"
 #include "timetable/lessontext.h"
 #include "timetable/timetablestorage.h"
@@ -149,11 +149,11 @@ Status readConditions(const Database& db, SchoolPlan& plan)
 
 Status readPairs(const Database& db, SchoolPlan& plan)
 {
-    const Result<QVector<PairsTable::Row>> pairs = PairsTable::rows(db);
+    const Result<QVector<PairsStorage::Row>> pairs = PairsStorage::rows(db);
     if (!pairs)
         return Status::failure(pairs.error());
     plan.pairs.clear();
-    for (const PairsTable::Row& r : *pairs)
+    for (const PairsStorage::Row& r : *pairs)
         plan.pairs << r.pair;
     const Result<QVector<ClassCoursePair>> exclusions = SyncGroups::rows(db);
     if (!exclusions)
@@ -164,11 +164,11 @@ Status readPairs(const Database& db, SchoolPlan& plan)
 
 Status readJointTeaching(const Database& db, SchoolPlan& plan)
 {
-    const Result<QVector<JointTeachingStore::Row>> rows = JointTeachingStore::rows(db);
+    const Result<QVector<JointTeachingStorage::Row>> rows = JointTeachingStorage::rows(db);
     if (!rows)
         return Status::failure(rows.error());
     plan.jointTeaching.clear();
-    for (const JointTeachingStore::Row& row : *rows)
+    for (const JointTeachingStorage::Row& row : *rows)
         plan.jointTeaching << row.joint;
     return {};
 }

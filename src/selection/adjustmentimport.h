@@ -1,6 +1,6 @@
 #pragma once
 
-#include "selection/adjustmentrows.h"
+#include "selection/adjustmentstorage.h"
 #include "core/columnmapping.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "selection/adjustmentrows.h"
+#include "selection/adjustmentstorage.h"
 
 #include "core/changenotifier.h"
 #include "core/helpers.h"

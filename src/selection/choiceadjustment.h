@@ -1,7 +1,7 @@
 #pragma once
 
 #include "selection/adjustmentcheck.h"
-#include "selection/adjustmentrows.h"
+#include "selection/adjustmentstorage.h"
 #include "selection/adjustmentsort.h"
 #include "selection/adjustmenttablemodel.h"
 #include "selection/adjustmenttables.h"

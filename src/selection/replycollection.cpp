@@ -102,7 +102,7 @@ ReplyCollection::ReplyCollection(QSqlDatabase db, ChangeNotifier* notifier) : m_
 
 QString ReplyCollection::phoneKey(const QString& number)
 {
-    return Mailbox::phoneKey(number);
+    return MailboxStorage::phoneKey(number);
 }
 
 QDateTime ReplyCollection::arrival(const MailboxRow& row)
@@ -140,7 +140,7 @@ Result<ReplyCollection::Outcome> ReplyCollection::collect(ChoiceReply::Format fo
     if (roster->isEmpty())
         return Result<Outcome>::failure(u"学生表为空，请检查并先准备好学生表（输入菜单下进入【选课学生】）"_s);
 
-    const Result<QList<MailboxRow>> received = Mailbox(m_db).list(Mailbox::Direction::Received);
+    const Result<QList<MailboxRow>> received = MailboxStorage(m_db).list(MailboxStorage::Direction::Received);
     if (!received)
         return Result<Outcome>::failure(received.error());
     const QString head = ChoiceReply::prefix(format);

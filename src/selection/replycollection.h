@@ -2,7 +2,7 @@
 
 #include "platform/result.h"
 #include "selection/choicereply.h"
-#include "sms/mailbox.h"
+#include "sms/mailboxstorage.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>

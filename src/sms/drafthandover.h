@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sms/batchqueue.h"
-#include "sms/draftstore.h"
+#include "sms/draftstorage.h"
 
 #include <QList>
 #include <QString>

@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-DraftModel::DraftModel(DraftStore& store, QString kind, ChangeNotifier* notifier, QObject* parent)
+DraftModel::DraftModel(DraftStorage& store, QString kind, ChangeNotifier* notifier, QObject* parent)
     : QAbstractTableModel(parent), m_store(store), m_kind(std::move(kind))
 {
     if (notifier)
@@ -32,14 +32,14 @@ int DraftModel::rowCount(const QModelIndex& parent) const
 
 int DraftModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(DraftStore::fieldNames().size());
+    return parent.isValid() ? 0 : static_cast<int>(DraftStorage::fieldNames().size());
 }
 
 QVariant DraftModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return DraftStore::value(m_rows.at(index.row()), static_cast<DraftField>(index.column()));
+    return DraftStorage::value(m_rows.at(index.row()), static_cast<DraftField>(index.column()));
 }
 
 QVariant DraftModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -48,7 +48,7 @@ QVariant DraftModel::headerData(int section, Qt::Orientation orientation, int ro
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
-    return DraftStore::fieldNames().value(section);
+    return DraftStorage::fieldNames().value(section);
 }
 
 Qt::ItemFlags DraftModel::flags(const QModelIndex& index) const
@@ -67,7 +67,7 @@ bool DraftModel::setData(const QModelIndex& index, const QVariant& value, int ro
     const auto field = static_cast<DraftField>(index.column());
     Draft& row = m_rows[index.row()];
     const QString text = value.toString();
-    if (DraftStore::value(row, field) == text)
+    if (DraftStorage::value(row, field) == text)
         return true;
     m_writing = true;
     const Status s = m_store.setField(row.rowId, field, text);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sms/draftstore.h"
+#include "sms/draftstorage.h"
 
 #include <QAbstractTableModel>
 
@@ -12,7 +12,7 @@ class ChangeNotifier;
 class DraftModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    DraftModel(DraftStore& store, QString kind, ChangeNotifier* notifier, QObject* parent = nullptr);
+    DraftModel(DraftStorage& store, QString kind, ChangeNotifier* notifier, QObject* parent = nullptr);
 
     const QString& kind() const { return m_kind; }
     const QList<Draft>& rows() const { return m_rows; }
@@ -29,7 +29,7 @@ signals:
     void refused(const QString& message);
 
 private:
-    DraftStore& m_store;
+    DraftStorage& m_store;
     QString m_kind;
     QList<Draft> m_rows;
     bool m_writing = false;

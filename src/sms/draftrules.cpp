@@ -25,7 +25,7 @@ std::optional<DraftField> fieldByNumber(const QString& answer)
     const QRegularExpressionMatch m = leading.match(answer);
     bool ok = true;
     const int number = m.hasMatch() ? m.captured(1).toInt(&ok) : 0;
-    if (!ok || number < 0 || number >= DraftStore::fieldNames().size())
+    if (!ok || number < 0 || number >= DraftStorage::fieldNames().size())
         return std::nullopt;
     return static_cast<DraftField>(number);
 }
@@ -33,7 +33,7 @@ std::optional<DraftField> fieldByNumber(const QString& answer)
 QString fieldPrompt(const QString& searched)
 {
     QString list;
-    const QStringList& names = DraftStore::fieldNames();
+    const QStringList& names = DraftStorage::fieldNames();
     for (int i = 0; i < names.size(); ++i)
         list += QString::number(i) + u"--"_s + names.at(i) + u'\n';
     return u"["_s + searched + u"]"_s + u"  刚才所输入信息被包含在短信表哪个栏目中?，请从下列选定其序号数字输入到框内："_s
@@ -44,16 +44,16 @@ QList<int> matching(const QList<Draft>& rows, DraftField field, const QString& t
 {
     QList<int> out;
     for (int i = 0; i < rows.size(); ++i) {
-        const QString value = DraftStore::value(rows.at(i), field);
+        const QString value = DraftStorage::value(rows.at(i), field);
         if (!value.isEmpty() && value.contains(text))
             out << i;
     }
     return out;
 }
 
-QList<DraftStore::Edit> phoneEdits(const QList<Draft>& rows, const QList<TeacherPhone>& teachers)
+QList<DraftStorage::Edit> phoneEdits(const QList<Draft>& rows, const QList<TeacherPhone>& teachers)
 {
-    QList<DraftStore::Edit> edits;
+    QList<DraftStorage::Edit> edits;
     for (const Draft& d : rows) {
         const QString name = d.recipient.trimmed();
         if (name.isEmpty())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sms/draftstore.h"
+#include "sms/draftstorage.h"
 
 #include <QList>
 #include <QString>
@@ -24,6 +24,6 @@ QList<int> matching(const QList<Draft>& rows, DraftField field, const QString& t
 
 // The number of the first teacher whose name equals the draft's trimmed recipient, for every
 // draft it changes. A teacher without a number (none, or blank) leaves the draft as it is.
-QList<DraftStore::Edit> phoneEdits(const QList<Draft>& rows, const QList<TeacherPhone>& teachers);
+QList<DraftStorage::Edit> phoneEdits(const QList<Draft>& rows, const QList<TeacherPhone>& teachers);
 
 } // namespace DraftRules

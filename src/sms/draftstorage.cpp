@@ -1,4 +1,4 @@
-#include "sms/draftstore.h"
+#include "sms/draftstorage.h"
 
 #include "basicdata/basicdatastorage.h"
 #include "core/changenotifier.h"
@@ -18,18 +18,18 @@ QString text(const QVariant& v)
 
 } // namespace
 
-DraftStore::DraftStore(QSqlDatabase db, ChangeNotifier* notifier)
+DraftStorage::DraftStorage(QSqlDatabase db, ChangeNotifier* notifier)
     : m_db(std::move(db)), m_notifier(notifier)
 {
 }
 
-const QStringList& DraftStore::fieldNames()
+const QStringList& DraftStorage::fieldNames()
 {
     static const QStringList names{u"类型"_s, u"标题"_s, u"收信人"_s, u"手机号"_s, u"内容"_s, u"已转发送"_s};
     return names;
 }
 
-QString DraftStore::value(const Draft& draft, DraftField field)
+QString DraftStorage::value(const Draft& draft, DraftField field)
 {
     switch (field) {
     case DraftField::Kind: return draft.kind;
@@ -42,7 +42,7 @@ QString DraftStore::value(const Draft& draft, DraftField field)
     return {};
 }
 
-Result<QList<Draft>> DraftStore::rowsWhere(const QString& field, const QString& value) const
+Result<QList<Draft>> DraftStorage::rowsWhere(const QString& field, const QString& value) const
 {
     // The field is one of ours, never user text; the value is bound.
     const Result<RowSet> set = selectRows(
@@ -57,17 +57,17 @@ Result<QList<Draft>> DraftStore::rowsWhere(const QString& field, const QString& 
     return rows;
 }
 
-Result<QList<Draft>> DraftStore::rowsOfKind(const QString& kind) const
+Result<QList<Draft>> DraftStorage::rowsOfKind(const QString& kind) const
 {
     return rowsWhere(u"类型"_s, kind);
 }
 
-Result<QList<Draft>> DraftStore::rowsTitled(const QString& title) const
+Result<QList<Draft>> DraftStorage::rowsTitled(const QString& title) const
 {
     return rowsWhere(u"标题"_s, title);
 }
 
-Result<QList<TeacherPhone>> DraftStore::teacherPhones(const Database& db)
+Result<QList<TeacherPhone>> DraftStorage::teacherPhones(const Database& db)
 {
     const Result<QVector<StoredTeacher>> teachers = BasicDataStorage(db).teachers();
     if (!teachers)
@@ -88,7 +88,7 @@ Status insert(const QSqlDatabase& db, const Draft& d)
 
 } // namespace
 
-Result<qint64> DraftStore::add(const Draft& draft)
+Result<qint64> DraftStorage::add(const Draft& draft)
 {
     Transaction tx(m_db);
     if (Status s = insert(m_db, draft); !s)
@@ -100,7 +100,7 @@ Result<qint64> DraftStore::add(const Draft& draft)
     return id->rows.first().value(0).toLongLong();
 }
 
-Status DraftStore::addMany(const QList<Draft>& drafts)
+Status DraftStorage::addMany(const QList<Draft>& drafts)
 {
     Transaction tx(m_db);
     for (const Draft& d : drafts)
@@ -113,7 +113,7 @@ Status DraftStore::addMany(const QList<Draft>& drafts)
     return {};
 }
 
-Status DraftStore::replaceTitled(const QString& kind, const QString& title, const QList<Draft>& drafts)
+Status DraftStorage::replaceTitled(const QString& kind, const QString& title, const QList<Draft>& drafts)
 {
     Transaction tx(m_db);
     if (Status s = execute(m_db, u"DELETE FROM 草稿箱 WHERE 类型 = ? AND 标题 = ?"_s, {kind, title}); !s)
@@ -127,12 +127,12 @@ Status DraftStore::replaceTitled(const QString& kind, const QString& title, cons
     return {};
 }
 
-Status DraftStore::setField(qint64 rowId, DraftField field, const QString& value)
+Status DraftStorage::setField(qint64 rowId, DraftField field, const QString& value)
 {
     return apply({{rowId, field, value}});
 }
 
-Status DraftStore::apply(const QList<Edit>& edits)
+Status DraftStorage::apply(const QList<Edit>& edits)
 {
     Transaction tx(m_db);
     for (const Edit& e : edits) {
@@ -147,7 +147,7 @@ Status DraftStore::apply(const QList<Edit>& edits)
     return {};
 }
 
-Status DraftStore::remove(const QList<qint64>& rowIds)
+Status DraftStorage::remove(const QList<qint64>& rowIds)
 {
     Transaction tx(m_db);
     for (qint64 id : rowIds)
@@ -160,7 +160,7 @@ Status DraftStore::remove(const QList<qint64>& rowIds)
     return {};
 }
 
-Status DraftStore::removeWhere(const QString& field, const QString& value)
+Status DraftStorage::removeWhere(const QString& field, const QString& value)
 {
     // The field is one of ours, never user text; the value is bound.
     if (Status s = execute(m_db, u"DELETE FROM 草稿箱 WHERE "_s + field + u" = ?"_s, {value}); !s)
@@ -169,17 +169,17 @@ Status DraftStore::removeWhere(const QString& field, const QString& value)
     return {};
 }
 
-Status DraftStore::removeKind(const QString& kind)
+Status DraftStorage::removeKind(const QString& kind)
 {
     return removeWhere(u"类型"_s, kind);
 }
 
-Status DraftStore::removeTitled(const QString& title)
+Status DraftStorage::removeTitled(const QString& title)
 {
     return removeWhere(u"标题"_s, title);
 }
 
-Status DraftStore::markQueued(const QList<qint64>& rowIds, const QString& when)
+Status DraftStorage::markQueued(const QList<qint64>& rowIds, const QString& when)
 {
     QList<Edit> edits;
     for (qint64 id : rowIds)
@@ -187,7 +187,7 @@ Status DraftStore::markQueued(const QList<qint64>& rowIds, const QString& when)
     return apply(edits);
 }
 
-void DraftStore::announce() const
+void DraftStorage::announce() const
 {
     if (m_notifier)
         m_notifier->announce(DataChange{{Table}, {}, {}, origin()});

@@ -33,9 +33,9 @@ enum class DraftField { Kind, Title, Recipient, Phone, Text, QueuedAt };
 // The draft table: rows of one kind or one title in stored order, and the writes the draft
 // windows, the notice composers and the invigilation window make. Writes of several rows run in
 // one transaction; every committed write is announced as a change of 草稿箱.
-class DraftStore {
+class DraftStorage {
 public:
-    explicit DraftStore(QSqlDatabase db, ChangeNotifier* notifier = nullptr);
+    explicit DraftStorage(QSqlDatabase db, ChangeNotifier* notifier = nullptr);
 
     static const QStringList& fieldNames();
     static QString value(const Draft& draft, DraftField field);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sms/mailbox.h"
+#include "sms/mailboxstorage.h"
 
 #include <QAbstractTableModel>
 

@@ -1,4 +1,4 @@
-#include "sms/mailbox.h"
+#include "sms/mailboxstorage.h"
 
 #include "choicetables/rosterstorage.h"
 #include "core/changenotifier.h"
@@ -20,9 +20,9 @@ const QString& MailboxTable = Tables::Mailbox;
 const QString DateFormat = u"yyyy/M/d"_s;
 const QString TimeFormat = u"HH:mm:ss"_s;
 
-QString directionText(Mailbox::Direction d)
+QString directionText(MailboxStorage::Direction d)
 {
-    return d == Mailbox::Direction::Received ? Received : Sent;
+    return d == MailboxStorage::Direction::Received ? Received : Sent;
 }
 
 QString field(const RowSet& set, const QVariantList& row, const QString& name)
@@ -45,24 +45,24 @@ QDateTime MailboxRow::when() const
     return d.isValid() ? QDateTime(d, t.isValid() ? t : QTime(0, 0)) : QDateTime();
 }
 
-QString Mailbox::dateText(const QDate& date)
+QString MailboxStorage::dateText(const QDate& date)
 {
     return date.toString(DateFormat);
 }
 
-QString Mailbox::timeText(const QTime& time)
+QString MailboxStorage::timeText(const QTime& time)
 {
     return time.toString(TimeFormat);
 }
 
-Status Mailbox::addSent(const QString& phone, const QString& text, const QDateTime& when)
+Status MailboxStorage::addSent(const QString& phone, const QString& text, const QDateTime& when)
 {
     return announced(execute(m_db, u"INSERT INTO 信箱 (手机号, 内容, 日期, 时间, 收发) VALUES (?, ?, ?, ?, ?)"_s,
                              {phone, text, dateText(when.date()), timeText(when.time()), Sent}),
                      MailboxTable);
 }
 
-Status Mailbox::addReceived(const QString& number, const QString& text, const QDateTime& when)
+Status MailboxStorage::addReceived(const QString& number, const QString& text, const QDateTime& when)
 {
     const QString date = dateText(when.date());
     return announced(execute(m_db, u"INSERT INTO 信箱 (手机号, 内容, 日期, 时间, 收发, 发送者) VALUES (?, ?, ?, ?, ?, '')"_s,
@@ -70,7 +70,7 @@ Status Mailbox::addReceived(const QString& number, const QString& text, const QD
                      MailboxTable);
 }
 
-Result<QList<MailboxRow>> Mailbox::list(Direction direction, Order order) const
+Result<QList<MailboxRow>> MailboxStorage::list(Direction direction, Order order) const
 {
     QString sql = u"SELECT rowid, 手机号, 内容, 日期, 时间, 收发, 发送者 FROM 信箱"_s;
     QVariantList binds;
@@ -91,7 +91,7 @@ Result<QList<MailboxRow>> Mailbox::list(Direction direction, Order order) const
     return rows;
 }
 
-Result<QList<MailboxRow>> Mailbox::since(Direction direction, const QDate& from, Order order) const
+Result<QList<MailboxRow>> MailboxStorage::since(Direction direction, const QDate& from, Order order) const
 {
     Result<QList<MailboxRow>> all = list(direction, order);
     if (!all)
@@ -105,7 +105,7 @@ Result<QList<MailboxRow>> Mailbox::since(Direction direction, const QDate& from,
     return rows;
 }
 
-Result<QList<MailboxRow>> Mailbox::containing(const QString& part, Order order) const
+Result<QList<MailboxRow>> MailboxStorage::containing(const QString& part, Order order) const
 {
     Result<QList<MailboxRow>> all = list(Direction::Any, order);
     if (!all)
@@ -117,19 +117,19 @@ Result<QList<MailboxRow>> Mailbox::containing(const QString& part, Order order) 
     return rows;
 }
 
-Status Mailbox::clear()
+Status MailboxStorage::clear()
 {
     return announced(execute(m_db, u"DELETE FROM 信箱"_s), MailboxTable);
 }
 
-Status Mailbox::announced(const Status& written, const QString& table) const
+Status MailboxStorage::announced(const Status& written, const QString& table) const
 {
     if (written && m_notifier)
         m_notifier->announce(DataChange{{table}, {}, {}, this});
     return written;
 }
 
-void Mailbox::sort(QList<MailboxRow>& rows, Order order)
+void MailboxStorage::sort(QList<MailboxRow>& rows, Order order)
 {
     const auto byWhen = [](const MailboxRow& a, const MailboxRow& b) { return a.when() < b.when(); };
     switch (order) {
@@ -150,7 +150,7 @@ void Mailbox::sort(QList<MailboxRow>& rows, Order order)
     }
 }
 
-QString Mailbox::phoneKey(const QString& number)
+QString MailboxStorage::phoneKey(const QString& number)
 {
     QString digits;
     for (const QChar c : number)
@@ -161,7 +161,7 @@ QString Mailbox::phoneKey(const QString& number)
     return digits;
 }
 
-Result<Mailbox::RosterCheck> Mailbox::checkRoster(Order order) const
+Result<MailboxStorage::RosterCheck> MailboxStorage::checkRoster(Order order) const
 {
     RosterStorage roster(m_db, m_notifier, this);
     const Result<QVector<RosterStudent>> students = roster.load();
@@ -215,7 +215,7 @@ Result<Mailbox::RosterCheck> Mailbox::checkRoster(Order order) const
     return check;
 }
 
-Result<int> Mailbox::fillSenders() const
+Result<int> MailboxStorage::fillSenders() const
 {
     const Result<QList<MailboxRow>> received = list(Direction::Received);
     if (!received)

@@ -29,12 +29,12 @@ struct MailboxRow {
 // platform window, and the two passes over the student roster. Searches run over rows read with
 // bound parameters, never over SQL built from what the clerk typed. Every committed write is
 // announced, so windows reading the mailbox or the roster's remarks never show what is gone.
-class Mailbox {
+class MailboxStorage {
 public:
     enum class Direction { Any, Received, Sent };
     enum class Order { Stored, Sender, TimeAscending, TimeDescending, Direction };
 
-    explicit Mailbox(QSqlDatabase db, ChangeNotifier* notifier = nullptr)
+    explicit MailboxStorage(QSqlDatabase db, ChangeNotifier* notifier = nullptr)
         : m_db(std::move(db)), m_notifier(notifier)
     {
     }

@@ -2,7 +2,7 @@
 
 #include "core/sharedstate.h"
 #include "platform/result.h"
-#include "sms/draftstore.h"
+#include "sms/draftstorage.h"
 
 #include <QStringList>
 #include <functional>
@@ -14,7 +14,7 @@ class Database;
 // that will not fit one Unicode message with the recipient's name are named in the outcome.
 class NoticeComposer {
 public:
-    NoticeComposer(const Database& db, DraftStore& drafts) : m_db(db), m_drafts(drafts) {}
+    NoticeComposer(const Database& db, DraftStorage& drafts) : m_db(db), m_drafts(drafts) {}
 
     struct Outcome {
         int added = 0;
@@ -36,5 +36,5 @@ private:
     Result<Outcome> store(const QList<Draft>& drafts, int nameRoom);
 
     const Database& m_db;
-    DraftStore& m_drafts;
+    DraftStorage& m_drafts;
 };

@@ -173,7 +173,7 @@ void SmsPlatform::messageArrived(const TerminalProperties& message)
     const QString format = message.receivedDataType == u"char"   ? u"文本"_s
                            : message.receivedDataType == u"data" ? u"HEX"_s
                                                                  : message.receivedDataType;
-    emit logLine(Mailbox::dateText(now.date()) + Mailbox::timeText(now.time()) + u"<:[手机号:"_s
+    emit logLine(MailboxStorage::dateText(now.date()) + MailboxStorage::timeText(now.time()) + u"<:[手机号:"_s
                  + message.receivedNumber + u" 数据格式:"_s + format + u"]"_s + message.receivedText);
     if (m_autoRead) {
         m_poll.stop();

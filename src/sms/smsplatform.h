@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sms/batchqueue.h"
-#include "sms/mailbox.h"
+#include "sms/mailboxstorage.h"
 #include "sms/terminallink.h"
 
 #include <QDateTime>
@@ -52,7 +52,7 @@ public:
     // Sends the whole queue in the given format; false when it is empty or already running.
     bool startBatch(Format format);
 
-    Mailbox& mailbox() { return m_mailbox; }
+    MailboxStorage& mailbox() { return m_mailbox; }
     // The channel the settings panel names, quoted by input-channel replies.
     void setChannelText(const QString& text) { m_channelText = text; }
 
@@ -85,7 +85,7 @@ private:
     void sendReport(const TerminalProperties& reply);
 
     TerminalLink& m_link;
-    Mailbox m_mailbox;
+    MailboxStorage m_mailbox;
     Clock m_clock;
     SentLedger m_ledger;
     QList<QueueItem> m_queue;

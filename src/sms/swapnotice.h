@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/database.h"
-#include "sms/draftstore.h"
+#include "sms/draftstorage.h"
 
 #include <QList>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "core/sharedstate.h"
 #include "platform/database.h"
-#include "sms/draftstore.h"
+#include "sms/draftstorage.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "substitution/substitutionrecords.h"
+#include "substitution/substitutionstorage.h"
 
 #include "core/changenotifier.h"
 #include "core/tablerows.h"
@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-Result<QString> SubstitutionRecords::save(const QVector<SubstitutionRecord>& records) const
+Result<QString> SubstitutionStorage::save(const QVector<SubstitutionRecord>& records) const
 {
     QSqlDatabase db = m_db.connection();
     Transaction tx(db);
@@ -36,7 +36,7 @@ Result<QString> SubstitutionRecords::save(const QVector<SubstitutionRecord>& rec
     return message;
 }
 
-Status SubstitutionRecords::addBlank() const
+Status SubstitutionStorage::addBlank() const
 {
     QSqlDatabase db = m_db.connection();
     const Result<RowSet> waiting =
@@ -51,18 +51,18 @@ Status SubstitutionRecords::addBlank() const
     return {};
 }
 
-Result<RowSet> SubstitutionRecords::people() const
+Result<RowSet> SubstitutionStorage::people() const
 {
     return selectRows(m_db.connection(), u"SELECT 代课人, 被代人, 日期 FROM 代课信息 ORDER BY rowid"_s);
 }
 
-void SubstitutionRecords::announce() const
+void SubstitutionStorage::announce() const
 {
     if (m_notifier)
         m_notifier->announce(DataChange{{Tables::Substitutions}, {}, {}, this});
 }
 
-std::unique_ptr<RowSource> SubstitutionRecords::rows() const
+std::unique_ptr<RowSource> SubstitutionStorage::rows() const
 {
     return std::make_unique<TableRows>(m_db, Tables::Substitutions, m_notifier);
 }

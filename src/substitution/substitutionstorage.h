@@ -11,12 +11,12 @@ class ChangeNotifier;
 
 // The stored substitutions in 代课信息: saving the frame's hand-overs and the blank row the clerk
 // fills in by hand. Writes are announced as changes of 代课信息.
-class SubstitutionRecords {
+class SubstitutionStorage {
 public:
     // The substitute of a row the clerk still has to fill in.
     static constexpr auto Unfinished = "待编";
 
-    explicit SubstitutionRecords(const Database& db, ChangeNotifier* notifier = nullptr)
+    explicit SubstitutionStorage(const Database& db, ChangeNotifier* notifier = nullptr)
         : m_db(db), m_notifier(notifier) {}
 
     // Stores the records in one transaction; a record already stored (same date, people and

@@ -4,7 +4,7 @@
 #include "platform/tables.h"
 #include "platform/workbook.h"
 #include "substitution/lessonswap.h"
-#include "substitution/substitutionrecords.h"
+#include "substitution/substitutionstorage.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -81,7 +81,7 @@ Result<int> count(const Database& db, const QStringList& teachers, const std::op
     QSqlDatabase sql = db.connection();
     QHash<QString, RowSet> sources;
     for (auto [table, read] : {std::pair{Tables::Swaps, LessonSwap::storedPeople(db)},
-                               std::pair{Tables::Substitutions, SubstitutionRecords(db).people()}}) {
+                               std::pair{Tables::Substitutions, SubstitutionStorage(db).people()}}) {
         if (!read)
             return Result<int>::failure(read.error());
         sources.insert(table, read.value());

@@ -1,4 +1,4 @@
-#include "scheduling/pairstable.h"
+#include "scheduling/pairsstorage.h"
 
 #include "boardfixture.h"
 
@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST(PairsTable, AddRefusesEmptyFieldsAndSelfPairsButKeepsDuplicates)
+TEST(PairsStorage, AddRefusesEmptyFieldsAndSelfPairsButKeepsDuplicates)
 {
     BoardFixture f;
     struct Case {
@@ -23,7 +23,7 @@ TEST(PairsTable, AddRefusesEmptyFieldsAndSelfPairsButKeepsDuplicates)
         {{u"高一1"_s, u"语文"_s, u"高一2"_s, u"语文"_s}, QString()},
     };
     for (const Case& c : cases) {
-        const Status s = PairsTable::add(f.t.db, c.pair);
+        const Status s = PairsStorage::add(f.t.db, c.pair);
         EXPECT_EQ(s.error(), c.error) << c.pair.class1.toStdString() << c.pair.course2.toStdString();
     }
     EXPECT_EQ(f.rows(u"SELECT 班级1, 课程1, 班级2, 课程2 FROM 搭班 ORDER BY rowid"_s),
@@ -31,34 +31,34 @@ TEST(PairsTable, AddRefusesEmptyFieldsAndSelfPairsButKeepsDuplicates)
                            u"高一1|语文|高一2|语文"_s}));
 }
 
-TEST(PairsTable, DeleteRemovesExactlyTheChosenRows)
+TEST(PairsStorage, DeleteRemovesExactlyTheChosenRows)
 {
     BoardFixture f;
     for (const QString& c : {u"高一1"_s, u"高一2"_s, u"高一3"_s, u"高一4"_s})
-        ASSERT_TRUE(PairsTable::add(f.t.db, {c, u"语文"_s, u"高二1"_s, u"数学"_s}).ok());
-    const auto rows = PairsTable::rows(f.t.db);
+        ASSERT_TRUE(PairsStorage::add(f.t.db, {c, u"语文"_s, u"高二1"_s, u"数学"_s}).ok());
+    const auto rows = PairsStorage::rows(f.t.db);
     ASSERT_TRUE(rows.ok());
     ASSERT_EQ(rows->size(), 4);
-    EXPECT_EQ(PairsTable::deleteQuestion(3), u"确认要删除所选的  3 行吗?"_s);
-    ASSERT_TRUE(PairsTable::remove(f.t.db, {(*rows)[0].rowId, (*rows)[2].rowId, (*rows)[3].rowId}).ok());
+    EXPECT_EQ(PairsStorage::deleteQuestion(3), u"确认要删除所选的  3 行吗?"_s);
+    ASSERT_TRUE(PairsStorage::remove(f.t.db, {(*rows)[0].rowId, (*rows)[2].rowId, (*rows)[3].rowId}).ok());
     EXPECT_EQ(f.rows(u"SELECT 班级1 FROM 搭班"_s), QStringList{u"高一2"_s});
 }
 
 // Another open board learns of a pair only from the notice: every stored change is announced,
 // a refused one is not.
-TEST(PairsTable, StoredChangesAreAnnouncedAndRefusalsAreNot)
+TEST(PairsStorage, StoredChangesAreAnnouncedAndRefusalsAreNot)
 {
     BoardFixture f;
     QVector<DataChange> heard;
     QObject::connect(&f.t.notifier, &ChangeNotifier::changed, [&heard](const DataChange& c) { heard << c; });
-    EXPECT_FALSE(PairsTable::add(f.t.db, {u"高一1"_s, u"语文"_s, u"高一1"_s, u"语文"_s}, &f.t.notifier).ok());
+    EXPECT_FALSE(PairsStorage::add(f.t.db, {u"高一1"_s, u"语文"_s, u"高一1"_s, u"语文"_s}, &f.t.notifier).ok());
     EXPECT_TRUE(heard.isEmpty());
-    ASSERT_TRUE(PairsTable::add(f.t.db, {u"高一1"_s, u"语文"_s, u"高一2"_s, u"数学"_s}, &f.t.notifier).ok());
+    ASSERT_TRUE(PairsStorage::add(f.t.db, {u"高一1"_s, u"语文"_s, u"高一2"_s, u"数学"_s}, &f.t.notifier).ok());
     ASSERT_EQ(heard.size(), 1);
     EXPECT_TRUE(heard[0].touches(Tables::PairedClasses));
-    const auto rows = PairsTable::rows(f.t.db);
+    const auto rows = PairsStorage::rows(f.t.db);
     ASSERT_TRUE(rows.ok() && rows->size() == 1);
-    ASSERT_TRUE(PairsTable::remove(f.t.db, {(*rows)[0].rowId}, &f.t.notifier).ok());
+    ASSERT_TRUE(PairsStorage::remove(f.t.db, {(*rows)[0].rowId}, &f.t.notifier).ok());
     ASSERT_EQ(heard.size(), 2);
     EXPECT_TRUE(heard[1].touches(Tables::PairedClasses));
 }

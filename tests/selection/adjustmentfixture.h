@@ -1,6 +1,6 @@
 #pragma once
 
-#include "selection/adjustmentrows.h"
+#include "selection/adjustmentstorage.h"
 #include "selection/choiceadjustment.h"
 #include "support/testdb.h"
 

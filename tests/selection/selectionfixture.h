@@ -3,7 +3,7 @@
 #include "core/appcontext.h"
 #include "core/sharedstate.h"
 #include "platform/settings.h"
-#include "sms/mailbox.h"
+#include "sms/mailboxstorage.h"
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
@@ -37,7 +37,7 @@ struct SelectionFixture {
     void receive(const QString& number, const QString& text, int day, const QString& time)
     {
         const QDateTime when(QDate(2026, 3, day), QTime::fromString(time, QStringLiteral("HH:mm")));
-        ASSERT_TRUE(Mailbox(t.sql()).addReceived(number, text, when).ok());
+        ASSERT_TRUE(MailboxStorage(t.sql()).addReceived(number, text, when).ok());
     }
 
     QStringList replies()

@@ -155,7 +155,7 @@ TEST(DraftRules, PhoneMatchingByTrimmedNameKeepsGoodNumbers)
         {u"O'Neil"_s, QString(), std::nullopt},
     };
     for (const Case& c : cases) {
-        const QList<DraftStore::Edit> edits = DraftRules::phoneEdits({draft(7, c.recipient, c.phone, u"x"_s)}, teachers);
+        const QList<DraftStorage::Edit> edits = DraftRules::phoneEdits({draft(7, c.recipient, c.phone, u"x"_s)}, teachers);
         if (!c.expected) {
             EXPECT_TRUE(edits.isEmpty()) << qPrintable(c.recipient);
             continue;

@@ -1,4 +1,4 @@
-#include "sms/draftstore.h"
+#include "sms/draftstorage.h"
 
 #include "support/testdb.h"
 
@@ -20,7 +20,7 @@ void fill(TestDb& t)
            "('课表', '期中', '李四', NULL, 'c'), ('监考', '期中', '王五', '', 'd')"_s);
 }
 
-QStringList texts(const DraftStore& store, const QString& kind)
+QStringList texts(const DraftStorage& store, const QString& kind)
 {
     QStringList out;
     const Result<QList<Draft>> rows = store.rowsOfKind(kind);
@@ -29,11 +29,11 @@ QStringList texts(const DraftStore& store, const QString& kind)
     return out;
 }
 
-TEST(DraftStore, RowsOfAKindComeInStoredOrderWithNullsKeptApart)
+TEST(DraftStorage, RowsOfAKindComeInStoredOrderWithNullsKeptApart)
 {
     TestDb t;
     fill(t);
-    DraftStore store(t.sql());
+    DraftStorage store(t.sql());
     const Result<QList<Draft>> rows = store.rowsOfKind(u"课表"_s);
     ASSERT_TRUE(rows.ok()) << rows.error().toStdString();
     ASSERT_EQ(rows->size(), 2);
@@ -48,24 +48,24 @@ TEST(DraftStore, RowsOfAKindComeInStoredOrderWithNullsKeptApart)
     EXPECT_EQ(store.rowsTitled(u"期中"_s)->size(), 3);
 }
 
-TEST(DraftStore, DeletionsReachOnlyTheirRows)
+TEST(DraftStorage, DeletionsReachOnlyTheirRows)
 {
     struct Case {
         const char* what;
-        std::function<Status(DraftStore&)> act;
+        std::function<Status(DraftStorage&)> act;
         QStringList lessons, swaps, exams;
     };
     const Case cases[] = {
-        {"kind", [](DraftStore& s) { return s.removeKind(u"课表"_s); }, {}, {u"b"_s}, {u"d"_s}},
-        {"title", [](DraftStore& s) { return s.removeTitled(u"期中"_s); }, {}, {u"b"_s}, {}},
-        {"rows", [](DraftStore& s) { return s.remove({s.rowsOfKind(u"课表"_s)->at(1).rowId}); },
+        {"kind", [](DraftStorage& s) { return s.removeKind(u"课表"_s); }, {}, {u"b"_s}, {u"d"_s}},
+        {"title", [](DraftStorage& s) { return s.removeTitled(u"期中"_s); }, {}, {u"b"_s}, {}},
+        {"rows", [](DraftStorage& s) { return s.remove({s.rowsOfKind(u"课表"_s)->at(1).rowId}); },
          {u"a"_s}, {u"b"_s}, {u"d"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestDb t;
         fill(t);
-        DraftStore store(t.sql());
+        DraftStorage store(t.sql());
         ASSERT_TRUE(c.act(store).ok());
         EXPECT_EQ(texts(store, u"课表"_s), c.lessons);
         EXPECT_EQ(texts(store, u"调课"_s), c.swaps);
@@ -73,11 +73,11 @@ TEST(DraftStore, DeletionsReachOnlyTheirRows)
     }
 }
 
-TEST(DraftStore, EditsAndMarksAreStoredAndAnnounced)
+TEST(DraftStorage, EditsAndMarksAreStoredAndAnnounced)
 {
     TestDb t;
     fill(t);
-    DraftStore store(t.sql(), &t.notifier);
+    DraftStorage store(t.sql(), &t.notifier);
     QSignalSpy spy(&t.notifier, &ChangeNotifier::changed);
     const QList<Draft> rows = store.rowsOfKind(u"课表"_s).value();
     ASSERT_TRUE(store.setField(rows[1].rowId, DraftField::Phone, u"13900000002"_s).ok());
@@ -95,12 +95,12 @@ TEST(DraftStore, EditsAndMarksAreStoredAndAnnounced)
 
 // A batch of drafts is stored whole or not at all: a row the database refuses halfway leaves the
 // table as it was, and nothing is announced.
-TEST(DraftStore, ABatchIsAddedWholeOrNotAtAll)
+TEST(DraftStorage, ABatchIsAddedWholeOrNotAtAll)
 {
     TestDb t;
     fill(t);
     t.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON 草稿箱 WHEN NEW.收信人 = '坏' BEGIN SELECT RAISE(ABORT, 'no'); END"_s);
-    DraftStore store(t.sql(), &t.notifier);
+    DraftStorage store(t.sql(), &t.notifier);
     QSignalSpy spy(&t.notifier, &ChangeNotifier::changed);
     const Draft good{0, u"课表"_s, u"新批"_s, u"赵六"_s, {}, u"x"_s, {}};
     Draft bad = good;
@@ -118,7 +118,7 @@ TEST(DraftStore, ABatchIsAddedWholeOrNotAtAll)
 
 // A plan whose 草稿箱 stood 标题 first is rebuilt once in the order the windows count by,
 // every row kept in its order.
-TEST(DraftStore, AnOlderTableIsRebuiltInTheWindowsOrder)
+TEST(DraftStorage, AnOlderTableIsRebuiltInTheWindowsOrder)
 {
     QTemporaryDir dir;
     const QString path = dir.path() + u"/old.db"_s;
@@ -128,8 +128,8 @@ TEST(DraftStore, AnOlderTableIsRebuiltInTheWindowsOrder)
                             u"PRAGMA user_version = 1"_s});
     Database db;
     ASSERT_TRUE(db.open(path).ok());
-    EXPECT_EQ(db.columns(u"草稿箱"_s), DraftStore::fieldNames());
-    DraftStore store(db.connection());
+    EXPECT_EQ(db.columns(u"草稿箱"_s), DraftStorage::fieldNames());
+    DraftStorage store(db.connection());
     const QList<Draft> exams = store.rowsOfKind(u"监考"_s).value();
     ASSERT_EQ(exams.size(), 1);
     EXPECT_EQ(exams[0].title, u"期中"_s);

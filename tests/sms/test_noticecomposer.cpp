@@ -24,7 +24,7 @@ protected:
 
     TestDb t;
     SharedState state;
-    DraftStore store{t.sql(), &t.notifier};
+    DraftStorage store{t.sql(), &t.notifier};
     NoticeComposer composer{t.db, store};
 };
 

@@ -23,7 +23,7 @@ protected:
         QObject::connect(&platform, &SmsPlatform::logLine, [this](const QString& l) { log << l; });
     }
 
-    QList<MailboxRow> sentRows() { return platform.mailbox().list(Mailbox::Direction::Sent).value(); }
+    QList<MailboxRow> sentRows() { return platform.mailbox().list(MailboxStorage::Direction::Sent).value(); }
 
     TestDb t;
     TerminalSimulator sim;
@@ -240,7 +240,7 @@ TEST_F(PlatformOverPty, LosingTheTerminalMidBatchClosesThePortAndEndsTheRunHones
 TEST_F(PlatformOverPty, ALoneSurrogateIsStoredAsAReplacementCharacter)
 {
     sim.inject(TerminalSimulator::incomingMessage('8', "13911113333", "\x5B\x64\xD8\x00\x53\x55"_ba));
-    auto received = [&] { return platform.mailbox().list(Mailbox::Direction::Received).value(); };
+    auto received = [&] { return platform.mailbox().list(MailboxStorage::Direction::Received).value(); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return !received().isEmpty(); }, 3000));
     EXPECT_EQ(received()[0].text, u"孤\uFFFD单"_s);
 }
@@ -252,7 +252,7 @@ TEST_F(PlatformOverPty, ReceivedMessagesAreLoggedAndStoredWithDateAndTime)
         ucs2 += char(c.unicode() >> 8) + QByteArray(1, char(c.unicode() & 0xFF));
     sim.inject(TerminalSimulator::incomingMessage('0', "13911112222", "XK/wu/hua/sheng/Li")
                + TerminalSimulator::incomingMessage('8', "13911113333", ucs2));
-    auto received = [&] { return platform.mailbox().list(Mailbox::Direction::Received).value(); };
+    auto received = [&] { return platform.mailbox().list(MailboxStorage::Direction::Received).value(); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return received().size() >= 2; }, 3000));
     EXPECT_EQ(received()[0].time, u"2026/12/1309:30:00"_s);
     EXPECT_EQ(received()[0].date, u"2026/12/13"_s);
@@ -274,7 +274,7 @@ TEST_F(PlatformOverPty, AutomaticReadingDeletesOnlyAfterEveryMessageCameIn)
     ASSERT_TRUE(platform.setAutoRead(true));
     const QByteArray deleteFrame = "~A000^";
     ASSERT_TRUE(QTest::qWaitFor([&] { return sim.frames().contains(deleteFrame); }, 5000));
-    const auto received = platform.mailbox().list(Mailbox::Direction::Received).value();
+    const auto received = platform.mailbox().list(MailboxStorage::Direction::Received).value();
     ASSERT_EQ(received.size(), 2);
     EXPECT_EQ(sim.frames().count(deleteFrame), 1);
     EXPECT_EQ(sim.frames().first(), QByteArray("~8000^"));

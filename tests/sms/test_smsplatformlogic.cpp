@@ -1,6 +1,6 @@
 #include "core/changenotifier.h"
 #include "sms/batchqueue.h"
-#include "sms/mailbox.h"
+#include "sms/mailboxstorage.h"
 #include "sms/mailboxmodel.h"
 #include "platform/workbook.h"
 #include "sms/replylog.h"
@@ -60,7 +60,7 @@ TEST(ReplyLog, LinesForRepliesAsTheWindowShowsThem)
 class MailboxTest : public testing::Test {
 protected:
     TestDb t;
-    Mailbox box{t.sql()};
+    MailboxStorage box{t.sql()};
     const QDateTime morning{QDate(2026, 3, 7), QTime(8, 5, 9)};
 };
 
@@ -80,8 +80,8 @@ TEST_F(MailboxTest, ReceivedAndSentRowsCarryTheirDatesAndTimes)
     EXPECT_EQ(rows->at(1).time, u"08:05:09"_s);
     EXPECT_EQ(rows->at(1).when(), morning.addDays(1));
 
-    EXPECT_EQ(box.list(Mailbox::Direction::Received)->size(), 1);
-    EXPECT_EQ(box.list(Mailbox::Direction::Sent)->at(0).phone, u"13800000000"_s);
+    EXPECT_EQ(box.list(MailboxStorage::Direction::Received)->size(), 1);
+    EXPECT_EQ(box.list(MailboxStorage::Direction::Sent)->at(0).phone, u"13800000000"_s);
 }
 
 // Dates compare as dates: 2026/3/10 comes after 2026/3/7, which text comparison gets wrong.
@@ -90,12 +90,12 @@ TEST_F(MailboxTest, DateQueryAndTimeOrderUseRealDates)
     box.addReceived(u"1"_s, u"early"_s, morning);
     box.addReceived(u"2"_s, u"late"_s, QDateTime(QDate(2026, 3, 10), QTime(7, 0)));
     box.addSent(u"3"_s, u"sent"_s, QDateTime(QDate(2026, 3, 12), QTime(7, 0)));
-    const auto since = box.since(Mailbox::Direction::Received, QDate(2026, 3, 8));
+    const auto since = box.since(MailboxStorage::Direction::Received, QDate(2026, 3, 8));
     ASSERT_TRUE(since.ok());
     ASSERT_EQ(since->size(), 1);
     EXPECT_EQ(since->at(0).text, u"late"_s);
 
-    const auto newestFirst = box.list(Mailbox::Direction::Any, Mailbox::Order::TimeDescending);
+    const auto newestFirst = box.list(MailboxStorage::Direction::Any, MailboxStorage::Order::TimeDescending);
     ASSERT_EQ(newestFirst->size(), 3);
     EXPECT_EQ(newestFirst->at(0).text, u"sent"_s);
     EXPECT_EQ(newestFirst->at(2).text, u"early"_s);
@@ -320,7 +320,7 @@ TEST(MailboxChanges, EveryCommittedWriteIsAnnounced)
 {
     TestDb t;
     ChangeNotifier notifier;
-    Mailbox box{t.sql(), &notifier};
+    MailboxStorage box{t.sql(), &notifier};
     QStringList heard;
     QObject::connect(&notifier, &ChangeNotifier::changed, [&](const DataChange& c) {
         EXPECT_EQ(c.origin, &box);

@@ -1,6 +1,6 @@
 #include "core/rowtablemodel.h"
 #include "platform/tables.h"
-#include "substitution/substitutionrecords.h"
+#include "substitution/substitutionstorage.h"
 
 #include "substitutionfixture.h"
 
@@ -15,14 +15,14 @@ const QVector<SubstitutionRecord> kTwo{
     {u"2026年03月02日"_s, u"李四"_s, u"张三"_s, u"周二第3节 高一1.语文"_s},
 };
 
-TEST(SubstitutionRecords, ASecondSaveStoresNothingTwiceAndSaysSo)
+TEST(SubstitutionStorage, ASecondSaveStoresNothingTwiceAndSaysSo)
 {
     SubstitutionFixture f;
     int notices = 0;
     QObject::connect(&f.t.notifier, &ChangeNotifier::changed, [&](const DataChange& c) {
         notices += c.touches(u"代课信息"_s) ? 1 : 0;
     });
-    const SubstitutionRecords records(f.t.db, &f.t.notifier);
+    const SubstitutionStorage records(f.t.db, &f.t.notifier);
     const auto first = records.save(kTwo);
     ASSERT_TRUE(first.ok()) << first.error().toStdString();
     EXPECT_EQ(first.value(), u"已保存 2 条代课记录。"_s);
@@ -42,20 +42,20 @@ TEST(SubstitutionRecords, ASecondSaveStoresNothingTwiceAndSaysSo)
     EXPECT_EQ(notices, 2);
 }
 
-TEST(SubstitutionRecords, NamesWithQuotesAreStoredAsTyped)
+TEST(SubstitutionStorage, NamesWithQuotesAreStoredAsTyped)
 {
     SubstitutionFixture f;
     const SubstitutionRecord odd{u"d"_s, u"O'Neil"_s, u"x' OR '1'='1"_s, u"周一第1节 a.b"_s};
-    ASSERT_TRUE(SubstitutionRecords(f.t.db).save({odd}).ok());
-    EXPECT_EQ(SubstitutionRecords(f.t.db).save({odd}).value(),
+    ASSERT_TRUE(SubstitutionStorage(f.t.db).save({odd}).ok());
+    EXPECT_EQ(SubstitutionStorage(f.t.db).save({odd}).value(),
               u"已保存 0 条代课记录。另有 1 条与已存记录相同，未重复保存。"_s);
     EXPECT_EQ(f.records(), QStringList{u"d|O'Neil|x' OR '1'='1|周一第1节 a.b"_s});
 }
 
-TEST(SubstitutionRecords, OneUnfinishedRowAtATime)
+TEST(SubstitutionStorage, OneUnfinishedRowAtATime)
 {
     SubstitutionFixture f;
-    const SubstitutionRecords records(f.t.db);
+    const SubstitutionStorage records(f.t.db);
     ASSERT_TRUE(records.addBlank().ok());
     const Status again = records.addBlank();
     EXPECT_FALSE(again.ok());
@@ -73,12 +73,12 @@ TEST(SubstitutionRecords, OneUnfinishedRowAtATime)
 
 // The records grid edits through the rows the owner hands out: an edit or a deletion in the grid
 // is one notice of 代课信息, coming from the grid, so the window can tell its own edits apart.
-TEST(SubstitutionRecords, TheGridsWritesAreAnnouncedOnceFromTheGrid)
+TEST(SubstitutionStorage, TheGridsWritesAreAnnouncedOnceFromTheGrid)
 {
     SubstitutionFixture f;
     for (const QString& who : {u"甲"_s, u"乙"_s})
         f.t.exec(u"INSERT INTO 代课信息 (代课人) VALUES (?)"_s, {who});
-    RowTableModel grid(SubstitutionRecords(f.t.db, &f.t.notifier).rows());
+    RowTableModel grid(SubstitutionStorage(f.t.db, &f.t.notifier).rows());
     ASSERT_TRUE(grid.reload().ok());
     QVector<DataChange> notices;
     QObject::connect(&f.t.notifier, &ChangeNotifier::changed, [&](const DataChange& c) { notices << c; });

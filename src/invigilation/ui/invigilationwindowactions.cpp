@@ -12,7 +12,7 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"
-#include "sms/draftstore.h"
+#include "sms/draftstorage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -362,7 +362,7 @@ void InvigilationWindow::exportNotices()
         say(u"监考表中没有任何教师的监考安排，没有生成监考通知短信。"_s);
         return;
     }
-    DraftStore store(m_ctx.db.connection(), &m_ctx.notifier);
+    DraftStorage store(m_ctx.db.connection(), &m_ctx.notifier);
     const Result<bool> taken = InvigilationNotice::titleTaken(store, title);
     if (!taken) {
         say(taken.error());

@@ -2,7 +2,7 @@
 
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
-#include "scheduling/jointteachingstore.h"
+#include "scheduling/jointteachingstorage.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -96,7 +96,7 @@ JointTeachingWindow::JointTeachingWindow(const AppContext& ctx, const Week& week
 
 void JointTeachingWindow::refreshRows()
 {
-    const auto rows = JointTeachingStore::rows(m_ctx.db);
+    const auto rows = JointTeachingStorage::rows(m_ctx.db);
     if (!rows) {
         m_ctx.dialogs.message(rows.error());
         return;
@@ -119,7 +119,7 @@ void JointTeachingWindow::showAssignedTeacher()
     if (cls.isEmpty() || course.isEmpty())
         return;
     m_assigned->clear();
-    const Result<QString> teacher = JointTeachingStore::assignedTeacher(m_ctx.db, cls, course);
+    const Result<QString> teacher = JointTeachingStorage::assignedTeacher(m_ctx.db, cls, course);
     if (!teacher) {
         m_ctx.dialogs.message(teacher.error());
         return;
@@ -129,15 +129,15 @@ void JointTeachingWindow::showAssignedTeacher()
 
 void JointTeachingWindow::addJointTeacher()
 {
-    const JointTeachingStore::Choice choice{m_class->currentText(), m_course->currentText(), m_teacher->currentText()};
-    const Result<QString> question = JointTeachingStore::prepareAdd(m_ctx.db, choice);
+    const JointTeachingStorage::Choice choice{m_class->currentText(), m_course->currentText(), m_teacher->currentText()};
+    const Result<QString> question = JointTeachingStorage::prepareAdd(m_ctx.db, choice);
     if (!question) {
         m_ctx.dialogs.message(question.error());
         return;
     }
     if (!m_ctx.dialogs.askYesNo(*question))
         return;
-    if (Status s = JointTeachingStore::add(m_ctx.db, choice, &m_ctx.notifier, m_board); !s) {
+    if (Status s = JointTeachingStorage::add(m_ctx.db, choice, &m_ctx.notifier, m_board); !s) {
         m_ctx.dialogs.message(s.error());
         return;
     }
@@ -155,10 +155,10 @@ void JointTeachingWindow::deleteSelectedRows()
         m_ctx.dialogs.message(u"先指定表内行（高亮度显示）才能删除。"_s);
         return;
     }
-    if (!m_ctx.dialogs.askYesNo(JointTeachingStore::deleteQuestion(int(ids.size())), JointTeachingStore::deleteTitle()))
+    if (!m_ctx.dialogs.askYesNo(JointTeachingStorage::deleteQuestion(int(ids.size())), JointTeachingStorage::deleteTitle()))
         return;
     // An open conditions editor learns of the shortened 条件 rows from the notice and closes.
-    if (Status s = JointTeachingStore::remove(m_ctx.db, m_week, ids, &m_ctx.notifier); !s)
+    if (Status s = JointTeachingStorage::remove(m_ctx.db, m_week, ids, &m_ctx.notifier); !s)
         m_ctx.dialogs.message(s.error());
     refreshRows();
     emit jointTeachingChanged();
@@ -166,10 +166,10 @@ void JointTeachingWindow::deleteSelectedRows()
 
 void JointTeachingWindow::copyToTeacherTimetables()
 {
-    if (!m_ctx.dialogs.askYesNo(JointTeachingStore::copyQuestion()))
+    if (!m_ctx.dialogs.askYesNo(JointTeachingStorage::copyQuestion()))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Result<QStringList> clashes = JointTeachingStore::copyIntoTeacherTimetables(m_ctx.db, m_week, &m_ctx.notifier);
+    const Result<QStringList> clashes = JointTeachingStorage::copyIntoTeacherTimetables(m_ctx.db, m_week, &m_ctx.notifier);
     QApplication::restoreOverrideCursor();
     if (!clashes)
         m_ctx.dialogs.message(clashes.error());

@@ -2,7 +2,7 @@
 
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
-#include "scheduling/pairstable.h"
+#include "scheduling/pairsstorage.h"
 #include "scheduling/syncgroups.h"
 
 #include <QClipboard>
@@ -159,12 +159,12 @@ void PairedClassesPanel::setPickers(const QStringList& classes, const QStringLis
 
 void PairedClassesPanel::refreshPairs()
 {
-    const auto rows = PairsTable::rows(m_ctx.db);
+    const auto rows = PairsStorage::rows(m_ctx.db);
     if (!rows)
         return;   // the grid keeps what it showed; nothing to tell the user here
     QVector<ClassCoursePair> pairs;
     m_pairIds.clear();
-    for (const PairsTable::Row& r : *rows) {
+    for (const PairsStorage::Row& r : *rows) {
         pairs << r.pair;
         m_pairIds << r.rowId;
     }
@@ -198,7 +198,7 @@ void PairedClassesPanel::toggle()
 
 void PairedClassesPanel::addPair()
 {
-    const Status s = PairsTable::add(m_ctx.db, {m_class1->currentText(), m_course1->currentText(),
+    const Status s = PairsStorage::add(m_ctx.db, {m_class1->currentText(), m_course1->currentText(),
                                                 m_class2->currentText(), m_course2->currentText()},
                                     &m_ctx.notifier, m_board);
     if (!s) {
@@ -217,9 +217,9 @@ void PairedClassesPanel::deleteSelectedPairs()
             ids << m_pairIds[i.row()];
     if (ids.isEmpty())
         return;
-    if (!m_ctx.dialogs.askYesNo(PairsTable::deleteQuestion(int(ids.size())), u"搭班"_s))
+    if (!m_ctx.dialogs.askYesNo(PairsStorage::deleteQuestion(int(ids.size())), u"搭班"_s))
         return;
-    if (Status s = PairsTable::remove(m_ctx.db, ids, &m_ctx.notifier, m_board); !s)
+    if (Status s = PairsStorage::remove(m_ctx.db, ids, &m_ctx.notifier, m_board); !s)
         m_ctx.dialogs.message(s.error());
     refreshPairs();
     emit pairsChanged();

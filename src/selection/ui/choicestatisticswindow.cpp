@@ -269,6 +269,6 @@ void ChoiceStatisticsWindow::dataChanged(const DataChange& change)
 
 void ChoiceStatisticsWindow::showMailboxCount()
 {
-    const Result<QList<MailboxRow>> rows = Mailbox(m_ctx.db.connection()).list(Mailbox::Direction::Received);
+    const Result<QList<MailboxRow>> rows = MailboxStorage(m_ctx.db.connection()).list(MailboxStorage::Direction::Received);
     m_mailbox->setText(rows ? u"收件箱现有 %1 条短信"_s.arg(rows->size()) : QString());
 }

@@ -298,7 +298,7 @@ void DraftWindow::matchPhones()
     m_grid->commitOpenEditor();
     if (m_model->rowCount() == 0)
         return;
-    const Result<QList<TeacherPhone>> teachers = DraftStore::teacherPhones(m_ctx.db);
+    const Result<QList<TeacherPhone>> teachers = DraftStorage::teacherPhones(m_ctx.db);
     if (!teachers) {
         m_ctx.dialogs.message(teachers.error());
         return;

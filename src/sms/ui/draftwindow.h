@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/appcontext.h"
-#include "sms/draftstore.h"
+#include "sms/draftstorage.h"
 #include "sms/noticecomposer.h"
 #include "sms/sendqueue.h"
 
@@ -55,7 +55,7 @@ private:
     AppContext m_ctx;
     Kind m_kind;
     std::unique_ptr<SendQueue> m_queue;
-    DraftStore m_store;
+    DraftStorage m_store;
     DraftModel* m_model = nullptr;
     DraftGridView* m_grid = nullptr;     // DataGrid1
     QLabel* m_count = nullptr;           // Adodc1

@@ -244,21 +244,21 @@ void SmsPlatformWindow::buildMenus()
     };
     entry(bar, u"刷新信箱"_s, u"mnuShuX"_s, [this] { showFullList(); });
     entry(bar, u"收件信箱"_s, u"mnuShou"_s, [this] {
-        showQueryList(m_platform->mailbox().list(Mailbox::Direction::Received, m_order).value(), false);
+        showQueryList(m_platform->mailbox().list(MailboxStorage::Direction::Received, m_order).value(), false);
     });
     entry(bar, u"选课统计处理"_s, u"mnuHandle"_s, [this] { emit windowRequested(WindowKind::ChoiceStatistics); });
     entry(bar, u"发件信箱"_s, u"mnuFa"_s, [this] {
-        showQueryList(m_platform->mailbox().list(Mailbox::Direction::Sent, m_order).value(), false);
+        showQueryList(m_platform->mailbox().list(MailboxStorage::Direction::Sent, m_order).value(), false);
     });
     entry(bar, u"信箱导出EXCEL"_s, u"mnuDao"_s, [this] { exportMailbox(); });
     QMenu* ops = bar->addMenu(u"信箱操作"_s);
     entry(ops, u"清空"_s, u"mnuKonge"_s, [this] { clearMailbox(); });
     entry(ops, u"填写发送者"_s, u"mnuFill"_s, [this] { fillSenders(); })->setVisible(false);
     QMenu* sort = ops->addMenu(u"排序"_s);
-    entry(sort, u"按发送者排序"_s, u"mnuST"_s, [this] { sortLists(Mailbox::Order::Sender); })->setVisible(false);
-    entry(sort, u"按时间排序（升）"_s, u"mnuST2"_s, [this] { sortLists(Mailbox::Order::TimeAscending); });
-    entry(sort, u"按时间排序（降）"_s, u"mnuST1"_s, [this] { sortLists(Mailbox::Order::TimeDescending); });
-    entry(sort, u"按收发排序"_s, u"mnuSortsf"_s, [this] { sortLists(Mailbox::Order::Direction); });
+    entry(sort, u"按发送者排序"_s, u"mnuST"_s, [this] { sortLists(MailboxStorage::Order::Sender); })->setVisible(false);
+    entry(sort, u"按时间排序（升）"_s, u"mnuST2"_s, [this] { sortLists(MailboxStorage::Order::TimeAscending); });
+    entry(sort, u"按时间排序（降）"_s, u"mnuST1"_s, [this] { sortLists(MailboxStorage::Order::TimeDescending); });
+    entry(sort, u"按收发排序"_s, u"mnuSortsf"_s, [this] { sortLists(MailboxStorage::Order::Direction); });
     QMenu* query = ops->addMenu(u"查询"_s);
     entry(query, u"指定日期后的收件或发件"_s, u"mnuSFa"_s, [this] { queryByDate(); });
     entry(query, u"包含指定字符串的短信"_s, u"mnuSFaFind"_s, [this] { queryByText(); });
@@ -409,7 +409,7 @@ void SmsPlatformWindow::copyQueueItem()
 
 void SmsPlatformWindow::showFullList()
 {
-    const Result<QList<MailboxRow>> rows = m_platform->mailbox().list(Mailbox::Direction::Any, m_order);
+    const Result<QList<MailboxRow>> rows = m_platform->mailbox().list(MailboxStorage::Direction::Any, m_order);
     m_fullModel->setRows(rows.ok() ? rows.value() : QList<MailboxRow>());
     m_fullGrid->setToolTip(QString::number(m_fullModel->rowCount()));
 }
@@ -423,12 +423,12 @@ void SmsPlatformWindow::showQueryList(const QList<MailboxRow>& rows, bool countM
         m_ctx.dialogs.message(u"查询结果数："_s + QString::number(rows.size()));
 }
 
-void SmsPlatformWindow::sortLists(Mailbox::Order order)
+void SmsPlatformWindow::sortLists(MailboxStorage::Order order)
 {
     m_order = order;
     showFullList();
     if (m_query) {
-        Mailbox::sort(*m_query, order);
+        MailboxStorage::sort(*m_query, order);
         m_queryModel->setRows(*m_query);
     }
 }
@@ -449,7 +449,7 @@ void SmsPlatformWindow::queryByDate()
         m_ctx.dialogs.askYesNoCancel(u"请回答查询收件还是发件？回答 是 则查收件。否则查发件。"_s);
     if (which == Dialogs::Answer::Cancel)
         return;
-    const auto direction = which == Dialogs::Answer::Yes ? Mailbox::Direction::Received : Mailbox::Direction::Sent;
+    const auto direction = which == Dialogs::Answer::Yes ? MailboxStorage::Direction::Received : MailboxStorage::Direction::Sent;
     const Result<QList<MailboxRow>> rows = m_platform->mailbox().since(direction, from, m_order);
     if (!rows) {
         m_ctx.dialogs.message(rows.error());
@@ -501,7 +501,7 @@ void SmsPlatformWindow::exportMailbox()
 void SmsPlatformWindow::checkRoster()
 {
     m_tabs->setCurrentWidget(m_fullGrid);
-    const Result<Mailbox::RosterCheck> check = m_platform->mailbox().checkRoster(m_order);
+    const Result<MailboxStorage::RosterCheck> check = m_platform->mailbox().checkRoster(m_order);
     if (!check) {
         m_ctx.dialogs.message(check.error());
         return;
@@ -515,7 +515,7 @@ void SmsPlatformWindow::checkRoster()
     if (check->foreign.isEmpty())
         return;
     QStringList lines;
-    for (const Mailbox::ForeignReply& f : check->foreign)
+    for (const MailboxStorage::ForeignReply& f : check->foreign)
         lines << f.row.phone + u"  "_s + f.row.text + u"  （学生 "_s + f.name + u"）"_s;
     m_ctx.dialogs.message(u"以下回信的发信号码不是该学生登记的手机号，未计入，请核实：\n"_s + lines.join(u'\n'));
 }

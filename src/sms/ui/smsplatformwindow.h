@@ -2,7 +2,7 @@
 
 #include "core/appcontext.h"
 #include "core/windowkind.h"
-#include "sms/mailbox.h"
+#include "sms/mailboxstorage.h"
 #include "sms/smsplatform.h"
 
 #include <QWidget>
@@ -61,7 +61,7 @@ private:
     void showQueue();
     void showFullList();
     void showQueryList(const QList<MailboxRow>& rows, bool countMessage);
-    void sortLists(Mailbox::Order order);
+    void sortLists(MailboxStorage::Order order);
     void queryByDate();
     void queryByText();
     void clearMailbox();
@@ -73,7 +73,7 @@ private:
     AppContext m_ctx;
     TerminalLink m_link;
     std::unique_ptr<SmsPlatform> m_platform;
-    Mailbox::Order m_order = Mailbox::Order::Stored;
+    MailboxStorage::Order m_order = MailboxStorage::Order::Stored;
     std::optional<QList<MailboxRow>> m_query;  // the latest query's rows, none before the first
 
     QPlainTextEdit* m_log = nullptr;           // txtMsg

@@ -8,7 +8,7 @@
 #include "platform/tables.h"
 #include "platform/textfile.h"
 #include "substitution/substitutionexport.h"
-#include "substitution/substitutionrecords.h"
+#include "substitution/substitutionstorage.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -155,7 +155,7 @@ QWidget* SubstitutionWindow::buildRecords()
     layout->setContentsMargins(0, 0, 0, 0);
     auto* label = new QLabel(u"代课信息记录："_s, box);
     label->setObjectName(u"Label4"_s);
-    m_recordsModel = new RowTableModel(SubstitutionRecords(m_ctx.db, &m_ctx.notifier).rows(), this);
+    m_recordsModel = new RowTableModel(SubstitutionStorage(m_ctx.db, &m_ctx.notifier).rows(), this);
     m_recordsModel->reload();
     connect(m_recordsModel, &RowTableModel::writeFailed, this, &SubstitutionWindow::say);
     m_records = new QTableView(box);
@@ -325,7 +325,7 @@ void SubstitutionWindow::saveRecords()
         m_frame.records(m_ctx.today().toString(u"yyyy年MM月dd日"_s));
     if (records.isEmpty())
         return;
-    const Result<QString> saved = SubstitutionRecords(m_ctx.db, &m_ctx.notifier).save(records);
+    const Result<QString> saved = SubstitutionStorage(m_ctx.db, &m_ctx.notifier).save(records);
     say(saved ? saved.value() : saved.error());
 }
 
@@ -344,7 +344,7 @@ void SubstitutionWindow::deleteRecords()
 
 void SubstitutionWindow::addRecord()
 {
-    const Status added = SubstitutionRecords(m_ctx.db, &m_ctx.notifier).addBlank();
+    const Status added = SubstitutionStorage(m_ctx.db, &m_ctx.notifier).addBlank();
     m_recordsModel->reload();
     if (!added)
         say(added.error());

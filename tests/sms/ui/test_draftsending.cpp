@@ -74,7 +74,7 @@ TEST_F(DraftSending, SelectedDraftsReachTheTerminal)
     ASSERT_TRUE(finished.wait(20000));
     EXPECT_EQ(finished.at(0).at(0).value<BatchRun::Summary>().sent, queued.size());
     EXPECT_EQ(sim.frames().size(), queued.size());
-    const QList<MailboxRow> sent = platform->platform().mailbox().list(Mailbox::Direction::Sent).value();
+    const QList<MailboxRow> sent = platform->platform().mailbox().list(MailboxStorage::Direction::Sent).value();
     ASSERT_EQ(sent.size(), queued.size());
     QString rebuilt;
     for (const MailboxRow& row : sent.mid(1)) {

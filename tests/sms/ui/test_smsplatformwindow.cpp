@@ -123,7 +123,7 @@ TEST_F(PlatformWindow, TellsTheOtherWindowsOfEachStoredReplyAndOpensTheChoiceSta
     sim.inject(TerminalSimulator::incomingMessage('8', "13911113333", ucs2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !changes.isEmpty(); }, 3000));
     EXPECT_TRUE(changes.first().touches(u"信箱"_s));
-    EXPECT_EQ(window->platform().mailbox().list(Mailbox::Direction::Received)->first().text, u"XK/物理/化学/生物/李明"_s);
+    EXPECT_EQ(window->platform().mailbox().list(MailboxStorage::Direction::Received)->first().text, u"XK/物理/化学/生物/李明"_s);
 
     QList<WindowKind> asked;
     QObject::connect(window.get(), &SmsPlatformWindow::windowRequested, [&](WindowKind k) { asked << k; });
