@@ -6,6 +6,7 @@
 #include "choosethreeyear.h"
 #include "choosethree/exclusiongenerator.h"
 #include "choosethree/planningrun.h"
+#include "choosethree/ui/dialogtalk.h"
 #include "platform/database.h"
 #include "silentdialogs.h"
 
@@ -45,7 +46,7 @@ struct PlannedYear {
         ChooseThreeYear::write(db, year, [](const QString& number) { return number; });
         classes = int(year.classes.size());
         SilentYes dialogs;
-        must(PlanningRun(db.connection(), nullptr).run(dialogs) ? Status{} : Status::failure(u"规划失败"_s));
+        must(PlanningRun(db.connection(), nullptr).run(dialogTalk(dialogs)) ? Status{} : Status::failure(u"规划失败"_s));
     }
 
     class SilentYes : public SilentDialogs {

@@ -7,6 +7,7 @@
 #include "choosethree/olderplanning.h"
 #include "choosethree/olderplanningrun.h"
 #include "platform/database.h"
+#include "choosethree/ui/dialogtalk.h"
 #include "silentdialogs.h"
 
 #include <QTemporaryDir>
@@ -63,7 +64,7 @@ void BM_OlderRunWithRebuild(benchmark::State& st)
         must(execute(y.db.connection(), u"UPDATE 选课回信 SET 导师班 = NULL, 物理班 = NULL, 化学班 = NULL, 生物班 = NULL, "
                                         u"历史班 = NULL, 地理班 = NULL, 政治班 = NULL"_s));
         st.ResumeTiming();
-        const Result<OlderPlanningResult> out = OlderPlanningRun(y.db, nullptr).run(dialogs, courseNames());
+        const Result<OlderPlanningResult> out = OlderPlanningRun(y.db, nullptr).run(dialogTalk(dialogs), courseNames());
         must(out.ok() && out->exclusionsWritten ? Status{} : Status::failure(u"older run failed"_s));
         last = *out;
     }

@@ -6,7 +6,6 @@
 #include "choosethree/exclusiongenerator.h"
 #include "choosethree/olderplanning.h"
 #include "platform/database.h"
-#include "platform/dialogs.h"
 
 using namespace Qt::StringLiterals;
 
@@ -43,29 +42,29 @@ Result<QVector<PlanClassRow>> OlderPlanningRun::classRows() const
     return out;
 }
 
-Status OlderPlanningRun::writeExclusions(Dialogs& dialogs, const QVector<ExclusionRow>& rows) const
+Status OlderPlanningRun::writeExclusions(const PlanTalk& talk, const QVector<ExclusionRow>& rows) const
 {
     const Status s = ExclusionGenerator::write(m_db, m_notifier, rows, m_origin);
     if (!s)
-        dialogs.message(s.error());
+        talk.inform(s.error());
     return s;
 }
 
-Result<OlderPlanningResult> OlderPlanningRun::run(Dialogs& dialogs, const QStringList& courseNames) const
+Result<OlderPlanningResult> OlderPlanningRun::run(const PlanTalk& talk, const QStringList& courseNames) const
 {
     using Out = Result<OlderPlanningResult>;
     const Result<QVector<PlanClassRow>> classes = classRows();
     if (!classes) {
-        dialogs.message(classes.error());
+        talk.inform(classes.error());
         return Out::failure(classes.error());
     }
     const Result<QVector<PlanStudent>> students = ReplyPlacements::read(m_db.connection());
     if (!students) {
-        dialogs.message(students.error());
+        talk.inform(students.error());
         return Out::failure(students.error());
     }
-    const PlanTalk talk{[&](const QString& text) { dialogs.message(text); }, {}};
-    const PlanOutcome outcome = MovePlanning::run(*classes, *students, talk, PlanOptions::older());
+    // The older run asks nothing: only what it tells reaches the clerk.
+    const PlanOutcome outcome = MovePlanning::run(*classes, *students, PlanTalk{talk.inform, {}}, PlanOptions::older());
     if (!outcome.completed)
         return Out::failure(OlderPlanning::MissingNames);
     OlderPlanningResult out;
@@ -75,7 +74,7 @@ Result<OlderPlanningResult> OlderPlanningRun::run(Dialogs& dialogs, const QStrin
     if (const Status named = CourseNameCheck::check(m_db, CourseNameCheck::rowCourses(out.exclusions.rows),
                                                     u"规划结果没有保存，走班互斥条件没有生成。"_s);
         !named) {
-        dialogs.message(named.error());
+        talk.inform(named.error());
         return Out::failure(named.error());
     }
 
@@ -84,42 +83,42 @@ Result<OlderPlanningResult> OlderPlanningRun::run(Dialogs& dialogs, const QStrin
         if (!samePlacement(outcome.students[i], students->at(i)))
             changed << outcome.students[i];
     if (const Status s = ReplyPlacements::write(m_db.connection(), changed, m_notifier, m_origin); !s) {
-        dialogs.message(s.error());
+        talk.inform(s.error());
         return Out::failure(s.error());
     }
-    dialogs.message(Rebuilding);
-    if (const Status s = writeExclusions(dialogs, out.exclusions.rows); !s)
+    talk.inform(Rebuilding);
+    if (const Status s = writeExclusions(talk, out.exclusions.rows); !s)
         return out;
     out.exclusionsWritten = true;
-    dialogs.message(u"走班互斥条件已生成：  "_s + QString::number(out.exclusions.rows.size()) + u"条。"_s);
+    talk.inform(u"走班互斥条件已生成：  "_s + QString::number(out.exclusions.rows.size()) + u"条。"_s);
     return out;
 }
 
-Result<LogExclusions> OlderPlanningRun::fromLog(Dialogs& dialogs, const QStringList& lines,
+Result<LogExclusions> OlderPlanningRun::fromLog(const PlanTalk& talk, const QStringList& lines,
                                                const std::function<bool(const QString&)>& confirm) const
 {
     using Out = Result<LogExclusions>;
     const Result<QVector<PlanClassRow>> classes = classRows();
     if (!classes) {
-        dialogs.message(classes.error());
+        talk.inform(classes.error());
         return Out::failure(classes.error());
     }
     const LogExclusions out = PlanningLog::fromLines(lines, OlderPlanning::classNames(*classes));
     if (const Status named = CourseNameCheck::check(m_db, CourseNameCheck::rowCourses(out.rows),
                                                     u"走班互斥条件没有生成，原有的条件保持不变。"_s);
         !named) {
-        dialogs.message(named.error());
+        talk.inform(named.error());
         return Out::failure(named.error());
     }
     const Result<int> held = ExclusionStorage(m_db.connection()).count();
     if (!held) {
-        dialogs.message(held.error());
+        talk.inform(held.error());
         return Out::failure(held.error());
     }
     if (*held > 0 && !confirm(replaceQuestion(*held, int(out.rows.size()))))
         return Out::failure({});
-    if (const Status s = writeExclusions(dialogs, out.rows); !s)
+    if (const Status s = writeExclusions(talk, out.rows); !s)
         return Out::failure(s.error());
-    dialogs.message(QString::number(out.rows.size()));
+    talk.inform(QString::number(out.rows.size()));
     return out;
 }

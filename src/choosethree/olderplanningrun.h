@@ -7,7 +7,6 @@
 
 class ChangeNotifier;
 class Database;
-class Dialogs;
 
 // What "规划刷新OLD" leaves for the window: its log (List1 and ZhuKeTj) and the 走班互斥 rows it
 // wrote.
@@ -32,12 +31,12 @@ public:
     // "规划刷新OLD": plans, stores the placements, rebuilds 走班互斥 with the other courses of
     // `courseNames` (设课表's, entry 0 unused) and tells the clerk. A failure or a refusal has been
     // shown already.
-    Result<OlderPlanningResult> run(Dialogs& dialogs, const QStringList& courseNames) const;
+    Result<OlderPlanningResult> run(const PlanTalk& talk, const QStringList& courseNames) const;
 
     // "生成条件" of the seven-subject window: 走班互斥 replaced by the pairs of the log's texts;
     // the clerk is told how many rows the table then holds. When the table holds rows, `confirm`
     // is asked replaceQuestion() first; a No writes nothing and fails with an empty text.
-    Result<LogExclusions> fromLog(Dialogs& dialogs, const QStringList& lines,
+    Result<LogExclusions> fromLog(const PlanTalk& talk, const QStringList& lines,
                                   const std::function<bool(const QString&)>& confirm) const;
     // The question before rows held are replaced by those made (emptied when none is made).
     static QString replaceQuestion(int held, int made);
@@ -46,7 +45,7 @@ public:
     Result<QVector<PlanClassRow>> classRows() const;
 
 private:
-    Status writeExclusions(Dialogs& dialogs, const QVector<ExclusionRow>& rows) const;
+    Status writeExclusions(const PlanTalk& talk, const QVector<ExclusionRow>& rows) const;
 
     const Database& m_db;
     ChangeNotifier* m_notifier;

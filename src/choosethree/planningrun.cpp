@@ -1,7 +1,6 @@
 #include "choosethree/planningrun.h"
 
 #include "choicetables/choicedivisionstorage.h"
-#include "platform/dialogs.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,20 +26,18 @@ Result<QVector<PlanClassRow>> PlanningRun::classRows() const
     return out;
 }
 
-Result<PlanOutcome> PlanningRun::run(Dialogs& dialogs, const PlanOptions& options) const
+Result<PlanOutcome> PlanningRun::run(const PlanTalk& talk, const PlanOptions& options) const
 {
     const Result<QVector<PlanClassRow>> classes = classRows();
     if (!classes) {
-        dialogs.message(classes.error());
+        talk.inform(classes.error());
         return Result<PlanOutcome>::failure(classes.error());
     }
     const Result<QVector<PlanStudent>> students = ReplyPlacements::read(m_db);
     if (!students) {
-        dialogs.message(students.error());
+        talk.inform(students.error());
         return Result<PlanOutcome>::failure(students.error());
     }
-    const PlanTalk talk{[&](const QString& text) { dialogs.message(text); },
-                        [&](const QString& text) { return dialogs.askYesNo(text); }};
     PlanOutcome outcome = MovePlanning::run(*classes, *students, talk, options);
 
     QVector<PlanStudent> changed;
@@ -48,12 +45,12 @@ Result<PlanOutcome> PlanningRun::run(Dialogs& dialogs, const PlanOptions& option
         if (!samePlacement(outcome.students[i], students->at(i)))
             changed << outcome.students[i];
     if (const Status s = ReplyPlacements::write(m_db, changed, m_notifier, m_origin); !s) {
-        dialogs.message(s.error());
+        talk.inform(s.error());
         return Result<PlanOutcome>::failure(s.error());
     }
     if (outcome.noClasses)
-        dialogs.message(u"没有分班。"_s);
+        talk.inform(u"没有分班。"_s);
     else if (outcome.completed)
-        dialogs.message(MovePlanning::closingMessage(outcome));
+        talk.inform(MovePlanning::closingMessage(outcome));
     return outcome;
 }

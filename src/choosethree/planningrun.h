@@ -8,18 +8,17 @@
 #include <utility>
 
 class ChangeNotifier;
-class Dialogs;
 
 // One press of "规划刷新": reads 选课分班 and the students once, plans them, stores every
 // changed placement in one transaction announced with `origin` as the writer, and tells the
-// clerk through the dialogs. A No at a question stores the placements made so far.
+// clerk through `talk` (the window answers it). A No at a question stores the placements made so far.
 class PlanningRun {
 public:
     PlanningRun(QSqlDatabase db, ChangeNotifier* notifier, const void* origin = nullptr)
         : m_db(std::move(db)), m_notifier(notifier), m_origin(origin) {}
 
     // The outcome for the planning-basis panel; a failure has been shown to the clerk already.
-    Result<PlanOutcome> run(Dialogs& dialogs, const PlanOptions& options = PlanOptions::sixSubjects()) const;
+    Result<PlanOutcome> run(const PlanTalk& talk, const PlanOptions& options = PlanOptions::sixSubjects()) const;
 
     // The class rows of 选课分班 in stored order.
     Result<QVector<PlanClassRow>> classRows() const;

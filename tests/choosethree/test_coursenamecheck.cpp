@@ -3,6 +3,7 @@
 #include "choosethree/handovercheck.h"
 #include "choosethree/olderplanningrun.h"
 
+#include "scriptedtalk.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
 
@@ -102,13 +103,13 @@ TEST(CourseNameCheck, EveryStepStopsBeforeWritingSubjectsThatAreNoCourse)
          u"化学、生物、地理、物理、政治"_s, u"没有添加任何班级。"_s},
         {"规划刷新OLD",
          [](School& s) {
-             OlderPlanningRun(s.t.db, &s.t.notifier, &s).run(s.dialogs, QStringList{QString()} + s.courses);
+             OlderPlanningRun(s.t.db, &s.t.notifier, &s).run(talkOf(s.dialogs), QStringList{QString()} + s.courses);
              s.told += s.dialogs.texts();
          },
          u"物理、化学、生物"_s, u"规划结果没有保存，走班互斥条件没有生成。"_s},
         {"生成条件",
          [](School& s) {
-             OlderPlanningRun(s.t.db, &s.t.notifier, &s).fromLog(s.dialogs, kLog, s.yes());
+             OlderPlanningRun(s.t.db, &s.t.notifier, &s).fromLog(talkOf(s.dialogs), kLog, s.yes());
              s.told += s.dialogs.texts();
          },
          u"物理、化学、生物"_s, u"走班互斥条件没有生成，原有的条件保持不变。"_s},

@@ -1,6 +1,7 @@
 #include "choosethree/olderplanning.h"
 #include "choosethree/olderplanningrun.h"
 
+#include "scriptedtalk.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
 
@@ -59,7 +60,7 @@ struct OlderDb {
     {
         return t.column(u"SELECT 班级1 || ',' || 课程1 || ',' || 班级2 || ',' || 课程2 FROM 走班互斥 ORDER BY rowid"_s);
     }
-    Result<OlderPlanningResult> run() { return OlderPlanningRun(t.db, &t.notifier, this).run(dialogs, courses); }
+    Result<OlderPlanningResult> run() { return OlderPlanningRun(t.db, &t.notifier, this).run(talkOf(dialogs), courses); }
 };
 
 TEST(OlderPlanningRun, PlansAndRebuildsTheExclusionsWithClassNames)
@@ -138,7 +139,7 @@ TEST(OlderPlanningRun, FromTheLogOfTheSevenSubjectWindow)
         d.exclusion(u"旧"_s, u"物理"_s);
         d.dialogs.answerYes();
         const Result<LogExclusions> out =
-            OlderPlanningRun(d.t.db, &d.t.notifier, &d).fromLog(d.dialogs, c.lines, [&](const QString& q) {
+            OlderPlanningRun(d.t.db, &d.t.notifier, &d).fromLog(talkOf(d.dialogs), c.lines, [&](const QString& q) {
                 return static_cast<Dialogs&>(d.dialogs).askYesNo(q);
             });
         ASSERT_TRUE(out.ok()) << c.what;
@@ -160,14 +161,14 @@ TEST(OlderPlanningRun, FromTheLogAsksOnlyOverRowsHeld)
         return answers.isEmpty() ? true : answers.takeFirst();
     };
     const OlderPlanningRun older(d.t.db, &d.t.notifier, &d);
-    EXPECT_FALSE(older.fromLog(d.dialogs, block, confirm).ok());
+    EXPECT_FALSE(older.fromLog(talkOf(d.dialogs), block, confirm).ok());
     EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(d.exclusions(), QStringList{u"旧,物理,高一1班,物理"_s});
     EXPECT_TRUE(d.dialogs.messages().isEmpty());
 
     d.t.exec(u"DELETE FROM 走班互斥"_s);
     asked.clear();
-    ASSERT_TRUE(older.fromLog(d.dialogs, block, confirm).ok());
+    ASSERT_TRUE(older.fromLog(talkOf(d.dialogs), block, confirm).ok());
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(d.exclusions(), QStringList{u"高一12班,物理,高一7班,化学"_s});
 }

@@ -1,6 +1,7 @@
 #include "choosethree/planningrun.h"
 #include "planningfixture.h"
 
+#include "scriptedtalk.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
 
@@ -166,7 +167,7 @@ struct SevenDb {
     }
     Result<PlanOutcome> run()
     {
-        return PlanningRun(t.sql(), &t.notifier).run(dialogs, PlanOptions::sevenSubjects());
+        return PlanningRun(t.sql(), &t.notifier).run(talkOf(dialogs), PlanOptions::sevenSubjects());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "choosethree/ui/olderplanningactions.h"
 
 #include "choosethree/olderplanningrun.h"
+#include "choosethree/ui/dialogtalk.h"
 #include "core/sharedstate.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -16,7 +17,7 @@ bool OlderPlanningActions::runOlder()
     m_log.clear();
     m_trace.clear();
     const Result<OlderPlanningResult> out =
-        OlderPlanningRun(m_ctx.db, &m_ctx.notifier, this).run(m_ctx.dialogs, m_ctx.state.CourseNames);
+        OlderPlanningRun(m_ctx.db, &m_ctx.notifier, this).run(dialogTalk(m_ctx.dialogs), m_ctx.state.CourseNames);
     m_replies.reload();
     if (!out)
         return false;
@@ -28,7 +29,7 @@ bool OlderPlanningActions::runOlder()
 void OlderPlanningActions::generateFromLog()
 {
     const Result<LogExclusions> out = OlderPlanningRun(m_ctx.db, &m_ctx.notifier, this)
-                                          .fromLog(m_ctx.dialogs, m_log, [this](const QString& question) {
+                                          .fromLog(dialogTalk(m_ctx.dialogs), m_log, [this](const QString& question) {
                                               return m_ctx.dialogs.askYesNo(question);
                                           });
     if (out)

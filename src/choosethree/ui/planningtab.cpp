@@ -1,6 +1,7 @@
 #include "choosethree/ui/planningtab.h"
 
 #include "choosethree/planningrun.h"
+#include "choosethree/ui/dialogtalk.h"
 #include "choosethree/ui/olderplanningactions.h"
 #include "choosethree/ui/planningbasispanel.h"
 #include "choosethree/ui/plantabletoolsactions.h"
@@ -115,7 +116,7 @@ void PlanningTab::plan()
     m_panel->placeForRun();
     m_panel->clearPlanningLists();
     const Result<PlanOutcome> out = PlanningRun(m_ctx.db.connection(), &m_ctx.notifier, this)
-                                        .run(m_ctx.dialogs, m_sevenSubjects ? PlanOptions::sevenSubjects()
+                                        .run(dialogTalk(m_ctx.dialogs), m_sevenSubjects ? PlanOptions::sevenSubjects()
                                                                             : PlanOptions::sixSubjects());
     if (out) {
         m_panel->showPlanningLists(out->shortages, out->surplusLeft);
