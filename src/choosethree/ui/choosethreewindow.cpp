@@ -21,6 +21,7 @@
 #include "platform/dialogs.h"
 #include "platform/tables.h"
 #include "selection/replytablemodel.h"
+#include "widgets/named.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -51,12 +52,7 @@ constexpr int WindowWidth = 1040;
 
 const QString kMergeTip = u"须先进行1.初始化2.取整班的操作后配班"_s;
 
-template <typename W>
-W* named(W* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
+using Widgets::named;
 
 QPushButton* button(QWidget* parent, const QString& caption, const QString& name, bool enabled = true)
 {

@@ -1,6 +1,7 @@
 #include "choosethree/ui/planningbasispanel.h"
 
 #include "choosethree/moveplanning.h"
+#include "widgets/named.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,12 +27,7 @@ namespace {
 // The old window's geometry is in twips; a pixel is 15 of them on the 96-dot screens it was made for.
 int pixels(int twips) { return twips / 15; }
 
-template <typename W>
-W* named(W* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
+using Widgets::named;
 
 QStringList items(const QListWidget* list)
 {

@@ -6,6 +6,7 @@
 #include "choosethree/ui/planningbasispanel.h"
 #include "choosethree/ui/plantabletoolsactions.h"
 #include "selection/replytablemodel.h"
+#include "widgets/named.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,12 +24,7 @@ const QString PlanningTab::Note =
 
 namespace {
 
-template <typename W>
-W* named(W* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
+using Widgets::named;
 
 } // namespace
 

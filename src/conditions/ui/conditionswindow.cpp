@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/tables.h"
 #include "widgets/namedaction.h"
+#include "widgets/named.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -28,12 +29,7 @@ QRect place(int left, int top, int width, int height)
 {
     return QRect(int(left / kTwips), int(top / kTwips), int(width / kTwips), int(height / kTwips));
 }
-template <typename W>
-W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
+using Widgets::named;
 } // namespace
 
 ConditionsWindow::ConditionsWindow(AppContext ctx, QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include "division/movinghints.h"
 #include "division/ui/divisioneditorstatspanel.h"
+#include "widgets/named.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -38,9 +39,7 @@ QPoint inPixels(const QPoint& p)
 
 QPushButton* button(QWidget* parent, const QString& caption, const QString& name)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
+    return Widgets::button(caption, name, parent);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/fileopener.h"
 #include "widgets/namedaction.h"
 #include "widgets/weekgridwidget.h"
+#include "widgets/named.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -53,8 +54,7 @@ QStringList entries(const QStringList& names, int last)
 
 QPushButton* button(const QString& text, const QString& name, QWidget* parent)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
+    auto* b = Widgets::button(text, name, parent);
     b->setFixedWidth(76);
     return b;
 }

@@ -8,6 +8,7 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/tables.h"
+#include "widgets/named.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
@@ -33,12 +34,7 @@ constexpr int px(int twips)
     return twips / LayeringWindow::TwipsPerPixel;
 }
 
-template <typename W>
-W* named(W* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
+using Widgets::named;
 
 template <typename W>
 W* place(W* widget, const QString& name, int left, int top, int width, int height)

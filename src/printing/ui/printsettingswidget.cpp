@@ -4,6 +4,7 @@
 #include "platform/pagesurface.h"
 #include "platform/settings.h"
 #include "printing/ui/layoutpreview.h"
+#include "widgets/named.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -44,12 +45,7 @@ W* named(W* w, const char* name)
     return w;
 }
 
-template <typename W>
-W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
+using Widgets::named;
 
 } // namespace
 

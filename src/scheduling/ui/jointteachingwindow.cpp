@@ -3,6 +3,7 @@
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
 #include "scheduling/jointteachingstorage.h"
+#include "widgets/named.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,12 +32,7 @@ QComboBox* picker(const QString& name, const QStringList& names, QWidget* parent
     return c;
 }
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
+using Widgets::button;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "scheduling/pairsstorage.h"
 #include "scheduling/syncgroups.h"
+#include "widgets/named.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -24,12 +25,7 @@ namespace {
 const QString kMovable = u"显示设定(鼠标右击可移动)"_s;
 const QString kMoving = u"显示设定(鼠标右击停止移动)"_s;
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
+using Widgets::button;
 
 QTableWidget* grid(const QString& name, QWidget* parent)
 {

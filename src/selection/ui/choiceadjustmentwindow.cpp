@@ -7,6 +7,7 @@
 #include "platform/tables.h"
 #include "selection/adjustmentimport.h"
 #include "widgets/columnmappingquestions.h"
+#include "widgets/named.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -55,12 +56,7 @@ QVector<QStringList> texts(const RowSet& rows)
     return cells;
 }
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
+using Widgets::button;
 
 const QString kNote = u"说明：部分学生变更选课志愿可在此添加删除直接编辑或导入学生选课变更表（表一 其备注栏为原选课志愿），经过菜单操作“标记互换志愿”后表一各行可分成两类：一类是可以直接成对互换志愿的学生（操作【生成表二】;另一类是未在表二成对解决而需要调整到新目标班级的学生（操作【生成表三】）；表三每行内的补进走班和补进无走班级两列可鼠标右击弹出菜单，通过补进操作（合适的单元格填写1值）后解决学生志愿调整问题。若根据班级和单元人数的适当增加 都能顺利补进则志愿课实现全部调整。若仍有很多学生不能实现调整，则需要整体重新编排走班及排课方案。"_s;
 const QString kFillInNote = u"注：表三内每行必须且只须补进一次(要么选择补进走班,要么选择补进无走班,选中列的单元格填1)，补进操作须利用右键鼠标弹出菜单 参考原单元释放人数和新志愿单元放宽人数限额的情况动态进行。"_s;

@@ -8,6 +8,7 @@
 #include "sms/draftrules.h"
 #include "sms/noticecomposer.h"
 #include "sms/terminalframes.h"
+#include "widgets/named.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -41,12 +42,7 @@ public:
 
 namespace {
 
-template <typename W>
-W* named(W* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
+using Widgets::named;
 
 struct Design {
     QString objectName;

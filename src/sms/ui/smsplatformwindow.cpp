@@ -8,6 +8,7 @@
 #include "platform/settings.h"
 #include "sms/mailboxmodel.h"
 #include "sms/ui/terminalsettingspanel.h"
+#include "widgets/named.h"
 
 #include <QDir>
 #include <QCheckBox>
@@ -38,12 +39,7 @@ namespace {
 const QString PortSection = u"SmsPlatform"_s;
 const QString LastPortKey = u"lastPort"_s;
 
-template <typename W>
-W* named(W* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
+using Widgets::named;
 
 // An item the terminal never confirmed is "in progress" only while the batch still waits for it.
 QString stateText(const QueueItem& item, bool running)

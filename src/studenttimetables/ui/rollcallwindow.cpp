@@ -11,6 +11,7 @@
 #include "platform/pagesurface.h"
 #include "studenttimetables/rollcallbook.h"
 #include "studenttimetables/rollcallworkbooks.h"
+#include "widgets/named.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,9 +40,7 @@ public:
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& text)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
+    return Widgets::button(text, name, parent);
 }
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text)

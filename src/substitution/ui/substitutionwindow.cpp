@@ -9,6 +9,7 @@
 #include "platform/textfile.h"
 #include "substitution/substitutionexport.h"
 #include "substitution/substitutionstorage.h"
+#include "widgets/named.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -52,12 +53,7 @@ void showWeek(QTableWidget* grid, const Week& week, const QVector<QString>& cell
             grid->setItem(p - 1, d - 1, new QTableWidgetItem(cells.value(week.index(d, p))));
 }
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
+using Widgets::button;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "choicetables/planlayout.h"
 #include "unitplan/ui/planwindowcontrols.h"
 #include "widgets/namedaction.h"
+#include "widgets/named.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -33,12 +34,7 @@ constexpr int kShortPlan = 6735;
 constexpr int kLongPlan = 8735;
 constexpr int kShortLists = 3135;
 
-template <typename T>
-T* named(T* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
+using Widgets::named;
 
 QPushButton* button(QWidget* parent, const QString& text, const QString& name)
 {

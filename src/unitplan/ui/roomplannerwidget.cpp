@@ -1,6 +1,7 @@
 #include "unitplan/ui/roomplannerwidget.h"
 
 #include "unitplan/ui/planwindowlayout.h"
+#include "widgets/named.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -45,12 +46,7 @@ private:
     const int& m_lineAfter;
 };
 
-QPushButton* button(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
+using Widgets::button;
 
 } // namespace
 
