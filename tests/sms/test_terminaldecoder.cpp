@@ -344,14 +344,17 @@ TEST(ReceiveMachine, RandomChunksNeverCrashAndTheMachineResynchronises)
 {
     const QByteArray good[] = {frame('7', "0001"), message('0', "ok"), message('8', rawBytes({0x4E, 0x2D})),
                                frame('Z', "1C14" + rawBytes({0x7E})), frame('N', "086"), "~9000^"};
-    const auto budget = Fuzzing::enabled() ? std::chrono::milliseconds(Fuzzing::duration())
-                                           : std::chrono::milliseconds(300);
+    // In an ordinary run a fixed number of rounds from a fixed seed, so every run checks the same
+    // streams; the fuzz run goes on for its time with a seed of its own.
+    const auto budget = Fuzzing::enabled() ? std::chrono::milliseconds(Fuzzing::duration()) : std::chrono::milliseconds(0);
     const quint64 seed = Fuzzing::enabled() ? Fuzzing::seed() : 20261213;
     std::mt19937_64 random(seed);
     QElapsedTimer clock;
-    clock.start();
+    if (Fuzzing::enabled())
+        clock.start();
     qint64 rounds = 0;
-    while (clock.elapsed() < budget.count()) {
+    const qint64 fixedRounds = 3000;
+    while (Fuzzing::enabled() ? clock.elapsed() < budget.count() : rounds < fixedRounds) {
         TerminalDecoder d;
         d.setPassThrough(false);
         QByteArray stream;

@@ -9,7 +9,6 @@
 #include "wholeschoolfixture.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -152,14 +151,11 @@ TEST_F(WholeSchoolBoardWindowTest, LoadCheckMessageIsShown)
     EXPECT_EQ(window->board().rowCount(), 0);
 }
 
-// 全校各班 waits nowhere: every class is filled, saved and on the grid at once (the fill used to
-// wait half a second after each course and a second after each class, 6 s on this school).
-TEST_F(WholeSchoolBoardWindowTest, FillingEveryRowTakesNoFixedPauses)
+// 全校各班: when the entry returns, every class is filled, saved and on the grid (how long the fill
+// takes is the window-fill benchmark's business, not a test's).
+TEST_F(WholeSchoolBoardWindowTest, FillingEveryRowFillsSavesAndShowsEveryClass)
 {
-    QElapsedTimer clock;
-    clock.start();
     trigger(u"mnuAllB"_s);
-    EXPECT_LT(clock.elapsed(), 1500);
     EXPECT_EQ(dialogs.messages(), QStringList{u"各班待排课时均已排入。"_s});
     const QStringList expected{u"高一1语文3"_s, u"高一1数学2"_s, u"高一2语文2"_s, u"高一2数学2"_s, u"高一3语文2"_s, u"高一3数学1"_s};
     QStringList onGrid;

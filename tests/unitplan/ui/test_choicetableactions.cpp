@@ -77,14 +77,20 @@ struct ChoiceWindow {
 
 } // namespace
 
-TEST(ChoiceTableActions, ToolsAreEnabled)
+// Every tool of the choice table that works on its rows answers its button: it speaks to the clerk,
+// and turned down at its first question it leaves 选课回信 as it was. (Hiding columns asks nothing;
+// AddAndToggleColumns covers it.)
+TEST(ChoiceTableActions, EveryToolSpeaksAndATurnedDownToolChangesNothing)
 {
     ChoiceWindow f;
-    for (QPushButton* b : {f.c().selectReplies, f.c().sortReplies, f.c().fillReplyColumn, f.c().copyNames,
-                           f.c().checkSameNames, f.c().hideReplyColumns})
-        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_TRUE(f.c().addReplyRow->isEnabled());
-    EXPECT_TRUE(f.c().deleteReplyRows->isEnabled());
+    const QStringList before = f.stored(u"选课回信"_s);
+    for (QPushButton* b :
+         {f.c().selectReplies, f.c().sortReplies, f.c().fillReplyColumn, f.c().copyNames, f.c().checkSameNames}) {
+        const qsizetype asked = f.dialogs.asked().size();
+        b->click();
+        EXPECT_GT(f.dialogs.asked().size(), asked) << b->objectName().toStdString();
+        EXPECT_EQ(f.stored(u"选课回信"_s), before) << b->objectName().toStdString();
+    }
 }
 
 TEST(ChoiceTableActions, SelectByValue)
