@@ -3,11 +3,11 @@
 #include "core/helpers.h"
 #include "platform/schema.h"
 #include "timetable/lessontext.h"
+#include "timetable/periodnumber.h"
 
 #include <algorithm>
 
 #include <QSet>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 using Helpers::valueText;
@@ -21,11 +21,7 @@ QString key(const QString& teacher, int period)
     return teacher + u'\n' + QString::number(period);
 }
 
-int periodOf(const QVariant& value)
-{
-    const double p = Helpers::leadingNumber(valueText(value).trimmed());
-    return p >= 1 && p == std::floor(p) ? static_cast<int>(p) : 0;
-}
+using PeriodNumber::periodOf;
 
 } // namespace
 

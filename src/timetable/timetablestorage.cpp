@@ -3,12 +3,13 @@
 #include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "platform/schema.h"
+#include "platform/tables.h"
 #include "timetable/lessontext.h"
+#include "timetable/periodnumber.h"
 #include "timetable/teacherbookings.h"
 #include "timetable/teacherrows.h"
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 using Helpers::valueText;
@@ -51,12 +52,7 @@ int dayCount(int days)
     return std::clamp(days, 0, 7);
 }
 
-// The period a stored 节序 names, 0 when it is no whole number from 1 up.
-int periodOf(const QVariant& value)
-{
-    const double p = std::nearbyint(Helpers::leadingNumber(valueText(value)));
-    return p >= 1 && p <= 1000 ? static_cast<int>(p) : 0;
-}
+using PeriodNumber::periodOf;
 
 // Lays one stored 班级课表 row (columns as classColumns()) onto the class's week.
 void layClassRow(const QVariantList& row, const Week& week, ClassTimetable& into)
@@ -193,20 +189,22 @@ Result<QHash<QString, TeacherTimetable>> TimetableStorage::readTeachers(const We
 
 Result<RowSet> TimetableStorage::classRows(const QString& className) const
 {
-    return ownerRows(u"班级课表"_s, u"班级"_s, classColumns(), className);
+    return ownerRows(Family::Class, classColumns(), className);
 }
 
 Result<RowSet> TimetableStorage::teacherRows(const QString& teacher) const
 {
-    return ownerRows(u"教师课表"_s, u"教师"_s, teacherColumns(), teacher);
+    return ownerRows(Family::Teacher, teacherColumns(), teacher);
 }
 
 // The rows of one owner (all owners for a null name) in stored order. Table and column names
 // are the program's own, never user text.
-Result<RowSet> TimetableStorage::ownerRows(const QString& table, const QString& ownerColumn, const QString& columns,
-                                           const QString& owner) const
+Result<RowSet> TimetableStorage::ownerRows(Family family, const QString& columns, const QString& owner) const
 {
-    const QString select = u"SELECT "_s + columns + u" FROM "_s + table;
+    const bool ofClass = family == Family::Class;
+    const QString& table = ofClass ? Tables::ClassTimetable : Tables::TeacherTimetable;
+    const QString ownerColumn = ofClass ? u"班级"_s : u"教师"_s;
+    const QString select = u"SELECT "_s + columns + u" FROM "_s + (ofClass ? Tables::ClassTimetable : Tables::TeacherTimetable);
     Result<RowSet> rows = owner.isNull()
         ? selectRows(m_db.connection(), select + u" ORDER BY rowid"_s)
         : selectRows(m_db.connection(), select + u" WHERE "_s + ownerColumn + u" = ? ORDER BY rowid"_s,
@@ -799,10 +797,11 @@ Status TimetableStorage::deleteAll() const
 
 namespace {
 
-Status replaceRows(const QSqlDatabase& db, const QString& table, const QString& insert,
+Status replaceRows(const QSqlDatabase& db, TimetableStorage::Family family, const QString& insert,
                    const QVector<QVariantList>& rows)
 {
-    if (Status s = execute(db, u"DELETE FROM "_s + table); !s)
+    const bool ofClass = family == TimetableStorage::Family::Class;
+    if (Status s = execute(db, u"DELETE FROM "_s + (ofClass ? Tables::ClassTimetable : Tables::TeacherTimetable)); !s)
         return s;
     for (const QVariantList& row : rows)
         if (Status s = execute(db, insert, row); !s)
@@ -814,12 +813,12 @@ Status replaceRows(const QSqlDatabase& db, const QString& table, const QString& 
 
 Status TimetableStorage::replaceClassRows(const QVector<QVariantList>& rows) const
 {
-    return replaceRows(m_db.connection(), u"班级课表"_s, classInsert(), rows);
+    return replaceRows(m_db.connection(), Family::Class, classInsert(), rows);
 }
 
 Status TimetableStorage::replaceTeacherRows(const QVector<QVariantList>& rows) const
 {
-    return replaceRows(m_db.connection(), u"教师课表"_s, teacherInsert(), rows);
+    return replaceRows(m_db.connection(), Family::Teacher, teacherInsert(), rows);
 }
 
 Status TimetableStorage::alignTeachersWithClasses(const Week& week, const QVector<ClassTeachers>& classes) const

@@ -24,6 +24,9 @@ class ChangeNotifier;
 // one of its lesson texts (LessonText).
 class TimetableStorage {
 public:
+    // The two timetables it owns, for the code that works on either alike.
+    enum class Family { Class, Teacher };
+
     // origin: the object announced as the writer, so it can skip its own notices.
     explicit TimetableStorage(const Database& db, ChangeNotifier* notifier = nullptr, const void* origin = nullptr)
         : m_db(db), m_notifier(notifier), m_origin(origin) {}
@@ -133,8 +136,7 @@ public:
                   bool teacherTable = true) const;
 
 private:
-    Result<RowSet> ownerRows(const QString& table, const QString& ownerColumn, const QString& columns,
-                             const QString& owner) const;
+    Result<RowSet> ownerRows(Family family, const QString& columns, const QString& owner) const;
     Status updateTeacherCell(qint64 rowId, int day, const QString& text) const;
     Status updateClassCell(qint64 rowId, int day, const Lesson& lesson) const;
     Result<qint64> classRowOf(const Week& week, const QString& className, int period) const;
