@@ -1,13 +1,14 @@
-#include "layeringscan.h"
+#include "architecturescan.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
 
-namespace Layering {
+namespace Architecture {
 
 namespace {
 
@@ -81,7 +82,37 @@ bool isWindowHeader(const QString& header, const QSet<QString>& windowHeaders)
     return !header.contains(QLatin1Char('/')) && windowHeaders.contains(header);
 }
 
+// Files that may hold SQL without owning a table: the schema and the database door create, upgrade
+// and empty every table, and TableRows is the row source an owner hands out over its own table.
+const QStringList& doorFiles()
+{
+    static const QStringList files{QStringLiteral("src/platform/schema.cpp"), QStringLiteral("src/platform/database.cpp"),
+                                   QStringLiteral("src/core/tablerows.cpp")};
+    return files;
+}
+
+// A literal that opens an SQL statement (the keywords alone also occur in HTML and in messages).
+bool isSqlStatement(const QString& text)
+{
+    static const QRegularExpression verb(
+        QStringLiteral("^\\s*(SELECT|INSERT|UPDATE|DELETE|REPLACE|CREATE|DROP|ALTER|PRAGMA|WITH)\\s"),
+        QRegularExpression::CaseInsensitiveOption);
+    return verb.match(text).hasMatch();
+}
+
+// A literal ending in a keyword that a table name follows ("DELETE FROM ", "UPDATE %1"): the table
+// comes from whatever the code puts there.
+bool takesTableFromCode(const QString& text)
+{
+    static const QRegularExpression open(QStringLiteral("\\b(FROM|INTO|UPDATE|TABLE|JOIN)\\s*(%\\d+\\s*)?$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression placeholder(QStringLiteral("\\b(FROM|INTO|UPDATE|TABLE|JOIN)\\s+%\\d+"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    return open.match(text).hasMatch() || placeholder.match(text).hasMatch();
+}
+
 struct SourceFile {
+    QString root;
     QString path;    // relative to the root
     QString area;    // the folder under src/, empty for a file directly in src/
     bool inUi = false;
@@ -93,8 +124,13 @@ public:
     Scanner(const Rules& rules, const QSet<QString>& windowHeaders, QVector<Violation>& out)
         : m_rules(rules), m_windowHeaders(windowHeaders), m_out(out)
     {
-        for (auto it = rules.owners.cbegin(); it != rules.owners.cend(); ++it)
+        for (auto it = rules.owners.cbegin(); it != rules.owners.cend(); ++it) {
             m_ownedTables << it.key();
+            for (const QString& owner : it.value())
+                m_sqlFiles << owner;
+        }
+        for (const QString& door : doorFiles())
+            m_sqlFiles << door;
     }
 
     void check(const SourceFile& file)
@@ -105,6 +141,19 @@ public:
                 QStringLiteral("src/%1/ is not in the order of areas of docs/architecture.md").arg(file.area));
         checkIncludes(file, rank);
         checkSql(file);
+    }
+
+    // Every table the program creates has an owner, even one that nothing but the clear touches.
+    void checkOwnersOfEveryTable()
+    {
+        QStringList tables = m_rules.tableConstants.values();
+        tables.sort();
+        tables.removeDuplicates();
+        const SourceFile header{{}, QStringLiteral("src/platform/tables.h"), QStringLiteral("platform"), false, {}};
+        for (const QString& table : tables)
+            if (!m_rules.owners.contains(table))
+                add(UnownedTable, header, 0, table,
+                    QStringLiteral("%1 has no owner in the table of owners of docs/architecture.md").arg(table));
     }
 
 private:
@@ -140,8 +189,20 @@ private:
                     .arg(header));
     }
 
-    void checkAreaInclude(const SourceFile& file, int line, const QString& header, int rank)
+    // "../division/ui/editor.h" or "ui/editor.h" beside the includer, as the path from src/ it reaches.
+    static QString resolved(const SourceFile& file, const QString& header)
     {
+        const QString folder = QFileInfo(file.path).path();
+        const QString beside = QDir::cleanPath(folder + QLatin1Char('/') + header);
+        const bool relative = header.startsWith(QLatin1String("./")) || header.startsWith(QLatin1String("../"));
+        if (!beside.startsWith(QLatin1String("src/")) || (!relative && !QFileInfo::exists(file.root + QLatin1Char('/') + beside)))
+            return header;
+        return beside.mid(4);
+    }
+
+    void checkAreaInclude(const SourceFile& file, int line, const QString& written, int rank)
+    {
+        const QString header = resolved(file, written);
         const QStringList parts = header.split(QLatin1Char('/'));
         if (parts.size() < 2)
             return;   // a file beside the includer, not another area
@@ -168,34 +229,96 @@ private:
         return everyTable.contains(file.path) || m_rules.owners.value(table).contains(file.path);
     }
 
-    void checkSql(const SourceFile& file)
+    // The tables an SQL statement names: as a whole word in a literal, or by its Tables:: constant.
+    struct Named {
+        QString table;
+        int line = 0;
+        QString constant;
+    };
+    QVector<Named> namedTables(const Statement& statement) const
     {
         static const QRegularExpression constant(QStringLiteral("\\bTables::(\\w+)"));
+        QVector<Named> out;
+        QSet<QString> seen;   // one finding per table and statement
+        for (const Literal& literal : statement.literals)
+            for (const QString& table : m_ownedTables)
+                if (!seen.contains(table) && containsWord(literal.text, table)) {
+                    seen << table;
+                    out.push_back({table, literal.line, {}});
+                }
+        for (auto it = constant.globalMatch(statement.code); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString table = m_rules.tableConstants.value(m.captured(1));
+            if (table.isEmpty() || !m_rules.owners.contains(table) || seen.contains(table))
+                continue;
+            seen << table;
+            const int line = statement.line + int(QStringView(statement.code).left(m.capturedStart()).count(QLatin1Char('\n')));
+            out.push_back({table, line, m.captured(1)});
+        }
+        return out;
+    }
+
+    QString ownersOf(const QString& table) const
+    {
+        const QStringList owners = m_rules.owners.value(table);
+        return owners.isEmpty() ? QStringLiteral("nobody") : owners.join(QStringLiteral(", "));
+    }
+
+    void checkSql(const SourceFile& file)
+    {
+        static const QRegularExpression tablesNamespace(QStringLiteral("\\busing\\s+(namespace\\s+Tables\\b|Tables::)"));
+        static const QRegularExpression door(QStringLiteral("\\b(TableRows|emptyTables)\\b"));
+        static const QRegularExpression constant(QStringLiteral("\\bTables::\\w+"));
+        const bool holdsSql = m_sqlFiles.contains(file.path);
+        const bool isDoor = doorFiles().contains(file.path);
+        const QString unit = file.path.left(file.path.lastIndexOf(QLatin1Char('.')));   // a .cpp and its .h
+        const bool ownsSomething = holdsSql || m_sqlFiles.contains(unit + QStringLiteral(".cpp"));
         for (const Statement& statement : statements(file.text)) {
+            auto lineAt = [&](qsizetype at) {
+                return statement.line + int(QStringView(statement.code).left(at).count(QLatin1Char('\n')));
+            };
+            if (const QRegularExpressionMatch m = tablesNamespace.match(statement.code);
+                m.hasMatch() && file.path != QLatin1String("src/platform/tables.h"))
+                add(TablesNamespace, file, lineAt(m.capturedStart()), QStringLiteral("Tables"),
+                    QStringLiteral("table names are written Tables::X, so that each use shows its table"));
+            if (const QRegularExpressionMatch m = door.match(statement.code); m.hasMatch() && !ownsSomething)
+                add(TableDoorOutsideOwner, file, lineAt(m.capturedStart()), m.captured(1),
+                    QStringLiteral("%1 is for a table's owner, on its own table").arg(m.captured(1)));
+
             const bool isSql = std::any_of(statement.literals.cbegin(), statement.literals.cend(),
                                            [](const Literal& l) { return holdsSqlKeyword(l.text); });
             if (!isSql)
                 continue;
-            QSet<QString> named;   // one finding per table and statement
-            for (const Literal& literal : statement.literals)
-                for (const QString& table : m_ownedTables)
-                    if (!named.contains(table) && containsWord(literal.text, table) && !mayName(file, table)) {
-                        named << table;
-                        add(SqlOutsideOwner, file, literal.line, table,
-                            QStringLiteral("SQL names %1, whose owner is %2")
-                                .arg(table, m_rules.owners.value(table).join(QStringLiteral(", "))));
-                    }
-            for (auto it = constant.globalMatch(statement.code); it.hasNext();) {
-                const QRegularExpressionMatch m = it.next();
-                const QString table = m_rules.tableConstants.value(m.captured(1));
-                if (table.isEmpty() || !m_rules.owners.contains(table) || named.contains(table) || mayName(file, table))
+            const QVector<Named> named = namedTables(statement);
+            bool outside = false;
+            for (const Named& n : named) {
+                if (mayName(file, n.table))
                     continue;
-                named << table;
-                const int line = statement.line + int(QStringView(statement.code).left(m.capturedStart()).count(QLatin1Char('\n')));
-                add(SqlOutsideOwner, file, line, table,
-                    QStringLiteral("SQL names %1 (Tables::%2), whose owner is %3")
-                        .arg(table, m.captured(1), m_rules.owners.value(table).join(QStringLiteral(", "))));
+                outside = true;
+                const QString how = n.constant.isEmpty() ? n.table : QStringLiteral("%1 (Tables::%2)").arg(n.table, n.constant);
+                add(SqlOutsideOwner, file, n.line, n.table,
+                    QStringLiteral("SQL names %1, whose owner is %2").arg(how, ownersOf(n.table)));
             }
+            if (outside || isDoor)
+                continue;
+            const auto statementLiteral = std::find_if(statement.literals.cbegin(), statement.literals.cend(),
+                                                       [](const Literal& l) { return isSqlStatement(l.text); });
+            if (!holdsSql && statementLiteral != statement.literals.cend()) {
+                add(SqlOutsideOwners, file, statementLiteral->line, QStringLiteral("SQL"),
+                    QStringLiteral("SQL text in a file that owns no table"));
+                continue;
+            }
+            // Each place a table name goes must be filled by a Tables:: constant in this statement,
+            // or the table comes from a value some other code chose.
+            const auto open = std::count_if(statement.literals.cbegin(), statement.literals.cend(),
+                                            [](const Literal& l) { return takesTableFromCode(l.text); });
+            if (holdsSql && open > statement.code.count(constant))
+                add(TableFromValue, file,
+                    std::find_if(statement.literals.cbegin(), statement.literals.cend(),
+                                 [](const Literal& l) { return takesTableFromCode(l.text); })->line,
+                    QStringLiteral("SQL"),
+                    QStringLiteral("SQL whose table comes from a value: name the table in the statement, "
+                                   "in its text or as Tables::X"));
         }
     }
 
@@ -203,6 +326,7 @@ private:
     const QSet<QString>& m_windowHeaders;
     QVector<Violation>& m_out;
     QStringList m_ownedTables;
+    QSet<QString> m_sqlFiles;   // owners and doors
 };
 
 }   // namespace
@@ -272,6 +396,15 @@ QHash<QString, QString> readTableConstants(const QString& tablesHeaderText)
         constants.insert(m.captured(1), m.captured(2));
     }
     return constants;
+}
+
+QStringList readBuiltAreas(const QString& cmakeText)
+{
+    static const QRegularExpression list(QStringLiteral("set\\s*\\(\\s*LUMO_AREAS\\s+([^)]*)\\)"));
+    const QRegularExpressionMatch m = list.match(cmakeText);
+    if (!m.hasMatch())
+        return {};
+    return m.captured(1).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 QVector<Statement> statements(const QString& source)
@@ -369,6 +502,15 @@ Report scan(const QString& root, const QSet<QString>& windowHeaders)
     if (!ok)
         report.problems << QStringLiteral("src/platform/tables.h cannot be read");
     report.rules.tableConstants = readTableConstants(tables);
+    if (QFile::exists(root + QStringLiteral("/src/CMakeLists.txt"))) {
+        report.rules.builtAreas = readBuiltAreas(readText(root + QStringLiteral("/src/CMakeLists.txt"), &ok));
+        QStringList documented = report.rules.areas;
+        documented.removeAll(QStringLiteral("app"));   // built after every area, on its own line
+        if (report.rules.builtAreas != documented)
+            report.problems << QStringLiteral("src/CMakeLists.txt: LUMO_AREAS (%1) is not the order of areas of "
+                                              "docs/architecture.md (%2)")
+                                   .arg(report.rules.builtAreas.join(QLatin1Char(' ')), documented.join(QLatin1Char(' ')));
+    }
 
     QStringList paths;
     QDirIterator it(root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
@@ -380,6 +522,7 @@ Report scan(const QString& root, const QSet<QString>& windowHeaders)
     Scanner scanner(report.rules, windowHeaders, report.violations);
     for (const QString& path : paths) {
         SourceFile file;
+        file.root = root;
         file.path = path;
         const QStringList parts = path.split(QLatin1Char('/'));
         file.area = parts.size() > 2 ? parts[1] : QString();
@@ -391,6 +534,7 @@ Report scan(const QString& root, const QSet<QString>& windowHeaders)
         }
         scanner.check(file);
     }
+    scanner.checkOwnersOfEveryTable();
     return report;
 }
 

@@ -1,11 +1,11 @@
-#include "layeringscan.h"
+#include "architecturescan.h"
 
 #include <QFile>
 #include <QSet>
 #include <gtest/gtest.h>
 
 // The source tree against its documented layering. Violations that were there when the test came
-// (tests/layering/known_violations.txt) are tolerated until they are removed; a new one fails, and
+// (tests/architecture/known_violations.txt) are tolerated until they are removed; a new one fails, and
 // so does a listed one that is gone, so the list only ever shrinks.
 namespace {
 
@@ -16,7 +16,7 @@ QStringList windowHeaderFolders()
 
 QSet<QString> knownViolations(bool* readable)
 {
-    QFile file(QStringLiteral(LUMO_SOURCE_DIR "/tests/layering/known_violations.txt"));
+    QFile file(QStringLiteral(LUMO_SOURCE_DIR "/tests/architecture/known_violations.txt"));
     *readable = file.open(QIODevice::ReadOnly);
     QSet<QString> known;
     for (const QString& raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
@@ -27,29 +27,29 @@ QSet<QString> knownViolations(bool* readable)
     return known;
 }
 
-TEST(Layering, QtWindowModulesAreKnown)
+TEST(Architecture, QtWindowModulesAreKnown)
 {
-    const QSet<QString> headers = Layering::headersIn(windowHeaderFolders());
+    const QSet<QString> headers = Architecture::headersIn(windowHeaderFolders());
     for (const char* name : {"QWidget", "QMessageBox", "QColor", "QPainter", "QAction", "QPrinter", "qwidget.h"})
         EXPECT_TRUE(headers.contains(QLatin1String(name))) << name;
     for (const char* name : {"QString", "QObject", "QSqlQuery", "QDir"})
         EXPECT_FALSE(headers.contains(QLatin1String(name))) << name;
 }
 
-TEST(Layering, SourceTreeKeepsTheOrderOfAreasAndTheTableOwners)
+TEST(Architecture, SourceTreeKeepsTheOrderOfAreasAndTheTableOwners)
 {
-    const Layering::Report report = Layering::scan(QStringLiteral(LUMO_SOURCE_DIR), Layering::headersIn(windowHeaderFolders()));
+    const Architecture::Report report = Architecture::scan(QStringLiteral(LUMO_SOURCE_DIR), Architecture::headersIn(windowHeaderFolders()));
     ASSERT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
     ASSERT_GE(report.rules.areas.size(), 10);
     ASSERT_GE(report.rules.owners.size(), 20);
 
     bool readable = false;
     const QSet<QString> known = knownViolations(&readable);
-    ASSERT_TRUE(readable) << "tests/layering/known_violations.txt";
+    ASSERT_TRUE(readable) << "tests/architecture/known_violations.txt";
 
     QStringList added;
     QSet<QString> found;
-    for (const Layering::Violation& v : report.violations) {
+    for (const Architecture::Violation& v : report.violations) {
         found << v.key();
         if (!known.contains(v.key()))
             added << v.describe();
@@ -61,7 +61,7 @@ TEST(Layering, SourceTreeKeepsTheOrderOfAreasAndTheTableOwners)
     gone.sort();
     EXPECT_TRUE(added.isEmpty()) << "breaks the layering of docs/architecture.md:\n"
                                  << added.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(gone.isEmpty()) << "mended: remove these lines from tests/layering/known_violations.txt:\n"
+    EXPECT_TRUE(gone.isEmpty()) << "mended: remove these lines from tests/architecture/known_violations.txt:\n"
                                 << gone.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -1,4 +1,4 @@
-#include "layeringscan.h"
+#include "architecturescan.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +28,7 @@ app
 | 教师表, 年级表 | `src/basicdata/basicdatastorage.cpp` |
 | 学生 | `src/basicdata/rosterstorage.cpp` |
 | 班级课表 | `src/timetable/timetablestorage.cpp`, `src/timetable/teacherrows.cpp` |
+| 学生课表 | `src/timetable/studenttimetablestorage.cpp` |
 
 ## Tests
 Nothing here is read.
@@ -57,9 +58,9 @@ public:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text.toUtf8());
     }
-    Layering::Report scan() const
+    Architecture::Report scan() const
     {
-        return Layering::scan(m_dir.path(), {QStringLiteral("QWidget"), QStringLiteral("QMessageBox"),
+        return Architecture::scan(m_dir.path(), {QStringLiteral("QWidget"), QStringLiteral("QMessageBox"),
                                              QStringLiteral("qpainter.h"), QStringLiteral("QPainter")});
     }
 
@@ -67,10 +68,10 @@ private:
     QTemporaryDir m_dir;
 };
 
-std::string describe(const Layering::Report& report)
+std::string describe(const Architecture::Report& report)
 {
     QStringList lines = report.problems;
-    for (const Layering::Violation& v : report.violations)
+    for (const Architecture::Violation& v : report.violations)
         lines << v.describe();
     return lines.join(QLatin1Char('\n')).toStdString();
 }
@@ -86,49 +87,84 @@ struct Planted {
 
 const Planted Cases[] = {
     {"include of an area below", "src/core/loader.cpp",
-     "#include \"core/loader.h\"\n\n#include \"division/divisiontable.h\"\n", Layering::IncludeOrder,
+     "#include \"core/loader.h\"\n\n#include \"division/divisiontable.h\"\n", Architecture::IncludeOrder,
      "division/divisiontable.h", 3},
     {"logic including widgets", "src/division/grid.cpp", "#include \"widgets/weekgrid.h\"\n",
-     Layering::IncludeWidgets, "widgets/weekgrid.h", 1},
+     Architecture::IncludeWidgets, "widgets/weekgrid.h", 1},
     {"a window including another area's window", "src/division/ui/editor.cpp",
-     "#include \"division/ui/editor.h\"\n#include \"basicdata/ui/teacherpicker.h\"\n", Layering::IncludeUi,
+     "#include \"division/ui/editor.h\"\n#include \"basicdata/ui/teacherpicker.h\"\n", Architecture::IncludeUi,
      "basicdata/ui/teacherpicker.h", 2},
     {"Widgets header in logic", "src/division/check.cpp", "#include <QString>\n#include <QMessageBox>\n",
-     Layering::WindowHeader, "QMessageBox", 2},
+     Architecture::WindowHeader, "QMessageBox", 2},
     {"Gui header by module path in logic", "src/core/colours.h", "#pragma once\n#  include <QtGui/QColor>\n",
-     Layering::WindowHeader, "QtGui/QColor", 2},
-    {"old-style Gui header in logic", "src/timetable/draw.cpp", "#include <qpainter.h>\n", Layering::WindowHeader,
+     Architecture::WindowHeader, "QtGui/QColor", 2},
+    {"old-style Gui header in logic", "src/timetable/draw.cpp", "#include <qpainter.h>\n", Architecture::WindowHeader,
      "qpainter.h", 1},
     {"stray SQL on an owned table", "src/division/reader.cpp",
-     "void f(Q& q)\n{\n    q.prepare(u\"SELECT 教师名 FROM 教师表 WHERE 年级 = ?\"_s);\n}\n", Layering::SqlOutsideOwner,
+     "void f(Q& q)\n{\n    q.prepare(u\"SELECT 教师名 FROM 教师表 WHERE 年级 = ?\"_s);\n}\n", Architecture::SqlOutsideOwner,
      "教师表", 3},
     {"lower-case SQL", "src/division/limits.cpp",
      "bool f() { return execute(db, u\"update 年级表 set 名称 = ? where rowid = ?\"_s, {a, b}); }\n",
-     Layering::SqlOutsideOwner, "年级表", 1},
+     Architecture::SqlOutsideOwner, "年级表", 1},
     {"table constant in SQL outside its owner", "src/division/roster.cpp",
      "#include \"platform/tables.h\"\n\nauto rows()\n{\n    return selectRows(db,\n        u\"SELECT * FROM \"_s\n"
      "        + SqlIdentifier::quote(Tables::Students));\n}\n",
-     Layering::SqlOutsideOwner, "学生", 7},
+     Architecture::SqlOutsideOwner, "学生", 7},
     {"SQL over several literals", "src/division/plan.cpp",
      "const QString sql = u\"SELECT 姓名, 学号 \"\n                    u\"FROM 学生 \"\n"
      "                    u\"WHERE 班级 = ?\"_s;\n",
-     Layering::SqlOutsideOwner, "学生", 2},
+     Architecture::SqlOutsideOwner, "学生", 2},
     {"SQL in a raw literal over several lines", "src/division/raw.cpp",
-     "// header\nconst char* sql = R\"x(SELECT 姓名\n  FROM 学生\n  WHERE 班级 = ?)x\";\n", Layering::SqlOutsideOwner,
+     "// header\nconst char* sql = R\"x(SELECT 姓名\n  FROM 学生\n  WHERE 班级 = ?)x\";\n", Architecture::SqlOutsideOwner,
      "学生", 2},
     {"the other owner's table in an owner of two files", "src/timetable/studentrows.cpp",
-     "auto s = u\"DELETE FROM 班级课表 WHERE 班级 = ?\"_s;\n", Layering::SqlOutsideOwner, "班级课表", 1},
-    {"a folder the order does not name", "src/unitplan/plan.cpp", "int x;\n", Layering::UnlistedArea, "unitplan", 0},
+     "auto s = u\"DELETE FROM 班级课表 WHERE 班级 = ?\"_s;\n", Architecture::SqlOutsideOwner, "班级课表", 1},
+    {"a folder the order does not name", "src/unitplan/plan.cpp", "int x;\n", Architecture::UnlistedArea, "unitplan", 0},
+    {"SQL text in a file that owns no table", "src/division/ui/editor.cpp",
+     "void f()\n{\n    m_model->select(u\"SELECT 1\"_s);\n}\n", Architecture::SqlOutsideOwners, "SQL", 3},
+    {"a table name kept in a variable for the SQL of another statement", "src/division/roster.cpp",
+     "const QString t = Tables::Students;\nauto rows = selectRows(db, u\"select * from \"_s + t);\n",
+     Architecture::SqlOutsideOwners, "SQL", 2},
+    {"an owner putting another table into its SQL through arg()", "src/basicdata/basicdatastorage.cpp",
+     "const QString t = u\"学生\"_s;\nauto sql = u\"SELECT * FROM %1 WHERE 班级 = ?\"_s.arg(t);\n", Architecture::TableFromValue,
+     "SQL", 2},
+    {"an owner running SQL on whatever table it is passed", "src/basicdata/basicdatastorage.cpp",
+     "Result<RowSet> rowsOf(const QString& table)\n{\n    return selectRows(db, u\"DELETE FROM \"_s\n"
+     "        + SqlIdentifier::quote(table));\n}\n",
+     Architecture::TableFromValue, "SQL", 3},
+    {"another table's rows handed out by a file that owns none", "src/division/grid.cpp",
+     "auto rows = std::make_unique<TableRows>(db, Tables::Students, notifier);\n", Architecture::TableDoorOutsideOwner,
+     "TableRows", 1},
+    {"tables emptied by a file that owns none", "src/division/wipe.cpp",
+     "Status wipe(Database& db)\n{\n    return db.emptyTables(names(), {});\n}\n", Architecture::TableDoorOutsideOwner,
+     "emptyTables", 3},
+    {"the table names without their namespace", "src/division/names.cpp",
+     "#include \"platform/tables.h\"\nusing namespace Tables;\nconst QString t = Students;\n", Architecture::TablesNamespace,
+     "Tables", 2},
+    {"another area's window by a relative path", "src/division/check.cpp",
+     "#include \"../basicdata/ui/teacherpicker.h\"\n", Architecture::IncludeUi, "basicdata/ui/teacherpicker.h", 1},
+    {"a table nobody owns", "src/platform/tables.h",
+     "#pragma once\nnamespace Tables {\ninline const QString Teachers = QStringLiteral(\"教师表\");\n"
+     "inline const QString Grades = QStringLiteral(\"年级表\");\ninline const QString ExamRooms = QStringLiteral(\"考位表\");\n}\n",
+     Architecture::UnownedTable, "考位表", 0},
 
     {"a table named only in a window's text", "src/division/ui/editor.cpp",
      "void f()\n{\n    m_label->setText(u\"学生\"_s);\n    m_dialogs.message(u\"请先输入 教师表 的教师\"_s);\n"
-     "    m_model->select(u\"SELECT 1\"_s);\n}\n",
+     "    m_page->setHtml(u\"<table><tr><td>from</td></tr></table>\"_s);\n}\n",
      {}, "", 0},
+    {"an owner naming its own table in its SQL", "src/basicdata/basicdatastorage.cpp",
+     "auto a = u\"UPDATE \"_s + SqlIdentifier::quote(Tables::Teachers) + u\" SET 年级 = ?\"_s;\n"
+     "auto b = u\"SELECT last_insert_rowid()\"_s;\n",
+     {}, "", 0},
+    {"an owner handing out its own rows", "src/basicdata/basicdatastorage.cpp",
+     "auto rows = std::make_unique<TableRows>(db, Tables::Teachers, notifier);\n", {}, "", 0},
+    {"the table door's own header", "src/core/tablerows.h", "class TableRows : public RowSource {};\n", {}, "", 0},
+    {"an include beside the includer", "src/division/ui/editor.cpp", "#include \"./picker.h\"\n", {}, "", 0},
     {"SQL on a table in its owner", "src/basicdata/basicdatastorage.cpp",
      "auto a = u\"SELECT * FROM 教师表\"_s;\nauto b = u\"INSERT INTO \"_s + quote(Tables::Teachers);\n", {}, "", 0},
     {"the schema creating every table", "src/platform/schema.cpp",
      "auto t = u\"CREATE TABLE 学生 (编号 INTEGER)\"_s;\n", {}, "", 0},
-    {"a longer table name holding an owned one", "src/division/timetables.cpp",
+    {"a longer table name holding an owned one", "src/timetable/studenttimetablestorage.cpp",
      "auto t = u\"SELECT * FROM 学生课表 WHERE 学生编号 = ?\"_s;\n", {}, "", 0},
     {"SQL inside comments", "src/division/notes.cpp",
      "// SELECT * FROM 学生;\n/* DELETE FROM 教师表 */\nint x = 0;\n", {}, "", 0},
@@ -153,20 +189,20 @@ const Planted Cases[] = {
      {}, "", 0},
 };
 
-TEST(LayeringScan, EachPlantedFaultIsFoundAtItsLineAndNothingElse)
+TEST(ArchitectureScan, EachPlantedFaultIsFoundAtItsLineAndNothingElse)
 {
     for (const Planted& c : Cases) {
         SCOPED_TRACE(c.name);
         ScratchTree tree;
         tree.write(QString::fromUtf8(c.path), QString::fromUtf8(c.text));
-        const Layering::Report report = tree.scan();
+        const Architecture::Report report = tree.scan();
         ASSERT_TRUE(report.problems.isEmpty()) << describe(report);
         if (c.rule.isEmpty()) {
             EXPECT_TRUE(report.violations.isEmpty()) << describe(report);
             continue;
         }
         ASSERT_EQ(report.violations.size(), 1) << describe(report);
-        const Layering::Violation& v = report.violations.first();
+        const Architecture::Violation& v = report.violations.first();
         EXPECT_EQ(v.rule, c.rule);
         EXPECT_EQ(v.file, QString::fromUtf8(c.path));
         EXPECT_EQ(v.subject, QString::fromUtf8(c.subject));
@@ -176,15 +212,15 @@ TEST(LayeringScan, EachPlantedFaultIsFoundAtItsLineAndNothingElse)
     }
 }
 
-TEST(LayeringScan, EveryFaultOfATreeIsReported)
+TEST(ArchitectureScan, EveryFaultOfATreeIsReported)
 {
     ScratchTree tree;
     tree.write(QStringLiteral("src/core/a.cpp"),
                QStringLiteral("#include \"app/ui/mainwindow.h\"\n#include <QWidget>\n"
                               "auto s = u\"DELETE FROM 教师表\"_s; auto t = u\"SELECT 学生 FROM 教师表, 学生\"_s;\n"));
-    const Layering::Report report = tree.scan();
+    const Architecture::Report report = tree.scan();
     QStringList keys;
-    for (const Layering::Violation& v : report.violations)
+    for (const Architecture::Violation& v : report.violations)
         keys << v.key();
     keys.sort();
     // The double include breaks two rules; each statement naming a table is one finding.
@@ -197,15 +233,15 @@ TEST(LayeringScan, EveryFaultOfATreeIsReported)
         << describe(report);
 }
 
-TEST(LayeringScan, ReadsTheDocumentedRules)
+TEST(ArchitectureScan, ReadsTheDocumentedRules)
 {
     ScratchTree tree;
-    const Layering::Report report = tree.scan();
+    const Architecture::Report report = tree.scan();
     EXPECT_EQ(report.rules.areas, (QStringList{QStringLiteral("platform"), QStringLiteral("core"),
                                                QStringLiteral("timetable"), QStringLiteral("widgets"),
                                                QStringLiteral("basicdata"), QStringLiteral("division"),
                                                QStringLiteral("app")}));
-    EXPECT_EQ(report.rules.owners.size(), 4);
+    EXPECT_EQ(report.rules.owners.size(), 5);
     EXPECT_EQ(report.rules.owners.value(QStringLiteral("年级表")),
               QStringList{QStringLiteral("src/basicdata/basicdatastorage.cpp")});
     EXPECT_EQ(report.rules.owners.value(QStringLiteral("班级课表")),
@@ -216,15 +252,30 @@ TEST(LayeringScan, ReadsTheDocumentedRules)
 }
 
 // A heading renamed or a list reformatted must not turn the test into one that passes everything.
-TEST(LayeringScan, MissingRulesAreProblemsNotAPass)
+TEST(ArchitectureScan, MissingRulesAreProblemsNotAPass)
 {
     const char* const withoutRules = "# Architecture\n\n## Order of the areas\n- platform\n\n## Owners\n";
     ScratchTree tree(withoutRules);
-    const Layering::Report report = tree.scan();
+    const Architecture::Report report = tree.scan();
     EXPECT_EQ(report.problems.size(), 2) << describe(report);
 }
 
-TEST(LayeringScan, QtModuleFoldersGiveTheirHeaderNames)
+// The build's list of areas and the documented order are one order: a library added to one only
+// is a problem of the scan, as a missing rule is.
+TEST(ArchitectureScan, TheBuildListsTheAreasInTheDocumentedOrder)
+{
+    ScratchTree tree;
+    tree.write(QStringLiteral("src/CMakeLists.txt"),
+               QStringLiteral("set(LUMO_AREAS platform core timetable widgets basicdata division)\nadd_subdirectory(app)\n"));
+    EXPECT_TRUE(tree.scan().problems.isEmpty()) << describe(tree.scan());
+    tree.write(QStringLiteral("src/CMakeLists.txt"),
+               QStringLiteral("set(LUMO_AREAS platform core timetable\n    basicdata widgets division)\n"));
+    const Architecture::Report report = tree.scan();
+    ASSERT_EQ(report.problems.size(), 1) << describe(report);
+    EXPECT_TRUE(report.problems.first().contains(QStringLiteral("LUMO_AREAS"))) << describe(report);
+}
+
+TEST(ArchitectureScan, QtModuleFoldersGiveTheirHeaderNames)
 {
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("QtGui/6.4.2/QtGui/private"));
@@ -232,7 +283,7 @@ TEST(LayeringScan, QtModuleFoldersGiveTheirHeaderNames)
         QFile file(dir.path() + QLatin1Char('/') + QLatin1String(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(Layering::headersIn({dir.path() + QStringLiteral("/QtGui")}),
+    EXPECT_EQ(Architecture::headersIn({dir.path() + QStringLiteral("/QtGui")}),
               (QSet<QString>{QStringLiteral("QColor"), QStringLiteral("qcolor.h")}));
 }
 

@@ -8,9 +8,9 @@
 
 // Reads the documented layering of the source tree (the order of areas and the table owners in
 // docs/architecture.md, the table constants of src/platform/tables.h) and finds every place under
-// src/ that breaks it. Used by the build's layering test; a library so that its own tests can run it
+// src/ that breaks it. Used by the build's architecture test; a library so that its own tests can run it
 // on small planted trees.
-namespace Layering {
+namespace Architecture {
 
 // Rule names, as they appear in messages and in the list of known violations.
 inline const QString IncludeOrder = QStringLiteral("include-order");       // an area below the includer
@@ -19,6 +19,11 @@ inline const QString IncludeUi = QStringLiteral("include-ui");             // an
 inline const QString WindowHeader = QStringLiteral("window-header");       // Qt Gui/Widgets outside ui/
 inline const QString SqlOutsideOwner = QStringLiteral("sql-outside-owner"); // SQL on another file's table
 inline const QString UnlistedArea = QStringLiteral("unlisted-area");       // a folder the order does not name
+inline const QString SqlOutsideOwners = QStringLiteral("sql-text-outside-owners"); // SQL in a file that owns no table
+inline const QString TableDoorOutsideOwner = QStringLiteral("table-door-outside-owner"); // TableRows/emptyTables outside owners
+inline const QString TableFromValue = QStringLiteral("table-from-value");  // SQL whose table comes from a variable
+inline const QString TablesNamespace = QStringLiteral("tables-namespace"); // using namespace Tables
+inline const QString UnownedTable = QStringLiteral("unowned-table");       // a table of tables.h with no owner
 
 struct Violation {
     QString rule;
@@ -36,6 +41,7 @@ struct Rules {
     QStringList areas;                       // lowest first
     QHash<QString, QStringList> owners;      // table -> owning files, relative to the root
     QHash<QString, QString> tableConstants;  // "Teachers" (Tables::Teachers) -> "教师表"
+    QStringList builtAreas;                  // src/CMakeLists.txt's LUMO_AREAS, when the tree has one
 };
 
 struct Report {
@@ -56,6 +62,7 @@ Report scan(const QString& root, const QSet<QString>& windowHeaders);
 QStringList readAreaOrder(const QString& architectureText);
 QHash<QString, QStringList> readTableOwners(const QString& architectureText);
 QHash<QString, QString> readTableConstants(const QString& tablesHeaderText);
+QStringList readBuiltAreas(const QString& cmakeText);
 
 struct Literal {
     QString text;
