@@ -92,9 +92,13 @@ Status Database::openWith(const QString& path, bool readOnly)
     m_path = path;
     if (readOnly)
         return {};
+    // A catalogue that cannot be read is no reason of its own to refuse: the checks below say
+    // why (a lock, a read-only file) and the upgrade then reads what it needs itself.
+    const Result<Catalogue> read = readCatalogue(connection());
+    const Catalogue known = read ? *read : Catalogue{};
     // A newer program's file is refused before anything here changes a byte of it (the journal
     // mode below rewrites the file's header).
-    if (schemaVersion() > static_cast<int>(Schema::upgradeSteps().size())) {
+    if (known.version > static_cast<int>(Schema::upgradeSteps().size())) {
         close();
         return Status::failure(newerVersionText());
     }
@@ -106,7 +110,7 @@ Status Database::openWith(const QString& path, bool readOnly)
     // each commit cheap while a crash of the program still loses no committed row.
     execute(connection(), u"PRAGMA journal_mode = WAL"_s);
     execute(connection(), u"PRAGMA synchronous = NORMAL"_s);
-    Status upgraded = upgrade();
+    Status upgraded = upgrade(known);
     if (!upgraded.ok()) {
         close();
         return upgraded;
@@ -160,8 +164,57 @@ QStringList Database::columns(const QString& table) const
     return names;
 }
 
-Status Database::upgrade()
+Result<Database::Catalogue> Database::readCatalogue(const QSqlDatabase& db)
 {
+    // The version rides on a row of its own (no table name), so a file without tables has it too.
+    const Result<RowSet> rows = selectRows(
+        db, u"SELECT NULL, NULL, NULL, NULL, user_version FROM pragma_user_version UNION ALL "
+            u"SELECT m.name, c.name, c.type, c.pk, NULL FROM sqlite_master AS m, pragma_table_info(m.name) AS c "
+            u"WHERE m.type = 'table'"_s);
+    if (!rows)
+        return Result<Catalogue>::failure(rows.error());
+    Catalogue known;
+    const QString division = u"设课表"_s;
+    for (const QVariantList& row : rows->rows) {
+        if (row[0].isNull()) {
+            known.version = row[4].toInt();
+            continue;
+        }
+        const QString table = row[0].toString();
+        known.columns[table] << row[1].toString();
+        if (table == division) {
+            known.divisionTypes << row[2].toString();
+            known.divisionKeys << (row[3].toInt() == 1);
+        }
+    }
+    return known;
+}
+
+bool Database::isCurrent(const Catalogue& known)
+{
+    if (known.version != static_cast<int>(Schema::upgradeSteps().size()))
+        return false;
+    for (const TableDef& table : Schema::tables()) {
+        const auto present = known.columns.constFind(table.name);
+        if (present == known.columns.cend())
+            return false;
+        for (const ColumnDef& c : table.columns)
+            if (!present->contains(c.name))
+                return false;
+    }
+    const QStringList division = known.columns.value(u"设课表"_s);
+    const qsizetype key = division.indexOf(u"编号"_s);
+    return key >= 0 && known.divisionKeys.value(key)
+           && known.divisionTypes.value(key).compare(u"INTEGER"_s, Qt::CaseInsensitive) == 0
+           && Schema::divisionLayout(division) == division;
+}
+
+Status Database::upgrade(const Catalogue& known)
+{
+    // The open of a plan this program already brought up to date reads the schema once and
+    // writes nothing.
+    if (isCurrent(known))
+        return {};
     QSqlDatabase db = connection();
     Transaction tx(db);
     if (Status s = addSchemaTables(); !s)

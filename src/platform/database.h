@@ -3,6 +3,7 @@
 #include "platform/databaseguard.h"
 #include "platform/result.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -45,8 +46,20 @@ public:
     static Status writeEmptyTemplate(const QString& path);
 
 private:
+    // What an open reads of the schema, in one statement: every table's columns in order, the
+    // division table's declared types and key, and the schema version.
+    struct Catalogue {
+        QHash<QString, QStringList> columns;
+        QStringList divisionTypes;
+        QVector<bool> divisionKeys;
+        int version = -1;
+    };
+    static Result<Catalogue> readCatalogue(const QSqlDatabase& db);
+    // True when the file already has every table and column, the division table's layout and
+    // the last upgrade step: the open then writes nothing.
+    static bool isCurrent(const Catalogue& known);
     Status openWith(const QString& path, bool readOnly);
-    Status upgrade();
+    Status upgrade(const Catalogue& known);
     // Creates missing tables and adds missing columns of the schema.
     Status addSchemaTables();
     Status runUpgradeSteps(const QSqlDatabase& db);
