@@ -268,6 +268,51 @@ void BM_FirstFillWholeSchool(benchmark::State& st)
 }
 BENCHMARK(BM_FirstFillWholeSchool)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One placement with its save as a pass makes it, on a first fill: both timetables empty and a
+// board just opened, every lesson of every class right-clicked into the first free slot of its
+// label, each class's placements one batch whose rows were learned when it began, as a pass's.
+void BM_PlaceEveryLessonFirstFill(benchmark::State& st)
+{
+    School& s = largeSchool();
+    int placed = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        must(execute(s.db.connection(), u"DELETE FROM 班级课表"_s));
+        must(execute(s.db.connection(), u"DELETE FROM 教师课表"_s));
+        auto board = std::make_unique<ClassModeBoard>(s.db, s.state);
+        board->load();
+        UndoHistory history;
+        PlacementSession session(*board, history);
+        st.ResumeTiming();
+        for (int cls = 0; cls < s.shape.classes; ++cls) {
+            session.setClass(cls, *board->selectClass(board->contents().classEntries[cls]));
+            WriteBatch batch(s.db.connection());
+            QSet<QString> teachers;
+            for (const CourseLabel& label : session.labels())
+                teachers.insert(label.teacher.trimmed());
+            board->learnRows(session.className(), teachers);
+            board->setLessonsJoinBatch(true);
+            for (int label = 1; label <= session.labels().size(); ++label) {
+                session.selectLabel(label);
+                for (int slot = 0; slot < session.week().cells.size() && session.labels()[label - 1].remaining > 0; ++slot)
+                    if (session.painting().isFree(session.week(), slot))
+                        session.rightClick(slot);
+            }
+            board->setLessonsJoinBatch(false);
+            must(batch.commit());
+        }
+        st.PauseTiming();
+        placed = placedLessons(board->plan());
+        board.reset();
+        st.ResumeTiming();
+    }
+    st.counters["lessons"] = placed;
+    st.counters["per lesson"] =
+        benchmark::Counter(placed, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    s.board.load();
+}
+BENCHMARK(BM_PlaceEveryLessonFirstFill)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // What the whole-school window does after each row: the row drawn again from the board.
 class RowPainter : public BatchPacer {
 public:

@@ -491,6 +491,9 @@ void WholeSchoolBoard::repaint()
         m_painting = availability(m_plan, AvailabilityRequest{m_rows[m_current], unit.course, unit.teacher, false});
     }
     const int columns = columnCount();
+    // Every other row's saved week, found once: the clash marks below look across all rows for
+    // each slot the teacher is busy in, and a look-up per row and slot cost more than the rules.
+    QVector<const ClassTimetable*> rowWeeks;
     for (int slot = 0; slot < m_painting.perSlot.size(); ++slot) {
         const int column = slotColumn(slot);
         const SlotState state = m_painting.perSlot[slot].state;
@@ -509,8 +512,14 @@ void WholeSchoolBoard::repaint()
         if (state != SlotState::TimeConflict || unit.teacher.isEmpty())
             continue;
         // The first row in which the teacher teaches in that slot shows where the clash is.
+        if (rowWeeks.isEmpty())
+            for (const QString& name : m_rows) {
+                const auto it = m_plan.classTimetables.constFind(name);
+                rowWeeks << (it == m_plan.classTimetables.cend() ? nullptr : &*it);
+            }
         for (int r = 0; r < rowCount(); ++r) {
-            if (r != m_current && cell(r, column).teacher == unit.teacher) {
+            const ClassTimetable* week = rowWeeks[r];
+            if (r != m_current && week && slot < week->cells.size() && week->cells[slot].teacher == unit.teacher) {
                 m_paint[r * columns + column].tone = CellTone::TimeConflict;
                 break;
             }

@@ -100,10 +100,12 @@ QVector<int> missingPeriods(const RowSet& rows, const Week& week)
     return missing;
 }
 
-// "(?, ?, …), (?, ?, …)": `rows` rows of `columns` placeholders, for an INSERT of several rows.
-QString valueRows(int rows, int columns)
+// "(?, ?, '', NULL, …), …": `rows` rows of an owner and a period bound, then the blank row's
+// values written out (the program's own constants, never user text): a bound value costs more
+// than the statement's own work.
+QString valueRows(int rows, const QStringList& blankRow)
 {
-    const QString row = u'(' + QString(u"?, "_s).repeated(columns - 1) + u"?)"_s;
+    const QString row = u"(?, ?, "_s + blankRow.join(u", "_s) + u')';
     QStringList all;
     for (int r = 0; r < rows; ++r)
         all << row;
@@ -362,14 +364,17 @@ Result<qint64> TimetableStorage::teacherRowOf(const Week& week, const QString& t
 void TimetableStorage::learnRows(const QString& className, const QSet<QString>& teachers) const
 {
     // A read that fails teaches nothing: the placements then look their rows up one by one.
+    // Owners met before are known already: a row of theirs that changed since is read again by
+    // the first placement it refuses.
     const QSqlDatabase db = m_db.connection();
-    if (const Result<RowSet> rows =
-            selectRows(db, u"SELECT rowid, 班级, 节序 FROM 班级课表 WHERE 班级 = ? ORDER BY rowid"_s, {className});
-        rows)
-        rememberRows(*rows, m_classRowIds);
+    if (!m_classRowIds.contains({className, 1}))
+        if (const Result<RowSet> rows =
+                selectRows(db, u"SELECT rowid, 班级, 节序 FROM 班级课表 WHERE 班级 = ? ORDER BY rowid"_s, {className});
+            rows)
+            rememberRows(*rows, m_classRowIds);
     QVariantList names;
     for (const QString& t : teachers)
-        if (!t.isEmpty())
+        if (!t.isEmpty() && !m_teacherRowIds.contains({t, 1}))
             names << t;
     if (names.isEmpty())
         return;
@@ -383,9 +388,9 @@ void TimetableStorage::learnRows(const QString& className, const QSet<QString>& 
 namespace {
 
 // Every row of one owner read in one statement into the row cache; the periods it lacks made in
-// one more (`blankRow` gives a new row's values after owner and period) and read again.
+// one more (`blankRow`: a new row's values after owner and period, as SQL literals) and read again.
 Status learnOwnerRows(const QSqlDatabase& db, const QString& table, const QString& ownerColumn, const QString& columns,
-                      const Week& week, const QString& owner, const QVariantList& blankRow,
+                      const Week& week, const QString& owner, const QStringList& blankRow,
                       QHash<std::pair<QString, int>, qint64>& cache)
 {
     const QString read =
@@ -396,9 +401,9 @@ Status learnOwnerRows(const QSqlDatabase& db, const QString& table, const QStrin
     if (const QVector<int> missing = missingPeriods(*rows, week); !missing.isEmpty()) {
         QVariantList binds;
         for (int p : missing)
-            binds << owner << p << blankRow;
+            binds << owner << p;
         const QString insert = u"INSERT INTO "_s + table + u" ("_s + columns + u") VALUES "_s
-                               + valueRows(int(missing.size()), int(blankRow.size()) + 2);
+                               + valueRows(int(missing.size()), blankRow);
         if (Status s = execute(db, insert, binds); !s)
             return s;
         if (rows = selectRows(db, read, {owner}); !rows)
@@ -413,9 +418,9 @@ Status learnOwnerRows(const QSqlDatabase& db, const QString& table, const QStrin
 Status TimetableStorage::learnClassRows(const Week& week, const QString& className) const
 {
     // A class without rows gets one per period, as a whole save would write them.
-    QVariantList blank;
+    QStringList blank;
     for (int column = 0; column < 14; ++column)
-        blank << (column % 7 < week.days ? QVariant(u""_s) : QVariant());
+        blank << (column % 7 < week.days ? u"''"_s : u"NULL"_s);
     return learnOwnerRows(m_db.connection(), u"班级课表"_s, u"班级"_s, classColumns(), week, className, blank,
                           m_classRowIds);
 }
@@ -424,7 +429,7 @@ Status TimetableStorage::learnTeacherRows(const Week& week, const QString& teach
 {
     // A teacher's week always has a row for every period, as a whole save leaves it.
     return learnOwnerRows(m_db.connection(), u"教师课表"_s, u"教师"_s, teacherColumns(), week, teacher,
-                          QVariantList(7), m_teacherRowIds);
+                          QStringList(7, u"NULL"_s), m_teacherRowIds);
 }
 
 Status TimetableStorage::updateClassCell(qint64 rowId, int day, const Lesson& lesson) const
@@ -501,8 +506,9 @@ Status TimetableStorage::writeLesson(const Week& week, const QString& className,
         const RowKey key{after.teacher, slot.period};
         const QString entry = LessonText::teacherEntry(className, after.course);
         bool written = writeCachedTeacherCell(key, slot.day, entry, failure);
-        // A teacher met for the first time: all his rows read (and made) at once, not period by period.
-        if (!written && failure && !m_teacherRowIds.contains(key)) {
+        // A teacher met for the first time, or whose rows changed since: all his rows read (and
+        // made) at once, not period by period.
+        if (!written && failure) {
             if (Status s = learnTeacherRows(week, after.teacher); !s)
                 return fail(s.error());
             written = writeCachedTeacherCell(key, slot.day, entry, failure);
@@ -533,7 +539,7 @@ Status TimetableStorage::writeLesson(const Week& week, const QString& className,
     }
     const RowKey classKey{className, slot.period};
     bool written = writeCachedClassCell(classKey, slot.day, after, failure);
-    if (!written && failure && !m_classRowIds.contains(classKey)) {
+    if (!written && failure) {
         if (Status s = learnClassRows(week, className); !s)
             return fail(s.error());
         written = writeCachedClassCell(classKey, slot.day, after, failure);
