@@ -236,13 +236,13 @@ void BM_AutoScheduleWholeSchool(benchmark::State& st)
 BENCHMARK(BM_AutoScheduleWholeSchool<school>)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_AutoScheduleWholeSchool<largeSchool>)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The first fill of a school, as a clerk's first run meets it: both timetables empty (no row of
-// any class or teacher stored yet) and a board just opened, so no row is known before the passes
-// start. "per lesson" is the processor time of one placement with its save.
-void BM_FirstFillWholeSchool(benchmark::State& st)
+// Times `fill(board, session)` once an iteration on a first fill, as a clerk's first run meets
+// it: both timetables empty (no row of any class or teacher stored yet) and a board just opened,
+// so no row is known before the placements start. "per lesson" is the processor time of one
+// placed lesson.
+template <typename Fill>
+void timeFirstFills(benchmark::State& st, School& s, Fill fill)
 {
-    School& s = largeSchool();
-    SeededRandom random(5);
     int placed = 0;
     for (auto _ : st) {
         st.PauseTiming();
@@ -253,8 +253,7 @@ void BM_FirstFillWholeSchool(benchmark::State& st)
         UndoHistory history;
         PlacementSession session(*board, history);
         st.ResumeTiming();
-        for (int cls = 0; cls < s.shape.classes; ++cls)
-            School::scheduleOn(*board, session, cls, random);
+        fill(*board, session);
         st.PauseTiming();
         placed = placedLessons(board->plan());
         board.reset();
@@ -263,53 +262,47 @@ void BM_FirstFillWholeSchool(benchmark::State& st)
     st.counters["lessons"] = placed;
     st.counters["per lesson"] =
         benchmark::Counter(placed, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    // The board's plan is now the filled one; the other benchmarks load their own.
+    // The school's own board reads the plan afresh for the benchmarks after this one.
     s.board.load();
+}
+
+// Both automatic passes over every class in turn, on a first fill.
+void BM_FirstFillWholeSchool(benchmark::State& st)
+{
+    School& s = largeSchool();
+    SeededRandom random(5);
+    timeFirstFills(st, s, [&](ClassModeBoard& board, PlacementSession& session) {
+        for (int cls = 0; cls < s.shape.classes; ++cls)
+            School::scheduleOn(board, session, cls, random);
+    });
 }
 BENCHMARK(BM_FirstFillWholeSchool)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One placement with its save as a pass makes it, on a first fill: both timetables empty and a
-// board just opened, every lesson of every class right-clicked into the first free slot of its
-// label, each class's placements one batch whose rows were learned when it began, as a pass's.
+// One placement with its save as a pass makes it, on a first fill: every lesson of every class
+// right-clicked into the first free slot of its label, each class's placements one batch whose
+// rows were learned when it began, as a pass's are.
 void BM_PlaceEveryLessonFirstFill(benchmark::State& st)
 {
     School& s = largeSchool();
-    int placed = 0;
-    for (auto _ : st) {
-        st.PauseTiming();
-        must(execute(s.db.connection(), u"DELETE FROM 班级课表"_s));
-        must(execute(s.db.connection(), u"DELETE FROM 教师课表"_s));
-        auto board = std::make_unique<ClassModeBoard>(s.db, s.state);
-        board->load();
-        UndoHistory history;
-        PlacementSession session(*board, history);
-        st.ResumeTiming();
+    timeFirstFills(st, s, [&](ClassModeBoard& board, PlacementSession& session) {
         for (int cls = 0; cls < s.shape.classes; ++cls) {
-            session.setClass(cls, *board->selectClass(board->contents().classEntries[cls]));
+            session.setClass(cls, *board.selectClass(board.contents().classEntries[cls]));
             WriteBatch batch(s.db.connection());
             QSet<QString> teachers;
             for (const CourseLabel& label : session.labels())
                 teachers.insert(label.teacher.trimmed());
-            board->learnRows(session.className(), teachers);
-            board->setLessonsJoinBatch(true);
+            board.learnRows(session.className(), teachers);
+            board.setLessonsJoinBatch(true);
             for (int label = 1; label <= session.labels().size(); ++label) {
                 session.selectLabel(label);
                 for (int slot = 0; slot < session.week().cells.size() && session.labels()[label - 1].remaining > 0; ++slot)
                     if (session.painting().isFree(session.week(), slot))
                         session.rightClick(slot);
             }
-            board->setLessonsJoinBatch(false);
+            board.setLessonsJoinBatch(false);
             must(batch.commit());
         }
-        st.PauseTiming();
-        placed = placedLessons(board->plan());
-        board.reset();
-        st.ResumeTiming();
-    }
-    st.counters["lessons"] = placed;
-    st.counters["per lesson"] =
-        benchmark::Counter(placed, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    s.board.load();
+    });
 }
 BENCHMARK(BM_PlaceEveryLessonFirstFill)->Unit(benchmark::kMillisecond)->Iterations(3);
 

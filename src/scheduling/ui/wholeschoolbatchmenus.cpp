@@ -38,17 +38,23 @@ public:
     }
     bool proceed() override
     {
-        if (m_grid && m_sincePaint.elapsed() >= 40) {
-            m_grid->showChangedRows();
+        if (m_sincePaint.elapsed() >= 40) {
+            if (m_grid)
+                m_grid->showChangedRows();
+            showProgress();
             m_sincePaint.restart();
         }
         QCoreApplication::processEvents();
         return !m_progress.wasCanceled();
     }
+    // The bar moves with the grid's drawing (a modal dialog's bar repaints and takes the events
+    // at every value), and at once when the run reaches its end.
     void progress(int done, int total) override
     {
-        m_progress.setMaximum(total);
-        m_progress.setValue(done);
+        m_done = done;
+        m_total = total;
+        if (done >= total)
+            showProgress();
     }
     void saved(const QString& className) override
     {
@@ -57,6 +63,14 @@ public:
     }
 
 private:
+    void showProgress()
+    {
+        m_progress.setMaximum(m_total);
+        m_progress.setValue(m_done);
+    }
+
+    int m_done = 0;
+    int m_total = 0;
     QProgressDialog m_progress;
     Dialogs& m_dialogs;
     bool m_prompt;
