@@ -46,9 +46,10 @@ public:
     static Status writeEmptyTemplate(const QString& path);
 
 private:
-    // What an open reads of the schema, in one statement: every table's columns in order, the
-    // division table's declared types and key, and the schema version.
+    // What an open reads of the schema, in one statement: every table's columns in order (from
+    // the tables' own texts), the division table's declared types and key, and the version.
     struct Catalogue {
+        bool readable = true;   // false when a table's text could not be read plainly
         QHash<QString, QStringList> columns;
         QStringList divisionTypes;
         QVector<bool> divisionKeys;

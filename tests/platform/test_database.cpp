@@ -66,6 +66,12 @@ TEST(Database, AnUpToDatePlanOpensWithoutWritingAndAnyGapIsStillFilled)
         {"a table gone", {u"DROP TABLE 信箱"_s}, u"信箱"_s},
         {"a column gone", {u"ALTER TABLE 教师表 DROP COLUMN 手机号"_s}, u"教师表"_s},
         {"division without its key", {u"DROP TABLE 设课表"_s, u"CREATE TABLE 设课表 (年级 TEXT, 班别 TEXT)"_s}, u"设课表"_s},
+        // Names that stand in the table's text but are no columns of it.
+        {"columns named only inside a default text",
+         {u"DROP TABLE 教师表"_s, u"CREATE TABLE 教师表 (教师名 TEXT DEFAULT '年级, 手机号 TEXT, 监考限数 REAL')"_s}, u"教师表"_s},
+        {"a column named only by a constraint",
+         {u"DROP TABLE 教师表"_s, u"CREATE TABLE 教师表 (\"教师名\" TEXT, 手机号 TEXT, 监考限数 REAL, CONSTRAINT 年级 UNIQUE (\"教师名\"))"_s},
+         u"教师表"_s},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
