@@ -1,15 +1,22 @@
 // Speed of the placement rules on two generated schools: 60 classes, 150 teachers, 12 courses,
 // a week of 5 days by 8 periods and 20 conditions; and a large one of 115 classes, 90 teachers,
-// a week of 6 days by 8 periods and about 1700 lessons. On the large one also the whole-school
-// board's fill of every row and the opening of the plan's file.
+// a week of 6 days by 8 periods and about 1700 lessons. On the large one also the first fill from
+// empty timetables, the whole-school board's fill of every row (its logic, and its window drawn
+// off screen) and the opening of the plan's file.
 #include "core/sharedstate.h"
 #include "platform/database.h"
 #include "benchschool.h"
 #include "scheduling/autoschedule.h"
 #include "scheduling/classmodeboard.h"
+#include "scheduling/ui/wholeschoolboardwindow.h"
 #include "scheduling/wholeschoolbatch.h"
+#include "silentdialogs.h"
+#include "core/changenotifier.h"
+#include "platform/fileopener.h"
+#include "platform/settings.h"
 
-#include <QGuiApplication>
+#include <QAction>
+#include <QApplication>
 #include <array>
 #include <QFile>
 #include <QTemporaryDir>
@@ -104,16 +111,28 @@ struct School {
         for (const QString& entry : board.contents().classEntries)
             must(board.clear(entry) ? Status() : Status::failure(u"清除失败"_s));
     }
-    void schedule(int cls, RandomSource& random)
+    void schedule(int cls, RandomSource& random) { scheduleOn(board, session, cls, random); }
+    // Both automatic passes over one class, on the given board.
+    static void scheduleOn(ClassModeBoard& board, PlacementSession& session, int cls, RandomSource& random)
     {
         QuietObserver observer;
-        show(cls);
+        const Result<ClassView> view = board.selectClass(board.contents().classEntries[cls]);
+        session.setClass(cls, *view);
         PriorityOptions options{{true, true, true, true}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s},
                                 {u"60"_s, u"70"_s, u"60"_s, u"50"_s}};
         AutoSchedule::priorityPass(session, {}, options, random, observer);
         AutoSchedule::otherPass(session, options.names, random, observer);
     }
 };
+
+int placedLessons(const SchoolPlan& plan)
+{
+    int placed = 0;
+    for (const ClassTimetable& t : plan.classTimetables)
+        for (const Lesson& l : t.cells)
+            placed += !l.isFree();
+    return placed;
+}
 
 School& school()
 {
@@ -217,6 +236,76 @@ void BM_AutoScheduleWholeSchool(benchmark::State& st)
 BENCHMARK(BM_AutoScheduleWholeSchool<school>)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_AutoScheduleWholeSchool<largeSchool>)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Times `fill(board, session)` once an iteration on a first fill, as a clerk's first run meets
+// it: both timetables empty (no row of any class or teacher stored yet) and a board just opened,
+// so no row is known before the placements start. "per lesson" is the processor time of one
+// placed lesson.
+template <typename Fill>
+void timeFirstFills(benchmark::State& st, School& s, Fill fill)
+{
+    int placed = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        must(execute(s.db.connection(), u"DELETE FROM 班级课表"_s));
+        must(execute(s.db.connection(), u"DELETE FROM 教师课表"_s));
+        auto board = std::make_unique<ClassModeBoard>(s.db, s.state);
+        board->load();
+        UndoHistory history;
+        PlacementSession session(*board, history);
+        st.ResumeTiming();
+        fill(*board, session);
+        st.PauseTiming();
+        placed = placedLessons(board->plan());
+        board.reset();
+        st.ResumeTiming();
+    }
+    st.counters["lessons"] = placed;
+    st.counters["per lesson"] =
+        benchmark::Counter(placed, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // The school's own board reads the plan afresh for the benchmarks after this one.
+    s.board.load();
+}
+
+// Both automatic passes over every class in turn, on a first fill.
+void BM_FirstFillWholeSchool(benchmark::State& st)
+{
+    School& s = largeSchool();
+    SeededRandom random(5);
+    timeFirstFills(st, s, [&](ClassModeBoard& board, PlacementSession& session) {
+        for (int cls = 0; cls < s.shape.classes; ++cls)
+            School::scheduleOn(board, session, cls, random);
+    });
+}
+BENCHMARK(BM_FirstFillWholeSchool)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One placement with its save as a pass makes it, on a first fill: every lesson of every class
+// right-clicked into the first free slot of its label, each class's placements one batch whose
+// rows were learned when it began, as a pass's are.
+void BM_PlaceEveryLessonFirstFill(benchmark::State& st)
+{
+    School& s = largeSchool();
+    timeFirstFills(st, s, [&](ClassModeBoard& board, PlacementSession& session) {
+        for (int cls = 0; cls < s.shape.classes; ++cls) {
+            session.setClass(cls, *board.selectClass(board.contents().classEntries[cls]));
+            WriteBatch batch(s.db.connection());
+            QSet<QString> teachers;
+            for (const CourseLabel& label : session.labels())
+                teachers.insert(label.teacher.trimmed());
+            board.learnRows(session.className(), teachers);
+            board.setLessonsJoinBatch(true);
+            for (int label = 1; label <= session.labels().size(); ++label) {
+                session.selectLabel(label);
+                for (int slot = 0; slot < session.week().cells.size() && session.labels()[label - 1].remaining > 0; ++slot)
+                    if (session.painting().isFree(session.week(), slot))
+                        session.rightClick(slot);
+            }
+            board.setLessonsJoinBatch(false);
+            must(batch.commit());
+        }
+    });
+}
+BENCHMARK(BM_PlaceEveryLessonFirstFill)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // What the whole-school window does after each row: the row drawn again from the board.
 class RowPainter : public BatchPacer {
 public:
@@ -262,6 +351,45 @@ void BM_WholeSchoolFillEveryRow(benchmark::State& st)
     st.counters["lessons"] = placed;
 }
 BENCHMARK(BM_WholeSchoolFillEveryRow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+class NoOpener : public FileOpener {
+public:
+    void open(const QString&) override {}
+};
+
+class LastMessage : public SilentDialogs {
+public:
+    void messageWithDetail(const QString& text, const QString&, const QString&) override { last = text; }
+    QString last;
+};
+
+// "自动排课 › 全校各班" in the whole-school window, drawn off screen, on the large school with both
+// timetables empty: from the click to the closing message, every row filled, saved and drawn.
+void BM_WholeSchoolWindowFill(benchmark::State& st)
+{
+    School& s = largeSchool();
+    LastMessage dialogs;
+    AppSettings settings(s.dir.filePath(u"bench.ini"_s));
+    NoOpener opener;
+    ChangeNotifier notifier;
+    SeededRandom random(6);
+    for (auto _ : st) {
+        st.PauseTiming();
+        must(execute(s.db.connection(), u"DELETE FROM 班级课表"_s));
+        must(execute(s.db.connection(), u"DELETE FROM 教师课表"_s));
+        WholeSchoolBoardWindow window(AppContext{s.db, s.state, dialogs, settings, opener, notifier});
+        window.setRandomSource(&random);
+        window.show();
+        QCoreApplication::processEvents();
+        st.ResumeTiming();
+        window.findChild<QAction*>(u"mnuAllB"_s)->trigger();
+        st.PauseTiming();
+        if (dialogs.last != u"各班待排课时均已排入。"_s)
+            st.SkipWithError(qPrintable(dialogs.last));
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WholeSchoolWindowFill)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // Opening the large school's file as the program does at start: the checks and the schema
 // brought up to date (nothing to add).
@@ -313,10 +441,11 @@ BENCHMARK(BM_ClosePlanAfterFill)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    // A GUI application, drawn off screen: the print benchmarks lay text out in real fonts.
+    // A widget application, drawn off screen: the print benchmarks lay text out in real fonts and
+// the whole-school window paints its grid.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -15,6 +15,7 @@
 #include <QSqlRecord>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 #include <unordered_map>
@@ -93,9 +94,13 @@ Status Database::openWith(const QString& path, bool readOnly)
     m_path = path;
     if (readOnly)
         return {};
+    // A catalogue that cannot be read is no reason of its own to refuse: the checks below say
+    // why (a lock, a read-only file) and the upgrade then reads what it needs itself.
+    const Result<Catalogue> read = readCatalogue(connection());
+    const Catalogue known = read ? *read : Catalogue{};
     // A newer program's file is refused before anything here changes a byte of it (the journal
     // mode below rewrites the file's header).
-    if (schemaVersion() > static_cast<int>(Schema::upgradeSteps().size())) {
+    if (known.version > static_cast<int>(Schema::upgradeSteps().size())) {
         close();
         return Status::failure(newerVersionText());
     }
@@ -107,7 +112,7 @@ Status Database::openWith(const QString& path, bool readOnly)
     // each commit cheap while a crash of the program still loses no committed row.
     execute(connection(), u"PRAGMA journal_mode = WAL"_s);
     execute(connection(), u"PRAGMA synchronous = NORMAL"_s);
-    Status upgraded = upgrade();
+    Status upgraded = upgrade(known);
     if (!upgraded.ok()) {
         close();
         return upgraded;
@@ -161,8 +166,173 @@ QStringList Database::columns(const QString& table) const
     return names;
 }
 
-Status Database::upgrade()
+namespace {
+
+struct DeclaredColumn {
+    QString name;
+    QString type;
+    bool key = false;
+};
+
+// An identifier at the start of `text` (quoted "…", […], `…` or bare); what follows it in `rest`.
+QString leadingIdentifier(QStringView text, QStringView& rest)
 {
+    const QChar first = text.isEmpty() ? QChar() : text.front();
+    const QChar close = first == u'"' ? u'"' : first == u'`' ? u'`' : first == u'[' ? u']' : QChar();
+    if (close.isNull()) {
+        qsizetype end = 0;
+        while (end < text.size() && !text[end].isSpace())
+            ++end;
+        rest = text.mid(end);
+        return text.left(end).toString();
+    }
+    QString name;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (text[i] != close) {
+            name += text[i];
+            continue;
+        }
+        // A doubled quote stands for the quote itself.
+        if (close != u']' && i + 1 < text.size() && text[i + 1] == close) {
+            name += close;
+            ++i;
+            continue;
+        }
+        rest = text.mid(i + 1);
+        return name;
+    }
+    rest = {};
+    return {};
+}
+
+// The columns a CREATE TABLE text declares, as sqlite_master keeps it (an added column is
+// appended to it), and with `withTypes` each one's declared type and whether it is the key.
+// Nothing when the text is not one this plain reader can vouch for: the open then reads the
+// columns the long way.
+std::optional<QVector<DeclaredColumn>> declaredColumns(const QString& sql, bool withTypes)
+{
+    const qsizetype open = sql.indexOf(u'(');
+    const qsizetype close = sql.lastIndexOf(u')');
+    if (open < 0 || close < open || !sql.mid(close + 1).trimmed().isEmpty())
+        return std::nullopt;
+    const QStringView body = QStringView(sql).mid(open + 1, close - open - 1);
+    QList<QStringView> parts;
+    qsizetype start = 0;
+    char16_t quote = 0;
+    int depth = 0;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const char16_t ch = body[i].unicode();
+        if (quote != 0) {
+            quote = ch == quote ? 0 : quote;
+        } else if (ch == u'"' || ch == u'\'' || ch == u'`') {
+            quote = ch;
+        } else if (ch == u'[') {
+            quote = u']';
+        } else if (ch == u'(') {
+            ++depth;
+        } else if (ch == u')') {
+            --depth;
+        } else if (ch == u',' && depth == 0) {
+            parts << body.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    if (quote != 0 || depth != 0)
+        return std::nullopt;
+    parts << body.mid(start);
+    static const QStringList tableConstraints{u"CONSTRAINT"_s, u"PRIMARY"_s, u"UNIQUE"_s, u"CHECK"_s, u"FOREIGN"_s};
+    static const QStringList typeEnds{u"CONSTRAINT"_s, u"PRIMARY"_s, u"NOT"_s,      u"NULL"_s,      u"UNIQUE"_s, u"CHECK"_s,
+                                      u"DEFAULT"_s,    u"COLLATE"_s, u"REFERENCES"_s, u"GENERATED"_s, u"AS"_s};
+    QVector<DeclaredColumn> columns;
+    for (const QStringView p : std::as_const(parts)) {
+        const QStringView definition = p.trimmed();
+        if (definition.isEmpty())
+            return std::nullopt;
+        QStringView rest;
+        const QString name = leadingIdentifier(definition, rest);
+        if (name.isEmpty())
+            return std::nullopt;
+        const bool quoted = definition.front() == u'"' || definition.front() == u'[' || definition.front() == u'`';
+        if (!quoted && tableConstraints.contains(name, Qt::CaseInsensitive))
+            continue;
+        DeclaredColumn column{name, {}, false};
+        const QString words = withTypes ? rest.toString().simplified() : QString();
+        if (!words.isEmpty()) {
+            QStringList type;
+            for (const QString& word : words.split(u' ')) {
+                if (typeEnds.contains(word.toUpper()))
+                    break;
+                type << word;
+            }
+            column.type = type.join(u' ');
+            column.key = words.contains(u"PRIMARY KEY"_s, Qt::CaseInsensitive);
+        }
+        columns << column;
+    }
+    return columns;
+}
+
+} // namespace
+
+Result<Database::Catalogue> Database::readCatalogue(const QSqlDatabase& db)
+{
+    // The tables' own texts: asking SQLite for each table's columns costs most of an open. The
+    // version rides on a row of its own (no table name), so a file without tables has it too.
+    const Result<RowSet> rows =
+        selectRows(db, u"SELECT NULL, user_version FROM pragma_user_version UNION ALL "
+                       u"SELECT name, sql FROM sqlite_master WHERE type = 'table'"_s);
+    if (!rows)
+        return Result<Catalogue>::failure(rows.error());
+    Catalogue known;
+    const QString division = u"设课表"_s;
+    for (const QVariantList& row : rows->rows) {
+        if (row[0].isNull()) {
+            known.version = row[1].toInt();
+            continue;
+        }
+        const QString table = row[0].toString();
+        const std::optional<QVector<DeclaredColumn>> declared = declaredColumns(row[1].toString(), table == division);
+        if (!declared) {
+            known.readable = false;
+            continue;
+        }
+        QStringList& columns = known.columns[table];
+        for (const DeclaredColumn& c : *declared) {
+            columns << c.name;
+            if (table == division) {
+                known.divisionTypes << c.type;
+                known.divisionKeys << c.key;
+            }
+        }
+    }
+    return known;
+}
+
+bool Database::isCurrent(const Catalogue& known)
+{
+    if (!known.readable || known.version != static_cast<int>(Schema::upgradeSteps().size()))
+        return false;
+    for (const TableDef& table : Schema::tables()) {
+        const auto present = known.columns.constFind(table.name);
+        if (present == known.columns.cend())
+            return false;
+        for (const ColumnDef& c : table.columns)
+            if (!present->contains(c.name))
+                return false;
+    }
+    const QStringList division = known.columns.value(u"设课表"_s);
+    const qsizetype key = division.indexOf(u"编号"_s);
+    return key >= 0 && known.divisionKeys.value(key)
+           && known.divisionTypes.value(key).compare(u"INTEGER"_s, Qt::CaseInsensitive) == 0
+           && Schema::divisionLayout(division) == division;
+}
+
+Status Database::upgrade(const Catalogue& known)
+{
+    // The open of a plan this program already brought up to date reads the schema once and
+    // writes nothing.
+    if (isCurrent(known))
+        return {};
     QSqlDatabase db = connection();
     Transaction tx(db);
     if (Status s = addSchemaTables(); !s)

@@ -3,6 +3,7 @@
 #include "platform/databaseguard.h"
 #include "platform/result.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -50,8 +51,21 @@ public:
     static Status writeEmptyTemplate(const QString& path);
 
 private:
+    // What an open reads of the schema, in one statement: every table's columns in order (from
+    // the tables' own texts), the division table's declared types and key, and the version.
+    struct Catalogue {
+        bool readable = true;   // false when a table's text could not be read plainly
+        QHash<QString, QStringList> columns;
+        QStringList divisionTypes;
+        QVector<bool> divisionKeys;
+        int version = -1;
+    };
+    static Result<Catalogue> readCatalogue(const QSqlDatabase& db);
+    // True when the file already has every table and column, the division table's layout and
+    // the last upgrade step: the open then writes nothing.
+    static bool isCurrent(const Catalogue& known);
     Status openWith(const QString& path, bool readOnly);
-    Status upgrade();
+    Status upgrade(const Catalogue& known);
     // Creates missing tables and adds missing columns of the schema.
     Status addSchemaTables();
     Status runUpgradeSteps(const QSqlDatabase& db);

@@ -97,7 +97,13 @@ enum class Ended { Done, Stopped };
 // another window's save, while the pass yields commits on its own.
 class PassBatch {
 public:
-    explicit PassBatch(PlacementSession& s) : m_session(s), m_batch(s.board().database().connection()) {}
+    explicit PassBatch(PlacementSession& s) : m_session(s), m_batch(s.board().database().connection())
+    {
+        QSet<QString> teachers;
+        for (const CourseLabel& label : s.labels())
+            teachers.insert(label.teacher.trimmed());
+        s.board().learnRows(s.className(), teachers);
+    }
     Result<PlacementChange> place(int slot)
     {
         m_session.board().setLessonsJoinBatch(true);

@@ -40,6 +40,9 @@ public:
     Status saveLesson(const QString& className, int cell, const Lesson& after);
     // While on, saveLesson joins the connection's open WriteBatch (the automatic passes).
     void setLessonsJoinBatch(bool on) { m_storage.setJoinBatch(on); }
+    // Before a run of placements in one class: where its rows and its teachers' rows lie, read
+    // once, so each placement's save goes straight to its cells.
+    void learnRows(const QString& className, const QSet<QString>& teachers) { m_storage.learnRows(className, teachers); }
     Database& database() const { return m_db; }
     // Brings the plan in line with what another window committed: timetable changes are read
     // into the plan at once; anything else asks for a full load (as 刷新 does).

@@ -59,12 +59,14 @@ void fillUnits(WholeSchoolBoard& board, RandomSource& random, bool dayRule)
             fillUnit(board, n, random, dayRule);
 }
 
-bool saveCurrent(WholeSchoolBoard& board, BatchPacer& pacer, QString& failure)
+// On failure the row's placements are given up unless `keepUnsaved`.
+bool saveCurrent(WholeSchoolBoard& board, BatchPacer& pacer, QString& failure, bool keepUnsaved = false)
 {
     const QString name = board.rowName(board.currentRow());
     if (Status s = board.saveRow(); !s) {
         failure = name + u"："_s + s.error();
-        board.discardRow();
+        if (!keepUnsaved)
+            board.discardRow();
         return false;
     }
     pacer.saved(name);
@@ -84,9 +86,14 @@ namespace WholeSchoolBatch {
 
 QString FillOutcome::message() const
 {
-    QString text = stopped ? u"自动排课已停止。"_s : QString();
+    // A run refused before it began says why alone; after a refused save nothing is said of the
+    // lessons still to place, as the run did not finish.
+    if (!failure.isEmpty() && unsavedRow.isEmpty())
+        return failure;
     if (!failure.isEmpty())
-        text += u"保存失败，自动排课已停止："_s + failure + u'\n';
+        return u"保存失败，自动排课已停止："_s + failure + u'\n' + unsavedRow
+            + u" 的排课尚未保存，仍留在当前行：可调整后再保存，或关闭窗口时放弃。"_s;
+    const QString text = stopped ? u"自动排课已停止。"_s : QString();
     return text + joinedMessage(u"以下班级课程尚有课时未能排入："_s, leftOver, u"各班待排课时均已排入。"_s);
 }
 
@@ -100,7 +107,10 @@ FillOutcome fillRow(WholeSchoolBoard& board, RandomSource& random, BatchPacer& p
     }
     board.selectRow(row);
     fillUnits(board, random, true);
-    saveCurrent(board, pacer, out.failure);
+    if (!saveCurrent(board, pacer, out.failure, true)) {
+        out.unsavedRow = board.rowName(row);
+        return out;
+    }
     board.selectRow(row);
     noteLeftOver(board, out.leftOver);
     return out;
@@ -117,8 +127,11 @@ FillOutcome fillAll(WholeSchoolBoard& board, RandomSource& random, BatchPacer& p
         pacer.progress(r, board.rowCount());
         board.selectRow(r);
         fillUnits(board, random, false);
-        if (!saveCurrent(board, pacer, out.failure))
-            break;
+        if (!saveCurrent(board, pacer, out.failure, true)) {
+            out.unsavedRow = board.rowName(r);
+            pacer.progress(board.rowCount(), board.rowCount());
+            return out;
+        }
         board.selectRow(r);
         noteLeftOver(board, out.leftOver);
         // A stop ends the run after the row it came in: what was placed is valid and kept.

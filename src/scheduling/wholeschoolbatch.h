@@ -28,13 +28,16 @@ namespace WholeSchoolBatch {
 // ---- random fill ("自动排课 › 一个班级 / 全校各班")
 struct FillOutcome {
     QStringList leftOver;   // "班级 课程 N 节" of every unit with lessons still to place
-    QString failure;        // a save that failed; the run stopped there
+    QString failure;        // why the run did not begin, or the save that failed and stopped it
+    QString unsavedRow;     // the row whose save failed: it stays current with its lessons unsaved
     bool stopped = false;
     QString message() const;
 };
 // The current row: each course at most once a day while its weekly periods fit the week.
+// A refused save leaves the row current with what it held and what the fill placed, unsaved.
 FillOutcome fillRow(WholeSchoolBoard& board, RandomSource& random, BatchPacer& pacer);
-// Every row in turn, without the day rule; the first row is current afterwards.
+// Every row in turn, without the day rule; the first row is current afterwards, or the row
+// whose save was refused, unsaved, where the run stopped.
 FillOutcome fillAll(WholeSchoolBoard& board, RandomSource& random, BatchPacer& pacer);
 
 // ---- "连堂课" and "统一课": one course into marked slots (day-first slots of the week)

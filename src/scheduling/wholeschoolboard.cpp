@@ -55,6 +55,71 @@ QString named(const Lesson& l)
     return l.teacher.isEmpty() ? l.course : l.course + u"（"_s + l.teacher + u"）"_s;
 }
 
+// The current row's working week laid over the saved plan in place for as long as it lives, its
+// teachers' cells following, and taken off again: the rules read the plan as the row would
+// leave it without a copy of the plan (the copy cost more than the rules themselves).
+class WorkingOverlay {
+public:
+    WorkingOverlay(SchoolPlan& plan, const QString& name, const ClassTimetable& working) : m_plan(plan), m_name(name)
+    {
+        const auto found = plan.classTimetables.constFind(name);
+        if (found != plan.classTimetables.cend())
+            m_savedClass = *found;
+        const ClassTimetable saved = plan.classTimetable(name);
+        for (int i = 0; i < working.cells.size() && i < saved.cells.size(); ++i) {
+            const Lesson& before = saved.cells[i];
+            const Lesson& after = working.cells[i];
+            if (before == after)
+                continue;
+            if (!before.isFree()) {
+                const auto it = plan.teacherTimetables.find(before.teacher);
+                if (it != plan.teacherTimetables.end() && i < it->cells.size()
+                    && it->cells[i].trimmed() == LessonText::teacherEntry(name, before.course))
+                    teacher(before.teacher).cells[i].clear();
+            }
+            if (!after.isFree() && !after.teacher.isEmpty()) {
+                TeacherTimetable& t = teacher(after.teacher);
+                if (t.cells.size() != plan.week.slotCount())
+                    t = plan.emptyTeacherTimetable();
+                t.cells[i] = LessonText::teacherEntry(name, after.course);
+            }
+        }
+        plan.classTimetables.insert(name, working);
+    }
+    ~WorkingOverlay()
+    {
+        if (m_savedClass)
+            m_plan.classTimetables.insert(m_name, *m_savedClass);
+        else
+            m_plan.classTimetables.remove(m_name);
+        for (auto it = m_savedTeachers.cbegin(); it != m_savedTeachers.cend(); ++it) {
+            if (it->has_value())
+                m_plan.teacherTimetables.insert(it.key(), **it);
+            else
+                m_plan.teacherTimetables.remove(it.key());
+        }
+    }
+    WorkingOverlay(const WorkingOverlay&) = delete;
+    WorkingOverlay& operator=(const WorkingOverlay&) = delete;
+
+private:
+    // The teacher's week to change, its saved state kept first (absent when he had none).
+    TeacherTimetable& teacher(const QString& name)
+    {
+        if (!m_savedTeachers.contains(name)) {
+            const auto it = m_plan.teacherTimetables.constFind(name);
+            m_savedTeachers.insert(name, it == m_plan.teacherTimetables.cend() ? std::nullopt
+                                                                                 : std::optional<TeacherTimetable>(*it));
+        }
+        return m_plan.teacherTimetables[name];
+    }
+
+    SchoolPlan& m_plan;
+    const QString m_name;
+    std::optional<ClassTimetable> m_savedClass;
+    QHash<QString, std::optional<TeacherTimetable>> m_savedTeachers;
+};
+
 double weeklyTotal(const DivisionClass& c)
 {
     double sum = 0;
@@ -391,40 +456,20 @@ void WholeSchoolBoard::rebuildUnits()
 {
     if (m_current < 0)
         return;
-    SchoolPlan view = m_plan;
-    view.classTimetables.insert(m_rows[m_current], m_working);
-    m_units = ClassBoard::labels(view, m_rows[m_current], QString());
+    const WorkingOverlay working(m_plan, m_rows[m_current], m_working);
+    m_units = ClassBoard::labels(m_plan, m_rows[m_current], QString());
     if (m_selectedUnit >= m_units.size())
         m_selectedUnit = -1;
 }
 
 SchoolPlan WholeSchoolBoard::workingPlan() const
 {
-    SchoolPlan view = m_plan;
     if (m_current < 0)
-        return view;
-    const QString& name = m_rows[m_current];
-    const ClassTimetable saved = m_plan.classTimetable(name);
-    view.classTimetables.insert(name, m_working);
-    for (int i = 0; i < m_working.cells.size() && i < saved.cells.size(); ++i) {
-        const Lesson& before = saved.cells[i];
-        const Lesson& after = m_working.cells[i];
-        if (before == after)
-            continue;
-        if (!before.isFree()) {
-            auto it = view.teacherTimetables.find(before.teacher);
-            if (it != view.teacherTimetables.end() && i < it->cells.size()
-                && it->cells[i].trimmed() == LessonText::teacherEntry(name, before.course))
-                it->cells[i].clear();
-        }
-        if (!after.isFree() && !after.teacher.isEmpty()) {
-            TeacherTimetable& t = view.teacherTimetables[after.teacher];
-            if (t.cells.size() != view.week.slotCount())
-                t = view.emptyTeacherTimetable();
-            t.cells[i] = LessonText::teacherEntry(name, after.course);
-        }
-    }
-    return view;
+        return m_plan;
+    SchoolPlan view = m_plan;
+    const WorkingOverlay working(view, m_rows[m_current], m_working);
+    // Copied while the row lies over it: the overlay is taken off `view` when it goes.
+    return SchoolPlan(view);
 }
 
 void WholeSchoolBoard::chooseUnit(int unit, bool paint)
@@ -444,9 +489,14 @@ void WholeSchoolBoard::repaint()
     if (m_current < 0 || m_selectedUnit < 0)
         return;
     const CourseLabel& unit = m_units[m_selectedUnit];
-    const SchoolPlan view = workingPlan();
-    m_painting = availability(view, AvailabilityRequest{m_rows[m_current], unit.course, unit.teacher, false});
+    {
+        const WorkingOverlay working(m_plan, m_rows[m_current], m_working);
+        m_painting = availability(m_plan, AvailabilityRequest{m_rows[m_current], unit.course, unit.teacher, false});
+    }
     const int columns = columnCount();
+    // Every other row's saved week, found once: the clash marks below look across all rows for
+    // each slot the teacher is busy in, and a look-up per row and slot cost more than the rules.
+    QVector<const ClassTimetable*> rowWeeks;
     for (int slot = 0; slot < m_painting.perSlot.size(); ++slot) {
         const int column = slotColumn(slot);
         const SlotState state = m_painting.perSlot[slot].state;
@@ -466,8 +516,14 @@ void WholeSchoolBoard::repaint()
         if (state != SlotState::TimeConflict || unit.teacher.isEmpty())
             continue;
         // The first row in which the teacher teaches in that slot shows where the clash is.
+        if (rowWeeks.isEmpty())
+            for (const QString& name : m_rows) {
+                const auto it = m_plan.classTimetables.constFind(name);
+                rowWeeks << (it == m_plan.classTimetables.cend() ? nullptr : &*it);
+            }
         for (int r = 0; r < rowCount(); ++r) {
-            if (r != m_current && cell(r, column).teacher == unit.teacher) {
+            const ClassTimetable* week = rowWeeks[r];
+            if (r != m_current && week && slot < week->cells.size() && week->cells[slot].teacher == unit.teacher) {
                 m_paint[r * columns + column].tone = CellTone::TimeConflict;
                 break;
             }

@@ -70,6 +70,45 @@ void layClassRow(const QVariantList& row, const Week& week, ClassTimetable& into
     }
 }
 
+// Row cache entries from rows read as (rowid, owner, 节序) in stored order: the first row of each
+// period, as the look-ups' "ORDER BY rowid LIMIT 1" finds it.
+void rememberRows(const RowSet& rows, QHash<std::pair<QString, int>, qint64>& cache)
+{
+    QSet<std::pair<QString, int>> seen;
+    for (const QVariantList& row : rows.rows) {
+        const std::pair<QString, int> key{valueText(row[1]), periodOf(row[2])};
+        if (key.second == 0 || seen.contains(key))
+            continue;
+        seen.insert(key);
+        cache.insert(key, row[0].toLongLong());
+    }
+}
+
+// The periods of the week no row read as (rowid, owner, 节序) stands for.
+QVector<int> missingPeriods(const RowSet& rows, const Week& week)
+{
+    QSet<int> present;
+    for (const QVariantList& row : rows.rows)
+        present.insert(periodOf(row[2]));
+    QVector<int> missing;
+    for (int p = 1; p <= week.periods; ++p)
+        if (!present.contains(p))
+            missing << p;
+    return missing;
+}
+
+// "(?, ?, '', NULL, …), …": `rows` rows of an owner and a period bound, then the blank row's
+// values written out (the program's own constants, never user text): a bound value costs more
+// than the statement's own work.
+QString valueRows(int rows, const QStringList& blankRow)
+{
+    const QString row = u"(?, ?, "_s + blankRow.join(u", "_s) + u')';
+    QStringList all;
+    for (int r = 0; r < rows; ++r)
+        all << row;
+    return all.join(u", "_s);
+}
+
 ClassTimetable emptyClass(const Week& week)
 {
     return ClassTimetable{QVector<Lesson>(week.slotCount())};
@@ -308,6 +347,77 @@ Result<qint64> TimetableStorage::teacherRowOf(const Week& week, const QString& t
     return row->rows.first().first().toLongLong();
 }
 
+void TimetableStorage::learnRows(const QString& className, const QSet<QString>& teachers) const
+{
+    // A read that fails teaches nothing: the placements then look their rows up one by one.
+    // Owners met before are known already: a row of theirs that changed since is read again by
+    // the first placement it refuses.
+    const QSqlDatabase db = m_db.connection();
+    if (!m_classRowIds.contains({className, 1}))
+        if (const Result<RowSet> rows =
+                selectRows(db, u"SELECT rowid, 班级, 节序 FROM 班级课表 WHERE 班级 = ? ORDER BY rowid"_s, {className});
+            rows)
+            rememberRows(*rows, m_classRowIds);
+    QVariantList names;
+    for (const QString& t : teachers)
+        if (!t.isEmpty() && !m_teacherRowIds.contains({t, 1}))
+            names << t;
+    if (names.isEmpty())
+        return;
+    const QString marks = QString(u"?, "_s).repeated(names.size()).chopped(2);
+    if (const Result<RowSet> rows = selectRows(
+            db, u"SELECT rowid, 教师, 节序 FROM 教师课表 WHERE 教师 IN ("_s + marks + u") ORDER BY rowid"_s, names);
+        rows)
+        rememberRows(*rows, m_teacherRowIds);
+}
+
+namespace {
+
+// Every row of one owner read in one statement into the row cache; the periods it lacks made in
+// one more (`blankRow`: a new row's values after owner and period, as SQL literals) and read again.
+Status learnOwnerRows(const QSqlDatabase& db, TimetableStorage::Family family, const QString& columns, const Week& week,
+                      const QString& owner, const QStringList& blankRow, QHash<std::pair<QString, int>, qint64>& cache)
+{
+    const bool ofClass = family == TimetableStorage::Family::Class;
+    const QString ownerColumn = ofClass ? u"班级"_s : u"教师"_s;
+    const QString read = u"SELECT rowid, "_s + ownerColumn + u", 节序 FROM "_s
+        + (ofClass ? Tables::ClassTimetable : Tables::TeacherTimetable) + u" WHERE "_s + ownerColumn + u" = ? ORDER BY rowid"_s;
+    Result<RowSet> rows = selectRows(db, read, {owner});
+    if (!rows)
+        return Status::failure(rows.error());
+    if (const QVector<int> missing = missingPeriods(*rows, week); !missing.isEmpty()) {
+        QVariantList binds;
+        for (int p : missing)
+            binds << owner << p;
+        const QString insert = u"INSERT INTO "_s + (ofClass ? Tables::ClassTimetable : Tables::TeacherTimetable) + u" ("_s
+            + columns + u") VALUES "_s + valueRows(int(missing.size()), blankRow);
+        if (Status s = execute(db, insert, binds); !s)
+            return s;
+        if (rows = selectRows(db, read, {owner}); !rows)
+            return Status::failure(rows.error());
+    }
+    rememberRows(*rows, cache);
+    return {};
+}
+
+} // namespace
+
+Status TimetableStorage::learnClassRows(const Week& week, const QString& className) const
+{
+    // A class without rows gets one per period, as a whole save would write them.
+    QStringList blank;
+    for (int column = 0; column < 14; ++column)
+        blank << (column % 7 < week.days ? u"''"_s : u"NULL"_s);
+    return learnOwnerRows(m_db.connection(), Family::Class, classColumns(), week, className, blank, m_classRowIds);
+}
+
+Status TimetableStorage::learnTeacherRows(const Week& week, const QString& teacher) const
+{
+    // A teacher's week always has a row for every period, as a whole save leaves it.
+    return learnOwnerRows(m_db.connection(), Family::Teacher, teacherColumns(), week, teacher, QStringList(7, u"NULL"_s),
+                          m_teacherRowIds);
+}
+
 Status TimetableStorage::updateClassCell(qint64 rowId, int day, const Lesson& lesson) const
 {
     return execute(m_db.connection(),
@@ -381,7 +491,15 @@ Status TimetableStorage::writeLesson(const Week& week, const QString& className,
     if (!after.isFree() && !after.teacher.isEmpty()) {
         const RowKey key{after.teacher, slot.period};
         const QString entry = LessonText::teacherEntry(className, after.course);
-        if (!writeCachedTeacherCell(key, slot.day, entry, failure)) {
+        bool written = writeCachedTeacherCell(key, slot.day, entry, failure);
+        // A teacher met for the first time, or whose rows changed since: all his rows read (and
+        // made) at once, not period by period.
+        if (!written && failure) {
+            if (Status s = learnTeacherRows(week, after.teacher); !s)
+                return fail(s.error());
+            written = writeCachedTeacherCell(key, slot.day, entry, failure);
+        }
+        if (!written) {
             if (!failure)
                 return fail(failure.error());
             // The teacher's row of the period and what it holds that day, in one look-up.
@@ -406,7 +524,13 @@ Status TimetableStorage::writeLesson(const Week& week, const QString& className,
         }
     }
     const RowKey classKey{className, slot.period};
-    if (!writeCachedClassCell(classKey, slot.day, after, failure)) {
+    bool written = writeCachedClassCell(classKey, slot.day, after, failure);
+    if (!written && failure) {
+        if (Status s = learnClassRows(week, className); !s)
+            return fail(s.error());
+        written = writeCachedClassCell(classKey, slot.day, after, failure);
+    }
+    if (!written) {
         if (!failure)
             return fail(failure.error());
         const Result<qint64> classRow = classRowOf(week, className, slot.period);

@@ -58,6 +58,10 @@ public:
     Status writeLesson(const Week& week, const QString& className, int cell, const Lesson& before,
                        const Lesson& after) const;
     void setJoinBatch(bool on) { m_joinBatch = on; }
+    // Learns where the class's rows and its teachers' rows lie, one read each, so the placements
+    // of a pass over the class write straight into them. Reads only: rows a class or teacher
+    // lacks are made by the first placement that needs them, inside its own write.
+    void learnRows(const QString& className, const QSet<QString>& teachers) const;
     // Rewrites the class's week and brings the teachers' rows in line: the given teachers get rows
     // for every period holding exactly this class's lessons; entries of the class left anywhere
     // else are emptied unless `keep` keeps them (joint teaching). Entries of other classes are
@@ -141,6 +145,10 @@ private:
     Status updateClassCell(qint64 rowId, int day, const Lesson& lesson) const;
     Result<qint64> classRowOf(const Week& week, const QString& className, int period) const;
     Result<qint64> teacherRowOf(const Week& week, const QString& teacher, int period, bool create) const;
+    // Every row of the owner read in one statement into the row cache (the first row of each
+    // period); the periods it lacks made in one more, inside the caller's write.
+    Status learnClassRows(const Week& week, const QString& className) const;
+    Status learnTeacherRows(const Week& week, const QString& teacher) const;
 
     // The row of a (class or teacher, period) where writeLesson last wrote. A placement writes
     // straight into it, with the owner, the period and "free or ours" in the UPDATE's WHERE; a

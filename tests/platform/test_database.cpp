@@ -52,6 +52,62 @@ TEST(Database, UpgradeAddsMissingColumnsAndKeepsRows)
     EXPECT_TRUE(db.hasTable(u"信箱"_s));
 }
 
+// A plan this program brought up to date opens on one read of its schema and writes nothing;
+// one that lacks a table or a column, or whose division table is laid out otherwise, is still
+// brought up to date, whatever version it carries.
+TEST(Database, AnUpToDatePlanOpensWithoutWritingAndAnyGapIsStillFilled)
+{
+    const struct {
+        const char* what;
+        QStringList change;   // made to an up-to-date plan behind the program's back
+        QString table;        // the table it touches
+    } cases[] = {
+        {"up to date", {}, u"教师表"_s},
+        {"a table gone", {u"DROP TABLE 信箱"_s}, u"信箱"_s},
+        {"a column gone", {u"ALTER TABLE 教师表 DROP COLUMN 手机号"_s}, u"教师表"_s},
+        {"division without its key", {u"DROP TABLE 设课表"_s, u"CREATE TABLE 设课表 (年级 TEXT, 班别 TEXT)"_s}, u"设课表"_s},
+        // Names that stand in the table's text but are no columns of it.
+        {"columns named only inside a default text",
+         {u"DROP TABLE 教师表"_s, u"CREATE TABLE 教师表 (教师名 TEXT DEFAULT '年级, 手机号 TEXT, 监考限数 REAL')"_s}, u"教师表"_s},
+        {"a column named only by a constraint",
+         {u"DROP TABLE 教师表"_s, u"CREATE TABLE 教师表 (\"教师名\" TEXT, 手机号 TEXT, 监考限数 REAL, CONSTRAINT 年级 UNIQUE (\"教师名\"))"_s},
+         u"教师表"_s},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"dbLumo.db"_s);
+        QStringList columns;
+        {
+            Database first;
+            ASSERT_TRUE(first.open(path).ok()) << c.what;
+            columns = first.columns(c.table);
+            columns.sort();   // a column added again stands last
+        }
+        writeRawDatabase(path, c.change);
+        // Another connection's data version moves with every commit made by any other one.
+        QSqlDatabase watcher = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"watcher"_s);
+        watcher.setDatabaseName(path);
+        ASSERT_TRUE(watcher.open());
+        const auto dataVersion = [&watcher] {
+            QSqlQuery q(watcher);
+            return q.exec(u"PRAGMA data_version"_s) && q.next() ? q.value(0).toLongLong() : -1;
+        };
+        const qint64 before = dataVersion();
+        {
+            Database db;
+            ASSERT_TRUE(db.open(path).ok()) << c.what;
+            QStringList now = db.columns(c.table);
+            now.sort();
+            EXPECT_EQ(now, columns) << c.what;
+            EXPECT_EQ(db.schemaVersion(), int(Schema::upgradeSteps().size())) << c.what;
+            EXPECT_EQ(dataVersion() != before, !c.change.isEmpty()) << c.what;
+        }
+        watcher.close();
+        watcher = QSqlDatabase();
+        QSqlDatabase::removeDatabase(u"watcher"_s);
+    }
+}
+
 TEST(Database, FileThatIsNotADatabaseIsRefusedWithAMessage)
 {
     QTemporaryDir dir;

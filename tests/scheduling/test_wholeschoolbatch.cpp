@@ -219,6 +219,55 @@ TEST(WholeSchoolFill, OneClassFillKeepsTheRowsUnsavedHandPlacements)
     }
 }
 
+// A save the storage refuses stops the fill at that row: the message ends with the refusal and
+// what became of the row, never with a word on lessons still to place, and the row stays current
+// with everything it held unsaved, the clerk's own placements too.
+TEST(WholeSchoolFill, ARefusedSaveStopsTheRunAndKeepsTheRowUnsaved)
+{
+    const struct {
+        const char* name;
+        bool everyRow;
+        bool byHand;   // 数学 placed by hand on Monday's first period before the fill
+    } cases[] = {{"one class", false, false}, {"one class with a hand placement", false, true}, {"every class", true, false}};
+    for (const auto& c : cases) {
+        WholeSchoolFixture f;
+        Loaded l(f);
+        // Written behind the board's back after it loaded: 张三 is busy all week, so the save of
+        // any 语文 lesson of 高一1 is refused.
+        for (int p = 1; p <= 4; ++p)
+            f.t.exec(u"INSERT INTO 教师课表 (教师, 节序, 周一, 周二, 周三, 周四, 周五) VALUES ('张三', ?, '开会', '开会', '开会', '开会', '开会')"_s,
+                     {p});
+        ASSERT_TRUE(l.board.selectRow(0));
+        if (c.byHand) {
+            for (int n = 0; n < l.board.units().size(); ++n)
+                if (l.board.units()[n].course == u"数学"_s)
+                    l.board.chooseUnit(n);
+            ASSERT_EQ(l.board.rightClickCell(0, col(1, 1)), PlacementChange::Placed) << c.name;
+        }
+        SeededRandom random(3);
+        NoPauses pacer;
+        const WholeSchoolBatch::FillOutcome out = c.everyRow ? WholeSchoolBatch::fillAll(l.board, random, pacer)
+                                                             : WholeSchoolBatch::fillRow(l.board, random, pacer);
+        const QString message = out.message();
+        EXPECT_TRUE(message.startsWith(u"保存失败，自动排课已停止：高一1：保存失败：张三 在"_s)) << c.name << ' ' << message.toStdString();
+        EXPECT_TRUE(message.endsWith(u"。\n高一1 的排课尚未保存，仍留在当前行：可调整后再保存，或关闭窗口时放弃。"_s))
+            << c.name << ' ' << message.toStdString();
+        EXPECT_FALSE(message.contains(u"各班待排课时均已排入"_s)) << c.name;
+        EXPECT_TRUE(pacer.savedRows.isEmpty()) << c.name;
+        EXPECT_EQ(l.board.currentRow(), 0) << c.name;
+        EXPECT_TRUE(l.board.hasUnsaved()) << c.name;
+        QHash<QString, int> onRow;
+        for (int column = 0; column < l.board.columnCount(); ++column)
+            if (const QString course = l.board.cell(0, column).course; !course.isEmpty())
+                ++onRow[course];
+        EXPECT_EQ(onRow, (QHash<QString, int>{{u"语文"_s, 3}, {u"数学"_s, 2}})) << c.name;
+        if (c.byHand) {
+            EXPECT_EQ(l.board.cell(0, col(1, 1)), (Lesson{u"数学"_s, u"李四"_s})) << c.name;
+        }
+        EXPECT_EQ(f.t.column(u"SELECT COUNT(*) FROM 班级课表"_s), QStringList{u"0"_s}) << c.name;
+    }
+}
+
 TEST(WholeSchoolFill, OneClassFillNeedsARow)
 {
     WholeSchoolFixture f;

@@ -136,6 +136,57 @@ TEST_F(TimetableStorageTest, APlacementFollowsRowsChangedSinceItsLastWrite)
     }
 }
 
+// Rows learned when a pass starts, or read and made whole at a first placement, take the lesson
+// in the owner's first row of the period; an owner without a row of that period gets one for
+// each period it lacks, and rows that changed hands after they were learned are never written.
+TEST_F(TimetableStorageTest, PlacementsOnLearnedRowsLandInTheFirstRowOfTheirPeriod)
+{
+    struct Case {
+        const char* what;
+        QStringList before;            // stored before the rows are learned
+        QStringList meanwhile;         // run after learning, before the placement
+        QStringList classRows;         // 高一1 afterwards
+        QStringList teacherRows;       // 张三 afterwards
+        QStringList others;            // every row of another owner afterwards
+    };
+    const QString others = u"SELECT 班级, 节序, 周一, 周二 FROM 班级课表 WHERE 班级 <> '高一1' UNION ALL "
+                           u"SELECT 教师, 节序, 周一, 周二 FROM 教师课表 WHERE 教师 <> '张三' ORDER BY 1, 2"_s;
+    const Case cases[] = {
+        {"no rows at all", {}, {}, {u"1||语文||张三"_s, u"2||||"_s}, {u"1|~|高一1.语文|~|~|~"_s, u"2|~|~|~|~|~"_s}, {}},
+        {"rows of the second period only",
+         {u"INSERT INTO 班级课表 (班级, 节序, 周一, 师一) VALUES ('高一1', 2, '数学', '李四')"_s,
+          u"INSERT INTO 教师课表 (教师, 节序, 周一) VALUES ('张三', 2, '高一3.语文')"_s},
+         {}, {u"1||语文||张三"_s, u"2|数学|~|李四|~"_s}, {u"1|~|高一1.语文|~|~|~"_s, u"2|高一3.语文|~|~|~|~"_s}, {}},
+        {"two rows of the first period",
+         {u"INSERT INTO 班级课表 (班级, 节序) VALUES ('高一1', 1)"_s, u"INSERT INTO 班级课表 (班级, 节序) VALUES ('高一1', 1)"_s,
+          u"INSERT INTO 教师课表 (教师, 节序) VALUES ('张三', 1)"_s, u"INSERT INTO 教师课表 (教师, 节序) VALUES ('张三', 1)"_s},
+         {}, {u"1|~|语文|~|张三"_s, u"1|~|~|~|~"_s}, {u"1|~|高一1.语文|~|~|~"_s, u"1|~|~|~|~|~"_s}, {}},
+        {"learned rows handed to others before the placement",
+         {u"INSERT INTO 班级课表 (班级, 节序) VALUES ('高一1', 1)"_s, u"INSERT INTO 教师课表 (教师, 节序) VALUES ('张三', 1)"_s},
+         {u"UPDATE 班级课表 SET 班级 = '高一2' WHERE 班级 = '高一1'"_s, u"UPDATE 教师课表 SET 教师 = '李四' WHERE 教师 = '张三'"_s},
+         {u"1||语文||张三"_s, u"2||||"_s}, {u"1|~|高一1.语文|~|~|~"_s, u"2|~|~|~|~|~"_s},
+         {u"李四|1|~|~"_s, u"高一2|1|~|~"_s}},
+    };
+    for (const Case& c : cases) {
+        TestDb db;
+        TimetableStorage store(db.db);
+        for (const QString& sql : c.before)
+            db.exec(sql);
+        store.learnRows(u"高一1"_s, {u"张三"_s, u"李四"_s});
+        for (const QString& sql : c.meanwhile)
+            db.exec(sql);
+        const Status s = store.writeLesson(week, u"高一1"_s, week.index(2, 1), {}, Lesson{u"语文"_s, u"张三"_s});
+        EXPECT_TRUE(s.ok()) << c.what << ": " << s.error().toStdString();
+        EXPECT_EQ(rows(db, u"SELECT 节序, 周一, 周二, 师一, 师二 FROM 班级课表 WHERE 班级 = '高一1' ORDER BY 节序, rowid"_s),
+                  c.classRows)
+            << c.what;
+        EXPECT_EQ(rows(db, u"SELECT 节序, 周一, 周二, 周三, 周四, 周五 FROM 教师课表 WHERE 教师 = '张三' ORDER BY 节序, rowid"_s),
+                  c.teacherRows)
+            << c.what;
+        EXPECT_EQ(rows(db, others), c.others) << c.what;
+    }
+}
+
 TEST_F(TimetableStorageTest, AClassNamedLikeAnotherWithADotNeverTouchesItsEntries)
 {
     t.exec(u"INSERT INTO 教师课表 (教师, 节序, 周一, 周二) VALUES ('张三', 1, '1.1.语文', '1.语文')"_s);

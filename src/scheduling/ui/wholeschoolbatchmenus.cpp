@@ -23,11 +23,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Progress in a window-modal dialog with a stop button, so the board cannot be touched while a
-// run places lessons. The run never waits: after each row the grid is repainted (at most every
-// few dozen milliseconds, so painting never costs more than placing) and the stop is read.
+// run places lessons. The run never waits: after each row the rows that changed are drawn (at
+// most every 40 ms, so painting never costs more than placing) and the stop is read.
 class ProgressPacer : public BatchPacer {
 public:
-    ProgressPacer(QWidget* window, Dialogs& dialogs, bool prompt, QWidget* grid)
+    ProgressPacer(QWidget* window, Dialogs& dialogs, bool prompt, WholeSchoolGridWidget* grid)
         : m_progress(u"正在进行批量排课，请稍候……"_s, u"停止"_s, 0, 0, window), m_dialogs(dialogs),
           m_prompt(prompt), m_grid(grid)
     {
@@ -38,17 +38,23 @@ public:
     }
     bool proceed() override
     {
-        if (m_grid && m_sincePaint.elapsed() >= 40) {
-            m_grid->repaint();
+        if (m_sincePaint.elapsed() >= 40) {
+            if (m_grid)
+                m_grid->showChangedRows();
+            showProgress();
             m_sincePaint.restart();
         }
         QCoreApplication::processEvents();
         return !m_progress.wasCanceled();
     }
+    // The bar moves with the grid's drawing (a modal dialog's bar repaints and takes the events
+    // at every value), and at once when the run reaches its end.
     void progress(int done, int total) override
     {
-        m_progress.setMaximum(total);
-        m_progress.setValue(done);
+        m_done = done;
+        m_total = total;
+        if (done >= total)
+            showProgress();
     }
     void saved(const QString& className) override
     {
@@ -57,10 +63,18 @@ public:
     }
 
 private:
+    void showProgress()
+    {
+        m_progress.setMaximum(m_total);
+        m_progress.setValue(m_done);
+    }
+
+    int m_done = 0;
+    int m_total = 0;
     QProgressDialog m_progress;
     Dialogs& m_dialogs;
     bool m_prompt;
-    QPointer<QWidget> m_grid;
+    QPointer<WholeSchoolGridWidget> m_grid;
     QElapsedTimer m_sincePaint;
 };
 
@@ -87,7 +101,7 @@ void WholeSchoolBoardWindow::fillCurrentRow()
     }
     WholeSchoolBatch::FillOutcome out;
     {
-        ProgressPacer pacer(this, m_ctx.dialogs, m_board.promptAfterSave(), m_grid->viewport());
+        ProgressPacer pacer(this, m_ctx.dialogs, m_board.promptAfterSave(), m_grid);
         out = WholeSchoolBatch::fillRow(m_board, *m_random, pacer);
     }
     refreshReference();
@@ -99,7 +113,7 @@ void WholeSchoolBoardWindow::fillEveryRow()
 {
     WholeSchoolBatch::FillOutcome out;
     {
-        ProgressPacer pacer(this, m_ctx.dialogs, m_board.promptAfterSave(), m_grid->viewport());
+        ProgressPacer pacer(this, m_ctx.dialogs, m_board.promptAfterSave(), m_grid);
         out = WholeSchoolBatch::fillAll(m_board, *m_random, pacer);
     }
     refreshReference();
@@ -135,7 +149,7 @@ void WholeSchoolBoardWindow::copyClassTimetable()
                                 .value_or(QString());
     WholeSchoolBatch::CopyOutcome out;
     {
-        ProgressPacer pacer(this, d, m_board.promptAfterSave(), m_grid->viewport());
+        ProgressPacer pacer(this, d, m_board.promptAfterSave(), m_grid);
         out = WholeSchoolBatch::copyRow(m_board, sourceRow, targets, courses, pacer);
     }
     refreshReference();
@@ -153,7 +167,7 @@ void WholeSchoolBoardWindow::openSlotDialog(bool doubles)
         m_slotDialog = new SlotBatchDialog(
             m_ctx.dialogs, m_board.week(), classes, courses, m_ctx.state.ColorRelated,
             [this](const WholeSchoolBatch::SlotBatch& batch, bool twoPeriods) {
-                ProgressPacer pacer(this, m_ctx.dialogs, m_board.promptAfterSave(), m_grid->viewport());
+                ProgressPacer pacer(this, m_ctx.dialogs, m_board.promptAfterSave(), m_grid);
                 const Result<QString> out = WholeSchoolBatch::placeSlots(m_board, batch, twoPeriods, pacer);
                 refreshReference();
                 refreshView();
@@ -235,7 +249,7 @@ void WholeSchoolBoardWindow::importMasterWorkbook()
     d.message(u"已完成总课表的逆向导入。接下来需用较长时间做课表保存工作（注：后续的保存过程中如遇到课表内容凡是与系统当前的分工表设置不一致的部分则放弃保存！）"_s);
     WholeSchoolBatch::ImportOutcome out;
     {
-        ProgressPacer pacer(this, d, m_board.promptAfterSave(), m_grid->viewport());
+        ProgressPacer pacer(this, d, m_board.promptAfterSave(), m_grid);
         out = WholeSchoolBatch::importSheet(m_board, book->sheets[sheet], range, pacer);
     }
     refreshReference();

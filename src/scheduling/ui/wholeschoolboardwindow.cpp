@@ -454,6 +454,10 @@ void WholeSchoolBoardWindow::closeBoard()
 
 void WholeSchoolBoardWindow::dataChanged(const DataChange& change)
 {
+    // The board's own saves: whoever saved shows the outcome (a batch run draws its rows as it
+    // goes and the whole window once at its end), so the grid is not drawn again per saved row.
+    if (change.origin == &m_board)
+        return;
     const bool reload = m_board.applyChange(change);
     for (const QString& note : m_board.takeConflictNotes())
         m_ctx.dialogs.message(note);

@@ -5,6 +5,7 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
@@ -39,6 +40,7 @@ WholeSchoolGridWidget::WholeSchoolGridWidget(const WholeSchoolBoard& board, cons
 void WholeSchoolGridWidget::relayout()
 {
     m_left.clear();
+    m_drawn.clear();
     const QVector<int> edges = WholeSchoolBoard::columnEdges(m_board.week());
     const int first = edges.isEmpty() ? 0 : edges.first();
     for (int e : edges)
@@ -147,55 +149,132 @@ QColor WholeSchoolGridWidget::toneColour(int row, int column) const
     return {};
 }
 
-void WholeSchoolGridWidget::paintEvent(QPaintEvent*)
+void WholeSchoolGridWidget::visibleRows(int& first, int& last) const
+{
+    const int dy = verticalScrollBar()->value();
+    first = qMax(0, dy / kRowPitch);
+    last = qMin(m_board.rowCount() - 1, (dy + viewport()->height()) / kRowPitch);
+}
+
+QRect WholeSchoolGridWidget::rowRect(int row) const
+{
+    return {0, kHeaderHeight + row * kRowPitch - verticalScrollBar()->value(), viewport()->width(), kRowPitch};
+}
+
+WholeSchoolGridWidget::RowLook WholeSchoolGridWidget::lookOf(int row) const
+{
+    RowLook look;
+    look.texts.reserve(m_left.size());
+    look.colours.reserve(m_left.size());
+    for (int c = 0; c < m_left.size(); ++c) {
+        look.texts << m_board.cell(row, c).course;
+        look.colours << toneColour(row, c).rgb();
+    }
+    look.current = row == m_board.currentRow();
+    look.locked = m_board.headersLocked();
+    return look;
+}
+
+void WholeSchoolGridWidget::showChangedRows()
+{
+    int first = 0, last = -1;
+    visibleRows(first, last);
+    QRegion changed;
+    for (int r = first; r <= last; ++r)
+        if (m_drawn.value(r) != lookOf(r))
+            changed += rowRect(r);
+    if (!changed.isEmpty())
+        viewport()->repaint(changed);
+}
+
+const QStaticText& WholeSchoolGridWidget::laidOut(const QString& text)
+{
+    auto it = m_texts.find(text);
+    if (it == m_texts.end()) {
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), m_textFont);
+        it = m_texts.insert(text, laid);
+    }
+    return *it;
+}
+
+void WholeSchoolGridWidget::drawCentred(QPainter& painter, const QRect& box, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    const QStaticText& laid = laidOut(text);
+    const QSizeF size = laid.size();
+    // A text wider than its box is cut at the box's edges, as a plain drawText does.
+    if (size.width() > box.width()) {
+        painter.drawText(box, Qt::AlignCenter, text);
+        return;
+    }
+    painter.drawStaticText(QPointF(box.x() + (box.width() - size.width()) / 2, box.y() + (box.height() - size.height()) / 2),
+                           laid);
+}
+
+void WholeSchoolGridWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     const QRect area = viewport()->rect();
-    painter.fillRect(area, palette().window());
+    const QRect dirty = event->rect();
+    painter.fillRect(dirty, palette().window());
     const int dx = horizontalScrollBar()->value();
     const int dy = verticalScrollBar()->value();
     const int rows = m_board.rowCount();
-    const int firstRow = qMax(0, dy / kRowPitch);
-    const int lastRow = qMin(rows - 1, (dy + area.height()) / kRowPitch);
+    // Only the rows the paint asks for: a batch run repaints the rows it changed.
+    const int firstRow = qMax(0, (qMax(dirty.top(), kHeaderHeight) - kHeaderHeight + dy) / kRowPitch);
+    const int lastRow = qMin(rows - 1, (dirty.bottom() - kHeaderHeight + dy) / kRowPitch);
     const QColor free = fromBgr(m_state.ColorFree);
     QFont small = font();
     small.setPointSizeF(8);
+    if (small != m_textFont) {
+        m_textFont = small;
+        m_texts.clear();
+    }
     painter.setFont(small);
+    if (m_drawn.size() != rows)
+        m_drawn = QVector<RowLook>(rows);
 
     painter.save();
-    painter.setClipRect(QRect(kRowHeaderWidth, kHeaderHeight, area.width(), area.height()));
+    painter.setClipRect(QRect(kRowHeaderWidth, kHeaderHeight, area.width(), area.height()), Qt::IntersectClip);
     for (int r = firstRow; r <= lastRow; ++r) {
         const int y = kHeaderHeight + r * kRowPitch - dy;
         for (int c = 0; c < m_left.size(); ++c) {
             const int x = kRowHeaderWidth + m_left[c] - dx;
-            if (x + kCellWidth < kRowHeaderWidth || x > area.width())
+            if (x + kCellWidth < qMax(kRowHeaderWidth, dirty.left()) || x > dirty.right())
                 continue;
             const QRect cell(x, y, kCellWidth - 1, kRowPitch - 1);
             painter.fillRect(cell, toneColour(r, c));
             painter.setPen(Qt::darkGray);
             painter.drawRect(cell);
             painter.setPen(Qt::black);
-            painter.drawText(cell, Qt::AlignCenter, m_board.cell(r, c).course);
+            drawCentred(painter, cell, m_board.cell(r, c).course);
         }
     }
     painter.restore();
 
     // Slot headers, then row headers over the scrolled cells.
-    for (int c = 0; c < m_left.size(); ++c) {
-        const int x = kRowHeaderWidth + m_left[c] - dx;
-        if (x + kCellWidth < kRowHeaderWidth || x > area.width())
-            continue;
-        const QRect header(x, 0, kCellWidth - 1, kHeaderHeight - 1);
-        const bool marked = c == m_board.markedColumn();
-        painter.fillRect(header, marked ? fromBgr(m_state.ColorRelated) : free);
-        painter.setPen(Qt::darkGray);
-        painter.drawRect(header);
-        painter.setPen(Qt::black);
-        painter.drawText(header, Qt::AlignCenter, m_board.columnCaption(c, m_firstUnnumbered));
-    }
+    if (dirty.top() < kHeaderHeight)
+        for (int c = 0; c < m_left.size(); ++c) {
+            const int x = kRowHeaderWidth + m_left[c] - dx;
+            if (x + kCellWidth < kRowHeaderWidth || x > area.width())
+                continue;
+            const QRect header(x, 0, kCellWidth - 1, kHeaderHeight - 1);
+            const bool marked = c == m_board.markedColumn();
+            painter.fillRect(header, marked ? fromBgr(m_state.ColorRelated) : free);
+            painter.setPen(Qt::darkGray);
+            painter.drawRect(header);
+            painter.setPen(Qt::black);
+            drawCentred(painter, header, m_board.columnCaption(c, m_firstUnnumbered));
+        }
     painter.fillRect(QRect(0, 0, kRowHeaderWidth, area.height()), palette().window());
+    const QRegion painted = event->region();
     for (int r = firstRow; r <= lastRow; ++r) {
         const QRect header(0, kHeaderHeight + r * kRowPitch - dy, kRowHeaderWidth - 1, kRowPitch - 1);
+        // A row is known as drawn only when the whole of it on screen was painted.
+        m_drawn[r] = (QRegion(rowRect(r) & area) - painted).isEmpty() ? lookOf(r) : RowLook{};
         if (header.bottom() < kHeaderHeight)
             continue;
         painter.fillRect(header, free);
@@ -203,7 +282,12 @@ void WholeSchoolGridWidget::paintEvent(QPaintEvent*)
         painter.drawRect(header);
         // Locked headers look disabled: the row must be saved first.
         painter.setPen(m_board.headersLocked() ? Qt::gray : Qt::black);
-        painter.drawText(header.adjusted(3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, m_board.rowName(r));
+        const QRect nameBox = header.adjusted(3, 0, 0, 0);
+        const QStaticText& name = laidOut(m_board.rowName(r));
+        if (name.size().width() > nameBox.width())
+            painter.drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft, m_board.rowName(r));
+        else
+            painter.drawStaticText(QPointF(nameBox.x(), nameBox.y() + (nameBox.height() - name.size().height()) / 2), name);
         if (r == m_board.currentRow()) {
             painter.setPen(QPen(Qt::red, 2));
             painter.drawLine(0, header.bottom(), area.width(), header.bottom());

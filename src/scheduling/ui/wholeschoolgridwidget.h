@@ -2,6 +2,11 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QStaticText>
+#include <QStringList>
+#include <QVector>
 
 class WholeSchoolBoard;
 struct SharedState;
@@ -16,6 +21,9 @@ public:
 
     // Sizes follow the board after a load; call update() for a repaint only.
     void relayout();
+    // Draws at once the rows on screen whose cells or header differ from what was drawn last,
+    // and nothing else: a batch run shows its progress without repainting the whole grid.
+    void showChangedRows();
     void setFirstUnnumbered(bool on);
     bool firstUnnumbered() const { return m_firstUnnumbered; }
     // Scrolls by whole rows (positive: the grid moves up) or by columns of 2000 twips.
@@ -51,8 +59,27 @@ private:
     QColor toneColour(int row, int column) const;
     void updateScrollBars();
 
+    // What a row shows: each cell's text and colour, and how its header is drawn.
+    struct RowLook {
+        QStringList texts;
+        QVector<QRgb> colours;
+        bool current = false;
+        bool locked = false;
+        bool operator==(const RowLook&) const = default;
+    };
+    RowLook lookOf(int row) const;
+    QRect rowRect(int row) const;   // the row across the viewport, header included
+    void visibleRows(int& first, int& last) const;
+    // The grid's texts laid out once (a few course names, the class names and the slot
+    // captions): shaping a text costs more than drawing it.
+    const QStaticText& laidOut(const QString& text);
+    void drawCentred(QPainter& painter, const QRect& box, const QString& text);
+
     const WholeSchoolBoard& m_board;
     const SharedState& m_state;
     QVector<int> m_left;   // content pixels
     bool m_firstUnnumbered = false;
+    QFont m_textFont;
+    QHash<QString, QStaticText> m_texts;   // laid out in m_textFont
+    QVector<RowLook> m_drawn;              // by row: what was last drawn whole; empty when unknown
 };
