@@ -1,5 +1,6 @@
 #include "choosethree/moveplanning.h"
 
+#include "choosethree/divisiontexts.h"
 #include "choosethree/olderplanning.h"
 #include "core/helpers.h"
 
@@ -15,26 +16,9 @@ namespace {
 
 const QString kCompleted = u"规划走班已完成。（如果出现异常 可关闭窗口后再次启动走班规划）"_s;
 
-// Containment as the division texts use it: an empty text is in every non-empty text, and an
-// empty text holds nothing.
-bool holds(const QString& text, const QString& part)
-{
-    if (text.isEmpty())
-        return false;
-    return part.isEmpty() || text.contains(part);
-}
-
-int wholeNumber(const QString& text)
-{
-    return static_cast<int>(Helpers::leadingNumber(text));
-}
-
-// The count of a merged class's part "/物理/化学/地理/*8", read after its "*"; 0 without one.
-int partCount(const QString& part)
-{
-    const qsizetype star = part.indexOf(u'*');
-    return star < 0 ? 0 : wholeNumber(part.mid(star + 1).trimmed());
-}
+using DivisionTexts::holds;
+using DivisionTexts::partCount;
+using DivisionTexts::wholeNumber;
 
 // Pairwise exchange, largest key first; the key always belongs to the item standing at the place.
 template <typename T, typename Key>

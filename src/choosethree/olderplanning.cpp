@@ -1,5 +1,6 @@
 #include "choosethree/olderplanning.h"
 
+#include "choosethree/divisiontexts.h"
 #include "core/helpers.h"
 
 #include <algorithm>
@@ -14,25 +15,9 @@ const QString MissingNames =
 
 namespace {
 
-// Containment as the division texts use it: an empty text is in every non-empty text, and an
-// empty text holds nothing.
-bool holds(const QString& text, const QString& part)
-{
-    if (text.isEmpty())
-        return false;
-    return part.isEmpty() || text.contains(part);
-}
-
-int wholeNumber(const QString& text)
-{
-    return static_cast<int>(Helpers::leadingNumber(text));
-}
-
-int partCount(const QString& part)
-{
-    const qsizetype star = part.indexOf(u'*');
-    return star < 0 ? 0 : wholeNumber(part.mid(star + 1).trimmed());
-}
+using DivisionTexts::holds;
+using DivisionTexts::partCount;
+using DivisionTexts::wholeNumber;
 
 // The number of the subject's first entry in a seat list; nullopt when no "/" closes it.
 std::optional<int> seatsOf(const QString& list, const QString& subject)
