@@ -1,9 +1,8 @@
 #include "substitution/lessonswap.h"
 
-#include "core/changenotifier.h"
-#include "core/tablerows.h"
-#include "platform/tables.h"
+#include "core/rowsource.h"
 #include "scheduling/availability.h"
+#include "substitution/swapstorage.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -85,20 +84,19 @@ std::optional<Slot> swapSlot(const QString& swapText, bool second, const Week& w
 
 Result<RowSet> storedPeople(const Database& db)
 {
-    return selectRows(db.connection(), u"SELECT 换课人, 被换人, 日期 FROM 换课信息 ORDER BY rowid"_s);
+    return SwapStorage::people(db);
 }
 
 Result<QStringList> earlierSwapQuestions(const Database& db, const QString& text1, const QString& text2)
 {
-    const Result<RowSet> stored = selectRows(db.connection(), u"SELECT 换课信息 FROM 换课信息 ORDER BY rowid"_s);
+    const Result<QStringList> stored = SwapStorage::texts(db);
     if (!stored)
         return Result<QStringList>::failure(stored.error());
     const auto names = [&](const QString& lesson) {
         return !lesson.isEmpty() && (text1.contains(lesson) || text2.contains(lesson));
     };
     QStringList questions;
-    for (const QVariantList& row : stored->rows) {
-        const QString text = row.value(0).toString();
+    for (const QString& text : *stored) {
         const qsizetype join = text.indexOf(kJoin);
         if (join < 0)
             continue;
@@ -123,15 +121,11 @@ Result<QVector<Line>> storedLines(const Database& db, const QString& text, const
         return Out::failure(u"须点选换课记录表内的指定行（高亮度显示）并且是当前班级的课程。"_s);
     if (date.isNull())
         return QVector<Line>();
-    // instr, not LIKE: a class name holding "%" or "_" matches only itself.
-    const Result<RowSet> rows = selectRows(
-        db.connection(), u"SELECT 换课信息 FROM 换课信息 WHERE 日期 = ? AND instr(换课信息, ?) > 0 ORDER BY rowid"_s,
-        {date.toString().trimmed(), QString(className + u' ')});
-    if (!rows)
-        return Out::failure(rows.error());
+    const Result<QStringList> texts = SwapStorage::textsOn(db, date.toString().trimmed(), className + u' ');
+    if (!texts)
+        return Out::failure(texts.error());
     QVector<Line> lines;
-    for (const QVariantList& row : rows->rows) {
-        const QString stored = row.value(0).toString();
+    for (const QString& stored : *texts) {
         const auto from = swapSlot(stored, false, week, earlyReading);
         const auto to = swapSlot(stored, true, week, earlyReading);
         if (!from || !to)
@@ -158,11 +152,10 @@ Status save(const Database& db, const Record& r, const QString& today, ChangeNot
     if (!r.verdict.contains(u"可以互换"_s))
         return Status::failure(u"所选课程不能互换 所以无需保存！"_s);
     const QString text = kPrefix + r.text1.trimmed() + kJoin + r.text2.trimmed();
-    const Result<RowSet> same =
-        selectRows(db.connection(), u"SELECT 1 FROM 换课信息 WHERE 换课信息 = ? LIMIT 1"_s, {text});
+    const Result<bool> same = SwapStorage::holds(db, text);
     if (!same)
         return Status::failure(same.error());
-    if (!same->rows.isEmpty())
+    if (*same)
         return Status::failure(u"该项换课信息已保存。"_s);
     const QString name1 = teacherOf(r.text1);
     const QString name2 = teacherOf(r.text2);
@@ -173,19 +166,16 @@ Status save(const Database& db, const Record& r, const QString& today, ChangeNot
     case Mode::BothSwap: swapping = QString(name1 + u'/' + name2); break;
     case Mode::BothSwapped: swapped = QString(name1 + u'/' + name2); break;
     }
-    if (Status s = execute(db.connection(),
-                           u"INSERT INTO 换课信息 (日期, 换课人, 被换人, 换课信息, 注) VALUES (?, ?, ?, ?, ?)"_s,
-                           {today, swapping, swapped, text, QString(u"执行时间："_s + r.start + u"--"_s + r.end)});
+    if (Status s = SwapStorage::add(db, today, swapping, swapped, text, u"执行时间："_s + r.start + u"--"_s + r.end,
+                                    notifier);
         !s)
         return Status::failure(u"换课记录没有保存："_s + s.error());
-    if (notifier)
-        notifier->announce(DataChange{{Tables::Swaps}, {}, {}, nullptr});
     return {};
 }
 
 std::unique_ptr<RowSource> records(const Database& db, ChangeNotifier* notifier)
 {
-    return std::make_unique<TableRows>(db, Tables::Swaps, notifier);
+    return SwapStorage::rows(db, notifier);
 }
 
 } // namespace LessonSwap

@@ -1,13 +1,12 @@
 #include "substitution/swapstatistics.h"
 
-#include "platform/failuredetail.h"
 #include "platform/tables.h"
 #include "platform/workbook.h"
 #include "substitution/lessonswap.h"
 #include "substitution/substitutionstorage.h"
+#include "substitution/swapstatisticsstorage.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
 
 using namespace Qt::StringLiterals;
 
@@ -73,12 +72,11 @@ Result<DateRange> parseRange(const QStringList& boxes)
 
 Status clear(const Database& db)
 {
-    return execute(db.connection(), u"DELETE FROM 代换课统计"_s);
+    return SwapStatisticsStorage::clear(db);
 }
 
 Result<int> count(const Database& db, const QStringList& teachers, const std::optional<DateRange>& range)
 {
-    QSqlDatabase sql = db.connection();
     QHash<QString, RowSet> sources;
     for (auto [table, read] : {std::pair{Tables::Swaps, LessonSwap::storedPeople(db)},
                                std::pair{Tables::Substitutions, SubstitutionStorage(db).people()}}) {
@@ -86,10 +84,7 @@ Result<int> count(const Database& db, const QStringList& teachers, const std::op
             return Result<int>::failure(read.error());
         sources.insert(table, read.value());
     }
-    Transaction tx(sql);
-    if (Status s = clear(db); !s)
-        return Result<int>::failure(s.error());
-    int written = 0;
+    QVector<SwapStatisticsStorage::Row> counted;
     for (const QString& teacher : teachers) {
         const QString name = teacher.trimmed();
         if (name.isEmpty())
@@ -104,28 +99,23 @@ Result<int> count(const Database& db, const QStringList& teachers, const std::op
                 const QString date = row.value(dateAt).isNull() ? u""_s : row.value(dateAt).toString();
                 if (range && (date.isEmpty() || date < range->start || date > range->end))
                     continue;
-                if (Status s = execute(sql, u"INSERT INTO 代换课统计 (姓名, 代换课, 日期) VALUES (?, ?, ?)"_s,
-                                       {name, kind.name, date});
-                    !s)
-                    return Result<int>::failure(s.error());
-                ++written;
+                counted.push_back({name, kind.name, date});
             }
         }
     }
-    if (!tx.commit())
-        return Result<int>::failure(FailureDetail::attach(u"统计结果没有写入。"_s, sql.lastError().text()));
-    return written;
+    if (Status s = SwapStatisticsStorage::replace(db, counted); !s)
+        return Result<int>::failure(s.error());
+    return static_cast<int>(counted.size());
 }
 
 Result<RowSet> rows(const Database& db)
 {
-    return selectRows(db.connection(), u"SELECT 姓名, 代换课, 日期 FROM 代换课统计 ORDER BY 姓名, rowid"_s);
+    return SwapStatisticsStorage::rows(db);
 }
 
 Result<RowSet> summary(const Database& db)
 {
-    return selectRows(db.connection(), u"SELECT 姓名, 代换课, count(代换课) AS 节数 FROM 代换课统计 "
-                                       u"GROUP BY 姓名, 代换课 ORDER BY 姓名, 代换课"_s);
+    return SwapStatisticsStorage::summary(db);
 }
 
 Status writeWorkbook(const QString& path, const QString& sheetName, const RowSet& rows)
