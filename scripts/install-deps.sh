@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-serialport-dev libgl-dev qt6-translations-l10n
-  libxlsxwriter-dev libzip-dev libfreexl-dev zlib1g-dev
+  libxlsxwriter-dev libzip-dev libfreexl-dev libsqlite3-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-zenhei
 )

@@ -10,9 +10,13 @@
 #include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 #include <memory>
 #include <optional>
@@ -75,6 +79,7 @@ Status Database::openWith(const QString& path, bool readOnly)
         if (readOnly)
             db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
         const auto refuse = [&](const QString& detail) {
+            forgetStatements(m_connectionName);
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_connectionName);
@@ -91,6 +96,7 @@ Status Database::openWith(const QString& path, bool readOnly)
         if (const QString damage = OpenChecks::damage(db, path); !damage.isEmpty())
             return refuse(damage);
     }
+    m_connection = QSqlDatabase::database(m_connectionName, false);
     m_path = path;
     if (readOnly)
         return {};
@@ -129,6 +135,7 @@ void Database::close()
         settleBatch(connection());
     m_guard.release();
     forgetStatements(m_connectionName);
+    m_connection = QSqlDatabase();
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -146,7 +153,7 @@ bool Database::isOpen() const
 
 QSqlDatabase Database::connection() const
 {
-    return QSqlDatabase::database(m_connectionName, false);
+    return m_connection.isValid() ? m_connection : QSqlDatabase::database(m_connectionName, false);
 }
 
 bool Database::hasTable(const QString& table) const
@@ -562,33 +569,96 @@ void settleBefore(const QSqlDatabase& db)
 
 namespace {
 
-// Prepared statements kept per connection: the boards run the same few statements after every
-// placement, and preparing them again each time cost more than running them. A statement is
-// reset after use so it holds no lock; a connection's statements are dropped when it closes or
-// when a statement changes the shape of its tables.
+// Prepared statements kept per connection, run through SQLite's own interface: the boards run
+// the same few statements after every placement, and preparing them again each time, or binding
+// through the Qt driver (which names every positional value in a hash), cost more than running
+// them. A statement is reset after use so it holds no lock; a connection's statements are
+// finalised before it closes, since SQLite refuses to close a handle with statements left.
 class StatementCache {
 public:
-    struct Entry {
-        explicit Entry(const QSqlDatabase& db) : query(db) { query.setForwardOnly(true); }
-        QSqlQuery query;
-        bool prepared = false;
-    };
-
-    Entry& entry(const QSqlDatabase& db, const QString& sql)
+    ~StatementCache()
     {
-        auto& byText = m_byConnection[db.connectionName()];
-        if (byText.size() > 256)
-            byText.clear();
-        auto it = byText.find(sql);
-        if (it == byText.end())
-            it = byText.emplace(sql, std::make_unique<Entry>(db)).first;
-        return *it->second;
+        for (auto& [name, connection] : m_byConnection)
+            connection.finalizeAll();
     }
-    void forget(const QString& connectionName, const QString& sql) { m_byConnection[connectionName].erase(sql); }
-    void forgetConnection(const QString& connectionName) { m_byConnection.erase(connectionName); }
+
+    // The connection's statement for the text, prepared on first use; nullptr and SQLite's
+    // text when the connection is not SQLite's or the text does not prepare.
+    sqlite3_stmt* statement(const QSqlDatabase& db, const QString& sql, QString& error, bool& fresh)
+    {
+        fresh = false;
+        sqlite3* handle = handleOf(db);
+        if (!handle) {
+            error = u"数据库未打开。"_s;
+            return nullptr;
+        }
+        Connection& c = m_byConnection[db.connectionName()];
+        if (c.handle != handle) {
+            c.finalizeAll();
+            c.handle = handle;
+        }
+        if (c.byText.size() > 256)
+            c.finalizeAll();
+        if (const auto it = c.byText.find(sql); it != c.byText.end())
+            return it->second;
+        sqlite3_stmt* stmt = nullptr;
+        fresh = true;
+        const int rc = sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(char16_t)), &stmt, nullptr);
+        if (rc != SQLITE_OK || !stmt) {
+            error = errorOf(handle);
+            sqlite3_finalize(stmt);
+            if (error.isEmpty())
+                error = u"空语句。"_s;
+            return nullptr;
+        }
+        c.byText.emplace(sql, stmt);
+        return stmt;
+    }
+    void forget(const QString& connectionName, const QString& sql)
+    {
+        const auto c = m_byConnection.find(connectionName);
+        if (c == m_byConnection.end())
+            return;
+        if (const auto it = c->second.byText.find(sql); it != c->second.byText.end()) {
+            sqlite3_finalize(it->second);
+            c->second.byText.erase(it);
+        }
+    }
+    void forgetConnection(const QString& connectionName)
+    {
+        if (const auto c = m_byConnection.find(connectionName); c != m_byConnection.end()) {
+            c->second.finalizeAll();
+            m_byConnection.erase(c);
+        }
+    }
+
+    static sqlite3* handleOf(const QSqlDatabase& db)
+    {
+        const QSqlDriver* driver = db.driver();
+        if (!driver || !driver->isOpen())
+            return nullptr;
+        const QVariant v = driver->handle();
+        if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+            return nullptr;
+        return *static_cast<sqlite3* const*>(v.constData());
+    }
+    static QString errorOf(sqlite3* handle)
+    {
+        return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(handle)));
+    }
 
 private:
-    std::unordered_map<QString, std::unordered_map<QString, std::unique_ptr<Entry>>> m_byConnection;
+    struct Connection {
+        sqlite3* handle = nullptr;
+        std::unordered_map<QString, sqlite3_stmt*> byText;
+        void finalizeAll()
+        {
+            for (auto& [text, stmt] : byText)
+                sqlite3_finalize(stmt);
+            byText.clear();
+        }
+    };
+    std::unordered_map<QString, Connection> m_byConnection;
 };
 
 StatementCache& statements()
@@ -608,49 +678,154 @@ bool changesShape(const QString& sql)
     return head.startsWith(u"ALTER"_s) || head.startsWith(u"CREATE"_s) || head.startsWith(u"DROP"_s);
 }
 
-// Runs the statement with its values; a cached statement that fails is prepared afresh once,
-// since a column it named may have been dropped since. nullptr and the driver's text on failure.
-QSqlQuery* run(const QSqlDatabase& db, const QString& sql, const QVariantList& binds, QString& error)
+// A value bound as the Qt driver binds it, so a row written here reads the same as one written
+// through it: a null string, date or byte array is NULL, dates are ISO text, other types text.
+int bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
 {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        StatementCache::Entry& e = statements().entry(db, sql);
-        const bool wasPrepared = e.prepared;
-        if (!e.prepared)
-            e.prepared = e.query.prepare(sql);
-        if (e.prepared) {
-            for (int i = 0; i < binds.size(); ++i)
-                e.query.bindValue(i, binds[i]);
-            if (e.query.exec())
-                return &e.query;
+    bool isNull = value.isNull();
+    if (!isNull)
+        switch (value.typeId()) {
+        case QMetaType::QString: isNull = static_cast<const QString*>(value.constData())->isNull(); break;
+        case QMetaType::QByteArray: isNull = static_cast<const QByteArray*>(value.constData())->isNull(); break;
+        case QMetaType::QDateTime: isNull = !static_cast<const QDateTime*>(value.constData())->isValid(); break;
+        case QMetaType::QDate: isNull = static_cast<const QDate*>(value.constData())->isNull(); break;
+        case QMetaType::QTime: isNull = !static_cast<const QTime*>(value.constData())->isValid(); break;
+        default: break;
         }
-        error = e.query.lastError().text();
-        statements().forget(db.connectionName(), sql);
-        if (!wasPrepared)
-            break;
+    if (isNull)
+        return sqlite3_bind_null(stmt, index);
+    const auto bindText = [&](const QString& text) {
+        return sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+    };
+    switch (value.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray* bytes = static_cast<const QByteArray*>(value.constData());
+        return sqlite3_bind_blob(stmt, index, bytes->constData(), int(bytes->size()), SQLITE_TRANSIENT);
     }
-    return nullptr;
+    case QMetaType::Int:
+    case QMetaType::Bool: return sqlite3_bind_int(stmt, index, value.toInt());
+    case QMetaType::Double: return sqlite3_bind_double(stmt, index, value.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong: return sqlite3_bind_int64(stmt, index, value.toLongLong());
+    case QMetaType::QDateTime: return bindText(value.toDateTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QTime: return bindText(value.toTime().toString(u"hh:mm:ss.zzz"_s));
+    case QMetaType::QString: {
+        const QString* text = static_cast<const QString*>(value.constData());
+        return sqlite3_bind_text16(stmt, index, text->utf16(), int(text->size() * sizeof(char16_t)), SQLITE_STATIC);
+    }
+    default: return bindText(value.toString());
+    }
 }
+
+// A column's value as the Qt driver reads it: whole numbers as qlonglong, NULL as a null string.
+QVariant columnValue(sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
+                                   sqlite3_column_bytes(stmt, column)));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    default:
+        return QVariant(QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(stmt, column)),
+                                sqlite3_column_bytes16(stmt, column) / qsizetype(sizeof(QChar))));
+    }
+}
+
+// One run of a cached statement: bound, stepped once, and reset (which releases its locks) when
+// the run ends. `row` says the step gave a row; `error` is SQLite's text when it failed.
+class Run {
+public:
+    Run(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
+    {
+        // A cached statement that fails is prepared afresh once, since a column it named may
+        // have been dropped since.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            bool fresh = false;
+            m_stmt = statements().statement(db, sql, m_error, fresh);
+            if (!m_stmt)
+                return;
+            if (sqlite3_bind_parameter_count(m_stmt) != binds.size()) {
+                m_error = u"绑定的值数与语句的参数数不符。"_s;
+                end();
+                return;
+            }
+            int rc = SQLITE_OK;
+            for (int i = 0; i < binds.size() && rc == SQLITE_OK; ++i)
+                rc = bindValue(m_stmt, i + 1, binds[i]);
+            if (rc == SQLITE_OK)
+                rc = sqlite3_step(m_stmt);
+            if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+                m_row = rc == SQLITE_ROW;
+                return;
+            }
+            m_error = StatementCache::errorOf(sqlite3_db_handle(m_stmt));
+            sqlite3_reset(m_stmt);
+            statements().forget(db.connectionName(), sql);
+            m_stmt = nullptr;
+            if (fresh)
+                return;
+        }
+    }
+    ~Run() { end(); }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    bool ok() const { return m_stmt != nullptr; }
+    const QString& error() const { return m_error; }
+    sqlite3_stmt* statement() const { return m_stmt; }
+    bool row() const { return m_row; }
+    // The next row; false at the end or on failure (then `error` says why).
+    bool next()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        m_row = false;
+        if (rc != SQLITE_DONE) {
+            m_error = StatementCache::errorOf(sqlite3_db_handle(m_stmt));
+            end();
+        }
+        return false;
+    }
+    int changes() const { return sqlite3_changes(sqlite3_db_handle(m_stmt)); }
+    void end()
+    {
+        if (!m_stmt)
+            return;
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        m_stmt = nullptr;
+    }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_error;
+    bool m_row = false;
+};
 
 } // namespace
 
 Result<RowSet> selectRows(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
 {
-    QString error;
-    QSqlQuery* q = run(db, sql, binds, error);
-    if (!q)
-        return Result<RowSet>::failure(FailureDetail::attach(u"读取数据失败。"_s, error));
+    Run run(db, sql, binds);
+    if (!run.ok())
+        return Result<RowSet>::failure(FailureDetail::attach(u"读取数据失败。"_s, run.error()));
     RowSet set;
-    const QSqlRecord rec = q->record();
-    for (int i = 0; i < rec.count(); ++i)
-        set.fields << rec.fieldName(i);
-    while (q->next()) {
+    sqlite3_stmt* stmt = run.statement();
+    const int columns = sqlite3_column_count(stmt);
+    for (int i = 0; i < columns; ++i)
+        set.fields << QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_name16(stmt, i))).remove(u'"');
+    for (bool more = run.row(); more; more = run.next()) {
         QVariantList row;
-        row.reserve(set.fields.size());
-        for (int i = 0; i < set.fields.size(); ++i)
-            row << q->value(i);
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row << columnValue(stmt, i);
         set.rows << row;
     }
-    q->finish();
+    if (!run.ok())
+        return Result<RowSet>::failure(FailureDetail::attach(u"读取数据失败。"_s, run.error()));
     return set;
 }
 
@@ -665,24 +840,19 @@ Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& b
             return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, q.lastError().text()));
         return {};
     }
-    QString error;
-    QSqlQuery* q = run(db, sql, binds, error);
-    if (!q)
-        return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, error));
-    q->finish();
+    Run run(db, sql, binds);
+    if (!run.ok())
+        return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, run.error()));
     return {};
 }
 
 Result<int> executeCounted(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
 {
     settleBefore(db);
-    QString error;
-    QSqlQuery* q = run(db, sql, binds, error);
-    if (!q)
-        return Result<int>::failure(FailureDetail::attach(u"写入数据失败。"_s, error));
-    const int changed = q->numRowsAffected();
-    q->finish();
-    return changed;
+    Run run(db, sql, binds);
+    if (!run.ok())
+        return Result<int>::failure(FailureDetail::attach(u"写入数据失败。"_s, run.error()));
+    return run.changes();
 }
 
 namespace {
@@ -691,11 +861,7 @@ const QString kSavepoint = u"lumo_write"_s;
 
 bool runStatement(const QSqlDatabase& db, const QString& sql)
 {
-    QString error;
-    QSqlQuery* q = run(db, sql, {}, error);
-    if (q)
-        q->finish();
-    return q != nullptr;
+    return Run(db, sql, {}).ok();
 }
 
 } // namespace

@@ -72,6 +72,9 @@ private:
     Status arrangeDivision();
 
     QString m_connectionName;
+    // The open connection, held so that a placement's few statements do not each look it up by
+    // name under Qt's lock; reset before the connection is removed.
+    QSqlDatabase m_connection;
     QString m_path;
     DatabaseGuard m_guard;
 };

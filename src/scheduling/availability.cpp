@@ -81,13 +81,14 @@ QStringList rangeMembers(const QString& range, bool skipBlank)
     return pieces;
 }
 
-void conditionRow(Pass& p, const ConditionRow& row, int rowIndex)
+// `classMark` and `teacherMark` are the request's class and teacher between slashes, made once
+// for every row: a board asks this after each placement, of every condition row.
+void conditionRow(Pass& p, const ConditionRow& row, int rowIndex, const QString& classMark, const QString& teacherMark)
 {
     const bool courseKind = row.type == u"课程"_s;
-    const QString member = courseKind ? p.req.className : p.req.teacher;
-    if (!row.range.contains(u'/' + member + u'/'))
-        return;
     if (courseKind && row.course != p.req.course)
+        return;
+    if (!row.range.contains(courseKind ? classMark : teacherMark))
         return;
     const QString tag = courseKind ? QString(row.name + u'/' + p.req.course + u'/' + row.range)
                                    : QString(row.name + u"/教师条件/"_s + row.range);
@@ -125,8 +126,10 @@ void conditionRow(Pass& p, const ConditionRow& row, int rowIndex)
 
 void conditions(Pass& p)
 {
+    const QString classMark = u'/' + p.req.className + u'/';
+    const QString teacherMark = u'/' + p.req.teacher + u'/';
     for (int r = 0; r < p.plan.conditions.size(); ++r)
-        conditionRow(p, p.plan.conditions[r], r);
+        conditionRow(p, p.plan.conditions[r], r, classMark, teacherMark);
 }
 
 void markPartner(Pass& p, const QString& cls, const QString& course)

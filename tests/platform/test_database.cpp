@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <sys/wait.h>
@@ -592,4 +594,62 @@ TEST(DatabaseUpgrade, AnOlderUnitPlanIsLaidOutByPositionKeepingEveryValue)
     // New rows get the next key.
     ASSERT_TRUE(execute(db.connection(), u"INSERT INTO 分层计划 (年级) VALUES ('高三')"_s).ok());
     EXPECT_EQ(selectRows(db.connection(), u"SELECT MAX(编号) FROM 分层计划"_s)->rows[0][0].toInt(), 4);
+}
+
+// The statements run through SQLite's own interface; what they write and read back must be what
+// the Qt driver writes and reads, since other readers (the table models, the imports) use it.
+TEST(Database, ValuesWrittenAndReadAsTheDriverDoes)
+{
+    TestDb t;
+    t.exec(u"CREATE TABLE 试值 (文 TEXT, 数 REAL, 整 INTEGER, 无 , 字节 BLOB)"_s);
+    const QVector<QVariant> values{
+        QVariant(),
+        QVariant(QString()),
+        QVariant(u""_s),
+        QVariant(u" 高一 1 "_s),
+        QVariant(5),
+        QVariant(true),
+        QVariant(qlonglong(1) << 40),
+        QVariant(2.5),
+        QVariant(uint(7)),
+        QVariant(QByteArray("\x01\x00\x02", 3)),
+        QVariant(QByteArray()),
+        QVariant(QDate(2026, 9, 1)),
+        QVariant(QDateTime(QDate(2026, 9, 1), QTime(8, 0))),
+        QVariant(QTime(8, 5)),
+        QVariant(qulonglong(9)),
+    };
+    for (const QVariant& v : values) {
+        // The same value through the driver and through the program's own statements.
+        QSqlQuery q(t.sql());
+        ASSERT_TRUE(q.prepare(u"INSERT INTO 试值 VALUES (?, ?, ?, ?, ?)"_s));
+        for (int i = 0; i < 5; ++i)
+            q.bindValue(i, v);
+        ASSERT_TRUE(q.exec());
+        t.exec(u"INSERT INTO 试值 VALUES (?, ?, ?, ?, ?)"_s, {v, v, v, v, v});
+    }
+    const QString all = u"SELECT 文, 数, 整, 无 AS \"别.名\", 字节, typeof(无) FROM 试值 ORDER BY rowid"_s;
+    const Result<RowSet> ours = selectRows(t.sql(), all);
+    ASSERT_TRUE(ours.ok()) << ours.error().toStdString();
+    QSqlQuery theirs(t.sql());
+    ASSERT_TRUE(theirs.exec(all));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(ours->fields[i], theirs.record().fieldName(i)) << i;
+    int row = 0;
+    while (theirs.next()) {
+        ASSERT_LT(row, ours->rows.size());
+        for (int i = 0; i < 6; ++i) {
+            const QVariant& mine = ours->rows[row][i];
+            const QVariant driver = theirs.value(i);
+            EXPECT_EQ(mine.typeId(), driver.typeId()) << "row " << row << " column " << i;
+            EXPECT_EQ(mine.isNull(), driver.isNull()) << "row " << row << " column " << i;
+            EXPECT_EQ(mine, driver) << "row " << row << " column " << i;
+        }
+        // Written by the driver (even rows) and by the program (odd rows): the same.
+        if (row % 2 == 1) {
+            EXPECT_EQ(ours->rows[row], ours->rows[row - 1]) << "value " << row / 2;
+        }
+        ++row;
+    }
+    EXPECT_EQ(row, values.size() * 2);
 }

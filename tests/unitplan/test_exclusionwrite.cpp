@@ -80,7 +80,7 @@ TEST_F(ExclusionWrite, WorkedExampleReadsBackAsSyncAndExclusionRows)
 struct Refused {
     const char* name;
     QVector<Unit> plan;
-    std::initializer_list<bool> answers;
+    std::vector<bool> answers;   // a copy: an initializer list kept here would point at values already gone
     QString shown;   // the message the run hands back, or told by the checks
 };
 
