@@ -680,7 +680,9 @@ bool changesShape(const QString& sql)
 
 // A value bound as the Qt driver binds it, so a row written here reads the same as one written
 // through it: a null string, date or byte array is NULL, dates are ISO text, other types text.
-int bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
+// Texts are bound in the file's own encoding, UTF-8, which SQLite would otherwise convert them to
+// at every comparison; `keep` holds their bytes until the statement has run.
+int bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, std::vector<QByteArray>& keep)
 {
     bool isNull = value.isNull();
     if (!isNull)
@@ -695,7 +697,8 @@ int bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
     if (isNull)
         return sqlite3_bind_null(stmt, index);
     const auto bindText = [&](const QString& text) {
-        return sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+        keep.push_back(text.toUtf8());
+        return sqlite3_bind_text(stmt, index, keep.back().constData(), int(keep.back().size()), SQLITE_STATIC);
     };
     switch (value.typeId()) {
     case QMetaType::QByteArray: {
@@ -709,10 +712,7 @@ int bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
     case QMetaType::LongLong: return sqlite3_bind_int64(stmt, index, value.toLongLong());
     case QMetaType::QDateTime: return bindText(value.toDateTime().toString(Qt::ISODateWithMs));
     case QMetaType::QTime: return bindText(value.toTime().toString(u"hh:mm:ss.zzz"_s));
-    case QMetaType::QString: {
-        const QString* text = static_cast<const QString*>(value.constData());
-        return sqlite3_bind_text16(stmt, index, text->utf16(), int(text->size() * sizeof(char16_t)), SQLITE_STATIC);
-    }
+    case QMetaType::QString: return bindText(*static_cast<const QString*>(value.constData()));
     default: return bindText(value.toString());
     }
 }
@@ -728,8 +728,8 @@ QVariant columnValue(sqlite3_stmt* stmt, int column)
                                    sqlite3_column_bytes(stmt, column)));
     case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
     default:
-        return QVariant(QString(reinterpret_cast<const QChar*>(sqlite3_column_text16(stmt, column)),
-                                sqlite3_column_bytes16(stmt, column) / qsizetype(sizeof(QChar))));
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                          sqlite3_column_bytes(stmt, column)));
     }
 }
 
@@ -752,8 +752,10 @@ public:
                 return;
             }
             int rc = SQLITE_OK;
+            m_texts.clear();
+            m_texts.reserve(binds.size());
             for (int i = 0; i < binds.size() && rc == SQLITE_OK; ++i)
-                rc = bindValue(m_stmt, i + 1, binds[i]);
+                rc = bindValue(m_stmt, i + 1, binds[i], m_texts);
             if (rc == SQLITE_OK)
                 rc = sqlite3_step(m_stmt);
             if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
@@ -790,12 +792,13 @@ public:
         return false;
     }
     int changes() const { return sqlite3_changes(sqlite3_db_handle(m_stmt)); }
+    // Resets the statement; its bindings stay, harmless since every run binds every parameter
+    // afresh before it steps (clearing them cost as much as a bind).
     void end()
     {
         if (!m_stmt)
             return;
         sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
         m_stmt = nullptr;
     }
 
@@ -803,6 +806,7 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     QString m_error;
     bool m_row = false;
+    std::vector<QByteArray> m_texts;   // the bound texts' bytes, alive while the statement runs
 };
 
 } // namespace

@@ -65,7 +65,7 @@ QString withoutTerm(const QString& composition, const QString& term)
 void proposePlanOne(PlannerListing& l, const QVector<int>& sizes, int capacity)
 {
     const int n = l.unitRows;
-    auto ownClass = [&](int i) { return l.rows[i].grade + l.rows[i].unit.mid(2); };
+    auto ownClass = [&](int i) -> QString { return l.rows[i].grade + l.rows[i].unit.mid(2); };
     // Each grade gets hosts for its own units; a unit never goes to a room of another grade.
     QStringList grades;
     for (int i = 0; i < n; ++i)

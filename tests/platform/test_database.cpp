@@ -607,6 +607,7 @@ TEST(Database, ValuesWrittenAndReadAsTheDriverDoes)
         QVariant(QString()),
         QVariant(u""_s),
         QVariant(u" 高一 1 "_s),
+        QVariant(u"𠀀𪚥 教師\t"_s),
         QVariant(5),
         QVariant(true),
         QVariant(qlonglong(1) << 40),
