@@ -33,7 +33,9 @@ Result<TeacherRows> TeacherRows::read(const QSqlDatabase& db, const Week& week)
 Result<TeacherRows> TeacherRows::readFor(const QSqlDatabase& db, const Week& week, const QStringList& teachers,
                                          const QString& className)
 {
-    // The teachers holding an entry of the class: a scan, but of one narrow prefix test.
+    // The teachers holding an entry of the class: a scan, but of one narrow prefix test. An entry
+    // starts with "class." exactly when it sorts from "class." up to, not including, "class/"
+    // ('/' follows '.'): two byte comparisons a cell instead of a search through it.
     QSet<QString> wanted;
     for (const QString& t : teachers)
         wanted.insert(t.isNull() ? u""_s : t);   // a course without a teacher is stored as an empty text
@@ -42,8 +44,8 @@ Result<TeacherRows> TeacherRows::readFor(const QSqlDatabase& db, const Week& wee
         QStringList tests;
         QVariantList binds;
         for (const QString& d : Schema::dayColumns()) {
-            tests << u"instr("_s + d + u", ?) = 1"_s;
-            binds << QString(className + u'.');
+            tests << u"("_s + d + u" >= ? AND "_s + d + u" < ?)"_s;
+            binds << QString(className + u'.') << QString(className + u'/');
         }
         const Result<RowSet> holders =
             selectRows(db, u"SELECT DISTINCT 教师 FROM 教师课表 WHERE "_s + tests.join(u" OR "_s), binds);

@@ -195,6 +195,19 @@ TEST_F(TimetableStorageTest, AClassNamedLikeAnotherWithADotNeverTouchesItsEntrie
     EXPECT_EQ(teacherCells(u"张三"_s), QStringList{u"1|1.1.语文||~|~|~"_s});
 }
 
+// The teachers holding a class's entries are found by the entries' beginning, on any day: every
+// one of them loses the class's cells, and a class whose name only begins alike keeps its own.
+TEST_F(TimetableStorageTest, ClearingAClassFindsEveryTeacherHoldingItsEntries)
+{
+    t.exec(u"INSERT INTO 教师课表 (教师, 节序, 周一, 周二, 周三, 周四, 周五) VALUES "
+           "('张三', 1, '高一1.语文', '高一10.数学', '高一1', '高一2.语文', '高一1/'), "
+           "('李四', 2, NULL, '', '高一11.语文', '会议', '高一1.体育')"_s);
+    const Result<QHash<QString, TeacherTimetable>> cleared = storage.clearClass(week, u"高一1"_s);
+    ASSERT_TRUE(cleared.ok()) << cleared.error().toStdString();
+    EXPECT_EQ(teacherCells(u"张三"_s), QStringList{u"1||高一10.数学|高一1|高一2.语文|高一1/"_s});
+    EXPECT_EQ(teacherCells(u"李四"_s), QStringList{u"2|~||高一11.语文|会议|"_s});
+}
+
 TEST_F(TimetableStorageTest, WholeClassSaveKeepsWhatTheKeepRuleKeeps)
 {
     // 李四 teaches 语文 of 高一1 jointly: his copy of Monday period 1 must survive a save.
