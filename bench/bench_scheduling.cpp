@@ -28,20 +28,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using BenchSchool::must;
-const QStringList& kCourses = BenchSchool::Courses;
 
-// The shape of a generated school: weekly periods per course of kCourses.
-struct Shape {
-    int classes;
-    int teachers;
-    int days;
-    int periods;
-    int morning;
-    std::array<int, 12> weekly;
-};
-constexpr Shape kMedium{60, 150, 5, 8, 4, {6, 6, 5, 3, 3, 2, 2, 2, 2, 3, 1, 1}};
-// 15 lessons a class: 1725 lessons, about 19 for each teacher.
-constexpr Shape kLarge{115, 90, 6, 8, 4, {3, 3, 3, 1, 1, 1, 1, 1, 0, 1, 0, 0}};
+using BenchSchool::Shape;
+using BenchSchool::kMedium;
+using BenchSchool::kLarge;
 
 class QuietObserver : public AutoScheduleObserver {
 public:
@@ -51,11 +41,6 @@ public:
     bool yield() override { return true; }
     void pause(int) override {}
 };
-
-QString teacherOf(const Shape& shape, int cls, int course)
-{
-    return u"教师"_s + QString::number((cls * 12 + course * 7) % shape.teachers + 1);
-}
 
 // The generated school, loaded once into a board.
 struct School {
@@ -70,33 +55,7 @@ struct School {
     explicit School(const Shape& shape_) : shape(shape_)
     {
         must(db.open(dir.path() + u'/' + QLatin1StringView(Database::FileName)));
-        const QSqlDatabase c = db.connection();
-        must(execute(c, u"INSERT INTO 参数 (每周天数, 每天节数, 上午节数) VALUES (?, ?, ?)"_s,
-                     {shape.days, shape.periods, shape.morning}));
-        const auto [columns, marks] = BenchSchool::addCourseColumns(c);
-        Transaction tx(c);
-        for (int cls = 0; cls < shape.classes; ++cls) {
-            QVariantList row{QString(u"高"_s + QString::number(cls / 40 + 1)), QString::number(cls % 40 + 1)};
-            for (int k = 0; k < kCourses.size(); ++k)
-                row << teacherOf(shape, cls, k) << shape.weekly[k];
-            must(execute(c, u"INSERT INTO 设课表 ("_s + columns + u") VALUES ("_s + marks + u')', row));
-        }
-        for (const QString& k : kCourses)
-            must(execute(c, u"INSERT INTO 课程表 (课程名) VALUES (?)"_s, {k}));
-        for (int t = 1; t <= shape.teachers; ++t)
-            must(execute(c, u"INSERT INTO 教师表 (教师名) VALUES (?)"_s, QVariantList{QString(u"教师"_s + QString::number(t))}));
-        for (int n = 0; n < 20; ++n) {
-            const bool teacherKind = n % 2 == 0;
-            QString range = u"/"_s;
-            for (int m = 0; m < (teacherKind ? 3 : 10); ++m)
-                range += (teacherKind ? QString(u"教师"_s + QString::number(n * 7 + m + 1))
-                                      : QString(u"高1"_s + QString::number(m + 1))) + u'/';
-            const QString limitField = u"条件值"_s + QString::number(n % 40 + 1);
-            must(execute(c, u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, "_s + limitField + u") VALUES (?, ?, ?, ?, ?)"_s,
-                         QVariantList{QString(u"条件"_s + QString::number(n)), teacherKind ? u"教师"_s : u"课程"_s,
-                                      kCourses[n % kCourses.size()], range, teacherKind ? n % 2 : 2}));
-        }
-        tx.commit();
+        BenchSchool::fill(db.connection(), shape);
         state.ClassCount = shape.classes;
         board.load();
     }
