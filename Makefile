@@ -23,7 +23,7 @@ test: build
 # The benchmarks of the scheduling rules, built optimised in their own folder.
 bench:
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMO_BENCH=ON -DBUILD_TESTING=OFF
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target lumo_bench
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target lumo_bench lumo_fill
 	./$(BENCH_BUILD)/bench/lumo_bench
 
 clean:

@@ -574,14 +574,10 @@ namespace {
 // through the Qt driver (which names every positional value in a hash), cost more than running
 // them. A statement is reset after use so it holds no lock; a connection's statements are
 // finalised before it closes, since SQLite refuses to close a handle with statements left.
+// At exit nothing is finalised here: every plan closes first (its statements go then), and a
+// handle Qt already closed must not be touched.
 class StatementCache {
 public:
-    ~StatementCache()
-    {
-        for (auto& [name, connection] : m_byConnection)
-            connection.finalizeAll();
-    }
-
     // The connection's statement for the text, prepared on first use; nullptr and SQLite's
     // text when the connection is not SQLite's or the text does not prepare.
     sqlite3_stmt* statement(const QSqlDatabase& db, const QString& sql, QString& error, bool& fresh)
