@@ -30,12 +30,18 @@ struct Day {
     QVector<int> afternoon;
 };
 
-// A cell's caption as its first two characters, padded: a course counts only when its name
-// has exactly two characters.
-QString twoChars(const QString& caption)
-{
-    return caption.left(2).leftJustified(2, u' ');
-}
+// A cell's caption read as its first two characters, padded with blanks: a course counts only
+// when its name has exactly two characters. Read in place, since every pass over a course reads
+// every cell of the week.
+struct TwoChars {
+    QChar first, second;
+    explicit TwoChars(const QString& caption)
+        : first(caption.size() > 0 ? caption[0] : QChar(u' ')), second(caption.size() > 1 ? caption[1] : QChar(u' '))
+    {
+    }
+    bool is(const QString& name) const { return name.size() == 2 && name[0] == first && name[1] == second; }
+    bool blank() const { return first.isSpace() && second.isSpace(); }
+};
 
 struct Facts {
     QVector<Day> days;   // index 1 to D
@@ -51,12 +57,12 @@ Facts collect(const PlacementSession& s, const QString& name)
     for (int d = 1; d <= w.days; ++d)
         for (int p = 1; p <= w.periods; ++p) {
             const int i = w.index(d, p);
-            const QString text = twoChars(cells.cells[i].course);
-            if (text == name) {
+            const TwoChars text(cells.cells[i].course);
+            if (text.is(name)) {
                 ++f.days[d].lessons;
                 ++(w.isAfternoon(p) ? f.afternoon : f.morning);
             }
-            if (text.trimmed().isEmpty() && s.painting().perSlot[i].state == SlotState::Free) {
+            if (text.blank() && s.painting().perSlot[i].state == SlotState::Free) {
                 ++f.days[d].free;
                 (w.isAfternoon(p) ? f.days[d].afternoon : f.days[d].morning) << p;
             }
