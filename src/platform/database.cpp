@@ -31,6 +31,7 @@ namespace {
 QAtomicInt g_connectionSerial;
 void forgetStatements(const QString& connectionName);
 void settleBatch(const QSqlDatabase& db);
+bool runStatement(const QSqlDatabase& db, const QString& sql);
 
 QString newerVersionText()
 {
@@ -545,9 +546,8 @@ void settleBatch(const QSqlDatabase& db)
     if (!batch || !batch->begun)
         return;
     batch->begun = false;
-    QSqlDatabase connection = db;
-    if (!connection.commit()) {
-        connection.rollback();
+    if (!runStatement(db, u"COMMIT"_s)) {
+        runStatement(db, u"ROLLBACK"_s);
         batch->lost = true;
         batch->committed.clear();
         return;
@@ -873,7 +873,7 @@ Transaction::Transaction(QSqlDatabase db, Join join)
     // Inside a joined write the batch's transaction is open, so whatever begins there nests in it.
     if (batch && (join == Join::Batch || batch->savepoints > 0)) {
         if (!batch->begun) {
-            if (!m_db.transaction())
+            if (!runStatement(m_db, u"BEGIN"_s))
                 return;
             batch->begun = true;
         }
@@ -884,7 +884,7 @@ Transaction::Transaction(QSqlDatabase db, Join join)
         return;
     }
     settleBefore(m_db);
-    m_started = m_db.transaction();
+    m_started = runStatement(m_db, u"BEGIN"_s);
 }
 
 Transaction::~Transaction()
@@ -896,7 +896,7 @@ Transaction::~Transaction()
 void Transaction::undo()
 {
     if (!m_savepoint) {
-        m_db.rollback();
+        runStatement(m_db, u"ROLLBACK"_s);
         return;
     }
     runStatement(m_db, u"ROLLBACK TO "_s + kSavepoint);
@@ -919,9 +919,9 @@ bool Transaction::commit()
         undo();
         return false;
     }
-    if (m_db.commit())
+    if (runStatement(m_db, u"COMMIT"_s))
         return true;
-    m_db.rollback();
+    runStatement(m_db, u"ROLLBACK"_s);
     return false;
 }
 
