@@ -599,12 +599,20 @@ public:
             return it->second;
         sqlite3_stmt* stmt = nullptr;
         fresh = true;
-        const int rc = sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(char16_t)), &stmt, nullptr);
+        const void* tail = nullptr;
+        const int rc = sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(char16_t)), &stmt, &tail);
         if (rc != SQLITE_OK || !stmt) {
             error = errorOf(handle);
             sqlite3_finalize(stmt);
             if (error.isEmpty())
                 error = u"空语句。"_s;
+            return nullptr;
+        }
+        // One text, one statement, as the driver holds it: a second one would silently not run.
+        const qsizetype used = static_cast<const char16_t*>(tail) - reinterpret_cast<const char16_t*>(sql.utf16());
+        if (!QStringView(sql).mid(used).trimmed().isEmpty()) {
+            sqlite3_finalize(stmt);
+            error = u"一次只能执行一条语句。"_s;
             return nullptr;
         }
         c.byText.emplace(sql, stmt);

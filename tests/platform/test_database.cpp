@@ -629,6 +629,9 @@ TEST(Database, ValuesWrittenAndReadAsTheDriverDoes)
         ASSERT_TRUE(q.exec());
         t.exec(u"INSERT INTO 试值 VALUES (?, ?, ?, ?, ?)"_s, {v, v, v, v, v});
     }
+    // A text of two statements runs neither, as the driver refused it.
+    EXPECT_FALSE(execute(t.sql(), u"DELETE FROM 试值; DROP TABLE 试值"_s).ok());
+    EXPECT_TRUE(execute(t.sql(), u"UPDATE 试值 SET 文 = 文; "_s).ok());
     const QString all = u"SELECT 文, 数, 整, 无 AS \"别.名\", 字节, typeof(无) FROM 试值 ORDER BY rowid"_s;
     const Result<RowSet> ours = selectRows(t.sql(), all);
     ASSERT_TRUE(ours.ok()) << ours.error().toStdString();
