@@ -173,7 +173,7 @@ TEST(SeatAccounting, SeatsAndOfferedSubjectsOfTheSeatBalance)
         Rows t;
         t.add(c.composition, c.count, u"OK"_s, c.offered, u"/旧1/"_s, u"/旧2/"_s);
         const SeatAccounting::Accounting a = SeatAccounting::account(t.rows, 45, kSix, Mode::SurplusAndShortage);
-        const ChoiceDivisionRow& r = applied(t.rows, a.edit)[0];
+        const ChoiceDivisionRow r = applied(t.rows, a.edit)[0];
         EXPECT_EQ(r.offered, c.filled) << c.composition.toStdString();
         EXPECT_EQ(r.lacking, c.lacking) << c.composition.toStdString();
         EXPECT_EQ(r.surplus, c.surplus) << c.composition.toStdString();
@@ -215,7 +215,7 @@ TEST(SeatAccounting, SeatCountsAgainstTheCapacity)
         Rows t;
         t.add(u"/物理/化学/生物/*20+/物理/化学/地理/*25"_s, 45, u"OK"_s, c.offered);
         const SeatAccounting::Accounting a = SeatAccounting::account(t.rows, 50, kSix, Mode::SeatCounts);
-        const ChoiceDivisionRow& r = applied(t.rows, a.edit)[0];
+        const ChoiceDivisionRow r = applied(t.rows, a.edit)[0];
         EXPECT_EQ(r.lacking, c.lacking);
         EXPECT_EQ(r.surplus, c.surplus);
         EXPECT_EQ(a.headCount, 45);

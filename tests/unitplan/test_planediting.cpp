@@ -103,7 +103,7 @@ TEST(PlanEditing, DeletingUnitsTakesOnlyTheTimetablesNoRemainingUnitCarries)
     EXPECT_EQ(timetableNames(), QStringList{u":2"_s});
 
     ASSERT_EQ(heard.notices().size(), 3);
-    const DataChange& last = heard.notices().last();
+    const DataChange last = heard.notices().last();
     EXPECT_TRUE(last.touches(Tables::UnitPlan));
     EXPECT_TRUE(last.touches(Tables::UnitTimetable));
     EXPECT_EQ(last.origin, &f);
