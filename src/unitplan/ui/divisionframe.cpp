@@ -150,6 +150,7 @@ void DivisionFrame::build()
     frame->setTitle(kAtRest);
     frame->setMouseTracking(true);
     frame->installEventFilter(this);
+    m_filtered = frame;
 }
 
 void DivisionFrame::connectAll()
@@ -208,9 +209,12 @@ void DivisionFrame::step(int dx, int dy)
 
 bool DivisionFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    QGroupBox* frame = frameOf(m_window);
-    if (watched != frame)
+    // Only the frame's mouse events matter, and the frame is known by the object it was when the
+    // filter went on: it still hears of its children going while it and the window are being
+    // destroyed, when neither may be asked anything.
+    if (watched != m_filtered || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseMove))
         return false;
+    auto* frame = static_cast<QGroupBox*>(watched);
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<QMouseEvent*>(event);
         frame->raise();

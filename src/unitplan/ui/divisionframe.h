@@ -82,5 +82,6 @@ private:
     ProcessOrderModel* m_order = nullptr;
     Buttons m_buttons;
     QPoint m_pressPoint; // where the right press started the following, in the frame
+    const QObject* m_filtered = nullptr;   // the frame whose events pass through eventFilter; compared only
     QList<qint64> m_selection; // division rows selected whole, as ids, in the order selected
 };
