@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 
 #include <cstdio>
@@ -78,8 +79,12 @@ int fill(const QString& dir)
             return 2;
         }
         session.setClass(cls, *view);
-        AutoSchedule::priorityPass(session, {}, options, random, observer);
-        AutoSchedule::otherPass(session, options.names, random, observer);
+        const Result<QString> first = AutoSchedule::priorityPass(session, {}, options, random, observer);
+        const Result<QString> other = first ? AutoSchedule::otherPass(session, options.names, random, observer) : first;
+        if (!other) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(classes[cls]), qPrintable(other.error()));
+            return 2;
+        }
     }
     // What was asked of the passes: every class's weekly periods, as the generated school sets them.
     int asked = 0;

@@ -102,7 +102,8 @@ Result<TimetableChanges> swaps(const SwapTable& table, const QVector<AdjustmentR
             const QString& name = pair[k]->name;
             const QString& partner = pair[1 - k]->name;
             changes.timetables << copied(name, timetables.value(partner), periods, swapMarker() + partner);
-            const ReplyRecord theirs = byName.value(partner).first();   // a copy: value() returns a copy
+            // A copy: the list value() hands back lives only until the end of this statement.
+            const ReplyRecord theirs = byName.value(partner).first();
             changes.replies << TimetableChanges::Reply{name, theirs.choice, theirs.homeClass, theirs.fixedTwo, theirs.place};
             for (AdjustmentRow row : tableOne)
                 if (row.name() == name && row.pair() == pair[k]->pair) {
