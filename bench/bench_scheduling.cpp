@@ -32,15 +32,7 @@ using BenchSchool::must;
 using BenchSchool::Shape;
 using BenchSchool::kMedium;
 using BenchSchool::kLarge;
-
-class QuietObserver : public AutoScheduleObserver {
-public:
-    void status(const QString&) override {}
-    void progressMaximum(int) override {}
-    void progress(int) override {}
-    bool yield() override { return true; }
-    void pause(int) override {}
-};
+using BenchSchool::QuietObserver;
 
 // The generated school, loaded once into a board.
 struct School {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/database.h"
+#include "scheduling/autoschedule.h"
 
 #include <QStringList>
 
@@ -13,6 +14,16 @@ using namespace Qt::StringLiterals;
 
 inline const QStringList Courses{u"语文"_s, u"数学"_s, u"英语"_s, u"物理"_s, u"化学"_s, u"生物"_s,
                                  u"历史"_s, u"地理"_s, u"政治"_s, u"体育"_s, u"音乐"_s, u"美术"_s};
+
+// The automatic passes' observer of a run nobody watches: no progress shown, never stopped.
+class QuietObserver : public AutoScheduleObserver {
+public:
+    void status(const QString&) override {}
+    void progressMaximum(int) override {}
+    void progress(int) override {}
+    bool yield() override { return true; }
+    void pause(int) override {}
+};
 
 inline void must(const Status& s)
 {

@@ -25,15 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class QuietObserver : public AutoScheduleObserver {
-public:
-    void status(const QString&) override {}
-    void progressMaximum(int) override {}
-    void progress(int) override {}
-    bool yield() override { return true; }
-    void pause(int) override {}
-};
-
 QString planIn(const QString& dir)
 {
     return QDir(dir).filePath(QLatin1StringView(Database::FileName));
@@ -68,7 +59,7 @@ int fill(const QString& dir)
     UndoHistory history;
     PlacementSession session(board, history);
     SeededRandom random(5);
-    QuietObserver observer;
+    BenchSchool::QuietObserver observer;
     const PriorityOptions options{{true, true, true, true}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s},
                                   {u"60"_s, u"70"_s, u"60"_s, u"50"_s}};
     const QStringList classes = board.contents().classEntries;
