@@ -8,12 +8,13 @@
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "support/windowcontext.h"
 
 #include <gtest/gtest.h>
 
 // A year taken through the choose-three window on a temporary plan: the window's context, every
 // question answered from a script, and what the clerk types into the division grid between steps.
-class YearWindowFixture : public ::testing::Test {
+class YearWindowFixture : public ::testing::Test, public WindowContext {
 protected:
     QVector<ChoiceDivisionRow> division() const
     {
@@ -41,11 +42,4 @@ protected:
         for (int i = 0; i < n; ++i)
             dialogs.answerYes();
     }
-
-    TestDb t;
-    SharedState state;
-    ScriptedDialogs dialogs;
-    AppSettings settings{t.folder() + QStringLiteral("settings.ini")};
-    RecordingOpener opener;
-    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
 };

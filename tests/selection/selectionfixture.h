@@ -7,19 +7,13 @@
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "support/windowcontext.h"
 
 #include <QDateTime>
 #include <ostream>
 
 // A plan with a small roster: two students share the name 王五.
-struct SelectionFixture {
-    TestDb t;
-    SharedState state;
-    ScriptedDialogs dialogs;
-    AppSettings settings{t.folder() + QStringLiteral("settings.ini")};
-    RecordingOpener opener;
-    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
-
+struct SelectionFixture : WindowContext {
     SelectionFixture()
     {
         using namespace Qt::StringLiterals;

@@ -8,18 +8,12 @@
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "support/windowcontext.h"
 
 #include <QVariantMap>
 
 // A plan database with the context a plan window is built on. Units are added by field name.
-struct UnitPlanFixture {
-    TestDb t;
-    SharedState state;
-    ScriptedDialogs dialogs;
-    AppSettings settings{t.folder() + QStringLiteral("settings.ini")};
-    RecordingOpener opener;
-    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
-
+struct UnitPlanFixture : WindowContext {
     UnitPlanFixture() { state.startUp(t.folder()); }
 
     // A row of 分层计划 with these fields; gives its 编号.

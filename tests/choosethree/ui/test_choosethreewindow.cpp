@@ -9,6 +9,7 @@
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "support/windowcontext.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -22,20 +23,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class ChooseThreeWindowTest : public ::testing::Test {
+class ChooseThreeWindowTest : public ::testing::Test, public WindowContext {
 protected:
     ChooseThreeWindowTest() { state.startUp(t.folder()); }
     std::unique_ptr<ChooseThreeWindow> open(ChooseThreeForm form)
     {
         return std::make_unique<ChooseThreeWindow>(ctx, form);
     }
-
-    TestDb t;
-    SharedState state;
-    ScriptedDialogs dialogs;
-    AppSettings settings{t.folder() + u"settings.ini"_s};
-    RecordingOpener opener;
-    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
 };
 
 QStringList texts(const QVector<QLabel*>& labels)

@@ -8,6 +8,7 @@
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "support/windowcontext.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -23,7 +24,7 @@ const QString kCapacity = u"当前班级容量设置不合理。请到输入窗�
 const QString kQuestion = u"本操作将选课统计结果汇入下表，当前表内若有内容将被清空重写。你确认不需要当前内容吗？"_s;
 const QString kRows = u"SELECT 选课组成 || '|' || 人数 || '|' || ifnull(备注, '~') || '|' || 班号 FROM 选课分班 ORDER BY rowid"_s;
 
-class DivisionBuildingWindowTest : public ::testing::Test {
+class DivisionBuildingWindowTest : public ::testing::Test, public WindowContext {
 protected:
     DivisionBuildingWindowTest() { state.startUp(t.folder()); }
 
@@ -59,13 +60,6 @@ protected:
         EXPECT_EQ(ChooseThreeDivision::invariantFaults(*stored, counted, cut ? w.session().classCapacity : 0), QStringList());
         EXPECT_EQ(w.division().rowCount(), stored->size()) << "the grid shows the table as stored";
     }
-
-    TestDb t;
-    SharedState state;
-    ScriptedDialogs dialogs;
-    AppSettings settings{t.folder() + u"settings.ini"_s};
-    RecordingOpener opener;
-    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "support/windowcontext.h"
 
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -20,7 +21,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class ExclusionFrameTest : public ::testing::Test {
+class ExclusionFrameTest : public ::testing::Test, public WindowContext {
 protected:
     ExclusionFrameTest()
     {
@@ -42,13 +43,6 @@ protected:
         for (int i = 0; i < n; ++i)
             t.exec(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2) VALUES ('高一3', '语文', '高一5', '物理')"_s);
     }
-
-    TestDb t;
-    SharedState state;
-    ScriptedDialogs dialogs;
-    AppSettings settings{t.folder() + u"settings.ini"_s};
-    RecordingOpener opener;
-    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
 };
 
 ExclusionFrame* frameOf(const ChooseThreeWindow& w)

@@ -7,6 +7,7 @@
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "support/windowcontext.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -17,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class HandOverPageTest : public ::testing::Test {
+class HandOverPageTest : public ::testing::Test, public WindowContext {
 protected:
     HandOverPageTest()
     {
@@ -36,13 +37,6 @@ protected:
         w->show();
         return w;
     }
-
-    TestDb t;
-    SharedState state;
-    ScriptedDialogs dialogs;
-    AppSettings settings{t.folder() + u"settings.ini"_s};
-    RecordingOpener opener;
-    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
 };
 
 } // namespace

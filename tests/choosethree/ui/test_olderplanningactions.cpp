@@ -9,6 +9,7 @@
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "support/windowcontext.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
@@ -21,7 +22,7 @@ namespace {
 
 // Home row 12 holds two parts that take 物理 there and move for 化学 to row 7, and for 生物 and
 // 地理 to rows 8 and 7: the second part repeats the pair (12 物理, 7 化学) and its 语文 row.
-class OlderPlanningActionsTest : public ::testing::Test {
+class OlderPlanningActionsTest : public ::testing::Test, public WindowContext {
 protected:
     OlderPlanningActionsTest()
     {
@@ -66,13 +67,6 @@ protected:
     {
         return t.column(u"SELECT 班级1 || ',' || 课程1 || ',' || 班级2 || ',' || 课程2 FROM 走班互斥 ORDER BY rowid"_s);
     }
-
-    TestDb t;
-    SharedState state;
-    ScriptedDialogs dialogs;
-    AppSettings settings{t.folder() + u"settings.ini"_s};
-    RecordingOpener opener;
-    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
 };
 
 const QStringList kLog{u"物理\\12"_s, u"化学/7:1001/"_s, u"生物/8:1001/"_s, u"XK 0"_s,

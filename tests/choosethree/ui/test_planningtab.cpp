@@ -8,6 +8,7 @@
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "support/windowcontext.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -39,7 +40,7 @@ void send(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at)
 }
 
 // A window holding what the choose-three window gives the page: the page and the frame.
-class PlanningTabTest : public ::testing::Test {
+class PlanningTabTest : public ::testing::Test, public WindowContext {
 protected:
     PlanningTabTest()
     {
@@ -55,12 +56,6 @@ protected:
         return tab;
     }
 
-    TestDb t;
-    SharedState state;
-    ScriptedDialogs dialogs;
-    AppSettings settings{t.folder() + u"settings.ini"_s};
-    RecordingOpener opener;
-    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
     ReplyTableModel replies{t.db, &t.notifier};
     QWidget window;
     QGroupBox* frame = nullptr;

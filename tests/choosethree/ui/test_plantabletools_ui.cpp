@@ -7,6 +7,7 @@
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "support/windowcontext.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,7 +28,7 @@ struct ToolNames {
 const QVector<ToolNames> kForms{{ChooseThreeForm::Six, u"Command25"_s, u"Command23"_s},
                                 {ChooseThreeForm::Seven, u"Command26"_s, u"Command25"_s}};
 
-class PlanTableToolsUiTest : public ::testing::Test {
+class PlanTableToolsUiTest : public ::testing::Test, public WindowContext {
 protected:
     PlanTableToolsUiTest()
     {
@@ -53,13 +54,6 @@ protected:
     {
         return w.findChild<QWidget*>(u"Frame1_3"_s)->findChild<QPushButton*>(name);
     }
-
-    TestDb t;
-    SharedState state;
-    ScriptedDialogs dialogs;
-    AppSettings settings{t.folder() + u"settings.ini"_s};
-    RecordingOpener opener;
-    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
 };
 
 TEST_F(PlanTableToolsUiTest, SortAndFindWorkOnTheGridInBothWindows)

@@ -9,6 +9,7 @@
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "support/windowcontext.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,7 +22,7 @@ namespace {
 const QString kAddOrDelete =
     u"增加还是删除？回答“是”则增加。回答“否”则删除。（若不能删除，须在备注栏内写入加强二字后可删，但不得用于已分好班的班级行）"_s;
 
-class SeatAccountingWindowTest : public ::testing::Test {
+class SeatAccountingWindowTest : public ::testing::Test, public WindowContext {
 protected:
     SeatAccountingWindowTest()
     {
@@ -56,12 +57,6 @@ protected:
         return out;
     }
 
-    TestDb t;
-    SharedState state;
-    ScriptedDialogs dialogs;
-    AppSettings settings{t.folder() + u"settings.ini"_s};
-    RecordingOpener opener;
-    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
     int m_number = 0;
 };
 

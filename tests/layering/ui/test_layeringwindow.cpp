@@ -10,6 +10,7 @@
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "support/windowcontext.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -21,7 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class LayeringWindowTest : public ::testing::Test {
+class LayeringWindowTest : public ::testing::Test, public WindowContext {
 protected:
     LayeringWindowTest()
     {
@@ -88,13 +89,6 @@ protected:
         ASSERT_TRUE(b->isEnabled()) << name.toStdString();
         b->click();
     }
-
-    TestDb t;
-    SharedState state;
-    ScriptedDialogs dialogs;
-    AppSettings settings{t.folder() + u"settings.ini"_s};
-    RecordingOpener opener;
-    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "support/windowcontext.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -26,7 +27,7 @@ namespace {
 
 const QString kSeven = u"/高二1班/3人-甲-乙-丙/高二2班/2人-丁-戊/高二3班/2人-己-庚/"_s;
 
-class LevelClassesTest : public ::testing::Test {
+class LevelClassesTest : public ::testing::Test, public WindowContext {
 protected:
     LevelClassesTest()
     {
@@ -82,13 +83,6 @@ protected:
         EXPECT_TRUE(writeWorkbook({sheet.grid()}, 0, path).ok());
         return path;
     }
-
-    TestDb t;
-    SharedState state;
-    ScriptedDialogs dialogs;
-    AppSettings settings{t.folder() + u"settings.ini"_s};
-    RecordingOpener opener;
-    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "support/windowcontext.h"
 #include "terminalsimulator.h"
 
 #include <QPushButton>
@@ -22,7 +23,7 @@ namespace {
 
 // Drafts handed over from a draft window go out through the real platform to the simulated
 // terminal: valid numbers only, and a long notice as several messages that each fit.
-class DraftSending : public testing::Test {
+class DraftSending : public testing::Test, public WindowContext {
 protected:
     void SetUp() override
     {
@@ -33,12 +34,6 @@ protected:
         platform->platform().batch().setPause(30, 20);
     }
 
-    TestDb t;
-    SharedState state;
-    ScriptedDialogs dialogs;
-    AppSettings settings{t.folder() + u"settings.ini"_s};
-    RecordingOpener opener;
-    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
     TerminalSimulator sim;
     std::unique_ptr<SmsPlatformWindow> platform;
 };

@@ -6,6 +6,7 @@
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "support/windowcontext.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -36,7 +37,7 @@ public:
     SendArea area;
 };
 
-class DraftWindowTest : public testing::Test {
+class DraftWindowTest : public testing::Test, public WindowContext {
 protected:
     DraftWindow& open(DraftWindow::Kind kind)
     {
@@ -57,12 +58,6 @@ protected:
         return t.column(u"SELECT "_s + field + u" FROM 草稿箱 WHERE 类型 = '"_s + kind + u"' ORDER BY rowid"_s);
     }
 
-    TestDb t;
-    SharedState state;
-    ScriptedDialogs dialogs;
-    AppSettings settings{t.folder() + u"settings.ini"_s};
-    RecordingOpener opener;
-    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
     FakeQueue* queue = nullptr;
     std::unique_ptr<DraftWindow> window;
 };

@@ -5,6 +5,7 @@
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "support/windowcontext.h"
 #include "sms/ui/terminalsettingspanel.h"
 #include "terminalsimulator.h"
 
@@ -24,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class PlatformWindow : public testing::Test {
+class PlatformWindow : public testing::Test, public WindowContext {
 protected:
     void SetUp() override
     {
@@ -37,12 +38,6 @@ protected:
     W* find(const QString& name) { return window->findChild<W*>(name); }
     QAction* action(const QString& name) { return window->findChild<QAction*>(name); }
 
-    TestDb t;
-    SharedState state;
-    ScriptedDialogs dialogs;
-    AppSettings settings{t.folder() + u"settings.ini"_s};
-    RecordingOpener opener;
-    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
     TerminalSimulator sim;
     std::unique_ptr<SmsPlatformWindow> window;
 };

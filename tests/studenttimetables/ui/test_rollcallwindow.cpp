@@ -10,6 +10,7 @@
 #include "support/recordingprinter.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "support/windowcontext.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -23,13 +24,7 @@ namespace {
 
 // Three days of five periods; the plan's one class 高一1 has 甲, 乙 and 丙. On 周三 period 5 甲
 // studies alone, 乙 has 语文 at home and 丙 物走 in 高一3.
-struct WindowFixture {
-    TestDb t;
-    SharedState state;
-    ScriptedDialogs dialogs;
-    AppSettings settings{t.folder() + u"settings.ini"_s};
-    RecordingOpener opener;
-    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
+struct WindowFixture : WindowContext {
     RecordingPrinter* printer = nullptr;
     std::unique_ptr<RollCallWindow> window;
 

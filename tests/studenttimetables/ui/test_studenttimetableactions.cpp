@@ -5,6 +5,7 @@
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "support/windowcontext.h"
 
 #include <QFile>
 
@@ -13,13 +14,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A school of two classes, P = 2 and D = 2, one moving unit of two students and an old 学生课表.
-struct ActionsFixture {
-    TestDb t;
-    SharedState state;
-    ScriptedDialogs dialogs;
-    AppSettings settings{t.folder() + u"settings.ini"_s};
-    RecordingOpener opener;
-    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
+struct ActionsFixture : WindowContext {
     QString path = t.folder() + u"学生课表.xlsx"_s;
 
     ActionsFixture()

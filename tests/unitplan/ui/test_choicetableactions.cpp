@@ -7,6 +7,7 @@
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "support/windowcontext.h"
 #include "unitplan/ui/planwindowcontrols.h"
 
 #include <QAction>
@@ -21,13 +22,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The plan window on a choice table of five students (学号 out of stored order).
-struct ChoiceWindow {
-    TestDb t;
-    SharedState state;
-    ScriptedDialogs dialogs;
-    AppSettings settings{t.folder() + u"settings.ini"_s};
-    RecordingOpener opener;
-    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
+struct ChoiceWindow : WindowContext {
     std::unique_ptr<UnitPlanWindow> window;
 
     explicit ChoiceWindow(const QStringList& names = {u"甲"_s, u"乙"_s, u"丙"_s, u"丁"_s, u"戊"_s})

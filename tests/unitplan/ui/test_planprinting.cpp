@@ -11,6 +11,7 @@
 #include "support/recordingprinter.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "support/windowcontext.h"
 #include "unitplan/plantablemodel.h"
 #include "unitplan/ui/exampleviewerwindow.h"
 #include "unitplan/ui/unitplanwindow.h"
@@ -29,13 +30,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct PrintingWindow {
-    TestDb t;
-    SharedState state;
-    ScriptedDialogs dialogs;
-    AppSettings settings{t.folder() + u"settings.ini"_s};
-    RecordingOpener opener;
-    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
+struct PrintingWindow : WindowContext {
     RecordingPrinter* printer = nullptr;
 
     explicit PrintingWindow(int replies = 0, int units = 0)

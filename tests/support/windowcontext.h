@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/appcontext.h"
+#include "core/sharedstate.h"
+#include "platform/settings.h"
+#include "support/recordingopener.h"
+#include "support/scripteddialogs.h"
+#include "support/testdb.h"
+
+// What a window under test is given: a fresh plan, the shared state, scripted dialogs, settings
+// kept in the plan's folder and an opener that only records, joined into the window's context.
+// A fixture derives from it, so the window and whatever else the fixture holds go first.
+struct WindowContext {
+    TestDb t;
+    SharedState state;
+    ScriptedDialogs dialogs;
+    AppSettings settings{t.folder() + QStringLiteral("settings.ini")};
+    RecordingOpener opener;
+    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
+};
