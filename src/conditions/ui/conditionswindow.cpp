@@ -94,7 +94,9 @@ void ConditionsWindow::buildEditor()
     m_classes->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_classes->addItems(m_editor.classItems());
     m_teachers = named(new QListWidget(m_editorFrame), u"LstJS"_s);
-    m_teachers->setGeometry(place(2880, 720, 4095, 5430));
+    // Where the course list stands in course mode, right of the kind buttons, which it would
+    // otherwise cover.
+    m_teachers->setGeometry(place(3480, 720, 3495, 5430));
     m_teachers->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_teachers->setFlow(QListView::TopToBottom);
     m_teachers->setWrapping(true);

@@ -138,6 +138,22 @@ TEST_F(ConditionsWindowTest, EveryCellShowsTheLimitItsSaveStores)
     EXPECT_EQ(stored(u"会"_s), shown());
 }
 
+// In teacher mode the teacher list stands beside the kind buttons, not over their captions.
+TEST_F(ConditionsWindowTest, TeacherModeLeavesTheKindCaptionsWhole)
+{
+    open();
+    window->resize(1366, 768 - 30 - 33);
+    static_cast<QWidget*>(window.get())->show();
+    find<QRadioButton>(u"Option2"_s)->click();
+    const QWidget* teachers = find<QListWidget>(u"LstJS"_s);
+    ASSERT_TRUE(teachers->isVisible());
+    for (const QString& name : {u"Option1"_s, u"Option2"_s}) {
+        const auto* kind = find<QRadioButton>(name);
+        EXPECT_GE(kind->width(), kind->sizeHint().width()) << kind->text().toStdString();
+        EXPECT_FALSE(kind->geometry().intersects(teachers->geometry())) << kind->text().toStdString();
+    }
+}
+
 // The note under the grid says what each value a cell can show does.
 TEST_F(ConditionsWindowTest, TheNoteExplainsZeroOneAndMinusOne)
 {
