@@ -5,6 +5,7 @@
 #include "core/sharedstate.h"
 #include "conditions/conditionaids.h"
 #include "conditions/conditiontextfile.h"
+#include "conditions/slotgrid.h"
 #include "platform/database.h"
 
 using namespace Qt::StringLiterals;
@@ -138,7 +139,7 @@ ConditionEditor::ShowReply ConditionEditor::show(int highlighted, int row, const
         return reply;
     }
     reply.accepted = true;
-    reply.captions = QStringList(m_week.cells(), QString());
+    reply.captions = QStringList(m_week.cells(), SlotGrid::storedCaption(QString()));
     if (row >= 0 && row < m_model.rowCount()) {
         const StoredCondition& c = m_model.rows().at(row);
         reply.loaded = true;
@@ -157,7 +158,7 @@ ConditionEditor::ShowReply ConditionEditor::show(int highlighted, int row, const
                     reply.course = static_cast<int>(i);
         }
         for (int n = 1; n <= m_week.cells(); ++n)
-            reply.captions[n - 1] = Helpers::valueText(c.limits.value(n - 1));
+            reply.captions[n - 1] = SlotGrid::storedCaption(Helpers::valueText(c.limits.value(n - 1)));
     }
     reply.message = u"已将选取的名为 "_s + reply.name
                     + u"  的条件内容回显到上方条件设置区。可供查看或修改，若对其内进行修改，则修改后须点击[保存]。对回显的条件可点击[回显后条件检查] 检验排课方案是否满足该排课条件。"_s;

@@ -57,7 +57,7 @@ public:
         ConditionKind kind = ConditionKind::Course;
         int course = -1;
         QVector<int> range;
-        QStringList captions;
+        QStringList captions;    // each the limit a save stores: "0" for a null or empty one
     };
     ShowReply show(int highlighted, int row, const QStringList& courses, const QStringList& classes,
                    const QStringList& teachers) const;

@@ -21,6 +21,11 @@ std::optional<QString> clickCaption(const QString& caption, Button button, bool 
     return std::nullopt;
 }
 
+QString storedCaption(const QString& caption)
+{
+    return Helpers::valueText(QVariant(Helpers::leadingNumber(caption)));
+}
+
 QVector<int> periodCells(const ConditionWeek& week, int period)
 {
     QVector<int> out;

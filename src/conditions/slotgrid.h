@@ -15,6 +15,11 @@ enum class Button { Left, Right, Other };
 // The caption after a click, or nullopt when the click changes nothing.
 std::optional<QString> clickCaption(const QString& caption, Button button, bool modifierHeld);
 
+// What a cell showing `caption` shows instead: the limit a save stores for it, its leading
+// number. An empty cell is stored as 0 (closed), so it reads "0", never blank, which a clerk
+// would take for "not limited".
+QString storedCaption(const QString& caption);
+
 // The cells a header click reaches: every day of one period, or every period of one day.
 QVector<int> periodCells(const ConditionWeek& week, int period);
 QVector<int> dayCells(const ConditionWeek& week, int day);

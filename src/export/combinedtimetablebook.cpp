@@ -236,6 +236,14 @@ QString CombinedTimetableBook::goneRefusal(CombinedKind kind, const QString& nam
         : u"自定义课表“"_s + name + u"”已被其他操作删除，组合课表没有保存。"_s;
 }
 
+QString CombinedTimetableBook::goneNotice(CombinedKind kind, const QString& name)
+{
+    return (kind == CombinedKind::Unit
+                ? u"教学单元“"_s + name + u"”已不在走班规划表中（已被其他操作删除或改名）"_s
+                : u"自定义课表“"_s + name + u"”已被其他操作删除"_s)
+        + u"，列表已重新读取。\n请在列表中重新选取。"_s;
+}
+
 Result<QStringList> CombinedTimetableBook::storedNames(CombinedKind kind) const
 {
     if (kind == CombinedKind::Custom)

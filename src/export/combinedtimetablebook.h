@@ -62,6 +62,9 @@ public:
     Status save(CombinedKind kind, int position, const QStringList& texts);
     // The refusal of a save for `name`, which is no longer stored.
     static QString goneRefusal(CombinedKind kind, const QString& name);
+    // What the window says when the entry it showed went away under it (no save was tried):
+    // the entry is gone and the lists were read again.
+    static QString goneNotice(CombinedKind kind, const QString& name);
 
     // A new custom timetable: its empty rows, one per period; then both custom lists and the
     // records are read again. The name is taken trimmed.

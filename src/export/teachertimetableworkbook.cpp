@@ -38,7 +38,8 @@ TeacherTimetableWorkbook::TeacherTimetableWorkbook(const ExportSchool& school, c
         if (teacher.trimmed().isEmpty())
             continue;
         Record record;
-        record.name = fixedText(teacher, kNameWidth);
+        // Sheet and summary names carry the name as it reads, with no blanks after it.
+        record.name = teacher.trimmed().left(kNameWidth);
         for (int p = 1; p <= school.week.periods; ++p)
             for (const QVariantList* row : stored.rows(teacher, p))
                 for (int d = 1; d <= school.week.days; ++d)

@@ -1,5 +1,7 @@
 #include "printing/classtimetableprint.h"
 
+#include "core/classorder.h"
+#include "core/sharedstate.h"
 #include "printing/printjob.h"
 #include "printing/timetablegrid.h"
 #include "printing/timetableprint.h"
@@ -113,4 +115,22 @@ void ClassTimetablePrint::run(const ClassPrintPress& press, const Week& week, Pr
         }
     }
     finishRun(*output, output->endDocument(), u"打印完成。"_s, tell);
+}
+
+QStringList PrintedClass::offered(const SharedState& state)
+{
+    QStringList names = state.ClassNames.mid(1, std::max(state.ClassCount, 0));
+    ClassOrder::sort(names);
+    return names;
+}
+
+QVector<PrintedClass> PrintedClass::chosen(const SharedState& state, const QStringList& names)
+{
+    const QStringList classes = state.ClassNames.mid(0, std::max(state.ClassCount, 0) + 1);
+    QVector<PrintedClass> out;
+    for (const QString& name : names) {
+        const qsizetype at = name.isEmpty() ? -1 : classes.indexOf(name, 1);
+        out << PrintedClass{name, at > 0 ? state.HeadTeachers.value(at) : QString()};
+    }
+    return out;
 }

@@ -10,6 +10,7 @@
 #include <functional>
 
 class Printer;
+struct SharedState;
 
 // One of the four page layouts of class timetables: one large table across a landscape page,
 // two one above the other, or four in two columns of two on a wide-carriage page.
@@ -37,6 +38,12 @@ struct ClassPageLayout {
 struct PrintedClass {
     QString name;
     QString headTeacher;
+
+    // The classes the class print offers: the shared state's classes in counting order.
+    static QStringList offered(const SharedState& state);
+    // The named classes with their head teachers as the shared state holds them now, each
+    // looked up by its name (a class no longer there prints without one).
+    static QVector<PrintedClass> chosen(const SharedState& state, const QStringList& names);
 };
 
 // What the class print window hands over when the user presses "打  印". The options' printDate

@@ -30,10 +30,19 @@ Result<QVector<Row>> rows(const Database& db)
     return out;
 }
 
-Status add(const Database& db, const ClassCoursePair& p, ChangeNotifier* notifier, const void* origin)
+Status add(const Database& db, const ClassCoursePair& p, const Offered& offered, ChangeNotifier* notifier,
+           const void* origin)
 {
     if (p.class1.isEmpty() || p.class2.isEmpty() || p.course1.isEmpty() || p.course2.isEmpty())
         return Status::failure(u"4个项目栏均不能为空才能添加。"_s);
+    // In the grid's order, so the first field named is the first wrong one the clerk reads.
+    const struct { const char* field; const QString& text; bool isClass; } fields[] = {
+        {"班级1", p.class1, true}, {"课程1", p.course1, false}, {"班级2", p.class2, true}, {"课程2", p.course2, false}};
+    for (const auto& f : fields)
+        if (!(f.isClass ? offered.classes : offered.courses).contains(f.text))
+            return Status::failure(QString::fromUtf8(f.field) + u"栏的“"_s + f.text
+                                   + (f.isClass ? u"”不是班级名"_s : u"”不是课程名"_s)
+                                   + u"，请从下拉列表中选取后再添加。"_s);
     if (p.class1 == p.class2 && p.course1 == p.course2)
         return Status::failure(u"课程或班级不能都同名。"_s);
     const Status s = execute(db.connection(), u"INSERT INTO 搭班 (班级1, 课程1, 班级2, 课程2) VALUES (?, ?, ?, ?)"_s,

@@ -17,10 +17,17 @@ struct Row {
 // The rows of 搭班, in stored order, fields as stored.
 Result<QVector<Row>> rows(const Database& db);
 
-// Adds one row with the four texts as they stand; refuses an empty text or a row whose two
-// sides are the same class and course. A stored row is announced, so every open board takes it in.
-Status add(const Database& db, const ClassCoursePair& pair, ChangeNotifier* notifier = nullptr,
-           const void* origin = nullptr);
+// The names a pair may hold: the board's class and course lists.
+struct Offered {
+    QStringList classes;
+    QStringList courses;
+};
+
+// Adds one row with the four texts as they stand; refuses an empty text, a class or course not
+// offered (a course typed where a class belongs), or a row whose two sides are the same class
+// and course. A stored row is announced, so every open board takes it in.
+Status add(const Database& db, const ClassCoursePair& pair, const Offered& offered,
+           ChangeNotifier* notifier = nullptr, const void* origin = nullptr);
 
 // The question asked before deleting count rows.
 QString deleteQuestion(int count);

@@ -1,6 +1,7 @@
 #include "scheduling/timetablequery.h"
 
 #include "basicdata/basicdatastorage.h"
+#include "core/classorder.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "core/weeklimits.h"
@@ -19,6 +20,7 @@ QStringList QuerySnapshot::classList() const
     for (const DivisionClass& c : classes)
         if (c.listed)
             names << c.name;
+    ClassOrder::sort(names);
     return names;
 }
 

@@ -21,7 +21,7 @@ struct QuerySnapshot {
     QHash<QString, QVector<QVariantList>> teacherRows;   // 教师课表 rows per teacher, stored order
     QHash<QString, ClassTimetable> classTimetables;      // 班级课表 per trimmed class name
 
-    // The names of the listed division rows, in order.
+    // The names of the listed division rows, in counting order (ClassOrder).
     QStringList classList() const;
 };
 

@@ -5,6 +5,7 @@
 #include "basicdata/ui/basicdatawindow.h"
 #include "core/sharedstate.h"
 #include "platform/settings.h"
+#include "platform/ui/fontfallbacks.h"
 
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -53,4 +56,31 @@ TEST(Startup, CaptionStandsOnceAndWindowsCarryTheIcon)
     BasicDataWindow basic(ctx);
     EXPECT_FALSE(basic.windowIcon().isNull());
     EXPECT_EQ(basic.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+}
+
+// The boards' labels and the print settings ask for Windows faces a Debian desktop does not have;
+// from the start every one of them draws in the same installed face, the first of the fallback
+// list, whatever size or weight a window asks for.
+TEST(Startup, WindowsFontNamesDrawInOneInstalledFace)
+{
+    Startup::prepare(*qApp);
+    const QStringList installed = QFontDatabase::families();
+    QString first;
+    for (const QString& face : FontFallbacks::faces())
+        if (first.isEmpty() && installed.contains(face))
+            first = face;
+    ASSERT_FALSE(first.isEmpty()) << "no face of the fallback list is installed (scripts/install-deps.sh)";
+    const struct {
+        QString name;
+        int points;
+        QFont::Weight weight;
+    } asked[] = {
+        {u"宋体"_s, 9, QFont::Bold}, {u"宋体"_s, 14, QFont::Normal}, {u"宋体"_s, 12, QFont::Normal},
+        {u"仿宋_GB2312"_s, 16, QFont::Normal}, {u"楷体_GB2312"_s, 12, QFont::Normal}, {u"黑体"_s, 10, QFont::Bold},
+    };
+    for (const auto& a : asked) {
+        const QString expected = installed.contains(a.name) ? a.name : first;
+        EXPECT_EQ(QFontInfo(QFont(a.name, a.points, a.weight)).family(), expected)
+            << a.name.toStdString() << ' ' << a.points;
+    }
 }

@@ -106,10 +106,11 @@ TEST_F(ConditionEditorTest, ShowLoadsTheRowIntoTheEditorLists)
     EXPECT_EQ(course.kind, ConditionKind::Course);       // an unknown kind reads as a course condition
     EXPECT_EQ(course.course, 1);
     EXPECT_EQ(course.range, (QVector<int>{0, 2}));       // list order
-    EXPECT_EQ(course.captions[0], QString());             // a null limit shows empty
+    EXPECT_EQ(course.captions[0], u"0"_s);                // a null limit is saved back as 0: it shows 0
 
     const auto none = editor.show(1, -1, editor.courseItems(), editor.classItems(), teachers);
     EXPECT_FALSE(none.loaded);
+    EXPECT_EQ(none.captions, QStringList(editor.week().cells(), u"0"_s));   // cleared to what a save stores
     EXPECT_TRUE(none.message.startsWith(u"已将选取的名为   的条件"_s));
 }
 

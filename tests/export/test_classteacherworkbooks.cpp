@@ -105,9 +105,9 @@ TEST(TeacherTimetableWorkbook, SheetsFollowTheTeacherListAfterTheSummary)
     ASSERT_TRUE(TeacherTimetableWorkbook(school, stored).write(path).ok());
 
     const WorkbookData book = readBack(path);
-    // Sheets take the first four characters of the name padded to sixteen; an entry without a
-    // name is no teacher.
-    ASSERT_EQ(sheetNames(book), (QStringList{u"汇总"_s, u"张三  "_s, u"欧阳东方"_s, u"王五  "_s}));
+    // Sheets take the first four characters of the name, without trailing blanks; an entry
+    // without a name is no teacher.
+    ASSERT_EQ(sheetNames(book), (QStringList{u"汇总"_s, u"张三"_s, u"欧阳东方"_s, u"王五"_s}));
     EXPECT_EQ(book.activeSheet, 0);
     const SheetData& first = book.sheets[1];
     EXPECT_EQ(first.cell(1, 2), u"高一1.语文"_s);
@@ -118,10 +118,11 @@ TEST(TeacherTimetableWorkbook, SheetsFollowTheTeacherListAfterTheSummary)
     EXPECT_EQ(book.sheets[2].cell(3, 4), u"高二1.数学"_s);
 
     const SheetData& summary = book.sheets[0];
-    EXPECT_EQ(summary.cell(9, 1), u"张三"_s + QString(14, u' '));
+    EXPECT_EQ(summary.cell(9, 1), u"张三"_s);
     EXPECT_EQ(summary.cell(13, 1), u"时  间"_s);
     EXPECT_EQ(summary.cell(13 + 3, 4), u"高二1.数学"_s);
-    EXPECT_EQ(summary.cell(2 * 13 + 9, 1), u"王五"_s + QString(14, u' '));
+    EXPECT_EQ(summary.cell(2 * 13 + 9, 1), u"王五"_s);
+    EXPECT_EQ(summary.cell(13 + 9, 1), u"欧阳东方红"_s);
 }
 
 TEST(TeacherTimetableWorkbook, NoTeachersIsRefusedWithAMessage)

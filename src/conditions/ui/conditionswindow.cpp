@@ -94,7 +94,9 @@ void ConditionsWindow::buildEditor()
     m_classes->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_classes->addItems(m_editor.classItems());
     m_teachers = named(new QListWidget(m_editorFrame), u"LstJS"_s);
-    m_teachers->setGeometry(place(2880, 720, 4095, 5430));
+    // Where the course list stands in course mode, right of the kind buttons, which it would
+    // otherwise cover.
+    m_teachers->setGeometry(place(3480, 720, 3495, 5430));
     m_teachers->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_teachers->setFlow(QListView::TopToBottom);
     m_teachers->setWrapping(true);
@@ -105,7 +107,7 @@ void ConditionsWindow::buildEditor()
     m_slotGrid->setGeometry(QRect(place(7055, 840, 0, 0).topLeft(), m_slotGrid->sizeHint()));
     const QStringList help{
         u"*上表内各单元格条件值的输入方法：单击变-1值，右击变0值，按Ctrl再单击则增1,鼠标点击列首标题对整列操作，点击行首标题则对整行操作。"_s,
-        u"注：条件值可以是0 -1 或正整数N。   0值表示范围内教师或班级在该节都不能排课；N值表示范围内班级能在该节排课的节数和之最大值。-1表示不限制。"_s,
+        u"注：格内的值就是保存的值，新条件各格先为0。0表示范围内教师或班级在该节都不能排课；1表示范围内教师或班级在该节合计最多排1节（正整数N则最多N节）；-1表示不限制。"_s,
         u"常用条件设置："_s, u"教研活动：按课程 范围全校或某些班 节次值0 其他值-1"_s,
         u"行政会：按教师 范围班主任或某些人 节次值0 其他值-1"_s, u"场地类：体育或专用教室 按课程 全部节次值正数 "_s,
         u"互斥：按教师 范围两人或多人 节次值1 其他值-1"_s, u"外聘或特殊教师：同行政会。"_s};

@@ -36,6 +36,7 @@ SlotGridWidget::SlotGridWidget(const ConditionWeek& week, int morningPeriods, qu
     WeekGridModel shaped = model();
     shaped.setDayCaptions(days);
     setModel(shaped);
+    setCaptions({});
     connect(this, &WeekGridWidget::cellPressed, this, [this](int index, auto b, auto m) { click({index + 1}, b, m); });
     connect(this, &WeekGridWidget::dayHeaderPressed, this,
             [this](int day, auto b, auto m) { click(SlotGrid::dayCells(m_conditionWeek, day), b, m); });
@@ -62,7 +63,7 @@ QStringList SlotGridWidget::captions() const
 void SlotGridWidget::setCaptions(const QStringList& captions)
 {
     for (int i = 0; i < model().cellCount(); ++i)
-        setCellText(i, captions.value(i));
+        setCellText(i, SlotGrid::storedCaption(captions.value(i)));
 }
 
 void SlotGridWidget::resetColours()

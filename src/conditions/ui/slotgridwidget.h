@@ -15,9 +15,11 @@ public:
                    QWidget* parent);
 
     QStringList captions() const;
+    // Each cell shows the limit a save stores for its caption, "0" for an empty one.
     void setCaptions(const QStringList& captions);
     void resetColours();
-    // 清空条件值设置区: empty captions and normal colours; tags stay.
+    // 清空条件值设置区: every cell back to 0 (closed, as a new condition starts) and normal
+    // colours; tags stay.
     void clearCaptions();
     // Paints a test: red where exceeded, and the tags of the tested cells as tooltips.
     void applyMarks(const ConditionCheck::Outcome& marks);

@@ -313,8 +313,7 @@ void CombinedTimetableWindow::followChange(const DataChange& change)
         list->setCurrentItem(same.first());
         return;
     }
-    m_ctx.dialogs.message(CombinedTimetableBook::goneRefusal(kind(), pickedName.trimmed())
-                          + u"\n请在列表中重新选取。"_s);
+    m_ctx.dialogs.message(CombinedTimetableBook::goneNotice(kind(), pickedName.trimmed()));
 }
 
 void CombinedTimetableWindow::refreshCustomLists()

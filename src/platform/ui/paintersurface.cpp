@@ -1,6 +1,7 @@
 #include "platform/ui/paintersurface.h"
 
-#include <QFontDatabase>
+#include "platform/ui/fontfallbacks.h"
+
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -17,28 +18,8 @@ PainterSurface::PainterSurface(QPainter& painter, QPagedPaintDevice& device)
     , m_dotsPerMmX(device.logicalDpiX() / kMillimetresPerInch)
     , m_dotsPerMmY(device.logicalDpiY() / kMillimetresPerInch)
 {
-    registerFontSubstitutes();
+    FontFallbacks::install();
     applyFont();
-}
-
-void PainterSurface::registerFontSubstitutes()
-{
-    static const bool registered = [] {
-        // Serif faces first: the Windows faces the clerks pick are mostly serif (仿宋, 宋体).
-        const QStringList preferred{u"Noto Serif CJK SC"_s, u"Source Han Serif SC"_s, u"AR PL UMing CN"_s,
-                                    u"AR PL SungtiL GB"_s, u"WenQuanYi Zen Hei"_s, u"Noto Sans CJK SC"_s,
-                                    u"WenQuanYi Micro Hei"_s, u"Droid Sans Fallback"_s};
-        const QStringList installed = QFontDatabase::families();
-        QStringList faces;
-        for (const QString& face : preferred)
-            if (installed.contains(face))
-                faces << face;
-        for (const QString& windowsFace : {u"仿宋_GB2312"_s, u"仿宋"_s, u"宋体"_s, u"楷体_GB2312"_s, u"黑体"_s})
-            if (!installed.contains(windowsFace))
-                QFont::insertSubstitutions(windowsFace, faces);
-        return true;
-    }();
-    Q_UNUSED(registered);
 }
 
 QSizeF PainterSurface::pageSize() const

@@ -10,6 +10,8 @@ class QPainter;
 
 // A page surface over a painter on a paged device (a printer or a PDF writer), in millimetres.
 // Rules get fixed widths in millimetres, so a PDF looks like the paper the old printer made.
+// The Windows font names the settings keep ("仿宋_GB2312") print in the face FontFallbacks maps
+// them to.
 class PainterSurface : public PageSurface {
 public:
     static constexpr double MillimetresPerDevicePixel = 0.1;
@@ -27,9 +29,6 @@ public:
     void drawText(const QPointF& topLeft, const QString& text, const QRectF& clip) override;
     QSizeF measure(const QString& text) const override;
     void newPage() override;
-
-    // The Windows font names the settings keep ("仿宋_GB2312") print in an installed CJK face.
-    static void registerFontSubstitutes();
 
 private:
     QPointF toDevice(const QPointF& mm) const;

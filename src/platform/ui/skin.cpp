@@ -1,5 +1,7 @@
 #include "platform/ui/skin.h"
 
+#include "platform/ui/fontfallbacks.h"
+
 #include <QApplication>
 #include <QStyleFactory>
 
@@ -11,6 +13,7 @@ void start()
 {
     if (QStyle* style = QStyleFactory::create(u"Fusion"_s))
         QApplication::setStyle(style);
+    FontFallbacks::install();
 }
 
 void stop()

@@ -1,5 +1,6 @@
 #include "printing/ui/classprintwindow.h"
 
+#include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
 #include "platform/pagesurface.h"
@@ -57,8 +58,13 @@ ClassPrintWindow::ClassPrintWindow(AppContext ctx, std::unique_ptr<Printer> prin
     m_classes = new QListWidget(this);
     m_classes->setObjectName(u"Lstpbj"_s);
     m_classes->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    for (int i = 1; i <= ctx.state.ClassCount && i < ctx.state.ClassNames.size(); ++i)
-        m_classes->addItem(ctx.state.ClassNames[i]);
+    const auto follow = [this] { refillList(*m_classes, PrintedClass::offered(m_ctx.state)); };
+    follow();
+    // The shared state takes the new classes before the windows hear of them; the head teachers
+    // are looked up when the print is pressed.
+    connect(&ctx.notifier, &ChangeNotifier::classesReshaped, this, follow);
+    connect(&ctx.notifier, &ChangeNotifier::divisionEmptied, this, follow);
+    connect(&ctx.notifier, &ChangeNotifier::planReplaced, this, follow);
 
     auto* print = new QPushButton(u"打  印"_s, this);
     print->setObjectName(u"Command1"_s);
@@ -81,11 +87,9 @@ ClassPrintWindow::~ClassPrintWindow() = default;
 void ClassPrintWindow::printSelected()
 {
     const bool earlyReading = m_ctx.dialogs.askYesNo(earlyReadingQuestion());
-    ClassPrintPress press{m_settings->options(), m_settings->copiesText(), {}, earlyReading, m_ctx.today()};
-    // The head teacher of a class stands at the class's place in the shared lists.
-    for (int i = 0; i < m_classes->count(); ++i)
-        if (m_classes->item(i)->isSelected())
-            press.selected << PrintedClass{m_classes->item(i)->text(), m_ctx.state.HeadTeachers.value(i + 1)};
+    const ClassPrintPress press{m_settings->options(), m_settings->copiesText(),
+                                PrintedClass::chosen(m_ctx.state, selectedTexts(*m_classes)), earlyReading,
+                                m_ctx.today()};
     ClassTimetablePrint(m_ctx.db)
         .run(press, weekOf(m_ctx.state), *m_printer, [this](const QString& m) { m_ctx.dialogs.message(m); });
 }

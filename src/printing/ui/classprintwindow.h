@@ -9,8 +9,9 @@ class Printer;
 class PrintSettingsWidget;
 class QListWidget;
 
-// 打印 › 班级课表 (FrmPrintBj): the settings pages with the four class layouts and the class list;
-// prints the selected classes' timetables from 班级课表 as they stand when "打  印" is pressed.
+// 打印 › 班级课表 (FrmPrintBj): the settings pages with the four class layouts and the class list
+// in counting order, which follows the announced classes while the window is open; prints the
+// selected classes' timetables from 班级课表 as they stand when "打  印" is pressed.
 class ClassPrintWindow : public QWidget {
     Q_OBJECT
 public:

@@ -14,6 +14,15 @@ QStringList selectedTexts(const QListWidget& list)
     return out;
 }
 
+void refillList(QListWidget& list, const QStringList& names)
+{
+    const QStringList selected = selectedTexts(list);
+    list.clear();
+    list.addItems(names);
+    for (int i = 0; i < list.count(); ++i)
+        list.item(i)->setSelected(selected.contains(list.item(i)->text()));
+}
+
 Week weekOf(const SharedState& state)
 {
     return Week{state.DaysPerWeek, state.PeriodsPerDay, state.MorningPeriods};

@@ -1,5 +1,6 @@
 #include "printing/ui/teacherprintwindow.h"
 
+#include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
 #include "platform/pagesurface.h"
@@ -30,8 +31,16 @@ TeacherPrintWindow::TeacherPrintWindow(AppContext ctx, std::unique_ptr<Printer> 
     m_teachers = new QListWidget(this);
     m_teachers->setObjectName(u"LstJS"_s);
     m_teachers->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    for (int i = 1; i <= ctx.state.TeacherCount && i < ctx.state.TeacherNames.size(); ++i)
-        m_teachers->addItem(ctx.state.TeacherNames[i]);
+    const auto follow = [this] {
+        refillList(*m_teachers, m_ctx.state.TeacherNames.mid(1, std::max(m_ctx.state.TeacherCount, 0)));
+    };
+    follow();
+    // The shared state reads the teachers back before the windows hear of the write.
+    connect(&ctx.notifier, &ChangeNotifier::changed, this, [follow](const DataChange& change) {
+        if (change.touches(Tables::Teachers))
+            follow();
+    });
+    connect(&ctx.notifier, &ChangeNotifier::planReplaced, this, follow);
 
     auto* print = new QPushButton(u"打 印"_s, this);
     print->setObjectName(u"Cmdjsok"_s);

@@ -9,8 +9,9 @@ class Printer;
 class PrintSettingsWidget;
 class QListWidget;
 
-// 打印 › 教师课表 (frmPrintJs): the settings pages and the teacher list; prints the selected
-// teachers' timetables from 教师课表 as they stand when the user presses "打 印".
+// 打印 › 教师课表 (frmPrintJs): the settings pages and the teacher list, which follows the
+// announced teachers while the window is open; prints the selected teachers' timetables from
+// 教师课表 as they stand when the user presses "打 印".
 class TeacherPrintWindow : public QWidget {
     Q_OBJECT
 public:

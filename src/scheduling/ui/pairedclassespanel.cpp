@@ -116,16 +116,24 @@ QWidget* PairedClassesPanel::buildPairsSide()
         u"搭班表：（亦称分层教学==两个班级的两门课程互搭排课，在下表4个栏内进行设定）"_s, side);
     label->setObjectName(u"Label7"_s);
     label->setWordWrap(true);
-    g->addWidget(label, 0, 0, 1, 2);
+    g->addWidget(label, 0, 0, 1, 3);
     m_pairs = grid(u"DGDb"_s, side);
     g->addWidget(m_pairs, 1, 0, 9, 1);
     m_class1 = picker(u"CmbBJ"_s, side);
     m_class2 = picker(u"CmbBJ1"_s, side);
     m_course1 = picker(u"CmbJS"_s, side);
     m_course2 = picker(u"CmbJs1"_s, side);
+    // Top to bottom as the grid reads left to right, each named by its column.
+    const std::pair<QString, QComboBox*> pickers[] = {
+        {u"班级1"_s, m_class1}, {u"课程1"_s, m_course1}, {u"班级2"_s, m_class2}, {u"课程2"_s, m_course2}};
     int r = 1;
-    for (QComboBox* c : {m_class1, m_class2, m_course1, m_course2})
-        g->addWidget(c, r++, 1);
+    for (const auto& [caption, combo] : pickers) {
+        auto* heading = new QLabel(caption, side);
+        heading->setObjectName(combo->objectName() + u"Label"_s);
+        heading->setBuddy(combo);
+        g->addWidget(heading, r, 1);
+        g->addWidget(combo, r++, 2);
+    }
     auto* add = button(u"添 加"_s, u"CmdADD"_s, side);
     auto* del = button(u"删 除"_s, u"CmdDEL"_s, side);
     auto* ok = button(u"确 定"_s, u"CmdOK"_s, side);
@@ -135,12 +143,13 @@ QWidget* PairedClassesPanel::buildPairsSide()
     connect(ok, &QPushButton::clicked, this, &PairedClassesPanel::confirmAndClose);
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
     for (QPushButton* b : {add, del, ok, close})
-        g->addWidget(b, r++, 1);
+        g->addWidget(b, r++, 1, 1, 2);
     return side;
 }
 
 void PairedClassesPanel::setPickers(const QStringList& classes, const QStringList& courses)
 {
+    m_offered = {classes, courses};
     for (QComboBox* c : {m_class1, m_class2}) {
         c->clear();
         c->addItems(classes);
@@ -196,7 +205,7 @@ void PairedClassesPanel::addPair()
 {
     const Status s = PairsStorage::add(m_ctx.db, {m_class1->currentText(), m_course1->currentText(),
                                                 m_class2->currentText(), m_course2->currentText()},
-                                    &m_ctx.notifier, m_board);
+                                       m_offered, &m_ctx.notifier, m_board);
     if (!s) {
         m_ctx.dialogs.message(s.error());
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/appcontext.h"
+#include "scheduling/pairsstorage.h"
 #include "scheduling/schoolplan.h"
 
 #include <QGroupBox>
@@ -60,4 +61,5 @@ private:
     QListWidget* m_groups = nullptr;   // List2
     QListWidget* m_details = nullptr;  // List3
     QVector<qint64> m_pairIds;
+    PairsStorage::Offered m_offered;   // what the pickers offer: the only names a pair may hold
 };

@@ -8,7 +8,10 @@
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 
+#include "core/helpers.h"
+
 #include <QAction>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -66,7 +69,7 @@ TEST_F(ConditionsWindowTest, ClicksSetLimitsAndNewAddsTheCondition)
     EXPECT_EQ(caption(2), u"1"_s);
     EXPECT_EQ(caption(7), u"1"_s);
     EXPECT_EQ(caption(12), u"1"_s);
-    EXPECT_EQ(caption(11), QString());
+    EXPECT_EQ(caption(11), u"0"_s);
 
     find<QPlainTextEdit>(u"Text1"_s)->setPlainText(u"英语限"_s);
     find<QListWidget>(u"Lstkc"_s)->setCurrentRow(2);
@@ -77,6 +80,86 @@ TEST_F(ConditionsWindowTest, ClicksSetLimitsAndNewAddsTheCondition)
     ASSERT_EQ(rows.rows.size(), 1);
     EXPECT_EQ(rows.rows[0], (QVariantList{u"英语限"_s, u"英语"_s, u"/高一2/"_s, 0.0, -1.0, 1.0, 0.0}));
     EXPECT_EQ(find<QTableView>(u"DataGrid1"_s)->model()->rowCount(), 1);
+}
+
+// A cell left alone is stored as 0 (closed): it shows 0 from the start, after 清空条件值设置区
+// and after 回显 of a row whose limit is null, so what the clerk sees is what 新 增 and 保 存 store.
+TEST_F(ConditionsWindowTest, EveryCellShowsTheLimitItsSaveStores)
+{
+    const int cells = week().cells();
+    const auto shown = [&] {
+        QStringList out;
+        for (int n = 1; n <= cells; ++n)
+            out << caption(n);
+        return out;
+    };
+    const auto stored = [&](const QString& name) {
+        QStringList fields;
+        for (int n = 1; n <= cells; ++n)
+            fields << u"条件值"_s + QString::number(n);
+        const RowSet rows = selectRows(t.sql(), u"SELECT "_s + fields.join(u", "_s) + u" FROM 条件 WHERE 条件名 = ?"_s,
+                                       {name}).value();
+        QStringList out;
+        for (const QVariant& v : rows.rows.value(0))
+            out << Helpers::valueText(v);
+        return out;
+    };
+    t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, 条件值1, 条件值2) VALUES ('会', '教师', '', '/张三/', NULL, -1)"_s);
+    open();
+    EXPECT_EQ(shown(), QStringList(cells, u"0"_s)) << "a new condition starts closed everywhere";
+
+    // The five period-1 cells set by a right click, one Tuesday cell opened, one raised to 1.
+    for (int d = 1; d <= week().days; ++d)
+        press(limits()->cellRect(week().cellNumber(d, 1) - 1), Qt::RightButton);
+    press(limits()->cellRect(week().cellNumber(2, 3) - 1));
+    press(limits()->cellRect(week().cellNumber(4, 4) - 1), Qt::LeftButton, Qt::ControlModifier);
+    const QStringList before = shown();
+    EXPECT_EQ(before.count(u"0"_s), cells - 2);
+    find<QPlainTextEdit>(u"Text1"_s)->setPlainText(u"体育早"_s);
+    find<QListWidget>(u"Lstkc"_s)->setCurrentRow(0);
+    find<QListWidget>(u"LstBJ"_s)->item(2)->setSelected(true);
+    dialogs.answerNo();                                  // stay open after adding
+    find<QPushButton>(u"Command1"_s)->click();
+    EXPECT_TRUE(dialogs.asked().last().text.startsWith(u"体育早 条件已添加"_s));
+    EXPECT_EQ(stored(u"体育早"_s), before);
+
+    window->findChild<QAction*>(u"mnuClear"_s)->trigger();
+    EXPECT_EQ(shown(), QStringList(cells, u"0"_s));
+
+    auto* grid = find<QTableView>(u"DataGrid1"_s);
+    grid->selectionModel()->setCurrentIndex(grid->model()->index(0, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    find<QPushButton>(u"CmdRShow"_s)->click();
+    EXPECT_EQ(find<QPlainTextEdit>(u"Text1"_s)->toPlainText(), u"会"_s);
+    EXPECT_EQ(caption(1), u"0"_s);                       // stored null
+    EXPECT_EQ(caption(2), u"-1"_s);
+    dialogs.answerYes();
+    find<QPushButton>(u"CmdSave"_s)->click();
+    EXPECT_EQ(stored(u"会"_s), shown());
+}
+
+// In teacher mode the teacher list stands beside the kind buttons, not over their captions.
+TEST_F(ConditionsWindowTest, TeacherModeLeavesTheKindCaptionsWhole)
+{
+    open();
+    window->resize(1366, 768 - 30 - 33);
+    static_cast<QWidget*>(window.get())->show();
+    find<QRadioButton>(u"Option2"_s)->click();
+    const QWidget* teachers = find<QListWidget>(u"LstJS"_s);
+    ASSERT_TRUE(teachers->isVisible());
+    for (const QString& name : {u"Option1"_s, u"Option2"_s}) {
+        const auto* kind = find<QRadioButton>(name);
+        EXPECT_GE(kind->width(), kind->sizeHint().width()) << kind->text().toStdString();
+        EXPECT_FALSE(kind->geometry().intersects(teachers->geometry())) << kind->text().toStdString();
+    }
+}
+
+// The note under the grid says what each value a cell can show does.
+TEST_F(ConditionsWindowTest, TheNoteExplainsZeroOneAndMinusOne)
+{
+    open();
+    EXPECT_EQ(find<QLabel>(u"Label7"_s)->text(),
+              u"注：格内的值就是保存的值，新条件各格先为0。0表示范围内教师或班级在该节都不能排课；1表示范围内教师或班级在该节合计最多排1节（正整数N则最多N节）；-1表示不限制。"_s);
 }
 
 TEST_F(ConditionsWindowTest, ShowThenCheckPaintsRedCellsWithTheirTooltips)

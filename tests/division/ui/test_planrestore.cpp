@@ -357,7 +357,7 @@ TEST_F(Restore, AFileThatBooksATeacherTwiceOrIsNotTextIsRefusedNamingTheLine)
         QString refusal;
     } cases[] = {
         {"one teacher in two classes", twoClasses,
-         u"备份文件第 30 行有误：刘超 在周一第1节已有“高一1.音课”，不能再排 高一2 的音课课。"_s},
+         u"备份文件第 30 行有误：刘超 在周一第1节已有“高一1.音课”，不能再排 高一2 的音课。"_s},
         {"a teacher of another class", edited(30, u"高一2,语文.赵六,"_s, u"高一2,语文.张三,"_s),
          u"备份文件第 30 行有误：张三 在周一第1节已有“高一1.语文”，不能再排 高一2 的语文课。"_s},
         {"a teacher's week holding another class then", edited(37, u"赵六,高一2.语文,"_s, u"赵六,高二1.数学,"_s),

@@ -214,7 +214,7 @@ TEST(CombinedTimetableWindow, UnitListFollowsThePlanAndAGoneUnitIsNotSaved)
     ASSERT_EQ(units->count(), 1);
     EXPECT_EQ(units->item(0)->text(), u"化10"_s);
     EXPECT_EQ(f.dialogs.messages(),
-              QStringList{u"教学单元“物10”已不在走班规划表中（已被其他操作删除或改名），组合课表没有保存。\n请在列表中重新选取。"_s});
+              QStringList{u"教学单元“物10”已不在走班规划表中（已被其他操作删除或改名），列表已重新读取。\n请在列表中重新选取。"_s});
 
     f.click(u"LstBJ2"_s, 0);
     f.dialogs.clear();

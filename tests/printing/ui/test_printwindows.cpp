@@ -5,6 +5,7 @@
 #include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "platform/settings.h"
+#include "platform/ui/fontfallbacks.h"
 #include "platform/ui/paintersurface.h"
 #include "platform/ui/pdfoutput.h"
 #include "printing/ui/combinedprintwindow.h"
@@ -340,7 +341,7 @@ TEST_F(PrintWindowTest, EachWindowPrintsARealPdf)
 
 TEST(PrintFonts, TheSettingsFontNamePrintsInAnInstalledChineseFace)
 {
-    PainterSurface::registerFontSubstitutes();
+    FontFallbacks::install();
     const QFontInfo info(QFont(u"仿宋_GB2312"_s));
     EXPECT_TRUE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).contains(info.family()))
         << info.family().toStdString();

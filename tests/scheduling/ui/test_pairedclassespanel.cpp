@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QTableWidget>
 
@@ -88,6 +89,54 @@ struct PanelFixture {
     PanelFixture() { plan.week = Week{5, 4, 2}; }
     AppContext context() { return AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier}; }
 };
+
+// The four pickers stand top to bottom in the grid's column order, each under its column's name,
+// and take only names their lists offer: typed in the old order, a course as the second class is
+// refused and nothing is stored.
+TEST(PairedClassesPanel, PickersAreLabelledInTheGridsOrderAndRefuseWhatIsNotOne)
+{
+    PanelFixture w;
+    PairedClassesPanel frame(w.context(), w.plan);
+    frame.setPickers({u"高一1"_s, u"高一2"_s}, {u"物课"_s, u"化课"_s});
+    frame.toggle();
+    (void)frame.grab();   // lays the frame out
+    const auto* grid = frame.findChild<QTableWidget*>(u"DGDb"_s);
+    QStringList columns;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        columns << grid->horizontalHeaderItem(c)->text();
+    QList<QLabel*> labels;
+    for (QLabel* l : frame.findChildren<QLabel*>())
+        if (qobject_cast<QComboBox*>(l->buddy()))
+            labels << l;
+    ASSERT_EQ(labels.size(), 4);
+    std::sort(labels.begin(), labels.end(), [](const QLabel* a, const QLabel* b) { return a->y() < b->y(); });
+    QStringList captions;
+    for (const QLabel* l : labels) {
+        captions << l->text();
+        EXPECT_EQ(l->geometry().center().y(), l->buddy()->geometry().center().y()) << l->text().toStdString();
+        EXPECT_LT(l->geometry().right(), l->buddy()->x()) << l->text().toStdString();
+    }
+    EXPECT_EQ(captions, columns);
+
+    // Each label's picker is the one added under its column.
+    const QString typed[] = {u"高一1"_s, u"高一2"_s, u"物课"_s, u"化课"_s};   // top to bottom, the old order
+    for (int i = 0; i < labels.size(); ++i)
+        qobject_cast<QComboBox*>(labels[i]->buddy())->setCurrentText(typed[i]);
+    frame.addPair();
+    EXPECT_EQ(w.dialogs.texts(), QStringList{u"课程1栏的“高一2”不是课程名，请从下拉列表中选取后再添加。"_s});
+    EXPECT_EQ(w.f.rows(u"SELECT count(*) FROM 搭班"_s), QStringList{u"0"_s});
+
+    w.dialogs.clear();
+    const QString inGridOrder[] = {u"高一1"_s, u"物课"_s, u"高一2"_s, u"化课"_s};
+    for (int i = 0; i < labels.size(); ++i)
+        qobject_cast<QComboBox*>(labels[i]->buddy())->setCurrentText(inGridOrder[i]);
+    frame.addPair();
+    EXPECT_TRUE(w.dialogs.texts().isEmpty());
+    EXPECT_EQ(w.f.rows(u"SELECT 班级1, 课程1, 班级2, 课程2 FROM 搭班"_s), QStringList{u"高一1|物课|高一2|化课"_s});
+    ASSERT_EQ(grid->rowCount(), 1);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(grid->item(0, c)->text(), inGridOrder[c]);
+}
 
 // Every slot that breaks a sync row is listed in one window, not asked about one box each; a
 // week that meets every row gets the closing message alone.
