@@ -11,6 +11,10 @@ public:
     void listMessage(const QString&, const QStringList&, const QString&) override {}
     bool askYesNoOverList(const QString&, const QStringList&, const QString&) override { return false; }
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> inputOverList(const QString&, const QStringList&, const QString&) override
+    {
+        return std::nullopt;
+    }
     std::optional<QString> chooseItem(const QString&, const QString&, const QStringList&, const QString&) override
     {
         return std::nullopt;

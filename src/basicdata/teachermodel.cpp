@@ -57,6 +57,29 @@ Result<int> TeacherModel::add(const QString& typedName, const QString& phone)
     return rowOfId(ids->first());
 }
 
+QString TeacherModel::phoneOffer(int row, const QString& typedPhone) const
+{
+    if (row < 0 || row >= rowCount() || typedPhone.isEmpty())
+        return {};
+    const QString stored = text(row, kPhone);
+    if (stored == typedPhone)
+        return {};
+    const QString name = text(row, kName);
+    if (stored.isEmpty())
+        return u"教师 "_s + name + u" 已在名单中（第 "_s + QString::number(row + 1) + u" 行），没有添加新行；该行尚无手机号。要存入刚输入的手机号 "_s
+               + typedPhone + u" 吗？"_s;
+    return u"教师 "_s + name + u" 已在名单中（第 "_s + QString::number(row + 1) + u" 行），没有添加新行；该行手机号为 "_s + stored
+           + u"。要改为刚输入的手机号 "_s + typedPhone + u" 吗？"_s;
+}
+
+bool TeacherModel::storePhone(int row, const QString& phone)
+{
+    const int column = static_cast<int>(fields().indexOf(kPhone));
+    if (row < 0 || row >= rowCount() || column < 0)
+        return false;
+    return setData(index(row, column), phone);
+}
+
 QList<int> TeacherModel::search(const QString& name, const QString& phone) const
 {
     QList<int> rows;

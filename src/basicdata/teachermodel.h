@@ -14,6 +14,11 @@ public:
 
     // Adds a teacher; gives the row that now holds the name, or the refusal to show.
     Result<int> add(const QString& typedName, const QString& phone);
+    // After an add: the question offering to store the typed phone on the row found, when that row
+    // is a teacher listed before with another phone (or none); empty when nothing would be lost.
+    QString phoneOffer(int row, const QString& typedPhone) const;
+    // The phone stored on the row; false when refused (said through writeFailed).
+    bool storePhone(int row, const QString& phone);
     // The refusal the add and a typed name cell give a name, or an empty text when acceptable.
     static QString nameRefusal(const QString& typedName);
     // Rows whose phone equals the phone text, or whose name contains the name text.

@@ -84,19 +84,8 @@ Result<QString> Consolidation::checkAndSave(bool locked)
     RowSet division = read.value();
 
     Findings found;
-    if (Status s = checkColumnPairs(division.fields); !s)
+    if (Status s = check(division, found); !s)
         return Result<QString>::failure(s.error());
-    if (Status s = checkNames(division); !s)
-        return Result<QString>::failure(s.error());
-    collectGrades(division, found);
-    if (Status s = scanTeachers(division, found); !s)
-        return Result<QString>::failure(s.error());
-    if (Status s = checkClasses(division); !s)
-        return Result<QString>::failure(s.error());
-    if (Status s = checkHours(division, found); !s)
-        return Result<QString>::failure(s.error());
-    for (const auto& [row, field] : found.nullHours)
-        division.rows[row][field] = 0;
 
     m_notes << u"提示：已完成核查及计算总节数，接下来进行保存。"_s;
     if (Status s = write(division, found); !s)
@@ -106,6 +95,86 @@ Result<QString> Consolidation::checkAndSave(bool locked)
     storage.announce({DivisionStorage::Reshape::Classes, DivisionStorage::Reshape::Courses});
     m_notes << u"已保存课程表"_s << u"已保存任课表"_s;
     return u"保存操作完成。"_s;
+}
+
+Result<bool> Consolidation::unsaved()
+{
+    const DivisionStorage storage(m_db);
+    Result<RowSet> read = storage.rows();
+    if (!read)
+        return Result<bool>::failure(read.error());
+    RowSet division = read.value();
+    Findings found;
+    const Status checked = check(division, found);
+    m_notes.clear();
+    m_refusedCell.reset();
+    if (!checked || !found.newGrades.isEmpty() || !found.newTeachers.isEmpty())
+        return true;
+
+    const Result<QStringList> courses = storage.courseNames();
+    const Result<RowSet> assignments = storage.assignments();
+    if (!courses)
+        return Result<bool>::failure(courses.error());
+    if (!assignments)
+        return Result<bool>::failure(assignments.error());
+    QStringList derivedCourses;
+    for (const QString& course : courseNamesOf(division.fields).mid(1))
+        if (!course.trimmed().isEmpty())
+            derivedCourses << course;
+    if (courses.value() != derivedCourses)
+        return true;
+
+    // 任课表 in any order, by what the boards read of a row: its teacher, class, course and
+    // periods. Blanks around a text and the form of the number ("4" or 4) change nothing there.
+    const auto key = [](const QVariant& teacher, const QVariant& className, const QVariant& course,
+                        const QVariant& periods) {
+        return QStringList{valueText(teacher).trimmed(), valueText(className).trimmed(), valueText(course).trimmed(),
+                           numberText(leadingNumber(valueText(periods)))}
+            .join(u'\x1f');
+    };
+    QStringList derived;
+    for (const AssignmentRow& a : DivisionStorage::assignmentsOf(division))
+        derived << key(a.teacher, a.className, a.course, a.periods);
+    const QStringList& fields = assignments->fields;
+    const qsizetype teacher = fields.indexOf(u"教师"_s);
+    const qsizetype className = fields.indexOf(u"班级名"_s);
+    const qsizetype course = fields.indexOf(u"课程"_s);
+    const qsizetype periods = fields.indexOf(u"节数"_s);
+    QStringList stored;
+    for (const QVariantList& row : assignments->rows)
+        stored << key(row.value(teacher), row.value(className), row.value(course), row.value(periods));
+    derived.sort();
+    stored.sort();
+    return derived != stored;
+}
+
+QString Consolidation::closingQuestion(bool locked)
+{
+    // A table that cannot be read may hold anything: the clerk is asked as if it were unsaved.
+    const Result<bool> waiting = unsaved();
+    if (waiting && !waiting.value())
+        return {};
+    if (locked)
+        return u"分工表有尚未核计保存的修改。表格现被锁，要保存须先点菜单“解锁”，再点“核计保存”。现在关闭吗？"_s;
+    return u"关闭前请先进行保存操作，以便保存新近所做的修改内容，现在关闭吗？"_s;
+}
+
+Status Consolidation::check(RowSet& division, Findings& found)
+{
+    if (Status s = checkColumnPairs(division.fields); !s)
+        return s;
+    if (Status s = checkNames(division); !s)
+        return s;
+    collectGrades(division, found);
+    if (Status s = scanTeachers(division, found); !s)
+        return s;
+    if (Status s = checkClasses(division); !s)
+        return s;
+    if (Status s = checkHours(division, found); !s)
+        return s;
+    for (const auto& [row, field] : found.nullHours)
+        division.rows[row][field] = 0;
+    return {};
 }
 
 Status Consolidation::checkColumnPairs(const QStringList& fields) const

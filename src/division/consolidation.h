@@ -31,10 +31,19 @@ public:
     // window can leave it selected; nullopt when the refusal was not about one hours cell.
     std::optional<QPair<int, int>> refusedCell() const { return m_refusedCell; }
 
+    // Whether a check and save now would change anything: the table is refused by its checks,
+    // names a grade or teacher 年级表 or 教师表 lacks, or 课程表 and 任课表 are not what it gives.
+    // Writes nothing; the notes and the refused cell are left empty.
+    Result<bool> unsaved();
+    // What the editor asks before it closes: empty when nothing waits for a check and save; with
+    // the grid locked the question says that the save needs 解锁 first.
+    QString closingQuestion(bool locked);
 
 private:
     struct Findings;
 
+    // Every check of the save, in its order; the null hours cells of `division` become 0.
+    Status check(RowSet& division, Findings& found);
     Status checkColumnPairs(const QStringList& fields) const;
     Status checkNames(const RowSet& division) const;
     void collectGrades(const RowSet& division, Findings& found);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // What the division operations ask the clerk on their way, where the answer decides the next
@@ -13,4 +14,8 @@ public:
     virtual bool confirm(const QString& text, const QString& title = {}) = 0;
     // The typed text; nullopt when cancelled.
     virtual std::optional<QString> ask(const QString& prompt, const QString& title = {}) = 0;
+    // The same, where the prompt goes on with a numbered list of classes or courses to pick from
+    // by number.
+    virtual std::optional<QString> askOverList(const QString& prompt, const QStringList& lines,
+                                               const QString& title = {}) = 0;
 };

@@ -127,11 +127,10 @@ Result<QString> DivisionRowsEditor::deleteClass(bool locked)
     using R = Result<QString>;
     if (!locked)
         return R::failure(u"当前状态为解锁状态，不建议使用【更新】菜单,建议直接操作编辑【添加行】!"_s);
-    QString list;
+    QStringList list;
     for (int i = 1; i <= m_state.ClassCount; ++i)
-        list += QString::number(i) + u"--"_s + m_state.ClassNames.value(i) + u'\n';
-    const std::optional<QString> answer =
-        m_questions.ask(u"请输入要删去的班级名前的数字:\n"_s + list, u"输入班级"_s);
+        list << QString::number(i) + u"--"_s + m_state.ClassNames.value(i);
+    const std::optional<QString> answer = m_questions.askOverList(u"请输入要删去的班级名前的数字:"_s, list, u"输入班级"_s);
     const double v = Helpers::leadingNumber(answer.value_or(QString()));
     if (v > m_state.ClassCount + 1 || v < 0)
         return R::failure(u"输入班级不合法！"_s);

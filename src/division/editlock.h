@@ -15,6 +15,8 @@ QString unlockedCaption(); // "加锁"
 
 // A press locks unless the caption reads "解锁" (leading blanks ignored).
 bool pressLocks(const QString& caption);
+// The line above the grid: whether the table is locked, what still works, and how to change it.
+QString notice(bool locked);
 // Empty when the table may be unlocked; the refusal while 班级课表 holds scheduled lessons
 // (the rule of UnlockCheck, shared with the other entries that unlock).
 QString unlockRefusal(const Database& db);

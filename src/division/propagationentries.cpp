@@ -24,12 +24,13 @@ int wholeNumber(double value)
     return static_cast<int>(std::nearbyint(value));
 }
 
-QString numberedList(const QString& head, const QStringList& names, int last)
+// "1--高一1", "2--高一2", …: the entries 1 to last of a shared list, for the clerk to pick by number.
+QStringList numberedList(const QStringList& names, int last)
 {
-    QString prompt = head + kCrLf;
+    QStringList lines;
     for (int n = 1; n <= last; ++n)
-        prompt += QString::number(n) + u"--"_s + names.value(n) + kCrLf;
-    return prompt;
+        lines << QString::number(n) + u"--"_s + names.value(n);
+    return lines;
 }
 
 const QString kBadName = u"姓名不能为空也不能超过4个字的长度。"_s;
@@ -54,7 +55,7 @@ QString PropagationEntries::confirmation(const QString& className, const QString
 Result<int> PropagationEntries::askClass()
 {
     const std::optional<QString> answer =
-        m_questions.ask(numberedList(u"请输入要更新的班级名前的数字:"_s, m_state.ClassNames, m_state.ClassCount));
+        m_questions.askOverList(u"请输入要更新的班级名前的数字:"_s, numberedList(m_state.ClassNames, m_state.ClassCount));
     const double number = leadingNumber(answer.value_or(QString()));
     if (number < 0 || number > m_state.ClassCount)
         return Result<int>::failure(u"输入班级不合法！"_s);
@@ -68,7 +69,7 @@ Result<QString> PropagationEntries::askCourse()
 {
     const int last = static_cast<int>(m_state.CourseNames.size()) - 1;
     const std::optional<QString> answer =
-        m_questions.ask(numberedList(u"请输入要更新列的课程名前的数字:"_s, m_state.CourseNames, last));
+        m_questions.askOverList(u"请输入要更新列的课程名前的数字:"_s, numberedList(m_state.CourseNames, last));
     const double number = leadingNumber(answer.value_or(QString()));
     if (number < 0 || number > std::max(last, 0))
         return Result<QString>::failure(u"输入不合法！"_s);

@@ -30,6 +30,10 @@ public:
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString& prompt, const QString& title = {},
                                          const QString& defaultText = {}) = 0;
+    // An input box whose prompt goes on with a list too long for one screen (every class of the
+    // school, numbered): the list scrolls, the field and the buttons stay in view.
+    virtual std::optional<QString> inputOverList(const QString& prompt, const QStringList& lines,
+                                                 const QString& title = {}) = 0;
     // One of `items` picked from a list, `proposed` preselected; nullopt when cancelled.
     virtual std::optional<QString> chooseItem(const QString& prompt, const QString& title, const QStringList& items,
                                               const QString& proposed) = 0;

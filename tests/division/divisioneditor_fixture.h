@@ -25,12 +25,8 @@ protected:
         window->resize(1200, 700);
         window->show();
     }
-    ~DivisionEditorWindowTest() override
-    {
-        dialogs.answerYes();
-        window->close();
-        delete window;
-    }
+    // Deleted, not closed: a test that means the closing question scripts it itself.
+    ~DivisionEditorWindowTest() override { delete window; }
     template <typename T> T* child(const QString& name)
     {
         T* w = window->findChild<T*>(name);

@@ -47,6 +47,16 @@ std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QStri
     return take<std::optional<QString>>().value_or(std::nullopt);
 }
 
+std::optional<QString> ScriptedDialogs::inputOverList(const QString& prompt, const QStringList& lines,
+                                                     const QString& title)
+{
+    // Answered as an input box is; recorded as its own kind, with the lines it showed.
+    const std::optional<QString> answer = input(prompt, title, QString());
+    m_asked.last().kind = u"inputlist"_s;
+    m_asked.last().detail = lines.join(u'\n');
+    return answer;
+}
+
 void ScriptedDialogs::listMessage(const QString& text, const QStringList& lines, const QString& title)
 {
     record(u"list"_s, text, title, QString(), lines.join(u'\n'));

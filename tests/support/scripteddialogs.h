@@ -12,7 +12,7 @@
 class ScriptedDialogs : public Dialogs {
 public:
     struct Asked {
-        QString kind;   // "message", "list", "yesnolist", "yesno", "yesnocancel", "input", "choose", "open", "save", "color"
+        QString kind;   // "message", "list", "yesnolist", "yesno", "yesnocancel", "input", "inputlist", "choose", "open", "save", "color"
         QString text;
         QString title;
         QString proposed;   // the folder or file a file dialog starts from
@@ -35,6 +35,8 @@ public:
     void listMessage(const QString& text, const QStringList& lines, const QString& title) override;
     bool askYesNoOverList(const QString& text, const QStringList& lines, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    // Answered like input; records the lines in `detail`, one a line.
+    std::optional<QString> inputOverList(const QString& prompt, const QStringList& lines, const QString& title) override;
     // Answered by answerInput (an item's text) or answerInputCancel; records the items in `detail`,
     // one a line, and the proposed item in `proposed`.
     std::optional<QString> chooseItem(const QString& prompt, const QString& title, const QStringList& items,

@@ -87,7 +87,11 @@ void BasicDataActions::addDefaultGrades()
 
 int BasicDataActions::addTeacher(const QString& name, const QString& phone)
 {
-    return rowOrRefusal(m_data.teachers().add(name, phone));
+    const int row = rowOrRefusal(m_data.teachers().add(name, phone));
+    // A name already listed adds nothing; the phone typed with it is not dropped unasked.
+    if (const QString offer = m_data.teachers().phoneOffer(row, phone); !offer.isEmpty() && m_ctx.dialogs.askYesNo(offer))
+        m_data.teachers().storePhone(row, phone);
+    return row;
 }
 
 void BasicDataActions::addBellTime()

@@ -47,7 +47,11 @@ BasicDataGradeWidget::BasicDataGradeWidget(BasicDataActions& data, QWidget* pare
 
 void BasicDataGradeWidget::addGrade()
 {
-    m_grid->makeCurrent(m_data.addGrade(m_gradeName->text()));
+    const int row = m_data.addGrade(m_gradeName->text());
+    m_grid->makeCurrent(row);
+    // The next grade is typed into an empty box, not after the one just added.
+    if (row >= 0)
+        m_gradeName->clear();
 }
 
 void BasicDataGradeWidget::addUsualGrades()

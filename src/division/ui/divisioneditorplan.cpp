@@ -46,8 +46,7 @@ void DivisionEditorWindow::checkAndSave()
         m_grid->setCurrentIndex(bad);
         m_grid->scrollTo(bad);
     }
-    m_savedSinceChange = outcome && !outcome.value().isEmpty();
-    showOutcome(outcome);
+    PlanQuestions::showSaveOutcome(consolidation, outcome, m_ctx.dialogs);
 }
 
 void DivisionEditorWindow::updateCell()

@@ -3,6 +3,7 @@
 #include "core/changenotifier.h"
 #include "core/classorder.h"
 #include "core/sharedstate.h"
+#include "division/consolidation.h"
 #include "division/divisionpickers.h"
 #include "division/divisiontablecursor.h"
 #include "division/divisiontablemodel.h"
@@ -22,6 +23,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -79,10 +81,6 @@ DivisionEditorWindow::DivisionEditorWindow(AppContext ctx, CopiedColumn& copied,
     loadWindow();
     setLocked(true); // every opening starts locked
     connect(&ctx.notifier, &ChangeNotifier::changed, this, &DivisionEditorWindow::followChange);
-    // A change the clerk makes here, or sees arrive, is one he may still want to save.
-    const auto changedSinceSave = [this] { m_savedSinceChange = false; };
-    connect(m_model, &QAbstractItemModel::dataChanged, this, changedSinceSave);
-    connect(m_model, &QAbstractItemModel::modelReset, this, changedSinceSave);
 }
 
 void DivisionEditorWindow::buildControls()
@@ -123,15 +121,21 @@ void DivisionEditorWindow::buildControls()
     m_gridHint = named<QLabel>(this, u"Label19"_s);
     m_gridHint->setText(u"选目标单元格的方法：鼠标点击上边和左边游标刻度线（多次点击直到指示线移至目标）。按F1 F2键可收放表格宽度"_s);
 
-    layout->addWidget(m_columnRuler, 0, 1);
-    layout->addWidget(m_rowRuler, 1, 0);
-    layout->addWidget(m_grid, 1, 1);
+    // The window opens locked, where the grid greys and takes no clicks: the line says so, and how
+    // to unlock, before the clerk tries.
+    m_lockNotice = named<QLabel>(this, u"lockNotice"_s);
+    m_lockNotice->setWordWrap(true);
+    m_lockNotice->setStyleSheet(u"color: #C00000;"_s);
+    layout->addWidget(m_lockNotice, 0, 0, 1, 2);
+    layout->addWidget(m_columnRuler, 1, 1);
+    layout->addWidget(m_rowRuler, 2, 0);
+    layout->addWidget(m_grid, 2, 1);
     buildToolbox();
     // The toolbox floats, so its handles can carry it anywhere; the layout keeps the row right
     // under the grid free for its home place, with the hint text below it.
     m_toolboxRow = new QWidget(this);
     m_toolboxRow->setFixedHeight(m_toolbox->sizeHint().height() + 8);
-    layout->addWidget(m_toolboxRow, 2, 1);
+    layout->addWidget(m_toolboxRow, 3, 1);
     // "走班相关提示" ends the hint line at the right, below the toolbox's row, so the toolbox's
     // handles never cover it.
     m_hints = new DivisionEditorHintPanels(this, m_ctx);
@@ -139,7 +143,7 @@ void DivisionEditorWindow::buildControls()
     auto* footer = new QHBoxLayout;
     footer->addWidget(m_gridHint, 1);
     footer->addWidget(m_hints->label(), 0, Qt::AlignRight | Qt::AlignTop);
-    layout->addLayout(footer, 3, 1);
+    layout->addLayout(footer, 4, 1);
 
     m_statsPanel = new DivisionEditorStatsPanel(this);
     m_statsPanel->setGeometry(40, 40, 520, 260);
@@ -234,6 +238,10 @@ void DivisionEditorWindow::resetColumnWidths()
     const QHeaderView* header = m_grid->horizontalHeader();
     for (int c = 0; c < columns; ++c)
         m_widths[c] = c == 0 ? 5 : std::max(c % 2 == 1 ? 620 : 400, header->sectionSizeHint(c) * TwipsPerPixel);
+    // The grade picker lies over its own cell, not over the 班别 beside it.
+    if (columns > DivisionTable::GradeColumn)
+        m_widths[DivisionTable::GradeColumn] =
+            std::max(m_widths[DivisionTable::GradeColumn], m_gradePicker->sizeHint().width() * TwipsPerPixel);
     applyWidths();
 }
 
@@ -242,8 +250,17 @@ void DivisionEditorWindow::applyWidths()
     for (int c = 0; c < m_widths.size(); ++c) {
         m_grid->setColumnHidden(c, m_widths[c] == 0);
         if (m_widths[c] > 0)
-            m_grid->setColumnWidth(c, pixels(m_widths[c]));
+            m_grid->setColumnWidth(c, c == 0 ? std::max(pixels(m_widths[c]), keyColumnWidth()) : pixels(m_widths[c]));
     }
+}
+
+// 编号 whole, however many rows the table has had: at least three digits, more for larger keys.
+int DivisionEditorWindow::keyColumnWidth() const
+{
+    qsizetype digits = 3;
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        digits = std::max(digits, m_model->text(r, 0).trimmed().size());
+    return m_grid->fontMetrics().horizontalAdvance(QString(digits, u'8')) + 12;
 }
 
 bool DivisionEditorWindow::isLocked() const
@@ -287,7 +304,15 @@ void DivisionEditorWindow::showRefusal(const QString& text)
 
 void DivisionEditorWindow::closeEvent(QCloseEvent* event)
 {
-    if (!m_savedSinceChange && !m_ctx.dialogs.askYesNo(u"关闭前请先进行保存操作，以便保存新近所做的修改内容，现在关闭吗？"_s)) {
+    // A value still in a picker or a cell editor is written first, so the question weighs it too.
+    for (QComboBox* picker : {m_gradePicker, m_hoursPicker, m_teacherPicker})
+        commitPicker(picker);
+    if (m_grid->indexWidget(m_grid->currentIndex()))
+        setFocus(Qt::OtherFocusReason);
+    // Only what a check and save would still write is worth the question: an update stored
+    // through the toolbox or the 更新 menu is not.
+    const QString question = Consolidation(m_ctx.db).closingQuestion(isLocked());
+    if (!question.isEmpty() && !m_ctx.dialogs.askYesNo(question)) {
         event->ignore();
         return;
     }
@@ -344,8 +369,8 @@ void DivisionEditorWindow::openPicker(const QModelIndex& index)
     }
     m_pickerCell = index;
     const QRect cell = m_grid->visualRect(index);
-    picker->setGeometry(cell.left(), cell.top(), std::max(cell.width(), picker->sizeHint().width()),
-                        std::max(cell.height(), picker->sizeHint().height()));
+    const int width = picker == m_gradePicker ? cell.width() : std::max(cell.width(), picker->sizeHint().width());
+    picker->setGeometry(cell.left(), cell.top(), width, std::max(cell.height(), picker->sizeHint().height()));
     picker->setEditText(m_model->text(index.row(), index.column()));
     picker->show();
     picker->raise();
@@ -357,9 +382,23 @@ bool DivisionEditorWindow::eventFilter(QObject* watched, QEvent* event)
     if (toolboxHandleClicked(watched, event))
         return true;
     auto* picker = qobject_cast<QComboBox*>(watched);
-    if (picker && (picker == m_gradePicker || picker == m_hoursPicker || picker == m_teacherPicker) && event->type() == QEvent::FocusOut
-        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+    if (!picker || (picker != m_gradePicker && picker != m_hoursPicker && picker != m_teacherPicker))
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         commitPicker(picker);
+    // Return takes the picked or typed value, as leaving the cell does, and hands the keys back to
+    // the grid on the same cell. (With the list open, Return first picks from the list.)
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QPersistentModelIndex cell = m_pickerCell;
+            commitPicker(picker);
+            if (cell.isValid())
+                m_grid->setCurrentIndex(cell);
+            m_grid->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -517,6 +556,7 @@ void DivisionEditorWindow::setLocked(bool locked)
 {
     const bool focused = hasFocus() || isAncestorOf(QApplication::focusWidget());
     m_grid->setEnabled(!locked);
+    m_lockNotice->setText(EditLock::notice(locked));
     for (QWidget* w : std::initializer_list<QWidget*>{m_toolboxClass, m_toolboxCourse, m_toolboxTeacher, m_toolboxHours, m_teacherLabel, m_hoursLabel, m_toolboxUpdate,
                                                       m_cellMarker, m_rowRuler, m_columnRuler})
         w->setVisible(locked);

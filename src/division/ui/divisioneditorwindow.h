@@ -137,6 +137,7 @@ private:
     void toggleWeeklyTotals();
     void showGuide();
     void applyWidths();
+    int keyColumnWidth() const;
     void widenColumns();
     void narrowColumns();
     void scrollLeft();
@@ -180,6 +181,7 @@ private:
     QMenu* m_markMenu = nullptr;               // mnuBiaoJi: the marks popup
     QWidget* m_toolboxRow = nullptr;           // keeps the toolbox's place under the grid in the layout
     QLabel* m_gridHint = nullptr;              // Label19
+    QLabel* m_lockNotice = nullptr;            // the line above the grid: locked or not, and how to change it
     QListWidget* m_weeklyTotals = nullptr;     // LstZJS: 总节数 per teacher
     DivisionEditorStatsPanel* m_statsPanel = nullptr; // Frame2: 统计个人
     DivisionEditorLines* m_lines = nullptr;
@@ -214,6 +216,4 @@ private:
     // The cell under the open picker: the picker writes there when it loses the focus.
     QPersistentModelIndex m_pickerCell;
     QString m_oldTeacher;
-    // A successful check and save with nothing changed since: closing needs no reminder to save.
-    bool m_savedSinceChange = false;
 };

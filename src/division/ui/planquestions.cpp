@@ -21,10 +21,21 @@ Result<QString> checkAndSave(Consolidation& consolidation, Dialogs& dialogs, boo
 {
     if (!locked && !dialogs.askYesNo(u"保存前须由用户自行删去任课教师全为空的列和节数列，现在进行保存吗？"_s))
         return QString();
-    const Result<QString> outcome = consolidation.checkAndSave(locked);
-    for (const QString& note : consolidation.notes())
-        dialogs.message(note);
-    return outcome;
+    return consolidation.checkAndSave(locked);
+}
+
+void showSaveOutcome(const Consolidation& consolidation, const Result<QString>& outcome, Dialogs& dialogs)
+{
+    const QString text = outcome ? outcome.value() : outcome.error();
+    if (text.isEmpty())
+        return;
+    // A school's worth of new teachers is one window to read, led by how the save ended. A
+    // database driver's text goes to the detail line of a box; the notes of a write that was
+    // undone are moot.
+    if (consolidation.notes().isEmpty() || !FailureDetail::split(text).second.isEmpty())
+        dialogs.message(text);
+    else
+        dialogs.listMessage(text, consolidation.notes());
 }
 
 Result<QString> clearContents(Database& db, const SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier,

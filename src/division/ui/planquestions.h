@@ -16,9 +16,11 @@ struct SharedState;
 // show: empty when the user stopped at a question, a failure carrying the error message.
 namespace PlanQuestions {
 
-// 核计保存: asked first unless the grid is locked (the save refuses that itself); what the save
-// noted on its way is shown in order, before the closing message the caller shows.
+// 核计保存: asked first unless the grid is locked (the save refuses that itself).
 Result<QString> checkAndSave(Consolidation& consolidation, Dialogs& dialogs, bool locked);
+// How the save ended (nothing when the clerk stopped at the question), over one list of what it
+// noted on its way: new grades and teachers, then its progress.
+void showSaveOutcome(const Consolidation& consolidation, const Result<QString>& outcome, Dialogs& dialogs);
 
 // 清空内容 of the division editor; a locked grid is refused before anything is asked.
 Result<QString> clearContents(Database& db, const SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier,

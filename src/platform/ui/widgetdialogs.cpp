@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -20,6 +21,9 @@ namespace {
 
 // An input box's width at most: a long prompt wraps within it, on any screen the program meets.
 constexpr int kWidestInputBox = 640;
+// An input box over a list: tall enough for a screenful of lines, low enough for a 768-pixel
+// screen with its task bar.
+constexpr int kListBoxHeight = 520;
 
 // Texts here often carry words from outside (an SMS reply, a line of a file). A message box would
 // render them as markup when they look like it, and a crafted text could hide the program's own
@@ -33,6 +37,23 @@ QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const Q
         box.setDetailedText(detail);
     box.exec();
     return box.standardButton(box.clickedButton());
+}
+
+// The top of a list window: the text, then the lines in one read-only list that scrolls and takes
+// the room the window has. The caller adds its field and buttons under it.
+QVBoxLayout* textOverList(QDialog& dialog, const QString& text, const QStringList& lines)
+{
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(text, &dialog);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto* list = new QPlainTextEdit(&dialog);
+    list->setReadOnly(true);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    list->setPlainText(lines.join(u'\n'));
+    layout->addWidget(list, 1);
+    return layout;
 }
 
 } // namespace
@@ -64,16 +85,7 @@ bool WidgetDialogs::showList(const QString& text, const QStringList& lines, cons
 {
     QDialog dialog(m_parent);
     dialog.setWindowTitle(titleOr(title));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* label = new QLabel(text, &dialog);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    layout->addWidget(label);
-    auto* list = new QPlainTextEdit(&dialog);
-    list->setReadOnly(true);
-    list->setLineWrapMode(QPlainTextEdit::NoWrap);
-    list->setPlainText(lines.join(u'\n'));
-    layout->addWidget(list, 1);
+    QVBoxLayout* layout = textOverList(dialog, text, lines);
     const QDialogButtonBox::StandardButtons shown =
         question ? QDialogButtonBox::Yes | QDialogButtonBox::No : QDialogButtonBox::StandardButtons(QDialogButtonBox::Ok);
     auto* buttons = new QDialogButtonBox(shown, &dialog);
@@ -111,6 +123,25 @@ std::optional<QString> WidgetDialogs::input(const QString& prompt, const QString
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
+}
+
+std::optional<QString> WidgetDialogs::inputOverList(const QString& prompt, const QStringList& lines,
+                                                   const QString& title)
+{
+    QDialog dialog(m_parent);
+    dialog.setWindowTitle(titleOr(title));
+    QVBoxLayout* layout = textOverList(dialog, prompt, lines);
+    auto* field = new QLineEdit(&dialog);
+    layout->addWidget(field);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    field->setFocus();
+    dialog.resize(kWidestInputBox * 2 / 3, kListBoxHeight);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return field->text();
 }
 
 std::optional<QString> WidgetDialogs::chooseItem(const QString& prompt, const QString& title,

@@ -19,6 +19,7 @@ public:
     void listMessage(const QString& text, const QStringList& lines, const QString& title) override;
     bool askYesNoOverList(const QString& text, const QStringList& lines, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    std::optional<QString> inputOverList(const QString& prompt, const QStringList& lines, const QString& title) override;
     std::optional<QString> chooseItem(const QString& prompt, const QString& title, const QStringList& items,
                                       const QString& proposed) override;
     QString openFileName(const QString& title, const QString& filter, const QString& folder) override;

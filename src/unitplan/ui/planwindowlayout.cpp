@@ -466,6 +466,19 @@ void PlanWindowLayout::stepColumnWidths(QTableView* grid, int direction)
         grid->setColumnWidth(c, std::max(0, grid->columnWidth(c) + step));
 }
 
+void PlanWindowLayout::widenToTexts(QTableView* grid, int column)
+{
+    const QAbstractItemModel* model = grid->model();
+    if (!model || column < 0 || column >= model->columnCount())
+        return;
+    const QFontMetrics values = grid->fontMetrics();
+    int widest = grid->horizontalHeader()->fontMetrics().horizontalAdvance(
+        model->headerData(column, Qt::Horizontal).toString());
+    for (int r = 0; r < model->rowCount(); ++r)
+        widest = std::max(widest, values.horizontalAdvance(model->index(r, column).data().toString()));
+    grid->setColumnWidth(column, std::max(grid->columnWidth(column), widest + kHeadingPadding));
+}
+
 void PlanWindowLayout::fitNameColumn()
 {
     QTableView* plan = m_c.planGrid;

@@ -38,6 +38,8 @@ public:
     void setPlanColumnWidths(bool all);
     // Every column of the grid one step wider (+1) or narrower (-1), never below 0.
     static void stepColumnWidths(QTableView* grid, int direction);
+    // Widens the column to its heading and its longest value (学号 of a whole year); never narrows it.
+    static void widenToTexts(QTableView* grid, int column);
     // 学生名单 takes what the grid's width leaves after the columns before it.
     void fitNameColumn();
 

@@ -210,6 +210,8 @@ void UnitPlanWindow::keepSelections()
     connect(m_replies.get(), &QAbstractItemModel::modelAboutToBeReset, this,
             [this] { m_keptChoiceSelection = m_choiceSelection; });
     connect(m_replies.get(), &QAbstractItemModel::modelReset, this, [this] {
+        // A student number is read whole or not at all.
+        PlanWindowLayout::widenToTexts(m_controls.choiceGrid, static_cast<int>(m_replies->fields().indexOf(u"学号"_s)));
         m_choiceSelection.clear();
         for (qint64 id : m_keptChoiceSelection)
             if (const int row = m_replies->rowOfId(id); row >= 0) {

@@ -311,11 +311,50 @@ TEST_F(BasicDataTest, TeacherAddRefusesBadNamesAndNeverAddsTwice)
     dialogs.clear();
     EXPECT_EQ(data.addTeacher(u"张伟"_s, u"13800000001"_s), 0);
     EXPECT_EQ(data.addTeacher(u" 李娜"_s, QString()), 1);
-    EXPECT_EQ(data.addTeacher(u"张伟"_s, u"139"_s), 0);
+    EXPECT_EQ(data.addTeacher(u"张伟"_s, QString()), 0);
     EXPECT_TRUE(dialogs.texts().isEmpty());
     EXPECT_EQ(table(u"SELECT 教师名, 年级, 手机号, 监考限数 FROM 教师表 ORDER BY rowid"_s),
               (QVector<QStringList>{{u"张伟"_s, u"NULL"_s, u"13800000001"_s, u"NULL"_s},
                                     {u"李娜"_s, u"NULL"_s, u"NULL"_s, u"NULL"_s}}));
+}
+
+// A teacher already listed is not added again; a phone typed with the name is not dropped
+// unasked: the clerk is told the teacher exists and may store the number on his row.
+TEST_F(BasicDataTest, AddingAListedTeacherOffersToStoreTheTypedPhone)
+{
+    const QString change = u"教师 张伟 已在名单中（第 2 行），没有添加新行；该行手机号为 13800000001。要改为刚输入的手机号 139 吗？"_s;
+    const QString store = u"教师 张伟 已在名单中（第 2 行），没有添加新行；该行尚无手机号。要存入刚输入的手机号 139 吗？"_s;
+    enum class Answer { None, Yes, No };
+    struct Case {
+        const char* name;
+        QVariant listed;
+        QString typed;
+        Answer answer;
+        QString asked;
+        QString stored;
+    };
+    const QVector<Case> cases{
+        {"no phone typed", u"13800000001"_s, QString(), Answer::None, QString(), u"13800000001"_s},
+        {"the same phone", u"13800000001"_s, u"13800000001"_s, Answer::None, QString(), u"13800000001"_s},
+        {"another phone, kept", u"13800000001"_s, u"139"_s, Answer::No, change, u"13800000001"_s},
+        {"another phone, stored", u"13800000001"_s, u"139"_s, Answer::Yes, change, u"139"_s},
+        {"a first phone, stored", QVariant(), u"139"_s, Answer::Yes, store, u"139"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.exec(u"DELETE FROM 教师表"_s);
+        t.exec(u"INSERT INTO 教师表 (教师名, 手机号) VALUES ('李娜', NULL), ('张伟', ?)"_s, {c.listed});
+        dialogs.clear();
+        if (c.answer == Answer::Yes)
+            dialogs.answerYes();
+        if (c.answer == Answer::No)
+            dialogs.answerNo();
+        EXPECT_EQ(data.addTeacher(u"张伟"_s, c.typed), 1);
+        EXPECT_EQ(dialogs.texts(), c.asked.isEmpty() ? QStringList() : QStringList{c.asked});
+        EXPECT_TRUE(dialogs.allAnswersUsed());
+        EXPECT_EQ(table(u"SELECT 教师名, 手机号 FROM 教师表 ORDER BY rowid"_s),
+                  (QVector<QStringList>{{u"李娜"_s, u"NULL"_s}, {u"张伟"_s, c.stored}}));
+    }
 }
 
 TEST_F(BasicDataTest, TeacherSearchSortDuplicatesAndDeletion)

@@ -211,6 +211,26 @@ TEST_F(BasicDataWindowTest, GradePickerWritesTheTeachersGrade)
     EXPECT_EQ(sort->text(), u"排 序"_s);
 }
 
+// Grades typed one after another each go in whole: the box empties after an add, and keeps a
+// refused text for the clerk to correct.
+TEST_F(BasicDataWindowTest, TheGradeBoxEmptiesAfterAnAdd)
+{
+    auto w = open();
+    auto* box = child<QLineEdit>(*w, u"Text1"_s);
+    auto* add = child<QPushButton>(*w, u"cmdAddNJ"_s);
+    box->setText(u"高一"_s);
+    add->click();
+    EXPECT_TRUE(box->text().isEmpty());
+    box->insert(u"高二"_s);
+    add->click();
+    EXPECT_TRUE(box->text().isEmpty());
+    EXPECT_EQ(t.column(u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s), (QStringList{u"高一"_s, u"高二"_s}));
+    box->setText(u"高三年"_s);
+    add->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"要求先在框内输入合法年级名（两个字，不能为空），才能添加到年级名列表。"_s});
+    EXPECT_EQ(box->text(), u"高三年"_s);
+}
+
 TEST_F(BasicDataWindowTest, StoredWeekLocksOnlyItsOwnPickersWhileClassesExist)
 {
     t.exec(u"INSERT INTO 参数 VALUES (5, NULL, 4, 45)"_s);
@@ -430,9 +450,14 @@ TEST_F(BasicDataWindowTest, GridsFollowOtherWritersAndRefuseARowChangedUnderneat
                   QStringList{u"该行已被其他操作改动或删除（"_s + c.table + u"），没有写入任何内容，请核对后重新操作。"_s});
         EXPECT_EQ(stored(c.table), before);
     }
-    // The clerk types the teacher another window added: the add finds him, no second row.
+    // The clerk types the teacher another window added: the add finds him, no second row, and
+    // says so before the phone typed with him could be lost.
     child<QLineEdit>(*w, u"Text2"_s)->setText(u"赵新"_s);
     child<QLineEdit>(*w, u"Text3"_s)->setText(u"13900000094"_s);
+    dialogs.clear();
+    dialogs.answerYes();
     child<QPushButton>(*w, u"CmdJS"_s)->click();
+    EXPECT_TRUE(dialogs.lastText().startsWith(u"教师 赵新 已在名单中"_s)) << dialogs.lastText().toStdString();
     EXPECT_EQ(t.column(u"SELECT count(*) FROM 教师表 WHERE 教师名 = '赵新'"_s), QStringList{u"1"_s});
+    EXPECT_EQ(t.column(u"SELECT 手机号 FROM 教师表 WHERE 教师名 = '赵新'"_s), QStringList{u"13900000094"_s});
 }

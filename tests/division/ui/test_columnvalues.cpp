@@ -302,6 +302,10 @@ public:
         asked << prompt;
         return m_answers.isEmpty() ? std::nullopt : std::optional<QString>(m_answers.takeFirst());
     }
+    std::optional<QString> askOverList(const QString& prompt, const QStringList&, const QString& title) override
+    {
+        return ask(prompt, title);
+    }
     QStringList asked;
 
 private:

@@ -4,6 +4,9 @@
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "division/consolidation.h"
+#include "division/divisionrowseditor.h"
+#include "division/propagationentries.h"
+#include "division/ui/divisiondialogquestions.h"
 #include "division/ui/planquestions.h"
 #include "division/unlockcheck.h"
 
@@ -42,11 +45,30 @@ protected:
         return column(u"SELECT 教师 || ',' || 班级名 || ',' || 课程 || ',' || CAST(节数 AS INTEGER) || ',' || 年级 "
                       "FROM 任课表 ORDER BY rowid"_s);
     }
+    // 核计保存 as the editor runs it: the question (not asked while locked), the save, and what
+    // it shows afterwards.
     Result<QString> save(bool locked = false)
     {
-        dialogs.answerYes();
+        if (!locked)
+            dialogs.answerYes();
         Consolidation consolidation(t.db, &t.notifier);
-        return PlanQuestions::checkAndSave(consolidation, dialogs, locked);
+        const Result<QString> done = PlanQuestions::checkAndSave(consolidation, dialogs, locked);
+        PlanQuestions::showSaveOutcome(consolidation, done, dialogs);
+        return done;
+    }
+    // The lines of the one list window the save showed last; empty when it showed none.
+    QStringList listedNotes() const
+    {
+        const auto& asked = dialogs.asked();
+        if (asked.isEmpty() || asked.last().kind != u"list"_s)
+            return {};
+        return asked.last().detail.split(u'\n');
+    }
+
+    static bool nothingUnsaved(Consolidation& consolidation)
+    {
+        const Result<bool> unsaved = consolidation.unsaved();
+        return unsaved.ok() && !unsaved.value();
     }
 
     TestDb t;
@@ -146,8 +168,10 @@ TEST_F(CheckAndSave, NamesThatBreakTheLessonTextsOrOutgrowTheirColumnsAreRefused
         const Result<QString> done = save();
         ASSERT_FALSE(done.ok());
         EXPECT_TRUE(done.error().startsWith(c.says)) << qPrintable(done.error());
-        // Refused before anything was announced or written.
-        EXPECT_EQ(dialogs.texts().size(), 1) << qPrintable(dialogs.texts().join(u'\n'));
+        // Refused before anything was announced or written: the question, then the refusal alone.
+        EXPECT_EQ(dialogs.texts().size(), 2) << qPrintable(dialogs.texts().join(u'\n'));
+        EXPECT_EQ(dialogs.asked().last().kind, u"message"_s);
+        EXPECT_EQ(dialogs.lastText(), done.error());
         EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表"_s), QStringList{u"高一"_s});
         EXPECT_EQ(column(u"SELECT 教师名 FROM 教师表"_s), QStringList{u"李四"_s});
         EXPECT_EQ(assignments(), QStringList{u"旧师,高一9,语文,3,高一"_s});
@@ -171,7 +195,8 @@ TEST_F(CheckAndSave, NamesThatBreakTheLessonTextsOrOutgrowTheirColumnsAreRefused
 TEST_F(CheckAndSave, LockedHeadingAndDeclinedSaves)
 {
     EXPECT_EQ(save(true).error(), u"！警示：由于表格被锁,保存操作没能进行。请先解锁！"_s);
-    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_EQ(dialogs.messages(), QStringList{u"！警示：由于表格被锁,保存操作没能进行。请先解锁！"_s});
+    EXPECT_EQ(dialogs.texts().size(), 1);
 
     dialogs.clear();
     dialogs.answerNo();
@@ -179,6 +204,7 @@ TEST_F(CheckAndSave, LockedHeadingAndDeclinedSaves)
     const Result<QString> declined = PlanQuestions::checkAndSave(consolidation, dialogs, false);
     ASSERT_TRUE(declined.ok());
     EXPECT_TRUE(declined->isEmpty());
+    PlanQuestions::showSaveOutcome(consolidation, declined, dialogs);
     EXPECT_EQ(dialogs.texts(), QStringList{u"保存前须由用户自行删去任课教师全为空的列和节数列，现在进行保存吗？"_s});
 
     t.exec(u"ALTER TABLE 设课表 ADD COLUMN 英语 TEXT"_s);
@@ -202,11 +228,14 @@ TEST_F(CheckAndSave, ValidPlanDerivesTablesAndStateAndSecondRunAddsNothing)
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
     EXPECT_EQ(listsSeen, QStringList{u"/高一1/高二1/高一2//语文/数学/"_s});
     EXPECT_EQ(*done, u"保存操作完成。"_s);
-    EXPECT_EQ(dialogs.messages(), (QStringList{u"提示：/高二/ 为新出现年级，将被添入到【年级教师作息】窗口！"_s,
-                                               u"提示：张三 为新出现教师。将被加入【年级教师作息】窗口！"_s,
-                                               u"提示：王五 为新出现教师。将被加入【年级教师作息】窗口！"_s,
-                                               u"提示：已完成核查及计算总节数，接下来进行保存。"_s,
-                                               u"已保存课程表"_s, u"已保存任课表"_s}));
+    // The question, then one window led by how the save ended, listing what it noted on its way.
+    ASSERT_EQ(dialogs.asked().size(), 2);
+    EXPECT_EQ(dialogs.lastText(), u"保存操作完成。"_s);
+    EXPECT_EQ(listedNotes(), (QStringList{u"提示：/高二/ 为新出现年级，将被添入到【年级教师作息】窗口！"_s,
+                                          u"提示：张三 为新出现教师。将被加入【年级教师作息】窗口！"_s,
+                                          u"提示：王五 为新出现教师。将被加入【年级教师作息】窗口！"_s,
+                                          u"提示：已完成核查及计算总节数，接下来进行保存。"_s,
+                                          u"已保存课程表"_s, u"已保存任课表"_s}));
     EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s), (QStringList{u"高一"_s, u"高二"_s}));
     EXPECT_EQ(column(u"SELECT 教师名 || '/' || 年级 FROM 教师表 ORDER BY rowid"_s),
               (QStringList{u"李四/高一"_s, u"张三/高一"_s, u"王五/高二"_s}));
@@ -227,7 +256,7 @@ TEST_F(CheckAndSave, ValidPlanDerivesTablesAndStateAndSecondRunAddsNothing)
 
     dialogs.clear();
     ASSERT_TRUE(save().ok());
-    EXPECT_EQ(dialogs.messages().size(), 3);   // only the progress notes
+    EXPECT_EQ(listedNotes().size(), 3);   // only the progress notes
     EXPECT_EQ(column(u"SELECT count(*) FROM 年级表"_s), QStringList{u"2"_s});
     EXPECT_EQ(column(u"SELECT count(*) FROM 教师表"_s), QStringList{u"3"_s});
     EXPECT_EQ(assignments().size(), 5);
@@ -277,7 +306,7 @@ TEST_F(CheckAndSave, NamesTheTablesHoldAreNotAddedAgain)
 
     EXPECT_EQ(column(u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s), (QStringList{u"李四"_s, u"王五 "_s, u"赵六"_s}));
     EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s), (QStringList{u"高一"_s, u"高二"_s}));
-    EXPECT_EQ(dialogs.messages().filter(u"新出现"_s),
+    EXPECT_EQ(listedNotes().filter(u"新出现"_s),
               QStringList{u"提示：赵六 为新出现教师。将被加入【年级教师作息】窗口！"_s});
     EXPECT_EQ(state.TeacherList, u"/李四/王五 /赵六/"_s);
     EXPECT_EQ(state.GradeList, u"/高一/高二/"_s);
@@ -292,7 +321,10 @@ TEST_F(CheckAndSave, FailedWriteRollsBackEverything)
 
     ASSERT_FALSE(done.ok());
     EXPECT_TRUE(done.error().startsWith(u"保存过程出现错误，本次保存的全部更改已撤销："_s)) << done.error().toStdString();
-    EXPECT_FALSE(dialogs.messages().contains(u"已保存任课表"_s));
+    // What happened leads the one window shown; nothing in it claims a table saved.
+    ASSERT_EQ(dialogs.asked().size(), 2);
+    EXPECT_TRUE(dialogs.lastText().startsWith(u"保存过程出现错误，本次保存的全部更改已撤销："_s));
+    EXPECT_FALSE(dialogs.asked().last().detail.contains(u"已保存"_s)) << dialogs.asked().last().detail.toStdString();
     EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表"_s), QStringList{u"高一"_s});
     EXPECT_EQ(assignments(), QStringList{u"旧师,高一9,语文,3,高一"_s});
     EXPECT_EQ(column(u"SELECT 数学数 FROM 设课表"_s), QStringList{u"<null>"_s});
@@ -315,4 +347,115 @@ TEST(UnlockCheck, SeesLessonsPlacedAfterTheEditorOpened)
     EXPECT_EQ(refused.error(), refusal);
     t.exec(u"DELETE FROM 班级课表"_s);
     EXPECT_TRUE(UnlockCheck::check(t.db).ok());
+}
+
+// Whether the editor has anything to save is whether a check and save would write anything: what
+// the grid changed in 设课表 alone waits for it, a row that gives nothing does not.
+TEST_F(CheckAndSave, UnsavedIsWhatASaveWouldStillWrite)
+{
+    struct Case {
+        const char* name;
+        QStringList changes;
+        bool unsaved;
+    };
+    const QVector<Case> cases{
+        {"nothing changed", {}, false},
+        {"periods typed", {u"UPDATE 设课表 SET 语文数 = '6'"_s}, true},
+        {"a teacher new to 教师表", {u"UPDATE 设课表 SET 数学 = '王五', 数学数 = '2'"_s}, true},
+        {"a known teacher in an empty cell", {u"UPDATE 设课表 SET 数学 = '李四', 数学数 = '2'"_s}, true},
+        {"class renamed", {u"UPDATE 设课表 SET 班别 = '2'"_s}, true},
+        {"a row of a grade new to 年级表", {u"INSERT INTO 设课表 (年级, 班别) VALUES ('高二', '1')"_s}, true},
+        {"a course column added", {u"ALTER TABLE 设课表 ADD COLUMN 英语 TEXT"_s, u"ALTER TABLE 设课表 ADD COLUMN 英语数 TEXT"_s}, true},
+        {"periods the save refuses", {u"UPDATE 设课表 SET 语文数 = 'abc'"_s}, true},
+        {"an assignment the table no longer gives", {u"INSERT INTO 任课表 VALUES ('旧师', '高一9', '语文', 3, '高一')"_s}, true},
+        // An empty class row gives nothing to derive; its empty periods read as 0 everywhere.
+        {"an empty class row", {u"INSERT INTO 设课表 (年级, 班别) VALUES ('高一', '3')"_s}, false},
+        // The same assignment written anew, with blanks around the name and its periods as text.
+        {"the same assignment in another form",
+         {u"UPDATE 任课表 SET 教师 = ' ' || 教师 || ' ', 节数 = CAST(节数 AS TEXT) || ' '"_s,
+          u"INSERT INTO 任课表 SELECT * FROM 任课表"_s, u"DELETE FROM 任课表 WHERE rowid = (SELECT min(rowid) FROM 任课表)"_s},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDb other;
+        for (const QString& column : {u"语文"_s, u"语文数"_s, u"数学"_s, u"数学数"_s})
+            other.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + column + u" TEXT"_s);
+        other.exec(u"INSERT INTO 年级表 VALUES ('高一')"_s);
+        other.exec(u"INSERT INTO 教师表 (教师名, 年级) VALUES ('李四', '高一')"_s);
+        other.exec(u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数) VALUES ('高一', '1', '李四', '5')"_s);
+        Consolidation consolidation(other.db);
+        ASSERT_TRUE(consolidation.checkAndSave(false).ok());
+        ASSERT_TRUE(nothingUnsaved(consolidation));
+        for (const QString& change : c.changes)
+            other.exec(change);
+        const Result<bool> unsaved = consolidation.unsaved();
+        ASSERT_TRUE(unsaved.ok()) << unsaved.error().toStdString();
+        EXPECT_EQ(*unsaved, c.unsaved);
+        EXPECT_TRUE(consolidation.notes().isEmpty());
+        // The question follows, naming 解锁 while the grid is locked.
+        const QString unlocked = consolidation.closingQuestion(false);
+        const QString locked = consolidation.closingQuestion(true);
+        if (c.unsaved) {
+            EXPECT_EQ(unlocked, u"关闭前请先进行保存操作，以便保存新近所做的修改内容，现在关闭吗？"_s);
+            EXPECT_EQ(locked, u"分工表有尚未核计保存的修改。表格现被锁，要保存须先点菜单“解锁”，再点“核计保存”。现在关闭吗？"_s);
+        } else {
+            EXPECT_TRUE(unlocked.isEmpty()) << unlocked.toStdString();
+            EXPECT_TRUE(locked.isEmpty()) << locked.toStdString();
+        }
+    }
+}
+
+// The 更新 menu and toolbox store their change through every table at once: after them a save
+// would write nothing, so closing the editor has nothing to ask.
+TEST_F(CheckAndSave, StoredUpdatesLeaveNothingUnsaved)
+{
+    addRows({{u"高一"_s, u"1"_s, u"李四"_s, u"5"_s, Null, Null}, {u"高一"_s, u"2"_s, u"李四"_s, u"5"_s, u"李四"_s, u"4"_s}});
+    ASSERT_TRUE(save().ok());
+    Consolidation consolidation(t.db);
+    ASSERT_TRUE(nothingUnsaved(consolidation));
+    DivisionDialogQuestions questions(dialogs);
+    PropagationEntries updates(t.db, state, questions, &t.notifier);
+    DivisionRowsEditor rows(t.db, state, questions, &t.notifier);
+    struct Step {
+        const char* name;
+        std::function<bool()> run;
+    };
+    const QVector<Step> steps{
+        {"toolbox: a new teacher",
+         [&] {
+             dialogs.answerYes();
+             return updates.updateByToolbox(u"高一1"_s, u"语文"_s, u"王五"_s, u"4"_s).ok();
+         }},
+        {"toolbox: the teacher taken out",
+         [&] {
+             dialogs.answerYes();
+             return updates.updateByToolbox(u"高一2"_s, u"数学"_s, QString(), u"0"_s).ok();
+         }},
+        {"menu: class 2, course 2",
+         [&] {
+             dialogs.answerInput(u"2"_s);
+             dialogs.answerInput(u"2"_s);
+             dialogs.answerInput(u"赵六/3"_s);
+             dialogs.answerYes();
+             return updates.updateByMenu(true).ok();
+         }},
+        {"add a class", [&] { return rows.addClass(u"高一/3"_s).ok(); }},
+        {"delete class 1",
+         [&] {
+             dialogs.answerInput(u"1"_s);
+             dialogs.answerYes();
+             return rows.deleteClass(true).ok();
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(step.run());
+        EXPECT_TRUE(dialogs.allAnswersUsed());
+        EXPECT_TRUE(nothingUnsaved(consolidation));
+        EXPECT_TRUE(consolidation.closingQuestion(true).isEmpty());
+    }
+    // The steps did what they say.
+    EXPECT_EQ(assignments(), (QStringList{u"李四,高一2,语文,5,高一"_s, u"赵六,高一2,数学,3,高一"_s}));
+    EXPECT_EQ(column(u"SELECT trim(年级) || trim(班别) FROM 设课表 ORDER BY rowid"_s), (QStringList{u"高一2"_s, u"高一3"_s}));
 }

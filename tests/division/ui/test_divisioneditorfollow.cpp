@@ -34,12 +34,7 @@ protected:
         EXPECT_FALSE(window->isLocked());
         dialogs.clear();
     }
-    ~DivisionEditorFollowing() override
-    {
-        dialogs.answerYes();
-        window->close();
-        delete window;
-    }
+    ~DivisionEditorFollowing() override { delete window; }
     QTableView* grid() { return window->findChild<QTableView*>(u"DataGrid1"_s); }
     // No placed lesson stands in the way of a teacher change (nobody is told: the windows here
     // show the division, not the timetables).
@@ -249,7 +244,7 @@ TEST_F(DivisionEditorFollowing, ClosingRightAfterASuccessfulSaveAsksNothing)
 {
     dialogs.answerYes(); // 保存前须由用户自行删去……
     window->findChild<QAction*>(u"mnuHeji"_s)->trigger();
-    ASSERT_TRUE(dialogs.messages().contains(u"保存操作完成。"_s)) << dialogs.texts().join(u'|').toStdString();
+    ASSERT_EQ(dialogs.lastText(), u"保存操作完成。"_s) << dialogs.texts().join(u'|').toStdString();
     dialogs.clear();
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();

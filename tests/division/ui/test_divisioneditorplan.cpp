@@ -26,6 +26,31 @@ TEST_F(DivisionEditorPlan, CheckAndSaveFromTheMenuRebuildsTheAssignments)
     EXPECT_EQ(state.ClassWeeklyPeriods.value(2), 8);
 }
 
+// A save that meets a school's worth of new teachers names them in one window, led by how the
+// save ended, not in a box for each and three more after them.
+TEST_F(DivisionEditorPlan, NewTeachersOfASaveAreListedInOneWindow)
+{
+    unlock();
+    QStringList expected;
+    for (int i = 1; i <= 15; ++i) {
+        const QString teacher = u"新"_s + QString::number(i);
+        t.exec(u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数) VALUES ('高一', ?, ?, 4)"_s, {QString::number(20 + i), teacher});
+        expected << u"提示："_s + teacher + u" 为新出现教师。将被加入【年级教师作息】窗口！"_s;
+    }
+    dialogs.answerYes();
+    action(u"mnuHeji"_s)->trigger();
+
+    ASSERT_EQ(dialogs.asked().size(), 2) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogs.asked()[0].text, u"保存前须由用户自行删去任课教师全为空的列和节数列，现在进行保存吗？"_s);
+    const ScriptedDialogs::Asked& shown = dialogs.asked()[1];
+    EXPECT_EQ(shown.kind, u"list"_s);
+    EXPECT_EQ(shown.text, u"保存操作完成。"_s);
+    const QStringList lines = shown.detail.split(u'\n');
+    EXPECT_EQ(lines.filter(u"新出现教师"_s), expected);
+    EXPECT_EQ(lines.mid(15), (QStringList{u"提示：已完成核查及计算总节数，接下来进行保存。"_s, u"已保存课程表"_s, u"已保存任课表"_s}));
+    EXPECT_EQ(value(u"SELECT count(*) FROM 教师表 WHERE 教师名 LIKE '新%'"_s), u"15"_s);
+}
+
 TEST_F(DivisionEditorPlan, ABadPeriodsCellIsNamedAndLeftSelected)
 {
     unlock();

@@ -113,7 +113,8 @@ TEST_F(DivisionEditorTools, WeeklyTotalsToggleAndGuideShowsTwoBoxes)
 
     action(u"mnuTip"_s)->trigger();
     ASSERT_EQ(dialogs.messages().size(), 2);
-    EXPECT_TRUE(dialogs.messages()[0].startsWith(u"提示：\r\n     首次添加课程时点菜单【添加列】"_s));
+    EXPECT_TRUE(dialogs.messages()[0].startsWith(u"提示：\r\n     本窗打开时表格处于锁定状态"_s));
+    EXPECT_TRUE(dialogs.messages()[0].contains(u"\r\n     首次添加课程时点菜单【添加列】"_s));
 }
 
 TEST_F(DivisionEditorTools, WidthsNeverGoBelowZeroAndHiddenColumnsComeBack)

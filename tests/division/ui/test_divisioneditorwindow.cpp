@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -62,12 +64,115 @@ TEST_F(DivisionEditorWindowTest, PickersOfferTheColumnsValuesAndWriteOnLeaving)
     EXPECT_EQ(grid()->model()->index(3, 3).data().toString(), u"周九"_s);
 }
 
-TEST_F(DivisionEditorWindowTest, CloseAsksAndNoKeepsTheWindow)
+// The closing question comes only while a check and save would still write something, and names
+// 解锁 while the table is locked: an update stored through the toolbox leaves nothing to ask.
+TEST_F(DivisionEditorWindowTest, ClosingAsksOnlyWhileSomethingWaitsForTheSave)
 {
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    window->show();
+
+    auto* classes = child<QComboBox>(u"CmbxB"_s);
+    auto* courses = child<QComboBox>(u"CmbxK"_s);
+    emit courses->activated(0);
+    emit classes->activated(0);
+    ASSERT_EQ(child<QLineEdit>(u"Text1"_s)->text(), u"高一1"_s);
+    child<QLineEdit>(u"Text3"_s)->setText(u"周九"_s);
+    child<QLineEdit>(u"Text4"_s)->setText(u"3"_s);
+    dialogs.answerYes();
+    child<QPushButton>(u"CmdUpDate"_s)->click();
+    ASSERT_EQ(cell(u"高一1"_s, u"语文"_s), u"周九"_s);
+    dialogs.clear();
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    window->show();
+
+    // Periods typed into the grid wait for the save: the question, and No keeps the window.
+    unlock();
+    ASSERT_TRUE(grid()->model()->setData(grid()->model()->index(0, 4), u"6"_s));
+    dialogs.clear();
     dialogs.answerNo();
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(dialogs.lastText(), u"关闭前请先进行保存操作，以便保存新近所做的修改内容，现在关闭吗？"_s);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"关闭前请先进行保存操作，以便保存新近所做的修改内容，现在关闭吗？"_s});
+    action(u"mnuUnlock"_s)->trigger();
+    ASSERT_TRUE(window->isLocked());
+    dialogs.clear();
+    dialogs.answerNo();
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{u"分工表有尚未核计保存的修改。表格现被锁，要保存须先点菜单“解锁”，再点“核计保存”。现在关闭吗？"_s});
+    dialogs.answerYes();
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+// Return in a picker writes its value, as leaving the cell does, and leaves the keys with the grid
+// on the same cell; the grade picker lies within its own cell.
+TEST_F(DivisionEditorWindowTest, ReturnInAPickerWritesItsValue)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    unlock();
+    struct Case {
+        int row;
+        int column;
+        QString typed;
+        QString className;   // the class of the row afterwards
+        QString field;
+    };
+    const QVector<Case> cases{
+        {3, 3, u"周九"_s, u"高二1"_s, u"语文"_s},
+        {1, 4, u"7"_s, u"高一2"_s, u"语文数"_s},
+        {1, 1, u"高二"_s, u"高二2"_s, u"年级"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        const QModelIndex index = grid()->model()->index(c.row, c.column);
+        QComboBox* picker = pick(c.row, c.column);
+        ASSERT_NE(picker, nullptr);
+        picker->setEditText(c.typed);
+        QTest::keyClick(picker, Qt::Key_Return);
+        EXPECT_FALSE(picker->isVisible());
+        EXPECT_EQ(cell(c.className, c.field).trimmed(), c.typed);
+        EXPECT_EQ(grid()->currentIndex(), index);
+        EXPECT_EQ(QApplication::focusWidget(), grid());
+    }
+    QComboBox* grade = pick(0, 1);
+    ASSERT_NE(grade, nullptr);
+    const QRect own = grid()->visualRect(grid()->model()->index(0, 1));
+    EXPECT_LE(grade->geometry().right(), own.right());
+    EXPECT_GE(grade->width(), grade->sizeHint().width());
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+// 编号 shows whole from 1 to the largest key the table has come to, three digits at least.
+TEST_F(DivisionEditorWindowTest, TheKeyColumnShowsItsNumbersWhole)
+{
+    const QFontMetrics metrics = grid()->fontMetrics();
+    EXPECT_GE(grid()->columnWidth(0), metrics.horizontalAdvance(u"100"_s) + 6);
+    t.exec(u"UPDATE 设课表 SET 编号 = 编号 + 12340"_s);
+    DivisionEditorWindow reopened(AppContext{t.db, state, dialogs, settings, opener, t.notifier}, copied);
+    reopened.show();
+    auto* keys = reopened.findChild<QTableView*>(u"DataGrid1"_s);
+    ASSERT_EQ(keys->model()->index(3, 0).data().toString(), u"12344"_s);
+    EXPECT_GE(keys->columnWidth(0), metrics.horizontalAdvance(u"12344"_s) + 6);
+}
+
+// The window opens locked, its grid grey: the line above the grid says so and how to unlock, and
+// follows the lock.
+TEST_F(DivisionEditorWindowTest, ALineAboveTheGridSaysWhetherTheTableIsLocked)
+{
+    auto* notice = child<QLabel>(u"lockNotice"_s);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_LE(notice->geometry().bottom(), grid()->geometry().top());
+    EXPECT_TRUE(notice->text().startsWith(u"表格已锁定"_s));
+    EXPECT_TRUE(notice->text().contains(u"“解锁”"_s));
+    unlock();
+    EXPECT_TRUE(notice->text().startsWith(u"表格已解锁"_s));
+    EXPECT_TRUE(notice->text().contains(u"“加锁”"_s));
+    action(u"mnuUnlock"_s)->trigger();
+    EXPECT_TRUE(notice->text().startsWith(u"表格已锁定"_s));
 }
 
 TEST_F(DivisionEditorWindowTest, CursorsPickACellOnlyWhileLocked)
@@ -137,7 +242,6 @@ TEST_F(DivisionEditorWindowTest, RowsHaveANumberedHeaderAndDeleteTakesTheCurrent
 TEST_F(DivisionEditorWindowTest, ColumnsAreAtLeastAsWideAsTheirHeadings)
 {
     QHeaderView* header = grid()->horizontalHeader();
-    // The key column stays the sliver it always was.
     for (int c = 1; c < grid()->model()->columnCount(); ++c)
         EXPECT_GE(grid()->columnWidth(c), header->sectionSizeHint(c))
             << grid()->model()->headerData(c, Qt::Horizontal).toString().toStdString();

@@ -165,7 +165,9 @@ TEST_F(DivisionRowsTest, DeleteClassPicksByNumberAndReportsWhatHappened)
         EXPECT_EQ(rows.deleteClass(true).error(), c.message) << c.answer.toStdString();
     }
     EXPECT_EQ(dialogs.asked().last().title, u"输入班级"_s);
-    EXPECT_TRUE(dialogs.asked().last().text.endsWith(u"1--高一1\n2--高一2\n3--高一11\n4--高二1\n"_s));
+    EXPECT_EQ(dialogs.asked().last().kind, u"inputlist"_s);
+    EXPECT_EQ(dialogs.asked().last().text, u"请输入要删去的班级名前的数字:"_s);
+    EXPECT_EQ(dialogs.asked().last().detail, u"1--高一1\n2--高一2\n3--高一11\n4--高二1"_s);
 
     // 2.5 rounds to the even neighbour, 2.
     dialogs.answerInput(u"2.5"_s);

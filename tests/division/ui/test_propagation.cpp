@@ -235,8 +235,14 @@ TEST_F(SeededTimetable, MenuDialogueReadsNumbersAndAsksBeforeWriting)
 
     ASSERT_TRUE(done.ok());
     EXPECT_TRUE(done->isEmpty());
-    EXPECT_EQ(dialogs.texts().value(0), u"请输入要更新的班级名前的数字:\r\n1--高一1\r\n2--高一2\r\n"_s);
-    EXPECT_EQ(dialogs.texts().value(1), u"请输入要更新列的课程名前的数字:\r\n1--语文\r\n2--数学\r\n"_s);
+    // The numbered classes and courses scroll in a list under the prompt, the field in view.
+    ASSERT_GE(dialogs.asked().size(), 2);
+    EXPECT_EQ(dialogs.asked()[0].kind, u"inputlist"_s);
+    EXPECT_EQ(dialogs.asked()[0].text, u"请输入要更新的班级名前的数字:"_s);
+    EXPECT_EQ(dialogs.asked()[0].detail, u"1--高一1\n2--高一2"_s);
+    EXPECT_EQ(dialogs.asked()[1].kind, u"inputlist"_s);
+    EXPECT_EQ(dialogs.asked()[1].text, u"请输入要更新列的课程名前的数字:"_s);
+    EXPECT_EQ(dialogs.asked()[1].detail, u"1--语文\n2--数学"_s);
     EXPECT_EQ(dialogs.lastText(), u"要将 高一2 班的 数学 课任教姓名更改为: 王五  节数更改为: 5 吗？"_s);
     EXPECT_EQ(column(u"SELECT 数学 FROM 设课表 WHERE 班别 = '2'"_s), QStringList{u"李四"_s});
 }

@@ -95,9 +95,12 @@ TEST(TeacherStatsGuide, TwoBoxesWithTheirLineEnds)
 {
     const QStringList boxes = TeacherStats::guide();
     ASSERT_EQ(boxes.size(), 2);
-    EXPECT_TRUE(boxes[0].startsWith(u"提示：\r\n     首次添加课程时"_s));
+    // The lock comes first: the window opens locked, and the clerk reads how to unlock it.
+    EXPECT_TRUE(boxes[0].startsWith(u"提示：\r\n     本窗打开时表格处于锁定状态"_s));
+    EXPECT_TRUE(boxes[0].contains(u"点菜单【解锁】"_s));
+    EXPECT_TRUE(boxes[0].contains(u"\r\n\r\n     首次添加课程时"_s));
     EXPECT_TRUE(boxes[0].endsWith(u"(未完待续)\r\n\r\n"_s));
-    EXPECT_EQ(boxes[0].count(u"\r\n\r\n"_s), 8);
+    EXPECT_EQ(boxes[0].count(u"\r\n\r\n"_s), 9);
     EXPECT_TRUE(boxes[1].startsWith(u"     如果排课工作"_s));
     EXPECT_TRUE(boxes[1].contains(u"浮动在表上可移动和复制姓名）。\r\n\r\n    总之"_s));
     EXPECT_TRUE(boxes[1].endsWith(u"按钮进行。"_s));

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -70,6 +72,7 @@ TEST(WidgetDialogs, TextsFromOutsideAreShownAsTheyAreInEveryKindOfBox)
         {"input", [&] { EXPECT_FALSE(dialogs.input(kCrafted).has_value()); }},
         {"list", [&] { dialogs.listMessage(kCrafted, {u"甲"_s}); }},
         {"yes or no over a list", [&] { EXPECT_FALSE(dialogs.askYesNoOverList(kCrafted, {u"甲"_s})); }},
+        {"input over a list", [&] { EXPECT_FALSE(dialogs.inputOverList(kCrafted, {u"甲"_s}).has_value()); }},
     };
     for (const auto& k : kinds) {
         const Shown shown = showAndClose(k.show);
@@ -167,4 +170,52 @@ TEST(WidgetDialogs, ALongPromptWrapsInsideANarrowInputBox)
     ASSERT_FALSE(buttons.isEmpty());
     for (const QRect& b : buttons)
         EXPECT_TRUE(box.contains(b)) << b.x() << ',' << b.y() << ' ' << b.width() << 'x' << b.height();
+}
+
+// The numbered classes of a whole school (115 of them) scroll in a list: the box stays within the
+// room a 1366 × 768 screen leaves under its task bar, the field and the buttons inside it, and the
+// number typed comes back.
+TEST(WidgetDialogs, AnInputOverALongListFitsTheScreenWithTheFieldInView)
+{
+    constexpr int kScreenRoom = 768 - 40 - 30;   // the task bar and the box's own caption
+    WidgetDialogs widgets;
+    Dialogs& dialogs = widgets;
+    QStringList classes;
+    for (int n = 1; n <= 115; ++n)
+        classes << QString::number(n) + u"--高一"_s + QString::number(n);
+    QRect box;
+    QList<QRect> inside;
+    bool scrolls = false;
+    QString listed;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible())
+            return;
+        auto* field = dialog->findChild<QLineEdit*>();
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        auto* list = dialog->findChild<QPlainTextEdit*>();
+        if (!field || !buttons || !list)
+            return;
+        box = dialog->rect();
+        for (const QWidget* w : std::initializer_list<const QWidget*>{field, buttons->button(QDialogButtonBox::Ok),
+                                                                      buttons->button(QDialogButtonBox::Cancel)})
+            inside << QRect(w->mapTo(dialog, QPoint(0, 0)), w->size());
+        listed = list->toPlainText();
+        scrolls = list->verticalScrollBar()->maximum() > 0;
+        field->setText(u"3"_s);
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    poll.start(10);
+    const std::optional<QString> typed = dialogs.inputOverList(u"请输入要删去的班级名前的数字:"_s, classes, u"输入班级"_s);
+    poll.stop();
+    EXPECT_EQ(typed, std::optional<QString>(u"3"_s));
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_LE(box.height(), kScreenRoom);
+    EXPECT_LE(box.width(), 700);
+    ASSERT_EQ(inside.size(), 3);
+    for (const QRect& r : inside)
+        EXPECT_TRUE(box.contains(r)) << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+    EXPECT_EQ(listed, classes.join(u'\n'));
+    EXPECT_TRUE(scrolls);
 }

@@ -2,6 +2,7 @@
 
 #include "choicetables/heard.h"
 #include "core/rowtablemodel.h"
+#include "selection/replytablemodel.h"
 #include "unitplan/plantablemodel.h"
 #include "unitplanfixture.h"
 
@@ -85,6 +86,22 @@ TEST_F(UnitPlanWindowTest, LoadShowsTheCountsAndTheRequirementsAndNamesATableItC
     f.dialogs.clear();
     w->controls().planTotal->click();
     EXPECT_EQ(f.dialogs.messages(), QStringList{u"当前计划表内 学生数为： 190"_s});
+}
+
+// A school's 学号 reads whole in the reply grid, when the window opens and when the replies are
+// read again after another writer.
+TEST_F(UnitPlanWindowTest, TheReplyGridShowsWholeStudentNumbers)
+{
+    f.t.exec(u"INSERT INTO 选课回信 (学号, 姓名) VALUES ('202400001234', '甲'), ('7', '乙')"_s);
+    auto w = open();
+    QTableView* grid = w->controls().choiceGrid;
+    const int number = static_cast<int>(w->replies().fields().indexOf(u"学号"_s));
+    ASSERT_GE(number, 0);
+    EXPECT_GE(grid->columnWidth(number), grid->fontMetrics().horizontalAdvance(u"202400001234"_s) + 6);
+
+    f.t.exec(u"INSERT INTO 选课回信 (学号, 姓名) VALUES ('20240000123456789', '丙')"_s);
+    ASSERT_TRUE(w->replies().reload().ok());
+    EXPECT_GE(grid->columnWidth(number), grid->fontMetrics().horizontalAdvance(u"20240000123456789"_s) + 6);
 }
 
 TEST_F(UnitPlanWindowTest, MovingARowNeedsASelectionAndExchangesExactValues)
