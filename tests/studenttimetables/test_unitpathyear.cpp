@@ -224,7 +224,7 @@ TEST(UnitPathYear, EveryStudentFollowsAClashFreeWeekWithHisSubjectsAndTheRollCal
         const Result<QVector<PlanRecord>> records = PlanCells::read(t.db);
         ASSERT_TRUE(records.ok());
         const PlannerListing listing = RoomPlanner::academicListing(*records, subject);
-        ASSERT_TRUE(PlanCells::write(t.db, &t.notifier, RoomAcceptance::academicChanges(listing, *records), nullptr).ok());
+        ASSERT_TRUE(PlanCells::write(t.db, &t.notifier, RoomAcceptance::academicChanges(listing, *records).changes, nullptr).ok());
     }
 
     // Conditions, then the hand-over; both may only ask (6 subjects; the courses come next).
