@@ -79,6 +79,17 @@ QString doneOverFindingsMessage()
     return u"学生课表已导出，但导出前查出的问题尚未解决，学生无法照此课表上课。请调整班级课表后重新导出。"_s;
 }
 
+QString closingMessage(bool findingsClear, int leftOut)
+{
+    if (leftOut == 0)
+        return findingsClear ? doneMessage() : doneOverFindingsMessage();
+    QString text = u"学生课表已导出，但有"_s + counted(leftOut)
+        + u" 名学生没有导出学生课表（名单见导出前的提示），须改正后重新导出。"_s;
+    if (!findingsClear)
+        text += u"导出前查出的问题也尚未解决，学生无法照此课表上课，请调整班级课表。"_s;
+    return text;
+}
+
 QString failureMessage()
 {
     return u"过程中出错。"_s;
@@ -164,6 +175,7 @@ Result<BuiltSheet> buildSheet(const QVector<TimetableUnit>& units, const StoredC
         const QStringList names = unit.names();
         if (unit.place.isEmpty()) {
             out.unplacedUnits << unit.label() + counted(static_cast<int>(names.size())) + u" 人"_s;
+            out.leftOut += static_cast<int>(names.size());
             continue;
         }
         Result<LessonGrid> lessons = unitLessons(unit, timetables, days, periods);
@@ -173,8 +185,10 @@ Result<BuiltSheet> buildSheet(const QVector<TimetableUnit>& units, const StoredC
         for (const QString& name : names) {
             if (const std::optional<QString> number = numbers.lookup(name, unit.homeClass))
                 students << Student{name, *number};
-            else
+            else {
                 out.unresolvedNames << name + u"（"_s + unit.homeClass + u"）"_s;
+                ++out.leftOut;
+            }
         }
         blocks += static_cast<int>(students.size());
         placed << Placed{&unit, std::move(students), std::move(*lessons)};

@@ -2,6 +2,7 @@
 
 #include "core/sharedstate.h"
 #include "platform/settings.h"
+#include "platform/workbook.h"
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
@@ -193,6 +194,20 @@ TEST(UnitTimetableAction, ASharedNameTheHomeClassCannotTellApartGetsNoTimetable)
               (QStringList{u"1003李四"_s, u"1003李四"_s}));
 }
 
+// Students the export leaves out (a regular unit without a place) are counted in its last
+// message: it never says it finished when someone has no timetable.
+TEST(UnitTimetableAction, TheLastMessageCountsTheStudentsLeftOut)
+{
+    ActionsFixture f;
+    f.t.exec(u"INSERT INTO 分层计划 (年级, 班别, 走一, 学生名单) VALUES ('高一', '2', '无', '/王五/赵六/钱七/')"_s);
+    const QStringList texts = f.runToTheEnd();
+    ASSERT_EQ(texts.size(), 6) << texts.join(u'\n').toStdString();
+    EXPECT_TRUE(texts[4].contains(u"以下常规单元没有填写上课地点，其学生没有导出学生课表：\n高一2 3 人"_s))
+        << texts[4].toStdString();
+    EXPECT_EQ(texts[5], u"学生课表已导出，但有 3 名学生没有导出学生课表（名单见导出前的提示），须改正后重新导出。"_s);
+    EXPECT_EQ(f.names().size(), 4);
+}
+
 TEST(TimetableMessagesAction, TheSheetIsWrittenOpenedAndClosedWithItsMessage)
 {
     ActionsFixture f;
@@ -205,8 +220,15 @@ TEST(TimetableMessagesAction, TheSheetIsWrittenOpenedAndClosedWithItsMessage)
     EXPECT_EQ(f.dialogs.texts(),
               (QStringList{u"当前学生课表记录为： 1 行,现在开始输出短信表吗？"_s, u"学号数： 3"_s, u"Excel 工作簿 (*.xlsx)"_s,
                            u"提示：学生课表中没找到学号 1001继续吗？"_s, u"提示：学生课表中没找到学号 1002继续吗？"_s,
-                           u"除有提示外，已完成全部学生课表短信导出！注：凡是含“业”学业课和含“走”走班课，均用两字，其余课程压缩为一字。"_s}));
+                           u"学生课表短信已导出，但有 2 名学生在学生课表中没有课表（学号见前面的提示），没有导出其短信。"
+                           u"注：凡是含“业”学业课和含“走”走班课，均用两字，其余课程压缩为一字。"_s}));
     EXPECT_EQ(f.opener.opened, QStringList{f.path});
+    // The two passed over leave no blank rows: the one student with rows follows the header.
+    const Result<WorkbookData> book = WorkbookReader::read(f.path);
+    ASSERT_TRUE(book.ok()) << book.error().toStdString();
+    const SheetData& sheet = book->sheets.value(0);
+    EXPECT_EQ(sheet.cell(1, 0), u"N.1003"_s);
+    EXPECT_EQ(sheet.cell(2, 0), QString());
 
     // A workbook that cannot be written is reported, without the closing message or the viewer.
     f.dialogs.clear();
