@@ -3,6 +3,7 @@
 #include "choicetables/replystorage.h"
 #include "choicetables/requirementstorage.h"
 #include "choicetables/unitplanstorage.h"
+#include "division/coursenamecheck.h"
 #include "export/storedtimetables.h"
 #include "platform/workbook.h"
 #include "scheduling/syncgroups.h"
@@ -107,6 +108,12 @@ Result<QVector<TimetableUnit>> checkedUnits(const Database& db, const QString& c
     QVector<TimetableUnit> units = timetableUnits(*plan);
     if (const QString refusal = planRefusal(units, classList); !refusal.isEmpty())
         return Out::failure(refusal);
+    // A 固二 subject that is no course is found in no home class's week.
+    QStringList fixed;
+    for (const TimetableUnit& u : units)
+        fixed << u.fixedSubjects();
+    if (const Status named = CourseNameCheck::check(db, fixed, u"学生课表没有导出，原有的学生课表保持不变。"_s); !named)
+        return Out::failure(named.error());
     return units;
 }
 

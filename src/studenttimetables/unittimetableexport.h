@@ -44,7 +44,7 @@ QString closingMessage(bool findingsClear, int leftOut);
 QString failureMessage();
 
 // The plan in 年级, 班别 order when it passes its checks; otherwise the message that refuses it
-// (an empty plan has its own).
+// (an empty plan has its own; a 固二 subject that is no course of 设课表 is named).
 Result<QVector<TimetableUnit>> checkedUnits(const Database& db, const QString& classList);
 
 // 姓名 → 学号 of 选课回信. A name several rows share is told apart by the student's home class

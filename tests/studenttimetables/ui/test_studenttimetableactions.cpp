@@ -1,6 +1,7 @@
 #include "studenttimetables/ui/studenttimetableactions.h"
 
 #include "core/sharedstate.h"
+#include "division/divisionstorage.h"
 #include "platform/settings.h"
 #include "platform/workbook.h"
 #include "support/recordingopener.h"
@@ -127,8 +128,8 @@ TEST(UnitTimetableAction, AWeekTheStudentsCannotFollowIsListedBeforeWriting)
         {"sync row broken, students wanted twice",
          {u"UPDATE 班级课表 SET 周一 = '语文' WHERE 班级 = '高一1' AND 节序 = 1"_s,
           u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2) VALUES ('高一1', '物走', '高一2', '物走')"_s},
-         u"经查，按目前的班级课表：1 处走班同步条件尚未满足；2 名学生共有 2 节课需同时到两处上课。"_s + ask,
-         {u"【尚未满足的走班同步条件】"_s, u"高一1物走-高一2物走  周一第1节"_s, u"【同一节课需到两处上课的学生】"_s,
+         u"经查，按目前的班级课表：1 处走班条件尚未满足；2 名学生共有 2 节课需同时到两处上课。"_s + ask,
+         {u"【尚未满足的走班条件】"_s, u"高一1物走-高一2物走  周一第1节"_s, u"【同一节课需到两处上课的学生】"_s,
           u"高一1 2 人：周一第1节 语文/物走.高一2"_s}},
         {"the moving course has no lesson all week",
          {u"UPDATE 班级课表 SET 周一 = '数学' WHERE 班级 = '高一2' AND 节序 = 1"_s},
@@ -192,6 +193,29 @@ TEST(UnitTimetableAction, ASharedNameTheHomeClassCannotTellApartGetsNoTimetable)
     EXPECT_EQ(texts[4], kLast + u"\n\n以下学生在选课回信中有同名者，按导师班也无法区分，没有导出其学生课表（请在选课回信中改正后重新导出）：\n张三（高一1）"_s);
     EXPECT_EQ(f.t.column(u"SELECT 学号 || 姓名 FROM 学生课表 ORDER BY rowid"_s),
               (QStringList{u"1003李四"_s, u"1003李四"_s}));
+}
+
+// A 固二 subject the school has no course of (its courses are named 物课, 化课) is found in no
+// home class's week: the export names it, and the school's courses, before anything is written.
+TEST(UnitTimetableAction, FixedSubjectsThatAreNoCourseStopTheExportBeforeWriting)
+{
+    ActionsFixture f;
+    const DivisionStorage division(f.t.db, &f.t.notifier);
+    for (const QString& course : {u"语文"_s, u"物课"_s, u"化课"_s})
+        ASSERT_TRUE(division.addCourseColumns(course).ok());
+    f.t.exec(u"UPDATE 分层计划 SET 固二 = '/物理/化学/'"_s);
+    f.dialogs.answerYes();
+    f.dialogs.answerYes();
+    f.run();
+    EXPECT_EQ(f.dialogs.texts().size(), 3);
+    EXPECT_EQ(f.dialogs.lastText(),
+              u"设课表中没有这些科目的课程：物理、化学。设课表现有的课程：语文、物课、化课。"
+              u"选课科目须与设课表的课程名完全一致，请先在【开班设课分工表】内改正课程名后再操作。"
+              u"学生课表没有导出，原有的学生课表保持不变。"_s);
+    EXPECT_TRUE(f.opener.opened.isEmpty());
+    EXPECT_FALSE(QFile::exists(f.path));
+    EXPECT_EQ(f.names(), QStringList{u"旧生"_s});
+    EXPECT_TRUE(f.dialogs.allAnswersUsed());
 }
 
 // Students the export leaves out (a regular unit without a place) are counted in its last
