@@ -326,20 +326,28 @@ void UnitPathYear::SetUp()
     for (const PlanChecks::Row& u : std::as_const(units))
         if (const QString moving = u.trimmed(PlanLayout::Moving); moving.contains(u'走'))
             coursesOf[u.className()].remove(subjectOf(moving));
-    QSet<QString> allCourses;
+    // In name order, so every run builds the same division and the passes place the same week.
+    QSet<QString> courseSet;
     for (const auto& courses : std::as_const(coursesOf))
         for (auto it = courses.cbegin(); it != courses.cend(); ++it)
-            allCourses.insert(it.key());
+            courseSet.insert(it.key());
+    QStringList allCourses(courseSet.cbegin(), courseSet.cend());
+    std::sort(allCourses.begin(), allCourses.end());
     const DivisionStorage division(t.db, &t.notifier);
     for (const QString& course : std::as_const(allCourses)) {
         ASSERT_TRUE(division.addCourseColumns(course).ok());
         t.exec(u"INSERT INTO 课程表 (课程名) VALUES (?)"_s, {course});
     }
+    QStringList classes = coursesOf.keys();
+    std::sort(classes.begin(), classes.end());
     int teacher = 0;
-    for (auto cls = coursesOf.cbegin(); cls != coursesOf.cend(); ++cls)
-        for (auto it = cls->cbegin(); it != cls->cend(); ++it)
-            ASSERT_TRUE(division.setCourseOfClass(cls.key(), it.key(), QString(u"T"_s + QString::number(++teacher)),
-                                                  it.value()).ok());
+    for (const QString& cls : std::as_const(classes)) {
+        QStringList courses = coursesOf.value(cls).keys();
+        std::sort(courses.begin(), courses.end());
+        for (const QString& course : std::as_const(courses))
+            ASSERT_TRUE(division.setCourseOfClass(cls, course, QString(u"T"_s + QString::number(++teacher)),
+                                                  coursesOf.value(cls).value(course)).ok());
+    }
     reloader->loadAll();
     readStudents();
 }
