@@ -1,9 +1,9 @@
 #include "choosethree/exclusiongenerator.h"
 
-#include "choosethree/coursenamecheck.h"
 #include "choosethree/planninglog.h"
 #include "core/changenotifier.h"
 #include "core/helpers.h"
+#include "division/coursenamecheck.h"
 #include "platform/tables.h"
 
 #include <QHash>

@@ -1,8 +1,8 @@
 #include "choosethree/handovercheck.h"
 
-#include "choosethree/coursenamecheck.h"
 #include "core/helpers.h"
 #include "core/namerules.h"
+#include "division/coursenamecheck.h"
 #include "division/divisionstorage.h"
 #include "division/divisiontable.h"
 

@@ -2,9 +2,9 @@
 
 #include "choicetables/choicedivisionstorage.h"
 #include "choicetables/exclusionstorage.h"
-#include "choosethree/coursenamecheck.h"
 #include "choosethree/exclusiongenerator.h"
 #include "choosethree/olderplanning.h"
+#include "division/coursenamecheck.h"
 #include "platform/database.h"
 
 using namespace Qt::StringLiterals;

@@ -74,13 +74,13 @@ StudentCheck checkStudents(const QVector<LevelStudent>& students)
     return out;
 }
 
-QString foreignHomeClasses(const QVector<LevelStudent>& students, const QStringList& classNames)
+QStringList foreignHomeClasses(const QVector<LevelStudent>& students, const QStringList& classNames)
 {
     const QSet<QString> known(classNames.cbegin(), classNames.cend());
-    QString out;
+    QStringList out;
     for (const LevelStudent& s : students)
         if (!s.homeClass.trimmed().isEmpty() && !known.contains(s.homeClass))
-            out += s.name + u'/';
+            out << s.name + u"（"_s + s.homeClass + u"）"_s;
     return out;
 }
 

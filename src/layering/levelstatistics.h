@@ -27,8 +27,8 @@ struct StudentCheck {
 // The check of the students in the grid's order: a row without 导师班 always lists its name; a
 // level that is empty or not A, B or C lists it unless that very name is listed already.
 StudentCheck checkStudents(const QVector<LevelStudent>& students);
-// Names whose 导师班 is filled but is none of `classNames`, each followed by "/".
-QString foreignHomeClasses(const QVector<LevelStudent>& students, const QStringList& classNames);
+// The students whose 导师班 is filled but is none of `classNames`, one a line: "姓名（导师班）".
+QStringList foreignHomeClasses(const QVector<LevelStudent>& students, const QStringList& classNames);
 
 // The capacity typed for a run: a number from 0 to 100 made whole; nothing when the entry is
 // empty, cancelled, not a number or out of range.

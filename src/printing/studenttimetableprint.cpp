@@ -9,6 +9,8 @@
 #include "printing/timetableprint.h"
 #include "timetable/studenttimetablestorage.h"
 
+#include <QSet>
+
 using namespace Qt::StringLiterals;
 using Helpers::valueText;
 
@@ -90,7 +92,7 @@ QStringList StudentTimetablePrint::openingNotices() const
 }
 
 void StudentTimetablePrint::run(const StudentPrintPress& press, const Week& week, Printer& printer,
-                                const Tell& tell) const
+                                const Tell& tell, const AskOverList& askLeavingOut) const
 {
     if (press.selected.isEmpty()) {
         tell(u"请先指定要打印的学生！"_s);
@@ -119,8 +121,31 @@ void StudentTimetablePrint::run(const StudentPrintPress& press, const Week& week
         tell(u"打印版式无效，请在“样式”页重新选择版式。"_s);
         return;
     }
+    QSet<QString> numbered;
+    for (const QVariantList& row : rows->rows)
+        numbered.insert(valueText(row.value(kNumberField)).trimmed());
+    QVector<ListedStudent> withWeek;
+    QStringList withoutWeek;
+    for (const ListedStudent& student : press.selected) {
+        if (numbered.contains(student.number.trimmed()))
+            withWeek << student;
+        else
+            withoutWeek << student.item();
+    }
+    const QString left = QString::number(withoutWeek.size());
+    if (withWeek.isEmpty()) {
+        tell(u"所选的 "_s + left + u" 名学生在学生课表中都没有课表（学号在输出学生课表后改动过，或没有导出其课表），"
+                                   u"没有打印。请重新输出学生课表后再打印。"_s);
+        return;
+    }
+    if (!withoutWeek.isEmpty()
+        && !askLeavingOut(u"以下 "_s + left + u" 名学生在学生课表中没有课表（学号在输出学生课表后改动过，或没有导出其课表），"
+                                                u"须重新输出学生课表才能打印。现在只打印其余 "_s
+                              + QString::number(withWeek.size()) + u" 名学生的课表吗？"_s,
+                          withoutWeek))
+        return;
     QVector<PrintTimetable> sheets;
-    for (const ListedStudent& student : press.selected)
+    for (const ListedStudent& student : std::as_const(withWeek))
         sheets << sheetOf(*rows, student, week);
 
     const PrintOptions& o = press.options;
@@ -130,5 +155,8 @@ void StudentTimetablePrint::run(const StudentPrintPress& press, const Week& week
     if (!output)
         return;
     const Status printed = printSheets(*output, *layout, copies, sheets, week, o.fontName, text, GridStyle::student());
-    finishRun(*output, printed, u"已完成打印操作！"_s, tell);
+    const QString done = withoutWeek.isEmpty()
+        ? u"已完成打印操作！"_s
+        : u"已完成打印操作！没有课表的 "_s + left + u" 名学生没有打印。"_s;
+    finishRun(*output, printed, done, tell);
 }

@@ -38,15 +38,21 @@ struct StudentPrintPress {
 
 // One press of the student print button: reads 学生课表 as it stands now and prints each selected
 // student's timetable, found by the student's number, under the heading of name, number and home
-// class; every copy is a document of its own. No date is printed on student timetables.
+// class; every copy is a document of its own. No date is printed on student timetables. A student
+// without rows in 学生课表 (his number changed since the export) is never printed as an empty week.
 class StudentTimetablePrint {
 public:
     using Tell = std::function<void(const QString& message)>;
+    // A question over a list of lines; true goes on.
+    using AskOverList = std::function<bool(const QString& question, const QStringList& lines)>;
 
     explicit StudentTimetablePrint(const Database& db) : m_db(db) {}
 
-    // Refuses, printing nothing, when a selected student no longer stands in 选课回信 as listed.
-    void run(const StudentPrintPress& press, const Week& week, Printer& printer, const Tell& tell) const;
+    // Refuses, printing nothing, when a selected student no longer stands in 选课回信 as listed,
+    // or when no selected student has rows in 学生课表. When some have none, asks with their
+    // names whether to print the others; the closing message says how many were left out.
+    void run(const StudentPrintPress& press, const Week& week, Printer& printer, const Tell& tell,
+             const AskOverList& askLeavingOut) const;
 
     // What the window tells when it opens: that 学生课表 is still empty, and where it is made.
     QStringList openingNotices() const;

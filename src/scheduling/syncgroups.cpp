@@ -32,7 +32,35 @@ QString kindText(const ClassCoursePair& row)
 
 int syncRowCount(const QVector<ClassCoursePair>& rows)
 {
-    return static_cast<int>(std::count_if(rows.cbegin(), rows.cend(), isCheckedRow));
+    return RowCounts::of(rows).sync;
+}
+
+RowCounts RowCounts::of(const QVector<ClassCoursePair>& rows)
+{
+    RowCounts out;
+    for (const ClassCoursePair& r : rows) {
+        if (r.apart)
+            ++out.apart;
+        else if (isCheckedRow(r))
+            ++out.sync;
+        else
+            ++out.nonMoving;
+    }
+    return out;
+}
+
+QString tableCaption(const RowCounts& counts)
+{
+    if (counts.apart == 0 && counts.nonMoving == 0)
+        return u"选考课与学业考课走班同步条件："_s;
+    QStringList kinds;
+    if (counts.sync > 0)
+        kinds << u"同步 "_s + QString::number(counts.sync) + u" 行"_s;
+    if (counts.apart > 0)
+        kinds << ExclusionRow::apartMark() + u' ' + QString::number(counts.apart) + u" 行"_s;
+    if (counts.nonMoving > 0)
+        kinds << kNonMoving + u' ' + QString::number(counts.nonMoving) + u" 行"_s;
+    return u"选考课与学业考课走班条件（"_s + kinds.join(u'，') + u"）："_s;
 }
 
 bool isGroupRow(const ClassCoursePair& row)
@@ -143,12 +171,9 @@ QStringList breaches(const QVector<ClassCoursePair>& rows, const QHash<QString, 
             continue;
         for (int d = 1; d <= week.days && d <= 7; ++d) {
             for (int p = 1; p <= week.periods; ++p) {
-                const QVariant first = cellOf(classRows, r.class1, p, d);
-                const QVariant second = cellOf(classRows, r.class2, p, d);
-                if (first.isNull() || second.isNull())
-                    continue;
-                const bool firstHas = first.toString() == r.course1;
-                const bool secondHas = second.toString() == r.course2;
+                // An empty cell, null or empty text, is simply no lesson of the row's course.
+                const bool firstHas = cellOf(classRows, r.class1, p, d).toString() == r.course1;
+                const bool secondHas = cellOf(classRows, r.class2, p, d).toString() == r.course2;
                 if (r.apart && firstHas && secondHas)
                     out << apartLine(r, d, p);
                 else if (!r.apart && firstHas != secondHas)
@@ -164,6 +189,26 @@ QString breachHeading(qsizetype breaches)
     return u"经查,以下 "_s + QString::number(breaches) + u" 处走班条件尚未满足（走班条件、星期、节次）："_s;
 }
 
+QString Report::doneMessage() const
+{
+    QStringList checked;
+    if (counts.sync > 0)
+        checked << QString::number(counts.sync) + u" 行走班同步条件（两节课同时上课）"_s;
+    if (counts.apart > 0)
+        checked << QString::number(counts.apart) + u" 行走班互斥条件（两节课不同时上课）"_s;
+    if (checked.isEmpty())
+        return u"走班条件表内没有走班同步条件，也没有走班互斥条件，没有可查验的内容。"_s;
+    QString text = u"经查，按目前的班级课表，走班条件表内的 "_s + checked.join(u"和 "_s) + u"均已满足。"_s;
+    if (counts.nonMoving > 0)
+        text += u"另有 "_s + QString::number(counts.nonMoving) + u" 行非走课互斥条件，不在查验之列。"_s;
+    return text;
+}
+
+QString noGroupsMessage()
+{
+    return u"走班条件表内没有走班同步条件（互斥条件的两节课不同时上课，不组成同步上课组），没有可列出的同步上课组。"_s;
+}
+
 Result<QVector<ClassCoursePair>> rows(const Database& db)
 {
     const Result<QVector<ExclusionRow>> stored = ExclusionStorage(db.connection()).rows();
@@ -175,14 +220,14 @@ Result<QVector<ClassCoursePair>> rows(const Database& db)
     return out;
 }
 
-Result<QStringList> check(const Database& db, const Week& week)
+Result<Report> check(const Database& db, const Week& week)
 {
     const Result<QVector<ClassCoursePair>> table = rows(db);
     if (!table)
-        return Result<QStringList>::failure(table.error());
+        return Result<Report>::failure(table.error());
     const Result<RowSet> set = TimetableStorage(db).classRows();
     if (!set)
-        return Result<QStringList>::failure(set.error());
+        return Result<Report>::failure(set.error());
     const QStringList& dayFields = Schema::dayColumns();
     const int fClass = set->fieldIndex(u"班级"_s);
     QHash<QString, QVector<QVector<QVariant>>> classRows;
@@ -192,7 +237,7 @@ Result<QStringList> check(const Database& db, const Week& week)
             days << (set->fieldIndex(f) >= 0 ? row[set->fieldIndex(f)] : QVariant());
         classRows[valueText(row[fClass])] << days;
     }
-    return breaches(*table, classRows, week);
+    return Report{breaches(*table, classRows, week), RowCounts::of(*table)};
 }
 
 } // namespace SyncGroups

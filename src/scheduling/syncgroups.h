@@ -36,18 +36,38 @@ QString detailLine(const Group& group, const QVector<Assignment>& assignments);
 // The group texts, each followed by CR LF.
 QString clipboardText(const QStringList& groupTexts);
 
-// One line per slot that breaks a sync row, in both directions: one unit has its course while
-// the other class has another course there; and one per slot where both lessons of a row marked
-// apart meet. A cell without a value is never reported.
+// One line per slot that breaks a sync row, in both directions: one unit has its lesson there
+// and the other does not, whatever the other cell holds (another course, an empty text, no value,
+// no row at all); and one per slot where both lessons of a row marked apart meet.
 // classRows: each class's 班级课表 rows in stored order (row k = period k), by day 1..7.
 QStringList breaches(const QVector<ClassCoursePair>& rows, const QHash<QString, QVector<QVector<QVariant>>>& classRows,
                      const Week& week);
 // The rows of 走班互斥, in stored order, fields as stored.
 Result<QVector<ClassCoursePair>> rows(const Database& db);
-// Reads 走班互斥 and 班级课表 and returns the breach lines.
-Result<QStringList> check(const Database& db, const Week& week);
+
+// How many rows of 走班互斥 are of each kind, for the texts that tell the clerk what the table holds.
+struct RowCounts {
+    int sync = 0;        // isCheckedRow
+    int apart = 0;       // marked apart
+    int nonMoving = 0;   // 非走课互斥, never checked
+    static RowCounts of(const QVector<ClassCoursePair>& rows);
+};
+// The caption over the grid of 走班互斥: the sync caption while every row is a sync row, else
+// the kinds with their counts.
+QString tableCaption(const RowCounts& counts);
+
+// What 查验走班同步 found: the breach lines, and the rows it checked.
+struct Report {
+    QStringList breaches;
+    RowCounts counts;
+    // The closing text when nothing broke: what was checked, with the counts.
+    QString doneMessage() const;
+};
+// Reads 走班互斥 and 班级课表 and checks every sync row and every row marked apart.
+Result<Report> check(const Database& db, const Week& week);
 // The text over the list of breach lines, shown in one window.
 QString breachHeading(qsizetype breaches);
-inline QString checkDoneMessage() { return QStringLiteral("除有提示外，走班同步条件表内各行均检查满足！"); }
+// 同步上课组 over a table whose rows link no units.
+QString noGroupsMessage();
 
 } // namespace SyncGroups

@@ -104,7 +104,7 @@ Sheet build(const QVector<Student>& students, const RowSet& studentTable, int da
                 sheet.stopped = true;
                 return sheet;
             }
-            sheet.rows << SheetRow{};
+            sheet.passedOver << number;
             continue;
         }
         const QVector<const QVariantList*>& rows = *found;
@@ -138,11 +138,8 @@ Status writeWorkbook(const Sheet& sheet, Kind kind, const QString& path)
         writer.writeText(row, 2, c, messageFormat);
     };
     writeRow(0, u"学号"_s, u"姓名"_s, u"课表短信"_s);
-    for (int k = 0; k < sheet.rows.size(); ++k) {
-        const SheetRow& r = sheet.rows[k];
-        if (!r.number.isEmpty() || !r.text.isEmpty())
-            writeRow(k + 1, r.number, r.name, r.text);
-    }
+    for (int k = 0; k < sheet.rows.size(); ++k)
+        writeRow(k + 1, sheet.rows[k].number, sheet.rows[k].name, sheet.rows[k].text);
     constexpr double kWidened = 1.3 * WorkbookStandard::ColumnWidth;
     writer.setColumnWidth(0, 2, kWidened);
     const bool widenNumbers = !sheet.stopped && kind == Kind::UnitScheme;
@@ -175,9 +172,13 @@ QString missingQuestion(const QString& number)
     return u"提示：学生课表中没找到学号 "_s + number + u"继续吗？"_s;
 }
 
-QString closingMessage()
+QString closingMessage(qsizetype passedOver)
 {
-    return u"除有提示外，已完成全部学生课表短信导出！注：凡是含“业”学业课和含“走”走班课，均用两字，其余课程压缩为一字。"_s;
+    const QString note = u"注：凡是含“业”学业课和含“走”走班课，均用两字，其余课程压缩为一字。"_s;
+    if (passedOver == 0)
+        return u"除有提示外，已完成全部学生课表短信导出！"_s + note;
+    return u"学生课表短信已导出，但有"_s + counted(passedOver)
+        + u" 名学生在学生课表中没有课表（学号见前面的提示），没有导出其短信。"_s + note;
 }
 
 } // namespace TimetableMessages

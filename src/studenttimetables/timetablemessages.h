@@ -31,7 +31,7 @@ QVector<Student> studentList(const QVector<ReplyRecord>& replies, Kind kind);
 // order): the first P rows make the day texts, "/" after the M-th, the note after them.
 QString message(const QVector<const QVariantList*>& rows, int days, int periods, int morning, Kind kind);
 
-// A row of the sheet under its header; empty for a student the clerk let pass.
+// A row of the sheet under its header.
 struct SheetRow {
     QString number;   // column A
     QString name;     // column B
@@ -39,10 +39,12 @@ struct SheetRow {
 };
 struct Sheet {
     QVector<SheetRow> rows;
-    bool stopped = false;   // the clerk stopped at a student without rows
+    QStringList passedOver;   // the numbers of the students without rows the clerk let pass
+    bool stopped = false;     // the clerk stopped at a student without rows
 };
 // Builds every student's row from 学生课表 read once (its rows in stored order). A student without
-// rows asks `goOn` with the question's text; false stops the sheet where it stands.
+// rows asks `goOn` with the question's text; true passes him over (no row, not even a blank
+// one), false stops the sheet where it stands.
 Sheet build(const QVector<Student>& students, const RowSet& studentTable, int days, int periods, int morning,
             Kind kind, const std::function<bool(const QString& question)>& goOn);
 
@@ -54,6 +56,7 @@ QString countQuestion(qint64 rows);
 QString groupingFailedMessage();
 QString numberCountMessage(qsizetype students);
 QString missingQuestion(const QString& number);
-QString closingMessage();
+// Names how many students were passed over, when any were.
+QString closingMessage(qsizetype passedOver);
 
 } // namespace TimetableMessages

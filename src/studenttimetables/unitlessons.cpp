@@ -67,6 +67,25 @@ QStringList TimetableUnit::names() const
     return out;
 }
 
+QStringList TimetableUnit::fixedSubjects() const
+{
+    const QString text = fixedTwo.trimmed();
+    QStringList out;
+    if (text.contains(u'/')) {
+        for (const QString& piece : text.split(u'/'))
+            if (holdsValue(piece))
+                out << piece.trimmed();
+        return out;
+    }
+    const QString& initials = PlanLayout::initials();
+    if (std::all_of(text.cbegin(), text.cend(), [&initials](QChar c) { return initials.contains(c); })) {
+        for (const QChar c : text)
+            out << Helpers::electiveSubjects().value(static_cast<int>(initials.indexOf(c)) + 1);
+        return out;
+    }
+    return {text};
+}
+
 QString TimetableUnit::label() const
 {
     return unitName.isEmpty() ? homeClass : homeClass + u"（"_s + unitName + u"）"_s;
@@ -89,6 +108,7 @@ QVector<TimetableUnit> timetableUnits(const RowSet& plan)
         u.homeClass = k.grade.trimmed() + k.section.trimmed();
         u.unitName = fieldText(plan, row, PlanLayout::field(PlanLayout::UnitName)).trimmed();
         u.movingField = fieldText(plan, row, PlanLayout::field(PlanLayout::Moving));
+        u.fixedTwo = fieldText(plan, row, PlanLayout::field(PlanLayout::FixedTwo));
         u.placeStored = fieldText(plan, row, PlanLayout::field(PlanLayout::Place));
         u.place = u.placeStored.trimmed();
         u.list = fieldText(plan, row, PlanLayout::field(PlanLayout::StudentList));

@@ -16,6 +16,7 @@ struct TimetableUnit {
     QString homeClass;        // 年级 + 班别, each trimmed
     QString unitName;         // 单元名称, trimmed
     QString movingField;      // 走一 as stored; empty when it holds no value
+    QString fixedTwo;         // 固二 as stored
     QString placeStored;      // 上课地点 as stored
     QString place;            // 上课地点 trimmed
     QString list;             // 学生名单 as stored
@@ -29,6 +30,10 @@ struct TimetableUnit {
     bool moving() const { return place != homeClass; }
     // The names of 学生名单; pieces left empty by a missing or doubled "/" are no names.
     QStringList names() const;
+    // The subjects of 固二, taught in the home class: the names between "/" (/物理/化学/), or,
+    // written without "/" and of initials only, each initial's subject (物历地 of an
+    // administrative class); any other text is one name.
+    QStringList fixedSubjects() const;
     // How the clerk finds the unit in the plan: its home class and, when it has one, its name.
     QString label() const;
 };

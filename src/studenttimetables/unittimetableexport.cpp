@@ -3,6 +3,7 @@
 #include "choicetables/replystorage.h"
 #include "choicetables/requirementstorage.h"
 #include "choicetables/unitplanstorage.h"
+#include "division/coursenamecheck.h"
 #include "export/storedtimetables.h"
 #include "platform/workbook.h"
 #include "scheduling/syncgroups.h"
@@ -79,6 +80,17 @@ QString doneOverFindingsMessage()
     return u"学生课表已导出，但导出前查出的问题尚未解决，学生无法照此课表上课。请调整班级课表后重新导出。"_s;
 }
 
+QString closingMessage(bool findingsClear, int leftOut)
+{
+    if (leftOut == 0)
+        return findingsClear ? doneMessage() : doneOverFindingsMessage();
+    QString text = u"学生课表已导出，但有"_s + counted(leftOut)
+        + u" 名学生没有导出学生课表（名单见导出前的提示），须改正后重新导出。"_s;
+    if (!findingsClear)
+        text += u"导出前查出的问题也尚未解决，学生无法照此课表上课，请调整班级课表。"_s;
+    return text;
+}
+
 QString failureMessage()
 {
     return u"过程中出错。"_s;
@@ -96,6 +108,12 @@ Result<QVector<TimetableUnit>> checkedUnits(const Database& db, const QString& c
     QVector<TimetableUnit> units = timetableUnits(*plan);
     if (const QString refusal = planRefusal(units, classList); !refusal.isEmpty())
         return Out::failure(refusal);
+    // A 固二 subject that is no course is found in no home class's week.
+    QStringList fixed;
+    for (const TimetableUnit& u : units)
+        fixed << u.fixedSubjects();
+    if (const Status named = CourseNameCheck::check(db, fixed, u"学生课表没有导出，原有的学生课表保持不变。"_s); !named)
+        return Out::failure(named.error());
     return units;
 }
 
@@ -164,6 +182,7 @@ Result<BuiltSheet> buildSheet(const QVector<TimetableUnit>& units, const StoredC
         const QStringList names = unit.names();
         if (unit.place.isEmpty()) {
             out.unplacedUnits << unit.label() + counted(static_cast<int>(names.size())) + u" 人"_s;
+            out.leftOut += static_cast<int>(names.size());
             continue;
         }
         Result<LessonGrid> lessons = unitLessons(unit, timetables, days, periods);
@@ -173,8 +192,10 @@ Result<BuiltSheet> buildSheet(const QVector<TimetableUnit>& units, const StoredC
         for (const QString& name : names) {
             if (const std::optional<QString> number = numbers.lookup(name, unit.homeClass))
                 students << Student{name, *number};
-            else
+            else {
                 out.unresolvedNames << name + u"（"_s + unit.homeClass + u"）"_s;
+                ++out.leftOut;
+            }
         }
         blocks += static_cast<int>(students.size());
         placed << Placed{&unit, std::move(students), std::move(*lessons)};

@@ -38,10 +38,13 @@ QString doneMessage();
 // Asked under the findings of WeekReadiness, and said at the end when the clerk went on over them.
 QString findingsQuestion();
 QString doneOverFindingsMessage();
+// The last message after 学生课表 is stored: success only when no student was left out and the
+// week check found nothing; otherwise how many students have no timetable, and the findings.
+QString closingMessage(bool findingsClear, int leftOut);
 QString failureMessage();
 
 // The plan in 年级, 班别 order when it passes its checks; otherwise the message that refuses it
-// (an empty plan has its own).
+// (an empty plan has its own; a 固二 subject that is no course of 设课表 is named).
 Result<QVector<TimetableUnit>> checkedUnits(const Database& db, const QString& classList);
 
 // 姓名 → 学号 of 选课回信. A name several rows share is told apart by the student's home class
@@ -68,6 +71,8 @@ struct BuiltSheet {
     // Students of a shared name their home class does not tell apart ("姓名（导师班）"): no block
     // was written for them, so no student is given another one's number.
     QStringList unresolvedNames;
+    // The students of both lists: every student of the plan without a block.
+    int leftOut = 0;
     // What to add to the last question (empty when there is nothing to say).
     QString notes() const;
 };

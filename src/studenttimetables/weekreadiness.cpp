@@ -60,11 +60,13 @@ QStringList Findings::lines() const
 {
     QStringList out;
     if (!unmetSync.isEmpty())
-        out << u"【尚未满足的走班同步条件】"_s << unmetSync;
+        out << u"【尚未满足的走班条件】"_s << unmetSync;
     if (!clashingUnits.isEmpty())
         out << u"【同一节课需到两处上课的学生】"_s << clashingUnits;
     if (!lessonlessUnits.isEmpty())
         out << u"【全周没有课的走班课程】"_s << lessonlessUnits;
+    if (!lessonlessFixed.isEmpty())
+        out << u"【导师班内全周没有课的固二科目】"_s << lessonlessFixed;
     return out;
 }
 
@@ -72,11 +74,11 @@ QString Findings::heading(const QString& question) const
 {
     QStringList parts;
     if (!unmetSync.isEmpty())
-        parts << QString::number(unmetSync.size()) + u" 处走班同步条件尚未满足"_s;
+        parts << QString::number(unmetSync.size()) + u" 处走班条件尚未满足"_s;
     if (studentsInTwoPlaces > 0)
         parts << QString::number(studentsInTwoPlaces) + u" 名学生共有 "_s + QString::number(clashPeriods)
                 + u" 节课需同时到两处上课"_s;
-    if (!lessonlessUnits.isEmpty())
+    if (!lessonlessUnits.isEmpty() || !lessonlessFixed.isEmpty())
         parts << QString::number(studentsWithoutLessons) + u" 名学生所选科目在班级课表内全周没有课"_s;
     return u"经查，按目前的班级课表："_s + parts.join(u'；') + u"。学生无法照此上课（见下表）。"_s + question;
 }
@@ -109,6 +111,14 @@ Result<Findings> examine(const QVector<TimetableUnit>& units, const StoredClassT
             for (const QString& n : names)
                 withoutLessons.insert(unit.homeClass + u'\n' + n);
         }
+        for (const QString& subject : unit.fixedSubjects()) {
+            if (lessonCount(timetables, unit.homeClass, subject, true, days, periods) > 0)
+                continue;
+            out.lessonlessFixed << who + u"：固二 "_s + subject + u" 在导师班 "_s + unit.homeClass
+                    + u" 的班级课表内全周没有课"_s;
+            for (const QString& n : names)
+                withoutLessons.insert(unit.homeClass + u'\n' + n);
+        }
     }
     out.studentsInTwoPlaces = static_cast<int>(inTwoPlaces.size());
     out.studentsWithoutLessons = static_cast<int>(withoutLessons.size());
@@ -123,10 +133,10 @@ Result<Findings> examine(const Database& db, int days, int periods, int morning)
     const Result<StoredClassTimetables> timetables = StoredClassTimetables::read(db);
     if (!timetables)
         return Result<Findings>::failure(timetables.error());
-    const Result<QStringList> unmet = SyncGroups::check(db, Week{days, periods, morning});
+    const Result<SyncGroups::Report> unmet = SyncGroups::check(db, Week{days, periods, morning});
     if (!unmet)
         return Result<Findings>::failure(unmet.error());
-    return examine(timetableUnits(*plan), *timetables, *unmet, days, periods);
+    return examine(timetableUnits(*plan), *timetables, unmet->breaches, days, periods);
 }
 
 } // namespace WeekReadiness

@@ -39,6 +39,17 @@ int homeUnitOf(const QVector<PlanRecord>& records, const QString& place)
     return -1;
 }
 
+QString classOf(const PlanRecord& r)
+{
+    return r.text(Position::Grade).trimmed() + r.text(Position::Section).trimmed();
+}
+
+// A unit as the clerk finds it in the plan: its class and its name.
+QString unitLabel(const PlanRecord& r)
+{
+    return classOf(r) + u"（"_s + r.text(Position::UnitName).trimmed() + u"）"_s;
+}
+
 bool holdsMark(const QString& text, const QString& mark)
 {
     for (qsizetype at = text.indexOf(mark); at >= 0; at = text.indexOf(mark, at + 1)) {
@@ -127,30 +138,25 @@ QString sharedRoomQuestion(const QVector<CellChange>& changes, const QVector<Pla
 {
     QVector<PlanRecord> after = records;
     PlanCells::apply(after, changes);
-    auto classOf = [](const PlanRecord& r) -> QString {
-        return r.text(Position::Grade).trimmed() + r.text(Position::Section).trimmed();
-    };
-    auto label = [&classOf](const PlanRecord& r) -> QString {
-        return classOf(r) + u"（"_s + r.text(Position::UnitName).trimmed() + u"）"_s;
-    };
     auto moves = [](const PlanRecord& r) {
         const QString m = r.text(Position::Moving).trimmed();
         return !m.isEmpty() && m != u"无"_s;
     };
+    // Every pair in the plan as it will stand, not only the units this listing moves: a unit
+    // left where it was shares its room with one moved there just the same.
     QStringList lines;
-    for (const CellChange& c : changes) {
-        if (c.position != Position::Place)
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        const PlanRecord& unit = after[i];
+        const QString place = unit.text(Position::Place).trimmed();
+        if (!moves(unit) || place.isEmpty())
             continue;
-        const auto unit =
-            std::find_if(after.cbegin(), after.cend(), [&c](const PlanRecord& r) { return r.id == c.id; });
-        if (unit == after.cend() || !moves(*unit))
-            continue;
-        const QString place = unit->text(Position::Place).trimmed();
-        for (const PlanRecord& other : std::as_const(after))
-            if (other.id != unit->id && moves(other) && classOf(other) == classOf(*unit)
-                && other.text(Position::Moving).trimmed() != unit->text(Position::Moving).trimmed()
+        for (qsizetype j = 0; j < i; ++j) {
+            const PlanRecord& other = after[j];
+            if (moves(other) && classOf(other) == classOf(unit)
+                && other.text(Position::Moving).trimmed() != unit.text(Position::Moving).trimmed()
                 && other.text(Position::Place).trimmed() == place)
-                lines << label(*unit) + u"与"_s + label(other) + u"同在 "_s + place;
+                lines << unitLabel(unit) + u"与"_s + unitLabel(other) + u"同在 "_s + place;
+        }
     }
     if (lines.isEmpty())
         return {};
@@ -158,9 +164,17 @@ QString sharedRoomQuestion(const QVector<CellChange>& changes, const QVector<Pla
         + lines.join(u'\n') + u"\n仍要接受该方案吗？"_s;
 }
 
-QVector<CellChange> academicChanges(const PlannerListing& listing, const QVector<PlanRecord>& records)
+QString AcademicAcceptance::keptHeading(const PlannerListing& listing) const
 {
-    QVector<CellChange> out;
+    if (kept.isEmpty())
+        return {};
+    return u"已接受方案。以下单元的"_s + PlanLayout::academicPlaceField(listing.subject())
+        + u"原已填写，与方案所示不同，保持原样（若要改用方案所示的地点，请在计划表内直接改写）："_s;
+}
+
+AcademicAcceptance academicChanges(const PlannerListing& listing, const QVector<PlanRecord>& records)
+{
+    AcademicAcceptance out;
     const int subject = listing.subject();
     if (listing.mode != PlannerListing::Mode::Academic || subject < 0)
         return out;
@@ -174,8 +188,12 @@ QVector<CellChange> academicChanges(const PlannerListing& listing, const QVector
             continue;
         const PlanRecord& unit = records[*found];
         const QString stored = unit.text(placeAt).trimmed();
-        if ((stored.isEmpty() || stored.size() == 2) && !unit.isNull(countAt) && unit.text(placeAt) != place)
-            out << CellChange{unit.id, placeAt, place};
+        if (unit.isNull(countAt))
+            continue;
+        if ((stored.isEmpty() || stored.size() == 2) && unit.text(placeAt) != place)
+            out.changes << CellChange{unit.id, placeAt, place};
+        else if (!stored.isEmpty() && stored.size() != 2 && stored != place.trimmed())
+            out.kept << unitLabel(unit) + u"："_s + stored + u"（方案为 "_s + place.trimmed() + u"）"_s;
     }
     return out;
 }

@@ -1,7 +1,7 @@
-#include "choosethree/coursenamecheck.h"
 #include "choosethree/exclusiongenerator.h"
 #include "choosethree/handovercheck.h"
 #include "choosethree/olderplanningrun.h"
+#include "division/coursenamecheck.h"
 
 #include "scriptedtalk.h"
 #include "support/scripteddialogs.h"

@@ -124,7 +124,7 @@ TEST(LevelStatisticsRows, HomeClassesInClassOrderAndForeignClassesCountedOnly)
     for (const LevelRosterRow& r : rows.rows)
         EXPECT_EQ(r.teachingPlan, u"待填：/某班某数/某班某数/..."_s);
     EXPECT_TRUE(rows.addedClasses.isEmpty());
-    EXPECT_EQ(LevelStatistics::foreignHomeClasses(students, kFive), u"外/"_s);
+    EXPECT_EQ(LevelStatistics::foreignHomeClasses(students, kFive), QStringList{u"外（初三9）"_s});
 }
 
 TEST(LevelText, DetailLinesAndGroupsReadBackWhatIsWritten)

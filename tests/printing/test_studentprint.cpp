@@ -108,10 +108,15 @@ protected:
         p.selected = selected;
         return p;
     }
+    // What the run told, and each question over a list as its text, a line, then the list.
     QStringList run(const StudentPrintPress& p)
     {
         QStringList told;
-        StudentTimetablePrint(t.db).run(p, week, printer, [&told](const QString& m) { told << m; });
+        StudentTimetablePrint(t.db).run(p, week, printer, [&told](const QString& m) { told << m; },
+                                        [&told, this](const QString& q, const QStringList& lines) {
+                                            told << q + u'\n' + lines.join(u'\n');
+                                            return answer;
+                                        });
         return told;
     }
     QVector<QVector<int>> tablesPerPage() const
@@ -130,6 +135,7 @@ protected:
     TestDb t;
     RecordingPrinter printer;
     Week week{5, 8, 4};
+    bool answer = true;   // to the question whether to print without the students who have no week
     const QVector<ListedStudent> students{{u"1001"_s, u"张伟"_s}, {u"1002"_s, u"张伟"_s}, {u"1004"_s, u"王芳"_s},
                                           {u"1005"_s, u"赵敏"_s}, {u"1006"_s, u"钱坤"_s}};
 };
@@ -205,7 +211,11 @@ TEST_F(StudentPrintTest, TheTableIsReadAtEveryPressAndNoDateIsPrinted)
 {
     TestDb empty;
     QStringList told;
-    StudentTimetablePrint(empty.db).run(press(students), week, printer, [&](const QString& m) { told << m; });
+    StudentTimetablePrint(empty.db).run(press(students), week, printer, [&](const QString& m) { told << m; },
+                                        [](const QString&, const QStringList&) {
+                                            ADD_FAILURE() << "nothing to ask over an empty table";
+                                            return false;
+                                        });
     EXPECT_EQ(told, QStringList{u"目前学生课表为空。"_s});
 
     StudentPrintPress p = press({students[1]});
@@ -218,6 +228,34 @@ TEST_F(StudentPrintTest, TheTableIsReadAtEveryPressAndNoDateIsPrinted)
     EXPECT_NE(findText(printer.documents[1].pages[0], u"自习"_s), nullptr);
     for (const RecordedText& x : printer.documents[1].pages[0].texts)
         EXPECT_FALSE(x.text.contains(u"年"_s)) << x.text.toStdString();
+}
+
+// A student whose number has no rows in 学生课表 (changed after the export) is named, never printed
+// as an empty week; the others are printed only when the clerk says so, and the closing message
+// says how many were left out.
+TEST_F(StudentPrintTest, StudentsWithoutAWeekAreNamedAndNotPrinted)
+{
+    t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES ('2001', '新号', '高一1'), ('2002', '又一', '高一2')"_s);
+    const ListedStudent renumbered{u"2001"_s, u"新号"_s}, another{u"2002"_s, u"又一"_s};
+    const QString question = u"以下 2 名学生在学生课表中没有课表（学号在输出学生课表后改动过，或没有导出其课表），"
+                             u"须重新输出学生课表才能打印。现在只打印其余 1 名学生的课表吗？\n新号/2001\n又一/2002"_s;
+
+    answer = false;
+    EXPECT_EQ(run(press({renumbered, students[2], another})), QStringList{question});
+    EXPECT_TRUE(printer.documents.isEmpty());
+
+    answer = true;
+    EXPECT_EQ(run(press({renumbered, students[2], another})),
+              (QStringList{question, u"已完成打印操作！没有课表的 2 名学生没有打印。"_s}));
+    ASSERT_EQ(tablesPerPage(), (QVector<QVector<int>>{{1}}));
+    EXPECT_NE(findText(printer.documents[0].pages[0], u"地理"_s), nullptr);   // 王芳's week alone
+    for (const RecordedText& x : printer.documents[0].pages[0].texts)
+        EXPECT_FALSE(x.text.contains(u"新号"_s) || x.text.contains(u"又一"_s)) << x.text.toStdString();
+
+    EXPECT_EQ(run(press({renumbered})),
+              QStringList{u"所选的 1 名学生在学生课表中都没有课表（学号在输出学生课表后改动过，或没有导出其课表），"
+                          u"没有打印。请重新输出学生课表后再打印。"_s});
+    EXPECT_EQ(printer.documents.size(), 1);
 }
 
 TEST_F(StudentPrintTest, FailuresAreToldInsteadOfCompletion)

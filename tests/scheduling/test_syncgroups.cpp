@@ -77,11 +77,81 @@ TEST(SyncGroups, CheckReportsBreachesInBothDirections)
     }
     f.t.exec(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2) VALUES ('高一1', '物理', '高一2', '物理'), "
              u"('高一1', '物理', '高一3', '非走课互斥')"_s);
-    const Result<QStringList> q = SyncGroups::check(f.t.db, Week{5, 4, 2});
+    const Result<SyncGroups::Report> q = SyncGroups::check(f.t.db, Week{5, 4, 2});
     ASSERT_TRUE(q.ok()) << q.error().toStdString();
-    // 周一 1 and 周三 2 agree; 周二 3 breaks it one way and 周二 4 the other way; the null
-    // cells of 高一1 on 周三, beside 高一2's 物理, are not compared.
-    EXPECT_EQ(*q, (QStringList{u"高一1物理-高一2物理  周二第3节"_s, u"高一1物理-高一2物理  周二第4节"_s}));
+    // 周一 1 and 周三 2 agree; 周二 3 breaks it one way and 周二 4 the other way; so do the
+    // null cells of 高一1 on 周三 beside 高一2's 物理: no lesson is no lesson, whatever it holds.
+    EXPECT_EQ(q->breaches, (QStringList{u"高一1物理-高一2物理  周二第3节"_s, u"高一1物理-高一2物理  周二第4节"_s,
+                                        u"高一1物理-高一2物理  周三第1节"_s, u"高一1物理-高一2物理  周三第3节"_s,
+                                        u"高一1物理-高一2物理  周三第4节"_s}));
+    EXPECT_EQ(q->counts.sync, 1);
+    EXPECT_EQ(q->counts.nonMoving, 1);
+}
+
+// A sync row is met only where both units have their lessons; a slot where one has it and the
+// other does not is a breach whatever the other cell holds: no value (the class-mode passes leave
+// it so), an empty text (the whole-school passes write it), another course, or no row at all.
+TEST(SyncGroups, ASlotWithOneLessonOfASyncRowIsABreachWhateverTheOtherCellHolds)
+{
+    const QVariant null, empty{QString()}, physics{u"物理"_s}, chinese{u"语文"_s};
+    const struct {
+        const char* what;
+        QVariant first, second;
+        bool breach;
+    } cases[] = {
+        {"partner null", physics, null, true},
+        {"partner empty text", physics, empty, true},
+        {"partner another course", physics, chinese, true},
+        {"null beside the partner's lesson", null, physics, true},
+        {"empty text beside the partner's lesson", empty, physics, true},
+        {"both lessons", physics, physics, false},
+        {"both null", null, null, false},
+        {"null beside empty text", null, empty, false},
+        {"other courses", chinese, chinese, false},
+    };
+    const QVector<ClassCoursePair> sync{{u"高一1"_s, u"物理"_s, u"高一2"_s, u"物理"_s}};
+    const QVector<ClassCoursePair> apart{{u"高一1"_s, u"物理"_s, u"高一2"_s, u"物理"_s, true}};
+    const Week week{1, 1, 1};
+    for (const auto& c : cases) {
+        const QHash<QString, QVector<QVector<QVariant>>> rows{{u"高一1"_s, {{c.first}}}, {u"高一2"_s, {{c.second}}}};
+        EXPECT_EQ(SyncGroups::breaches(sync, rows, week).size(), c.breach ? 1 : 0) << c.what;
+        // A row kept apart is broken only where both lessons meet, never by an empty cell.
+        EXPECT_EQ(SyncGroups::breaches(apart, rows, week).size(), c.first == physics && c.second == physics ? 1 : 0)
+            << c.what;
+    }
+    // A partner class without the period's row, or without any row, has no lesson there either.
+    const QHash<QString, QVector<QVector<QVariant>>> shortWeek{{u"高一1"_s, {{physics}, {physics}}}, {u"高一2"_s, {{physics}}}};
+    EXPECT_EQ(SyncGroups::breaches(sync, shortWeek, Week{1, 2, 1}), QStringList{u"高一1物理-高一2物理  周一第2节"_s});
+    const QHash<QString, QVector<QVector<QVariant>>> alone{{u"高一1"_s, {{physics}}}};
+    EXPECT_EQ(SyncGroups::breaches(sync, alone, week), QStringList{u"高一1物理-高一2物理  周一第1节"_s});
+}
+
+// What the clerk reads about the table: the grid's caption names the kinds of rows it holds, and
+// the check's closing message what it checked, with the counts.
+TEST(SyncGroups, TheTextsNameTheKindsOfRowsWithTheirCounts)
+{
+    const ClassCoursePair sync{u"高一1"_s, u"物走"_s, u"高一2"_s, u"化走"_s};
+    const ClassCoursePair apart{u"高一1"_s, u"物理"_s, u"高一3"_s, u"化学"_s, true};
+    const ClassCoursePair nonMoving{u"高一1"_s, u"物走"_s, u"高一4"_s, u"非走课互斥"_s};
+    const struct {
+        QVector<ClassCoursePair> rows;
+        QString caption;
+        QString done;
+    } cases[] = {
+        {{}, u"选考课与学业考课走班同步条件："_s, u"走班条件表内没有走班同步条件，也没有走班互斥条件，没有可查验的内容。"_s},
+        {{sync, sync}, u"选考课与学业考课走班同步条件："_s,
+         u"经查，按目前的班级课表，走班条件表内的 2 行走班同步条件（两节课同时上课）均已满足。"_s},
+        {{apart, sync, apart, apart}, u"选考课与学业考课走班条件（同步 1 行，互斥 3 行）："_s,
+         u"经查，按目前的班级课表，走班条件表内的 1 行走班同步条件（两节课同时上课）和 3 行走班互斥条件（两节课不同时上课）均已满足。"_s},
+        {{apart, nonMoving}, u"选考课与学业考课走班条件（互斥 1 行，非走课互斥 1 行）："_s,
+         u"经查，按目前的班级课表，走班条件表内的 1 行走班互斥条件（两节课不同时上课）均已满足。另有 1 行非走课互斥条件，不在查验之列。"_s},
+    };
+    for (const auto& c : cases) {
+        const SyncGroups::RowCounts counts = SyncGroups::RowCounts::of(c.rows);
+        EXPECT_EQ(SyncGroups::tableCaption(counts), c.caption);
+        EXPECT_EQ((SyncGroups::Report{{}, counts}.doneMessage()), c.done);
+        EXPECT_EQ(SyncGroups::syncRowCount(c.rows), counts.sync);
+    }
 }
 
 // A row marked apart is broken where both lessons meet, and only there.
@@ -91,9 +161,9 @@ TEST(SyncGroups, CheckReportsARowMarkedApartWhereItsLessonsMeet)
     f.t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 周二) VALUES ('高一8', 1, '物理', '物理'), ('高一9', 1, '生物', '化学'), "
              u"('高一8', 2, '语文', '物理'), ('高一9', 2, '生物', NULL)"_s);
     f.t.exec(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2, 类型) VALUES ('高一8', '物理', '高一9', '生物', '互斥')"_s);
-    const Result<QStringList> q = SyncGroups::check(f.t.db, Week{5, 4, 2});
+    const Result<SyncGroups::Report> q = SyncGroups::check(f.t.db, Week{5, 4, 2});
     ASSERT_TRUE(q.ok()) << q.error().toStdString();
-    EXPECT_EQ(*q, QStringList{u"高一8物理-高一9生物  周一第1节  互斥的两节同时上课"_s});
+    EXPECT_EQ(q->breaches, QStringList{u"高一8物理-高一9生物  周一第1节  互斥的两节同时上课"_s});
 }
 
 TEST(SyncGroups, EachRowIsNamedByItsKind)
@@ -117,9 +187,9 @@ TEST(SyncGroups, OnlyNonMovingRowsGiveNoBreach)
     BoardFixture f;
     f.t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一) VALUES ('高一1', 1, '物理'), ('高一3', 1, '语文')"_s);
     f.t.exec(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2) VALUES ('高一1', '物理', '高一3', '非走课互斥')"_s);
-    const Result<QStringList> q = SyncGroups::check(f.t.db, Week{5, 4, 2});
+    const Result<SyncGroups::Report> q = SyncGroups::check(f.t.db, Week{5, 4, 2});
     ASSERT_TRUE(q.ok());
-    EXPECT_TRUE(q->isEmpty());
+    EXPECT_TRUE(q->breaches.isEmpty());
 }
 
 } // namespace

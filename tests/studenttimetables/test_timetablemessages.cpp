@@ -89,14 +89,15 @@ TEST(TimetableMessages, TheSheetFindsEveryNumberAndStopsWhenTold)
         return true;
     });
     EXPECT_EQ(asked, QStringList{u"提示：学生课表中没找到学号 0999继续吗？"_s});
-    ASSERT_EQ(all.rows.size(), 5);
+    // The student passed over leaves no row behind, not even a blank one.
+    ASSERT_EQ(all.rows.size(), 4);
+    EXPECT_EQ(all.passedOver, QStringList{u"0999"_s});
     EXPECT_FALSE(all.stopped);
-    EXPECT_TRUE(all.rows[0].number.isEmpty());
-    EXPECT_EQ(all.rows[1].number, u"N.1001"_s);
-    EXPECT_EQ(all.rows[1].name, u"张三"_s);   // the name of 学生课表
-    EXPECT_EQ(all.rows[2].text, u"一英/"_s);
-    EXPECT_EQ(all.rows[4].number, u"N."_s + longNumber);
-    EXPECT_EQ(all.rows[4].text, u"一语/"_s);
+    EXPECT_EQ(all.rows[0].number, u"N.1001"_s);
+    EXPECT_EQ(all.rows[0].name, u"张三"_s);   // the name of 学生课表
+    EXPECT_EQ(all.rows[1].text, u"一英/"_s);
+    EXPECT_EQ(all.rows[3].number, u"N."_s + longNumber);
+    EXPECT_EQ(all.rows[3].text, u"一语/"_s);
 
     const Sheet stopped = build(students, rows, 1, 1, 1, Kind::UnitScheme, [](const QString&) { return false; });
     EXPECT_TRUE(stopped.stopped);
@@ -121,7 +122,7 @@ TEST(TimetableMessages, TheWorkbookHoldsTheSheetAndAFailedWriteIsReported)
 {
     QTemporaryDir dir;
     Sheet sheet;
-    sheet.rows << SheetRow{} << SheetRow{u"N.1001"_s, u"张三"_s, u"一语"_s};
+    sheet.rows << SheetRow{u"N.1001"_s, u"张三"_s, u"一语"_s} << SheetRow{u"N.1003"_s, u"李四"_s, u"一数"_s};
     const QString path = dir.filePath(u"短信.xlsx"_s);
     ASSERT_TRUE(writeWorkbook(sheet, Kind::UnitScheme, path).ok());
     const Result<WorkbookData> book = WorkbookReader::read(path);
@@ -129,8 +130,8 @@ TEST(TimetableMessages, TheWorkbookHoldsTheSheetAndAFailedWriteIsReported)
     const SheetData& s = book->sheets.value(0);
     EXPECT_EQ(s.name, u"全面走班学生课表短信"_s);
     EXPECT_EQ(s.rows.value(0), (QStringList{u"学号"_s, u"姓名"_s, u"课表短信"_s}));
-    EXPECT_EQ(s.cell(1, 0), QString());
-    EXPECT_EQ(s.cell(2, 0), u"N.1001"_s);
-    EXPECT_EQ(s.cell(2, 2), u"一语"_s);
+    EXPECT_EQ(s.cell(1, 0), u"N.1001"_s);
+    EXPECT_EQ(s.cell(1, 2), u"一语"_s);
+    EXPECT_EQ(s.cell(2, 1), u"李四"_s);
     EXPECT_FALSE(writeWorkbook(sheet, Kind::UnitScheme, dir.filePath(u"无此目录/短信.xlsx"_s)).ok());
 }

@@ -1,7 +1,8 @@
 // The fixed-two-move-one path end to end, through the logic each window calls, on a year of
-// 600 students in 12 classes: division, rooms, conditions, hand-over, courses, the sync groups
-// placed with 统一课, the automatic fill, the student timetables and the roll calls. The weeks
-// are checked with the test's own reading of the class timetables.
+// 600 students in 12 classes: division, rooms, conditions, hand-over, courses, then either the
+// sync groups placed with 统一课 and the whole-school fill, the student timetables and the roll
+// calls, or the class-mode passes alone and the checks that name what they leave unmet. The
+// weeks are checked with the test's own reading of the class timetables.
 
 #include "choicetables/planlayout.h"
 #include "choicetables/replystorage.h"
@@ -13,8 +14,12 @@
 #include "division/planstatesource.h"
 #include "export/storedtimetables.h"
 #include "platform/workbook.h"
+#include "scheduling/autoschedule.h"
+#include "scheduling/classmodeboard.h"
+#include "scheduling/placementsession.h"
 #include "scheduling/randomsource.h"
 #include "scheduling/syncgroups.h"
+#include "scheduling/undohistory.h"
 #include "scheduling/wholeschoolbatch.h"
 #include "scheduling/wholeschoolboard.h"
 #include "studenttimetables/rollcall.h"
@@ -36,6 +41,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -141,16 +147,75 @@ struct Student {
     QHash<QString, QString> academic; // 业历 → the class where he takes it
 };
 
+const QString kDayNames = u"周一,周二,周三,周四,周五"_s;
+
+// 班级课表 as the test reads it itself: each cell's course, blanks trimmed, a Null cell, an empty
+// text and a missing row all read as no lesson; and how many cells hold Null.
+struct ClassWeeks {
+    QHash<QString, QString> courses;   // "class|day|period" → course
+    int nullCells = 0;
+
+    static ClassWeeks read(const TestDb& t)
+    {
+        ClassWeeks out;
+        const Result<RowSet> rows =
+            selectRows(t.sql(), u"SELECT 班级, 节序, "_s + kDayNames + u" FROM 班级课表 ORDER BY rowid"_s);
+        EXPECT_TRUE(rows.ok());
+        for (const QVariantList& r : rows ? rows->rows : QVector<QVariantList>{})
+            for (int d = 1; d <= kDays; ++d) {
+                const QVariant cell = r.value(1 + d);
+                out.nullCells += cell.isNull() ? 1 : 0;
+                const QString key = r.value(0).toString() + u'|' + QString::number(d) + u'|' + r.value(1).toString();
+                if (!out.courses.contains(key))
+                    out.courses.insert(key, cell.toString().trimmed());
+            }
+        return out;
+    }
+    QString at(const QString& cls, int day, int period) const
+    {
+        return courses.value(cls + u'|' + QString::number(day) + u'|' + QString::number(period));
+    }
+};
+
+class QuietObserver : public AutoScheduleObserver {
+public:
+    void status(const QString&) override {}
+    void progressMaximum(int) override {}
+    void progress(int) override {}
+    bool yield() override { return true; }
+    void pause(int) override {}
+};
+
 } // namespace
 
-TEST(UnitPathYear, EveryStudentFollowsAClashFreeWeekWithHisSubjectsAndTheRollCallsMatch)
-{
+// The year up to its timetables: replies, division, rooms, conditions, hand-over, and the courses
+// each class needs by the plan with periods and a teacher of its own each; then who each student
+// is and what he must attend, as the test reads them itself.
+class UnitPathYear : public ::testing::Test {
+protected:
+    UnitPathYear()
+    {
+        state.startUp(t.folder());
+        reloader = std::make_unique<StateReloader>(std::make_unique<PlanStateSource>(t.db), state, t.notifier);
+    }
+    void SetUp() override;
+    // 选课回信 and the units listing each student.
+    void readStudents();
+    // What the student must attend in a slot: every class that wants him there, with the lesson.
+    QVector<std::pair<QString, QString>> wanted(const Student& s, const ClassWeeks& saved, int day, int p) const;
+
     TestDb t;
     SharedState state;
-    state.startUp(t.folder());
-    StateReloader reloader{std::make_unique<PlanStateSource>(t.db), state, t.notifier};
-    t.exec(u"INSERT INTO 参数 (每周天数, 每天节数, 上午节数) VALUES (?, ?, ?)"_s, {kDays, kPeriods, kMorning});
+    std::unique_ptr<StateReloader> reloader;
     const QVector<ClassPlan> plan = yearPlan();
+    QVector<PlanChecks::Row> units;
+    QHash<QString, QHash<QString, int>> coursesOf;   // class → course → periods
+    QHash<QString, Student> students;                // by 姓名 (all distinct here)
+};
+
+void UnitPathYear::SetUp()
+{
+    t.exec(u"INSERT INTO 参数 (每周天数, 每天节数, 上午节数) VALUES (?, ?, ?)"_s, {kDays, kPeriods, kMorning});
     QHash<QString, QString> placeOfUnit;   // 单元名称 → place
     int number = 0;
     for (const ClassPlan& c : plan)
@@ -224,7 +289,7 @@ TEST(UnitPathYear, EveryStudentFollowsAClashFreeWeekWithHisSubjectsAndTheRollCal
         const Result<QVector<PlanRecord>> records = PlanCells::read(t.db);
         ASSERT_TRUE(records.ok());
         const PlannerListing listing = RoomPlanner::academicListing(*records, subject);
-        ASSERT_TRUE(PlanCells::write(t.db, &t.notifier, RoomAcceptance::academicChanges(listing, *records), nullptr).ok());
+        ASSERT_TRUE(PlanCells::write(t.db, &t.notifier, RoomAcceptance::academicChanges(listing, *records).changes, nullptr).ok());
     }
 
     // Conditions, then the hand-over; both may only ask (6 subjects; the courses come next).
@@ -240,9 +305,8 @@ TEST(UnitPathYear, EveryStudentFollowsAClashFreeWeekWithHisSubjectsAndTheRollCal
     // The courses each class needs by the plan, with periods and a teacher of its own each.
     const Result<RowSet> planTable = UnitPlanStorage(t.sql()).table();
     ASSERT_TRUE(planTable.ok());
-    const QVector<PlanChecks::Row> units = PlanChecks::rowsOf(*planTable);
-    QHash<QString, QHash<QString, int>> coursesOf;   // class → course → periods
-    for (const PlanChecks::Row& u : units) {
+    units = PlanChecks::rowsOf(*planTable);
+    for (const PlanChecks::Row& u : std::as_const(units)) {
         const QString home = u.className();
         for (const QString& c : {u"语文"_s, u"数学"_s, u"英语"_s})
             coursesOf[home][c] = 5;
@@ -259,25 +323,88 @@ TEST(UnitPathYear, EveryStudentFollowsAClashFreeWeekWithHisSubjectsAndTheRollCal
         }
     }
     // A moving subject is taught as its label, never under its full name in the class it moves from.
-    for (const PlanChecks::Row& u : units)
+    for (const PlanChecks::Row& u : std::as_const(units))
         if (const QString moving = u.trimmed(PlanLayout::Moving); moving.contains(u'走'))
             coursesOf[u.className()].remove(subjectOf(moving));
-    QSet<QString> allCourses;
+    // In name order, so every run builds the same division and the passes place the same week.
+    QSet<QString> courseSet;
     for (const auto& courses : std::as_const(coursesOf))
         for (auto it = courses.cbegin(); it != courses.cend(); ++it)
-            allCourses.insert(it.key());
+            courseSet.insert(it.key());
+    QStringList allCourses(courseSet.cbegin(), courseSet.cend());
+    std::sort(allCourses.begin(), allCourses.end());
     const DivisionStorage division(t.db, &t.notifier);
     for (const QString& course : std::as_const(allCourses)) {
         ASSERT_TRUE(division.addCourseColumns(course).ok());
         t.exec(u"INSERT INTO 课程表 (课程名) VALUES (?)"_s, {course});
     }
+    QStringList classes = coursesOf.keys();
+    std::sort(classes.begin(), classes.end());
     int teacher = 0;
-    for (auto cls = coursesOf.cbegin(); cls != coursesOf.cend(); ++cls)
-        for (auto it = cls->cbegin(); it != cls->cend(); ++it)
-            ASSERT_TRUE(division.setCourseOfClass(cls.key(), it.key(), QString(u"T"_s + QString::number(++teacher)),
-                                                  it.value()).ok());
-    reloader.loadAll();
+    for (const QString& cls : std::as_const(classes)) {
+        QStringList courses = coursesOf.value(cls).keys();
+        std::sort(courses.begin(), courses.end());
+        for (const QString& course : std::as_const(courses))
+            ASSERT_TRUE(division.setCourseOfClass(cls, course, QString(u"T"_s + QString::number(++teacher)),
+                                                  coursesOf.value(cls).value(course)).ok());
+    }
+    reloader->loadAll();
+    readStudents();
+}
 
+void UnitPathYear::readStudents()
+{
+    const Result<QVector<ReplyRecord>> replies = ReplyStorage(t.sql()).records();
+    ASSERT_TRUE(replies.ok());
+    for (const ReplyRecord& r : *replies) {
+        Student s{r.number, r.name, r.homeClass.trimmed(), {}, {}, {}, {}};
+        for (const QString& piece : r.choice.split(u'/'))
+            if (!piece.isEmpty())
+                s.subjects << piece;
+        students.insert(r.name, s);
+    }
+    for (const PlanChecks::Row& u : std::as_const(units)) {
+        for (const QString& name : u.text(PlanLayout::StudentList).split(u'/')) {
+            if (name.isEmpty())
+                continue;
+            ASSERT_TRUE(students.contains(name));
+            Student& s = students[name];
+            ASSERT_EQ(s.home, u.className());
+            const QString moving = u.trimmed(PlanLayout::Moving);
+            if (moving.contains(u'走')) {
+                s.movingCourse = moving;
+                s.movingPlace = u.trimmed(PlanLayout::Place);
+            }
+            for (int k = 0; k < PlanLayout::AcademicSubjects; ++k)
+                if (const QString place = u.trimmed(PlanLayout::academicCountPosition(k) + 1); !place.isEmpty())
+                    s.academic.insert(PlanLayout::academicPlaceField(k).left(2), place);
+        }
+    }
+}
+
+QVector<std::pair<QString, QString>> UnitPathYear::wanted(const Student& s, const ClassWeeks& saved, int day,
+                                                          int p) const
+{
+    QVector<std::pair<QString, QString>> out;   // class, lesson as the timetable shows it
+    const QString home = saved.at(s.home, day, p);
+    const bool homeIsHis = home == u"语文"_s || home == u"数学"_s || home == u"英语"_s || s.subjects.contains(home)
+                           || (home == s.movingCourse && s.movingPlace == s.home)
+                           || (home.startsWith(u'业') && s.academic.value(home) == s.home);
+    if (homeIsHis)
+        out.append({s.home, home});
+    auto away = [&](const QString& cls, const QString& course) {
+        if (cls != s.home && saved.at(cls, day, p) == course)
+            out.append({cls, course + u'.' + cls});
+    };
+    if (!s.movingCourse.isEmpty())
+        away(s.movingPlace, s.movingCourse);
+    for (auto it = s.academic.cbegin(); it != s.academic.cend(); ++it)
+        away(it.value(), it.key());
+    return out;
+}
+
+TEST_F(UnitPathYear, EveryStudentFollowsAClashFreeWeekWithHisSubjectsAndTheRollCallsMatch)
+{
     // Each sync group placed with 统一课 in slots of its own, then the automatic fill.
     WholeSchoolBoard board(t.db, state);
     ASSERT_TRUE(board.load().stop.isEmpty());
@@ -311,7 +438,7 @@ TEST(UnitPathYear, EveryStudentFollowsAClashFreeWeekWithHisSubjectsAndTheRollCal
     EXPECT_TRUE(filled.leftOver.isEmpty()) << filled.leftOver.join(u'\n').toStdString();
 
     // 固二走一课表: the week check finds nothing, the sheet is written and stored.
-    reloader.loadAll();
+    reloader->loadAll();
     const Result<WeekReadiness::Findings> findings = WeekReadiness::examine(t.db, kDays, kPeriods, kMorning);
     ASSERT_TRUE(findings.ok());
     EXPECT_TRUE(findings->clear()) << findings->lines().join(u'\n').toStdString();
@@ -328,59 +455,7 @@ TEST(UnitPathYear, EveryStudentFollowsAClashFreeWeekWithHisSubjectsAndTheRollCal
     ASSERT_TRUE(writeWorkbook({built->sheet->grid()}, 0, path).ok());
     ASSERT_TRUE(UnitTimetableExport::rebuildFromWorkbook(t.db, nullptr, path, built->blocks, kDays, kPeriods).ok());
 
-    // The test's own reading: who each student is, from 选课回信 and the unit listing him.
-    QHash<QString, Student> students;   // by 姓名 (all distinct here)
-    const Result<QVector<ReplyRecord>> replies = ReplyStorage(t.sql()).records();
-    ASSERT_TRUE(replies.ok());
-    for (const ReplyRecord& r : *replies) {
-        Student s{r.number, r.name, r.homeClass.trimmed(), {}, {}, {}, {}};
-        for (const QString& piece : r.choice.split(u'/'))
-            if (!piece.isEmpty())
-                s.subjects << piece;
-        students.insert(r.name, s);
-    }
-    for (const PlanChecks::Row& u : units) {
-        for (const QString& name : u.text(PlanLayout::StudentList).split(u'/')) {
-            if (name.isEmpty())
-                continue;
-            ASSERT_TRUE(students.contains(name));
-            Student& s = students[name];
-            ASSERT_EQ(s.home, u.className());
-            const QString moving = u.trimmed(PlanLayout::Moving);
-            if (moving.contains(u'走')) {
-                s.movingCourse = moving;
-                s.movingPlace = u.trimmed(PlanLayout::Place);
-            }
-            for (int k = 0; k < PlanLayout::AcademicSubjects; ++k)
-                if (const QString place = u.trimmed(PlanLayout::academicCountPosition(k) + 1); !place.isEmpty())
-                    s.academic.insert(PlanLayout::academicPlaceField(k).left(2), place);
-        }
-    }
-    const StoredClassTimetables& saved = *timetables;
-    // What the student must attend in a slot: every class that wants him there, with the lesson.
-    auto wanted = [&](const Student& s, int day, int p) {
-        QVector<std::pair<QString, QString>> out;   // class, lesson as the timetable shows it
-        const QString home = [&] {
-            const QVariantList* row = saved.row(s.home, p);
-            return row ? StoredClassTimetables::course(*row, day) : QString();
-        }();
-        const bool homeIsHis = home == u"语文"_s || home == u"数学"_s || home == u"英语"_s
-                               || s.subjects.contains(home)
-                               || (home == s.movingCourse && s.movingPlace == s.home)
-                               || (home.startsWith(u'业') && s.academic.value(home) == s.home);
-        if (homeIsHis)
-            out.append({s.home, home});
-        auto away = [&](const QString& cls, const QString& course) {
-            const QVariantList* row = saved.row(cls, p);
-            if (cls != s.home && row && StoredClassTimetables::course(*row, day) == course)
-                out.append({cls, course + u'.' + cls});
-        };
-        if (!s.movingCourse.isEmpty())
-            away(s.movingPlace, s.movingCourse);
-        for (auto it = s.academic.cbegin(); it != s.academic.cend(); ++it)
-            away(it.value(), it.key());
-        return out;
-    };
+    const ClassWeeks saved = ClassWeeks::read(t);
 
     // Every student: no slot wanting him twice, every subject of his in his week, and his
     // 学生课表 week exactly what he attends.
@@ -398,7 +473,7 @@ TEST(UnitPathYear, EveryStudentFollowsAClashFreeWeekWithHisSubjectsAndTheRollCal
         QSet<QString> met;
         for (int day = 1; day <= kDays; ++day)
             for (int p = 1; p <= kPeriods; ++p) {
-                const auto want = wanted(s, day, p);
+                const auto want = wanted(s, saved, day, p);
                 if (want.size() > 1 && ++clashes <= 5)
                     ADD_FAILURE() << s.name.toStdString() << " wanted twice on day " << day << " period " << p;
                 const QString lesson = want.isEmpty() ? QString() : want.first().second;
@@ -434,7 +509,7 @@ TEST(UnitPathYear, EveryStudentFollowsAClashFreeWeekWithHisSubjectsAndTheRollCal
             EXPECT_TRUE(RollCall::lessonsNotHeld(*data, *rows, dayNames[day - 1], QString::number(p)).isEmpty());
             QHash<QString, QSet<QString>> expected;   // home class + lesson → names
             for (const Student& s : std::as_const(students)) {
-                const auto want = wanted(s, day, p);
+                const auto want = wanted(s, saved, day, p);
                 expected[s.home + u'|' + (want.isEmpty() ? u"无课"_s : want.first().second)].insert(s.name);
             }
             QHash<QString, QSet<QString>> listed;
@@ -446,4 +521,90 @@ TEST(UnitPathYear, EveryStudentFollowsAClashFreeWeekWithHisSubjectsAndTheRollCal
                 ADD_FAILURE() << "roll call of day " << day << " period " << p << " differs";
         }
     EXPECT_EQ(rollCallErrors, 0);
+}
+
+// The class-mode passes alone over 高二1–12, without 统一课, leave sync rows unmet and students
+// wanted in two places. 查验走班同步 names every slot of every sync row where one unit has its
+// lesson and the other has not, and the week check the export and the roll call run counts every
+// student wanted twice, both as the test reads 班级课表 itself: with the empty cells as the passes
+// write them (empty texts) and again with them Null, as a restored or older plan holds them.
+TEST_F(UnitPathYear, ClassModePassesAloneLeaveUnmetSlotsThatEveryCheckNames)
+{
+    ClassModeBoard board(t.db, state);
+    ASSERT_TRUE(board.load().isEmpty());
+    UndoHistory history;
+    PlacementSession session(board, history);
+    SeededRandom random(11);
+    QuietObserver observer;
+    const PriorityOptions options{{true, true, true, true}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s},
+                                  {u"60"_s, u"70"_s, u"60"_s, u"50"_s}};
+    const QStringList entries = board.contents().classEntries;
+    ASSERT_EQ(entries.size(), 12);
+    for (int cls = 0; cls < entries.size(); ++cls) {
+        const Result<ClassView> view = board.selectClass(entries[cls]);
+        ASSERT_TRUE(view.ok()) << view.error().toStdString();
+        session.setClass(cls, *view);
+        ASSERT_TRUE(AutoSchedule::priorityPass(session, {}, options, random, observer).ok());
+        ASSERT_TRUE(AutoSchedule::otherPass(session, options.names, random, observer).ok());
+    }
+
+    const Result<QVector<ClassCoursePair>> rows = SyncGroups::rows(t.db);
+    ASSERT_TRUE(rows.ok());
+    const QString days = u"一二三四五"_s;
+    const auto expectEveryUnmetSlotNamed = [&](const char* cells) {
+        const ClassWeeks saved = ClassWeeks::read(t);
+        // The test's own reading of the sync rows against the week.
+        QStringList unmet;
+        QSet<int> unmetRows;
+        int facingEmpty = 0;
+        for (int r = 0; r < rows->size(); ++r) {
+            const ClassCoursePair& row = rows->at(r);
+            if (!SyncGroups::isCheckedRow(row))
+                continue;
+            for (int d = 1; d <= kDays; ++d)
+                for (int p = 1; p <= kPeriods; ++p) {
+                    const bool first = saved.at(row.class1, d, p) == row.course1;
+                    const bool second = saved.at(row.class2, d, p) == row.course2;
+                    if (first == second)
+                        continue;
+                    unmet << row.class1 + row.course1 + u'-' + row.class2 + row.course2 + u"  周"_s + days.at(d - 1)
+                            + u'第' + QString::number(p) + u'节';
+                    unmetRows.insert(r);
+                    facingEmpty += saved.at(first ? row.class2 : row.class1, d, p).isEmpty() ? 1 : 0;
+                }
+        }
+        // The fault this guards against: slots whose partner cell is empty were passed over.
+        EXPECT_GT(facingEmpty, 0) << cells;
+        EXPECT_GT(unmetRows.size(), 1) << cells;
+
+        const Result<SyncGroups::Report> report = SyncGroups::check(t.db, Week{kDays, kPeriods, kMorning});
+        ASSERT_TRUE(report.ok()) << report.error().toStdString();
+        EXPECT_EQ(report->breaches.join(u'\n'), unmet.join(u'\n')) << cells;
+
+        // Who is wanted in two places, and how often, by the test's own reading.
+        int inTwoPlaces = 0, clashPeriods = 0;
+        for (const Student& s : std::as_const(students)) {
+            int twice = 0;
+            for (int d = 1; d <= kDays; ++d)
+                for (int p = 1; p <= kPeriods; ++p)
+                    twice += wanted(s, saved, d, p).size() > 1 ? 1 : 0;
+            inTwoPlaces += twice > 0 ? 1 : 0;
+            clashPeriods += twice;
+        }
+        EXPECT_GT(inTwoPlaces, 0) << cells;
+        const Result<WeekReadiness::Findings> findings = WeekReadiness::examine(t.db, kDays, kPeriods, kMorning);
+        ASSERT_TRUE(findings.ok()) << findings.error().toStdString();
+        EXPECT_EQ(findings->unmetSync.join(u'\n'), unmet.join(u'\n')) << cells;
+        EXPECT_EQ(findings->studentsInTwoPlaces, inTwoPlaces) << cells;
+        EXPECT_EQ(findings->clashPeriods, clashPeriods) << cells;
+        EXPECT_TRUE(findings->heading(QString()).contains(QString::number(unmet.size()) + u" 处走班条件尚未满足"_s))
+            << cells;
+    };
+
+    ASSERT_EQ(ClassWeeks::read(t).nullCells, 0);
+    expectEveryUnmetSlotNamed("empty cells empty texts");
+    for (const QString& day : kDayNames.split(u','))
+        t.exec(u"UPDATE 班级课表 SET "_s + day + u" = NULL WHERE "_s + day + u" = ''"_s);
+    ASSERT_GT(ClassWeeks::read(t).nullCells, 0);
+    expectEveryUnmetSlotNamed("empty cells Null");
 }

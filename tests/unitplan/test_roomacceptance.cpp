@@ -80,6 +80,24 @@ TEST(RoomAcceptance, ARoomAnotherUnitOfTheClassHasIsNamed)
     EXPECT_EQ(RoomAcceptance::sharedRoomQuestion(apart, records), QString());
 }
 
+// Running one subject's listing again names every class whose units share a room once it is
+// accepted, also where this listing moved neither unit: 高二11's 化走11 stays with 历走11.
+TEST(RoomAcceptance, ARoomSharedBeforeTheListingIsNamedToo)
+{
+    const QVector<PlanRecord> records = planRecords({
+        with(movingUnit(u"高二"_s, u"历走"_s, u"11"_s, 20), u"上课地点"_s, u"高二11"_s),   // 1
+        with(movingUnit(u"高二"_s, u"化走"_s, u"11"_s, 25), u"上课地点"_s, u"高二11"_s),   // 2
+        movingUnit(u"高二"_s, u"化走"_s, u"12"_s, 10),                                      // 3
+    });
+    PlannerListing l = movingRows({{2, u"高二11"_s}, {3, u"高二12"_s}});
+    l.key = u"化走"_s;
+    const QVector<CellChange> changes = RoomAcceptance::movingChanges(l, Plan::First, records);
+    ASSERT_EQ(changes, (QVector<CellChange>{{3, Place, u"高二12"_s}}));   // 化走11 keeps its room
+    EXPECT_EQ(RoomAcceptance::sharedRoomQuestion(changes, records),
+              u"以下走班单元与本班另一个走班单元被安排在同一个上课地点，生成走班条件时无法写成同步条件，学生会在同一节课需到两处：\n"
+              u"高二11（化走11）与高二11（历走11）同在 高二11\n仍要接受该方案吗？"_s);
+}
+
 TEST(RoomAcceptance, PassesOverBlankPlacesAndUnitsNoLongerInThePlan)
 {
     const QVector<PlanRecord> records = planRecords({movingUnit(u"高二"_s, u"物走"_s, u"5"_s, 12),
@@ -107,8 +125,17 @@ TEST(RoomAcceptance, AcademicPlacesReplaceOnlyBlanksAndGradePlaceholders)
     l.mode = PlannerListing::Mode::Academic;
     l.key = u"业化"_s;
     const int placeAt = PlanLayout::academicCountPosition(1) + 1;
-    EXPECT_EQ(RoomAcceptance::academicChanges(l, records),
+    const RoomAcceptance::AcademicAcceptance accepted = RoomAcceptance::academicChanges(l, records);
+    EXPECT_EQ(accepted.changes,
               (QVector<CellChange>{{1, placeAt, u"高二8"_s}, {4, placeAt, u"高二8"_s}, {5, placeAt, u"高二9"_s}}));
+    // The completed place the listing would have changed is named; the unit without the test is not.
+    EXPECT_EQ(accepted.kept, QStringList{u"高二2（物走2）：高二5（方案为 高二8）"_s});
+    EXPECT_EQ(accepted.keptHeading(l),
+              u"已接受方案。以下单元的业化地点原已填写，与方案所示不同，保持原样（若要改用方案所示的地点，请在计划表内直接改写）："_s);
+    // A completed place the listing agrees with is no kept place.
+    l.rows[1].place[0] = u"高二5"_s;
+    EXPECT_TRUE(RoomAcceptance::academicChanges(l, records).kept.isEmpty());
+    EXPECT_EQ(RoomAcceptance::AcademicAcceptance{}.keptHeading(l), QString());
 }
 
 TEST(RoomAcceptance, AsksInTheClerksOwnWords)

@@ -192,10 +192,11 @@ void LayeringActions::buildLevelRosters()
     if (!checkStudents())
         return;
     const QStringList classNames = ctx.state.ClassNames.mid(1, ctx.state.ClassCount);
-    const QString foreign = LevelStatistics::foreignHomeClasses(m_window.students().students(), classNames);
+    const QStringList foreign = LevelStatistics::foreignHomeClasses(m_window.students().students(), classNames);
     if (!foreign.isEmpty()
-        && !ctx.dialogs.askYesNo(u"左表内下列学生的导师班不是系统内的班级，他们计入总人数但不列入班名姓名串，忽略错误继续操作吗？ \r\n"_s
-                                 + foreign))
+        && !ctx.dialogs.askYesNoOverList(u"左表内下列 "_s + QString::number(foreign.size())
+                                             + u" 名学生的导师班不是系统内的班级，他们计入总人数但不列入班名姓名串，忽略错误继续操作吗？"_s,
+                                         foreign))
         return;
     std::optional<int> capacity =
         LevelStatistics::capacity(ctx.dialogs.input(kCapacityPrompt, u"教室容纳人数"_s, u"0"_s));

@@ -120,8 +120,9 @@ void StudentPrintWindow::printSelected()
     // The question comes only when there is someone to print.
     if (!press.selected.isEmpty())
         press.earlyReading = m_ctx.dialogs.askYesNo(earlyReadingQuestion());
-    StudentTimetablePrint(m_ctx.db)
-        .run(press, weekOf(m_ctx.state), *m_printer, [this](const QString& m) { m_ctx.dialogs.message(m); });
+    StudentTimetablePrint(m_ctx.db).run(
+        press, weekOf(m_ctx.state), *m_printer, [this](const QString& m) { m_ctx.dialogs.message(m); },
+        [this](const QString& q, const QStringList& lines) { return m_ctx.dialogs.askYesNoOverList(q, lines); });
 }
 
 void StudentPrintWindow::findStudent()

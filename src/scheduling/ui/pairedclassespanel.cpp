@@ -77,11 +77,12 @@ QWidget* PairedClassesPanel::buildSyncSide()
     auto* side = new QWidget(this);
     auto* v = new QVBoxLayout(side);
     auto* head = new QHBoxLayout;
-    auto* label = new QLabel(u"选考课与学业考课走班同步条件："_s, side);
-    label->setObjectName(u"Label14"_s);
+    m_caption = new QLabel(SyncGroups::tableCaption({}), side);
+    m_caption->setObjectName(u"Label14"_s);
+    m_caption->setWordWrap(true);
     auto* check = button(u"查验走班同步"_s, u"Command18"_s, side);
     connect(check, &QPushButton::clicked, this, &PairedClassesPanel::checkSyncGroups);
-    head->addWidget(label);
+    head->addWidget(m_caption, 1);
     head->addWidget(check);
     v->addLayout(head);
     m_exclusions = grid(u"DGdZBtj"_s, side);
@@ -182,6 +183,7 @@ void PairedClassesPanel::refreshExclusions()
     if (!rows)
         return;
     fill(m_exclusions, *rows);
+    m_caption->setText(SyncGroups::tableCaption(SyncGroups::RowCounts::of(*rows)));
     // Each row names its kind: the sync rows this side is about, and the pairs kept apart.
     m_exclusions->setColumnCount(5);
     m_exclusions->setHorizontalHeaderItem(4, new QTableWidgetItem(u"类型"_s));
@@ -238,16 +240,16 @@ void PairedClassesPanel::confirmAndClose()
 
 void PairedClassesPanel::checkSyncGroups()
 {
-    const Result<QStringList> breaches = SyncGroups::check(m_ctx.db, m_plan.week);
-    if (!breaches) {
-        m_ctx.dialogs.message(breaches.error());
+    const Result<SyncGroups::Report> report = SyncGroups::check(m_ctx.db, m_plan.week);
+    if (!report) {
+        m_ctx.dialogs.message(report.error());
         return;
     }
-    if (!breaches->isEmpty()) {
-        m_ctx.dialogs.listMessage(SyncGroups::breachHeading(breaches->size()), *breaches);
+    if (!report->breaches.isEmpty()) {
+        m_ctx.dialogs.listMessage(SyncGroups::breachHeading(report->breaches.size()), report->breaches);
         return;
     }
-    m_ctx.dialogs.message(SyncGroups::checkDoneMessage());
+    m_ctx.dialogs.message(report->doneMessage());
 }
 
 void PairedClassesPanel::buildSyncGroups()
@@ -266,6 +268,8 @@ void PairedClassesPanel::buildSyncGroups()
     }
     m_groups->hide();
     m_details->show();
+    if (groups.isEmpty())
+        m_ctx.dialogs.message(SyncGroups::noGroupsMessage());
 }
 
 void PairedClassesPanel::copyGroupsToClipboard()

@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QListWidget;
+class QLabel;
 class QTableWidget;
 
 // The board's settings frame "显示设定": the paired-class table 搭班 with its add and delete
@@ -53,6 +54,7 @@ private:
     const void* m_board = nullptr;
     const SchoolPlan& m_plan;
     QTableWidget* m_pairs = nullptr;
+    QLabel* m_caption = nullptr;   // Label14, naming the kinds of rows the grid holds
     QTableWidget* m_exclusions = nullptr;
     QComboBox* m_class1 = nullptr;
     QComboBox* m_class2 = nullptr;

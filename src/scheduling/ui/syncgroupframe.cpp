@@ -64,8 +64,11 @@ void SyncGroupFrame::showPlan(const SchoolPlan& plan)
 void SyncGroupFrame::buildSyncGroups()
 {
     m_groups->clear();
-    for (const SyncGroups::Group& g : SyncGroups::build(m_rows))
+    const QVector<SyncGroups::Group> groups = SyncGroups::build(m_rows);
+    for (const SyncGroups::Group& g : groups)
         m_groups->addItem(SyncGroups::detailLine(g, m_assignments));
+    if (groups.isEmpty())
+        m_dialogs.message(SyncGroups::noGroupsMessage());
 }
 
 void SyncGroupFrame::copyGroups()

@@ -93,7 +93,7 @@ void StudentTimetableActions::unitTimetable()
         dialogs.message(Export::failureMessage() + u'\n' + rebuilt.error() + u"\n学生课表保持原样。"_s);
         return;
     }
-    dialogs.message(findings->clear() ? Export::doneMessage() : Export::doneOverFindingsMessage());
+    dialogs.message(Export::closingMessage(findings->clear(), built->leftOut));
 }
 
 void StudentTimetableActions::messages(TimetableMessages::Kind kind)
@@ -127,5 +127,5 @@ void StudentTimetableActions::messages(TimetableMessages::Kind kind)
     }
     m_ctx.opener.open(path);
     if (!sheet.stopped && kind == M::Kind::UnitScheme)
-        dialogs.message(M::closingMessage());
+        dialogs.message(M::closingMessage(sheet.passedOver.size()));
 }

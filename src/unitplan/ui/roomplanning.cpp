@@ -163,7 +163,9 @@ void RoomPlanning::acceptAcademic(const PlannerListing& listing)
         dialogs.message(records.error());
         return;
     }
-    write(RoomAcceptance::academicChanges(listing, *records));
+    const RoomAcceptance::AcademicAcceptance accepted = RoomAcceptance::academicChanges(listing, *records);
+    if (write(accepted.changes) && !accepted.kept.isEmpty())
+        dialogs.listMessage(accepted.keptHeading(listing), accepted.kept);
 }
 
 void RoomPlanning::prefill()

@@ -313,8 +313,12 @@ TEST_F(LayeringWindowTest, StatisticsWithABadCapacityLeaveThePlanToTheClerk)
         dialogs.answerYes();   // the student of no system class
         dialogs.answerInput(typed);
         click(*w, u"Command5"_s);
-        EXPECT_EQ(dialogs.texts()[1],
-                  u"左表内下列学生的导师班不是系统内的班级，他们计入总人数但不列入班名姓名串，忽略错误继续操作吗？ \r\n外/"_s);
+        // However many they are, the students are listed in one window that fits the screen.
+        ASSERT_GE(dialogs.asked().size(), 2);
+        EXPECT_EQ(dialogs.asked()[1].kind, u"yesnolist"_s);
+        EXPECT_EQ(dialogs.asked()[1].text,
+                  u"左表内下列 1 名学生的导师班不是系统内的班级，他们计入总人数但不列入班名姓名串，忽略错误继续操作吗？"_s);
+        EXPECT_EQ(dialogs.asked()[1].detail, u"外（初三9）"_s);
         EXPECT_EQ(dialogs.messages(), QStringList{u"输入的分层教学语数英课程的班级教室容纳人数不合法！按0值接收。"_s});
         const auto rows = stored(u"SELECT 总人数, 班名姓名串, 开课班及人数 FROM 分层班级名单 ORDER BY rowid"_s);
         ASSERT_EQ(rows.size(), 9);

@@ -1,5 +1,7 @@
 #include "platform/settings.h"
+#include "scheduling/syncgroups.h"
 #include "scheduling/ui/pairedclassespanel.h"
+#include "scheduling/ui/syncgroupframe.h"
 
 #include "boardfixture.h"
 #include "support/recordingopener.h"
@@ -161,7 +163,38 @@ TEST(PairedClassesPanel, UnmetSyncSlotsAreListedInOneWindow)
     dialogs.clear();
     f.t.exec(u"UPDATE 班级课表 SET 周一 = '化走' WHERE 班级 = '高一2' AND 节序 IN (2, 3)"_s);
     frame.checkSyncGroups();
-    EXPECT_EQ(dialogs.texts(), QStringList{u"除有提示外，走班同步条件表内各行均检查满足！"_s});
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{u"经查，按目前的班级课表，走班条件表内的 1 行走班同步条件（两节课同时上课）均已满足。"_s});
+}
+
+// A table of pairs kept apart is not called a sync table, and builds no sync group: the clerk is
+// told so instead of getting an empty list.
+TEST(PairedClassesPanel, RowsKeptApartAreNamedAsSuch)
+{
+    PanelFixture w;
+    w.f.t.exec(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2, 类型) VALUES ('高一1', '物理', '高一2', '化学', '互斥'), "
+               u"('高一1', '生物', '高一3', '化学', '互斥')"_s);
+    PairedClassesPanel frame(w.context(), w.plan);
+    frame.toggle();
+    EXPECT_EQ(frame.findChild<QLabel*>(u"Label14"_s)->text(), u"选考课与学业考课走班条件（互斥 2 行）："_s);
+    frame.buildSyncGroups();
+    EXPECT_EQ(frame.findChild<QListWidget*>(u"List3"_s)->count(), 0);
+    EXPECT_EQ(w.dialogs.texts(),
+              QStringList{u"走班条件表内没有走班同步条件（互斥条件的两节课不同时上课，不组成同步上课组），没有可列出的同步上课组。"_s});
+    w.dialogs.clear();
+    frame.checkSyncGroups();
+    EXPECT_EQ(w.dialogs.texts(),
+              QStringList{u"经查，按目前的班级课表，走班条件表内的 2 行走班互斥条件（两节课不同时上课）均已满足。"_s});
+
+    // The whole-school board's frame says the same over the same rows.
+    SyncGroupFrame wholeSchool(w.dialogs);
+    SchoolPlan apart;
+    apart.exclusions = *SyncGroups::rows(w.f.t.db);
+    wholeSchool.showPlan(apart);
+    w.dialogs.clear();
+    wholeSchool.buildSyncGroups();
+    EXPECT_EQ(wholeSchool.findChild<QListWidget*>(u"List2"_s)->count(), 0);
+    EXPECT_EQ(w.dialogs.texts(), QStringList{SyncGroups::noGroupsMessage()});
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "studenttimetables/ui/studenttimetableactions.h"
 
 #include "core/sharedstate.h"
+#include "division/divisionstorage.h"
 #include "platform/settings.h"
+#include "platform/workbook.h"
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
@@ -126,8 +128,8 @@ TEST(UnitTimetableAction, AWeekTheStudentsCannotFollowIsListedBeforeWriting)
         {"sync row broken, students wanted twice",
          {u"UPDATE 班级课表 SET 周一 = '语文' WHERE 班级 = '高一1' AND 节序 = 1"_s,
           u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2) VALUES ('高一1', '物走', '高一2', '物走')"_s},
-         u"经查，按目前的班级课表：1 处走班同步条件尚未满足；2 名学生共有 2 节课需同时到两处上课。"_s + ask,
-         {u"【尚未满足的走班同步条件】"_s, u"高一1物走-高一2物走  周一第1节"_s, u"【同一节课需到两处上课的学生】"_s,
+         u"经查，按目前的班级课表：1 处走班条件尚未满足；2 名学生共有 2 节课需同时到两处上课。"_s + ask,
+         {u"【尚未满足的走班条件】"_s, u"高一1物走-高一2物走  周一第1节"_s, u"【同一节课需到两处上课的学生】"_s,
           u"高一1 2 人：周一第1节 语文/物走.高一2"_s}},
         {"the moving course has no lesson all week",
          {u"UPDATE 班级课表 SET 周一 = '数学' WHERE 班级 = '高一2' AND 节序 = 1"_s},
@@ -193,6 +195,43 @@ TEST(UnitTimetableAction, ASharedNameTheHomeClassCannotTellApartGetsNoTimetable)
               (QStringList{u"1003李四"_s, u"1003李四"_s}));
 }
 
+// A 固二 subject the school has no course of (its courses are named 物课, 化课) is found in no
+// home class's week: the export names it, and the school's courses, before anything is written.
+TEST(UnitTimetableAction, FixedSubjectsThatAreNoCourseStopTheExportBeforeWriting)
+{
+    ActionsFixture f;
+    const DivisionStorage division(f.t.db, &f.t.notifier);
+    for (const QString& course : {u"语文"_s, u"物课"_s, u"化课"_s})
+        ASSERT_TRUE(division.addCourseColumns(course).ok());
+    f.t.exec(u"UPDATE 分层计划 SET 固二 = '/物理/化学/'"_s);
+    f.dialogs.answerYes();
+    f.dialogs.answerYes();
+    f.run();
+    EXPECT_EQ(f.dialogs.texts().size(), 3);
+    EXPECT_EQ(f.dialogs.lastText(),
+              u"设课表中没有这些科目的课程：物理、化学。设课表现有的课程：语文、物课、化课。"
+              u"选课科目须与设课表的课程名完全一致，请先在【开班设课分工表】内改正课程名后再操作。"
+              u"学生课表没有导出，原有的学生课表保持不变。"_s);
+    EXPECT_TRUE(f.opener.opened.isEmpty());
+    EXPECT_FALSE(QFile::exists(f.path));
+    EXPECT_EQ(f.names(), QStringList{u"旧生"_s});
+    EXPECT_TRUE(f.dialogs.allAnswersUsed());
+}
+
+// Students the export leaves out (a regular unit without a place) are counted in its last
+// message: it never says it finished when someone has no timetable.
+TEST(UnitTimetableAction, TheLastMessageCountsTheStudentsLeftOut)
+{
+    ActionsFixture f;
+    f.t.exec(u"INSERT INTO 分层计划 (年级, 班别, 走一, 学生名单) VALUES ('高一', '2', '无', '/王五/赵六/钱七/')"_s);
+    const QStringList texts = f.runToTheEnd();
+    ASSERT_EQ(texts.size(), 6) << texts.join(u'\n').toStdString();
+    EXPECT_TRUE(texts[4].contains(u"以下常规单元没有填写上课地点，其学生没有导出学生课表：\n高一2 3 人"_s))
+        << texts[4].toStdString();
+    EXPECT_EQ(texts[5], u"学生课表已导出，但有 3 名学生没有导出学生课表（名单见导出前的提示），须改正后重新导出。"_s);
+    EXPECT_EQ(f.names().size(), 4);
+}
+
 TEST(TimetableMessagesAction, TheSheetIsWrittenOpenedAndClosedWithItsMessage)
 {
     ActionsFixture f;
@@ -205,8 +244,15 @@ TEST(TimetableMessagesAction, TheSheetIsWrittenOpenedAndClosedWithItsMessage)
     EXPECT_EQ(f.dialogs.texts(),
               (QStringList{u"当前学生课表记录为： 1 行,现在开始输出短信表吗？"_s, u"学号数： 3"_s, u"Excel 工作簿 (*.xlsx)"_s,
                            u"提示：学生课表中没找到学号 1001继续吗？"_s, u"提示：学生课表中没找到学号 1002继续吗？"_s,
-                           u"除有提示外，已完成全部学生课表短信导出！注：凡是含“业”学业课和含“走”走班课，均用两字，其余课程压缩为一字。"_s}));
+                           u"学生课表短信已导出，但有 2 名学生在学生课表中没有课表（学号见前面的提示），没有导出其短信。"
+                           u"注：凡是含“业”学业课和含“走”走班课，均用两字，其余课程压缩为一字。"_s}));
     EXPECT_EQ(f.opener.opened, QStringList{f.path});
+    // The two passed over leave no blank rows: the one student with rows follows the header.
+    const Result<WorkbookData> book = WorkbookReader::read(f.path);
+    ASSERT_TRUE(book.ok()) << book.error().toStdString();
+    const SheetData& sheet = book->sheets.value(0);
+    EXPECT_EQ(sheet.cell(1, 0), u"N.1003"_s);
+    EXPECT_EQ(sheet.cell(2, 0), QString());
 
     // A workbook that cannot be written is reported, without the closing message or the viewer.
     f.dialogs.clear();

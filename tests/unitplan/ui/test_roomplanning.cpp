@@ -205,7 +205,12 @@ TEST(RoomPlanning, AcademicPlacesKeepWhatTheClerkCompleted)
         f.rows()->item(r, 2)->setText(u"高二9"_s);
     f.dialogs.clear();
     f.click(u"CmdOK"_s);
-    EXPECT_TRUE(f.dialogs.texts().isEmpty());
+    // The completed place that differs from the listing is kept, and the clerk is told so.
+    ASSERT_EQ(f.dialogs.asked().size(), 1);
+    EXPECT_EQ(f.dialogs.asked()[0].kind, u"list"_s);
+    EXPECT_EQ(f.dialogs.asked()[0].text,
+              u"已接受方案。以下单元的业化地点原已填写，与方案所示不同，保持原样（若要改用方案所示的地点，请在计划表内直接改写）："_s);
+    EXPECT_EQ(f.dialogs.asked()[0].detail, u"高二6（物走6）：高二5（方案为 高二9）"_s);
     EXPECT_EQ(f.column(u"业化地点"_s), (QStringList{u"高二9"_s, u"高二5"_s, u"高二9"_s, u"<null>"_s}));
 
     // A cancelled listing leaves nothing to accept.

@@ -9,9 +9,10 @@
 
 class Database;
 
-// The subjects a choose-three step writes into the plan (物理 … 信息, fixed names) must be courses
-// of 设课表, or its rows and classes match no lesson: a school whose courses are named 物课, 史课
-// would get conditions with no effect. Each step checks before it writes and names both sides.
+// The subjects a choose-three step writes into the plan (物理 … 信息, fixed names), and the 固二
+// subjects the fixed-two student timetables look for in the home classes, must be courses of
+// 设课表, or they match no lesson: a school whose courses are named 物课, 史课 would get conditions
+// with no effect and students without a week. Each step checks before it writes and names both sides.
 namespace CourseNameCheck {
 
 // The courses of 设课表: the teacher column of each column pair, in table order.

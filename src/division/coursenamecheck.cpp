@@ -1,4 +1,4 @@
-#include "choosethree/coursenamecheck.h"
+#include "division/coursenamecheck.h"
 
 #include "division/divisionstorage.h"
 #include "division/divisiontable.h"
