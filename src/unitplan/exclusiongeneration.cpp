@@ -326,9 +326,11 @@ Result<QString> run(const Database& db, ChangeNotifier* notifier, PlanChecks::Qu
     if (!plan)
         return Result<QString>::failure(u"读取分层计划失败："_s + plan.error());
     const QVector<Row> rows = PlanChecks::rowsOf(*plan);
-    // A place that is no class name is refused before any question, as the hand-over refuses it.
-    if (const QString refused = PlanChecks::placesRefusal(rows); !refused.isEmpty())
-        return Result<QString>::failure(refused);
+    // A place that is no class name is refused before any question, as the hand-over refuses it;
+    // the academic-test places become classes of the conditions as much as 上课地点 does.
+    for (const QString& refused : {PlanChecks::placesRefusal(rows), PlanChecks::academicPlacesRefusal(rows)})
+        if (!refused.isEmpty())
+            return Result<QString>::failure(refused);
     const std::optional<Checked> checked = PlanChecks::run(rows, questions);
     if (!checked)
         return Result<QString>::failure(QString());
