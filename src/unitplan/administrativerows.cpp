@@ -5,6 +5,7 @@
 #include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "core/namerules.h"
+#include "core/textrules.h"
 #include "platform/database.h"
 #include "platform/tables.h"
 #include "selection/rosterrules.h"
@@ -152,12 +153,7 @@ QString refusal(const QVector<Member>& members)
         }
     if (problems.isEmpty())
         return {};
-    constexpr int listed = 20;
-    QStringList lines = problems.mid(0, listed);
-    if (problems.size() > listed)
-        lines << u"……另有 %1 处同类问题。"_s.arg(problems.size() - listed);
-    lines << u"请在选课回信表中修改后重试，走班单元计划表未改动。"_s;
-    return lines.join(u'\n');
+    return TextRules::sheetRefusal(problems, u"请在选课回信表中修改后重试，走班单元计划表未改动。"_s);
 }
 
 Status append(const Database& db, ChangeNotifier* notifier, const QVector<QVariantMap>& rows, const void* origin)

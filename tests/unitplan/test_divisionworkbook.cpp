@@ -1,6 +1,7 @@
 #include "unitplan/divisionworkbook.h"
 
 #include "choicetables/heard.h"
+#include "core/textrules.h"
 #include "platform/tables.h"
 #include "unitplan/forcedimport.h"
 
@@ -71,9 +72,9 @@ TEST(DivisionWorkbook, ClassNumberIsJudgedByItsLeadingNumberAndStoredTrimmed)
         QString stored;
     };
     const Case cases[]{{u"80"_s, true, u"80"_s},   {u"0"_s, true, u"0"_s},     {u" 7 "_s, true, u"7"_s},
-                       {u"3班"_s, true, u"3班"_s}, {u"七"_s, true, u"七"_s},   {u""_s, true, u""_s},
-                       {u"07"_s, true, u"07"_s},   {u"81"_s, false, {}},       {u"-1"_s, false, {}},
-                       {u"80.5"_s, false, {}},     {u"1'2"_s, true, u"1'2"_s}};
+                       {u"3班"_s, true, u"3班"_s}, {u"七"_s, true, u"七"_s},   {u"07"_s, true, u"07"_s},
+                       {u"81"_s, false, {}},       {u"-1"_s, false, {}},       {u"80.5"_s, false, {}},
+                       {u"1'2"_s, true, u"1'2"_s}};
     for (const Case& c : cases) {
         DivisionSheet d;
         d.students(u"甲"_s, 13, u"物化生"_s, u"1"_s).student(u"王五"_s, u"物化地"_s, c.cell);
@@ -175,13 +176,22 @@ TEST(DivisionWorkbook, CellsBreakingTheNameRulesRefuseTheWholeSheetNamingEachCel
         {1, u"张/三"_s, u" 15行 B列 姓名“张/三”中不能有“/”。"_s},
         {1, QString(500, u'张'), u" 15行 B列 姓名“张张张张张张张张张张…”超过20个字。"_s},
         {1, u"张"_s + bel + u"三"_s, u" 15行 B列 姓名“张□三”中不能有控制字符（如换行、制表符）。"_s},
-        {2, u"高一"_s + bel, u" 15行 C列 班级“高一□”中不能有控制字符（如换行、制表符）。"_s},
+        {2, u"高一"_s + bel, u" 15行 C列 班级“高一□”中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s},
+        {2, u"高一1/2班"_s, u" 15行 C列 班级“高一1/2班”中不能有“.”“/”“+”。"_s},
+        {2, QString(500, u'班'), u" 15行 C列 班级“班班班班班班班班班班…”超过10个字。"_s},
+        {0, u"1014"_s + QChar(0), u" 15行 A列 "_s + TextRules::numberRefusal(u"1014"_s + QChar(0))},
+        {0, u"1014\uFFFD"_s, u" 15行 A列 "_s + TextRules::numberRefusal(u"1014\uFFFD"_s)},
+        {0, u"1001"_s, u" 15行 A列 学号“1001”与第 2 行重复。"_s},
+        {10, u"03\uFFFD"_s,
+         u" 15行 K列 "_s + TextRules::labelRefusal(u"班号"_s, NameRules::Kind::ClassLabel, u"03\uFFFD"_s)},
+        {10, u""_s, u" 15行 K列的班号为空。请重填班号列 再进行导入。"_s},
     };
     for (const Case& c : cases) {
         DivisionSheet d;
         d.students(u"甲"_s, 13, u"物化生"_s, u"1"_s).student(u"王五"_s, u"物化地"_s, u"1"_s).set(15, c.column, c.cell);
         EXPECT_EQ(refusalOf(d), c.refusal + u"\n选课回信表和走班单元计划表均未改动。"_s) << c.cell.toStdString();
     }
+    EXPECT_TRUE(TextRules::numberRefusal(u"1014\uFFFD"_s).startsWith(u"学号“"_s)) << "garbled numbers are refused";
 
     // Every faulty cell of the sheet is named, row by row.
     DivisionSheet d;

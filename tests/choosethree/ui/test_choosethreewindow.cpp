@@ -269,7 +269,7 @@ TEST_F(ChooseThreeWindowTest, FailuresAreReportedAndChangeNothing)
     dialogs.answerYes();
     dialogs.answerFile(bad);
     k.saveOrLoad->click();
-    EXPECT_EQ(dialogs.lastText(), u"第 3 行 B 列（人数）“abc”不是人数，不支持导入！"_s);
+    EXPECT_EQ(dialogs.lastText(), u"第 3 行 B 列（人数）“abc”不是人数，不支持导入！\n选课分班表未改动。"_s);
     EXPECT_EQ(w->division().rowCount(), 0);
 
     t.exec(u"INSERT INTO 选课分班 (选课组成, 人数, 备注, 班号) VALUES ('/物理/化学/生物/', '40', 'OK', '1')"_s);

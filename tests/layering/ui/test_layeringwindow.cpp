@@ -157,7 +157,7 @@ TEST_F(LayeringWindowTest, ImportRefusalsWriteNothing)
     dialogs.answerYes();
     dialogs.answerFile(bad);
     click(*w, u"Command2"_s);
-    EXPECT_EQ(dialogs.messages(), QStringList{u"提示：第  3行 分层结果不合规，请修改保存后继续重导。"_s});
+    EXPECT_EQ(dialogs.messages(), QStringList{u"提示：第  3行 分层结果不合规，请修改保存后继续重导。\n选课回信表未改动。"_s});
 
     // A cancelled file dialog and an unreadable file say so.
     dialogs.clear();
