@@ -149,7 +149,7 @@ Division division(const QVector<Student>& students, const QString& grade, bool a
         QVariantMap reply{{u"学号"_s, s.number},
                           {u"姓名"_s, s.name},
                           {u"班级"_s, s.formerClass},
-                          {u"导师班"_s, s.newClass},
+                          {u"导师班"_s, QString(grade + s.newClass)},
                           {u"选课回信"_s, s.choice()}};
         for (int k = 0; k < SubjectCount; ++k)
             if (s.chosen[k])

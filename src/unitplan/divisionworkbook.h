@@ -53,7 +53,8 @@ struct Division {
     int classCount = 0;
 };
 // The new classes in the order of their 班号 text; within a class one unit per third subject, in
-// subject order. With `academicCounts` each unit carries its head count in the 业X人数 of every
+// subject order. Each student's 导师班 is his class name, `grade` followed by his 班号, as every
+// other step names the class. With `academicCounts` each unit carries its head count in the 业X人数 of every
 // subject it does not study.
 Division division(const QVector<Student>& students, const QString& grade, bool academicCounts);
 

@@ -260,7 +260,7 @@ TEST(DivisionWorkbook, RepliesCarryTheClassInEveryChosenSubjectOnly)
     const Division div = DivisionWorkbook::division(readOk(d), u"高一"_s, false);
     ASSERT_EQ(div.replies.size(), 1);
     const QVariantMap expected{{u"学号"_s, u"S01"_s},     {u"姓名"_s, u"钱七"_s},   {u"班级"_s, u"高一1"_s},
-                               {u"导师班"_s, u"5班"_s},   {u"选课回信"_s, u"/化学/历史/信息/"_s},
+                               {u"导师班"_s, u"高一5班"_s}, {u"选课回信"_s, u"/化学/历史/信息/"_s},
                                {u"化学班"_s, u"5班"_s},   {u"历史班"_s, u"5班"_s}, {u"信息班"_s, u"5班"_s}};
     EXPECT_EQ(div.replies[0], expected);
 }
@@ -287,8 +287,8 @@ TEST(ForcedImport, ReplacesBothTablesTogetherAndLeavesTheProcessAlone)
     int origin = 0;
     ASSERT_TRUE(ForcedImport::replace(t.db, &t.notifier, div, &origin).ok());
     EXPECT_EQ(storedRows(t, u"SELECT 姓名, 导师班, 物理班, 生物班, 地理班, 选课回信, 标记 FROM 选课回信 ORDER BY rowid"_s),
-              (QStringList{u"甲1|3|3|3|~|/物理/化学/生物/|~"_s, u"甲2|3|3|3|~|/物理/化学/生物/|~"_s,
-                           u"乙1|3|3|~|3|/物理/化学/地理/|~"_s}));
+              (QStringList{u"甲1|高二3|3|3|~|/物理/化学/生物/|~"_s, u"甲2|高二3|3|3|~|/物理/化学/生物/|~"_s,
+                           u"乙1|高二3|3|~|3|/物理/化学/地理/|~"_s}));
     EXPECT_EQ(storedRows(t, u"SELECT 年级, 班别, 单元名称, 学生数, typeof(学生数), 业历人数, 业生人数, 学生名单 FROM 分层计划 ORDER BY 编号"_s),
               (QStringList{u"高二|3|生走3|2|integer|2|~|/甲1/甲2/"_s, u"高二|3|地走3|1|integer|1|1|/乙1/"_s}));
     EXPECT_EQ(t.column(u"SELECT COUNT(*) FROM 走班过程"_s), QStringList{u"1"_s});
@@ -320,7 +320,8 @@ TEST(ForcedImport, AClassNumberHoldingQuotesIsStoredAsText)
     d.students(u"甲"_s, 2, u"物化生"_s, hostile).students(u"乙"_s, 1, u"物化地"_s, hostile);
     d.students(u"丙"_s, 1, u"物化地"_s, u"3"_s);
     ASSERT_TRUE(ForcedImport::replace(t.db, nullptr, DivisionWorkbook::division(readOk(d), u"高二"_s, false), nullptr).ok());
-    EXPECT_EQ(t.column(u"SELECT 导师班 FROM 选课回信 ORDER BY rowid"_s), (QStringList{hostile, hostile, hostile, u"3"_s}));
+    EXPECT_EQ(t.column(u"SELECT 导师班 FROM 选课回信 ORDER BY rowid"_s),
+              (QStringList{u"高二"_s + hostile, u"高二"_s + hostile, u"高二"_s + hostile, u"高二3"_s}));
     EXPECT_EQ(storedRows(t, u"SELECT 班别, 单元名称, 学生数 FROM 分层计划 ORDER BY 编号"_s),
               (QStringList{hostile + u"|生走"_s + hostile + u"|2"_s, hostile + u"|地走"_s + hostile + u"|1"_s}));
 }
