@@ -8,6 +8,7 @@
 #include "selection/replytablemodel.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -53,30 +54,28 @@ std::optional<QString> checkRow(const QStringList& fields, QStringList& values)
     return problems.join(u"；"_s);
 }
 
-// Rows of a value another row also gives, named on each of them: "与第 n 行同名".
-void refuseShared(MappedRows& taken, qsizetype at, const QString& what, const QString& advice)
+// The rows of a value another row also gives, each with "与第 n 行" and the advice added to its
+// reasons.
+void findShared(const QVector<MappedRow>& rows, qsizetype at, const QString& what, const QString& advice,
+                QMap<int, QStringList>& reasons)
 {
     if (at < 0)
         return;
     QHash<QString, QList<int>> rowsOf;
-    for (const MappedRow& r : std::as_const(taken.rows))
+    for (const MappedRow& r : rows)
         if (!r.values.value(at).isEmpty())
             rowsOf[r.values.value(at)] << r.sheetRow;
-    QVector<MappedRow> kept;
-    for (const MappedRow& r : std::as_const(taken.rows)) {
+    for (const MappedRow& r : rows) {
         const QList<int>& same = rowsOf.value(r.values.value(at));
-        if (same.size() < 2) {
-            kept << r;
+        if (same.size() < 2)
             continue;
-        }
         QStringList others;
         for (const int row : same)
             if (row != r.sheetRow)
                 others << QString::number(row);
-        taken.refused.push_back({r.sheetRow, what + u"“"_s + NameRules::shown(r.values.value(at)) + u"”与第 "_s
-                                                 + others.join(u"、"_s) + advice});
+        reasons[r.sheetRow] << what + u"“"_s + NameRules::shown(r.values.value(at)) + u"”与第 "_s + others.join(u"、"_s)
+                + advice;
     }
-    taken.rows = kept;
 }
 
 } // namespace
@@ -120,10 +119,19 @@ MappedRows rows(const ImportSheet& sheet, const ColumnMapping& mapping)
 {
     MappedRows taken = takeEveryRow(sheet, mapping, [&](QStringList& values) { return checkRow(mapping.fields, values); });
     // A name or a number given twice names no one for sure: the rows wait for the clerk.
-    refuseShared(taken, mapping.fields.indexOf(kName), u"姓名"_s, u" 行同名，请先进行更名处理"_s);
-    refuseShared(taken, mapping.fields.indexOf(u"学号"_s), u"学号"_s, u" 行相同，每个学号只能有一行"_s);
-    std::stable_sort(taken.refused.begin(), taken.refused.end(),
-                     [](const RefusedRow& a, const RefusedRow& b) { return a.sheetRow < b.sheetRow; });
+    QMap<int, QStringList> shared;
+    findShared(taken.rows, mapping.fields.indexOf(kName), u"姓名"_s, u" 行同名，请先进行更名处理"_s, shared);
+    findShared(taken.rows, mapping.fields.indexOf(u"学号"_s), u"学号"_s, u" 行相同，每个学号只能有一行"_s, shared);
+    QVector<MappedRow> kept;
+    for (const MappedRow& r : std::as_const(taken.rows)) {
+        if (const auto it = shared.constFind(r.sheetRow); it != shared.cend())
+            taken.refused.push_back({r.sheetRow, it->join(u"；"_s)});
+        else
+            kept << r;
+    }
+    taken.rows = kept;
+    std::sort(taken.refused.begin(), taken.refused.end(),
+              [](const RefusedRow& a, const RefusedRow& b) { return a.sheetRow < b.sheetRow; });
     return taken;
 }
 

@@ -190,6 +190,9 @@ TEST(ChoiceStatisticsWindow, AResultsSheetWithAFaultyCellIsRefusedWholeAndNothin
          u"第 4 行：学号“3□”"_s + fault + u"；导师班“1/2”中不能有“.”“/”“+”。"_s},
         {"a 学号 given twice", {u"1"_s, u"高一1"_s, u"王五"_s, choice, u"高二1"_s, u"高二1"_s},
          u"第 2 行：学号“1”与第 4 行相同，每个学号只能有一行\n第 4 行：学号“1”与第 2 行相同，每个学号只能有一行"_s},
+        {"a name and a 学号 given twice", {u"1"_s, u"高一1"_s, u"张三"_s, choice, u"高二1"_s, u"高二1"_s},
+         u"第 2 行：姓名“张三”与第 4 行同名，请先进行更名处理；学号“1”与第 4 行相同，每个学号只能有一行\n"
+         u"第 4 行：姓名“张三”与第 2 行同名，请先进行更名处理；学号“1”与第 2 行相同，每个学号只能有一行"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
