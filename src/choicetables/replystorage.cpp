@@ -1,5 +1,6 @@
 #include "choicetables/replystorage.h"
 
+#include "choicetables/homeclasses.h"
 #include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "core/tablerows.h"
@@ -243,6 +244,10 @@ Result<QVector<LevelStudent>> students(const QSqlDatabase& db)
     for (const QVariantList& r : read->rows)
         out << LevelStudent{r.value(0).toLongLong(), valueText(r.value(1)), valueText(r.value(2)),
                             valueText(r.value(3)), {valueText(r.value(4)), valueText(r.value(5)), valueText(r.value(6))}};
+    const Result<HomeClasses> classes = HomeClasses::read(db);
+    if (!classes)
+        return Result<QVector<LevelStudent>>::failure(classes.error());
+    classes->apply(out);
     return out;
 }
 

@@ -114,7 +114,7 @@ struct LevelWrite {
 namespace ReplyLevels {
 // 语文层, 数学层, 英语层.
 const QStringList& fields();
-// The students with their levels, in stored order.
+// The students with their levels, in stored order, 导师班 read by HomeClasses.
 Result<QVector<LevelStudent>> students(const QSqlDatabase& db);
 // How many rows hold A, B and C in each level field, capital and small letters alike: [subject][level].
 Result<std::array<std::array<int, 3>, 3>> counts(const QSqlDatabase& db);

@@ -1,5 +1,7 @@
 #include "choosethree/choicedivisionworkbook.h"
 
+#include "core/namerules.h"
+#include "core/textrules.h"
 #include "platform/workbook.h"
 
 #include <QHash>
@@ -19,7 +21,24 @@ QString place(int row, int column)
 
 QString refusal(int row, int column, const QString& value, const QString& why)
 {
-    return place(row, column) + u"“"_s + value + u"”"_s + why + u"，不支持导入！"_s;
+    return place(row, column) + u"“"_s + NameRules::shown(value) + u"”"_s + why + u"，不支持导入！"_s;
+}
+
+// The faults of a row's texts by the rules of every other door: 年级 and 班别 by NameRules, the
+// others free text. 人数, 开设课程 and 班号 are judged by the sheet's own rules besides.
+QStringList textProblems(int row, const QStringList& cells)
+{
+    constexpr int kGrade = 7, kLabel = 8;
+    QStringList out;
+    for (int c = 0; c < cells.size(); ++c) {
+        const QString& field = ChoiceDivisionStorage::fields()[c];
+        const QString refused = c == kGrade   ? TextRules::labelRefusal(field, NameRules::Kind::Grade, cells[c])
+                                : c == kLabel ? TextRules::labelRefusal(field, NameRules::Kind::ClassLabel, cells[c])
+                                              : TextRules::refusal(field, cells[c]);
+        if (!refused.isEmpty())
+            out << place(row, c) + refused;
+    }
+    return out;
 }
 
 bool isSubjectList(const QString& text, const QStringList& subjects)
@@ -79,6 +98,7 @@ Result<Loaded> read(const SheetData& sheet, const QStringList& subjects)
     if (sheet.cell(0, 1).trimmed() != u"人数"_s)
         return Result<Loaded>::failure(u"1行第二列不是 人数，不支持导入！"_s);
     Loaded out;
+    QStringList problems;
     QHash<int, int> numbers;   // 班号 to the row that has it
     int r = 1;
     // A reinforcement class has no 选课组成: its row is read, not taken for the end.
@@ -89,30 +109,33 @@ Result<Loaded> read(const SheetData& sheet, const QStringList& subjects)
         QStringList cells;
         for (int c = 0; c < ChoiceDivisionStorage::fields().size(); ++c)
             cells << sheet.cell(r, c).trimmed();
+        problems << textProblems(r, cells);
         ChoiceDivisionRow row;
         row.composition = cells[0];
         row.countText = cells[1];
         row.count = wholeNumber(cells[1]);
         if (!row.count && !(cells[1].isEmpty() && cells[5].contains(u"加强"_s)))
-            return Result<Loaded>::failure(refusal(r, 1, cells[1], u"不是人数"_s));
+            problems << refusal(r, 1, cells[1], u"不是人数"_s);
         row.offered = cells[2];
         if (!row.offered.isEmpty() && !isSubjectList(row.offered, subjects))
-            return Result<Loaded>::failure(refusal(r, 2, cells[2], u"不是本窗科目的开设课程"_s));
+            problems << refusal(r, 2, cells[2], u"不是本窗科目的开设课程"_s);
         row.lacking = cells[3];
         row.surplus = cells[4];
         row.remark = cells[5];
         row.numberText = cells[6];
         const std::optional<int> number = wholeNumber(cells[6]);
         if (!number)
-            return Result<Loaded>::failure(refusal(r, 6, cells[6], u"不是整数班号"_s));
-        if (numbers.contains(*number))
-            return Result<Loaded>::failure(refusal(r, 6, cells[6], u"与第 "_s + QString::number(numbers[*number] + 1)
-                                                                       + u" 行的班号重复"_s));
-        numbers.insert(*number, r);
+            problems << refusal(r, 6, cells[6], u"不是整数班号"_s);
+        else if (numbers.contains(*number))
+            problems << refusal(r, 6, cells[6], u"与第 "_s + QString::number(numbers[*number] + 1) + u" 行的班号重复"_s);
+        else
+            numbers.insert(*number, r);
         row.grade = cells[7];
         row.label = cells[8];
         out.rows << row;
     }
+    if (!problems.isEmpty())
+        return Result<Loaded>::failure(TextRules::sheetRefusal(problems, u"选课分班表未改动。"_s));
     out.message = u"完成导入。结束在空行:第 "_s + QString::number(r + 1) + u" 行。"_s;
     return out;
 }

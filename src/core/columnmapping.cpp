@@ -1,6 +1,7 @@
 #include "core/columnmapping.h"
 
 #include "core/helpers.h"
+#include "core/textrules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,10 +125,25 @@ MappedRows takeEveryRow(const ImportSheet& sheet, const ColumnMapping& mapping, 
     return take(sheet, mapping, check, sheet.lastRow() + 1, true);
 }
 
-QString refusedRowsText(const QVector<RefusedRow>& refused)
+namespace {
+
+QStringList refusedLines(const QVector<RefusedRow>& refused)
 {
     QStringList lines;
     for (const RefusedRow& r : refused)
         lines << u"第 "_s + QString::number(r.sheetRow) + u" 行："_s + r.reason;
-    return lines.join(u'\n');
+    return lines;
+}
+
+} // namespace
+
+QString refusedRowsText(const QVector<RefusedRow>& refused)
+{
+    return refusedLines(refused).join(u'\n');
+}
+
+QString refusedSheetText(const QVector<RefusedRow>& refused, const QString& closing)
+{
+    return u"EXCEL表内有 "_s + QString::number(refused.size()) + u" 行不合规定，整表未导入，请修改后重新导入：\n"_s
+        + TextRules::sheetRefusal(refusedLines(refused), closing);
 }

@@ -86,3 +86,6 @@ MappedRows takeEveryRow(const ImportSheet& sheet, const ColumnMapping& mapping, 
 
 // One line per refused row: "第 n 行：reason".
 QString refusedRowsText(const QVector<RefusedRow>& refused);
+// The refusal of a whole sheet for its refused rows: how many, the first of them one a line (the
+// rest counted) and `closing`, what was left unchanged.
+QString refusedSheetText(const QVector<RefusedRow>& refused, const QString& closing);

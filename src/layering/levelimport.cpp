@@ -1,5 +1,8 @@
 #include "layering/levelimport.h"
 
+#include "core/textrules.h"
+#include "selection/rosterrules.h"
+
 #include <QHash>
 
 using namespace Qt::StringLiterals;
@@ -16,6 +19,30 @@ bool isLevel(QChar c)
 QString missingHeader(const QString& title)
 {
     return u"指定文件的 EXCEL表内，标题行中不存在“"_s + title + u"”列名。请重新编辑再导入（或使标题行处于第1行）"_s;
+}
+
+// What the import's own rules say of a row, one fault, then what the rules of every door say of
+// its name and number.
+QStringList rowProblems(const QString& name, const QString& number, const QString& result)
+{
+    QStringList out;
+    const QString again = u"，请修改保存后继续重导。"_s;
+    if (name.isEmpty() && !number.isEmpty() && !result.isEmpty())
+        out << u"行 姓名为空"_s + again;
+    else if (!name.isEmpty() && number.isEmpty() && !result.isEmpty())
+        out << u"行 学号为空"_s + again;
+    else if (!name.isEmpty() && !number.isEmpty() && result.isEmpty())
+        out << u"行 分层结果为空"_s + again;
+    else if (!parseResult(result))
+        out << u"行 分层结果不合规"_s + again;
+    else if (name.isEmpty())
+        out << u"行 姓名为空"_s + again;
+    if (!name.isEmpty())
+        if (const std::optional<QString> problem = RosterRules::nameProblem(name))
+            out << u"行 "_s + *problem;
+    if (const QString refused = TextRules::numberRefusal(number); !refused.isEmpty())
+        out << u"行 "_s + refused;
+    return out;
 }
 
 } // namespace
@@ -67,32 +94,27 @@ Check check(const SheetData& sheet)
         if (at < 0)
             return {Check::Outcome::Refused, missingHeader(title), {}};
 
-    const auto refuse = [](int row, const QString& rule) {
-        return Check{Check::Outcome::Refused, rowMessage(row, rule), {}};
-    };
+    QStringList problems;
     for (int r = 1; r < sheet.rows.size(); ++r) {
         const int shown = r + 1;
         const QString name = sheet.cell(r, nameAt).trimmed();
         const QString number = sheet.cell(r, numberAt).trimmed();
         const QString result = sheet.cell(r, resultAt).trimmed();
         if (name.isEmpty() && number.isEmpty() && result.isEmpty()) {
+            if (!problems.isEmpty())
+                break;
             out.outcome = Check::Outcome::EmptyRow;
             out.text = rowMessage(shown, u"行 怀疑为空行，导入数据将结束于该行,现在开始填入吗?。"_s);
             return out;
         }
-        if (name.isEmpty() && !number.isEmpty() && !result.isEmpty())
-            return refuse(shown, u"行 姓名为空，请修改保存后继续重导。"_s);
-        if (!name.isEmpty() && number.isEmpty() && !result.isEmpty())
-            return refuse(shown, u"行 学号为空，请修改保存后继续重导。"_s);
-        if (!name.isEmpty() && !number.isEmpty() && result.isEmpty())
-            return refuse(shown, u"行 分层结果为空，请修改保存后继续重导。"_s);
-        const auto levels = parseResult(result);
-        if (!levels)
-            return refuse(shown, u"行 分层结果不合规，请修改保存后继续重导。"_s);
-        if (name.isEmpty())
-            return refuse(shown, u"行 姓名为空，请修改保存后继续重导。"_s);
-        out.rows << Row{shown, name, number, *levels};
+        const QStringList faults = rowProblems(name, number, result);
+        for (const QString& fault : faults)
+            problems << rowMessage(shown, fault);
+        if (faults.isEmpty())
+            out.rows << Row{shown, name, number, *parseResult(result)};
     }
+    if (!problems.isEmpty())
+        return {Check::Outcome::Refused, TextRules::sheetRefusal(problems, u"选课回信表未改动。"_s), {}};
     return out;
 }
 

@@ -1,9 +1,11 @@
 #include "layering/levelstudentmodel.h"
 
+#include "choicetables/homeclasses.h"
+
 using namespace Qt::StringLiterals;
 
 LevelStudentModel::LevelStudentModel(const Database& db, ChangeNotifier* notifier, QObject* parent)
-    : RowTableModel(ReplyLevels::gridRows(db, notifier), parent)
+    : RowTableModel(ReplyLevels::gridRows(db, notifier), parent), m_db(db)
 {
     setShownFields(shownFields());
 }
@@ -36,13 +38,17 @@ Status LevelStudentModel::sortBy(const QString& fields)
     return reload();
 }
 
-QVector<LevelStudent> LevelStudentModel::students() const
+Result<QVector<LevelStudent>> LevelStudentModel::students() const
 {
+    const Result<HomeClasses> classes = HomeClasses::read(m_db.connection());
+    if (!classes)
+        return Result<QVector<LevelStudent>>::failure(classes.error());
     QVector<LevelStudent> out;
     out.reserve(rowCount());
     for (int r = 0; r < rowCount(); ++r)
         out << LevelStudent{rowId(r), text(r, u"姓名"_s), text(r, u"学号"_s), text(r, u"导师班"_s),
                             {text(r, u"语文层"_s), text(r, u"数学层"_s), text(r, u"英语层"_s)}};
+    classes->apply(out);
     return out;
 }
 

@@ -18,8 +18,11 @@ public:
     // Orders the rows by these fields from now on.
     Status sortBy(const QString& fields);
 
-    // The rows as the checks read them, in the grid's order.
-    QVector<LevelStudent> students() const;
+    // The rows as the checks read them, in the grid's order, 导师班 read by HomeClasses.
+    Result<QVector<LevelStudent>> students() const;
     // Every row's values in the shown fields, in the grid's order.
     QVector<QVariantList> rowValues() const;
+
+private:
+    const Database& m_db;
 };

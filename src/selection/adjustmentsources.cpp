@@ -1,5 +1,6 @@
 #include "selection/adjustmentsources.h"
 
+#include "choicetables/homeclasses.h"
 #include "core/helpers.h"
 #include "timetable/studenttimetablestorage.h"
 
@@ -41,7 +42,7 @@ namespace AdjustmentSources {
 
 Result<QVector<ReplyRecord>> replies(const Database& db)
 {
-    return ReplyStorage(db.connection()).records();
+    return HomeClasses::records(db.connection());
 }
 
 Result<QVector<PlanUnit>> plan(const Database& db)

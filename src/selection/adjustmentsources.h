@@ -29,6 +29,7 @@ struct StudentTimetable {
 };
 
 namespace AdjustmentSources {
+// The replies with 导师班 read as every step reads it (HomeClasses).
 Result<QVector<ReplyRecord>> replies(const Database& db);
 Result<QVector<PlanUnit>> plan(const Database& db);
 // Every student's timetable, by name, through the timetable storage.

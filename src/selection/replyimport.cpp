@@ -1,10 +1,15 @@
 #include "selection/replyimport.h"
 
 #include "core/helpers.h"
+#include "core/namerules.h"
+#include "core/textrules.h"
 #include "selection/choicestring.h"
+#include "selection/rosterrules.h"
 #include "selection/replytablemodel.h"
 
 #include <QHash>
+#include <QMap>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -15,19 +20,62 @@ const QString kChoice = u"选课回信"_s;
 // What the statistics window's add leaves in a row until the clerk types the choice.
 const QString kPlaceholder = u"待输入"_s;
 
+// The classes the choice table names: the former class, the home class and the seven subject
+// classes.
+bool isClassField(const QString& field)
+{
+    static const QSet<QString> fields = [] {
+        QSet<QString> out{u"班级"_s, u"导师班"_s};
+        for (const QString& subject : Helpers::electiveSubjects().mid(1))
+            out.insert(subject + u'班');
+        return out;
+    }();
+    return fields.contains(field);
+}
+
+// Every fault of the row, each naming its field, joined into one reason.
 std::optional<QString> checkRow(const QStringList& fields, QStringList& values)
 {
+    QStringList problems;
     for (int i = 0; i < fields.size(); ++i) {
         QString& v = values[i];
-        if (fields[i] == kName && v.isEmpty())
-            return u"姓名为空"_s;
+        if (fields[i] == kName && v.isEmpty()) {
+            problems << u"姓名为空"_s;
+            continue;
+        }
         const Result<QVariant> value = ReplyImport::replyValue(fields[i], v);
         if (!value)
-            return value.error();
-        if (fields[i] == kChoice)
+            problems << value.error();
+        else if (fields[i] == kChoice)
             v = value->toString();
     }
-    return std::nullopt;
+    if (problems.isEmpty())
+        return std::nullopt;
+    return problems.join(u"；"_s);
+}
+
+// The rows of a value another row also gives, each with "与第 n 行" and the advice added to its
+// reasons.
+void findShared(const QVector<MappedRow>& rows, qsizetype at, const QString& what, const QString& advice,
+                QMap<int, QStringList>& reasons)
+{
+    if (at < 0)
+        return;
+    QHash<QString, QList<int>> rowsOf;
+    for (const MappedRow& r : rows)
+        if (!r.values.value(at).isEmpty())
+            rowsOf[r.values.value(at)] << r.sheetRow;
+    for (const MappedRow& r : rows) {
+        const QList<int>& same = rowsOf.value(r.values.value(at));
+        if (same.size() < 2)
+            continue;
+        QStringList others;
+        for (const int row : same)
+            if (row != r.sheetRow)
+                others << QString::number(row);
+        reasons[r.sheetRow] << what + u"“"_s + NameRules::shown(r.values.value(at)) + u"”与第 "_s + others.join(u"、"_s)
+                + advice;
+    }
 }
 
 } // namespace
@@ -48,9 +96,17 @@ Result<QVariant> replyValue(const QString& field, const QString& text)
     if (field.endsWith(u"分"_s)) {
         const std::optional<double> n = Helpers::typedNumber(v);
         if (!n)
-            return Result<QVariant>::failure(field + u"“"_s + v + u"”不是数字"_s);
+            return Result<QVariant>::failure(field + u"“"_s + NameRules::shown(v) + u"”不是数字"_s);
         return QVariant(*n);
     }
+    if (field == kName) {
+        if (const std::optional<QString> problem = RosterRules::nameProblem(v))
+            return Result<QVariant>::failure(*problem);
+        return QVariant(v);
+    }
+    const QString refused = isClassField(field) ? TextRules::classRefusal(field, v) : TextRules::refusal(field, v);
+    if (!refused.isEmpty())
+        return Result<QVariant>::failure(refused);
     return QVariant(v);
 }
 
@@ -62,29 +118,26 @@ QStringList requiredFields()
 MappedRows rows(const ImportSheet& sheet, const ColumnMapping& mapping)
 {
     MappedRows taken = takeEveryRow(sheet, mapping, [&](QStringList& values) { return checkRow(mapping.fields, values); });
-    // A name given twice names no one for sure: both rows wait for the clerk to rename them.
-    const qsizetype nameAt = mapping.fields.indexOf(kName);
-    QHash<QString, QList<int>> rowsOfName;
-    for (const MappedRow& r : std::as_const(taken.rows))
-        rowsOfName[r.values.value(nameAt)] << r.sheetRow;
+    // A name or a number given twice names no one for sure: the rows wait for the clerk.
+    QMap<int, QStringList> shared;
+    findShared(taken.rows, mapping.fields.indexOf(kName), u"姓名"_s, u" 行同名，请先进行更名处理"_s, shared);
+    findShared(taken.rows, mapping.fields.indexOf(u"学号"_s), u"学号"_s, u" 行相同，每个学号只能有一行"_s, shared);
     QVector<MappedRow> kept;
     for (const MappedRow& r : std::as_const(taken.rows)) {
-        const QList<int>& same = rowsOfName[r.values.value(nameAt)];
-        if (same.size() == 1) {
+        if (const auto it = shared.constFind(r.sheetRow); it != shared.cend())
+            taken.refused.push_back({r.sheetRow, it->join(u"；"_s)});
+        else
             kept << r;
-            continue;
-        }
-        QStringList others;
-        for (const int row : same)
-            if (row != r.sheetRow)
-                others << QString::number(row);
-        taken.refused.push_back({r.sheetRow, u"姓名“"_s + r.values.value(nameAt) + u"”与第 "_s + others.join(u"、"_s)
-                                                 + u" 行同名，请先进行更名处理"_s});
     }
+    taken.rows = kept;
     std::sort(taken.refused.begin(), taken.refused.end(),
               [](const RefusedRow& a, const RefusedRow& b) { return a.sheetRow < b.sheetRow; });
-    taken.rows = kept;
     return taken;
+}
+
+QString refusal(const MappedRows& rows)
+{
+    return refusedSheetText(rows.refused, u"选课回信表未改动。"_s);
 }
 
 Result<int> store(ReplyTableModel& table, const ColumnMapping& mapping, const QVector<MappedRow>& rows)

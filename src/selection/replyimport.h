@@ -7,20 +7,25 @@ class ReplyTableModel;
 
 // Course-selection results, or a backup of the reply table, brought from a workbook into
 // `选课回信` through the column mapping. Every sheet row is read (a backup's first columns may
-// be empty); a row without a name, with a name another row also gives, with a choice that is not
-// three exact subjects or a rating that is not a number is refused and listed, never shortened.
+// be empty); a row with a value the table's rule refuses, or with a name or 学号 another row also
+// gives, is refused and listed, never shortened, and a sheet with a refused row is refused whole.
 namespace ReplyImport {
 
 // The value a text gives a field of `选课回信`, or why it cannot hold it; the one rule for the
 // import, the column fill and the grid. The text is trimmed; an empty one clears the field. A
 // choice is three exact subjects, stored in canonical form, or the "待输入" an added row waits
-// with; a rating (a field ending in 分) is a number.
+// with; a rating (a field ending in 分) is a number; 姓名 a student's name
+// (RosterRules::nameProblem); 班级, 导师班 and 物理班 … 信息班 a class (TextRules::classRefusal);
+// every other field free text (TextRules::refusal).
 Result<QVariant> replyValue(const QString& field, const QString& text);
 
 // The fields that must be mapped.
 QStringList requiredFields();
 
+// Every row of the sheet, the refused ones listed with all their faults.
 MappedRows rows(const ImportSheet& sheet, const ColumnMapping& mapping);
+// The refusal of the whole sheet naming every refused row, for a sheet with any.
+QString refusal(const MappedRows& rows);
 
 // Adds the rows in one transaction; gives the number added.
 Result<int> store(ReplyTableModel& table, const ColumnMapping& mapping, const QVector<MappedRow>& rows);

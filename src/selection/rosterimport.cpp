@@ -19,19 +19,18 @@ QStringList requiredFields()
 Prepared prepare(const ImportSheet& sheet, const ColumnMapping& mapping)
 {
     Prepared out;
-    const MappedRows taken = takeRows(sheet, mapping, [](QStringList& values) -> std::optional<QString> {
+    const auto studentOf = [](const QStringList& values) {
         RosterStudent s;
         for (int i = 0; i < values.size(); ++i)
             s.setField(i + 1, values[i]);
-        return RosterRules::rowProblem(s);
-    });
-    for (const MappedRow& row : taken.rows) {
-        RosterStudent s;
-        for (int i = 0; i < row.values.size(); ++i)
-            s.setField(i + 1, row.values[i]);
         s.className = RosterRules::classForm(s.grade, s.className);
-        out.students << s;
-    }
+        return s;
+    };
+    const MappedRows taken = takeRows(sheet, mapping, [&](QStringList& values) {
+        return RosterRules::rowProblem(studentOf(values));
+    });
+    for (const MappedRow& row : taken.rows)
+        out.students << studentOf(row.values);
     out.refused = taken.refused;
     out.endRow = taken.endRow;
     return out;
@@ -69,12 +68,14 @@ QString endRowMessage(int endRow)
         + QString::number(endRow - 1) + u" 行的数据将导入到学生表中，此行及以后各行的数据被忽略。"_s;
 }
 
+QString refusal(const Prepared& prepared)
+{
+    return refusedSheetText(prepared.refused, u"学生表未改动。"_s);
+}
+
 QString confirmQuestion(const Prepared& prepared)
 {
     QString text = u"接下来将把 "_s + QString::number(prepared.students.size()) + u" 名学生添加到学生表中。"_s;
-    if (!prepared.refused.isEmpty())
-        text += u"\n以下 "_s + QString::number(prepared.refused.size()) + u" 行不合格，不导入：\n"_s
-            + refusedRowsText(prepared.refused);
     const RosterRules::Duplicates names = RosterRules::duplicateNames(prepared.students);
     if (!names.values.isEmpty())
         text += u"\n表内有同名学生："_s + names.list() + u"，导入后请在姓名前后加一字“大”或“小”区分。"_s;

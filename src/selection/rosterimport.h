@@ -4,7 +4,8 @@
 #include "core/columnmapping.h"
 
 // The roster filled from a school's own workbook: each field of 学生 but 编号 from the sheet
-// column the clerk names; rows checked before anything is written, refused rows listed.
+// column the clerk names; rows checked before anything is written, and a sheet with a refused
+// row refused whole, naming every fault.
 namespace RosterImport {
 
 // 年级 … 备注, in table order: the fields the clerk maps.
@@ -27,7 +28,9 @@ QString contentsQuestion();
 QString declinedMessage();
 QString requiredRefusal();
 QString endRowMessage(int endRow);
-// What the import is about to write, with the rows it leaves out and the names found twice.
+// The refusal of the whole sheet, naming each refused row with all its faults.
+QString refusal(const Prepared& prepared);
+// What the import is about to write, with the names found twice.
 QString confirmQuestion(const Prepared& prepared);
 
 } // namespace RosterImport

@@ -2,6 +2,7 @@
 
 #include "core/helpers.h"
 #include "core/namerules.h"
+#include "core/textrules.h"
 
 #include <QHash>
 #include <algorithm>
@@ -74,6 +75,9 @@ std::optional<QString> nameProblem(const QString& name)
         return u"姓名“"_s + NameRules::shown(name) + u"”中不能有“/”。"_s;
     if (NameRules::holdsControl(name))
         return u"姓名“"_s + NameRules::shown(name) + u"”中不能有控制字符（如换行、制表符）。"_s;
+    // Garbled text (U+FFFD, a non-character) is no name either.
+    if (const QString refused = TextRules::refusal(u"姓名"_s, name); !refused.isEmpty())
+        return refused;
     if (NameRules::length(name) > MaxNameLength)
         return u"姓名“"_s + NameRules::shown(name) + u"”超过"_s + QString::number(MaxNameLength) + u"个字。"_s;
     return std::nullopt;
@@ -81,11 +85,24 @@ std::optional<QString> nameProblem(const QString& name)
 
 std::optional<QString> rowProblem(const RosterStudent& student)
 {
+    QStringList problems;
+    if (const QString refused = TextRules::labelRefusal(u"年级"_s, NameRules::Kind::Grade, student.grade);
+        !refused.isEmpty())
+        problems << refused;
+    if (const QString refused = TextRules::labelRefusal(u"行政班号"_s, NameRules::Kind::ClassLabel, student.className);
+        !refused.isEmpty())
+        problems << u"行政班号 "_s + refused;
     if (std::optional<QString> problem = nameProblem(student.name))
-        return problem;
+        problems << *problem;
+    if (const QString refused = TextRules::refusal(u"性别"_s, student.gender); !refused.isEmpty())
+        problems << refused;
     if (!student.phone.isEmpty() && !isPhoneNumber(student.phone))
-        return u"手机号“"_s + student.phone + u"”不是11位数字。"_s;
-    return std::nullopt;
+        problems << u"手机号“"_s + student.phone + u"”不是11位数字。"_s;
+    if (const QString refused = TextRules::refusal(u"备注"_s, student.remark); !refused.isEmpty())
+        problems << refused;
+    if (problems.isEmpty())
+        return std::nullopt;
+    return problems.join(u"；"_s);
 }
 
 std::optional<SortKey> sortKeyFromAnswer(const std::optional<QString>& answer)

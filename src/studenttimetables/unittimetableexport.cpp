@@ -1,5 +1,6 @@
 #include "studenttimetables/unittimetableexport.h"
 
+#include "choicetables/homeclasses.h"
 #include "choicetables/replystorage.h"
 #include "choicetables/requirementstorage.h"
 #include "choicetables/unitplanstorage.h"
@@ -127,7 +128,7 @@ StudentNumbers StudentNumbers::of(const QVector<ReplyRecord>& records)
 
 Result<StudentNumbers> StudentNumbers::read(const Database& db)
 {
-    const Result<QVector<ReplyRecord>> records = ReplyStorage(db.connection()).records();
+    const Result<QVector<ReplyRecord>> records = HomeClasses::records(db.connection());
     if (!records)
         return Result<StudentNumbers>::failure(records.error());
     return of(*records);

@@ -48,7 +48,8 @@ QString failureMessage();
 Result<QVector<TimetableUnit>> checkedUnits(const Database& db, const QString& classList);
 
 // 姓名 → 学号 of 选课回信. A name several rows share is told apart by the student's home class
-// (导师班); where that leaves more than one row, or none, the student has no number to give.
+// (导师班, read by HomeClasses); where that leaves more than one row, or none, the student has no
+// number to give.
 struct StudentNumbers {
     struct Entry {
         QString number;

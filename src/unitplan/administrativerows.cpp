@@ -1,13 +1,16 @@
 #include "unitplan/administrativerows.h"
 
+#include "choicetables/homeclasses.h"
 #include "choicetables/planlayout.h"
 #include "choicetables/unitplanstorage.h"
 #include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "core/namerules.h"
+#include "core/textrules.h"
 #include "platform/database.h"
 #include "platform/tables.h"
 #include "selection/rosterrules.h"
+#include "unitplan/planchecks.h"
 
 #include <QMap>
 #include <QSet>
@@ -118,6 +121,10 @@ QVector<Member> members(const RowSet& replies)
 
 Added rows(const QVector<Member>& members, const RowSet& plan, const QString& grade, bool information)
 {
+    // 导师班 holds the class name; an earlier import left the bare 班别, which stands as it is.
+    QVector<Member> inGrade = members;
+    for (Member& m : inGrade)
+        m.homeClass = HomeClasses::section(m.homeClass, grade);
     QSet<QString> held;   // sections of this grade with an administrative row
     const int gradeAt = plan.fieldIndex(u"年级"_s);
     const int sectionAt = plan.fieldIndex(u"班别"_s);
@@ -128,7 +135,7 @@ Added rows(const QVector<Member>& members, const RowSet& plan, const QString& gr
             held.insert(Helpers::valueText(r.value(sectionAt)).trimmed());
 
     Added out;
-    for (const RegularClass& c : regularClasses(members)) {
+    for (const RegularClass& c : regularClasses(inGrade)) {
         if (held.contains(c.name.trimmed())) {
             out.present << c.name;
             continue;
@@ -145,19 +152,16 @@ QString refusal(const QVector<Member>& members)
     for (const RegularClass& c : regularClasses(members))
         for (const Member* m : c.students) {
             const QString at = u"选课回信第 "_s + QString::number(m->row) + u" 行 "_s;
-            if (const QString refused = NameRules::refusal(NameRules::Kind::ClassLabel, m->homeClass); !refused.isEmpty())
+            // A class name, or the bare class label an earlier import stored.
+            const QString refused = NameRules::refusal(NameRules::Kind::ClassLabel, m->homeClass);
+            if (!refused.isEmpty() && !PlanChecks::classNameRefusal(m->homeClass).isEmpty())
                 problems << at + u"导师班 "_s + refused;
             if (const std::optional<QString> problem = RosterRules::nameProblem(m->name))
                 problems << at + *problem;
         }
     if (problems.isEmpty())
         return {};
-    constexpr int listed = 20;
-    QStringList lines = problems.mid(0, listed);
-    if (problems.size() > listed)
-        lines << u"……另有 %1 处同类问题。"_s.arg(problems.size() - listed);
-    lines << u"请在选课回信表中修改后重试，走班单元计划表未改动。"_s;
-    return lines.join(u'\n');
+    return TextRules::sheetRefusal(problems, u"请在选课回信表中修改后重试，走班单元计划表未改动。"_s);
 }
 
 Status append(const Database& db, ChangeNotifier* notifier, const QVector<QVariantMap>& rows, const void* origin)

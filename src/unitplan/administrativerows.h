@@ -37,13 +37,15 @@ struct Added {
     int students = 0;            // 学生数 of the rows to append
 };
 // One row per class whose students share exactly three subjects, except a class of this grade
-// that already has its administrative row in `plan` (every field of 分层计划). 信息 is an
-// academic-test subject only when `information` is set.
+// that already has its administrative row in `plan` (every field of 分层计划). A class's 班别 is its
+// 导师班 without `grade` (HomeClasses::section). 信息 is an academic-test subject only when
+// `information` is set.
 Added rows(const QVector<Member>& members, const RowSet& plan, const QString& grade, bool information);
 
 // The class texts and names that would go into the rows, held to the rules of every other door:
-// a 导师班 that is no class label (NameRules), a name the roster would refuse
-// (RosterRules::nameProblem). Each fault names its row of the choice table; empty when none.
+// a 导师班 that is neither a class name nor a bare class label (NameRules), a name the roster
+// would refuse (RosterRules::nameProblem). Each fault names its row of the choice table; empty
+// when none.
 QString refusal(const QVector<Member>& members);
 
 // Appends the rows in one transaction and announces the plan as written by `origin`.

@@ -1,5 +1,6 @@
 #include "unitplan/divisionacceptance.h"
 
+#include "choicetables/homeclasses.h"
 #include "choicetables/planlayout.h"
 #include "core/helpers.h"
 #include "platform/tables.h"
@@ -249,6 +250,8 @@ Result<Inputs> read(const QSqlDatabase& db)
     Result<QVector<PlanUnit>> plan = UnitPlanStorage(db).units();
     if (!plan)
         return Result<Inputs>::failure(plan.error());
+    // A bare 班别 stored by an earlier import names a class of the plan as much as its full name.
+    HomeClasses(*plan).apply(replies.value());
     return Inputs{std::move(*rows), std::move(*replies), std::move(*plan)};
 }
 

@@ -3,6 +3,7 @@
 #include "choicetables/planlayout.h"
 #include "core/helpers.h"
 #include "core/namerules.h"
+#include "core/textrules.h"
 #include "platform/workbook.h"
 #include "selection/rosterrules.h"
 
@@ -17,8 +18,6 @@ namespace {
 constexpr int kFirstSubjectColumn = 3;   // D, counting A as 0
 constexpr int kClassColumn = 10;         // K
 constexpr double kHighestClass = 80;
-// A refusal lists this many faulty rows; the rest are counted.
-constexpr int kListedProblems = 20;
 
 QString subjectName(int subject)
 {
@@ -32,11 +31,7 @@ QString rowPrefix(int row)
 
 QString problemsMessage(const QStringList& problems)
 {
-    QStringList lines = problems.mid(0, kListedProblems);
-    if (problems.size() > kListedProblems)
-        lines << u"……另有 %1 处同类问题。"_s.arg(problems.size() - kListedProblems);
-    lines << u"选课回信表和走班单元计划表均未改动。"_s;
-    return lines.join(u'\n');
+    return TextRules::sheetRefusal(problems, u"选课回信表和走班单元计划表均未改动。"_s);
 }
 
 // One unit of a class: the students of the class who chose `subject` besides the fixed pair.
@@ -61,20 +56,25 @@ QVariantMap unitRow(const QString& grade, const QString& section, const QString&
     return row;
 }
 
-// The faults of the row's name, former class and class number, each naming its cell. The class
-// number becomes 班别 and the places of the plan, so it is held to the one class-label rule.
+// The faults of the row's number, name, former class and class number, each naming its cell.
+// The class number becomes 班别 and the places of the plan, so it is held to the one class-label
+// rule.
 QStringList cellProblems(const DivisionWorkbook::Student& s)
 {
     QStringList out;
+    if (const QString refused = TextRules::numberRefusal(s.number); !refused.isEmpty())
+        out << rowPrefix(s.row) + u"A列 "_s + refused;
     if (const std::optional<QString> problem = RosterRules::nameProblem(s.name))
         out << rowPrefix(s.row) + u"B列 "_s + *problem;
-    if (NameRules::holdsControl(s.formerClass))
-        out << rowPrefix(s.row) + u"C列 班级“"_s + NameRules::shown(s.formerClass)
-                + u"”中不能有控制字符（如换行、制表符）。"_s;
+    if (const QString refused = TextRules::classRefusal(u"班级"_s, s.formerClass); !refused.isEmpty())
+        out << rowPrefix(s.row) + u"C列 "_s + refused;
     const double classNumber = Helpers::leadingNumber(s.newClass);
-    if (classNumber < 0 || classNumber > kHighestClass)
+    if (s.newClass.isEmpty())
+        out << rowPrefix(s.row) + u"K列的班号为空。请重填班号列 再进行导入。"_s;
+    else if (classNumber < 0 || classNumber > kHighestClass)
         out << rowPrefix(s.row) + u"K列的班号仅限数字。请重填班号列 再进行导入。"_s;
-    else if (const QString refused = NameRules::refusal(NameRules::Kind::ClassLabel, s.newClass); !refused.isEmpty())
+    else if (const QString refused = TextRules::labelRefusal(u"班号"_s, NameRules::Kind::ClassLabel, s.newClass);
+             !refused.isEmpty())
         out << rowPrefix(s.row) + u"K列 "_s + refused;
     return out;
 }
@@ -111,6 +111,7 @@ Result<QVector<Student>> students(const SheetData& sheet)
 {
     QVector<Student> out;
     QStringList problems;
+    QVector<std::pair<int, QString>> numbers;
     for (int r = 1; r < sheet.rows.size() && !sheet.cell(r, 0).trimmed().isEmpty(); ++r) {
         Student s;
         s.row = r + 1;
@@ -119,6 +120,7 @@ Result<QVector<Student>> students(const SheetData& sheet)
         s.formerClass = sheet.cell(r, 2).trimmed();
         s.newClass = sheet.cell(r, kClassColumn).trimmed();
         problems << cellProblems(s);
+        numbers.append({s.row, s.number});
         int count = 0;
         for (int k = 0; k < SubjectCount; ++k) {
             s.chosen[k] = !sheet.cell(r, kFirstSubjectColumn + k).trimmed().isEmpty();
@@ -131,6 +133,9 @@ Result<QVector<Student>> students(const SheetData& sheet)
     if (out.isEmpty())
         return Result<QVector<Student>>::failure(
             u"分班表第2行的学号为空，表内没有学生行。请修改后重新导入。\n选课回信表和走班单元计划表均未改动。"_s);
+    // A number given twice would give two students one week: each repeat is named on its row.
+    for (const TextRules::Repeat& repeat : TextRules::repeats(numbers))
+        problems << rowPrefix(repeat.row) + u"A列 "_s + repeat.text();
     if (!problems.isEmpty())
         return Result<QVector<Student>>::failure(problemsMessage(problems));
     return out;
@@ -144,7 +149,7 @@ Division division(const QVector<Student>& students, const QString& grade, bool a
         QVariantMap reply{{u"学号"_s, s.number},
                           {u"姓名"_s, s.name},
                           {u"班级"_s, s.formerClass},
-                          {u"导师班"_s, s.newClass},
+                          {u"导师班"_s, QString(grade + s.newClass)},
                           {u"选课回信"_s, s.choice()}};
         for (int k = 0; k < SubjectCount; ++k)
             if (s.chosen[k])

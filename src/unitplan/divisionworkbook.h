@@ -38,10 +38,11 @@ struct Student {
 };
 
 // The students of rows 2 down to the row before the first blank column A. Refused with every
-// faulty cell named: a 班号 whose leading number is outside 0 to 80 or that breaks the class-label
-// rule (NameRules), a name the roster would refuse (RosterRules::nameProblem), a former class
-// holding a control character, a row without exactly three subjects, or a sheet with no student
-// at all.
+// faulty cell named: a 学号 breaking the number rule or given by an earlier row (TextRules), a
+// 班号 empty, with a leading number outside 0 to 80 or breaking the class-label rule (NameRules),
+// a name the roster would refuse (RosterRules::nameProblem), a former class the choice table
+// would refuse (TextRules::classRefusal), a row without exactly three subjects, or a sheet with no
+// student at all.
 Result<QVector<Student>> students(const SheetData& sheet);
 
 // What the import writes, both tables whole.
@@ -52,7 +53,8 @@ struct Division {
     int classCount = 0;
 };
 // The new classes in the order of their 班号 text; within a class one unit per third subject, in
-// subject order. With `academicCounts` each unit carries its head count in the 业X人数 of every
+// subject order. Each student's 导师班 is his class name, `grade` followed by his 班号, as every
+// other step names the class. With `academicCounts` each unit carries its head count in the 业X人数 of every
 // subject it does not study.
 Division division(const QVector<Student>& students, const QString& grade, bool academicCounts);
 

@@ -1,5 +1,6 @@
 #include "unitplan/exclusiongeneration.h"
 
+#include "choicetables/homeclasses.h"
 #include "choicetables/planlayout.h"
 #include "choicetables/replystorage.h"
 #include "choicetables/unitplanstorage.h"
@@ -206,7 +207,8 @@ QVector<ExclusionRow> cleanUp(const QVector<ExclusionRow>& rows)
     return out;
 }
 
-RosterChanges rosterChanges(const QVector<Row>& rows, const QVector<std::pair<qint64, QString>>& students)
+RosterChanges rosterChanges(const QVector<Row>& rows, const QVector<std::pair<qint64, QString>>& students,
+                            const QHash<qint64, QString>& homeClasses)
 {
     QHash<QString, QVector<qint64>> idsOfName;
     for (const auto& [id, name] : students)
@@ -221,9 +223,18 @@ RosterChanges rosterChanges(const QVector<Row>& rows, const QVector<std::pair<qi
         const QStringList pieces = r.text(StudentList).split(u'/');
         for (qsizetype k = 1; k + 1 < pieces.size(); ++k) {
             const QString name = pieces[k].trimmed();
-            const QVector<qint64> ids = idsOfName.value(name);
+            QVector<qint64> ids = idsOfName.value(name);
             if (name.isEmpty())
                 continue;
+            // Students sharing a name are told apart by their home class: the unit's class.
+            if (ids.size() > 1) {
+                QVector<qint64> own;
+                for (const qint64 id : std::as_const(ids))
+                    if (homeClasses.value(id) == r.className())
+                        own << id;
+                if (own.size() == 1)
+                    ids = own;
+            }
             if (ids.isEmpty()) {
                 QString unit = r.className();
                 if (!r.trimmed(UnitName).isEmpty())
@@ -249,14 +260,15 @@ RosterChanges rosterChanges(const QVector<Row>& rows, const QVector<std::pair<qi
     return out;
 }
 
-Generated generate(const QVector<Row>& rows, const Checked& checked, const QVector<std::pair<qint64, QString>>& students)
+Generated generate(const QVector<Row>& rows, const Checked& checked, const QVector<std::pair<qint64, QString>>& students,
+                   const QHash<qint64, QString>& homeClasses)
 {
     Generated out;
     QVector<ExclusionRow> all = academicRows(rows, checked, &out.unexpressedAcademic);
     all += movingRows(rows, checked, &out.unexpressedClasses);
     all += nonMovingRows(rows, checked);
     out.conditions = cleanUp(all);
-    out.roster = rosterChanges(rows, students);
+    out.roster = rosterChanges(rows, students, homeClasses);
     return out;
 }
 
@@ -326,18 +338,27 @@ Result<QString> run(const Database& db, ChangeNotifier* notifier, PlanChecks::Qu
     if (!plan)
         return Result<QString>::failure(u"读取分层计划失败："_s + plan.error());
     const QVector<Row> rows = PlanChecks::rowsOf(*plan);
-    // A place that is no class name is refused before any question, as the hand-over refuses it.
-    if (const QString refused = PlanChecks::placesRefusal(rows); !refused.isEmpty())
-        return Result<QString>::failure(refused);
+    // A place that is no class name is refused before any question, as the hand-over refuses it;
+    // the academic-test places become classes of the conditions as much as 上课地点 does.
+    for (const QString& refused : {PlanChecks::placesRefusal(rows), PlanChecks::academicPlacesRefusal(rows)})
+        if (!refused.isEmpty())
+            return Result<QString>::failure(refused);
     const std::optional<Checked> checked = PlanChecks::run(rows, questions);
     if (!checked)
         return Result<QString>::failure(QString());
     if (const QString refusal = planRowRefusal(rows, checked->subjects); !refusal.isEmpty())
         return Result<QString>::failure(refusal);
-    const Result<QVector<std::pair<qint64, QString>>> students = ReplyStorage(sql).names();
-    if (!students)
-        return Result<QString>::failure(u"读取选课回信失败："_s + students.error());
-    const Generated generated = generate(rows, *checked, *students);
+    const Result<QVector<ReplyRecord>> replies = ReplyStorage(sql).divisionRecords();
+    const Result<HomeClasses> homeClasses = HomeClasses::read(sql);
+    if (!replies || !homeClasses)
+        return Result<QString>::failure(u"读取选课回信失败："_s + (replies ? homeClasses.error() : replies.error()));
+    QVector<std::pair<qint64, QString>> students;
+    QHash<qint64, QString> homeClassOf;
+    for (const ReplyRecord& r : *replies) {
+        students.append({r.id, r.name.trimmed()});
+        homeClassOf.insert(r.id, homeClasses->className(r.homeClass, r.name));
+    }
+    const Generated generated = generate(rows, *checked, students, homeClassOf);
     if (const QString question = mismatchQuestion(generated, DivisionHandOver::divisionCourses(DivisionStorage(db)));
         !question.isEmpty() && !questions.ask(question))
         return Result<QString>::failure(QString());

@@ -4,6 +4,7 @@
 #include "platform/result.h"
 #include "unitplan/planchecks.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -55,15 +56,19 @@ struct PlaceWrite {
 };
 struct RosterChanges {
     QVector<PlaceWrite> writes;
-    // Names listed in a unit that several students of 选课回信 share: none of them is written.
+    // Names listed in a unit that several students of 选课回信 share and their home classes do not
+    // tell apart: none of them is written.
     QStringList sharedNames;
     // Names listed in a unit that no student of 选课回信 has: "高二1（物走1）：张三".
     QStringList unknownNames;
 };
-// For every name of every unit's list held by exactly one student (row id and 姓名): the unit's
-// trimmed 上课地点 and 固二; a student listed in several units gets the last unit's values.
+// For every name of every unit's list held by exactly one student (row id and 姓名), or by one
+// student of the unit's class among several of that name (`homeClasses`, each student's home
+// class by row id as HomeClasses reads it): the unit's trimmed 上课地点 and 固二; a student listed
+// in several units gets the last unit's values.
 RosterChanges rosterChanges(const QVector<PlanChecks::Row>& rows,
-                            const QVector<std::pair<qint64, QString>>& students);
+                            const QVector<std::pair<qint64, QString>>& students,
+                            const QHash<qint64, QString>& homeClasses = {});
 
 struct Generated {
     QVector<ExclusionRow> conditions;  // after the clean-up, in table order
@@ -77,7 +82,8 @@ struct Generated {
 // no student has, and the classes no condition could be written for. Empty when there is none.
 QString mismatchQuestion(const Generated& generated, const QStringList& divisionCourses);
 Generated generate(const QVector<PlanChecks::Row>& rows, const PlanChecks::Checked& checked,
-                   const QVector<std::pair<qint64, QString>>& students);
+                   const QVector<std::pair<qint64, QString>>& students,
+                   const QHash<qint64, QString>& homeClasses = {});
 
 // Replaces 走班互斥 by the conditions and writes the roster in one transaction, announced once
 // for both tables; on a failure nothing is written.

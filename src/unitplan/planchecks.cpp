@@ -146,11 +146,8 @@ std::optional<Checked> run(const QVector<Row>& rows, Questions& questions)
     return checked;
 }
 
-QString placeRefusal(const Row& row)
+QString classNameRefusal(const QString& place)
 {
-    const QString place = row.trimmed(Place);
-    if (place.isEmpty())
-        return {};
     constexpr int kGradeLength = 2;
     // The grade is the first two characters as the clerk counts them, the class label the rest.
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, place);
@@ -160,16 +157,35 @@ QString placeRefusal(const Row& row)
     const QString grade = place.left(split), label = place.mid(split);
     QString why = NameRules::refusal(NameRules::Kind::Grade, grade);
     if (why.isEmpty() && label.isEmpty())
-        why = u"“"_s + place + u"”只有年级，没有班别。"_s;
+        why = u"“"_s + NameRules::shown(place) + u"”只有年级，没有班别。"_s;
     if (why.isEmpty())
         why = NameRules::refusal(NameRules::Kind::ClassLabel, label);
+    return why;
+}
+
+namespace {
+
+// The refusal of one place field of the unit, or an empty text for a blank or sound place.
+QString placeFieldRefusal(const Row& row, int position)
+{
+    const QString place = row.trimmed(position);
+    if (place.isEmpty())
+        return {};
+    const QString why = classNameRefusal(place);
     if (why.isEmpty())
         return {};
     QString unit = row.className();
     if (!row.trimmed(UnitName).isEmpty())
         unit += u"（"_s + row.trimmed(UnitName) + u"）"_s;
-    return u"走班单元 "_s + unit + u" 的上课地点不是班级名称："_s + why
+    return u"走班单元 "_s + unit + u" 的"_s + PlanLayout::field(position) + u"不是班级名称："_s + why
         + u"须按准确的年级班别名填写（两个字的年级名加班别），该年级班别名决定学生走班课表的打印正确与否。未作任何改动。"_s;
+}
+
+} // namespace
+
+QString placeRefusal(const Row& row)
+{
+    return placeFieldRefusal(row, Place);
 }
 
 QString placesRefusal(const QVector<Row>& rows)
@@ -177,6 +193,15 @@ QString placesRefusal(const QVector<Row>& rows)
     for (const Row& r : rows)
         if (QString refused = placeRefusal(r); !refused.isEmpty())
             return refused;
+    return {};
+}
+
+QString academicPlacesRefusal(const QVector<Row>& rows)
+{
+    for (const Row& r : rows)
+        for (int s = 0; s < AcademicSubjects; ++s)
+            if (QString refused = placeFieldRefusal(r, academicCountPosition(s) + 1); !refused.isEmpty())
+                return refused;
     return {};
 }
 

@@ -65,6 +65,9 @@ private:
 // answered No to a place question.
 std::optional<Checked> run(const QVector<Row>& rows, Questions& questions);
 
+// Why the text is no class name, a grade of two characters followed by a class label of one to
+// three, each held to NameRules; an empty text when it is one.
+QString classNameRefusal(const QString& text);
 // The one rule a unit's 上课地点 meets wherever the plan is handed on (更新到分工表 and
 // 生成相应走班条件): a class name, a grade of two characters followed by a class label of one to
 // three, with no character the names' rule refuses. The refusal naming the unit and the place,
@@ -72,6 +75,9 @@ std::optional<Checked> run(const QVector<Row>& rows, Questions& questions);
 QString placeRefusal(const Row& row);
 // The first unit whose place the rule refuses, or an empty text.
 QString placesRefusal(const QVector<Row>& rows);
+// The first academic-test place (业物地点 … 业信地点) of the plan the same rule refuses, naming the
+// unit and the field, or an empty text: these places become the classes of the conditions.
+QString academicPlacesRefusal(const QVector<Row>& rows);
 
 // The texts, as the clerk reads them.
 QString emptyPlanMessage();

@@ -95,9 +95,22 @@ TEST(ChoiceDivisionWorkbook, ReadingStopsAtTheFirstBlankRow)
     EXPECT_EQ(all->rows.size(), 700);
 }
 
+namespace {
+
+QStringList withCell(QStringList row, int column, const QString& text)
+{
+    row[column] = text;
+    return row;
+}
+
+} // namespace
+
 // One bad row refuses the whole sheet, naming where it is.
 TEST(ChoiceDivisionWorkbook, BadRowsRefuseTheSheet)
 {
+    const QString kKept = u"\n选课分班表未改动。"_s;
+    const QString kUnfit = u"中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s;
+    const QString kNameRule = u"。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。"_s;
     struct Case {
         QVector<QStringList> rows;
         QString message;
@@ -108,11 +121,20 @@ TEST(ChoiceDivisionWorkbook, BadRowsRefuseTheSheet)
     const Case cases[] = {
         {{QStringList{u"选课组成"_s, u"人"_s}, dataRow(1)}, u"1行第二列不是 人数，不支持导入！"_s},
         {{QStringList{u"组成"_s, u"人数"_s}, dataRow(1)}, u"1行第一列不是 选课组成，不支持导入！"_s},
-        {{kHeader, dataRow(1), dataRow(2, u"abc"_s)}, u"第 3 行 B 列（人数）“abc”不是人数，不支持导入！"_s},
-        {{kHeader, dataRow(1), dataRow(2, u""_s)}, u"第 3 行 B 列（人数）“”不是人数，不支持导入！"_s},
-        {{kHeader, dataRow(1), dataRow(2), dataRow(1)}, u"第 4 行 G 列（班号）“1”与第 2 行的班号重复，不支持导入！"_s},
+        {{kHeader, dataRow(1), dataRow(2, u"abc"_s)}, u"第 3 行 B 列（人数）“abc”不是人数，不支持导入！"_s + kKept},
+        {{kHeader, dataRow(1), dataRow(2, u""_s)}, u"第 3 行 B 列（人数）“”不是人数，不支持导入！"_s + kKept},
+        {{kHeader, dataRow(1), dataRow(2), dataRow(1)},
+         u"第 4 行 G 列（班号）“1”与第 2 行的班号重复，不支持导入！"_s + kKept},
         {{kHeader, dataRow(1), noOffer},
-         u"第 3 行 C 列（开设课程）“/物理/化学/信息/”不是本窗科目的开设课程，不支持导入！"_s},
+         u"第 3 行 C 列（开设课程）“/物理/化学/信息/”不是本窗科目的开设课程，不支持导入！"_s + kKept},
+        // The texts are held to the rules of every other door: 年级 and 班别 to the names' rule,
+        // the others to the free-text rule; every faulty cell of the sheet is named.
+        {{kHeader, dataRow(1), withCell(dataRow(2), 6, u"3"_s + QChar(0))},
+         u"第 3 行 G 列（班号）班号“3□”"_s + kUnfit + kKept},
+        {{kHeader, dataRow(1), withCell(dataRow(2), 8, u"1/2"_s)},
+         u"第 3 行 I 列（班别）班别“1/2”中含有“/”"_s + kNameRule + kKept},
+        {{kHeader, withCell(dataRow(1), 7, u"高一年级"_s), withCell(dataRow(2), 5, u"O\aK"_s)},
+         u"第 2 行 H 列（年级）年级名“高一年级”超过2个字，请修改。\n第 3 行 F 列（备注）备注“O□K”"_s + kUnfit + kKept},
     };
     for (const Case& c : cases) {
         const Result<ChoiceDivisionWorkbook::Loaded> loaded = ChoiceDivisionWorkbook::read(sheet(c.rows), kSix);

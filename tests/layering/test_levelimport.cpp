@@ -1,5 +1,7 @@
 #include "layering/levelimport.h"
 
+#include "core/textrules.h"
+
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -55,7 +57,7 @@ TEST(LevelImportCheck, RefusesAMalformedResultAndKeepsNoRow)
     for (const QString& bad : {u"/A/B/"_s, u"/AB/C/D/"_s, u"/1/B/C/"_s, u"///////"_s}) {
         const auto check = LevelImport::check(sheet({kHeader, row(u"甲"_s, u"1"_s, bad), row(u"乙"_s, u"2"_s, u"/A/B/C/"_s)}));
         EXPECT_EQ(check.outcome, LevelImport::Check::Outcome::Refused);
-        EXPECT_EQ(check.text, u"提示：第  2行 分层结果不合规，请修改保存后继续重导。"_s);
+        EXPECT_EQ(check.text, u"提示：第  2行 分层结果不合规，请修改保存后继续重导。\n选课回信表未改动。"_s);
         EXPECT_TRUE(check.rows.isEmpty());
     }
 }
@@ -76,8 +78,25 @@ TEST(LevelImportCheck, EachRuleGivesItsMessage)
     for (const auto& c : cases) {
         const auto check = LevelImport::check(sheet({kHeader, row(u"甲"_s, u"1"_s, u"/A/B/C/"_s), c.bad}));
         EXPECT_EQ(check.outcome, LevelImport::Check::Outcome::Refused);
-        EXPECT_EQ(check.text, u"提示：第  3行 "_s + c.ending.mid(2)) << c.ending.toStdString();
+        EXPECT_EQ(check.text, u"提示：第  3行 "_s + c.ending.mid(2) + u"\n选课回信表未改动。"_s) << c.ending.toStdString();
     }
+}
+
+// Names and numbers go into 选课回信: held to the rules of every door that takes them, every
+// faulty row of the sheet named, nothing kept.
+TEST(LevelImportCheck, NamesAndNumbersBreakingTheRulesOfEveryDoorRefuseTheSheet)
+{
+    const QString unfit = u"中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s;
+    const auto check = LevelImport::check(sheet({kHeader, row(u"甲"_s, u"1"_s, u"/A/B/C/"_s),
+                                                 row(u"乙"_s, u"2"_s + QChar(0), u"/A/B/C/"_s),
+                                                 row(u"丙/丁"_s, u"3"_s, u"/A/B/C/"_s),
+                                                 row(u"戊"_s, u"4\uFFFD"_s, u"/A/B/"_s)}));
+    EXPECT_EQ(check.outcome, LevelImport::Check::Outcome::Refused);
+    EXPECT_EQ(check.text, u"提示：第  3行 学号“2□”"_s + unfit + u"\n提示：第  4行 姓名“丙/丁”中不能有“/”。\n"
+                                                               u"提示：第  5行 分层结果不合规，请修改保存后继续重导。\n"
+                                                               u"提示：第  5行 "_s + TextRules::numberRefusal(u"4\uFFFD"_s)
+                              + u"\n选课回信表未改动。"_s);
+    EXPECT_TRUE(check.rows.isEmpty());
 }
 
 TEST(LevelImportCheck, AMissingTitleIsNamedAndTheRightmostTitleCounts)

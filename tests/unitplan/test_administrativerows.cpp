@@ -147,6 +147,24 @@ TEST(AdministrativeRows, AppendWritesTheRowsInOneAnnouncedTransaction)
 
 // 导师班 becomes 班别, 单元名称 and the places of the row, the names its 学生名单: what the one name
 // rule or the roster's rule for names refuses used to be written.
+// 导师班 holds the class name as the external division now writes it; an earlier import left the
+// bare 班别. Both give the class of the typed grade, and are accepted by the check.
+TEST(AdministrativeRows, AClassNameAndABareLabelOfEarlierImportsGiveTheSameRow)
+{
+    for (const QString& homeClass : {u"高二12"_s, u"12"_s}) {
+        TestDb t;
+        addClass(t, homeClass, u"学生"_s, 3, u"物化生"_s);
+        const Result<RowSet> replies = ReplyStorage(t.sql()).table();
+        ASSERT_TRUE(replies.ok());
+        EXPECT_EQ(AdministrativeRows::refusal(AdministrativeRows::members(*replies)), QString()) << homeClass.toStdString();
+        const Added added = rowsOf(t, u"高二"_s, false);
+        ASSERT_EQ(added.rows.size(), 1) << homeClass.toStdString();
+        EXPECT_EQ(added.rows[0].value(u"班别"_s), u"12"_s) << homeClass.toStdString();
+        EXPECT_EQ(added.rows[0].value(u"单元名称"_s), u"行政班12"_s) << homeClass.toStdString();
+        EXPECT_EQ(added.rows[0].value(u"业历地点"_s), u"高二12"_s) << homeClass.toStdString();
+    }
+}
+
 TEST(AdministrativeRows, ClassTextsAndNamesThatBreakTheNameRulesAreRefusedNamingTheirRows)
 {
     const QString bel(QChar(7));

@@ -1,6 +1,7 @@
 #include "unitplan/divisionworkbook.h"
 
 #include "choicetables/heard.h"
+#include "core/textrules.h"
 #include "platform/tables.h"
 #include "unitplan/forcedimport.h"
 
@@ -71,9 +72,9 @@ TEST(DivisionWorkbook, ClassNumberIsJudgedByItsLeadingNumberAndStoredTrimmed)
         QString stored;
     };
     const Case cases[]{{u"80"_s, true, u"80"_s},   {u"0"_s, true, u"0"_s},     {u" 7 "_s, true, u"7"_s},
-                       {u"3班"_s, true, u"3班"_s}, {u"七"_s, true, u"七"_s},   {u""_s, true, u""_s},
-                       {u"07"_s, true, u"07"_s},   {u"81"_s, false, {}},       {u"-1"_s, false, {}},
-                       {u"80.5"_s, false, {}},     {u"1'2"_s, true, u"1'2"_s}};
+                       {u"3班"_s, true, u"3班"_s}, {u"七"_s, true, u"七"_s},   {u"07"_s, true, u"07"_s},
+                       {u"81"_s, false, {}},       {u"-1"_s, false, {}},       {u"80.5"_s, false, {}},
+                       {u"1'2"_s, true, u"1'2"_s}};
     for (const Case& c : cases) {
         DivisionSheet d;
         d.students(u"甲"_s, 13, u"物化生"_s, u"1"_s).student(u"王五"_s, u"物化地"_s, c.cell);
@@ -175,13 +176,22 @@ TEST(DivisionWorkbook, CellsBreakingTheNameRulesRefuseTheWholeSheetNamingEachCel
         {1, u"张/三"_s, u" 15行 B列 姓名“张/三”中不能有“/”。"_s},
         {1, QString(500, u'张'), u" 15行 B列 姓名“张张张张张张张张张张…”超过20个字。"_s},
         {1, u"张"_s + bel + u"三"_s, u" 15行 B列 姓名“张□三”中不能有控制字符（如换行、制表符）。"_s},
-        {2, u"高一"_s + bel, u" 15行 C列 班级“高一□”中不能有控制字符（如换行、制表符）。"_s},
+        {2, u"高一"_s + bel, u" 15行 C列 班级“高一□”中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s},
+        {2, u"高一1/2班"_s, u" 15行 C列 班级“高一1/2班”中不能有“.”“/”“+”。"_s},
+        {2, QString(500, u'班'), u" 15行 C列 班级“班班班班班班班班班班…”超过10个字。"_s},
+        {0, u"1014"_s + QChar(0), u" 15行 A列 "_s + TextRules::numberRefusal(u"1014"_s + QChar(0))},
+        {0, u"1014\uFFFD"_s, u" 15行 A列 "_s + TextRules::numberRefusal(u"1014\uFFFD"_s)},
+        {0, u"1001"_s, u" 15行 A列 学号“1001”与第 2 行重复。"_s},
+        {10, u"03\uFFFD"_s,
+         u" 15行 K列 "_s + TextRules::labelRefusal(u"班号"_s, NameRules::Kind::ClassLabel, u"03\uFFFD"_s)},
+        {10, u""_s, u" 15行 K列的班号为空。请重填班号列 再进行导入。"_s},
     };
     for (const Case& c : cases) {
         DivisionSheet d;
         d.students(u"甲"_s, 13, u"物化生"_s, u"1"_s).student(u"王五"_s, u"物化地"_s, u"1"_s).set(15, c.column, c.cell);
         EXPECT_EQ(refusalOf(d), c.refusal + u"\n选课回信表和走班单元计划表均未改动。"_s) << c.cell.toStdString();
     }
+    EXPECT_TRUE(TextRules::numberRefusal(u"1014\uFFFD"_s).startsWith(u"学号“"_s)) << "garbled numbers are refused";
 
     // Every faulty cell of the sheet is named, row by row.
     DivisionSheet d;
@@ -250,7 +260,7 @@ TEST(DivisionWorkbook, RepliesCarryTheClassInEveryChosenSubjectOnly)
     const Division div = DivisionWorkbook::division(readOk(d), u"高一"_s, false);
     ASSERT_EQ(div.replies.size(), 1);
     const QVariantMap expected{{u"学号"_s, u"S01"_s},     {u"姓名"_s, u"钱七"_s},   {u"班级"_s, u"高一1"_s},
-                               {u"导师班"_s, u"5班"_s},   {u"选课回信"_s, u"/化学/历史/信息/"_s},
+                               {u"导师班"_s, u"高一5班"_s}, {u"选课回信"_s, u"/化学/历史/信息/"_s},
                                {u"化学班"_s, u"5班"_s},   {u"历史班"_s, u"5班"_s}, {u"信息班"_s, u"5班"_s}};
     EXPECT_EQ(div.replies[0], expected);
 }
@@ -277,8 +287,8 @@ TEST(ForcedImport, ReplacesBothTablesTogetherAndLeavesTheProcessAlone)
     int origin = 0;
     ASSERT_TRUE(ForcedImport::replace(t.db, &t.notifier, div, &origin).ok());
     EXPECT_EQ(storedRows(t, u"SELECT 姓名, 导师班, 物理班, 生物班, 地理班, 选课回信, 标记 FROM 选课回信 ORDER BY rowid"_s),
-              (QStringList{u"甲1|3|3|3|~|/物理/化学/生物/|~"_s, u"甲2|3|3|3|~|/物理/化学/生物/|~"_s,
-                           u"乙1|3|3|~|3|/物理/化学/地理/|~"_s}));
+              (QStringList{u"甲1|高二3|3|3|~|/物理/化学/生物/|~"_s, u"甲2|高二3|3|3|~|/物理/化学/生物/|~"_s,
+                           u"乙1|高二3|3|~|3|/物理/化学/地理/|~"_s}));
     EXPECT_EQ(storedRows(t, u"SELECT 年级, 班别, 单元名称, 学生数, typeof(学生数), 业历人数, 业生人数, 学生名单 FROM 分层计划 ORDER BY 编号"_s),
               (QStringList{u"高二|3|生走3|2|integer|2|~|/甲1/甲2/"_s, u"高二|3|地走3|1|integer|1|1|/乙1/"_s}));
     EXPECT_EQ(t.column(u"SELECT COUNT(*) FROM 走班过程"_s), QStringList{u"1"_s});
@@ -310,7 +320,8 @@ TEST(ForcedImport, AClassNumberHoldingQuotesIsStoredAsText)
     d.students(u"甲"_s, 2, u"物化生"_s, hostile).students(u"乙"_s, 1, u"物化地"_s, hostile);
     d.students(u"丙"_s, 1, u"物化地"_s, u"3"_s);
     ASSERT_TRUE(ForcedImport::replace(t.db, nullptr, DivisionWorkbook::division(readOk(d), u"高二"_s, false), nullptr).ok());
-    EXPECT_EQ(t.column(u"SELECT 导师班 FROM 选课回信 ORDER BY rowid"_s), (QStringList{hostile, hostile, hostile, u"3"_s}));
+    EXPECT_EQ(t.column(u"SELECT 导师班 FROM 选课回信 ORDER BY rowid"_s),
+              (QStringList{u"高二"_s + hostile, u"高二"_s + hostile, u"高二"_s + hostile, u"高二3"_s}));
     EXPECT_EQ(storedRows(t, u"SELECT 班别, 单元名称, 学生数 FROM 分层计划 ORDER BY 编号"_s),
               (QStringList{hostile + u"|生走"_s + hostile + u"|2"_s, hostile + u"|地走"_s + hostile + u"|1"_s}));
 }

@@ -116,6 +116,20 @@ QString notAClass(const QString& why)
         + u"须按准确的年级班别名填写（两个字的年级名加班别），该年级班别名决定学生走班课表的打印正确与否。未作任何改动。"_s;
 }
 
+// 业历地点 of a unit that takes 历史's test elsewhere.
+QVector<Unit> academicPlaced(const QString& place)
+{
+    QVector<Unit> plan = workedExample();
+    plan << Unit(u"高一"_s, u"3"_s, u"物走"_s, u"物走3"_s, u"高一3"_s).academic(Li, 5, place).students(u"/甲/"_s);
+    return plan;
+}
+
+QString academicNotAClass(const QString& why)
+{
+    return u"走班单元 高一3（物走3） 的业历地点不是班级名称："_s + why
+        + u"须按准确的年级班别名填写（两个字的年级名加班别），该年级班别名决定学生走班课表的打印正确与否。未作任何改动。"_s;
+}
+
 QVector<Unit> withAcademic(Subject s)
 {
     QVector<Unit> plan = workedExample();
@@ -140,7 +154,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExclusionRefused, ::testing::Values(
             notAClass(u"班别“□1”中含有控制字符（如换行、制表符）。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。"_s)},
     Refused{"PlaceOfFourteen", placed(u"高一很很很很很很很很很很很很"_s), {true, true},
             notAClass(u"班别“很很很很很很很很很很…”超过3个字，请修改。"_s)},
-    Refused{"GradePlaceholder", placed(u"高二"_s), {true, true}, notAClass(u"“高二”只有年级，没有班别。"_s)}),
+    Refused{"GradePlaceholder", placed(u"高二"_s), {true, true}, notAClass(u"“高二”只有年级，没有班别。"_s)},
+    // The academic-test places become classes of the conditions: the same rule holds them.
+    Refused{"AcademicPlaceOfTwoClasses", academicPlaced(u"高一1/2"_s), {},
+            academicNotAClass(u"班别“1/2”中含有“/”。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。"_s)},
+    Refused{"AcademicPlacePlus", academicPlaced(u"+"_s), {},
+            academicNotAClass(u"年级名“+”中含有“+”。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。"_s)},
+    Refused{"AcademicPlaceDot", academicPlaced(u"."_s), {},
+            academicNotAClass(u"年级名“.”中含有“.”。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。"_s)},
+    Refused{"AcademicPlaceWithBell", academicPlaced(u"高一\a1"_s), {},
+            academicNotAClass(u"班别“□1”中含有控制字符（如换行、制表符）。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。"_s)},
+    Refused{"AcademicPlaceWithTab", academicPlaced(u"高一1\t2"_s), {},
+            academicNotAClass(u"班别“1□2”中含有控制字符（如换行、制表符）。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。"_s)},
+    Refused{"AcademicPlaceOfFourteen", academicPlaced(u"高一很很很很很很很很很很很很"_s), {},
+            academicNotAClass(u"班别“很很很很很很很很很很…”超过3个字，请修改。"_s)},
+    Refused{"AcademicGradeAlone", academicPlaced(u"高一"_s), {},
+            academicNotAClass(u"“高一”只有年级，没有班别。"_s)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What would be written to no effect is named in one question before any write; No writes nothing.

@@ -144,7 +144,12 @@ void LayeringActions::exportList(const QString& sheetName, const QStringList& fi
 bool LayeringActions::checkStudents()
 {
     const AppContext& ctx = m_window.context();
-    const LevelStatistics::StudentCheck check = LevelStatistics::checkStudents(m_window.students().students());
+    const Result<QVector<LevelStudent>> students = m_window.students().students();
+    if (!students) {
+        ctx.dialogs.message(students.error());
+        return false;
+    }
+    const LevelStatistics::StudentCheck check = LevelStatistics::checkStudents(*students);
     if (check.emptyName) {
         ctx.dialogs.message(u"左表存在姓名为空的情况，须予以修改！"_s);
         return false;
@@ -192,7 +197,12 @@ void LayeringActions::buildLevelRosters()
     if (!checkStudents())
         return;
     const QStringList classNames = ctx.state.ClassNames.mid(1, ctx.state.ClassCount);
-    const QStringList foreign = LevelStatistics::foreignHomeClasses(m_window.students().students(), classNames);
+    const Result<QVector<LevelStudent>> shown = m_window.students().students();
+    if (!shown) {
+        ctx.dialogs.message(shown.error());
+        return;
+    }
+    const QStringList foreign = LevelStatistics::foreignHomeClasses(*shown, classNames);
     if (!foreign.isEmpty()
         && !ctx.dialogs.askYesNoOverList(u"左表内下列 "_s + QString::number(foreign.size())
                                              + u" 名学生的导师班不是系统内的班级，他们计入总人数但不列入班名姓名串，忽略错误继续操作吗？"_s,
@@ -289,9 +299,14 @@ void LayeringActions::printLevelSheets()
         ctx.dialogs.message(s.error());
         return;
     }
+    const Result<QVector<LevelStudent>> listed = model.students();
+    if (!listed) {
+        ctx.dialogs.message(listed.error());
+        return;
+    }
     QVector<NoticeStudent> students;
     for (int r = 0; r < model.rowCount(); ++r) {
-        NoticeStudent s{model.text(r, u"导师班"_s), model.text(r, u"姓名"_s), model.text(r, u"学号"_s), {}};
+        NoticeStudent s{listed->at(r).homeClass, model.text(r, u"姓名"_s), model.text(r, u"学号"_s), {}};
         const QStringList fields{u"语文层"_s, u"数学层"_s, u"英语层"_s};
         for (int i = 0; i < 3; ++i)
             if (const QVariant v = model.value(r, fields[i]); !v.isNull())

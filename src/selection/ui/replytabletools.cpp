@@ -54,16 +54,14 @@ void ReplyTableTools::importReplies()
     if (!mapped)
         return;
     const MappedRows rows = ReplyImport::rows(mapped->sheet, mapped->mapping);
-    if (rows.rows.isEmpty()) {
-        m_ctx.dialogs.messageWithDetail(u"EXCEL表内没有可以导入的行。"_s, refusedRowsText(rows.refused));
+    if (!rows.refused.isEmpty()) {
+        m_ctx.dialogs.message(ReplyImport::refusal(rows));
         return;
     }
-    if (!rows.refused.isEmpty()
-        && !m_ctx.dialogs.askYesNo(u"EXCEL表内有 %1 行不合规定，不能导入（见下），其余 %2 行导入吗？\n"_s
-                                       .arg(rows.refused.size())
-                                       .arg(rows.rows.size())
-                                   + refusedRowsText(rows.refused)))
+    if (rows.rows.isEmpty()) {
+        m_ctx.dialogs.message(u"EXCEL表内没有可以导入的行。"_s);
         return;
+    }
     m_ctx.dialogs.message(u"将开始逐行导入回信..."_s);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Result<int> added = ReplyImport::store(m_model, mapped->mapping, rows.rows);

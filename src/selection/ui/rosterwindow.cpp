@@ -144,7 +144,11 @@ void RosterWindow::importWorkbook()
         return;
     const RosterImport::Prepared prepared = RosterImport::prepare(mapped->sheet, mapped->mapping);
     m_ctx.dialogs.message(RosterImport::endRowMessage(prepared.endRow));
-    if (prepared.students.isEmpty() && prepared.refused.isEmpty())
+    if (!prepared.refused.isEmpty()) {
+        m_ctx.dialogs.message(RosterImport::refusal(prepared));
+        return;
+    }
+    if (prepared.students.isEmpty())
         return;
     if (!m_ctx.dialogs.askYesNo(RosterImport::confirmQuestion(prepared)))
         return;

@@ -2,6 +2,7 @@
 
 #include "core/changenotifier.h"
 #include "platform/tables.h"
+#include "choicetables/homeclasses.h"
 #include "choicetables/replystorage.h"
 #include "choicetables/unitplanstorage.h"
 #include "core/sharedstate.h"
@@ -264,7 +265,7 @@ void RollCallWindow::exportWholeWeek()
     Dialogs& dialogs = m_ctx.dialogs;
     const SharedState& state = m_ctx.state;
     const Result<RollCall::Data> data = RollCall::Data::read(m_ctx.db);
-    const Result<QVector<ReplyRecord>> replies = ReplyStorage(m_ctx.db.connection()).records();
+    const Result<QVector<ReplyRecord>> replies = HomeClasses::records(m_ctx.db.connection());
     const Result<RowSet> plan = UnitPlanStorage(m_ctx.db.connection()).table();
     if (!data || !replies || !plan) {
         dialogs.message(!data ? data.error() : !replies ? replies.error() : plan.error());

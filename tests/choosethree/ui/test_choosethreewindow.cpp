@@ -264,12 +264,21 @@ TEST_F(ChooseThreeWindowTest, FailuresAreReportedAndChangeNothing)
     book.writeText(2, 0, u"/物理/化学/历史/"_s);
     book.writeText(2, 1, u"abc"_s);
     book.writeText(2, 6, u"2"_s);
+    // Every faulty cell is named: a NUL in a 班号 (held as _x0000_) and a label of two classes.
+    book.writeText(3, 0, u"/物理/化学/地理/"_s);
+    book.writeText(3, 1, u"30"_s);
+    book.writeText(3, 6, u"3_x0000_"_s);
+    book.writeText(3, 8, u"1/2"_s);
     const QString bad = t.folder() + u"坏.xlsx"_s;
     ASSERT_TRUE(book.save(bad).ok());
     dialogs.answerYes();
     dialogs.answerFile(bad);
     k.saveOrLoad->click();
-    EXPECT_EQ(dialogs.lastText(), u"第 3 行 B 列（人数）“abc”不是人数，不支持导入！"_s);
+    EXPECT_EQ(dialogs.lastText(),
+              u"第 3 行 B 列（人数）“abc”不是人数，不支持导入！\n"
+              u"第 4 行 G 列（班号）班号“3□”中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。\n"
+              u"第 4 行 I 列（班别）班别“1/2”中含有“/”。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。\n"
+              u"选课分班表未改动。"_s);
     EXPECT_EQ(w->division().rowCount(), 0);
 
     t.exec(u"INSERT INTO 选课分班 (选课组成, 人数, 备注, 班号) VALUES ('/物理/化学/生物/', '40', 'OK', '1')"_s);

@@ -157,7 +157,17 @@ TEST_F(LayeringWindowTest, ImportRefusalsWriteNothing)
     dialogs.answerYes();
     dialogs.answerFile(bad);
     click(*w, u"Command2"_s);
-    EXPECT_EQ(dialogs.messages(), QStringList{u"提示：第  3行 分层结果不合规，请修改保存后继续重导。"_s});
+    EXPECT_EQ(dialogs.messages(), QStringList{u"提示：第  3行 分层结果不合规，请修改保存后继续重导。\n选课回信表未改动。"_s});
+
+    // A new student's number with a NUL in it (a workbook holds it as _x0000_) would be written
+    // into 选课回信.学号: the sheet is refused.
+    dialogs.clear();
+    const QString nul = resultBook({{u"甲"_s, u"1"_s, u"/C/C/C/"_s}, {u"新生"_s, u"9_x0000_"_s, u"/A/B/C/"_s}});
+    dialogs.answerYes();
+    dialogs.answerFile(nul);
+    click(*w, u"Command2"_s);
+    EXPECT_EQ(dialogs.messages(), QStringList{u"提示：第  3行 学号“9□”中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。\n"
+                                              u"选课回信表未改动。"_s});
 
     // A cancelled file dialog and an unreadable file say so.
     dialogs.clear();

@@ -161,6 +161,80 @@ TEST(ChoiceStatisticsWindow, TheCountsFollowEveryWriteOfTheTableAndTheListKeepsI
     EXPECT_EQ(counts(), u"*物理*化学*生物*  0人 *历史*地理*政治*  0人"_s);
 }
 
+// The results workbook is the clerk's own data: refused whole, naming every faulty cell by the
+// rules the statistics grid keeps, and nothing stored. Cells XML cannot carry are written as
+// _xHHHH_, as a workbook holds them.
+TEST(ChoiceStatisticsWindow, AResultsSheetWithAFaultyCellIsRefusedWholeAndNothingIsStored)
+{
+    const QString fault = u"中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s;
+    struct Case {
+        const char* what;
+        QStringList row;   // 学号, 班级, 姓名, 选课回信, 导师班, 物理班
+        QString refused;   // the line naming the fault
+    };
+    const QString choice = u"/物理/化学/生物/"_s;
+    const Case cases[]{
+        {"a BEL in a name", {u"3"_s, u"高一1"_s, u"王_x0007_五"_s, choice, u"高二1"_s, u"高二1"_s},
+         u"第 4 行：姓名“王□五”中不能有控制字符（如换行、制表符）。"_s},
+        {"a slash in a name", {u"3"_s, u"高一1"_s, u"王/五"_s, choice, u"高二1"_s, u"高二1"_s},
+         u"第 4 行：姓名“王/五”中不能有“/”。"_s},
+        {"a line separator in a name", {u"3"_s, u"高一1"_s, u"王\u2028五"_s, choice, u"高二1"_s, u"高二1"_s},
+         u"第 4 行：姓名“王□五”中不能有控制字符（如换行、制表符）。"_s},
+        {"a carriage return in 导师班", {u"3"_s, u"高一1"_s, u"王五"_s, choice, u"1_x000D_6"_s, u"高二1"_s},
+         u"第 4 行：导师班“1□6”"_s + fault},
+        {"two classes in 导师班", {u"3"_s, u"高一1"_s, u"王五"_s, choice, u"1/2"_s, u"高二1"_s},
+         u"第 4 行：导师班“1/2”中不能有“.”“/”“+”。"_s},
+        {"a sum in 物理班", {u"3"_s, u"高一1"_s, u"王五"_s, choice, u"高二1"_s, u"2+8"_s},
+         u"第 4 行：物理班“2+8”中不能有“.”“/”“+”。"_s},
+        {"a NUL in 学号 and a slash in 导师班", {u"3_x0000_"_s, u"高一1"_s, u"王五"_s, choice, u"1/2"_s, u"高二1"_s},
+         u"第 4 行：学号“3□”"_s + fault + u"；导师班“1/2”中不能有“.”“/”“+”。"_s},
+        {"a 学号 given twice", {u"1"_s, u"高一1"_s, u"王五"_s, choice, u"高二1"_s, u"高二1"_s},
+         u"第 2 行：学号“1”与第 4 行相同，每个学号只能有一行\n第 4 行：学号“1”与第 2 行相同，每个学号只能有一行"_s},
+        {"a name and a 学号 given twice", {u"1"_s, u"高一1"_s, u"张三"_s, choice, u"高二1"_s, u"高二1"_s},
+         u"第 2 行：姓名“张三”与第 4 行同名，请先进行更名处理；学号“1”与第 4 行相同，每个学号只能有一行\n"
+         u"第 4 行：姓名“张三”与第 2 行同名，请先进行更名处理；学号“1”与第 2 行相同，每个学号只能有一行"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelectionFixture f;
+        ChoiceStatisticsWindow w(f.ctx);
+        const QString path = f.t.folder() + u"结果.xlsx"_s;
+        writeSheetFile(path, {{u"学号"_s, u"班级"_s, u"姓名"_s, u"选课"_s, u"导师班"_s, u"物理班"_s},
+                              {u"1"_s, u"高一1"_s, u"张三"_s, choice, u"高二1"_s, u"高二1"_s},
+                              {u"2"_s, u"高一1"_s, u"李四"_s, choice, u"1"_s, u"1"_s},
+                              c.row});
+        f.dialogs.answerYes();
+        f.dialogs.answerFile(path);
+        f.dialogs.answerYes();
+        const QStringList fields = w.model().fields();
+        for (int i = 0; i < fields.size(); ++i)   // the six columns in order, every other field left out
+            f.dialogs.answerInput(i < 6 ? QString::number(i + 1) : QString());
+        trigger(w, u"CmdDrExample"_s);
+        EXPECT_EQ(f.dialogs.lastText(), u"EXCEL表内有 "_s + QString::number(c.refused.count(u'\n') + 1)
+                                            + u" 行不合规定，整表未导入，请修改后重新导入：\n"_s + c.refused
+                                            + u"\n选课回信表未改动。"_s);
+        EXPECT_TRUE(f.dialogs.allAnswersUsed());
+        EXPECT_EQ(f.t.column(u"SELECT COUNT(*) FROM 选课回信"_s), QStringList{u"0"_s});
+    }
+
+    // The same sheet without the faulty row: what passed before still passes.
+    SelectionFixture f;
+    ChoiceStatisticsWindow w(f.ctx);
+    const QString path = f.t.folder() + u"结果.xlsx"_s;
+    writeSheetFile(path, {{u"学号"_s, u"班级"_s, u"姓名"_s, u"选课"_s, u"导师班"_s, u"物理班"_s},
+                          {u"1"_s, u"高一（1）班"_s, u"张三"_s, choice, u"高二1"_s, u"高二1"_s},
+                          {u"2"_s, u"高一1"_s, u"欧阳诸葛司马"_s, choice, u"1"_s, u"1"_s}});
+    f.dialogs.answerYes();
+    f.dialogs.answerFile(path);
+    f.dialogs.answerYes();
+    for (int i = 0; i < w.model().fields().size(); ++i)
+        f.dialogs.answerInput(i < 6 ? QString::number(i + 1) : QString());
+    trigger(w, u"CmdDrExample"_s);
+    EXPECT_EQ(f.dialogs.lastText(), u"已导入 2 行。"_s);
+    EXPECT_EQ(f.t.column(u"SELECT 学号 || 班级 || 姓名 || 导师班 || 物理班 FROM 选课回信 ORDER BY rowid"_s),
+              (QStringList{u"1高一（1）班张三高二1高二1"_s, u"2高一1欧阳诸葛司马11"_s}));
+}
+
 struct NoticeWindowFixture : SelectionFixture {
     ListQueue* queue = new ListQueue;
     RecordingPrinter* printer = new RecordingPrinter;

@@ -76,11 +76,10 @@ struct RosterFixture : ::testing::Test {
     }
 };
 
-TEST_F(RosterFixture, ImportAddsTheGoodRowsAndListsTheBadOnes)
+TEST_F(RosterFixture, ImportAddsEveryRowOfAGoodSheetOnceTheClerkConfirms)
 {
     const QString path = writeSheet({{u"年级"_s, u"班级"_s, u"姓名"_s, u"手机号"_s},
                                      {u"高一"_s, u"高一3"_s, u"张伟"_s, u"13800000001"_s},
-                                     {u"高一"_s, u"3"_s, u"李娜"_s, u"1380000000"_s},
                                      {u"高一"_s, u"1"_s, u" 王芳 "_s, QString()},
                                      {u"高二"_s, u"2"_s, u"张伟"_s, u"13800000003"_s},
                                      {u"高二"_s, QString(), u"赵六"_s, u"13800000004"_s}});
@@ -93,12 +92,48 @@ TEST_F(RosterFixture, ImportAddsTheGoodRowsAndListsTheBadOnes)
     EXPECT_EQ(window->model().rowCount(), 3);
     EXPECT_TRUE(dialogs.allAnswersUsed());
     const QStringList asked = dialogs.texts();
-    EXPECT_TRUE(asked.contains(u"检测到EXCEL表第 6 行的第1列或第2列为空值，第2行至第 5 行的数据将导入到学生表中，此行及以后各行的数据被忽略。"_s));
+    EXPECT_TRUE(asked.contains(u"检测到EXCEL表第 5 行的第1列或第2列为空值，第2行至第 4 行的数据将导入到学生表中，此行及以后各行的数据被忽略。"_s));
     const QString confirm = dialogs.lastText();
     EXPECT_TRUE(confirm.startsWith(u"接下来将把 3 名学生添加到学生表中。"_s)) << confirm.toStdString();
-    EXPECT_TRUE(confirm.contains(u"\n以下 1 行不合格，不导入：\n第 3 行：手机号“1380000000”不是11位数字。"_s))
-        << confirm.toStdString();
     EXPECT_TRUE(confirm.contains(u"表内有同名学生：/张伟/"_s)) << confirm.toStdString();
+}
+
+// One faulty cell refuses the whole sheet, every fault of it named; the roster stays empty.
+TEST_F(RosterFixture, ImportRefusesASheetWithAFaultyRowNamingEveryFault)
+{
+    const QString rule = u"。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。"_s;
+    struct Case {
+        QStringList row;   // 年级, 班级, 姓名, 手机号, 备注
+        QString refused;
+    };
+    const Case cases[]{
+        {{u"高一"_s, u"3"_s, u"李娜"_s, u"1380000000"_s, QString()}, u"手机号“1380000000”不是11位数字。"_s},
+        {{u"高一"_s, u"1/2"_s, u"李娜"_s, QString(), QString()}, u"行政班号 班别“1/2”中含有“/”"_s + rule},
+        {{u"高/一"_s, u"3"_s, u"李娜"_s, QString(), QString()}, u"年级名“高/一”中含有“/”"_s + rule},
+        {{u"高一年级很长"_s, u"3"_s, u"李娜"_s, QString(), QString()}, u"年级名“高一年级很长”超过2个字，请修改。"_s},
+        {{u"高一"_s, u"3"_s, u"李娜"_s, QString(), u"转_x0000_学"_s},
+         u"备注“转□学”中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s},
+        {{u"高一"_s, u"1/2"_s, u"李/娜"_s, QString(), QString()},
+         u"行政班号 班别“1/2”中含有“/”"_s + rule + u"；姓名“李/娜”中不能有“/”。"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused.toStdString());
+        const QString path = writeSheet({{u"年级"_s, u"班级"_s, u"姓名"_s, u"手机号"_s, u"备注"_s},
+                                         {u"高一"_s, u"高一3"_s, u"张伟"_s, u"13800000001"_s, QString()},
+                                         c.row});
+        open();
+        dialogs.clear();
+        dialogs.answerYes();
+        dialogs.answerFile(path);
+        dialogs.answerYes();
+        for (const QString& a : {u"1"_s, u"2"_s, u"3"_s, QString(), u"4"_s, u"5"_s})
+            dialogs.answerInput(a);
+        trigger(u"mnuIN"_s);
+        EXPECT_EQ(dialogs.lastText(), u"EXCEL表内有 1 行不合规定，整表未导入，请修改后重新导入：\n第 3 行："_s + c.refused
+                                          + u"\n学生表未改动。"_s);
+        EXPECT_TRUE(dialogs.allAnswersUsed());
+        EXPECT_TRUE(roster().isEmpty());
+    }
 }
 
 TEST_F(RosterFixture, ImportWritesNothingUntilTheClerkConfirms)

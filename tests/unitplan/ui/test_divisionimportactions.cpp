@@ -2,6 +2,7 @@
 
 #include "choicetables/heard.h"
 #include "core/rowtablemodel.h"
+#include "core/textrules.h"
 #include "platform/workbook.h"
 #include "selection/replytablemodel.h"
 #include "unitplan/divisionworkbook.h"
@@ -170,7 +171,25 @@ TEST_F(DivisionImportActionsTest, ARefusedImportChangesNothing)
          u" 15行 B列 姓名“张/三”中不能有“/”。"_s},
         {"a BEL in the former class of row 15",
          [&](DivisionSheet& d) { good(d); d.student(u"王"_s, u"物化生"_s, u"1"_s).set(15, 2, u"高一\a"_s); return write(d); },
-         grade, u" 15行 C列 班级“高一□”中不能有控制字符（如换行、制表符）。"_s},
+         grade, u" 15行 C列 班级“高一□”中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s},
+        {"a garbled number in row 15",
+         [&](DivisionSheet& d) { good(d); d.student(u"王"_s, u"物化生"_s, u"1"_s, u"10\uFFFD"_s); return write(d); }, none,
+         u" 15行 A列 "_s + TextRules::numberRefusal(u"10\uFFFD"_s)},
+        {"a number given twice",
+         [&](DivisionSheet& d) { good(d); d.student(u"王"_s, u"物化生"_s, u"1"_s, u"1001"_s); return write(d); }, none,
+         u" 15行 A列 学号“1001”与第 2 行重复。"_s},
+        {"a garbled class number in row 15",
+         [&](DivisionSheet& d) { good(d); d.student(u"王"_s, u"物化生"_s, u"03\uFFFD"_s); return write(d); }, none,
+         u" 15行 K列 "_s + TextRules::labelRefusal(u"班号"_s, NameRules::Kind::ClassLabel, u"03\uFFFD"_s)},
+        {"a former class of two classes in row 15",
+         [&](DivisionSheet& d) { good(d); d.student(u"王"_s, u"物化生"_s, u"1"_s).set(15, 2, u"高一1/2班"_s); return write(d); },
+         none, u" 15行 C列 班级“高一1/2班”中不能有“.”“/”“+”。"_s},
+        {"a former class of 500 characters in row 15",
+         [&](DivisionSheet& d) { good(d); d.student(u"王"_s, u"物化生"_s, u"1"_s).set(15, 2, QString(500, u'班')); return write(d); },
+         none, u" 15行 C列 班级“班班班班班班班班班班…”超过10个字。"_s},
+        {"an empty class number in row 15",
+         [&](DivisionSheet& d) { good(d); d.student(u"王"_s, u"物化生"_s, u""_s); return write(d); }, none,
+         u" 15行 K列的班号为空。请重填班号列 再进行导入。"_s},
         {"header only", [&](DivisionSheet& d) { return write(d); }, grade, u"分班表第2行的学号为空"_s},
         {"cancelled grade", [&](DivisionSheet& d) { good(d); return write(d); },
          [](ScriptedDialogs& dialogs) { dialogs.answerInputCancel(); }, DivisionWorkbook::notImportedMessage()},

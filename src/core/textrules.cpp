@@ -1,0 +1,94 @@
+#include "core/textrules.h"
+
+#include "core/namerules.h"
+
+#include <QHash>
+#include <QStringView>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A refusal lists this many problems; the rest are counted.
+constexpr int kListedProblems = 20;
+
+bool isGarbled(char32_t ch)
+{
+    return ch == QChar::ReplacementCharacter || QChar::isNonCharacter(ch);
+}
+
+} // namespace
+
+namespace TextRules {
+
+bool holdsUnfit(const QString& text)
+{
+    if (NameRules::holdsControl(text) || !QStringView(text).isValidUtf16())
+        return true;
+    const QList<uint> chars = text.toUcs4();
+    return std::any_of(chars.cbegin(), chars.cend(), [](uint ch) { return isGarbled(ch); });
+}
+
+QString refusal(const QString& field, const QString& text)
+{
+    if (!holdsUnfit(text))
+        return {};
+    return field + u"“"_s + NameRules::shown(text) + u"”中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s;
+}
+
+QString numberRefusal(const QString& number)
+{
+    return refusal(u"学号"_s, number);
+}
+
+QString labelRefusal(const QString& field, NameRules::Kind kind, const QString& text)
+{
+    if (QString refused = NameRules::refusal(kind, text); !refused.isEmpty())
+        return refused;
+    return refusal(field, text);
+}
+
+QString classRefusal(const QString& field, const QString& text)
+{
+    if (QString refused = refusal(field, text); !refused.isEmpty())
+        return refused;
+    if (!NameRules::characterRefusal(NameRules::Kind::ClassLabel, text).isEmpty())
+        return field + u"“"_s + NameRules::shown(text) + u"”中不能有“.”“/”“+”。"_s;
+    if (NameRules::length(text) > MaxClassLength)
+        return field + u"“"_s + NameRules::shown(text) + u"”超过"_s + QString::number(MaxClassLength)
+            + u"个字。"_s;
+    return {};
+}
+
+QString Repeat::text() const
+{
+    return u"学号“"_s + NameRules::shown(number) + u"”与第 "_s + QString::number(firstRow) + u" 行重复。"_s;
+}
+
+QVector<Repeat> repeats(const QVector<std::pair<int, QString>>& numbers)
+{
+    QHash<QString, int> firstRowOf;
+    QVector<Repeat> out;
+    for (const auto& [row, number] : numbers) {
+        if (number.isEmpty())
+            continue;
+        if (const auto it = firstRowOf.constFind(number); it != firstRowOf.cend())
+            out << Repeat{row, *it, number};
+        else
+            firstRowOf.insert(number, row);
+    }
+    return out;
+}
+
+QString sheetRefusal(const QStringList& problems, const QString& closing)
+{
+    QStringList lines = problems.mid(0, kListedProblems);
+    if (problems.size() > kListedProblems)
+        lines << u"……另有 %1 处同类问题。"_s.arg(problems.size() - kListedProblems);
+    lines << closing;
+    return lines.join(u'\n');
+}
+
+} // namespace TextRules

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/namerules.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <utility>
+
+// The rules for what the course-selection workbooks bring besides the names NameRules keeps:
+// student numbers, the classes the choice table names and free text. Every door that takes one
+// of these values (the imports, the grids) holds it to the same rule here, so nothing gets in
+// that another door would refuse.
+namespace TextRules {
+
+// Whether the text holds a character no stored text may hold: a control character (a NUL, a tab,
+// a line break …), U+FFFD or another non-character (text already garbled on its way), or half of
+// a surrogate pair.
+bool holdsUnfit(const QString& text);
+
+// A free text field: why it cannot be stored ("备注“…”中不能有…"), or an empty text.
+QString refusal(const QString& field, const QString& text);
+// 学号 is free text to this rule; a sheet also gives each number once (repeats below).
+QString numberRefusal(const QString& number);
+
+// A grade or class label held to NameRules, and to the garbled characters above, which the
+// names' rule does not look for: the refusal (naming `field` for a garbled text), or empty.
+QString labelRefusal(const QString& field, NameRules::Kind kind, const QString& text);
+
+// The longest class the choice table keeps (班级, 导师班, 物理班 … 信息班): a grade and a label,
+// or a school's own form of them such as "高一（12）班".
+inline constexpr int MaxClassLength = 10;
+// A class of the choice table: no character a class name may not hold (NameRules), none garbled,
+// at most MaxClassLength characters; the refusal naming the field, or an empty text.
+QString classRefusal(const QString& field, const QString& text);
+
+// A row whose 学号 an earlier row of the sheet already gave.
+struct Repeat {
+    int row = 0;
+    int firstRow = 0;
+    QString number;
+    // "学号“1001”与第 3 行重复。"
+    QString text() const;
+};
+// The repeats among (sheet row, trimmed 学号) in the order given; an empty number never repeats.
+QVector<Repeat> repeats(const QVector<std::pair<int, QString>>& numbers);
+
+// A sheet refused whole: its first 20 problems, the count of the others, then `closing` (what
+// was left unchanged). The problems name their cells themselves.
+QString sheetRefusal(const QStringList& problems, const QString& closing);
+
+} // namespace TextRules

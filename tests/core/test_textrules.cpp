@@ -1,0 +1,86 @@
+#include "core/textrules.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+TEST(TextRules, ControlAndGarbledCharactersAreUnfitAndEverythingElseIsText)
+{
+    const struct {
+        QString text;
+        bool unfit;
+    } cases[] = {
+        {u"2024001"_s, false},
+        {u"高一（3）班"_s, false},
+        {u"张😀三"_s, false},                   // beyond the basic plane, a proper pair
+        {u"𠀀"_s, false},
+        {u"e\u0301"_s, false},
+        {QString(), false},
+        {u"3"_s + QChar(0), true},               // NUL
+        {u"1\a"_s, true},                        // BEL
+        {u"1\t2"_s, true},
+        {u"1\r6"_s, true},
+        {u"1\u20282"_s, true},                   // line separator
+        {u"03\uFFFD"_s, true},                   // a character already lost on its way
+        {u"1\uFFFE"_s, true},                    // non-characters
+        {u"1\uFDD0"_s, true},
+        {QString(QChar(0xD800)) + u"1"_s, true}, // half of a surrogate pair
+        {u"1"_s + QChar(0xDC00), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextRules::holdsUnfit(c.text), c.unfit) << c.text.toStdString();
+}
+
+TEST(TextRules, RefusalsNameTheFieldAndShowTheTextSafely)
+{
+    EXPECT_EQ(TextRules::refusal(u"备注"_s, u"好学生"_s), QString());
+    EXPECT_EQ(TextRules::refusal(u"备注"_s, u"好"_s + QChar(0) + u"学生"_s),
+              u"备注“好□学生”中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s);
+    EXPECT_EQ(TextRules::numberRefusal(u"1\a"_s), u"学号“1□”中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s);
+
+    const struct {
+        QString text;
+        QString refusal;   // empty: a class the choice table keeps
+    } classes[] = {
+        {u"高二1"_s, {}},
+        {u"1"_s, {}},
+        {u"高一（12）班"_s, {}},
+        {u"1/2"_s, u"导师班“1/2”中不能有“.”“/”“+”。"_s},
+        {u"2+8"_s, u"导师班“2+8”中不能有“.”“/”“+”。"_s},
+        {u"1\r6"_s, u"导师班“1□6”中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s},
+        {u"高一年级很长很长的班"_s, {}},
+        {u"高一年级很长很长的一班"_s, u"导师班“高一年级很长很长的一…”超过10个字。"_s},
+    };
+    for (const auto& c : classes)
+        EXPECT_EQ(TextRules::classRefusal(u"导师班"_s, c.text), c.refusal) << c.text.toStdString();
+
+    EXPECT_EQ(TextRules::labelRefusal(u"班号"_s, NameRules::Kind::ClassLabel, u"3"_s), QString());
+    EXPECT_TRUE(TextRules::labelRefusal(u"班号"_s, NameRules::Kind::ClassLabel, u"1/2"_s).contains(u"“/”"_s));
+    EXPECT_TRUE(TextRules::labelRefusal(u"班号"_s, NameRules::Kind::ClassLabel, u"03\uFFFD"_s).contains(u"乱码"_s)
+                || TextRules::labelRefusal(u"班号"_s, NameRules::Kind::ClassLabel, u"03\uFFFD"_s).contains(u"班别"_s))
+        << "a garbled label is refused, by the names' rule or by this one";
+}
+
+TEST(TextRules, EveryLaterRowOfANumberIsARepeatOfTheFirst)
+{
+    const QVector<TextRules::Repeat> found =
+        TextRules::repeats({{2, u"1001"_s}, {3, u"1002"_s}, {4, QString()}, {5, u"1001"_s}, {6, QString()}, {7, u"1001"_s}});
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(found[0].row, 5);
+    EXPECT_EQ(found[0].firstRow, 2);
+    EXPECT_EQ(found[1].row, 7);
+    EXPECT_EQ(found[1].text(), u"学号“1001”与第 2 行重复。"_s);
+}
+
+TEST(TextRules, ASheetRefusalListsTwentyProblemsAndCountsTheRest)
+{
+    QStringList problems;
+    for (int i = 1; i <= 23; ++i)
+        problems << u"问题"_s + QString::number(i);
+    const QStringList lines = TextRules::sheetRefusal(problems, u"表未改动。"_s).split(u'\n');
+    ASSERT_EQ(lines.size(), 22);
+    EXPECT_EQ(lines[19], u"问题20"_s);
+    EXPECT_EQ(lines[20], u"……另有 3 处同类问题。"_s);
+    EXPECT_EQ(lines[21], u"表未改动。"_s);
+    EXPECT_EQ(TextRules::sheetRefusal({u"一处"_s}, u"表未改动。"_s), u"一处\n表未改动。"_s);
+}
