@@ -3,6 +3,7 @@
 // holds the class name, and a plan imported before with bare class labels is read the same way.
 
 #include "choicetables/replystorage.h"
+#include "division/divisionstorage.h"
 #include "layering/levelstatistics.h"
 #include "platform/workbook.h"
 #include "studenttimetables/studenttimetablesheet.h"
@@ -45,6 +46,10 @@ void importDivision(TestDb& t)
         t.exec(u"UPDATE 分层计划 SET 上课地点 = '高二1' WHERE 单元名称 = ?"_s, {unit});
     for (const QString& unit : {u"地走1"_s, u"地走4"_s})
         t.exec(u"UPDATE 分层计划 SET 上课地点 = '高二4' WHERE 单元名称 = ?"_s, {unit});
+    // The fixed two are courses of the division, so the export's course-name check lets them through.
+    const DivisionStorage division(t.db, &t.notifier);
+    for (const QString& course : {u"物理"_s, u"化学"_s})
+        ASSERT_TRUE(division.addCourseColumns(course).ok());
 }
 
 // 学号 → "导师班|周一|周二" of 学生课表 after 固二走一课表, the moving lessons side by side.
@@ -111,6 +116,6 @@ TEST(ForcedImportPath, TwoStudentsOfOneNameInTwoClassesEachGetTheirOwnWeekCondit
         const Result<QVector<LevelStudent>> students = ReplyLevels::students(t.sql());
         ASSERT_TRUE(students.ok());
         const QStringList classes{u"高二1"_s, u"高二4"_s};
-        EXPECT_EQ(LevelStatistics::foreignHomeClasses(*students, classes), QString()) << c.what;
+        EXPECT_EQ(LevelStatistics::foreignHomeClasses(*students, classes), QStringList()) << c.what;
     }
 }
