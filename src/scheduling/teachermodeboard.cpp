@@ -1,11 +1,13 @@
 #include "scheduling/teachermodeboard.h"
 
 #include "core/changenotifier.h"
+#include "core/classorder.h"
 #include "core/sharedstate.h"
 #include "division/divisionstorage.h"
 #include "platform/tables.h"
 #include "scheduling/boardloader.h"
 #include "scheduling/classboard.h"
+#include "scheduling/divisionfit.h"
 #include "scheduling/planstorage.h"
 #include "scheduling/teacherboardrules.h"
 #include "timetable/lessontext.h"
@@ -24,6 +26,17 @@ TeacherTimetable trimmedWeek(const SchoolPlan& plan, const QString& teacher)
     for (QString& c : t.cells)
         c = c.trimmed();
     return t;
+}
+
+// The class list: the listed classes of the division in the order people count them.
+QStringList classEntriesOf(const SchoolPlan& plan)
+{
+    QStringList entries;
+    for (const DivisionClass& c : plan.classes)
+        if (c.listed)
+            entries << c.name;
+    ClassOrder::sort(entries);
+    return entries;
 }
 
 } // namespace
@@ -52,10 +65,7 @@ Result<QString> TeacherModeBoard::load()
     if (Status s = PlanStorage::readDivision(m_db, m_plan, &division); !s)
         failures << s.error();
     m_classCount = static_cast<int>(division.rows.size());
-    m_classEntries.clear();
-    for (const DivisionClass& c : m_plan.classes)
-        if (c.listed)
-            m_classEntries << c.name;
+    m_classEntries = classEntriesOf(m_plan);
     BoardLoader::readRules(m_db, m_plan, failures);
     BoardLoader::readCrossPlan(m_state.CrossPlanDbPath, m_plan, failures);
     if (Result<QStringList> items = BoardLoader::teacherItems(m_db, true); items)
@@ -224,6 +234,9 @@ Status TeacherModeBoard::save()
 {
     if (m_teacher.isEmpty())
         return Status::failure(u"未选中教师！"_s);
+    if (const QStringList misfit = misfits(); !misfit.isEmpty())
+        return Status::failure(u"保存失败："_s + m_teacher + u" 的以下各节不符合当前分工表，请撤下后再保存：\n"_s
+                               + misfit.join(u'\n'));
     TeacherBoardRules::Projection p = TeacherBoardRules::project(m_plan, m_teacher, m_units, m_week);
     if (!p.conflicts.isEmpty())
         return Status::failure(u"保存失败：\n"_s + p.conflicts.join(u'\n'));
@@ -265,6 +278,35 @@ void TeacherModeBoard::discardUnsaved()
     m_conflictNotes.clear();
 }
 
+Status TeacherModeBoard::revertToStored()
+{
+    discardUnsaved();
+    if (m_teacher.isEmpty())
+        return {};
+    const Status s = reselect();
+    refreshClassView();
+    return s;
+}
+
+QStringList TeacherModeBoard::misfits() const
+{
+    if (m_teacher.isEmpty() || !m_dirty)
+        return {};
+    return DivisionFit::texts(DivisionFit::teacherWeek(m_plan, m_teacher, m_loadedWeek, m_week));
+}
+
+void TeacherModeBoard::dropMisfits()
+{
+    if (m_teacher.isEmpty())
+        return;
+    for (const DivisionFit::Misfit& m : DivisionFit::teacherWeek(m_plan, m_teacher, m_loadedWeek, m_week))
+        m_week.cells[m.slot].clear();
+    m_units = TeacherUnits::of(m_plan.assignments, m_teacher, m_week);
+    if (unitPainted())
+        paintUnit(m_selected);
+    refreshClassView();
+}
+
 Status TeacherModeBoard::clear()
 {
     for (QString& c : m_week.cells)
@@ -283,12 +325,13 @@ TeacherModeBoard::ChangeEffect TeacherModeBoard::applyChange(const DataChange& c
         QStringList ignored;
         PlanStorage::readDivision(m_db, m_plan);
         BoardLoader::readRules(m_db, m_plan, ignored);
+        // The division's own updates carry into both timetables (a class deleted, a course
+        // handed to another teacher): an unsaved week is checked against them as stored now.
+        PlanStorage::readClassTimetables(m_db, m_plan);
+        PlanStorage::reloadTeachers(m_db, m_plan, {});
         if (Result<QStringList> items = BoardLoader::teacherItems(m_db, true); items)
             m_teacherItems = *items;
-        m_classEntries.clear();
-        for (const DivisionClass& c : m_plan.classes)
-            if (c.listed)
-                m_classEntries << c.name;
+        m_classEntries = classEntriesOf(m_plan);
     } else {
         if (change.touches(Tables::ClassTimetable)) {
             if (change.classes.isEmpty())

@@ -75,8 +75,17 @@ public:
     // Gives up the week's changes not saved (the plan they were made on was replaced): the next
     // notice shows the teacher as stored.
     void discardUnsaved();
+    // Gives up the week's changes not saved and shows the teacher as stored now.
+    Status revertToStored();
 
-    // Writes the teacher's week and the class cells it changes, all or nothing.
+    // The unsaved lessons of his week that the division does not give (DivisionFit), for the
+    // clerk; the save refuses the week while there are any.
+    QStringList misfits() const;
+    // Takes out the unsaved lessons misfits() names; the rest of the week stays unsaved.
+    void dropMisfits();
+
+    // Writes the teacher's week and the class cells it changes, all or nothing; refused while the
+    // week holds an unsaved lesson the division does not give.
     Status save();
     // Empties the teacher's week and saves.
     Status clear();

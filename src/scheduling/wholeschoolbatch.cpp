@@ -1,6 +1,7 @@
 #include "scheduling/wholeschoolbatch.h"
 
 #include "core/helpers.h"
+#include "platform/failuredetail.h"
 #include "timetable/lessontext.h"
 
 #include <algorithm>
@@ -18,9 +19,9 @@ int lessonsOnDay(const WholeSchoolBoard& board, int row, int day, const QString&
 }
 
 // Draws free cells for unit n of the current row until it has no lesson left or no cell fits.
-// With the day rule a course whose lessons fit the week gets at most one a day; a course with
-// more lessons than days prefers the days still without it.
-void fillUnit(WholeSchoolBoard& board, int n, RandomSource& random, bool dayRule)
+// The row rule of both fills: a course whose lessons fit the week gets at most one a day; a
+// course with more lessons than days prefers the days still without it.
+void fillUnit(WholeSchoolBoard& board, int n, RandomSource& random)
 {
     board.chooseUnit(n);
     const int row = board.currentRow();
@@ -32,9 +33,9 @@ void fillUnit(WholeSchoolBoard& board, int n, RandomSource& random, bool dayRule
         std::sort(all.begin(), all.end(), [&](int a, int b) { return board.slotColumn(a) < board.slotColumn(b); });
         QVector<int> candidates;
         for (int slot : all)
-            if (!dayRule || lessonsOnDay(board, row, week.dayOf(slot), course) == 0)
+            if (lessonsOnDay(board, row, week.dayOf(slot), course) == 0)
                 candidates << slot;
-        if (candidates.isEmpty() && dayRule && set > week.days)
+        if (candidates.isEmpty() && set > week.days)
             candidates = all;
         if (candidates.isEmpty())
             return;
@@ -52,11 +53,11 @@ void noteLeftOver(const WholeSchoolBoard& board, QStringList& into)
                         + u" 节"_s;
 }
 
-void fillUnits(WholeSchoolBoard& board, RandomSource& random, bool dayRule)
+void fillUnits(WholeSchoolBoard& board, RandomSource& random)
 {
     for (int n = 0; n < board.units().size(); ++n)
         if (board.units()[n].remaining > 0)
-            fillUnit(board, n, random, dayRule);
+            fillUnit(board, n, random);
 }
 
 // On failure the row's placements are given up unless `keepUnsaved`.
@@ -80,6 +81,15 @@ QString joinedMessage(const QString& head, const QStringList& lines, const QStri
     return lines.isEmpty() ? none : head + u'\n' + lines.join(u'\n');
 }
 
+// A failure's words with more words after them: a database driver's text attached to the
+// failure stays at the end, where the dialog takes it off as the detail, so nothing the clerk
+// must read goes under it.
+QString followedBy(const QString& failure, const QString& more)
+{
+    const auto [sentence, detail] = FailureDetail::split(failure);
+    return FailureDetail::attach(sentence + more, detail);
+}
+
 } // namespace
 
 namespace WholeSchoolBatch {
@@ -90,9 +100,10 @@ QString FillOutcome::message() const
     // lessons still to place, as the run did not finish.
     if (!failure.isEmpty() && unsavedRow.isEmpty())
         return failure;
+    // What became of the clerk's row leads; the refusal follows, its driver's text last.
     if (!failure.isEmpty())
-        return u"保存失败，自动排课已停止："_s + failure + u'\n' + unsavedRow
-            + u" 的排课尚未保存，仍留在当前行：可调整后再保存，或关闭窗口时放弃。"_s;
+        return unsavedRow + u" 的排课尚未保存，仍留在当前行：可调整后再保存，或关闭窗口时放弃。\n保存失败，自动排课已停止："_s
+            + failure;
     const QString text = stopped ? u"自动排课已停止。"_s : QString();
     return text + joinedMessage(u"以下班级课程尚有课时未能排入："_s, leftOver, u"各班待排课时均已排入。"_s);
 }
@@ -106,7 +117,7 @@ FillOutcome fillRow(WholeSchoolBoard& board, RandomSource& random, BatchPacer& p
         return out;
     }
     board.selectRow(row);
-    fillUnits(board, random, true);
+    fillUnits(board, random);
     if (!saveCurrent(board, pacer, out.failure, true)) {
         out.unsavedRow = board.rowName(row);
         return out;
@@ -126,7 +137,7 @@ FillOutcome fillAll(WholeSchoolBoard& board, RandomSource& random, BatchPacer& p
     for (int r = 0; r < board.rowCount(); ++r) {
         pacer.progress(r, board.rowCount());
         board.selectRow(r);
-        fillUnits(board, random, false);
+        fillUnits(board, random);
         if (!saveCurrent(board, pacer, out.failure, true)) {
             out.unsavedRow = board.rowName(r);
             pacer.progress(board.rowCount(), board.rowCount());
@@ -219,9 +230,9 @@ QString sourceCourses(const WholeSchoolBoard& board, int sourceRow)
 QString CopyOutcome::message() const
 {
     QString text = failure.isEmpty() ? u"抄排完成。"_s : u"保存失败，抄排已停止："_s + failure + u'\n';
-    if (!leftOut.isEmpty())
-        text += u"\n以下课节未能抄入（目标班该节受条件限制、教师已有课或该课节数已排满）：\n"_s + leftOut.join(u'\n');
-    return text;
+    if (leftOut.isEmpty())
+        return text;
+    return followedBy(text, u"\n以下课节未能抄入（目标班该节受条件限制、教师已有课或该课节数已排满）：\n"_s + leftOut.join(u'\n'));
 }
 
 CopyOutcome copyRow(WholeSchoolBoard& board, int sourceRow, const QString& targets, const QString& courses,
@@ -312,11 +323,12 @@ QString ImportOutcome::message() const
     QString text = stopped ? u"导入已停止。"_s : u"已完成保存。"_s;
     if (!failure.isEmpty())
         text = u"保存失败，导入已停止："_s + failure;
+    QString more;
     if (!unknownRows.isEmpty())
-        text += u"\n以下行的班级名在当前系统中不存在，未导入：\n"_s + unknownRows.join(u'\n');
+        more += u"\n以下行的班级名在当前系统中不存在，未导入：\n"_s + unknownRows.join(u'\n');
     if (!leftOut.isEmpty())
-        text += u"\n以下课节与当前分工表或排课条件不符，未保存：\n"_s + leftOut.join(u'\n');
-    return text;
+        more += u"\n以下课节与当前分工表或排课条件不符，未保存：\n"_s + leftOut.join(u'\n');
+    return followedBy(text, more);
 }
 
 ImportOutcome importSheet(WholeSchoolBoard& board, const SheetData& sheet, const ImportRange& range,

@@ -33,11 +33,13 @@ struct FillOutcome {
     bool stopped = false;
     QString message() const;
 };
-// The current row: each course at most once a day while its weekly periods fit the week.
-// A refused save leaves the row current with what it held and what the fill placed, unsaved.
+// Both fills keep one row rule: each course at most once a day while its weekly periods fit the
+// days, and a course with more lessons than days prefers the days still without it.
+// The current row. A refused save leaves the row current with what it held and what the fill
+// placed, unsaved.
 FillOutcome fillRow(WholeSchoolBoard& board, RandomSource& random, BatchPacer& pacer);
-// Every row in turn, without the day rule; the first row is current afterwards, or the row
-// whose save was refused, unsaved, where the run stopped.
+// Every row in turn; the first row is current afterwards, or the row whose save was refused,
+// unsaved, where the run stopped.
 FillOutcome fillAll(WholeSchoolBoard& board, RandomSource& random, BatchPacer& pacer);
 
 // ---- "连堂课" and "统一课": one course into marked slots (day-first slots of the week)

@@ -2,12 +2,15 @@
 
 #include "basicdata/basicdatastorage.h"
 #include "core/changenotifier.h"
+#include "core/classorder.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "core/weeklimits.h"
 #include "division/divisionstorage.h"
+#include "platform/failuredetail.h"
 #include "platform/tables.h"
 #include "scheduling/boardloader.h"
+#include "scheduling/divisionfit.h"
 #include "scheduling/planstorage.h"
 #include "timetable/lessontext.h"
 #include "timetable/periodnumber.h"
@@ -144,7 +147,7 @@ WholeSchoolBoard::LoadOutcome WholeSchoolBoard::load()
     m_current = -1;
     m_units.clear();
     m_selectedUnit = -1;
-    m_headersLocked = m_unsaved = m_colouring = m_prompt = false;
+    m_headersLocked = m_unsaved = m_colouring = m_prompt = m_divisionChanged = false;
     m_marked = -1;
     m_focus.clear();
     m_conflictNotes.clear();
@@ -204,10 +207,16 @@ WholeSchoolBoard::LoadOutcome WholeSchoolBoard::load()
     }
 
     // One trimmed class name everywhere: the division, the board's rows and the stored rows.
+    // The rows run in the order people count classes, whatever order the division keeps.
     m_plan = plan;
-    for (const DivisionClass& c : m_plan.classes) {
-        m_rows << c.name;
-        m_weeklyTotals << int(weeklyTotal(c));
+    QVector<const DivisionClass*> counted;
+    for (const DivisionClass& c : m_plan.classes)
+        counted << &c;
+    std::stable_sort(counted.begin(), counted.end(),
+                     [](const DivisionClass* a, const DivisionClass* b) { return ClassOrder::less(a->name, b->name); });
+    for (const DivisionClass* c : counted) {
+        m_rows << c->name;
+        m_weeklyTotals << int(weeklyTotal(*c));
     }
     out.notes << readClassNotes();
     resetPaint();
@@ -259,8 +268,10 @@ bool WholeSchoolBoard::applyChange(const DataChange& change)
     if (change.origin == this)
         return false;
     for (const QString& table : {Tables::Division, Tables::Assignments, Tables::Parameters})
-        if (change.touches(table))
+        if (change.touches(table)) {
+            m_divisionChanged = true;
             return true;
+        }
     if (change.touches(Tables::Conditions))
         PlanStorage::readConditions(m_db, m_plan);
     if (change.touches(Tables::PairedClasses) || change.touches(Tables::Exclusions))
@@ -271,6 +282,60 @@ bool WholeSchoolBoard::applyChange(const DataChange& change)
         reloadTimetables(true);
     repaint();
     return false;
+}
+
+WholeSchoolBoard::LoadOutcome WholeSchoolBoard::followDivision()
+{
+    if (!m_unsaved || m_current < 0)
+        return load();
+    const QString name = m_rows[m_current];
+    const Week shape = m_plan.week;
+    const ClassTimetable working = m_working;
+    const ClassTimetable base = m_base;
+    const QSet<int> noted = m_notedClashes;
+    LoadOutcome out = load();
+    const int row = rowOf(name);
+    QString lost;
+    if (!out.stop.isEmpty())
+        lost = name + u" 未保存的排课已放弃，没有写入课表。"_s;
+    else if (row < 0)
+        lost = u"分工表中已没有班级 "_s + name + u"，该行未保存的排课已放弃，没有写入课表。"_s;
+    else if (!(m_plan.week == shape))
+        lost = u"每周上课天数或节数已更改，"_s + name + u" 未保存的排课已放弃，没有写入课表。"_s;
+    if (!lost.isEmpty()) {
+        out.notes << lost;
+        return out;
+    }
+    // The row as the clerk left it, on the week it was taken from; followSavedRow then takes in
+    // what the division's update stored into the class.
+    m_current = row;
+    m_working = working;
+    m_base = base;
+    m_notedClashes = noted;
+    m_unsaved = m_headersLocked = true;
+    followSavedRow();
+    rebuildUnits();
+    resetPaint();
+    return out;
+}
+
+QStringList WholeSchoolBoard::misfits() const
+{
+    if (m_current < 0)
+        return {};
+    return DivisionFit::texts(DivisionFit::classWeek(m_plan, m_rows[m_current], m_base, m_working));
+}
+
+void WholeSchoolBoard::dropMisfits()
+{
+    if (m_current < 0)
+        return;
+    // The lesson goes and the cell stays empty: a stored lesson the clerk had taken out of it
+    // stays out, so no other lesson of its course is pushed over the weekly periods.
+    for (const DivisionFit::Misfit& m : DivisionFit::classWeek(m_plan, m_rows[m_current], m_base, m_working))
+        m_working.cells[m.slot] = Lesson{};
+    rebuildUnits();
+    repaint();
 }
 
 void WholeSchoolBoard::takeSavedRow()
@@ -635,7 +700,13 @@ Status WholeSchoolBoard::saveRow()
 {
     if (m_current < 0)
         return Status::failure(u"没有选中班级行。"_s);
-    if (Status s = writeWeek(m_rows[m_current], m_working); !s)
+    const QString& name = m_rows[m_current];
+    if (m_divisionChanged)
+        return Status::failure(name + u" 的排课尚未保存：分工表已更改，须先按新的分工表核对。"_s);
+    if (const QStringList misfit = misfits(); !misfit.isEmpty())
+        return Status::failure(u"保存失败："_s + name + u" 的以下各节不符合当前分工表，请撤下后再保存：\n"_s
+                               + misfit.join(u'\n'));
+    if (Status s = writeWeek(name, m_working); !s)
         return s;
     takeSavedRow();
     m_unsaved = m_headersLocked = false;
@@ -691,6 +762,7 @@ Result<QStringList> WholeSchoolBoard::clearColumn(int column)
 {
     QStringList saved;
     QStringList failed;
+    QStringList details;   // the drivers' texts, shown apart from the list of classes
     if (column < 0 || column >= columnCount())
         return saved;
     // Each row is made current and saved in turn: an unsaved row would be saved unasked, or
@@ -704,12 +776,16 @@ Result<QStringList> WholeSchoolBoard::clearColumn(int column)
         if (Status s = saveRow(); s) {
             saved << m_rows[r];
         } else {
-            failed << m_rows[r] + u"："_s + s.error();
+            const auto [sentence, detail] = FailureDetail::split(s.error());
+            failed << m_rows[r] + u"："_s + sentence;
+            if (!detail.isEmpty() && !details.contains(detail))
+                details << detail;
             discardRow();
         }
     }
     if (!failed.isEmpty())
-        return Result<QStringList>::failure(u"以下班级未能清除，其课表保持原样：\n"_s + failed.join(u'\n'));
+        return Result<QStringList>::failure(FailureDetail::attach(
+            u"以下班级未能清除，其课表保持原样：\n"_s + failed.join(u'\n'), details.join(u'\n')));
     return saved;
 }
 

@@ -25,9 +25,9 @@ struct CellPaint {
     bool operator==(const CellPaint&) const = default;
 };
 
-// The whole-school board "全校模式排课": every class a row, every week slot a column. Columns
-// run period first within a day (column = (period - 1) + periods * (day - 1)), while the plan
-// keeps its one day-first numbering (Week::index); columnSlot() converts.
+// The whole-school board "全校模式排课": every class a row in counting order (ClassOrder), every
+// week slot a column. Columns run period first within a day (column = (period - 1) + periods *
+// (day - 1)), while the plan keeps its one day-first numbering (Week::index); columnSlot() converts.
 //
 // The plan holds what is saved. Only the current row may hold unsaved placements, kept apart in
 // the row's working week; availability is asked of the saved plan with that row laid over it, so
@@ -51,8 +51,20 @@ public:
     // never judge by stale data. The current row keeps its unsaved placements and takes what
     // the other window saved into its class (that lesson wins a cell the clerk changed too);
     // unsaved lessons whose teacher is now busy elsewhere are marked. True when the division
-    // changed and the board must be loaded afresh.
+    // changed and the board must be loaded afresh (followDivision).
     bool applyChange(const DataChange& change);
+    // The division or the week changed under the board: it is loaded afresh. An unsaved row
+    // stays current with the clerk's changes laid over what its class now holds stored (a cell
+    // the division's update changed too keeps the stored lesson, noted as takeConflictNotes
+    // does); a row whose class is gone, or any row when the week changed shape, is given up and
+    // named in the notes. misfits() then names what the row holds that the division no longer
+    // gives.
+    LoadOutcome followDivision();
+    // The current row's unsaved lessons that the division does not give (DivisionFit), for the
+    // clerk; the save refuses the row while there are any.
+    QStringList misfits() const;
+    // Takes out the unsaved lessons misfits() names; the rest of the row stays unsaved.
+    void dropMisfits();
     // What following other windows did to the unsaved row, once each, for the window to show.
     QStringList takeConflictNotes();
     // Slots (Week::index) of the current row whose unsaved lesson's teacher holds another
@@ -118,7 +130,8 @@ public:
     QVector<int> freeSlots() const;
 
     // --- writes
-    // Writes the current row; on success the headers are free again.
+    // Writes the current row; on success the headers are free again. Refused while the division
+    // changed and was not followed yet, and while the row holds a lesson it does not give.
     Status saveRow();
     // Gives up the current row's unsaved placements (the close question's "否").
     void discardRow();
@@ -178,5 +191,6 @@ private:
     bool m_unsaved = false;
     bool m_colouring = false;
     bool m_prompt = false;
+    bool m_divisionChanged = false; // announced, not yet followed: the row is not saved meanwhile
     int m_marked = -1;
 };

@@ -1,9 +1,12 @@
 #include "scheduling/wholeschoolbatch.h"
 
+#include "benchschool.h"
+#include "platform/failuredetail.h"
 #include "wholeschoolfixture.h"
 
 #include <QSet>
 #include <limits>
+#include <numeric>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -123,9 +126,9 @@ TEST(WholeSchoolFill, AFixedSeedPlacesTheSameLessons)
             }
         weeks << week;
     }
-    EXPECT_EQ(weeks, (QStringList{u"高一1 数...........数..语..语语"_s, u"高一2 .数...数....语..语......"_s,
-                                  u"高一3 ............语数.语...."_s, u"高一4 数英语数.英数数语..语语...语..英"_s,
-                                  u"高一5 语数.英语.语英数语.英.英语数数..数"_s, u"高一6 .语数语数.英.语英语数数.英英数语语."_s}))
+    EXPECT_EQ(weeks, (QStringList{u"高一1 数..........语.数.语...语"_s, u"高一2 .数...数....语.....语..."_s,
+                                  u"高一3 ..........语.数..语...."_s, u"高一4 语.数英.英语数语数..数语...语.英"_s,
+                                  u"高一5 .英数语.语英数英语数..英语数..语数"_s, u"高一6 .语英数.语数英数语英.语数.英.语语数"_s}))
         << weeks.join(u"\n"_s).toStdString();
     EXPECT_EQ(out.leftOver, QStringList{u"高一6 英语 1 节"_s});
 }
@@ -219,8 +222,8 @@ TEST(WholeSchoolFill, OneClassFillKeepsTheRowsUnsavedHandPlacements)
     }
 }
 
-// A save the storage refuses stops the fill at that row: the message ends with the refusal and
-// what became of the row, never with a word on lessons still to place, and the row stays current
+// A save the storage refuses stops the fill at that row: the message leads with what became of
+// the row, then the refusal, never a word on lessons still to place, and the row stays current
 // with everything it held unsaved, the clerk's own placements too.
 TEST(WholeSchoolFill, ARefusedSaveStopsTheRunAndKeepsTheRowUnsaved)
 {
@@ -249,9 +252,10 @@ TEST(WholeSchoolFill, ARefusedSaveStopsTheRunAndKeepsTheRowUnsaved)
         const WholeSchoolBatch::FillOutcome out = c.everyRow ? WholeSchoolBatch::fillAll(l.board, random, pacer)
                                                              : WholeSchoolBatch::fillRow(l.board, random, pacer);
         const QString message = out.message();
-        EXPECT_TRUE(message.startsWith(u"保存失败，自动排课已停止：高一1：保存失败：张三 在"_s)) << c.name << ' ' << message.toStdString();
-        EXPECT_TRUE(message.endsWith(u"。\n高一1 的排课尚未保存，仍留在当前行：可调整后再保存，或关闭窗口时放弃。"_s))
+        EXPECT_TRUE(message.startsWith(u"高一1 的排课尚未保存，仍留在当前行：可调整后再保存，或关闭窗口时放弃。\n"
+                                       u"保存失败，自动排课已停止：高一1：保存失败：张三 在"_s))
             << c.name << ' ' << message.toStdString();
+        EXPECT_TRUE(message.endsWith(u"不能再排 高一1 的语文课。"_s)) << c.name << ' ' << message.toStdString();
         EXPECT_FALSE(message.contains(u"各班待排课时均已排入"_s)) << c.name;
         EXPECT_TRUE(pacer.savedRows.isEmpty()) << c.name;
         EXPECT_EQ(l.board.currentRow(), 0) << c.name;
@@ -268,6 +272,47 @@ TEST(WholeSchoolFill, ARefusedSaveStopsTheRunAndKeepsTheRowUnsaved)
     }
 }
 
+// 全校各班 keeps the row rule of 一个班级 at real size: on the large generated school (115 classes,
+// 6 days, courses of 1 to 3 weekly periods) no class has two lessons of a course on one day, and
+// every lesson is either stored or reported as left over.
+TEST(WholeSchoolFill, EveryRowFillKeepsACourseToOneLessonADayOnTheLargeSchool)
+{
+    TestDb t;
+    SharedState state;
+    state.startUp(t.folder());
+    BenchSchool::fill(t.sql(), BenchSchool::kLarge);
+    WholeSchoolBoard board(t.db, state);
+    ASSERT_TRUE(board.load().stop.isEmpty());
+    SeededRandom random(8);
+    NoPauses pacer;
+    const WholeSchoolBatch::FillOutcome out = WholeSchoolBatch::fillAll(board, random, pacer);
+    ASSERT_TRUE(out.failure.isEmpty()) << out.failure.toStdString();
+    EXPECT_EQ(pacer.savedRows.size(), BenchSchool::kLarge.classes);
+
+    const auto rows = selectRows(t.sql(), u"SELECT 班级, 周一, 周二, 周三, 周四, 周五, 周六 FROM 班级课表"_s);
+    ASSERT_TRUE(rows.ok());
+    QHash<QString, int> onOneDay;
+    int stored = 0;
+    for (const QVariantList& r : rows->rows)
+        for (int d = 1; d <= 6; ++d)
+            if (const QString course = r[d].toString(); !course.isEmpty()) {
+                ++onOneDay[r[0].toString() + u' ' + QString::number(d) + u' ' + course];
+                ++stored;
+            }
+    QStringList twice;
+    for (auto it = onOneDay.cbegin(); it != onOneDay.cend(); ++it)
+        if (it.value() > 1)
+            twice << it.key();
+    EXPECT_EQ(twice, QStringList());
+    int leftOver = 0;
+    for (const QString& line : out.leftOver)
+        leftOver += line.section(u' ', 2, 2).toInt();
+    const std::array<int, 12>& weekly = BenchSchool::kLarge.weekly;
+    const int lessons = BenchSchool::kLarge.classes * std::accumulate(weekly.cbegin(), weekly.cend(), 0);
+    EXPECT_EQ(stored + leftOver, lessons);
+    EXPECT_GT(stored, lessons * 9 / 10) << out.leftOver.join(u'\n').toStdString();
+}
+
 TEST(WholeSchoolFill, OneClassFillNeedsARow)
 {
     WholeSchoolFixture f;
@@ -276,6 +321,51 @@ TEST(WholeSchoolFill, OneClassFillNeedsARow)
     NoPauses pacer;
     EXPECT_EQ(WholeSchoolBatch::fillRow(l.board, random, pacer).failure, u"请先点击班级名，选定要排课的班级。"_s);
     EXPECT_EQ(f.t.column(u"SELECT COUNT(*) FROM 班级课表"_s), QStringList{u"0"_s});
+}
+
+// A refused save's driver text goes to the message's detail: every word the clerk must read
+// stays in the sentence before it, what became of the clerk's row first.
+TEST(WholeSchoolBatchMessages, TheDriversTextNeverHidesWhatTheClerkMustRead)
+{
+    const QString driver = u"database is locked"_s;
+    const QString refused = u"高一2："_s + FailureDetail::attach(u"保存失败：写入数据失败。"_s, driver);
+    WholeSchoolBatch::FillOutcome fill;
+    fill.failure = refused;
+    fill.unsavedRow = u"高一2"_s;
+    WholeSchoolBatch::CopyOutcome copy;
+    copy.failure = refused;
+    copy.leftOut = {u"高一3 周一第1节 语文"_s};
+    WholeSchoolBatch::ImportOutcome import;
+    import.failure = refused;
+    import.unknownRows = {u"第3行 高二9"_s};
+    import.leftOut = {u"高一1 周二第1节 物理"_s};
+    // 清除 › 指定节 while another program holds the database: every row's save is refused.
+    WholeSchoolFixture f;
+    Loaded l(f);
+    for (const QString& event : {u"INSERT"_s, u"UPDATE"_s, u"DELETE"_s})
+        f.t.exec(u"CREATE TRIGGER refuse_"_s + event + u" BEFORE "_s + event
+                 + u" ON 班级课表 BEGIN SELECT RAISE(ABORT, 'database is locked'); END"_s);
+    const Result<QStringList> cleared = l.board.clearColumn(0);
+    ASSERT_FALSE(cleared.ok());
+
+    const struct {
+        const char* name;
+        QString message;
+        QStringList mustRead;
+    } cases[] = {
+        {"one class", fill.message(), {u"高一2 的排课尚未保存，仍留在当前行"_s, u"写入数据失败"_s}},
+        {"copy", copy.message(), {u"抄排已停止"_s, u"写入数据失败"_s, u"高一3 周一第1节 语文"_s}},
+        {"import", import.message(), {u"导入已停止"_s, u"第3行 高二9"_s, u"高一1 周二第1节 物理"_s}},
+        {"slot clearing", cleared.error(), {u"高一1："_s, u"高一2："_s, u"高一3："_s}},
+    };
+    for (const auto& c : cases) {
+        const auto [sentence, detail] = FailureDetail::split(c.message);
+        EXPECT_TRUE(detail.contains(driver)) << c.name << ' ' << detail.toStdString();
+        EXPECT_FALSE(sentence.contains(driver)) << c.name;
+        for (const QString& words : c.mustRead)
+            EXPECT_TRUE(sentence.contains(words)) << c.name << ' ' << words.toStdString();
+    }
+    EXPECT_TRUE(fill.message().startsWith(u"高一2 的排课尚未保存，仍留在当前行"_s));
 }
 
 TEST(WholeSchoolSlots, SelectionChecks)

@@ -4,6 +4,7 @@
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
 #include "scheduling/classtimetablemodel.h"
+#include "scheduling/divisionfit.h"
 #include "widgets/namedaction.h"
 #include "widgets/weekgridwidget.h"
 
@@ -438,6 +439,23 @@ void TeacherBoardWindow::dataChanged(const DataChange& change)
 {
     if (m_board.applyChange(change) == TeacherModeBoard::ChangeEffect::None)
         return;
+    // What the unsaved week holds that the division no longer gives is put to the clerk at once:
+    // the save would refuse it.
+    if (const QStringList misfits = m_board.misfits(); !misfits.isEmpty()) {
+        if (m_ctx.dialogs.askYesNoOverList(DivisionFit::question(m_board.teacher()), misfits))
+            m_board.dropMisfits();
+        else if (Status s = m_board.revertToStored(); !s)
+            m_ctx.dialogs.message(s.error());
+        showLock();
+    }
+    // The class list follows the division (a class added, deleted or restored in another order).
+    QStringList shown;
+    for (int i = 0; i < m_classes->count(); ++i)
+        shown << m_classes->item(i)->text();
+    if (shown != m_board.classEntries()) {
+        m_classes->clear();
+        m_classes->addItems(m_board.classEntries());
+    }
     refreshTeacherTable();
     // An unsaved week took in what the other window saved: it is shown as it now stands.
     showUnits();

@@ -4,6 +4,7 @@
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
 #include "scheduling/classtimetablemodel.h"
+#include "scheduling/divisionfit.h"
 #include "scheduling/ui/wholeschoolgridwidget.h"
 #include "widgets/namedaction.h"
 
@@ -167,7 +168,11 @@ void WholeSchoolBoardWindow::buildMenus(QMenuBar* bar)
 
 void WholeSchoolBoardWindow::loadBoard()
 {
-    const WholeSchoolBoard::LoadOutcome outcome = m_board.load();
+    showLoaded(m_board.load());
+}
+
+void WholeSchoolBoardWindow::showLoaded(const WholeSchoolBoard::LoadOutcome& outcome)
+{
     m_tip->setChecked(false);
     m_firstNull->setChecked(false);
     m_grid->setFirstUnnumbered(false);
@@ -465,10 +470,22 @@ void WholeSchoolBoardWindow::dataChanged(const DataChange& change)
         refreshView();
         return;
     }
-    // The division changed: the rows themselves may differ. An unsaved row is kept until the
-    // user saves or closes; the board loads afresh then.
-    if (!m_board.hasUnsaved())
+    // The division changed: the rows themselves may differ. An unsaved row stays current, but
+    // what it holds that the new division no longer gives is put to the clerk before any save.
+    if (!m_board.hasUnsaved()) {
         loadBoard();
+        return;
+    }
+    showLoaded(m_board.followDivision());
+    for (const QString& note : m_board.takeConflictNotes())
+        m_ctx.dialogs.message(note);
+    if (const QStringList misfits = m_board.misfits(); !misfits.isEmpty()) {
+        if (m_ctx.dialogs.askYesNoOverList(DivisionFit::question(m_board.rowName(m_board.currentRow())), misfits))
+            m_board.dropMisfits();
+        else
+            m_board.discardRow();
+    }
+    refreshView();
 }
 
 void WholeSchoolBoardWindow::closeEvent(QCloseEvent* event)

@@ -76,6 +76,8 @@ protected:
 
 private:
     void buildMenus(QMenuBar* bar);
+    // Shows a board the logic has just loaded, with the load's messages.
+    void showLoaded(const WholeSchoolBoard::LoadOutcome& outcome);
     void showUnits();
     // Places the unit labels in lines that fit the window; again only when the fit changed.
     void layOutUnits(bool captionsChanged);

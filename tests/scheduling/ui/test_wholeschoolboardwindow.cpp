@@ -110,6 +110,24 @@ TEST_F(WholeSchoolBoardWindowTest, ClosingWithAnUnsavedRowAsks)
     }
 }
 
+// 自动排课 › 一个班级 whose save another program refuses: the message's first sentence says the
+// row is kept unsaved; the driver's text is only its detail.
+TEST_F(WholeSchoolBoardWindowTest, ARefusedOneClassFillSaysFirstThatTheRowStaysUnsaved)
+{
+    click(grid()->rowHeaderCentre(0));
+    for (const QString& event : {u"INSERT"_s, u"UPDATE"_s, u"DELETE"_s})
+        f.t.exec(u"CREATE TRIGGER refuse_"_s + event + u" BEFORE "_s + event
+                 + u" ON 班级课表 BEGIN SELECT RAISE(ABORT, 'database is locked'); END"_s);
+    trigger(u"mnu1B"_s);
+    ASSERT_FALSE(dialogs.asked().isEmpty());
+    const ScriptedDialogs::Asked& shown = dialogs.asked().last();
+    EXPECT_EQ(shown.text.section(u'\n', 0, 0), u"高一1 的排课尚未保存，仍留在当前行：可调整后再保存，或关闭窗口时放弃。"_s);
+    EXPECT_TRUE(shown.detail.contains(u"database is locked"_s)) << shown.detail.toStdString();
+    EXPECT_FALSE(shown.text.contains(u"database"_s));
+    EXPECT_TRUE(window->board().hasUnsaved());
+    EXPECT_EQ(f.classCell(u"高一1"_s, 1, 1), u"~"_s);
+}
+
 TEST_F(WholeSchoolBoardWindowTest, RowClearAsksBothQuestionsBeforeEmptying)
 {
     f.lesson(u"高一1"_s, 3, 3, u"数学"_s, u"李四"_s);
