@@ -75,7 +75,9 @@ Result<PlacementChange> PlacementSession::rightClick(int slot)
             }
         }
     }
-    m_history.record({m_classIndex, slot + 1, change == PlacementChange::None ? 0 : label});
+    const bool labelled = label >= 1 && label <= m_labels.size();
+    m_history.record({m_classIndex, slot + 1, change == PlacementChange::None ? 0 : label, m_entry,
+                      labelled ? m_labels[label - 1].course : QString()});
     if (!failure.isEmpty())
         return Out::failure(failure);
     return change;
@@ -120,16 +122,27 @@ Status PlacementSession::redo()
 Status PlacementSession::replay(const UndoHistory::Entry& entry)
 {
     const QStringList& entries = m_board.contents().classEntries;
-    if (entry.classIndex >= entries.size())
-        return {};
+    const int classIndex = entries.indexOf(entry.className);
+    const QString gone = u"该步排课（"_s + entry.className + u" "_s + entry.course
+                         + u"）的班级或课程已不在分工表中，没有撤销或重做。"_s;
+    if (classIndex < 0)
+        return Status::failure(gone);
     m_history.setReplaying(true);
-    const Result<ClassView> view = m_board.selectClass(entries[entry.classIndex]);
+    const Result<ClassView> view = m_board.selectClass(entries[classIndex]);
     if (!view) {
         m_history.setReplaying(false);
         return Status::failure(view.error());
     }
-    setClass(entry.classIndex, *view);
-    selectLabel(entry.label);
+    setClass(classIndex, *view);
+    int label = 0;
+    for (int i = 0; i < m_labels.size() && label == 0; ++i)
+        if (m_labels[i].course == entry.course)
+            label = i + 1;
+    if (label == 0) {
+        m_history.setReplaying(false);
+        return Status::failure(gone);
+    }
+    selectLabel(label);
     const Result<PlacementChange> done = rightClick(entry.cell - 1);
     m_history.setReplaying(false);
     return done ? Status() : Status::failure(done.error());

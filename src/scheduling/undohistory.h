@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <array>
 
 // The last five right clicks on the class-mode board, kept for the whole run of the program.
@@ -11,6 +13,10 @@ public:
         int classIndex = 0;   // position in the class list, -1 for none
         int cell = 0;         // cell number from 1
         int label = 0;        // label number from 1, 0 when the click changed nothing
+        // What the clerk saw: a replay finds its class and course by these, since the list and
+        // the labels are read again when the division changes and positions then name others.
+        QString className;
+        QString course;
         bool replayable() const { return cell != 0 && classIndex >= 0 && label != 0; }
     };
 
