@@ -1,6 +1,7 @@
 #include "conditions/conditioneditor.h"
 
 #include "basicdata/basicdatastorage.h"
+#include "core/classorder.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "conditions/conditionaids.h"
@@ -40,6 +41,7 @@ Status ConditionEditor::open()
     if (m_week.days > kLargestWeekSide || m_week.periods > kLargestWeekSide || m_week.days < 0 || m_week.periods < 0)
         return Status::failure(kLoadFailed);
     m_classes = m_state.ClassNames.mid(1, std::clamp<int>(m_state.ClassCount, 0, SharedState::MaxNamedClasses));
+    ClassOrder::sort(m_classes);
     // A count beyond the named course columns is this editor's to cut, not the shared state's.
     const int courseBound = std::max<int>(0, static_cast<int>(m_state.CourseNames.size()) - 1);
     m_courses = m_state.CourseNames.mid(1, std::clamp(m_state.CourseCount, 0, courseBound));

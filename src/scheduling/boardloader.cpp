@@ -1,6 +1,7 @@
 #include "scheduling/boardloader.h"
 
 #include "basicdata/basicdatastorage.h"
+#include "core/classorder.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "core/weeklimits.h"
@@ -86,6 +87,7 @@ BoardContents load(const Database& db, const SharedState& state)
     for (const DivisionClass& c : out.plan.classes)
         if (c.listed)
             out.classEntries << c.name;
+    ClassOrder::sort(out.classEntries);
 
     readRules(db, out.plan, out.failures);
 

@@ -10,7 +10,7 @@ struct SharedState;
 // Everything the class-mode board shows after it is (re)loaded.
 struct BoardContents {
     SchoolPlan plan;
-    QStringList classEntries;   // the class list, one entry per listed row of 设课表
+    QStringList classEntries;   // the class list, one entry per listed row of 设课表, in counting order
     QStringList teacherItems;   // teacher names with "----" + grade separators
     QStringList classPickers;   // paired-class pickers
     QStringList coursePickers;

@@ -187,3 +187,14 @@ TEST_F(ConditionEditorTest, NamesTheTextFileCannotCarryAreRefusedAtAddAndSave)
     }
     EXPECT_EQ(storedNames(), QStringList{u"甲"_s});
 }
+
+// The class list the ranges are picked from reads in the order people count, whatever order the
+// division keeps.
+TEST_F(ConditionEditorTest, ClassesAreListedInCountingOrder)
+{
+    state.ClassNames = {QString(), u"高二2"_s, u"高二10"_s, u"高二1"_s, u"高一3"_s};
+    state.ClassCount = 4;
+    ConditionEditor reopened(t.db, state);
+    ASSERT_TRUE(reopened.open().ok());
+    EXPECT_EQ(reopened.classItems(), (QStringList{u"高一3"_s, u"高二1"_s, u"高二2"_s, u"高二10"_s}));
+}

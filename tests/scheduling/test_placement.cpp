@@ -175,19 +175,15 @@ TEST_F(PlacementTest, UndoAfterTheDivisionChangedActsOnTheClassItRecordedOrRefus
     session.selectLabel(1);
     for (int day = 0; day < 5; ++day)   // 语文 in period 1 of every day: five clicks open the undo
         ASSERT_EQ(click(day), PlacementChange::Placed);
-    // 高一1 goes to the end of 设课表: 高一10 is now the first entry, 高一1 the second.
-    f.t.exec(u"CREATE TEMP TABLE moved AS SELECT 年级, 班别, 语文, 语文数, 数学, 数学数, 英语, 英语数, 英语听说, 英语听说数 "
-             u"FROM 设课表 WHERE 班别 = '1'"_s);
-    f.t.exec(u"DELETE FROM 设课表 WHERE 班别 = '1'"_s);
-    f.t.exec(u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数, 数学, 数学数, 英语, 英语数, 英语听说, 英语听说数) "
-             u"SELECT * FROM moved"_s);
+    // A new 高一2 comes between: 高一10 is now the third entry, 高一2 stands where it stood.
+    f.t.exec(u"INSERT INTO 设课表 (年级, 班别, 数学, 数学数) VALUES ('高一', '2', '李四', 4)"_s);
     board.load();
-    ASSERT_EQ(board.contents().classEntries, (QStringList{u"高一10"_s, u"高一1"_s}));
+    ASSERT_EQ(board.contents().classEntries, (QStringList{u"高一1"_s, u"高一2"_s, u"高一10"_s}));
     ASSERT_TRUE(session.undo().ok());
     EXPECT_EQ(session.className(), u"高一10"_s);
     EXPECT_EQ(f.rows(u"SELECT 周五 FROM 班级课表 WHERE 班级 = '高一10' AND 节序 = 1"_s), QStringList{QString()});
     EXPECT_EQ(f.rows(u"SELECT 周五 FROM 教师课表 WHERE 教师 = '张三' AND 节序 = 1"_s), QStringList{QString()});
-    EXPECT_TRUE(f.rows(u"SELECT * FROM 班级课表 WHERE 班级 = '高一1'"_s).isEmpty());
+    EXPECT_TRUE(f.rows(u"SELECT * FROM 班级课表 WHERE 班级 <> '高一10'"_s).isEmpty());
 
     ASSERT_TRUE(session.redo().ok());
     EXPECT_EQ(f.rows(u"SELECT 周五 FROM 教师课表 WHERE 教师 = '张三' AND 节序 = 1"_s), QStringList{u"高一10.语文"_s});

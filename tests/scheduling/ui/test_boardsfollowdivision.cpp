@@ -276,17 +276,22 @@ TEST(BoardsFollowDivision, ClassesAreListedInCountingOrder)
     s.f.state.ClassNames = {QString(), u"高二2"_s, u"高二1"_s, u"高二3"_s, u"高二10"_s};
     WholeSchoolBoardWindow wholeSchool(s.context());
     TeacherBoardWindow teacher(s.context());
+    ClassBoardWindow classBoard(s.context());
+    const auto texts = [](const QListWidget* list) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    };
     const auto lists = [&] {
-        QStringList rows, classes;
+        QStringList rows;
         for (int r = 0; r < wholeSchool.board().rowCount(); ++r)
             rows << wholeSchool.board().rowName(r);
-        const auto* list = teacher.findChild<QListWidget*>(u"List1"_s);
-        for (int i = 0; i < list->count(); ++i)
-            classes << list->item(i)->text();
-        return QList<QStringList>{rows, classes};
+        return QList<QStringList>{rows, texts(teacher.findChild<QListWidget*>(u"List1"_s)),
+                                  texts(classBoard.findChild<QListWidget*>(u"LstBJ"_s))};
     };
     const QStringList counted{u"高二1"_s, u"高二2"_s, u"高二3"_s, u"高二10"_s};
-    EXPECT_EQ(lists(), (QList<QStringList>{counted, counted}));
+    EXPECT_EQ(lists(), (QList<QStringList>{counted, counted, counted}));
 
     ScriptedDialogs editor;
     editor.answerInput(u"3"_s);
@@ -295,7 +300,7 @@ TEST(BoardsFollowDivision, ClassesAreListedInCountingOrder)
     ASSERT_TRUE(DivisionRowsEditor(s.f.t.db, s.f.state, questions, &s.f.t.notifier).deleteClass(true).ok());
     EXPECT_EQ(editor.texts().value(1), u"确实要删除班级高二3 吗？"_s);
     const QStringList fewer{u"高二1"_s, u"高二2"_s, u"高二10"_s};
-    EXPECT_EQ(lists(), (QList<QStringList>{fewer, fewer}));
+    EXPECT_EQ(lists(), (QList<QStringList>{fewer, fewer, fewer}));
     EXPECT_TRUE(s.dialogs.asked().isEmpty());
 }
 
