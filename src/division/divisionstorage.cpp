@@ -291,7 +291,25 @@ Result<bool> DivisionStorage::teaches(const QString& teacher) const
         selectRows(m_db.connection(), u"SELECT 1 FROM 任课表 WHERE 教师 = ? LIMIT 1"_s, {teacher});
     if (!found)
         return Result<bool>::failure(found.error());
-    return !found->rows.isEmpty();
+    if (!found->rows.isEmpty())
+        return true;
+    const QStringList present = columns();
+    QStringList tests;
+    QVariantList binds;
+    for (const QString& column : present) {
+        const QString quoted = SqlIdentifier::quote(column);
+        if (!quoted.isEmpty() && present.contains(column + u"数"_s)) {
+            tests << u"TRIM("_s + quoted + u") = ?"_s;
+            binds << teacher.trimmed();
+        }
+    }
+    if (tests.isEmpty())
+        return false;
+    const Result<RowSet> named = selectRows(
+        m_db.connection(), u"SELECT 1 FROM 设课表 WHERE "_s + tests.join(u" OR "_s) + u" LIMIT 1"_s, binds);
+    if (!named)
+        return Result<bool>::failure(named.error());
+    return !named->rows.isEmpty();
 }
 
 Status DivisionStorage::deleteAll() const

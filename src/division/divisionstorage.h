@@ -99,6 +99,8 @@ public:
     // The first assignment of the class and course passes from the old teacher to the new one.
     Status passAssignment(const QString& className, const QString& course, const QString& oldTeacher,
                           const QString& newTeacher) const;
+    // Whether a row of 任课表 or a course cell of 设课表 names the teacher: a plan never checked and
+    // saved has no 任课表 yet while its division already names every teacher.
     Result<bool> teaches(const QString& teacher) const;
     // Every row of 任课表 and 设课表.
     Status deleteAll() const;

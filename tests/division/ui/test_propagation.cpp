@@ -344,3 +344,19 @@ TEST_F(SeededTimetable, UpdateOfAClassNotInTheTableSaysSoAndChangesNothing)
     EXPECT_EQ(assignments(), before);
     EXPECT_FALSE(teachers().contains(u"赵六"_s));
 }
+
+// A plan never checked and saved has no 任课表 yet: a teacher replaced in one class who still
+// teaches another in the division keeps his 教师表 row and its details; one who teaches nothing
+// more leaves it.
+TEST_F(SeededTimetable, AReplacedTeacherStillInTheDivisionKeepsHisRowBeforeTheFirstSave)
+{
+    t.exec(u"DELETE FROM 任课表"_s);
+    Propagation propagation(t.db, state, &t.notifier);
+    const auto mathematics = propagation.PropagateCellUpdate({u"高一1"_s, u"数学"_s, u"王五"_s, 4, true});
+    ASSERT_TRUE(mathematics.ok()) << mathematics.error().toStdString();
+    EXPECT_EQ(column(u"SELECT 教师名 || '/' || 手机号 FROM 教师表 WHERE 教师名 = '李四'"_s),
+              QStringList{u"李四/13800000002"_s});
+    const auto chinese = propagation.PropagateCellUpdate({u"高一1"_s, u"语文"_s, u"王五"_s, 5, true});
+    ASSERT_TRUE(chinese.ok()) << chinese.error().toStdString();
+    EXPECT_EQ(teachers(), (QStringList{u"李四"_s, u"王五"_s}));
+}
