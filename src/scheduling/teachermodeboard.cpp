@@ -98,13 +98,25 @@ Status TeacherModeBoard::reselect()
     m_week = trimmedWeek(m_plan, m_teacher);
     m_loadedWeek = m_week;
     m_notedClashes.clear();
-    m_units = TeacherUnits::of(m_plan.assignments, m_teacher, m_week);
+    rebuildUnits();
     m_painting = QVector<SlotState>(m_plan.week.slotCount(), SlotState::Free);
     m_apartNotes.clear();
     m_unitPainted = false;
     m_classView.week = m_plan.emptyClassTimetable();
     m_classView.related.clear();
     return {};
+}
+
+// The units are read again whenever the plan changes under the board; the selection follows the
+// unit the clerk chose (its class and course), not its place in the list.
+void TeacherModeBoard::rebuildUnits()
+{
+    const int selected = selectedUnit();
+    const QString chosen = selected >= 0 ? m_units[selected].text() : QString();
+    m_units = TeacherUnits::of(m_plan.assignments, m_teacher, m_week);
+    m_selected = TeacherUnits::unitOf(m_units, chosen);
+    if (m_selected < 0)
+        m_unitPainted = false;
 }
 
 int TeacherModeBoard::selectedUnit() const
@@ -301,7 +313,7 @@ void TeacherModeBoard::dropMisfits()
         return;
     for (const DivisionFit::Misfit& m : DivisionFit::teacherWeek(m_plan, m_teacher, m_loadedWeek, m_week))
         m_week.cells[m.slot].clear();
-    m_units = TeacherUnits::of(m_plan.assignments, m_teacher, m_week);
+    rebuildUnits();
     if (unitPainted())
         paintUnit(m_selected);
     refreshClassView();
@@ -372,7 +384,7 @@ void TeacherModeBoard::followStoredWeek()
         m_week.cells[i] = theirs;
     }
     m_loadedWeek = stored;
-    m_units = TeacherUnits::of(m_plan.assignments, m_teacher, m_week);
+    rebuildUnits();
     if (unitPainted())
         paintUnit(m_selected);
     const QSet<int> clashed = clashSlots();

@@ -107,6 +107,7 @@ private:
     Status reselect();
     TeacherClassView viewOf(const QString& className, bool fromUnit, bool needTeacher) const;
     void paintUnit(int unit);
+    void rebuildUnits();
     void followStoredWeek();
     void refreshClassView();
 

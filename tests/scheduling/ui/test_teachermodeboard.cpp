@@ -304,3 +304,23 @@ TEST_F(TeacherModeBoardTest, TheClassGridBelowFollowsWhatIsSaved)
 }
 
 } // namespace
+
+// The units are read again when the division changes; the unit the clerk chose stays chosen
+// wherever it now stands in the list, and one that is gone leaves nothing chosen.
+TEST_F(TeacherModeBoardTest, TheChosenUnitFollowsItsClassAndCourseWhenTheUnitsAreReadAgain)
+{
+    ASSERT_TRUE(board.pressUnit(1, true).ok());   // 高一10.语文
+    ASSERT_TRUE(board.unitPainted());
+    // 高一1's row goes to the end of 任课表: 高一10.语文 is now the first unit.
+    f.t.exec(u"DELETE FROM 任课表 WHERE 教师 = '张三' AND 班级名 = '高一1'"_s);
+    f.t.exec(u"INSERT INTO 任课表 (教师, 班级名, 课程, 节数) VALUES ('张三', '高一1', '语文', 4)"_s);
+    board.applyChange(DataChange{{u"任课表"_s}, {}, {}, nullptr});
+    ASSERT_EQ(board.units().size(), 2);
+    ASSERT_EQ(board.selectedUnit(), 0);
+    EXPECT_EQ(board.units()[board.selectedUnit()].text(), u"高一10.语文"_s);
+
+    f.t.exec(u"DELETE FROM 任课表 WHERE 教师 = '张三' AND 班级名 = '高一10'"_s);
+    board.applyChange(DataChange{{u"任课表"_s}, {}, {}, nullptr});
+    EXPECT_EQ(board.selectedUnit(), -1);
+    EXPECT_FALSE(board.unitPainted());
+}
