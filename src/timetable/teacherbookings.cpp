@@ -1,5 +1,6 @@
 #include "timetable/teacherbookings.h"
 
+#include "core/namerules.h"
 #include "timetable/lessontext.h"
 
 using namespace Qt::StringLiterals;
@@ -10,7 +11,13 @@ QString TeacherBookings::refusal(const QString& teacher, Slot slot, const QStrin
     const QString text = held.trimmed();
     if (text.isEmpty() || LessonText::isEntryOf(text, className))
         return {};
-    return teacher + u" 在"_s + LessonText::slotName(slot) + u"已有“"_s + text + u"”，不能再排 "_s + className + u" 的"_s
+    return takenText(teacher, slot, text, className, course);
+}
+
+QString TeacherBookings::takenText(const QString& teacher, Slot slot, const QString& held, const QString& className,
+                                   const QString& course)
+{
+    return teacher + u" 在"_s + LessonText::slotName(slot) + u"已有“"_s + NameRules::shown(held, 20) + u"”，不能再排 "_s + className + u" 的"_s
         + course + u"课。"_s;
 }
 
