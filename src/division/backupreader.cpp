@@ -276,12 +276,16 @@ public:
         return true;
     }
 
-    // A record's teacher: listed in the teacher block or named by the division, and in no other record.
+    // A record's teacher: a name under the teacher rule, in no other record. A teacher neither
+    // listed nor named by the division (taken off the list, his rows left) may keep notes, but
+    // no lesson: no class has it (see teacherCell).
     bool teacherRecord(const Piece& name)
     {
         const QString shown = u"教师“"_s + NameRules::shown(name.text.trimmed()) + u"”"_s;
-        if (!m_listed.contains(name.text.trimmed()))
-            return m_r.fail(name.at, shown + kUnlisted + u"，他的课表不能恢复"_s);
+        if (name.text.trimmed().isEmpty())
+            return m_r.fail(name.at, u"教师名不能为空"_s);
+        if (const QString refused = NameRules::trimmedRefusal(NameRules::Kind::Teacher, name.text); !refused.isEmpty())
+            return m_r.fail(name.at, refused);
         if (!firstRecord(u"教师"_s + name.text.trimmed()))
             return m_r.fail(name.at, shown + u"的课表在前面已出现过，一位教师只能有一份课表"_s);
         return true;
@@ -353,6 +357,9 @@ public:
         const QString held = m_bookings.held(teacher, slot);
         const auto booked = LessonText::parseTeacherEntry(held);
         const QString text = cell.text.trimmed();
+        if (!m_listed.contains(teacher) && LessonText::isLesson(text))
+            return m_r.fail(cell.at, u"教师“"_s + teacher + u"”"_s + kUnlisted + u"，他课表中的“"_s
+                                         + NameRules::shown(text, 20) + u"”没有班级与之对应，不能恢复"_s);
         if (!booked || text.isEmpty() || text == held)
             return true;
         return m_r.fail(cell.at, TeacherBookings::takenText(teacher, plan.week.slotAt(slot), text, booked->className,

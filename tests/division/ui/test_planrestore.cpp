@@ -460,8 +460,10 @@ TEST_F(Restore, AFileNamingWhatNoGridWouldTakeIsRefusedNamingTheLine)
          u"备份文件第 31 行有误：班级“高九9”不是分工表中的班级，它的课表不能恢复。"_s},
         {"a class given twice", 31, u"高二1,>"_s, u"高二1,>高一2,.,语文.赵六,>"_s,
          u"备份文件第 31 行有误：班级“高一2”的课表在前面已出现过，一个班级只能有一份课表。"_s},
-        {"a teacher's week for no listed teacher", 40, u"周九,"_s, u"吴十,高一1.语文,>周九,"_s,
-         u"备份文件第 40 行有误：教师“吴十”"_s + unlisted + u"，他的课表不能恢复。"_s},
+        {"a lesson in the week of no listed teacher", 40, u"周九,"_s, u"吴十,高一1.语文,>周九,"_s,
+         u"备份文件第 40 行有误：教师“吴十”"_s + unlisted + u"，他课表中的“高一1.语文”没有班级与之对应，不能恢复。"_s},
+        {"a week of a teacher no name can be", 40, u"周九,"_s, u"吴/十,>周九,"_s,
+         u"备份文件第 40 行有误："_s + NameRules::characterRefusal(Kind::Teacher, u"吴/十"_s)},
         {"a teacher's week given twice", 40, u"周九,"_s, u"赵六,>周九,"_s,
          u"备份文件第 40 行有误：教师“赵六”的课表在前面已出现过，一位教师只能有一份课表。"_s},
         {"a teacher's week showing another lesson of the class", 34, u"张三,高一1.语文,"_s, u"张三,高一1.数学,"_s,
@@ -487,13 +489,15 @@ TEST_F(Restore, AFileNamingWhatNoGridWouldTakeIsRefusedNamingTheLine)
 }
 
 // What the program itself wrote comes back whole, with lessons outnumbering periods lowered after
-// they were placed and a course cut to no periods whose teacher stays.
+// they were placed, a course cut to no periods whose teacher stays, and the notes of a teacher
+// taken off the list (the grid leaves his timetable rows).
 TEST_F(Restore, APlanTheProgramWroteComesBackWhole)
 {
     t.exec(u"UPDATE 设课表 SET 语文数 = 1 WHERE 年级 = '高一' AND 班别 = '1'"_s);
     t.exec(u"UPDATE 设课表 SET 数学数 = 0 WHERE 年级 = '高一' AND 班别 = '2'"_s);
     t.exec(u"UPDATE 任课表 SET 节数 = 1 WHERE 班级名 = '高一1' AND 课程 = '语文'"_s);
     t.exec(u"UPDATE 任课表 SET 节数 = 0 WHERE 班级名 = '高一2' AND 课程 = '数学'"_s);
+    t.exec(u"DELETE FROM 教师表 WHERE 教师名 = '周九'"_s);
     const QHash<QString, QStringList> before = dumpAll();
     backUp();
     wipe();
@@ -523,4 +527,20 @@ TEST_F(Restore, NamesAreTrimmedAsTheGridsStoreThem)
     EXPECT_EQ(t.column(u"SELECT 教师名 || '|' || 年级 FROM 教师表 WHERE 教师名 LIKE '%李四%'"_s), QStringList{u"李四|高一"_s});
     EXPECT_EQ(t.column(u"SELECT 师二 FROM 班级课表 WHERE 班级 = '高一1' AND 节序 = '1'"_s), QStringList{u"李四"_s});
     EXPECT_EQ(t.column(u"SELECT 周二 FROM 教师课表 WHERE 教师 = '李四' AND 节序 = '1'"_s), QStringList{u"高一1.数学"_s});
+}
+
+// A class renamed in the division grid leaves its timetable rows under the old name, on no
+// board; the backup leaves them out, so the program's own file passes the restore's check that
+// every class record is a class of the division.
+TEST_F(Restore, RowsLeftUnderAClassNameTheDivisionNoLongerHasStayOutOfTheBackup)
+{
+    t.exec(u"UPDATE 设课表 SET 班别 = '5' WHERE 年级 = '高一' AND 班别 = '2'"_s);
+    backUp();
+    wipe();
+
+    const Result<QString> done = restoreFile(file);
+
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(t.column(u"SELECT DISTINCT 班级 FROM 班级课表"_s), QStringList{u"高一1"_s});
+    EXPECT_EQ(t.column(u"SELECT 年级 || 班别 FROM 设课表"_s), (QStringList{u"高一1"_s, u"高一5"_s, u"高二1"_s}));
 }
