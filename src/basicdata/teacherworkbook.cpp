@@ -57,7 +57,7 @@ ImportList readList(const SheetData& sheet, const QStringList& knownNames)
         else if (NameRules::length(name) > NameRules::maxLength(NameRules::Kind::Teacher))
             list.skipped << skippedLine(row, name.left(12), u"姓名超过4个字"_s);
         else if (!NameRules::characterRefusal(NameRules::Kind::Teacher, name).isEmpty())
-            list.skipped << skippedLine(row, name.simplified(), u"姓名中含有“.”“/”“+”或控制字符"_s);
+            list.skipped << skippedLine(row, NameRules::shown(name.simplified(), 12), u"姓名中含有“.”“/”“+”或控制字符"_s);
         else if (known.contains(name))
             list.skipped << skippedLine(row, name, u"教师表中已有此姓名"_s);
         else if (taken.contains(name))

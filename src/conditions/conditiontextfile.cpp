@@ -1,6 +1,7 @@
 #include "conditions/conditiontextfile.h"
 
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "conditions/conditionstorage.h"
 #include "platform/textfile.h"
 
@@ -24,6 +25,13 @@ std::optional<double> limitValue(const QString& element)
     const double value = text.toDouble(&ok);
     return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
+
+// Whether the elements of a line name a kind of condition, as every line of the file does.
+bool isShaped(const QStringList& elements)
+{
+    const QString kind = elements.value(2);
+    return kind == u"课程"_s || kind == u"教师"_s;
+}
 } // namespace
 
 QString formatLine(const StoredCondition& c)
@@ -39,8 +47,7 @@ QString formatLine(const StoredCondition& c)
 Result<QVariantList> parseLine(const QString& line)
 {
     const QStringList elements = line.split(u'*');
-    const QString kind = elements.value(2);
-    if (kind != u"课程"_s && kind != u"教师"_s)
+    if (!isShaped(elements))
         return Result<QVariantList>::failure(u"类型不是“课程”或“教师”"_s);
     QVariantList values;
     for (int k = 1; k <= kTextFields; ++k)
@@ -49,14 +56,19 @@ Result<QVariantList> parseLine(const QString& line)
     int last = static_cast<int>(elements.size()) - 1;
     if (elements.last().isEmpty())
         --last;
+    const int limits = std::max(last - kTextFields, 0);
     last = std::min(last, kTextFields + MaxConditionCells);
     for (int k = kTextFields + 1; k <= last; ++k) {
         const std::optional<double> value = limitValue(elements[k]);
         if (!value)
             return Result<QVariantList>::failure(u"第 "_s + QString::number(k - kTextFields)
-                                                 + u" 个条件值“"_s + elements[k] + u"”不是数字"_s);
+                                                 + u" 个条件值“"_s + NameRules::shown(elements[k]) + u"”不是数字"_s);
         values << *value;
     }
+    if (limits < MaxConditionCells)
+        return Result<QVariantList>::failure(u"只有 "_s + QString::number(limits) + u" 个条件值，应有 "_s
+                                             + QString::number(MaxConditionCells)
+                                             + u" 个（该行不完整，或被行中的换行符断开）"_s);
     return values;
 }
 
@@ -82,12 +94,16 @@ Result<ImportReport> importFrom(const ConditionStorage& storage, const QString& 
         return Result<ImportReport>::failure(lines.error() + u"没有导入任何条件，原有条件未改动。"_s);
     ImportReport report;
     qsizetype i = 0;
+    bool written = false;   // some line not blank
+    bool shaped = false;    // some line naming a kind of condition
     // Each line is parsed as it is written: only the row in hand is held, not the whole file's.
     const auto next = [&](QVariantList& row) {
         for (; i < lines->size(); ++i) {
             const QString& line = lines->at(i);
             if (line.trimmed().isEmpty())
                 continue;
+            written = true;
+            shaped = shaped || isShaped(line.split(u'*'));
             Result<QVariantList> values = parseLine(line);
             if (!values) {
                 report.skipped << u"第 "_s + QString::number(i + 1) + u" 行"_s + values.error() + u"，未导入。"_s;
@@ -102,6 +118,10 @@ Result<ImportReport> importFrom(const ConditionStorage& storage, const QString& 
     const Result<int> added = storage.appendRows(next);
     if (!added)
         return Result<ImportReport>::failure(u"文本条件导入失败，未加入任何条件："_s + added.error());
+    if (written && !shaped)
+        return Result<ImportReport>::failure(
+            u"文件中没有一行是文本条件的格式（“*条件名*课程或教师*…”）：若它确是另存的文本条件，则无法判断它的编码"
+            "（按所选的编码读出的文字都不对）。没有导入任何条件，原有条件未改动。"_s);
     report.added = *added;
     return report;
 }

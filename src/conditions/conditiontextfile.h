@@ -17,8 +17,9 @@ inline constexpr auto FileName = "文本条件.txt";
 
 QString formatLine(const StoredCondition& condition);
 
-// One line read back: the values to store in field order, or why the line is refused.
-// Elements missing at the end of the line leave their fields to the table's defaults.
+// One line read back: the values to store in field order, or why the line is refused. A line
+// holds every field of its row, as the export writes it: one with fewer limits (cut short, or
+// split by a stray line break) is no condition, and no limit is made up for it.
 Result<QVariantList> parseLine(const QString& line);
 
 struct ImportReport {
@@ -28,7 +29,9 @@ struct ImportReport {
 
 // Writes every row to `path`; the message to show, or why nothing was written.
 Result<QString> exportTo(const ConditionStorage& storage, const QString& path);
-// Adds every acceptable line of `path` in one transaction; a database refusal adds nothing.
+// Adds every acceptable line of `path` in one transaction; a database refusal adds nothing. A
+// file in which not one line has the shape of a condition is refused whole: read in the encoding
+// chosen it is not this file, whatever its bytes meant.
 Result<ImportReport> importFrom(const ConditionStorage& storage, const QString& path);
 // The message after an import: the count when rows were added, then the refused lines.
 QStringList importMessages(const ImportReport& report);

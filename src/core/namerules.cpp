@@ -29,23 +29,37 @@ bool isControl(char32_t ch)
     return c == QChar::Other_Control || c == QChar::Separator_Line || c == QChar::Separator_Paragraph;
 }
 
+// The replacement character a decoder leaves for bytes it could not read, the code points
+// Unicode keeps out of text, and halves of a surrogate pair standing alone.
+bool isGarbled(char32_t ch)
+{
+    return ch == 0xFFFD || QChar::isNonCharacter(ch) || QChar::isSurrogate(ch);
+}
+
+bool isBlank(char32_t ch)
+{
+    return QChar::isSpace(ch) && !isControl(ch);
+}
+
+const QString kRule = u"。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。"_s;
+
 } // namespace
 
 namespace NameRules {
 
-QString shown(const QString& name)
+QString shown(const QString& text, int most)
 {
     QString out;
     int kept = 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype start = 0;
     while (finder.toNextBoundary() >= 0) {
         const qsizetype end = finder.position();
-        if (++kept > 10) {
+        if (++kept > most) {
             out += u"…"_s;
             break;
         }
-        const QString piece = name.mid(start, end - start);
+        const QString piece = text.mid(start, end - start);
         out += isControl(piece.at(0).unicode()) ? u"□"_s : piece;
         start = end;
     }
@@ -83,19 +97,19 @@ bool holdsControl(const QString& text)
 
 QString characterRefusal(Kind kind, const QString& name)
 {
-    QString found;
+    const QString quoted = kindName(kind) + u"“"_s + shown(name) + u"”中含有"_s;
     for (const char32_t ch : name.toUcs4()) {
         if (ch == U'.' || ch == U'/' || ch == U'+')
-            found = u"“"_s + QChar(static_cast<char16_t>(ch)) + u"”"_s;
-        else if (isControl(ch))
-            found = u"控制字符（如换行、制表符）"_s;
-        if (!found.isEmpty())
-            break;
+            return quoted + u"“"_s + QChar(static_cast<char16_t>(ch)) + u"”"_s + kRule;
+        if (isControl(ch))
+            return quoted + u"控制字符（如换行、制表符）"_s + kRule;
+        if (isGarbled(ch))
+            return quoted + u"无法识别的乱码字符，文字在录入或读取时已经出错，请修改。"_s;
     }
-    if (found.isEmpty())
-        return {};
-    return kindName(kind) + u"“"_s + shown(name) + u"”中含有"_s + found
-        + u"。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。"_s;
+    const QList<uint> inside = name.trimmed().toUcs4();
+    if (std::any_of(inside.cbegin(), inside.cend(), [](uint ch) { return isBlank(ch); }))
+        return quoted + u"空格。名称中间不能有空格（两端的空格会自动去掉），请修改。"_s;
+    return {};
 }
 
 QString refusal(Kind kind, const QString& name)
@@ -106,6 +120,12 @@ QString refusal(Kind kind, const QString& name)
         return kindName(kind) + u"“"_s + shown(name) + u"”超过"_s + QString::number(maxLength(kind))
             + u"个字，请修改。"_s;
     return {};
+}
+
+QString trimmedRefusal(Kind kind, const QString& name)
+{
+    const QString refused = characterRefusal(kind, name);
+    return refused.isEmpty() ? refusal(kind, name.trimmed()) : refused;
 }
 
 } // namespace NameRules

@@ -18,13 +18,19 @@ int length(const QString& text);
 
 // Whether the text holds a control character (a tab, a line break, a BEL …).
 bool holdsControl(const QString& text);
-// The name as a message can show it: control characters as "□", a long name cut short.
-QString shown(const QString& name);
+// Outside text as a message quotes it: control characters as "□", anything past `most`
+// characters cut off with "…", so a refusal stays one short line however long the text.
+QString shown(const QString& text, int most = 10);
 
-// Why the name holds a character no name may hold, or an empty text.
+// Why the name holds a character no name may hold, or an empty text. Blanks around a name are
+// every door's to trim; a blank inside one is refused, as the teacher grid refuses it, and so is
+// U+FFFD or another non-character: such a name was garbled before it got here.
 QString characterRefusal(Kind kind, const QString& name);
 // The character refusal, or why the name is longer than its kind allows; empty when acceptable.
 // An empty name is left to the caller, which knows whether it may be empty.
 QString refusal(Kind kind, const QString& name);
+// The refusal of a name as a door takes it in: blanks around it trimmed away, a tab or line
+// break there still refused, then the whole rule on what is left.
+QString trimmedRefusal(Kind kind, const QString& name);
 
 } // namespace NameRules

@@ -69,5 +69,5 @@ inline const QString End = QStringLiteral("[结束]");
 // The blocks in file order.
 inline const QStringList Blocks{Week, BellTimes, Courses, Teachers, Division, ClassWeeks, TeacherWeeks, Conditions};
 // The file dialogs' filter, text files first.
-inline const QString FileFilter = QStringLiteral("TextFiles (*.txt);;All Files (*.*);;Batch Files (*.bat)");
+inline const QString FileFilter = QStringLiteral("文本文件 (*.txt);;所有文件 (*.*);;批处理文件 (*.bat)");
 } // namespace BackupTags

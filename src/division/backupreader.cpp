@@ -1,5 +1,6 @@
 #include "division/backupreader.h"
 
+#include "core/namerules.h"
 #include "division/coursecolumns.h"
 #include "division/divisionimportcheck.h"
 #include "division/divisiontable.h"
@@ -7,13 +8,17 @@
 #include "timetable/lessontext.h"
 #include "timetable/teacherbookings.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const QString kUnlisted = u"不在教师名单中，分工表中也没有他任课"_s;
 
 // A piece of the joined text and where it starts in it, so a refusal can name its line.
 struct Piece {
@@ -56,6 +61,12 @@ QVector<Piece> valuesOf(const Piece& record)
 QVariant textOf(const Piece& value)
 {
     return value.text.isEmpty() ? QVariant() : QVariant(value.text);
+}
+
+// A name as every door stores it: blanks around it trimmed away; nothing stays nothing.
+QVariant nameOf(const Piece& value)
+{
+    return value.text.isEmpty() ? QVariant() : QVariant(value.text.trimmed());
 }
 
 std::optional<double> numberIn(const QString& text)
@@ -111,7 +122,7 @@ public:
         }
         const std::optional<double> v = numberIn(value.text);
         if (!v)
-            return fail(value.at, what + u"“"_s + value.text + u"”不是数"_s);
+            return fail(value.at, what + u"“"_s + NameRules::shown(value.text) + u"”不是数"_s);
         into = *v;
         return true;
     }
@@ -137,7 +148,7 @@ public:
         int n[5];
         for (int i = 0; i < 5; ++i) {
             if (!whole.match(values[i].text).hasMatch())
-                return m_r.fail(values[i].at, u"“[参数]”中的“"_s + values[i].text + u"”不是整数"_s);
+                return m_r.fail(values[i].at, u"“[参数]”中的“"_s + NameRules::shown(values[i].text) + u"”不是整数"_s);
             n[i] = values[i].text.trimmed().toInt();
         }
         plan.classCount = n[0];
@@ -181,7 +192,7 @@ public:
         QStringList columns{u"编号"_s, u"年级"_s, u"班别"_s};
         for (const Piece& name : names) {
             if (const QString refusal = CourseColumns::nameRefusal(name.text, columns); !refusal.isEmpty())
-                return m_r.fail(name.at, u"课程名“"_s + name.text + u"”不能作为分工表的列："_s + refusal);
+                return m_r.fail(name.at, u"课程名“"_s + NameRules::shown(name.text) + u"”不能作为分工表的列："_s + refusal);
             columns << name.text << name.text + u'数';
             plan.courses << name.text;
         }
@@ -195,9 +206,12 @@ public:
             if (v.size() < 3 || v.size() > 4)
                 return m_r.fail(record.at, u"教师记录应为教师名、年级、手机号、监考限数，这里有"_s
                                                + QString::number(v.size()) + u"项"_s);
-            QVariantList row{textOf(v[0]), textOf(v[1]), textOf(v[2])};
+            if (!teacherNames(v[0], v[1]))
+                return false;
+            QVariantList row{nameOf(v[0]), nameOf(v[1]), textOf(v[2])};
             if (v.size() > 3 && !m_r.number(v[3], u"监考限数"_s, row.emplaceBack()))
                 return false;
+            m_listed.insert(v[0].text.trimmed());
             plan.teachers << row;
         }
         return true;
@@ -232,26 +246,63 @@ public:
         if (const auto fault = DivisionImportCheck::restoreFault(file))
             return m_r.fail(records[fault->classIndex].at, fault->text);
         for (const QVector<Piece>& v : values) {
-            QVariantList row{textOf(v[0]), textOf(v[1])};
+            QVariantList row{nameOf(v[0]), nameOf(v[1])};
+            QSet<QString>& taught = m_classCourses[v[0].text.trimmed() + v[1].text.trimmed()];
             for (qsizetype k = 0; k < plan.courses.size(); ++k) {
-                row << textOf(v[2 + 2 * k]);
+                const QString teacher = v[2 + 2 * k].text.trimmed();
+                row << nameOf(v[2 + 2 * k]);
                 if (!m_r.number(v[3 + 2 * k], plan.courses[k] + u"节数"_s, row.emplaceBack()))
                     return false;
+                // A course the class has a teacher or periods of; its lessons may outnumber the
+                // periods (lowered after they were placed).
+                if (!teacher.isEmpty() || row.last().toDouble() > 0)
+                    taught.insert(plan.courses[k]);
+                if (!teacher.isEmpty())
+                    m_listed.insert(teacher);
             }
             plan.divisionRows << row;
         }
         return true;
     }
 
-    // cellOf(cell, week name, slot index, into) reads one cell of a record.
-    template <typename Weeks, typename CellOf>
-    bool weeks(const Piece& block, Weeks& into, CellOf cellOf)
+    // A record's class: one of the division's, and no other record's.
+    bool classRecord(const Piece& name)
+    {
+        const QString shown = u"班级“"_s + NameRules::shown(name.text.trimmed()) + u"”"_s;
+        if (!m_classCourses.contains(name.text.trimmed()))
+            return m_r.fail(name.at, shown + u"不是分工表中的班级，它的课表不能恢复"_s);
+        if (!firstRecord(u"班级"_s + name.text.trimmed()))
+            return m_r.fail(name.at, shown + u"的课表在前面已出现过，一个班级只能有一份课表"_s);
+        return true;
+    }
+
+    // A record's teacher: a name under the teacher rule, in no other record. A teacher neither
+    // listed nor named by the division (taken off the list, his rows left) may keep notes, but
+    // no lesson: no class has it (see teacherCell).
+    bool teacherRecord(const Piece& name)
+    {
+        const QString shown = u"教师“"_s + NameRules::shown(name.text.trimmed()) + u"”"_s;
+        if (name.text.trimmed().isEmpty())
+            return m_r.fail(name.at, u"教师名不能为空"_s);
+        if (const QString refused = NameRules::trimmedRefusal(NameRules::Kind::Teacher, name.text); !refused.isEmpty())
+            return m_r.fail(name.at, refused);
+        if (!firstRecord(u"教师"_s + name.text.trimmed()))
+            return m_r.fail(name.at, shown + u"的课表在前面已出现过，一位教师只能有一份课表"_s);
+        return true;
+    }
+
+    // recordOf(name) checks whose week a record is; cellOf(cell, week name, slot index, into)
+    // reads one cell of it.
+    template <typename Weeks, typename RecordOf, typename CellOf>
+    bool weeks(const Piece& block, Weeks& into, RecordOf recordOf, CellOf cellOf)
     {
         const int slotCount = plan.week.slotCount();
         for (const Piece& record : recordsOf(block)) {
             const QVector<Piece> v = valuesOf(record);
+            if (!recordOf(v.isEmpty() ? Piece{QString(), record.at} : v[0]))
+                return false;
             typename Weeks::value_type week;
-            week.name = v.isEmpty() ? QString() : v[0].text;
+            week.name = v.isEmpty() ? QString() : v[0].text.trimmed();
             if (v.size() - 1 > slotCount)
                 return m_r.fail(record.at, u"课表记录有"_s + QString::number(v.size() - 1) + u"格，多于每周"_s
                                                + QString::number(slotCount) + u"节"_s);
@@ -266,7 +317,8 @@ public:
         return true;
     }
 
-    // Each lesson is booked for its teacher as the boards book it: a teacher taken by another
+    // A lesson is a course of the class in the division, taught by a listed teacher under the
+    // teacher rule; it is booked for him as the boards book it, so a teacher taken by another
     // class then refuses the file, where the restore would otherwise store both classes.
     bool classCell(const Piece& cell, const QString& className, int slot, std::optional<BackupPlan::ClassLesson>& into)
     {
@@ -274,23 +326,44 @@ public:
             return true;
         const QStringList parts = cell.text.split(u'.');
         if (parts.size() != 2)
-            return m_r.fail(cell.at, u"班级课表的格子“"_s + cell.text + u"”应为“课程.教师”"_s);
-        into = BackupPlan::ClassLesson{parts[0], parts[1]};
-        if (const QString refused = m_bookings.book(className, slot, Lesson{parts[0], parts[1]}); !refused.isEmpty())
+            return m_r.fail(cell.at, u"班级课表的格子“"_s + NameRules::shown(cell.text, 20) + u"”应为“课程.教师”"_s);
+        const QString course = parts[0].trimmed();
+        const QString teacher = parts[1].trimmed();
+        into = BackupPlan::ClassLesson{course, teacher};
+        if (course.isEmpty() && teacher.isEmpty())
+            return true;   // a slot the board saved empty
+        const QString where = className + u" "_s + LessonText::slotName(plan.week.slotAt(slot)) + u"的“"_s
+                              + NameRules::shown(cell.text, 20) + u"”："_s;
+        if (course.isEmpty())
+            return m_r.fail(cell.at, where + u"有教师而没有课程"_s);
+        if (!m_classCourses.value(className).contains(course))
+            return m_r.fail(cell.at, where + u"“"_s + NameRules::shown(course) + u"”不是该班在分工表中所开的课程"_s);
+        if (teacher.isEmpty())
+            return true;   // a course without a teacher books nobody
+        if (const QString refused = NameRules::trimmedRefusal(NameRules::Kind::Teacher, parts[1]); !refused.isEmpty())
+            return m_r.fail(cell.at, where + refused);
+        if (!m_listed.contains(teacher))
+            return m_r.fail(cell.at, where + u"教师“"_s + teacher + u"”"_s + kUnlisted);
+        if (const QString refused = m_bookings.book(className, slot, Lesson{course, teacher}); !refused.isEmpty())
             return m_r.fail(cell.at, refused);
         return true;
     }
 
-    // A teacher's own cell must leave room for the lesson the class timetables give him then.
+    // A teacher's own cell shows the lesson the class timetables give him then, or is free for
+    // the restore to write it in; anything else would leave the two sides disagreeing.
     bool teacherCell(const Piece& cell, const QString& teacher, int slot, QString& into)
     {
         into = cell.text;
-        const auto booked = LessonText::parseTeacherEntry(m_bookings.held(teacher, slot));
-        if (!booked)
+        const QString held = m_bookings.held(teacher, slot);
+        const auto booked = LessonText::parseTeacherEntry(held);
+        const QString text = cell.text.trimmed();
+        if (!m_listed.contains(teacher) && LessonText::isLesson(text))
+            return m_r.fail(cell.at, u"教师“"_s + teacher + u"”"_s + kUnlisted + u"，他课表中的“"_s
+                                         + NameRules::shown(text, 20) + u"”没有班级与之对应，不能恢复"_s);
+        if (!booked || text.isEmpty() || text == held)
             return true;
-        const QString refused = TeacherBookings::refusal(teacher.trimmed(), plan.week.slotAt(slot), cell.text,
-                                                         booked->className, booked->course);
-        return refused.isEmpty() || m_r.fail(cell.at, refused);
+        return m_r.fail(cell.at, TeacherBookings::takenText(teacher, plan.week.slotAt(slot), text, booked->className,
+                                                            booked->course));
     }
 
     bool conditions(const Piece& block)
@@ -315,8 +388,32 @@ public:
     }
 
 private:
+    bool firstRecord(const QString& key)
+    {
+        if (m_weeksSeen.contains(key))
+            return false;
+        m_weeksSeen.insert(key);
+        return true;
+    }
+
+    // The teacher block's names under the teacher rule, the grade under the grades' rule.
+    bool teacherNames(const Piece& name, const Piece& grade)
+    {
+        if (name.text.trimmed().isEmpty())
+            return m_r.fail(name.at, u"教师名不能为空"_s);
+        if (const QString refused = NameRules::trimmedRefusal(NameRules::Kind::Teacher, name.text); !refused.isEmpty())
+            return m_r.fail(name.at, refused);
+        if (grade.text.trimmed().isEmpty())
+            return true;
+        const QString refused = NameRules::trimmedRefusal(NameRules::Kind::Grade, grade.text);
+        return refused.isEmpty() || m_r.fail(grade.at, refused);
+    }
+
     Reader& m_r;
     TeacherBookings m_bookings{Week{}};   // of the file's week once it is read
+    QSet<QString> m_listed;                           // the teacher block's and the division's teachers
+    QHash<QString, QSet<QString>> m_classCourses;    // per class of the division, the courses it has
+    QSet<QString> m_weeksSeen;                        // "班级"/"教师" and the name of each record read
 };
 
 } // namespace
@@ -340,11 +437,13 @@ Result<BackupPlan> read(const QStringList& lines)
     const bool read = reading.week(blocks[0]) && reading.bellTimes(blocks[1]) && reading.courses(blocks[2])
                       && reading.teachers(blocks[3]) && reading.division(blocks[4])
                       && reading.weeks(blocks[5], plan.classWeeks,
+                                       [&](const Piece& name) { return reading.classRecord(name); },
                                        [&](const Piece& cell, const QString& name, int slot,
                                            std::optional<BackupPlan::ClassLesson>& into) {
                                            return reading.classCell(cell, name, slot, into);
                                        })
                       && reading.weeks(blocks[6], plan.teacherWeeks,
+                                       [&](const Piece& name) { return reading.teacherRecord(name); },
                                        [&](const Piece& cell, const QString& name, int slot, QString& into) {
                                            return reading.teacherCell(cell, name, slot, into);
                                        })

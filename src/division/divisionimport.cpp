@@ -21,11 +21,6 @@ namespace {
 const QString kFilled = u"若已有开班设课数据的情况则系统不支持导入。"_s;
 const QString kEmpty = u"若已有开班设课数据的情况下，才支持补充导入。"_s;
 
-bool trimsCells(DivisionEntry entry)
-{
-    return entry != DivisionEntry::TextMenu;
-}
-
 } // namespace
 
 DivisionImport::DivisionImport(Database& db, const SharedState& state, ChangeNotifier* notifier)
@@ -89,16 +84,14 @@ DivisionImport::Checked DivisionImport::check(DivisionEntry entry, DivisionFile 
 // 年级, 班别, then the teacher and periods of each course of the file, as the entry stores them.
 QVariantList DivisionImport::rowValues(DivisionEntry entry, const DivisionFile& file, int classIndex) const
 {
-    const auto cell = [&](int c) { return file.cell(classIndex, c).value_or(QString()); };
-    const bool trim = trimsCells(entry);
-    const QString label = trim ? cell(2).trimmed() : cell(2);
-    QVariantList values{trim ? cell(1).trimmed() : cell(1),
-                        entry == DivisionEntry::Supplement ? paddedLabel(label) : label};
+    // Names are stored trimmed, as the grid stores what is typed into it, whichever door they came by.
+    const auto cell = [&](int c) { return file.cell(classIndex, c).value_or(QString()).trimmed(); };
+    const QString label = cell(2);
+    QVariantList values{cell(1), entry == DivisionEntry::Supplement ? paddedLabel(label) : label};
     for (int j = 1; j <= file.courseCount; ++j) {
-        const QString teacher = cell(2 * j + 1);
-        const QString periods = cell(2 * j + 2).trimmed();
+        const QString who = cell(2 * j + 1);
+        const QString periods = cell(2 * j + 2);
         // An empty teacher cell is stored as an empty text, not as no value.
-        const QString who = trim ? teacher.trimmed() : teacher;
         values << (who.isEmpty() ? QVariant(u""_s) : QVariant(who));
         if (entry == DivisionEntry::Supplement || entry == DivisionEntry::TextMenu)
             values << QVariant(leadingNumber(periods));

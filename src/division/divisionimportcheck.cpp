@@ -66,7 +66,7 @@ const RuleText kTexts[] = {
          return one(u"班级“"_s + f.value + u"”已在前面出现，班级不能重复"_s); }},
     {Rule::NameCharacters, Wording::Restore, false, [](const Fault& f) { return one(f.detail); }},
     {Rule::PeriodsDigits, Wording::Restore, false, [](const Fault& f) {
-         return one(u"“"_s + f.detail + u"”的节数“"_s + f.value + u"”应为0到99的整数"_s); }},
+         return one(u"“"_s + f.detail + u"”的节数“"_s + NameRules::shown(f.value) + u"”应为0到99的整数"_s); }},
     {Rule::Start, Wording::Any, true, [](const Fault&) { return one(u"起始格:“序” 必须定位于A1单元格！请修改存盘后再导入。"_s); }},
     {Rule::Grade, Wording::Any, true, [](const Fault& f) {
          return one(u"年级名不能为空，也不能超过两个汉字长度！请改正 2列"_s + n(f.row) + u"行内容！"_s + kFix); }},
@@ -81,7 +81,7 @@ const RuleText kTexts[] = {
     {Rule::StoredClass, Wording::Any, false, [](const Fault& f) {
          return one(u"第"_s + n(f.row) + u"行年级班别组成"_s + f.value + u" 不能与系统内现有的分工表重复！"_s + kFix); }},
     {Rule::CourseLength, Wording::Text, false, [](const Fault& f) {
-         return one(f.value + u"  课程名不能超过两个汉字！"_s + courseAt(f, Wording::Text) + kFix); }},
+         return one(NameRules::shown(f.value) + u"  课程名不能超过两个汉字！"_s + courseAt(f, Wording::Text) + kFix); }},
     {Rule::CourseLength, Wording::Any, true, [](const Fault& f) {
          return one(u"课程名不能超过两个汉字！"_s + courseAt(f, Wording::Sheet) + kFix); }},
     {Rule::CourseColumn, Wording::Text, false, [](const Fault& f) {
@@ -93,7 +93,7 @@ const RuleText kTexts[] = {
     {Rule::Teacher, Wording::Any, true, [](const Fault& f) {
          return one(u"请压缩 "_s + n(f.row) + u"行"_s + n(f.column) + u"列的教师名！"_s + kFix); }},
     {Rule::Match, Wording::Text, false, [](const Fault& f) {
-         return QStringList{u"请检查 "_s + n(f.row) + u"行"_s + n(f.column) + u"列的教师名"_s + f.value
+         return QStringList{u"请检查 "_s + n(f.row) + u"行"_s + n(f.column) + u"列的教师名"_s + NameRules::shown(f.value)
                                 + u" 和 对应的相临列节数 是否匹配 并修改存盘后再重新导入。"_s,
                             f.detail}; }},
     {Rule::Match, Wording::Any, true, [](const Fault& f) {
@@ -104,7 +104,7 @@ const RuleText kTexts[] = {
     {Rule::PeriodsDigits, Wording::Text, false, [](const Fault& f) {
          return one(u"请校正 "_s + n(f.row) + u"行"_s + n(f.column) + u"列的节数不能为非数字！"_s + kFix); }},
     {Rule::PeriodsDigits, Wording::Any, false, [](const Fault& f) {
-         return one(u"请校正 "_s + n(f.row) + u"行"_s + n(f.column) + u"列的节数:"_s + f.value
+         return one(u"请校正 "_s + n(f.row) + u"行"_s + n(f.column) + u"列的节数:"_s + NameRules::shown(f.value)
                     + u"  节数不能为非数字！"_s + kFix); }},
 };
 
@@ -168,13 +168,6 @@ private:
         return {};
     }
 
-    // A name as the table keeps it: blanks around it are trimmed, any other character counts.
-    static QString tableNameRefusal(NameRules::Kind kind, const QString& name)
-    {
-        const QString refused = NameRules::characterRefusal(kind, name);
-        return refused.isEmpty() ? NameRules::refusal(kind, name.trimmed()) : refused;
-    }
-
     Found restoredClassCells(int i) const
     {
         const int r = DivisionFile::rowNumber(i);
@@ -183,7 +176,7 @@ private:
             const QString name = cell(i, column).value_or(QString());
             if (name.trimmed().isEmpty())
                 return Fault{rule, r};
-            if (const QString refused = tableNameRefusal(kind, name); !refused.isEmpty())
+            if (const QString refused = NameRules::trimmedRefusal(kind, name); !refused.isEmpty())
                 return Fault{Rule::NameCharacters, r, column + 1, 0, {}, refused};
         }
         return {};
@@ -193,7 +186,7 @@ private:
     {
         const int r = DivisionFile::rowNumber(i);
         const int t = 2 * j + 2;
-        if (const QString refused = tableNameRefusal(NameRules::Kind::Teacher, cell(i, t - 1).value_or(QString()));
+        if (const QString refused = NameRules::trimmedRefusal(NameRules::Kind::Teacher, cell(i, t - 1).value_or(QString()));
             !refused.isEmpty())
             return Fault{Rule::NameCharacters, r, t, j, {}, refused};
         const QString periods = cell(i, t).value_or(QString());

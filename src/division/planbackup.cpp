@@ -48,13 +48,14 @@ RowsByName groupRows(const RowSet& set, int periods)
     return g;
 }
 
-// The weeks of the named ones first, then of every other name that has rows. A period without
-// a row gives empty cells, so the periods after it keep their places in the file.
+// The weeks of the named ones first, then, with `others`, of every other name that has rows. A
+// period without a row gives empty cells, so the periods after it keep their places in the file.
 template <typename NamedWeek, typename CellOf>
-QVector<NamedWeek> weeksOf(const QStringList& named, const RowsByName& rows, const Week& week, CellOf cellOf)
+QVector<NamedWeek> weeksOf(const QStringList& named, bool others, const RowsByName& rows, const Week& week,
+                           CellOf cellOf)
 {
     QStringList names;
-    for (const QString& n : named + rows.order)
+    for (const QString& n : others ? named + rows.order : named)
         if (!n.isEmpty() && !names.contains(n))
             names << n;
     QVector<NamedWeek> out;
@@ -147,14 +148,16 @@ Result<BackupPlan> PlanBackup::collect(const Database& db)
     for (const QVariantList& row : conditions->rows)
         plan.conditions << values(row);
 
+    // Only the division's classes: rows a class left behind under a name the division no longer
+    // has (renamed in the grid) are on no board, and a restore refuses a class it does not know.
     plan.classWeeks = weeksOf<BackupPlan::ClassWeek>(
-        classNames, groupRows(*classRows, plan.week.periods), plan.week,
+        classNames, false, groupRows(*classRows, plan.week.periods), plan.week,
         [](const QVariantList& row, int d) -> std::optional<BackupPlan::ClassLesson> {
             if (row[1 + d].isNull())
                 return std::nullopt;
             return BackupPlan::ClassLesson{valueText(row[1 + d]), valueText(row[8 + d])};
         });
-    plan.teacherWeeks = weeksOf<BackupPlan::TeacherWeek>(teacherNames, groupRows(*teacherRows, plan.week.periods),
+    plan.teacherWeeks = weeksOf<BackupPlan::TeacherWeek>(teacherNames, true, groupRows(*teacherRows, plan.week.periods),
                                                          plan.week,
                                                          [](const QVariantList& row, int d) { return valueText(row[1 + d]); });
     return plan;

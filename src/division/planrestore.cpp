@@ -15,6 +15,7 @@
 #include "timetable/timetablestorage.h"
 
 #include <QSet>
+#include <algorithm>
 #include <QSqlError>
 
 using namespace Qt::StringLiterals;
@@ -82,17 +83,38 @@ Status PlanRestore::checkCleared() const
     return {};
 }
 
-Result<QString> PlanRestore::restoreFile(const QString& path, const std::function<bool()>& withTeacherTimetables)
+Result<PlanRestore::Report> PlanRestore::restoreFile(const QString& path,
+                                                     const std::function<bool()>& withTeacherTimetables)
 {
-    using R = Result<QString>;
+    using R = Result<Report>;
     const Result<BackupPlan> plan = readFile(path);
     if (!plan)
         return R::failure(plan.error() + kUnchanged);
-    const Status restored = restore(*plan, withTeacherTimetables);
+    bool teachers = false;
+    const Status restored = restore(*plan, [&] { return teachers = withTeacherTimetables(); });
     if (!restored)
         return R::failure(restored.error());
-    return u"已完成一键恢复！建议在开班设课窗进行【核计保存】,若有出错或异常，建议先结束本软件再重新运行。"
-           "!重要建议: 一键恢复完成后 到班级排课窗口每班点击一次[保存]操作."_s;
+    return report(*plan, teachers);
+}
+
+PlanRestore::Report PlanRestore::report(const BackupPlan& plan, bool teacherTimetables)
+{
+    const auto count = [](qsizetype n) { return QString::number(n); };
+    const qsizetype scheduled = std::count_if(plan.classWeeks.cbegin(), plan.classWeeks.cend(),
+                                              [](const BackupPlan::ClassWeek& w) { return !w.cells.isEmpty(); });
+    Report r;
+    r.text = u"已完成一键恢复！建议在开班设课窗进行【核计保存】,若有出错或异常，建议先结束本软件再重新运行。"
+             "!重要建议: 一键恢复完成后 到班级排课窗口每班点击一次[保存]操作."_s;
+    r.lines << u"作息时间：每周 "_s + count(plan.week.days) + u" 天，每天 "_s + count(plan.week.periods) + u" 节，上午 "_s
+                   + count(plan.week.morning) + u" 节。"_s
+            << u"开班设课分工表："_s + count(plan.divisionRows.size()) + u" 个班级，"_s + count(plan.courses.size())
+                   + u" 门课程。"_s
+            << u"教师名单：备份文件中的 "_s + count(plan.teachers.size()) + u" 位教师。"_s
+            << u"班级课表："_s + count(scheduled) + u" 个班级。"_s
+            << (teacherTimetables ? u"已恢复教师课表，并已与班级课表对齐。"_s
+                                  : u"教师课表未恢复：可在班级排课窗口每班点击一次[保存]后得到。"_s)
+            << u"排课条件："_s + count(plan.conditions.size()) + u" 条。"_s;
+    return r;
 }
 
 Result<BackupPlan> PlanRestore::readFile(const QString& path)

@@ -4,6 +4,7 @@
 #include "platform/result.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class ChangeNotifier;
@@ -17,13 +18,20 @@ struct SharedState;
 // is told that the whole plan changed.
 class PlanRestore {
 public:
+    // What a finished restore says: the closing advice over one line per part of the plan it
+    // brought back, shown together in one list window.
+    struct Report {
+        QString text;
+        QStringList lines;
+    };
+
     PlanRestore(Database& db, const SharedState& state, ChangeNotifier* notifier = nullptr);
 
     // The refusal while the plan holds classes or teachers; the window checks it before asking.
     Status checkCleared() const;
-    // The file read, checked and restored (see restore). The value is the closing message; a
+    // The file read, checked and restored (see restore). The value is the closing report; a
     // failure carries the message and leaves the database as it was.
-    Result<QString> restoreFile(const QString& path, const std::function<bool()>& withTeacherTimetables);
+    Result<Report> restoreFile(const QString& path, const std::function<bool()>& withTeacherTimetables);
 
     // The plan of a backup file, checked whole.
     static Result<BackupPlan> readFile(const QString& path);
@@ -31,6 +39,8 @@ public:
     // is asked once everything else is written: on true 教师课表 is taken from the file and brought
     // in line with the class timetables, on false it keeps what it holds.
     Status restore(const BackupPlan& plan, const std::function<bool()>& withTeacherTimetables);
+    // The report of a restored plan, with or without its teacher timetables.
+    static Report report(const BackupPlan& plan, bool teacherTimetables);
 
 private:
     Status writeWeek(const BackupPlan& plan) const;

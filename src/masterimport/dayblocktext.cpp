@@ -68,7 +68,7 @@ Result<QString> className(const QString& cell0, int line)
     if (why.isEmpty())
         why = NameRules::refusal(NameRules::Kind::ClassLabel, label);
     if (!why.isEmpty())
-        return Result<QString>::failure(lineRefusal(line, u"的班级名“"_s + name + u"”不合要求："_s + why));
+        return Result<QString>::failure(lineRefusal(line, u"的班级名“"_s + NameRules::shown(name) + u"”不合要求："_s + why));
     return boardName(name);
 }
 
@@ -77,7 +77,7 @@ Result<int> periodsOfDayOne(const QString& line2, int fallback)
 {
     const QStringList c = cells(line2);
     const int periods = (c[0] == kClassHeader && c.size() > 1) ? static_cast<int>(c.size()) - 1 : fallback;
-    const QString refused = line2 + u" 一行中存在 不一致的 星期  此文件疑似不合规，不予抄入。"_s;
+    const QString refused = NameRules::shown(line2, 40) + u" 一行中存在 不一致的 星期  此文件疑似不合规，不予抄入。"_s;
     if (periods < 1)
         return Result<int>::failure(refused);
     const QString day = c.value(1).left(3);
@@ -285,15 +285,15 @@ Result<Lesson> parseLesson(const QString& cell)
         return Lesson{};
     const auto blank = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
     if (blank == text.cend())
-        return Result<Lesson>::failure(u"“"_s + text + u"”中课程名与任课教师之间没有空格"_s);
+        return Result<Lesson>::failure(u"“"_s + NameRules::shown(text, 20) + u"”中课程名与任课教师之间没有空格"_s);
     const qsizetype at = blank - text.cbegin();
     const Lesson lesson{text.left(at), text.mid(at).trimmed()};
     if (NameRules::length(lesson.course) != 2)
-        return Result<Lesson>::failure(u"的课程名“"_s + lesson.course + u"”不是2个字"_s);
+        return Result<Lesson>::failure(u"的课程名“"_s + NameRules::shown(lesson.course) + u"”不是2个字"_s);
     if (const QString why = CourseColumns::nameRefusal(lesson.course, {}); !why.isEmpty())
         return Result<Lesson>::failure(u"的课程名“"_s + lesson.course + u"”不能作为课程："_s + why);
     if (const QString why = NameRules::refusal(NameRules::Kind::Teacher, lesson.teacher); !why.isEmpty())
-        return Result<Lesson>::failure(u"的任课教师“"_s + lesson.teacher + u"”不合要求："_s + why);
+        return Result<Lesson>::failure(u"的任课教师“"_s + NameRules::shown(lesson.teacher) + u"”不合要求："_s + why);
     return lesson;
 }
 

@@ -1,6 +1,7 @@
 #include "masterimport/dayblocktextimport.h"
 
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "core/sharedstate.h"
 #include "masterimport/dayblocktextwriter.h"
 
@@ -79,7 +80,7 @@ Result<QString> DayBlockTextImport::importContent(const QStringList& lines, Impo
     q.tell(u"已获得教师总数："_s + signedNumber(plan.teachers.size()));
     for (const DayBlockPlan::TeacherClash& clash : plan.clashes)
         if (!q.confirm(u" 发现有不一致的教师"_s + clash.teacher + u"任教 "_s + clash.course + u" ,在 "_s + clash.className
-                       + u"班级："_s + clash.line + u"  结束本次抄入操作，还是继续带错抄入？继续吗？"_s))
+                       + u"班级："_s + NameRules::shown(clash.line, 80) + u"  结束本次抄入操作，还是继续带错抄入？继续吗？"_s))
             return stopped;
     q.tell(u"已完成基本数据抄入，接下来继续进行班级课表抄入。过程需要较长时间，请耐心等待。。。。"_s);
 

@@ -1,6 +1,7 @@
 #include "masterimport/masterlayouts.h"
 
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "division/divisiontable.h"
 #include "masterimport/masterplancheck.h"
 
@@ -58,13 +59,20 @@ bool askMorning(int& morning, ImportQuestions& q)
 
 // Every class down to the first empty name in column A, from firstRow, step rows apart; a sheet
 // of more classes than the division table holds is refused before anything is asked, since a
-// part of it would leave classes and their lessons out.
+// part of it would leave classes and their lessons out. Named rows below the empty one are a
+// sign of a damaged sheet, whose classes there would be dropped without a word: refused too.
 Status readClasses(const Cells& cells, int firstRow, int step, MasterPlan& plan)
 {
     for (int r = firstRow;; r += step) {
         const QString name = cells.trimmed(r, 1);
-        if (name.isEmpty())
+        if (name.isEmpty()) {
+            int following = 0;
+            for (int below = r + step; below <= cells.sheet.rows.size(); below += step)
+                following += cells.trimmed(below, 1).isEmpty() ? 0 : 1;
+            if (following > 0)
+                return Status::failure(MasterPlanCheck::emptyClassRefusal(r, following));
             return {};
+        }
         if (plan.classes.size() == DivisionTable::MaxClasses)
             return Status::failure(MasterPlanCheck::classLimitRefusal(r, name));
         plan.classes << MasterClass{name, r, {}, {}, {}};
@@ -78,14 +86,19 @@ bool confirmClassCount(const MasterPlan& plan, ImportQuestions& q)
 }
 
 // Step 13 and the lesson list: every lesson cell of a class, in column order; a course not in
-// the list yet is appended, remembered with the cell it was first met in.
-void readLessons(const Cells& cells, MasterPlan& plan)
+// the list yet is appended, remembered with the cell it was first met in. Where the cell holds
+// the course alone (wholeCell), a name longer than a course column takes is refused naming the
+// cell rather than cut to its first two characters.
+Status readLessons(const Cells& cells, MasterPlan& plan, bool wholeCell)
 {
     const int lessonColumns = plan.week.days * plan.week.periods;
     for (MasterClass& c : plan.classes) {
         c.lessons.clear();
         for (int j = 1; j <= lessonColumns; ++j) {
-            const QString course = MasterLayouts::splitLesson(cells.text(c.row, j + 1)).course;
+            const QString cell = cells.trimmed(c.row, j + 1);
+            const QString course = MasterLayouts::splitLesson(cell).course;
+            if (wholeCell && course != cell)
+                return Status::failure(MasterPlanCheck::cutCourseRefusal(c.row, j + 1, cell));
             c.lessons << course;
             if (!course.isEmpty() && !plan.courses.contains(course)) {
                 plan.courses << course;
@@ -93,6 +106,7 @@ void readLessons(const Cells& cells, MasterPlan& plan)
             }
         }
     }
+    return {};
 }
 
 // What a lesson column gives the course's teacher: the name the column shows, the cell that
@@ -135,11 +149,13 @@ Status countCourses(MasterPlan& plan, const TeacherOf& teacherOf)
     return {};
 }
 
-R finish(MasterPlan& plan, const Cells& cells, const TeacherOf& teacherOf)
+R finish(MasterPlan& plan, const Cells& cells, bool wholeCell, const TeacherOf& teacherOf)
 {
     plan.courses = MasterPlan::presetCourses();
-    readLessons(cells, plan);
-    if (Status s = countCourses(plan, teacherOf); !s)
+    Status s = readLessons(cells, plan, wholeCell);
+    if (s)
+        s = countCourses(plan, teacherOf);
+    if (!s)
         return R::failure(s.error());
     return std::move(plan);
 }
@@ -185,7 +201,7 @@ Result<MasterPlan> readOwn(const SheetData& sheet, ImportQuestions& q)
     if (!askMorning(morning, q))
         return R::failure({});
     plan.week = Week{days, periods, morning};
-    return finish(plan, cells, [&cells](const MasterClass& c, int col, const QString&) {
+    return finish(plan, cells, false, [&cells](const MasterClass& c, int col, const QString&) {
         const QString teacher = splitLesson(cells.text(c.row, col)).teacher;
         return TeacherSeen{teacher, c.row, col, teacher.isEmpty()};
     });
@@ -195,7 +211,7 @@ Result<MasterPlan> readTwoRow(const SheetData& sheet, ImportQuestions& q)
 {
     const Cells cells{sheet};
     MasterPlan plan;
-    if (!q.confirm(u"蓝苇总表的第一个班级名须固定位于首列第4行，其名称为："_s + cells.text(4, 1)
+    if (!q.confirm(u"蓝苇总表的第一个班级名须固定位于首列第4行，其名称为："_s + NameRules::shown(cells.text(4, 1), 20)
                    + u"  是这样吗？如果不是，则不能抄入，必须更换为正确格式的课表文件再进行抄入！"_s))
         return R::failure({});
     if (Status s = readClasses(cells, 4, 2, plan); !s)
@@ -223,7 +239,7 @@ Result<MasterPlan> readTwoRow(const SheetData& sheet, ImportQuestions& q)
     plan.week = Week{days, periods, morning};
     // A lesson whose teacher cell is empty or repeats the course cell names nobody; the first
     // such lesson of a course gives it the class's own name as its teacher.
-    return finish(plan, cells, [&cells](const MasterClass& c, int col, const QString& recorded) {
+    return finish(plan, cells, true, [&cells](const MasterClass& c, int col, const QString& recorded) {
         const QString course = cells.text(c.row, col);
         const QString teacher = cells.trimmed(c.row + 1, col);
         const bool named = !teacher.isEmpty() && teacher != course;

@@ -79,8 +79,21 @@ namespace MasterPlanCheck {
 QString classLimitRefusal(int row, const QString& name)
 {
     const QString limit = num(DivisionTable::MaxClasses);
-    return u"打开的文件中班级多于 "_s + limit + u" 个："_s + num(row) + u"行 1 列 的“"_s + name + u"”已是第 "_s
-           + num(DivisionTable::MaxClasses + 1) + u" 个班级，分工表最多容纳 "_s + limit + u" 个班级。"_s + kUnchanged;
+    return u"打开的文件中班级多于 "_s + limit + u" 个："_s + num(row) + u"行 1 列 的“"_s + NameRules::shown(name)
+           + u"”已是第 "_s + num(DivisionTable::MaxClasses + 1) + u" 个班级，分工表最多容纳 "_s + limit + u" 个班级。"_s
+           + kUnchanged;
+}
+
+QString emptyClassRefusal(int row, int following)
+{
+    return num(row) + u"行 1 列 的班级名是空的，但它下面还有 "_s + num(following)
+           + u" 行写有班级名：空行以下的班级不会被读入，表格可能已损坏。请删去空行或补上班级名后再抄排。"_s + kUnchanged;
+}
+
+QString cutCourseRefusal(int row, int col, const QString& cell)
+{
+    return num(row) + u"行 "_s + num(col) + u" 列 的课程名“"_s + NameRules::shown(cell) + u"”超过 2 个字，抄入时会被截短为“"_s
+           + NameRules::shown(cell.left(2)) + u"”。请在文件中改为 2 个字的课程名后再抄排。"_s + kUnchanged;
 }
 
 QString refusal(const MasterPlan& plan)
@@ -100,9 +113,9 @@ QString refusal(const MasterPlan& plan)
     for (const SheetName& name : plan.names) {
         if (name.kind == SheetName::Kind::Course) {
             if (const QString why = CourseColumns::nameRefusal(name.text, {}); !why.isEmpty())
-                return cellName(name) + u"的课程名“"_s + name.text + u"”不能作为课程："_s + why + kUnchanged;
+                return cellName(name) + u"的课程名“"_s + NameRules::shown(name.text) + u"”不能作为课程："_s + why + kUnchanged;
         } else if (const QString why = NameRules::refusal(NameRules::Kind::Teacher, name.text); !why.isEmpty()) {
-            return cellName(name) + u"的任课教师“"_s + name.text + u"”不合要求："_s + why + kUnchanged;
+            return cellName(name) + u"的任课教师“"_s + NameRules::shown(name.text) + u"”不合要求："_s + why + kUnchanged;
         }
     }
     return {};

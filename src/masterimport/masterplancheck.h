@@ -18,5 +18,10 @@ QString refusal(const MasterPlan& plan);
 // The refusal of a sheet holding more classes than the division table: row and name of the
 // first class past the limit.
 QString classLimitRefusal(int row, const QString& name);
+// The refusal of a sheet whose class column has an empty cell with `following` named rows
+// below it.
+QString emptyClassRefusal(int row, int following);
+// The refusal of a course cell whose name a course column would have to cut.
+QString cutCourseRefusal(int row, int col, const QString& cell);
 
 } // namespace MasterPlanCheck

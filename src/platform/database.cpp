@@ -70,6 +70,7 @@ Status Database::openReadOnly(const QString& path)
 Status Database::openWith(const QString& path, bool readOnly)
 {
     close();
+    Catalogue known;
     // A plan that opens but cannot be saved would lose every edit made in it, so it is not opened.
     if (!readOnly)
         if (const QString problem = OpenChecks::writeProblem(path); !problem.isEmpty())
@@ -96,15 +97,19 @@ Status Database::openWith(const QString& path, bool readOnly)
         // Damage inside the file would otherwise show only as tables that read empty.
         if (const QString damage = OpenChecks::damage(db, path); !damage.isEmpty())
             return refuse(damage);
+        // A catalogue that cannot be read is no reason of its own to refuse: the checks below say
+        // why (a lock, a read-only file) and the upgrade then reads what it needs itself.
+        const Result<Catalogue> read = readCatalogue(db);
+        known = read ? *read : Catalogue{};
+        // Another program's database is left as it was: none of its tables is one of this
+        // program's, and the upgrade would add all of these to it.
+        if (isForeign(known))
+            return refuse(OpenChecks::foreignText());
     }
     m_connection = QSqlDatabase::database(m_connectionName, false);
     m_path = path;
     if (readOnly)
         return {};
-    // A catalogue that cannot be read is no reason of its own to refuse: the checks below say
-    // why (a lock, a read-only file) and the upgrade then reads what it needs itself.
-    const Result<Catalogue> read = readCatalogue(connection());
-    const Catalogue known = read ? *read : Catalogue{};
     // A newer program's file is refused before anything here changes a byte of it (the journal
     // mode below rewrites the file's header).
     if (known.version > static_cast<int>(Schema::upgradeSteps().size())) {
@@ -299,6 +304,8 @@ Result<Database::Catalogue> Database::readCatalogue(const QSqlDatabase& db)
             continue;
         }
         const QString table = row[0].toString();
+        if (!table.startsWith(u"sqlite_"_s, Qt::CaseInsensitive))
+            known.tables << table;
         const std::optional<QVector<DeclaredColumn>> declared = declaredColumns(row[1].toString(), table == division);
         if (!declared) {
             known.readable = false;
@@ -314,6 +321,14 @@ Result<Database::Catalogue> Database::readCatalogue(const QSqlDatabase& db)
         }
     }
     return known;
+}
+
+bool Database::isForeign(const Catalogue& known)
+{
+    const QStringList ours = Schema::tableNames();
+    return !known.tables.isEmpty() && std::none_of(known.tables.cbegin(), known.tables.cend(), [&](const QString& t) {
+        return ours.contains(t, Qt::CaseInsensitive);
+    });
 }
 
 bool Database::isCurrent(const Catalogue& known)

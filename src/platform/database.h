@@ -55,6 +55,7 @@ private:
     // the tables' own texts), the division table's declared types and key, and the version.
     struct Catalogue {
         bool readable = true;   // false when a table's text could not be read plainly
+        QStringList tables;   // every table of the file but SQLite's own, readable or not
         QHash<QString, QStringList> columns;
         QStringList divisionTypes;
         QVector<bool> divisionKeys;
@@ -64,6 +65,8 @@ private:
     // True when the file already has every table and column, the division table's layout and
     // the last upgrade step: the open then writes nothing.
     static bool isCurrent(const Catalogue& known);
+    // True when the file holds tables and not one of them is this program's: another program's file.
+    static bool isForeign(const Catalogue& known);
     Status openWith(const QString& path, bool readOnly);
     Status upgrade(const Catalogue& known);
     // Creates missing tables and adds missing columns of the schema.

@@ -42,14 +42,14 @@ QString damagedText(const QString& path)
           u"（其中的数据仍可能抢救出来），再用最近的备份替换它。"_s;
 }
 
-QString notADatabaseText()
-{
-    return u"该文件不是本系统的数据库。"_s;
-}
-
 } // namespace
 
 namespace OpenChecks {
+
+QString foreignText()
+{
+    return u"该文件不是本系统的数据库。"_s;
+}
 
 QString errorText(const QString& path, const QSqlError& error)
 {
@@ -60,7 +60,7 @@ QString errorText(const QString& path, const QSqlError& error)
     case SqliteCorrupt:
         return damagedText(path);
     case SqliteNotADatabase:
-        return notADatabaseText();
+        return foreignText();
     default:
         return error.text();
     }

@@ -15,6 +15,8 @@ namespace OpenChecks {
 QString writeProblem(const QString& path);
 // A failed statement read as the state of the file: locked, damaged, not a database.
 QString errorText(const QString& path, const QSqlError& error);
+// The refusal of a file that is not this program's database (another program's, or no database).
+QString foreignText();
 // SQLite's own quick check: damage would otherwise show only as tables that read empty.
 QString damage(const QSqlDatabase& db, const QString& path);
 // Takes the write lock once and gives it back: another program holding the file, or a file

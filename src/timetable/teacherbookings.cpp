@@ -1,5 +1,6 @@
 #include "timetable/teacherbookings.h"
 
+#include "core/namerules.h"
 #include "timetable/lessontext.h"
 
 using namespace Qt::StringLiterals;
@@ -10,10 +11,16 @@ QString TeacherBookings::refusal(const QString& teacher, Slot slot, const QStrin
     const QString text = held.trimmed();
     if (text.isEmpty() || LessonText::isEntryOf(text, className))
         return {};
+    return takenText(teacher, slot, text, className, course);
+}
+
+QString TeacherBookings::takenText(const QString& teacher, Slot slot, const QString& held, const QString& className,
+                                   const QString& course)
+{
     // "语文课", but "语课" stays "语课", not "语课课".
     const QString lesson = course.endsWith(u'课') ? course : course + u'课';
-    return teacher + u" 在"_s + LessonText::slotName(slot) + u"已有“"_s + text + u"”，不能再排 "_s + className + u" 的"_s
-        + lesson + u"。"_s;
+    return teacher + u" 在"_s + LessonText::slotName(slot) + u"已有“"_s + NameRules::shown(held, 20) + u"”，不能再排 "_s
+        + className + u" 的"_s + lesson + u"。"_s;
 }
 
 QString TeacherBookings::book(const QString& className, int cell, const Lesson& lesson)

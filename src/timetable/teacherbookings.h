@@ -19,6 +19,10 @@ public:
     // when the cell is free or holds one of the class's own lessons.
     static QString refusal(const QString& teacher, Slot slot, const QString& held, const QString& className,
                            const QString& course);
+    // The words of a refusal: the teacher's cell holds `held` (trimmed, not empty) where the
+    // class's lesson of the course was to go.
+    static QString takenText(const QString& teacher, Slot slot, const QString& held, const QString& className,
+                             const QString& course);
 
     // Books the class's lesson into its teacher's cell (Week::index), or says why the teacher is
     // taken then and books nothing. A free cell, or a lesson without a teacher, books nothing.

@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScrollBar>
@@ -516,6 +517,30 @@ TEST_F(MainWindowTest, TheBoardAsksForTheMasterImportFrame)
     MasterImportFrame* frame = catalog().masterImport.window();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->objectName(), u"Frame5"_s);
+}
+
+// A plan started from an outside master timetable has no classes, so the class board will not
+// open on it: the division editor's 外部文件 menu brings up the same import frame.
+TEST_F(MainWindowTest, TheDivisionEditorOfAnEmptyPlanAsksForTheMasterImportFrame)
+{
+    registerWindows(window);
+    window.show();
+    ASSERT_EQ(state.ClassCount, 0);
+    entry(u"mnuKBan"_s)->trigger();
+    QWidget* editor = catalog().divisionEditor.window();
+    ASSERT_NE(editor, nullptr);
+    QMenu* files = editor->findChild<QMenu*>(u"mnufg"_s);
+    ASSERT_NE(files, nullptr);
+    QAction* import = editor->findChild<QAction*>(u"mnuChaoPai"_s);
+    ASSERT_NE(import, nullptr);
+    EXPECT_TRUE(files->actions().contains(import));
+    EXPECT_EQ(import->text(), u"按外部文件抄排课表..."_s);
+    EXPECT_TRUE(import->isEnabled());
+    import->trigger();
+    MasterImportFrame* frame = catalog().masterImport.window();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->objectName(), u"Frame5"_s);
+    EXPECT_EQ(catalog().classBoard.window(), nullptr);
 }
 
 // Both choose-three entries are shown and open their own form after the warning, once each.

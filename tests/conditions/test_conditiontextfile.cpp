@@ -14,6 +14,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A line as the export writes it: the four texts, then the limits given and -1 for the rest of
+// the 84 cells.
+QString fullLine(const QString& texts, const QStringList& limits = {})
+{
+    QStringList all = limits;
+    while (all.size() < MaxConditionCells)
+        all << u"-1"_s;
+    return u"*"_s + texts + u"*"_s + all.join(u'*') + u"*"_s;
+}
+
 class ConditionTextFileTest : public ConditionPlan {
 protected:
     QVector<QVariantList> table() const
@@ -85,7 +95,7 @@ TEST_F(ConditionTextFileTest, ImportReadsEveryLineAndEmptyTableRefusesExport)
 
     QStringList lines;
     for (int i = 1; i <= 60; ++i)
-        lines << u"*条件%1*教师**/张三/*1**"_s.arg(i) << QString();
+        lines << fullLine(u"条件%1*教师**/张三/"_s.arg(i), {u"1"_s, QString()}) << QString();
     lines << u"*坏*课程*数学*/高一1/*x*"_s;
     const QString path = t.folder() + u"六十.txt"_s;
     ASSERT_TRUE(TextFile::writeLines(path, lines).ok());
@@ -95,7 +105,7 @@ TEST_F(ConditionTextFileTest, ImportReadsEveryLineAndEmptyTableRefusesExport)
     EXPECT_TRUE(messages[1].endsWith(u"第 121 行第 1 个条件值“x”不是数字，未导入。"_s));
     const QVector<QVariantList> rows = table();
     ASSERT_EQ(rows.size(), 60);
-    // An empty limit element reads as 0; the missing ones keep the table's default.
+    // An empty limit element reads as 0.
     EXPECT_EQ(rows[59].mid(0, 7), (QVariantList{u"条件60"_s, u"教师"_s, QString(), u"/张三/"_s, 1.0, 0.0, -1.0}));
 }
 
@@ -139,7 +149,7 @@ TEST_F(ConditionTextFileTest, AFileThatIsNotTextIsRefusedNamingItsLineAndChanges
 {
     ConditionEditor editor(t.db, state);
     ASSERT_TRUE(editor.open().ok());
-    ASSERT_TRUE(TextFile::writeLines(t.folder() + u"旧.txt"_s, {u"*旧*教师**/张三/*1**"_s}).ok());
+    ASSERT_TRUE(TextFile::writeLines(t.folder() + u"旧.txt"_s, {fullLine(u"旧*教师**/张三/"_s, {u"1"_s})}).ok());
     ASSERT_EQ(editor.importText(t.folder() + u"旧.txt"_s).size(), 1);
     const QVector<QVariantList> before = table();
     ASSERT_EQ(before.size(), 1);
@@ -154,4 +164,60 @@ TEST_F(ConditionTextFileTest, AFileThatIsNotTextIsRefusedNamingItsLineAndChanges
               QStringList{u"文件“"_s + QDir::toNativeSeparators(path)
                           + u"”第 2 行有无法识别的字节，既不是 GB18030 也不是 UTF-8 编码的文字。没有导入任何条件，原有条件未改动。"_s});
     EXPECT_EQ(table(), before);
+}
+
+// A stray LF inside a CRLF line used to store the first half as a condition with the limits it
+// lacked filled in, and to say nothing of it: both halves are named and neither is stored.
+TEST_F(ConditionTextFileTest, ALineCutShortIsSkippedAndNamedNeverFilledIn)
+{
+    ConditionEditor editor(t.db, state);
+    ASSERT_TRUE(editor.open().ok());
+    const QString cut = fullLine(u"06*课程*语文*/高一1/"_s, QStringList(84, u"1"_s));
+    const qsizetype at = cut.indexOf(u'*', cut.indexOf(u"/*"_s) + 2 + 38 * 2);   // after the 39th limit
+    const QString text = fullLine(u"05*教师**/张三/"_s) + u"\r\n"_s + cut.left(at) + u"\n"_s + cut.mid(at + 1) + u"\r\n"_s
+                         + fullLine(u"07*教师**/李四/"_s, {u"0"_s}) + u"\r\n"_s + u"*08*教师**/王五/*1*1*\r\n"_s;
+    const QString path = t.folder() + u"断行.txt"_s;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(TextFile::encodeGb18030(text));
+    file.close();
+
+    EXPECT_EQ(editor.importText(path),
+              (QStringList{u"以导入  2 条 记录的文本条件 加入当前系统，请务必检查这些条件的正确性和必要性，再决定是否保留使用！"_s,
+                           u"以下各行不是有效的条件，没有导入：\n"
+                           u"第 2 行只有 39 个条件值，应有 84 个（该行不完整，或被行中的换行符断开），未导入。\n"
+                           u"第 3 行类型不是“课程”或“教师”，未导入。\n"
+                           u"第 5 行只有 2 个条件值，应有 84 个（该行不完整，或被行中的换行符断开），未导入。"_s}));
+    const QVector<QVariantList> rows = table();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value(0), QVariant(u"05"_s));
+    EXPECT_EQ(rows[1].value(0), QVariant(u"07"_s));
+    QVariantList limits(84, QVariant(-1.0));
+    limits[0] = 0.0;
+    EXPECT_EQ(rows[1].mid(4), limits);
+}
+
+// A UTF-8 file with one broken sequence may still be valid GB18030: read that way no line has
+// the shape of a condition, and the clerk is told the encoding could not be told, not given a
+// "类型不是…" for every line.
+TEST_F(ConditionTextFileTest, AFileWithNoLineOfItsShapeSaysItsEncodingCouldNotBeTold)
+{
+    ConditionEditor editor(t.db, state);
+    ASSERT_TRUE(editor.open().ok());
+    QByteArray bytes = (fullLine(u"早读*课程*语文*/高一/"_s) + u"\r\n"_s + fullLine(u"会议*教师**/张三/"_s) + u"\r\n"_s).toUtf8();
+    bytes[bytes.indexOf("\xE8\xAF\xBE") + 1] = '\xC0';   // a byte of 课 that no UTF-8 sequence has there
+    const Result<QString> decoded = TextFile::decode(bytes);
+    ASSERT_TRUE(decoded.ok());
+    ASSERT_FALSE(decoded->contains(u"课程"_s));   // read as GB18030
+    const QString path = t.folder() + u"乱码.txt"_s;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    const QStringList messages = editor.importText(path);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(u"文件中没有一行是文本条件的格式"_s)) << qPrintable(messages[0]);
+    EXPECT_TRUE(messages[0].contains(u"无法判断它的编码"_s)) << qPrintable(messages[0]);
+    EXPECT_TRUE(table().isEmpty());
 }

@@ -43,7 +43,8 @@ TEST(NameRules, HostileNamesAreRefusedWithTheirReason)
         {Kind::Teacher, u"欧阳小明明"_s, u"超过4个字"_s},
         {Kind::Teacher, QString(5000, u'张'), u"超过4个字"_s},
         {Kind::Teacher, u"😀😀😀😀"_s, {}},
-        {Kind::Teacher, u"'; DROP"_s, u"超过4个字"_s},
+        {Kind::Teacher, u"'; DROP"_s, u"空格"_s},
+        {Kind::Teacher, u"';DROP"_s, u"超过4个字"_s},
         {Kind::Grade, u"高一"_s, {}},
         {Kind::Grade, u"高一年"_s, u"超过2个字"_s},
         {Kind::Grade, u"高."_s, u"“.”"_s},
@@ -55,6 +56,20 @@ TEST(NameRules, HostileNamesAreRefusedWithTheirReason)
         {Kind::Course, u"语文"_s, {}},
         {Kind::Course, u"语+"_s, u"“+”"_s},
         {Kind::Course, u"信息技术"_s, u"超过2个字"_s},
+        // Text garbled before it reached the door: a decoder's replacement mark, the code
+        // points Unicode keeps out of text, half a surrogate pair.
+        {Kind::Teacher, u"王\uFFFD"_s, u"乱码"_s},
+        {Kind::Teacher, u"王\uFFFE"_s, u"乱码"_s},
+        {Kind::Teacher, u"王\uFDD0"_s, u"乱码"_s},
+        {Kind::Teacher, u"王"_s + QChar(0xD800), u"乱码"_s},
+        {Kind::ClassLabel, u"03\uFFFD"_s, u"乱码"_s},
+        // One rule for blanks: around a name they are trimmed by the door, inside one refused.
+        {Kind::Teacher, u"赵 六"_s, u"空格"_s},
+        {Kind::Teacher, u"赵\u3000六"_s, u"空格"_s},
+        {Kind::Teacher, u"赵\u00A0六"_s, u"空格"_s},
+        {Kind::ClassLabel, u"1 2"_s, u"空格"_s},
+        {Kind::Teacher, u" 李强 "_s, {}},
+        {Kind::Teacher, u"\u3000李强"_s, {}},
     };
     for (const auto& c : cases) {
         const QString refusal = NameRules::refusal(c.kind, c.name);
@@ -74,4 +89,16 @@ TEST(NameRules, MessagesShowNoControlCharacters)
     const QString refusal = NameRules::refusal(Kind::ClassLabel, u"1\n2"_s);
     EXPECT_FALSE(refusal.contains(u'\n'));
     EXPECT_TRUE(refusal.contains(u"1□2"_s)) << refusal.toStdString();
+}
+
+// Every refusal quotes outside text through shown(): a line of megabytes becomes a short quote.
+TEST(NameRules, ShownClipsLongTextToWhatAMessageCanHold)
+{
+    const QString huge(2'000'000, u'课');
+    EXPECT_EQ(NameRules::shown(huge), QString(10, u'课') + u"…"_s);
+    EXPECT_EQ(NameRules::shown(huge, 30), QString(30, u'课') + u"…"_s);
+    EXPECT_EQ(NameRules::shown(u"语文\t王霞"_s, 30), u"语文□王霞"_s);
+    EXPECT_EQ(NameRules::shown(u"一二三四五六七八九十"_s), u"一二三四五六七八九十"_s);
+    EXPECT_LT(NameRules::refusal(Kind::Teacher, QString(2'000'000, u'张')).size(), 120);
+    EXPECT_LT(NameRules::refusal(Kind::Teacher, huge + u"/"_s).size(), 120);
 }

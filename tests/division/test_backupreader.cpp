@@ -116,12 +116,14 @@ TEST_F(BackupReading, TheDivisionIsHeldToTheRulesOfItsImports)
         ASSERT_FALSE(read.ok());
         EXPECT_EQ(read.error(), c.message.endsWith(u'。') ? c.message : c.message + u'。');
     }
-    // What the table itself holds passes: four-character teachers, three-character labels, 0 to 99.
+    // What the table itself holds passes: four-character teachers, three-character labels, 0 to 99
+    // (高二1 has no lessons, so its record follows the new name alone).
     const Result<BackupPlan> fine = readEdited([](QStringList& l) {
-        l[23].replace(u"高一,1,张三, 4 "_s, u"高一,十一班,张三丰人, 99 "_s);
+        l[25].replace(u"高二,1,钱七, 4 "_s, u"高二,十一班,钱七丰人, 99 "_s);
+        l[30].replace(u"高二1,"_s, u"高二十一班,"_s);
     });
     ASSERT_TRUE(fine.ok()) << fine.error().toStdString();
-    EXPECT_EQ(fine->divisionRows.first().mid(0, 4), (QVariantList{u"高一"_s, u"十一班"_s, u"张三丰人"_s, 99.0}));
+    EXPECT_EQ(fine->divisionRows[2].mid(0, 4), (QVariantList{u"高二"_s, u"十一班"_s, u"钱七丰人"_s, 99.0}));
 }
 
 TEST_F(BackupReading, TheEndLineOrABlankLineEndsTheReading)

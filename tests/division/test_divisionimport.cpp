@@ -170,7 +170,8 @@ TEST_F(DivisionImportTest, TextEntriesImportInOneRunEveryLineIncludedTheLast)
     EXPECT_EQ(table(), (QStringList{u"年级,班别,语文,语文数,数学,数学数"_s, u"高一,1,张三,6,,0"_s, u"高一,2,王五,6,李四,5"_s}));
     EXPECT_EQ(t.column(u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s), (QStringList{u"李四"_s, u"张三"_s, u"王五"_s}));
 
-    // The menu entry keeps the cells as read, adds no teachers and runs only while no class is loaded.
+    // The menu entry trims names as every door does, adds no teachers and runs only while no
+    // class is loaded.
     TestDb other;
     DivisionImport menu(other.db, state, &other.notifier);
     state.ClassCount = 2;
@@ -181,7 +182,7 @@ TEST_F(DivisionImportTest, TextEntriesImportInOneRunEveryLineIncludedTheLast)
     ASSERT_TRUE(menu.write(DivisionEntry::TextMenu, *checked.file).ok());
     const Result<RowSet> rows = selectRows(other.sql(), u"SELECT 语文, 数学数 FROM 设课表 ORDER BY 编号"_s);
     ASSERT_EQ(rows->rows.size(), 2);
-    EXPECT_EQ(rows->rows[0][0].toString(), u"张三 "_s);
+    EXPECT_EQ(rows->rows[0][0].toString(), u"张三"_s);
     EXPECT_EQ(rows->rows[1][1].toDouble(), 5);
     EXPECT_TRUE(other.column(u"SELECT 教师名 FROM 教师表"_s).isEmpty());
 }

@@ -1,3 +1,4 @@
+#include "core/namerules.h"
 #include "dayblockfixture.h"
 
 #include "masterimport/dayblocktext.h"
@@ -97,8 +98,18 @@ TEST(DayBlockText, RefusesAnInconsistentDayOneHeaderWithItsOwnText)
     const QStringList before = f.snapshot();
     const Result<QString> done = f.import(lines);
     ASSERT_FALSE(done.ok());
-    EXPECT_EQ(done.error(), lines[1] + u" 一行中存在 不一致的 星期  此文件疑似不合规，不予抄入。"_s);
+    // The line is quoted as every refusal quotes outside text: tabs shown, a long line cut.
+    EXPECT_EQ(done.error(), QString(lines[1]).replace(u'\t', u'□') + u" 一行中存在 不一致的 星期  此文件疑似不合规，不予抄入。"_s);
     EXPECT_EQ(f.dialogs.texts(), QStringList());
+    EXPECT_EQ(f.snapshot(), before);
+
+    // A header of two million characters used to be quoted whole, and the window stopped
+    // repainting for half a minute before the box came up.
+    lines[1] += QString(2'000'000, u'节');
+    const Result<QString> huge = f.import(lines);
+    ASSERT_FALSE(huge.ok());
+    EXPECT_LT(huge.error().size(), 120);
+    EXPECT_TRUE(huge.error().endsWith(u"… 一行中存在 不一致的 星期  此文件疑似不合规，不予抄入。"_s)) << huge.error().left(200).toStdString();
     EXPECT_EQ(f.snapshot(), before);
 }
 
@@ -234,7 +245,7 @@ TEST(DayBlockText, AsksAboutASecondTeacherOfACourseAndKeepsTheLastOnYes)
         return p == 2 ? u"数学 李四"_s : QString();
     };
     const QStringList lines = DayBlockFixture::file({u"高一1"_s, u"高一2"_s}, 2, 2, lesson);
-    const QString question = u" 发现有不一致的教师孙八任教 语文 ,在 高一1班级："_s + lines[6]
+    const QString question = u" 发现有不一致的教师孙八任教 语文 ,在 高一1班级："_s + QString(lines[6]).replace(u'\t', u'□')
                              + u"  结束本次抄入操作，还是继续带错抄入？继续吗？"_s;
     for (const bool yes : {true, false}) {
         DayBlockFixture f;
@@ -260,20 +271,32 @@ TEST(DayBlockText, AsksAboutASecondTeacherOfACourseAndKeepsTheLastOnYes)
     }
 }
 
-TEST(DayBlockText, KeepsATeacherNameWithABlankTheSameInEveryTable)
+// Blanks around a teacher's name are trimmed; one inside it is refused, as the teacher grid
+// refuses it, where it used to be stored in every table ("欧阳 修" beside a typed "欧阳修").
+TEST(DayBlockText, TrimsATeacherNameAndRefusesABlankInsideIt)
 {
+    {
+        DayBlockFixture f;
+        f.answerWeek(u"1"_s);
+        const Result<QString> done = f.import(DayBlockFixture::file({u"高一1"_s}, 1, 2, [](int, int, int p) {
+            return p == 1 ? u"语文  欧阳修 "_s : QString();
+        }));
+        ASSERT_TRUE(done.ok()) << done.error().toStdString();
+        const QString name = u"欧阳修"_s;
+        EXPECT_EQ(f.rows(u"SELECT 语文 FROM 设课表"_s), QStringList{name});
+        EXPECT_EQ(f.rows(u"SELECT 教师名 FROM 教师表"_s), QStringList{name});
+        EXPECT_EQ(f.rows(u"SELECT 周一, 师一 FROM 班级课表 WHERE 节序 = 1"_s), QStringList{u"语文|"_s + name});
+    }
     DayBlockFixture f;
-    f.answerWeek(u"1"_s);
+    const QStringList before = f.snapshot();
     const Result<QString> done = f.import(DayBlockFixture::file({u"高一1"_s}, 1, 2, [](int, int, int p) {
         return p == 1 ? u"语文  欧阳 修 "_s : QString();
     }));
-    ASSERT_TRUE(done.ok()) << done.error().toStdString();
-    const QString name = u"欧阳 修"_s;
-    EXPECT_EQ(f.rows(u"SELECT 语文 FROM 设课表"_s), QStringList{name});
-    EXPECT_EQ(f.rows(u"SELECT 教师 FROM 任课表"_s), QStringList{name});
-    EXPECT_EQ(f.rows(u"SELECT 教师名 FROM 教师表"_s), QStringList{name});
-    EXPECT_EQ(f.rows(u"SELECT 教师, 周一 FROM 教师课表 WHERE 节序 = 1"_s), QStringList{name + u"|高一1.语文"_s});
-    EXPECT_EQ(f.rows(u"SELECT 周一, 师一 FROM 班级课表 WHERE 节序 = 1"_s), QStringList{u"语文|"_s + name});
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.error(), u"文件第 3 行第 1 节的任课教师“欧阳 修”不合要求："_s
+                                + NameRules::characterRefusal(NameRules::Kind::Teacher, u"欧阳 修"_s)
+                                + DayBlockText::notImported());
+    EXPECT_EQ(f.snapshot(), before);
 }
 
 TEST(DayBlockText, ReadsTheSameClassNamesFromGbkAndUtf8)
@@ -346,7 +369,7 @@ TEST(DayBlockText, TakesTheWeekAndTheClassesAsTheBlocksLayThemOut)
     EXPECT_EQ(kept->week.periods, 2);
     const Result<DayBlockPlan> none = DayBlockText::parse(content, 0);
     ASSERT_FALSE(none.ok());
-    EXPECT_EQ(none.error(), loose[1] + u" 一行中存在 不一致的 星期  此文件疑似不合规，不予抄入。"_s);
+    EXPECT_EQ(none.error(), QString(loose[1]).replace(u'\t', u'□') + u" 一行中存在 不一致的 星期  此文件疑似不合规，不予抄入。"_s);
 
     // A blank line before the end line stands where the next day's header is looked for.
     QStringList trailing = DayBlockFixture::file({u"高一1"_s}, 1, 2, lesson);

@@ -1,3 +1,4 @@
+#include "core/namerules.h"
 #include "importfixture.h"
 
 #include "masterimport/masterlayouts.h"
@@ -85,15 +86,25 @@ TEST(MasterWorkbookImport, TakesOnlyASheetNamedByOneDigit)
     }
 }
 
+// The first empty name ends the classes; named rows below it are a damaged sheet whose classes
+// there used to be dropped without a word, and are refused naming the empty row and how many
+// named rows follow it.
 TEST(MasterWorkbookImport, ReadsClassesDownToTheFirstEmptyNameUpToTheDivisionsLimit)
 {
     struct Case {
         bool twoRow;
         int names;
         int emptyClass;   // the class (from 0) whose name is left empty, -1 for none
-        int expected;
+        int expected;     // the classes read, or 0 when the sheet is refused
+        QString refusal = {};
     };
-    const Case cases[] = {{false, 12, 7, 7}, {false, 150, -1, 150}, {true, 12, 7, 7}, {true, 150, -1, 150}};
+    const QString damaged = u"行 1 列 的班级名是空的，但它下面还有 %1 行写有班级名：空行以下的班级不会被读入，"
+                            "表格可能已损坏。请删去空行或补上班级名后再抄排。本次抄排未进行，数据未作任何改动。"_s;
+    const Case cases[] = {
+        {false, 8, 7, 7}, {false, 150, -1, 150}, {true, 8, 7, 7}, {true, 150, -1, 150},
+        {false, 12, 7, 0, u"10"_s + damaged.arg(4)}, {true, 12, 7, 0, u"18"_s + damaged.arg(4)},
+        {false, 117, 57, 0, u"60"_s + damaged.arg(59)},
+    };
     for (const Case& c : cases) {
         QVector<QStringList> own;
         QVector<std::pair<QStringList, QStringList>> twoRow;
@@ -105,13 +116,50 @@ TEST(MasterWorkbookImport, ReadsClassesDownToTheFirstEmptyNameUpToTheDivisionsLi
         ImportFixture f;
         if (c.twoRow)
             f.dialogs.answerYes();   // the first class's name
-        f.dialogs.answerNo();
+        if (c.expected > 0)
+            f.dialogs.answerNo();
         const Result<MasterPlan> plan = c.twoRow ? MasterLayouts::readTwoRow(ImportFixture::twoRowSheet({u"上1"_s}, 1, twoRow), f.questions)
                                                  : MasterLayouts::readOwn(ImportFixture::ownSheet(1, 1, own), f.questions);
-        EXPECT_FALSE(plan.ok());
+        ASSERT_FALSE(plan.ok());
+        EXPECT_TRUE(f.dialogs.allAnswersUsed()) << c.twoRow << " " << c.names;
+        if (c.expected == 0) {
+            EXPECT_EQ(plan.error(), c.refusal) << c.twoRow << " " << c.names;
+            continue;
+        }
         EXPECT_EQ(f.dialogs.lastText(),
                   u"从打开文件中获取 班级数为 "_s + QString::number(c.expected) + u" ，继续吗？若不，请关闭已打开的文件。"_s)
             << c.twoRow << " " << c.names;
+    }
+}
+
+// A two-row sheet holds the course alone in its cell: a name longer than a course column takes
+// used to be cut to its first two characters ("生物学" stored as "生物") and the import reported
+// success. A teacher with a blank inside is refused by the one name rule.
+TEST(MasterWorkbookImport, RefusesACourseItWouldCutAndABlankInsideATeacher)
+{
+    const QString unchanged = u"本次抄排未进行，数据未作任何改动。"_s;
+    {
+        ImportFixture f;
+        const QStringList before = f.snapshot();
+        const SheetData sheet = ImportFixture::twoRowSheet(
+            {u"上1"_s, u"上2"_s}, 1, {{{u"高一1"_s, u"语文"_s, u" 生物学 "_s}, {u"张三"_s, u"李四"_s}}});
+        f.answerAllTwoRow();
+        const Result<QString> done = f.importTwoRow(sheet);
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.error(), u"4行 3 列 的课程名“生物学”超过 2 个字，抄入时会被截短为“生物”。"
+                                "请在文件中改为 2 个字的课程名后再抄排。"_s + unchanged);
+        EXPECT_EQ(f.snapshot(), before);
+    }
+    {
+        ImportFixture f;
+        const QStringList before = f.snapshot();
+        f.answerAll(u"1"_s);
+        const Result<QString> done =
+            f.importOwn(ImportFixture::ownSheet(1, 2, {cls(u"高一1"_s, {u"语文  张三"_s, u"数学  赵 六"_s})}));
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.error(), u"3行 3 列 的任课教师“赵 六”不合要求："_s
+                                    + NameRules::characterRefusal(NameRules::Kind::Teacher, u"赵 六"_s) + unchanged);
+        EXPECT_EQ(f.snapshot(), before);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "support/testdata.h"
 #include "platform/database.h"
+#include "platform/failuredetail.h"
 #include "platform/schema.h"
 
 #include "support/scripteddialogs.h"
@@ -126,6 +127,40 @@ TEST(Database, FileThatIsNotADatabaseIsRefusedWithAMessage)
     EXPECT_TRUE(s.error().contains(u"该文件不是本系统的数据库。"_s)) << qPrintable(s.error());
     EXPECT_FALSE(db.isOpen());
     EXPECT_EQ(QFileInfo(path).size(), 4096);   // left untouched
+}
+
+// A valid SQLite file of another program used to be opened as a plan, and some thirty tables
+// were added to it. One holding tables, none of them this program's, is refused and keeps every
+// byte; an empty file, or one holding a table of a plan, is still taken.
+TEST(Database, AnotherProgramsDatabaseIsRefusedAndKeepsEveryByte)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"dbLumo.db"_s);
+    writeRawDatabase(path, {u"CREATE TABLE invoices (id INTEGER PRIMARY KEY AUTOINCREMENT, total REAL)"_s,
+                            u"INSERT INTO invoices (total) VALUES (12.5)"_s, u"CREATE TABLE 客户 (名称 TEXT)"_s});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    for (const bool readOnly : {false, true}) {
+        Database db;
+        const Status s = readOnly ? db.openReadOnly(path) : db.open(path);
+        ASSERT_FALSE(s.ok()) << readOnly;
+        EXPECT_EQ(s.error(), FailureDetail::attach(u"无法打开数据库文件“dbLumo.db”。"_s, u"该文件不是本系统的数据库。"_s));
+        EXPECT_FALSE(db.isOpen());
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+    EXPECT_FALSE(QFileInfo::exists(path + u"-wal"_s));
+
+    // A plan that has lost all but one of its tables is still this program's, and is completed.
+    const QString partial = dir.filePath(u"partial.db"_s);
+    writeRawDatabase(partial, {u"CREATE TABLE 教师表 (教师名 TEXT)"_s, u"CREATE TABLE invoices (id INTEGER)"_s});
+    Database db;
+    ASSERT_TRUE(db.open(partial).ok());
+    EXPECT_TRUE(db.hasTable(u"设课表"_s));
 }
 
 TEST(Database, ReadOnlyOpenRefusesWrites)

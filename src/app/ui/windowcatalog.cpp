@@ -56,7 +56,11 @@ void registerWindows(MainWindow& main)
     WindowCatalog& c = main.catalog();
     AppContext& ctx = main.context();
     c.basicData.provide([&ctx] { return new BasicDataWindow(ctx); });
-    c.divisionEditor.provide([&ctx, copied = std::make_shared<CopiedColumn>()] { return new DivisionEditorWindow(ctx, *copied); });
+    c.divisionEditor.provide([&ctx, &c, copied = std::make_shared<CopiedColumn>()] {
+        auto* editor = new DivisionEditorWindow(ctx, *copied);
+        QObject::connect(editor, &DivisionEditorWindow::externalImportRequested, [&c] { c.masterImport.open(); });
+        return editor;
+    });
     c.conditions.provide([&ctx] { return new ConditionsWindow(ctx); });
     c.classBoard.provide([&ctx, &c] {
         auto* board = new ClassBoardWindow(ctx);

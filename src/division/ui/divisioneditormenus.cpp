@@ -81,6 +81,8 @@ void DivisionEditorWindow::buildMenus()
     entry(excel, u"导入"_s, u"mnuEin"_s, &DivisionEditorWindow::showWorkbookImport);
     entry(excel, u"补充导入"_s, u"mnuBAdd"_s, &DivisionEditorWindow::showSupplementImport);
     entry(excel, u"导出"_s, u"mnuEout"_s, &DivisionEditorWindow::exportWorkbook);
+    files->addSeparator();
+    entry(files, u"按外部文件抄排课表..."_s, u"mnuChaoPai"_s, &DivisionEditorWindow::externalImportRequested);
 
     QMenu* clear = menu(nullptr, u"清空"_s, u"mnuQh"_s);
     entry(clear, u"清空内容"_s, u"mnuKONG"_s, &DivisionEditorWindow::clearContents);

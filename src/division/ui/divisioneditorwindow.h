@@ -50,6 +50,12 @@ public:
     // The teacher cells highlighted by "标记个人"; only the grid shows them.
     const TeacherMarks& marks() const { return m_marks; }
 
+signals:
+    // 外部文件 › 按外部文件抄排课表: the frame that builds a whole plan from an outside master
+    // timetable is asked for. A new plan starts here, while the class board opens only on a plan
+    // that has classes.
+    void externalImportRequested();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

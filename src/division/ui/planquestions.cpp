@@ -99,17 +99,17 @@ Result<QString> restore(Database& db, const SharedState& state, Dialogs& dialogs
     const QString path = dialogs.openFileName(QString(), BackupTags::FileFilter, state.AppFolder);
     if (path.isEmpty())
         return Result<QString>::failure(u"未指定文件名！"_s);
-    bool teachers = false;
-    const Result<QString> restored = restoring.restoreFile(path, [&] {
-        teachers = dialogs.askYesNo(
+    const Result<PlanRestore::Report> restored = restoring.restoreFile(path, [&] {
+        return dialogs.askYesNo(
             u"已恢复任教分工、排课条件、班级课表等数据。还剩下教师课表的内容尚未恢复，现在请选择是否也恢复教师课表，"
             "【如果你的操作系统兼容性好则建议选择恢复 ，如果选择不恢复则能减少出现异常的可能性，教师课表也可在随后操作各班保存菜单后获取。】"
             "恢复吗？"_s);
-        return teachers;
     });
-    if (restored && teachers)
-        dialogs.message(u"已恢复教师课表。"_s);
-    return restored;
+    if (!restored)
+        return Result<QString>::failure(restored.error());
+    // One window for what the restore did, instead of a box for each part of it.
+    dialogs.listMessage(restored->text, restored->lines);
+    return QString();
 }
 
 } // namespace PlanQuestions

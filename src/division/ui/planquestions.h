@@ -32,7 +32,8 @@ Result<QString> wipe(Database& db, const SharedState& state, Dialogs& dialogs, C
 // 一键备份: the file, then the confirmation naming it.
 Result<QString> backup(const Database& db, Dialogs& dialogs, const QString& folder = {});
 // 一键恢复: refused while the plan holds data; then the question, the file, and once the rest
-// is written whether the teacher timetables follow.
+// is written whether the teacher timetables follow. A finished restore shows its closing advice
+// and what it brought back in one list window itself and returns an empty message.
 Result<QString> restore(Database& db, const SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier);
 
 } // namespace PlanQuestions

@@ -1,5 +1,6 @@
 #include "core/changenotifier.h"
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "division/planbackup.h"
 #include "division/planrestore.h"
 #include "division/planwipe.h"
@@ -25,7 +26,7 @@ const QString kDone = u"已完成一键恢复！建议在开班设课窗进行�
                       "!重要建议: 一键恢复完成后 到班级排课窗口每班点击一次[保存]操作."_s;
 const QString kUnchanged = u"恢复未进行，数据未作任何改动。"_s;
 // The file dialog's filter, text files first.
-const QString kFilter = u"TextFiles (*.txt);;All Files (*.*);;Batch Files (*.bat)"_s;
+const QString kFilter = u"文本文件 (*.txt);;所有文件 (*.*);;批处理文件 (*.bat)"_s;
 
 // Every table a restore writes, compared value by value ("" for null); 参数 without the class
 // capacity and 设课表 without its key, which neither the file nor the restore carry.
@@ -90,6 +91,25 @@ protected:
         teachers ? dialogs.answerYes() : dialogs.answerNo();
         return PlanQuestions::restore(t.db, state, dialogs, &t.notifier);
     }
+    // A file refused while it is read: the teacher timetables are never asked about.
+    Result<QString> refusedFile(const QString& chosen)
+    {
+        dialogs.clear();
+        dialogs.answerYes();
+        dialogs.answerFile(chosen);
+        const Result<QString> done = PlanQuestions::restore(t.db, state, dialogs, &t.notifier);
+        EXPECT_TRUE(dialogs.allAnswersUsed());
+        return done;
+    }
+
+    // The closing list window: its text, then its lines.
+    QStringList closing() const
+    {
+        const QVector<ScriptedDialogs::Asked>& asked = dialogs.asked();
+        if (asked.isEmpty() || asked.last().kind != u"list"_s)
+            return {};
+        return QStringList{asked.last().text} + asked.last().detail.split(u'\n');
+    }
 
     QString file;
 };
@@ -111,8 +131,14 @@ TEST_P(RestoreAfterEitherClear, BringsBackEveryTable)
     const Result<QString> done = restoreFile(file);
 
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
-    EXPECT_EQ(*done, kDone);
-    EXPECT_EQ(dialogs.texts(), (QStringList{kQuestion, kFilter, kTeacherQuestion, u"已恢复教师课表。"_s}));
+    // The closing advice and what came back stand in one list window, not in a box each.
+    EXPECT_TRUE(done->isEmpty());
+    EXPECT_EQ(dialogs.texts(), (QStringList{kQuestion, kFilter, kTeacherQuestion, kDone}));
+    EXPECT_EQ(closing(), (QStringList{kDone, u"作息时间：每周 5 天，每天 3 节，上午 2 节。"_s,
+                                      u"开班设课分工表：3 个班级，3 门课程。"_s, u"教师名单：备份文件中的 7 位教师。"_s,
+                                      u"班级课表：2 个班级。"_s, u"已恢复教师课表，并已与班级课表对齐。"_s,
+                                      u"排课条件：1 条。"_s}));
+    EXPECT_TRUE(dialogs.allAnswersUsed());
     for (const Compared& c : kTables)
         EXPECT_EQ(dump(c), before.value(c.table)) << c.table.toStdString();
     ASSERT_EQ(announced.size(), 1);
@@ -308,8 +334,9 @@ TEST_F(Restore, NoToTheTeacherTimetablesLeavesThemAsTheyWere)
     wipe();
     const Result<QString> done = restoreFile(file, false);
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
-    EXPECT_EQ(*done, kDone);
-    EXPECT_FALSE(dialogs.messages().contains(u"已恢复教师课表。"_s));
+    EXPECT_EQ(dialogs.texts(), (QStringList{kQuestion, kFilter, kTeacherQuestion, kDone}));
+    EXPECT_TRUE(closing().contains(u"教师课表未恢复：可在班级排课窗口每班点击一次[保存]后得到。"_s));
+    EXPECT_FALSE(closing().contains(u"已恢复教师课表，并已与班级课表对齐。"_s));
     EXPECT_EQ(rows(u"教师课表"_s), 0);
     EXPECT_EQ(rows(u"班级课表"_s), 6);
 }
@@ -349,15 +376,15 @@ TEST_F(Restore, AFileThatBooksATeacherTwiceOrIsNotTextIsRefusedNamingTheLine)
     };
     QByteArray strayBytes = TextFile::encodeGb18030(golden.join(u"\r\n"_s) + u"\r\n"_s);
     strayBytes.insert(strayBytes.indexOf(TextFile::encodeGb18030(u"钱七,高二"_s)), "\x80\xFF\x80");
-    QByteArray twoClasses = edited(29, u"高一1,语文.张三,"_s, u"高一1,音课.刘超,"_s);
-    twoClasses.replace(TextFile::encodeGb18030(u"高一2,语文.赵六,"_s), TextFile::encodeGb18030(u"高一2,音课.刘超,"_s));
+    QByteArray twoClasses = edited(29, u"高一1,语文.张三,"_s, u"高一1,数学.李四,"_s);
+    twoClasses.replace(TextFile::encodeGb18030(u"高一2,语文.赵六,"_s), TextFile::encodeGb18030(u"高一2,数学.李四,"_s));
     const struct {
         const char* what;
         QByteArray bytes;
         QString refusal;
     } cases[] = {
         {"one teacher in two classes", twoClasses,
-         u"备份文件第 30 行有误：刘超 在周一第1节已有“高一1.音课”，不能再排 高一2 的音课。"_s},
+         u"备份文件第 30 行有误：李四 在周一第1节已有“高一1.数学”，不能再排 高一2 的数学课。"_s},
         {"a teacher of another class", edited(30, u"高一2,语文.赵六,"_s, u"高一2,语文.张三,"_s),
          u"备份文件第 30 行有误：张三 在周一第1节已有“高一1.语文”，不能再排 高一2 的语文课。"_s},
         {"a teacher's week holding another class then", edited(37, u"赵六,高一2.语文,"_s, u"赵六,高二1.数学,"_s),
@@ -385,4 +412,135 @@ TEST_F(Restore, AFileThatBooksATeacherTwiceOrIsNotTextIsRefusedNamingTheLine)
     dialogs.clear();
     const Result<QString> done = restoreFile(file);
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
+}
+
+// A backup is checked for what its lines name, not only for their number of fields: each of
+// these used to be restored, storing names the grids refuse or timetables whose class and
+// teacher sides disagree. Line numbers are the golden file's: 15 张三 in [教师], 29 and 30 the
+// weeks of 高一1 and 高一2, 34 张三's week, 41 the end of [教师表].
+TEST_F(Restore, AFileNamingWhatNoGridWouldTakeIsRefusedNamingTheLine)
+{
+    using NameRules::Kind;
+    backUp();
+    wipe();
+    const QHash<QString, QStringList> empty = dumpAll();
+    const QString at15 = u"备份文件第 15 行有误："_s;
+    const QString at29 = u"备份文件第 29 行有误：高一1 周一第1节的“%1”："_s;
+    const QString unlisted = u"不在教师名单中，分工表中也没有他任课"_s;
+    const QString notTaught = u"不是该班在分工表中所开的课程"_s;
+    const struct {
+        const char* what;
+        int line;
+        QString from;
+        QString to;
+        QString refusal;
+    } cases[] = {
+        {"a slash in a listed teacher", 15, u"张三,"_s, u"张/三,"_s, at15 + NameRules::characterRefusal(Kind::Teacher, u"张/三"_s)},
+        {"a listed teacher too long", 15, u"张三,"_s, u"欧阳诸葛司马,"_s,
+         at15 + NameRules::refusal(Kind::Teacher, u"欧阳诸葛司马"_s)},
+        {"a BEL in a listed teacher", 15, u"张三,"_s, u"张\a三,"_s, at15 + NameRules::characterRefusal(Kind::Teacher, u"张\a三"_s)},
+        {"a blank inside a listed teacher", 15, u"张三,"_s, u"张 三,"_s, at15 + NameRules::characterRefusal(Kind::Teacher, u"张 三"_s)},
+        {"a garbled listed teacher", 15, u"张三,"_s, u"张\uFFFD,"_s, at15 + NameRules::characterRefusal(Kind::Teacher, u"张\uFFFD"_s)},
+        {"a listed teacher without a name", 15, u"张三,"_s, u" ,"_s, at15 + u"教师名不能为空。"_s},
+        {"a teacher's grade no grade can be", 15, u"张三,高一,"_s, u"张三,高/一,"_s,
+         at15 + NameRules::characterRefusal(Kind::Grade, u"高/一"_s)},
+        {"a BEL in a lesson's teacher", 29, u"高一1,语文.张三,"_s, u"高一1,语文.张\a三,"_s,
+         at29.arg(u"语文.张□三"_s) + NameRules::characterRefusal(Kind::Teacher, u"张\a三"_s)},
+        {"two teachers in one lesson", 29, u"高一1,语文.张三,"_s, u"高一1,语文.张三/李四,"_s,
+         at29.arg(u"语文.张三/李四"_s) + NameRules::characterRefusal(Kind::Teacher, u"张三/李四"_s)},
+        {"a teacher no list holds", 29, u"高一1,语文.张三,"_s, u"高一1,语文.无名氏,"_s,
+         at29.arg(u"语文.无名氏"_s) + u"教师“无名氏”"_s + unlisted + u"。"_s},
+        {"a course the plan lacks", 29, u"高一1,语文.张三,"_s, u"高一1,书法.张三,"_s,
+         at29.arg(u"书法.张三"_s) + u"“书法”"_s + notTaught + u"。"_s},
+        {"a teacher without a course", 29, u"高一1,语文.张三,"_s, u"高一1,.张三,"_s,
+         at29.arg(u".张三"_s) + u"有教师而没有课程。"_s},
+        {"a course the class has no periods of", 30, u"高一2,语文.赵六,.,"_s, u"高一2,语文.赵六,英语.王五,"_s,
+         u"备份文件第 30 行有误：高一2 周二第1节的“英语.王五”：“英语”"_s + notTaught + u"。"_s},
+        {"a class not in the division", 31, u"高二1,>"_s, u"高二1,>高九9,语文.张三,>"_s,
+         u"备份文件第 31 行有误：班级“高九9”不是分工表中的班级，它的课表不能恢复。"_s},
+        {"a class given twice", 31, u"高二1,>"_s, u"高二1,>高一2,.,语文.赵六,>"_s,
+         u"备份文件第 31 行有误：班级“高一2”的课表在前面已出现过，一个班级只能有一份课表。"_s},
+        {"a lesson in the week of no listed teacher", 40, u"周九,"_s, u"吴十,高一1.语文,>周九,"_s,
+         u"备份文件第 40 行有误：教师“吴十”"_s + unlisted + u"，他课表中的“高一1.语文”没有班级与之对应，不能恢复。"_s},
+        {"a week of a teacher no name can be", 40, u"周九,"_s, u"吴/十,>周九,"_s,
+         u"备份文件第 40 行有误："_s + NameRules::characterRefusal(Kind::Teacher, u"吴/十"_s)},
+        {"a teacher's week given twice", 40, u"周九,"_s, u"赵六,>周九,"_s,
+         u"备份文件第 40 行有误：教师“赵六”的课表在前面已出现过，一位教师只能有一份课表。"_s},
+        {"a teacher's week showing another lesson of the class", 34, u"张三,高一1.语文,"_s, u"张三,高一1.数学,"_s,
+         u"备份文件第 34 行有误：张三 在周一第1节已有“高一1.数学”，不能再排 高一1 的语文课。"_s},
+    };
+    const QStringList golden = goldenLines();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList lines = golden;
+        ASSERT_TRUE(lines[c.line - 1].contains(c.from));
+        lines[c.line - 1].replace(c.from, c.to);
+        const QString broken = path(u"坏.txt"_s);
+        writeFile(broken, lines);
+
+        const Result<QString> refused = refusedFile(broken);
+
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error(), c.refusal + kUnchanged);
+        EXPECT_EQ(dumpAll(), empty);
+        EXPECT_EQ(state.ClassCount, 0);
+        EXPECT_EQ(state.TeacherCount, 0);
+    }
+}
+
+// What the program itself wrote comes back whole, with lessons outnumbering periods lowered after
+// they were placed, a course cut to no periods whose teacher stays, and the notes of a teacher
+// taken off the list (the grid leaves his timetable rows).
+TEST_F(Restore, APlanTheProgramWroteComesBackWhole)
+{
+    t.exec(u"UPDATE 设课表 SET 语文数 = 1 WHERE 年级 = '高一' AND 班别 = '1'"_s);
+    t.exec(u"UPDATE 设课表 SET 数学数 = 0 WHERE 年级 = '高一' AND 班别 = '2'"_s);
+    t.exec(u"UPDATE 任课表 SET 节数 = 1 WHERE 班级名 = '高一1' AND 课程 = '语文'"_s);
+    t.exec(u"UPDATE 任课表 SET 节数 = 0 WHERE 班级名 = '高一2' AND 课程 = '数学'"_s);
+    t.exec(u"DELETE FROM 教师表 WHERE 教师名 = '周九'"_s);
+    const QHash<QString, QStringList> before = dumpAll();
+    backUp();
+    wipe();
+
+    const Result<QString> done = restoreFile(file);
+
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+    for (const Compared& c : kTables)
+        EXPECT_EQ(dump(c), before.value(c.table)) << c.table.toStdString();
+}
+
+// Names come in as every grid stores them: a blank an older import left around a name in the
+// division or the teacher list is trimmed, and both timetables name the same teacher.
+TEST_F(Restore, NamesAreTrimmedAsTheGridsStoreThem)
+{
+    t.exec(u"UPDATE 设课表 SET 数学 = ' 李四' WHERE 年级 = '高一' AND 班别 = '1'"_s);
+    t.exec(u"UPDATE 教师表 SET 教师名 = '李四 ', 年级 = ' 高一' WHERE 教师名 = '李四'"_s);
+    t.exec(u"UPDATE 班级课表 SET 师二 = '李四 ' WHERE 班级 = '高一1' AND 节序 = 1"_s);
+    backUp();
+    wipe();
+
+    const Result<QString> done = restoreFile(file);
+
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(t.column(u"SELECT 数学 FROM 设课表 WHERE 班别 = '1' AND 年级 = '高一'"_s), QStringList{u"李四"_s});
+    EXPECT_EQ(t.column(u"SELECT 教师名 || '|' || 年级 FROM 教师表 WHERE 教师名 LIKE '%李四%'"_s), QStringList{u"李四|高一"_s});
+    EXPECT_EQ(t.column(u"SELECT 师二 FROM 班级课表 WHERE 班级 = '高一1' AND 节序 = '1'"_s), QStringList{u"李四"_s});
+    EXPECT_EQ(t.column(u"SELECT 周二 FROM 教师课表 WHERE 教师 = '李四' AND 节序 = '1'"_s), QStringList{u"高一1.数学"_s});
+}
+
+// A class renamed in the division grid leaves its timetable rows under the old name, on no
+// board; the backup leaves them out, so the program's own file passes the restore's check that
+// every class record is a class of the division.
+TEST_F(Restore, RowsLeftUnderAClassNameTheDivisionNoLongerHasStayOutOfTheBackup)
+{
+    t.exec(u"UPDATE 设课表 SET 班别 = '5' WHERE 年级 = '高一' AND 班别 = '2'"_s);
+    backUp();
+    wipe();
+
+    const Result<QString> done = restoreFile(file);
+
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(t.column(u"SELECT DISTINCT 班级 FROM 班级课表"_s), QStringList{u"高一1"_s});
+    EXPECT_EQ(t.column(u"SELECT 年级 || 班别 FROM 设课表"_s), (QStringList{u"高一1"_s, u"高一5"_s, u"高二1"_s}));
 }
