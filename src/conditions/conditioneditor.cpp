@@ -8,6 +8,7 @@
 #include "conditions/conditiontextfile.h"
 #include "conditions/slotgrid.h"
 #include "platform/database.h"
+#include "platform/textfile.h"
 
 using namespace Qt::StringLiterals;
 using ConditionCheck::Mode;
@@ -226,7 +227,7 @@ QString ConditionEditor::exportText()
 
 QString ConditionEditor::importFilter()
 {
-    return u"TextFiles (*.txt);;All Files (*.*);;Batch Files (*.bat)"_s;
+    return TextFile::DialogFilter;
 }
 
 QStringList ConditionEditor::importText(const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/textfile.h"
 #include "timetable/week.h"
 
 #include <QString>
@@ -69,5 +70,5 @@ inline const QString End = QStringLiteral("[结束]");
 // The blocks in file order.
 inline const QStringList Blocks{Week, BellTimes, Courses, Teachers, Division, ClassWeeks, TeacherWeeks, Conditions};
 // The file dialogs' filter, text files first.
-inline const QString FileFilter = QStringLiteral("文本文件 (*.txt);;所有文件 (*.*);;批处理文件 (*.bat)");
+inline const QString& FileFilter = TextFile::DialogFilter;
 } // namespace BackupTags

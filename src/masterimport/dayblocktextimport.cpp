@@ -4,6 +4,7 @@
 #include "core/namerules.h"
 #include "core/sharedstate.h"
 #include "masterimport/dayblocktextwriter.h"
+#include "platform/textfile.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,7 +34,7 @@ QString DayBlockTextImport::noFileMessage()
 
 QString DayBlockTextImport::fileFilter()
 {
-    return u"文本文件 (*.txt);;所有文件 (*.*);;批处理文件 (*.bat)"_s;
+    return TextFile::DialogFilter;
 }
 
 Result<QString> DayBlockTextImport::run(const QString& path, ImportQuestions& questions)

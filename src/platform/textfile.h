@@ -12,6 +12,8 @@ namespace TextFile {
 // school's files: a wrong or hostile file is refused before it fills the memory.
 inline constexpr qint64 MaxBytes = 32LL << 20;
 inline constexpr int MaxLines = 100'000;
+// The file dialogs' filter for a text file the clerk picks or names.
+inline const QString DialogFilter = QStringLiteral("文本文件 (*.txt);;所有文件 (*.*);;批处理文件 (*.bat)");
 
 // Each line followed by CRLF; written whole or not at all.
 Status writeLines(const QString& path, const QStringList& lines);

@@ -10,6 +10,7 @@
 #include "division/ui/divisionimportpanel.h"
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"
+#include "platform/textfile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -127,7 +128,7 @@ void DivisionEditorWindow::importText(DivisionEntry entry)
     }
     m_ctx.dialogs.message(u"提示:导入需要你的配合 可能需要较长时间的等待 过程中除非提示请不要进行其他鼠标和键盘的操作,以免引发异常.若有异常发生 请关闭程序后重新启动排课软件."_s);
     const QString path = m_ctx.dialogs.openFileName(
-        u"打开分工表文本"_s, u"TextFiles (*.txt);;All Files (*.*);;Batch Files (*.bat)"_s, m_ctx.state.AppFolder);
+        u"打开分工表文本"_s, TextFile::DialogFilter, m_ctx.state.AppFolder);
     if (path.isEmpty()) {
         m_ctx.dialogs.message(u"未指定文件名！"_s);
         return;

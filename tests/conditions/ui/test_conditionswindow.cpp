@@ -270,7 +270,7 @@ TEST_F(ConditionsWindowTest, SaveAndDeleteAskFirst)
     find<QPushButton>(u"Command6"_s)->click();
     ASSERT_FALSE(dialogs.asked().isEmpty());
     EXPECT_EQ(dialogs.asked().first().kind, u"open"_s);
-    EXPECT_EQ(dialogs.asked().first().text, u"TextFiles (*.txt);;All Files (*.*);;Batch Files (*.bat)"_s);
+    EXPECT_EQ(dialogs.asked().first().text, u"文本文件 (*.txt);;所有文件 (*.*);;批处理文件 (*.bat)"_s);
     EXPECT_EQ(dialogs.lastText(), u"未指定文件名！"_s);
     EXPECT_EQ(names(), 1);
 }

@@ -170,7 +170,7 @@ TEST(TextExportActions, ThePlainTextDialogOffersTextFilesAndTheFileIsOneWhatever
         f.actions().plainTextTimetable();
         const auto& save = f.dialogs.asked().value(1);
         ASSERT_EQ(save.kind, u"save"_s);
-        EXPECT_EQ(save.text, u"TextFiles (*.txt)"_s) << qPrintable(c.typed);
+        EXPECT_EQ(save.text, u"文本文件 (*.txt)"_s) << qPrintable(c.typed);
         EXPECT_EQ(fileBytes(f.path(c.written)), golden(u"plaintext/expected.txt"_s)) << qPrintable(c.typed);
         if (c.typed != c.written) {
             EXPECT_FALSE(QFile::exists(f.path(c.typed))) << qPrintable(c.typed);
