@@ -38,9 +38,12 @@ QString newerVersionText()
     return u"该数据库由更新版本的程序建立，本程序不能打开它。"_s;
 }
 
-QString openFailure(const QString& path, const QString& detail)
+// The reason found (a lock, damage, another program's file) is said in the sentence the clerk
+// reads; only the driver's own words go to the detail line.
+QString openFailure(const QString& path, const QString& reason)
 {
-    return FailureDetail::attach(u"无法打开数据库文件“"_s + QFileInfo(path).fileName() + u"”。"_s, detail);
+    const auto [said, driverText] = FailureDetail::split(reason);
+    return FailureDetail::attach(u"无法打开数据库文件“"_s + QFileInfo(path).fileName() + u"”。"_s + said, driverText);
 }
 
 } // namespace
@@ -88,7 +91,7 @@ Status Database::openWith(const QString& path, bool readOnly)
             return Status::failure(openFailure(path, detail));
         };
         if (!db.open())
-            return refuse(db.lastError().text());
+            return refuse(FailureDetail::attach(QString(), db.lastError().text()));
         // SQLite opens any file lazily; reading the catalogue tells a database from other bytes.
         QSqlQuery probe(db);
         if (!probe.exec(u"SELECT count(*) FROM sqlite_master"_s))

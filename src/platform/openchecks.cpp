@@ -1,5 +1,7 @@
 #include "platform/openchecks.h"
 
+#include "platform/failuredetail.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
@@ -62,7 +64,7 @@ QString errorText(const QString& path, const QSqlError& error)
     case SqliteNotADatabase:
         return foreignText();
     default:
-        return error.text();
+        return FailureDetail::attach(QString(), error.text());
     }
 }
 

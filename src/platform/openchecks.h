@@ -13,7 +13,8 @@ namespace OpenChecks {
 // A missing folder, a read-only disk, a read-only file, or a folder that takes no new files
 // (the journal is made beside the database).
 QString writeProblem(const QString& path);
-// A failed statement read as the state of the file: locked, damaged, not a database.
+// A failed statement read as the state of the file: locked, damaged, not a database; any other
+// failure is only the driver's text, attached as a detail (FailureDetail).
 QString errorText(const QString& path, const QSqlError& error);
 // The refusal of a file that is not this program's database (another program's, or no database).
 QString foreignText();

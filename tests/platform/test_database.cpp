@@ -147,7 +147,7 @@ TEST(Database, AnotherProgramsDatabaseIsRefusedAndKeepsEveryByte)
         Database db;
         const Status s = readOnly ? db.openReadOnly(path) : db.open(path);
         ASSERT_FALSE(s.ok()) << readOnly;
-        EXPECT_EQ(s.error(), FailureDetail::attach(u"无法打开数据库文件“dbLumo.db”。"_s, u"该文件不是本系统的数据库。"_s));
+        EXPECT_EQ(s.error(), u"无法打开数据库文件“dbLumo.db”。该文件不是本系统的数据库。"_s);
         EXPECT_FALSE(db.isOpen());
     }
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -552,10 +552,13 @@ TEST(DatabaseFailures, DriverTextGoesToTheDetailLine)
     ASSERT_EQ(dialogs.asked().size(), 3);
     EXPECT_EQ(dialogs.asked()[0].text, u"读取教师表失败：读取数据失败。"_s);
     EXPECT_EQ(dialogs.asked()[1].text, u"保存失败：写入数据失败。"_s);
-    EXPECT_EQ(dialogs.asked()[2].text, u"无法打开数据库文件“dbLumo.db”。"_s);
-    for (const auto& shown : dialogs.asked()) {
-        EXPECT_EQ(shown.kind, u"message"_s);
-        EXPECT_FALSE(shown.detail.isEmpty()) << shown.text.toStdString();
+    // Why the file was not opened is the program's own sentence, not a detail to look for.
+    EXPECT_EQ(dialogs.asked()[2].text, u"无法打开数据库文件“dbLumo.db”。数据文件夹“"_s
+                                           + QDir::toNativeSeparators(t.folder() + u"无此文件夹"_s) + u"”不存在。"_s);
+    EXPECT_TRUE(dialogs.asked()[2].detail.isEmpty());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(dialogs.asked()[i].kind, u"message"_s);
+        EXPECT_FALSE(dialogs.asked()[i].detail.isEmpty()) << dialogs.asked()[i].text.toStdString();
     }
     EXPECT_TRUE(dialogs.asked()[0].detail.contains(u"no such table"_s)) << dialogs.asked()[0].detail.toStdString();
 
