@@ -234,10 +234,14 @@ void DivisionEditorWindow::resetColumnWidths()
 {
     const int columns = m_model->columnCount();
     m_widths.resize(columns);
-    // The drawn widths, widened where a heading ("语文数") would not fit in them.
+    // The drawn widths, widened where a heading ("语文数") or a teacher's name of the four characters
+    // the name rule allows would not fit in them.
     const QHeaderView* header = m_grid->horizontalHeader();
+    const int nameWidth = (m_grid->fontMetrics().horizontalAdvance(u"欧阳文华"_s) + 10) * TwipsPerPixel;
     for (int c = 0; c < columns; ++c)
-        m_widths[c] = c == 0 ? 5 : std::max(c % 2 == 1 ? 620 : 400, header->sectionSizeHint(c) * TwipsPerPixel);
+        m_widths[c] = c == 0 ? 5
+                             : std::max(c % 2 == 1 ? std::max(620, nameWidth) : 400,
+                                        header->sectionSizeHint(c) * TwipsPerPixel);
     // The grade picker lies over its own cell, not over the 班别 beside it.
     if (columns > DivisionTable::GradeColumn)
         m_widths[DivisionTable::GradeColumn] =

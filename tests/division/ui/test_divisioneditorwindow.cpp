@@ -245,6 +245,10 @@ TEST_F(DivisionEditorWindowTest, ColumnsAreAtLeastAsWideAsTheirHeadings)
     for (int c = 1; c < grid()->model()->columnCount(); ++c)
         EXPECT_GE(grid()->columnWidth(c), header->sectionSizeHint(c))
             << grid()->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+    // A teacher's column shows a name of four characters whole.
+    const int name = grid()->fontMetrics().horizontalAdvance(u"司马相如"_s);
+    for (int c = 3; c < grid()->model()->columnCount(); c += 2)
+        EXPECT_GE(grid()->columnWidth(c), name + 6) << grid()->model()->headerData(c, Qt::Horizontal).toString().toStdString();
 }
 
 // The toolbox takes its home under the grid when the window first shows; a window not much wider
