@@ -11,6 +11,7 @@
 #include "scheduling/planstorage.h"
 #include "timetable/lessontext.h"
 #include "timetable/periodnumber.h"
+#include "timetable/teacherbookings.h"
 #include "timetable/timetablestorage.h"
 
 #include <algorithm>
@@ -326,7 +327,7 @@ QSet<int> WholeSchoolBoard::clashSlots() const
             continue;
         const auto t = m_plan.teacherTimetables.constFind(l.teacher);
         const QString held = t == m_plan.teacherTimetables.cend() ? QString() : t->cells.value(i).trimmed();
-        if (!held.isEmpty() && !LessonText::isEntryOf(held, name))
+        if (TeacherBookings::teacherTaken(held, name))
             out.insert(i);
     }
     return out;

@@ -671,12 +671,11 @@ Status TimetableStorage::writeTeacher(const Week& week, const QString& teacher, 
             return fail(held.error());
         const QVariantList row = held->rows.value(0);
         const Lesson stored{valueText(row.value(0)).trimmed(), valueText(row.value(1)).trimmed()};
-        const bool own = stored.isFree() || stored.teacher == name;
-        if (!w.after.isFree() && !own)
-            return fail(w.className + u" "_s + LessonText::slotName(slot) + u"已有 "_s + stored.course + u"（"_s + stored.teacher
-                        + u"），不能再排 "_s + LessonText::teacherEntry(w.className, w.after.course) + u"。"_s);
-        if (w.after.isFree() && !own)
-            continue;
+        if (TeacherBookings::classTaken(stored, name)) {
+            if (w.after.isFree())
+                continue;
+            return fail(TeacherBookings::classRefusal(w.className, slot, stored, name, w.after.course));
+        }
         if (Status s = updateClassCell(*rowId, slot.day, w.after); !s)
             return fail(s.error());
         classes.insert(w.className);
@@ -704,7 +703,7 @@ Status TimetableStorage::writeTeacher(const Week& week, const QString& teacher, 
     return {};
 }
 
-Result<QVector<TimetableStorage::CellCopy>> TimetableStorage::copyIntoEmptyTeacherCells(
+Result<QVector<TimetableStorage::CellCopy>> TimetableStorage::copyIntoTeacherCells(
     const Week& week, const QVector<CellCopy>& copies) const
 {
     using Out = Result<QVector<CellCopy>>;
@@ -727,7 +726,8 @@ Result<QVector<TimetableStorage::CellCopy>> TimetableStorage::copyIntoEmptyTeach
         const QString text = held->rows.isEmpty() ? QString() : valueText(held->rows.first().first()).trimmed();
         if (text == c.text)
             continue;
-        if (!text.isEmpty()) {
+        const std::optional<LessonText::Entry> copied = LessonText::parseTeacherEntry(c.text);
+        if (TeacherBookings::teacherTaken(text, copied ? copied->className : QString())) {
             refused << CellCopy{c.teacher, c.slot, c.text, text};
             continue;
         }
@@ -870,8 +870,8 @@ Result<QStringList> TimetableStorage::handOverLessons(const QString& className, 
             if (valueText(row[1 + d]).trimmed() != course)
                 continue;
             auto slot = teacherByPeriod.find(period);
-            const QString busyWith = slot != teacherByPeriod.end() ? valueText(slot.value()[1 + d]).trimmed() : QString();
-            const bool clash = !busyWith.isEmpty() && busyWith != lesson;
+            const QString busyWith = slot != teacherByPeriod.end() ? valueText(slot.value()[1 + d]) : QString();
+            const bool clash = TeacherBookings::teacherTaken(busyWith, name);
             Status s;
             if (++count > keep || clash) {
                 s = updateClassCell(row[0].toLongLong(), d, Lesson{});
