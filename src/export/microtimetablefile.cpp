@@ -4,6 +4,7 @@
 #include "core/weeklimits.h"
 #include "export/storedtimetables.h"
 #include "platform/textfile.h"
+#include "timetable/periodnumber.h"
 
 #include <QHash>
 #include <QSet>
@@ -181,7 +182,7 @@ Result<MicroTimetable> build(const ExportSchool& school, const QString& date, co
         const QString number = valueText(row[0]);
         if (number.isEmpty())
             return Out::failure(u"由于学生课表存在学号为空的行，导出微型课表中断！"_s);
-        const int period = storedPeriod(row[3]);
+        const int period = PeriodNumber::periodOf(row[3]);
         if (period > 0 && !firstRow[number].contains(period))
             firstRow[number].insert(period, i);
         const QString key = number + u'\n' + valueText(row[1]) + u'\n' + valueText(row[2]);
