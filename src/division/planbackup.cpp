@@ -151,8 +151,7 @@ Result<BackupPlan> PlanBackup::collect(const Database& db)
     plan.classWeeks = weeksOf<BackupPlan::ClassWeek>(
         classNames, groupRows(*classRows, plan.week.periods), plan.week,
         [](const QVariantList& row, int d) -> std::optional<BackupPlan::ClassLesson> {
-            if (row[1 + d].isNull())
-                return std::nullopt;
+            // Null fields read as empty texts: an empty slot is written alike whatever wrote it.
             return BackupPlan::ClassLesson{valueText(row[1 + d]), valueText(row[8 + d])};
         });
     plan.teacherWeeks = weeksOf<BackupPlan::TeacherWeek>(teacherNames, groupRows(*teacherRows, plan.week.periods),

@@ -22,10 +22,19 @@ class ChangeNotifier;
 //
 // Class names are matched trimmed; a teacher's cell belongs to a class only when it is exactly
 // one of its lesson texts (LessonText).
+//
+// An empty cell of the week is stored in one form, the empty text, in its course and teacher
+// fields alike: the boards, the automatic passes, the imports and the restore all leave it so,
+// and schema step 5 turned the nulls older writers left into it. The fields of days past the
+// week hold nothing (null). Readers still take a null cell for an empty one.
 class TimetableStorage {
 public:
     // The two timetables it owns, for the code that works on either alike.
     enum class Family { Class, Teacher };
+
+    // A new row's seven day fields (周一…周日, or 师一…师日): the empty text in the days of
+    // the week, null past it.
+    static QVariantList emptyDays(const Week& week);
 
     // origin: the object announced as the writer, so it can skip its own notices.
     explicit TimetableStorage(const Database& db, ChangeNotifier* notifier = nullptr, const void* origin = nullptr)

@@ -80,12 +80,12 @@ TEST(DayBlockText, ImportsTheWholePlanOverAnEarlierOneInOneGo)
     // The earlier plan's lessons are gone; the file's stand in both timetables.
     EXPECT_EQ(f.rows(u"SELECT 班级, 节序, 周一, 周二, 周三, 师一, 师二 FROM 班级课表 WHERE 班级 = '高一1'"_s),
               (QStringList{u"高一1|1|语文|数学|~|张三|李四"_s, u"高一1|2|数学|语文|~|李四|张三"_s,
-                           u"高一1|3|~|英语|~|~|王五"_s}));
+                           u"高一1|3||英语|~||王五"_s}));
     EXPECT_EQ(f.rows(u"SELECT DISTINCT 班级 FROM 班级课表"_s), (QStringList{u"高一1"_s, u"高一2"_s}));
     EXPECT_EQ(f.rows(u"SELECT 教师, 节序, 周一, 周二 FROM 教师课表 WHERE 教师 = '张三'"_s),
-              (QStringList{u"张三|1|高一1.语文|~"_s, u"张三|2|~|高一1.语文"_s, u"张三|3|~|~"_s}));
+              (QStringList{u"张三|1|高一1.语文|"_s, u"张三|2||高一1.语文"_s, u"张三|3||"_s}));
     EXPECT_EQ(f.rows(u"SELECT 节序, 周一, 周二 FROM 教师课表 WHERE 教师 = '李四'"_s),
-              (QStringList{u"1|高一2.数学|高一1.数学"_s, u"2|高一1.数学|~"_s, u"3|~|高一2.数学"_s}));
+              (QStringList{u"1|高一2.数学|高一1.数学"_s, u"2|高一1.数学|"_s, u"3||高一2.数学"_s}));
     EXPECT_EQ(f.rows(u"SELECT * FROM 教师课表 WHERE 教师 = '钱七'"_s), QStringList());
 }
 
