@@ -11,6 +11,7 @@
 #include "division/divisiontable.h"
 #include "platform/database.h"
 #include "platform/textfile.h"
+#include "timetable/periodnumber.h"
 #include "timetable/timetablestorage.h"
 
 #include <QDate>
@@ -34,16 +35,16 @@ RowsByName groupRows(const RowSet& set, int periods)
     RowsByName g;
     for (const QVariantList& row : set.rows) {
         const QString name = valueText(row[0]).trimmed();
-        const double p = Helpers::leadingNumber(valueText(row[1]));
-        if (name.isEmpty() || p < 1 || p > periods || p != std::floor(p))
+        const int p = PeriodNumber::periodOf(row[1]);
+        if (name.isEmpty() || p < 1 || p > periods)
             continue;
         QVector<const QVariantList*>& byPeriod = g.periods[name];
         if (byPeriod.isEmpty()) {
             byPeriod.resize(periods);
             g.order << name;
         }
-        if (!byPeriod[static_cast<int>(p) - 1])
-            byPeriod[static_cast<int>(p) - 1] = &row;
+        if (!byPeriod[p - 1])
+            byPeriod[p - 1] = &row;
     }
     return g;
 }
@@ -153,8 +154,7 @@ Result<BackupPlan> PlanBackup::collect(const Database& db)
     plan.classWeeks = weeksOf<BackupPlan::ClassWeek>(
         classNames, false, groupRows(*classRows, plan.week.periods), plan.week,
         [](const QVariantList& row, int d) -> std::optional<BackupPlan::ClassLesson> {
-            if (row[1 + d].isNull())
-                return std::nullopt;
+            // Null fields read as empty texts: an empty slot is written alike whatever wrote it.
             return BackupPlan::ClassLesson{valueText(row[1 + d]), valueText(row[8 + d])};
         });
     plan.teacherWeeks = weeksOf<BackupPlan::TeacherWeek>(teacherNames, true, groupRows(*teacherRows, plan.week.periods),

@@ -4,6 +4,7 @@
 #include "core/weeklimits.h"
 #include "export/storedtimetables.h"
 #include "platform/textfile.h"
+#include "timetable/periodnumber.h"
 
 #include <QHash>
 #include <QSet>
@@ -28,12 +29,6 @@ QString lineError(int line, const QString& what)
     return u"微型课表文件第 "_s + QString::number(line) + u" 行"_s + what;
 }
 
-// What stands for a field in a period line: the text as stored, a single blank for null.
-QString cellOf(const QVariant& field)
-{
-    return field.isNull() ? u" "_s : valueText(field);
-}
-
 // The period lines of a block from a lookup of its first row per period; `dayField` is the
 // position of day 1. Empty when every cell can be written; else the refusal naming the cell.
 template <typename RowOf>
@@ -46,7 +41,8 @@ QString periodLines(const ExportSchool& school, const QString& who, int dayField
             continue;
         MicroTimetable::Period line{p, {}};
         for (int d = 1; d <= school.week.days; ++d) {
-            const QString cell = cellOf(row->value(dayField + d - 1));
+            // The text as stored; an empty cell, null or empty text alike, leaves the two slashes side by side.
+            const QString cell = valueText(row->value(dayField + d - 1));
             if (cell.contains(u'/') || cell.contains(u'\n') || cell.contains(u'\r'))
                 return who + u" "_s + ExportSchool::dayName(d) + u"第"_s + QString::number(p) + u"节的内容“"_s
                        + cell + u"”含有“/”或换行，微型课表文件无法表示。导出中断，原文件未改动。"_s;
@@ -181,7 +177,7 @@ Result<MicroTimetable> build(const ExportSchool& school, const QString& date, co
         const QString number = valueText(row[0]);
         if (number.isEmpty())
             return Out::failure(u"由于学生课表存在学号为空的行，导出微型课表中断！"_s);
-        const int period = storedPeriod(row[3]);
+        const int period = PeriodNumber::periodOf(row[3]);
         if (period > 0 && !firstRow[number].contains(period))
             firstRow[number].insert(period, i);
         const QString key = number + u'\n' + valueText(row[1]) + u'\n' + valueText(row[2]);

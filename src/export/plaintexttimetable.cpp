@@ -50,7 +50,7 @@ QString dayCharacter(int day)
 
 QString PlainTextTimetable::classCell(const QVariant& field)
 {
-    return field.isNull() ? u"0"_s : Helpers::valueText(field);
+    return Helpers::valueText(field);
 }
 
 QString PlainTextTimetable::teacherCell(const QVariant& field)

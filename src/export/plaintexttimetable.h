@@ -25,7 +25,8 @@ public:
     QStringList lines() const;
     Status write(const QString& path) const;
 
-    // A class's course: "0" for a null field, the text as stored otherwise.
+    // A class's course, the text as stored: an empty cell, null or empty text alike, writes
+    // nothing after its TAB.
     static QString classCell(const QVariant& field);
     // A teacher's lesson up to the dot and two characters of the course; "0" when it holds no dot.
     static QString teacherCell(const QVariant& field);

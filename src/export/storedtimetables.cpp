@@ -1,6 +1,7 @@
 #include "export/storedtimetables.h"
 
 #include "core/helpers.h"
+#include "timetable/periodnumber.h"
 #include "timetable/timetablestorage.h"
 
 using Helpers::valueText;
@@ -17,13 +18,6 @@ Result<Stored> indexed(Result<RowSet> rows)
 
 } // namespace
 
-int storedPeriod(const QVariant& value)
-{
-    bool ok = false;
-    const int period = valueText(value).trimmed().toInt(&ok);
-    return ok && period > 0 ? period : 0;
-}
-
 Result<StoredClassTimetables> StoredClassTimetables::read(const Database& db)
 {
     return indexed<StoredClassTimetables>(TimetableStorage(db).classRows());
@@ -34,7 +28,7 @@ StoredClassTimetables::StoredClassTimetables(RowSet rows) : m_rows(std::move(row
     for (int i = 0; i < m_rows.rows.size(); ++i) {
         const QVariantList& row = m_rows.rows[i];
         QHash<int, int>& periods = m_index[valueText(row[0])];
-        const int period = storedPeriod(row[1]);
+        const int period = PeriodNumber::periodOf(row[1]);
         if (period > 0 && !periods.contains(period))
             periods.insert(period, i);
     }
@@ -68,7 +62,7 @@ StoredTeacherTimetables::StoredTeacherTimetables(RowSet rows) : m_rows(std::move
 {
     for (int i = 0; i < m_rows.rows.size(); ++i) {
         const QVariantList& row = m_rows.rows[i];
-        const int period = storedPeriod(row[1]);
+        const int period = PeriodNumber::periodOf(row[1]);
         if (period > 0)
             m_index[valueText(row[0])][period] << i;
     }

@@ -8,8 +8,9 @@
 #include <QVector>
 
 // The stored class timetables (班级课表) read once and indexed by class and period, as every
-// export chooses them: a class is found by its exact name, and of several rows of one period
-// the first stored one counts.
+// export chooses them: a class is found by its exact name, a row's period is what
+// PeriodNumber::periodOf reads in its 节序, and of several rows of one period the first stored
+// one counts.
 class StoredClassTimetables {
 public:
     static Result<StoredClassTimetables> read(const Database& db);
@@ -48,6 +49,3 @@ private:
     RowSet m_rows;
     QHash<QString, QHash<int, QVector<int>>> m_index;
 };
-
-// The period a stored 节序 names: a whole number written without anything else; 0 otherwise.
-int storedPeriod(const QVariant& value);

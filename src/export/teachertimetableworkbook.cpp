@@ -43,9 +43,9 @@ TeacherTimetableWorkbook::TeacherTimetableWorkbook(const ExportSchool& school, c
         for (int p = 1; p <= school.week.periods; ++p)
             for (const QVariantList* row : stored.rows(teacher, p))
                 for (int d = 1; d <= school.week.days; ++d)
-                    if (!(*row)[1 + d].isNull())
-                        record.cells[p][d] = withoutTrailingBlanks(
-                            Helpers::valueText((*row)[1 + d]).trimmed().left(kLessonWidth));
+                    // An empty field, null or empty text alike, never clears an earlier row's lesson.
+                    if (const QString text = Helpers::valueText((*row)[1 + d]).trimmed(); !text.isEmpty())
+                        record.cells[p][d] = withoutTrailingBlanks(text.left(kLessonWidth));
         m_records << record;
     }
 }

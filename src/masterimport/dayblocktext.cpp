@@ -4,6 +4,7 @@
 #include "core/weeklimits.h"
 #include "division/coursecolumns.h"
 #include "platform/textfile.h"
+#include "timetable/teacherbookings.h"
 
 #include <QHash>
 #include <QSet>
@@ -103,7 +104,7 @@ struct PlanReader {
     Status readLaterDays();
     Status readLaterRows(int header, QVector<int>& rows) const;
     Status readLessons();
-    Status readRow(int classIndex, int day, QHash<QString, QString>& teacherOf);
+    Status readRow(int classIndex, int day, QHash<QString, QString>& teacherOf, TeacherBookings& bookings);
 
     const QStringList& lines;
     const int end;                   // the end line
@@ -181,20 +182,22 @@ Status PlanReader::readLaterRows(int header, QVector<int>& rows) const
 }
 
 // Every lesson, class by class, then day and period: the order in which a course's teacher is
-// last met.
+// last met. Each is booked for its teacher as it is read, so a teacher given two classes in one
+// slot refuses the file at the second (the teacher timetable could hold only one of them).
 Status PlanReader::readLessons()
 {
     plan.lessons.fill(QVector<Lesson>(plan.week.slotCount()), classCount());
+    TeacherBookings bookings(plan.week);
     for (int k = 0; k < classCount(); ++k) {
         QHash<QString, QString> teacherOf;
         for (int d = 1; d <= plan.week.days; ++d)
-            if (Status s = readRow(k, d, teacherOf); !s)
+            if (Status s = readRow(k, d, teacherOf, bookings); !s)
                 return s;
     }
     return {};
 }
 
-Status PlanReader::readRow(int k, int d, QHash<QString, QString>& teacherOf)
+Status PlanReader::readRow(int k, int d, QHash<QString, QString>& teacherOf, TeacherBookings& bookings)
 {
     const int at = rowOf[d - 1][k];
     const QStringList c = cells(line(at));
@@ -208,6 +211,8 @@ Status PlanReader::readRow(int k, int d, QHash<QString, QString>& teacherOf)
             return Status::failure(lineRefusal(at, u"第 "_s + num(p) + u" 节"_s + sentence(lesson.error())));
         if (lesson->isFree())
             continue;
+        if (const QString refused = bookings.book(plan.classes[k], plan.week.index(d, p), *lesson); !refused.isEmpty())
+            return Status::failure(lineRefusal(at, u"第 "_s + num(p) + u" 节："_s + refused));
         plan.lessons[k][plan.week.index(d, p)] = *lesson;
         addOnce(plan.courses, lesson->course);
         if (plan.courses.size() > DayBlockText::MaxCourses)

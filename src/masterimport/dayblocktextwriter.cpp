@@ -15,8 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kDayColumns = 7;   // 周一…周日 and 师一…师日
-
 // The trimmed texts of one field of a table read whole.
 Result<QSet<QString>> fieldTexts(const Result<RowSet>& rows, const QString& field)
 {
@@ -27,11 +25,6 @@ Result<QSet<QString>> fieldTexts(const Result<RowSet>& rows, const QString& fiel
     for (const QVariantList& r : rows->rows)
         out.insert(r.value(at).toString().trimmed());
     return out;
-}
-
-QVariant textOrNull(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
 } // namespace
@@ -138,20 +131,21 @@ Status DayBlockTextWriter::writeTimetables(const DayBlockPlan& plan) const
     const Week& week = plan.week;
     QVector<QVariantList> classRows;
     QHash<QString, QVector<QVariantList>> teacherRows;
+    const QVariantList emptyDays = TimetableStorage::emptyDays(week);
     for (const QString& teacher : plan.teachers)
         for (int p = 1; p <= week.periods; ++p)
-            teacherRows[teacher] << (QVariantList{teacher, p} + QVariantList(kDayColumns));
+            teacherRows[teacher] << (QVariantList{teacher, p} + emptyDays);
     for (int k = 0; k < plan.classes.size(); ++k) {
         const QString& name = plan.classes[k];
         for (int p = 1; p <= week.periods; ++p) {
-            QVariantList courses(kDayColumns);
-            QVariantList teachers(kDayColumns);
+            QVariantList courses = emptyDays;
+            QVariantList teachers = emptyDays;
             for (int d = 1; d <= week.days; ++d) {
                 const Lesson& lesson = plan.lessons[k][week.index(d, p)];
                 if (lesson.isFree())
                     continue;
                 courses[d - 1] = lesson.course;
-                teachers[d - 1] = textOrNull(lesson.teacher);
+                teachers[d - 1] = lesson.teacher.isNull() ? u""_s : lesson.teacher;
                 teacherRows[lesson.teacher][p - 1][2 + d - 1] = LessonText::teacherEntry(name, lesson.course);
             }
             classRows << (QVariantList{name, p} + courses + teachers);

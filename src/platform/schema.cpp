@@ -179,6 +179,24 @@ QString planDefinitions()
     return out.join(u", "_s);
 }
 
+// An empty cell of the week written as the empty text where older writers left it null, day by
+// day up to the week 参数 holds (its first row); the fields of days past the week stay as they
+// are. Only values change: every row stays. Written out in full, as the step must stay the same.
+QStringList emptyCellsAsText()
+{
+    const QStringList days{u"周一"_s, u"周二"_s, u"周三"_s, u"周四"_s, u"周五"_s, u"周六"_s, u"周日"_s};
+    const QStringList teacherDays{u"师一"_s, u"师二"_s, u"师三"_s, u"师四"_s, u"师五"_s, u"师六"_s, u"师日"_s};
+    const QString weekDays = u"(SELECT CAST(每周天数 AS INTEGER) FROM 参数 ORDER BY rowid LIMIT 1)"_s;
+    QStringList out;
+    for (int d = 0; d < 7; ++d) {
+        const QString inWeek = u" IS NULL AND "_s + weekDays + u" >= "_s + QString::number(d + 1);
+        out << u"UPDATE 班级课表 SET "_s + days[d] + u" = '' WHERE "_s + days[d] + inWeek
+            << u"UPDATE 班级课表 SET "_s + teacherDays[d] + u" = '' WHERE "_s + teacherDays[d] + inWeek
+            << u"UPDATE 教师课表 SET "_s + days[d] + u" = '' WHERE "_s + days[d] + inWeek;
+    }
+    return out;
+}
+
 } // namespace
 
 namespace Schema {
@@ -270,6 +288,9 @@ const std::vector<QStringList>& upgradeSteps()
         // is kept (a count stored as text becomes a number where it is one), the unused 班号 goes.
         // 节数 and the academic-test pairs were added as columns before the steps ran.
         relaidOut(u"分层计划"_s, planDefinitions(), planCopied(), u"rowid, "_s + planCopied().section(u", "_s, 1)),
+        // 5: an empty slot of 班级课表 and 教师课表 is the empty text whoever emptied it, so every
+        // export prints it alike.
+        emptyCellsAsText(),
     };
     return steps;
 }

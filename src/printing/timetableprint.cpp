@@ -5,6 +5,7 @@
 #include "printing/pagelayout.h"
 #include "printing/printjob.h"
 #include "timetable/combinedtimetablestorage.h"
+#include "timetable/periodnumber.h"
 #include "timetable/timetablestorage.h"
 
 #include <algorithm>
@@ -60,9 +61,8 @@ PrintTimetable TimetablePrint::sheetOf(const RowSet& rows, const QString& name, 
     for (const QVariantList& row : rows.rows) {
         if (valueText(row.value(0)).trimmed() != name)
             continue;
-        bool isNumber = false;
-        const int period = valueText(row.value(1)).trimmed().toInt(&isNumber);
-        if (!isNumber || period < 1 || period > periods || filled[period])
+        const int period = PeriodNumber::periodOf(row.value(1));
+        if (period < 1 || period > periods || filled[period])
             continue;
         filled[period] = true;
         for (int d = 0; d < days; ++d)

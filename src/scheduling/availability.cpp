@@ -1,6 +1,7 @@
 #include "scheduling/availability.h"
 
 #include "conditions/timetableplan.h"
+#include "timetable/teacherbookings.h"
 
 #include <functional>
 #include <optional>
@@ -47,8 +48,13 @@ void teacherBusy(Pass& p)
         if (it == source.cend())
             return;
         for (int i = 0; i < p.perSlot.size() && i < it->cells.size(); ++i) {
+            // Where the lesson could go the one rule decides: his lesson of this class there is
+            // one a placement replaces, while the other plan's lessons belong to no class here.
+            // A cell the class already fills takes no lesson; there any lesson of his shows him
+            // busy, so two lessons of one teacher stand in each other's way (the swap check).
+            const bool anyClass = cross || !p.empty(i);
             const QString& v = it->cells[i];
-            if (v.isEmpty())
+            if (!TeacherBookings::teacherTaken(v, anyClass ? QStringView() : QStringView(p.req.className)))
                 continue;
             p.perSlot[i].state = SlotState::TimeConflict;
             if (cross && p.empty(i) && p.perSlot[i].crossPlanNote.isEmpty())

@@ -12,7 +12,7 @@
 enum class SlotState {
     Free,          // a lesson of the course may go here (a cell of another course keeps it too)
     Related,       // the cell holds the course
-    TimeConflict,  // the teacher teaches in this slot, in this plan or in the other plan
+    TimeConflict,  // the teacher is taken in this slot (TeacherBookings), in this plan or in the other plan
     Blocked,       // closed by a condition or by a joint teacher
     Exclusive,     // meets a moving unit of the non-moving kind
     Apart,         // the partner of a 走班互斥 row marked apart has its lesson here

@@ -198,7 +198,7 @@ Result<QStringList> copyIntoTeacherTimetables(const Database& db, const Week& we
         }
     }
     const Result<QVector<TimetableStorage::CellCopy>> refused =
-        TimetableStorage(db, notifier).copyIntoEmptyTeacherCells(week, copies);
+        TimetableStorage(db, notifier).copyIntoTeacherCells(week, copies);
     if (!refused)
         return Out::failure(u"联合任教教师课表未能保存："_s + refused.error());
     QStringList clashes;

@@ -2,6 +2,7 @@
 
 #include "core/helpers.h"
 #include "platform/textfile.h"
+#include "timetable/periodnumber.h"
 
 #include <QDir>
 
@@ -54,7 +55,7 @@ QStringList freeTeachers(const QuerySnapshot& school, Slot slot)
         bool busy = false;
         for (const QVariantList& row : school.teacherRows.value(teacher))
             busy = busy
-                || (Helpers::valueText(row.value(1)).trimmed().toInt() == slot.period
+                || (PeriodNumber::periodOf(row.value(1)) == slot.period
                     && !Helpers::valueText(row.value(1 + slot.day)).trimmed().isEmpty());
         if (!busy)
             out << teacher;

@@ -1,6 +1,7 @@
 #include "scheduling/teacherboardrules.h"
 
 #include "timetable/lessontext.h"
+#include "timetable/teacherbookings.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,13 +30,12 @@ Projection project(const SchoolPlan& plan, const QString& teacher, const QVector
         const QString text = u.text();
         for (int i = 0; i < t.cells.size() && i < own.cells.size(); ++i) {
             Lesson& cell = t.cells[i];
-            const bool mine = cell.isFree() || cell.teacher == teacher;
             if (own.cells[i] == text) {
-                if (mine)
+                const QString refused = TeacherBookings::classRefusal(u.className, p.week.slotAt(i), cell, teacher, u.course);
+                if (refused.isEmpty())
                     cell = Lesson{u.course, teacher};
                 else
-                    out.conflicts << u.className + u" "_s + LessonText::slotName(p.week.slotAt(i)) + u"已有 "_s + named(cell)
-                                         + u"，不能再排 "_s + text + u"。"_s;
+                    out.conflicts << refused;
             } else if (cell == Lesson{u.course, teacher}) {
                 cell = Lesson{};
             }

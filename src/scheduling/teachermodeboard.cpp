@@ -11,6 +11,7 @@
 #include "scheduling/planstorage.h"
 #include "scheduling/teacherboardrules.h"
 #include "timetable/lessontext.h"
+#include "timetable/teacherbookings.h"
 
 #include <utility>
 
@@ -409,7 +410,7 @@ QSet<int> TeacherModeBoard::clashSlots() const
     for (const TeacherUnit& u : m_units) {
         const ClassTimetable cls = m_plan.classTimetable(u.className);
         for (int i = 0; i < m_week.cells.size() && i < cls.cells.size(); ++i)
-            if (m_week.cells[i] == u.text() && !cls.cells[i].isFree() && cls.cells[i].teacher != m_teacher)
+            if (m_week.cells[i] == u.text() && TeacherBookings::classTaken(cls.cells[i], m_teacher))
                 out.insert(i);
     }
     return out;

@@ -64,7 +64,8 @@ TeacherWeekView compose(const Week& week, const QVector<Assignment>& assignments
                         if (keys[i] == v.toString().trimmed())
                             ++placed[i];
                 }
-                if (!v.isNull())
+                // An empty cell, null or empty text alike, never clears a later row's lesson.
+                if (!v.toString().trimmed().isEmpty())
                     view.cells[week.index(d, p)] = v.toString();
             }
         }

@@ -14,6 +14,7 @@
 #include "scheduling/planstorage.h"
 #include "timetable/lessontext.h"
 #include "timetable/periodnumber.h"
+#include "timetable/teacherbookings.h"
 #include "timetable/timetablestorage.h"
 
 #include <algorithm>
@@ -391,7 +392,7 @@ QSet<int> WholeSchoolBoard::clashSlots() const
             continue;
         const auto t = m_plan.teacherTimetables.constFind(l.teacher);
         const QString held = t == m_plan.teacherTimetables.cend() ? QString() : t->cells.value(i).trimmed();
-        if (!held.isEmpty() && !LessonText::isEntryOf(held, name))
+        if (TeacherBookings::teacherTaken(held, name))
             out.insert(i);
     }
     return out;

@@ -2,6 +2,7 @@
 
 #include "choicetables/homeclasses.h"
 #include "core/helpers.h"
+#include "timetable/periodnumber.h"
 #include "timetable/studenttimetablestorage.h"
 
 using namespace Qt::StringLiterals;
@@ -13,9 +14,8 @@ bool StudentTimetable::complete(int periods) const
         return false;
     QVector<bool> seen(periods + 1, false);
     for (const QStringList& row : rows) {
-        bool ok = false;
-        const int p = row.value(3).trimmed().toInt(&ok);
-        if (!ok || p < 1 || p > periods || seen[p])
+        const int p = PeriodNumber::periodOf(row.value(3));
+        if (p < 1 || p > periods || seen[p])
             return false;
         seen[p] = true;
     }
@@ -25,7 +25,7 @@ bool StudentTimetable::complete(int periods) const
 QStringList StudentTimetable::period(int p) const
 {
     for (const QStringList& row : rows)
-        if (row.value(3).trimmed().toInt() == p)
+        if (PeriodNumber::periodOf(row.value(3)) == p)
             return row;
     return {};
 }

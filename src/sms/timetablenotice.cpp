@@ -1,5 +1,7 @@
 #include "sms/timetablenotice.h"
 
+#include "timetable/periodnumber.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -63,9 +65,8 @@ TimetableRecord load(const QString& owner, const RowSet& rows, int days, int per
     for (const QVariantList& row : rows.rows) {
         if (row.value(0).toString().trimmed() != owner.trimmed())
             continue;
-        bool ok = false;
-        const int p = row.value(1).toString().trimmed().toInt(&ok);
-        if (!ok || p < 1 || p > periods)
+        const int p = PeriodNumber::periodOf(row.value(1));
+        if (p < 1 || p > periods)
             continue;
         for (int d = 1; d <= days; ++d)
             record.cells[p][d] = cellText(row.value(d + 1));

@@ -3,6 +3,7 @@
 #include "choicetables/unitplanstorage.h"
 #include "core/classorder.h"
 #include "core/helpers.h"
+#include "timetable/periodnumber.h"
 #include "timetable/studenttimetablestorage.h"
 
 #include <QCollator>
@@ -104,7 +105,7 @@ Data::Data(const RowSet& studentRows, StoredClassTimetables timetables)
     : m_timetables(std::move(timetables)), m_rowCount(studentRows.rows.size())
 {
     for (const QVariantList& row : studentRows.rows) {
-        const int period = storedPeriod(row.value(kPeriod));
+        const int period = PeriodNumber::periodOf(row.value(kPeriod));
         if (period <= 0)
             continue;
         Student student{valueText(row.value(kName)), {}};

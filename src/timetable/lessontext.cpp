@@ -19,10 +19,13 @@ std::optional<Entry> parseTeacherEntry(const QString& cell)
     return Entry{cell.left(dot), cell.mid(dot + 1)};
 }
 
-bool isEntryOf(const QString& cell, const QString& className)
+bool isEntryOf(QStringView cell, QStringView className)
 {
-    const std::optional<Entry> e = parseTeacherEntry(cell);
-    return e && !className.isEmpty() && e->className == className;
+    // parseTeacherEntry's reading without its copies: the first "." follows the class name, a
+    // course follows it, and no second "." does.
+    const qsizetype n = className.size();
+    return n > 0 && cell.size() > n + 1 && cell[n] == u'.' && cell.startsWith(className)
+           && !className.contains(u'.') && cell.indexOf(u'.', n + 1) < 0;
 }
 
 bool isLesson(const QString& cell)

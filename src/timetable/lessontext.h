@@ -18,8 +18,9 @@ struct Entry {
 
 QString teacherEntry(const QString& className, const QString& course);
 std::optional<Entry> parseTeacherEntry(const QString& cell);
-// Whether a teacher's cell holds a lesson of exactly that class.
-bool isEntryOf(const QString& cell, const QString& className);
+// Whether a teacher's cell holds a lesson of exactly that class (no copy made: the boards ask it
+// of every slot).
+bool isEntryOf(QStringView cell, QStringView className);
 // Whether a teacher's cell holds a lesson text at all (as opposed to a note the user typed).
 bool isLesson(const QString& cell);
 // A slot as messages name it: "周二第3节".

@@ -5,13 +5,23 @@
 
 using namespace Qt::StringLiterals;
 
+bool TeacherBookings::teacherTaken(QStringView held, QStringView className)
+{
+    const QStringView text = held.trimmed();
+    return !text.isEmpty() && !LessonText::isEntryOf(text, className);
+}
+
+bool TeacherBookings::classTaken(const Lesson& held, const QString& teacher)
+{
+    return !held.isFree() && held.teacher != teacher;
+}
+
 QString TeacherBookings::refusal(const QString& teacher, Slot slot, const QString& held, const QString& className,
                                  const QString& course)
 {
-    const QString text = held.trimmed();
-    if (text.isEmpty() || LessonText::isEntryOf(text, className))
+    if (!teacherTaken(held, className))
         return {};
-    return takenText(teacher, slot, text, className, course);
+    return takenText(teacher, slot, held.trimmed(), className, course);
 }
 
 QString TeacherBookings::takenText(const QString& teacher, Slot slot, const QString& held, const QString& className,
@@ -21,6 +31,16 @@ QString TeacherBookings::takenText(const QString& teacher, Slot slot, const QStr
     const QString lesson = course.endsWith(u'课') ? course : course + u'课';
     return teacher + u" 在"_s + LessonText::slotName(slot) + u"已有“"_s + NameRules::shown(held, 20) + u"”，不能再排 "_s
         + className + u" 的"_s + lesson + u"。"_s;
+}
+
+QString TeacherBookings::classRefusal(const QString& className, Slot slot, const Lesson& held, const QString& teacher,
+                                      const QString& course)
+{
+    if (!classTaken(held, teacher))
+        return {};
+    const QString lesson = held.teacher.isEmpty() ? held.course : held.course + u"（"_s + held.teacher + u"）"_s;
+    return className + u" "_s + LessonText::slotName(slot) + u"已有 "_s + lesson + u"，不能再排 "_s
+        + LessonText::teacherEntry(className, course) + u"。"_s;
 }
 
 QString TeacherBookings::book(const QString& className, int cell, const Lesson& lesson)

@@ -5,24 +5,39 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringView>
 #include <QVector>
 
-// The rule every board's save keeps, one class per teacher per slot: a teacher's cell takes a
-// lesson of a class only while it is free or already holds one of that class's lessons. Kept
-// here so the storage's last guard and a whole plan judged before it is stored (a restore) say
-// the same thing in the same words.
+// The one rule of a slot: a teacher teaches one class in it. Every board, save guard and import
+// asks it here, from the teacher's cell (what does he already hold then?) or from the class's
+// cell (whose lesson stands there?), so a change to the rule reaches them all; the in-memory
+// boards keep their own weeks and ask only what a clash is. A whole plan judged before it is
+// stored (a restore, an import) books its lessons one by one and hears the same refusal.
 class TeacherBookings {
 public:
     explicit TeacherBookings(const Week& week) : m_week(week) {}
 
+    // Whether the teacher's cell holding `held` keeps him from a lesson of `className`: anything
+    // but a free cell or a lesson of that very class (which the new lesson replaces) does, a
+    // note the clerk typed included. Another plan's lessons belong to no class of this plan: an
+    // empty class name takes every lesson and note for a clash.
+    static bool teacherTaken(QStringView held, QStringView className);
+    // Whether the class's cell holding `held` keeps `teacher` from giving the class a lesson
+    // there: a lesson of anyone else, or of no one, does; his own he may replace.
+    static bool classTaken(const Lesson& held, const QString& teacher);
+
     // Why the teacher's cell holding `held` cannot take the class's lesson of the course; empty
-    // when the cell is free or holds one of the class's own lessons.
+    // when it is not taken.
     static QString refusal(const QString& teacher, Slot slot, const QString& held, const QString& className,
                            const QString& course);
     // The words of a refusal: the teacher's cell holds `held` (trimmed, not empty) where the
     // class's lesson of the course was to go.
     static QString takenText(const QString& teacher, Slot slot, const QString& held, const QString& className,
                              const QString& course);
+    // Why the class's cell holding `held` cannot take the teacher's lesson of the course; empty
+    // when it is not taken.
+    static QString classRefusal(const QString& className, Slot slot, const Lesson& held, const QString& teacher,
+                                const QString& course);
 
     // Books the class's lesson into its teacher's cell (Week::index), or says why the teacher is
     // taken then and books nothing. A free cell, or a lesson without a teacher, books nothing.

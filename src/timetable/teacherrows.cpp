@@ -135,6 +135,8 @@ int TeacherRows::rowFor(const QString& teacher, int period)
     row.teacher = teacher;
     row.period = period;
     row.changed = true;
+    for (int d = 0; d < 7 && d < m_week.days; ++d)
+        row.days[d] = u""_s;   // an empty cell is the empty text; days past the week stay null
     m_rows << row;
     const int index = static_cast<int>(m_rows.size()) - 1;
     m_primary.insert(k, index);
@@ -146,8 +148,6 @@ void TeacherRows::setDay(int row, int day, const QString& text)
     QVariant& cell = m_rows[row].days[day - 1];
     if (!cell.isNull() && valueText(cell) == text)
         return;
-    if (cell.isNull() && text.isEmpty() && m_rows[row].rowId == 0)
-        return;  // a new row keeps null in the days it has no lesson
     // A cleared day holds the empty text, not null, as the other writers leave it.
     cell = text.isNull() ? u""_s : text;
     m_rows[row].changed = true;

@@ -38,7 +38,8 @@ public:
     // the cells keepCell(row, day) keeps.
     void clearEntriesOf(const QString& className, const QSet<int>& keep = {},
                         const std::function<bool(int row, int day)>& keepCell = {});
-    // The index of the teacher's row of the period, adding one (days null) when there is none.
+    // The index of the teacher's row of the period, adding one (empty days, TimetableStorage::emptyDays)
+    // when there is none.
     int rowFor(const QString& teacher, int period);
     void setDay(int row, int day, const QString& text);
 

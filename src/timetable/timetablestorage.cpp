@@ -54,18 +54,17 @@ int dayCount(int days)
 
 using PeriodNumber::periodOf;
 
-// Lays one stored 班级课表 row (columns as classColumns()) onto the class's week.
+// Lays one stored 班级课表 row (columns as classColumns()) onto the class's week. A cell without
+// a course is free, null or empty alike, whatever its teacher field holds.
 void layClassRow(const QVariantList& row, const Week& week, ClassTimetable& into)
 {
     const int p = periodOf(row[1]);
     if (p < 1 || p > week.periods)
         return;
     for (int d = 1; d <= dayCount(week.days); ++d) {
-        Lesson lesson;
-        if (!row[1 + d].isNull()) {
-            lesson.course = valueText(row[1 + d]).trimmed();
+        Lesson lesson{valueText(row[1 + d]).trimmed(), QString()};
+        if (!lesson.isFree())
             lesson.teacher = valueText(row[8 + d]).trimmed();
-        }
         into.cells[week.index(d, p)] = lesson;
     }
 }
@@ -112,6 +111,21 @@ QString valueRows(int rows, const QStringList& blankRow)
 ClassTimetable emptyClass(const Week& week)
 {
     return ClassTimetable{QVector<Lesson>(week.slotCount())};
+}
+
+// A cell's text as stored: an empty cell is the empty text, never null.
+QString cellText(const QString& text)
+{
+    return text.isNull() ? u""_s : text;
+}
+
+// The SQL literals of a new row's day fields (emptyDays) after its owner and period.
+QStringList emptyDayLiterals(const Week& week, int fields)
+{
+    QStringList out;
+    for (int column = 0; column < fields; ++column)
+        out << (column % 7 < week.days ? u"''"_s : u"NULL"_s);
+    return out;
 }
 
 // A teacher's whole week about to be rewritten: every stored lesson of another class that the
@@ -185,6 +199,14 @@ void announceTo(ChangeNotifier* notifier, const void* origin, const QSet<QString
 }
 
 } // namespace
+
+QVariantList TimetableStorage::emptyDays(const Week& week)
+{
+    QVariantList out;
+    for (int d = 1; d <= 7; ++d)
+        out << (d <= week.days ? QVariant(u""_s) : QVariant());
+    return out;
+}
 
 // --- reading
 
@@ -306,9 +328,7 @@ Result<qint64> TimetableStorage::classRowOf(const Week& week, const QString& cla
             return Out::failure(has.error());
         if (!has->rows.isEmpty())
             continue;
-        QVariantList binds{className, p};
-        for (int column = 0; column < 14; ++column)
-            binds << (column % 7 < week.days ? QVariant(u""_s) : QVariant());
+        const QVariantList binds = QVariantList{className, p} + emptyDays(week) + emptyDays(week);
         if (Status s = execute(db, insert, binds); !s)
             return Out::failure(s.error());
     }
@@ -338,7 +358,7 @@ Result<qint64> TimetableStorage::teacherRowOf(const Week& week, const QString& t
         if (!has)
             return Out::failure(has.error());
         if (has->rows.isEmpty())
-            if (Status s = execute(db, insert, {teacher, p, {}, {}, {}, {}, {}, {}, {}}); !s)
+            if (Status s = execute(db, insert, QVariantList{teacher, p} + emptyDays(week)); !s)
                 return Out::failure(s.error());
     }
     row = selectRows(db, find, {teacher, period});
@@ -405,16 +425,14 @@ Status learnOwnerRows(const QSqlDatabase& db, TimetableStorage::Family family, c
 Status TimetableStorage::learnClassRows(const Week& week, const QString& className) const
 {
     // A class without rows gets one per period, as a whole save would write them.
-    QStringList blank;
-    for (int column = 0; column < 14; ++column)
-        blank << (column % 7 < week.days ? u"''"_s : u"NULL"_s);
-    return learnOwnerRows(m_db.connection(), Family::Class, classColumns(), week, className, blank, m_classRowIds);
+    return learnOwnerRows(m_db.connection(), Family::Class, classColumns(), week, className, emptyDayLiterals(week, 14),
+                          m_classRowIds);
 }
 
 Status TimetableStorage::learnTeacherRows(const Week& week, const QString& teacher) const
 {
     // A teacher's week always has a row for every period, as a whole save leaves it.
-    return learnOwnerRows(m_db.connection(), Family::Teacher, teacherColumns(), week, teacher, QStringList(7, u"NULL"_s),
+    return learnOwnerRows(m_db.connection(), Family::Teacher, teacherColumns(), week, teacher, emptyDayLiterals(week, 7),
                           m_teacherRowIds);
 }
 
@@ -423,13 +441,13 @@ Status TimetableStorage::updateClassCell(qint64 rowId, int day, const Lesson& le
     return execute(m_db.connection(),
                    u"UPDATE 班级课表 SET "_s + days()[day - 1] + u" = ?, "_s + teacherDays()[day - 1]
                        + u" = ? WHERE rowid = ?"_s,
-                   {lesson.isFree() ? u""_s : lesson.course, lesson.isFree() ? u""_s : lesson.teacher, rowId});
+                   {lesson.isFree() ? u""_s : lesson.course, lesson.isFree() ? u""_s : cellText(lesson.teacher), rowId});
 }
 
 Status TimetableStorage::updateTeacherCell(qint64 rowId, int day, const QString& text) const
 {
     return execute(m_db.connection(), u"UPDATE 教师课表 SET "_s + days()[day - 1] + u" = ? WHERE rowid = ?"_s,
-                   {text, rowId});
+                   {cellText(text), rowId});
 }
 
 bool TimetableStorage::writeCachedTeacherCell(const RowKey& key, int day, const QString& entry, Status& failure) const
@@ -457,7 +475,8 @@ bool TimetableStorage::writeCachedClassCell(const RowKey& key, int day, const Le
         m_db.connection(),
         u"UPDATE 班级课表 SET "_s + days()[day - 1] + u" = ?, "_s + teacherDays()[day - 1]
             + u" = ? WHERE rowid = ? AND 班级 = ? AND 节序 = ?"_s,
-        {lesson.isFree() ? u""_s : lesson.course, lesson.isFree() ? u""_s : lesson.teacher, *it, key.first, key.second});
+        {lesson.isFree() ? u""_s : lesson.course, lesson.isFree() ? u""_s : cellText(lesson.teacher), *it, key.first,
+         key.second});
     if (!changed)
         failure = Status::failure(changed.error());
     return changed && *changed == 1;
@@ -606,7 +625,7 @@ Result<QHash<QString, TeacherTimetable>> TimetableStorage::writeClass(const Week
             }
             const Lesson& l = t.cells[week.index(d, p)];
             courses << (l.isFree() ? u""_s : l.course);
-            names << (l.isFree() ? u""_s : l.teacher);
+            names << (l.isFree() ? u""_s : cellText(l.teacher));
         }
         if (Status s = execute(db, insert, QVariantList{className, p} + courses + names); !s)
             return Out::failure(u"保存失败："_s + s.error());
@@ -671,12 +690,11 @@ Status TimetableStorage::writeTeacher(const Week& week, const QString& teacher, 
             return fail(held.error());
         const QVariantList row = held->rows.value(0);
         const Lesson stored{valueText(row.value(0)).trimmed(), valueText(row.value(1)).trimmed()};
-        const bool own = stored.isFree() || stored.teacher == name;
-        if (!w.after.isFree() && !own)
-            return fail(w.className + u" "_s + LessonText::slotName(slot) + u"已有 "_s + stored.course + u"（"_s + stored.teacher
-                        + u"），不能再排 "_s + LessonText::teacherEntry(w.className, w.after.course) + u"。"_s);
-        if (w.after.isFree() && !own)
-            continue;
+        if (TeacherBookings::classTaken(stored, name)) {
+            if (w.after.isFree())
+                continue;
+            return fail(TeacherBookings::classRefusal(w.className, slot, stored, name, w.after.course));
+        }
         if (Status s = updateClassCell(*rowId, slot.day, w.after); !s)
             return fail(s.error());
         classes.insert(w.className);
@@ -704,7 +722,7 @@ Status TimetableStorage::writeTeacher(const Week& week, const QString& teacher, 
     return {};
 }
 
-Result<QVector<TimetableStorage::CellCopy>> TimetableStorage::copyIntoEmptyTeacherCells(
+Result<QVector<TimetableStorage::CellCopy>> TimetableStorage::copyIntoTeacherCells(
     const Week& week, const QVector<CellCopy>& copies) const
 {
     using Out = Result<QVector<CellCopy>>;
@@ -727,7 +745,8 @@ Result<QVector<TimetableStorage::CellCopy>> TimetableStorage::copyIntoEmptyTeach
         const QString text = held->rows.isEmpty() ? QString() : valueText(held->rows.first().first()).trimmed();
         if (text == c.text)
             continue;
-        if (!text.isEmpty()) {
+        const std::optional<LessonText::Entry> copied = LessonText::parseTeacherEntry(c.text);
+        if (TeacherBookings::teacherTaken(text, copied ? copied->className : QString())) {
             refused << CellCopy{c.teacher, c.slot, c.text, text};
             continue;
         }
@@ -870,8 +889,8 @@ Result<QStringList> TimetableStorage::handOverLessons(const QString& className, 
             if (valueText(row[1 + d]).trimmed() != course)
                 continue;
             auto slot = teacherByPeriod.find(period);
-            const QString busyWith = slot != teacherByPeriod.end() ? valueText(slot.value()[1 + d]).trimmed() : QString();
-            const bool clash = !busyWith.isEmpty() && busyWith != lesson;
+            const QString busyWith = slot != teacherByPeriod.end() ? valueText(slot.value()[1 + d]) : QString();
+            const bool clash = TeacherBookings::teacherTaken(busyWith, name);
             Status s;
             if (++count > keep || clash) {
                 s = updateClassCell(row[0].toLongLong(), d, Lesson{});

@@ -22,10 +22,19 @@ class ChangeNotifier;
 //
 // Class names are matched trimmed; a teacher's cell belongs to a class only when it is exactly
 // one of its lesson texts (LessonText).
+//
+// An empty cell of the week is stored in one form, the empty text, in its course and teacher
+// fields alike: the boards, the automatic passes, the imports and the restore all leave it so,
+// and schema step 5 turned the nulls older writers left into it. The fields of days past the
+// week hold nothing (null). Readers still take a null cell for an empty one.
 class TimetableStorage {
 public:
     // The two timetables it owns, for the code that works on either alike.
     enum class Family { Class, Teacher };
+
+    // A new row's seven day fields (周一…周日, or 师一…师日): the empty text in the days of
+    // the week, null past it.
+    static QVariantList emptyDays(const Week& week);
 
     // origin: the object announced as the writer, so it can skip its own notices.
     explicit TimetableStorage(const Database& db, ChangeNotifier* notifier = nullptr, const void* origin = nullptr)
@@ -84,16 +93,16 @@ public:
     };
     Status writeTeacher(const Week& week, const QString& teacher, const TeacherTimetable& timetable,
                         const QVector<ClassCellWrite>& classCells) const;
-    // Copies lessons into teachers' cells that are empty (joint teaching): each item is a teacher,
-    // a slot and the lesson text. Rows are made for a teacher who has none. Returns the items
-    // not copied because the cell held something else, with what it held.
+    // Copies lessons into teachers' cells (joint teaching): each item is a teacher, a slot and the
+    // lesson text. Rows are made for a teacher who has none. Returns the items not copied because
+    // the teacher was taken then (TeacherBookings), with what his cell held.
     struct CellCopy {
         QString teacher;
         Slot slot;
         QString text;
         QString held;  // filled for a refused copy
     };
-    Result<QVector<CellCopy>> copyIntoEmptyTeacherCells(const Week& week, const QVector<CellCopy>& copies) const;
+    Result<QVector<CellCopy>> copyIntoTeacherCells(const Week& week, const QVector<CellCopy>& copies) const;
 
     // --- steps inside the caller's transaction
     // Empties, in the first `days` days, every class cell holding the course (with its teacher)
@@ -109,7 +118,7 @@ public:
     // Gives the teacher empty rows for every period when he has no row at all.
     Status ensureTeacherRows(const QString& teacher, int periods) const;
     // Walks the class's lessons of the course in period-then-day order: the first `keep` pass to
-    // `teacher` (cell and lesson text), unless he holds another lesson then; the rest are
+    // `teacher` (cell and lesson text), unless he is taken then (TeacherBookings); the rest are
     // emptied. Returns the slots given up for a clash, as "周一第3节".
     Result<QStringList> handOverLessons(const QString& className, const QString& course, const QString& teacher,
                                         int keep, int days) const;

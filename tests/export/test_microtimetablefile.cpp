@@ -63,7 +63,7 @@ TEST(MicroTimetableFile, TheReaderGivesBackWhatTheWriterWrote)
     EXPECT_EQ(*back, *t);
     EXPECT_EQ(MicroTimetableFile::lines(*back), MicroTimetableFile::lines(*t));
     ASSERT_EQ(back->blocks.size(), 6);
-    EXPECT_EQ(back->blocks[1].periods.value(0).cells, (QStringList{u"物理"_s, u" "_s}));
+    EXPECT_EQ(back->blocks[1].periods.value(0).cells, (QStringList{u"物理"_s, u""_s}));
 }
 
 TEST(MicroTimetableFile, TheReaderRefusesBrokenFiles)
@@ -78,7 +78,7 @@ TEST(MicroTimetableFile, TheReaderRefusesBrokenFiles)
     } cases[] = {
         {"no end", good.mid(0, good.size() - 1)},
         {"a period line with a slash too many",
-         QStringList(good).replaceInStrings(u"/1/语文/ /"_s, u"/1/语/文/ /"_s)},
+         QStringList(good).replaceInStrings(u"/1/语文//"_s, u"/1/语/文//"_s)},
         {"a period line before any block", good.mid(0, 5) + QStringList{u"/1/a/b/"_s, u"[结束]"_s}},
         {"a student without a home class", good.mid(0, 7) + QStringList{u"[结束]"_s}},
         {"another marker", QStringList(good).replaceInStrings(u"专用格式"_s, u"格式"_s)},
@@ -88,8 +88,8 @@ TEST(MicroTimetableFile, TheReaderRefusesBrokenFiles)
         {"periods below one", QStringList(good).replaceInStrings(u",3,2,2,"_s, u",-3,2,2,"_s)},
         {"more morning periods than periods", QStringList(good).replaceInStrings(u",3,2,2,"_s, u",3,2,5,"_s)},
         {"a negative class count", QStringList(good).replaceInStrings(QRegularExpression(u"^2,"_s), u"-2,"_s)},
-        {"a period number past the day", QStringList(good).replaceInStrings(u"/1/语文/ /"_s, u"/4/语文/ /"_s)},
-        {"a negative period number", QStringList(good).replaceInStrings(u"/1/语文/ /"_s, u"/-1/语文/ /"_s)},
+        {"a period number past the day", QStringList(good).replaceInStrings(u"/1/语文//"_s, u"/4/语文//"_s)},
+        {"a negative period number", QStringList(good).replaceInStrings(u"/1/语文//"_s, u"/-1/语文//"_s)},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(MicroTimetableFile::parse(c.lines).ok()) << c.what;

@@ -25,7 +25,7 @@ TEST(PlainTextTimetable, DayBlocksKeepAnEmptyItemForAPeriodWithoutARow)
     const qsizetype heading = lines.indexOf(u"\t星期二总课表"_s);
     ASSERT_GE(heading, 0);
     EXPECT_EQ(lines.value(heading + 1).split(u'\t'), (QStringList{u" "_s, u"时间"_s, u"1"_s, u"2"_s, u"3"_s}));
-    EXPECT_EQ(lines.value(heading + 2).split(u'\t'), (QStringList{u" "_s, u"高一1"_s, u"0"_s, u""_s, u"物理化学"_s}));
+    EXPECT_EQ(lines.value(heading + 2).split(u'\t'), (QStringList{u" "_s, u"高一1"_s, u""_s, u""_s, u"物理化学"_s}));
 }
 
 TEST(PlainTextTimetable, CellTexts)
@@ -35,7 +35,7 @@ TEST(PlainTextTimetable, CellTexts)
         QString classCell;
         QString teacherCell;
     } cases[] = {
-        {QVariant(), u"0"_s, u"0"_s},
+        {QVariant(), u""_s, u"0"_s},   // an empty cell, null or empty text alike
         {u""_s, u""_s, u"0"_s},
         {u"语文"_s, u"语文"_s, u"0"_s},
         {u"初一1.语文"_s, u"初一1.语文"_s, u"初一1.语文"_s},

@@ -81,12 +81,12 @@ TEST(DayBlockText, ImportsTheWholePlanOverAnEarlierOneInOneGo)
     // The earlier plan's lessons are gone; the file's stand in both timetables.
     EXPECT_EQ(f.rows(u"SELECT 班级, 节序, 周一, 周二, 周三, 师一, 师二 FROM 班级课表 WHERE 班级 = '高一1'"_s),
               (QStringList{u"高一1|1|语文|数学|~|张三|李四"_s, u"高一1|2|数学|语文|~|李四|张三"_s,
-                           u"高一1|3|~|英语|~|~|王五"_s}));
+                           u"高一1|3||英语|~||王五"_s}));
     EXPECT_EQ(f.rows(u"SELECT DISTINCT 班级 FROM 班级课表"_s), (QStringList{u"高一1"_s, u"高一2"_s}));
     EXPECT_EQ(f.rows(u"SELECT 教师, 节序, 周一, 周二 FROM 教师课表 WHERE 教师 = '张三'"_s),
-              (QStringList{u"张三|1|高一1.语文|~"_s, u"张三|2|~|高一1.语文"_s, u"张三|3|~|~"_s}));
+              (QStringList{u"张三|1|高一1.语文|"_s, u"张三|2||高一1.语文"_s, u"张三|3||"_s}));
     EXPECT_EQ(f.rows(u"SELECT 节序, 周一, 周二 FROM 教师课表 WHERE 教师 = '李四'"_s),
-              (QStringList{u"1|高一2.数学|高一1.数学"_s, u"2|高一1.数学|~"_s, u"3|~|高一2.数学"_s}));
+              (QStringList{u"1|高一2.数学|高一1.数学"_s, u"2|高一1.数学|"_s, u"3||高一2.数学"_s}));
     EXPECT_EQ(f.rows(u"SELECT * FROM 教师课表 WHERE 教师 = '钱七'"_s), QStringList());
 }
 
@@ -171,7 +171,8 @@ TEST(DayBlockText, ReadsUpToTheEndMarkOrTheLongestFileAndRefusesAFileEndingBefor
 TEST(DayBlockText, RefusesAWrongFileNamingTheLineOrTheLimit)
 {
     const QStringList classes{u"高一1"_s, u"高一2"_s};
-    const auto plain = [](int, int, int p) { return p == 1 ? u"语文 张三"_s : QString(); };
+    // Each class its own teacher: a teacher in two classes at once is a refusal of its own.
+    const auto plain = [](int k, int, int p) { return p == 1 ? (k == 0 ? u"语文 张三"_s : u"语文 李四"_s) : QString(); };
     const auto with = [&](int line, const QString& text) {
         QStringList lines = DayBlockFixture::file(classes, 2, 3, plain);
         lines[line - 1] = text;
@@ -197,6 +198,8 @@ TEST(DayBlockText, RefusesAWrongFileNamingTheLineOrTheLimit)
          u"文件第 8 行：班级“高一2”只有 1 节课的格子，每天应有 3 节。"_s},
         {u"a class twice in a later block"_s, with(8, u"高一1\t\t\t"_s), u"文件第 8 行：班级“高一1”在第 2 天出现了两次。"_s},
         {u"a class twice on day 1"_s, with(4, u"高一1\t\t\t"_s), u"文件第 4 行：班级“高一1”在第一天的课表中出现了两次。"_s},
+        {u"a teacher in two classes at once"_s, with(8, u"高一2\t语文 张三\t\t"_s),
+         u"文件第 8 行第 1 节：张三 在周二第1节已有“高一1.语文”，不能再排 高一2 的语文课。"_s},
         {u"a header of a later day"_s, with(6, u"班级\t第1节\t第2节\t第3节"_s),
          u"文件第 6 行应是第 2 天的表头（首格为“班级”，第二格如“星期二第1节”）。"_s},
         {u"8 day blocks"_s, DayBlockFixture::file(classes, 8, 3, plain),
@@ -213,7 +216,7 @@ TEST(DayBlockText, RefusesAWrongFileNamingTheLineOrTheLimit)
          u"文件第 153 行：文件中的班级数超过了本系统的上限 150 。"_s},
         {u"31 courses"_s,
          DayBlockFixture::file(classes, 7, 3, [](int k, int d, int p) -> QString {
-             return u"课"_s + QChar(0x4E00 + k * 21 + (d - 1) * 3 + p) + u" 张三"_s;
+             return u"课"_s + QChar(0x4E00 + k * 21 + (d - 1) * 3 + p) + (k == 0 ? u" 张三"_s : u" 李四"_s);
          }),
          u"文件第 16 行：文件中的课程数超过了本系统的上限 30 。"_s},
         {u"301 teachers"_s,
@@ -242,7 +245,7 @@ TEST(DayBlockText, AsksAboutASecondTeacherOfACourseAndKeepsTheLastOnYes)
     const auto lesson = [](int k, int d, int p) -> QString {
         if (k == 0 && p == 1)
             return d == 1 ? u"语文 张三"_s : u"语文 孙八"_s;
-        return p == 2 ? u"数学 李四"_s : QString();
+        return p == 2 ? (k == 0 ? u"数学 李四"_s : u"数学 周九"_s) : QString();
     };
     const QStringList lines = DayBlockFixture::file({u"高一1"_s, u"高一2"_s}, 2, 2, lesson);
     const QString question = u" 发现有不一致的教师孙八任教 语文 ,在 高一1班级："_s + QString(lines[6]).replace(u'\t', u'□')

@@ -213,9 +213,9 @@ TEST(MasterWorkbookImport, WritesTheWholePlanAndPlacesEveryLesson)
     // The board placed them: class weeks and the teachers' cells.
     EXPECT_EQ(f.rows(u"SELECT 班级, 节序, 周一, 周二, 师一, 师二 FROM 班级课表 ORDER BY 班级, 节序"_s),
               (QStringList{u"高一1|1|语文|语文|张三|张三"_s, u"高一1|2|通用||李四|"_s, u"高一2|1|数学||王五|"_s,
-                           u"高一2|2|语文|自习|赵六|~"_s}));
+                           u"高一2|2|语文|自习|赵六|"_s}));
     EXPECT_EQ(f.rows(u"SELECT 节序, 周一, 周二 FROM 教师课表 WHERE 教师 = '张三' ORDER BY 节序"_s),
-              (QStringList{u"1|高一1.语文|高一1.语文"_s, u"2|~|~"_s}));
+              (QStringList{u"1|高一1.语文|高一1.语文"_s, u"2||"_s}));
 }
 
 TEST(MasterWorkbookImport, ATeacherConflictNamesTheLaterCellAndWritesNothing)

@@ -695,3 +695,58 @@ TEST(Database, ValuesWrittenAndReadAsTheDriverDoes)
     }
     EXPECT_EQ(row, values.size() * 2);
 }
+
+// An older plan's empty cells of the week, left null by the writers of the time, become the
+// empty text every writer now leaves; the fields of days past the week, lessons, notes and
+// every row stay as they were.
+TEST(DatabaseUpgrade, AnOlderPlansEmptyCellsOfTheWeekBecomeTheEmptyText)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"dbLumo.db"_s);
+    writeRawDatabase(path, {u"CREATE TABLE 参数 (每周天数 INTEGER, 每天节数 INTEGER, 上午节数 INTEGER, 班容量 INTEGER)"_s,
+                            u"INSERT INTO 参数 VALUES (5, 2, 1, NULL)"_s,
+                            u"CREATE TABLE 班级课表 (班级 TEXT, 节序 INTEGER, 周一 TEXT, 周二 TEXT, 周三 TEXT, 周四 TEXT, "
+                            u"周五 TEXT, 周六 TEXT, 周日 TEXT, 师一 TEXT, 师二 TEXT, 师三 TEXT, 师四 TEXT, 师五 TEXT, "
+                            u"师六 TEXT, 师日 TEXT)"_s,
+                            u"INSERT INTO 班级课表 VALUES ('高一1', 1, '语文', NULL, '', NULL, NULL, NULL, NULL, "
+                            u"'张三', NULL, '', NULL, NULL, NULL, NULL)"_s,
+                            u"INSERT INTO 班级课表 (班级, 节序) VALUES ('高一1', 2)"_s,
+                            u"CREATE TABLE 教师课表 (教师 TEXT, 节序 INTEGER, 周一 TEXT, 周二 TEXT, 周三 TEXT, 周四 TEXT, "
+                            u"周五 TEXT, 周六 TEXT, 周日 TEXT)"_s,
+                            u"INSERT INTO 教师课表 VALUES ('张三', 1, '高一1.语文', NULL, '会议', NULL, NULL, NULL, NULL)"_s,
+                            u"INSERT INTO 教师课表 (教师, 节序) VALUES ('张三', 2)"_s,
+                            u"PRAGMA user_version = 4"_s});
+    Database db;
+    ASSERT_TRUE(db.open(path).ok());
+    // Each row as one text, its fields joined by "|", a null written "~".
+    const auto dump = [&](const QString& table) {
+        QStringList fields;
+        for (const QString& column : db.columns(table))
+            fields << u"coalesce("_s + column + u", '~')"_s;
+        const Result<RowSet> set =
+            selectRows(db.connection(), u"SELECT "_s + fields.join(u" || '|' || "_s) + u" FROM "_s + table + u" ORDER BY rowid"_s);
+        EXPECT_TRUE(set.ok()) << set.error().toStdString();
+        QStringList out;
+        for (const QVariantList& row : set ? set->rows : QVector<QVariantList>{})
+            out << row.value(0).toString();
+        return out;
+    };
+    EXPECT_EQ(dump(u"班级课表"_s), (QStringList{u"高一1|1|语文|||||~|~|张三|||||~|~"_s, u"高一1|2||||||~|~||||||~|~"_s}));
+    EXPECT_EQ(dump(u"教师课表"_s), (QStringList{u"张三|1|高一1.语文||会议|||~|~"_s, u"张三|2||||||~|~"_s}));
+}
+
+// A plan without a week names no cell of one: nothing of its timetables changes.
+TEST(DatabaseUpgrade, WithoutAWeekNoEmptyCellIsTouched)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"dbLumo.db"_s);
+    writeRawDatabase(path, {u"CREATE TABLE 教师课表 (教师 TEXT, 节序 INTEGER, 周一 TEXT, 周二 TEXT, 周三 TEXT, 周四 TEXT, "
+                            u"周五 TEXT, 周六 TEXT, 周日 TEXT)"_s,
+                            u"INSERT INTO 教师课表 (教师, 节序, 周一) VALUES ('张三', 1, '高一1.语文')"_s,
+                            u"PRAGMA user_version = 4"_s});
+    Database db;
+    ASSERT_TRUE(db.open(path).ok());
+    const Result<RowSet> set = selectRows(db.connection(), u"SELECT count(*) FROM 教师课表 WHERE 周二 IS NULL"_s);
+    ASSERT_TRUE(set.ok());
+    EXPECT_EQ(set->rows.value(0).value(0).toInt(), 1);
+}

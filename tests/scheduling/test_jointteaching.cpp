@@ -91,8 +91,8 @@ TEST_F(JointTeachingTest, CopyWritesFreeCellsAndListsClashesInsteadOfOverwriting
     f.t.exec(u"DELETE FROM 教师课表"_s);
     ASSERT_TRUE(JointTeachingStorage::copyIntoTeacherTimetables(f.t.db, week).ok());
     EXPECT_EQ(f.rows(u"SELECT 教师, 节序, 周一, 周二 FROM 教师课表 ORDER BY rowid"_s),
-              (QStringList{u"乙|1|高一1.数学|高一1.数学"_s, u"乙|2|~|高一1.数学"_s, u"乙|3|~|~"_s,
-                           u"乙|4|~|~"_s}));
+              (QStringList{u"乙|1|高一1.数学|高一1.数学"_s, u"乙|2||高一1.数学"_s, u"乙|3||"_s,
+                           u"乙|4||"_s}));
 }
 
 } // namespace

@@ -36,9 +36,9 @@ TEST_F(PlanStorageTest, SaveWritesOneRowPerPeriodWithDaysOfTheWeekOnly)
               (QStringList{u"高一1|1|语文|||||~|~|张三|||||~|~"_s, u"高一1|2||||||~|~||||||~|~"_s,
                            u"高一1|3||||||~|~||||||~|~"_s, u"高一1|4|||||英语|~|~|||||王五|~|~"_s}));
     // Every teacher of a course with periods gets all periods; 英语听说 has no teacher.
-    EXPECT_EQ(teacherRows(u"张三"_s), (QStringList{u"1|高一1.语文|~|~|~|~"_s, u"2|~|~|~|~|~"_s,
-                                                   u"3|~|~|~|~|~"_s, u"4|~|~|~|~|~"_s}));
-    EXPECT_EQ(teacherRows(u"王五"_s).last(), u"4|~|~|~|~|高一1.英语"_s);
+    EXPECT_EQ(teacherRows(u"张三"_s), (QStringList{u"1|高一1.语文||||"_s, u"2|||||"_s,
+                                                   u"3|||||"_s, u"4|||||"_s}));
+    EXPECT_EQ(teacherRows(u"王五"_s).last(), u"4|||||高一1.英语"_s);
     EXPECT_EQ(teacherRows(u""_s).size(), 4);
     EXPECT_TRUE(teacherRows(u"李四"_s).isEmpty()) << "数学 has 0 periods in 高一1";
 
@@ -60,8 +60,8 @@ TEST_F(PlanStorageTest, SaveLeavesNoStaleEntryAndNeverTouchesAnotherClass)
     place(u"高一1"_s, 3, 2, u"语文"_s, u"张三"_s);
     ASSERT_TRUE(PlanStorage::saveClass(f.t.db, plan, u"高一1"_s).ok());
 
-    EXPECT_EQ(teacherRows(u"张三"_s), (QStringList{u"1||高一10.语文|会议|~|~"_s, u"2|~|~|高一1.语文|~|~"_s,
-                                                   u"3|~|~|~|~|~"_s, u"4|~|~|~|~|~"_s}));
+    EXPECT_EQ(teacherRows(u"张三"_s), (QStringList{u"1||高一10.语文|会议|~|~"_s, u"2|||高一1.语文||"_s,
+                                                   u"3|||||"_s, u"4|||||"_s}));
     EXPECT_EQ(teacherRows(u"赵六"_s), QStringList{u"2|~||高一10.数学|~|~"_s});
     EXPECT_EQ(plan.teacherTimetables[u"张三"_s].cells[plan.week.index(3, 2)], u"高一1.语文"_s);
     EXPECT_EQ(plan.teacherTimetables[u"张三"_s].cells[plan.week.index(1, 1)], QString());

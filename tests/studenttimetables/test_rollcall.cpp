@@ -73,6 +73,30 @@ TEST(RollCall, OneRowPerHomeClassAndLessonOrTheRefusal)
     }
 }
 
+// The students' 节序 and the class timetables' are read as every reader of 节序 reads them
+// (PeriodNumber::periodOf): "3.0" is period 3, 1001 and 5000 are no period.
+TEST(RollCall, APeriodIsReadAsEveryOtherReaderReadsIt)
+{
+    RowSet classes;
+    classes.fields = QStringList{u"班级"_s, u"节序"_s};
+    for (const auto& [period, course, teacher] : {std::tuple{QVariant(u"3.0"_s), u"语文"_s, u"王老师"_s},
+                                                  std::tuple{QVariant(1001), u"数学"_s, u"赵老师"_s}}) {
+        QVariantList row{u"高一1"_s, period, course};
+        row.resize(16);
+        row[9] = teacher;
+        classes.rows << row;
+    }
+    const RollCall::Data data(studentRows({{u"甲"_s, u"高一1"_s, u"3.0"_s, {u"语文"_s}},
+                                           {u"乙"_s, u"高一1"_s, 1001, {u"数学"_s}},
+                                           {u"丙"_s, u"高一1"_s, 5000, {u"数学"_s}}}),
+                              StoredClassTimetables(classes));
+    const auto rows = RollCall::call(data, {u"高一1"_s}, u"周一"_s, u"3"_s, kPeriods);
+    ASSERT_TRUE(rows) << rows.error().toStdString();
+    EXPECT_EQ(*rows, (QVector<Row>{{u"高一1"_s, u"高一1"_s, u"语文"_s, u"王老师"_s, u" 1人:甲/"_s}}));
+    EXPECT_EQ(data.students(u"高一1"_s, 1001), nullptr);
+    EXPECT_EQ(data.students(u"高一1"_s, 5000), nullptr);
+}
+
 TEST(RollCall, ClassesInPlanOrderAndLessonsInTextOrder)
 {
     // Stored out of order: the classes follow the plan's order and, within one, the lessons theirs.

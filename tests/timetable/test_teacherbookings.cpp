@@ -2,9 +2,81 @@
 
 #include "support/testdb.h"
 
-#include <gtest/gtest.h>
-
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// What a teacher's cell may hold when a lesson of 高一1 is to go into it.
+struct HeldCase {
+    QString held;
+    bool taken;
+};
+
+const HeldCase kHeld[] = {
+    {u""_s, false},
+    {u"   "_s, false},
+    {u"高一1.语文"_s, false},     // the class's own lesson, which the new one replaces
+    {u" 高一1.数学 "_s, false},
+    {u"高一2.语文"_s, true},
+    {u"高一10.语文"_s, true},     // a class whose name only begins alike
+    {u"1.高一1.语文"_s, true},
+    {u"高一1."_s, true},          // no course: a note, not a lesson
+    {u"会议"_s, true},
+};
+
+} // namespace
+
+TEST(TeacherBookings, ATeacherTeachesOneClassInOneSlot)
+{
+    for (const HeldCase& c : kHeld) {
+        SCOPED_TRACE(c.held.toStdString());
+        EXPECT_EQ(TeacherBookings::teacherTaken(c.held, u"高一1"_s), c.taken);
+        // Another plan's lessons belong to no class here: all but a free cell keep him.
+        EXPECT_EQ(TeacherBookings::teacherTaken(c.held, QString()), !c.held.trimmed().isEmpty());
+        const QString refusal = TeacherBookings::refusal(u"张三"_s, Slot{2, 3}, c.held, u"高一1"_s, u"语文"_s);
+        EXPECT_EQ(refusal.isEmpty(), !c.taken);
+        if (c.taken) {
+            EXPECT_EQ(refusal, u"张三 在周二第3节已有“"_s + c.held.trimmed() + u"”，不能再排 高一1 的语文课。"_s);
+        }
+    }
+}
+
+TEST(TeacherBookings, AClassCellTakesTheLessonOfItsOwnTeacherOnly)
+{
+    const struct {
+        Lesson held;
+        bool taken;
+        QString refusal;
+    } cases[] = {
+        {Lesson{}, false, {}},
+        {Lesson{u"语文"_s, u"张三"_s}, false, {}},
+        {Lesson{u"数学"_s, u"张三"_s}, false, {}},
+        {Lesson{u"数学"_s, u"李四"_s}, true, u"高一1 周一第2节已有 数学（李四），不能再排 高一1.语文。"_s},
+        {Lesson{u"自习"_s, QString()}, true, u"高一1 周一第2节已有 自习，不能再排 高一1.语文。"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held.course.toStdString());
+        EXPECT_EQ(TeacherBookings::classTaken(c.held, u"张三"_s), c.taken);
+        EXPECT_EQ(TeacherBookings::classRefusal(u"高一1"_s, Slot{1, 2}, c.held, u"张三"_s, u"语文"_s), c.refusal);
+    }
+}
+
+// A whole plan judged lesson by lesson: the second class's lesson in a taken slot is refused and
+// leaves the first booking; a lesson of the same class takes the cell over.
+TEST(TeacherBookings, BookingAPlanRefusesTheSecondClassInASlot)
+{
+    const Week week{5, 4, 2};
+    TeacherBookings bookings(week);
+    EXPECT_TRUE(bookings.book(u"高一1"_s, 0, Lesson{u"语文"_s, u"张三"_s}).isEmpty());
+    EXPECT_EQ(bookings.book(u"高一2"_s, 0, Lesson{u"数学"_s, u"张三"_s}),
+              u"张三 在周一第1节已有“高一1.语文”，不能再排 高一2 的数学课。"_s);
+    EXPECT_EQ(bookings.held(u"张三"_s, 0), u"高一1.语文"_s);
+    EXPECT_TRUE(bookings.book(u"高一1"_s, 0, Lesson{u"写字"_s, u"张三"_s}).isEmpty());
+    EXPECT_EQ(bookings.held(u"张三"_s, 0), u"高一1.写字"_s);
+    // A lesson without a teacher books nothing.
+    EXPECT_TRUE(bookings.book(u"高一2"_s, 1, Lesson{u"自习"_s, QString()}).isEmpty());
+    EXPECT_TRUE(bookings.held(QString(), 1).isEmpty());
+}
 
 // The refusal names the lesson as a clerk says it: a course named without 课 gets it, one that
 // already ends in it (the short names 语课, 音课 of many plans) does not get a second.

@@ -48,7 +48,7 @@ TEST_F(TimetableStorageTest, OneLessonWritesItsClassCellAndItsTeacherCellOnly)
 
     // A class or teacher without rows gets one per period, as a whole save leaves them.
     EXPECT_EQ(classCells(u"高一1"_s), (QStringList{u"1||语文||张三"_s, u"2||||"_s}));
-    EXPECT_EQ(teacherCells(u"张三"_s), (QStringList{u"1|~|高一1.语文|~|~|~"_s, u"2|~|~|~|~|~"_s}));
+    EXPECT_EQ(teacherCells(u"张三"_s), (QStringList{u"1||高一1.语文|||"_s, u"2|||||"_s}));
     ASSERT_EQ(heard.size(), 1);
     const DataChange change = heard.first().first().value<DataChange>();
     EXPECT_EQ(change.classes, QSet<QString>{u"高一1"_s});
@@ -59,12 +59,12 @@ TEST_F(TimetableStorageTest, OneLessonWritesItsClassCellAndItsTeacherCellOnly)
     ASSERT_TRUE(storage.writeLesson(week, u"高一1"_s, week.index(2, 1), Lesson{u"语文"_s, u"张三"_s},
                                     Lesson{u"语文"_s, u"李四"_s})
                     .ok());
-    EXPECT_EQ(teacherCells(u"张三"_s).first(), u"1|~||~|~|~"_s);
-    EXPECT_EQ(teacherCells(u"李四"_s).first(), u"1|~|高一1.语文|~|~|~"_s);
+    EXPECT_EQ(teacherCells(u"张三"_s).first(), u"1|||||"_s);
+    EXPECT_EQ(teacherCells(u"李四"_s).first(), u"1||高一1.语文|||"_s);
     // Removing it empties both sides.
     ASSERT_TRUE(storage.writeLesson(week, u"高一1"_s, week.index(2, 1), Lesson{u"语文"_s, u"李四"_s}, {}).ok());
     EXPECT_EQ(classCells(u"高一1"_s).first(), u"1||||"_s);
-    EXPECT_EQ(teacherCells(u"李四"_s).first(), u"1|~||~|~|~"_s);
+    EXPECT_EQ(teacherCells(u"李四"_s).first(), u"1|||||"_s);
 }
 
 TEST_F(TimetableStorageTest, AnotherClassesLessonInTheTeachersCellRefusesTheWholeChange)
@@ -105,18 +105,18 @@ TEST_F(TimetableStorageTest, APlacementFollowsRowsChangedSinceItsLastWrite)
                            u"SELECT 教师, 节序, 周一, 周二 FROM 教师课表 WHERE 教师 <> '张三' ORDER BY 1, 2"_s;
     const Case cases[] = {
         {"nothing changed", {}, false, {u"1|语文|语文|张三|张三"_s, u"2||||"_s},
-         {u"1|高一1.语文|高一1.语文|~|~|~"_s, u"2|~|~|~|~|~"_s}, {}},
+         {u"1|高一1.语文|高一1.语文|||"_s, u"2|||||"_s}, {}},
         {"the teacher's cell taken by another class",
          {u"UPDATE 教师课表 SET 周二 = '高一2.数学' WHERE 教师 = '张三' AND 节序 = 1"_s}, true,
-         {u"1|语文||张三|"_s, u"2||||"_s}, {u"1|高一1.语文|高一2.数学|~|~|~"_s, u"2|~|~|~|~|~"_s}, {}},
+         {u"1|语文||张三|"_s, u"2||||"_s}, {u"1|高一1.语文|高一2.数学|||"_s, u"2|||||"_s}, {}},
         {"the class's rows written again",
          {u"DELETE FROM 班级课表"_s, u"INSERT INTO 班级课表 (班级, 节序, 周一, 师一) VALUES ('高一1', 1, '语文', '张三')"_s,
           u"INSERT INTO 班级课表 (班级, 节序) VALUES ('高一1', 2)"_s},
-         false, {u"1|语文|语文|张三|张三"_s, u"2|~|~|~|~"_s}, {u"1|高一1.语文|高一1.语文|~|~|~"_s, u"2|~|~|~|~|~"_s}, {}},
+         false, {u"1|语文|语文|张三|张三"_s, u"2|~|~|~|~"_s}, {u"1|高一1.语文|高一1.语文|||"_s, u"2|||||"_s}, {}},
         {"the class's and the teacher's rows handed to others under the same numbers",
          {u"UPDATE 班级课表 SET 班级 = '高一2' WHERE 班级 = '高一1'"_s, u"UPDATE 教师课表 SET 教师 = '李四' WHERE 教师 = '张三'"_s},
-         false, {u"1||语文||张三"_s, u"2||||"_s}, {u"1|~|高一1.语文|~|~|~"_s, u"2|~|~|~|~|~"_s},
-         {u"李四|1|高一1.语文|~"_s, u"李四|2|~|~"_s, u"高一2|1|语文|"_s, u"高一2|2||"_s}},
+         false, {u"1||语文||张三"_s, u"2||||"_s}, {u"1||高一1.语文|||"_s, u"2|||||"_s},
+         {u"李四|1|高一1.语文|"_s, u"李四|2||"_s, u"高一2|1|语文|"_s, u"高一2|2||"_s}},
     };
     for (const Case& c : cases) {
         TestDb db;
@@ -152,11 +152,11 @@ TEST_F(TimetableStorageTest, PlacementsOnLearnedRowsLandInTheFirstRowOfTheirPeri
     const QString others = u"SELECT 班级, 节序, 周一, 周二 FROM 班级课表 WHERE 班级 <> '高一1' UNION ALL "
                            u"SELECT 教师, 节序, 周一, 周二 FROM 教师课表 WHERE 教师 <> '张三' ORDER BY 1, 2"_s;
     const Case cases[] = {
-        {"no rows at all", {}, {}, {u"1||语文||张三"_s, u"2||||"_s}, {u"1|~|高一1.语文|~|~|~"_s, u"2|~|~|~|~|~"_s}, {}},
+        {"no rows at all", {}, {}, {u"1||语文||张三"_s, u"2||||"_s}, {u"1||高一1.语文|||"_s, u"2|||||"_s}, {}},
         {"rows of the second period only",
          {u"INSERT INTO 班级课表 (班级, 节序, 周一, 师一) VALUES ('高一1', 2, '数学', '李四')"_s,
           u"INSERT INTO 教师课表 (教师, 节序, 周一) VALUES ('张三', 2, '高一3.语文')"_s},
-         {}, {u"1||语文||张三"_s, u"2|数学|~|李四|~"_s}, {u"1|~|高一1.语文|~|~|~"_s, u"2|高一3.语文|~|~|~|~"_s}, {}},
+         {}, {u"1||语文||张三"_s, u"2|数学|~|李四|~"_s}, {u"1||高一1.语文|||"_s, u"2|高一3.语文|~|~|~|~"_s}, {}},
         {"two rows of the first period",
          {u"INSERT INTO 班级课表 (班级, 节序) VALUES ('高一1', 1)"_s, u"INSERT INTO 班级课表 (班级, 节序) VALUES ('高一1', 1)"_s,
           u"INSERT INTO 教师课表 (教师, 节序) VALUES ('张三', 1)"_s, u"INSERT INTO 教师课表 (教师, 节序) VALUES ('张三', 1)"_s},
@@ -164,7 +164,7 @@ TEST_F(TimetableStorageTest, PlacementsOnLearnedRowsLandInTheFirstRowOfTheirPeri
         {"learned rows handed to others before the placement",
          {u"INSERT INTO 班级课表 (班级, 节序) VALUES ('高一1', 1)"_s, u"INSERT INTO 教师课表 (教师, 节序) VALUES ('张三', 1)"_s},
          {u"UPDATE 班级课表 SET 班级 = '高一2' WHERE 班级 = '高一1'"_s, u"UPDATE 教师课表 SET 教师 = '李四' WHERE 教师 = '张三'"_s},
-         {u"1||语文||张三"_s, u"2||||"_s}, {u"1|~|高一1.语文|~|~|~"_s, u"2|~|~|~|~|~"_s},
+         {u"1||语文||张三"_s, u"2||||"_s}, {u"1||高一1.语文|||"_s, u"2|||||"_s},
          {u"李四|1|~|~"_s, u"高一2|1|~|~"_s}},
     };
     for (const Case& c : cases) {
@@ -219,7 +219,7 @@ TEST_F(TimetableStorageTest, WholeClassSaveKeepsWhatTheKeepRuleKeeps)
     };
     ASSERT_TRUE(storage.writeClass(week, u"高一1"_s, week1, {u"张三"_s}, keep).ok());
     EXPECT_EQ(teacherCells(u"李四"_s), QStringList{u"1|高一1.语文||~|~|~"_s});
-    EXPECT_EQ(teacherCells(u"张三"_s).first(), u"1|高一1.语文|~|~|~|~"_s);
+    EXPECT_EQ(teacherCells(u"张三"_s).first(), u"1|高一1.语文||||"_s);
 }
 
 // A whole-class save (the whole-school row and the class-mode 保存) meets the same guard as a single
@@ -323,11 +323,11 @@ TEST_F(TimetableStorageTest, TeachersAreBroughtInLineWithEachClassInTurn)
         week, {{u"高一1"_s, {u"张三"_s, u"赵六"_s}}, {u"高二1"_s, {u"钱七"_s}}});
 
     ASSERT_TRUE(s.ok()) << s.error().toStdString();
-    EXPECT_EQ(teacherCells(u"张三"_s), (QStringList{u"1|高一1.语文|高一1.语文|~|~|~"_s, u"2|~|~|~|~|~"_s}));
+    EXPECT_EQ(teacherCells(u"张三"_s), (QStringList{u"1|高一1.语文|高一1.语文|~|~|~"_s, u"2|||||"_s}));
     EXPECT_EQ(teacherCells(u"王五"_s), (QStringList{u"1|~|~||~|~"_s}));
     EXPECT_EQ(teacherCells(u"孙八"_s), (QStringList{u"1|高一1.语文|~|~|~|~"_s}));
     EXPECT_EQ(teacherCells(u"李四"_s), (QStringList{u"1|~|高一2.数学|~|~|~"_s}));
     // A teacher of the class without a lesson yet gets his rows; a class without rows is left alone.
-    EXPECT_EQ(teacherCells(u"赵六"_s), (QStringList{u"1|~|~|~|~|~"_s, u"2|~|~|~|~|~"_s}));
+    EXPECT_EQ(teacherCells(u"赵六"_s), (QStringList{u"1|||||"_s, u"2|||||"_s}));
     EXPECT_TRUE(teacherCells(u"钱七"_s).isEmpty());
 }

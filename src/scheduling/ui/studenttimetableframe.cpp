@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "scheduling/ui/queryframeparts.h"
 #include "scheduling/classtimetablemodel.h"
+#include "timetable/periodnumber.h"
 #include "timetable/studenttimetablestorage.h"
 
 #include <QGridLayout>
@@ -87,7 +88,7 @@ void StudentTimetableFrame::markFirstPeriods()
     const int period = 3;   // 学号, 姓名, 导师班, 节序
     QItemSelection rows;
     for (int r = 0; r < m_model->rowCount(); ++r)
-        if (m_model->index(r, period).data().toString() == u"1"_s)
+        if (PeriodNumber::periodOf(m_model->index(r, period).data()) == 1)
             rows.select(m_model->index(r, 0), m_model->index(r, m_model->columnCount() - 1));
     m_grid->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
