@@ -1,13 +1,14 @@
 #include "unitplan/divisionworkbook.h"
 
 #include "choicetables/planlayout.h"
+#include "core/classorder.h"
 #include "core/helpers.h"
 #include "core/namerules.h"
 #include "core/textrules.h"
 #include "platform/workbook.h"
 #include "selection/rosterrules.h"
 
-#include <QMap>
+#include <QHash>
 
 #include <algorithm>
 
@@ -144,7 +145,7 @@ Result<QVector<Student>> students(const SheetData& sheet)
 Division division(const QVector<Student>& students, const QString& grade, bool academicCounts)
 {
     Division out;
-    QMap<QString, QVector<const Student*>> classes;   // ordered by the class text
+    QHash<QString, QVector<const Student*>> classes;
     for (const Student& s : students) {
         QVariantMap reply{{u"学号"_s, s.number},
                           {u"姓名"_s, s.name},
@@ -158,8 +159,11 @@ Division division(const QVector<Student>& students, const QString& grade, bool a
         classes[s.newClass] << &s;
     }
     out.classCount = static_cast<int>(classes.size());
-    for (auto it = classes.cbegin(); it != classes.cend(); ++it) {
-        const QVector<const Student*>& members = it.value();
+    // The units and the skipped classes in the order people count classes: 2 before 10.
+    QStringList numbers = classes.keys();
+    ClassOrder::sort(numbers);
+    for (const QString& number : std::as_const(numbers)) {
+        const QVector<const Student*>& members = classes.value(number);
         std::array<QStringList, SubjectCount> names;
         for (const Student* s : members)
             for (int k = 0; k < SubjectCount; ++k)
@@ -173,12 +177,12 @@ Division division(const QVector<Student>& students, const QString& grade, bool a
                 ++common;
             }
         if (common != 2) {
-            out.skippedClasses << it.key();
+            out.skippedClasses << number;
             continue;
         }
         for (int k = 0; k < SubjectCount; ++k)
             if (!names[k].isEmpty() && names[k].size() < members.size())
-                out.units << unitRow(grade, it.key(), pair, k, names[k], academicCounts);
+                out.units << unitRow(grade, number, pair, k, names[k], academicCounts);
     }
     return out;
 }

@@ -240,7 +240,7 @@ TEST(DivisionWorkbook, ClassesWithoutExactlyTwoCommonSubjectsAreSkippedAndNamed)
     d.students(u"丁"_s, 2, u"物化地"_s, u"07"_s).students(u"戊"_s, 2, u"物生政"_s, u"07"_s); // one shared
     d.students(u"己"_s, 3, u"历地政"_s, u"2"_s).students(u"庚"_s, 1, u"物地信"_s, u"2"_s); // one shared
     const Division div = DivisionWorkbook::division(readOk(d), u"高一"_s, false);
-    EXPECT_EQ(div.skippedClasses, (QStringList{u"07"_s, u"1"_s, u"2"_s}));
+    EXPECT_EQ(div.skippedClasses, (QStringList{u"1"_s, u"2"_s, u"07"_s})) << "in counting order";
     QStringList names;
     for (const QVariantMap& unit : div.units)
         names << unit.value(u"单元名称"_s).toString();
@@ -248,7 +248,7 @@ TEST(DivisionWorkbook, ClassesWithoutExactlyTwoCommonSubjectsAreSkippedAndNamed)
     EXPECT_EQ(div.classCount, 4);
     EXPECT_EQ(DivisionWorkbook::doneMessage(div.skippedClasses),
               u"已完成指定的强制分班表导入。原有的走班互斥、开课要求和走班过程未改动，如需与新的分班一致，请重新生成。\n存在固二课程缺少的班级！须重新编班或自行添加走班单元计划表。"
-              u"（可能是三科无走的行政班，后期酌情考虑添加或不添加到走班计划表）----->07、1、2"_s);
+              u"（可能是三科无走的行政班，后期酌情考虑添加或不添加到走班计划表）----->1、2、07"_s);
     EXPECT_EQ(DivisionWorkbook::doneMessage({}),
               u"已完成指定的强制分班表导入。原有的走班互斥、开课要求和走班过程未改动，如需与新的分班一致，请重新生成。"_s);
 }
