@@ -51,7 +51,7 @@ public:
     // never judge by stale data. The current row keeps its unsaved placements and takes what
     // the other window saved into its class (that lesson wins a cell the clerk changed too);
     // unsaved lessons whose teacher is now busy elsewhere are marked. True when the division
-    // changed and the board must be loaded afresh.
+    // changed, or what changed could not be read, and the board must be loaded afresh.
     bool applyChange(const DataChange& change);
     // What following other windows did to the unsaved row, once each, for the window to show.
     QStringList takeConflictNotes();

@@ -25,12 +25,8 @@ protected:
         window->resize(1200, 700);
         window->show();
     }
-    ~DivisionEditorWindowTest() override
-    {
-        dialogs.answerYes();
-        window->close();
-        delete window;
-    }
+    // Deleted without closing: the closing question belongs to the tests that close the window.
+    ~DivisionEditorWindowTest() override { delete window; }
     template <typename T> T* child(const QString& name)
     {
         T* w = window->findChild<T*>(name);

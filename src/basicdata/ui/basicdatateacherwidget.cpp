@@ -2,6 +2,7 @@
 
 #include "basicdata/ui/basicdataactions.h"
 #include "basicdata/ui/basicdatagridwidget.h"
+#include "platform/dialogs.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -102,7 +103,10 @@ void BasicDataTeacherWidget::findTeacher()
 void BasicDataTeacherWidget::toggleSorting()
 {
     const bool sort = m_sort->text() == kSortCaption;
-    m_data.teachers().setSorted(sort);
+    if (const Status s = m_data.teachers().setSorted(sort); !s) {
+        m_data.dialogs().message(s.error());
+        return;
+    }
     m_sort->setText(sort ? kTableOrderCaption : kSortCaption);
 }
 

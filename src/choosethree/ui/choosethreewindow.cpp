@@ -394,12 +394,13 @@ QString ChooseThreeWindow::classNameOf(const QString& number) const
 
 void ChooseThreeWindow::dataChanged(const DataChange& change)
 {
+    // A grid that cannot be read again keeps what it showed, and the clerk is told why.
     if (change.touches(Tables::Replies) && change.origin != m_replies.get()) {
-        m_replies->reload();
+        m_ctx.dialogs.messageIfFailed(m_replies->reload());
         showReplyTotal();
     }
     if (change.touches(Tables::ChoiceDivision) && change.origin != m_division.get())
-        m_division->reload();
+        m_ctx.dialogs.messageIfFailed(m_division->reload());
     if (change.touches(Tables::Exclusions) && change.origin != m_exclusions.get())
-        m_exclusions->reload();
+        m_ctx.dialogs.messageIfFailed(m_exclusions->reload());
 }

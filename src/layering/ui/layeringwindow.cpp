@@ -290,8 +290,9 @@ void LayeringWindow::reloadAll()
 
 void LayeringWindow::dataChanged(const DataChange& change)
 {
+    // A grid that cannot be read again keeps what it showed, and the clerk is told why.
     if (change.touches(Tables::Replies) && change.origin != m_students.get() && change.origin != this)
-        m_students->reload();
+        m_ctx.dialogs.messageIfFailed(m_students->reload());
     if (change.touches(Tables::LevelRosters) && change.origin != m_rosters.get() && change.origin != this)
-        m_rosters->reload();
+        m_ctx.dialogs.messageIfFailed(m_rosters->reload());
 }

@@ -337,20 +337,30 @@ void ClassBoardWindow::dataChanged(const DataChange& change)
     const ClassModeBoard::ChangeEffect effect = m_board.applyChange(change);
     if (effect == ClassModeBoard::ChangeEffect::None)
         return;
+    if (effect == ClassModeBoard::ChangeEffect::LoadNeeded) {
+        loadKeepingClass();
+        return;
+    }
     const int row = m_placement.classIndex();
     const QString entry = row >= 0 && row < m_classList->count() ? m_classList->item(row)->text() : QString();
-    if (effect == ClassModeBoard::ChangeEffect::LoadNeeded) {
-        loadBoard();
-        const QList<QListWidgetItem*> again = m_classList->findItems(entry, Qt::MatchExactly);
-        if (!entry.isEmpty() && !again.isEmpty())
-            m_classList->setCurrentItem(again.first());   // loads the class, as a click would
-    } else if (!entry.isEmpty()) {
+    if (!entry.isEmpty()) {
         const Result<ClassView> view = m_board.selectClass(entry);
         if (view) {
             m_placement.setClass(row, *view);
             showCurrentClass();
         }
     }
+    refreshClassTable();
+}
+
+void ClassBoardWindow::loadKeepingClass()
+{
+    const int row = m_placement.classIndex();
+    const QString entry = row >= 0 && row < m_classList->count() ? m_classList->item(row)->text() : QString();
+    loadBoard();
+    const QList<QListWidgetItem*> again = m_classList->findItems(entry, Qt::MatchExactly);
+    if (!entry.isEmpty() && !again.isEmpty())
+        m_classList->setCurrentItem(again.first());   // loads the class, as a click would
     refreshClassTable();
 }
 

@@ -41,6 +41,7 @@ public:
 
 public slots:
     void loadBoard();                 // the form's load: reads the plan, shows no class
+    void loadKeepingClass();          // loads afresh and shows the class that was current again
     void showSelectedClass();         // a row of the class list "LstBJ" became current
     void saveTimetables();            // 保存 (mnuSave)
     void clearCurrentClass();         // 清除 › 当前班课表 (mnuThis)

@@ -261,9 +261,10 @@ void ChoiceStatisticsWindow::dataChanged(const DataChange& change)
         showMailboxCount();
     if (!change.touches(Tables::Replies))
         return;
-    // The grid's own writes are in the model already; any other writer's are read again.
+    // The grid's own writes are in the model already; any other writer's are read again (a grid
+    // that cannot be read keeps what it showed, and the clerk is told why).
     if (change.origin != m_model)
-        m_model->reload();
+        m_ctx.dialogs.messageIfFailed(m_model->reload());
     recount();
 }
 

@@ -127,7 +127,7 @@ void ReplyTableTools::sort()
     if (!answer)
         return;
     if (const std::optional<QString> fields = ReplyTableModel::sortFields(*answer))
-        m_model.sortBy(*fields);
+        m_ctx.dialogs.messageIfFailed(m_model.sortBy(*fields));
 }
 
 void ReplyTableTools::exportBackup()

@@ -99,7 +99,8 @@ RosterWindow::RosterWindow(const AppContext& ctx, QWidget* parent)
 
     connect(&m_model, &RosterModel::editRefused, this, [this](const QString& message) { m_ctx.dialogs.message(message); });
     connect(&m_model, &QAbstractItemModel::modelReset, this, [this] { m_grid->setColumnHidden(0, true); });
-    connect(&ctx.notifier, &ChangeNotifier::changed, &m_model, &RosterModel::applyChange);
+    connect(&ctx.notifier, &ChangeNotifier::changed, this,
+            [this](const DataChange& change) { m_ctx.dialogs.messageIfFailed(m_model.applyChange(change)); });
     say(m_model.reload());
     m_grid->setColumnHidden(0, true);
 }

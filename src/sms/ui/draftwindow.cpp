@@ -1,5 +1,6 @@
 #include "sms/ui/draftwindow.h"
 
+#include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -108,11 +109,13 @@ DraftWindow::DraftWindow(const AppContext& ctx, Kind kind, std::unique_ptr<SendQ
     setObjectName(design.objectName);
     setWindowTitle(design.caption);
 
-    m_model = new DraftModel(m_store, design.kind, &ctx.notifier, this);
+    m_model = new DraftModel(m_store, design.kind, this);
     connect(m_model, &DraftModel::refused, this, [this](const QString& message) { m_ctx.dialogs.message(message); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         m_count->setToolTip(QString::number(m_model->rowCount()));
     });
+    connect(&ctx.notifier, &ChangeNotifier::changed, this,
+            [this](const DataChange& change) { report(m_model->applyChange(change)); });
 
     m_grid = named(new DraftGridView(this), u"DataGrid1"_s);
     m_grid->setModel(m_model);
@@ -134,7 +137,7 @@ DraftWindow::DraftWindow(const AppContext& ctx, Kind kind, std::unique_ptr<SendQ
     layout->addWidget(m_grid, 1);
     layout->addWidget(buttons);
     layout->addWidget(guide);
-    m_count->setToolTip(QString::number(m_model->rowCount()));
+    reload();
     layOutColumns();
     resize(1000, 560);
 }

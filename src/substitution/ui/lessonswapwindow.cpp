@@ -87,9 +87,9 @@ LessonSwapWindow::LessonSwapWindow(const AppContext& ctx, std::unique_ptr<SwapBo
     layout->addWidget(buildButtons());
 
     connect(&m_ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
-        // The grid's own writes are in it already.
+        // The grid's own writes are in it already; one that cannot be read again says why.
         if (change.touches(Tables::Swaps) && change.origin != m_model)
-            m_model->reload();
+            m_ctx.dialogs.messageIfFailed(m_model->reload());
     });
     connect(&m_ctx.notifier, &ChangeNotifier::planReplaced, this, &LessonSwapWindow::forgetSwap);
     resize(440, 640);

@@ -258,7 +258,7 @@ void DivisionFrame::startDivision()
         ctx.dialogs.message(s.error());
         return;
     }
-    m_window.replies().sortBy(QString());
+    ctx.dialogs.messageIfFailed(m_window.replies().sortBy(QString()));
     show();
     m_order->sortByField(u"选课回信"_s);
 }
@@ -347,7 +347,10 @@ void DivisionFrame::sort()
 void DivisionFrame::statistics()
 {
     const AppContext& ctx = m_window.context();
-    m_window.process().reload();
+    if (const Status read = m_window.process().reload(); !read) {
+        ctx.dialogs.message(read.error());
+        return;
+    }
     m_order->sortByField(QString());
     const Result<DivisionRows> rows = DivisionRowStore::read(ctx.db.connection());
     if (!rows) {
@@ -510,7 +513,7 @@ void DivisionFrame::wholeClasses()
         ctx.dialogs.message(s.error());
         return;
     }
-    m_window.process().reload();
+    ctx.dialogs.messageIfFailed(m_window.process().reload());
     m_order->sortByField(QString());
     ctx.dialogs.message(WholeClasses::doneMessage(*outcome));
 }

@@ -149,6 +149,7 @@ TEST_F(Backup, TheMenuEntryAsksAndClosesWithThePath)
 
 TEST_F(Backup, NoFileNoAnswerAndAFileThatCannotBeMadeWriteNothing)
 {
+    dialogs.answerFile(QString());
     const Result<QString> noFile = PlanQuestions::backup(t.db, dialogs);
     ASSERT_FALSE(noFile.ok());
     EXPECT_EQ(noFile.error(), u"未指定文件名！"_s);

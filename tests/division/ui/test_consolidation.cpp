@@ -42,9 +42,11 @@ protected:
         return column(u"SELECT 教师 || ',' || 班级名 || ',' || 课程 || ',' || CAST(节数 AS INTEGER) || ',' || 年级 "
                       "FROM 任课表 ORDER BY rowid"_s);
     }
+    // Yes to the question before saving, which a locked table never reaches.
     Result<QString> save(bool locked = false)
     {
-        dialogs.answerYes();
+        if (!locked)
+            dialogs.answerYes();
         Consolidation consolidation(t.db, &t.notifier);
         return PlanQuestions::checkAndSave(consolidation, dialogs, locked);
     }
