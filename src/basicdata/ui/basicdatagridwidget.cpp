@@ -114,9 +114,3 @@ void BasicDataGridWidget::reloadKeepingTyping()
         reopened->setText(typed);
 }
 
-QPushButton* basicDataButton(QWidget* parent, const QString& objectName, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(objectName);
-    return button;
-}

@@ -353,10 +353,8 @@ void LayeringActions::writeLevelNotes(const LevelNotices::Rows& notice)
     busy.emplace();
     const int written = notes.annotate(
         [&](const QString& q) {
-            QApplication::restoreOverrideCursor();
-            const bool yes = ctx.dialogs.askYesNo(q);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            return yes;
+            const BusyPointer::Pause pause;
+            return ctx.dialogs.askYesNo(q);
         },
         [bar](int row) { bar->setValue(row); });
     const Status saved = notes.save(target);

@@ -94,8 +94,7 @@ void LayeringWindow::build()
 {
     LayeringActions* actions = m_actions.get();
     const auto button = [this](const QString& caption, const QString& name, auto handler) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
+        QPushButton* b = Widgets::button(caption, name, this);
         connect(b, &QPushButton::clicked, this, handler);
         return b;
     };

@@ -9,6 +9,7 @@
 #include "scheduling/ui/autoschedulewidget.h"
 #include "scheduling/ui/classsidepanel.h"
 #include "scheduling/ui/pairedclassespanel.h"
+#include "widgets/busypointer.h"
 #include "widgets/namedaction.h"
 #include "widgets/weekgridwidget.h"
 
@@ -275,9 +276,7 @@ void ClassBoardWindow::followCurrentClass()
 
 void ClassBoardWindow::saveTimetables()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Status s = m_placement.save();
-    QApplication::restoreOverrideCursor();
+    const Status s = BusyPointer::during([this] { return m_placement.save(); });
     if (!s) {
         m_ctx.dialogs.message(s.error());
         return;
@@ -644,13 +643,11 @@ void ClassBoardWindow::runPriorityPass()
 {
     FrameObserver observer(m_auto, this, [this] { paintPlacement(); });
     setPassRunning(true);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const AutoSchedule::PassQuestions questions{
         [this](const QString& question) { return m_ctx.dialogs.askYesNo(question); },
         [this](const QString& prompt) { return m_ctx.dialogs.input(prompt); }};
-    const Result<QString> done =
-        AutoSchedule::priorityPass(m_placement, questions, m_auto->options(), m_random, observer);
-    QApplication::restoreOverrideCursor();
+    const Result<QString> done = BusyPointer::during(
+        [&] { return AutoSchedule::priorityPass(m_placement, questions, m_auto->options(), m_random, observer); });
     setPassRunning(false);
     afterPlacementChange({});
     const QString message = done ? *done : done.error();

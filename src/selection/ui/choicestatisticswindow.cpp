@@ -9,7 +9,7 @@
 #include "selection/replycollection.h"
 #include "selection/replytablemodel.h"
 #include "selection/ui/replytabletools.h"
-#include "selection/ui/widgetnames.h"
+#include "widgets/named.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+using Widgets::named;
 
 namespace {
 
@@ -127,7 +128,7 @@ QWidget* ChoiceStatisticsWindow::buildButtons()
     auto* h = new QHBoxLayout(row);
     ReplyTableTools* tools = m_tools;
     const auto button = [&](const QString& caption, const QString& name, auto handler) {
-        auto* b = named(new QPushButton(caption, row), name);
+        QPushButton* b = Widgets::button(caption, name, row);
         connect(b, &QPushButton::clicked, this, handler);
         h->addWidget(b);
     };

@@ -152,7 +152,7 @@ void DraftWindow::buildButtons(QWidget* row)
     m_count->setFrameShape(QFrame::Panel);
     layout->addWidget(m_count);
     const auto button = [&](const QString& name, const QString& caption, auto handler, bool visible = true) {
-        auto* b = named(new QPushButton(caption, row), name);
+        QPushButton* b = Widgets::button(caption, name, row);
         connect(b, &QPushButton::clicked, this, handler);
         layout->addWidget(b);
         b->setVisible(visible);
@@ -367,7 +367,8 @@ void DraftWindow::handOver()
         return;
     m_handOver->setEnabled(false);
     m_queue->append(plan.items);
-    const Status marked = m_store.markQueued(plan.queuedRows, QDateTime::currentDateTime().toString(u"yyyy/M/d HH:mm"_s));
+    const Status marked =
+        m_store.markQueued(plan.queuedRows, QDateTime(m_ctx.today(), m_ctx.timeOfDay()).toString(u"yyyy/M/d HH:mm"_s));
     reload();
     selectRows(rows);
     m_handOver->setEnabled(true);

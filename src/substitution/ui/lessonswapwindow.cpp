@@ -4,6 +4,7 @@
 #include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
+#include "platform/printrun.h"
 #include "platform/tables.h"
 #include "scheduling/schoolplan.h"
 #include "substitution/swapnotice.h"
@@ -339,21 +340,9 @@ void LessonSwapWindow::printNotice()
     // The board's choice now, or the one it had at the check once it is closed.
     const std::optional<SwapBoardView> board = m_board->view();
     style.earlyReading = board ? board->earlyReading : c.earlyReading;
-    auto output = m_printer->open(u"换课单"_s);
-    if (!output) {
-        say(output.error());   // empty when the clerk cancelled the choice of a file
-        return;
-    }
-    const Result<PageSurface*> page = output.value()->beginDocument(PageOrientation::Portrait);
-    if (!page) {
-        say(page.error());
-        return;
-    }
-    SwapNotice::drawPage(*page.value(), swap, week, style);
-    if (Status ended = output.value()->endDocument(); !ended) {
-        say(ended.error());
-        return;
-    }
-    if (Status finished = output.value()->finish(); !finished)
-        say(finished.error());
+    // A notice printed says nothing after it: the done text is empty, which say() passes over.
+    printDocument(
+        *m_printer, u"换课单"_s, PageOrientation::Portrait,
+        [&](PageSurface& page) { SwapNotice::drawPage(page, swap, week, style); }, QString(),
+        [this](const QString& text) { say(text); });
 }

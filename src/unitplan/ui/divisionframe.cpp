@@ -16,6 +16,7 @@
 #include "unitplan/ui/planwindowlayout.h"
 #include "unitplan/ui/processordermodel.h"
 #include "unitplan/ui/unitplanwindow.h"
+#include "widgets/named.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -76,10 +77,7 @@ void DivisionFrame::build()
     QGroupBox* frame = frameOf(m_window);
     auto* layout = static_cast<QVBoxLayout*>(frame->layout());
     const auto button = [frame](const QString& text, const QString& name) {
-        auto* b = new QPushButton(text, frame);
-        b->setObjectName(name);
-        b->setEnabled(false);
-        return b;
+        return Widgets::disabledButton(text, name, frame);
     };
     Buttons& b = m_buttons;
     b.statistics = button(u"统计"_s, u"Command18"_s);

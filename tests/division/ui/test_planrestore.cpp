@@ -175,7 +175,7 @@ TEST_F(Restore, FileDialogsStartInTheDataFolder)
         return folders;
     };
     dialogs.answerFile(QString());
-    ASSERT_FALSE(PlanQuestions::backup(t.db, dialogs, state.AppFolder).ok());
+    ASSERT_FALSE(PlanQuestions::backup(t.db, dialogs, kBackupDay, state.AppFolder).ok());
     EXPECT_EQ(fileDialogs(), (QStringList{u"save:"_s + t.folder()}));
     wipe();
     dialogs.answerYes();
