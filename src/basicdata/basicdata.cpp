@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A count as the old runtime printed it: the sign's place kept as a blank before the digits.
+// A count as the program's messages write it: the sign's place kept as a blank before the digits.
 QString signedCount(int n)
 {
     return u' ' + QString::number(n);

@@ -34,7 +34,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The table's widths were laid down in twips; 15 twips make a pixel on the screens it was made for.
+// The table's widths are laid down in twips; 15 twips make a pixel on a 96-dot screen.
 constexpr int TwipsPerPixel = 15;
 
 int pixels(int twips)
@@ -153,7 +153,7 @@ void DivisionEditorWindow::buildControls()
     m_teacherNames = Widgets::named(new QListWidget(this), u"List1"_s);
     m_teacherNames->setWindowFlag(Qt::Tool);
     m_teacherNames->setWindowTitle(u"教师名单"_s);
-    m_teacherNames->setViewMode(QListView::IconMode); // names flow in columns, as the old list box showed them
+    m_teacherNames->setViewMode(QListView::IconMode); // names flow in columns
     m_teacherNames->hide();
     connect(m_teacherNames, &QListWidget::itemClicked, this, &DivisionEditorWindow::copyTeacherName);
 }

@@ -9,7 +9,7 @@ class QPagedPaintDevice;
 class QPainter;
 
 // A page surface over a painter on a paged device (a printer or a PDF writer), in millimetres.
-// Rules get fixed widths in millimetres, so a PDF looks like the paper the old printer made.
+// Rules get fixed widths in millimetres, so a PDF looks like the printed page.
 class PainterSurface : public PageSurface {
 public:
     static constexpr double MillimetresPerDevicePixel = 0.1;

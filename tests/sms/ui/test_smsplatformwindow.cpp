@@ -160,7 +160,7 @@ TEST_F(PlatformWindow, ThePasswordStaysInItsMaskedField)
     panel->press(u"Command24"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return log->toPlainText().contains(u"<:通道[3]号码:"_s); }, 3000));
 
-    // Typed where the old panel asked for it, the password is not taken from there.
+    // Typed into the value box, the password is not taken from there.
     value->setText(u"654321"_s);
     panel->press(u"Command18"_s);
     EXPECT_EQ(dialogs.lastText(), u"请在[短信命令密码]栏填写6位远程短信命令密码"_s);
