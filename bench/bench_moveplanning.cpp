@@ -145,7 +145,7 @@ void BM_PlanTableExport(benchmark::State& st)
             sets << SqlIdentifier::quote(field) + u" = '值' || rowid"_s;
     must(execute(y.db.connection(), u"UPDATE 选课回信 SET "_s + sets.join(u", "_s)));
     must(replies.reload());
-    replies.sortBy(PlanTableTools::DefaultSortKey);
+    must(replies.sortBy(PlanTableTools::DefaultSortKey));
     const QString path = y.dir.path() + u"/学生走班规划.xlsx"_s;
     for (auto _ : st)
         must(PlanTableTools::exportWorkbook(replies, path));

@@ -50,7 +50,7 @@ void BM_SameNameCheck(benchmark::State& state)
             ChoiceTableTools::findSameNames(ChoiceTableTools::column(replies, u"姓名"_s));
         if (found.repeated.size() != kRepeated)
             state.SkipWithError("the repeated names were not all found");
-        replies.sortBy(u"姓名"_s);
+        must(replies.sortBy(u"姓名"_s));
         benchmark::DoNotOptimize(found);
     }
 }

@@ -71,8 +71,8 @@ struct School {
         session.setClass(cls, *view);
         PriorityOptions options{{true, true, true, true}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s},
                                 {u"60"_s, u"70"_s, u"60"_s, u"50"_s}};
-        AutoSchedule::priorityPass(session, {}, options, random, observer);
-        AutoSchedule::otherPass(session, options.names, random, observer);
+        must(AutoSchedule::priorityPass(session, {}, options, random, observer));
+        must(AutoSchedule::otherPass(session, options.names, random, observer));
     }
 };
 
@@ -118,9 +118,9 @@ void BM_PlaceOneLessonWithSave(benchmark::State& st)
     while (!s.session.painting().isFree(s.session.week(), slot))
         ++slot;
     for (auto _ : st) {
-        s.session.rightClick(slot);   // placed
+        must(s.session.rightClick(slot));   // placed
         st.PauseTiming();
-        s.session.rightClick(slot);   // taken out again
+        must(s.session.rightClick(slot));   // taken out again
         st.ResumeTiming();
     }
 }
@@ -141,9 +141,9 @@ void BM_PlaceOneLessonInAPass(benchmark::State& st)
     WriteBatch batch(s.db.connection());
     s.board.setLessonsJoinBatch(true);
     for (auto _ : st) {
-        s.session.rightClick(slot);   // placed
+        must(s.session.rightClick(slot));   // placed
         st.PauseTiming();
-        s.session.rightClick(slot);   // taken out again
+        must(s.session.rightClick(slot));   // taken out again
         st.ResumeTiming();
     }
     s.board.setLessonsJoinBatch(false);
@@ -248,7 +248,7 @@ void BM_PlaceEveryLessonFirstFill(benchmark::State& st)
                 session.selectLabel(label);
                 for (int slot = 0; slot < session.week().cells.size() && session.labels()[label - 1].remaining > 0; ++slot)
                     if (session.painting().isFree(session.week(), slot))
-                        session.rightClick(slot);
+                        must(session.rightClick(slot));
             }
             board.setLessonsJoinBatch(false);
             must(batch.commit());

@@ -31,6 +31,14 @@ inline void must(const Status& s)
         qFatal("%s", qPrintable(s.error()));
 }
 
+// A step whose failure would leave the benchmark timing something else ends the run, saying why.
+template <typename T>
+void must(const Result<T>& r)
+{
+    if (!r)
+        qFatal("%s", qPrintable(r.error()));
+}
+
 // Adds every course's column pair to 设课表, as the division editor adds them; returns the
 // column list of an insert of a whole row (年级, 班别, then the pairs) and its placeholders.
 inline std::pair<QString, QString> addCourseColumns(const QSqlDatabase& c)

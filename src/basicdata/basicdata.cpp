@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A count as the old runtime printed it: the sign's place kept as a blank before the digits.
+// A count as the program's messages write it: the sign's place kept as a blank before the digits.
 QString signedCount(int n)
 {
     return u' ' + QString::number(n);
@@ -41,14 +41,32 @@ QString BasicData::deleteQuestion(int count)
     return u"确认要删除所选的 "_s + signedCount(count) + u" 行吗?"_s;
 }
 
-BasicData::Loaded BasicData::load()
+QStringList BasicData::readGrids()
 {
-    Loaded loaded;
     QStringList failures;
     for (RowTableModel* model : {static_cast<RowTableModel*>(&m_grades), static_cast<RowTableModel*>(&m_teachers),
                                  static_cast<RowTableModel*>(&m_bellTimes)})
         if (const Status s = model->reload(); !s)
             failures << model->table() + u"："_s + s.error();
+    return failures;
+}
+
+// A grid that cannot be read back after a write would show what is no longer stored: the clerk is
+// told, and the window saves nothing more, as when it opened unread.
+QStringList BasicData::rereadAfterWrite()
+{
+    const QStringList failures = readGrids();
+    if (failures.isEmpty())
+        return {};
+    m_readFailure = failures.join(u'\n');
+    return {u"本窗口的数据没能重新读出：\n"_s + m_readFailure
+            + u"\n为免以空白的内容代替原有数据，本窗口的数据不能再保存。"_s};
+}
+
+BasicData::Loaded BasicData::load()
+{
+    Loaded loaded;
+    QStringList failures = readGrids();
     Result<StoredWeek> stored = WeekParameters::load(m_storage);
     if (!stored)
         failures << u"参数："_s + stored.error();
@@ -76,11 +94,8 @@ BasicData::Outcome BasicData::save(const WeekInput& input, const ConfirmWeek& co
     // once more, so every open window reloads after the save.
     if (const Status s = WeekParameters::store(m_storage, *values); !s)
         return {false, {u"本窗口数据没有保存："_s + s.error()}};
-    m_grades.reload();
-    m_teachers.reload();
     m_bellTimes.clearFilter();
-    m_bellTimes.reload();
-    Outcome saved{true, {}};
+    Outcome saved{true, rereadAfterWrite()};
     if (!m_state.CrossPlanDbPath.isEmpty())
         saved.messages << u"已将 "_s + QDir::toNativeSeparators(m_state.CrossPlanDbPath)
                               + u"保存作为做为跨方案任教的文件依据。"_s;
@@ -92,9 +107,9 @@ BasicData::Outcome BasicData::clearAll()
 {
     if (!m_storage.clearTeachersGradesAndWeek())
         return {false, {u"清空过程出现错误。"_s}};
-    m_teachers.reload();
-    m_grades.reload();
-    return {true, {u"已完成清空！"_s}};
+    Outcome cleared{true, rereadAfterWrite()};
+    cleared.messages << u"已完成清空！"_s;
+    return cleared;
 }
 
 Result<QString> BasicData::setCrossPlan(const QString& chosen)

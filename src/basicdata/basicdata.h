@@ -63,11 +63,15 @@ public:
     static QString deleteQuestion(int count);
 
 private:
+    // The three grids read again; each that could not be read, named with why.
+    QStringList readGrids();
+    QStringList rereadAfterWrite();
+
     Database& m_db;
     const SharedState& m_state;
     ChangeNotifier* m_notifier;
     BasicDataStorage m_storage;   // its notices come from this object
-    QString m_readFailure;   // what the last load could not read; empty when it read everything
+    QString m_readFailure;   // what the last read could not read; empty when it read everything
     GradeModel m_grades;
     TeacherModel m_teachers;
     BellTimeModel m_bellTimes;

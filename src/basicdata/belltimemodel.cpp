@@ -32,7 +32,8 @@ Status BellTimeModel::addPlaceholder()
     for (int r = 0; r < rowCount(); ++r) {
         if (text(r, kSequence) == Placeholder) {
             setFilter(kSequence, Placeholder);
-            reload();
+            if (Status s = reload(); !s)
+                return s;
             return Status::failure(u"先完成待编行的修改后才能添加。"_s);
         }
     }

@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A whole number, halves to the even neighbour, as the old runtime rounded.
+// A whole number, halves to the even neighbour, as every number the clerk types is rounded.
 double rounded(const QString& text)
 {
     return std::nearbyint(Helpers::leadingNumber(text));

@@ -1,5 +1,6 @@
 #include "choicetables/exclusionstorage.h"
 
+#include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "core/tablerows.h"
 #include "platform/database.h"
@@ -44,4 +45,10 @@ Status ExclusionStorage::replaceRows(const QVector<ExclusionRow>& rows) const
             !s)
             return Status::failure(u"写入走班互斥失败："_s + s.error());
     return {};
+}
+
+void ExclusionStorage::announceCommitted(ChangeNotifier* notifier, const void* origin, const QSet<QString>& alsoWritten)
+{
+    if (notifier)
+        notifier->announce(DataChange{QSet<QString>{Tables::Exclusions} + alsoWritten, {}, {}, origin});
 }

@@ -2,6 +2,7 @@
 
 #include "platform/result.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVector>
@@ -41,9 +42,13 @@ public:
     static std::unique_ptr<RowSource> gridRows(const Database& db, ChangeNotifier* notifier);
 
     // --- inside the caller's transaction: opens none and announces nothing; the caller commits
-    // and announces Tables::Exclusions with whatever else it wrote.
+    // and announces the commit through announceCommitted, with whatever else it wrote.
     // Every row replaced by these, in this order.
     Status replaceRows(const QVector<ExclusionRow>& rows) const;
+
+    // After the caller committed a transaction that wrote 走班互斥 (and the tables `alsoWritten`),
+    // tells the windows: one notice for the one commit, naming `origin` as the writer.
+    static void announceCommitted(ChangeNotifier* notifier, const void* origin, const QSet<QString>& alsoWritten = {});
 
 private:
     QSqlDatabase m_db;

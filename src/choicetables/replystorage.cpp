@@ -346,3 +346,9 @@ Status write(const QSqlDatabase& db, const QVector<ReplyPlacement>& rows, Change
 }
 
 } // namespace ReplyPlacements
+
+void ReplyStorage::announceCommitted(ChangeNotifier* notifier, const void* origin, const QSet<QString>& alsoWritten)
+{
+    if (notifier)
+        notifier->announce(DataChange{QSet<QString>{Tables::Replies} + alsoWritten, {}, {}, origin});
+}

@@ -3,6 +3,7 @@
 #include "platform/database.h"
 #include "platform/result.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
@@ -83,6 +84,10 @@ public:
     Status writeEnrolment(qint64 id, const QString& mark, const QString& homeClass, const QString& fixedTwo) const;
     // Inside the caller's transaction: sets 标记 alone.
     Status writeMark(qint64 id, const QString& mark) const;
+
+    // After the caller committed a transaction that wrote 选课回信 (and the tables `alsoWritten`),
+    // tells the windows: one notice for the one commit, naming `origin` as the writer.
+    static void announceCommitted(ChangeNotifier* notifier, const void* origin, const QSet<QString>& alsoWritten = {});
 
 private:
     void announce(const Applied& applied) const;

@@ -1,7 +1,9 @@
 #include "choicetables/requirementstorage.h"
 
+#include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "platform/database.h"
+#include "platform/tables.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,4 +31,10 @@ Status RequirementStorage::replaceCourses(const QStringList& lines) const
 Status RequirementStorage::removeAll() const
 {
     return execute(m_db, u"DELETE FROM 开课要求"_s);
+}
+
+void RequirementStorage::announceCommitted(ChangeNotifier* notifier, const void* origin, const QSet<QString>& alsoWritten)
+{
+    if (notifier)
+        notifier->announce(DataChange{QSet<QString>{Tables::Requirements} + alsoWritten, {}, {}, origin});
 }

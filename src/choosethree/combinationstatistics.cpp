@@ -120,8 +120,7 @@ Result<CombinationCounts> run(const QSqlDatabase& db, const QStringList& subject
             return Result<CombinationCounts>::failure(failed + s.error());
         if (!tx.commit())
             return Result<CombinationCounts>::failure(failed + u"无法保存。"_s);
-        if (notifier)
-            notifier->announce(DataChange{{Tables::Replies}, {}, {}, origin});
+        ReplyStorage::announceCommitted(notifier, origin);
     }
     return count(choices, subjects);
 }

@@ -292,8 +292,7 @@ Status write(const Database& db, ChangeNotifier* notifier, const QVector<Exclusi
         return Status::failure(u"原有的走班互斥条件保持不变。"_s + s.error());
     if (!tx.commit())
         return Status::failure(u"走班互斥条件没有保存成功，原有的条件保持不变。"_s);
-    if (notifier)
-        notifier->announce(DataChange{{Tables::Exclusions}, {}, {}, origin});
+    ExclusionStorage::announceCommitted(notifier, origin);
     return {};
 }
 

@@ -109,7 +109,7 @@ QVector<ExclusionRow> pairs(const QVector<LogBlock>& blocks, QStringList* trace)
 
 QVector<ExclusionRow> homeCourseRows(const QVector<MovedSubjectEntry>& moves, const QStringList& courseNames)
 {
-    // The six subjects of the older windows, 信息 not among them in either window.
+    // The six subjects of the six-subject deployment, 信息 not among them in either window.
     const QString electives = Helpers::slashList(Helpers::electiveSubjects().mid(1, 6));
     QStringList others;
     for (qsizetype k = 1; k < courseNames.size(); ++k) {

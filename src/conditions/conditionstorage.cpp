@@ -123,15 +123,21 @@ Result<int> ConditionStorage::appendRows(const RowSource& next) const
     }
     if (!tx.commit())
         return Result<int>::failure(u"导入的条件未能写入数据库。"_s);
-    announced({});
+    announce();
     return added;
 }
 
 Status ConditionStorage::announced(Status written) const
 {
-    if (written && m_notifier)
-        m_notifier->announce(DataChange{{Tables::Conditions}, {}, {}, m_origin});
+    if (written)
+        announce();
     return written;
+}
+
+void ConditionStorage::announce() const
+{
+    if (m_notifier)
+        m_notifier->announce(DataChange{{Tables::Conditions}, {}, {}, m_origin});
 }
 
 // --- for the plan's clear, backup and restore

@@ -53,6 +53,7 @@ private:
     QVariantList draftValues(const ConditionDraft& draft, const ConditionWeek& week) const;
     QStringList draftFields(const ConditionWeek& week) const;
     Status announced(Status written) const;
+    void announce() const;
 
     QSqlDatabase m_db;
     ChangeNotifier* m_notifier;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QTime>
 
 #include <functional>
 
@@ -20,6 +21,8 @@ struct AppContext {
     AppSettings& settings;
     FileOpener& opener;
     ChangeNotifier& notifier;
-    // Today's date, for the dates a window writes into records and files; a test hands in a fixed day.
+    // The clock, read nowhere else: today's date, for the dates a window writes into records and
+    // files, and the time of day, for the stamps it writes or offers; a test hands in fixed ones.
     std::function<QDate()> today = [] { return QDate::currentDate(); };
+    std::function<QTime()> timeOfDay = [] { return QTime::currentTime(); };
 };

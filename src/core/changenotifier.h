@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/schema.h"
 #include "platform/tables.h"
 
 #include <QObject>
@@ -44,9 +45,15 @@ public:
     // Every row of the division was deleted: no class is counted any more, while the class
     // names stay in the lists, as the fixed-size lists always kept them.
     void announceDivisionEmptied() { emit divisionEmptied(); }
-    // The plan's file was replaced underneath (cleared afresh, restored, wiped): the shared
-    // state forgets the old plan and reads the new one before the windows hear of it.
-    void announcePlanReplaced() { emit planReplaced(); }
+    // The plan's file was replaced underneath (cleared afresh, restored, wiped, imported whole):
+    // the shared state forgets the old plan and reads the new one, then every window hears that
+    // every table changed. No owner committed this: the file itself is new.
+    void announcePlanReplaced()
+    {
+        emit planReplaced();
+        const QStringList tables = Schema::tableNames();
+        emit changed(DataChange{QSet<QString>(tables.cbegin(), tables.cend()), {}, {}, nullptr});
+    }
 
 signals:
     void changed(const DataChange& change);

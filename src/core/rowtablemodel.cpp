@@ -163,12 +163,17 @@ Result<QVector<qint64>> RowTableModel::insertRows(const QVector<QVariantMap>& ro
 {
     using Ids = Result<QVector<qint64>>;
     if (m_fields.isEmpty())
-        reload();
+        if (const Status s = reload(); !s)
+            return Ids::failure(s.error());
     for (const QVariantMap& row : rows)
         for (auto it = row.constBegin(); it != row.constEnd(); ++it)
             if (!m_fields.contains(it.key()))
                 return Ids::failure(u"写入数据失败：没有字段“"_s + it.key() + u"”。"_s);
-    return m_source->insert(rows, this, [this] { reload(); });
+    Status read;
+    Ids added = m_source->insert(rows, this, [&] { read = reload(); });
+    if (added && !read)
+        return Ids::failure(read.error());
+    return added;
 }
 
 Status RowTableModel::removeGridRows(const QList<int>& rows)

@@ -36,7 +36,8 @@ public:
     QVariant value(int row, const QString& field) const;
     QString text(int row, const QString& field) const;
 
-    // Adds rows (field name to value) in one transaction, re-reads, and gives their row ids.
+    // Adds rows (field name to value) in one transaction, re-reads, and gives their row ids; when
+    // the rows are stored but cannot be read back, the failure says why the grid lacks them.
     Result<QVector<qint64>> insertRows(const QVector<QVariantMap>& rows);
     // Deletes the given grid rows in one transaction and re-reads the rest.
     Status removeGridRows(const QList<int>& rows);

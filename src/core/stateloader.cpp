@@ -235,7 +235,7 @@ void loadCourseColumns(const StateSource& source, SharedState& state)
     if (!columns)
         return;
     const QStringList& fields = *columns;
-    // Half the fields after the first three, rounded half to even as the old runtime did.
+    // Half the fields after the first three, rounded half to even.
     const int n = static_cast<int>(std::nearbyint((fields.size() - 3) / 2.0));
     state.CourseNames = QStringList{QString()};
     state.CourseList = u"/"_s;

@@ -146,7 +146,7 @@ Result<bool> DivisionTable::setCells(int column, const QVector<CellText>& cells,
         const QVariantList& row = table->rows.first();
         const QVariant before = row[column];
         std::optional<TeacherChange> change;
-        // A null cell never had a teacher; an empty one counts as the old value, as it always has.
+        // A null cell never had a teacher; an empty one counts as the value it replaces.
         if (isTeacherColumn(column) && !before.isNull() && bareTeacher(valueText(before)) != bareTeacher(cell.text))
             change = TeacherChange{className(row), table->fields[column], bareTeacher(valueText(before)),
                                    bareTeacher(cell.text)};

@@ -86,9 +86,9 @@ QVariantList values(const QVariantList& row)
 
 } // namespace
 
-Result<QString> PlanBackup::writeTo(const QString& path) const
+Result<QString> PlanBackup::writeTo(const QString& path, const QDate& today) const
 {
-    const Status saved = save(m_db, path, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    const Status saved = save(m_db, path, QLocale::system().toString(today, QLocale::ShortFormat));
     if (!saved)
         return Result<QString>::failure(u"一键备份未完成："_s + saved.error());
     return QString(u"已完成一键备份文件的输出,该文件可做为一键恢复的依据。请记住其文件名及保存位置："_s + path);

@@ -3,6 +3,7 @@
 #include "division/backupplan.h"
 #include "platform/result.h"
 
+#include <QDate>
 #include <QString>
 
 class Database;
@@ -14,9 +15,9 @@ class PlanBackup {
 public:
     explicit PlanBackup(const Database& db) : m_db(db) {}
 
-    // The backup written to `path`, dated today (the window has chosen the file and asked). The
+    // The backup written to `path`, dated `today` (the window has chosen the file and asked). The
     // value is the closing message with the path; a failure carries the message.
-    Result<QString> writeTo(const QString& path) const;
+    Result<QString> writeTo(const QString& path, const QDate& today) const;
 
     // The plan as the database holds it. A division table whose columns are not course pairs
     // is refused: its rows could not be read back course by course.

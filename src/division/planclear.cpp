@@ -7,7 +7,6 @@
 #include "conditions/conditionstorage.h"
 #include "division/divisionstorage.h"
 #include "platform/database.h"
-#include "platform/schema.h"
 #include "timetable/timetablestorage.h"
 
 #include <QFile>
@@ -67,11 +66,8 @@ Status PlanClear::startAfresh()
 
 void PlanClear::planReplaced(ChangeNotifier* notifier)
 {
-    const QStringList tables = Schema::tableNames();
-    if (notifier) {
+    if (notifier)
         notifier->announcePlanReplaced();
-        notifier->announce(DataChange{QSet<QString>(tables.cbegin(), tables.cend()), {}, {}, nullptr});
-    }
 }
 
 // The empty file is made beside the live one and renamed over it, so the plan is either the old

@@ -47,7 +47,7 @@ bool confirmDays(int& days, ImportQuestions& q)
     return true;
 }
 
-// The morning periods typed by the clerk, rounded as the old program rounded (half to even).
+// The morning periods typed by the clerk, rounded half to even, as every number typed is.
 bool askMorning(int& morning, ImportQuestions& q)
 {
     const QString answer = q.ask(u"请输入 每天上午上课节数:"_s).value_or(QString());

@@ -124,9 +124,11 @@ Status Database::openWith(const QString& path, bool readOnly)
         return Status::failure(openFailure(path, refusal));
     }
     // The boards save after every placement: a write-ahead journal with normal syncing keeps
-    // each commit cheap while a crash of the program still loses no committed row.
-    execute(connection(), u"PRAGMA journal_mode = WAL"_s);
-    execute(connection(), u"PRAGMA synchronous = NORMAL"_s);
+    // each commit cheap while a crash of the program still loses no committed row. Neither is
+    // needed to work: a file system without shared memory keeps the rollback journal (the mode
+    // read back below decides the guard), and a refused setting keeps SQLite's full syncing.
+    static_cast<void>(execute(connection(), u"PRAGMA journal_mode = WAL"_s));
+    static_cast<void>(execute(connection(), u"PRAGMA synchronous = NORMAL"_s));
     Status upgraded = upgrade(known);
     if (!upgraded.ok()) {
         close();
@@ -969,7 +971,9 @@ WriteBatch::WriteBatch(const QSqlDatabase& db)
 
 WriteBatch::~WriteBatch()
 {
-    commit();
+    // A destructor has no one to tell: an owner that must know whether its writes were kept
+    // calls commit() itself before the batch ends (the automatic pass and the master import do).
+    static_cast<void>(commit());
     auto& all = openBatches();
     const auto it = all.find(m_connectionName);
     if (it != all.end() && --it->second.owners <= 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/failuredetail.h"
+#include "platform/result.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,9 @@ public:
     // A message with an OK button. A database driver's text attached to it (FailureDetail) is
     // taken off the sentence and shown on a detail line.
     void message(const QString& text, const QString& title = {});
+    // The message of a failure, when `done` failed; nothing when it succeeded. For a step with no
+    // caller left to tell (a grid read again after another window's write).
+    void messageIfFailed(const Status& done, const QString& title = {});
     // A message with an OK button and a detail line under it (none when detail is empty).
     virtual void messageWithDetail(const QString& text, const QString& detail, const QString& title = {}) = 0;
     // Yes and No; true on Yes.
@@ -54,6 +58,12 @@ inline QString Dialogs::workbookFileName(const QString& title, const QString& su
     if (!path.isEmpty() && !path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         path += QStringLiteral(".xlsx");
     return path;
+}
+
+inline void Dialogs::messageIfFailed(const Status& done, const QString& title)
+{
+    if (!done)
+        message(done.error(), title);
 }
 
 inline void Dialogs::message(const QString& text, const QString& title)

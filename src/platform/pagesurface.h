@@ -13,8 +13,8 @@
 enum class PageOrientation { Portrait, Landscape };
 
 // One printed document's pages, in millimetres from the top-left corner of the printable area.
-// Texts are placed by their top-left corner; line widths are given in the old printer's device
-// pixels (1, 3, 5), which each surface turns into a width of its own.
+// Texts are placed by their top-left corner; line widths are given as a printer's
+// device pixels (1, 3, 5), which each surface turns into a width of its own.
 class PageSurface {
 public:
     virtual ~PageSurface() = default;

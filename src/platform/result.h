@@ -4,9 +4,10 @@
 #include <optional>
 #include <utility>
 
-// A value or a user-facing Chinese message saying why there is none.
+// A value or a user-facing Chinese message saying why there is none. Never dropped unread: a
+// caller either uses it or says why it may not matter.
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : m_value(std::move(value)) {}
     static Result failure(QString message) { return Result(std::nullopt, std::move(message)); }
@@ -25,8 +26,8 @@ private:
     QString m_error;
 };
 
-// Success, or a user-facing message.
-class Status {
+// Success, or a user-facing message; like Result, never dropped unread.
+class [[nodiscard]] Status {
 public:
     Status() = default;
     static Status failure(QString message) { Status s; s.m_error = std::move(message); s.m_failed = true; return s; }

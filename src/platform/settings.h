@@ -5,8 +5,8 @@
 
 class QSettings;
 
-// Values the program keeps outside the database, by section and key (the registry values of
-// the old platform). The program uses the user's settings store; tests hand in an ini file.
+// Values the program keeps outside the database, by section and key. The program uses the
+// user's settings store; tests hand in an ini file.
 class AppSettings {
 public:
     AppSettings();                               // the user's store, under the program's name

@@ -168,7 +168,7 @@ void GridPainter::periodNumbers()
     const double nx = x + hc + (hc - TW(style.labelSample)) / 2;
     for (int k = 1; k <= P; ++k) {
         ny += r;
-        // The leading blank is where the old number-to-text conversion put the sign.
+        // The leading blank is the sign's place, as in every count the program writes.
         const QString sign = style.numberSignBlank ? u" "_s : QString();
         if (!early)
             print(nx, ny, sign + QString::number(k));

@@ -46,9 +46,9 @@ struct GridStyle {
     CellLine cellLine = CellLine::Middle;
     QString placementSample = QStringLiteral("初一11.语文");   // cell texts start where it is centred
     QString labelSample = QStringLiteral("Hs");              // period numbers start where it is centred
-    bool numberSignBlank = true;     // period numbers carry the blank of the old number-to-text sign
-    // "上午" centred in the morning block, "下午" only where there is an afternoon; else both at the
-    // old fixed heights.
+    bool numberSignBlank = true;     // period numbers carry a blank in the sign's place
+    // "上午" centred in the morning block, "下午" only where there is an afternoon; else both at
+    // fixed heights.
     bool centredDayHalves = false;
     double remarkIndent = 10;        // first remark line at x + w / remarkIndent
     bool remarkBroken = true;        // else printed whole on one line

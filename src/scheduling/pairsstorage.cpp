@@ -55,7 +55,7 @@ Status add(const Database& db, const ClassCoursePair& p, const Offered& offered,
 
 QString deleteQuestion(int count)
 {
-    // The count keeps the blank the old number-to-text conversion put before it.
+    // The count keeps a blank before it, the sign's place, as every count the program writes.
     return u"确认要删除所选的  "_s + QString::number(count) + u" 行吗?"_s;
 }
 

@@ -15,7 +15,7 @@ namespace {
 const QString kTotal = u"----共计节数 "_s;
 
 // The running total of the lists: rounded to a whole number after every addition, halves to
-// the even neighbour, as the old integer sum did.
+// the even neighbour, so the workload workbook and the query add up alike.
 double addRounded(double total, double value)
 {
     return std::nearbyint(total + value);

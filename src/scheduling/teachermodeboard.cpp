@@ -261,11 +261,16 @@ Status TeacherModeBoard::save()
     QSet<QString> classes;
     for (const TimetableStorage::ClassCellWrite& w : writes)
         classes.insert(w.className);
+    QStringList unread;
     for (const QString& c : classes)
-        PlanStorage::reloadClass(m_db, m_plan, c);
+        if (const Status s = PlanStorage::reloadClass(m_db, m_plan, c); !s)
+            unread << s.error();
     m_loadedWeek = m_week;
     m_dirty = false;
     refreshClassView();
+    // Saved all the same; the clerk is told the classes below may not show what is stored.
+    if (!unread.isEmpty())
+        return Status::failure(u"已保存，但未能重新读出所存的班级：\n"_s + unread.join(u'\n'));
     return {};
 }
 
@@ -334,33 +339,41 @@ TeacherModeBoard::ChangeEffect TeacherModeBoard::applyChange(const DataChange& c
     if (change.origin == this || change.tables.isEmpty() || !loaded())
         return ChangeEffect::None;
     static const QSet<QString> timetables{u"班级课表"_s, u"教师课表"_s};
+    // What cannot be read could leave a busy teacher looking free: the clerk is told, and the
+    // save still refuses a clash with what is stored.
+    QStringList unread;
+    const auto read = [&unread](const Status& s) {
+        if (!s)
+            unread << s.error();
+    };
     if (!(change.tables - timetables).isEmpty()) {
-        QStringList ignored;
-        PlanStorage::readDivision(m_db, m_plan);
-        BoardLoader::readRules(m_db, m_plan, ignored);
+        read(PlanStorage::readDivision(m_db, m_plan));
+        BoardLoader::readRules(m_db, m_plan, unread);
         // The division's own updates carry into both timetables (a class deleted, a course
         // handed to another teacher): an unsaved week is checked against them as stored now.
-        PlanStorage::readClassTimetables(m_db, m_plan);
-        PlanStorage::reloadTeachers(m_db, m_plan, {});
+        read(PlanStorage::readClassTimetables(m_db, m_plan));
+        read(PlanStorage::reloadTeachers(m_db, m_plan, {}));
         if (Result<QStringList> items = BoardLoader::teacherItems(m_db, true); items)
             m_teacherItems = *items;
         m_classEntries = classEntriesOf(m_plan);
     } else {
         if (change.touches(Tables::ClassTimetable)) {
             if (change.classes.isEmpty())
-                PlanStorage::readClassTimetables(m_db, m_plan);
+                read(PlanStorage::readClassTimetables(m_db, m_plan));
             for (const QString& name : change.classes)
-                PlanStorage::reloadClass(m_db, m_plan, name);
+                read(PlanStorage::reloadClass(m_db, m_plan, name));
         }
         if (change.touches(Tables::TeacherTimetable))
-            PlanStorage::reloadTeachers(m_db, m_plan, change.teachers);
+            read(PlanStorage::reloadTeachers(m_db, m_plan, change.teachers));
     }
     if (!m_teacher.isEmpty()) {
         if (!m_dirty)
-            reselect();
+            read(reselect());
         else
             followStoredWeek();
     }
+    if (!unread.isEmpty())
+        m_conflictNotes << u"排课板未能读出其他窗口保存的内容：\n"_s + unread.join(u'\n');
     refreshClassView();
     return ChangeEffect::Refreshed;
 }

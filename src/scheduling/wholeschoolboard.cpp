@@ -273,16 +273,19 @@ bool WholeSchoolBoard::applyChange(const DataChange& change)
             m_divisionChanged = true;
             return true;
         }
+    bool ok = true;
     if (change.touches(Tables::Conditions))
-        PlanStorage::readConditions(m_db, m_plan);
+        ok = PlanStorage::readConditions(m_db, m_plan).ok();
     if (change.touches(Tables::PairedClasses) || change.touches(Tables::Exclusions))
-        PlanStorage::readPairs(m_db, m_plan);
+        ok = PlanStorage::readPairs(m_db, m_plan).ok() && ok;
     if (change.touches(Tables::JointTeaching))
-        PlanStorage::readJointTeaching(m_db, m_plan);
+        ok = PlanStorage::readJointTeaching(m_db, m_plan).ok() && ok;
+    // The notes on rows left out were shown when the board was loaded; only a failed read counts.
     if (change.touches(Tables::ClassTimetable) || change.touches(Tables::TeacherTimetable))
-        reloadTimetables(true);
+        ok = reloadTimetables(true).ok() && ok;
     repaint();
-    return false;
+    // A failed read could leave a busy teacher looking free: load afresh instead.
+    return !ok;
 }
 
 WholeSchoolBoard::LoadOutcome WholeSchoolBoard::followDivision()

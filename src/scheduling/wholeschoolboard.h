@@ -51,7 +51,8 @@ public:
     // never judge by stale data. The current row keeps its unsaved placements and takes what
     // the other window saved into its class (that lesson wins a cell the clerk changed too);
     // unsaved lessons whose teacher is now busy elsewhere are marked. True when the division
-    // changed and the board must be loaded afresh (followDivision).
+    // changed, or what changed could not be read, and the board must be loaded afresh
+    // (followDivision).
     bool applyChange(const DataChange& change);
     // The division or the week changed under the board: it is loaded afresh. An unsaved row
     // stays current with the clerk's changes laid over what its class now holds stored (a cell

@@ -8,7 +8,7 @@
 #include <optional>
 
 // The display orders of table one: numbered key lists, offered only where the table has every
-// key they name (固二 and 备份 are named by old lists but are no fields of 学生调整).
+// key they name (固二 and 备份 are named by two of the lists but are no fields of 学生调整).
 namespace AdjustmentSort {
 
 struct Order {

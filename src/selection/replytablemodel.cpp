@@ -33,10 +33,10 @@ std::optional<QString> ReplyTableModel::sortFields(const QString& answer)
     return orders[n - 1];
 }
 
-void ReplyTableModel::sortBy(const QString& fields)
+Status ReplyTableModel::sortBy(const QString& fields)
 {
     m_orderFields = fields;
-    reload();
+    return reload();
 }
 
 Status ReplyTableModel::reload()
@@ -119,7 +119,11 @@ Result<int> ReplyTableModel::addPlaceholder()
 // recounts the grid on the notice counts what is stored.
 Result<QVector<qint64>> ReplyTableModel::appendRows(const QVector<QVariantMap>& rows)
 {
-    return m_storage.append(rows, [this] { reload(); });
+    Status read;
+    Result<QVector<qint64>> added = m_storage.append(rows, [&] { read = reload(); });
+    if (added && !read)
+        return Result<QVector<qint64>>::failure(read.error());
+    return added;
 }
 
 Status ReplyTableModel::removeRow(int row)

@@ -26,7 +26,7 @@ public:
     // The fields of a sort answer "1" to "5"; none for any other answer.
     static std::optional<QString> sortFields(const QString& answer);
     // Sorts by these fields (joined with ",", the first deciding first) and re-reads.
-    void sortBy(const QString& fields);
+    Status sortBy(const QString& fields);
     Status reload();
 
     const QStringList& fields() const { return m_fields; }
@@ -41,7 +41,8 @@ public:
 
     // Adds a row waiting for its choice ("待输入") and gives its grid row.
     Result<int> addPlaceholder();
-    // Adds rows (field name to value) in one transaction, re-reads, and gives their row ids.
+    // Adds rows (field name to value) in one transaction, re-reads, and gives their row ids; when
+    // the rows are stored but cannot be read back, the failure says why the grid lacks them.
     Result<QVector<qint64>> appendRows(const QVector<QVariantMap>& rows);
     Status removeRow(int row);
     Status clear();

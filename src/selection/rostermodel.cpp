@@ -110,8 +110,9 @@ Status RosterModel::clearAll()
     return reload();
 }
 
-void RosterModel::applyChange(const DataChange& change)
+Status RosterModel::applyChange(const DataChange& change)
 {
     if (change.origin != &m_storage && change.touches(Tables::Students))
-        reload();
+        return reload();
+    return {};
 }

@@ -30,7 +30,7 @@ public:
     Status removeRows(const QVector<int>& rows);
     Status clearAll();
     // Reloads when another writer changed 学生.
-    void applyChange(const DataChange& change);
+    Status applyChange(const DataChange& change);
 
 signals:
     void editRefused(const QString& message);

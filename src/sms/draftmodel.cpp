@@ -5,15 +5,16 @@
 
 using namespace Qt::StringLiterals;
 
-DraftModel::DraftModel(DraftStorage& store, QString kind, ChangeNotifier* notifier, QObject* parent)
+DraftModel::DraftModel(DraftStorage& store, QString kind, QObject* parent)
     : QAbstractTableModel(parent), m_store(store), m_kind(std::move(kind))
 {
-    if (notifier)
-        connect(notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
-            if (change.touches(Tables::Drafts) && !m_writing)
-                reload();
-        });
-    reload();
+}
+
+Status DraftModel::applyChange(const DataChange& change)
+{
+    if (!change.touches(Tables::Drafts) || m_writing)
+        return {};
+    return reload();
 }
 
 Status DraftModel::reload()

@@ -4,19 +4,23 @@
 
 #include <QAbstractTableModel>
 
-class ChangeNotifier;
+struct DataChange;
 
 // The drafts of one kind as a draft window's grid shows them, every field in table order. An
 // edited cell is stored at once, so nothing typed waits for the cursor to leave its row; a
-// refused edit is announced with its message. Rows are read again whenever 草稿箱 changes.
+// refused edit is announced with its message. Rows are read again whenever another writer
+// changes 草稿箱 (applyChange).
 class DraftModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    DraftModel(DraftStorage& store, QString kind, ChangeNotifier* notifier, QObject* parent = nullptr);
+    // Holds no rows until the first reload.
+    DraftModel(DraftStorage& store, QString kind, QObject* parent = nullptr);
 
     const QString& kind() const { return m_kind; }
     const QList<Draft>& rows() const { return m_rows; }
     Status reload();
+    // Reads the rows again when another writer changed 草稿箱.
+    Status applyChange(const DataChange& change);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

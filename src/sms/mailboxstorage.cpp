@@ -124,9 +124,15 @@ Status MailboxStorage::clear()
 
 Status MailboxStorage::announced(const Status& written, const QString& table) const
 {
-    if (written && m_notifier)
-        m_notifier->announce(DataChange{{table}, {}, {}, this});
+    if (written)
+        announce(table);
     return written;
+}
+
+void MailboxStorage::announce(const QString& table) const
+{
+    if (m_notifier)
+        m_notifier->announce(DataChange{{table}, {}, {}, this});
 }
 
 void MailboxStorage::sort(QList<MailboxRow>& rows, Order order)
@@ -233,6 +239,6 @@ Result<int> MailboxStorage::fillSenders() const
     }
     if (!tx.commit())
         return Result<int>::failure(u"无法保存发送者。"_s);
-    announced(Status(), MailboxTable);
+    announce(MailboxTable);
     return filled;
 }

@@ -78,6 +78,7 @@ public:
 
 private:
     Status announced(const Status& written, const QString& table) const;
+    void announce(const QString& table) const;
 
     QSqlDatabase m_db;
     ChangeNotifier* m_notifier;

@@ -174,8 +174,7 @@ Status append(const Database& db, ChangeNotifier* notifier, const QVector<QVaria
         return s;
     if (!tx.commit())
         return Status::failure(u"添加失败，走班单元计划表未改动。"_s);
-    if (notifier)
-        notifier->announce(DataChange{{Tables::UnitPlan}, {}, {}, origin});
+    UnitPlanStorage::announce(notifier, {Tables::UnitPlan}, origin);
     return {};
 }
 

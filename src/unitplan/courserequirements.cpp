@@ -150,8 +150,7 @@ Status apply(const Database& db, ChangeNotifier* notifier, const QStringList& li
         return Status::failure(u"开课要求没有写入成功，开课要求未改动："_s + s.error());
     if (!tx.commit())
         return Status::failure(u"开课要求没有保存成功，开课要求未改动。"_s);
-    if (notifier)
-        notifier->announce(DataChange{{Tables::Requirements}, {}, {}, origin});
+    RequirementStorage::announceCommitted(notifier, origin);
     return {};
 }
 
@@ -159,8 +158,7 @@ Status clear(const Database& db, ChangeNotifier* notifier, const void* origin)
 {
     if (Status s = RequirementStorage(db.connection()).removeAll(); !s)
         return Status::failure(u"开课要求没有清空："_s + s.error());
-    if (notifier)
-        notifier->announce(DataChange{{Tables::Requirements}, {}, {}, origin});
+    RequirementStorage::announceCommitted(notifier, origin);
     return {};
 }
 

@@ -322,12 +322,8 @@ Status apply(const Database& db, ChangeNotifier* notifier, const Generated& gene
             return s;
     if (!tx.commit())
         return Status::failure(u"走班条件没有保存成功，走班互斥和选课回信均未改动。"_s);
-    if (notifier) {
-        QSet<QString> written{Tables::Exclusions};
-        if (!generated.roster.writes.isEmpty())
-            written << Tables::Replies;
-        notifier->announce(DataChange{written, {}, {}, origin});
-    }
+    ExclusionStorage::announceCommitted(notifier, origin,
+                                        generated.roster.writes.isEmpty() ? QSet<QString>{} : QSet<QString>{Tables::Replies});
     return {};
 }
 

@@ -22,8 +22,7 @@ Status replace(const Database& db, ChangeNotifier* notifier, const DivisionWorkb
         return s;
     if (!tx.commit())
         return Status::failure(u"导入失败，选课回信表和走班单元计划表均未改动。"_s);
-    if (notifier)
-        notifier->announce(DataChange{{Tables::Replies, Tables::UnitPlan}, {}, {}, origin});
+    UnitPlanStorage::announce(notifier, {Tables::Replies, Tables::UnitPlan}, origin);
     return {};
 }
 

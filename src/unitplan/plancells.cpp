@@ -79,8 +79,7 @@ Status write(const Database& db, ChangeNotifier* notifier, const QVector<CellCha
             return s;
     if (!tx.commit())
         return Status::failure(u"写入分层计划失败，计划表未改动。"_s);
-    if (notifier)
-        notifier->announce(DataChange{{Tables::UnitPlan}, {}, {}, origin});
+    UnitPlanStorage::announce(notifier, {Tables::UnitPlan}, origin);
     return {};
 }
 

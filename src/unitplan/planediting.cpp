@@ -85,8 +85,7 @@ Status deleteUnits(const Database& db, ChangeNotifier* notifier, const QVector<q
         return s;
     if (!tx.commit())
         return Status::failure(u"删除失败，计划表未改动。"_s);
-    if (notifier)
-        notifier->announce(DataChange{{Tables::UnitPlan, Tables::UnitTimetable}, {}, {}, origin});
+    UnitPlanStorage::announce(notifier, {Tables::UnitPlan, Tables::UnitTimetable}, origin);
     return {};
 }
 
@@ -103,8 +102,7 @@ Status clearColumn(const Database& db, ChangeNotifier* notifier, const QString& 
         return s;
     if (!tx.commit())
         return Status::failure(u"清空失败，计划表未改动。"_s);
-    if (notifier)
-        notifier->announce(DataChange{{Tables::UnitPlan}, {}, {}, origin});
+    UnitPlanStorage::announce(notifier, {Tables::UnitPlan}, origin);
     return {};
 }
 

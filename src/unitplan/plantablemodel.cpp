@@ -10,10 +10,10 @@ PlanTableModel::PlanTableModel(const Database& db, ChangeNotifier* notifier, QOb
 {
 }
 
-void PlanTableModel::sortBy(const QString& order)
+Status PlanTableModel::sortBy(const QString& order)
 {
     setOrderField(order);
-    reload();
+    return reload();
 }
 
 QString PlanTableModel::cellRefusal(const QString& field, const QString& text) const

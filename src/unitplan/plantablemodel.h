@@ -14,8 +14,9 @@ public:
     PlanTableModel(const Database& db, ChangeNotifier* notifier, QObject* parent = nullptr);
 
     // A checked order: field names of the plan, each optionally followed by " DESC" or " ASC",
-    // joined with ",". The grid shows the new order at once.
-    void sortBy(const QString& order);
+    // joined with ",". The grid shows the new order at once, or keeps its rows when they cannot
+    // be read again.
+    Status sortBy(const QString& order);
     // Back to stored order (at the next reload).
     void clearOrder() { setOrderField(QString()); }
     const QString& order() const { return orderField(); }

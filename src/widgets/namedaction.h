@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <functional>
 
-// Adds an entry to a menu or a menu bar, named by the old program's menu name so tests find it,
-// and run by `slot` when chosen. Without a slot the entry only takes its place (a spacer, or an
-// entry the window connects itself).
+// Adds an entry to a menu or a menu bar under its object name, which stays the same from one
+// version to the next so tests find it, run by `slot` when chosen. Without a slot the entry only
+// takes its place (a spacer, or an entry the window connects itself).
 QAction* addNamedAction(QWidget* menu, const QString& text, const QString& objectName,
                         const std::function<void()>& slot = {});
 

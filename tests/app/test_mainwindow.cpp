@@ -384,7 +384,6 @@ TEST_F(MainWindowTest, EditorKeysWorkOnceItHasTheFocusLockedOrNot)
     ASSERT_FALSE(grid->isEnabled());
     pressF9();
     EXPECT_EQ(t.column(u"SELECT count(*) FROM 设课表"_s), QStringList{u"3"_s});
-    dialogs.answerYes();
 }
 
 TEST_F(MainWindowTest, SchedulingMenuRefreshSaysWhatIsMissing)

@@ -100,15 +100,71 @@ bool isSqlStatement(const QString& text)
     return verb.match(text).hasMatch();
 }
 
-// A literal ending in a keyword that a table name follows ("DELETE FROM ", "UPDATE %1"): the table
+// The places in a literal where a table name follows a keyword but the literal does not write it
+// ("DELETE FROM ", "UPDATE %1", "FROM %1 JOIN %2", "FROM \"" or "FROM [" before a value): the table
 // comes from whatever the code puts there.
+int tableSlots(const QString& text)
+{
+    static const QRegularExpression open(QStringLiteral("\\b(FROM|INTO|UPDATE|TABLE|JOIN)(\\s+[\"'`\\[]?|\\s*[\"'`\\[])\\s*$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression placeholder(
+        QStringLiteral("\\b(FROM|INTO|UPDATE|TABLE|JOIN)\\s*[\"'`\\[]?\\s*%\\d+"), QRegularExpression::CaseInsensitiveOption);
+    int found = open.match(text).hasMatch() ? 1 : 0;
+    for (auto it = placeholder.globalMatch(text); it.hasNext(); it.next())
+        ++found;
+    return found;
+}
+
 bool takesTableFromCode(const QString& text)
 {
-    static const QRegularExpression open(QStringLiteral("\\b(FROM|INTO|UPDATE|TABLE|JOIN)\\s*(%\\d+\\s*)?$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression placeholder(QStringLiteral("\\b(FROM|INTO|UPDATE|TABLE|JOIN)\\s+%\\d+"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    return open.match(text).hasMatch() || placeholder.match(text).hasMatch();
+    return tableSlots(text) > 0;
+}
+
+// An area named in a list that writes the order of areas again, and the line naming it.
+struct Listed {
+    QString area;
+    int line = 0;
+};
+
+QVector<Listed> areaHeadings(const QString& architectureText)
+{
+    static const QRegularExpression heading(QStringLiteral("^###\\s+`src/(\\w+)/`"));
+    QVector<Listed> out;
+    const QStringList lines = architectureText.split(QLatin1Char('\n'));
+    bool inside = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith(QLatin1String("## "))) {
+            inside = QStringView(lines[i]).mid(3).trimmed() == u"Areas";
+            continue;
+        }
+        if (const QRegularExpressionMatch m = heading.match(lines[i]); inside && m.hasMatch())
+            out.push_back({m.captured(1), i + 1});
+    }
+    return out;
+}
+
+QVector<Listed> listedAreas(const QString& cmakeText)
+{
+    static const QRegularExpression list(QStringLiteral("\\bforeach\\s*\\(\\s*area\\s+([^)]*)\\)"));
+    static const QRegularExpression call(QStringLiteral("\\blumo_test_(?:area|windows)\\s*\\(\\s*(\\w+)"));
+    static const QRegularExpression word(QStringLiteral("[\\w${}]+"));
+    QVector<std::pair<qsizetype, QString>> found;
+    for (auto it = list.globalMatch(cmakeText); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        for (auto w = word.globalMatch(m.captured(1)); w.hasNext();) {
+            const QRegularExpressionMatch n = w.next();
+            found.push_back({m.capturedStart(1) + n.capturedStart(), n.captured()});
+        }
+    }
+    for (auto it = call.globalMatch(cmakeText); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        found.push_back({m.capturedStart(1), m.captured(1)});
+    }
+    std::sort(found.begin(), found.end());
+    QVector<Listed> out;
+    for (const auto& [at, area] : found)
+        out.push_back({area, int(QStringView(cmakeText).left(at).count(QLatin1Char('\n'))) + 1});
+    return out;
 }
 
 struct SourceFile {
@@ -170,15 +226,20 @@ private:
             const QRegularExpressionMatch m = include.match(lines[i]);
             if (!m.hasMatch())
                 continue;
+            // Either spelling reaches the same file: <scheduling/x.h> is an area's header as much
+            // as "scheduling/x.h" is, and "QtWidgets/QMessageBox" a Widgets header as much as <…> is.
             const QString header = m.captured(2).trimmed();
-            if (m.captured(1) == QLatin1String("<"))
-                checkSystemInclude(file, i + 1, header);
-            else
-                checkAreaInclude(file, i + 1, header, rank);
+            checkWindowInclude(file, i + 1, header);
+            checkAreaInclude(file, i + 1, header, rank);
         }
     }
 
-    void checkSystemInclude(const SourceFile& file, int line, const QString& header)
+    static bool isLogic(const SourceFile& file)
+    {
+        return !file.inUi && file.area != QLatin1String("widgets") && file.area != QLatin1String("app");
+    }
+
+    void checkWindowInclude(const SourceFile& file, int line, const QString& header)
     {
         if (file.inUi || file.area == QLatin1String("widgets") || file.path == QLatin1String("src/app/main.cpp"))
             return;
@@ -203,6 +264,10 @@ private:
     void checkAreaInclude(const SourceFile& file, int line, const QString& written, int rank)
     {
         const QString header = resolved(file, written);
+        // Questions are asked by windows: logic takes answers as parameters or callbacks.
+        if (header == QLatin1String("platform/dialogs.h") && isLogic(file) && file.path != QLatin1String("src/platform/dialogs.h"))
+            add(DialogsInLogic, file, line, header,
+                QStringLiteral("\"%1\": logic asks nothing; the window asks, or hands the logic a callback").arg(header));
         const QStringList parts = header.split(QLatin1Char('/'));
         if (parts.size() < 2)
             return;   // a file beside the includer, not another area
@@ -269,10 +334,13 @@ private:
         static const QRegularExpression tablesNamespace(QStringLiteral("\\busing\\s+(namespace\\s+Tables\\b|Tables::)"));
         static const QRegularExpression door(QStringLiteral("\\b(TableRows|emptyTables)\\b"));
         static const QRegularExpression constant(QStringLiteral("\\bTables::\\w+"));
+        static const QRegularExpression constantName(QStringLiteral("\\bTables::(\\w+)"));
+        static const QRegularExpression announce(QStringLiteral("\\b\\w*[Nn]otifier\\w*\\s*(\\.|->)\\s*announce\\s*\\("));
         const bool holdsSql = m_sqlFiles.contains(file.path);
         const bool isDoor = doorFiles().contains(file.path);
         const QString unit = file.path.left(file.path.lastIndexOf(QLatin1Char('.')));   // a .cpp and its .h
         const bool ownsSomething = holdsSql || m_sqlFiles.contains(unit + QStringLiteral(".cpp"));
+        const bool doorUnit = isDoor || doorFiles().contains(unit + QStringLiteral(".cpp"));
         for (const Statement& statement : statements(file.text)) {
             auto lineAt = [&](qsizetype at) {
                 return statement.line + int(QStringView(statement.code).left(at).count(QLatin1Char('\n')));
@@ -281,9 +349,25 @@ private:
                 m.hasMatch() && file.path != QLatin1String("src/platform/tables.h"))
                 add(TablesNamespace, file, lineAt(m.capturedStart()), QStringLiteral("Tables"),
                     QStringLiteral("table names are written Tables::X, so that each use shows its table"));
-            if (const QRegularExpressionMatch m = door.match(statement.code); m.hasMatch() && !ownsSomething)
-                add(TableDoorOutsideOwner, file, lineAt(m.capturedStart()), m.captured(1),
-                    QStringLiteral("%1 is for a table's owner, on its own table").arg(m.captured(1)));
+            if (const QRegularExpressionMatch m = door.match(statement.code); m.hasMatch() && !doorUnit) {
+                // An owner hands out or empties only its own tables, each named by its constant.
+                QStringList foreign;
+                bool named = false;
+                for (auto it = constantName.globalMatch(statement.code); it.hasNext();) {
+                    const QString table = m_rules.tableConstants.value(it.next().captured(1));
+                    named = true;
+                    if (table.isEmpty() || !mayName(file, table))
+                        foreign << (table.isEmpty() ? QStringLiteral("?") : table);
+                }
+                if (!ownsSomething || !named || !foreign.isEmpty())
+                    add(TableDoorOutsideOwner, file, lineAt(m.capturedStart()), m.captured(1),
+                        QStringLiteral("%1 is for a table's owner, on its own table named as Tables::X%2")
+                            .arg(m.captured(1), foreign.isEmpty() ? QString() : QStringLiteral(" (not: ") + foreign.join(QStringLiteral(", ")) + QLatin1Char(')')));
+            }
+            if (const QRegularExpressionMatch m = announce.match(statement.code); m.hasMatch() && !ownsSomething)
+                add(AnnounceOutsideOwner, file, lineAt(m.capturedStart()), QStringLiteral("announce"),
+                    QStringLiteral("a commit is announced by the owner of the table it wrote (its announce or "
+                                   "announceCommitted after the caller's transaction)"));
 
             const bool isSql = std::any_of(statement.literals.cbegin(), statement.literals.cend(),
                                            [](const Literal& l) { return holdsSqlKeyword(l.text); });
@@ -301,8 +385,9 @@ private:
             }
             if (outside || isDoor)
                 continue;
+            // A statement's verb may be held in a variable: a table slot in a literal is SQL too.
             const auto statementLiteral = std::find_if(statement.literals.cbegin(), statement.literals.cend(),
-                                                       [](const Literal& l) { return isSqlStatement(l.text); });
+                                                       [](const Literal& l) { return isSqlStatement(l.text) || takesTableFromCode(l.text); });
             if (!holdsSql && statementLiteral != statement.literals.cend()) {
                 add(SqlOutsideOwners, file, statementLiteral->line, QStringLiteral("SQL"),
                     QStringLiteral("SQL text in a file that owns no table"));
@@ -310,8 +395,9 @@ private:
             }
             // Each place a table name goes must be filled by a Tables:: constant in this statement,
             // or the table comes from a value some other code chose.
-            const auto open = std::count_if(statement.literals.cbegin(), statement.literals.cend(),
-                                            [](const Literal& l) { return takesTableFromCode(l.text); });
+            int open = 0;
+            for (const Literal& l : statement.literals)
+                open += tableSlots(l.text);
             if (holdsSql && open > statement.code.count(constant))
                 add(TableFromValue, file,
                     std::find_if(statement.literals.cbegin(), statement.literals.cend(),
@@ -405,6 +491,22 @@ QStringList readBuiltAreas(const QString& cmakeText)
     if (!m.hasMatch())
         return {};
     return m.captured(1).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+QStringList readAreaHeadings(const QString& architectureText)
+{
+    QStringList out;
+    for (const Listed& l : areaHeadings(architectureText))
+        out << l.area;
+    return out;
+}
+
+QStringList readListedAreas(const QString& cmakeText)
+{
+    QStringList out;
+    for (const Listed& l : listedAreas(cmakeText))
+        out << l.area;
+    return out;
 }
 
 QVector<Statement> statements(const QString& source)
@@ -510,6 +612,43 @@ Report scan(const QString& root, const QSet<QString>& windowHeaders)
             report.problems << QStringLiteral("src/CMakeLists.txt: LUMO_AREAS (%1) is not the order of areas of "
                                               "docs/architecture.md (%2)")
                                    .arg(report.rules.builtAreas.join(QLatin1Char(' ')), documented.join(QLatin1Char(' ')));
+    }
+
+    // Three more places write the order of areas: the area paragraphs of the architecture (every
+    // area, once), the window libraries the program links and the tests' executables. Each keeps it.
+    const auto checkOrder = [&](const QString& file, const QVector<Listed>& listed, bool every) {
+        int last = -1;
+        for (const Listed& l : listed) {
+            const int rank = report.rules.areas.indexOf(l.area);
+            if (rank < 0 || rank <= last)
+                report.violations.push_back({AreaOrder, file, l.line, l.area,
+                                             rank < 0 ? QStringLiteral("%1 is not in the order of areas").arg(l.area)
+                                                      : QStringLiteral("%1 comes after %2 in the order of areas, or twice")
+                                                            .arg(report.rules.areas.value(last), l.area)});
+            last = std::max(last, rank);
+        }
+        if (!every)
+            return;
+        QStringList named;
+        for (const Listed& l : listed)
+            named << l.area;
+        for (const QString& area : report.rules.areas)
+            if (!named.contains(area))
+                report.violations.push_back({AreaOrder, file, 0, area, QStringLiteral("%1 has no paragraph").arg(area)});
+    };
+    const QVector<Listed> headings = areaHeadings(architecture);
+    if (headings.isEmpty())
+        report.problems << QStringLiteral("docs/architecture.md: no \"Areas\" section with a ### `src/<area>/` heading per area");
+    else
+        checkOrder(QStringLiteral("docs/architecture.md"), headings, true);
+    for (const QString& file : {QStringLiteral("src/app/CMakeLists.txt"), QStringLiteral("tests/CMakeLists.txt")}) {
+        if (!QFile::exists(root + QLatin1Char('/') + file))
+            continue;
+        const QVector<Listed> listed = listedAreas(readText(root + QLatin1Char('/') + file, &ok));
+        if (listed.isEmpty())
+            report.problems << file + QStringLiteral(": no list of areas (foreach(area …) or lumo_test_area) found");
+        else
+            checkOrder(file, listed, false);
     }
 
     QStringList paths;

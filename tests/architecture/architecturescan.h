@@ -24,6 +24,9 @@ inline const QString TableDoorOutsideOwner = QStringLiteral("table-door-outside-
 inline const QString TableFromValue = QStringLiteral("table-from-value");  // SQL whose table comes from a variable
 inline const QString TablesNamespace = QStringLiteral("tables-namespace"); // using namespace Tables
 inline const QString UnownedTable = QStringLiteral("unowned-table");       // a table of tables.h with no owner
+inline const QString DialogsInLogic = QStringLiteral("dialogs-in-logic");  // logic reaching the Dialogs door
+inline const QString AnnounceOutsideOwner = QStringLiteral("announce-outside-owner"); // a commit announced by a non-owner
+inline const QString AreaOrder = QStringLiteral("area-order");             // another list of areas out of the order
 
 struct Violation {
     QString rule;
@@ -63,6 +66,11 @@ QStringList readAreaOrder(const QString& architectureText);
 QHash<QString, QStringList> readTableOwners(const QString& architectureText);
 QHash<QString, QString> readTableConstants(const QString& tablesHeaderText);
 QStringList readBuiltAreas(const QString& cmakeText);
+// The areas of the "Areas" section, one "### `src/<area>/`" heading each, in the order written.
+QStringList readAreaHeadings(const QString& architectureText);
+// The areas a CMake file names in `foreach(area …)` lists and lumo_test_area/lumo_test_windows
+// calls, in the order written.
+QStringList readListedAreas(const QString& cmakeText);
 
 struct Literal {
     QString text;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -21,6 +22,16 @@ basicdata
 division
 app
 ```
+
+## Areas
+### `src/platform/`
+The doors.
+### `src/core/`
+### `src/timetable/`
+### `src/widgets/`
+### `src/basicdata/`
+### `src/division/`
+### `src/app/`
 
 ## Table owners
 | table | owner |
@@ -41,6 +52,17 @@ inline const QString Students = QStringLiteral("学生");
 inline const QString StudentTimetable = QStringLiteral("学生课表");
 }
 )";
+
+// The same architecture with two area paragraphs in the wrong order, and with one missing.
+std::string withParagraphs(const std::string& from, const std::string& to)
+{
+    std::string text = MiniArchitecture;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+const std::string SwappedParagraphs =
+    withParagraphs("### `src/basicdata/`\n### `src/division/`\n", "### `src/division/`\n### `src/basicdata/`\n");
+const std::string MissingParagraph = withParagraphs("### `src/widgets/`\n", "");
 
 // A scratch source tree: the documented rules and the files a case plants.
 class ScratchTree {
@@ -143,6 +165,43 @@ const Planted Cases[] = {
      "Tables", 2},
     {"another area's window by a relative path", "src/division/check.cpp",
      "#include \"../basicdata/ui/teacherpicker.h\"\n", Architecture::IncludeUi, "basicdata/ui/teacherpicker.h", 1},
+    {"an include of an area above in angle brackets", "src/timetable/grid.cpp", "#include <division/divisiontable.h>\n",
+     Architecture::IncludeOrder, "division/divisiontable.h", 1},
+    {"another area's window in angle brackets", "src/division/ui/editor.cpp",
+     "#include <basicdata/ui/teacherpicker.h>\n", Architecture::IncludeUi, "basicdata/ui/teacherpicker.h", 1},
+    {"a Widgets header in quotes in logic", "src/division/check.cpp", "#include \"QtWidgets/QMessageBox\"\n",
+     Architecture::WindowHeader, "QtWidgets/QMessageBox", 1},
+    {"the SQL verb held in a variable outside the owners", "src/division/reader.cpp",
+     "QString rowsOf(const QString& verb, const QString& t)\n{\n    return verb + u\" FROM \"_s + t;\n}\n",
+     Architecture::SqlOutsideOwners, "SQL", 3},
+    {"an owner taking a table between quotes from a value", "src/basicdata/basicdatastorage.cpp",
+     "auto sql = u\"SELECT * FROM \\\"\"_s + t + u\"\\\"\"_s;\n", Architecture::TableFromValue, "SQL", 1},
+    {"an owner taking a table between brackets from a value", "src/basicdata/basicdatastorage.cpp",
+     "auto sql = u\"DELETE FROM [\"_s + t + u\"]\"_s;\n", Architecture::TableFromValue, "SQL", 1},
+    {"two tables in one literal, one of them from a value", "src/basicdata/basicdatastorage.cpp",
+     "auto sql = u\"SELECT * FROM %1 JOIN %2\"_s.arg(Tables::Teachers, t);\n", Architecture::TableFromValue, "SQL",
+     1},
+    {"another owner's rows handed out by an owner", "src/basicdata/basicdatastorage.cpp",
+     "auto rows = std::make_unique<TableRows>(db, Tables::Students, notifier);\n", Architecture::TableDoorOutsideOwner,
+     "TableRows", 1},
+    {"another owner's table emptied by an owner", "src/basicdata/basicdatastorage.cpp",
+     "Status wipe() const\n{\n    return m_db.emptyTables({Tables::Students}, {});\n}\n",
+     Architecture::TableDoorOutsideOwner, "emptyTables", 3},
+    {"logic asking a question", "src/division/check.cpp",
+     "#include \"platform/dialogs.h\"\n\nvoid warn(Dialogs& d)\n{\n    d.message(u\"x\"_s);\n}\n",
+     Architecture::DialogsInLogic, "platform/dialogs.h", 1},
+    {"a commit announced by a file that owns no table", "src/division/apply.cpp",
+     "void told(ChangeNotifier* notifier)\n{\n    notifier->announce(DataChange{{Tables::Students}, {}, {}, nullptr});\n}\n",
+     Architecture::AnnounceOutsideOwner, "announce", 3},
+    {"area paragraphs out of the order", "docs/architecture.md", SwappedParagraphs.c_str(), Architecture::AreaOrder,
+     "basicdata", 23},
+    {"an area without its paragraph", "docs/architecture.md", MissingParagraph.c_str(), Architecture::AreaOrder,
+     "widgets", 0},
+    {"the program's window libraries out of the order", "src/app/CMakeLists.txt",
+     "set(AREA_UIS)\nforeach(area division\n    basicdata)\nendforeach()\n", Architecture::AreaOrder, "basicdata", 3},
+    {"the test executables out of the order", "tests/CMakeLists.txt",
+     "lumo_test_area(platform UI platform_ui)\nlumo_test_windows(app core app_ui)\nlumo_test_area(division)\n",
+     Architecture::AreaOrder, "division", 3},
     {"a table nobody owns", "src/platform/tables.h",
      "#pragma once\nnamespace Tables {\ninline const QString Teachers = QStringLiteral(\"教师表\");\n"
      "inline const QString Grades = QStringLiteral(\"年级表\");\ninline const QString ExamRooms = QStringLiteral(\"考位表\");\n}\n",
@@ -184,6 +243,16 @@ const Planted Cases[] = {
      0},
     {"the app opening every area's windows", "src/app/ui/catalog.cpp",
      "#include \"division/ui/editor.h\"\n#include \"basicdata/ui/window.h\"\n", {}, "", 0},
+    {"an owner announcing its own commit", "src/basicdata/basicdatastorage.cpp",
+     "void told()\n{\n    m_notifier->announce(DataChange{{Tables::Teachers}, {}, {}, this});\n}\n", {}, "", 0},
+    {"a window asking a question", "src/division/ui/editor.cpp",
+     "#include \"platform/dialogs.h\"\n\nvoid warn(Dialogs& d)\n{\n    d.message(u\"x\"_s);\n}\n", {}, "", 0},
+    {"an owner joining two of its own tables", "src/basicdata/basicdatastorage.cpp",
+     "auto sql = u\"SELECT * FROM %1 JOIN %2\"_s.arg(Tables::Teachers, Tables::Teachers);\n", {}, "", 0},
+    {"the lists of areas in the order", "tests/CMakeLists.txt",
+     "lumo_test_area(platform UI platform_ui)\nforeach(area core timetable\n  widgets)\n  lumo_test_area(${area})\n"
+     "endforeach()\nlumo_test_windows(app core app_ui)\n",
+     {}, "", 0},
     {"logic including areas above it", "src/division/check.cpp",
      "#include \"basicdata/basicdata.h\"\n#include \"platform/tables.h\"\n#include \"localhelper.h\"\n#include <QSqlQuery>\n",
      {}, "", 0},
@@ -249,15 +318,21 @@ TEST(ArchitectureScan, ReadsTheDocumentedRules)
                            QStringLiteral("src/timetable/teacherrows.cpp")}));
     EXPECT_EQ(report.rules.tableConstants.value(QStringLiteral("Students")), QStringLiteral("学生"));
     EXPECT_EQ(report.rules.tableConstants.size(), 3);
+    EXPECT_EQ(Architecture::readAreaHeadings(QString::fromUtf8(MiniArchitecture)), report.rules.areas);
+    EXPECT_EQ(Architecture::readListedAreas(QStringLiteral("lumo_test_area(core)\nforeach(area timetable\n  widgets)\n"
+                                                           "  lumo_test_area(${area} UI app_ui)\nendforeach()\n"
+                                                           "foreach(target tests_sms)\nlumo_test_windows(app core app_ui)\n")),
+              (QStringList{QStringLiteral("core"), QStringLiteral("timetable"), QStringLiteral("widgets"),
+                           QStringLiteral("app")}));
 }
 
 // A heading renamed or a list reformatted must not turn the test into one that passes everything.
 TEST(ArchitectureScan, MissingRulesAreProblemsNotAPass)
 {
-    const char* const withoutRules = "# Architecture\n\n## Order of the areas\n- platform\n\n## Owners\n";
+    const char* const withoutRules = "# Architecture\n\n## Order of the areas\n- platform\n\n## Owners\n\n## The areas\n";
     ScratchTree tree(withoutRules);
     const Architecture::Report report = tree.scan();
-    EXPECT_EQ(report.problems.size(), 2) << describe(report);
+    EXPECT_EQ(report.problems.size(), 3) << describe(report);
 }
 
 // The build's list of areas and the documented order are one order: a library added to one only

@@ -103,13 +103,16 @@ TEST(CourseNameCheck, EveryStepStopsBeforeWritingSubjectsThatAreNoCourse)
          u"化学、生物、地理、物理、政治"_s, u"没有添加任何班级。"_s},
         {"规划刷新OLD",
          [](School& s) {
-             OlderPlanningRun(s.t.db, &s.t.notifier, &s).run(talkOf(s.dialogs), QStringList{QString()} + s.courses);
+             // Both schools run this step: its outcome is read from the tables and from what it told.
+             static_cast<void>(
+                 OlderPlanningRun(s.t.db, &s.t.notifier, &s).run(talkOf(s.dialogs), QStringList{QString()} + s.courses));
              s.told += s.dialogs.texts();
          },
          u"物理、化学、生物"_s, u"规划结果没有保存，走班互斥条件没有生成。"_s},
         {"生成条件",
          [](School& s) {
-             OlderPlanningRun(s.t.db, &s.t.notifier, &s).fromLog(talkOf(s.dialogs), kLog, s.yes());
+             // Both schools run this step: its outcome is read from the tables and from what it told.
+             static_cast<void>(OlderPlanningRun(s.t.db, &s.t.notifier, &s).fromLog(talkOf(s.dialogs), kLog, s.yes()));
              s.told += s.dialogs.texts();
          },
          u"物理、化学、生物"_s, u"走班互斥条件没有生成，原有的条件保持不变。"_s},

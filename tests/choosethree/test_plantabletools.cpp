@@ -73,7 +73,7 @@ TEST(PlanTableTools, FindLandsOnTheFirstExactNameInTheCurrentOrder)
     ASSERT_TRUE(p.replies.reload().ok());
 
     EXPECT_EQ(p.replies.text(PlanTableTools::findName(p.replies, u"王芳"_s), u"学号"_s), u"2"_s);
-    p.replies.sortBy(u"学号"_s);
+    ASSERT_TRUE(p.replies.sortBy(u"学号"_s).ok());
     EXPECT_EQ(p.replies.text(PlanTableTools::findName(p.replies, u"王芳"_s), u"学号"_s), u"1"_s);
     EXPECT_EQ(p.replies.text(PlanTableTools::findName(p.replies, u"王芳 "_s), u"学号"_s), u"4"_s);
     EXPECT_EQ(p.replies.text(PlanTableTools::findName(p.replies, u"O'Neil"_s), u"学号"_s), u"3"_s);
@@ -102,7 +102,7 @@ TEST(PlanTableTools, TheExportWritesTheRowsInTheGridsOrderWithTheirOwnKinds)
     p.add(u"1"_s, u"甲"_s, u"/物理/化学/生物/"_s);
     p.add(u"3"_s, u"丙"_s, u"/历史/地理/政治/"_s, 90);
     ASSERT_TRUE(p.replies.reload().ok());
-    p.replies.sortBy(u"学号"_s);
+    ASSERT_TRUE(p.replies.sortBy(u"学号"_s).ok());
     const QString path = p.t.folder() + u"规划.xlsx"_s;
     ASSERT_TRUE(PlanTableTools::exportWorkbook(p.replies, path).ok());
 

@@ -90,7 +90,7 @@ TEST_F(ConditionEditorTest, ShowLoadsTheRowIntoTheEditorLists)
 {
     t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, 条件值1, 条件值2) VALUES ('会', '教师', '', '/张三/王五/', 0, 2)"_s);
     t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, 条件值1) VALUES ('数', '其他', '数学', '/高一3/高一1/', NULL)"_s);
-    editor.model()->reload(ConditionStorage(t.sql()));
+    ASSERT_TRUE(editor.model()->reload(ConditionStorage(t.sql())).ok());
     const QStringList teachers{u"张三"_s, u"张"_s, u"李四"_s, u"王五"_s};
 
     EXPECT_EQ(editor.show(2, 0, editor.courseItems(), editor.classItems(), teachers).message,

@@ -41,7 +41,7 @@ TEST_F(ConditionTextFileTest, ExportThenImportGivesBackEveryLimitOfAFullWeek)
     state.PeriodsPerDay = 12;
     ConditionEditor editor(t.db, state);
     ASSERT_TRUE(editor.open().ok());
-    // Every cell different, so a shifted or lost limit shows; 82 to 84 are the cells the old import lost.
+    // Every cell different, so a shifted or lost limit shows; 82 to 84 are the week's last cells.
     ConditionDraft course = draft(ConditionKind::Course, {u"高一2"_s, u"高一3"_s}, QString(), u"数学"_s);
     course.name = u"场地"_s;
     for (int n = 1; n <= 84; ++n)

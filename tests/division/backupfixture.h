@@ -10,11 +10,15 @@
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
 
+#include <QDate>
 #include <QFile>
 
 // A small plan as the boards leave it, with something in every table a backup carries: a week of
 // 5 days by 3 periods, 高一1, 高一2 and 高二1 (never scheduled) with 语文, 数学 and 英语, seven
 // teachers (孙八 holding a joint copy of a 高一1 lesson, 周九 a note) and one condition.
+// The day a backup made in a test is dated.
+inline const QDate kBackupDay{2024, 5, 6};
+
 class BackupFixture : public ::testing::Test {
 protected:
     BackupFixture()

@@ -25,7 +25,7 @@ protected:
         window->resize(1200, 700);
         window->show();
     }
-    // Deleted, not closed: a test that means the closing question scripts it itself.
+    // Deleted without closing: the closing question belongs to the tests that close the window.
     ~DivisionEditorWindowTest() override { delete window; }
     template <typename T> T* child(const QString& name)
     {

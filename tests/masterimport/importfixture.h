@@ -88,24 +88,24 @@ struct ImportFixture {
         return sheet;
     }
 
-    // Continue, sheet 1, that sheet, the classes, the days and the morning periods.
-    void answerAll(const QString& morning = QStringLiteral("2"))
+    // Continue, sheet 1, that sheet, the classes, the days and the morning periods; a run refused
+    // half-way is answered only up to its last question, `asked`.
+    void answerAll(const QString& morning = QStringLiteral("2"), int asked = 7)
     {
-        dialogs.answerYes();
-        dialogs.answerInput(QStringLiteral("1"));
-        dialogs.answerYes();
-        dialogs.answerYes();
-        dialogs.answerYes();
-        dialogs.answerInput(morning);
-        dialogs.answerYes();
+        for (int i = 0; i < asked; ++i) {
+            if (i == 1)
+                dialogs.answerInput(QStringLiteral("1"));
+            else if (i == 5)
+                dialogs.answerInput(morning);
+            else
+                dialogs.answerYes();
+        }
     }
     // The same for the two-row layout: continue, sheet, first class, classes, days, periods, morning.
-    void answerAllTwoRow()
+    void answerAllTwoRow(int asked = 8)
     {
-        dialogs.answerYes();
-        dialogs.answerInput(QStringLiteral("1"));
-        for (int i = 0; i < 6; ++i)
-            dialogs.answerYes();
+        for (int i = 0; i < asked; ++i)
+            i == 1 ? dialogs.answerInput(QStringLiteral("1")) : dialogs.answerYes();
     }
 
     Result<QString> importOwn(const SheetData& sheet)

@@ -160,8 +160,7 @@ TEST(DayBlockText, ReadsUpToTheEndMarkOrTheLongestFileAndRefusesAFileEndingBefor
     DayBlockFixture f;
     seedEarlierPlan(f);
     const QStringList before = f.snapshot();
-    f.answerWeek();
-    const Result<QString> done = f.import(smallFile().mid(0, 8));
+    const Result<QString> done = f.import(smallFile().mid(0, 8));   // refused before any question
     ASSERT_FALSE(done.ok());
     EXPECT_EQ(done.error(), u"文件只有 8 行，到文件末尾也没有含“[结束]”的结束行。此文件未抄入，数据未作任何改动。"_s);
     EXPECT_EQ(f.snapshot(), before);
@@ -230,7 +229,6 @@ TEST(DayBlockText, RefusesAWrongFileNamingTheLineOrTheLimit)
         DayBlockFixture f;
         seedEarlierPlan(f);
         const QStringList before = f.snapshot();
-        f.answerWeek();
         const Result<QString> done = f.import(c.lines);
         ASSERT_FALSE(done.ok());
         EXPECT_EQ(done.error(), QString(c.message + u"此文件未抄入，数据未作任何改动。"_s));

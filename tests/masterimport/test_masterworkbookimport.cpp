@@ -28,7 +28,7 @@ TEST(MasterWorkbookImport, IsRefusedWhileTheDivisionHasRowsAndChangesNothing)
     EXPECT_EQ(import.refusal(MasterWorkbookImport::Layout::TwoRow),
               u"本系统已有设定任教分开工表，分工表为空时才能进行抄排。所以本次操作结束！"_s);
     // The second test, after the sheet is chosen.
-    f.answerAll();
+    f.answerAll(u"2"_s, 3);
     const Result<QString> done = f.importOwn(ImportFixture::ownSheet(1, 2, {cls(u"高一1"_s, {u"语文  张三"_s})}));
     ASSERT_FALSE(done.ok());
     EXPECT_EQ(done.error(), kOwnRefusal);
@@ -64,7 +64,7 @@ TEST(MasterWorkbookImport, StopsOnAWrongFirstPeriodNumberOrANumberBeforeIt)
         ImportFixture f;
         SheetData sheet = ImportFixture::ownSheet(5, 8, {cls(u"高一1"_s, {u"语文  张三"_s})});
         sheet.rows[1][c.col] = c.value;
-        f.answerAll();
+        f.answerAll(u"2"_s, 4);   // stopped after the classes are counted
         const Result<QString> done = f.importOwn(sheet);
         ASSERT_FALSE(done.ok());
         EXPECT_EQ(done.error(), c.message);
@@ -298,6 +298,7 @@ TEST(MasterWorkbookImport, RefusesCraftedClassRowsBeforeAnyWriteNamingTheCells)
         QString file;
         bool twoRow;
         QString expected;
+        int asked = 0;   // the questions before the refusal, where it comes before the last
     };
     const QVector<Case> cases{
         {u"class-slash.tsv"_s, false, u"4行 1 列 的班级名不合要求：年级名“1/”中含有“/”"_s + rule + unchanged},
@@ -312,15 +313,20 @@ TEST(MasterWorkbookImport, RefusesCraftedClassRowsBeforeAnyWriteNamingTheCells)
         {u"class-twice.tsv"_s, false, u"3行 1 列 和 5行 1 列 是同一个班级“高一1”，一个班级只能占一行。"_s + unchanged},
         {u"class-twice-spaced.tsv"_s, false, u"3行 1 列 和 4行 1 列 是同一个班级“高一1”，一个班级只能占一行。"_s + unchanged},
         {u"classes-151.tsv"_s, false,
-         u"打开的文件中班级多于 150 个：153行 1 列 的“高三49”已是第 151 个班级，分工表最多容纳 150 个班级。"_s + unchanged},
+         u"打开的文件中班级多于 150 个：153行 1 列 的“高三49”已是第 151 个班级，分工表最多容纳 150 个班级。"_s + unchanged,
+         3},
         {u"tworow-classes-151.tsv"_s, true,
-         u"打开的文件中班级多于 150 个：304行 1 列 的“高三49”已是第 151 个班级，分工表最多容纳 150 个班级。"_s + unchanged},
+         u"打开的文件中班级多于 150 个：304行 1 列 的“高三49”已是第 151 个班级，分工表最多容纳 150 个班级。"_s + unchanged,
+         4},
     };
     for (const Case& c : cases) {
         ImportFixture f;
         QSignalSpy replaced(&f.notifier, &ChangeNotifier::planReplaced);
         const QStringList before = f.snapshot();
-        c.twoRow ? f.answerAllTwoRow() : f.answerAll(u"1"_s);
+        if (c.twoRow)
+            f.answerAllTwoRow(c.asked > 0 ? c.asked : 8);
+        else
+            f.answerAll(u"1"_s, c.asked > 0 ? c.asked : 7);
         const SheetData sheet = ImportFixture::craftedSheet(c.file);
         const Result<QString> done = c.twoRow ? f.importTwoRow(sheet) : f.importOwn(sheet);
         ASSERT_FALSE(done.ok()) << c.file.toStdString();
@@ -372,7 +378,7 @@ TEST(MasterWorkbookImport, TwoRowLayoutNeedsExactlyTheFirstCodeInRowThree)
     for (const QString& first : {u"上1 "_s, u"1"_s}) {
         ImportFixture f;
         const SheetData sheet = ImportFixture::twoRowSheet({first, u"上2"_s}, 1, {{{u"高一1"_s, u"语文"_s}, {u"张三"_s}}});
-        f.answerAllTwoRow();
+        f.answerAllTwoRow(5);   // stopped after the classes are counted
         const Result<QString> done = f.importTwoRow(sheet);
         ASSERT_FALSE(done.ok());
         EXPECT_EQ(done.error(),

@@ -221,8 +221,9 @@ TEST_F(AutoScheduleTest, AKilledPassLosesOnlyItsOwnPlacements)
                 ::raise(SIGKILL);
         };
         SeededRandom random(12);
-        AutoSchedule::priorityPass(s, {}, options({true, false, false, false}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s}),
-                                   random, o);
+        // The child is killed at its third placement: the pass's outcome is never reached.
+        static_cast<void>(AutoSchedule::priorityPass(
+            s, {}, options({true, false, false, false}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s}), random, o));
         _exit(3);
     }
     ASSERT_GT(child, 0);

@@ -1,4 +1,5 @@
 #include "core/changenotifier.h"
+#include "platform/tables.h"
 #include "scheduling/teachermodeboard.h"
 #include "scheduling/wholeschoolboard.h"
 #include "timetable/timetablestorage.h"
@@ -125,6 +126,25 @@ TEST_F(CrossWindowSavesTest, RowSaveKeepsWhatAnotherWindowSavedIntoItsClass)
         EXPECT_EQ(f.classCell(u"高一3"_s, c.day, c.period), kept ? u"语文"_s : u"数学"_s);
         EXPECT_EQ(f.teacherCell(u"赵六"_s, c.day, c.period), kept ? u"高一3.语文"_s : u""_s);
     }
+}
+
+// What another window saved but cannot be read could leave a busy teacher looking free: the
+// whole-school board asks to be loaded afresh, the teacher-mode board says what it could not read.
+TEST_F(CrossWindowSavesTest, ANoticeThatCannotBeReadIsNeverTakenForNoChange)
+{
+    TeacherModeBoard teacherBoard(f.t.db, f.state, &f.t.notifier);
+    ASSERT_TRUE(teacherBoard.load().ok());
+    const DataChange conditions{{Tables::Conditions}, {}, {}, nullptr};
+    EXPECT_FALSE(board.applyChange(conditions));
+    teacherBoard.applyChange(conditions);
+    EXPECT_TRUE(teacherBoard.takeConflictNotes().isEmpty());
+
+    f.t.exec(u"ALTER TABLE 条件 RENAME TO 条件旧"_s);
+    EXPECT_TRUE(board.applyChange(conditions));
+    teacherBoard.applyChange(conditions);
+    const QStringList notes = teacherBoard.takeConflictNotes();
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_TRUE(notes.first().startsWith(u"排课板未能读出其他窗口保存的内容：\n"_s)) << notes.first().toStdString();
 }
 
 } // namespace

@@ -113,9 +113,9 @@ TEST_F(PlacementTest, UndoAndRedoReplayTheLastFiveClicks)
     other.setClass(0, *board.selectClass(u"高一1"_s));
     other.selectLabel(1);
     for (int s = 0; s < 4; ++s)
-        other.rightClick(s);   // takes the lessons out again, one by one
+        ASSERT_TRUE(other.rightClick(s).ok());   // takes the lessons out again, one by one
     other.selectLabel(2);
-    other.rightClick(4);
+    ASSERT_TRUE(other.rightClick(4).ok());
     EXPECT_EQ(fresh.step(), 5);
     for (int n = 0; n < 4; ++n)
         ASSERT_TRUE(other.undo().ok());

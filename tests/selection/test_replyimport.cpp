@@ -34,7 +34,7 @@ TEST(ReplyImport, ABackupComesBackWholeEvenWhereItsFirstColumnsAreEmpty)
     f.t.exec(u"INSERT INTO 选课回信 (学号, 班级, 姓名, 选课回信) VALUES ('3', '高一2', '王五', '待输入')"_s);
     ReplyTableModel model(f.t.db, &f.t.notifier);
     ASSERT_TRUE(model.reload().ok());
-    model.sortBy(u"姓名"_s);
+    ASSERT_TRUE(model.sortBy(u"姓名"_s).ok());
     const QStringList before = everyRow(f.t);
 
     const QString path = f.t.folder() + u"备份.xlsx"_s;

@@ -132,7 +132,7 @@ TEST(ReplyTableModel, SortsByOneOrTwoKeysAndStoresATypedChoiceCanonically)
                                       std::pair{u"5"_s, u"李四王五张三"_s}}) {
         const auto fields = ReplyTableModel::sortFields(answer);
         ASSERT_TRUE(fields.has_value());
-        model.sortBy(*fields);
+        ASSERT_TRUE(model.sortBy(*fields).ok());
         EXPECT_EQ(model.text(0, u"姓名"_s) + model.text(1, u"姓名"_s) + model.text(2, u"姓名"_s), names);
     }
     for (const QString& answer : {u" 1"_s, u"6"_s, u"0"_s, u""_s, u"一"_s})

@@ -87,9 +87,9 @@ TEST_F(MailboxTest, ReceivedAndSentRowsCarryTheirDatesAndTimes)
 // Dates compare as dates: 2026/3/10 comes after 2026/3/7, which text comparison gets wrong.
 TEST_F(MailboxTest, DateQueryAndTimeOrderUseRealDates)
 {
-    box.addReceived(u"1"_s, u"early"_s, morning);
-    box.addReceived(u"2"_s, u"late"_s, QDateTime(QDate(2026, 3, 10), QTime(7, 0)));
-    box.addSent(u"3"_s, u"sent"_s, QDateTime(QDate(2026, 3, 12), QTime(7, 0)));
+    ASSERT_TRUE(box.addReceived(u"1"_s, u"early"_s, morning).ok());
+    ASSERT_TRUE(box.addReceived(u"2"_s, u"late"_s, QDateTime(QDate(2026, 3, 10), QTime(7, 0))).ok());
+    ASSERT_TRUE(box.addSent(u"3"_s, u"sent"_s, QDateTime(QDate(2026, 3, 12), QTime(7, 0))).ok());
     const auto since = box.since(MailboxStorage::Direction::Received, QDate(2026, 3, 8));
     ASSERT_TRUE(since.ok());
     ASSERT_EQ(since->size(), 1);
@@ -103,8 +103,8 @@ TEST_F(MailboxTest, DateQueryAndTimeOrderUseRealDates)
 
 TEST_F(MailboxTest, TextQueryTakesQuotesAndWildcardsLiterally)
 {
-    box.addReceived(u"1"_s, u"it's 100% done"_s, morning);
-    box.addReceived(u"2"_s, u"nothing"_s, morning);
+    ASSERT_TRUE(box.addReceived(u"1"_s, u"it's 100% done"_s, morning).ok());
+    ASSERT_TRUE(box.addReceived(u"2"_s, u"nothing"_s, morning).ok());
     EXPECT_EQ(box.containing(u"it's"_s)->size(), 1);
     EXPECT_EQ(box.containing(u"100%"_s)->size(), 1);
     EXPECT_EQ(box.containing(u"%"_s)->size(), 1);
@@ -117,9 +117,9 @@ TEST_F(MailboxTest, RosterCheckMatchesTheWholeNameAtTheEnd)
     const QStringList phones{u"13900000003"_s, u"13900000001"_s, u"13900000002"_s, QString()};
     for (qsizetype i = 0; i < names.size(); ++i)
         t.exec(u"INSERT INTO 学生 (姓名, 手机号, 备注) VALUES (?, ?, 'old')"_s, {names[i], phones[i]});
-    box.addReceived(u"13900000001"_s, u"XK/物理/化学/生物/李明华"_s, morning);
-    box.addSent(u"13900000002"_s, u"XK/物理/化学/生物/王芳"_s, morning);  // sent rows are no replies
-    box.addReceived(u"+86 139 0000 0003"_s, u"XK/历史/地理/政治/李明 "_s, morning.addSecs(60));
+    ASSERT_TRUE(box.addReceived(u"13900000001"_s, u"XK/物理/化学/生物/李明华"_s, morning).ok());
+    ASSERT_TRUE(box.addSent(u"13900000002"_s, u"XK/物理/化学/生物/王芳"_s, morning).ok());  // sent rows are no replies
+    ASSERT_TRUE(box.addReceived(u"+86 139 0000 0003"_s, u"XK/历史/地理/政治/李明 "_s, morning.addSecs(60)).ok());
 
     const auto check = box.checkRoster();
     ASSERT_TRUE(check.ok()) << qPrintable(check.error());
@@ -140,10 +140,10 @@ TEST_F(MailboxTest, RosterCheckTakesOnlyTheRegisteredNumberAndListsTheOthers)
     t.exec(u"INSERT INTO 学生 (姓名, 手机号, 备注) VALUES ('李四', '13900000004', 'old')"_s);
     t.exec(u"INSERT INTO 学生 (姓名, 手机号, 备注) VALUES ('张三', '13900000003', 'old')"_s);
     t.exec(u"INSERT INTO 学生 (姓名, 手机号, 备注) VALUES ('赵六', '', 'old')"_s);
-    box.addReceived(u"13800009999"_s, u"XK/历史/地理/政治/李四"_s, morning);
-    box.addReceived(u"13900000004"_s, u"XK/物理/化学/生物/李四"_s, morning.addSecs(60));
-    box.addReceived(u"13800009999"_s, u"XK/物理/化学/生物/张三"_s, morning.addSecs(120));
-    box.addReceived(u"13800009998"_s, u"XK/物理/化学/生物/赵六"_s, morning.addSecs(180));
+    ASSERT_TRUE(box.addReceived(u"13800009999"_s, u"XK/历史/地理/政治/李四"_s, morning).ok());
+    ASSERT_TRUE(box.addReceived(u"13900000004"_s, u"XK/物理/化学/生物/李四"_s, morning.addSecs(60)).ok());
+    ASSERT_TRUE(box.addReceived(u"13800009999"_s, u"XK/物理/化学/生物/张三"_s, morning.addSecs(120)).ok());
+    ASSERT_TRUE(box.addReceived(u"13800009998"_s, u"XK/物理/化学/生物/赵六"_s, morning.addSecs(180)).ok());
 
     const auto check = box.checkRoster();
     ASSERT_TRUE(check.ok()) << qPrintable(check.error());
@@ -166,7 +166,7 @@ TEST_F(MailboxTest, RosterCheckTakesOnlyTheRegisteredNumberAndListsTheOthers)
 
 TEST_F(MailboxTest, RosterCheckOnAnEmptyRosterMarksNothing)
 {
-    box.addReceived(u"1"_s, u"XK/物理/化学/生物/李明"_s, morning);
+    ASSERT_TRUE(box.addReceived(u"1"_s, u"XK/物理/化学/生物/李明"_s, morning).ok());
     const auto check = box.checkRoster();
     ASSERT_TRUE(check.ok());
     EXPECT_TRUE(check->rosterEmpty);
@@ -175,9 +175,9 @@ TEST_F(MailboxTest, RosterCheckOnAnEmptyRosterMarksNothing)
 
 TEST_F(MailboxTest, FillSendersTakesTheNameAfterTheLastSlash)
 {
-    box.addReceived(u"1"_s, u"XK/物理/化学/生物/李明"_s, morning);
-    box.addReceived(u"2"_s, u"XK/物理/"_s, morning);
-    box.addReceived(u"3"_s, u"no slash"_s, morning);
+    ASSERT_TRUE(box.addReceived(u"1"_s, u"XK/物理/化学/生物/李明"_s, morning).ok());
+    ASSERT_TRUE(box.addReceived(u"2"_s, u"XK/物理/"_s, morning).ok());
+    ASSERT_TRUE(box.addReceived(u"3"_s, u"no slash"_s, morning).ok());
     ASSERT_EQ(box.fillSenders().value(), 1);
     const auto rows = box.list();
     EXPECT_EQ(rows->at(0).sender, u"李明"_s);

@@ -1,15 +1,76 @@
 #include "scripteddialogs.h"
 
+#include <gtest/gtest.h>
+
 using namespace Qt::StringLiterals;
 
-template <typename T>
-std::optional<T> ScriptedDialogs::take()
+namespace {
+
+std::string describe(const Dialogs::Answer& answer)
 {
-    if (m_answers.empty() || !std::holds_alternative<T>(m_answers.front()))
-        return std::nullopt;
-    T value = std::get<T>(m_answers.front());
+    switch (answer) {
+    case Dialogs::Answer::Yes: return "Yes";
+    case Dialogs::Answer::No: return "No";
+    case Dialogs::Answer::Cancel: return "Cancel";
+    }
+    return "?";
+}
+
+std::string describe(const std::optional<QString>& input)
+{
+    return input ? "input \"" + input->toStdString() + '"' : std::string("input cancelled");
+}
+
+std::string describe(const QString& file)
+{
+    return "file \"" + file.toStdString() + '"';
+}
+
+std::string describe(const std::optional<quint32>& color)
+{
+    return color ? "colour " + std::to_string(*color) : std::string("colour cancelled");
+}
+
+} // namespace
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    failOnUnusedAnswers();
+}
+
+void ScriptedDialogs::clear()
+{
+    failOnUnusedAnswers();
+    m_asked.clear();
+    m_answers.clear();
+}
+
+void ScriptedDialogs::failOnUnusedAnswers()
+{
+    for (const Scripted& answer : m_answers)
+        ADD_FAILURE() << "scripted answer never asked for: "
+                      << std::visit([](const auto& a) { return describe(a); }, answer);
+}
+
+// The answer to the question just recorded, into `answer`; false when the script has none for it,
+// which fails the test and leaves `answer` as the caller set it (No, Cancel, nothing).
+template <typename T>
+bool ScriptedDialogs::take(T& answer)
+{
+    if (m_answers.empty() || !std::holds_alternative<T>(m_answers.front())) {
+        const Asked& question = m_asked.last();
+        ADD_FAILURE() << "unscripted question (" << question.kind.toStdString() << ", "
+                      << question.title.toStdString() << "): " << question.text.toStdString()
+                      << (m_answers.empty() ? std::string(" (no answer left)")
+                                            : " (next answer: "
+                                                  + std::visit([](const auto& a) { return describe(a); },
+                                                               m_answers.front())
+                                                  + ')');
+        return false;
+    }
+    answer = std::get<T>(m_answers.front());
     m_answers.pop_front();
-    return value;
+    return true;
 }
 
 void ScriptedDialogs::record(const QString& kind, const QString& text, const QString& title, const QString& proposed,
@@ -32,19 +93,25 @@ void ScriptedDialogs::messageWithDetail(const QString& text, const QString& deta
 bool ScriptedDialogs::askYesNo(const QString& text, const QString& title)
 {
     record(u"yesno"_s, text, title);
-    return take<Answer>().value_or(Answer::No) == Answer::Yes;
+    Answer answer = Answer::No;
+    take(answer);
+    return answer == Answer::Yes;
 }
 
 Dialogs::Answer ScriptedDialogs::askYesNoCancel(const QString& text, const QString& title)
 {
     record(u"yesnocancel"_s, text, title);
-    return take<Answer>().value_or(Answer::Cancel);
+    Answer answer = Answer::Cancel;
+    take(answer);
+    return answer;
 }
 
 std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QString& title, const QString&)
 {
     record(u"input"_s, prompt, title);
-    return take<std::optional<QString>>().value_or(std::nullopt);
+    std::optional<QString> answer;
+    take(answer);
+    return answer;
 }
 
 std::optional<QString> ScriptedDialogs::inputOverList(const QString& prompt, const QStringList& lines,
@@ -65,32 +132,42 @@ void ScriptedDialogs::listMessage(const QString& text, const QStringList& lines,
 bool ScriptedDialogs::askYesNoOverList(const QString& text, const QStringList& lines, const QString& title)
 {
     record(u"yesnolist"_s, text, title, QString(), lines.join(u'\n'));
-    return take<Answer>().value_or(Answer::No) == Answer::Yes;
+    Answer answer = Answer::No;
+    take(answer);
+    return answer == Answer::Yes;
 }
 
 std::optional<QString> ScriptedDialogs::chooseItem(const QString& prompt, const QString& title,
                                                    const QStringList& items, const QString& proposed)
 {
     record(u"choose"_s, prompt, title, proposed, items.join(u'\n'));
-    return take<std::optional<QString>>().value_or(std::nullopt);
+    std::optional<QString> answer;
+    take(answer);
+    return answer;
 }
 
 QString ScriptedDialogs::openFileName(const QString& title, const QString& filter, const QString& folder)
 {
     record(u"open"_s, filter, title, folder);
-    return take<QString>().value_or(QString());
+    QString answer;
+    take(answer);
+    return answer;
 }
 
 QString ScriptedDialogs::saveFileName(const QString& title, const QString& filter, const QString& suggested)
 {
     record(u"save"_s, filter, title, suggested);
-    return take<QString>().value_or(QString());
+    QString answer;
+    take(answer);
+    return answer;
 }
 
 std::optional<quint32> ScriptedDialogs::chooseColor(quint32)
 {
     record(u"color"_s, QString(), QString());
-    return take<quint32>();
+    std::optional<quint32> answer;
+    take(answer);
+    return answer;
 }
 
 QStringList ScriptedDialogs::texts() const

@@ -8,9 +8,16 @@
 #include <variant>
 
 // Dialogs that answer from a script and record every text asked, for tests.
-// Unscripted questions answer No / Cancel / an empty text, and are still recorded.
+// A question the test did not script fails the test (and is answered No / Cancel / an empty text so
+// the run goes on), and so does an answer still unused when the dialogs are cleared or destroyed:
+// a test says what the clerk answers to each question, and every answer it scripts is asked for.
 class ScriptedDialogs : public Dialogs {
 public:
+    ScriptedDialogs() = default;
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+    ~ScriptedDialogs() override;
+
     struct Asked {
         QString kind;   // "message", "list", "yesnolist", "yesno", "yesnocancel", "input", "inputlist", "choose", "open", "save", "color"
         QString text;
@@ -26,7 +33,8 @@ public:
     void answerInput(const QString& text) { m_answers.push_back(std::optional<QString>(text)); }
     void answerInputCancel() { m_answers.push_back(std::optional<QString>()); }
     void answerFile(const QString& path) { m_answers.push_back(path); }
-    void answerColor(quint32 color) { m_answers.push_back(color); }
+    void answerColor(quint32 color) { m_answers.push_back(std::optional<quint32>(color)); }
+    void answerColorCancel() { m_answers.push_back(std::optional<quint32>()); }
 
     void messageWithDetail(const QString& text, const QString& detail, const QString& title) override;
     bool askYesNo(const QString& text, const QString& title) override;
@@ -50,11 +58,13 @@ public:
     QStringList messages() const;       // texts of the OK messages only
     QString lastText() const { return m_asked.isEmpty() ? QString() : m_asked.last().text; }
     bool allAnswersUsed() const { return m_answers.empty(); }
-    void clear() { m_asked.clear(); m_answers.clear(); }
+    // Forgets the texts asked so far; answers still unused fail the test, then are dropped.
+    void clear();
 
 private:
-    using Scripted = std::variant<Answer, std::optional<QString>, QString, quint32>;
-    template <typename T> std::optional<T> take();
+    using Scripted = std::variant<Answer, std::optional<QString>, QString, std::optional<quint32>>;
+    template <typename T> bool take(T& answer);
+    void failOnUnusedAnswers();
     void record(const QString& kind, const QString& text, const QString& title, const QString& proposed = {},
                 const QString& detail = {});
     std::deque<Scripted> m_answers;

@@ -16,7 +16,7 @@ inline void PrintTo(const QString& text, std::ostream* os)
     *os << '"' << text.toStdString() << '"';
 }
 
-// Writes a database file by plain SQL, as another program or an older version left it, without
+// Writes a database file by plain SQL, as another program or an earlier schema left it, without
 // the program's own open and upgrade.
 inline void writeRawDatabase(const QString& path, const QStringList& statements)
 {

@@ -111,7 +111,7 @@ TEST(ChoiceTableSelect, RangeFollowsTheSortByNumber)
 {
     Replies f;
     EXPECT_EQ(rangeRows(column(f.model, u"学号"_s), u"103"_s, u"102"_s), QList<int>{1});
-    f.model.sortBy(*sortOrder(u"9"_s));
+    ASSERT_TRUE(f.model.sortBy(*sortOrder(u"9"_s)).ok());
     const QList<int> rows = rangeRows(column(f.model, u"学号"_s), u"103"_s, u"105"_s);
     QStringList names;
     for (const int r : rows)
@@ -139,7 +139,7 @@ TEST(ChoiceTableSort, AnswersAndTheirKeys)
 TEST(ChoiceTableSort, ElevenSortsByClassNumber)
 {
     Replies f;
-    f.model.sortBy(*sortOrder(u"11"_s));
+    ASSERT_TRUE(f.model.sortBy(*sortOrder(u"11"_s)).ok());
     EXPECT_EQ(column(f.model, u"班号"_s), (QStringList{u"B1"_s, u"B1"_s, u"B2"_s, u"B2"_s, u"B3"_s}));
     EXPECT_EQ(f.notices, 0);   // a sort writes nothing
 }

@@ -78,6 +78,10 @@ TEST(DivisionSplit, Refusals)
     };
     for (const auto& c : cases) {
         ScriptedDialogs dialogs;
+        if (c.message.isEmpty()) {   // no whole classes, and the count to split off cancelled
+            dialogs.answerNo();
+            dialogs.answerInputCancel();
+        }
         const Result<DivisionRows> out = DivisionSplit::split(rows, c.selected, c.capacity, questionsFrom(dialogs));
         EXPECT_EQ(out.ok(), c.message.isEmpty()) << c.message.toStdString();
         if (!out.ok()) {

@@ -74,7 +74,7 @@ TEST(PlanBackups, RepliesInGridOrderFramedAndCentred)
     ThreeReplies db;
     ReplyTableModel replies(db.db, &db.notifier);
     ASSERT_TRUE(replies.reload().ok());
-    replies.sortBy(u"学号"_s);
+    ASSERT_TRUE(replies.sortBy(u"学号"_s).ok());
     const QString path = db.folder() + u"回信.xlsx"_s;
     ASSERT_TRUE(PlanBackups::writeReplies(PlanBackups::fromReplies(replies), path).ok());
 
@@ -133,7 +133,7 @@ TEST(PlanBackups, PlanInGridOrderAndFilter)
     db.addUnit({u"高一"_s, u"3"_s, u"物走"_s, u"物走3"_s, 30, u"高一3"_s, u"/丙/"_s});
     PlanTableModel plan(db.db, &db.notifier);
     plan.setFilter(u"走一"_s, u"物走"_s);
-    plan.sortBy(u"学生数 DESC"_s);
+    ASSERT_TRUE(plan.sortBy(u"学生数 DESC"_s).ok());
     ASSERT_EQ(plan.rowCount(), 2);
 
     const QString path = db.folder() + u"计划.xlsx"_s;

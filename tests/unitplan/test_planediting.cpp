@@ -159,7 +159,7 @@ TEST(PlanTableModel, ExchangedRowsKeepTheirKeysAndNullsAndStayInPlace)
     PlanTableModel model(f.t.db, &f.t.notifier);
     ASSERT_TRUE(model.reload().ok());
     // Grades sort as the clerk's Chinese collation has them: 高二 (er) before 高一 (yi).
-    model.sortBy(u"年级"_s);
+    ASSERT_TRUE(model.sortBy(u"年级"_s).ok());
     ASSERT_EQ(shownColumn(model, u"单元名称"_s), (QStringList{u"物走5"_s, u"化走3"_s}));
 
     Heard heard(f.t);
@@ -179,12 +179,12 @@ TEST(PlanTableModel, SortsCompareNumbersAsNumbersAndHonourDescending)
     f.addMovingUnit(u"高一"_s, u"3"_s, u"生走"_s, 45);
     f.addUnit({{u"年级"_s, u"高一"_s}, {u"单元名称"_s, u"空"_s}});
     PlanTableModel model(f.t.db, &f.t.notifier);
-    model.sortBy(u"学生数"_s);
+    ASSERT_TRUE(model.sortBy(u"学生数"_s).ok());
     EXPECT_EQ(shownColumn(model, u"单元名称"_s), (QStringList{u"空"_s, u"物走1"_s, u"化走2"_s, u"生走3"_s}));
-    model.sortBy(u"年级 DESC,学生数 DESC"_s);
+    ASSERT_TRUE(model.sortBy(u"年级 DESC,学生数 DESC"_s).ok());
     EXPECT_EQ(shownColumn(model, u"单元名称"_s), (QStringList{u"生走3"_s, u"物走1"_s, u"空"_s, u"化走2"_s}));
     model.clearOrder();
-    model.reload();
+    ASSERT_TRUE(model.reload().ok());
     EXPECT_EQ(shownColumn(model, u"单元名称"_s), (QStringList{u"物走1"_s, u"化走2"_s, u"生走3"_s, u"空"_s}));
 }
 
@@ -193,7 +193,7 @@ TEST(PlanTableModel, ATypedCountMustBeAWholeNumber)
     UnitPlanFixture f;
     f.addMovingUnit(u"高一"_s, u"1"_s, u"物走"_s, 9);
     PlanTableModel model(f.t.db, &f.t.notifier);
-    model.reload();
+    ASSERT_TRUE(model.reload().ok());
     QStringList refusals;
     QObject::connect(&model, &RowTableModel::writeFailed, [&](const QString& m) { refusals << m; });
     const int count = model.fields().indexOf(u"学生数"_s);
@@ -213,7 +213,7 @@ TEST(PlanEditing, StudentsAreFoundWholeAndUnitsByTheirMovingSubject)
     f.addMovingUnit(u"高二"_s, u"1"_s, u"物走"_s, 2);
     f.addUnit({{u"年级"_s, u"高二"_s}, {u"单元名称"_s, u"行政班3"_s}});
     PlanTableModel model(f.t.db, &f.t.notifier);
-    model.reload();
+    ASSERT_TRUE(model.reload().ok());
     EXPECT_EQ(PlanEditing::findStudent(model, u"甲"_s), 1);
     EXPECT_EQ(PlanEditing::findStudent(model, u"丁"_s), 0);
     EXPECT_EQ(PlanEditing::findStudent(model, u"甲乙"_s), std::nullopt);

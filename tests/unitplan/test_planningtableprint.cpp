@@ -170,7 +170,7 @@ TEST(PlanningTablePrint, RecordsFollowTheChoiceTable)
     db.addReply({u"002"_s, u"乙"_s, QVariant(), u"高一2"_s, QVariant(), u"物走1"_s});
     ReplyTableModel replies(db.db, &db.notifier);
     ASSERT_TRUE(replies.reload().ok());
-    replies.sortBy(u"学号"_s);
+    ASSERT_TRUE(replies.sortBy(u"学号"_s).ok());
 
     const QVector<PlanningTablePrint::Record> records = PlanningTablePrint::records(replies);
     ASSERT_EQ(records.size(), 3);

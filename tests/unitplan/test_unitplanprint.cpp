@@ -139,7 +139,7 @@ TEST(UnitPlanPrint, PrintsTheSelectionElseEveryUnitInGridOrder)
     db.addUnit({u"高一"_s, u"3"_s, u"生走"_s, u"生走3"_s, 30, u"高一3"_s, u"/丙/"_s});
     PlanTableModel plan(db.db, &db.notifier);
     ASSERT_TRUE(plan.reload().ok());
-    plan.sortBy(u"班别"_s);
+    ASSERT_TRUE(plan.sortBy(u"班别"_s).ok());
 
     const auto names = [](const QVector<UnitPlanPrint::Unit>& units) {
         QStringList out;

@@ -245,7 +245,7 @@ void MainWindow::buildInputMenu()
     for (const auto& [caption, name, window] :
          {std::tuple{u"【6选3】全面走班部署"_s, u"mnu63"_s, &m_catalog->sixChooseThree},
           std::tuple{u"【7选3】全面走班部署"_s, u"mnu73"_s, &m_catalog->sevenChooseThree}}) {
-        // Shown and enabled, unlike the old design, so a clerk can reach the window at all.
+        // Shown and enabled, so a clerk can reach the window at all.
         waitFor(addEntry(m, caption, name, [this, choiceNotice, window = window] {
             m_ctx.dialogs.message(choiceNotice);
             window->open();

@@ -175,7 +175,7 @@ void registerWindows(MainWindow& main)
     c.fullChoiceTimetable.provide([] {});
     c.fullChoiceMessages.provide(
         [&ctx] { StudentTimetableActions(ctx).messages(TimetableMessages::Kind::FullChoice); });
-    c.backup.provide([&ctx] { showOutcome(ctx.dialogs, PlanQuestions::backup(ctx.db, ctx.dialogs, ctx.state.AppFolder)); });
+    c.backup.provide([&ctx] { showOutcome(ctx.dialogs, PlanQuestions::backup(ctx.db, ctx.dialogs, ctx.today(), ctx.state.AppFolder)); });
     c.wipe.provide(
         [&ctx] { showOutcome(ctx.dialogs, PlanQuestions::wipe(ctx.db, ctx.state, ctx.dialogs, &ctx.notifier)); });
     c.restore.provide(

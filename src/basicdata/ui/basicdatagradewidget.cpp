@@ -2,6 +2,7 @@
 
 #include "basicdata/ui/basicdataactions.h"
 #include "basicdata/ui/basicdatagridwidget.h"
+#include "widgets/named.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,9 +21,9 @@ BasicDataGradeWidget::BasicDataGradeWidget(BasicDataActions& data, QWidget* pare
     m_gradeName->setObjectName(u"Text1"_s);
     m_grid->showFollowing(data.grades(), data.notifier(), data.writer(), data.dialogs());
 
-    auto* add = basicDataButton(this, u"cmdAddNJ"_s, u"添 加 ▼"_s);
-    auto* defaults = basicDataButton(this, u"Command1"_s, u"一键添加"_s);
-    auto* remove = basicDataButton(this, u"cmdDelNJ"_s, u"删除所选"_s);
+    auto* add = Widgets::button(u"添 加 ▼"_s, u"cmdAddNJ"_s, this);
+    auto* defaults = Widgets::button(u"一键添加"_s, u"Command1"_s, this);
+    auto* remove = Widgets::button(u"删除所选"_s, u"cmdDelNJ"_s, this);
     connect(add, &QPushButton::clicked, this, &BasicDataGradeWidget::addGrade);
     connect(defaults, &QPushButton::clicked, this, &BasicDataGradeWidget::addUsualGrades);
     connect(remove, &QPushButton::clicked, this, &BasicDataGradeWidget::deleteSelectedGrades);

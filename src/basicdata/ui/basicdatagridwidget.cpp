@@ -90,7 +90,12 @@ void BasicDataGridWidget::reloadKeepingTyping()
     const auto* editor = state() == EditingState && current.isValid() ? qobject_cast<QLineEdit*>(indexWidget(current)) : nullptr;
     const QString typed = editor ? editor->text() : QString();
     const bool typing = editor != nullptr;
-    m_rows->reload();
+    // Rows that cannot be read again stay as shown, and so does a text being typed.
+    if (const Status s = m_rows->reload(); !s) {
+        if (m_dialogs)
+            m_dialogs->message(s.error());
+        return;
+    }
     int row = -1;
     for (int r = 0; r < m_rows->rowCount() && row < 0 && current.isValid(); ++r)
         if (m_rows->text(r, keyField) == key)
@@ -109,9 +114,3 @@ void BasicDataGridWidget::reloadKeepingTyping()
         reopened->setText(typed);
 }
 
-QPushButton* basicDataButton(QWidget* parent, const QString& objectName, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(objectName);
-    return button;
-}

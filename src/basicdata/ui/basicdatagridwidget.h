@@ -4,7 +4,6 @@
 
 class ChangeNotifier;
 class Dialogs;
-class QPushButton;
 class RowTableModel;
 
 // The grids of the basic-data window: whole rows selected (several at once), cells edited in
@@ -38,6 +37,3 @@ private:
     RowTableModel* m_rows = nullptr;
     Dialogs* m_dialogs = nullptr;
 };
-
-// A button of the basic-data frames, under its given name.
-QPushButton* basicDataButton(QWidget* parent, const QString& objectName, const QString& caption);

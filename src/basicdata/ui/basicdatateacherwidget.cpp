@@ -2,6 +2,8 @@
 
 #include "basicdata/ui/basicdataactions.h"
 #include "basicdata/ui/basicdatagridwidget.h"
+#include "platform/dialogs.h"
+#include "widgets/named.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -28,7 +30,7 @@ BasicDataTeacherWidget::BasicDataTeacherWidget(BasicDataActions& data, QWidget* 
     , m_phone(new QLineEdit(this))
     , m_grid(new BasicDataGridWidget(u"DataGrid1"_s, this))
     , m_gradePicker(new QComboBox(m_grid->viewport()))
-    , m_sort(basicDataButton(this, u"Command12"_s, kSortCaption))
+    , m_sort(Widgets::button(kSortCaption, u"Command12"_s, this))
 {
     setObjectName(u"Frame2"_s);
     m_teacherName->setObjectName(u"Text2"_s);
@@ -42,13 +44,13 @@ BasicDataTeacherWidget::BasicDataTeacherWidget(BasicDataActions& data, QWidget* 
     m_gradePicker->installEventFilter(this);
     m_gradePicker->lineEdit()->installEventFilter(this);
 
-    auto* find = basicDataButton(this, u"CmdFind"_s, u"搜  索"_s);
-    auto* add = basicDataButton(this, u"CmdJS"_s, u"添 加 ▼"_s);
-    auto* import = basicDataButton(this, u"Command2"_s, u"从EXCEL表导入..."_s);
-    auto* exportList = basicDataButton(this, u"Command7"_s, u"导出EXCEL..."_s);
-    auto* removeSelected = basicDataButton(this, u"Command3"_s, u"删除所选"_s);
-    auto* removeAll = basicDataButton(this, u"Command8"_s, u"删除全部"_s);
-    auto* duplicates = basicDataButton(this, u"Command9"_s, u"查出多余同名"_s);
+    auto* find = Widgets::button(u"搜  索"_s, u"CmdFind"_s, this);
+    auto* add = Widgets::button(u"添 加 ▼"_s, u"CmdJS"_s, this);
+    auto* import = Widgets::button(u"从EXCEL表导入..."_s, u"Command2"_s, this);
+    auto* exportList = Widgets::button(u"导出EXCEL..."_s, u"Command7"_s, this);
+    auto* removeSelected = Widgets::button(u"删除所选"_s, u"Command3"_s, this);
+    auto* removeAll = Widgets::button(u"删除全部"_s, u"Command8"_s, this);
+    auto* duplicates = Widgets::button(u"查出多余同名"_s, u"Command9"_s, this);
     connect(find, &QPushButton::clicked, this, &BasicDataTeacherWidget::findTeacher);
     connect(add, &QPushButton::clicked, this, &BasicDataTeacherWidget::addTeacher);
     connect(import, &QPushButton::clicked, this, [this] { m_data.importTeachers(); });
@@ -102,7 +104,10 @@ void BasicDataTeacherWidget::findTeacher()
 void BasicDataTeacherWidget::toggleSorting()
 {
     const bool sort = m_sort->text() == kSortCaption;
-    m_data.teachers().setSorted(sort);
+    if (const Status s = m_data.teachers().setSorted(sort); !s) {
+        m_data.dialogs().message(s.error());
+        return;
+    }
     m_sort->setText(sort ? kTableOrderCaption : kSortCaption);
 }
 

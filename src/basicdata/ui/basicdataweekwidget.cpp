@@ -2,6 +2,7 @@
 
 #include "basicdata/ui/basicdataactions.h"
 #include "basicdata/ui/basicdatagridwidget.h"
+#include "widgets/named.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -47,8 +48,8 @@ BasicDataWeekWidget::BasicDataWeekWidget(BasicDataActions& data, QWidget* parent
     m_capacity->setObjectName(u"TxtMax"_s);
     m_grid->showFollowing(data.bellTimes(), data.notifier(), data.writer(), data.dialogs());
 
-    auto* add = basicDataButton(this, u"Command10"_s, u"添加行"_s);
-    auto* remove = basicDataButton(this, u"Command11"_s, u"删除行"_s);
+    auto* add = Widgets::button(u"添加行"_s, u"Command10"_s, this);
+    auto* remove = Widgets::button(u"删除行"_s, u"Command11"_s, this);
     connect(add, &QPushButton::clicked, this, &BasicDataWeekWidget::addBellRow);
     connect(remove, &QPushButton::clicked, this, &BasicDataWeekWidget::deleteBellRow);
 

@@ -7,6 +7,7 @@
 #include "basicdata/ui/basicdatagridwidget.h"
 #include "basicdata/ui/basicdatateacherwidget.h"
 #include "basicdata/ui/basicdataweekwidget.h"
+#include "widgets/named.h"
 #include "widgets/namedaction.h"
 
 #include <QApplication>
@@ -72,8 +73,8 @@ QWidget* BasicDataWindow::buildCrossPlanFrame()
     m_path = new QPlainTextEdit(frame);
     m_path->setObjectName(u"TxttjToPath"_s);
     m_path->setFixedHeight(m_path->fontMetrics().height() * 3 + 12);
-    auto* choose = basicDataButton(frame, u"Command13"_s, u"指定路径..."_s);
-    auto* release = basicDataButton(frame, u"Command14"_s, u"解除路径"_s);
+    auto* choose = Widgets::button(u"指定路径..."_s, u"Command13"_s, frame);
+    auto* release = Widgets::button(u"解除路径"_s, u"Command14"_s, frame);
     connect(choose, &QPushButton::clicked, this, &BasicDataWindow::chooseCrossPlanPath);
     connect(release, &QPushButton::clicked, this, &BasicDataWindow::releaseCrossPlanPath);
     auto* note = new QLabel(u"注：当前排课方案中若有教师在其他方案内任教，请指定其路径以免冲突。"_s, frame);

@@ -54,13 +54,6 @@ const QString kMergeTip = u"须先进行1.初始化2.取整班的操作后配班
 
 using Widgets::named;
 
-QPushButton* button(QWidget* parent, const QString& caption, const QString& name, bool enabled = true)
-{
-    auto* b = named(new QPushButton(caption, parent), name);
-    b->setEnabled(enabled);
-    return b;
-}
-
 QLabel* noteLabel(QWidget* parent, const QString& text, const QString& name)
 {
     auto* label = named(new QLabel(text, parent), name);
@@ -136,7 +129,7 @@ QWidget* ChooseThreeWindow::buildStatisticsPage()
     c.statisticsPage = named(new QGroupBox(u"统计表"_s), u"Frame1_1"_s);
     auto* layout = new QHBoxLayout(c.statisticsPage);
     auto* left = new QVBoxLayout;
-    c.countCombinations = button(c.statisticsPage, u"统 计"_s, u"CmdTJ"_s);
+    c.countCombinations = Widgets::button(u"统 计"_s, u"CmdTJ"_s, c.statisticsPage);
     connect(c.countCombinations, &QPushButton::clicked, this, [this] { m_actions->countCombinations(); });
     left->addWidget(c.countCombinations, 0, Qt::AlignLeft);
     c.combinationGrid = named(new QTableWidget(c.statisticsPage), u"MFGKeRs"_s);
@@ -165,34 +158,34 @@ QWidget* ChooseThreeWindow::buildDivisionPage()
     auto* row = new QHBoxLayout;
     c.capacityLabel = named(new QLabel(page), u"LblMax"_s);
     row->addWidget(c.capacityLabel);
-    c.initialise = button(page, u"1.初始化"_s, u"Command1"_s, false);
-    c.initialFill = button(page, u"原选班"_s, u"CmdFB"_s, false);
-    c.wholeClasses = button(page, u"2.取整班"_s, u"Cmd1"_s, false);
+    c.initialise = Widgets::disabledButton(u"1.初始化"_s, u"Command1"_s, page);
+    c.initialFill = Widgets::disabledButton(u"原选班"_s, u"CmdFB"_s, page);
+    c.wholeClasses = Widgets::disabledButton(u"2.取整班"_s, u"Cmd1"_s, page);
     c.wholeClasses->setToolTip(u"手工将备注栏写成“OK”也可指定此班为整班"_s);
     c.mergeFrame = named(new QGroupBox(page), u"Frame2"_s);
     c.mergeFrame->setToolTip(kMergeTip);
     auto* mergeRow = new QHBoxLayout(c.mergeFrame);
     mergeRow->setContentsMargins(4, 2, 4, 2);
-    c.mergeRows = button(c.mergeFrame, u"指定行配班"_s, u"Command16"_s, false);
-    c.undoMerge = button(c.mergeFrame, seven ? u"撤销配班"_s : u"撤消配班"_s, u"Command15"_s, false);
-    c.seatBalance = button(c.mergeFrame, u"统计学位余缺"_s, u"Command10"_s);
+    c.mergeRows = Widgets::disabledButton(u"指定行配班"_s, u"Command16"_s, c.mergeFrame);
+    c.undoMerge = Widgets::disabledButton(seven ? u"撤销配班"_s : u"撤消配班"_s, u"Command15"_s, c.mergeFrame);
+    c.seatBalance = Widgets::button(u"统计学位余缺"_s, u"Command10"_s, c.mergeFrame);
     for (QPushButton* b : {c.mergeRows, c.undoMerge, c.seatBalance})
         mergeRow->addWidget(b);
-    c.seatCounts = button(page, u"统计学位"_s, u"Command5"_s);
-    c.reinforcement = button(page, u"增删加强班"_s, u"Command7"_s);
+    c.seatCounts = Widgets::button(u"统计学位"_s, u"Command5"_s, page);
+    c.reinforcement = Widgets::button(u"增删加强班"_s, u"Command7"_s, page);
     auto* seats = new SeatAccountingActions(*this, this);
     connect(c.seatBalance, &QPushButton::clicked, seats, &SeatAccountingActions::surplusAndShortage);
     connect(c.seatCounts, &QPushButton::clicked, seats, &SeatAccountingActions::seatCounts);
     connect(c.reinforcement, &QPushButton::clicked, seats, &SeatAccountingActions::reinforcement);
-    c.saveOrLoad = button(page, u"保存或调入分班结果"_s, seven ? u"Command23"_s : u"Command9"_s);
-    c.clearDivision = button(page, u"清 空"_s, seven ? u"Command24"_s : u"Command22"_s);
+    c.saveOrLoad = Widgets::button(u"保存或调入分班结果"_s, seven ? u"Command23"_s : u"Command9"_s, page);
+    c.clearDivision = Widgets::button(u"清 空"_s, seven ? u"Command24"_s : u"Command22"_s, page);
     connect(c.saveOrLoad, &QPushButton::clicked, this, [this] { m_actions->saveOrLoad(); });
     connect(c.clearDivision, &QPushButton::clicked, this, [this] { m_actions->clearDivision(); });
-    c.pairMerge = button(page, u"两班相合"_s, u"Command2"_s, false);
-    c.tripleMerge = button(page, u"三班相合"_s, u"Command3"_s, false);
-    c.oneKeyMerge = button(page, u"一键配班并统计余缺"_s, u"Command4"_s, false);
+    c.pairMerge = Widgets::disabledButton(u"两班相合"_s, u"Command2"_s, page);
+    c.tripleMerge = Widgets::disabledButton(u"三班相合"_s, u"Command3"_s, page);
+    c.oneKeyMerge = Widgets::disabledButton(u"一键配班并统计余缺"_s, u"Command4"_s, page);
     c.oneKeyMerge->setToolTip(kMergeTip);
-    c.planningBasisButton = button(page, u"走班依据"_s, u"Command17"_s, false);
+    c.planningBasisButton = Widgets::disabledButton(u"走班依据"_s, u"Command17"_s, page);
     row->addWidget(c.initialise);
     row->addWidget(c.wholeClasses);
     row->addWidget(c.mergeFrame);
@@ -394,12 +387,13 @@ QString ChooseThreeWindow::classNameOf(const QString& number) const
 
 void ChooseThreeWindow::dataChanged(const DataChange& change)
 {
+    // A grid that cannot be read again keeps what it showed, and the clerk is told why.
     if (change.touches(Tables::Replies) && change.origin != m_replies.get()) {
-        m_replies->reload();
+        m_ctx.dialogs.messageIfFailed(m_replies->reload());
         showReplyTotal();
     }
     if (change.touches(Tables::ChoiceDivision) && change.origin != m_division.get())
-        m_division->reload();
+        m_ctx.dialogs.messageIfFailed(m_division->reload());
     if (change.touches(Tables::Exclusions) && change.origin != m_exclusions.get())
-        m_exclusions->reload();
+        m_ctx.dialogs.messageIfFailed(m_exclusions->reload());
 }

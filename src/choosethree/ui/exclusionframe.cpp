@@ -18,7 +18,7 @@ const QString ExclusionFrame::ToolTip =
 
 namespace {
 
-// The old window's geometry is in twips; a pixel is 15 of them on the 96-dot screens it was made for.
+// The window's geometry is laid down in twips; a pixel is 15 of them on a 96-dot screen.
 int pixels(int twips) { return twips / 15; }
 
 // The designed size, 5295 x 4215 twips.

@@ -7,6 +7,7 @@
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
 #include "selection/replytablemodel.h"
+#include "widgets/busypointer.h"
 
 #include <QGuiApplication>
 #include <QListWidget>
@@ -30,10 +31,10 @@ void ExclusionGeneratorActions::generate()
         order << m_replies.rowId(r);
     const PlanTalk talk{[this](const QString& text) { m_ctx.dialogs.message(text); },
                         [this](const QString& text) { return m_ctx.dialogs.askYesNo(text); }};
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const ExclusionGenerator::Outcome out = ExclusionGenerator::generate(
-        m_ctx.db, &m_ctx.notifier, m_ctx.state.CourseNames, order, m_sevenSubjects, talk, this);
-    QGuiApplication::restoreOverrideCursor();
+    const ExclusionGenerator::Outcome out = BusyPointer::during([&] {
+        return ExclusionGenerator::generate(m_ctx.db, &m_ctx.notifier, m_ctx.state.CourseNames, order,
+                                            m_sevenSubjects, talk, this);
+    });
     if (out.checkedSeats) {
         QListWidget* left = panel.surplusLeft();
         left->clear();

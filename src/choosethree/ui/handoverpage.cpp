@@ -3,6 +3,7 @@
 #include "choosethree/handovercheck.h"
 #include "division/divisiontablemodel.h"
 #include "platform/dialogs.h"
+#include "widgets/named.h"
 
 #include <QAbstractItemModel>
 #include <QHBoxLayout>
@@ -34,13 +35,6 @@ QTableView* readOnlyGrid(QWidget* parent, const QString& name)
     return view;
 }
 
-QLabel* label(QWidget* parent, const QString& text, const QString& name)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
 } // namespace
 
 HandOverPage::HandOverPage(AppContext ctx, bool sevenSubjects, QAbstractItemModel* teachingClasses, QWidget* parent)
@@ -50,7 +44,7 @@ HandOverPage::HandOverPage(AppContext ctx, bool sevenSubjects, QAbstractItemMode
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(label(this, sevenSubjects ? u"开班设课："_s : u"分班表："_s, u"Label4"_s));
+    buttons->addWidget(Widgets::label(sevenSubjects ? u"开班设课："_s : u"分班表："_s, u"Label4"_s, this));
     buttons->addStretch();
     m_show = new QPushButton(u"双表对照"_s, this);
     m_show->setObjectName(u"Command11"_s);
@@ -61,10 +55,10 @@ HandOverPage::HandOverPage(AppContext ctx, bool sevenSubjects, QAbstractItemMode
     layout->addLayout(buttons);
     m_classGrid = readOnlyGrid(this, u"DataGrid2"_s);
     layout->addWidget(m_classGrid, 1);
-    layout->addWidget(label(this, u"设课分工表："_s, u"Label17"_s));
+    layout->addWidget(Widgets::label(u"设课分工表："_s, u"Label17"_s, this));
     m_divisionGrid = readOnlyGrid(this, u"DataGrid3"_s);
     layout->addWidget(m_divisionGrid, 1);
-    auto* warning = label(this, Warning, u"Label5"_s);
+    auto* warning = Widgets::label(Warning, u"Label5"_s, this);
     warning->setWordWrap(true);
     warning->setStyleSheet(u"color: red;"_s);
     layout->addWidget(warning);

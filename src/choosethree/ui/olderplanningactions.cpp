@@ -18,7 +18,7 @@ bool OlderPlanningActions::runOlder()
     m_trace.clear();
     const Result<OlderPlanningResult> out =
         OlderPlanningRun(m_ctx.db, &m_ctx.notifier, this).run(dialogTalk(m_ctx.dialogs), m_ctx.state.CourseNames);
-    m_replies.reload();
+    m_ctx.dialogs.messageIfFailed(m_replies.reload());
     if (!out)
         return false;
     m_log = out->log.texts();

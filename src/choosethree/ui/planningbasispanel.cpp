@@ -24,7 +24,7 @@ const QString PlanningBasisPanel::MovingCaption = u"走班规划依据（右击�
 
 namespace {
 
-// The old window's geometry is in twips; a pixel is 15 of them on the 96-dot screens it was made for.
+// The window's geometry is laid down in twips; a pixel is 15 of them on a 96-dot screen.
 int pixels(int twips) { return twips / 15; }
 
 using Widgets::named;

@@ -119,6 +119,6 @@ void PlanningTab::plan()
         if (!out->shortages.isEmpty() && m_panel->frame()->isVisible())
             m_panel->frame()->raise();
     }
-    m_replies.reload();
+    m_ctx.dialogs.messageIfFailed(m_replies.reload());
     m_plan->setEnabled(true);
 }

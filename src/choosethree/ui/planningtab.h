@@ -15,8 +15,8 @@ class QToolButton;
 class ReplyTableModel;
 
 // The page "学生走班规划" of the choose-three window: "规划刷新" over the grid of 选课回信 (every
-// field, edited in place through the reply model), the tools, and the entries the old window kept
-// hidden, offered from one small menu. It fills the window's floating frame `basisFrame` with the
+// field, edited in place through the reply model), the tools, and the rarely used entries, offered
+// from one small menu. It fills the window's floating frame `basisFrame` with the
 // planning-basis panel, which the window places.
 class PlanningTab : public QWidget {
     Q_OBJECT

@@ -32,7 +32,10 @@ void PlanTableToolsActions::sort()
         return;
     const QModelIndex current = m_grid.currentIndex();
     const qint64 id = current.isValid() ? m_replies.rowId(current.row()) : -1;
-    m_replies.sortBy(*key);
+    if (const Status s = m_replies.sortBy(*key); !s) {
+        m_ctx.dialogs.message(s.error());
+        return;
+    }
     if (const int row = m_replies.rowOfId(id); row >= 0)
         m_grid.setCurrentIndex(m_replies.index(row, current.column()));
 }

@@ -35,7 +35,10 @@ bool SeatAccountingActions::account(SeatAccounting::Mode mode, SeatAccounting::A
     const AppContext& ctx = m_window.context();
     const ChoiceDivisionStorage storage(ctx.db.connection(), &ctx.notifier, this);
     // The grid is read again too, so a faulty row can be made current where the clerk sees it.
-    m_window.division().reload();
+    if (const Status read = m_window.division().reload(); !read) {
+        ctx.dialogs.message(read.error());
+        return false;
+    }
     const Result<QVector<ChoiceDivisionRow>> rows = storage.rows();
     if (!rows) {
         ctx.dialogs.message(rows.error());
@@ -137,7 +140,7 @@ void SeatAccountingActions::removeRow()
     }
     const auto at = std::find_if(rows->begin(), rows->end(), [&](const ChoiceDivisionRow& r) { return r.id == id; });
     if (at == rows->end()) {
-        m_window.division().reload();
+        ctx.dialogs.messageIfFailed(m_window.division().reload());
         ctx.dialogs.message(kPickOne);
         return;
     }

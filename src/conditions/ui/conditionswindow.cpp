@@ -103,7 +103,7 @@ void ConditionsWindow::buildEditor()
     m_teachers->addItems(m_editor.teacherItems());
     m_slotGrid = new SlotGridWidget(m_editor.week(), m_editor.morningPeriods(), m_ctx.state.ColorFree,
                                     m_ctx.state.ColorBlocked, m_editorFrame);
-    // Right of the class list, where the old form's day headers began.
+    // Right of the class list, where the day headers begin.
     m_slotGrid->setGeometry(QRect(place(7055, 840, 0, 0).topLeft(), m_slotGrid->sizeHint()));
     const QStringList help{
         u"*上表内各单元格条件值的输入方法：单击变-1值，右击变0值，按Ctrl再单击则增1,鼠标点击列首标题对整列操作，点击行首标题则对整行操作。"_s,

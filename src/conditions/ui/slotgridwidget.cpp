@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The old form's cells of 930 by 285 twips, 1.3 cells apart, the afternoon 100 twips lower.
+// Cells of 930 by 285 twips, 1.3 cells apart, the afternoon 100 twips lower.
 WeekGridWidget::Look look()
 {
     WeekGridWidget::Look l;

@@ -6,8 +6,8 @@
 #include "widgets/weekgridwidget.h"
 
 // The week of limits of the conditions editor ("PK"): a click sets a cell's limit, a click on a
-// day header "LbxQ<d>" or a period number "LbjXU<p>" sets the whole column or row. Cell n of the
-// old numbering from 1 is cell n - 1 here.
+// day header "LbxQ<d>" or a period number "LbjXU<p>" sets the whole column or row. Cells are
+// numbered from 0 here: the stored conditions' cell n (counted from 1) is cell n - 1.
 class SlotGridWidget : public WeekGridWidget {
     Q_OBJECT
 public:

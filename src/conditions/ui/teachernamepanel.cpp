@@ -1,5 +1,7 @@
 #include "conditions/ui/teachernamepanel.h"
 
+#include "widgets/named.h"
+
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -44,8 +46,7 @@ TeacherNamePanel::TeacherNamePanel(const QString& pickup, QWidget* parent)
     m_pickup->setPlainText(QString(pickup).replace(u"\r\n"_s, u"\n"_s));
     m_pickup->setGeometry(place(840, 1560, 8055, 1815));
     auto button = [this](const QString& name, const QString& text, QRect r) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
+        QPushButton* b = Widgets::button(text, name, this);
         b->setGeometry(r);
         return b;
     };

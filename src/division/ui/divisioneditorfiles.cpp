@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"
 #include "platform/textfile.h"
+#include "widgets/busypointer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -99,9 +100,7 @@ void DivisionEditorWindow::importWorkbook(DivisionEntry entry)
     const DivisionImport::Checked checked = import.check(entry, std::move(file.value()));
     if (!passedAndConfirmed(m_ctx.dialogs, checked, u"按照你的选择终止任务单的导入，请自行关闭EXCEL任务单."_s))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Status written = import.write(entry, *checked.file);
-    QApplication::restoreOverrideCursor();
+    const Status written = BusyPointer::during([&] { return import.write(entry, *checked.file); });
     refreshGrid();
     reloadLists();
     if (!written) {
@@ -137,9 +136,7 @@ void DivisionEditorWindow::importText(DivisionEntry entry)
     if (!passedAndConfirmed(m_ctx.dialogs, checked, u"按照你的选择终止任务单的导入。"_s))
         return;
     m_importPanel->hide();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Status written = import.write(entry, *checked.file);
-    QApplication::restoreOverrideCursor();
+    const Status written = BusyPointer::during([&] { return import.write(entry, *checked.file); });
     refreshGrid();
     reloadLists();
     if (!written) {

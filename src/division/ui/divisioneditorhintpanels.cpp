@@ -37,11 +37,6 @@ QPoint inPixels(const QPoint& p)
     return p / Twips;
 }
 
-QPushButton* button(QWidget* parent, const QString& caption, const QString& name)
-{
-    return Widgets::button(caption, name, parent);
-}
-
 } // namespace
 
 DivisionEditorHintPanels::DivisionEditorHintPanels(QWidget* host, AppContext ctx)
@@ -78,11 +73,11 @@ void DivisionEditorHintPanels::buildSettings()
     m_preferenceClass = new QComboBox(m_settingsPanel);
     m_preferenceClass->setObjectName(u"CmbBJ"_s);
     m_preferenceClass->setEditable(true);
-    m_countPreferences = button(m_settingsPanel, u"统计心仪教师"_s, u"Command8"_s);
+    m_countPreferences = Widgets::button(u"统计心仪教师"_s, u"Command8"_s, m_settingsPanel);
     m_countPreferences->hide();
-    QPushButton* close = button(m_settingsPanel, u"关 闭"_s, u"Command4"_s);
-    QPushButton* widen = button(m_settingsPanel, u"扩展显示"_s, u"Command6"_s);
-    QPushButton* narrow = button(m_settingsPanel, u"收缩显示"_s, u"Command7"_s);
+    QPushButton* close = Widgets::button(u"关 闭"_s, u"Command4"_s, m_settingsPanel);
+    QPushButton* widen = Widgets::button(u"扩展显示"_s, u"Command6"_s, m_settingsPanel);
+    QPushButton* narrow = Widgets::button(u"收缩显示"_s, u"Command7"_s, m_settingsPanel);
     top->addWidget(m_settingsTabs);
     for (QWidget* w : std::initializer_list<QWidget*>{m_preferenceClass, m_countPreferences, close, widen, narrow})
         top->addWidget(w);
@@ -151,11 +146,11 @@ void DivisionEditorHintPanels::buildRequirements()
     auto* layout = new QHBoxLayout;
     outer->addLayout(layout, 1);
     auto* side = new QVBoxLayout;
-    QPushButton* close = button(m_requirementsPanel, u"关  闭"_s, u"Command44"_s);
+    QPushButton* close = Widgets::button(u"关  闭"_s, u"Command44"_s, m_requirementsPanel);
     side->addWidget(close);
     const QStringList arrows{u"左"_s, u"右"_s, u"下"_s, u"上"_s};
     for (int i = 0; i < arrows.size(); ++i) {
-        QPushButton* arrow = button(m_requirementsPanel, arrows[i], u"Command45_"_s + QString::number(i));
+        QPushButton* arrow = Widgets::button(arrows[i], u"Command45_"_s + QString::number(i), m_requirementsPanel);
         arrow->setFixedSize(255 / Twips + 8, 255 / Twips + 8);
         connect(arrow, &QPushButton::clicked, this, [this, i] { stepRequirements(i); });
         m_requirementArrows << arrow;

@@ -113,7 +113,7 @@ void DivisionEditorWindow::buildMenus()
     requirements->setEnabled(true);
     connect(requirements, &QAction::triggered, m_hints, &DivisionEditorHintPanels::showRequirements);
 
-    // The name list's own menu stays off the bar, as it always has.
+    // The name list's own menu stays off the bar.
     QMenu* names = menu(nullptr, u"姓名表"_s, u"mnuCCpy"_s);
     names->menuAction()->setVisible(false);
     entry(names, u"复制"_s, u"mnuccp"_s, &DivisionEditorWindow::copyTeacherName);

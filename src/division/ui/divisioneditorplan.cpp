@@ -10,6 +10,7 @@
 #include "division/ui/divisioneditorhintpanels.h"
 #include "division/ui/planquestions.h"
 #include "platform/dialogs.h"
+#include "widgets/busypointer.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -34,10 +35,9 @@ void DivisionEditorWindow::checkAndSave()
     // step with what is saved.
     if (!isLocked())
         clearMarks();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     Consolidation consolidation(m_ctx.db, &m_ctx.notifier);
-    const Result<QString> outcome = PlanQuestions::checkAndSave(consolidation, m_ctx.dialogs, isLocked());
-    QApplication::restoreOverrideCursor();
+    const Result<QString> outcome =
+        BusyPointer::during([&] { return PlanQuestions::checkAndSave(consolidation, m_ctx.dialogs, isLocked()); });
     refreshGrid();
     reloadLists();
     // The refused hours cell stays selected, so the clerk lands on what to correct.

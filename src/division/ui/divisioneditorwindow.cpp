@@ -13,6 +13,7 @@
 #include "division/ui/divisioneditormarkdelegate.h"
 #include "division/ui/divisioneditorstatspanel.h"
 #include "platform/dialogs.h"
+#include "widgets/named.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -35,20 +36,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The table's widths were laid down in twips; 15 twips make a pixel on the screens it was made for.
+// The table's widths are laid down in twips; 15 twips make a pixel on a 96-dot screen.
 constexpr int TwipsPerPixel = 15;
 
 int pixels(int twips)
 {
     return std::max(1, twips / TwipsPerPixel);
-}
-
-template <typename T>
-T* named(QWidget* parent, const QString& name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(name);
-    return w;
 }
 
 } // namespace
@@ -86,7 +79,7 @@ DivisionEditorWindow::DivisionEditorWindow(AppContext ctx, CopiedColumn& copied,
 void DivisionEditorWindow::buildControls()
 {
     auto* layout = new QGridLayout(this);
-    m_grid = named<QTableView>(this, u"DataGrid1"_s);
+    m_grid = Widgets::named(new QTableView(this), u"DataGrid1"_s);
     m_grid->setModel(m_model);
     // Typing edits a cell; a double-click opens the column's picker instead.
     m_grid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
@@ -100,9 +93,9 @@ void DivisionEditorWindow::buildControls()
     rowHeader->setMinimumWidth(rowHeader->fontMetrics().horizontalAdvance(u"150"_s) + 12);
     connect(m_grid, &QWidget::customContextMenuRequested, this, &DivisionEditorWindow::showGridPopup);
 
-    m_columnRuler = named<QSlider>(this, u"SldKC"_s);
+    m_columnRuler = Widgets::named(new QSlider(this), u"SldKC"_s);
     m_columnRuler->setOrientation(Qt::Horizontal);
-    m_rowRuler = named<QSlider>(this, u"SldBJ"_s);
+    m_rowRuler = Widgets::named(new QSlider(this), u"SldBJ"_s);
     m_rowRuler->setOrientation(Qt::Vertical);
     m_rowRuler->setInvertedAppearance(true); // row 1 at the top, as the grid counts
     for (QSlider* s : {m_columnRuler, m_rowRuler}) {
@@ -113,12 +106,12 @@ void DivisionEditorWindow::buildControls()
     connect(m_rowRuler, &QSlider::valueChanged, this, &DivisionEditorWindow::rowRulerMoved);
     connect(m_columnRuler, &QSlider::valueChanged, this, &DivisionEditorWindow::columnRulerMoved);
 
-    m_cellMarker = named<QFrame>(m_grid->viewport(), u"FrameUpdate"_s);
+    m_cellMarker = Widgets::named(new QFrame(m_grid->viewport()), u"FrameUpdate"_s);
     m_cellMarker->setStyleSheet(u"background-color: #FF0000;"_s);
     m_cellMarker->setGeometry(0, 0, pixels(1095), std::max(2, pixels(50)));
 
     resize(pixels(21225), pixels(12510));
-    m_gridHint = named<QLabel>(this, u"Label19"_s);
+    m_gridHint = Widgets::named(new QLabel(this), u"Label19"_s);
     m_gridHint->setText(u"选目标单元格的方法：鼠标点击上边和左边游标刻度线（多次点击直到指示线移至目标）。按F1 F2键可收放表格宽度"_s);
 
     // The window opens locked, where the grid greys and takes no clicks: the line says so, and how
@@ -147,45 +140,45 @@ void DivisionEditorWindow::buildControls()
 
     m_statsPanel = new DivisionEditorStatsPanel(this);
     m_statsPanel->setGeometry(40, 40, 520, 260);
-    m_weeklyTotals = named<QListWidget>(this, u"LstZJS"_s);
+    m_weeklyTotals = Widgets::named(new QListWidget(this), u"LstZJS"_s);
     m_weeklyTotals->setFlow(QListView::TopToBottom);
     m_weeklyTotals->setWrapping(true);
     m_weeklyTotals->hide();
 
-    m_gradePicker = named<QComboBox>(m_grid->viewport(), u"Combo1"_s);
-    m_hoursPicker = named<QComboBox>(m_grid->viewport(), u"Combo2"_s);
-    m_teacherPicker = named<QComboBox>(m_grid->viewport(), u"Combo3"_s);
+    m_gradePicker = Widgets::named(new QComboBox(m_grid->viewport()), u"Combo1"_s);
+    m_hoursPicker = Widgets::named(new QComboBox(m_grid->viewport()), u"Combo2"_s);
+    m_teacherPicker = Widgets::named(new QComboBox(m_grid->viewport()), u"Combo3"_s);
     for (QComboBox* c : {m_gradePicker, m_hoursPicker, m_teacherPicker}) {
         c->setEditable(true);
         c->hide();
         c->installEventFilter(this);
     }
 
-    m_teacherNames = named<QListWidget>(this, u"List1"_s);
+    m_teacherNames = Widgets::named(new QListWidget(this), u"List1"_s);
     m_teacherNames->setWindowFlag(Qt::Tool);
     m_teacherNames->setWindowTitle(u"教师名单"_s);
-    m_teacherNames->setViewMode(QListView::IconMode); // names flow in columns, as the old list box showed them
+    m_teacherNames->setViewMode(QListView::IconMode); // names flow in columns
     m_teacherNames->hide();
     connect(m_teacherNames, &QListWidget::itemClicked, this, &DivisionEditorWindow::copyTeacherName);
 }
 
 void DivisionEditorWindow::buildToolbox()
 {
-    m_toolbox = named<QFrame>(this, u"FramUpDate"_s);
+    m_toolbox = Widgets::named(new QFrame(this), u"FramUpDate"_s);
     auto* box = new QHBoxLayout(m_toolbox);
-    m_toolboxClassPicker = named<QComboBox>(m_toolbox, u"CmbxB"_s);
-    m_toolboxCoursePicker = named<QComboBox>(m_toolbox, u"CmbxK"_s);
-    m_toolboxClass = named<QLineEdit>(m_toolbox, u"Text1"_s);
-    m_toolboxCourse = named<QLineEdit>(m_toolbox, u"Text2"_s);
-    m_toolboxTeacher = named<QLineEdit>(m_toolbox, u"Text3"_s);
-    m_toolboxHours = named<QLineEdit>(m_toolbox, u"Text4"_s);
+    m_toolboxClassPicker = Widgets::named(new QComboBox(m_toolbox), u"CmbxB"_s);
+    m_toolboxCoursePicker = Widgets::named(new QComboBox(m_toolbox), u"CmbxK"_s);
+    m_toolboxClass = Widgets::named(new QLineEdit(m_toolbox), u"Text1"_s);
+    m_toolboxCourse = Widgets::named(new QLineEdit(m_toolbox), u"Text2"_s);
+    m_toolboxTeacher = Widgets::named(new QLineEdit(m_toolbox), u"Text3"_s);
+    m_toolboxHours = Widgets::named(new QLineEdit(m_toolbox), u"Text4"_s);
     m_toolboxClass->setReadOnly(true);
     m_toolboxCourse->setReadOnly(true);
-    m_teacherLabel = named<QLabel>(m_toolbox, u"Label11"_s);
+    m_teacherLabel = Widgets::named(new QLabel(m_toolbox), u"Label11"_s);
     m_teacherLabel->setText(u"输入任教名："_s);
-    m_hoursLabel = named<QLabel>(m_toolbox, u"Label17"_s);
+    m_hoursLabel = Widgets::named(new QLabel(m_toolbox), u"Label17"_s);
     m_hoursLabel->setText(u"输入节数："_s);
-    m_toolboxUpdate = named<QPushButton>(m_toolbox, u"CmdUpDate"_s);
+    m_toolboxUpdate = Widgets::named(new QPushButton(m_toolbox), u"CmdUpDate"_s);
     m_toolboxUpdate->setText(u"更 新"_s);
     for (QWidget* w : std::initializer_list<QWidget*>{m_toolboxClassPicker, m_toolboxCoursePicker, m_toolboxClass, m_toolboxCourse, m_teacherLabel, m_toolboxTeacher, m_hoursLabel, m_toolboxHours,
                                                       m_toolboxUpdate})
@@ -196,7 +189,7 @@ void DivisionEditorWindow::buildToolbox()
     const QStringList tips{u"左移"_s, u"回归"_s, u"右移"_s, u"下移"_s};
     const ToolboxMove moves[] = {ToolboxMove::Left, ToolboxMove::Back, ToolboxMove::Right, ToolboxMove::Down};
     for (int i = 0; i < handles.size(); ++i) {
-        auto* handle = named<QLabel>(m_toolbox, handles[i].first);
+        auto* handle = Widgets::named(new QLabel(m_toolbox), handles[i].first);
         handle->setText(handles[i].second);
         handle->setToolTip(tips[i]);
         handle->installEventFilter(this);

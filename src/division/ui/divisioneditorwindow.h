@@ -36,7 +36,7 @@ class QTableView;
 // row, class and course-column commands, the edit lock, the update toolbox, check and save,
 // clearing, column value operations and the display tools. Every change goes through the
 // division logic; the window shows its messages. It opens locked. objectName "FrmEditIn"; its
-// handlers are named by what they do, the menu entries keep the old names (mnuHeji = checkAndSave).
+// handlers are named by what they do, the menu entries keep their object names (mnuHeji = checkAndSave), which tests find them by.
 class DivisionEditorWindow : public QWidget {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include "division/divisionsample.h"
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"
+#include "widgets/named.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,21 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <typename T>
-T* named(QWidget* parent, const QString& name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(name);
-    return w;
-}
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* b = named<QPushButton>(parent, name);
-    b->setText(caption);
-    return b;
-}
-
 } // namespace
 
 DivisionImportPanel::DivisionImportPanel(AppContext ctx, QWidget* parent)
@@ -49,22 +35,22 @@ DivisionImportPanel::DivisionImportPanel(AppContext ctx, QWidget* parent)
     setGeometry(136, 96, 857, 401);
 
     auto* box = new QVBoxLayout(this);
-    auto* caption = named<QLabel>(this, u"Caption"_s);
+    auto* caption = Widgets::named(new QLabel(this), u"Caption"_s);
     caption->setText(u"导入前须使用EXCEL表编辑软件按下列规定及样式编写并保存好全校的教学分工任务单："_s);
     box->addWidget(caption);
     QStringList sample{DivisionSample::headerCaption()};
     sample << DivisionSample::rowCaptions();
     for (int i = 0; i < sample.size(); ++i) {
-        auto* row = named<QLabel>(this, u"Label"_s + QString::number(12 + i));
+        auto* row = Widgets::named(new QLabel(this), u"Label"_s + QString::number(12 + i));
         row->setText(sample[i]);
         row->setFrameShape(QFrame::Box);
         box->addWidget(row);
     }
-    auto* copy = button(this, u"Command9"_s, u"复制此样例到EXCEL粘贴改编"_s);
+    auto* copy = Widgets::button(u"复制此样例到EXCEL粘贴改编"_s, u"Command9"_s, this);
     box->addWidget(copy, 0, Qt::AlignLeft);
 
     auto* rulesRow = new QHBoxLayout;
-    auto* rules = named<QLabel>(this, u"LabelRules"_s);
+    auto* rules = Widgets::named(new QLabel(this), u"LabelRules"_s);
     rules->setWordWrap(true);
     rules->setText(u"编写任务单时注意：\n"_s
                    u"任务单的起始格“序”必须定位于excel表的A1单元格！\n"_s
@@ -74,8 +60,8 @@ DivisionImportPanel::DivisionImportPanel(AppContext ctx, QWidget* parent)
                    u"自习等无要求到堂的课使用班代码做任教名，两人合班或者单双周课建议用+号连接两姓做任教名（若其中一人还任其他课则须加条件设置互斥）。"_s);
     rulesRow->addWidget(rules, 1);
     auto* importButtons = new QVBoxLayout;
-    m_workbookImport = button(this, u"Command1"_s, u"EXCEL表导入..."_s);
-    m_supplementImport = button(this, u"Command5"_s, u"EXCEL表补充导入..."_s);
+    m_workbookImport = Widgets::button(u"EXCEL表导入..."_s, u"Command1"_s, this);
+    m_supplementImport = Widgets::button(u"EXCEL表补充导入..."_s, u"Command5"_s, this);
     importButtons->addWidget(m_workbookImport);
     importButtons->addWidget(m_supplementImport);
     importButtons->addStretch();
@@ -86,12 +72,12 @@ DivisionImportPanel::DivisionImportPanel(AppContext ctx, QWidget* parent)
     line->setFrameShape(QFrame::HLine);
     box->addWidget(line);
     auto* bottom = new QHBoxLayout;
-    auto* note = named<QLabel>(this, u"LabelNote"_s);
+    auto* note = Widgets::named(new QLabel(this), u"LabelNote"_s);
     note->setWordWrap(true);
     note->setText(u"注：若您的系统EXCEL不能进行导入，则可购买配套排课专用电脑主机。也可采用TXT文本格式的教学分工文件进行导入作为应急替代方法。"_s);
     bottom->addWidget(note, 1);
-    auto* text = button(this, u"Command3"_s, u"TXT文本导入..."_s);
-    auto* cancel = button(this, u"Command2"_s, u"取消"_s);
+    auto* text = Widgets::button(u"TXT文本导入..."_s, u"Command3"_s, this);
+    auto* cancel = Widgets::button(u"取消"_s, u"Command2"_s, this);
     bottom->addWidget(text);
     bottom->addWidget(cancel);
     box->addLayout(bottom);

@@ -74,7 +74,7 @@ Result<QString> wipe(Database& db, const SharedState& state, Dialogs& dialogs, C
         .run(way == Dialogs::Answer::Yes ? PlanWipe::Way::ReplaceFile : PlanWipe::Way::RowByRow);
 }
 
-Result<QString> backup(const Database& db, Dialogs& dialogs, const QString& folder)
+Result<QString> backup(const Database& db, Dialogs& dialogs, const QDate& today, const QString& folder)
 {
     const QString path = dialogs.saveFileName(QString(), BackupTags::FileFilter, folder);
     if (path.isEmpty())
@@ -84,7 +84,7 @@ Result<QString> backup(const Database& db, Dialogs& dialogs, const QString& fold
                             "年级名 教师名 作息时间参数 排课条件 但不备份目前的代课表 换课表 组合课表和自定义课表内容】） "
                             "确认继续吗？"_s))
         return QString();
-    return PlanBackup(db).writeTo(path);
+    return PlanBackup(db).writeTo(path, today);
 }
 
 Result<QString> restore(Database& db, const SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)

@@ -2,6 +2,7 @@
 
 #include "platform/result.h"
 
+#include <QDate>
 #include <QString>
 
 class ChangeNotifier;
@@ -30,7 +31,7 @@ Result<QString> clearAll(Database& db, const SharedState& state, Dialogs& dialog
 // 一键清空 of the main menu: asked twice, then which of the two ways.
 Result<QString> wipe(Database& db, const SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier);
 // 一键备份: the file, then the confirmation naming it.
-Result<QString> backup(const Database& db, Dialogs& dialogs, const QString& folder = {});
+Result<QString> backup(const Database& db, Dialogs& dialogs, const QDate& today, const QString& folder = {});
 // 一键恢复: refused while the plan holds data; then the question, the file, and once the rest
 // is written whether the teacher timetables follow. A finished restore shows its closing advice
 // and what it brought back in one list window itself and returns an empty message.

@@ -17,7 +17,8 @@ class WeekGridWidget;
 class CombinedSourcePanel : public QWidget {
     Q_OBJECT
 public:
-    // The object names of the old panel: the frame, grid, class, unit, teacher and custom lists.
+    // The object names of the panel's parts, which tests find them by: the frame, grid, class,
+    // unit, teacher and custom lists.
     struct Names {
         QString frame, grid, classes, units, teachers, customs;
     };
@@ -49,5 +50,5 @@ private:
     QListWidget* m_customs = nullptr;
 };
 
-// A list whose entries flow over several columns, as the old lists with display columns.
+// A list whose entries flow over several display columns.
 QListWidget* columnList(const QString& name, int columns, int width, QWidget* parent);

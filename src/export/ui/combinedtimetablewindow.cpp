@@ -52,12 +52,8 @@ QStringList entries(const QStringList& names, int last)
     return out;
 }
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = Widgets::button(text, name, parent);
-    b->setFixedWidth(76);
-    return b;
-}
+// The frame's buttons are all of one width.
+constexpr int kButtonWidth = 76;
 
 quint32 orDefault(quint32 colour, quint32 fallback)
 {
@@ -158,14 +154,16 @@ QWidget* CombinedTimetableWindow::buildResultPanel()
     m_replaced->setFixedWidth(80);
     auto* replaceRow = new QHBoxLayout;
     replaceRow->addWidget(m_replacement);
-    QPushButton* replace = button(u"替  换"_s, u"Command2"_s, frame);
+    QPushButton* replace = Widgets::button(u"替  换"_s, u"Command2"_s, frame);
+    replace->setFixedWidth(kButtonWidth);
     connect(replace, &QPushButton::clicked, this, [this] { replaceCourse(); });
     replaceRow->addWidget(replace);
     replaceRow->addWidget(m_replaced);
     auto* buttons = new QVBoxLayout;
     buttons->addLayout(replaceRow);
     const auto addButton = [&](const QString& text, const QString& name, auto handler) {
-        QPushButton* b = button(text, name, frame);
+        QPushButton* b = Widgets::button(text, name, frame);
+        b->setFixedWidth(kButtonWidth);
         connect(b, &QPushButton::clicked, this, handler);
         buttons->addWidget(b, 0, Qt::AlignHCenter);
         return b;

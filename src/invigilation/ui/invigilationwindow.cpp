@@ -35,7 +35,7 @@ namespace {
 // The date and time rows are edited in a box that offers today's date and the present minute.
 class ExamTimeDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    ExamTimeDelegate(const AppContext& ctx, QObject* parent) : QStyledItemDelegate(parent), m_ctx(ctx) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (GradeTableModel::tableRow(index) >= GradeTable::FirstRoomRow)
@@ -43,7 +43,7 @@ public:
         auto* box = new QComboBox(parent);
         box->setObjectName(u"CmbSS"_s);
         box->setEditable(true);
-        box->addItems({QDate::currentDate().toString(u"yyyy/MM/dd"_s), QTime::currentTime().toString(u"HH:mm"_s)});
+        box->addItems({m_ctx.today().toString(u"yyyy/MM/dd"_s), m_ctx.timeOfDay().toString(u"HH:mm"_s)});
         return box;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -66,6 +66,9 @@ public:
         else
             QStyledItemDelegate::setModelData(editor, model, index);
     }
+
+private:
+    AppContext m_ctx;
 };
 
 const QString kGuide =
@@ -217,7 +220,7 @@ void InvigilationWindow::buildGrids()
         auto* grid = new QTableView(m_stack);
         grid->setObjectName(u"MSGrid1_"_s + QString::number(g));
         grid->setModel(model);
-        grid->setItemDelegate(new ExamTimeDelegate(grid));
+        grid->setItemDelegate(new ExamTimeDelegate(m_ctx, grid));
         grid->setEditTriggers(QAbstractItemView::DoubleClicked);
         grid->setToolTip(u"表内单元格内容可双击后编辑，按回车键确认。"_s);
         grid->horizontalHeader()->setDefaultSectionSize(150);

@@ -86,8 +86,9 @@ void LayeringActions::importLevels()
     }
     const LevelImport::Plan plan = LevelImport::match(check.rows, students.value());
     const Status written = ReplyLevels::write(ctx.db.connection(), plan.writes, &ctx.notifier, &m_window);
-    m_window.students().reload();
+    const Status read = m_window.students().reload();
     busy.reset();
+    ctx.dialogs.messageIfFailed(read);
     if (!written)
         ctx.dialogs.message(u"分层结果未能写入，表内保持原样。"_s + written.error());
     else if (!plan.undecided.isEmpty())
@@ -224,7 +225,7 @@ void LayeringActions::buildLevelRosters()
     for (const QString& added : rows.addedClasses)
         ctx.dialogs.message(LevelStatistics::addedClassMessage(added));
     const Status written = storage.append(rows.rows);
-    m_window.levelRosters().reload();
+    ctx.dialogs.messageIfFailed(m_window.levelRosters().reload());
     if (!written)
         ctx.dialogs.message(u"分层班级名单未能写入："_s + written.error());
 }
@@ -235,7 +236,7 @@ void LayeringActions::clearLevelRosters()
     if (!ctx.dialogs.askYesNo(u"确实要清空吗？"_s))
         return;
     const Status s = LevelRosterStorage(ctx.db.connection(), &ctx.notifier, &m_window).removeAll();
-    m_window.levelRosters().reload();
+    ctx.dialogs.messageIfFailed(m_window.levelRosters().reload());
     if (!s)
         ctx.dialogs.message(s.error());
 }
@@ -272,7 +273,7 @@ void LayeringActions::allocateClasses(LevelAllocation::Variant variant)
             updates << LevelRosterUpdate{s.id, run.plans[i], lists};
     }
     const Status written = LevelRosterAllocation::write(ctx.db.connection(), updates, &ctx.notifier, &m_window);
-    m_window.levelRosters().reload();
+    ctx.dialogs.messageIfFailed(m_window.levelRosters().reload());
     if (run.lastRowShown >= 0)
         m_window.showRosterCell(run.lastRowShown, 2);
     if (!written)
@@ -368,10 +369,8 @@ void LayeringActions::writeLevelNotes(const LevelNotices::Rows& notice)
     busy.emplace();
     const int written = notes.annotate(
         [&](const QString& q) {
-            QApplication::restoreOverrideCursor();
-            const bool yes = ctx.dialogs.askYesNo(q);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            return yes;
+            const BusyPointer::Pause pause;
+            return ctx.dialogs.askYesNo(q);
         },
         [bar](int row) { bar->setValue(row); });
     const Status saved = notes.save(target);

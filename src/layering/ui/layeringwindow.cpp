@@ -94,8 +94,7 @@ void LayeringWindow::build()
 {
     LayeringActions* actions = m_actions.get();
     const auto button = [this](const QString& caption, const QString& name, auto handler) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
+        QPushButton* b = Widgets::button(caption, name, this);
         connect(b, &QPushButton::clicked, this, handler);
         return b;
     };
@@ -290,8 +289,9 @@ void LayeringWindow::reloadAll()
 
 void LayeringWindow::dataChanged(const DataChange& change)
 {
+    // A grid that cannot be read again keeps what it showed, and the clerk is told why.
     if (change.touches(Tables::Replies) && change.origin != m_students.get() && change.origin != this)
-        m_students->reload();
+        m_ctx.dialogs.messageIfFailed(m_students->reload());
     if (change.touches(Tables::LevelRosters) && change.origin != m_rosters.get() && change.origin != this)
-        m_rosters->reload();
+        m_ctx.dialogs.messageIfFailed(m_rosters->reload());
 }

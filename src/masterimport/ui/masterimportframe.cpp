@@ -3,6 +3,7 @@
 #include "core/sharedstate.h"
 #include "masterimport/dayblocktextimport.h"
 #include "platform/dialogs.h"
+#include "widgets/busypointer.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -22,12 +23,7 @@ namespace {
 class DialogImportQuestions : public ImportQuestions {
 public:
     DialogImportQuestions(Dialogs& dialogs, QProgressBar* bar) : m_dialogs(dialogs), m_bar(bar) {}
-    ~DialogImportQuestions() override
-    {
-        if (m_busy)
-            QApplication::restoreOverrideCursor();
-        m_bar->setVisible(false);
-    }
+    ~DialogImportQuestions() override { m_bar->setVisible(false); }
     bool confirm(const QString& text) override { return m_dialogs.askYesNo(text); }
     std::optional<QString> ask(const QString& prompt) override { return m_dialogs.input(prompt); }
     void tell(const QString& text) override { m_dialogs.message(text); }
@@ -35,8 +31,7 @@ public:
     void progress(int value, int maximum) override
     {
         if (!m_busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_busy = true;
+            m_busy.emplace();
         m_bar->setVisible(true);
         m_bar->setMaximum(maximum);
         m_bar->setValue(value);
@@ -48,7 +43,7 @@ public:
 private:
     Dialogs& m_dialogs;
     QProgressBar* m_bar;
-    bool m_busy = false;
+    std::optional<BusyPointer> m_busy;
 };
 
 // The layout to follow, drawn as the first rows of a master timetable sheet.

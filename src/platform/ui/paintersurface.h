@@ -9,9 +9,8 @@ class QPagedPaintDevice;
 class QPainter;
 
 // A page surface over a painter on a paged device (a printer or a PDF writer), in millimetres.
-// Rules get fixed widths in millimetres, so a PDF looks like the paper the old printer made.
-// The Windows font names the settings keep ("仿宋_GB2312") print in the face FontFallbacks maps
-// them to.
+// Rules get fixed widths in millimetres, so a PDF looks like the printed page. The Windows font
+// names the settings keep ("仿宋_GB2312") print in the face FontFallbacks maps them to.
 class PainterSurface : public PageSurface {
 public:
     static constexpr double MillimetresPerDevicePixel = 0.1;

@@ -42,7 +42,7 @@ public:
         int columns = 1;
         int rows = 1;
     };
-    // The names the controls keep from the old windows, which tests find them by.
+    // The controls' object names, which tests find them by.
     struct ControlNames {
         QString tabs = QStringLiteral("SSTjsoption");
         QString pages = QStringLiteral("FrameF");   // followed by the page number from 0

@@ -102,7 +102,11 @@ void ClassBoardWindow::buildPanels()
     m_pairsPanel = new PairedClassesPanel(m_ctx, m_board.plan(), this);
     m_pairsPanel->setBoard(&m_board);
     m_pairsPanel->move(288, 592);
-    connect(m_pairsPanel, &PairedClassesPanel::pairsChanged, this, [this] { PlanStorage::readPairs(m_ctx.db, m_board.editablePlan()); });
+    // A failed read could leave a pair looking apart: the board is loaded afresh instead.
+    connect(m_pairsPanel, &PairedClassesPanel::pairsChanged, this, [this] {
+        if (!PlanStorage::readPairs(m_ctx.db, m_board.editablePlan()))
+            loadKeepingClass();
+    });
 
     for (int i = 0; i < kClassShots; ++i)
         m_classShots << new SnapshotWidget(SnapshotWidget::Kind::Class, {}, this);
@@ -305,9 +309,11 @@ void ClassBoardWindow::openJointTeaching()
         m_jointTeaching->setBoard(&m_board);
         connect(m_jointTeaching, &JointTeachingWindow::jointTeachingChanged, this, [this] {
             // The availability rules read joint teachers and teacher weeks from the plan.
+            // A failed read could leave a busy teacher looking free: the board is loaded afresh.
             SchoolPlan& plan = m_board.editablePlan();
-            PlanStorage::readJointTeaching(m_ctx.db, plan);
-            PlanStorage::readTeacherTimetables(m_ctx.db, plan.week, plan.teacherTimetables);
+            if (!PlanStorage::readJointTeaching(m_ctx.db, plan)
+                || !PlanStorage::readTeacherTimetables(m_ctx.db, plan.week, plan.teacherTimetables))
+                loadKeepingClass();
         });
     }
     m_jointTeaching->show();

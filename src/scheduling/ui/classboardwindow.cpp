@@ -9,6 +9,7 @@
 #include "scheduling/ui/autoschedulewidget.h"
 #include "scheduling/ui/classsidepanel.h"
 #include "scheduling/ui/pairedclassespanel.h"
+#include "widgets/busypointer.h"
 #include "widgets/namedaction.h"
 #include "widgets/weekgridwidget.h"
 
@@ -275,9 +276,7 @@ void ClassBoardWindow::followCurrentClass()
 
 void ClassBoardWindow::saveTimetables()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Status s = m_placement.save();
-    QApplication::restoreOverrideCursor();
+    const Status s = BusyPointer::during([this] { return m_placement.save(); });
     if (!s) {
         m_ctx.dialogs.message(s.error());
         return;
@@ -337,20 +336,30 @@ void ClassBoardWindow::dataChanged(const DataChange& change)
     const ClassModeBoard::ChangeEffect effect = m_board.applyChange(change);
     if (effect == ClassModeBoard::ChangeEffect::None)
         return;
+    if (effect == ClassModeBoard::ChangeEffect::LoadNeeded) {
+        loadKeepingClass();
+        return;
+    }
     const int row = m_placement.classIndex();
     const QString entry = row >= 0 && row < m_classList->count() ? m_classList->item(row)->text() : QString();
-    if (effect == ClassModeBoard::ChangeEffect::LoadNeeded) {
-        loadBoard();
-        const QList<QListWidgetItem*> again = m_classList->findItems(entry, Qt::MatchExactly);
-        if (!entry.isEmpty() && !again.isEmpty())
-            m_classList->setCurrentItem(again.first());   // loads the class, as a click would
-    } else if (!entry.isEmpty()) {
+    if (!entry.isEmpty()) {
         const Result<ClassView> view = m_board.selectClass(entry);
         if (view) {
             m_placement.setClass(row, *view);
             showCurrentClass();
         }
     }
+    refreshClassTable();
+}
+
+void ClassBoardWindow::loadKeepingClass()
+{
+    const int row = m_placement.classIndex();
+    const QString entry = row >= 0 && row < m_classList->count() ? m_classList->item(row)->text() : QString();
+    loadBoard();
+    const QList<QListWidgetItem*> again = m_classList->findItems(entry, Qt::MatchExactly);
+    if (!entry.isEmpty() && !again.isEmpty())
+        m_classList->setCurrentItem(again.first());   // loads the class, as a click would
     refreshClassTable();
 }
 
@@ -634,13 +643,11 @@ void ClassBoardWindow::runPriorityPass()
 {
     FrameObserver observer(m_auto, this, [this] { paintPlacement(); });
     setPassRunning(true);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const AutoSchedule::PassQuestions questions{
         [this](const QString& question) { return m_ctx.dialogs.askYesNo(question); },
         [this](const QString& prompt) { return m_ctx.dialogs.input(prompt); }};
-    const Result<QString> done =
-        AutoSchedule::priorityPass(m_placement, questions, m_auto->options(), m_random, observer);
-    QApplication::restoreOverrideCursor();
+    const Result<QString> done = BusyPointer::during(
+        [&] { return AutoSchedule::priorityPass(m_placement, questions, m_auto->options(), m_random, observer); });
     setPassRunning(false);
     afterPlacementChange({});
     const QString message = done ? *done : done.error();

@@ -40,7 +40,8 @@ public:
     ClassModeBoard& board() { return m_board; }
 
 public slots:
-    void loadBoard();                 // the form's load: reads the plan, shows no class
+    void loadBoard();                 // the window's load: reads the plan, shows no class
+    void loadKeepingClass();          // loads afresh and shows the class that was current again
     void showSelectedClass();         // a row of the class list "LstBJ" became current
     void saveTimetables();            // 保存 (mnuSave)
     void clearCurrentClass();         // 清除 › 当前班课表 (mnuThis)

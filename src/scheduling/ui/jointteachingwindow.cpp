@@ -3,6 +3,7 @@
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
 #include "scheduling/jointteachingstorage.h"
+#include "widgets/busypointer.h"
 #include "widgets/named.h"
 
 #include <QApplication>
@@ -164,9 +165,8 @@ void JointTeachingWindow::copyToTeacherTimetables()
 {
     if (!m_ctx.dialogs.askYesNo(JointTeachingStorage::copyQuestion()))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Result<QStringList> clashes = JointTeachingStorage::copyIntoTeacherTimetables(m_ctx.db, m_week, &m_ctx.notifier);
-    QApplication::restoreOverrideCursor();
+    const Result<QStringList> clashes = BusyPointer::during(
+        [this] { return JointTeachingStorage::copyIntoTeacherTimetables(m_ctx.db, m_week, &m_ctx.notifier); });
     if (!clashes)
         m_ctx.dialogs.message(clashes.error());
     else if (!clashes->isEmpty())

@@ -2,9 +2,9 @@
 
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
-#include "scheduling/ui/queryframeparts.h"
 #include "platform/fileopener.h"
 #include "scheduling/slotlists.h"
+#include "widgets/named.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -29,10 +29,10 @@ SlotListFrame::SlotListFrame(const AppContext& ctx, QWidget* parent) : QWidget(p
     m_list->setFlow(QListView::TopToBottom);
     m_list->setWrapping(true);
     m_list->setResizeMode(QListView::Adjust);
-    QPushButton* inClass = queryButton(u"在堂教师"_s, u"Command1"_s, this);
-    QPushButton* free = queryButton(u"无课教师"_s, u"Command2"_s, this);
-    QPushButton* exportText = queryButton(u"导出文本"_s, u"CmdDao"_s, this);
-    QPushButton* quit = queryButton(u"退  出"_s, u"Command3"_s, this);
+    QPushButton* inClass = Widgets::button(u"在堂教师"_s, u"Command1"_s, this);
+    QPushButton* free = Widgets::button(u"无课教师"_s, u"Command2"_s, this);
+    QPushButton* exportText = Widgets::button(u"导出文本"_s, u"CmdDao"_s, this);
+    QPushButton* quit = Widgets::button(u"退  出"_s, u"Command3"_s, this);
 
     grid->addWidget(m_day, 0, 0);
     grid->addWidget(m_period, 0, 1);

@@ -2,10 +2,10 @@
 
 #include "core/helpers.h"
 #include "platform/dialogs.h"
-#include "scheduling/ui/queryframeparts.h"
 #include "scheduling/classtimetablemodel.h"
 #include "timetable/periodnumber.h"
 #include "timetable/studenttimetablestorage.h"
+#include "widgets/named.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -33,9 +33,9 @@ StudentTimetableFrame::StudentTimetableFrame(const AppContext& ctx, QWidget* par
     m_name->setObjectName(u"Text1"_s);
     m_count = new QLabel(this);
     m_count->setObjectName(u"Label2"_s);
-    QPushButton* one = queryButton(u"显示该生"_s, u"Command5"_s, this);
-    QPushButton* all = queryButton(u"显示全部"_s, u"Command7"_s, this);
-    QPushButton* bars = queryButton(u"方便浏览"_s, u"Command6"_s, this);
+    QPushButton* one = Widgets::button(u"显示该生"_s, u"Command5"_s, this);
+    QPushButton* all = Widgets::button(u"显示全部"_s, u"Command7"_s, this);
+    QPushButton* bars = Widgets::button(u"方便浏览"_s, u"Command6"_s, this);
 
     grid->addWidget(m_grid, 0, 0, 1, 6);
     grid->addWidget(m_name, 1, 0);

@@ -28,7 +28,7 @@ namespace {
 constexpr int kUnitsPerRow = 12;
 const QSize kUnitSize(105, 19);
 
-// Sizes of the old layout (twips) at 15 twips a pixel.
+// Sizes laid down in twips, 15 to a pixel.
 WeekGridWidget::Look weekLook(int cellWidth)
 {
     WeekGridWidget::Look look;

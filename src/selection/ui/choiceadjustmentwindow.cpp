@@ -6,8 +6,10 @@
 #include "platform/fileopener.h"
 #include "platform/tables.h"
 #include "selection/adjustmentimport.h"
+#include "widgets/busypointer.h"
 #include "widgets/columnmappingquestions.h"
 #include "widgets/named.h"
+#include "widgets/namedaction.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -77,10 +79,8 @@ ChoiceAdjustmentWindow::ChoiceAdjustmentWindow(const AppContext& ctx, QWidget* p
     auto* bar = new QMenuBar(this);
     layout->setMenuBar(bar);
     const auto entry = [this](QWidget* menu, const QString& text, const QString& name, auto slot) {
-        auto* a = new QAction(text, menu);
-        a->setObjectName(name);
+        QAction* a = addNamedAction(menu, text, name);
         connect(a, &QAction::triggered, this, slot);
-        menu->addAction(a);
         return a;
     };
     entry(bar, u"导入"_s, u"mnuDaoRu"_s, &ChoiceAdjustmentWindow::importChanges);
@@ -331,9 +331,7 @@ void ChoiceAdjustmentWindow::importChanges()
         return;
     }
     say(u"将开始逐行导入变更志愿学生..."_s);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const Status added = m_adjustment.importRows(rows.value());
-    QGuiApplication::restoreOverrideCursor();
+    const Status added = BusyPointer::during([&] { return m_adjustment.importRows(rows.value()); });
     showCaption();
     say(added ? u"已完成导入变更志愿学生。 "_s : added.error());
 }

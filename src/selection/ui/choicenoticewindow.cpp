@@ -9,7 +9,8 @@
 #include "platform/pagesurface.h"
 #include "selection/choicenotice.h"
 #include "selection/recipientlistmodel.h"
-#include "selection/ui/widgetnames.h"
+#include "widgets/named.h"
+#include "widgets/busypointer.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+using Widgets::named;
 
 namespace {
 
@@ -108,7 +110,7 @@ QWidget* ChoiceNoticeWindow::buildRight()
     v->addWidget(m_students, 1);
     auto* buttons = new QHBoxLayout;
     const auto button = [&](const QString& text, const QString& name, void (ChoiceNoticeWindow::*slot)()) {
-        auto* b = named(new QPushButton(text, right), name);
+        QPushButton* b = Widgets::button(text, name, right);
         connect(b, &QPushButton::clicked, this, slot);
         buttons->addWidget(b);
         return b;
@@ -193,15 +195,12 @@ void ChoiceNoticeWindow::queueMessages()
     for (const QModelIndex& i : m_students->selectionModel()->selectedRows())
         chosen << m_recipients->at(i.row());
     const auto ask = [this](const QString& q) { return m_ctx.dialogs.askYesNo(q); };
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Result<ChoiceNotice::Queued> queued =
-        ChoiceNotice::send(*m_queue, chosen, m_message->toPlainText(), ask, [&](const QString& q) {
-            QApplication::restoreOverrideCursor();
-            const bool yes = ask(q);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            return yes;
+    const Result<ChoiceNotice::Queued> queued = BusyPointer::during([&] {
+        return ChoiceNotice::send(*m_queue, chosen, m_message->toPlainText(), ask, [&](const QString& q) {
+            const BusyPointer::Pause pause;
+            return ask(q);
         });
-    QApplication::restoreOverrideCursor();
+    });
     const QString text = queued ? queued->summary : queued.error();
     if (!text.isEmpty())
         m_ctx.dialogs.message(text);

@@ -9,7 +9,7 @@
 #include "selection/replycollection.h"
 #include "selection/replytablemodel.h"
 #include "selection/ui/replytabletools.h"
-#include "selection/ui/widgetnames.h"
+#include "widgets/named.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+using Widgets::named;
 
 namespace {
 
@@ -127,7 +128,7 @@ QWidget* ChoiceStatisticsWindow::buildButtons()
     auto* h = new QHBoxLayout(row);
     ReplyTableTools* tools = m_tools;
     const auto button = [&](const QString& caption, const QString& name, auto handler) {
-        auto* b = named(new QPushButton(caption, row), name);
+        QPushButton* b = Widgets::button(caption, name, row);
         connect(b, &QPushButton::clicked, this, handler);
         h->addWidget(b);
     };
@@ -261,9 +262,10 @@ void ChoiceStatisticsWindow::dataChanged(const DataChange& change)
         showMailboxCount();
     if (!change.touches(Tables::Replies))
         return;
-    // The grid's own writes are in the model already; any other writer's are read again.
+    // The grid's own writes are in the model already; any other writer's are read again (a grid
+    // that cannot be read keeps what it showed, and the clerk is told why).
     if (change.origin != m_model)
-        m_model->reload();
+        m_ctx.dialogs.messageIfFailed(m_model->reload());
     recount();
 }
 

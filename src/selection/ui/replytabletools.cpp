@@ -8,6 +8,7 @@
 #include "selection/replyimport.h"
 #include "selection/replytablemodel.h"
 #include "selection/replyworkbook.h"
+#include "widgets/busypointer.h"
 #include "widgets/columnmappingquestions.h"
 
 #include <QDir>
@@ -63,9 +64,7 @@ void ReplyTableTools::importReplies()
         return;
     }
     m_ctx.dialogs.message(u"将开始逐行导入回信..."_s);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Result<int> added = ReplyImport::store(m_model, mapped->mapping, rows.rows);
-    QApplication::restoreOverrideCursor();
+    const Result<int> added = BusyPointer::during([&] { return ReplyImport::store(m_model, mapped->mapping, rows.rows); });
     m_ctx.dialogs.message(added ? u"已导入 %1 行。"_s.arg(added.value()) : added.error());
 }
 
@@ -125,7 +124,7 @@ void ReplyTableTools::sort()
     if (!answer)
         return;
     if (const std::optional<QString> fields = ReplyTableModel::sortFields(*answer))
-        m_model.sortBy(*fields);
+        m_ctx.dialogs.messageIfFailed(m_model.sortBy(*fields));
 }
 
 void ReplyTableTools::exportBackup()

@@ -7,7 +7,9 @@
 #include "selection/rosterimport.h"
 #include "selection/rosterworkbooks.h"
 #include "selection/ui/rosterpickers.h"
+#include "widgets/busypointer.h"
 #include "widgets/columnmappingquestions.h"
+#include "widgets/namedaction.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -22,15 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The busy pointer for as long as an import runs, however it ends.
-class BusyPointer {
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 QPlainTextEdit* listBox(const QString& name, QWidget* parent)
 {
@@ -58,10 +51,7 @@ RosterWindow::RosterWindow(const AppContext& ctx, QWidget* parent)
     auto* bar = new QMenuBar(this);
     layout->setMenuBar(bar);
     const auto entry = [this](QWidget* menu, const QString& text, const QString& name, void (RosterWindow::*slot)()) {
-        auto* a = new QAction(text, menu);
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, slot);
-        menu->addAction(a);
+        addNamedAction(menu, text, name, this, slot);
     };
     entry(bar, u"添加"_s, u"mnuAdd"_s, &RosterWindow::addStudent);
     entry(bar, u"删除"_s, u"mnuDel"_s, &RosterWindow::deleteSelected);
@@ -99,7 +89,8 @@ RosterWindow::RosterWindow(const AppContext& ctx, QWidget* parent)
 
     connect(&m_model, &RosterModel::editRefused, this, [this](const QString& message) { m_ctx.dialogs.message(message); });
     connect(&m_model, &QAbstractItemModel::modelReset, this, [this] { m_grid->setColumnHidden(0, true); });
-    connect(&ctx.notifier, &ChangeNotifier::changed, &m_model, &RosterModel::applyChange);
+    connect(&ctx.notifier, &ChangeNotifier::changed, this,
+            [this](const DataChange& change) { m_ctx.dialogs.messageIfFailed(m_model.applyChange(change)); });
     say(m_model.reload());
     m_grid->setColumnHidden(0, true);
 }

@@ -1,5 +1,6 @@
 #include "sms/ui/draftwindow.h"
 
+#include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -108,11 +109,13 @@ DraftWindow::DraftWindow(const AppContext& ctx, Kind kind, std::unique_ptr<SendQ
     setObjectName(design.objectName);
     setWindowTitle(design.caption);
 
-    m_model = new DraftModel(m_store, design.kind, &ctx.notifier, this);
+    m_model = new DraftModel(m_store, design.kind, this);
     connect(m_model, &DraftModel::refused, this, [this](const QString& message) { m_ctx.dialogs.message(message); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         m_count->setToolTip(QString::number(m_model->rowCount()));
     });
+    connect(&ctx.notifier, &ChangeNotifier::changed, this,
+            [this](const DataChange& change) { report(m_model->applyChange(change)); });
 
     m_grid = named(new DraftGridView(this), u"DataGrid1"_s);
     m_grid->setModel(m_model);
@@ -134,7 +137,7 @@ DraftWindow::DraftWindow(const AppContext& ctx, Kind kind, std::unique_ptr<SendQ
     layout->addWidget(m_grid, 1);
     layout->addWidget(buttons);
     layout->addWidget(guide);
-    m_count->setToolTip(QString::number(m_model->rowCount()));
+    reload();
     layOutColumns();
     resize(1000, 560);
 }
@@ -149,7 +152,7 @@ void DraftWindow::buildButtons(QWidget* row)
     m_count->setFrameShape(QFrame::Panel);
     layout->addWidget(m_count);
     const auto button = [&](const QString& name, const QString& caption, auto handler, bool visible = true) {
-        auto* b = named(new QPushButton(caption, row), name);
+        QPushButton* b = Widgets::button(caption, name, row);
         connect(b, &QPushButton::clicked, this, handler);
         layout->addWidget(b);
         b->setVisible(visible);
@@ -364,7 +367,8 @@ void DraftWindow::handOver()
         return;
     m_handOver->setEnabled(false);
     m_queue->append(plan.items);
-    const Status marked = m_store.markQueued(plan.queuedRows, QDateTime::currentDateTime().toString(u"yyyy/M/d HH:mm"_s));
+    const Status marked =
+        m_store.markQueued(plan.queuedRows, QDateTime(m_ctx.today(), m_ctx.timeOfDay()).toString(u"yyyy/M/d HH:mm"_s));
     reload();
     selectRows(rows);
     m_handOver->setEnabled(true);

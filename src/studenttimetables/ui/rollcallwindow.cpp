@@ -12,6 +12,7 @@
 #include "platform/pagesurface.h"
 #include "studenttimetables/rollcallbook.h"
 #include "studenttimetables/rollcallworkbooks.h"
+#include "widgets/busypointer.h"
 #include "widgets/named.h"
 
 #include <QApplication>
@@ -29,27 +30,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The hourglass while a roll call or an export runs.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& text)
-{
-    return Widgets::button(text, name, parent);
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
 
 const QString kWriteFailed = u"\n工作簿没有写出。请确认该文件没有在其他程序中打开，并且所在位置可以写入。"_s;
 
@@ -70,11 +50,11 @@ RollCallWindow::RollCallWindow(AppContext ctx, std::unique_ptr<Printer> printer,
     m_periods->addItems(RollCall::periodNames(m_ctx.state.PeriodsPerDay));
     m_periods->setMinimumWidth(120);
 
-    auto* show = button(this, u"Command1"_s, u"显 示"_s);
-    auto* print = button(this, u"Command3"_s, u"打 印"_s);
-    auto* move = button(this, u"Command5"_s, u"选中行置后显示"_s);
-    auto* current = button(this, u"Command4"_s, u"导出当前节次"_s);
-    auto* week = button(this, u"Command2"_s, u"导出全周考勤表及学生走班统计表"_s);
+    auto* show = Widgets::button(u"显 示"_s, u"Command1"_s, this);
+    auto* print = Widgets::button(u"打 印"_s, u"Command3"_s, this);
+    auto* move = Widgets::button(u"选中行置后显示"_s, u"Command5"_s, this);
+    auto* current = Widgets::button(u"导出当前节次"_s, u"Command4"_s, this);
+    auto* week = Widgets::button(u"导出全周考勤表及学生走班统计表"_s, u"Command2"_s, this);
     connect(show, &QPushButton::clicked, this, &RollCallWindow::showRollCall);
     connect(print, &QPushButton::clicked, this, &RollCallWindow::printBook);
     connect(move, &QPushButton::clicked, this, &RollCallWindow::moveSelectedRows);
@@ -82,9 +62,9 @@ RollCallWindow::RollCallWindow(AppContext ctx, std::unique_ptr<Printer> printer,
     connect(week, &QPushButton::clicked, this, &RollCallWindow::exportWholeWeek);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(label(this, u"Label1"_s, u"星期"_s));
+    top->addWidget(Widgets::label(u"星期"_s, u"Label1"_s, this));
     top->addWidget(m_days);
-    top->addWidget(label(this, u"Label2"_s, u"节序"_s));
+    top->addWidget(Widgets::label(u"节序"_s, u"Label2"_s, this));
     top->addWidget(m_periods);
     for (QPushButton* b : {show, print, move, current, week})
         top->addWidget(b);
@@ -114,7 +94,7 @@ RollCallWindow::RollCallWindow(AppContext ctx, std::unique_ptr<Printer> printer,
     layout->addLayout(top);
     layout->addWidget(m_table, 1);
     // The note stands over the box it speaks of, so the buttons' row fits a 1024-pixel work area.
-    layout->addWidget(label(this, u"Label3"_s, u"注：双击各单元名单可以放大显示到下框"_s));
+    layout->addWidget(Widgets::label(u"注：双击各单元名单可以放大显示到下框"_s, u"Label3"_s, this));
     layout->addWidget(m_enlarged);
     resize(1000, 620);
     showGrid();
@@ -153,7 +133,7 @@ void RollCallWindow::showRollCall()
     QString refusal;
     QStringList notHeld;
     {
-        BusyCursor busy;
+        const BusyPointer busy;
         const Result<RollCall::Data> data = RollCall::Data::read(m_ctx.db);
         Rows rows = data ? RollCall::call(*data, m_classes, m_days->currentText(), m_periods->currentText(),
                                           m_ctx.state.PeriodsPerDay)
@@ -248,7 +228,7 @@ void RollCallWindow::exportCurrentPeriod()
         return;
     Status written;
     {
-        BusyCursor busy;
+        const BusyPointer busy;
         written = RollCallWorkbooks::writeCurrentPeriod(m_grid.rows(), m_days->currentText(), m_periods->currentText(),
                                                         path);
     }
@@ -282,7 +262,7 @@ void RollCallWindow::exportWholeWeek()
         return;
     W::Week week;
     {
-        BusyCursor busy;
+        const BusyPointer busy;
         week = W::wholeWeek(*data, m_classes, state.DaysPerWeek, state.PeriodsPerDay);
     }
     if (!week.refusal.isEmpty())
@@ -290,7 +270,7 @@ void RollCallWindow::exportWholeWeek()
     dialogs.message(W::weekDoneMessage());
     Status written;
     {
-        BusyCursor busy;
+        const BusyPointer busy;
         written = W::writeWholeWeek(week.rows, W::statistics(*replies, *plan, week.rows), path);
     }
     // The window is left on the week's last period, as the clerk saw the roll calls run.

@@ -8,24 +8,12 @@
 #include "studenttimetables/unittimetableexport.h"
 #include "studenttimetables/weekreadiness.h"
 #include "timetable/studenttimetablestorage.h"
+#include "widgets/busypointer.h"
 
 #include <QApplication>
 #include <QCursor>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The hourglass from the checks to the last message, as the clerk is told not to touch anything.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-} // namespace
 
 void StudentTimetableActions::unitTimetable()
 {
@@ -73,7 +61,7 @@ void StudentTimetableActions::unitTimetable()
     if (path.isEmpty())
         return;
     {
-        BusyCursor busy;
+        const BusyPointer busy;
         if (const Status written = writeWorkbook({built->sheet->grid()}, 0, path); !written) {
             dialogs.message(Export::failureMessage() + u'\n' + written.error()
                             + u"\n请确认该文件没有在其他程序中打开，并且所在位置可以写入。"_s);
@@ -85,7 +73,7 @@ void StudentTimetableActions::unitTimetable()
         return;
     Status rebuilt;
     {
-        BusyCursor busy;
+        const BusyPointer busy;
         rebuilt = Export::rebuildFromWorkbook(m_ctx.db, &m_ctx.notifier, path, built->blocks, state.DaysPerWeek,
                                               state.PeriodsPerDay);
     }

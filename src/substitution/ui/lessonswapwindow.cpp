@@ -4,6 +4,7 @@
 #include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
+#include "platform/printrun.h"
 #include "platform/tables.h"
 #include "scheduling/schoolplan.h"
 #include "substitution/swapnotice.h"
@@ -87,9 +88,9 @@ LessonSwapWindow::LessonSwapWindow(const AppContext& ctx, std::unique_ptr<SwapBo
     layout->addWidget(buildButtons());
 
     connect(&m_ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
-        // The grid's own writes are in it already.
+        // The grid's own writes are in it already; one that cannot be read again says why.
         if (change.touches(Tables::Swaps) && change.origin != m_model)
-            m_model->reload();
+            m_ctx.dialogs.messageIfFailed(m_model->reload());
     });
     connect(&m_ctx.notifier, &ChangeNotifier::planReplaced, this, &LessonSwapWindow::forgetSwap);
     resize(440, 640);
@@ -339,21 +340,9 @@ void LessonSwapWindow::printNotice()
     // The board's choice now, or the one it had at the check once it is closed.
     const std::optional<SwapBoardView> board = m_board->view();
     style.earlyReading = board ? board->earlyReading : c.earlyReading;
-    auto output = m_printer->open(u"换课单"_s);
-    if (!output) {
-        say(output.error());   // empty when the clerk cancelled the choice of a file
-        return;
-    }
-    const Result<PageSurface*> page = output.value()->beginDocument(PageOrientation::Portrait);
-    if (!page) {
-        say(page.error());
-        return;
-    }
-    SwapNotice::drawPage(*page.value(), swap, week, style);
-    if (Status ended = output.value()->endDocument(); !ended) {
-        say(ended.error());
-        return;
-    }
-    if (Status finished = output.value()->finish(); !finished)
-        say(finished.error());
+    // A notice printed says nothing after it: the done text is empty, which say() passes over.
+    printDocument(
+        *m_printer, u"换课单"_s, PageOrientation::Portrait,
+        [&](PageSurface& page) { SwapNotice::drawPage(page, swap, week, style); }, QString(),
+        [this](const QString& text) { say(text); });
 }

@@ -152,7 +152,7 @@ QWidget* SubstitutionWindow::buildRecords()
     auto* label = new QLabel(u"代课信息记录："_s, box);
     label->setObjectName(u"Label4"_s);
     m_recordsModel = new RowTableModel(SubstitutionStorage(m_ctx.db, &m_ctx.notifier).rows(), this);
-    m_recordsModel->reload();
+    m_ctx.dialogs.messageIfFailed(m_recordsModel->reload());
     connect(m_recordsModel, &RowTableModel::writeFailed, this, &SubstitutionWindow::say);
     m_records = new QTableView(box);
     m_records->setObjectName(u"DataGrid4"_s);
@@ -341,16 +341,18 @@ void SubstitutionWindow::deleteRecords()
 void SubstitutionWindow::addRecord()
 {
     const Status added = SubstitutionStorage(m_ctx.db, &m_ctx.notifier).addBlank();
-    m_recordsModel->reload();
+    const Status read = m_recordsModel->reload();
     if (!added)
         say(added.error());
+    else if (!read)
+        say(read.error());
 }
 
 void SubstitutionWindow::dataChanged(const DataChange& change)
 {
-    // The grid's own writes are in it already.
+    // The grid's own writes are in it already; one that cannot be read again says why.
     if (change.touches(Tables::Substitutions) && change.origin != m_recordsModel)
-        m_recordsModel->reload();
+        m_ctx.dialogs.messageIfFailed(m_recordsModel->reload());
     if (change.touches(Tables::Teachers))
         fillTeacherLists();
 }

@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"
 #include "substitution/swapstatistics.h"
+#include "widgets/busypointer.h"
 #include "widgets/namedaction.h"
 
 #include <QGridLayout>
@@ -129,9 +130,8 @@ void SwapStatisticsWindow::run(bool byDate)
             m_boxes[i]->setText(m_boxes[i]->text().rightJustified(2, u'0'));
         range = parsed.value();
     }
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const Result<int> counted = SwapStatistics::count(m_ctx.db, s.TeacherNames.mid(1, s.TeacherCount), range);
-    QGuiApplication::restoreOverrideCursor();
+    const Result<int> counted = BusyPointer::during(
+        [&] { return SwapStatistics::count(m_ctx.db, s.TeacherNames.mid(1, s.TeacherCount), range); });
     if (!counted)
         say(counted.error());
     showRows();

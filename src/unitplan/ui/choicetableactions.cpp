@@ -103,7 +103,7 @@ void ChoiceTableActions::sortRows()
     const QString answer = m_dialogs.input(sortPrompt()).value_or(QString());
     m_dialogs.message(answer);
     if (const std::optional<QString> order = sortOrder(answer))
-        m_replies.sortBy(*order);
+        m_dialogs.messageIfFailed(m_replies.sortBy(*order));
 }
 
 void ChoiceTableActions::fillColumn()
@@ -177,7 +177,7 @@ void ChoiceTableActions::checkSameNames()
         return;
     // The rows are picked in the order shown before the sort; the selection follows them.
     m_window.addToChoiceSelection(found.firstRows);
-    m_replies.sortBy(kName);
+    m_dialogs.messageIfFailed(m_replies.sortBy(kName));
     m_dialogs.message(repeatedMessage(found));
     putOnClipboard(repeatedList(found));
     m_dialogs.message(repeatedCopiedMessage(found));

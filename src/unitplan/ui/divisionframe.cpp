@@ -16,6 +16,7 @@
 #include "unitplan/ui/planwindowlayout.h"
 #include "unitplan/ui/processordermodel.h"
 #include "unitplan/ui/unitplanwindow.h"
+#include "widgets/named.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -76,10 +77,7 @@ void DivisionFrame::build()
     QGroupBox* frame = frameOf(m_window);
     auto* layout = static_cast<QVBoxLayout*>(frame->layout());
     const auto button = [frame](const QString& text, const QString& name) {
-        auto* b = new QPushButton(text, frame);
-        b->setObjectName(name);
-        b->setEnabled(false);
-        return b;
+        return Widgets::disabledButton(text, name, frame);
     };
     Buttons& b = m_buttons;
     b.statistics = button(u"统计"_s, u"Command18"_s);
@@ -258,7 +256,7 @@ void DivisionFrame::startDivision()
         ctx.dialogs.message(s.error());
         return;
     }
-    m_window.replies().sortBy(QString());
+    ctx.dialogs.messageIfFailed(m_window.replies().sortBy(QString()));
     show();
     m_order->sortByField(u"选课回信"_s);
 }
@@ -347,7 +345,10 @@ void DivisionFrame::sort()
 void DivisionFrame::statistics()
 {
     const AppContext& ctx = m_window.context();
-    m_window.process().reload();
+    if (const Status read = m_window.process().reload(); !read) {
+        ctx.dialogs.message(read.error());
+        return;
+    }
     m_order->sortByField(QString());
     const Result<DivisionRows> rows = DivisionRowStore::read(ctx.db.connection());
     if (!rows) {
@@ -510,7 +511,7 @@ void DivisionFrame::wholeClasses()
         ctx.dialogs.message(s.error());
         return;
     }
-    m_window.process().reload();
+    ctx.dialogs.messageIfFailed(m_window.process().reload());
     m_order->sortByField(QString());
     ctx.dialogs.message(WholeClasses::doneMessage(*outcome));
 }

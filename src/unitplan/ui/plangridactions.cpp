@@ -53,7 +53,9 @@ void PlanGridActions::connectAll()
                                                  {c.sortByClass, FixedSort::GradeSection},
                                                  {c.sortByGrade, FixedSort::Grade}};
     for (const auto& [action, sort] : sorts)
-        on(action, [this, sort] { m_window.plan().sortBy(PlanEditing::fixedOrder(sort)); });
+        on(action, [this, sort] {
+            m_window.context().dialogs.messageIfFailed(m_window.plan().sortBy(PlanEditing::fixedOrder(sort)));
+        });
     press(c.sortPlan, [this] { sortTyped(); });
     for (int s = 0; s < PlanLayout::AcademicSubjects; ++s)
         on(c.highlight[s], [this, s] { highlight(s); });
@@ -169,7 +171,7 @@ void PlanGridActions::sortTyped()
         ctx.dialogs.message(order.error());
         return;
     }
-    m_window.plan().sortBy(order.value());
+    ctx.dialogs.messageIfFailed(m_window.plan().sortBy(order.value()));
 }
 
 void PlanGridActions::highlight(int subject)
@@ -180,7 +182,10 @@ void PlanGridActions::highlight(int subject)
         return;
     }
     PlanTableModel& plan = m_window.plan();
-    plan.sortBy(PlanEditing::fixedOrder(PlanEditing::FixedSort::Grade));
+    if (const Status s = plan.sortBy(PlanEditing::fixedOrder(PlanEditing::FixedSort::Grade)); !s) {
+        m_window.context().dialogs.message(s.error());
+        return;
+    }
     const QString label = PlanLayout::movingLabel(PlanLayout::initials().at(subject));
     m_window.addToPlanSelection(PlanEditing::rowsMovingIn(plan, label));
 }

@@ -36,13 +36,6 @@ constexpr int kShortLists = 3135;
 
 using Widgets::named;
 
-QPushButton* button(QWidget* parent, const QString& text, const QString& name)
-{
-    auto* b = named(new QPushButton(text, parent), name);
-    b->setEnabled(false);
-    return b;
-}
-
 QTableView* grid(QWidget* parent, const QString& name)
 {
     auto* view = named(new QTableView(parent), name);
@@ -105,9 +98,9 @@ QWidget* PlanWindowLayout::buildChoiceSide()
     auto* head = new QHBoxLayout;
     head->addWidget(named(new QLabel(u"选课回信表：（选课计划表）"_s, side), u"Label12"_s));
     head->addStretch();
-    m_c.widenReplyColumns = button(side, u" <  >"_s, u"Command37"_s);
+    m_c.widenReplyColumns = Widgets::disabledButton(u" <  >"_s, u"Command37"_s, side);
     m_c.widenReplyColumns->setToolTip(u"扩展列宽"_s);
-    m_c.narrowReplyColumns = button(side, u" > <"_s, u"Command38"_s);
+    m_c.narrowReplyColumns = Widgets::disabledButton(u" > <"_s, u"Command38"_s, side);
     m_c.narrowReplyColumns->setToolTip(u"收缩列宽"_s);
     head->addWidget(m_c.widenReplyColumns);
     head->addWidget(m_c.narrowReplyColumns);
@@ -121,15 +114,15 @@ QWidget* PlanWindowLayout::buildChoiceSide()
     auto* g = new QGridLayout(tools);
     g->setContentsMargins(4, 2, 4, 2);
     g->setSpacing(2);
-    m_c.startDivision = button(tools, u"启动分班"_s, u"Command5"_s);
-    m_c.showDivision = button(tools, u"查看分班"_s, u"Command17"_s);
-    m_c.selectReplies = button(tools, u"选 行"_s, u"Command1"_s);
-    m_c.sortReplies = button(tools, u"排 序"_s, u"CmdSort"_s);
-    m_c.fillReplyColumn = button(tools, u"赋列值"_s, u"CmdValue"_s);
-    m_c.copyNames = button(tools, u"复制姓名"_s, u"Command2"_s);
-    m_c.checkSameNames = button(tools, u"检查同名"_s, u"Command25"_s);
-    m_c.hideReplyColumns = button(tools, u"隐藏列"_s, u"Command34"_s);
-    m_c.printPlanningTable = button(tools, u"打 印"_s, u"Command26"_s);
+    m_c.startDivision = Widgets::disabledButton(u"启动分班"_s, u"Command5"_s, tools);
+    m_c.showDivision = Widgets::disabledButton(u"查看分班"_s, u"Command17"_s, tools);
+    m_c.selectReplies = Widgets::disabledButton(u"选 行"_s, u"Command1"_s, tools);
+    m_c.sortReplies = Widgets::disabledButton(u"排 序"_s, u"CmdSort"_s, tools);
+    m_c.fillReplyColumn = Widgets::disabledButton(u"赋列值"_s, u"CmdValue"_s, tools);
+    m_c.copyNames = Widgets::disabledButton(u"复制姓名"_s, u"Command2"_s, tools);
+    m_c.checkSameNames = Widgets::disabledButton(u"检查同名"_s, u"Command25"_s, tools);
+    m_c.hideReplyColumns = Widgets::disabledButton(u"隐藏列"_s, u"Command34"_s, tools);
+    m_c.printPlanningTable = Widgets::disabledButton(u"打 印"_s, u"Command26"_s, tools);
     const QList<QPushButton*> order{m_c.startDivision, m_c.showDivision,   m_c.selectReplies,
                                     m_c.sortReplies,   m_c.fillReplyColumn, m_c.copyNames,
                                     m_c.checkSameNames, m_c.hideReplyColumns, m_c.printPlanningTable};
@@ -149,13 +142,13 @@ QWidget* PlanWindowLayout::buildPlanSide()
     v->setContentsMargins(0, 0, 0, 0);
     auto* head = new QHBoxLayout;
     head->addWidget(named(new QLabel(u"走班单元计划表：（即 走班规划表）"_s, side), u"Label13"_s));
-    m_c.lengthenPlan = button(side, u"向下显示"_s, u"Command46"_s);
-    m_c.widenPlanColumns = button(side, u"< >"_s, u"Command35"_s);
+    m_c.lengthenPlan = Widgets::disabledButton(u"向下显示"_s, u"Command46"_s, side);
+    m_c.widenPlanColumns = Widgets::disabledButton(u"< >"_s, u"Command35"_s, side);
     m_c.widenPlanColumns->setToolTip(u"扩展列宽"_s);
-    m_c.narrowPlanColumns = button(side, u"> <"_s, u"Command36"_s);
+    m_c.narrowPlanColumns = Widgets::disabledButton(u"> <"_s, u"Command36"_s, side);
     m_c.narrowPlanColumns->setToolTip(u"收缩列宽"_s);
-    m_c.hidePlanColumn = button(side, u"隐藏所选列"_s, u"Command39"_s);
-    m_c.showPlanColumns = button(side, u"显示所有列"_s, u"Command40"_s);
+    m_c.hidePlanColumn = Widgets::disabledButton(u"隐藏所选列"_s, u"Command39"_s, side);
+    m_c.showPlanColumns = Widgets::disabledButton(u"显示所有列"_s, u"Command40"_s, side);
     for (QPushButton* b : {m_c.lengthenPlan, m_c.widenPlanColumns, m_c.narrowPlanColumns, m_c.hidePlanColumn,
                            m_c.showPlanColumns})
         head->addWidget(b);
@@ -177,22 +170,22 @@ QWidget* PlanWindowLayout::buildPlanSide()
     m_c.capacityBox->setEnabled(false);
     m_c.capacityBox->setMaximumWidth(pixels(600));
     g->addWidget(m_c.capacityBox, 1, 1);
-    m_c.widenPlan = button(frame, u"扩缩/显示"_s, u"Command27"_s);
+    m_c.widenPlan = Widgets::disabledButton(u"扩缩/显示"_s, u"Command27"_s, frame);
     m_c.widenPlan->setMinimumHeight(pixels(660));
     g->addWidget(m_c.widenPlan, 0, 2, 2, 1);
-    m_c.sortPlan = button(frame, u"排序"_s, u"Command23"_s);
-    m_c.prefillPlaces = button(frame, u"初写上课地点"_s, u"Command22"_s);
-    m_c.planTotal = button(frame, u"统计"_s, u"Command21"_s);
-    m_c.fillAcademicPlaces = button(frame, u"填写学业考课\n固定上课地点"_s, u"Command43"_s);
-    m_c.planMovingRooms = button(frame, u"[走一课]拟定"_s, u"CmdzKplan"_s);
-    m_c.planAcademicRooms = button(frame, u"[业走课]拟定"_s, u"CmdyKplan"_s);
-    m_c.generateExclusions = button(frame, u"生成相应走班条件"_s, u"Command28"_s);
-    m_c.generateRequirements = button(frame, u"生成相应开课要求"_s, u"Command49"_s);
-    m_c.printPlan = button(frame, u"打印"_s, u"CmdPrint"_s);
-    m_c.findStudent = button(frame, u"名单查找"_s, u"Command31"_s);
-    m_c.clearPlan = button(frame, u"清空"_s, u"Command20"_s);
-    m_c.showNames = button(frame, u"名单详情"_s, u"Command24"_s);
-    m_c.closeNames = button(frame, u"名单关闭"_s, u"Command41"_s);
+    m_c.sortPlan = Widgets::disabledButton(u"排序"_s, u"Command23"_s, frame);
+    m_c.prefillPlaces = Widgets::disabledButton(u"初写上课地点"_s, u"Command22"_s, frame);
+    m_c.planTotal = Widgets::disabledButton(u"统计"_s, u"Command21"_s, frame);
+    m_c.fillAcademicPlaces = Widgets::disabledButton(u"填写学业考课\n固定上课地点"_s, u"Command43"_s, frame);
+    m_c.planMovingRooms = Widgets::disabledButton(u"[走一课]拟定"_s, u"CmdzKplan"_s, frame);
+    m_c.planAcademicRooms = Widgets::disabledButton(u"[业走课]拟定"_s, u"CmdyKplan"_s, frame);
+    m_c.generateExclusions = Widgets::disabledButton(u"生成相应走班条件"_s, u"Command28"_s, frame);
+    m_c.generateRequirements = Widgets::disabledButton(u"生成相应开课要求"_s, u"Command49"_s, frame);
+    m_c.printPlan = Widgets::disabledButton(u"打印"_s, u"CmdPrint"_s, frame);
+    m_c.findStudent = Widgets::disabledButton(u"名单查找"_s, u"Command31"_s, frame);
+    m_c.clearPlan = Widgets::disabledButton(u"清空"_s, u"Command20"_s, frame);
+    m_c.showNames = Widgets::disabledButton(u"名单详情"_s, u"Command24"_s, frame);
+    m_c.closeNames = Widgets::disabledButton(u"名单关闭"_s, u"Command41"_s, frame);
     g->addWidget(m_c.sortPlan, 0, 3);
     g->addWidget(m_c.prefillPlaces, 1, 3);
     g->addWidget(m_c.planTotal, 0, 4);
@@ -237,18 +230,18 @@ QWidget* PlanWindowLayout::buildLowerSide()
     m_c.exclusionGrid->setMaximumHeight(pixels(kShortLists));
     row->addWidget(m_c.exclusionGrid, 3);
     auto* buttons = new QVBoxLayout;
-    m_c.clearExclusions = button(side, u"清空"_s, u"Command42"_s);
-    m_c.addExclusion = button(side, u"添加"_s, u"Command29"_s);
-    m_c.deleteExclusion = button(side, u"删除"_s, u"Command30"_s);
-    m_c.save = button(side, u"保存"_s, u"CmdSave"_s);
-    m_c.lengthenLists = button(side, u"扩/缩"_s, u"cmdKS"_s);
+    m_c.clearExclusions = Widgets::disabledButton(u"清空"_s, u"Command42"_s, side);
+    m_c.addExclusion = Widgets::disabledButton(u"添加"_s, u"Command29"_s, side);
+    m_c.deleteExclusion = Widgets::disabledButton(u"删除"_s, u"Command30"_s, side);
+    m_c.save = Widgets::disabledButton(u"保存"_s, u"CmdSave"_s, side);
+    m_c.lengthenLists = Widgets::disabledButton(u"扩/缩"_s, u"cmdKS"_s, side);
     buttons->addStretch();
     for (QPushButton* b : {m_c.clearExclusions, m_c.addExclusion, m_c.deleteExclusion, m_c.save, m_c.lengthenLists})
         buttons->addWidget(b);
     row->addLayout(buttons);
     auto* listButtons = new QVBoxLayout;
-    m_c.clearRequirements = button(side, u"清 空"_s, u"Command47"_s);
-    m_c.exportRequirements = button(side, u"导出"_s, u"Command48"_s);
+    m_c.clearRequirements = Widgets::disabledButton(u"清 空"_s, u"Command47"_s, side);
+    m_c.exportRequirements = Widgets::disabledButton(u"导出"_s, u"Command48"_s, side);
     listButtons->addWidget(m_c.clearRequirements);
     listButtons->addWidget(m_c.exportRequirements);
     listButtons->addStretch();

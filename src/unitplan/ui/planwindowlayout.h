@@ -10,7 +10,7 @@ struct PlanWindowControls;
 
 // The plan window's controls, their places and sizes: it builds every control and menu entry
 // (each disabled until a feature connects it), and moves and sizes them for the display tools.
-// Distances are the old window's twips turned into pixels, 15 to one; nothing here is saved.
+// Distances are laid down in twips and turned into pixels, 15 to one; nothing here is saved.
 class PlanWindowLayout {
 public:
     static constexpr int TwipsPerPixel = 15;

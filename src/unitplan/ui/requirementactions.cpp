@@ -75,7 +75,7 @@ void RequirementActions::handOver()
         ctx.dialogs.message(done.error());
     } else {
         if (done->sorted)
-            m_window.plan().sortBy(u"走一"_s);
+            ctx.dialogs.messageIfFailed(m_window.plan().sortBy(u"走一"_s));
         if (done->end == DivisionHandOver::End::Done) {
             ctx.dialogs.message(DivisionHandOver::doneMessage(done->courses));
             c.handOverLabel->setText(DivisionHandOver::labelCaption(done->courses));

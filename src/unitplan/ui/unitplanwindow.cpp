@@ -263,14 +263,15 @@ void UnitPlanWindow::showCounts()
 
 void UnitPlanWindow::dataChanged(const DataChange& change)
 {
+    // A grid that cannot be read again keeps what it showed, and the clerk is told why.
     if (change.touches(Tables::UnitPlan) && change.origin != m_plan.get())
-        m_plan->reload();
+        m_ctx.dialogs.messageIfFailed(m_plan->reload());
     if (change.touches(Tables::Replies) && change.origin != m_replies.get())
-        m_replies->reload();
+        m_ctx.dialogs.messageIfFailed(m_replies->reload());
     if (change.touches(Tables::DivisionProcess) && change.origin != m_process.get())
-        m_process->reload();
+        m_ctx.dialogs.messageIfFailed(m_process->reload());
     if (change.touches(Tables::Exclusions) && change.origin != m_exclusions.get())
-        m_exclusions->reload();
+        m_ctx.dialogs.messageIfFailed(m_exclusions->reload());
     if (change.touches(Tables::Requirements)) {
         const Result<QStringList> requirements = RequirementStorage(m_ctx.db.connection()).courses();
         if (requirements) {

@@ -186,7 +186,7 @@ TEST_F(BasicDataTest, SaveRebuildsListsAndPadsBellTimes)
     t.exec(u"INSERT INTO 作息表 (节序, 上课时, 上课分, 下课时, 下课分) VALUES "
            "('1', '8', '0', '8', '45'), ('2', NULL, '5', '9', '40'), ('01', '9', '55', '10', '40'), ('待编', '1', '1', '1', '1')"_s);
     data.load();
-    data.teachers().setSorted(true);
+    ASSERT_TRUE(data.teachers().setSorted(true).ok());
     dialogs.answerYes();
     ASSERT_TRUE(data.save(week(u"5"_s, u"3"_s, u"2"_s, u"50"_s)));
     EXPECT_EQ(state.GradeList, u"/高一/高二/"_s);
@@ -218,6 +218,7 @@ TEST_F(BasicDataTest, HiddenClearResetsTablesAndSharedListsTogether)
     ASSERT_TRUE(data.save(week(u"5"_s, u"8"_s, u"4"_s, u"40"_s)));
 
     dialogs.clear();
+    dialogs.answerNo();
     EXPECT_FALSE(data.clearAll());
     EXPECT_EQ(state.TeacherCount, 1);
 
@@ -251,7 +252,7 @@ TEST_F(BasicDataTest, DefaultGradesInTheirOrderAndNeverTwice)
 
     t.exec(u"DELETE FROM 年级表"_s);
     t.exec(u"INSERT INTO 年级表 VALUES ('高一'), ('预科')"_s);
-    data.grades().reload();
+    ASSERT_TRUE(data.grades().reload().ok());
     data.addDefaultGrades();
     const QStringList names = column(u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s);
     EXPECT_EQ(names.size(), 13);
@@ -362,7 +363,7 @@ TEST_F(BasicDataTest, TeacherSearchSortDuplicatesAndDeletion)
     t.exec(u"INSERT INTO 教师表 (教师名, 手机号) VALUES ('张伟', '138'), ('李娜', '139'), ('张伟', NULL), "
            "('王芳', '138'), ('李娜', NULL)"_s);
     TeacherModel& teachers = data.teachers();
-    teachers.reload();
+    ASSERT_TRUE(teachers.reload().ok());
 
     EXPECT_EQ(teachers.search(QString(), u"138"_s), (QList<int>{0, 3}));
     EXPECT_EQ(teachers.search(u"张"_s, QString()), (QList<int>{0, 2}));
@@ -380,10 +381,11 @@ TEST_F(BasicDataTest, TeacherSearchSortDuplicatesAndDeletion)
     EXPECT_EQ(teachers.names(), (QStringList{u"张伟"_s, u"李娜"_s, u"王芳"_s, u"李娜"_s}));
 
     t.exec(u"UPDATE 教师表 SET 教师名 = NULL WHERE 教师名 = '王芳'"_s);
-    teachers.reload();
+    ASSERT_TRUE(teachers.reload().ok());
     EXPECT_EQ(teachers.firstSurplusDuplicate(), 2);   // a row without a name is surplus at once
 
     dialogs.clear();
+    dialogs.answerNo();
     EXPECT_FALSE(data.deleteAllTeachers());
     EXPECT_EQ(dialogs.texts(), QStringList{u"本操作将删除当前所有教师的名单，确认继续吗？"_s});
     EXPECT_EQ(teachers.rowCount(), 4);
@@ -447,7 +449,7 @@ TEST_F(BasicDataTest, OnePlaceholderBellTimeRowAtATime)
 {
     t.exec(u"INSERT INTO 作息表 (节序, 上课时) VALUES ('1', '8')"_s);
     BellTimeModel& bells = data.bellTimes();
-    bells.reload();
+    ASSERT_TRUE(bells.reload().ok());
     data.addBellTime();
     EXPECT_TRUE(dialogs.texts().isEmpty());
     EXPECT_EQ(bells.rowCount(), 2);
@@ -471,7 +473,7 @@ TEST_F(BasicDataTest, BellTimesTakeNumbersOnly)
 {
     t.exec(u"INSERT INTO 作息表 (节序, 上课时, 上课分) VALUES ('1', '8', '0')"_s);
     BellTimeModel& bells = data.bellTimes();
-    bells.reload();
+    ASSERT_TRUE(bells.reload().ok());
     const auto at = [&](const QString& field) { return bells.index(0, bells.fields().indexOf(field)); };
     const QString stored = table(u"SELECT 节序, 上课时, 上课分, 下课时, 下课分 FROM 作息表"_s).value(0).join(u'|');
     struct Case { QString field, typed, message; };
@@ -527,6 +529,7 @@ TEST_F(BasicDataTest, CrossPlanTakesAnotherPlanOnly)
     QSqlDatabase::removeDatabase(u"bare"_s);
 
     // Cancelled: nothing happens. The dialog proposes the plan file's name.
+    dialogs.answerFile(QString());
     EXPECT_FALSE(data.chooseCrossPlan());
     ASSERT_EQ(dialogs.asked().size(), 1);
     EXPECT_EQ(dialogs.asked()[0].proposed, u"dbLumo.db"_s);
@@ -555,6 +558,7 @@ TEST_F(BasicDataTest, CrossPlanTakesAnotherPlanOnly)
     }
 
     dialogs.clear();
+    dialogs.answerNo();
     EXPECT_FALSE(data.releaseCrossPlan());
     EXPECT_EQ(dialogs.texts(), QStringList{u"解除路径将取消当前系统的跨方案任教限制条件。解除吗？"_s});
     EXPECT_EQ(state.CrossPlanDbPath, otherPath);
@@ -571,7 +575,7 @@ TEST_F(BasicDataTest, CrossPlanTakesAnotherPlanOnly)
 TEST_F(BasicDataTest, ImportStopsAtTheBlankRowAndSkipsWhatTheAddWouldRefuse)
 {
     t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('赵敏')"_s);
-    data.teachers().reload();
+    ASSERT_TRUE(data.teachers().reload().ok());
     const QString book = testDataDir() + u"/basicdata/teachers.xlsx"_s;
     dialogs.answerYes();
     dialogs.answerFile(book);
@@ -599,7 +603,8 @@ TEST_F(BasicDataTest, ImportThatDoesNotHappenChangesNothing)
               QStringList{u"按照您的选择将暂不进行名单文件的导入,请自行关闭名单文件的EXCEL表!"_s});
 
     dialogs.clear();
-    dialogs.answerYes();   // and no file chosen
+    dialogs.answerYes();
+    dialogs.answerFile(QString());   // no file chosen
     data.importTeachers();
     EXPECT_EQ(dialogs.messages(), QStringList{u"没有选择名单文件，未导入任何教师。"_s});
 
@@ -691,8 +696,8 @@ TEST_F(BasicDataTest, ExportWritesTheGridOrderAndReadsBack)
 {
     t.exec(u"INSERT INTO 教师表 (教师名, 年级, 手机号, 监考限数) VALUES ('张伟', '高一', '013800000001', 3), "
            "('李娜', '跨级', NULL, NULL)"_s);
-    data.teachers().reload();
-    data.teachers().setSorted(true);
+    ASSERT_TRUE(data.teachers().reload().ok());
+    ASSERT_TRUE(data.teachers().setSorted(true).ok());
     QTemporaryDir out;
     const QString path = out.filePath(u"教师名单.xlsx"_s);
     dialogs.answerFile(path);
@@ -720,8 +725,7 @@ TEST_F(BasicDataTest, ATableThatCannotBeReadIsSaidAndTheSaveRefused)
     EXPECT_TRUE(dialogs.messages().first().contains(u"没能全部读出"_s)) << qPrintable(dialogs.messages().first());
     EXPECT_TRUE(dialogs.messages().first().contains(u"教师表"_s));
 
-    dialogs.clear();
-    dialogs.answerYes();
+    dialogs.clear();   // refused before the week's question is asked
     EXPECT_FALSE(data.save(week(u"5"_s, u"8"_s, u"4"_s, u"40"_s)));
     EXPECT_FALSE(dialogs.texts().contains(kSaved));
     EXPECT_TRUE(dialogs.lastText().startsWith(u"本窗口数据没有保存："_s)) << qPrintable(dialogs.lastText());
@@ -735,6 +739,30 @@ TEST_F(BasicDataTest, ATableThatCannotBeReadIsSaidAndTheSaveRefused)
     EXPECT_TRUE(data.save(week(u"5"_s, u"8"_s, u"4"_s, u"40"_s)));
     EXPECT_EQ(dialogs.lastText(), kSaved);
     EXPECT_EQ(state.TeacherList, u"/张伟/"_s);
+}
+
+// A grid that cannot be read back after a save or a clear would show rows no longer stored: the
+// clerk is told which, and the window saves nothing more until it reads everything again.
+TEST_F(BasicDataTest, AGridThatCannotBeReadBackAfterAWriteIsSaidAndTheNextSaveRefused)
+{
+    for (const bool clearing : {false, true}) {
+        SCOPED_TRACE(clearing ? "clear" : "save");
+        t.exec(u"DELETE FROM 参数"_s);
+        t.exec(u"INSERT INTO 参数 VALUES (5, 8, 4, 40)"_s);
+        data.load();
+        t.exec(u"ALTER TABLE 作息表 RENAME TO 作息表旧"_s);
+        dialogs.clear();
+        dialogs.answerYes();
+        EXPECT_TRUE(clearing ? data.clearAll() : data.save(week(u"5"_s, u"8"_s, u"4"_s, u"40"_s)));
+        ASSERT_FALSE(dialogs.messages().isEmpty());
+        EXPECT_TRUE(dialogs.messages().first().startsWith(u"本窗口的数据没能重新读出：\n作息表："_s))
+            << qPrintable(dialogs.messages().first());
+
+        dialogs.clear();
+        EXPECT_FALSE(data.save(week(u"5"_s, u"8"_s, u"4"_s, u"40"_s)));
+        EXPECT_TRUE(dialogs.lastText().startsWith(u"本窗口数据没有保存："_s)) << qPrintable(dialogs.lastText());
+        t.exec(u"ALTER TABLE 作息表旧 RENAME TO 作息表"_s);
+    }
 }
 
 TEST_F(BasicDataTest, AStoredWeekOutOfItsLimitsIsNotTaken)

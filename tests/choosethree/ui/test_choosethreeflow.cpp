@@ -138,8 +138,9 @@ protected:
         finishByHand();
         expectInvariant("增删加强班");
 
-        // Plan: every question answered Yes.
-        yes(200);
+        // Plan: the six-subject run asks whether to go on after each class it fills whole (eight with
+        // this year), the seven-subject run asks nothing.
+        yes(form == ChooseThreeForm::Six ? 8 : 0);
         QPushButton* plan = w.findChild<QPushButton*>(u"CmdNewPlan"_s);
         ASSERT_NE(plan, nullptr);
         plan->click();
@@ -151,7 +152,6 @@ protected:
         w.findChild<QPushButton*>(u"Command8"_s)->click();
         auto* frame = qobject_cast<ExclusionFrame*>(k.exclusionFrame);
         ASSERT_NE(frame, nullptr);
-        yes(50);
         frame->generateButton()->click();
         ASSERT_FALSE(dialogs.messages().isEmpty());
         const QString done = form == ChooseThreeForm::Six ? u"操作过程完成！"_s : u"走班互斥条件已生成："_s;
@@ -166,7 +166,6 @@ protected:
         expectInvariant("生 成");
 
         // The older run over the same table places everyone again and rebuilds the conditions, named.
-        yes(50);
         QAction* older = w.findChild<QAction*>(u"Command6"_s);
         ASSERT_NE(older, nullptr);
         older->trigger();

@@ -116,13 +116,13 @@ protected:
             k.reinforcement->click();
             finishByHand();
         }
-        yes(200);
+        // The plan asks whether to go on after each class it fills whole (eight with this year).
+        yes(8);
         w.findChild<QPushButton*>(u"CmdNewPlan"_s)->click();
         dialogs.clear();
         w.findChild<QPushButton*>(u"Command8"_s)->click();
         auto* frame = qobject_cast<ExclusionFrame*>(k.exclusionFrame);
         ASSERT_NE(frame, nullptr);
-        yes(50);
         frame->generateButton()->click();
         ASSERT_FALSE(dialogs.messages().isEmpty());
         ASSERT_TRUE(dialogs.messages().last().startsWith(u"操作过程完成！"_s)) << dialogs.texts().join(u'\n').toStdString();

@@ -76,8 +76,7 @@ TEST_F(DivisionBuildingWindowTest, CapacityBelowFiveRefusesBothButtons)
             capacity(n);
         ChooseThreeWindow w(ctx, ChooseThreeForm::Six);
         w.controls().countCombinations->click();
-        dialogs.clear();
-        dialogs.answerYes();
+        dialogs.clear();   // refused before its question
         w.controls().initialise->click();
         EXPECT_EQ(dialogs.texts(), QStringList{kCapacity}) << n;
         dialogs.clear();

@@ -164,6 +164,7 @@ TEST_F(SeatAccountingWindowTest, AddAndDeleteReinforcementClasses)
     // Two highlighted rows.
     dialogs.clear();
     w->selectDivisionRows({3, 4});
+    dialogs.answerNo();   // delete
     k.reinforcement->click();
     EXPECT_EQ(dialogs.texts(), (QStringList{kAddOrDelete, u"请先点选要删除的加强班。"_s}));
     EXPECT_EQ(w->division().rowCount(), 5);
@@ -182,6 +183,7 @@ TEST_F(SeatAccountingWindowTest, AddAndDeleteReinforcementClasses)
     dialogs.clear();
     k.divisionGrid->clearSelection();
     w->selectDivisionRows({4});
+    dialogs.answerNo();   // delete
     k.reinforcement->click();
     EXPECT_EQ(dialogs.texts(), QStringList{kAddOrDelete});
     EXPECT_EQ(w->division().rowCount(), 4);

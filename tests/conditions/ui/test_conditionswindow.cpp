@@ -267,6 +267,7 @@ TEST_F(ConditionsWindowTest, SaveAndDeleteAskFirst)
 
     // 文本条件导入 asks for the file; picking none says so and imports nothing.
     dialogs.clear();
+    dialogs.answerFile(QString());
     find<QPushButton>(u"Command6"_s)->click();
     ASSERT_FALSE(dialogs.asked().isEmpty());
     EXPECT_EQ(dialogs.asked().first().kind, u"open"_s);

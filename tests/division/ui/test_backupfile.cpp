@@ -132,7 +132,7 @@ TEST_F(Backup, TheMenuEntryAsksAndClosesWithThePath)
     const QString file = path(u"方案.txt"_s);
     dialogs.answerFile(file);
     dialogs.answerYes();
-    const Result<QString> done = PlanQuestions::backup(t.db, dialogs);
+    const Result<QString> done = PlanQuestions::backup(t.db, dialogs, kBackupDay);
 
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
     EXPECT_EQ(*done, u"已完成一键备份文件的输出,该文件可做为一键恢复的依据。请记住其文件名及保存位置："_s + file);
@@ -149,14 +149,15 @@ TEST_F(Backup, TheMenuEntryAsksAndClosesWithThePath)
 
 TEST_F(Backup, NoFileNoAnswerAndAFileThatCannotBeMadeWriteNothing)
 {
-    const Result<QString> noFile = PlanQuestions::backup(t.db, dialogs);
+    dialogs.answerFile(QString());
+    const Result<QString> noFile = PlanQuestions::backup(t.db, dialogs, kBackupDay);
     ASSERT_FALSE(noFile.ok());
     EXPECT_EQ(noFile.error(), u"未指定文件名！"_s);
 
     const QString file = path(u"方案.txt"_s);
     dialogs.answerFile(file);
     dialogs.answerNo();
-    const Result<QString> declined = PlanQuestions::backup(t.db, dialogs);
+    const Result<QString> declined = PlanQuestions::backup(t.db, dialogs, kBackupDay);
     ASSERT_TRUE(declined.ok());
     EXPECT_TRUE(declined->isEmpty());
     EXPECT_FALSE(QFile::exists(file));
@@ -165,7 +166,7 @@ TEST_F(Backup, NoFileNoAnswerAndAFileThatCannotBeMadeWriteNothing)
     const QString nowhere = path(u"没有的文件夹/方案.txt"_s);
     dialogs.answerFile(nowhere);
     dialogs.answerYes();
-    const Result<QString> failed = PlanQuestions::backup(t.db, dialogs);
+    const Result<QString> failed = PlanQuestions::backup(t.db, dialogs, kBackupDay);
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error(), u"一键备份未完成：无法写入文件："_s + nowhere);
 }

@@ -43,10 +43,15 @@ protected:
         }
         return {};
     }
+    // The answers to the input boxes, in order; a null text cancels its box.
     void answer(const QStringList& inputs)
     {
-        for (const QString& input : inputs)
-            dialogs.answerInput(input);
+        for (const QString& input : inputs) {
+            if (input.isNull())
+                dialogs.answerInputCancel();
+            else
+                dialogs.answerInput(input);
+        }
     }
 
     DivisionTable table{t.db, state};
@@ -75,10 +80,10 @@ TEST_F(ColumnValuesTest, RefusalsChangeNothing)
         {"empty grades", Op::Empty, 1, 1, false, {}, fixed},
         {"zero class labels", Op::Zero, 2, 2, false, {}, fixed},
         {"zero the key", Op::Zero, 0, 0, false, {}, fixed},
-        {"set the key", Op::Set, 0, 0, false, {u"1/2"_s, u"3"_s}, fixed},
+        {"set the key", Op::Set, 0, 0, false, {}, fixed},
         {"zero while locked", Op::Zero, 4, 4, true, {}, locked},
         {"empty while locked", Op::Empty, 3, 3, true, {}, locked},
-        {"set while locked", Op::Set, 4, 4, true, {u"1/2"_s, u"3"_s}, locked},
+        {"set while locked", Op::Set, 4, 4, true, {}, locked},
         {"zero a teacher column", Op::Zero, 3, 3, false, {}, u"当前列只能置空."_s},
         {"empty an hours column", Op::Empty, 4, 4, false, {}, u"当前列只能置0."_s},
         {"start above end", Op::Set, 4, 4, false, {u"3/2"_s}, u"起始行号不合理！"_s},
@@ -91,9 +96,9 @@ TEST_F(ColumnValuesTest, RefusalsChangeNothing)
         {"hours 1.5", Op::Set, 6, 6, false, {u"1/2"_s, u"1.5"_s}, u"节数值不合理！"_s},
         {"teacher too long", Op::Set, 3, 3, false, {u"1/2"_s, u"张三李四王"_s}, u"任教老师名太长！"_s},
         {"no slash", Op::Set, 4, 4, false, {u"12"_s}, QString()},
-        {"cancelled range", Op::Set, 4, 4, false, {}, QString()},
+        {"cancelled range", Op::Set, 4, 4, false, {QString()}, QString()},
         {"paste before copy", Op::PasteAll, 3, 4, false, {}, u"尚未复制列值！"_s},
-        {"paste from before copy", Op::PasteFrom, 4, 4, false, {u"1"_s}, u"尚未复制列值！"_s},
+        {"paste from before copy", Op::PasteFrom, 4, 4, false, {}, u"尚未复制列值！"_s},
         {"copy rows start above end", Op::CopyRows, 4, 4, false, {u"3/2"_s}, u"起始行号不合理！"_s},
         {"copy rows end past the rows", Op::CopyRows, 4, 4, false, {u"1/9"_s}, u"终止行号不合理！"_s},
         {"copy rows end not a number", Op::CopyRows, 4, 4, false, {u"1/x"_s}, u"终止行号不合理！"_s},
@@ -358,8 +363,7 @@ TEST_F(ColumnValuesTest, RowsChangedUnderneathRefuseTheOperation)
         t.exec(c.sql);
         const QString before = snapshot(u"设课表"_s) + snapshot(u"任课表"_s);
         for (const Op op : {Op::Set, Op::Empty, Op::CopyAll}) {
-            dialogs.clear();
-            answer({u"0/2"_s, u"王一"_s});
+            dialogs.clear();   // refused before any question
             EXPECT_EQ(run(op, {3, 3, shown}).error(), c.refusal);
         }
         EXPECT_TRUE(calls.isEmpty());

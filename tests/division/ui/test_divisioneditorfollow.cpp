@@ -34,6 +34,7 @@ protected:
         EXPECT_FALSE(window->isLocked());
         dialogs.clear();
     }
+    // Deleted without closing: the closing question belongs to the tests that close the window.
     ~DivisionEditorFollowing() override { delete window; }
     QTableView* grid() { return window->findChild<QTableView*>(u"DataGrid1"_s); }
     // No placed lesson stands in the way of a teacher change (nobody is told: the windows here
@@ -190,8 +191,7 @@ TEST_F(DivisionEditorFollowing, AStaleGridWriteIsRefusedAndChangesNothing)
         EXPECT_EQ(selectRows(fresh.sql(), u"SELECT * FROM 设课表 ORDER BY rowid"_s)->rows, before->rows);
         EXPECT_EQ(selectRows(fresh.sql(), u"SELECT * FROM 任课表 ORDER BY rowid"_s)->rows, assignments->rows);
         // The row commands name the rows the same way.
-        DivisionRowsEditor rows(fresh.db, state, questions);
-        dialogs.answerYes();
+        DivisionRowsEditor rows(fresh.db, state, questions);   // refused before it asks to delete
         EXPECT_EQ(rows.deleteRow(false, 0, {0}, {stale.shownRow(0)}).error(), c.refusal);
         EXPECT_EQ(selectRows(fresh.sql(), u"SELECT * FROM 设课表 ORDER BY rowid"_s)->rows, before->rows);
         dialogs.clear();

@@ -156,7 +156,6 @@ TEST_F(DivisionTableTest, NamesTypedIntoCellsFollowTheNameRule)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         dialogs.clear();
-        dialogs.answerYes();
         const QString field = QString::fromUtf8(c.field);
         const QString before = cell(u"高一2"_s, field);
         const qint64 key = keyOf(u"高一2"_s);

@@ -91,8 +91,9 @@ protected:
         teachers ? dialogs.answerYes() : dialogs.answerNo();
         return PlanQuestions::restore(t.db, state, dialogs, &t.notifier);
     }
-    // A file refused while it is read: the teacher timetables are never asked about.
-    Result<QString> refusedFile(const QString& chosen)
+    // A file refused while it is read, or a restore undone: the teacher timetables are never asked
+    // about.
+    Result<QString> refusedRestore(const QString& chosen)
     {
         dialogs.clear();
         dialogs.answerYes();
@@ -194,7 +195,7 @@ TEST_F(Restore, FileDialogsStartInTheDataFolder)
         return folders;
     };
     dialogs.answerFile(QString());
-    ASSERT_FALSE(PlanQuestions::backup(t.db, dialogs, state.AppFolder).ok());
+    ASSERT_FALSE(PlanQuestions::backup(t.db, dialogs, kBackupDay, state.AppFolder).ok());
     EXPECT_EQ(fileDialogs(), (QStringList{u"save:"_s + t.folder()}));
     wipe();
     dialogs.answerYes();
@@ -207,10 +208,12 @@ TEST_F(Restore, NoAnswerOrNoFileChangesNothing)
 {
     backUp();
     wipe();
+    dialogs.answerNo();
     const Result<QString> declined = PlanQuestions::restore(t.db, state, dialogs, &t.notifier);
     ASSERT_TRUE(declined.ok());
     EXPECT_TRUE(declined->isEmpty());
     dialogs.answerYes();
+    dialogs.answerFile(QString());
     const Result<QString> noFile = PlanQuestions::restore(t.db, state, dialogs, &t.notifier);
     ASSERT_FALSE(noFile.ok());
     EXPECT_EQ(noFile.error(), u"未指定文件名！"_s);
@@ -229,7 +232,7 @@ TEST_F(Restore, ADivisionRowLeftRefusesBeforeAnythingIsWritten)
     t.exec(u"UPDATE 参数 SET 每周天数 = 6, 每天节数 = 8, 上午节数 = 4, 班容量 = 45"_s);
     t.exec(u"INSERT INTO 作息表 (节序, 上课时) VALUES ('1', '07')"_s);
 
-    const Result<QString> refused = restoreFile(file);
+    const Result<QString> refused = refusedRestore(file);
 
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), kNotCleared + u"）"_s);
@@ -247,7 +250,7 @@ TEST_F(Restore, ABrokenFileChangesNothingAndTheRestoreCanBeTriedAgain)
     const QString broken = path(u"坏.txt"_s);
     writeFile(broken, lines);
 
-    const Result<QString> refused = restoreFile(broken);
+    const Result<QString> refused = refusedRestore(broken);
 
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error(), u"备份文件第 26 行有误：“数学”的节数“ 五 ”应为0到99的整数。"_s + kUnchanged);
@@ -267,7 +270,7 @@ TEST_F(Restore, AFailedWriteUndoesEveryTable)
     const QHash<QString, QStringList> empty = dumpAll();
     t.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON 条件 BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
 
-    const Result<QString> failed = restoreFile(file);
+    const Result<QString> failed = refusedRestore(file);
 
     ASSERT_FALSE(failed.ok());
     EXPECT_TRUE(failed.error().startsWith(u"恢复过程出现错误，本次恢复已全部撤销，数据未作任何改动："_s))
@@ -401,7 +404,7 @@ TEST_F(Restore, AFileThatBooksATeacherTwiceOrIsNotTextIsRefusedNamingTheLine)
         broken.write(c.bytes);
         broken.close();
         dialogs.clear();
-        const Result<QString> refused = restoreFile(broken.fileName());
+        const Result<QString> refused = refusedRestore(broken.fileName());
         ASSERT_FALSE(refused.ok()) << c.what;
         EXPECT_EQ(refused.error(), c.refusal + kUnchanged) << c.what;
         EXPECT_EQ(dumpAll(), empty) << c.what;
@@ -478,7 +481,7 @@ TEST_F(Restore, AFileNamingWhatNoGridWouldTakeIsRefusedNamingTheLine)
         const QString broken = path(u"坏.txt"_s);
         writeFile(broken, lines);
 
-        const Result<QString> refused = refusedFile(broken);
+        const Result<QString> refused = refusedRestore(broken);
 
         ASSERT_FALSE(refused.ok());
         EXPECT_EQ(refused.error(), c.refusal + kUnchanged);

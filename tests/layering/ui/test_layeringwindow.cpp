@@ -263,7 +263,7 @@ TEST_F(LayeringWindowTest, RefreshListsMissingDataThenCounts)
 
     // A row without a name stops the refresh and keeps the boxes.
     addStudent(u" "_s, u"5"_s, u"高一1"_s, u"A"_s, u"A"_s, u"A"_s);
-    w->students().reload();
+    ASSERT_TRUE(w->students().reload().ok());
     dialogs.clear();
     click(*w, u"Command8"_s);
     EXPECT_EQ(dialogs.messages(), QStringList{u"左表存在姓名为空的情况，须予以修改！"_s});
@@ -338,7 +338,7 @@ TEST_F(LayeringWindowTest, StatisticsWithABadCapacityLeaveThePlanToTheClerk)
     }
     // An empty name stops before anything is asked of the capacity.
     addStudent(QString(), u"3"_s, u"高一1"_s, u"A"_s, u"A"_s, u"A"_s);
-    w->students().reload();
+    ASSERT_TRUE(w->students().reload().ok());
     dialogs.clear();
     dialogs.answerYes();
     click(*w, u"Command5"_s);

@@ -33,6 +33,7 @@ protected:
 TEST_F(DayBlockTextButtonTest, AsksFirstThenOffersTextFilesAndStopsWithoutAFile)
 {
     const QStringList before = f.snapshot();
+    f.dialogs.answerNo();
     click();
     EXPECT_EQ(f.dialogs.texts(), QStringList{DayBlockTextImport::openingQuestion()});
     // The question says what the file replaces, not what a restore of a backup does.

@@ -145,7 +145,8 @@ TEST_F(ClassStudentWindowTest, ClassColoursAreKeptAcrossVisitsAndCancels)
     w->settingsPages()->selectPage(0);
     w->settingsPages()->selectPage(1);
     EXPECT_EQ(child<QLabel>(*w, u"Label3"_s)->text(), u"请选择："_s);
-    child<QPushButton>(*w, u"cmdzwcolor"_s)->click();   // cancelled
+    dialogs.answerColorCancel();
+    child<QPushButton>(*w, u"cmdzwcolor"_s)->click();
     const PrintOptions& o = w->settingsPages()->options();
     EXPECT_EQ(o.colors[PrintOptions::TitleColor], 0x0000FFu);
     EXPECT_EQ(o.colors[PrintOptions::BodyColor], PrintOptions::WindowTextColor);
@@ -153,6 +154,7 @@ TEST_F(ClassStudentWindowTest, ClassColoursAreKeptAcrossVisitsAndCancels)
     EXPECT_EQ(child<QLineEdit>(*w, u"texzwcolor"_s)->text(), u"正文"_s);
 
     select(*child<QListWidget>(*w, u"Lstpbj"_s), {u"高一2"_s});
+    dialogs.answerNo();   // no early reading
     w->printSelected();
     ASSERT_EQ(printer->documents.size(), 1);
     const RecordedText& title = printer->documents[0].pages[0].texts[0];
@@ -232,6 +234,7 @@ TEST_F(ClassStudentWindowTest, StudentWindowFindsPrintsAndKeepsItsListCaption)
     EXPECT_EQ(list->selectedItems()[0]->text(), u"张伟/1002"_s);
 
     dialogs.clear();
+    dialogs.answerNo();   // no early reading
     child<QPushButton>(*w, u"Cmdjsok"_s)->click();
     EXPECT_EQ(dialogs.texts(), (QStringList{kEarlyReading, u"已完成打印操作！"_s}));
     const QStringList texts = printedTexts();

@@ -166,18 +166,22 @@ TEST_F(PrintWindowTest, CancellingTheColourDialogKeepsTheColour)
 {
     const auto w = teacherWindow();
     QPushButton* titleColor = child<QPushButton>(*w, u"Cmdbtcolor"_s);
-    titleColor->click();   // cancelled
+    dialogs.answerColorCancel();
+    titleColor->click();
     EXPECT_EQ(w->settingsPages()->options().colors[PrintOptions::TitleColor], PrintOptions::WindowTextColor);
     EXPECT_EQ(child<QLineEdit>(*w, u"Text1"_s)->text(), u"标题"_s);
     dialogs.answerColor(0x0000FF);
     titleColor->click();
     EXPECT_EQ(child<QLineEdit>(*w, u"Text1"_s)->text(), u"标题颜色"_s);
-    child<QPushButton>(*w, u"Cmdttcolor"_s)->click();   // cancelled: the head keeps its colour
-    titleColor->click();                               // cancelled: the title stays red
+    dialogs.answerColorCancel();
+    child<QPushButton>(*w, u"Cmdttcolor"_s)->click();   // the head keeps its colour
+    dialogs.answerColorCancel();
+    titleColor->click();                               // the title stays red
     EXPECT_EQ(w->settingsPages()->options().colors[PrintOptions::TitleColor], 0x0000FFu);
     EXPECT_EQ(w->settingsPages()->options().colors[PrintOptions::HeaderColor], PrintOptions::WindowTextColor);
 
     select(*child<QListWidget>(*w, u"LstJS"_s), {u"张三"_s});
+    dialogs.answerNo();   // no early reading
     w->printSelected();
     ASSERT_EQ(printer->documents.size(), 1);
     EXPECT_EQ(printer->documents[0].pages[0].texts[0].text, u"教师课程表"_s);
@@ -229,6 +233,7 @@ TEST_F(PrintWindowTest, EachWindowPrintsItsOwnLayoutAndFont)
     EXPECT_EQ(c->settingsPages()->options().fontName, u"仿宋_GB2312"_s);
 
     select(*child<QListWidget>(*w, u"LstJS"_s), {u"张三"_s, u"李四"_s});
+    dialogs.answerNo();   // no early reading
     w->printSelected();
     EXPECT_EQ(dialogs.texts(), (QStringList{kEarlyReading, u"打印完成。"_s}));
     ASSERT_EQ(printer->documents.size(), 1);
@@ -262,6 +267,7 @@ TEST_F(PrintWindowTest, TeacherPrintNeedsASelectedTeacher)
     const auto w = teacherWindow();
     QListWidget* list = child<QListWidget>(*w, u"LstJS"_s);
     list->setCurrentRow(2, QItemSelectionModel::NoUpdate);
+    dialogs.answerNo();   // no early reading
     w->printSelected();
     EXPECT_EQ(dialogs.texts(), (QStringList{kEarlyReading, u"请先指定要打印的教师！"_s}));
     EXPECT_TRUE(printer->jobs.isEmpty());
@@ -320,6 +326,7 @@ TEST_F(PrintWindowTest, EachWindowPrintsARealPdf)
     TeacherPrintWindow teachers(ctx, std::make_unique<PdfPrinter>(teacherPdf));
     select(*child<QListWidget>(teachers, u"LstJS"_s), state.TeacherNames.mid(1));
     child<QComboBox>(teachers, u"Combo1"_s)->setEditText(u"2"_s);
+    dialogs.answerNo();   // no early reading
     teachers.printSelected();
     EXPECT_EQ(dialogs.messages(), QStringList{u"打印完成。"_s});
     const PdfPages landscape = readPdf(teacherPdf);

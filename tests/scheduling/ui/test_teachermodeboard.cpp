@@ -252,6 +252,7 @@ TEST_F(TeacherModeBoardTest, TheWindowLocksTheTeacherListUntilTheSave)
               QStringList{u"语文|张三"_s});
     window.findChild<QAction*>(u"mnuHelp"_s)->trigger();
     EXPECT_TRUE(dialogs.lastText().startsWith(u"提示：\r\n     在左侧教师列表选中教师"_s));
+    dialogs.answerNo();
     window.findChild<QAction*>(u"mnuDel"_s)->trigger();
     EXPECT_EQ(dialogs.lastText(), u"确实要删除当前教师的排课吗？"_s);
     EXPECT_EQ(week->cellText(slot(2, 1)), u"高一1.语文"_s);   // answered No

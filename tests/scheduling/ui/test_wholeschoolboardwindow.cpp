@@ -221,7 +221,7 @@ TEST_F(WholeSchoolBoardWindowTest, ReverseImportRefusesAnswersOutsideASheetBefor
         QStringList answers;
         QString refusal;
     } cases[] = {
-        {{u"3"_s, u"5"_s, u"99999999999"_s, u"-2147483609"_s},
+        {{u"3"_s, u"5"_s, u"99999999999"_s},
          u"你输入的“99999999999”不是有效的列号：列号须是1到16384之间的整数。导入已取消，课表没有改动。"_s},
         {{u"3"_s, u"5"_s, u"2"_s, u"-2147483609"_s},
          u"你输入的“-2147483609”不是有效的列号：列号须是1到16384之间的整数。导入已取消，课表没有改动。"_s},

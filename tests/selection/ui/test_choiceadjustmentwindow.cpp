@@ -128,8 +128,7 @@ void answerColumns(ScriptedDialogs& dialogs, const QStringList& columns)
 TEST(ChoiceAdjustmentWindow, ImportInsistsOnTheColumnsItNeeds)
 {
     WindowFixture w;
-    w.dialogs.answerYes();
-    w.trigger(u"mnuDaoRu"_s);
+    w.trigger(u"mnuDaoRu"_s);   // refused before any question
     EXPECT_EQ(w.dialogs.lastText(), u"须先清空才能导入！"_s);
 
     w.f.t.exec(u"DELETE FROM 学生调整"_s);

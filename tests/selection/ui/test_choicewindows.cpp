@@ -129,7 +129,11 @@ TEST(ChoiceStatisticsWindow, TheCountsFollowEveryWriteOfTheTableAndTheListKeepsI
     f.dialogs.answerYes();
     f.dialogs.answerFile(results);
     f.dialogs.answerYes();
-    for (const QString& column : {u""_s, u"1"_s, u"2"_s, u"3"_s})   // 学号 left out, 班级, 姓名, 选课回信
+    // 学号 left out, 班级, 姓名, 选课回信, and every other field of 选课回信 left out.
+    QStringList columns{u""_s, u"1"_s, u"2"_s, u"3"_s};
+    while (columns.size() < f.t.db.columns(u"选课回信"_s).size())
+        columns << QString();
+    for (const QString& column : columns)
         f.dialogs.answerInput(column);
     trigger(w, u"CmdDrExample"_s);
     ASSERT_EQ(f.dialogs.lastText(), u"已导入 3 行。"_s);
@@ -240,6 +244,24 @@ struct NoticeWindowFixture : SelectionFixture {
     RecordingPrinter* printer = new RecordingPrinter;
     ChoiceNoticeWindow w{ctx, std::unique_ptr<SendQueue>(queue), std::unique_ptr<Printer>(printer)};
 };
+
+// Another window's write that the grid cannot read again leaves the rows shown and says why,
+// instead of showing them as if nothing had changed.
+TEST(ChoiceStatisticsWindow, AGridThatCannotBeReadAgainSaysSoAndKeepsItsRows)
+{
+    SelectionFixture f;
+    f.t.exec(u"INSERT INTO 选课回信 (班级, 姓名, 选课回信) VALUES ('高一1', '张三', '/物理/化学/生物/')"_s);
+    ChoiceStatisticsWindow w(f.ctx);
+    const QAbstractItemModel* grid = w.findChild<QTableView*>(u"DataGrid1"_s)->model();
+    ASSERT_EQ(grid->rowCount(), 1);
+    f.t.exec(u"ALTER TABLE 选课回信 RENAME TO 选课回信旧"_s);
+    f.dialogs.clear();
+    f.t.notifier.announce(DataChange{{u"选课回信"_s}, {}, {}, nullptr});
+    ASSERT_EQ(f.dialogs.messages().size(), 1);
+    EXPECT_EQ(f.dialogs.messages().first(), u"读取数据失败。"_s);
+    EXPECT_TRUE(f.dialogs.asked().last().detail.contains(u"选课回信"_s)) << qPrintable(f.dialogs.asked().last().detail);
+    EXPECT_EQ(grid->rowCount(), 1);
+}
 
 TEST(ChoiceNoticeWindow, ExportsTheShownSampleAndPrintsIt)
 {

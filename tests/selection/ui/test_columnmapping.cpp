@@ -153,7 +153,9 @@ TEST(ColumnMappingQuestions, AskFieldByFieldAndAgainWhileARequiredFieldIsLeftOut
 TEST(ColumnMappingQuestions, ARoundThatMapsNothingEndsTheQuestions)
 {
     const SheetFile file({{u"班级"_s, u"姓名"_s}});
-    ScriptedDialogs d;   // every question cancelled
+    ScriptedDialogs d;
+    d.answerInputCancel();
+    d.answerInputCancel();
     ColumnMappingQuestions q(d);
     EXPECT_FALSE(q.askMapping(file.read(), {u"行政班号"_s, u"姓名"_s}, {u"姓名"_s}, kTexts).has_value());
     EXPECT_EQ(d.asked().size(), 2);
@@ -162,6 +164,7 @@ TEST(ColumnMappingQuestions, ARoundThatMapsNothingEndsTheQuestions)
 TEST(ColumnMappingQuestions, SheetQuestionEndsQuietlyOnCancelAndSaysWhyOtherwise)
 {
     ScriptedDialogs cancelled;
+    cancelled.answerFile(QString());
     EXPECT_FALSE(ColumnMappingQuestions(cancelled).askSheet().has_value());
     EXPECT_TRUE(cancelled.messages().isEmpty());
 

@@ -234,11 +234,14 @@ TEST_F(DraftWindowTest, HandOverRefusesInTheWindowsOrderAndShowsThePlatform)
     EXPECT_EQ(t.column(u"SELECT COUNT(*) FROM 草稿箱 WHERE 已转发送 IS NOT NULL"_s), QStringList{u"0"_s});
 }
 
-// Drafts handed over are marked; handing them over again asks first, and No queues nothing.
+// Drafts handed over are marked with the moment; handing them over again asks first, and No
+// queues nothing.
 TEST_F(DraftWindowTest, ADraftQueuedBeforeIsQueuedAgainOnlyAfterAsking)
 {
     addDraft(u"监考"_s, u"期中"_s, u"张三"_s, u" 13800000001 "_s, u"请于周一监考"_s);
     addDraft(u"监考"_s, u"期中"_s, u"李四"_s, u"1380000000"_s, u"请于周二监考"_s);
+    ctx.today = [] { return QDate(2026, 3, 9); };
+    ctx.timeOfDay = [] { return QTime(8, 5); };
     open(DraftWindow::Kind::Invigilation);
     window->selectRows({0, 1});
     button(u"CmdAutoSend"_s)->click();
@@ -246,7 +249,7 @@ TEST_F(DraftWindowTest, ADraftQueuedBeforeIsQueuedAgainOnlyAfterAsking)
     ASSERT_EQ(queue->items.size(), 1);
     EXPECT_EQ(queue->items[0].text(), u"13800000001+请于周一监考+张三"_s);
     const QStringList marks = column(u"已转发送"_s, u"监考"_s);
-    EXPECT_NE(marks[0], u"<null>"_s);
+    EXPECT_EQ(marks[0], u"2026/3/9 08:05"_s);
     EXPECT_EQ(marks[1], u"<null>"_s);
     EXPECT_EQ(window->selectedRows(), (QList<int>{0, 1}));
 

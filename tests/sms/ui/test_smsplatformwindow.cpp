@@ -76,7 +76,6 @@ TEST_F(PlatformWindow, EmptyBatchIsRefusedAndClosingAsksFirst)
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->platform().portIsOpen());
     EXPECT_EQ(dialogs.lastText(), u"如果还有未完成的发送任务将被终止，确定要关闭平台收发窗口吗？"_s);
-    dialogs.answerYes();
 }
 
 // After the batch, an item the terminal never confirmed says so instead of "still sending".
@@ -95,8 +94,8 @@ TEST_F(PlatformWindow, AnUnconfirmedItemReadsUnconfirmedOnceTheBatchHasEnded)
 
 TEST_F(PlatformWindow, TextQueryCountsMatchesAndTheExportIsOpened)
 {
-    window->platform().mailbox().addReceived(u"1"_s, u"XK/物理/化学/生物/李明"_s, QDateTime(QDate(2024, 5, 6), QTime(8, 30)));
-    window->platform().mailbox().addReceived(u"2"_s, u"你好"_s, QDateTime(QDate(2024, 5, 6), QTime(8, 31)));
+    ASSERT_TRUE(window->platform().mailbox().addReceived(u"1"_s, u"XK/物理/化学/生物/李明"_s, QDateTime(QDate(2024, 5, 6), QTime(8, 30))).ok());
+    ASSERT_TRUE(window->platform().mailbox().addReceived(u"2"_s, u"你好"_s, QDateTime(QDate(2024, 5, 6), QTime(8, 31))).ok());
     dialogs.answerInput(u"物理"_s);
     action(u"mnuSFaFind"_s)->trigger();
     EXPECT_EQ(dialogs.lastText(), u"查询结果数：1"_s);
@@ -161,7 +160,7 @@ TEST_F(PlatformWindow, ThePasswordStaysInItsMaskedField)
     panel->press(u"Command24"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return log->toPlainText().contains(u"<:通道[3]号码:"_s); }, 3000));
 
-    // Typed where the old panel asked for it, the password is not taken from there.
+    // Typed into the value box, the password is not taken from there.
     value->setText(u"654321"_s);
     panel->press(u"Command18"_s);
     EXPECT_EQ(dialogs.lastText(), u"请在[短信命令密码]栏填写6位远程短信命令密码"_s);
@@ -180,7 +179,7 @@ TEST_F(PlatformWindow, RosterCheckListsRepliesFromUnregisteredNumbers)
 {
     t.exec(u"INSERT INTO 学生 (姓名, 手机号) VALUES ('李四', '13900000004')"_s);
     const QDateTime when(QDate(2026, 3, 7), QTime(8, 0));
-    window->platform().mailbox().addReceived(u"13800009999"_s, u"XK/历史/地理/政治/李四"_s, when);
+    ASSERT_TRUE(window->platform().mailbox().addReceived(u"13800009999"_s, u"XK/历史/地理/政治/李四"_s, when).ok());
     action(u"mnuCHK"_s)->trigger();
     ASSERT_EQ(dialogs.texts().size(), 2);
     EXPECT_EQ(dialogs.texts().at(0), u"经检查，已收到选课回信者 总计：0 参见-》 选课学生表 ，未收到者 备注为空。"_s);

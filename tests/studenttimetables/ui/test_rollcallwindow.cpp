@@ -267,6 +267,7 @@ TEST(RollCallWindow, WholeWeekWorkbookEndsOnTheLastPeriod)
     WindowFixture missing;
     missing.t.exec(u"DELETE FROM 学生课表 WHERE 姓名 = '乙' AND 节序 = 5"_s);
     missing.open();
+    missing.dialogs.answerNo();
     missing.click(u"Command2"_s);
     EXPECT_EQ(missing.dialogs.texts(),
               QStringList{u"当前系统内学生数与学生课表数据行数不相符，须检查选课回信表内的学生数，或者检查学生课表[最后一个学生的最后一行记录行是否缺行]。忽略问题继续进行导出操作吗？"_s});
@@ -294,6 +295,8 @@ TEST(RollCallWindow, AWeekTheStudentsCannotFollowIsListedBeforeExporting)
         if (goOn) {
             f.dialogs.answerYes();
             f.dialogs.answerFile(path);
+        } else {
+            f.dialogs.answerNo();
         }
         f.click(u"Command2"_s);
         ASSERT_FALSE(f.dialogs.asked().isEmpty());

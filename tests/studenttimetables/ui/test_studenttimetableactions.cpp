@@ -178,6 +178,7 @@ TEST(UnitTimetableAction, OnlySyncRowsAreCountedAsSyncConditions)
     f.t.exec(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2) VALUES ('高一1', '物走', '高一2', '物走'), "
              u"('高一1', '语文', '高一2', '非走课互斥')"_s);
     f.dialogs.answerYes();
+    f.dialogs.answerNo();   // the count read, the clerk stops there
     f.run();
     EXPECT_EQ(f.dialogs.lastText(), u"提示: 请确认已正确完成全部课表编排，才能导出正确的学生课表！须确认当前课表方案满足目前系统  1 个走班单元计划和  1 个走班同步条件以及 0 个走班开课要求.继续吗？"_s);
 }

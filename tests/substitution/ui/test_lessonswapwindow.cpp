@@ -249,7 +249,10 @@ TEST(LessonSwapWindow, PeriodsFollowTheBoardsEarlyReadingChoice)
     EXPECT_EQ(f.board.drawn.last().first().from, f.plan.week.index(1, 2));
     EXPECT_EQ(f.board.drawn.last().first().to, f.plan.week.index(3, 3));
 
+    // Both lessons are now those of the stored swap: asked about each, the clerk does not give up.
     f.board.view->earlyReading = false;
+    f.dialogs.answerNo();
+    f.dialogs.answerNo();
     f.press(u"Command13"_s);
     EXPECT_EQ(f.text(u"Text1"_s), u"张三 星期一第1节 高一1 语文"_s);
 }

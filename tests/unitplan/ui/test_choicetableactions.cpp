@@ -15,7 +15,9 @@
 #include <QClipboard>
 #include <QPushButton>
 #include <QTableView>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -79,9 +81,19 @@ TEST(ChoiceTableActions, EveryToolSpeaksAndATurnedDownToolChangesNothing)
 {
     ChoiceWindow f;
     const QStringList before = f.stored(u"选课回信"_s);
-    for (QPushButton* b :
-         {f.c().selectReplies, f.c().sortReplies, f.c().fillReplyColumn, f.c().copyNames, f.c().checkSameNames}) {
+    const struct {
+        QPushButton* button;
+        std::function<void(ScriptedDialogs&)> turnDown;   // the answers that turn the tool down
+    } tools[] = {
+        {f.c().selectReplies, [](ScriptedDialogs& d) { d.answerNo(); d.answerInputCancel(); }},   // by 学号, none given
+        {f.c().sortReplies, [](ScriptedDialogs& d) { d.answerInputCancel(); }},
+        {f.c().fillReplyColumn, [](ScriptedDialogs&) {}},   // no rows selected: it says so
+        {f.c().copyNames, [](ScriptedDialogs&) {}},
+        {f.c().checkSameNames, [](ScriptedDialogs&) {}},
+    };
+    for (const auto& [b, turnDown] : tools) {
         const qsizetype asked = f.dialogs.asked().size();
+        turnDown(f.dialogs);
         b->click();
         EXPECT_GT(f.dialogs.asked().size(), asked) << b->objectName().toStdString();
         EXPECT_EQ(f.stored(u"选课回信"_s), before) << b->objectName().toStdString();
@@ -99,14 +111,15 @@ TEST(ChoiceTableActions, SelectByValue)
         {u"1"_s, u"物理"_s, {}, {u"选课回信等于什么？"_s, u"当前选中行数为：0"_s}},
         {u"1"_s, u"/物理/化学/生物/"_s, {u"丁"_s, u"甲"_s}, {u"选课回信等于什么？"_s, u"当前选中行数为：2"_s}},
         {u"8"_s, {}, {u"丁"_s, u"丙"_s, u"乙"_s, u"戊"_s, u"甲"_s}, {u"当前选中行数为：5"_s}},
-        {u" 1"_s, u"物理"_s, {}, {}},
-        {u"9"_s, u"物理"_s, {}, {}},
+        {u" 1"_s, {}, {}, {}},
+        {u"9"_s, {}, {}, {}},
     };
     for (const auto& c : cases) {
         ChoiceWindow f;
         f.dialogs.answerYes();
         f.dialogs.answerInput(c.mode);
-        f.dialogs.answerInput(c.value);
+        if (!c.value.isNull())   // every row (8), or a mode not offered, asks no value
+            f.dialogs.answerInput(c.value);
         f.c().selectReplies->click();
         EXPECT_EQ(f.selectedSorted(), c.selected) << c.mode.toStdString();
         EXPECT_EQ(f.dialogs.texts().mid(2), c.asked) << c.mode.toStdString();
@@ -181,7 +194,7 @@ TEST(ChoiceTableActions, FillAColumnOfTheSelectedRows)
 {
     const struct {
         QStringList answers;   // column, (title,) value
-        bool yes;
+        std::optional<bool> yes;   // the answer to the last question, where it comes to it
         QString field;
         QStringList stored;
         QString last;          // the last text asked
@@ -189,7 +202,7 @@ TEST(ChoiceTableActions, FillAColumnOfTheSelectedRows)
         {{u"2"_s, u"物化"_s}, true, u"固二"_s,
          {u"甲:物化"_s, u"乙:"_s, u"丙:物化"_s, u"丁:物化"_s, u"戊:"_s}, u"确定要给所选行的 固二列都赋值为： 物化 吗？"_s},
         {{u"2"_s, u"物化"_s}, false, u"固二"_s, {u"甲:"_s, u"乙:"_s, u"丙:"_s, u"丁:"_s, u"戊:"_s}, {}},
-        {{u"4"_s, u"走 班"_s, u"301"_s}, true, u"走班"_s, {u"甲:"_s, u"乙:"_s, u"丙:"_s, u"丁:"_s, u"戊:"_s},
+        {{u"4"_s, u"走 班"_s}, std::nullopt, u"走班"_s, {u"甲:"_s, u"乙:"_s, u"丙:"_s, u"丁:"_s, u"戊:"_s},
          u"选课回信表没有标题为“走 班”的列，请按表头输入列标题。"_s},
         {{u"4"_s, u"走班"_s, u"301"_s}, true, u"走班"_s,
          {u"甲:301"_s, u"乙:"_s, u"丙:301"_s, u"丁:301"_s, u"戊:"_s}, u"确定要给所选行的 走班列都赋值为： 301 吗？"_s},
@@ -197,7 +210,7 @@ TEST(ChoiceTableActions, FillAColumnOfTheSelectedRows)
          {u"甲:/物理/化学/生物/"_s, u"乙:/历史/地理/政治/"_s, u"丙:/物理/化学/生物/"_s, u"丁:/物理/化学/生物/"_s,
           u"戊:/化学/生物/历史/"_s},
          u"确定要给所选行的 选课回信列都赋值为： /化学/物理/生物/ 吗？"_s},
-        {{u"5"_s, u"物化"_s}, true, u"固二"_s, {u"甲:"_s, u"乙:"_s, u"丙:"_s, u"丁:"_s, u"戊:"_s},
+        {{u"5"_s}, std::nullopt, u"固二"_s, {u"甲:"_s, u"乙:"_s, u"丙:"_s, u"丁:"_s, u"戊:"_s},
          u"赋值给所选行的哪一列？（请回答对应数字）\r\n1 班级\r\n2 固二\r\n3 走一\r\n4 不是这几个，让我输入列标题"_s},
     };
     for (const auto& c : cases) {
@@ -205,7 +218,8 @@ TEST(ChoiceTableActions, FillAColumnOfTheSelectedRows)
         f.select({u"丙"_s, u"甲"_s, u"丁"_s});
         for (const QString& a : c.answers)
             f.dialogs.answerInput(a);
-        c.yes ? f.dialogs.answerYes() : f.dialogs.answerNo();
+        if (c.yes)
+            *c.yes ? f.dialogs.answerYes() : f.dialogs.answerNo();
         f.c().fillReplyColumn->click();
         EXPECT_EQ(f.stored(c.field), c.stored) << c.answers.join(u',').toStdString();
         if (!c.last.isEmpty()) {
@@ -236,7 +250,7 @@ TEST(ChoiceTableActions, CopyNamesInSelectionOrder)
 
     ChoiceWindow g;
     g.t.exec(u"UPDATE 选课回信 SET 姓名 = '  ' WHERE 姓名 = '乙'"_s);
-    g.replies().reload();
+    ASSERT_TRUE(g.replies().reload().ok());
     QApplication::clipboard()->setText(u"旧"_s);
     g.select({u"甲"_s, u"  "_s});
     g.c().copyNames->click();
@@ -321,7 +335,7 @@ TEST(ChoiceTableActions, AddAndToggleColumns)
     EXPECT_EQ(f.c().hideReplyColumns->text(), u"列全显"_s);
     EXPECT_FALSE(grid->isColumnHidden(0));
     EXPECT_FALSE(grid->isColumnHidden(13));
-    f.replies().sortBy(u"姓名"_s);   // a re-read keeps them hidden
+    ASSERT_TRUE(f.replies().sortBy(u"姓名"_s).ok());   // a re-read keeps them hidden
     for (int col = 14; col < columns; ++col)
         EXPECT_TRUE(grid->isColumnHidden(col)) << col;
     f.c().hideReplyColumns->click();

@@ -141,6 +141,7 @@ TEST(DivisionFrame, AcceptingOverAChooseThreeYearAsksFirst)
     w.f.t.exec(u"UPDATE 选课回信 SET 导师班 = '高二9', 物理班 = '高二7' WHERE rowid = 2"_s);
     const QString name = w.f.t.column(u"SELECT 姓名 FROM 选课回信 WHERE rowid = 2"_s).value(0);
     w.dialogs.clear();
+    w.dialogs.answerNo();
     w.press(u"Command8"_s);
     EXPECT_EQ(w.dialogs.texts(),
               QStringList{u"选课回信中已有 1 名学生按“选三”走班规划排定了物理班…信息班，如 "_s + name

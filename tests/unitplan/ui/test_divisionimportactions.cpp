@@ -45,10 +45,20 @@ protected:
         EXPECT_TRUE(saved.ok()) << saved.error().toStdString();
         return path;
     }
-    // The answers of a run of the import that reaches the header check with this file.
-    void answerUpToTheSheet(const QString& path)
+    // The answers of a run of the import that reaches the header check with this file; the layout
+    // question is asked only of a file that reads as a workbook.
+    void answerUpToTheSheet(const QString& path, bool readable = true)
     {
         f.dialogs.answerYes();
+        f.dialogs.answerYes();
+        f.dialogs.answerYes();
+        f.dialogs.answerFile(path);
+        if (readable)
+            f.dialogs.answerYes();
+    }
+    // The answers of a run of the administrative rows up to the file's layout question.
+    void answerAdministrativeRowsUpToTheLayout(const QString& path)
+    {
         f.dialogs.answerYes();
         f.dialogs.answerYes();
         f.dialogs.answerFile(path);
@@ -57,10 +67,7 @@ protected:
     // The answers of a run of the administrative rows with this file: grade 高二, 信息 not an exam subject.
     void answerAdministrativeRows(const QString& path)
     {
-        f.dialogs.answerYes();
-        f.dialogs.answerYes();
-        f.dialogs.answerFile(path);
-        f.dialogs.answerYes();
+        answerAdministrativeRowsUpToTheLayout(path);
         f.dialogs.answerInput(u"高二"_s);
         f.dialogs.answerNo();
     }
@@ -149,29 +156,28 @@ TEST_F(DivisionImportActionsTest, ARefusedImportChangesNothing)
         QString message;                                 // the run's last text starts with it
     };
     const auto good = [](DivisionSheet& d) { d.students(u"甲"_s, 13, u"物化生"_s, u"1"_s); };
-    const auto grade = [](ScriptedDialogs& dialogs) { dialogs.answerInput(u"高二"_s); dialogs.answerYes(); };
-    const auto none = [](ScriptedDialogs&) {};
+    const auto none = [](ScriptedDialogs&) {};   // refused before the grade is asked
     const Case cases[]{
         {"F1 with a blank", [&](DivisionSheet& d) { good(d); d.set(1, 5, u"生物 "_s); return write(d); }, none,
          u"6 列 应为 生物，请修改后重新导入。"_s},
         {"K 81 in row 15", [&](DivisionSheet& d) { good(d); d.student(u"王"_s, u"物化生"_s, u"81"_s); return write(d); },
-         grade, u" 15行 K列的班号仅限数字。请重填班号列 再进行导入。"_s},
+         none, u" 15行 K列的班号仅限数字。请重填班号列 再进行导入。"_s},
         {"K -1 in row 15", [&](DivisionSheet& d) { good(d); d.student(u"王"_s, u"物化生"_s, u"-1"_s); return write(d); },
-         grade, u" 15行 K列的班号仅限数字。请重填班号列 再进行导入。"_s},
+         none, u" 15行 K列的班号仅限数字。请重填班号列 再进行导入。"_s},
         {"four subjects in row 15",
-         [&](DivisionSheet& d) { good(d); d.student(u"李四"_s, u"物化生地"_s, u"1"_s); return write(d); }, grade,
+         [&](DivisionSheet& d) { good(d); d.student(u"李四"_s, u"物化生地"_s, u"1"_s); return write(d); }, none,
          u" 15行 李四选课不合规！"_s},
         {"K 05.5 in row 15", [&](DivisionSheet& d) { good(d); d.student(u"王"_s, u"物化生"_s, u"05.5"_s); return write(d); },
-         grade, u" 15行 K列 班别“05.5”中含有“.”。"_s},
+         none, u" 15行 K列 班别“05.5”中含有“.”。"_s},
         {"K of eleven characters in row 15",
          [&](DivisionSheet& d) { good(d); d.student(u"王"_s, u"物化生"_s, u"07很很很很很很很很很"_s); return write(d); },
-         grade, u" 15行 K列 班别“07很很很很很很很很…”超过3个字，请修改。"_s},
+         none, u" 15行 K列 班别“07很很很很很很很很…”超过3个字，请修改。"_s},
         {"a slash in the name of row 15",
-         [&](DivisionSheet& d) { good(d); d.student(u"张/三"_s, u"物化生"_s, u"1"_s); return write(d); }, grade,
+         [&](DivisionSheet& d) { good(d); d.student(u"张/三"_s, u"物化生"_s, u"1"_s); return write(d); }, none,
          u" 15行 B列 姓名“张/三”中不能有“/”。"_s},
         {"a BEL in the former class of row 15",
          [&](DivisionSheet& d) { good(d); d.student(u"王"_s, u"物化生"_s, u"1"_s).set(15, 2, u"高一\a"_s); return write(d); },
-         grade, u" 15行 C列 班级“高一□”中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s},
+         none, u" 15行 C列 班级“高一□”中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s},
         {"a garbled number in row 15",
          [&](DivisionSheet& d) { good(d); d.student(u"王"_s, u"物化生"_s, u"1"_s, u"10\uFFFD"_s); return write(d); }, none,
          u" 15行 A列 "_s + TextRules::numberRefusal(u"10\uFFFD"_s)},
@@ -190,7 +196,7 @@ TEST_F(DivisionImportActionsTest, ARefusedImportChangesNothing)
         {"an empty class number in row 15",
          [&](DivisionSheet& d) { good(d); d.student(u"王"_s, u"物化生"_s, u""_s); return write(d); }, none,
          u" 15行 K列的班号为空。请重填班号列 再进行导入。"_s},
-        {"header only", [&](DivisionSheet& d) { return write(d); }, grade, u"分班表第2行的学号为空"_s},
+        {"header only", [&](DivisionSheet& d) { return write(d); }, none, u"分班表第2行的学号为空"_s},
         {"cancelled grade", [&](DivisionSheet& d) { good(d); return write(d); },
          [](ScriptedDialogs& dialogs) { dialogs.answerInputCancel(); }, DivisionWorkbook::notImportedMessage()},
         {"grade not a grade name", [&](DivisionSheet& d) { good(d); return write(d); },
@@ -238,7 +244,7 @@ TEST_F(DivisionImportActionsTest, NoToTheLayoutQuestionOrAnUnreadableFileStopsWi
     auto w = open();
     for (const QString& path : {truncated, hostile}) {
         f.dialogs.clear();
-        answerUpToTheSheet(path);
+        answerUpToTheSheet(path, false);
         w->controls().importFrame->findChild<QPushButton*>(u"Command32"_s)->click();
         EXPECT_TRUE(f.dialogs.lastText().startsWith(u"无法读取工作簿"_s)) << f.dialogs.lastText().toStdString();
         EXPECT_FALSE(f.dialogs.texts().contains(DivisionWorkbook::layoutQuestion()));
@@ -293,11 +299,7 @@ TEST_F(DivisionImportActionsTest, AdministrativeRowsNeedAChoiceTableAndAGoodHead
     for (const Case& c : {Case{write(bad, u"bad.xlsx"_s), u"11 列 应为 班号，请修改后重新导入。"_s},
                           Case{write(good), u"选课回信(学生选择结果)表不能为空!"_s}}) {
         f.dialogs.clear();
-        f.dialogs.answerYes();
-        f.dialogs.answerYes();
-        f.dialogs.answerFile(c.path);
-        f.dialogs.answerYes();
-        f.dialogs.answerInput(u"高二"_s);
+        answerAdministrativeRowsUpToTheLayout(c.path);
         w->controls().addAdministrativeRows->trigger();
         EXPECT_EQ(f.dialogs.lastText(), c.message);
         for (const auto& asked : f.dialogs.asked())
@@ -312,7 +314,7 @@ TEST_F(DivisionImportActionsTest, AdministrativeRowsRefuseAClassTextThatIsNoClas
     addClass(u"1+2"_s, u"乙"_s, 2);
     const QString path = write(DivisionSheet());
     auto w = open();
-    answerAdministrativeRows(path);
+    answerAdministrativeRowsUpToTheLayout(path);
     Heard heard(f.t);
     w->controls().addAdministrativeRows->trigger();
     EXPECT_EQ(f.dialogs.lastText(),

@@ -78,7 +78,7 @@ TEST(PlanPrinting, PlanningTableAsksThenPrintsInTheChoiceTablesOrder)
 {
     PrintingWindow f(39);
     auto w = f.open();
-    w->replies().sortBy(u"姓名"_s);
+    ASSERT_TRUE(w->replies().sortBy(u"姓名"_s).ok());
 
     f.dialogs.answerNo();
     trigger(*w, u"Command26"_s);
@@ -170,7 +170,7 @@ TEST(PlanPrinting, BackupsFollowTheGridsAndReportAFailedWrite)
 {
     PrintingWindow f(3, 0);
     auto w = f.open();
-    w->replies().sortBy(u"姓名"_s);
+    ASSERT_TRUE(w->replies().sortBy(u"姓名"_s).ok());
 
     const QString replies = f.t.folder() + u"回信备份.xlsx"_s;
     f.dialogs.answerFile(replies);

@@ -115,7 +115,7 @@ TEST(RequirementActions, HandOverAddsTheClassesAndTellsWhatNeedNotBeOpened)
     w.reloader.loadAll();
     store(w.t.sql(), {Unit(u"高一"_s, u"2"_s, u"生走"_s, u"生走2"_s, u"高一5"_s).set(PlanLayout::Periods, u"4"_s),
                       Unit(u"高一"_s, u"5"_s, u"物走"_s, u"物走5"_s, u"高一5"_s).set(PlanLayout::Periods, u"4"_s)});
-    w.window->plan().reload();
+    ASSERT_TRUE(w.window->plan().reload().ok());
     ASSERT_TRUE(w.c().handOver->isEnabled());
     w.dialogs.answerYes();
     w.c().handOver->trigger();

@@ -264,7 +264,7 @@ TEST_F(UnitPlanWindowTest, AnotherWritersChangeKeepsTheSelectionAndTheCloseQuest
     w->show();
     selectRow(*w, 1);
     PlanTableModel other(f.t.db, &f.t.notifier);
-    other.reload();
+    ASSERT_TRUE(other.reload().ok());
     ASSERT_TRUE(other.setData(other.index(0, PlanLayout::Place), u"高二1"_s));
     EXPECT_EQ(w->plan().text(0, u"上课地点"_s), u"高二1"_s);
     EXPECT_EQ(w->selectedPlanRows(), QList<int>{1});
