@@ -116,7 +116,7 @@ void DivisionEditorWindow::buildControls()
 
     // The window opens locked, where the grid greys and takes no clicks: the line says so, and how
     // to unlock, before the clerk tries.
-    m_lockNotice = named<QLabel>(this, u"lockNotice"_s);
+    m_lockNotice = Widgets::named(new QLabel(this), u"lockNotice"_s);
     m_lockNotice->setWordWrap(true);
     m_lockNotice->setStyleSheet(u"color: #C00000;"_s);
     layout->addWidget(m_lockNotice, 0, 0, 1, 2);
