@@ -13,23 +13,11 @@
 #include "scheduling/classmodeboard.h"
 #include "scheduling/placementsession.h"
 
+#include "support/quietobserver.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-class QuietObserver : public AutoScheduleObserver {
-public:
-    void status(const QString&) override {}
-    void progressMaximum(int) override {}
-    void progress(int) override {}
-    bool yield() override { return true; }
-    void pause(int) override {}
-};
-
-} // namespace
 
 TEST(PlanEndToEnd, EnteredDivisionIsSavedAndScheduledWithoutClashes)
 {

@@ -37,6 +37,7 @@
 #include "unitplan/roomacceptance.h"
 #include "unitplan/roomplanner.h"
 
+#include "support/quietobserver.h"
 #include "support/testdb.h"
 
 #include <QHash>
@@ -175,15 +176,6 @@ struct ClassWeeks {
     {
         return courses.value(cls + u'|' + QString::number(day) + u'|' + QString::number(period));
     }
-};
-
-class QuietObserver : public AutoScheduleObserver {
-public:
-    void status(const QString&) override {}
-    void progressMaximum(int) override {}
-    void progress(int) override {}
-    bool yield() override { return true; }
-    void pause(int) override {}
 };
 
 } // namespace
