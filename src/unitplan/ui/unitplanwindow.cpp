@@ -299,13 +299,12 @@ void UnitPlanWindow::save()
         m_ctx.dialogs.message(u"以下数据表无法重新读取：\n"_s + unread.join(u'\n'));
 }
 
+// Every edit of the three grids is stored as it is made; only a cell still being typed is not, and
+// closing writes it. A question saying that recent changes would be lost would not be true.
 void UnitPlanWindow::closeEvent(QCloseEvent* event)
 {
-    if (!m_ctx.dialogs.askYesNo(
-            u"关闭窗口前，请进行保存操作！如果继续关闭窗口则本表内最近做的修改内容无效。继续关闭吗？"_s)) {
-        event->ignore();
-        return;
-    }
+    for (QTableView* grid : {m_controls.exclusionGrid, m_controls.choiceGrid, m_controls.planGrid})
+        commitOpenEditor(grid);
     event->accept();
 }
 

@@ -256,7 +256,7 @@ TEST_F(UnitPlanWindowTest, EmptyingThePlanKeepsTheTimetablesAndUpdatesTheTotal)
     EXPECT_EQ(f.t.column(u"SELECT COUNT(*) FROM 单元课表"_s), QStringList{u"8"_s});
 }
 
-TEST_F(UnitPlanWindowTest, AnotherWritersChangeKeepsTheSelectionAndTheCloseQuestionCanKeepTheWindow)
+TEST_F(UnitPlanWindowTest, AnotherWritersChangeKeepsTheSelectionAndClosingWritesTheCellBeingTyped)
 {
     f.addMovingUnit(u"高二"_s, u"1"_s, u"物走"_s, 30);
     f.addMovingUnit(u"高二"_s, u"2"_s, u"化走"_s, 20);
@@ -269,11 +269,19 @@ TEST_F(UnitPlanWindowTest, AnotherWritersChangeKeepsTheSelectionAndTheCloseQuest
     EXPECT_EQ(w->plan().text(0, u"上课地点"_s), u"高二1"_s);
     EXPECT_EQ(w->selectedPlanRows(), QList<int>{1});
 
-    f.dialogs.answerNo();
-    EXPECT_FALSE(w->close());
-    EXPECT_EQ(f.dialogs.lastText(), u"关闭窗口前，请进行保存操作！如果继续关闭窗口则本表内最近做的修改内容无效。继续关闭吗？"_s);
-    f.dialogs.answerYes();
+    // Every edit is stored as it is made: closing asks nothing, and a cell still being typed is
+    // written, not dropped.
+    QTableView* grid = w->controls().planGrid;
+    const QModelIndex cell = grid->model()->index(1, PlanLayout::Place);
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(u"高二2"_s);
     EXPECT_TRUE(w->close());
+    EXPECT_TRUE(f.dialogs.asked().isEmpty());
+    EXPECT_EQ(f.t.column(u"SELECT 上课地点 FROM 分层计划 WHERE 单元名称 = '化走2'"_s), QStringList{u"高二2"_s});
 }
 
 // A cell still being typed when 保存 is pressed is written first, so the save checks what the
