@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,29 @@ QString brokenMessage()
 QString tooLargeMessage()
 {
     return u"无法读取工作簿：文件内容太多，超出了可以读取的范围。"_s;
+}
+
+// "A" for column 0, "XFD" for the last column.
+QString columnLetters(int col)
+{
+    QString name;
+    for (int n = col + 1; n > 0; n = (n - 1) / 26)
+        name.prepend(QChar(u'A' + (n - 1) % 26));
+    return name;
+}
+
+QString cellAddress(int row, int col)
+{
+    return columnLetters(col) + QString::number(row + 1);
+}
+
+// The budget names the cell that stretches the sheet: one stray value at XFD1 in a sheet of 600
+// rows makes ten million places, and the clerk must know which cell to delete.
+QString stretchedMessage(const QString& sheet, const QString& cell, int rows, int cols)
+{
+    return u"无法读取工作簿：工作表“"_s + sheet + u"”的 "_s + cell + u" 单元格有内容，使表格达到 "_s
+        + QString::number(rows) + u" 行 × "_s + QString::number(cols)
+        + u" 列，内容太多，超出了可以读取的范围。请在Excel中删除该单元格（或其所在的多余行列）后再导入。"_s;
 }
 
 QString outsideGridMessage()
@@ -344,6 +368,32 @@ struct CellText {
     QString text;
 };
 
+// A cell whose value the file does not hold: an Excel error (#REF!, #N/A, …) or a formula saved
+// without its result. Reading either as a text or as empty would import something the clerk
+// never typed, so the whole workbook is refused naming them.
+struct UnreadableCell {
+    int row;
+    int col;
+    QString value;   // the error text; empty for a formula without a result
+};
+
+Status unreadableRefusal(const QString& sheet, const std::vector<UnreadableCell>& cells)
+{
+    if (cells.empty())
+        return {};
+    QStringList named;
+    constexpr size_t shown = 5;
+    for (size_t i = 0; i < std::min(cells.size(), shown); ++i) {
+        const UnreadableCell& c = cells[i];
+        named << cellAddress(c.row, c.col)
+                + (c.value.isEmpty() ? u"（公式没有保存计算结果）"_s : u"（Excel错误值 "_s + c.value + u"）"_s);
+    }
+    QString text = u"无法读取工作簿：工作表“"_s + sheet + u"”中有读不出内容的单元格："_s + named.join(u"、"_s);
+    if (cells.size() > shown)
+        text += u" 等共 "_s + QString::number(cells.size()) + u" 处"_s;
+    return Status::failure(text + u"。请在Excel中改正（错误值改为实际内容，公式须计算并保存）后再导入，本次未导入任何内容。"_s);
+}
+
 std::optional<QString> cellText(QStringView type, const QString& value, const QString& inlineText,
                                 const QStringList& shared)
 {
@@ -360,13 +410,40 @@ std::optional<QString> cellText(QStringView type, const QString& value, const QS
         return unescapeText(value);
     if (type == u"b"_s)
         return value.isEmpty() ? QString() : value.trimmed() == u"1"_s ? u"TRUE"_s : u"FALSE"_s;
-    if (type == u"e"_s || type == u"d"_s)
+    if (type == u"d"_s)
         return value;
     if (value.isEmpty())
         return QString();
     bool ok = false;
     const double number = value.trimmed().toDouble(&ok);
     return ok ? numberText(number) : value;
+}
+
+// The message for a sheet whose rows × columns exceed the budget: it names the cell that lies
+// farthest out along the longer side, where a stray value makes the sheet that large.
+QString stretchingCell(const std::vector<CellText>& cells, const SheetData& sheet, int rowCount, int colCount)
+{
+    const bool byColumn = static_cast<qint64>(colCount) * 256 > rowCount;
+    CellPlace far{-1, -1};
+    const auto consider = [&](int row, int col) {
+        if (byColumn ? (col > far.col || (col == far.col && row < far.row))
+                     : (row > far.row || (row == far.row && col < far.col)))
+            far = {row, col};
+    };
+    for (const CellText& cell : cells)
+        consider(cell.row, cell.col);
+    QString where;
+    for (const SheetData::Range& range : sheet.merges) {
+        if ((byColumn ? range.lastCol : range.lastRow) > (byColumn ? far.col : far.row)) {
+            far = {range.lastRow, range.lastCol};
+            where = cellAddress(range.firstRow, range.firstCol) + u':' + cellAddress(range.lastRow, range.lastCol);
+        }
+    }
+    if (far.row < 0)
+        return tooLargeMessage();
+    if (where.isEmpty())
+        where = cellAddress(far.row, far.col);
+    return stretchedMessage(sheet.name, where, rowCount, colCount);
 }
 
 // Lays the cells and merges out as rows of equal length.
@@ -384,7 +461,7 @@ Status fillRows(std::vector<CellText>& cells, qint64& budget, SheetData& sheet)
     }
     budget -= static_cast<qint64>(rowCount) * colCount;
     if (budget < 0)
-        return Status::failure(tooLargeMessage());
+        return Status::failure(stretchingCell(cells, sheet, rowCount, colCount));
     // Every row starts as the same shared empty list; only rows that get a text are copied.
     sheet.rows = QVector<QStringList>(rowCount, QStringList(colCount));
     for (CellText& cell : cells)
@@ -412,6 +489,7 @@ Status parseWorksheet(const QByteArray& bytes, const QStringList& shared, qint64
     const Status tooLarge = Status::failure(tooLargeMessage());
 
     std::vector<CellText> cells;
+    std::vector<UnreadableCell> unreadable;
     int row = -1;
     int col = -1;
     QXmlStreamReader xml(bytes);
@@ -450,13 +528,25 @@ Status parseWorksheet(const QByteArray& bytes, const QStringList& shared, qint64
             const QString type = attrs.value(u"t"_s).toString();
             QString value;
             QString inlineText;
+            bool hasFormula = false;
+            bool hasValue = false;
             while (xml.readNextStartElement()) {
-                if (xml.name() == u"v"_s)
+                if (xml.name() == u"v"_s) {
                     value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                else if (xml.name() == u"is"_s)
+                    hasValue = true;
+                } else if (xml.name() == u"is"_s) {
                     inlineText = readRichText(xml);
-                else
+                    hasValue = true;
+                } else {
+                    hasFormula = hasFormula || xml.name() == u"f"_s;
                     xml.skipCurrentElement();
+                }
+            }
+            if (type == u"e"_s || (hasFormula && !hasValue)) {
+                if (--budget < 0)
+                    return tooLarge;
+                unreadable.push_back(UnreadableCell{row, col, type == u"e"_s ? value.trimmed() : QString()});
+                continue;
             }
             const std::optional<QString> text = cellText(type, value, inlineText, shared);
             if (!text)
@@ -479,7 +569,8 @@ Status parseWorksheet(const QByteArray& bytes, const QStringList& shared, qint64
     }
     if (xml.hasError())
         return brokenFile;
-
+    if (const Status readable = unreadableRefusal(sheet.name, unreadable); !readable)
+        return readable;
     return fillRows(cells, budget, sheet);
 }
 
@@ -850,9 +941,10 @@ Result<WorkbookData> read(const QString& path)
             return readXls(path);
         }
         return broken<WorkbookData>();
-    } catch (const std::exception&) {
-        // Memory running out on an outsize file is the only thing that throws here.
+    } catch (const std::bad_alloc&) {
         return Result<WorkbookData>::failure(tooLargeMessage());
+    } catch (const std::exception&) {
+        return broken<WorkbookData>();
     }
 }
 

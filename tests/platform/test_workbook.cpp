@@ -309,7 +309,7 @@ TEST(Workbook, ReadsSharedAndInlineStringsFromOtherWriters)
         "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
         "<c r=\"C1\" t=\"inlineStr\"><is><t>体育</t></is></c></row>"
         "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>2</v></c><c r=\"B3\" t=\"str\"><f>A1&amp;\"课\"</f>"
-        "<v>语文课</v></c><c r=\"C3\" t=\"b\"><v>1</v></c><c r=\"D3\" t=\"e\"><v>#N/A</v></c>"
+        "<v>语文课</v></c><c r=\"C3\" t=\"b\"><v>1</v></c><c r=\"D3\" t=\"str\"><f>\"\"</f><v></v></c>"
         "<c r=\"E3\" s=\"1\"/></row>"
         "<row r=\"4\"><c r=\"A4\" t=\"s\"><v>3</v></c><c r=\"B4\" t=\"inlineStr\"><is><r><t>数</t>"
         "</r><r><t>学</t></r></is></c></row>"
@@ -354,12 +354,12 @@ TEST(Workbook, ReadsSharedAndInlineStringsFromOtherWriters)
     EXPECT_EQ(a.cell(2, 0), u"张三"_s);
     EXPECT_EQ(a.cell(2, 1), u"语文课"_s);
     EXPECT_EQ(a.cell(2, 2), u"TRUE"_s);
-    EXPECT_EQ(a.cell(2, 3), u"#N/A"_s);
+    EXPECT_EQ(a.cell(2, 3), QString());   // a formula whose result is the empty text
     EXPECT_EQ(a.cell(3, 0), u"第一行\r\n第二行"_s);
     EXPECT_EQ(a.cell(3, 1), u"数学"_s);
     EXPECT_EQ(a.rows.size(), 4);
     expectRectangular(a);
-    EXPECT_EQ(a.rows.first().size(), 4);   // E3 is only formatted, so it adds no column
+    EXPECT_EQ(a.rows.first().size(), 3);   // D3 holds nothing and E3 is only formatted: no column
     ASSERT_EQ(a.merges.size(), 1);
     EXPECT_TRUE(hasMerge(a, 0, 0, 1, 1));
 
@@ -446,6 +446,69 @@ TEST(Workbook, BrokenOrHostileFilesGiveAMessage)
     const Result<WorkbookData> missing = WorkbookReader::read(dir.filePath(u"无此文件.xlsx"_s));
     EXPECT_FALSE(missing.ok());
     EXPECT_TRUE(missing.error().startsWith(u"无法打开工作簿文件："_s)) << qPrintable(missing.error());
+}
+
+// A value the file does not hold is refused, not read as its error text or as an empty cell: the
+// message names the sheet and every such cell, and a formula saved with its result reads as usual.
+TEST(Workbook, CellsWithoutAValueRefuseTheWorkbookNamingThem)
+{
+    const QByteArray good = "<c r=\"A1\" t=\"inlineStr\"><is><t>学号</t></is></c>"
+                            "<c r=\"B1\"><f>1+1</f><v>2</v></c>";
+    const struct {
+        const char* what;
+        QByteArray cells;
+        QStringList named;   // empty: the workbook reads
+    } cases[] = {
+        {"error value", "<c r=\"C5\" t=\"e\"><v>#REF!</v></c>", {u"C5（Excel错误值 #REF!）"_s}},
+        {"error of a formula", "<c r=\"B7\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>", {u"B7（Excel错误值 #DIV/0!）"_s}},
+        {"formula saved without its result", "<c r=\"D2\"><f>A1&amp;B1</f></c>", {u"D2（公式没有保存计算结果）"_s}},
+        {"text formula without its result", "<c r=\"D3\" t=\"str\"><f>A1</f></c>", {u"D3（公式没有保存计算结果）"_s}},
+        {"several", "<c r=\"A4\" t=\"e\"><v>#N/A</v></c><c r=\"C4\" t=\"e\"><v>#VALUE!</v></c>",
+         {u"A4（Excel错误值 #N/A）、C4（Excel错误值 #VALUE!）"_s}},
+        {"formula with its result", "<c r=\"C5\"><f>B1*2</f><v>4</v></c>", {}},
+        {"formula whose result is the empty text", "<c r=\"C5\" t=\"str\"><f>\"\"</f><v></v></c>", {}},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"case.xlsx"_s);
+    for (const auto& c : cases) {
+        writeZip(path, oneSheetBook("<sheetData><row r=\"1\">" + good + "</row><row>" + c.cells
+                                    + "</row></sheetData>"));
+        const Result<WorkbookData> book = WorkbookReader::read(path);
+        if (c.named.isEmpty()) {
+            ASSERT_TRUE(book.ok()) << c.what << ": " << qPrintable(book.error());
+            EXPECT_EQ(book->sheets[0].cell(0, 1), u"2"_s) << c.what;
+            continue;
+        }
+        ASSERT_FALSE(book.ok()) << c.what;
+        EXPECT_TRUE(book.error().startsWith(u"无法读取工作簿：工作表“"_s)) << qPrintable(book.error());
+        for (const QString& named : c.named)
+            EXPECT_TRUE(book.error().contains(named)) << c.what << ": " << qPrintable(book.error());
+    }
+}
+
+// One stray value far out makes a sheet of 600 rows too large to keep: the message names it.
+TEST(Workbook, ASheetTooLargeNamesTheCellThatStretchesIt)
+{
+    const struct {
+        QByteArray stray;
+        QString named;
+    } cases[] = {
+        {"<row r=\"1\"><c r=\"XFD1\"><v>1</v></c></row>", u"XFD1"_s},
+        {"<row r=\"1048576\"><c r=\"A1048576\"><v>1</v></c></row>", u"A1048576"_s},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"case.xlsx"_s);
+    for (const auto& c : cases) {
+        QByteArray rows;
+        for (int r = 2; r <= 600; ++r)
+            rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>" + QByteArray::number(r)
+                + "</v></c><c r=\"H" + QByteArray::number(r) + "\"><v>1</v></c></row>";
+        const QByteArray data = c.named == u"XFD1"_s ? c.stray + rows : rows + c.stray;
+        writeZip(path, oneSheetBook("<sheetData>" + data + "</sheetData>"));
+        const Result<WorkbookData> book = WorkbookReader::read(path);
+        ASSERT_FALSE(book.ok()) << qPrintable(c.named);
+        EXPECT_TRUE(book.error().contains(u" "_s + c.named + u" 单元格"_s)) << qPrintable(book.error());
+    }
 }
 
 // small.xls was written by Debian's python3-xlwt: two sheets, Chinese texts, 4, 2.5 and 12.
