@@ -230,17 +230,19 @@ QString ConditionEditor::importFilter()
     return TextFile::DialogFilter;
 }
 
-QStringList ConditionEditor::importText(const QString& path)
+ConditionEditor::TextImportReply ConditionEditor::importText(const QString& path)
 {
     if (path.isEmpty())
-        return {u"未指定文件名！"_s};
+        return {{u"未指定文件名！"_s}, {}, {}};
     const Result<ConditionTextFile::ImportReport> report = ConditionTextFile::importFrom(m_storage, path);
     if (!report)
-        return {report.error()};
+        return {{report.error()}, {}, {}};
+    if (!report->faults.isEmpty())
+        return {{}, ConditionTextFile::faultHeading(int(report->faults.size())), report->faults};
     QStringList messages = ConditionTextFile::importMessages(*report);
     if (const QString failure = reload(); !failure.isEmpty())
         messages << failure;
-    return messages;
+    return {messages, {}, {}};
 }
 
 int ConditionEditor::stepRow(int current, int count, int delta)

@@ -72,7 +72,13 @@ public:
     QString exportText();
     // The file the user picked; an empty path means none was picked.
     static QString importFilter();
-    QStringList importText(const QString& path);
+    // What an import shows: its messages, then a refused file's faulty lines in one list.
+    struct TextImportReply {
+        QStringList messages;
+        QString faultHeading;
+        QStringList faults;
+    };
+    TextImportReply importText(const QString& path);
 
     // 上一条件 / 下一条件: rows run from −1 (before the first) to count (past the last).
     static int stepRow(int current, int count, int delta);

@@ -5,6 +5,8 @@
 #include "conditions/conditionstorage.h"
 #include "platform/textfile.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -14,24 +16,73 @@ namespace ConditionTextFile {
 namespace {
 constexpr int kTextFields = 4;
 
-// A limit element: empty reads as 0, as the file has always allowed; anything else must be a
-// number a cell can hold ("inf" and "nan" read as numbers but count nothing).
-std::optional<double> limitValue(const QString& element)
+// A limit element: empty reads as 0, as the file has always allowed; anything else must be what
+// a cell of the grid holds: -1 (not tested), 0 or a positive whole number. "inf" and "nan" read
+// as numbers but count nothing, and "1e308" or "1.5" no click can give.
+Result<double> limitValue(const QString& element)
 {
     const QString text = element.trimmed();
     if (text.isEmpty())
         return 0.0;
     bool ok = false;
     const double value = text.toDouble(&ok);
-    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    if (!ok || !std::isfinite(value))
+        return Result<double>::failure(u"不是数字"_s);
+    static const QRegularExpression whole(u"^(-1|[0-9]+)$"_s);
+    bool fits = false;
+    (void)text.toInt(&fits);
+    if (!whole.match(text).hasMatch() || !fits)
+        return Result<double>::failure(u"不是 -1、0 或正整数（格中的条件值只能是这些）"_s);
+    return value;
 }
 
 // Whether the elements of a line name a kind of condition, as every line of the file does.
-bool isShaped(const QStringList& elements)
+bool namesKind(const QStringList& elements)
 {
     const QString kind = elements.value(2);
     return kind == u"课程"_s || kind == u"教师"_s;
 }
+
+// Whether a line is laid out as a condition, whatever it says: a star before the name, and the
+// name and the kind each closed by a star. A star is the same byte in GB18030 and UTF-8, so the
+// layout shows in whichever encoding the file was read.
+bool laidOut(const QStringList& elements)
+{
+    return elements.size() > 3 && elements.first().trimmed().isEmpty();
+}
+
+// Whether a line read as GB18030 was written in UTF-8: its bytes name a kind in UTF-8. (The other
+// way round cannot happen: the GB18030 bytes of a kind are no UTF-8, so such a file is never read
+// as UTF-8.)
+bool namesKindInUtf8(const QString& line)
+{
+    const QByteArray bytes = TextFile::encodeGb18030(line);
+    return bytes.contains(u"*课程*"_s.toUtf8()) || bytes.contains(u"*教师*"_s.toUtf8());
+}
+
+// What the file as a whole is: condition lines (some faulty, maybe), lines that read as
+// conditions only in the other encoding, or no line laid out as one.
+enum class FileShape { Conditions, OtherEncoding, NoCondition };
+
+FileShape shapeOf(const QStringList& lines)
+{
+    bool layout = false;
+    bool otherEncoding = false;
+    for (const QString& line : lines) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const QStringList elements = line.split(u'*');
+        if (namesKind(elements))
+            return FileShape::Conditions;
+        layout = layout || laidOut(elements);
+        otherEncoding = otherEncoding || namesKindInUtf8(line);
+    }
+    if (otherEncoding)
+        return FileShape::OtherEncoding;
+    return layout ? FileShape::Conditions : FileShape::NoCondition;
+}
+
+const QString kUnchanged = u"没有导入任何条件，原有条件未改动。"_s;
 } // namespace
 
 QString formatLine(const StoredCondition& c)
@@ -47,7 +98,7 @@ QString formatLine(const StoredCondition& c)
 Result<QVariantList> parseLine(const QString& line)
 {
     const QStringList elements = line.split(u'*');
-    if (!isShaped(elements))
+    if (!namesKind(elements))
         return Result<QVariantList>::failure(u"类型不是“课程”或“教师”"_s);
     QVariantList values;
     for (int k = 1; k <= kTextFields; ++k)
@@ -59,10 +110,10 @@ Result<QVariantList> parseLine(const QString& line)
     const int limits = std::max(last - kTextFields, 0);
     last = std::min(last, kTextFields + MaxConditionCells);
     for (int k = kTextFields + 1; k <= last; ++k) {
-        const std::optional<double> value = limitValue(elements[k]);
+        const Result<double> value = limitValue(elements[k]);
         if (!value)
-            return Result<QVariantList>::failure(u"第 "_s + QString::number(k - kTextFields)
-                                                 + u" 个条件值“"_s + NameRules::shown(elements[k]) + u"”不是数字"_s);
+            return Result<QVariantList>::failure(u"第 "_s + QString::number(k - kTextFields) + u" 个条件值“"_s
+                                                 + NameRules::shown(elements[k]) + u"”"_s + value.error());
         values << *value;
     }
     if (limits < MaxConditionCells)
@@ -89,52 +140,56 @@ Result<QString> exportTo(const ConditionStorage& storage, const QString& path)
 
 Result<ImportReport> importFrom(const ConditionStorage& storage, const QString& path)
 {
-    const Result<QStringList> lines = TextFile::readLines(path);
-    if (!lines)
-        return Result<ImportReport>::failure(lines.error() + u"没有导入任何条件，原有条件未改动。"_s);
+    const Result<QStringList> read = TextFile::readLines(path);
+    if (!read)
+        return Result<ImportReport>::failure(read.error() + kUnchanged);
+    const QStringList& lines = *read;
+    const auto blank = [&lines](qsizetype i) { return lines[i].trimmed().isEmpty(); };
     ImportReport report;
+    bool written = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (blank(i))
+            continue;
+        written = true;
+        if (const Result<QVariantList> values = parseLine(lines[i]); !values)
+            report.faults << u"第 "_s + QString::number(i + 1) + u" 行"_s + values.error() + u"。"_s;
+    }
+    if (!written)
+        return Result<ImportReport>::failure(u"文件中没有一行文本条件。"_s + kUnchanged);
+    if (shapeOf(lines) != FileShape::Conditions)
+        return Result<ImportReport>::failure(
+            u"文件中没有一行是文本条件的格式（“*条件名*课程或教师*…”）：若它确是另存的文本条件，则无法判断它的编码"
+            "（按所选的编码读出的文字都不对）。"_s + kUnchanged);
+    if (!report.faults.isEmpty())
+        return report;
+    // Every line passed: each is parsed again as it is written, so only the row in hand is held.
     qsizetype i = 0;
-    bool written = false;   // some line not blank
-    bool shaped = false;    // some line naming a kind of condition
-    // Each line is parsed as it is written: only the row in hand is held, not the whole file's.
     const auto next = [&](QVariantList& row) {
-        for (; i < lines->size(); ++i) {
-            const QString& line = lines->at(i);
-            if (line.trimmed().isEmpty())
-                continue;
-            written = true;
-            shaped = shaped || isShaped(line.split(u'*'));
-            Result<QVariantList> values = parseLine(line);
-            if (!values) {
-                report.skipped << u"第 "_s + QString::number(i + 1) + u" 行"_s + values.error() + u"，未导入。"_s;
-                continue;
-            }
-            row = std::move(values.value());
+        while (i < lines.size() && blank(i))
             ++i;
-            return true;
-        }
-        return false;
+        if (i == lines.size())
+            return false;
+        row = parseLine(lines[i++]).value();
+        return true;
     };
     const Result<int> added = storage.appendRows(next);
     if (!added)
         return Result<ImportReport>::failure(u"文本条件导入失败，未加入任何条件："_s + added.error());
-    if (written && !shaped)
-        return Result<ImportReport>::failure(
-            u"文件中没有一行是文本条件的格式（“*条件名*课程或教师*…”）：若它确是另存的文本条件，则无法判断它的编码"
-            "（按所选的编码读出的文字都不对）。没有导入任何条件，原有条件未改动。"_s);
     report.added = *added;
     return report;
 }
 
 QStringList importMessages(const ImportReport& report)
 {
-    QStringList out;
-    if (report.added > 0)
-        out << u"以导入 "_s + u" "_s + QString::number(report.added)
-                   + u" 条 记录的文本条件 加入当前系统，请务必检查这些条件的正确性和必要性，再决定是否保留使用！"_s;
-    if (!report.skipped.isEmpty())
-        out << u"以下各行不是有效的条件，没有导入：\n"_s + report.skipped.join(u'\n');
-    return out;
+    if (report.added == 0)
+        return {};
+    return {u"以导入 "_s + u" "_s + QString::number(report.added)
+            + u" 条 记录的文本条件 加入当前系统，请务必检查这些条件的正确性和必要性，再决定是否保留使用！"_s};
+}
+
+QString faultHeading(int faults)
+{
+    return u"文本条件文件中有 "_s + QString::number(faults) + u" 行不是有效的条件，整个文件没有导入，原有条件未改动："_s;
 }
 
 } // namespace ConditionTextFile

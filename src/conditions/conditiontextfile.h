@@ -19,21 +19,26 @@ QString formatLine(const StoredCondition& condition);
 
 // One line read back: the values to store in field order, or why the line is refused. A line
 // holds every field of its row, as the export writes it: one with fewer limits (cut short, or
-// split by a stray line break) is no condition, and no limit is made up for it.
+// split by a stray line break) is no condition, and no limit is made up for it. A limit is what a
+// cell of the grid holds, -1, 0 or a positive whole number; an empty one reads as 0.
 Result<QVariantList> parseLine(const QString& line);
 
 struct ImportReport {
     int added = 0;
-    QStringList skipped;     // one text per refused line, naming its line number
+    QStringList faults;      // one text per faulty line, naming its number; when any, nothing was added
 };
 
 // Writes every row to `path`; the message to show, or why nothing was written.
 Result<QString> exportTo(const ConditionStorage& storage, const QString& path);
-// Adds every acceptable line of `path` in one transaction; a database refusal adds nothing. A
-// file in which not one line has the shape of a condition is refused whole: read in the encoding
-// chosen it is not this file, whatever its bytes meant.
+// Adds every line of `path` in one transaction, or nothing: a file with a faulty line is refused
+// whole, every faulty line named in `faults`, and a database refusal adds nothing. A file with no
+// line, or in which no line is laid out as a condition, is refused; so is one whose lines name a
+// kind of condition only when read in the other encoding: in the encoding chosen it is not this
+// file, whatever its bytes meant.
 Result<ImportReport> importFrom(const ConditionStorage& storage, const QString& path);
-// The message after an import: the count when rows were added, then the refused lines.
+// The message after an import that added rows: their count.
 QStringList importMessages(const ImportReport& report);
+// The heading over the faulty lines of a refused file.
+QString faultHeading(int faults);
 
 } // namespace ConditionTextFile

@@ -15,7 +15,7 @@ namespace {
 
 enum class Rule {
     Start, Grade, Label, SameClass, StoredClass, CourseLength, CourseColumn, NameCharacters, Teacher, Match,
-    PeriodsLong, PeriodsDigits
+    PeriodsLong, PeriodsWhole, PeriodsDigits, EmptyFile, NoClassLine
 };
 // Which wording a rule takes: the full sheet import, the supplement and the text imports each
 // have their own.
@@ -101,6 +101,13 @@ const RuleText kTexts[] = {
                     + u"列的教师名 与对应相临列的节数必须匹配！请修改存盘后再重新导入。"_s); }},
     {Rule::PeriodsLong, Wording::Any, false, [](const Fault& f) {
          return one(u"请校正 "_s + n(f.row) + u"行"_s + n(f.column) + u"列的节数！节数太大！"_s); }},
+    {Rule::PeriodsWhole, Wording::Text, false, [](const Fault& f) {
+         return one(u"请校正 "_s + n(f.row) + u"行"_s + n(f.column) + u"列的节数“"_s + NameRules::shown(f.value)
+                    + u"”：节数须为0到99的整数！"_s + kFix); }},
+    {Rule::EmptyFile, Wording::Text, false, [](const Fault&) {
+         return one(u"所选的文件是空的，既没有标题行，也没有班级行。没有导入任何内容。"_s); }},
+    {Rule::NoClassLine, Wording::Text, false, [](const Fault&) {
+         return one(u"文件只有标题行，没有班级行：标题行之下须每个班级占一行。没有导入任何内容。"_s); }},
     {Rule::PeriodsDigits, Wording::Text, false, [](const Fault& f) {
          return one(u"请校正 "_s + n(f.row) + u"行"_s + n(f.column) + u"列的节数不能为非数字！"_s + kFix); }},
     {Rule::PeriodsDigits, Wording::Any, false, [](const Fault& f) {
@@ -136,6 +143,20 @@ QStringList say(DivisionEntry entry, const Fault& fault)
         return texts;
     }
     return {};
+}
+
+// A decimal number with its sign, fraction and exponent, at the start of a text.
+QRegularExpressionMatch numberAtStart(const QString& text)
+{
+    static const QRegularExpression number(u"^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"_s);
+    return number.match(text);
+}
+
+// Whether the whole text is such a number ("4.0", "-1", "1e1").
+bool isNumber(const QString& text)
+{
+    const QRegularExpressionMatch m = numberAtStart(text);
+    return m.hasMatch() && m.capturedLength() == text.size();
 }
 
 using Found = std::optional<Fault>;
@@ -320,14 +341,20 @@ private:
         return {};
     }
 
+    // Digits past two are too many periods; a number that is no whole one ("4.0", "-1") is
+    // named as such, not as too large.
     Found textPeriods(int i, int j) const
     {
         const int r = DivisionFile::rowNumber(i);
         const int h = 2 * j + 3;
         const QString asRead = cell(i, h - 1).value_or(QString());
         const QString trimmed = asRead.trimmed();
-        if (trimmed.size() > 2)
+        static const QRegularExpression allDigits(u"^[0-9]+$"_s);
+        const bool digitsOnly = allDigits.match(trimmed).hasMatch();
+        if (digitsOnly && trimmed.size() > 2)
             return Fault{Rule::PeriodsLong, r, h};
+        if (!digitsOnly && isNumber(trimmed))
+            return Fault{Rule::PeriodsWhole, r, h, j, trimmed};
         // One character must be a digit as read: a blank beside it is refused too.
         const bool digits = trimmed.size() == 1 ? asRead.size() == 1 && isOneOrTwoDigits(asRead)
                                                 : isOneOrTwoDigits(trimmed);
@@ -372,8 +399,20 @@ private:
         return {};
     }
 
+    // A text import brings classes: a file without a class line would write course columns and
+    // nothing under them.
+    Found classLines() const
+    {
+        if (rows() > 0)
+            return {};
+        return Fault{m_file.title.join(QString()).trimmed().isEmpty() ? Rule::EmptyFile : Rule::NoClassLine};
+    }
+
     Found textOrder() const
     {
+        if (!restore())
+            if (Found f = classLines())
+                return f;
         QSet<QString> seen;
         for (int i = 0; i < rows(); ++i) {
             if (Found f = classCells(i))
@@ -460,8 +499,7 @@ double leadingNumber(const QString& text)
     for (const QChar ch : text)
         if (ch != u' ')
             compact += ch;
-    static const QRegularExpression number(u"^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"_s);
-    const QRegularExpressionMatch m = number.match(compact);
+    const QRegularExpressionMatch m = numberAtStart(compact);
     if (!m.hasMatch())
         return 0;
     bool ok = false;

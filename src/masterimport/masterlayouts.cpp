@@ -5,6 +5,7 @@
 #include "division/divisiontable.h"
 #include "masterimport/masterplancheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -85,6 +86,27 @@ bool confirmClassCount(const MasterPlan& plan, ImportQuestions& q)
                      + u" ，继续吗？若不，请关闭已打开的文件。"_s);
 }
 
+// A lesson cell whose teacher has no course to go with. In our own layout the course opens the
+// cell, so a cell opening with blanks and holding one name ("  王霞") holds a teacher alone; read
+// as it stands, that name would become a course. In the two-row layout a teacher under an empty
+// course cell would be dropped without a word. Both are refused naming the cell.
+QString teacherWithoutCourse(const Cells& cells, int row, int col, bool wholeCell)
+{
+    if (wholeCell) {
+        const QString teacher = cells.trimmed(row + 1, col);
+        if (cells.trimmed(row, col).isEmpty() && !teacher.isEmpty())
+            return MasterPlanCheck::teacherUnderNoCourseRefusal(row, col, teacher);
+        return {};
+    }
+    const QString text = cells.text(row, col);
+    const QString name = text.trimmed();
+    const bool opensWithBlank = !text.isEmpty() && text.front().isSpace();
+    const bool onePart = std::none_of(name.cbegin(), name.cend(), [](QChar ch) { return ch.isSpace(); });
+    if (opensWithBlank && !name.isEmpty() && onePart)
+        return MasterPlanCheck::teacherAloneRefusal(row, col, name);
+    return {};
+}
+
 // Step 13 and the lesson list: every lesson cell of a class, in column order; a course not in
 // the list yet is appended, remembered with the cell it was first met in. Where the cell holds
 // the course alone (wholeCell), a name longer than a course column takes is refused naming the
@@ -95,6 +117,8 @@ Status readLessons(const Cells& cells, MasterPlan& plan, bool wholeCell)
     for (MasterClass& c : plan.classes) {
         c.lessons.clear();
         for (int j = 1; j <= lessonColumns; ++j) {
+            if (const QString why = teacherWithoutCourse(cells, c.row, j + 1, wholeCell); !why.isEmpty())
+                return Status::failure(why);
             const QString cell = cells.trimmed(c.row, j + 1);
             const QString course = MasterLayouts::splitLesson(cell).course;
             if (wholeCell && course != cell)

@@ -58,6 +58,16 @@ QString classNameRefusal(const MasterClass& c)
     return classCell(c) + u"的班级名不合要求："_s + why + kUnchanged;
 }
 
+// A name of a grade alone ("高一") would give the division a class without 班别, which no other
+// door lets in.
+QString emptyLabelRefusal(const MasterClass& c)
+{
+    if (!c.label().isEmpty())
+        return {};
+    return classCell(c) + u"的班级名“"_s + NameRules::shown(c.name)
+           + u"”只有年级，班别不能为空。请在文件中写全班级名（如“高一1”）后再抄排。"_s + kUnchanged;
+}
+
 // Two rows naming one class would give the division two rows for it, and its lessons nowhere
 // to go: both cells are named.
 QString duplicateRefusal(const QVector<MasterClass>& classes)
@@ -96,6 +106,19 @@ QString cutCourseRefusal(int row, int col, const QString& cell)
            + NameRules::shown(cell.left(2)) + u"”。请在文件中改为 2 个字的课程名后再抄排。"_s + kUnchanged;
 }
 
+QString teacherAloneRefusal(int row, int col, const QString& teacher)
+{
+    return num(row) + u"行 "_s + num(col) + u" 列 开头是空白，只写有“"_s + NameRules::shown(teacher)
+           + u"”：这一格没有课程名。课程名须写在格首，再空两格（或换行）写任课教师。请在文件中补上课程名后再抄排。"_s
+           + kUnchanged;
+}
+
+QString teacherUnderNoCourseRefusal(int row, int col, const QString& teacher)
+{
+    return num(row + 1) + u"行 "_s + num(col) + u" 列 写有任课教师“"_s + NameRules::shown(teacher) + u"”，但其上的 "_s
+           + num(row) + u"行 "_s + num(col) + u" 列 没有课程名。请在文件中补上课程名或删去该教师后再抄排。"_s + kUnchanged;
+}
+
 QString refusal(const MasterPlan& plan)
 {
     if (plan.classes.isEmpty())
@@ -105,9 +128,12 @@ QString refusal(const MasterPlan& plan)
     if (plan.courses.size() > MaxCourses)
         return u"文件中的课程连同预设课程共 "_s + num(plan.courses.size()) + u" 门，分工表最多容纳 "_s + num(MaxCourses)
                + u" 门课程。"_s + kUnchanged;
-    for (const MasterClass& c : plan.classes)
+    for (const MasterClass& c : plan.classes) {
         if (const QString why = classNameRefusal(c); !why.isEmpty())
             return why;
+        if (const QString why = emptyLabelRefusal(c); !why.isEmpty())
+            return why;
+    }
     if (const QString why = duplicateRefusal(plan.classes); !why.isEmpty())
         return why;
     for (const SheetName& name : plan.names) {

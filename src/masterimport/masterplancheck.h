@@ -6,8 +6,8 @@
 
 // Everything a plan read from an outside timetable must satisfy before anything is written: a
 // week the boards can lay out, no more courses than the division table holds, class names under
-// the one name rule and each class on one row only, course names that can be columns and teacher
-// names that fit their columns. Each refusal names the limit or the cell.
+// the one name rule, each with its 班别 and each on one row only, course names that can be
+// columns and teacher names that fit their columns. Each refusal names the limit or the cell.
 namespace MasterPlanCheck {
 
 inline constexpr int MaxCourses = 30;
@@ -23,5 +23,9 @@ QString classLimitRefusal(int row, const QString& name);
 QString emptyClassRefusal(int row, int following);
 // The refusal of a course cell whose name a course column would have to cut.
 QString cutCourseRefusal(int row, int col, const QString& cell);
+// The refusal of a lesson cell of our own layout that holds a teacher without a course.
+QString teacherAloneRefusal(int row, int col, const QString& teacher);
+// The refusal of a two-row teacher cell under an empty course cell (`row` the course row).
+QString teacherUnderNoCourseRefusal(int row, int col, const QString& teacher);
 
 } // namespace MasterPlanCheck

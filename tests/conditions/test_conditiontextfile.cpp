@@ -26,6 +26,13 @@ QString fullLine(const QString& texts, const QStringList& limits = {})
 
 class ConditionTextFileTest : public ConditionPlan {
 protected:
+    // One condition imported ahead, for a refused import to leave as it was.
+    void importOneCondition(ConditionEditor& editor)
+    {
+        ASSERT_TRUE(TextFile::writeLines(t.folder() + u"旧.txt"_s, {fullLine(u"旧*教师**/张三/"_s, {u"1"_s})}).ok());
+        ASSERT_EQ(editor.importText(t.folder() + u"旧.txt"_s).messages.size(), 1);
+        ASSERT_EQ(table().size(), 1);
+    }
     QVector<QVariantList> table() const
     {
         return selectRows(t.sql(), u"SELECT "_s + ConditionStorage::fields().join(u", "_s) + u" FROM 条件 ORDER BY rowid"_s)
@@ -66,8 +73,10 @@ TEST_F(ConditionTextFileTest, ExportThenImportGivesBackEveryLimitOfAFullWeek)
     EXPECT_TRUE(raw.readAll().endsWith("*\r\n"));
 
     t.exec(u"DELETE FROM 条件"_s);
-    EXPECT_EQ(editor.importText(path),
+    const ConditionEditor::TextImportReply reply = editor.importText(path);
+    EXPECT_EQ(reply.messages,
               QStringList{u"以导入  2 条 记录的文本条件 加入当前系统，请务必检查这些条件的正确性和必要性，再决定是否保留使用！"_s});
+    EXPECT_TRUE(reply.faults.isEmpty());
     EXPECT_EQ(table(), before);
     EXPECT_EQ(editor.model()->rowCount(), 2);
 }
@@ -76,14 +85,14 @@ TEST_F(ConditionTextFileTest, MalformedFileChangesNothingAndSaysWhy)
 {
     ConditionEditor editor(t.db, state);
     ASSERT_TRUE(editor.open().ok());
-    const QStringList messages = editor.importText(testDataDir() + u"/conditions/malformed.txt"_s);
-    EXPECT_EQ(messages, QStringList{u"以下各行不是有效的条件，没有导入：\n"
-                                    u"第 1 行类型不是“课程”或“教师”，未导入。\n"
-                                    u"第 3 行第 2 个条件值“两”不是数字，未导入。\n"
-                                    u"第 4 行类型不是“课程”或“教师”，未导入。"_s});
+    const ConditionEditor::TextImportReply reply = editor.importText(testDataDir() + u"/conditions/malformed.txt"_s);
+    EXPECT_TRUE(reply.messages.isEmpty());
+    EXPECT_EQ(reply.faultHeading, u"文本条件文件中有 3 行不是有效的条件，整个文件没有导入，原有条件未改动："_s);
+    EXPECT_EQ(reply.faults, (QStringList{u"第 1 行类型不是“课程”或“教师”。"_s, u"第 3 行第 2 个条件值“两”不是数字。"_s,
+                                         u"第 4 行类型不是“课程”或“教师”。"_s}));
     EXPECT_TRUE(table().isEmpty());
 
-    EXPECT_EQ(editor.importText(QString()), QStringList{u"未指定文件名！"_s});
+    EXPECT_EQ(editor.importText(QString()).messages, QStringList{u"未指定文件名！"_s});
 }
 
 TEST_F(ConditionTextFileTest, ImportReadsEveryLineAndEmptyTableRefusesExport)
@@ -96,13 +105,16 @@ TEST_F(ConditionTextFileTest, ImportReadsEveryLineAndEmptyTableRefusesExport)
     QStringList lines;
     for (int i = 1; i <= 60; ++i)
         lines << fullLine(u"条件%1*教师**/张三/"_s.arg(i), {u"1"_s, QString()}) << QString();
-    lines << u"*坏*课程*数学*/高一1/*x*"_s;
+    // One faulty line refuses the whole file, naming the line; without it every line comes in.
     const QString path = t.folder() + u"六十.txt"_s;
+    ASSERT_TRUE(TextFile::writeLines(path, lines + QStringList{u"*坏*课程*数学*/高一1/*x*"_s}).ok());
+    const ConditionEditor::TextImportReply refused = editor.importText(path);
+    EXPECT_EQ(refused.faults, QStringList{u"第 121 行第 1 个条件值“x”不是数字。"_s});
+    EXPECT_TRUE(table().isEmpty());
     ASSERT_TRUE(TextFile::writeLines(path, lines).ok());
-    const QStringList messages = editor.importText(path);
-    ASSERT_EQ(messages.size(), 2);
+    const QStringList messages = editor.importText(path).messages;
+    ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(u"以导入  60 条"_s));
-    EXPECT_TRUE(messages[1].endsWith(u"第 121 行第 1 个条件值“x”不是数字，未导入。"_s));
     const QVector<QVariantList> rows = table();
     ASSERT_EQ(rows.size(), 60);
     // An empty limit element reads as 0.
@@ -119,12 +131,10 @@ TEST_F(ConditionTextFileTest, LimitsThatAreNoNumberACellCanHoldAreRefused)
         lines << u"*限*教师**/张三/*1*"_s + v + u'*';
     const QString path = t.folder() + u"无穷.txt"_s;
     ASSERT_TRUE(TextFile::writeLines(path, lines).ok());
-    const QStringList messages = editor.importText(path);
-    ASSERT_EQ(messages.size(), 1);
+    const QStringList faults = editor.importText(path).faults;
+    ASSERT_EQ(faults.size(), values.size());
     for (int i = 0; i < values.size(); ++i)
-        EXPECT_TRUE(messages[0].contains(u"第 "_s + QString::number(i + 1) + u" 行第 2 个条件值“"_s + values[i]
-                                         + u"”不是数字"_s))
-            << qPrintable(messages[0]);
+        EXPECT_EQ(faults[i], u"第 "_s + QString::number(i + 1) + u" 行第 2 个条件值“"_s + values[i] + u"”不是数字。"_s);
     EXPECT_TRUE(table().isEmpty());
 }
 
@@ -137,7 +147,7 @@ TEST_F(ConditionTextFileTest, AFileOfMoreLinesThanAnySchoolHasIsRefusedWhole)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("*c*\xbd\xcc\xca\xa6**/x/*1*\r\n").repeated(TextFile::MaxLines + 1));   // 教师 in GB18030
     file.close();
-    const QStringList messages = editor.importText(path);
+    const QStringList messages = editor.importText(path).messages;
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(u"超过 100000 行"_s)) << qPrintable(messages[0].left(200));
     EXPECT_TRUE(table().isEmpty());
@@ -149,10 +159,8 @@ TEST_F(ConditionTextFileTest, AFileThatIsNotTextIsRefusedNamingItsLineAndChanges
 {
     ConditionEditor editor(t.db, state);
     ASSERT_TRUE(editor.open().ok());
-    ASSERT_TRUE(TextFile::writeLines(t.folder() + u"旧.txt"_s, {fullLine(u"旧*教师**/张三/"_s, {u"1"_s})}).ok());
-    ASSERT_EQ(editor.importText(t.folder() + u"旧.txt"_s).size(), 1);
+    ASSERT_NO_FATAL_FAILURE(importOneCondition(editor));
     const QVector<QVariantList> before = table();
-    ASSERT_EQ(before.size(), 1);
 
     const QString path = t.folder() + u"坏.txt"_s;
     QFile file(path);
@@ -160,15 +168,15 @@ TEST_F(ConditionTextFileTest, AFileThatIsNotTextIsRefusedNamingItsLineAndChanges
     file.write(TextFile::encodeGb18030(u"*甲*教师**/李四/*1**\r\n"_s) + "*\x80\xFF\x80*"
                + TextFile::encodeGb18030(u"教师**/王伟/*1**\r\n"_s));
     file.close();
-    EXPECT_EQ(editor.importText(path),
+    EXPECT_EQ(editor.importText(path).messages,
               QStringList{u"文件“"_s + QDir::toNativeSeparators(path)
                           + u"”第 2 行有无法识别的字节，既不是 GB18030 也不是 UTF-8 编码的文字。没有导入任何条件，原有条件未改动。"_s});
     EXPECT_EQ(table(), before);
 }
 
-// A stray LF inside a CRLF line used to store the first half as a condition with the limits it
-// lacked filled in, and to say nothing of it: both halves are named and neither is stored.
-TEST_F(ConditionTextFileTest, ALineCutShortIsSkippedAndNamedNeverFilledIn)
+// A stray LF inside a CRLF line must not store the first half as a condition with the limits it
+// lacks filled in: both halves are named, and the file is refused whole.
+TEST_F(ConditionTextFileTest, ALineCutShortIsNamedNeverFilledInAndTheFileRefused)
 {
     ConditionEditor editor(t.db, state);
     ASSERT_TRUE(editor.open().ok());
@@ -182,12 +190,17 @@ TEST_F(ConditionTextFileTest, ALineCutShortIsSkippedAndNamedNeverFilledIn)
     file.write(TextFile::encodeGb18030(text));
     file.close();
 
-    EXPECT_EQ(editor.importText(path),
-              (QStringList{u"以导入  2 条 记录的文本条件 加入当前系统，请务必检查这些条件的正确性和必要性，再决定是否保留使用！"_s,
-                           u"以下各行不是有效的条件，没有导入：\n"
-                           u"第 2 行只有 39 个条件值，应有 84 个（该行不完整，或被行中的换行符断开），未导入。\n"
-                           u"第 3 行类型不是“课程”或“教师”，未导入。\n"
-                           u"第 5 行只有 2 个条件值，应有 84 个（该行不完整，或被行中的换行符断开），未导入。"_s}));
+    const ConditionEditor::TextImportReply reply = editor.importText(path);
+    EXPECT_TRUE(reply.messages.isEmpty());
+    EXPECT_EQ(reply.faults,
+              (QStringList{u"第 2 行只有 39 个条件值，应有 84 个（该行不完整，或被行中的换行符断开）。"_s,
+                           u"第 3 行类型不是“课程”或“教师”。"_s,
+                           u"第 5 行只有 2 个条件值，应有 84 个（该行不完整，或被行中的换行符断开）。"_s}));
+    EXPECT_TRUE(table().isEmpty());
+
+    // The whole lines of that file, alone, come in as written.
+    ASSERT_TRUE(TextFile::writeLines(path, {fullLine(u"05*教师**/张三/"_s), fullLine(u"07*教师**/李四/"_s, {u"0"_s})}).ok());
+    ASSERT_EQ(editor.importText(path).messages.size(), 1);
     const QVector<QVariantList> rows = table();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].value(0), QVariant(u"05"_s));
@@ -215,9 +228,76 @@ TEST_F(ConditionTextFileTest, AFileWithNoLineOfItsShapeSaysItsEncodingCouldNotBe
     file.write(bytes);
     file.close();
 
-    const QStringList messages = editor.importText(path);
+    const QStringList messages = editor.importText(path).messages;
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(u"文件中没有一行是文本条件的格式"_s)) << qPrintable(messages[0]);
     EXPECT_TRUE(messages[0].contains(u"无法判断它的编码"_s)) << qPrintable(messages[0]);
     EXPECT_TRUE(table().isEmpty());
+}
+
+// A file with a faulty line is refused whole, every faulty line named and 条件 as it was: an
+// unknown kind (alone in its file or among good lines), a limit no cell holds, a file of nine
+// good lines and two faulty ones.
+TEST_F(ConditionTextFileTest, RefusesEveryFileWithAFaultyLineNamingEachOne)
+{
+    ConditionEditor editor(t.db, state);
+    ASSERT_TRUE(editor.open().ok());
+    ASSERT_NO_FATAL_FAILURE(importOneCondition(editor));
+    const QVector<QVariantList> before = table();
+
+    const QString good = fullLine(u"好*课程*语文*/高一1/"_s, {u"2"_s});
+    const QString student = fullLine(u"甲*学生**/张三/"_s);
+    const QString notAllowed = u"”不是 -1、0 或正整数（格中的条件值只能是这些）。"_s;
+    QStringList nineAndTwo;
+    for (int i = 1; i <= 11; ++i)
+        nineAndTwo << (i == 4 ? fullLine(u"坏*课程*数学*/高一1/"_s, {u"1"_s, u"1.5"_s})
+                       : i == 10 ? student : fullLine(u"条件%1*教师**/李四/"_s.arg(i)));
+    struct Case {
+        const char* name;
+        QStringList lines;
+        QStringList faults;
+    };
+    const Case cases[] = {
+        {"an unknown kind alone", {student}, {u"第 1 行类型不是“课程”或“教师”。"_s}},
+        {"an unknown kind among good lines", {good, QString(), student, good}, {u"第 3 行类型不是“课程”或“教师”。"_s}},
+        {"1e308", {fullLine(u"大*教师**/张三/"_s, {u"0"_s, u"-1"_s, u"1e308"_s})}, {u"第 1 行第 3 个条件值“1e308"_s + notAllowed}},
+        {"-5", {good, fullLine(u"负*教师**/张三/"_s, {u"-5"_s})}, {u"第 2 行第 1 个条件值“-5"_s + notAllowed}},
+        {"+1 and past a whole number", {fullLine(u"正*教师**/张三/"_s, {u"+1"_s}), fullLine(u"多*教师**/张三/"_s, {u"99999999999"_s})},
+         {u"第 1 行第 1 个条件值“+1"_s + notAllowed, u"第 2 行第 1 个条件值“9999999999…"_s + notAllowed}},
+        {"nine good lines and two faulty", nineAndTwo,
+         {u"第 4 行第 2 个条件值“1.5"_s + notAllowed, u"第 10 行类型不是“课程”或“教师”。"_s}},
+    };
+    const QString path = t.folder() + u"条件.txt"_s;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(TextFile::writeLines(path, c.lines).ok()) << c.name;
+        const ConditionEditor::TextImportReply reply = editor.importText(path);
+        EXPECT_TRUE(reply.messages.isEmpty()) << c.name;
+        EXPECT_EQ(reply.faultHeading, u"文本条件文件中有 "_s + QString::number(c.faults.size())
+                                          + u" 行不是有效的条件，整个文件没有导入，原有条件未改动："_s)
+            << c.name;
+        EXPECT_EQ(reply.faults, c.faults) << c.name;
+        EXPECT_EQ(table(), before) << c.name;
+    }
+
+    // A file of blank lines holds no condition and says so.
+    ASSERT_TRUE(TextFile::writeLines(path, {QString(), u"  "_s}).ok());
+    EXPECT_EQ(editor.importText(path).messages,
+              QStringList{u"文件中没有一行文本条件。没有导入任何条件，原有条件未改动。"_s});
+    EXPECT_EQ(table(), before);
+}
+
+// What still comes in: names with a middle dot, of one and of four characters, and every limit a
+// cell holds (-1, 0, a whole number, and an empty one read as 0).
+TEST_F(ConditionTextFileTest, TakesDottedShortAndLongNamesAndEveryLimitACellHolds)
+{
+    ConditionEditor editor(t.db, state);
+    ASSERT_TRUE(editor.open().ok());
+    const QString path = t.folder() + u"条件.txt"_s;
+    ASSERT_TRUE(TextFile::writeLines(path, {fullLine(u"会*教师**/阿依古丽·买买提/王/欧阳修文/"_s, {u"-1"_s, u"0"_s, u"12"_s, QString(), u" 3 "_s})})
+                    .ok());
+    EXPECT_EQ(editor.importText(path).messages.size(), 1);
+    const QVector<QVariantList> rows = table();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].mid(0, 9),
+              (QVariantList{u"会"_s, u"教师"_s, QString(), u"/阿依古丽·买买提/王/欧阳修文/"_s, -1.0, 0.0, 12.0, 0.0, 3.0}));
 }

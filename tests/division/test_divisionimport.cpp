@@ -140,6 +140,32 @@ TEST_F(DivisionImportTest, SheetWithoutClassesAndAnEmptyB2ChangesNothing)
     EXPECT_EQ(t.db.columns(u"设课表"_s).mid(3), (QStringList{u"旧课"_s, u"旧课数"_s}));
 }
 
+// A text the checks refuse writes nothing: no course column of its title, no grade, no teacher.
+TEST_F(DivisionImportTest, TextsWithoutAClassLineOrWithAFractionOfPeriodsChangeNothing)
+{
+    QString title = u"序\t年级\t班别"_s;
+    for (const QString& course : {u"语文"_s, u"数学"_s, u"英语"_s, u"物理"_s, u"化学"_s, u"生物"_s, u"历史"_s,
+                                  u"地理"_s, u"政治"_s, u"音乐"_s, u"体育"_s, u"美术"_s, u"信息"_s})
+        title += u'\t' + course + u"\t节"_s;
+    struct Case { const char* name; QString text; QString expected; };
+    const std::vector<Case> cases{
+        {"empty", QString(), u"所选的文件是空的，既没有标题行，也没有班级行。没有导入任何内容。"_s},
+        {"title alone", title + u"\r\n"_s, u"文件只有标题行，没有班级行：标题行之下须每个班级占一行。没有导入任何内容。"_s},
+        {"periods 4.0", u"序\t年级\t班别\t语文\t节\r\n1\t高二\t1\t赵六\t4.0\r\n"_s,
+         u"请校正  2行 5列的节数“4.0”：节数须为0到99的整数！请修改存盘后再导入。"_s},
+    };
+    const QStringList before = table();
+    const QStringList grades = t.column(u"SELECT 年级名 FROM 年级表"_s);
+    const QStringList teachers = t.column(u"SELECT 教师名 FROM 教师表"_s);
+    for (const DivisionEntry entry : {DivisionEntry::TextPanel, DivisionEntry::TextMenu})
+        for (const Case& c : cases) {
+            EXPECT_EQ(import(entry, writeText(c.text)), QStringList{c.expected}) << c.name;
+            EXPECT_EQ(table(), before) << c.name;
+            EXPECT_EQ(t.column(u"SELECT 年级名 FROM 年级表"_s), grades) << c.name;
+            EXPECT_EQ(t.column(u"SELECT 教师名 FROM 教师表"_s), teachers) << c.name;
+        }
+}
+
 TEST_F(DivisionImportTest, SupplementAppendsClassesPaddedAndFillsExistingAndNewCourses)
 {
     t.exec(u"INSERT INTO 设课表 (年级, 班别, 旧课, 旧课数) VALUES ('高一', '01', '赵六', 3)"_s);

@@ -178,12 +178,23 @@ TEST(DivisionImportCheck, TextImportsRefuseTheFirstFaultWithTheirOwnMessages)
          {u"请检查  3行 6列的教师名5 和 对应的相临列节数 是否匹配 并修改存盘后再重新导入。"_s, u"数学-数学数"_s}},
         {"empty teacher with 0", kTitle, u"1\t高一\t1\t\t0\t李四\t5\t"_s, good3, {}},
         {"short line", kTitle, u"1\t高一\t1\t张三\t6"_s, good3, {u"请压缩  2行 6列的教师名！"_s + fix}},
-        {"periods 2.5", kTitle, u"1\t高一\t1\t张三\t2.5\t李四\t5\t"_s, good3, {u"请校正  2行 5列的节数！节数太大！"_s}},
+        {"periods 2.5", kTitle, u"1\t高一\t1\t张三\t2.5\t李四\t5\t"_s, good3,
+         {u"请校正  2行 5列的节数“2.5”：节数须为0到99的整数！"_s + fix}},
+        {"periods 4.0", kTitle, u"1\t高一\t1\t张三\t6\t李四\t4.0\t"_s, good3,
+         {u"请校正  2行 7列的节数“4.0”：节数须为0到99的整数！"_s + fix}},
+        {"periods -1", kTitle, good2, u"2\t高一\t2\t王五\t-1\t李四\t5\t"_s,
+         {u"请校正  3行 5列的节数“-1”：节数须为0到99的整数！"_s + fix}},
+        {"periods 1e1", kTitle, u"1\t高一\t1\t张三\t1e1\t李四\t5\t"_s, good3,
+         {u"请校正  2行 5列的节数“1e1”：节数须为0到99的整数！"_s + fix}},
+        {"periods of three letters", kTitle, u"1\t高一\t1\t张三\t六节课\t李四\t5\t"_s, good3,
+         {u"请校正  2行 5列的节数不能为非数字！"_s + fix}},
         {"periods 100", kTitle, u"1\t高一\t1\t张三\t6\t李四\t100\t"_s, good3, {u"请校正  2行 7列的节数！节数太大！"_s}},
         {"periods with a blank before", kTitle, u"1\t高一\t1\t张三\t 5\t李四\t5\t"_s, good3,
          {u"请校正  2行 5列的节数不能为非数字！"_s + fix}},
         {"periods Chinese", kTitle, u"1\t高一\t1\t张三\t一\t李四\t5\t"_s, good3, {u"请校正  2行 5列的节数不能为非数字！"_s + fix}},
         {"periods 08 and 12 with a blank after", kTitle, u"1\t高一\t1\t张三\t08\t李四\t12 \t"_s, good3, {}},
+        {"teachers of one and three characters and with a middle dot", kTitle, u"1\t高一\t1\t王\t6\t古·丽\t5\t"_s,
+         u"2\t高一\t2\t欧阳修\t6\t李四\t5\t"_s, {}},
     };
     for (const DivisionEntry entry : {DivisionEntry::TextPanel, DivisionEntry::TextMenu})
         for (const Case& c : cases) {
@@ -191,6 +202,29 @@ TEST(DivisionImportCheck, TextImportsRefuseTheFirstFaultWithTheirOwnMessages)
             ASSERT_TRUE(file.ok());
             EXPECT_EQ(DivisionImportCheck::firstFault(entry, *file), c.expected) << c.name;
         }
+}
+
+// A text without a class line would write the title's course columns and nothing under them.
+TEST(DivisionImportCheck, TextsWithoutAClassLineAreRefusedSayingWhatTheyHold)
+{
+    const QString empty = u"所选的文件是空的，既没有标题行，也没有班级行。没有导入任何内容。"_s;
+    const QString titleOnly = u"文件只有标题行，没有班级行：标题行之下须每个班级占一行。没有导入任何内容。"_s;
+    struct Case { const char* name; QString text; QString expected; };
+    const std::vector<Case> cases{
+        {"empty", QString(), empty},
+        {"one empty line", u"\r\n"_s, empty},
+        {"blanks and TABs", u" \t \t\r\n"_s, empty},
+        {"title", kTitle + u"\r\n"_s, titleOnly},
+        {"title without a line end", kTitle, titleOnly},
+    };
+    for (const DivisionEntry entry : {DivisionEntry::TextPanel, DivisionEntry::TextMenu})
+        for (const Case& c : cases) {
+            const Result<DivisionFile> file = DivisionFile::fromText(c.text);
+            ASSERT_TRUE(file.ok()) << c.name;
+            EXPECT_EQ(DivisionImportCheck::firstFault(entry, *file), QStringList{c.expected}) << c.name;
+        }
+    // A one-key backup of a plan without classes is the restore's to judge, not refused here.
+    EXPECT_FALSE(DivisionImportCheck::restoreFault(*DivisionFile::fromText(kTitle + u"\r\n"_s)).has_value());
 }
 
 TEST(DivisionImportCheck, TextLayoutCountsCoursesAndLinesAsTheFileHoldsThem)

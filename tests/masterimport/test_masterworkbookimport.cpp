@@ -419,3 +419,67 @@ TEST(MasterWorkbookImport, TwoRowLayoutGivesLessonsWithoutATeacherTheClassName)
         EXPECT_TRUE(done.error().startsWith(u"4行 1 列 的任课教师“高一101”不合要求："_s)) << done.error().toStdString();
     }
 }
+
+// A cell the import cannot read whole is refused naming it, in either layout, before anything
+// is written: a teacher without a course ("  王霞" would become a course named 王霞, a teacher
+// under an empty course cell would be dropped) and a class named by its grade alone.
+TEST(MasterWorkbookImport, RefusesATeacherWithoutACourseAndAClassWithoutItsLabel)
+{
+    const QString unchanged = u"本次抄排未进行，数据未作任何改动。"_s;
+    const QString alone = u" 列 开头是空白，只写有“王霞”：这一格没有课程名。课程名须写在格首，再空两格（或换行）写任课教师。"
+                          "请在文件中补上课程名后再抄排。"_s + unchanged;
+    const QString gradeOnly = u"的班级名“高一”只有年级，班别不能为空。请在文件中写全班级名（如“高一1”）后再抄排。"_s + unchanged;
+    const QStringList codes{u"上1"_s, u"上2"_s};
+    struct Case {
+        const char* name;
+        bool twoRow;
+        SheetData sheet;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"own: two blanks and a teacher", false,
+         ImportFixture::ownSheet(1, 2, {cls(u"高一1"_s, {u"语文  张三"_s, u"  王霞"_s})}), u"3行 3"_s + alone},
+        {"own: a line feed and a teacher", false,
+         ImportFixture::ownSheet(1, 2, {cls(u"高一1"_s, {u"语文  张三"_s}), cls(u"高一2"_s, {u"\n王霞 "_s})}),
+         u"4行 2"_s + alone},
+        {"own: a grade alone", false,
+         ImportFixture::ownSheet(1, 2, {cls(u"高一1"_s, {u"语文  张三"_s}), cls(u" 高一 "_s, {u"语文  李四"_s})}),
+         u"4行 1 列 "_s + gradeOnly},
+        {"two-row: a teacher under no course", true,
+         ImportFixture::twoRowSheet(codes, 1, {{{u"高一1"_s, u"语文"_s}, {u"张三"_s, u"王霞"_s}}}),
+         u"5行 3 列 写有任课教师“王霞”，但其上的 4行 3 列 没有课程名。请在文件中补上课程名或删去该教师后再抄排。"_s
+             + unchanged},
+        {"two-row: a grade alone", true,
+         ImportFixture::twoRowSheet(codes, 1, {{{u"高一1"_s, u"语文"_s}, {u"张三"_s}}, {{u"高一"_s, u"语文"_s}, {u"李四"_s}}}),
+         u"6行 1 列 "_s + gradeOnly},
+    };
+    for (const Case& c : cases) {
+        ImportFixture f;
+        QSignalSpy replaced(&f.notifier, &ChangeNotifier::planReplaced);
+        const QStringList before = f.snapshot();
+        c.twoRow ? f.answerAllTwoRow() : f.answerAll(u"1"_s);
+        const Result<QString> done = c.twoRow ? f.importTwoRow(c.sheet) : f.importOwn(c.sheet);
+        ASSERT_FALSE(done.ok()) << c.name;
+        EXPECT_EQ(done.error(), c.expected) << c.name;
+        EXPECT_TRUE(f.dialogs.allAnswersUsed()) << c.name;
+        EXPECT_EQ(f.snapshot(), before) << c.name;
+        EXPECT_EQ(replaced.count(), 0) << c.name;
+    }
+}
+
+// Beside the refusals: a course alone, a cell opening with a blank that holds course and
+// teacher, and teachers of one and of four characters and with a middle dot all come in.
+TEST(MasterWorkbookImport, TakesShortLongAndDottedTeachersAndACourseAlone)
+{
+    ImportFixture f;
+    const SheetData sheet = ImportFixture::ownSheet(
+        1, 4, {cls(u"高一1"_s, {u"语文  王"_s, u" 数学  欧阳修文"_s, u"英语\n古丽·娜"_s, u"自习"_s})});
+    f.answerAll(u"2"_s);
+    const Result<QString> done = f.importOwn(sheet);
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(*done, u"抄排完成：总课表共 1 个班级、4 节课，已全部排入。"_s);
+    EXPECT_EQ(f.rows(u"SELECT 语文, 数学, 英语, 自习, 自习数 FROM 设课表"_s), QStringList{u"王|欧阳修文|古丽·娜|~|1"_s});
+    EXPECT_EQ(f.rows(u"SELECT 教师名 FROM 教师表"_s), (QStringList{u"王"_s, u"欧阳修文"_s, u"古丽·娜"_s}));
+    EXPECT_EQ(f.rows(u"SELECT 班级, 节序, 周一, 师一 FROM 班级课表 ORDER BY 节序"_s),
+              (QStringList{u"高一1|1|语文|王"_s, u"高一1|2|数学|欧阳修文"_s, u"高一1|3|英语|古丽·娜"_s, u"高一1|4|自习|"_s}));
+}

@@ -330,7 +330,11 @@ void ConditionsWindow::exportTextFile()
 
 void ConditionsWindow::importTextFile()
 {
-    show(m_editor.importText(m_ctx.dialogs.openFileName(QString(), ConditionEditor::importFilter())));
+    const ConditionEditor::TextImportReply reply =
+        m_editor.importText(m_ctx.dialogs.openFileName(QString(), ConditionEditor::importFilter()));
+    show(reply.messages);
+    if (!reply.faults.isEmpty())
+        m_ctx.dialogs.listMessage(reply.faultHeading, reply.faults);
     selectRow(m_editor.model()->rowCount() - 1);
 }
 

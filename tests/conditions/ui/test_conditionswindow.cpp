@@ -4,6 +4,7 @@
 #include "conditions/ui/slotgridwidget.h"
 #include "platform/database.h"
 #include "platform/settings.h"
+#include "platform/textfile.h"
 
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
@@ -273,5 +274,18 @@ TEST_F(ConditionsWindowTest, SaveAndDeleteAskFirst)
     EXPECT_EQ(dialogs.asked().first().kind, u"open"_s);
     EXPECT_EQ(dialogs.asked().first().text, u"文本文件 (*.txt);;所有文件 (*.*);;批处理文件 (*.bat)"_s);
     EXPECT_EQ(dialogs.lastText(), u"未指定文件名！"_s);
+    EXPECT_EQ(names(), 1);
+
+    // A file with faulty lines is refused whole, its faulty lines in one list.
+    const QString faulty = t.folder() + u"坏条件.txt"_s;
+    ASSERT_TRUE(TextFile::writeLines(faulty, {u"*甲*学生**/张三/*1*"_s, u"*乙*教师**/李四/*x*"_s}).ok());
+    dialogs.clear();
+    dialogs.answerFile(faulty);
+    find<QPushButton>(u"Command6"_s)->click();
+    ASSERT_EQ(dialogs.asked().size(), 2);
+    EXPECT_EQ(dialogs.asked().last().kind, u"list"_s);
+    EXPECT_EQ(dialogs.lastText(), u"文本条件文件中有 2 行不是有效的条件，整个文件没有导入，原有条件未改动："_s);
+    EXPECT_EQ(dialogs.asked().last().detail,
+              u"第 1 行类型不是“课程”或“教师”。\n第 2 行第 1 个条件值“x”不是数字。"_s);
     EXPECT_EQ(names(), 1);
 }
