@@ -1,5 +1,6 @@
 #include "choosethree/choicedivisionworkbook.h"
 
+#include "choosethree/combinationstatistics.h"
 #include "core/namerules.h"
 #include "core/textrules.h"
 #include "platform/workbook.h"
@@ -12,6 +13,8 @@ namespace {
 
 constexpr double ColumnFactor = 1.25;
 constexpr double CountColumnFactor = 1.875;
+const QString kNoComposition =
+    u"不是本窗科目的选课组成（三科如“/物理/化学/生物/”，合班如“/物理/化学/生物/*20+/物理/化学/地理/*18”）"_s;
 
 QString place(int row, int column)
 {
@@ -25,12 +28,13 @@ QString refusal(int row, int column, const QString& value, const QString& why)
 }
 
 // The faults of a row's texts by the rules of every other door: 年级 and 班别 by NameRules, the
-// others free text. 人数, 开设课程 and 班号 are judged by the sheet's own rules besides.
+// others free text. 人数, 开设课程 and 班号 are judged by the sheet's own rules besides, and
+// 选课组成 by its own rule alone, which no control character passes.
 QStringList textProblems(int row, const QStringList& cells)
 {
     constexpr int kGrade = 7, kLabel = 8;
     QStringList out;
-    for (int c = 0; c < cells.size(); ++c) {
+    for (int c = 1; c < cells.size(); ++c) {
         const QString& field = ChoiceDivisionStorage::fields()[c];
         const QString refused = c == kGrade   ? TextRules::labelRefusal(field, NameRules::Kind::Grade, cells[c])
                                 : c == kLabel ? TextRules::labelRefusal(field, NameRules::Kind::ClassLabel, cells[c])
@@ -57,6 +61,21 @@ std::optional<int> wholeNumber(const QString& text)
     bool ok = false;
     const int value = text.toInt(&ok);
     return ok && value >= 0 ? std::optional<int>(value) : std::nullopt;
+}
+
+// 选课组成 as the division writes it: a choice of the window's subjects, or a merged class's
+// parts "choice*n" joined by "+", each part a choice and a whole head count. The merges, their
+// undo and the seat counts read the subjects and the counts out of this text.
+bool isComposition(const QString& text, const QStringList& subjects)
+{
+    if (!text.contains(u'*'))
+        return CombinationStatistics::isChoiceOf(text, subjects);
+    for (const QString& part : text.split(u'+')) {
+        const qsizetype star = part.indexOf(u'*');
+        if (star < 0 || !CombinationStatistics::isChoiceOf(part.left(star), subjects) || !wholeNumber(part.mid(star + 1)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -112,6 +131,8 @@ Result<Loaded> read(const SheetData& sheet, const QStringList& subjects)
         problems << textProblems(r, cells);
         ChoiceDivisionRow row;
         row.composition = cells[0];
+        if (!row.composition.isEmpty() && !isComposition(row.composition, subjects))
+            problems << refusal(r, 0, cells[0], kNoComposition);
         row.countText = cells[1];
         row.count = wholeNumber(cells[1]);
         if (!row.count && !(cells[1].isEmpty() && cells[5].contains(u"加强"_s)))

@@ -16,6 +16,10 @@ namespace {
 constexpr int GridColumns = 10;
 constexpr int RefusedRowsShown = 30;
 
+} // namespace
+
+namespace CombinationStatistics {
+
 bool isChoiceOf(const QString& text, const QStringList& subjects)
 {
     if (text.size() != 10)
@@ -31,10 +35,6 @@ bool isChoiceOf(const QString& text, const QStringList& subjects)
     }
     return text[9] == u'/';
 }
-
-} // namespace
-
-namespace CombinationStatistics {
 
 CombinationCounts count(const QStringList& choices, const QStringList& subjects)
 {

@@ -40,6 +40,10 @@ namespace CombinationStatistics {
 // names no subject); a subject is marked where its name occurs in the string.
 CombinationCounts count(const QStringList& choices, const QStringList& subjects);
 
+// Whether the text is a choice of three distinct subjects of `subjects` written as "/xx/xx/xx/"
+// (ten characters, any order): every combination the statistics hand to the division is one.
+bool isChoiceOf(const QString& text, const QStringList& subjects);
+
 // The replies that are not a choice of three distinct subjects of `subjects` written as
 // "/xx/xx/xx/" (ten characters, any order), in table order.
 QVector<RefusedReply> refusedReplies(const QVector<ReplyRecord>& replies, const QStringList& subjects);

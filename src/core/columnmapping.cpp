@@ -19,6 +19,18 @@ QString withoutBlanks(const QString& text)
 
 } // namespace
 
+int filledRowsBelow(const SheetData& sheet, int row, int firstColumn, int lastColumn, int step)
+{
+    int filled = 0;
+    for (int below = row + step; below <= sheet.rows.size(); below += step) {
+        bool any = false;
+        for (int column = firstColumn; column <= lastColumn && !any; ++column)
+            any = !sheet.cell(below - 1, column - 1).trimmed().isEmpty();
+        filled += any ? 1 : 0;
+    }
+    return filled;
+}
+
 ImportSheet::ImportSheet(SheetData sheet) : m_sheet(std::move(sheet))
 {
     for (int column = 1; column <= TitlesRead; ++column) {

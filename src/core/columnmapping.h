@@ -14,6 +14,12 @@
 // row whose column 1 or 2 is empty are taken. Rows and columns here count from 1, as the clerk
 // sees them in the workbook.
 
+// How many rows below `row`, every `step` rows down to the sheet's last, hold text in any of
+// columns `firstColumn` to `lastColumn` (rows and columns from 1). An import that ends its data at
+// an empty key cell asks this first: rows found below the gap would be dropped without a word, so
+// the sheet is refused instead (a blank row, a merged key cell, a formula with no stored value).
+int filledRowsBelow(const SheetData& sheet, int row, int firstColumn, int lastColumn, int step = 1);
+
 // A sheet as an import sees it.
 class ImportSheet {
 public:

@@ -1,5 +1,6 @@
 #include "layering/levelimport.h"
 
+#include "core/namerules.h"
 #include "core/textrules.h"
 #include "selection/rosterrules.h"
 
@@ -42,6 +43,45 @@ QStringList rowProblems(const QString& name, const QString& number, const QStrin
             out << u"行 "_s + *problem;
     if (const QString refused = TextRules::numberRefusal(number); !refused.isEmpty())
         out << u"行 "_s + refused;
+    return out;
+}
+
+// Each name clipped and in quotes: “甲”“乙”.
+QString quoted(const QStringList& names)
+{
+    QString out;
+    for (const QString& name : names)
+        out += u"“"_s + NameRules::shown(name) + u"”"_s;
+    return out;
+}
+
+// The rows whose 学号 belongs to another name: in the table, where no student of that number
+// bears the row's name, or else in an earlier row of the sheet. Matching by number alone would
+// give one student another's levels and leave the other without any, without a word.
+QStringList numberConflicts(const QVector<Row>& rows, const QVector<LevelStudent>& students)
+{
+    QHash<QString, QStringList> namesOfNumber;
+    for (const LevelStudent& s : students)
+        if (const QString n = s.number.trimmed(); !n.isEmpty())
+            namesOfNumber[n] << s.name.trimmed();
+    QHash<QString, const Row*> firstRowOfNumber;
+    QStringList out;
+    const QString again = u"，请修改保存后继续重导。"_s;
+    for (const Row& row : rows) {
+        const QString number = u"学号“"_s + NameRules::shown(row.number) + u"”"_s;
+        const QString own = u"与本行姓名“"_s + NameRules::shown(row.name) + u"”不符"_s;
+        if (const QStringList names = namesOfNumber.value(row.number); !names.isEmpty()) {
+            if (!names.contains(row.name))
+                out << rowMessage(row.sheetRow, u"行 "_s + number + u"在选课回信中属于"_s + quoted(names) + u"，"_s + own + again);
+            continue;
+        }
+        const Row* first = firstRowOfNumber.value(row.number);
+        if (!first)
+            firstRowOfNumber.insert(row.number, &row);
+        else if (first->name != row.name)
+            out << rowMessage(row.sheetRow, u"行 "_s + number + u"已由第 "_s + QString::number(first->sheetRow)
+                                                 + u" 行的"_s + quoted({first->name}) + u"使用，"_s + own + again);
+    }
     return out;
 }
 
@@ -118,8 +158,10 @@ Check check(const SheetData& sheet)
     return out;
 }
 
-Plan match(const QVector<Row>& rows, const QVector<LevelStudent>& students)
+Result<Plan> match(const QVector<Row>& rows, const QVector<LevelStudent>& students)
 {
+    if (const QStringList conflicts = numberConflicts(rows, students); !conflicts.isEmpty())
+        return Result<Plan>::failure(TextRules::sheetRefusal(conflicts, u"选课回信表未改动。"_s));
     QHash<QString, QVector<int>> byNumber;
     QHash<QString, QVector<int>> byName;
     for (int i = 0; i < students.size(); ++i) {

@@ -47,8 +47,10 @@ struct Plan {
 
 // Finds each row's student: by 学号 where the table holds that number, else by the trimmed name
 // when one student has it; a name several students share is listed and not written. A name
-// nobody has becomes a new student, which later rows of the same number update.
-Plan match(const QVector<Row>& rows, const QVector<LevelStudent>& students);
+// nobody has becomes a new student, which later rows of the same number update. A 学号 stands
+// for one student: a row whose number the table gives only to other names, or an earlier row of
+// the sheet gives to another name, refuses the sheet whole, each such row named with both names.
+Result<Plan> match(const QVector<Row>& rows, const QVector<LevelStudent>& students);
 
 // "提示：第  r行 " and the rule's text.
 QString rowMessage(int sheetRow, const QString& rule);

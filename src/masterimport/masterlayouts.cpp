@@ -1,5 +1,6 @@
 #include "masterimport/masterlayouts.h"
 
+#include "core/columnmapping.h"
 #include "core/helpers.h"
 #include "core/namerules.h"
 #include "division/divisiontable.h"
@@ -67,10 +68,7 @@ Status readClasses(const Cells& cells, int firstRow, int step, MasterPlan& plan)
     for (int r = firstRow;; r += step) {
         const QString name = cells.trimmed(r, 1);
         if (name.isEmpty()) {
-            int following = 0;
-            for (int below = r + step; below <= cells.sheet.rows.size(); below += step)
-                following += cells.trimmed(below, 1).isEmpty() ? 0 : 1;
-            if (following > 0)
+            if (const int following = filledRowsBelow(cells.sheet, r, 1, 1, step); following > 0)
                 return Status::failure(MasterPlanCheck::emptyClassRefusal(r, following));
             return {};
         }

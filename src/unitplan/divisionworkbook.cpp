@@ -2,6 +2,7 @@
 
 #include "choicetables/planlayout.h"
 #include "core/classorder.h"
+#include "core/columnmapping.h"
 #include "core/helpers.h"
 #include "core/namerules.h"
 #include "core/textrules.h"
@@ -80,6 +81,22 @@ QStringList cellProblems(const DivisionWorkbook::Student& s)
     return out;
 }
 
+// The students end at the first empty 学号 (`row`, from 1). Anything written on that row or
+// below it would be dropped without a word, so the sheet is refused, naming the row: a blank
+// line, a merged 学号 cell or a formula with no stored value each leave such a hole.
+std::optional<QString> endProblem(const SheetData& sheet, int row)
+{
+    const int columns = int(DivisionWorkbook::headers().size());
+    if (const int following = filledRowsBelow(sheet, row, 1, columns); following > 0)
+        return rowPrefix(row) + u"A列的学号为空，但它下面还有 "_s + QString::number(following)
+            + u" 行写有内容：学号为空的行以下的学生不会被读入，表格可能已损坏（空行、合并的学号单元格或没有保存值的公式）。"
+              u"请删去空行或补上学号后再导入。"_s;
+    for (int c = 1; c < columns; ++c)
+        if (!sheet.cell(row - 1, c).trimmed().isEmpty())
+            return rowPrefix(row) + u"A列的学号为空，但这一行写有内容。请补上学号或删去这一行后再导入。"_s;
+    return std::nullopt;
+}
+
 } // namespace
 
 namespace DivisionWorkbook {
@@ -113,7 +130,8 @@ Result<QVector<Student>> students(const SheetData& sheet)
     QVector<Student> out;
     QStringList problems;
     QVector<std::pair<int, QString>> numbers;
-    for (int r = 1; r < sheet.rows.size() && !sheet.cell(r, 0).trimmed().isEmpty(); ++r) {
+    int r = 1;
+    for (; r < sheet.rows.size() && !sheet.cell(r, 0).trimmed().isEmpty(); ++r) {
         Student s;
         s.row = r + 1;
         s.number = sheet.cell(r, 0).trimmed();
@@ -131,12 +149,15 @@ Result<QVector<Student>> students(const SheetData& sheet)
             problems << rowPrefix(s.row) + s.name + u"选课不合规！"_s;
         out << s;
     }
-    if (out.isEmpty())
+    const std::optional<QString> end = endProblem(sheet, r + 1);
+    if (out.isEmpty() && !end)
         return Result<QVector<Student>>::failure(
             u"分班表第2行的学号为空，表内没有学生行。请修改后重新导入。\n选课回信表和走班单元计划表均未改动。"_s);
     // A number given twice would give two students one week: each repeat is named on its row.
     for (const TextRules::Repeat& repeat : TextRules::repeats(numbers))
         problems << rowPrefix(repeat.row) + u"A列 "_s + repeat.text();
+    if (end)
+        problems << *end;
     if (!problems.isEmpty())
         return Result<QVector<Student>>::failure(problemsMessage(problems));
     return out;

@@ -38,11 +38,12 @@ struct Student {
 };
 
 // The students of rows 2 down to the row before the first blank column A. Refused with every
-// faulty cell named: a 学号 breaking the number rule or given by an earlier row (TextRules), a
-// 班号 empty, with a leading number outside 0 to 80 or breaking the class-label rule (NameRules),
-// a name the roster would refuse (RosterRules::nameProblem), a former class the choice table
-// would refuse (TextRules::classRefusal), a row without exactly three subjects, or a sheet with no
-// student at all.
+// faulty cell named: that blank 学号 when its row or any row below it holds anything in columns
+// A to K (only empty rows may follow the students), a 学号 breaking the number rule or given by
+// an earlier row (TextRules), a 班号 empty, with a leading number outside 0 to 80 or breaking
+// the class-label rule (NameRules), a name the roster would refuse (RosterRules::nameProblem), a
+// former class the choice table would refuse (TextRules::classRefusal), a row without exactly
+// three subjects, or a sheet with no student at all.
 Result<QVector<Student>> students(const SheetData& sheet);
 
 // What the import writes, both tables whole.

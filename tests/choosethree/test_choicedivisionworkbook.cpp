@@ -1,5 +1,6 @@
 #include "choosethree/choicedivisionworkbook.h"
 
+#include "core/namerules.h"
 #include "platform/workbook.h"
 
 #include "support/testdb.h"
@@ -145,4 +146,68 @@ TEST(ChoiceDivisionWorkbook, BadRowsRefuseTheSheet)
         ChoiceDivisionWorkbook::read(sheet({kHeader, dataRow(1), reinforcement}), kSix);
     ASSERT_TRUE(kept.ok()) << "a reinforcement class has no head count";
     EXPECT_EQ(kept->rows[1].count, std::nullopt);
+}
+
+// 选课组成 is what the merges, their undo and the seat counts read subjects and counts from: held
+// to the shape the division writes, whatever else the cell holds, and every such cell named.
+TEST(ChoiceDivisionWorkbook, ACompositionOutsideTheDivisionsShapeRefusesTheSheet)
+{
+    const QString shape = u"不是本窗科目的选课组成（三科如“/物理/化学/生物/”，合班如“/物理/化学/生物/*20+/物理/化学/地理/*18”），不支持导入！"_s;
+    const QString kept = u"\n选课分班表未改动。"_s;
+    const QString huge(40000, u'物');
+    const QString refused[] = {
+        u"7"_s,
+        u"45536"_s,      // a date, as the reader gives its day number
+        u"2024/9/1"_s,
+        u"#N/A"_s,
+        huge,
+        u"/物理/化学/"_s,
+        u"/物理/物理/化学/"_s,
+        u"/物理/化学/信息/"_s,   // not a subject of the six
+        u"/物理/化学/生物/\a"_s,
+        u"/物理/化学/生物/*"_s,
+        u"/物理/化学/生物/*二十"_s,
+        u"/物理/化学/生物/*-3"_s,
+        u"/物理/化学/生物/*20+"_s,
+        u"/物理/化学/生物/*20+/物理/化学/地理/"_s,
+        u"/物理/化学/生物/*20+/物理/化学/*18"_s,
+    };
+    for (const QString& composition : refused) {
+        const Result<ChoiceDivisionWorkbook::Loaded> loaded =
+            ChoiceDivisionWorkbook::read(sheet({kHeader, dataRow(1), withCell(dataRow(2), 0, composition)}), kSix);
+        ASSERT_FALSE(loaded.ok()) << composition.left(40).toStdString();
+        EXPECT_EQ(loaded.error(), u"第 3 行 A 列（选课组成）“"_s + NameRules::shown(composition) + u"”"_s + shape + kept)
+            << composition.left(40).toStdString();
+    }
+
+    // A reinforcement class may leave it empty, but what it writes there is held to the shape too;
+    // every faulty cell of the sheet is named.
+    QStringList reinforcement = dataRow(3, u""_s, u"加强班"_s);
+    reinforcement[0] = u"7"_s;
+    const Result<ChoiceDivisionWorkbook::Loaded> both = ChoiceDivisionWorkbook::read(
+        sheet({kHeader, withCell(dataRow(1), 0, u"#N/A"_s), dataRow(2), reinforcement}), kSix);
+    ASSERT_FALSE(both.ok());
+    EXPECT_EQ(both.error(), u"第 2 行 A 列（选课组成）“#N/A”"_s + shape + u"\n第 4 行 A 列（选课组成）“7”"_s + shape + kept);
+}
+
+TEST(ChoiceDivisionWorkbook, CompositionsTheDivisionWritesAreTaken)
+{
+    const QStringList seven = kSix + QStringList{u"信息"_s};
+    const struct {
+        QString composition;
+        QStringList subjects;
+    } cases[] = {
+        {u"/化学/物理/生物/"_s, kSix},   // any order, as the statistics take a reply
+        {u"/物理/化学/生物/*8"_s, kSix},   // one row made a class by itself
+        {u"/物理/化学/生物/*20+/物理/化学/地理/*18"_s, kSix},
+        {u"/物理/化学/生物/*10+/历史/地理/政治/*12+/生物/历史/地理/*9"_s, kSix},
+        {u"/物理/化学/信息/"_s, seven},
+        {u"/物理/化学/信息/*15+/物理/生物/信息/*20"_s, seven},
+    };
+    for (const auto& c : cases) {
+        const Result<ChoiceDivisionWorkbook::Loaded> loaded =
+            ChoiceDivisionWorkbook::read(sheet({kHeader, withCell(dataRow(1), 0, c.composition)}), c.subjects);
+        ASSERT_TRUE(loaded.ok()) << loaded.error().toStdString();
+        EXPECT_EQ(loaded->rows.value(0).composition, c.composition);
+    }
 }

@@ -174,16 +174,17 @@ TEST(LevelImportMatch, FindsByNumberThenByUniqueNameAndAddsTheRest)
                                           imported(u"丙"_s, u"103"_s, kABC),   // the first 丙 by number
                                           imported(u"丁"_s, u"105"_s, kABC)},  // nobody of that name
                                          students);
-    ASSERT_EQ(plan.writes.size(), 4);
-    EXPECT_EQ(plan.writes[0].id, 1);
-    EXPECT_EQ(plan.writes[0].number, u"999"_s);
-    EXPECT_EQ(plan.writes[1].id, 5);
-    EXPECT_EQ(plan.writes[1].levels, kCCC);
-    EXPECT_EQ(plan.writes[2].id, 4);
-    EXPECT_EQ(plan.writes[2].levels, kABC);
-    EXPECT_EQ(plan.writes[3].id, 0);
-    EXPECT_EQ(plan.writes[3].name, u"丁"_s);
-    EXPECT_EQ(plan.undecided, QStringList{u"乙"_s});
+    ASSERT_TRUE(plan.ok()) << plan.error().toStdString();
+    ASSERT_EQ(plan->writes.size(), 4);
+    EXPECT_EQ(plan->writes[0].id, 1);
+    EXPECT_EQ(plan->writes[0].number, u"999"_s);
+    EXPECT_EQ(plan->writes[1].id, 5);
+    EXPECT_EQ(plan->writes[1].levels, kCCC);
+    EXPECT_EQ(plan->writes[2].id, 4);
+    EXPECT_EQ(plan->writes[2].levels, kABC);
+    EXPECT_EQ(plan->writes[3].id, 0);
+    EXPECT_EQ(plan->writes[3].name, u"丁"_s);
+    EXPECT_EQ(plan->undecided, QStringList{u"乙"_s});
 }
 
 TEST(LevelImportMatch, ARowGivenTwiceWritesOnceWithTheLaterLevels)
@@ -192,19 +193,87 @@ TEST(LevelImportMatch, ARowGivenTwiceWritesOnceWithTheLaterLevels)
     const auto plan = LevelImport::match({imported(u"甲"_s, u"1"_s, kABC), imported(u"甲"_s, u"1"_s, kCCC),
                                           imported(u"新"_s, u"9"_s, kABC), imported(u"新"_s, u"9"_s, kCCC)},
                                          students);
-    ASSERT_EQ(plan.writes.size(), 2);
-    EXPECT_EQ(plan.writes[0].levels, kCCC);
-    EXPECT_EQ(plan.writes[1].id, 0);
-    EXPECT_EQ(plan.writes[1].levels, kCCC);
+    ASSERT_TRUE(plan.ok()) << plan.error().toStdString();
+    ASSERT_EQ(plan->writes.size(), 2);
+    EXPECT_EQ(plan->writes[0].levels, kCCC);
+    EXPECT_EQ(plan->writes[1].id, 0);
+    EXPECT_EQ(plan->writes[1].levels, kCCC);
 }
 
 TEST(LevelImportMatch, TwoNewStudentsOfOneNameWithTheirOwnNumbersStayTwo)
 {
     const auto plan = LevelImport::match({imported(u"甲"_s, u"1"_s, kABC), imported(u"甲"_s, u"2"_s, kCCC)}, {});
-    ASSERT_EQ(plan.writes.size(), 2);
-    EXPECT_EQ(plan.writes[0].number, u"1"_s);
-    EXPECT_EQ(plan.writes[1].number, u"2"_s);
-    EXPECT_EQ(plan.writes[1].levels, kCCC);
+    ASSERT_TRUE(plan.ok()) << plan.error().toStdString();
+    ASSERT_EQ(plan->writes.size(), 2);
+    EXPECT_EQ(plan->writes[0].number, u"1"_s);
+    EXPECT_EQ(plan->writes[1].number, u"2"_s);
+    EXPECT_EQ(plan->writes[1].levels, kCCC);
+}
+
+// A 学号 stands for one student. Matching by number alone gave the row's levels to whoever had
+// the number and left the row's own student without any, without a word: the sheet is refused,
+// each such row named with both names, and nothing is written.
+TEST(LevelImportMatch, ARowWhoseNumberBelongsToAnotherNameRefusesTheSheet)
+{
+    const QVector<LevelStudent> students{
+        {1, u"魏怡嫣"_s, u"1005"_s, u"高一1"_s, {}},
+        {2, u"潘婷豪"_s, u"1006"_s, u"高一1"_s, {}},
+        {3, u"张伟"_s, u"1007"_s, u"高一2"_s, {}},
+        {4, u"李娜"_s, u"1007"_s, u"高一3"_s, {}},
+    };
+    const QString again = u"，请修改保存后继续重导。"_s;
+    const QString kept = u"\n选课回信表未改动。"_s;
+    const struct {
+        const char* what;
+        QVector<LevelImport::Row> rows;
+        QString message;
+    } cases[] = {
+        {"row 6 carries row 5's number",
+         {{5, u"魏怡嫣"_s, u"1005"_s, kABC}, {6, u"潘婷豪"_s, u"1005"_s, kCCC}},
+         u"提示：第  6行 学号“1005”在选课回信中属于“魏怡嫣”，与本行姓名“潘婷豪”不符"_s + again + kept},
+        {"a number two students share, neither of the row's name",
+         {{2, u"王芳"_s, u"1007"_s, kABC}},
+         u"提示：第  2行 学号“1007”在选课回信中属于“张伟”“李娜”，与本行姓名“王芳”不符"_s + again + kept},
+        {"two new students of one number",
+         {{2, u"新甲"_s, u"2001"_s, kABC}, {3, u"魏怡嫣"_s, u"1005"_s, kABC}, {4, u"新乙"_s, u"2001"_s, kCCC}},
+         u"提示：第  4行 学号“2001”已由第 2 行的“新甲”使用，与本行姓名“新乙”不符"_s + again + kept},
+        {"every such row is named",
+         {{2, u"潘婷豪"_s, u"1005"_s, kABC}, {3, u"魏怡嫣"_s, u"1006"_s, kABC}},
+         u"提示：第  2行 学号“1005”在选课回信中属于“魏怡嫣”，与本行姓名“潘婷豪”不符"_s + again
+             + u"\n提示：第  3行 学号“1006”在选课回信中属于“潘婷豪”，与本行姓名“魏怡嫣”不符"_s + again + kept},
+    };
+    for (const auto& c : cases) {
+        const auto plan = LevelImport::match(c.rows, students);
+        ASSERT_FALSE(plan.ok()) << c.what;
+        EXPECT_EQ(plan.error(), c.message) << c.what;
+    }
+}
+
+// What a sheet of the school's own students still brings in: names with a middle dot, of one and
+// of four characters, found by number or by name, a student given twice and a new one.
+TEST(LevelImportMatch, NamesOfEveryShapeAndRepeatedRowsOfOneStudentStillMatch)
+{
+    const QVector<LevelStudent> students{
+        {1, u"阿依古丽·买买提"_s, u"1001"_s, u"高一1"_s, {}},
+        {2, u"王"_s, u"1002"_s, u"高一1"_s, {}},
+        {3, u"欧阳文杰"_s, {}, u"高一2"_s, {}},
+    };
+    const auto plan = LevelImport::match({{2, u"阿依古丽·买买提"_s, u"1001"_s, kABC},
+                                          {3, u"王"_s, u"1002"_s, kABC},
+                                          {4, u"欧阳文杰"_s, u"1003"_s, kABC},
+                                          {5, u"王"_s, u"1002"_s, kCCC},
+                                          {6, u"迪丽热巴·迪力木拉提"_s, u"1004"_s, kCCC}},
+                                         students);
+    ASSERT_TRUE(plan.ok()) << plan.error().toStdString();
+    ASSERT_EQ(plan->writes.size(), 4);
+    EXPECT_EQ(plan->writes[0].id, 1);
+    EXPECT_EQ(plan->writes[1].id, 2);
+    EXPECT_EQ(plan->writes[1].levels, kCCC);
+    EXPECT_EQ(plan->writes[2].id, 3);
+    EXPECT_EQ(plan->writes[2].number, u"1003"_s);
+    EXPECT_EQ(plan->writes[3].id, 0);
+    EXPECT_EQ(plan->writes[3].name, u"迪丽热巴·迪力木拉提"_s);
+    EXPECT_TRUE(plan->undecided.isEmpty());
 }
 
 TEST(ReplyLevelsStorage, WritesAllRowsInOneGoAndCountsLettersInEitherCase)

@@ -7,6 +7,8 @@
 
 #include "divisionsheet.h"
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using DivisionWorkbook::Division;
 using DivisionWorkbook::Student;
@@ -126,10 +128,85 @@ TEST(DivisionWorkbook, ReadingEndsAtTheFirstBlankNumberAndTakesEveryRowBeforeIt)
     d.students(u"甲"_s, 3001, u"物化生"_s, u"1"_s);
     EXPECT_EQ(readOk(d).size(), 3001) << "no bound below the reader's own";
 
-    DivisionSheet gap;
-    gap.students(u"乙"_s, 3, u"物化生"_s, u"1"_s).student(u"丙"_s, u"物化生"_s, u"1"_s, u"  "_s);
-    gap.students(u"丁"_s, 2, u"物化生历"_s, u"1"_s);
-    EXPECT_EQ(readOk(gap).size(), 3) << "rows below a blank 学号 are never read";
+    // Empty rows after the students end the sheet: blanks, or a 性别 in column L, which is not read.
+    DivisionSheet tail;
+    tail.students(u"乙"_s, 3, u"物化生"_s, u"1"_s).set(5, 0, u"  "_s).set(5, 10, u" "_s).set(7, 11, u"男"_s);
+    EXPECT_EQ(readOk(tail).size(), 3) << "empty rows after the students end the sheet";
+}
+
+namespace {
+
+QString gapLine(int row, int following)
+{
+    return u" "_s + QString::number(row) + u"行 A列的学号为空，但它下面还有 "_s + QString::number(following)
+        + u" 行写有内容：学号为空的行以下的学生不会被读入，表格可能已损坏（空行、合并的学号单元格或没有保存值的公式）。"
+          u"请删去空行或补上学号后再导入。"_s;
+}
+
+const QString kBothKept = u"\n选课回信表和走班单元计划表均未改动。"_s;
+
+} // namespace
+
+// The students end at the first empty 学号; a sheet with anything written on that row or below
+// it lost those students without a word. Such a sheet is refused whole, naming the row and how
+// many written rows follow, before anything is cleared.
+TEST(DivisionWorkbook, AnEmptyNumberWithAnythingOnOrBelowItsRowRefusesTheSheet)
+{
+    struct Case {
+        const char* what;
+        std::function<void(DivisionSheet&)> damage;
+        QString message;
+    };
+    const auto blankRow = [](DivisionSheet& d, int row) {
+        for (int c = 0; c < 12; ++c)
+            d.set(row, c, {});
+    };
+    const Case cases[]{
+        {"an empty 学号 in row 5", [](DivisionSheet& d) { d.set(5, 0, {}); }, gapLine(5, 596) + kBothKept},
+        {"a blank row 100", [&](DivisionSheet& d) { blankRow(d, 100); }, gapLine(100, 501) + kBothKept},
+        {"A5:A6 merged, A6 read empty",
+         [](DivisionSheet& d) {
+             d.set(6, 0, {});
+             d.sheet.merges << SheetData::Range{4, 0, 5, 0};
+         },
+         gapLine(6, 595) + kBothKept},
+        {"a formula in A300 with no stored value, read empty", [](DivisionSheet& d) { d.set(300, 0, u" "_s); },
+         gapLine(300, 301) + kBothKept},
+        {"an empty 学号 in row 2", [](DivisionSheet& d) { d.set(2, 0, {}); }, gapLine(2, 599) + kBothKept},
+        {"only the last row without its 学号", [](DivisionSheet& d) { d.set(601, 0, {}); },
+         u" 601行 A列的学号为空，但这一行写有内容。请补上学号或删去这一行后再导入。"_s + kBothKept},
+        {"a blank row, and a row with only its class number below",
+         [&](DivisionSheet& d) {
+             blankRow(d, 400);
+             for (int r = 401; r <= 601; ++r)
+                 blankRow(d, r);
+             d.set(650, 10, u"3"_s);
+         },
+         gapLine(400, 1) + kBothKept},
+        {"a faulty row above the gap is named too",
+         [](DivisionSheet& d) { d.set(3, 6, u"1"_s).set(5, 0, {}); },
+         u" 3行 甲2选课不合规！\n"_s + gapLine(5, 596) + kBothKept},
+    };
+    for (const Case& c : cases) {
+        DivisionSheet d;
+        d.students(u"甲"_s, 600, u"物化生"_s, u"1"_s);
+        c.damage(d);
+        EXPECT_EQ(refusalOf(d), c.message) << c.what;
+    }
+}
+
+// What must still come in: names with a middle dot and of one to four characters, with empty
+// rows after the last student.
+TEST(DivisionWorkbook, NamesOfEveryShapeAreTaken)
+{
+    DivisionSheet d;
+    d.student(u"阿依古丽·买买提"_s, u"物化生"_s, u"1"_s).student(u"王"_s, u"物化地"_s, u"1"_s);
+    d.student(u"欧阳文杰"_s, u"物化政"_s, u"1"_s).set(7, 0, u" "_s);
+    const QVector<Student> s = readOk(d);
+    ASSERT_EQ(s.size(), 3);
+    EXPECT_EQ(s[0].name, u"阿依古丽·买买提"_s);
+    EXPECT_EQ(s[1].name, u"王"_s);
+    EXPECT_EQ(s[2].name, u"欧阳文杰"_s);
 }
 
 TEST(DivisionWorkbook, ASheetWithoutStudentsIsRefused)
@@ -137,8 +214,12 @@ TEST(DivisionWorkbook, ASheetWithoutStudentsIsRefused)
     DivisionSheet headerOnly;
     EXPECT_TRUE(refusalOf(headerOnly).contains(u"没有学生行"_s));
     DivisionSheet blankRow2;
-    blankRow2.student(u"无号"_s, u"物化生"_s, u"1"_s, u" "_s);
+    blankRow2.set(2, 0, u" "_s).set(3, 11, u"男"_s);
     EXPECT_TRUE(refusalOf(blankRow2).contains(u"没有学生行"_s));
+    // A student without his 学号 is no empty sheet: his row is named.
+    DivisionSheet noNumber;
+    noNumber.student(u"无号"_s, u"物化生"_s, u"1"_s, u" "_s);
+    EXPECT_EQ(refusalOf(noNumber), u" 2行 A列的学号为空，但这一行写有内容。请补上学号或删去这一行后再导入。"_s + kBothKept);
 }
 
 TEST(DivisionWorkbook, EveryFaultyRowIsNamedAndALongListIsCounted)

@@ -84,7 +84,13 @@ void LayeringActions::importLevels()
         ctx.dialogs.message(students.error());
         return;
     }
-    const LevelImport::Plan plan = LevelImport::match(check.rows, students.value());
+    const Result<LevelImport::Plan> matched = LevelImport::match(check.rows, students.value());
+    if (!matched) {
+        busy.reset();
+        ctx.dialogs.message(matched.error());
+        return;
+    }
+    const LevelImport::Plan& plan = *matched;
     const Status written = ReplyLevels::write(ctx.db.connection(), plan.writes, &ctx.notifier, &m_window);
     const Status read = m_window.students().reload();
     busy.reset();

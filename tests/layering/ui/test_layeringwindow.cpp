@@ -120,10 +120,14 @@ TEST_F(LayeringWindowTest, ImportUpdatesByNumberOrNameAndAddsNewStudentsInOneGo)
     addStudent(u"甲"_s, {}, u"高一1"_s);
     addStudent(u"丙"_s, u"31"_s, u"高一2"_s);
     addStudent(u"丙"_s, u"32"_s, u"高一3"_s);
+    addStudent(u"阿依古丽·买买提"_s, u"33"_s, u"高一4"_s);
+    // Names of one to four characters and with a middle dot come in alike.
     const QString path = resultBook({{u"甲"_s, u"11"_s, u"/A/B/A/"_s},
                                      {u"丙"_s, u"32"_s, u"/C/C/C/"_s},
                                      {u"丙"_s, u"31"_s, u"/A//B/"_s},
-                                     {u"丁 "_s, u"41"_s, u" /B/A/C/ "_s}});
+                                     {u"丁 "_s, u"41"_s, u" /B/A/C/ "_s},
+                                     {u"阿依古丽·买买提"_s, u"33"_s, u"/B/B/A/"_s},
+                                     {u"欧阳文杰"_s, u"42"_s, u"/C/C/B/"_s}});
     auto w = open();
     dialogs.answerYes();
     dialogs.answerFile(path);
@@ -133,8 +137,10 @@ TEST_F(LayeringWindowTest, ImportUpdatesByNumberOrNameAndAddsNewStudentsInOneGo)
               (QVector<QStringList>{{u"甲"_s, u"11"_s, u"高一1"_s, u"高一1"_s, u"A"_s, u"B"_s, u"A"_s},
                                     {u"丙"_s, u"31"_s, u"高一2"_s, u"高一2"_s, u"A"_s, u""_s, u"B"_s},
                                     {u"丙"_s, u"32"_s, u"高一3"_s, u"高一3"_s, u"C"_s, u"C"_s, u"C"_s},
-                                    {u"丁"_s, u"41"_s, u"<null>"_s, u"<null>"_s, u"B"_s, u"A"_s, u"C"_s}}));
-    EXPECT_EQ(w->students().rowCount(), 4);
+                                    {u"阿依古丽·买买提"_s, u"33"_s, u"高一4"_s, u"高一4"_s, u"B"_s, u"B"_s, u"A"_s},
+                                    {u"丁"_s, u"41"_s, u"<null>"_s, u"<null>"_s, u"B"_s, u"A"_s, u"C"_s},
+                                    {u"欧阳文杰"_s, u"42"_s, u"<null>"_s, u"<null>"_s, u"C"_s, u"C"_s, u"B"_s}}));
+    EXPECT_EQ(w->students().rowCount(), 6);
 }
 
 TEST_F(LayeringWindowTest, ImportRefusalsWriteNothing)
@@ -167,6 +173,15 @@ TEST_F(LayeringWindowTest, ImportRefusalsWriteNothing)
     dialogs.answerFile(nul);
     click(*w, u"Command2"_s);
     EXPECT_EQ(dialogs.messages(), QStringList{u"提示：第  3行 学号“9□”中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。\n"
+                                              u"选课回信表未改动。"_s});
+
+    // A row whose 学号 is another student's: matched by number alone, 甲 would get 乙's levels.
+    dialogs.clear();
+    const QString taken = resultBook({{u"甲"_s, u"1"_s, u"/C/C/C/"_s}, {u"乙"_s, u"1"_s, u"/B/B/B/"_s}});
+    dialogs.answerYes();
+    dialogs.answerFile(taken);
+    click(*w, u"Command2"_s);
+    EXPECT_EQ(dialogs.messages(), QStringList{u"提示：第  3行 学号“1”在选课回信中属于“甲”，与本行姓名“乙”不符，请修改保存后继续重导。\n"
                                               u"选课回信表未改动。"_s});
 
     // A cancelled file dialog and an unreadable file say so.

@@ -45,6 +45,22 @@ protected:
         EXPECT_TRUE(saved.ok()) << saved.error().toStdString();
         return path;
     }
+    // The sheet as an .xlsx file whose cells A`first` to A`last` are merged, as a clerk leaves them
+    // when he merges two 学号 cells: the merged range keeps the first cell's text only.
+    QString writeMergedNumbers(const DivisionSheet& d, int first, int last)
+    {
+        WorkbookWriter book;
+        book.addSheet(u"分班"_s);
+        for (int r = 0; r < d.sheet.rows.size(); ++r)
+            for (int c = 0; c < d.sheet.rows[r].size(); ++c)
+                if (!d.sheet.rows[r][c].isEmpty() && !(c == 0 && r >= first - 1 && r <= last - 1))
+                    book.writeText(r, c, d.sheet.rows[r][c]);
+        book.merge(first - 1, 0, last - 1, 0, d.sheet.rows[first - 1][0]);
+        const QString path = f.t.folder() + u"merged.xlsx"_s;
+        const Status saved = book.save(path);
+        EXPECT_TRUE(saved.ok()) << saved.error().toStdString();
+        return path;
+    }
     // The answers of a run of the import that reaches the header check with this file; the layout
     // question is asked only of a file that reads as a workbook.
     void answerUpToTheSheet(const QString& path, bool readable = true)
@@ -55,6 +71,17 @@ protected:
         f.dialogs.answerFile(path);
         if (readable)
             f.dialogs.answerYes();
+    }
+    // A whole run of the import with this file, the grade typed and the academic counts answered.
+    void importFile(UnitPlanWindow& w, const QString& path, const QString& grade, bool academicCounts)
+    {
+        answerUpToTheSheet(path);
+        f.dialogs.answerInput(grade);
+        if (academicCounts)
+            f.dialogs.answerYes();
+        else
+            f.dialogs.answerNo();
+        w.controls().importFrame->findChild<QPushButton*>(u"Command32"_s)->click();
     }
     // The answers of a run of the administrative rows up to the file's layout question.
     void answerAdministrativeRowsUpToTheLayout(const QString& path)
@@ -125,10 +152,7 @@ TEST_F(DivisionImportActionsTest, AnImportAsksEverythingThenReplacesBothTables)
     d.students(u"行"_s, 40, u"物化生"_s, u"4"_s);
     const QString path = write(d);
     auto w = open();
-    answerUpToTheSheet(path);
-    f.dialogs.answerInput(u"高二"_s);
-    f.dialogs.answerYes();
-    w->controls().importFrame->findChild<QPushButton*>(u"Command32"_s)->click();
+    importFile(*w, path, u"高二"_s, true);
 
     EXPECT_EQ(f.dialogs.texts(),
               (QStringList{DivisionWorkbook::firstWarning(), DivisionWorkbook::secondWarning(),
@@ -197,6 +221,20 @@ TEST_F(DivisionImportActionsTest, ARefusedImportChangesNothing)
          [&](DivisionSheet& d) { good(d); d.student(u"王"_s, u"物化生"_s, u""_s); return write(d); }, none,
          u" 15行 K列的班号为空。请重填班号列 再进行导入。"_s},
         {"header only", [&](DivisionSheet& d) { return write(d); }, none, u"分班表第2行的学号为空"_s},
+        // Students below an empty 学号 were dropped after both tables had been cleared.
+        {"an empty 学号 in row 5 of 600 students",
+         [&](DivisionSheet& d) { d.students(u"乙"_s, 600, u"物化生"_s, u"1"_s).set(5, 0, {}); return write(d); }, none,
+         u" 5行 A列的学号为空，但它下面还有 596 行写有内容："_s},
+        {"a blank row 100 of 600 students",
+         [&](DivisionSheet& d) {
+             d.students(u"乙"_s, 600, u"物化生"_s, u"1"_s);
+             for (int c = 0; c < 12; ++c)
+                 d.set(100, c, {});
+             return write(d);
+         },
+         none, u" 100行 A列的学号为空，但它下面还有 501 行写有内容："_s},
+        {"A5:A6 merged", [&](DivisionSheet& d) { good(d); return writeMergedNumbers(d, 5, 6); }, none,
+         u" 6行 A列的学号为空，但它下面还有 8 行写有内容："_s},
         {"cancelled grade", [&](DivisionSheet& d) { good(d); return write(d); },
          [](ScriptedDialogs& dialogs) { dialogs.answerInputCancel(); }, DivisionWorkbook::notImportedMessage()},
         {"grade not a grade name", [&](DivisionSheet& d) { good(d); return write(d); },
@@ -220,6 +258,24 @@ TEST_F(DivisionImportActionsTest, ARefusedImportChangesNothing)
         EXPECT_EQ(tables(), (QStringList{u"旧生"_s, u"物走9"_s, u"1"_s}));
         EXPECT_TRUE(heard.notices().isEmpty());
     }
+}
+
+// Names with a middle dot and of one to four characters come in, and blank rows after the last
+// student end the sheet.
+TEST_F(DivisionImportActionsTest, NamesOfEveryShapeAndBlankRowsAfterTheStudentsImport)
+{
+    addOldData();
+    DivisionSheet d;
+    d.student(u"阿依古丽·买买提"_s, u"物化生"_s, u"1"_s).student(u"王"_s, u"物化地"_s, u"1"_s);
+    d.student(u"欧阳文杰"_s, u"物化地"_s, u"1"_s).set(5, 0, u"  "_s).set(6, 11, u" "_s);
+    const QString path = write(d);
+    auto w = open();
+    importFile(*w, path, u"高二"_s, false);
+    EXPECT_EQ(f.dialogs.lastText(), DivisionWorkbook::doneMessage({}));
+    EXPECT_EQ(f.t.column(u"SELECT 姓名 FROM 选课回信 ORDER BY rowid"_s),
+              (QStringList{u"阿依古丽·买买提"_s, u"王"_s, u"欧阳文杰"_s}));
+    EXPECT_EQ(storedRows(f.t, u"SELECT 单元名称, 学生名单 FROM 分层计划 ORDER BY 编号"_s),
+              (QStringList{u"生走1|/阿依古丽·买买提/"_s, u"地走1|/王/欧阳文杰/"_s}));
 }
 
 TEST_F(DivisionImportActionsTest, NoToTheLayoutQuestionOrAnUnreadableFileStopsWithItsMessage)
