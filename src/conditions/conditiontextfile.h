@@ -22,6 +22,10 @@ QString formatLine(const StoredCondition& condition);
 // split by a stray line break) is no condition, and no limit is made up for it.
 Result<QVariantList> parseLine(const QString& line);
 
+// Why a row holding `limits` limits is no condition: a row holds all MaxConditionCells of them
+// ("只有 10 个条件值，应有 84 个"); empty when it holds enough.
+QString limitCountRefusal(qsizetype limits);
+
 struct ImportReport {
     int added = 0;
     QStringList skipped;     // one text per refused line, naming its line number
