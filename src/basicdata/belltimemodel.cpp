@@ -5,7 +5,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kSequence = u"节序"_s;
-const QStringList kTimes{u"上课时"_s, u"上课分"_s, u"下课时"_s, u"下课分"_s};
 
 bool plainDigits(const QString& text)
 {
@@ -18,6 +17,7 @@ bool plainDigits(const QString& text)
 } // namespace
 
 const QString BellTimeModel::Placeholder = u"待编"_s;
+const QStringList BellTimeModel::TimeFields{u"上课时"_s, u"上课分"_s, u"下课时"_s, u"下课分"_s};
 
 BellTimeModel::BellTimeModel(std::unique_ptr<RowSource> rows, QObject* parent)
     : RowTableModel(std::move(rows), parent)
@@ -41,16 +41,22 @@ Status BellTimeModel::addPlaceholder()
     return ids ? Status() : Status::failure(ids.error());
 }
 
-QString BellTimeModel::refusal(const QString& field, const QString& typed)
+QString BellTimeModel::ruleBroken(const QString& field, const QString& typed)
 {
     const QString t = typed.trimmed();
     if (t.isEmpty())
         return {};
     if (field == kSequence && !plainDigits(t) && t != Placeholder)
-        return u"更新数据不合法！节序必须为数字。"_s;
-    if (kTimes.contains(field) && (t.size() > 2 || !plainDigits(t)))
-        return u"更新数据不合法！"_s + field + u"须为一到两位数字。"_s;
+        return u"节序必须为数字"_s;
+    if (TimeFields.contains(field) && (t.size() > 2 || !plainDigits(t)))
+        return field + u"须为一到两位数字"_s;
     return {};
+}
+
+QString BellTimeModel::refusal(const QString& field, const QString& typed)
+{
+    const QString rule = ruleBroken(field, typed);
+    return rule.isEmpty() ? QString() : QString(u"更新数据不合法！"_s + rule + u'。');
 }
 
 bool BellTimeModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -58,7 +64,7 @@ bool BellTimeModel::setData(const QModelIndex& index, const QVariant& value, int
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     const QString field = fields().value(index.column());
-    if (field != kSequence && !kTimes.contains(field))
+    if (field != kSequence && !TimeFields.contains(field))
         return RowTableModel::setData(index, value, role);
     const QString typed = value.toString().trimmed();
     if (const QString refused = refusal(field, typed); !refused.isEmpty()) {

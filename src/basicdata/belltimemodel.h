@@ -20,6 +20,11 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     // The refusal of a typed value for this field, empty when it may be stored.
     static QString refusal(const QString& field, const QString& typed);
+    // The rule a typed value of this field breaks ("上课时须为一到两位数字"), empty when it may be
+    // stored: the grid's refusal without its lead, for a door that names the value itself.
+    static QString ruleBroken(const QString& field, const QString& typed);
+    // 上课时, 上课分, 下课时, 下课分: the times of a period in the order a bell-time record holds them.
+    static const QStringList TimeFields;
 protected:
     // A row is the clerk's by its 节序.
     QStringList identityFields() const override;

@@ -116,11 +116,16 @@ Result<QVariantList> parseLine(const QString& line)
                                                  + NameRules::shown(elements[k]) + u"”"_s + value.error());
         values << *value;
     }
-    if (limits < MaxConditionCells)
-        return Result<QVariantList>::failure(u"只有 "_s + QString::number(limits) + u" 个条件值，应有 "_s
-                                             + QString::number(MaxConditionCells)
-                                             + u" 个（该行不完整，或被行中的换行符断开）"_s);
+    if (const QString refused = limitCountRefusal(limits); !refused.isEmpty())
+        return Result<QVariantList>::failure(refused + u"（该行不完整，或被行中的换行符断开）"_s);
     return values;
+}
+
+QString limitCountRefusal(qsizetype limits)
+{
+    if (limits >= MaxConditionCells)
+        return {};
+    return u"只有 "_s + QString::number(limits) + u" 个条件值，应有 "_s + QString::number(MaxConditionCells) + u" 个"_s;
 }
 
 Result<QString> exportTo(const ConditionStorage& storage, const QString& path)

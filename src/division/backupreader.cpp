@@ -1,5 +1,7 @@
 #include "division/backupreader.h"
 
+#include "basicdata/belltimemodel.h"
+#include "conditions/conditiontextfile.h"
 #include "core/namerules.h"
 #include "division/coursecolumns.h"
 #include "division/divisionimportcheck.h"
@@ -174,7 +176,15 @@ public:
             const QVector<Piece> v = split(records[p], u',');
             if (v.size() < 4)
                 return m_r.fail(records[p].at, u"每节的作息时间应有上课时、上课分、下课时、下课分4项"_s);
-            plan.bellTimes << BackupPlan::BellTime{v[0].text, v[1].text, v[2].text, v[3].text};
+            // Each time under the bell grid's rule, stored as the grid stores it: trimmed.
+            for (int i = 0; i < 4; ++i) {
+                const QString& field = BellTimeModel::TimeFields[i];
+                if (const QString rule = BellTimeModel::ruleBroken(field, v[i].text); !rule.isEmpty())
+                    return m_r.fail(v[i].at, u"作息表第"_s + QString::number(p + 1) + u"节的"_s + field + u"“"_s
+                                                 + NameRules::shown(v[i].text) + u"”不合法："_s + rule);
+            }
+            plan.bellTimes << BackupPlan::BellTime{v[0].text.trimmed(), v[1].text.trimmed(), v[2].text.trimmed(),
+                                                   v[3].text.trimmed()};
         }
         return true;
     }
@@ -247,7 +257,7 @@ public:
             return m_r.fail(records[fault->classIndex].at, fault->text);
         for (const QVector<Piece>& v : values) {
             QVariantList row{nameOf(v[0]), nameOf(v[1])};
-            QSet<QString>& taught = m_classCourses[v[0].text.trimmed() + v[1].text.trimmed()];
+            QHash<QString, QString>& taught = m_classCourses[v[0].text.trimmed() + v[1].text.trimmed()];
             for (qsizetype k = 0; k < plan.courses.size(); ++k) {
                 const QString teacher = v[2 + 2 * k].text.trimmed();
                 row << nameOf(v[2 + 2 * k]);
@@ -256,7 +266,7 @@ public:
                 // A course the class has a teacher or periods of; its lessons may outnumber the
                 // periods (lowered after they were placed).
                 if (!teacher.isEmpty() || row.last().toDouble() > 0)
-                    taught.insert(plan.courses[k]);
+                    taught.insert(plan.courses[k], teacher);
                 if (!teacher.isEmpty())
                     m_listed.insert(teacher);
             }
@@ -303,11 +313,19 @@ public:
                 return false;
             typename Weeks::value_type week;
             week.name = v.isEmpty() ? QString() : v[0].text.trimmed();
-            if (v.size() - 1 > slotCount)
-                return m_r.fail(record.at, u"课表记录有"_s + QString::number(v.size() - 1) + u"格，多于每周"_s
+            // A week without rows is its name alone; any other holds every cell of the file's week
+            // (the backup writes a period without a row as empty cells), so a record of another
+            // week's shape is never laid out on this one.
+            const qsizetype cells = v.size() - 1;
+            if (cells > slotCount)
+                return m_r.fail(record.at, u"课表记录有"_s + QString::number(cells) + u"格，多于每周"_s
                                                + QString::number(slotCount) + u"节"_s);
-            // A record cut short (periods added after the last save) ends in empty cells.
-            if (v.size() > 1)
+            if (cells > 0 && cells < slotCount)
+                return m_r.fail(record.at, u"课表记录有"_s + QString::number(cells) + u"格，少于每周"_s
+                                               + QString::number(slotCount) + u"节（每周"_s
+                                               + QString::number(plan.week.days) + u"天，每天"_s
+                                               + QString::number(plan.week.periods) + u"节）"_s);
+            if (cells > 0)
                 week.cells.resize(slotCount);
             for (qsizetype i = 1; i < v.size(); ++i)
                 if (!cellOf(v[i], week.name, int(i - 1), week.cells[i - 1]))
@@ -317,9 +335,10 @@ public:
         return true;
     }
 
-    // A lesson is a course of the class in the division, taught by a listed teacher under the
-    // teacher rule; it is booked for him as the boards book it, so a teacher taken by another
-    // class then refuses the file, where the restore would otherwise store both classes.
+    // A lesson is a course of the class in the division, taught by the teacher the division gives
+    // the class for it (a joint teacher holds his copy in his own week, never in the class's
+    // cell); it is booked for him as the boards book it, so a teacher taken by another class then
+    // refuses the file, where the restore would otherwise store both classes.
     bool classCell(const Piece& cell, const QString& className, int slot, std::optional<BackupPlan::ClassLesson>& into)
     {
         if (cell.text.isEmpty())
@@ -346,6 +365,10 @@ public:
             return m_r.fail(cell.at, where + u"教师“"_s + teacher + u"”"_s + kUnlisted);
         if (const QString refused = m_bookings.book(className, slot, Lesson{course, teacher}); !refused.isEmpty())
             return m_r.fail(cell.at, refused);
+        if (const QString assigned = m_classCourses.value(className).value(course); teacher != assigned)
+            return m_r.fail(cell.at, where + u"分工表中该班的“"_s + NameRules::shown(course) + u"”"_s
+                                         + (assigned.isEmpty() ? u"没有任课教师"_s : u"由 "_s + assigned + u" 任教"_s)
+                                         + u"，不是 "_s + teacher);
         return true;
     }
 
@@ -375,6 +398,10 @@ public:
             if (v.size() > fields)
                 return m_r.fail(record.at, u"排课条件记录有"_s + QString::number(v.size()) + u"项，多于"_s
                                                + QString::number(fields) + u"项"_s);
+            // A short record is no condition, as in the conditions text file: no limit is made up.
+            if (const QString refused = ConditionTextFile::limitCountRefusal(std::max<qsizetype>(v.size() - 4, 0));
+                !refused.isEmpty())
+                return m_r.fail(record.at, u"排课条件记录"_s + refused);
             QVariantList row;
             for (qsizetype k = 0; k < v.size(); ++k) {
                 if (k < 4)
@@ -412,7 +439,8 @@ private:
     Reader& m_r;
     TeacherBookings m_bookings{Week{}};   // of the file's week once it is read
     QSet<QString> m_listed;                           // the teacher block's and the division's teachers
-    QHash<QString, QSet<QString>> m_classCourses;    // per class of the division, the courses it has
+    // Per class of the division, the courses it has with their trimmed teacher (empty for none).
+    QHash<QString, QHash<QString, QString>> m_classCourses;
     QSet<QString> m_weeksSeen;                        // "班级"/"教师" and the name of each record read
 };
 

@@ -119,7 +119,7 @@ PlanRestore::Report PlanRestore::report(const BackupPlan& plan, bool teacherTime
 
 Result<BackupPlan> PlanRestore::readFile(const QString& path)
 {
-    const Result<QStringList> lines = TextFile::readLines(path);
+    const Result<QStringList> lines = TextFile::readLinesOfOneEncoding(path);
     if (!lines)
         return Result<BackupPlan>::failure(lines.error());
     return BackupReader::read(*lines);

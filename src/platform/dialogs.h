@@ -48,6 +48,10 @@ public:
     // Where to save a workbook, proposing `suggested`; the path ends in ".xlsx" (added when the
     // clerk typed another ending or none); an empty text when cancelled.
     QString workbookFileName(const QString& title, const QString& suggested);
+    // Where to save a text file under `filter`, proposing `suggested`; the path ends in ".txt"
+    // (added when the clerk typed another ending or none, so the file is listed among text files
+    // and opens in an editor); an empty text when cancelled.
+    QString textFileName(const QString& title, const QString& filter, const QString& suggested);
     // A colour as 0xBBGGRR (red in the low byte, as the stored settings keep it); nullopt when cancelled.
     virtual std::optional<quint32> chooseColor(quint32 initial) = 0;
 };
@@ -57,6 +61,14 @@ inline QString Dialogs::workbookFileName(const QString& title, const QString& su
     QString path = saveFileName(title, QStringLiteral("Excel 工作簿 (*.xlsx)"), suggested);
     if (!path.isEmpty() && !path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         path += QStringLiteral(".xlsx");
+    return path;
+}
+
+inline QString Dialogs::textFileName(const QString& title, const QString& filter, const QString& suggested)
+{
+    QString path = saveFileName(title, filter, suggested);
+    if (!path.isEmpty() && !path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+        path += QStringLiteral(".txt");
     return path;
 }
 

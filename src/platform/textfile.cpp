@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -50,6 +51,13 @@ QList<QByteArray> byteLines(const QByteArray& bytes)
     return out;
 }
 
+std::optional<QString> decodeUtf8(const QByteArray& line)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(line);
+    return decoder.hasError() ? std::nullopt : std::optional<QString>(std::move(text));
+}
+
 // The line (from 1) where the bytes stop being text. Each line decodes on its own; the file is
 // taken in the encoding that reads further, and the line where that one stops is named.
 qsizetype undecodableLine(const QByteArray& bytes)
@@ -62,13 +70,50 @@ qsizetype undecodableLine(const QByteArray& bytes)
                 return i;
         return lines.size() - 1;
     };
-    const qsizetype utf8 = firstBad([](const QByteArray& line) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = decoder(line);   // the decoder runs only when its result is taken
-        return !decoder.hasError();
-    });
+    const qsizetype utf8 = firstBad([](const QByteArray& line) { return decodeUtf8(line).has_value(); });
     const qsizetype gb = bom ? 0 : firstBad([](const QByteArray& line) { return TextFile::decodeGb18030(line).has_value(); });
     return std::max(utf8, gb) + 1;
+}
+
+// The characters of GB18030 bytes that lie outside ASCII and GB2312 (rows A1 to A9 and B0 to F7,
+// both bytes from A1): the rare characters and user areas that text read in the wrong encoding
+// turns into, and everyday Chinese text seldom holds.
+int uncommonCharacters(const QByteArray& gb)
+{
+    int count = 0;
+    for (qsizetype i = 0; i < gb.size();) {
+        const auto byte = [&gb](qsizetype at) { return at < gb.size() ? static_cast<quint8>(gb[at]) : 0; };
+        const quint8 lead = byte(i);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        const quint8 trail = byte(i + 1);
+        if (trail >= 0x30 && trail <= 0x39) {   // a four-byte sequence
+            ++count;
+            i += 4;
+            continue;
+        }
+        const bool row = (lead >= 0xA1 && lead <= 0xA9) || (lead >= 0xB0 && lead <= 0xF7);
+        count += row && trail >= 0xA1 && trail <= 0xFE ? 0 : 1;
+        i += 2;
+    }
+    return count;
+}
+
+enum class LineEncoding { Either, Utf8, Gb18030 };
+
+LineEncoding encodingOf(const QByteArray& line)
+{
+    if (std::all_of(line.cbegin(), line.cend(), [](char c) { return static_cast<quint8>(c) < 0x80; }))
+        return LineEncoding::Either;
+    const std::optional<QString> utf8 = decodeUtf8(line);
+    const bool gb = TextFile::decodeGb18030(line).has_value();
+    if (!utf8 || !gb)
+        return utf8 ? LineEncoding::Utf8 : gb ? LineEncoding::Gb18030 : LineEncoding::Either;
+    const int asUtf8 = uncommonCharacters(TextFile::encodeGb18030(*utf8));
+    const int asGb = uncommonCharacters(line);
+    return asUtf8 < asGb ? LineEncoding::Utf8 : asGb < asUtf8 ? LineEncoding::Gb18030 : LineEncoding::Either;
 }
 
 } // namespace
@@ -103,6 +148,24 @@ Result<QString> decode(const QByteArray& bytes)
                                     + u" 行有无法识别的字节，既不是 GB18030 也不是 UTF-8 编码的文字。"_s);
 }
 
+qsizetype lineOfOtherEncoding(const QByteArray& bytes)
+{
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    const QList<QByteArray> lines = byteLines(bom ? bytes.mid(3) : bytes);
+    // The first line that is not plain ASCII and reads better one way sets the file's encoding.
+    LineEncoding file = bom ? LineEncoding::Utf8 : LineEncoding::Either;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const LineEncoding line = encodingOf(lines[i]);
+        if (line == LineEncoding::Either)
+            continue;
+        if (file == LineEncoding::Either)
+            file = line;
+        else if (line != file)
+            return i + 1;
+    }
+    return 0;
+}
+
 Status writeLines(const QString& path, const QStringList& lines)
 {
     QString text;
@@ -117,23 +180,33 @@ Status writeLines(const QString& path, const QStringList& lines)
     return {};
 }
 
-Result<QString> readAll(const QString& path)
+namespace {
+
+QString fileNamed(const QString& path)
+{
+    return u"文件“"_s + QDir::toNativeSeparators(path) + u"”"_s;
+}
+
+Result<QString> readText(const QString& path, bool oneEncoding)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Result<QString>::failure(u"无法读取文件："_s + path);
+        return Result<QString>::failure(u"无法读取"_s + fileNamed(path) + u"。"_s);
     if (file.size() > MaxBytes)
-        return Result<QString>::failure(u"文件“"_s + QDir::toNativeSeparators(path) + u"”超过 "_s
-                                        + QString::number(MaxBytes >> 20) + u" MB，不是本系统可以读入的文本文件。"_s);
-    Result<QString> text = decode(file.readAll());
+        return Result<QString>::failure(fileNamed(path) + u"超过 "_s + QString::number(MaxBytes >> 20)
+                                        + u" MB，不是本系统可以读入的文本文件。"_s);
+    const QByteArray bytes = file.readAll();
+    Result<QString> text = decode(bytes);
     if (!text)
-        return Result<QString>::failure(u"文件“"_s + QDir::toNativeSeparators(path) + u"”"_s + text.error());
+        return Result<QString>::failure(fileNamed(path) + text.error());
+    if (const qsizetype line = oneEncoding ? lineOfOtherEncoding(bytes) : 0; line > 0)
+        return Result<QString>::failure(fileNamed(path) + u"第 "_s + QString::number(line)
+                                        + u" 行与前面各行的编码不同（GB18030 与 UTF-8），同一文件的各行应是同一种编码。"_s);
     return text;
 }
 
-Result<QStringList> readLines(const QString& path)
+Result<QStringList> linesOf(const QString& path, const Result<QString>& text)
 {
-    Result<QString> text = readAll(path);
     if (!text)
         return Result<QStringList>::failure(text.error());
     QString body = *text;
@@ -141,12 +214,29 @@ Result<QStringList> readLines(const QString& path)
     body.replace(u'\r', u'\n');
     const qsizetype lineCount = body.count(u'\n') + (body.isEmpty() || body.endsWith(u'\n') ? 0 : 1);
     if (lineCount > MaxLines)
-        return Result<QStringList>::failure(u"文件“"_s + QDir::toNativeSeparators(path) + u"”超过 "_s
-                                            + QString::number(MaxLines) + u" 行，不是本系统可以读入的文本文件。"_s);
+        return Result<QStringList>::failure(fileNamed(path) + u"超过 "_s + QString::number(MaxLines)
+                                            + u" 行，不是本系统可以读入的文本文件。"_s);
     QStringList lines = body.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+} // namespace
+
+Result<QString> readAll(const QString& path)
+{
+    return readText(path, false);
+}
+
+Result<QStringList> readLines(const QString& path)
+{
+    return linesOf(path, readAll(path));
+}
+
+Result<QStringList> readLinesOfOneEncoding(const QString& path)
+{
+    return linesOf(path, readText(path, true));
 }
 
 } // namespace TextFile

@@ -22,6 +22,10 @@ Result<QString> readAll(const QString& path);
 // Lines without their CR/LF ends; a final empty line after the last break is not returned.
 // Refuses a file of more than MaxLines lines before splitting it.
 Result<QStringList> readLines(const QString& path);
+// readLines for a file the program wrote itself in one go: a file one of whose lines reads as the
+// other encoding than the lines before it is refused naming that line, where readLines would
+// take it in the file's encoding as characters no one wrote.
+Result<QStringList> readLinesOfOneEncoding(const QString& path);
 
 QByteArray encodeGb18030(const QString& text);
 // nullopt when the bytes are not valid GB18030.
@@ -29,4 +33,9 @@ std::optional<QString> decodeGb18030(const QByteArray& bytes);
 // The text in UTF-8 (a BOM binds it to UTF-8) or GB18030, refused naming the first line that is
 // neither: replacing bytes by guesses would put names no one wrote into the tables.
 Result<QString> decode(const QByteArray& bytes);
+// The first line (from 1) whose bytes read as the other encoding than the lines before it; 0 when
+// all read as one. A line is taken as the encoding in which it holds fewer characters outside
+// everyday Chinese text (ASCII and GB2312); a line that reads as well either way, or only one
+// way, sides with the others.
+qsizetype lineOfOtherEncoding(const QByteArray& bytes);
 }

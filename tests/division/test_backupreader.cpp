@@ -71,6 +71,10 @@ TEST_F(BackupReading, AMalformedFileIsRefusedNamingItsLine)
         {"a bad invigilation limit", replaceIn(16, u" 100 "_s, u"许多"_s), u"备份文件第 16 行有误：监考限数“许多”不是数。"_s},
         {"a comma in a lesson", replaceIn(29, u"高一1,语文.张三"_s, u"高一1,语,文.张三"_s),
          u"备份文件第 29 行有误：课表记录有16格，多于每周15节。"_s},
+        // The backup writes a period without a row as empty cells: a record cut short is another
+        // week's, and its lessons would land on other days.
+        {"a record cut short", replaceLine(29, u"高一1,语文.张三,数学.李四,.,英语.王五,语文.张三,>"_s),
+         u"备份文件第 29 行有误：课表记录有5格，少于每周15节（每周5天，每天3节）。"_s},
         {"a lesson without its full stop", replaceIn(30, u"语文.赵六"_s, u"语文赵六"_s),
          u"备份文件第 30 行有误：班级课表的格子“语文赵六”应为“课程.教师”。"_s},
         {"a bad limit", replaceIn(43, u",2,0,"_s, u",2,x,"_s), u"备份文件第 43 行有误：排课条件的限数“x”不是数。"_s},
@@ -147,8 +151,8 @@ TEST_F(BackupReading, TheEndLineOrABlankLineEndsTheReading)
 TEST_F(BackupReading, ValuesAsTheFileWritesThem)
 {
     const Result<BackupPlan> read = readEdited([](QStringList& l) {
-        // A record cut short, as periods added after the last save leave it.
-        l[28] = u"高一1,语文.张三,数学.李四,.,英语.王五,语文.张三,>"_s;
+        // A cell of a course stored null (written as nothing) beside one saved empty (".").
+        l[28].replace(u",语文.张三,数学.李四,语文.张三,"_s, u",语文.张三,,语文.张三,"_s);
     });
     ASSERT_TRUE(read.ok()) << read.error().toStdString();
     const BackupPlan& plan = *read;
@@ -161,10 +165,11 @@ TEST_F(BackupReading, ValuesAsTheFileWritesThem)
     EXPECT_EQ(plan.courses, (QStringList{u"语文"_s, u"数学"_s, u"英语"_s}));
     EXPECT_EQ(plan.divisionRows[0][3], QVariant(4.0));
     EXPECT_EQ(plan.teachers[4], (QVariantList{u"钱七"_s, u"高二"_s, QVariant(), QVariant()}));
-    const BackupPlan::ClassWeek& cut = plan.classWeeks[0];
-    ASSERT_EQ(cut.cells.size(), 15);
-    EXPECT_EQ(cut.cells[2], (BackupPlan::ClassLesson{QString(), QString()}));
-    EXPECT_FALSE(cut.cells[5].has_value());
+    const BackupPlan::ClassWeek& first = plan.classWeeks[0];
+    ASSERT_EQ(first.cells.size(), 15);
+    EXPECT_EQ(first.cells[2], (BackupPlan::ClassLesson{QString(), QString()}));
+    EXPECT_FALSE(first.cells[5].has_value());
+    EXPECT_EQ(first.cells[6], (BackupPlan::ClassLesson{u"语文"_s, u"张三"_s}));
     EXPECT_TRUE(plan.classWeeks[2].cells.isEmpty());
     EXPECT_EQ(plan.teacherWeeks[6].cells[plan.week.index(2, 2)], u"开会"_s);
     ASSERT_EQ(plan.conditions[0].size(), 88);

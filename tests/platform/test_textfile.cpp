@@ -58,7 +58,10 @@ TEST(TextFile, ReadsEveryEncodingTheSchoolHas)
 
 TEST(TextFile, MissingFileIsAnError)
 {
-    EXPECT_FALSE(TextFile::readAll(u"/nonexistent/无.txt"_s).ok());
+    // The path is closed off, so a sentence a caller appends does not run into it.
+    const Result<QString> missing = TextFile::readAll(u"/nonexistent/无.txt"_s);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error(), u"无法读取文件“"_s + QDir::toNativeSeparators(u"/nonexistent/无.txt"_s) + u"”。"_s);
     EXPECT_FALSE(TextFile::writeLines(u"/nonexistent/无.txt"_s, {u"x"_s}).ok());
 }
 
@@ -123,5 +126,44 @@ TEST(TextFile, AFileThatIsNeitherGb18030NorUtf8IsRefusedNamingTheLine)
         const Result<QString> all = TextFile::readAll(path);
         ASSERT_FALSE(all.ok()) << c.what;
         EXPECT_EQ(all.error(), says) << c.what;
+    }
+}
+
+// A line in the other encoding used to be read in the file's, as names no one wrote (张静 in
+// UTF-8 within GB18030 reads 寮犻潤). A line whose bytes read either way is taken in the way that
+// gives everyday Chinese text, so names of one or four characters or with a middle dot, whose
+// GB18030 bytes can also be UTF-8 (陆 is C2 BD, "½" in UTF-8), stay with their file.
+TEST(TextFile, AFileOfMixedEncodingsIsRefusedNamingTheFirstLineThatDiffers)
+{
+    QTemporaryDir dir;
+    const auto gb = [](const QString& text) { return TextFile::encodeGb18030(text); };
+    const QString names = u"[教师]\r\n陆,>\r\n伪,>\r\n阿·依木,>\r\n欧阳丰人,>\r\n买·提,高一,>\r\n"_s;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int line;   // 0: read whole, as `names` where it holds them
+    } cases[] = {
+        {"a UTF-8 line in GB18030", gb(u"[开始]\r\n王伟,>\r\n"_s) + u"张静,高一,,,>\r\n"_s.toUtf8() + gb(u"[结束]\r\n"_s), 3},
+        {"a GB18030 line that is also UTF-8, in UTF-8", u"[开始]\n王伟,>\n"_s.toUtf8() + gb(u"陆,>\n"_s), 3},
+        {"the same after a BOM", "\xEF\xBB\xBF" + u"王伟,>\n"_s.toUtf8() + gb(u"陆,>\n"_s), 2},
+        {"names in GB18030", gb(names), 0},
+        {"names in UTF-8", names.toUtf8(), 0},
+        {"names in UTF-8 after a BOM", "\xEF\xBB\xBF" + names.toUtf8(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(u"混.txt"_s);
+        writeBytes(path, c.bytes);
+        const Result<QStringList> read = TextFile::readLinesOfOneEncoding(path);
+        if (c.line == 0) {
+            ASSERT_TRUE(read.ok()) << qPrintable(read.error());
+            EXPECT_EQ(read->join(u"\r\n"_s) + u"\r\n"_s, names);
+            continue;
+        }
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error(), u"文件“"_s + QDir::toNativeSeparators(path) + u"”第 "_s + QString::number(c.line)
+                                    + u" 行与前面各行的编码不同（GB18030 与 UTF-8），同一文件的各行应是同一种编码。"_s);
+        // The reading that takes any text a file holds still does.
+        EXPECT_TRUE(TextFile::readLines(path).ok());
     }
 }

@@ -76,7 +76,8 @@ Result<QString> wipe(Database& db, const SharedState& state, Dialogs& dialogs, C
 
 Result<QString> backup(const Database& db, Dialogs& dialogs, const QDate& today, const QString& folder)
 {
-    const QString path = dialogs.saveFileName(QString(), BackupTags::FileFilter, folder);
+    // A name typed without ".txt" gets it, so the restore's dialog lists the file among text files.
+    const QString path = dialogs.textFileName(u"一键备份"_s, BackupTags::FileFilter, folder);
     if (path.isEmpty())
         return Result<QString>::failure(u"未指定文件名！"_s);
     if (!dialogs.askYesNo(u"输出的一键备份文件将命名保存在："_s + path
@@ -96,7 +97,7 @@ Result<QString> restore(Database& db, const SharedState& state, Dialogs& dialogs
                           "教师名 作息时间参数 排课条件】恢复到当前排课系统里。恢复前须准备并指定备份文件；现在继续吗?。"_s))
         return QString();
     // The backups are written beside the plan, so the dialog starts in the data folder.
-    const QString path = dialogs.openFileName(QString(), BackupTags::FileFilter, state.AppFolder);
+    const QString path = dialogs.openFileName(u"一键恢复"_s, BackupTags::FileFilter, state.AppFolder);
     if (path.isEmpty())
         return Result<QString>::failure(u"未指定文件名！"_s);
     const Result<PlanRestore::Report> restored = restoring.restoreFile(path, [&] {

@@ -31,15 +31,13 @@ void ExportActions::plainTextTimetable()
         u"提示：当您的系统由于兼容性原因不能自动调用您的EXCEL时，本功能为您提供文本格式的课表输出。输出后的文本格式课表，您可以打开后复制其内容手动粘贴到您的EXCEL中（但须自行添加表格线等修饰内容）。"_s);
     // The dialog proposes its own name every time: a cancelled choice never falls back on a
     // file picked earlier for something else.
-    QString path = dialogs.saveFileName(u"非EXCEL课表"_s, u"文本文件 (*.txt)"_s,
-                                        m_ctx.state.AppFolder + u"非EXCEL课表.txt"_s);
+    // A text file whatever the clerk typed: the timetables are opened from it in an editor.
+    const QString path = dialogs.textFileName(u"非EXCEL课表"_s, u"文本文件 (*.txt)"_s,
+                                              m_ctx.state.AppFolder + u"非EXCEL课表.txt"_s);
     if (path.isEmpty()) {
         dialogs.message(u"未指定文件名！"_s);
         return;
     }
-    // A text file whatever the clerk typed: the timetables are opened from it in an editor.
-    if (!path.endsWith(u".txt"_s, Qt::CaseInsensitive))
-        path += u".txt"_s;
     if (!dialogs.askYesNo(u"输出的非EXCEL格式课表文件将命名保存在："_s + native(path) + u" 确认继续吗？"_s))
         return;
     const Result<StoredClassTimetables> classes = classTimetables();

@@ -170,3 +170,33 @@ TEST_F(Backup, NoFileNoAnswerAndAFileThatCannotBeMadeWriteNothing)
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error(), u"一键备份未完成：无法写入文件："_s + nowhere);
 }
+
+// A name typed without ".txt" used to be written as typed, and the restore's dialog, listing text
+// files or "*.*", then showed no such file.
+TEST_F(Backup, TheFileIsAlwaysATextFile)
+{
+    const struct {
+        QString typed;
+        QString written;
+    } cases[] = {
+        {u"备份A"_s, u"备份A.txt"_s},
+        {u"备份B.txt"_s, u"备份B.txt"_s},
+        {u"备份C.TXT"_s, u"备份C.TXT"_s},
+        {u"备份D.bak"_s, u"备份D.bak.txt"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        dialogs.clear();
+        dialogs.answerFile(path(c.typed));
+        dialogs.answerYes();
+        const Result<QString> done = PlanQuestions::backup(t.db, dialogs, kBackupDay, t.folder());
+
+        ASSERT_TRUE(done.ok()) << done.error().toStdString();
+        EXPECT_EQ(*done, u"已完成一键备份文件的输出,该文件可做为一键恢复的依据。请记住其文件名及保存位置："_s + path(c.written));
+        ASSERT_EQ(dialogs.asked().size(), 2);
+        EXPECT_EQ(dialogs.asked()[0].title, u"一键备份"_s);
+        EXPECT_TRUE(dialogs.asked()[1].text.startsWith(u"输出的一键备份文件将命名保存在："_s + path(c.written) + u"（"_s));
+        EXPECT_TRUE(QFile::exists(path(c.written)));
+    }
+    EXPECT_FALSE(QFile::exists(path(u"备份A"_s)));
+}

@@ -183,7 +183,7 @@ TEST_F(Restore, RefusedWhileThePlanIsNotCleared)
 }
 
 // The file dialogs of the backup and the restore start in the data folder, where the plan is,
-// not in whatever folder the program was started from.
+// not in whatever folder the program was started from, and are titled with their menu entry.
 TEST_F(Restore, FileDialogsStartInTheDataFolder)
 {
     state.AppFolder = t.folder();
@@ -191,17 +191,17 @@ TEST_F(Restore, FileDialogsStartInTheDataFolder)
         QStringList folders;
         for (const ScriptedDialogs::Asked& a : dialogs.asked())
             if (a.kind == u"open"_s || a.kind == u"save"_s)
-                folders << a.kind + u':' + a.proposed;
+                folders << a.kind + u':' + a.title + u':' + a.proposed;
         return folders;
     };
     dialogs.answerFile(QString());
     ASSERT_FALSE(PlanQuestions::backup(t.db, dialogs, kBackupDay, state.AppFolder).ok());
-    EXPECT_EQ(fileDialogs(), (QStringList{u"save:"_s + t.folder()}));
+    EXPECT_EQ(fileDialogs(), (QStringList{u"save:一键备份:"_s + t.folder()}));
     wipe();
     dialogs.answerYes();
     dialogs.answerFile(QString());
     ASSERT_FALSE(PlanQuestions::restore(t.db, state, dialogs, &t.notifier).ok());
-    EXPECT_EQ(fileDialogs(), (QStringList{u"open:"_s + t.folder()}));
+    EXPECT_EQ(fileDialogs(), (QStringList{u"open:一键恢复:"_s + t.folder()}));
 }
 
 TEST_F(Restore, NoAnswerOrNoFileChangesNothing)
@@ -463,7 +463,8 @@ TEST_F(Restore, AFileNamingWhatNoGridWouldTakeIsRefusedNamingTheLine)
          u"备份文件第 31 行有误：班级“高九9”不是分工表中的班级，它的课表不能恢复。"_s},
         {"a class given twice", 31, u"高二1,>"_s, u"高二1,>高一2,.,语文.赵六,>"_s,
          u"备份文件第 31 行有误：班级“高一2”的课表在前面已出现过，一个班级只能有一份课表。"_s},
-        {"a lesson in the week of no listed teacher", 40, u"周九,"_s, u"吴十,高一1.语文,>周九,"_s,
+        {"a lesson in the week of no listed teacher", 40, u"周九,"_s,
+         u"吴十,高一1.语文"_s + QString(u","_s).repeated(15) + u">周九,"_s,
          u"备份文件第 40 行有误：教师“吴十”"_s + unlisted + u"，他课表中的“高一1.语文”没有班级与之对应，不能恢复。"_s},
         {"a week of a teacher no name can be", 40, u"周九,"_s, u"吴/十,>周九,"_s,
          u"备份文件第 40 行有误："_s + NameRules::characterRefusal(Kind::Teacher, u"吴/十"_s)},
@@ -547,3 +548,124 @@ TEST_F(Restore, RowsLeftUnderAClassNameTheDivisionNoLongerHasStayOutOfTheBackup)
     EXPECT_EQ(t.column(u"SELECT DISTINCT 班级 FROM 班级课表"_s), QStringList{u"高一1"_s});
     EXPECT_EQ(t.column(u"SELECT 年级 || 班别 FROM 设课表"_s), (QStringList{u"高一1"_s, u"高一5"_s, u"高二1"_s}));
 }
+
+// Each of these used to be restored: a lesson under a teacher the division does not give the
+// class (his week then held it beside the division's teacher), a record laid out on a week of
+// another shape (lessons moved to other days), a bell time or a condition no grid or text import
+// takes, a line garbled by another encoding. Line numbers are the golden file's: 4 the week, 7 and
+// 9 the bell times of periods 1 and 3, 25 高一2's division, 29 and 30 the weeks of 高一1 and 高一2,
+// 37 赵六's week, 43 the condition.
+TEST_F(Restore, AFileTheProgramCouldNotHaveWrittenIsRefusedNamingTheLine)
+{
+    backUp();
+    wipe();
+    const QHash<QString, QStringList> empty = dumpAll();
+    const QStringList golden = goldenLines();
+    const auto gb = [](const QStringList& lines) { return TextFile::encodeGb18030(lines.join(u"\r\n"_s) + u"\r\n"_s); };
+    const auto edited = [&](std::initializer_list<std::tuple<int, QString, QString>> edits) {
+        QStringList lines = golden;
+        for (const auto& [line, from, to] : edits) {
+            EXPECT_TRUE(lines[line - 1].contains(from)) << line;
+            lines[line - 1].replace(from, to);
+        }
+        return gb(lines);
+    };
+    const QString broken = path(u"坏.txt"_s);
+    const QString lesson = u"备份文件第 %1 行有误：%2的“%3”：分工表中该班的“%4”"_s;
+    // A teacher the file lists, in UTF-8 among lines of GB18030.
+    const QByteArray utf8Line = gb(golden.mid(0, 21)) + u"张静,高一,,,>\r\n"_s.toUtf8() + gb(golden.mid(21));
+    const QString limits = u"-1,"_s.repeated(8);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString refusal;
+    } cases[] = {
+        {"a teacher the division does not give the class", edited({{29, u"高一1,语文.张三,"_s, u"高一1,语文.周九,"_s}}),
+         lesson.arg(29).arg(u"高一1 周一第1节"_s, u"语文.周九"_s, u"语文"_s) + u"由 张三 任教，不是 周九。"_s},
+        // A joint teacher's lessons stand in his own week; the class's cell names the division's.
+        {"the joint teacher in the class's cell", edited({{29, u"高一1,语文.张三,"_s, u"高一1,语文.孙八,"_s}}),
+         lesson.arg(29).arg(u"高一1 周一第1节"_s, u"语文.孙八"_s, u"语文"_s) + u"由 张三 任教，不是 孙八。"_s},
+        {"a teacher for a course the division gives none",
+         edited({{25, u",, 0 ,"_s, u",, 2 ,"_s}, {30, u"高一2,语文.赵六,.,"_s, u"高一2,语文.赵六,英语.王五,"_s}}),
+         lesson.arg(30).arg(u"高一2 周二第1节"_s, u"英语.王五"_s, u"英语"_s) + u"没有任课教师，不是 王五。"_s},
+        {"seven days over records of five", edited({{4, u"3,7,3,5,2,"_s, u"3,7,3,7,2,"_s}}),
+         u"备份文件第 29 行有误：课表记录有15格，少于每周21节（每周7天，每天3节）。"_s},
+        {"a class week one cell short", edited({{30, u",.,.,.,.,>"_s, u",.,.,.,>"_s}}),
+         u"备份文件第 30 行有误：课表记录有14格，少于每周15节（每周5天，每天3节）。"_s},
+        {"a teacher week one cell short", edited({{37, u",,,>"_s, u",,>"_s}}),
+         u"备份文件第 37 行有误：课表记录有14格，少于每周15节（每周5天，每天3节）。"_s},
+        {"a bell hour no grid takes", edited({{7, u"08,00,08,45>"_s, u"ab,00,08,45>"_s}}),
+         u"备份文件第 7 行有误：作息表第1节的上课时“ab”不合法：上课时须为一到两位数字。"_s},
+        {"an end minute of three digits", edited({{9, u"15,15>"_s, u"15,150>"_s}}),
+         u"备份文件第 9 行有误：作息表第3节的下课分“150”不合法：下课分须为一到两位数字。"_s},
+        {"a condition of 10 limits", gb(golden.mid(0, 42) + QStringList{u"c1,课程,语文,/高一1/,2,0,"_s + limits + u">"_s}
+                                        + golden.mid(43)),
+         u"备份文件第 43 行有误：排课条件记录只有 10 个条件值，应有 84 个。"_s},
+        {"a line of another encoding", utf8Line,
+         u"文件“"_s + QDir::toNativeSeparators(broken)
+             + u"”第 22 行与前面各行的编码不同（GB18030 与 UTF-8），同一文件的各行应是同一种编码。"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+
+        const Result<QString> refused = refusedRestore(broken);
+
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error(), c.refusal + kUnchanged);
+        EXPECT_EQ(dumpAll(), empty);
+        EXPECT_EQ(state.ClassCount, 0);
+    }
+
+    // The path a refusal names ends before the sentence that follows it.
+    const QString missing = path(u"没有.txt"_s);
+    const Result<QString> refused = refusedRestore(missing);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), u"无法读取文件“"_s + QDir::toNativeSeparators(missing) + u"”。"_s + kUnchanged);
+}
+
+// The program's own backups come back exactly whatever the week's days, with lessons on the sixth
+// and seventh day and names of one and four characters and with a middle dot; a line of a
+// teacher without a timetable ("陆,>") reads as GB18030 where its bytes would also be UTF-8.
+class OwnBackup : public Restore, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OwnBackup, ComesBackExactly)
+{
+    const int days = GetParam();
+    const QVector<std::pair<QString, QString>> renamed{
+        {u"钱七"_s, u"陆"_s}, {u"张三"_s, u"欧阳丰人"_s}, {u"王五"_s, u"买·提"_s}, {u"赵六"_s, u"阿·依木"_s}};
+    const QStringList teacherColumns{u"设课表.语文"_s, u"设课表.数学"_s, u"设课表.英语"_s, u"任课表.教师"_s,
+                                     u"教师表.教师名"_s, u"教师课表.教师"_s, u"班级课表.师一"_s, u"班级课表.师二"_s,
+                                     u"班级课表.师三"_s, u"班级课表.师四"_s, u"班级课表.师五"_s};
+    for (const auto& [from, to] : renamed)
+        for (const QString& column : teacherColumns) {
+            const QStringList tc = column.split(u'.');
+            t.exec(u"UPDATE "_s + tc[0] + u" SET "_s + tc[1] + u" = '"_s + to + u"' WHERE "_s + tc[1] + u" = '"_s + from
+                   + u"'"_s);
+        }
+    t.exec(u"UPDATE 参数 SET 每周天数 = "_s + QString::number(days));
+    if (days >= 6) {
+        t.exec(u"UPDATE 班级课表 SET 周六 = '语文', 师六 = '阿·依木' WHERE 班级 = '高一2' AND 节序 = 3"_s);
+        t.exec(u"UPDATE 教师课表 SET 周六 = '高一2.语文' WHERE 教师 = '阿·依木' AND 节序 = 3"_s);
+    }
+    if (days == 7) {
+        t.exec(u"UPDATE 班级课表 SET 周日 = '数学', 师日 = '李四' WHERE 班级 = '高一1' AND 节序 = 1"_s);
+        t.exec(u"UPDATE 教师课表 SET 周日 = '高一1.数学' WHERE 教师 = '李四' AND 节序 = 1"_s);
+    }
+    ASSERT_EQ(t.column(u"SELECT count(*) FROM 教师表 WHERE 教师名 IN ('陆', '欧阳丰人', '买·提', '阿·依木')"_s),
+              QStringList{u"4"_s});
+    const QHash<QString, QStringList> before = dumpAll();
+    backUp();
+    wipe();
+
+    const Result<QString> done = restoreFile(file);
+
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    for (const Compared& c : kTables)
+        EXPECT_EQ(dump(c), before.value(c.table)) << c.table.toStdString();
+    EXPECT_EQ(state.DaysPerWeek, days);
+}
+INSTANTIATE_TEST_SUITE_P(FiveSixAndSevenDays, OwnBackup, ::testing::Values(5, 6, 7));
