@@ -16,26 +16,6 @@ namespace ConditionTextFile {
 namespace {
 constexpr int kTextFields = 4;
 
-// A limit element: empty reads as 0, as the file has always allowed; anything else must be what
-// a cell of the grid holds: -1 (not tested), 0 or a positive whole number. "inf" and "nan" read
-// as numbers but count nothing, and "1e308" or "1.5" no click can give.
-Result<double> limitValue(const QString& element)
-{
-    const QString text = element.trimmed();
-    if (text.isEmpty())
-        return 0.0;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return Result<double>::failure(u"不是数字"_s);
-    static const QRegularExpression whole(u"^(-1|[0-9]+)$"_s);
-    bool fits = false;
-    (void)text.toInt(&fits);
-    if (!whole.match(text).hasMatch() || !fits)
-        return Result<double>::failure(u"不是 -1、0 或正整数（格中的条件值只能是这些）"_s);
-    return value;
-}
-
 // Whether the elements of a line name a kind of condition, as every line of the file does.
 bool namesKind(const QStringList& elements)
 {
@@ -94,6 +74,24 @@ QString formatLine(const StoredCondition& c)
         line += Helpers::valueText(v).trimmed() + u'*';
     return line;
 }
+
+Result<double> limitValue(const QString& element)
+{
+    const QString text = element.trimmed();
+    if (text.isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return Result<double>::failure(u"不是数字"_s);
+    static const QRegularExpression whole(u"^(-1|[0-9]+)$"_s);
+    bool fits = false;
+    (void)text.toInt(&fits);
+    if (!whole.match(text).hasMatch() || !fits)
+        return Result<double>::failure(u"不是 -1、0 或正整数（格中的条件值只能是这些）"_s);
+    return value;
+}
+
 
 Result<QVariantList> parseLine(const QString& line)
 {

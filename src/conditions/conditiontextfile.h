@@ -23,6 +23,10 @@ QString formatLine(const StoredCondition& condition);
 // cell of the grid holds, -1, 0 or a positive whole number; an empty one reads as 0.
 Result<QVariantList> parseLine(const QString& line);
 
+// A limit as the grid holds it: -1 (not tested), 0 or a positive whole number; an empty element
+// reads as 0. Anything else ("1e308", "1.5", "-5", "inf") is refused with the reason.
+Result<double> limitValue(const QString& element);
+
 // Why a row holding `limits` limits is no condition: a row holds all MaxConditionCells of them
 // ("只有 10 个条件值，应有 84 个"); empty when it holds enough.
 QString limitCountRefusal(qsizetype limits);

@@ -406,7 +406,7 @@ public:
             for (qsizetype k = 0; k < v.size(); ++k) {
                 if (k < 4)
                     row << textOf(v[k]);
-                else if (!m_r.number(v[k], u"排课条件的限数"_s, row.emplaceBack()))
+                else if (!conditionLimit(v[k], row.emplaceBack()))
                     return false;
             }
             plan.conditions << row;
@@ -415,6 +415,21 @@ public:
     }
 
 private:
+    // A limit as the conditions grid holds it (-1, 0 or a positive whole number); an empty one
+    // stays empty, as the backup writes an unset limit.
+    bool conditionLimit(const Piece& value, QVariant& into)
+    {
+        if (!m_r.number(value, u"排课条件的限数"_s, into))
+            return false;
+        if (into.isNull())
+            return true;
+        const Result<double> limit = ConditionTextFile::limitValue(value.text);
+        if (!limit)
+            return m_r.fail(value.at, u"排课条件的限数“"_s + NameRules::shown(value.text) + u"”"_s + limit.error());
+        into = *limit;
+        return true;
+    }
+
     bool firstRecord(const QString& key)
     {
         if (m_weeksSeen.contains(key))

@@ -601,6 +601,12 @@ TEST_F(Restore, AFileTheProgramCouldNotHaveWrittenIsRefusedNamingTheLine)
         {"a condition of 10 limits", gb(golden.mid(0, 42) + QStringList{u"c1,课程,语文,/高一1/,2,0,"_s + limits + u">"_s}
                                         + golden.mid(43)),
          u"备份文件第 43 行有误：排课条件记录只有 10 个条件值，应有 84 个。"_s},
+        {"a limit no cell holds", gb(golden.mid(0, 42) + QStringList{u"c1,课程,语文,/高一1/,1e308"_s + u",-1"_s.repeated(83) + u">"_s}
+                                     + golden.mid(43)),
+         u"备份文件第 43 行有误：排课条件的限数“1e308”不是 -1、0 或正整数（格中的条件值只能是这些）。"_s},
+        {"a negative limit", gb(golden.mid(0, 42) + QStringList{u"c1,课程,语文,/高一1/,2,-5"_s + u",-1"_s.repeated(82) + u">"_s}
+                                 + golden.mid(43)),
+         u"备份文件第 43 行有误：排课条件的限数“-5”不是 -1、0 或正整数（格中的条件值只能是这些）。"_s},
         {"a line of another encoding", utf8Line,
          u"文件“"_s + QDir::toNativeSeparators(broken)
              + u"”第 22 行与前面各行的编码不同（GB18030 与 UTF-8），同一文件的各行应是同一种编码。"_s},
