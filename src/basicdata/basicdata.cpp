@@ -137,6 +137,8 @@ BasicData::Outcome BasicData::importTeachers(const QString& path)
     if (book->sheets.isEmpty())
         return {false, {u"名单文件中没有工作表，未导入任何教师。"_s}};
     const TeacherWorkbook::ImportList list = TeacherWorkbook::readList(book->active(), m_teachers.names());
+    if (!list.faults.isEmpty())
+        return {false, {}, TeacherWorkbook::faultHeading(int(list.faults.size())), list.faults};
     QVector<QVariantMap> rows;
     for (const TeacherWorkbook::Teacher& t : list.teachers) {
         QVariantMap row{{u"教师名"_s, t.name}};
@@ -154,8 +156,10 @@ BasicData::Outcome BasicData::importTeachers(const QString& path)
     if (list.beyondLimit > 0)
         imported.messages << u"名单只读取到第 "_s + QString::number(TeacherWorkbook::LastRow) + u" 行，其后还有 "_s
                                  + QString::number(list.beyondLimit) + u" 个姓名没有导入。"_s;
-    if (!list.skipped.isEmpty())
-        imported.messages << u"以下各行没有导入：\n"_s + list.skipped.join(u'\n');
+    if (!list.known.isEmpty()) {
+        imported.listHeading = TeacherWorkbook::knownHeading(int(list.known.size()));
+        imported.list = list.known;
+    }
     return imported;
 }
 

@@ -20,10 +20,13 @@ struct SharedState;
 // writes is announced by the storage, so the shared state and the open windows reload from the tables.
 class BasicData {
 public:
-    // Whether a call did its work, and the messages to show, in order.
+    // Whether a call did its work, and the messages to show, in order; then a list too long for
+    // a message box, under its heading, in one scrolling window.
     struct Outcome {
         bool done = false;
         QStringList messages;
+        QString listHeading = {};
+        QStringList list = {};
     };
     struct Loaded {
         StoredWeek week;
@@ -52,9 +55,10 @@ public:
     Result<QString> setCrossPlan(const QString& chosen);
     void releaseCrossPlan();
 
-    // Adds the teachers of the workbook's active sheet. Done when the names were read (the
-    // workbook is then shown to the clerk); the messages say where the list ended and what was
-    // skipped, or why nothing was imported.
+    // Adds the teachers of the workbook's active sheet, all of them or none: a list with a faulty
+    // row is refused whole, its faulty rows in the outcome's list. Done when the names were added
+    // (the workbook is then shown to the clerk); the messages say where the list ended, and the
+    // list names those already stored, which are not added again.
     Outcome importTeachers(const QString& path);
     // Writes the teacher grid in its order to the workbook.
     Status exportTeachers(const QString& path) const;

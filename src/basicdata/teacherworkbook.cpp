@@ -1,8 +1,10 @@
 #include "basicdata/teacherworkbook.h"
 
 #include "core/namerules.h"
+#include "core/textrules.h"
 #include "platform/workbook.h"
 
+#include <QHash>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -29,9 +31,24 @@ QString withoutBreaksAndBlanks(QString text)
     return text;
 }
 
-QString skippedLine(int row, const QString& name, const QString& reason)
+QString rowText(int row)
 {
-    return u"第 "_s + QString::number(row) + u" 行 “"_s + name + u"”："_s + reason;
+    return u"第 "_s + QString::number(row) + u" 行"_s;
+}
+
+// Why the row cannot be taken, or an empty text; `firstRows` remembers where each name was given.
+QString rowFault(int row, const QString& name, const QString& phone, QHash<QString, int>& firstRows)
+{
+    if (name.isEmpty())
+        return u"姓名只有换行，没有文字。"_s;
+    if (QString refused = NameRules::refusal(NameRules::Kind::Teacher, name); !refused.isEmpty())
+        return refused;
+    if (QString refused = TextRules::refusal(u"手机号"_s, phone); !refused.isEmpty())
+        return refused;
+    if (const auto first = firstRows.constFind(name); first != firstRows.cend())
+        return u"姓名“"_s + name + u"”与"_s + rowText(*first) + u"重复，同一名单中每位教师只能写一次。"_s;
+    firstRows.insert(name, row);
+    return {};
 }
 
 } // namespace
@@ -42,8 +59,8 @@ ImportList readList(const SheetData& sheet, const QStringList& knownNames)
 {
     ImportList list;
     const bool hasPhones = sheet.cell(0, 1).trimmed() == u"手机号"_s;
-    QSet<QString> known(knownNames.begin(), knownNames.end());
-    QSet<QString> taken;
+    const QSet<QString> known(knownNames.begin(), knownNames.end());
+    QHash<QString, int> firstRows;
     int row = FirstRow;
     for (; row <= LastRow; ++row) {
         const QString cell = trimBlanks(sheet.cell(row - 1, 0));
@@ -52,25 +69,27 @@ ImportList readList(const SheetData& sheet, const QStringList& knownNames)
             return list;
         }
         const QString name = withoutBreaksAndBlanks(cell);
-        if (name.isEmpty())
-            list.skipped << skippedLine(row, cell.simplified(), u"姓名为空"_s);
-        else if (NameRules::length(name) > NameRules::maxLength(NameRules::Kind::Teacher))
-            list.skipped << skippedLine(row, name.left(12), u"姓名超过4个字"_s);
-        else if (!NameRules::characterRefusal(NameRules::Kind::Teacher, name).isEmpty())
-            list.skipped << skippedLine(row, NameRules::shown(name.simplified(), 12), u"姓名中含有“.”“/”“+”或控制字符"_s);
+        const QString phone = hasPhones ? withoutBreaksAndBlanks(sheet.cell(row - 1, 1).trimmed()) : QString();
+        if (const QString fault = rowFault(row, name, phone, firstRows); !fault.isEmpty())
+            list.faults << rowText(row) + u"："_s + fault;
         else if (known.contains(name))
-            list.skipped << skippedLine(row, name, u"教师表中已有此姓名"_s);
-        else if (taken.contains(name))
-            list.skipped << skippedLine(row, name, u"名单中重复"_s);
-        else {
-            taken.insert(name);
-            const QString phone = hasPhones ? withoutBreaksAndBlanks(sheet.cell(row - 1, 1).trimmed()) : QString();
+            list.known << rowText(row) + u" “"_s + name + u"”"_s;
+        else
             list.teachers.push_back({name, phone});
-        }
     }
     for (; !trimBlanks(sheet.cell(row - 1, 0)).isEmpty(); ++row)
         ++list.beyondLimit;
     return list;
+}
+
+QString faultHeading(int faults)
+{
+    return u"名单文件中有 "_s + QString::number(faults) + u" 行不合要求，整个名单没有导入，教师表未改动。请按下列各行修改名单文件并存盘后再重新导入："_s;
+}
+
+QString knownHeading(int known)
+{
+    return u"以下 "_s + QString::number(known) + u" 个姓名教师表中已有，没有再导入："_s;
 }
 
 } // namespace TeacherWorkbook

@@ -26,10 +26,17 @@ struct ImportList {
     QVector<Teacher> teachers;   // what may be added, in sheet order
     int blankRow = 0;            // the first blank name row, 0 when the read limit ended the list
     int beyondLimit = 0;         // names below the last row read, up to the next blank row
-    QStringList skipped;         // one line per row not taken, with its reason
+    QStringList known;           // "第 n 行 “name”" of each name the teacher table already holds
+    QStringList faults;          // one line per faulty row, naming it; when any, the list is refused whole
 };
 
-// Reads the list; a name already in knownNames, or earlier in the sheet, is not taken again.
+// Reads the list. A name the teacher rule refuses, a phone no stored text may hold and a name
+// given twice are faults: the list names no teacher for sure, so none of it may be added. A name
+// already in knownNames is no fault: that teacher is there, and is not added again.
 ImportList readList(const SheetData& sheet, const QStringList& knownNames);
+
+// The heading over the faulty rows of a refused list, and over the names already stored.
+QString faultHeading(int faults);
+QString knownHeading(int known);
 
 }

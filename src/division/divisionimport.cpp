@@ -105,8 +105,6 @@ Status DivisionImport::write(DivisionEntry entry, const DivisionFile& file)
 {
     if (const QString refused = refusal(entry); !refused.isEmpty())
         return Status::failure(refused);
-    if (file.fromWorkbook && file.classRows.isEmpty() && file.gradeBelowTitle.trimmed().isEmpty())
-        return Status::failure(u"表内年级名不能为空！"_s);
     // The courses as their columns are named; an unnamed text course has no columns.
     QStringList courses;
     for (int j = 1; j <= file.courseCount; ++j)

@@ -15,7 +15,7 @@ namespace {
 
 enum class Rule {
     Start, Grade, Label, SameClass, StoredClass, CourseLength, CourseColumn, NameCharacters, Teacher, Match,
-    PeriodsLong, PeriodsWhole, PeriodsDigits, EmptyFile, NoClassLine
+    PeriodsLong, PeriodsWhole, PeriodsDigits, EmptyFile, NoClassLine, NoSequence
 };
 // Which wording a rule takes: the full sheet import, the supplement and the text imports each
 // have their own.
@@ -101,13 +101,17 @@ const RuleText kTexts[] = {
                     + u"列的教师名 与对应相临列的节数必须匹配！请修改存盘后再重新导入。"_s); }},
     {Rule::PeriodsLong, Wording::Any, false, [](const Fault& f) {
          return one(u"请校正 "_s + n(f.row) + u"行"_s + n(f.column) + u"列的节数！节数太大！"_s); }},
-    {Rule::PeriodsWhole, Wording::Text, false, [](const Fault& f) {
+    {Rule::PeriodsWhole, Wording::Any, false, [](const Fault& f) {
          return one(u"请校正 "_s + n(f.row) + u"行"_s + n(f.column) + u"列的节数“"_s + NameRules::shown(f.value)
                     + u"”：节数须为0到99的整数！"_s + kFix); }},
     {Rule::EmptyFile, Wording::Text, false, [](const Fault&) {
          return one(u"所选的文件是空的，既没有标题行，也没有班级行。没有导入任何内容。"_s); }},
     {Rule::NoClassLine, Wording::Text, false, [](const Fault&) {
          return one(u"文件只有标题行，没有班级行：标题行之下须每个班级占一行。没有导入任何内容。"_s); }},
+    {Rule::NoClassLine, Wording::Any, false, [](const Fault&) { return one(u"表内年级名不能为空！"_s); }},
+    {Rule::NoSequence, Wording::Any, false, [](const Fault&) {
+         return one(u"表内第 2 行 A列的序号为空：A列为空的行是表的结尾，其下各行都不读，表内就没有班级行了。"
+                    "请在A列写上序号后再导入。没有导入任何内容。"_s); }},
     {Rule::PeriodsDigits, Wording::Text, false, [](const Fault& f) {
          return one(u"请校正 "_s + n(f.row) + u"行"_s + n(f.column) + u"列的节数不能为非数字！"_s + kFix); }},
     {Rule::PeriodsDigits, Wording::Any, false, [](const Fault& f) {
@@ -316,15 +320,6 @@ private:
         return {};
     }
 
-    Found sheetPeriods(int i, int j) const
-    {
-        const int h = 2 * j + 3;
-        const QString periods = cell(i, h - 1).value_or(QString());
-        if (!periods.trimmed().isEmpty() && !isOneOrTwoDigits(periods.trimmed()))
-            return Fault{Rule::PeriodsDigits, DivisionFile::rowNumber(i), h, j, periods};
-        return {};
-    }
-
     Found textMatch(int i, int j) const
     {
         const int t = 2 * j + 2;
@@ -341,25 +336,26 @@ private:
         return {};
     }
 
-    // Digits past two are too many periods; a number that is no whole one ("4.0", "-1") is
-    // named as such, not as too large.
-    Found textPeriods(int i, int j) const
+    // One rule on every path: digits past two are too many periods, and a number that is no whole
+    // one ("2.5", "-1") is named as such, not as too large or as no number. A text line's single
+    // digit must stand alone as read: a blank beside it is refused too.
+    Found periods(int i, int j) const
     {
         const int r = DivisionFile::rowNumber(i);
         const int h = 2 * j + 3;
         const QString asRead = cell(i, h - 1).value_or(QString());
         const QString trimmed = asRead.trimmed();
+        if (trimmed.isEmpty())
+            return {};
         static const QRegularExpression allDigits(u"^[0-9]+$"_s);
         const bool digitsOnly = allDigits.match(trimmed).hasMatch();
         if (digitsOnly && trimmed.size() > 2)
             return Fault{Rule::PeriodsLong, r, h};
         if (!digitsOnly && isNumber(trimmed))
             return Fault{Rule::PeriodsWhole, r, h, j, trimmed};
-        // One character must be a digit as read: a blank beside it is refused too.
-        const bool digits = trimmed.size() == 1 ? asRead.size() == 1 && isOneOrTwoDigits(asRead)
-                                                : isOneOrTwoDigits(trimmed);
-        if (!trimmed.isEmpty() && !digits)
-            return Fault{Rule::PeriodsDigits, r, h};
+        const bool alone = m_file.fromWorkbook || trimmed.size() != 1 || asRead.size() == 1;
+        if (!alone || !digitsOnly)
+            return Fault{Rule::PeriodsDigits, r, h, j, asRead};
         return {};
     }
 
@@ -367,6 +363,10 @@ private:
     {
         if (Found f = start())
             return f;
+        // A sheet brings classes: one without a class row would write course columns and nothing
+        // under them. Its row 2 is either empty or has lost the 序 that makes it a class row.
+        if (rows() == 0)
+            return Fault{m_file.gradeBelowTitle.trimmed().isEmpty() ? Rule::NoClassLine : Rule::NoSequence};
         QSet<QString> seen;
         for (int i = 0; i < rows(); ++i) {
             if (Found f = classCells(i))
@@ -386,7 +386,7 @@ private:
                     return f;
             }
             for (int i = 0; i < rows(); ++i)
-                if (Found f = sheetPeriods(i, j))
+                if (Found f = periods(i, j))
                     return f;
         }
         if (supplement())
@@ -439,7 +439,7 @@ private:
                     return f;
             }
             for (int j = 1; j <= m_file.courseCount; ++j)
-                if (Found f = textPeriods(i, j))
+                if (Found f = periods(i, j))
                     return f;
         }
         return {};

@@ -2,6 +2,7 @@
 
 #include "choicetables/unitplanstorage.h"
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "division/divisionstorage.h"
 #include "timetable/combinedtimetablestorage.h"
 #include "timetable/periodnumber.h"
@@ -32,22 +33,26 @@ int periodOf(const QVariantList& row)
     return PeriodNumber::periodOf(row.value(1));
 }
 
-QString skippedNote(const QString& owner, int period)
+// A row that is no period of the week: "物10 第13节" past the week's periods, "物10 节序“x”" when
+// its 节序 names no period at all.
+QString faultNote(const QString& owner, const QVariant& stored, int period)
 {
-    return owner + u" 第"_s + QString::number(period) + u"节"_s;
+    if (period > 0)
+        return owner + u" 第"_s + QString::number(period) + u"节"_s;
+    return owner + u" 节序“"_s + NameRules::shown(cellText(stored)) + u"”"_s;
 }
 
 // Rows laid out as owner, 节序, Monday onward, placed by their 节序 into texts by cell; a later
-// row of the same period wins.
+// row of the same period wins. A source with a row that is no period of the week keeps no text:
+// shown in part, it would be combined and saved without that row.
 void place(const QVector<QVariantList>& rows, const Week& week, const QString& owner, bool trim,
            CombinedTimetableBook::Source& source)
 {
     for (const QVariantList& row : rows) {
         const int period = periodOf(row);
-        if (period == 0)
-            continue;
-        if (period > week.periods) {
-            source.skipped << skippedNote(owner, period);
+        if (period == 0 || period > week.periods) {
+            if (const QString note = faultNote(owner, row.value(1), period); !source.faults.contains(note))
+                source.faults << note;
             continue;
         }
         for (int d = 1; d <= week.days; ++d) {
@@ -55,6 +60,16 @@ void place(const QVector<QVariantList>& rows, const Week& week, const QString& o
             source.texts[week.index(d, period)] = trim ? text.trimmed() : text;
         }
     }
+    if (!source.faults.isEmpty())
+        source.texts = QStringList(week.slotCount());
+}
+
+QStringList joined(const QVector<QStringList>& lists)
+{
+    QStringList out;
+    for (const QStringList& list : lists)
+        out << list;
+    return out;
 }
 
 } // namespace
@@ -84,21 +99,18 @@ Result<QStringList> CombinedTimetableBook::load()
     const Result<QStringList> customs = readCustoms();
     if (!customs)
         return customs;
-    QStringList notes = *units;
-    for (const QString& note : *customs)
-        if (!notes.contains(note))
-            notes << note;
-    return notes;
+    return *units + *customs;
 }
 
 Result<QStringList> CombinedTimetableBook::reloadUnits()
 {
-    QStringList skipped;
-    Result<QVector<TimetableRecord>> units = readRecords(CombinedKind::Unit, m_unitNames, skipped);
+    QVector<QStringList> faults;
+    Result<QVector<TimetableRecord>> units = readRecords(CombinedKind::Unit, m_unitNames, faults);
     if (!units)
         return Result<QStringList>::failure(units.error());
     m_units = *units;
-    return skipped;
+    m_unitFaults = faults;
+    return joined(faults);
 }
 
 Result<QStringList> CombinedTimetableBook::readCustoms()
@@ -106,17 +118,23 @@ Result<QStringList> CombinedTimetableBook::readCustoms()
     const Result<QStringList> names = CombinedTimetableStorage(m_db).names(Table::Custom);
     if (!names)
         return names;
-    QStringList skipped;
-    Result<QVector<TimetableRecord>> customs = readRecords(CombinedKind::Custom, *names, skipped);
+    QVector<QStringList> faults;
+    Result<QVector<TimetableRecord>> customs = readRecords(CombinedKind::Custom, *names, faults);
     if (!customs)
         return Result<QStringList>::failure(customs.error());
     m_customNames = *names;
     m_customs = *customs;
-    return skipped;
+    m_customFaults = faults;
+    return joined(faults);
+}
+
+QStringList CombinedTimetableBook::recordFaults(CombinedKind kind) const
+{
+    return joined(kind == CombinedKind::Unit ? m_unitFaults : m_customFaults);
 }
 
 Result<QVector<TimetableRecord>> CombinedTimetableBook::readRecords(CombinedKind kind, const QStringList& names,
-                                                                    QStringList& skipped) const
+                                                                    QVector<QStringList>& faults) const
 {
     const Result<RowSet> rows = CombinedTimetableStorage(m_db).rows(tableOf(kind));
     if (!rows)
@@ -126,15 +144,14 @@ Result<QVector<TimetableRecord>> CombinedTimetableBook::readRecords(CombinedKind
         byName[Helpers::valueText(row.value(0)).trimmed()] << row;
 
     QVector<TimetableRecord> records(names.size() + 1);
+    faults = QVector<QStringList>(names.size() + 1);
     for (int k = 0; k < names.size(); ++k) {
         const auto found = byName.constFind(names[k].trimmed());
         if (found == byName.cend())
             continue;
         Source source = emptySource();
         place(*found, m_week, names[k], false, source);
-        for (const QString& note : source.skipped)
-            if (!skipped.contains(note))
-                skipped << note;
+        faults[k] = source.faults;
         TimetableRecord& record = records[k];
         record.name = names[k].left(NameWidth);
         for (int p = 1; p <= m_week.periods; ++p)
@@ -154,6 +171,20 @@ QStringList CombinedTimetableBook::recordTexts(CombinedKind kind, int position) 
         for (int d = 1; d <= m_week.days; ++d)
             texts[m_week.index(d, p)] = list[position].cells[p][d].trimmed();
     return texts;
+}
+
+CombinedTimetableBook::Source CombinedTimetableBook::recordSource(CombinedKind kind, int position) const
+{
+    const QVector<QStringList>& faults = kind == CombinedKind::Unit ? m_unitFaults : m_customFaults;
+    if (!faults.value(position).isEmpty())
+        return {QStringList(m_week.slotCount()), faults.value(position)};
+    return {recordTexts(kind, position), {}};
+}
+
+QString CombinedTimetableBook::faultHeading() const
+{
+    return u"以下课表的行，节序不是本周的节次（每天 "_s + QString::number(m_week.periods)
+        + u" 节），这些课表整个没有载入，不能组合、保存或导出："_s;
 }
 
 Result<CombinedTimetableBook::Source> CombinedTimetableBook::classSource(const QString& className) const

@@ -14,27 +14,34 @@ class ChangeNotifier;
 // What the combined-timetable window holds of the saved combined timetables: the teaching units
 // of 分层计划 (stored order, equal names kept apart) and the custom names of 自定课表, each list
 // with its array of records, record k for entry k plus one empty spare. Every read places a row
-// by its 节序; a row whose 节序 lies past the week is left out and named in the notes. The lists
-// and arrays are rebuilt together after each deletion or new name, so entry k and record k
-// always name the same timetable. All SQL goes through the combined timetables' storage.
+// by its 节序. A timetable with a row whose 节序 is no period of the week (past its periods, or
+// no period at all) is a faulty source: it is never shown, combined or exported in part, and its
+// rows are named instead. The lists and arrays are rebuilt together after each deletion or new
+// name, so entry k and record k always name the same timetable. All SQL goes through the
+// combined timetables' storage.
 class CombinedTimetableBook {
 public:
     static constexpr int NameWidth = 16;
     static constexpr int CellWidth = 20;
 
-    // A source's texts by cell of the week, and the rows left out.
+    // A source's texts by cell of the week; or, for a faulty source, its rows that are no period
+    // of the week ("高一1 第13节"), and no texts at all.
     struct Source {
         QStringList texts;
-        QStringList skipped;
+        QStringList faults;
     };
+    // The heading over the faulty rows of sources that cannot be shown.
+    QString faultHeading() const;
 
     CombinedTimetableBook(const Database& db, const Week& week, ChangeNotifier* notifier = nullptr,
                           const void* origin = nullptr);
 
-    // Reads both lists and both arrays; gives the rows left out.
+    // Reads both lists and both arrays; gives the faulty rows of every timetable.
     Result<QStringList> load();
-    // The units' records read afresh from 单元课表 (the export's first step); gives the rows left out.
+    // The units' records read afresh from 单元课表 (the export's first step); gives their faulty rows.
     Result<QStringList> reloadUnits();
+    // The faulty rows of the records of one kind, as the last read found them.
+    QStringList recordFaults(CombinedKind kind) const;
 
     const Week& week() const { return m_week; }
     // 课程表's course names, read by load(), for the course to replace.
@@ -46,6 +53,8 @@ public:
     }
     // A record's texts by cell, trimmed; all empty for a position without a record.
     QStringList recordTexts(CombinedKind kind, int position) const;
+    // A record as a source: its texts, or its faulty rows.
+    Source recordSource(CombinedKind kind, int position) const;
 
     Source emptySource() const { return {QStringList(m_week.slotCount()), {}}; }
     Result<Source> classSource(const QString& className) const;
@@ -80,8 +89,9 @@ private:
     Result<QStringList> readCustoms();
     // The names as stored now: the units of 分层计划, or the custom names of 自定课表.
     Result<QStringList> storedNames(CombinedKind kind) const;
+    // The records of the names, and each one's faulty rows at its position.
     Result<QVector<TimetableRecord>> readRecords(CombinedKind kind, const QStringList& names,
-                                                 QStringList& skipped) const;
+                                                 QVector<QStringList>& faults) const;
 
     const Database& m_db;
     Week m_week;
@@ -92,4 +102,6 @@ private:
     QStringList m_customNames;
     QVector<TimetableRecord> m_units;
     QVector<TimetableRecord> m_customs;
+    QVector<QStringList> m_unitFaults;
+    QVector<QStringList> m_customFaults;
 };

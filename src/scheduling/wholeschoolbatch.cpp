@@ -1,8 +1,11 @@
 #include "scheduling/wholeschoolbatch.h"
 
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "platform/failuredetail.h"
 #include "timetable/lessontext.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -318,14 +321,47 @@ QString rangeRefusal(const ImportRange& range, const Week& week)
         + QString::number(week.slotCount()) + u" 不符。"_s;
 }
 
+QStringList rowFaults(const WholeSchoolBoard& board, const SheetData& sheet, const ImportRange& range)
+{
+    QStringList faults;
+    QHash<QString, int> firstRows;
+    const int last = std::min(range.lastRow, int(sheet.rows.size()));
+    for (int i = std::max(1, range.firstRow); i <= last; ++i) {
+        const QString name = sheet.cell(i - 1, 0).trimmed();
+        const QString where = u"第"_s + QString::number(i) + u"行 "_s;
+        if (name.isEmpty()) {
+            bool empty = true;
+            for (int c = range.firstColumn; empty && c <= range.lastColumn; ++c)
+                empty = sheet.cell(i - 1, c - 1).trimmed().isEmpty();
+            if (!empty)
+                faults << where + u"写有课程，但班级名为空"_s;
+            continue;
+        }
+        const QString shown = where + NameRules::shown(name);
+        if (board.rowOf(name) < 0)
+            faults << shown + u"：当前系统中没有这个班级"_s;
+        else if (const auto first = firstRows.constFind(name); first != firstRows.cend())
+            faults << shown + u"：与第"_s + QString::number(*first) + u"行是同一个班级"_s;
+        else
+            firstRows.insert(name, i);
+    }
+    return faults;
+}
+
+QString rowFaultHeading(int faults)
+{
+    return u"总课表中有 "_s + QString::number(faults)
+        + u" 行的班级名不能对应当前系统的班级，整个课表没有导入，课表未作改动。请修改总课表或所指定的行号后再导入："_s;
+}
+
 QString ImportOutcome::message() const
 {
+    if (!faultyRows.isEmpty())
+        return rowFaultHeading(int(faultyRows.size())) + u'\n' + faultyRows.join(u'\n');
     QString text = stopped ? u"导入已停止。"_s : u"已完成保存。"_s;
     if (!failure.isEmpty())
         text = u"保存失败，导入已停止："_s + failure;
     QString more;
-    if (!unknownRows.isEmpty())
-        more += u"\n以下行的班级名在当前系统中不存在，未导入：\n"_s + unknownRows.join(u'\n');
     if (!leftOut.isEmpty())
         more += u"\n以下课节与当前分工表或排课条件不符，未保存：\n"_s + leftOut.join(u'\n');
     return followedBy(text, more);
@@ -339,16 +375,17 @@ ImportOutcome importSheet(WholeSchoolBoard& board, const SheetData& sheet, const
         out.failure = kUnsaved;
         return out;
     }
+    out.faultyRows = rowFaults(board, sheet, range);
+    if (!out.faultyRows.isEmpty())
+        return out;
     const Week week = board.week();
     const int last = std::min(range.lastRow, int(sheet.rows.size()));
     for (int i = std::max(1, range.firstRow); i <= last; ++i) {
         pacer.progress(i - range.firstRow, last - range.firstRow + 1);
         const QString name = sheet.cell(i - 1, 0).trimmed();
         const int row = board.rowOf(name);
-        if (row < 0) {
-            out.unknownRows << u"第"_s + QString::number(i) + u"行 "_s + name;
-            continue;
-        }
+        if (row < 0)
+            continue;   // a row empty in every cell (rowFaults refused any other)
         board.selectRow(row);
         QVector<Lesson> courses(week.slotCount());
         for (int c = 0; c < board.columnCount(); ++c)

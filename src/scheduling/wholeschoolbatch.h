@@ -84,16 +84,22 @@ int proposedSheet(const WorkbookData& book);
 Result<int> rangeNumber(const QString& answer, bool column);
 // The column count check; empty when the range fits the week.
 QString rangeRefusal(const ImportRange& range, const Week& week);
+// The rows of the range that name no class of the board, or a class an earlier row named, each
+// naming its sheet row; a row empty in every cell of the range is passed over. A sheet with any
+// of them is refused whole: its rows would fill no class, or one class twice.
+QStringList rowFaults(const WholeSchoolBoard& board, const SheetData& sheet, const ImportRange& range);
+QString rowFaultHeading(int faults);
 struct ImportOutcome {
     QStringList saved;
-    QStringList unknownRows;   // sheet rows whose class the plan does not know
+    QStringList faultyRows;    // rowFaults of a refused sheet: when any, nothing was saved
     QStringList leftOut;       // lessons not kept, with the reason
     QString failure;
     bool stopped = false;
     QString message() const;
 };
 // Matches sheet rows by the class name in the sheet's first column, keeps every lesson the
-// class's units and the shared rules allow (teacher from the unit), and saves each class.
+// class's units and the shared rules allow (teacher from the unit), and saves each class. A sheet
+// with a faulty row saves nothing.
 ImportOutcome importSheet(WholeSchoolBoard& board, const SheetData& sheet, const ImportRange& range,
                           BatchPacer& pacer);
 

@@ -1,5 +1,6 @@
 #include "selection/adjustmentimport.h"
 
+#include "core/textrules.h"
 #include "selection/adjustmenttables.h"
 
 using namespace Qt::StringLiterals;
@@ -31,10 +32,16 @@ QString endMessage(int endRow)
 Result<QVector<AdjustmentRow>> rows(const ImportSheet& sheet, const ColumnMapping& mapping)
 {
     const int name = static_cast<int>(mapping.fields.indexOf(u"姓名"_s));
-    const MappedRows mapped = takeRows(sheet, mapping, [name](QStringList& values) -> std::optional<QString> {
+    const MappedRows mapped = takeRows(sheet, mapping, [&](QStringList& values) -> std::optional<QString> {
         if (values.value(name).isEmpty())
             return u"姓名为空 请先修改保存后重新导入！"_s;
-        return std::nullopt;
+        QStringList problems;
+        for (int i = 0; i < values.size(); ++i)
+            if (const QString refused = TextRules::refusal(mapping.fields.value(i), values[i]); !refused.isEmpty())
+                problems << refused;
+        if (problems.isEmpty())
+            return std::nullopt;
+        return problems.join(u"；"_s) + u" 请先修改保存后重新导入！"_s;
     });
     if (!mapped.refused.isEmpty())
         return Result<QVector<AdjustmentRow>>::failure(refusedRowsText(mapped.refused));

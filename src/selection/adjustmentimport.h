@@ -19,7 +19,8 @@ QString leaveOutLine();
 QString endMessage(int endRow);
 
 // One row per data row of the sheet; none at all, with every offending row named, while a
-// mapped row has no name.
+// mapped row has no name or a cell holds what no stored text may (a control character, garbled
+// text: TextRules::refusal).
 Result<QVector<AdjustmentRow>> rows(const ImportSheet& sheet, const ColumnMapping& mapping);
 
 } // namespace AdjustmentImport

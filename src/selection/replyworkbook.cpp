@@ -6,7 +6,10 @@
 #include "selection/replyimport.h"
 #include "selection/replytablemodel.h"
 
+#include "core/namerules.h"
+
 #include <QHash>
+#include <QMap>
 
 #include <utility>
 
@@ -46,12 +49,26 @@ QString Fill::report() const
     if (!shared.isEmpty())
         text += u"\n统计表内以下姓名有同名学生，无法按姓名对应，未导入（请先在姓名后加一字“大”或“小”区分）：\n"_s
             + shared.join(u"、"_s);
-    if (!repeated.isEmpty())
-        text += u"\nEXCEL表内以下姓名出现多次，未导入：\n"_s + repeated.join(u"、"_s);
-    if (!refused.isEmpty())
-        text += u"\n以下行的内容不合规定，未导入：\n"_s + refused.join(u"\n"_s);
     return text;
 }
+
+QString faultHeading(int faults)
+{
+    return u"EXCEL表内有 "_s + QString::number(faults)
+        + u" 处不合规定，整列没有导入，统计表未改动。请修改EXCEL表后重新导入："_s;
+}
+
+namespace {
+
+QString rowsText(const QList<int>& rows)
+{
+    QStringList numbers;
+    for (const int r : rows)
+        numbers << QString::number(r + 1);
+    return u"第 "_s + numbers.join(u"、"_s) + u" 行"_s;
+}
+
+} // namespace
 
 Result<Fill> fillColumn(const QSqlDatabase& db, const QString& field, const SheetData& sheet, const FillSource& source,
                         ChangeNotifier* notifier, const void* origin)
@@ -80,25 +97,31 @@ Result<Fill> fillColumn(const QSqlDatabase& db, const QString& field, const Shee
     }
 
     Fill fill;
+    QMap<int, QString> faults;   // by the sheet row they start at
     QVector<std::pair<qint64, QVariant>> writes;
     for (const QString& name : std::as_const(names)) {
         const QList<int>& rows = sheetRows[name];
-        const QList<qint64> ids = rowsOfName.value(name);
+        const QString shown = u"“"_s + NameRules::shown(name) + u"”"_s;
         if (rows.size() > 1) {
-            fill.repeated << name;
-        } else if (ids.isEmpty()) {
-            fill.unmatched << name;
-        } else if (ids.size() > 1) {
-            fill.shared << name;
-        } else {
-            const Result<QVariant> value = ReplyImport::replyValue(field, sheet.cell(rows.first(), source.valueColumn - 1));
-            if (!value)
-                fill.refused << u"第 %1 行 %2：%3"_s.arg(rows.first() + 1).arg(name, value.error());
-            else if (value->isNull())
-                ++fill.empty;
-            else
-                writes.append({ids.first(), value.value()});
+            faults.insert(rows.first(), rowsText(rows) + u"：姓名"_s + shown + u"出现多次，无法确定该填哪一行的内容。"_s);
+            continue;
         }
+        const Result<QVariant> value = ReplyImport::replyValue(field, sheet.cell(rows.first(), source.valueColumn - 1));
+        const QList<qint64> ids = rowsOfName.value(name);
+        if (!value)
+            faults.insert(rows.first(), rowsText(rows) + u" "_s + shown + u"："_s + value.error());
+        else if (ids.isEmpty())
+            fill.unmatched << name;
+        else if (ids.size() > 1)
+            fill.shared << name;
+        else if (value->isNull())
+            ++fill.empty;
+        else
+            writes.append({ids.first(), value.value()});
+    }
+    if (!faults.isEmpty()) {
+        fill.faults = faults.values();
+        return fill;
     }
     if (const Status s = replies.writeField(field, writes); !s)
         return Result<Fill>::failure(s.error());

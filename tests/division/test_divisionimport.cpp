@@ -134,10 +134,30 @@ TEST_F(DivisionImportTest, ReadOnlyDatabaseRefusesTheWriteWithoutChange)
     EXPECT_TRUE(t.column(u"SELECT 年级 FROM 设课表"_s).isEmpty());
 }
 
-TEST_F(DivisionImportTest, SheetWithoutClassesAndAnEmptyB2ChangesNothing)
+// A sheet the checks refuse writes nothing: no course column of its title, no grade, no teacher.
+TEST_F(DivisionImportTest, SheetsWithoutAClassRowOrWithAFractionOfPeriodsChangeNothing)
 {
-    EXPECT_EQ(import(DivisionEntry::Workbook, writeSheet({kSheet[0]})), QStringList{u"表内年级名不能为空！"_s});
-    EXPECT_EQ(t.db.columns(u"设课表"_s).mid(3), (QStringList{u"旧课"_s, u"旧课数"_s}));
+    QVector<QStringList> noSequence{kSheet[0], kSheet[1]};
+    noSequence[1][0] = QString();
+    QVector<QStringList> fraction = kSheet;
+    fraction[2][6] = u"2.5"_s;
+    struct Case { const char* name; QVector<QStringList> rows; QString expected; };
+    const std::vector<Case> cases{
+        {"title alone", {kSheet[0]}, u"表内年级名不能为空！"_s},
+        {"row 2 without its sequence", noSequence,
+         u"表内第 2 行 A列的序号为空：A列为空的行是表的结尾，其下各行都不读，表内就没有班级行了。"
+         "请在A列写上序号后再导入。没有导入任何内容。"_s},
+        {"periods 2.5", fraction, u"请校正  3行 7列的节数“2.5”：节数须为0到99的整数！请修改存盘后再导入。"_s},
+    };
+    const QStringList before = table();
+    const QStringList grades = t.column(u"SELECT 年级名 FROM 年级表"_s);
+    const QStringList teachers = t.column(u"SELECT 教师名 FROM 教师表"_s);
+    for (const Case& c : cases) {
+        EXPECT_EQ(import(DivisionEntry::Workbook, writeSheet(c.rows)), QStringList{c.expected}) << c.name;
+        EXPECT_EQ(table(), before) << c.name;
+        EXPECT_EQ(t.column(u"SELECT 年级名 FROM 年级表"_s), grades) << c.name;
+        EXPECT_EQ(t.column(u"SELECT 教师名 FROM 教师表"_s), teachers) << c.name;
+    }
 }
 
 // A text the checks refuse writes nothing: no course column of its title, no grade, no teacher.

@@ -66,8 +66,11 @@ TEST(DivisionImportCheck, FullSheetImportRefusesTheFirstFaultWithItsMessage)
         {"teacher without periods", 2, 5, u" "_s, u"请检查  2行 4列的教师名 与对应相临列的节数必须匹配！请修改存盘后再重新导入。"_s + kHint},
         {"teacher with 0 periods", 2, 5, u"0"_s, {}},
         {"periods with leading zero", 2, 5, u"07"_s, {}},
-        {"periods fraction", 2, 5, u"2.5"_s, u"请校正  2行 5列的节数:2.5  节数不能为非数字！"_s + fix},
-        {"periods of three digits", 3, 7, u"100"_s, u"请校正  3行 7列的节数:100  节数不能为非数字！"_s + fix},
+        {"periods fraction", 2, 5, u"2.5"_s, u"请校正  2行 5列的节数“2.5”：节数须为0到99的整数！"_s + fix},
+        {"periods -1", 3, 7, u" -1"_s, u"请校正  3行 7列的节数“-1”：节数须为0到99的整数！"_s + fix},
+        {"periods of three digits", 3, 7, u"100"_s, u"请校正  3行 7列的节数！节数太大！"_s},
+        {"periods of two digits with blanks", 3, 7, u" 12 "_s, {}},
+        {"periods of one digit with a blank", 3, 7, u"5 "_s, {}},
         {"periods letter", 2, 5, u"x"_s, u"请校正  2行 5列的节数:x  节数不能为非数字！"_s + fix},
     };
     for (const SheetCase& c : cases) {
@@ -79,6 +82,31 @@ TEST(DivisionImportCheck, FullSheetImportRefusesTheFirstFaultWithItsMessage)
         else
             EXPECT_EQ(fault, QStringList{c.expected}) << c.name;
     }
+}
+
+// A sheet brings classes: one without a class row is refused by both sheet entries, saying
+// whether its row 2 is empty or has lost its 序.
+TEST(DivisionImportCheck, SheetsWithoutAClassRowAreRefused)
+{
+    const QString noGrade = u"表内年级名不能为空！"_s;
+    const QString noSequence = u"表内第 2 行 A列的序号为空：A列为空的行是表的结尾，其下各行都不读，表内就没有班级行了。"
+                               "请在A列写上序号后再导入。没有导入任何内容。"_s;
+    struct Case { const char* name; QVector<QStringList> rows; QString expected; };
+    const QStringList title = goodSheet().rows.first();
+    const std::vector<Case> cases{
+        {"title alone", {title}, noGrade},
+        {"title and an empty row 2", {title, {}, {u"3"_s, u"高一"_s, u"3"_s}}, noGrade},
+        {"row 2 without its sequence", {title, {QString(), u"高一"_s, u"1"_s, u"张三"_s, u"6"_s}}, noSequence},
+        {"row 2 with a blank for its sequence", {title, {u" "_s, u"高一"_s, u"1"_s}, goodSheet().rows[2]}, noSequence},
+    };
+    const QStringList columns{u"编号"_s, u"年级"_s, u"班别"_s, u"语文"_s, u"语文数"_s};
+    for (const DivisionEntry entry : {DivisionEntry::Workbook, DivisionEntry::Supplement})
+        for (const Case& c : cases) {
+            SheetData sheet;
+            sheet.rows = c.rows;
+            EXPECT_EQ(DivisionImportCheck::firstFault(entry, DivisionFile::fromSheet(sheet), columns, {}),
+                      QStringList{c.expected}) << c.name;
+        }
 }
 
 TEST(DivisionImportCheck, CourseMayNotTakeAnotherCoursesPeriodsColumn)

@@ -146,45 +146,75 @@ TEST(CombinedTimetableBook, AnEmptiedCustomCellIsStoredNullAndReadsBackEmpty)
     EXPECT_EQ(reread.recordTexts(CombinedKind::Custom, 0), (QStringList{u"语文"_s, u""_s, u"英语"_s, u""_s}));
 }
 
-TEST(CombinedTimetableBook, RowsArePlacedByTheirPeriodAndRowsPastTheWeekAreNamed)
+// Rows are placed by their 节序, whatever order they were stored in. A timetable with a row past
+// the week's periods, or one whose 节序 names no period, is a faulty source: its rows are named,
+// and nothing of it is shown, neither its record nor its saved rows.
+TEST(CombinedTimetableBook, RowsArePlacedByTheirPeriodAndATimetableWithARowPastTheWeekIsRefusedWhole)
 {
     ExportFixture f(2, 12, 4, {u"高一1"_s});
     unit(f.db, u"物10"_s);
     unit(f.db, QVariant());   // a unit without a name is not listed
+    unit(f.db, u"化11"_s);
     combinedRow(f.db, u"单元课表"_s, u"物10"_s, u"3"_s, {u"三"_s});
-    combinedRow(f.db, u"单元课表"_s, u"物10"_s, 13, {u"十三"_s});
     combinedRow(f.db, u"单元课表"_s, u"物10"_s, u"1"_s, {u"一"_s});
-    combinedRow(f.db, u"单元课表"_s, u"物10"_s, u"x"_s, {u"坏"_s});
+    combinedRow(f.db, u"单元课表"_s, u"化11"_s, u"1"_s, {u"一"_s});
+    combinedRow(f.db, u"单元课表"_s, u"化11"_s, 13, {u"十三"_s});
+    combinedRow(f.db, u"单元课表"_s, u"化11"_s, u"x"_s, {u"坏"_s});
     CombinedTimetableBook book(f.db.db, Week{2, 12, 4});
     const Result<QStringList> loaded = book.load();
     ASSERT_TRUE(loaded.ok());
-    EXPECT_EQ(*loaded, QStringList{u"物10 第13节"_s});
-    EXPECT_EQ(book.names(CombinedKind::Unit), QStringList{u"物10"_s});
+    const QStringList faults{u"化11 第13节"_s, u"化11 节序“x”"_s};
+    EXPECT_EQ(*loaded, faults);
+    EXPECT_EQ(book.recordFaults(CombinedKind::Unit), faults);
+    EXPECT_TRUE(book.recordFaults(CombinedKind::Custom).isEmpty());
+    EXPECT_EQ(book.names(CombinedKind::Unit), (QStringList{u"物10"_s, u"化11"_s}));
     const QStringList texts = book.recordTexts(CombinedKind::Unit, 0);
     const Week week{2, 12, 4};
     EXPECT_EQ(texts[week.index(1, 1)], u"一"_s);
     EXPECT_EQ(texts[week.index(1, 2)], u""_s);
     EXPECT_EQ(texts[week.index(1, 3)], u"三"_s);
-    EXPECT_EQ(book.savedSource(CombinedKind::Unit, 0)->skipped, QStringList{u"物10 第13节"_s});
+    EXPECT_EQ(book.recordSource(CombinedKind::Unit, 0).texts, texts);
+    EXPECT_TRUE(book.recordSource(CombinedKind::Unit, 0).faults.isEmpty());
     EXPECT_EQ(book.savedSource(CombinedKind::Unit, 0)->texts, texts);
+
+    const QStringList none(week.slotCount());
+    EXPECT_EQ(book.recordSource(CombinedKind::Unit, 1).faults, faults);
+    EXPECT_EQ(book.recordSource(CombinedKind::Unit, 1).texts, none);
+    EXPECT_EQ(book.savedSource(CombinedKind::Unit, 1)->faults, faults);
+    EXPECT_EQ(book.savedSource(CombinedKind::Unit, 1)->texts, none);
+    EXPECT_EQ(book.faultHeading(), u"以下课表的行，节序不是本周的节次（每天 12 节），这些课表整个没有载入，不能组合、保存或导出："_s);
 }
 
-TEST(CombinedTimetableBook, ClassAndTeacherSourcesByPeriodTrimmed)
+// A class or teacher source is placed by 节序 and trimmed; one with a row that is no period of
+// the week is refused whole, its rows named.
+TEST(CombinedTimetableBook, ClassAndTeacherSourcesByPeriodTrimmedAndRefusedWholeForAFaultyRow)
 {
-    ExportFixture f(2, 3, 2, {u"高一1"_s}, {u"张三"_s});
+    ExportFixture f(2, 3, 2, {u"高一1"_s, u"高一2"_s}, {u"张三"_s, u"李四"_s});
     f.classRow(u"高一1"_s, 2, {u" 语文 "_s, QVariant()}, {u"张三"_s});
-    f.classRow(u"高一1"_s, 0, {u"坏"_s});
+    f.classRow(u"高一2"_s, 2, {u"数学"_s});
+    f.classRow(u"高一2"_s, 0, {u"坏"_s});
     f.teacherRow(u"张三"_s, 3, {QVariant(), u"高一3.语文 "_s});
-    f.teacherRow(u"张三"_s, 4, {u"高一1.语文"_s});
+    f.teacherRow(u"李四"_s, 1, {u"高一2.数学"_s});
+    f.teacherRow(u"李四"_s, 4, {u"高一1.语文"_s});
     CombinedTimetableBook book = loadedBook(f);
+    const QStringList none(6);
     const Result<CombinedTimetableBook::Source> cls = book.classSource(u"高一1"_s);
     ASSERT_TRUE(cls.ok());
     EXPECT_EQ(cls->texts, (QStringList{u""_s, u""_s, u"语文"_s, u""_s, u""_s, u""_s}));
-    EXPECT_TRUE(cls->skipped.isEmpty());
+    EXPECT_TRUE(cls->faults.isEmpty());
     const Result<CombinedTimetableBook::Source> teacher = book.teacherSource(u"张三"_s);
     ASSERT_TRUE(teacher.ok());
     EXPECT_EQ(teacher->texts, (QStringList{u""_s, u""_s, u""_s, u""_s, u""_s, u"高一3.语文"_s}));
-    EXPECT_EQ(teacher->skipped, QStringList{u"张三 第4节"_s});
+    EXPECT_TRUE(teacher->faults.isEmpty());
+
+    const Result<CombinedTimetableBook::Source> faultyClass = book.classSource(u"高一2"_s);
+    ASSERT_TRUE(faultyClass.ok());
+    EXPECT_EQ(faultyClass->faults, QStringList{u"高一2 节序“0”"_s});
+    EXPECT_EQ(faultyClass->texts, none);
+    const Result<CombinedTimetableBook::Source> faultyTeacher = book.teacherSource(u"李四"_s);
+    ASSERT_TRUE(faultyTeacher.ok());
+    EXPECT_EQ(faultyTeacher->faults, QStringList{u"李四 第4节"_s});
+    EXPECT_EQ(faultyTeacher->texts, none);
 }
 
 TEST(CombinedTimetableBook, CustomNamesAreAddedAndDeletedWithListsAndRecordsInStep)

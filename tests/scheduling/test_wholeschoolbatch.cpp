@@ -337,7 +337,6 @@ TEST(WholeSchoolBatchMessages, TheDriversTextNeverHidesWhatTheClerkMustRead)
     copy.leftOut = {u"高一3 周一第1节 语文"_s};
     WholeSchoolBatch::ImportOutcome import;
     import.failure = refused;
-    import.unknownRows = {u"第3行 高二9"_s};
     import.leftOut = {u"高一1 周二第1节 物理"_s};
     // 清除 › 指定节 while another program holds the database: every row's save is refused.
     WholeSchoolFixture f;
@@ -355,7 +354,7 @@ TEST(WholeSchoolBatchMessages, TheDriversTextNeverHidesWhatTheClerkMustRead)
     } cases[] = {
         {"one class", fill.message(), {u"高一2 的排课尚未保存，仍留在当前行"_s, u"写入数据失败"_s}},
         {"copy", copy.message(), {u"抄排已停止"_s, u"写入数据失败"_s, u"高一3 周一第1节 语文"_s}},
-        {"import", import.message(), {u"导入已停止"_s, u"第3行 高二9"_s, u"高一1 周二第1节 物理"_s}},
+        {"import", import.message(), {u"导入已停止"_s, u"高一1 周二第1节 物理"_s}},
         {"slot clearing", cleared.error(), {u"高一1："_s, u"高一2："_s, u"高一3："_s}},
     };
     for (const auto& c : cases) {
@@ -547,10 +546,10 @@ TEST(WholeSchoolImport, RowsMatchByNameAndKeepOnlyWhatTheRulesAllow)
     f.lesson(u"高一3"_s, 5, 4, u"数学"_s, u"李四"_s);   // replaced by the import
     Loaded l(f);
     // In another order than the board; 高一2's 语文 on Monday's first period clashes with 高一1's
-    // (both 张三); 物理 is no course of the class; 高二9 is unknown.
+    // (both 张三); 物理 is no course of the class; an empty row between the classes is passed over.
     const SheetData sheet = masterSheet({
         {u"高一3"_s, {{col(1, 2), u"数学  李四"_s}}},
-        {u"高二9"_s, {{col(1, 1), u"语文  某某"_s}}},
+        {QString(), {}},
         {u"高一1"_s, {{col(1, 1), u"语文  外人"_s}, {col(2, 1), u"物理  张三"_s}}},
         {u"高一2"_s, {{col(1, 1), u"语文  张三"_s}, {col(1, 3), u"数学  王五"_s}}},
     });
@@ -558,7 +557,7 @@ TEST(WholeSchoolImport, RowsMatchByNameAndKeepOnlyWhatTheRulesAllow)
     const WholeSchoolBatch::ImportOutcome out = WholeSchoolBatch::importSheet(l.board, sheet, {2, 5, 2, 21}, pacer);
     EXPECT_TRUE(out.failure.isEmpty()) << out.failure.toStdString();
     EXPECT_EQ(out.saved, (QStringList{u"高一3"_s, u"高一1"_s, u"高一2"_s}));
-    EXPECT_EQ(out.unknownRows, QStringList{u"第3行 高二9"_s});
+    EXPECT_TRUE(out.faultyRows.isEmpty());
     EXPECT_EQ(out.leftOut, (QStringList{u"高一1 周二第1节 物理"_s, u"高一2 周一第1节 语文"_s}));
     EXPECT_EQ(f.classCell(u"高一3"_s, 1, 2), u"数学"_s);
     EXPECT_EQ(f.classCell(u"高一3"_s, 5, 4), u""_s);
@@ -566,7 +565,44 @@ TEST(WholeSchoolImport, RowsMatchByNameAndKeepOnlyWhatTheRulesAllow)
     EXPECT_EQ(f.teacherCell(u"张三"_s, 1, 1), u"高一1.语文"_s) << "the unit's teacher, not the sheet's";
     EXPECT_EQ(f.classCell(u"高一2"_s, 1, 1), u""_s);
     EXPECT_EQ(f.classCell(u"高一2"_s, 1, 3), u"数学"_s);
-    EXPECT_TRUE(out.message().contains(u"高二9"_s));
+    EXPECT_TRUE(out.message().contains(u"高一1 周二第1节 物理"_s));
+}
+
+// A row naming no class of the plan, a class twice, or lessons without a class name: the sheet is
+// refused whole before any class is saved, each faulty row named.
+TEST(WholeSchoolImport, ASheetWithAFaultyRowSavesNothing)
+{
+    const QString heading = u"总课表中有 %1 行的班级名不能对应当前系统的班级，整个课表没有导入，课表未作改动。"
+                            "请修改总课表或所指定的行号后再导入："_s;
+    const std::pair<QString, QHash<int, QString>> first{u"高一1"_s, {{col(1, 1), u"数学  李四"_s}}};
+    struct Case {
+        const char* name;
+        QVector<QPair<QString, QHash<int, QString>>> rows;
+        QStringList faults;
+    };
+    const Case cases[] = {
+        {"unknown class", {first, {u"高二9"_s, {{col(1, 1), u"语文  某某"_s}}}}, {u"第3行 高二9：当前系统中没有这个班级"_s}},
+        {"class twice", {first, {u"高一2"_s, {}}, {u" 高一1 "_s, {{col(2, 2), u"语文"_s}}}},
+         {u"第4行 高一1：与第2行是同一个班级"_s}},
+        {"lessons without a class", {first, {QString(), {{col(5, 4), u"英语"_s}}}, {u"高二九班"_s, {}}},
+         {u"第3行 写有课程，但班级名为空"_s, u"第4行 高二九班：当前系统中没有这个班级"_s}},
+    };
+    for (const Case& c : cases) {
+        WholeSchoolFixture f;
+        f.lesson(u"高一1"_s, 1, 1, u"语文"_s, u"张三"_s);
+        const QStringList before = f.t.column(u"SELECT 班级 || 节序 || 周一 FROM 班级课表"_s);
+        const QStringList teachers = f.t.column(u"SELECT 教师 || 节序 || 周一 FROM 教师课表"_s);
+        Loaded l(f);
+        const SheetData sheet = masterSheet(c.rows);
+        EXPECT_EQ(WholeSchoolBatch::rowFaults(l.board, sheet, {2, 5, 2, 21}), c.faults) << c.name;
+        NoPauses pacer;
+        const WholeSchoolBatch::ImportOutcome out = WholeSchoolBatch::importSheet(l.board, sheet, {2, 5, 2, 21}, pacer);
+        EXPECT_TRUE(out.saved.isEmpty()) << c.name;
+        EXPECT_EQ(out.message(), heading.arg(c.faults.size()) + u'\n' + c.faults.join(u'\n')) << c.name;
+        EXPECT_EQ(f.t.column(u"SELECT 班级 || 节序 || 周一 FROM 班级课表"_s), before) << c.name;
+        EXPECT_EQ(f.t.column(u"SELECT 教师 || 节序 || 周一 FROM 教师课表"_s), teachers) << c.name;
+        EXPECT_EQ(f.classCell(u"高一1"_s, 1, 1), u"语文"_s) << c.name;
+    }
 }
 
 TEST(WholeSchoolImport, NothingReadChangesNothing)

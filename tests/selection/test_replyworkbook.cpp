@@ -48,27 +48,54 @@ TEST(ReplyWorkbook, TheColumnFillWritesOnlyTheRowsWhoseNameTheSheetGives)
     EXPECT_EQ(announced, 1);
 }
 
-TEST(ReplyWorkbook, TheColumnFillLeavesRepeatedNamesAndBadValuesAlone)
+// A name given twice and a value the field cannot hold are faults: the sheet is refused whole,
+// every faulty row named in sheet order, and no row takes a value, not even the good ones. A
+// faulty value beside a name the table lacks is a fault too.
+TEST(ReplyWorkbook, TheColumnFillRefusesASheetWithAFaultWhole)
 {
+    struct Case {
+        const char* what;
+        QString field;
+        QVector<QStringList> sheet;   // 姓名, value
+        QStringList faults;           // each fault's opening
+    };
+    const QList<Case> cases{
+        {"a choice twice and a name twice", u"选课回信"_s,
+         {{u"张三"_s, u"/历史/化学/物理/"_s}, {u"李四"_s, u"/物理/物理/化学/"_s}, {u"王五"_s, u"/地理/政治/信息/"_s},
+          {u"王五"_s, u"/生物/政治/信息/"_s}},
+         {u"第 2 行 “李四”："_s, u"第 3、4 行：姓名“王五”出现多次，无法确定该填哪一行的内容。"_s}},
+        {"a rating in words", u"物理分"_s, {{u"张三"_s, u"8.5"_s}, {u"李四"_s, u"八"_s}}, {u"第 2 行 “李四”："_s}},
+        {"a bad value for a name the table lacks", u"物理分"_s, {{u"张三"_s, u"8.5"_s}, {u"陌生人"_s, u"x"_s}},
+         {u"第 2 行 “陌生人”："_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReplyTableFixture f;
+        const QStringList before = f.t.column(u"SELECT 姓名 || ':' || coalesce(选课回信, '') || ':' || coalesce(物理分, '') "
+                                              "FROM 选课回信 ORDER BY rowid"_s);
+        int announced = 0;
+        QObject::connect(&f.t.notifier, &ChangeNotifier::changed, [&] { ++announced; });
+        const auto fill = ReplyWorkbook::fillColumn(f.t.sql(), c.field, sheet(c.sheet), {1, 2, 1}, &f.t.notifier);
+        ASSERT_TRUE(fill.ok()) << fill.error().toStdString();
+        ASSERT_EQ(fill->faults.size(), c.faults.size()) << fill->faults.join(u'|').toStdString();
+        for (int i = 0; i < c.faults.size(); ++i)
+            EXPECT_TRUE(fill->faults[i].startsWith(c.faults[i])) << fill->faults[i].toStdString();
+        EXPECT_EQ(fill->written, 0);
+        EXPECT_EQ(announced, 0);
+        EXPECT_EQ(f.t.column(u"SELECT 姓名 || ':' || coalesce(选课回信, '') || ':' || coalesce(物理分, '') "
+                             "FROM 选课回信 ORDER BY rowid"_s),
+                  before);
+    }
+    // Mended, the first sheet fills every row it names.
     ReplyTableFixture f;
-    const SheetData s = sheet({{u"张三"_s, u"/历史/化学/物理/"_s},
-                               {u"李四"_s, u"/物理/物理/化学/"_s},
-                               {u"王五"_s, u"/地理/政治/信息/"_s},
-                               {u"王五"_s, u"/生物/政治/信息/"_s}});
-    const auto fill = ReplyWorkbook::fillColumn(f.t.sql(), u"选课回信"_s, s, {1, 2, 1}, nullptr);
+    const auto fill = ReplyWorkbook::fillColumn(
+        f.t.sql(), u"选课回信"_s,
+        sheet({{u"张三"_s, u"/历史/化学/物理/"_s}, {u"李四"_s, u"/物理/生物/化学/"_s}, {u"王五"_s, u"/地理/政治/信息/"_s}}),
+        {1, 2, 1}, nullptr);
     ASSERT_TRUE(fill.ok());
+    EXPECT_TRUE(fill->faults.isEmpty());
     EXPECT_EQ(f.column(u"选课回信"_s),
-              (QStringList{u"张三:/物理/化学/历史/"_s, u"李四:/历史/地理/政治/"_s, u"王五:/物理/化学/生物/"_s}));
-    EXPECT_EQ(fill->repeated, QStringList{u"王五"_s});
-    ASSERT_EQ(fill->refused.size(), 1);
-    EXPECT_TRUE(fill->refused.first().startsWith(u"第 2 行 李四"_s));
-
-    // A rating takes numbers only; the teacher beside it is not touched.
-    const auto rating = ReplyWorkbook::fillColumn(f.t.sql(), u"物理分"_s, sheet({{u"张三"_s, u"8.5"_s}, {u"李四"_s, u"八"_s}}),
-                                                  {1, 2, 1}, nullptr);
-    ASSERT_TRUE(rating.ok());
-    EXPECT_EQ(f.column(u"物理分"_s), (QStringList{u"张三:8.5"_s, u"李四:"_s, u"王五:"_s}));
-    EXPECT_EQ(rating->refused.size(), 1);
+              (QStringList{u"张三:/物理/化学/历史/"_s, u"李四:/物理/化学/生物/"_s, u"王五:/地理/政治/信息/"_s}));
 }
 
 // What a fill of 物教 leaves when the sheet is partly empty, names a student another shares, or

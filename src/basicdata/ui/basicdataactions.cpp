@@ -150,6 +150,8 @@ void BasicDataActions::importTeachers()
     }
     const BasicData::Outcome imported = m_data.importTeachers(path);
     tell(imported.messages);
+    if (!imported.list.isEmpty())
+        dialogs.listMessage(imported.listHeading, imported.list);
     if (!imported.done)
         return;
     m_ctx.opener.open(path);

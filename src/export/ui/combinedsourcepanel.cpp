@@ -81,15 +81,16 @@ CombinedSourcePanel::CombinedSourcePanel(const Names& names, const CombinedTimet
     connect(m_classes, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         show(item->text() == kEmptyTimetable && m_classes->row(item) == m_classes->count() - 1
                  ? Result<CombinedTimetableBook::Source>(m_book.emptySource())
-                 : m_book.classSource(item->text()));
+                 : m_book.classSource(item->text()),
+             m_classes);
     });
     connect(m_teachers, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { show(m_book.teacherSource(item->text())); });
+            [this](QListWidgetItem* item) { show(m_book.teacherSource(item->text()), m_teachers); });
     connect(m_units, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        show(CombinedTimetableBook::Source{m_book.recordTexts(CombinedKind::Unit, m_units->row(item)), {}});
+        show(m_book.recordSource(CombinedKind::Unit, m_units->row(item)), m_units);
     });
     connect(m_customs, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        show(CombinedTimetableBook::Source{m_book.recordTexts(CombinedKind::Custom, m_customs->row(item)), {}});
+        show(m_book.recordSource(CombinedKind::Custom, m_customs->row(item)), m_customs);
     });
     connect(m_grid, &WeekGridWidget::cellPressed, this, [this](int index) {
         m_marks.toggle(index);
@@ -130,7 +131,7 @@ MarkedSource CombinedSourcePanel::marked() const
     return MarkedSource{m_grid->model().texts(), m_marks.all()};
 }
 
-void CombinedSourcePanel::show(const Result<CombinedTimetableBook::Source>& source)
+void CombinedSourcePanel::show(const Result<CombinedTimetableBook::Source>& source, QListWidget* list)
 {
     if (!source) {
         m_dialogs.message(source.error());
@@ -139,8 +140,10 @@ void CombinedSourcePanel::show(const Result<CombinedTimetableBook::Source>& sour
     m_grid->clearTexts();
     for (int i = 0; i < source->texts.size(); ++i)
         m_grid->setCellText(i, source->texts[i]);
-    if (!source->skipped.isEmpty())
-        m_dialogs.message(u"以下各行的节序超出每天的节数，没有载入：\n"_s + source->skipped.join(u'\n'));
+    if (source->faults.isEmpty())
+        return;
+    list->setCurrentRow(-1);
+    m_dialogs.listMessage(m_book.faultHeading(), source->faults);
 }
 
 void CombinedSourcePanel::paintMarks()

@@ -35,7 +35,9 @@ public:
     const SourceMarks& marks() const { return m_marks; }
 
 private:
-    void show(const Result<CombinedTimetableBook::Source>& source);
+    // Shows the source picked in `list`; a faulty one is named and nothing of it is shown, the
+    // grid emptied and the pick undone.
+    void show(const Result<CombinedTimetableBook::Source>& source, QListWidget* list);
     void paintMarks();
 
     const CombinedTimetableBook& m_book;

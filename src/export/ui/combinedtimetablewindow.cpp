@@ -108,7 +108,7 @@ CombinedTimetableWindow::CombinedTimetableWindow(AppContext ctx, QWidget* parent
     if (!loaded)
         ctx.dialogs.message(loaded.error());
     else
-        showSkipped(*loaded);
+        showFaults(*loaded);
 }
 
 QWidget* CombinedTimetableWindow::buildResultPanel()
@@ -218,10 +218,10 @@ void CombinedTimetableWindow::setResultTexts(const QStringList& texts)
         m_result->setCellText(i, texts[i]);
 }
 
-void CombinedTimetableWindow::showSkipped(const QStringList& skipped)
+void CombinedTimetableWindow::showFaults(const QStringList& faults)
 {
-    if (!skipped.isEmpty())
-        m_ctx.dialogs.message(u"以下各行的节序超出每天的节数，没有载入：\n"_s + skipped.join(u'\n'));
+    if (!faults.isEmpty())
+        m_ctx.dialogs.listMessage(m_book.faultHeading(), faults);
 }
 
 void CombinedTimetableWindow::showResult(int position)
@@ -232,7 +232,10 @@ void CombinedTimetableWindow::showResult(int position)
         return;
     }
     setResultTexts(saved->texts);
-    showSkipped(saved->skipped);
+    // Nothing of a faulty timetable is shown, and with no entry picked no save can write over it.
+    if (!saved->faults.isEmpty())
+        resultList()->setCurrentRow(-1);
+    showFaults(saved->faults);
 }
 
 void CombinedTimetableWindow::combine()
@@ -355,7 +358,11 @@ void CombinedTimetableWindow::exportWorkbook()
             m_ctx.dialogs.message(reloaded.error());
             return;
         }
-        showSkipped(*reloaded);
+    }
+    // A timetable the export cannot write whole is not written in part.
+    if (const QStringList faults = m_book.recordFaults(kind()); !faults.isEmpty()) {
+        showFaults(faults);
+        return;
     }
     const QString path = m_ctx.dialogs.workbookFileName(
         u"导出组合课表"_s, m_ctx.state.AppFolder + (unitMode() ? u"单元课表.xlsx"_s : u"自定义课表.xlsx"_s));

@@ -55,7 +55,7 @@ private:
     // read again, the entry picked stays picked by its name, and the result grid keeps what the
     // clerk combined; an entry gone meanwhile is said.
     void followChange(const DataChange& change);
-    void showSkipped(const QStringList& skipped);
+    void showFaults(const QStringList& faults);
 
     AppContext m_ctx;
     CombinedTimetableBook m_book;

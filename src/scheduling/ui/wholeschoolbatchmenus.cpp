@@ -246,6 +246,10 @@ void WholeSchoolBoardWindow::importMasterWorkbook()
         d.message(refused);
         return;
     }
+    if (const QStringList faults = WholeSchoolBatch::rowFaults(m_board, book->sheets[sheet], range); !faults.isEmpty()) {
+        d.listMessage(WholeSchoolBatch::rowFaultHeading(int(faults.size())), faults);
+        return;
+    }
     d.message(u"已完成总课表的逆向导入。接下来需用较长时间做课表保存工作（注：后续的保存过程中如遇到课表内容凡是与系统当前的分工表设置不一致的部分则放弃保存！）"_s);
     WholeSchoolBatch::ImportOutcome out;
     {

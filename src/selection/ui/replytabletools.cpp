@@ -114,6 +114,10 @@ void ReplyTableTools::fillColumn()
         m_ctx.dialogs.message(fill.error());
         return;
     }
+    if (!fill->faults.isEmpty()) {
+        m_ctx.dialogs.listMessage(ReplyWorkbook::faultHeading(int(fill->faults.size())), fill->faults);
+        return;
+    }
     m_ctx.dialogs.message(u"“"_s + *field + u"”列："_s + fill->report());
 }
 

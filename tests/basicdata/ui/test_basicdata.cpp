@@ -571,12 +571,38 @@ TEST_F(BasicDataTest, CrossPlanTakesAnotherPlanOnly)
 
 // teachers.xlsx, written by hand as another program would (shared and inline strings, phone numbers
 // as numbers): a header row, names in rows 2 to 7 (one with inner blanks, one with a line break, one
-// of five characters, one already stored, one repeated), a blank row 8 and one name below it.
-TEST_F(BasicDataTest, ImportStopsAtTheBlankRowAndSkipsWhatTheAddWouldRefuse)
+// of five characters, one already stored, one repeated), a blank row 8 and one name below it. The
+// name of five characters and the repeated one are faults: the list is refused whole, each faulty
+// row named, and the name already stored is none.
+TEST_F(BasicDataTest, ImportRefusesAListWithAFaultyRowWholeNamingEachRow)
 {
     t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('赵敏')"_s);
     ASSERT_TRUE(data.teachers().reload().ok());
-    const QString book = testDataDir() + u"/basicdata/teachers.xlsx"_s;
+    const QVector<QStringList> before = table(u"SELECT 教师名, 手机号, 年级 FROM 教师表 ORDER BY rowid"_s);
+    dialogs.answerYes();
+    dialogs.answerFile(testDataDir() + u"/basicdata/teachers.xlsx"_s);
+    data.importTeachers();
+
+    EXPECT_EQ(table(u"SELECT 教师名, 手机号, 年级 FROM 教师表 ORDER BY rowid"_s), before);
+    EXPECT_EQ(data.teachers().rowCount(), 1);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << qPrintable(dialogs.messages().join(u'\n'));
+    ASSERT_EQ(dialogs.asked().size(), 3);
+    const ScriptedDialogs::Asked& list = dialogs.asked().last();
+    EXPECT_EQ(list.kind, u"list"_s);
+    EXPECT_EQ(list.text, TeacherWorkbook::faultHeading(2));
+    EXPECT_EQ(list.detail, u"第 5 行：教师名“欧阳修远志”超过4个字，请修改。\n"
+                           "第 7 行：姓名“张伟”与第 2 行重复，同一名单中每位教师只能写一次。"_s);
+    EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+// The same list mended (teachers-clean.xlsx: a name of four characters, one of one and one with a
+// middle dot in place of the faulty rows, the blank row now row 9) comes in whole; the name
+// already stored is listed and not added again.
+TEST_F(BasicDataTest, ImportTakesAListWithoutFaultsAndListsTheNamesAlreadyStored)
+{
+    t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('赵敏')"_s);
+    ASSERT_TRUE(data.teachers().reload().ok());
+    const QString book = testDataDir() + u"/basicdata/teachers-clean.xlsx"_s;
     dialogs.answerYes();
     dialogs.answerFile(book);
     data.importTeachers();
@@ -585,14 +611,18 @@ TEST_F(BasicDataTest, ImportStopsAtTheBlankRowAndSkipsWhatTheAddWouldRefuse)
               (QVector<QStringList>{{u"赵敏"_s, u"NULL"_s, u"NULL"_s},
                                     {u"张伟"_s, u"13800000001"_s, u"NULL"_s},
                                     {u"李娜"_s, u"13900000002"_s, u"NULL"_s},
-                                    {u"王芳"_s, u"NULL"_s, u"NULL"_s}}));
+                                    {u"王芳"_s, u"NULL"_s, u"NULL"_s},
+                                    {u"欧阳修远"_s, u"13800000005"_s, u"NULL"_s},
+                                    {u"王"_s, u"13800000007"_s, u"NULL"_s},
+                                    {u"古丽·娜"_s, u"NULL"_s, u"NULL"_s}}));
     EXPECT_EQ(dialogs.messages(),
-              (QStringList{u"完成导入。结束在空行:第  8 行。"_s,
-                           u"以下各行没有导入：\n第 5 行 “欧阳修远志”：姓名超过4个字\n第 6 行 “赵敏”：教师表中已有此姓名\n"
-                           "第 7 行 “张伟”：名单中重复"_s,
-                           u"提示：名单文件的EXCEL表需要手工关闭! \""_s}));
+              (QStringList{u"完成导入。结束在空行:第  9 行。"_s, u"提示：名单文件的EXCEL表需要手工关闭! \""_s}));
+    ASSERT_EQ(dialogs.asked().size(), 5);
+    EXPECT_EQ(dialogs.asked()[3].kind, u"list"_s);
+    EXPECT_EQ(dialogs.asked()[3].text, u"以下 1 个姓名教师表中已有，没有再导入："_s);
+    EXPECT_EQ(dialogs.asked()[3].detail, u"第 6 行 “赵敏”"_s);
     EXPECT_EQ(opener.opened, QStringList{book});
-    EXPECT_EQ(data.teachers().rowCount(), 4);
+    EXPECT_EQ(data.teachers().rowCount(), 7);
 }
 
 TEST_F(BasicDataTest, ImportThatDoesNotHappenChangesNothing)
@@ -670,12 +700,19 @@ TEST(BasicDataWithoutWindow, ImportReturnsItsFindingsAndOpensNothing)
     ASSERT_EQ(broken.messages.size(), 1);
     EXPECT_TRUE(broken.messages.first().endsWith(u"未导入任何教师。"_s));
 
-    const BasicData::Outcome imported = data.importTeachers(testDataDir() + u"/basicdata/teachers.xlsx"_s);
+    const BasicData::Outcome refused = data.importTeachers(testDataDir() + u"/basicdata/teachers.xlsx"_s);
+    EXPECT_FALSE(refused.done);
+    EXPECT_TRUE(refused.messages.isEmpty());
+    EXPECT_EQ(refused.listHeading, TeacherWorkbook::faultHeading(2));
+    EXPECT_EQ(refused.list.size(), 2);
+    EXPECT_TRUE(t.column(u"SELECT 教师名 FROM 教师表"_s).isEmpty());
+
+    const BasicData::Outcome imported = data.importTeachers(testDataDir() + u"/basicdata/teachers-clean.xlsx"_s);
     EXPECT_TRUE(imported.done);
-    ASSERT_EQ(imported.messages.size(), 2);
-    EXPECT_EQ(imported.messages.first(), u"完成导入。结束在空行:第  8 行。"_s);
+    EXPECT_EQ(imported.messages, QStringList{u"完成导入。结束在空行:第  9 行。"_s});
+    EXPECT_TRUE(imported.list.isEmpty());
     EXPECT_EQ(t.column(u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s),
-              (QStringList{u"张伟"_s, u"李娜"_s, u"王芳"_s, u"赵敏"_s}));
+              (QStringList{u"张伟"_s, u"李娜"_s, u"王芳"_s, u"欧阳修远"_s, u"赵敏"_s, u"王"_s, u"古丽·娜"_s}));
 }
 
 TEST(TeacherWorkbook, ReadLimitIsReportedAndPhonesNeedTheirHeader)
@@ -711,6 +748,38 @@ TEST_F(BasicDataTest, ExportWritesTheGridOrderAndReadsBack)
     EXPECT_EQ(sheet.rows.value(0), (QStringList{u"教师名"_s, u"年级"_s, u"手机号"_s, u"监考限数"_s}));
     EXPECT_EQ(sheet.rows.value(1), (QStringList{u"李娜"_s, u"跨级"_s, QString(), QString()}));
     EXPECT_EQ(sheet.rows.value(2), (QStringList{u"张伟"_s, u"高一"_s, u"013800000001"_s, u"3"_s}));
+}
+
+// The program's own export imported back: into the same plan every name is already stored and
+// nothing is added; into a plan without teachers every name comes back in the grid's order.
+TEST_F(BasicDataTest, TheOwnExportImportsBack)
+{
+    t.exec(u"INSERT INTO 教师表 (教师名, 年级) VALUES ('王', '高一'), ('欧阳修远', NULL), ('古丽·娜', '跨级')"_s);
+    ASSERT_TRUE(data.teachers().reload().ok());
+    QTemporaryDir out;
+    const QString path = out.filePath(u"教师名单.xlsx"_s);
+    dialogs.answerFile(path);
+    data.exportTeachers();
+    const QStringList names{u"王"_s, u"欧阳修远"_s, u"古丽·娜"_s};
+
+    dialogs.clear();
+    dialogs.answerYes();
+    dialogs.answerFile(path);
+    data.importTeachers();
+    EXPECT_EQ(column(u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s), names);
+    ASSERT_EQ(dialogs.asked().size(), 5);
+    EXPECT_EQ(dialogs.asked()[2].text, u"完成导入。结束在空行:第  5 行。"_s);
+    EXPECT_EQ(dialogs.asked()[3].text, u"以下 3 个姓名教师表中已有，没有再导入："_s);
+
+    t.exec(u"DELETE FROM 教师表"_s);
+    ASSERT_TRUE(data.teachers().reload().ok());
+    dialogs.clear();
+    dialogs.answerYes();
+    dialogs.answerFile(path);
+    data.importTeachers();
+    EXPECT_EQ(column(u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s), names);
+    EXPECT_EQ(dialogs.messages(),
+              (QStringList{u"完成导入。结束在空行:第  5 行。"_s, u"提示：名单文件的EXCEL表需要手工关闭! \""_s}));
 }
 
 TEST_F(BasicDataTest, ATableThatCannotBeReadIsSaidAndTheSaveRefused)
@@ -867,19 +936,40 @@ TEST_F(BasicDataTest, NamesTypedIntoTheGridsFollowTheNameRule)
     EXPECT_EQ(table(u"SELECT 教师名, 年级 FROM 教师表"_s), (QVector<QStringList>{{u"李娜"_s, u"高一"_s}}));
 }
 
-TEST(TeacherWorkbook, NamesTheNameRuleRefusesAreSkippedWithTheirRow)
+// Every row the teacher rule or the phone rule refuses, and every name given a second time, is a
+// fault named by its row; a name already stored is none. The names that pass are still read.
+TEST(TeacherWorkbook, FaultsAreNamedByTheirRowAndStoredNamesAreNone)
 {
     SheetData sheet;
-    sheet.rows << QStringList{u"姓名"_s};
-    for (const QString& name : {u"张/李"_s, u"王.五"_s, u"赵+六"_s, u"钱\t七"_s, u"😀😀😀😀"_s, u"欧阳😀😀😀"_s})
-        sheet.rows << QStringList{name};
-    const TeacherWorkbook::ImportList list = TeacherWorkbook::readList(sheet, {});
-    ASSERT_EQ(list.teachers.size(), 1);
-    EXPECT_EQ(list.teachers.first().name, u"😀😀😀😀"_s);
-    ASSERT_EQ(list.skipped.size(), 5);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(list.skipped[i].startsWith(u"第 "_s + QString::number(i + 2) + u" 行"_s)
-                    && list.skipped[i].endsWith(u"姓名中含有“.”“/”“+”或控制字符"_s))
-            << qPrintable(list.skipped[i]);
-    EXPECT_EQ(list.skipped[4], u"第 7 行 “欧阳😀😀😀”：姓名超过4个字"_s);
+    sheet.rows << QStringList{u"姓名"_s, u"手机号"_s};
+    struct Row { QString name; QString phone; QString fault; };
+    const Row table[] = {
+        {u"张/李"_s, {}, u"教师名“张/李”中含有“/”"_s},
+        {u"王.五"_s, {}, u"教师名“王.五”中含有“.”"_s},
+        {u"赵+六"_s, {}, u"教师名“赵+六”中含有“+”"_s},
+        {u"钱\t七"_s, {}, u"教师名“钱□七”中含有控制字符"_s},
+        {u"😀😀😀😀"_s, {}, {}},
+        {u"欧阳😀😀😀"_s, {}, u"教师名“欧阳😀😀😀”超过4个字，请修改。"_s},
+        {u"\n"_s, {}, u"姓名只有换行，没有文字。"_s},
+        {u"李四"_s, u"138\t0000"_s, u"手机号“138□0000”中不能有控制字符"_s},
+        {u"赵敏"_s, {}, {}},
+        {u"😀😀😀😀"_s, {}, u"姓名“😀😀😀😀”与第 6 行重复，同一名单中每位教师只能写一次。"_s},
+        {u"阿依·买"_s, u" 139 0000 "_s, {}},
+    };
+    for (const Row& r : table)
+        sheet.rows << QStringList{r.name, r.phone};
+    const TeacherWorkbook::ImportList list = TeacherWorkbook::readList(sheet, {u"赵敏"_s});
+    QStringList expected;
+    for (int i = 0; i < int(std::size(table)); ++i)
+        if (!table[i].fault.isEmpty())
+            expected << u"第 "_s + QString::number(i + 2) + u" 行："_s + table[i].fault;
+    ASSERT_EQ(list.faults.size(), expected.size()) << qPrintable(list.faults.join(u'\n'));
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(list.faults[i].startsWith(expected[i])) << qPrintable(list.faults[i]);
+    EXPECT_EQ(list.known, QStringList{u"第 10 行 “赵敏”"_s});
+    ASSERT_EQ(list.teachers.size(), 2);
+    EXPECT_EQ(list.teachers[0].name, u"😀😀😀😀"_s);
+    EXPECT_EQ(list.teachers[1].name, u"阿依·买"_s);
+    EXPECT_EQ(list.teachers[1].phone, u"1390000"_s);
+    EXPECT_EQ(list.blankRow, 13);
 }

@@ -224,3 +224,47 @@ TEST(CombinedTimetableWindow, UnitListFollowsThePlanAndAGoneUnitIsNotSaved)
               QStringList{u"教学单元“化10”已不在走班规划表中（已被其他操作删除或改名），组合课表没有保存。"_s});
     EXPECT_EQ(f.db.column(u"SELECT count(*) FROM 单元课表"_s), QStringList{u"0"_s});
 }
+
+// A timetable with a row past the week's 8 periods is never shown in part: the window names its
+// rows on opening, a panel that picks it shows nothing and drops the pick, the result grid drops
+// it too (so no save can write over it), and the export writes no file.
+TEST(CombinedTimetableWindow, ATimetableWithARowPastTheWeekIsNamedAndNeverShownInPart)
+{
+    WindowFixture f;
+    f.classRow(u"高一2"_s, 9, {u"自习"_s});
+    f.db.exec(u"INSERT INTO 自定课表 (名称, 节序, 周一) VALUES ('周一调课', '9', '班会')"_s);
+    const QString heading = u"以下课表的行，节序不是本周的节次（每天 8 节），这些课表整个没有载入，不能组合、保存或导出："_s;
+    CombinedTimetableWindow* w = f.build();
+    ASSERT_EQ(f.dialogs.asked().size(), 1);
+    EXPECT_EQ(f.dialogs.asked()[0].kind, u"list"_s);
+    EXPECT_EQ(f.dialogs.asked()[0].text, heading);
+    EXPECT_EQ(f.dialogs.asked()[0].detail, u"周一调课 第9节"_s);
+
+    auto* left = f.find<WeekGridWidget>(u"PK"_s);
+    for (const auto& [list, row] : {std::pair{u"LstBJ"_s, 1}, std::pair{u"LstH"_s, 0}}) {
+        f.dialogs.clear();
+        f.click(u"LstBJ"_s, 0);
+        ASSERT_EQ(left->cellText(0), u"语文"_s);
+        f.click(list, row);
+        ASSERT_EQ(f.dialogs.asked().size(), 1) << list.toStdString();
+        EXPECT_EQ(f.dialogs.asked()[0].text, heading);
+        EXPECT_EQ(f.dialogs.asked()[0].detail, list == u"LstBJ"_s ? u"高一2 第9节"_s : u"周一调课 第9节"_s);
+        for (int cell = 0; cell < 40; ++cell)
+            EXPECT_EQ(left->cellText(cell), u""_s) << list.toStdString() << ' ' << cell;
+        EXPECT_EQ(f.find<QListWidget>(list)->currentRow(), -1) << list.toStdString();
+    }
+
+    w->setUnitMode(false);
+    f.dialogs.clear();
+    f.click(u"LstZD"_s, 0);
+    EXPECT_EQ(f.find<QListWidget>(u"LstZD"_s)->currentRow(), -1);
+    EXPECT_EQ(f.find<WeekGridWidget>(u"PK2"_s)->cellText(0), u""_s);
+    f.find<QPushButton>(u"CmdSave"_s)->click();
+    EXPECT_EQ(f.dialogs.messages(), QStringList{u"列表内未选中名称。"_s});
+    f.dialogs.clear();
+    w->exportWorkbook();
+    ASSERT_EQ(f.dialogs.asked().size(), 1);
+    EXPECT_EQ(f.dialogs.asked()[0].text, heading);
+    EXPECT_TRUE(f.opener.opened.isEmpty());
+    EXPECT_EQ(f.db.column(u"SELECT 节序 || 周一 FROM 自定课表 ORDER BY rowid"_s), (QStringList{u"1音乐"_s, u"9班会"_s}));
+}

@@ -2,6 +2,7 @@
 #include "platform/workbook.h"
 #include "scheduling/ui/slotbatchdialog.h"
 #include "scheduling/ui/wholeschoolboardwindow.h"
+#include "scheduling/wholeschoolbatch.h"
 #include "scheduling/ui/wholeschoolgridwidget.h"
 
 #include "support/recordingopener.h"
@@ -238,6 +239,38 @@ TEST_F(WholeSchoolBoardWindowTest, ReverseImportRefusesAnswersOutsideASheetBefor
         EXPECT_EQ(f.classCell(u"高一2"_s, 1, 1), u"语文"_s) << qPrintable(c.refusal);
         EXPECT_EQ(f.teacherCell(u"张三"_s, 1, 1), u"高一2.语文"_s) << qPrintable(c.refusal);
     }
+}
+
+// A row naming no class of the plan is named in one list before anything is said of saving, and
+// no class is saved.
+TEST_F(WholeSchoolBoardWindowTest, ReverseImportRefusesASheetWithAFaultyRowBeforeSaving)
+{
+    const QString path = f.t.folder() + u"总课表.xlsx"_s;
+    {
+        WorkbookWriter book;
+        book.addSheet(u"总任课表"_s);
+        const QStringList classes{u"高一1"_s, u"高二9"_s, u"高一3"_s};
+        for (int r = 0; r < classes.size(); ++r) {
+            book.writeText(r + 2, 0, classes[r]);
+            book.writeText(r + 2, 1, u"数学  李四"_s);
+        }
+        ASSERT_TRUE(book.save(path).ok());
+    }
+    const QString rows = u"SELECT 班级 || 节序 || coalesce(周一, '') FROM 班级课表 ORDER BY rowid"_s;
+    const QStringList before = f.t.column(rows);
+    dialogs.answerFile(path);
+    for (const QString& a : {u"3"_s, u"5"_s, u"2"_s, u"21"_s})
+        dialogs.answerInput(a);
+    trigger(u"mnuNIDAO"_s);
+    ASSERT_FALSE(dialogs.asked().isEmpty());
+    EXPECT_EQ(dialogs.asked().last().kind, u"list"_s);
+    EXPECT_EQ(dialogs.asked().last().text, WholeSchoolBatch::rowFaultHeading(1));
+    EXPECT_EQ(dialogs.asked().last().detail, u"第4行 高二9：当前系统中没有这个班级"_s);
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{u"提示：课表来源只支持与Lumo兼容的横向格式的总课表（excel表内回答起止行列号来指定有效区域）。"_s});
+    EXPECT_EQ(f.t.column(rows), before);
+    EXPECT_EQ(f.classCell(u"高一2"_s, 1, 1), u"语文"_s);
+    EXPECT_EQ(f.teacherCell(u"张三"_s, 1, 1), u"高一2.语文"_s);
 }
 
 TEST_F(WholeSchoolBoardWindowTest, SamePeriodDialogPlacesThroughTheBoard)

@@ -157,24 +157,43 @@ TEST(ChoiceAdjustmentWindow, ImportInsistsOnTheColumnsItNeeds)
     EXPECT_EQ(w.caption(u"Label1"_s), u"表一：学生选课志愿变更表( 2)人"_s);
 }
 
-TEST(ChoiceAdjustmentWindow, ImportAddsNothingWhileANameIsMissing)
+// A row without a name, or a cell no stored text may hold (a control character, garbled text),
+// refuses the sheet whole, each faulty row named with every fault; a name with a middle dot is
+// no fault.
+TEST(ChoiceAdjustmentWindow, ImportAddsNothingWhileARowIsFaulty)
 {
-    WindowFixture w;
-    w.f.t.exec(u"DELETE FROM 学生调整"_s);
-    ASSERT_TRUE(w.window->adjustment().reload(false).ok());
-    const QString path = w.f.t.folder() + u"变更.xlsx"_s;
-    writeSheetFile(path, {{u"班级"_s, u"学号"_s, u"姓名"_s, u"新志愿"_s, u"原志愿"_s},
-                          {u"高一1"_s, u"001"_s, u"张三"_s, u"/化学/生物/历史/"_s, u"/物理/化学/生物/"_s},
-                          {u"高一1"_s, u"002"_s, QString(), u"/物理/化学/地理/"_s, u"/物理/化学/生物/"_s},
-                          {u"高一1"_s, u"003"_s, QString(), u"/物理/化学/地理/"_s, u"/物理/化学/生物/"_s}});
-    w.dialogs.answerYes();
-    w.dialogs.answerFile(path);
-    w.dialogs.answerYes();
-    answerColumns(w.dialogs, {u"2"_s, u"1"_s, u"3"_s, u"4"_s, u"5"_s, QString(), QString()});
-    w.trigger(u"mnuDaoRu"_s);
-    EXPECT_EQ(w.dialogs.lastText(),
-              u"第 3 行：姓名为空 请先修改保存后重新导入！\n第 4 行：姓名为空 请先修改保存后重新导入！"_s);
-    EXPECT_TRUE(w.f.t.column(u"SELECT 姓名 FROM 学生调整"_s).isEmpty());
+    const QString garbled = u"中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s;
+    struct Case {
+        const char* name;
+        QVector<QStringList> rows;   // 学号, 班级, 姓名, 新志愿, 原志愿 below the titles
+        QString expected;
+    };
+    const Case cases[] = {
+        {"names missing",
+         {{u"001"_s, u"高一1"_s, u"张三"_s, u"/化学/生物/历史/"_s, u"/物理/化学/生物/"_s},
+          {u"002"_s, u"高一1"_s, QString(), u"/物理/化学/地理/"_s, u"/物理/化学/生物/"_s},
+          {u"003"_s, u"高一1"_s, QString(), u"/物理/化学/地理/"_s, u"/物理/化学/生物/"_s}},
+         u"第 3 行：姓名为空 请先修改保存后重新导入！\n第 4 行：姓名为空 请先修改保存后重新导入！"_s},
+        {"a tab and a garbled character",
+         {{u"001"_s, u"高一1"_s, u"阿依古丽·买买提"_s, u"/化学/生物/历史/"_s, u"/物理/化学/生物/"_s},
+          {u"0\t02"_s, u"高一1"_s, u"李四"_s, u"/物理/\uFFFD学/地理/"_s, u"/物理/化学/生物/"_s}},
+         u"第 3 行：学号“0□02”"_s + garbled + u"；选课回信“/物理/\uFFFD学/地理/”"_s + garbled + u" 请先修改保存后重新导入！"_s},
+    };
+    for (const Case& c : cases) {
+        WindowFixture w;
+        w.f.t.exec(u"DELETE FROM 学生调整"_s);
+        ASSERT_TRUE(w.window->adjustment().reload(false).ok());
+        const QString path = w.f.t.folder() + u"变更.xlsx"_s;
+        QVector<QStringList> rows{{u"学号"_s, u"班级"_s, u"姓名"_s, u"新志愿"_s, u"原志愿"_s}};
+        writeSheetFile(path, rows + c.rows);
+        w.dialogs.answerYes();
+        w.dialogs.answerFile(path);
+        w.dialogs.answerYes();
+        answerColumns(w.dialogs, {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, QString(), QString()});
+        w.trigger(u"mnuDaoRu"_s);
+        EXPECT_EQ(w.dialogs.lastText(), c.expected) << c.name;
+        EXPECT_TRUE(w.f.t.column(u"SELECT 姓名 FROM 学生调整"_s).isEmpty()) << c.name;
+    }
 }
 
 TEST(ChoiceAdjustmentWindow, CarriesTheTablesIntoTheTimetables)
