@@ -32,6 +32,7 @@ void fillPickers(const SharedState& state, BoardContents& out)
     out.courseCount = qMin(state.CourseCount, courseBound);
     for (int i = 1; i <= out.classCount && i < state.ClassNames.size() && i <= SharedState::MaxNamedClasses; ++i)
         out.classPickers << state.ClassNames[i];
+    ClassOrder::sort(out.classPickers);
     for (int i = 1; i <= out.courseCount; ++i)
         out.coursePickers << state.CourseNames[i];
 }

@@ -12,7 +12,7 @@ struct BoardContents {
     SchoolPlan plan;
     QStringList classEntries;   // the class list, one entry per listed row of 设课表, in counting order
     QStringList teacherItems;   // teacher names with "----" + grade separators
-    QStringList classPickers;   // paired-class pickers
+    QStringList classPickers;   // paired-class pickers, in counting order
     QStringList coursePickers;
     QStringList syncGroups;
     QString syncGroupText;

@@ -73,7 +73,7 @@ QStringList ClassModeBoard::headTeacherRows() const
 
 Result<QString> ClassModeBoard::enterHeadTeacher(int row, const QString& typed)
 {
-    const Result<QString> cls = HeadTeachers::classOfRow(m_state.ClassNames, m_contents.classCount, row);
+    const Result<QString> cls = HeadTeachers::classOfRow(m_state.ClassNames, m_contents.classCount, m_state.HeadTeachers, row);
     if (!cls)
         return cls;
     const QString head = typed.trimmed();

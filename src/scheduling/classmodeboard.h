@@ -50,9 +50,9 @@ public:
     ChangeEffect applyChange(const DataChange& change);
     // Clears the class in both timetables; returns the message to show.
     Result<QString> clear(const QString& entry);
-    // The head-teacher list (班主任): a row "class:head teacher" per class; a name entered for a
-    // row (from 0; -1 for none), stored at once and given back as the row's new text; and the
-    // slash list the course labels read, built when the list closes.
+    // The head-teacher list (班主任): a row "class:head teacher" per class, in counting order; a
+    // name entered for a row (from 0; -1 for none), stored at once and given back as the row's
+    // new text; and the slash list the course labels read, built when the list closes.
     QStringList headTeacherRows() const;
     Result<QString> enterHeadTeacher(int row, const QString& typed);
     const QString& closeHeadTeacherList(const QStringList& rows);

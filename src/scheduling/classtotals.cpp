@@ -1,11 +1,13 @@
 #include "scheduling/classtotals.h"
 
+#include "core/classorder.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "platform/schema.h"
 #include "timetable/periodnumber.h"
 #include "timetable/timetablestorage.h"
 
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +18,12 @@ QStringList rows(const SharedState& state)
     QStringList out;
     if (state.ClassCount != state.ClassWeeklyPeriods.size() - 1)
         return out;
+    QVector<int> classes;
     for (int i = 1; i <= state.ClassCount && i < state.ClassNames.size(); ++i)
+        classes << i;
+    std::stable_sort(classes.begin(), classes.end(),
+                     [&state](int a, int b) { return ClassOrder::less(state.ClassNames[a], state.ClassNames[b]); });
+    for (const int i : classes)
         out << state.ClassNames[i] + u':' + QString::number(state.ClassWeeklyPeriods[i]);
     return out;
 }

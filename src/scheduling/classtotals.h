@@ -12,7 +12,8 @@ struct SharedState;
 // timetable of the class picked in that list beside the class on the board.
 namespace ClassTotals {
 
-// "class:periods" per class; empty when the totals were computed for another number of classes.
+// "class:periods" per class, in counting order; empty when the totals were computed for another
+// number of classes.
 QStringList rows(const SharedState& state);
 // The class a totals row names: the text before its first ":"; nullopt without one.
 std::optional<QString> classOfRow(const QString& row);

@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <optional>
 
-// Still pictures of one class's or one teacher's saved timetable: the title and, row by row,
-// the trimmed day cells, at most one row per period of the week.
+// Still pictures of one class's or one teacher's saved timetable: the title and, period by
+// period of the week, the trimmed day cells, each stored row read at the period its 节序 names.
 struct Snapshot {
     QString title;
     QVector<QStringList> rows;  // row r - 1 is period r; day d - 1 in each

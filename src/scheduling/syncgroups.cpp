@@ -1,8 +1,6 @@
 #include "scheduling/syncgroups.h"
 
 #include "choicetables/exclusionstorage.h"
-#include "core/helpers.h"
-#include "platform/schema.h"
 #include "scheduling/classboard.h"
 #include "timetable/timetablestorage.h"
 
@@ -10,7 +8,6 @@
 #include <numeric>
 
 using namespace Qt::StringLiterals;
-using Helpers::valueText;
 
 namespace SyncGroups {
 
@@ -141,12 +138,11 @@ namespace {
 
 const QString kDays = u"一二三四五六日"_s;
 
-QVariant cellOf(const QHash<QString, QVector<QVector<QVariant>>>& classRows, const QString& name, int p, int d)
+// The course of the class in that slot; a class without a week has none.
+QString courseAt(const QHash<QString, ClassTimetable>& classes, const QString& name, const Week& week, int d, int p)
 {
-    const auto it = classRows.constFind(name);
-    if (it == classRows.cend() || p > it->size() || d > (*it)[p - 1].size())
-        return {};
-    return (*it)[p - 1][d - 1];
+    const auto it = classes.constFind(name);
+    return it == classes.cend() ? QString() : it->cells.value(week.index(d, p)).course;
 }
 
 QString breachLine(const ClassCoursePair& r, int d, int p)
@@ -162,7 +158,7 @@ QString apartLine(const ClassCoursePair& r, int d, int p)
 
 } // namespace
 
-QStringList breaches(const QVector<ClassCoursePair>& rows, const QHash<QString, QVector<QVector<QVariant>>>& classRows,
+QStringList breaches(const QVector<ClassCoursePair>& rows, const QHash<QString, ClassTimetable>& classes,
                      const Week& week)
 {
     QStringList out;
@@ -172,8 +168,8 @@ QStringList breaches(const QVector<ClassCoursePair>& rows, const QHash<QString, 
         for (int d = 1; d <= week.days && d <= 7; ++d) {
             for (int p = 1; p <= week.periods; ++p) {
                 // An empty cell, null or empty text, is simply no lesson of the row's course.
-                const bool firstHas = cellOf(classRows, r.class1, p, d).toString() == r.course1;
-                const bool secondHas = cellOf(classRows, r.class2, p, d).toString() == r.course2;
+                const bool firstHas = courseAt(classes, r.class1, week, d, p) == r.course1;
+                const bool secondHas = courseAt(classes, r.class2, week, d, p) == r.course2;
                 if (r.apart && firstHas && secondHas)
                     out << apartLine(r, d, p);
                 else if (!r.apart && firstHas != secondHas)
@@ -225,19 +221,10 @@ Result<Report> check(const Database& db, const Week& week)
     const Result<QVector<ClassCoursePair>> table = rows(db);
     if (!table)
         return Result<Report>::failure(table.error());
-    const Result<RowSet> set = TimetableStorage(db).classRows();
-    if (!set)
-        return Result<Report>::failure(set.error());
-    const QStringList& dayFields = Schema::dayColumns();
-    const int fClass = set->fieldIndex(u"班级"_s);
-    QHash<QString, QVector<QVector<QVariant>>> classRows;
-    for (const QVariantList& row : set->rows) {
-        QVector<QVariant> days;
-        for (const QString& f : dayFields)
-            days << (set->fieldIndex(f) >= 0 ? row[set->fieldIndex(f)] : QVariant());
-        classRows[valueText(row[fClass])] << days;
-    }
-    return Report{breaches(*table, classRows, week), RowCounts::of(*table)};
+    const Result<QHash<QString, ClassTimetable>> classes = TimetableStorage(db).readClasses(week);
+    if (!classes)
+        return Result<Report>::failure(classes.error());
+    return Report{breaches(*table, *classes, week), RowCounts::of(*table)};
 }
 
 } // namespace SyncGroups

@@ -39,8 +39,9 @@ QString clipboardText(const QStringList& groupTexts);
 // One line per slot that breaks a sync row, in both directions: one unit has its lesson there
 // and the other does not, whatever the other cell holds (another course, an empty text, no value,
 // no row at all); and one per slot where both lessons of a row marked apart meet.
-// classRows: each class's 班级课表 rows in stored order (row k = period k), by day 1..7.
-QStringList breaches(const QVector<ClassCoursePair>& rows, const QHash<QString, QVector<QVector<QVariant>>>& classRows,
+// classes: each class's week as TimetableStorage::readClasses lays it out by 节序, its courses
+// compared with the row's as the boards compare them.
+QStringList breaches(const QVector<ClassCoursePair>& rows, const QHash<QString, ClassTimetable>& classes,
                      const Week& week);
 // The rows of 走班互斥, in stored order, fields as stored.
 Result<QVector<ClassCoursePair>> rows(const Database& db);
@@ -63,7 +64,8 @@ struct Report {
     // The closing text when nothing broke: what was checked, with the counts.
     QString doneMessage() const;
 };
-// Reads 走班互斥 and 班级课表 and checks every sync row and every row marked apart.
+// Reads 走班互斥 and every class's week of 班级课表, each row at the period its 节序 names, and
+// checks every sync row and every row marked apart.
 Result<Report> check(const Database& db, const Week& week);
 // The text over the list of breach lines, shown in one window.
 QString breachHeading(qsizetype breaches);

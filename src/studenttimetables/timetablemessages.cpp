@@ -3,6 +3,7 @@
 #include "choicetables/replystorage.h"
 #include "core/helpers.h"
 #include "platform/workbook.h"
+#include "timetable/periodnumber.h"
 
 #include <QHash>
 #include <algorithm>
@@ -16,6 +17,7 @@ namespace {
 // Fields of a 学生课表 row as studentTable() reads it.
 constexpr int kNumber = 0;
 constexpr int kName = 1;
+constexpr int kPeriod = 3;
 constexpr int kFirstDay = 4;
 constexpr int kRemark = 11;
 
@@ -44,6 +46,21 @@ QString mark(const QVariant& value, Kind kind, QString& movingList)
     return trimmed.left(1);
 }
 
+// The student's first stored row of each period 1..periods, by 节序; periods without a row
+// after the last one that has a row are left off.
+QVector<const QVariantList*> byPeriod(const QVector<const QVariantList*>& rows, int periods)
+{
+    QVector<const QVariantList*> out(std::max(periods, 0), nullptr);
+    for (const QVariantList* row : rows) {
+        const int p = PeriodNumber::periodOf(row->value(kPeriod));
+        if (p >= 1 && p <= periods && !out[p - 1])
+            out[p - 1] = row;
+    }
+    while (!out.isEmpty() && !out.last())
+        out.removeLast();
+    return out;
+}
+
 } // namespace
 
 QVector<Student> studentList(const QVector<ReplyRecord>& replies, Kind kind)
@@ -68,11 +85,12 @@ QString message(const QVector<const QVariantList*>& rows, int days, int periods,
 {
     QStringList dayTexts(days);
     QString movingList = u"/"_s;
-    const int taken = std::min(periods, static_cast<int>(rows.size()));
-    for (int i = 0; i < taken; ++i) {
+    const QVector<const QVariantList*> week = byPeriod(rows, periods);
+    for (int p = 1; p <= week.size(); ++p) {
+        // A period without a row reads as a free one, so every later lesson keeps its place.
         for (int d = 1; d <= days; ++d)
-            dayTexts[d - 1] += mark(rows[i]->value(kFirstDay + d - 1), kind, movingList);
-        if (i + 1 == morning)
+            dayTexts[d - 1] += mark(week[p - 1] ? week[p - 1]->value(kFirstDay + d - 1) : QVariant(), kind, movingList);
+        if (p == morning)
             for (QString& text : dayTexts)
                 text += u'/';
     }

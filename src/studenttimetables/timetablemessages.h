@@ -28,7 +28,9 @@ struct Student {
 QVector<Student> studentList(const QVector<ReplyRecord>& replies, Kind kind);
 
 // The text of one student's rows of 学生课表 (学号, 姓名, 导师班, 节序, 周一…周日, 备注, in stored
-// order): the first P rows make the day texts, "/" after the M-th, the note after them.
+// order), each read at the period its 节序 names (the first stored row of a period counts):
+// periods 1 to P make the day texts, as far as the last period with a row, one without a row
+// reading as free; "/" after the M-th; the note of the last stored row after them.
 QString message(const QVector<const QVariantList*>& rows, int days, int periods, int morning, Kind kind);
 
 // A row of the sheet under its header.

@@ -1,6 +1,7 @@
 #include "studenttimetables/unitlessons.h"
 
 #include "choicetables/planlayout.h"
+#include "core/classorder.h"
 #include "core/helpers.h"
 #include "export/storedtimetables.h"
 
@@ -93,19 +94,14 @@ QString TimetableUnit::label() const
 
 QVector<TimetableUnit> timetableUnits(const RowSet& plan)
 {
-    struct Keyed {
-        QString grade, section;
-        TimetableUnit unit;
-    };
-    QVector<Keyed> keyed;
-    keyed.reserve(plan.rows.size());
+    QVector<TimetableUnit> out;
+    out.reserve(plan.rows.size());
     for (const QVariantList& row : plan.rows) {
-        Keyed k;
-        k.grade = fieldText(plan, row, PlanLayout::field(PlanLayout::Grade));
-        k.section = fieldText(plan, row, PlanLayout::field(PlanLayout::Section));
-        TimetableUnit& u = k.unit;
-        u.gradeMissing = !holdsValue(k.grade) || !holdsValue(k.section);
-        u.homeClass = k.grade.trimmed() + k.section.trimmed();
+        const QString grade = fieldText(plan, row, PlanLayout::field(PlanLayout::Grade));
+        const QString section = fieldText(plan, row, PlanLayout::field(PlanLayout::Section));
+        TimetableUnit u;
+        u.gradeMissing = !holdsValue(grade) || !holdsValue(section);
+        u.homeClass = grade.trimmed() + section.trimmed();
         u.unitName = fieldText(plan, row, PlanLayout::field(PlanLayout::UnitName)).trimmed();
         u.movingField = fieldText(plan, row, PlanLayout::field(PlanLayout::Moving));
         u.fixedTwo = fieldText(plan, row, PlanLayout::field(PlanLayout::FixedTwo));
@@ -117,17 +113,13 @@ QVector<TimetableUnit> timetableUnits(const RowSet& plan)
             u.academicPlaces << fieldText(plan, row, PlanLayout::academicPlaceField(s));
             u.academicCounts << fieldText(plan, row, PlanLayout::academicCountField(s));
         }
-        keyed << k;
+        out << u;
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        return a.grade != b.grade ? a.grade < b.grade : a.section < b.section;
+    std::stable_sort(out.begin(), out.end(), [](const TimetableUnit& a, const TimetableUnit& b) {
+        return ClassOrder::less(a.homeClass, b.homeClass);
     });
-    QVector<TimetableUnit> out;
-    out.reserve(keyed.size());
-    for (Keyed& k : keyed) {
-        k.unit.planRow = static_cast<int>(out.size()) + 1;
-        out << k.unit;
-    }
+    for (int i = 0; i < out.size(); ++i)
+        out[i].planRow = i + 1;
     return out;
 }
 

@@ -11,7 +11,7 @@ class StoredClassTimetables;
 
 // One teaching unit of 分层计划 as the student timetables read it, fields taken by name.
 struct TimetableUnit {
-    int planRow = 0;          // the row's place in 年级, 班别 order, from 1
+    int planRow = 0;          // the row's place in the counting order of home classes, from 1
     bool gradeMissing = false;   // 年级 or 班别 holds no value
     QString homeClass;        // 年级 + 班别, each trimmed
     QString unitName;         // 单元名称, trimmed
@@ -38,8 +38,8 @@ struct TimetableUnit {
     QString label() const;
 };
 
-// The plan rows as units, sorted by 年级 and then 班别 (stable, so units of one class keep their
-// stored order).
+// The plan rows as units, their home classes in counting order (ClassOrder: 高二2 before 高二10,
+// 高二 before 高三); units of one class keep their stored order.
 QVector<TimetableUnit> timetableUnits(const RowSet& plan);
 
 // The first plan check a unit fails, as the clerk reads it; empty when every unit passes.

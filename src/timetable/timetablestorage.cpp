@@ -226,15 +226,20 @@ Result<QHash<QString, ClassTimetable>> TimetableStorage::readClasses(const Week&
     return out;
 }
 
+ClassTimetable TimetableStorage::classWeek(const RowSet& rows, const Week& week)
+{
+    ClassTimetable t = emptyClass(week);
+    for (const QVariantList& row : rows.rows)
+        layClassRow(row, week, t);
+    return t;
+}
+
 Result<ClassTimetable> TimetableStorage::readClass(const Week& week, const QString& className) const
 {
     const Result<RowSet> set = classRows(className);
     if (!set)
         return Result<ClassTimetable>::failure(set.error());
-    ClassTimetable t = emptyClass(week);
-    for (const QVariantList& row : set->rows)
-        layClassRow(row, week, t);
-    return t;
+    return classWeek(*set, week);
 }
 
 Result<QHash<QString, TeacherTimetable>> TimetableStorage::readTeachers(const Week& week) const

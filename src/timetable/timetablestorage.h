@@ -41,6 +41,9 @@ public:
         : m_db(db), m_notifier(notifier), m_origin(origin) {}
 
     // --- reading
+    // The week of one class from its rows as classRows(className) reads them, each row at the
+    // period its 节序 names; of several rows of one period the last one wins.
+    static ClassTimetable classWeek(const RowSet& rows, const Week& week);
     // Every class's week; of several rows of one period the last one read wins.
     Result<QHash<QString, ClassTimetable>> readClasses(const Week& week) const;
     Result<ClassTimetable> readClass(const Week& week, const QString& className) const;

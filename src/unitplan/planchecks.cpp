@@ -1,6 +1,7 @@
 #include "unitplan/planchecks.h"
 
 #include "choicetables/planlayout.h"
+#include "core/classorder.h"
 #include "core/helpers.h"
 #include "core/namerules.h"
 
@@ -56,8 +57,8 @@ namespace {
 
 using namespace PlanLayout;
 
-// The distinct (年级, 班别) pairs as stored, in the order a grouping of the table by both gives
-// them: a missing value first, then by text.
+// The distinct (年级, 班别) pairs as stored, their classes in counting order (ClassOrder: 高二2
+// before 高二10, 高二 before 高三); a pair with a missing value stops the checks wherever it stands.
 QVector<std::pair<QVariant, QVariant>> classPairs(const QVector<Row>& rows)
 {
     QVector<std::pair<QVariant, QVariant>> pairs;
@@ -72,16 +73,11 @@ QVector<std::pair<QVariant, QVariant>> classPairs(const QVector<Row>& rows)
             pairs.append({grade, section});
         }
     }
-    auto less = [](const QVariant& a, const QVariant& b) {
-        if (a.isNull() || b.isNull())
-            return a.isNull() && !b.isNull();
-        return a.toString() < b.toString();
+    const auto name = [](const std::pair<QVariant, QVariant>& p) {
+        return p.first.toString().trimmed() + p.second.toString().trimmed();
     };
-    std::stable_sort(pairs.begin(), pairs.end(), [&](const auto& x, const auto& y) {
-        if (less(x.first, y.first) || less(y.first, x.first))
-            return less(x.first, y.first);
-        return less(x.second, y.second);
-    });
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [&](const auto& x, const auto& y) { return ClassOrder::less(name(x), name(y)); });
     return pairs;
 }
 

@@ -47,8 +47,8 @@ public:
 struct Checked {
     int subjects = 6;                 // 6 (物 to 政) or 7 (with 信)
     QStringList administrativeClasses;// class names of the units named with "行政", in plan order
-    // The plan's class names in the order of their 年级 and 班别 as stored, then every place the
-    // clerk accepted, in the order accepted.
+    // The plan's class names in counting order (ClassOrder), then every place the clerk
+    // accepted, in the order accepted.
     QStringList locations;
 
     bool isAdministrative(const QString& className) const { return m_administrative.contains(className); }

@@ -107,6 +107,15 @@ TEST(BoardLoad, ListsEachEntryOnceAndReadsTheWeek)
     EXPECT_EQ(first.plan.classes.size(), 3) << "the board keeps its own copy of every row";
 }
 
+// The paired-class pickers count the classes as the clerk does, not in the division's order.
+TEST(BoardLoad, PairedClassPickersAreInCountingOrder)
+{
+    BoardFixture f;
+    f.state.ClassNames = {QString(), u"高一10"_s, u"一年15"_s, u"高一2"_s};
+    const BoardContents c = BoardLoader::load(f.t.db, f.state);
+    EXPECT_EQ(c.classPickers, (QStringList{u"一年15"_s, u"高一2"_s, u"高一10"_s}));
+}
+
 TEST(BoardLoad, AFailingStepIsReportedOnceAndTheRestLoads)
 {
     BoardFixture f;

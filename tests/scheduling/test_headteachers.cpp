@@ -23,6 +23,30 @@ TEST(HeadTeachers, RowsFollowTheShorterListAndTheSlashListTakesEveryRow)
     EXPECT_EQ(Helpers::slashList({}), u"/"_s);
 }
 
+// The rows count the classes as the clerk does, whatever their order in the division, and a
+// name entered on a row goes to the class that row shows.
+TEST(HeadTeachers, RowsAreInCountingOrderAndARowNamesItsOwnClass)
+{
+    const QStringList names{QString(), u"高一10"_s, u"一年15"_s, u"高一2"_s, u"高一16"_s};
+    const struct {
+        QStringList heads;
+        QStringList rows;
+    } cases[] = {
+        {{QString(), u"甲"_s, u"乙"_s, u"丙"_s, u"丁"_s}, {u"一年15:乙"_s, u"高一2:丙"_s, u"高一10:甲"_s, u"高一16:丁"_s}},
+        {{QString(), u"甲"_s, u"乙"_s}, {u"一年15:乙"_s, u"高一10:甲"_s}},
+    };
+    for (const auto& c : cases) {
+        const QStringList rows = HeadTeachers::rows(names, 4, c.heads);
+        EXPECT_EQ(rows, c.rows);
+        for (int r = 0; r < rows.size(); ++r) {
+            const Result<QString> cls = HeadTeachers::classOfRow(names, 4, c.heads, r);
+            ASSERT_TRUE(cls.ok()) << cls.error().toStdString();
+            EXPECT_EQ(rows[r].section(u':', 0, 0), *cls);
+        }
+        EXPECT_EQ(HeadTeachers::classOfRow(names, 4, c.heads, int(rows.size())).error(), u"该行没有对应的班级。"_s);
+    }
+}
+
 // A name entered on the board is stored at once, under the class's name, and the shared list
 // (which the class timetables print) follows it through the notifier.
 TEST(HeadTeachers, AnEnteredNameIsStoredAtOnceAndTheSharedListFollows)

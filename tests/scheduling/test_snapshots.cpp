@@ -43,4 +43,23 @@ TEST(Snapshots, TakesTrimmedCellsOfAtMostOneRowPerPeriod)
     EXPECT_EQ(Snapshots::firstFree(QVector<bool>(10, true)), -1);
 }
 
+// Each stored row stands at the period its 节序 names, whatever its place in the table; a period
+// without a row is drawn empty.
+TEST(Snapshots, EveryRowStandsAtItsOwnPeriod)
+{
+    BoardFixture f;
+    for (const int p : {3, 1, 4})
+        f.t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一) VALUES ('高一10', ?, ?)"_s, {p, QString(u"课"_s + QString::number(p))});
+    for (const int p : {2, 1})
+        f.teacherRow(u"李四"_s, p, {QString(u"高一10.课"_s + QString::number(p))});
+    const Week week{1, 4, 2};
+    const auto cls = Snapshots::ofClass(f.t.db, week, u"高一10"_s);
+    ASSERT_TRUE(cls.ok() && cls->has_value());
+    EXPECT_EQ((*cls)->rows, (QVector<QStringList>{{u"课1"_s}, {QString()}, {u"课3"_s}, {u"课4"_s}}));
+    const auto teacher = Snapshots::ofTeacher(f.t.db, week, u"李四"_s);
+    ASSERT_TRUE(teacher.ok() && teacher->has_value());
+    EXPECT_EQ((*teacher)->rows,
+              (QVector<QStringList>{{u"高一10.课1"_s}, {u"高一10.课2"_s}, {QString()}, {QString()}}));
+}
+
 } // namespace

@@ -12,6 +12,15 @@ ClassCoursePair row(const QString& a, const QString& b)
     return {a.left(3), a.mid(3), b.left(3), b.mid(3)};
 }
 
+// A week of one day: the course of each period in turn, a null or empty value no lesson.
+ClassTimetable oneDay(const QVariantList& periods)
+{
+    ClassTimetable week;
+    for (const QVariant& course : periods)
+        week.cells << Lesson{course.toString(), {}};
+    return week;
+}
+
 QStringList texts(const QVector<ClassCoursePair>& rows)
 {
     QStringList out;
@@ -113,17 +122,63 @@ TEST(SyncGroups, ASlotWithOneLessonOfASyncRowIsABreachWhateverTheOtherCellHolds)
     const QVector<ClassCoursePair> apart{{u"高一1"_s, u"物理"_s, u"高一2"_s, u"物理"_s, true}};
     const Week week{1, 1, 1};
     for (const auto& c : cases) {
-        const QHash<QString, QVector<QVector<QVariant>>> rows{{u"高一1"_s, {{c.first}}}, {u"高一2"_s, {{c.second}}}};
+        const QHash<QString, ClassTimetable> rows{{u"高一1"_s, oneDay({c.first})}, {u"高一2"_s, oneDay({c.second})}};
         EXPECT_EQ(SyncGroups::breaches(sync, rows, week).size(), c.breach ? 1 : 0) << c.what;
         // A row kept apart is broken only where both lessons meet, never by an empty cell.
         EXPECT_EQ(SyncGroups::breaches(apart, rows, week).size(), c.first == physics && c.second == physics ? 1 : 0)
             << c.what;
     }
     // A partner class without the period's row, or without any row, has no lesson there either.
-    const QHash<QString, QVector<QVector<QVariant>>> shortWeek{{u"高一1"_s, {{physics}, {physics}}}, {u"高一2"_s, {{physics}}}};
+    const QHash<QString, ClassTimetable> shortWeek{{u"高一1"_s, oneDay({physics, physics})}, {u"高一2"_s, oneDay({physics})}};
     EXPECT_EQ(SyncGroups::breaches(sync, shortWeek, Week{1, 2, 1}), QStringList{u"高一1物理-高一2物理  周一第2节"_s});
-    const QHash<QString, QVector<QVector<QVariant>>> alone{{u"高一1"_s, {{physics}}}};
+    const QHash<QString, ClassTimetable> alone{{u"高一1"_s, oneDay({physics})}};
     EXPECT_EQ(SyncGroups::breaches(sync, alone, week), QStringList{u"高一1物理-高一2物理  周一第1节"_s});
+}
+
+// 查验走班同步 reads each class's week by 节序, whatever order its rows are stored in: a row
+// stored away from its place, a period without a row, and cells holding Null or the empty text.
+// The expected lines are the slots where, period by period, one unit has its lesson and the
+// other has not.
+TEST(SyncGroups, CheckReadsEveryRowAtThePeriodItsNumberNames)
+{
+    struct StoredRow {
+        int period;
+        QVariant monday, tuesday;
+    };
+    const QVariant null, empty{u""_s}, moving{u"化走"_s};
+    // 高二12, stored in order: 历走 on Monday 1 and Tuesday 3.
+    const QVector<StoredRow> twelfth{{1, u"历走"_s, u"数学"_s}, {2, u"英语"_s, empty}, {3, null, u"历走"_s}, {4, empty, empty}};
+    const struct {
+        const char* what;
+        QVector<StoredRow> eleventh;   // 高二11's rows in stored order
+        QStringList breaches;
+    } cases[] = {
+        {"period 1 stored last, every slot met",
+         {{2, u"物理"_s, null}, {3, empty, moving}, {4, null, empty}, {1, moving, u"语文"_s}},
+         {}},
+        {"period 1 stored last, its lesson missing",
+         {{2, u"物理"_s, null}, {3, empty, moving}, {4, null, empty}, {1, empty, u"语文"_s}},
+         {u"高二12历走-高二11化走  周一第1节"_s}},
+        {"no row of period 3, period 4's row after it",
+         {{1, moving, u"语文"_s}, {2, u"物理"_s, null}, {4, empty, moving}},
+         {u"高二12历走-高二11化走  周二第3节"_s, u"高二12历走-高二11化走  周二第4节"_s}},
+        {"stored backwards, Null and empty text beside the partner's lessons",
+         {{4, null, empty}, {3, empty, empty}, {2, null, null}, {1, null, u"语文"_s}},
+         {u"高二12历走-高二11化走  周一第1节"_s, u"高二12历走-高二11化走  周二第3节"_s}},
+    };
+    BoardFixture f;
+    f.t.exec(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2) VALUES ('高二12', '历走', '高二11', '化走')"_s);
+    const QString insert = u"INSERT INTO 班级课表 (班级, 节序, 周一, 周二) VALUES (?, ?, ?, ?)"_s;
+    for (const auto& c : cases) {
+        f.t.exec(u"DELETE FROM 班级课表"_s);
+        for (const StoredRow& r : twelfth)
+            f.t.exec(insert, {u"高二12"_s, r.period, r.monday, r.tuesday});
+        for (const StoredRow& r : c.eleventh)
+            f.t.exec(insert, {u"高二11"_s, r.period, r.monday, r.tuesday});
+        const Result<SyncGroups::Report> q = SyncGroups::check(f.t.db, Week{2, 4, 2});
+        ASSERT_TRUE(q.ok()) << q.error().toStdString();
+        EXPECT_EQ(q->breaches, c.breaches) << c.what;
+    }
 }
 
 // What the clerk reads about the table: the grid's caption names the kinds of rows it holds, and

@@ -47,6 +47,26 @@ UnitTimetableExport::BuiltSheet built(const QVector<QVariantMap>& units, const S
 
 } // namespace
 
+// The sheet counts its units as the clerk counts classes, 高二2 before 高二10 and 高二 before 高三,
+// the units of one class in their stored order.
+TEST(StudentTimetableSheet, UnitsFollowTheCountingOrderOfTheirHomeClasses)
+{
+    const auto own = [](const QString& grade, const QString& section, const QString& student) {
+        return QVariantMap{{u"年级"_s, grade}, {u"班别"_s, section}, {u"走一"_s, u"无"_s},
+                           {u"上课地点"_s, QString(grade + section)}, {u"学生名单"_s, QString(u'/' + student + u'/')}};
+    };
+    const auto sheet = built({own(u"高三"_s, u"1"_s, u"甲"_s), own(u"高二"_s, u"10"_s, u"乙"_s), own(u"高二"_s, u"2"_s, u"丙"_s),
+                              own(u"高二"_s, u"1"_s, u"丁"_s), own(u"高二"_s, u"2"_s, u"戊"_s)},
+                             week({u"高二1"_s, u"高二2"_s, u"高二10"_s, u"高三1"_s}));
+    ASSERT_EQ(sheet.blocks, 5);
+    const SheetGrid& g = sheet.sheet->grid();
+    QStringList blocks;
+    for (int k = 1; k <= sheet.blocks; ++k)
+        blocks << g.text(13 * k, 3) + u' ' + g.text(13 * k, 5);
+    EXPECT_EQ(blocks, (QStringList{u"姓名：丁 导师班：高二1"_s, u"姓名：丙 导师班：高二2"_s, u"姓名：戊 导师班：高二2"_s,
+                                   u"姓名：乙 导师班：高二10"_s, u"姓名：甲 导师班：高三1"_s}));
+}
+
 TEST(StudentTimetableSheet, BlocksStandEveryPPlusFiveRowsWithTheirHeaderAndLines)
 {
     const auto sheet = built({unit(u"1"_s, u"物走"_s, u"高一3"_s, u"/张三/"_s), unit(u"2"_s, u"无"_s, u"高一2"_s, u"/李四/"_s)},
@@ -98,7 +118,7 @@ TEST(StudentTimetableSheet, EveryUnitIsExportedAndUnplacedOnesAreNamed)
     units << unit(u"102"_s, u"无"_s, QString(), u"/甲/乙/"_s);
     const auto sheet = built(units, week(classes));
     EXPECT_EQ(sheet.blocks, 101);
-    EXPECT_EQ(sheet.sheet->grid().text(101 * (kPeriods + 5), 3), u"姓名：生99"_s);   // 年级, 班别 order as text
+    EXPECT_EQ(sheet.sheet->grid().text(101 * (kPeriods + 5), 3), u"姓名：生101"_s);   // classes in counting order
     EXPECT_EQ(sheet.unplacedUnits, QStringList{u"高一102 2 人"_s});
     EXPECT_TRUE(sheet.notes().contains(u"高一102 2 人"_s));
 }

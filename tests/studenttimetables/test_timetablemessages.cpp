@@ -59,12 +59,17 @@ TEST(TimetableMessages, TheMessageOfAStudentsRows)
     QVector<QVariantList> plain{row(u"1"_s, u"甲"_s, 1, {u"语文"_s, u"英语"_s}), row(u"1"_s, u"甲"_s, 2, {u"数学"_s, u"体育"_s})};
     QVector<QVariantList> longer = plain;
     longer << row(u"1"_s, u"甲"_s, 3, {u"物走.高一5"_s, u"化走.高一6"_s}, u"末行"_s);
+    // Rows are read at the period their 节序 names, not at their place in the table.
+    const QVector<QVariantList> backwards{plain[1], plain[0]};
+    const QVector<QVariantList> gap{plain[0], row(u"1"_s, u"甲"_s, 3, {u"物走.高一5"_s, u"化走.高一6"_s})};
     const QVector<Case> cases{
         {"the example", kExample, 4, 2, u"一语数/物走()二英物走/业化.高一3体注:/物走.高一5/"_s},
         {"a remark only", withRemark, 2, 1, u"一语/数二()/化走注:补课/"_s},
         {"neither remark nor moving lesson", plain, 2, 2, u"一语数/二英体/"_s},
         {"fewer rows than morning periods", plain, 4, 3, u"一语数二英体"_s},
         {"more rows than periods", longer, 2, 1, u"一语/数二英/体注:末行/"_s},
+        {"rows stored backwards", backwards, 2, 1, u"一语/数二英/体"_s},
+        {"a period without a row", gap, 3, 2, u"一语()/物走二英()/化走注:/物走.高一5/化走.高一6/"_s},
     };
     for (const Case& c : cases)
         EXPECT_EQ(messageOf(c.rows, 2, c.periods, c.morning), c.expected) << c.what;

@@ -519,7 +519,8 @@ TEST_F(UnitPathYear, EveryStudentFollowsAClashFreeWeekWithHisSubjectsAndTheRollC
 // wanted in two places. 查验走班同步 names every slot of every sync row where one unit has its
 // lesson and the other has not, and the week check the export and the roll call run counts every
 // student wanted twice, both as the test reads 班级课表 itself: with the empty cells as the passes
-// write them (empty texts) and again with them Null, as a restored or older plan holds them.
+// write them (empty texts), again with them Null, as a restored or older plan holds them, and
+// with one class's rows stored out of the order of their periods.
 TEST_F(UnitPathYear, ClassModePassesAloneLeaveUnmetSlotsThatEveryCheckNames)
 {
     ClassModeBoard board(t.db, state);
@@ -599,4 +600,9 @@ TEST_F(UnitPathYear, ClassModePassesAloneLeaveUnmetSlotsThatEveryCheckNames)
         t.exec(u"UPDATE 班级课表 SET "_s + day + u" = NULL WHERE "_s + day + u" = ''"_s);
     ASSERT_GT(ClassWeeks::read(t).nullCells, 0);
     expectEveryUnmetSlotNamed("empty cells Null");
+    // 高二11's rows stored in the order 2, 3, 4, 5, 1, 6, 7, 8: every check reads a row at its 节序.
+    t.exec(u"CREATE TEMP TABLE 高二11行 AS SELECT * FROM 班级课表 WHERE 班级 = '高二11'"_s);
+    t.exec(u"DELETE FROM 班级课表 WHERE 班级 = '高二11'"_s);
+    t.exec(u"INSERT INTO 班级课表 SELECT * FROM 高二11行 ORDER BY CASE 节序 WHEN 1 THEN 5.5 ELSE 节序 END"_s);
+    expectEveryUnmetSlotNamed("rows of 高二11 out of period order");
 }

@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Checks, PlanCheckRefusal, ::testing::Values(
             {true}, {kSubjects}, u"单元名称不能有同名：物走3"_s}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PlanChecks, GathersClassesInGradeOrderThenAcceptedPlacesAskedOnce)
+// The classes are counted as the clerk counts them: 高一2 before 高一10, 高二 before 高三.
+TEST(PlanChecks, GathersClassesInCountingOrderThenAcceptedPlacesAskedOnce)
 {
     // The blank place is asked about once and adds nothing; the unknown place once for two rows.
     const QVector<Unit> plan{
@@ -66,12 +67,15 @@ TEST(PlanChecks, GathersClassesInGradeOrderThenAcceptedPlacesAskedOnce)
         Unit(u"高一"_s, u"10"_s, u"无"_s, u"行政班10"_s, u"高一10"_s),
         Unit(u"高一"_s, u"2"_s, u"化走"_s, u"化走2"_s, QString()),
         Unit(u"高一"_s, u"3"_s, u"生走"_s, u"生走3"_s, u"实验楼"_s),
+        Unit(u"高三"_s, u"1"_s, u"物走"_s, u"物走31"_s, u"高三1"_s),
+        Unit(u"高二"_s, u"1"_s, u"化走"_s, u"化走21"_s, u"高二1"_s),
     };
     Answers answers{false, true, true};
     const std::optional<PlanChecks::Checked> checked = PlanChecks::run(rows(plan), answers);
     ASSERT_TRUE(checked.has_value());
     EXPECT_EQ(checked->subjects, 7);
-    EXPECT_EQ(checked->locations, (QStringList{u"高一10"_s, u"高一2"_s, u"高一3"_s, u"实验楼"_s}));
+    EXPECT_EQ(checked->locations,
+              (QStringList{u"高一2"_s, u"高一3"_s, u"高一10"_s, u"高二1"_s, u"高三1"_s, u"实验楼"_s}));
     EXPECT_EQ(checked->administrativeClasses, QStringList{u"高一10"_s});
     EXPECT_TRUE(checked->isAdministrative(u"高一10"_s));
     EXPECT_FALSE(checked->isAdministrative(u"高一2"_s));

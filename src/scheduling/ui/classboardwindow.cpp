@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "scheduling/autoschedule.h"
 #include "scheduling/batchplacement.h"
+#include "scheduling/classboard.h"
 #include "scheduling/classtimetablemodel.h"
 #include "scheduling/ui/autoschedulewidget.h"
 #include "scheduling/ui/classsidepanel.h"
@@ -271,7 +272,8 @@ void ClassBoardWindow::followCurrentClass()
     }
     if (m_pairsToggle && m_pairsToggle->isChecked())
         m_pairsPanel->refreshPairs();
-    m_sidePanel->followClassRow(row);
+    if (const QListWidgetItem* item = m_classList->item(row))
+        m_sidePanel->followClass(ClassBoard::classNameOf(item->text()));
 }
 
 void ClassBoardWindow::saveTimetables()

@@ -74,10 +74,13 @@ void ClassSidePanel::toggleHeadTeachers()
     emit headTeacherListClosed(m_board.closeHeadTeacherList(rows));
 }
 
-void ClassSidePanel::followClassRow(int row)
+void ClassSidePanel::followClass(const QString& className)
 {
-    if (row >= 0 && row < m_totals->count())
-        m_totals->setCurrentRow(row);
+    for (int row = 0; row < m_totals->count(); ++row)
+        if (ClassTotals::classOfRow(m_totals->item(row)->text()) == className) {
+            m_totals->setCurrentRow(row);
+            return;
+        }
 }
 
 void ClassSidePanel::enterHeadTeacher()

@@ -21,8 +21,8 @@ public:
     void refreshTotals();
     // 班主任: opens the head-teacher list, or closes it and builds the board's list text.
     void toggleHeadTeachers();
-    // Follows the class list's selection while the totals list has that row.
-    void followClassRow(int row);
+    // Follows the class shown on the board while the totals list has a row of it.
+    void followClass(const QString& className);
 
 signals:
     // The class of the totals row picked, for the rolling layer.

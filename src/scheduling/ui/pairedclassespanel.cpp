@@ -49,11 +49,12 @@ void fill(QTableWidget* t, const QVector<ClassCoursePair>& rows)
     }
 }
 
+// A drop-down list: a pair holds only names its list offers, so the picker keeps no typed text.
 QComboBox* picker(const QString& name, QWidget* parent)
 {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
-    c->setEditable(true);
+    c->setEditable(false);
     return c;
 }
 

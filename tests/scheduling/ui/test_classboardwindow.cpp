@@ -300,4 +300,44 @@ TEST_F(ClassBoardWindowTest, TheTeacherWeekIsReadableAndItsCaptionsFit)
     EXPECT_EQ(WeekGridWidget::fitted(u"高一1.语文"_s, QFont(u"宋体"_s, 9), QSize(78, 16), 7).first, u"高一1.语文"_s);
 }
 
+// The side lists count the classes as the clerk does, whatever their order in the division, and
+// the totals list keeps to the class shown on the board.
+TEST(ClassBoardSideLists, CountTheClassesAndFollowTheClassShown)
+{
+    BoardFixture f;
+    StateLoader::setBoardColours(f.state);
+    f.t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES ('高一', '2')"_s);
+    f.state.ClassCount = 4;
+    f.state.ClassNames = {QString(), u"高一"_s, u"高一1"_s, u"高一10"_s, u"高一2"_s};
+    f.state.ClassWeeklyPeriods = {0, 5, 11, 9, 7};
+    f.state.HeadTeachers = {QString(), u"丙"_s, u"甲"_s, u"乙"_s, u"丁"_s};
+    ScriptedDialogs dialogs;
+    AppSettings settings(f.t.folder() + u"settings.ini"_s);
+    RecordingOpener opener;
+    ClassBoardWindow window(AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier});
+    window.show();
+    const auto texts = [&window](const QString& list) {
+        QStringList out;
+        const auto* widget = window.findChild<QListWidget*>(list);
+        for (int i = 0; widget && i < widget->count(); ++i)
+            out << widget->item(i)->text();
+        return out;
+    };
+    EXPECT_EQ(texts(u"LstBJ"_s), (QStringList{u"高一1"_s, u"高一2"_s, u"高一10"_s}));
+    window.findChild<QAction*>(u"mnuJShu"_s)->trigger();
+    EXPECT_EQ(texts(u"LstZJS"_s), (QStringList{u"高一:5"_s, u"高一1:11"_s, u"高一2:7"_s, u"高一10:9"_s}));
+    window.findChild<QAction*>(u"mnuBZR"_s)->trigger();
+    EXPECT_EQ(texts(u"LstBZR"_s), (QStringList{u"高一:丙"_s, u"高一1:甲"_s, u"高一2:丁"_s, u"高一10:乙"_s}));
+
+    auto* classes = window.findChild<QListWidget*>(u"LstBJ"_s);
+    for (int row = 0; row < classes->count(); ++row) {
+        classes->setCurrentRow(row);
+        window.showSelectedClass();
+        const QListWidgetItem* total = window.findChild<QListWidget*>(u"LstZJS"_s)->currentItem();
+        ASSERT_TRUE(total) << row;
+        EXPECT_EQ(total->text().section(u':', 0, 0), classes->item(row)->text());
+    }
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+}
+
 } // namespace

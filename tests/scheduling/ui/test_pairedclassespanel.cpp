@@ -93,8 +93,8 @@ struct PanelFixture {
 };
 
 // The four pickers stand top to bottom in the grid's column order, each under its column's name,
-// and take only names their lists offer: typed in the old order, a course as the second class is
-// refused and nothing is stored.
+// and take only names their lists offer: no text can be typed into them, so a class picked where a
+// course goes leaves that picker empty and nothing is stored.
 TEST(PairedClassesPanel, PickersAreLabelledInTheGridsOrderAndRefuseWhatIsNotOne)
 {
     PanelFixture w;
@@ -122,10 +122,14 @@ TEST(PairedClassesPanel, PickersAreLabelledInTheGridsOrderAndRefuseWhatIsNotOne)
 
     // Each label's picker is the one added under its column.
     const QString typed[] = {u"高一1"_s, u"高一2"_s, u"物课"_s, u"化课"_s};   // top to bottom, the old order
-    for (int i = 0; i < labels.size(); ++i)
-        qobject_cast<QComboBox*>(labels[i]->buddy())->setCurrentText(typed[i]);
+    for (int i = 0; i < labels.size(); ++i) {
+        auto* picker = qobject_cast<QComboBox*>(labels[i]->buddy());
+        EXPECT_FALSE(picker->isEditable()) << picker->objectName().toStdString();
+        picker->setCurrentText(typed[i]);
+    }
+    EXPECT_EQ(qobject_cast<QComboBox*>(labels[1]->buddy())->currentText(), QString());
     frame.addPair();
-    EXPECT_EQ(w.dialogs.texts(), QStringList{u"课程1栏的“高一2”不是课程名，请从下拉列表中选取后再添加。"_s});
+    EXPECT_EQ(w.dialogs.texts(), QStringList{u"4个项目栏均不能为空才能添加。"_s});
     EXPECT_EQ(w.f.rows(u"SELECT count(*) FROM 搭班"_s), QStringList{u"0"_s});
 
     w.dialogs.clear();
