@@ -271,7 +271,16 @@ TEST_P(WindowFitTest, TheTeacherBoardFitsAndItsReferenceGridAndClassListRead)
     board->selectTeacher();
     QApplication::processEvents();
     expectColumnsReadable(board->findChild<QTableView*>(u"DataGrid1"_s), "教师模式 DataGrid1");
-    expectNamesWhole(board->findChild<QListWidget*>(u"List1"_s), "教师模式 List1");
+    auto* classes = board->findChild<QListWidget*>(u"List1"_s);
+    expectNamesWhole(classes, "教师模式 List1");
+    // Names side by side stand apart: each ends well before the next one on its line begins.
+    for (int i = 0; i + 1 < classes->count(); ++i) {
+        const QRect at = classes->visualItemRect(classes->item(i)), next = classes->visualItemRect(classes->item(i + 1));
+        if (next.top() != at.top())
+            continue;
+        EXPECT_GE(next.left() - at.left(), classes->fontMetrics().horizontalAdvance(classes->item(i)->text()) + 6)
+            << classes->item(i)->text().toStdString();
+    }
     const QList<QLabel*> units = board->findChildren<QLabel*>(QRegularExpression(u"^LK\\d+$"_s));
     ASSERT_FALSE(units.isEmpty());
     for (const QLabel* unit : units) {
