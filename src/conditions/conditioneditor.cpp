@@ -88,8 +88,7 @@ ConditionEditor::CheckReply ConditionEditor::check(const ConditionDraft& draft, 
     return {*outcome, ConditionCheck::resultMessage(draft, mode, outcome->exceeded)};
 }
 
-ConditionEditor::AddReply ConditionEditor::add(const ConditionDraft& draft,
-                                               const std::function<bool(const QString& question)>& addDespiteExcess)
+ConditionEditor::AddReply ConditionEditor::add(const ConditionDraft& draft, const ExcessQuestion& addDespiteExcess)
 {
     AddReply reply;
     if (const QString refusal = nameRefusal(draft.name); !refusal.isEmpty()) {
@@ -103,7 +102,7 @@ ConditionEditor::AddReply ConditionEditor::add(const ConditionDraft& draft,
     }
     reply.marks = *outcome;
     if (outcome->exceeded) {
-        if (!addDespiteExcess(ConditionCheck::addExcessQuestion(draft.kind)))
+        if (!addDespiteExcess(ConditionCheck::addExcessQuestion(draft.kind), *reply.marks))
             return reply;
         for (ConditionCheck::CellMark& mark : reply.marks->cells)
             mark.exceeded = false;

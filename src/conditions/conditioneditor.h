@@ -44,9 +44,11 @@ public:
         int newRow = -1;
         QString closeQuestion;   // once added: whether to close the window now, asked by the window
     };
-    // addDespiteExcess answers, mid-way, whether a condition the saved timetables already break
-    // is added all the same.
-    AddReply add(const ConditionDraft& draft, const std::function<bool(const QString& question)>& addDespiteExcess);
+    // Answers, mid-way, whether a condition the saved timetables already break is added all the
+    // same. It is handed the test's marks with the question, so the cells it speaks of are red
+    // before it is put.
+    using ExcessQuestion = std::function<bool(const QString& question, const ConditionCheck::Outcome& marks)>;
+    AddReply add(const ConditionDraft& draft, const ExcessQuestion& addDespiteExcess);
 
     // A stored row loaded into the editor; indexes refer to the lists the window passed in.
     struct ShowReply {

@@ -92,6 +92,11 @@ Result<bool> TeacherModeBoard::selectTeacher(const QString& line)
     return true;
 }
 
+QString TeacherModeBoard::weekCaption() const
+{
+    return m_teacher.isEmpty() ? u"未选中教师"_s : u"教师："_s + m_teacher;
+}
+
 Status TeacherModeBoard::reselect()
 {
     if (Status s = PlanStorage::reloadTeachers(m_db, m_plan, {m_teacher}); !s)
@@ -116,8 +121,14 @@ void TeacherModeBoard::rebuildUnits()
     const QString chosen = selected >= 0 ? m_units[selected].text() : QString();
     m_units = TeacherUnits::of(m_plan.assignments, m_teacher, m_week);
     m_selected = TeacherUnits::unitOf(m_units, chosen);
-    if (m_selected < 0)
-        m_unitPainted = false;
+    if (m_selected >= 0)
+        return;
+    m_unitPainted = false;
+    // What was painted for a unit that went away (its class left the division) marks nothing now.
+    if (!chosen.isEmpty()) {
+        m_painting.fill(SlotState::Free);
+        m_apartNotes.clear();
+    }
 }
 
 int TeacherModeBoard::selectedUnit() const
@@ -281,6 +292,12 @@ void TeacherModeBoard::refreshClassView()
     const QString name = m_classView.className;
     if (name.isEmpty())
         return;
+    // A class the division no longer holds has nothing to show: no week, no set or placed lines.
+    if (!m_plan.divisionClass(name)) {
+        m_classView = TeacherClassView{};
+        m_classView.week = m_plan.emptyClassTimetable();
+        return;
+    }
     const bool fromUnit = m_classView.fromUnit;
     m_classView = viewOf(name, fromUnit, fromUnit);
     const int unit = selectedUnit();
@@ -317,8 +334,11 @@ void TeacherModeBoard::dropMisfits()
 {
     if (m_teacher.isEmpty())
         return;
-    for (const DivisionFit::Misfit& m : DivisionFit::teacherWeek(m_plan, m_teacher, m_loadedWeek, m_week))
+    for (const DivisionFit::Misfit& m : DivisionFit::teacherWeek(m_plan, m_teacher, m_loadedWeek, m_week)) {
         m_week.cells[m.slot].clear();
+        if (m.slot < m_painting.size())
+            m_painting[m.slot] = SlotState::Free;
+    }
     rebuildUnits();
     if (unitPainted())
         paintUnit(m_selected);

@@ -46,6 +46,8 @@ public:
     // or the week shown has changes not saved.
     Result<bool> selectTeacher(const QString& line);
     const QString& teacher() const { return m_teacher; }
+    // The line over the week: whose week it shows, whatever line of the list is highlighted.
+    QString weekCaption() const;
     const QVector<TeacherUnit>& units() const { return m_units; }
     const TeacherTimetable& teacherWeek() const { return m_week; }
     const QVector<SlotState>& painting() const { return m_painting; }

@@ -30,6 +30,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTableView>
@@ -260,6 +261,49 @@ TEST_P(WindowFitTest, WindowsOpenedOverOthersStandWholeInTheWorkArea)
         expectReachable(print->findChild<QPushButton*>(button), "打 印");
 }
 
+// Every control of 排课条件 shows in the work area without scrolling, in either kind of
+// condition; the conditions list takes the height that is left and still shows several rows.
+TEST_P(WindowFitTest, TheConditionsEditorShowsEveryControlWithoutScrolling)
+{
+    catalog().conditions.open();
+    ConditionsWindow* w = catalog().conditions.window();
+    expectWhole(w, "排课条件");
+    const QStringList buttons{u"Command3"_s, u"Command1"_s, u"Command2"_s, u"CmdDEL"_s, u"CmdRShow"_s,
+                              u"CmdSave"_s, u"Command4"_s, u"Command5"_s, u"Command6"_s};
+    for (const QString& kind : {u"Option1"_s, u"Option2"_s}) {
+        w->findChild<QRadioButton*>(kind)->click();
+        QApplication::processEvents();
+        SCOPED_TRACE(kind.toStdString());
+        for (const QString& name : buttons + QStringList{u"Option1"_s, u"Option2"_s})
+            expectReachable(w->findChild<QAbstractButton*>(name), name.toStdString().c_str());
+        const QStringList lists = kind == u"Option1"_s ? QStringList{u"Lstkc"_s, u"LstBJ"_s} : QStringList{u"LstJS"_s};
+        for (const QString& name : lists)
+            expectReachable(w->findChild<QListWidget*>(name), name.toStdString().c_str());
+        expectReachable(w->findChild<QWidget*>(u"Text1"_s), "Text1");
+        expectReachable(w->findChild<WeekGridWidget*>(u"PK"_s), "PK");
+        for (int n = 6; n <= 12; ++n)
+            expectLabelWhole(w->findChild<QLabel*>(u"Label%1"_s.arg(n)), "排课条件 hint");
+    }
+    auto* list = w->findChild<QTableView*>(u"DataGrid1"_s);
+    expectReachable(list, "DataGrid1");
+    EXPECT_GE(list->viewport()->height(), 4 * list->verticalHeader()->defaultSectionSize());
+    // Every button of the window but those of the name panel, which shows only when asked for.
+    const QWidget* namePanel = w->findChild<QWidget*>(u"Frame2"_s);
+    QList<QAbstractButton*> all;
+    for (QAbstractButton* b : w->findChildren<QPushButton*>())
+        all << b;
+    for (QAbstractButton* b : w->findChildren<QRadioButton*>())
+        all << b;
+    int shown = 0;
+    for (QAbstractButton* b : all) {
+        if (namePanel->isAncestorOf(b))
+            continue;
+        expectReachable(b, b->objectName().toStdString().c_str());
+        ++shown;
+    }
+    EXPECT_EQ(shown, buttons.size() + 2);
+}
+
 TEST_P(WindowFitTest, TheTeacherBoardFitsAndItsReferenceGridAndClassListRead)
 {
     catalog().teacherBoard.open();
@@ -271,7 +315,16 @@ TEST_P(WindowFitTest, TheTeacherBoardFitsAndItsReferenceGridAndClassListRead)
     board->selectTeacher();
     QApplication::processEvents();
     expectColumnsReadable(board->findChild<QTableView*>(u"DataGrid1"_s), "教师模式 DataGrid1");
-    expectNamesWhole(board->findChild<QListWidget*>(u"List1"_s), "教师模式 List1");
+    auto* classes = board->findChild<QListWidget*>(u"List1"_s);
+    expectNamesWhole(classes, "教师模式 List1");
+    // Names side by side stand apart: each ends well before the next one on its line begins.
+    for (int i = 0; i + 1 < classes->count(); ++i) {
+        const QRect at = classes->visualItemRect(classes->item(i)), next = classes->visualItemRect(classes->item(i + 1));
+        if (next.top() != at.top())
+            continue;
+        EXPECT_GE(next.left() - at.left(), classes->fontMetrics().horizontalAdvance(classes->item(i)->text()) + 6)
+            << classes->item(i)->text().toStdString();
+    }
     const QList<QLabel*> units = board->findChildren<QLabel*>(QRegularExpression(u"^LK\\d+$"_s));
     ASSERT_FALSE(units.isEmpty());
     for (const QLabel* unit : units) {

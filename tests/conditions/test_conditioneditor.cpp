@@ -33,13 +33,18 @@ protected:
         return d;
     }
 
-    // The mid-way question answered by the scripted dialogs, as the window answers it.
-    std::function<bool(const QString&)> asking()
+    // The mid-way question answered by the scripted dialogs, as the window answers it; the marks
+    // handed with it are kept.
+    ConditionEditor::ExcessQuestion asking()
     {
-        return [this](const QString& question) { return static_cast<Dialogs&>(dialogs).askYesNo(question); };
+        return [this](const QString& question, const ConditionCheck::Outcome& marks) {
+            markedWhenAsked = marks;
+            return static_cast<Dialogs&>(dialogs).askYesNo(question);
+        };
     }
 
     ScriptedDialogs dialogs;
+    std::optional<ConditionCheck::Outcome> markedWhenAsked;
     ConditionEditor editor;
 };
 
@@ -73,6 +78,12 @@ TEST_F(ConditionEditorTest, AddAsksBeforeAddingAConditionTheTimetablesAlreadyBre
     d.name = u"数学限"_s;
     dialogs.answerNo();
     const auto stopped = editor.add(d, asking());
+    // The cells the question speaks of are marked as it is put: Monday's first period, where all
+    // three classes have 数学 against a limit of 2.
+    ASSERT_TRUE(markedWhenAsked.has_value());
+    EXPECT_TRUE(markedWhenAsked->cells[0].exceeded);
+    EXPECT_EQ(markedWhenAsked->cells[0].tag, u"已排：/高一1/高一2/高一3/"_s);
+    EXPECT_FALSE(markedWhenAsked->cells[1].exceeded);
     EXPECT_TRUE(stopped.marks->cells[0].exceeded);       // left red for the user to inspect
     EXPECT_TRUE(stopped.message.isEmpty());
     EXPECT_TRUE(dialogs.lastText().endsWith(u"继续添加新条件吗？(重要：若添加则须记住要自行修改已排方案里相应的班级课表)"_s));

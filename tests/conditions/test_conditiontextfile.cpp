@@ -58,7 +58,7 @@ TEST_F(ConditionTextFileTest, ExportThenImportGivesBackEveryLimitOfAFullWeek)
     teacher.name = u"行政会"_s;
     for (const ConditionDraft& d : {course, teacher}) {
         // The course condition breaks the placed lessons; it is added all the same.
-        ASSERT_GE(editor.add(d, [](const QString&) { return true; }).newRow, 0);
+        ASSERT_GE(editor.add(d, [](const QString&, const ConditionCheck::Outcome&) { return true; }).newRow, 0);
     }
     const QVector<QVariantList> before = table();
 

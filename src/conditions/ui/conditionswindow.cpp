@@ -10,6 +10,7 @@
 #include "widgets/namedaction.h"
 #include "widgets/named.h"
 
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -24,12 +25,22 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr double kTwips = 15.0;
-QRect place(int left, int top, int width, int height)
-{
-    return QRect(int(left / kTwips), int(top / kTwips), int(width / kTwips), int(height / kTwips));
-}
 using Widgets::named;
+
+// Widths of the editor's columns, in pixels; the rest of the width goes to the conditions list.
+constexpr int kNameWidth = 80;
+constexpr int kRangeWidth = 180;   // the course and class lists side by side, or the teacher list
+constexpr int kHintWidth = 150;
+
+// A column of the editor under its heading (none for the common settings).
+QVBoxLayout* column(QWidget* heading)
+{
+    auto* c = new QVBoxLayout;
+    c->setContentsMargins(0, 0, 0, 0);
+    if (heading)
+        c->addWidget(heading);
+    return c;
+}
 } // namespace
 
 ConditionsWindow::ConditionsWindow(AppContext ctx, QWidget* parent)
@@ -46,26 +57,28 @@ ConditionsWindow::ConditionsWindow(AppContext ctx, QWidget* parent)
         if (change.touches(Tables::Conditions) && change.origin != &m_editor)
             deleteLater();
     });
+    // Laid out rather than placed: the editor keeps the height its lists and week need, the
+    // buttons stay under the conditions list, and the list takes the height that is left, so
+    // every control shows on a 1366 × 768 screen without scrolling.
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(6, 0, 6, 6);
     auto* bar = named(new QMenuBar(this), u"MenuBar"_s);
     layout->setMenuBar(bar);
-    auto* body = new QWidget(this);
-    body->setFixedSize(place(0, 0, 19425, 11325).size());
-    layout->addWidget(body);
-    m_editorFrame = named(new QWidget(body), u"Frame1"_s);
-    m_editorFrame->setGeometry(place(120, 0, 19215, 6375));
+    m_editorFrame = named(new QWidget(this), u"Frame1"_s);
     m_editorFrame->setMouseTracking(true);
     m_editorFrame->installEventFilter(this);
     buildEditor();
-    m_conditionTable = named(new QTableView(body), u"DataGrid1"_s);
-    m_conditionTable->setGeometry(place(120, 6480, 19215, 4095));
+    layout->addWidget(m_editorFrame);
+    m_conditionTable = named(new QTableView(this), u"DataGrid1"_s);
     m_conditionTable->setModel(m_editor.model());
     m_conditionTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_conditionTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_conditionTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    buildButtons();
+    layout->addWidget(m_conditionTable, 1);
+    layout->addLayout(buildButtons());
     buildMenus(bar);
+    // The drawn size; the main window fits it into its work area.
+    resize(1295, 755);
     if (!loaded)
         m_ctx.dialogs.message(loaded.error());
 }
@@ -75,77 +88,137 @@ ConditionsWindow::~ConditionsWindow() = default;
 void ConditionsWindow::buildEditor()
 {
     const QStringList headings{u"条件名："_s, u"类型："_s, u"课名："_s, u"范围："_s, u"条件值："_s};
-    const int lefts[] = {240, 2040, 3480, 5040, 7440};
-    for (int i = 0; i < 5; ++i)
-        named(new QLabel(headings[i], m_editorFrame), u"Label%1"_s.arg(i + 1))->setGeometry(place(lefts[i], 360, 1400, 255));
+    QVector<QLabel*> heads;
+    for (int i = 0; i < headings.size(); ++i)
+        heads << named(new QLabel(headings[i], m_editorFrame), u"Label%1"_s.arg(i + 1));
+    auto* row = new QHBoxLayout(m_editorFrame);
+    row->setContentsMargins(0, 6, 0, 6);
+
     m_name = named(new QPlainTextEdit(m_editorFrame), u"Text1"_s);
-    m_name->setGeometry(place(120, 840, 1455, 5415));
+    m_name->setFixedWidth(kNameWidth);
+    QVBoxLayout* nameColumn = column(heads[0]);
+    nameColumn->addWidget(m_name, 1);
+    row->addLayout(nameColumn);
+
     m_courseKind = named(new QRadioButton(u"课程条件"_s, m_editorFrame), u"Option1"_s);
-    m_courseKind->setGeometry(place(1920, 960, 1300, 300));
     m_teacherKind = named(new QRadioButton(u"教师条件"_s, m_editorFrame), u"Option2"_s);
-    m_teacherKind->setGeometry(place(1920, 2640, 1300, 300));
     connect(m_courseKind, &QRadioButton::clicked, this, [this] { setKind(ConditionKind::Course); });
     connect(m_teacherKind, &QRadioButton::clicked, this, [this] { setKind(ConditionKind::Teacher); });
-    m_courses = named(new QListWidget(m_editorFrame), u"Lstkc"_s);
-    m_courses->setGeometry(place(3480, 840, 735, 5430));
-    m_courses->addItems(m_editor.courseItems());
-    m_classes = named(new QListWidget(m_editorFrame), u"LstBJ"_s);
-    m_classes->setGeometry(place(4800, 840, 855, 5430));
-    m_classes->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_classes->addItems(m_editor.classItems());
-    m_teachers = named(new QListWidget(m_editorFrame), u"LstJS"_s);
-    // Where the course list stands in course mode, right of the kind buttons, which it would
-    // otherwise cover.
-    m_teachers->setGeometry(place(3480, 720, 3495, 5430));
-    m_teachers->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_teachers->setFlow(QListView::TopToBottom);
-    m_teachers->setWrapping(true);
-    m_teachers->addItems(m_editor.teacherItems());
-    m_slotGrid = new SlotGridWidget(m_editor.week(), m_editor.morningPeriods(), m_ctx.state.ColorFree,
-                                    m_ctx.state.ColorBlocked, m_editorFrame);
-    // Right of the class list, where the day headers begin.
-    m_slotGrid->setGeometry(QRect(place(7055, 840, 0, 0).topLeft(), m_slotGrid->sizeHint()));
-    const QStringList help{
-        u"*上表内各单元格条件值的输入方法：单击变-1值，右击变0值，按Ctrl再单击则增1,鼠标点击列首标题对整列操作，点击行首标题则对整行操作。"_s,
-        u"注：格内的值就是保存的值，新条件各格先为0。0表示范围内教师或班级在该节都不能排课；1表示范围内教师或班级在该节合计最多排1节（正整数N则最多N节）；-1表示不限制。"_s,
-        u"常用条件设置："_s, u"教研活动：按课程 范围全校或某些班 节次值0 其他值-1"_s,
-        u"行政会：按教师 范围班主任或某些人 节次值0 其他值-1"_s, u"场地类：体育或专用教室 按课程 全部节次值正数 "_s,
-        u"互斥：按教师 范围两人或多人 节次值1 其他值-1"_s, u"外聘或特殊教师：同行政会。"_s};
-    const QRect places[] = {place(7200, 4440, 6600, 700), place(7200, 5160, 6600, 900), place(16920, 240, 2200, 300),
-                            place(16200, 900, 2900, 600),  place(16200, 1560, 2900, 600), place(16200, 2220, 2900, 600),
-                            place(16200, 2880, 2900, 600), place(16200, 3600, 2900, 400)};
-    for (int i = 0; i < help.size(); ++i) {
-        auto* l = named(new QLabel(help[i], m_editorFrame), u"Label%1"_s.arg(i + 6));
-        l->setWordWrap(true);
-        l->setGeometry(places[i]);
-        m_helpLabels << l;
+    QVBoxLayout* kindColumn = column(heads[1]);
+    kindColumn->addWidget(m_courseKind);
+    kindColumn->addSpacing(90);
+    kindColumn->addWidget(m_teacherKind);
+    kindColumn->addStretch(1);
+    row->addLayout(kindColumn);
+
+    row->addWidget(buildRange(heads[2], heads[3]));
+    row->addLayout(buildLimits(heads[4]));
+    row->addStretch(1);
+    // The common settings on the right; the buttons that test and add go under them.
+    m_hintColumn = column(nullptr);
+    for (int i = 2; i < m_helpLabels.size(); ++i) {
+        m_helpLabels[i]->setFixedWidth(kHintWidth);
+        m_hintColumn->addWidget(m_helpLabels[i]);
     }
+    m_hintColumn->addStretch(1);
+    row->addLayout(m_hintColumn);
+
     m_namePanel = new TeacherNamePanel(m_editor.pickupText(), m_editorFrame);
     connect(m_namePanel, &TeacherNamePanel::addRequested, this, &ConditionsWindow::addEditedNames);
     m_courseKind->setChecked(true);
     setKind(ConditionKind::Course);
 }
 
-void ConditionsWindow::buildButtons()
+// The week of limits with, under it and as wide as it, how to enter them and what they mean;
+// builds every help label.
+QVBoxLayout* ConditionsWindow::buildLimits(QLabel* heading)
 {
-    QWidget* body = m_conditionTable->parentWidget();
-    struct Button { const char* name; const char* caption; QWidget* parent; QRect place; void (ConditionsWindow::*handler)(); };
-    const Button buttons[] = {
-        {"Command3", "新增前条件检查", m_editorFrame, place(14040, 4680, 1800, 330), &ConditionsWindow::checkBeforeAdd},
-        {"Command1", "新 增", m_editorFrame, place(14040, 5040, 1800, 500), &ConditionsWindow::addCondition},
-        {"Command2", "回显后条件检查", m_editorFrame, place(14040, 5640, 1800, 330), &ConditionsWindow::checkShownCondition},
-        {"CmdDEL", "删  除", body, place(2280, 10680, 1200, 400), &ConditionsWindow::deleteSelectedConditions},
-        {"CmdRShow", "回  显", body, place(3720, 10680, 1200, 400), &ConditionsWindow::showSelectedCondition},
-        {"CmdSave", "保  存", body, place(6480, 10680, 1200, 400), &ConditionsWindow::saveShownCondition},
-        {"Command4", "全部条件检查", body, place(10800, 10680, 1800, 400), &ConditionsWindow::checkAllConditions},
-        {"Command5", "另存为文本条件备用", body, place(13920, 10680, 1700, 400), &ConditionsWindow::exportTextFile},
-        {"Command6", "文本条件导入", body, place(15720, 10680, 1700, 400), &ConditionsWindow::importTextFile},
-    };
-    for (const Button& b : buttons) {
-        auto* w = named(new QPushButton(QString::fromUtf8(b.caption), b.parent), QString::fromUtf8(b.name));
-        w->setGeometry(b.place);
-        connect(w, &QPushButton::clicked, this, b.handler);
+    m_slotGrid = new SlotGridWidget(m_editor.week(), m_editor.morningPeriods(), m_ctx.state.ColorFree,
+                                    m_ctx.state.ColorBlocked, m_editorFrame);
+    QVBoxLayout* limits = column(heading);
+    limits->addWidget(m_slotGrid, 0, Qt::AlignLeft);
+    const QStringList help{
+        u"*上表内各单元格条件值的输入方法：单击变-1值，右击变0值，按Ctrl再单击则增1,鼠标点击列首标题对整列操作，点击行首标题则对整行操作。"_s,
+        u"注：格内的值就是保存的值，新条件各格先为0。0表示范围内教师或班级在该节都不能排课；1表示范围内教师或班级在该节合计最多排1节（正整数N则最多N节）；-1表示不限制。"_s,
+        u"常用条件设置："_s, u"教研活动：按课程 范围全校或某些班 节次值0 其他值-1"_s,
+        u"行政会：按教师 范围班主任或某些人 节次值0 其他值-1"_s, u"场地类：体育或专用教室 按课程 全部节次值正数 "_s,
+        u"互斥：按教师 范围两人或多人 节次值1 其他值-1"_s, u"外聘或特殊教师：同行政会。"_s};
+    for (int i = 0; i < help.size(); ++i) {
+        auto* l = named(new QLabel(help[i], m_editorFrame), u"Label%1"_s.arg(i + 6));
+        l->setWordWrap(true);
+        m_helpLabels << l;
     }
+    for (QLabel* l : {m_helpLabels[0], m_helpLabels[1]}) {
+        l->setFixedWidth(m_slotGrid->sizeHint().width());
+        limits->addWidget(l);
+    }
+    limits->addStretch(1);
+    return limits;
+}
+
+// The course and class lists of a course condition, or in their place the teacher list of a
+// teacher condition: the week beside them stands still when the kind changes.
+QWidget* ConditionsWindow::buildRange(QLabel* courseHeading, QLabel* rangeHeading)
+{
+    auto* range = new QWidget(m_editorFrame);
+    range->setFixedWidth(kRangeWidth);
+    auto* grid = new QGridLayout(range);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(courseHeading, 0, 0);
+    grid->addWidget(rangeHeading, 0, 1);
+    m_courses = named(new QListWidget(range), u"Lstkc"_s);
+    m_courses->addItems(m_editor.courseItems());
+    m_classes = named(new QListWidget(range), u"LstBJ"_s);
+    m_classes->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_classes->addItems(m_editor.classItems());
+    m_teachers = named(new QListWidget(range), u"LstJS"_s);
+    m_teachers->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_teachers->setFlow(QListView::TopToBottom);
+    m_teachers->setWrapping(true);
+    m_teachers->setResizeMode(QListView::Adjust);
+    m_teachers->addItems(m_editor.teacherItems());
+    grid->addWidget(m_courses, 1, 0);
+    grid->addWidget(m_classes, 1, 1);
+    grid->addWidget(m_teachers, 1, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(1, 1);
+    return range;
+}
+
+QHBoxLayout* ConditionsWindow::buildButtons()
+{
+    struct Button { const char* name; const char* caption; void (ConditionsWindow::*handler)(); };
+    const auto make = [this](const Button& b, QWidget* parent) {
+        auto* w = named(new QPushButton(QString::fromUtf8(b.caption), parent), QString::fromUtf8(b.name));
+        connect(w, &QPushButton::clicked, this, b.handler);
+        return w;
+    };
+    const Button checks[] = {
+        {"Command3", "新增前条件检查", &ConditionsWindow::checkBeforeAdd},
+        {"Command1", "新 增", &ConditionsWindow::addCondition},
+        {"Command2", "回显后条件检查", &ConditionsWindow::checkShownCondition},
+    };
+    for (const Button& b : checks)
+        m_hintColumn->addWidget(make(b, m_editorFrame));
+    // The list's own operations on the left, the whole-list ones on the right.
+    const Button listButtons[] = {
+        {"CmdDEL", "删  除", &ConditionsWindow::deleteSelectedConditions},
+        {"CmdRShow", "回  显", &ConditionsWindow::showSelectedCondition},
+        {"CmdSave", "保  存", &ConditionsWindow::saveShownCondition},
+        {"Command4", "全部条件检查", &ConditionsWindow::checkAllConditions},
+        {"Command5", "另存为文本条件备用", &ConditionsWindow::exportTextFile},
+        {"Command6", "文本条件导入", &ConditionsWindow::importTextFile},
+    };
+    auto* row = new QHBoxLayout;
+    row->addSpacing(140);
+    for (int i = 0; i < 6; ++i) {
+        if (i == 2 || i == 3)
+            row->addStretch(1);
+        row->addWidget(make(listButtons[i], this));
+    }
+    row->addStretch(1);
+    return row;
 }
 
 void ConditionsWindow::buildMenus(QMenuBar* bar)
@@ -256,7 +329,11 @@ void ConditionsWindow::checkShownCondition() { runCheck(ConditionCheck::Mode::Af
 void ConditionsWindow::addCondition()
 {
     m_slotGrid->resetColours();
-    const auto reply = m_editor.add(draft(), [this](const QString& question) { return m_ctx.dialogs.askYesNo(question); });
+    // The question points at the red cells: they are painted before it is put.
+    const auto reply = m_editor.add(draft(), [this](const QString& question, const ConditionCheck::Outcome& marks) {
+        m_slotGrid->applyMarks(marks);
+        return m_ctx.dialogs.askYesNo(question);
+    });
     if (reply.marks)
         m_slotGrid->applyMarks(*reply.marks);
     show({reply.message});

@@ -5,12 +5,14 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QMenuBar;
 class QPlainTextEdit;
 class QRadioButton;
 class QTableView;
+class QVBoxLayout;
 class SlotGridWidget;
 class TeacherNamePanel;
 
@@ -46,7 +48,9 @@ protected:
 
 private:
     void buildEditor();
-    void buildButtons();
+    QWidget* buildRange(QLabel* courseHeading, QLabel* rangeHeading);
+    QVBoxLayout* buildLimits(QLabel* heading);
+    QHBoxLayout* buildButtons();
     void buildMenus(QMenuBar* bar);
     void setKind(ConditionKind kind);
     ConditionDraft draft() const;
@@ -67,6 +71,7 @@ private:
     QListWidget* m_classes = nullptr;
     QListWidget* m_teachers = nullptr;
     QVector<QLabel*> m_helpLabels;
+    QVBoxLayout* m_hintColumn = nullptr;       // the common settings and the test and add buttons
     QTableView* m_conditionTable = nullptr;    // DataGrid1
     SlotGridWidget* m_slotGrid = nullptr;
     TeacherNamePanel* m_namePanel = nullptr;

@@ -6,13 +6,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Cells of 930 by 285 twips, 1.3 cells apart, the afternoon 100 twips lower.
+// Cells of 930 by 285 twips, 1.3 cells apart, the afternoon 100 twips lower; the period numbers
+// take no more room than they need, so the editor fits beside the lists on a 1366-pixel screen.
 WeekGridWidget::Look look()
 {
     WeekGridWidget::Look l;
     l.cell = QSize(62, 19);
     l.columnPitch = 81;
-    l.numberWidth = 81;
+    l.numberWidth = 36;
     l.afternoonGap = 7;
     l.fontPoints = 9;
     l.headerHeight = 23;

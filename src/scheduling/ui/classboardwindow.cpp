@@ -11,6 +11,7 @@
 #include "scheduling/ui/classsidepanel.h"
 #include "scheduling/ui/pairedclassespanel.h"
 #include "widgets/busypointer.h"
+#include "widgets/choicelistwidget.h"
 #include "widgets/namedaction.h"
 #include "widgets/weekgridwidget.h"
 
@@ -74,7 +75,7 @@ ClassBoardWindow::ClassBoardWindow(const AppContext& ctx, QWidget* parent)
     buildMenus(bar);
     layout->setMenuBar(bar);
 
-    m_classList = new QListWidget(this);
+    m_classList = new ChoiceListWidget(this);
     m_classList->setObjectName(u"LstBJ"_s);
     m_classList->setFlow(QListView::LeftToRight);
     m_classList->setWrapping(true);

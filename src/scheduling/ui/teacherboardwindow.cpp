@@ -5,6 +5,8 @@
 #include "platform/dialogs.h"
 #include "scheduling/classtimetablemodel.h"
 #include "scheduling/divisionfit.h"
+#include "widgets/choicelistwidget.h"
+#include "widgets/named.h"
 #include "widgets/namedaction.h"
 #include "widgets/weekgridwidget.h"
 
@@ -16,6 +18,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -133,8 +136,11 @@ QWidget* TeacherBoardWindow::buildCentre()
 
     m_teacherSide = new QStackedWidget(centre);
     m_teacherSide->setFixedWidth(110);
-    m_teachers = new QListWidget(m_teacherSide);
+    m_teachers = new ChoiceListWidget(m_teacherSide);
     m_teachers->setObjectName(u"LstJS"_s);
+    // The week follows the highlighted line, however it got there (a click, the arrow keys, a
+    // name typed); a click on the line already highlighted reads the teacher again.
+    connect(m_teachers, &QListWidget::currentItemChanged, this, &TeacherBoardWindow::selectTeacher);
     connect(m_teachers, &QListWidget::itemClicked, this, &TeacherBoardWindow::selectTeacher);
     m_lock = new QGroupBox(m_teacherSide);
     m_lock->setObjectName(u"Frame1"_s);
@@ -148,6 +154,9 @@ QWidget* TeacherBoardWindow::buildCentre()
     row->addWidget(m_teacherSide);
 
     auto* middle = new QVBoxLayout;
+    m_teacherName = Widgets::label(QString(), u"LblTeacher"_s, centre);
+    m_teacherName->setStyleSheet(u"QLabel { font-weight: bold; }"_s);
+    middle->addWidget(m_teacherName);
     m_week = new WeekGridWidget(weekLook(78), centre);
     m_week->setObjectName(u"jsK"_s);
     connect(m_week, &WeekGridWidget::cellPressed, this, &TeacherBoardWindow::weekCellPressed);
@@ -183,7 +192,7 @@ QWidget* TeacherBoardWindow::buildCentre()
     m_table->setModel(m_tableModel);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     right->addWidget(m_table, 3);
-    m_classes = new QListWidget(centre);
+    m_classes = new ChoiceListWidget(centre);
     m_classes->setObjectName(u"List1"_s);
     // Names side by side in lines, each as wide as its text (icon cells cut "高一10" to "高…").
     m_classes->setViewMode(QListView::ListMode);
@@ -210,12 +219,15 @@ void TeacherBoardWindow::loadBoard()
     const Week& week = m_board.week();
     m_week->setWeek(week, m_ctx.state.ColorFree);
     m_classWeek->setWeek(week, m_ctx.state.ColorFree);
-    m_teachers->clear();
-    m_teachers->addItems(m_board.teacherItems());
+    {
+        const QSignalBlocker quiet(m_teachers);
+        m_teachers->clear();
+        m_teachers->addItems(m_board.teacherItems());
+    }
+    highlightShownTeacher();
     m_classes->clear();
     m_classes->addItems(m_board.classEntries());
-    // Eight classes to a line.
-    m_classes->setGridSize(QSize(qMax(40, (m_classes->viewport()->width() - 4) / 8), 20));
+    fitClassList();
     m_toClassList->show();
     m_toTeacher->show();
     refreshTeacherTable();
@@ -238,9 +250,13 @@ void TeacherBoardWindow::selectTeacher()
         m_ctx.dialogs.message(chosen.error());
         return;
     }
-    if (!*chosen)
+    if (!*chosen) {
+        // Another teacher is refused while the week shown is unsaved: the highlight goes back.
+        if (m_board.dirty())
+            highlightShownTeacher();
         return;
-    m_lock->setTitle(selectedLine());
+    }
+    m_lock->setTitle(m_board.teacher());
     m_toTeacher->hide();
     showUnits();
     paintWeek();
@@ -289,13 +305,25 @@ void TeacherBoardWindow::layOutUnits()
 void TeacherBoardWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (m_classes)
+        fitClassList();
     if (m_unitArea)
         layOutUnits();
+}
+
+void TeacherBoardWindow::highlightShownTeacher()
+{
+    const QList<QListWidgetItem*> lines = m_board.teacher().isEmpty()
+        ? QList<QListWidgetItem*>{}
+        : m_teachers->findItems(m_board.teacher(), Qt::MatchExactly);
+    const QSignalBlocker quiet(m_teachers);
+    m_teachers->setCurrentItem(lines.isEmpty() ? nullptr : lines.first());
 }
 
 void TeacherBoardWindow::paintWeek()
 {
     const SharedState& s = m_ctx.state;
+    m_teacherName->setText(m_board.weekCaption());
     const TeacherTimetable& week = m_board.teacherWeek();
     const QVector<SlotState>& painting = m_board.painting();
     for (int i = 0; i < m_board.week().slotCount(); ++i) {
@@ -421,6 +449,18 @@ void TeacherBoardWindow::closeBoard()
     close();
 }
 
+void TeacherBoardWindow::fitClassList()
+{
+    // Eight classes to a line where the list is wide enough, and never a cell narrower than the
+    // longest name and a gap: a share of the width alone ran the names together ("二年10二年11").
+    const QFontMetrics metrics = m_classes->fontMetrics();
+    int widest = 0;
+    for (int i = 0; i < m_classes->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(m_classes->item(i)->text()));
+    const int width = std::max(widest + 2 * metrics.averageCharWidth(), (m_classes->viewport()->width() - 4) / 8);
+    m_classes->setGridSize(QSize(width, metrics.height() + 6));
+}
+
 void TeacherBoardWindow::refreshTeacherTable()
 {
     const Result<RowSet> rows = m_board.teacherTimetableRows();
@@ -455,6 +495,7 @@ void TeacherBoardWindow::dataChanged(const DataChange& change)
     if (shown != m_board.classEntries()) {
         m_classes->clear();
         m_classes->addItems(m_board.classEntries());
+        fitClassList();
     }
     refreshTeacherTable();
     // An unsaved week took in what the other window saved: it is shown as it now stands.

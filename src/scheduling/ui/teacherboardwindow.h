@@ -51,13 +51,16 @@ private:
     void showClassView();
     void showLock();
     void refreshTeacherTable();
+    void fitClassList();
     QString selectedLine() const;
+    void highlightShownTeacher();
 
     AppContext m_ctx;
     TeacherModeBoard m_board;
     QStackedWidget* m_teacherSide = nullptr;
     QListWidget* m_teachers = nullptr;
     QGroupBox* m_lock = nullptr;
+    QLabel* m_teacherName = nullptr;   // whose week the board shows
     QWidget* m_unitArea = nullptr;
     QVector<QLabel*> m_units;
     int m_unitsPerRow = 0;

@@ -26,6 +26,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Scripted dialogs that run `onQuestion` as each yes/no question is put, to see the window then.
+class WatchingDialogs : public ScriptedDialogs {
+public:
+    bool askYesNo(const QString& text, const QString& title) override
+    {
+        if (onQuestion)
+            onQuestion();
+        return ScriptedDialogs::askYesNo(text, title);
+    }
+    std::function<void()> onQuestion;
+};
+
 class ConditionsWindowTest : public ConditionPlan {
 protected:
     ConditionsWindowTest() : settings(t.folder() + u"settings.ini"_s) { state.ColorBlocked = 0xFF; }
@@ -51,7 +63,7 @@ protected:
     }
 
     AppSettings settings;
-    ScriptedDialogs dialogs;
+    WatchingDialogs dialogs;
     RecordingOpener opener;
     std::unique_ptr<ConditionsWindow> window;
 };
@@ -139,6 +151,41 @@ TEST_F(ConditionsWindowTest, EveryCellShowsTheLimitItsSaveStores)
     EXPECT_EQ(stored(u"会"_s), shown());
 }
 
+// 新 增 of a condition the timetables already break: the cells its question points at are red
+// while it is put. No leaves them red; Yes adds the condition and paints them normal again.
+TEST_F(ConditionsWindowTest, NewMarksTheCellsBeforeAskingWhetherToAddDespiteThem)
+{
+    open();
+    find<QPlainTextEdit>(u"Text1"_s)->setPlainText(u"数学限"_s);
+    find<QListWidget>(u"Lstkc"_s)->setCurrentRow(1);   // 数学
+    for (int i = 0; i < 3; ++i)
+        find<QListWidget>(u"LstBJ"_s)->item(i)->setSelected(true);
+    // Every cell closed (0): Monday's first period, where all three classes have 数学, breaks it.
+    const int friday4 = week().cellNumber(5, 4) - 1;
+    struct Seen { quint32 monday1 = 0, friday4 = 0; QString tip; };
+    QVector<Seen> seen;   // as each question was put
+    dialogs.onQuestion = [&] {
+        seen.append({limits()->cellColour(0), limits()->cellColour(friday4), limits()->cellTip(0)});
+    };
+    for (const bool add : {false, true}) {
+        SCOPED_TRACE(add ? "Yes" : "No");
+        seen.clear();
+        dialogs.clear();
+        add ? dialogs.answerYes() : dialogs.answerNo();
+        if (add)
+            dialogs.answerNo();   // stays open after adding
+        find<QPushButton>(u"Command1"_s)->click();
+        EXPECT_TRUE(dialogs.texts().value(0).contains(u"参考红色背景的条件值框"_s));
+        ASSERT_EQ(seen.size(), add ? 2 : 1);
+        EXPECT_EQ(seen[0].monday1, state.ColorBlocked);
+        EXPECT_EQ(seen[0].friday4, state.ColorFree);
+        EXPECT_EQ(seen[0].tip, u"已排：/高一1/高一2/高一3/"_s);
+        EXPECT_EQ(limits()->cellColour(0), add ? state.ColorFree : state.ColorBlocked);
+        EXPECT_EQ(find<QTableView>(u"DataGrid1"_s)->model()->rowCount(), add ? 1 : 0);
+        EXPECT_TRUE(dialogs.allAnswersUsed());
+    }
+}
+
 // In teacher mode the teacher list stands beside the kind buttons, not over their captions.
 TEST_F(ConditionsWindowTest, TeacherModeLeavesTheKindCaptionsWhole)
 {
@@ -148,10 +195,11 @@ TEST_F(ConditionsWindowTest, TeacherModeLeavesTheKindCaptionsWhole)
     find<QRadioButton>(u"Option2"_s)->click();
     const QWidget* teachers = find<QListWidget>(u"LstJS"_s);
     ASSERT_TRUE(teachers->isVisible());
+    const auto inWindow = [this](const QWidget* w) { return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size()); };
     for (const QString& name : {u"Option1"_s, u"Option2"_s}) {
         const auto* kind = find<QRadioButton>(name);
         EXPECT_GE(kind->width(), kind->sizeHint().width()) << kind->text().toStdString();
-        EXPECT_FALSE(kind->geometry().intersects(teachers->geometry())) << kind->text().toStdString();
+        EXPECT_FALSE(inWindow(kind).intersects(inWindow(teachers))) << kind->text().toStdString();
     }
 }
 

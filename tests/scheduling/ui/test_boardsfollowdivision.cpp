@@ -7,6 +7,7 @@
 #include "scheduling/ui/classboardwindow.h"
 #include "scheduling/ui/teacherboardwindow.h"
 #include "scheduling/ui/wholeschoolboardwindow.h"
+#include "widgets/weekgridwidget.h"
 
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
@@ -262,6 +263,40 @@ TEST(BoardsFollowDivision, NoSaveWritesALessonTheDivisionNoLongerGives)
         EXPECT_EQ(s.storedTeacherCells(), teacherCells);
         EXPECT_EQ(s.beyondTheDivision(), QStringList());
     }
+}
+
+// 赵六's unsaved week holds 高一3's 语文, the class the board shows below it, when 高一3 leaves
+// the division and the clerk keeps the rest of the week: nothing of 高一3 stays on the board,
+// neither a marked empty cell where its lesson stood nor its set and placed lines.
+TEST(BoardsFollowDivision, TheTeacherBoardKeepsNothingOfADeletedClass)
+{
+    School s;
+    TeacherBoardWindow window(s.context());
+    auto* teachers = window.findChild<QListWidget*>(u"LstJS"_s);
+    teachers->setCurrentItem(teachers->findItems(u"赵六"_s, Qt::MatchExactly).value(0));
+    ASSERT_EQ(window.board().teacher(), u"赵六"_s);
+    for (const auto& [text, at] : {std::pair{u"高一2.数学"_s, s.slot(3, 2)}, std::pair{u"高一3.语文"_s, s.slot(2, 1)}}) {
+        window.unitPressed(TeacherUnits::unitOf(window.board().units(), text) + 1, Qt::LeftButton);
+        window.weekCellPressed(at, Qt::RightButton);
+    }
+    auto* week = window.findChild<WeekGridWidget*>(u"jsK"_s);
+    auto* classWeek = window.findChild<WeekGridWidget*>(u"PK"_s);
+    ASSERT_EQ(classWeek->cellText(s.slot(1, 1)), u"语文"_s);   // 高一3 as stored
+    ASSERT_GT(window.findChild<QListWidget*>(u"lstShe"_s)->count(), 0);
+    ASSERT_EQ(week->cellColour(s.slot(2, 1)), s.f.state.ColorRelated);
+
+    s.dialogs.answerYes();
+    ASSERT_NO_FATAL_FAILURE(s.changeDivision(Change::DeleteClass));
+    EXPECT_TRUE(s.dialogs.allAnswersUsed());
+    EXPECT_EQ(week->cellText(s.slot(3, 2)), u"高一2.数学"_s);
+    for (int i = 0; i < s.week.slotCount(); ++i) {
+        EXPECT_NE(week->cellText(i), u"高一3.语文"_s) << i;
+        EXPECT_EQ(week->cellColour(i), s.f.state.ColorFree) << i;
+        EXPECT_EQ(classWeek->cellText(i), QString()) << i;
+    }
+    for (const QString& list : {u"lstShe"_s, u"lstPai"_s})
+        EXPECT_EQ(window.findChild<QListWidget*>(list)->count(), 0) << list.toStdString();
+    EXPECT_TRUE(window.board().classView().className.isEmpty());
 }
 
 // The boards list classes in the order people count them, whatever order the division keeps,

@@ -167,6 +167,22 @@ TEST_F(ClassBoardWindowTest, TheKeyboardMovesTheBoardAndClearingActsOnTheClassSh
     EXPECT_EQ(label(2)->text(), u"4/数学/4/李四"_s);
 }
 
+// The board opens on no class, and the class list shows none as chosen: the focus reaching it
+// frames no class; the first arrow key chooses the first class and the board shows it.
+TEST_F(ClassBoardWindowTest, FocusOnTheClassListChoosesNoClass)
+{
+    QFocusEvent focus(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(classList(), &focus);
+    EXPECT_EQ(classList()->currentItem(), nullptr);
+    EXPECT_TRUE(classList()->selectedItems().isEmpty());
+    EXPECT_TRUE(window->board().currentClassName().isEmpty());
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(classList(), &right);
+    EXPECT_EQ(classList()->currentRow(), 0);
+    EXPECT_EQ(window->board().currentClassName(), u"高一1"_s);
+    EXPECT_EQ(label(1)->text(), u"3/语文/4/张三"_s);
+}
+
 TEST_F(ClassBoardWindowTest, AfterARefreshPlacementsGoIntoTheClassShown)
 {
     select(0);

@@ -10,6 +10,9 @@
 #include "support/scripteddialogs.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -256,6 +259,78 @@ TEST_F(TeacherModeBoardTest, TheWindowLocksTheTeacherListUntilTheSave)
     window.findChild<QAction*>(u"mnuDel"_s)->trigger();
     EXPECT_EQ(dialogs.lastText(), u"确实要删除当前教师的排课吗？"_s);
     EXPECT_EQ(week->cellText(slot(2, 1)), u"高一1.语文"_s);   // answered No
+}
+
+// The week follows the highlighted line of the teacher list however it moves (arrow keys, a name
+// typed), and the board names whose week it shows; a grade line keeps the teacher shown. While
+// the week has unsaved placements another line is refused and the highlight goes back.
+TEST_F(TeacherModeBoardTest, TheWeekFollowsTheHighlightMovedByKeys)
+{
+    BoardWindow shown(f);
+    TeacherBoardWindow& window = *shown.window;
+    auto* teachers = window.findChild<QListWidget*>(u"LstJS"_s);
+    auto* week = window.findChild<WeekGridWidget*>(u"jsK"_s);
+    auto* name = window.findChild<QLabel*>(u"LblTeacher"_s);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), u"未选中教师"_s);
+    const auto typed = [teachers](const QString& text) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(teachers, &key);
+    };
+    const struct {
+        const char* keys;
+        std::function<void()> press;
+        QString line;
+        QString caption;
+        QString monday1;      // the week's Monday period 1
+        QString wednesday1;
+    } cases[] = {
+        {"Down from nothing: a grade line", [&] { QTest::keyClick(teachers, Qt::Key_Down); }, u"----高二"_s,
+         u"未选中教师"_s, u""_s, u""_s},
+        {"Down to 王五", [&] { QTest::keyClick(teachers, Qt::Key_Down); }, u"王五"_s, u"教师：王五"_s,
+         u"高一1.英语"_s, u""_s},
+        {"Down to a grade line", [&] { QTest::keyClick(teachers, Qt::Key_Down); }, u"----高一"_s, u"教师：王五"_s,
+         u"高一1.英语"_s, u""_s},
+        {"张 typed", [&] { typed(u"张"_s); }, u"张三"_s, u"教师：张三"_s, u""_s, u"高一1.语文"_s},
+        {"Up to 李四", [&] { QTest::keyClick(teachers, Qt::Key_Up); }, u"李四"_s, u"教师：李四"_s, u""_s, u""_s},
+        {"Up to a grade line", [&] { QTest::keyClick(teachers, Qt::Key_Up); }, u"----高一"_s, u"教师：李四"_s,
+         u""_s, u""_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        c.press();
+        ASSERT_NE(teachers->currentItem(), nullptr);
+        EXPECT_EQ(teachers->currentItem()->text(), c.line);
+        EXPECT_EQ(name->text(), c.caption);
+        EXPECT_EQ(week->cellText(slot(1, 1)), c.monday1);
+        EXPECT_EQ(week->cellText(slot(3, 1)), c.wednesday1);
+    }
+    // 张三's week gets a placement not saved: another line is refused and the highlight goes back.
+    QTest::keyClick(teachers, Qt::Key_End);
+    ASSERT_EQ(name->text(), u"教师：张三"_s);
+    window.unitPressed(1, Qt::LeftButton);
+    window.weekCellPressed(slot(2, 1), Qt::RightButton);
+    ASSERT_TRUE(window.board().dirty());
+    teachers->setCurrentRow(1);
+    EXPECT_EQ(teachers->currentItem()->text(), u"张三"_s);
+    EXPECT_EQ(name->text(), u"教师：张三"_s);
+    EXPECT_EQ(week->cellText(slot(2, 1)), u"高一1.语文"_s);
+    EXPECT_TRUE(shown.dialogs.asked().isEmpty());
+}
+
+// A list of choices shows no chosen row until the clerk chooses one: focus arriving from the
+// keyboard frames nothing, and the first arrow key then chooses the first row.
+TEST_F(TeacherModeBoardTest, FocusAloneChoosesNoTeacher)
+{
+    BoardWindow shown(f);
+    auto* teachers = shown.window->findChild<QListWidget*>(u"LstJS"_s);
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(teachers, &focus);
+    EXPECT_EQ(teachers->currentItem(), nullptr);
+    QTest::keyClick(teachers, Qt::Key_Down);
+    ASSERT_NE(teachers->currentItem(), nullptr);
+    EXPECT_EQ(teachers->currentItem()->text(), u"----高二"_s);
+    EXPECT_TRUE(teachers->currentItem()->isSelected());
 }
 
 // The class grid below the week shows the class as stored: lessons another window moved there
