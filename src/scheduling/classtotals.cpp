@@ -1,9 +1,9 @@
 #include "scheduling/classtotals.h"
 
 #include "core/helpers.h"
+#include "core/periodnumber.h"
 #include "core/sharedstate.h"
 #include "platform/schema.h"
-#include "timetable/periodnumber.h"
 #include "timetable/timetablestorage.h"
 
 
