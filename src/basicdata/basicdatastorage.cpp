@@ -2,6 +2,7 @@
 
 #include "core/changenotifier.h"
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "core/tablerows.h"
 #include "platform/failuredetail.h"
 #include "platform/tables.h"
@@ -142,9 +143,9 @@ Status BasicDataStorage::setHeadTeacher(const QString& className, const QString&
         return Status::failure(u"班主任未能保存："_s + rows.error());
     // An emptied name is stored as an empty text, as the rewrite stores it.
     const QString stored = headTeacher.isNull() ? u""_s : headTeacher;
+    const auto [grade, label] = NameRules::splitClassName(className);
     const Status written = rows->rows.isEmpty()
-        ? execute(db, u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES (?, ?, ?)"_s,
-                  {className.left(2), className.mid(2), stored})
+        ? execute(db, u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES (?, ?, ?)"_s, {grade, label, stored})
         : execute(db, u"UPDATE 班级表 SET 班主任 = ? WHERE "_s + sameClass, {stored, className});
     if (!written)
         return Status::failure(u"班主任未能保存："_s + written.error());
@@ -175,7 +176,8 @@ Status BasicDataStorage::rewriteHeadTeachers(const QStringList& classNames, cons
         // A class added after the head teachers were read has none: its 班主任 stays null.
         const QVariant head = i < headTeachers.size() ? QVariant(headTeachers[i].isNull() ? u""_s : headTeachers[i])
                                                       : QVariant();
-        if (Status s = execute(db, insert, {name.left(2), name.mid(2), head}); !s)
+        const auto [grade, label] = NameRules::splitClassName(name);
+        if (Status s = execute(db, insert, {grade, label, head}); !s)
             return Status::failure(u"班级表未能保存："_s + s.error());
         written.insert(name);
     }

@@ -44,14 +44,19 @@ Result<int> ReplyStorage::count() const
 
 Result<QVector<ReplyRecord>> ReplyStorage::records() const
 {
-    const Result<RowSet> read =
-        selectRows(m_db, u"SELECT 学号, 姓名, 导师班, 选课回信, 固二, 走班 FROM 选课回信 ORDER BY rowid"_s);
+    const Result<RowSet> read = selectRows(
+        m_db, u"SELECT rowid, 学号, 姓名, 导师班, 选课回信, 固二, 走班, 标记 FROM 选课回信 ORDER BY rowid"_s);
     if (!read)
         return Result<QVector<ReplyRecord>>::failure(kReadFailed + read.error());
     QVector<ReplyRecord> out;
-    for (const QVariantList& r : read->rows)
-        out << ReplyRecord{valueText(r.value(0)), valueText(r.value(1)), valueText(r.value(2)),
-                           valueText(r.value(3)), valueText(r.value(4)), valueText(r.value(5))};
+    out.reserve(read->rows.size());
+    for (const QVariantList& r : read->rows) {
+        ReplyRecord record{valueText(r.value(1)), valueText(r.value(2)), valueText(r.value(3)),
+                           valueText(r.value(4)), valueText(r.value(5)), valueText(r.value(6))};
+        record.id = r.value(0).toLongLong();
+        record.mark = valueText(r.value(7));
+        out << record;
+    }
     return out;
 }
 
@@ -179,23 +184,6 @@ Status ReplyStorage::replaceAll(const QVector<QVariantMap>& rows) const
             return Status::failure(u"写入选课回信失败："_s + s.error());
     }
     return {};
-}
-
-Result<QVector<ReplyRecord>> ReplyStorage::divisionRecords() const
-{
-    const Result<RowSet> read =
-        selectRows(m_db, u"SELECT rowid, 学号, 姓名, 导师班, 选课回信, 标记 FROM 选课回信 ORDER BY rowid"_s);
-    if (!read)
-        return Result<QVector<ReplyRecord>>::failure(kReadFailed + read.error());
-    QVector<ReplyRecord> out;
-    out.reserve(read->rows.size());
-    for (const QVariantList& r : read->rows) {
-        ReplyRecord record{valueText(r.value(1)), valueText(r.value(2)), valueText(r.value(3)), valueText(r.value(4))};
-        record.id = r.value(0).toLongLong();
-        record.mark = valueText(r.value(5));
-        out << record;
-    }
-    return out;
 }
 
 Status ReplyStorage::rewriteChoices(const QVector<std::pair<qint64, QString>>& choices) const

@@ -23,10 +23,9 @@ struct ReplyRecord {
     QString name;        // 姓名
     QString homeClass;   // 导师班
     QString choice;      // 选课回信, as stored
-    // Read for the exchange of table two; given a default so rows written without them stay valid.
+    // Given a default so rows written without them stay valid.
     QString fixedTwo = {};   // 固二
     QString place = {};      // 走班
-    // Read by the class division only.
     qint64 id = 0;           // the stored row
     QString mark = {};       // 标记: "Y" enrolled by an acceptance, "N" not
 };
@@ -42,7 +41,7 @@ public:
 
     // --- reading
     Result<int> count() const;
-    // 学号, 姓名, 导师班, 选课回信, 固二 and 走班 of every row, in stored order.
+    // Every row as a ReplyRecord, with its id, in stored order.
     Result<QVector<ReplyRecord>> records() const;
     // 学号 and 姓名 of the rows that hold both, in stored order.
     Result<QVector<ReplyRecord>> numberedStudents() const;
@@ -76,8 +75,6 @@ public:
     Status replaceAll(const QVector<QVariantMap>& rows) const;
 
     // --- for the class division
-    // 学号, 姓名, 导师班, 选课回信 and 标记 of every row with its id, in stored order.
-    Result<QVector<ReplyRecord>> divisionRecords() const;
     // Inside the caller's transaction: rewrites the choice of each row (by row id).
     Status rewriteChoices(const QVector<std::pair<qint64, QString>>& choices) const;
     // Inside the caller's transaction: sets 标记, 导师班 and 固二 of one row.

@@ -93,7 +93,7 @@ Result<CombinationCounts> run(const QSqlDatabase& db, const QStringList& subject
                               ChangeNotifier* notifier, const void* origin)
 {
     const ReplyStorage storage(db);
-    const Result<QVector<ReplyRecord>> replies = storage.divisionRecords();
+    const Result<QVector<ReplyRecord>> replies = storage.records();
     if (!replies)
         return Result<CombinationCounts>::failure(replies.error());
     QStringList choices;

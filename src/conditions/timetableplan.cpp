@@ -1,8 +1,8 @@
 #include "conditions/timetableplan.h"
 
 #include "core/helpers.h"
+#include "core/periodnumber.h"
 #include "platform/database.h"
-#include "timetable/periodnumber.h"
 #include "timetable/timetablestorage.h"
 
 using namespace Qt::StringLiterals;

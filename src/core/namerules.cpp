@@ -3,6 +3,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -87,6 +88,21 @@ int length(const QString& text)
     while (finder.toNextBoundary() >= 0 && finder.position() > 0)
         ++count;
     return count;
+}
+
+Leading leading(Kind kind, const QString& text)
+{
+    qsizetype end = 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (int k = 0; k < maxLength(kind) && finder.toNextBoundary() > 0; ++k)
+        end = finder.position();
+    return {text.left(end), text.mid(end)};
+}
+
+ClassParts splitClassName(const QString& name)
+{
+    Leading parts = leading(Kind::Grade, name);
+    return {std::move(parts.head), std::move(parts.rest)};
 }
 
 bool holdsControl(const QString& text)

@@ -16,6 +16,23 @@ int maxLength(Kind kind);
 // Characters as a user counts them (grapheme clusters).
 int length(const QString& text);
 
+// A text that starts with a name of `kind` and goes on with nothing between, split where that
+// name ends: after its first maxLength(kind) characters as the clerk counts them (the whole text
+// when it is shorter), the rest kept as it stands. A lesson cell of an outside master timetable
+// is its course and its teacher.
+struct Leading {
+    QString head;
+    QString rest;
+};
+Leading leading(Kind kind, const QString& text);
+// A class name is its grade and its class label with nothing between, split by the grade's rule
+// (a name no longer than a grade is a grade without a label).
+struct ClassParts {
+    QString grade;
+    QString label;
+};
+ClassParts splitClassName(const QString& name);
+
 // Whether the text holds a control character (a tab, a line break, a BEL …).
 bool holdsControl(const QString& text);
 // Outside text as a message quotes it: control characters as "□", anything past `most`

@@ -1,6 +1,7 @@
 #include "core/stateloader.h"
 
 #include "core/helpers.h"
+#include "core/periodnumber.h"
 #include "core/sharedstate.h"
 #include "core/weeklimits.h"
 #include "core/statesource.h"
@@ -217,9 +218,9 @@ void loadBellTimes(const StateSource& source, SharedState& state)
                                &state.PeriodEndMinute};
     for (int p = 1; p <= periods; ++p) {
         const QVariantList* match = nullptr;
-        // The period number is matched as text: "01" or " 1" is not period 1.
+        // The first row of the period, read as every timetable reads its periods.
         for (const QVariantList& row : rows ? rows->rows : QVector<QVariantList>{}) {
-            if (seq >= 0 && valueText(row[seq]) == QString::number(p)) {
+            if (seq >= 0 && PeriodNumber::periodOf(row[seq]) == p) {
                 match = &row;
                 break;
             }

@@ -311,7 +311,7 @@ Status Consolidation::write(const RowSet& division, const Findings& found) const
     if (!tx.started())
         return Status::failure(u"无法开始事务。"_s);
     for (const QString& grade : found.newGrades)
-        if (Status s = basic.addGrade(grade.left(2)); !s)
+        if (Status s = basic.addGrade(NameRules::leading(NameRules::Kind::Grade, grade).head); !s)
             return s;
     const int keyField = 0;
     for (const auto& [row, field] : found.nullHours)

@@ -2,6 +2,7 @@
 
 #include "division/divisionstorage.h"
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "core/sharedstate.h"
 #include "division/divisiontable.h"
 #include "platform/database.h"
@@ -43,8 +44,7 @@ std::optional<Cell> lookup(const Database& db, const QString& className, const Q
     const int hoursField = rows->fieldIndex(c + u'数');
     if (teacherField < DivisionTable::FirstCourseColumn || hoursField < 0)
         return std::nullopt;
-    const QString grade = name.left(2);
-    const QString label = name.mid(2);
+    const auto [grade, label] = NameRules::splitClassName(name);
     for (int r = 0; r < rows->rows.size(); ++r) {
         const QVariantList& row = rows->rows[r];
         if (valueText(row[DivisionTable::GradeColumn]).trimmed() != grade

@@ -5,6 +5,7 @@
 #include "choicetables/requirementstorage.h"
 #include "choicetables/unitplanstorage.h"
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "core/sharedstate.h"
 #include "division/displaylayout.h"
 
@@ -25,7 +26,8 @@ const QString kStopCaption = u"走班设置提示(鼠标右击停止移动)"_s;
 // The class's students: the lists of all its units, split into whole names.
 Result<QSet<QString>> classStudents(const Database& db, const QString& className)
 {
-    const Result<QStringList> lists = UnitPlanStorage(db.connection()).studentLists(className.left(2), className.mid(2));
+    const auto [grade, label] = NameRules::splitClassName(className);
+    const Result<QStringList> lists = UnitPlanStorage(db.connection()).studentLists(grade, label);
     if (!lists)
         return Result<QSet<QString>>::failure(lists.error());
     QSet<QString> names;

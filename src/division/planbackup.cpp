@@ -1,6 +1,7 @@
 #include "division/planbackup.h"
 
 #include "core/helpers.h"
+#include "core/periodnumber.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "division/backupwriter.h"
@@ -11,7 +12,6 @@
 #include "division/divisiontable.h"
 #include "platform/database.h"
 #include "platform/textfile.h"
-#include "timetable/periodnumber.h"
 #include "timetable/timetablestorage.h"
 
 #include <QDate>

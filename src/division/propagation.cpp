@@ -2,6 +2,7 @@
 
 #include "core/helpers.h"
 #include "core/changenotifier.h"
+#include "core/namerules.h"
 #include "core/sharedstate.h"
 #include "basicdata/basicdatastorage.h"
 #include "division/divisionstorage.h"
@@ -79,7 +80,7 @@ Status Propagation::updateAssignments(const CellChange& change, const OldCell& o
     Status s = storage.removeAssignmentOf(old.teacher, change.className, change.course);
     if (s && !change.teacher.isEmpty())
         s = storage.appendAssignments({AssignmentRow{change.teacher, change.className, change.course, change.periods,
-                                                     change.className.left(2)}});
+                                                     NameRules::splitClassName(change.className).grade}});
     return s;
 }
 
@@ -96,7 +97,7 @@ Status Propagation::updateTeachers(const CellChange& change, const OldCell& old,
         if (!known)
             return Status::failure(known.error());
         if (!*known)
-            if (Status s = basic.addTeacher(change.teacher, change.className.left(2)); !s)
+            if (Status s = basic.addTeacher(change.teacher, NameRules::splitClassName(change.className).grade); !s)
                 return s;
     }
     if (oldStillTeaching)

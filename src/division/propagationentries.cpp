@@ -16,7 +16,6 @@ using Helpers::valueText;
 namespace {
 
 const QString kCrLf = u"\r\n"_s;
-constexpr int MaxTeacherNameLength = 4;
 
 // The whole number a typed text stands for: its leading number, halves to the even neighbour.
 int wholeNumber(double value)
@@ -33,7 +32,16 @@ QStringList numberedList(const QStringList& names, int last)
     return lines;
 }
 
-const QString kBadName = u"姓名不能为空也不能超过4个字的长度。"_s;
+// A teacher's name as the clerk typed it: an empty one, where a teacher is needed, or one longer
+// than the name rule allows is refused in the editor's own words, then the rule's characters.
+QString teacherRefusal(const QString& teacher, bool mayBeEmpty)
+{
+    if ((teacher.isEmpty() && !mayBeEmpty)
+        || NameRules::length(teacher) > NameRules::maxLength(NameRules::Kind::Teacher))
+        return u"姓名不能为空也不能超过"_s + QString::number(NameRules::maxLength(NameRules::Kind::Teacher))
+               + u"个字的长度。"_s;
+    return NameRules::characterRefusal(NameRules::Kind::Teacher, teacher);
+}
 
 } // namespace
 
@@ -104,9 +112,7 @@ Result<QString> PropagationEntries::updateByMenu(bool locked)
     // Letters are no number, and a number below 0 is refused before rounding could make it 0.
     const std::optional<double> typed = Helpers::typedNumber(pieces.value(1));
     const int periods = typed ? wholeNumber(*typed) : -1;
-    if (teacher.isEmpty() || NameRules::length(teacher) > MaxTeacherNameLength)
-        return Result<QString>::failure(kBadName);
-    if (const QString refused = NameRules::characterRefusal(NameRules::Kind::Teacher, teacher); !refused.isEmpty())
+    if (const QString refused = teacherRefusal(teacher, false); !refused.isEmpty())
         return Result<QString>::failure(refused);
     if (!typed || *typed < 0 || periods > 30)
         return Result<QString>::failure(u"节数输入不合法！"_s);
@@ -131,10 +137,8 @@ Result<QString> PropagationEntries::updateByToolbox(const QString& classText, co
     const int periods = wholeNumber(number);
     if (number < 0 || periods > 25)
         return Result<QString>::failure(u"更新数据不合法！节数不合理！"_s);
-    // 设课表 and 教师表 hold at most four characters, as the menu dialogue already enforces.
-    if (NameRules::length(teacher) > MaxTeacherNameLength)
-        return Result<QString>::failure(kBadName);
-    if (const QString refused = NameRules::characterRefusal(NameRules::Kind::Teacher, teacher); !refused.isEmpty())
+    // An empty teacher with no periods takes the lessons away.
+    if (const QString refused = teacherRefusal(teacher, true); !refused.isEmpty())
         return Result<QString>::failure(refused);
     if (!m_questions.confirm(confirmation(classText, courseText, teacher, periods)))
         return QString();
@@ -160,9 +164,8 @@ std::optional<PropagationEntries::CellValues> PropagationEntries::cellValues(con
 {
     if (classText.isEmpty() || courseText.isEmpty())
         return std::nullopt;
-    const QString name = classText.trimmed();
-    const QString course = courseText.trimmed();
-    const Result<RowSet> rows = DivisionStorage(m_db).courseCells(name.left(2), name.mid(2), course);
+    const auto [grade, label] = NameRules::splitClassName(classText.trimmed());
+    const Result<RowSet> rows = DivisionStorage(m_db).courseCells(grade, label, courseText.trimmed());
     if (!rows || rows->rows.isEmpty())
         return std::nullopt;
     const QString periods = valueText(rows->rows[0][1]);

@@ -3,9 +3,9 @@
 #include "choicetables/unitplanstorage.h"
 #include "core/helpers.h"
 #include "core/namerules.h"
+#include "core/periodnumber.h"
 #include "division/divisionstorage.h"
 #include "timetable/combinedtimetablestorage.h"
-#include "timetable/periodnumber.h"
 #include "timetable/timetablestorage.h"
 
 #include <QHash>

@@ -1,10 +1,10 @@
 #include "export/microtimetablefile.h"
 
 #include "core/helpers.h"
+#include "core/periodnumber.h"
 #include "core/weeklimits.h"
 #include "export/storedtimetables.h"
 #include "platform/textfile.h"
-#include "timetable/periodnumber.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,6 +1,7 @@
 #include "export/singlesubjectworkbook.h"
 
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "export/masterframe.h"
 #include "export/storedtimetables.h"
 
@@ -8,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 QString SingleSubjectWorkbook::refusal(const QString& subject)
 {
-    return subject.size() > 2 ? u"科目名称不合法。"_s : QString();
+    return NameRules::length(subject) > NameRules::maxLength(NameRules::Kind::Course) ? u"科目名称不合法。"_s : QString();
 }
 
 bool SingleSubjectWorkbook::matches(const QVariant& course, const QString& subject)

@@ -1,7 +1,7 @@
 #include "export/storedtimetables.h"
 
 #include "core/helpers.h"
-#include "timetable/periodnumber.h"
+#include "core/periodnumber.h"
 #include "timetable/timetablestorage.h"
 
 using Helpers::valueText;

@@ -45,11 +45,6 @@ QStringList cells(const QString& line)
     return line.split(u'\t');
 }
 
-QString boardName(const QString& name)
-{
-    return name.left(2) + name.mid(2).trimmed();
-}
-
 // A header of a later day: "班级" once trimmed, then a day's period such as "星期二第1节".
 bool isLaterHeader(const QString& line)
 {
@@ -63,14 +58,14 @@ Result<QString> className(const QString& cell0, int line)
     const QString name = cell0.trimmed();
     if (name.isEmpty())
         return Result<QString>::failure(lineRefusal(line, u"没有班级名。"_s));
-    const QString grade = name.left(2);
-    const QString label = name.mid(2).trimmed();
+    const auto [grade, section] = NameRules::splitClassName(name);
+    const QString label = section.trimmed();
     QString why = NameRules::refusal(NameRules::Kind::Grade, grade);
     if (why.isEmpty())
         why = NameRules::refusal(NameRules::Kind::ClassLabel, label);
     if (!why.isEmpty())
         return Result<QString>::failure(lineRefusal(line, u"的班级名“"_s + NameRules::shown(name) + u"”不合要求："_s + why));
-    return boardName(name);
+    return QString(grade + label);
 }
 
 // The periods of a day from line 2, or the refusal of the file for an inconsistent day name.
@@ -126,7 +121,7 @@ Status PlanReader::readClasses()
         rows << n;
         if (plan.classes.size() > DayBlockText::MaxClasses)
             return Status::failure(limitRefusal(n, u"班级数"_s, DayBlockText::MaxClasses));
-        addOnce(plan.grades, name->left(2));
+        addOnce(plan.grades, NameRules::splitClassName(*name).grade);
         if (plan.grades.size() > DayBlockText::MaxGrades)
             return Status::failure(limitRefusal(n, u"年级数"_s, DayBlockText::MaxGrades));
     }

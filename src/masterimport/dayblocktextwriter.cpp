@@ -1,6 +1,7 @@
 #include "masterimport/dayblocktextwriter.h"
 
 #include "basicdata/basicdatastorage.h"
+#include "core/namerules.h"
 #include "division/divisionstorage.h"
 #include "division/planclear.h"
 #include "platform/database.h"
@@ -66,8 +67,7 @@ Status DayBlockTextWriter::writeBasicData(const DayBlockPlan& plan) const
     for (const QVariantList& r : classTable->rows)
         classes.insert(r.value(gradeAt).toString().trimmed() + u'\t' + r.value(labelAt).toString().trimmed());
     for (const QString& name : plan.classes) {
-        const QString grade = name.left(2);
-        const QString label = name.mid(2);
+        const auto [grade, label] = NameRules::splitClassName(name);
         if (s && !classes.contains(grade + u'\t' + label))
             s = basic.addClassRow(grade, label);
     }
@@ -107,7 +107,8 @@ Status DayBlockTextWriter::writeDivision(const DayBlockPlan& plan, ImportQuestio
     for (int k = 0; k < count && s; ++k) {
         const QString& name = plan.classes[k];
         const QHash<QString, DayBlockPlan::Taught> taught = plan.taught(k);
-        QVariantList values{name.left(2), name.mid(2)};
+        const auto [grade, label] = NameRules::splitClassName(name);
+        QVariantList values{grade, label};
         for (const QString& course : plan.courses) {
             const auto it = taught.constFind(course);
             values << (it == taught.cend() ? QVariant() : QVariant(it->teacher))

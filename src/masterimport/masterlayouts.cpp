@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -188,8 +189,8 @@ namespace MasterLayouts {
 
 LessonCell splitLesson(const QString& cell)
 {
-    const QString text = cell.trimmed();
-    return {text.left(2), text.mid(2).trimmed()};
+    NameRules::Leading parts = NameRules::leading(NameRules::Kind::Course, cell.trimmed());
+    return {std::move(parts.head), parts.rest.trimmed()};
 }
 
 Result<MasterPlan> readOwn(const SheetData& sheet, ImportQuestions& q)

@@ -1,6 +1,18 @@
 #include "masterimport/masterplan.h"
 
+#include "core/namerules.h"
+
 using namespace Qt::StringLiterals;
+
+QString MasterClass::grade() const
+{
+    return NameRules::splitClassName(name).grade;
+}
+
+QString MasterClass::label() const
+{
+    return NameRules::splitClassName(name).label.trimmed();
+}
 
 QStringList MasterPlan::presetCourses()
 {

@@ -16,8 +16,8 @@ struct MasterClass {
     QVector<int> periods;     // per course of MasterPlan::courses
     QStringList teachers;     // per course; empty when none
 
-    QString grade() const { return name.left(2); }
-    QString label() const { return name.mid(2).trimmed(); }
+    QString grade() const;
+    QString label() const;   // trimmed
     // The name the board and the division know it by: the grade followed by the label.
     QString boardName() const { return grade() + label(); }
 };

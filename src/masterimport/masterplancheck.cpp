@@ -50,7 +50,7 @@ QString classNameRefusal(const MasterClass& c)
 {
     QString why = NameRules::refusal(NameRules::Kind::Grade, c.grade());
     if (why.isEmpty())
-        why = NameRules::characterRefusal(NameRules::Kind::ClassLabel, c.name.mid(2));
+        why = NameRules::characterRefusal(NameRules::Kind::ClassLabel, NameRules::splitClassName(c.name).label);
     if (why.isEmpty())
         why = NameRules::refusal(NameRules::Kind::ClassLabel, c.label());
     if (why.isEmpty())
@@ -102,8 +102,9 @@ QString emptyClassRefusal(int row, int following)
 
 QString cutCourseRefusal(int row, int col, const QString& cell)
 {
+    const QString cut = NameRules::leading(NameRules::Kind::Course, cell).head;
     return num(row) + u"行 "_s + num(col) + u" 列 的课程名“"_s + NameRules::shown(cell) + u"”超过 2 个字，抄入时会被截短为“"_s
-           + NameRules::shown(cell.left(2)) + u"”。请在文件中改为 2 个字的课程名后再抄排。"_s + kUnchanged;
+           + NameRules::shown(cut) + u"”。请在文件中改为 2 个字的课程名后再抄排。"_s + kUnchanged;
 }
 
 QString teacherAloneRefusal(int row, int col, const QString& teacher)

@@ -2,6 +2,7 @@
 
 #include "scheduling/classmodeboard.h"
 #include "scheduling/placementsession.h"
+#include "timetable/teacherbookings.h"
 
 #include <algorithm>
 
@@ -61,7 +62,7 @@ void placeCourse(PlacementSession& session, int label, const MasterClass& c, con
         }
         const int slot = week.index(day, period);
         const Lesson there = session.week().cells.value(slot);
-        if (!there.isFree()) {
+        if (TeacherBookings::classFilled(there)) {
             if (there.course == course)
                 ++out.placed;
             else

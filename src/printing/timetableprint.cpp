@@ -1,11 +1,11 @@
 #include "printing/timetableprint.h"
 
 #include "core/helpers.h"
+#include "core/periodnumber.h"
 #include "platform/pagesurface.h"
 #include "printing/pagelayout.h"
 #include "printing/printjob.h"
 #include "timetable/combinedtimetablestorage.h"
-#include "timetable/periodnumber.h"
 #include "timetable/timetablestorage.h"
 
 #include <algorithm>

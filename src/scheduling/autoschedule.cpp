@@ -1,5 +1,7 @@
 #include "scheduling/autoschedule.h"
 
+#include "timetable/teacherbookings.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -180,7 +182,7 @@ Result<Ended> runCourse(PlacementSession& s, PassBatch& batch, const CoursePass&
             const int i = static_cast<int>(std::floor(random.next() * (m + 1))) + 1;
             const int period = i <= m ? list[i - 1] : 0;
             const int slot = period > 0 ? s.weekShape().index(day, period) : -1;
-            if (slot >= 0 && s.week().cells[slot].isFree()) {
+            if (slot >= 0 && !TeacherBookings::classFilled(s.week().cells[slot])) {
                 const Result<PlacementChange> done = batch.place(slot);
                 if (!done)
                     return Result<Ended>::failure(done.error());

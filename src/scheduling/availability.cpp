@@ -19,7 +19,7 @@ struct Pass {
     QVector<SlotAvailability>& perSlot;
     QVector<int> closedBy;   // the condition row whose cap closed the slot, -1 for none
 
-    bool empty(int i) const { return week.cells[i].isFree(); }
+    bool empty(int i) const { return !TeacherBookings::classFilled(week.cells[i]); }
     void block(int i, const QString& tag)
     {
         if (empty(i))
@@ -285,8 +285,8 @@ void apartPartners(Pass& p)
 
 bool ClassAvailability::isFree(const ClassTimetable& week, int slot) const
 {
-    return slot >= 0 && slot < perSlot.size() && slot < week.cells.size() && week.cells[slot].isFree()
-           && perSlot[slot].state == SlotState::Free;
+    return slot >= 0 && slot < perSlot.size() && slot < week.cells.size()
+           && !TeacherBookings::classFilled(week.cells[slot]) && perSlot[slot].state == SlotState::Free;
 }
 
 ClassAvailability freeAvailability(const Week& week)

@@ -1,6 +1,7 @@
 #include "scheduling/batchplacement.h"
 
 #include "core/helpers.h"
+#include "timetable/teacherbookings.h"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ DayScan scanDays(const Week& week, const ClassTimetable& cells, const ClassAvail
                  QVector<QVector<int>>(week.days + 1)};
     for (int i = 0; i < week.slotCount() && i < painted.perSlot.size(); ++i) {
         const int d = week.dayOf(i);
-        if (painted.perSlot[i].state == SlotState::Free && cells.cells[i].isFree()) {
+        if (painted.perSlot[i].state == SlotState::Free && !TeacherBookings::classFilled(cells.cells[i])) {
             ++scan.freeCount[d];
             scan.freeSlots[d] << i;
         }

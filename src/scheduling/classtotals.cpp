@@ -2,9 +2,9 @@
 
 #include "core/classorder.h"
 #include "core/helpers.h"
+#include "core/periodnumber.h"
 #include "core/sharedstate.h"
 #include "platform/schema.h"
-#include "timetable/periodnumber.h"
 #include "timetable/timetablestorage.h"
 
 #include <algorithm>

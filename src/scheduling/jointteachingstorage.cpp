@@ -3,11 +3,11 @@
 #include "core/changenotifier.h"
 #include "conditions/conditionstorage.h"
 #include "core/helpers.h"
+#include "core/periodnumber.h"
 #include "division/divisionstorage.h"
 #include "platform/schema.h"
 #include "platform/tables.h"
 #include "timetable/lessontext.h"
-#include "timetable/periodnumber.h"
 #include "timetable/timetablestorage.h"
 
 #include <QSet>

@@ -1,6 +1,7 @@
 #include "scheduling/placement.h"
 
 #include "core/helpers.h"
+#include "timetable/teacherbookings.h"
 
 namespace Placement {
 
@@ -11,7 +12,7 @@ PlacementChange toggle(ClassTimetable& week, CourseLabel& label, const ClassAvai
         return PlacementChange::None;
     Lesson& cell = week.cells[slot];
     const SlotState state = painted.perSlot[slot].state;
-    if (cell.isFree()) {
+    if (!TeacherBookings::classFilled(cell)) {
         if (state != SlotState::Free || !labelSelected || label.remaining <= 0)
             return PlacementChange::None;
         cell = Lesson{label.course, label.teacher.trimmed()};

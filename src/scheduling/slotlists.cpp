@@ -1,8 +1,8 @@
 #include "scheduling/slotlists.h"
 
 #include "core/helpers.h"
+#include "core/periodnumber.h"
 #include "platform/textfile.h"
-#include "timetable/periodnumber.h"
 
 #include <QDir>
 

@@ -1,18 +1,6 @@
 #include "scheduling/teacherboardrules.h"
 
-#include "timetable/lessontext.h"
 #include "timetable/teacherbookings.h"
-
-using namespace Qt::StringLiterals;
-
-namespace {
-
-QString named(const Lesson& l)
-{
-    return l.teacher.isEmpty() ? l.course : l.course + u"（"_s + l.teacher + u"）"_s;
-}
-
-} // namespace
 
 namespace TeacherBoardRules {
 
@@ -79,7 +67,7 @@ QVector<SlotState> unitSlots(const SchoolPlan& projected, const QString& teacher
     for (int i = 0; i < out.size() && i < week.cells.size(); ++i) {
         const QString cell = week.cells[i].trimmed();
         const SlotAvailability& s = a.perSlot[i];
-        const bool classBusy = !cls.cells[i].isFree();
+        const bool classBusy = TeacherBookings::classFilled(cls.cells[i]);
         if (cell == text)
             out[i] = SlotState::Related;
         else if (!cell.isEmpty())
@@ -97,10 +85,9 @@ QVector<SlotState> unitSlots(const SchoolPlan& projected, const QString& teacher
 QString lessonInTheWay(const SchoolPlan& projected, const TeacherUnit& unit, int slot)
 {
     const ClassTimetable cls = projected.classTimetable(unit.className);
-    if (slot < 0 || slot >= cls.cells.size() || cls.cells[slot].isFree())
+    if (slot < 0 || slot >= cls.cells.size())
         return {};
-    return unit.className + u" "_s + LessonText::slotName(projected.week.slotAt(slot)) + u"已有 "_s + named(cls.cells[slot])
-           + u"，不能再排 "_s + unit.text() + u"。"_s;
+    return TeacherBookings::filledRefusal(unit.className, projected.week.slotAt(slot), cls.cells[slot], unit.course);
 }
 
 } // namespace TeacherBoardRules

@@ -1,9 +1,9 @@
 #include "scheduling/teacherload.h"
 
 #include "core/helpers.h"
+#include "core/periodnumber.h"
 #include "scheduling/classboard.h"
 #include "scheduling/timetablequery.h"
-#include "timetable/periodnumber.h"
 
 #include <cmath>
 

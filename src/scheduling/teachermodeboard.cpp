@@ -9,6 +9,7 @@
 #include "scheduling/classboard.h"
 #include "scheduling/divisionfit.h"
 #include "scheduling/planstorage.h"
+#include "scheduling/savedmerge.h"
 #include "scheduling/teacherboardrules.h"
 #include "timetable/lessontext.h"
 #include "timetable/teacherbookings.h"
@@ -405,33 +406,21 @@ TeacherModeBoard::ChangeEffect TeacherModeBoard::applyChange(const DataChange& c
 void TeacherModeBoard::followStoredWeek()
 {
     const TeacherTimetable stored = trimmedWeek(m_plan, m_teacher);
-    for (int i = 0; i < stored.cells.size() && i < m_week.cells.size() && i < m_loadedWeek.cells.size(); ++i) {
-        const QString& theirs = stored.cells[i];
-        const QString mine = m_week.cells[i];
-        if (theirs == m_loadedWeek.cells[i] || mine == theirs)
-            continue;
-        if (mine != m_loadedWeek.cells[i])
-            m_conflictNotes << m_teacher + u" "_s + LessonText::slotName(m_plan.week.slotAt(i))
-                                   + (theirs.isEmpty() ? u"已由其他窗口清空"_s : u"已由其他窗口排入“"_s + theirs + u"”"_s)
-                                   + u"，本窗口在该节未保存的"_s + (mine.isEmpty() ? u"撤课"_s : u"“"_s + mine + u"”"_s)
-                                   + u"已放弃。"_s;
-        m_week.cells[i] = theirs;
-    }
+    const auto quoted = [](const QString& cell) -> QString {
+        return cell.isEmpty() ? QString() : u"“"_s + cell + u"”"_s;
+    };
+    m_conflictNotes << SavedMerge::takeIn(m_week.cells, m_loadedWeek.cells, stored.cells, m_teacher, m_plan.week,
+                                          quoted);
     m_loadedWeek = stored;
     rebuildUnits();
     if (unitPainted())
         paintUnit(m_selected);
     const QSet<int> clashed = clashSlots();
-    for (int i = 0; i < m_week.cells.size(); ++i) {
-        if (!clashed.contains(i) || m_notedClashes.contains(i))
-            continue;
+    m_conflictNotes << SavedMerge::newClashes(clashed, m_notedClashes, m_week.cells.size(), [this](int i) {
         const auto entry = LessonText::parseTeacherEntry(m_week.cells[i]);
         const Lesson held = entry ? m_plan.classTimetable(entry->className).cells.value(i) : Lesson{};
-        m_conflictNotes << m_teacher + u" "_s + LessonText::slotName(m_plan.week.slotAt(i)) + u"未保存的“"_s + m_week.cells[i]
-                               + u"”与其他窗口冲突：该班该节已有 "_s + held.course + u"（"_s + held.teacher
-                               + u"）。请撤下此课后再保存。"_s;
-    }
-    m_notedClashes = clashed;
+        return TeacherBookings::unsavedClassClash(m_teacher, m_plan.week.slotAt(i), m_week.cells[i], held);
+    });
     for (const int i : clashed)
         if (i < m_painting.size())
             m_painting[i] = SlotState::TimeConflict;

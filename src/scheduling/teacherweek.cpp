@@ -1,10 +1,10 @@
 #include "scheduling/teacherweek.h"
 
 #include "core/helpers.h"
+#include "core/periodnumber.h"
 #include "platform/schema.h"
 #include "scheduling/classboard.h"
 #include "timetable/lessontext.h"
-#include "timetable/periodnumber.h"
 #include "timetable/timetablestorage.h"
 
 using namespace Qt::StringLiterals;

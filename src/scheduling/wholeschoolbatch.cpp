@@ -4,6 +4,7 @@
 #include "core/namerules.h"
 #include "platform/failuredetail.h"
 #include "timetable/lessontext.h"
+#include "timetable/teacherbookings.h"
 
 #include <QHash>
 
@@ -264,7 +265,7 @@ CopyOutcome copyRow(WholeSchoolBoard& board, int sourceRow, const QString& targe
                 board.chooseUnit(n);
                 // Day by day, period by period, as the clerk reads a week.
                 for (int c = 0; c < board.columnCount(); ++c) {
-                    if (source[c].course.trimmed() != course || !board.cell(row, c).isFree())
+                    if (source[c].course.trimmed() != course || TeacherBookings::classFilled(board.cell(row, c)))
                         continue;
                     if (board.rightClickCell(row, c) != PlacementChange::Placed)
                         out.leftOut << name + u' ' + LessonText::slotName(board.week().slotAt(board.columnSlot(c))) + u' ' + course;

@@ -4,6 +4,7 @@
 #include "core/changenotifier.h"
 #include "core/classorder.h"
 #include "core/helpers.h"
+#include "core/periodnumber.h"
 #include "core/sharedstate.h"
 #include "core/weeklimits.h"
 #include "division/divisionstorage.h"
@@ -12,8 +13,8 @@
 #include "scheduling/boardloader.h"
 #include "scheduling/divisionfit.h"
 #include "scheduling/planstorage.h"
+#include "scheduling/savedmerge.h"
 #include "timetable/lessontext.h"
-#include "timetable/periodnumber.h"
 #include "timetable/teacherbookings.h"
 #include "timetable/timetablestorage.h"
 
@@ -52,11 +53,6 @@ Result<int> courseCount(const Database& db)
     if (!count)
         return Result<int>::failure(u"读取课程表失败："_s + count.error());
     return count;
-}
-
-QString named(const Lesson& l)
-{
-    return l.teacher.isEmpty() ? l.course : l.course + u"（"_s + l.teacher + u"）"_s;
 }
 
 // The current row's working week laid over the saved plan in place for as long as it lives, its
@@ -357,30 +353,16 @@ void WholeSchoolBoard::followSavedRow()
 {
     const QString& name = m_rows[m_current];
     const ClassTimetable saved = m_plan.classTimetable(name);
-    for (int i = 0; i < saved.cells.size() && i < m_working.cells.size() && i < m_base.cells.size(); ++i) {
-        const Lesson& theirs = saved.cells[i];
-        const Lesson mine = m_working.cells[i];
-        if (theirs == m_base.cells[i] || mine == theirs)
-            continue;
-        if (!(mine == m_base.cells[i]))
-            m_conflictNotes << name + u" "_s + LessonText::slotName(m_plan.week.slotAt(i))
-                                   + (theirs.isFree() ? u"已由其他窗口清空"_s : u"已由其他窗口排入 "_s + named(theirs))
-                                   + u"，本窗口在该节未保存的"_s + (mine.isFree() ? u"撤课"_s : u" "_s + named(mine))
-                                   + u"已放弃。"_s;
-        m_working.cells[i] = theirs;
-    }
+    const auto quoted = [](const Lesson& l) -> QString {
+        return l.isFree() ? QString() : u" "_s + LessonText::lessonName(l);
+    };
+    m_conflictNotes << SavedMerge::takeIn(m_working.cells, m_base.cells, saved.cells, name, m_plan.week, quoted);
     m_base = saved;
-    const QSet<int> clashed = clashSlots();
-    for (int i = 0; i < m_working.cells.size(); ++i) {
-        if (!clashed.contains(i) || m_notedClashes.contains(i))
-            continue;
+    m_conflictNotes << SavedMerge::newClashes(clashSlots(), m_notedClashes, m_working.cells.size(), [&](int i) {
         const Lesson& l = m_working.cells[i];
-        m_conflictNotes << name + u" "_s + LessonText::slotName(m_plan.week.slotAt(i)) + u"未保存的 "_s + named(l) + u" 与其他窗口冲突："_s
-                               + l.teacher + u" 该节已有“"_s
-                               + m_plan.teacherTimetables.value(l.teacher).cells.value(i).trimmed()
-                               + u"”。请撤下此课后再保存。"_s;
-    }
-    m_notedClashes = clashed;
+        return TeacherBookings::unsavedTeacherClash(name, m_plan.week.slotAt(i), l,
+                                                    m_plan.teacherTimetables.value(l.teacher).cells.value(i));
+    });
 }
 
 QSet<int> WholeSchoolBoard::clashSlots() const
@@ -633,7 +615,7 @@ PlacementChange WholeSchoolBoard::rightClickCell(int row, int column)
     const int slot = columnSlot(column);
     Lesson& target = m_working.cells[slot];
     PlacementChange change = PlacementChange::None;
-    if (target.isFree()) {
+    if (!TeacherBookings::classFilled(target)) {
         if (m_selectedUnit < 0 || !m_painting.isFree(m_working, slot) || m_units[m_selectedUnit].remaining <= 0)
             return change;
         const CourseLabel& unit = m_units[m_selectedUnit];

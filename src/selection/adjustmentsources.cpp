@@ -2,7 +2,7 @@
 
 #include "choicetables/homeclasses.h"
 #include "core/helpers.h"
-#include "timetable/periodnumber.h"
+#include "core/periodnumber.h"
 #include "timetable/studenttimetablestorage.h"
 
 using namespace Qt::StringLiterals;

@@ -2,6 +2,7 @@
 
 #include "choicetables/rosterstorage.h"
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "platform/database.h"
 #include "platform/pagesurface.h"
 #include "platform/textfile.h"
@@ -40,7 +41,8 @@ bool NoticeRecipient::inClass(const QString& className) const
 {
     const QString name = className.trimmed();
     const QString own = classText.trimmed();
-    return grade.trimmed() == name.left(2) && (own == name.mid(2) || own == name);
+    const auto [classGrade, label] = NameRules::splitClassName(name);
+    return grade.trimmed() == classGrade && (own == label || own == name);
 }
 
 namespace ChoiceNotice {

@@ -1,6 +1,6 @@
 #include "sms/timetablenotice.h"
 
-#include "timetable/periodnumber.h"
+#include "core/periodnumber.h"
 
 using namespace Qt::StringLiterals;
 

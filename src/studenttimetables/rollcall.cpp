@@ -3,7 +3,7 @@
 #include "choicetables/unitplanstorage.h"
 #include "core/classorder.h"
 #include "core/helpers.h"
-#include "timetable/periodnumber.h"
+#include "core/periodnumber.h"
 #include "timetable/studenttimetablestorage.h"
 
 #include <QCollator>

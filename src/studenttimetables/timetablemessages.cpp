@@ -3,7 +3,7 @@
 #include "choicetables/replystorage.h"
 #include "core/helpers.h"
 #include "platform/workbook.h"
-#include "timetable/periodnumber.h"
+#include "core/periodnumber.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,9 +1,21 @@
 #include "substitution/substitutionframe.h"
 
 #include "basicdata/basicdatastorage.h"
+#include "timetable/teacherbookings.h"
 #include "timetable/timetablestorage.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The substitute gives the absent teacher's lesson besides his own, never instead of one: any
+// lesson or note in his cell keeps it out, whatever class it is of.
+bool substituteTaken(const QString& cell)
+{
+    return TeacherBookings::teacherTaken(cell, QStringView());
+}
+
+} // namespace
 
 Result<QVector<TeacherLine>> readTeacherLines(const Database& db)
 {
@@ -114,7 +126,7 @@ QString SubstitutionFrame::assignAll()
             const int cell = m_week.index(d, p);
             if (m_absentCells.value(cell).trimmed().isEmpty())
                 continue;
-            if (target[cell].trimmed().isEmpty())
+            if (!substituteTaken(target[cell]))
                 target[cell] = entryFor(cell, true);
             else
                 clashes += u"星期 "_s + QString::number(d) + u" 第 "_s + QString::number(p) + u"节；"_s;
@@ -137,7 +149,7 @@ QString SubstitutionFrame::assignOne(Slot slot, int cellsSelected)
     if (m_absentCells.value(cell).trimmed().isEmpty())
         return {};
     QVector<QString>& target = m_substitutes[m_selectedTab - 1].cells;
-    if (target[cell].trimmed().isEmpty()) {
+    if (!substituteTaken(target[cell])) {
         target[cell] = entryFor(cell, false);
         return {};
     }

@@ -38,4 +38,9 @@ QString slotName(Slot slot)
     return Schema::dayColumns().value(slot.day - 1) + u"第"_s + QString::number(slot.period) + u"节"_s;
 }
 
+QString lessonName(const Lesson& lesson)
+{
+    return lesson.teacher.isEmpty() ? lesson.course : lesson.course + u"（"_s + lesson.teacher + u"）"_s;
+}
+
 } // namespace LessonText

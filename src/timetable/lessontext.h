@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timetable/timetables.h"
 #include "timetable/week.h"
 
 #include <QString>
@@ -25,5 +26,7 @@ bool isEntryOf(QStringView cell, QStringView className);
 bool isLesson(const QString& cell);
 // A slot as messages name it: "周二第3节".
 QString slotName(Slot slot);
+// A class's lesson as messages name it: "数学（李四）", the course alone when no one teaches it.
+QString lessonName(const Lesson& lesson);
 
 } // namespace LessonText

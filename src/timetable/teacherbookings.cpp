@@ -13,7 +13,12 @@ bool TeacherBookings::teacherTaken(QStringView held, QStringView className)
 
 bool TeacherBookings::classTaken(const Lesson& held, const QString& teacher)
 {
-    return !held.isFree() && held.teacher != teacher;
+    return classFilled(held) && held.teacher != teacher;
+}
+
+bool TeacherBookings::classFilled(const Lesson& held)
+{
+    return !held.isFree();
 }
 
 QString TeacherBookings::refusal(const QString& teacher, Slot slot, const QString& held, const QString& className,
@@ -36,11 +41,29 @@ QString TeacherBookings::takenText(const QString& teacher, Slot slot, const QStr
 QString TeacherBookings::classRefusal(const QString& className, Slot slot, const Lesson& held, const QString& teacher,
                                       const QString& course)
 {
-    if (!classTaken(held, teacher))
+    return classTaken(held, teacher) ? filledRefusal(className, slot, held, course) : QString();
+}
+
+QString TeacherBookings::filledRefusal(const QString& className, Slot slot, const Lesson& held, const QString& course)
+{
+    if (!classFilled(held))
         return {};
-    const QString lesson = held.teacher.isEmpty() ? held.course : held.course + u"（"_s + held.teacher + u"）"_s;
-    return className + u" "_s + LessonText::slotName(slot) + u"已有 "_s + lesson + u"，不能再排 "_s
+    return className + u" "_s + LessonText::slotName(slot) + u"已有 "_s + LessonText::lessonName(held) + u"，不能再排 "_s
         + LessonText::teacherEntry(className, course) + u"。"_s;
+}
+
+QString TeacherBookings::unsavedClassClash(const QString& teacher, Slot slot, const QString& entry, const Lesson& held)
+{
+    return teacher + u" "_s + LessonText::slotName(slot) + u"未保存的“"_s + entry + u"”与其他窗口冲突：该班该节已有 "_s
+        + LessonText::lessonName(held) + u"。请撤下此课后再保存。"_s;
+}
+
+QString TeacherBookings::unsavedTeacherClash(const QString& className, Slot slot, const Lesson& lesson,
+                                             const QString& held)
+{
+    return className + u" "_s + LessonText::slotName(slot) + u"未保存的 "_s + LessonText::lessonName(lesson)
+        + u" 与其他窗口冲突："_s + lesson.teacher + u" 该节已有“"_s + NameRules::shown(held.trimmed(), 20)
+        + u"”。请撤下此课后再保存。"_s;
 }
 
 QString TeacherBookings::book(const QString& className, int cell, const Lesson& lesson)

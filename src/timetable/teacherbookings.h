@@ -25,6 +25,11 @@ public:
     // Whether the class's cell holding `held` keeps `teacher` from giving the class a lesson
     // there: a lesson of anyone else, or of no one, does; his own he may replace.
     static bool classTaken(const Lesson& held, const QString& teacher);
+    // Whether the class's cell holding `held` is filled, so that no lesson is placed into it: any
+    // lesson fills it, whoever teaches it. Every placement into a class's week asks this (the
+    // boards, the automatic passes, the teacher-mode board, which adds a lesson only where his
+    // week is free); only a save of a teacher's week puts his lesson over his own (classTaken).
+    static bool classFilled(const Lesson& held);
 
     // Why the teacher's cell holding `held` cannot take the class's lesson of the course; empty
     // when it is not taken.
@@ -38,6 +43,16 @@ public:
     // when it is not taken.
     static QString classRefusal(const QString& className, Slot slot, const Lesson& held, const QString& teacher,
                                 const QString& course);
+    // Why the class's cell holding `held` is filled for an added lesson of the course (classFilled),
+    // in the words of classRefusal; empty when the cell is free.
+    static QString filledRefusal(const QString& className, Slot slot, const Lesson& held, const QString& course);
+
+    // A lesson a board has not saved yet that another window's save now keeps out, named for the
+    // clerk to take it off before saving: the teacher's cell holding `entry` where the class's cell
+    // now holds `held` (the teacher-mode board) …
+    static QString unsavedClassClash(const QString& teacher, Slot slot, const QString& entry, const Lesson& held);
+    // … and the class's `lesson` where its teacher's cell now holds `held` (the whole-school board).
+    static QString unsavedTeacherClash(const QString& className, Slot slot, const Lesson& lesson, const QString& held);
 
     // Books the class's lesson into its teacher's cell (Week::index), or says why the teacher is
     // taken then and books nothing. A free cell, or a lesson without a teacher, books nothing.

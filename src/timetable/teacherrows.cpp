@@ -1,9 +1,9 @@
 #include "timetable/teacherrows.h"
 
 #include "core/helpers.h"
+#include "core/periodnumber.h"
 #include "platform/schema.h"
 #include "timetable/lessontext.h"
-#include "timetable/periodnumber.h"
 
 #include <algorithm>
 

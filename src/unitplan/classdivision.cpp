@@ -126,7 +126,7 @@ Status start(const QSqlDatabase& db, ChangeNotifier* notifier, const void* origi
     if (!existing->isEmpty())
         return Status::failure(notEmptyMessage());
     const ReplyStorage replies(db);
-    const Result<QVector<ReplyRecord>> records = replies.divisionRecords();
+    const Result<QVector<ReplyRecord>> records = replies.records();
     if (!records)
         return Status::failure(records.error());
     const StartPlan plan = planStart(*records);

@@ -244,7 +244,7 @@ Result<Inputs> read(const QSqlDatabase& db)
     Result<DivisionRows> rows = DivisionRowStore::read(db);
     if (!rows)
         return Result<Inputs>::failure(rows.error());
-    Result<QVector<ReplyRecord>> replies = ReplyStorage(db).divisionRecords();
+    Result<QVector<ReplyRecord>> replies = ReplyStorage(db).records();
     if (!replies)
         return Result<Inputs>::failure(replies.error());
     Result<QVector<PlanUnit>> plan = UnitPlanStorage(db).units();

@@ -344,7 +344,7 @@ Result<QString> run(const Database& db, ChangeNotifier* notifier, PlanChecks::Qu
         return Result<QString>::failure(QString());
     if (const QString refusal = planRowRefusal(rows, checked->subjects); !refusal.isEmpty())
         return Result<QString>::failure(refusal);
-    const Result<QVector<ReplyRecord>> replies = ReplyStorage(sql).divisionRecords();
+    const Result<QVector<ReplyRecord>> replies = ReplyStorage(sql).records();
     const Result<HomeClasses> homeClasses = HomeClasses::read(sql);
     if (!replies || !homeClasses)
         return Result<QString>::failure(u"读取选课回信失败："_s + (replies ? homeClasses.error() : replies.error()));

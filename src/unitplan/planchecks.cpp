@@ -6,7 +6,6 @@
 #include "core/namerules.h"
 
 #include <QHash>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -144,13 +143,7 @@ std::optional<Checked> run(const QVector<Row>& rows, Questions& questions)
 
 QString classNameRefusal(const QString& place)
 {
-    constexpr int kGradeLength = 2;
-    // The grade is the first two characters as the clerk counts them, the class label the rest.
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, place);
-    qsizetype split = 0;
-    for (int k = 0; k < kGradeLength && finder.toNextBoundary() >= 0; ++k)
-        split = finder.position();
-    const QString grade = place.left(split), label = place.mid(split);
+    const auto [grade, label] = NameRules::splitClassName(place);
     QString why = NameRules::refusal(NameRules::Kind::Grade, grade);
     if (why.isEmpty() && label.isEmpty())
         why = u"“"_s + NameRules::shown(place) + u"”只有年级，没有班别。"_s;

@@ -1,6 +1,7 @@
 #include "unitplan/roomacceptance.h"
 
 #include "choicetables/planlayout.h"
+#include "core/namerules.h"
 
 #include <QHash>
 
@@ -29,11 +30,11 @@ QHash<qint64, int> indexById(const QVector<PlanRecord>& records)
 // The administrative-class unit of the class a place names (年级 then 班别), first in order.
 int homeUnitOf(const QVector<PlanRecord>& records, const QString& place)
 {
-    const QString cls = place.trimmed();
+    const auto [grade, label] = NameRules::splitClassName(place.trimmed());
     for (int i = 0; i < records.size(); ++i) {
         const PlanRecord& r = records[i];
-        if (PlanLayout::isAdministrative(r.text(Position::UnitName)) && r.text(Position::Grade) == cls.left(2)
-            && r.text(Position::Section).trimmed() == cls.mid(2))
+        if (PlanLayout::isAdministrative(r.text(Position::UnitName)) && r.text(Position::Grade) == grade
+            && r.text(Position::Section).trimmed() == label)
             return i;
     }
     return -1;

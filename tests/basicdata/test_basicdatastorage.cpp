@@ -167,6 +167,20 @@ TEST_F(BasicDataStorageTest, AHeadTeacherGoesToEveryRowOfItsClassOrToANewOne)
     EXPECT_EQ(texts, (QStringList{u"高一|1|丙"_s, u"高一|1|丙"_s, u"高二|10|"_s}));
 }
 
+// A new class row is split where the grade rule ends the grade, characters counted as the clerk
+// counts them: a grade of two characters beyond the basic plane keeps both.
+TEST_F(BasicDataStorageTest, ANewClassRowKeepsItsWholeGrade)
+{
+    ASSERT_TRUE(storage.setHeadTeacher(u"𠀀𠀁3"_s, u"丁"_s).ok());
+    ASSERT_TRUE(storage.rewriteHeadTeachers({QString(), u"𠀂𠀃12"_s}, {QString(), u"戊"_s}, 1).ok());
+    const Result<RowSet> rows =
+        selectRows(t.sql(), u"SELECT 年级名, 班别 FROM 班级表 WHERE 班主任 IN ('丁', '戊') ORDER BY 班主任"_s);
+    ASSERT_TRUE(rows.ok());
+    ASSERT_EQ(rows->rows.size(), 2);
+    EXPECT_EQ(rows->rows[0], (QVariantList{u"𠀀𠀁"_s, u"3"_s}));
+    EXPECT_EQ(rows->rows[1], (QVariantList{u"𠀂𠀃"_s, u"12"_s}));
+}
+
 // The grids hold no SQL: they edit through the rows the owner hands out, and a listener that
 // reads the grid on the notice finds the write already in it.
 TEST_F(BasicDataStorageTest, GridEditsAreAnnouncedOnceFromTheGridAfterItTookThemIn)

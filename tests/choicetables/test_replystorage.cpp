@@ -119,6 +119,25 @@ TEST_F(ReplyStorageTest, ReadersGetTheRowsInStoredOrder)
     EXPECT_EQ(table->rows.size(), 4);
 }
 
+// One reading serves every reader: the division's row ids and marks come with the fields of the
+// exchange, each from its own column.
+TEST_F(ReplyStorageTest, ARecordCarriesEveryFieldOfItsRow)
+{
+    t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班, 选课回信, 固二, 走班, 标记) "
+           u"VALUES ('7', '甲', '高一2', '/物理/化学/地理/', '物化', '地走', 'Y')"_s);
+    t.exec(u"INSERT INTO 选课回信 (姓名) VALUES ('乙')"_s);
+    const Result<QVector<ReplyRecord>> all = storage.records();
+    ASSERT_TRUE(all.ok());
+    ASSERT_EQ(all->size(), 2);
+    const ReplyRecord& r = all->at(0);
+    const QStringList fields{r.number, r.name, r.homeClass, r.choice, r.fixedTwo, r.place, r.mark};
+    EXPECT_EQ(fields, (QStringList{u"7"_s, u"甲"_s, u"高一2"_s, u"/物理/化学/地理/"_s, u"物化"_s, u"地走"_s, u"Y"_s}));
+    const QVector<std::pair<qint64, QString>> ids = *storage.names();
+    EXPECT_EQ(r.id, ids.at(0).first);
+    EXPECT_EQ(all->at(1).id, ids.at(1).first);
+    EXPECT_TRUE(all->at(1).mark.isEmpty());
+}
+
 TEST_F(ReplyStorageTest, AHolderOfTheRowsIsUpdatedBeforeAnyListenerHears)
 {
     ASSERT_TRUE(storage.append({{{u"姓名"_s, u"张三"_s}}, {{u"姓名"_s, u"李四"_s}}}).ok());

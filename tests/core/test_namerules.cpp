@@ -23,6 +23,41 @@ TEST(NameRules, LengthCountsCharactersAsTheClerkSeesThem)
         EXPECT_EQ(NameRules::length(c.text), c.length) << c.text.toStdString();
 }
 
+// Every door splits a class name here: the grade is as long as the grade rule allows, counted
+// as the clerk counts characters, so a character of two UTF-16 units or with its accent is never
+// cut in half and a wide grade does not lend its second half to the label.
+TEST(NameRules, AClassNameSplitsAfterItsGrade)
+{
+    const struct {
+        QString name;
+        QString grade;
+        QString label;
+    } cases[] = {
+        {u"高一1"_s, u"高一"_s, u"1"_s},
+        {u"高二10"_s, u"高二"_s, u"10"_s},
+        {u"高一 2"_s, u"高一"_s, u" 2"_s},              // the label as it stands: trimming is the caller's
+        {u"高一"_s, u"高一"_s, QString()},
+        {u"高"_s, u"高"_s, QString()},
+        {QString(), QString(), QString()},
+        {u"𠀀𠀁3"_s, u"𠀀𠀁"_s, u"3"_s},                // characters beyond the basic plane
+        {u"😀一2"_s, u"😀一"_s, u"2"_s},
+        {u"e\u0301一2"_s, u"e\u0301一"_s, u"2"_s},      // a letter and its combining accent
+        {u"高一\u03012"_s, u"高一\u0301"_s, u"2"_s},    // an accent never starts the label
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const NameRules::ClassParts parts = NameRules::splitClassName(c.name);
+        EXPECT_EQ(parts.grade, c.grade);
+        EXPECT_EQ(parts.label, c.label);
+        EXPECT_EQ(parts.grade + parts.label, c.name);
+    }
+    // A course leads a master timetable's lesson cell the same way, with its own length.
+    const NameRules::Leading lesson = NameRules::leading(Kind::Course, u"𠀀文 张三"_s);
+    EXPECT_EQ(lesson.head, u"𠀀文"_s);
+    EXPECT_EQ(lesson.rest, u" 张三"_s);
+    EXPECT_EQ(NameRules::leading(Kind::Teacher, u"欧阳小明3"_s).head, u"欧阳小明"_s);
+}
+
 TEST(NameRules, HostileNamesAreRefusedWithTheirReason)
 {
     const struct {

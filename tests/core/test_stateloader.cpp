@@ -158,15 +158,21 @@ TEST_F(StateLoad, BellTimesArePaddedAsStored)
     t.exec(u"INSERT INTO 作息表 VALUES ('1', '7', '30', '8', '5')"_s);
     t.exec(u"INSERT INTO 作息表 VALUES ('1', '9', '9', '9', '9')"_s);      // second row of period 1 is ignored
     t.exec(u"INSERT INTO 作息表 VALUES ('2', '123', NULL, '', '45')"_s);
-    t.exec(u"INSERT INTO 作息表 VALUES ('03', '10', '10', '10', '10')"_s); // "03" is not period 3
-    t.exec(u"INSERT INTO 作息表 VALUES (' 4', '10', '10', '10', '10')"_s);
+    // 节序 is read as every timetable reads it: "03", " 4" and "5.0" name their periods, a
+    // fraction or a text names none.
+    t.exec(u"INSERT INTO 作息表 VALUES ('03', '10', '10', '10', '10')"_s);
+    t.exec(u"INSERT INTO 作息表 VALUES (' 4', '11', '11', '11', '11')"_s);
+    t.exec(u"INSERT INTO 作息表 VALUES ('5.0', '12', '12', '12', '12')"_s);
+    t.exec(u"INSERT INTO 作息表 VALUES ('5.5', '13', '13', '13', '13')"_s);
+    t.exec(u"INSERT INTO 作息表 VALUES ('6abc', '14', '14', '14', '14')"_s);
     StateLoader::load(TableSource(t.db), state);
     struct Case { int period; const char* startHour; const char* startMinute; const char* endHour; const char* endMinute; };
     const Case cases[] = {
         {1, "07", "30", "08", "05"},
         {2, "123", "00", "0", "45"},
-        {3, "00", "00", "00", "00"},
-        {4, "00", "00", "00", "00"},
+        {3, "10", "10", "10", "10"},
+        {4, "11", "11", "11", "11"},
+        {5, "12", "12", "12", "12"},
         {6, "00", "00", "00", "00"},
     };
     ASSERT_EQ(state.PeriodStartHour.size(), 7);

@@ -33,6 +33,9 @@ TEST(SingleSubjectWorkbook, SubjectsLongerThanTwoCharactersAreRefused)
     EXPECT_EQ(SingleSubjectWorkbook::refusal(u"语文课"_s), u"科目名称不合法。"_s);
     EXPECT_EQ(SingleSubjectWorkbook::refusal(u"数学"_s), QString());
     EXPECT_EQ(SingleSubjectWorkbook::refusal(u"数"_s), QString());
+    // Characters are counted as the clerk sees them, as every course name is.
+    EXPECT_EQ(SingleSubjectWorkbook::refusal(u"𠀀𠀁"_s), QString());
+    EXPECT_EQ(SingleSubjectWorkbook::refusal(u"𠀀𠀁𠀂"_s), u"科目名称不合法。"_s);
 }
 
 TEST(SingleSubjectWorkbook, BothSheetsShowTheSameLessonsTheAssignmentSheetInFront)

@@ -1,5 +1,5 @@
 #include "export/storedtimetables.h"
-#include "timetable/periodnumber.h"
+#include "core/periodnumber.h"
 
 #include "support/testdb.h"
 

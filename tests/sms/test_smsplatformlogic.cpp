@@ -57,6 +57,48 @@ TEST(ReplyLog, LinesForRepliesAsTheWindowShowsThem)
         EXPECT_EQ(ReplyLog::line(c.reply, u"3"_s), c.line) << qPrintable(c.reply.commandDataType);
 }
 
+// A setting's code says what happened: some codes only with their result, some whatever it is,
+// and a code the log does not know gives no line.
+TEST(ReplyLog, EachCodeOfASettingHasItsLine)
+{
+    const struct {
+        const char16_t* kind;
+        const char16_t* result;
+        const char16_t* parameter;
+        std::optional<QString> line;
+    } cases[] = {
+        {u"AddOneNumRes", u"OK", u"1", u"<:设置成功"_s},
+        {u"AddOneNumRes", u"ERROR", u"1", u"<:参数错误"_s},
+        {u"SendOkNotifyRes", u"ERROR", u"2", u"<:无法完成设置"_s},
+        {u"SendOkNotifyRes", u"ERROR", u"3", std::nullopt},
+        {u"AutoReturnSmsRes", u"NULL", u"1", std::nullopt},
+        {u"DelOneNumRes", u"ERROR", u"2", u"<:删除失败,没有此号码"_s},
+        {u"DelOneNumRes", u"OK", u"2", u"<:删除成功"_s},
+        {u"CountryCodeRes", u"OK", u"86", u"<:国家区号为：86"_s},
+        {u"CountryCodeRes", u"ERROR", u"2", std::nullopt},
+        {u"SetDefaultRes", u"ERROR", u"0", u"<:设置失败"_s},
+        {u"GsmFlagRes", u"ERROR", u"3", u"<:没有设置标识符"_s},
+        {u"GsmFlagRes", u"NULL", u"4", u"<:参数错误"_s},
+        {u"SmsPwdRes", u"OK", u"2", u"<:参数出错"_s},
+        {u"SmsPwdRes", u"OK", u"123456", u"<:短信控制指令的密码******"_s},
+        {u"InputSpringRes", u"OK", u"0", u"<:设置成功"_s},
+        {u"InputTelRes", u"OK", u"4", u"<:此卡不存在"_s},
+        {u"InputTelRes", u"OK", u"5", std::nullopt},
+        {u"InputMsgRes", u"OK", u"3", u"<:删除成功"_s},
+        {u"InputMsgRes", u"OK", u"明天放假", u"<:通道内容明天放假"_s},
+        {u"ReadDtrVerRes", u"OK", u"V2.1", u"<:硬件版本号:V2.1"_s},
+        {u"ReadASCRes", u"OK", u"1", u"<:信号正常，可以发送..."_s},
+        // The parameter is quoted as it came, never read as a placeholder.
+        {u"SmsNotifyRes", u"OK", u"%1%2", u"<:信息号为:[%1%2]的短信已发出"_s},
+    };
+    for (const auto& c : cases) {
+        const TerminalProperties r = reply(QString::fromUtf16(c.kind), QString::fromUtf16(c.result),
+                                           QString::fromUtf16(c.parameter));
+        EXPECT_EQ(ReplyLog::line(r, u"3"_s), c.line)
+            << qPrintable(r.commandDataType) << " " << qPrintable(r.commandParameter);
+    }
+}
+
 class MailboxTest : public testing::Test {
 protected:
     TestDb t;

@@ -61,6 +61,46 @@ TEST(TeacherBookings, AClassCellTakesTheLessonOfItsOwnTeacherOnly)
     }
 }
 
+// A lesson added to a teacher's week, not swapped for one of his, finds the class's cell filled
+// by any lesson, his own of another course too; the refusal is worded as classRefusal words it.
+TEST(TeacherBookings, AnAddedLessonNeedsAnEmptyClassCell)
+{
+    const struct {
+        Lesson held;
+        bool filled;
+        QString refusal;
+    } cases[] = {
+        {Lesson{}, false, {}},
+        {Lesson{QString(), u"张三"_s}, false, {}},
+        {Lesson{u"数学"_s, u"张三"_s}, true, u"高一1 周一第2节已有 数学（张三），不能再排 高一1.语文。"_s},
+        {Lesson{u"数学"_s, u"李四"_s}, true, u"高一1 周一第2节已有 数学（李四），不能再排 高一1.语文。"_s},
+        {Lesson{u"自习"_s, QString()}, true, u"高一1 周一第2节已有 自习，不能再排 高一1.语文。"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held.course.toStdString());
+        EXPECT_EQ(TeacherBookings::classFilled(c.held), c.filled);
+        EXPECT_EQ(TeacherBookings::filledRefusal(u"高一1"_s, Slot{1, 2}, c.held, u"语文"_s), c.refusal);
+        // Taken for a teacher is filled by someone else (or no one).
+        EXPECT_EQ(TeacherBookings::classTaken(c.held, u"张三"_s), c.filled && c.held.teacher != u"张三"_s);
+    }
+}
+
+// A board's unsaved lesson that another window's save now keeps out is named with what stands in
+// its way; a lesson without a teacher is named by its course alone, and a long note is clipped.
+TEST(TeacherBookings, AnUnsavedLessonKeptOutIsNamedWithWhatHoldsTheSlot)
+{
+    EXPECT_EQ(TeacherBookings::unsavedClassClash(u"张三"_s, Slot{2, 1}, u"高一1.语文"_s, Lesson{u"数学"_s, u"李四"_s}),
+              u"张三 周二第1节未保存的“高一1.语文”与其他窗口冲突：该班该节已有 数学（李四）。请撤下此课后再保存。"_s);
+    EXPECT_EQ(TeacherBookings::unsavedClassClash(u"张三"_s, Slot{2, 1}, u"高一1.语文"_s, Lesson{u"自习"_s, QString()}),
+              u"张三 周二第1节未保存的“高一1.语文”与其他窗口冲突：该班该节已有 自习。请撤下此课后再保存。"_s);
+    EXPECT_EQ(TeacherBookings::unsavedTeacherClash(u"高一1"_s, Slot{2, 1}, Lesson{u"语文"_s, u"张三"_s}, u" 高一2.语文 "_s),
+              u"高一1 周二第1节未保存的 语文（张三） 与其他窗口冲突：张三 该节已有“高一2.语文”。请撤下此课后再保存。"_s);
+    const QString note = u"教研活动\t全体语文教师到三楼会议室集中备课"_s;
+    EXPECT_EQ(TeacherBookings::unsavedTeacherClash(u"高一1"_s, Slot{2, 1}, Lesson{u"语文"_s, u"张三"_s}, note),
+              u"高一1 周二第1节未保存的 语文（张三） 与其他窗口冲突：张三 该节已有“教研活动□全体语文教师到三楼会议室集中备…”。"
+              u"请撤下此课后再保存。"_s);
+}
+
 // A whole plan judged lesson by lesson: the second class's lesson in a taken slot is refused and
 // leaves the first booking; a lesson of the same class takes the cell over.
 TEST(TeacherBookings, BookingAPlanRefusesTheSecondClassInASlot)

@@ -1,9 +1,9 @@
 #include "scheduling/ui/studenttimetableframe.h"
 
 #include "core/helpers.h"
+#include "core/periodnumber.h"
 #include "platform/dialogs.h"
 #include "scheduling/classtimetablemodel.h"
-#include "timetable/periodnumber.h"
 #include "timetable/studenttimetablestorage.h"
 #include "widgets/named.h"
 

@@ -71,17 +71,33 @@ void RoomPlanning::openFrame(bool bothPlans)
 
 void RoomPlanning::planMoving()
 {
+    plan(PlannerListing::Mode::Moving);
+}
+
+void RoomPlanning::planAcademic()
+{
+    plan(PlannerListing::Mode::Academic);
+}
+
+// A capacity that cannot be planned with is refused before the frame changes, so a listing on it
+// stays to be accepted. Otherwise the frame is emptied before the question: a cancelled or failed
+// listing leaves nothing to accept.
+void RoomPlanning::plan(PlannerListing::Mode mode)
+{
     const AppContext& ctx = m_window.context();
-    openFrame(true);
     const int capacity = ctx.state.ClassCapacity;
     if (capacity <= 0) {
         ctx.dialogs.message(RoomPlanner::capacityMessage());
         return;
     }
+    const bool moving = mode == PlannerListing::Mode::Moving;
+    openFrame(moving);
+    m_planner->setCaption(moving ? RoomPlanner::designCaption() : RoomPlanner::academicPendingCaption());
     m_planner->clearRows();
     m_window.controls().roomPlanner->show();
     m_window.controls().roomPlanner->raise();
-    const std::optional<int> number = RoomPlanner::subjectNumber(ctx.dialogs.input(RoomPlanner::movingPrompt()));
+    const QString prompt = moving ? RoomPlanner::movingPrompt() : RoomPlanner::academicPrompt();
+    const std::optional<int> number = RoomPlanner::subjectNumber(ctx.dialogs.input(prompt));
     if (!number)
         return;
     const Result<QVector<PlanRecord>> records = PlanCells::read(ctx.db);
@@ -89,31 +105,8 @@ void RoomPlanning::planMoving()
         ctx.dialogs.message(records.error());
         return;
     }
-    m_planner->showListing(RoomPlanner::movingListing(*records, *number, capacity));
-}
-
-void RoomPlanning::planAcademic()
-{
-    const AppContext& ctx = m_window.context();
-    openFrame(false);
-    m_planner->setCaption(RoomPlanner::academicPendingCaption());
-    // A refused or cancelled listing leaves nothing to accept.
-    m_planner->clearRows();
-    if (ctx.state.ClassCapacity <= 0) {
-        ctx.dialogs.message(RoomPlanner::capacityMessage());
-        return;
-    }
-    m_window.controls().roomPlanner->show();
-    m_window.controls().roomPlanner->raise();
-    const std::optional<int> number = RoomPlanner::subjectNumber(ctx.dialogs.input(RoomPlanner::academicPrompt()));
-    if (!number)
-        return;
-    const Result<QVector<PlanRecord>> records = PlanCells::read(ctx.db);
-    if (!records) {
-        ctx.dialogs.message(records.error());
-        return;
-    }
-    m_planner->showListing(RoomPlanner::academicListing(*records, *number));
+    m_planner->showListing(moving ? RoomPlanner::movingListing(*records, *number, capacity)
+                                  : RoomPlanner::academicListing(*records, *number));
 }
 
 void RoomPlanning::accept()

@@ -21,6 +21,7 @@ public:
 private:
     void planMoving();
     void planAcademic();
+    void plan(PlannerListing::Mode mode);
     void accept();
     void acceptMoving(const PlannerListing& listing);
     void acceptAcademic(const PlannerListing& listing);

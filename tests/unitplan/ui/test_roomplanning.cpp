@@ -189,6 +189,29 @@ TEST(RoomPlanning, ACapacityOfZeroShowsNoFrame)
     EXPECT_TRUE(f.frame()->isHidden());
 }
 
+// Both planners refuse a capacity they cannot plan with before touching the frame: the listing
+// shown stays, with its caption, its second plan and its acceptance.
+TEST(RoomPlanning, ACapacityRefusalKeepsTheListingShown)
+{
+    PlanFixture f;
+    f.dialogs.answerInput(u"1"_s);
+    f.click(u"CmdzKplan"_s);
+    ASSERT_EQ(f.rows()->rowCount(), 3);
+    const QString caption = f.find<QLabel>(u"FramZbCaption"_s)->text();
+    f.state.ClassCapacity = 0;
+    for (const QString& button : {u"CmdyKplan"_s, u"CmdzKplan"_s}) {
+        SCOPED_TRACE(button.toStdString());
+        f.dialogs.clear();
+        f.click(button);
+        EXPECT_EQ(f.dialogs.texts(), QStringList{u"班级最大人数须为正数！请在年级教师作息窗进行输入。"_s});
+        EXPECT_EQ(f.rows()->rowCount(), 3);
+        EXPECT_EQ(f.cell(0, 6), u"高二5"_s);
+        EXPECT_FALSE(f.rows()->isColumnHidden(6));
+        EXPECT_EQ(f.find<QLabel>(u"FramZbCaption"_s)->text(), caption);
+        EXPECT_TRUE(f.find<QPushButton>(u"CmdOK"_s)->isEnabled());
+    }
+}
+
 TEST(RoomPlanning, AcademicPlacesKeepWhatTheClerkCompleted)
 {
     PlanFixture f;

@@ -1,4 +1,4 @@
-#include "timetable/periodnumber.h"
+#include "core/periodnumber.h"
 
 #include "core/helpers.h"
 

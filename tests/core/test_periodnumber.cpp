@@ -1,4 +1,4 @@
-#include "timetable/periodnumber.h"
+#include "core/periodnumber.h"
 
 #include "support/testdb.h"
 
