@@ -4,6 +4,7 @@
 
 #include "platform/connectionstate.h"
 
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
 #include <utility>
@@ -22,7 +23,13 @@ struct OpenBatch {
     bool begun = false;     // its transaction is open
     int savepoints = 0;     // joined writes under way
     bool lost = false;      // a commit failed: the writes it held are gone
-    std::vector<std::function<void()>> committed;
+    // Work kept savepoints queued for the batch's commit, each with the number of savepoints
+    // around it (0: only the batch's own transaction holds it).
+    struct Queued {
+        int depth = 0;
+        std::function<void()> work;
+    };
+    std::vector<Queued> committed;
 };
 
 std::unordered_map<QString, OpenBatch>& openBatches()
@@ -57,9 +64,9 @@ void settleBatch(const QSqlDatabase& db)
         return;
     }
     // Moved out first: what runs here (an announcement) may write and so settle again.
-    const std::vector<std::function<void()>> committed = std::exchange(batch->committed, {});
-    for (const std::function<void()>& f : committed)
-        f();
+    const std::vector<OpenBatch::Queued> committed = std::exchange(batch->committed, {});
+    for (const OpenBatch::Queued& q : committed)
+        q.work();
 }
 
 // A write that does not join the batch commits what the batch holds first.
@@ -84,7 +91,7 @@ Transaction::Transaction(QSqlDatabase db, Join join)
         }
         if (!runStatement(m_db, u"SAVEPOINT "_s + kSavepoint))
             return;
-        ++batch->savepoints;
+        m_depth = ++batch->savepoints;
         m_savepoint = m_started = true;
         return;
     }
@@ -106,8 +113,12 @@ void Transaction::undo()
     }
     runStatement(m_db, u"ROLLBACK TO "_s + kSavepoint);
     runStatement(m_db, u"RELEASE "_s + kSavepoint);
-    if (OpenBatch* batch = batchOf(m_db))
-        --batch->savepoints;
+    OpenBatch* batch = batchOf(m_db);
+    if (!batch)
+        return;
+    --batch->savepoints;
+    // What savepoints inside this one kept is undone with it, and so is the work they queued.
+    std::erase_if(batch->committed, [&](const OpenBatch::Queued& q) { return q.depth >= m_depth; });
 }
 
 bool Transaction::commit()
@@ -116,26 +127,36 @@ bool Transaction::commit()
         return false;
     m_done = true;
     if (m_savepoint) {
-        if (runStatement(m_db, u"RELEASE "_s + kSavepoint)) {
-            if (OpenBatch* batch = batchOf(m_db))
-                --batch->savepoints;
-            return true;
+        if (!runStatement(m_db, u"RELEASE "_s + kSavepoint)) {
+            undo();
+            return false;
         }
-        undo();
+        m_kept = true;
+        if (OpenBatch* batch = batchOf(m_db)) {
+            --batch->savepoints;
+            // What was kept inside this savepoint now stands or falls with the one around it.
+            for (OpenBatch::Queued& q : batch->committed)
+                q.depth = std::min(q.depth, m_depth - 1);
+        }
+    } else if (runStatement(m_db, u"COMMIT"_s)) {
+        m_kept = true;
+    } else {
+        runStatement(m_db, u"ROLLBACK"_s);
         return false;
     }
-    if (runStatement(m_db, u"COMMIT"_s))
-        return true;
-    runStatement(m_db, u"ROLLBACK"_s);
-    return false;
+    for (std::function<void()>& work : std::exchange(m_pending, {}))
+        afterCommit(std::move(work));
+    return true;
 }
 
 void Transaction::afterCommit(std::function<void()> committed)
 {
-    if (!committed)
+    if (!committed || !m_started || (m_done && !m_kept))
         return;
-    if (OpenBatch* batch = m_savepoint ? batchOf(m_db) : nullptr)
-        batch->committed.push_back(std::move(committed));
+    if (!m_done)
+        m_pending.push_back(std::move(committed));
+    else if (OpenBatch* batch = m_savepoint ? batchOf(m_db) : nullptr)
+        batch->committed.push_back({m_depth - 1, std::move(committed)});
     else
         committed();
 }
