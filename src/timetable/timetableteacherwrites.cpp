@@ -57,9 +57,8 @@ QString teacherWeekRefusal(const QSqlDatabase& db, const Week& week, const QStri
             if (valueText(classCell.value(0)).trimmed() != entry->course
                 || valueText(classCell.value(1)).trimmed() != teacher)
                 continue;
-            if (const auto mine = LessonText::parseTeacherEntry(next))
-                return TeacherBookings::refusal(teacher, Slot{d, p}, held, mine->className, mine->course);
-            return teacher + u" 在"_s + LessonText::slotName(Slot{d, p}) + u"已有“"_s + held + u"”，该课由其他窗口保存，本窗口不能撤下。"_s;
+            if (QString refused = TeacherBookings::rewriteRefusal(teacher, Slot{d, p}, held, next); !refused.isEmpty())
+                return refused;
         }
     }
     return {};
