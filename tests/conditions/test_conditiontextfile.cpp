@@ -143,8 +143,8 @@ TEST_F(ConditionTextFileTest, AFileOfMoreLinesThanAnySchoolHasIsRefusedWhole)
     EXPECT_TRUE(table().isEmpty());
 }
 
-// Bytes neither GB18030 nor UTF-8 used to be replaced by guesses, adding a condition on a
-// teacher no one wrote.
+// Bytes neither GB18030 nor UTF-8 are never replaced by guesses: a guess would add a condition
+// on a teacher no one wrote.
 TEST_F(ConditionTextFileTest, AFileThatIsNotTextIsRefusedNamingItsLineAndChangesNothing)
 {
     ConditionEditor editor(t.db, state);
@@ -166,8 +166,8 @@ TEST_F(ConditionTextFileTest, AFileThatIsNotTextIsRefusedNamingItsLineAndChanges
     EXPECT_EQ(table(), before);
 }
 
-// A stray LF inside a CRLF line used to store the first half as a condition with the limits it
-// lacked filled in, and to say nothing of it: both halves are named and neither is stored.
+// A stray LF inside a CRLF line cuts it in two: both halves are named and neither is stored,
+// never the first half with the limits it lacks filled in.
 TEST_F(ConditionTextFileTest, ALineCutShortIsSkippedAndNamedNeverFilledIn)
 {
     ConditionEditor editor(t.db, state);
