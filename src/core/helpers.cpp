@@ -1,10 +1,6 @@
 #include "core/helpers.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include <cmath>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -20,45 +16,6 @@ const QStringList& electiveSubjects()
 QString FirstChoice(const QString& choice) { return choice.mid(1, 2); }
 QString SecondChoice(const QString& choice) { return choice.mid(4, 2); }
 QString ThirdChoice(const QString& choice) { return choice.mid(7, 2); }
-
-std::optional<int> SumOfArray(const QVector<int>& values)
-{
-    int sum = 0;
-    for (qsizetype i = 0; i + 1 < values.size(); ++i) {
-        sum += values[i];
-        if (sum > std::numeric_limits<qint16>::max() || sum < std::numeric_limits<qint16>::min())
-            return std::nullopt;
-    }
-    return sum;
-}
-
-namespace {
-template <typename Better>
-Extreme firstExtreme(const QVector<int>& values, Better better)
-{
-    Extreme e;
-    if (values.isEmpty())
-        return e;
-    e.value = values[0];
-    for (qsizetype i = 0; i + 1 < values.size(); ++i) {
-        if (better(values[i], e.value)) {
-            e.value = values[i];
-            e.index = static_cast<int>(i);
-        }
-    }
-    return e;
-}
-} // namespace
-
-Extreme FirstMaximum(const QVector<int>& values)
-{
-    return firstExtreme(values, [](int a, int b) { return a > b; });
-}
-
-Extreme FirstMinimum(const QVector<int>& values)
-{
-    return firstExtreme(values, [](int a, int b) { return a < b; });
-}
 
 int SubjectIndex(const QString& name)
 {
@@ -97,44 +54,6 @@ QString CanonicalChoice(const QString& text)
     for (int i = 1; i < subjects.size(); ++i)
         if (text.contains(subjects[i]))
             out += subjects[i] + u'/';
-    return out;
-}
-
-Status copyFileBytes(const QString& source, const QString& target)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return Status::failure(u"无法读取文件："_s + source);
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return Status::failure(u"无法写入文件："_s + target);
-    const QByteArray bytes = in.readAll();
-    if (out.write(bytes) != bytes.size() || !out.commit())
-        return Status::failure(u"无法写入文件："_s + target);
-    return {};
-}
-
-RowSet FilterRecords(const RowSet& rows, const QString& field, const QString& value)
-{
-    return FilterRecords2(rows, field, value, QString(), QString());
-}
-
-RowSet FilterRecords2(const RowSet& rows, const QString& field1, const QString& value1, const QString& field2,
-                      const QString& value2)
-{
-    RowSet out;
-    out.fields = rows.fields;
-    const int f1 = rows.fieldIndex(field1);
-    const int f2 = field2.isEmpty() ? -1 : rows.fieldIndex(field2);
-    if (f1 < 0 || (!field2.isEmpty() && f2 < 0))
-        return out;
-    for (const QVariantList& row : rows.rows) {
-        if (valueText(row[f1]) != value1)
-            continue;
-        if (f2 >= 0 && valueText(row[f2]) != value2)
-            continue;
-        out.rows << row;
-    }
     return out;
 }
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "platform/database.h"
-#include "platform/result.h"
-
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -10,7 +7,7 @@
 #include <optional>
 
 // Small routines that windows of many areas share. None shows a window or opens the database;
-// failures go back to the caller as an empty optional or a Status.
+// a text that cannot be read goes back to the caller as an empty optional.
 namespace Helpers {
 
 // "物理", "化学", "生物", "历史", "地理", "政治", "信息" at 1..7; entry 0 is empty.
@@ -20,17 +17,6 @@ const QStringList& electiveSubjects();
 QString FirstChoice(const QString& choice);
 QString SecondChoice(const QString& choice);
 QString ThirdChoice(const QString& choice);
-
-// These walk indexes 0 to size - 2: the last entry is a spare that is never examined.
-// nullopt when the sum leaves the 16-bit range.
-std::optional<int> SumOfArray(const QVector<int>& values);
-struct Extreme {
-    int value = 0;
-    int index = 0;
-};
-// Ties keep the earlier index. An empty array gives {0, 0}.
-Extreme FirstMaximum(const QVector<int>& values);
-Extreme FirstMinimum(const QVector<int>& values);
 
 // Position 1..7 in the elective subjects, exact match; 0 when absent.
 int SubjectIndex(const QString& name);
@@ -42,15 +28,7 @@ bool ListsIntersect(const QString& first, const QString& second);
 // "/" and every elective subject the text names, in canonical order, each followed by "/".
 QString CanonicalChoice(const QString& text);
 
-// Makes target an exact copy of source, written whole or not at all.
-Status copyFileBytes(const QString& source, const QString& target);
-
-// The rows whose fields equal the given texts; in memory, so any value is safe.
-RowSet FilterRecords(const RowSet& rows, const QString& field, const QString& value);
-RowSet FilterRecords2(const RowSet& rows, const QString& field1, const QString& value1, const QString& field2,
-                      const QString& value2);
-
-// The leading number of a text, as the old data layer read "4节" as 4 and "节4" as 0.
+// The number a text begins with, after blanks; 0 when none does ("4节" reads 4, "节4" reads 0).
 double leadingNumber(const QString& text);
 // A number the clerk typed: blanks around it are dropped and a blank text reads 0; anything
 // that is not a plain decimal number ("5O", "4节") is nullopt, never the number in front of it.

@@ -65,7 +65,7 @@ struct SharedState {
     void startUp(const QString& dataFolder);
 };
 
-// A fixed-length text of the old record types: padded with blanks, or cut.
+// A text held at a fixed length: padded with blanks, or cut.
 QString fixedText(const QString& text, int length);
 
 // One timetable of a class or teacher: a name of 16 characters and a 13 by 9 grid of texts

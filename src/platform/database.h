@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <functional>
+#include <vector>
 
 // The plan's SQLite file. One object owns one named connection; opening a writable database
 // brings its schema up to the program's own in place (tables and columns added, never dropped).
@@ -105,8 +106,9 @@ public:
     Transaction& operator=(const Transaction&) = delete;
     bool started() const { return m_started; }
     bool commit();
-    // Runs `committed` once what commit() kept is durable: at once for a transaction of its own,
-    // when the batch commits for a savepoint; never when the batch is rolled back.
+    // Runs `committed` once what commit() kept is durable: at its commit for a transaction of
+    // its own (at once when asked after it), when the batch commits for a savepoint. Never when
+    // the writes are undone: the transaction rolled back, or a savepoint around it, or the batch.
     void afterCommit(std::function<void()> committed);
 
 private:
@@ -115,7 +117,10 @@ private:
     QSqlDatabase m_db;
     bool m_started = false;
     bool m_done = false;
+    bool m_kept = false;      // commit() succeeded
     bool m_savepoint = false;
+    int m_depth = 0;          // a savepoint's place among the batch's savepoints, 1 the outermost
+    std::vector<std::function<void()>> m_pending;   // asked for before commit()
 };
 
 // Writes on one connection committed together: one transaction, begun at the first write that

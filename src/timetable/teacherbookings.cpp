@@ -34,8 +34,19 @@ QString TeacherBookings::takenText(const QString& teacher, Slot slot, const QStr
 {
     // "语文课", but "语课" stays "语课", not "语课课".
     const QString lesson = course.endsWith(u'课') ? course : course + u'课';
-    return teacher + u" 在"_s + LessonText::slotName(slot) + u"已有“"_s + NameRules::shown(held, 20) + u"”，不能再排 "_s
-        + className + u" 的"_s + lesson + u"。"_s;
+    return heldText(teacher, slot, held) + u"，不能再排 "_s + className + u" 的"_s + lesson + u"。"_s;
+}
+
+QString TeacherBookings::rewriteRefusal(const QString& teacher, Slot slot, const QString& held, const QString& next)
+{
+    if (const auto lesson = LessonText::parseTeacherEntry(next.trimmed()))
+        return refusal(teacher, slot, held, lesson->className, lesson->course);
+    return heldText(teacher, slot, held.trimmed()) + u"，该课由其他窗口保存，本窗口不能撤下。"_s;
+}
+
+QString TeacherBookings::heldText(const QString& teacher, Slot slot, const QString& held)
+{
+    return teacher + u" 在"_s + LessonText::slotName(slot) + u"已有“"_s + NameRules::shown(held, 20) + u"”"_s;
 }
 
 QString TeacherBookings::classRefusal(const QString& className, Slot slot, const Lesson& held, const QString& teacher,

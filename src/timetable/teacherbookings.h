@@ -39,6 +39,11 @@ public:
     // class's lesson of the course was to go.
     static QString takenText(const QString& teacher, Slot slot, const QString& held, const QString& className,
                              const QString& course);
+    // Why a rewrite of the teacher's whole week cannot put `next` where his cell holds `held`, a
+    // lesson that its class's timetable still holds with him (another window saved it): a lesson
+    // of another class may not take the cell, and the week may not drop the lesson for a free cell
+    // or a note. Empty when `next` is a lesson of the same class.
+    static QString rewriteRefusal(const QString& teacher, Slot slot, const QString& held, const QString& next);
     // Why the class's cell holding `held` cannot take the teacher's lesson of the course; empty
     // when it is not taken.
     static QString classRefusal(const QString& className, Slot slot, const Lesson& held, const QString& teacher,
@@ -61,6 +66,9 @@ public:
     QString held(const QString& teacher, int cell) const;
 
 private:
+    // "张三 在周二第1节已有“…”": the teacher's cell as a refusal quotes it.
+    static QString heldText(const QString& teacher, Slot slot, const QString& held);
+
     Week m_week;
     QHash<QString, QVector<QString>> m_cells;   // per trimmed teacher name, Week::index order
 };

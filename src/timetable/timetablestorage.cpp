@@ -1,20 +1,25 @@
+// TimetableStorage: its reading, the class-wide writes and the steps inside a caller's
+// transaction. A single placement is in timetablelessonwrites.cpp, a teacher's week in
+// timetableteacherwrites.cpp, a whole plan put back in timetablerestore.cpp.
 #include "timetable/timetablestorage.h"
 
 #include "core/changenotifier.h"
 #include "core/helpers.h"
+#include "core/periodnumber.h"
 #include "platform/schema.h"
 #include "platform/tables.h"
 #include "timetable/lessontext.h"
-#include "timetable/periodnumber.h"
 #include "timetable/teacherbookings.h"
 #include "timetable/teacherrows.h"
+#include "timetable/timetablestorageshared.h"
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 using Helpers::valueText;
+using namespace TimetableShared;
 
-namespace {
+namespace TimetableShared {
 
 const QStringList& days()
 {
@@ -36,7 +41,6 @@ QString teacherColumns()
     return u"教师, 节序, "_s + days().join(u", "_s);
 }
 
-// One row of every column classColumns() / teacherColumns() name.
 QString classInsert()
 {
     return u"INSERT INTO 班级课表 ("_s + classColumns() + u") VALUES (?, ?"_s + QString(u", ?"_s).repeated(14) + u')';
@@ -51,6 +55,31 @@ int dayCount(int days)
 {
     return std::clamp(days, 0, 7);
 }
+
+QString cellText(const QString& text)
+{
+    return text.isNull() ? u""_s : text;
+}
+
+void announceTo(ChangeNotifier* notifier, const void* origin, const QSet<QString>& classes,
+                const QSet<QString>& teachers, bool classTable, bool teacherTable)
+{
+    if (!notifier)
+        return;
+    DataChange change;
+    if (classTable)
+        change.tables.insert(Tables::ClassTimetable);
+    if (teacherTable)
+        change.tables.insert(Tables::TeacherTimetable);
+    change.classes = classes;
+    change.teachers = teachers;
+    change.origin = origin;
+    notifier->announce(change);
+}
+
+} // namespace TimetableShared
+
+namespace {
 
 using PeriodNumber::periodOf;
 
@@ -69,110 +98,9 @@ void layClassRow(const QVariantList& row, const Week& week, ClassTimetable& into
     }
 }
 
-// Row cache entries from rows read as (rowid, owner, 节序) in stored order: the first row of each
-// period, as the look-ups' "ORDER BY rowid LIMIT 1" finds it.
-void rememberRows(const RowSet& rows, QHash<std::pair<QString, int>, qint64>& cache)
-{
-    QSet<std::pair<QString, int>> seen;
-    for (const QVariantList& row : rows.rows) {
-        const std::pair<QString, int> key{valueText(row[1]), periodOf(row[2])};
-        if (key.second == 0 || seen.contains(key))
-            continue;
-        seen.insert(key);
-        cache.insert(key, row[0].toLongLong());
-    }
-}
-
-// The periods of the week no row read as (rowid, owner, 节序) stands for.
-QVector<int> missingPeriods(const RowSet& rows, const Week& week)
-{
-    QSet<int> present;
-    for (const QVariantList& row : rows.rows)
-        present.insert(periodOf(row[2]));
-    QVector<int> missing;
-    for (int p = 1; p <= week.periods; ++p)
-        if (!present.contains(p))
-            missing << p;
-    return missing;
-}
-
-// "(?, ?, '', NULL, …), …": `rows` rows of an owner and a period bound, then the blank row's
-// values written out (the program's own constants, never user text): a bound value costs more
-// than the statement's own work.
-QString valueRows(int rows, const QStringList& blankRow)
-{
-    const QString row = u"(?, ?, "_s + blankRow.join(u", "_s) + u')';
-    QStringList all;
-    for (int r = 0; r < rows; ++r)
-        all << row;
-    return all.join(u", "_s);
-}
-
 ClassTimetable emptyClass(const Week& week)
 {
     return ClassTimetable{QVector<Lesson>(week.slotCount())};
-}
-
-// A cell's text as stored: an empty cell is the empty text, never null.
-QString cellText(const QString& text)
-{
-    return text.isNull() ? u""_s : text;
-}
-
-// The SQL literals of a new row's day fields (emptyDays) after its owner and period.
-QStringList emptyDayLiterals(const Week& week, int fields)
-{
-    QStringList out;
-    for (int column = 0; column < fields; ++column)
-        out << (column % 7 < week.days ? u"''"_s : u"NULL"_s);
-    return out;
-}
-
-// A teacher's whole week about to be rewritten: every stored lesson of another class that the
-// new week drops or replaces must be one the writer moves itself (a class cell it writes). A
-// lesson another window saved meanwhile, still standing in its class's timetable, refuses the
-// write; notes and entries no class timetable backs any more are the writer's to replace.
-QString teacherWeekRefusal(const QSqlDatabase& db, const Week& week, const QString& teacher,
-                           const TeacherTimetable& timetable, const QVector<TimetableStorage::ClassCellWrite>& writes)
-{
-    const Result<RowSet> stored = selectRows(
-        db, u"SELECT 节序, "_s + days().join(u", "_s) + u" FROM 教师课表 WHERE 教师 = ? ORDER BY rowid"_s, {teacher});
-    if (!stored)
-        return stored.error();
-    QSet<int> seen;
-    for (const QVariantList& row : stored->rows) {
-        const int p = periodOf(row[0]);
-        if (p < 1 || p > week.periods || seen.contains(p))
-            continue;
-        seen.insert(p);
-        for (int d = 1; d <= dayCount(week.days); ++d) {
-            const int cell = week.index(d, p);
-            const QString held = valueText(row[d]).trimmed();
-            const QString next = timetable.cells.value(cell).trimmed();
-            const auto entry = LessonText::parseTeacherEntry(held);
-            if (held.isEmpty() || held == next || !entry)
-                continue;
-            const bool moved = std::any_of(writes.cbegin(), writes.cend(), [&](const TimetableStorage::ClassCellWrite& w) {
-                return w.cell == cell && w.className.trimmed() == entry->className;
-            });
-            if (moved)
-                continue;
-            const Result<RowSet> backing = selectRows(
-                db, u"SELECT "_s + days()[d - 1] + u", "_s + teacherDays()[d - 1]
-                        + u" FROM 班级课表 WHERE trim(班级) = ? AND 节序 = ? ORDER BY rowid LIMIT 1"_s,
-                {entry->className, p});
-            if (!backing)
-                return backing.error();
-            const QVariantList classCell = backing->rows.value(0);
-            if (valueText(classCell.value(0)).trimmed() != entry->course
-                || valueText(classCell.value(1)).trimmed() != teacher)
-                continue;
-            if (const auto mine = LessonText::parseTeacherEntry(next))
-                return TeacherBookings::refusal(teacher, Slot{d, p}, held, mine->className, mine->course);
-            return teacher + u" 在"_s + LessonText::slotName(Slot{d, p}) + u"已有“"_s + held + u"”，该课由其他窗口保存，本窗口不能撤下。"_s;
-        }
-    }
-    return {};
 }
 
 Result<QHash<QString, TeacherTimetable>> teacherWeeks(const Result<TeacherRows>& rows)
@@ -180,22 +108,6 @@ Result<QHash<QString, TeacherTimetable>> teacherWeeks(const Result<TeacherRows>&
     if (!rows)
         return Result<QHash<QString, TeacherTimetable>>::failure(rows.error());
     return rows->timetables();
-}
-
-void announceTo(ChangeNotifier* notifier, const void* origin, const QSet<QString>& classes,
-                const QSet<QString>& teachers, bool classTable, bool teacherTable)
-{
-    if (!notifier)
-        return;
-    DataChange change;
-    if (classTable)
-        change.tables.insert(Tables::ClassTimetable);
-    if (teacherTable)
-        change.tables.insert(Tables::TeacherTimetable);
-    change.classes = classes;
-    change.teachers = teachers;
-    change.origin = origin;
-    notifier->announce(change);
 }
 
 } // namespace
@@ -313,134 +225,6 @@ Result<int> TimetableStorage::countLessons(const QString& className, const QStri
 
 // --- the boards' writes
 
-Result<qint64> TimetableStorage::classRowOf(const Week& week, const QString& className, int period) const
-{
-    using Out = Result<qint64>;
-    const QSqlDatabase db = m_db.connection();
-    Result<RowSet> row =
-        selectRows(db, u"SELECT rowid FROM 班级课表 WHERE 班级 = ? AND 节序 = ? ORDER BY rowid LIMIT 1"_s,
-                   {className, period});
-    if (!row)
-        return Out::failure(row.error());
-    if (!row->rows.isEmpty())
-        return row->rows.first().first().toLongLong();
-    // A class without rows gets one per period, as a whole save would write them.
-    const QString insert = classInsert();
-    for (int p = 1; p <= week.periods; ++p) {
-        const Result<RowSet> has =
-            selectRows(db, u"SELECT 1 FROM 班级课表 WHERE 班级 = ? AND 节序 = ? LIMIT 1"_s, {className, p});
-        if (!has)
-            return Out::failure(has.error());
-        if (!has->rows.isEmpty())
-            continue;
-        const QVariantList binds = QVariantList{className, p} + emptyDays(week) + emptyDays(week);
-        if (Status s = execute(db, insert, binds); !s)
-            return Out::failure(s.error());
-    }
-    row = selectRows(db, u"SELECT rowid FROM 班级课表 WHERE 班级 = ? AND 节序 = ? ORDER BY rowid LIMIT 1"_s,
-                     {className, period});
-    if (!row || row->rows.isEmpty())
-        return Out::failure(row ? u"写入班级课表失败。"_s : row.error());
-    return row->rows.first().first().toLongLong();
-}
-
-Result<qint64> TimetableStorage::teacherRowOf(const Week& week, const QString& teacher, int period, bool create) const
-{
-    using Out = Result<qint64>;
-    const QSqlDatabase db = m_db.connection();
-    const QString find = u"SELECT rowid FROM 教师课表 WHERE 教师 = ? AND 节序 = ? ORDER BY rowid LIMIT 1"_s;
-    Result<RowSet> row = selectRows(db, find, {teacher, period});
-    if (!row)
-        return Out::failure(row.error());
-    if (!row->rows.isEmpty())
-        return row->rows.first().first().toLongLong();
-    if (!create)
-        return qint64(0);
-    // A teacher's week always has a row for every period, as a whole save leaves it.
-    const QString insert = teacherInsert();
-    for (int p = 1; p <= week.periods; ++p) {
-        const Result<RowSet> has = selectRows(db, find, {teacher, p});
-        if (!has)
-            return Out::failure(has.error());
-        if (has->rows.isEmpty())
-            if (Status s = execute(db, insert, QVariantList{teacher, p} + emptyDays(week)); !s)
-                return Out::failure(s.error());
-    }
-    row = selectRows(db, find, {teacher, period});
-    if (!row || row->rows.isEmpty())
-        return Out::failure(row ? u"写入教师课表失败。"_s : row.error());
-    return row->rows.first().first().toLongLong();
-}
-
-void TimetableStorage::learnRows(const QString& className, const QSet<QString>& teachers) const
-{
-    // A read that fails teaches nothing: the placements then look their rows up one by one.
-    // Owners met before are known already: a row of theirs that changed since is read again by
-    // the first placement it refuses.
-    const QSqlDatabase db = m_db.connection();
-    if (!m_classRowIds.contains({className, 1}))
-        if (const Result<RowSet> rows =
-                selectRows(db, u"SELECT rowid, 班级, 节序 FROM 班级课表 WHERE 班级 = ? ORDER BY rowid"_s, {className});
-            rows)
-            rememberRows(*rows, m_classRowIds);
-    QVariantList names;
-    for (const QString& t : teachers)
-        if (!t.isEmpty() && !m_teacherRowIds.contains({t, 1}))
-            names << t;
-    if (names.isEmpty())
-        return;
-    const QString marks = QString(u"?, "_s).repeated(names.size()).chopped(2);
-    if (const Result<RowSet> rows = selectRows(
-            db, u"SELECT rowid, 教师, 节序 FROM 教师课表 WHERE 教师 IN ("_s + marks + u") ORDER BY rowid"_s, names);
-        rows)
-        rememberRows(*rows, m_teacherRowIds);
-}
-
-namespace {
-
-// Every row of one owner read in one statement into the row cache; the periods it lacks made in
-// one more (`blankRow`: a new row's values after owner and period, as SQL literals) and read again.
-Status learnOwnerRows(const QSqlDatabase& db, TimetableStorage::Family family, const QString& columns, const Week& week,
-                      const QString& owner, const QStringList& blankRow, QHash<std::pair<QString, int>, qint64>& cache)
-{
-    const bool ofClass = family == TimetableStorage::Family::Class;
-    const QString ownerColumn = ofClass ? u"班级"_s : u"教师"_s;
-    const QString read = u"SELECT rowid, "_s + ownerColumn + u", 节序 FROM "_s
-        + (ofClass ? Tables::ClassTimetable : Tables::TeacherTimetable) + u" WHERE "_s + ownerColumn + u" = ? ORDER BY rowid"_s;
-    Result<RowSet> rows = selectRows(db, read, {owner});
-    if (!rows)
-        return Status::failure(rows.error());
-    if (const QVector<int> missing = missingPeriods(*rows, week); !missing.isEmpty()) {
-        QVariantList binds;
-        for (int p : missing)
-            binds << owner << p;
-        const QString insert = u"INSERT INTO "_s + (ofClass ? Tables::ClassTimetable : Tables::TeacherTimetable) + u" ("_s
-            + columns + u") VALUES "_s + valueRows(int(missing.size()), blankRow);
-        if (Status s = execute(db, insert, binds); !s)
-            return s;
-        if (rows = selectRows(db, read, {owner}); !rows)
-            return Status::failure(rows.error());
-    }
-    rememberRows(*rows, cache);
-    return {};
-}
-
-} // namespace
-
-Status TimetableStorage::learnClassRows(const Week& week, const QString& className) const
-{
-    // A class without rows gets one per period, as a whole save would write them.
-    return learnOwnerRows(m_db.connection(), Family::Class, classColumns(), week, className, emptyDayLiterals(week, 14),
-                          m_classRowIds);
-}
-
-Status TimetableStorage::learnTeacherRows(const Week& week, const QString& teacher) const
-{
-    // A teacher's week always has a row for every period, as a whole save leaves it.
-    return learnOwnerRows(m_db.connection(), Family::Teacher, teacherColumns(), week, teacher, emptyDayLiterals(week, 7),
-                          m_teacherRowIds);
-}
-
 Status TimetableStorage::updateClassCell(qint64 rowId, int day, const Lesson& lesson) const
 {
     return execute(m_db.connection(),
@@ -453,128 +237,6 @@ Status TimetableStorage::updateTeacherCell(qint64 rowId, int day, const QString&
 {
     return execute(m_db.connection(), u"UPDATE 教师课表 SET "_s + days()[day - 1] + u" = ? WHERE rowid = ?"_s,
                    {cellText(text), rowId});
-}
-
-bool TimetableStorage::writeCachedTeacherCell(const RowKey& key, int day, const QString& entry, Status& failure) const
-{
-    const auto it = m_teacherRowIds.constFind(key);
-    if (it == m_teacherRowIds.cend())
-        return false;
-    const QString column = days()[day - 1];
-    const Result<int> changed =
-        executeCounted(m_db.connection(),
-                       u"UPDATE 教师课表 SET "_s + column + u" = ? WHERE rowid = ? AND 教师 = ? AND 节序 = ? AND ("_s + column
-                           + u" IS NULL OR "_s + column + u" = '' OR "_s + column + u" = ?)"_s,
-                       {entry, *it, key.first, key.second, entry});
-    if (!changed)
-        failure = Status::failure(changed.error());
-    return changed && *changed == 1;
-}
-
-bool TimetableStorage::writeCachedClassCell(const RowKey& key, int day, const Lesson& lesson, Status& failure) const
-{
-    const auto it = m_classRowIds.constFind(key);
-    if (it == m_classRowIds.cend())
-        return false;
-    const Result<int> changed = executeCounted(
-        m_db.connection(),
-        u"UPDATE 班级课表 SET "_s + days()[day - 1] + u" = ?, "_s + teacherDays()[day - 1]
-            + u" = ? WHERE rowid = ? AND 班级 = ? AND 节序 = ?"_s,
-        {lesson.isFree() ? u""_s : lesson.course, lesson.isFree() ? u""_s : cellText(lesson.teacher), *it, key.first,
-         key.second});
-    if (!changed)
-        failure = Status::failure(changed.error());
-    return changed && *changed == 1;
-}
-
-Status TimetableStorage::writeLesson(const Week& week, const QString& className, int cell, const Lesson& before,
-                                     const Lesson& after) const
-{
-    const Slot slot = week.slotAt(cell);
-    if (cell < 0 || cell >= week.slotCount() || slot.day > 7)
-        return Status::failure(u"保存失败：节次超出本周范围。"_s);
-    const QString day = days()[slot.day - 1];
-    const QSqlDatabase db = m_db.connection();
-    Transaction tx(db, m_joinBatch ? Transaction::Join::Batch : Transaction::Join::Own);
-    if (!tx.started())
-        return Status::failure(u"保存失败：无法开始写入数据库。"_s);
-
-    auto fail = [](const QString& why) { return Status::failure(u"保存失败："_s + why); };
-    const QString cellQuery = u"SELECT rowid, "_s + day
-                              + u" FROM 教师课表 WHERE 教师 = ? AND 节序 = ? ORDER BY rowid"_s;
-    if (!before.isFree() && !before.teacher.isEmpty()) {
-        const Result<RowSet> rows = selectRows(db, cellQuery, {before.teacher, slot.period});
-        if (!rows)
-            return fail(rows.error());
-        for (const QVariantList& r : rows->rows)
-            if (LessonText::isEntryOf(valueText(r[1]).trimmed(), className))
-                if (Status s = updateTeacherCell(r[0].toLongLong(), slot.day, u""_s); !s)
-                    return fail(s.error());
-    }
-    Status failure;
-    if (!after.isFree() && !after.teacher.isEmpty()) {
-        const RowKey key{after.teacher, slot.period};
-        const QString entry = LessonText::teacherEntry(className, after.course);
-        bool written = writeCachedTeacherCell(key, slot.day, entry, failure);
-        // A teacher met for the first time, or whose rows changed since: all his rows read (and
-        // made) at once, not period by period.
-        if (!written && failure) {
-            if (Status s = learnTeacherRows(week, after.teacher); !s)
-                return fail(s.error());
-            written = writeCachedTeacherCell(key, slot.day, entry, failure);
-        }
-        if (!written) {
-            if (!failure)
-                return fail(failure.error());
-            // The teacher's row of the period and what it holds that day, in one look-up.
-            Result<RowSet> held = selectRows(db, cellQuery + u" LIMIT 1"_s, {after.teacher, slot.period});
-            if (!held)
-                return fail(held.error());
-            if (held->rows.isEmpty()) {
-                if (const Result<qint64> made = teacherRowOf(week, after.teacher, slot.period, true); !made)
-                    return fail(made.error());
-                held = selectRows(db, cellQuery + u" LIMIT 1"_s, {after.teacher, slot.period});
-                if (!held || held->rows.isEmpty())
-                    return fail(held ? u"写入教师课表失败。"_s : held.error());
-            }
-            const qint64 rowId = held->rows.first().first().toLongLong();
-            const QString text = valueText(held->rows.first().value(1));
-            if (const QString refused = TeacherBookings::refusal(after.teacher, slot, text, className, after.course);
-                !refused.isEmpty())
-                return fail(refused);
-            if (Status s = updateTeacherCell(rowId, slot.day, entry); !s)
-                return fail(s.error());
-            m_teacherRowIds.insert(key, rowId);
-        }
-    }
-    const RowKey classKey{className, slot.period};
-    bool written = writeCachedClassCell(classKey, slot.day, after, failure);
-    if (!written && failure) {
-        if (Status s = learnClassRows(week, className); !s)
-            return fail(s.error());
-        written = writeCachedClassCell(classKey, slot.day, after, failure);
-    }
-    if (!written) {
-        if (!failure)
-            return fail(failure.error());
-        const Result<qint64> classRow = classRowOf(week, className, slot.period);
-        if (!classRow)
-            return fail(classRow.error());
-        if (Status s = updateClassCell(*classRow, slot.day, after); !s)
-            return fail(s.error());
-        m_classRowIds.insert(classKey, *classRow);
-    }
-    if (!tx.commit())
-        return Status::failure(u"保存失败：数据库未能提交。"_s);
-    QSet<QString> teachers;
-    for (const Lesson* l : {&before, &after})
-        if (!l->isFree() && !l->teacher.isEmpty())
-            teachers.insert(l->teacher);
-    // Announced once the write is durable: at once, or when the batch it joined commits.
-    tx.afterCommit([notifier = m_notifier, origin = m_origin, className, teachers] {
-        announceTo(notifier, origin, {className}, teachers, true, true);
-    });
-    return {};
 }
 
 Result<QHash<QString, TeacherTimetable>> TimetableStorage::writeClass(const Week& week, const QString& className,
@@ -664,106 +326,6 @@ Result<QHash<QString, TeacherTimetable>> TimetableStorage::clearClass(const Week
     QHash<QString, TeacherTimetable> weeks = read->timetables();
     announce({className}, QSet<QString>(weeks.keyBegin(), weeks.keyEnd()));
     return weeks;
-}
-
-Status TimetableStorage::writeTeacher(const Week& week, const QString& teacher, const TeacherTimetable& timetable,
-                                      const QVector<ClassCellWrite>& classCells) const
-{
-    const QString name = teacher.trimmed();
-    if (name.isEmpty() || timetable.cells.size() != week.slotCount())
-        return Status::failure(u"保存失败：教师课表与本周节次不符。"_s);
-    const QSqlDatabase db = m_db.connection();
-    Transaction tx(db);
-    if (!tx.started())
-        return Status::failure(u"保存失败：无法开始写入数据库。"_s);
-    auto fail = [](const QString& why) { return Status::failure(u"保存失败："_s + why); };
-    if (const QString refused = teacherWeekRefusal(db, week, name, timetable, classCells); !refused.isEmpty())
-        return fail(refused);
-
-    QSet<QString> classes;
-    for (const ClassCellWrite& w : classCells) {
-        const Slot slot = week.slotAt(w.cell);
-        if (w.cell < 0 || w.cell >= week.slotCount() || slot.day > 7)
-            return fail(u"节次超出本周范围。"_s);
-        const Result<qint64> rowId = classRowOf(week, w.className, slot.period);
-        if (!rowId)
-            return fail(rowId.error());
-        const Result<RowSet> held = selectRows(db, u"SELECT "_s + days()[slot.day - 1] + u", "_s
-                                                       + teacherDays()[slot.day - 1] + u" FROM 班级课表 WHERE rowid = ?"_s,
-                                               {*rowId});
-        if (!held)
-            return fail(held.error());
-        const QVariantList row = held->rows.value(0);
-        const Lesson stored{valueText(row.value(0)).trimmed(), valueText(row.value(1)).trimmed()};
-        if (TeacherBookings::classTaken(stored, name)) {
-            if (w.after.isFree())
-                continue;
-            return fail(TeacherBookings::classRefusal(w.className, slot, stored, name, w.after.course));
-        }
-        if (Status s = updateClassCell(*rowId, slot.day, w.after); !s)
-            return fail(s.error());
-        classes.insert(w.className);
-    }
-
-    if (Status s = execute(db, u"DELETE FROM 教师课表 WHERE 教师 = ?"_s, {name}); !s)
-        return fail(s.error());
-    const QString insert = teacherInsert();
-    for (int p = 1; p <= week.periods; ++p) {
-        QVariantList binds{name, p};
-        for (int d = 1; d <= 7; ++d) {
-            if (d > week.days) {
-                binds << QVariant();
-                continue;
-            }
-            const QString text = timetable.cells[week.index(d, p)];
-            binds << (text.trimmed().isEmpty() ? u""_s : text);
-        }
-        if (Status s = execute(db, insert, binds); !s)
-            return fail(s.error());
-    }
-    if (!tx.commit())
-        return Status::failure(u"保存失败：数据库未能提交。"_s);
-    announce(classes, {name}, !classes.isEmpty(), true);
-    return {};
-}
-
-Result<QVector<TimetableStorage::CellCopy>> TimetableStorage::copyIntoTeacherCells(
-    const Week& week, const QVector<CellCopy>& copies) const
-{
-    using Out = Result<QVector<CellCopy>>;
-    const QSqlDatabase db = m_db.connection();
-    Transaction tx(db);
-    if (!tx.started())
-        return Out::failure(u"无法开始写入数据库。"_s);
-    QVector<CellCopy> refused;
-    QSet<QString> teachers;
-    for (const CellCopy& c : copies) {
-        if (!week.contains(c.slot) || c.slot.day > 7 || c.teacher.isEmpty())
-            continue;
-        const Result<qint64> rowId = teacherRowOf(week, c.teacher, c.slot.period, true);
-        if (!rowId)
-            return Out::failure(rowId.error());
-        const Result<RowSet> held = selectRows(
-            db, u"SELECT "_s + days()[c.slot.day - 1] + u" FROM 教师课表 WHERE rowid = ?"_s, {*rowId});
-        if (!held)
-            return Out::failure(held.error());
-        const QString text = held->rows.isEmpty() ? QString() : valueText(held->rows.first().first()).trimmed();
-        if (text == c.text)
-            continue;
-        const std::optional<LessonText::Entry> copied = LessonText::parseTeacherEntry(c.text);
-        if (TeacherBookings::teacherTaken(text, copied ? copied->className : QString())) {
-            refused << CellCopy{c.teacher, c.slot, c.text, text};
-            continue;
-        }
-        if (Status s = updateTeacherCell(*rowId, c.slot.day, c.text); !s)
-            return Out::failure(s.error());
-        teachers.insert(c.teacher);
-    }
-    if (!tx.commit())
-        return Out::failure(u"数据库未能提交。"_s);
-    if (!teachers.isEmpty())
-        announce({}, teachers, false, true);
-    return refused;
 }
 
 // --- steps inside the caller's transaction
@@ -939,84 +501,6 @@ Status TimetableStorage::deleteAll() const
     if (Status s = execute(m_db.connection(), u"DELETE FROM 班级课表"_s); !s)
         return s;
     return execute(m_db.connection(), u"DELETE FROM 教师课表"_s);
-}
-
-// --- a whole plan put back
-
-namespace {
-
-Status replaceRows(const QSqlDatabase& db, TimetableStorage::Family family, const QString& insert,
-                   const QVector<QVariantList>& rows)
-{
-    const bool ofClass = family == TimetableStorage::Family::Class;
-    if (Status s = execute(db, u"DELETE FROM "_s + (ofClass ? Tables::ClassTimetable : Tables::TeacherTimetable)); !s)
-        return s;
-    for (const QVariantList& row : rows)
-        if (Status s = execute(db, insert, row); !s)
-            return s;
-    return {};
-}
-
-} // namespace
-
-Status TimetableStorage::replaceClassRows(const QVector<QVariantList>& rows) const
-{
-    return replaceRows(m_db.connection(), Family::Class, classInsert(), rows);
-}
-
-Status TimetableStorage::replaceTeacherRows(const QVector<QVariantList>& rows) const
-{
-    return replaceRows(m_db.connection(), Family::Teacher, teacherInsert(), rows);
-}
-
-Status TimetableStorage::alignTeachersWithClasses(const Week& week, const QVector<ClassTeachers>& classes) const
-{
-    const QSqlDatabase db = m_db.connection();
-    const Result<QHash<QString, ClassTimetable>> weeks = readClasses(week);
-    if (!weeks)
-        return Status::failure(weeks.error());
-    Result<TeacherRows> read = TeacherRows::read(db, week);
-    if (!read)
-        return Status::failure(read.error());
-    TeacherRows& rows = read.value();
-    const int days = dayCount(week.days);
-    // Where each class's entries stand before any is moved: one pass over every row.
-    QHash<QString, QVector<QPair<int, int>>> held;
-    for (int r = 0; r < rows.rows().size(); ++r)
-        for (int d = 1; d <= days; ++d)
-            if (const auto entry = LessonText::parseTeacherEntry(valueText(rows.rows()[r].days[d - 1]).trimmed()))
-                held[entry->className].append({r, d});
-
-    for (const ClassTeachers& c : classes) {
-        const auto found = weeks->constFind(c.className);
-        if (found == weeks->cend())
-            continue;
-        const ClassTimetable& t = *found;
-        QSet<QString> teachers = c.teachers;
-        for (const Lesson& l : t.cells)
-            if (!l.isFree() && !l.teacher.isEmpty())
-                teachers.insert(l.teacher);
-        for (const QString& teacher : teachers)
-            for (int p = 1; p <= week.periods; ++p) {
-                const int r = rows.rowFor(teacher, p);
-                for (int d = 1; d <= days; ++d) {
-                    const Lesson& l = t.cells[week.index(d, p)];
-                    if (!l.isFree() && l.teacher == teacher)
-                        rows.setDay(r, d, LessonText::teacherEntry(c.className, l.course));
-                }
-            }
-        for (const auto& [r, d] : held.value(c.className)) {
-            const TeacherRows::Row& row = rows.rows()[r];
-            const QString text = valueText(row.days[d - 1]).trimmed();
-            if (!LessonText::isEntryOf(text, c.className))
-                continue;   // another class's lesson took the cell meanwhile
-            const bool inWeek = row.period >= 1 && row.period <= week.periods;
-            const Lesson l = inWeek ? t.cells[week.index(d, row.period)] : Lesson{};
-            if (l.isFree() || text != LessonText::teacherEntry(c.className, l.course))
-                rows.setDay(r, d, QString());
-        }
-    }
-    return rows.write(db);
 }
 
 void TimetableStorage::announce(const QSet<QString>& classes, const QSet<QString>& teachers, bool classTable,

@@ -308,7 +308,7 @@ TEST(DivisionBuilding, TripleMerges)
     EXPECT_KEPT(after, 89, 45);
 }
 
-// Sixty merges were once the most one operation could hold.
+// One operation takes every merge it finds (seventy here): there is no cap on their number.
 TEST(DivisionBuilding, NoCapOnTheMergesOfOneOperation)
 {
     QVector<int> counts(70, 30);

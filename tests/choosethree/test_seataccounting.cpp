@@ -111,7 +111,7 @@ TEST(SeatAccounting, RefusalsChangeNothing)
         {u"/物理/化学/"_s, u"OK"_s, u"/物理/化学/; 开设课程不为三门！"_s, 2},
         {u"/物理/化学/生/"_s, u"OK1"_s, u"/物理/化学/生/  开设课程有误！"_s, 2},
     };
-    // Both forms: the seven-subject seat counts no longer pass over pending rows.
+    // Both forms: the seven-subject seat counts take pending rows too.
     for (const QStringList& subjects : {kSix, kSeven})
         for (const Mode mode : {Mode::SurplusAndShortage, Mode::SeatCounts})
             for (const Case& c : cases) {

@@ -153,8 +153,8 @@ TEST_F(ConditionTextFileTest, AFileOfMoreLinesThanAnySchoolHasIsRefusedWhole)
     EXPECT_TRUE(table().isEmpty());
 }
 
-// Bytes neither GB18030 nor UTF-8 used to be replaced by guesses, adding a condition on a
-// teacher no one wrote.
+// Bytes neither GB18030 nor UTF-8 are never replaced by guesses: a guess would add a condition
+// on a teacher no one wrote.
 TEST_F(ConditionTextFileTest, AFileThatIsNotTextIsRefusedNamingItsLineAndChangesNothing)
 {
     ConditionEditor editor(t.db, state);

@@ -1,26 +1,9 @@
 #include "core/helpers.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using namespace Helpers;
-
-TEST(Helpers, ArraysWalkAllButTheSpareLastEntry)
-{
-    EXPECT_EQ(SumOfArray({3, 4, 9}), 7);
-    EXPECT_EQ(SumOfArray({5}), 0);
-    EXPECT_EQ(SumOfArray({30000, 30000, 0}), std::nullopt);   // leaves 16 bits
-    const Extreme max = FirstMaximum({5, 7, 7, 0});
-    EXPECT_EQ(max.value, 7);
-    EXPECT_EQ(max.index, 1);
-    const Extreme min = FirstMinimum({5, 2, 2, 0});
-    EXPECT_EQ(min.value, 2);
-    EXPECT_EQ(min.index, 1);
-    EXPECT_EQ(FirstMaximum({1, 2, 99}).value, 2);            // the last is never examined
-    EXPECT_EQ(FirstMinimum({4}).index, 0);
-}
 
 TEST(Helpers, SubjectsAndChoices)
 {
@@ -54,7 +37,7 @@ TEST(Helpers, SlashLists)
     EXPECT_EQ(slashList({u"高一1"_s, u"高一2"_s}), u"/高一1/高一2/"_s);
 }
 
-TEST(Helpers, LeadingNumberReadsLikeTheOldRuntime)
+TEST(Helpers, LeadingNumberReadsTheNumberInFront)
 {
     struct Case { QString text; double value; };
     const Case cases[] = {{u"4节"_s, 4}, {u"节4"_s, 0}, {u" 12"_s, 12}, {u"2.5"_s, 2.5},
@@ -72,35 +55,4 @@ TEST(Helpers, TypedNumberTakesNumbersOnly)
                           {u"１２"_s, std::nullopt}};
     for (const Case& c : cases)
         EXPECT_EQ(typedNumber(c.text), c.value) << c.text.toStdString();
-}
-
-TEST(Helpers, CopyFileBytesReplacesTheTargetWhole)
-{
-    QTemporaryDir dir;
-    const QString source = dir.filePath(u"dbLumo00.db"_s);
-    const QString target = dir.filePath(u"dbLumo.db"_s);
-    QByteArray sourceBytes(1000, '\0');
-    for (int i = 0; i < sourceBytes.size(); ++i)
-        sourceBytes[i] = static_cast<char>(i * 7);
-    for (const auto& [path, bytes] : {std::pair{source, sourceBytes}, std::pair{target, QByteArray(5000, 'z')}}) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    ASSERT_TRUE(copyFileBytes(source, target).ok());
-    QFile f(target);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), sourceBytes);
-    EXPECT_FALSE(copyFileBytes(dir.filePath(u"none"_s), target).ok());
-}
-
-TEST(Helpers, FiltersTakeAnyValueSafely)
-{
-    RowSet rows;
-    rows.fields = {u"教师"_s, u"班级名"_s};
-    rows.rows = {{u"张三"_s, u"高一1"_s}, {u"O'Neil"_s, u"高一2"_s}, {u"张三"_s, u"高一2"_s}};
-    EXPECT_EQ(FilterRecords(rows, u"教师"_s, u"张三"_s).rows.size(), 2);
-    EXPECT_EQ(FilterRecords(rows, u"教师"_s, u"O'Neil"_s).rows.size(), 1);
-    EXPECT_EQ(FilterRecords2(rows, u"教师"_s, u"张三"_s, u"班级名"_s, u"高一2"_s).rows.size(), 1);
-    EXPECT_EQ(FilterRecords(rows, u"无此字段"_s, u"x"_s).rows.size(), 0);
 }

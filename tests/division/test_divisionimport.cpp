@@ -266,7 +266,7 @@ TEST_F(DivisionImportTest, UnreadableFilesAreRefusedWithAMessage)
     EXPECT_EQ(t.db.columns(u"设课表"_s).mid(3), (QStringList{u"旧课"_s, u"旧课数"_s}));
 }
 
-// A broken sequence used to be replaced by a guess, making a teacher ("�五") no one wrote.
+// A broken sequence is never replaced by a guess, which would make a teacher ("�五") no one wrote.
 TEST_F(DivisionImportTest, AFileThatIsNotTextIsRefusedNamingItsLine)
 {
     const QString text = u"序\t年级\t班别\t语文\t节\r\n1\t高一\t1\t张三\t6\r\n2\t高一\t2\t王五\t6\r\n"_s;

@@ -103,8 +103,8 @@ TEST(DayBlockText, RefusesAnInconsistentDayOneHeaderWithItsOwnText)
     EXPECT_EQ(f.dialogs.texts(), QStringList());
     EXPECT_EQ(f.snapshot(), before);
 
-    // A header of two million characters used to be quoted whole, and the window stopped
-    // repainting for half a minute before the box came up.
+    // A header of two million characters is quoted clipped, never whole: a whole one would stop
+    // the window repainting for half a minute before the box came up.
     lines[1] += QString(2'000'000, u'节');
     const Result<QString> huge = f.import(lines);
     ASSERT_FALSE(huge.ok());
@@ -273,7 +273,7 @@ TEST(DayBlockText, AsksAboutASecondTeacherOfACourseAndKeepsTheLastOnYes)
 }
 
 // Blanks around a teacher's name are trimmed; one inside it is refused, as the teacher grid
-// refuses it, where it used to be stored in every table ("欧阳 修" beside a typed "欧阳修").
+// refuses it, so no table stores "欧阳 修" beside a typed "欧阳修".
 TEST(DayBlockText, TrimsATeacherNameAndRefusesABlankInsideIt)
 {
     {
@@ -380,8 +380,8 @@ TEST(DayBlockText, TakesTheWeekAndTheClassesAsTheBlocksLayThemOut)
     EXPECT_EQ(refused.error(), u"文件第 5 行：结束行之前应是第 2 天的表头。此文件未抄入，数据未作任何改动。"_s);
 }
 
-// A broken sequence used to be replaced by a guess, storing a teacher no one wrote ("�六"), and
-// a GB18030 file with stray bytes was refused as having no end line although it had one.
+// A broken sequence is never replaced by a guess, which would store a teacher no one wrote
+// ("�六"), and a GB18030 file with stray bytes is refused for those bytes, not as having no end line.
 TEST(DayBlockText, AFileThatIsNotTextIsRefusedNamingItsLineAndChangesNothing)
 {
     DayBlockFixture f;

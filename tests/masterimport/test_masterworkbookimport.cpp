@@ -86,9 +86,8 @@ TEST(MasterWorkbookImport, TakesOnlyASheetNamedByOneDigit)
     }
 }
 
-// The first empty name ends the classes; named rows below it are a damaged sheet whose classes
-// there used to be dropped without a word, and are refused naming the empty row and how many
-// named rows follow it.
+// The first empty name ends the classes; named rows below it are a damaged sheet, refused naming
+// the empty row and how many named rows follow it, never dropped without a word.
 TEST(MasterWorkbookImport, ReadsClassesDownToTheFirstEmptyNameUpToTheDivisionsLimit)
 {
     struct Case {
@@ -133,7 +132,7 @@ TEST(MasterWorkbookImport, ReadsClassesDownToTheFirstEmptyNameUpToTheDivisionsLi
 }
 
 // A two-row sheet holds the course alone in its cell: a name longer than a course column takes
-// used to be cut to its first two characters ("生物学" stored as "生物") and the import reported
+// is refused, never cut to its first two characters ("生物学" stored as "生物") under a report of
 // success. A teacher with a blank inside is refused by the one name rule.
 TEST(MasterWorkbookImport, RefusesACourseItWouldCutAndABlankInsideATeacher)
 {

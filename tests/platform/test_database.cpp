@@ -129,8 +129,8 @@ TEST(Database, FileThatIsNotADatabaseIsRefusedWithAMessage)
     EXPECT_EQ(QFileInfo(path).size(), 4096);   // left untouched
 }
 
-// A valid SQLite file of another program used to be opened as a plan, and some thirty tables
-// were added to it. One holding tables, none of them this program's, is refused and keeps every
+// A valid SQLite file of another program is not a plan: opened as one, it would get some thirty
+// tables added. One holding tables, none of them this program's, is refused and keeps every
 // byte; an empty file, or one holding a table of a plan, is still taken.
 TEST(Database, AnotherProgramsDatabaseIsRefusedAndKeepsEveryByte)
 {

@@ -94,8 +94,9 @@ TEST(TextFile, FilesBeyondTheLineAndSizeBoundsAreRefusedBeforeTheyAreSplit)
     }
 }
 
-// Bytes that are neither GB18030 nor UTF-8 used to be replaced by guesses ("��伟" stored as a
-// teacher), and a GB18030 file with stray bytes lost its Chinese and with it its end line.
+// Bytes that are neither GB18030 nor UTF-8 are never replaced by guesses ("��伟" stored as a
+// teacher): the file is refused naming the line that holds them, a GB18030 file with a few stray
+// bytes too.
 TEST(TextFile, AFileThatIsNeitherGb18030NorUtf8IsRefusedNamingTheLine)
 {
     QTemporaryDir dir;

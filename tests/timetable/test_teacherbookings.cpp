@@ -1,5 +1,7 @@
 #include "timetable/teacherbookings.h"
 
+#include "core/namerules.h"
+
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -99,6 +101,34 @@ TEST(TeacherBookings, AnUnsavedLessonKeptOutIsNamedWithWhatHoldsTheSlot)
     EXPECT_EQ(TeacherBookings::unsavedTeacherClash(u"高一1"_s, Slot{2, 1}, Lesson{u"语文"_s, u"张三"_s}, note),
               u"高一1 周二第1节未保存的 语文（张三） 与其他窗口冲突：张三 该节已有“教研活动□全体语文教师到三楼会议室集中备…”。"
               u"请撤下此课后再保存。"_s);
+}
+
+// A teacher's week rewritten whole, over a lesson of 高一2 that its class still holds with him: what
+// the week puts there instead, and the refusal that quotes the lesson clipped as outside text.
+TEST(TeacherBookings, ARewrittenWeekNeitherReplacesNorDropsAnotherWindowsLesson)
+{
+    const QString dropped = u"，该课由其他窗口保存，本窗口不能撤下。"_s;
+    const QString longLesson = u"高一2."_s + QString(30, u'史');
+    const struct {
+        const char* name;
+        QString held;
+        QString next;
+        QString refusal;
+    } cases[] = {
+        {"another class's lesson", u"高一2.地理"_s, u"高一1.地理"_s,
+         u"张三 在周二第1节已有“高一2.地理”，不能再排 高一1 的地理课。"_s},
+        {"a free cell", u"高一2.地理"_s, u""_s, u"张三 在周二第1节已有“高一2.地理”"_s + dropped},
+        {"blanks", u"高一2.地理"_s, u"  "_s, u"张三 在周二第1节已有“高一2.地理”"_s + dropped},
+        {"a note", u"高一2.地理"_s, u"会议"_s, u"张三 在周二第1节已有“高一2.地理”"_s + dropped},
+        {"the same class's other lesson", u"高一2.地理"_s, u" 高一2.历史"_s, QString()},
+        {"a long lesson dropped", longLesson, u""_s,
+         u"张三 在周二第1节已有“"_s + NameRules::shown(longLesson, 20) + u"”"_s + dropped},
+        {"a long lesson replaced", longLesson, u"高一1.地理"_s,
+         u"张三 在周二第1节已有“"_s + NameRules::shown(longLesson, 20) + u"”，不能再排 高一1 的地理课。"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TeacherBookings::rewriteRefusal(u"张三"_s, Slot{2, 1}, c.held, c.next), c.refusal) << c.name;
+    EXPECT_TRUE(NameRules::shown(longLesson, 20).endsWith(u"…"_s));
 }
 
 // A whole plan judged lesson by lesson: the second class's lesson in a taken slot is refused and

@@ -306,6 +306,24 @@ TEST_F(TimetableStorageTest, TeacherWeekSaveNeverOverwritesALessonItDoesNotMove)
     EXPECT_EQ(teacherCells(u"张三"_s).first(), u"1||高一1.地理|||"_s);
 }
 
+// A cell the week may change (his lesson of 高一2 for another of 高一2) does not end the check:
+// a lesson of 高一3 dropped later in the week still refuses the save.
+TEST_F(TimetableStorageTest, TeacherWeekSaveChecksEveryCellPastOneItMayChange)
+{
+    const int tuesday1 = week.index(2, 1);
+    const int wednesday1 = week.index(3, 1);
+    ASSERT_TRUE(storage.writeLesson(week, u"高一2"_s, tuesday1, {}, Lesson{u"地理"_s, u"张三"_s}).ok());
+    ASSERT_TRUE(storage.writeLesson(week, u"高一3"_s, wednesday1, {}, Lesson{u"历史"_s, u"张三"_s}).ok());
+    const QStringList teachersBefore = rows(t, u"SELECT * FROM 教师课表 ORDER BY rowid"_s);
+
+    TeacherTimetable mine{QVector<QString>(week.slotCount())};
+    mine.cells[tuesday1] = u"高一2.生物"_s;
+    const Status s = storage.writeTeacher(week, u"张三"_s, mine, {});
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error(), u"保存失败：张三 在周三第1节已有“高一3.历史”，该课由其他窗口保存，本窗口不能撤下。"_s);
+    EXPECT_EQ(rows(t, u"SELECT * FROM 教师课表 ORDER BY rowid"_s), teachersBefore);
+}
+
 } // namespace
 
 TEST_F(TimetableStorageTest, TeachersAreBroughtInLineWithEachClassInTurn)

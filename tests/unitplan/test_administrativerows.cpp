@@ -146,7 +146,7 @@ TEST(AdministrativeRows, AppendWritesTheRowsInOneAnnouncedTransaction)
 }
 
 // 导师班 becomes 班别, 单元名称 and the places of the row, the names its 学生名单: what the one name
-// rule or the roster's rule for names refuses used to be written.
+// rule or the roster's rule for names refuses is never written.
 // 导师班 holds the class name as the external division now writes it; an earlier import left the
 // bare 班别. Both give the class of the typed grade, and are accepted by the check.
 TEST(AdministrativeRows, AClassNameAndABareLabelOfEarlierImportsGiveTheSameRow)

@@ -238,7 +238,7 @@ TEST(DivisionWorkbook, EveryFaultyRowIsNamedAndALongListIsCounted)
 }
 
 // 班号 becomes 班别 and the places of the plan, and 姓名 stands between slashes in 学生名单:
-// values that break the one name rule, or the roster's rule for names, used to be stored.
+// values that break the one name rule, or the roster's rule for names, are never stored.
 TEST(DivisionWorkbook, CellsBreakingTheNameRulesRefuseTheWholeSheetNamingEachCell)
 {
     const QString bel(QChar(7));

@@ -223,7 +223,7 @@ TEST_F(Restore, NoAnswerOrNoFileChangesNothing)
     EXPECT_EQ(rows(u"参数"_s), 1);
 }
 
-// The week and the bell times used to be rewritten before this refusal.
+// The refusal comes before anything is written: the week and the bell times stay as they were.
 TEST_F(Restore, ADivisionRowLeftRefusesBeforeAnythingIsWritten)
 {
     backUp();
@@ -282,7 +282,8 @@ TEST_F(Restore, AFailedWriteUndoesEveryTable)
     EXPECT_EQ(state.TeacherCount, 0);
 }
 
-// Values used to be stored by column position, so another order put them under other courses.
+// Values go by column name, never by position: another order of columns keeps each value under
+// its own course.
 TEST_F(Restore, ValuesGoToTheirCourseWhateverColumnsTheEmptiedTableHad)
 {
     backUp();
@@ -363,7 +364,7 @@ TEST_F(Restore, TeacherTimetablesAreBroughtInLineWithTheClasses)
 
 // The class timetables are checked with the boards' rule before anything is written: a file that
 // books one teacher into two classes at one slot, or gives a teacher a lesson where his own week
-// holds something else, used to be restored with the class timetables holding both lessons.
+// holds something else, is refused, never restored with the class timetables holding both lessons.
 TEST_F(Restore, AFileThatBooksATeacherTwiceOrIsNotTextIsRefusedNamingTheLine)
 {
     backUp();
@@ -417,8 +418,8 @@ TEST_F(Restore, AFileThatBooksATeacherTwiceOrIsNotTextIsRefusedNamingTheLine)
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
 }
 
-// A backup is checked for what its lines name, not only for their number of fields: each of
-// these used to be restored, storing names the grids refuse or timetables whose class and
+// A backup is checked for what its lines name, not only for their number of fields: none of
+// these is restored, since each would store names the grids refuse or timetables whose class and
 // teacher sides disagree. Line numbers are the golden file's: 15 张三 in [教师], 29 and 30 the
 // weeks of 高一1 and 高一2, 34 张三's week, 41 the end of [教师表].
 TEST_F(Restore, AFileNamingWhatNoGridWouldTakeIsRefusedNamingTheLine)

@@ -162,7 +162,7 @@ TEST_F(ClassStudentWindowTest, ClassColoursAreKeptAcrossVisitsAndCancels)
     EXPECT_EQ(title.color, 0x0000FFu);
 }
 
-// The teacher window's layout no longer reaches the class window: each prints its own.
+// The teacher window's layout never reaches the class window: each prints its own.
 TEST_F(ClassStudentWindowTest, ClassWindowPrintsItsOwnLayoutWithHeadTeachers)
 {
     const auto w = window<ClassPrintWindow>();

@@ -1,0 +1,191 @@
+// Transactions and write batches: a batch holds one transaction open across many writes, and a
+// transaction that joins it is a savepoint inside it.
+#include "platform/database.h"
+
+#include "platform/connectionstate.h"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using ConnectionState::runStatement;
+
+namespace {
+
+const QString kSavepoint = u"lumo_write"_s;
+
+// The open write batch of each connection (see WriteBatch).
+struct OpenBatch {
+    int owners = 0;
+    bool begun = false;     // its transaction is open
+    int savepoints = 0;     // joined writes under way
+    bool lost = false;      // a commit failed: the writes it held are gone
+    // Work kept savepoints queued for the batch's commit, each with the number of savepoints
+    // around it (0: only the batch's own transaction holds it).
+    struct Queued {
+        int depth = 0;
+        std::function<void()> work;
+    };
+    std::vector<Queued> committed;
+};
+
+std::unordered_map<QString, OpenBatch>& openBatches()
+{
+    static std::unordered_map<QString, OpenBatch> batches;
+    return batches;
+}
+
+OpenBatch* batchOf(const QSqlDatabase& db)
+{
+    auto& all = openBatches();
+    if (all.empty())
+        return nullptr;
+    const auto it = all.find(db.connectionName());
+    return it == all.end() ? nullptr : &it->second;
+}
+
+} // namespace
+
+namespace ConnectionState {
+
+void settleBatch(const QSqlDatabase& db)
+{
+    OpenBatch* batch = batchOf(db);
+    if (!batch || !batch->begun)
+        return;
+    batch->begun = false;
+    if (!runStatement(db, u"COMMIT"_s)) {
+        runStatement(db, u"ROLLBACK"_s);
+        batch->lost = true;
+        batch->committed.clear();
+        return;
+    }
+    // Moved out first: what runs here (an announcement) may write and so settle again.
+    const std::vector<OpenBatch::Queued> committed = std::exchange(batch->committed, {});
+    for (const OpenBatch::Queued& q : committed)
+        q.work();
+}
+
+// A write that does not join the batch commits what the batch holds first.
+void settleBefore(const QSqlDatabase& db)
+{
+    if (const OpenBatch* batch = batchOf(db); batch && batch->begun && batch->savepoints == 0)
+        settleBatch(db);
+}
+
+} // namespace ConnectionState
+
+Transaction::Transaction(QSqlDatabase db, Join join)
+    : m_db(std::move(db))
+{
+    OpenBatch* batch = batchOf(m_db);
+    // Inside a joined write the batch's transaction is open, so whatever begins there nests in it.
+    if (batch && (join == Join::Batch || batch->savepoints > 0)) {
+        if (!batch->begun) {
+            if (!runStatement(m_db, u"BEGIN"_s))
+                return;
+            batch->begun = true;
+        }
+        if (!runStatement(m_db, u"SAVEPOINT "_s + kSavepoint))
+            return;
+        m_depth = ++batch->savepoints;
+        m_savepoint = m_started = true;
+        return;
+    }
+    ConnectionState::settleBefore(m_db);
+    m_started = runStatement(m_db, u"BEGIN"_s);
+}
+
+Transaction::~Transaction()
+{
+    if (m_started && !m_done)
+        undo();
+}
+
+void Transaction::undo()
+{
+    if (!m_savepoint) {
+        runStatement(m_db, u"ROLLBACK"_s);
+        return;
+    }
+    runStatement(m_db, u"ROLLBACK TO "_s + kSavepoint);
+    runStatement(m_db, u"RELEASE "_s + kSavepoint);
+    OpenBatch* batch = batchOf(m_db);
+    if (!batch)
+        return;
+    --batch->savepoints;
+    // What savepoints inside this one kept is undone with it, and so is the work they queued.
+    std::erase_if(batch->committed, [&](const OpenBatch::Queued& q) { return q.depth >= m_depth; });
+}
+
+bool Transaction::commit()
+{
+    if (!m_started || m_done)
+        return false;
+    m_done = true;
+    if (m_savepoint) {
+        if (!runStatement(m_db, u"RELEASE "_s + kSavepoint)) {
+            undo();
+            return false;
+        }
+        m_kept = true;
+        if (OpenBatch* batch = batchOf(m_db)) {
+            --batch->savepoints;
+            // What was kept inside this savepoint now stands or falls with the one around it.
+            for (OpenBatch::Queued& q : batch->committed)
+                q.depth = std::min(q.depth, m_depth - 1);
+        }
+    } else if (runStatement(m_db, u"COMMIT"_s)) {
+        m_kept = true;
+    } else {
+        runStatement(m_db, u"ROLLBACK"_s);
+        return false;
+    }
+    for (std::function<void()>& work : std::exchange(m_pending, {}))
+        afterCommit(std::move(work));
+    return true;
+}
+
+void Transaction::afterCommit(std::function<void()> committed)
+{
+    if (!committed || !m_started || (m_done && !m_kept))
+        return;
+    if (!m_done)
+        m_pending.push_back(std::move(committed));
+    else if (OpenBatch* batch = m_savepoint ? batchOf(m_db) : nullptr)
+        batch->committed.push_back({m_depth - 1, std::move(committed)});
+    else
+        committed();
+}
+
+WriteBatch::WriteBatch(const QSqlDatabase& db)
+    : m_connectionName(db.connectionName())
+{
+    ++openBatches()[m_connectionName].owners;
+}
+
+WriteBatch::~WriteBatch()
+{
+    // A destructor has no one to tell: an owner that must know whether its writes were kept
+    // calls commit() itself before the batch ends (the automatic pass and the master import do).
+    static_cast<void>(commit());
+    auto& all = openBatches();
+    const auto it = all.find(m_connectionName);
+    if (it != all.end() && --it->second.owners <= 0)
+        all.erase(it);
+}
+
+Status WriteBatch::commit()
+{
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    OpenBatch* batch = batchOf(db);
+    if (!batch)
+        return {};
+    ConnectionState::settleBatch(db);
+    if (!std::exchange(batch->lost, false))
+        return {};
+    return Status::failure(u"保存失败：数据库未能提交。"_s);
+}

@@ -1,0 +1,323 @@
+// Statements run on a connection: prepared once and kept, bound and stepped through SQLite's own
+// interface, and read back as the Qt driver reads them.
+#include "platform/database.h"
+
+#include "platform/connectionstate.h"
+#include "platform/failuredetail.h"
+
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <unordered_map>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Prepared statements kept per connection, run through SQLite's own interface: the boards run
+// the same few statements after every placement, and preparing them again each time, or binding
+// through the Qt driver (which names every positional value in a hash), cost more than running
+// them. A statement is reset after use so it holds no lock; a connection's statements are
+// finalised before it closes, since SQLite refuses to close a handle with statements left.
+// At exit nothing is finalised here: every plan closes first (its statements go then), and a
+// handle Qt already closed must not be touched.
+class StatementCache {
+public:
+    // The connection's statement for the text, prepared on first use; nullptr and SQLite's
+    // text when the connection is not SQLite's or the text does not prepare.
+    sqlite3_stmt* statement(const QSqlDatabase& db, const QString& sql, QString& error, bool& fresh)
+    {
+        fresh = false;
+        sqlite3* handle = handleOf(db);
+        if (!handle) {
+            error = u"数据库未打开。"_s;
+            return nullptr;
+        }
+        Connection& c = m_byConnection[db.connectionName()];
+        if (c.handle != handle) {
+            c.finalizeAll();
+            c.handle = handle;
+        }
+        if (c.byText.size() > 256)
+            c.finalizeAll();
+        if (const auto it = c.byText.find(sql); it != c.byText.end())
+            return it->second;
+        sqlite3_stmt* stmt = nullptr;
+        fresh = true;
+        const void* tail = nullptr;
+        const int rc = sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(char16_t)), &stmt, &tail);
+        if (rc != SQLITE_OK || !stmt) {
+            error = errorOf(handle);
+            sqlite3_finalize(stmt);
+            if (error.isEmpty())
+                error = u"空语句。"_s;
+            return nullptr;
+        }
+        // One text, one statement, as the driver holds it: a second one would silently not run.
+        const qsizetype used = static_cast<const char16_t*>(tail) - reinterpret_cast<const char16_t*>(sql.utf16());
+        if (!QStringView(sql).mid(used).trimmed().isEmpty()) {
+            sqlite3_finalize(stmt);
+            error = u"一次只能执行一条语句。"_s;
+            return nullptr;
+        }
+        c.byText.emplace(sql, stmt);
+        return stmt;
+    }
+    void forget(const QString& connectionName, const QString& sql)
+    {
+        const auto c = m_byConnection.find(connectionName);
+        if (c == m_byConnection.end())
+            return;
+        if (const auto it = c->second.byText.find(sql); it != c->second.byText.end()) {
+            sqlite3_finalize(it->second);
+            c->second.byText.erase(it);
+        }
+    }
+    void forgetConnection(const QString& connectionName)
+    {
+        if (const auto c = m_byConnection.find(connectionName); c != m_byConnection.end()) {
+            c->second.finalizeAll();
+            m_byConnection.erase(c);
+        }
+    }
+
+    static sqlite3* handleOf(const QSqlDatabase& db)
+    {
+        const QSqlDriver* driver = db.driver();
+        if (!driver || !driver->isOpen())
+            return nullptr;
+        const QVariant v = driver->handle();
+        if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+            return nullptr;
+        return *static_cast<sqlite3* const*>(v.constData());
+    }
+    static QString errorOf(sqlite3* handle)
+    {
+        return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(handle)));
+    }
+
+private:
+    struct Connection {
+        sqlite3* handle = nullptr;
+        std::unordered_map<QString, sqlite3_stmt*> byText;
+        void finalizeAll()
+        {
+            for (auto& [text, stmt] : byText)
+                sqlite3_finalize(stmt);
+            byText.clear();
+        }
+    };
+    std::unordered_map<QString, Connection> m_byConnection;
+};
+
+StatementCache& statements()
+{
+    static StatementCache cache;
+    return cache;
+}
+
+bool changesShape(const QString& sql)
+{
+    const QString head = sql.trimmed().left(6).toUpper();
+    return head.startsWith(u"ALTER"_s) || head.startsWith(u"CREATE"_s) || head.startsWith(u"DROP"_s);
+}
+
+// A value bound as the Qt driver binds it, so a row written here reads the same as one written
+// through it: a null string, date or byte array is NULL, dates are ISO text, other types text.
+// Texts are bound in the file's own encoding, UTF-8, which SQLite would otherwise convert them to
+// at every comparison; `keep` holds their bytes until the statement has run.
+int bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, std::vector<QByteArray>& keep)
+{
+    bool isNull = value.isNull();
+    if (!isNull)
+        switch (value.typeId()) {
+        case QMetaType::QString: isNull = static_cast<const QString*>(value.constData())->isNull(); break;
+        case QMetaType::QByteArray: isNull = static_cast<const QByteArray*>(value.constData())->isNull(); break;
+        case QMetaType::QDateTime: isNull = !static_cast<const QDateTime*>(value.constData())->isValid(); break;
+        case QMetaType::QDate: isNull = static_cast<const QDate*>(value.constData())->isNull(); break;
+        case QMetaType::QTime: isNull = !static_cast<const QTime*>(value.constData())->isValid(); break;
+        default: break;
+        }
+    if (isNull)
+        return sqlite3_bind_null(stmt, index);
+    const auto bindText = [&](const QString& text) {
+        keep.push_back(text.toUtf8());
+        return sqlite3_bind_text(stmt, index, keep.back().constData(), int(keep.back().size()), SQLITE_STATIC);
+    };
+    switch (value.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray* bytes = static_cast<const QByteArray*>(value.constData());
+        return sqlite3_bind_blob(stmt, index, bytes->constData(), int(bytes->size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool: return sqlite3_bind_int(stmt, index, value.toInt());
+    case QMetaType::Double: return sqlite3_bind_double(stmt, index, value.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong: return sqlite3_bind_int64(stmt, index, value.toLongLong());
+    case QMetaType::QDateTime: return bindText(value.toDateTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QTime: return bindText(value.toTime().toString(u"hh:mm:ss.zzz"_s));
+    case QMetaType::QString: return bindText(*static_cast<const QString*>(value.constData()));
+    default: return bindText(value.toString());
+    }
+}
+
+// A column's value as the Qt driver reads it: whole numbers as qlonglong, NULL as a null string.
+QVariant columnValue(sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
+                                   sqlite3_column_bytes(stmt, column)));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                          sqlite3_column_bytes(stmt, column)));
+    }
+}
+
+// One run of a cached statement: bound, stepped once, and reset (which releases its locks) when
+// the run ends. `row` says the step gave a row; `error` is SQLite's text when it failed.
+class Run {
+public:
+    Run(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
+    {
+        // A cached statement that fails is prepared afresh once, since a column it named may
+        // have been dropped since.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            bool fresh = false;
+            m_stmt = statements().statement(db, sql, m_error, fresh);
+            if (!m_stmt)
+                return;
+            if (sqlite3_bind_parameter_count(m_stmt) != binds.size()) {
+                m_error = u"绑定的值数与语句的参数数不符。"_s;
+                end();
+                return;
+            }
+            int rc = SQLITE_OK;
+            m_texts.clear();
+            m_texts.reserve(binds.size());
+            for (int i = 0; i < binds.size() && rc == SQLITE_OK; ++i)
+                rc = bindValue(m_stmt, i + 1, binds[i], m_texts);
+            if (rc == SQLITE_OK)
+                rc = sqlite3_step(m_stmt);
+            if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+                m_row = rc == SQLITE_ROW;
+                return;
+            }
+            m_error = StatementCache::errorOf(sqlite3_db_handle(m_stmt));
+            sqlite3_reset(m_stmt);
+            statements().forget(db.connectionName(), sql);
+            m_stmt = nullptr;
+            if (fresh)
+                return;
+        }
+    }
+    ~Run() { end(); }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    bool ok() const { return m_stmt != nullptr; }
+    const QString& error() const { return m_error; }
+    sqlite3_stmt* statement() const { return m_stmt; }
+    bool row() const { return m_row; }
+    // The next row; false at the end or on failure (then `error` says why).
+    bool next()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        m_row = false;
+        if (rc != SQLITE_DONE) {
+            m_error = StatementCache::errorOf(sqlite3_db_handle(m_stmt));
+            end();
+        }
+        return false;
+    }
+    int changes() const { return sqlite3_changes(sqlite3_db_handle(m_stmt)); }
+    // Resets the statement; its bindings stay, harmless since every run binds every parameter
+    // afresh before it steps (clearing them cost as much as a bind).
+    void end()
+    {
+        if (!m_stmt)
+            return;
+        sqlite3_reset(m_stmt);
+        m_stmt = nullptr;
+    }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_error;
+    bool m_row = false;
+    std::vector<QByteArray> m_texts;   // the bound texts' bytes, alive while the statement runs
+};
+
+} // namespace
+
+Result<RowSet> selectRows(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
+{
+    Run run(db, sql, binds);
+    if (!run.ok())
+        return Result<RowSet>::failure(FailureDetail::attach(u"读取数据失败。"_s, run.error()));
+    RowSet set;
+    sqlite3_stmt* stmt = run.statement();
+    const int columns = sqlite3_column_count(stmt);
+    for (int i = 0; i < columns; ++i)
+        set.fields << QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_name16(stmt, i))).remove(u'"');
+    for (bool more = run.row(); more; more = run.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row << columnValue(stmt, i);
+        set.rows << row;
+    }
+    if (!run.ok())
+        return Result<RowSet>::failure(FailureDetail::attach(u"读取数据失败。"_s, run.error()));
+    return set;
+}
+
+Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
+{
+    ConnectionState::settleBefore(db);
+    if (changesShape(sql)) {
+        // Statements prepared before may describe the old columns; this one is run only once.
+        statements().forgetConnection(db.connectionName());
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, q.lastError().text()));
+        return {};
+    }
+    Run run(db, sql, binds);
+    if (!run.ok())
+        return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, run.error()));
+    return {};
+}
+
+Result<int> executeCounted(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
+{
+    ConnectionState::settleBefore(db);
+    Run run(db, sql, binds);
+    if (!run.ok())
+        return Result<int>::failure(FailureDetail::attach(u"写入数据失败。"_s, run.error()));
+    return run.changes();
+}
+
+namespace ConnectionState {
+
+void forgetStatements(const QString& connectionName)
+{
+    statements().forgetConnection(connectionName);
+}
+
+bool runStatement(const QSqlDatabase& db, const QString& sql)
+{
+    return Run(db, sql, {}).ok();
+}
+
+} // namespace ConnectionState

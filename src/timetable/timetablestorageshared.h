@@ -1,0 +1,31 @@
+#pragma once
+
+#include "timetable/timetables.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class ChangeNotifier;
+
+// What the files of TimetableStorage share: the columns of 班级课表 and 教师课表 (the SQL texts
+// are built in timetablestorage.cpp), the form a cell is stored in, and the notice of a commit.
+namespace TimetableShared {
+
+// 周一…周日 and 师一…师日.
+const QStringList& days();
+const QStringList& teacherDays();
+// 班级, 节序, the seven day fields and the seven teacher fields; 教师, 节序, the seven day fields.
+QString classColumns();
+QString teacherColumns();
+// One row of every column classColumns() / teacherColumns() name.
+QString classInsert();
+QString teacherInsert();
+// The number of day fields a week of `days` days fills (0 to 7).
+int dayCount(int days);
+// A cell's text as stored: an empty cell is the empty text, never null.
+QString cellText(const QString& text);
+void announceTo(ChangeNotifier* notifier, const void* origin, const QSet<QString>& classes,
+                const QSet<QString>& teachers, bool classTable, bool teacherTable);
+
+} // namespace TimetableShared
