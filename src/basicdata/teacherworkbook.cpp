@@ -54,6 +54,8 @@ ImportList readList(const SheetData& sheet, const QStringList& knownNames)
         const QString name = withoutBreaksAndBlanks(cell);
         if (name.isEmpty())
             list.skipped << skippedLine(row, cell.simplified(), u"姓名为空"_s);
+        else if (NameRules::holdsInvisible(name))
+            list.skipped << skippedLine(row, NameRules::shown(name, 12), u"姓名中含有看不见的格式字符（如零宽空格，以“□”标出）"_s);
         else if (NameRules::length(name) > NameRules::maxLength(NameRules::Kind::Teacher))
             list.skipped << skippedLine(row, name.left(12), u"姓名超过4个字"_s);
         else if (!NameRules::characterRefusal(NameRules::Kind::Teacher, name).isEmpty())

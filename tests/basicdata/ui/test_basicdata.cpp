@@ -812,6 +812,8 @@ TEST_F(BasicDataTest, GradeAndTeacherNamesFollowTheNameRuleAtTheAdd)
         {false, u"张.三"_s, u"教师名“张.三”中含有“.”"_s},
         {false, u"张+三"_s, u"教师名“张+三”中含有“+”"_s},
         {false, u"张\n三"_s, u"控制字符"_s},
+        {false, u"王\u200B霞"_s, u"教师名“王□霞”中含有看不见的格式字符"_s},
+        {true, u"高\u202E"_s, u"年级名“高□”中含有看不见的格式字符"_s},
         {false, u"😀😀😀😀😀"_s, u"4个字以内"_s},
         {false, u"😀😀😀😀"_s, {}},   // four characters in eight units
     };
@@ -847,6 +849,7 @@ TEST_F(BasicDataTest, NamesTypedIntoTheGridsFollowTheNameRule)
         {&data.teachers(), 0, u"张/李"_s, u"教师名“张/李”中含有“/”"_s},
         {&data.teachers(), 0, QString(5000, u'张'), u"4个字以内"_s},
         {&data.teachers(), 0, u"张\r"_s, u"控制字符"_s},
+        {&data.teachers(), 0, u"李\u2060娜"_s, u"教师名“李□娜”中含有看不见的格式字符"_s},
         {&data.teachers(), TeacherModel::GradeColumn, u"高+"_s, u"年级名“高+”中含有“+”"_s},
         {&data.teachers(), 0, u"李娜"_s, {}},
     };
@@ -871,12 +874,16 @@ TEST(TeacherWorkbook, NamesTheNameRuleRefusesAreSkippedWithTheirRow)
 {
     SheetData sheet;
     sheet.rows << QStringList{u"姓名"_s};
-    for (const QString& name : {u"张/李"_s, u"王.五"_s, u"赵+六"_s, u"钱\t七"_s, u"😀😀😀😀"_s, u"欧阳😀😀😀"_s})
+    for (const QString& name : {u"张/李"_s, u"王.五"_s, u"赵+六"_s, u"钱\t七"_s, u"😀😀😀😀"_s, u"欧阳😀😀😀"_s,
+                                u"王\u200B霞"_s, u"王霞"_s})
         sheet.rows << QStringList{name};
     const TeacherWorkbook::ImportList list = TeacherWorkbook::readList(sheet, {});
-    ASSERT_EQ(list.teachers.size(), 1);
+    // 王霞 comes in once: the one with a zero-width space looks the same and would be a second.
+    ASSERT_EQ(list.teachers.size(), 2);
     EXPECT_EQ(list.teachers.first().name, u"😀😀😀😀"_s);
-    ASSERT_EQ(list.skipped.size(), 5);
+    EXPECT_EQ(list.teachers.last().name, u"王霞"_s);
+    ASSERT_EQ(list.skipped.size(), 6);
+    EXPECT_EQ(list.skipped[5], u"第 8 行 “王□霞”：姓名中含有看不见的格式字符（如零宽空格，以“□”标出）"_s);
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(list.skipped[i].startsWith(u"第 "_s + QString::number(i + 2) + u" 行"_s)
                     && list.skipped[i].endsWith(u"姓名中含有“.”“/”“+”或控制字符"_s))
