@@ -357,16 +357,18 @@ void WholeSchoolBoard::followSavedRow()
 {
     const QString& name = m_rows[m_current];
     const ClassTimetable saved = m_plan.classTimetable(name);
+    // The notes of one change, slot by slot: listed in the order the clerk reads a week.
+    QVector<QStringList> notes(m_working.cells.size());
     for (int i = 0; i < saved.cells.size() && i < m_working.cells.size() && i < m_base.cells.size(); ++i) {
         const Lesson& theirs = saved.cells[i];
         const Lesson mine = m_working.cells[i];
         if (theirs == m_base.cells[i] || mine == theirs)
             continue;
         if (!(mine == m_base.cells[i]))
-            m_conflictNotes << name + u" "_s + LessonText::slotName(m_plan.week.slotAt(i))
-                                   + (theirs.isFree() ? u"已由其他窗口清空"_s : u"已由其他窗口排入 "_s + named(theirs))
-                                   + u"，本窗口在该节未保存的"_s + (mine.isFree() ? u"撤课"_s : u" "_s + named(mine))
-                                   + u"已放弃。"_s;
+            notes[i] << name + u" "_s + LessonText::slotName(m_plan.week.slotAt(i))
+                            + (theirs.isFree() ? u"已由其他窗口清空"_s : u"已由其他窗口排入 "_s + named(theirs))
+                            + u"，本窗口在该节未保存的"_s + (mine.isFree() ? u"撤课"_s : u" "_s + named(mine))
+                            + u"已放弃。"_s;
         m_working.cells[i] = theirs;
     }
     m_base = saved;
@@ -375,12 +377,13 @@ void WholeSchoolBoard::followSavedRow()
         if (!clashed.contains(i) || m_notedClashes.contains(i))
             continue;
         const Lesson& l = m_working.cells[i];
-        m_conflictNotes << name + u" "_s + LessonText::slotName(m_plan.week.slotAt(i)) + u"未保存的 "_s + named(l) + u" 与其他窗口冲突："_s
-                               + l.teacher + u" 该节已有“"_s
-                               + m_plan.teacherTimetables.value(l.teacher).cells.value(i).trimmed()
-                               + u"”。请撤下此课后再保存。"_s;
+        notes[i] << name + u" "_s + LessonText::slotName(m_plan.week.slotAt(i)) + u"未保存的 "_s + named(l) + u" 与其他窗口冲突："_s
+                        + l.teacher + u" 该节已有“"_s + m_plan.teacherTimetables.value(l.teacher).cells.value(i).trimmed()
+                        + u"”。请撤下此课后再保存。"_s;
     }
     m_notedClashes = clashed;
+    for (const int i : m_plan.week.readingOrder())
+        m_conflictNotes << notes.value(i);
 }
 
 QSet<int> WholeSchoolBoard::clashSlots() const
@@ -404,6 +407,11 @@ QSet<int> WholeSchoolBoard::clashSlots() const
 QStringList WholeSchoolBoard::takeConflictNotes()
 {
     return std::exchange(m_conflictNotes, {});
+}
+
+QString WholeSchoolBoard::conflictHeading(qsizetype count)
+{
+    return u"其他窗口保存的内容与本窗口未保存的排课有以下 "_s + QString::number(count) + u" 处冲突："_s;
 }
 
 void WholeSchoolBoard::markClashes()

@@ -457,6 +457,16 @@ void WholeSchoolBoardWindow::closeBoard()
     close();
 }
 
+// What one change did to the unsaved row goes in one window, however many slots it touched.
+void WholeSchoolBoardWindow::showConflictNotes()
+{
+    const QStringList notes = m_board.takeConflictNotes();
+    if (notes.size() == 1)
+        m_ctx.dialogs.message(notes.first());
+    else if (notes.size() > 1)
+        m_ctx.dialogs.listMessage(WholeSchoolBoard::conflictHeading(notes.size()), notes);
+}
+
 void WholeSchoolBoardWindow::dataChanged(const DataChange& change)
 {
     // The board's own saves: whoever saved shows the outcome (a batch run draws its rows as it
@@ -464,8 +474,7 @@ void WholeSchoolBoardWindow::dataChanged(const DataChange& change)
     if (change.origin == &m_board)
         return;
     const bool reload = m_board.applyChange(change);
-    for (const QString& note : m_board.takeConflictNotes())
-        m_ctx.dialogs.message(note);
+    showConflictNotes();
     if (!reload) {
         refreshView();
         return;
@@ -477,8 +486,7 @@ void WholeSchoolBoardWindow::dataChanged(const DataChange& change)
         return;
     }
     showLoaded(m_board.followDivision());
-    for (const QString& note : m_board.takeConflictNotes())
-        m_ctx.dialogs.message(note);
+    showConflictNotes();
     if (const QStringList misfits = m_board.misfits(); !misfits.isEmpty()) {
         if (m_ctx.dialogs.askYesNoOverList(DivisionFit::question(m_board.rowName(m_board.currentRow())), misfits))
             m_board.dropMisfits();
