@@ -14,7 +14,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program alone, so that the first start does not wait for every test to be built.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target lumo
 	./$(BUILD)/src/app/lumo $(ARGS)
 
 test: build

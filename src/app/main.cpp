@@ -64,10 +64,12 @@ int main(int argc, char** argv)
     MainWindow window(AppContext{db, state, dialogs, settings, opener, notifier}, reloader);
     dialogs.setParent(&window);
     registerWindows(window);
-    window.loadState();
+    if (opened)
+        window.loadState();
     window.showAtStart();
-    // A database that cannot be opened is said once; the window still opens, its menus refuse.
+    // A database that cannot be opened is said once, with what to do; the window still opens,
+    // with only the guide and the exit to use.
     if (!opened)
-        static_cast<Dialogs&>(dialogs).message(opened.error());
+        window.refusePlan(opened.error());
     return app.exec();
 }

@@ -3,6 +3,8 @@
 #include "core/sharedstate.h"
 #include "platform/settings.h"
 
+#include <QDir>
+
 using namespace Qt::StringLiterals;
 
 namespace MenuGuards {
@@ -39,6 +41,23 @@ QString guideText()
     for (const QString& p : paragraphs)
         text += p + u"\n\n"_s;
     return text;
+}
+
+namespace {
+const QString kOtherFolder =
+    u"或在启动时加上“--data-dir 另一个文件夹”，改用另一个数据文件夹（新的文件夹会建立一个空白方案）。"_s;
+}
+
+QString noPlanNotice(const QString& dataFolder)
+{
+    return u"未打开排课方案：数据文件夹“"_s + QDir::toNativeSeparators(dataFolder)
+        + u"”中的数据库文件没能打开，菜单已停用。处理好该文件后重新启动本系统，"_s + kOtherFolder;
+}
+
+QString noPlan(const QString& refusal)
+{
+    return refusal + u"\n\n本次没有打开排课方案，除“总指引”和“退出系统”外的菜单都已停用。请按上面所说处理好后重新启动本系统，"_s
+        + kOtherFolder;
 }
 
 void saveOnExit(AppSettings& settings, const QString& headTeacherList, const QString& crossPlanPath)

@@ -14,6 +14,13 @@ QString invigilation(const SharedState& state);
 
 QString guideText();
 
+// A plan refused at the start (another program's file, damaged, locked …): the program runs
+// without one, every menu that needs it off. What the clerk is told once: the refusal, then what
+// is off and what to do.
+QString noPlan(const QString& refusal);
+// The line the main window keeps in view meanwhile; `dataFolder` is where the plan was looked for.
+QString noPlanNotice(const QString& dataFolder);
+
 // The two values the exit keeps: the head-teacher list and the other plan's path.
 void saveOnExit(AppSettings& settings, const QString& headTeacherList, const QString& crossPlanPath);
 

@@ -30,6 +30,11 @@ bool isControl(char32_t ch)
     return c == QChar::Other_Control || c == QChar::Separator_Line || c == QChar::Separator_Paragraph;
 }
 
+bool isInvisible(char32_t ch)
+{
+    return QChar::category(ch) == QChar::Other_Format;
+}
+
 // The replacement character a decoder leaves for bytes it could not read, the code points
 // Unicode keeps out of text, and halves of a surrogate pair standing alone.
 bool isGarbled(char32_t ch)
@@ -42,7 +47,33 @@ bool isBlank(char32_t ch)
     return QChar::isSpace(ch) && !isControl(ch);
 }
 
+bool holdsAny(const QString& text, bool (*test)(char32_t))
+{
+    const QList<uint> chars = text.toUcs4();
+    return std::any_of(chars.cbegin(), chars.cend(), [test](uint ch) { return test(ch); });
+}
+
+// One character as the clerk sees it (a grapheme cluster), with what would not show, or would
+// turn the message around, as "□". A zero-width joiner clings to the character before it.
+QString visible(const QString& piece)
+{
+    if (isControl(piece.at(0).unicode()))
+        return u"□"_s;
+    if (!holdsAny(piece, isInvisible))
+        return piece;
+    QString out;
+    for (const uint ch : piece.toUcs4()) {
+        if (isInvisible(ch))
+            out += u'□';
+        else
+            out += QStringView(QChar::fromUcs4(ch));
+    }
+    return out;
+}
+
 const QString kRule = u"。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。"_s;
+const QString kInvisible =
+    u"看不见的格式字符（如零宽空格、文字方向控制符，引号中以“□”标出）。这样的名称看起来与别的名称相同，却被当作另一个，请删去后重新输入。"_s;
 
 } // namespace
 
@@ -60,8 +91,7 @@ QString shown(const QString& text, int most)
             out += u"…"_s;
             break;
         }
-        const QString piece = text.mid(start, end - start);
-        out += isControl(piece.at(0).unicode()) ? u"□"_s : piece;
+        out += visible(text.mid(start, end - start));
         start = end;
     }
     return out;
@@ -107,8 +137,12 @@ ClassParts splitClassName(const QString& name)
 
 bool holdsControl(const QString& text)
 {
-    const QList<uint> chars = text.toUcs4();
-    return std::any_of(chars.cbegin(), chars.cend(), [](uint ch) { return isControl(ch); });
+    return holdsAny(text, isControl);
+}
+
+bool holdsInvisible(const QString& text)
+{
+    return holdsAny(text, isInvisible);
 }
 
 QString characterRefusal(Kind kind, const QString& name)
@@ -121,6 +155,8 @@ QString characterRefusal(Kind kind, const QString& name)
             return quoted + u"控制字符（如换行、制表符）"_s + kRule;
         if (isGarbled(ch))
             return quoted + u"无法识别的乱码字符，文字在录入或读取时已经出错，请修改。"_s;
+        if (isInvisible(ch))
+            return quoted + kInvisible;
     }
     const QList<uint> inside = name.trimmed().toUcs4();
     if (std::any_of(inside.cbegin(), inside.cend(), [](uint ch) { return isBlank(ch); }))

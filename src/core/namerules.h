@@ -35,13 +35,19 @@ ClassParts splitClassName(const QString& name);
 
 // Whether the text holds a control character (a tab, a line break, a BEL …).
 bool holdsControl(const QString& text);
-// Outside text as a message quotes it: control characters as "□", anything past `most`
-// characters cut off with "…", so a refusal stays one short line however long the text.
+// Whether the text holds a character that shows nothing yet changes the text (Unicode's format
+// characters: zero-width spaces and joiners, U+2060, U+FEFF, the bidirectional controls, the soft
+// hyphen). "王\u200B霞" looks like 王霞 and would be a second teacher; a direction mark turns
+// every text shown after it around.
+bool holdsInvisible(const QString& text);
+// Outside text as a message quotes it: control and invisible characters as "□", anything past
+// `most` characters cut off with "…", so a refusal stays one short line however long the text.
 QString shown(const QString& text, int most = 10);
 
 // Why the name holds a character no name may hold, or an empty text. Blanks around a name are
 // every door's to trim; a blank inside one is refused, as the teacher grid refuses it, and so is
-// U+FFFD or another non-character: such a name was garbled before it got here.
+// U+FFFD or another non-character (such a name was garbled before it got here) and an invisible
+// character.
 QString characterRefusal(Kind kind, const QString& name);
 // The character refusal, or why the name is longer than its kind allows; empty when acceptable.
 // An empty name is left to the caller, which knows whether it may be empty.

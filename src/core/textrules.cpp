@@ -19,11 +19,7 @@ bool isGarbled(char32_t ch)
     return ch == QChar::ReplacementCharacter || QChar::isNonCharacter(ch);
 }
 
-} // namespace
-
-namespace TextRules {
-
-bool holdsUnfit(const QString& text)
+bool holdsControlOrGarbled(const QString& text)
 {
     if (NameRules::holdsControl(text) || !QStringView(text).isValidUtf16())
         return true;
@@ -31,11 +27,23 @@ bool holdsUnfit(const QString& text)
     return std::any_of(chars.cbegin(), chars.cend(), [](uint ch) { return isGarbled(ch); });
 }
 
+} // namespace
+
+namespace TextRules {
+
+bool holdsUnfit(const QString& text)
+{
+    return holdsControlOrGarbled(text) || NameRules::holdsInvisible(text);
+}
+
 QString refusal(const QString& field, const QString& text)
 {
-    if (!holdsUnfit(text))
-        return {};
-    return field + u"“"_s + NameRules::shown(text) + u"”中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s;
+    const QString quoted = field + u"“"_s + NameRules::shown(text) + u"”中不能有"_s;
+    if (holdsControlOrGarbled(text))
+        return quoted + u"控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s;
+    if (NameRules::holdsInvisible(text))
+        return quoted + u"看不见的格式字符（如零宽空格、文字方向控制符，引号中以“□”标出），请删去。"_s;
+    return {};
 }
 
 QString numberRefusal(const QString& number)
@@ -54,8 +62,11 @@ QString classRefusal(const QString& field, const QString& text)
 {
     if (QString refused = refusal(field, text); !refused.isEmpty())
         return refused;
-    if (!NameRules::characterRefusal(NameRules::Kind::ClassLabel, text).isEmpty())
-        return field + u"“"_s + NameRules::shown(text) + u"”中不能有“.”“/”“+”。"_s;
+    // What the names' rule refuses besides what refusal() did: a separator, or a blank inside.
+    if (!NameRules::characterRefusal(NameRules::Kind::ClassLabel, text).isEmpty()) {
+        const bool separator = text.contains(u'.') || text.contains(u'/') || text.contains(u'+');
+        return field + u"“"_s + NameRules::shown(text) + (separator ? u"”中不能有“.”“/”“+”。"_s : u"”中间不能有空格。"_s);
+    }
     if (NameRules::length(text) > MaxClassLength)
         return field + u"“"_s + NameRules::shown(text) + u"”超过"_s + QString::number(MaxClassLength)
             + u"个字。"_s;

@@ -15,8 +15,8 @@
 namespace TextRules {
 
 // Whether the text holds a character no stored text may hold: a control character (a NUL, a tab,
-// a line break …), U+FFFD or another non-character (text already garbled on its way), or half of
-// a surrogate pair.
+// a line break …), U+FFFD or another non-character (text already garbled on its way), half of
+// a surrogate pair, or an invisible character (NameRules::holdsInvisible).
 bool holdsUnfit(const QString& text);
 
 // A free text field: why it cannot be stored ("备注“…”中不能有…"), or an empty text.
@@ -31,8 +31,9 @@ QString labelRefusal(const QString& field, NameRules::Kind kind, const QString& 
 // The longest class the choice table keeps (班级, 导师班, 物理班 … 信息班): a grade and a label,
 // or a school's own form of them such as "高一（12）班".
 inline constexpr int MaxClassLength = 10;
-// A class of the choice table: no character a class name may not hold (NameRules), none garbled,
-// at most MaxClassLength characters; the refusal naming the field, or an empty text.
+// A class of the choice table: no character a class name may not hold (NameRules: no separator,
+// no blank inside), none garbled or invisible, at most MaxClassLength characters; the refusal
+// naming the field and its cause, or an empty text.
 QString classRefusal(const QString& field, const QString& text);
 
 // A row whose 学号 an earlier row of the sheet already gave.

@@ -237,7 +237,8 @@ Status Consolidation::scanTeachers(const RowSet& division, Findings& found)
     const QSet<QString> known = namesIn(BasicDataStorage(m_db).storedTeacherNames());
     QSet<QString> announced;
     const qsizetype n = division.fields.size();
-    for (const QVariantList& row : division.rows) {
+    for (qsizetype r = 0; r < division.rows.size(); ++r) {
+        const QVariantList& row = division.rows[r];
         for (qsizetype p = FirstCourseField; p + 1 < n; p += 2) {
             const QString teacher = valueText(row[p]).trimmed();
             if (!teacher.isEmpty() && !known.contains(teacher) && !announced.contains(teacher)) {
@@ -248,8 +249,9 @@ Status Consolidation::scanTeachers(const RowSet& division, Findings& found)
             // A cell of blanks gives no assignment row, so its hours would be lost like an empty cell's.
             const double hours = leadingNumber(valueText(row[p + 1]));
             if (teacher.isEmpty() && hours != 0)
-                return Status::failure(u"第 "_s + QString::number(p) + u" 列"_s + division.fields[p]
-                                       + u" 出现 无教师名却有任课节数"_s + numberText(hours) + u"的情况 须先修正！"_s);
+                return refuseCell(division, r, p,
+                                  u"第 "_s + QString::number(p) + u" 列"_s + division.fields[p] + u" 出现 无教师名却有任课节数"_s
+                                      + numberText(hours) + u"的情况 须先修正！"_s);
         }
     }
     return {};
@@ -279,12 +281,8 @@ Status Consolidation::checkHours(const RowSet& division, Findings& found)
     const qsizetype n = division.fields.size();
     for (qsizetype r = 0; r < division.rows.size(); ++r) {
         const QVariantList& row = division.rows[r];
-        // Among many classes the column alone does not find the cell: the row and class go with it.
         const auto refuse = [&](qsizetype p, const QString& what) {
-            m_refusedCell = QPair<int, int>(static_cast<int>(r), static_cast<int>(p));
-            return Status::failure(u"第 "_s + division.fields[p] + what + u"（第 "_s + QString::number(r + 1)
-                                   + u" 行 "_s + valueText(row[GradeField]).trimmed()
-                                   + valueText(row[ClassField]).trimmed() + u"）"_s);
+            return refuseCell(division, r, p, u"第 "_s + division.fields[p] + what);
         };
         for (qsizetype p = FirstCourseField + 1; p < n; p += 2) {
             const QVariant value = row[p];
@@ -300,6 +298,16 @@ Status Consolidation::checkHours(const RowSet& division, Findings& found)
         }
     }
     return {};
+}
+
+// Among many classes the column alone does not find the cell: the row and class go with it, and
+// the window leaves the cell selected.
+Status Consolidation::refuseCell(const RowSet& division, qsizetype row, qsizetype field, const QString& what)
+{
+    m_refusedCell = QPair<int, int>(static_cast<int>(row), static_cast<int>(field));
+    const QVariantList& cells = division.rows[row];
+    return Status::failure(what + u"（第 "_s + QString::number(row + 1) + u" 行 "_s
+                           + valueText(cells[GradeField]).trimmed() + valueText(cells[ClassField]).trimmed() + u"）"_s);
 }
 
 Status Consolidation::write(const RowSet& division, const Findings& found) const

@@ -27,8 +27,9 @@ public:
     // What the last run found on its way, to be shown before its closing message: new grades and
     // teachers, then the progress notes.
     const QStringList& notes() const { return m_notes; }
-    // The hours cell a refused save named (row from 0 in record order, field position), so the
-    // window can leave it selected; nullopt when the refusal was not about one hours cell.
+    // The cell a refused save named, an hours cell or the empty teacher cell beside hours (row
+    // from 0 in record order, field position), so the window can leave it selected; nullopt when
+    // the refusal was not about one cell.
     std::optional<QPair<int, int>> refusedCell() const { return m_refusedCell; }
 
     // Whether a check and save now would change anything: the table is refused by its checks,
@@ -50,6 +51,8 @@ private:
     Status scanTeachers(const RowSet& division, Findings& found);
     Status checkClasses(const RowSet& division) const;
     Status checkHours(const RowSet& division, Findings& found);
+    // The refusal of one cell, "…（第 n 行 高一1）", kept as the refused cell.
+    Status refuseCell(const RowSet& division, qsizetype row, qsizetype field, const QString& what);
     Status write(const RowSet& division, const Findings& found) const;
 
     Database& m_db;

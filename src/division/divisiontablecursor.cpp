@@ -50,8 +50,8 @@ std::optional<Cell> lookup(const Database& db, const QString& className, const Q
         if (valueText(row[DivisionTable::GradeColumn]).trimmed() != grade
             || valueText(row[DivisionTable::LabelColumn]).trimmed() != label)
             continue;
-        const QVariant hours = row[hoursField];
-        return Cell{r, valueText(row[teacherField]), hours.isNull() ? u"0"_s : valueText(hours)};
+        const QString hours = valueText(row[hoursField]);
+        return Cell{r, valueText(row[teacherField]), Helpers::typedNumber(hours) == 0.0 ? QString() : hours};
     }
     return std::nullopt;
 }

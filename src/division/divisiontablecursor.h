@@ -19,7 +19,9 @@ std::optional<QString> courseAt(const SharedState& state, int column);
 struct Cell {
     int row = -1;
     QString teacher;  // empty when none
-    QString hours;    // "0" when none
+    // Empty when none or 0, so that what the clerk types into the box is the number ("3", not "03");
+    // the update reads an empty box as 0.
+    QString hours;
 };
 // The first row of that class (grade = first two characters, 班别 = the rest) and the course's
 // two cells; nullopt when the class, the course or the table is missing.

@@ -102,7 +102,7 @@ Status Database::openWith(const QString& path, bool readOnly)
         // Another program's database is left as it was: none of its tables is one of this
         // program's, and the upgrade would add all of these to it.
         if (isForeign(known))
-            return refuse(OpenChecks::foreignText());
+            return refuse(OpenChecks::foreignText(path));
     }
     m_connection = QSqlDatabase::database(m_connectionName, false);
     m_path = path;

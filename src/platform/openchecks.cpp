@@ -48,9 +48,10 @@ QString damagedText(const QString& path)
 
 namespace OpenChecks {
 
-QString foreignText()
+QString foreignText(const QString& path)
 {
-    return u"该文件不是本系统的数据库。"_s;
+    return u"数据库文件“"_s + shownPath(path)
+        + u"”不是本系统的数据库（可能是别的程序的文件），本系统没有打开它，也没有改动它。"_s;
 }
 
 QString errorText(const QString& path, const QSqlError& error)
@@ -62,7 +63,7 @@ QString errorText(const QString& path, const QSqlError& error)
     case SqliteCorrupt:
         return damagedText(path);
     case SqliteNotADatabase:
-        return foreignText();
+        return foreignText(path);
     default:
         return FailureDetail::attach(QString(), error.text());
     }

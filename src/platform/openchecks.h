@@ -16,8 +16,9 @@ QString writeProblem(const QString& path);
 // A failed statement read as the state of the file: locked, damaged, not a database; any other
 // failure is only the driver's text, attached as a detail (FailureDetail).
 QString errorText(const QString& path, const QSqlError& error);
-// The refusal of a file that is not this program's database (another program's, or no database).
-QString foreignText();
+// The refusal of a file that is not this program's database (another program's, or no database),
+// naming the whole path as the other refusals do.
+QString foreignText(const QString& path);
 // SQLite's own quick check: damage would otherwise show only as tables that read empty.
 QString damage(const QSqlDatabase& db, const QString& path);
 // Takes the write lock once and gives it back: another program holding the file, or a file

@@ -48,16 +48,6 @@ QString misfit(const SchoolPlan& plan, const QString& className, const QString& 
     return {};
 }
 
-// The week's slots day by day, period by period, as the clerk reads a week.
-QVector<int> readingOrder(const Week& week)
-{
-    QVector<int> out;
-    for (int d = 1; d <= week.days; ++d)
-        for (int p = 1; p <= week.periods; ++p)
-            out << week.index(d, p);
-    return out;
-}
-
 } // namespace
 
 namespace DivisionFit {
@@ -71,7 +61,7 @@ QVector<Misfit> classWeek(const SchoolPlan& plan, const QString& className, cons
     for (qsizetype i = 0; i < n; ++i)
         if (working.cells[i] == stored.cells[i] && !working.cells[i].isFree())
             ++placed[working.cells[i].course];
-    for (const int i : readingOrder(plan.week)) {
+    for (const int i : plan.week.readingOrder()) {
         if (i >= n)
             continue;
         const Lesson& l = working.cells[i];
@@ -94,7 +84,7 @@ QVector<Misfit> teacherWeek(const SchoolPlan& plan, const QString& teacher, cons
     for (qsizetype i = 0; i < n; ++i)
         if (const QString text = working.cells[i].trimmed(); text == stored.cells[i].trimmed() && !text.isEmpty())
             ++placed[text];
-    for (const int i : readingOrder(plan.week)) {
+    for (const int i : plan.week.readingOrder()) {
         if (i >= n)
             continue;
         const QString text = working.cells[i].trimmed();

@@ -20,15 +20,21 @@ namespace SavedMerge {
 // `mine` as the board quotes them, empty for a free cell.
 QString givenUpNote(const QString& owner, Slot slot, const QString& theirs, const QString& mine);
 
+// The heading over the notes of one change when there are several, shown in one list.
+QString heading(qsizetype notes);
+
 // Takes the cells saved since `loaded` was read into `working`; `quoted` gives a cell as the
-// notes show it (empty for a free cell). The notes come in slot order.
+// notes show it (empty for a free cell). The notes come in the order the clerk reads a week: day
+// by day, period by period.
 template <typename Cell, typename Quoted>
 QStringList takeIn(QVector<Cell>& working, const QVector<Cell>& loaded, const QVector<Cell>& saved,
                    const QString& owner, const Week& week, Quoted quoted)
 {
     QStringList notes;
     const qsizetype cells = std::min({working.size(), loaded.size(), saved.size()});
-    for (qsizetype i = 0; i < cells; ++i) {
+    for (const int i : week.readingOrder()) {
+        if (i >= cells)
+            continue;
         const Cell& theirs = saved[i];
         if (theirs == loaded[i] || working[i] == theirs)
             continue;
@@ -39,14 +45,14 @@ QStringList takeIn(QVector<Cell>& working, const QVector<Cell>& loaded, const QV
     return notes;
 }
 
-// The notes of the clashed slots the clerk has not been told of, in slot order (`noteOf` names
-// one); afterwards `noted` holds the clashes now standing.
+// The notes of the clashed slots the clerk has not been told of, in the order the clerk reads a
+// week (`noteOf` names one); afterwards `noted` holds the clashes now standing.
 template <typename NoteOf>
-QStringList newClashes(const QSet<int>& clashed, QSet<int>& noted, qsizetype cells, NoteOf noteOf)
+QStringList newClashes(const QSet<int>& clashed, QSet<int>& noted, const Week& week, qsizetype cells, NoteOf noteOf)
 {
     QStringList notes;
-    for (int i = 0; i < cells; ++i)
-        if (clashed.contains(i) && !noted.contains(i))
+    for (const int i : week.readingOrder())
+        if (i < cells && clashed.contains(i) && !noted.contains(i))
             notes << noteOf(i);
     noted = clashed;
     return notes;

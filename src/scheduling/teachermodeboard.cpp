@@ -416,7 +416,7 @@ void TeacherModeBoard::followStoredWeek()
     if (unitPainted())
         paintUnit(m_selected);
     const QSet<int> clashed = clashSlots();
-    m_conflictNotes << SavedMerge::newClashes(clashed, m_notedClashes, m_week.cells.size(), [this](int i) {
+    m_conflictNotes << SavedMerge::newClashes(clashed, m_notedClashes, m_plan.week, m_week.cells.size(), [this](int i) {
         const auto entry = LessonText::parseTeacherEntry(m_week.cells[i]);
         const Lesson held = entry ? m_plan.classTimetable(entry->className).cells.value(i) : Lesson{};
         return TeacherBookings::unsavedClassClash(m_teacher, m_plan.week.slotAt(i), m_week.cells[i], held);

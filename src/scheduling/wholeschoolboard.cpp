@@ -358,7 +358,7 @@ void WholeSchoolBoard::followSavedRow()
     };
     m_conflictNotes << SavedMerge::takeIn(m_working.cells, m_base.cells, saved.cells, name, m_plan.week, quoted);
     m_base = saved;
-    m_conflictNotes << SavedMerge::newClashes(clashSlots(), m_notedClashes, m_working.cells.size(), [&](int i) {
+    m_conflictNotes << SavedMerge::newClashes(clashSlots(), m_notedClashes, m_plan.week, m_working.cells.size(), [&](int i) {
         const Lesson& l = m_working.cells[i];
         return TeacherBookings::unsavedTeacherClash(name, m_plan.week.slotAt(i), l,
                                                     m_plan.teacherTimetables.value(l.teacher).cells.value(i));
@@ -387,6 +387,7 @@ QStringList WholeSchoolBoard::takeConflictNotes()
 {
     return std::exchange(m_conflictNotes, {});
 }
+
 
 void WholeSchoolBoard::markClashes()
 {

@@ -66,7 +66,8 @@ public:
     QStringList misfits() const;
     // Takes out the unsaved lessons misfits() names; the rest of the row stays unsaved.
     void dropMisfits();
-    // What following other windows did to the unsaved row, once each, for the window to show.
+    // What following other windows did to the unsaved row, once each, slot by slot in the order
+    // the clerk reads a week, for the window to show in one message.
     QStringList takeConflictNotes();
     // Slots (Week::index) of the current row whose unsaved lesson's teacher holds another
     // lesson in the saved plan; painted as a clash and refused by the save.

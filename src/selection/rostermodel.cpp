@@ -49,6 +49,13 @@ bool RosterModel::setData(const QModelIndex& index, const QVariant& value, int r
         text = RosterRules::classForm(s.grade, text);
     if (text == s.field(index.column()))
         return false;
+    // A typed cell is held to the rule of the import.
+    RosterStudent edited = s;
+    edited.setField(index.column(), text);
+    if (const std::optional<QString> problem = RosterRules::fieldProblem(edited, index.column())) {
+        emit editRefused(*problem);
+        return false;
+    }
     if (const Status written = m_storage.update(s.id, index.column(), text); !written) {
         emit editRefused(written.error());
         return false;

@@ -83,23 +83,40 @@ std::optional<QString> nameProblem(const QString& name)
     return std::nullopt;
 }
 
+std::optional<QString> fieldProblem(const RosterStudent& student, int position)
+{
+    const auto problem = [](const QString& refused) {
+        return refused.isEmpty() ? std::nullopt : std::optional<QString>(refused);
+    };
+    switch (position) {
+    case 1:
+        return problem(TextRules::labelRefusal(u"年级"_s, NameRules::Kind::Grade, student.grade));
+    case 2:
+        if (const QString refused = TextRules::labelRefusal(u"行政班号"_s, NameRules::Kind::ClassLabel, student.className);
+            !refused.isEmpty())
+            return u"行政班号 "_s + refused;
+        return std::nullopt;
+    case 3:
+        return nameProblem(student.name);
+    case 4:
+        return problem(TextRules::refusal(u"性别"_s, student.gender));
+    case 5:
+        if (!student.phone.isEmpty() && !isPhoneNumber(student.phone))
+            return u"手机号“"_s + NameRules::shown(student.phone, 20) + u"”不是11位数字。"_s;
+        return std::nullopt;
+    case 6:
+        return problem(TextRules::refusal(u"备注"_s, student.remark));
+    default:
+        return std::nullopt;
+    }
+}
+
 std::optional<QString> rowProblem(const RosterStudent& student)
 {
     QStringList problems;
-    if (const QString refused = TextRules::labelRefusal(u"年级"_s, NameRules::Kind::Grade, student.grade);
-        !refused.isEmpty())
-        problems << refused;
-    if (const QString refused = TextRules::labelRefusal(u"行政班号"_s, NameRules::Kind::ClassLabel, student.className);
-        !refused.isEmpty())
-        problems << u"行政班号 "_s + refused;
-    if (std::optional<QString> problem = nameProblem(student.name))
-        problems << *problem;
-    if (const QString refused = TextRules::refusal(u"性别"_s, student.gender); !refused.isEmpty())
-        problems << refused;
-    if (!student.phone.isEmpty() && !isPhoneNumber(student.phone))
-        problems << u"手机号“"_s + student.phone + u"”不是11位数字。"_s;
-    if (const QString refused = TextRules::refusal(u"备注"_s, student.remark); !refused.isEmpty())
-        problems << refused;
+    for (int position = 1; position <= 6; ++position)
+        if (std::optional<QString> problem = fieldProblem(student, position))
+            problems << *problem;
     if (problems.isEmpty())
         return std::nullopt;
     return problems.join(u"；"_s);

@@ -30,6 +30,8 @@ std::optional<QString> nameProblem(const QString& name);
 // 年级 and 行政班号 (in the roster's class form) held to NameRules, the name, the phone, and
 // 性别 and 备注 held to the free-text rule (TextRules).
 std::optional<QString> rowProblem(const RosterStudent& student);
+// The same rule for one field (1..6, 年级 … 备注), as the grid holds a typed cell to it.
+std::optional<QString> fieldProblem(const RosterStudent& student, int position);
 
 enum class SortKey { Name = 1, Phone = 2, Remark = 3 };
 // Only an answer that is exactly one of the numbers listed chooses; anything else chooses nothing.

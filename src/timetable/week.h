@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVector>
+
 // A week slot: the day and the period, both counted from 1 as the clerk counts them.
 struct Slot {
     int day = 0;
@@ -22,5 +24,15 @@ struct Week {
     int periodOf(int index) const { return index / days + 1; }
     bool contains(Slot s) const { return s.day >= 1 && s.day <= days && s.period >= 1 && s.period <= periods; }
     bool isAfternoon(int period) const { return period > morning; }
+    // The cells day by day, period by period, as the clerk reads a week: what a message lists
+    // slot by slot comes in this order.
+    QVector<int> readingOrder() const
+    {
+        QVector<int> out;
+        for (int d = 1; d <= days; ++d)
+            for (int p = 1; p <= periods; ++p)
+                out << index(d, p);
+        return out;
+    }
     bool operator==(const Week&) const = default;
 };

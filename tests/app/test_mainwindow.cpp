@@ -3,6 +3,7 @@
 #include "app/ui/mainwindow.h"
 #include "core/statereloader.h"
 #include "app/ui/windowcatalog.h"
+#include "platform/database.h"
 #include "platform/settings.h"
 
 #include "support/recordingopener.h"
@@ -13,6 +14,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -391,6 +395,54 @@ TEST_F(MainWindowTest, SchedulingMenuRefreshSaysWhatIsMissing)
     window.refreshBeforeScheduling();
     EXPECT_EQ(dialogs.messages(),
               QStringList{u"每周上课天数 每天上课节数 上午上课节数等不能为空值。请先完成输入。"_s});
+}
+
+// A plan refused on opening (here another program's file) leaves the guide and the exit: every
+// entry that needs a plan stays off, windows registered later included, and the clerk is told
+// why and what to do, in a message and in the status line.
+TEST_F(MainWindowTest, ARefusedPlanLeavesOnlyTheGuideAndTheExit)
+{
+    const QString path = t.folder() + u"其他/dbLumo.db"_s;
+    ASSERT_TRUE(QDir().mkpath(t.folder() + u"其他"_s));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    Database other;
+    const Status opened = other.open(path);
+    ASSERT_FALSE(opened.ok());
+
+    registerWindows(window);
+    window.refusePlan(opened.error());
+    provideRollCall();
+
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const QString told = dialogs.messages().first();
+    EXPECT_TRUE(told.startsWith(opened.error())) << told.toStdString();
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path))) << told.toStdString();
+    EXPECT_TRUE(told.contains(u"除“总指引”和“退出系统”外的菜单都已停用"_s)) << told.toStdString();
+    EXPECT_TRUE(told.contains(u"--data-dir"_s)) << told.toStdString();
+    const auto* notice = window.findChild<QLabel*>(u"lblNoPlan"_s);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->text().contains(QDir::toNativeSeparators(state.AppFolder))) << notice->text().toStdString();
+
+    // What the clerk can still click: a menu of the bar, or an entry anywhere below one.
+    QStringList live;
+    std::function<void(const QList<QAction*>&, bool)> walk = [&](const QList<QAction*>& actions, bool bar) {
+        for (QAction* a : actions) {
+            if (a->menu()) {
+                if (bar && a->isEnabled())
+                    live << a->text();
+                walk(a->menu()->actions(), false);
+            } else if (a->isEnabled() && !a->text().isEmpty()) {
+                live << a->objectName();
+            }
+        }
+    };
+    walk(window.menuBar()->actions(), true);
+    EXPECT_EQ(live, (QStringList{u"mnuHelp"_s, u"mnuExit"_s}));
+    for (const QString& name : {u"mnuNJ"_s, u"mnuKBan"_s, u"mnuDM"_s, u"mnuBF"_s, u"mnuHF"_s})
+        EXPECT_FALSE(entry(name)->isEnabled()) << name.toStdString();
 }
 
 TEST_F(MainWindowTest, GuideText)

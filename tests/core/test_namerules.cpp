@@ -119,6 +119,38 @@ TEST(NameRules, HostileNamesAreRefusedWithTheirReason)
     }
 }
 
+// Characters that show nothing: a name holding one looks like another name and is a second one,
+// and a direction mark would turn the message quoting it around. Each is refused and shown as "□".
+TEST(NameRules, InvisibleCharactersAreRefusedAndShownAsBoxes)
+{
+    const char16_t invisible[] = {
+        0x200B, 0x200C, 0x200D,                   // zero-width space, non-joiner, joiner
+        0x2060, 0xFEFF,                           // word joiner, the byte-order mark inside a text
+        0x202A, 0x202B, 0x202C, 0x202D, 0x202E,   // bidirectional embeddings and overrides
+        0x2066, 0x2067, 0x2068, 0x2069,           // bidirectional isolates
+        0x200E, 0x200F,                           // direction marks
+        0x00AD,                                   // soft hyphen
+    };
+    for (const char16_t ch : invisible) {
+        const QString name = u"王"_s + QChar(ch) + u"霞"_s;
+        for (const Kind kind : {Kind::Teacher, Kind::Grade, Kind::ClassLabel, Kind::Course}) {
+            const QString refusal = NameRules::refusal(kind, name);
+            EXPECT_TRUE(refusal.contains(u"看不见的格式字符"_s)) << int(ch) << ": " << refusal.toStdString();
+            EXPECT_TRUE(refusal.contains(u"“王□霞”"_s)) << int(ch) << ": " << refusal.toStdString();
+            EXPECT_FALSE(NameRules::holdsInvisible(refusal)) << int(ch);
+            EXPECT_EQ(NameRules::trimmedRefusal(kind, QChar(ch) + u"王"_s), NameRules::refusal(kind, QChar(ch) + u"王"_s))
+                << "no door trims it away: " << int(ch);
+        }
+        EXPECT_TRUE(NameRules::holdsInvisible(name)) << int(ch);
+    }
+    // Beyond the basic plane too: a language tag.
+    EXPECT_TRUE(NameRules::refusal(Kind::Teacher, u"王\U000E0001"_s).contains(u"看不见的格式字符"_s));
+    // Visible punctuation in names stays: the middle dot of transliterated names.
+    for (const QString& name : {u"阿依古丽·买买提"_s, u"买·提"_s, u"张😀三"_s})
+        EXPECT_FALSE(NameRules::holdsInvisible(name)) << name.toStdString();
+    EXPECT_EQ(NameRules::refusal(Kind::Teacher, u"买·提"_s), QString());
+}
+
 TEST(NameRules, MessagesShowNoControlCharacters)
 {
     const QString refusal = NameRules::refusal(Kind::ClassLabel, u"1\n2"_s);

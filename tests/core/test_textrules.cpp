@@ -26,6 +26,11 @@ TEST(TextRules, ControlAndGarbledCharactersAreUnfitAndEverythingElseIsText)
         {u"1\uFDD0"_s, true},
         {QString(QChar(0xD800)) + u"1"_s, true}, // half of a surrogate pair
         {u"1"_s + QChar(0xDC00), true},
+        {u"阿依古丽·买买提"_s, false},
+        {u"张\u200B伟"_s, true},                 // invisible: a zero-width space,
+        {u"高一\u202E1"_s, true},                // a direction override,
+        {u"1\uFEFF"_s, true},                    // a byte-order mark inside the text,
+        {u"1\u00AD2"_s, true},                   // a soft hyphen
     };
     for (const auto& c : cases)
         EXPECT_EQ(TextRules::holdsUnfit(c.text), c.unfit) << c.text.toStdString();
@@ -37,6 +42,8 @@ TEST(TextRules, RefusalsNameTheFieldAndShowTheTextSafely)
     EXPECT_EQ(TextRules::refusal(u"备注"_s, u"好"_s + QChar(0) + u"学生"_s),
               u"备注“好□学生”中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s);
     EXPECT_EQ(TextRules::numberRefusal(u"1\a"_s), u"学号“1□”中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s);
+    EXPECT_EQ(TextRules::numberRefusal(u"10\u200B01"_s),
+              u"学号“10□01”中不能有看不见的格式字符（如零宽空格、文字方向控制符，引号中以“□”标出），请删去。"_s);
 
     const struct {
         QString text;
@@ -50,6 +57,8 @@ TEST(TextRules, RefusalsNameTheFieldAndShowTheTextSafely)
         {u"1\r6"_s, u"导师班“1□6”中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s},
         {u"高一年级很长很长的班"_s, {}},
         {u"高一年级很长很长的一班"_s, u"导师班“高一年级很长很长的一…”超过10个字。"_s},
+        {u"1 1"_s, u"导师班“1 1”中间不能有空格。"_s},
+        {u"高一\u202E1"_s, u"导师班“高一□1”中不能有看不见的格式字符（如零宽空格、文字方向控制符，引号中以“□”标出），请删去。"_s},
     };
     for (const auto& c : classes)
         EXPECT_EQ(TextRules::classRefusal(u"导师班"_s, c.text), c.refusal) << c.text.toStdString();

@@ -8,6 +8,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+const QString kInvisibleTeacher =
+    u"教师名“王□霞”中含有看不见的格式字符（如零宽空格、文字方向控制符，引号中以“□”标出）。这样的名称看起来与别的名称相同，却被当作另一个，请删去后重新输入。"_s;
+
 const QString kHint = u"(若拼写无误，则可能藏有空格或回车键等不可见符号；或者有可能是桌面同时打开了多份EXCEL窗口所致。务必每次修改保存后关闭文件再等重新导入再重新打开；)"_s;
 
 // A good sheet of two classes and two courses; each case changes one cell.
@@ -62,6 +65,10 @@ TEST(DivisionImportCheck, FullSheetImportRefusesTheFirstFaultWithItsMessage)
         {"teacher of four", 2, 4, u"张三丰a"_s, u"请压缩  2行 4列的教师名！"_s + fix + kHint},
         {"teacher of three", 2, 4, u" 张三丰 "_s, {}},
         {"teacher with a line break", 2, 4, u"张\n三"_s, u"请压缩  2行 4列的教师名！"_s + fix + kHint},
+        // 王霞 and a second teacher who looks the same would both come in.
+        {"teacher with a zero-width space", 2, 4, u"王\u200B霞"_s, kInvisibleTeacher + u"请改正 2行 4列内容！"_s + fix},
+        {"class with a direction override", 3, 3, u"2\u202E"_s,
+         u"班别“2□”中含有看不见的格式字符（如零宽空格、文字方向控制符，引号中以“□”标出）。这样的名称看起来与别的名称相同，却被当作另一个，请删去后重新输入。请改正 3行 3列内容！"_s + fix},
         {"periods without teacher", 3, 6, {}, u"请检查  3行 6列的教师名 与对应相临列的节数必须匹配！请修改存盘后再重新导入。"_s + kHint},
         {"teacher without periods", 2, 5, u" "_s, u"请检查  2行 4列的教师名 与对应相临列的节数必须匹配！请修改存盘后再重新导入。"_s + kHint},
         {"teacher with 0 periods", 2, 5, u"0"_s, {}},
@@ -200,6 +207,8 @@ TEST(DivisionImportCheck, TextImportsRefuseTheFirstFaultWithTheirOwnMessages)
         {"course named like a fixed column", u"编号\t年级\t班别\t语文\t语文数\t班别\t数学数\t"_s, good2, good3,
          {u"课程名“班别”与分工表的列“班别”重名，课程名须各不相同，也不能与编号、年级、班别同名。请改正 1行  第 2个课程！"_s + fix}},
         {"teacher of four", kTitle, u"1\t高一\t1\t张三丰a\t6\t李四\t5\t"_s, good3, {u"请压缩  2行 4列的教师名！"_s + fix}},
+        {"teacher with a zero-width space", kTitle, u"1\t高一\t1\t王\u200B霞\t6\t李四\t5\t"_s, good3,
+         {kInvisibleTeacher + u"请改正 2行 4列内容！"_s + fix}},
         {"teacher with 0", kTitle, u"1\t高一\t1\t张三\t0\t李四\t5\t"_s, good3,
          {u"请检查  2行 4列的教师名0 和 对应的相临列节数 是否匹配 并修改存盘后再重新导入。"_s, u"语文-语文数"_s}},
         {"periods without teacher", kTitle, good2, u"2\t高一\t2\t王五\t6\t\t5\t"_s,

@@ -123,8 +123,9 @@ TEST(Database, FileThatIsNotADatabaseIsRefusedWithAMessage)
     Database db;
     const Status s = db.open(path);
     EXPECT_FALSE(s.ok());
-    EXPECT_TRUE(s.error().contains(u"dbLumo.db"_s));
-    EXPECT_TRUE(s.error().contains(u"该文件不是本系统的数据库。"_s)) << qPrintable(s.error());
+    // The whole path, as every refusal of an opening names it.
+    EXPECT_TRUE(s.error().contains(u"数据库文件“"_s + QDir::toNativeSeparators(path) + u"”不是本系统的数据库"_s))
+        << qPrintable(s.error());
     EXPECT_FALSE(db.isOpen());
     EXPECT_EQ(QFileInfo(path).size(), 4096);   // left untouched
 }
@@ -147,7 +148,8 @@ TEST(Database, AnotherProgramsDatabaseIsRefusedAndKeepsEveryByte)
         Database db;
         const Status s = readOnly ? db.openReadOnly(path) : db.open(path);
         ASSERT_FALSE(s.ok()) << readOnly;
-        EXPECT_EQ(s.error(), u"无法打开数据库文件“dbLumo.db”。该文件不是本系统的数据库。"_s);
+        EXPECT_EQ(s.error(), u"无法打开数据库文件“dbLumo.db”。数据库文件“"_s + QDir::toNativeSeparators(path)
+                                 + u"”不是本系统的数据库（可能是别的程序的文件），本系统没有打开它，也没有改动它。"_s);
         EXPECT_FALSE(db.isOpen());
     }
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

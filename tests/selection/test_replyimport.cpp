@@ -20,6 +20,14 @@ ColumnMapping byTitles(const ImportSheet& sheet, const QStringList& fields)
     return mapping;
 }
 
+QList<int> refusedSheetRows(const MappedRows& rows)
+{
+    QList<int> out;
+    for (const RefusedRow& r : rows.refused)
+        out << r.sheetRow;
+    return out;
+}
+
 QStringList everyRow(TestDb& t)
 {
     return t.column(u"SELECT coalesce(学号,'') || '|' || coalesce(班级,'') || '|' || 姓名 || '|' || coalesce(选课回信,'') "
@@ -75,10 +83,7 @@ TEST(ReplyImport, BadRowsAreListedByRowAndTheOthersStillRead)
     const ImportSheet sheet(WorkbookReader::read(path)->active());
     ColumnMapping mapping{{u"班级"_s, u"姓名"_s, u"选课回信"_s, u"物理分"_s}, {1, 2, 3, 4}};
     const MappedRows rows = ReplyImport::rows(sheet, mapping);
-    QList<int> refused;
-    for (const RefusedRow& r : rows.refused)
-        refused << r.sheetRow;
-    EXPECT_EQ(refused, (QList<int>{3, 5, 6, 7, 8}));
+    EXPECT_EQ(refusedSheetRows(rows), (QList<int>{3, 5, 6, 7, 8}));
     EXPECT_TRUE(refusedRowsText(rows.refused).contains(u"第 7 行：姓名“赵六”与第 8 行同名"_s));
 
     ReplyTableModel model(f.t.db, &f.t.notifier);
@@ -88,6 +93,28 @@ TEST(ReplyImport, BadRowsAreListedByRowAndTheOthersStillRead)
     EXPECT_EQ(announced, 1);   // one transaction, one notice
     EXPECT_EQ(f.t.column(u"SELECT coalesce(班级,'') || 姓名 || 选课回信 || '|' || coalesce(物理分,'') FROM 选课回信 ORDER BY rowid"_s),
               (QStringList{u"高一1张三/物理/化学/历史/|9.0"_s, u"钱七/生物/历史/地理/|7.0"_s}));
+}
+
+// A student or a class holding a character that shows nothing would look like another one and
+// never be matched: the row stays out, named with its cause.
+TEST(ReplyImport, InvisibleCharactersKeepTheirRowOut)
+{
+    SelectionFixture f;
+    const QString path = f.t.folder() + u"结果.xlsx"_s;
+    writeSheetFile(path, {{u"班级"_s, u"姓名"_s, u"选课"_s, u"导师班"_s},
+                          {u"高一1"_s, u"张三"_s, u"/物理/化学/生物/"_s, u"高一1"_s},
+                          {u"高一1"_s, u"李\u200B四"_s, u"/物理/化学/生物/"_s, u"高一1"_s},
+                          {u"高一1"_s, u"王五"_s, u"/物理/化学/生物/"_s, u"高一\u202E1"_s},
+                          {u"高一\u00AD2"_s, u"赵六"_s, u"/物理/化学/生物/"_s, u"高一2"_s}});
+    const ImportSheet sheet(WorkbookReader::read(path)->active());
+    const ColumnMapping mapping{{u"班级"_s, u"姓名"_s, u"选课回信"_s, u"导师班"_s}, {1, 2, 3, 4}};
+    const MappedRows rows = ReplyImport::rows(sheet, mapping);
+    EXPECT_EQ(refusedSheetRows(rows), (QList<int>{3, 4, 5}));
+    const QString text = refusedRowsText(rows.refused);
+    for (const QString& cause : {u"姓名“李□四”中不能有看不见的格式字符"_s, u"导师班“高一□1”中不能有看不见的格式字符"_s,
+                                 u"班级“高一□2”中不能有看不见的格式字符"_s})
+        EXPECT_TRUE(text.contains(cause)) << text.toStdString();
+    EXPECT_EQ(rows.rows.size(), 1);
 }
 
 } // namespace

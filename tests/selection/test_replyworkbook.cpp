@@ -190,6 +190,9 @@ TEST(ReplyTableModel, TheGridHoldsEachFieldToTheRuleOfTheImportAndTheFill)
     EXPECT_EQ(f.column(u"物理分"_s).first(), u"张三:"_s);
     ASSERT_EQ(refusals.size(), 1);
     EXPECT_TRUE(refusals.first().contains(u"不是数字"_s));
+    EXPECT_FALSE(model.setData(cell(u"姓名"_s), u"张\u200B三"_s));
+    ASSERT_EQ(refusals.size(), 2);
+    EXPECT_TRUE(refusals.last().contains(u"姓名“张□三”中不能有看不见的格式字符"_s)) << refusals.last().toStdString();
     EXPECT_TRUE(model.setData(cell(u"物理分"_s), u" 8.5 "_s));
     EXPECT_EQ(f.t.column(u"SELECT typeof(物理分) || ':' || 物理分 FROM 选课回信 WHERE 姓名 = '张三'"_s),
               QStringList{u"real:8.5"_s});

@@ -11,9 +11,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -65,6 +67,21 @@ void MainWindow::loadState()
 {
     for (const QString& notice : m_reloader.loadAll())
         m_ctx.dialogs.message(notice);
+}
+
+void MainWindow::refusePlan(const QString& refusal)
+{
+    m_planRefused = true;
+    // The menus of the plan grey out whole; the guide and the exit stay.
+    for (QAction* a : menuBar()->actions())
+        if (a->menu())
+            a->setEnabled(false);
+    updateEntries();
+    auto* notice = new QLabel(MenuGuards::noPlanNotice(m_ctx.state.AppFolder), this);
+    notice->setObjectName(u"lblNoPlan"_s);
+    notice->setWordWrap(true);
+    statusBar()->addWidget(notice, 1);
+    m_ctx.dialogs.message(MenuGuards::noPlan(refusal));
 }
 
 void MainWindow::showAtStart()
@@ -197,7 +214,7 @@ QAction* MainWindow::waitFor(QAction* action, const CatalogEntry& need)
 void MainWindow::updateEntries()
 {
     for (auto it = m_needs.constBegin(); it != m_needs.constEnd(); ++it)
-        it.key()->setEnabled(it.value()->available());
+        it.key()->setEnabled(!m_planRefused && it.value()->available());
 }
 
 bool MainWindow::guard(const QString& refusal)

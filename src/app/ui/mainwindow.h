@@ -36,6 +36,11 @@ public:
     // Reads the database into the shared state and says what it could not take; runs once when
     // the program starts.
     void loadState();
+    // The plan was refused on opening: every entry that needs it stays off for this run, and the
+    // clerk is told why and what to do, once in a message and for as long as the window stands
+    // in its status line.
+    void refusePlan(const QString& refusal);
+    bool planRefused() const { return m_planRefused; }
     // Shows the window maximised the first time, afterwards as the clerk left it.
     void showAtStart();
     // The refresh the 排课 menu makes when it opens (mnuPK).
@@ -95,4 +100,5 @@ private:
     QHash<QAction*, const CatalogEntry*> m_needs;
     std::function<void()> m_quit;
     bool m_exiting = false;
+    bool m_planRefused = false;
 };

@@ -92,7 +92,14 @@ void BasicDataTeacherWidget::refillGradePicker()
 
 void BasicDataTeacherWidget::addTeacher()
 {
-    m_grid->makeCurrent(m_data.addTeacher(m_teacherName->text(), m_phone->text()));
+    const int row = m_data.addTeacher(m_teacherName->text(), m_phone->text());
+    m_grid->makeCurrent(row);
+    // The next teacher is typed into empty boxes, as the next grade is; a refused name stays to
+    // be corrected.
+    if (row >= 0) {
+        m_teacherName->clear();
+        m_phone->clear();
+    }
 }
 
 void BasicDataTeacherWidget::findTeacher()

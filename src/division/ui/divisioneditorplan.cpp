@@ -40,7 +40,7 @@ void DivisionEditorWindow::checkAndSave()
         BusyPointer::during([&] { return PlanQuestions::checkAndSave(consolidation, m_ctx.dialogs, isLocked()); });
     refreshGrid();
     reloadLists();
-    // The refused hours cell stays selected, so the clerk lands on what to correct.
+    // The refused cell stays selected, so the clerk lands on what to correct.
     if (const auto cell = consolidation.refusedCell()) {
         const QModelIndex bad = m_model->index(cell->first, cell->second);
         m_grid->setCurrentIndex(bad);

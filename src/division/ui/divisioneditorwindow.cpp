@@ -276,16 +276,26 @@ void DivisionEditorWindow::refreshGrid()
 
 void DivisionEditorWindow::fillToolboxLists()
 {
-    m_toolboxCoursePicker->clear();
+    QStringList courses;
     const QStringList fields = m_model->fields();
     for (int c = DivisionTable::FirstCourseColumn; c < fields.size(); c += 2)
-        m_toolboxCoursePicker->addItem(fields[c]);
-    m_toolboxClassPicker->clear();
+        courses << fields[c];
     QStringList classes;
     for (int r = 0; r < m_model->rowCount(); ++r)
         classes << m_model->text(r, 1).trimmed() + m_model->text(r, 2).trimmed();
     ClassOrder::sort(classes);
-    m_toolboxClassPicker->addItems(classes);
+    refillKeepingPick(m_toolboxCoursePicker, courses);
+    refillKeepingPick(m_toolboxClassPicker, classes);
+}
+
+// A picker read again (after an update, or another window's write) keeps the class or course it
+// showed while that is still listed, so it names the same cell as the box beside it.
+void DivisionEditorWindow::refillKeepingPick(QComboBox* picker, const QStringList& items)
+{
+    const QString picked = picker->currentText();
+    picker->clear();
+    picker->addItems(items);
+    picker->setCurrentIndex(std::max(0, static_cast<int>(items.indexOf(picked))));
 }
 
 void DivisionEditorWindow::showOutcome(const Result<QString>& outcome)

@@ -87,6 +87,7 @@ private:
     void restoreTyping(const Typing& typing);
     void returnPressedInCell();
     void fillToolboxLists();
+    static void refillKeepingPick(QComboBox* picker, const QStringList& items);
     void showOutcome(const Result<QString>& outcome);
     void showRefusal(const QString& text);
 

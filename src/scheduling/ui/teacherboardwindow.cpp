@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "scheduling/classtimetablemodel.h"
 #include "scheduling/divisionfit.h"
+#include "scheduling/ui/conflictnotes.h"
 #include "widgets/choicelistwidget.h"
 #include "widgets/named.h"
 #include "widgets/namedaction.h"
@@ -502,6 +503,5 @@ void TeacherBoardWindow::dataChanged(const DataChange& change)
     showUnits();
     paintWeek();
     showClassView();
-    for (const QString& note : m_board.takeConflictNotes())
-        m_ctx.dialogs.message(note);
+    showConflictNotes(m_ctx.dialogs, m_board.takeConflictNotes());
 }

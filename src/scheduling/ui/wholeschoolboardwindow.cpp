@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "scheduling/classtimetablemodel.h"
 #include "scheduling/divisionfit.h"
+#include "scheduling/ui/conflictnotes.h"
 #include "scheduling/ui/wholeschoolgridwidget.h"
 #include "widgets/namedaction.h"
 
@@ -457,6 +458,12 @@ void WholeSchoolBoardWindow::closeBoard()
     close();
 }
 
+// What one change did to the unsaved row goes in one window, however many slots it touched.
+void WholeSchoolBoardWindow::showConflictNotes()
+{
+    showConflictNotes(m_ctx.dialogs, m_board.takeConflictNotes());
+}
+
 void WholeSchoolBoardWindow::dataChanged(const DataChange& change)
 {
     // The board's own saves: whoever saved shows the outcome (a batch run draws its rows as it
@@ -464,8 +471,7 @@ void WholeSchoolBoardWindow::dataChanged(const DataChange& change)
     if (change.origin == &m_board)
         return;
     const bool reload = m_board.applyChange(change);
-    for (const QString& note : m_board.takeConflictNotes())
-        m_ctx.dialogs.message(note);
+    showConflictNotes();
     if (!reload) {
         refreshView();
         return;
@@ -477,8 +483,7 @@ void WholeSchoolBoardWindow::dataChanged(const DataChange& change)
         return;
     }
     showLoaded(m_board.followDivision());
-    for (const QString& note : m_board.takeConflictNotes())
-        m_ctx.dialogs.message(note);
+    showConflictNotes();
     if (const QStringList misfits = m_board.misfits(); !misfits.isEmpty()) {
         if (m_ctx.dialogs.askYesNoOverList(DivisionFit::question(m_board.rowName(m_board.currentRow())), misfits))
             m_board.dropMisfits();

@@ -49,6 +49,7 @@ public slots:
     void showGuide();
     void closeBoard();
     void dataChanged(const DataChange& change);
+    void showConflictNotes();
 
     // The batch tools (wholeschoolbatchmenus.cpp).
     void fillCurrentRow();

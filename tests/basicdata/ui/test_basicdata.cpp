@@ -881,6 +881,8 @@ TEST_F(BasicDataTest, GradeAndTeacherNamesFollowTheNameRuleAtTheAdd)
         {false, u"张.三"_s, u"教师名“张.三”中含有“.”"_s},
         {false, u"张+三"_s, u"教师名“张+三”中含有“+”"_s},
         {false, u"张\n三"_s, u"控制字符"_s},
+        {false, u"王\u200B霞"_s, u"教师名“王□霞”中含有看不见的格式字符"_s},
+        {true, u"高\u202E"_s, u"年级名“高□”中含有看不见的格式字符"_s},
         {false, u"😀😀😀😀😀"_s, u"4个字以内"_s},
         {false, u"😀😀😀😀"_s, {}},   // four characters in eight units
     };
@@ -916,6 +918,7 @@ TEST_F(BasicDataTest, NamesTypedIntoTheGridsFollowTheNameRule)
         {&data.teachers(), 0, u"张/李"_s, u"教师名“张/李”中含有“/”"_s},
         {&data.teachers(), 0, QString(5000, u'张'), u"4个字以内"_s},
         {&data.teachers(), 0, u"张\r"_s, u"控制字符"_s},
+        {&data.teachers(), 0, u"李\u2060娜"_s, u"教师名“李□娜”中含有看不见的格式字符"_s},
         {&data.teachers(), TeacherModel::GradeColumn, u"高+"_s, u"年级名“高+”中含有“+”"_s},
         {&data.teachers(), 0, u"李娜"_s, {}},
     };
@@ -955,6 +958,8 @@ TEST(TeacherWorkbook, FaultsAreNamedByTheirRowAndStoredNamesAreNone)
         {u"赵敏"_s, {}, {}},
         {u"😀😀😀😀"_s, {}, u"姓名“😀😀😀😀”与第 6 行重复，同一名单中每位教师只能写一次。"_s},
         {u"阿依·买"_s, u" 139 0000 "_s, {}},
+        // Looks like 王霞 and would be a second teacher the one-slot rule cannot connect with him.
+        {u"王\u200B霞"_s, {}, u"教师名“王□霞”中含有看不见的格式字符"_s},
     };
     for (const Row& r : table)
         sheet.rows << QStringList{r.name, r.phone};
@@ -971,5 +976,5 @@ TEST(TeacherWorkbook, FaultsAreNamedByTheirRowAndStoredNamesAreNone)
     EXPECT_EQ(list.teachers[0].name, u"😀😀😀😀"_s);
     EXPECT_EQ(list.teachers[1].name, u"阿依·买"_s);
     EXPECT_EQ(list.teachers[1].phone, u"1390000"_s);
-    EXPECT_EQ(list.blankRow, 13);
+    EXPECT_EQ(list.blankRow, 14);
 }

@@ -211,24 +211,47 @@ TEST_F(BasicDataWindowTest, GradePickerWritesTheTeachersGrade)
     EXPECT_EQ(sort->text(), u"排 序"_s);
 }
 
-// Grades typed one after another each go in whole: the box empties after an add, and keeps a
-// refused text for the clerk to correct.
-TEST_F(BasicDataWindowTest, TheGradeBoxEmptiesAfterAnAdd)
+// Grades and teachers typed one after another each go in whole: the boxes empty after an add,
+// and keep a refused text for the clerk to correct.
+TEST_F(BasicDataWindowTest, TheGradeAndTeacherBoxesEmptyAfterAnAdd)
 {
+    struct Case {
+        QString box;
+        QString button;
+        QStringList added;
+        QString refused;
+        QString refusal;
+        QString stored;
+        QString phone;   // typed with each teacher
+    };
+    const Case cases[] = {
+        {u"Text1"_s, u"cmdAddNJ"_s, {u"高一"_s, u"高二"_s}, u"高三年"_s,
+         u"要求先在框内输入合法年级名（两个字，不能为空），才能添加到年级名列表。"_s,
+         u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s, QString()},
+        {u"Text2"_s, u"CmdJS"_s, {u"张伟"_s, u"李娜"_s}, u"张/李"_s,
+         u"教师名“张/李”中含有“/”。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。"_s,
+         u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s, u"13800000001"_s},
+    };
     auto w = open();
-    auto* box = child<QLineEdit>(*w, u"Text1"_s);
-    auto* add = child<QPushButton>(*w, u"cmdAddNJ"_s);
-    box->setText(u"高一"_s);
-    add->click();
-    EXPECT_TRUE(box->text().isEmpty());
-    box->insert(u"高二"_s);
-    add->click();
-    EXPECT_TRUE(box->text().isEmpty());
-    EXPECT_EQ(t.column(u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s), (QStringList{u"高一"_s, u"高二"_s}));
-    box->setText(u"高三年"_s);
-    add->click();
-    EXPECT_EQ(dialogs.texts(), QStringList{u"要求先在框内输入合法年级名（两个字，不能为空），才能添加到年级名列表。"_s});
-    EXPECT_EQ(box->text(), u"高三年"_s);
+    auto* phone = child<QLineEdit>(*w, u"Text3"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box.toStdString());
+        auto* box = child<QLineEdit>(*w, c.box);
+        auto* add = child<QPushButton>(*w, c.button);
+        dialogs.clear();
+        for (const QString& name : c.added) {
+            box->insert(name);
+            phone->setText(c.phone);
+            add->click();
+            EXPECT_TRUE(box->text().isEmpty()) << name.toStdString();
+            EXPECT_TRUE(phone->text().isEmpty()) << name.toStdString();
+        }
+        EXPECT_EQ(t.column(c.stored), c.added);
+        box->setText(c.refused);
+        add->click();
+        EXPECT_EQ(dialogs.texts(), QStringList{c.refusal});
+        EXPECT_EQ(box->text(), c.refused);
+    }
 }
 
 TEST_F(BasicDataWindowTest, StoredWeekLocksOnlyItsOwnPickersWhileClassesExist)

@@ -88,9 +88,10 @@ TEST_F(CheckAndSave, RefusalsWriteNothing)
     };
     const QVector<Case> cases{
         {"teacher missing", {{u"高二"_s, u"1"_s, Null, u"4"_s, u"李四"_s, Null}},
-         u"第 3 列语文 出现 无教师名却有任课节数4的情况 须先修正！"_s},
-        {"teacher of blanks", {{u"高二"_s, u"1"_s, u"王五"_s, u"4"_s, u"  "_s, u"2"_s}},
-         u"第 5 列数学 出现 无教师名却有任课节数2的情况 须先修正！"_s},
+         u"第 3 列语文 出现 无教师名却有任课节数4的情况 须先修正！（第 1 行 高二1）"_s},
+        {"teacher of blanks on the second row",
+         {{u"高二"_s, u"1"_s, u"王五"_s, u"4"_s, u"李四"_s, u"2"_s}, {u"高二"_s, u"2"_s, u"王五"_s, u"4"_s, u"  "_s, u"2"_s}},
+         u"第 5 列数学 出现 无教师名却有任课节数2的情况 须先修正！（第 2 行 高二2）"_s},
         {"null class", {{u"高二"_s, Null, u"王五"_s, u"4"_s, u"李四"_s, Null}}, u"年级和班别栏目内容不能为空。"_s},
         {"same joined name",
          {{u"高一"_s, u"12"_s, u"王五"_s, u"4"_s, u"李四"_s, Null}, {u"高"_s, u"一12"_s, u"王五"_s, u"4"_s, Null, u"0"_s}},

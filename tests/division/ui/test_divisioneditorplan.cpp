@@ -51,16 +51,37 @@ TEST_F(DivisionEditorPlan, NewTeachersOfASaveAreListedInOneWindow)
     EXPECT_EQ(value(u"SELECT count(*) FROM 教师表 WHERE 教师名 LIKE '新%'"_s), u"15"_s);
 }
 
-TEST_F(DivisionEditorPlan, ABadPeriodsCellIsNamedAndLeftSelected)
+// Among a school's classes the column alone does not find the cell: each refusal of one cell
+// names its row and class and leaves the cell selected.
+TEST_F(DivisionEditorPlan, ARefusedCellIsNamedWithItsRowAndLeftSelected)
 {
+    struct Case {
+        const char* name;
+        QString change;
+        QString says;
+        int column;
+    };
+    const Case cases[] = {
+        {"bad periods", u"语文数 = 'x'"_s, u"第 语文数 列 节数不合法！（第 2 行 高一2）"_s, 4},
+        {"periods without a teacher", u"语文 = NULL, 语文数 = 5"_s,
+         u"第 3 列语文 出现 无教师名却有任课节数5的情况 须先修正！（第 2 行 高一2）"_s, 3},
+    };
     unlock();
-    t.exec(u"UPDATE 设课表 SET 语文数 = 'x' WHERE 年级 = '高一' AND 班别 = '2'"_s);
-    dialogs.answerYes();
-    action(u"mnuHeji"_s)->trigger();
-    EXPECT_EQ(dialogs.lastText(), u"第 语文数 列 节数不合法！（第 2 行 高一2）"_s);
-    const QModelIndex bad = grid()->model()->index(1, 4);
-    EXPECT_EQ(grid()->currentIndex(), bad);
-    EXPECT_TRUE(grid()->selectionModel()->isSelected(bad));
+    const QString before = value(u"SELECT 语文 || '|' || 语文数 FROM 设课表 WHERE 年级 = '高一' AND 班别 = '2'"_s);
+    const QStringList saved = before.split(u'|');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.exec(u"UPDATE 设课表 SET 语文 = ?, 语文数 = ? WHERE 年级 = '高一' AND 班别 = '2'"_s, {saved[0], saved[1]});
+        t.exec(u"UPDATE 设课表 SET "_s + c.change + u" WHERE 年级 = '高一' AND 班别 = '2'"_s);
+        grid()->setCurrentIndex(grid()->model()->index(0, 0));
+        dialogs.clear();
+        dialogs.answerYes();
+        action(u"mnuHeji"_s)->trigger();
+        EXPECT_EQ(dialogs.lastText(), c.says);
+        const QModelIndex bad = grid()->model()->index(1, c.column);
+        EXPECT_EQ(grid()->currentIndex(), bad);
+        EXPECT_TRUE(grid()->selectionModel()->isSelected(bad));
+    }
 }
 
 TEST_F(DivisionEditorPlan, LockedTableRefusesTheSaveWithoutAsking)
@@ -104,6 +125,35 @@ TEST_F(DivisionEditorPlan, ToolboxUpdateWithYesCarriesTheChange)
     child<QLineEdit>(u"Text4"_s)->setText(u"26"_s);
     child<QPushButton>(u"CmdUpDate"_s)->click();
     EXPECT_EQ(dialogs.lastText(), u"更新数据不合法！节数不合理！"_s);
+}
+
+// The clerk picks a cell further down, types its teacher and periods and updates: the pickers
+// and the boxes beside them still name that cell, ready for the next change.
+TEST_F(DivisionEditorPlan, ToolboxUpdateKeepsThePickedCellAndTakesThePeriodsAsTyped)
+{
+    auto* classes = child<QComboBox>(u"CmbxB"_s);
+    auto* courses = child<QComboBox>(u"CmbxK"_s);
+    ASSERT_EQ(classes->itemText(1), u"高一2"_s);
+    ASSERT_EQ(courses->itemText(1), u"数学"_s);
+    courses->setCurrentIndex(1);
+    emit courses->activated(1);
+    classes->setCurrentIndex(1);
+    emit classes->activated(1);
+    auto* hours = child<QLineEdit>(u"Text4"_s);
+    EXPECT_EQ(child<QLineEdit>(u"Text3"_s)->text(), QString());
+    EXPECT_EQ(hours->text(), QString());
+
+    child<QLineEdit>(u"Text3"_s)->insert(u"孙八"_s);
+    hours->insert(u"3"_s);
+    dialogs.answerYes();
+    child<QPushButton>(u"CmdUpDate"_s)->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"要将 高一2 班的 数学 课任教姓名更改为: 孙八  节数更改为: 3 吗？"_s});
+    EXPECT_EQ(cell(u"高一2"_s, u"数学"_s), u"孙八"_s);
+    EXPECT_EQ(cell(u"高一2"_s, u"数学数"_s), u"3"_s);
+    EXPECT_EQ(classes->currentText(), u"高一2"_s);
+    EXPECT_EQ(courses->currentText(), u"数学"_s);
+    EXPECT_EQ(child<QLineEdit>(u"Text1"_s)->text(), u"高一2"_s);
+    EXPECT_EQ(child<QLineEdit>(u"Text2"_s)->text(), u"数学"_s);
 }
 
 TEST_F(DivisionEditorPlan, MenuUpdateWarnsWhileUnlocked)

@@ -148,6 +148,8 @@ TEST_F(DivisionTableTest, NamesTypedIntoCellsFollowTheNameRule)
         {"年级", u"高一年"_s, u"年级名“高一年”超过2个字"_s},
         {"语文", u"张/李"_s, u"教师名“张/李”中含有“/”"_s},
         {"语文", u"王\n五"_s, u"控制字符"_s},
+        {"语文", u"王\u200B霞"_s, u"教师名“王□霞”中含有看不见的格式字符"_s},
+        {"班别", u"2\uFEFF"_s, u"班别“2□”中含有看不见的格式字符"_s},
         {"数学", u"张.三"_s, u"教师名“张.三”中含有“.”"_s},
         {"语文", QString(5000, u'张'), u"任课教师名不能超过4个字。"_s},
         {"语文", u"😀😀😀😀"_s, {}},   // four characters as the clerk counts them

@@ -25,12 +25,15 @@ TEST_F(DivisionCursorTest, LookupFindsTheClassByGradeAndLabel)
 {
     // 高二 rows come after 高一 rows and before another 高一 row: each is found by its own name.
     t.exec(u"INSERT INTO 设课表 (年级, 班别, 语文) VALUES ('高一', '3', '孙八')"_s);
+    t.exec(u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数) VALUES ('高一', '4', '孙八', 0)"_s);
+    // No periods, stored or not, leave the box empty: a number typed into it is that number.
     struct Case { QString cls; QString course; int row; QString teacher; QString hours; };
     const Case cases[] = {
         {u"高一1"_s, u"数学"_s, 0, u"李四"_s, u"6"_s},
-        {u"高一2"_s, u"数学"_s, 1, u""_s, u"0"_s},
+        {u"高一2"_s, u"数学"_s, 1, u""_s, u""_s},
         {u"高二1"_s, u"语文"_s, 3, u"钱七"_s, u"4"_s},
-        {u" 高一3 "_s, u"语文"_s, 4, u"孙八"_s, u"0"_s},
+        {u" 高一3 "_s, u"语文"_s, 4, u"孙八"_s, u""_s},
+        {u"高一4"_s, u"语文"_s, 5, u"孙八"_s, u""_s},
     };
     for (const Case& c : cases) {
         const auto cell = DivisionTableCursor::lookup(t.db, c.cls, c.course);

@@ -299,6 +299,36 @@ TEST(BoardsFollowDivision, TheTeacherBoardKeepsNothingOfADeletedClass)
     EXPECT_TRUE(window.board().classView().className.isEmpty());
 }
 
+// One change of the division that touches two of the unsaved row's slots is told in one window,
+// the slots in the order the clerk reads a week (周一第3节 is a later cell of the grid than
+// 周三第1节).
+TEST(BoardsFollowDivision, WhatOneChangeGaveUpIsListedOnceInWeekOrder)
+{
+    School s;
+    s.f.t.exec(u"DELETE FROM 班级课表"_s);
+    s.f.t.exec(u"DELETE FROM 教师课表"_s);
+    s.f.lesson(u"高一3"_s, 3, 1, u"语文"_s, u"赵六"_s);
+    s.f.lesson(u"高一3"_s, 1, 3, u"语文"_s, u"赵六"_s);
+    WholeSchoolBoardWindow window(s.context());
+    WholeSchoolBoard& b = window.board();
+    ASSERT_TRUE(b.selectRow(b.rowOf(u"高一3"_s)));
+    // The clerk takes both lessons off and has not saved.
+    for (const int at : {s.slot(3, 1), s.slot(1, 3)}) {
+        b.leftClickCell(b.currentRow(), b.slotColumn(at));
+        ASSERT_EQ(b.rightClickCell(b.currentRow(), b.slotColumn(at)), PlacementChange::Removed);
+    }
+    s.dialogs.clear();
+    ASSERT_NO_FATAL_FAILURE(s.changeDivision(Change::ChangeTeacher));
+
+    ASSERT_EQ(s.dialogs.asked().size(), 1) << s.dialogs.texts().join(u'|').toStdString();
+    const ScriptedDialogs::Asked& told = s.dialogs.asked().first();
+    EXPECT_EQ(told.kind, u"list"_s);
+    EXPECT_EQ(told.text, u"其他窗口保存的内容与本窗口未保存的排课有以下 2 处冲突："_s);
+    EXPECT_EQ(told.detail.split(u'\n'),
+              (QStringList{u"高一3 周一第3节已由其他窗口排入 语文（钱二），本窗口在该节未保存的撤课已放弃。"_s,
+                           u"高一3 周三第1节已由其他窗口排入 语文（钱二），本窗口在该节未保存的撤课已放弃。"_s}));
+}
+
 // The boards list classes in the order people count them, whatever order the division keeps,
 // and follow the division when it loses one.
 TEST(BoardsFollowDivision, ClassesAreListedInCountingOrder)

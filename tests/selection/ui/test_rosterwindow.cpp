@@ -175,6 +175,42 @@ TEST_F(RosterFixture, ClassPickerWritesTheClassWithoutItsGrade)
     EXPECT_EQ(roster(), QStringList{u"高一|1|张伟|"_s});
 }
 
+// A cell typed into the grid is held to the rule of the import: refused with its cause, and
+// nothing stored.
+TEST_F(RosterFixture, TypedCellsFollowTheRuleOfTheImport)
+{
+    student(u"高一"_s, u"1"_s, u"张伟"_s, QString());
+    open();
+    const QString hidden = u"中不能有看不见的格式字符（如零宽空格、文字方向控制符，引号中以“□”标出），请删去。"_s;
+    struct Case {
+        int column;
+        QString typed;
+        QString refusal;   // empty: stored
+    };
+    const Case cases[] = {
+        {3, u"张\u200B伟"_s, u"姓名“张□伟”"_s + hidden},
+        {6, u"转\u202E学"_s, u"备注“转□学”"_s + hidden},
+        {2, u"1 1"_s, u"行政班号 班别“1 1”中含有空格。名称中间不能有空格（两端的空格会自动去掉），请修改。"_s},
+        {5, u"1380000"_s, u"手机号“1380000”不是11位数字。"_s},
+        {3, u"阿依古丽·买买提"_s, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        dialogs.clear();
+        const QStringList before = roster();
+        const bool stored = window->model().setData(window->model().index(0, c.column), c.typed, Qt::EditRole);
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(stored);
+            EXPECT_TRUE(dialogs.messages().isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(stored);
+        EXPECT_EQ(dialogs.messages(), QStringList{c.refusal});
+        EXPECT_EQ(roster(), before);
+    }
+    EXPECT_EQ(roster(), QStringList{u"高一|1|阿依古丽·买买提|"_s});
+}
+
 TEST_F(RosterFixture, DataCheckStopsAtNoAndOtherwiseListsDuplicates)
 {
     student(u"高一"_s, u"3"_s, u"王芳"_s, u"13800000001"_s);
