@@ -7,7 +7,7 @@
 
 // What one change of another window did to a board's unsaved week: one note in a message, several
 // in one list, never a box per note.
-inline void showConflictNotes(Dialogs& dialogs, const QStringList& notes)
+inline void tellConflicts(Dialogs& dialogs, const QStringList& notes)
 {
     if (notes.size() == 1)
         dialogs.message(notes.first());

@@ -503,5 +503,5 @@ void TeacherBoardWindow::dataChanged(const DataChange& change)
     showUnits();
     paintWeek();
     showClassView();
-    showConflictNotes(m_ctx.dialogs, m_board.takeConflictNotes());
+    tellConflicts(m_ctx.dialogs, m_board.takeConflictNotes());
 }

@@ -1,0 +1,274 @@
+#include "platform/isolatedchild.h"
+#include "platform/workbookreading.h"
+
+#include <QFile>
+
+#include <freexl.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace WorkbookReading {
+
+// freexl crashes on some damaged .xls files, so it runs in a child process, bounded in time and
+// memory, that sends the cells back through a pipe; a crash, a hang or an outsize demand there
+// becomes a message here.
+namespace xls {
+
+constexpr char sheetRecord = 'S';
+constexpr char textCell = 'T';
+constexpr char numberCell = 'N';
+constexpr char doneRecord = 'D';
+constexpr char failedRecord = 'F';
+enum Failure : quint32 { Broken = 1, Password, OutsideGrid, TooLarge };
+// A school's workbook is read in well under a second with a few megabytes; a file that makes
+// the library take more is not one.
+constexpr int timeLimitSeconds = 30;
+constexpr qint64 memoryLimit = 1LL << 30;
+
+// Runs in the forked child, which only calls freexl and write().
+class Sender {
+public:
+    explicit Sender(int fd) : m_fd(fd) {}
+    void record(char kind) { m_buffer.push_back(kind); }
+    void u32(quint32 value) { m_buffer.append(reinterpret_cast<const char*>(&value), sizeof value); }
+    void number(double value) { m_buffer.append(reinterpret_cast<const char*>(&value), sizeof value); }
+    void text(const char* text)
+    {
+        const size_t length = text ? std::strlen(text) : 0;
+        u32(static_cast<quint32>(length));
+        m_buffer.append(text ? text : "", length);
+        if (m_buffer.size() > 64 * 1024)
+            flush();
+    }
+    void flush()
+    {
+        size_t done = 0;
+        while (done < m_buffer.size()) {
+            const ssize_t wrote = ::write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            if (wrote <= 0)
+                _exit(1);
+            done += static_cast<size_t>(wrote);
+        }
+        m_buffer.clear();
+    }
+
+private:
+    int m_fd;
+    std::string m_buffer;
+};
+
+void send(const char* path, Sender& out)
+{
+    const auto fail = [&out](Failure failure) {
+        out.record(failedRecord);
+        out.u32(failure);
+    };
+    const void* handle = nullptr;
+    const int opened = freexl_open(path, &handle);
+    if (opened == FREEXL_INSUFFICIENT_MEMORY)
+        return fail(TooLarge);
+    if (opened != FREEXL_OK)
+        return fail(Broken);
+    unsigned int password = 0;
+    if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK
+        && password == FREEXL_BIFF_OBFUSCATED)
+        return fail(Password);
+    unsigned int sheetCount = 0;
+    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK
+        || sheetCount == 0 || sheetCount > 0xFFFF)
+        return fail(Broken);
+    qint64 budget = maxCells;
+    for (unsigned int index = 0; index < sheetCount; ++index) {
+        const auto sheetIndex = static_cast<unsigned short>(index);
+        const char* name = nullptr;
+        unsigned int rows = 0;
+        unsigned short cols = 0;
+        if (freexl_get_worksheet_name(handle, sheetIndex, &name) != FREEXL_OK
+            || freexl_select_active_worksheet(handle, sheetIndex) != FREEXL_OK
+            || freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
+            return fail(Broken);
+        if (rows > static_cast<unsigned int>(maxRows) || cols > maxCols)
+            return fail(OutsideGrid);
+        budget -= static_cast<qint64>(rows) * cols;
+        if (budget < 0)
+            return fail(TooLarge);
+        out.record(sheetRecord);
+        out.text(name);
+        for (unsigned int r = 0; r < rows; ++r) {
+            for (unsigned short c = 0; c < cols; ++c) {
+                FreeXL_CellValue value;
+                if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK)
+                    return fail(Broken);
+                switch (value.type) {
+                case FREEXL_CELL_INT:
+                case FREEXL_CELL_DOUBLE:
+                    out.record(numberCell);
+                    out.u32(r);
+                    out.u32(c);
+                    out.number(value.type == FREEXL_CELL_INT ? value.value.int_value
+                                                             : value.value.double_value);
+                    break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
+                case FREEXL_CELL_TIME:
+                    out.record(textCell);
+                    out.u32(r);
+                    out.u32(c);
+                    out.text(value.value.text_value);
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+    }
+    out.record(doneRecord);
+    // The child ends with _exit(), so the handle is left for the kernel to reclaim.
+}
+
+// Trusts nothing in the reply: a damaged file may have led freexl astray before it answered.
+class Reply {
+public:
+    explicit Reply(const QByteArray& bytes) : m_bytes(bytes) {}
+    bool atEnd() const { return m_pos >= m_bytes.size(); }
+    std::optional<char> record()
+    {
+        if (atEnd())
+            return std::nullopt;
+        return m_bytes.at(m_pos++);
+    }
+    std::optional<quint32> u32() { return fixed<quint32>(); }
+    std::optional<double> number() { return fixed<double>(); }
+    std::optional<QString> text()
+    {
+        const auto length = u32();
+        if (!length || static_cast<qsizetype>(*length) > m_bytes.size() - m_pos)
+            return std::nullopt;
+        const QString text = QString::fromUtf8(m_bytes.constData() + m_pos, *length);
+        m_pos += *length;
+        return text;
+    }
+
+private:
+    template <typename T>
+    std::optional<T> fixed()
+    {
+        if (m_bytes.size() - m_pos < static_cast<qsizetype>(sizeof(T)))
+            return std::nullopt;
+        T value;
+        std::memcpy(&value, m_bytes.constData() + m_pos, sizeof value);
+        m_pos += sizeof value;
+        return value;
+    }
+
+    const QByteArray& m_bytes;
+    qsizetype m_pos = 0;
+};
+
+Result<WorkbookData> decode(const QByteArray& bytes)
+{
+    Reply reply(bytes);
+    WorkbookData data;
+    std::vector<CellText> cells;
+    qint64 budget = maxCells;
+    const auto finishSheet = [&]() -> Status {
+        if (data.sheets.isEmpty())
+            return {};
+        const Status filled = fillRows(cells, budget, data.sheets.last());
+        cells.clear();
+        return filled;
+    };
+    while (const auto kind = reply.record()) {
+        switch (*kind) {
+        case sheetRecord: {
+            const auto name = reply.text();
+            if (!name)
+                return broken<WorkbookData>();
+            if (const Status done = finishSheet(); !done)
+                return Result<WorkbookData>::failure(done.error());
+            data.sheets.append(SheetData{*name, {}, {}});
+            break;
+        }
+        case numberCell:
+        case textCell: {
+            const auto row = reply.u32();
+            const auto col = reply.u32();
+            std::optional<QString> text;
+            if (*kind == numberCell) {
+                if (const auto number = reply.number())
+                    text = numberText(*number);
+            } else {
+                text = reply.text();
+            }
+            if (!row || !col || !text || data.sheets.isEmpty())
+                return broken<WorkbookData>();
+            if (*row >= static_cast<quint32>(maxRows) || *col >= static_cast<quint32>(maxCols))
+                return Result<WorkbookData>::failure(outsideGridMessage());
+            if (text->isEmpty())
+                break;
+            if (--budget < 0)
+                return Result<WorkbookData>::failure(tooLargeMessage());
+            cells.push_back(CellText{static_cast<int>(*row), static_cast<int>(*col), *text});
+            break;
+        }
+        case failedRecord: {
+            const auto failure = reply.u32();
+            if (failure == Password)
+                return Result<WorkbookData>::failure(
+                    u"无法读取工作簿：文件设有密码，请先在Excel中取消密码。"_s);
+            if (failure == OutsideGrid)
+                return Result<WorkbookData>::failure(outsideGridMessage());
+            if (failure == TooLarge)
+                return Result<WorkbookData>::failure(tooLargeMessage());
+            return broken<WorkbookData>();
+        }
+        case doneRecord: {
+            if (!reply.atEnd() || data.sheets.isEmpty())
+                return broken<WorkbookData>();
+            if (const Status done = finishSheet(); !done)
+                return Result<WorkbookData>::failure(done.error());
+            return data;
+        }
+        default:
+            return broken<WorkbookData>();
+        }
+    }
+    // The child stopped before it said it was done.
+    return broken<WorkbookData>();
+}
+
+} // namespace xls
+
+Result<WorkbookData> readXls(const QString& path)
+{
+    const QByteArray nativePath = QFile::encodeName(path);
+    IsolatedChild::Limits limits;
+    limits.seconds = xls::timeLimitSeconds;
+    limits.extraMemory = xls::memoryLimit;
+    limits.maxReply = maxUnpackedTotal;
+    const IsolatedChild::Outcome outcome = IsolatedChild::run(
+        [&nativePath](int fd) {
+            xls::Sender sender(fd);
+            xls::send(nativePath.constData(), sender);
+            sender.flush();
+        },
+        limits);
+    if (outcome.ending == IsolatedChild::Ending::TooLarge)
+        return Result<WorkbookData>::failure(tooLargeMessage());
+    if (outcome.ending != IsolatedChild::Ending::Answered)
+        return broken<WorkbookData>();
+    return xls::decode(outcome.reply);
+}
+
+} // namespace WorkbookReading

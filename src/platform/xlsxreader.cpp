@@ -1,0 +1,510 @@
+#include "platform/workbookreading.h"
+
+#include <QDir>
+#include <QHash>
+#include <QScopeGuard>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <zip.h>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace WorkbookReading {
+
+namespace {
+
+bool isHexDigit(QChar ch)
+{
+    return (ch >= u'0' && ch <= u'9') || (ch >= u'a' && ch <= u'f') || (ch >= u'A' && ch <= u'F');
+}
+
+// Cell texts store characters XML cannot carry (such as carriage returns) as _xHHHH_.
+QString unescapeText(const QString& text)
+{
+    if (!text.contains(u"_x"_s))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text.at(i) == u'_' && i + 6 < text.size() && text.at(i + 1) == u'x'
+            && text.at(i + 6) == u'_'
+            && std::all_of(text.begin() + i + 2, text.begin() + i + 6, isHexDigit)) {
+            out += QChar(static_cast<char16_t>(QStringView(text).mid(i + 2, 4).toUInt(nullptr, 16)));
+            i += 7;
+        } else {
+            out += text.at(i);
+            ++i;
+        }
+    }
+    return out;
+}
+
+// "B3" -> row 2, column 1. Places beyond the grid come back clamped to its size so the caller
+// can tell them from malformed text.
+std::optional<CellPlace> parseCellRef(QStringView ref)
+{
+    qsizetype i = 0;
+    qint64 col = 0;
+    while (i < ref.size() && ref.at(i).isLetter() && ref.at(i).unicode() < 128) {
+        col = std::min<qint64>(col * 26 + (ref.at(i).toUpper().unicode() - u'A' + 1), maxCols + 1);
+        ++i;
+    }
+    if (i == 0 || i == ref.size())
+        return std::nullopt;
+    qint64 row = 0;
+    for (; i < ref.size(); ++i) {
+        if (!ref.at(i).isDigit() || ref.at(i).unicode() >= 128)
+            return std::nullopt;
+        row = std::min<qint64>(row * 10 + (ref.at(i).unicode() - u'0'), maxRows + 1);
+    }
+    if (row == 0)
+        return std::nullopt;
+    return CellPlace{static_cast<int>(row - 1), static_cast<int>(col - 1)};
+}
+
+bool insideGrid(CellPlace place)
+{
+    return place.row < maxRows && place.col < maxCols;
+}
+
+class ZipArchive {
+public:
+    // bytes must outlive the archive: libzip reads them in place.
+    explicit ZipArchive(const QByteArray& bytes)
+    {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source = zip_source_buffer_create(
+            bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0, &error);
+        if (source) {
+            m_zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+            if (!m_zip)
+                zip_source_free(source);
+        }
+        zip_error_fini(&error);
+    }
+    ~ZipArchive()
+    {
+        if (m_zip)
+            zip_discard(m_zip);
+    }
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+
+    bool isOpen() const { return m_zip != nullptr; }
+    bool contains(const QString& name) const { return locate(name) >= 0; }
+
+    Result<QByteArray> read(const QString& name)
+    {
+        const zip_int64_t index = locate(name);
+        if (index < 0)
+            return broken<QByteArray>();
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(m_zip, static_cast<zip_uint64_t>(index), 0, &stat) != 0)
+            return broken<QByteArray>();
+        if ((stat.valid & ZIP_STAT_SIZE) && stat.size > static_cast<zip_uint64_t>(maxEntrySize))
+            return Result<QByteArray>::failure(tooLargeMessage());
+        zip_file_t* file = zip_fopen_index(m_zip, static_cast<zip_uint64_t>(index), 0);
+        if (!file)
+            return broken<QByteArray>();
+        const auto closeFile = qScopeGuard([file] { zip_fclose(file); });
+
+        QByteArray data;
+        if (stat.valid & ZIP_STAT_SIZE)
+            data.reserve(static_cast<qsizetype>(stat.size));
+        // The sizes in the directory may lie, so the bounds hold for what really comes out.
+        char buffer[64 * 1024];
+        for (;;) {
+            const zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
+            if (got < 0)
+                return broken<QByteArray>();
+            if (got == 0)
+                break;
+            m_unpacked += got;
+            if (data.size() + got > maxEntrySize || m_unpacked > maxUnpackedTotal)
+                return Result<QByteArray>::failure(tooLargeMessage());
+            data.append(buffer, static_cast<qsizetype>(got));
+        }
+        return data;
+    }
+
+private:
+    zip_int64_t locate(const QString& name) const
+    {
+        return zip_name_locate(m_zip, name.toUtf8().constData(), ZIP_FL_NOCASE);
+    }
+
+    zip_t* m_zip = nullptr;
+    qint64 m_unpacked = 0;
+};
+
+struct Relationship {
+    QString type;
+    QString target;
+};
+
+// Relationship types differ between the transitional and strict dialects; their last word
+// ("worksheet", "sharedStrings", ...) does not.
+bool hasType(const Relationship& rel, QStringView kind)
+{
+    const qsizetype cut = rel.type.size() - kind.size() - 1;
+    return cut >= 0 && rel.type.endsWith(kind) && rel.type.at(cut) == u'/';
+}
+
+QString folderOf(const QString& entry)
+{
+    return entry.left(entry.lastIndexOf(u'/') + 1);
+}
+
+QString relationshipsOf(const QString& entry)
+{
+    return folderOf(entry) + u"_rels/"_s + entry.mid(entry.lastIndexOf(u'/') + 1) + u".rels"_s;
+}
+
+QString resolveEntry(const QString& source, const QString& target)
+{
+    const QString decoded = QUrl::fromPercentEncoding(target.toUtf8());
+    const QString path = decoded.startsWith(u'/') ? decoded.mid(1) : folderOf(source) + decoded;
+    return QDir::cleanPath(path);
+}
+
+Result<QHash<QString, Relationship>> parseRelationships(const QByteArray& bytes)
+{
+    QHash<QString, Relationship> rels;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship"_s)
+            continue;
+        const QXmlStreamAttributes attrs = xml.attributes();
+        if (attrs.value(u"TargetMode"_s) == u"External"_s)
+            continue;
+        rels.insert(attrs.value(u"Id"_s).toString(),
+                    Relationship{attrs.value(u"Type"_s).toString(),
+                                 attrs.value(u"Target"_s).toString()});
+    }
+    if (xml.hasError())
+        return broken<QHash<QString, Relationship>>();
+    return rels;
+}
+
+struct SheetEntry {
+    QString name;
+    QString relationship;
+};
+
+// The sheets in workbook order; activeTab receives the workbook view's front sheet, if any.
+Result<std::vector<SheetEntry>> parseWorkbook(const QByteArray& bytes, int& activeTab)
+{
+    std::vector<SheetEntry> sheets;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"workbookView"_s) {
+            bool ok = false;
+            const int tab = xml.attributes().value(u"activeTab"_s).toInt(&ok);
+            if (ok && tab >= 0)
+                activeTab = tab;
+            continue;
+        }
+        if (xml.name() != u"sheet"_s)
+            continue;
+        SheetEntry entry;
+        for (const QXmlStreamAttribute& attr : xml.attributes()) {
+            if (attr.name() == u"name"_s && attr.namespaceUri().isEmpty())
+                entry.name = attr.value().toString();
+            // r:id, whichever dialect's namespace the prefix stands for.
+            else if (attr.name() == u"id"_s && !attr.namespaceUri().isEmpty())
+                entry.relationship = attr.value().toString();
+        }
+        sheets.push_back(entry);
+    }
+    if (xml.hasError() || sheets.empty())
+        return broken<std::vector<SheetEntry>>();
+    return sheets;
+}
+
+// The text of the <t> elements inside the current <si> or <is>, leaving out the phonetic guides
+// (<rPh>) that would otherwise repeat East Asian texts.
+QString readRichText(QXmlStreamReader& xml)
+{
+    QString text;
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (xml.name() == u"rPh"_s)
+                xml.skipCurrentElement();
+            else if (xml.name() == u"t"_s)
+                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            else
+                ++depth;
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    return unescapeText(text);
+}
+
+Result<QStringList> parseSharedStrings(const QByteArray& bytes, qint64& budget)
+{
+    QStringList strings;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si"_s) {
+            if (--budget < 0)
+                return Result<QStringList>::failure(tooLargeMessage());
+            strings.append(readRichText(xml));
+        }
+    }
+    if (xml.hasError())
+        return broken<QStringList>();
+    return strings;
+}
+
+// A cell whose value the file does not hold: an Excel error (#REF!, #N/A, …) or a formula saved
+// without its result. Reading either as a text or as empty would import something the clerk
+// never typed, so the whole workbook is refused naming them.
+struct UnreadableCell {
+    int row;
+    int col;
+    QString value;   // the error text; empty for a formula without a result
+};
+
+Status unreadableRefusal(const QString& sheet, const std::vector<UnreadableCell>& cells)
+{
+    if (cells.empty())
+        return {};
+    QStringList named;
+    constexpr size_t shown = 5;
+    for (size_t i = 0; i < std::min(cells.size(), shown); ++i) {
+        const UnreadableCell& c = cells[i];
+        named << cellAddress(c.row, c.col)
+                + (c.value.isEmpty() ? u"（公式没有保存计算结果）"_s : u"（Excel错误值 "_s + c.value + u"）"_s);
+    }
+    QString text = u"无法读取工作簿：工作表“"_s + sheet + u"”中有读不出内容的单元格："_s + named.join(u"、"_s);
+    if (cells.size() > shown)
+        text += u" 等共 "_s + QString::number(cells.size()) + u" 处"_s;
+    return Status::failure(text + u"。请在Excel中改正（错误值改为实际内容，公式须计算并保存）后再导入，本次未导入任何内容。"_s);
+}
+
+std::optional<QString> cellText(QStringView type, const QString& value, const QString& inlineText,
+                                const QStringList& shared)
+{
+    if (type == u"s"_s) {
+        bool ok = false;
+        const int index = value.trimmed().toInt(&ok);
+        if (!ok || index < 0 || index >= shared.size())
+            return std::nullopt;
+        return shared.at(index);
+    }
+    if (type == u"inlineStr"_s)
+        return inlineText;
+    if (type == u"str"_s)
+        return unescapeText(value);
+    if (type == u"b"_s)
+        return value.isEmpty() ? QString() : value.trimmed() == u"1"_s ? u"TRUE"_s : u"FALSE"_s;
+    if (type == u"d"_s)
+        return value;
+    if (value.isEmpty())
+        return QString();
+    bool ok = false;
+    const double number = value.trimmed().toDouble(&ok);
+    return ok ? numberText(number) : value;
+}
+
+std::optional<SheetData::Range> parseRange(QStringView ref)
+{
+    const qsizetype colon = ref.indexOf(u':');
+    const auto first = parseCellRef(colon < 0 ? ref : ref.left(colon));
+    const auto last = colon < 0 ? first : parseCellRef(ref.mid(colon + 1));
+    if (!first || !last)
+        return std::nullopt;
+    return SheetData::Range{std::min(first->row, last->row), std::min(first->col, last->col),
+                            std::max(first->row, last->row), std::max(first->col, last->col)};
+}
+
+// Fills `sheet` from a worksheet entry of the archive; `budget` is how many more cells the workbook may hold.
+Status parseWorksheet(const QByteArray& bytes, const QStringList& shared, qint64& budget,
+                      SheetData& sheet)
+{
+    const Status brokenFile = Status::failure(brokenMessage());
+    const Status outsideGrid = Status::failure(outsideGridMessage());
+    const Status tooLarge = Status::failure(tooLargeMessage());
+
+    std::vector<CellText> cells;
+    std::vector<UnreadableCell> unreadable;
+    int row = -1;
+    int col = -1;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"row"_s) {
+            const QStringView r = xml.attributes().value(u"r"_s);
+            if (r.isEmpty()) {
+                ++row;
+            } else {
+                bool ok = false;
+                const qint64 number = r.toLongLong(&ok);
+                if (!ok || number < 1)
+                    return brokenFile;
+                if (number > maxRows)
+                    return outsideGrid;
+                row = static_cast<int>(number - 1);
+            }
+            col = -1;
+        } else if (xml.name() == u"c"_s) {
+            const QXmlStreamAttributes attrs = xml.attributes();
+            const QStringView ref = attrs.value(u"r"_s);
+            if (ref.isEmpty()) {
+                row = std::max(row, 0);
+                ++col;
+            } else {
+                const auto place = parseCellRef(ref);
+                if (!place)
+                    return brokenFile;
+                row = place->row;
+                col = place->col;
+            }
+            if (!insideGrid({row, col}))
+                return outsideGrid;
+            const QString type = attrs.value(u"t"_s).toString();
+            QString value;
+            QString inlineText;
+            bool hasFormula = false;
+            bool hasValue = false;
+            while (xml.readNextStartElement()) {
+                if (xml.name() == u"v"_s) {
+                    value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                    hasValue = true;
+                } else if (xml.name() == u"is"_s) {
+                    inlineText = readRichText(xml);
+                    hasValue = true;
+                } else {
+                    hasFormula = hasFormula || xml.name() == u"f"_s;
+                    xml.skipCurrentElement();
+                }
+            }
+            if (type == u"e"_s || (hasFormula && !hasValue)) {
+                if (--budget < 0)
+                    return tooLarge;
+                unreadable.push_back(UnreadableCell{row, col, type == u"e"_s ? value.trimmed() : QString()});
+                continue;
+            }
+            const std::optional<QString> text = cellText(type, value, inlineText, shared);
+            if (!text)
+                return brokenFile;
+            if (!text->isEmpty()) {
+                if (--budget < 0)
+                    return tooLarge;
+                cells.push_back(CellText{row, col, *text});
+            }
+        } else if (xml.name() == u"mergeCell"_s) {
+            const auto range = parseRange(xml.attributes().value(u"ref"_s));
+            if (!range)
+                return brokenFile;
+            if (!insideGrid({range->lastRow, range->lastCol}))
+                return outsideGrid;
+            if (--budget < 0)
+                return tooLarge;
+            sheet.merges.append(*range);
+        }
+    }
+    if (xml.hasError())
+        return brokenFile;
+    if (const Status readable = unreadableRefusal(sheet.name, unreadable); !readable)
+        return readable;
+    return fillRows(cells, budget, sheet);
+}
+
+} // namespace
+
+Result<WorkbookData> readXlsx(const QByteArray& bytes)
+{
+    ZipArchive zip(bytes);
+    if (!zip.isOpen())
+        return broken<WorkbookData>();
+    qint64 budget = maxCells;
+
+    QString workbookEntry = u"xl/workbook.xml"_s;
+    if (zip.contains(u"_rels/.rels"_s)) {
+        const Result<QByteArray> rootXml = zip.read(u"_rels/.rels"_s);
+        if (!rootXml)
+            return Result<WorkbookData>::failure(rootXml.error());
+        const auto rootRels = parseRelationships(*rootXml);
+        if (!rootRels)
+            return Result<WorkbookData>::failure(rootRels.error());
+        for (const Relationship& rel : *rootRels) {
+            if (hasType(rel, u"officeDocument"))
+                workbookEntry = resolveEntry(QString(), rel.target);
+        }
+    }
+
+    const Result<QByteArray> workbookXml = zip.read(workbookEntry);
+    if (!workbookXml)
+        return Result<WorkbookData>::failure(workbookXml.error());
+    int activeTab = 0;
+    const auto entries = parseWorkbook(*workbookXml, activeTab);
+    if (!entries)
+        return Result<WorkbookData>::failure(entries.error());
+
+    QHash<QString, Relationship> rels;
+    const QString relsEntry = relationshipsOf(workbookEntry);
+    if (zip.contains(relsEntry)) {
+        const Result<QByteArray> relsXml = zip.read(relsEntry);
+        if (!relsXml)
+            return Result<WorkbookData>::failure(relsXml.error());
+        auto parsed = parseRelationships(*relsXml);
+        if (!parsed)
+            return Result<WorkbookData>::failure(parsed.error());
+        rels = std::move(parsed.value());
+    }
+
+    QString sharedEntry;
+    for (const Relationship& rel : std::as_const(rels)) {
+        if (hasType(rel, u"sharedStrings"))
+            sharedEntry = resolveEntry(workbookEntry, rel.target);
+    }
+    if (sharedEntry.isEmpty() && zip.contains(folderOf(workbookEntry) + u"sharedStrings.xml"_s))
+        sharedEntry = folderOf(workbookEntry) + u"sharedStrings.xml"_s;
+    QStringList shared;
+    if (!sharedEntry.isEmpty()) {
+        const Result<QByteArray> sharedXml = zip.read(sharedEntry);
+        if (!sharedXml)
+            return Result<WorkbookData>::failure(sharedXml.error());
+        auto parsed = parseSharedStrings(*sharedXml, budget);
+        if (!parsed)
+            return Result<WorkbookData>::failure(parsed.error());
+        shared = std::move(parsed.value());
+    }
+
+    WorkbookData data;
+    for (const SheetEntry& entry : *entries) {
+        SheetData sheet;
+        sheet.name = entry.name;
+        const auto rel = rels.constFind(entry.relationship);
+        if (rel == rels.constEnd())
+            return broken<WorkbookData>();
+        // Chart sheets and the like hold no cells; they stay as empty sheets.
+        if (hasType(*rel, u"worksheet")) {
+            const Result<QByteArray> sheetXml = zip.read(resolveEntry(workbookEntry, rel->target));
+            if (!sheetXml)
+                return Result<WorkbookData>::failure(sheetXml.error());
+            const Status parsed = parseWorksheet(*sheetXml, shared, budget, sheet);
+            if (!parsed)
+                return Result<WorkbookData>::failure(parsed.error());
+        }
+        data.sheets.append(std::move(sheet));
+    }
+    // A view that names a sheet the workbook does not have is ignored.
+    data.activeSheet = activeTab < data.sheets.size() ? activeTab : 0;
+    return data;
+}
+
+} // namespace WorkbookReading
