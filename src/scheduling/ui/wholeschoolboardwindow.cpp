@@ -461,7 +461,7 @@ void WholeSchoolBoardWindow::closeBoard()
 // What one change did to the unsaved row goes in one window, however many slots it touched.
 void WholeSchoolBoardWindow::showConflictNotes()
 {
-    showConflictNotes(m_ctx.dialogs, m_board.takeConflictNotes());
+    ::showConflictNotes(m_ctx.dialogs, m_board.takeConflictNotes());
 }
 
 void WholeSchoolBoardWindow::dataChanged(const DataChange& change)
