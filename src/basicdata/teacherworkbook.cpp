@@ -1,5 +1,6 @@
 #include "basicdata/teacherworkbook.h"
 
+#include "core/columnmapping.h"
 #include "core/namerules.h"
 #include "core/textrules.h"
 #include "platform/workbook.h"
@@ -51,6 +52,21 @@ QString rowFault(int row, const QString& name, const QString& phone, QHash<QStri
     return {};
 }
 
+// Why the list cannot end at the blank name of `row`, or an empty text. A name or phone below
+// it, or a phone beside it, would be dropped without a word: a blank line, a merged cell or a
+// formula with no stored value each leave such a hole.
+QString endFault(const SheetData& sheet, int row, bool hasPhones)
+{
+    const int lastColumn = hasPhones ? 2 : 1;
+    if (const int following = filledRowsBelow(sheet, row, 1, lastColumn); following > 0)
+        return u"姓名为空，但它下面还有 "_s + QString::number(following)
+            + u" 行写有内容：空行以下的姓名不会被读入，名单可能已损坏（空行、合并的单元格或没有保存值的公式）。"
+              u"请删去空行或补上姓名后再导入。"_s;
+    if (hasPhones && !sheet.cell(row - 1, 1).trimmed().isEmpty())
+        return u"姓名为空，但这一行写有手机号。请补上姓名或删去这一行后再导入。"_s;
+    return {};
+}
+
 } // namespace
 
 namespace TeacherWorkbook {
@@ -66,6 +82,8 @@ ImportList readList(const SheetData& sheet, const QStringList& knownNames)
         const QString cell = trimBlanks(sheet.cell(row - 1, 0));
         if (cell.isEmpty()) {
             list.blankRow = row;
+            if (const QString fault = endFault(sheet, row, hasPhones); !fault.isEmpty())
+                list.faults << rowText(row) + u"："_s + fault;
             return list;
         }
         const QString name = withoutBreaksAndBlanks(cell);

@@ -31,8 +31,10 @@ struct ImportList {
 };
 
 // Reads the list. A name the teacher rule refuses, a phone no stored text may hold and a name
-// given twice are faults: the list names no teacher for sure, so none of it may be added. A name
-// already in knownNames is no fault: that teacher is there, and is not added again.
+// given twice are faults: the list names no teacher for sure, so none of it may be added. So is
+// a name or phone below the blank name that ends the list, or a phone beside it: it would be
+// dropped without a word. A name already in knownNames is no fault: that teacher is there, and
+// is not added again.
 ImportList readList(const SheetData& sheet, const QStringList& knownNames);
 
 // The heading over the faulty rows of a refused list, and over the names already stored.

@@ -1,6 +1,7 @@
 #include "choosethree/choicedivisionworkbook.h"
 
 #include "choosethree/combinationstatistics.h"
+#include "core/columnmapping.h"
 #include "core/namerules.h"
 #include "core/textrules.h"
 #include "platform/workbook.h"
@@ -65,17 +66,44 @@ std::optional<int> wholeNumber(const QString& text)
 
 // 选课组成 as the division writes it: a choice of the window's subjects, or a merged class's
 // parts "choice*n" joined by "+", each part a choice and a whole head count. The merges, their
-// undo and the seat counts read the subjects and the counts out of this text.
+// undo and the seat counts read the subjects and the counts out of this text. A part's choice may
+// be empty: the seven-subject statistics count the students of an empty reply as a combination of
+// their own, and the merges take that row in like any other.
 bool isComposition(const QString& text, const QStringList& subjects)
 {
     if (!text.contains(u'*'))
         return CombinationStatistics::isChoiceOf(text, subjects);
     for (const QString& part : text.split(u'+')) {
         const qsizetype star = part.indexOf(u'*');
-        if (star < 0 || !CombinationStatistics::isChoiceOf(part.left(star), subjects) || !wholeNumber(part.mid(star + 1)))
+        if (star < 0 || !wholeNumber(part.mid(star + 1)))
+            return false;
+        const QString choice = part.left(star);
+        if (!choice.isEmpty() && !CombinationStatistics::isChoiceOf(choice, subjects))
             return false;
     }
     return true;
+}
+
+// Whether row `row` (from 0) holds nothing in the sheet's columns A to I.
+bool isBlankRow(const SheetData& sheet, int row)
+{
+    for (int c = 0; c < ChoiceDivisionStorage::fields().size(); ++c)
+        if (!sheet.cell(row, c).trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+// The rows end at the first blank one (`row`, from 0). Rows below it with text would be dropped
+// without a word: a blank line or a formula with no stored value leaves such a hole, so the
+// sheet is refused naming the row.
+std::optional<QString> gapProblem(const SheetData& sheet, int row)
+{
+    const int columns = int(ChoiceDivisionStorage::fields().size());
+    if (const int following = filledRowsBelow(sheet, row + 1, 1, columns); following > 0)
+        return u"第 "_s + QString::number(row + 1) + u" 行是空行，但它下面还有 "_s + QString::number(following)
+            + u" 行写有内容：空行以下的行不会被读入，表格可能已损坏（空行、合并的单元格或没有保存值的公式），不支持导入！"
+              u"请删去空行后再导入。"_s;
+    return std::nullopt;
 }
 
 } // namespace
@@ -120,11 +148,7 @@ Result<Loaded> read(const SheetData& sheet, const QStringList& subjects)
     QStringList problems;
     QHash<int, int> numbers;   // 班号 to the row that has it
     int r = 1;
-    // A reinforcement class has no 选课组成: its row is read, not taken for the end.
-    const auto ends = [&sheet](int row) {
-        return sheet.cell(row, 0).trimmed().isEmpty() && !sheet.cell(row, 5).contains(u"加强"_s);
-    };
-    for (; !ends(r); ++r) {
+    for (; !isBlankRow(sheet, r); ++r) {
         QStringList cells;
         for (int c = 0; c < ChoiceDivisionStorage::fields().size(); ++c)
             cells << sheet.cell(r, c).trimmed();
@@ -142,7 +166,8 @@ Result<Loaded> read(const SheetData& sheet, const QStringList& subjects)
             problems << refusal(r, 2, cells[2], u"不是本窗科目的开设课程"_s);
         row.lacking = cells[3];
         row.surplus = cells[4];
-        row.remark = cells[5];
+        // The division's own steps leave a merged class's parts an empty 备注, never Null.
+        row.remark = cells[5].isEmpty() ? u""_s : cells[5];
         row.numberText = cells[6];
         const std::optional<int> number = wholeNumber(cells[6]);
         if (!number)
@@ -155,6 +180,8 @@ Result<Loaded> read(const SheetData& sheet, const QStringList& subjects)
         row.label = cells[8];
         out.rows << row;
     }
+    if (const std::optional<QString> gap = gapProblem(sheet, r))
+        problems << *gap;
     if (!problems.isEmpty())
         return Result<Loaded>::failure(TextRules::sheetRefusal(problems, u"选课分班表未改动。"_s));
     out.message = u"完成导入。结束在空行:第 "_s + QString::number(r + 1) + u" 行。"_s;

@@ -22,13 +22,16 @@ struct Loaded {
     QString message;   // "完成导入。结束在空行:第 N 行。"
 };
 
-// The rows of a division sheet down to the first row whose column A is blank (a reinforcement
-// class, 备注 containing "加强", has no 选课组成 and is read on), every cell trimmed. The whole
-// sheet is checked first and refused naming every faulty cell by its row and column: A1 must
-// read 选课组成 and B1 人数; 选课组成 is a choice of `subjects` (CombinationStatistics::isChoiceOf)
-// or a merged class's parts "choice*n" joined by "+"; 人数 is a whole number; both are empty only
-// where 备注 contains "加强"; 班号 a whole number no other row has; 开设课程 empty or a slash list
-// of `subjects`; 年级 and 班别 held to NameRules, every other text to the free-text rule (TextRules).
+// The rows of a division sheet down to the first row blank in columns A to I, every cell trimmed;
+// a row with text below that one refuses the sheet, naming the blank row. A row without
+// 选课组成 is read as the table holds it: a reinforcement class (备注 containing "加强") has
+// none, nor have the students of an empty reply in the seven-subject window. The whole sheet is
+// checked first and refused naming every faulty cell by its row and column: A1 must read
+// 选课组成 and B1 人数; 选课组成 is empty, a choice of `subjects` (CombinationStatistics::isChoiceOf)
+// or a merged class's parts "choice*n" joined by "+" (a part's choice may be empty); 人数 is a
+// whole number, empty only where 备注 contains "加强"; 班号 a whole number no other row has;
+// 开设课程 empty or a slash list of `subjects`; 年级 and 班别 held to NameRules, every other text
+// to the free-text rule (TextRules).
 Result<Loaded> read(const SheetData& sheet, const QStringList& subjects);
 
 } // namespace ChoiceDivisionWorkbook

@@ -17,17 +17,26 @@ QString withoutBlanks(const QString& text)
     return out;
 }
 
+// Whether any of columns `firstColumn` to `lastColumn` of `row` holds text (from 1).
+bool holdsText(const SheetData& sheet, int row, int firstColumn, int lastColumn)
+{
+    if (row < 1 || row > sheet.rows.size())
+        return false;
+    // A column far past the sheet (a mapping may name one) holds nothing to look at.
+    const int last = std::min(lastColumn, int(sheet.rows[row - 1].size()));
+    for (int column = firstColumn; column <= last; ++column)
+        if (!sheet.cell(row - 1, column - 1).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
 } // namespace
 
 int filledRowsBelow(const SheetData& sheet, int row, int firstColumn, int lastColumn, int step)
 {
     int filled = 0;
-    for (int below = row + step; below <= sheet.rows.size(); below += step) {
-        bool any = false;
-        for (int column = firstColumn; column <= lastColumn && !any; ++column)
-            any = !sheet.cell(below - 1, column - 1).trimmed().isEmpty();
-        filled += any ? 1 : 0;
-    }
+    for (int below = row + step; below <= sheet.rows.size(); below += step)
+        filled += holdsText(sheet, below, firstColumn, lastColumn) ? 1 : 0;
     return filled;
 }
 
@@ -101,6 +110,25 @@ bool ColumnMapping::mapsAny() const
 
 namespace {
 
+// Why the data cannot end at `endRow`, the first row missing column 1 or 2, or nullopt. Text on
+// that row or below it, in column 1 up to the last column the mapping reads, would be dropped
+// without a word: a blank line, a merged cell or a formula with no stored value each leave such
+// a hole, so the sheet is refused naming the row.
+std::optional<QString> endProblem(const ImportSheet& sheet, const ColumnMapping& mapping, int endRow)
+{
+    int lastColumn = 2;
+    for (const int column : mapping.columns)
+        lastColumn = std::max(lastColumn, column);
+    const QString where = u"第1列或第2列为空"_s;
+    if (const int following = filledRowsBelow(sheet.data(), endRow, 1, lastColumn); following > 0)
+        return where + u"，但它下面还有 "_s + QString::number(following)
+            + u" 行写有内容：这一行以下的行不会被读入，表格可能已损坏（空行、合并的单元格或没有保存值的公式）。"
+              u"请删去空行或补上第1列和第2列后再导入。"_s;
+    if (holdsText(sheet.data(), endRow, 1, lastColumn))
+        return where + u"，但这一行写有内容：这一行不会被读入。请补上第1列和第2列或删去这一行后再导入。"_s;
+    return std::nullopt;
+}
+
 MappedRows take(const ImportSheet& sheet, const ColumnMapping& mapping, const RowCheck& check, int endRow,
                 bool passOverEmpty)
 {
@@ -122,6 +150,9 @@ MappedRows take(const ImportSheet& sheet, const ColumnMapping& mapping, const Ro
         }
         out.rows.push_back({row, values});
     }
+    if (!passOverEmpty)
+        if (const std::optional<QString> why = endProblem(sheet, mapping, endRow))
+            out.refused.push_back({endRow, *why});
     return out;
 }
 

@@ -11,8 +11,8 @@
 // The workbook imports that map sheet columns to a table's fields (the roster, the choice
 // replies, the choice changes, and any area's import to come) share one pattern: the titles of
 // row 1 are listed, the clerk names a sheet column for each field, and the rows down to the first
-// row whose column 1 or 2 is empty are taken. Rows and columns here count from 1, as the clerk
-// sees them in the workbook.
+// row whose column 1 or 2 is empty are taken (a restore reads every row instead). Rows and columns
+// here count from 1, as the clerk sees them in the workbook.
 
 // How many rows below `row`, every `step` rows down to the sheet's last, hold text in any of
 // columns `firstColumn` to `lastColumn` (rows and columns from 1). An import that ends its data at
@@ -39,6 +39,7 @@ public:
     QString cell(int row, int column) const;
     // The last row the sheet holds.
     int lastRow() const { return int(m_sheet.rows.size()); }
+    const SheetData& data() const { return m_sheet; }
 
 private:
     SheetData m_sheet;
@@ -83,7 +84,9 @@ struct MappedRows {
 using RowCheck = std::function<std::optional<QString>(QStringList& values)>;
 
 // Rows 2 to the row before the end row, through the mapping; a row the check refuses is listed
-// with its reason and the others are still taken.
+// with its reason and the others are still taken. The end row itself is refused, listed last,
+// when it or any row below it holds text in column 1 up to the last mapped column: those rows
+// would be dropped without a word, so no caller may take the sheet.
 MappedRows takeRows(const ImportSheet& sheet, const ColumnMapping& mapping, const RowCheck& check);
 
 // Every row from row 2 to the sheet's last, passing over rows whose mapped cells are all empty:

@@ -1,5 +1,6 @@
 #include "division/divisionfile.h"
 
+#include "core/columnmapping.h"
 #include "division/divisiontable.h"
 #include "platform/failuredetail.h"
 #include "platform/textfile.h"
@@ -62,8 +63,12 @@ DivisionFile DivisionFile::fromSheet(const SheetData& sheet)
     };
     file.title = rowOf(0);
     file.gradeBelowTitle = sheet.cell(1, 1);
-    for (int r = 1; !sheet.cell(r, 0).trimmed().isEmpty(); ++r)
+    int r = 1;
+    for (; !sheet.cell(r, 0).trimmed().isEmpty(); ++r)
         file.classRows << rowOf(r);
+    file.endRow = r + 1;
+    file.endRowFilled = !rowOf(r).join(QString()).trimmed().isEmpty();
+    file.filledBelowEnd = filledRowsBelow(sheet, file.endRow, 1, width);
     return file;
 }
 

@@ -25,6 +25,11 @@ struct DivisionFile {
     int courseCount = 0;
     // A sheet's B2 as read: with no class row, an empty B2 means the sheet holds no classes at all.
     QString gradeBelowTitle;
+    // A sheet's row that ended the class rows (its 序 empty), from 1: whether it holds text in the
+    // columns read, and how many rows below it do. Those rows would be dropped without a word.
+    int endRow = 0;
+    bool endRowFilled = false;
+    int filledBelowEnd = 0;
 
     // The cell as read; nullopt when a text line is too short to hold it.
     std::optional<QString> cell(int classIndex, int column) const;
@@ -33,7 +38,8 @@ struct DivisionFile {
     // The row number messages give a class row (the title is row 1).
     static int rowNumber(int classIndex) { return classIndex + 2; }
 
-    // The sheet's rows up to the first empty 序 cell and its courses up to the first empty name.
+    // The sheet's rows up to the first empty 序 cell and its courses up to the first empty name;
+    // what stands on that row and below it is counted, for the checks to refuse.
     static DivisionFile fromSheet(const SheetData& sheet);
     // Lines end at CR or CR LF; a lone LF stays inside its line.
     static QStringList splitTextLines(const QString& text);

@@ -15,7 +15,7 @@ namespace {
 
 enum class Rule {
     Start, Grade, Label, SameClass, StoredClass, CourseLength, CourseColumn, NameCharacters, Teacher, Match,
-    PeriodsLong, PeriodsWhole, PeriodsDigits, EmptyFile, NoClassLine, NoSequence
+    PeriodsLong, PeriodsWhole, PeriodsDigits, EmptyFile, NoClassLine, NoSequence, RowsBelowEnd, EndRowFilled
 };
 // Which wording a rule takes: the full sheet import, the supplement and the text imports each
 // have their own.
@@ -112,6 +112,13 @@ const RuleText kTexts[] = {
     {Rule::NoSequence, Wording::Any, false, [](const Fault&) {
          return one(u"表内第 2 行 A列的序号为空：A列为空的行是表的结尾，其下各行都不读，表内就没有班级行了。"
                     "请在A列写上序号后再导入。没有导入任何内容。"_s); }},
+    {Rule::RowsBelowEnd, Wording::Any, false, [](const Fault& f) {
+         return one(u"表内第 "_s + QString::number(f.row) + u" 行 A列的序号为空，但它下面还有 "_s + f.value
+                    + u" 行写有内容：A列为空的行是表的结尾，其下各行都不读，表格可能已损坏（空行、合并的序号单元格或没有保存值的公式）。"
+                      u"请删去空行或在A列写上序号后再导入。没有导入任何内容。"_s); }},
+    {Rule::EndRowFilled, Wording::Any, false, [](const Fault& f) {
+         return one(u"表内第 "_s + QString::number(f.row) + u" 行 A列的序号为空，但这一行写有内容：A列为空的行是表的结尾，这一行不会被读入。"
+                    u"请在A列写上序号或删去这一行后再导入。没有导入任何内容。"_s); }},
     {Rule::PeriodsDigits, Wording::Text, false, [](const Fault& f) {
          return one(u"请校正 "_s + n(f.row) + u"行"_s + n(f.column) + u"列的节数不能为非数字！"_s + kFix); }},
     {Rule::PeriodsDigits, Wording::Any, false, [](const Fault& f) {
@@ -365,8 +372,12 @@ private:
             return f;
         // A sheet brings classes: one without a class row would write course columns and nothing
         // under them. Its row 2 is either empty or has lost the 序 that makes it a class row.
+        if (rows() == 0 && !m_file.gradeBelowTitle.trimmed().isEmpty())
+            return Fault{Rule::NoSequence};
+        if (Found f = sheetEnd())
+            return f;
         if (rows() == 0)
-            return Fault{m_file.gradeBelowTitle.trimmed().isEmpty() ? Rule::NoClassLine : Rule::NoSequence};
+            return Fault{Rule::NoClassLine};
         QSet<QString> seen;
         for (int i = 0; i < rows(); ++i) {
             if (Found f = classCells(i))
@@ -396,6 +407,18 @@ private:
                 if (Found f = storedClass(i))
                     return f;
             }
+        return {};
+    }
+
+    // The class rows end at the first empty 序. Text on that row or below it would be dropped
+    // without a word: a blank line, a merged 序 cell or a formula with no stored value each leave
+    // such a hole, so the sheet is refused naming the row.
+    Found sheetEnd() const
+    {
+        if (m_file.filledBelowEnd > 0)
+            return Fault{Rule::RowsBelowEnd, m_file.endRow, 0, 0, QString::number(m_file.filledBelowEnd)};
+        if (m_file.endRowFilled)
+            return Fault{Rule::EndRowFilled, m_file.endRow};
         return {};
     }
 

@@ -20,7 +20,8 @@ QString endMessage(int endRow);
 
 // One row per data row of the sheet; none at all, with every offending row named, while a
 // mapped row has no name or a cell holds what no stored text may (a control character, garbled
-// text: TextRules::refusal).
+// text: TextRules::refusal), or while text stands on or below the row that ends the data
+// (takeRows).
 Result<QVector<AdjustmentRow>> rows(const ImportSheet& sheet, const ColumnMapping& mapping);
 
 } // namespace AdjustmentImport

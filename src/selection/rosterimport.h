@@ -19,7 +19,7 @@ struct Prepared {
     int endRow = 0;
 };
 // The sheet's rows as students: texts trimmed, the class in the roster's one form, numbers and
-// names checked.
+// names checked; text on or below the row that ends the data is refused too (takeRows).
 Prepared prepare(const ImportSheet& sheet, const ColumnMapping& mapping);
 
 QString refusedWhileFilled();

@@ -73,17 +73,20 @@ TEST(ChoiceDivisionWorkbook, SavedDivisionReadsBack)
     }
 }
 
+// Blank rows at the end end the sheet; a row with text below a blank one refuses it (see
+// ARowBelowABlankOneRefusesTheSheet).
 TEST(ChoiceDivisionWorkbook, ReadingStopsAtTheFirstBlankRow)
 {
-    QVector<QStringList> rows{kHeader, dataRow(1), dataRow(2), dataRow(3), QStringList(9), dataRow(5)};
+    QVector<QStringList> rows{kHeader, dataRow(1), dataRow(2), dataRow(3), QStringList(9), QStringList(9, u" "_s)};
     const Result<ChoiceDivisionWorkbook::Loaded> loaded = ChoiceDivisionWorkbook::read(sheet(rows), kSix);
-    ASSERT_TRUE(loaded.ok());
+    ASSERT_TRUE(loaded.ok()) << loaded.error().toStdString();
     EXPECT_EQ(loaded->rows.size(), 3);
     EXPECT_EQ(loaded->message, u"完成导入。结束在空行:第 5 行。"_s);
 
     QStringList reinforcement = dataRow(4, u""_s, u"加强班"_s);
     reinforcement[0].clear();
     rows[4] = reinforcement;
+    rows[5] = dataRow(5);
     const Result<ChoiceDivisionWorkbook::Loaded> on = ChoiceDivisionWorkbook::read(sheet(rows), kSix);
     ASSERT_TRUE(on.ok()) << on.error().toStdString();
     EXPECT_EQ(on->rows.size(), 5) << "a reinforcement class has no 选课组成 and does not end the sheet";
@@ -105,6 +108,64 @@ QStringList withCell(QStringList row, int column, const QString& text)
 }
 
 } // namespace
+
+// The rows end at the first row blank in columns A to I. A row with text below it would be
+// dropped without a word (a blank line, a formula read empty): the sheet is refused naming the
+// blank row and how many rows follow, with every other fault; a note past column I is no row.
+TEST(ChoiceDivisionWorkbook, ARowBelowABlankOneRefusesTheSheet)
+{
+    const QString kKept = u"\n选课分班表未改动。"_s;
+    const QString gap = u"第 %1 行是空行，但它下面还有 %2 行写有内容：空行以下的行不会被读入，表格可能已损坏"
+                        "（空行、合并的单元格或没有保存值的公式），不支持导入！请删去空行后再导入。"_s;
+    QStringList note(10);
+    note[9] = u"制表：王老师"_s;
+    const struct Case {
+        const char* name;
+        QVector<QStringList> rows;
+        QString message;   // empty: read
+    } cases[] = {
+        {"a blank row between classes", {kHeader, dataRow(1), QStringList(9), dataRow(3), dataRow(4)},
+         gap.arg(3).arg(2) + kKept},
+        {"blank rows then one 班号", {kHeader, dataRow(1), QStringList(9, u" "_s), QStringList(9), withCell(QStringList(9), 6, u"4"_s)},
+         gap.arg(3).arg(1) + kKept},
+        {"a faulty row above the gap", {kHeader, dataRow(1, u"abc"_s), QStringList(9), dataRow(3)},
+         u"第 2 行 B 列（人数）“abc”不是人数，不支持导入！\n"_s + gap.arg(3).arg(1) + kKept},
+        {"a note past column I", {kHeader, dataRow(1), QStringList(10), note}, {}},
+    };
+    for (const Case& c : cases) {
+        const Result<ChoiceDivisionWorkbook::Loaded> loaded = ChoiceDivisionWorkbook::read(sheet(c.rows), kSix);
+        if (c.message.isEmpty()) {
+            ASSERT_TRUE(loaded.ok()) << c.name << ": " << loaded.error().toStdString();
+            EXPECT_EQ(loaded->rows.size(), 1) << c.name;
+        } else {
+            ASSERT_FALSE(loaded.ok()) << c.name;
+            EXPECT_EQ(loaded.error(), c.message) << c.name;
+        }
+    }
+}
+
+// In the seven-subject window the students of an empty reply are a combination of their own: a
+// row without 选课组成, and a part "*n" of a merged class. Both are read back as written.
+TEST(ChoiceDivisionWorkbook, RowsWithoutAChoiceReadBack)
+{
+    const QStringList seven = kSix + QStringList{u"信息"_s};
+    QStringList empty = dataRow(2, u"8"_s, u""_s);
+    empty[0].clear();
+    const QStringList merged = withCell(dataRow(3, u"20"_s), 0, u"/物理/化学/信息/*12+*8"_s);
+    const Result<ChoiceDivisionWorkbook::Loaded> loaded =
+        ChoiceDivisionWorkbook::read(sheet({kHeader, dataRow(1), empty, merged, withCell(dataRow(4), 0, u"*8"_s)}), seven);
+    ASSERT_TRUE(loaded.ok()) << loaded.error().toStdString();
+    ASSERT_EQ(loaded->rows.size(), 4);
+    EXPECT_EQ(loaded->rows[1].composition, QString());
+    EXPECT_EQ(loaded->rows[1].count, 8);
+    EXPECT_EQ(loaded->rows[2].composition, u"/物理/化学/信息/*12+*8"_s);
+    EXPECT_EQ(loaded->message, u"完成导入。结束在空行:第 6 行。"_s);
+    // A part still needs its head count.
+    const Result<ChoiceDivisionWorkbook::Loaded> refused =
+        ChoiceDivisionWorkbook::read(sheet({kHeader, withCell(dataRow(1), 0, u"/物理/化学/信息/*12+*"_s)}), seven);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().startsWith(u"第 2 行 A 列（选课组成）"_s)) << refused.error().toStdString();
+}
 
 // One bad row refuses the whole sheet, naming where it is.
 TEST(ChoiceDivisionWorkbook, BadRowsRefuseTheSheet)

@@ -141,6 +141,9 @@ TEST_F(DivisionImportTest, SheetsWithoutAClassRowOrWithAFractionOfPeriodsChangeN
     noSequence[1][0] = QString();
     QVector<QStringList> fraction = kSheet;
     fraction[2][6] = u"2.5"_s;
+    const QVector<QStringList> gap{kSheet[0], kSheet[1], {}, kSheet[2]};
+    QVector<QStringList> unnumbered = kSheet;
+    unnumbered[2][0] = QString();
     struct Case { const char* name; QVector<QStringList> rows; QString expected; };
     const std::vector<Case> cases{
         {"title alone", {kSheet[0]}, u"表内年级名不能为空！"_s},
@@ -148,6 +151,12 @@ TEST_F(DivisionImportTest, SheetsWithoutAClassRowOrWithAFractionOfPeriodsChangeN
          u"表内第 2 行 A列的序号为空：A列为空的行是表的结尾，其下各行都不读，表内就没有班级行了。"
          "请在A列写上序号后再导入。没有导入任何内容。"_s},
         {"periods 2.5", fraction, u"请校正  3行 7列的节数“2.5”：节数须为0到99的整数！请修改存盘后再导入。"_s},
+        {"a blank row between classes", gap,
+         u"表内第 3 行 A列的序号为空，但它下面还有 1 行写有内容：A列为空的行是表的结尾，其下各行都不读，表格可能已损坏"
+         "（空行、合并的序号单元格或没有保存值的公式）。请删去空行或在A列写上序号后再导入。没有导入任何内容。"_s},
+        {"the last class without 序", unnumbered,
+         u"表内第 3 行 A列的序号为空，但这一行写有内容：A列为空的行是表的结尾，这一行不会被读入。"
+         "请在A列写上序号或删去这一行后再导入。没有导入任何内容。"_s},
     };
     const QStringList before = table();
     const QStringList grades = t.column(u"SELECT 年级名 FROM 年级表"_s);

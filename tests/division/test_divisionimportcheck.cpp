@@ -92,7 +92,7 @@ TEST(DivisionImportCheck, FullSheetImportRefusesTheFirstFaultWithItsMessage)
 }
 
 // A sheet brings classes: one without a class row is refused by both sheet entries, saying
-// whether its row 2 is empty or has lost its 序.
+// whether its row 2 is empty or has lost its 序; an empty row 2 with a class below it is a gap.
 TEST(DivisionImportCheck, SheetsWithoutAClassRowAreRefused)
 {
     const QString noGrade = u"表内年级名不能为空！"_s;
@@ -102,7 +102,10 @@ TEST(DivisionImportCheck, SheetsWithoutAClassRowAreRefused)
     const QStringList title = goodSheet().rows.first();
     const std::vector<Case> cases{
         {"title alone", {title}, noGrade},
-        {"title and an empty row 2", {title, {}, {u"3"_s, u"高一"_s, u"3"_s}}, noGrade},
+        {"title and an empty row 2", {title, {}, {u"3"_s, u"高一"_s, u"3"_s}},
+         u"表内第 2 行 A列的序号为空，但它下面还有 1 行写有内容：A列为空的行是表的结尾，其下各行都不读，表格可能已损坏"
+         "（空行、合并的序号单元格或没有保存值的公式）。请删去空行或在A列写上序号后再导入。没有导入任何内容。"_s},
+        {"title and blank rows", {title, {u" "_s}, {}}, noGrade},
         {"row 2 without its sequence", {title, {QString(), u"高一"_s, u"1"_s, u"张三"_s, u"6"_s}}, noSequence},
         {"row 2 with a blank for its sequence", {title, {u" "_s, u"高一"_s, u"1"_s}, goodSheet().rows[2]}, noSequence},
     };
@@ -130,13 +133,58 @@ TEST(DivisionImportCheck, CourseMayNotTakeAnotherCoursesPeriodsColumn)
 TEST(DivisionImportCheck, SheetEndsAtTheFirstEmptySequenceCellAndCourseName)
 {
     SheetData sheet = goodSheet();
-    put(sheet, 4, 2, u"高一年级"_s);   // no sequence number: not a class row
+    put(sheet, 4, 2, u"高一年级"_s);   // no sequence number: not a class row, and refused
     put(sheet, 1, 8, u"无效课程名"_s); // after an empty pair header: not a course
     put(sheet, 1, 6, {});
     const DivisionFile file = DivisionFile::fromSheet(sheet);
     EXPECT_EQ(file.classRows.size(), 2);
     EXPECT_EQ(file.courseCount, 1);
-    EXPECT_TRUE(DivisionImportCheck::firstFault(DivisionEntry::Workbook, file).isEmpty());
+    EXPECT_EQ(DivisionImportCheck::firstFault(DivisionEntry::Workbook, file),
+              QStringList{u"表内第 4 行 A列的序号为空，但这一行写有内容：A列为空的行是表的结尾，这一行不会被读入。"
+                          "请在A列写上序号或删去这一行后再导入。没有导入任何内容。"_s});
+    put(sheet, 4, 2, u"  "_s);
+    EXPECT_TRUE(DivisionImportCheck::firstFault(DivisionEntry::Workbook, DivisionFile::fromSheet(sheet)).isEmpty());
+}
+
+// The class rows end at the first empty 序. Text on that row or below it, in the columns the
+// import reads, would be dropped without a word (a blank line, a merged 序 cell, a formula read
+// empty): both sheet entries refuse it, naming the row. Blank rows at the end, and a note past
+// the last course, end the sheet as before.
+TEST(DivisionImportCheck, TextOnOrBelowTheRowThatEndsTheClassesRefusesTheSheet)
+{
+    const QString below = u"表内第 %1 行 A列的序号为空，但它下面还有 %2 行写有内容：A列为空的行是表的结尾，其下各行都不读，"
+                          "表格可能已损坏（空行、合并的序号单元格或没有保存值的公式）。请删去空行或在A列写上序号后再导入。没有导入任何内容。"_s;
+    const QString onIt = u"表内第 3 行 A列的序号为空，但这一行写有内容：A列为空的行是表的结尾，这一行不会被读入。"
+                         "请在A列写上序号或删去这一行后再导入。没有导入任何内容。"_s;
+    const QStringList third{u"3"_s, u"高一"_s, u"3"_s, u"赵六"_s, u"6"_s, u"李四"_s, u"5"_s};
+    QStringList unnumbered = goodSheet().rows[2];
+    unnumbered[0].clear();
+    const struct Case {
+        const char* name;
+        QVector<QStringList> rows;   // below the good sheet's title and row 2
+        QString expected;            // empty: the sheet passes
+    } cases[] = {
+        {"a blank row between classes", {{}, third}, below.arg(3).arg(1)},
+        {"blank rows between classes", {{}, {u" "_s}, third, third}, below.arg(3).arg(2)},
+        {"a merged 序 cell read empty", {unnumbered, third}, below.arg(3).arg(1)},
+        {"only periods below the gap", {{}, {QString(), QString(), QString(), QString(), u"6"_s}}, below.arg(3).arg(1)},
+        {"a class without 序 on the last row", {unnumbered}, onIt},
+        {"trailing blank rows", {{u" "_s, u"  "_s}, {}}, {}},
+        {"a note past the last course below the gap", {{}, {QString(), QString(), QString(), QString(), QString(),
+                                                              QString(), QString(), u"制表：王老师"_s}}, {}},
+    };
+    const QStringList columns{u"编号"_s, u"年级"_s, u"班别"_s, u"语文"_s, u"语文数"_s};
+    for (const DivisionEntry entry : {DivisionEntry::Workbook, DivisionEntry::Supplement})
+        for (const Case& c : cases) {
+            SheetData sheet;
+            sheet.rows = {goodSheet().rows[0], goodSheet().rows[1]};
+            sheet.rows += c.rows;
+            const QStringList fault = DivisionImportCheck::firstFault(entry, DivisionFile::fromSheet(sheet), columns, {});
+            if (c.expected.isEmpty())
+                EXPECT_TRUE(fault.isEmpty()) << c.name << ": " << fault.join(u'|').toStdString();
+            else
+                EXPECT_EQ(fault, QStringList{c.expected}) << c.name;
+        }
 }
 
 TEST(DivisionImportCheck, SupplementComparesPaddedClassesWithinTheSheetAndWithTheTable)

@@ -324,12 +324,12 @@ void ChoiceAdjustmentWindow::importChanges()
         {u"变更志愿学生表"_s, AdjustmentImport::leaveOutLine(), AdjustmentImport::requiredRefusal()});
     if (!mapped)
         return;
-    say(AdjustmentImport::endMessage(mapped->sheet.endRow()));
     const Result<QVector<AdjustmentRow>> rows = AdjustmentImport::rows(mapped->sheet, mapped->mapping);
     if (!rows) {
         say(rows.error());
         return;
     }
+    say(AdjustmentImport::endMessage(mapped->sheet.endRow()));
     say(u"将开始逐行导入变更志愿学生..."_s);
     const Status added = BusyPointer::during([&] { return m_adjustment.importRows(rows.value()); });
     showCaption();

@@ -134,11 +134,11 @@ void RosterWindow::importWorkbook()
     if (!mapped)
         return;
     const RosterImport::Prepared prepared = RosterImport::prepare(mapped->sheet, mapped->mapping);
-    m_ctx.dialogs.message(RosterImport::endRowMessage(prepared.endRow));
     if (!prepared.refused.isEmpty()) {
         m_ctx.dialogs.message(RosterImport::refusal(prepared));
         return;
     }
+    m_ctx.dialogs.message(RosterImport::endRowMessage(prepared.endRow));
     if (prepared.students.isEmpty())
         return;
     if (!m_ctx.dialogs.askYesNo(RosterImport::confirmQuestion(prepared)))

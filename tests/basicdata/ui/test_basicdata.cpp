@@ -572,8 +572,8 @@ TEST_F(BasicDataTest, CrossPlanTakesAnotherPlanOnly)
 // teachers.xlsx, written by hand as another program would (shared and inline strings, phone numbers
 // as numbers): a header row, names in rows 2 to 7 (one with inner blanks, one with a line break, one
 // of five characters, one already stored, one repeated), a blank row 8 and one name below it. The
-// name of five characters and the repeated one are faults: the list is refused whole, each faulty
-// row named, and the name already stored is none.
+// name of five characters, the repeated one and the name below the blank row are faults: the list
+// is refused whole, each faulty row named, and the name already stored is none.
 TEST_F(BasicDataTest, ImportRefusesAListWithAFaultyRowWholeNamingEachRow)
 {
     t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('赵敏')"_s);
@@ -589,15 +589,17 @@ TEST_F(BasicDataTest, ImportRefusesAListWithAFaultyRowWholeNamingEachRow)
     ASSERT_EQ(dialogs.asked().size(), 3);
     const ScriptedDialogs::Asked& list = dialogs.asked().last();
     EXPECT_EQ(list.kind, u"list"_s);
-    EXPECT_EQ(list.text, TeacherWorkbook::faultHeading(2));
+    EXPECT_EQ(list.text, TeacherWorkbook::faultHeading(3));
     EXPECT_EQ(list.detail, u"第 5 行：教师名“欧阳修远志”超过4个字，请修改。\n"
-                           "第 7 行：姓名“张伟”与第 2 行重复，同一名单中每位教师只能写一次。"_s);
+                           "第 7 行：姓名“张伟”与第 2 行重复，同一名单中每位教师只能写一次。\n"
+                           "第 8 行：姓名为空，但它下面还有 1 行写有内容：空行以下的姓名不会被读入，名单可能已损坏"
+                           "（空行、合并的单元格或没有保存值的公式）。请删去空行或补上姓名后再导入。"_s);
     EXPECT_TRUE(opener.opened.isEmpty());
 }
 
 // The same list mended (teachers-clean.xlsx: a name of four characters, one of one and one with a
-// middle dot in place of the faulty rows, the blank row now row 9) comes in whole; the name
-// already stored is listed and not added again.
+// middle dot in place of the faulty rows, the blank row now row 9 and nothing below it) comes in
+// whole; the name already stored is listed and not added again.
 TEST_F(BasicDataTest, ImportTakesAListWithoutFaultsAndListsTheNamesAlreadyStored)
 {
     t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('赵敏')"_s);
@@ -703,8 +705,8 @@ TEST(BasicDataWithoutWindow, ImportReturnsItsFindingsAndOpensNothing)
     const BasicData::Outcome refused = data.importTeachers(testDataDir() + u"/basicdata/teachers.xlsx"_s);
     EXPECT_FALSE(refused.done);
     EXPECT_TRUE(refused.messages.isEmpty());
-    EXPECT_EQ(refused.listHeading, TeacherWorkbook::faultHeading(2));
-    EXPECT_EQ(refused.list.size(), 2);
+    EXPECT_EQ(refused.listHeading, TeacherWorkbook::faultHeading(3));
+    EXPECT_EQ(refused.list.size(), 3);
     EXPECT_TRUE(t.column(u"SELECT 教师名 FROM 教师表"_s).isEmpty());
 
     const BasicData::Outcome imported = data.importTeachers(testDataDir() + u"/basicdata/teachers-clean.xlsx"_s);
@@ -977,4 +979,43 @@ TEST(TeacherWorkbook, FaultsAreNamedByTheirRowAndStoredNamesAreNone)
     EXPECT_EQ(list.teachers[1].name, u"阿依·买"_s);
     EXPECT_EQ(list.teachers[1].phone, u"1390000"_s);
     EXPECT_EQ(list.blankRow, 14);
+}
+
+// The list ends at its first blank name. A name or phone below it (a blank line, a merged cell, a
+// formula read empty) or a phone beside it would be dropped without a word: a fault naming the
+// blank row and how many rows follow. Blank rows at the end, and a column the list does not
+// read, end it as before.
+TEST(TeacherWorkbook, ABlankNameWithTextBelowOrBesideItIsAFault)
+{
+    const QString below = u"第 3 行：姓名为空，但它下面还有 %1 行写有内容：空行以下的姓名不会被读入，名单可能已损坏"
+                          "（空行、合并的单元格或没有保存值的公式）。请删去空行或补上姓名后再导入。"_s;
+    const struct Case {
+        const char* name;
+        QString phoneTitle;
+        QVector<QStringList> rows;   // below the titles, from row 2
+        QStringList faults;
+        int teachers;
+    } cases[] = {
+        {"a blank row between names", u"手机号"_s,
+         {{u"张伟"_s, u"13800000001"_s}, {}, {u"李娜"_s, QString()}, {u"王芳"_s, QString()}},
+         {below.arg(2)}, 1},
+        {"a phone under a blank name", u"手机号"_s,
+         {{u"张伟"_s, u"13800000001"_s}, {u"  "_s, QString()}, {QString(), u"13800000003"_s}}, {below.arg(1)}, 1},
+        {"a phone beside the last blank name", u"手机号"_s,
+         {{u"张伟"_s, u"13800000001"_s}, {QString(), u"13800000002"_s}},
+         {u"第 3 行：姓名为空，但这一行写有手机号。请补上姓名或删去这一行后再导入。"_s}, 1},
+        {"trailing blank rows", u"手机号"_s, {{u"张伟"_s, u"13800000001"_s}, {u" "_s, u" "_s}, {}}, {}, 1},
+        {"a column the list does not read", u"电话"_s,
+         {{u"张伟"_s, u"13800000001"_s}, {QString(), u"13800000002"_s}, {QString(), u"13800000003"_s}}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SheetData sheet;
+        sheet.rows << QStringList{u"姓名"_s, c.phoneTitle};
+        for (const QStringList& row : c.rows)
+            sheet.rows << (row.isEmpty() ? QStringList{QString(), QString()} : row);
+        const TeacherWorkbook::ImportList list = TeacherWorkbook::readList(sheet, {});
+        EXPECT_EQ(list.faults, c.faults) << c.name;
+        EXPECT_EQ(list.blankRow, 3) << c.name;
+        EXPECT_EQ(list.teachers.size(), c.teachers) << c.name;
+    }
 }

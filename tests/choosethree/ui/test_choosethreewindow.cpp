@@ -247,6 +247,48 @@ TEST_F(ChooseThreeWindowTest, DivisionWorkbookRoundTripAndClear)
     EXPECT_EQ(t.column(u"SELECT 人数 || '/' || 班号 FROM 选课分班 ORDER BY rowid"_s), saved);
 }
 
+// In the seven-subject window the students of an empty reply are a combination of their own: the
+// division gives them a row without 选课组成, and a merge takes them in as a part "*8". What the
+// window saves loads back whole, every field as it was.
+TEST_F(ChooseThreeWindowTest, ASevenSubjectDivisionWithEmptyRepliesLoadsBackAsSaved)
+{
+    t.exec(u"INSERT INTO 参数 (每周天数, 每天节数, 上午节数, 班容量) VALUES (5, 8, 4, 45)"_s);
+    for (const auto& [choice, n] : {std::pair{u"/物理/化学/信息/"_s, 20}, std::pair{u"/生物/历史/地理/"_s, 12}})
+        for (int i = 0; i < n; ++i)
+            t.exec(u"INSERT INTO 选课回信 (姓名, 选课回信) VALUES ('甲', ?)"_s, {choice});
+    for (int i = 0; i < 8; ++i)
+        t.exec(u"INSERT INTO 选课回信 (姓名) VALUES ('阿依古丽·买买提')"_s);
+    auto w = open(ChooseThreeForm::Seven);
+    const ChooseThreeControls& k = w->controls();
+    k.countCombinations->click();
+    dialogs.clear();
+    dialogs.answerYes();
+    k.initialise->click();
+    w->selectDivisionRows({2, 1});
+    k.mergeRows->click();
+    const QString all = u"SELECT ifnull(选课组成,'~') || '|' || ifnull(人数,'~') || '|' || ifnull(开设课程,'~') || '|' || "
+                        "ifnull(学位缺少,'~') || '|' || ifnull(学位多出,'~') || '|' || ifnull(备注,'~') || '|' || "
+                        "ifnull(班号,'~') || '|' || ifnull(年级,'~') || '|' || ifnull(班别,'~') FROM 选课分班 ORDER BY rowid"_s;
+    const QStringList saved = t.column(all);
+    ASSERT_EQ(saved.size(), 4);
+    EXPECT_TRUE(saved.last().startsWith(u"*8+/生物/历史/地理/*12|20|"_s)) << saved.last().toStdString();
+
+    const QString path = t.folder() + u"七选三分班.xlsx"_s;
+    dialogs.clear();
+    dialogs.answerYes();
+    dialogs.answerFile(path);
+    k.saveOrLoad->click();
+    dialogs.answerYes();
+    k.clearDivision->click();
+    ASSERT_EQ(w->division().rowCount(), 0);
+    dialogs.clear();
+    dialogs.answerYes();
+    dialogs.answerFile(path);
+    k.saveOrLoad->click();
+    EXPECT_EQ(dialogs.lastText(), u"完成导入。结束在空行:第 6 行。"_s);
+    EXPECT_EQ(t.column(all), saved);
+}
+
 // A load that the check refuses stores nothing; a save or clear that fails says so.
 TEST_F(ChooseThreeWindowTest, FailuresAreReportedAndChangeNothing)
 {

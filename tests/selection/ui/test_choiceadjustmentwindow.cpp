@@ -137,7 +137,7 @@ TEST(ChoiceAdjustmentWindow, ImportInsistsOnTheColumnsItNeeds)
     writeSheetFile(path, {{u"学号"_s, u"班级"_s, u"姓名"_s, u"新志愿"_s, u"原志愿"_s},
                           {u"001"_s, u"高一1"_s, u"张三"_s, u"/化学/生物/历史/"_s, u"/物理/化学/生物/"_s},
                           {u"002"_s, u"高一1"_s, u"李四"_s, u"/物理/化学/地理/"_s, u"/物理/化学/生物/"_s},
-                          {QString(), u"高一1"_s, u"王五"_s}});
+                          {u" "_s, u"  "_s}});
     w.dialogs.clear();
     w.dialogs.answerYes();
     w.dialogs.answerFile(path);
@@ -159,7 +159,8 @@ TEST(ChoiceAdjustmentWindow, ImportInsistsOnTheColumnsItNeeds)
 
 // A row without a name, or a cell no stored text may hold (a control character, garbled text),
 // refuses the sheet whole, each faulty row named with every fault; a name with a middle dot is
-// no fault.
+// no fault. So does text on or below the row that ends the data (column 1 or 2 empty), which
+// would be dropped without a word.
 TEST(ChoiceAdjustmentWindow, ImportAddsNothingWhileARowIsFaulty)
 {
     const QString garbled = u"中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s;
@@ -178,6 +179,16 @@ TEST(ChoiceAdjustmentWindow, ImportAddsNothingWhileARowIsFaulty)
          {{u"001"_s, u"高一1"_s, u"阿依古丽·买买提"_s, u"/化学/生物/历史/"_s, u"/物理/化学/生物/"_s},
           {u"0\t02"_s, u"高一1"_s, u"李四"_s, u"/物理/\uFFFD学/地理/"_s, u"/物理/化学/生物/"_s}},
          u"第 3 行：学号“0□02”"_s + garbled + u"；选课回信“/物理/\uFFFD学/地理/”"_s + garbled + u" 请先修改保存后重新导入！"_s},
+        {"a blank row between students",
+         {{u"001"_s, u"高一1"_s, u"张三"_s, u"/化学/生物/历史/"_s, u"/物理/化学/生物/"_s},
+          {},
+          {u"003"_s, u"高一1"_s, u"王五"_s, u"/物理/化学/地理/"_s, u"/物理/化学/生物/"_s}},
+         u"第 3 行：第1列或第2列为空，但它下面还有 1 行写有内容：这一行以下的行不会被读入，表格可能已损坏"
+         "（空行、合并的单元格或没有保存值的公式）。请删去空行或补上第1列和第2列后再导入。"_s},
+        {"a student without 学号 on the last row",
+         {{u"001"_s, u"高一1"_s, u"张三"_s, u"/化学/生物/历史/"_s, u"/物理/化学/生物/"_s},
+          {QString(), u"高一1"_s, u"王五"_s, u"/物理/化学/地理/"_s, u"/物理/化学/生物/"_s}},
+         u"第 3 行：第1列或第2列为空，但这一行写有内容：这一行不会被读入。请补上第1列和第2列或删去这一行后再导入。"_s},
     };
     for (const Case& c : cases) {
         WindowFixture w;

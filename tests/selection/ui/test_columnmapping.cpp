@@ -108,7 +108,7 @@ TEST(ColumnMapping, RowsComeThroughTheMappingAndRefusedRowsAreListed)
                           {u"3"_s, u"张伟"_s, u"13800000001"_s},
                           {u"3"_s, u"李娜"_s, u"138"_s},
                           {u"4"_s, u" 王芳 "_s, QString()},
-                          {QString(), u"赵六"_s, u"13800000004"_s}});
+                          {QString(), u"  "_s, QString()}});
     const ImportSheet sheet = file.read();
     const ColumnMapping mapping{{u"姓名"_s, u"性别"_s, u"手机号"_s, u"行政班号"_s},
                                 {2, ColumnMapping::LeftOut, 3, 1}};
@@ -125,6 +125,56 @@ TEST(ColumnMapping, RowsComeThroughTheMappingAndRefusedRowsAreListed)
     EXPECT_EQ(taken.rows[1].values, (QStringList{u"王芳"_s, QString(), QString(), u"4"_s}));
     ASSERT_EQ(taken.refused.size(), 1);
     EXPECT_EQ(refusedRowsText(taken.refused), u"第 3 行：手机号不是11位"_s);
+}
+
+// The data end at the first row missing column 1 or 2. Text on that row or below it, in column 1
+// up to the last mapped one, would be dropped without a word (a blank line, a merged cell, a
+// formula read empty): the end row is refused, listed after the faulty rows above it. Blank rows
+// at the end, and text in a column the mapping does not read, end the data as before.
+TEST(ColumnMapping, TextOnOrBelowTheEndRowRefusesIt)
+{
+    const QString below = u"第1列或第2列为空，但它下面还有 %1 行写有内容：这一行以下的行不会被读入，表格可能已损坏"
+                          "（空行、合并的单元格或没有保存值的公式）。请删去空行或补上第1列和第2列后再导入。"_s;
+    const QString onIt = u"第1列或第2列为空，但这一行写有内容：这一行不会被读入。请补上第1列和第2列或删去这一行后再导入。"_s;
+    const QStringList zhang{u"3"_s, u"张伟"_s, u"13800000001"_s};
+    const struct Case {
+        const char* name;
+        QVector<QStringList> rows;   // below the titles, from row 2
+        QString refused;             // refusedRowsText of the refused rows
+        int taken;
+    } cases[] = {
+        {"a blank row between students", {zhang, {}, {u"4"_s, u"王芳"_s}, {u"4"_s, u"李娜"_s}},
+         u"第 3 行："_s + below.arg(2), 1},
+        {"a merged class cell read empty below its first row", {zhang, {QString(), u"李娜"_s}, {u"4"_s, u"王芳"_s}},
+         u"第 3 行："_s + below.arg(1), 1},
+        {"a student without a class on the last row", {zhang, {QString(), u"赵六"_s, u"13800000004"_s}},
+         u"第 3 行："_s + onIt, 1},
+        {"only a phone below the gap", {zhang, {}, {QString(), QString(), u"13800000004"_s}},
+         u"第 3 行："_s + below.arg(1), 1},
+        {"a faulty row above the gap", {{u"3"_s, u"李娜"_s, u"138"_s}, zhang, {}, {u"4"_s, u"王芳"_s}},
+         u"第 2 行：手机号不是11位\n第 4 行："_s + below.arg(1), 1},
+        {"trailing blank rows", {zhang, {u" "_s, u" "_s, u" "_s}, {}}, QString(), 1},
+        {"a note past the last mapped column", {zhang, {}, {QString(), QString(), QString(), u"制表：王老师"_s}},
+         QString(), 1},
+        {"a name with a middle dot", {zhang, {u"4"_s, u"阿依古丽·买买提"_s}}, QString(), 2},
+    };
+    const ColumnMapping mapping{{u"姓名"_s, u"手机号"_s, u"行政班号"_s}, {2, 3, 1}};
+    for (const Case& c : cases) {
+        SheetData data;
+        data.rows << QStringList{u"班级"_s, u"姓名"_s, u"手机号"_s, QString()};
+        for (QStringList row : c.rows) {
+            while (row.size() < 4)
+                row << QString();
+            data.rows << row;
+        }
+        const MappedRows taken = takeRows(ImportSheet(data), mapping, [](QStringList& values) -> std::optional<QString> {
+            if (!values[1].isEmpty() && values[1].size() != 11)
+                return u"手机号不是11位"_s;
+            return std::nullopt;
+        });
+        EXPECT_EQ(refusedRowsText(taken.refused), c.refused) << c.name;
+        EXPECT_EQ(taken.rows.size(), c.taken) << c.name;
+    }
 }
 
 const MappingTexts kTexts{u"学生表"_s, u"(输入空值或点击 取消 则不导入内容到该列)"_s, u"班级和姓名不能为空， 请重新选择！"_s};

@@ -82,7 +82,7 @@ TEST_F(RosterFixture, ImportAddsEveryRowOfAGoodSheetOnceTheClerkConfirms)
                                      {u"高一"_s, u"高一3"_s, u"张伟"_s, u"13800000001"_s},
                                      {u"高一"_s, u"1"_s, u" 王芳 "_s, QString()},
                                      {u"高二"_s, u"2"_s, u"张伟"_s, u"13800000003"_s},
-                                     {u"高二"_s, QString(), u"赵六"_s, u"13800000004"_s}});
+                                     {u" "_s, QString(), u"  "_s, QString()}});
     open();
     scriptImportUpToMapping(path);
     dialogs.answerYes();
@@ -134,6 +134,71 @@ TEST_F(RosterFixture, ImportRefusesASheetWithAFaultyRowNamingEveryFault)
         EXPECT_TRUE(dialogs.allAnswersUsed());
         EXPECT_TRUE(roster().isEmpty());
     }
+}
+
+// The data end at the first row missing column 1 or 2; text on that row or below it would be
+// dropped without a word, so the sheet is refused naming that row, with the faulty rows above it,
+// and the roster stays empty. No message says which rows are about to be taken.
+TEST_F(RosterFixture, ImportRefusesASheetWithTextOnOrBelowTheRowThatEndsIt)
+{
+    const QString below = u"第1列或第2列为空，但它下面还有 %1 行写有内容：这一行以下的行不会被读入，表格可能已损坏"
+                          "（空行、合并的单元格或没有保存值的公式）。请删去空行或补上第1列和第2列后再导入。"_s;
+    const QStringList zhang{u"高一"_s, u"3"_s, u"张伟"_s, u"13800000001"_s};
+    const QStringList wang{u"高一"_s, u"1"_s, u"王芳"_s, QString()};
+    const struct Case {
+        const char* name;
+        QVector<QStringList> rows;   // below the titles, from row 2
+        QString refused;             // the lines between the heading and the closing
+        int count;
+    } cases[] = {
+        {"a blank row between students", {zhang, {}, wang, wang}, u"第 3 行："_s + below.arg(2), 1},
+        {"a merged grade cell read empty", {zhang, {QString(), u"1"_s, u"李娜"_s}, wang}, u"第 3 行："_s + below.arg(1), 1},
+        {"a student without a class on the last row", {zhang, {u"高二"_s, QString(), u"赵六"_s, u"13800000004"_s}},
+         u"第 3 行：第1列或第2列为空，但这一行写有内容：这一行不会被读入。请补上第1列和第2列或删去这一行后再导入。"_s, 1},
+        {"a faulty phone above the gap", {{u"高一"_s, u"3"_s, u"李娜"_s, u"1380000000"_s}, {}, wang},
+         u"第 2 行：手机号“1380000000”不是11位数字。\n第 3 行："_s + below.arg(1), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeSheet(QVector<QStringList>{{u"年级"_s, u"班级"_s, u"姓名"_s, u"手机号"_s}} + c.rows);
+        open();
+        dialogs.clear();
+        scriptImportUpToMapping(path);
+        trigger(u"mnuIN"_s);
+        EXPECT_EQ(dialogs.lastText(), u"EXCEL表内有 "_s + QString::number(c.count) + u" 行不合规定，整表未导入，请修改后重新导入：\n"_s
+                                          + c.refused + u"\n学生表未改动。"_s);
+        EXPECT_FALSE(dialogs.texts().join(QString()).contains(u"检测到EXCEL表"_s));
+        EXPECT_TRUE(dialogs.allAnswersUsed());
+        EXPECT_TRUE(roster().isEmpty());
+    }
+}
+
+// What 导出 > 当前表内容 writes comes back whole through the import (编号 in column 1, 年级 in
+// column 2), a name with a middle dot included.
+TEST_F(RosterFixture, TheOwnExportImportsBack)
+{
+    student(u"高一"_s, u"3"_s, u"阿依古丽·买买提"_s, u"13800000001"_s);
+    student(u"高一"_s, u"1"_s, u"王芳"_s, QString());
+    student(u"高二"_s, u"2"_s, u"张伟"_s, u"13800000003"_s);
+    open();
+    const QString path = t.folder() + u"当前表内容.xlsx"_s;
+    dialogs.answerFile(path);
+    trigger(u"mnuCurBiao"_s);
+    ASSERT_EQ(opener.opened, QStringList{path});
+    const QStringList before = roster();
+    t.exec(u"DELETE FROM 学生"_s);
+    open();
+    dialogs.clear();
+    dialogs.answerYes();
+    dialogs.answerFile(path);
+    dialogs.answerYes();
+    for (const QString& a : {u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s})
+        dialogs.answerInput(a);
+    dialogs.answerYes();
+    trigger(u"mnuIN"_s);
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+    EXPECT_TRUE(dialogs.texts().contains(u"检测到EXCEL表第 5 行的第1列或第2列为空值，第2行至第 4 行的数据将导入到学生表中，此行及以后各行的数据被忽略。"_s));
+    EXPECT_EQ(roster(), before);
 }
 
 TEST_F(RosterFixture, ImportWritesNothingUntilTheClerkConfirms)
