@@ -78,8 +78,8 @@ void ImportLevelsOfTwoThousandStudents(benchmark::State& state)
             state.SkipWithError("workbook unreadable");
         const LevelImport::Check check = LevelImport::check(book->active());
         const auto students = ReplyLevels::students(db.connection());
-        const LevelImport::Plan plan = LevelImport::match(check.rows, students.value());
-        if (plan.writes.size() != kStudents || !ReplyLevels::write(db.connection(), plan.writes, nullptr, nullptr))
+        const Result<LevelImport::Plan> plan = LevelImport::match(check.rows, students.value());
+        if (!plan || plan->writes.size() != kStudents || !ReplyLevels::write(db.connection(), plan->writes, nullptr, nullptr))
             state.SkipWithError("import failed");
         state.PauseTiming();
         db.close();

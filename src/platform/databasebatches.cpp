@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -30,6 +31,16 @@ struct OpenBatch {
         std::function<void()> work;
     };
     std::vector<Queued> committed;
+    // The work kept inside the savepoint at `depth`: the queue's tail, since an item's depth only
+    // ever falls to that of the savepoint around it, and everything queued before that savepoint
+    // began stands lower. Found from the end, so a pass of many savepoints stays linear.
+    std::vector<Queued>::iterator insideFrom(int depth)
+    {
+        auto from = committed.end();
+        while (from != committed.begin() && std::prev(from)->depth >= depth)
+            --from;
+        return from;
+    }
 };
 
 std::unordered_map<QString, OpenBatch>& openBatches()
@@ -117,8 +128,9 @@ void Transaction::undo()
     if (!batch)
         return;
     --batch->savepoints;
-    // What savepoints inside this one kept is undone with it, and so is the work they queued.
-    std::erase_if(batch->committed, [&](const OpenBatch::Queued& q) { return q.depth >= m_depth; });
+    // What savepoints inside this one kept is undone with it, and so is the work they queued:
+    // the queue's tail, since that work came after everything queued before this one began.
+    batch->committed.erase(batch->insideFrom(m_depth), batch->committed.end());
 }
 
 bool Transaction::commit()
@@ -135,8 +147,8 @@ bool Transaction::commit()
         if (OpenBatch* batch = batchOf(m_db)) {
             --batch->savepoints;
             // What was kept inside this savepoint now stands or falls with the one around it.
-            for (OpenBatch::Queued& q : batch->committed)
-                q.depth = std::min(q.depth, m_depth - 1);
+            for (auto q = batch->insideFrom(m_depth); q != batch->committed.end(); ++q)
+                q->depth = m_depth - 1;
         }
     } else if (runStatement(m_db, u"COMMIT"_s)) {
         m_kept = true;
