@@ -1,5 +1,7 @@
 #include "core/classorder.h"
 
+#include "core/namerules.h"
+
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
@@ -28,9 +30,9 @@ struct Parts {
     QString rest;
 };
 
-Parts split(const QString& name)
+// The number and what follows it, read from the end of `text`.
+Parts splitNumber(const QString& text)
 {
-    const QString text = name.trimmed();
     qsizetype end = text.size();
     while (end > 0 && !text.at(end - 1).isDigit())
         --end;
@@ -40,6 +42,21 @@ Parts split(const QString& name)
     if (begin == end)
         return {text, -1, {}};
     return {text.left(begin), text.mid(begin, end - begin).toLongLong(), text.mid(end)};
+}
+
+// A class name opens with its grade, whose own digits (a grade named 高1) are no class number:
+// 高110 is class 10 of 高1, after 高19 and before 高21. A bare class label (10, 3班) has no grade.
+Parts split(const QString& name)
+{
+    const QString text = name.trimmed();
+    if (text.isEmpty() || text.front().isDigit())
+        return splitNumber(text);
+    const NameRules::ClassParts parts = NameRules::splitClassName(text);
+    if (parts.label.isEmpty())
+        return splitNumber(text);
+    Parts out = splitNumber(parts.label);
+    out.grade = parts.grade + out.grade;
+    return out;
 }
 
 // The school stage a grade belongs to: primary or unnamed (一年, 七年级) first, then 初, then 高.

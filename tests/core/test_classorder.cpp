@@ -19,6 +19,8 @@ TEST(ClassOrder, ClassesComeByGradeThenByTheNumberInTheName)
         {u"2023级1班"_s, u"2023级2班"_s, u"2023级10班"_s, u"2024级1班"_s},
         // The same number: what follows it decides, then a name without a number comes first.
         {u"高一"_s, u"高一3"_s, u"高一3A"_s, u"高一3B"_s, u"高一12"_s},
+        // A grade named with a digit (高1): its digit is no part of the class number.
+        {u"高11"_s, u"高12"_s, u"高19"_s, u"高110"_s, u"高140"_s, u"高21"_s, u"高29"_s, u"高210"_s, u"高31"_s},
         // Surrounding blanks, as stored in older tables, do not move a class.
         {u" 高一2"_s, u"高一10 "_s, u"高二 1"_s},
     };
