@@ -79,7 +79,9 @@ void MainWindow::refusePlan(const QString& refusal)
     updateEntries();
     auto* notice = new QLabel(MenuGuards::noPlanNotice(m_ctx.state.AppFolder), this);
     notice->setObjectName(u"lblNoPlan"_s);
-    notice->setWordWrap(true);
+    // One line: a wrapped label would claim its height for a narrow width and make the status
+    // bar a band; what a narrow window cuts off stays in the tooltip.
+    notice->setToolTip(notice->text());
     statusBar()->addWidget(notice, 1);
     m_ctx.dialogs.message(MenuGuards::noPlan(refusal));
 }
