@@ -44,7 +44,8 @@ bool RosterModel::setData(const QModelIndex& index, const QVariant& value, int r
     if (!index.isValid() || index.column() < 1 || role != Qt::EditRole)
         return false;
     RosterStudent& s = m_rows[index.row()];
-    QString text = value.toString();
+    // Blanks at either end are dropped, as the import drops them.
+    QString text = value.toString().trimmed();
     if (index.column() == 2)
         text = RosterRules::classForm(s.grade, text);
     if (text == s.field(index.column()))

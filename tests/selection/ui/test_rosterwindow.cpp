@@ -258,6 +258,7 @@ TEST_F(RosterFixture, TypedCellsFollowTheRuleOfTheImport)
         {2, u"1 1"_s, u"行政班号 班别“1 1”中含有空格。名称中间不能有空格（两端的空格会自动去掉），请修改。"_s},
         {5, u"1380000"_s, u"手机号“1380000”不是11位数字。"_s},
         {3, u"阿依古丽·买买提"_s, {}},
+        {1, u"高二 "_s, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -273,7 +274,7 @@ TEST_F(RosterFixture, TypedCellsFollowTheRuleOfTheImport)
         EXPECT_EQ(dialogs.messages(), QStringList{c.refusal});
         EXPECT_EQ(roster(), before);
     }
-    EXPECT_EQ(roster(), QStringList{u"高一|1|阿依古丽·买买提|"_s});
+    EXPECT_EQ(roster(), QStringList{u"高二|1|阿依古丽·买买提|"_s});
 }
 
 TEST_F(RosterFixture, DataCheckStopsAtNoAndOtherwiseListsDuplicates)
