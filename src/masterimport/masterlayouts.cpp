@@ -86,8 +86,9 @@ bool confirmClassCount(const MasterPlan& plan, ImportQuestions& q)
 }
 
 // A lesson cell whose teacher has no course to go with. In our own layout the course opens the
-// cell, so a cell opening with blanks and holding one name ("  王霞") holds a teacher alone; read
-// as it stands, that name would become a course. In the two-row layout a teacher under an empty
+// cell, so a cell opening with blanks and holding one name ("  王霞") most likely holds a teacher
+// alone; read as it stands, that name would become a course. It may also be a course pushed to
+// the middle, so the refusal says it cannot tell which. In the two-row layout a teacher under an empty
 // course cell would be dropped without a word. Both are refused naming the cell.
 QString teacherWithoutCourse(const Cells& cells, int row, int col, bool wholeCell)
 {

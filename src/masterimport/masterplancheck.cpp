@@ -110,7 +110,7 @@ QString cutCourseRefusal(int row, int col, const QString& cell)
 QString teacherAloneRefusal(int row, int col, const QString& teacher)
 {
     return num(row) + u"行 "_s + num(col) + u" 列 开头是空白，只写有“"_s + NameRules::shown(teacher)
-           + u"”：这一格没有课程名。课程名须写在格首，再空两格（或换行）写任课教师。请在文件中补上课程名后再抄排。"_s
+           + u"”，读不出是课程还是教师：课程名须写在格首（前面不留空白），再空两格（或换行）写任课教师。请在文件中改正后再抄排。"_s
            + kUnchanged;
 }
 

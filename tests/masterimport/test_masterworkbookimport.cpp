@@ -425,8 +425,8 @@ TEST(MasterWorkbookImport, TwoRowLayoutGivesLessonsWithoutATeacherTheClassName)
 TEST(MasterWorkbookImport, RefusesATeacherWithoutACourseAndAClassWithoutItsLabel)
 {
     const QString unchanged = u"本次抄排未进行，数据未作任何改动。"_s;
-    const QString alone = u" 列 开头是空白，只写有“王霞”：这一格没有课程名。课程名须写在格首，再空两格（或换行）写任课教师。"
-                          "请在文件中补上课程名后再抄排。"_s + unchanged;
+    const QString alone = u" 列 开头是空白，只写有“王霞”，读不出是课程还是教师：课程名须写在格首（前面不留空白），"
+                          "再空两格（或换行）写任课教师。请在文件中改正后再抄排。"_s + unchanged;
     const QString gradeOnly = u"的班级名“高一”只有年级，班别不能为空。请在文件中写全班级名（如“高一1”）后再抄排。"_s + unchanged;
     const QStringList codes{u"上1"_s, u"上2"_s};
     struct Case {
