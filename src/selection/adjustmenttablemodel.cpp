@@ -1,6 +1,9 @@
 #include "selection/adjustmenttablemodel.h"
 
+#include "core/textrules.h"
 #include "selection/adjustmentsort.h"
+
+using namespace Qt::StringLiterals;
 
 AdjustmentTableModel::AdjustmentTableModel(const AdjustmentStorage& storage, QObject* parent)
     : QAbstractTableModel(parent)
@@ -66,9 +69,19 @@ bool AdjustmentTableModel::setData(const QModelIndex& index, const QVariant& val
         return false;
     AdjustmentRow& row = m_rows[index.row()];
     const auto field = static_cast<AdjustmentRow::Field>(index.column());
-    const QString text = value.toString();
+    // A typed cell is held to the rule of the import: blanks at either end dropped, a name
+    // given, no control, garbled or invisible character.
+    const QString text = value.toString().trimmed();
     if (row.fields[field] == text)
         return true;
+    if (field == AdjustmentRow::Name && text.isEmpty()) {
+        emit failed(u"姓名不能为空。"_s);
+        return false;
+    }
+    if (const QString refused = TextRules::refusal(AdjustmentRow::fieldNames().at(field), text); !refused.isEmpty()) {
+        emit failed(refused);
+        return false;
+    }
     if (Status s = m_storage.setField(row.id, field, text); !s) {
         emit failed(s.error());
         return false;

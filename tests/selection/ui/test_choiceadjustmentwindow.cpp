@@ -207,6 +207,45 @@ TEST(ChoiceAdjustmentWindow, ImportAddsNothingWhileARowIsFaulty)
     }
 }
 
+// A cell typed into table one is held to the rule of the import: refused with its cause and
+// nothing stored, or stored without the blanks at its ends.
+TEST(ChoiceAdjustmentWindow, TypedCellsFollowTheRuleOfTheImport)
+{
+    WindowFixture w;
+    AdjustmentTableModel& model = w.window->adjustment().tableOne();
+    const int name = AdjustmentRow::Name;
+    const int choice = AdjustmentRow::Choice;
+    const QString hidden = u"中不能有看不见的格式字符（如零宽空格、文字方向控制符，引号中以“□”标出），请删去。"_s;
+    struct Case {
+        int column;
+        QString typed;
+        QString refusal;   // empty: stored as `typed` without its end blanks
+    };
+    const Case cases[] = {
+        {name, QString(), u"姓名不能为空。"_s},
+        {name, u"  "_s, u"姓名不能为空。"_s},
+        {name, u"张\u200B伟"_s, u"姓名“张□伟”"_s + hidden},
+        {choice, u"/物理/\u202E化学/"_s, u"选课回信“/物理/□化学/”"_s + hidden},
+        {name, u" 阿依古丽·买买提 "_s, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        w.dialogs.clear();
+        const QStringList before = w.f.t.column(u"SELECT 姓名 || '|' || 选课回信 FROM 学生调整 ORDER BY rowid"_s);
+        const bool stored = model.setData(model.index(0, c.column), c.typed, Qt::EditRole);
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(stored);
+            EXPECT_TRUE(w.dialogs.messages().isEmpty());
+            EXPECT_EQ(model.data(model.index(0, c.column), Qt::DisplayRole).toString(), c.typed.trimmed());
+            continue;
+        }
+        EXPECT_FALSE(stored);
+        EXPECT_EQ(w.dialogs.messages(), QStringList{c.refusal});
+        EXPECT_EQ(w.f.t.column(u"SELECT 姓名 || '|' || 选课回信 FROM 学生调整 ORDER BY rowid"_s), before);
+    }
+    EXPECT_TRUE(w.f.t.column(u"SELECT 姓名 FROM 学生调整"_s).contains(u"阿依古丽·买买提"_s));
+}
+
 TEST(ChoiceAdjustmentWindow, CarriesTheTablesIntoTheTimetables)
 {
     WindowFixture w;
