@@ -50,6 +50,18 @@ struct CellText {
     QString text;
 };
 
+// A cell whose value the file does not hold: an Excel error (#REF!, #N/A, …) or a formula saved
+// without its result. Reading either as a text or as empty would import something the clerk
+// never typed, so the whole workbook is refused naming them.
+struct UnreadableCell {
+    int row;
+    int col;
+    QString value;   // the error text; empty for a formula without a result
+};
+
+// The refusal that names a sheet's unreadable cells; success when there are none.
+Status unreadableRefusal(const QString& sheet, const std::vector<UnreadableCell>& cells);
+
 // Lays the cells and merges out as rows of equal length; a sheet whose rows × columns pass the
 // budget is refused, naming the cell that stretches it.
 Status fillRows(std::vector<CellText>& cells, qint64& budget, SheetData& sheet);

@@ -1,3 +1,4 @@
+#include "platform/biffscan.h"
 #include "platform/isolatedchild.h"
 #include "platform/workbookreading.h"
 
@@ -8,8 +9,10 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -18,12 +21,14 @@ namespace WorkbookReading {
 
 // freexl crashes on some damaged .xls files, so it runs in a child process, bounded in time and
 // memory, that sends the cells back through a pipe; a crash, a hang or an outsize demand there
-// becomes a message here.
+// becomes a message here. freexl reads every formula as empty and an error or a boolean as 1, so
+// the child also scans the file's records itself (BiffScan) and sends those cells in its stead.
 namespace xls {
 
 constexpr char sheetRecord = 'S';
 constexpr char textCell = 'T';
 constexpr char numberCell = 'N';
+constexpr char errorCell = 'E';   // an error value, or with no text a formula without its result
 constexpr char doneRecord = 'D';
 constexpr char failedRecord = 'F';
 enum Failure : quint32 { Broken = 1, Password, OutsideGrid, TooLarge };
@@ -32,20 +37,26 @@ enum Failure : quint32 { Broken = 1, Password, OutsideGrid, TooLarge };
 constexpr int timeLimitSeconds = 30;
 constexpr qint64 memoryLimit = 1LL << 30;
 
-// Runs in the forked child, which only calls freexl and write().
+// Runs in the forked child, which only calls freexl, the scan and write().
 class Sender {
 public:
     explicit Sender(int fd) : m_fd(fd) {}
     void record(char kind) { m_buffer.push_back(kind); }
     void u32(quint32 value) { m_buffer.append(reinterpret_cast<const char*>(&value), sizeof value); }
     void number(double value) { m_buffer.append(reinterpret_cast<const char*>(&value), sizeof value); }
-    void text(const char* text)
+    void text(const char* text) { this->text(std::string_view(text ? text : "")); }
+    void text(std::string_view text)
     {
-        const size_t length = text ? std::strlen(text) : 0;
-        u32(static_cast<quint32>(length));
-        m_buffer.append(text ? text : "", length);
+        u32(static_cast<quint32>(text.size()));
+        m_buffer.append(text);
         if (m_buffer.size() > 64 * 1024)
             flush();
+    }
+    void cell(char kind, unsigned int row, unsigned int col)
+    {
+        record(kind);
+        u32(row);
+        u32(col);
     }
     void flush()
     {
@@ -65,6 +76,67 @@ private:
     int m_fd;
     std::string m_buffer;
 };
+
+// The whole file for the scan; false when it cannot be read or outgrew the bound since the
+// parent looked.
+bool readWhole(const char* path, std::string& bytes)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0 || static_cast<qint64>(bytes.size()) + got > maxFileSize) {
+            ::close(fd);
+            return got == 0;
+        }
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+}
+
+void sendFreexlCell(Sender& out, unsigned int row, unsigned int col, const FreeXL_CellValue& value)
+{
+    switch (value.type) {
+    case FREEXL_CELL_INT:
+    case FREEXL_CELL_DOUBLE:
+        out.cell(numberCell, row, col);
+        out.number(value.type == FREEXL_CELL_INT ? value.value.int_value : value.value.double_value);
+        break;
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME:
+    case FREEXL_CELL_TIME:
+        out.cell(textCell, row, col);
+        out.text(value.value.text_value);
+        break;
+    default:
+        break;
+    }
+}
+
+void sendScanned(Sender& out, const std::vector<BiffScan::Cell>& cells)
+{
+    for (const BiffScan::Cell& cell : cells) {
+        switch (cell.kind) {
+        case BiffScan::Cell::Kind::Number:
+            out.cell(numberCell, cell.row, cell.col);
+            out.number(cell.number);
+            break;
+        case BiffScan::Cell::Kind::Text:
+            out.cell(textCell, cell.row, cell.col);
+            out.text(cell.text);
+            break;
+        case BiffScan::Cell::Kind::Error:
+            out.cell(errorCell, cell.row, cell.col);
+            out.text(cell.text);
+            break;
+        }
+    }
+}
 
 void send(const char* path, Sender& out)
 {
@@ -86,6 +158,16 @@ void send(const char* path, Sender& out)
     if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK
         || sheetCount == 0 || sheetCount > 0xFFFF)
         return fail(Broken);
+    std::string bytes;
+    if (!readWhole(path, bytes))
+        return fail(Broken);
+    const BiffScan::Scan scan = BiffScan::scan(bytes, static_cast<size_t>(maxCells));
+    if (scan.outcome == BiffScan::Outcome::TooLarge)
+        return fail(TooLarge);
+    if (scan.outcome == BiffScan::Outcome::Broken
+        || (scan.outcome == BiffScan::Outcome::Read && scan.sheets.size() != sheetCount))
+        return fail(Broken);
+    const std::vector<BiffScan::Cell> noCells;
     qint64 budget = maxCells;
     for (unsigned int index = 0; index < sheetCount; ++index) {
         const auto sheetIndex = static_cast<unsigned short>(index);
@@ -101,6 +183,8 @@ void send(const char* path, Sender& out)
         budget -= static_cast<qint64>(rows) * cols;
         if (budget < 0)
             return fail(TooLarge);
+        const std::vector<BiffScan::Cell>& scanned =
+            scan.outcome == BiffScan::Outcome::Read ? scan.sheets[index] : noCells;
         out.record(sheetRecord);
         out.text(name);
         for (unsigned int r = 0; r < rows; ++r) {
@@ -108,30 +192,11 @@ void send(const char* path, Sender& out)
                 FreeXL_CellValue value;
                 if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK)
                     return fail(Broken);
-                switch (value.type) {
-                case FREEXL_CELL_INT:
-                case FREEXL_CELL_DOUBLE:
-                    out.record(numberCell);
-                    out.u32(r);
-                    out.u32(c);
-                    out.number(value.type == FREEXL_CELL_INT ? value.value.int_value
-                                                             : value.value.double_value);
-                    break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME:
-                    out.record(textCell);
-                    out.u32(r);
-                    out.u32(c);
-                    out.text(value.value.text_value);
-                    break;
-                default:
-                    break;
-                }
+                if (!BiffScan::holds(scanned, r, c))
+                    sendFreexlCell(out, r, c, value);
             }
         }
+        sendScanned(out, scanned);
     }
     out.record(doneRecord);
     // The child ends with _exit(), so the handle is left for the kernel to reclaim.
@@ -181,10 +246,13 @@ Result<WorkbookData> decode(const QByteArray& bytes)
     Reply reply(bytes);
     WorkbookData data;
     std::vector<CellText> cells;
+    std::vector<UnreadableCell> unreadable;
     qint64 budget = maxCells;
     const auto finishSheet = [&]() -> Status {
         if (data.sheets.isEmpty())
             return {};
+        if (const Status readable = unreadableRefusal(data.sheets.last().name, unreadable); !readable)
+            return readable;
         const Status filled = fillRows(cells, budget, data.sheets.last());
         cells.clear();
         return filled;
@@ -201,7 +269,8 @@ Result<WorkbookData> decode(const QByteArray& bytes)
             break;
         }
         case numberCell:
-        case textCell: {
+        case textCell:
+        case errorCell: {
             const auto row = reply.u32();
             const auto col = reply.u32();
             std::optional<QString> text;
@@ -215,10 +284,14 @@ Result<WorkbookData> decode(const QByteArray& bytes)
                 return broken<WorkbookData>();
             if (*row >= static_cast<quint32>(maxRows) || *col >= static_cast<quint32>(maxCols))
                 return Result<WorkbookData>::failure(outsideGridMessage());
-            if (text->isEmpty())
+            if (*kind != errorCell && text->isEmpty())
                 break;
             if (--budget < 0)
                 return Result<WorkbookData>::failure(tooLargeMessage());
+            if (*kind == errorCell) {
+                unreadable.push_back(UnreadableCell{static_cast<int>(*row), static_cast<int>(*col), *text});
+                break;
+            }
             cells.push_back(CellText{static_cast<int>(*row), static_cast<int>(*col), *text});
             break;
         }

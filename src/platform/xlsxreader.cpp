@@ -267,32 +267,6 @@ Result<QStringList> parseSharedStrings(const QByteArray& bytes, qint64& budget)
     return strings;
 }
 
-// A cell whose value the file does not hold: an Excel error (#REF!, #N/A, …) or a formula saved
-// without its result. Reading either as a text or as empty would import something the clerk
-// never typed, so the whole workbook is refused naming them.
-struct UnreadableCell {
-    int row;
-    int col;
-    QString value;   // the error text; empty for a formula without a result
-};
-
-Status unreadableRefusal(const QString& sheet, const std::vector<UnreadableCell>& cells)
-{
-    if (cells.empty())
-        return {};
-    QStringList named;
-    constexpr size_t shown = 5;
-    for (size_t i = 0; i < std::min(cells.size(), shown); ++i) {
-        const UnreadableCell& c = cells[i];
-        named << cellAddress(c.row, c.col)
-                + (c.value.isEmpty() ? u"（公式没有保存计算结果）"_s : u"（Excel错误值 "_s + c.value + u"）"_s);
-    }
-    QString text = u"无法读取工作簿：工作表“"_s + sheet + u"”中有读不出内容的单元格："_s + named.join(u"、"_s);
-    if (cells.size() > shown)
-        text += u" 等共 "_s + QString::number(cells.size()) + u" 处"_s;
-    return Status::failure(text + u"。请在Excel中改正（错误值改为实际内容，公式须计算并保存）后再导入，本次未导入任何内容。"_s);
-}
-
 std::optional<QString> cellText(QStringView type, const QString& value, const QString& inlineText,
                                 const QStringList& shared)
 {

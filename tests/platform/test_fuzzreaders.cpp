@@ -150,13 +150,20 @@ TEST(FuzzReaders, XlsWorkbooks)
     if (!Fuzzing::enabled())
         GTEST_SKIP() << "set LUMO_FUZZ=1 to run";
     QTemporaryDir dir;
-    const QByteArray seed = readBytes(testDataDir() + u"/platform/small.xls"_s);
-    ASSERT_FALSE(seed.isEmpty());
+    // Formulas and errors in both layouts of the stream (sector chains and the mini stream),
+    // for the records the reader walks beside freexl.
+    QByteArrayList seeds;
+    for (const QString& name : {u"small.xls"_s, u"xlscells/formulas.xls"_s, u"xlscells/errors.xls"_s}) {
+        seeds << readBytes(testDataDir() + u"/platform/"_s + name);
+        ASSERT_FALSE(seeds.last().isEmpty()) << qPrintable(name);
+    }
     const QString scratch = dir.filePath(u"case.xls"_s);
     QString fault;
     const Fuzzing::Report report = Fuzzing::run(
-        "xls", {seed}, {QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"), QByteArray("\xFF\xFF\xFF\xFF"),
-                        QByteArray("\xFE\xFF\xFF\xFF"), QByteArray("\x00\x00\x00\x00", 4)},
+        "xls", seeds, {QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"), QByteArray("\xFF\xFF\xFF\xFF"),
+                       QByteArray("\xFE\xFF\xFF\xFF"), QByteArray("\x00\x00\x00\x00", 4),
+                       QByteArray("\x06\x00"), QByteArray("\x07\x02"), QByteArray("\x3C\x00"),
+                       QByteArray("\x05\x02"), QByteArray("\xFF\xFF")},
         [&](const QByteArray& input, bool& accepted) {
             writeBytes(scratch, input);
             return judge(WorkbookReader::read(scratch), accepted);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What freexl does not tell of an .xls workbook: the result saved with each formula, and whether
+// a BOOLERR cell holds a boolean or an error. Reads the compound file and the BIFF8 records
+// itself and trusts no offset, length or chain in them: whatever does not hold together is
+// Broken, never a read past the file or an endless walk. Plain C++, as it runs in the reader's
+// child process.
+namespace BiffScan {
+
+struct Cell {
+    enum class Kind { Number, Text, Error };
+    std::uint16_t row = 0;
+    std::uint16_t col = 0;
+    Kind kind = Kind::Text;
+    double number = 0;
+    // UTF-8: the text (TRUE/FALSE for a boolean), or the error as Excel shows it; an Error with
+    // no text is a formula whose result the file does not hold.
+    std::string text;
+};
+
+enum class Outcome {
+    Read,
+    Unsupported,   // an Excel 5 or older workbook, or an encrypted one: nothing is scanned
+    Broken,
+    TooLarge,      // more cells than the bound given
+};
+
+struct Scan {
+    Outcome outcome = Outcome::Broken;
+    std::vector<std::vector<Cell>> sheets;   // one a sheet in the workbook's order, by row then column
+};
+
+Scan scan(std::string_view file, std::size_t maxCells);
+
+// Whether `cells` (sorted as a Scan gives them) holds the cell at row, col.
+bool holds(const std::vector<Cell>& cells, unsigned int row, unsigned int col);
+
+} // namespace BiffScan
