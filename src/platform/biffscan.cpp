@@ -194,6 +194,7 @@ constexpr std::uint16_t bofRecord = 0x0809;
 constexpr std::uint16_t eofRecord = 0x000A;
 constexpr std::uint16_t sheetRecord = 0x0085;
 constexpr std::uint16_t passwordRecord = 0x002F;
+constexpr std::uint16_t windowRecord = 0x003D;
 constexpr std::uint16_t formulaRecord = 0x0006;
 constexpr std::uint16_t stringRecord = 0x0207;
 constexpr std::uint16_t continueRecord = 0x003C;
@@ -419,9 +420,11 @@ struct SheetEntry {
     std::uint32_t offset;
 };
 
-// The workbook globals: the BOF that names the version, then up to EOF the sheets' offsets.
-Outcome readGlobals(std::string_view stream, std::vector<SheetEntry>& sheets)
+// The workbook globals: the BOF that names the version, then up to EOF the sheets' offsets and
+// the tab of the first window.
+Outcome readGlobals(std::string_view stream, std::vector<SheetEntry>& sheets, std::size_t& active)
 {
+    bool windowSeen = false;
     Records records(stream, 0);
     const auto bof = records.next();
     if (!bof || bof->type != bofRecord || bof->body.size() < 4)
@@ -433,6 +436,10 @@ Outcome readGlobals(std::string_view stream, std::vector<SheetEntry>& sheets)
             return sheets.empty() || sheets.size() > 0xFFFF ? Outcome::Broken : Outcome::Read;
         if (record->type == passwordRecord)
             return Outcome::Unsupported;
+        if (record->type == windowRecord && !windowSeen && record->body.size() >= 12) {
+            windowSeen = true;
+            active = u16(record->body, 10);
+        }
         if (record->type == sheetRecord) {
             if (record->body.size() < 6)
                 return Outcome::Broken;
@@ -474,7 +481,7 @@ Scan scan(std::string_view file, std::size_t maxCells)
         return result;
     }
     std::vector<SheetEntry> entries;
-    result.outcome = readGlobals(stream, entries);
+    result.outcome = readGlobals(stream, entries, result.active);
     if (result.outcome != Outcome::Read)
         return result;
     std::size_t budget = maxCells;

@@ -34,6 +34,8 @@ enum class Outcome {
 struct Scan {
     Outcome outcome = Outcome::Broken;
     std::vector<std::vector<Cell>> sheets;   // one a sheet in the workbook's order, by row then column
+    // The sheet the workbook was saved showing (its first window's tab), which the imports read.
+    std::size_t active = 0;
 };
 
 Scan scan(std::string_view file, std::size_t maxCells);

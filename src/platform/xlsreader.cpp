@@ -6,6 +6,7 @@
 
 #include <freexl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -29,9 +30,12 @@ constexpr char sheetRecord = 'S';
 constexpr char textCell = 'T';
 constexpr char numberCell = 'N';
 constexpr char errorCell = 'E';   // an error value, or with no text a formula without its result
+constexpr char activeRecord = 'A';
 constexpr char doneRecord = 'D';
 constexpr char failedRecord = 'F';
-enum Failure : quint32 { Broken = 1, Password, OutsideGrid, TooLarge };
+// Unsupported: the file holds together (the scan reads it) but freexl finds no sheet in it, as
+// with a shared string table that holds an empty text.
+enum Failure : quint32 { Broken = 1, Password, OutsideGrid, TooLarge, Unsupported };
 // A school's workbook is read in well under a second with a few megabytes; a file that makes
 // the library take more is not one.
 constexpr int timeLimitSeconds = 30;
@@ -155,8 +159,9 @@ void send(const char* path, Sender& out)
         && password == FREEXL_BIFF_OBFUSCATED)
         return fail(Password);
     unsigned int sheetCount = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK
-        || sheetCount == 0 || sheetCount > 0xFFFF)
+    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK)
+        sheetCount = 0;
+    if (sheetCount > 0xFFFF)
         return fail(Broken);
     std::string bytes;
     if (!readWhole(path, bytes))
@@ -164,6 +169,8 @@ void send(const char* path, Sender& out)
     const BiffScan::Scan scan = BiffScan::scan(bytes, static_cast<size_t>(maxCells));
     if (scan.outcome == BiffScan::Outcome::TooLarge)
         return fail(TooLarge);
+    if (sheetCount == 0)
+        return fail(scan.outcome == BiffScan::Outcome::Read ? Unsupported : Broken);
     if (scan.outcome == BiffScan::Outcome::Broken
         || (scan.outcome == BiffScan::Outcome::Read && scan.sheets.size() != sheetCount))
         return fail(Broken);
@@ -197,6 +204,10 @@ void send(const char* path, Sender& out)
             }
         }
         sendScanned(out, scanned);
+    }
+    if (scan.outcome == BiffScan::Outcome::Read) {
+        out.record(activeRecord);
+        out.u32(static_cast<quint32>(std::min<std::size_t>(scan.active, 0xFFFF)));
     }
     out.record(doneRecord);
     // The child ends with _exit(), so the handle is left for the kernel to reclaim.
@@ -247,6 +258,7 @@ Result<WorkbookData> decode(const QByteArray& bytes)
     WorkbookData data;
     std::vector<CellText> cells;
     std::vector<UnreadableCell> unreadable;
+    quint32 activeTab = 0;
     qint64 budget = maxCells;
     const auto finishSheet = [&]() -> Status {
         if (data.sheets.isEmpty())
@@ -304,13 +316,26 @@ Result<WorkbookData> decode(const QByteArray& bytes)
                 return Result<WorkbookData>::failure(outsideGridMessage());
             if (failure == TooLarge)
                 return Result<WorkbookData>::failure(tooLargeMessage());
+            if (failure == Unsupported)
+                return Result<WorkbookData>::failure(
+                    u"无法读取工作簿：这个.xls文件中有本系统读不了的记录（例如内容为空文本的单元格）。"
+                    "请在Excel中把它另存为.xlsx格式后再导入。"_s);
             return broken<WorkbookData>();
+        }
+        case activeRecord: {
+            const auto active = reply.u32();
+            if (!active)
+                return broken<WorkbookData>();
+            activeTab = *active;
+            break;
         }
         case doneRecord: {
             if (!reply.atEnd() || data.sheets.isEmpty())
                 return broken<WorkbookData>();
             if (const Status done = finishSheet(); !done)
                 return Result<WorkbookData>::failure(done.error());
+            // A tab past the sheets (a damaged window record) shows the first, as Excel does.
+            data.activeSheet = activeTab < static_cast<quint32>(data.sheets.size()) ? static_cast<int>(activeTab) : 0;
             return data;
         }
         default:

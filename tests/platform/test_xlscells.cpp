@@ -113,6 +113,24 @@ TEST(XlsCells, ErrorsRefuseTheWorkbookAndBooleansReadAsInXlsx)
     }
 }
 
+// The imports read the sheet a workbook was saved showing: active-second.xls (LibreOffice) was
+// saved on its second sheet. empty-text.xls holds a cell whose text is empty, which freexl reads
+// as a workbook without sheets; the file is named as one the program cannot read, not as damaged.
+TEST(XlsCells, TheSheetShownIsTheActiveOneAndAnUnreadableFileSaysWhatToDo)
+{
+    const Result<WorkbookData> second = WorkbookReader::read(fixture("active-second.xls"));
+    ASSERT_TRUE(second.ok()) << qPrintable(second.error());
+    ASSERT_EQ(second->sheets.size(), 2);
+    EXPECT_EQ(second->activeSheet, 1);
+    EXPECT_EQ(second->active().cell(0, 0), u"b"_s);
+    EXPECT_EQ(second->active().cell(0, 1), u"2"_s);
+
+    const Result<WorkbookData> emptyText = WorkbookReader::read(fixture("empty-text.xls"));
+    ASSERT_FALSE(emptyText.ok());
+    EXPECT_EQ(emptyText.error(), u"无法读取工作簿：这个.xls文件中有本系统读不了的记录（例如内容为空文本的单元格）。"
+                                 "请在Excel中把它另存为.xlsx格式后再导入。"_s);
+}
+
 // The records the reader walks itself are as hostile as the rest of the file: a chain that loops,
 // an offset past the end or a record cut short is a broken file, never a hang or a crash.
 TEST(XlsCells, MalformedRecordsGiveTheBrokenMessage)
