@@ -1,5 +1,6 @@
 #include "core/namerules.h"
 
+#include <QList>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>

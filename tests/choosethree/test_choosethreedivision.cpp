@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include "choosethree/choosethreedivision.h"
 
 using namespace Qt::StringLiterals;

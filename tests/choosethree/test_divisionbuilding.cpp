@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include "choosethree/divisionbuilding.h"
 
 #include "choosethree/choosethreedivision.h"

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include "division/displaylayout.h"
 
 using namespace Qt::StringLiterals;

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include "layering/levelallocation.h"
 #include "layering/leveltext.h"
 

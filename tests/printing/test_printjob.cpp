@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include "printing/printjob.h"
 
 #include "support/recordingprinter.h"

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include "scheduling/divisionfit.h"
 
 #include <functional>

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include "rollcallfixture.h"
 
 #include "choicetables/planlayout.h"

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include "studenttimetables/rollcallbook.h"
 
 #include "support/recordingprinter.h"

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include "studenttimetables/weekreadiness.h"
 
 #include "studentfixture.h"

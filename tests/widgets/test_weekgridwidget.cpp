@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include "widgets/weekgridwidget.h"
 
 #include <QSignalSpy>
