@@ -30,7 +30,7 @@ int GradeModel::rowOfName(const QString& name) const
 
 QString GradeModel::nameRefusal(const QString& typed)
 {
-    if (NameRules::length(typed) != 2 || typed.trimmed().isEmpty())
+    if (!NameRules::lengthFits(NameRules::Kind::Grade, typed) || typed.trimmed().isEmpty())
         return u"要求先在框内输入合法年级名（两个字，不能为空），才能添加到年级名列表。"_s;
     return NameRules::characterRefusal(NameRules::Kind::Grade, typed);
 }

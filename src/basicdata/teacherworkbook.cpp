@@ -12,24 +12,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Blanks at both ends only, as the list's own rule reads a name.
-QString trimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
+// The list's own rule reads a name or phone without line breaks and spaces; what is left is
+// trimmed as every door trims, and stored as checked.
 QString withoutBreaksAndBlanks(QString text)
 {
     text.remove(u'\n');
     text.remove(u'\r');
     text.remove(u' ');
-    return text;
+    return NameRules::trimmed(text);
 }
 
 QString rowText(int row)
@@ -79,7 +69,7 @@ ImportList readList(const SheetData& sheet, const QStringList& knownNames)
     QHash<QString, int> firstRows;
     int row = FirstRow;
     for (; row <= LastRow; ++row) {
-        const QString cell = trimBlanks(sheet.cell(row - 1, 0));
+        const QString cell = NameRules::trimmed(sheet.cell(row - 1, 0));
         if (cell.isEmpty()) {
             list.blankRow = row;
             if (const QString fault = endFault(sheet, row, hasPhones); !fault.isEmpty())
@@ -87,7 +77,7 @@ ImportList readList(const SheetData& sheet, const QStringList& knownNames)
             return list;
         }
         const QString name = withoutBreaksAndBlanks(cell);
-        const QString phone = hasPhones ? withoutBreaksAndBlanks(sheet.cell(row - 1, 1).trimmed()) : QString();
+        const QString phone = hasPhones ? withoutBreaksAndBlanks(sheet.cell(row - 1, 1)) : QString();
         if (const QString fault = rowFault(row, name, phone, firstRows); !fault.isEmpty())
             list.faults << rowText(row) + u"："_s + fault;
         else if (known.contains(name))
@@ -95,7 +85,7 @@ ImportList readList(const SheetData& sheet, const QStringList& knownNames)
         else
             list.teachers.push_back({name, phone});
     }
-    for (; !trimBlanks(sheet.cell(row - 1, 0)).isEmpty(); ++row)
+    for (; !NameRules::trimmed(sheet.cell(row - 1, 0)).isEmpty(); ++row)
         ++list.beyondLimit;
     return list;
 }

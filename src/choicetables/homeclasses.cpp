@@ -53,10 +53,3 @@ QString HomeClasses::className(const QString& stored, const QString& name) const
     return it->size() == 1 ? it->first().grade + text : text;
 }
 
-QString HomeClasses::section(const QString& homeClass, const QString& grade)
-{
-    const QString text = homeClass.trimmed();
-    if (!grade.isEmpty() && text.size() > grade.size() && text.startsWith(grade))
-        return text.mid(grade.size());
-    return text;
-}

@@ -33,10 +33,6 @@ public:
             s.homeClass = className(s.homeClass, s.name);
     }
 
-    // The 班别 a home class gives within `grade`: the class name without the grade, or the whole
-    // text when it does not begin with the grade (a bare 班别 stored before).
-    static QString section(const QString& homeClass, const QString& grade);
-
 private:
     struct Labelled {
         QString grade;

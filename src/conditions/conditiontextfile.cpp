@@ -2,6 +2,7 @@
 
 #include "core/helpers.h"
 #include "core/namerules.h"
+#include "core/textrules.h"
 #include "conditions/conditionstorage.h"
 #include "platform/textfile.h"
 
@@ -63,6 +64,46 @@ FileShape shapeOf(const QStringList& lines)
 }
 
 const QString kUnchanged = u"没有导入任何条件，原有条件未改动。"_s;
+
+QString withoutFullStop(const QString& text)
+{
+    return text.endsWith(u'。') ? text.chopped(1) : text;
+}
+
+// Why a name of the range cannot be one: a class of a course condition, a teacher of a teacher
+// condition, each held to the characters its kind may hold. Their lengths are the plan's to
+// match: a condition names classes and teachers of the plan it was written in.
+QString memberRefusal(bool teachers, const QString& member)
+{
+    return teachers ? NameRules::characterRefusal(NameRules::Kind::Teacher, member)
+                    : TextRules::classRefusal(u"班级"_s, member);
+}
+
+// The text fields of a line held to the rules of what they name, as the editor holds them: the
+// condition's name is free text, the course a course name, the range a slash list of classes or
+// teachers. Every field is trimmed as every door trims it: the values to store, or why not.
+Result<QStringList> checkedTexts(const QStringList& elements)
+{
+    const QString name = elements.value(1), course = elements.value(3), range = elements.value(4);
+    for (const auto& [field, text] : {std::pair{u"条件名"_s, name}, std::pair{u"课名"_s, course}, std::pair{u"范围"_s, range}})
+        if (const QString refused = TextRules::refusal(field, text); !refused.isEmpty())
+            return Result<QStringList>::failure(withoutFullStop(refused));
+    if (!NameRules::trimmed(course).isEmpty())
+        if (const QString refused = NameRules::trimmedRefusal(NameRules::Kind::Course, course); !refused.isEmpty())
+            return Result<QStringList>::failure(withoutFullStop(refused));
+    const bool teachers = elements.value(2) == u"教师"_s;
+    QStringList members;
+    for (const QString& item : range.split(u'/')) {
+        const QString member = NameRules::trimmed(item);
+        if (member.isEmpty())
+            continue;
+        if (const QString refused = memberRefusal(teachers, member); !refused.isEmpty())
+            return Result<QStringList>::failure(u"范围中"_s + withoutFullStop(refused));
+        members << member;
+    }
+    const QString storedRange = NameRules::trimmed(range).isEmpty() ? NameRules::trimmed(range) : Helpers::slashList(members);
+    return QStringList{NameRules::trimmed(name), elements.value(2), NameRules::trimmed(course), storedRange};
+}
 } // namespace
 
 QString formatLine(const StoredCondition& c)
@@ -98,9 +139,12 @@ Result<QVariantList> parseLine(const QString& line)
     const QStringList elements = line.split(u'*');
     if (!namesKind(elements))
         return Result<QVariantList>::failure(u"类型不是“课程”或“教师”"_s);
+    const Result<QStringList> texts = checkedTexts(elements);
+    if (!texts)
+        return Result<QVariantList>::failure(texts.error());
     QVariantList values;
-    for (int k = 1; k <= kTextFields; ++k)
-        values << elements.value(k);
+    for (const QString& text : *texts)
+        values << text;
     // Elements 5 onwards are the limits of cells 1 to 84; the empty element after the last star is none.
     int last = static_cast<int>(elements.size()) - 1;
     if (elements.last().isEmpty())

@@ -10,8 +10,13 @@ namespace NameRules {
 
 enum class Kind { Grade, ClassLabel, Teacher, Course };
 
-// The longest name of each kind: grade 2, class label 3, teacher 4, course 2.
+// The longest name of each kind: grade 2, class label 3, teacher 4, course 2. A grade is exactly
+// two characters: a class name splits after them, so a shorter grade would take the label's
+// first character ("初10" would be 初1 + 0).
 int maxLength(Kind kind);
+// Whether a name is as long as its kind allows: a grade exactly two characters, a name of another
+// kind one to maxLength(kind). The grade grid, the division editor and every door ask this.
+bool lengthFits(Kind kind, const QString& name);
 
 // Characters as a user counts them (grapheme clusters).
 int length(const QString& text);
@@ -32,28 +37,47 @@ struct ClassParts {
     QString label;
 };
 ClassParts splitClassName(const QString& name);
+// A class as a sheet may write it, without the grade it belongs to: "高一3" of grade 高一 is "3";
+// a text that does not start with the grade, or is the grade alone, stays as it is (trimmed).
+QString withoutGrade(const QString& className, const QString& grade);
 
 // Whether the text holds a control character (a tab, a line break, a BEL …).
 bool holdsControl(const QString& text);
-// Whether the text holds a character that shows nothing yet changes the text (Unicode's format
-// characters: zero-width spaces and joiners, U+2060, U+FEFF, the bidirectional controls, the soft
-// hyphen). "王\u200B霞" looks like 王霞 and would be a second teacher; a direction mark turns
-// every text shown after it around.
+// Whether the text holds a character that shows nothing, or nothing certain, yet changes the
+// text: Unicode's format characters (zero-width spaces and joiners, U+2060, U+FEFF, the
+// bidirectional controls, the soft hyphen) and its other default-ignorable code points (variation
+// selectors, the Mongolian ones, U+034F, the Hangul fillers), the braille blank, a private-use
+// character (drawn by whatever font a computer happens to have), and a combining mark with no
+// character before it to sit on. "王\u200B霞" and "王霞\uFE0F" look like 王霞 and would be a second
+// teacher; a direction mark turns every text shown after it around.
 bool holdsInvisible(const QString& text);
+// What such a text holds, as a refusal names it ("看不见的格式字符（如…）"), or an empty text.
+QString invisibleCause(const QString& text);
+// Whether the text holds a full-width digit or Latin letter ("１", "Ａ"), an input-method slip
+// that draws 高一１ almost as 高一1. Full-width brackets, as in "高一（3）班", are the school's own.
+bool holdsFullWidth(const QString& text);
+// The refusal of such a text as `field`, or empty: class labels, grades and 学号 do not take
+// them, so no second class or student is made that is drawn almost as another.
+QString fullWidthRefusal(const QString& field, const QString& text);
+// The text without the blanks a door trims from both ends: spaces (U+0020, U+00A0, U+3000 and
+// the other space separators) and tabs. A line break there is left, to be refused. Every door
+// checks and stores this form.
+QString trimmed(const QString& text);
 // Outside text as a message quotes it: control and invisible characters as "□", anything past
 // `most` characters cut off with "…", so a refusal stays one short line however long the text.
 QString shown(const QString& text, int most = 10);
 
 // Why the name holds a character no name may hold, or an empty text. Blanks around a name are
-// every door's to trim; a blank inside one is refused, as the teacher grid refuses it, and so is
-// U+FFFD or another non-character (such a name was garbled before it got here) and an invisible
-// character.
+// every door's to trim (trimmed()); a blank inside one is refused, as the teacher grid refuses it, and so is
+// U+FFFD or another non-character (such a name was garbled before it got here), an invisible
+// character, and in a grade or class label a full-width digit or letter.
 QString characterRefusal(Kind kind, const QString& name);
-// The character refusal, or why the name is longer than its kind allows; empty when acceptable.
+// The character refusal, or why the name is longer than its kind allows (or, for a grade, not
+// two characters); empty when acceptable.
 // An empty name is left to the caller, which knows whether it may be empty.
 QString refusal(Kind kind, const QString& name);
-// The refusal of a name as a door takes it in: blanks around it trimmed away, a tab or line
-// break there still refused, then the whole rule on what is left.
+// The refusal of a name as a door takes it in: trimmed() first (a line break at an end is still
+// refused), then the whole rule on what is left, which the door then stores.
 QString trimmedRefusal(Kind kind, const QString& name);
 
 } // namespace NameRules

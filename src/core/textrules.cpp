@@ -41,14 +41,16 @@ QString refusal(const QString& field, const QString& text)
     const QString quoted = field + u"“"_s + NameRules::shown(text) + u"”中不能有"_s;
     if (holdsControlOrGarbled(text))
         return quoted + u"控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s;
-    if (NameRules::holdsInvisible(text))
-        return quoted + u"看不见的格式字符（如零宽空格、文字方向控制符，引号中以“□”标出），请删去。"_s;
+    if (const QString cause = NameRules::invisibleCause(text); !cause.isEmpty())
+        return quoted + cause + u"，请删去。"_s;
     return {};
 }
 
 QString numberRefusal(const QString& number)
 {
-    return refusal(u"学号"_s, number);
+    if (QString refused = refusal(u"学号"_s, number); !refused.isEmpty())
+        return refused;
+    return NameRules::fullWidthRefusal(u"学号"_s, number);
 }
 
 QString labelRefusal(const QString& field, NameRules::Kind kind, const QString& text)
@@ -61,6 +63,8 @@ QString labelRefusal(const QString& field, NameRules::Kind kind, const QString& 
 QString classRefusal(const QString& field, const QString& text)
 {
     if (QString refused = refusal(field, text); !refused.isEmpty())
+        return refused;
+    if (QString refused = NameRules::fullWidthRefusal(field, text); !refused.isEmpty())
         return refused;
     // What the names' rule refuses besides what refusal() did: a separator, or a blank inside.
     if (!NameRules::characterRefusal(NameRules::Kind::ClassLabel, text).isEmpty()) {

@@ -21,7 +21,9 @@ bool holdsUnfit(const QString& text);
 
 // A free text field: why it cannot be stored ("备注“…”中不能有…"), or an empty text.
 QString refusal(const QString& field, const QString& text);
-// 学号 is free text to this rule; a sheet also gives each number once (repeats below).
+// 学号 is free text to this rule, without full-width digits or letters (NameRules::holdsFullWidth:
+// "２０２６…" would be a second student beside 2026…); a sheet also gives each number once
+// (repeats below).
 QString numberRefusal(const QString& number);
 
 // A grade or class label held to NameRules, and to the garbled characters above, which the
@@ -32,7 +34,8 @@ QString labelRefusal(const QString& field, NameRules::Kind kind, const QString& 
 // or a school's own form of them such as "高一（12）班".
 inline constexpr int MaxClassLength = 10;
 // A class of the choice table: no character a class name may not hold (NameRules: no separator,
-// no blank inside), none garbled or invisible, at most MaxClassLength characters; the refusal
+// no blank inside), none garbled or invisible, no full-width digit or letter, at most
+// MaxClassLength characters; the refusal
 // naming the field and its cause, or an empty text.
 QString classRefusal(const QString& field, const QString& text);
 

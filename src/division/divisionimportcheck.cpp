@@ -69,11 +69,11 @@ const RuleText kTexts[] = {
          return one(u"“"_s + f.detail + u"”的节数“"_s + NameRules::shown(f.value) + u"”应为0到99的整数"_s); }},
     {Rule::Start, Wording::Any, true, [](const Fault&) { return one(u"起始格:“序” 必须定位于A1单元格！请修改存盘后再导入。"_s); }},
     {Rule::Grade, Wording::Any, true, [](const Fault& f) {
-         return one(u"年级名不能为空，也不能超过两个汉字长度！请改正 2列"_s + n(f.row) + u"行内容！"_s + kFix); }},
+         return one(u"年级名不能为空，须为两个汉字！请改正 2列"_s + n(f.row) + u"行内容！"_s + kFix); }},
     {Rule::Label, Wording::Text, false, [](const Fault& f) {
-         return one(u"班别不能为空，也不能超过两个字符长度！请改正 3列"_s + n(f.row) + u"行内容！"_s + kFix); }},
+         return one(u"班别不能为空，也不能超过三个字符长度！请改正 3列"_s + n(f.row) + u"行内容！"_s + kFix); }},
     {Rule::Label, Wording::Any, true, [](const Fault& f) {
-         return one(u"班级号不能为空，也不能超过两个字符长度！请改正 3列"_s + n(f.row) + u"行内容！"_s + kFix); }},
+         return one(u"班级号不能为空，也不能超过三个字符长度！请改正 3列"_s + n(f.row) + u"行内容！"_s + kFix); }},
     {Rule::SameClass, Wording::Supplement, false, [](const Fault& f) {
          return one(u"请校正 "_s + n(f.row) + u"行年级班别组成不能有重复！"_s + kFix); }},
     {Rule::SameClass, Wording::Any, false, [](const Fault& f) {
@@ -232,16 +232,15 @@ private:
         if (restore())
             return restoredClassCells(i);
         const int r = DivisionFile::rowNumber(i);
-        const std::optional<QString> grade = cell(i, 1);
-        if (!grade || grade->trimmed().isEmpty() || length(grade->trimmed()) > 2)
-            return Fault{Rule::Grade, r};
-        if (const QString refused = NameRules::characterRefusal(NameRules::Kind::Grade, grade->trimmed()); !refused.isEmpty())
-            return Fault{Rule::NameCharacters, r, 2, 0, {}, refused};
-        const std::optional<QString> label = cell(i, 2);
-        if (!label || label->trimmed().isEmpty() || length(label->trimmed()) > 2)
-            return Fault{Rule::Label, r};
-        if (const QString refused = NameRules::characterRefusal(NameRules::Kind::ClassLabel, label->trimmed()); !refused.isEmpty())
-            return Fault{Rule::NameCharacters, r, 3, 0, {}, refused};
+        // The grade and label lengths are the names' own rule, so a class the editor made comes back.
+        for (const auto& [kind, column, rule] : {std::tuple{NameRules::Kind::Grade, 1, Rule::Grade},
+                                                 std::tuple{NameRules::Kind::ClassLabel, 2, Rule::Label}}) {
+            const QString name = NameRules::trimmed(cell(i, column).value_or(QString()));
+            if (!NameRules::lengthFits(kind, name))
+                return Fault{rule, r};
+            if (const QString refused = NameRules::characterRefusal(kind, name); !refused.isEmpty())
+                return Fault{Rule::NameCharacters, r, column + 1, 0, {}, refused};
+        }
         return {};
     }
 

@@ -65,9 +65,9 @@ Status DivisionRowsEditor::addClass(const QString& answer)
     const QStringList parts = answer.split(u'/');
     const QString grade = parts[0];
     const QString label = parts.value(1);
-    if (NameRules::length(grade) != 2)
+    if (!NameRules::lengthFits(NameRules::Kind::Grade, grade))
         return Status::failure(u"年级不能为空也不能超过2个字的长度。"_s);
-    if (NameRules::length(label) > NameRules::maxLength(NameRules::Kind::ClassLabel))
+    if (!label.isEmpty() && !NameRules::lengthFits(NameRules::Kind::ClassLabel, label))
         return Status::failure(u"班别输入不合法！"_s);
     for (const auto& [kind, name] : {std::pair{NameRules::Kind::Grade, grade}, std::pair{NameRules::Kind::ClassLabel, label}})
         if (const QString refused = NameRules::characterRefusal(kind, name); !refused.isEmpty())

@@ -389,8 +389,10 @@ ImportOutcome importSheet(WholeSchoolBoard& board, const SheetData& sheet, const
             continue;   // a row empty in every cell (rowFaults refused any other)
         board.selectRow(row);
         QVector<Lesson> courses(week.slotCount());
+        // A cell leads with its course, as the master timetable's lesson cells do.
         for (int c = 0; c < board.columnCount(); ++c)
-            courses[board.columnSlot(c)].course = sheet.cell(i - 1, range.firstColumn - 1 + c).trimmed().left(2);
+            courses[board.columnSlot(c)].course =
+                NameRules::leading(NameRules::Kind::Course, NameRules::trimmed(sheet.cell(i - 1, range.firstColumn - 1 + c))).head;
         board.setRowCourses(courses);
         for (int c = 0; c < board.columnCount(); ++c) {
             const QString course = board.cell(row, c).course;

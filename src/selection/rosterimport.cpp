@@ -1,5 +1,6 @@
 #include "selection/rosterimport.h"
 
+#include "core/namerules.h"
 #include "selection/rosterrules.h"
 
 using namespace Qt::StringLiterals;
@@ -23,7 +24,7 @@ Prepared prepare(const ImportSheet& sheet, const ColumnMapping& mapping)
         RosterStudent s;
         for (int i = 0; i < values.size(); ++i)
             s.setField(i + 1, values[i]);
-        s.className = RosterRules::classForm(s.grade, s.className);
+        s.className = NameRules::withoutGrade(s.className, s.grade);
         return s;
     };
     const MappedRows taken = takeRows(sheet, mapping, [&](QStringList& values) {

@@ -1,6 +1,7 @@
 #include "selection/rostermodel.h"
 
 #include "core/changenotifier.h"
+#include "core/namerules.h"
 #include "platform/tables.h"
 
 using namespace Qt::StringLiterals;
@@ -47,7 +48,7 @@ bool RosterModel::setData(const QModelIndex& index, const QVariant& value, int r
     // Blanks at either end are dropped, as the import drops them.
     QString text = value.toString().trimmed();
     if (index.column() == 2)
-        text = RosterRules::classForm(s.grade, text);
+        text = NameRules::withoutGrade(text, s.grade);
     if (text == s.field(index.column()))
         return false;
     // A typed cell is held to the rule of the import.

@@ -41,18 +41,10 @@ Duplicates duplicatesOf(const QVector<RosterStudent>& rows, int position)
 
 } // namespace
 
-QString classForm(const QString& grade, const QString& className)
-{
-    const QString c = className.trimmed();
-    if (!grade.isEmpty() && c.size() > grade.size() && c.startsWith(grade))
-        return c.mid(grade.size());
-    return c;
-}
-
 QString bareClass(const QString& className, const QStringList& gradeNames)
 {
     for (const QString& grade : gradeNames) {
-        const QString bare = classForm(grade, className);
+        const QString bare = NameRules::withoutGrade(className, grade);
         if (bare != className.trimmed())
             return bare;
     }

@@ -11,10 +11,9 @@
 // number rule, sorting, finding and the findings of its data check. Rows are in grid order.
 namespace RosterRules {
 
-// The class as the roster keeps it: "3", never "高一3", so the notice's class choice, which
-// drops the grade from a class name, finds every student of the class.
-QString classForm(const QString& grade, const QString& className);
-// A whole class name ("高一3") in that form, whichever of the grades it begins with.
+// The class as the roster keeps it is NameRules::withoutGrade: "3", never "高一3", so the
+// notice's class choice, which drops the grade from a class name, finds every student of the
+// class. A whole class name ("高一3") in that form, whichever of the grades it begins with:
 QString bareClass(const QString& className, const QStringList& gradeNames);
 
 // A mobile number: exactly eleven digits.

@@ -1,6 +1,5 @@
 #include "unitplan/administrativerows.h"
 
-#include "choicetables/homeclasses.h"
 #include "choicetables/planlayout.h"
 #include "choicetables/unitplanstorage.h"
 #include "core/changenotifier.h"
@@ -124,7 +123,7 @@ Added rows(const QVector<Member>& members, const RowSet& plan, const QString& gr
     // 导师班 holds the class name; an earlier import left the bare 班别, which stands as it is.
     QVector<Member> inGrade = members;
     for (Member& m : inGrade)
-        m.homeClass = HomeClasses::section(m.homeClass, grade);
+        m.homeClass = NameRules::withoutGrade(m.homeClass, grade);
     QSet<QString> held;   // sections of this grade with an administrative row
     const int gradeAt = plan.fieldIndex(u"年级"_s);
     const int sectionAt = plan.fieldIndex(u"班别"_s);

@@ -38,7 +38,7 @@ struct Added {
 };
 // One row per class whose students share exactly three subjects, except a class of this grade
 // that already has its administrative row in `plan` (every field of 分层计划). A class's 班别 is its
-// 导师班 without `grade` (HomeClasses::section). 信息 is an academic-test subject only when
+// 导师班 without `grade` (NameRules::withoutGrade). 信息 is an academic-test subject only when
 // `information` is set.
 Added rows(const QVector<Member>& members, const RowSet& plan, const QString& grade, bool information);
 

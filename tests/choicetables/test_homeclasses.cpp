@@ -48,13 +48,6 @@ TEST(HomeClasses, ABareLabelIsReadWithTheGradeOfTheClassThatListsTheStudent)
     EXPECT_EQ(HomeClasses().className(u" 1 "_s, u"甲"_s), u"1"_s) << "without a plan the text stands";
 }
 
-TEST(HomeClasses, TheSectionOfAHomeClassWithinAGrade)
-{
-    EXPECT_EQ(HomeClasses::section(u"高二12"_s, u"高二"_s), u"12"_s);
-    EXPECT_EQ(HomeClasses::section(u"12"_s, u"高二"_s), u"12"_s);
-    EXPECT_EQ(HomeClasses::section(u"高二"_s, u"高二"_s), u"高二"_s);
-}
-
 TEST(HomeClasses, RecordsAreReadFromTheStoredPlan)
 {
     TestDb t;

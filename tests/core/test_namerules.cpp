@@ -169,3 +169,104 @@ TEST(NameRules, ShownClipsLongTextToWhatAMessageCanHold)
     EXPECT_LT(NameRules::refusal(Kind::Teacher, QString(2'000'000, u'张')).size(), 120);
     EXPECT_LT(NameRules::refusal(Kind::Teacher, huge + u"/"_s).size(), 120);
 }
+
+// Beside the format characters: every other character that shows nothing or nothing certain is
+// refused at every kind and drawn as "□" in the refusal, by its own cause.
+TEST(NameRules, CharactersDrawnAsNothingOrAsAnotherAreRefused)
+{
+    const struct {
+        QString name;
+        QString shown;
+        QString cause;
+    } cases[] = {
+        {u"王霞\uFE0F"_s, u"王霞□"_s, u"看不见的格式字符"_s},           // a variation selector
+        {u"王\U000E0100霞"_s, u"王□霞"_s, u"看不见的格式字符"_s},       // one beyond the basic plane
+        {u"王\u180B霞"_s, u"王□霞"_s, u"看不见的格式字符"_s},           // a Mongolian one
+        {u"王\u034F霞"_s, u"王□霞"_s, u"看不见的格式字符"_s},           // the grapheme joiner
+        {u"张静\u3164"_s, u"张静□"_s, u"看不见的格式字符"_s},           // Hangul fillers
+        {u"\u115F张静"_s, u"□张静"_s, u"看不见的格式字符"_s},
+        {u"张\u1160静"_s, u"张□静"_s, u"看不见的格式字符"_s},
+        {u"张\uFFA0静"_s, u"张□静"_s, u"看不见的格式字符"_s},
+        {u"张\u2800静"_s, u"张□静"_s, u"看不见的格式字符"_s},           // the braille blank
+        {u"张\uE000"_s, u"张□"_s, u"私用区字符"_s},                       // private use
+        {u"张\U000F0000"_s, u"张□"_s, u"私用区字符"_s},
+        {u"\u0301"_s, u"□"_s, u"前面没有字的附加符号"_s},                // a mark with nothing under it
+        {u"\u0301王"_s, u"□王"_s, u"前面没有字的附加符号"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_TRUE(NameRules::holdsInvisible(c.name));
+        EXPECT_EQ(NameRules::shown(c.name), c.shown);
+        for (const Kind kind : {Kind::Teacher, Kind::Grade, Kind::ClassLabel, Kind::Course}) {
+            const QString refusal = NameRules::trimmedRefusal(kind, c.name);
+            EXPECT_TRUE(refusal.contains(c.cause)) << refusal.toStdString();
+            EXPECT_TRUE(refusal.contains(u"“"_s + c.shown + u"”"_s)) << refusal.toStdString();
+        }
+    }
+    // A mark on a letter, however many, is that letter: names of other scripts still come in.
+    for (const QString& name : {u"e\u0301"_s, u"Zoë"_s, u"Zoe\u0308"_s, u"a\u0301\u0323"_s, u"阿依古丽·买买提"_s, u"古·丽"_s,
+                                u"陆"_s, u"张三"_s, u"欧阳小明"_s, u"李\u0301"_s}) {
+        EXPECT_FALSE(NameRules::holdsInvisible(name)) << name.toStdString();
+        EXPECT_EQ(NameRules::characterRefusal(Kind::Teacher, name), QString()) << name.toStdString();
+    }
+}
+
+// Full-width digits and letters in a grade or class label would make 高一１ beside 高一1; the
+// school's own full-width brackets and names of other kinds stay.
+TEST(NameRules, FullWidthDigitsAndLettersAreRefusedInGradesAndLabels)
+{
+    EXPECT_TRUE(NameRules::refusal(Kind::ClassLabel, u"１"_s).contains(u"全角"_s));
+    EXPECT_TRUE(NameRules::refusal(Kind::ClassLabel, u"Ａ班"_s).contains(u"全角"_s));
+    EXPECT_TRUE(NameRules::refusal(Kind::Grade, u"高ａ"_s).contains(u"全角"_s));
+    EXPECT_TRUE(NameRules::fullWidthRefusal(u"学号"_s, u"２０２６０１０００００１"_s).startsWith(u"学号“２０２６０１００００…”"_s));
+    EXPECT_EQ(NameRules::refusal(Kind::ClassLabel, u"1"_s), QString());
+    EXPECT_FALSE(NameRules::holdsFullWidth(u"高一（3）班"_s));
+    EXPECT_EQ(NameRules::fullWidthRefusal(u"学号"_s, u"20260100001"_s), QString());
+}
+
+// One trim for every door: the blanks a clerk's sheet leaves at the ends go, a line break stays
+// to be refused, and what is checked is what is stored.
+TEST(NameRules, TheDoorsTrimTheSameBlanks)
+{
+    const struct {
+        QString text;
+        QString trimmed;
+    } cases[] = {
+        {u"王霞\u3000"_s, u"王霞"_s}, {u"王霞\u00A0"_s, u"王霞"_s}, {u"\t王霞 "_s, u"王霞"_s},
+        {u" \u3000\u00A0\t"_s, QString()}, {u"王 霞"_s, u"王 霞"_s}, {u"王霞\n"_s, u"王霞\n"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NameRules::trimmed(c.text), c.trimmed) << c.text.toStdString();
+    EXPECT_EQ(NameRules::trimmedRefusal(Kind::Teacher, u"王霞\u3000"_s), QString());
+    EXPECT_EQ(NameRules::trimmedRefusal(Kind::Teacher, u"\t王霞"_s), QString());
+    EXPECT_TRUE(NameRules::trimmedRefusal(Kind::Teacher, u"王霞\n"_s).contains(u"控制字符"_s));
+}
+
+// One length rule: a grade is two characters, so a class name always splits after them; a label
+// is one to three.
+TEST(NameRules, AGradeIsTwoCharactersAndALabelOneToThree)
+{
+    const struct {
+        Kind kind;
+        QString name;
+        bool fits;
+    } cases[] = {
+        {Kind::Grade, u"高一"_s, true},   {Kind::Grade, u"初"_s, false},      {Kind::Grade, u"高一年"_s, false},
+        {Kind::Grade, QString(), false}, {Kind::ClassLabel, u"101"_s, true}, {Kind::ClassLabel, u"1"_s, true},
+        {Kind::ClassLabel, u"1011"_s, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NameRules::lengthFits(c.kind, c.name), c.fits) << c.name.toStdString();
+    EXPECT_TRUE(NameRules::refusal(Kind::Grade, u"初"_s).contains(u"只有一个字"_s));
+    EXPECT_TRUE(NameRules::trimmedRefusal(Kind::Grade, u" 初 "_s).contains(u"只有一个字"_s));
+    EXPECT_EQ(NameRules::refusal(Kind::ClassLabel, u"101"_s), QString());
+    EXPECT_EQ(NameRules::splitClassName(u"高一101"_s).label, u"101"_s);
+}
+
+TEST(NameRules, AClassWithoutItsGrade)
+{
+    struct Case { QString cls, grade, kept; };
+    for (const Case& c : {Case{u"高二12"_s, u"高二"_s, u"12"_s}, Case{u"12"_s, u"高二"_s, u"12"_s},
+                          Case{u"高二"_s, u"高二"_s, u"高二"_s}, Case{u"高一3\u3000"_s, u"高一"_s, u"3"_s}})
+        EXPECT_EQ(NameRules::withoutGrade(c.cls, c.grade), c.kept) << c.cls.toStdString();
+}

@@ -30,7 +30,11 @@ TEST(TextRules, ControlAndGarbledCharactersAreUnfitAndEverythingElseIsText)
         {u"张\u200B伟"_s, true},                 // invisible: a zero-width space,
         {u"高一\u202E1"_s, true},                // a direction override,
         {u"1\uFEFF"_s, true},                    // a byte-order mark inside the text,
-        {u"1\u00AD2"_s, true},                   // a soft hyphen
+        {u"1\u00AD2"_s, true},                   // a soft hyphen,
+        {u"1\uFE0F"_s, true},                    // a variation selector,
+        {u"张\u3164"_s, true},                   // a Hangul filler,
+        {u"1\uE000"_s, true},                    // a private-use character,
+        {u"\u0301"_s, true},                     // a mark with nothing under it
     };
     for (const auto& c : cases)
         EXPECT_EQ(TextRules::holdsUnfit(c.text), c.unfit) << c.text.toStdString();
@@ -42,6 +46,9 @@ TEST(TextRules, RefusalsNameTheFieldAndShowTheTextSafely)
     EXPECT_EQ(TextRules::refusal(u"备注"_s, u"好"_s + QChar(0) + u"学生"_s),
               u"备注“好□学生”中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s);
     EXPECT_EQ(TextRules::numberRefusal(u"1\a"_s), u"学号“1□”中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s);
+    // A full-width 学号 would be a second student drawn almost as the first.
+    EXPECT_EQ(TextRules::numberRefusal(u"２０２６"_s),
+              u"学号“２０２６”中有全角的数字或字母（如“１”“Ａ”），与半角的“1”“A”看起来几乎一样，却是另一个。请切换到半角（英文输入状态）重新输入。"_s);
     EXPECT_EQ(TextRules::numberRefusal(u"10\u200B01"_s),
               u"学号“10□01”中不能有看不见的格式字符（如零宽空格、文字方向控制符，引号中以“□”标出），请删去。"_s);
 
@@ -58,6 +65,7 @@ TEST(TextRules, RefusalsNameTheFieldAndShowTheTextSafely)
         {u"高一年级很长很长的班"_s, {}},
         {u"高一年级很长很长的一班"_s, u"导师班“高一年级很长很长的一…”超过10个字。"_s},
         {u"1 1"_s, u"导师班“1 1”中间不能有空格。"_s},
+        {u"高一１"_s, u"导师班“高一１”中有全角的数字或字母（如“１”“Ａ”），与半角的“1”“A”看起来几乎一样，却是另一个。请切换到半角（英文输入状态）重新输入。"_s},
         {u"高一\u202E1"_s, u"导师班“高一□1”中不能有看不见的格式字符（如零宽空格、文字方向控制符，引号中以“□”标出），请删去。"_s},
     };
     for (const auto& c : classes)

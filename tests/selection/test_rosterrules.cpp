@@ -1,5 +1,7 @@
 #include "selection/rosterrules.h"
 
+#include "core/namerules.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -24,7 +26,7 @@ TEST(RosterRules, OneClassFormWhateverTheClerkWrites)
     for (const Case& c : {Case{u"高一"_s, u"高一3"_s, u"3"_s}, Case{u"高一"_s, u"3"_s, u"3"_s},
                           Case{u"高一"_s, u" 高一12 "_s, u"12"_s}, Case{u"高一"_s, u"高二3"_s, u"高二3"_s},
                           Case{QString(), u"高一3"_s, u"高一3"_s}, Case{u"高一"_s, u"高一"_s, u"高一"_s}})
-        EXPECT_EQ(RosterRules::classForm(c.grade, c.cls), c.kept) << c.cls.toStdString();
+        EXPECT_EQ(NameRules::withoutGrade(c.cls, c.grade), c.kept) << c.cls.toStdString();
 
     const QStringList grades{u"高一"_s, u"高二"_s};
     EXPECT_EQ(RosterRules::bareClass(u"高二5"_s, grades), u"5"_s);

@@ -93,9 +93,10 @@ TEST_F(CheckAndSave, RefusalsWriteNothing)
          {{u"高二"_s, u"1"_s, u"王五"_s, u"4"_s, u"李四"_s, u"2"_s}, {u"高二"_s, u"2"_s, u"王五"_s, u"4"_s, u"  "_s, u"2"_s}},
          u"第 5 列数学 出现 无教师名却有任课节数2的情况 须先修正！（第 2 行 高二2）"_s},
         {"null class", {{u"高二"_s, Null, u"王五"_s, u"4"_s, u"李四"_s, Null}}, u"年级和班别栏目内容不能为空。"_s},
-        {"same joined name",
+        // 高 + 一12 would join to the name of 高一 + 12: a grade is two characters.
+        {"one-character grade",
          {{u"高一"_s, u"12"_s, u"王五"_s, u"4"_s, u"李四"_s, Null}, {u"高"_s, u"一12"_s, u"王五"_s, u"4"_s, Null, u"0"_s}},
-         u"高一12有同名不可接受，请修改。"_s},
+         u"分工表第 2 行不能保存：年级名“高”只有一个字。年级名统一为两个字（如“高一”“初二”），班级名在年级名的两个字之后才是班别，请修改。"_s},
         {"pending class", {{u"高二"_s, u"1待定"_s, u"王五"_s, u"4"_s, u"李四"_s, Null}},
          u"设置表内仍有待定班级数据，请先编辑好该班。"_s},
         {"31 periods", {{u"高二"_s, u"1"_s, u"王五"_s, u"31"_s, u"李四"_s, Null}}, u"第 语文数 列 节数过大！（第 1 行 高二1）"_s},
