@@ -30,9 +30,10 @@ int GradeModel::rowOfName(const QString& name) const
 
 QString GradeModel::nameRefusal(const QString& typed)
 {
-    if (!NameRules::lengthFits(NameRules::Kind::Grade, typed) || typed.trimmed().isEmpty())
+    const QString name = NameRules::trimmed(typed);
+    if (!NameRules::lengthFits(NameRules::Kind::Grade, name))
         return u"要求先在框内输入合法年级名（两个字，不能为空），才能添加到年级名列表。"_s;
-    return NameRules::characterRefusal(NameRules::Kind::Grade, typed);
+    return NameRules::characterRefusal(NameRules::Kind::Grade, name);
 }
 
 QString GradeModel::cellRefusal(const QString& field, const QString& text) const
@@ -44,7 +45,7 @@ Result<int> GradeModel::add(const QString& typed)
 {
     if (const QString refusal = nameRefusal(typed); !refusal.isEmpty())
         return Result<int>::failure(refusal);
-    const QString name = typed.trimmed();
+    const QString name = NameRules::trimmed(typed);
     // Read afresh: a grade another window stored since this grid read the table is not added twice.
     if (const Status read = reload(); !read)
         return Result<int>::failure(read.error());

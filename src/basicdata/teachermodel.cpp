@@ -19,11 +19,12 @@ TeacherModel::TeacherModel(std::unique_ptr<RowSource> rows, QObject* parent)
 
 QString TeacherModel::nameRefusal(const QString& typedName)
 {
-    if (typedName.trimmed().isEmpty() || NameRules::length(typedName) > NameRules::maxLength(NameRules::Kind::Teacher))
+    const QString name = NameRules::trimmed(typedName);
+    if (name.isEmpty() || NameRules::length(name) > NameRules::maxLength(NameRules::Kind::Teacher))
         return u"要求先在框内输入合法教师名（4个字以内，不能为空），才能添加到教师名列表。"_s;
-    if (typedName.trimmed().contains(u' '))
+    if (name.contains(u' '))
         return u"不接受包含空格的姓名。"_s;
-    return NameRules::characterRefusal(NameRules::Kind::Teacher, typedName);
+    return NameRules::characterRefusal(NameRules::Kind::Teacher, name);
 }
 
 QString TeacherModel::cellRefusal(const QString& field, const QString& text) const
@@ -40,7 +41,7 @@ Result<int> TeacherModel::add(const QString& typedName, const QString& phone)
 {
     if (const QString refusal = nameRefusal(typedName); !refusal.isEmpty())
         return Result<int>::failure(refusal);
-    const QString name = typedName.trimmed();
+    const QString name = NameRules::trimmed(typedName);
     // Read afresh: a teacher another window stored since this grid read the table (the division's
     // update adds teachers) is found, not added a second time.
     if (const Status read = reload(); !read)

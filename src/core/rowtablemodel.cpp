@@ -2,6 +2,7 @@
 
 #include "core/classorder.h"
 #include "core/helpers.h"
+#include "core/namerules.h"
 
 #include <algorithm>
 
@@ -267,12 +268,14 @@ bool RowTableModel::setData(const QModelIndex& index, const QVariant& value, int
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     const QString field = m_fields[index.column()];
-    if (const QString refusal = value.toString().isEmpty() ? QString() : cellRefusal(field, value.toString());
-        !refusal.isEmpty()) {
+    // A typed text is trimmed as every door trims, and stored as it was checked.
+    const bool typed = value.typeId() == QMetaType::QString;
+    const QString text = typed ? NameRules::trimmed(value.toString()) : value.toString();
+    if (const QString refusal = text.isEmpty() ? QString() : cellRefusal(field, text); !refusal.isEmpty()) {
         emit writeFailed(refusal);
         return false;
     }
-    const QVariant stored = value.toString().isEmpty() ? QVariant() : value;
+    const QVariant stored = text.isEmpty() ? QVariant() : typed ? QVariant(text) : value;
     Row& row = m_rows[index.row()];
     const Status s = m_source->update(row.id, field, stored, shown(row), this, [&] {
         row.values[index.column()] = stored;

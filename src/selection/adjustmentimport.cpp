@@ -37,7 +37,9 @@ Result<QVector<AdjustmentRow>> rows(const ImportSheet& sheet, const ColumnMappin
             return u"姓名为空 请先修改保存后重新导入！"_s;
         QStringList problems;
         for (int i = 0; i < values.size(); ++i)
-            if (const QString refused = TextRules::refusal(mapping.fields.value(i), values[i]); !refused.isEmpty())
+            if (const QString refused = mapping.fields.value(i) == u"班级"_s ? TextRules::classRefusal(u"班级"_s, values[i])
+                                                                           : TextRules::refusal(mapping.fields.value(i), values[i]);
+                !refused.isEmpty())
                 problems << refused;
         if (problems.isEmpty())
             return std::nullopt;

@@ -104,7 +104,9 @@ Result<QVariant> replyValue(const QString& field, const QString& text)
             return Result<QVariant>::failure(*problem);
         return QVariant(v);
     }
-    const QString refused = isClassField(field) ? TextRules::classRefusal(field, v) : TextRules::refusal(field, v);
+    const QString refused = isClassField(field)     ? TextRules::classRefusal(field, v)
+                            : field == u"学号"_s ? TextRules::numberRefusal(v)
+                                                 : TextRules::refusal(field, v);
     if (!refused.isEmpty())
         return Result<QVariant>::failure(refused);
     return QVariant(v);

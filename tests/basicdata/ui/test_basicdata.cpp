@@ -206,17 +206,19 @@ TEST_F(BasicDataTest, DefaultGradesInTheirOrderAndNeverTwice)
 TEST_F(BasicDataTest, GradeAddChecksTheTypedText)
 {
     const QString refusal = u"要求先在框内输入合法年级名（两个字，不能为空），才能添加到年级名列表。"_s;
-    for (const QString& typed : {u""_s, u"  "_s, u"高一班"_s}) {
+    // Blanks around the name are trimmed as at every door; a grade of one character is refused,
+    // blanks or not, since a class name splits after two.
+    for (const QString& typed : {u""_s, u"  "_s, u"高一班"_s, u" 一"_s, u"　一"_s}) {
         dialogs.clear();
         EXPECT_EQ(data.addGrade(typed), -1);
         EXPECT_EQ(dialogs.texts(), QStringList{refusal});
     }
     dialogs.clear();
-    EXPECT_EQ(data.addGrade(u" 一"_s), 0);
+    EXPECT_EQ(data.addGrade(u" 高二　"_s), 0);
     EXPECT_EQ(data.addGrade(u"高一"_s), 1);
-    EXPECT_EQ(data.addGrade(u"高一"_s), 1);   // present: nothing added, its row is current
+    EXPECT_EQ(data.addGrade(u"高一 "_s), 1);   // present: nothing added, its row is current
     EXPECT_TRUE(dialogs.texts().isEmpty());
-    EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s), (QStringList{u"一"_s, u"高一"_s}));
+    EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s), (QStringList{u"高二"_s, u"高一"_s}));
 }
 
 TEST_F(BasicDataTest, DeletingSelectedRowsAsksWithTheCount)
@@ -245,7 +247,7 @@ TEST_F(BasicDataTest, TeacherAddRefusesBadNamesAndNeverAddsTwice)
     const QString invalid = u"要求先在框内输入合法教师名（4个字以内，不能为空），才能添加到教师名列表。"_s;
     const QString blank = u"不接受包含空格的姓名。"_s;
     struct Case { QString typed, message; };
-    for (const Case& c : {Case{u""_s, invalid}, Case{u"   "_s, invalid}, Case{u"  张三丰"_s, invalid},
+    for (const Case& c : {Case{u""_s, invalid}, Case{u"   "_s, invalid}, Case{u"  欧阳修远志"_s, invalid},
                           Case{u"欧阳修远志"_s, invalid}, Case{u"张 三"_s, blank}}) {
         dialogs.clear();
         EXPECT_EQ(data.addTeacher(c.typed, QString()), -1);
@@ -255,6 +257,7 @@ TEST_F(BasicDataTest, TeacherAddRefusesBadNamesAndNeverAddsTwice)
     EXPECT_EQ(data.addTeacher(u"张伟"_s, u"13800000001"_s), 0);
     EXPECT_EQ(data.addTeacher(u" 李娜"_s, QString()), 1);
     EXPECT_EQ(data.addTeacher(u"张伟"_s, QString()), 0);
+    EXPECT_EQ(data.addTeacher(u"张伟　"_s, QString()), 0);   // trimmed as every door trims: the same teacher
     EXPECT_TRUE(dialogs.texts().isEmpty());
     EXPECT_EQ(table(u"SELECT 教师名, 年级, 手机号, 监考限数 FROM 教师表 ORDER BY rowid"_s),
               (QVector<QStringList>{{u"张伟"_s, u"NULL"_s, u"13800000001"_s, u"NULL"_s},
@@ -642,7 +645,7 @@ TEST_F(BasicDataTest, GradeAndTeacherNamesFollowTheNameRuleAtTheAdd)
         {true, u"😀"_s, u"要求先在框内输入合法年级名（两个字，不能为空）"_s},   // one character in two units
         {true, u"高."_s, u"年级名“高.”中含有“.”"_s},
         {true, u"高/"_s, u"年级名“高/”中含有“/”"_s},
-        {true, u"高\t"_s, u"控制字符"_s},
+        {true, u"高\a"_s, u"控制字符"_s},
         {true, u"高😀"_s, {}},
         {false, u"张/李"_s, u"教师名“张/李”中含有“/”"_s},
         {false, u"张.三"_s, u"教师名“张.三”中含有“.”"_s},

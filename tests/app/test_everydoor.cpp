@@ -1,0 +1,307 @@
+// One table per rule, not per door: each kind of character that is drawn as nothing or as another
+// goes through every door that takes a name, a class or a 学号 from outside, and through the
+// grids, by one loop. Each door is its own check, run before anything is written; the two doors
+// that import whole (the master workbook's layouts) also show that no table changed.
+
+#include "basicdata/grademodel.h"
+#include "basicdata/teachermodel.h"
+#include "basicdata/teacherworkbook.h"
+#include "choosethree/choicedivisionworkbook.h"
+#include "conditions/conditiontextfile.h"
+#include "core/columnmapping.h"
+#include "core/namerules.h"
+#include "division/divisionfile.h"
+#include "division/divisionimportcheck.h"
+#include "masterimport/dayblocktext.h"
+#include "selection/adjustmentimport.h"
+#include "selection/replyimport.h"
+#include "selection/rosterrules.h"
+#include "unitplan/divisionworkbook.h"
+
+#include "masterimport/importfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What a door's cell holds: a person's name, a class label (or the class it names) or a 学号.
+enum class Cell { Name, Label, Class, Number };
+
+// What a door made of one cell: its refusal (empty when taken) and, where the door hands it on,
+// the text it keeps.
+struct Taken {
+    QString refusal;
+    std::optional<QString> kept;
+};
+
+struct Door {
+    const char* name;
+    Cell cell;
+    QString where;   // how a refusal names the cell or line
+    std::function<Taken(const QString&)> take;
+};
+
+QString base(Cell cell)
+{
+    switch (cell) {
+    case Cell::Name:
+        return u"王霞"_s;
+    case Cell::Label:
+        return u"1"_s;
+    case Cell::Class:
+        return u"高一1"_s;
+    case Cell::Number:
+        return u"20260100001"_s;
+    }
+    return {};
+}
+
+QString fullWidth(const QString& text)
+{
+    QString out;
+    for (const QChar c : text)
+        out += c.isDigit() ? QChar(c.unicode() - u'0' + 0xFF10) : c;
+    return out;
+}
+
+// The kinds of character, each as a clerk's sheet may hold it in a cell of a kind; nullopt
+// where the kind does not meet the cell (a label sits after its grade, on which a mark would
+// rest; only labels, classes and 学号 are read for full-width forms).
+struct Kind {
+    const char* name;
+    bool refused;   // false: taken, trimmed to the base
+    std::function<std::optional<QString>(Cell, const QString&)> make;
+};
+
+const Kind kKinds[] = {
+    {"variation selector", true, [](Cell, const QString& b) { return std::optional<QString>(b + u"\uFE0F"_s); }},
+    {"Hangul filler", true, [](Cell, const QString& b) { return std::optional<QString>(b + u"\u3164"_s); }},
+    {"braille blank", true, [](Cell, const QString& b) { return std::optional<QString>(b + u"\u2800"_s); }},
+    {"private use", true, [](Cell, const QString& b) { return std::optional<QString>(b + u"\uE000"_s); }},
+    {"lone combining mark", true,
+     [](Cell c, const QString& b) { return c == Cell::Label ? std::nullopt : std::optional<QString>(u"\u0301"_s + b); }},
+    {"full-width digits", true,
+     [](Cell c, const QString& b) { return c == Cell::Name ? std::nullopt : std::optional<QString>(fullWidth(b)); }},
+    {"U+3000 and U+00A0 at the ends", false,
+     [](Cell, const QString& b) { return std::optional<QString>(u"\u3000"_s + b + u"\u00A0"_s); }},
+};
+
+// 分工表: two classes, two courses; (row, column) of the sheet set to the value.
+SheetData divisionSheet(int row, int column, const QString& value)
+{
+    SheetData s;
+    s.rows = {
+        {u"序"_s, u"年级"_s, u"班别"_s, u"语文"_s, u"节"_s, u"数学"_s, u"节"_s},
+        {u"1"_s, u"高一"_s, u"1"_s, u"张三"_s, u"6"_s, u"李四"_s, u"5"_s},
+        {u"2"_s, u"高一"_s, u"2"_s, u"王五"_s, u"6"_s, u"李四"_s, u"5"_s},
+    };
+    s.rows[row - 1][column - 1] = value;
+    return s;
+}
+
+QString divisionText(int column, const QString& value)
+{
+    QStringList line2{u"1"_s, u"高一"_s, u"1"_s, u"张三"_s, u"6"_s, u"李四"_s, u"5"_s};
+    line2[column - 1] = value;
+    return u"编号\t年级\t班别\t语文\t语文数\t数学\t数学数\t\r\n"_s + line2.join(u'\t') + u"\t\r\n2\t高一\t2\t王五\t6\t李四\t5\t\r\n"_s;
+}
+
+Taken divisionFault(DivisionEntry entry, const DivisionFile& file)
+{
+    return {DivisionImportCheck::firstFault(entry, file).join(u'\n'), std::nullopt};
+}
+
+Taken restoreFault(const QString& text)
+{
+    const auto fault = DivisionImportCheck::restoreFault(DivisionFile::fromText(text).value());
+    return {fault ? u"第 "_s + QString::number(fault->classIndex + 2) + u" 行："_s + fault->text : QString(), std::nullopt};
+}
+
+Taken teacherList(const QString& name)
+{
+    SheetData sheet;
+    sheet.rows = {{u"姓名"_s, u"手机号"_s}, {name, QString()}};
+    const TeacherWorkbook::ImportList list = TeacherWorkbook::readList(sheet, {});
+    if (!list.faults.isEmpty())
+        return {list.faults.join(u'\n'), std::nullopt};
+    return {QString(), list.teachers.value(0).name};
+}
+
+Taken dayBlock(const QString& className, const QString& teacher)
+{
+    const QStringList lines{u"某校总课表"_s, u"班级\t星期一第1节\t星期一第2节"_s, className + u"\t语文 "_s + teacher + u"\t"_s,
+                            u"[结束]"_s};
+    const Result<DayBlockPlan> plan = DayBlockText::parse(DayBlockText::contentLines(lines).value(), 0);
+    return {plan ? QString() : plan.error(), std::nullopt};
+}
+
+// A master workbook imported whole into an empty plan: refused with every table as it was.
+Taken master(bool twoRow, const QString& className, const QString& teacher)
+{
+    ImportFixture f;
+    const QStringList before = f.snapshot();
+    Result<QString> done = QString();
+    if (twoRow) {
+        f.answerAllTwoRow();
+        done = f.importTwoRow(ImportFixture::twoRowSheet({u"上1"_s, u"上2"_s}, 1,
+                                                         {{{className, u"语文"_s, u"数学"_s}, {teacher, u"李四"_s}}}));
+    } else {
+        f.answerAll(u"1"_s);
+        done = f.importOwn(ImportFixture::ownSheet(1, 2, {{className, u"语文  "_s + teacher, u"数学  李四"_s}}));
+    }
+    if (done)
+        return {};
+    EXPECT_EQ(f.snapshot(), before) << done.error().toStdString();
+    f.dialogs.clear();
+    return {done.error(), std::nullopt};
+}
+
+Taken conditionLine(const QString& teacher)
+{
+    QString line = u"*条件*教师**/"_s + teacher + u"/*"_s;
+    for (int i = 0; i < MaxConditionCells; ++i)
+        line += u"0*"_s;
+    const Result<QVariantList> values = ConditionTextFile::parseLine(line);
+    if (!values)
+        return {values.error(), std::nullopt};
+    return {QString(), values->value(3).toString()};
+}
+
+Taken choiceDivision(const QString& label)
+{
+    SheetData sheet;
+    sheet.rows = {{u"选课组成"_s, u"人数"_s, u"开设课程"_s, u"学位缺少"_s, u"学位多出"_s, u"备注"_s, u"班号"_s, u"年级"_s, u"班别"_s},
+                  {u"/物理/化学/生物/"_s, u"20"_s, u"/物理/化学/生物/"_s, QString(), QString(), u"OK"_s, u"1"_s, u"高一"_s, label}};
+    const auto loaded = ChoiceDivisionWorkbook::read(sheet, {u"物理"_s, u"化学"_s, u"生物"_s, u"历史"_s, u"地理"_s, u"政治"_s});
+    if (!loaded)
+        return {loaded.error(), std::nullopt};
+    return {QString(), loaded->rows.value(0).label};
+}
+
+Taken roster(const QString& label, const QString& name)
+{
+    RosterStudent s;
+    s.grade = u"高一"_s;
+    s.className = label;
+    s.name = name;
+    s.phone = u"13800000001"_s;
+    return {RosterRules::rowProblem(s).value_or(QString()), std::nullopt};
+}
+
+// The mapped imports (replies, 学生调整): one data row under the titles, every title mapped.
+template <typename Import>
+Taken mapped(const QStringList& titles, const QStringList& row, Import import)
+{
+    SheetData sheet;
+    sheet.rows = {titles, row};
+    const ImportSheet imported(sheet);
+    ColumnMapping mapping{titles, {}};
+    for (int c = 1; c <= titles.size(); ++c)
+        mapping.columns << c;
+    return import(imported, mapping);
+}
+
+Taken replies(const QString& number, const QString& cls, const QString& name)
+{
+    return mapped({u"学号"_s, u"班级"_s, u"姓名"_s, u"选课回信"_s}, {number, cls, name, u"/物理/化学/生物/"_s},
+                  [](const ImportSheet& sheet, const ColumnMapping& mapping) {
+                      const MappedRows rows = ReplyImport::rows(sheet, mapping);
+                      return Taken{rows.refused.isEmpty() ? QString() : u"第 "_s + QString::number(rows.refused[0].sheetRow)
+                                                                               + u" 行："_s + rows.refused[0].reason,
+                                   std::nullopt};
+                  });
+}
+
+Taken adjustment(const QString& cls, const QString& name)
+{
+    return mapped({u"班级"_s, u"姓名"_s, u"选课回信"_s, u"备注"_s}, {cls, name, u"/物理/化学/生物/"_s, QString()},
+                  [](const ImportSheet& sheet, const ColumnMapping& mapping) {
+                      const auto rows = AdjustmentImport::rows(sheet, mapping);
+                      return Taken{rows ? QString() : rows.error(), std::nullopt};
+                  });
+}
+
+Taken forcedDivision(const QString& number, const QString& name, const QString& label)
+{
+    SheetData sheet;
+    sheet.rows = {DivisionWorkbook::headers(),
+                  {number, name, u"高一1"_s, u"1"_s, u"1"_s, u"1"_s, QString(), QString(), QString(), QString(), label}};
+    const auto students = DivisionWorkbook::students(sheet);
+    if (!students)
+        return {students.error(), std::nullopt};
+    const DivisionWorkbook::Student s = students->value(0);
+    return {QString(), s.number + u'|' + s.name + u'|' + s.newClass};
+}
+
+const QString kRow2 = u"2行"_s;
+
+const std::vector<Door> kDoors{
+    {"分工表 workbook, teacher", Cell::Name, kRow2,
+     [](const QString& v) { return divisionFault(DivisionEntry::Workbook, DivisionFile::fromSheet(divisionSheet(2, 4, v))); }},
+    {"分工表 workbook, label", Cell::Label, kRow2,
+     [](const QString& v) { return divisionFault(DivisionEntry::Workbook, DivisionFile::fromSheet(divisionSheet(2, 3, v))); }},
+    {"分工表 text, teacher", Cell::Name, kRow2,
+     [](const QString& v) { return divisionFault(DivisionEntry::TextPanel, DivisionFile::fromText(divisionText(4, v)).value()); }},
+    {"分工表 text, label", Cell::Label, kRow2,
+     [](const QString& v) { return divisionFault(DivisionEntry::TextMenu, DivisionFile::fromText(divisionText(3, v)).value()); }},
+    {"restore, teacher", Cell::Name, u"第 2 行"_s, [](const QString& v) { return restoreFault(divisionText(4, v)); }},
+    {"restore, label", Cell::Label, u"第 2 行"_s, [](const QString& v) { return restoreFault(divisionText(3, v)); }},
+    {"teacher workbook", Cell::Name, u"第 2 行"_s, teacherList},
+    {"teacher grid", Cell::Name, QString(), [](const QString& v) { return Taken{TeacherModel::nameRefusal(v), std::nullopt}; }},
+    {"grade grid", Cell::Name, QString(),
+     [](const QString& v) { return Taken{GradeModel::nameRefusal(QString(v).replace(u"王霞"_s, u"高一"_s)), std::nullopt}; }},
+    {"master workbook, teacher", Cell::Name, u"3行"_s, [](const QString& v) { return master(false, u"高一1"_s, v); }},
+    {"master workbook, class", Cell::Class, u"1 列"_s, [](const QString& v) { return master(false, v, u"张三"_s); }},
+    {"master workbook of two rows, teacher", Cell::Name, u"5行"_s, [](const QString& v) { return master(true, u"高一1"_s, v); }},
+    {"master workbook of two rows, class", Cell::Class, u"1 列"_s,
+     [](const QString& v) { return master(true, v, u"张三"_s); }},
+    {"day-block text, teacher", Cell::Name, u"第 3 行"_s, [](const QString& v) { return dayBlock(u"高一1"_s, v); }},
+    {"day-block text, class", Cell::Class, u"第 3 行"_s, [](const QString& v) { return dayBlock(v, u"张三"_s); }},
+    {"conditions text, teacher", Cell::Name, u"范围"_s, conditionLine},
+    {"选课分班, label", Cell::Label, u"第 2 行"_s, choiceDivision},
+    {"roster, name", Cell::Name, u"姓名"_s, [](const QString& v) { return roster(u"1"_s, v); }},
+    {"roster, class", Cell::Label, u"行政班号"_s, [](const QString& v) { return roster(v, u"张三"_s); }},
+    {"replies, 学号", Cell::Number, u"第 2 行"_s, [](const QString& v) { return replies(v, u"高一1"_s, u"张三"_s); }},
+    {"replies, class", Cell::Class, u"第 2 行"_s, [](const QString& v) { return replies(u"1"_s, v, u"张三"_s); }},
+    {"replies, name", Cell::Name, u"第 2 行"_s, [](const QString& v) { return replies(u"1"_s, u"高一1"_s, v); }},
+    {"强制分班, 学号", Cell::Number, kRow2, [](const QString& v) { return forcedDivision(v, u"张三"_s, u"1"_s); }},
+    {"强制分班, name", Cell::Name, kRow2, [](const QString& v) { return forcedDivision(u"1"_s, v, u"1"_s); }},
+    {"强制分班, 班号", Cell::Label, kRow2, [](const QString& v) { return forcedDivision(u"1"_s, u"张三"_s, v); }},
+    {"学生调整, class", Cell::Class, u"第 2 行"_s, [](const QString& v) { return adjustment(v, u"张三"_s); }},
+    {"学生调整, name", Cell::Name, u"第 2 行"_s, [](const QString& v) { return adjustment(u"高一1"_s, v); }},
+};
+
+} // namespace
+
+TEST(EveryDoor, CharactersDrawnAsNothingOrAsAnotherAreRefusedAndBlanksTrimmed)
+{
+    for (const Door& door : kDoors) {
+        // The good cell passes, so a refusal below is the character's.
+        const Taken good = door.take(base(door.cell));
+        ASSERT_EQ(good.refusal, QString()) << door.name;
+        for (const Kind& kind : kKinds) {
+            const std::optional<QString> value = kind.make(door.cell, base(door.cell));
+            if (!value)
+                continue;
+            SCOPED_TRACE(std::string(door.name) + " / " + kind.name);
+            const Taken taken = door.take(*value);
+            if (!kind.refused) {
+                EXPECT_EQ(taken.refusal, QString());
+                if (taken.kept) {
+                    EXPECT_TRUE(taken.kept->contains(base(door.cell)) && !taken.kept->contains(u'\u3000')
+                                && !taken.kept->contains(u'\u00A0'))
+                        << taken.kept->toStdString();
+                }
+                continue;
+            }
+            EXPECT_FALSE(taken.refusal.isEmpty());
+            EXPECT_TRUE(taken.refusal.contains(door.where)) << taken.refusal.toStdString();
+            // The refusal shows what cannot be seen as a box, never the character itself.
+            EXPECT_FALSE(NameRules::holdsInvisible(taken.refusal)) << taken.refusal.toStdString();
+        }
+    }
+}
