@@ -1,6 +1,8 @@
 #include "core/changenotifier.h"
 #include "division/planstatesource.h"
 #include "core/stateloader.h"
+#include "division/divisionexport.h"
+#include "division/divisionimport.h"
 #include "division/divisionrowseditor.h"
 
 #include "divisiontablefixture.h"
@@ -102,6 +104,35 @@ TEST_F(DivisionRowsTest, AddClassHoldsGradeAndLabelToTheNameRule)
             EXPECT_TRUE(s.ok()) << c.answer.toStdString() << ": " << s.error().toStdString();
             EXPECT_EQ(classes().last(), c.added);
         }
+    }
+}
+
+// One length rule for the editor and every door: a label of three characters the editor makes
+// comes back through the program's own 分工表 export in either form; a grade of one character,
+// which would split 初10 as 初1 + 0, is refused by the editor as by the imports.
+TEST_F(DivisionRowsTest, AClassTheEditorMakesComesBackThroughTheProgramsOwnExport)
+{
+    ASSERT_TRUE(rows.addClass(u"高一/101"_s).ok());
+    EXPECT_EQ(rows.addClass(u"初/10"_s).error(), u"年级不能为空也不能超过2个字的长度。"_s);
+    const Result<RowSet> table = DivisionTable(t.db, state).read();
+    ASSERT_TRUE(table.ok());
+    for (const auto& [entry, file] : {std::pair{DivisionEntry::TextPanel, u"分工表.txt"_s}, std::pair{DivisionEntry::TextMenu, u"分工表.txt"_s},
+                                      std::pair{DivisionEntry::Workbook, u"分工表.xlsx"_s}}) {
+        SCOPED_TRACE(file.toStdString());
+        const QString path = t.folder() + file;
+        ASSERT_TRUE((entry == DivisionEntry::Workbook ? DivisionExport::writeWorkbook(*table, path)
+                                                      : DivisionExport::writeText(*table, path))
+                        .ok());
+        TestDb fresh;
+        SharedState empty;
+        empty.startUp(fresh.folder());
+        DivisionImport in(fresh.db, empty);
+        const DivisionImport::Checked checked = in.readChecked(entry, path);
+        ASSERT_TRUE(checked.file.has_value()) << checked.messages.join(u'|').toStdString();
+        const Status written = in.write(entry, *checked.file);
+        ASSERT_TRUE(written.ok()) << written.error().toStdString();
+        EXPECT_EQ(fresh.column(u"SELECT 年级 || '|' || 班别 FROM 设课表 WHERE 班别 = '101'"_s), QStringList{u"高一|101"_s});
+        EXPECT_EQ(fresh.column(u"SELECT count(*) FROM 设课表"_s), column(u"SELECT count(*) FROM 设课表"_s));
     }
 }
 
