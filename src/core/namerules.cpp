@@ -295,7 +295,8 @@ QString refusal(Kind kind, const QString& name)
     if (length(name) > maxLength(kind))
         return kindName(kind) + u"“"_s + shown(name) + u"”超过"_s + QString::number(maxLength(kind))
             + u"个字，请修改。"_s;
-    if (const QString text = trimmed(name); !text.isEmpty() && !lengthFits(kind, text))
+    // The only kind with a shortest length: a grade, whose two characters end where the label begins.
+    if (const QString text = trimmed(name); kind == Kind::Grade && !text.isEmpty() && !lengthFits(kind, text))
         return u"年级名“"_s + shown(name) + u"”只有一个字。年级名统一为两个字（如“高一”“初二”），"
                                             u"班级名在年级名的两个字之后才是班别，请修改。"_s;
     return {};
