@@ -142,7 +142,10 @@ TEST_F(DivisionTableTest, NamesTypedIntoCellsFollowTheNameRule)
         {"班别", u"1.1"_s, u"班别“1.1”中含有“.”"_s},
         {"班别", u"1/2"_s, u"班别“1/2”中含有“/”"_s},
         {"班别", u"1+"_s, u"班别“1+”中含有“+”"_s},
-        {"班别", u"1\t"_s, u"控制字符"_s},
+        {"班别", u"1\a"_s, u"控制字符"_s},
+        {"班别", u"１"_s, u"班别“１”中有全角的数字或字母"_s},
+        {"班别", u"2\uFE0F"_s, u"班别“2□”中含有看不见的格式字符"_s},
+        {"年级", u"初"_s, u"年级名“初”只有一个字"_s},
         {"班别", QString(10000, u'1'), u"超过3个字"_s},
         {"年级", u"高."_s, u"年级名“高.”中含有“.”"_s},
         {"年级", u"高一年"_s, u"年级名“高一年”超过2个字"_s},
@@ -173,6 +176,16 @@ TEST_F(DivisionTableTest, NamesTypedIntoCellsFollowTheNameRule)
         EXPECT_TRUE(dialogs.messages().first().contains(c.says)) << qPrintable(dialogs.messages().first());
         EXPECT_EQ(cell(u"高一2"_s, field), before);
     }
+}
+
+// Blanks at the ends of a typed grade, label or teacher go, as at every door: the cell stores
+// the name it checked.
+TEST_F(DivisionTableTest, TypedNamesAreStoredTrimmed)
+{
+    EXPECT_TRUE(edit(u"高一2"_s, u"班别"_s, u"\u30003\u00A0"_s));
+    EXPECT_EQ(cell(u"高一3"_s, u"班别"_s), u"3"_s);
+    EXPECT_TRUE(edit(u"高一3"_s, u"语文"_s, u"王霞\u3000"_s));
+    EXPECT_EQ(cell(u"高一3"_s, u"语文"_s), u"王霞"_s);
 }
 
 TEST_F(DivisionTableTest, RenamingAClassRebuildsTheClassList)
