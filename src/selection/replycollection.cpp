@@ -73,12 +73,10 @@ QString shownText(const QString& text)
     return NameRules::shown(text, 100);
 }
 
-// Why the sender cannot stand behind a reply: a number is digits, with "+" before a country code
-// and the blanks or hyphens phones show between groups, and its digits make a mobile number.
+// Why the sender cannot stand behind a reply: it is no phone number.
 std::optional<QString> senderProblem(const QString& phone)
 {
-    static const QRegularExpression form(u"^\\+?[0-9][0-9 \\-]*$"_s);
-    if (form.match(phone).hasMatch() && RosterRules::isPhoneNumber(ReplyCollection::phoneKey(phone)))
+    if (!MailboxStorage::senderKey(phone).isEmpty())
         return std::nullopt;
     return u"（发信号码“"_s + NameRules::shown(phone, 20) + u"”不是手机号）"_s;
 }
@@ -217,7 +215,7 @@ Result<ReplyCollection::Outcome> ReplyCollection::collect(ChoiceReply::Format fo
         std::optional<Finding> finding = parsed ? judge(parsed.value(), m, roster.value())
                                                 : Finding{Kind::Refused, m, parsed.error(), std::nullopt};
         // The number the reply was matched by is the one stored with it.
-        const QString sender = phoneKey(m.phone);
+        const QString sender = MailboxStorage::senderKey(m.phone);
         if (!finding) {
             keep(parsed.value(), sender);
             continue;
