@@ -5,8 +5,8 @@
 #include "platform/database.h"
 #include "platform/tables.h"
 
-#include <QRegularExpression>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
