@@ -3,7 +3,10 @@
 #include "choicetables/replystorage.h"
 #include "choicetables/rosterstorage.h"
 #include "core/helpers.h"
+#include "core/namerules.h"
+#include "core/textrules.h"
 #include "platform/database.h"
+#include "selection/rosterrules.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -63,6 +66,53 @@ std::optional<Finding> judge(const ChoiceReply& reply, const MailboxRow& message
     return std::nullopt;
 }
 
+// A message shown in a question or a list: what cannot be seen as "□", so a sender or a text
+// that holds it is never drawn as another.
+QString shownText(const QString& text)
+{
+    return NameRules::shown(text, 100);
+}
+
+// Why the sender cannot stand behind a reply: it is no phone number.
+std::optional<QString> senderProblem(const QString& phone)
+{
+    if (!MailboxStorage::senderKey(phone).isEmpty())
+        return std::nullopt;
+    return u"（发信号码“"_s + NameRules::shown(phone, 20) + u"”不是手机号）"_s;
+}
+
+// Whether a message is meant as a reply of the format: its head as the parent meant it, with
+// blanks, invisible characters, either letter case or full-width letters before or in it. Such a
+// message is checked and, if it fails, listed; only other messages are passed over unread.
+bool meantAsReply(const QString& text, const QString& head)
+{
+    const QString folded = text.normalized(QString::NormalizationForm_KC);
+    qsizetype i = 0;
+    while (i < folded.size()) {
+        const QString c = folded.mid(i, folded.at(i).isHighSurrogate() ? 2 : 1);
+        if (!c.at(0).isSpace() && !NameRules::holdsControl(c) && !NameRules::holdsInvisible(c))
+            break;
+        i += c.size();
+    }
+    return QStringView(folded).sliced(i).startsWith(head, Qt::CaseInsensitive);
+}
+
+// Why a message cannot be a reply at all, worded to follow "发送的 … 不合规范", or nullopt: the
+// sender, characters no reply may hold, the format, then the name by the roster's own rule.
+Result<ChoiceReply> checkedReply(const MailboxRow& message, ChoiceReply::Format format)
+{
+    if (std::optional<QString> problem = senderProblem(message.phone))
+        return Result<ChoiceReply>::failure(*problem);
+    if (const QString refused = TextRules::refusal(u"回信"_s, message.text.trimmed()); !refused.isEmpty())
+        return Result<ChoiceReply>::failure(u"（"_s + refused + u"）"_s);
+    Result<ChoiceReply> parsed = ChoiceReply::parse(message.text, format);
+    if (!parsed)
+        return parsed;
+    if (std::optional<QString> problem = RosterRules::nameProblem(parsed->name))
+        return Result<ChoiceReply>::failure(u"（"_s + *problem + u"）"_s);
+    return parsed;
+}
+
 // Each accepted reply as the fields of its row.
 QVector<QVariantMap> replyRows(const QList<Accepted>& rows)
 {
@@ -91,7 +141,7 @@ QVector<QVariantMap> replyRows(const QList<Accepted>& rows)
 
 QString Finding::question() const
 {
-    const QString head = message.phone + u"发送的 "_s + message.text;
+    const QString head = shownText(message.phone) + u"发送的 "_s + shownText(message.text);
     if (kind == Kind::Refused)
         return head + u" 不合规范"_s + reason
                + u"！继续吗？（建议先不继续，先查正该信息；该信息的副本已复制到剪切板供用）"_s;
@@ -122,7 +172,7 @@ QStringList ReplyCollection::describe(const QList<Finding>& findings)
 {
     QStringList lines;
     for (const Finding& f : findings)
-        lines << f.message.phone + u"  "_s + f.message.text + u"  "_s + f.reason;
+        lines << shownText(f.message.phone) + u"  "_s + shownText(f.message.text) + u"  "_s + f.reason;
     return lines;
 }
 
@@ -146,7 +196,7 @@ Result<ReplyCollection::Outcome> ReplyCollection::collect(ChoiceReply::Format fo
     const QString head = ChoiceReply::prefix(format);
     QList<MailboxRow> messages;
     for (const MailboxRow& r : received.value())
-        if (r.text.trimmed().startsWith(head, Qt::CaseInsensitive))
+        if (meantAsReply(r.text, head))
             messages << r;
     if (messages.isEmpty())
         return Result<Outcome>::failure(
@@ -161,12 +211,23 @@ Result<ReplyCollection::Outcome> ReplyCollection::collect(ChoiceReply::Format fo
         rows.append({reply, sender});
     };
     for (const MailboxRow& m : std::as_const(messages)) {
-        const Result<ChoiceReply> parsed = ChoiceReply::parse(m.text, format);
+        const Result<ChoiceReply> parsed = checkedReply(m, format);
         std::optional<Finding> finding = parsed ? judge(parsed.value(), m, roster.value())
                                                 : Finding{Kind::Refused, m, parsed.error(), std::nullopt};
+        // The number the reply was matched by is the one stored with it.
+        const QString sender = MailboxStorage::senderKey(m.phone);
         if (!finding) {
-            keep(parsed.value(), m.phone);
+            keep(parsed.value(), sender);
             continue;
+        }
+        if (finding->kind == Kind::WrongSender) {
+            // Accepting puts this reply in the place of one she sent from her own number: say so.
+            const QString own = roster->value(finding->reply->name).value(0);
+            const auto earlier = std::find_if(rows.cbegin(), rows.cend(), [&](const Accepted& a) {
+                return a.reply.name == finding->reply->name && a.sender == own;
+            });
+            if (earlier != rows.cend())
+                finding->reason += u"；该生已从登记的手机号 %1 回信选 %2，接受则以这条代替"_s.arg(own, earlier->reply.choice);
         }
         const Decision d = decide(*finding);
         if (d == Decision::Stop) {
@@ -176,7 +237,7 @@ Result<ReplyCollection::Outcome> ReplyCollection::collect(ChoiceReply::Format fo
         if (finding->kind == Kind::Refused) {
             outcome.refused << *finding;
         } else if (d == Decision::Accept) {
-            keep(*finding->reply, m.phone);
+            keep(*finding->reply, sender);
             outcome.accepted << *finding;
         } else {
             outcome.rejected << *finding;

@@ -15,7 +15,9 @@ class ChangeNotifier;
 // A reply counts only when it comes from the number the roster registers for its student; the
 // others, and every reply that breaks the format, are put to the clerk one by one. Replies are
 // taken in the order of their real arrival time, so a later reply of a student replaces an
-// earlier one; the sender's number is stored with the row.
+// earlier one; the number the reply was matched by (its digits) is stored with the row. Every
+// message meant as a reply that is not collected is listed with why: a sender that is no phone
+// number, characters no reply may hold, a broken format, a name the roster's rule refuses.
 class ReplyCollection {
 public:
     struct Finding {

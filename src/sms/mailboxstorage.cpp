@@ -6,6 +6,7 @@
 #include "platform/tables.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -167,6 +168,13 @@ QString MailboxStorage::phoneKey(const QString& number)
     return digits;
 }
 
+QString MailboxStorage::senderKey(const QString& number)
+{
+    static const QRegularExpression form(u"^\\+?[0-9][0-9 \\-]*$"_s);
+    const QString key = phoneKey(number);
+    return form.match(number).hasMatch() && key.size() == 11 ? key : QString();
+}
+
 Result<MailboxStorage::RosterCheck> MailboxStorage::checkRoster(Order order) const
 {
     RosterStorage roster(m_db, m_notifier, this);
@@ -202,7 +210,7 @@ Result<MailboxStorage::RosterCheck> MailboxStorage::checkRoster(Order order) con
                 const QString text = r.text.trimmed();
                 if (!text.endsWith(key))
                     continue;
-                const QString sender = phoneKey(r.phone);
+                const QString sender = senderKey(r.phone);
                 if (!sender.isEmpty() && sender == phone) {
                     if (remark.isEmpty()) {
                         remark = u"已收"_s + text.left(text.size() - name.size());

@@ -6,12 +6,16 @@
 #include "timetable/combinedtimetablestorage.h"
 #include "timetable/timetablestorage.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // A swap notice's recipient is typed later: room is kept for the longest teacher name.
 constexpr int LongestTeacherName = 4;
+
+const QString EmptyTimetable = u"教师课表中还没有一节课（课表为空），未生成课表短信。请先排课，再导入课表短信。"_s;
 
 } // namespace
 
@@ -21,9 +25,16 @@ Result<NoticeComposer::Outcome> NoticeComposer::timetableNotices(const SharedSta
     const Result<RowSet> rows = TimetableStorage(m_db).teacherRows();
     if (!rows)
         return Result<Outcome>::failure(rows.error());
-    const QString title = askTitle();
     const QStringList teachers = state.TeacherNames.mid(1, state.TeacherCount);
-    return store(TimetableNotice::teacherDrafts(teachers, *rows, state.DaysPerWeek, state.PeriodsPerDay, title), 0);
+    QList<Draft> drafts = TimetableNotice::teacherDrafts(teachers, *rows, state.DaysPerWeek, state.PeriodsPerDay, {});
+    // Before any timetable was built every notice would be a blank: none is made, and the clerk
+    // is told why rather than finding empty drafts.
+    if (std::all_of(drafts.cbegin(), drafts.cend(), [](const Draft& d) { return d.text.trimmed().isEmpty(); }))
+        return Result<Outcome>::failure(EmptyTimetable);
+    const QString title = askTitle();
+    for (Draft& d : drafts)
+        d.title = title;
+    return store(drafts, 0);
 }
 
 Result<NoticeComposer::Outcome> NoticeComposer::swapNotices(const SharedState& state)

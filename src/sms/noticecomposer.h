@@ -21,7 +21,8 @@ public:
         QStringList tooLong;  // recipients (or titles) of notices sent as several messages
     };
     // One "课表" draft per teacher of the state, titled by the answer `askTitle` gives once the
-    // timetables are read (an empty title when the clerk cancels).
+    // timetables are read (an empty title when the clerk cancels). Refused, with nothing asked
+    // or added, while no teacher's timetable holds a lesson.
     Result<Outcome> timetableNotices(const SharedState& state, const std::function<QString()>& askTitle);
     // One "调课" draft per custom timetable.
     Result<Outcome> swapNotices(const SharedState& state);

@@ -1,6 +1,9 @@
 #include "sms/smsplatform.h"
 
+#include "core/namerules.h"
 #include "sms/replylog.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -91,12 +94,27 @@ QString SmsPlatform::refusalText(const QString& code)
     return texts.value(code);
 }
 
+QString SmsPlatform::numberRefusal(const QString& phone)
+{
+    const QString number = phone.trimmed();
+    const bool digits = std::all_of(number.cbegin(), number.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (digits)
+        return {};
+    return u"手机号“"_s + NameRules::shown(number, 20) + u"”不是电话号码：号码只能由数字组成!"_s;
+}
+
 SmsPlatform::SendOutcome SmsPlatform::send(const QString& phone, const QString& text, Format format, bool phs,
                                            quint64 itemKey)
 {
     SendOutcome o;
     if (!m_link.portIsOpen()) {
         o.portClosed = true;
+        return o;
+    }
+    // The terminal's own code for such a number is its catch-all "未知错误": say what is wrong.
+    if (const QString refused = numberRefusal(phone); !refused.isEmpty()) {
+        o.refusal = refused;
+        emit logLine(u"发送出错，错误信息"_s + o.refusal);
         return o;
     }
     if (m_serial >= 1000)

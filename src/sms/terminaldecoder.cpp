@@ -115,7 +115,7 @@ TerminalEvents TerminalDecoder::feed(const QByteArray& bytes)
 TerminalEvents TerminalDecoder::giveUpPartialFrame()
 {
     TerminalEvents out;
-    if (m_inFrame && !m_passThrough)
+    if (m_inFrame && !m_passThrough && !inMessageFrame())
         abandonFrame(out);
     m_passed.clear();
     return out;
@@ -132,6 +132,7 @@ void TerminalDecoder::endFrame()
     m_inFrame = false;
     m_binary = false;
     m_binaryTotal = 0;
+    m_oversized = false;
     m_frame.clear();
 }
 
@@ -163,6 +164,18 @@ bool lengthFits(const QByteArray& text)
 
 } // namespace
 
+bool TerminalDecoder::messageHeaderByteSound(qsizetype at, char b) const
+{
+    if (at == 5)
+        return oneOf("048", b);
+    if (at == 6 || at == 7)
+        return b >= '0' && b <= '9';
+    // The number: the terminal never puts a "~" in it, so one there is the start of a frame that
+    // followed a cut-off one. What follows the number is the message's own text: anything goes.
+    const int numberLength = (m_frame.at(6) - '0') * 10 + (m_frame.at(7) - '0');
+    return at >= 8 + numberLength || b != '~';
+}
+
 void TerminalDecoder::take(char b, TerminalEvents& out)
 {
     if (!m_inFrame) {
@@ -173,21 +186,38 @@ void TerminalDecoder::take(char b, TerminalEvents& out)
         return;
     }
     if (m_binary) {
+        const bool message = m_frame.at(1) == '9';
         m_frame.append(b);
-        if (m_frame.size() == 5) {
+        const qsizetype n = m_frame.size();
+        if (n == 5) {
             const int length = frameLength(QByteArrayView(m_frame).sliced(2));
             m_binaryTotal = length + 6;
-            if (length < 0 || m_binaryTotal > MaxBinaryFrame)
+            m_oversized = m_binaryTotal > MaxBinaryFrame;
+            if (length < 0 || (m_oversized && !message))
                 abandonFrame(out);
             return;
         }
-        if (m_binaryTotal > 0 && m_frame.size() == m_binaryTotal) {
+        // Until its text begins a message frame can still turn out to be noise, and its bytes
+        // hold no text yet: read them again. From then on its bytes are the sender's.
+        if (message && n < m_binaryTotal && !messageHeaderByteSound(n - 1, b)) {
+            abandonFrame(out);
+            return;
+        }
+        if (m_binaryTotal > 0 && n == m_binaryTotal) {
             const QByteArray frame = m_frame;
+            const bool oversized = m_oversized;
             endFrame();
-            if (b == '^')
-                parseBinaryFrame(frame, out);
-            else
+            if (b == '^') {
+                if (!oversized)
+                    parseBinaryFrame(frame, out);
+            } else if (!message) {
                 rescan(frame, out);
+            } else if (b == '~') {
+                // The frame came up short and the next one starts where its end should be.
+                take(b, out);
+            }
+            // Any other broken message frame is dropped whole: a frame spelled by the bytes of
+            // its text must never be taken for one the terminal sent.
         }
         return;
     }

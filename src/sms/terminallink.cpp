@@ -157,11 +157,12 @@ void TerminalLink::deliver(const TerminalEvents& events)
 }
 
 // Bytes still waiting at the port are left to the next read: throwing them away could lose a
-// whole frame that arrived just as the timer fired.
+// whole frame that arrived just as the timer fired. A short message frame is never given up (its
+// own bytes end it), so the timer has nothing to wait for while one is open.
 void TerminalLink::dropPartialFrame()
 {
     deliver(m_decoder.giveUpPartialFrame());
-    if (m_decoder.inFrame())
+    if (m_decoder.inFrame() && !m_decoder.inMessageFrame())
         m_dropTimer.start();
 }
 

@@ -5,6 +5,7 @@
 #include "app/ui/windowcatalog.h"
 #include "platform/database.h"
 #include "platform/settings.h"
+#include "sms/ui/smsplatformwindow.h"
 
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
@@ -552,6 +553,18 @@ TEST_F(MainWindowTest, DraftWindowsOpenFromTheSmsMenuAndOnRequest)
     EXPECT_EQ(catalog().invigilationNotice.window()->objectName(), u"FrmJKMSG"_s);
     // Nothing has been handed over, so the platform and its port stay closed.
     EXPECT_EQ(catalog().messaging.window(), nullptr);
+}
+
+// The platform is a window of its own owned by the main window, so it stays in front of the
+// maximised main window when a message box it raised (parented to the main window) closes.
+TEST_F(MainWindowTest, ThePlatformWindowIsOwnedByTheMainWindow)
+{
+    registerWindows(window);
+    SmsPlatformWindow* platform = catalog().messaging.open();
+    ASSERT_NE(platform, nullptr);
+    EXPECT_TRUE(platform->isWindow());
+    EXPECT_EQ(platform->parentWidget(), &window);
+    EXPECT_EQ(platform->window(), platform);
 }
 
 // The board's 显示 › 按外部文件抄排课表 brings up the import frame, which the board itself

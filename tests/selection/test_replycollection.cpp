@@ -2,6 +2,8 @@
 
 #include "selectionfixture.h"
 
+#include "core/namerules.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -43,7 +45,8 @@ TEST(ReplyCollection, StoresAReplyFromTheRegisteredNumberInCanonicalFormWithItsS
     ASSERT_TRUE(outcome.ok()) << outcome.error().toStdString();
     EXPECT_TRUE(clerk.asked.isEmpty());
     EXPECT_EQ(outcome->stored, 2);
-    EXPECT_EQ(f.replies(), (QStringList{u"张三|/物理/化学/历史/|13800000001"_s, u"李四|/生物/地理/信息/|+8613800000002"_s}));
+    // Stored as it was matched: the digits without the country code.
+    EXPECT_EQ(f.replies(), (QStringList{u"张三|/物理/化学/历史/|13800000001"_s, u"李四|/生物/地理/信息/|13800000002"_s}));
 }
 
 // A reply closed with a "/" after the name, as parents type it, is a reply like any other.
@@ -92,6 +95,75 @@ TEST(ReplyCollection, InvalidChoicesAreRefusedAndListedEvenWhenTheClerkGoesOn)
     EXPECT_EQ(clerk.kinds(), QList<Kind>(bad.size(), Kind::Refused));
     EXPECT_EQ(outcome->refused.size(), bad.size());
     EXPECT_TRUE(f.replies().isEmpty());
+}
+
+// Whatever the sender or the text holds, nothing that is no phone number or no name is stored,
+// and every message meant as a reply that is not collected is listed with why.
+TEST(ReplyCollection, SendersAndNamesThatCannotBeTrueAreRefusedAndListed)
+{
+    struct Case {
+        const char* name;
+        QString phone;
+        QString text;
+        QString why;  // a piece of the listed reason
+    };
+    const QString sixty = QString(60, QChar(u'张'));
+    const Case cases[] = {
+        {"senderEndsInNul", u"13800000001\0"_s, u"XK/物理/化学/生物/张三"_s, u"不是手机号"_s},
+        {"senderWithLettersAndControls", u"ab13800000001\x01\x7f"_s, u"XK/物理/化学/生物/张三"_s, u"不是手机号"_s},
+        {"senderTooShort", u"10086"_s, u"XK/物理/化学/生物/张三"_s, u"不是手机号"_s},
+        {"zeroWidthAfterName", u"13800000001"_s, u"XK/物理/化学/生物/张三\u200B"_s, u"看不见"_s},
+        {"directionInName", u"13800000001"_s, u"XK/物理/化学/生物/张\u202E三"_s, u"看不见"_s},
+        {"nulInName", u"13800000001"_s, u"XK/物理/化学/生物/张\0三"_s, u"控制字符"_s},
+        {"garbledName", u"13800000001"_s, u"XK/物理/化学/生物/张\uFFFD"_s, u"乱码"_s},
+        {"sixtyCharacterName", u"13800000001"_s, u"XK/物理/化学/生物/"_s + sixty, u"超过20个字"_s},
+        {"directionBeforeHead", u"13800000001"_s, u"\u202AXK/物理/化学/生物/张三"_s, u"看不见"_s},
+        {"fullWidthHead", u"13800000001"_s, u"ＸＫ/物理/化学/生物/张三"_s, u"应含有XK"_s},
+        {"lowerCaseHead", u"13800000001"_s, u"xk/物理/化学/生物/张三"_s, u"应含有XK"_s},
+    };
+    for (const Case& c : cases) {
+        SelectionFixture f;
+        f.receive(c.phone, c.text, 7, u"08:00"_s);
+        f.receive(u"13800000002"_s, u"XK/物理/化学/生物/李四"_s, 7, u"08:10"_s);
+        f.receive(u"13800000002"_s, u"谢谢老师"_s, 7, u"08:20"_s);  // no reply: passed over
+        Clerk clerk{Decision::Accept};
+        const auto outcome = ReplyCollection(f.t.sql()).collect(ChoiceReply::Format::One, clerk.decide());
+        ASSERT_TRUE(outcome.ok()) << c.name;
+        EXPECT_EQ(clerk.kinds(), QList<Kind>{Kind::Refused}) << c.name;
+        ASSERT_EQ(outcome->refused.size(), 1) << c.name;
+        EXPECT_TRUE(outcome->refused.first().reason.contains(c.why)) << c.name << " " << outcome->refused.first().reason.toStdString();
+        EXPECT_EQ(f.replies(), QStringList{u"李四|/物理/化学/生物/|13800000002"_s}) << c.name;
+        // The question and the list draw what cannot be seen as "□", never as the name it hides.
+        const QString listed = ReplyCollection::describe(outcome->refused).join(u"\n"_s);
+        for (const QString& line : {listed, clerk.asked.first().question()}) {
+            EXPECT_FALSE(NameRules::holdsInvisible(line) || NameRules::holdsControl(line)) << c.name;
+        }
+    }
+}
+
+// A reply for her from another phone would take the place of the one she sent from her own: the
+// question says so, and only the clerk's yes lets it.
+TEST(ReplyCollection, AnotherPhonesReplyOverHerOwnIsNamedInTheQuestion)
+{
+    for (const Decision answer : {Decision::Accept, Decision::Reject}) {
+        SelectionFixture f;
+        f.receive(u"13800000002"_s, u"XK/物理/化学/生物/李四"_s, 7, u"08:00"_s);
+        f.receive(u"18678721495"_s, u"XK/历史/地理/政治/李四"_s, 7, u"09:00"_s);
+        Clerk clerk{answer};
+        ASSERT_TRUE(ReplyCollection(f.t.sql()).collect(ChoiceReply::Format::One, clerk.decide()).ok());
+        ASSERT_EQ(clerk.kinds(), QList<Kind>{Kind::WrongSender});
+        EXPECT_TRUE(clerk.asked.first().question().contains(u"已从登记的手机号 13800000002 回信选 /物理/化学/生物/"_s))
+            << clerk.asked.first().question().toStdString();
+        EXPECT_EQ(f.replies(), QStringList{answer == Decision::Accept ? u"李四|/历史/地理/政治/|18678721495"_s
+                                                                      : u"李四|/物理/化学/生物/|13800000002"_s});
+    }
+    // Without a reply of her own the question says nothing of one.
+    SelectionFixture f;
+    f.receive(u"18678721495"_s, u"XK/历史/地理/政治/李四"_s, 7, u"09:00"_s);
+    Clerk clerk;
+    ASSERT_TRUE(ReplyCollection(f.t.sql()).collect(ChoiceReply::Format::One, clerk.decide()).ok());
+    ASSERT_EQ(clerk.asked.size(), 1);
+    EXPECT_FALSE(clerk.asked.first().question().contains(u"已从登记的手机号"_s));
 }
 
 TEST(ReplyCollection, TheLaterReplyByRealTimeWinsWhateverTheTextOrder)

@@ -57,13 +57,23 @@ TEST_F(NoticeComposerTest, OneTimetableNoticePerTeacherUnderTheTitleAskedAfterRe
     EXPECT_EQ(drafts(u"课表"_s)[2].title, QString());
 }
 
-TEST_F(NoticeComposerTest, NoTeacherStillAsksAndAddsNothing)
+// Before any timetable was built (or with no teacher) there is nothing to tell: the run says the
+// timetable is empty, asks for no title and adds no blank drafts.
+TEST_F(NoticeComposerTest, AnEmptyTimetableIsRefusedAndAddsNothing)
 {
-    int asked = 0;
-    const auto outcome = composer.timetableNotices(state, [&] { return ++asked, QString(); });
-    ASSERT_TRUE(outcome.ok());
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(outcome->added, 0);
+    for (const bool withTeachers : {false, true}) {
+        if (withTeachers) {
+            teachers({u"张三"_s, u"李四"_s});
+            // Rows of periods whose cells hold no lesson, as a cleared timetable leaves them.
+            t.exec(u"INSERT INTO 教师课表 (教师, 节序, 周一, 周二) VALUES ('张三', 1, '', ' '), ('李四', 1, NULL, '')"_s);
+        }
+        int asked = 0;
+        const auto outcome = composer.timetableNotices(state, [&] { return ++asked, QString(); });
+        ASSERT_FALSE(outcome.ok()) << withTeachers;
+        EXPECT_TRUE(outcome.error().contains(u"课表为空"_s)) << outcome.error().toStdString();
+        EXPECT_EQ(asked, 0);
+        EXPECT_TRUE(drafts(u"课表"_s).isEmpty());
+    }
 }
 
 TEST_F(NoticeComposerTest, ANoticeTooLongForOneMessageIsNamed)

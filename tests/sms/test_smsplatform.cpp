@@ -112,7 +112,7 @@ TEST_F(PlatformOverPty, BatchOfFiveEndsWithTheCountsAndKeepsTheRest)
     EXPECT_EQ(summary.refused, 1);
     EXPECT_EQ(summary.unconfirmed, 1);
     ASSERT_EQ(platform.queue().size(), 2);
-    EXPECT_EQ(platform.queue()[0].detail, u"未知错误!"_s);
+    EXPECT_EQ(platform.queue()[0].detail, u"手机号“1390000000x”不是电话号码：号码只能由数字组成!"_s);
     EXPECT_EQ(platform.queue()[1].name, u"赵六"_s);
     const QList<MailboxRow> rows = sentRows();
     ASSERT_EQ(rows.size(), 3);

@@ -186,15 +186,21 @@ TEST_F(MailboxTest, RosterCheckTakesOnlyTheRegisteredNumberAndListsTheOthers)
     ASSERT_TRUE(box.addReceived(u"13900000004"_s, u"XK/物理/化学/生物/李四"_s, morning.addSecs(60)).ok());
     ASSERT_TRUE(box.addReceived(u"13800009999"_s, u"XK/物理/化学/生物/张三"_s, morning.addSecs(120)).ok());
     ASSERT_TRUE(box.addReceived(u"13800009998"_s, u"XK/物理/化学/生物/赵六"_s, morning.addSecs(180)).ok());
+    // Her digits with a NUL or letters around them are no phone of hers.
+    ASSERT_TRUE(box.addReceived(u"13900000003\0"_s, u"XK/历史/地理/政治/张三"_s, morning.addSecs(240)).ok());
+    ASSERT_TRUE(box.addReceived(u"ab13900000003\x01"_s, u"XK/历史/地理/政治/张三"_s, morning.addSecs(300)).ok());
 
     const auto check = box.checkRoster();
     ASSERT_TRUE(check.ok()) << qPrintable(check.error());
     EXPECT_EQ(check->received, 1);
-    ASSERT_EQ(check->foreign.size(), 3);
+    ASSERT_EQ(check->foreign.size(), 5);
     EXPECT_EQ(check->foreign[0].name, u"李四"_s);
     EXPECT_EQ(check->foreign[0].row.phone, u"13800009999"_s);
     EXPECT_EQ(check->foreign[1].name, u"张三"_s);
-    EXPECT_EQ(check->foreign[2].name, u"赵六"_s);
+    EXPECT_EQ(check->foreign[2].name, u"张三"_s);
+    EXPECT_EQ(check->foreign[2].row.phone, u"13900000003\0"_s);
+    EXPECT_EQ(check->foreign[3].name, u"张三"_s);
+    EXPECT_EQ(check->foreign[4].name, u"赵六"_s);
 
     // No reply means an empty remark, not NULL, as the printed receipts and filters expect.
     const auto remarks = selectRows(t.sql(), u"SELECT 备注, 备注 IS NULL FROM 学生 ORDER BY rowid"_s);

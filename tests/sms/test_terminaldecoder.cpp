@@ -239,8 +239,11 @@ TEST(ReceiveMachine, CutOffFrameNeverSwallowsTheNextGoodOne)
         {"tildeThenReport", "~", report, false, TerminalEvent::CommandMessageIn, u"115"_s},
         {"textCutThenReport", "~70", frame('7', "0007"), false, TerminalEvent::CommandMessageIn, u"007"_s},
         {"textCutThenMessage", "~7004", incoming, false, TerminalEvent::ShortMessageIn, u"XK/wu/hua/sheng/Li"_s},
-        {"binaryCutThenReport", "~9050011139", report, true, TerminalEvent::CommandMessageIn, u"115"_s},
-        {"binaryCutThenMessage", "~9050011139", incoming, true, TerminalEvent::ShortMessageIn,
+        // A "~" where the number should be breaks the cut-off frame's header at once.
+        {"binaryCutThenReport", "~9050011139", report, false, TerminalEvent::CommandMessageIn, u"115"_s},
+        {"binaryCutThenMessage", "~9050011139", incoming, false, TerminalEvent::ShortMessageIn,
+         u"XK/wu/hua/sheng/Li"_s},
+        {"binaryCutInLengthThenMessage", "~90", incoming, false, TerminalEvent::ShortMessageIn,
          u"XK/wu/hua/sheng/Li"_s},
         {"channelCutThenReport", "~Z0201", report, true, TerminalEvent::CommandMessageIn, u"115"_s},
         // Long enough for the cut-off frame to run past its end inside the good one's bytes.
@@ -265,6 +268,83 @@ TEST(ReceiveMachine, CutOffFrameNeverSwallowsTheNextGoodOne)
             EXPECT_EQ(events[0].kind, c.kind) << c.name;
             const TerminalProperties& p = events[0].properties;
             EXPECT_EQ(c.kind == TerminalEvent::ShortMessageIn ? p.receivedText : p.commandParameter, c.value) << c.name;
+            EXPECT_FALSE(d.inFrame()) << c.name;
+        }
+    }
+}
+
+// Anyone can text the school a message whose bytes spell a whole frame from another phone. However
+// its own frame breaks, the text inside it never becomes a message; the frame after it is read.
+TEST(ReceiveMachine, FrameSpelledByAMessageTextIsNeverTaken)
+{
+    const QByteArray hidden = TerminalSimulator::incomingMessage('0', "18678721495", "XK/lishi/dili/zhengzhi/JiangYou");
+    const QByteArray hiddenUcs2 = TerminalSimulator::incomingMessage('8', "18678721495", rawBytes({0x6C, 0x5F}));
+    // An even count of bytes, so a UCS-2 text can carry it as it is.
+    auto even = [](QByteArray bytes) { return bytes.size() % 2 ? bytes + ' ' : bytes; };
+    const QByteArray sender = "13000000002";
+    const QByteArray next = TerminalSimulator::incomingMessage('0', "13911112222", "next");
+
+    enum class Break { None, Pause, DamagedEnd, TildeEnd, Oversized };
+    struct Case {
+        const char* name;
+        char format;
+        QByteArray text;
+        Break how;
+        qsizetype pauseAt;  // for Pause: the bytes that arrive before the silence
+    };
+    const QByteArray plain = "ab" + hidden + "cd";
+    const QByteArray ucs2 = even("\x4E\x2D" + hidden) + even(hiddenUcs2);
+    const QByteArray longText = QByteArray(60, 'x') + hidden + QByteArray(100, 'y');
+    const qsizetype textStart = 8 + sender.size();
+    const Case cases[] = {
+        {"whole", '0', plain, Break::None, 0},
+        {"pauseInHeader", '8', ucs2, Break::Pause, 7},
+        {"pauseAfter25", '8', ucs2, Break::Pause, 25},
+        {"pauseRightBeforeHidden", '0', plain, Break::Pause, textStart + 2},
+        {"pauseInsideHidden", '0', plain, Break::Pause, textStart + 10},
+        {"damagedEnd", '8', ucs2, Break::DamagedEnd, 0},
+        {"damagedEndChar", '0', plain, Break::DamagedEnd, 0},
+        {"endTurnedTilde", '0', plain, Break::TildeEnd, 0},
+        {"overTheCap", '8', even(longText), Break::Oversized, 0},
+        {"overTheCapChar", '0', longText, Break::Oversized, 0},
+    };
+    for (const Case& c : cases) {
+        QByteArray outer = TerminalSimulator::incomingMessage(c.format, sender, c.text);
+        if (c.how == Break::DamagedEnd)
+            outer.back() = 'x';
+        if (c.how == Break::TildeEnd)
+            outer.back() = '~';
+        ASSERT_EQ(outer.size() > TerminalDecoder::MaxBinaryFrame, c.how == Break::Oversized) << c.name;
+        for (const bool byByte : {false, true}) {
+            TerminalDecoder d;
+            TerminalEvents events;
+            auto feed = [&](const QByteArray& bytes) {
+                if (!byByte) {
+                    events += d.feed(bytes);
+                    return;
+                }
+                for (const char b : bytes)
+                    events += d.feed(QByteArray(1, b));
+            };
+            if (c.how == Break::Pause) {
+                feed(outer.left(c.pauseAt));
+                events += d.giveUpPartialFrame();
+                feed(outer.mid(c.pauseAt));
+            } else {
+                feed(outer);
+            }
+            feed(next);
+            QStringList numbers;
+            for (const TerminalEvent& e : events)
+                numbers << e.properties.receivedNumber;
+            // A paused message is whole once its rest arrives; a broken one is lost, never read into.
+            const QStringList expected = c.how == Break::None || c.how == Break::Pause
+                                             ? QStringList{QString::fromLatin1(sender), u"13911112222"_s}
+                                             : QStringList{u"13911112222"_s};
+            EXPECT_EQ(numbers, expected) << c.name << (byByte ? " byte by byte" : "");
+            if (numbers.size() == 2 && c.format == '0') {
+                EXPECT_EQ(events[0].properties.receivedText, QString::fromLatin1(c.text)) << c.name;
+            }
             EXPECT_FALSE(d.inFrame()) << c.name;
         }
     }

@@ -93,17 +93,36 @@ TEST_F(LinkOverPty, CommandWrittenMidMessageKeepsTheMessage)
     EXPECT_EQ(messages.at(0).at(0).value<TerminalProperties>().receivedText, u"arrives whole"_s);
 }
 
+// A reply frame cut off and followed by silence is given up, and reading goes on.
 TEST_F(LinkOverPty, PartialFrameThenSilenceIsDroppedAndReadingGoesOn)
 {
     link.setDropDelay(150);
-    QSignalSpy messages(&link, &TerminalLink::shortMessageIn);
-    ASSERT_TRUE(arrives(TerminalSimulator::incomingMessage('0', "139", "never finished").left(15)));
+    QSignalSpy replies(&link, &TerminalLink::commandMessageIn);
+    ASSERT_TRUE(arrives("~E01113800"));
     EXPECT_TRUE(link.dropTimerActive());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !link.dropTimerActive(); }, 3000));
-    sim.inject(TerminalSimulator::incomingMessage('0', "139", "next one"));
-    ASSERT_TRUE(messages.wait(3000));
-    EXPECT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages.at(0).at(0).value<TerminalProperties>().receivedText, u"next one"_s);
+    sim.inject(TerminalSimulator::frame('7', "0042"));
+    ASSERT_TRUE(replies.wait(3000));
+    EXPECT_EQ(replies.size(), 1);
+    EXPECT_EQ(replies.at(0).at(0).value<TerminalProperties>().commandParameter, u"042"_s);
+}
+
+// A message paused mid-frame for longer than the link waits is whole once its rest arrives; a
+// frame its text spells is never taken for a message from the phone it names.
+TEST_F(LinkOverPty, MessagePausedMidFrameIsWholeAndItsTextNeverAFrame)
+{
+    link.setDropDelay(150);
+    QSignalSpy messages(&link, &TerminalLink::shortMessageIn);
+    const QByteArray hidden = TerminalSimulator::incomingMessage('0', "18678721495", "XK/lishi/dili/zhengzhi/JiangYou");
+    const QByteArray outer = TerminalSimulator::incomingMessage('0', "13000000002", "ab" + hidden);
+    ASSERT_TRUE(arrives(outer.left(25)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !link.dropTimerActive(); }, 3000));
+    sim.inject(outer.mid(25) + TerminalSimulator::incomingMessage('0', "139", "next one"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() >= 2; }, 3000));
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages.at(0).at(0).value<TerminalProperties>().receivedNumber, u"13000000002"_s);
+    EXPECT_EQ(messages.at(0).at(0).value<TerminalProperties>().receivedText, QString::fromLatin1("ab" + hidden));
+    EXPECT_EQ(messages.at(1).at(0).value<TerminalProperties>().receivedText, u"next one"_s);
 }
 
 TEST_F(LinkOverPty, ClosingStopsTheDropTimerAndRefusesSends)

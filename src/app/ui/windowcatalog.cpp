@@ -104,10 +104,12 @@ void registerWindows(MainWindow& main)
         [&ctx] { return new TeacherPrintWindow(ctx, systemPrinter(ctx)); });
     c.combinedPrint.provide(
         [&ctx] { return new CombinedPrintWindow(ctx, systemPrinter(ctx)); });
-    // Opening the platform opens its port, as the windows that queue messages rely on.
+    // Opening the platform opens its port, as the windows that queue messages rely on. A window
+    // of its own, owned by the main window: the message boxes it raises belong to the main window,
+    // and an unowned window would drop behind the maximised main window as each one closes.
     c.messaging.provide(
-        [&ctx] {
-            auto* w = new SmsPlatformWindow(ctx);
+        [&ctx, &main] {
+            auto* w = new SmsPlatformWindow(ctx, &main);
             w->openPort();
             return w;
         },

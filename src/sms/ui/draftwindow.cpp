@@ -198,11 +198,14 @@ void DraftWindow::report(const Status& status)
         m_ctx.dialogs.message(status.error());
 }
 
+// The rows of every highlighted cell: a clerk who drags over a few cells of six rows means those
+// six drafts as much as one who clicks the row headers.
 QList<int> DraftWindow::selectedRows() const
 {
     QList<int> rows;
-    for (const QModelIndex& index : m_grid->selectionModel()->selectedRows())
-        rows << index.row();
+    for (const QModelIndex& index : m_grid->selectionModel()->selectedIndexes())
+        if (!rows.contains(index.row()))
+            rows << index.row();
     std::sort(rows.begin(), rows.end());
     return rows;
 }

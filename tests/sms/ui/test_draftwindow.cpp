@@ -9,6 +9,7 @@
 #include "support/windowcontext.h"
 
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -263,6 +264,26 @@ TEST_F(DraftWindowTest, ADraftQueuedBeforeIsQueuedAgainOnlyAfterAsking)
     dialogs.answerYes();
     button(u"CmdAutoSend"_s)->click();
     EXPECT_EQ(queue->items.size(), 1);
+}
+
+// Cells highlighted across rows (not the rows' headers) hand over the drafts of those rows.
+TEST_F(DraftWindowTest, HighlightedCellsHandOverTheirRows)
+{
+    addDraft(u"课表"_s, u"t"_s, u"张三"_s, u"13800000001"_s, u"一1A A=初一3.数学"_s);
+    addDraft(u"课表"_s, u"t"_s, u"李四"_s, u"13800000002"_s, u"一2A A=初一4.数学"_s);
+    addDraft(u"课表"_s, u"t"_s, u"王五"_s, u"13800000003"_s, u"一3A A=初一5.数学"_s);
+    open(DraftWindow::Kind::Timetable);
+    auto* grid = window->findChild<QTableView*>(u"DataGrid1"_s);
+    QAbstractItemModel* model = grid->model();
+    // A drag over the text cells of the first two rows, and one more cell of the third.
+    grid->selectionModel()->select(QItemSelection(model->index(0, 4), model->index(1, 5)), QItemSelectionModel::Select);
+    grid->selectionModel()->select(model->index(2, 3), QItemSelectionModel::Select);
+    EXPECT_TRUE(grid->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(window->selectedRows(), (QList<int>{0, 1, 2}));
+    button(u"CmdAutoSend"_s)->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"当前选中 3 条。 3 条记录已转收发平台窗口，以待发送。"_s});
+    ASSERT_EQ(queue->items.size(), 3);
+    EXPECT_EQ(queue->items[1].text(), u"13800000002+一2A A=初一4.数学+李四"_s);
 }
 
 TEST_F(DraftWindowTest, InvigilationImportPointsToTheInvigilationWindow)

@@ -57,6 +57,21 @@ TEST_F(PlatformWindow, OpensOnThePortAndSendsAsUnicodeByDefault)
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
+// A number with anything but digits is refused naming it, and nothing goes to the terminal.
+TEST_F(PlatformWindow, ASingleSendToANumberWithLettersSaysItIsNoPhoneNumber)
+{
+    for (const QString& number : {u"abc12"_s, u"1390000111x"_s, u"139 0000 1111"_s}) {
+        find<QLineEdit>(u"txtTel"_s)->setText(number);
+        find<QPlainTextEdit>(u"txtSendData"_s)->setPlainText(u"课表"_s);
+        find<QPushButton>(u"Command2"_s)->click();
+        EXPECT_EQ(dialogs.lastText(), u"手机号“"_s + number + u"”不是电话号码：号码只能由数字组成!"_s);
+    }
+    EXPECT_EQ(dialogs.texts().size(), 3);
+    QCoreApplication::processEvents();
+    for (const QByteArray& frame : sim.frames())
+        EXPECT_FALSE(frame.startsWith("~5")) << frame.constData();
+}
+
 TEST_F(PlatformWindow, ANewSpeedClosesThePortAndASendThenSaysSo)
 {
     auto* baud = find<QComboBox>(u"cmbIpr"_s);
