@@ -219,24 +219,15 @@ QStringList lessonsNotHeld(const Data& data, const QVector<Row>& rows, const QSt
     return out;
 }
 
-namespace {
+QString lessonsNotHeldHeading(const QString& dayText, const QString& periodText)
+{
+    return lessonsNotHeldRefusal(dayText + u"第"_s + periodText + u"节"_s, u"这些学生无法照此点名册上课"_s);
+}
 
-QString notHeldHeading(const QString& slot, const QString& consequence)
+QString lessonsNotHeldRefusal(const QString& slot, const QString& consequence)
 {
     return u"以下学生的课在"_s + slot + u"的班级课表内找不到（班级课表在导出学生课表后已改动，或走班单元的课程没有排入课表），"_s
         + consequence + u"。请调整班级课表后重新导出固二走一课表："_s;
-}
-
-} // namespace
-
-QString lessonsNotHeldHeading(const QString& dayText, const QString& periodText)
-{
-    return notHeldHeading(dayText + u"第"_s + periodText + u"节"_s, u"这些学生无法照此点名册上课"_s);
-}
-
-QString lessonsNotHeldRefusal(const QString& slot, const QString& notDone)
-{
-    return notHeldHeading(slot, notDone);
 }
 
 QStringList headers()

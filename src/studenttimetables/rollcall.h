@@ -75,9 +75,9 @@ Result<QVector<Row>> call(const Data& data, const QStringList& classes, const QS
 QStringList lessonsNotHeld(const Data& data, const QVector<Row>& rows, const QString& dayText,
                            const QString& periodText);
 QString lessonsNotHeldHeading(const QString& dayText, const QString& periodText);
-// The refusal over such rows when a roll call is to be printed or written: slot names where the
-// rows were found ("周三第5节", or the whole week), notDone what was therefore not done.
-QString lessonsNotHeldRefusal(const QString& slot, const QString& notDone);
+// The text over such rows: slot names where they were found ("周三第5节", or the whole week),
+// consequence what follows (what was not printed or written, when a roll call is refused).
+QString lessonsNotHeldRefusal(const QString& slot, const QString& consequence);
 
 // The grid's headers, columns 1 to 5.
 QStringList headers();

@@ -240,6 +240,13 @@ TEST(RollCallWindow, ExportsThePeriodShownInItsOrder)
     f.click(u"Command4"_s);
     ASSERT_EQ(f.dialogs.messages().size(), 1);
     EXPECT_TRUE(f.dialogs.messages().first().contains(u"工作簿没有写出"_s));
+    // A period picked after 显示 is not written with the rows of the one shown.
+    f.dialogs.clear();
+    f.pick(1, 1);
+    f.click(u"Command4"_s);
+    EXPECT_EQ(f.dialogs.texts(), QStringList{u"下框不是周二第2节的点名册（选取的节次在上次显示后已改动），考勤表未导出。"
+                                             u"请先按“显 示”列出该节次的点名册。"_s});
+    EXPECT_EQ(f.opener.opened, QStringList{path});
 }
 
 TEST(RollCallWindow, WholeWeekWorkbookEndsOnTheLastPeriod)
