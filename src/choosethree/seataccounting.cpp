@@ -135,9 +135,11 @@ QVector<std::optional<int>> balance(const QVector<ChoiceDivisionRow>& rows, cons
     const auto number = [](const QString& name, const QString& text) {
         return int(Helpers::NumberAfterSubject(name, text).value_or(0));
     };
+    bool counted = false;
     for (const ChoiceDivisionRow& r : rows) {
-        if (!holdsClass(r))
+        if (!holdsClass(r) && !isReinforcement(r))
             continue;
+        counted = true;
         for (int k = 0; k < subjects.size(); ++k) {
             const QString& name = subjects[k];
             if (r.surplus.contains(name))
@@ -146,6 +148,10 @@ QVector<std::optional<int>> balance(const QVector<ChoiceDivisionRow>& rows, cons
                 boxes[k] = boxes[k].value_or(0) - number(name, r.lacking);
         }
     }
+    // A subject nobody chose, and no class offers, balances at 0 once anything was counted.
+    if (counted)
+        for (std::optional<int>& box : boxes)
+            box = box.value_or(0);
     return boxes;
 }
 

@@ -17,7 +17,7 @@
 namespace SeatAccounting {
 
 // A balance box: one blank before a number of zero or more (" 3", " 0"), the sign before a
-// negative one ("-12"); empty for a subject no seat text lists.
+// negative one ("-12"); empty when nothing was counted.
 QString boxText(std::optional<int> value);
 // A box read back: its leading number, 0 for an empty box or one without a number.
 int boxValue(const QString& text);
@@ -37,8 +37,10 @@ struct SeatTexts {
 // seats − tally left; every student of a subject the class does not offer lacks a seat.
 SeatTexts seatTexts(const QVector<int>& tally, const QString& offered, int seats, const QStringList& subjects);
 
-// Per subject the seats left minus the seats lacking over the rows whose 备注 contains "OK",
-// as their texts stand; none for a subject that no such text names.
+// Per subject the seats left minus the seats lacking over the rows whose 备注 contains "OK" and
+// the reinforcement classes (备注 holding "加强", whose 学位多出 are the seats they supply), as
+// their texts stand; 0 for a subject no such text names, none for every subject when no such
+// row exists.
 QVector<std::optional<int>> balance(const QVector<ChoiceDivisionRow>& rows, const QStringList& subjects);
 
 // The two buttons differ only here.

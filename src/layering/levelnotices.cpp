@@ -99,6 +99,20 @@ QString emptyMessage()
     return u"表为空！"_s;
 }
 
+QString missingStep(const QVector<LevelRosterRow>& rosters)
+{
+    if (rosters.isEmpty())
+        return u"分层名单及班级分布表尚为空，请先进行“1、统计”，再进行“2、落实上课名单”。"_s;
+    QStringList unlisted;
+    for (const LevelRosterRow& r : rosters)
+        if (r.classLists.trimmed().isEmpty())
+            unlisted << r.levelName.trimmed();
+    if (unlisted.isEmpty())
+        return {};
+    return u"分层名单及班级分布表内 "_s + unlisted.join(u'、') + u" 尚未落实上课名单，请先进行“2、落实上课名单”"
+           u"（若被拒绝，按提示修改开课班及人数后重做），再打印分层课表及考勤表。"_s;
+}
+
 QString classLabel(const QString& level, const QString& classLists, const QString& name)
 {
     const QString wanted = name.trimmed();

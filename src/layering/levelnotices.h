@@ -31,6 +31,11 @@ const QString& statisticsSheetName();   // "语数英分层学生统计表"
 const QString& attendanceSheetName();   // "语数英分层学生上课考勤表"
 QString emptyMessage();                 // "表为空！"
 
+// Why the sheets cannot be made yet from these rows of 分层班级名单, naming the step to run first:
+// none stored ("1、统计"), or a row without its 上课名单 ("2、落实上课名单", which stores every
+// row's list or none). Empty when the rows are ready.
+QString missingStep(const QVector<LevelRosterRow>& rosters);
+
 // The level followed by the class of the teaching class in whose names `name` stands whole
 // (A in "/高二3班55/-甲-乙-" gives A高二3); the level alone when the name stands in none.
 QString classLabel(const QString& level, const QString& classLists, const QString& name);

@@ -18,12 +18,11 @@ namespace RollCall {
 
 namespace {
 
-// Fields of a 学生课表 row as studentRows() reads it.
-constexpr int kName = 1;
-constexpr int kHomeClass = 2;
-constexpr int kPeriod = 3;
-constexpr int kFirstDay = 4;
-constexpr int kDays = 7;
+constexpr int kName = StudentTimetableColumns::Name;
+constexpr int kHomeClass = StudentTimetableColumns::HomeClass;
+constexpr int kPeriod = StudentTimetableColumns::Period;
+constexpr int kFirstDay = StudentTimetableColumns::FirstDay;
+constexpr int kDays = StudentTimetableColumns::Days;
 
 const QString kDayCharacters = u"一二三四五六日"_s;
 
@@ -212,7 +211,7 @@ QStringList lessonsNotHeld(const Data& data, const QVector<Row>& rows, const QSt
     QStringList out;
     for (const Row& r : rows) {
         // Self-study has no row of its own in the class timetables.
-        if (r.lesson == u"无课"_s || r.lesson.startsWith(u"自习."_s)
+        if (r.lesson == u"无课"_s || r.lesson.startsWith(u"自习"_s)
             || heldBy(data.timetables(), r.homeClass, r.lesson, day, period))
             continue;
         out << r.homeClass + u' ' + r.lesson + u' ' + r.names.section(u':', 0, 0).trimmed();
@@ -222,9 +221,13 @@ QStringList lessonsNotHeld(const Data& data, const QVector<Row>& rows, const QSt
 
 QString lessonsNotHeldHeading(const QString& dayText, const QString& periodText)
 {
-    return u"以下学生的课在"_s + dayText + u"第"_s + periodText
-        + u"节的班级课表内找不到（班级课表在导出学生课表后已改动，或走班单元的课程没有排入课表），"
-          u"这些学生无法照此点名册上课。请调整班级课表后重新导出固二走一课表："_s;
+    return lessonsNotHeldRefusal(dayText + u"第"_s + periodText + u"节"_s, u"这些学生无法照此点名册上课"_s);
+}
+
+QString lessonsNotHeldRefusal(const QString& slot, const QString& consequence)
+{
+    return u"以下学生的课在"_s + slot + u"的班级课表内找不到（班级课表在导出学生课表后已改动，或走班单元的课程没有排入课表），"_s
+        + consequence + u"。请调整班级课表后重新导出固二走一课表："_s;
 }
 
 QStringList headers()
@@ -232,9 +235,11 @@ QStringList headers()
     return {u"导师班"_s, u"教室"_s, u"课程"_s, u"教师"_s, u"学生名单"_s};
 }
 
-void Grid::fill(QVector<Row> rows, int classCount)
+void Grid::fill(QVector<Row> rows, int classCount, const QString& dayText, const QString& periodText)
 {
     m_rows = std::move(rows);
+    m_day = dayText;
+    m_period = periodText;
     m_rowCount = 2 * classCount + 3;
     while (m_rows.size() > m_rowCount - 1)
         m_rowCount += 2;

@@ -75,6 +75,9 @@ Result<QVector<Row>> call(const Data& data, const QStringList& classes, const QS
 QStringList lessonsNotHeld(const Data& data, const QVector<Row>& rows, const QString& dayText,
                            const QString& periodText);
 QString lessonsNotHeldHeading(const QString& dayText, const QString& periodText);
+// The text over such rows: slot names where they were found ("周三第5节", or the whole week),
+// consequence what follows (what was not printed or written, when a roll call is refused).
+QString lessonsNotHeldRefusal(const QString& slot, const QString& consequence);
 
 // The grid's headers, columns 1 to 5.
 QStringList headers();
@@ -86,8 +89,15 @@ class Grid {
 public:
     int rowCount() const { return m_rowCount; }
     const QVector<Row>& rows() const { return m_rows; }
-    // The grid holds 2 × classCount + 2 rows under its header, growing two at a time.
-    void fill(QVector<Row> rows, int classCount);
+    // The grid holds 2 × classCount + 2 rows under its header, growing two at a time. dayText and
+    // periodText name the slot the rows were called for.
+    void fill(QVector<Row> rows, int classCount, const QString& dayText = {}, const QString& periodText = {});
+    // Whether the rows are the roll call of that slot, so nothing is printed or written under
+    // the heading of a slot picked after the last roll call.
+    bool holds(const QString& dayText, const QString& periodText) const
+    {
+        return !m_day.isEmpty() && m_day == dayText && m_period == periodText;
+    }
 
     // A selection of grid rows (from 1) and columns (1 to 5), as its corners.
     struct Selection {
@@ -99,6 +109,7 @@ public:
 
 private:
     QVector<Row> m_rows;
+    QString m_day, m_period;
     int m_rowCount = 2;   // the header and one empty row until the first roll call
 };
 

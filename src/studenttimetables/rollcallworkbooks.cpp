@@ -177,6 +177,15 @@ Week wholeWeek(const RollCall::Data& data, const QStringList& classes, int days,
     return week;
 }
 
+QStringList lessonsNotHeld(const RollCall::Data& data, const QVector<WeekRow>& week)
+{
+    QStringList out;
+    for (const WeekRow& w : week)
+        for (const QString& line : RollCall::lessonsNotHeld(data, {w.row}, w.day, w.period))
+            out << w.day + u'第' + w.period + u"节 "_s + line;
+    return out;
+}
+
 QVector<StatisticsRow> statistics(const QVector<ReplyRecord>& replies, const RowSet& planTable,
                                   const QVector<WeekRow>& week)
 {
@@ -243,11 +252,6 @@ Status writeWholeWeek(const QVector<WeekRow>& week, const QVector<StatisticsRow>
 QString completenessQuestion()
 {
     return u"当前系统内学生数与学生课表数据行数不相符，须检查选课回信表内的学生数，或者检查学生课表[最后一个学生的最后一行记录行是否缺行]。忽略问题继续进行导出操作吗？"_s;
-}
-
-QString weekDoneMessage()
-{
-    return u"已完成全周学生考勤表（汇总成单页的总考勤表）导出!以下进行个人走班课表统计..."_s;
 }
 
 QString closingMessage()

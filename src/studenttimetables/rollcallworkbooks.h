@@ -34,6 +34,10 @@ struct Week {
 // The roll calls of every listed weekday and period, in list order.
 Week wholeWeek(const RollCall::Data& data, const QStringList& classes, int days, int periods);
 
+// The week's rows whose lesson no class timetable holds in its slot any more, as
+// "周三第5节 导师班 课程 N人" (RollCall::lessonsNotHeld over each slot).
+QStringList lessonsNotHeld(const RollCall::Data& data, const QVector<WeekRow>& week);
+
 // One row of "学生走班统计表".
 struct StatisticsRow {
     QString number;     // "学号" and the student's 学号
@@ -56,7 +60,6 @@ QVector<WeekRow> selfStudy(const QVector<WeekRow>& week);
 Status writeWholeWeek(const QVector<WeekRow>& week, const QVector<StatisticsRow>& statistics, const QString& path);
 
 QString completenessQuestion();
-QString weekDoneMessage();
 QString closingMessage();
 // Said instead when the clerk went on over what the week check found.
 QString closingOverFindingsMessage();

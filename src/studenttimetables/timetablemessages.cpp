@@ -4,6 +4,7 @@
 #include "core/helpers.h"
 #include "platform/workbook.h"
 #include "core/periodnumber.h"
+#include "timetable/studenttimetablestorage.h"
 
 #include <QHash>
 #include <algorithm>
@@ -14,12 +15,11 @@ namespace TimetableMessages {
 
 namespace {
 
-// Fields of a 学生课表 row as studentTable() reads it.
-constexpr int kNumber = 0;
-constexpr int kName = 1;
-constexpr int kPeriod = 3;
-constexpr int kFirstDay = 4;
-constexpr int kRemark = 11;
+constexpr int kNumber = StudentTimetableColumns::Number;
+constexpr int kName = StudentTimetableColumns::Name;
+constexpr int kPeriod = StudentTimetableColumns::Period;
+constexpr int kFirstDay = StudentTimetableColumns::FirstDay;
+constexpr int kRemark = StudentTimetableColumns::Remark;
 
 const QString kDayNames = u"一二三四五六日"_s;
 

@@ -27,12 +27,13 @@ Result<RowSet> StudentTimetableStorage::studentRows() const
     return rows;
 }
 
-Result<RowSet> StudentTimetableStorage::studentTable(const QString& name) const
+Result<RowSet> StudentTimetableStorage::studentTable(const QString& key) const
 {
     const QString select = u"SELECT 学号, 姓名, 导师班, 节序, "_s + dayList() + u", 备注 FROM 学生课表"_s;
-    Result<RowSet> rows = name.isNull()
+    Result<RowSet> rows = key.isNull()
         ? selectRows(m_db.connection(), select + u" ORDER BY rowid"_s)
-        : selectRows(m_db.connection(), select + u" WHERE 姓名 = ? ORDER BY rowid"_s, {name.trimmed()});
+        : selectRows(m_db.connection(), select + u" WHERE 姓名 = ? OR 学号 = ? ORDER BY rowid"_s,
+                     {key.trimmed(), key.trimmed()});
     if (!rows)
         return Result<RowSet>::failure(u"读取学生课表失败："_s + rows.error());
     return rows;

@@ -7,6 +7,17 @@
 
 class ChangeNotifier;
 
+// The positions of the fields in a row of studentRows() and studentTable(); 备注 only in the latter.
+namespace StudentTimetableColumns {
+constexpr int Number = 0;
+constexpr int Name = 1;
+constexpr int HomeClass = 2;
+constexpr int Period = 3;
+constexpr int FirstDay = 4;   // 周一, followed by the other six days
+constexpr int Days = 7;
+constexpr int Remark = FirstDay + Days;
+} // namespace StudentTimetableColumns
+
 // The only code that runs SQL on 学生课表: one row per student and period (学号, 姓名, 导师班, 节序,
 // 周一…周日, 备注).
 //
@@ -23,8 +34,8 @@ public:
     // --- reading
     // Every row (学号, 姓名, 导师班, 节序, 周一…周日), by student number and then in stored order.
     Result<RowSet> studentRows() const;
-    // Every column in stored order, of every student or of those of one name.
-    Result<RowSet> studentTable(const QString& name = QString()) const;
+    // Every column in stored order, of every student or of those whose 姓名 or 学号 is `key`.
+    Result<RowSet> studentTable(const QString& key = QString()) const;
 
     // --- steps inside the caller's transaction
     // Rewrites 导师班, 周一…周日 and 备注 of the student's row of that period (`values` in that

@@ -92,7 +92,7 @@ TEST(SeatAccounting, SurplusAndShortageOfAMergedClass)
     ASSERT_EQ(after.size(), 1);
     EXPECT_EQ(after[0].surplus, u"/物理3/化学3/生物15/"_s);
     EXPECT_EQ(after[0].lacking, u"/地理12/"_s);
-    EXPECT_EQ(boxes(a.balance), (QStringList{u" 3"_s, u" 3"_s, u" 15"_s, u""_s, u"-12"_s, u""_s}));
+    EXPECT_EQ(boxes(a.balance), (QStringList{u" 3"_s, u" 3"_s, u" 15"_s, u" 0"_s, u"-12"_s, u" 0"_s}));
     EXPECT_EQ(ChooseThreeDivision::invariantFaults(after, t.placed(), 45), QStringList());
 }
 
@@ -197,7 +197,7 @@ TEST(SeatAccounting, SecondRunRewritesBothTexts)
         rows = applied(rows, a.edit);
         EXPECT_EQ(rows[0].lacking, QString());
         EXPECT_EQ(rows[0].surplus, u"/物理15/化学15/生物15/"_s);
-        EXPECT_EQ(boxes(a.balance), (QStringList{u" 15"_s, u" 15"_s, u" 15"_s, u""_s, u""_s, u""_s}));
+        EXPECT_EQ(boxes(a.balance), (QStringList{u" 15"_s, u" 15"_s, u" 15"_s, u" 0"_s, u" 0"_s, u" 0"_s}));
     }
 }
 
@@ -222,7 +222,8 @@ TEST(SeatAccounting, SeatCountsAgainstTheCapacity)
     }
 
     // 物理 47 in a class of 45 lacks 2 seats; a whole class counts its students and gets no
-    // text; a class marked "OK " is summed as its texts stand; a reinforcement class takes no part.
+    // text; a class marked "OK " is summed as its texts stand; a reinforcement class adds the
+    // seats it supplies.
     Rows t;
     t.add(u"/物理/化学/生物/*40+/物理/历史/地理/*7"_s, 47, u"OK"_s, u"/物理/化学/生物/"_s);
     t.add(u"/物理/化学/历史/*10+/物理/地理/历史/*6"_s, 16, u"OK "_s, u"/物理/化学/历史/"_s, u"/地理6/"_s,
@@ -237,7 +238,7 @@ TEST(SeatAccounting, SeatCountsAgainstTheCapacity)
     EXPECT_EQ(after[2].lacking + after[2].surplus, QString());
     EXPECT_EQ(a.edit.updates.size(), 1);
     EXPECT_EQ(a.headCount, 47 + 45);
-    EXPECT_EQ(boxes(a.balance), (QStringList{u" 27"_s, u" 5"_s, u" 5"_s, u"-7"_s, u"-13"_s, u""_s}));
+    EXPECT_EQ(boxes(a.balance), (QStringList{u" 27"_s, u" 5"_s, u" 5"_s, u"-7"_s, u"-13"_s, u" 9"_s}));
     EXPECT_EQ(ChooseThreeDivision::invariantFaults(after, t.placed(), 0), QStringList());
 
     // An empty table stops the seat counts; the seat balance empties the boxes.
@@ -289,6 +290,32 @@ TEST(SeatAccounting, ReinforcementClassForTheShortSubjects)
                              Refused{{u" 0"_s, u" 3"_s, u" 0"_s, u" 5"_s, u" 0"_s, u" 5"_s},
                                      u"没有缺少学位的科目，无需增设加强班。"_s}})
         EXPECT_EQ(SeatAccounting::reinforcementClass(c.boxes, kSix, t.rows).error(), c.message);
+}
+
+// The counts the reinforcement class is decided on: a subject nobody chose balances at 0 (the box
+// is not left empty), and a reinforcement class already there meets the shortage it was made for.
+TEST(SeatAccounting, ReinforcementFollowsTheBalanceOfEverySubject)
+{
+    for (const Mode mode : {Mode::SurplusAndShortage, Mode::SeatCounts}) {
+        Rows t;
+        t.add(u"/物理/化学/生物/*44+/物理/化学/历史/*1"_s, 45, u"OK"_s, u"/物理/化学/生物/"_s);
+        t.add(u"/历史/地理/政治/*43+/历史/地理/化学/*2"_s, 45, u"OK"_s, u"/历史/地理/政治/"_s);
+        const SeatAccounting::Accounting first = SeatAccounting::account(t.rows, 45, kSeven, mode);
+        ASSERT_EQ(first.refusal, QString());
+        EXPECT_EQ(boxes(first.balance).last(), u" 0"_s) << "nobody chose 信息";
+        const Result<ChoiceDivisionRow> added =
+            SeatAccounting::reinforcementClass(boxes(first.balance), kSeven, applied(t.rows, first.edit));
+        ASSERT_TRUE(added.ok()) << added.error().toStdString();
+        EXPECT_EQ(added->surplus, u"/化学2/历史1/"_s);
+
+        QVector<ChoiceDivisionRow> rows = applied(t.rows, first.edit);
+        rows << *added;
+        const SeatAccounting::Accounting second = SeatAccounting::account(rows, 45, kSeven, mode);
+        EXPECT_EQ(SeatAccounting::boxValue(boxes(second.balance)[1]), 0);
+        EXPECT_EQ(SeatAccounting::boxValue(boxes(second.balance)[3]), 0);
+        EXPECT_EQ(SeatAccounting::reinforcementClass(boxes(second.balance), kSeven, applied(rows, second.edit)).error(),
+                  u"没有缺少学位的科目，无需增设加强班。"_s);
+    }
 }
 
 // Deleting a row: a reinforcement class goes at once, any other row asks; a merged class gives

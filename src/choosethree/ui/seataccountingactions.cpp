@@ -58,10 +58,15 @@ bool SeatAccountingActions::account(SeatAccounting::Mode mode, SeatAccounting::A
         ctx.dialogs.message(s.error());
         return false;
     }
+    showBalance(result.balance);
+    return true;
+}
+
+void SeatAccountingActions::showBalance(const QVector<std::optional<int>>& balance)
+{
     const QVector<QLineEdit*>& boxes = m_window.controls().balanceBoxes;
     for (int k = 0; k < boxes.size(); ++k)
-        boxes[k]->setText(SeatAccounting::boxText(result.balance.value(k)));
-    return true;
+        boxes[k]->setText(SeatAccounting::boxText(balance.value(k)));
 }
 
 void SeatAccountingActions::surplusAndShortage()
@@ -116,6 +121,8 @@ void SeatAccountingActions::addReinforcement()
         ctx.dialogs.message(s.error());
         return;
     }
+    // The boxes take in the seats it supplies, so a second 增加 finds the shortage met.
+    showBalance(SeatAccounting::balance(*rows + QVector<ChoiceDivisionRow>{*added}, m_window.session().subjects()));
     // Stored at once; its 班号 is new, so it finds the row in the grid.
     RowTableModel& grid = m_window.division();
     for (int r = 0; r < grid.rowCount(); ++r)

@@ -22,6 +22,7 @@ private:
     // The run shared by both seat buttons; false when it was refused or not stored.
     bool account(SeatAccounting::Mode mode, SeatAccounting::Accounting& result);
     void addReinforcement();
+    void showBalance(const QVector<std::optional<int>>& balance);
     void removeRow();
     void makeCurrent(qint64 id);
 

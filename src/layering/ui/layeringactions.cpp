@@ -259,7 +259,7 @@ void LayeringActions::allocateClasses(LevelAllocation::Variant variant)
         return;
     }
     if (stored->isEmpty()) {
-        ctx.dialogs.message(u"分层名单及班级分布表尚为空，须进行分层结果的统计。"_s);
+        ctx.dialogs.message(u"分层名单及班级分布表尚为空，须先进行“1、统计”。"_s);
         return;
     }
     QVector<LevelAllocation::Row> rows;
@@ -296,8 +296,12 @@ void LayeringActions::printLevelSheets()
         ctx.dialogs.message(rosters.error());
         return;
     }
+    if (const QString missing = LevelNotices::missingStep(*rosters); !missing.isEmpty()) {
+        ctx.dialogs.message(missing);
+        return;
+    }
     LevelStudentModel& model = m_window.students();
-    if (rosters->isEmpty() || model.rowCount() == 0) {
+    if (model.rowCount() == 0) {
         ctx.dialogs.message(LevelNotices::emptyMessage());
         return;
     }

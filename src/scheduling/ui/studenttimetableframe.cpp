@@ -37,13 +37,17 @@ StudentTimetableFrame::StudentTimetableFrame(const AppContext& ctx, QWidget* par
     QPushButton* all = Widgets::button(u"显示全部"_s, u"Command7"_s, this);
     QPushButton* bars = Widgets::button(u"方便浏览"_s, u"Command6"_s, this);
 
-    grid->addWidget(m_grid, 0, 0, 1, 6);
-    grid->addWidget(m_name, 1, 0);
-    grid->addWidget(one, 1, 1);
-    grid->addWidget(all, 1, 2);
-    grid->addWidget(bars, 1, 3);
-    grid->addWidget(m_count, 1, 4);
-    grid->setColumnStretch(5, 1);
+    auto* caption = Widgets::label(u"姓名或学号"_s, u"Label3"_s, this);
+    caption->setBuddy(m_name);
+
+    grid->addWidget(m_grid, 0, 0, 1, 7);
+    grid->addWidget(caption, 1, 0);
+    grid->addWidget(m_name, 1, 1);
+    grid->addWidget(one, 1, 2);
+    grid->addWidget(all, 1, 3);
+    grid->addWidget(bars, 1, 4);
+    grid->addWidget(m_count, 1, 5);
+    grid->setColumnStretch(6, 1);
 
     connect(one, &QPushButton::clicked, this, &StudentTimetableFrame::showNamedStudent);
     connect(all, &QPushButton::clicked, this, &StudentTimetableFrame::showAllStudents);
@@ -53,16 +57,18 @@ StudentTimetableFrame::StudentTimetableFrame(const AppContext& ctx, QWidget* par
 void StudentTimetableFrame::reload()
 {
     showRows(std::nullopt);
-    m_count->setText(u" "_s + QString::number(m_model->rowCount()) + u" 行"_s);
 }
 
 void StudentTimetableFrame::showNamedStudent()
 {
     if (m_name->text().isEmpty()) {
-        m_ctx.dialogs.message(u"姓名栏未输入姓名！"_s);
+        m_ctx.dialogs.message(u"未输入姓名或学号！"_s);
         return;
     }
-    showRows(m_name->text().trimmed());
+    const QString key = m_name->text().trimmed();
+    showRows(key);
+    if (m_model->rowCount() == 0)
+        m_ctx.dialogs.message(u"学生课表内没有姓名或学号为“"_s + key + u"”的学生！"_s);
 }
 
 void StudentTimetableFrame::showAllStudents()
@@ -80,12 +86,13 @@ void StudentTimetableFrame::showRows(const std::optional<QString>& name)
         return;
     }
     m_model->setRows(rows.value());
+    m_count->setText(u" "_s + QString::number(m_model->rowCount()) + u" 行"_s);
 }
 
 void StudentTimetableFrame::markFirstPeriods()
 {
     m_ctx.dialogs.message(u"将对表格做亮条间隔以方便浏览，可能有闪烁并需要一段时间等待！"_s);
-    const int period = 3;   // 学号, 姓名, 导师班, 节序
+    const int period = StudentTimetableColumns::Period;
     QItemSelection rows;
     for (int r = 0; r < m_model->rowCount(); ++r)
         if (PeriodNumber::periodOf(m_model->index(r, period).data()) == 1)

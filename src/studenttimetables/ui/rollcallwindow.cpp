@@ -140,7 +140,8 @@ void RollCallWindow::showRollCall()
                          : Rows::failure(data.error());
         if (rows) {
             notHeld = RollCall::lessonsNotHeld(*data, *rows, m_days->currentText(), m_periods->currentText());
-            m_grid.fill(std::move(rows.value()), static_cast<int>(m_classes.size()));
+            m_grid.fill(std::move(rows.value()), static_cast<int>(m_classes.size()), m_days->currentText(),
+                        m_periods->currentText());
             showGrid();
         } else {
             refusal = rows.error();
@@ -196,6 +197,8 @@ void RollCallWindow::printBook()
         m_ctx.dialogs.message(RollCallBook::nothingToPrintMessage());
         return;
     }
+    if (!gridIsCurrent(u"点名册未打印"_s))
+        return;
     if (!m_ctx.dialogs.askYesNo(RollCallBook::question()))
         return;
     RollCallBook::print(*m_printer, m_grid.rows(), day, period,
@@ -218,9 +221,30 @@ std::optional<bool> RollCallWindow::weekIsClear()
     return false;
 }
 
+bool RollCallWindow::gridIsCurrent(const QString& notDone)
+{
+    const QString day = m_days->currentText();
+    const QString period = m_periods->currentText();
+    if (!m_grid.holds(day, period)) {
+        m_ctx.dialogs.message(u"下框不是"_s + day + u'第' + period + u"节的点名册（选取的节次在上次显示后已改动），"_s
+                              + notDone + u"。请先按“显 示”列出该节次的点名册。"_s);
+        return false;
+    }
+    const Result<RollCall::Data> data = RollCall::Data::read(m_ctx.db);
+    if (!data) {
+        m_ctx.dialogs.message(data.error());
+        return false;
+    }
+    const QStringList notHeld = RollCall::lessonsNotHeld(*data, m_grid.rows(), day, period);
+    if (notHeld.isEmpty())
+        return true;
+    m_ctx.dialogs.listMessage(RollCall::lessonsNotHeldRefusal(day + u'第' + period + u'节', notDone), notHeld);
+    return false;
+}
+
 void RollCallWindow::exportCurrentPeriod()
 {
-    if (!weekIsClear())
+    if (!gridIsCurrent(u"考勤表未导出"_s) || !weekIsClear())
         return;
     const QString sheet = m_days->currentText() + u'第' + m_periods->currentText() + u'节';
     const QString path = m_ctx.dialogs.workbookFileName(u"导出当前节次"_s, m_ctx.state.AppFolder + sheet + u".xlsx"_s);
@@ -253,6 +277,19 @@ void RollCallWindow::exportWholeWeek()
     }
     if (!W::complete(data->rowCount(), *replies, state.PeriodsPerDay) && !dialogs.askYesNo(W::completenessQuestion()))
         return;
+    W::Week week;
+    {
+        const BusyPointer busy;
+        week = W::wholeWeek(*data, m_classes, state.DaysPerWeek, state.PeriodsPerDay);
+    }
+    if (!week.refusal.isEmpty()) {
+        dialogs.message(week.refusal);
+        return;
+    }
+    if (const QStringList notHeld = W::lessonsNotHeld(*data, week.rows); !notHeld.isEmpty()) {
+        dialogs.listMessage(RollCall::lessonsNotHeldRefusal(u"全周各节"_s, u"考勤表未导出"_s), notHeld);
+        return;
+    }
     const std::optional<bool> clear = weekIsClear();
     if (!clear)
         return;
@@ -260,14 +297,6 @@ void RollCallWindow::exportWholeWeek()
         dialogs.workbookFileName(u"导出全周考勤表及学生走班统计表"_s, state.AppFolder + u"全周考勤表.xlsx"_s);
     if (path.isEmpty())
         return;
-    W::Week week;
-    {
-        const BusyPointer busy;
-        week = W::wholeWeek(*data, m_classes, state.DaysPerWeek, state.PeriodsPerDay);
-    }
-    if (!week.refusal.isEmpty())
-        dialogs.message(week.refusal);
-    dialogs.message(W::weekDoneMessage());
     Status written;
     {
         const BusyPointer busy;
@@ -278,7 +307,7 @@ void RollCallWindow::exportWholeWeek()
     m_periods->setCurrentIndex(m_periods->count() - 1);
     if (const auto last = RollCall::call(*data, m_classes, m_days->currentText(), m_periods->currentText(),
                                          state.PeriodsPerDay)) {
-        m_grid.fill(*last, static_cast<int>(m_classes.size()));
+        m_grid.fill(*last, static_cast<int>(m_classes.size()), m_days->currentText(), m_periods->currentText());
         showGrid();
     }
     if (!written) {

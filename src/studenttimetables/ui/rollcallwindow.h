@@ -14,8 +14,10 @@ class QTableWidget;
 
 // 输出 › 走班点名册考勤表 (FrmDM), "学生走班点名册": the roll call of the moving classes for the
 // weekday and period picked from the lists, its rows moved to the end, the enlarged cell, the
-// printed roll-call book and the workbooks of the period shown and of the whole week. Every
-// printout and export reads the grid as it stands and is labelled with the lists' texts.
+// printed roll-call book and the workbooks of the period shown and of the whole week. The
+// printout and the period's export read the grid as it stands, only while it is the roll call of
+// the slot the lists show; no roll call is written with a lesson the class timetables no longer
+// hold.
 class RollCallWindow : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +42,10 @@ private:
     // Examines the week before a roll call is written: true when clear, false when the clerk goes
     // on over the findings listed, nullopt when he stops (or the tables cannot be read).
     std::optional<bool> weekIsClear();
+    // Whether the grid may be printed or written as the roll call of the slot the lists show:
+    // it was called for that slot, and every lesson in it is still held there. Otherwise tells
+    // the clerk why not (notDone: what is therefore not done).
+    bool gridIsCurrent(const QString& notDone);
     void showGrid();
     void enlarge(int row, int column);
 

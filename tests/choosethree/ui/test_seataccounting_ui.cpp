@@ -79,7 +79,7 @@ TEST_F(SeatAccountingWindowTest, SurplusAndShortageButton)
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.lastText().toStdString();
     EXPECT_EQ(table(), (QStringList{kWorked + u"|/物理/化学/生物/|/地理12/|/物理3/化学3/生物15/|OK|3"_s,
                                     u"|/政治/|||加强班|4"_s}));
-    EXPECT_EQ(texts(k.balanceBoxes), (QStringList{u" 3"_s, u" 3"_s, u" 15"_s, u""_s, u"-12"_s, u""_s}));
+    EXPECT_EQ(texts(k.balanceBoxes), (QStringList{u" 3"_s, u" 3"_s, u" 15"_s, u" 0"_s, u"-12"_s, u" 0"_s}));
     EXPECT_EQ(w->division().rowCount(), 2);
     EXPECT_EQ(faults(42), QStringList());
 }
@@ -128,15 +128,23 @@ TEST_F(SeatAccountingWindowTest, SeatCountsReadTheTableAndFillTheBoxes)
     EXPECT_EQ(texts(k.choiceCountBoxes), (QStringList{u"2"_s, u"2"_s, u"2"_s, u"1"_s, u"1"_s, u"1"_s, u"0"_s}));
     EXPECT_EQ(k.choiceTotalBox->text(), u" 9"_s);
     EXPECT_EQ(k.tableTotalBox->text(), u" 87"_s);
-    EXPECT_EQ(texts(k.balanceBoxes), (QStringList{u" 3"_s, u" 3"_s, u" 15"_s, u""_s, u"-12"_s, u""_s, u""_s}));
+    EXPECT_EQ(texts(k.balanceBoxes), (QStringList{u" 3"_s, u" 3"_s, u" 15"_s, u" 0"_s, u"-12"_s, u" 0"_s, u" 0"_s}));
     EXPECT_EQ(table().value(2), u"|/政治/|||加强班|3"_s);
     EXPECT_EQ(w->session().subjectChoiceCounts, (QVector<int>{2, 2, 2, 1, 1, 1, 0}));
 
-    // No text names 历史, so its box stays empty and a reinforcement class is refused.
+    // No text names 历史 and nobody chose 信息: they count 0, so the reinforcement class is added
+    // for 地理 alone; the boxes then take in its seats and a second one is refused.
     dialogs.answerYes();
     k.reinforcement->click();
-    EXPECT_EQ(dialogs.messages(), QStringList{u"学位统计栏有空，请先进行学位统计!"_s});
-    EXPECT_EQ(table().size(), 3);
+    EXPECT_EQ(dialogs.texts(), QStringList{kAddOrDelete});
+    ASSERT_EQ(table().size(), 4);
+    EXPECT_EQ(table().value(3), u"|/地理/||/地理12/|加强班|4"_s);
+    EXPECT_EQ(texts(k.balanceBoxes)[4], u" 0"_s);
+    dialogs.clear();
+    dialogs.answerYes();
+    k.reinforcement->click();
+    EXPECT_EQ(dialogs.messages(), QStringList{u"没有缺少学位的科目，无需增设加强班。"_s});
+    EXPECT_EQ(table().size(), 4);
 }
 
 // "增删加强班": the add stores the row at once, after the largest 班号; the delete takes exactly

@@ -123,7 +123,7 @@ TEST_F(LevelClassesTest, AllocationQuestionsAndTheHiddenVariant)
     LayeringWindow empty(ctx);
     dialogs.answerYes();
     click(empty, u"Command6"_s);
-    EXPECT_EQ(dialogs.lastText(), u"分层名单及班级分布表尚为空，须进行分层结果的统计。"_s);
+    EXPECT_EQ(dialogs.lastText(), u"分层名单及班级分布表尚为空，须先进行“1、统计”。"_s);
 
     addRoster(u"语文层A"_s, u"7"_s, kSeven, u"/语A班7/"_s);
     LayeringWindow w(ctx);
@@ -147,7 +147,7 @@ TEST_F(LevelClassesTest, PrintWritesTheSheetsAndNotesACopyOfTheTimetables)
 {
     LayeringWindow none(ctx);
     click(none, u"Command9"_s);
-    EXPECT_EQ(dialogs.messages(), QStringList{u"表为空！"_s});
+    EXPECT_EQ(dialogs.messages(), QStringList{u"分层名单及班级分布表尚为空，请先进行“1、统计”，再进行“2、落实上课名单”。"_s});
 
     addStudent(u"乙"_s, u"2"_s, u"高二2"_s, u"A"_s, u"A"_s, u"A"_s);
     addStudent(u"甲"_s, u"1"_s, u"高二1"_s, u"A"_s, u"B"_s, u"C"_s);
@@ -195,6 +195,27 @@ TEST_F(LevelClassesTest, PrintWritesTheSheetsAndNotesACopyOfTheTimetables)
     EXPECT_EQ(timetable.cell(23, 4), u"分层：语A高二3数B高二5英C高二1"_s);
     EXPECT_EQ(timetable.cell(36, 4), QString());
     EXPECT_EQ(timetable.cell(49, 4), u"分层：语A高二3数A高二1英"_s);
+}
+
+// 2、落实上课名单 was refused, so no row has its list: 3、打印分层课表及考勤表 writes nothing and names
+// the step to run.
+TEST_F(LevelClassesTest, PrintAfterARefusedAllocationNamesTheStepToRun)
+{
+    addStudent(u"甲"_s, u"1"_s, u"高二1"_s, u"A"_s, u"A"_s, u"A"_s);
+    addRoster(u"语文层A"_s, u"7"_s, kSeven, u"/高二1班2/高二3班9/"_s);
+    addRoster(u"语文层B"_s, u"7"_s, kSeven, u"/高二1班7/"_s);
+    LayeringWindow w(ctx);
+    dialogs.answerYes();
+    click(w, u"Command6"_s);
+    ASSERT_EQ(dialogs.messages().size(), 1);   // the refusal of the allocation
+    ASSERT_EQ(stored(u"上课名单"_s), (QStringList{u"<null>"_s, u"<null>"_s}));
+
+    dialogs.clear();
+    click(w, u"Command9"_s);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{u"分层名单及班级分布表内 语文层A、语文层B 尚未落实上课名单，请先进行“2、落实上课名单”"
+                          u"（若被拒绝，按提示修改开课班及人数后重做），再打印分层课表及考勤表。"_s});
+    EXPECT_TRUE(opener.opened.isEmpty());
 }
 
 TEST_F(LevelClassesTest, NotesReportNoOrACancelledChoiceInsteadOfACount)

@@ -168,17 +168,32 @@ TEST_F(QueryWindowTest, StudentTimetablesByBoundNameAndFirstPeriodBars)
     EXPECT_EQ(grid->model()->rowCount(), 4);
 
     click(u"Command5"_s);
-    EXPECT_EQ(dialogs.lastText(), u"姓名栏未输入姓名！"_s);
+    EXPECT_EQ(dialogs.lastText(), u"未输入姓名或学号！"_s);
     EXPECT_EQ(grid->model()->rowCount(), 4);
 
     child<QLineEdit>(u"Text1"_s)->setText(u" O'Neil "_s);
     click(u"Command5"_s);
     ASSERT_EQ(grid->model()->rowCount(), 2);
     EXPECT_EQ(grid->model()->index(0, 1).data().toString(), u"O'Neil"_s);
+    EXPECT_EQ(child<QLabel>(u"Label2"_s)->text(), u" 2 行"_s);
     click(u"Command6"_s);
     EXPECT_EQ(grid->selectionModel()->selectedRows().size(), 1);
 
+    // The box, captioned, finds a 学号 as well; what matches nothing is said, and counts 0.
+    EXPECT_EQ(child<QLabel>(u"Label3"_s)->text(), u"姓名或学号"_s);
+    child<QLineEdit>(u"Text1"_s)->setText(u"002"_s);
+    click(u"Command5"_s);
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->model()->index(0, 1).data().toString(), u"李明"_s);
+    dialogs.clear();
+    child<QLineEdit>(u"Text1"_s)->setText(u"003"_s);
+    click(u"Command5"_s);
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_EQ(dialogs.messages(), QStringList{u"学生课表内没有姓名或学号为“003”的学生！"_s});
+    EXPECT_EQ(child<QLabel>(u"Label2"_s)->text(), u" 0 行"_s);
+
     click(u"Command7"_s);
+    EXPECT_EQ(child<QLabel>(u"Label2"_s)->text(), u" 4 行"_s);
     click(u"Command6"_s);
     EXPECT_EQ(dialogs.lastText(), u"将对表格做亮条间隔以方便浏览，可能有闪烁并需要一段时间等待！"_s);
     const QModelIndexList bars = grid->selectionModel()->selectedRows(3);

@@ -169,15 +169,22 @@ TEST(RollCallWindow, PrintsTheGridUnderTheListsTitles)
 
     f.pick(2, 4);
     f.click(u"Command1"_s);
-    f.dialogs.clear();   // the roll call's note on 甲's 自习 (see ALessonTheTimetableNoLongerHoldsIsNamed)
-    f.pick(0, 0);   // changed after the roll call: the titles follow, the rows stay
+    EXPECT_TRUE(f.dialogs.messages().isEmpty());
+    // Picked after the roll call: the grid is not that slot's, so nothing is printed under its title.
+    f.pick(0, 0);
+    f.click(u"Command3"_s);
+    EXPECT_EQ(f.dialogs.texts(), QStringList{u"下框不是周一第1节的点名册（选取的节次在上次显示后已改动），点名册未打印。"
+                                             u"请先按“显 示”列出该节次的点名册。"_s});
+    EXPECT_TRUE(f.printer->documents.isEmpty());
+    f.dialogs.clear();
+    f.pick(2, 4);
     f.dialogs.answerYes();
     f.click(u"Command3"_s);
     EXPECT_EQ(f.dialogs.texts(), (QStringList{u"即将进行当前节次的各班点名册打印，可能需要多页纸，准备好现在可以继续吗？"_s,
-                                              u"已完成 周一第1节考勤名册打印。"_s}));
+                                              u"已完成 周三第5节考勤名册打印。"_s}));
     ASSERT_EQ(f.printer->documents.size(), 1);
     const RecordedPage& page = f.printer->documents.first().pages.first();
-    EXPECT_EQ(page.texts.first().text, u"周一第1节   考勤名册 "_s);
+    EXPECT_EQ(page.texts.first().text, u"周三第5节   考勤名册 "_s);
     QStringList lessons;
     for (const RecordedText& text : page.texts)
         if (text.text.contains(u"自习"_s) || text.text.contains(u"物走.高一3"_s))
@@ -201,13 +208,11 @@ TEST(RollCallWindow, ExportsThePeriodShownInItsOrder)
 {
     WindowFixture f;
     f.open();
-    const QString empty = f.path(u"空.xlsx"_s);
-    f.dialogs.answerYes();   // go on over the week check's findings (see the test below)
-    f.dialogs.answerFile(empty);
+    // Nothing shown yet: nothing is written under the lists' period.
     f.click(u"Command4"_s);
-    Result<WorkbookData> read = WorkbookReader::read(empty);
-    ASSERT_TRUE(read) << read.error().toStdString();
-    EXPECT_EQ(read->sheets.first().rows.size(), 1);
+    EXPECT_EQ(f.dialogs.messages(), QStringList{u"下框不是周一第1节的点名册（选取的节次在上次显示后已改动），考勤表未导出。"
+                                                u"请先按“显 示”列出该节次的点名册。"_s});
+    f.dialogs.clear();
 
     f.pick(2, 4);
     f.click(u"Command1"_s);
@@ -220,8 +225,8 @@ TEST(RollCallWindow, ExportsThePeriodShownInItsOrder)
     f.dialogs.answerFile(path);
     f.click(u"Command4"_s);
     EXPECT_TRUE(f.dialogs.messages().isEmpty());
-    EXPECT_EQ(f.opener.opened, (QStringList{empty, path}));
-    read = WorkbookReader::read(path);
+    EXPECT_EQ(f.opener.opened, QStringList{path});
+    const Result<WorkbookData> read = WorkbookReader::read(path);
     ASSERT_TRUE(read) << read.error().toStdString();
     const SheetData& sheet = read->sheets.first();
     EXPECT_EQ(sheet.name, u"周三第5节"_s);
@@ -235,25 +240,32 @@ TEST(RollCallWindow, ExportsThePeriodShownInItsOrder)
     f.click(u"Command4"_s);
     ASSERT_EQ(f.dialogs.messages().size(), 1);
     EXPECT_TRUE(f.dialogs.messages().first().contains(u"工作簿没有写出"_s));
+    // A period picked after 显示 is not written with the rows of the one shown.
+    f.dialogs.clear();
+    f.pick(1, 1);
+    f.click(u"Command4"_s);
+    EXPECT_EQ(f.dialogs.texts(), QStringList{u"下框不是周二第2节的点名册（选取的节次在上次显示后已改动），考勤表未导出。"
+                                             u"请先按“显 示”列出该节次的点名册。"_s});
+    EXPECT_EQ(f.opener.opened, QStringList{path});
 }
 
 TEST(RollCallWindow, WholeWeekWorkbookEndsOnTheLastPeriod)
 {
     WindowFixture f;
-    // 高一1 takes its lessons at home in 周三 5 while its unit's 物走 is taught in 高一3 then.
+    // 高一1 takes no lesson at home in 周三 5 while its unit's 物走 is taught in 高一3: 乙 goes there too.
     f.t.exec(u"UPDATE 班级课表 SET 周三 = '物走' WHERE 班级 = '高一1' AND 节序 = 5"_s);
+    f.t.exec(u"UPDATE 学生课表 SET 周三 = '物走.高一3' WHERE 姓名 = '乙' AND 节序 = 5"_s);
     f.open();
     const QString path = f.path(u"全周.xlsx"_s);
     f.dialogs.answerFile(path);
     f.click(u"Command2"_s);
     EXPECT_EQ(f.dialogs.messages(),
-              (QStringList{u"已完成全周学生考勤表（汇总成单页的总考勤表）导出!以下进行个人走班课表统计..."_s,
-                           u"祝贺您已完成全周学生考勤表以及汇总成单页的总考勤表和学生走班统计表导出!"_s}));
+              QStringList{u"祝贺您已完成全周学生考勤表以及汇总成单页的总考勤表和学生走班统计表导出!"_s});
     EXPECT_EQ(f.opener.opened, QStringList{path});
     const Result<WorkbookData> read = WorkbookReader::read(path);
     ASSERT_TRUE(read) << read.error().toStdString();
     ASSERT_EQ(read->sheets.size(), 3);
-    EXPECT_EQ(read->sheets[2].rows.size(), 1 + 3 * 5 - 1 + 3);   // one row a period, three on 周三 5
+    EXPECT_EQ(read->sheets[2].rows.size(), 1 + 3 * 5 - 1 + 2);   // one row a period, two on 周三 5
     EXPECT_EQ(read->sheets[0].rows.size(), 2);                   // 甲's 自习
     ASSERT_EQ(read->sheets[1].rows.size(), 4);                   // 物走 of each of the three
     EXPECT_EQ(read->sheets[1].rows[3].mid(0, 9),
@@ -261,7 +273,7 @@ TEST(RollCallWindow, WholeWeekWorkbookEndsOnTheLastPeriod)
                            u"/周三5/"_s}));
     EXPECT_EQ(f.find<QComboBox>(u"Combo1"_s)->currentText(), u"周三"_s);
     EXPECT_EQ(f.find<QComboBox>(u"Combo2"_s)->currentText(), u"5"_s);
-    EXPECT_EQ(f.window->grid().rows().size(), 3);
+    EXPECT_EQ(f.window->grid().rows().size(), 2);
 
     // One row missing: the question; No writes nothing and asks for no file.
     WindowFixture missing;
@@ -273,14 +285,14 @@ TEST(RollCallWindow, WholeWeekWorkbookEndsOnTheLastPeriod)
               QStringList{u"当前系统内学生数与学生课表数据行数不相符，须检查选课回信表内的学生数，或者检查学生课表[最后一个学生的最后一行记录行是否缺行]。忽略问题继续进行导出操作吗？"_s});
     EXPECT_TRUE(missing.opener.opened.isEmpty());
 
-    // A workbook that could not be written is reported instead of the congratulation.
+    // A workbook that could not be written is reported alone, never after a word of success.
     WindowFixture failing;
     failing.open();
     failing.dialogs.answerYes();
     failing.dialogs.answerFile(failing.path(u"无此目录/全周.xlsx"_s));
     failing.click(u"Command2"_s);
-    ASSERT_EQ(failing.dialogs.messages().size(), 2);
-    EXPECT_TRUE(failing.dialogs.messages()[1].contains(u"工作簿没有写出"_s));
+    ASSERT_EQ(failing.dialogs.messages().size(), 1);
+    EXPECT_TRUE(failing.dialogs.messages()[0].contains(u"工作簿没有写出"_s));
     EXPECT_TRUE(failing.opener.opened.isEmpty());
 }
 
@@ -306,7 +318,7 @@ TEST(RollCallWindow, AWeekTheStudentsCannotFollowIsListedBeforeExporting)
         EXPECT_EQ(list.detail, u"【同一节课需到两处上课的学生】\n高一1 3 人：周三第5节 语文/物走.高一3"_s);
         if (goOn) {
             EXPECT_EQ(f.opener.opened, QStringList{path});
-            EXPECT_EQ(f.dialogs.messages().value(1),
+            EXPECT_EQ(f.dialogs.messages().value(0),
                       u"全周学生考勤表和学生走班统计表已导出，但导出前查出的问题尚未解决，学生无法照此上课。请调整班级课表、重新导出固二走一课表后再导出考勤表。"_s);
         } else {
             EXPECT_EQ(f.dialogs.asked().size(), 1);
@@ -329,7 +341,45 @@ TEST(RollCallWindow, ALessonTheTimetableNoLongerHoldsIsNamed)
     EXPECT_EQ(f.dialogs.asked()[0].text,
               u"以下学生的课在周三第5节的班级课表内找不到（班级课表在导出学生课表后已改动，或走班单元的课程没有排入课表），"
               u"这些学生无法照此点名册上课。请调整班级课表后重新导出固二走一课表："_s);
-    EXPECT_EQ(f.dialogs.asked()[0].detail, u"高一1 物走.高一3 1人\n高一1 自习 1人"_s);
+    // 甲's 自习 needs no row of its own.
+    EXPECT_EQ(f.dialogs.asked()[0].detail, u"高一1 物走.高一3 1人"_s);
+}
+
+// 学生课表 was exported, then 物走 moved in the class timetables from 周三5 to 周三4: no roll call
+// is printed or written from the old week, whether the move came before 显示 or after it.
+TEST(RollCallWindow, NoRollIsWrittenAfterALessonMovedSinceTheStudentTimetable)
+{
+    const QString kMoved = u"以下学生的课在%1的班级课表内找不到（班级课表在导出学生课表后已改动，或走班单元的课程没有排入课表），"
+                           u"%2。请调整班级课表后重新导出固二走一课表："_s;
+    WindowFixture f;
+    f.open();
+    f.pick(2, 4);
+    f.click(u"Command1"_s);
+    ASSERT_TRUE(f.dialogs.asked().isEmpty());
+    f.t.exec(u"UPDATE 班级课表 SET 周三 = NULL, 师三 = NULL WHERE 班级 = '高一3' AND 节序 = 5"_s);
+    f.t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周三, 师三) VALUES ('高一3', 4, '物走', '李')"_s);
+
+    const QString week = f.path(u"全周.xlsx"_s);
+    const QString period = f.path(u"当前.xlsx"_s);
+    for (const QString& button : {u"Command3"_s, u"Command4"_s, u"Command2"_s}) {
+        f.dialogs.clear();
+        f.click(button);
+        ASSERT_EQ(f.dialogs.asked().size(), 1) << button.toStdString();
+        const ScriptedDialogs::Asked& refusal = f.dialogs.asked().first();
+        EXPECT_EQ(refusal.kind, u"list"_s);
+        if (button == u"Command2"_s) {
+            EXPECT_EQ(refusal.text, kMoved.arg(u"全周各节"_s, u"考勤表未导出"_s));
+            EXPECT_EQ(refusal.detail, u"周三第5节 高一1 物走.高一3 1人"_s);
+        } else {
+            EXPECT_EQ(refusal.text,
+                      kMoved.arg(u"周三第5节"_s, button == u"Command3"_s ? u"点名册未打印"_s : u"考勤表未导出"_s));
+            EXPECT_EQ(refusal.detail, u"高一1 物走.高一3 1人"_s);
+        }
+    }
+    EXPECT_TRUE(f.printer->documents.isEmpty());
+    EXPECT_TRUE(f.opener.opened.isEmpty());
+    EXPECT_FALSE(QFile::exists(week));
+    EXPECT_FALSE(QFile::exists(period));
 }
 
 // The unit plan adds a unit of 高一2 while the window is open: the next 显示 and 导出当前节次
