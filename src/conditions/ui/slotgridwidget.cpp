@@ -2,6 +2,8 @@
 
 #include "conditions/slotgrid.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -30,19 +32,38 @@ SlotGridWidget::SlotGridWidget(const ConditionWeek& week, int morningPeriods, qu
     , m_blocked(blockedColor)
 {
     setObjectName(u"PK"_s);
-    setWeek(Week{week.days, week.periods, morningPeriods}, m_free);
-    QStringList days;
-    for (int d = 1; d <= week.days; ++d)
-        days << SlotGrid::dayCaption(d);
-    WeekGridModel shaped = model();
-    shaped.setDayCaptions(days);
-    setModel(shaped);
+    shapeWeek(morningPeriods);
     setCaptions({});
     connect(this, &WeekGridWidget::cellPressed, this, [this](int index, auto b, auto m) { click({index + 1}, b, m); });
     connect(this, &WeekGridWidget::dayHeaderPressed, this,
             [this](int day, auto b, auto m) { click(SlotGrid::dayCells(m_conditionWeek, day), b, m); });
     connect(this, &WeekGridWidget::periodHeaderPressed, this,
             [this](int period, auto b, auto m) { click(SlotGrid::periodCells(m_conditionWeek, period), b, m); });
+}
+
+void SlotGridWidget::shapeWeek(int morningPeriods)
+{
+    setWeek(Week{m_conditionWeek.days, m_conditionWeek.periods, morningPeriods}, m_free);
+    QStringList days;
+    for (int d = 1; d <= m_conditionWeek.days; ++d)
+        days << SlotGrid::dayCaption(d);
+    WeekGridModel shaped = model();
+    shaped.setDayCaptions(days);
+    setModel(shaped);
+}
+
+void SlotGridWidget::reshape(const ConditionWeek& week, int morningPeriods)
+{
+    const QStringList before = captions();
+    const ConditionWeek old = m_conditionWeek;
+    m_conditionWeek = week;
+    shapeWeek(morningPeriods);
+    QStringList kept(week.cells());
+    for (int p = 1; p <= std::min(week.periods, old.periods); ++p)
+        for (int d = 1; d <= std::min(week.days, old.days); ++d)
+            kept[week.cellNumber(d, p) - 1] = before.value(old.cellNumber(d, p) - 1);
+    setCaptions(kept);
+    updateGeometry();
 }
 
 void SlotGridWidget::click(const QVector<int>& cells, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
