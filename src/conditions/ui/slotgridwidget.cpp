@@ -10,11 +10,13 @@ namespace {
 
 // Cells of 930 by 285 twips, 1.3 cells apart, the afternoon 100 twips lower; the period numbers
 // take no more room than they need, so the editor fits beside the lists on a 1366-pixel screen.
-WeekGridWidget::Look look()
+// A seven-day week stands its days closer, so that the editor also fits the main window's
+// start size (1070 pixels wide).
+WeekGridWidget::Look look(int days)
 {
     WeekGridWidget::Look l;
     l.cell = QSize(62, 19);
-    l.columnPitch = 81;
+    l.columnPitch = days > 6 ? 70 : 81;
     l.numberWidth = 36;
     l.afternoonGap = 7;
     l.fontPoints = 9;
@@ -26,7 +28,7 @@ WeekGridWidget::Look look()
 
 SlotGridWidget::SlotGridWidget(const ConditionWeek& week, int morningPeriods, quint32 freeColor,
                                quint32 blockedColor, QWidget* parent)
-    : WeekGridWidget(look(), parent)
+    : WeekGridWidget(look(week.days), parent)
     , m_conditionWeek(week)
     , m_free(freeColor)
     , m_blocked(blockedColor)
@@ -43,6 +45,7 @@ SlotGridWidget::SlotGridWidget(const ConditionWeek& week, int morningPeriods, qu
 
 void SlotGridWidget::shapeWeek(int morningPeriods)
 {
+    setLook(look(m_conditionWeek.days));
     setWeek(Week{m_conditionWeek.days, m_conditionWeek.periods, morningPeriods}, m_free);
     QStringList days;
     for (int d = 1; d <= m_conditionWeek.days; ++d)
