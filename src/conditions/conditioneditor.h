@@ -15,8 +15,8 @@ class Database;
 struct DataChange;
 struct SharedState;
 
-// One session of the conditions window: the lists it offers, the timetables as they stood when
-// it opened, and one call per button. The window asks the questions; messages come back to show.
+// One session of the conditions window: the lists it offers and the timetables its checks
+// count, both following what other windows save, and one call per button. The window asks the questions; messages come back to show.
 class ConditionEditor {
 public:
     // Writes are announced to the notifier (when given) as coming from this editor.

@@ -225,8 +225,10 @@ bool SubstitutionFrame::handOverStands(const QString& substitute, int cell, cons
     const QString lesson = entry.left(slash).trimmed();
     const QString absent = entry.mid(slash + 1).trimmed();
     const QString own = storedCell(stored, substitute, cell);
-    // His own stored cell may be the very hand-over only where the stored week holds it as such.
-    return storedCell(stored, absent, cell).trimmed() == lesson && (own == entry || !substituteTaken(own));
+    // A cell his own stored week holds as it stands is his own lesson, not a hand-over.
+    if (own == entry)
+        return true;
+    return storedCell(stored, absent, cell).trimmed() == lesson && !substituteTaken(own);
 }
 
 QString SubstitutionFrame::handOverText(const QString& substitute, int cell, const QString& entry) const
