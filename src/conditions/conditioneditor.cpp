@@ -1,6 +1,7 @@
 #include "conditions/conditioneditor.h"
 
 #include "basicdata/basicdatastorage.h"
+#include "core/changenotifier.h"
 #include "core/classorder.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
@@ -8,6 +9,7 @@
 #include "conditions/conditiontextfile.h"
 #include "conditions/slotgrid.h"
 #include "platform/database.h"
+#include "platform/tables.h"
 #include "platform/textfile.h"
 
 using namespace Qt::StringLiterals;
@@ -38,23 +40,10 @@ ConditionEditor::ConditionEditor(Database& db, const SharedState& state, ChangeN
 
 Status ConditionEditor::open()
 {
-    m_week = ConditionWeek{m_state.DaysPerWeek, m_state.PeriodsPerDay};
-    if (m_week.days > kLargestWeekSide || m_week.periods > kLargestWeekSide || m_week.days < 0 || m_week.periods < 0)
-        return Status::failure(kLoadFailed);
-    m_classes = m_state.ClassNames.mid(1, std::clamp<int>(m_state.ClassCount, 0, SharedState::MaxNamedClasses));
-    ClassOrder::sort(m_classes);
-    // A count beyond the named course columns is this editor's to cut, not the shared state's.
-    const int courseBound = std::max<int>(0, static_cast<int>(m_state.CourseNames.size()) - 1);
-    m_courses = m_state.CourseNames.mid(1, std::clamp(m_state.CourseCount, 0, courseBound));
-    const Result<QVector<StoredTeacher>> teachers =
-        BasicDataStorage(m_db).teachers(BasicDataStorage::TeacherOrder::ByName);
     Result<TimetablePlan> plan = TimetablePlan::load(m_db);
-    if (!teachers || !plan || !m_model.reload(m_storage))
+    if (!readWeek() || !readTeachers() || !plan || !m_model.reload(m_storage))
         return Status::failure(kLoadFailed);
-    m_teachers.clear();
-    for (const StoredTeacher& t : *teachers)
-        if (!t.name.isNull())
-            m_teachers << t.name.toString();
+    readLists();
     m_plan = std::move(plan.value());
     // A first row without a name could not be told apart in the list, so it gets one.
     if (m_model.rowCount() > 0 && m_model.rows().first().name.isNull()) {
@@ -62,6 +51,95 @@ Status ConditionEditor::open()
             return Status::failure(kLoadFailed);
     }
     return {};
+}
+
+Status ConditionEditor::readWeek()
+{
+    const ConditionWeek week{m_state.DaysPerWeek, m_state.PeriodsPerDay};
+    if (week.days > kLargestWeekSide || week.periods > kLargestWeekSide || week.days < 0 || week.periods < 0)
+        return Status::failure(kLoadFailed);
+    m_week = week;
+    return {};
+}
+
+void ConditionEditor::readLists()
+{
+    m_classes = m_state.ClassNames.mid(1, std::clamp<int>(m_state.ClassCount, 0, SharedState::MaxNamedClasses));
+    ClassOrder::sort(m_classes);
+    // A count beyond the named course columns is this editor's to cut, not the shared state's.
+    const int courseBound = std::max<int>(0, static_cast<int>(m_state.CourseNames.size()) - 1);
+    m_courses = m_state.CourseNames.mid(1, std::clamp(m_state.CourseCount, 0, courseBound));
+    for (const QStringList* names : {&m_classes, &m_courses})
+        for (const QString& n : *names)
+            m_offered.insert(n);
+}
+
+Status ConditionEditor::readTeachers()
+{
+    const Result<QVector<StoredTeacher>> teachers =
+        BasicDataStorage(m_db).teachers(BasicDataStorage::TeacherOrder::ByName);
+    if (!teachers)
+        return Status::failure(teachers.error());
+    m_teachers.clear();
+    for (const StoredTeacher& t : *teachers)
+        if (!t.name.isNull())
+            m_teachers << t.name.toString();
+    for (const QString& t : std::as_const(m_teachers))
+        m_offered.insert(t);
+    return {};
+}
+
+ConditionEditor::FollowReply ConditionEditor::follow(const DataChange& change)
+{
+    FollowReply reply;
+    QStringList failures;
+    // The shared state has taken the new week and division before the windows hear of them.
+    if (change.touches(Tables::Parameters) || change.touches(Tables::Division) || change.touches(Tables::Courses)) {
+        const ConditionWeek before = m_week;
+        const QStringList classes = m_classes, courses = m_courses;
+        if (Status s = readWeek(); !s)
+            failures << s.error();
+        readLists();
+        reply.week = m_week.days != before.days || m_week.periods != before.periods;
+        reply.classes = m_classes != classes || m_courses != courses;
+    }
+    if (change.touches(Tables::Teachers)) {
+        const QStringList teachers = m_teachers;
+        if (Status s = readTeachers(); !s)
+            failures << s.error();
+        reply.teachers = m_teachers != teachers;
+    }
+    if (reply.week || change.touches(Tables::ClassTimetable) || change.touches(Tables::TeacherTimetable)) {
+        Result<TimetablePlan> plan = TimetablePlan::load(m_db);
+        if (plan)
+            m_plan = std::move(plan.value());
+        else
+            failures << plan.error();
+    }
+    reply.failure = failures.join(u'\n');
+    return reply;
+}
+
+QString ConditionEditor::staleRange(const ConditionDraft& draft)
+{
+    Result<TimetablePlan> plan = TimetablePlan::load(m_db);
+    readLists();
+    if (Status s = readTeachers(); !s)
+        return s.error();
+    if (!plan)
+        return plan.error();
+    m_plan = std::move(plan.value());
+    const bool teacher = draft.kind == ConditionKind::Teacher;
+    const QStringList& stored = teacher ? m_teachers : m_classes;
+    QStringList gone;
+    for (const QString& name : draft.range)
+        if (!stored.contains(name) && (!teacher || m_offered.contains(name)))
+            gone << name;
+    if (gone.isEmpty())
+        return {};
+    return (teacher ? u"教师 "_s : u"班级 "_s) + gone.join(u"、"_s)
+         + (teacher ? u" 已不在教师表中" : u" 已不在分工表中")
+         + u"（其他窗口已删除或改名），条件没有保存。请在范围列表中重新选择后再操作。"_s;
 }
 
 int ConditionEditor::morningPeriods() const
@@ -93,6 +171,10 @@ ConditionEditor::AddReply ConditionEditor::add(const ConditionDraft& draft, cons
     AddReply reply;
     if (const QString refusal = nameRefusal(draft.name); !refusal.isEmpty()) {
         reply.message = refusal;
+        return reply;
+    }
+    if (const QString stale = staleRange(draft); !stale.isEmpty()) {
+        reply.message = stale;
         return reply;
     }
     Result<ConditionCheck::Outcome> outcome = ConditionCheck::run(m_plan, draft, m_week, Mode::BeforeAdd);
@@ -183,6 +265,8 @@ QString ConditionEditor::save(int highlighted, int row, const ConditionDraft& dr
         return refusal;
     if (const QString refusal = ConditionCheck::incompleteMessage(draft, Mode::BeforeAdd); !refusal.isEmpty())
         return refusal;
+    if (const QString stale = staleRange(draft); !stale.isEmpty())
+        return stale;
     const qint64 rowId = m_model.rows().at(row).rowId;
     const Result<bool> taken = m_storage.nameTaken(name, rowId);
     if (!taken)

@@ -5,16 +5,18 @@
 #include "conditions/conditionstorage.h"
 #include "conditions/timetableplan.h"
 
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <optional>
 
 class ChangeNotifier;
 class Database;
+struct DataChange;
 struct SharedState;
 
-// One session of the conditions window: the lists it offers, the timetables as they stood when
-// it opened, and one call per button. The window asks the questions; messages come back to show.
+// One session of the conditions window: the lists it offers and the timetables its checks
+// count, both following what other windows save, and one call per button. The window asks the questions; messages come back to show.
 class ConditionEditor {
 public:
     // Writes are announced to the notifier (when given) as coming from this editor.
@@ -22,6 +24,20 @@ public:
 
     // Reads the lists and the timetables; lowers the shared CourseCount to the names there are.
     Status open();
+
+    // What another window's write changed of what this editor shows: the week, the class and
+    // course lists, the teacher list, the timetables its checks read. Each is read again as
+    // stored now; `failure` says what could not be.
+    struct FollowReply {
+        bool week = false;
+        bool classes = false;   // the class and course lists
+        bool teachers = false;
+        QString failure;
+    };
+    FollowReply follow(const DataChange& change);
+    // Whether the list offered the name since the editor opened: a name the clerk added by hand
+    // never was, and stays in the list until the window closes.
+    bool offered(const QString& name) const { return m_offered.contains(name); }
 
     const ConditionWeek& week() const { return m_week; }
     int morningPeriods() const;
@@ -87,6 +103,13 @@ public:
 
 private:
     QString reload();
+    Status readWeek();
+    void readLists();   // the classes and courses as the shared state holds them now
+    Status readTeachers();
+    // Reads what the stored plan holds now and says which names of the draft's range it no
+    // longer has (a class deleted from the division, a teacher deleted or renamed); empty when
+    // none. A name the clerk added by hand and the lists never offered is his to keep.
+    QString staleRange(const ConditionDraft& draft);
 
     Database& m_db;
     const SharedState& m_state;
@@ -97,4 +120,5 @@ private:
     QStringList m_classes;
     QStringList m_courses;
     QStringList m_teachers;
+    QSet<QString> m_offered;   // every class, course and teacher the lists have offered
 };

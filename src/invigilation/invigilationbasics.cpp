@@ -99,13 +99,6 @@ bool InvigilationBasics::teaches(const QString& teacher, const QString& classNam
                        [&](const TeachingRow& r) { return r.teacher == teacher && r.className == className; });
 }
 
-bool InvigilationBasics::teaches(const QString& teacher, const QString& className, const QString& course) const
-{
-    return std::any_of(teachings.begin(), teachings.end(), [&](const TeachingRow& r) {
-        return r.teacher == teacher && r.className == className && r.course == course;
-    });
-}
-
 InvigilationPlan InvigilationBasics::freshPlan() const
 {
     InvigilationPlan plan;

@@ -51,8 +51,9 @@ struct InvigilationBasics {
     bool belongsTo(const InvigilationTeacher& teacher, const QString& grade) const;
     // The teachers of one course in one grade, each once, in the order they first appear.
     QStringList teachersOf(const QString& grade, const QString& course) const;
+    // Whether the teacher teaches the class any course: what 不监考本人任教班级 keeps him from,
+    // in the run, by hand and in the check alike.
     bool teaches(const QString& teacher, const QString& className) const;
-    bool teaches(const QString& teacher, const QString& className, const QString& course) const;
 
     // A table per grade, as the window opens with.
     InvigilationPlan freshPlan() const;

@@ -132,7 +132,7 @@ QStringList ownClassFindings(const InvigilationPlan& plan, const InvigilationBas
                 for (int r = GradeTable::FirstRoomRow; r < table.rowCount(); ++r) {
                     const QString className = table.text(r, GradeTable::ClassColumn).trimmed();
                     if (table.isInvigilationCell(r, c) && cellHolds(table.text(r, c), teacher.name)
-                        && basics.teaches(teacher.name, className, course))
+                        && basics.teaches(teacher.name, className))
                         findings << u"发现监考本人任课班级的情况：教师 ="_s + teacher.name + u" 班级名 = "_s + className
                                         + u"课程 = "_s + course + u"，继续验查吗？"_s;
                 }

@@ -1,5 +1,6 @@
 #include "invigilation/invigilatorassignment.h"
 
+#include "invigilation/invigilationplan.h"
 #include "scheduling/randomsource.h"
 
 #include <QHash>
@@ -66,7 +67,7 @@ private:
     {
         if (exam.names.contains(name))
             return false;
-        if (m_options.notOwnClass && m_basics.teaches(name, className, exam.subject))
+        if (m_options.notOwnClass && m_basics.teaches(name, className))
             return false;
         // Exams of other grades may be held at the same time: a teacher is in one room at once.
         if (exam.time) {
@@ -131,6 +132,9 @@ Outcome run(InvigilationPlan& plan, const InvigilationBasics& basics, const Invi
         outcome.noCandidates = true;
         return outcome;
     }
+    outcome.untimed = untimedExams(plan);
+    if (!outcome.untimed.isEmpty())
+        return outcome;
     Duties duties;
     if (!options.ownGradeOnly) {
         Draw draw(shuffled(all, random), basics, options, duties);
@@ -144,6 +148,25 @@ Outcome run(InvigilationPlan& plan, const InvigilationBasics& basics, const Invi
     }
     plan.modified = true;
     return outcome;
+}
+
+QStringList untimedExams(const InvigilationPlan& plan)
+{
+    QStringList untimed;
+    for (const GradeTable& table : plan.grades)
+        for (int c = GradeTable::FirstExamColumn; c < GradeTable::FirstExamColumn + table.examCount(); ++c)
+            if (!examTime(table, c))
+                untimed << table.grade() + u' ' + table.text(GradeTable::SubjectRow, c).trimmed();
+    return untimed;
+}
+
+QString untimedRefusal(const QStringList& untimed)
+{
+    if (untimed.isEmpty())
+        return {};
+    return u"以下 "_s + QString::number(untimed.size())
+         + u" 场考试的监考日期或开考、终考时间尚未填写或不合法，自动编排没有进行。请先在监考表的日期、开考、终考行填好（日期如 2026/06/08，时间如 08:00）：\n"_s
+         + untimed.join(u'\n');
 }
 
 QString noCandidatesMessage(const InvigilationBasics& basics)

@@ -20,6 +20,8 @@ constexpr int GradeListSize = 60;
 struct Outcome {
     // Nobody may invigilate at all: nothing was changed.
     bool noCandidates = false;
+    // Exams without a date or times, named as untimedExams names them: nothing was changed.
+    QStringList untimed;
     // "高一 语文 第3试室" for every cell left short of invigilators.
     QStringList shortCells;
 };
@@ -29,6 +31,12 @@ struct Outcome {
 QStringList candidates(const InvigilationBasics& basics, const QString& grade = {});
 // Why nobody takes part, for the clerk: no teacher, every limit 0, or nobody of a grade.
 QString noCandidatesMessage(const InvigilationBasics& basics);
+
+// The exams the run would fill without knowing when they are held ("高一 物理"): it could not keep
+// a teacher out of two rooms at once, and their notices would carry no time.
+QStringList untimedExams(const InvigilationPlan& plan);
+// The refusal naming them; empty when every exam has a well-formed date, start and end.
+QString untimedRefusal(const QStringList& untimed);
 
 Outcome run(InvigilationPlan& plan, const InvigilationBasics& basics, const InvigilationOptions& options,
             RandomSource& random);

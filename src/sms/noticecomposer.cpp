@@ -47,8 +47,10 @@ Result<NoticeComposer::Outcome> NoticeComposer::swapNotices(const SharedState& s
     for (const QString& name : stored.value())
         if (!names.contains(name.trimmed()))
             names << name.trimmed();
+    // A press that adds nothing and says nothing reads as a fault.
     if (names.isEmpty())
-        return Outcome{};
+        return Result<Outcome>::failure(
+            u"自定课表中还没有课表，没有可导入的调课短信。请先在【输出】›【组合课表】›【自定义：调课代课换课等特殊课表】中编排并保存自定义课表。"_s);
     const Result<RowSet> rows = storage.rows(CombinedTimetableStorage::Table::Custom);
     if (!rows)
         return Result<Outcome>::failure(rows.error());

@@ -4,6 +4,8 @@
 #include "timetable/teacherbookings.h"
 #include "timetable/timetablestorage.h"
 
+#include <QSet>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -44,6 +46,11 @@ Result<TeacherTimetable> readTeacherWeek(const Database& db, const Week& week, c
     TeacherTimetable found = weeks->value(teacher);
     found.cells.resize(week.slotCount());
     return found;
+}
+
+Result<QHash<QString, TeacherTimetable>> readTeacherWeeks(const Database& db, const Week& week, const QStringList& teachers)
+{
+    return TimetableStorage(db).readTeachers(week, QSet<QString>(teachers.cbegin(), teachers.cend()));
 }
 
 SubstitutionFrame::SubstitutionFrame(const Week& week)
@@ -177,4 +184,91 @@ QVector<SubstitutionRecord> SubstitutionFrame::records(const QString& date) cons
         }
     }
     return out;
+}
+
+namespace {
+
+// A substitute's cell holding a hand-over: the lesson, a slash and whom it was handed over for.
+bool isHandOver(const QString& cell)
+{
+    return cell.contains(u'/');
+}
+
+QString storedCell(const QHash<QString, TeacherTimetable>& stored, const QString& teacher, int cell)
+{
+    return stored.value(teacher).cells.value(cell);
+}
+
+} // namespace
+
+QStringList SubstitutionFrame::teachersShown() const
+{
+    QStringList names;
+    const auto add = [&names](const QString& name) {
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+    };
+    add(m_absent);
+    for (const Substitute& s : m_substitutes) {
+        add(s.name);
+        for (const QString& cell : s.cells)
+            if (isHandOver(cell))
+                add(cell.mid(cell.lastIndexOf(u'/') + 1).trimmed());
+    }
+    return names;
+}
+
+bool SubstitutionFrame::handOverStands(const QString& substitute, int cell, const QString& entry,
+                                       const QHash<QString, TeacherTimetable>& stored) const
+{
+    const qsizetype slash = entry.lastIndexOf(u'/');
+    const QString lesson = entry.left(slash).trimmed();
+    const QString absent = entry.mid(slash + 1).trimmed();
+    const QString own = storedCell(stored, substitute, cell);
+    // A cell his own stored week holds as it stands is his own lesson, not a hand-over.
+    if (own == entry)
+        return true;
+    return storedCell(stored, absent, cell).trimmed() == lesson && !substituteTaken(own);
+}
+
+QString SubstitutionFrame::handOverText(const QString& substitute, int cell, const QString& entry) const
+{
+    const qsizetype slash = entry.lastIndexOf(u'/');
+    const Slot slot = m_week.slotAt(cell);
+    return substitute + u" 代 "_s + entry.mid(slash + 1).trimmed() + u' ' + dayName(slot.day) + u"第"_s
+         + QString::number(slot.period) + u"节 "_s + entry.left(slash).trimmed();
+}
+
+QStringList SubstitutionFrame::staleHandOvers(const QHash<QString, TeacherTimetable>& stored) const
+{
+    QStringList stale;
+    for (const Substitute& s : m_substitutes)
+        for (int p = 1; p <= m_week.periods; ++p)
+            for (int d = 1; d <= m_week.days; ++d) {
+                const int cell = m_week.index(d, p);
+                const QString& entry = s.cells.value(cell);
+                if (isHandOver(entry) && !handOverStands(s.name, cell, entry, stored))
+                    stale << handOverText(s.name, cell, entry);
+            }
+    return stale;
+}
+
+QStringList SubstitutionFrame::follow(const QHash<QString, TeacherTimetable>& stored)
+{
+    const QStringList stale = staleHandOvers(stored);
+    if (!m_absent.isEmpty()) {
+        m_absentCells = stored.value(m_absent).cells;
+        m_absentCells.resize(m_week.slotCount());
+    }
+    for (Substitute& s : m_substitutes) {
+        QVector<QString> cells = stored.value(s.name).cells;
+        cells.resize(m_week.slotCount());
+        for (int cell = 0; cell < m_week.slotCount(); ++cell) {
+            const QString& entry = s.cells.value(cell);
+            if (isHandOver(entry) && handOverStands(s.name, cell, entry, stored))
+                cells[cell] = entry;
+        }
+        s.cells = std::move(cells);
+    }
+    return stale;
 }

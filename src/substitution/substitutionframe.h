@@ -5,6 +5,7 @@
 #include "timetable/timetables.h"
 #include "timetable/week.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -21,6 +22,8 @@ struct TeacherLine {
 Result<QVector<TeacherLine>> readTeacherLines(const Database& db);
 // The teacher's stored week; an empty week when he has no rows.
 Result<TeacherTimetable> readTeacherWeek(const Database& db, const Week& week, const QString& teacher);
+// The stored weeks of the teachers, by name; a teacher without rows is left out.
+Result<QHash<QString, TeacherTimetable>> readTeacherWeeks(const Database& db, const Week& week, const QStringList& teachers);
 
 // One lesson handed over, as 代课信息 keeps it.
 struct SubstitutionRecord {
@@ -78,8 +81,22 @@ public:
 
     static QString dayName(int day);   // "周一" .. "周日"
 
+    // Every teacher whose stored week the frame shows or hands over from: the absent teacher,
+    // the substitutes and whoever an earlier hand-over was made for.
+    QStringList teachersShown() const;
+    // The weeks as stored now replace those read when each teacher was chosen; a hand-over
+    // whose lesson the absent teacher no longer has in that slot, or whose slot the substitute
+    // now teaches in, is taken back. Each taken back is named as staleHandOvers names it.
+    QStringList follow(const QHash<QString, TeacherTimetable>& stored);
+    // The hand-overs the stored weeks no longer allow: "王五 代 李霞 周三第1节 高二8.信课".
+    QStringList staleHandOvers(const QHash<QString, TeacherTimetable>& stored) const;
+
 private:
     QString refusalBeforeAssigning() const;
+    // Whether the substitute's hand-over in the cell still stands on the stored weeks.
+    bool handOverStands(const QString& substitute, int cell, const QString& entry,
+                        const QHash<QString, TeacherTimetable>& stored) const;
+    QString handOverText(const QString& substitute, int cell, const QString& entry) const;
     QString entryFor(int cell, bool trimmed) const;
 
     Week m_week;

@@ -27,6 +27,8 @@ public:
     };
     explicit WeekGridWidget(const Look& look, QWidget* parent = nullptr);
 
+    // Another look for the grid; the next setWeek lays the cells out by it.
+    void setLook(const Look& look) { m_look = look; }
     // A fresh grid of `week`, every cell empty in `colour`.
     void setWeek(const Week& week, quint32 colour, bool earlyReading = false);
     const Week& week() const { return m_model.week(); }

@@ -3,9 +3,11 @@
 #include "app/ui/mainwindow.h"
 #include "division/planstatesource.h"
 #include "app/ui/windowcatalog.h"
+#include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "core/statereloader.h"
 #include "platform/settings.h"
+#include "platform/tables.h"
 #include "scheduling/ui/slotbatchdialog.h"
 #include "choosethree/ui/choosethreewindow.h"
 #include "layering/ui/layeringwindow.h"
@@ -192,6 +194,7 @@ protected:
                 << ',' << control.y() << ' ' << control.width() << 'x' << control.height();
         }
     }
+    void expectConditionsEditorFits();
     // A label that wraps shows all its lines.
     void expectLabelWhole(QLabel* label, const char* what)
     {
@@ -262,8 +265,22 @@ TEST_P(WindowFitTest, WindowsOpenedOverOthersStandWholeInTheWorkArea)
 }
 
 // Every control of 排课条件 shows in the work area without scrolling, in either kind of
-// condition; the conditions list takes the height that is left and still shows several rows.
+// condition, for a five-day and a seven-day week; the conditions list takes the height that is
+// left and still shows several rows.
 TEST_P(WindowFitTest, TheConditionsEditorShowsEveryControlWithoutScrolling)
+{
+    for (const int days : {5, 7}) {
+        SCOPED_TRACE(days);
+        t.exec(u"UPDATE 参数 SET 每周天数 = ?"_s, {days});
+        t.notifier.announce(DataChange{{Tables::Parameters}, {}, {}, nullptr});
+        ASSERT_EQ(state.DaysPerWeek, days);
+        expectConditionsEditorFits();
+        catalog().conditions.window()->close();
+        QApplication::processEvents();
+    }
+}
+
+void WindowFitTest::expectConditionsEditorFits()
 {
     catalog().conditions.open();
     ConditionsWindow* w = catalog().conditions.window();

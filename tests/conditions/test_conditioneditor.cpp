@@ -1,6 +1,8 @@
 #include "conditionfixture.h"
 
 #include "conditions/conditioneditor.h"
+#include "core/changenotifier.h"
+#include "platform/tables.h"
 #include "platform/database.h"
 
 #include "support/scripteddialogs.h"
@@ -208,4 +210,68 @@ TEST_F(ConditionEditorTest, ClassesAreListedInCountingOrder)
     ConditionEditor reopened(t.db, state);
     ASSERT_TRUE(reopened.open().ok());
     EXPECT_EQ(reopened.classItems(), (QStringList{u"高一3"_s, u"高二1"_s, u"高二2"_s, u"高二10"_s}));
+}
+
+// Another window deletes a class and a teacher and renames another while the editor is open, and
+// its notice has not reached the editor yet: 新增 and 保存 read what is stored now and refuse a
+// range naming what the plan no longer has; a name the clerk added by hand is his to keep.
+TEST_F(ConditionEditorTest, AddAndSaveRefuseARangeNamingWhatThePlanNoLongerHas)
+{
+    state.ClassNames = {QString(), u"高一1"_s, u"高一2"_s};   // 高一3 deleted in 分工表
+    state.ClassCount = 2;
+    t.exec(u"DELETE FROM 教师表 WHERE 教师名 = '李四'"_s);
+    t.exec(u"UPDATE 教师表 SET 教师名 = '王五X' WHERE 教师名 = '王五'"_s);
+    struct Case {
+        const char* what;
+        ConditionKind kind;
+        QStringList range;
+        QString refusal;   // empty: added
+    };
+    const Case cases[] = {
+        {"deleted class", ConditionKind::Course, {u"高一1"_s, u"高一3"_s},
+         u"班级 高一3 已不在分工表中（其他窗口已删除或改名），条件没有保存。请在范围列表中重新选择后再操作。"_s},
+        {"deleted and renamed teachers", ConditionKind::Teacher, {u"王五"_s, u"张三"_s, u"李四"_s},
+         u"教师 王五、李四 已不在教师表中（其他窗口已删除或改名），条件没有保存。请在范围列表中重新选择后再操作。"_s},
+        {"renamed teacher under his new name, one added by hand", ConditionKind::Teacher, {u"王五X"_s, u"赵六"_s}, {}},
+        {"classes still there", ConditionKind::Course, {u"高一1"_s, u"高一2"_s}, {}},
+    };
+    int added = 0;
+    for (const Case& c : cases) {
+        ConditionDraft d = draft(c.kind, c.range, u"-1"_s, c.kind == ConditionKind::Course ? std::optional(u"英语"_s) : std::nullopt);
+        d.name = QString::fromUtf8(c.what);
+        const auto reply = editor.add(d, asking());
+        EXPECT_EQ(reply.message, c.refusal) << c.what;
+        added += c.refusal.isEmpty();
+        EXPECT_EQ(storedNames().size(), added) << c.what;
+    }
+    // 保存 over a stored row refuses alike and leaves the row as it was.
+    ConditionDraft d = draft(ConditionKind::Teacher, {u"李四"_s}, u"0"_s);
+    d.name = u"renamed teacher under his new name, one added by hand"_s;
+    EXPECT_EQ(editor.save(1, 0, d), u"教师 李四 已不在教师表中（其他窗口已删除或改名），条件没有保存。请在范围列表中重新选择后再操作。"_s);
+    EXPECT_EQ(selectRows(t.sql(), u"SELECT 范围 FROM 条件 ORDER BY rowid"_s)->rows.first().first().toString(),
+              u"/王五X/赵六/"_s);
+}
+
+// The editor follows the tables it shows: the lists and the timetables its checks count are
+// read again when another window's write is announced.
+TEST_F(ConditionEditorTest, FollowsTheListsAndTheTimetablesAsAnnounced)
+{
+    ConditionDraft zhang = draft(ConditionKind::Teacher, {u"张三"_s}, u"-1"_s);
+    zhang.captions[0] = u"0"_s;   // Monday period 1, where 张三 teaches 高一1 数学
+    ASSERT_TRUE(editor.check(zhang, ConditionCheck::Mode::BeforeAdd).marks->exceeded);
+
+    t.exec(u"DELETE FROM 教师课表 WHERE 教师 = '张三'"_s);
+    t.exec(u"UPDATE 教师表 SET 教师名 = '王五X' WHERE 教师名 = '王五'"_s);
+    state.ClassNames = {QString(), u"高一1"_s, u"高一3"_s};
+    state.ClassCount = 2;
+    const auto reply = editor.follow(DataChange{{Tables::TeacherTimetable, Tables::Teachers, Tables::Division}, {}, {}, nullptr});
+    EXPECT_TRUE(reply.failure.isEmpty()) << reply.failure.toStdString();
+    EXPECT_TRUE(reply.classes);
+    EXPECT_TRUE(reply.teachers);
+    EXPECT_FALSE(reply.week);
+    EXPECT_EQ(editor.classItems(), (QStringList{u"高一1"_s, u"高一3"_s}));
+    EXPECT_TRUE(editor.teacherItems().contains(u"王五X"_s));
+    EXPECT_FALSE(editor.teacherItems().contains(u"王五"_s));
+    EXPECT_TRUE(editor.offered(u"王五"_s)) << "offered once, so a save naming him is refused";
+    EXPECT_FALSE(editor.check(zhang, ConditionCheck::Mode::BeforeAdd).marks->exceeded);
 }

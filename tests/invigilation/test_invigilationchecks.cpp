@@ -115,10 +115,12 @@ TEST(InvigilationChecks, OwnClassByCourseAndWholeName)
     InvigilationPlan plan = basics.freshPlan();
     GradeTable& t = plan.grades[0];
     t.setText(4, 3, u"王一"_s);     // 王一 teaches 高一1班 语文: found
-    t.setText(4, 4, u"王一"_s);     // but not 数学
+    t.setText(4, 4, u"王一"_s);     // and in its 数学 exam too: he teaches the class
     t.setText(5, 4, u"王一凡"_s);   // 王一凡 teaches 高一2班 数学: found, and not for 王一
+    t.setText(5, 3, u"王一"_s);     // 王一 teaches nothing to 高一2班
     EXPECT_EQ(InvigilationChecks::ownClassFindings(plan, basics),
               (QStringList{u"发现监考本人任课班级的情况：教师 =王一 班级名 = 高一1班课程 = 语文，继续验查吗？"_s,
+                           u"发现监考本人任课班级的情况：教师 =王一 班级名 = 高一1班课程 = 数学，继续验查吗？"_s,
                            u"发现监考本人任课班级的情况：教师 =王一凡 班级名 = 高一2班课程 = 数学，继续验查吗？"_s}));
 }
 

@@ -11,6 +11,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A fresh plan whose exams each have a time of their own: a grade a day, its exams one after the
+// other, so no two meet and only the ticked rules and the caps limit the draw.
+InvigilationPlan separatelyTimed(const InvigilationBasics& basics)
+{
+    InvigilationPlan plan = basics.freshPlan();
+    for (qsizetype g = 0; g < plan.grades.size(); ++g) {
+        GradeTable& t = plan.grades[g];
+        for (int c = GradeTable::FirstExamColumn; c < GradeTable::FirstExamColumn + t.examCount(); ++c) {
+            const int hour = 8 + 2 * (c - GradeTable::FirstExamColumn);
+            pasteExamTimes(t, c, u"*2026/06/%1*%2:00*%3:30*"_s.arg(10 + g).arg(hour, 2, 10, QChar(u'0')).arg(hour, 2, 10, QChar(u'0')));
+        }
+    }
+    return plan;
+}
+
 // Every rule the run promises, checked on its result; the failures name the cell.
 void expectRulesKept(const InvigilationPlan& plan, const InvigilationBasics& basics, const InvigilationOptions& options,
                      const QStringList& shortCells, const std::string& mode)
@@ -38,7 +53,7 @@ void expectRulesKept(const InvigilationPlan& plan, const InvigilationBasics& bas
                     EXPECT_EQ(teacher->grade, options.ownGradeOnly ? t.grade() : teacher->grade) << at;
                     EXPECT_TRUE(basics.grades.contains(teacher->grade)) << at;
                     if (options.notOwnClass) {
-                        EXPECT_FALSE(basics.teaches(n, t.text(r, 2), subject)) << at << " " << n.toStdString();
+                        EXPECT_FALSE(basics.teaches(n, t.text(r, 2))) << at << " " << n.toStdString();
                     }
                 }
             }
@@ -60,7 +75,7 @@ TEST(InvigilatorAssignment, EveryModeKeepsTheTickedRulesAndCaps)
                 const InvigilationOptions options{true, two, ownGrade};
                 const std::string mode = "ownGrade=" + std::to_string(ownGrade) + " two=" + std::to_string(two)
                                        + " seed=" + std::to_string(seed);
-                InvigilationPlan plan = basics.freshPlan();
+                InvigilationPlan plan = separatelyTimed(basics);
                 SeededRandom random(seed);
                 const InvigilatorAssignment::Outcome outcome =
                     InvigilatorAssignment::run(plan, basics, options, random);
@@ -80,7 +95,7 @@ TEST(InvigilatorAssignment, ShortOfTeachersLeavesCellsEmptyAndSaysWhere)
 {
     InvigilationFixture f;
     const InvigilationBasics basics = f.basics();
-    InvigilationPlan plan = basics.freshPlan();
+    InvigilationPlan plan = separatelyTimed(basics);
     SeededRandom random(3);
     // 高一 has two teachers for two rooms of two invigilators each.
     const auto outcome = InvigilatorAssignment::run(plan, basics, {false, true, true}, random);
@@ -105,14 +120,14 @@ TEST(InvigilatorAssignment, DrawsOnUntilSomeoneFits)
             basics.teachings << TeachingRow{n, u"初一1班"_s, u"语文"_s, u"初一"_s};
     }
     for (unsigned seed = 1; seed <= 30; ++seed) {
-        InvigilationPlan plan = basics.freshPlan();
+        InvigilationPlan plan = separatelyTimed(basics);
         SeededRandom random(seed);
         const auto outcome = InvigilatorAssignment::run(plan, basics, {true, false, false}, random);
         EXPECT_EQ(plan.grades[0].text(4, 3), u"己"_s) << "seed " << seed;
         EXPECT_TRUE(outcome.shortCells.isEmpty());
     }
     basics.teachers.last().limit = 0;
-    InvigilationPlan plan = basics.freshPlan();
+    InvigilationPlan plan = separatelyTimed(basics);
     SeededRandom random(1);
     const auto outcome = InvigilatorAssignment::run(plan, basics, {true, false, false}, random);
     EXPECT_TRUE(plan.grades[0].text(4, 3).isEmpty());
@@ -127,7 +142,7 @@ TEST(InvigilatorAssignment, LimitsAreCapsAndEmptyMeansNoLimit)
     basics.courses = {u"语文"_s, u"数学"_s, u"英语"_s};
     basics.teachers = {{u"甲"_s, u"初一"_s, 1}, {u"乙"_s, u"初一"_s, std::nullopt}, {u"丙"_s, u"初一"_s, 0}};
     EXPECT_EQ(InvigilatorAssignment::candidates(basics), (QStringList{u"甲"_s, u"乙"_s}));
-    InvigilationPlan plan = basics.freshPlan();
+    InvigilationPlan plan = separatelyTimed(basics);
     SeededRandom random(5);
     const auto outcome = InvigilatorAssignment::run(plan, basics, {}, random);
     int first = 0, second = 0;
@@ -268,4 +283,65 @@ TEST(InvigilatorAssignment, NobodyToDrawSaysWhy)
         EXPECT_TRUE(InvigilatorAssignment::run(plan, b, {}, random).noCandidates) << c.what;
         EXPECT_EQ(InvigilatorAssignment::noCandidatesMessage(b), c.message) << c.what;
     }
+}
+
+// 不监考本人任教班级 keeps a teacher out of every exam of a class he teaches, whatever course he
+// teaches it: the run never puts him there, a placement by hand is refused, and the check finds
+// him there.
+TEST(InvigilatorAssignment, OwnClassMeansAnyCourseHeTeachesTheClass)
+{
+    InvigilationBasics basics;
+    basics.grades = {u"初一"_s};
+    basics.gradeClasses = {{u"初一1班"_s, u"初一2班"_s}};
+    basics.courses = {u"语文"_s, u"数学"_s};
+    basics.teachers = {{u"甲"_s, u"初一"_s, std::nullopt}, {u"乙"_s, u"初一"_s, std::nullopt},
+                       {u"丙"_s, u"初一"_s, std::nullopt}};
+    basics.teachings = {{u"甲"_s, u"初一1班"_s, u"数学"_s, u"初一"_s}, {u"乙"_s, u"初一2班"_s, u"数学"_s, u"初一"_s}};
+    const InvigilationOptions notOwn{true, false, false};
+    constexpr int Chinese = GradeTable::FirstExamColumn;
+    constexpr int FirstRoom = GradeTable::FirstRoomRow;
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        InvigilationPlan plan = separatelyTimed(basics);
+        SeededRandom random(seed);
+        const auto outcome = InvigilatorAssignment::run(plan, basics, notOwn, random);
+        EXPECT_TRUE(outcome.shortCells.isEmpty()) << "seed " << seed;
+        const GradeTable& t = plan.grades[0];
+        for (int c = Chinese; c < Chinese + 2; ++c) {
+            EXPECT_FALSE(cellHolds(t.text(FirstRoom, c), u"甲"_s)) << "seed " << seed << " column " << c;
+            EXPECT_FALSE(cellHolds(t.text(FirstRoom + 1, c), u"乙"_s)) << "seed " << seed << " column " << c;
+        }
+        EXPECT_TRUE(InvigilationChecks::ownClassFindings(plan, basics).isEmpty()) << "seed " << seed;
+    }
+
+    InvigilationPlan plan = separatelyTimed(basics);
+    EXPECT_EQ(InvigilatorPlacement::refusal(plan, 0, FirstRoom, Chinese, u"甲"_s, basics, notOwn),
+              u"该教师名 甲 不能监考于当前班级: 初一1班"_s);
+    EXPECT_TRUE(InvigilatorPlacement::refusal(plan, 0, FirstRoom + 1, Chinese, u"甲"_s, basics, notOwn).isEmpty());
+    plan.grades[0].setText(FirstRoom, Chinese, u"甲"_s);   // placed before the box was ticked
+    EXPECT_EQ(InvigilationChecks::ownClassFindings(plan, basics),
+              QStringList{u"发现监考本人任课班级的情况：教师 =甲 班级名 = 初一1班课程 = 语文，继续验查吗？"_s});
+}
+
+// Exams without a well-formed date or times are named and the run changes nothing.
+TEST(InvigilatorAssignment, ExamsWithoutTimesAreNamedAndNothingIsFilled)
+{
+    InvigilationFixture f;
+    const InvigilationBasics basics = f.basics();
+    InvigilationPlan plan = separatelyTimed(basics);
+    plan.grades[0].setText(GradeTable::DateRow, GradeTable::FirstExamColumn + 1, QString());       // 高一 数学: no date
+    plan.grades[1].setText(GradeTable::EndRow, GradeTable::FirstExamColumn, u"8点"_s);            // 高二 语文: end malformed
+    const InvigilationPlan before = plan;
+    SeededRandom random(1);
+    const auto outcome = InvigilatorAssignment::run(plan, basics, {}, random);
+    EXPECT_EQ(outcome.untimed, (QStringList{u"高一 数学"_s, u"高二 语文"_s}));
+    EXPECT_EQ(InvigilatorAssignment::untimedExams(plan), outcome.untimed);
+    for (qsizetype g = 0; g < plan.grades.size(); ++g)
+        for (int r = 0; r < plan.grades[g].rowCount(); ++r)
+            for (int c = 0; c < plan.grades[g].columnCount(); ++c)
+                EXPECT_EQ(plan.grades[g].text(r, c), before.grades[g].text(r, c)) << g << ' ' << r << ' ' << c;
+    const QString refusal = InvigilatorAssignment::untimedRefusal(outcome.untimed);
+    EXPECT_TRUE(refusal.startsWith(u"以下 2 场考试的监考日期或开考、终考时间尚未填写或不合法，自动编排没有进行。"_s))
+        << refusal.toStdString();
+    EXPECT_TRUE(refusal.endsWith(u"\n高一 数学\n高二 语文"_s)) << refusal.toStdString();
+    EXPECT_TRUE(InvigilatorAssignment::untimedRefusal({}).isEmpty());
 }

@@ -113,11 +113,12 @@ TEST_F(NoticeComposerTest, OneSwapNoticePerCustomTimetable)
     EXPECT_TRUE(drafts(u"课表"_s).isEmpty());
 }
 
-TEST_F(NoticeComposerTest, NoCustomTimetableAddsNothing)
+// Nothing to import is said, not passed over in silence.
+TEST_F(NoticeComposerTest, NoCustomTimetableAddsNothingAndSaysSo)
 {
     const auto outcome = composer.swapNotices(state);
-    ASSERT_TRUE(outcome.ok());
-    EXPECT_EQ(outcome->added, 0);
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_TRUE(outcome.error().contains(u"自定课表中还没有课表"_s));
     EXPECT_TRUE(drafts(u"调课"_s).isEmpty());
 }
 

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -56,6 +57,8 @@ ConditionsWindow::ConditionsWindow(AppContext ctx, QWidget* parent)
     connect(&ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
         if (change.touches(Tables::Conditions) && change.origin != &m_editor)
             deleteLater();
+        else if (change.origin != &m_editor)
+            follow(change);
     });
     // Laid out rather than placed: the editor keeps the height its lists and week need, the
     // buttons stay under the conditions list, and the list takes the height that is left, so
@@ -280,6 +283,49 @@ ConditionDraft ConditionsWindow::draft() const
             d.range << range->item(i)->text();
     d.captions = m_slotGrid->captions();
     return d;
+}
+
+// What another window saved reaches the lists, the week and the timetables the checks read, so
+// nothing it removed is offered or saved here; what the clerk chose stays chosen where it still is.
+void ConditionsWindow::follow(const DataChange& change)
+{
+    const ConditionEditor::FollowReply reply = m_editor.follow(change);
+    if (reply.week) {
+        m_slotGrid->reshape(m_editor.week(), m_editor.morningPeriods());
+        for (QLabel* l : {m_helpLabels[0], m_helpLabels[1]})
+            l->setFixedWidth(m_slotGrid->sizeHint().width());
+    }
+    if (reply.classes) {
+        refill(m_courses, m_editor.courseItems());
+        refill(m_classes, m_editor.classItems());
+    }
+    if (reply.teachers)
+        refill(m_teachers, m_editor.teacherItems());
+    show({reply.failure});
+}
+
+// The list as the editor offers it now, followed by the names the clerk added by hand.
+void ConditionsWindow::refill(QListWidget* list, const QStringList& items) const
+{
+    const QString current = list->currentItem() ? list->currentItem()->text() : QString();
+    QStringList chosen;
+    QStringList byHand;
+    for (int i = 0; i < list->count(); ++i) {
+        const QString text = list->item(i)->text();
+        if (list->item(i)->isSelected())
+            chosen << text;
+        if (!items.contains(text) && !m_editor.offered(text))
+            byHand << text;
+    }
+    const QSignalBlocker blocked(list);
+    list->clear();
+    list->addItems(items + byHand);
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        if (item->text() == current)
+            list->setCurrentItem(item, QItemSelectionModel::NoUpdate);
+        item->setSelected(chosen.contains(item->text()));
+    }
 }
 
 void ConditionsWindow::show(const QStringList& messages)

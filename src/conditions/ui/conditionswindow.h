@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+struct DataChange;
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
@@ -60,6 +61,8 @@ private:
     int highlightedCount() const;
     QStringList items(const QListWidget* list) const;
     void show(const QStringList& messages);
+    void follow(const DataChange& change);
+    void refill(QListWidget* list, const QStringList& items) const;
 
     AppContext m_ctx;
     ConditionEditor m_editor;

@@ -2,17 +2,21 @@
 
 #include "conditions/slotgrid.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // Cells of 930 by 285 twips, 1.3 cells apart, the afternoon 100 twips lower; the period numbers
 // take no more room than they need, so the editor fits beside the lists on a 1366-pixel screen.
-WeekGridWidget::Look look()
+// A seven-day week stands its days closer, so that the editor also fits the main window's
+// start size (1070 pixels wide).
+WeekGridWidget::Look look(int days)
 {
     WeekGridWidget::Look l;
     l.cell = QSize(62, 19);
-    l.columnPitch = 81;
+    l.columnPitch = days > 6 ? 70 : 81;
     l.numberWidth = 36;
     l.afternoonGap = 7;
     l.fontPoints = 9;
@@ -24,25 +28,45 @@ WeekGridWidget::Look look()
 
 SlotGridWidget::SlotGridWidget(const ConditionWeek& week, int morningPeriods, quint32 freeColor,
                                quint32 blockedColor, QWidget* parent)
-    : WeekGridWidget(look(), parent)
+    : WeekGridWidget(look(week.days), parent)
     , m_conditionWeek(week)
     , m_free(freeColor)
     , m_blocked(blockedColor)
 {
     setObjectName(u"PK"_s);
-    setWeek(Week{week.days, week.periods, morningPeriods}, m_free);
-    QStringList days;
-    for (int d = 1; d <= week.days; ++d)
-        days << SlotGrid::dayCaption(d);
-    WeekGridModel shaped = model();
-    shaped.setDayCaptions(days);
-    setModel(shaped);
+    shapeWeek(morningPeriods);
     setCaptions({});
     connect(this, &WeekGridWidget::cellPressed, this, [this](int index, auto b, auto m) { click({index + 1}, b, m); });
     connect(this, &WeekGridWidget::dayHeaderPressed, this,
             [this](int day, auto b, auto m) { click(SlotGrid::dayCells(m_conditionWeek, day), b, m); });
     connect(this, &WeekGridWidget::periodHeaderPressed, this,
             [this](int period, auto b, auto m) { click(SlotGrid::periodCells(m_conditionWeek, period), b, m); });
+}
+
+void SlotGridWidget::shapeWeek(int morningPeriods)
+{
+    setLook(look(m_conditionWeek.days));
+    setWeek(Week{m_conditionWeek.days, m_conditionWeek.periods, morningPeriods}, m_free);
+    QStringList days;
+    for (int d = 1; d <= m_conditionWeek.days; ++d)
+        days << SlotGrid::dayCaption(d);
+    WeekGridModel shaped = model();
+    shaped.setDayCaptions(days);
+    setModel(shaped);
+}
+
+void SlotGridWidget::reshape(const ConditionWeek& week, int morningPeriods)
+{
+    const QStringList before = captions();
+    const ConditionWeek old = m_conditionWeek;
+    m_conditionWeek = week;
+    shapeWeek(morningPeriods);
+    QStringList kept(week.cells());
+    for (int p = 1; p <= std::min(week.periods, old.periods); ++p)
+        for (int d = 1; d <= std::min(week.days, old.days); ++d)
+            kept[week.cellNumber(d, p) - 1] = before.value(old.cellNumber(d, p) - 1);
+    setCaptions(kept);
+    updateGeometry();
 }
 
 void SlotGridWidget::click(const QVector<int>& cells, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)

@@ -14,6 +14,10 @@ public:
     SlotGridWidget(const ConditionWeek& week, int morningPeriods, quint32 freeColor, quint32 blockedColor,
                    QWidget* parent);
 
+    // The week took another shape while the editor was open: each limit stays on its day and
+    // period where the new week still has them; new cells start closed ("0").
+    void reshape(const ConditionWeek& week, int morningPeriods);
+
     QStringList captions() const;
     // Each cell shows the limit a save stores for its caption, "0" for an empty one.
     void setCaptions(const QStringList& captions);
@@ -25,6 +29,7 @@ public:
     void applyMarks(const ConditionCheck::Outcome& marks);
 
 private:
+    void shapeWeek(int morningPeriods);
     void click(const QVector<int>& cells, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
     ConditionWeek m_conditionWeek;

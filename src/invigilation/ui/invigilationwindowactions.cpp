@@ -247,6 +247,12 @@ void InvigilationWindow::pasteExamTimes()
 
 void InvigilationWindow::assignAutomatically()
 {
+    // Refused before anything is asked: the clerk fills in the times first.
+    if (const QString refusal = InvigilatorAssignment::untimedRefusal(InvigilatorAssignment::untimedExams(m_plan));
+        !refusal.isEmpty()) {
+        say(refusal);
+        return;
+    }
     if (!m_ctx.dialogs.askYesNo(
             u"提示：编排之前请使用【监考场数】菜单，指定某些教师只担任有限场次的监考，有些不参加监考的老师名单（尤其要排除掉那些虚拟姓名 默认用100表示不受限制，请根据需要输入0或其他正整数代替100）。现在开始编排吗？"_s))
         return;
@@ -263,6 +269,10 @@ void InvigilationWindow::assignAutomatically()
         InvigilatorAssignment::run(m_plan, m_basics, options(), *m_random);
     if (outcome.noCandidates) {
         say(InvigilatorAssignment::noCandidatesMessage(m_basics));
+        return;
+    }
+    if (!outcome.untimed.isEmpty()) {
+        say(InvigilatorAssignment::untimedRefusal(outcome.untimed));
         return;
     }
     refreshAll();

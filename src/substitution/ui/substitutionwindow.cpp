@@ -55,6 +55,11 @@ void showWeek(QTableWidget* grid, const Week& week, const QVector<QString>& cell
 
 using Widgets::button;
 
+const QString kStaleSaveHeading =
+    u"其他窗口保存的课表改动使以下代课不再成立（被代课人该节已无此课，或代课人该节已有课），代课记录没有保存。请重新安排后再保存："_s;
+const QString kTakenBackHeading =
+    u"其他窗口保存的课表改动使以下代课不再成立（被代课人该节已无此课，或代课人该节已有课），已从代课人课表中撤下："_s;
+
 } // namespace
 
 SubstitutionWindow::SubstitutionWindow(const AppContext& ctx, QWidget* parent)
@@ -321,6 +326,17 @@ void SubstitutionWindow::saveRecords()
         m_frame.records(m_ctx.today().toString(u"yyyy年MM月dd日"_s));
     if (records.isEmpty())
         return;
+    // Each record is checked against the weeks as stored now: another window may have moved a
+    // lesson since the weeks shown here were read.
+    const auto stored = readTeacherWeeks(m_ctx.db, m_frame.week(), m_frame.teachersShown());
+    if (!stored) {
+        say(stored.error());
+        return;
+    }
+    if (const QStringList stale = m_frame.staleHandOvers(stored.value()); !stale.isEmpty()) {
+        m_ctx.dialogs.listMessage(kStaleSaveHeading, stale);
+        return;
+    }
     const Result<QString> saved = SubstitutionStorage(m_ctx.db, &m_ctx.notifier).save(records);
     say(saved ? saved.value() : saved.error());
 }
@@ -355,4 +371,24 @@ void SubstitutionWindow::dataChanged(const DataChange& change)
         m_ctx.dialogs.messageIfFailed(m_recordsModel->reload());
     if (change.touches(Tables::Teachers))
         fillTeacherLists();
+    if (change.touches(Tables::TeacherTimetable) || change.touches(Tables::ClassTimetable)
+        || change.touches(Tables::Teachers))
+        followTimetables();
+}
+
+void SubstitutionWindow::followTimetables()
+{
+    const QStringList shown = m_frame.teachersShown();
+    if (shown.isEmpty())
+        return;
+    const auto stored = readTeacherWeeks(m_ctx.db, m_frame.week(), shown);
+    if (!stored) {
+        say(stored.error());
+        return;
+    }
+    const QStringList taken = m_frame.follow(stored.value());
+    showAbsentWeek();
+    showSubstitutes();
+    if (!taken.isEmpty())
+        m_ctx.dialogs.listMessage(kTakenBackHeading, taken);
 }

@@ -47,6 +47,8 @@ private:
     void showAbsentWeek();
     void showSubstitutes();
     void dataChanged(const DataChange& change);
+    // The weeks shown read again as stored; hand-overs they no longer allow are taken back and named.
+    void followTimetables();
     void say(const QString& text);
 
     AppContext m_ctx;

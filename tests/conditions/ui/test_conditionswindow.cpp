@@ -2,6 +2,7 @@
 
 #include "conditions/ui/conditionswindow.h"
 #include "conditions/ui/slotgridwidget.h"
+#include "core/changenotifier.h"
 #include "platform/database.h"
 #include "platform/settings.h"
 #include "platform/textfile.h"
@@ -336,4 +337,55 @@ TEST_F(ConditionsWindowTest, SaveAndDeleteAskFirst)
     EXPECT_EQ(dialogs.asked().last().detail,
               u"第 1 行类型不是“课程”或“教师”。\n第 2 行第 1 个条件值“x”不是数字。"_s);
     EXPECT_EQ(names(), 1);
+}
+
+// Two windows on one plan: while 排课条件 is open, 分工表 deletes a class and 年级 教师 作息
+// deletes one teacher and renames another. The lists follow at once, keeping what the clerk
+// chose where it still is, and the names he added by hand; nothing removed is offered.
+TEST_F(ConditionsWindowTest, TheListsFollowWhatAnotherWindowSaved)
+{
+    open();
+    auto* classes = find<QListWidget>(u"LstBJ"_s);
+    auto* teachers = find<QListWidget>(u"LstJS"_s);
+    classes->item(0)->setSelected(true);   // 高一1
+    classes->item(2)->setSelected(true);   // 高一3
+    teachers->addItem(u"外聘甲"_s);        // as the name panel adds a name the list lacks
+    for (int i = 0; i < teachers->count(); ++i)
+        teachers->item(i)->setSelected(teachers->item(i)->text() != u"李四"_s);
+
+    // As the division's save and its reshape leave the shared state, then announce.
+    state.ClassNames = {QString(), u"高一1"_s, u"高一2"_s};
+    state.ClassCount = 2;
+    t.notifier.announce(DataChange{{Tables::Division, Tables::Assignments}, {}, {}, nullptr});
+    t.exec(u"DELETE FROM 教师表 WHERE 教师名 = '李四'"_s);
+    t.exec(u"UPDATE 教师表 SET 教师名 = '王五X' WHERE 教师名 = '王五'"_s);
+    t.notifier.announce(DataChange{{Tables::Teachers}, {}, {}, nullptr});
+
+    const auto shown = [](const QListWidget* list, bool selectedOnly) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            if (!selectedOnly || list->item(i)->isSelected())
+                out << list->item(i)->text();
+        return out;
+    };
+    EXPECT_EQ(shown(classes, false), (QStringList{u"高一1"_s, u"高一2"_s}));
+    EXPECT_EQ(shown(classes, true), QStringList{u"高一1"_s});
+    EXPECT_EQ(shown(teachers, false), (QStringList{u"张三"_s, u"王五X"_s, u"外聘甲"_s}));
+    EXPECT_EQ(shown(teachers, true), (QStringList{u"张三"_s, u"外聘甲"_s}));
+    EXPECT_NE(window, nullptr);
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+}
+
+// The week takes another shape while the window is open: the grid follows it, keeping each limit
+// on its day and period, and a condition added then carries the new week.
+TEST_F(ConditionsWindowTest, TheWeekFollowsTheStoredWeek)
+{
+    open();
+    press(limits()->cellRect(0), Qt::LeftButton);   // Monday period 1: "-1"
+    state.DaysPerWeek = 7;
+    t.notifier.announce(DataChange{{Tables::Parameters}, {}, {}, nullptr});
+    EXPECT_EQ(limits()->model().cellCount(), 7 * 4);
+    EXPECT_EQ(caption(1), u"-1"_s);
+    EXPECT_EQ(caption(7), u"0"_s) << "周日 period 1, new";
+    EXPECT_EQ(caption(8), u"0"_s) << "Monday period 2";
 }

@@ -45,6 +45,19 @@ struct WindowFixture : InvigilationFixture {
         QTest::mouseClick(g->viewport(), Qt::RightButton, {}, g->viewport()->rect().center());
     }
     QString cell(int row, int column) const { return window.plan().grades[window.currentGrade()].text(row, column); }
+    // Every exam of every grade given a date and times as the clerk types them: a grade a day.
+    void timeEveryExam()
+    {
+        for (int g = 0; g < window.plan().grades.size(); ++g) {
+            auto* m = static_cast<GradeTableModel*>(window.grid(g)->model());
+            for (int c = GradeTable::FirstExamColumn; c < GradeTable::FirstExamColumn + 2; ++c) {
+                const QString hour = QString::number(8 + 2 * (c - GradeTable::FirstExamColumn)).rightJustified(2, u'0');
+                const QStringList texts{u"2026/06/%1"_s.arg(10 + g), hour + u":00"_s, hour + u":30"_s};
+                for (int r = GradeTable::DateRow; r <= GradeTable::EndRow; ++r)
+                    ASSERT_TRUE(m->setData(m->viewIndex(r, c), texts[r - GradeTable::DateRow], Qt::EditRole));
+            }
+        }
+    }
 };
 
 } // namespace
@@ -126,6 +139,7 @@ TEST(InvigilationWindow, AddedTeacherAndRoomsByMenu)
 TEST(InvigilationWindow, AutomaticRunAsksBeforeOverwritingHandWork)
 {
     WindowFixture f;
+    f.timeEveryExam();
     f.selectCell(4, 3);
     f.window.chooseNode(f.node(u"王一"_s));
     f.rightClick();
@@ -141,6 +155,22 @@ TEST(InvigilationWindow, AutomaticRunAsksBeforeOverwritingHandWork)
     f.window.findChild<QPushButton*>(u"CmdPJK"_s)->click();
     EXPECT_TRUE(f.dialogs.lastText().startsWith(u"已完成自动编排！"_s));
     EXPECT_FALSE(f.cell(5, 4).isEmpty());
+}
+
+// Exams without times are refused before anything is asked, and nothing is placed.
+TEST(InvigilationWindow, AutomaticRunRefusesFirstWhileExamsHaveNoTime)
+{
+    WindowFixture f;
+    f.timeEveryExam();
+    auto* m = static_cast<GradeTableModel*>(f.window.grid(1)->model());
+    ASSERT_TRUE(m->setData(m->viewIndex(GradeTable::StartRow, GradeTable::FirstExamColumn + 1), QString(), Qt::EditRole));
+    f.window.findChild<QPushButton*>(u"CmdPJK"_s)->click();
+    ASSERT_EQ(f.dialogs.asked().size(), 1);
+    EXPECT_EQ(f.dialogs.asked().first().kind, u"message"_s);
+    EXPECT_TRUE(f.dialogs.lastText().contains(u"自动编排没有进行"_s));
+    EXPECT_TRUE(f.dialogs.lastText().endsWith(u"\n高二 数学"_s)) << f.dialogs.lastText().toStdString();
+    for (const GradeTable& t : f.window.plan().grades)
+        EXPECT_FALSE(t.hasAssignments()) << t.grade().toStdString();
 }
 
 TEST(InvigilationWindow, ClosingWithWorkNotHandedOnAsksFirst)

@@ -1,6 +1,8 @@
 #include "substitution/ui/substitutionwindow.h"
 
+#include "core/changenotifier.h"
 #include "platform/settings.h"
+#include "platform/tables.h"
 #include "platform/workbook.h"
 #include "substitutionfixture.h"
 #include "support/recordingopener.h"
@@ -86,6 +88,51 @@ TEST(SubstitutionWindow, HandsOverAndKeepsTheRecordsOnce)
     EXPECT_TRUE(grid->isHidden());
     f.press(u"Cmd2"_s);
     EXPECT_EQ(f.dialogs.lastText(), u"没有指定代课人。"_s);
+}
+
+// Two windows on one plan: after 张三's lessons were handed to 王五, another window moves 张三's
+// 周三1 lesson to 周三2 and books 王五 in 周一1. Heard, the window shows the weeks as stored and
+// takes back the two hand-overs, naming them; unheard (the notice never came), the save refuses
+// naming them. Either way only the hand-over that still stands is stored.
+TEST(SubstitutionWindow, HandOversFollowLessonsMovedElsewhereAndTheSaveChecksTheStoredWeeks)
+{
+    for (const bool heard : {true, false}) {
+        SCOPED_TRACE(heard ? "heard" : "not heard");
+        WindowFixture f;
+        f.teacherRow(u"张三"_s, 2, {QString(), u"高一1.语文"_s});
+        f.window->chooseAbsent(f.line(u"LstJs1"_s, u"张三"_s));
+        f.chooseSubstitute(u"王五"_s);
+        f.press(u"Cmd2"_s);
+        ASSERT_EQ(f.window->frame().records(QString()).size(), 3);
+
+        f.t.exec(u"UPDATE 教师课表 SET 周三 = NULL WHERE 教师 = '张三' AND 节序 = 1"_s);
+        f.t.exec(u"UPDATE 教师课表 SET 周三 = '高一2.语文' WHERE 教师 = '张三' AND 节序 = 2"_s);
+        f.teacherRow(u"王五"_s, 1, {u"高二1.物理"_s});
+        const QStringList stale{u"王五 代 张三 周一第1节 高一1.语文"_s, u"王五 代 张三 周三第1节 高一2.语文"_s};
+        f.dialogs.clear();
+        if (heard) {
+            f.t.notifier.announce(DataChange{{Tables::TeacherTimetable, Tables::ClassTimetable}, {}, {}, nullptr});
+            ASSERT_EQ(f.dialogs.asked().size(), 1);
+            EXPECT_EQ(f.dialogs.asked().first().kind, u"list"_s);
+            EXPECT_EQ(f.dialogs.asked().first().detail, stale.join(u'\n'));
+            EXPECT_EQ(f.find<QTableWidget>(u"MSFlexGrid1"_s)->item(0, 2)->text(), QString());
+            EXPECT_EQ(f.find<QTableWidget>(u"MSFlexGrid1"_s)->item(1, 2)->text(), u"高一2.语文"_s);
+            auto* grid = f.find<QTableWidget>(u"GridDK"_s);
+            EXPECT_EQ(grid->item(0, 0)->text(), u"高二1.物理"_s);
+            EXPECT_EQ(grid->item(0, 2)->text(), QString());
+            EXPECT_EQ(grid->item(1, 1)->text(), u"高一1.语文/张三"_s);
+            f.press(u"CmdSave"_s);
+            EXPECT_EQ(f.dialogs.lastText(), u"已保存 1 条代课记录。"_s);
+            EXPECT_EQ(f.records(), QStringList{u"2024年09月02日|王五|张三|周二第2节 高一1.语文"_s});
+        } else {
+            f.press(u"CmdSave"_s);
+            ASSERT_EQ(f.dialogs.asked().size(), 1);
+            EXPECT_EQ(f.dialogs.asked().first().kind, u"list"_s);
+            EXPECT_TRUE(f.dialogs.asked().first().text.contains(u"代课记录没有保存"_s));
+            EXPECT_EQ(f.dialogs.asked().first().detail, stale.join(u'\n'));
+            EXPECT_TRUE(f.records().isEmpty());
+        }
+    }
 }
 
 TEST(SubstitutionWindow, RecordRowsAddedAndDeletedByHand)
