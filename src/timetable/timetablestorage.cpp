@@ -256,8 +256,7 @@ Result<QString> TimetableStorage::periodStoredTwice() const
             continue;
         if (seen.contains(key))
             return QString(u"班级课表中 "_s + key.first + u" 的第 "_s + QString::number(key.second)
-                + u" 节存有两行（文件可能经过手工修改或来自其他程序），无法确定该节的课，排课方案未打开。"
-                  "请用一键备份的文件恢复，或改正该文件后重新运行本系统。"_s);
+                + u" 节存有两行（文件可能经过手工修改或来自其他程序），各窗口无法确定该节排的是哪一行的课。"_s);
         seen.insert(key);
     }
     return QString();
