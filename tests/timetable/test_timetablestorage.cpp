@@ -234,7 +234,10 @@ TEST_F(TimetableStorageTest, WholeClassSaveRefusesATeacherCellHeldByAnotherClass
         SCOPED_TRACE(QString::fromUtf16(c.held).toStdString());
         t.exec(u"DELETE FROM 班级课表"_s);
         t.exec(u"DELETE FROM 教师课表"_s);
-        t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周二, 师二) VALUES ('高一2', 1, '地理', '张三')"_s);
+        // 高一2's week holds the lesson its teacher's cell names (a class week naming him while
+        // his cell holds something else would refuse every case).
+        if (QString::fromUtf16(c.held) == u"高一2.地理"_s)
+            t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周二, 师二) VALUES ('高一2', 1, '地理', '张三')"_s);
         t.exec(u"INSERT INTO 教师课表 (教师, 节序, 周一, 周二) VALUES ('张三', 1, '', ?), ('张三', 2, '', '')"_s,
                {QString::fromUtf16(c.held)});
         const QStringList classesBefore = rows(t, u"SELECT * FROM 班级课表 ORDER BY rowid"_s);
