@@ -11,6 +11,7 @@
 #include "platform/settings.h"
 #include "platform/ui/desktopfileopener.h"
 #include "platform/ui/widgetdialogs.h"
+#include "timetable/timetablestorage.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -56,7 +57,14 @@ int main(int argc, char** argv)
     AppSettings settings;
     DesktopFileOpener opener(dialogs);
     Database db;
-    const Status opened = db.open(state.DatabasePath);
+    Status opened = db.open(state.DatabasePath);
+    if (opened) {
+        const Result<QString> twice = TimetableStorage(db).periodStoredTwice();
+        if (!twice || !twice->isEmpty()) {
+            opened = Status::failure(twice ? *twice : twice.error());
+            db.close();
+        }
+    }
     ChangeNotifier notifier;
     // The shared state follows every announced write for as long as the program runs.
     StateReloader reloader(std::make_unique<PlanStateSource>(db), state, notifier);

@@ -112,7 +112,8 @@ PlanRestore::Report PlanRestore::report(const BackupPlan& plan, bool teacherTime
             << u"教师名单：备份文件中的 "_s + count(plan.teachers.size()) + u" 位教师。"_s
             << u"班级课表："_s + count(scheduled) + u" 个班级。"_s
             << (teacherTimetables ? u"已恢复教师课表，并已与班级课表对齐。"_s
-                                  : u"教师课表未恢复：可在班级排课窗口每班点击一次[保存]后得到。"_s)
+                                  : u"教师课表未从备份文件恢复：已按班级课表重新生成各教师的课，"
+                                    "备份中教师课表另写的内容（如会议、值日）未恢复。"_s)
             << u"排课条件："_s + count(plan.conditions.size()) + u" 条。"_s;
     return r;
 }
@@ -144,8 +145,8 @@ Status PlanRestore::restore(const BackupPlan& plan, const std::function<bool()>&
         s = writeClassWeeks(plan);
     if (s)
         s = writeConditions(plan);
-    if (s && withTeacherTimetables())
-        s = writeTeacherWeeks(plan);
+    if (s)
+        s = writeTeacherWeeks(plan, withTeacherTimetables());
     if (s && !tx.commit())
         s = Status::failure(db.lastError().text());
     if (!s)
@@ -258,16 +259,17 @@ Status PlanRestore::writeConditions(const BackupPlan& plan) const
     return ConditionStorage(m_db.connection()).replaceRows(rows);
 }
 
-// The file's teacher timetables, then every class's lessons carried into them as saving each
-// class on the class-mode board would.
-Status PlanRestore::writeTeacherWeeks(const BackupPlan& plan) const
+// The file's teacher timetables (or none), then every class's lessons carried into them as saving
+// each class on the class-mode board would. Without the file's, the teachers' weeks are the class
+// weeks' lessons alone: a teacher's week left empty would let every board book him twice.
+Status PlanRestore::writeTeacherWeeks(const BackupPlan& plan, bool fromFile) const
 {
     const Week& week = plan.week;
-    const QVector<QVariantList> rows =
-        timetableRows(plan.teacherWeeks, week, [&](QVariantList& row, const BackupPlan::TeacherWeek& w, int p) {
-            for (int d = 1; d <= 7; ++d)
-                row << (d > week.days ? QVariant() : text(w.cells.value(week.index(d, p))));
-        });
+    const QVector<QVariantList> rows = !fromFile ? QVector<QVariantList>()
+        : timetableRows(plan.teacherWeeks, week, [&](QVariantList& row, const BackupPlan::TeacherWeek& w, int p) {
+              for (int d = 1; d <= 7; ++d)
+                  row << (d > week.days ? QVariant() : text(w.cells.value(week.index(d, p))));
+          });
     const TimetableStorage storage(m_db);
     if (Status s = storage.replaceTeacherRows(rows); !s)
         return s;

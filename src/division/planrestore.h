@@ -37,7 +37,7 @@ public:
     static Result<BackupPlan> readFile(const QString& path);
     // Writes the plan into the database, which must hold no division rows. `withTeacherTimetables`
     // is asked once everything else is written: on true 教师课表 is taken from the file and brought
-    // in line with the class timetables, on false it keeps what it holds.
+    // in line with the class timetables, on false it is made from the class timetables alone.
     Status restore(const BackupPlan& plan, const std::function<bool()>& withTeacherTimetables);
     // The report of a restored plan, with or without its teacher timetables.
     static Report report(const BackupPlan& plan, bool teacherTimetables);
@@ -48,7 +48,7 @@ private:
     Status writeTeachersAndGrades(const BackupPlan& plan) const;
     Status writeClassWeeks(const BackupPlan& plan) const;
     Status writeConditions(const BackupPlan& plan) const;
-    Status writeTeacherWeeks(const BackupPlan& plan) const;
+    Status writeTeacherWeeks(const BackupPlan& plan, bool fromFile) const;
 
     Database& m_db;
     const SharedState& m_state;

@@ -188,8 +188,11 @@ void jointTeaching(Pass& p)
         const QString kn = j.course.trimmed();
         const QString jt = j.joint.trimmed();
         if (cn == p.req.className && kn == p.req.course) {
+            // The joint teacher is kept out as the assigned one is: by a lesson of another
+            // class or a note in his week (where the class's cell is filled, by anything).
             for (int i = 0; i < p.perSlot.size(); ++i)
-                if (const QString* cell = teacherCell(p.plan, jt, i); cell && cell->contains(u'.'))
+                if (const QString* cell = teacherCell(p.plan, jt, i);
+                    cell && TeacherBookings::teacherTaken(*cell, p.empty(i) ? QStringView(cn) : QStringView()))
                     p.block(i, jointTag(j));
             // The class save writes joint lessons into the assigned teacher's week only, so the
             // joint teacher's lessons as joint teacher of other classes are found in those classes.

@@ -37,7 +37,7 @@ QVector<CourseLabel> labels(const SchoolPlan& plan, const QString& entry, const 
     for (const DivisionCourse& c : division->courses) {
         const QString set = c.periods.isNull() ? u"0"_s : valueText(c.periods);
         const double periods = Helpers::leadingNumber(set);
-        if (periods <= 0)
+        if (periods <= 0 || plan.teacherMissing(name, c.course))
             continue;
         CourseLabel label{c.course, c.teacher, set, periods, false};
         label.marked = !headTeacherList.isEmpty()

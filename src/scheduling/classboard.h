@@ -23,7 +23,8 @@ namespace ClassBoard {
 // The class an entry of the class list names: trimmed, and cut before a "/" after the first character.
 QString classNameOf(const QString& entry);
 
-// One label per course of the class with weekly periods above 0, in the column order of
+// One label per course of the class with weekly periods above 0 and a teacher (a course without
+// one is named by SchoolPlan::teacherMissingText instead), in the column order of
 // 设课表, found by class name; each placed lesson lowers the label of exactly its course.
 // A label is marked when headTeacherList holds "/" + entry + ":" + its teacher + "/".
 QVector<CourseLabel> labels(const SchoolPlan& plan, const QString& entry, const QString& headTeacherList);

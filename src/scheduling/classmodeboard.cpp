@@ -22,7 +22,8 @@ Result<ClassView> ClassModeBoard::selectClass(const QString& entry)
     m_currentClassName = entry.trimmed();
     if (Status s = PlanStorage::reloadClass(m_db, m_contents.plan, name); !s)
         return Result<ClassView>::failure(s.error());
-    return ClassView{name, ClassBoard::labels(plan(), entry, m_headTeacherList), plan().classTimetable(name)};
+    return ClassView{name, ClassBoard::labels(plan(), entry, m_headTeacherList), plan().classTimetable(name),
+                     plan().teacherMissingText(name)};
 }
 
 Status ClassModeBoard::save(const QString& entry)

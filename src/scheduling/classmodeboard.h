@@ -14,6 +14,8 @@ struct ClassView {
     QString className;
     QVector<CourseLabel> labels;
     ClassTimetable week;
+    // The courses left off the labels for want of a teacher, named with their 分工表 row.
+    QString teacherMissing;
 };
 
 // The class-mode board's logic: one call per user action, the plan kept between calls.

@@ -203,6 +203,8 @@ Status saveLesson(const TimetableStorage& storage, SchoolPlan& plan, const QStri
     if (cell < 0 || cell >= t.cells.size())
         return Status::failure(u"保存失败：节次超出本周范围。"_s);
     const Lesson before = t.cells[cell];
+    if (!after.isFree() && after.teacher.isEmpty() && plan.teacherMissing(className, after.course))
+        return Status::failure(u"保存失败："_s + plan.teacherMissingText(className, after.course));
     if (Status s = storage.writeLesson(plan.week, className, cell, before, after); !s)
         return s;
     // The plan follows exactly what the storage wrote.
@@ -226,6 +228,9 @@ Status saveLesson(const TimetableStorage& storage, SchoolPlan& plan, const QStri
 Status saveClass(const TimetableStorage& storage, SchoolPlan& plan, const QString& className)
 {
     const ClassTimetable t = plan.classTimetable(className);
+    for (const Lesson& l : t.cells)
+        if (!l.isFree() && l.teacher.isEmpty() && plan.teacherMissing(className, l.course))
+            return Status::failure(u"保存失败："_s + plan.teacherMissingText(className, l.course));
     const Result<QHash<QString, TeacherTimetable>> written =
         storage.writeClass(plan.week, className, t, teachersOf(plan, className, t), jointEntries(plan, className, t));
     if (!written)

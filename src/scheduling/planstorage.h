@@ -30,7 +30,8 @@ Status reloadClass(const Database& db, SchoolPlan& plan, const QString& classNam
 Status reloadTeachers(const Database& db, SchoolPlan& plan, const QSet<QString>& teachers);
 
 // Writes one cell of the class (the placement of one lesson or its removal) and the cells of
-// the teachers involved. A lesson of another class in the new teacher's cell refuses it.
+// the teachers involved. A lesson of another class in the new teacher's cell refuses it, and so
+// does a lesson of a course the division gives periods but no teacher (as saveClass does).
 Status saveLesson(const TimetableStorage& storage, SchoolPlan& plan, const QString& className, int cell,
                   const Lesson& after);
 

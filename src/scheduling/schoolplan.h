@@ -79,6 +79,12 @@ public:
 
     // The first division row of that class name, or nullptr.
     const DivisionClass* divisionClass(const QString& name) const;
+    // Whether the class's division row gives the course weekly periods but no teacher: no board
+    // offers such a course and no save writes a lesson of it.
+    bool teacherMissing(const QString& className, const QString& course) const;
+    // The courses of the class that lack their teacher so, named with the 分工表 row to mend;
+    // empty when none does (or only `course`'s, when given).
+    QString teacherMissingText(const QString& className, const QString& course = QString()) const;
     // The class's week; every cell free when it has none saved.
     ClassTimetable classTimetable(const QString& name) const;
     ClassTimetable emptyClassTimetable() const;

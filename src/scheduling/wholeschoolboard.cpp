@@ -504,6 +504,11 @@ bool WholeSchoolBoard::selectRow(int row)
     return true;
 }
 
+QString WholeSchoolBoard::teacherMissing() const
+{
+    return m_current < 0 ? QString() : m_plan.teacherMissingText(m_rows[m_current]);
+}
+
 void WholeSchoolBoard::rebuildUnits()
 {
     if (m_current < 0)

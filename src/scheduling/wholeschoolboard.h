@@ -105,6 +105,8 @@ public:
     // the current row again repaints it and keeps its unsaved placements.
     bool selectRow(int row);
     const QVector<CourseLabel>& units() const { return m_units; }
+    // The current row's courses left off its units for want of a teacher (SchoolPlan::teacherMissingText).
+    QString teacherMissing() const;
     int selectedUnit() const { return m_selectedUnit; }
     // Selects unit n (from 0); paints the row's availability for it unless paint is false.
     void chooseUnit(int unit, bool paint = true);

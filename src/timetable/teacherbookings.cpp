@@ -21,6 +21,14 @@ bool TeacherBookings::classFilled(const Lesson& held)
     return !held.isFree();
 }
 
+QString TeacherBookings::slotHeld(const QString& teacherCell, const QStringList& classLessons, QStringView className)
+{
+    for (const QString& lesson : classLessons)
+        if (teacherTaken(lesson, className))
+            return lesson;
+    return teacherCell;
+}
+
 QString TeacherBookings::refusal(const QString& teacher, Slot slot, const QString& held, const QString& className,
                                  const QString& course)
 {

@@ -4,6 +4,7 @@
 #include "timetable/week.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QString>
 #include <QStringView>
 #include <QVector>
@@ -30,6 +31,12 @@ public:
     // boards, the automatic passes, the teacher-mode board, which adds a lesson only where his
     // week is free); only a save of a teacher's week puts his lesson over his own (classTaken).
     static bool classFilled(const Lesson& held);
+
+    // What holds the teacher's slot for a lesson of `className`: a lesson of another class that
+    // names him there in its own week (classLessons, as LessonText::teacherEntry), which keeps him
+    // even where his week lacks it (a teacher timetable not restored, a file edited by hand);
+    // else his own cell. refusal() then judges it.
+    static QString slotHeld(const QString& teacherCell, const QStringList& classLessons, QStringView className);
 
     // Why the teacher's cell holding `held` cannot take the class's lesson of the course; empty
     // when it is not taken.

@@ -253,6 +253,15 @@ Status TimetableStorage::writeLesson(const Week& week, const QString& className,
     }
     Status failure;
     if (!after.isFree() && !after.teacher.isEmpty()) {
+        // Another class's week may name him here while his own does not hold it.
+        const Result<QHash<int, QStringList>> elsewhere = classLessonsOf(db, week, after.teacher);
+        if (!elsewhere)
+            return fail(elsewhere.error());
+        if (const QString refused = TeacherBookings::refusal(
+                after.teacher, slot, TeacherBookings::slotHeld(QString(), elsewhere->value(cell), className),
+                className, after.course);
+            !refused.isEmpty())
+            return fail(refused);
         const RowKey key{after.teacher, slot.period};
         const QString entry = LessonText::teacherEntry(className, after.course);
         bool written = writeCachedTeacherCell(key, slot.day, entry, failure);

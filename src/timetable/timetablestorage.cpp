@@ -61,6 +61,34 @@ QString cellText(const QString& text)
     return text.isNull() ? u""_s : text;
 }
 
+Result<QHash<int, QStringList>> classLessonsOf(const QSqlDatabase& db, const Week& week, const QString& teacher)
+{
+    using Out = Result<QHash<int, QStringList>>;
+    const int n = dayCount(week.days);
+    QStringList named;
+    for (int d = 0; d < n; ++d)
+        named << u"trim("_s + teacherDays()[d] + u") = ?"_s;
+    QHash<int, QStringList> out;
+    if (named.isEmpty() || teacher.trimmed().isEmpty())
+        return out;
+    const Result<RowSet> rows = selectRows(db, u"SELECT "_s + classColumns() + u" FROM 班级课表 WHERE "_s
+                                                   + named.join(u" OR "_s) + u" ORDER BY rowid"_s,
+                                           QVariantList(n, teacher.trimmed()));
+    if (!rows)
+        return Out::failure(u"读取班级课表失败："_s + rows.error());
+    for (const QVariantList& row : rows->rows) {
+        const int p = PeriodNumber::periodOf(row[1]);
+        if (p < 1 || p > week.periods)
+            continue;
+        for (int d = 1; d <= n; ++d) {
+            const QString course = valueText(row[1 + d]).trimmed();
+            if (!course.isEmpty() && valueText(row[8 + d]).trimmed() == teacher.trimmed())
+                out[week.index(d, p)] << LessonText::teacherEntry(valueText(row[0]).trimmed(), course);
+        }
+    }
+    return out;
+}
+
 void announceTo(ChangeNotifier* notifier, const void* origin, const QSet<QString>& classes,
                 const QSet<QString>& teachers, bool classTable, bool teacherTable)
 {
@@ -156,13 +184,37 @@ Result<ClassTimetable> TimetableStorage::readClass(const Week& week, const QStri
 
 Result<QHash<QString, TeacherTimetable>> TimetableStorage::readTeachers(const Week& week) const
 {
-    return teacherWeeks(TeacherRows::read(m_db.connection(), week));
+    return withClassLessons(week, teacherWeeks(TeacherRows::read(m_db.connection(), week)), nullptr);
 }
 
 Result<QHash<QString, TeacherTimetable>> TimetableStorage::readTeachers(const Week& week,
                                                                         const QSet<QString>& teachers) const
 {
-    return teacherWeeks(TeacherRows::readFor(m_db.connection(), week, teachers.values(), QString()));
+    return withClassLessons(week, teacherWeeks(TeacherRows::readFor(m_db.connection(), week, teachers.values(), QString())),
+                            &teachers);
+}
+
+Result<QHash<QString, TeacherTimetable>> TimetableStorage::withClassLessons(
+    const Week& week, Result<QHash<QString, TeacherTimetable>> read, const QSet<QString>* only) const
+{
+    if (!read)
+        return read;
+    const Result<QHash<QString, ClassTimetable>> classes = readClasses(week);
+    if (!classes)
+        return Result<QHash<QString, TeacherTimetable>>::failure(classes.error());
+    QHash<QString, TeacherTimetable>& weeks = read.value();
+    for (auto c = classes->cbegin(); c != classes->cend(); ++c)
+        for (int i = 0; i < c->cells.size(); ++i) {
+            const Lesson& l = c->cells[i];
+            if (l.isFree() || l.teacher.isEmpty() || (only && !only->contains(l.teacher)))
+                continue;
+            TeacherTimetable& t = weeks[l.teacher];
+            if (t.cells.size() != week.slotCount())
+                t.cells.resize(week.slotCount());
+            if (t.cells[i].trimmed().isEmpty())
+                t.cells[i] = LessonText::teacherEntry(c.key(), l.course);
+        }
+    return read;
 }
 
 Result<RowSet> TimetableStorage::classRows(const QString& className) const
@@ -190,6 +242,24 @@ Result<RowSet> TimetableStorage::ownerRows(Family family, const QString& columns
     if (!rows)
         return Result<RowSet>::failure(u"读取"_s + table + u"失败："_s + rows.error());
     return rows;
+}
+
+Result<QString> TimetableStorage::periodStoredTwice() const
+{
+    const Result<RowSet> rows = selectRows(m_db.connection(), u"SELECT 班级, 节序 FROM 班级课表 ORDER BY rowid"_s);
+    if (!rows)
+        return Result<QString>::failure(u"读取班级课表失败："_s + rows.error());
+    QSet<std::pair<QString, int>> seen;
+    for (const QVariantList& row : rows->rows) {
+        const std::pair<QString, int> key{valueText(row[0]).trimmed(), periodOf(row[1])};
+        if (key.second < 1)
+            continue;
+        if (seen.contains(key))
+            return QString(u"班级课表中 "_s + key.first + u" 的第 "_s + QString::number(key.second)
+                + u" 节存有两行（文件可能经过手工修改或来自其他程序），各窗口无法确定该节排的是哪一行的课。"_s);
+        seen.insert(key);
+    }
+    return QString();
 }
 
 Result<bool> TimetableStorage::hasPlacedCourses() const
@@ -259,14 +329,18 @@ Result<QHash<QString, TeacherTimetable>> TimetableStorage::writeClass(const Week
     };
 
     QSet<int> written;
-    for (const QString& teacher : teachers)
+    for (const QString& teacher : teachers) {
+        const Result<QHash<int, QStringList>> elsewhere = classLessonsOf(db, week, teacher);
+        if (!elsewhere)
+            return Out::failure(u"保存失败："_s + elsewhere.error());
         for (int p = 1; p <= week.periods; ++p) {
             const int r = rows.rowFor(teacher, p);
             written.insert(r);
             for (int d = 1; d <= dayCount(week.days); ++d) {
                 const Lesson& l = t.cells[week.index(d, p)];
                 if (!l.isFree() && l.teacher == teacher) {
-                    const QString held = valueText(rows.rows()[r].days[d - 1]);
+                    const QString held = TeacherBookings::slotHeld(valueText(rows.rows()[r].days[d - 1]),
+                                                                   elsewhere->value(week.index(d, p)), className);
                     if (const QString refused = TeacherBookings::refusal(teacher, Slot{d, p}, held, className, l.course);
                         !refused.isEmpty())
                         return Out::failure(u"保存失败："_s + refused);
@@ -276,6 +350,7 @@ Result<QHash<QString, TeacherTimetable>> TimetableStorage::writeClass(const Week
                     rows.setDay(r, d, QString());
             }
         }
+    }
     rows.clearEntriesOf(className, written, [&](int r, int d) { return kept(rows.rows()[r], d); });
 
     if (Status s = execute(db, u"DELETE FROM 班级课表 WHERE 班级 = ?"_s, {className}); !s)
@@ -448,6 +523,14 @@ Result<QStringList> TimetableStorage::handOverLessons(const QString& className, 
         if (!teacherByPeriod.contains(periodOf(row[1])))
             teacherByPeriod.insert(periodOf(row[1]), row);
 
+    Week week;   // the lessons other classes give him, laid out on the days asked about
+    week.days = dayCount(days);
+    for (const QVariantList& row : classRows->rows)
+        week.periods = std::max(week.periods, periodOf(row[1]));
+    const Result<QHash<int, QStringList>> elsewhere = classLessonsOf(db, week, teacher);
+    if (!elsewhere)
+        return Out::failure(elsewhere.error());
+
     QStringList clashes;
     int count = 0;
     for (const QVariantList& row : classRows->rows) {
@@ -456,7 +539,9 @@ Result<QStringList> TimetableStorage::handOverLessons(const QString& className, 
             if (valueText(row[1 + d]).trimmed() != course)
                 continue;
             auto slot = teacherByPeriod.find(period);
-            const QString busyWith = slot != teacherByPeriod.end() ? valueText(slot.value()[1 + d]) : QString();
+            const QString busyWith = TeacherBookings::slotHeld(
+                slot != teacherByPeriod.end() ? valueText(slot.value()[1 + d]) : QString(),
+                period >= 1 ? elsewhere->value(week.index(d, period)) : QStringList(), name);
             const bool clash = TeacherBookings::teacherTaken(busyWith, name);
             Status s;
             if (++count > keep || clash) {

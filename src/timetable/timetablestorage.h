@@ -47,14 +47,21 @@ public:
     // Every class's week; of several rows of one period the last one read wins.
     Result<QHash<QString, ClassTimetable>> readClasses(const Week& week) const;
     Result<ClassTimetable> readClass(const Week& week, const QString& className) const;
-    // Teachers' weeks: the first non-empty text of a period's rows, day by day. All teachers, or
-    // only the named ones.
+    // Teachers' weeks: the first non-empty text of a period's rows, day by day, and where that is
+    // empty a lesson a class's week gives him there (his week may lack it: a teacher timetable not
+    // restored, a file edited by hand), so every reader sees him busy. All teachers, or only the
+    // named ones.
     Result<QHash<QString, TeacherTimetable>> readTeachers(const Week& week) const;
     Result<QHash<QString, TeacherTimetable>> readTeachers(const Week& week, const QSet<QString>& teachers) const;
     // The stored rows, in stored order, for views that show them as they are: 班级, 节序, 周一…周日,
     // 师一…师日 of one class (every class for a null name); 教师, 节序, 周一…周日 of one teacher.
     Result<RowSet> classRows(const QString& className = QString()) const;
     Result<RowSet> teacherRows(const QString& teacher = QString()) const;
+    // The refusal of a plan whose 班级课表 holds two rows for one period of a class (a file
+    // edited by hand or written by another program), naming the first such class and period;
+    // empty when every period has one row. Such a plan is not opened: which row holds the
+    // period's lessons is a guess every reader and writer would make differently.
+    Result<QString> periodStoredTwice() const;
     // Whether any class cell holds a course name (a single character is a board marker, not one).
     Result<bool> hasPlacedCourses() const;
     // The cells of the first `days` days holding the class's course, plus the teacher's cells
@@ -152,6 +159,9 @@ public:
                   bool teacherTable = true) const;
 
 private:
+    Result<QHash<QString, TeacherTimetable>> withClassLessons(const Week& week,
+                                                              Result<QHash<QString, TeacherTimetable>> read,
+                                                              const QSet<QString>* only) const;
     Result<RowSet> ownerRows(Family family, const QString& columns, const QString& owner) const;
     Status updateTeacherCell(qint64 rowId, int day, const QString& text) const;
     Status updateClassCell(qint64 rowId, int day, const Lesson& lesson) const;

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/result.h"
 #include "timetable/timetables.h"
+#include "timetable/week.h"
+
+#include <QHash>
+#include <QSqlDatabase>
 
 #include <QSet>
 #include <QString>
@@ -25,6 +30,9 @@ QString teacherInsert();
 int dayCount(int days);
 // A cell's text as stored: an empty cell is the empty text, never null.
 QString cellText(const QString& text);
+// The lessons that name the teacher in the classes' own weeks (班级课表), by cell (Week::index),
+// each as LessonText::teacherEntry: what books him whatever his own week holds.
+Result<QHash<int, QStringList>> classLessonsOf(const QSqlDatabase& db, const Week& week, const QString& teacher);
 void announceTo(ChangeNotifier* notifier, const void* origin, const QSet<QString>& classes,
                 const QSet<QString>& teachers, bool classTable, bool teacherTable);
 

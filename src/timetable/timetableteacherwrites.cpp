@@ -105,6 +105,22 @@ Status TimetableStorage::writeTeacher(const Week& week, const QString& teacher, 
         classes.insert(w.className);
     }
 
+    // With the class cells written, each lesson of his new week must be the only one the classes'
+    // weeks give him in its slot: another class may name him where his own week did not hold it.
+    const Result<QHash<int, QStringList>> elsewhere = classLessonsOf(db, week, name);
+    if (!elsewhere)
+        return fail(elsewhere.error());
+    for (auto it = elsewhere->cbegin(); it != elsewhere->cend(); ++it) {
+        const QString next = timetable.cells.value(it.key()).trimmed();
+        if (const auto lesson = LessonText::parseTeacherEntry(next))
+            if (const QString refused =
+                    TeacherBookings::refusal(name, week.slotAt(it.key()),
+                                             TeacherBookings::slotHeld(QString(), it.value(), lesson->className),
+                                             lesson->className, lesson->course);
+                !refused.isEmpty())
+                return fail(refused);
+    }
+
     if (Status s = execute(db, u"DELETE FROM 教师课表 WHERE 教师 = ?"_s, {name}); !s)
         return fail(s.error());
     const QString insert = teacherInsert();
@@ -151,8 +167,13 @@ Result<QVector<TimetableStorage::CellCopy>> TimetableStorage::copyIntoTeacherCel
         if (text == c.text)
             continue;
         const std::optional<LessonText::Entry> copied = LessonText::parseTeacherEntry(c.text);
-        if (TeacherBookings::teacherTaken(text, copied ? copied->className : QString())) {
-            refused << CellCopy{c.teacher, c.slot, c.text, text};
+        const QString copiedClass = copied ? copied->className : QString();
+        const Result<QHash<int, QStringList>> elsewhere = classLessonsOf(db, week, c.teacher);
+        if (!elsewhere)
+            return Out::failure(elsewhere.error());
+        const QString taken = TeacherBookings::slotHeld(text, elsewhere->value(week.index(c.slot)), copiedClass);
+        if (TeacherBookings::teacherTaken(taken, copiedClass)) {
+            refused << CellCopy{c.teacher, c.slot, c.text, taken};
             continue;
         }
         if (Status s = updateTeacherCell(*rowId, c.slot.day, c.text); !s)

@@ -78,6 +78,13 @@ INSTANTIATE_TEST_SUITE_P(
                        joinedWrite(t, u"高二"_s, heard);
                    },
                    {}, {u"高二"_s}, {u"高二"_s}},
+        // The automatic pass's pattern: a placement kept, the next one refused and undone.
+        QueuedCase{"a kept savepoint stays heard when a sibling savepoint after it is rolled back",
+                   [](TestDb& t, QStringList& heard) {
+                       joinedWrite(t, u"高一"_s, heard);
+                       joinedWrite(t, u"高二"_s, heard, false);
+                   },
+                   {}, {u"高一"_s}, {u"高一"_s}},
         QueuedCase{"a savepoint kept inside one rolled back is undone with it and never heard",
                    [](TestDb& t, QStringList& heard) {
                        {

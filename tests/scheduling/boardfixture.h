@@ -9,7 +9,8 @@
 #include <ostream>
 
 // A small plan: a week of 5 days by 4 periods (2 in the morning), courses 语文, 数学, 英语 and
-// 英语听说, and the classes 高一(no label), 高一1 and 高一10 in that order of 设课表.
+// 英语听说, and the classes 高一(no label), 高一1 and 高一10 in that order of 设课表; 高一1's
+// 英语听说 is 孙八's, who teaches nothing else.
 struct BoardFixture {
     TestDb t;
     SharedState state;
@@ -27,7 +28,7 @@ struct BoardFixture {
                                u"英语听说, 英语听说数) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
         t.exec(insert, {u"高一"_s, QVariant(), u"钱七"_s, 5, QVariant(), QVariant(), QVariant(), QVariant(),
                         QVariant(), QVariant()});
-        t.exec(insert, {u"高一"_s, u"1"_s, u"张三"_s, 4, u"李四"_s, 0, u"王五"_s, 3, QVariant(), 2});
+        t.exec(insert, {u"高一"_s, u"1"_s, u"张三"_s, 4, u"李四"_s, 0, u"王五"_s, 3, u"孙八"_s, 2});
         t.exec(insert, {u"高一"_s, u"10"_s, u"张三"_s, 5, u"李四"_s, 4, QVariant(), QVariant(), QVariant(),
                         QVariant()});
         for (const auto& [name, grade] : {std::pair{u"张三"_s, u"高一"_s}, std::pair{u"李四"_s, u"高一"_s},

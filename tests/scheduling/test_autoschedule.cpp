@@ -36,7 +36,7 @@ public:
     std::function<void()> onPlaced;
 };
 
-// Class 高一1 (语文 4 张三, 英语 3 王五, 英语听说 2) with slot 1 closed for 语文, 张三 teaching
+// Class 高一1 (语文 4 张三, 英语 3 王五, 英语听说 2 孙八) with slot 1 closed for 语文, 张三 teaching
 // 高一10 on Monday period 2, and 王五 busy all of Wednesday to Friday elsewhere.
 class AutoScheduleTest : public ::testing::Test {
 protected:
@@ -279,7 +279,7 @@ TEST_F(AutoScheduleTest, UncheckedCancelledAndUnmatchedRowsAreDroppedAlone)
             s, through(d), options({false, true, true, false}, {u"语文"_s, u"物理"_s, u"英语听说"_s, u"体育"_s}), random, o);
         ASSERT_TRUE(done.ok()) << c.what;
         EXPECT_EQ(d.texts().value(0), u"本班没有找到你钩选的 物理 课程，请在此重新收入对应课程名："_s) << c.what;
-        EXPECT_EQ(s.labels()[2].caption(), u"0/英语听说/2/"_s) << c.what;
+        EXPECT_EQ(s.labels()[2].caption(), u"0/英语听说/2/孙八"_s) << c.what;
         EXPECT_EQ(*done, u"自动排课结束，本班以下课程尚有课时未排：\n语文：4 节\n英语：3 节"_s) << c.what;
         EXPECT_EQ(o.maximum, 2) << c.what;
         EXPECT_EQ(o.values, (QVector<int>{1, 2})) << c.what;

@@ -129,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Checks, AvailabilityTable, ::testing::Values(
                           << condition(u"无关"_s, u"教师"_s, QString(), u"/丙/"_s, 13, 0);
          },
          {{12, SlotState::Blocked, true, u"乙组/教师条件//乙/甲/13"_s}, {13, SlotState::Free, false, {}}}},
-    Case{"joint teacher busy closes the course; the selected teacher as joint teacher elsewhere",
+    Case{"joint teacher busy, by a lesson or a note, closes the course; the selected teacher as joint teacher "
+         "elsewhere",
          [](SchoolPlan& p) {
              p.jointTeaching << JointTeaching{u"高一1"_s, u"数学"_s, u"甲"_s, u"丁"_s}
                              << JointTeaching{u"高一5"_s, u"物理"_s, u"戊"_s, u"甲"_s};
@@ -137,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Checks, AvailabilityTable, ::testing::Values(
              busy(p.teacherTimetables, p, u"丁"_s, 15, u"值日"_s);
              lesson(p, u"高一5"_s, 16, u"物理"_s);
          },
-         {{14, SlotState::Blocked, true, u" 有 丁 联合任教：高一1数学15"_s}, {15, SlotState::Free, false, {}},
+         {{14, SlotState::Blocked, true, u" 有 丁 联合任教：高一1数学15"_s},
+          {15, SlotState::Blocked, true, u" 有 丁 联合任教：高一1数学16"_s},
           {16, SlotState::Blocked, true, u" 有 甲 联合任教：高一5物理17"_s}}},
     Case{"moving-class partner marks its slots; the class's own lesson there stays green",
          [](SchoolPlan& p) {

@@ -37,8 +37,8 @@ TEST(ClassBoardLabels, MatchByClassNameAndLowerOnlyTheExactCourse)
         QStringList expected;
     };
     const QVector<Case> cases{
-        {u"高一1"_s, QString(), {u"3/语文/4/张三"_s, u"1/英语/3/王五"_s, u"1/英语听说/2/"_s}},
-        {u"高一1"_s, u"/高一1:王五/高一10:/"_s, {u"3/语文/4/张三"_s, u"1/英语/3/王五*"_s, u"1/英语听说/2/"_s}},
+        {u"高一1"_s, QString(), {u"3/语文/4/张三"_s, u"1/英语/3/王五"_s, u"1/英语听说/2/孙八"_s}},
+        {u"高一1"_s, u"/高一1:王五/高一10:/"_s, {u"3/语文/4/张三"_s, u"1/英语/3/王五*"_s, u"1/英语听说/2/孙八"_s}},
         {u"高一10"_s, u"/高一1:王五/高一10:/"_s, {u"5/语文/5/张三"_s, u"4/数学/4/李四"_s}},
         {u"高一10/走班"_s, QString(), {u"5/语文/5/张三"_s, u"4/数学/4/李四"_s}},
         {u"高二1"_s, QString(), {}},

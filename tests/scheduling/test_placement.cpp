@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The board's placement logic over the fixture plan, class 高一1 shown (labels 语文 4 张三,
-// 英语 3 王五, 英语听说 2 without teacher).
+// 英语 3 王五, 英语听说 2 孙八).
 class PlacementTest : public ::testing::Test {
 protected:
     PlacementTest() : board(f.t.db, f.state), session(board, history)
@@ -65,7 +65,7 @@ TEST_F(PlacementTest, RefusedClicksChangeAndSaveNothingButAreRecorded)
     session.selectLabel(3);
     for (int s : {1, 2})
         EXPECT_EQ(click(s), PlacementChange::Placed);
-    EXPECT_EQ(caption(3), u"0/英语听说/2/"_s);
+    EXPECT_EQ(caption(3), u"0/英语听说/2/孙八"_s);
     EXPECT_EQ(click(3), PlacementChange::None);            // nothing remains on the label
     session.selectLabel(1);
     EXPECT_EQ(click(1), PlacementChange::None);            // a cell of another course

@@ -35,11 +35,11 @@ TEST_F(PlanStorageTest, SaveWritesOneRowPerPeriodWithDaysOfTheWeekOnly)
     EXPECT_EQ(f.rows(u"SELECT * FROM 班级课表 ORDER BY rowid"_s),
               (QStringList{u"高一1|1|语文|||||~|~|张三|||||~|~"_s, u"高一1|2||||||~|~||||||~|~"_s,
                            u"高一1|3||||||~|~||||||~|~"_s, u"高一1|4|||||英语|~|~|||||王五|~|~"_s}));
-    // Every teacher of a course with periods gets all periods; 英语听说 has no teacher.
+    // Every teacher of a course with periods gets all periods, 孙八 of 英语听说 too.
     EXPECT_EQ(teacherRows(u"张三"_s), (QStringList{u"1|高一1.语文||||"_s, u"2|||||"_s,
                                                    u"3|||||"_s, u"4|||||"_s}));
     EXPECT_EQ(teacherRows(u"王五"_s).last(), u"4|||||高一1.英语"_s);
-    EXPECT_EQ(teacherRows(u""_s).size(), 4);
+    EXPECT_EQ(teacherRows(u"孙八"_s).size(), 4);
     EXPECT_TRUE(teacherRows(u"李四"_s).isEmpty()) << "数学 has 0 periods in 高一1";
 
     const QStringList before = f.rows(u"SELECT rowid, * FROM 教师课表 ORDER BY rowid"_s);

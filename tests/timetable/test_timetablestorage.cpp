@@ -234,7 +234,10 @@ TEST_F(TimetableStorageTest, WholeClassSaveRefusesATeacherCellHeldByAnotherClass
         SCOPED_TRACE(QString::fromUtf16(c.held).toStdString());
         t.exec(u"DELETE FROM 班级课表"_s);
         t.exec(u"DELETE FROM 教师课表"_s);
-        t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周二, 师二) VALUES ('高一2', 1, '地理', '张三')"_s);
+        // 高一2's week holds the lesson its teacher's cell names (a class week naming him while
+        // his cell holds something else would refuse every case).
+        if (QString::fromUtf16(c.held) == u"高一2.地理"_s)
+            t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周二, 师二) VALUES ('高一2', 1, '地理', '张三')"_s);
         t.exec(u"INSERT INTO 教师课表 (教师, 节序, 周一, 周二) VALUES ('张三', 1, '', ?), ('张三', 2, '', '')"_s,
                {QString::fromUtf16(c.held)});
         const QStringList classesBefore = rows(t, u"SELECT * FROM 班级课表 ORDER BY rowid"_s);
@@ -348,4 +351,71 @@ TEST_F(TimetableStorageTest, TeachersAreBroughtInLineWithEachClassInTurn)
     // A teacher of the class without a lesson yet gets his rows; a class without rows is left alone.
     EXPECT_EQ(teacherCells(u"赵六"_s), (QStringList{u"1|||||"_s, u"2|||||"_s}));
     EXPECT_TRUE(teacherCells(u"钱七"_s).isEmpty());
+}
+
+// A plan with a period of a class in two rows is named, whatever form its 节序 takes; the same
+// period of two classes, or of a teacher twice, is no such plan.
+TEST_F(TimetableStorageTest, APeriodStoredTwiceInAClassIsNamed)
+{
+    t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一) VALUES ('高一1', 1, '语文'), ('高一2', 1, '数学'), "
+           "('高一1', 2, '英语')"_s);
+    t.exec(u"INSERT INTO 教师课表 (教师, 节序) VALUES ('张三', 1), ('张三', 1)"_s);
+    ASSERT_EQ(storage.periodStoredTwice().value(), QString());
+
+    t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一) VALUES (' 高一1', '2', '数学')"_s);
+    const Result<QString> twice = storage.periodStoredTwice();
+    ASSERT_TRUE(twice.ok());
+    EXPECT_TRUE(twice->startsWith(u"班级课表中 高一1 的第 2 节存有两行"_s)) << twice->toStdString();
+}
+
+// 李四's lesson of 高一1 stands in 高一1's week while his own week lacks it (a teacher timetable
+// never restored, a file edited by hand): every write that would give him another class then is
+// refused, and every reader of his week sees him busy.
+class ClassWeekBookingTest : public TimetableStorageTest {
+protected:
+    ClassWeekBookingTest()
+    {
+        t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 周二, 师一, 师二) VALUES ('高一1', 1, '', '数学', '', '李四')"_s);
+    }
+    const int cell = week.index(2, 1);
+    const QString refused = u"保存失败：李四 在周二第1节已有“高一1.数学”，不能再排 高一2 的数学课。"_s;
+};
+
+TEST_F(ClassWeekBookingTest, EveryWriteRefusesTheTeacherAnotherClassHolds)
+{
+    const Lesson lesson{u"数学"_s, u"李四"_s};
+    EXPECT_EQ(storage.writeLesson(week, u"高一2"_s, cell, {}, lesson).error(), refused);
+
+    ClassTimetable classWeek{QVector<Lesson>(week.slotCount())};
+    classWeek.cells[cell] = lesson;
+    EXPECT_EQ(storage.writeClass(week, u"高一2"_s, classWeek, {u"李四"_s}, {}).error(), refused);
+
+    TeacherTimetable teacherWeek{QVector<QString>(week.slotCount())};
+    teacherWeek.cells[cell] = u"高一2.数学"_s;
+    EXPECT_EQ(storage.writeTeacher(week, u"李四"_s, teacherWeek, {{u"高一2"_s, cell, lesson}}).error(), refused);
+
+    const Result<QVector<TimetableStorage::CellCopy>> copied =
+        storage.copyIntoTeacherCells(week, {{u"李四"_s, Slot{2, 1}, u"高一2.数学"_s, {}}});
+    ASSERT_TRUE(copied.ok());
+    ASSERT_EQ(copied->size(), 1);
+    EXPECT_EQ(copied->first().held, u"高一1.数学"_s);
+
+    EXPECT_TRUE(classCells(u"高一2"_s).isEmpty());
+    EXPECT_EQ(rows(t, u"SELECT count(*) FROM 教师课表 WHERE 周二 <> ''"_s), QStringList{u"0"_s});
+
+    // His own class's lesson there is his to replace.
+    EXPECT_TRUE(storage.writeLesson(week, u"高一1"_s, cell, {u"数学"_s, u"李四"_s}, {u"英语"_s, u"李四"_s}).ok());
+}
+
+TEST_F(ClassWeekBookingTest, HisWeekShowsTheClassesLessonsWhereItHoldsNothing)
+{
+    t.exec(u"INSERT INTO 教师课表 (教师, 节序, 周一, 周二) VALUES ('李四', 1, '开会', '')"_s);
+    for (const auto& read : {storage.readTeachers(week), storage.readTeachers(week, {u"李四"_s})}) {
+        ASSERT_TRUE(read.ok());
+        const TeacherTimetable t = read->value(u"李四"_s);
+        ASSERT_EQ(t.cells.size(), week.slotCount());
+        EXPECT_EQ(t.cells[week.index(1, 1)], u"开会"_s);
+        EXPECT_EQ(t.cells[cell], u"高一1.数学"_s);
+    }
+    EXPECT_FALSE(storage.readTeachers(week, {u"张三"_s})->contains(u"李四"_s));
 }

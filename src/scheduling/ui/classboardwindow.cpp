@@ -244,6 +244,8 @@ void ClassBoardWindow::showSelectedClass()
             return;
         }
         m_placement.setClass(m_classList->currentRow(), *view);
+        if (!view->teacherMissing.isEmpty())
+            m_ctx.dialogs.message(view->teacherMissing);
     }
     showCurrentClass();
     m_listTip = m_board.contents().syncGroupText + u" 可用【显示】菜单进行走班同步条件查验！"_s;

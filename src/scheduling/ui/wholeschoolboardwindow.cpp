@@ -268,9 +268,13 @@ void WholeSchoolBoardWindow::selectRow(int row)
     // A row with unsaved placements keeps the user: its headers stay disabled until it is saved.
     if (m_board.headersLocked() && row != m_board.currentRow())
         return;
+    const int before = m_board.currentRow();
     if (!m_board.selectRow(row))
         return;
     refreshView();
+    if (m_board.currentRow() != before)
+        if (const QString missing = m_board.teacherMissing(); !missing.isEmpty())
+            m_ctx.dialogs.message(missing);
 }
 
 void WholeSchoolBoardWindow::unitPressed(int unit, Qt::MouseButton button)

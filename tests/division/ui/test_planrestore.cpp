@@ -5,6 +5,7 @@
 #include "division/planrestore.h"
 #include "division/planwipe.h"
 #include "division/ui/planquestions.h"
+#include "timetable/timetablestorage.h"
 
 #include "backupfixture.h"
 
@@ -332,17 +333,29 @@ TEST_F(Restore, TeachersKeepTheirLimitAndAnEmptyTeacherIsNoTeacher)
     EXPECT_EQ(t.column(u"SELECT count(*) FROM 任课表 WHERE trim(教师) = ''"_s), QStringList{u"0"_s});
 }
 
-TEST_F(Restore, NoToTheTeacherTimetablesLeavesThemAsTheyWere)
+// Without the file's teacher timetables each teacher's week is made from the class weeks alone,
+// so no board or save can then book a teacher where another class already has him.
+TEST_F(Restore, NoToTheTeacherTimetablesMakesThemFromTheClassWeeks)
 {
     backUp();
     wipe();
     const Result<QString> done = restoreFile(file, false);
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
     EXPECT_EQ(dialogs.texts(), (QStringList{kQuestion, kFilter, kTeacherQuestion, kDone}));
-    EXPECT_TRUE(closing().contains(u"教师课表未恢复：可在班级排课窗口每班点击一次[保存]后得到。"_s));
+    EXPECT_TRUE(closing().contains(u"教师课表未从备份文件恢复：已按班级课表重新生成各教师的课，"
+                                   "备份中教师课表另写的内容（如会议、值日）未恢复。"_s));
     EXPECT_FALSE(closing().contains(u"已恢复教师课表，并已与班级课表对齐。"_s));
-    EXPECT_EQ(rows(u"教师课表"_s), 0);
     EXPECT_EQ(rows(u"班级课表"_s), 6);
+    EXPECT_EQ(t.column(u"SELECT 周二 || '/' || 周三 FROM 教师课表 WHERE 教师 = '李四' AND 节序 = 1"_s),
+              QStringList{u"高一1.数学/高一2.数学"_s});
+    // The note and the joint copy were the file's only.
+    EXPECT_EQ(t.column(u"SELECT count(*) FROM 教师课表 WHERE 教师 IN ('周九', '孙八')"_s), QStringList{u"0"_s});
+
+    // The class-mode board's placement of 李四 into 高一2 where 高一1 has him is refused.
+    const Status placed =
+        TimetableStorage(t.db).writeLesson(Week{5, 3, 2}, u"高一2"_s, Week{5, 3, 2}.index(2, 1), {},
+                                           Lesson{u"数学"_s, u"李四"_s});
+    EXPECT_EQ(placed.error(), u"保存失败：李四 在周二第1节已有“高一1.数学”，不能再排 高一2 的数学课。"_s);
 }
 
 TEST_F(Restore, TeacherTimetablesAreBroughtInLineWithTheClasses)

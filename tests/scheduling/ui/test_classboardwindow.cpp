@@ -65,7 +65,7 @@ TEST_F(ClassBoardWindowTest, SelectingAClassShowsItsLabelsAndSavedWeek)
     select(0);
     EXPECT_EQ(label(1)->text(), u"3/语文/4/张三"_s);
     EXPECT_EQ(label(2)->text(), u"2/英语/3/王五"_s);
-    EXPECT_EQ(label(3)->text(), u"2/英语听说/2/"_s);
+    EXPECT_EQ(label(3)->text(), u"2/英语听说/2/孙八"_s);
     EXPECT_TRUE(label(4)->isHidden());
     const Week week = grid()->week();
     EXPECT_EQ(grid()->cellText(week.index(1, 1)), u"英语"_s);
@@ -212,7 +212,7 @@ TEST_F(ClassBoardWindowTest, UndoIntoAnotherClassShowsThatClassAndItsLabels)
     EXPECT_EQ(classList()->currentRow(), 0);
     EXPECT_EQ(label(1)->text(), u"2/语文/4/张三"_s);
     ASSERT_TRUE(label(3)->isVisible());
-    EXPECT_EQ(label(3)->text(), u"2/英语听说/2/"_s);
+    EXPECT_EQ(label(3)->text(), u"2/英语听说/2/孙八"_s);
     EXPECT_EQ(grid()->cellText(5), u"语文"_s);
     EXPECT_EQ(grid()->cellText(6), QString());
 }

@@ -89,7 +89,7 @@ TEST_F(PlacementBoardTest, AutomaticPassFromTheFrameEndsWithItsMessage)
     window->runOtherPass();
     // 语文 and 英语 belong to the priority pass, and the message still names them.
     EXPECT_EQ(dialogs.lastText(), u"自动排课结束，本班以下课程尚有课时未排：\n语文：4 节\n英语：3 节"_s);
-    EXPECT_EQ(window->findChild<QLabel*>(u"LK3"_s)->text(), u"0/英语听说/2/"_s);
+    EXPECT_EQ(window->findChild<QLabel*>(u"LK3"_s)->text(), u"0/英语听说/2/孙八"_s);
     EXPECT_TRUE(window->findChild<QListWidget*>(u"LstBJ"_s)->isEnabled());
     auto* bar = window->findChild<QProgressBar*>(u"ProgressBar1"_s);
     EXPECT_EQ(bar->value(), bar->maximum());
@@ -101,10 +101,10 @@ TEST_F(PlacementBoardTest, AfterClearingTheClassAPassPlacesItsLessonsAgain)
     window->courseLabelPressed(3, Qt::LeftButton);
     for (int slot : {0, 1})
         window->gridCellPressed(slot, Qt::RightButton, Qt::NoModifier);
-    ASSERT_EQ(window->findChild<QLabel*>(u"LK3"_s)->text(), u"0/英语听说/2/"_s);
+    ASSERT_EQ(window->findChild<QLabel*>(u"LK3"_s)->text(), u"0/英语听说/2/孙八"_s);
     dialogs.answerYes();
     window->clearCurrentClass();
-    EXPECT_EQ(window->findChild<QLabel*>(u"LK3"_s)->text(), u"2/英语听说/2/"_s);
+    EXPECT_EQ(window->findChild<QLabel*>(u"LK3"_s)->text(), u"2/英语听说/2/孙八"_s);
     EXPECT_EQ(grid()->cellText(0), QString());
 
     dialogs.answerYes();
