@@ -1,6 +1,7 @@
 #include "layering/levelimport.h"
 
 #include "core/namerules.h"
+#include "core/numbercells.h"
 #include "core/textrules.h"
 #include "selection/rosterrules.h"
 
@@ -41,7 +42,9 @@ QStringList rowProblems(const QString& name, const QString& number, const QStrin
     if (!name.isEmpty())
         if (const std::optional<QString> problem = RosterRules::nameProblem(name))
             out << u"行 "_s + *problem;
-    if (const QString refused = TextRules::numberRefusal(number); !refused.isEmpty())
+    if (const QString refused = NumberCells::refusal(u"学号"_s, number); !refused.isEmpty())
+        out << u"行 "_s + refused;
+    else if (const QString refused = TextRules::numberRefusal(number); !refused.isEmpty())
         out << u"行 "_s + refused;
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include "core/helpers.h"
 #include "core/namerules.h"
+#include "core/numbercells.h"
 #include "core/textrules.h"
 #include "selection/choicestring.h"
 #include "selection/rosterrules.h"
@@ -43,7 +44,7 @@ std::optional<QString> checkRow(const QStringList& fields, QStringList& values)
             problems << u"姓名为空"_s;
             continue;
         }
-        const Result<QVariant> value = ReplyImport::replyValue(fields[i], v);
+        const Result<QVariant> value = ReplyImport::sheetValue(fields[i], v);
         if (!value)
             problems << value.error();
         else if (fields[i] == kChoice)
@@ -110,6 +111,14 @@ Result<QVariant> replyValue(const QString& field, const QString& text)
     return QVariant(v);
 }
 
+Result<QVariant> sheetValue(const QString& field, const QString& text)
+{
+    if (field == u"学号"_s || field == u"回信号码"_s)
+        if (const QString refused = NumberCells::refusal(field, text); !refused.isEmpty())
+            return Result<QVariant>::failure(refused);
+    return replyValue(field, text);
+}
+
 QStringList requiredFields()
 {
     return {u"班级"_s, kName};
@@ -148,7 +157,7 @@ Result<int> store(ReplyTableModel& table, const ColumnMapping& mapping, const QV
         for (int i = 0; i < mapping.fields.size(); ++i) {
             if (mapping.columns.value(i) < 1)
                 continue;
-            const Result<QVariant> value = replyValue(mapping.fields[i], r.values.value(i));
+            const Result<QVariant> value = sheetValue(mapping.fields[i], r.values.value(i));
             if (!value)
                 return Result<int>::failure(u"第 "_s + QString::number(r.sheetRow) + u" 行："_s + value.error());
             if (!value->isNull())

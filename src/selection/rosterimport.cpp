@@ -2,6 +2,8 @@
 
 #include "selection/rosterrules.h"
 
+#include "core/numbercells.h"
+
 using namespace Qt::StringLiterals;
 
 namespace RosterImport {
@@ -26,8 +28,11 @@ Prepared prepare(const ImportSheet& sheet, const ColumnMapping& mapping)
         s.className = RosterRules::classForm(s.grade, s.className);
         return s;
     };
-    const MappedRows taken = takeRows(sheet, mapping, [&](QStringList& values) {
-        return RosterRules::rowProblem(studentOf(values));
+    const MappedRows taken = takeRows(sheet, mapping, [&](QStringList& values) -> std::optional<QString> {
+        const RosterStudent student = studentOf(values);
+        if (const QString refused = NumberCells::refusal(u"手机号"_s, student.phone); !refused.isEmpty())
+            return refused;
+        return RosterRules::rowProblem(student);
     });
     for (const MappedRow& row : taken.rows)
         out.students << studentOf(row.values);
