@@ -74,29 +74,28 @@ DivisionFile DivisionFile::fromSheet(const SheetData& sheet)
 
 QStringList DivisionFile::splitTextLines(const QString& text)
 {
+    // A file saved with LF line ends (UTF-8 editors) has no CR at all.
+    const QChar end = text.contains(u'\r') ? u'\r' : u'\n';
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r')
+        if (text[i] != end)
             continue;
         lines << text.mid(start, i - start);
-        if (i + 1 < text.size() && text[i + 1] == u'\n')
+        if (end == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < text.size())
         lines << text.mid(start);
+    // Blank lines at the end end the file (an editor leaves one after the last line).
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
     return lines;
 }
 
 Result<DivisionFile> DivisionFile::fromText(const QString& text)
 {
-    // Without one CR the whole file would be a single title line whose cells run into the class
-    // lines, and the clerk would be told of clashing course names instead.
-    if (text.contains(u'\n') && !text.contains(u'\r'))
-        return Result<DivisionFile>::failure(
-            u"文件的行尾只有换行符（LF），不是本系统要求的回车换行（CR LF），无法分出各行。"
-            u"请在记事本中把文件另存为Windows格式（CR LF）后再导入。"_s);
     const QStringList lines = splitTextLines(text);
     if (lines.size() > DivisionTable::MaxClasses + 1)
         return Result<DivisionFile>::failure(tooManyClasses());

@@ -41,10 +41,10 @@ struct DivisionFile {
     // The sheet's rows up to the first empty 序 cell and its courses up to the first empty name;
     // what stands on that row and below it is counted, for the checks to refuse.
     static DivisionFile fromSheet(const SheetData& sheet);
-    // Lines end at CR or CR LF; a lone LF stays inside its line.
+    // Lines end at CR or CR LF, a lone LF staying inside its line; in a file without any CR they
+    // end at LF. Blank lines at the end are no lines.
     static QStringList splitTextLines(const QString& text);
-    // Refuses a text whose lines end in LF alone (it would read as one line), one of more class
-    // lines than the table holds and one of more courses.
+    // Refuses a text of more class lines than the table holds and one of more courses.
     static Result<DivisionFile> fromText(const QString& text);
     // The workbook's active sheet, refused past the same limits; a file that cannot be read gives
     // the common Excel message.
