@@ -64,12 +64,26 @@ DivisionFile DivisionFile::fromSheet(const SheetData& sheet)
     file.title = rowOf(0);
     file.gradeBelowTitle = sheet.cell(1, 1);
     int r = 1;
-    for (; !sheet.cell(r, 0).trimmed().isEmpty(); ++r)
+    for (; !sheet.cell(r, 0).trimmed().isEmpty(); ++r) {
         file.classRows << rowOf(r);
+        file.notePastTitles(r + 1, sheet.rows.value(r));
+    }
     file.endRow = r + 1;
     file.endRowFilled = !rowOf(r).join(QString()).trimmed().isEmpty();
     file.filledBelowEnd = filledRowsBelow(sheet, file.endRow, 1, width);
     return file;
+}
+
+void DivisionFile::notePastTitles(int row, const QStringList& cells)
+{
+    if (pastTitlesRow > 0)
+        return;
+    for (qsizetype c = 2 * courseCount + 3; c < cells.size(); ++c)
+        if (!cells[c].trimmed().isEmpty()) {
+            pastTitlesRow = row;
+            pastTitlesColumn = int(c) + 1;
+            return;
+        }
 }
 
 QStringList DivisionFile::splitTextLines(const QString& text)
@@ -107,8 +121,10 @@ Result<DivisionFile> DivisionFile::fromText(const QString& text)
     // and a last course name without a periods header after it is left out.
     const int last = int(file.title.size()) - 1;
     file.courseCount = last < 4 ? 0 : (last - 4) / 2 + 1;
-    for (qsizetype i = 1; i < lines.size(); ++i)
+    for (qsizetype i = 1; i < lines.size(); ++i) {
         file.classRows << lines[i].split(u'\t');
+        file.notePastTitles(int(i) + 1, file.classRows.last());
+    }
     return withinLimits(std::move(file));
 }
 

@@ -30,6 +30,11 @@ struct DivisionFile {
     int endRow = 0;
     bool endRowFilled = false;
     int filledBelowEnd = 0;
+    // The first cell of a class row (row and column from 1) holding text right of the last
+    // course with a name in the title row: a teacher or periods no course owns, which would be
+    // dropped without a word. Row 0 when there is none.
+    int pastTitlesRow = 0;
+    int pastTitlesColumn = 0;
 
     // The cell as read; nullopt when a text line is too short to hold it.
     std::optional<QString> cell(int classIndex, int column) const;
@@ -50,4 +55,7 @@ struct DivisionFile {
     // the common Excel message.
     static Result<DivisionFile> readWorkbook(const QString& path);
     static Result<DivisionFile> readText(const QString& path);
+
+private:
+    void notePastTitles(int row, const QStringList& cells);
 };

@@ -79,6 +79,9 @@ TEST(DivisionImportCheck, FullSheetImportRefusesTheFirstFaultWithItsMessage)
         {"periods of two digits with blanks", 3, 7, u" 12 "_s, {}},
         {"periods of one digit with a blank", 3, 7, u"5 "_s, {}},
         {"periods letter", 2, 5, u"x"_s, u"请校正  2行 5列的节数:x  节数不能为非数字！"_s + fix},
+        {"teacher under a column without a course name", 3, 8, u"赵六"_s,
+         u"表内第 3 行第 8 列写有内容，但这一列之上的标题行没有课程名（课程名到第 7 列为止），这里的教师或节数不会被读入。"
+         u"请在第 1 行写上课程名及其节数列，或删去这些内容后再导入。没有导入任何内容。"_s},
     };
     for (const SheetCase& c : cases) {
         SheetData sheet = goodSheet();
@@ -143,6 +146,14 @@ TEST(DivisionImportCheck, SheetEndsAtTheFirstEmptySequenceCellAndCourseName)
               QStringList{u"表内第 4 行 A列的序号为空，但这一行写有内容：A列为空的行是表的结尾，这一行不会被读入。"
                           "请在A列写上序号或删去这一行后再导入。没有导入任何内容。"_s});
     put(sheet, 4, 2, u"  "_s);
+    // The teachers and periods of the course whose name was taken away belong to no course.
+    EXPECT_TRUE(DivisionImportCheck::firstFault(DivisionEntry::Workbook, DivisionFile::fromSheet(sheet))
+                    .value(0)
+                    .startsWith(u"表内第 2 行第 6 列写有内容，但这一列之上的标题行没有课程名"_s));
+    for (const int row : {2, 3}) {
+        put(sheet, row, 6, {});
+        put(sheet, row, 7, {});
+    }
     EXPECT_TRUE(DivisionImportCheck::firstFault(DivisionEntry::Workbook, DivisionFile::fromSheet(sheet)).isEmpty());
 }
 
@@ -249,6 +260,10 @@ TEST(DivisionImportCheck, TextImportsRefuseTheFirstFaultWithTheirOwnMessages)
         // A blank last line ends the file; one between classes is a class without a grade.
         {"empty line", kTitle, QString(), good3, {u"年级名不能为空，也不能超过两个汉字长度！请改正 2列 2行内容！"_s + fix}},
         {"empty last line", kTitle, good2, QString(), {}},
+        {"teacher under a column without a course name", kTitle, good2,
+         u"2\t高一\t2\t王五\t6\t李四\t5\t赵六\t3"_s,
+         {u"表内第 3 行第 8 列写有内容，但这一列之上的标题行没有课程名（课程名到第 7 列为止），这里的教师或节数不会被读入。"
+          u"请在第 1 行写上课程名及其节数列，或删去这些内容后再导入。没有导入任何内容。"_s}},
         {"class empty", kTitle, u"1\t高一\t \t张三\t6\t李四\t5\t"_s, good3,
          {u"班别不能为空，也不能超过两个字符长度！请改正 3列 2行内容！"_s + fix}},
         {"same class twice", kTitle, good2, good2, {u"请校正  3行 高一1 年级班别组成不能有重复！"_s + fix}},
