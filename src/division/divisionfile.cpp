@@ -131,6 +131,10 @@ Result<DivisionFile> DivisionFile::fromText(const QString& text)
 Result<DivisionFile> DivisionFile::readWorkbook(const QString& path)
 {
     const Result<WorkbookData> book = WorkbookReader::read(path);
+    // A file that reads but holds a cell without a value (or one too far out) is named by its
+    // cell: reinstalling Excel would not help the clerk there.
+    if (!book && book.error().contains(u"单元格"_s))
+        return Result<DivisionFile>::failure(book.error());
     if (!book)
         return Result<DivisionFile>::failure(FailureDetail::attach(kWorkbookUnreadable, book.error()));
     if (book->sheets.isEmpty())

@@ -69,6 +69,8 @@ QString requiredRefusal()
 
 QString endRowMessage(int endRow)
 {
+    if (endRow <= 2)
+        return u"EXCEL表第 2 行的第1列或第2列为空值：表内没有学生可以导入，学生表未改动。"_s;
     return u"检测到EXCEL表第 "_s + QString::number(endRow) + u" 行的第1列或第2列为空值，第2行至第 "_s
         + QString::number(endRow - 1) + u" 行的数据将导入到学生表中，此行及以后各行的数据被忽略。"_s;
 }
