@@ -71,7 +71,8 @@ QStringList numberConflicts(const QVector<Row>& rows, const QVector<LevelStudent
     QStringList out;
     const QString again = u"，请修改保存后继续重导。"_s;
     for (const Row& row : rows) {
-        const QString number = u"学号“"_s + NameRules::shown(row.number) + u"”"_s;
+        // Shown whole: numbers of one year differ in their last digits.
+        const QString number = u"学号“"_s + NameRules::shown(row.number, 40) + u"”"_s;
         const QString own = u"与本行姓名“"_s + NameRules::shown(row.name) + u"”不符"_s;
         if (const QStringList names = namesOfNumber.value(row.number); !names.isEmpty()) {
             if (!names.contains(row.name))

@@ -20,6 +20,8 @@ const QString kName = u"姓名"_s;
 const QString kChoice = u"选课回信"_s;
 // What the statistics window's add leaves in a row until the clerk types the choice.
 const QString kPlaceholder = u"待输入"_s;
+// Longer than any real 学号, short enough for one line.
+constexpr int kNumberShown = 40;
 
 // The classes the choice table names: the former class, the home class and the seven subject
 // classes.
@@ -91,7 +93,9 @@ void findShared(const QVector<MappedRow>& rows, qsizetype at, const QString& wha
         for (const int row : same)
             if (row != r.sheetRow)
                 others << QString::number(row);
-        reasons[r.sheetRow] << what + u"“"_s + NameRules::shown(r.values.value(at)) + u"”与第 "_s + others.join(u"、"_s)
+        // A 学号 is shown whole: numbers of one year differ in their last digits.
+        const int most = what == u"学号"_s ? kNumberShown : 10;
+        reasons[r.sheetRow] << what + u"“"_s + NameRules::shown(r.values.value(at), most) + u"”与第 "_s + others.join(u"、"_s)
                 + advice;
     }
 }

@@ -307,3 +307,13 @@ TEST(ReplyLevelsStorage, WritesAllRowsInOneGoAndCountsLettersInEitherCase)
     EXPECT_EQ(unchanged->size(), 3);
     EXPECT_EQ(unchanged->at(0).number, u"1"_s);
 }
+
+// The 学号 of a refusal is shown whole: numbers of one year differ only in their last digits.
+TEST(LevelImportMatch, ARefusedNumberIsShownWhole)
+{
+    const QVector<LevelStudent> students{{1, u"江佑"_s, u"202601000017"_s, {}, {}}};
+    const QVector<LevelImport::Row> rows{{2, u"王霞"_s, u"202601000017"_s, {u"A"_s, u"B"_s, u"C"_s}}};
+    const Result<LevelImport::Plan> plan = LevelImport::match(rows, students);
+    ASSERT_FALSE(plan.ok());
+    EXPECT_TRUE(plan.error().contains(u"学号“202601000017”"_s)) << qPrintable(plan.error());
+}

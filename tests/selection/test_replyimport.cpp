@@ -143,3 +143,16 @@ TEST(ReplyImport, ATotalRowBelowTheDataIsRefusedNamingIt)
             << qPrintable(refusedRowsText(taken.refused));
     }
 }
+
+// A 学号 two rows share is shown whole: numbers of one year differ only in their last digits.
+TEST(ReplyImport, ASharedNumberIsShownWhole)
+{
+    const ImportSheet sheet(SheetData{u"s"_s,
+                                      {{u"学号"_s, u"班级"_s, u"姓名"_s},
+                                       {u"202601000017"_s, u"高一1"_s, u"张三"_s},
+                                       {u"202601000017"_s, u"高一1"_s, u"李四"_s}},
+                                      {}});
+    const MappedRows rows = ReplyImport::rows(sheet, ColumnMapping{{u"学号"_s, u"班级"_s, u"姓名"_s}, {1, 2, 3}});
+    EXPECT_TRUE(refusedRowsText(rows.refused).contains(u"学号“202601000017”与第 3 行相同"_s))
+        << qPrintable(refusedRowsText(rows.refused));
+}
