@@ -52,7 +52,7 @@ struct DivisionFile {
     // Refuses a text of more class lines than the table holds and one of more courses.
     static Result<DivisionFile> fromText(const QString& text);
     // The workbook's active sheet, refused past the same limits; a file that cannot be read gives
-    // the common Excel message.
+    // the common Excel message, one whose cell cannot be read the reader's message naming it.
     static Result<DivisionFile> readWorkbook(const QString& path);
     static Result<DivisionFile> readText(const QString& path);
 

@@ -221,7 +221,26 @@ Result<Plan> match(const QVector<Row>& rows, const QVector<LevelStudent>& studen
         }
     }
     plan.undecided.removeDuplicates();
+    // A name matched where the numbers differ: the sheet's number replaces the stored one, which
+    // one typo would do unseen, so the clerk is told whose.
+    QHash<qint64, const LevelStudent*> byId;
+    for (const LevelStudent& s : students)
+        byId.insert(s.id, &s);
+    for (const LevelWrite& w : std::as_const(plan.writes)) {
+        const LevelStudent* before = w.id > 0 ? byId.value(w.id) : nullptr;
+        if (before && !before->number.trimmed().isEmpty() && before->number.trimmed() != w.number)
+            plan.renumbered << NameRules::shown(before->name) + u' ' + NameRules::shown(before->number.trimmed(), 40)
+                    + u"→"_s + NameRules::shown(w.number, 40);
+    }
     return plan;
+}
+
+QString renumberedMessage(const Plan& plan)
+{
+    if (plan.renumbered.isEmpty())
+        return {};
+    return u"已按表中的学号改写了 "_s + QString::number(plan.renumbered.size()) + u" 名学生的学号（按姓名找到的学生）：\r\n"_s
+        + plan.renumbered.join(u"\r\n"_s) + u"\r\n如有输错，请改正表中的学号后重新导入。"_s;
 }
 
 } // namespace LevelImport
