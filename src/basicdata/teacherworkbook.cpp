@@ -2,11 +2,14 @@
 
 #include "core/columnmapping.h"
 #include "core/namerules.h"
+#include "core/numbercells.h"
 #include "core/textrules.h"
 #include "platform/workbook.h"
 
 #include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +37,8 @@ QString rowFault(int row, const QString& name, const QString& phone, QHash<QStri
         return u"姓名只有换行，没有文字。"_s;
     if (QString refused = NameRules::refusal(NameRules::Kind::Teacher, name); !refused.isEmpty())
         return refused;
+    if (QString refused = NumberCells::refusal(u"手机号"_s, phone); !refused.isEmpty())
+        return refused;
     if (QString refused = TextRules::refusal(u"手机号"_s, phone); !refused.isEmpty())
         return refused;
     if (const auto first = firstRows.constFind(name); first != firstRows.cend())
@@ -45,16 +50,36 @@ QString rowFault(int row, const QString& name, const QString& phone, QHash<QStri
 // Why the list cannot end at the blank name of `row`, or an empty text. A name or phone below
 // it, or a phone beside it, would be dropped without a word: a blank line, a merged cell or a
 // formula with no stored value each leave such a hole.
-QString endFault(const SheetData& sheet, int row, bool hasPhones)
+QString endFault(const SheetData& sheet, int row, int phoneColumn)
 {
-    const int lastColumn = hasPhones ? 2 : 1;
+    const bool hasPhones = phoneColumn > 0;
+    const int lastColumn = std::max(phoneColumn, 1);
     if (const int following = filledRowsBelow(sheet, row, 1, lastColumn); following > 0)
         return u"姓名为空，但它下面还有 "_s + QString::number(following)
             + u" 行写有内容：空行以下的姓名不会被读入，名单可能已损坏（空行、合并的单元格或没有保存值的公式）。"
               u"请删去空行或补上姓名后再导入。"_s;
-    if (hasPhones && !sheet.cell(row - 1, 1).trimmed().isEmpty())
+    if (hasPhones && !sheet.cell(row - 1, phoneColumn - 1).trimmed().isEmpty())
         return u"姓名为空，但这一行写有手机号。请补上姓名或删去这一行后再导入。"_s;
     return {};
+}
+
+// The column (from 1) titled 手机号 in row 1, wherever it stands (the program's own list puts
+// 年级 before it), or 0.
+int phoneColumnOf(const SheetData& sheet)
+{
+    const int columns = sheet.rows.isEmpty() ? 0 : int(sheet.rows.first().size());
+    for (int column = 2; column <= columns; ++column)
+        if (withoutBreaksAndBlanks(sheet.cell(0, column - 1)) == u"手机号"_s)
+            return column;
+    return 0;
+}
+
+// A banner above the titles: the titles the list reads stand in row 2, so row 2's title would
+// become a teacher and every phone would be dropped.
+bool titlesInRowTwo(const SheetData& sheet)
+{
+    const QString first = withoutBreaksAndBlanks(sheet.cell(1, 0));
+    return first == u"教师名"_s || first == u"姓名"_s || sheet.rows.value(1).contains(u"手机号"_s);
 }
 
 } // namespace
@@ -64,7 +89,13 @@ namespace TeacherWorkbook {
 ImportList readList(const SheetData& sheet, const QStringList& knownNames)
 {
     ImportList list;
-    const bool hasPhones = sheet.cell(0, 1).trimmed() == u"手机号"_s;
+    if (titlesInRowTwo(sheet)) {
+        list.faults << rowText(1) + u"：这一行是表格上方的大标题，第 2 行才写着“教师名”“手机号”等栏目。"
+                                    u"各列标题须写在第 1 行，请删去大标题行后再导入。"_s;
+        return list;
+    }
+    const int phoneColumn = phoneColumnOf(sheet);
+    const bool hasPhones = phoneColumn > 0;
     const QSet<QString> known(knownNames.begin(), knownNames.end());
     QHash<QString, int> firstRows;
     int row = FirstRow;
@@ -72,12 +103,12 @@ ImportList readList(const SheetData& sheet, const QStringList& knownNames)
         const QString cell = NameRules::trimmed(sheet.cell(row - 1, 0));
         if (cell.isEmpty()) {
             list.blankRow = row;
-            if (const QString fault = endFault(sheet, row, hasPhones); !fault.isEmpty())
+            if (const QString fault = endFault(sheet, row, phoneColumn); !fault.isEmpty())
                 list.faults << rowText(row) + u"："_s + fault;
             return list;
         }
         const QString name = withoutBreaksAndBlanks(cell);
-        const QString phone = hasPhones ? withoutBreaksAndBlanks(sheet.cell(row - 1, 1)) : QString();
+        const QString phone = hasPhones ? withoutBreaksAndBlanks(sheet.cell(row - 1, phoneColumn - 1)) : QString();
         if (const QString fault = rowFault(row, name, phone, firstRows); !fault.isEmpty())
             list.faults << rowText(row) + u"："_s + fault;
         else if (known.contains(name))

@@ -10,7 +10,7 @@
 struct SheetData;
 
 // The teacher list in an Excel sheet: names in column 1 from row 2 down to the first blank
-// name, phone numbers in column 2 when that column is headed "手机号". Rows count from 1 here,
+// name, phone numbers in the column whose row-1 title is "手机号". Rows count from 1 here,
 // as the clerk sees them in Excel.
 namespace TeacherWorkbook {
 

@@ -230,7 +230,7 @@ QStringList importMessages(const ImportReport& report)
 {
     if (report.added == 0)
         return {};
-    return {u"以导入 "_s + u" "_s + QString::number(report.added)
+    return {u"已导入 "_s + QString::number(report.added)
             + u" 条 记录的文本条件 加入当前系统，请务必检查这些条件的正确性和必要性，再决定是否保留使用！"_s};
 }
 

@@ -42,26 +42,41 @@ int filledRowsBelow(const SheetData& sheet, int row, int firstColumn, int lastCo
 
 ImportSheet::ImportSheet(SheetData sheet) : m_sheet(std::move(sheet))
 {
+    // An empty column between titles hides none of the titles after it: the clerk maps by the
+    // column's number, so each title keeps the number of its own column.
     for (int column = 1; column <= TitlesRead; ++column) {
         const QString title = withoutBlanks(cell(1, column));
         if (title.isEmpty())
-            break;
+            continue;
         ++m_titlesFilled;
-        if (column <= TitlesListed)
+        if (column <= TitlesListed) {
+            m_titles.resize(column - 1);
             m_titles << title;
+        }
     }
 }
 
 bool ImportSheet::hasTitleRow() const
 {
-    return m_titlesFilled > 0 && m_titlesFilled < TitlesRead;
+    return !withoutBlanks(cell(1, 1)).isEmpty() && m_titlesFilled < TitlesRead;
+}
+
+bool ImportSheet::hasBannerRow() const
+{
+    if (m_titlesFilled != 1 || withoutBlanks(cell(1, 1)).isEmpty())
+        return false;
+    int below = 0;
+    for (int column = 1; column <= TitlesRead; ++column)
+        below += cell(2, column).trimmed().isEmpty() ? 0 : 1;
+    return below > 1;
 }
 
 QString ImportSheet::listing() const
 {
     QString out;
     for (int i = 0; i < m_titles.size(); ++i)
-        out += QString::number(i + 1) + u':' + m_titles[i] + u"   \r\n"_s;
+        if (!m_titles[i].isEmpty())
+            out += QString::number(i + 1) + u':' + m_titles[i] + u"   \r\n"_s;
     return out;
 }
 

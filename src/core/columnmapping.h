@@ -28,10 +28,14 @@ public:
 
     explicit ImportSheet(SheetData sheet);
 
-    // Titles of columns 1 to 30 up to the first empty one, trimmed and without blanks.
+    // Titles of columns 1 to 30 up to the last filled one, trimmed and without blanks; an empty
+    // text for an empty title cell between them.
     const QStringList& titles() const { return m_titles; }
     // False when column 1 has no title, or when all 50 title cells read are filled.
     bool hasTitleRow() const;
+    // Whether row 1 is a banner over the table rather than its titles: one text (often merged
+    // across) there, and several in row 2.
+    bool hasBannerRow() const;
     // "n:title" and three blanks per listed title, each line ended by CR LF.
     QString listing() const;
     // The first row from row 2 down whose column 1 or 2 is empty after trimming.

@@ -79,7 +79,7 @@ QString classRefusal(const QString& field, const QString& text)
 
 QString Repeat::text() const
 {
-    return u"学号“"_s + NameRules::shown(number) + u"”与第 "_s + QString::number(firstRow) + u" 行重复。"_s;
+    return u"学号“"_s + NameRules::shown(number, 40) + u"”与第 "_s + QString::number(firstRow) + u" 行重复。"_s;
 }
 
 QVector<Repeat> repeats(const QVector<std::pair<int, QString>>& numbers)

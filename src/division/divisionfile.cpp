@@ -64,39 +64,52 @@ DivisionFile DivisionFile::fromSheet(const SheetData& sheet)
     file.title = rowOf(0);
     file.gradeBelowTitle = sheet.cell(1, 1);
     int r = 1;
-    for (; !sheet.cell(r, 0).trimmed().isEmpty(); ++r)
+    for (; !sheet.cell(r, 0).trimmed().isEmpty(); ++r) {
         file.classRows << rowOf(r);
+        file.notePastTitles(r + 1, sheet.rows.value(r));
+    }
     file.endRow = r + 1;
     file.endRowFilled = !rowOf(r).join(QString()).trimmed().isEmpty();
     file.filledBelowEnd = filledRowsBelow(sheet, file.endRow, 1, width);
     return file;
 }
 
+void DivisionFile::notePastTitles(int row, const QStringList& cells)
+{
+    if (pastTitlesRow > 0)
+        return;
+    for (qsizetype c = 2 * courseCount + 3; c < cells.size(); ++c)
+        if (!cells[c].trimmed().isEmpty()) {
+            pastTitlesRow = row;
+            pastTitlesColumn = int(c) + 1;
+            return;
+        }
+}
+
 QStringList DivisionFile::splitTextLines(const QString& text)
 {
+    // A file saved with LF line ends (UTF-8 editors) has no CR at all.
+    const QChar end = text.contains(u'\r') ? u'\r' : u'\n';
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r')
+        if (text[i] != end)
             continue;
         lines << text.mid(start, i - start);
-        if (i + 1 < text.size() && text[i + 1] == u'\n')
+        if (end == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < text.size())
         lines << text.mid(start);
+    // Blank lines at the end end the file (an editor leaves one after the last line).
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
     return lines;
 }
 
 Result<DivisionFile> DivisionFile::fromText(const QString& text)
 {
-    // Without one CR the whole file would be a single title line whose cells run into the class
-    // lines, and the clerk would be told of clashing course names instead.
-    if (text.contains(u'\n') && !text.contains(u'\r'))
-        return Result<DivisionFile>::failure(
-            u"文件的行尾只有换行符（LF），不是本系统要求的回车换行（CR LF），无法分出各行。"
-            u"请在记事本中把文件另存为Windows格式（CR LF）后再导入。"_s);
     const QStringList lines = splitTextLines(text);
     if (lines.size() > DivisionTable::MaxClasses + 1)
         return Result<DivisionFile>::failure(tooManyClasses());
@@ -108,14 +121,20 @@ Result<DivisionFile> DivisionFile::fromText(const QString& text)
     // and a last course name without a periods header after it is left out.
     const int last = int(file.title.size()) - 1;
     file.courseCount = last < 4 ? 0 : (last - 4) / 2 + 1;
-    for (qsizetype i = 1; i < lines.size(); ++i)
+    for (qsizetype i = 1; i < lines.size(); ++i) {
         file.classRows << lines[i].split(u'\t');
+        file.notePastTitles(int(i) + 1, file.classRows.last());
+    }
     return withinLimits(std::move(file));
 }
 
 Result<DivisionFile> DivisionFile::readWorkbook(const QString& path)
 {
     const Result<WorkbookData> book = WorkbookReader::read(path);
+    // A file that reads but holds a cell without a value (or one too far out) is named by its
+    // cell: reinstalling Excel would not help the clerk there.
+    if (!book && book.error().contains(u"单元格"_s))
+        return Result<DivisionFile>::failure(book.error());
     if (!book)
         return Result<DivisionFile>::failure(FailureDetail::attach(kWorkbookUnreadable, book.error()));
     if (book->sheets.isEmpty())

@@ -30,6 +30,11 @@ struct DivisionFile {
     int endRow = 0;
     bool endRowFilled = false;
     int filledBelowEnd = 0;
+    // The first cell of a class row (row and column from 1) holding text right of the last
+    // course with a name in the title row: a teacher or periods no course owns, which would be
+    // dropped without a word. Row 0 when there is none.
+    int pastTitlesRow = 0;
+    int pastTitlesColumn = 0;
 
     // The cell as read; nullopt when a text line is too short to hold it.
     std::optional<QString> cell(int classIndex, int column) const;
@@ -41,13 +46,16 @@ struct DivisionFile {
     // The sheet's rows up to the first empty 序 cell and its courses up to the first empty name;
     // what stands on that row and below it is counted, for the checks to refuse.
     static DivisionFile fromSheet(const SheetData& sheet);
-    // Lines end at CR or CR LF; a lone LF stays inside its line.
+    // Lines end at CR or CR LF, a lone LF staying inside its line; in a file without any CR they
+    // end at LF. Blank lines at the end are no lines.
     static QStringList splitTextLines(const QString& text);
-    // Refuses a text whose lines end in LF alone (it would read as one line), one of more class
-    // lines than the table holds and one of more courses.
+    // Refuses a text of more class lines than the table holds and one of more courses.
     static Result<DivisionFile> fromText(const QString& text);
     // The workbook's active sheet, refused past the same limits; a file that cannot be read gives
-    // the common Excel message.
+    // the common Excel message, one whose cell cannot be read the reader's message naming it.
     static Result<DivisionFile> readWorkbook(const QString& path);
     static Result<DivisionFile> readText(const QString& path);
+
+private:
+    void notePastTitles(int row, const QStringList& cells);
 };

@@ -15,7 +15,8 @@ namespace {
 
 enum class Rule {
     Start, Grade, Label, SameClass, StoredClass, CourseLength, CourseColumn, NameCharacters, Teacher, Match,
-    PeriodsLong, PeriodsWhole, PeriodsDigits, EmptyFile, NoClassLine, NoSequence, RowsBelowEnd, EndRowFilled
+    PeriodsLong, PeriodsWhole, PeriodsDigits, EmptyFile, NoClassLine, NoSequence, RowsBelowEnd, EndRowFilled,
+    PastTitles
 };
 // Which wording a rule takes: the full sheet import, the supplement and the text imports each
 // have their own.
@@ -119,6 +120,10 @@ const RuleText kTexts[] = {
     {Rule::EndRowFilled, Wording::Any, false, [](const Fault& f) {
          return one(u"表内第 "_s + QString::number(f.row) + u" 行 A列的序号为空，但这一行写有内容：A列为空的行是表的结尾，这一行不会被读入。"
                     u"请在A列写上序号或删去这一行后再导入。没有导入任何内容。"_s); }},
+    {Rule::PastTitles, Wording::Any, false, [](const Fault& f) {
+         return one(u"表内第 "_s + QString::number(f.row) + u" 行第 "_s + QString::number(f.column)
+                    + u" 列写有内容，但这一列之上的标题行没有课程名（课程名到第 "_s + f.value
+                    + u" 列为止），这里的教师或节数不会被读入。请在第 1 行写上课程名及其节数列，或删去这些内容后再导入。没有导入任何内容。"_s); }},
     {Rule::PeriodsDigits, Wording::Text, false, [](const Fault& f) {
          return one(u"请校正 "_s + n(f.row) + u"行"_s + n(f.column) + u"列的节数不能为非数字！"_s + kFix); }},
     {Rule::PeriodsDigits, Wording::Any, false, [](const Fault& f) {
@@ -377,6 +382,8 @@ private:
             return f;
         if (rows() == 0)
             return Fault{Rule::NoClassLine};
+        if (Found f = pastTitles())
+            return f;
         QSet<QString> seen;
         for (int i = 0; i < rows(); ++i) {
             if (Found f = classCells(i))
@@ -430,11 +437,22 @@ private:
         return Fault{m_file.title.join(QString()).trimmed().isEmpty() ? Rule::EmptyFile : Rule::NoClassLine};
     }
 
+    Found pastTitles() const
+    {
+        if (m_file.pastTitlesRow == 0)
+            return {};
+        return Fault{Rule::PastTitles, m_file.pastTitlesRow, m_file.pastTitlesColumn, 0,
+                     QString::number(2 * m_file.courseCount + 3)};
+    }
+
     Found textOrder() const
     {
-        if (!restore())
+        if (!restore()) {
             if (Found f = classLines())
                 return f;
+            if (Found f = pastTitles())
+                return f;
+        }
         QSet<QString> seen;
         for (int i = 0; i < rows(); ++i) {
             if (Found f = classCells(i))

@@ -1,6 +1,7 @@
 #include "layering/levelimport.h"
 
 #include "core/namerules.h"
+#include "core/numbercells.h"
 #include "core/textrules.h"
 #include "selection/rosterrules.h"
 
@@ -41,7 +42,9 @@ QStringList rowProblems(const QString& name, const QString& number, const QStrin
     if (!name.isEmpty())
         if (const std::optional<QString> problem = RosterRules::nameProblem(name))
             out << u"行 "_s + *problem;
-    if (const QString refused = TextRules::numberRefusal(number); !refused.isEmpty())
+    if (const QString refused = NumberCells::refusal(u"学号"_s, number); !refused.isEmpty())
+        out << u"行 "_s + refused;
+    else if (const QString refused = TextRules::numberRefusal(number); !refused.isEmpty())
         out << u"行 "_s + refused;
     return out;
 }
@@ -68,7 +71,8 @@ QStringList numberConflicts(const QVector<Row>& rows, const QVector<LevelStudent
     QStringList out;
     const QString again = u"，请修改保存后继续重导。"_s;
     for (const Row& row : rows) {
-        const QString number = u"学号“"_s + NameRules::shown(row.number) + u"”"_s;
+        // Shown whole: numbers of one year differ in their last digits.
+        const QString number = u"学号“"_s + NameRules::shown(row.number, 40) + u"”"_s;
         const QString own = u"与本行姓名“"_s + NameRules::shown(row.name) + u"”不符"_s;
         if (const QStringList names = namesOfNumber.value(row.number); !names.isEmpty()) {
             if (!names.contains(row.name))
@@ -217,7 +221,26 @@ Result<Plan> match(const QVector<Row>& rows, const QVector<LevelStudent>& studen
         }
     }
     plan.undecided.removeDuplicates();
+    // A name matched where the numbers differ: the sheet's number replaces the stored one, which
+    // one typo would do unseen, so the clerk is told whose.
+    QHash<qint64, const LevelStudent*> byId;
+    for (const LevelStudent& s : students)
+        byId.insert(s.id, &s);
+    for (const LevelWrite& w : std::as_const(plan.writes)) {
+        const LevelStudent* before = w.id > 0 ? byId.value(w.id) : nullptr;
+        if (before && !before->number.trimmed().isEmpty() && before->number.trimmed() != w.number)
+            plan.renumbered << NameRules::shown(before->name) + u' ' + NameRules::shown(before->number.trimmed(), 40)
+                    + u"→"_s + NameRules::shown(w.number, 40);
+    }
     return plan;
+}
+
+QString renumberedMessage(const Plan& plan)
+{
+    if (plan.renumbered.isEmpty())
+        return {};
+    return u"已按表中的学号改写了 "_s + QString::number(plan.renumbered.size()) + u" 名学生的学号（按姓名找到的学生）：\r\n"_s
+        + plan.renumbered.join(u"\r\n"_s) + u"\r\n如有输错，请改正表中的学号后重新导入。"_s;
 }
 
 } // namespace LevelImport

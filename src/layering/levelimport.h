@@ -43,6 +43,8 @@ Check check(const SheetData& sheet);
 struct Plan {
     QVector<LevelWrite> writes;   // updates and new students, in sheet order
     QStringList undecided;        // names several students share that no number told apart
+    // "姓名 旧学号→新学号" of each student found by name whose 学号 the sheet's replaces.
+    QStringList renumbered;
 };
 
 // Finds each row's student: by 学号 where the table holds that number, else by the trimmed name
@@ -51,6 +53,9 @@ struct Plan {
 // for one student: a row whose number the table gives only to other names, or an earlier row of
 // the sheet gives to another name, refuses the sheet whole, each such row named with both names.
 Result<Plan> match(const QVector<Row>& rows, const QVector<LevelStudent>& students);
+
+// After the write: how many students' 学号 the sheet replaced, and whose; empty when none.
+QString renumberedMessage(const Plan& plan);
 
 // "提示：第  r行 " and the rule's text.
 QString rowMessage(int sheetRow, const QString& rule);

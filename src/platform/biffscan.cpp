@@ -77,14 +77,20 @@ private:
         for (std::size_t i = 0; i < 109 && ids.size() < tableSectors; ++i)
             ids.push_back(u32(m_file, 0x4C + 4 * i));
         // The rest of the list lives in a chain of its own, each sector naming the next one last.
+        // The file's last sector may stop short: what it does not hold is never read.
         std::uint32_t next = u32(m_file, 0x44);
         for (std::size_t hops = 0; ids.size() < tableSectors; ++hops) {
             std::string_view sector;
             if (hops >= m_sectorCount || !sectorAt(next, sector))
                 return false;
             const std::size_t perSector = m_sectorSize / 4 - 1;
-            for (std::size_t i = 0; i < perSector && ids.size() < tableSectors; ++i)
+            const std::size_t held = std::min(perSector, sector.size() / 4);
+            for (std::size_t i = 0; i < held && ids.size() < tableSectors; ++i)
                 ids.push_back(u32(sector, 4 * i));
+            if (ids.size() == tableSectors)
+                break;
+            if (sector.size() < m_sectorSize)
+                return false;
             next = u32(sector, 4 * perSector);
         }
         std::string table;

@@ -136,6 +136,13 @@ std::optional<QString> decodeGb18030(const QByteArray& bytes)
 
 Result<QString> decode(const QByteArray& bytes)
 {
+    // Notepad's "Unicode": a byte-order mark, or a zero byte beside every ASCII character.
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")
+        || (bytes.size() >= 2 && (bytes.at(0) == 0) != (bytes.at(1) == 0) && bytes.count('\0') * 4 >= bytes.size());
+    if (utf16)
+        return Result<QString>::failure(
+            u"是 UTF-16（记事本中的“Unicode”）编码的文字，本系统只读 GB18030（ANSI）或 UTF-8 编码的文字。"
+            u"请在记事本中打开文件，“另存为”时把编码选为 ANSI 或 UTF-8 后再导入。"_s);
     const bool bom = bytes.startsWith("\xEF\xBB\xBF");
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString asUtf8 = utf8(bom ? bytes.mid(3) : bytes);

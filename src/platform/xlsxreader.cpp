@@ -365,7 +365,11 @@ Status parseWorksheet(const QByteArray& bytes, const QStringList& shared, qint64
                     xml.skipCurrentElement();
                 }
             }
-            if (type == u"e"_s || (hasFormula && !hasValue)) {
+            // Generators that save formulas without computing them write an empty <v>; only a
+            // formula typed as text may have "" for its result.
+            const bool noResult = hasFormula
+                && (!hasValue || (type != u"str"_s && value.trimmed().isEmpty() && inlineText.isEmpty()));
+            if (type == u"e"_s || noResult) {
                 if (--budget < 0)
                     return tooLarge;
                 unreadable.push_back(UnreadableCell{row, col, type == u"e"_s ? value.trimmed() : QString()});

@@ -1,5 +1,6 @@
 #include "selection/adjustmentimport.h"
 
+#include "core/numbercells.h"
 #include "core/textrules.h"
 #include "selection/adjustmenttables.h"
 
@@ -36,11 +37,14 @@ Result<QVector<AdjustmentRow>> rows(const ImportSheet& sheet, const ColumnMappin
         if (values.value(name).isEmpty())
             return u"姓名为空 请先修改保存后重新导入！"_s;
         QStringList problems;
-        for (int i = 0; i < values.size(); ++i)
-            if (const QString refused = mapping.fields.value(i) == u"班级"_s ? TextRules::classRefusal(u"班级"_s, values[i])
-                                                                           : TextRules::refusal(mapping.fields.value(i), values[i]);
-                !refused.isEmpty())
+        for (int i = 0; i < values.size(); ++i) {
+            const QString& field = mapping.fields.value(i);
+            QString refused = field == u"学号"_s ? NumberCells::refusal(field, values[i]) : QString();
+            if (refused.isEmpty())
+                refused = field == u"班级"_s ? TextRules::classRefusal(u"班级"_s, values[i]) : TextRules::refusal(field, values[i]);
+            if (!refused.isEmpty())
                 problems << refused;
+        }
         if (problems.isEmpty())
             return std::nullopt;
         return problems.join(u"；"_s) + u" 请先修改保存后重新导入！"_s;

@@ -2,6 +2,7 @@
 
 #include "core/helpers.h"
 #include "core/namerules.h"
+#include "core/numbercells.h"
 #include "core/textrules.h"
 #include "selection/choicestring.h"
 #include "selection/rosterrules.h"
@@ -19,6 +20,8 @@ const QString kName = u"姓名"_s;
 const QString kChoice = u"选课回信"_s;
 // What the statistics window's add leaves in a row until the clerk types the choice.
 const QString kPlaceholder = u"待输入"_s;
+// Longer than any real 学号, short enough for one line.
+constexpr int kNumberShown = 40;
 
 // The classes the choice table names: the former class, the home class and the seven subject
 // classes.
@@ -33,9 +36,26 @@ bool isClassField(const QString& field)
     return fields.contains(field);
 }
 
+// A total a clerk keeps below the data ("合计 | =COUNTA(…)"): no student, and its count would
+// be taken for a name.
+std::optional<QString> totalRow(const QStringList& values)
+{
+    static const QStringList totals{u"合计"_s, u"总计"_s, u"小计"_s, u"共计"_s};
+    for (const QString& v : values) {
+        QString word = v;
+        word.remove(u' ');
+        word.remove(u'\u3000');
+        if (totals.contains(word))
+            return u"这一行是“"_s + v + u"”行，不是学生。请删去表格下方的合计行后再导入"_s;
+    }
+    return std::nullopt;
+}
+
 // Every fault of the row, each naming its field, joined into one reason.
 std::optional<QString> checkRow(const QStringList& fields, QStringList& values)
 {
+    if (std::optional<QString> total = totalRow(values))
+        return total;
     QStringList problems;
     for (int i = 0; i < fields.size(); ++i) {
         QString& v = values[i];
@@ -43,7 +63,7 @@ std::optional<QString> checkRow(const QStringList& fields, QStringList& values)
             problems << u"姓名为空"_s;
             continue;
         }
-        const Result<QVariant> value = ReplyImport::replyValue(fields[i], v);
+        const Result<QVariant> value = ReplyImport::sheetValue(fields[i], v);
         if (!value)
             problems << value.error();
         else if (fields[i] == kChoice)
@@ -73,7 +93,9 @@ void findShared(const QVector<MappedRow>& rows, qsizetype at, const QString& wha
         for (const int row : same)
             if (row != r.sheetRow)
                 others << QString::number(row);
-        reasons[r.sheetRow] << what + u"“"_s + NameRules::shown(r.values.value(at)) + u"”与第 "_s + others.join(u"、"_s)
+        // A 学号 is shown whole: numbers of one year differ in their last digits.
+        const int most = what == u"学号"_s ? kNumberShown : 10;
+        reasons[r.sheetRow] << what + u"“"_s + NameRules::shown(r.values.value(at), most) + u"”与第 "_s + others.join(u"、"_s)
                 + advice;
     }
 }
@@ -110,6 +132,14 @@ Result<QVariant> replyValue(const QString& field, const QString& text)
     if (!refused.isEmpty())
         return Result<QVariant>::failure(refused);
     return QVariant(v);
+}
+
+Result<QVariant> sheetValue(const QString& field, const QString& text)
+{
+    if (field == u"学号"_s || field == u"回信号码"_s)
+        if (const QString refused = NumberCells::refusal(field, text); !refused.isEmpty())
+            return Result<QVariant>::failure(refused);
+    return replyValue(field, text);
 }
 
 QStringList requiredFields()
@@ -150,7 +180,7 @@ Result<int> store(ReplyTableModel& table, const ColumnMapping& mapping, const QV
         for (int i = 0; i < mapping.fields.size(); ++i) {
             if (mapping.columns.value(i) < 1)
                 continue;
-            const Result<QVariant> value = replyValue(mapping.fields[i], r.values.value(i));
+            const Result<QVariant> value = sheetValue(mapping.fields[i], r.values.value(i));
             if (!value)
                 return Result<int>::failure(u"第 "_s + QString::number(r.sheetRow) + u" 行："_s + value.error());
             if (!value->isNull())

@@ -18,6 +18,9 @@ namespace ReplyImport {
 // (RosterRules::nameProblem); 班级, 导师班 and 物理班 … 信息班 a class (TextRules::classRefusal);
 // every other field free text (TextRules::refusal).
 Result<QVariant> replyValue(const QString& field, const QString& text);
+// The value a workbook cell gives a field: replyValue, after the rule for a 学号 or 回信号码 that
+// Excel kept as a number (NumberCells). The import and the column fill read cells through it.
+Result<QVariant> sheetValue(const QString& field, const QString& text);
 
 // The fields that must be mapped.
 QStringList requiredFields();

@@ -3,6 +3,8 @@
 #include "core/namerules.h"
 #include "selection/rosterrules.h"
 
+#include "core/numbercells.h"
+
 using namespace Qt::StringLiterals;
 
 namespace RosterImport {
@@ -27,8 +29,11 @@ Prepared prepare(const ImportSheet& sheet, const ColumnMapping& mapping)
         s.className = NameRules::withoutGrade(s.className, s.grade);
         return s;
     };
-    const MappedRows taken = takeRows(sheet, mapping, [&](QStringList& values) {
-        return RosterRules::rowProblem(studentOf(values));
+    const MappedRows taken = takeRows(sheet, mapping, [&](QStringList& values) -> std::optional<QString> {
+        const RosterStudent student = studentOf(values);
+        if (const QString refused = NumberCells::refusal(u"手机号"_s, student.phone); !refused.isEmpty())
+            return refused;
+        return RosterRules::rowProblem(student);
     });
     for (const MappedRow& row : taken.rows)
         out.students << studentOf(row.values);
@@ -65,6 +70,8 @@ QString requiredRefusal()
 
 QString endRowMessage(int endRow)
 {
+    if (endRow <= 2)
+        return u"EXCEL表第 2 行的第1列或第2列为空值：表内没有学生可以导入，学生表未改动。"_s;
     return u"检测到EXCEL表第 "_s + QString::number(endRow) + u" 行的第1列或第2列为空值，第2行至第 "_s
         + QString::number(endRow - 1) + u" 行的数据将导入到学生表中，此行及以后各行的数据被忽略。"_s;
 }

@@ -5,6 +5,7 @@
 #include "core/columnmapping.h"
 #include "core/helpers.h"
 #include "core/namerules.h"
+#include "core/numbercells.h"
 #include "core/textrules.h"
 #include "platform/workbook.h"
 #include "selection/rosterrules.h"
@@ -64,7 +65,9 @@ QVariantMap unitRow(const QString& grade, const QString& section, const QString&
 QStringList cellProblems(const DivisionWorkbook::Student& s)
 {
     QStringList out;
-    if (const QString refused = TextRules::numberRefusal(s.number); !refused.isEmpty())
+    if (const QString refused = NumberCells::refusal(u"学号"_s, s.number); !refused.isEmpty())
+        out << rowPrefix(s.row) + u"A列 "_s + refused;
+    else if (const QString refused = TextRules::numberRefusal(s.number); !refused.isEmpty())
         out << rowPrefix(s.row) + u"A列 "_s + refused;
     if (const std::optional<QString> problem = RosterRules::nameProblem(s.name))
         out << rowPrefix(s.row) + u"B列 "_s + *problem;

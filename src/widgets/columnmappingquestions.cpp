@@ -40,10 +40,15 @@ std::optional<MappedSheet> ColumnMappingQuestions::askImport(const ImportQuestio
 
 bool ColumnMappingQuestions::acceptsTitles(const ImportSheet& sheet)
 {
-    if (sheet.hasTitleRow())
-        return true;
-    m_dialogs.message(noTitleRowMessage());
-    return false;
+    if (!sheet.hasTitleRow()) {
+        m_dialogs.message(noTitleRowMessage());
+        return false;
+    }
+    if (sheet.hasBannerRow()) {
+        m_dialogs.message(bannerRowMessage(sheet.titles().value(0)));
+        return false;
+    }
+    return true;
 }
 
 std::optional<ColumnMapping> ColumnMappingQuestions::askMapping(const ImportSheet& sheet, const QStringList& fields,
@@ -66,6 +71,12 @@ QString ColumnMappingQuestions::noTitleRowMessage()
 {
     return u"EXCEL表首列标题为空， 被认为是空表,故结束导入操作!正确的EXCEL表应从第一列开始不能有空列!"
            u"（遇有空列则默认为后续列全为空，遇有空行则默认为后续行全为空）"_s;
+}
+
+QString ColumnMappingQuestions::bannerRowMessage(const QString& banner)
+{
+    return u"EXCEL表第 1 行只有一个标题“"_s + banner + u"”，第 2 行才写着各列的栏目：各列标题须写在第 1 行。"
+           u"请删去表格上方的大标题行后再导入，本次未导入任何内容。"_s;
 }
 
 QString ColumnMappingQuestions::prompt(const ImportSheet& sheet, const QString& field, const MappingTexts& texts)

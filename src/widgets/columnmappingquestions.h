@@ -44,7 +44,7 @@ public:
     // The workbook's active sheet. Nullopt when the clerk cancels the file dialog (nothing is
     // shown) or the file cannot be read (the reader's message is shown).
     std::optional<ImportSheet> askSheet();
-    // False, after the empty-title message, when the sheet has no title row to map.
+    // False, after its message, when the sheet has no title row to map, or a banner above it.
     bool acceptsTitles(const ImportSheet& sheet);
 
     // Asks for every field in order; while a required field is left out, shows the refusal and
@@ -54,6 +54,8 @@ public:
                                             const QStringList& required, const MappingTexts& texts);
 
     static QString noTitleRowMessage();
+    // Row 1 holds a banner over the table, its titles stand in row 2.
+    static QString bannerRowMessage(const QString& banner);
     static QString prompt(const ImportSheet& sheet, const QString& field, const MappingTexts& texts);
 
 private:

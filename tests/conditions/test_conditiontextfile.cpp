@@ -75,7 +75,7 @@ TEST_F(ConditionTextFileTest, ExportThenImportGivesBackEveryLimitOfAFullWeek)
     t.exec(u"DELETE FROM 条件"_s);
     const ConditionEditor::TextImportReply reply = editor.importText(path);
     EXPECT_EQ(reply.messages,
-              QStringList{u"以导入  2 条 记录的文本条件 加入当前系统，请务必检查这些条件的正确性和必要性，再决定是否保留使用！"_s});
+              QStringList{u"已导入 2 条 记录的文本条件 加入当前系统，请务必检查这些条件的正确性和必要性，再决定是否保留使用！"_s});
     EXPECT_TRUE(reply.faults.isEmpty());
     EXPECT_EQ(table(), before);
     EXPECT_EQ(editor.model()->rowCount(), 2);
@@ -114,7 +114,7 @@ TEST_F(ConditionTextFileTest, ImportReadsEveryLineAndEmptyTableRefusesExport)
     ASSERT_TRUE(TextFile::writeLines(path, lines).ok());
     const QStringList messages = editor.importText(path).messages;
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(u"以导入  60 条"_s));
+    EXPECT_TRUE(messages[0].startsWith(u"已导入 60 条"_s));
     const QVector<QVariantList> rows = table();
     ASSERT_EQ(rows.size(), 60);
     // An empty limit element reads as 0.

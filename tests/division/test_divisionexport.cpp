@@ -3,6 +3,7 @@
 #include "division/divisionimport.h"
 
 #include "core/sharedstate.h"
+#include "platform/textfile.h"
 #include "platform/workbook.h"
 #include "support/testdb.h"
 
@@ -108,7 +109,8 @@ TEST_F(DivisionExportTest, WorkbookHasSequenceInA1TheFieldsAndTheRows)
     EXPECT_EQ(sheet.rows.size(), 4);
 }
 
-// An exported file of either form brings the same table into an empty plan.
+// An exported file of either form brings the same table into an empty plan, and so does the text
+// after an editor left a blank line at its end or saved it in UTF-8 with LF line ends.
 TEST_F(DivisionExportTest, BothFormsImportBackIntoAnEmptyPlan)
 {
     // An empty teacher cell comes back as an empty text.
@@ -119,11 +121,24 @@ TEST_F(DivisionExportTest, BothFormsImportBackIntoAnEmptyPlan)
     t.exec(u"UPDATE 设课表 SET 语文数 = 4 WHERE 班别 = '03'"_s);
     const RowSet table = read();
     const QStringList expected = tableText(t.sql());
-    struct Form { DivisionEntry entry; QString file; };
-    for (const Form& form : {Form{DivisionEntry::TextPanel, u"分工表.txt"_s}, Form{DivisionEntry::Workbook, u"分工表.xlsx"_s}}) {
+    enum class Edit { None, BlankLastLine, Utf8WithLf };
+    struct Form { DivisionEntry entry; QString file; Edit edit = Edit::None; };
+    for (const Form& form : {Form{DivisionEntry::TextPanel, u"分工表.txt"_s}, Form{DivisionEntry::Workbook, u"分工表.xlsx"_s},
+                             Form{DivisionEntry::TextPanel, u"空行.txt"_s, Edit::BlankLastLine},
+                             Form{DivisionEntry::TextMenu, u"换行.txt"_s, Edit::Utf8WithLf}}) {
         const QString path = t.folder() + form.file;
-        const bool text = form.entry == DivisionEntry::TextPanel;
+        const bool text = form.entry != DivisionEntry::Workbook;
         ASSERT_TRUE((text ? DivisionExport::writeText(table, path) : DivisionExport::writeWorkbook(table, path)).ok());
+        if (form.edit != Edit::None) {
+            const Result<QString> written = TextFile::readAll(path);
+            ASSERT_TRUE(written.ok());
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            const QString edited = form.edit == Edit::BlankLastLine ? *written + u"\r\n"_s
+                                                                   : QString(*written).replace(u"\r\n"_s, u"\n"_s);
+            ASSERT_TRUE(form.edit == Edit::BlankLastLine || !edited.contains(u'\r'));
+            f.write(form.edit == Edit::BlankLastLine ? TextFile::encodeGb18030(edited) : edited.toUtf8());
+        }
         TestDb fresh;
         DivisionImport in(fresh.db, state);
         const DivisionImport::Checked checked = in.readChecked(form.entry, path);

@@ -1,5 +1,7 @@
+#include "support/testdata.h"
 #include "core/statereloader.h"
 #include "division/planstatesource.h"
+#include "division/divisionfile.h"
 #include "division/divisionimport.h"
 
 #include "core/sharedstate.h"
@@ -300,3 +302,14 @@ TEST_F(DivisionImportTest, AFileThatIsNotTextIsRefusedNamingItsLine)
 }
 
 } // namespace
+
+// A workbook that reads but holds an error value is named by its cell, not as a file that may
+// not be Excel at all.
+TEST(DivisionFileReading, AnErrorCellLeadsTheMessage)
+{
+    const Result<DivisionFile> file = DivisionFile::readWorkbook(testDataDir() + u"/platform/xlscells/errors.xlsx"_s);
+    ASSERT_FALSE(file.ok());
+    EXPECT_TRUE(file.error().startsWith(u"无法读取工作簿：工作表“s”中有读不出内容的单元格：A3（Excel错误值 #N/A）"_s))
+        << qPrintable(file.error());
+    EXPECT_FALSE(file.error().contains(u"重装"_s));
+}

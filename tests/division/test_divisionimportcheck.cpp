@@ -81,6 +81,9 @@ TEST(DivisionImportCheck, FullSheetImportRefusesTheFirstFaultWithItsMessage)
         {"periods of two digits with blanks", 3, 7, u" 12 "_s, {}},
         {"periods of one digit with a blank", 3, 7, u"5 "_s, {}},
         {"periods letter", 2, 5, u"x"_s, u"请校正  2行 5列的节数:x  节数不能为非数字！"_s + fix},
+        {"teacher under a column without a course name", 3, 8, u"赵六"_s,
+         u"表内第 3 行第 8 列写有内容，但这一列之上的标题行没有课程名（课程名到第 7 列为止），这里的教师或节数不会被读入。"
+         u"请在第 1 行写上课程名及其节数列，或删去这些内容后再导入。没有导入任何内容。"_s},
     };
     for (const SheetCase& c : cases) {
         SheetData sheet = goodSheet();
@@ -145,6 +148,14 @@ TEST(DivisionImportCheck, SheetEndsAtTheFirstEmptySequenceCellAndCourseName)
               QStringList{u"表内第 4 行 A列的序号为空，但这一行写有内容：A列为空的行是表的结尾，这一行不会被读入。"
                           "请在A列写上序号或删去这一行后再导入。没有导入任何内容。"_s});
     put(sheet, 4, 2, u"  "_s);
+    // The teachers and periods of the course whose name was taken away belong to no course.
+    EXPECT_TRUE(DivisionImportCheck::firstFault(DivisionEntry::Workbook, DivisionFile::fromSheet(sheet))
+                    .value(0)
+                    .startsWith(u"表内第 2 行第 6 列写有内容，但这一列之上的标题行没有课程名"_s));
+    for (const int row : {2, 3}) {
+        put(sheet, row, 6, {});
+        put(sheet, row, 7, {});
+    }
     EXPECT_TRUE(DivisionImportCheck::firstFault(DivisionEntry::Workbook, DivisionFile::fromSheet(sheet)).isEmpty());
 }
 
@@ -248,7 +259,13 @@ TEST(DivisionImportCheck, TextImportsRefuseTheFirstFaultWithTheirOwnMessages)
         {"sheet copy without trailing TABs", u"序\t年级\t班别\t语文\t节\t数学\t节"_s, u"1\t高一\t1\t张三\t6\t李四\t5"_s, good3, {}},
         {"grade long", kTitle, good2, u"2\t高一年\t2\t王五\t6\t李四\t5\t"_s,
          {u"年级名不能为空，须为两个汉字！请改正 2列 3行内容！"_s + fix}},
-        {"empty line", kTitle, good2, QString(), {u"年级名不能为空，须为两个汉字！请改正 2列 3行内容！"_s + fix}},
+        // A blank last line ends the file; one between classes is a class without a grade.
+        {"empty line", kTitle, QString(), good3, {u"年级名不能为空，须为两个汉字！请改正 2列 2行内容！"_s + fix}},
+        {"empty last line", kTitle, good2, QString(), {}},
+        {"teacher under a column without a course name", kTitle, good2,
+         u"2\t高一\t2\t王五\t6\t李四\t5\t赵六\t3"_s,
+         {u"表内第 3 行第 8 列写有内容，但这一列之上的标题行没有课程名（课程名到第 7 列为止），这里的教师或节数不会被读入。"
+          u"请在第 1 行写上课程名及其节数列，或删去这些内容后再导入。没有导入任何内容。"_s}},
         {"class empty", kTitle, u"1\t高一\t \t张三\t6\t李四\t5\t"_s, good3,
          {u"班别不能为空，也不能超过三个字符长度！请改正 3列 2行内容！"_s + fix}},
         {"same class twice", kTitle, good2, good2, {u"请校正  3行 高一1 年级班别组成不能有重复！"_s + fix}},
@@ -325,7 +342,10 @@ TEST(DivisionImportCheck, TextLayoutCountsCoursesAndLinesAsTheFileHoldsThem)
         EXPECT_EQ(DivisionFile::fromText(c.title + u"\r\n"_s)->courseCount, c.courses) << c.title.toStdString();
 
     EXPECT_EQ(DivisionFile::splitTextLines(u"a\r\nb\rc\nd\r\n"_s), (QStringList{u"a"_s, u"b"_s, u"c\nd"_s}));
-    EXPECT_EQ(DivisionFile::splitTextLines(u"a\r\n\r\n"_s), (QStringList{u"a"_s, QString()}));
+    // Blank lines at the end end the file; one inside stays a line.
+    EXPECT_EQ(DivisionFile::splitTextLines(u"a\r\n\r\n \t\r\n"_s), (QStringList{u"a"_s}));
+    EXPECT_EQ(DivisionFile::splitTextLines(u"a\r\n\r\nb"_s), (QStringList{u"a"_s, QString(), u"b"_s}));
+    EXPECT_EQ(DivisionFile::splitTextLines(u"a\nb\n\n"_s), (QStringList{u"a"_s, u"b"_s}));
 
     // The division table's own limit of classes, not one of its own.
     QStringList lines{kTitle};
@@ -340,8 +360,9 @@ TEST(DivisionImportCheck, TextLayoutCountsCoursesAndLinesAsTheFileHoldsThem)
     EXPECT_EQ(tooMany.error(), u"超过150个班级上限,不能完成导入,请联络开发商."_s);
 }
 
-// Files the checks would misread are refused first, saying what is wrong with them.
-TEST(DivisionImportCheck, TextsPastTheTableOrWithoutCarriageReturnsAreToldSo)
+// Files the checks would misread are refused first, saying what is wrong with them; a file with
+// LF line ends reads as the same lines with CR LF.
+TEST(DivisionImportCheck, TextsPastTheTableAreToldSoAndLfLineEndsRead)
 {
     QString manyCourses = u"序\t年级\t班别"_s;
     for (int k = 0; k < 1100; ++k)
@@ -351,20 +372,20 @@ TEST(DivisionImportCheck, TextsPastTheTableOrWithoutCarriageReturnsAreToldSo)
     for (const Case& c : std::vector<Case>{
              {manyCourses + u"\r\n1\t高一\t1\r\n"_s,
               u"文件中有1100门课程，超过分工表998门课程的上限，不能完成导入。"_s},
-             {lfOnly, u"文件的行尾只有换行符（LF），不是本系统要求的回车换行（CR LF），无法分出各行。"
-                      u"请在记事本中把文件另存为Windows格式（CR LF）后再导入。"_s},
          }) {
         const Result<DivisionFile> read = DivisionFile::fromText(c.text);
         ASSERT_FALSE(read.ok()) << c.text.left(40).toStdString();
         EXPECT_EQ(read.error(), c.refusal);
     }
-    // The same lines with CR LF are a file like any other.
     QString crlf = lfOnly;
     crlf.replace(u"\n"_s, u"\r\n"_s);
-    const Result<DivisionFile> read = DivisionFile::fromText(crlf);
-    ASSERT_TRUE(read.ok()) << read.error().toStdString();
-    EXPECT_EQ(read->classRows.size(), 1);
-    EXPECT_EQ(read->courseName(1), u"1"_s);
+    for (const QString& text : {crlf, lfOnly}) {
+        const Result<DivisionFile> read = DivisionFile::fromText(text);
+        ASSERT_TRUE(read.ok()) << read.error().toStdString();
+        ASSERT_EQ(read->classRows.size(), 1);
+        EXPECT_EQ(read->classRows.first(), (QStringList{u"1"_s, u"高一"_s, u"1"_s, u"张三"_s, u"4"_s}));
+        EXPECT_EQ(read->courseName(1), u"1"_s);
+    }
 }
 
 TEST(DivisionImportCheck, LeadingNumberAndDigits)

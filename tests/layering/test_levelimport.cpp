@@ -307,3 +307,32 @@ TEST(ReplyLevelsStorage, WritesAllRowsInOneGoAndCountsLettersInEitherCase)
     EXPECT_EQ(unchanged->size(), 3);
     EXPECT_EQ(unchanged->at(0).number, u"1"_s);
 }
+
+// The 学号 of a refusal is shown whole: numbers of one year differ only in their last digits.
+TEST(LevelImportMatch, ARefusedNumberIsShownWhole)
+{
+    const QVector<LevelStudent> students{{1, u"江佑"_s, u"202601000017"_s, {}, {}}};
+    const QVector<LevelImport::Row> rows{{2, u"王霞"_s, u"202601000017"_s, {u"A"_s, u"B"_s, u"C"_s}}};
+    const Result<LevelImport::Plan> plan = LevelImport::match(rows, students);
+    ASSERT_FALSE(plan.ok());
+    EXPECT_TRUE(plan.error().contains(u"学号“202601000017”"_s)) << qPrintable(plan.error());
+}
+
+// A student found by name keeps the sheet's 学号, as the import has always done; the clerk is
+// told how many numbers were replaced and whose, so a typo does not change one unseen.
+TEST(LevelImportMatch, NumbersReplacedByNameAreNamed)
+{
+    const QVector<LevelStudent> students{{1, u"江佑"_s, u"1001"_s, {}, {}}, {2, u"王霞"_s, u"1002"_s, {}, {}},
+                                         {3, u"李强"_s, QString(), {}, {}}};
+    const QVector<LevelImport::Row> rows{{2, u"江佑"_s, u"1011"_s, {u"A"_s, u"B"_s, u"C"_s}},
+                                         {3, u"王霞"_s, u"1002"_s, {u"A"_s, u"B"_s, u"C"_s}},
+                                         {4, u"李强"_s, u"1003"_s, {u"A"_s, u"B"_s, u"C"_s}}};
+    const Result<LevelImport::Plan> plan = LevelImport::match(rows, students);
+    ASSERT_TRUE(plan.ok()) << qPrintable(plan.error());
+    ASSERT_EQ(plan->writes.size(), 3);
+    EXPECT_EQ(plan->writes[0].number, u"1011"_s);
+    EXPECT_EQ(plan->renumbered, QStringList{u"江佑 1001→1011"_s});
+    EXPECT_TRUE(LevelImport::renumberedMessage(*plan).startsWith(u"已按表中的学号改写了 1 名学生的学号"_s))
+        << qPrintable(LevelImport::renumberedMessage(*plan));
+    EXPECT_TRUE(LevelImport::renumberedMessage(LevelImport::Plan{}).isEmpty());
+}

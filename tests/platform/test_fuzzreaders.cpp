@@ -151,9 +151,11 @@ TEST(FuzzReaders, XlsWorkbooks)
         GTEST_SKIP() << "set LUMO_FUZZ=1 to run";
     QTemporaryDir dir;
     // Formulas and errors in both layouts of the stream (sector chains and the mini stream),
-    // for the records the reader walks beside freexl.
+    // for the records the reader walks beside freexl, and a list of extra sector-table sectors
+    // ending in the file's last, short sector.
     QByteArrayList seeds;
-    for (const QString& name : {u"small.xls"_s, u"xlscells/formulas.xls"_s, u"xlscells/errors.xls"_s}) {
+    for (const QString& name : {u"small.xls"_s, u"xlscells/formulas.xls"_s, u"xlscells/errors.xls"_s,
+                                u"xlscells/short-difat.xls"_s}) {
         seeds << readBytes(testDataDir() + u"/platform/"_s + name);
         ASSERT_FALSE(seeds.last().isEmpty()) << qPrintable(name);
     }

@@ -130,6 +130,25 @@ TEST(TextFile, AFileThatIsNeitherGb18030NorUtf8IsRefusedNamingTheLine)
     }
 }
 
+// Notepad's "Unicode" (UTF-16, with or without its mark) is named, with how to save the file.
+TEST(TextFile, AUtf16FileIsNamedAndTheClerkToldHowToSaveIt)
+{
+    QTemporaryDir dir;
+    const QString text = u"[开始]\r\n王伟\t语文\r\n"_s;
+    QByteArray little(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QByteArray big;
+    for (qsizetype i = 0; i < little.size(); i += 2)
+        big += little.mid(i + 1, 1) + little.mid(i, 1);
+    for (const QByteArray& bytes : QByteArrayList{QByteArray("\xFF\xFE") + little, QByteArray("\xFE\xFF") + big, little}) {
+        const QString path = dir.filePath(u"u16.txt"_s);
+        writeBytes(path, bytes);
+        const Result<QString> all = TextFile::readAll(path);
+        ASSERT_FALSE(all.ok());
+        EXPECT_TRUE(all.error().contains(u"UTF-16"_s)) << qPrintable(all.error());
+        EXPECT_TRUE(all.error().contains(u"另存为"_s)) << qPrintable(all.error());
+    }
+}
+
 // A line in the other encoding used to be read in the file's, as names no one wrote (张静 in
 // UTF-8 within GB18030 reads 寮犻潤). A line whose bytes read either way is taken in the way that
 // gives everyday Chinese text, so names of one or four characters or with a middle dot, whose

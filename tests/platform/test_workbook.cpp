@@ -463,10 +463,15 @@ TEST(Workbook, CellsWithoutAValueRefuseTheWorkbookNamingThem)
         {"error of a formula", "<c r=\"B7\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>", {u"B7（Excel错误值 #DIV/0!）"_s}},
         {"formula saved without its result", "<c r=\"D2\"><f>A1&amp;B1</f></c>", {u"D2（公式没有保存计算结果）"_s}},
         {"text formula without its result", "<c r=\"D3\" t=\"str\"><f>A1</f></c>", {u"D3（公式没有保存计算结果）"_s}},
+        // Generators that save formulas without computing them leave the value empty.
+        {"formula saved with an empty value", "<c r=\"D2\"><f>A1&amp;B1</f><v></v></c><c r=\"E2\"><f>1</f><v/></c>"
+         "<c r=\"F2\" t=\"b\"><f>B1=2</f><v> </v></c>",
+         {u"D2（公式没有保存计算结果）"_s, u"E2（公式没有保存计算结果）"_s, u"F2（公式没有保存计算结果）"_s}},
         {"several", "<c r=\"A4\" t=\"e\"><v>#N/A</v></c><c r=\"C4\" t=\"e\"><v>#VALUE!</v></c>",
          {u"A4（Excel错误值 #N/A）、C4（Excel错误值 #VALUE!）"_s}},
         {"formula with its result", "<c r=\"C5\"><f>B1*2</f><v>4</v></c>", {}},
         {"formula whose result is the empty text", "<c r=\"C5\" t=\"str\"><f>\"\"</f><v></v></c>", {}},
+        {"text formula whose result is empty, written short", "<c r=\"C5\" t=\"str\"><f>\"\"</f><v/></c>", {}},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(u"case.xlsx"_s);

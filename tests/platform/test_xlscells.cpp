@@ -194,3 +194,24 @@ TEST(XlsCells, MalformedRecordsGiveTheBrokenMessage)
             << c.what;
     }
 }
+
+// short-difat.xls is formulas.xls whose sector table is listed 111 times (109 in the header, two
+// in an extra list sector) and whose extra list sector is the file's last, holding just those two
+// entries. Cut four bytes shorter, the file no longer holds the second entry: the scan must not
+// read it from the memory that happens to follow the file, so the view ends inside a buffer whose
+// next bytes still spell it.
+TEST(XlsCells, TheExtraSectorListIsReadOnlyAsFarAsTheFileHoldsIt)
+{
+    const QByteArray whole = readFile(fixture("short-difat.xls"));
+    ASSERT_EQ(whole.size(), 512 * 112 + 8);
+    ASSERT_EQ(u32At(whole, 0x2C), 111u);
+    ASSERT_EQ(u32At(whole, 0x44), 111u);
+    const std::string_view file(whole.constData(), static_cast<std::size_t>(whole.size()));
+
+    const BiffScan::Scan read = BiffScan::scan(file, 1000);
+    EXPECT_EQ(read.outcome, BiffScan::Outcome::Read);
+    ASSERT_EQ(read.sheets.size(), 2u);
+    EXPECT_TRUE(BiffScan::holds(read.sheets[1], 0, 1));
+
+    EXPECT_EQ(BiffScan::scan(file.substr(0, file.size() - 4), 1000).outcome, BiffScan::Outcome::Broken);
+}

@@ -118,3 +118,41 @@ TEST(ReplyImport, InvisibleCharactersKeepTheirRowOut)
 }
 
 } // namespace
+
+// A total row below the data, right under it or after a blank row, is no student: its count
+// would be taken as a name of the class "合计".
+TEST(ReplyImport, ATotalRowBelowTheDataIsRefusedNamingIt)
+{
+    for (const bool blankBefore : {false, true}) {
+        SelectionFixture f;
+        const QString path = f.t.folder() + u"结果.xlsx"_s;
+        QVector<QStringList> rows{{u"学号"_s, u"班级"_s, u"姓名"_s},
+                                  {u"1001"_s, u"高一1"_s, u"张三"_s},
+                                  {u"1002"_s, u"高一1"_s, u"李四"_s}};
+        if (blankBefore)
+            rows << QStringList{QString(), QString(), QString()};
+        rows << QStringList{QString(), u"合 计"_s, u"2"_s};
+        writeSheetFile(path, rows);
+        const ImportSheet sheet(WorkbookReader::read(path)->active());
+        const ColumnMapping mapping{{u"学号"_s, u"班级"_s, u"姓名"_s}, {1, 2, 3}};
+        const MappedRows taken = ReplyImport::rows(sheet, mapping);
+        const int totalRow = blankBefore ? 5 : 4;
+        EXPECT_EQ(refusedSheetRows(taken), QList<int>{totalRow});
+        EXPECT_TRUE(refusedRowsText(taken.refused).startsWith(u"第 "_s + QString::number(totalRow)
+                                                              + u" 行：这一行是“合 计”行，不是学生。"_s))
+            << qPrintable(refusedRowsText(taken.refused));
+    }
+}
+
+// A 学号 two rows share is shown whole: numbers of one year differ only in their last digits.
+TEST(ReplyImport, ASharedNumberIsShownWhole)
+{
+    const ImportSheet sheet(SheetData{u"s"_s,
+                                      {{u"学号"_s, u"班级"_s, u"姓名"_s},
+                                       {u"202601000017"_s, u"高一1"_s, u"张三"_s},
+                                       {u"202601000017"_s, u"高一1"_s, u"李四"_s}},
+                                      {}});
+    const MappedRows rows = ReplyImport::rows(sheet, ColumnMapping{{u"学号"_s, u"班级"_s, u"姓名"_s}, {1, 2, 3}});
+    EXPECT_TRUE(refusedRowsText(rows.refused).contains(u"学号“202601000017”与第 3 行相同"_s))
+        << qPrintable(refusedRowsText(rows.refused));
+}

@@ -1,3 +1,4 @@
+#include "selection/rosterimport.h"
 #include "selection/rosterrules.h"
 
 #include "core/namerules.h"
@@ -153,3 +154,15 @@ TEST(RosterRules, FindIsExactAndSortIsStable)
 }
 
 } // namespace
+
+// A sheet with titles and no student says so, not "rows 2 to 1 will be imported".
+TEST(RosterImport, AnEmptySheetIsToldEmpty)
+{
+    SheetData data;
+    data.rows = {{u"年级"_s, u"行政班号"_s, u"姓名"_s}};
+    const RosterImport::Prepared prepared =
+        RosterImport::prepare(ImportSheet(data), ColumnMapping{RosterImport::mappedFields(), {1, 2, 3, -1, -1, -1}});
+    EXPECT_TRUE(prepared.students.isEmpty());
+    EXPECT_EQ(RosterImport::endRowMessage(prepared.endRow),
+              u"EXCEL表第 2 行的第1列或第2列为空值：表内没有学生可以导入，学生表未改动。"_s);
+}

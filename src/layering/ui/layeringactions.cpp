@@ -95,9 +95,13 @@ void LayeringActions::importLevels()
     const Status read = m_window.students().reload();
     busy.reset();
     ctx.dialogs.messageIfFailed(read);
-    if (!written)
+    if (!written) {
         ctx.dialogs.message(u"分层结果未能写入，表内保持原样。"_s + written.error());
-    else if (!plan.undecided.isEmpty())
+        return;
+    }
+    if (const QString renumbered = LevelImport::renumberedMessage(plan); !renumbered.isEmpty())
+        ctx.dialogs.message(renumbered);
+    if (!plan.undecided.isEmpty())
         ctx.dialogs.message(u"下列姓名在表内有多名学生且学号不能区分，未填入分层，请补填学号后再导入：\r\n"_s
                             + plan.undecided.join(u'/') + u'/');
 }

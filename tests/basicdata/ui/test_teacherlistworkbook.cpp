@@ -160,7 +160,8 @@ TEST_F(BasicDataTest, ExportWritesTheGridOrderAndReadsBack)
 // nothing is added; into a plan without teachers every name comes back in the grid's order.
 TEST_F(BasicDataTest, TheOwnExportImportsBack)
 {
-    t.exec(u"INSERT INTO 教师表 (教师名, 年级) VALUES ('王', '高一'), ('欧阳修远', NULL), ('古丽·娜', '跨级')"_s);
+    t.exec(u"INSERT INTO 教师表 (教师名, 年级, 手机号) VALUES ('王', '高一', '13800000001'), ('欧阳修远', NULL, NULL), "
+           "('古丽·娜', '跨级', '13900000002')"_s);
     ASSERT_TRUE(data.teachers().reload().ok());
     QTemporaryDir out;
     const QString path = out.filePath(u"教师名单.xlsx"_s);
@@ -184,8 +185,25 @@ TEST_F(BasicDataTest, TheOwnExportImportsBack)
     dialogs.answerFile(path);
     data.importTeachers();
     EXPECT_EQ(column(u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s), names);
+    // The list puts 年级 before 手机号: the phones are found by their title.
+    EXPECT_EQ(column(u"SELECT COALESCE(手机号, '') FROM 教师表 ORDER BY rowid"_s),
+              (QStringList{u"13800000001"_s, QString(), u"13900000002"_s}));
     EXPECT_EQ(dialogs.messages(),
               (QStringList{u"完成导入。结束在空行:第  5 行。"_s, u"提示：名单文件的EXCEL表需要手工关闭! \""_s}));
+}
+
+// A banner merged over the titles would make its title row a teacher and drop every phone.
+TEST(TeacherWorkbook, ABannerAboveTheTitlesIsRefusedNamingRowOne)
+{
+    for (const QStringList& titles : {QStringList{u"教师名"_s, u"手机号"_s}, QStringList{u"姓名"_s, QString()}}) {
+        SheetData sheet;
+        sheet.rows << QStringList{u"2026学年教师名单"_s, QString()} << titles << QStringList{u"王霞"_s, u"13800000001"_s};
+        const TeacherWorkbook::ImportList list = TeacherWorkbook::readList(sheet, {});
+        ASSERT_EQ(list.faults.size(), 1) << qPrintable(titles.first());
+        EXPECT_TRUE(list.faults.first().startsWith(u"第 1 行：这一行是表格上方的大标题"_s)) << qPrintable(list.faults.first());
+        EXPECT_TRUE(list.faults.first().contains(u"各列标题须写在第 1 行"_s));
+        EXPECT_TRUE(list.teachers.isEmpty());
+    }
 }
 
 // Every row the teacher rule or the phone rule refuses, and every name given a second time, is a

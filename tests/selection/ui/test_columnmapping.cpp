@@ -37,13 +37,14 @@ QStringList numberedTitles(int count)
     return out;
 }
 
-TEST(ImportSheet, TitlesLoseTheirBlanksAndEndAtTheFirstEmptyOne)
+// An empty column between titles hides no title after it: each keeps its column's number.
+TEST(ImportSheet, TitlesLoseTheirBlanksAndAnEmptyColumnHidesNoLaterTitle)
 {
     const SheetFile file({{u" 年 级"_s, u"班级"_s, u"姓名 "_s, QString(), u"手机号"_s}});
     const ImportSheet sheet = file.read();
-    EXPECT_EQ(sheet.titles(), (QStringList{u"年级"_s, u"班级"_s, u"姓名"_s}));
+    EXPECT_EQ(sheet.titles(), (QStringList{u"年级"_s, u"班级"_s, u"姓名"_s, QString(), u"手机号"_s}));
     EXPECT_TRUE(sheet.hasTitleRow());
-    EXPECT_EQ(sheet.listing(), u"1:年级   \r\n2:班级   \r\n3:姓名   \r\n"_s);
+    EXPECT_EQ(sheet.listing(), u"1:年级   \r\n2:班级   \r\n3:姓名   \r\n5:手机号   \r\n"_s);
 }
 
 TEST(ImportSheet, ThirtyTitlesAreListedAndLaterColumnsStillRead)
@@ -237,6 +238,19 @@ TEST(ColumnMappingQuestions, SheetQuestionEndsQuietlyOnCancelAndSaysWhyOtherwise
     ASSERT_TRUE(untitledSheet.has_value());
     EXPECT_FALSE(emptyQuestions.acceptsTitles(*untitledSheet));
     EXPECT_EQ(empty.messages(), QStringList{ColumnMappingQuestions::noTitleRowMessage()});
+
+    // A banner above the titles (replies, roster and choice changes all map through here).
+    const SheetFile bannered({{u"高一选课回信"_s}, {u"班级"_s, u"姓名"_s}, {u"3"_s, u"张伟"_s}});
+    ScriptedDialogs banner;
+    banner.answerFile(bannered.path());
+    ColumnMappingQuestions bannerQuestions(banner);
+    const std::optional<ImportSheet> banneredSheet = bannerQuestions.askSheet();
+    ASSERT_TRUE(banneredSheet.has_value());
+    EXPECT_FALSE(bannerQuestions.acceptsTitles(*banneredSheet));
+    ASSERT_EQ(banner.messages().size(), 1);
+    EXPECT_TRUE(banner.messages().first().startsWith(u"EXCEL表第 1 行只有一个标题“高一选课回信”"_s))
+        << qPrintable(banner.messages().first());
+    EXPECT_TRUE(banner.messages().first().contains(u"各列标题须写在第 1 行"_s));
 
     const SheetFile good({{u"班级"_s, u"姓名"_s}, {u"3"_s, u"张伟"_s}});
     ScriptedDialogs fine;
