@@ -118,9 +118,13 @@ Result<Outcome> run(ClassModeBoard& board, const MasterPlan& plan, ImportQuestio
             const QString& course = c.lessons[j];
             const bool labelled = std::any_of(session.labels().cbegin(), session.labels().cend(),
                                               [&](const CourseLabel& l) { return l.course == course; });
+            // A course the workbook gives no teacher (自习 alone) stays out: no board places or
+            // saves a lesson without its teacher, so the clerk names one and places it by hand.
             if (!course.isEmpty() && !labelled)
                 out.leftOut << LeftOut{c.boardName(), j / plan.week.periods + 1, j % plan.week.periods + 1, course,
-                                       u"分工表中该课程没有节数"_s};
+                                       board.plan().teacherMissing(c.boardName(), course)
+                                           ? u"该课程没有任课教师，请在分工表中补上后手工排入"_s
+                                           : u"分工表中该课程没有节数"_s};
         }
         if (progress)
             progress->progress(i + 1, out.classes);
