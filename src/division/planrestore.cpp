@@ -113,7 +113,9 @@ PlanRestore::Report PlanRestore::report(const BackupPlan& plan, bool teacherTime
             << u"班级课表："_s + count(scheduled) + u" 个班级。"_s
             << (teacherTimetables ? u"已恢复教师课表，并已与班级课表对齐。"_s
                                   : u"教师课表未恢复：可在班级排课窗口每班点击一次[保存]后得到。"_s)
-            << u"排课条件："_s + count(plan.conditions.size()) + u" 条。"_s;
+            << u"排课条件："_s + count(plan.conditions.size()) + u" 条。"_s
+            // The file holds none of these (its question said so before it was written).
+            << u"未恢复（一键备份文件不含）：班主任、搭班和联合任教设定，请重新录入。"_s;
     return r;
 }
 
