@@ -69,6 +69,9 @@ WholeSchoolBoardWindow::WholeSchoolBoardWindow(const AppContext& ctx, QWidget* p
     m_unitLayout = new QGridLayout(m_unitArea);
     m_unitLayout->setContentsMargins(0, 0, 0, 0);
     m_unitLayout->setSpacing(2);
+    // The labels' lines follow the window's width (layOutUnits), never the other way round: an
+    // explicit minimum keeps the labels laid out for a wider window from holding it wide.
+    m_unitArea->setMinimumWidth(1);
     layout->addWidget(m_unitArea);
 
     auto* split = new QSplitter(Qt::Vertical, this);
