@@ -289,14 +289,6 @@ Result<qint64> UnitPlanStorage::appendUnit(const QVariantMap& fields) const
     return insertRow(m_db, OwnTable::Plan, quoted, fields.values());
 }
 
-Status UnitPlanStorage::updateUnit(qint64 id, const QVariantMap& fields) const
-{
-    const QStringList quoted = quotedFields(Tables::UnitPlan, fields.keys());
-    if (quoted.size() != fields.size())
-        return Status::failure(unknownField(Tables::UnitPlan));
-    return updateRow(m_db, OwnTable::Plan, quoted, fields.values(), id);
-}
-
 void UnitPlanStorage::announce(ChangeNotifier* notifier, const QSet<QString>& tables, const void* origin)
 {
     if (notifier && !tables.isEmpty())

@@ -90,8 +90,6 @@ public:
     Status clearProcess() const;
     // Inside the caller's transaction: a new unit of 分层计划, field name to value; gives its id.
     Result<qint64> appendUnit(const QVariantMap& fields) const;
-    // Inside the caller's transaction: sets these fields of one unit.
-    Status updateUnit(qint64 id, const QVariantMap& fields) const;
     // After the caller committed a write that included these tables, tells the plan's windows.
     static void announce(ChangeNotifier* notifier, const QSet<QString>& tables, const void* origin);
 

@@ -36,16 +36,6 @@ void layRows(const RowSet& rows, QHash<QString, TimetablePlan::OwnerRows>& into)
 
 } // namespace
 
-void TimetablePlan::addClassRow(const QString& className, int period, const std::array<QString, 7>& courses)
-{
-    addRow(classes, className, period, courses);
-}
-
-void TimetablePlan::addTeacherRow(const QString& teacher, int period, const std::array<QString, 7>& lessons)
-{
-    addRow(teachers, teacher, period, lessons);
-}
-
 Result<TimetablePlan> TimetablePlan::load(const Database& db)
 {
     const TimetableStorage storage(db);

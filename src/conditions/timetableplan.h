@@ -23,8 +23,6 @@ struct TimetablePlan {
     QHash<QString, OwnerRows> classes;    // 班级课表: course of each day
     QHash<QString, OwnerRows> teachers;   // 教师课表: "class.course" of each day
 
-    void addClassRow(const QString& className, int period, const std::array<QString, 7>& courses);
-    void addTeacherRow(const QString& teacher, int period, const std::array<QString, 7>& lessons);
 
     static Result<TimetablePlan> load(const Database& db);
 };

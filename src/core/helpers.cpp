@@ -1,8 +1,21 @@
 #include "core/helpers.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Past ±2^63 a double has no long long; such a number (typed or read from a sheet) stays a double.
+constexpr double kLongLongBound = 9223372036854775808.0;
+
+bool fitsLongLong(double d)
+{
+    return d > -kLongLongBound && d < kLongLongBound;   // false for NaN as well
+}
+
+} // namespace
 
 namespace Helpers {
 
@@ -111,7 +124,7 @@ QString valueText(const QVariant& value)
         return {};
     if (value.typeId() == QMetaType::Double) {
         const double d = value.toDouble();
-        if (d == static_cast<double>(static_cast<long long>(d)))
+        if (fitsLongLong(d) && d == static_cast<double>(static_cast<long long>(d)))
             return QString::number(static_cast<long long>(d));
         return QString::number(d, 'g', 15);
     }
@@ -130,6 +143,11 @@ QString slashList(const QStringList& names)
 
 long long Helpers::roundHalfEven(double value)
 {
+    if (std::isnan(value))
+        return 0;
+    // The nearest long long for a number beyond them: every double that large is whole already.
+    if (!fitsLongLong(value))
+        return value > 0 ? std::numeric_limits<long long>::max() : std::numeric_limits<long long>::min();
     const double whole = std::floor(value);
     const double fraction = value - whole;
     if (fraction > 0.5)

@@ -17,14 +17,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kClearFailed = u"清空过程出现错误。"_s;
-
-// The loaders keep what they had when a table is empty, so the parts they fill are emptied first.
 } // namespace
 
-PlanClear::PlanClear(Database& db, const SharedState& state, ChangeNotifier* notifier)
+PlanClear::PlanClear(Database& db, const SharedState&, ChangeNotifier* notifier)
     : m_db(db)
     , m_notifier(notifier)
-    , m_state(state)
 {
 }
 

@@ -44,5 +44,4 @@ private:
 
     Database& m_db;
     ChangeNotifier* m_notifier;
-    const SharedState& m_state;
 };

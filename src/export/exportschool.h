@@ -11,7 +11,7 @@ struct SharedState;
 // in list order and the bell time of each period.
 struct ExportSchool {
     Week week;              // days 0 to 7, periods 0 to 12
-    QStringList classes;    // ClassNames 1 to ClassCount
+    QStringList classes;    // ClassNames 1 to ClassCount in counting order (ClassOrder)
     QStringList teachers;   // TeacherNames 1 to TeacherCount, as stored (an unnamed row is empty)
     QStringList bellTimes;  // period p at p - 1: "08:00-08:45"
 

@@ -1,6 +1,7 @@
 #include "invigilation/invigilationbasics.h"
 
 #include "basicdata/basicdatastorage.h"
+#include "core/classorder.h"
 #include "core/sharedstate.h"
 #include "division/divisionstorage.h"
 #include "platform/database.h"
@@ -42,6 +43,9 @@ Result<InvigilationBasics> InvigilationBasics::read(const Database& db, const Sh
     InvigilationBasics b;
     for (int g = 1; g <= state.GradeCount && g < state.GradeNames.size(); ++g)
         b.grades << state.GradeNames[g].trimmed();
+    // The grades (a tab and a sheet each) and their classes in counting order, as every board
+    // and print lists them, whatever order the tables keep.
+    ClassOrder::sort(b.grades);
     for (int k = 1; k < state.CourseNames.size(); ++k)
         b.courses << state.CourseNames[k].trimmed();
 
@@ -52,6 +56,8 @@ Result<InvigilationBasics> InvigilationBasics::read(const Database& db, const Sh
         if (g >= 0)
             b.gradeClasses[g] << state.ClassNames[i].trimmed();
     }
+    for (QStringList& classes : b.gradeClasses)
+        ClassOrder::sort(classes);
 
     if (const Status s = b.readTeachers(db); !s)
         return Result<InvigilationBasics>::failure(s.error());

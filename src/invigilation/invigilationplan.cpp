@@ -87,13 +87,6 @@ int GradeTable::removeColumns(int first, int last)
     return last - first + 1;
 }
 
-void GradeTable::clearAssignments()
-{
-    for (int r = FirstRoomRow; r < FirstRoomRow + m_roomCount; ++r)
-        for (int c = FirstExamColumn; c < FirstExamColumn + examCount(); ++c)
-            setText(r, c, {});
-}
-
 bool GradeTable::hasAssignments() const
 {
     for (int r = FirstRoomRow; r < FirstRoomRow + m_roomCount; ++r)

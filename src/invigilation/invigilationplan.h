@@ -51,8 +51,6 @@ public:
     // Removes the exam columns between first and last (columns 1 and 2 are never removed).
     int removeColumns(int first, int last);
 
-    // The invigilator cells of every exam emptied.
-    void clearAssignments();
     bool hasAssignments() const;
 
 private:

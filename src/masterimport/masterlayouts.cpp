@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -38,6 +39,14 @@ QString num(int n)
 
 const QString kConflict = u" 列 出现同名课不同教师名，本次操作结束，请关闭已打开文件 。"_s;
 
+// A typed count as an int; one beyond an int's range (eleven digits) stays beyond the week's
+// limits, so the week's check refuses it rather than a cast turning it into anything.
+int typedCount(double typed)
+{
+    constexpr double bound = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(typed, -bound, bound));
+}
+
 // The days per week found, confirmed or corrected by the clerk; false when he ends the import.
 bool confirmDays(int& days, ImportQuestions& q)
 {
@@ -46,7 +55,7 @@ bool confirmDays(int& days, ImportQuestions& q)
     const QString answer = q.ask(u"获取 每周上课天数为 "_s + num(days) + u"，若不准确，请输入准确的天数。"_s).value_or(QString());
     if (!q.confirm(u"您输入的每周上课天数为 "_s + answer + u" ,继续吗？若不，请关闭已打开的文件。"_s))
         return false;
-    days = static_cast<int>(Helpers::leadingNumber(answer.trimmed()));
+    days = typedCount(Helpers::leadingNumber(answer.trimmed()));
     return true;
 }
 
@@ -56,7 +65,7 @@ bool askMorning(int& morning, ImportQuestions& q)
     const QString answer = q.ask(u"请输入 每天上午上课节数:"_s).value_or(QString());
     if (!q.confirm(u"每天上午上课节数为 "_s + answer + u" ，继续吗？若不，请关闭已打开的文件。"_s))
         return false;
-    morning = static_cast<int>(std::nearbyint(Helpers::leadingNumber(answer.trimmed())));
+    morning = typedCount(std::nearbyint(Helpers::leadingNumber(answer.trimmed())));
     return true;
 }
 

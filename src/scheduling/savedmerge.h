@@ -20,6 +20,10 @@ namespace SavedMerge {
 // `mine` as the board quotes them, empty for a free cell.
 QString givenUpNote(const QString& owner, Slot slot, const QString& theirs, const QString& mine);
 
+// The note of an unsaved lesson the merge left beyond what the division gives (`misfit` as
+// DivisionFit words it), which the clerk must take off before the row can be saved.
+QString misfitNote(const QString& owner, const QString& misfit);
+
 // The heading over the notes of one change when there are several, shown in one list.
 QString heading(qsizetype notes);
 

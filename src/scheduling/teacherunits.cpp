@@ -3,6 +3,10 @@
 #include "scheduling/classboard.h"
 #include "timetable/lessontext.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 QString TeacherUnit::text() const
@@ -27,6 +31,16 @@ QVector<TeacherUnit> of(const QVector<Assignment>& assignments, const QString& t
         if (const int u = unitOf(units, cell); u >= 0)
             units[u].remaining -= 1;
     return units;
+}
+
+int most(const QVector<Assignment>& assignments)
+{
+    QHash<QString, int> count;
+    int most = 0;
+    for (const Assignment& a : assignments)
+        if (!a.teacher.trimmed().isEmpty())
+            most = std::max(most, ++count[a.teacher]);
+    return most;
 }
 
 int unitOf(const QVector<TeacherUnit>& units, const QString& cell)

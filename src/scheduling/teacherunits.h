@@ -27,6 +27,10 @@ namespace TeacherUnits {
 // 高一1.语文2.
 QVector<TeacherUnit> of(const QVector<Assignment>& assignments, const QString& teacher, const TeacherTimetable& week);
 
+// The most units any one teacher has: the room the board keeps for unit labels, so that choosing
+// a teacher never moves what lies below them.
+int most(const QVector<Assignment>& assignments);
+
 // The index of the unit whose text is exactly the trimmed cell text, -1 for none.
 int unitOf(const QVector<TeacherUnit>& units, const QString& cell);
 

@@ -313,7 +313,7 @@ WholeSchoolBoard::LoadOutcome WholeSchoolBoard::followDivision()
     m_base = base;
     m_notedClashes = noted;
     m_unsaved = m_headersLocked = true;
-    followSavedRow();
+    followSavedRow(false);
     rebuildUnits();
     resetPaint();
     return out;
@@ -348,16 +348,25 @@ void WholeSchoolBoard::takeSavedRow()
 // Another window saved while the current row holds unsaved placements. Saving the row rewrites
 // the class's whole week, so the row must first take in what was saved into its class, or the
 // save would erase it; where the clerk changed the same cell, the saved lesson wins and the
-// clerk is told. Lessons of the row whose teacher now teaches elsewhere then are named once.
-void WholeSchoolBoard::followSavedRow()
+// clerk is told. Both sides may have placed the same course in different cells, so the merge
+// can hold a course over its weekly periods: each lesson past them is named, as is each lesson
+// of the row whose teacher now teaches elsewhere, once.
+void WholeSchoolBoard::followSavedRow(bool misfitNotes)
 {
     const QString& name = m_rows[m_current];
     const ClassTimetable saved = m_plan.classTimetable(name);
     const auto quoted = [](const Lesson& l) -> QString {
         return l.isFree() ? QString() : u" "_s + LessonText::lessonName(l);
     };
+    QSet<int> misfitBefore;
+    for (const DivisionFit::Misfit& m : DivisionFit::classWeek(m_plan, name, m_base, m_working))
+        misfitBefore.insert(m.slot);
     m_conflictNotes << SavedMerge::takeIn(m_working.cells, m_base.cells, saved.cells, name, m_plan.week, quoted);
     m_base = saved;
+    if (misfitNotes)
+        for (const DivisionFit::Misfit& m : DivisionFit::classWeek(m_plan, name, m_base, m_working))
+            if (!misfitBefore.contains(m.slot))
+                m_conflictNotes << SavedMerge::misfitNote(name, m.text);
     m_conflictNotes << SavedMerge::newClashes(clashSlots(), m_notedClashes, m_plan.week, m_working.cells.size(), [&](int i) {
         const Lesson& l = m_working.cells[i];
         return TeacherBookings::unsavedTeacherClash(name, m_plan.week.slotAt(i), l,
@@ -519,14 +528,12 @@ void WholeSchoolBoard::rebuildUnits()
         m_selectedUnit = -1;
 }
 
-SchoolPlan WholeSchoolBoard::workingPlan() const
+int WholeSchoolBoard::mostUnits() const
 {
-    if (m_current < 0)
-        return m_plan;
-    SchoolPlan view = m_plan;
-    const WorkingOverlay working(view, m_rows[m_current], m_working);
-    // Copied while the row lies over it: the overlay is taken off `view` when it goes.
-    return SchoolPlan(view);
+    qsizetype most = 0;
+    for (const QString& row : m_rows)
+        most = std::max(most, ClassBoard::labels(m_plan, row, QString()).size());
+    return static_cast<int>(most);
 }
 
 void WholeSchoolBoard::chooseUnit(int unit, bool paint)
@@ -613,9 +620,9 @@ void WholeSchoolBoard::leftClickCell(int row, int column)
 
 PlacementChange WholeSchoolBoard::rightClickCell(int row, int column)
 {
+    // Only a change locks the row: a click that changes nothing leaves the clerk free to move on.
     if (m_current < 0)
         return PlacementChange::None;
-    m_headersLocked = true;
     if (!inCurrentRow(row, column))
         return PlacementChange::None;
     const int slot = columnSlot(column);
@@ -636,7 +643,7 @@ PlacementChange WholeSchoolBoard::rightClickCell(int row, int column)
         target = Lesson{};
         change = PlacementChange::Removed;
     }
-    m_unsaved = true;
+    m_unsaved = m_headersLocked = true;
     rebuildUnits();
     repaint();
     return change;

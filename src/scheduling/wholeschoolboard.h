@@ -107,6 +107,9 @@ public:
     const QVector<CourseLabel>& units() const { return m_units; }
     // The current row's courses left off its units for want of a teacher (SchoolPlan::teacherMissingText).
     QString teacherMissing() const;
+    // The most units any row lays out: the room the window keeps for them, so that choosing a
+    // row never moves the grid under the clerk's next click.
+    int mostUnits() const;
     int selectedUnit() const { return m_selectedUnit; }
     // Selects unit n (from 0); paints the row's availability for it unless paint is false.
     void chooseUnit(int unit, bool paint = true);
@@ -114,7 +117,7 @@ public:
     void leftClickCell(int row, int column);
     // A right click in the current row: places a lesson of the selected unit in a free empty cell
     // or removes the lesson of a cell painted as holding it (any lesson of a course without a
-    // unit). Any right click in the row locks the row headers until the row is saved.
+    // unit). A right click that changes a cell locks the row headers until the row is saved.
     PlacementChange rightClickCell(int row, int column);
     bool headersLocked() const { return m_headersLocked; }
     bool hasUnsaved() const { return m_unsaved; }
@@ -160,14 +163,12 @@ public:
     // wrapped into 1 to 30.
     static int paletteEntry(const QString& courseList, const QString& course);
 
-    // The plan as the rules see it: the saved plan with the current row's working week laid over
-    // it, its teachers' cells following.
-    SchoolPlan workingPlan() const;
-
 private:
     void resetPaint();
     void markClashes();
-    void followSavedRow();
+    // misfitNotes: what the merge puts out of the division (a course over its weekly periods)
+    // is named with the other notes; followDivision puts every misfit to the clerk itself.
+    void followSavedRow(bool misfitNotes = true);
     void takeSavedRow();
     void rebuildUnits();
     void repaint();

@@ -40,15 +40,10 @@ int homeUnitOf(const QVector<PlanRecord>& records, const QString& place)
     return -1;
 }
 
-QString classOf(const PlanRecord& r)
-{
-    return r.text(Position::Grade).trimmed() + r.text(Position::Section).trimmed();
-}
-
 // A unit as the clerk finds it in the plan: its class and its name.
 QString unitLabel(const PlanRecord& r)
 {
-    return classOf(r) + u"（"_s + r.text(Position::UnitName).trimmed() + u"）"_s;
+    return RoomPlanner::classOf(r) + u"（"_s + r.text(Position::UnitName).trimmed() + u"）"_s;
 }
 
 bool holdsMark(const QString& text, const QString& mark)
@@ -153,7 +148,7 @@ QString sharedRoomQuestion(const QVector<CellChange>& changes, const QVector<Pla
             continue;
         for (qsizetype j = 0; j < i; ++j) {
             const PlanRecord& other = after[j];
-            if (moves(other) && classOf(other) == classOf(unit)
+            if (moves(other) && RoomPlanner::classOf(other) == RoomPlanner::classOf(unit)
                 && other.text(Position::Moving).trimmed() != unit.text(Position::Moving).trimmed()
                 && other.text(Position::Place).trimmed() == place)
                 lines << unitLabel(unit) + u"与"_s + unitLabel(other) + u"同在 "_s + place;

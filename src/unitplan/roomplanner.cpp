@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -35,9 +36,12 @@ QString prompt(const QString& prefix, const QString& suffix)
     return out;
 }
 
+// A students count as the plans weigh it. Typed counts are held to ±10^9 (no class comes near),
+// so a cast never meets a number past an int and two of them add up within one.
 int sizeOf(const QString& count)
 {
-    return static_cast<int>(std::nearbyint(Helpers::leadingNumber(count)));
+    constexpr double bound = 1e9;
+    return static_cast<int>(std::clamp(std::nearbyint(Helpers::leadingNumber(count)), -bound, bound));
 }
 
 // The first of the rows with the largest (or smallest) value; -1 when there is no row.
@@ -65,7 +69,7 @@ QString withoutTerm(const QString& composition, const QString& term)
 void proposePlanOne(PlannerListing& l, const QVector<int>& sizes, int capacity)
 {
     const int n = l.unitRows;
-    auto ownClass = [&](int i) -> QString { return l.rows[i].grade + l.rows[i].unit.mid(2); };
+    auto ownClass = [&](int i) -> QString { return l.rows[i].className; };
     // Each grade gets hosts for its own units; a unit never goes to a room of another grade.
     QStringList grades;
     for (int i = 0; i < n; ++i)
@@ -147,7 +151,7 @@ void proposePlanTwo(PlannerListing& l, const QVector<int>& sizes, int capacity)
     const int moved = firstExtreme(units, sizes, false);
     const int target = planTwoTarget(l, sizes, moved, capacity);
     if (target >= 0) {
-        l.rows[moved].place[1] = l.rows[target].grade + l.rows[target].unit.mid(3);
+        l.rows[moved].place[1] = l.rows[target].className;
         l.rows[target].composition[1] = u'+' + l.rows[moved].count.trimmed();
     }
     const QString movedFrom = l.rows[moved].place[0];
@@ -173,11 +177,17 @@ PlannerRow listedRow(const PlanRecord& r, const QString& unit, const QString& co
     row.id = r.id;
     row.grade = r.text(Position::Grade);
     row.unit = unit;
+    row.className = classOf(r);
     row.count = count;
     return row;
 }
 
 } // namespace
+
+QString classOf(const PlanRecord& r)
+{
+    return r.text(Position::Grade).trimmed() + r.text(Position::Section).trimmed();
+}
 
 QString designCaption()
 {
@@ -187,11 +197,6 @@ QString designCaption()
 QString academicPendingCaption()
 {
     return u" 待落实学业考课程人数各单元走动上课地点拟定："_s;
-}
-
-QString capacityMessage()
-{
-    return u"班级最大人数须为正数！请在年级教师作息窗进行输入。"_s;
 }
 
 QString movingPrompt()

@@ -16,6 +16,7 @@ struct PlannerRow {
     qint64 id = 0;          // the listed row of 分层计划
     QString grade;          // its 年级
     QString unit;           // what the unit column shows: 单元名称, or 固二 and 班别 for a class
+    QString className;      // 年级 and 班别: the class the unit belongs to, its own room
     QString count;          // what the students column shows
     QString place[2];       // the location of plan 1 and plan 2
     QString composition[2]; // "构成" of plan 1 and plan 2
@@ -42,10 +43,12 @@ struct PlannerListing {
 
 namespace RoomPlanner {
 
+// A row's class, 年级 and 班别: a unit's own room, and what the places name.
+QString classOf(const PlanRecord& r);
+
 // --- texts
 QString designCaption();           // the frame's caption before any listing
 QString academicPendingCaption();  // the academic planner's caption until a subject is chosen
-QString capacityMessage();
 QString movingPrompt();
 QString academicPrompt();
 

@@ -1,6 +1,10 @@
 #include "core/helpers.h"
 
+#include <QVariant>
+
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using namespace Helpers;
@@ -55,4 +59,20 @@ TEST(Helpers, TypedNumberTakesNumbersOnly)
                           {u"１２"_s, std::nullopt}};
     for (const Case& c : cases)
         EXPECT_EQ(typedNumber(c.text), c.value) << c.text.toStdString();
+}
+
+TEST(Helpers, NumbersBeyondALongLongStayDoubles)
+{
+    struct Case { QVariant value; QString text; };
+    const Case cases[] = {{QVariant(12.0), u"12"_s},     {QVariant(2.5), u"2.5"_s},
+                          {QVariant(1e20), u"1e+20"_s},  {QVariant(-1e20), u"-1e+20"_s},
+                          {QVariant(std::numeric_limits<double>::infinity()), u"inf"_s}};
+    for (const Case& c : cases)
+        EXPECT_EQ(valueText(c.value), c.text) << c.text.toStdString();
+
+    EXPECT_EQ(roundHalfEven(49.5), 50);
+    EXPECT_EQ(roundHalfEven(-2.5), -2);
+    EXPECT_EQ(roundHalfEven(1e20), std::numeric_limits<long long>::max());
+    EXPECT_EQ(roundHalfEven(-1e20), std::numeric_limits<long long>::min());
+    EXPECT_EQ(roundHalfEven(std::numeric_limits<double>::quiet_NaN()), 0);
 }

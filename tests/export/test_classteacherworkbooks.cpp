@@ -19,9 +19,10 @@ Stored readStored(const ExportFixture& f)
 
 } // namespace
 
-TEST(ClassTimetableWorkbook, SummaryFirstThenOneSheetPerClassInClassOrder)
+// The classes stored out of counting order come out in it, as the boards and prints count them.
+TEST(ClassTimetableWorkbook, SummaryFirstThenOneSheetPerClassInCountingOrder)
 {
-    ExportFixture f(5, 8, 4, {u"高一1"_s, u"高一2"_s, u"高一3"_s});
+    ExportFixture f(5, 8, 4, {u"高一3"_s, u"高一10"_s, u"高一1"_s});
     f.classRow(u"高一1"_s, 1, {u" 语文 "_s, QVariant(), u"数学"_s, u"英语"_s, u"体育"_s});
     f.classRow(u"高一3"_s, 8, {u"音乐"_s});
     const ExportSchool school = ExportSchool::from(f.state);
@@ -30,7 +31,7 @@ TEST(ClassTimetableWorkbook, SummaryFirstThenOneSheetPerClassInClassOrder)
     ASSERT_TRUE(ClassTimetableWorkbook(school, stored).write(path).ok());
 
     const WorkbookData book = readBack(path);
-    ASSERT_EQ(sheetNames(book), (QStringList{u"汇总"_s, u"高一1"_s, u"高一2"_s, u"高一3"_s}));
+    ASSERT_EQ(sheetNames(book), (QStringList{u"汇总"_s, u"高一1"_s, u"高一3"_s, u"高一10"_s}));
     EXPECT_EQ(book.activeSheet, 0);
     const SheetData& first = book.sheets[1];
     EXPECT_EQ(first.rows.value(0),
@@ -46,8 +47,9 @@ TEST(ClassTimetableWorkbook, SummaryFirstThenOneSheetPerClassInClassOrder)
         EXPECT_EQ(summary.cell(block * 13 + 11, 1), school.classes[block]) << block;
     }
     EXPECT_EQ(summary.cell(1, 2), u"语文"_s);
-    EXPECT_EQ(summary.cell(26 + 8, 2), u"音乐"_s);
-    EXPECT_EQ(book.sheets[3].cell(8, 2), u"音乐"_s);
+    EXPECT_EQ(summary.cell(13 + 8, 2), u"音乐"_s);
+    EXPECT_EQ(summary.cell(26 + 11, 1), u"高一10"_s);
+    EXPECT_EQ(book.sheets[2].cell(8, 2), u"音乐"_s);
 }
 
 TEST(ClassTimetableWorkbook, FontsSizesAndRulesOfAClassBlock)

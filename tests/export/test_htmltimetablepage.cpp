@@ -83,12 +83,13 @@ TEST(HtmlTimetablePage, AWellFormedPageCarriesTheTimetablesAndEscapesHostileName
     ASSERT_TRUE(parsed.error.isEmpty()) << qPrintable(parsed.error);
     EXPECT_EQ(parsed.elements.value(0), u"html"_s);
     EXPECT_EQ(parsed.title, u"青禾在线-- 实验<中学> "_s);
-    EXPECT_EQ(parsed.options, (QStringList{u"高一1"_s, u"高一2"_s, kHostile, u"张三"_s, u"李四"_s}));
+    // The classes in counting order: a name of no grade comes first.
+    EXPECT_EQ(parsed.options, (QStringList{kHostile, u"高一1"_s, u"高一2"_s, u"张三"_s, u"李四"_s}));
 
     // Cells period by period: day 1 and 2 of period 1, then of period 2, ...
-    EXPECT_EQ(scriptEntry(parsed.script, u"Aj"_s, 1),
+    EXPECT_EQ(scriptEntry(parsed.script, u"Aj"_s, 2),
               (QStringList{u"高一1"_s, u"语文"_s, u""_s, u""_s, u""_s, u""_s, u"物理化学"_s}));
-    EXPECT_EQ(scriptEntry(parsed.script, u"Aj"_s, 3),
+    EXPECT_EQ(scriptEntry(parsed.script, u"Aj"_s, 1),
               (QStringList{kHostile, u""_s, u""_s, u"'); alert(1); ('"_s, u"数学"_s, u""_s, u""_s}));
     EXPECT_EQ(scriptEntry(parsed.script, u"As"_s, 1),
               (QStringList{u"张三"_s, u"高一1.语文"_s, u""_s, u"高一10.信息技术"_s, u"无点"_s, u""_s, u""_s}));

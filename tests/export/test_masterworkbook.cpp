@@ -15,7 +15,7 @@ using Line = SheetGrid::Line;
 // Two days of three periods, two in the morning; the second class's name holds a quote and
 // it has no rows, the first has a duplicate row for period 1 and none for period 3.
 struct MasterFixture : ExportFixture {
-    MasterFixture() : ExportFixture(2, 3, 2, {u"高一1"_s, u"高一'2"_s, u"高一3"_s})
+    MasterFixture() : ExportFixture(2, 3, 2, {u"高一1"_s, u"高一2'"_s, u"高一3"_s})
     {
         classRow(u"高一1"_s, 1, {u"语文"_s, u"数学"_s}, {u"张三"_s, u"李四"_s});
         classRow(u"高一1"_s, 2, {QVariant(), QVariant()}, {u"王五"_s, QVariant()});
@@ -54,7 +54,7 @@ TEST(MasterTimetableWorkbook, FourSheetsInTabOrderWithTheLessonsOfEachClass)
     // The first stored row of a period counts; a period without a row stays empty.
     EXPECT_EQ(courses.rows.value(2), (QStringList{u"高一1"_s, u"语文"_s, u""_s, u""_s, u"数学"_s, u""_s, u""_s}));
     // A name with a quote is looked up exactly: it gets no other class's lessons.
-    EXPECT_EQ(courses.rows.value(3), (QStringList{u"高一'2"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}));
+    EXPECT_EQ(courses.rows.value(3), (QStringList{u"高一2'"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}));
     EXPECT_EQ(courses.cell(4, 1), u"物理"_s);
     EXPECT_EQ(mergeTexts(courses.merges, 1), (QStringList{u"1,2:1,4"_s, u"1,5:1,7"_s}));
 
@@ -66,7 +66,7 @@ TEST(MasterTimetableWorkbook, FourSheetsInTabOrderWithTheLessonsOfEachClass)
     EXPECT_EQ(assignments.cell(4, 1), u"物理  赵六"_s);
 
     const SheetData& vertical = book.sheets[1];
-    EXPECT_EQ(vertical.rows.value(0), (QStringList{u"星期"_s, u"节次"_s, u"高一1"_s, u"高一'2"_s, u"高一3"_s}));
+    EXPECT_EQ(vertical.rows.value(0), (QStringList{u"星期"_s, u"节次"_s, u"高一1"_s, u"高一2'"_s, u"高一3"_s}));
     const QStringList dayColumn{vertical.cell(1, 0), vertical.cell(4, 0)};
     EXPECT_EQ(dayColumn, (QStringList{u"一"_s, u"二"_s}));
     EXPECT_EQ(vertical.cell(3, 1), u"3"_s);
@@ -76,6 +76,29 @@ TEST(MasterTimetableWorkbook, FourSheetsInTabOrderWithTheLessonsOfEachClass)
     EXPECT_EQ(vertical.cell(1, 3), u""_s);
     EXPECT_EQ(mergeTexts(vertical.merges, 1), (QStringList{u"2,1:4,1"_s, u"5,1:7,1"_s}));
     EXPECT_EQ(book.sheets[0].cell(4, 2), u"数学  李四"_s);
+}
+
+// Classes stored out of counting order (as 设课表 may keep them) come out in it on every sheet.
+TEST(MasterTimetableWorkbook, EverySheetListsTheClassesInCountingOrder)
+{
+    ExportFixture f(1, 1, 1, {u"高二1"_s, u"高一10"_s, u"初三2"_s, u"高一2"_s});
+    for (const QString& name : {u"高二1"_s, u"高一10"_s, u"初三2"_s, u"高一2"_s})
+        f.classRow(name, 1, {name.right(1)}, {u"张三"_s});
+    const QString path = f.path(u"总课表.xlsx"_s);
+    const StoredClassTimetables stored = *StoredClassTimetables::read(f.db.db);
+    ASSERT_TRUE(MasterTimetableWorkbook(ExportSchool::from(f.state), stored).write(path).ok());
+    const WorkbookData book = readBack(path);
+    const QStringList counted{u"初三2"_s, u"高一2"_s, u"高一10"_s, u"高二1"_s};
+    ASSERT_EQ(book.sheets.size(), 4);
+    for (const int sheet : {0, 1})
+        EXPECT_EQ(book.sheets[sheet].rows.value(0).mid(2), counted) << sheet;
+    for (const int sheet : {2, 3}) {
+        QStringList column;
+        for (int r = 2; r < 6; ++r)
+            column << book.sheets[sheet].cell(r, 0);
+        EXPECT_EQ(column, counted) << sheet;
+        EXPECT_EQ(book.sheets[sheet].cell(5, 1).left(1), u"1"_s) << "the lessons go with their class";
+    }
 }
 
 TEST(MasterTimetableWorkbook, CourseSheetSizesTheClassRowsAndOnlyTheSlotColumns)

@@ -253,6 +253,11 @@ TEST(MasterWorkbookImport, RefusesBeforeAnyWriteWhatTheTablesCannotHold)
          u"文件中的课程连同预设课程共 31 门，分工表最多容纳 30 门课程。"_s},
         {u"8 days"_s, ImportFixture::ownSheet(1, 2, {cls(u"高一1"_s, {u"语文  张三"_s})}), u"8"_s, u"1"_s,
          u"每周上课天数为 8 ，本系统只能安排 1 至 7 天。"_s},
+        // Eleven digits are no int: past the limits all the same, not whatever a cast makes of them.
+        {u"eleven-digit days"_s, ImportFixture::ownSheet(1, 2, {cls(u"高一1"_s, {u"语文  张三"_s})}), u"12345678901"_s,
+         u"1"_s, u"每周上课天数为 2147483647 ，本系统只能安排 1 至 7 天。"_s},
+        {u"eleven-digit morning"_s, ImportFixture::ownSheet(1, 4, {cls(u"高一1"_s, {u"语文  张三"_s})}), {},
+         u"-12345678901"_s, u"每天上午上课节数为 -2147483647 ，须在 0 至 4 节之间。"_s},
         {u"13 periods"_s, ImportFixture::ownSheet(1, 13, {cls(u"高一1"_s, {u"语文  张三"_s})}), {}, u"4"_s,
          u"每天上课节数为 13 ，本系统只能安排 1 至 12 节。"_s},
         {u"morning past the day"_s, ImportFixture::ownSheet(1, 4, {cls(u"高一1"_s, {u"语文  张三"_s})}), {}, u"5"_s,

@@ -128,6 +128,25 @@ TEST_F(CrossWindowSavesTest, RowSaveKeepsWhatAnotherWindowSavedIntoItsClass)
     }
 }
 
+// Both windows placed the same course in different cells: the merge holds it over its weekly
+// periods, and each lesson past them is named once, with the saves' other conflicts.
+TEST_F(CrossWindowSavesTest, AMergeOverTheWeeklyPeriodsIsNamed)
+{
+    placeUnsaved(1, u"语文"_s, 1, 1);
+    placeUnsaved(1, u"语文"_s, 1, 2);
+    savedElsewhere(u"高一2"_s, 2, 1, Lesson{u"语文"_s, u"张三"_s});
+    EXPECT_EQ(board.takeConflictNotes(),
+              QStringList{u"高一2 周一第2节 语文（张三）：超出分工表所设的每周 2 节（其他窗口保存的内容与本窗口未保存的排课合并所致），保存前须撤下该节。"_s});
+    savedElsewhere(u"高一2"_s, 2, 2, Lesson{u"语文"_s, u"张三"_s});
+    EXPECT_EQ(board.takeConflictNotes(),
+              QStringList{u"高一2 周一第1节 语文（张三）：超出分工表所设的每周 2 节（其他窗口保存的内容与本窗口未保存的排课合并所致），保存前须撤下该节。"_s});
+    // A further save elsewhere that leaves the row as it is names nothing again.
+    savedElsewhere(u"高一3"_s, 4, 1, Lesson{u"数学"_s, u"李四"_s});
+    EXPECT_TRUE(board.takeConflictNotes().isEmpty());
+    EXPECT_FALSE(board.saveRow().ok());
+    EXPECT_EQ(f.classCell(u"高一2"_s, 1, 1), u""_s);
+}
+
 // What another window saved but cannot be read could leave a busy teacher looking free: the
 // whole-school board asks to be loaded afresh, the teacher-mode board says what it could not read.
 TEST_F(CrossWindowSavesTest, ANoticeThatCannotBeReadIsNeverTakenForNoChange)

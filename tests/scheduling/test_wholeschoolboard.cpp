@@ -151,6 +151,21 @@ TEST_F(WholeSchoolBoardTest, RightClicksPlaceAndRemoveWithinTheRowAndLockTheHead
     EXPECT_EQ(f.classCell(u"高一1"_s, 1, 1), u"~"_s);
 }
 
+// A right click that changes nothing (on another row, on a filled cell of a course not chosen)
+// leaves the rows live.
+TEST_F(WholeSchoolBoardTest, ARightClickWithoutAChangeLeavesTheRowsLive)
+{
+    f.lesson(u"高一1"_s, 1, 1, u"数学"_s, u"李四"_s);
+    loaded();
+    choose(0, u"语文"_s);
+    EXPECT_EQ(board.rightClickCell(1, col(3, 1)), PlacementChange::None);
+    EXPECT_EQ(board.rightClickCell(0, col(1, 1)), PlacementChange::None);
+    EXPECT_FALSE(board.headersLocked());
+    EXPECT_FALSE(board.hasUnsaved());
+    EXPECT_TRUE(board.selectRow(1));
+    EXPECT_EQ(board.currentRow(), 1);
+}
+
 TEST_F(WholeSchoolBoardTest, UnitCountStopsPlacingAtZero)
 {
     loaded();

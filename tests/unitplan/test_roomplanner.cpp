@@ -179,6 +179,25 @@ TEST(RoomPlanner, ListsTheSubjectsUnitsThenTheClassesKeepingIt)
     EXPECT_TRUE(l.acceptable());
 }
 
+// The rooms are the rows' own classes, 年级 and 班别, whatever the unit's name or a 固二 of two
+// subjects; a count of eleven digits weighs as one too many for any class, never as a wrapped int.
+TEST(RoomPlanner, PlacesAreTheRowsOwnClasses)
+{
+    QVariantMap unit = movingUnit(u"高二"_s, u"物走"_s, u"3"_s, 12);
+    unit.insert(u"单元名称"_s, u"物理走班甲"_s);
+    QVariantMap huge = homeClass(u"高二"_s, u"16"_s, u"物化"_s, 0);
+    huge.insert(u"学生数"_s, u"12345678901"_s);
+    const QVector<PlanRecord> records = planRecords(
+        {movingUnit(u"高二"_s, u"物走"_s, u"12"_s, 30), unit, huge, homeClass(u"高二"_s, u"15"_s, u"物化"_s, 30)});
+    const PlannerListing l = RoomPlanner::movingListing(records, 1, 50);
+    ASSERT_EQ(l.unitRows, 2);
+    EXPECT_EQ(l.rows[0].place[0], u"高二12"_s);
+    EXPECT_EQ(l.rows[1].place[0], u"高二12"_s);
+    EXPECT_EQ(l.rows[1].place[1], u"高二15"_s);
+    EXPECT_EQ(l.rows[3].composition[1], u"+12"_s);
+    EXPECT_TRUE(l.note.isEmpty()) << l.note.toStdString();
+}
+
 TEST(RoomPlanner, ReadsTheSubjectNumberRoundedHalfToEven)
 {
     const struct {

@@ -1,6 +1,7 @@
 #include "export/ui/combinedtimetablewindow.h"
 
 #include "core/changenotifier.h"
+#include "core/classorder.h"
 #include "platform/tables.h"
 #include "core/sharedstate.h"
 #include "export/combinedtimetableworkbook.h"
@@ -81,7 +82,9 @@ CombinedTimetableWindow::CombinedTimetableWindow(AppContext ctx, QWidget* parent
                                      ctx.dialogs, free, mark, this);
     m_right = new CombinedSourcePanel({u"Frame2"_s, u"PK1"_s, u"LstBJ1"_s, u"LstDY1"_s, u"LstJs1"_s, u"LstH1"_s},
                                       m_book, ctx.dialogs, free, mark, this);
-    const QStringList classes = entries(ctx.state.ClassNames, std::min(ctx.state.ClassCount, 150));
+    // In counting order, as every board and picker lists them.
+    QStringList classes = entries(ctx.state.ClassNames, std::min(ctx.state.ClassCount, 150));
+    ClassOrder::sort(classes);
     // Every named teacher entry, however many the count says.
     const QStringList teachers =
         ctx.state.TeacherCount > 0 ? entries(ctx.state.TeacherNames, static_cast<int>(ctx.state.TeacherNames.size()) - 1)

@@ -43,6 +43,12 @@ ClassSidePanel::ClassSidePanel(const AppContext& ctx, ClassModeBoard& board, QWi
     });
     connect(m_totals, &QListWidget::itemDoubleClicked, m_name, &QWidget::show);
     connect(m_name, &QLineEdit::returnPressed, this, &ClassSidePanel::enterHeadTeacher);
+    // A row chosen by the mouse sends the clerk to the box with its name selected: typing
+    // replaces it, Enter writes it on this row too.
+    connect(m_heads, &QListWidget::itemClicked, this, [this] {
+        m_name->setFocus();
+        m_name->selectAll();
+    });
 }
 
 void ClassSidePanel::toggleTotals()
@@ -93,4 +99,7 @@ void ClassSidePanel::enterHeadTeacher()
         return;
     }
     m_heads->item(row)->setText(*text);
+    // The name stays for Enter on another row, selected so that the next name typed replaces it
+    // rather than running on from it (高一2 had become "王芳张伟").
+    m_name->selectAll();
 }

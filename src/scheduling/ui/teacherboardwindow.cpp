@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "scheduling/classtimetablemodel.h"
 #include "scheduling/divisionfit.h"
+#include "scheduling/teacherunits.h"
 #include "scheduling/ui/conflictnotes.h"
 #include "widgets/choicelistwidget.h"
 #include "widgets/named.h"
@@ -300,7 +301,9 @@ void TeacherBoardWindow::layOutUnits()
         m_units[n]->setFixedSize(unitWidth, kUnitSize.height());
         grid->addWidget(m_units[n], n / perRow, n % perRow, Qt::AlignLeft);
     }
-    m_unitArea->setMinimumHeight(m_units.isEmpty() ? 0 : int((m_units.size() - 1) / perRow + 1) * 22);
+    // Room for the teacher with the most units, whoever is shown: the list below stays put.
+    const qsizetype reserved = std::max<qsizetype>(m_units.size(), TeacherUnits::most(m_board.plan().assignments));
+    m_unitArea->setMinimumHeight(reserved == 0 ? 0 : int((reserved - 1) / perRow + 1) * 22);
 }
 
 void TeacherBoardWindow::resizeEvent(QResizeEvent* event)

@@ -69,6 +69,9 @@ WholeSchoolBoardWindow::WholeSchoolBoardWindow(const AppContext& ctx, QWidget* p
     m_unitLayout = new QGridLayout(m_unitArea);
     m_unitLayout->setContentsMargins(0, 0, 0, 0);
     m_unitLayout->setSpacing(2);
+    // The labels' lines follow the window's width (layOutUnits), never the other way round: an
+    // explicit minimum keeps the labels laid out for a wider window from holding it wide.
+    m_unitArea->setMinimumWidth(1);
     layout->addWidget(m_unitArea);
 
     auto* split = new QSplitter(Qt::Vertical, this);
@@ -178,6 +181,7 @@ void WholeSchoolBoardWindow::showLoaded(const WholeSchoolBoard::LoadOutcome& out
     m_firstNull->setChecked(false);
     m_grid->setFirstUnnumbered(false);
     m_grid->relayout();
+    m_mostUnits = m_board.mostUnits();
     showUnits();
     refreshReference();
     if (!outcome.stop.isEmpty())
@@ -203,11 +207,17 @@ void WholeSchoolBoardWindow::refreshReference()
 void WholeSchoolBoardWindow::showUnits()
 {
     const QVector<CourseLabel>& units = m_board.units();
-    while (m_unitLabels.size() < units.size()) {
+    // Labels for the most units of any row, each keeping its room while hidden: the grid below
+    // stays where it is whichever row is chosen, or none.
+    while (m_unitLabels.size() < std::max<qsizetype>(units.size(), m_mostUnits)) {
         const int n = int(m_unitLabels.size());
         auto* label = new QLabel(m_unitArea);
         label->setObjectName(u"LK"_s + QString::number(n + 1));
         label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet(colourSheet(m_ctx.state.ColorFree));
+        QSizePolicy policy = label->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        label->setSizePolicy(policy);
         label->installEventFilter(this);
         m_unitLabels << label;
     }
@@ -215,8 +225,10 @@ void WholeSchoolBoardWindow::showUnits()
     for (int n = 0; n < m_unitLabels.size(); ++n) {
         QLabel* label = m_unitLabels[n];
         label->setVisible(rowShown && n < units.size());
-        if (n >= units.size())
+        if (n >= units.size()) {
+            label->setText(u"　"_s);   // a hidden label's room is a line of text, none wider
             continue;
+        }
         label->setText(units[n].caption());
         const bool chosen = n == m_board.selectedUnit();
         label->setStyleSheet(colourSheet(chosen ? m_ctx.state.ColorRelated : m_ctx.state.ColorFree));

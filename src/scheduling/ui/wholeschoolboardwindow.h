@@ -95,6 +95,7 @@ private:
     QWidget* m_unitArea = nullptr;
     QGridLayout* m_unitLayout = nullptr;
     QVector<QLabel*> m_unitLabels;
+    int m_mostUnits = 0;   // of the board as loaded: the unit labels' room, shown or not
     int m_unitsPerLine = 0;
     int m_unitWidth = 0;
     QTableView* m_classTable = nullptr;

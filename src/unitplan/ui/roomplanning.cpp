@@ -3,6 +3,7 @@
 #include "core/appcontext.h"
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
+#include "unitplan/divisionsplit.h"
 #include "unitplan/placeprefill.h"
 #include "unitplan/roomacceptance.h"
 #include "unitplan/ui/planwindowlayout.h"
@@ -87,7 +88,7 @@ void RoomPlanning::plan(PlannerListing::Mode mode)
     const AppContext& ctx = m_window.context();
     const int capacity = ctx.state.ClassCapacity;
     if (capacity <= 0) {
-        ctx.dialogs.message(RoomPlanner::capacityMessage());
+        ctx.dialogs.message(DivisionSplit::capacityMessage());
         return;
     }
     const bool moving = mode == PlannerListing::Mode::Moving;

@@ -141,7 +141,8 @@ TEST_F(Backup, TheMenuEntryAsksAndClosesWithThePath)
     EXPECT_EQ(dialogs.asked()[1].text,
               u"输出的一键备份文件将命名保存在："_s + file
                   + u"（该文件在需要时可用来恢复当前排课系统内现有数据【包括：班级课表 教师课表 开班设课分工表 年级名 教师名 "
-                    "作息时间参数 排课条件 但不备份目前的代课表 换课表 组合课表和自定义课表内容】） 确认继续吗？"_s);
+                    "作息时间参数 排课条件 但不备份目前的代课表 换课表 组合课表和自定义课表内容，也不备份班主任 搭班和联合任教设定，"
+                    "恢复后须重新录入】） 确认继续吗？"_s);
     const Result<QStringList> lines = TextFile::readLines(file);
     ASSERT_TRUE(lines.ok());
     EXPECT_EQ(lines->mid(1), goldenLines().mid(1));

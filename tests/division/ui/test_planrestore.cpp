@@ -139,7 +139,8 @@ TEST_P(RestoreAfterEitherClear, BringsBackEveryTable)
     EXPECT_EQ(closing(), (QStringList{kDone, u"作息时间：每周 5 天，每天 3 节，上午 2 节。"_s,
                                       u"开班设课分工表：3 个班级，3 门课程。"_s, u"教师名单：备份文件中的 7 位教师。"_s,
                                       u"班级课表：2 个班级。"_s, u"已恢复教师课表，并已与班级课表对齐。"_s,
-                                      u"排课条件：1 条。"_s}));
+                                      u"排课条件：1 条。"_s,
+                                      u"未恢复（一键备份文件不含）：班主任、搭班和联合任教设定，请重新录入。"_s}));
     EXPECT_TRUE(dialogs.allAnswersUsed());
     for (const Compared& c : kTables)
         EXPECT_EQ(dump(c), before.value(c.table)) << c.table.toStdString();

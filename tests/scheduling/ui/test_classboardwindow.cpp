@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -344,6 +346,23 @@ TEST(ClassBoardSideLists, CountTheClassesAndFollowTheClassShown)
     EXPECT_EQ(texts(u"LstZJS"_s), (QStringList{u"高一:5"_s, u"高一1:11"_s, u"高一2:7"_s, u"高一10:9"_s}));
     window.findChild<QAction*>(u"mnuBZR"_s)->trigger();
     EXPECT_EQ(texts(u"LstBZR"_s), (QStringList{u"高一:丙"_s, u"高一1:甲"_s, u"高一2:丁"_s, u"高一10:乙"_s}));
+
+    // The name box: a name typed after an entry replaces the last one, on a row chosen by key
+    // or by mouse; Enter alone writes the same name on the next row.
+    auto* heads = window.findChild<QListWidget*>(u"LstBZR"_s);
+    auto* box = window.findChild<QLineEdit*>(u"txtIN"_s);
+    heads->setCurrentRow(1);
+    box->insert(u"王芳"_s);   // typed: replaces a selection, else goes in at the cursor
+    QTest::keyClick(box, Qt::Key_Return);
+    heads->setCurrentRow(2);
+    box->insert(u"张伟"_s);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::mouseClick(heads->viewport(), Qt::LeftButton, {}, heads->visualItemRect(heads->item(3)).center());
+    box->insert(u"李娜"_s);
+    QTest::keyClick(box, Qt::Key_Return);
+    heads->setCurrentRow(0);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(texts(u"LstBZR"_s), (QStringList{u"高一:李娜"_s, u"高一1:王芳"_s, u"高一2:张伟"_s, u"高一10:李娜"_s}));
 
     auto* classes = window.findChild<QListWidget*>(u"LstBJ"_s);
     for (int row = 0; row < classes->count(); ++row) {

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 
 using namespace Qt::StringLiterals;
@@ -259,6 +260,28 @@ TEST_F(TeacherModeBoardTest, TheWindowLocksTheTeacherListUntilTheSave)
     window.findChild<QAction*>(u"mnuDel"_s)->trigger();
     EXPECT_EQ(dialogs.lastText(), u"确实要删除当前教师的排课吗？"_s);
     EXPECT_EQ(week->cellText(slot(2, 1)), u"高一1.语文"_s);   // answered No
+}
+
+// The unit labels keep the room of the teacher with the most units: choosing a teacher never
+// moves the list under the clerk's next click.
+TEST_F(TeacherModeBoardTest, ChoosingATeacherNeverMovesTheList)
+{
+    BoardWindow shown(f);
+    TeacherBoardWindow& window = *shown.window;
+    auto* teachers = window.findChild<QListWidget*>(u"LstJS"_s);
+    const auto listTop = [&] {
+        window.layout()->activate();
+        return teachers->mapTo(&window, QPoint(0, 0)).y();
+    };
+    const int top = listTop();
+    const QList<QListWidgetItem*> wang = teachers->findItems(u"王五"_s, Qt::MatchContains);
+    ASSERT_FALSE(wang.isEmpty());
+    for (const int row : {4, int(teachers->row(wang.first()))}) {
+        teachers->setCurrentRow(row);
+        window.selectTeacher();
+        ASSERT_NE(window.findChild<QLabel*>(u"LK1"_s), nullptr);
+        EXPECT_EQ(listTop(), top) << "line " << row;
+    }
 }
 
 // The week follows the highlighted line of the teacher list however it moves (arrow keys, a name

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -72,6 +73,28 @@ TEST_F(WholeSchoolBoardWindowTest, MouseSelectsARowItsUnitsAndPlaces)
     EXPECT_EQ(f.classCell(u"高一1"_s, 2, 1), u"语文"_s);
     QTest::keyClick(window.get(), Qt::Key_F);
     EXPECT_EQ(window->board().currentRow(), 1);
+}
+
+// The units above the grid keep the room of the row with the most of them: choosing a row, or
+// another with more units, never moves the grid under the clerk's next click.
+TEST_F(WholeSchoolBoardWindowTest, ChoosingARowNeverMovesTheGrid)
+{
+    f.addClass(u"高一"_s, u"4"_s, {u"张三"_s, 1, u"李四"_s, 1, u"钱七"_s, 1});
+    open();
+    const auto gridTop = [this] {
+        window->layout()->activate();
+        return grid()->mapTo(window.get(), QPoint(0, 0)).y();
+    };
+    const int top = gridTop();
+    for (const int row : {0, 3, 1}) {
+        click(grid()->rowHeaderCentre(row));
+        ASSERT_EQ(window->board().currentRow(), row);
+        EXPECT_EQ(gridTop(), top) << "row " << row;
+    }
+    EXPECT_TRUE(unit(3)->isVisible() == false);
+    click(grid()->rowHeaderCentre(3));
+    EXPECT_TRUE(unit(3)->isVisible());
+    EXPECT_EQ(gridTop(), top);
 }
 
 // Clicking the current row's name again repaints it; the lessons not saved yet stay on it.
