@@ -10,6 +10,7 @@
 #include "division/coursecolumns.h"
 #include "division/planclear.h"
 #include "platform/database.h"
+#include "platform/failuredetail.h"
 #include "platform/schema.h"
 #include "platform/textfile.h"
 #include "timetable/timetablestorage.h"
@@ -135,7 +136,7 @@ Status PlanRestore::restore(const BackupPlan& plan, const std::function<bool()>&
         return Status::failure(kNotCleared + u"）"_s);
 
     Transaction tx(db);
-    Status s = tx.started() ? writeWeek(plan) : Status::failure(db.lastError().text());
+    Status s = tx.started() ? writeWeek(plan) : Status::failure(FailureDetail::attach(QString(), FailureDetail::lastOf(db)));
     if (s)
         s = writeDivision(plan);
     if (s)
@@ -147,9 +148,13 @@ Status PlanRestore::restore(const BackupPlan& plan, const std::function<bool()>&
     if (s && withTeacherTimetables())
         s = writeTeacherWeeks(plan);
     if (s && !tx.commit())
-        s = Status::failure(db.lastError().text());
-    if (!s)
-        return Status::failure(u"恢复过程出现错误，本次恢复已全部撤销，数据未作任何改动："_s + s.error());
+        s = Status::failure(FailureDetail::attach(QString(), FailureDetail::lastOf(db)));
+    if (!s) {
+        const auto [said, detail] = FailureDetail::parts(s.error());
+        return Status::failure(FailureDetail::attach(
+            u"恢复过程出现错误，本次恢复已全部撤销，数据未作任何改动"_s + (said.isEmpty() ? u"。"_s : u"："_s + said),
+            detail));
+    }
     PlanClear::planReplaced(m_notifier);
     return {};
 }
