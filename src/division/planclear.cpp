@@ -9,13 +9,12 @@
 #include "platform/database.h"
 #include "platform/failuredetail.h"
 #include "platform/leftovers.h"
+#include "platform/planfile.h"
 #include "timetable/timetablestorage.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <filesystem>
 #include <system_error>
@@ -109,47 +108,14 @@ void removeFresh(const QString& path)
         QFile::remove(file);
 }
 
-const QString kNotWhole = u"新数据库文件未能写成一个完整的文件。"_s;
-
-// The fresh file made whole on its own: its journal folded in and given up, so the file alone is
-// the plan. A connection of its own does it: the plan's connections keep the journal's mode.
-Status foldJournal(const QString& freshPath)
-{
-    const QString name = u"lumo-fresh-plan"_s;
-    Status folded;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-        db.setDatabaseName(freshPath);
-        if (!db.open()) {
-            folded = Status::failure(FailureDetail::attach(kNotWhole, db.lastError().text()));
-        } else {
-            // Not through the plan's kept statements: the connection closes at once.
-            QSqlQuery mode(db);
-            if (!mode.exec(u"PRAGMA journal_mode = DELETE"_s))
-                folded = Status::failure(FailureDetail::attach(kNotWhole, mode.lastError().text()));
-            else if (!mode.next() || mode.value(0).toString() != u"delete"_s)
-                folded = Status::failure(FailureDetail::attach(kNotWhole, u"disk I/O error"_s));
-            mode = QSqlQuery();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    if (folded && QFileInfo::exists(freshPath + u"-wal"_s))
-        folded = Status::failure(FailureDetail::attach(kNotWhole, u"disk I/O error"_s));
-    return folded;
-}
-
 // Read back as another program would find the file: whole, and holding the class capacity.
 Status readBack(const QString& freshPath, const QVariant& capacity)
 {
     Database check;
     if (Status s = check.openReadOnly(freshPath); !s)
         return s;
-    const Result<RowSet> ok = selectRows(check.connection(), u"PRAGMA integrity_check"_s);
-    if (!ok)
-        return Status::failure(ok.error());
-    if (ok->rows.size() != 1 || ok->rows.first().value(0).toString() != u"ok"_s)
-        return Status::failure(FailureDetail::attach(u"新数据库文件读回时不完整。"_s, u"disk I/O error"_s));
+    if (Status s = PlanFile::wholeFile(check); !s)
+        return s;
     if (PlanClear::classCapacity(check) != capacity)
         return Status::failure(FailureDetail::attach(u"新数据库文件读回时缺少班容量。"_s, u"disk I/O error"_s));
     return {};
@@ -185,7 +151,7 @@ Status PlanClear::swapInEmptyFile(const QString& path)
             written = keepClassCapacity(emptied, capacity);
     }
     if (written)
-        written = foldJournal(fresh);
+        written = PlanFile::foldJournal(fresh);
     if (written)
         written = readBack(fresh, capacity);
     if (!written)
@@ -193,11 +159,8 @@ Status PlanClear::swapInEmptyFile(const QString& path)
     reached(Step::Settled);
     // The old plan's journal is folded into its file before the file is replaced: a journal left
     // beside the new file would be read as part of it.
-    const Result<RowSet> folded = selectRows(m_db.connection(), u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
-    if (!folded)
-        return refuse(Status::failure(folded.error()));
-    if (folded->rows.value(0).value(0).toInt() != 0)
-        return refuse(Status::failure(FailureDetail::attach(QString(), u"database is locked"_s)));
+    if (Status folded = PlanFile::foldOpenJournal(m_db); !folded)
+        return refuse(folded);
     m_db.close();
     const QString oldWal = path + u"-wal"_s;
     if (QFileInfo(oldWal).size() > 0) {
