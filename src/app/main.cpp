@@ -8,6 +8,7 @@
 #include "division/planstatesource.h"
 #include "platform/database.h"
 #include "platform/datafolderlock.h"
+#include "platform/leftovers.h"
 #include "platform/settings.h"
 #include "platform/ui/desktopfileopener.h"
 #include "platform/ui/widgetdialogs.h"
@@ -50,10 +51,13 @@ int main(int argc, char** argv)
     dialogs.setStartFolder(state.AppFolder);
     // A second copy on the same folder stops here, before it reads or writes anything.
     DataFolderLock folderLock;
-    if (const Status locked = folderLock.acquire(state.AppFolder); !locked) {
+    const auto takeOver = [&](const QString& question) { return static_cast<Dialogs&>(dialogs).askYesNo(question); };
+    if (const Status locked = folderLock.acquire(state.AppFolder, takeOver); !locked) {
         static_cast<Dialogs&>(dialogs).message(locked.error());
         return 1;
     }
+    // What a copy killed while it wrote left behind (the folder is ours now).
+    Leftovers::sweep(state.DatabasePath);
     AppSettings settings;
     DesktopFileOpener opener(dialogs);
     Database db;

@@ -34,7 +34,7 @@ Result<QVector<StoredTeacher>> teachersOf(const Result<RowSet>& read)
 Status committed(const QSqlDatabase& db, Transaction& tx)
 {
     if (!tx.commit())
-        return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, db.lastError().text()));
+        return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, FailureDetail::lastOf(db)));
     return {};
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 Status writeFailed(const QSqlDatabase& db)
 {
-    return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, db.lastError().text()));
+    return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, FailureDetail::lastOf(db)));
 }
 
 } // namespace

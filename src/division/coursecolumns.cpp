@@ -74,7 +74,7 @@ Status CourseColumns::addCourse(const QString& name)
     if (!s)
         return Status::failure(failed + s.error());
     if (!tx.commit())
-        return Status::failure(FailureDetail::attach(failed + u"数据库未能提交。"_s, sql.lastError().text()));
+        return Status::failure(FailureDetail::attach(failed + u"数据库未能提交。"_s, FailureDetail::lastOf(sql)));
     storage.announce({DivisionStorage::Reshape::Courses});
     return {};
 }
@@ -110,7 +110,7 @@ Result<QString> CourseColumns::dropCourse(int firstColumn, int lastColumn, bool 
     if (s)
         s = storage.rebuildCourses();
     if (s && !tx.commit())
-        s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, sql.lastError().text()));
+        s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, FailureDetail::lastOf(sql)));
     if (!s)
         return R::failure(u"删除课程“"_s + course + u"”失败，分工表未作改动："_s + s.error());
     storage.announce({DivisionStorage::Reshape::Courses, DivisionStorage::Reshape::Classes});

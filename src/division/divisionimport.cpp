@@ -120,7 +120,7 @@ Status DivisionImport::write(DivisionEntry entry, const DivisionFile& file)
     QSqlDatabase db = m_db.connection();
     Transaction tx(db);
     if (!tx.started())
-        return Status::failure(FailureDetail::attach(u"导入失败：数据库不能开始写入。"_s, db.lastError().text()));
+        return Status::failure(FailureDetail::attach(u"导入失败：数据库不能开始写入。"_s, FailureDetail::lastOf(db)));
     const DivisionStorage storage(m_db, m_notifier);
     const BasicDataStorage basic(m_db);
     Status s = writeColumns(entry, courses);
@@ -148,7 +148,7 @@ Status DivisionImport::write(DivisionEntry entry, const DivisionFile& file)
         return Status::failure(u"导入失败，分工表保持导入前的内容："_s + s.error());
     if (!tx.commit())
         return Status::failure(FailureDetail::attach(u"导入失败，分工表保持导入前的内容：数据库未能提交。"_s,
-                                                     db.lastError().text()));
+                                                     FailureDetail::lastOf(db)));
     storage.announce();
     return {};
 }

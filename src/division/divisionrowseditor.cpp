@@ -165,7 +165,7 @@ Result<QString> DivisionRowsEditor::deleteByKey(qint64 key, const QString& class
     if (s && !className.isEmpty() && !stillThere)
         s = removeClassTraces(className);
     if (s && !tx.commit())
-        s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, sql.lastError().text()));
+        s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, FailureDetail::lastOf(sql)));
     if (!s)
         return Result<QString>::failure(u"删除失败，分工表未作改动："_s + s.error());
     storage.announce({DivisionStorage::Reshape::Classes});
@@ -224,7 +224,7 @@ Result<int> DivisionRowsEditor::moveRow(int currentRow, int delta, bool locked, 
     if (s)
         s = storage.setCells(b[0].toLongLong(), fields, contents(a));
     if (s && !tx.commit())
-        s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, sql.lastError().text()));
+        s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, FailureDetail::lastOf(sql)));
     if (!s)
         return R::failure(u"移动行失败："_s + s.error());
     storage.announce({DivisionStorage::Reshape::Classes});

@@ -374,12 +374,12 @@ Status DivisionStorage::writeColumn(const QString& field, const QVector<KeyedVal
     QSqlDatabase sql = m_db.connection();
     Transaction tx(sql);
     if (!tx.started())
-        return Status::failure(FailureDetail::attach(u"无法开始写入。"_s, sql.lastError().text()));
+        return Status::failure(FailureDetail::attach(u"无法开始写入。"_s, FailureDetail::lastOf(sql)));
     for (const KeyedValue& v : values)
         if (Status s = execute(sql, u"UPDATE 设课表 SET "_s + quoted + u" = ? WHERE 编号 = ?"_s, {v.value, v.key}); !s)
             return Status::failure(u"写入分工表失败："_s + s.error());
     if (!tx.commit())
-        return Status::failure(FailureDetail::attach(u"写入分工表失败。"_s, sql.lastError().text()));
+        return Status::failure(FailureDetail::attach(u"写入分工表失败。"_s, FailureDetail::lastOf(sql)));
     announce();
     return {};
 }
@@ -491,7 +491,7 @@ Status DivisionStorage::addTeachingClasses(const QVector<TeachingClass>& classes
     const QSqlDatabase db = m_db.connection();
     Transaction tx(db);
     if (!tx.started())
-        return Status::failure(FailureDetail::attach(u"无法开始写入。"_s, db.lastError().text()));
+        return Status::failure(FailureDetail::attach(u"无法开始写入。"_s, FailureDetail::lastOf(db)));
     const BasicDataStorage basic(m_db);
     Status s;
     for (const QString& course : newCourses)
@@ -528,7 +528,7 @@ Status DivisionStorage::addTeachingClasses(const QVector<TeachingClass>& classes
         if (s)
             s = basic.addTeacher(name, grade);
     if (s && !tx.commit())
-        s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, db.lastError().text()));
+        s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, FailureDetail::lastOf(db)));
     if (!s)
         return Status::failure(u"添加班级失败，分工表未作改动："_s + s.error());
     if (newCourses.isEmpty())

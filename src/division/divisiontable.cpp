@@ -175,7 +175,7 @@ Result<bool> DivisionTable::setCells(int column, const QVector<CellText>& cells,
     const DivisionStorage storage(m_db, m_notifier, m_origin);
     Transaction tx(sql);
     if (!tx.started())
-        return Result<bool>::failure(FailureDetail::attach(u"无法开始写入。"_s, sql.lastError().text()));
+        return Result<bool>::failure(FailureDetail::attach(u"无法开始写入。"_s, FailureDetail::lastOf(sql)));
     for (const Planned& p : planned) {
         if (Status s = storage.setCell(p.key, p.field, p.value); !s)
             return Result<bool>::failure(s.error());
@@ -184,7 +184,7 @@ Result<bool> DivisionTable::setCells(int column, const QVector<CellText>& cells,
                 return Result<bool>::failure(s.error());
     }
     if (!tx.commit())
-        return Result<bool>::failure(FailureDetail::attach(u"写入分工表失败。"_s, sql.lastError().text()));
+        return Result<bool>::failure(FailureDetail::attach(u"写入分工表失败。"_s, FailureDetail::lastOf(sql)));
     if (column == GradeColumn || column == LabelColumn)
         storage.announce({DivisionStorage::Reshape::Classes});
     else

@@ -7,16 +7,26 @@
 #include "conditions/conditionstorage.h"
 #include "division/divisionstorage.h"
 #include "platform/database.h"
+#include "platform/failuredetail.h"
+#include "platform/leftovers.h"
+#include "platform/planfile.h"
 #include "timetable/timetablestorage.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+
 #include <filesystem>
+#include <system_error>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString kClearFailed = u"清空过程出现错误。"_s;
+const QString kClearRefused = u"没有清空：原来的数据库保持原样。"_s;
+const QString kReopenFailed = u"数据库已经清空（换成了新的空数据库文件），但清空后的数据库未能重新打开，本次不能再使用排课方案。"
+                              u"请关闭本系统后重新运行。"_s;
 } // namespace
 
 PlanClear::PlanClear(Database& db, const SharedState&, ChangeNotifier* notifier)
@@ -33,19 +43,25 @@ Result<QString> PlanClear::clearContents(bool locked)
     const QSqlDatabase db = m_db.connection();
     const DivisionStorage storage(m_db, m_notifier);
     Transaction tx(db);
-    bool done = tx.started() && TimetableStorage(m_db).deleteAll().ok();
-    done = done && storage.deleteAll().ok();
-    done = done && ConditionStorage(db).deleteAll().ok();
-    if (!done || !tx.commit())
-        return Result<QString>::failure(kClearFailed);
+    Status done = tx.started() ? TimetableStorage(m_db).deleteAll()
+                               : Status::failure(FailureDetail::attach(QString(), FailureDetail::lastOf(db)));
+    if (done)
+        done = storage.deleteAll();
+    if (done)
+        done = ConditionStorage(db).deleteAll();
+    if (done && !tx.commit())
+        done = Status::failure(FailureDetail::attach(QString(), FailureDetail::lastOf(db)));
+    if (!done)
+        return Result<QString>::failure(
+            FailureDetail::attach(kClearFailed + u"已清空的部分全部撤销，数据未作任何改动。"_s, FailureDetail::parts(done.error()).second));
     storage.announce({DivisionStorage::Reshape::Emptied});
     return u"已完成清空！"_s;
 }
 
 Result<QString> PlanClear::clearAll()
 {
-    if (!startAfresh())
-        return Result<QString>::failure(kClearFailed);
+    if (const Status s = startAfresh(); !s)
+        return Result<QString>::failure(s.error());
     return u"已完成完全清空操作。建议立即重启本软件以避免由于清空后空白数据带来的某些异常错误"
            "（提示：使用本软件过程中，凡有异常出现 请先关闭软件再进行重新运行）。"_s;
 }
@@ -55,10 +71,12 @@ Status PlanClear::startAfresh()
     const QString path = m_db.path();
     if (path.isEmpty())
         return Status::failure(kClearFailed);
-    if (Status s = swapInEmptyFile(path); !s)
-        return s;
-    planReplaced(m_notifier);
-    return {};
+    const Status swapped = swapInEmptyFile(path);
+    // A swap whose reopen failed has still replaced the plan: every window hears it, and the
+    // program, finding no open plan, stops as it does when a plan cannot be opened at start.
+    if (swapped || !m_db.isOpen())
+        planReplaced(m_notifier);
+    return swapped;
 }
 
 void PlanClear::planReplaced(ChangeNotifier* notifier)
@@ -67,40 +85,103 @@ void PlanClear::planReplaced(ChangeNotifier* notifier)
         notifier->announcePlanReplaced();
 }
 
-// The empty file is made beside the live one and renamed over it, so the plan is either the old
-// file or the new one, never a half-written copy, and never replaced while it is open.
+namespace {
+
+PlanClear::StepHook& stepHook()
+{
+    static PlanClear::StepHook hook;
+    return hook;
+}
+
+void reached(PlanClear::Step step)
+{
+    if (stepHook())
+        stepHook()(step);
+}
+
+void removeFresh(const QString& path)
+{
+    for (const QString& file : Leftovers::clearFiles(path))
+        QFile::remove(file);
+}
+
+// Read back as another program would find the file: whole, and holding the class capacity.
+Status readBack(const QString& freshPath, const QVariant& capacity)
+{
+    Database check;
+    if (Status s = check.openReadOnly(freshPath); !s)
+        return s;
+    if (Status s = PlanFile::wholeFile(check); !s)
+        return s;
+    if (PlanClear::classCapacity(check) != capacity)
+        return Status::failure(FailureDetail::attach(u"新数据库文件读回时缺少班容量。"_s, u"disk I/O error"_s));
+    return {};
+}
+
+} // namespace
+
+void PlanClear::setStepHook(StepHook hook)
+{
+    stepHook() = std::move(hook);
+}
+
+// The empty file is made beside the live one, made whole on its own and renamed over it, so the
+// plan is either the old file or the new one, never a half-written copy, and never replaced while
+// it is open.
 Status PlanClear::swapInEmptyFile(const QString& path)
 {
     const QString fresh = path + u".empty"_s;
     const QVariant capacity = classCapacity(m_db);
+    const auto refuse = [&](const Status& s) {
+        removeFresh(path);
+        const auto [said, detail] = FailureDetail::parts(s.error());
+        return Status::failure(FailureDetail::attach(kClearRefused + said, detail));
+    };
+    removeFresh(path);
     Status written = Database::writeEmptyTemplate(fresh);
-    if (written && !capacity.isNull()) {
+    reached(Step::Written);
+    {
         Database emptied;
-        written = emptied.open(fresh);
+        if (written)
+            written = emptied.open(fresh);
         if (written)
             written = keepClassCapacity(emptied, capacity);
     }
-    if (!written) {
-        QFile::remove(fresh);
-        return written;
-    }
+    if (written)
+        written = PlanFile::foldJournal(fresh);
+    if (written)
+        written = readBack(fresh, capacity);
+    if (!written)
+        return refuse(written);
+    reached(Step::Settled);
+    // The old plan's journal is folded into its file before the file is replaced: a journal left
+    // beside the new file would be read as part of it.
+    if (Status folded = PlanFile::foldOpenJournal(m_db); !folded)
+        return refuse(folded);
     m_db.close();
+    const QString oldWal = path + u"-wal"_s;
+    if (QFileInfo(oldWal).size() > 0) {
+        static_cast<void>(m_db.open(path));
+        return refuse(Status::failure(FailureDetail::attach(QString(), u"database is locked"_s)));
+    }
     std::error_code error;
     std::filesystem::rename(std::filesystem::path(fresh.toStdU16String()),
                             std::filesystem::path(path.toStdU16String()), error);
     if (error) {
-        QFile::remove(fresh);
-    } else {
-        // Journal files left by the old file must never be replayed into the new one.
-        for (const QString& side : {u"-wal"_s, u"-shm"_s}) {
-            QFile::remove(path + side);
-            QFile::remove(fresh + side);
-        }
+        const Status reopened = m_db.open(path);
+        const QString said = QString::fromStdString(error.message());
+        return refuse(Status::failure(FailureDetail::attach(
+            reopened ? QString() : u"原数据库也未能重新打开，请重新启动本系统。"_s, said)));
     }
-    const Status reopened = m_db.open(path);
-    if (error)
-        return Status::failure(QString::fromStdString(error.message()));
-    return reopened;
+    reached(Step::Swapped);
+    for (const QString& side : {u"-wal"_s, u"-shm"_s})
+        QFile::remove(path + side);
+    removeFresh(path);
+    if (const Status reopened = m_db.open(path); !reopened) {
+        const auto [said, detail] = FailureDetail::parts(reopened.error());
+        return Status::failure(FailureDetail::attach(kReopenFailed + said, detail));
+    }
+    return {};
 }
 
 QVariant PlanClear::classCapacity(const Database& db)

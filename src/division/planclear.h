@@ -7,6 +7,8 @@ class ChangeNotifier;
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class Database;
 class QSqlDatabase;
 struct SharedState;
@@ -27,8 +29,10 @@ public:
     Result<QString> clearAll();
 
     // The database closed, swapped for a freshly created empty file and reopened, then the whole
-    // plan announced as replaced. On a failure before the swap the old file is reopened untouched.
-    // The class capacity of 参数 is carried into the new file.
+    // plan announced as replaced. The new file is swapped in only when it is whole on its own
+    // (one file, read back with the class capacity of 参数 carried into it); otherwise the old
+    // plan stays open untouched and nothing of the new file is left. A failure says its cause and
+    // which of the two the plan now is; a swap whose reopen failed leaves the plan closed.
     Status startAfresh();
     // The class capacity (班容量 of the first 参数 row; null when none). Every clear of the whole
     // plan keeps it: no backup holds it, so a clear followed by a restore would otherwise lose it.
@@ -38,6 +42,11 @@ public:
     // The shared state read again from nothing, and every open window told that every table
     // changed: what a clear or a restore of the whole plan leaves behind.
     static void planReplaced(ChangeNotifier* notifier);
+
+    // The steps of the swap, each reached in turn; tests stop a run between them.
+    enum class Step { Written, Settled, Swapped };
+    using StepHook = std::function<void(Step)>;
+    static void setStepHook(StepHook hook);
 
 private:
     Status swapInEmptyFile(const QString& path);

@@ -10,6 +10,7 @@
 #include "division/coursecolumns.h"
 #include "division/planclear.h"
 #include "platform/database.h"
+#include "platform/failuredetail.h"
 #include "platform/schema.h"
 #include "platform/textfile.h"
 #include "timetable/timetablestorage.h"
@@ -114,7 +115,9 @@ PlanRestore::Report PlanRestore::report(const BackupPlan& plan, bool teacherTime
             << (teacherTimetables ? u"已恢复教师课表，并已与班级课表对齐。"_s
                                   : u"教师课表未从备份文件恢复：已按班级课表重新生成各教师的课，"
                                     "备份中教师课表另写的内容（如会议、值日）未恢复。"_s)
-            << u"排课条件："_s + count(plan.conditions.size()) + u" 条。"_s;
+            << u"排课条件："_s + count(plan.conditions.size()) + u" 条。"_s
+            // The file holds none of these (its question said so before it was written).
+            << u"未恢复（一键备份文件不含）：班主任、搭班和联合任教设定，请重新录入。"_s;
     return r;
 }
 
@@ -136,7 +139,7 @@ Status PlanRestore::restore(const BackupPlan& plan, const std::function<bool()>&
         return Status::failure(kNotCleared + u"）"_s);
 
     Transaction tx(db);
-    Status s = tx.started() ? writeWeek(plan) : Status::failure(db.lastError().text());
+    Status s = tx.started() ? writeWeek(plan) : Status::failure(FailureDetail::attach(QString(), FailureDetail::lastOf(db)));
     if (s)
         s = writeDivision(plan);
     if (s)
@@ -148,9 +151,13 @@ Status PlanRestore::restore(const BackupPlan& plan, const std::function<bool()>&
     if (s)
         s = writeTeacherWeeks(plan, withTeacherTimetables());
     if (s && !tx.commit())
-        s = Status::failure(db.lastError().text());
-    if (!s)
-        return Status::failure(u"恢复过程出现错误，本次恢复已全部撤销，数据未作任何改动："_s + s.error());
+        s = Status::failure(FailureDetail::attach(QString(), FailureDetail::lastOf(db)));
+    if (!s) {
+        const auto [said, detail] = FailureDetail::parts(s.error());
+        return Status::failure(FailureDetail::attach(
+            u"恢复过程出现错误，本次恢复已全部撤销，数据未作任何改动"_s + (said.isEmpty() ? u"。"_s : u"："_s + said),
+            detail));
+    }
     PlanClear::planReplaced(m_notifier);
     return {};
 }

@@ -27,7 +27,7 @@ Status MasterPlanWriter::write(const MasterPlan& plan, const QString& refusal, I
     const DivisionStorage division(m_db);
     Transaction tx(sql);
     if (!tx.started())
-        return Status::failure(FailureDetail::attach(u"抄排未能开始写入数据库。"_s, sql.lastError().text()));
+        return Status::failure(FailureDetail::attach(u"抄排未能开始写入数据库。"_s, FailureDetail::lastOf(sql)));
     const Result<bool> hasRows = division.hasRows();
     if (!hasRows)
         return Status::failure(hasRows.error());
@@ -46,7 +46,7 @@ Status MasterPlanWriter::write(const MasterPlan& plan, const QString& refusal, I
     if (s)
         s = writeLists(plan, *noAssignments);
     if (s && !tx.commit())
-        s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, sql.lastError().text()));
+        s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, FailureDetail::lastOf(sql)));
     if (!s)
         return Status::failure(u"抄排写入数据库时出错，已全部撤销，数据未作任何改动："_s + s.error());
     return {};

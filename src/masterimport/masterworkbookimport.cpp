@@ -106,7 +106,7 @@ Result<MasterReplay::Outcome> MasterWorkbookImport::writeAndReplay(const MasterP
     WriteBatch batch(sql);
     Transaction whole(sql, Transaction::Join::Batch);
     if (!whole.started())
-        return R::failure(FailureDetail::attach(u"抄排未能开始写入数据库。"_s, sql.lastError().text()));
+        return R::failure(FailureDetail::attach(u"抄排未能开始写入数据库。"_s, FailureDetail::lastOf(sql)));
     if (Status s = MasterPlanWriter(m_db).write(plan, refusal, &q); !s)
         return R::failure(s.error());
     ClassModeBoard board(m_db, m_state, nullptr);
@@ -114,7 +114,7 @@ Result<MasterReplay::Outcome> MasterWorkbookImport::writeAndReplay(const MasterP
     if (!replayed)
         return replayed;
     if (!whole.commit())
-        return R::failure(FailureDetail::attach(kNotCommitted, sql.lastError().text()));
+        return R::failure(FailureDetail::attach(kNotCommitted, FailureDetail::lastOf(sql)));
     if (Status s = batch.commit(); !s)
         return R::failure(kNotCommitted + s.error());
     return replayed;

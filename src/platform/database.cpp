@@ -124,6 +124,10 @@ Status Database::openWith(const QString& path, bool readOnly)
     // read back below decides the guard), and a refused setting keeps SQLite's full syncing.
     static_cast<void>(execute(connection(), u"PRAGMA journal_mode = WAL"_s));
     static_cast<void>(execute(connection(), u"PRAGMA synchronous = NORMAL"_s));
+    // The plan is one file: every commit is folded into it at once, so a copy of the database
+    // file alone, taken while the program runs, holds every save (the journal beside it is only
+    // a commit's scratch). A plan of this size folds a commit in well within a placement's time.
+    static_cast<void>(execute(connection(), u"PRAGMA wal_autocheckpoint = 1"_s));
     Status upgraded = upgrade(known);
     if (!upgraded.ok()) {
         close();
@@ -370,7 +374,7 @@ Status Database::upgrade(const Catalogue& known)
         if (Status s = addSchemaTables(); !s)
             return s;
     if (!tx.commit())
-        return Status::failure(FailureDetail::attach(u"数据库结构升级失败。"_s, db.lastError().text()));
+        return Status::failure(FailureDetail::attach(u"数据库结构升级失败。"_s, FailureDetail::lastOf(db)));
     return {};
 }
 
@@ -554,7 +558,7 @@ Status Database::emptyTables(const QStringList& tables, const std::function<Stat
     const QSqlDatabase db = connection();
     Transaction tx(db);
     if (!tx.started())
-        return Status::failure(db.lastError().text());
+        return Status::failure(FailureDetail::attach(QString(), FailureDetail::lastOf(db)));
     for (const QString& table : tables) {
         // An older plan may lack a table: there is nothing in it to delete.
         if (!hasTable(table))
@@ -569,6 +573,6 @@ Status Database::emptyTables(const QStringList& tables, const std::function<Stat
         if (Status s = alsoInside(); !s)
             return s;
     if (!tx.commit())
-        return Status::failure(db.lastError().text());
+        return Status::failure(FailureDetail::attach(QString(), FailureDetail::lastOf(db)));
     return {};
 }

@@ -3,6 +3,7 @@
 #include "platform/database.h"
 
 #include "platform/connectionstate.h"
+#include "platform/failuredetail.h"
 
 #include <algorithm>
 #include <functional>
@@ -96,23 +97,35 @@ Transaction::Transaction(QSqlDatabase db, Join join)
     // Inside a joined write the batch's transaction is open, so whatever begins there nests in it.
     if (batch && (join == Join::Batch || batch->savepoints > 0)) {
         if (!batch->begun) {
-            if (!runStatement(m_db, u"BEGIN"_s))
+            if (!runStatement(m_db, u"BEGIN"_s)) {
+                ConnectionState::transactionUnstarted(m_db, true);
                 return;
+            }
             batch->begun = true;
         }
-        if (!runStatement(m_db, u"SAVEPOINT "_s + kSavepoint))
+        if (!runStatement(m_db, u"SAVEPOINT "_s + kSavepoint)) {
+            ConnectionState::transactionUnstarted(m_db, true);
             return;
+        }
         m_depth = ++batch->savepoints;
         m_savepoint = m_started = true;
         return;
     }
     ConnectionState::settleBefore(m_db);
     m_started = runStatement(m_db, u"BEGIN"_s);
+    // The writes that follow would each commit on their own while the caller, seeing the
+    // transaction fail, says nothing was saved: they are refused until it ends.
+    if (!m_started)
+        ConnectionState::transactionUnstarted(m_db, true);
 }
 
 Transaction::~Transaction()
 {
-    if (m_started && !m_done)
+    if (!m_started) {
+        ConnectionState::transactionUnstarted(m_db, false);
+        return;
+    }
+    if (!m_done)
         undo();
 }
 
@@ -199,5 +212,5 @@ Status WriteBatch::commit()
     ConnectionState::settleBatch(db);
     if (!std::exchange(batch->lost, false))
         return {};
-    return Status::failure(u"保存失败：数据库未能提交。"_s);
+    return Status::failure(FailureDetail::attach(u"保存失败：数据库未能提交。"_s, FailureDetail::lastOf(db)));
 }

@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -121,6 +122,31 @@ StatementCache& statements()
     return cache;
 }
 
+// Per connection: the driver's text of its last failed statement, and how many transactions
+// that did not start are under way (their writes must not run on their own, in autocommit).
+struct ConnectionNotes {
+    QString lastError;
+    int unstarted = 0;
+};
+
+std::unordered_map<QString, ConnectionNotes>& notes()
+{
+    static std::unordered_map<QString, ConnectionNotes> all;
+    return all;
+}
+
+const QString kNotStarted = u"cannot write: the transaction did not begin"_s;
+
+// A write while a transaction of the connection failed to begin: refused with the reason that
+// transaction failed.
+QString refusedWrite(const QSqlDatabase& db)
+{
+    const auto it = notes().find(db.connectionName());
+    if (it == notes().end() || it->second.unstarted <= 0)
+        return {};
+    return it->second.lastError.isEmpty() ? kNotStarted : it->second.lastError;
+}
+
 bool changesShape(const QString& sql)
 {
     const QString head = sql.trimmed().left(6).toUpper();
@@ -212,6 +238,10 @@ public:
                 return;
             }
             m_error = StatementCache::errorOf(sqlite3_db_handle(m_stmt));
+            // A rollback after a failed commit fails too (SQLite already rolled back): the commit's
+            // reason is the one to keep.
+            if (!sql.startsWith(u"ROLLBACK"_s))
+                notes()[db.connectionName()].lastError = m_error;
             sqlite3_reset(m_stmt);
             statements().forget(db.connectionName(), sql);
             m_stmt = nullptr;
@@ -284,6 +314,8 @@ Result<RowSet> selectRows(const QSqlDatabase& db, const QString& sql, const QVar
 
 Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
 {
+    if (const QString refused = refusedWrite(db); !refused.isEmpty())
+        return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, refused));
     ConnectionState::settleBefore(db);
     if (changesShape(sql)) {
         // Statements prepared before may describe the old columns; this one is run only once.
@@ -301,6 +333,8 @@ Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& b
 
 Result<int> executeCounted(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
 {
+    if (const QString refused = refusedWrite(db); !refused.isEmpty())
+        return Result<int>::failure(FailureDetail::attach(u"写入数据失败。"_s, refused));
     ConnectionState::settleBefore(db);
     Run run(db, sql, binds);
     if (!run.ok())
@@ -313,11 +347,30 @@ namespace ConnectionState {
 void forgetStatements(const QString& connectionName)
 {
     statements().forgetConnection(connectionName);
+    notes().erase(connectionName);
 }
 
 bool runStatement(const QSqlDatabase& db, const QString& sql)
 {
     return Run(db, sql, {}).ok();
+}
+
+void transactionUnstarted(const QSqlDatabase& db, bool underWay)
+{
+    int& count = notes()[db.connectionName()].unstarted;
+    count = std::max(0, count + (underWay ? 1 : -1));
+}
+
+} // namespace ConnectionState
+
+namespace FailureDetail {
+
+QString lastOf(const QSqlDatabase& db)
+{
+    const auto it = notes().find(db.connectionName());
+    if (it != notes().end() && !it->second.lastError.isEmpty())
+        return it->second.lastError;
+    return db.lastError().text();
 }
 
 } // namespace ConnectionState

@@ -3,13 +3,16 @@
 #include "platform/result.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QLockFile;
 
 // Keeps a second running copy of the program off a data folder: two copies saving into one
 // plan overwrite each other's rows. The lock is a file beside the database, held until this
-// object is destroyed; a lock left by a copy that was killed is taken over.
+// object is destroyed; a lock left by a copy that was killed on this computer is taken over. A
+// lock written on another computer sharing the folder cannot be told from a live one: the clerk
+// is asked, with the risk said, whether that copy is really closed.
 class DataFolderLock {
 public:
     static constexpr auto FileName = "dbLumo.lock";
@@ -19,8 +22,11 @@ public:
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
-    // Takes the folder's lock; the message says which folder is in use, or why the lock failed.
-    Status acquire(const QString& folder);
+    // Asked with the question about another computer's lock; true takes that lock over.
+    using TakeOver = std::function<bool(const QString& question)>;
+    // Takes the folder's lock; the message says which folder is in use (and on which computer),
+    // or why the lock failed. Without `takeOver` another computer's lock is refused.
+    Status acquire(const QString& folder, const TakeOver& takeOver = {});
     bool held() const;
 
 private:

@@ -1,11 +1,43 @@
 #include "platform/failuredetail.h"
 
+#include <QStringList>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 // A line break and a lead no Chinese message holds; readable where a message is shown whole.
 const QString kMark = u"\n数据库信息："_s;
+
+// Each cause with the words SQLite, libzip and the system use for it (errno texts as
+// systemText() gives them, so a translated system says the same).
+struct Cause {
+    QString said;
+    QStringList words;
+};
+
+const std::vector<Cause>& causes()
+{
+    static const std::vector<Cause> all{
+        {u"磁盘空间已满。"_s,
+         {u"database or disk is full"_s, u"No space left on device"_s, u"Disk quota exceeded"_s,
+          u"File too large"_s, u"not enough space"_s}},
+        {u"文件夹或文件只读，不能写入。"_s,
+         {u"readonly database"_s, u"Read-only file system"_s, u"Permission denied"_s,
+          u"Access is denied"_s, u"Operation not permitted"_s}},
+        {u"文件正被另一个程序占用。"_s,
+         {u"database is locked"_s, u"database table is locked"_s, u"Device or resource busy"_s,
+          u"used by another process"_s, u"Text file busy"_s}},
+        {u"读写磁盘时出错（磁盘或U盘可能有故障或已被拔出）。"_s,
+         {u"disk I/O error"_s, u"Input/output error"_s, u"I/O error"_s, u"Read error"_s,
+          u"Write error"_s, u"CRC error"_s}},
+    };
+    return all;
 }
+} // namespace
 
 namespace FailureDetail {
 
@@ -15,12 +47,51 @@ QString attach(const QString& message, const QString& driverText)
     return detail.isEmpty() ? message : message + kMark + detail;
 }
 
-std::pair<QString, QString> split(const QString& text)
+std::pair<QString, QString> parts(const QString& text)
 {
     const qsizetype at = text.indexOf(kMark);
     if (at < 0)
         return {text, QString()};
     return {text.left(at), text.mid(at + kMark.size())};
+}
+
+std::pair<QString, QString> split(const QString& text)
+{
+    const auto [sentence, detail] = parts(text);
+    const QString lead = cause(detail);
+    // A sentence that already leads with its cause (split once and attached again) keeps one.
+    if (lead.isEmpty() || sentence.startsWith(lead))
+        return {sentence, detail};
+    return {lead + sentence, detail};
+}
+
+QString cause(const QString& driverText)
+{
+    for (const Cause& c : causes())
+        for (const QString& word : c.words)
+            if (driverText.contains(word, Qt::CaseInsensitive))
+                return c.said;
+    return {};
+}
+
+QString systemText(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOSPC: return u"No space left on device"_s;
+#ifdef EDQUOT
+    case EDQUOT: return u"Disk quota exceeded"_s;
+#endif
+    case EFBIG: return u"File too large"_s;
+    case EROFS: return u"Read-only file system"_s;
+    case EACCES:
+    case EPERM: return u"Permission denied"_s;
+    case EBUSY: return u"Device or resource busy"_s;
+#ifdef ETXTBSY
+    case ETXTBSY: return u"Text file busy"_s;
+#endif
+    case EIO: return u"Input/output error"_s;
+    default: return QString::fromLocal8Bit(std::strerror(errorNumber));
+    }
 }
 
 } // namespace FailureDetail

@@ -3,14 +3,30 @@
 #include <QString>
 #include <utility>
 
-// A failure's message may carry the database driver's own (English) text at its end. Callers put
-// their Chinese words in front of the message as it travels up; the dialog that shows it keeps the
-// Chinese sentence and gives the driver's text a detail line of its own.
+class QSqlDatabase;
+
+// A failure's message may carry the database driver's or the system's own (English) text at its
+// end. Callers put their Chinese words in front of the message as it travels up; the dialog that
+// shows it leads with the cause a clerk can act on (the disk is full, the file is read-only,
+// another program holds it, a read or write error), then the Chinese sentence, and gives the
+// driver's text a detail line of its own.
 namespace FailureDetail {
 
 // The message with the driver's text attached; the message alone when that text is empty.
 QString attach(const QString& message, const QString& driverText);
-// The Chinese sentence and the driver's text (empty when none was attached).
+// The sentence (led by the cause, when the driver's text names one) and the driver's text
+// (empty when none was attached).
 std::pair<QString, QString> split(const QString& text);
+// The sentence and the driver's text as they were attached, for a caller that puts words of its
+// own around the sentence before attaching the text again.
+std::pair<QString, QString> parts(const QString& text);
+// The driver's text of the connection's last failed statement, whether it ran through the
+// program's statements or through Qt's driver; empty when none failed.
+QString lastOf(const QSqlDatabase& db);
+// The cause read from a driver's or system text, as the clerk is told it; empty when the text
+// names none of the causes above.
+QString cause(const QString& driverText);
+// A system error number (errno) as the fixed English text cause() reads, whatever the locale.
+QString systemText(int errorNumber);
 
 } // namespace FailureDetail

@@ -1,16 +1,28 @@
 #include "platform/workbook.h"
 
+#include "platform/failuredetail.h"
+#include "platform/leftovers.h"
+#include "platform/workbookfile.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
-#include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <map>
+#include <system_error>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -151,6 +163,31 @@ lxw_format* createFormat(lxw_workbook* workbook, const CellFormat& f)
     if (f.shrink)
         format_set_shrink(format);
     return format;
+}
+
+// Zero when the file's bytes are on the disk, else the system's error number.
+int syncFile(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int synced = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return synced;
+#else
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.flush() ? 0 : EIO;
+#endif
+}
+
+QString systemErrorText(const std::error_code& error)
+{
+#ifdef Q_OS_UNIX
+    return FailureDetail::systemText(error.value());
+#else
+    return QString::fromStdString(error.message());
+#endif
 }
 
 } // namespace
@@ -360,35 +397,75 @@ void WorkbookWriter::setActiveSheet(int index)
 
 Status WorkbookWriter::save(const QString& path)
 {
-    const Status failure = Status::failure(u"无法写入工作簿文件："_s + QDir::toNativeSeparators(path));
+    const QFileInfo target(path);
+    const bool hadFile = target.exists();
+    const auto failure = [&](const QString& driverText) {
+        return Status::failure(FailureDetail::attach(
+            u"无法写入工作簿文件："_s + QDir::toNativeSeparators(target.absoluteFilePath())
+                + (hadFile ? u"。原有的文件保持原样。"_s : u"。没有留下不完整的文件。"_s),
+            driverText));
+    };
+    const auto systemFailure = [&](int number) { return failure(FailureDetail::systemText(number)); };
 
-    // libxlsxwriter writes to a file it names itself; it builds the book in a private folder and
-    // QSaveFile then puts it in place in one rename, so the target is never left half written.
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        return failure;
-    const QString built = scratch.filePath(u"book.xlsx"_s);
-    QByteArray scratchPath = QFile::encodeName(scratch.path());
+    // The book is built under a name of ours beside the target, read back whole, synced and only
+    // then renamed over it: the target is the old file or the whole new one. libxlsxwriter's own
+    // scratch files go to the same folder and are unlinked as soon as they are made.
+    const QString folder = target.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return systemFailure(ENOENT);
+    QString built;
+    {
+        QTemporaryFile reserve(folder + u'/' + target.fileName() + QLatin1StringView(Leftovers::ExportMark)
+                               + u"XXXXXX"_s);
+        reserve.setAutoRemove(false);
+        errno = 0;
+        if (!reserve.open())
+            return systemFailure(errno != 0 ? errno : EACCES);
+        built = reserve.fileName();
+    }
+    // Listed before libxlsxwriter writes a byte: a copy killed from here on leaves nothing the
+    // next start does not remove.
+    const Leftovers::Pending pending(built);
+    const auto refuse = [&](const Status& s) {
+        QFile::remove(built);
+        return s;
+    };
+
+    QByteArray scratchPath = QFile::encodeName(folder);
     lxw_workbook_options options{};
     options.tmpdir = scratchPath.data();
+    errno = 0;
     lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(built).constData(), &options);
     if (!workbook)
-        return failure;
+        return refuse(systemFailure(errno != 0 ? errno : ENOMEM));
     const bool complete = m->build(workbook);
-    // workbook_close() frees the workbook whether or not it writes it.
+    // workbook_close() frees the workbook whether or not it writes it; it does not see a write
+    // that failed into its scratch files, so the book is read back below.
+    errno = 0;
     const lxw_error closed = workbook_close(workbook);
-    if (!complete || closed != LXW_NO_ERROR)
-        return failure;
+    if (!complete || closed != LXW_NO_ERROR) {
+        const int number = errno;
+        return refuse(failure(number != 0 ? FailureDetail::systemText(number)
+                                          : QString::fromUtf8(lxw_strerror(closed))));
+    }
+    // The reserved name was made private; the book gets the old file's permissions, or a new
+    // file's usual ones.
+    QFile::setPermissions(built, hadFile ? target.permissions()
+                                         : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                               | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+    if (!WorkbookFile::stepPassed(WorkbookFile::Step::Built))
+        return refuse(systemFailure(EIO));
+    if (const QString problem = WorkbookFile::check(built); !problem.isEmpty())
+        return refuse(failure(problem));
+    if (!WorkbookFile::stepPassed(WorkbookFile::Step::Checked))
+        return refuse(systemFailure(EIO));
+    if (const int number = syncFile(built); number != 0 || !WorkbookFile::stepPassed(WorkbookFile::Step::Synced))
+        return refuse(systemFailure(number != 0 ? number : EIO));
 
-    QFile in(built);
-    if (!in.open(QIODevice::ReadOnly))
-        return failure;
-    const QByteArray bytes = in.readAll();
-    if (bytes.isEmpty())
-        return failure;
-
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        return failure;
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(built.toStdU16String()),
+                            std::filesystem::path(target.absoluteFilePath().toStdU16String()), error);
+    if (error)
+        return refuse(failure(systemErrorText(error)));
     return {};
 }

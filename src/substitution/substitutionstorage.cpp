@@ -27,7 +27,7 @@ Result<QString> SubstitutionStorage::save(const QVector<SubstitutionRecord>& rec
         ++stored;
     }
     if (!tx.commit())
-        return Result<QString>::failure(FailureDetail::attach(u"代课记录没有保存。"_s, db.lastError().text()));
+        return Result<QString>::failure(FailureDetail::attach(u"代课记录没有保存。"_s, FailureDetail::lastOf(db)));
     if (stored > 0)
         announce();
     QString message = u"已保存 "_s + QString::number(stored) + u" 条代课记录。"_s;

@@ -25,7 +25,7 @@ Status replace(const Database& db, const QVector<Row>& rows)
             !s)
             return s;
     if (!tx.commit())
-        return Status::failure(FailureDetail::attach(u"统计结果没有写入。"_s, sql.lastError().text()));
+        return Status::failure(FailureDetail::attach(u"统计结果没有写入。"_s, FailureDetail::lastOf(sql)));
     return {};
 }
 

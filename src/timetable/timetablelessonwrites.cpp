@@ -4,6 +4,7 @@
 
 #include "core/helpers.h"
 #include "core/periodnumber.h"
+#include "platform/failuredetail.h"
 #include "platform/tables.h"
 #include "timetable/lessontext.h"
 #include "timetable/teacherbookings.h"
@@ -314,7 +315,7 @@ Status TimetableStorage::writeLesson(const Week& week, const QString& className,
         m_classRowIds.insert(classKey, *classRow);
     }
     if (!tx.commit())
-        return Status::failure(u"保存失败：数据库未能提交。"_s);
+        return Status::failure(FailureDetail::attach(u"保存失败：数据库未能提交。"_s, FailureDetail::lastOf(db)));
     QSet<QString> teachers;
     for (const Lesson* l : {&before, &after})
         if (!l->isFree() && !l->teacher.isEmpty())

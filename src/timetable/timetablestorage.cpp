@@ -6,6 +6,7 @@
 #include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "core/periodnumber.h"
+#include "platform/failuredetail.h"
 #include "platform/schema.h"
 #include "platform/tables.h"
 #include "timetable/lessontext.h"
@@ -375,7 +376,7 @@ Result<QHash<QString, TeacherTimetable>> TimetableStorage::writeClass(const Week
     if (Status s = rows.write(db); !s)
         return Out::failure(u"保存失败："_s + s.error());
     if (!tx.commit())
-        return Out::failure(u"保存失败：数据库未能提交。"_s);
+        return Out::failure(FailureDetail::attach(u"保存失败：数据库未能提交。"_s, FailureDetail::lastOf(db)));
     QHash<QString, TeacherTimetable> weeks = rows.timetables();
     announce({className}, QSet<QString>(weeks.keyBegin(), weeks.keyEnd()));
     return weeks;

@@ -4,6 +4,7 @@
 
 #include "core/helpers.h"
 #include "core/periodnumber.h"
+#include "platform/failuredetail.h"
 #include "timetable/lessontext.h"
 #include "timetable/teacherbookings.h"
 #include "timetable/timetablestorageshared.h"
@@ -138,7 +139,7 @@ Status TimetableStorage::writeTeacher(const Week& week, const QString& teacher, 
             return fail(s.error());
     }
     if (!tx.commit())
-        return Status::failure(u"保存失败：数据库未能提交。"_s);
+        return Status::failure(FailureDetail::attach(u"保存失败：数据库未能提交。"_s, FailureDetail::lastOf(db)));
     announce(classes, {name}, !classes.isEmpty(), true);
     return {};
 }

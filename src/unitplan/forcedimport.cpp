@@ -4,6 +4,7 @@
 #include "choicetables/unitplanstorage.h"
 #include "core/changenotifier.h"
 #include "platform/database.h"
+#include "platform/failuredetail.h"
 #include "platform/tables.h"
 #include "unitplan/divisionworkbook.h"
 
@@ -15,13 +16,19 @@ Status replace(const Database& db, ChangeNotifier* notifier, const DivisionWorkb
                const void* origin)
 {
     QSqlDatabase sql = db.connection();
+    const auto failed = [&](const QString& why) {
+        return Status::failure(FailureDetail::attach(u"导入失败，选课回信表和走班单元计划表均未改动。"_s,
+                                                     FailureDetail::parts(why).second));
+    };
     Transaction tx(sql);
+    if (!tx.started())
+        return failed(FailureDetail::attach(QString(), FailureDetail::lastOf(sql)));
     if (Status s = ReplyStorage(sql).replaceAll(division.replies); !s)
         return s;
     if (Status s = UnitPlanStorage(sql).replaceUnits(division.units); !s)
         return s;
     if (!tx.commit())
-        return Status::failure(u"导入失败，选课回信表和走班单元计划表均未改动。"_s);
+        return failed(FailureDetail::attach(QString(), FailureDetail::lastOf(sql)));
     UnitPlanStorage::announce(notifier, {Tables::Replies, Tables::UnitPlan}, origin);
     return {};
 }

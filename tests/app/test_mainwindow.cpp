@@ -446,6 +446,31 @@ TEST_F(MainWindowTest, ARefusedPlanLeavesOnlyTheGuideAndTheExit)
         EXPECT_FALSE(entry(name)->isEnabled()) << name.toStdString();
 }
 
+// The plan's file replaced underneath (a full clear) but not opened again: the program goes on as
+// one whose plan did not open, its windows closed; what happened is said by the window that cleared.
+TEST_F(MainWindowTest, APlanLostAfterItsFileWasReplacedLeavesOnlyTheGuideAndTheExit)
+{
+    registerWindows(window);
+    provideRollCall();
+    window.show();
+    ASSERT_NE(catalog().rollCall.open(), nullptr);
+    // A replaced plan that opened again changes nothing here.
+    t.notifier.announcePlanReplaced();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.planRefused());
+
+    t.db.close();
+    t.notifier.announcePlanReplaced();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.planRefused());
+    EXPECT_TRUE(window.findChild<QMdiArea*>()->subWindowList().isEmpty());
+    EXPECT_NE(window.findChild<QLabel*>(u"lblNoPlan"_s), nullptr);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_TRUE(entry(u"mnuHelp"_s)->isEnabled());
+    EXPECT_TRUE(entry(u"mnuExit"_s)->isEnabled());
+    EXPECT_FALSE(entry(u"mnuNJ"_s)->isEnabled());
+}
+
 TEST_F(MainWindowTest, GuideText)
 {
     entry(u"mnuHelp"_s)->trigger();

@@ -67,3 +67,42 @@ TEST(DataFolderLock, ALockLeftByAKilledCopyDoesNotBlock)
     const Status taken = next.acquire(dir.path());
     EXPECT_TRUE(taken.ok()) << qPrintable(taken.error());
 }
+
+// A lock written on another computer sharing the folder: whether that copy still runs cannot be
+// seen, so the clerk is asked, told the computer, the lock file and the risk.
+TEST(DataFolderLock, ALockFromAnotherComputerIsTakenOverOnlyWhenTheClerkSaysSo)
+{
+    QTemporaryDir dir;
+    const QString lockPath = dir.filePath(u"dbLumo.lock"_s);
+    {
+        QFile lock(lockPath);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write("99999\nlumo\notherpc\n");
+    }
+    for (const bool answer : {false, true}) {
+        SCOPED_TRACE(answer);
+        QStringList asked;
+        DataFolderLock lock;
+        const Status taken = lock.acquire(dir.path(), [&](const QString& question) {
+            asked << question;
+            return answer;
+        });
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].contains(u"“otherpc”"_s)) << qPrintable(asked[0]);
+        EXPECT_TRUE(asked[0].contains(QDir::toNativeSeparators(lockPath))) << qPrintable(asked[0]);
+        EXPECT_TRUE(asked[0].contains(u"真正关闭"_s)) << qPrintable(asked[0]);
+        EXPECT_EQ(taken.ok(), answer) << qPrintable(taken.error());
+        EXPECT_EQ(lock.held(), answer);
+        if (!answer) {
+            EXPECT_TRUE(taken.error().contains(u"计算机“otherpc”"_s)) << qPrintable(taken.error());
+            EXPECT_TRUE(taken.error().contains(QDir::toNativeSeparators(lockPath)));
+        }
+    }
+    // Taken over, the lock is this copy's: a second copy here is refused as before, unasked.
+    DataFolderLock first;
+    ASSERT_TRUE(first.acquire(dir.path()).ok());
+    bool askedAgain = false;
+    DataFolderLock second;
+    EXPECT_FALSE(second.acquire(dir.path(), [&](const QString&) { return askedAgain = true; }).ok());
+    EXPECT_FALSE(askedAgain);
+}

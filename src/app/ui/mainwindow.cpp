@@ -1,10 +1,13 @@
 #include "app/ui/mainwindow.h"
 
 #include "app/ui/windowcatalog.h"
+#include "core/changenotifier.h"
 #include "core/menuguards.h"
 #include "core/sharedstate.h"
 #include "core/statereloader.h"
+#include "platform/database.h"
 #include "platform/dialogs.h"
+#include "platform/failuredetail.h"
 #include "platform/settings.h"
 #include "platform/ui/skin.h"
 #include "widgets/namedaction.h"
@@ -48,6 +51,7 @@ MainWindow::MainWindow(AppContext ctx, StateReloader& reloader, QWidget* parent)
     setCentralWidget(m_mdi);
     buildMenus();
     updateEntries();
+    followLostPlan();
 }
 
 MainWindow::~MainWindow()
@@ -71,6 +75,30 @@ void MainWindow::loadState()
 
 void MainWindow::refusePlan(const QString& refusal)
 {
+    stopPlan();
+    // The driver's text stays the detail of the whole message, not of its first sentence.
+    const auto [said, detail] = FailureDetail::parts(refusal);
+    m_ctx.dialogs.message(FailureDetail::attach(MenuGuards::noPlan(said), detail));
+}
+
+void MainWindow::followLostPlan()
+{
+    // The plan's file was replaced but could not be opened again: the program goes on as one
+    // whose plan did not open. Queued, so the window that replaced it says what happened first.
+    connect(&m_ctx.notifier, &ChangeNotifier::planReplaced, this, [this] {
+        if (m_planRefused || m_ctx.db.isOpen())
+            return;
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_planRefused || m_ctx.db.isOpen())
+                return;
+            m_mdi->closeAllSubWindows();
+            stopPlan();
+        }, Qt::QueuedConnection);
+    });
+}
+
+void MainWindow::stopPlan()
+{
     m_planRefused = true;
     // The menus of the plan grey out whole; the guide and the exit stay.
     for (QAction* a : menuBar()->actions())
@@ -83,7 +111,6 @@ void MainWindow::refusePlan(const QString& refusal)
     // bar a band; what a narrow window cuts off stays in the tooltip.
     notice->setToolTip(notice->text());
     statusBar()->addWidget(notice, 1);
-    m_ctx.dialogs.message(MenuGuards::noPlan(refusal));
 }
 
 void MainWindow::showAtStart()

@@ -64,6 +64,9 @@ protected:
     void catalogueChanged() override { updateEntries(); }
 
 private:
+    // Greys out the plan's menus and shows the notice: the state of a plan not opened.
+    void stopPlan();
+    void followLostPlan();
     QAction* addEntry(QMenu* menu, const QString& caption, const QString& name, std::function<void()> handler,
                       bool visible = true);
     // An entry that opens the window of `slot`, enabled once the slot is provided.

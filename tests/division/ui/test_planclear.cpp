@@ -4,6 +4,7 @@
 #include "core/stateloader.h"
 #include "division/planclear.h"
 #include "division/ui/planquestions.h"
+#include "platform/failuredetail.h"
 
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
@@ -102,7 +103,9 @@ TEST_F(Clear, FailedContentsClearUndoesTheDeletes)
     const Result<QString> done = PlanQuestions::clearContents(t.db, state, dialogs, &t.notifier, false);
 
     ASSERT_FALSE(done.ok());
-    EXPECT_EQ(done.error(), u"清空过程出现错误。"_s);
+    // The message says what was kept, and carries the reason as its detail.
+    EXPECT_EQ(FailureDetail::split(done.error()),
+              std::make_pair(u"清空过程出现错误。已清空的部分全部撤销，数据未作任何改动。"_s, u"refused"_s));
     for (const QString& table : kClearedTables)
         EXPECT_EQ(count(table), 1) << table.toStdString();
     EXPECT_EQ(state.ClassCount, 1);

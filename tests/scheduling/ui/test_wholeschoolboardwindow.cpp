@@ -145,7 +145,8 @@ TEST_F(WholeSchoolBoardWindowTest, ARefusedOneClassFillSaysFirstThatTheRowStaysU
     trigger(u"mnu1B"_s);
     ASSERT_FALSE(dialogs.asked().isEmpty());
     const ScriptedDialogs::Asked& shown = dialogs.asked().last();
-    EXPECT_EQ(shown.text.section(u'\n', 0, 0), u"高一1 的排课尚未保存，仍留在当前行：可调整后再保存，或关闭窗口时放弃。"_s);
+    // The cause a clerk can act on leads, read from the driver's text.
+    EXPECT_EQ(shown.text.section(u'\n', 0, 0), u"文件正被另一个程序占用。高一1 的排课尚未保存，仍留在当前行：可调整后再保存，或关闭窗口时放弃。"_s);
     EXPECT_TRUE(shown.detail.contains(u"database is locked"_s)) << shown.detail.toStdString();
     EXPECT_FALSE(shown.text.contains(u"database"_s));
     EXPECT_TRUE(window->board().hasUnsaved());

@@ -1,0 +1,65 @@
+#include "platform/planfile.h"
+
+#include "platform/database.h"
+#include "platform/failuredetail.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kNotWhole = u"新数据库文件未能写成一个完整的文件。"_s;
+}
+
+namespace PlanFile {
+
+Status foldJournal(const QString& path)
+{
+    const QString name = u"lumo-fold-journal"_s;
+    Status folded;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            folded = Status::failure(FailureDetail::attach(kNotWhole, db.lastError().text()));
+        } else {
+            // Not through the plan's kept statements: the connection closes at once.
+            QSqlQuery mode(db);
+            if (!mode.exec(u"PRAGMA journal_mode = DELETE"_s))
+                folded = Status::failure(FailureDetail::attach(kNotWhole, mode.lastError().text()));
+            else if (!mode.next() || mode.value(0).toString() != u"delete"_s)
+                folded = Status::failure(FailureDetail::attach(kNotWhole, u"disk I/O error"_s));
+            mode = QSqlQuery();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (folded && QFileInfo::exists(path + u"-wal"_s))
+        folded = Status::failure(FailureDetail::attach(kNotWhole, u"disk I/O error"_s));
+    return folded;
+}
+
+Status foldOpenJournal(const Database& db)
+{
+    const Result<RowSet> folded = selectRows(db.connection(), u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
+    if (!folded)
+        return Status::failure(folded.error());
+    if (folded->rows.value(0).value(0).toInt() != 0)
+        return Status::failure(FailureDetail::attach(QString(), u"database is locked"_s));
+    return {};
+}
+
+Status wholeFile(const Database& db)
+{
+    const Result<RowSet> ok = selectRows(db.connection(), u"PRAGMA integrity_check"_s);
+    if (!ok)
+        return Status::failure(ok.error());
+    if (ok->rows.size() != 1 || ok->rows.first().value(0).toString() != u"ok"_s)
+        return Status::failure(FailureDetail::attach(u"数据库文件读回时不完整。"_s, u"disk I/O error"_s));
+    return {};
+}
+
+} // namespace PlanFile

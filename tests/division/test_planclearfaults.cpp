@@ -1,0 +1,160 @@
+// Faults injected into a full clear: the plan is the old file or the whole new one, the message
+// says the cause and what the plan now is, and no file of the clear is left in the data folder.
+#include "core/sharedstate.h"
+#include "division/planclear.h"
+#include "platform/failuredetail.h"
+#include "platform/leftovers.h"
+
+#include "support/faultvfs.h"
+#include "support/testdb.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using FaultVfs::Fault;
+
+namespace {
+
+class ClearFaults : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { FaultVfs::install(); }
+    void SetUp() override
+    {
+        t.exec(u"INSERT INTO 参数 (每周天数, 每天节数, 上午节数, 班容量) VALUES (5, 8, 4, 50)"_s);
+        t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES ('高一', '1')"_s);
+        t.exec(u"INSERT INTO 年级表 VALUES ('高一')"_s);
+    }
+    void TearDown() override
+    {
+        FaultVfs::disarm();
+        PlanClear::setStepHook({});
+    }
+    // What a fresh open of the plan file finds: "old", "new" (empty with its class capacity), or
+    // what is wrong.
+    static QString planIn(const QString& path)
+    {
+        Database check;
+        if (Status s = check.openReadOnly(path); !s)
+            return s.error();
+        const Result<RowSet> ok = selectRows(check.connection(), u"PRAGMA integrity_check"_s);
+        if (!ok || ok->rows.value(0).value(0).toString() != u"ok"_s)
+            return u"damaged"_s;
+        const Result<RowSet> rows = selectRows(
+            check.connection(), u"SELECT (SELECT count(*) FROM 设课表), (SELECT count(*) FROM 年级表), "
+                                u"(SELECT group_concat(coalesce(每周天数, '') || '/' || 班容量) FROM 参数)"_s);
+        if (!rows)
+            return rows.error();
+        const QVariantList r = rows->rows.value(0);
+        if (r[0].toInt() == 1 && r[1].toInt() == 1 && r[2].toString() == u"5/50"_s)
+            return u"old"_s;
+        if (r[0].toInt() == 0 && r[1].toInt() == 0 && r[2].toString() == u"/50"_s)
+            return u"new"_s;
+        return u"mixed: "_s + r[0].toString() + u' ' + r[1].toString() + u' ' + r[2].toString();
+    }
+    QStringList clearFilesLeft() const
+    {
+        QStringList left;
+        for (const QString& f : Leftovers::clearFiles(t.db.path().isEmpty() ? path : t.db.path()))
+            if (QFile::exists(f))
+                left << QFileInfo(f).fileName();
+        return left;
+    }
+    TestDb t;
+    SharedState state;
+    const QString path = t.db.path();
+};
+
+} // namespace
+
+TEST_F(ClearFaults, AFaultInTheFreshFileRefusesAndKeepsTheOldPlan)
+{
+    struct Case {
+        const char* name;
+        Fault fault;
+        QString file;
+        QString cause;
+    };
+    const Case cases[] = {
+        {"a write that fails once", Fault::WriteFails, u"dbLumo.db.empty-wal"_s, u"读写磁盘时出错"_s},
+        {"a full disk", Fault::DiskFull, u"dbLumo.db.empty-wal"_s, u"磁盘空间已满。"_s},
+        {"a full disk in the file itself", Fault::DiskFull, u"dbLumo.db.empty"_s, u"磁盘空间已满。"_s},
+        {"a failed sync", Fault::SyncFails, u"dbLumo.db.empty"_s, u"读写磁盘时出错"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaultVfs::arm(c.fault, c.file);
+        const Status cleared = PlanClear(t.db, state).startAfresh();
+        EXPECT_TRUE(FaultVfs::struck());
+        FaultVfs::disarm();
+        ASSERT_FALSE(cleared.ok());
+        const QString sentence = FailureDetail::split(cleared.error()).first;
+        EXPECT_TRUE(sentence.startsWith(c.cause)) << qPrintable(sentence);
+        EXPECT_TRUE(sentence.contains(u"。没有清空：原来的数据库保持原样。"_s)) << qPrintable(sentence);
+        ASSERT_TRUE(t.db.isOpen());
+        EXPECT_EQ(t.column(u"SELECT 年级名 FROM 年级表"_s), QStringList{u"高一"_s});
+        EXPECT_EQ(planIn(path), u"old"_s);
+        EXPECT_TRUE(clearFilesLeft().isEmpty()) << qPrintable(clearFilesLeft().join(u' '));
+    }
+}
+
+TEST_F(ClearFaults, AFailedReopenSaysThePlanWasClearedAndLeavesItClosed)
+{
+    PlanClear::setStepHook([](PlanClear::Step s) {
+        if (s == PlanClear::Step::Swapped)
+            FaultVfs::arm(Fault::OpenFails, u"/dbLumo.db"_s);
+    });
+    const Status cleared = PlanClear(t.db, state).startAfresh();
+    ASSERT_FALSE(cleared.ok());
+    const QString sentence = FailureDetail::split(cleared.error()).first;
+    EXPECT_TRUE(sentence.startsWith(u"读写磁盘时出错"_s)) << qPrintable(sentence);
+    EXPECT_TRUE(sentence.contains(u"数据库已经清空"_s)) << qPrintable(sentence);
+    EXPECT_FALSE(sentence.contains(u"清空过程出现错误"_s));
+    EXPECT_FALSE(t.db.isOpen());
+    FaultVfs::disarm();
+    EXPECT_EQ(planIn(path), u"new"_s);
+    EXPECT_TRUE(clearFilesLeft().isEmpty()) << qPrintable(clearFilesLeft().join(u' '));
+}
+
+TEST_F(ClearFaults, AClearKilledBetweenItsStepsLeavesAWholePlanAndNothingAfterTheNextStart)
+{
+    const std::pair<PlanClear::Step, QString> cases[] = {
+        {PlanClear::Step::Written, u"old"_s},
+        {PlanClear::Step::Settled, u"old"_s},
+        {PlanClear::Step::Swapped, u"new"_s},
+    };
+    for (const auto& [at, expected] : cases) {
+        SCOPED_TRACE(int(at));
+        TestDb plan;
+        plan.exec(u"INSERT INTO 参数 (每周天数, 每天节数, 上午节数, 班容量) VALUES (5, 8, 4, 50)"_s);
+        plan.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES ('高一', '1')"_s);
+        plan.exec(u"INSERT INTO 年级表 VALUES ('高一')"_s);
+        const QString planPath = plan.db.path();
+        // The child opens the plan itself: a connection is never shared across a fork.
+        plan.db.close();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PlanClear::setStepHook([stop = at](PlanClear::Step s) {
+                if (s == stop)
+                    ::raise(SIGKILL);
+            });
+            Database own;
+            if (!own.open(planPath))
+                ::_exit(3);
+            static_cast<void>(PlanClear(own, state).startAfresh());
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        Leftovers::sweep(planPath);
+        for (const QString& f : Leftovers::clearFiles(planPath))
+            EXPECT_FALSE(QFile::exists(f)) << qPrintable(f);
+        EXPECT_EQ(planIn(planPath), expected);
+    }
+}

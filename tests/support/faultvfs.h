@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// SQLite's file layer with faults on demand: installed as the default layer for every
+// connection opened afterwards, it passes each call to the system's layer except the one fault
+// armed, on the files whose name ends as told.
+namespace FaultVfs {
+
+enum class Fault {
+    None,
+    WriteFails,   // a write returns an I/O error, once
+    DiskFull,     // every write from the armed one on finds the disk full
+    SyncFails,    // every sync from the armed one on returns an I/O error
+    OpenFails,    // opening the file returns an I/O error, once
+};
+
+// Registers the layer as the default (once per process).
+void install();
+// Arms `fault` on files whose name ends with `fileEnd`, after `skip` calls that pass.
+void arm(Fault fault, const QString& fileEnd, int skip = 0);
+void disarm();
+// Whether the armed fault has struck since it was armed.
+bool struck();
+
+} // namespace FaultVfs
