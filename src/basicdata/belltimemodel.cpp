@@ -50,6 +50,10 @@ QString BellTimeModel::ruleBroken(const QString& field, const QString& typed)
         return u"节序必须为数字"_s;
     if (TimeFields.contains(field) && (t.size() > 2 || !plainDigits(t)))
         return field + u"须为一到两位数字"_s;
+    // A clock has no hour 24 or minute 60: a time the bells cannot ring is a slip of the keys.
+    const bool hour = field == TimeFields[0] || field == TimeFields[2];
+    if (TimeFields.contains(field) && t.toInt() > (hour ? 23 : 59))
+        return field + (hour ? u"须在0到23之间"_s : u"须在0到59之间"_s);
     return {};
 }
 

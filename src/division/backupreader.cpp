@@ -183,6 +183,10 @@ public:
                     return m_r.fail(v[i].at, u"作息表第"_s + QString::number(p + 1) + u"节的"_s + field + u"“"_s
                                                  + NameRules::shown(v[i].text) + u"”不合法："_s + rule);
             }
+            const auto minutes = [&](int i) { return v[i].text.trimmed().toInt() * 60 + v[i + 1].text.trimmed().toInt(); };
+            const bool allTimes = std::all_of(v.cbegin(), v.cbegin() + 4, [](const Piece& x) { return !x.text.trimmed().isEmpty(); });
+            if (allTimes && minutes(2) <= minutes(0))
+                return m_r.fail(v[2].at, u"作息表第"_s + QString::number(p + 1) + u"节的下课时间不晚于上课时间"_s);
             plan.bellTimes << BackupPlan::BellTime{v[0].text.trimmed(), v[1].text.trimmed(), v[2].text.trimmed(),
                                                    v[3].text.trimmed()};
         }

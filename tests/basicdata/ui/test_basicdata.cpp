@@ -429,6 +429,8 @@ TEST_F(BasicDataTest, BellTimesTakeNumbersOnly)
         {u"上课分"_s, u"4O"_s, u"更新数据不合法！上课分须为一到两位数字。"_s},
         {u"下课时"_s, u"123"_s, u"更新数据不合法！下课时须为一到两位数字。"_s},
         {u"下课分"_s, u"-5"_s, u"更新数据不合法！下课分须为一到两位数字。"_s},
+        {u"上课时"_s, u"24"_s, u"更新数据不合法！上课时须在0到23之间。"_s},
+        {u"下课分"_s, u"60"_s, u"更新数据不合法！下课分须在0到59之间。"_s},
     };
     for (const Case& c : refused) {
         dialogs.clear();

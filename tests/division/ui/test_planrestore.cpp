@@ -613,6 +613,10 @@ TEST_F(Restore, AFileTheProgramCouldNotHaveWrittenIsRefusedNamingTheLine)
          u"备份文件第 7 行有误：作息表第1节的上课时“ab”不合法：上课时须为一到两位数字。"_s},
         {"an end minute of three digits", edited({{9, u"15,15>"_s, u"15,150>"_s}}),
          u"备份文件第 9 行有误：作息表第3节的下课分“150”不合法：下课分须为一到两位数字。"_s},
+        {"an hour no clock shows", edited({{7, u"08,00,08,45>"_s, u"25,00,08,45>"_s}}),
+         u"备份文件第 7 行有误：作息表第1节的上课时“25”不合法：上课时须在0到23之间。"_s},
+        {"a period that ends before it starts", edited({{7, u"08,00,08,45>"_s, u"08,00,07,45>"_s}}),
+         u"备份文件第 7 行有误：作息表第1节的下课时间不晚于上课时间。"_s},
         {"a condition of 10 limits", gb(golden.mid(0, 42) + QStringList{u"c1,课程,语文,/高一1/,2,0,"_s + limits + u">"_s}
                                         + golden.mid(43)),
          u"备份文件第 43 行有误：排课条件记录只有 10 个条件值，应有 84 个。"_s},
