@@ -209,8 +209,8 @@ Result<QVector<Row>> call(const Data& data, const QStringList& classes, const QS
             const QStringList clashing = clashLessons(cell);
             if (clashing.isEmpty())
                 byLesson[cell] << s.name;
-            // Wanted in two places, the student is called in each, marked so neither roll
-            // counts him missing unseen.
+            // Wanted in two places, the student is called in each roll that wants him, marked,
+            // so each teacher sees why he may be absent.
             for (const QString& lesson : clashing)
                 byLesson[lesson] << clashingName(s.name);
         }
