@@ -35,6 +35,7 @@ struct ChoiceDivisionRow {
     bool isClass() const { return remark && *remark == QStringLiteral("OK"); }
     bool isConsumed() const { return !remark || remark->isEmpty(); }
     bool isMerged() const { return composition.contains(QLatin1Char('*')); }
+    bool isReinforcement() const { return remark && remark->contains(QStringLiteral("加强")); }
 };
 
 // The rows a division operation leaves: rows to change (by id, every field written), rows to

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-HomeClasses::HomeClasses(const QVector<PlanUnit>& plan)
+using namespace Qt::StringLiterals;
+
+HomeClasses::HomeClasses(const QVector<PlanUnit>& plan, const QVector<ChoiceDivisionRow>& division)
 {
     for (const PlanUnit& unit : plan) {
         const QString grade = unit.grade.trimmed(), section = unit.section.trimmed();
@@ -16,6 +18,23 @@ HomeClasses::HomeClasses(const QVector<PlanUnit>& plan)
         for (const QString& name : unit.names())
             it->names.insert(name.trimmed());
     }
+    for (const ChoiceDivisionRow& row : division) {
+        if (row.numberText.isEmpty())
+            continue;
+        const QString grade = row.grade.trimmed(), label = row.label.trimmed();
+        NumberedClass c;
+        if (row.isReinforcement())
+            c.kind = Numbered::Reinforcement;   // its students come from several home classes
+        else if (!grade.isEmpty() && !label.isEmpty())
+            c = {Numbered::Named, grade + label};
+        if (c.kind == Numbered::Named)
+            m_classNames.insert(c.name);
+        const auto it = m_byNumber.find(row.numberText);
+        if (it == m_byNumber.end())
+            m_byNumber.insert(row.numberText, c);
+        else if (it->kind != c.kind || it->name != c.name)
+            *it = {Numbered::Twice, {}};
+    }
 }
 
 Result<HomeClasses> HomeClasses::read(const QSqlDatabase& db)
@@ -23,7 +42,10 @@ Result<HomeClasses> HomeClasses::read(const QSqlDatabase& db)
     const Result<QVector<PlanUnit>> plan = UnitPlanStorage(db).units();
     if (!plan)
         return Result<HomeClasses>::failure(plan.error());
-    return HomeClasses(*plan);
+    const Result<QVector<ChoiceDivisionRow>> division = ChoiceDivisionStorage(db).rows();
+    if (!division)
+        return Result<HomeClasses>::failure(division.error());
+    return HomeClasses(*plan, *division);
 }
 
 Result<QVector<ReplyRecord>> HomeClasses::records(const QSqlDatabase& db)
@@ -44,12 +66,30 @@ QString HomeClasses::className(const QString& stored, const QString& name) const
     if (text.isEmpty() || m_classNames.contains(text))
         return text;
     const auto it = m_bySection.constFind(text);
-    if (it == m_bySection.cend())
-        return text;
-    const QString student = name.trimmed();
-    for (const Labelled& c : *it)
-        if (c.names.contains(student))
-            return c.grade + text;
-    return it->size() == 1 ? it->first().grade + text : text;
+    if (it != m_bySection.cend()) {
+        const QString student = name.trimmed();
+        for (const Labelled& c : *it)
+            if (c.names.contains(student))
+                return c.grade + text;
+    }
+    if (const auto numbered = m_byNumber.constFind(text); numbered != m_byNumber.cend())
+        return numbered->kind == Numbered::Named ? numbered->name : text;
+    return it != m_bySection.cend() && it->size() == 1 ? it->first().grade + text : text;
+}
+
+QString HomeClasses::numberNote(const QString& read) const
+{
+    const QString text = read.trimmed();
+    const auto it = m_byNumber.constFind(text);
+    if (it == m_byNumber.cend() || m_classNames.contains(text))
+        return {};
+    const QString number = u"选课分班班号 "_s + text;
+    switch (it->kind) {
+    case Numbered::Named: return {};
+    case Numbered::Reinforcement: return number + u" 是加强班，不是导师班"_s;
+    case Numbered::Unnamed: return number + u" 的年级或班别未填"_s;
+    case Numbered::Twice: return number + u" 有多行，所指的班不一致"_s;
+    }
+    return {};
 }
 

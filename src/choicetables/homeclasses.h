@@ -1,5 +1,6 @@
 #pragma once
 
+#include "choicetables/choicedivisionstorage.h"
 #include "choicetables/replystorage.h"
 #include "choicetables/unitplanstorage.h"
 #include "platform/result.h"
@@ -13,18 +14,25 @@
 // 导师班, a student's home class, read the one way every step reads it. It holds the class name,
 // 年级 followed by 班别, as the division's acceptance and the external division write it. A plan
 // imported before holds the bare 班别 instead: it is read with the student's own 年级, that of the
-// plan's class of this 班别 whose list names him, else that of the only grade with a class of
-// this 班别, so those plans keep working. Any other text is read as it stands, trimmed.
+// plan's class of this 班别 whose list names him, so those plans keep working. The choose-three
+// planning writes the 班号 of a row of 选课分班 instead (its later steps work by 班号): it is read
+// as that row's 年级 followed by its 班别. A 班号 of a 加强班, of a class not named yet or of two
+// rows of different names is no home class: it stays as it stands, and `numberNote` says why.
+// Failing both, a bare 班别 is read with the only grade with a class of this 班别. Any other text
+// is read as it stands, trimmed.
 class HomeClasses {
 public:
     HomeClasses() = default;
-    explicit HomeClasses(const QVector<PlanUnit>& plan);
+    explicit HomeClasses(const QVector<PlanUnit>& plan, const QVector<ChoiceDivisionRow>& division = {});
     static Result<HomeClasses> read(const QSqlDatabase& db);
     // Every student's reply (ReplyStorage::records) with 导师班 read as above.
     static Result<QVector<ReplyRecord>> records(const QSqlDatabase& db);
 
     // The class the stored 导师班 of the student of that name stands for.
     QString className(const QString& stored, const QString& name) const;
+    // Why a 导师班 as read above names no class although it is a 班号 of 选课分班; empty when it is
+    // no such 班号.
+    QString numberNote(const QString& read) const;
     // Reads the 导师班 (homeClass) of each student (name) in place.
     template <class Student>
     void apply(QVector<Student>& students) const
@@ -38,6 +46,12 @@ private:
         QString grade;
         QSet<QString> names;   // the names the class's units list
     };
+    enum class Numbered { Named, Reinforcement, Unnamed, Twice };
+    struct NumberedClass {
+        Numbered kind = Numbered::Unnamed;
+        QString name;   // 年级 + 班别, each trimmed; only when Named
+    };
     QSet<QString> m_classNames;
     QHash<QString, QVector<Labelled>> m_bySection;
+    QHash<QString, NumberedClass> m_byNumber;   // by trimmed 班号
 };

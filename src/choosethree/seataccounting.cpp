@@ -21,11 +21,6 @@ bool holdsClass(const ChoiceDivisionRow& r)
     return r.remark && r.remark->contains(u"OK"_s);
 }
 
-bool isReinforcement(const ChoiceDivisionRow& r)
-{
-    return r.remark && r.remark->contains(u"加强"_s);
-}
-
 // The students of a part "comb*n": n, or 0 when the text after its first "*" holds no number.
 int partCount(const QString& part)
 {
@@ -64,7 +59,7 @@ std::optional<std::pair<QString, int>> refusal(const QVector<ChoiceDivisionRow>&
 // What the seat balance keeps: the classes and the reinforcement classes.
 bool keptByCleanUp(const ChoiceDivisionRow& r)
 {
-    return r.remark && !r.remark->trimmed().isEmpty() && (holdsClass(r) || isReinforcement(r));
+    return r.remark && !r.remark->trimmed().isEmpty() && (holdsClass(r) || r.isReinforcement());
 }
 
 } // namespace
@@ -137,7 +132,7 @@ QVector<std::optional<int>> balance(const QVector<ChoiceDivisionRow>& rows, cons
     };
     bool counted = false;
     for (const ChoiceDivisionRow& r : rows) {
-        if (!holdsClass(r) && !isReinforcement(r))
+        if (!holdsClass(r) && !r.isReinforcement())
             continue;
         counted = true;
         for (int k = 0; k < subjects.size(); ++k) {
@@ -234,7 +229,7 @@ Removal removal(const QVector<ChoiceDivisionRow>& rows, int index)
 {
     Removal out;
     const ChoiceDivisionRow& target = rows.at(index);
-    out.ask = !isReinforcement(target);
+    out.ask = !target.isReinforcement();
     out.edit.removals << target.id;
     // Only a class or a pending row holds its members' students; a consumed merged row's
     // students stand in the row that consumed it.

@@ -74,13 +74,17 @@ StudentCheck checkStudents(const QVector<LevelStudent>& students)
     return out;
 }
 
-QStringList foreignHomeClasses(const QVector<LevelStudent>& students, const QStringList& classNames)
+QStringList foreignHomeClasses(const QVector<LevelStudent>& students, const QStringList& classNames,
+                               const HomeClasses& homes)
 {
     const QSet<QString> known(classNames.cbegin(), classNames.cend());
     QStringList out;
-    for (const LevelStudent& s : students)
-        if (!s.homeClass.trimmed().isEmpty() && !known.contains(s.homeClass))
-            out << s.name + u"（"_s + s.homeClass + u"）"_s;
+    for (const LevelStudent& s : students) {
+        if (s.homeClass.trimmed().isEmpty() || known.contains(s.homeClass))
+            continue;
+        const QString note = homes.numberNote(s.homeClass);
+        out << s.name + u"（"_s + s.homeClass + (note.isEmpty() ? QString() : u"："_s + note) + u"）"_s;
+    }
     return out;
 }
 

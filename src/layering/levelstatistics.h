@@ -1,5 +1,6 @@
 #pragma once
 
+#include "choicetables/homeclasses.h"
 #include "choicetables/levelrosterstorage.h"
 #include "choicetables/replystorage.h"
 
@@ -27,8 +28,10 @@ struct StudentCheck {
 // The check of the students in the grid's order: a row without 导师班 always lists its name; a
 // level that is empty or not A, B or C lists it unless that very name is listed already.
 StudentCheck checkStudents(const QVector<LevelStudent>& students);
-// The students whose 导师班 is filled but is none of `classNames`, one a line: "姓名（导师班）".
-QStringList foreignHomeClasses(const QVector<LevelStudent>& students, const QStringList& classNames);
+// The students whose 导师班 (as `homes` read it) is filled but is none of `classNames`, one a line:
+// "姓名（导师班）", or "姓名（导师班：why）" for a 班号 of 选课分班 that names no home class.
+QStringList foreignHomeClasses(const QVector<LevelStudent>& students, const QStringList& classNames,
+                               const HomeClasses& homes = {});
 
 // The capacity typed for a run: a number from 0 to 100 made whole; nothing when the entry is
 // empty, cancelled, not a number or out of range.

@@ -4,6 +4,7 @@
 #include "core/classorder.h"
 #include "core/helpers.h"
 #include "core/periodnumber.h"
+#include "studenttimetables/unitlessons.h"
 #include "timetable/studenttimetablestorage.h"
 
 #include <QCollator>
@@ -25,6 +26,7 @@ constexpr int kFirstDay = StudentTimetableColumns::FirstDay;
 constexpr int kDays = StudentTimetableColumns::Days;
 
 const QString kDayCharacters = u"一二三四五六日"_s;
+const QString kClashedName = u"(冲突)"_s;
 
 const QCollator& chinese()
 {
@@ -169,6 +171,16 @@ QStringList periodNames(int periods)
     return out;
 }
 
+QString clashingName(const QString& name)
+{
+    return name + kClashedName;
+}
+
+QString calledName(const QString& entry)
+{
+    return entry.endsWith(kClashedName) ? entry.chopped(kClashedName.size()) : entry;
+}
+
 Result<QVector<Row>> call(const Data& data, const QStringList& classes, const QString& dayText,
                           const QString& periodText, int periods)
 {
@@ -192,8 +204,16 @@ Result<QVector<Row>> call(const Data& data, const QStringList& classes, const QS
         if (!students)
             continue;
         QMap<QString, QStringList> byLesson;
-        for (const Data::Student& s : *students)
-            byLesson[s.lessons[day - 1]] << s.name;
+        for (const Data::Student& s : *students) {
+            const QString& cell = s.lessons[day - 1];
+            const QStringList clashing = clashLessons(cell);
+            if (clashing.isEmpty())
+                byLesson[cell] << s.name;
+            // Wanted in two places, the student is called in each roll that wants him, marked,
+            // so each teacher sees why he may be absent.
+            for (const QString& lesson : clashing)
+                byLesson[lesson] << clashingName(s.name);
+        }
         QStringList lessons = byLesson.keys();
         std::sort(lessons.begin(), lessons.end(),
                   [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });

@@ -64,8 +64,14 @@ Classes loadClasses(const Database& db);
 QStringList dayNames(int days);
 QStringList periodNames(int periods);
 
+// A student's name as a roll lists him when he is wanted in two places ("甲(冲突)"), and the name
+// such an entry marks (any other entry is the name itself).
+QString clashingName(const QString& name);
+QString calledName(const QString& entry);
+
 // The roll call of a slot, or the refusal to show. dayText must be a whole weekday name and
-// periodText a whole number from 1 to `periods`.
+// periodText a whole number from 1 to `periods`. A student wanted in two places (clashCell) is
+// called in the row of each lesson, his name marked "(冲突)".
 Result<QVector<Row>> call(const Data& data, const QStringList& classes, const QString& dayText,
                           const QString& periodText, int periods);
 

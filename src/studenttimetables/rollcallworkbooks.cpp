@@ -19,11 +19,14 @@ QStringList rowTexts(const RollCall::Row& r)
     return {r.homeClass, r.room, r.lesson, r.teacher, r.names};
 }
 
-// The names of a 学生名单 cell (" 2人:甲/乙/"), as whole elements.
+// The names of a 学生名单 cell (" 2人:甲/乙/"), as whole elements, a clash's mark taken off.
 QStringList namesOf(const QString& list)
 {
     const qsizetype colon = list.indexOf(u"人:"_s);
-    return list.mid(colon < 0 ? 0 : colon + 2).split(u'/', Qt::SkipEmptyParts);
+    QStringList names = list.mid(colon < 0 ? 0 : colon + 2).split(u'/', Qt::SkipEmptyParts);
+    for (QString& name : names)
+        name = RollCall::calledName(name);
+    return names;
 }
 
 // A unit of the plan as the statistics read it, every text as stored.

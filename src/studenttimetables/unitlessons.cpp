@@ -12,6 +12,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kNone = u"无"_s;
+const QString kClashMark = u"冲突:"_s;
 
 // A field that is null or only blanks holds no value.
 bool holdsValue(const QString& text)
@@ -180,6 +181,16 @@ bool notTaken(const TimetableUnit& unit, const QString& course)
 
 } // namespace
 
+QString clashCell(const QStringList& lessons)
+{
+    return kClashMark + lessons.join(u'+');
+}
+
+QStringList clashLessons(const QString& cell)
+{
+    return cell.startsWith(kClashMark) ? cell.mid(kClashMark.size()).split(u'+', Qt::SkipEmptyParts) : QStringList();
+}
+
 Result<LessonGrid> unitLessons(const TimetableUnit& unit, const StoredClassTimetables& timetables, int days,
                                int periods)
 {
@@ -245,7 +256,7 @@ Result<LessonGrid> unitLessons(const TimetableUnit& unit, const StoredClassTimet
             }
             if (wanted.size() > 1)
                 grid.clashes << LessonGrid::Clash{p, d, wanted};
-            QString cell = wanted.isEmpty() ? homeCell : wanted.last();
+            QString cell = wanted.size() > 1 ? clashCell(wanted) : wanted.isEmpty() ? homeCell : wanted.last();
             // Self-study stands in for whatever the slot held.
             if (selfStudy && storedCourse(timetables, studyClass, p, d).trimmed().contains(studySubject))
                 cell = u"自习."_s + studyPlace;

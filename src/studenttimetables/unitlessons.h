@@ -53,7 +53,7 @@ struct LessonGrid {
     int days = 0;
     QStringList cells;   // period p (from 1), day d (from 1) at (p - 1) * days + (d - 1)
     // A slot where the unit's students are wanted in two places at once: every lesson that
-    // wants them, the one shown in `cells` last.
+    // wants them, all of them shown in the cell (clashCell) unless self-study stands in.
     struct Clash {
         int period = 0;
         int day = 0;
@@ -62,6 +62,12 @@ struct LessonGrid {
     QVector<Clash> clashes;
     QString at(int period, int day) const { return cells.value((period - 1) * days + (day - 1)); }
 };
+
+// The cell of a slot that wants the students in several places: "冲突:" and the lessons joined by
+// "+", which no name holds, so the workbook, the print, the texts and the rolls show each of them.
+QString clashCell(const QStringList& lessons);
+// The lessons of such a cell; empty for any other cell.
+QStringList clashLessons(const QString& cell);
 
 // Builds the unit's lessons from the class timetables by the four steps: the home class's own
 // lessons, the moving course in its place, the academic-test courses in their classes, and

@@ -17,6 +17,16 @@ PlanUnit unit(const QString& grade, const QString& section, const QString& list)
     return u;
 }
 
+ChoiceDivisionRow numbered(const QString& number, const QString& grade, const QString& label, const QString& remark = u"OK"_s)
+{
+    ChoiceDivisionRow r;
+    r.numberText = number;
+    r.grade = grade;
+    r.label = label;
+    r.remark = remark;
+    return r;
+}
+
 } // namespace
 
 // 导师班 holds the class name; a plan imported before holds the bare 班别, read with the
@@ -48,17 +58,55 @@ TEST(HomeClasses, ABareLabelIsReadWithTheGradeOfTheClassThatListsTheStudent)
     EXPECT_EQ(HomeClasses().className(u" 1 "_s, u"甲"_s), u"1"_s) << "without a plan the text stands";
 }
 
+// The choose-three planning stores the 班号 of its class in 选课分班; a fixed-two plan of another
+// grade may share the labels.
+TEST(HomeClasses, AChooseThreeClassNumberIsReadAsTheClassItsRowNames)
+{
+    const HomeClasses classes({unit(u"高二"_s, u"1"_s, u"/甲/"_s), unit(u"高二"_s, u"7"_s, u"/乙/"_s)},
+                              {numbered(u"1"_s, u"高一"_s, u"1"_s), numbered(u"2"_s, u" 高一 "_s, u"2"_s),
+                               numbered(u"3"_s, u"高一"_s, u"甲班"_s), numbered(u"4"_s, QString(), QString(), QString()),
+                               numbered(u"5"_s, u"高一"_s, QString()), numbered(u"6"_s, QString(), QString(), u"加强班"_s),
+                               numbered(u"8"_s, u"高一"_s, u"8"_s), numbered(u"8"_s, u"高一"_s, u"9"_s),
+                               numbered(u"9"_s, u"高一"_s, u"9"_s), numbered(u"9"_s, u"高一"_s, u"9"_s)});
+    const struct {
+        QString stored;
+        QString name;
+        QString read;
+        QString note;
+    } cases[] = {
+        {u"2"_s, u"丙"_s, u"高一2"_s, {}},
+        {u" 3 "_s, u"丙"_s, u"高一甲班"_s, {}},
+        {u"高一3"_s, u"丙"_s, u"高一3"_s, {}},     // any other text stands
+        {u"高一甲班"_s, u"丙"_s, u"高一甲班"_s, {}},
+        {u"1"_s, u"甲"_s, u"高二1"_s, {}},         // the plan's class that lists him comes first
+        {u"1"_s, u"丙"_s, u"高一1"_s, {}},
+        {u"7"_s, u"丙"_s, u"高二7"_s, {}},         // no 班号 7: the only grade with a class 7
+        {u"9"_s, u"丙"_s, u"高一9"_s, {}},         // one class given twice
+        {u"4"_s, u"丙"_s, u"4"_s, u"选课分班班号 4 的年级或班别未填"_s},
+        {u"5"_s, u"丙"_s, u"5"_s, u"选课分班班号 5 的年级或班别未填"_s},
+        {u"6"_s, u"丙"_s, u"6"_s, u"选课分班班号 6 是加强班，不是导师班"_s},
+        {u"8"_s, u"丙"_s, u"8"_s, u"选课分班班号 8 有多行，所指的班不一致"_s},
+        {u"12"_s, u"丙"_s, u"12"_s, {}},
+    };
+    for (const auto& c : cases) {
+        const QString read = classes.className(c.stored, c.name);
+        EXPECT_EQ(read, c.read) << c.stored.toStdString() << c.name.toStdString();
+        EXPECT_EQ(classes.numberNote(read), c.note) << c.stored.toStdString();
+    }
+}
+
 TEST(HomeClasses, RecordsAreReadFromTheStoredPlan)
 {
     TestDb t;
     t.exec(u"INSERT INTO 分层计划 (年级, 班别, 学生名单) VALUES ('高二', '1', '/郑双名/'), ('高二', '4', '/郑双名/')"_s);
+    t.exec(u"INSERT INTO 选课分班 (班号, 年级, 班别, 备注) VALUES ('12', '高一', '3', 'OK')"_s);
     t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES ('S1', '郑双名', '1'), ('S4', '郑双名', '高二4'), "
-           u"('S9', '王五', NULL)"_s);
+           u"('S9', '王五', NULL), ('S12', '赵六', '12')"_s);
     const Result<QVector<ReplyRecord>> records = HomeClasses::records(t.sql());
     ASSERT_TRUE(records.ok()) << records.error().toStdString();
     QStringList read;
     for (const ReplyRecord& r : *records)
         read << r.number + u'|' + r.homeClass;
-    EXPECT_EQ(read, (QStringList{u"S1|高二1"_s, u"S4|高二4"_s, u"S9|"_s}));
+    EXPECT_EQ(read, (QStringList{u"S1|高二1"_s, u"S4|高二4"_s, u"S9|"_s, u"S12|高一3"_s}));
     EXPECT_EQ(t.column(u"SELECT 导师班 FROM 选课回信 WHERE 学号 = 'S1'"_s), QStringList{u"1"_s}) << "nothing written";
 }

@@ -60,6 +60,11 @@ TEST(RollCall, OneRowPerHomeClassAndLessonOrTheRefusal)
         {"a lesson nobody teaches here", {{u"甲"_s, u"高一1"_s, 3, {u"体育"_s}}}, u"周一"_s, u"3"_s,
          {{u"高一1"_s, QString(), u"体育"_s, QString(), u" 1人:甲/"_s}}, {}},
         {"a class the plan does not hold", {{u"甲"_s, u"高二1"_s, 3, {u"语文"_s}}}, u"周一"_s, u"3"_s, {}, {}},
+        {"a student wanted in two places is called, marked, in each",
+         {{u"甲"_s, u"高一1"_s, 3, {u"冲突:语文+物走.高一3"_s}}, {u"乙"_s, u"高一1"_s, 3, {u"语文"_s}}}, u"周一"_s, u"3"_s,
+         {{u"高一1"_s, u"高一3"_s, u"物走.高一3"_s, u"李老师"_s, u" 1人:甲(冲突)/"_s},
+          {u"高一1"_s, u"高一1"_s, u"语文"_s, u"王老师"_s, u" 2人:甲(冲突)/乙/"_s}},
+         {}},
     };
     for (const Case& c : cases) {
         const RollCall::Data data(studentRows(c.students), timetables(kTimetables));

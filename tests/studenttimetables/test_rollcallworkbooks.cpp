@@ -100,12 +100,14 @@ TEST(WholeWeekStatistics, EachMovingKindWithItsPlacesAndPeriods)
         weekRow(u"周一"_s, u"3"_s, u"高一3"_s, u"物走.高一3"_s, u" 1人:丙/"_s),
         weekRow(u"周二"_s, u"1"_s, u"高一2"_s, u"业化.高一2"_s, u" 2人:丙/明/"_s),
         weekRow(u"周三"_s, u"5"_s, u"高一3"_s, u"物走.高一3"_s, u" 2人:李明/丙/"_s),
+        // Wanted in two places then, 丙 is listed marked, and the lesson counts as his.
+        weekRow(u"周四"_s, u"2"_s, u"高一3"_s, u"物走.高一3"_s, u" 1人:丙(冲突)/"_s),
     };
     const QVector<ReplyRecord> replies{student(u"7"_s, u" 丙 "_s), student(u"8"_s, u"明"_s), student(u"9"_s, u"李明"_s),
                                        student(u"10"_s, u"丁"_s), student(u"11"_s, u"戊"_s), student(u"12"_s, u"己"_s)};
     const QVector<StatisticsRow> rows = statistics(replies, units, week);
     const QVector<StatisticsRow> expected{
-        {u"学号7"_s, u"丙"_s, u"高一1"_s, u"物走"_s, u"高一3"_s, u"/高一3/高一3/"_s, 2, u"/周一3/周三5/"_s},
+        {u"学号7"_s, u"丙"_s, u"高一1"_s, u"物走"_s, u"高一3"_s, u"/高一3/高一3/高一3/"_s, 3, u"/周一3/周三5/周四2/"_s},
         {u"学号7"_s, u"丙"_s, u"高一1"_s, u"业化"_s, u" 高一2 "_s, u"/高一2/"_s, 1, u"/周二1/"_s},
         {u"学号8"_s, u"明"_s, u"高一1"_s, u"物走"_s, u"高一3"_s, u"/"_s, 0, u"/"_s},
         {u"学号8"_s, u"明"_s, u"高一1"_s, u"业化"_s, u" 高一2 "_s, u"/高一2/"_s, 1, u"/周二1/"_s},

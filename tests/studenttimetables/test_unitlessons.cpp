@@ -83,7 +83,7 @@ TEST(UnitLessons, EachSlotFollowsTheFourSteps)
     }
 }
 
-// A slot two places want the unit's students in is a clash, whatever the cell shows; a course the
+// A slot two places want the unit's students in is a clash, its cell showing both; a course the
 // unit does not take there wants nobody.
 TEST(UnitLessons, ASlotWantedByTwoPlacesIsAClash)
 {
@@ -110,7 +110,9 @@ TEST(UnitLessons, ASlotWantedByTwoPlacesIsAClash)
         }
         ASSERT_EQ(grid->clashes.size(), 1) << c.what;
         EXPECT_EQ(grid->clashes[0].lessons, c.clash) << c.what;
-        EXPECT_EQ(grid->at(1, 1), c.clash.last()) << c.what;
+        // The cell shows every lesson that wants the students, marked.
+        EXPECT_EQ(grid->at(1, 1), u"冲突:"_s + c.clash.join(u'+')) << c.what;
+        EXPECT_EQ(clashLessons(grid->at(1, 1)), c.clash) << c.what;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "layering/ui/layeringactions.h"
 
+#include "choicetables/homeclasses.h"
 #include "choicetables/levelrosterstorage.h"
 #include "choicetables/replystorage.h"
 #include "core/rowtablemodel.h"
@@ -209,11 +210,12 @@ void LayeringActions::buildLevelRosters()
         return;
     const QStringList classNames = ctx.state.ClassNames.mid(1, ctx.state.ClassCount);
     const Result<QVector<LevelStudent>> shown = m_window.students().students();
-    if (!shown) {
-        ctx.dialogs.message(shown.error());
+    const Result<HomeClasses> homes = HomeClasses::read(ctx.db.connection());
+    if (!shown || !homes) {
+        ctx.dialogs.message(shown ? homes.error() : shown.error());
         return;
     }
-    const QStringList foreign = LevelStatistics::foreignHomeClasses(*shown, classNames);
+    const QStringList foreign = LevelStatistics::foreignHomeClasses(*shown, classNames, *homes);
     if (!foreign.isEmpty()
         && !ctx.dialogs.askYesNoOverList(u"左表内下列 "_s + QString::number(foreign.size())
                                              + u" 名学生的导师班不是系统内的班级，他们计入总人数但不列入班名姓名串，忽略错误继续操作吗？"_s,

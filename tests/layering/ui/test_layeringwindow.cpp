@@ -361,6 +361,46 @@ TEST_F(LayeringWindowTest, StatisticsWithABadCapacityLeaveThePlanToTheClerk)
     EXPECT_TRUE(stored(u"SELECT * FROM 分层班级名单"_s).isEmpty());
 }
 
+// The choose-three planning stores the 班号 of 选课分班 in 导师班, the fixed-two path the class name;
+// either way the students count in their classes, and only a 加强班's number is questioned.
+TEST_F(LayeringWindowTest, StatisticsReadTheHomeClassWhicheverPathStoredIt)
+{
+    t.exec(u"INSERT INTO 选课分班 (备注, 班号, 年级, 班别) VALUES ('OK', '15', '高一', '1'), ('OK', '16', '高一', '2'), "
+           u"('加强班', '17', NULL, NULL)"_s);
+    const struct {
+        const char* what;
+        QStringList stored;   // 导师班 of 甲, 乙, 丙
+    } cases[] = {{"choose-three numbers", {u"15"_s, u"16"_s, u"16"_s}},
+                 {"fixed-two class names", {u"高一1"_s, u"高一2"_s, u"高一2"_s}}};
+    for (const auto& c : cases) {
+        t.exec(u"DELETE FROM 选课回信"_s);
+        addStudent(u"甲"_s, u"1"_s, c.stored[0], u"A"_s, u"A"_s, u"A"_s);
+        addStudent(u"乙"_s, u"2"_s, c.stored[1], u"A"_s, u"B"_s, u"A"_s);
+        addStudent(u"丙"_s, u"3"_s, c.stored[2], u"B"_s, u"A"_s, u"A"_s);
+        auto w = open();
+        dialogs.clear();
+        dialogs.answerYes();
+        dialogs.answerInput(u"0"_s);
+        click(*w, u"Command5"_s);
+        EXPECT_EQ(dialogs.asked().size(), 2) << c.what << dialogs.texts().join(u'\n').toStdString();
+        EXPECT_EQ(stored(u"SELECT 班名姓名串 FROM 分层班级名单 WHERE 层名 = '语文层A'"_s),
+                  (QVector<QStringList>{QStringList{u"/高一1班/1人-甲/高一2班/1人-乙/"_s}}))
+            << c.what;
+        dialogs.answerYes();
+        click(*w, u"Command4"_s);
+    }
+    t.exec(u"UPDATE 选课回信 SET 导师班 = '17' WHERE 姓名 = '丙'"_s);
+    auto w = open();
+    dialogs.clear();
+    dialogs.answerYes();
+    dialogs.answerNo();
+    click(*w, u"Command5"_s);
+    ASSERT_EQ(dialogs.asked().size(), 2);
+    EXPECT_EQ(dialogs.asked()[1].kind, u"yesnolist"_s);
+    EXPECT_EQ(dialogs.asked()[1].detail, u"丙（17：选课分班班号 17 是加强班，不是导师班）"_s);
+    EXPECT_TRUE(stored(u"SELECT * FROM 分层班级名单"_s).isEmpty());
+}
+
 TEST_F(LayeringWindowTest, DoubleClickShowsListsLineByLine)
 {
     ASSERT_TRUE(LevelRosterStorage(t.sql())
