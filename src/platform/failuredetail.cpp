@@ -43,7 +43,10 @@ namespace FailureDetail {
 
 QString attach(const QString& message, const QString& driverText)
 {
-    const QString detail = driverText.trimmed();
+    // The driver's text is one line, so that words a caller adds after the message (a line of
+    // its own) stay with the sentence instead of running into the detail.
+    QString detail = driverText.trimmed();
+    detail.replace(u'\n', u' ');
     return detail.isEmpty() ? message : message + kMark + detail;
 }
 
@@ -52,7 +55,11 @@ std::pair<QString, QString> parts(const QString& text)
     const qsizetype at = text.indexOf(kMark);
     if (at < 0)
         return {text, QString()};
-    return {text.left(at), text.mid(at + kMark.size())};
+    const qsizetype from = at + kMark.size();
+    const qsizetype end = text.indexOf(u'\n', from);
+    if (end < 0)
+        return {text.left(at), text.mid(from)};
+    return {text.left(at) + text.mid(end), text.mid(from, end - from)};
 }
 
 std::pair<QString, QString> split(const QString& text)

@@ -18,7 +18,8 @@ QString attach(const QString& message, const QString& driverText);
 // (empty when none was attached).
 std::pair<QString, QString> split(const QString& text);
 // The sentence and the driver's text as they were attached, for a caller that puts words of its
-// own around the sentence before attaching the text again.
+// own around the sentence before attaching the text again. Lines added after the driver's text
+// belong to the sentence.
 std::pair<QString, QString> parts(const QString& text);
 // The driver's text of the connection's last failed statement, whether it ran through the
 // program's statements or through Qt's driver; empty when none failed.

@@ -184,7 +184,8 @@ TEST(MasterWorkbookImport, WritesTheWholePlanAndPlacesEveryLesson)
     f.answerAll(u"1"_s);
     const Result<QString> done = f.importOwn(sheet);
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
-    EXPECT_EQ(*done, u"抄排完成：总课表共 2 个班级、6 节课，已全部排入。"_s);
+    // 自习 alone has no teacher: no board places a lesson without its teacher, so it is named.
+    EXPECT_EQ(*done, u"抄排完成：总课表共 2 个班级、6 节课，已排入 5 节，以下 1 节未能排入：\n高一2：星期二第2节 自习（该课程没有任课教师，请在分工表中补上后手工排入）"_s);
     EXPECT_EQ(replaced.count(), 1);
 
     EXPECT_EQ(f.rows(u"SELECT 每周天数, 每天节数, 上午节数 FROM 参数"_s), QStringList{u"2|2|1"_s});
@@ -212,7 +213,7 @@ TEST(MasterWorkbookImport, WritesTheWholePlanAndPlacesEveryLesson)
     // The board placed them: class weeks and the teachers' cells.
     EXPECT_EQ(f.rows(u"SELECT 班级, 节序, 周一, 周二, 师一, 师二 FROM 班级课表 ORDER BY 班级, 节序"_s),
               (QStringList{u"高一1|1|语文|语文|张三|张三"_s, u"高一1|2|通用||李四|"_s, u"高一2|1|数学||王五|"_s,
-                           u"高一2|2|语文|自习|赵六|"_s}));
+                           u"高一2|2|语文||赵六|"_s}));
     EXPECT_EQ(f.rows(u"SELECT 节序, 周一, 周二 FROM 教师课表 WHERE 教师 = '张三' ORDER BY 节序"_s),
               (QStringList{u"1|高一1.语文|高一1.语文"_s, u"2||"_s}));
 }
@@ -471,8 +472,8 @@ TEST(MasterWorkbookImport, RefusesATeacherWithoutACourseAndAClassWithoutItsLabel
     }
 }
 
-// Beside the refusals: a course alone, a cell opening with a blank that holds course and
-// teacher, and teachers of one and of four characters and with a middle dot all come in.
+// Beside the refusals: a cell opening with a blank that holds course and teacher, and teachers of
+// one and of four characters and with a middle dot all come in; a course alone is named, not placed.
 TEST(MasterWorkbookImport, TakesShortLongAndDottedTeachersAndACourseAlone)
 {
     ImportFixture f;
@@ -481,9 +482,9 @@ TEST(MasterWorkbookImport, TakesShortLongAndDottedTeachersAndACourseAlone)
     f.answerAll(u"2"_s);
     const Result<QString> done = f.importOwn(sheet);
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
-    EXPECT_EQ(*done, u"抄排完成：总课表共 1 个班级、4 节课，已全部排入。"_s);
+    EXPECT_EQ(*done, u"抄排完成：总课表共 1 个班级、4 节课，已排入 3 节，以下 1 节未能排入：\n高一1：星期一第4节 自习（该课程没有任课教师，请在分工表中补上后手工排入）"_s);
     EXPECT_EQ(f.rows(u"SELECT 语文, 数学, 英语, 自习, 自习数 FROM 设课表"_s), QStringList{u"王|欧阳修文|古丽·娜|~|1"_s});
     EXPECT_EQ(f.rows(u"SELECT 教师名 FROM 教师表"_s), (QStringList{u"王"_s, u"欧阳修文"_s, u"古丽·娜"_s}));
     EXPECT_EQ(f.rows(u"SELECT 班级, 节序, 周一, 师一 FROM 班级课表 ORDER BY 节序"_s),
-              (QStringList{u"高一1|1|语文|王"_s, u"高一1|2|数学|欧阳修文"_s, u"高一1|3|英语|古丽·娜"_s, u"高一1|4|自习|"_s}));
+              (QStringList{u"高一1|1|语文|王"_s, u"高一1|2|数学|欧阳修文"_s, u"高一1|3|英语|古丽·娜"_s, u"高一1|4||"_s}));
 }

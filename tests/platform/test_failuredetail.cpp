@@ -1,0 +1,27 @@
+#include "platform/failuredetail.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+// Windows add a line of their own after a failure they pass on ("工作簿没有写出。"); that line is
+// the clerk's to read, never part of the driver's detail.
+TEST(FailureDetail, WordsAddedAfterTheDriversTextStayWithTheSentence)
+{
+    struct Case { const char* name; QString text; QString sentence; QString detail; };
+    const QString full = u"磁盘空间已满。"_s;
+    const QString attached = FailureDetail::attach(u"无法写入工作簿文件：a.xlsx。"_s, u"No space left on device"_s);
+    const Case cases[] = {
+        {"nothing added", attached, full + u"无法写入工作簿文件：a.xlsx。"_s, u"No space left on device"_s},
+        {"a line added", attached + u"\n工作簿没有写出。"_s, full + u"无法写入工作簿文件：a.xlsx。\n工作簿没有写出。"_s,
+         u"No space left on device"_s},
+        {"a driver's text of two lines", FailureDetail::attach(u"保存失败。"_s, u"disk I/O error\nat page 3"_s) + u"\n请重试。"_s,
+         u"读写磁盘时出错（磁盘或U盘可能有故障或已被拔出）。保存失败。\n请重试。"_s, u"disk I/O error at page 3"_s},
+        {"no driver's text", u"保存失败。\n请重试。"_s, u"保存失败。\n请重试。"_s, QString()},
+    };
+    for (const Case& c : cases) {
+        const auto [sentence, detail] = FailureDetail::split(c.text);
+        EXPECT_EQ(sentence, c.sentence) << c.name;
+        EXPECT_EQ(detail, c.detail) << c.name;
+    }
+}
