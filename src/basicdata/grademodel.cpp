@@ -31,9 +31,13 @@ int GradeModel::rowOfName(const QString& name) const
 QString GradeModel::nameRefusal(const QString& typed)
 {
     const QString name = NameRules::trimmed(typed);
+    // A character no name may hold is named first: counted as a character, an invisible one
+    // would otherwise be refused as a name of the wrong length, which the clerk cannot see.
+    if (QString refused = NameRules::characterRefusal(NameRules::Kind::Grade, name); !refused.isEmpty())
+        return refused;
     if (!NameRules::lengthFits(NameRules::Kind::Grade, name))
         return u"要求先在框内输入合法年级名（两个字，不能为空），才能添加到年级名列表。"_s;
-    return NameRules::characterRefusal(NameRules::Kind::Grade, name);
+    return {};
 }
 
 QString GradeModel::cellRefusal(const QString& field, const QString& text) const

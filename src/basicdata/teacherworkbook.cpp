@@ -109,7 +109,12 @@ ImportList readList(const SheetData& sheet, const QStringList& knownNames)
         }
         const QString name = withoutBreaksAndBlanks(cell);
         const QString phone = hasPhones ? withoutBreaksAndBlanks(sheet.cell(row - 1, phoneColumn - 1)) : QString();
-        if (const QString fault = rowFault(row, name, phone, firstRows); !fault.isEmpty())
+        QString typed = sheet.textRefusal(row - 1, 0);
+        if (typed.isEmpty() && hasPhones)
+            typed = sheet.textRefusal(row - 1, phoneColumn - 1);
+        if (!typed.isEmpty())
+            list.faults << rowText(row) + u"："_s + typed;
+        else if (const QString fault = rowFault(row, name, phone, firstRows); !fault.isEmpty())
             list.faults << rowText(row) + u"："_s + fault;
         else if (known.contains(name))
             list.known << rowText(row) + u" “"_s + name + u"”"_s;

@@ -152,6 +152,8 @@ Result<Loaded> read(const SheetData& sheet, const QStringList& subjects)
         QStringList cells;
         for (int c = 0; c < ChoiceDivisionStorage::fields().size(); ++c)
             cells << sheet.cell(r, c).trimmed();
+        if (const QString typed = sheet.textRefusal(r, 0, int(cells.size()) - 1); !typed.isEmpty())
+            problems << u"第 "_s + QString::number(r + 1) + u" 行："_s + typed;
         problems << textProblems(r, cells);
         ChoiceDivisionRow row;
         row.composition = cells[0];

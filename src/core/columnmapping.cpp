@@ -49,6 +49,7 @@ ImportSheet::ImportSheet(SheetData sheet) : m_sheet(std::move(sheet))
         if (title.isEmpty())
             continue;
         ++m_titlesFilled;
+        m_lastTitleColumn = column;
         if (column <= TitlesListed) {
             m_titles.resize(column - 1);
             m_titles << title;
@@ -63,7 +64,11 @@ bool ImportSheet::hasTitleRow() const
 
 bool ImportSheet::hasBannerRow() const
 {
-    if (m_titlesFilled != 1 || withoutBlanks(cell(1, 1)).isEmpty())
+    // A banner merged across the table reads in every cell it covers: still one text.
+    const bool merged = std::any_of(m_sheet.merges.cbegin(), m_sheet.merges.cend(), [&](const SheetData::Range& m) {
+        return m.firstRow == 0 && m.firstCol == 0 && m.lastCol + 1 >= m_lastTitleColumn;
+    });
+    if ((m_titlesFilled != 1 && !merged) || withoutBlanks(cell(1, 1)).isEmpty())
         return false;
     int below = 0;
     for (int column = 1; column <= TitlesRead; ++column)
@@ -144,6 +149,16 @@ std::optional<QString> endProblem(const ImportSheet& sheet, const ColumnMapping&
     return std::nullopt;
 }
 
+// A date or a logical value in a mapped cell of `row`: no field a mapping fills takes one.
+QString typedCell(const ImportSheet& sheet, const ColumnMapping& mapping, int row)
+{
+    for (const int column : mapping.columns)
+        if (column >= 1)
+            if (QString why = sheet.data().textRefusal(row - 1, column - 1); !why.isEmpty())
+                return why;
+    return {};
+}
+
 MappedRows take(const ImportSheet& sheet, const ColumnMapping& mapping, const RowCheck& check, int endRow,
                 bool passOverEmpty)
 {
@@ -157,6 +172,10 @@ MappedRows take(const ImportSheet& sheet, const ColumnMapping& mapping, const Ro
         }
         if (passOverEmpty && values.join(QString()).isEmpty())
             continue;
+        if (const QString why = typedCell(sheet, mapping, row); !why.isEmpty()) {
+            out.refused.push_back({row, why});
+            continue;
+        }
         if (check) {
             if (const std::optional<QString> why = check(values)) {
                 out.refused.push_back({row, *why});

@@ -49,6 +49,7 @@ private:
     SheetData m_sheet;
     QStringList m_titles;
     int m_titlesFilled = 0;
+    int m_lastTitleColumn = 0;
 };
 
 // Which sheet column fills each field of the target table.

@@ -67,6 +67,8 @@ DivisionFile DivisionFile::fromSheet(const SheetData& sheet)
     for (; !sheet.cell(r, 0).trimmed().isEmpty(); ++r) {
         file.classRows << rowOf(r);
         file.notePastTitles(r + 1, sheet.rows.value(r));
+        if (file.typedCell.isEmpty())
+            file.typedCell = sheet.textRefusal(r, 0, width - 1);
     }
     file.endRow = r + 1;
     file.endRowFilled = !rowOf(r).join(QString()).trimmed().isEmpty();
@@ -111,6 +113,14 @@ QStringList DivisionFile::splitTextLines(const QString& text)
 Result<DivisionFile> DivisionFile::fromText(const QString& text)
 {
     const QStringList lines = splitTextLines(text);
+    // Lines ended by CR LF with some ended by LF alone (a file edited in two editors) run those
+    // together into one line, whose cells would be read under the wrong titles.
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].contains(u'\n'))
+            return Result<DivisionFile>::failure(u"文件的行尾不一致：第 "_s + QString::number(i + 1)
+                                                 + u" 行中间有一个单独的换行符（LF），其他行却以回车换行（CR LF）结尾，"
+                                                   u"这样两行会被读成一行。请在文本编辑器中把整个文件的行尾统一"
+                                                   u"（例如另存为 Windows 格式，CR LF）后再导入。没有导入任何内容。"_s);
     if (lines.size() > DivisionTable::MaxClasses + 1)
         return Result<DivisionFile>::failure(tooManyClasses());
     DivisionFile file;

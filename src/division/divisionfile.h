@@ -35,6 +35,8 @@ struct DivisionFile {
     // dropped without a word. Row 0 when there is none.
     int pastTitlesRow = 0;
     int pastTitlesColumn = 0;
+    // A sheet's first class-row cell holding a date or a logical value, refused naming it.
+    QString typedCell;
 
     // The cell as read; nullopt when a text line is too short to hold it.
     std::optional<QString> cell(int classIndex, int column) const;
@@ -49,7 +51,8 @@ struct DivisionFile {
     // Lines end at CR or CR LF, a lone LF staying inside its line; in a file without any CR they
     // end at LF. Blank lines at the end are no lines.
     static QStringList splitTextLines(const QString& text);
-    // Refuses a text of more class lines than the table holds and one of more courses.
+    // Refuses a text of more class lines than the table holds and one of more courses, and one
+    // whose lines end in CR with a lone LF inside one of them (line ends mixed).
     static Result<DivisionFile> fromText(const QString& text);
     // The workbook's active sheet, refused past the same limits; a file that cannot be read gives
     // the common Excel message, one whose cell cannot be read the reader's message naming it.

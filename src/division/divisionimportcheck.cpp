@@ -505,6 +505,8 @@ private:
 QStringList firstFault(DivisionEntry entry, const DivisionFile& file, const QStringList& columns,
                        const QStringList& classNames)
 {
+    if (!file.typedCell.isEmpty())
+        return {file.typedCell};
     const Found fault = Checker(entry, file, columns, classNames).run();
     return fault ? say(entry, *fault) : QStringList();
 }

@@ -151,7 +151,12 @@ Check check(const SheetData& sheet)
             out.text = rowMessage(shown, u"行 怀疑为空行，导入数据将结束于该行,现在开始填入吗?。"_s);
             return out;
         }
-        const QStringList faults = rowProblems(name, number, result);
+        QStringList faults;
+        for (const int column : {nameAt, numberAt, resultAt})
+            if (const QString typed = sheet.textRefusal(r, column); !typed.isEmpty() && faults.isEmpty())
+                faults << u" 行："_s + typed;
+        if (faults.isEmpty())
+            faults = rowProblems(name, number, result);
         for (const QString& fault : faults)
             problems << rowMessage(shown, fault);
         if (faults.isEmpty())

@@ -131,14 +131,29 @@ Status PlanReader::readClasses()
     return {};
 }
 
-// Every later block: a separator line, a header, then one row of each class in any order.
+// Every later block: a blank separator line, a header, then one row of each class in any order.
+// A separator holding text (a note, a class row too many) would be dropped without a word, and
+// so would a blank line between the last block and the end line end nothing: both are named.
 Status PlanReader::readLaterDays()
 {
     for (int next = classCount() + 3; next < end; next += classCount() + 2) {
         const int day = static_cast<int>(rowOf.size()) + 1;
         const int header = next + 1;
+        if (!line(next).trimmed().isEmpty()) {
+            const QString held = u"写有“"_s + NameRules::shown(line(next), 30) + u"”"_s;
+            if (header >= end)
+                return Status::failure(lineRefusal(next, u"在第 "_s + num(day - 1) + u" 天的课表之后、结束行之前"_s + held
+                                                             + u"：这一行不属于任何一天，不会被抄入。请删去它后再抄入。"_s));
+            return Status::failure(lineRefusal(next, u"应是第 "_s + num(day - 1) + u" 天与第 "_s + num(day)
+                                                         + u" 天之间的空行，却"_s + held
+                                                         + u"（第 "_s + num(day - 1) + u" 天应只有 "_s + num(classCount())
+                                                         + u" 个班级）：这一行不会被抄入。请删去它或改为空行后再抄入。"_s));
+        }
         if (header >= end)
-            return Status::failure(lineRefusal(end, u"：结束行之前应是第 "_s + num(day) + u" 天的表头。"_s));
+            return Status::failure(lineRefusal(next, u"是空行，其后就是结束行：最后一天（第 "_s + num(day - 1)
+                                                         + u" 天）的课表之后应紧接含“[结束]”的结束行。"
+                                                           u"请删去这个空行（或在它之后写出第 "_s
+                                                         + num(day) + u" 天的课表）后再抄入。"_s));
         if (!isLaterHeader(line(header)))
             return Status::failure(lineRefusal(
                 header, u"应是第 "_s + num(day) + u" 天的表头（首格为“班级”，第二格如“星期二第1节”）。"_s));
@@ -200,6 +215,11 @@ Status PlanReader::readRow(int k, int d, QHash<QString, QString>& teacherOf, Tea
     if (c.size() - 1 < periods)
         return Status::failure(lineRefusal(at, u"：班级“"_s + plan.classes[k] + u"”只有 "_s + num(c.size() - 1)
                                                    + u" 节课的格子，每天应有 "_s + num(periods) + u" 节。"_s));
+    for (int p = periods + 1; p < c.size(); ++p)
+        if (!c[p].trimmed().isEmpty())
+            return Status::failure(lineRefusal(at, u"第 "_s + num(p) + u" 个课格写有“"_s + NameRules::shown(c[p].trimmed(), 20)
+                                                       + u"”，但每天只有 "_s + num(periods)
+                                                       + u" 节（见第 2 行的表头），这一格不会被抄入。请删去它或在表头补上这一节后再抄入。"_s));
     for (int p = 1; p <= periods; ++p) {
         const Result<Lesson> lesson = DayBlockText::parseLesson(c[p]);
         if (!lesson)

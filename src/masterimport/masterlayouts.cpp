@@ -3,6 +3,7 @@
 #include "core/columnmapping.h"
 #include "core/helpers.h"
 #include "core/namerules.h"
+#include "core/weeklimits.h"
 #include "division/divisiontable.h"
 #include "masterimport/masterplancheck.h"
 
@@ -23,6 +24,8 @@ struct Cells {
     const SheetData& sheet;
     QString text(int row, int col) const { return sheet.cell(row - 1, col - 1); }
     QString trimmed(int row, int col) const { return text(row, col).trimmed(); }
+    // Why the cell holds no text (a date, a logical value), naming it; empty when it does.
+    QString typed(int row, int col) const { return sheet.textRefusal(row - 1, col - 1); }
     // The number a cell holds; the number 1 and the text "1" are the same.
     std::optional<double> number(int row, int col) const
     {
@@ -77,6 +80,8 @@ Status readClasses(const Cells& cells, int firstRow, int step, MasterPlan& plan)
 {
     for (int r = firstRow;; r += step) {
         const QString name = cells.trimmed(r, 1);
+        if (const QString why = cells.typed(r, 1); !why.isEmpty())
+            return Status::failure(MasterPlanCheck::typedCellRefusal(why));
         if (name.isEmpty()) {
             if (const int following = filledRowsBelow(cells.sheet, r, 1, 1, step); following > 0)
                 return Status::failure(MasterPlanCheck::emptyClassRefusal(r, following));
@@ -116,6 +121,29 @@ QString teacherWithoutCourse(const Cells& cells, int row, int col, bool wholeCel
     return {};
 }
 
+bool weekFits(const Week& week)
+{
+    return week.days >= 1 && week.days <= WeekLimits::MaxDays && week.periods >= 1 && week.periods <= WeekLimits::MaxPeriods;
+}
+
+// A class's rows (its lesson row, and in the two-row layout the teacher row under it) hold
+// nothing that is not a text, and nothing right of the week's last lesson column: a lesson there
+// would be dropped while the import says every lesson was placed.
+Status classCells(const Cells& cells, const MasterClass& c, int lessonColumns, bool wholeCell)
+{
+    const int lastRow = wholeCell ? c.row + 1 : c.row;
+    for (int row = c.row; row <= lastRow; ++row) {
+        for (int col = 2; col <= lessonColumns + 1; ++col)
+            if (const QString why = cells.typed(row, col); !why.isEmpty())
+                return Status::failure(MasterPlanCheck::typedCellRefusal(why));
+        const int width = int(cells.sheet.rows.value(row - 1).size());
+        for (int col = lessonColumns + 2; col <= width; ++col)
+            if (const QString text = cells.trimmed(row, col); !text.isEmpty())
+                return Status::failure(MasterPlanCheck::pastWeekRefusal(row, col, text, lessonColumns + 1));
+    }
+    return {};
+}
+
 // Step 13 and the lesson list: every lesson cell of a class, in column order; a course not in
 // the list yet is appended, remembered with the cell it was first met in. Where the cell holds
 // the course alone (wholeCell), a name longer than a course column takes is refused naming the
@@ -125,6 +153,10 @@ Status readLessons(const Cells& cells, MasterPlan& plan, bool wholeCell)
     const int lessonColumns = plan.week.days * plan.week.periods;
     for (MasterClass& c : plan.classes) {
         c.lessons.clear();
+        // A week past the limits is refused as such before anything is written.
+        if (weekFits(plan.week))
+            if (Status s = classCells(cells, c, lessonColumns, wholeCell); !s)
+                return s;
         for (int j = 1; j <= lessonColumns; ++j) {
             if (const QString why = teacherWithoutCourse(cells, c.row, j + 1, wholeCell); !why.isEmpty())
                 return Status::failure(why);
@@ -168,6 +200,10 @@ Status countCourses(MasterPlan& plan, const TeacherOf& teacherOf)
                     continue;
                 c.periods[k] += 1;
                 const TeacherSeen seen = teacherOf(c, j + 1, teacher);
+                // A name no teacher may have is the cell's fault, not a second teacher's.
+                if (!seen.none)
+                    if (const QString why = MasterPlanCheck::teacherRefusal(seen.row, seen.col, seen.name); !why.isEmpty())
+                        return Status::failure(why);
                 if (teacher.isEmpty() && !seen.none) {
                     teacher = seen.name;
                     plan.names << SheetName{SheetName::Kind::Teacher, teacher, seen.row, seen.col};

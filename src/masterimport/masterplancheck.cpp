@@ -120,6 +120,26 @@ QString teacherUnderNoCourseRefusal(int row, int col, const QString& teacher)
            + num(row) + u"行 "_s + num(col) + u" 列 没有课程名。请在文件中补上课程名或删去该教师后再抄排。"_s + kUnchanged;
 }
 
+QString pastWeekRefusal(int row, int col, const QString& text, int lastCol)
+{
+    return num(row) + u"行 "_s + num(col) + u" 列 写有“"_s + NameRules::shown(text, 20) + u"”，但每周的课只占第 2 至 "_s
+           + num(lastCol) + u" 列（共 "_s + num(lastCol - 1)
+           + u" 节），这一格不会被抄入。请删去它，或改正表头的天数和节数后再抄排。"_s + kUnchanged;
+}
+
+QString teacherRefusal(int row, int col, const QString& teacher)
+{
+    const QString why = NameRules::refusal(NameRules::Kind::Teacher, teacher);
+    if (why.isEmpty())
+        return {};
+    return num(row) + u"行 "_s + num(col) + u" 列 的任课教师“"_s + NameRules::shown(teacher) + u"”不合要求："_s + why + kUnchanged;
+}
+
+QString typedCellRefusal(const QString& why)
+{
+    return why + kUnchanged;
+}
+
 QString refusal(const MasterPlan& plan)
 {
     if (plan.classes.isEmpty())
@@ -141,8 +161,8 @@ QString refusal(const MasterPlan& plan)
         if (name.kind == SheetName::Kind::Course) {
             if (const QString why = CourseColumns::nameRefusal(name.text, {}); !why.isEmpty())
                 return cellName(name) + u"的课程名“"_s + NameRules::shown(name.text) + u"”不能作为课程："_s + why + kUnchanged;
-        } else if (const QString why = NameRules::refusal(NameRules::Kind::Teacher, name.text); !why.isEmpty()) {
-            return cellName(name) + u"的任课教师“"_s + NameRules::shown(name.text) + u"”不合要求："_s + why + kUnchanged;
+        } else if (const QString why = teacherRefusal(name.row, name.col, name.text); !why.isEmpty()) {
+            return why;
         }
     }
     return {};

@@ -27,5 +27,12 @@ QString cutCourseRefusal(int row, int col, const QString& cell);
 QString teacherAloneRefusal(int row, int col, const QString& teacher);
 // The refusal of a two-row teacher cell under an empty course cell (`row` the course row).
 QString teacherUnderNoCourseRefusal(int row, int col, const QString& teacher);
+// The refusal of a class row's cell right of the week's last lesson column (`lastCol`), which
+// no period would take.
+QString pastWeekRefusal(int row, int col, const QString& text, int lastCol);
+// The refusal of a teacher name no teacher column takes, naming its cell.
+QString teacherRefusal(int row, int col, const QString& teacher);
+// A cell holding a date or a logical value (`why`, naming it) where a class or a lesson is read.
+QString typedCellRefusal(const QString& why);
 
 } // namespace MasterPlanCheck

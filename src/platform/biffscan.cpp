@@ -205,6 +205,15 @@ constexpr std::uint16_t formulaRecord = 0x0006;
 constexpr std::uint16_t stringRecord = 0x0207;
 constexpr std::uint16_t continueRecord = 0x003C;
 constexpr std::uint16_t boolErrRecord = 0x0205;
+constexpr std::uint16_t numberRecord = 0x0203;
+constexpr std::uint16_t rkRecord = 0x027E;
+constexpr std::uint16_t mulRkRecord = 0x00BD;
+constexpr std::uint16_t labelSstRecord = 0x00FD;
+constexpr std::uint16_t mergedCellsRecord = 0x00E5;
+constexpr std::uint16_t sstRecord = 0x00FC;
+constexpr std::uint16_t formatRecord = 0x041E;
+constexpr std::uint16_t xfRecord = 0x00E0;
+constexpr std::uint16_t dateModeRecord = 0x0022;
 constexpr std::uint16_t worksheetKind = 0x0010;
 
 struct Record {
@@ -285,10 +294,141 @@ std::string errorText(unsigned char code)
     }
 }
 
+// An RK value: a 30-bit integer or the top 30 bits of a double, perhaps a hundredth of it.
+double rkNumber(std::uint32_t rk)
+{
+    double value = 0;
+    if (rk & 2) {
+        value = static_cast<double>(static_cast<std::int32_t>(rk) >> 2);
+    } else {
+        const std::uint64_t bits = static_cast<std::uint64_t>(rk & 0xFFFFFFFC) << 32;
+        std::memcpy(&value, &bits, sizeof value);
+    }
+    return (rk & 1) ? value / 100 : value;
+}
+
+// Bytes that run on from a record into the CONTINUE records after it. A string's characters
+// that cross into the next record start there again with a byte that says their width.
+class Pieces {
+public:
+    explicit Pieces(std::vector<std::string_view> pieces) : m_pieces(std::move(pieces)) {}
+
+    bool byte(unsigned char& out)
+    {
+        while (m_piece < m_pieces.size() && m_at >= m_pieces[m_piece].size()) {
+            ++m_piece;
+            m_at = 0;
+        }
+        if (m_piece >= m_pieces.size())
+            return false;
+        out = static_cast<unsigned char>(m_pieces[m_piece][m_at++]);
+        return true;
+    }
+    bool u16(std::uint16_t& out)
+    {
+        unsigned char a = 0, b = 0;
+        if (!byte(a) || !byte(b))
+            return false;
+        out = static_cast<std::uint16_t>(a | b << 8);
+        return true;
+    }
+    bool u32(std::uint32_t& out)
+    {
+        std::uint16_t a = 0, b = 0;
+        if (!u16(a) || !u16(b))
+            return false;
+        out = static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b) << 16;
+        return true;
+    }
+    bool skip(std::size_t count)
+    {
+        unsigned char ignored = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            if (!byte(ignored))
+                return false;
+        return true;
+    }
+    // `count` characters, one byte or two each as `wide` says at first and as each new piece
+    // says again.
+    bool characters(std::size_t count, bool wide, std::u16string& out)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (m_piece < m_pieces.size() && m_at >= m_pieces[m_piece].size()) {
+                ++m_piece;
+                m_at = 0;
+                unsigned char flags = 0;
+                if (!byte(flags))
+                    return false;
+                wide = (flags & 1) != 0;
+            }
+            std::uint16_t unit = 0;
+            unsigned char narrow = 0;
+            if (wide ? !u16(unit) : !byte(narrow))
+                return false;
+            out += wide ? static_cast<char16_t>(unit) : static_cast<char16_t>(narrow);
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::string_view> m_pieces;
+    std::size_t m_piece = 0;
+    std::size_t m_at = 0;
+};
+
+// A string of a FORMAT record: a count of characters, a width byte, the characters.
+std::string unicodeString(std::string_view body)
+{
+    if (body.size() < 3)
+        return {};
+    const std::size_t count = u16(body, 0);
+    const bool wide = (body[2] & 1) != 0;
+    std::u16string units;
+    for (std::size_t i = 0; i < count && 3 + (i + 1) * (wide ? 2 : 1) <= body.size(); ++i)
+        units += wide ? static_cast<char16_t>(u16(body, 3 + 2 * i)) : static_cast<char16_t>(static_cast<unsigned char>(body[3 + i]));
+    return utf8(units);
+}
+
+// The shared strings that hold a NUL character, by their index: freexl hands texts on as C
+// strings, which end at the NUL, so these are read here whole. Each string: a count of
+// characters, flags (wide, rich runs, phonetic data), the counts those flags announce, the
+// characters, then the runs and the phonetic data, which are passed over. A table that ends
+// before its count says is read as far as it goes: freexl reads the same table and judges it.
+Outcome readSharedStrings(std::vector<std::string_view> pieces,
+                          std::vector<std::pair<std::uint32_t, std::string>>& withNul)
+{
+    Pieces in(std::move(pieces));
+    std::uint32_t total = 0;
+    std::uint32_t unique = 0;
+    if (!in.u32(total) || !in.u32(unique))
+        return Outcome::Read;
+    // Each string takes three bytes at least, so the walk ends with the bytes whatever the count says.
+    for (std::uint32_t index = 0; index < unique; ++index) {
+        std::uint16_t count = 0;
+        unsigned char flags = 0;
+        std::uint16_t runs = 0;
+        std::uint32_t extra = 0;
+        if (!in.u16(count) || !in.byte(flags) || ((flags & 8) && !in.u16(runs)) || ((flags & 4) && !in.u32(extra)))
+            return Outcome::Read;
+        std::u16string units;
+        if (!in.characters(count, (flags & 1) != 0, units))
+            return Outcome::Read;
+        if (units.find(u'\0') != std::u16string::npos)
+            withNul.emplace_back(index, utf8(units));
+        if (!in.skip(std::size_t{runs} * 4 + extra))
+            return Outcome::Read;
+    }
+    return Outcome::Read;
+}
+
 // The cells of one worksheet's substream that freexl reads wrongly or not at all.
 class SheetScan {
 public:
-    SheetScan(std::vector<Cell>& cells, std::size_t& budget) : m_cells(cells), m_budget(budget) {}
+    SheetScan(std::vector<Cell>& cells, std::vector<Range>& merges, std::size_t& budget,
+              const std::vector<std::pair<std::uint32_t, std::string>>& withNul)
+        : m_cells(cells), m_merges(merges), m_budget(budget), m_withNul(withNul)
+    {
+    }
 
     Outcome run(Records& records)
     {
@@ -322,14 +462,84 @@ private:
                 return Outcome::TooLarge;
             const auto value = static_cast<unsigned char>(record.body[6]);
             const bool isError = record.body[7] != 0;
-            return add(place(record.body), isError ? Cell::Kind::Error : Cell::Kind::Text,
+            return add(place(record.body), isError ? Cell::Kind::Error : Cell::Kind::Boolean,
                        isError ? errorText(value) : value ? "TRUE" : "FALSE");
         }
         case stringRecord:
             return m_pending ? string(record.body, records) : Outcome::Read;
+        case numberRecord: {
+            if (record.body.size() < 14)
+                return Outcome::Broken;
+            double number = 0;
+            std::memcpy(&number, record.body.data() + 6, sizeof number);
+            return settlePending() ? addNumber(place(record.body), u16(record.body, 4), number) : Outcome::TooLarge;
+        }
+        case rkRecord:
+            if (record.body.size() < 10)
+                return Outcome::Broken;
+            return settlePending() ? addNumber(place(record.body), u16(record.body, 4), rkNumber(u32(record.body, 6)))
+                                   : Outcome::TooLarge;
+        case mulRkRecord:
+            return settlePending() ? numbers(record.body) : Outcome::TooLarge;
+        case labelSstRecord:
+            return settlePending() ? label(record.body) : Outcome::TooLarge;
+        case mergedCellsRecord:
+            return merged(record.body);
         default:
             return Outcome::Read;
         }
+    }
+
+    Outcome addNumber(Cell cell, std::uint16_t format, double number)
+    {
+        cell.format = format;
+        return add(std::move(cell), Cell::Kind::Number, {}, number);
+    }
+
+    // A run of RK values along a row: the first column, six bytes a cell, the last column.
+    Outcome numbers(std::string_view body)
+    {
+        if (body.size() < 6 || (body.size() - 6) % 6 != 0)
+            return Outcome::Broken;
+        const std::size_t count = (body.size() - 6) / 6;
+        const std::uint16_t first = u16(body, 2);
+        if (u16(body, body.size() - 2) != first + count - 1)
+            return Outcome::Broken;
+        for (std::size_t i = 0; i < count; ++i) {
+            Cell cell;
+            cell.row = u16(body, 0);
+            cell.col = static_cast<std::uint16_t>(first + i);
+            if (const Outcome done = addNumber(cell, u16(body, 4 + 6 * i), rkNumber(u32(body, 6 + 6 * i)));
+                done != Outcome::Read)
+                return done;
+        }
+        return Outcome::Read;
+    }
+
+    Outcome label(std::string_view body)
+    {
+        if (body.size() < 10)
+            return Outcome::Broken;
+        const std::uint32_t index = u32(body, 6);
+        const auto held = std::lower_bound(m_withNul.begin(), m_withNul.end(), index,
+                                           [](const auto& entry, std::uint32_t i) { return entry.first < i; });
+        if (held == m_withNul.end() || held->first != index)
+            return Outcome::Read;
+        return add(place(body), Cell::Kind::Text, held->second);
+    }
+
+    Outcome merged(std::string_view body)
+    {
+        if (body.size() < 2 || body.size() < 2 + std::size_t{u16(body, 0)} * 8)
+            return Outcome::Broken;
+        for (std::size_t i = 0; i < u16(body, 0); ++i) {
+            if (m_budget == 0)
+                return Outcome::TooLarge;
+            --m_budget;
+            const std::size_t at = 2 + 8 * i;
+            m_merges.push_back(Range{u16(body, at), u16(body, at + 2), u16(body, at + 4), u16(body, at + 6)});
+        }
+        return Outcome::Read;
     }
 
     static Cell place(std::string_view body)
@@ -359,7 +569,7 @@ private:
         if (u16(body, 12) != 0xFFFF) {
             double number = 0;
             std::memcpy(&number, body.data() + 6, sizeof number);
-            return add(place(body), Cell::Kind::Number, {}, number);
+            return addNumber(place(body), u16(body, 4), number);
         }
         const auto value = static_cast<unsigned char>(body[8]);
         switch (body[6]) {
@@ -367,7 +577,7 @@ private:
             m_pending = place(body);
             return Outcome::Read;
         case 1:
-            return add(place(body), Cell::Kind::Text, value ? "TRUE" : "FALSE");
+            return add(place(body), Cell::Kind::Boolean, value ? "TRUE" : "FALSE");
         case 2:
             return add(place(body), Cell::Kind::Error, errorText(value));
         case 3:
@@ -418,53 +628,94 @@ private:
     }
 
     std::vector<Cell>& m_cells;
+    std::vector<Range>& m_merges;
     std::size_t& m_budget;
+    const std::vector<std::pair<std::uint32_t, std::string>>& m_withNul;
     std::optional<Cell> m_pending;
 };
 
 struct SheetEntry {
     std::uint32_t offset;
+    bool hidden;
 };
 
-// The workbook globals: the BOF that names the version, then up to EOF the sheets' offsets and
-// the tab of the first window.
-Outcome readGlobals(std::string_view stream, std::vector<SheetEntry>& sheets, std::size_t& active)
+struct Globals {
+    std::vector<SheetEntry> sheets;
+    std::size_t active = 0;
+    std::vector<Format> formats;
+    bool date1904 = false;
+    std::vector<std::pair<std::uint32_t, std::string>> withNul;   // by index
+};
+
+// The workbook globals: the BOF that names the version, then up to EOF the sheets' offsets, the
+// tab of the first window, the number formats and the shared strings.
+Outcome readGlobals(std::string_view stream, Globals& globals)
 {
     bool windowSeen = false;
+    std::vector<std::pair<std::uint16_t, std::string>> codes;
     Records records(stream, 0);
     const auto bof = records.next();
     if (!bof || bof->type != bofRecord || bof->body.size() < 4)
         return Outcome::Broken;
     if (u16(bof->body, 0) != 0x0600)
         return Outcome::Unsupported;
-    while (const auto record = records.next()) {
+    std::optional<Record> record = records.next();
+    while (record) {
+        std::optional<Record> next = records.next();
         if (record->type == eofRecord)
-            return sheets.empty() || sheets.size() > 0xFFFF ? Outcome::Broken : Outcome::Read;
+            break;
         if (record->type == passwordRecord)
             return Outcome::Unsupported;
         if (record->type == windowRecord && !windowSeen && record->body.size() >= 12) {
             windowSeen = true;
-            active = u16(record->body, 10);
+            globals.active = u16(record->body, 10);
+        }
+        if (record->type == dateModeRecord && record->body.size() >= 2)
+            globals.date1904 = u16(record->body, 0) == 1;
+        if (record->type == formatRecord && record->body.size() >= 2)
+            codes.emplace_back(u16(record->body, 0), unicodeString(record->body.substr(2)));
+        if (record->type == xfRecord) {
+            if (record->body.size() < 4 || globals.formats.size() >= 0xFFFF)
+                return Outcome::Broken;
+            globals.formats.push_back(Format{u16(record->body, 2), {}});
+        }
+        if (record->type == sstRecord) {
+            std::vector<std::string_view> pieces{record->body};
+            for (; next && next->type == continueRecord; next = records.next())
+                pieces.push_back(next->body);
+            if (const Outcome read = readSharedStrings(std::move(pieces), globals.withNul); read != Outcome::Read)
+                return read;
         }
         if (record->type == sheetRecord) {
             if (record->body.size() < 6)
                 return Outcome::Broken;
-            sheets.push_back(SheetEntry{u32(record->body, 0)});
+            globals.sheets.push_back(SheetEntry{u32(record->body, 0), (record->body[4] & 3) != 0});
         }
+        record = next;
     }
-    return Outcome::Broken;
+    if (!record)
+        return Outcome::Broken;
+    for (Format& format : globals.formats)
+        for (const auto& [id, code] : codes)
+            if (id == format.id)
+                format.code = code;
+    return globals.sheets.empty() || globals.sheets.size() > 0xFFFF ? Outcome::Broken : Outcome::Read;
 }
 
-Outcome readSheet(std::string_view stream, SheetEntry entry, std::size_t& budget, std::vector<Cell>& cells)
+Outcome readSheet(std::string_view stream, const Globals& globals, SheetEntry entry, std::size_t& budget,
+                  std::vector<Cell>& cells, SheetFacts& facts)
 {
     Records records(stream, entry.offset);
     const auto bof = records.next();
     if (!bof || bof->type != bofRecord || bof->body.size() < 4)
         return Outcome::Broken;
+    facts.hidden = entry.hidden;
     // Chart, macro and module sheets keep no cells the reader shows.
-    if (u16(bof->body, 2) != worksheetKind)
+    if (u16(bof->body, 2) != worksheetKind) {
+        facts.chart = true;
         return Outcome::Read;
-    SheetScan scan(cells, budget);
+    }
+    SheetScan scan(cells, facts.merges, budget, globals.withNul);
     const Outcome outcome = scan.run(records);
     std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
         return std::tie(a.row, a.col) < std::tie(b.row, b.col);
@@ -486,18 +737,29 @@ Scan scan(std::string_view file, std::size_t maxCells)
         result.outcome = found == CompoundFile::Found::Missing ? Outcome::Unsupported : Outcome::Broken;
         return result;
     }
-    std::vector<SheetEntry> entries;
-    result.outcome = readGlobals(stream, entries, result.active);
+    Globals globals;
+    result.outcome = readGlobals(stream, globals);
     if (result.outcome != Outcome::Read)
         return result;
+    result.active = globals.active;
+    result.date1904 = globals.date1904;
+    result.formats = globals.formats;
     std::size_t budget = maxCells;
-    for (const SheetEntry& entry : entries) {
+    for (const SheetEntry& entry : globals.sheets) {
         result.sheets.emplace_back();
-        result.outcome = readSheet(stream, entry, budget, result.sheets.back());
+        result.facts.emplace_back();
+        result.outcome = readSheet(stream, globals, entry, budget, result.sheets.back(), result.facts.back());
         if (result.outcome != Outcome::Read)
             return result;
     }
     return result;
+}
+
+bool isEncryptedPackage(std::string_view file)
+{
+    CompoundFile compound(file);
+    std::string stream;
+    return compound.open() && compound.stream("EncryptedPackage", stream) == CompoundFile::Found::Yes;
 }
 
 bool holds(const std::vector<Cell>& cells, unsigned int row, unsigned int col)

@@ -2,6 +2,7 @@
 
 #include "platform/result.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -72,17 +73,34 @@ private:
 
 size_t qHash(const CellFormat& format, size_t seed = 0);
 
+// A sheet read as Excel shows it: a number as its format shows it (a 学号 formatted "00000000000"
+// keeps its leading zeros), and every cell of a merged range holding the range's value. Cells
+// that hold no text are marked by what they hold, so that a door taking a name, a class, a 学号
+// or a phone refuses them naming the cell instead of storing "45000" or "TRUE".
 struct SheetData {
     QString name;
     QVector<QStringList> rows;   // row r, column c; rows are padded to equal length
     struct Range { int firstRow, firstCol, lastRow, lastCol; };
     QVector<Range> merges;
+    // What a cell holds when it is not a text or a number: its text in `rows` is what Excel
+    // shows (a date as 2023/3/15, a logical value as TRUE or FALSE).
+    enum class Kind : unsigned char { Date, Boolean };
+    QHash<qint64, Kind> typed;   // by typedKey(row, col)
+    static qint64 typedKey(int row, int col) { return qint64(row) * 16384 + col; }
+
     QString cell(int row, int col) const;  // empty outside the sheet
+    // Empty when the cell reads as a text (a text, a number, or nothing); otherwise why it
+    // cannot, naming the cell and what it holds. The second form looks at columns firstCol to
+    // lastCol of the row and names the first such cell.
+    QString textRefusal(int row, int col) const;
+    QString textRefusal(int row, int firstCol, int lastCol) const;
 };
 
 struct WorkbookData {
     QVector<SheetData> sheets;
-    // The sheet that was in front when the workbook was last saved; 0 when the file does not say.
+    // The sheet the imports read: the one in front when the workbook was last saved, unless that
+    // one is hidden, a chart or empty; then the first visible sheet holding cells. 0 when the
+    // file says nothing and no sheet holds cells.
     int activeSheet = 0;
     const SheetData& active() const { return sheets[activeSheet]; }
 };

@@ -1,7 +1,9 @@
 #include "platform/workbook.h"
 
+#include "platform/biffscan.h"
 #include "platform/workbookreading.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 
@@ -27,6 +29,12 @@ QString tooLargeMessage()
 QString outsideGridMessage()
 {
     return u"无法读取工作簿：表格超出了Excel的行列范围。"_s;
+}
+
+QString protectedMessage()
+{
+    return u"无法读取工作簿：文件设有打开密码（已加密），本系统读不了加密的文件。请在Excel中输入密码打开它，"
+           "在“文件 › 信息 › 保护工作簿 › 用密码进行加密”中清除密码，保存后再导入（或另存一份不设密码的副本导入）。"_s;
 }
 
 namespace {
@@ -67,6 +75,102 @@ QString numberText(double value)
             text.chop(1);
     }
     return text == u"-0"_s ? u"0"_s : text;
+}
+
+namespace {
+
+// The built-in formats that show a date or a time: the international ones, and those Excel
+// reserves for the East Asian calendars (27–36, 50–58), which in a Chinese Excel are all dates
+// and times such as yyyy"年"m"月"d"日".
+bool isDateId(int id)
+{
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+}
+
+// The first section of a format code without what only decorates it: quoted texts, escaped
+// characters and bracketed colours, conditions and locales. An elapsed time ([h], [mm], [ss])
+// stays, as an h, m or s.
+QString formatTokens(const QString& code)
+{
+    QString out;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar ch = code.at(i);
+        if (ch == u';')
+            break;
+        if (ch == u'"') {
+            i = code.indexOf(u'"', i + 1);
+            if (i < 0)
+                break;
+        } else if (ch == u'\\' || ch == u'_' || ch == u'*') {
+            ++i;
+        } else if (ch == u'[') {
+            const qsizetype close = code.indexOf(u']', i + 1);
+            if (close < 0)
+                break;
+            const QString inside = code.mid(i + 1, close - i - 1).toLower();
+            if (!inside.isEmpty() && std::all_of(inside.cbegin(), inside.cend(),
+                                                 [&](QChar c) { return c == inside.front() && u"hms"_s.contains(c); }))
+                out += inside.front();
+            i = close;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+NumberFormat numberFormat(int id, const QString& code)
+{
+    if (isDateId(id))
+        return {NumberFormat::Kind::Date, 0};
+    if (code.isEmpty())
+        return {};
+    const QString tokens = formatTokens(code);
+    const QString lower = tokens.toLower();
+    if (std::any_of(lower.cbegin(), lower.cend(), [](QChar c) { return u"ymdhs"_s.contains(c); })
+        || tokens.contains(u"上午"_s) || tokens.contains(u"下午"_s) || lower.contains(u"am/pm"_s))
+        return {NumberFormat::Kind::Date, 0};
+    if (!tokens.isEmpty() && std::all_of(tokens.cbegin(), tokens.cend(), [](QChar c) { return c == u'0' || c == u'#'; }))
+        return {NumberFormat::Kind::Padded, int(tokens.count(u'0'))};
+    return {};
+}
+
+namespace {
+
+// Excel counts days from 1900-01-00 and takes 1900 for a leap year: day 60 is the 29th of
+// February 1900 that never was, and every later day is one more than the calendar's count.
+QString dateText(double serial, bool date1904)
+{
+    const double days = std::floor(serial);
+    const int minutes = static_cast<int>(std::lround((serial - days) * 24 * 60)) % (24 * 60);
+    QString date;
+    if (!date1904 && days == 60) {
+        date = u"1900/2/29"_s;
+    } else if (date1904 || days >= 1) {
+        const QDate start = date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, days < 60 ? 31 : 30);
+        const QDate day = start.addDays(static_cast<qint64>(days));
+        date = QString::number(day.year()) + u'/' + QString::number(day.month()) + u'/' + QString::number(day.day());
+    }
+    const QString time = QString::number(minutes / 60) + u':' + QString::number(minutes % 60).rightJustified(2, u'0');
+    if (date.isEmpty())
+        return time;
+    return minutes == 0 ? date : date + u' ' + time;
+}
+
+} // namespace
+
+QString shownNumber(double value, NumberFormat format, bool date1904)
+{
+    if (format.kind == NumberFormat::Kind::Date && std::isfinite(value) && value >= 0 && value < 2958466)
+        return dateText(value, date1904);
+    if (format.kind == NumberFormat::Kind::Padded && std::abs(value) < 1e15) {
+        const qint64 whole = std::llround(value);
+        const QString digits = QString::number(std::abs(whole)).rightJustified(format.digits, u'0');
+        return whole < 0 ? u'-' + digits : digits;
+    }
+    return numberText(value);
 }
 
 namespace {
@@ -117,8 +221,17 @@ Status unreadableRefusal(const QString& sheet, const std::vector<UnreadableCell>
     constexpr size_t shown = 5;
     for (size_t i = 0; i < std::min(cells.size(), shown); ++i) {
         const UnreadableCell& c = cells[i];
-        named << cellAddress(c.row, c.col)
-                + (c.value.isEmpty() ? u"（公式没有保存计算结果）"_s : u"（Excel错误值 "_s + c.value + u"）"_s);
+        switch (c.why) {
+        case UnreadableCell::Why::Error:
+            named << cellAddress(c.row, c.col) + u"（Excel错误值 "_s + c.value + u"）"_s;
+            break;
+        case UnreadableCell::Why::NoResult:
+            named << cellAddress(c.row, c.col) + u"（公式没有保存计算结果）"_s;
+            break;
+        case UnreadableCell::Why::NotFinite:
+            named << cellAddress(c.row, c.col) + u"（“"_s + c.value.left(20) + u"”不是数，Excel中不能有这样的值）"_s;
+            break;
+        }
     }
     QString text = u"无法读取工作簿：工作表“"_s + sheet + u"”中有读不出内容的单元格："_s + named.join(u"、"_s);
     if (cells.size() > shown)
@@ -143,9 +256,48 @@ Status fillRows(std::vector<CellText>& cells, qint64& budget, SheetData& sheet)
         return Status::failure(stretchingCell(cells, sheet, rowCount, colCount));
     // Every row starts as the same shared empty list; only rows that get a text are copied.
     sheet.rows = QVector<QStringList>(rowCount, QStringList(colCount));
-    for (CellText& cell : cells)
+    for (CellText& cell : cells) {
         sheet.rows[cell.row][cell.col] = std::move(cell.text);
+        if (cell.kind)
+            sheet.typed.insert(SheetData::typedKey(cell.row, cell.col), *cell.kind);
+    }
+    // Excel shows a merged range as its first cell's value across the whole range; whatever the
+    // file keeps in the other cells is not shown, so it is not read either. A double lesson
+    // merged over two periods is a lesson in each, a class merged down its students' rows is
+    // each student's class.
+    for (const SheetData::Range& range : std::as_const(sheet.merges)) {
+        const QString text = sheet.rows[range.firstRow][range.firstCol];
+        const auto kind = sheet.typed.constFind(SheetData::typedKey(range.firstRow, range.firstCol));
+        const bool typed = kind != sheet.typed.cend();
+        const SheetData::Kind first = typed ? *kind : SheetData::Kind::Date;
+        for (int row = range.firstRow; row <= range.lastRow; ++row) {
+            for (int col = range.firstCol; col <= range.lastCol; ++col) {
+                sheet.rows[row][col] = text;
+                if (typed)
+                    sheet.typed.insert(SheetData::typedKey(row, col), first);
+                else
+                    sheet.typed.remove(SheetData::typedKey(row, col));
+            }
+        }
+    }
     return {};
+}
+
+int frontSheet(const WorkbookData& data, int savedTab, const std::vector<SheetShown>& shown)
+{
+    const auto readable = [&](int index) {
+        const SheetShown look = index < int(shown.size()) ? shown[size_t(index)] : SheetShown{};
+        return !look.hidden && !look.chart && !data.sheets[index].rows.isEmpty();
+    };
+    if (savedTab >= 0 && savedTab < data.sheets.size() && readable(savedTab))
+        return savedTab;
+    // A workbook saved on an empty first sheet, or by a program that never says which sheet is
+    // in front, has its table behind it: the imports read the first sheet the clerk can see
+    // that holds cells.
+    for (int index = 0; index < data.sheets.size(); ++index)
+        if (readable(index))
+            return index;
+    return savedTab >= 0 && savedTab < data.sheets.size() ? savedTab : 0;
 }
 
 } // namespace WorkbookReading
@@ -157,6 +309,28 @@ QString SheetData::cell(int row, int col) const
     if (row < 0 || row >= rows.size() || col < 0 || col >= rows.at(row).size())
         return {};
     return rows.at(row).at(col);
+}
+
+QString SheetData::textRefusal(int row, int col) const
+{
+    const auto kind = typed.constFind(typedKey(row, col));
+    if (kind == typed.cend())
+        return {};
+    const QString where = u"单元格 "_s + cellAddress(row, col) + u' ';
+    const QString shown = cell(row, col);
+    const QString what = *kind == Kind::Date ? u"是日期“"_s + shown + u"”（Excel中的日期是一个天数）"_s
+                                             : u"是逻辑值 "_s + shown + u"（不是文字）"_s;
+    return where + what + u"，这里应写文字（姓名、班级、学号或电话）。请在Excel中把该单元格设为“文本”格式、重新输入后再导入。"_s;
+}
+
+QString SheetData::textRefusal(int row, int firstCol, int lastCol) const
+{
+    if (typed.isEmpty())
+        return {};
+    for (int col = std::max(firstCol, 0); col <= lastCol; ++col)
+        if (QString why = textRefusal(row, col); !why.isEmpty())
+            return why;
+    return {};
 }
 
 namespace WorkbookReader {
@@ -176,6 +350,9 @@ Result<WorkbookData> read(const QString& path)
             return readXlsx(bytes);
         }
         if (magic.startsWith("\xD0\xCF\x11\xE0")) {
+            const QByteArray bytes = file.readAll();
+            if (BiffScan::isEncryptedPackage(std::string_view(bytes.constData(), size_t(bytes.size()))))
+                return Result<WorkbookData>::failure(protectedMessage());
             file.close();
             return readXls(path);
         }

@@ -48,23 +48,54 @@ struct CellText {
     int row;
     int col;
     QString text;
+    std::optional<SheetData::Kind> kind = std::nullopt;   // nullopt: a text or a number
 };
 
-// A cell whose value the file does not hold: an Excel error (#REF!, #N/A, …) or a formula saved
-// without its result. Reading either as a text or as empty would import something the clerk
-// never typed, so the whole workbook is refused naming them.
+// How a number format shows a number, as far as the imports need it: a date or time, an integer
+// padded with zeros ("00000000000" shows 260100002 as 00260100002), or as General shows it.
+// Formats of decimals, thousands or currency are read as General: a door that takes a count
+// reads its value, and none takes a text written that way.
+struct NumberFormat {
+    enum class Kind : unsigned char { General, Padded, Date } kind = Kind::General;
+    int digits = 0;   // Padded: the zeros of the format
+};
+
+// A format by its number (the built-in ones) and, for the workbook's own, its code.
+NumberFormat numberFormat(int id, const QString& code);
+// A number as `format` shows it; a date as yyyy/M/d, with H:mm when it holds a time of day.
+// date1904: the workbook counts its days from 1904 (a workbook saved on an old Mac).
+QString shownNumber(double value, NumberFormat format, bool date1904);
+
+// A cell whose value the file does not hold: an Excel error (#REF!, #N/A, …), a formula saved
+// without its result, or a number that is not one (NaN, infinity), which Excel itself cannot
+// hold. Reading any as a text or as empty would import something the clerk never typed, so the
+// whole workbook is refused naming them.
 struct UnreadableCell {
+    enum class Why : unsigned char { Error, NoResult, NotFinite };
     int row;
     int col;
-    QString value;   // the error text; empty for a formula without a result
+    QString value;   // the error text, or the value as the file writes it
+    Why why = Why::Error;
 };
 
 // The refusal that names a sheet's unreadable cells; success when there are none.
 Status unreadableRefusal(const QString& sheet, const std::vector<UnreadableCell>& cells);
 
-// Lays the cells and merges out as rows of equal length; a sheet whose rows × columns pass the
-// budget is refused, naming the cell that stretches it.
+// Lays the cells and merges out as rows of equal length, each cell of a merged range holding
+// the value of its first cell; a sheet whose rows × columns pass the budget is refused, naming
+// the cell that stretches it.
 Status fillRows(std::vector<CellText>& cells, qint64& budget, SheetData& sheet);
+
+// What the readers know of a sheet besides its cells, to choose the sheet the imports read.
+struct SheetShown {
+    bool hidden = false;   // hidden or very hidden
+    bool chart = false;    // a chart, dialog or macro sheet: no cells
+};
+// The sheet in front: see WorkbookData::activeSheet. savedTab: the tab the file names, or 0.
+int frontSheet(const WorkbookData& data, int savedTab, const std::vector<SheetShown>& shown);
+
+// An .xlsx saved with a password is an encrypted package inside a compound file, as an .xls is.
+QString protectedMessage();
 
 // The two formats, told apart by the file's first bytes.
 Result<WorkbookData> readXlsx(const QByteArray& bytes);

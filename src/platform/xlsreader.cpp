@@ -7,6 +7,7 @@
 #include <freexl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -22,15 +23,24 @@ namespace WorkbookReading {
 
 // freexl crashes on some damaged .xls files, so it runs in a child process, bounded in time and
 // memory, that sends the cells back through a pipe; a crash, a hang or an outsize demand there
-// becomes a message here. freexl reads every formula as empty and an error or a boolean as 1, so
-// the child also scans the file's records itself (BiffScan) and sends those cells in its stead.
+// becomes a message here. freexl reads every formula as empty, an error or a boolean as 1, a
+// number without its format and a text only up to a NUL, and knows nothing of merged ranges or
+// hidden sheets, so the child also scans the file's records itself (BiffScan) and sends those
+// cells and facts in its stead.
 namespace xls {
 
-constexpr char sheetRecord = 'S';
+constexpr char formatsRecord = 'X';   // the number format of each cell format, and the date mode
+constexpr char sheetRecord = 'S';     // a name, then whether it is hidden or a chart
 constexpr char textCell = 'T';
-constexpr char numberCell = 'N';
+constexpr char numberCell = 'N';      // the number, then its cell format or noFormat
+constexpr char dateCell = 'Y';        // what freexl shows of a date when the scan could not read
+constexpr char booleanCell = 'B';
 constexpr char errorCell = 'E';   // an error value, or with no text a formula without its result
+constexpr char mergeRecord = 'R';
 constexpr char activeRecord = 'A';
+constexpr quint32 noFormat = 0xFFFFFFFF;
+constexpr quint32 hiddenSheet = 1;
+constexpr quint32 chartSheet = 2;
 constexpr char doneRecord = 'D';
 constexpr char failedRecord = 'F';
 // Unsupported: the file holds together (the scan reads it) but freexl finds no sheet in it, as
@@ -108,13 +118,17 @@ void sendFreexlCell(Sender& out, unsigned int row, unsigned int col, const FreeX
     case FREEXL_CELL_DOUBLE:
         out.cell(numberCell, row, col);
         out.number(value.type == FREEXL_CELL_INT ? value.value.int_value : value.value.double_value);
+        out.u32(noFormat);
         break;
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:
+        out.cell(textCell, row, col);
+        out.text(value.value.text_value);
+        break;
     case FREEXL_CELL_DATE:
     case FREEXL_CELL_DATETIME:
     case FREEXL_CELL_TIME:
-        out.cell(textCell, row, col);
+        out.cell(dateCell, row, col);
         out.text(value.value.text_value);
         break;
     default:
@@ -129,9 +143,14 @@ void sendScanned(Sender& out, const std::vector<BiffScan::Cell>& cells)
         case BiffScan::Cell::Kind::Number:
             out.cell(numberCell, cell.row, cell.col);
             out.number(cell.number);
+            out.u32(cell.format);
             break;
         case BiffScan::Cell::Kind::Text:
             out.cell(textCell, cell.row, cell.col);
+            out.text(cell.text);
+            break;
+        case BiffScan::Cell::Kind::Boolean:
+            out.cell(booleanCell, cell.row, cell.col);
             out.text(cell.text);
             break;
         case BiffScan::Cell::Kind::Error:
@@ -175,6 +194,16 @@ void send(const char* path, Sender& out)
         || (scan.outcome == BiffScan::Outcome::Read && scan.sheets.size() != sheetCount))
         return fail(Broken);
     const std::vector<BiffScan::Cell> noCells;
+    const bool scanned = scan.outcome == BiffScan::Outcome::Read;
+    if (scanned) {
+        out.record(formatsRecord);
+        out.u32(scan.date1904 ? 1 : 0);
+        out.u32(static_cast<quint32>(scan.formats.size()));
+        for (const BiffScan::Format& format : scan.formats) {
+            out.u32(format.id);
+            out.text(format.code);
+        }
+    }
     qint64 budget = maxCells;
     for (unsigned int index = 0; index < sheetCount; ++index) {
         const auto sheetIndex = static_cast<unsigned short>(index);
@@ -190,20 +219,28 @@ void send(const char* path, Sender& out)
         budget -= static_cast<qint64>(rows) * cols;
         if (budget < 0)
             return fail(TooLarge);
-        const std::vector<BiffScan::Cell>& scanned =
-            scan.outcome == BiffScan::Outcome::Read ? scan.sheets[index] : noCells;
+        const std::vector<BiffScan::Cell>& scannedCells = scanned ? scan.sheets[index] : noCells;
+        const BiffScan::SheetFacts facts = scanned ? scan.facts[index] : BiffScan::SheetFacts{};
         out.record(sheetRecord);
         out.text(name);
+        out.u32((facts.hidden ? hiddenSheet : 0) | (facts.chart ? chartSheet : 0));
         for (unsigned int r = 0; r < rows; ++r) {
             for (unsigned short c = 0; c < cols; ++c) {
                 FreeXL_CellValue value;
                 if (freexl_get_cell_value(handle, r, c, &value) != FREEXL_OK)
                     return fail(Broken);
-                if (!BiffScan::holds(scanned, r, c))
+                if (!BiffScan::holds(scannedCells, r, c))
                     sendFreexlCell(out, r, c, value);
             }
         }
-        sendScanned(out, scanned);
+        sendScanned(out, scannedCells);
+        for (const BiffScan::Range& range : facts.merges) {
+            out.record(mergeRecord);
+            out.u32(range.firstRow);
+            out.u32(range.firstCol);
+            out.u32(range.lastRow);
+            out.u32(range.lastCol);
+        }
     }
     if (scan.outcome == BiffScan::Outcome::Read) {
         out.record(activeRecord);
@@ -252,95 +289,190 @@ private:
     qsizetype m_pos = 0;
 };
 
-Result<WorkbookData> decode(const QByteArray& bytes)
-{
-    Reply reply(bytes);
-    WorkbookData data;
+// The cells of one sheet as they come, until the next sheet or the end.
+struct SheetCells {
     std::vector<CellText> cells;
     std::vector<UnreadableCell> unreadable;
-    quint32 activeTab = 0;
-    qint64 budget = maxCells;
-    const auto finishSheet = [&]() -> Status {
-        if (data.sheets.isEmpty())
+};
+
+class Decoder {
+public:
+    explicit Decoder(const QByteArray& bytes) : m_reply(bytes) {}
+
+    Result<WorkbookData> run();
+
+private:
+    using R = Result<WorkbookData>;
+
+    Status finishSheet()
+    {
+        if (m_data.sheets.isEmpty())
             return {};
-        if (const Status readable = unreadableRefusal(data.sheets.last().name, unreadable); !readable)
+        if (const Status readable = unreadableRefusal(m_data.sheets.last().name, m_sheet.unreadable); !readable)
             return readable;
-        const Status filled = fillRows(cells, budget, data.sheets.last());
-        cells.clear();
+        const Status filled = fillRows(m_sheet.cells, m_budget, m_data.sheets.last());
+        m_sheet = {};
         return filled;
-    };
-    while (const auto kind = reply.record()) {
+    }
+    Status formats();
+    Status cell(char kind);
+    Status merge();
+    static R failed(std::optional<quint32> failure);
+
+    Reply m_reply;
+    WorkbookData m_data;
+    std::vector<SheetShown> m_shown;
+    SheetCells m_sheet;
+    QVector<NumberFormat> m_formats;
+    bool m_date1904 = false;
+    qint64 m_budget = maxCells;
+};
+
+Status Decoder::formats()
+{
+    const auto mode = m_reply.u32();
+    const auto count = m_reply.u32();
+    if (!mode || !count || *count > 0xFFFF)
+        return Status::failure(brokenMessage());
+    m_date1904 = *mode == 1;
+    for (quint32 i = 0; i < *count; ++i) {
+        const auto id = m_reply.u32();
+        const auto code = m_reply.text();
+        if (!id || !code)
+            return Status::failure(brokenMessage());
+        m_formats << numberFormat(static_cast<int>(*id), *code);
+    }
+    return {};
+}
+
+Status Decoder::cell(char kind)
+{
+    const auto row = m_reply.u32();
+    const auto col = m_reply.u32();
+    std::optional<QString> text;
+    std::optional<SheetData::Kind> typed;
+    bool notFinite = false;
+    if (kind == numberCell) {
+        const auto number = m_reply.number();
+        const auto format = m_reply.u32();
+        if (number && format) {
+            const NumberFormat shown = *format == noFormat ? NumberFormat{} : m_formats.value(int(*format));
+            notFinite = !std::isfinite(*number);
+            text = notFinite ? numberText(*number) : shownNumber(*number, shown, m_date1904);
+            if (shown.kind == NumberFormat::Kind::Date)
+                typed = SheetData::Kind::Date;
+        }
+    } else {
+        text = m_reply.text();
+        if (kind == dateCell)
+            typed = SheetData::Kind::Date;
+        else if (kind == booleanCell)
+            typed = SheetData::Kind::Boolean;
+    }
+    if (!row || !col || !text || m_data.sheets.isEmpty())
+        return Status::failure(brokenMessage());
+    if (*row >= static_cast<quint32>(maxRows) || *col >= static_cast<quint32>(maxCols))
+        return Status::failure(outsideGridMessage());
+    if (kind != errorCell && !notFinite && text->isEmpty())
+        return {};
+    if (--m_budget < 0)
+        return Status::failure(tooLargeMessage());
+    const int r = static_cast<int>(*row);
+    const int c = static_cast<int>(*col);
+    if (kind == errorCell)
+        m_sheet.unreadable.push_back(text->isEmpty() ? UnreadableCell{r, c, {}, UnreadableCell::Why::NoResult}
+                                                     : UnreadableCell{r, c, *text});
+    else if (notFinite)
+        m_sheet.unreadable.push_back(UnreadableCell{r, c, *text, UnreadableCell::Why::NotFinite});
+    else
+        m_sheet.cells.push_back(CellText{r, c, *text, typed});
+    return {};
+}
+
+Status Decoder::merge()
+{
+    const auto firstRow = m_reply.u32();
+    const auto firstCol = m_reply.u32();
+    const auto lastRow = m_reply.u32();
+    const auto lastCol = m_reply.u32();
+    if (!firstRow || !firstCol || !lastRow || !lastCol || m_data.sheets.isEmpty())
+        return Status::failure(brokenMessage());
+    if (*lastRow >= static_cast<quint32>(maxRows) || *lastCol >= static_cast<quint32>(maxCols))
+        return Status::failure(outsideGridMessage());
+    if (--m_budget < 0)
+        return Status::failure(tooLargeMessage());
+    m_data.sheets.last().merges.append(
+        SheetData::Range{int(std::min(*firstRow, *lastRow)), int(std::min(*firstCol, *lastCol)),
+                         int(std::max(*firstRow, *lastRow)), int(std::max(*firstCol, *lastCol))});
+    return {};
+}
+
+Result<WorkbookData> Decoder::failed(std::optional<quint32> failure)
+{
+    if (failure == Password)
+        return R::failure(protectedMessage());
+    if (failure == OutsideGrid)
+        return R::failure(outsideGridMessage());
+    if (failure == TooLarge)
+        return R::failure(tooLargeMessage());
+    if (failure == Unsupported)
+        return R::failure(u"无法读取工作簿：这个.xls文件中有本系统读不了的记录（例如内容为空文本的单元格）。"
+                          "请在Excel中把它另存为.xlsx格式后再导入。"_s);
+    return broken<WorkbookData>();
+}
+
+Result<WorkbookData> Decoder::run()
+{
+    quint32 activeTab = 0;
+    while (const auto kind = m_reply.record()) {
+        Status step;
         switch (*kind) {
+        case formatsRecord:
+            step = formats();
+            break;
         case sheetRecord: {
-            const auto name = reply.text();
-            if (!name)
+            const auto name = m_reply.text();
+            const auto flags = m_reply.u32();
+            if (!name || !flags)
                 return broken<WorkbookData>();
-            if (const Status done = finishSheet(); !done)
-                return Result<WorkbookData>::failure(done.error());
-            data.sheets.append(SheetData{*name, {}, {}});
+            step = finishSheet();
+            m_data.sheets.append(SheetData{*name, {}, {}, {}});
+            m_shown.push_back(SheetShown{(*flags & hiddenSheet) != 0, (*flags & chartSheet) != 0});
             break;
         }
         case numberCell:
         case textCell:
-        case errorCell: {
-            const auto row = reply.u32();
-            const auto col = reply.u32();
-            std::optional<QString> text;
-            if (*kind == numberCell) {
-                if (const auto number = reply.number())
-                    text = numberText(*number);
-            } else {
-                text = reply.text();
-            }
-            if (!row || !col || !text || data.sheets.isEmpty())
-                return broken<WorkbookData>();
-            if (*row >= static_cast<quint32>(maxRows) || *col >= static_cast<quint32>(maxCols))
-                return Result<WorkbookData>::failure(outsideGridMessage());
-            if (*kind != errorCell && text->isEmpty())
-                break;
-            if (--budget < 0)
-                return Result<WorkbookData>::failure(tooLargeMessage());
-            if (*kind == errorCell) {
-                unreadable.push_back(UnreadableCell{static_cast<int>(*row), static_cast<int>(*col), *text});
-                break;
-            }
-            cells.push_back(CellText{static_cast<int>(*row), static_cast<int>(*col), *text});
+        case dateCell:
+        case booleanCell:
+        case errorCell:
+            step = cell(*kind);
             break;
-        }
-        case failedRecord: {
-            const auto failure = reply.u32();
-            if (failure == Password)
-                return Result<WorkbookData>::failure(
-                    u"无法读取工作簿：文件设有密码，请先在Excel中取消密码。"_s);
-            if (failure == OutsideGrid)
-                return Result<WorkbookData>::failure(outsideGridMessage());
-            if (failure == TooLarge)
-                return Result<WorkbookData>::failure(tooLargeMessage());
-            if (failure == Unsupported)
-                return Result<WorkbookData>::failure(
-                    u"无法读取工作簿：这个.xls文件中有本系统读不了的记录（例如内容为空文本的单元格）。"
-                    "请在Excel中把它另存为.xlsx格式后再导入。"_s);
-            return broken<WorkbookData>();
-        }
+        case mergeRecord:
+            step = merge();
+            break;
+        case failedRecord:
+            return failed(m_reply.u32());
         case activeRecord: {
-            const auto active = reply.u32();
+            const auto active = m_reply.u32();
             if (!active)
                 return broken<WorkbookData>();
             activeTab = *active;
             break;
         }
         case doneRecord: {
-            if (!reply.atEnd() || data.sheets.isEmpty())
+            if (!m_reply.atEnd() || m_data.sheets.isEmpty())
                 return broken<WorkbookData>();
             if (const Status done = finishSheet(); !done)
-                return Result<WorkbookData>::failure(done.error());
+                return R::failure(done.error());
             // A tab past the sheets (a damaged window record) shows the first, as Excel does.
-            data.activeSheet = activeTab < static_cast<quint32>(data.sheets.size()) ? static_cast<int>(activeTab) : 0;
-            return data;
+            m_data.activeSheet = frontSheet(m_data, activeTab < 0xFFFF ? int(activeTab) : 0, m_shown);
+            return std::move(m_data);
         }
         default:
             return broken<WorkbookData>();
         }
+        if (!step)
+            return R::failure(step.error());
     }
     // The child stopped before it said it was done.
     return broken<WorkbookData>();
@@ -366,7 +498,7 @@ Result<WorkbookData> readXls(const QString& path)
         return Result<WorkbookData>::failure(tooLargeMessage());
     if (outcome.ending != IsolatedChild::Ending::Answered)
         return broken<WorkbookData>();
-    return xls::decode(outcome.reply);
+    return xls::Decoder(outcome.reply).run();
 }
 
 } // namespace WorkbookReading

@@ -9,6 +9,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -195,10 +196,17 @@ Result<QHash<QString, Relationship>> parseRelationships(const QByteArray& bytes)
 struct SheetEntry {
     QString name;
     QString relationship;
+    bool hidden = false;
 };
 
-// The sheets in workbook order; activeTab receives the workbook view's front sheet, if any.
-Result<std::vector<SheetEntry>> parseWorkbook(const QByteArray& bytes, int& activeTab)
+// What the workbook part says of the whole workbook besides its sheets.
+struct WorkbookFacts {
+    int activeTab = 0;       // the workbook view's front sheet
+    bool date1904 = false;   // days counted from 1904
+};
+
+// The sheets in workbook order, and the workbook's facts.
+Result<std::vector<SheetEntry>> parseWorkbook(const QByteArray& bytes, WorkbookFacts& facts)
 {
     std::vector<SheetEntry> sheets;
     QXmlStreamReader xml(bytes);
@@ -209,7 +217,12 @@ Result<std::vector<SheetEntry>> parseWorkbook(const QByteArray& bytes, int& acti
             bool ok = false;
             const int tab = xml.attributes().value(u"activeTab"_s).toInt(&ok);
             if (ok && tab >= 0)
-                activeTab = tab;
+                facts.activeTab = tab;
+            continue;
+        }
+        if (xml.name() == u"workbookPr"_s) {
+            const QStringView flag = xml.attributes().value(u"date1904"_s);
+            facts.date1904 = flag == u"1"_s || flag == u"true"_s;
             continue;
         }
         if (xml.name() != u"sheet"_s)
@@ -218,6 +231,8 @@ Result<std::vector<SheetEntry>> parseWorkbook(const QByteArray& bytes, int& acti
         for (const QXmlStreamAttribute& attr : xml.attributes()) {
             if (attr.name() == u"name"_s && attr.namespaceUri().isEmpty())
                 entry.name = attr.value().toString();
+            else if (attr.name() == u"state"_s && attr.namespaceUri().isEmpty())
+                entry.hidden = attr.value() != u"visible"_s;
             // r:id, whichever dialect's namespace the prefix stands for.
             else if (attr.name() == u"id"_s && !attr.namespaceUri().isEmpty())
                 entry.relationship = attr.value().toString();
@@ -227,6 +242,38 @@ Result<std::vector<SheetEntry>> parseWorkbook(const QByteArray& bytes, int& acti
     if (xml.hasError() || sheets.empty())
         return broken<std::vector<SheetEntry>>();
     return sheets;
+}
+
+// The number format of each cell style (a cell's s attribute), from the styles part.
+Result<QVector<NumberFormat>> parseStyles(const QByteArray& bytes, qint64& budget)
+{
+    QHash<int, QString> codes;
+    QVector<NumberFormat> formats;
+    bool inCellFormats = false;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs"_s)
+            inCellFormats = false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attrs = xml.attributes();
+        if (xml.name() == u"numFmt"_s) {
+            if (--budget < 0)
+                return Result<QVector<NumberFormat>>::failure(tooLargeMessage());
+            codes.insert(attrs.value(u"numFmtId"_s).toInt(), attrs.value(u"formatCode"_s).toString());
+        } else if (xml.name() == u"cellXfs"_s) {
+            inCellFormats = true;
+        } else if (inCellFormats && xml.name() == u"xf"_s) {
+            if (--budget < 0)
+                return Result<QVector<NumberFormat>>::failure(tooLargeMessage());
+            const int id = attrs.value(u"numFmtId"_s).toInt();
+            formats << numberFormat(id, codes.value(id));
+        }
+    }
+    if (xml.hasError())
+        return broken<QVector<NumberFormat>>();
+    return formats;
 }
 
 // The text of the <t> elements inside the current <si> or <is>, leaving out the phonetic guides
@@ -267,29 +314,49 @@ Result<QStringList> parseSharedStrings(const QByteArray& bytes, qint64& budget)
     return strings;
 }
 
-std::optional<QString> cellText(QStringView type, const QString& value, const QString& inlineText,
-                                const QStringList& shared)
+// What the workbook says about every sheet's cells: the shared strings, the number format of
+// each cell style, and the count of days.
+struct CellContext {
+    QStringList shared;
+    QVector<NumberFormat> formats;
+    bool date1904 = false;
+};
+
+struct CellValue {
+    QString text;
+    std::optional<SheetData::Kind> kind;
+    bool notFinite = false;   // a number that is none: the cell cannot be read
+};
+
+std::optional<CellValue> cellValue(QStringView type, QStringView style, const QString& value, const QString& inlineText,
+                                   const CellContext& context)
 {
     if (type == u"s"_s) {
         bool ok = false;
         const int index = value.trimmed().toInt(&ok);
-        if (!ok || index < 0 || index >= shared.size())
+        if (!ok || index < 0 || index >= context.shared.size())
             return std::nullopt;
-        return shared.at(index);
+        return CellValue{context.shared.at(index), {}};
     }
     if (type == u"inlineStr"_s)
-        return inlineText;
+        return CellValue{inlineText, {}};
     if (type == u"str"_s)
-        return unescapeText(value);
-    if (type == u"b"_s)
-        return value.isEmpty() ? QString() : value.trimmed() == u"1"_s ? u"TRUE"_s : u"FALSE"_s;
-    if (type == u"d"_s)
-        return value;
+        return CellValue{unescapeText(value), {}};
     if (value.isEmpty())
-        return QString();
+        return CellValue{};
+    if (type == u"b"_s)
+        return CellValue{value.trimmed() == u"1"_s ? u"TRUE"_s : u"FALSE"_s, SheetData::Kind::Boolean};
+    if (type == u"d"_s)
+        return CellValue{value, SheetData::Kind::Date};
     bool ok = false;
     const double number = value.trimmed().toDouble(&ok);
-    return ok ? numberText(number) : value;
+    if (!ok)
+        return CellValue{value, {}};
+    if (!std::isfinite(number))
+        return CellValue{value.trimmed(), {}, true};
+    const NumberFormat format = context.formats.value(style.toInt());
+    return CellValue{shownNumber(number, format, context.date1904),
+                     format.kind == NumberFormat::Kind::Date ? std::optional(SheetData::Kind::Date) : std::nullopt};
 }
 
 std::optional<SheetData::Range> parseRange(QStringView ref)
@@ -304,8 +371,7 @@ std::optional<SheetData::Range> parseRange(QStringView ref)
 }
 
 // Fills `sheet` from a worksheet entry of the archive; `budget` is how many more cells the workbook may hold.
-Status parseWorksheet(const QByteArray& bytes, const QStringList& shared, qint64& budget,
-                      SheetData& sheet)
+Status parseWorksheet(const QByteArray& bytes, const CellContext& context, qint64& budget, SheetData& sheet)
 {
     const Status brokenFile = Status::failure(brokenMessage());
     const Status outsideGrid = Status::failure(outsideGridMessage());
@@ -349,6 +415,7 @@ Status parseWorksheet(const QByteArray& bytes, const QStringList& shared, qint64
             if (!insideGrid({row, col}))
                 return outsideGrid;
             const QString type = attrs.value(u"t"_s).toString();
+            const QString style = attrs.value(u"s"_s).toString();
             QString value;
             QString inlineText;
             bool hasFormula = false;
@@ -372,16 +439,23 @@ Status parseWorksheet(const QByteArray& bytes, const QStringList& shared, qint64
             if (type == u"e"_s || noResult) {
                 if (--budget < 0)
                     return tooLarge;
-                unreadable.push_back(UnreadableCell{row, col, type == u"e"_s ? value.trimmed() : QString()});
+                unreadable.push_back(type == u"e"_s ? UnreadableCell{row, col, value.trimmed()}
+                                                    : UnreadableCell{row, col, {}, UnreadableCell::Why::NoResult});
                 continue;
             }
-            const std::optional<QString> text = cellText(type, value, inlineText, shared);
-            if (!text)
+            const std::optional<CellValue> cell = cellValue(type, style, value, inlineText, context);
+            if (!cell)
                 return brokenFile;
-            if (!text->isEmpty()) {
+            if (cell->notFinite) {
                 if (--budget < 0)
                     return tooLarge;
-                cells.push_back(CellText{row, col, *text});
+                unreadable.push_back(UnreadableCell{row, col, cell->text, UnreadableCell::Why::NotFinite});
+                continue;
+            }
+            if (!cell->text.isEmpty()) {
+                if (--budget < 0)
+                    return tooLarge;
+                cells.push_back(CellText{row, col, cell->text, cell->kind});
             }
         } else if (xml.name() == u"mergeCell"_s) {
             const auto range = parseRange(xml.attributes().value(u"ref"_s));
@@ -427,8 +501,8 @@ Result<WorkbookData> readXlsx(const QByteArray& bytes)
     const Result<QByteArray> workbookXml = zip.read(workbookEntry);
     if (!workbookXml)
         return Result<WorkbookData>::failure(workbookXml.error());
-    int activeTab = 0;
-    const auto entries = parseWorkbook(*workbookXml, activeTab);
+    WorkbookFacts facts;
+    const auto entries = parseWorkbook(*workbookXml, facts);
     if (!entries)
         return Result<WorkbookData>::failure(entries.error());
 
@@ -444,25 +518,34 @@ Result<WorkbookData> readXlsx(const QByteArray& bytes)
         rels = std::move(parsed.value());
     }
 
-    QString sharedEntry;
-    for (const Relationship& rel : std::as_const(rels)) {
-        if (hasType(rel, u"sharedStrings"))
-            sharedEntry = resolveEntry(workbookEntry, rel.target);
-    }
-    if (sharedEntry.isEmpty() && zip.contains(folderOf(workbookEntry) + u"sharedStrings.xml"_s))
-        sharedEntry = folderOf(workbookEntry) + u"sharedStrings.xml"_s;
-    QStringList shared;
-    if (!sharedEntry.isEmpty()) {
-        const Result<QByteArray> sharedXml = zip.read(sharedEntry);
-        if (!sharedXml)
-            return Result<WorkbookData>::failure(sharedXml.error());
-        auto parsed = parseSharedStrings(*sharedXml, budget);
+    CellContext context;
+    context.date1904 = facts.date1904;
+    const auto partOf = [&](QStringView kind, const QString& usual) {
+        for (const Relationship& rel : std::as_const(rels))
+            if (hasType(rel, kind))
+                return resolveEntry(workbookEntry, rel.target);
+        return zip.contains(folderOf(workbookEntry) + usual) ? folderOf(workbookEntry) + usual : QString();
+    };
+    // A part the workbook may leave out, parsed into `into` when it is there.
+    const auto readPart = [&](const QString& entry, auto parse, auto& into) -> Status {
+        if (entry.isEmpty())
+            return {};
+        const Result<QByteArray> xml = zip.read(entry);
+        if (!xml)
+            return Status::failure(xml.error());
+        auto parsed = parse(*xml, budget);
         if (!parsed)
-            return Result<WorkbookData>::failure(parsed.error());
-        shared = std::move(parsed.value());
-    }
+            return Status::failure(parsed.error());
+        into = std::move(parsed.value());
+        return {};
+    };
+    if (Status s = readPart(partOf(u"sharedStrings", u"sharedStrings.xml"_s), parseSharedStrings, context.shared); !s)
+        return Result<WorkbookData>::failure(s.error());
+    if (Status s = readPart(partOf(u"styles", u"styles.xml"_s), parseStyles, context.formats); !s)
+        return Result<WorkbookData>::failure(s.error());
 
     WorkbookData data;
+    std::vector<SheetShown> shown;
     for (const SheetEntry& entry : *entries) {
         SheetData sheet;
         sheet.name = entry.name;
@@ -470,18 +553,19 @@ Result<WorkbookData> readXlsx(const QByteArray& bytes)
         if (rel == rels.constEnd())
             return broken<WorkbookData>();
         // Chart sheets and the like hold no cells; they stay as empty sheets.
-        if (hasType(*rel, u"worksheet")) {
+        const bool worksheet = hasType(*rel, u"worksheet");
+        if (worksheet) {
             const Result<QByteArray> sheetXml = zip.read(resolveEntry(workbookEntry, rel->target));
             if (!sheetXml)
                 return Result<WorkbookData>::failure(sheetXml.error());
-            const Status parsed = parseWorksheet(*sheetXml, shared, budget, sheet);
+            const Status parsed = parseWorksheet(*sheetXml, context, budget, sheet);
             if (!parsed)
                 return Result<WorkbookData>::failure(parsed.error());
         }
         data.sheets.append(std::move(sheet));
+        shown.push_back(SheetShown{entry.hidden, !worksheet});
     }
-    // A view that names a sheet the workbook does not have is ignored.
-    data.activeSheet = activeTab < data.sheets.size() ? activeTab : 0;
+    data.activeSheet = frontSheet(data, facts.activeTab, shown);
     return data;
 }
 

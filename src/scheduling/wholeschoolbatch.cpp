@@ -330,6 +330,13 @@ QStringList rowFaults(const WholeSchoolBoard& board, const SheetData& sheet, con
     for (int i = std::max(1, range.firstRow); i <= last; ++i) {
         const QString name = sheet.cell(i - 1, 0).trimmed();
         const QString where = u"第"_s + QString::number(i) + u"行 "_s;
+        QString typed = sheet.textRefusal(i - 1, 0);
+        if (typed.isEmpty())
+            typed = sheet.textRefusal(i - 1, range.firstColumn - 1, range.lastColumn - 1);
+        if (!typed.isEmpty()) {
+            faults << where + typed;
+            continue;
+        }
         if (name.isEmpty()) {
             bool empty = true;
             for (int c = range.firstColumn; empty && c <= range.lastColumn; ++c)

@@ -106,7 +106,12 @@ Result<Fill> fillColumn(const QSqlDatabase& db, const QString& field, const Shee
             faults.insert(rows.first(), rowsText(rows) + u"：姓名"_s + shown + u"出现多次，无法确定该填哪一行的内容。"_s);
             continue;
         }
-        const Result<QVariant> value = ReplyImport::sheetValue(field, sheet.cell(rows.first(), source.valueColumn - 1));
+        QString typed = sheet.textRefusal(rows.first(), source.nameColumn - 1);
+        if (typed.isEmpty())
+            typed = sheet.textRefusal(rows.first(), source.valueColumn - 1);
+        const Result<QVariant> value = typed.isEmpty()
+            ? ReplyImport::sheetValue(field, sheet.cell(rows.first(), source.valueColumn - 1))
+            : Result<QVariant>::failure(typed);
         const QList<qint64> ids = rowsOfName.value(name);
         if (!value)
             faults.insert(rows.first(), rowsText(rows) + u" "_s + shown + u"："_s + value.error());

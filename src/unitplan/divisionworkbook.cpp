@@ -141,6 +141,8 @@ Result<QVector<Student>> students(const SheetData& sheet)
         s.name = sheet.cell(r, 1).trimmed();
         s.formerClass = sheet.cell(r, 2).trimmed();
         s.newClass = sheet.cell(r, kClassColumn).trimmed();
+        if (const QString typed = sheet.textRefusal(r, 0, int(headers().size()) - 1); !typed.isEmpty())
+            problems << rowPrefix(s.row) + typed;
         problems << cellProblems(s);
         numbers.append({s.row, s.number});
         int count = 0;

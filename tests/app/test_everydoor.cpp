@@ -19,6 +19,11 @@
 #include "unitplan/divisionworkbook.h"
 
 #include "masterimport/importfixture.h"
+#include "support/xlsparts.h"
+#include "support/xlsxparts.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -75,17 +80,22 @@ struct Kind {
     const char* name;
     bool refused;   // false: taken, trimmed to the base
     std::function<std::optional<QString>(Cell, const QString&)> make;
+    // What a refusal must say of the cause, besides naming the cell: a refusal for another
+    // reason would otherwise pass.
+    QString cause = {};
 };
 
 const Kind kKinds[] = {
-    {"variation selector", true, [](Cell, const QString& b) { return std::optional<QString>(b + u"\uFE0F"_s); }},
-    {"Hangul filler", true, [](Cell, const QString& b) { return std::optional<QString>(b + u"\u3164"_s); }},
-    {"braille blank", true, [](Cell, const QString& b) { return std::optional<QString>(b + u"\u2800"_s); }},
-    {"private use", true, [](Cell, const QString& b) { return std::optional<QString>(b + u"\uE000"_s); }},
+    {"variation selector", true, [](Cell, const QString& b) { return std::optional<QString>(b + u"\uFE0F"_s); }, u"看不见"_s},
+    {"Hangul filler", true, [](Cell, const QString& b) { return std::optional<QString>(b + u"\u3164"_s); }, u"看不见"_s},
+    {"braille blank", true, [](Cell, const QString& b) { return std::optional<QString>(b + u"\u2800"_s); }, u"看不见"_s},
+    {"private use", true, [](Cell, const QString& b) { return std::optional<QString>(b + u"\uE000"_s); }, u"私用区"_s},
     {"lone combining mark", true,
-     [](Cell c, const QString& b) { return c == Cell::Label ? std::nullopt : std::optional<QString>(u"\u0301"_s + b); }},
+     [](Cell c, const QString& b) { return c == Cell::Label ? std::nullopt : std::optional<QString>(u"\u0301"_s + b); },
+     u"附加符号"_s},
     {"full-width digits", true,
-     [](Cell c, const QString& b) { return c == Cell::Name ? std::nullopt : std::optional<QString>(fullWidth(b)); }},
+     [](Cell c, const QString& b) { return c == Cell::Name ? std::nullopt : std::optional<QString>(fullWidth(b)); },
+     u"全角"_s},
     {"U+3000 and U+00A0 at the ends", false,
      [](Cell, const QString& b) { return std::optional<QString>(u"\u3000"_s + b + u"\u00A0"_s); }},
 };
@@ -300,8 +310,260 @@ TEST(EveryDoor, CharactersDrawnAsNothingOrAsAnotherAreRefusedAndBlanksTrimmed)
             }
             EXPECT_FALSE(taken.refusal.isEmpty());
             EXPECT_TRUE(taken.refusal.contains(door.where)) << taken.refusal.toStdString();
+            EXPECT_FALSE(kind.cause.isEmpty()) << "a refused kind says what its refusal names";
+            EXPECT_TRUE(taken.refusal.contains(kind.cause)) << taken.refusal.toStdString();
             // The refusal shows what cannot be seen as a box, never the character itself.
             EXPECT_FALSE(NameRules::holdsInvisible(taken.refusal)) << taken.refusal.toStdString();
+        }
+    }
+}
+
+// A sheet as the readers give it, through every door that takes a sheet: each door's good sheet
+// is written as a real .xlsx and .xls, with one cell written another way, and read back.
+namespace {
+
+struct SheetCell {
+    int row;   // from 0
+    int col;
+};
+
+struct SheetDoor {
+    const char* name;
+    QVector<QStringList> rows;         // a sheet the door takes
+    SheetCell probe;                   // the name, class or 学号 cell the rules write another way
+    std::optional<SheetData::Range> repeat;   // cells holding one value, which a merge may hold
+    std::function<Taken(const SheetData&)> take;
+};
+
+// How the probed cell is written.
+enum class Written { Date, Boolean, PaddedNumber, NulInText };
+
+QString tempPath(const QString& suffix)
+{
+    static QTemporaryDir dir;
+    static int count = 0;
+    return dir.filePath(u"door%1."_s.arg(++count) + suffix);
+}
+
+// The door's sheet written as .xlsx (or .xls), the probe written as `how` (or left as it is),
+// the repeated range merged (or not), and read back.
+SheetData readBack(const SheetDoor& door, bool xls, std::optional<Written> how, bool merged)
+{
+    QVector<QStringList> rows = door.rows;
+    QVector<SheetData::Range> merges;
+    if (merged && door.repeat) {
+        const SheetData::Range& m = *door.repeat;
+        for (int r = m.firstRow; r <= m.lastRow; ++r)
+            for (int c = m.firstCol; c <= m.lastCol; ++c)
+                if (r != m.firstRow || c != m.firstCol)
+                    rows[r][c].clear();
+        merges << m;
+    }
+    const int pr = door.probe.row;
+    const int pc = door.probe.col;
+    if (how == Written::NulInText)
+        rows[pr][pc] = u"周"_s + QChar(0) + u"燕"_s;   // three characters: within every door's length
+    QString path;
+    if (xls) {
+        QStringList shared;
+        XlsParts::Sheet sheet{u"表"_s, false, {}, quint16(rows.size()), 0};
+        for (int r = 0; r < rows.size(); ++r) {
+            sheet.cols = std::max<quint16>(sheet.cols, quint16(rows[r].size()));
+            for (int c = 0; c < rows[r].size(); ++c) {
+                if (r == pr && c == pc && how && how != Written::NulInText) {
+                    sheet.cells += how == Written::Date      ? XlsParts::numberCell(r, c, 45000, 17)
+                                   : how == Written::Boolean ? XlsParts::booleanCell(r, c, true)
+                                                             : XlsParts::numberCell(r, c, rows[r][c].toDouble(), 16);
+                } else if (!rows[r][c].isEmpty()) {
+                    shared << rows[r][c];
+                    sheet.cells += XlsParts::textCell(r, c, quint32(shared.size() - 1));
+                }
+            }
+        }
+        for (const SheetData::Range& m : merges)
+            sheet.cells += XlsParts::merged(m.firstRow, m.lastRow, m.firstCol, m.lastCol);
+        path = tempPath(u"xls"_s);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(XlsParts::xls({sheet}, shared));
+    } else {
+        QMap<QPair<int, int>, QString> cells;
+        if (how == Written::Date)
+            cells.insert({pr, pc}, XlsxParts::number(pr, pc, u"45000"_s, 2));
+        else if (how == Written::Boolean)
+            cells.insert({pr, pc}, XlsxParts::boolean(pr, pc, true));
+        else if (how == Written::PaddedNumber)
+            cells.insert({pr, pc}, XlsxParts::number(pr, pc, QString::number(rows[pr][pc].toLongLong()), 1));
+        else if (how == Written::NulInText)
+            cells.insert({pr, pc}, u"<c r=\"%1\" t=\"inlineStr\"><is><t>周_x0000_燕</t></is></c>"_s.arg(XlsxParts::address(pr, pc)));
+        path = tempPath(u"xlsx"_s);
+        EXPECT_TRUE(XlsxParts::write(path, {{u"表"_s, XlsxParts::sheetXml(rows, cells, merges)}}));
+    }
+    const Result<WorkbookData> book = WorkbookReader::read(path);
+    EXPECT_TRUE(book.ok()) << door.name << ": " << (book.ok() ? std::string() : book.error().toStdString());
+    return book.ok() ? book->active() : SheetData{};
+}
+
+Taken mappedSheet(const SheetData& sheet, const std::function<Taken(const ImportSheet&, const ColumnMapping&)>& import)
+{
+    const ImportSheet imported(sheet);
+    ColumnMapping mapping{imported.titles(), {}};
+    for (int c = 1; c <= imported.titles().size(); ++c)
+        mapping.columns << c;
+    return import(imported, mapping);
+}
+
+Taken replySheet(const SheetData& sheet)
+{
+    return mappedSheet(sheet, [](const ImportSheet& s, const ColumnMapping& m) {
+        const MappedRows rows = ReplyImport::rows(s, m);
+        if (!rows.refused.isEmpty())
+            return Taken{u"第 "_s + QString::number(rows.refused[0].sheetRow) + u" 行："_s + rows.refused[0].reason, std::nullopt};
+        QStringList kept;
+        for (const MappedRow& row : rows.rows)
+            kept << row.values.mid(0, 3).join(u'|');
+        return Taken{QString(), kept.join(u'/')};
+    });
+}
+
+Taken masterSheet(const SheetData& sheet)
+{
+    ImportFixture f;
+    const QStringList before = f.snapshot();
+    f.answerAll(u"1"_s);
+    const Result<QString> done = f.importOwn(sheet);
+    f.dialogs.clear();
+    if (!done) {
+        EXPECT_EQ(f.snapshot(), before);
+        return {done.error(), std::nullopt};
+    }
+    return {QString(), f.snapshot().join(u'\n')};
+}
+
+const QVector<SheetDoor>& sheetDoors()
+{
+    static const QVector<SheetDoor> doors{
+        {"分工表 workbook", divisionSheet(2, 1, u"1"_s).rows, {1, 3}, SheetData::Range{1, 1, 2, 1},
+         [](const SheetData& s) { return divisionFault(DivisionEntry::Workbook, DivisionFile::fromSheet(s)); }},
+        {"teacher workbook", {{u"姓名"_s, u"手机号"_s}, {u"王霞"_s, u"13800000001"_s}, {u"李四"_s, QString()}}, {1, 0}, std::nullopt,
+         [](const SheetData& s) {
+             const TeacherWorkbook::ImportList list = TeacherWorkbook::readList(s, {});
+             QStringList kept;
+             for (const auto& t : list.teachers)
+                 kept << t.name + u'|' + t.phone;
+             return Taken{list.faults.join(u'\n'), kept.join(u'/')};
+         }},
+        {"master workbook", ImportFixture::ownSheet(1, 2, {{u"高一1"_s, u"语文  张三"_s, u"语文  张三"_s}, {u"高一2"_s, u"数学  李四"_s, QString()}}).rows,
+         {2, 1}, SheetData::Range{2, 1, 2, 2}, masterSheet},
+        {"选课分班", {{u"选课组成"_s, u"人数"_s, u"开设课程"_s, u"学位缺少"_s, u"学位多出"_s, u"备注"_s, u"班号"_s, u"年级"_s, u"班别"_s},
+                   {u"/物理/化学/生物/"_s, u"20"_s, u"/物理/化学/生物/"_s, QString(), QString(), u"OK"_s, u"1"_s, u"高一"_s, u"1"_s},
+                   {u"/物理/化学/地理/"_s, u"20"_s, u"/物理/化学/地理/"_s, QString(), QString(), u"OK"_s, u"2"_s, u"高一"_s, u"2"_s}},
+         {1, 8}, SheetData::Range{1, 7, 2, 7},
+         [](const SheetData& s) {
+             const auto loaded = ChoiceDivisionWorkbook::read(s, {u"物理"_s, u"化学"_s, u"生物"_s, u"历史"_s, u"地理"_s, u"政治"_s});
+             if (!loaded)
+                 return Taken{loaded.error(), std::nullopt};
+             QStringList kept;
+             for (const auto& row : loaded->rows)
+                 kept << row.grade + row.label;
+             return Taken{QString(), kept.join(u'/')};
+         }},
+        {"replies", {{u"学号"_s, u"班级"_s, u"姓名"_s, u"选课回信"_s},
+                     {u"20260100001"_s, u"高一1"_s, u"张三"_s, u"/物理/化学/生物/"_s},
+                     {u"20260100002"_s, u"高一1"_s, u"李四"_s, u"/物理/化学/生物/"_s},
+                     {u"20260100003"_s, u"高一1"_s, u"王五"_s, u"/物理/化学/生物/"_s}},
+         {1, 0}, SheetData::Range{1, 1, 3, 1}, replySheet},
+        {"学生调整", {{u"班级"_s, u"姓名"_s, u"选课回信"_s, u"备注"_s}, {u"高一1"_s, u"张三"_s, u"/物理/化学/生物/"_s, QString()},
+                    {u"高一1"_s, u"李四"_s, u"/物理/化学/生物/"_s, QString()}},
+         {1, 1}, SheetData::Range{1, 0, 2, 0},
+         [](const SheetData& s) {
+             return mappedSheet(s, [](const ImportSheet& sheet, const ColumnMapping& mapping) {
+                 const auto rows = AdjustmentImport::rows(sheet, mapping);
+                 return Taken{rows ? QString() : rows.error(), rows ? std::optional<QString>(QString::number(rows->size())) : std::nullopt};
+             });
+         }},
+        {"强制分班", {DivisionWorkbook::headers(),
+                    {u"20260100001"_s, u"张三"_s, u"高一1"_s, u"1"_s, u"1"_s, u"1"_s, QString(), QString(), QString(), QString(), u"1"_s},
+                    {u"20260100002"_s, u"李四"_s, u"高一1"_s, u"1"_s, u"1"_s, u"1"_s, QString(), QString(), QString(), QString(), u"1"_s}},
+         {1, 0}, SheetData::Range{1, 2, 2, 2},
+         [](const SheetData& s) {
+             const auto students = DivisionWorkbook::students(s);
+             if (!students)
+                 return Taken{students.error(), std::nullopt};
+             QStringList kept;
+             for (const DivisionWorkbook::Student& st : *students)
+                 kept << st.number + u'|' + st.name + u'|' + st.formerClass + u'|' + st.newClass;
+             return Taken{QString(), kept.join(u'/')};
+         }},
+    };
+    return doors;
+}
+
+} // namespace
+
+// A date or a logical value where a door takes a name, a class or a 学号 is refused naming the
+// cell and what it holds, from either format; so is a text holding a NUL (which an .xls reader
+// built on C strings would cut short).
+TEST(EveryDoor, ADateALogicalValueOrANulInATextCellIsRefusedNamingTheCell)
+{
+    const struct {
+        Written how;
+        const char* name;
+        QString cause;
+    } rules[] = {
+        {Written::Date, "a date", u"日期"_s},
+        {Written::Boolean, "a logical value", u"逻辑值"_s},
+        {Written::NulInText, "a NUL inside a text", u"控制字符"_s},
+    };
+    for (const SheetDoor& door : sheetDoors()) {
+        for (const bool xls : {false, true}) {
+            const Taken good = door.take(readBack(door, xls, std::nullopt, false));
+            ASSERT_EQ(good.refusal, QString()) << door.name << (xls ? " .xls" : " .xlsx");
+            for (const auto& rule : rules) {
+                SCOPED_TRACE(std::string(door.name) + (xls ? " .xls / " : " .xlsx / ") + rule.name);
+                const Taken taken = door.take(readBack(door, xls, rule.how, false));
+                EXPECT_TRUE(taken.refusal.contains(rule.cause)) << taken.refusal.toStdString();
+                if (rule.how != Written::NulInText)
+                    EXPECT_TRUE(taken.refusal.contains(XlsxParts::address(door.probe.row, door.probe.col)))
+                        << taken.refusal.toStdString();
+            }
+        }
+    }
+}
+
+// A value merged over cells that each held it (a class down its students' rows, a grade down its
+// classes, a double lesson over two periods) is taken as if each cell held it.
+TEST(EveryDoor, AMergedRangeIsTakenAsItsValueInEveryCell)
+{
+    for (const SheetDoor& door : sheetDoors()) {
+        if (!door.repeat)
+            continue;
+        for (const bool xls : {false, true}) {
+            SCOPED_TRACE(std::string(door.name) + (xls ? " .xls" : " .xlsx"));
+            const Taken plain = door.take(readBack(door, xls, std::nullopt, false));
+            ASSERT_EQ(plain.refusal, QString());
+            const Taken merged = door.take(readBack(door, xls, std::nullopt, true));
+            EXPECT_EQ(merged.refusal, QString());
+            EXPECT_EQ(merged.kept, plain.kept);
+        }
+    }
+}
+
+// A 学号 kept as a number shown with leading zeros is taken as shown.
+TEST(EveryDoor, ANumberIsTakenAsItsFormatShowsIt)
+{
+    for (const SheetDoor& door : sheetDoors()) {
+        const QString shown = door.rows[door.probe.row][door.probe.col];
+        if (!shown.startsWith(u"2026"_s))
+            continue;
+        SheetDoor padded = door;
+        padded.rows[door.probe.row][door.probe.col] = u"00"_s + shown.mid(2);
+        for (const bool xls : {false, true}) {
+            SCOPED_TRACE(std::string(door.name) + (xls ? " .xls" : " .xlsx"));
+            const Taken taken = door.take(readBack(padded, xls, Written::PaddedNumber, false));
+            EXPECT_EQ(taken.refusal, QString());
+            ASSERT_TRUE(taken.kept.has_value());
+            EXPECT_TRUE(taken.kept->contains(u"00"_s + shown.mid(2))) << taken.kept->toStdString();
         }
     }
 }

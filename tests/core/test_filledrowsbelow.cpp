@@ -32,3 +32,17 @@ TEST(FilledRowsBelow, CountsTheRowsBelowThatHoldTextInTheColumnsAsked)
         EXPECT_EQ(filledRowsBelow(sheet, c.row, c.first, c.last, c.step), c.filled)
             << "row " << c.row << " columns " << c.first << "-" << c.last << " step " << c.step;
 }
+
+// A banner merged over the table reads in every cell it covers, as the reader gives merged
+// ranges; it is still one text above the titles, not a row of titles.
+TEST(ImportSheet, ABannerMergedAcrossTheTitlesIsStillABanner)
+{
+    SheetData sheet;
+    sheet.rows = {{u"高一选课回信"_s, u"高一选课回信"_s, u"高一选课回信"_s},
+                  {u"班级"_s, u"姓名"_s, u"选课回信"_s},
+                  {u"高一1"_s, u"张伟"_s, u"/物理/化学/生物/"_s}};
+    sheet.merges = {{0, 0, 0, 2}};
+    EXPECT_TRUE(ImportSheet(sheet).hasBannerRow());
+    sheet.merges.clear();
+    EXPECT_FALSE(ImportSheet(sheet).hasBannerRow());
+}

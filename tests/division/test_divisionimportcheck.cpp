@@ -401,3 +401,16 @@ TEST(DivisionImportCheck, LeadingNumberAndDigits)
 }
 
 } // namespace
+
+// Lines ended by CR LF and one by LF alone (a file edited in two editors) would run two class
+// lines into one, read under the wrong titles: the file is refused naming the line and the cause.
+TEST(DivisionImportCheck, ATextWithMixedLineEndsIsRefusedNamingTheLine)
+{
+    const QString text = kTitle + u"\r\n1\t高一\t1\t张三\t6\t李四\t5\t\n2\t高一\t2\t王五\t6\t李四\t5\t\r\n"_s;
+    const Result<DivisionFile> file = DivisionFile::fromText(text);
+    ASSERT_FALSE(file.ok());
+    EXPECT_TRUE(file.error().startsWith(u"文件的行尾不一致：第 2 行中间有一个单独的换行符（LF）"_s)) << file.error().toStdString();
+    // Either line end alone reads as before.
+    EXPECT_TRUE(DivisionFile::fromText(QString(text).replace(u"\t\n"_s, u"\t\r\n"_s)).ok());
+    EXPECT_TRUE(DivisionFile::fromText(QString(text).remove(u'\r')).ok());
+}

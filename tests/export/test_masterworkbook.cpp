@@ -5,6 +5,8 @@
 
 #include "exportfixture.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -49,7 +51,10 @@ TEST(MasterTimetableWorkbook, FourSheetsInTabOrderWithTheLessonsOfEachClass)
     EXPECT_EQ(book.activeSheet, 0);
 
     const SheetData& courses = book.sheets[3];
-    EXPECT_EQ(courses.rows.value(0).mid(0, 5), (QStringList{u"时间"_s, u"星期一"_s, u""_s, u""_s, u"星期二"_s}));
+    // Each day's name is merged over its periods, and reads in every cell the merge covers.
+    EXPECT_EQ(courses.rows.value(0).mid(0, 5), (QStringList{u"时间"_s, u"星期一"_s, u"星期一"_s, u"星期一"_s, u"星期二"_s}));
+    EXPECT_TRUE(std::any_of(courses.merges.cbegin(), courses.merges.cend(),
+                            [](const SheetData::Range& m) { return m.firstRow == 0 && m.firstCol == 1 && m.lastCol == 3; }));
     EXPECT_EQ(courses.rows.value(1), (QStringList{u"班级"_s, u"1"_s, u"2"_s, u"3"_s, u"1"_s, u"2"_s, u"3"_s}));
     // The first stored row of a period counts; a period without a row stays empty.
     EXPECT_EQ(courses.rows.value(2), (QStringList{u"高一1"_s, u"语文"_s, u""_s, u""_s, u"数学"_s, u""_s, u""_s}));

@@ -372,12 +372,12 @@ TEST(DayBlockText, TakesTheWeekAndTheClassesAsTheBlocksLayThemOut)
     ASSERT_FALSE(none.ok());
     EXPECT_EQ(none.error(), QString(loose[1]).replace(u'\t', u'□') + u" 一行中存在 不一致的 星期  此文件疑似不合规，不予抄入。"_s);
 
-    // A blank line before the end line stands where the next day's header is looked for.
+    // A blank line before the end line is named as what it is.
     QStringList trailing = DayBlockFixture::file({u"高一1"_s}, 1, 2, lesson);
     trailing.insert(trailing.size() - 1, QString());
     const Result<DayBlockPlan> refused = DayBlockText::parse(DayBlockText::contentLines(trailing).value(), 0);
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error(), u"文件第 5 行：结束行之前应是第 2 天的表头。此文件未抄入，数据未作任何改动。"_s);
+    EXPECT_TRUE(refused.error().startsWith(u"文件第 4 行是空行，其后就是结束行"_s)) << refused.error().toStdString();
 }
 
 // A broken sequence is never replaced by a guess, which would store a teacher no one wrote
@@ -414,5 +414,42 @@ TEST(DayBlockText, AFileThatIsNotTextIsRefusedNamingItsLineAndChangesNothing)
             << c.what;
         EXPECT_TRUE(f.dialogs.texts().isEmpty()) << c.what;
         EXPECT_EQ(f.snapshot(), before) << c.what;
+    }
+}
+
+// Lines outside the blocks hold nothing: a note or a class row too many on the line between two
+// days, a cell right of the day's last period, or a line after the last day, each would be
+// dropped; each is named by its line and what it holds.
+TEST(DayBlockText, NamesTextOutsideTheBlocksAndABlankLineBeforeTheEnd)
+{
+    const auto lesson = [](int k, int, int p) { return p == 1 ? (k == 0 ? u"语文 张三"_s : u"语文 李四"_s) : QString(); };
+    const auto file = [&](int line, const QString& text, bool insert = false) {
+        QStringList lines = DayBlockFixture::file({u"高一1"_s, u"高一2"_s}, 3, 3, lesson);
+        if (insert)
+            lines.insert(line - 1, text);
+        else
+            lines[line - 1] = text;
+        return lines;
+    };
+    const struct {
+        const char* name;
+        QStringList lines;
+        QString expected;
+    } cases[] = {
+        {"a note between day 2 and day 3", file(9, u"备注：周三下午大扫除"_s),
+         u"文件第 9 行应是第 2 天与第 3 天之间的空行，却写有“备注：周三下午大扫除”（第 2 天应只有 2 个班级）：这一行不会被抄入。请删去它或改为空行后再抄入。"_s},
+        {"a third row of day 2", file(9, u"高一1\t\t\t"_s),
+         u"文件第 9 行应是第 2 天与第 3 天之间的空行，却写有“高一1□□□”（第 2 天应只有 2 个班级）：这一行不会被抄入。请删去它或改为空行后再抄入。"_s},
+        {"a lesson in a fourth period", file(3, u"高一1\t语文 张三\t\t\t数学 王霞"_s),
+         u"文件第 3 行第 4 个课格写有“数学 王霞”，但每天只有 3 节（见第 2 行的表头），这一格不会被抄入。请删去它或在表头补上这一节后再抄入。"_s},
+        {"a note after the last day", file(13, u"制表：王霞"_s, true),
+         u"文件第 13 行在第 3 天的课表之后、结束行之前写有“制表：王霞”：这一行不属于任何一天，不会被抄入。请删去它后再抄入。"_s},
+        {"a blank line before the end", file(13, QString(), true),
+         u"文件第 13 行是空行，其后就是结束行：最后一天（第 3 天）的课表之后应紧接含“[结束]”的结束行。请删去这个空行（或在它之后写出第 4 天的课表）后再抄入。"_s},
+    };
+    for (const auto& c : cases) {
+        const Result<DayBlockPlan> plan = DayBlockText::parse(DayBlockText::contentLines(c.lines).value(), 0);
+        ASSERT_FALSE(plan.ok()) << c.name;
+        EXPECT_EQ(plan.error(), c.expected + DayBlockText::notImported()) << c.name;
     }
 }

@@ -16,6 +16,14 @@ QStringList cls(const QString& name, const QStringList& lessons)
     return QStringList{name} + lessons;
 }
 
+// A sheet of either layout and what its import is refused with.
+struct LayoutCase {
+    const char* name;
+    bool twoRow;
+    SheetData sheet;
+    QString expected;
+};
+
 } // namespace
 
 TEST(MasterWorkbookImport, IsRefusedWhileTheDivisionHasRowsAndChangesNothing)
@@ -435,13 +443,7 @@ TEST(MasterWorkbookImport, RefusesATeacherWithoutACourseAndAClassWithoutItsLabel
                           "再空两格（或换行）写任课教师。请在文件中改正后再抄排。"_s + unchanged;
     const QString gradeOnly = u"的班级名“高一”只有年级，班别不能为空。请在文件中写全班级名（如“高一1”）后再抄排。"_s + unchanged;
     const QStringList codes{u"上1"_s, u"上2"_s};
-    struct Case {
-        const char* name;
-        bool twoRow;
-        SheetData sheet;
-        QString expected;
-    };
-    const Case cases[] = {
+    const LayoutCase cases[] = {
         {"own: two blanks and a teacher", false,
          ImportFixture::ownSheet(1, 2, {cls(u"高一1"_s, {u"语文  张三"_s, u"  王霞"_s})}), u"3行 3"_s + alone},
         {"own: a line feed and a teacher", false,
@@ -458,7 +460,7 @@ TEST(MasterWorkbookImport, RefusesATeacherWithoutACourseAndAClassWithoutItsLabel
          ImportFixture::twoRowSheet(codes, 1, {{{u"高一1"_s, u"语文"_s}, {u"张三"_s}}, {{u"高一"_s, u"语文"_s}, {u"李四"_s}}}),
          u"6行 1 列 "_s + gradeOnly},
     };
-    for (const Case& c : cases) {
+    for (const LayoutCase& c : cases) {
         ImportFixture f;
         QSignalSpy replaced(&f.notifier, &ChangeNotifier::planReplaced);
         const QStringList before = f.snapshot();
@@ -487,4 +489,38 @@ TEST(MasterWorkbookImport, TakesShortLongAndDottedTeachersAndACourseAlone)
     EXPECT_EQ(f.rows(u"SELECT 教师名 FROM 教师表"_s), (QStringList{u"王"_s, u"欧阳修文"_s, u"古丽·娜"_s}));
     EXPECT_EQ(f.rows(u"SELECT 班级, 节序, 周一, 师一 FROM 班级课表 ORDER BY 节序"_s),
               (QStringList{u"高一1|1|语文|王"_s, u"高一1|2|数学|欧阳修文"_s, u"高一1|3|英语|古丽·娜"_s, u"高一1|4||"_s}));
+}
+
+// What the lesson columns would drop, or a fault found first at a later cell, is named at its own
+// cell: a lesson right of the week's last period (column 50 of a week of 48), and a teacher name
+// no teacher may have, named before the clash it makes with the same course's next cell.
+TEST(MasterWorkbookImport, NamesALessonPastTheWeekAndAWrongTeacherAtTheirOwnCells)
+{
+    const QString unchanged = u"本次抄排未进行，数据未作任何改动。"_s;
+    const QStringList codes{u"上1"_s, u"上2"_s};
+    SheetData week48 = ImportFixture::ownSheet(6, 8, {cls(u"高一1"_s, {u"语文  张三"_s})});
+    week48.rows[2].resize(50);
+    week48.rows[2][49] = u"数学  李四"_s;
+    const LayoutCase cases[] = {
+        {"own: column 50 of 48 lessons", false, week48,
+         u"3行 50 列 写有“数学  李四”，但每周的课只占第 2 至 49 列（共 48 节），这一格不会被抄入。请删去它，或改正表头的天数和节数后再抄排。"_s
+             + unchanged},
+        {"two-row: a teacher past the week", true,
+         ImportFixture::twoRowSheet(codes, 1, {{{u"高一1"_s, u"语文"_s}, {u"张三"_s, QString(), u"王霞"_s}}}),
+         u"5行 4 列 写有“王霞”，但每周的课只占第 2 至 3 列（共 2 节），这一格不会被抄入。请删去它，或改正表头的天数和节数后再抄排。"_s
+             + unchanged},
+        {"own: a substitute's mark in B3", false,
+         ImportFixture::ownSheet(1, 2, {cls(u"高一1"_s, {u"语课 王霞（代）"_s, u"语课 王霞"_s})}),
+         u"3行 2 列 的任课教师“王霞（代）”不合要求："_s},
+    };
+    for (const LayoutCase& c : cases) {
+        ImportFixture f;
+        const QStringList before = f.snapshot();
+        c.twoRow ? f.answerAllTwoRow() : f.answerAll(u"1"_s);
+        const Result<QString> done = c.twoRow ? f.importTwoRow(c.sheet) : f.importOwn(c.sheet);
+        ASSERT_FALSE(done.ok()) << c.name;
+        EXPECT_TRUE(done.error().startsWith(c.expected)) << c.name << ": " << done.error().toStdString();
+        EXPECT_TRUE(done.error().endsWith(unchanged)) << c.name;
+        EXPECT_EQ(f.snapshot(), before) << c.name;
+    }
 }

@@ -131,13 +131,15 @@ TEST(Workbook, WrittenBookReadsBackTextsNumbersMergesAndSheets)
     const SheetData& classes = book->sheets[0];
     EXPECT_EQ(classes.name, u"高一(1)班"_s);
     EXPECT_EQ(classes.cell(0, 0), u"高一(1)班课程表"_s);
-    EXPECT_EQ(classes.cell(0, 1), QString());
+    // A merged range reads as its value in every cell it covers, as Excel shows it.
+    EXPECT_EQ(classes.cell(0, 3), u"高一(1)班课程表"_s);
     EXPECT_EQ(classes.cell(1, 0), u"星期一"_s);
     EXPECT_EQ(classes.cell(1, 1), u"4"_s);
     EXPECT_EQ(classes.cell(1, 2), u"2.5"_s);
     EXPECT_EQ(classes.cell(1, 3), u"-0.1"_s);
     EXPECT_EQ(classes.cell(2, 0), u"语文\n王老师"_s);
     EXPECT_EQ(classes.cell(2, 1), u"自习"_s);
+    EXPECT_EQ(classes.cell(4, 1), u"自习"_s);
     EXPECT_EQ(classes.merges.size(), 2);
     EXPECT_TRUE(hasMerge(classes, 0, 0, 0, 3));
     EXPECT_TRUE(hasMerge(classes, 2, 1, 4, 1));
@@ -349,7 +351,9 @@ TEST(Workbook, ReadsSharedAndInlineStringsFromOtherWriters)
     const SheetData& a = book->sheets[0];
     EXPECT_EQ(a.name, u"班级"_s);
     EXPECT_EQ(a.cell(0, 0), u"语文"_s);
-    EXPECT_EQ(a.cell(0, 1), u"高一(1) 班"_s);
+    // B1 keeps a text under the merge A1:B2, which Excel does not show: the range reads as A1.
+    EXPECT_EQ(a.cell(0, 1), u"语文"_s);
+    EXPECT_EQ(a.cell(1, 1), u"语文"_s);
     EXPECT_EQ(a.cell(0, 2), u"体育"_s);
     EXPECT_EQ(a.cell(2, 0), u"张三"_s);
     EXPECT_EQ(a.cell(2, 1), u"语文课"_s);
