@@ -41,7 +41,7 @@ struct ImportFixture {
     static SheetData ownSheet(int days, int periods, const QVector<QStringList>& classes,
                               const QString& name = QStringLiteral("总任课表"))
     {
-        SheetData sheet{name, {}, {}};
+        SheetData sheet{name, {}, {}, {}};
         QStringList top{QStringLiteral("时间")};
         QStringList second{QStringLiteral("班级")};
         for (int d = 1; d <= days; ++d)
@@ -60,7 +60,7 @@ struct ImportFixture {
     static SheetData twoRowSheet(const QStringList& dayCodes, int days,
                                  const QVector<std::pair<QStringList, QStringList>>& classes)
     {
-        SheetData sheet{QStringLiteral("课表"), {}, {}};
+        SheetData sheet{QStringLiteral("课表"), {}, {}, {}};
         QStringList codes{QString()};
         for (int d = 1; d <= days; ++d)
             codes << dayCodes;
@@ -76,7 +76,7 @@ struct ImportFixture {
     // and "\a" inside a cell stand for a tab and a bell.
     static SheetData craftedSheet(const QString& file)
     {
-        SheetData sheet{QStringLiteral("总任课表"), {}, {}};
+        SheetData sheet{QStringLiteral("总任课表"), {}, {}, {}};
         QFile in(testDataDir() + QStringLiteral("/masterimport/crafted/") + file);
         EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file.toStdString();
         for (const QString& line : QString::fromUtf8(in.readAll()).split(u'\n')) {

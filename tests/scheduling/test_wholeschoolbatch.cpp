@@ -532,7 +532,7 @@ TEST(WholeSchoolImport, TheProposedSheetIsTheHorizontalOneWithTeachers)
     const auto book = [](const QStringList& names, int active) {
         WorkbookData b;
         for (const QString& n : names)
-            b.sheets.append(SheetData{n, {}, {}});
+            b.sheets.append(SheetData{n, {}, {}, {}});
         b.activeSheet = active;
         return b;
     };

@@ -151,7 +151,7 @@ TEST(ReplyImport, ASharedNumberIsShownWhole)
                                       {{u"学号"_s, u"班级"_s, u"姓名"_s},
                                        {u"202601000017"_s, u"高一1"_s, u"张三"_s},
                                        {u"202601000017"_s, u"高一1"_s, u"李四"_s}},
-                                      {}});
+                                      {}, {}});
     const MappedRows rows = ReplyImport::rows(sheet, ColumnMapping{{u"学号"_s, u"班级"_s, u"姓名"_s}, {1, 2, 3}});
     EXPECT_TRUE(refusedRowsText(rows.refused).contains(u"学号“202601000017”与第 3 行相同"_s))
         << qPrintable(refusedRowsText(rows.refused));

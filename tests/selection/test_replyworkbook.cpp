@@ -25,7 +25,7 @@ struct ReplyTableFixture : SelectionFixture {
 
 SheetData sheet(const QVector<QStringList>& rows)
 {
-    return SheetData{u"Sheet1"_s, rows, {}};
+    return SheetData{u"Sheet1"_s, rows, {}, {}};
 }
 
 TEST(ReplyWorkbook, TheColumnFillWritesOnlyTheRowsWhoseNameTheSheetGives)

@@ -233,8 +233,9 @@ TEST_F(DivisionImportActionsTest, ARefusedImportChangesNothing)
              return write(d);
          },
          none, u" 100行 A列的学号为空，但它下面还有 501 行写有内容："_s},
+        // A merged range reads as Excel shows it: both rows carry the one number.
         {"A5:A6 merged", [&](DivisionSheet& d) { good(d); return writeMergedNumbers(d, 5, 6); }, none,
-         u" 6行 A列的学号为空，但它下面还有 8 行写有内容："_s},
+         u" 6行 A列 学号“1004”与第 5 行重复。"_s},
         {"cancelled grade", [&](DivisionSheet& d) { good(d); return write(d); },
          [](ScriptedDialogs& dialogs) { dialogs.answerInputCancel(); }, DivisionWorkbook::notImportedMessage()},
         {"grade not a grade name", [&](DivisionSheet& d) { good(d); return write(d); },
