@@ -99,12 +99,13 @@ TerminalEvents TerminalDecoder::feed(const QByteArray& bytes)
     TerminalEvents out;
     if (m_passThrough) {
         m_passed.append(bytes);
-        m_props.receivedNumber.clear();
-        m_props.receivedDataType = u"char"_s;
-        m_props.receivedText = latin1(m_passed);
+        TerminalProperties& p = m_reading.properties();
+        p.receivedNumber.clear();
+        p.receivedDataType = u"char"_s;
+        p.receivedText = latin1(m_passed);
         m_passed.clear();
-        m_props.commandResult = u"NULL"_s;
-        emitEvent(TerminalEvent::ShortMessageIn, out);
+        p.commandResult = u"NULL"_s;
+        out.append({TerminalEvent::ShortMessageIn, p});
         return out;
     }
     for (const char b : bytes)
@@ -112,22 +113,68 @@ TerminalEvents TerminalDecoder::feed(const QByteArray& bytes)
     return out;
 }
 
+void TerminalDecoder::take(char b, TerminalEvents& out)
+{
+    // The first byte after silence mid-message: from here the message is read on as paused in
+    // m_resumed, and as cut short in m_reading (see the class comment).
+    if (m_pausedInMessage) {
+        m_pausedInMessage = false;
+        m_resumed = m_reading;
+        m_resumed->clearFault();
+        m_reading.endFrame();
+        m_reading.clearFault();
+    }
+    if (!m_resumed) {
+        m_reading.take(b, out);
+        return;
+    }
+    const bool messageEnd = m_resumed->remaining() == 1;
+    m_reading.take(b, m_held);
+    m_resumed->take(b, m_resumedEvents);
+    // Paused only if its end by its length is a "^" and what came since is not frames alone.
+    if (messageEnd)
+        settle(b == '^' && m_reading.faulted(), out);
+    else if (m_resumed->faulted())  // the paused message's header broke: it was cut short
+        settle(false, out);
+}
+
+void TerminalDecoder::settle(bool paused, TerminalEvents& out)
+{
+    if (paused) {
+        m_reading = std::move(*m_resumed);
+        out += m_resumedEvents;
+    } else {
+        out += m_held;
+    }
+    m_resumed.reset();
+    m_held.clear();
+    m_resumedEvents.clear();
+}
+
 TerminalEvents TerminalDecoder::giveUpPartialFrame()
 {
     TerminalEvents out;
-    if (m_inFrame && !m_passThrough && !inMessageFrame())
-        abandonFrame(out);
+    if (m_resumed)
+        settle(false, out);
+    if (m_reading.inMessageFrame() && !m_passThrough)
+        m_pausedInMessage = true;
+    else if (m_reading.inFrame() && !m_passThrough)
+        m_reading.abandonFrame(out);
     m_passed.clear();
     return out;
 }
 
 void TerminalDecoder::dropPartialFrame()
 {
-    endFrame();
+    m_reading.endFrame();
+    m_pausedInMessage = false;
+    m_resumed.reset();
+    m_held.clear();
+    m_resumedEvents.clear();
     m_passed.clear();
 }
 
-void TerminalDecoder::endFrame()
+void TerminalDecoder::Reading::endFrame()
 {
     m_inFrame = false;
     m_binary = false;
@@ -136,15 +183,16 @@ void TerminalDecoder::endFrame()
     m_frame.clear();
 }
 
-void TerminalDecoder::abandonFrame(TerminalEvents& out)
+void TerminalDecoder::Reading::abandonFrame(TerminalEvents& out)
 {
+    m_faulted = true;
     const QByteArray broken = m_frame;
     endFrame();
     rescan(broken, out);
 }
 
 // Every pass drops at least the broken frame's own "~", so reading again always ends.
-void TerminalDecoder::rescan(const QByteArray& broken, TerminalEvents& out)
+void TerminalDecoder::Reading::rescan(const QByteArray& broken, TerminalEvents& out)
 {
     const qsizetype next = broken.indexOf('~', 1);
     if (next < 0)
@@ -164,7 +212,7 @@ bool lengthFits(const QByteArray& text)
 
 } // namespace
 
-bool TerminalDecoder::messageHeaderByteSound(qsizetype at, char b) const
+bool TerminalDecoder::Reading::messageHeaderByteSound(qsizetype at, char b) const
 {
     if (at == 5)
         return oneOf("048", b);
@@ -176,12 +224,14 @@ bool TerminalDecoder::messageHeaderByteSound(qsizetype at, char b) const
     return at >= 8 + numberLength || b != '~';
 }
 
-void TerminalDecoder::take(char b, TerminalEvents& out)
+void TerminalDecoder::Reading::take(char b, TerminalEvents& out)
 {
     if (!m_inFrame) {
         if (b == '~') {
             m_inFrame = true;
             m_frame = QByteArray(1, b);
+        } else {
+            m_faulted = true;
         }
         return;
     }
@@ -207,9 +257,13 @@ void TerminalDecoder::take(char b, TerminalEvents& out)
             const QByteArray frame = m_frame;
             const bool oversized = m_oversized;
             endFrame();
+            if (b == '^' && !oversized) {
+                decode(frame, true, out);
+                return;
+            }
+            m_faulted = true;
             if (b == '^') {
-                if (!oversized)
-                    parseBinaryFrame(frame, out);
+                // An over-long message frame is read to its end and dropped.
             } else if (!message) {
                 rescan(frame, out);
             } else if (b == '~') {
@@ -230,16 +284,29 @@ void TerminalDecoder::take(char b, TerminalEvents& out)
     if (b == '^') {
         const QByteArray text = m_frame;
         endFrame();
-        if (text.indexOf('~', 1) > 0 && !lengthFits(text))
+        if (text.indexOf('~', 1) > 0 && !lengthFits(text)) {
+            m_faulted = true;
             rescan(text, out);
-        else
-            parseTextReply(text, out);
+        } else {
+            decode(text, false, out);
+        }
     } else if (m_frame.size() > MaxTextFrame) {
         abandonFrame(out);
     }
 }
 
-void TerminalDecoder::parseTextReply(const QByteArray& text, TerminalEvents& out)
+void TerminalDecoder::Reading::decode(const QByteArray& frame, bool binary, TerminalEvents& out)
+{
+    const qsizetype before = out.size();
+    if (binary)
+        parseBinaryFrame(frame, out);
+    else
+        parseTextReply(frame, out);
+    if (out.size() == before)
+        m_faulted = true;
+}
+
+void TerminalDecoder::Reading::parseTextReply(const QByteArray& text, TerminalEvents& out)
 {
     if (!text.startsWith('~') || !text.endsWith('^') || text.size() < 2)
         return;
@@ -321,7 +388,7 @@ void TerminalDecoder::parseTextReply(const QByteArray& text, TerminalEvents& out
     emitEvent(TerminalEvent::CommandMessageIn, out);
 }
 
-void TerminalDecoder::parseBinaryFrame(const QByteArray& frame, TerminalEvents& out)
+void TerminalDecoder::Reading::parseBinaryFrame(const QByteArray& frame, TerminalEvents& out)
 {
     if (frame.size() <= 6 || frame.at(0) != '~')
         return;
@@ -331,7 +398,7 @@ void TerminalDecoder::parseBinaryFrame(const QByteArray& frame, TerminalEvents& 
         parseInputChannelAnswer(frame, out);
 }
 
-void TerminalDecoder::parseIncomingMessage(const QByteArray& frame, TerminalEvents& out)
+void TerminalDecoder::Reading::parseIncomingMessage(const QByteArray& frame, TerminalEvents& out)
 {
     const qsizetype n = frame.size();
     switch (frame.at(5)) {
@@ -369,7 +436,7 @@ void TerminalDecoder::parseIncomingMessage(const QByteArray& frame, TerminalEven
     emitEvent(TerminalEvent::ShortMessageIn, out);
 }
 
-void TerminalDecoder::parseInputChannelAnswer(const QByteArray& frame, TerminalEvents& out)
+void TerminalDecoder::Reading::parseInputChannelAnswer(const QByteArray& frame, TerminalEvents& out)
 {
     m_props.commandNumber.clear();
     m_props.commandSetType = u"local"_s;

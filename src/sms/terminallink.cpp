@@ -65,9 +65,12 @@ TerminalLink::TerminalLink(QObject* parent) : QObject(parent)
     connect(&m_port, &QSerialPort::errorOccurred, this, &TerminalLink::portFailed);
 }
 
+// Nothing is announced from here: whoever listens may already be gone.
 TerminalLink::~TerminalLink()
 {
-    closePort();
+    m_dropTimer.stop();
+    if (m_port.isOpen())
+        m_port.close();
 }
 
 void TerminalLink::setPortName(const QString& name)
@@ -112,7 +115,10 @@ void TerminalLink::closePort()
     m_dropTimer.stop();
     if (m_port.isOpen())
         m_port.close();
+    // Frames read whole but held back until the line falls silent are told, not forgotten.
+    const TerminalEvents held = m_decoder.giveUpPartialFrame();
     m_decoder.dropPartialFrame();
+    deliver(held);
 }
 
 QString TerminalLink::sendShortMessage(bool phs, const QString& number, const QString& dataType,
@@ -157,8 +163,8 @@ void TerminalLink::deliver(const TerminalEvents& events)
 }
 
 // Bytes still waiting at the port are left to the next read: throwing them away could lose a
-// whole frame that arrived just as the timer fired. A short message frame is never given up (its
-// own bytes end it), so the timer has nothing to wait for while one is open.
+// whole frame that arrived just as the timer fired. A message frame left open waits for the next
+// bytes to tell whether it was paused or cut short, so the timer has nothing to wait for then.
 void TerminalLink::dropPartialFrame()
 {
     deliver(m_decoder.giveUpPartialFrame());

@@ -8,10 +8,11 @@
 
 // The link to the SMS terminal on a serial port: opens and closes the port, feeds what arrives
 // to the decoder and announces each decoded frame, and writes the frames of TerminalFrames.
-// A frame left incomplete is given up one second after the last bytes arrived (a short message
-// frame excepted: see TerminalDecoder). Sending never
-// disturbs a frame being received. A port whose device went away (the terminal unplugged or
-// switched off) is closed at once and announced, so nothing goes on writing into nowhere.
+// One second after the last bytes arrived the decoder is told the line fell silent: a reply
+// frame left incomplete is given up, frames held back are announced (see TerminalDecoder for a
+// message frame left incomplete). Sending never disturbs a frame being received. A port whose
+// device went away (the terminal unplugged or switched off) is closed at once and announced, so
+// nothing goes on writing into nowhere.
 class TerminalLink : public QObject {
     Q_OBJECT
 public:

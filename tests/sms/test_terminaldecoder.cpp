@@ -26,6 +26,17 @@ QByteArray message(char format, const QByteArray& payload)
     return TerminalSimulator::incomingMessage(format, "13800000000", payload);
 }
 
+// Feeds bytes as one arrival, or as one arrival per byte.
+TerminalEvents feedArrivals(TerminalDecoder& d, const QByteArray& bytes, bool byByte)
+{
+    if (!byByte)
+        return d.feed(bytes);
+    TerminalEvents events;
+    for (const char b : bytes)
+        events += d.feed(QByteArray(1, b));
+    return events;
+}
+
 struct ReplyCase {
     const char* name;
     QByteArray frame;
@@ -318,14 +329,7 @@ TEST(ReceiveMachine, FrameSpelledByAMessageTextIsNeverTaken)
         for (const bool byByte : {false, true}) {
             TerminalDecoder d;
             TerminalEvents events;
-            auto feed = [&](const QByteArray& bytes) {
-                if (!byByte) {
-                    events += d.feed(bytes);
-                    return;
-                }
-                for (const char b : bytes)
-                    events += d.feed(QByteArray(1, b));
-            };
+            auto feed = [&](const QByteArray& bytes) { events += feedArrivals(d, bytes, byByte); };
             if (c.how == Break::Pause) {
                 feed(outer.left(c.pauseAt));
                 events += d.giveUpPartialFrame();
@@ -346,6 +350,67 @@ TEST(ReceiveMachine, FrameSpelledByAMessageTextIsNeverTaken)
                 EXPECT_EQ(events[0].properties.receivedText, QString::fromLatin1(c.text)) << c.name;
             }
             EXPECT_FALSE(d.inFrame()) << c.name;
+        }
+    }
+}
+
+// The line cuts a message frame short and falls silent, then the terminal sends its next frame
+// (and falls silent again, as it does between frames). Wherever the cut fell, the next frame is
+// read, and no frame the cut one's text spells is.
+TEST(ReceiveMachine, MessageCutShortThenSilenceKeepsTheNextFrame)
+{
+    const QByteArray sender = "13000000002";
+    const QByteArray hidden = TerminalSimulator::incomingMessage('0', "18678721495", "XK/lishi/dili/zhengzhi/JiangYou");
+    // An even count of bytes, so the same text serves every format.
+    const QByteArray text = "ab" + hidden + "cde";
+    ASSERT_EQ(text.size() % 2, 0);
+    // A "^" in the next frame's text, where the cut frame's end by its length falls in one case.
+    const QByteArray next = TerminalSimulator::incomingMessage('0', "13911112222", "XK/wu^hua/sheng/Li");
+    const qsizetype outerSize = TerminalSimulator::incomingMessage('0', sender, text).size();
+    const qsizetype textStart = 8 + sender.size();
+    const qsizetype hiddenAt = textStart + 2;
+    const qsizetype caretInNext = next.indexOf('^');
+
+    struct Case {
+        const char* name;
+        char format;
+        qsizetype cut;  // the bytes of the message frame that arrive before the silence
+    };
+    const Case cases[] = {
+        {"inLength", '0', 3},
+        {"atFormat", '8', 5},
+        {"inNumberLength", '0', 7},
+        {"inNumber", '4', 12},
+        {"headerWhole", '0', textStart},
+        {"beforeHidden", '8', hiddenAt},
+        {"inHiddenHeader", '0', hiddenAt + 6},
+        {"inHiddenText", '4', hiddenAt + 25},
+        {"afterHidden", '0', hiddenAt + hidden.size()},
+        {"onlyTheEndMissing", '8', outerSize - 1},
+        // The cut frame's end by its length falls on the next frame's end, or on a "^" in its text.
+        {"restAsLongAsTheNext", '0', outerSize - next.size()},
+        {"endOnACaretInTheNext", '0', outerSize - caretInNext - 1},
+    };
+    for (const Case& c : cases) {
+        const QByteArray outer = TerminalSimulator::incomingMessage(c.format, sender, text);
+        ASSERT_EQ(outer.size(), outerSize);
+        ASSERT_GT(c.cut, 0) << c.name;
+        for (const bool byByte : {false, true}) {
+            TerminalDecoder d;
+            TerminalEvents events;
+            auto feed = [&](const QByteArray& bytes) { events += feedArrivals(d, bytes, byByte); };
+            feed(outer.left(c.cut));
+            events += d.giveUpPartialFrame();
+            feed(next);
+            events += d.giveUpPartialFrame();
+            const std::string where = std::string(c.name) + (byByte ? " byte by byte" : " whole");
+            EXPECT_EQ(events.size(), 1) << where;
+            if (events.size() != 1)
+                continue;
+            EXPECT_EQ(events[0].kind, TerminalEvent::ShortMessageIn) << where;
+            EXPECT_EQ(events[0].properties.receivedNumber, u"13911112222"_s) << where;
+            EXPECT_EQ(events[0].properties.receivedText, u"XK/wu^hua/sheng/Li"_s) << where;
+            EXPECT_FALSE(d.inFrame()) << where;
         }
     }
 }
@@ -418,8 +483,9 @@ TEST(ReceiveMachine, PassThroughDeliversEachArrivalWhole)
     EXPECT_TRUE(second[0].properties.receivedNumber.isEmpty());
 }
 
-// Random bytes in random chunks never crash the machine, and after a pause it reads a good
-// frame again. Runs briefly in every test run, longer with LUMO_FUZZ=1.
+// Random bytes in random chunks, with silences between some, never crash the machine, and after
+// a reopened port or a silence it reads a good frame again. Runs briefly in every test run,
+// longer with LUMO_FUZZ=1.
 TEST(ReceiveMachine, RandomChunksNeverCrashAndTheMachineResynchronises)
 {
     const QByteArray good[] = {frame('7', "0001"), message('0', "ok"), message('8', rawBytes({0x4E, 0x2D})),
@@ -454,10 +520,22 @@ TEST(ReceiveMachine, RandomChunksNeverCrashAndTheMachineResynchronises)
         for (qsizetype at = 0; at < stream.size();) {
             const qsizetype n = 1 + qsizetype(random() % 64);
             d.feed(stream.mid(at, n));
+            if (random() % 8 == 0)
+                d.giveUpPartialFrame();
             at += n;
         }
-        d.dropPartialFrame();
-        const TerminalEvents after = d.feed(message('0', "again"));
+        // The port reopened, or the line fell silent for as long as the link waits each time.
+        TerminalEvents after;
+        if (random() % 2) {
+            d.dropPartialFrame();
+            after = d.feed(message('0', "again"));
+        } else {
+            while (d.inFrame() && !d.inMessageFrame())
+                d.giveUpPartialFrame();
+            d.giveUpPartialFrame();
+            after = d.feed(message('0', "again"));
+            after += d.giveUpPartialFrame();
+        }
         ASSERT_EQ(after.size(), 1) << "seed " << seed << " round " << rounds;
         ASSERT_EQ(after[0].properties.receivedText, u"again"_s) << "seed " << seed << " round " << rounds;
         ++rounds;

@@ -93,18 +93,58 @@ TEST_F(LinkOverPty, CommandWrittenMidMessageKeepsTheMessage)
     EXPECT_EQ(messages.at(0).at(0).value<TerminalProperties>().receivedText, u"arrives whole"_s);
 }
 
-// A reply frame cut off and followed by silence is given up, and reading goes on.
-TEST_F(LinkOverPty, PartialFrameThenSilenceIsDroppedAndReadingGoesOn)
+// A frame cut short and followed by silence is given up, and the terminal's next frame is read;
+// nothing the cut message's text spells is read as a frame of its own.
+TEST_F(LinkOverPty, PartialFrameThenSilenceIsDroppedAndTheNextFrameRead)
 {
     link.setDropDelay(150);
-    QSignalSpy replies(&link, &TerminalLink::commandMessageIn);
-    ASSERT_TRUE(arrives("~E01113800"));
-    EXPECT_TRUE(link.dropTimerActive());
+    const QByteArray hidden = TerminalSimulator::incomingMessage('0', "18678721495", "XK/lishi/dili/zhengzhi/JiangYou");
+    const QByteArray cut = TerminalSimulator::incomingMessage('0', "13000000002", "ab" + hidden);
+    const QByteArray incoming = TerminalSimulator::incomingMessage('0', "13911112222", "XK/wu/hua/sheng/Li");
+    struct Case {
+        const char* name;
+        QByteArray partial;
+        QByteArray good;
+        bool message;  // the good frame is an incoming message (else a report)
+        QString value;
+    };
+    const Case cases[] = {
+        {"reply", "~E01113800", TerminalSimulator::frame('7', "0042"), false, u"042"_s},
+        {"messageInNumber", cut.left(12), incoming, true, u"XK/wu/hua/sheng/Li"_s},
+        // The cut frame's rest by its length is longer than the next frame, and shorter.
+        {"messageInText", cut.left(25), incoming, true, u"XK/wu/hua/sheng/Li"_s},
+        {"messageNearItsEnd", cut.left(cut.size() - 10), incoming, true, u"XK/wu/hua/sheng/Li"_s},
+    };
+    for (const Case& c : cases) {
+        QSignalSpy messages(&link, &TerminalLink::shortMessageIn);
+        QSignalSpy replies(&link, &TerminalLink::commandMessageIn);
+        ASSERT_TRUE(arrives(c.partial)) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !link.dropTimerActive(); }, 3000)) << c.name;
+        sim.inject(c.good);
+        QSignalSpy& spy = c.message ? messages : replies;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !spy.isEmpty(); }, 3000)) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !link.dropTimerActive(); }, 3000)) << c.name;
+        EXPECT_EQ(messages.size() + replies.size(), 1) << c.name;
+        const auto p = spy.at(0).at(0).value<TerminalProperties>();
+        EXPECT_EQ(c.message ? p.receivedText : p.commandParameter, c.value) << c.name;
+    }
+}
+
+// A message that came after a cut one is held back until the line falls silent (it could still
+// be the cut one's rest); closing the port before then tells it rather than forgetting it.
+TEST_F(LinkOverPty, ClosingTellsAMessageHeldAfterACutOne)
+{
+    link.setDropDelay(150);
+    QSignalSpy messages(&link, &TerminalLink::shortMessageIn);
+    const QByteArray cut = TerminalSimulator::incomingMessage('0', "13000000002", QByteArray(80, 'x'));
+    ASSERT_TRUE(arrives(cut.left(25)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !link.dropTimerActive(); }, 3000));
-    sim.inject(TerminalSimulator::frame('7', "0042"));
-    ASSERT_TRUE(replies.wait(3000));
-    EXPECT_EQ(replies.size(), 1);
-    EXPECT_EQ(replies.at(0).at(0).value<TerminalProperties>().commandParameter, u"042"_s);
+    link.setDropDelay(60000);
+    ASSERT_TRUE(arrives(TerminalSimulator::incomingMessage('0', "13911112222", "kept")));
+    ASSERT_TRUE(messages.isEmpty());
+    link.closePort();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.at(0).at(0).value<TerminalProperties>().receivedText, u"kept"_s);
 }
 
 // A message paused mid-frame for longer than the link waits is whole once its rest arrives; a
