@@ -311,10 +311,14 @@ Status BasicDataStorage::replaceWeek(int days, int periods, int morning, const Q
     const Result<RowSet> first = selectRows(db, u"SELECT rowid FROM 参数 ORDER BY rowid LIMIT 1"_s);
     if (!first)
         return Status::failure(first.error());
-    Status s = first->rows.isEmpty()
-        ? execute(db, u"INSERT INTO 参数 (每周天数, 每天节数, 上午节数) VALUES (?, ?, ?)"_s, {days, periods, morning})
-        : execute(db, u"UPDATE 参数 SET 每周天数 = ?, 每天节数 = ?, 上午节数 = ? WHERE rowid = ?"_s,
-                  {days, periods, morning, first->rows.first().first()});
+    const bool set = days > 0;
+    const auto value = [set](int n) { return set ? QVariant(n) : QVariant(); };
+    Status s;
+    if (!first->rows.isEmpty())
+        s = execute(db, u"UPDATE 参数 SET 每周天数 = ?, 每天节数 = ?, 上午节数 = ? WHERE rowid = ?"_s,
+                    {value(days), value(periods), value(morning), first->rows.first().first()});
+    else if (set)
+        s = execute(db, u"INSERT INTO 参数 (每周天数, 每天节数, 上午节数) VALUES (?, ?, ?)"_s, {days, periods, morning});
     if (s)
         s = execute(db, u"DELETE FROM 作息表"_s);
     for (const QVariantList& row : bellRows)

@@ -96,7 +96,8 @@ public:
     QVariant classCapacity() const;
     Status keepClassCapacity(const QVariant& capacity) const;
     // The week of the first 参数 row (one is made when none), and 作息表 as these rows of
-    // 节序, 上课时, 上课分, 下课时, 下课分.
+    // 节序, 上课时, 上课分, 下课时, 下课分. A week of no days is a week not set: its fields stay
+    // null, and no row is made for it.
     Status replaceWeek(int days, int periods, int morning, const QVector<QVariantList>& bellRows) const;
     // --- for the import of an outside master timetable, inside the caller's transaction
     // Adds a row of 参数 holding the week only (the caller has found the table empty).

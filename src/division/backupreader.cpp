@@ -80,6 +80,8 @@ std::optional<double> numberIn(const QString& text)
 
 class Reader {
 public:
+    explicit Reader(BackupReader::Wording wording) : m_wording(wording) {}
+
     // Reading rules 1 to 5: false when the file ends before its end line or a blank line.
     bool join(const QStringList& lines)
     {
@@ -106,12 +108,15 @@ public:
         return Piece{m_text.mid(from, second < 0 ? -1 : second - from), from};
     }
 
-    // Sets the refusal naming the line the offset lies on; always false.
+    // Sets the refusal, naming the line the offset lies on where the file is the clerk's;
+    // always false.
     bool fail(qsizetype at, const QString& why)
     {
         const auto line = std::upper_bound(m_starts.cbegin(), m_starts.cend(), at) - m_starts.cbegin();
-        m_refusal = u"备份文件第 "_s + QString::number(std::max<qsizetype>(line, 1)) + u" 行有误："_s + why
-                    + (why.endsWith(u'。') ? QString() : u"。"_s);
+        m_refusal = (m_wording == BackupReader::Wording::FileLine
+                         ? u"备份文件第 "_s + QString::number(std::max<qsizetype>(line, 1)) + u" 行有误："_s
+                         : QString())
+                    + why + (why.endsWith(u'。') ? QString() : u"。"_s);
         return false;
     }
     const QString& refusal() const { return m_refusal; }
@@ -130,6 +135,7 @@ public:
     }
 
 private:
+    BackupReader::Wording m_wording;
     QString m_text;
     QVector<qsizetype> m_starts;
     QString m_refusal;
@@ -139,7 +145,8 @@ private:
 class PlanReading {
 public:
     explicit PlanReading(Reader& r) : m_r(r) {}
-    BackupPlan plan;
+    BackupReader::Reading reading;
+    BackupPlan& plan = reading.plan;
 
     bool week(const Piece& block)
     {
@@ -156,13 +163,17 @@ public:
         plan.classCount = n[0];
         plan.teacherCount = n[1];
         plan.week = Week{n[3], n[2], n[4]};
+        m_bookings = TeacherBookings(plan.week);
+        // A plan whose week was never set (a new folder, a copy that set none) writes zeros: it
+        // has no slots, so no record may hold a cell.
+        if (n[2] == 0 && n[3] == 0 && n[4] == 0)
+            return true;
         if (n[3] < 1 || n[3] > 7)
             return m_r.fail(values[3].at, u"每周上课天数应是1到7之间的整数"_s);
         if (n[2] < 1 || n[2] > 12)
             return m_r.fail(values[2].at, u"每天上课节数应是1到12之间的整数"_s);
         if (n[4] < 1 || n[4] > 7 || n[4] > n[2])
             return m_r.fail(values[4].at, u"上午上课节数应是1到7之间的整数，且不多于每天上课节数"_s);
-        m_bookings = TeacherBookings(plan.week);
         return true;
     }
 
@@ -183,12 +194,24 @@ public:
                     return m_r.fail(v[i].at, u"作息表第"_s + QString::number(p + 1) + u"节的"_s + field + u"“"_s
                                                  + NameRules::shown(v[i].text) + u"”不合法："_s + rule);
             }
-            const auto minutes = [&](int i) { return v[i].text.trimmed().toInt() * 60 + v[i + 1].text.trimmed().toInt(); };
-            const bool allTimes = std::all_of(v.cbegin(), v.cbegin() + 4, [](const Piece& x) { return !x.text.trimmed().isEmpty(); });
+            QString t[4];
+            for (int i = 0; i < 4; ++i)
+                t[i] = v[i].text.trimmed();
+            // Older backups wrote "00" for every time the plan lacked: an end at 00:00 ends no
+            // period, so it is no end set, and 00:00 to 00:00 is a period without times.
+            const auto midnight = [&](int i) {
+                return !t[i].isEmpty() && !t[i + 1].isEmpty() && t[i].toInt() == 0 && t[i + 1].toInt() == 0;
+            };
+            if (midnight(2)) {
+                if (midnight(0))
+                    t[0].clear(), t[1].clear();
+                t[2].clear(), t[3].clear();
+            }
+            const auto minutes = [&](int i) { return t[i].toInt() * 60 + t[i + 1].toInt(); };
+            const bool allTimes = std::none_of(t, t + 4, [](const QString& x) { return x.isEmpty(); });
             if (allTimes && minutes(2) <= minutes(0))
                 return m_r.fail(v[2].at, u"作息表第"_s + QString::number(p + 1) + u"节的下课时间不晚于上课时间"_s);
-            plan.bellTimes << BackupPlan::BellTime{v[0].text.trimmed(), v[1].text.trimmed(), v[2].text.trimmed(),
-                                                   v[3].text.trimmed()};
+            plan.bellTimes << BackupPlan::BellTime{t[0], t[1], t[2], t[3]};
         }
         return true;
     }
@@ -261,6 +284,8 @@ public:
             return m_r.fail(records[fault->classIndex].at, fault->text);
         for (const QVector<Piece>& v : values) {
             QVariantList row{nameOf(v[0]), nameOf(v[1])};
+            noteShortGrade(v[0].text);
+            m_divisionRow.insert(v[0].text.trimmed() + v[1].text.trimmed(), int(plan.divisionRows.size()) + 1);
             QHash<QString, QString>& taught = m_classCourses[v[0].text.trimmed() + v[1].text.trimmed()];
             for (qsizetype k = 0; k < plan.courses.size(); ++k) {
                 const QString teacher = v[2 + 2 * k].text.trimmed();
@@ -341,8 +366,9 @@ public:
 
     // A lesson is a course of the class in the division, taught by the teacher the division gives
     // the class for it (a joint teacher holds his copy in his own week, never in the class's
-    // cell); it is booked for him as the boards book it, so a teacher taken by another class then
-    // refuses the file, where the restore would otherwise store both classes.
+    // cell); it is booked for him as the boards book it. A teacher taken by another class then
+    // (a plan an older build saved) keeps that class's lesson: this one is left out and named, so
+    // the clerk places it by hand, where storing both would book him twice.
     bool classCell(const Piece& cell, const QString& className, int slot, std::optional<BackupPlan::ClassLesson>& into)
     {
         if (cell.text.isEmpty())
@@ -361,18 +387,23 @@ public:
             return m_r.fail(cell.at, where + u"有教师而没有课程"_s);
         if (!m_classCourses.value(className).contains(course))
             return m_r.fail(cell.at, where + u"“"_s + NameRules::shown(course) + u"”不是该班在分工表中所开的课程"_s);
-        if (teacher.isEmpty())
-            return true;   // a course without a teacher books nobody
+        if (teacher.isEmpty()) {
+            noteWithoutTeacher(className, course, slot);   // a course without a teacher books nobody
+            return true;
+        }
         if (const QString refused = NameRules::trimmedRefusal(NameRules::Kind::Teacher, parts[1]); !refused.isEmpty())
             return m_r.fail(cell.at, where + refused);
         if (!m_listed.contains(teacher))
             return m_r.fail(cell.at, where + u"教师“"_s + teacher + u"”"_s + kUnlisted);
-        if (const QString refused = m_bookings.book(className, slot, Lesson{course, teacher}); !refused.isEmpty())
-            return m_r.fail(cell.at, refused);
         if (const QString assigned = m_classCourses.value(className).value(course); teacher != assigned)
             return m_r.fail(cell.at, where + u"分工表中该班的“"_s + NameRules::shown(course) + u"”"_s
                                          + (assigned.isEmpty() ? u"没有任课教师"_s : u"由 "_s + assigned + u" 任教"_s)
                                          + u"，不是 "_s + teacher);
+        if (const QString refused = m_bookings.book(className, slot, Lesson{course, teacher}); !refused.isEmpty()) {
+            into.reset();
+            reading.leftOut << refused;
+            m_leftOut.insert(bookingKey(teacher, slot, LessonText::teacherEntry(className, course)));
+        }
         return true;
     }
 
@@ -387,7 +418,9 @@ public:
         if (!m_listed.contains(teacher) && LessonText::isLesson(text))
             return m_r.fail(cell.at, u"教师“"_s + teacher + u"”"_s + kUnlisted + u"，他课表中的“"_s
                                          + NameRules::shown(text, 20) + u"”没有班级与之对应，不能恢复"_s);
-        if (!booked || text.isEmpty() || text == held)
+        // His week may name a lesson left out of its class for the clash: the restore puts the
+        // lesson kept there.
+        if (!booked || text.isEmpty() || text == held || m_leftOut.contains(bookingKey(teacher, slot, text)))
             return true;
         return m_r.fail(cell.at, TeacherBookings::takenText(teacher, plan.week.slotAt(slot), text, booked->className,
                                                             booked->course));
@@ -449,10 +482,52 @@ private:
             return m_r.fail(name.at, u"教师名不能为空"_s);
         if (const QString refused = NameRules::trimmedRefusal(NameRules::Kind::Teacher, name.text); !refused.isEmpty())
             return m_r.fail(name.at, refused);
-        if (grade.text.trimmed().isEmpty())
+        if (grade.text.trimmed().isEmpty() || noteShortGrade(grade.text))
             return true;
         const QString refused = NameRules::trimmedRefusal(NameRules::Kind::Grade, grade.text);
         return refused.isEmpty() || m_r.fail(grade.at, refused);
+    }
+
+    // A grade of one character is the plan's own (an older build stored such, and the program
+    // opens it): it comes back as it was, named once with the rule it breaks, for the clerk to
+    // rename it. False for any other grade.
+    bool noteShortGrade(const QString& text)
+    {
+        const QString grade = NameRules::trimmed(text);
+        if (NameRules::length(grade) != 1 || !NameRules::characterRefusal(NameRules::Kind::Grade, grade).isEmpty())
+            return false;
+        if (!m_shortGrades.contains(grade)) {
+            m_shortGrades.insert(grade);
+            reading.shortGrades << NameRules::refusal(NameRules::Kind::Grade, grade);
+        }
+        return true;
+    }
+
+    // A lesson without a teacher, named by class and course as the boards name such a course:
+    // its slots, and what the division gives the class for it.
+    void noteWithoutTeacher(const QString& className, const QString& course, int slot)
+    {
+        const QString key = className + u'.' + course;
+        if (!m_withoutTeacher.contains(key)) {
+            m_withoutTeacher.insert(key, int(reading.withoutTeacher.size()));
+            reading.withoutTeacher << QString();
+            m_withoutTeacherSlots << QStringList();
+        }
+        const int at = m_withoutTeacher.value(key);
+        m_withoutTeacherSlots[at] << LessonText::slotName(plan.week.slotAt(slot));
+        const QString assigned = m_classCourses.value(className).value(course);
+        const QString lesson = course.endsWith(u'课') ? course : course + u'课';
+        const QString mend = assigned.isEmpty()
+            ? QString(u"分工表第 "_s + QString::number(m_divisionRow.value(className)) + u" 行 "_s + className + u" 的"_s
+                      + lesson + u"没有任课教师，请在开班设课窗口补上任课教师并【核计保存】。"_s)
+            : QString(u"分工表中由 "_s + assigned + u" 任教，请在排课窗口重新排入。"_s);
+        reading.withoutTeacher[at] = className + u" 的"_s + lesson + u"（"_s + m_withoutTeacherSlots[at].join(u"、"_s)
+                                     + u"）没有任课教师："_s + mend;
+    }
+
+    static QString bookingKey(const QString& teacher, int slot, const QString& entry)
+    {
+        return teacher + u'\n' + QString::number(slot) + u'\n' + entry;
     }
 
     Reader& m_r;
@@ -461,22 +536,27 @@ private:
     // Per class of the division, the courses it has with their trimmed teacher (empty for none).
     QHash<QString, QHash<QString, QString>> m_classCourses;
     QSet<QString> m_weeksSeen;                        // "班级"/"教师" and the name of each record read
+    QHash<QString, int> m_divisionRow;                // per class, its row of the division from 1
+    QSet<QString> m_leftOut;                          // bookingKey of each lesson a clash left out
+    QSet<QString> m_shortGrades;
+    QHash<QString, int> m_withoutTeacher;             // "班级.课程" to its line in reading.withoutTeacher
+    QVector<QStringList> m_withoutTeacherSlots;
 };
 
 } // namespace
 
 namespace BackupReader {
 
-Result<BackupPlan> read(const QStringList& lines)
+Result<Reading> read(const QStringList& lines, Wording wording)
 {
-    Reader r;
+    Reader r(wording);
     if (!r.join(lines))
-        return Result<BackupPlan>::failure(u"备份文件不完整：找不到结束行“[结束]”。"_s);
+        return Result<Reading>::failure(u"备份文件不完整：找不到结束行“[结束]”。"_s);
     QVector<Piece> blocks;
     for (const QString& tag : BackupTags::Blocks) {
         const std::optional<Piece> block = r.block(tag);
         if (!block)
-            return Result<BackupPlan>::failure(u"备份文件缺少“"_s + tag + u"”部分。"_s);
+            return Result<Reading>::failure(u"备份文件缺少“"_s + tag + u"”部分。"_s);
         blocks << *block;
     }
     PlanReading reading(r);
@@ -496,8 +576,8 @@ Result<BackupPlan> read(const QStringList& lines)
                                        })
                       && reading.conditions(blocks[7]);
     if (!read)
-        return Result<BackupPlan>::failure(r.refusal());
-    return plan;
+        return Result<Reading>::failure(r.refusal());
+    return reading.reading;
 }
 
 } // namespace BackupReader

@@ -13,8 +13,29 @@
 // lesson naming the teacher the division gives the class, bell times by the bell grid's rule
 // (BellTimeModel::ruleBroken), conditions by the conditions text file's (ConditionTextFile), and
 // the file read in one encoding (TextFile::readLinesOfOneEncoding).
+//
+// What the program itself stores reads back as it was, though no grid would take it in so: a
+// period without bell times (written empty, or "00" by older backups), a week not set yet (all
+// zeros), a grade of one character (an older build stored such; it is named for renaming), a
+// lesson without a teacher (named as the boards name it). A teacher booked into two classes at one
+// slot keeps the first lesson; the second is left out and named, and nothing else is refused for it.
 namespace BackupReader {
 
-Result<BackupPlan> read(const QStringList& lines);
+struct Reading {
+    BackupPlan plan;
+    // Each lesson left out because its teacher was booked at that slot already, in the boards'
+    // words ("张三 在周一第1节已有“高一1.语文”，不能再排 高一2 的语文课。").
+    QStringList leftOut;
+    // Each class's course placed without a teacher, with its slots.
+    QStringList withoutTeacher;
+    // Each grade of one character, with the rule it breaks.
+    QStringList shortGrades;
+};
+
+// Whose words a refusal is in: the restore names the file's line; the backup, reading its own
+// lines back before it calls the file restorable, names what in the plan is at fault.
+enum class Wording { FileLine, Plan };
+
+Result<Reading> read(const QStringList& lines, Wording wording = Wording::FileLine);
 
 } // namespace BackupReader

@@ -4,8 +4,10 @@
 #include "core/periodnumber.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
+#include "division/backupreader.h"
 #include "division/backupwriter.h"
 #include "basicdata/basicdatastorage.h"
+#include "basicdata/belltimemodel.h"
 #include "conditions/conditionstorage.h"
 #include "division/divisionstorage.h"
 #include "division/planstatesource.h"
@@ -75,6 +77,27 @@ QVector<NamedWeek> weeksOf(const QStringList& named, bool others, const RowsByNa
     return out;
 }
 
+// Each period's times as 作息表 stores them (its first row of the period, as every reader takes
+// it); a time not set, or a period without a row, is empty, so the restore stores it unset again.
+QVector<BackupPlan::BellTime> bellTimesOf(const RowSet& rows, int periods)
+{
+    const int sequence = rows.fieldIndex(u"节序"_s);
+    int fields[4];
+    for (int i = 0; i < 4; ++i)
+        fields[i] = rows.fieldIndex(BellTimeModel::TimeFields[i]);
+    QVector<BackupPlan::BellTime> out(periods);
+    QVector<bool> found(periods);
+    for (const QVariantList& row : rows.rows) {
+        const int p = sequence < 0 ? 0 : PeriodNumber::periodOf(row[sequence]);
+        if (p < 1 || p > periods || found[p - 1])
+            continue;
+        found[p - 1] = true;
+        const auto at = [&](int i) { return fields[i] < 0 ? QString() : valueText(row[fields[i]]); };
+        out[p - 1] = BackupPlan::BellTime{at(0), at(1), at(2), at(3)};
+    }
+    return out;
+}
+
 // A null field is "nothing", whatever type the driver gave it.
 QVariantList values(const QVariantList& row)
 {
@@ -86,23 +109,41 @@ QVariantList values(const QVariantList& row)
 
 } // namespace
 
-Result<QString> PlanBackup::writeTo(const QString& path, const QDate& today) const
+Result<PlanBackup::Outcome> PlanBackup::writeTo(const QString& path, const QDate& today) const
 {
-    const Status saved = save(m_db, path, QLocale::system().toString(today, QLocale::ShortFormat));
+    const Result<QStringList> saved = save(m_db, path, QLocale::system().toString(today, QLocale::ShortFormat));
     if (!saved)
-        return Result<QString>::failure(u"一键备份未完成："_s + saved.error());
-    return QString(u"已完成一键备份文件的输出,该文件可做为一键恢复的依据。请记住其文件名及保存位置："_s + path);
+        return Result<Outcome>::failure(u"一键备份未完成："_s + saved.error());
+    if (saved->isEmpty())
+        return Outcome{u"已完成一键备份文件的输出,该文件可做为一键恢复的依据。请记住其文件名及保存位置："_s + path, {}};
+    return Outcome{u"已完成一键备份文件的输出，文件名及保存位置："_s + path
+                       + u"。但方案中有以下内容，一键恢复时不能照原样恢复。建议先改正后重新备份，改正前不要清空排课方案："_s,
+                   *saved};
 }
 
-Status PlanBackup::save(const Database& db, const QString& path, const QString& dateLine)
+Result<QStringList> PlanBackup::save(const Database& db, const QString& path, const QString& dateLine)
 {
+    using Out = Result<QStringList>;
     const Result<BackupPlan> plan = collect(db);
     if (!plan)
-        return Status::failure(plan.error());
+        return Out::failure(plan.error());
     const Result<QStringList> lines = BackupWriter::lines(*plan, dateLine);
     if (!lines)
-        return Status::failure(lines.error());
-    return TextFile::writeLines(path, *lines);
+        return Out::failure(lines.error());
+    // Read back by the restore's own reading before the file is called restorable: a plan the
+    // restore would refuse is named now, while it can still be mended, and the file is not
+    // written (a file of that name stays as it was).
+    const Result<BackupReader::Reading> readBack = BackupReader::read(*lines, BackupReader::Wording::Plan);
+    if (!readBack)
+        return Out::failure(readBack.error() + u"一键恢复不能接受含有这样内容的备份文件，因此没有写出备份文件"
+                                               "（同名的旧文件保持原样）。请先改正该内容再备份。"_s);
+    if (Status written = TextFile::writeLines(path, *lines); !written)
+        return Out::failure(written.error());
+    QStringList notes;
+    for (const QString& clash : readBack->leftOut)
+        notes << u"教师重复排课，一键恢复时后一节不恢复："_s + clash;
+    notes << readBack->shortGrades;
+    return notes;
 }
 
 Result<BackupPlan> PlanBackup::collect(const Database& db)
@@ -111,11 +152,11 @@ Result<BackupPlan> PlanBackup::collect(const Database& db)
     BackupPlan plan;
     SharedState stored;
     StateLoader::loadWeek(PlanStateSource(db), stored);
-    StateLoader::loadBellTimes(PlanStateSource(db), stored);
     plan.week = Week{std::clamp(stored.DaysPerWeek, 0, 7), std::max(stored.PeriodsPerDay, 0), stored.MorningPeriods};
-    for (int p = 1; p <= plan.week.periods; ++p)
-        plan.bellTimes << BackupPlan::BellTime{stored.PeriodStartHour[p], stored.PeriodStartMinute[p],
-                                               stored.PeriodEndHour[p], stored.PeriodEndMinute[p]};
+    const Result<RowSet> bells = BasicDataStorage(db).bellTimeTable();
+    if (!bells)
+        return Out::failure(bells.error());
+    plan.bellTimes = bellTimesOf(*bells, plan.week.periods);
 
     const Result<RowSet> division = DivisionStorage(db).rows();
     const Result<RowSet> teachers = BasicDataStorage(db).teacherTable();

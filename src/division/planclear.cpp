@@ -1,6 +1,7 @@
 #include "division/planclear.h"
 
 #include "core/changenotifier.h"
+#include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "basicdata/basicdatastorage.h"
@@ -25,6 +26,7 @@ namespace {
 
 const QString kClearFailed = u"清空过程出现错误。"_s;
 const QString kClearRefused = u"没有清空：原来的数据库保持原样。"_s;
+const QString kNotOpen = u"没有清空：排课方案的数据库没有打开，请关闭本系统后重新运行。"_s;
 const QString kReopenFailed = u"数据库已经清空（换成了新的空数据库文件），但清空后的数据库未能重新打开，本次不能再使用排课方案。"
                               u"请关闭本系统后重新运行。"_s;
 } // namespace
@@ -69,14 +71,29 @@ Result<QString> PlanClear::clearAll()
 Status PlanClear::startAfresh()
 {
     const QString path = m_db.path();
-    if (path.isEmpty())
-        return Status::failure(kClearFailed);
+    if (path.isEmpty() || !m_db.isOpen())
+        return Status::failure(kNotOpen);
     const Status swapped = swapInEmptyFile(path);
     // A swap whose reopen failed has still replaced the plan: every window hears it, and the
     // program, finding no open plan, stops as it does when a plan cannot be opened at start.
     if (swapped || !m_db.isOpen())
         planReplaced(m_notifier);
     return swapped;
+}
+
+Status PlanClear::failure(const QString& state, const Status& failed)
+{
+    auto [said, detail] = FailureDetail::parts(failed.error());
+    // The message shown leads with the cause the driver's text names (FailureDetail::split); a
+    // sentence below that already says it (an open that failed) would say it twice.
+    if (const QString cause = FailureDetail::cause(detail); !cause.isEmpty())
+        said.remove(cause);
+    return Status::failure(FailureDetail::attach(state + said, detail));
+}
+
+Status PlanClear::notOpen()
+{
+    return Status::failure(kNotOpen);
 }
 
 void PlanClear::planReplaced(ChangeNotifier* notifier)
@@ -105,7 +122,8 @@ void removeFresh(const QString& path)
         QFile::remove(file);
 }
 
-// Read back as another program would find the file: whole, and holding the class capacity.
+// Read back as another program would find the file: whole, and holding the class capacity. A
+// capacity stored null (the master-workbook copy writes none) and no capacity are the same.
 Status readBack(const QString& freshPath, const QVariant& capacity)
 {
     Database check;
@@ -113,8 +131,11 @@ Status readBack(const QString& freshPath, const QVariant& capacity)
         return s;
     if (Status s = PlanFile::wholeFile(check); !s)
         return s;
-    if (PlanClear::classCapacity(check) != capacity)
-        return Status::failure(FailureDetail::attach(u"新数据库文件读回时缺少班容量。"_s, u"disk I/O error"_s));
+    const QVariant read = PlanClear::classCapacity(check);
+    if (read.isNull() != capacity.isNull() || Helpers::valueText(read) != Helpers::valueText(capacity))
+        return Status::failure(capacity.isNull()
+                                   ? u"新数据库文件读回时有了原来没有的班容量。"_s
+                                   : QString(u"新数据库文件读回时没有原来的班容量“"_s + Helpers::valueText(capacity) + u"”。"_s));
     return {};
 }
 
@@ -134,8 +155,7 @@ Status PlanClear::swapInEmptyFile(const QString& path)
     const QVariant capacity = classCapacity(m_db);
     const auto refuse = [&](const Status& s) {
         removeFresh(path);
-        const auto [said, detail] = FailureDetail::parts(s.error());
-        return Status::failure(FailureDetail::attach(kClearRefused + said, detail));
+        return failure(kClearRefused, s);
     };
     removeFresh(path);
     Status written = Database::writeEmptyTemplate(fresh);
@@ -177,10 +197,8 @@ Status PlanClear::swapInEmptyFile(const QString& path)
     for (const QString& side : {u"-wal"_s, u"-shm"_s})
         QFile::remove(path + side);
     removeFresh(path);
-    if (const Status reopened = m_db.open(path); !reopened) {
-        const auto [said, detail] = FailureDetail::parts(reopened.error());
-        return Status::failure(FailureDetail::attach(kReopenFailed + said, detail));
-    }
+    if (const Status reopened = m_db.open(path); !reopened)
+        return failure(kReopenFailed, reopened);
     return {};
 }
 

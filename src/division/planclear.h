@@ -39,6 +39,12 @@ public:
     static QVariant classCapacity(const Database& db);
     // Writes it into an emptied 参数 as that row's only value; nothing when it is null.
     static Status keepClassCapacity(const Database& db, const QVariant& capacity);
+    // A clear's failure: `state` (whether the plan was kept) before the failure's own sentence,
+    // its driver's text kept as the detail and its cause said once, in the lead the message box
+    // gives it.
+    static Status failure(const QString& state, const Status& failed);
+    // The refusal of a clear while no plan is open.
+    static Status notOpen();
     // The shared state read again from nothing, and every open window told that every table
     // changed: what a clear or a restore of the whole plan leaves behind.
     static void planReplaced(ChangeNotifier* notifier);

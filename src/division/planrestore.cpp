@@ -88,44 +88,56 @@ Result<PlanRestore::Report> PlanRestore::restoreFile(const QString& path,
                                                      const std::function<bool()>& withTeacherTimetables)
 {
     using R = Result<Report>;
-    const Result<BackupPlan> plan = readFile(path);
-    if (!plan)
-        return R::failure(plan.error() + kUnchanged);
+    const Result<BackupReader::Reading> reading = readFile(path);
+    if (!reading)
+        return R::failure(reading.error() + kUnchanged);
     bool teachers = false;
-    const Status restored = restore(*plan, [&] { return teachers = withTeacherTimetables(); });
+    const Status restored = restore(reading->plan, [&] { return teachers = withTeacherTimetables(); });
     if (!restored)
         return R::failure(restored.error());
-    return report(*plan, teachers);
+    return report(*reading, teachers, !PlanClear::classCapacity(m_db).isNull());
 }
 
-PlanRestore::Report PlanRestore::report(const BackupPlan& plan, bool teacherTimetables)
+PlanRestore::Report PlanRestore::report(const BackupReader::Reading& reading, bool teacherTimetables,
+                                        bool classCapacity)
 {
+    const BackupPlan& plan = reading.plan;
     const auto count = [](qsizetype n) { return QString::number(n); };
     const qsizetype scheduled = std::count_if(plan.classWeeks.cbegin(), plan.classWeeks.cend(),
                                               [](const BackupPlan::ClassWeek& w) { return !w.cells.isEmpty(); });
     Report r;
     r.text = u"已完成一键恢复！建议在开班设课窗进行【核计保存】,若有出错或异常，建议先结束本软件再重新运行。"
              "!重要建议: 一键恢复完成后 到班级排课窗口每班点击一次[保存]操作."_s;
-    r.lines << u"作息时间：每周 "_s + count(plan.week.days) + u" 天，每天 "_s + count(plan.week.periods) + u" 节，上午 "_s
-                   + count(plan.week.morning) + u" 节。"_s
+    // The lessons a clash kept out come first: the clerk has to place each by hand.
+    for (QString clash : reading.leftOut) {
+        if (clash.endsWith(u'。'))
+            clash.chop(1);
+        r.lines << u"未恢复："_s + clash + u"，请在排课窗口另行排入。"_s;
+    }
+    r.lines << (plan.week.days > 0 ? u"作息时间：每周 "_s + count(plan.week.days) + u" 天，每天 "_s + count(plan.week.periods)
+                                         + u" 节，上午 "_s + count(plan.week.morning) + u" 节。"_s
+                                   : u"作息时间：备份中的方案尚未设定每周天数和每天节数。"_s)
             << u"开班设课分工表："_s + count(plan.divisionRows.size()) + u" 个班级，"_s + count(plan.courses.size())
                    + u" 门课程。"_s
             << u"教师名单：备份文件中的 "_s + count(plan.teachers.size()) + u" 位教师。"_s
-            << u"班级课表："_s + count(scheduled) + u" 个班级。"_s
-            << (teacherTimetables ? u"已恢复教师课表，并已与班级课表对齐。"_s
+            << u"班级课表："_s + count(scheduled) + u" 个班级。"_s;
+    r.lines << (teacherTimetables ? u"已恢复教师课表，并已与班级课表对齐。"_s
                                   : u"教师课表未从备份文件恢复：已按班级课表重新生成各教师的课，"
                                     "备份中教师课表另写的内容（如会议、值日）未恢复。"_s)
-            << u"排课条件："_s + count(plan.conditions.size()) + u" 条。"_s
-            // The file holds none of these (its question said so before it was written).
-            << u"未恢复（一键备份文件不含）：班主任、搭班和联合任教设定，请重新录入。"_s;
+            << u"排课条件："_s + count(plan.conditions.size()) + u" 条。"_s;
+    r.lines << reading.withoutTeacher << reading.shortGrades;
+    // The file holds none of these (its question said so before it was written); the class
+    // capacity a clear kept stays, but a plan without one (a new folder) is told to enter it.
+    r.lines << u"未恢复（一键备份文件不含）："_s + (classCapacity ? QString() : u"班容量、"_s)
+                   + u"班主任、搭班和联合任教设定，请重新录入。"_s;
     return r;
 }
 
-Result<BackupPlan> PlanRestore::readFile(const QString& path)
+Result<BackupReader::Reading> PlanRestore::readFile(const QString& path)
 {
     const Result<QStringList> lines = TextFile::readLinesOfOneEncoding(path);
     if (!lines)
-        return Result<BackupPlan>::failure(lines.error());
+        return Result<BackupReader::Reading>::failure(lines.error());
     return BackupReader::read(*lines);
 }
 
@@ -162,15 +174,20 @@ Status PlanRestore::restore(const BackupPlan& plan, const std::function<bool()>&
     return {};
 }
 
-// 参数 keeps its class capacity; 作息表 holds the periods of the file and nothing else.
+// 参数 keeps its class capacity; 作息表 holds the periods of the file and nothing else. A time
+// not set is stored unset (null), and a period without any has no row, as the plan copies and a
+// period added later leave it.
 Status PlanRestore::writeWeek(const BackupPlan& plan) const
 {
     const Week& w = plan.week;
+    const auto time = [](const QString& value) { return value.isEmpty() ? QVariant() : QVariant(value); };
     QVector<QVariantList> bells;
     for (int p = 1; p <= w.periods && p <= plan.bellTimes.size(); ++p) {
         const BackupPlan::BellTime& b = plan.bellTimes[p - 1];
-        bells << QVariantList{QString::number(p), text(b.startHour), text(b.startMinute), text(b.endHour),
-                              text(b.endMinute)};
+        if (b == BackupPlan::BellTime{})
+            continue;
+        bells << QVariantList{QString::number(p), time(b.startHour), time(b.startMinute), time(b.endHour),
+                              time(b.endMinute)};
     }
     return BasicDataStorage(m_db).replaceWeek(w.days, w.periods, w.morning, bells);
 }
@@ -185,8 +202,11 @@ Status PlanRestore::writeDivision(const BackupPlan& plan) const
         QVariantList values;
         for (qsizetype i = 0; i < width; ++i) {
             const QVariant v = row.value(i);
-            // The hours of a course without any read as 0.
-            values << (i >= 2 && i % 2 == 1 ? (v.isNull() ? QVariant(0) : v) : text(v));
+            // Hours the file leaves empty stay unset, as the plan had them (a sheet's blank cell);
+            // the file's numbers are whole (the reading holds them to 0 to 99), stored as whole
+            // numbers, so a column of texts gets "5", not "5.0".
+            const bool hours = i >= 2 && i % 2 == 1;
+            values << (!hours ? text(v) : v.isNull() ? QVariant() : QVariant(qRound64(v.toDouble())));
         }
         rows << values;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "division/backupplan.h"
+#include "division/backupreader.h"
 #include "platform/result.h"
 
 #include <QString>
@@ -33,14 +33,17 @@ public:
     // failure carries the message and leaves the database as it was.
     Result<Report> restoreFile(const QString& path, const std::function<bool()>& withTeacherTimetables);
 
-    // The plan of a backup file, checked whole.
-    static Result<BackupPlan> readFile(const QString& path);
+    // The plan of a backup file, checked whole, with what it brings back otherwise than the file
+    // has it.
+    static Result<BackupReader::Reading> readFile(const QString& path);
     // Writes the plan into the database, which must hold no division rows. `withTeacherTimetables`
     // is asked once everything else is written: on true 教师课表 is taken from the file and brought
     // in line with the class timetables, on false it is made from the class timetables alone.
     Status restore(const BackupPlan& plan, const std::function<bool()>& withTeacherTimetables);
-    // The report of a restored plan, with or without its teacher timetables.
-    static Report report(const BackupPlan& plan, bool teacherTimetables);
+    // The report of a restored plan, with or without its teacher timetables: each lesson a clash
+    // left out first ("未恢复：…"), what came back, then what wants mending, and what no backup
+    // holds (the class capacity too when the plan has none).
+    static Report report(const BackupReader::Reading& reading, bool teacherTimetables, bool classCapacity);
 
 private:
     Status writeWeek(const BackupPlan& plan) const;

@@ -5,12 +5,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QString kFailed = u"清空过程出现错误。"_s;
-
-} // namespace
-
 PlanWipe::PlanWipe(Database& db, const SharedState& state, ChangeNotifier* notifier)
     : m_db(db)
     , m_state(state)
@@ -23,16 +17,18 @@ const QStringList& PlanWipe::tables()
     return Database::wholePlanTables();
 }
 
+// The clear's own message is passed on: it names the cause and whether the plan was kept (or
+// emptied and then closed).
 Result<QString> PlanWipe::run(Way way)
 {
     if (way == Way::ReplaceFile) {
-        if (!replaceFile())
-            return Result<QString>::failure(kFailed);
+        if (const Status s = replaceFile(); !s)
+            return Result<QString>::failure(s.error());
         return u"已完成一键清空操作。建议立即重启本软件以避免由于清空后空白数据带来的某些异常错误"
                "（提示：使用本软件过程中，凡有异常出现 请先关闭软件再进行重新运行）。"_s;
     }
-    if (!deleteAllRows())
-        return Result<QString>::failure(kFailed);
+    if (const Status s = deleteAllRows(); !s)
+        return Result<QString>::failure(s.error());
     return u"已完成全部表的逐表清空操作."_s;
 }
 
@@ -44,10 +40,10 @@ Status PlanWipe::replaceFile()
 Status PlanWipe::deleteAllRows()
 {
     if (!m_db.isOpen())
-        return Status::failure(kFailed);
+        return PlanClear::notOpen();
     const QVariant capacity = PlanClear::classCapacity(m_db);
     if (Status s = m_db.emptyWholePlan([&] { return PlanClear::keepClassCapacity(m_db, capacity); }); !s)
-        return s;
+        return PlanClear::failure(u"清空过程出现错误，已清空的表全部撤销，数据未作任何改动。"_s, s);
     PlanClear::planReplaced(m_notifier);
     return {};
 }

@@ -11,7 +11,8 @@ struct SharedState;
 
 // The one-key clear of the main window: the whole plan emptied, either by swapping the database
 // for an empty one or table by table. Either way every open window is told and the shared state
-// is read again, so a restore can follow at once; a failure leaves the plan as it was.
+// is read again, so a restore can follow at once. A failure leaves the plan as it was, but for a
+// swap whose reopen failed (PlanClear::startAfresh), and its message says which.
 class PlanWipe {
 public:
     enum class Way { ReplaceFile, RowByRow };
@@ -19,7 +20,7 @@ public:
     PlanWipe(Database& db, const SharedState& state, ChangeNotifier* notifier = nullptr);
 
     // The way the user picked (the window asks first). The value is the message to show; a
-    // failure carries the error message.
+    // failure carries the clear's own message: its cause and whether the plan was kept.
     Result<QString> run(Way way);
 
     // "一键清空": the database file replaced by an empty one.

@@ -187,3 +187,44 @@ TEST_F(OneKeyEntries, OpenWindowsFollowAClearAndARestore)
     EXPECT_EQ(totalsAfter, totalsBefore);
     EXPECT_EQ(classes->count(), 3);
 }
+
+// A plan as a copy and an older build leave it (no bell times, no class capacity, a teacher
+// booked into two classes at one slot) goes through the menus: the backup names the clash before
+// anything is cleared, the clear swaps the file, and the restore brings the plan back, the lesson
+// it left out named first and the missing capacity last.
+TEST_F(OneKeyEntries, APlanAnOlderBuildLeftComesBackFromTheMenus)
+{
+    t.exec(u"DELETE FROM 作息表"_s);
+    t.exec(u"UPDATE 参数 SET 班容量 = NULL"_s);
+    t.exec(u"UPDATE 班级课表 SET 周二 = '数学', 师二 = '李四' WHERE 班级 = '高一2' AND 节序 = 1"_s);
+    const QString file = t.folder() + u"全校方案.txt"_s;
+    const QString clash = u"李四 在周二第1节已有“高一1.数学”，不能再排 高一2 的数学课"_s;
+    dialogs.answerFile(file);
+    dialogs.answerYes();
+    trigger(u"mnuBF"_s);
+    ASSERT_EQ(dialogs.asked().last().kind, u"list"_s);
+    EXPECT_EQ(dialogs.asked().last().text,
+              u"已完成一键备份文件的输出，文件名及保存位置："_s + file
+                  + u"。但方案中有以下内容，一键恢复时不能照原样恢复。建议先改正后重新备份，改正前不要清空排课方案："_s);
+    EXPECT_EQ(dialogs.asked().last().detail, u"教师重复排课，一键恢复时后一节不恢复："_s + clash + u"。"_s);
+
+    dialogs.answerYes();
+    dialogs.answerYes();
+    dialogs.answerYes();
+    trigger(u"mnuClear"_s);
+    EXPECT_TRUE(dialogs.lastText().startsWith(u"已完成一键清空操作。"_s)) << dialogs.lastText().toStdString();
+
+    dialogs.answerYes();
+    dialogs.answerFile(file);
+    dialogs.answerYes();
+    trigger(u"mnuHF"_s);
+    ASSERT_EQ(dialogs.asked().last().kind, u"list"_s);
+    EXPECT_TRUE(dialogs.asked().last().text.startsWith(u"已完成一键恢复！"_s));
+    const QStringList report = dialogs.asked().last().detail.split(u'\n');
+    EXPECT_EQ(report.first(), u"未恢复："_s + clash + u"，请在排课窗口另行排入。"_s);
+    EXPECT_EQ(report.last(), u"未恢复（一键备份文件不含）：班容量、班主任、搭班和联合任教设定，请重新录入。"_s);
+    EXPECT_EQ(rows(u"作息表"_s), 0);
+    EXPECT_EQ(state.ClassCount, 3);
+    ASSERT_TRUE(board);
+    EXPECT_EQ(classes->count(), 3);
+}

@@ -31,7 +31,7 @@ struct Malformed {
 
 class BackupReading : public BackupFixture {
 protected:
-    Result<BackupPlan> readEdited(const Edit& edit)
+    Result<BackupReader::Reading> readEdited(const Edit& edit)
     {
         QStringList lines = goldenLines();
         edit(lines);
@@ -83,7 +83,7 @@ TEST_F(BackupReading, AMalformedFileIsRefusedNamingItsLine)
     };
     for (const Malformed& c : cases) {
         SCOPED_TRACE(c.name);
-        const Result<BackupPlan> read = readEdited(c.edit);
+        const Result<BackupReader::Reading> read = readEdited(c.edit);
         ASSERT_FALSE(read.ok());
         EXPECT_EQ(read.error(), c.message);
     }
@@ -116,46 +116,46 @@ TEST_F(BackupReading, TheDivisionIsHeldToTheRulesOfItsImports)
     };
     for (const Malformed& c : cases) {
         SCOPED_TRACE(c.name);
-        const Result<BackupPlan> read = readEdited(c.edit);
+        const Result<BackupReader::Reading> read = readEdited(c.edit);
         ASSERT_FALSE(read.ok());
         EXPECT_EQ(read.error(), c.message.endsWith(u'。') ? c.message : c.message + u'。');
     }
     // What the table itself holds passes: four-character teachers, three-character labels, 0 to 99
     // (高二1 has no lessons, so its record follows the new name alone).
-    const Result<BackupPlan> fine = readEdited([](QStringList& l) {
+    const Result<BackupReader::Reading> fine = readEdited([](QStringList& l) {
         l[25].replace(u"高二,1,钱七, 4 "_s, u"高二,十一班,钱七丰人, 99 "_s);
         l[30].replace(u"高二1,"_s, u"高二十一班,"_s);
     });
     ASSERT_TRUE(fine.ok()) << fine.error().toStdString();
-    EXPECT_EQ(fine->divisionRows[2].mid(0, 4), (QVariantList{u"高二"_s, u"十一班"_s, u"钱七丰人"_s, 99.0}));
+    EXPECT_EQ(fine->plan.divisionRows[2].mid(0, 4), (QVariantList{u"高二"_s, u"十一班"_s, u"钱七丰人"_s, 99.0}));
 }
 
 TEST_F(BackupReading, TheEndLineOrABlankLineEndsTheReading)
 {
-    const Result<BackupPlan> whole = readEdited([](QStringList&) {});
+    const Result<BackupReader::Reading> whole = readEdited([](QStringList&) {});
     ASSERT_TRUE(whole.ok()) << whole.error().toStdString();
     const QVector<Edit> endings{
         replaceLine(45, u"以上为全部内容[结束]之后不读"_s),
         [](QStringList& l) { l.insert(44, u"   "_s); },
     };
     for (const Edit& ending : endings) {
-        const Result<BackupPlan> read = readEdited([&](QStringList& l) {
+        const Result<BackupReader::Reading> read = readEdited([&](QStringList& l) {
             ending(l);
             l << u"[参数]"_s << u"9,9,9,9,9,"_s;
         });
         ASSERT_TRUE(read.ok()) << read.error().toStdString();
-        EXPECT_TRUE(*read == *whole);
+        EXPECT_TRUE(read->plan == whole->plan);
     }
 }
 
 TEST_F(BackupReading, ValuesAsTheFileWritesThem)
 {
-    const Result<BackupPlan> read = readEdited([](QStringList& l) {
+    const Result<BackupReader::Reading> read = readEdited([](QStringList& l) {
         // A cell of a course stored null (written as nothing) beside one saved empty (".").
         l[28].replace(u",语文.张三,数学.李四,语文.张三,"_s, u",语文.张三,,语文.张三,"_s);
     });
     ASSERT_TRUE(read.ok()) << read.error().toStdString();
-    const BackupPlan& plan = *read;
+    const BackupPlan& plan = read->plan;
     EXPECT_EQ(plan.week.days, 5);
     EXPECT_EQ(plan.week.periods, 3);
     EXPECT_EQ(plan.week.morning, 2);
@@ -175,4 +175,34 @@ TEST_F(BackupReading, ValuesAsTheFileWritesThem)
     ASSERT_EQ(plan.conditions[0].size(), 88);
     EXPECT_EQ(plan.conditions[0][4], QVariant(2.0));
     EXPECT_EQ(plan.conditions[0][87], QVariant(-1.0));
+}
+
+// Older backups wrote "00" for every time the plan lacked, this one writes nothing: either way a
+// time not set reads as not set, where an end at 00:00 would refuse the file; a time really
+// wrong still does (the restore's tests hold those).
+TEST_F(BackupReading, ATimeNotSetReadsAsNotSetWhicheverWayItWasWritten)
+{
+    const Result<BackupReader::Reading> read = readEdited([](QStringList& l) {
+        l[6] = u"00,00,00,00>"_s;
+        l[7] = u"08,55,,>"_s;
+        l[8] = u"14,30,00,00>"_s;
+    });
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    EXPECT_EQ(read->plan.bellTimes, (QVector<BackupPlan::BellTime>{{}, {u"08"_s, u"55"_s, {}, {}}, {u"14"_s, u"30"_s, {}, {}}}));
+}
+
+// A plan whose week was never set (a new folder) is written as zeros and reads back as no week.
+TEST_F(BackupReading, AWeekNotSetReadsAsNoWeek)
+{
+    const Result<BackupReader::Reading> read = readEdited([](QStringList& l) {
+        l = QStringList{l[0], l[1], u"[参数]"_s, u"0,0,0,0,0,"_s, u"[参数]"_s, u"[作息表]"_s, u"[作息表]"_s,
+                        u"[课程]"_s, u">"_s, u"[课程]"_s};
+        for (const QString& tag : {u"[教师]"_s, u"[设课表]"_s, u"[班级表]"_s, u"[教师表]"_s, u"[排课条件]"_s})
+            l << tag << tag;
+        l << u"[结束]"_s;
+    });
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    EXPECT_EQ(read->plan.week, Week{});
+    EXPECT_TRUE(read->plan.bellTimes.isEmpty());
+    EXPECT_EQ(readEdited(replaceLine(4, u"3,7,0,0,2,"_s)).error(), u"备份文件第 4 行有误：每周上课天数应是1到7之间的整数。"_s);
 }

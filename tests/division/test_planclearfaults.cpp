@@ -94,6 +94,7 @@ TEST_F(ClearFaults, AFaultInTheFreshFileRefusesAndKeepsTheOldPlan)
         ASSERT_FALSE(cleared.ok());
         const QString sentence = FailureDetail::split(cleared.error()).first;
         EXPECT_TRUE(sentence.startsWith(c.cause)) << qPrintable(sentence);
+        EXPECT_EQ(sentence.count(c.cause), 1) << qPrintable(sentence);
         EXPECT_TRUE(sentence.contains(u"。没有清空：原来的数据库保持原样。"_s)) << qPrintable(sentence);
         ASSERT_TRUE(t.db.isOpen());
         EXPECT_EQ(t.column(u"SELECT 年级名 FROM 年级表"_s), QStringList{u"高一"_s});
@@ -112,6 +113,7 @@ TEST_F(ClearFaults, AFailedReopenSaysThePlanWasClearedAndLeavesItClosed)
     ASSERT_FALSE(cleared.ok());
     const QString sentence = FailureDetail::split(cleared.error()).first;
     EXPECT_TRUE(sentence.startsWith(u"读写磁盘时出错"_s)) << qPrintable(sentence);
+    EXPECT_EQ(sentence.count(u"读写磁盘时出错"_s), 1) << qPrintable(sentence);
     EXPECT_TRUE(sentence.contains(u"数据库已经清空"_s)) << qPrintable(sentence);
     EXPECT_FALSE(sentence.contains(u"清空过程出现错误"_s));
     EXPECT_FALSE(t.db.isOpen());

@@ -86,7 +86,14 @@ Result<QString> backup(const Database& db, Dialogs& dialogs, const QDate& today,
                             "搭班和联合任教设定，恢复后须重新录入】） "
                             "确认继续吗？"_s))
         return QString();
-    return PlanBackup(db).writeTo(path, today);
+    const Result<PlanBackup::Outcome> written = PlanBackup(db).writeTo(path, today);
+    if (!written)
+        return Result<QString>::failure(written.error());
+    if (written->notes.isEmpty())
+        return written->text;
+    // What the restore would not bring back as the plan has it, read before anything is cleared.
+    dialogs.listMessage(written->text, written->notes);
+    return QString();
 }
 
 Result<QString> restore(Database& db, const SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
@@ -104,8 +111,8 @@ Result<QString> restore(Database& db, const SharedState& state, Dialogs& dialogs
     const Result<PlanRestore::Report> restored = restoring.restoreFile(path, [&] {
         return dialogs.askYesNo(
             u"已恢复任教分工、排课条件、班级课表等数据。还剩下教师课表的内容尚未恢复，现在请选择是否也恢复教师课表，"
-            "【如果你的操作系统兼容性好则建议选择恢复 ，如果选择不恢复则能减少出现异常的可能性，教师课表也可在随后操作各班保存菜单后获取。】"
-            "恢复吗？"_s);
+            "【选择恢复：教师课表取自备份文件，并与班级课表对齐；选择不恢复：按班级课表重新生成各教师的课，"
+            "备份中教师课表另写的内容（如会议、值日）不恢复。】恢复吗？"_s);
     });
     if (!restored)
         return Result<QString>::failure(restored.error());

@@ -30,7 +30,9 @@ Result<QString> clearContents(Database& db, const SharedState& state, Dialogs& d
 Result<QString> clearAll(Database& db, const SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier);
 // 一键清空 of the main menu: asked twice, then which of the two ways.
 Result<QString> wipe(Database& db, const SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier);
-// 一键备份: the file, then the confirmation naming it.
+// 一键备份: the file, then the confirmation naming it. A plan the restore would bring back
+// otherwise than it is (a lesson a clash leaves out, a grade to rename) is shown in one list
+// window over what to mend, and the message returned is empty.
 Result<QString> backup(const Database& db, Dialogs& dialogs, const QDate& today, const QString& folder = {});
 // 一键恢复: refused while the plan holds data; then the question, the file, and once the rest
 // is written whether the teacher timetables follow. A finished restore shows its closing advice

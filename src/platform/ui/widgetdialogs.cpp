@@ -50,7 +50,8 @@ QVBoxLayout* textOverList(QDialog& dialog, const QString& text, const QStringLis
     layout->addWidget(label);
     auto* list = new QPlainTextEdit(&dialog);
     list->setReadOnly(true);
-    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A line longer than the window wraps, so its end is read without scrolling sideways.
+    list->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     list->setPlainText(lines.join(u'\n'));
     layout->addWidget(list, 1);
     return layout;

@@ -38,8 +38,9 @@ protected:
 TEST_F(Backup, GoldenFileOfTheFixturePlan)
 {
     const QString file = path(u"备份.txt"_s);
-    const Status saved = PlanBackup::save(t.db, file, u"2024/5/6"_s);
+    const Result<QStringList> saved = PlanBackup::save(t.db, file, u"2024/5/6"_s);
     ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
+    EXPECT_TRUE(saved->isEmpty());
 
     const QByteArray raw = bytes(file);
     EXPECT_TRUE(raw.endsWith(TextFile::encodeGb18030(u"[结束]\r\n"_s)));
@@ -55,14 +56,15 @@ TEST_F(Backup, WhatIsWrittenReadsBackAsTheSamePlan)
     const BackupPlan plan = collected();
     ASSERT_EQ(plan.classWeeks.size(), 3);
     ASSERT_EQ(plan.teacherWeeks.size(), 7);
-    const Result<BackupPlan> read = BackupReader::read(written(plan));
-    ASSERT_TRUE(read.ok()) << read.error().toStdString();
-    EXPECT_TRUE(*read == plan);
+    const Result<BackupReader::Reading> reading = BackupReader::read(written(plan));
+    ASSERT_TRUE(reading.ok()) << reading.error().toStdString();
+    const BackupPlan& read = reading->plan;
+    EXPECT_TRUE(read == plan);
     // The kinds survive: the limit and the hours are numbers, the phone a text.
-    EXPECT_EQ(read->teachers[1][3].toDouble(), 100.0);
-    EXPECT_EQ(read->teachers[0][2], QVariant(u"13900000001"_s));
-    EXPECT_EQ(read->divisionRows[1][6], QVariant());
-    EXPECT_EQ(read->divisionRows[1][7].toDouble(), 0.0);
+    EXPECT_EQ(read.teachers[1][3].toDouble(), 100.0);
+    EXPECT_EQ(read.teachers[0][2], QVariant(u"13900000001"_s));
+    EXPECT_EQ(read.divisionRows[1][6], QVariant());
+    EXPECT_EQ(read.divisionRows[1][7].toDouble(), 0.0);
 }
 
 // A period with no row keeps its place: the later periods' lessons are not moved forward.
@@ -80,11 +82,11 @@ TEST_F(Backup, APeriodWithoutARowIsWrittenAsEmptyCells)
     ASSERT_EQ(teacher.size(), 1 + 15);
     EXPECT_EQ(teacher[12], u"高一1.英语"_s);
 
-    const Result<BackupPlan> read = BackupReader::read(lines);
+    const Result<BackupReader::Reading> read = BackupReader::read(lines);
     ASSERT_TRUE(read.ok()) << read.error().toStdString();
-    const Week week = read->week;
-    EXPECT_EQ(read->classWeeks[0].cells[week.index(2, 3)], (BackupPlan::ClassLesson{u"英语"_s, u"王五"_s}));
-    EXPECT_FALSE(read->classWeeks[0].cells[week.index(1, 2)].has_value());
+    const Week week = read->plan.week;
+    EXPECT_EQ(read->plan.classWeeks[0].cells[week.index(2, 3)], (BackupPlan::ClassLesson{u"英语"_s, u"王五"_s}));
+    EXPECT_FALSE(read->plan.classWeeks[0].cells[week.index(1, 2)].has_value());
 }
 
 TEST_F(Backup, AValueTheReadingWouldSplitIsRefusedAndNothingIsWritten)
@@ -110,7 +112,7 @@ TEST_F(Backup, AValueTheReadingWouldSplitIsRefusedAndNothingIsWritten)
         t.exec(u"SAVEPOINT one"_s);
         writeFile(file, {u"旧内容"_s});
         t.exec(c.change);
-        const Status saved = PlanBackup::save(t.db, file, u"2024/5/6"_s);
+        const Result<QStringList> saved = PlanBackup::save(t.db, file, u"2024/5/6"_s);
         ASSERT_FALSE(saved.ok());
         EXPECT_TRUE(saved.error().contains(c.message)) << saved.error().toStdString();
         EXPECT_EQ(bytes(file), TextFile::encodeGb18030(u"旧内容\r\n"_s));

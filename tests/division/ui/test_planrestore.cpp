@@ -8,6 +8,7 @@
 #include "timetable/timetablestorage.h"
 
 #include "backupfixture.h"
+#include "support/plantables.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -22,61 +23,27 @@ const QString kQuestion = u"提示:一键恢复是指按照以前一键备份保
                           "教师名 作息时间参数 排课条件】恢复到当前排课系统里。恢复前须准备并指定备份文件；现在继续吗?。"_s;
 const QString kTeacherQuestion =
     u"已恢复任教分工、排课条件、班级课表等数据。还剩下教师课表的内容尚未恢复，现在请选择是否也恢复教师课表，"
-    "【如果你的操作系统兼容性好则建议选择恢复 ，如果选择不恢复则能减少出现异常的可能性，教师课表也可在随后操作各班保存菜单后获取。】恢复吗？"_s;
+    "【选择恢复：教师课表取自备份文件，并与班级课表对齐；选择不恢复：按班级课表重新生成各教师的课，"
+    "备份中教师课表另写的内容（如会议、值日）不恢复。】恢复吗？"_s;
 const QString kDone = u"已完成一键恢复！建议在开班设课窗进行【核计保存】,若有出错或异常，建议先结束本软件再重新运行。"
                       "!重要建议: 一键恢复完成后 到班级排课窗口每班点击一次[保存]操作."_s;
 const QString kUnchanged = u"恢复未进行，数据未作任何改动。"_s;
 // The file dialog's filter, text files first.
 const QString kFilter = u"文本文件 (*.txt);;所有文件 (*.*);;批处理文件 (*.bat)"_s;
 
-// Every table a restore writes, compared value by value ("" for null); 参数 without the class
-// capacity and 设课表 without its key, which neither the file nor the restore carry.
-struct Compared {
-    QString table;
-    QString columns;
-};
-const QVector<Compared> kTables{
-    {u"参数"_s, u"每周天数, 每天节数, 上午节数"_s}, {u"作息表"_s, u"*"_s}, {u"设课表"_s, u"*"_s},
-    {u"任课表"_s, u"*"_s}, {u"课程表"_s, u"*"_s}, {u"教师表"_s, u"*"_s}, {u"年级表"_s, u"*"_s},
-    {u"班级课表"_s, u"*"_s}, {u"教师课表"_s, u"*"_s}, {u"条件"_s, u"*"_s},
-};
-
 class Restore : public BackupFixture {
 protected:
     Restore() { file = path(u"备份.txt"_s); }
 
-    QStringList dump(const Compared& c)
-    {
-        const Result<RowSet> rows = selectRows(t.sql(), u"SELECT "_s + c.columns + u" FROM "_s + c.table + u" ORDER BY rowid"_s);
-        EXPECT_TRUE(rows.ok()) << rows.error().toStdString();
-        QStringList out;
-        for (const QString& f : rows ? rows->fields : QStringList())
-            if (f != u"编号"_s)
-                out << f;
-        out = QStringList{out.join(u'|')};
-        for (const QVariantList& row : rows ? rows->rows : QVector<QVariantList>{}) {
-            QStringList values;
-            for (qsizetype i = 0; i < row.size(); ++i)
-                if (rows->fields[i] != u"编号"_s)
-                    values << Helpers::valueText(row[i]);
-            out << values.join(u'|');
-        }
-        return out;
-    }
-    QHash<QString, QStringList> dumpAll()
-    {
-        QHash<QString, QStringList> all;
-        for (const Compared& c : kTables)
-            all.insert(c.table, dump(c));
-        return all;
-    }
+    QStringList dump(const PlanTable& c) { return planTableRows(t.sql(), c); }
+    QHash<QString, QStringList> dumpAll() { return planTablesOf(t.sql()); }
     int rows(const QString& table)
     {
         return t.column(u"SELECT count(*) FROM "_s + table).value(0).toInt();
     }
     void backUp()
     {
-        const Status s = PlanBackup::save(t.db, file, u"2024/5/6"_s);
+        const Result<QStringList> s = PlanBackup::save(t.db, file, u"2024/5/6"_s);
         ASSERT_TRUE(s.ok()) << s.error().toStdString();
     }
     void wipe()
@@ -142,7 +109,7 @@ TEST_P(RestoreAfterEitherClear, BringsBackEveryTable)
                                       u"排课条件：1 条。"_s,
                                       u"未恢复（一键备份文件不含）：班主任、搭班和联合任教设定，请重新录入。"_s}));
     EXPECT_TRUE(dialogs.allAnswersUsed());
-    for (const Compared& c : kTables)
+    for (const PlanTable& c : planTables())
         EXPECT_EQ(dump(c), before.value(c.table)) << c.table.toStdString();
     ASSERT_EQ(announced.size(), 1);
     EXPECT_TRUE(announced[0][0].value<DataChange>().touches(u"教师课表"_s));
@@ -377,9 +344,9 @@ TEST_F(Restore, TeacherTimetablesAreBroughtInLineWithTheClasses)
 }
 
 // The class timetables are checked with the boards' rule before anything is written: a file that
-// books one teacher into two classes at one slot, or gives a teacher a lesson where his own week
-// holds something else, is refused, never restored with the class timetables holding both lessons.
-TEST_F(Restore, AFileThatBooksATeacherTwiceOrIsNotTextIsRefusedNamingTheLine)
+// gives a teacher a lesson the division gives another, or a lesson where his own week holds
+// something else, is refused, never restored with the two sides disagreeing.
+TEST_F(Restore, AFileWhoseWeeksDisagreeOrIsNotTextIsRefusedNamingTheLine)
 {
     backUp();
     wipe();
@@ -394,17 +361,13 @@ TEST_F(Restore, AFileThatBooksATeacherTwiceOrIsNotTextIsRefusedNamingTheLine)
     };
     QByteArray strayBytes = TextFile::encodeGb18030(golden.join(u"\r\n"_s) + u"\r\n"_s);
     strayBytes.insert(strayBytes.indexOf(TextFile::encodeGb18030(u"钱七,高二"_s)), "\x80\xFF\x80");
-    QByteArray twoClasses = edited(29, u"高一1,语文.张三,"_s, u"高一1,数学.李四,"_s);
-    twoClasses.replace(TextFile::encodeGb18030(u"高一2,语文.赵六,"_s), TextFile::encodeGb18030(u"高一2,数学.李四,"_s));
     const struct {
         const char* what;
         QByteArray bytes;
         QString refusal;
     } cases[] = {
-        {"one teacher in two classes", twoClasses,
-         u"备份文件第 30 行有误：李四 在周一第1节已有“高一1.数学”，不能再排 高一2 的数学课。"_s},
         {"a teacher of another class", edited(30, u"高一2,语文.赵六,"_s, u"高一2,语文.张三,"_s),
-         u"备份文件第 30 行有误：张三 在周一第1节已有“高一1.语文”，不能再排 高一2 的语文课。"_s},
+         u"备份文件第 30 行有误：高一2 周一第1节的“语文.张三”：分工表中该班的“语文”由 赵六 任教，不是 张三。"_s},
         {"a teacher's week holding another class then", edited(37, u"赵六,高一2.语文,"_s, u"赵六,高二1.数学,"_s),
          u"备份文件第 37 行有误：赵六 在周一第1节已有“高二1.数学”，不能再排 高一2 的语文课。"_s},
         {"a teacher's week holding a note then", edited(37, u"赵六,高一2.语文,"_s, u"赵六,开会,"_s),
@@ -525,7 +488,7 @@ TEST_F(Restore, APlanTheProgramWroteComesBackWhole)
 
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
     EXPECT_TRUE(dialogs.allAnswersUsed());
-    for (const Compared& c : kTables)
+    for (const PlanTable& c : planTables())
         EXPECT_EQ(dump(c), before.value(c.table)) << c.table.toStdString();
 }
 
@@ -689,7 +652,7 @@ TEST_P(OwnBackup, ComesBackExactly)
     const Result<QString> done = restoreFile(file);
 
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
-    for (const Compared& c : kTables)
+    for (const PlanTable& c : planTables())
         EXPECT_EQ(dump(c), before.value(c.table)) << c.table.toStdString();
     EXPECT_EQ(state.DaysPerWeek, days);
 }

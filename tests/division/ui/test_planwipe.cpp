@@ -1,10 +1,13 @@
 #include "core/changenotifier.h"
 #include "division/planstatesource.h"
+#include "division/planclear.h"
 #include "division/planwipe.h"
 #include "division/ui/planquestions.h"
+#include "platform/failuredetail.h"
 #include "platform/schema.h"
 
 #include "backupfixture.h"
+#include "support/faultvfs.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -135,17 +138,55 @@ TEST_F(Wipe, AFailureOfTheSecondWayLeavesEveryTable)
     const Result<QString> failed = run(Dialogs::Answer::No);
 
     ASSERT_FALSE(failed.ok());
-    EXPECT_EQ(failed.error(), u"清空过程出现错误。"_s);
+    // The clear's own words reach the clerk: what was kept, what failed, and the driver's text.
+    EXPECT_EQ(FailureDetail::split(failed.error()),
+              std::make_pair(u"清空过程出现错误，已清空的表全部撤销，数据未作任何改动。写入数据失败。"_s, u"refused"_s));
     for (const QString& table : PlanWipe::tables())
         EXPECT_GT(rows(table), 0) << table.toStdString();
     EXPECT_EQ(state.ClassCount, 4);
 }
 
-TEST_F(Wipe, TheFirstWayWithoutADatabaseSaysSo)
+TEST_F(Wipe, EitherWayWithoutADatabaseSaysSo)
 {
     t.db.close();
-    const Result<QString> failed = run(Dialogs::Answer::Yes);
-    ASSERT_FALSE(failed.ok());
-    EXPECT_EQ(failed.error(), u"清空过程出现错误。"_s);
+    for (const Dialogs::Answer way : {Dialogs::Answer::Yes, Dialogs::Answer::No}) {
+        const Result<QString> failed = run(way);
+        ASSERT_FALSE(failed.ok());
+        EXPECT_EQ(failed.error(), u"没有清空：排课方案的数据库没有打开，请关闭本系统后重新运行。"_s);
+    }
     EXPECT_FALSE(QFile::exists(t.folder() + QLatin1StringView(Database::FileName) + u".empty"_s));
+}
+
+// The menu's 一键清空 passes on the clear's own message: the cause the disk gave, once, and
+// whether the plan was kept or emptied and then closed.
+TEST_F(Wipe, TheFirstWaySaysTheClearsCauseAndWhatThePlanIsNow)
+{
+    FaultVfs::install();
+    const struct {
+        const char* what;
+        PlanClear::Step step;
+        QString file;
+        QString plan;
+    } cases[] = {
+        {"the fresh file cannot be made", PlanClear::Step::Written, u"dbLumo.db.empty"_s, u"没有清空：原来的数据库保持原样。"_s},
+        {"the emptied plan cannot be opened", PlanClear::Step::Swapped, u"/dbLumo.db"_s, u"数据库已经清空"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(t.db.isOpen() || t.db.open(t.folder() + QLatin1StringView(Database::FileName)).ok());
+        dialogs.clear();
+        PlanClear::setStepHook([&c](PlanClear::Step s) {
+            if (s == c.step)
+                FaultVfs::arm(FaultVfs::Fault::OpenFails, c.file);
+        });
+        const Result<QString> failed = run(Dialogs::Answer::Yes);
+        PlanClear::setStepHook({});
+        FaultVfs::disarm();
+
+        ASSERT_FALSE(failed.ok());
+        const QString sentence = FailureDetail::split(failed.error()).first;
+        EXPECT_TRUE(sentence.startsWith(u"读写磁盘时出错"_s)) << qPrintable(sentence);
+        EXPECT_EQ(sentence.count(u"读写磁盘时出错"_s), 1) << qPrintable(sentence);
+        EXPECT_TRUE(sentence.contains(c.plan)) << qPrintable(sentence);
+    }
 }

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,38 @@ TEST(WidgetDialogs, AListShowsEveryLineAndAnswersYes)
     poll.stop();
     EXPECT_TRUE(yes);
     EXPECT_EQ(shownLines, u"高一1物走-高一2化走  周一第2节\n<b>二</b>"_s);
+}
+
+// A line longer than the list window wraps within it: a report's long line is read whole without
+// scrolling sideways.
+TEST(WidgetDialogs, AListWrapsALineLongerThanTheWindow)
+{
+    WidgetDialogs widgets;
+    Dialogs& dialogs = widgets;
+    int sideways = -1;
+    int blocks = 0;
+    int shownLines = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        if (QPlainTextEdit* list = dialog->findChild<QPlainTextEdit*>()) {
+            sideways = list->horizontalScrollBar()->maximum();
+            blocks = list->document()->blockCount();
+            shownLines = list->document()->lineCount();
+        }
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    poll.start(10);
+    dialogs.listMessage(u"已完成一键恢复！"_s,
+                        {u"教师课表未从备份文件恢复：已按班级课表重新生成各教师的课，备份中教师课表另写的内容（如会议、值日）未恢复。"_s
+                             .repeated(2),
+                         u"排课条件：1 条。"_s});
+    poll.stop();
+    EXPECT_EQ(sideways, 0);
+    EXPECT_EQ(blocks, 2);
+    EXPECT_GT(shownLines, 2);
 }
 
 // A caller that names no folder, or only a file name, gets the data folder, not the folder the

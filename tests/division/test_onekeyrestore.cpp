@@ -1,0 +1,206 @@
+// What the program itself stores goes through 一键备份 → 一键清空 → 一键恢复 and comes back, and
+// what would not come back as it is is named before the file is called restorable.
+#include "core/namerules.h"
+#include "division/planbackup.h"
+#include "division/planrestore.h"
+#include "division/planwipe.h"
+
+#include "backupfixture.h"
+#include "support/plantables.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class OneKey : public BackupFixture {
+protected:
+    // What the backup tells the clerk beside the file.
+    QStringList backUp()
+    {
+        const Result<QStringList> notes = PlanBackup::save(t.db, file, u"2024/5/6"_s);
+        EXPECT_TRUE(notes.ok()) << notes.error().toStdString();
+        return notes ? *notes : QStringList{u"<not written>"_s};
+    }
+    void clear(bool byFile)
+    {
+        PlanWipe wiping(t.db, state, &t.notifier);
+        const Status s = byFile ? wiping.replaceFile() : wiping.deleteAllRows();
+        ASSERT_TRUE(s.ok()) << s.error().toStdString();
+        ASSERT_EQ(state.ClassCount, 0);
+    }
+    PlanRestore::Report restore(bool teacherTimetables = true)
+    {
+        const Result<PlanRestore::Report> done =
+            PlanRestore(t.db, state, &t.notifier).restoreFile(file, [=] { return teacherTimetables; });
+        EXPECT_TRUE(done.ok()) << done.error().toStdString();
+        return done ? *done : PlanRestore::Report{};
+    }
+    void expectTablesAsBefore(const QHash<QString, QStringList>& before, const QStringList& except = {})
+    {
+        const QHash<QString, QStringList> after = planTablesOf(t.sql());
+        for (const PlanTable& table : planTables())
+            if (!except.contains(table.table)) {
+                EXPECT_EQ(after.value(table.table), before.value(table.table)) << table.table.toStdString();
+            }
+    }
+    QStringList bellTimesShared() const
+    {
+        return state.PeriodStartHour + state.PeriodStartMinute + state.PeriodEndHour + state.PeriodEndMinute;
+    }
+
+    const QString file = path(u"备份.txt"_s);
+};
+
+// How a plan holds a period without bell times, or with some of them: the copies of a master
+// timetable write no 作息表, a period added later has no row, the grid leaves a time unset or
+// takes one digit.
+struct BellCase {
+    const char* name;
+    QStringList changes;
+};
+
+class WithoutBellTimes : public OneKey, public ::testing::WithParamInterface<std::tuple<BellCase, bool>> {};
+
+} // namespace
+
+TEST_P(WithoutBellTimes, ComesBackAsItWas)
+{
+    const auto& [bellCase, byFile] = GetParam();
+    for (const QString& change : bellCase.changes)
+        t.exec(change);
+    StateLoader::load(PlanStateSource(t.db), state);
+    const QHash<QString, QStringList> before = planTablesOf(t.sql());
+    const QStringList shared = bellTimesShared();
+    EXPECT_TRUE(backUp().isEmpty());
+    clear(byFile);
+
+    restore();
+
+    expectTablesAsBefore(before);
+    EXPECT_EQ(bellTimesShared(), shared);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWayThePlanHoldsThem, WithoutBellTimes,
+    ::testing::Combine(
+        ::testing::Values(
+            BellCase{"no 作息表 at all", {u"DELETE FROM 作息表"_s}},
+            BellCase{"a period added later", {u"UPDATE 参数 SET 每天节数 = 4"_s}},
+            BellCase{"a period without times", {u"UPDATE 作息表 SET 上课时 = NULL, 上课分 = NULL, 下课时 = NULL, "
+                                                "下课分 = NULL WHERE 节序 = '2'"_s}},
+            BellCase{"a period without its end", {u"UPDATE 作息表 SET 下课时 = NULL, 下课分 = NULL WHERE 节序 = '3'"_s}},
+            BellCase{"an hour of one digit", {u"UPDATE 作息表 SET 上课时 = '8' WHERE 节序 = '1'"_s}}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        const int index = static_cast<int>(info.index);
+        return std::string("case") + std::to_string(index / 2) + (std::get<1>(info.param) ? "_byFile" : "_tableByTable");
+    });
+
+// A 参数 row without a class capacity (the master-workbook copy writes none) is cleared both
+// ways, and the report says the capacity is not there.
+class WithoutClassCapacity : public OneKey, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WithoutClassCapacity, IsClearedAndTheReportSaysSo)
+{
+    t.exec(u"UPDATE 参数 SET 班容量 = NULL"_s);
+    const QHash<QString, QStringList> before = planTablesOf(t.sql());
+    EXPECT_TRUE(backUp().isEmpty());
+    clear(GetParam());
+
+    const PlanRestore::Report report = restore();
+
+    expectTablesAsBefore(before);
+    EXPECT_EQ(t.column(u"SELECT 班容量 FROM 参数"_s), QStringList{u"<null>"_s});
+    ASSERT_FALSE(report.lines.isEmpty());
+    EXPECT_EQ(report.lines.last(), u"未恢复（一键备份文件不含）：班容量、班主任、搭班和联合任教设定，请重新录入。"_s);
+}
+INSTANTIATE_TEST_SUITE_P(ByFileAndTableByTable, WithoutClassCapacity, ::testing::Bool());
+
+// A teacher booked into two classes at one slot (an older build saved it): the backup says so
+// before it calls the file restorable; the restore brings back every other lesson and names the
+// one it leaves out first. Whichever of the two his own week shows, the restored week shows the
+// lesson kept.
+class TeacherBookedTwice : public OneKey, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+TEST_P(TeacherBookedTwice, LeavesTheSecondLessonOutAndNamesIt)
+{
+    const auto [weekShowsTheSecond, teacherTimetables] = GetParam();
+    t.exec(u"UPDATE 班级课表 SET 周二 = '数学', 师二 = '李四' WHERE 班级 = '高一2' AND 节序 = 1"_s);
+    if (weekShowsTheSecond)
+        t.exec(u"UPDATE 教师课表 SET 周二 = '高一2.数学' WHERE 教师 = '李四' AND 节序 = 1"_s);
+    const QHash<QString, QStringList> before = planTablesOf(t.sql());
+    const QString clash = u"李四 在周二第1节已有“高一1.数学”，不能再排 高一2 的数学课"_s;
+
+    EXPECT_EQ(backUp(), QStringList{u"教师重复排课，一键恢复时后一节不恢复："_s + clash + u"。"_s});
+    clear(false);
+    const PlanRestore::Report report = restore(teacherTimetables);
+
+    ASSERT_FALSE(report.lines.isEmpty());
+    EXPECT_EQ(report.lines.first(), u"未恢复："_s + clash + u"，请在排课窗口另行排入。"_s);
+    expectTablesAsBefore(before, {u"班级课表"_s, u"教师课表"_s});
+    EXPECT_EQ(t.column(u"SELECT 周二 || '/' || 师二 FROM 班级课表 WHERE 班级 = '高一2' AND 节序 = 1"_s), QStringList{u"/"_s});
+    EXPECT_EQ(t.column(u"SELECT count(*) FROM 班级课表 WHERE 师一 || 师二 || 师三 || 师四 || 师五 = '李四'"_s),
+              QStringList{u"0"_s});
+    EXPECT_EQ(t.column(u"SELECT 周二 FROM 教师课表 WHERE 教师 = '李四' AND 节序 = 1"_s), QStringList{u"高一1.数学"_s});
+    EXPECT_EQ(t.column(u"SELECT count(*) FROM 教师课表 WHERE 周二 = '高一2.数学'"_s), QStringList{u"0"_s});
+}
+INSTANTIATE_TEST_SUITE_P(EitherLessonInHisWeekWithAndWithoutTheFilesTeacherWeeks, TeacherBookedTwice,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
+
+// A grade of one character (an older build restored such a plan): the backup names it, the
+// restore takes the plan back whole and names it too, so the clerk renames it in the program.
+TEST_F(OneKey, AGradeOfOneCharacterIsNamedAndComesBack)
+{
+    t.exec(u"UPDATE 设课表 SET 年级 = '七' WHERE 年级 = '高二'"_s);
+    t.exec(u"UPDATE 年级表 SET 年级名 = '七' WHERE 年级名 = '高二'"_s);
+    t.exec(u"UPDATE 教师表 SET 年级 = '七' WHERE 年级 = '高二'"_s);
+    t.exec(u"UPDATE 任课表 SET 年级 = '七', 班级名 = '七1' WHERE 年级 = '高二'"_s);
+    const QHash<QString, QStringList> before = planTablesOf(t.sql());
+    const QString named = NameRules::refusal(NameRules::Kind::Grade, u"七"_s);
+    ASSERT_TRUE(named.startsWith(u"年级名“七”只有一个字"_s)) << named.toStdString();
+
+    EXPECT_EQ(backUp(), QStringList{named});
+    clear(true);
+    const PlanRestore::Report report = restore();
+
+    expectTablesAsBefore(before);
+    EXPECT_TRUE(report.lines.contains(named));
+    EXPECT_EQ(state.ClassNames.value(3), u"七1"_s);
+}
+
+// A lesson the file holds without a teacher comes back, named as the boards name a course
+// without one: where the division gives the class a teacher and where it gives none.
+TEST_F(OneKey, ALessonWithoutATeacherIsNamedInTheReport)
+{
+    t.exec(u"UPDATE 班级课表 SET 周三 = '语文', 师三 = NULL WHERE 班级 = '高一1' AND 节序 = 1"_s);
+    t.exec(u"UPDATE 设课表 SET 英语数 = 2 WHERE 年级 = '高一' AND 班别 = '2'"_s);
+    t.exec(u"UPDATE 班级课表 SET 周二 = '英语', 师二 = NULL WHERE 班级 = '高一2' AND 节序 IN (1, 3)"_s);
+    const QHash<QString, QStringList> before = planTablesOf(t.sql());
+    EXPECT_TRUE(backUp().isEmpty());
+    clear(false);
+
+    const PlanRestore::Report report = restore();
+
+    expectTablesAsBefore(before);
+    const QStringList named = report.lines.filter(u"没有任课教师"_s);
+    EXPECT_EQ(named, (QStringList{
+                         u"高一1 的语文课（周三第1节）没有任课教师：分工表中由 张三 任教，请在排课窗口重新排入。"_s,
+                         u"高一2 的英语课（周二第1节、周二第3节）没有任课教师：分工表第 2 行 高一2 的英语课没有任课教师，"
+                         "请在开班设课窗口补上任课教师并【核计保存】。"_s,
+                     }));
+}
+
+// What the restore would refuse is named by the backup, which writes nothing: a clerk told the
+// file is restorable may clear the plan.
+TEST_F(OneKey, APlanTheRestoreWouldRefuseIsNamedAndNoFileIsWritten)
+{
+    writeFile(file, {u"旧内容"_s});
+    t.exec(u"UPDATE 作息表 SET 上课时 = '09' WHERE 节序 = '1'"_s);
+
+    const Result<QStringList> saved = PlanBackup::save(t.db, file, u"2024/5/6"_s);
+
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error(), u"作息表第1节的下课时间不晚于上课时间。一键恢复不能接受含有这样内容的备份文件，因此没有写出备份文件"
+                             "（同名的旧文件保持原样）。请先改正该内容再备份。"_s);
+    EXPECT_EQ(bytes(file), TextFile::encodeGb18030(u"旧内容\r\n"_s));
+}
