@@ -523,9 +523,10 @@ TEST(EveryDoor, ADateALogicalValueOrANulInATextCellIsRefusedNamingTheCell)
                 SCOPED_TRACE(std::string(door.name) + (xls ? " .xls / " : " .xlsx / ") + rule.name);
                 const Taken taken = door.take(readBack(door, xls, rule.how, false));
                 EXPECT_TRUE(taken.refusal.contains(rule.cause)) << taken.refusal.toStdString();
-                if (rule.how != Written::NulInText)
+                if (rule.how != Written::NulInText) {
                     EXPECT_TRUE(taken.refusal.contains(XlsxParts::address(door.probe.row, door.probe.col)))
                         << taken.refusal.toStdString();
+                }
             }
         }
     }

@@ -123,7 +123,7 @@ const Shape kShapes[] = {
                                                           {{u"序"_s, u"年级"_s, u"班别"_s, u"语文"_s, u"节"_s, u"数学"_s, u"节"_s},
                                                            {u"1"_s, u"高一"_s, u"1"_s, u"张三"_s, u"6"_s, u"李四"_s, u"5"_s},
                                                            {u"2"_s, u"高二"_s, u"2"_s, QString(), QString(), u"李四"_s, u"5"_s}},
-                                                          {}}));
+                                                          {}, {}}));
      }},
     {"a 分工表 text on the panel",
      [](DayBlockFixture& f) { divisionImport(f, DivisionEntry::TextPanel, *DivisionFile::fromText(kDivisionText)); }},
