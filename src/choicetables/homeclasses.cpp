@@ -27,8 +27,14 @@ HomeClasses::HomeClasses(const QVector<PlanUnit>& plan, const QVector<ChoiceDivi
             c.kind = Numbered::Reinforcement;   // its students come from several home classes
         else if (!grade.isEmpty() && !label.isEmpty())
             c = {Numbered::Named, grade + label};
-        if (c.kind == Numbered::Named)
+        if (c.kind == Numbered::Named) {
             m_classNames.insert(c.name);
+            // A bare 班别 of the choose-three year, whose plan may list no student yet, is read
+            // with the grade of its class as a bare label of the plan is.
+            QVector<Labelled>& classes = m_bySection[label];
+            if (std::none_of(classes.cbegin(), classes.cend(), [&](const Labelled& l) { return l.grade == grade; }))
+                classes.append(Labelled{grade, {}});
+        }
         const auto it = m_byNumber.find(row.numberText);
         if (it == m_byNumber.end())
             m_byNumber.insert(row.numberText, c);

@@ -18,8 +18,8 @@
 // planning writes the 班号 of a row of 选课分班 instead (its later steps work by 班号): it is read
 // as that row's 年级 followed by its 班别. A 班号 of a 加强班, of a class not named yet or of two
 // rows of different names is no home class: it stays as it stands, and `numberNote` says why.
-// Failing both, a bare 班别 is read with the only grade with a class of this 班别. Any other text
-// is read as it stands, trimmed.
+// Failing both, a bare 班别 is read with the only grade with a class of this 班别, in the plan or
+// among the named rows of 选课分班. Any other text is read as it stands, trimmed.
 class HomeClasses {
 public:
     HomeClasses() = default;

@@ -208,11 +208,14 @@ Result<ChoiceDivisionRow> reinforcementClass(const QStringList& boxes, const QSt
     for (const QString& box : boxes)
         if (box.trimmed().isEmpty())
             return Result<ChoiceDivisionRow>::failure(kEmptyBox);
+    // The boxes may show a count older than the table: a class deleted or added since, here or
+    // in another window, is counted as it stands.
+    const QVector<std::optional<int>> seats = balance(rows, subjects);
     ChoiceDivisionRow r;
     r.offered = u"/"_s;
     r.surplus = u"/"_s;
-    for (int k = 0; k < subjects.size() && k < boxes.size(); ++k) {
-        const int value = boxValue(boxes[k]);
+    for (int k = 0; k < subjects.size(); ++k) {
+        const int value = seats.value(k).value_or(0);
         if (value >= 0)
             continue;
         r.offered += subjects[k] + u'/';

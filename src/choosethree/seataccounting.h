@@ -72,9 +72,10 @@ Accounting account(const QVector<ChoiceDivisionRow>& rows, int capacity, const Q
 // subject twice counts once); all 0 without statistics.
 QVector<int> choiceCounts(const std::optional<CombinationCounts>& statistics, const QStringList& subjects);
 
-// The reinforcement class for the subjects whose balance box is negative: 开设课程 "/物理/化学/",
-// 学位多出 "/物理12/化学3/", 备注 "加强班", the 班号 after the largest. Refused while a box is
-// empty and when no subject lacks seats.
+// The reinforcement class for the subjects whose balance over the rows as stored is negative:
+// 开设课程 "/物理/化学/", 学位多出 "/物理12/化学3/", 备注 "加强班", the 班号 after the largest. The
+// boxes only say whether the seats were counted: refused while a box is empty, and when no
+// subject lacks seats.
 Result<ChoiceDivisionRow> reinforcementClass(const QStringList& boxes, const QStringList& subjects,
                                              const QVector<ChoiceDivisionRow>& rows);
 

@@ -79,8 +79,14 @@ bool GradeTableModel::setData(const QModelIndex& index, const QVariant& value, i
     const int r = tableRow(index);
     const int c = tableColumn(index);
     QString text = value.toString();
-    if (table().isRoomRow(r) && c >= GradeTable::FirstExamColumn)
-        text = cellOf(invigilatorsIn(text));
+    if (table().isRoomRow(r) && c >= GradeTable::FirstExamColumn) {
+        const QStringList names = invigilatorsIn(text);
+        if (const QString refusal = m_nameCheck ? m_nameCheck(names) : QString(); !refusal.isEmpty()) {
+            emit refused(refusal);
+            return false;
+        }
+        text = cellOf(names);
+    }
     if (text == table().text(r, c))
         return true;
     table().setText(r, c, text);

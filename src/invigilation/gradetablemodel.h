@@ -32,6 +32,10 @@ public:
     bool edit(const std::function<bool(GradeTable&)>& change);
     // Cells shown marked (table coordinates, x = column); the others lose their mark.
     void setMarked(const QVector<QPoint>& cells);
+    // The check of names typed into an invigilator cell: a refusal keeps the cell as it was and
+    // is announced by `refused`.
+    using NameCheck = std::function<QString(const QStringList& names)>;
+    void setNameCheck(NameCheck check) { m_nameCheck = std::move(check); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -40,7 +44,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
+signals:
+    void refused(const QString& message);
+
 private:
+    NameCheck m_nameCheck;
     InvigilationPlan& m_plan;
     int m_grade;
     QSet<QPoint> m_marked;

@@ -32,8 +32,10 @@ Status InvigilationBasics::readTeachers(const Database& db)
         const int limit = textAt(row, limitField).toInt(&ok);
         if (ok)
             t.limit = limit;
-        if (!t.name.isEmpty())
+        if (!t.name.isEmpty()) {
             teachers << t;
+            everListed.insert(t.name);
+        }
     }
     return {};
 }
@@ -78,6 +80,42 @@ const InvigilationTeacher* InvigilationBasics::teacher(const QString& name) cons
         if (t.name == name)
             return &t;
     return nullptr;
+}
+
+bool InvigilationBasics::removed(const QString& name) const
+{
+    const QString n = name.trimmed();
+    return everListed.contains(n) && !teacher(n);
+}
+
+QString InvigilationBasics::removedRefusal(const QStringList& names, const QString& what) const
+{
+    QStringList gone;
+    for (const QString& name : names)
+        if (removed(name) && !gone.contains(name.trimmed()))
+            gone << name.trimmed();
+    if (gone.isEmpty())
+        return {};
+    return u"教师 "_s + gone.join(u"、"_s) + u" 已不在教师表中（已在【年级 教师 作息】等窗口删除或改名），"_s + what + u"。"_s;
+}
+
+QStringList InvigilationBasics::placementsOf(const InvigilationPlan& plan, const QStringList& names)
+{
+    QStringList out;
+    for (const GradeTable& t : plan.grades)
+        for (int r = GradeTable::FirstRoomRow; r < GradeTable::FirstRoomRow + t.roomCount(); ++r)
+            for (int c = GradeTable::FirstExamColumn; c < GradeTable::FirstExamColumn + t.examCount(); ++c)
+                for (const QString& name : invigilatorsIn(t.text(r, c)))
+                    if (names.contains(name))
+                        out << name + u"："_s + t.grade() + u' ' + t.text(GradeTable::SubjectRow, c).trimmed() + u' '
+                                + t.text(r, GradeTable::LabelColumn).trimmed();
+    return out;
+}
+
+QString InvigilationBasics::removedPlacementsMessage() const
+{
+    return u"以下监考人已不在教师表中（已在【年级 教师 作息】等窗口删除或改名），监考表中仍有其监考安排，"
+           u"请撤销后另行安排："_s;
 }
 
 bool InvigilationBasics::belongsTo(const InvigilationTeacher& t, const QString& grade) const

@@ -3,6 +3,7 @@
 #include "invigilation/invigilationplan.h"
 #include "platform/result.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -39,6 +40,8 @@ struct InvigilationBasics {
     QStringList courses;
     QVector<InvigilationTeacher> teachers;   // 教师表 order
     QVector<TeachingRow> teachings;          // 任课表 order
+    // Every name 教师表 held at any read since the window opened.
+    QSet<QString> everListed;
 
     // Reads 教师表 and 任课表; the grades, classes and courses come from the shared state.
     static Result<InvigilationBasics> read(const Database& db, const SharedState& state);
@@ -46,6 +49,15 @@ struct InvigilationBasics {
     Status readTeachers(const Database& db);
 
     const InvigilationTeacher* teacher(const QString& name) const;
+    // A teacher 教师表 held and no longer holds: deleted or renamed in another window since. A
+    // name it never held (a teacher of 任课表 only, one added under "其他") is not.
+    bool removed(const QString& name) const;
+    // The refusal naming the removed teachers among `names`, `what` saying what is not done;
+    // empty when none of them is.
+    QString removedRefusal(const QStringList& names, const QString& what) const;
+    // "王一：高一 语文 第1试室", one a line, for each exam cell that holds one of `names`.
+    static QStringList placementsOf(const InvigilationPlan& plan, const QStringList& names);
+    QString removedPlacementsMessage() const;
     // Whether the teacher counts for the grade: his 年级, or, while 教师表 gives him none (a
     // plan whose teachers came with the division), every grade he teaches in 任课表.
     bool belongsTo(const InvigilationTeacher& teacher, const QString& grade) const;

@@ -165,8 +165,7 @@ QString untimedRefusal(const QStringList& untimed)
     if (untimed.isEmpty())
         return {};
     return u"以下 "_s + QString::number(untimed.size())
-         + u" 场考试的监考日期或开考、终考时间尚未填写或不合法，自动编排没有进行。请先在监考表的日期、开考、终考行填好（日期如 2026/06/08，时间如 08:00）：\n"_s
-         + untimed.join(u'\n');
+         + u" 场考试的监考日期或开考、终考时间尚未填写或不合法，自动编排没有进行。请先在监考表的日期、开考、终考行填好（日期如 2026/06/08，时间如 08:00）："_s;
 }
 
 QString noCandidatesMessage(const InvigilationBasics& basics)

@@ -35,7 +35,8 @@ QString noCandidatesMessage(const InvigilationBasics& basics);
 // The exams the run would fill without knowing when they are held ("高一 物理"): it could not keep
 // a teacher out of two rooms at once, and their notices would carry no time.
 QStringList untimedExams(const InvigilationPlan& plan);
-// The refusal naming them; empty when every exam has a well-formed date, start and end.
+// The refusal over their list (shown as a scrolling list: a fresh table holds every exam);
+// empty when every exam has a well-formed date, start and end.
 QString untimedRefusal(const QStringList& untimed);
 
 Outcome run(InvigilationPlan& plan, const InvigilationBasics& basics, const InvigilationOptions& options,

@@ -56,6 +56,8 @@ QString refusal(const InvigilationPlan& plan, int grade, int row, int column, co
     if (grade < 0 || grade >= plan.grades.size() || !plan.grades[grade].isInvigilationCell(row, column))
         return u"只能在考试科目列的试室单元格内放置监考人。"_s;
     const GradeTable& table = plan.grades[grade];
+    if (const QString gone = basics.removedRefusal({name}, u"不能安排监考"_s); !gone.isEmpty())
+        return gone;
     const InvigilationTeacher* known = basics.teacher(name);
     if (known && !known->mayInvigilate())
         return name + u" 不能参加监考，已受限！"_s;

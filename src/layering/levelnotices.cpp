@@ -4,6 +4,8 @@
 #include "layering/leveltext.h"
 #include "platform/workbook.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace LevelNotices {
@@ -102,7 +104,7 @@ QString emptyMessage()
 QString missingStep(const QVector<LevelRosterRow>& rosters)
 {
     if (rosters.isEmpty())
-        return u"分层名单及班级分布表尚为空，请先进行“1、统计”，再进行“2、落实上课名单”。"_s;
+        return u"分层名单及班级分布表尚为空，须进行分层结果的统计。"_s;
     QStringList unlisted;
     for (const LevelRosterRow& r : rosters)
         if (r.classLists.trimmed().isEmpty())
@@ -111,6 +113,55 @@ QString missingStep(const QVector<LevelRosterRow>& rosters)
         return {};
     return u"分层名单及班级分布表内 "_s + unlisted.join(u'、') + u" 尚未落实上课名单，请先进行“2、落实上课名单”"
            u"（若被拒绝，按提示修改开课班及人数后重做），再打印分层课表及考勤表。"_s;
+}
+
+namespace {
+
+bool listsName(const QVector<LevelText::Group>& groups, const QString& name, const QString& classPiece = {})
+{
+    for (const LevelText::Group& g : groups)
+        if (classPiece.isEmpty() || g.classPiece.trimmed() == classPiece)
+            for (const QString& n : g.names)
+                if (n.trimmed() == name)
+                    return true;
+    return false;
+}
+
+} // namespace
+
+QStringList disagreeing(const QVector<NoticeStudent>& students, const QVector<LevelRosterRow>& rosters)
+{
+    QStringList out;
+    for (const NoticeStudent& s : students) {
+        if (!s.levels[0] || !s.levels[1] || !s.levels[2])
+            continue;
+        const QString name = s.name.trimmed();
+        const QString who = s.homeClass.trimmed() + u' ' + name + u"："_s;
+        for (int subject = 0; subject < 3; ++subject) {
+            const QString levelName = kLevelFields[subject] + s.levels[subject]->trimmed();
+            const auto own = std::find_if(rosters.cbegin(), rosters.cend(),
+                                          [&](const LevelRosterRow& r) { return r.levelName == levelName; });
+            if (own == rosters.cend())
+                continue;
+            if (!listsName(LevelText::groups(own->classLists), name)) {
+                out << who + levelName + u" 的上课名单内没有该生"_s;
+                continue;
+            }
+            for (const LevelRosterRow& other : rosters)
+                if (other.levelName != levelName && other.levelName.startsWith(kLevelFields[subject])
+                    && listsName(LevelText::groups(other.homeClasses), name, s.homeClass.trimmed() + u'班')) {
+                    out << who + u"现为"_s + levelName + u"，仍列在 "_s + other.levelName + u" 的名单内"_s;
+                    break;
+                }
+        }
+    }
+    return out;
+}
+
+QString disagreeingMessage()
+{
+    return u"以下学生的语数英分层在“1、统计”和“2、落实上课名单”之后已改动，分层名单及班级分布表与之不符，"
+           u"分层课表及考勤表没有打印。请重做“1、统计”和“2、落实上课名单”后再打印："_s;
 }
 
 QString classLabel(const QString& level, const QString& classLists, const QString& name)

@@ -36,6 +36,15 @@ QString emptyMessage();                 // "表为空！"
 // row's list or none). Empty when the rows are ready.
 QString missingStep(const QVector<LevelRosterRow>& rosters);
 
+// The students whose level changed after "1、统计" and "2、落实上课名单" built the rows, so the
+// notice would print the new level without a class and the sheets would list them under the old
+// one: the row of the level has no such name in its 上课名单, or another level of the subject
+// lists the student in his home class in its 班名姓名串. One line per student and subject, in
+// the order given; a level no row stands for (the notice leaves its class empty) is not read.
+QStringList disagreeing(const QVector<NoticeStudent>& students, const QVector<LevelRosterRow>& rosters);
+// The refusal over those lines.
+QString disagreeingMessage();
+
 // The level followed by the class of the teaching class in whose names `name` stands whole
 // (A in "/高二3班55/-甲-乙-" gives A高二3); the level alone when the name stands in none.
 QString classLabel(const QString& level, const QString& classLists, const QString& name);

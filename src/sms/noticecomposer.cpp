@@ -6,8 +6,6 @@
 #include "timetable/combinedtimetablestorage.h"
 #include "timetable/timetablestorage.h"
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -26,15 +24,28 @@ Result<NoticeComposer::Outcome> NoticeComposer::timetableNotices(const SharedSta
     if (!rows)
         return Result<Outcome>::failure(rows.error());
     const QStringList teachers = state.TeacherNames.mid(1, state.TeacherCount);
-    QList<Draft> drafts = TimetableNotice::teacherDrafts(teachers, *rows, state.DaysPerWeek, state.PeriodsPerDay, {});
+    TimetableNotice::TeacherDrafts made =
+        TimetableNotice::teacherDrafts(teachers, *rows, state.DaysPerWeek, state.PeriodsPerDay, {});
     // Before any timetable was built every notice would be a blank: none is made, and the clerk
     // is told why rather than finding empty drafts.
-    if (std::all_of(drafts.cbegin(), drafts.cend(), [](const Draft& d) { return d.text.trimmed().isEmpty(); }))
+    if (made.drafts.isEmpty())
         return Result<Outcome>::failure(EmptyTimetable);
     const QString title = askTitle();
-    for (Draft& d : drafts)
+    for (Draft& d : made.drafts)
         d.title = title;
-    return store(drafts, 0);
+    Result<Outcome> outcome = store(made.drafts, 0);
+    if (outcome)
+        outcome.value().withoutLessons = made.withoutLessons;
+    return outcome;
+}
+
+QString NoticeComposer::timetableSummary(const Outcome& outcome)
+{
+    QString text = u"已添加 "_s + QString::number(outcome.added) + u" 条课表短信。"_s;
+    if (!outcome.withoutLessons.isEmpty())
+        text += u"以下 "_s + QString::number(outcome.withoutLessons.size())
+            + u" 名教师在教师课表中还没有课，没有为其生成课表短信（排课后可再次导入）："_s;
+    return text;
 }
 
 Result<NoticeComposer::Outcome> NoticeComposer::swapNotices(const SharedState& state)

@@ -19,10 +19,11 @@ public:
     struct Outcome {
         int added = 0;
         QStringList tooLong;  // recipients (or titles) of notices sent as several messages
+        QStringList withoutLessons;   // teachers given no timetable draft: no lesson of theirs yet
     };
-    // One "课表" draft per teacher of the state, titled by the answer `askTitle` gives once the
-    // timetables are read (an empty title when the clerk cancels). Refused, with nothing asked
-    // or added, while no teacher's timetable holds a lesson.
+    // One "课表" draft per teacher of the state with a lesson, titled by the answer `askTitle`
+    // gives once the timetables are read (an empty title when the clerk cancels). Refused, with
+    // nothing asked or added, while no teacher's timetable holds a lesson.
     Result<Outcome> timetableNotices(const SharedState& state, const std::function<QString()>& askTitle);
     // One "调课" draft per custom timetable.
     Result<Outcome> swapNotices(const SharedState& state);
@@ -32,6 +33,8 @@ public:
     static bool tooLong(const QString& recipient, const QString& text, int nameRoom = 0);
     // The warning for notices that need more than one message; empty when none does.
     static QString longWarning(const QStringList& names);
+    // How many timetable drafts were added and how many teachers got none (listed under it).
+    static QString timetableSummary(const Outcome& outcome);
 
 private:
     Result<Outcome> store(const QList<Draft>& drafts, int nameRoom);

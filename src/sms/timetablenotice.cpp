@@ -74,15 +74,19 @@ TimetableRecord load(const QString& owner, const RowSet& rows, int days, int per
     return record;
 }
 
-QList<Draft> teacherDrafts(const QStringList& teachers, const RowSet& rows, int days, int periods,
-                           const QString& title)
+TeacherDrafts teacherDrafts(const QStringList& teachers, const RowSet& rows, int days, int periods,
+                            const QString& title)
 {
-    QList<Draft> drafts;
+    TeacherDrafts out;
     for (const QString& teacher : teachers) {
         const TimetableRecord record = load(teacher, rows, days, periods);
-        drafts.append({0, u"课表"_s, title, record.name, {}, compose(record, days, periods), {}});
+        const QString text = compose(record, days, periods);
+        if (text.trimmed().isEmpty())
+            out.withoutLessons << record.name;
+        else
+            out.drafts.append({0, u"课表"_s, title, record.name, {}, text, {}});
     }
-    return drafts;
+    return out;
 }
 
 } // namespace TimetableNotice

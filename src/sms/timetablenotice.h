@@ -25,9 +25,13 @@ QString compose(const TimetableRecord& record, int days, int periods);
 // and trimmed.
 TimetableRecord load(const QString& owner, const RowSet& rows, int days, int periods);
 
-// One "课表" draft per teacher, in the order given, from rows of 教师课表; every teacher gets
-// one, a teacher without lessons too.
-QList<Draft> teacherDrafts(const QStringList& teachers, const RowSet& rows, int days, int periods,
-                           const QString& title);
+// One "课表" draft per teacher with a lesson, in the order given, from rows of 教师课表; a
+// teacher without any gets none (a blank notice tells him nothing) and is listed instead.
+struct TeacherDrafts {
+    QList<Draft> drafts;
+    QStringList withoutLessons;
+};
+TeacherDrafts teacherDrafts(const QStringList& teachers, const RowSet& rows, int days, int periods,
+                            const QString& title);
 
 } // namespace TimetableNotice

@@ -47,18 +47,6 @@ const QVariantList* lessonRow(const StoredClassTimetables& timetables, const QSt
     return row && StoredClassTimetables::course(*row, day) == course.trimmed() ? row : nullptr;
 }
 
-// The class timetable row that holds the lesson a student's cell names: the home class's own, or
-// the one of the class after the dot.
-const QVariantList* heldBy(const StoredClassTimetables& timetables, const QString& homeClass, const QString& lesson,
-                           int day, int period)
-{
-    if (const QVariantList* home = lessonRow(timetables, homeClass, period, day, withoutBrackets(lesson)))
-        return home;
-    const qsizetype dot = lesson.indexOf(u'.');
-    return dot < 0 ? nullptr
-                   : lessonRow(timetables, lesson.mid(dot + 1).trimmed(), period, day, lesson.left(dot));
-}
-
 Row makeRow(const Data& data, const QString& homeClass, const QString& lesson, const QStringList& names, int day,
             int period)
 {
@@ -221,33 +209,6 @@ Result<QVector<Row>> call(const Data& data, const QStringList& classes, const QS
             rows << makeRow(data, homeClass, lesson, byLesson.value(lesson), day, period);
     }
     return rows;
-}
-
-QStringList lessonsNotHeld(const Data& data, const QVector<Row>& rows, const QString& dayText,
-                           const QString& periodText)
-{
-    const int day = static_cast<int>(dayNames(kDays).indexOf(dayText.trimmed())) + 1;
-    const int period = periodText.trimmed().toInt();
-    QStringList out;
-    for (const Row& r : rows) {
-        // Self-study has no row of its own in the class timetables.
-        if (r.lesson == u"无课"_s || r.lesson.startsWith(u"自习"_s)
-            || heldBy(data.timetables(), r.homeClass, r.lesson, day, period))
-            continue;
-        out << r.homeClass + u' ' + r.lesson + u' ' + r.names.section(u':', 0, 0).trimmed();
-    }
-    return out;
-}
-
-QString lessonsNotHeldHeading(const QString& dayText, const QString& periodText)
-{
-    return lessonsNotHeldRefusal(dayText + u"第"_s + periodText + u"节"_s, u"这些学生无法照此点名册上课"_s);
-}
-
-QString lessonsNotHeldRefusal(const QString& slot, const QString& consequence)
-{
-    return u"以下学生的课在"_s + slot + u"的班级课表内找不到（班级课表在导出学生课表后已改动，或走班单元的课程没有排入课表），"_s
-        + consequence + u"。请调整班级课表后重新导出固二走一课表："_s;
 }
 
 QStringList headers()

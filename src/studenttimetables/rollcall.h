@@ -75,16 +75,6 @@ QString calledName(const QString& entry);
 Result<QVector<Row>> call(const Data& data, const QStringList& classes, const QString& dayText,
                           const QString& periodText, int periods);
 
-// The rows of a roll call whose lesson no class timetable holds in that slot any more (the
-// timetable changed after 学生课表 was built), as "导师班 课程 N人"; empty when every lesson is
-// found. dayText and periodText as `call` took them.
-QStringList lessonsNotHeld(const Data& data, const QVector<Row>& rows, const QString& dayText,
-                           const QString& periodText);
-QString lessonsNotHeldHeading(const QString& dayText, const QString& periodText);
-// The text over such rows: slot names where they were found ("周三第5节", or the whole week),
-// consequence what follows (what was not printed or written, when a roll call is refused).
-QString lessonsNotHeldRefusal(const QString& slot, const QString& consequence);
-
 // The grid's headers, columns 1 to 5.
 QStringList headers();
 

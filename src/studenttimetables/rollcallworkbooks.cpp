@@ -180,15 +180,6 @@ Week wholeWeek(const RollCall::Data& data, const QStringList& classes, int days,
     return week;
 }
 
-QStringList lessonsNotHeld(const RollCall::Data& data, const QVector<WeekRow>& week)
-{
-    QStringList out;
-    for (const WeekRow& w : week)
-        for (const QString& line : RollCall::lessonsNotHeld(data, {w.row}, w.day, w.period))
-            out << w.day + u'第' + w.period + u"节 "_s + line;
-    return out;
-}
-
 QVector<StatisticsRow> statistics(const QVector<ReplyRecord>& replies, const RowSet& planTable,
                                   const QVector<WeekRow>& week)
 {

@@ -34,10 +34,6 @@ struct Week {
 // The roll calls of every listed weekday and period, in list order.
 Week wholeWeek(const RollCall::Data& data, const QStringList& classes, int days, int periods);
 
-// The week's rows whose lesson no class timetable holds in its slot any more, as
-// "周三第5节 导师班 课程 N人" (RollCall::lessonsNotHeld over each slot).
-QStringList lessonsNotHeld(const RollCall::Data& data, const QVector<WeekRow>& week);
-
 // One row of "学生走班统计表".
 struct StatisticsRow {
     QString number;     // "学号" and the student's 学号

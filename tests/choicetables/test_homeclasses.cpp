@@ -95,18 +95,41 @@ TEST(HomeClasses, AChooseThreeClassNumberIsReadAsTheClassItsRowNames)
     }
 }
 
+// The choose-three year before its plan lists anyone: 导师班 holds the bare 班别 its rows of
+// 选课分班 name ("3"), read with the grade of the one class of that label; a label two grades
+// share, or a 班号 of another row, reads as before.
+TEST(HomeClasses, ABareLabelOfTheChooseThreeDivisionIsReadWithItsGrade)
+{
+    const HomeClasses classes({}, {numbered(u"11"_s, u"高二"_s, u"3"_s), numbered(u"12"_s, u"高二"_s, u"4"_s),
+                                   numbered(u"13"_s, u"高一"_s, u"4"_s), numbered(u"14"_s, u"高二"_s, u"11"_s),
+                                   numbered(u"15"_s, u"高二"_s, u"5"_s, u"加强班"_s)});
+    const struct {
+        QString stored;
+        QString read;
+    } cases[] = {
+        {u"3"_s, u"高二3"_s},
+        {u" 3 "_s, u"高二3"_s},
+        {u"4"_s, u"4"_s},      // 高一4 and 高二4: no grade of his own
+        {u"11"_s, u"高二3"_s},  // the 班号 11 comes before the label 11
+        {u"5"_s, u"5"_s},      // a reinforcement class is no home class
+        {u"高二3"_s, u"高二3"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(classes.className(c.stored, u"甲"_s), c.read) << c.stored.toStdString();
+}
+
 TEST(HomeClasses, RecordsAreReadFromTheStoredPlan)
 {
     TestDb t;
     t.exec(u"INSERT INTO 分层计划 (年级, 班别, 学生名单) VALUES ('高二', '1', '/郑双名/'), ('高二', '4', '/郑双名/')"_s);
     t.exec(u"INSERT INTO 选课分班 (班号, 年级, 班别, 备注) VALUES ('12', '高一', '3', 'OK')"_s);
     t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES ('S1', '郑双名', '1'), ('S4', '郑双名', '高二4'), "
-           u"('S9', '王五', NULL), ('S12', '赵六', '12')"_s);
+           u"('S9', '王五', NULL), ('S12', '赵六', '12'), ('S3', '孙七', '3')"_s);
     const Result<QVector<ReplyRecord>> records = HomeClasses::records(t.sql());
     ASSERT_TRUE(records.ok()) << records.error().toStdString();
     QStringList read;
     for (const ReplyRecord& r : *records)
         read << r.number + u'|' + r.homeClass;
-    EXPECT_EQ(read, (QStringList{u"S1|高二1"_s, u"S4|高二4"_s, u"S9|"_s, u"S12|高一3"_s}));
+    EXPECT_EQ(read, (QStringList{u"S1|高二1"_s, u"S4|高二4"_s, u"S9|"_s, u"S12|高一3"_s, u"S3|高一3"_s}));
     EXPECT_EQ(t.column(u"SELECT 导师班 FROM 选课回信 WHERE 学号 = 'S1'"_s), QStringList{u"1"_s}) << "nothing written";
 }

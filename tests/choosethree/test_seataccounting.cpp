@@ -264,14 +264,16 @@ TEST(SeatAccounting, BoxFormatAndChoiceCounts)
     EXPECT_EQ(SeatAccounting::choiceCounts(std::nullopt, kSix), QVector<int>(6, 0));
 }
 
-// The reinforcement class supplies each short subject the seats it lacks.
+// The reinforcement class supplies each short subject the seats it lacks as the rows stand; the
+// boxes, which may show an older count, only say whether the seats were counted.
 TEST(SeatAccounting, ReinforcementClassForTheShortSubjects)
 {
     Rows t;
-    t.add(u"/物理/化学/生物/"_s, 45, u"OK"_s).add(u"/物理/化学/地理/"_s, 45, u"OK"_s);
+    t.add(u"/物理/化学/生物/"_s, 45, u"OK"_s, {}, u"/物理12/化学3/"_s, u"/历史5/"_s);
+    t.add(u"/物理/化学/地理/"_s, 45, u"OK"_s, {}, {}, u"/政治5/"_s);
     t.rows[1].numberText = u"7"_s;
     const Result<ChoiceDivisionRow> r = SeatAccounting::reinforcementClass(
-        {u"-12"_s, u"-3"_s, u" 0"_s, u" 5"_s, u" 0"_s, u" 5"_s}, kSix, t.rows);
+        {u" 0"_s, u" 0"_s, u" 0"_s, u" 0"_s, u" 0"_s, u" 0"_s}, kSix, t.rows);
     ASSERT_TRUE(r.ok()) << r.error().toStdString();
     EXPECT_EQ(r->offered, u"/物理/化学/"_s);
     EXPECT_EQ(r->surplus, u"/物理12/化学3/"_s);
@@ -281,15 +283,14 @@ TEST(SeatAccounting, ReinforcementClassForTheShortSubjects)
     EXPECT_FALSE(r->count.has_value());
     EXPECT_EQ(ChooseThreeDivision::invariantFaults(t.rows + QVector<ChoiceDivisionRow>{*r}, 90, 45), QStringList());
 
-    struct Refused {
-        QStringList boxes;
-        QString message;
-    };
-    for (const Refused& c : {Refused{{u"-12"_s, u""_s, u" 0"_s, u" 5"_s, u" 0"_s, u" 5"_s},
-                                     u"学位统计栏有空，请先进行学位统计!"_s},
-                             Refused{{u" 0"_s, u" 3"_s, u" 0"_s, u" 5"_s, u" 0"_s, u" 5"_s},
-                                     u"没有缺少学位的科目，无需增设加强班。"_s}})
-        EXPECT_EQ(SeatAccounting::reinforcementClass(c.boxes, kSix, t.rows).error(), c.message);
+    EXPECT_EQ(SeatAccounting::reinforcementClass({u"-12"_s, u""_s, u" 0"_s, u" 5"_s, u" 0"_s, u" 5"_s}, kSix, t.rows)
+                  .error(),
+              u"学位统计栏有空，请先进行学位统计!"_s);
+    // Boxes that still show a shortage the table no longer has add nothing.
+    t.rows[0].lacking.clear();
+    EXPECT_EQ(SeatAccounting::reinforcementClass({u"-12"_s, u"-3"_s, u" 0"_s, u" 5"_s, u" 0"_s, u" 5"_s}, kSix, t.rows)
+                  .error(),
+              u"没有缺少学位的科目，无需增设加强班。"_s);
 }
 
 // The counts the reinforcement class is decided on: a subject nobody chose balances at 0 (the box

@@ -342,6 +342,5 @@ TEST(InvigilatorAssignment, ExamsWithoutTimesAreNamedAndNothingIsFilled)
     const QString refusal = InvigilatorAssignment::untimedRefusal(outcome.untimed);
     EXPECT_TRUE(refusal.startsWith(u"以下 2 场考试的监考日期或开考、终考时间尚未填写或不合法，自动编排没有进行。"_s))
         << refusal.toStdString();
-    EXPECT_TRUE(refusal.endsWith(u"\n高一 数学\n高二 语文"_s)) << refusal.toStdString();
     EXPECT_TRUE(InvigilatorAssignment::untimedRefusal({}).isEmpty());
 }

@@ -103,6 +103,23 @@ TEST(InvigilatorPlacement, OneRoomOneTimeAndTheLimitByHand)
     }
 }
 
+// A teacher 教师表 held when the window read it and has lost since is named, not placed; a name
+// it never held (one added under "其他") still is.
+TEST(InvigilatorPlacement, ATeacherDeletedSinceIsNamedNotPlaced)
+{
+    InvigilationFixture f;
+    InvigilationBasics basics = f.basics();
+    f.t.exec(u"DELETE FROM 教师表 WHERE 教师名 = '王一'"_s);
+    ASSERT_TRUE(basics.readTeachers(f.t.db).ok());
+    InvigilationPlan plan = basics.freshPlan();
+    EXPECT_EQ(InvigilatorPlacement::place(plan, 0, 5, 3, u"王一"_s, basics, {}),
+              u"教师 王一 已不在教师表中（已在【年级 教师 作息】等窗口删除或改名），不能安排监考。"_s);
+    EXPECT_EQ(plan.grades[0].text(5, 3), QString());
+    EXPECT_EQ(InvigilatorPlacement::place(plan, 0, 5, 3, u"外聘甲"_s, basics, {}), QString());
+    EXPECT_EQ(basics.removedRefusal({u"王一凡"_s, u" 王一 "_s}, u"没有写入监考表"_s),
+              u"教师 王一 已不在教师表中（已在【年级 教师 作息】等窗口删除或改名），没有写入监考表。"_s);
+}
+
 TEST(InvigilatorPlacement, WithdrawKeepsTheFirstNameWithoutBlanks)
 {
     InvigilationFixture f;

@@ -61,6 +61,34 @@ TEST(LevelNotices, ANameIsFoundWholeNotByItsBeginning)
     EXPECT_EQ(LevelNotices::classLabel(u"C"_s, u"/高二6班55/-甲/"_s, u" 甲 "_s), u"C高二6"_s);
 }
 
+// A level changed after the rows were built (A → B) is found both ways: the new level's list lacks
+// the student, or the old level still lists him in his home class; a namesake of another class
+// in the old level is no finding, nor a level without a row or a student the notice leaves out.
+TEST(LevelNotices, StudentsWhoseLevelTheRowsNoLongerFollowAreNamed)
+{
+    const QVector<LevelRosterRow> rosters{
+        roster(u"语文层A"_s, u"/高二3班55/-甲-乙-/"_s, u"/高二1班/2人-甲-乙-/高二2班/1人-丁-/"_s),
+        roster(u"语文层B"_s, u"/高二4班50/-丙-丁-/"_s, u"/高二1班/1人-丙-/高二2班/1人-丁-/"_s),
+    };
+    const struct {
+        NoticeStudent student;
+        QStringList lines;
+    } cases[] = {
+        {student(u"甲"_s, u"1"_s, u"A"_s), {}},
+        {student(u"丙"_s, u"3"_s, u" B "_s), {}},
+        {student(u"甲"_s, u"1"_s, u"B"_s), {u"高二1 甲：语文层B 的上课名单内没有该生"_s}},
+        {student(u"乙"_s, u"2"_s, u"C"_s), {}},   // no row of 语文层C: the notice leaves it empty
+        // B's list names a 丁; A still lists 丁 of 高二2 in his class, never 丁 of 高二1.
+        {{u"高二1"_s, u"丁"_s, u"4"_s, {u"B"_s, u"B"_s, u"C"_s}}, {}},
+        {{u"高二2"_s, u"丁"_s, u"4"_s, {u"B"_s, u"B"_s, u"C"_s}},
+         {u"高二2 丁：现为语文层B，仍列在 语文层A 的名单内"_s}},
+        {student(u"甲"_s, u"1"_s, std::nullopt), {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LevelNotices::disagreeing({c.student}, rosters), c.lines)
+            << c.student.name.toStdString() << c.student.levels[0].value_or(u"null"_s).toStdString();
+}
+
 TEST(LevelNotices, StatisticsAndAttendanceListEachClassWithTheLevelOnItsFirstRow)
 {
     const QVector<LevelRosterRow> rosters{

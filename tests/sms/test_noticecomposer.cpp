@@ -28,7 +28,8 @@ protected:
     NoticeComposer composer{t.db, store};
 };
 
-TEST_F(NoticeComposerTest, OneTimetableNoticePerTeacherUnderTheTitleAskedAfterReading)
+// A teacher without a lesson yet (a timetable partly built) gets no blank draft: he is listed.
+TEST_F(NoticeComposerTest, OneTimetableNoticePerTeacherWithLessonsUnderTheTitleAskedAfterReading)
 {
     t.exec(u"INSERT INTO 教师课表 (教师, 节序, 周一, 周二) VALUES ('张三', 1, '初一3.数学', ''), ('张三', 2, '', '初一4.数学')"_s);
     teachers({u"张三"_s, u"李四"_s});
@@ -41,20 +42,23 @@ TEST_F(NoticeComposerTest, OneTimetableNoticePerTeacherUnderTheTitleAskedAfterRe
     });
     ASSERT_TRUE(outcome.ok()) << outcome.error().toStdString();
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(outcome->added, 2);
+    EXPECT_EQ(outcome->added, 1);
+    EXPECT_EQ(outcome->withoutLessons, QStringList{u"李四"_s});
     EXPECT_TRUE(outcome->tooLong.isEmpty());
     const QList<Draft> rows = drafts(u"课表"_s);
-    ASSERT_EQ(rows.size(), 2);
+    ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].recipient, u"张三"_s);
     EXPECT_EQ(rows[0].text, u"一1A二2B A=初一3.数学B=初一4.数学"_s);
     EXPECT_EQ(rows[0].title, u"第三周"_s);
-    EXPECT_EQ(rows[1].text, u" "_s);
+    EXPECT_EQ(NoticeComposer::timetableSummary(*outcome),
+              u"已添加 1 条课表短信。以下 1 名教师在教师课表中还没有课，没有为其生成课表短信（排课后可再次导入）："_s);
 
-    // A second run adds a second draft for everyone and touches none of the first.
+    // A second run adds a second draft and touches none of the first.
     ASSERT_TRUE(composer.timetableNotices(state, [] { return QString(); }).ok());
-    ASSERT_EQ(drafts(u"课表"_s).size(), 4);
+    ASSERT_EQ(drafts(u"课表"_s).size(), 2);
     EXPECT_EQ(drafts(u"课表"_s)[0].title, u"第三周"_s);
-    EXPECT_EQ(drafts(u"课表"_s)[2].title, QString());
+    EXPECT_EQ(drafts(u"课表"_s)[1].title, QString());
+    EXPECT_EQ(NoticeComposer::timetableSummary({3, {}, {}}), u"已添加 3 条课表短信。"_s);
 }
 
 // Before any timetable was built (or with no teacher) there is nothing to tell: the run says the

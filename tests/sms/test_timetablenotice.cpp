@@ -101,19 +101,20 @@ TEST(TimetableNotice, LoadsOneOwnersRowsWithTheLaterRowOfAPeriodDeciding)
     EXPECT_EQ(TimetableNotice::compose(r, 5, 4), u"一1A3B A=初一4.数学B=高一10.信息技术与通用技术综合实践活动"_s);
 }
 
-TEST(TimetableNotice, EveryTeacherGetsADraftAndEveryCustomTimetableOne)
+TEST(TimetableNotice, EveryTeacherWithALessonGetsADraftAndEveryCustomTimetableOne)
 {
-    const RowSet set = rows({{u"张三"_s, 1, u"初一3.数学"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}});
-    const QList<Draft> lessons = TimetableNotice::teacherDrafts({u"张三"_s, u"李四"_s}, set, 5, 4, u"第一周"_s);
-    ASSERT_EQ(lessons.size(), 2);
+    const RowSet set = rows({{u"张三"_s, 1, u"初一3.数学"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s},
+                             {u"王五"_s, 1, u""_s, u" "_s, u""_s, u""_s, u""_s, u""_s, u""_s}});
+    const TimetableNotice::TeacherDrafts made =
+        TimetableNotice::teacherDrafts({u"张三"_s, u"李四"_s, u"王五"_s}, set, 5, 4, u"第一周"_s);
+    const QList<Draft>& lessons = made.drafts;
+    ASSERT_EQ(lessons.size(), 1);
     EXPECT_EQ(lessons[0].text, u"一1A A=初一3.数学"_s);
-    EXPECT_EQ(lessons[1].text, u" "_s);
-    for (const Draft& d : lessons) {
-        EXPECT_EQ(d.kind, u"课表"_s);
-        EXPECT_EQ(d.title, u"第一周"_s);
-        EXPECT_TRUE(d.phone.isNull());
-    }
-    EXPECT_EQ(lessons[1].recipient, u"李四"_s);
+    EXPECT_EQ(lessons[0].recipient, u"张三"_s);
+    EXPECT_EQ(lessons[0].kind, u"课表"_s);
+    EXPECT_EQ(lessons[0].title, u"第一周"_s);
+    EXPECT_TRUE(lessons[0].phone.isNull());
+    EXPECT_EQ(made.withoutLessons, (QStringList{u"李四"_s, u"王五"_s}));   // no rows, and rows without a lesson
 
     const QList<Draft> swaps = SwapNotice::customDrafts({u"张三"_s, u"空表"_s}, set, 5, 4);
     ASSERT_EQ(swaps.size(), 2);

@@ -23,6 +23,7 @@
 #include "scheduling/wholeschoolbatch.h"
 #include "scheduling/wholeschoolboard.h"
 #include "studenttimetables/rollcall.h"
+#include "studenttimetables/studentweekcheck.h"
 #include "studenttimetables/unittimetableexport.h"
 #include "studenttimetables/weekreadiness.h"
 #include "timetable/studenttimetablestorage.h"
@@ -498,7 +499,6 @@ TEST_F(UnitPathYear, EveryStudentFollowsAClashFreeWeekWithHisSubjectsAndTheRollC
             const Result<QVector<RollCall::Row>> rows =
                 RollCall::call(*data, classes.names, dayNames[day - 1], QString::number(p), kPeriods);
             ASSERT_TRUE(rows.ok());
-            EXPECT_TRUE(RollCall::lessonsNotHeld(*data, *rows, dayNames[day - 1], QString::number(p)).isEmpty());
             QHash<QString, QSet<QString>> expected;   // home class + lesson → names
             for (const Student& s : std::as_const(students)) {
                 const auto want = wanted(s, saved, day, p);
@@ -513,6 +513,87 @@ TEST_F(UnitPathYear, EveryStudentFollowsAClashFreeWeekWithHisSubjectsAndTheRollC
                 ADD_FAILURE() << "roll call of day " << day << " period " << p << " differs";
         }
     EXPECT_EQ(rollCallErrors, 0);
+
+    // The table just exported is the week: the check the rolls and sheets run passes it.
+    const Result<StudentWeekCheck::Outcome> fresh = StudentWeekCheck::read(t.db, kDays, kPeriods);
+    ASSERT_TRUE(fresh.ok()) << fresh.error().toStdString();
+    EXPECT_TRUE(fresh->current()) << fresh->lines().join(u'\n').toStdString();
+
+    // Then the class timetables change after the export, one change at a time: the check finds
+    // 学生课表 stale in exactly the slots where the test's own reading of the new week differs
+    // from what the table says, for as many students, both ways.
+    struct Cell {
+        QString cls;
+        int day = 0;
+        int period = 0;
+        QString course;
+    };
+    const auto first = [&saved](const QString& cls, const QString& course, int skipDay = 0) {
+        for (int day = 1; day <= kDays; ++day)
+            for (int p = 1; p <= kPeriods; ++p)
+                if (day != skipDay && saved.at(cls, day, p) == course)
+                    return std::optional<Cell>(Cell{cls, day, p, course});
+        return std::optional<Cell>();
+    };
+    const std::optional<Cell> moving = first(u"高二5"_s, u"生走"_s), emptyOfFive = first(u"高二5"_s, QString());
+    const std::optional<Cell> chinese = first(u"高二1"_s, u"语文"_s);
+    const std::optional<Cell> maths = chinese ? first(u"高二1"_s, u"数学"_s, chinese->day) : std::nullopt;
+    const std::optional<Cell> emptyOfThree = first(u"高二3"_s, QString()), english = first(u"高二2"_s, u"英语"_s);
+    ASSERT_TRUE(moving && emptyOfFive && chinese && maths && emptyOfThree && english);
+    const auto at = [](const Cell& c, const QString& course) { return Cell{c.cls, c.day, c.period, course}; };
+    const struct {
+        const char* change;
+        QVector<Cell> cells;
+    } changes[] = {
+        {"a moving lesson moved into an empty slot", {at(*emptyOfFive, u"生走"_s), at(*moving, QString())}},
+        {"two lessons exchanged", {at(*chinese, u"数学"_s), at(*maths, u"语文"_s)}},
+        {"a lesson placed new", {at(*emptyOfThree, u"数学"_s)}},
+        {"a lesson removed", {at(*english, QString())}},
+    };
+    const auto write = [this](const Cell& c) {
+        t.exec(u"UPDATE 班级课表 SET "_s + kDayNames.split(u',')[c.day - 1] + u" = ? WHERE 班级 = ? AND 节序 = ?"_s,
+               {c.course, c.cls, c.period});
+    };
+    for (const auto& c : changes) {
+        for (const Cell& cell : c.cells)
+            write(cell);
+        const ClassWeeks now = ClassWeeks::read(t);
+        QStringList staleSlots;
+        int differing = 0;
+        for (int day = 1; day <= kDays; ++day)
+            for (int p = 1; p <= kPeriods; ++p)
+                for (const Student& s : std::as_const(students)) {
+                    const auto want = wanted(s, now, day, p);
+                    const QString stored = storedWeek.value(s.number).value(p).value(day - 1);
+                    QStringList attends;
+                    for (const auto& w : want)
+                        attends << w.second;
+                    QStringList listed = stored.startsWith(u"冲突:"_s) ? stored.mid(3).split(u'+') : QStringList{stored};
+                    listed.removeAll(QString());
+                    attends.sort();
+                    listed.sort();
+                    if (attends == listed)
+                        continue;
+                    ++differing;
+                    if (const QString slot = dayNames[day - 1] + u'第' + QString::number(p) + u'节'; !staleSlots.contains(slot))
+                        staleSlots << slot;
+                }
+        ASSERT_GT(differing, 0) << c.change;
+        const Result<StudentWeekCheck::Outcome> stale = StudentWeekCheck::read(t.db, kDays, kPeriods);
+        ASSERT_TRUE(stale.ok()) << stale.error().toStdString();
+        EXPECT_EQ(stale->slotNames(), staleSlots) << c.change;
+        int counted = 0;
+        for (const StudentWeekCheck::Difference& d : stale->differences)
+            counted += d.students;
+        EXPECT_EQ(counted, differing) << c.change;
+        EXPECT_TRUE(stale->unplanned.isEmpty()) << c.change;
+        EXPECT_TRUE(stale->refusal(QString()).contains(QString::number(staleSlots.size()) + u" 节课与目前的班级课表不符"_s));
+        for (const Cell& cell : c.cells)
+            write(at(cell, saved.at(cell.cls, cell.day, cell.period)));
+    }
+    const Result<StudentWeekCheck::Outcome> restored = StudentWeekCheck::read(t.db, kDays, kPeriods);
+    ASSERT_TRUE(restored.ok());
+    EXPECT_TRUE(restored->current()) << restored->lines().join(u'\n').toStdString();
 }
 
 // The class-mode passes alone over 高二1–12, without 统一课, leave sync rows unmet and students

@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/systemprinter.h"
 #include "sms/ui/platformsendqueue.h"
+#include "studenttimetables/studentweekcheck.h"
 #include "studenttimetables/ui/studenttimetableactions.h"
 #include "widgets/weekgridwidget.h"
 
@@ -86,7 +87,13 @@ void registerWindows(MainWindow& main)
     });
     c.substitutionRecords.provide([&ctx] { return new SwapStatisticsWindow(ctx); });
     c.students.provide([&ctx] { return new RosterWindow(ctx); });
-    c.studentPrint.provide([&ctx] { return new StudentPrintWindow(ctx, systemPrinter(ctx)); });
+    c.studentPrint.provide([&ctx] {
+        return new StudentPrintWindow(ctx, systemPrinter(ctx), [&ctx]() -> std::optional<PrintRefusal> {
+            const auto stale = StudentWeekCheck::refusal(ctx.db, ctx.state.DaysPerWeek, ctx.state.PeriodsPerDay,
+                                                         u"学生课表未打印"_s);
+            return stale ? std::optional(PrintRefusal{stale->text, stale->lines}) : std::nullopt;
+        });
+    });
     c.classPrint.provide([&ctx] { return new ClassPrintWindow(ctx, systemPrinter(ctx)); });
     c.invigilation.provide([&ctx] { return new InvigilationWindow(ctx); });
     c.wholeSchoolBoard.provide([&ctx] { return new WholeSchoolBoardWindow(ctx); });

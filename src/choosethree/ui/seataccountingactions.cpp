@@ -122,7 +122,7 @@ void SeatAccountingActions::addReinforcement()
         return;
     }
     // The boxes take in the seats it supplies, so a second 增加 finds the shortage met.
-    showBalance(SeatAccounting::balance(*rows + QVector<ChoiceDivisionRow>{*added}, m_window.session().subjects()));
+    showStoredBalance(storage);
     // Stored at once; its 班号 is new, so it finds the row in the grid.
     RowTableModel& grid = m_window.division();
     for (int r = 0; r < grid.rowCount(); ++r)
@@ -156,8 +156,22 @@ void SeatAccountingActions::removeRow()
         ctx.dialogs.message(removal.warning);
     if (removal.ask && !ctx.dialogs.askYesNo(kNotReinforcement))
         return;
-    if (const Status s = storage.apply(removal.edit); !s)
+    if (const Status s = storage.apply(removal.edit); !s) {
         ctx.dialogs.message(s.error());
+        return;
+    }
+    // The seats the row supplied or lacked leave the balance with it.
+    showStoredBalance(storage);
+}
+
+void SeatAccountingActions::showStoredBalance(const ChoiceDivisionStorage& storage)
+{
+    const Result<QVector<ChoiceDivisionRow>> rows = storage.rows();
+    if (!rows) {
+        m_window.context().dialogs.message(rows.error());
+        return;
+    }
+    showBalance(SeatAccounting::balance(*rows, m_window.session().subjects()));
 }
 
 void SeatAccountingActions::makeCurrent(qint64 id)

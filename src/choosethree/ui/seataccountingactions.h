@@ -23,6 +23,8 @@ private:
     bool account(SeatAccounting::Mode mode, SeatAccounting::Accounting& result);
     void addReinforcement();
     void showBalance(const QVector<std::optional<int>>& balance);
+    // The balance of the rows as stored now, after an add or a delete.
+    void showStoredBalance(const ChoiceDivisionStorage& storage);
     void removeRow();
     void makeCurrent(qint64 id);
 

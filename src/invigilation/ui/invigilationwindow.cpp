@@ -102,11 +102,11 @@ InvigilationWindow::InvigilationWindow(const AppContext& ctx, std::unique_ptr<Ra
     buildMenus();
     buildTree();
     selectGrade(0);
-    // A limit typed in the frame counts at once for the placements by hand.
+    // A limit typed in the frame counts at once for the placements by hand, and a teacher deleted
+    // in another window leaves the tree at once.
     connect(&ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
         if (change.touches(Tables::Teachers))
-            if (const Status s = m_basics.readTeachers(m_ctx.db); !s)
-                say(s.error());
+            followTeachers();
     });
     resize(1280, 700);
 }
@@ -217,6 +217,9 @@ void InvigilationWindow::buildGrids()
     for (int g = 0; g < m_plan.grades.size(); ++g) {
         m_tabs->addTab(m_plan.grades[g].grade());
         auto* model = new GradeTableModel(m_plan, g, this);
+        model->setNameCheck(
+            [this](const QStringList& names) { return m_basics.removedRefusal(names, u"没有写入监考表"_s); });
+        connect(model, &GradeTableModel::refused, this, &InvigilationWindow::say);
         auto* grid = new QTableView(m_stack);
         grid->setObjectName(u"MSGrid1_"_s + QString::number(g));
         grid->setModel(model);
@@ -275,7 +278,7 @@ void InvigilationWindow::buildTree()
             QTreeWidgetItem* c = node(g, course, CourseNode);
             for (const QString& teacher : m_basics.teachersOf(grade, course)) {
                 const InvigilationTeacher* t = m_basics.teacher(teacher);
-                if (!t || t->mayInvigilate())
+                if (t ? t->mayInvigilate() : !m_basics.removed(teacher))
                     node(c, teacher, TeacherNode);
             }
         }
@@ -287,6 +290,31 @@ void InvigilationWindow::buildTree()
         node(other, name, TeacherNode);
     other->setExpanded(true);
     m_countsShown = false;
+}
+
+void InvigilationWindow::followTeachers()
+{
+    QStringList before;
+    for (const InvigilationTeacher& t : std::as_const(m_basics.teachers))
+        before << t.name;
+    if (const Status s = m_basics.readTeachers(m_ctx.db); !s) {
+        say(s.error());
+        return;
+    }
+    QStringList gone;
+    for (const QString& name : std::as_const(before))
+        if (m_basics.removed(name))
+            gone << name;
+    if (gone.isEmpty())
+        return;
+    buildTree();
+    if (gone.contains(m_currentTeacher)) {
+        m_currentTeacher.clear();
+        m_teacherLabel->clear();
+    }
+    // His placements stay for the clerk to take back: named once, when he goes.
+    if (const QStringList placed = InvigilationBasics::placementsOf(m_plan, gone); !placed.isEmpty())
+        m_ctx.dialogs.listMessage(m_basics.removedPlacementsMessage(), placed);
 }
 
 void InvigilationWindow::rebuildTree()

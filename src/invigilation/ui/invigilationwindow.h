@@ -79,6 +79,9 @@ private:
     static constexpr int NameRole = Qt::UserRole + 1;
 
     void buildTree();
+    // After 教师表 was written: the limits read again; a teacher deleted or renamed since leaves
+    // the tree and the current teacher, and the cells that still hold him are named.
+    void followTeachers();
     QList<QTreeWidgetItem*> teacherLeaves() const;
     void buildGrids();
     QWidget* buildLeft();

@@ -97,6 +97,10 @@ void InvigilationWindow::addOtherTeacher()
         say(u"教师名称中不能有空格。"_s);
         return;
     }
+    if (const QString gone = m_basics.removedRefusal({name}, u"没有添加"_s); !gone.isEmpty()) {
+        say(gone);
+        return;
+    }
     if (m_otherTeachers.contains(name)) {
         say(u"“其他”中已有该教师：" + name);
         return;
@@ -248,9 +252,8 @@ void InvigilationWindow::pasteExamTimes()
 void InvigilationWindow::assignAutomatically()
 {
     // Refused before anything is asked: the clerk fills in the times first.
-    if (const QString refusal = InvigilatorAssignment::untimedRefusal(InvigilatorAssignment::untimedExams(m_plan));
-        !refusal.isEmpty()) {
-        say(refusal);
+    if (const QStringList untimed = InvigilatorAssignment::untimedExams(m_plan); !untimed.isEmpty()) {
+        m_ctx.dialogs.listMessage(InvigilatorAssignment::untimedRefusal(untimed), untimed);
         return;
     }
     if (!m_ctx.dialogs.askYesNo(
@@ -272,7 +275,7 @@ void InvigilationWindow::assignAutomatically()
         return;
     }
     if (!outcome.untimed.isEmpty()) {
-        say(InvigilatorAssignment::untimedRefusal(outcome.untimed));
+        m_ctx.dialogs.listMessage(InvigilatorAssignment::untimedRefusal(outcome.untimed), outcome.untimed);
         return;
     }
     refreshAll();

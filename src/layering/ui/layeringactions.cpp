@@ -265,7 +265,7 @@ void LayeringActions::allocateClasses(LevelAllocation::Variant variant)
         return;
     }
     if (stored->isEmpty()) {
-        ctx.dialogs.message(u"分层名单及班级分布表尚为空，须先进行“1、统计”。"_s);
+        ctx.dialogs.message(u"分层名单及班级分布表尚为空，须进行分层结果的统计。"_s);
         return;
     }
     QVector<LevelAllocation::Row> rows;
@@ -329,6 +329,10 @@ void LayeringActions::printLevelSheets()
             if (const QVariant v = model.value(r, fields[i]); !v.isNull())
                 s.levels[i] = model.text(r, fields[i]);
         students << s;
+    }
+    if (const QStringList stale = LevelNotices::disagreeing(students, *rosters); !stale.isEmpty()) {
+        ctx.dialogs.listMessage(LevelNotices::disagreeingMessage(), stale);
+        return;
     }
     const LevelNotices::Sheets sheets = LevelNotices::build(students, rosters.value());
     const QString path =

@@ -34,10 +34,12 @@ PrintSettingsWidget::Variant studentVariant()
 
 } // namespace
 
-StudentPrintWindow::StudentPrintWindow(AppContext ctx, std::unique_ptr<Printer> printer, QWidget* parent)
+StudentPrintWindow::StudentPrintWindow(AppContext ctx, std::unique_ptr<Printer> printer, StudentWeekGuard weekGuard,
+                                       QWidget* parent)
     : QWidget(parent)
     , m_ctx(ctx)
     , m_printer(std::move(printer))
+    , m_weekGuard(std::move(weekGuard))
 {
     setObjectName(u"FrmPrintStu"_s);
     setWindowTitle(u"全面走班学生课表打印"_s);
@@ -117,9 +119,15 @@ void StudentPrintWindow::printSelected()
     for (int i = 0; i < m_list->count(); ++i)
         if (m_list->item(i)->isSelected())
             press.selected << m_students.value(i);
-    // The question comes only when there is someone to print.
-    if (!press.selected.isEmpty())
+    // The check and the question come only when there is someone to print.
+    if (!press.selected.isEmpty()) {
+        if (const std::optional<PrintRefusal> refused = m_weekGuard ? m_weekGuard() : std::nullopt) {
+            refused->lines.isEmpty() ? m_ctx.dialogs.message(refused->text)
+                                     : m_ctx.dialogs.listMessage(refused->text, refused->lines);
+            return;
+        }
         press.earlyReading = m_ctx.dialogs.askYesNo(earlyReadingQuestion());
+    }
     StudentTimetablePrint(m_ctx.db).run(
         press, weekOf(m_ctx.state), *m_printer, [this](const QString& m) { m_ctx.dialogs.message(m); },
         [this](const QString& q, const QStringList& lines) { return m_ctx.dialogs.askYesNoOverList(q, lines); });

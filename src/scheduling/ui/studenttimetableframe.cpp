@@ -62,7 +62,7 @@ void StudentTimetableFrame::reload()
 void StudentTimetableFrame::showNamedStudent()
 {
     if (m_name->text().isEmpty()) {
-        m_ctx.dialogs.message(u"未输入姓名或学号！"_s);
+        m_ctx.dialogs.message(u"姓名栏未输入姓名！"_s);
         return;
     }
     const QString key = m_name->text().trimmed();

@@ -316,7 +316,7 @@ void DraftWindow::composeTimetableNotices()
     const auto outcome = composer.timetableNotices(m_ctx.state, [this] {
         return m_ctx.dialogs.input(u"请为添入到草稿箱内的该批课表短信输入一个标题："_s).value_or(QString());
     });
-    showComposed(outcome);
+    showComposed(outcome, true);
 }
 
 void DraftWindow::composeSwapNotices()
@@ -327,12 +327,18 @@ void DraftWindow::composeSwapNotices()
     showComposed(outcome);
 }
 
-void DraftWindow::showComposed(const Result<NoticeComposer::Outcome>& outcome)
+void DraftWindow::showComposed(const Result<NoticeComposer::Outcome>& outcome, bool timetables)
 {
     reload();
-    if (!outcome)
+    if (!outcome) {
         m_ctx.dialogs.message(outcome.error());
-    else if (const QString warning = NoticeComposer::longWarning(outcome->tooLong); !warning.isEmpty())
+        return;
+    }
+    if (timetables && outcome->withoutLessons.isEmpty())
+        m_ctx.dialogs.message(NoticeComposer::timetableSummary(*outcome));
+    else if (timetables)
+        m_ctx.dialogs.listMessage(NoticeComposer::timetableSummary(*outcome), outcome->withoutLessons);
+    if (const QString warning = NoticeComposer::longWarning(outcome->tooLong); !warning.isEmpty())
         m_ctx.dialogs.message(warning);
 }
 

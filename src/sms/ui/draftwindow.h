@@ -43,7 +43,9 @@ private:
     void matchPhones();
     void composeTimetableNotices();
     void composeSwapNotices();
-    void showComposed(const Result<NoticeComposer::Outcome>& outcome);
+    // The list read again, then the refusal, or for timetable notices how many were added and
+    // who got none, and the notices too long for one message.
+    void showComposed(const Result<NoticeComposer::Outcome>& outcome, bool timetables = false);
     void explainInvigilationNotices();
     void handOver();
     void saveSendArea();

@@ -12,6 +12,7 @@
 #include "platform/pagesurface.h"
 #include "studenttimetables/rollcallbook.h"
 #include "studenttimetables/rollcallworkbooks.h"
+#include "studenttimetables/studentweekcheck.h"
 #include "widgets/busypointer.h"
 #include "widgets/named.h"
 
@@ -131,7 +132,6 @@ void RollCallWindow::showRollCall()
 {
     using Rows = Result<QVector<RollCall::Row>>;
     QString refusal;
-    QStringList notHeld;
     {
         const BusyPointer busy;
         const Result<RollCall::Data> data = RollCall::Data::read(m_ctx.db);
@@ -139,7 +139,6 @@ void RollCallWindow::showRollCall()
                                           m_ctx.state.PeriodsPerDay)
                          : Rows::failure(data.error());
         if (rows) {
-            notHeld = RollCall::lessonsNotHeld(*data, *rows, m_days->currentText(), m_periods->currentText());
             m_grid.fill(std::move(rows.value()), static_cast<int>(m_classes.size()), m_days->currentText(),
                         m_periods->currentText());
             showGrid();
@@ -147,11 +146,12 @@ void RollCallWindow::showRollCall()
             refusal = rows.error();
         }
     }
-    if (!refusal.isEmpty())
+    if (!refusal.isEmpty()) {
         m_ctx.dialogs.message(refusal);
-    else if (!notHeld.isEmpty())
-        m_ctx.dialogs.listMessage(RollCall::lessonsNotHeldHeading(m_days->currentText(), m_periods->currentText()),
-                                  notHeld);
+        return;
+    }
+    // Shown all the same, so the clerk sees what the old table says; printing and writing refuse.
+    studentWeekIsCurrent(u"这些学生无法照此点名册上课"_s);
 }
 
 void RollCallWindow::moveSelectedRows()
@@ -230,16 +230,17 @@ bool RollCallWindow::gridIsCurrent(const QString& notDone)
                               + notDone + u"。请先按“显 示”列出该节次的点名册。"_s);
         return false;
     }
-    const Result<RollCall::Data> data = RollCall::Data::read(m_ctx.db);
-    if (!data) {
-        m_ctx.dialogs.message(data.error());
-        return false;
-    }
-    const QStringList notHeld = RollCall::lessonsNotHeld(*data, m_grid.rows(), day, period);
-    if (notHeld.isEmpty())
-        return true;
-    m_ctx.dialogs.listMessage(RollCall::lessonsNotHeldRefusal(day + u'第' + period + u'节', notDone), notHeld);
-    return false;
+    return studentWeekIsCurrent(notDone);
+}
+
+bool RollCallWindow::studentWeekIsCurrent(const QString& notDone)
+{
+    const auto stale = StudentWeekCheck::refusal(m_ctx.db, m_ctx.state.DaysPerWeek, m_ctx.state.PeriodsPerDay, notDone);
+    if (stale && stale->lines.isEmpty())
+        m_ctx.dialogs.message(stale->text);
+    else if (stale)
+        m_ctx.dialogs.listMessage(stale->text, stale->lines);
+    return !stale;
 }
 
 void RollCallWindow::exportCurrentPeriod()
@@ -277,6 +278,8 @@ void RollCallWindow::exportWholeWeek()
     }
     if (!W::complete(data->rowCount(), *replies, state.PeriodsPerDay) && !dialogs.askYesNo(W::completenessQuestion()))
         return;
+    if (!studentWeekIsCurrent(u"考勤表未导出"_s))
+        return;
     W::Week week;
     {
         const BusyPointer busy;
@@ -284,10 +287,6 @@ void RollCallWindow::exportWholeWeek()
     }
     if (!week.refusal.isEmpty()) {
         dialogs.message(week.refusal);
-        return;
-    }
-    if (const QStringList notHeld = W::lessonsNotHeld(*data, week.rows); !notHeld.isEmpty()) {
-        dialogs.listMessage(RollCall::lessonsNotHeldRefusal(u"全周各节"_s, u"考勤表未导出"_s), notHeld);
         return;
     }
     const std::optional<bool> clear = weekIsClear();

@@ -16,8 +16,8 @@ class QTableWidget;
 // weekday and period picked from the lists, its rows moved to the end, the enlarged cell, the
 // printed roll-call book and the workbooks of the period shown and of the whole week. The
 // printout and the period's export read the grid as it stands, only while it is the roll call of
-// the slot the lists show; no roll call is written with a lesson the class timetables no longer
-// hold.
+// the slot the lists show; no roll call is printed or written while 学生课表 differs in any slot
+// from the week the class timetables now give its students.
 class RollCallWindow : public QWidget {
     Q_OBJECT
 public:
@@ -43,9 +43,12 @@ private:
     // on over the findings listed, nullopt when he stops (or the tables cannot be read).
     std::optional<bool> weekIsClear();
     // Whether the grid may be printed or written as the roll call of the slot the lists show:
-    // it was called for that slot, and every lesson in it is still held there. Otherwise tells
-    // the clerk why not (notDone: what is therefore not done).
+    // it was called for that slot, and 学生课表 is still the students' week. Otherwise tells the
+    // clerk why not (notDone: what is therefore not done).
     bool gridIsCurrent(const QString& notDone);
+    // Whether 学生课表 is still the week the students attend (StudentWeekCheck); otherwise lists
+    // every slot that differs under `notDone`.
+    bool studentWeekIsCurrent(const QString& notDone);
     void showGrid();
     void enlarge(int row, int column);
 

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"
 #include "studenttimetables/unittimetableexport.h"
+#include "studenttimetables/studentweekcheck.h"
 #include "studenttimetables/weekreadiness.h"
 #include "timetable/studenttimetablestorage.h"
 #include "widgets/busypointer.h"
@@ -92,6 +93,12 @@ void StudentTimetableActions::messages(TimetableMessages::Kind kind)
     const Result<RowSet> table = StudentTimetableStorage(m_ctx.db).studentTable();
     if (!table || table->rows.isEmpty()) {
         dialogs.message(M::emptyTableMessage());
+        return;
+    }
+    // A sheet of the old week would send each student lessons he no longer has.
+    if (const auto stale =
+            StudentWeekCheck::refusal(m_ctx.db, state.DaysPerWeek, state.PeriodsPerDay, u"学生课表短信未导出"_s)) {
+        stale->lines.isEmpty() ? dialogs.message(stale->text) : dialogs.listMessage(stale->text, stale->lines);
         return;
     }
     if (!dialogs.askYesNo(M::countQuestion(table->rows.size())))

@@ -157,6 +157,7 @@ TEST_F(SeatAccountingWindowTest, AddAndDeleteReinforcementClasses)
              {u"/物理/化学/生物/*20+/物理/化学/历史/*15"_s, u"35"_s, u"/物理/化学/生物/"_s, u"OK"_s},
              {u"/历史/地理/政治/"_s, u"10"_s, QVariant(), QVariant()}});
     t.exec(u"UPDATE 选课分班 SET 班号 = '9' WHERE 班号 = '2'"_s);
+    t.exec(u"UPDATE 选课分班 SET 学位缺少 = '/物理12/化学3/', 学位多出 = '/历史5/政治5/' WHERE 备注 = 'OK'"_s);
     auto w = open();
     const ChooseThreeControls& k = w->controls();
     const QStringList values{u"-12"_s, u"-3"_s, u" 0"_s, u" 5"_s, u" 0"_s, u" 5"_s};
@@ -207,4 +208,36 @@ TEST_F(SeatAccountingWindowTest, AddAndDeleteReinforcementClasses)
     EXPECT_EQ(table(), (QStringList{u"/物理/化学/生物/||||0|1"_s, u"/物理/化学/历史/||||0|9"_s,
                                     u"/历史/地理/政治/||||~|4"_s}));
     EXPECT_EQ(faults(35), QStringList());
+}
+
+// The boxes follow the table after every add and delete, and 增加 decides from the seats stored:
+// a reinforcement class deleted gives its shortage back, and the next 增加 makes it up again.
+TEST_F(SeatAccountingWindowTest, DeletingAReinforcementClassGivesItsShortageBack)
+{
+    addRows({{kWorked, u"42"_s, u"/物理/化学/生物/"_s, u"OK"_s}});
+    auto w = open();
+    const ChooseThreeControls& k = w->controls();
+    k.seatBalance->click();
+    ASSERT_EQ(texts(k.balanceBoxes), (QStringList{u" 3"_s, u" 3"_s, u" 15"_s, u" 0"_s, u"-12"_s, u" 0"_s}));
+    const QString reinforcement = u"|/地理/||/地理12/|加强班|2"_s;
+
+    dialogs.answerYes();
+    k.reinforcement->click();
+    ASSERT_EQ(table().value(1), reinforcement);
+    EXPECT_EQ(texts(k.balanceBoxes)[4], u" 0"_s);
+
+    dialogs.clear();
+    w->selectDivisionRows({1});
+    dialogs.answerNo();   // delete
+    k.reinforcement->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{kAddOrDelete});
+    ASSERT_EQ(table().size(), 1);
+    EXPECT_EQ(texts(k.balanceBoxes), (QStringList{u" 3"_s, u" 3"_s, u" 15"_s, u" 0"_s, u"-12"_s, u" 0"_s}));
+
+    dialogs.clear();
+    dialogs.answerYes();
+    k.reinforcement->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{kAddOrDelete});
+    EXPECT_EQ(table().value(1), reinforcement);
+    EXPECT_EQ(faults(42), QStringList());
 }

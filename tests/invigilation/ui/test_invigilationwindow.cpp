@@ -1,7 +1,9 @@
 #include "invigilation/gradetablemodel.h"
+#include "core/changenotifier.h"
 #include "invigilation/ui/invigilationwindow.h"
 #include "invigilationfixture.h"
 #include "platform/settings.h"
+#include "platform/tables.h"
 #include "scheduling/randomsource.h"
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
@@ -166,9 +168,10 @@ TEST(InvigilationWindow, AutomaticRunRefusesFirstWhileExamsHaveNoTime)
     ASSERT_TRUE(m->setData(m->viewIndex(GradeTable::StartRow, GradeTable::FirstExamColumn + 1), QString(), Qt::EditRole));
     f.window.findChild<QPushButton*>(u"CmdPJK"_s)->click();
     ASSERT_EQ(f.dialogs.asked().size(), 1);
-    EXPECT_EQ(f.dialogs.asked().first().kind, u"message"_s);
+    // A list that scrolls: on a fresh table every exam stands in it.
+    EXPECT_EQ(f.dialogs.asked().first().kind, u"list"_s);
     EXPECT_TRUE(f.dialogs.lastText().contains(u"自动编排没有进行"_s));
-    EXPECT_TRUE(f.dialogs.lastText().endsWith(u"\n高二 数学"_s)) << f.dialogs.lastText().toStdString();
+    EXPECT_EQ(f.dialogs.asked().first().detail, u"高二 数学"_s);
     for (const GradeTable& t : f.window.plan().grades)
         EXPECT_FALSE(t.hasAssignments()) << t.grade().toStdString();
 }
@@ -305,4 +308,46 @@ TEST(InvigilationWindow, TheLimitsFrameNarrowsToTheChosenTeacher)
     EXPECT_EQ(limits->rowCount(), 1);
     f.window.findChild<QAction*>(u"mnuJKS"_s)->trigger();
     EXPECT_EQ(limits->rowCount(), 6) << "监考场数 reads every teacher again";
+}
+
+// 王一 is deleted from 教师表 in another window after being placed: he leaves the tree and stops
+// being current, the cell that holds him is named, and his name is refused when typed into a
+// cell or added under "其他"; a name 教师表 never held is still taken.
+TEST(InvigilationWindow, ATeacherDeletedElsewhereIsNamedAndRefused)
+{
+    WindowFixture f;
+    f.selectCell(4, 3);
+    f.window.chooseNode(f.node(u"王一"_s));
+    f.rightClick();
+    ASSERT_EQ(f.cell(4, 3), u"王一"_s);
+    const QString room = f.cell(4, GradeTable::LabelColumn);
+    const QString subject = f.cell(GradeTable::SubjectRow, 3);
+
+    f.t.exec(u"DELETE FROM 教师表 WHERE 教师名 = '王一'"_s);
+    f.t.notifier.announce(DataChange{{Tables::Teachers}, {}, {}, nullptr});
+    ASSERT_EQ(f.dialogs.asked().size(), 1);
+    EXPECT_EQ(f.dialogs.asked()[0].kind, u"list"_s);
+    EXPECT_EQ(f.dialogs.asked()[0].text, u"以下监考人已不在教师表中（已在【年级 教师 作息】等窗口删除或改名），"
+                                         u"监考表中仍有其监考安排，请撤销后另行安排："_s);
+    EXPECT_EQ(f.dialogs.asked()[0].detail, u"王一：高一 "_s + subject + u' ' + room);
+    EXPECT_EQ(f.node(u"王一"_s), nullptr);
+    EXPECT_NE(f.node(u"王一凡"_s), nullptr);
+    EXPECT_TRUE(f.window.currentTeacher().isEmpty());
+
+    const QString gone = u"教师 王一 已不在教师表中（已在【年级 教师 作息】等窗口删除或改名），"_s;
+    f.dialogs.clear();
+    auto* m = static_cast<GradeTableModel*>(f.window.grid(0)->model());
+    EXPECT_FALSE(m->setData(m->viewIndex(5, 3), u"王一凡 王一"_s, Qt::EditRole));
+    EXPECT_EQ(f.cell(5, 3), QString());
+    f.window.findChild<QLineEdit*>(u"Text3"_s)->setText(u"王一"_s);
+    f.window.findChild<QPushButton*>(u"CmdAdd"_s)->click();
+    EXPECT_EQ(f.dialogs.messages(), (QStringList{gone + u"没有写入监考表。"_s, gone + u"没有添加。"_s}));
+    EXPECT_EQ(f.node(u"其他"_s)->childCount(), 0);
+
+    EXPECT_TRUE(m->setData(m->viewIndex(5, 3), u"王一凡  外聘乙"_s, Qt::EditRole));
+    EXPECT_EQ(f.cell(5, 3), u"王一凡 外聘乙"_s);
+    // A limit written later names nobody again.
+    f.dialogs.clear();
+    f.t.notifier.announce(DataChange{{Tables::Teachers}, {}, {}, nullptr});
+    EXPECT_TRUE(f.dialogs.asked().isEmpty());
 }

@@ -123,7 +123,7 @@ TEST_F(LevelClassesTest, AllocationQuestionsAndTheHiddenVariant)
     LayeringWindow empty(ctx);
     dialogs.answerYes();
     click(empty, u"Command6"_s);
-    EXPECT_EQ(dialogs.lastText(), u"分层名单及班级分布表尚为空，须先进行“1、统计”。"_s);
+    EXPECT_EQ(dialogs.lastText(), u"分层名单及班级分布表尚为空，须进行分层结果的统计。"_s);
 
     addRoster(u"语文层A"_s, u"7"_s, kSeven, u"/语A班7/"_s);
     LayeringWindow w(ctx);
@@ -147,7 +147,7 @@ TEST_F(LevelClassesTest, PrintWritesTheSheetsAndNotesACopyOfTheTimetables)
 {
     LayeringWindow none(ctx);
     click(none, u"Command9"_s);
-    EXPECT_EQ(dialogs.messages(), QStringList{u"分层名单及班级分布表尚为空，请先进行“1、统计”，再进行“2、落实上课名单”。"_s});
+    EXPECT_EQ(dialogs.messages(), QStringList{u"分层名单及班级分布表尚为空，须进行分层结果的统计。"_s});
 
     addStudent(u"乙"_s, u"2"_s, u"高二2"_s, u"A"_s, u"A"_s, u"A"_s);
     addStudent(u"甲"_s, u"1"_s, u"高二1"_s, u"A"_s, u"B"_s, u"C"_s);
@@ -215,6 +215,27 @@ TEST_F(LevelClassesTest, PrintAfterARefusedAllocationNamesTheStepToRun)
     EXPECT_EQ(dialogs.texts(),
               QStringList{u"分层名单及班级分布表内 语文层A、语文层B 尚未落实上课名单，请先进行“2、落实上课名单”"
                           u"（若被拒绝，按提示修改开课班及人数后重做），再打印分层课表及考勤表。"_s});
+    EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+// 甲's 语文层 changed from A to B after "2、落实上课名单": the print names him, asks to redo both
+// steps and writes nothing, rather than a notice of 语文 "B" without a class and sheets listing
+// him under A.
+TEST_F(LevelClassesTest, ALevelChangedAfterTheListsStopsThePrint)
+{
+    addStudent(u"甲"_s, u"1"_s, u"高二1"_s, u"B"_s, u"A"_s, u"A"_s);
+    addStudent(u"乙"_s, u"2"_s, u"高二1"_s, u"B"_s, u"A"_s, u"A"_s);
+    addRoster(u"语文层A"_s, u"1"_s, u"/高二1班/1人-甲/"_s, u"/高二1班1/"_s, u"/高二1班1/-甲-"_s);
+    addRoster(u"语文层B"_s, u"1"_s, u"/高二1班/1人-乙/"_s, u"/高二2班1/"_s, u"/高二2班1/-乙-"_s);
+    LayeringWindow w(ctx);
+    dialogs.clear();
+    click(w, u"Command9"_s);
+    ASSERT_EQ(dialogs.asked().size(), 1) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.asked()[0].kind, u"list"_s);
+    EXPECT_EQ(dialogs.asked()[0].text,
+              u"以下学生的语数英分层在“1、统计”和“2、落实上课名单”之后已改动，分层名单及班级分布表与之不符，"
+              u"分层课表及考勤表没有打印。请重做“1、统计”和“2、落实上课名单”后再打印："_s);
+    EXPECT_EQ(dialogs.asked()[0].detail, u"高二1 甲：语文层B 的上课名单内没有该生"_s);
     EXPECT_TRUE(opener.opened.isEmpty());
 }
 

@@ -243,6 +243,40 @@ TEST_F(ClassStudentWindowTest, StudentWindowFindsPrintsAndKeepsItsListCaption)
     EXPECT_TRUE(texts.contains(u"姓名/学号： 张伟/1002            导师班：高一2"_s));
 }
 
+// The program hands the window a check of 学生课表 against the students' week: while it refuses,
+// 打 印 shows its list and prints nothing, before the early-reading question; without a student
+// selected the check is not run.
+TEST_F(ClassStudentWindowTest, StudentWindowPrintsNothingWhileTheWeekGuardRefuses)
+{
+    addStudentRow(u"1001"_s, u"张伟"_s, u"高一1"_s, u"物理"_s);
+    std::optional<PrintRefusal> refusal = PrintRefusal{u"学生课表已过时，学生课表未打印："_s, {u"周一第1节 高一1 1人"_s}};
+    int checks = 0;
+    auto recording = std::make_unique<RecordingPrinter>();
+    printer = recording.get();
+    StudentPrintWindow w(ctx, std::move(recording), [&] {
+        ++checks;
+        return refusal;
+    });
+    dialogs.clear();
+    w.printSelected();
+    EXPECT_EQ(checks, 0);
+    select(*child<QListWidget>(w, u"LstJS"_s), {u"张伟/1001"_s});
+    w.printSelected();
+    EXPECT_EQ(checks, 1);
+    ASSERT_EQ(dialogs.asked().size(), 2);
+    EXPECT_EQ(dialogs.asked()[1].kind, u"list"_s);
+    EXPECT_EQ(dialogs.asked()[1].text, refusal->text);
+    EXPECT_EQ(dialogs.asked()[1].detail, u"周一第1节 高一1 1人"_s);
+    EXPECT_TRUE(printer->documents.isEmpty());
+
+    refusal.reset();
+    dialogs.clear();
+    dialogs.answerNo();
+    w.printSelected();
+    EXPECT_EQ(dialogs.texts(), (QStringList{kEarlyReading, u"已完成打印操作！"_s}));
+    EXPECT_EQ(printer->documents.size(), 1);
+}
+
 TEST_F(ClassStudentWindowTest, MicroFrameReadsShowsAndPrintsTheFile)
 {
     const auto w = window<StudentPrintWindow>();

@@ -168,7 +168,7 @@ TEST_F(QueryWindowTest, StudentTimetablesByBoundNameAndFirstPeriodBars)
     EXPECT_EQ(grid->model()->rowCount(), 4);
 
     click(u"Command5"_s);
-    EXPECT_EQ(dialogs.lastText(), u"未输入姓名或学号！"_s);
+    EXPECT_EQ(dialogs.lastText(), u"姓名栏未输入姓名！"_s);
     EXPECT_EQ(grid->model()->rowCount(), 4);
 
     child<QLineEdit>(u"Text1"_s)->setText(u" O'Neil "_s);

@@ -304,13 +304,17 @@ TEST_F(DraftWindowTest, ComposerAsksForTheTitleAndListsTheNewDrafts)
 {
     state.DaysPerWeek = 5;
     state.PeriodsPerDay = 4;
-    state.TeacherCount = 1;
-    state.TeacherNames = {QString(), u"张三"_s};
+    state.TeacherCount = 2;
+    state.TeacherNames = {QString(), u"张三"_s, u"李四"_s};
     t.exec(u"INSERT INTO 教师课表 (教师, 节序, 周一) VALUES ('张三', 1, '初一3.数学')"_s);
     open(DraftWindow::Kind::Timetable);
     dialogs.answerInputCancel();
     button(u"Command1"_s)->click();
-    EXPECT_EQ(dialogs.texts(), QStringList{u"请为添入到草稿箱内的该批课表短信输入一个标题："_s});
+    // 李四 has no lesson yet: no blank draft, and the clerk is told how many were made and skipped.
+    EXPECT_EQ(dialogs.texts(), (QStringList{u"请为添入到草稿箱内的该批课表短信输入一个标题："_s,
+                                            u"已添加 1 条课表短信。以下 1 名教师在教师课表中还没有课，没有为其生成课表短信（排课后可再次导入）："_s}));
+    EXPECT_EQ(dialogs.asked().last().kind, u"list"_s);
+    EXPECT_EQ(dialogs.asked().last().detail, u"李四"_s);
     ASSERT_EQ(window->model().rowCount(), 1);
     EXPECT_EQ(window->model().rows().at(0).text, u"一1A A=初一3.数学"_s);
     EXPECT_EQ(window->model().rows().at(0).title, QString());

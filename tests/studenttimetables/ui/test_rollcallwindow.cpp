@@ -1,4 +1,5 @@
 #include "studenttimetables/ui/rollcallwindow.h"
+#include "studenttimetables/ui/studenttimetableactions.h"
 
 #include "choicetables/unitplanstorage.h"
 #include "core/changenotifier.h"
@@ -13,6 +14,8 @@
 #include "support/windowcontext.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,8 +25,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Three days of five periods; the plan's one class 高一1 has 甲, 乙 and 丙. On 周三 period 5 甲
-// studies alone, 乙 has 语文 at home and 丙 物走 in 高一3.
+// Three days of five periods; the plan's one class 高一1 has three units. On 周三 period 5 the
+// class has 化走: 甲 studies alone then, 乙 stays for 化走 and 丙 goes to 高一3 for 物走; 周一 5 is
+// free. 学生课表 is that week, written out by hand.
 struct WindowFixture : WindowContext {
     RecordingPrinter* printer = nullptr;
     std::unique_ptr<RollCallWindow> window;
@@ -33,22 +37,21 @@ struct WindowFixture : WindowContext {
         state.startUp(t.folder());
         state.DaysPerWeek = days;
         state.PeriodsPerDay = 5;
-        t.exec(u"INSERT INTO 分层计划 (年级, 班别, 走一, 上课地点, 学生名单) VALUES ('高一', '1', '物走', '高一3', '/甲/乙/丙/')"_s);
+        t.exec(u"INSERT INTO 分层计划 (年级, 班别, 走一, 上课地点, 学生名单, 自习配置) VALUES "
+               u"('高一', '1', '化走', '高一1', '/甲/', '高一1/化走/高一1'), ('高一', '1', '化走', '高一1', '/乙/', NULL), "
+               u"('高一', '1', '物走', '高一3', '/丙/', NULL)"_s);
+        const QHash<QString, QString> wednesdayFifth{
+            {u"甲"_s, u"自习.高一1"_s}, {u"乙"_s, u"化走"_s}, {u"丙"_s, u"物走.高一3"_s}};
         for (const QString& name : {u"甲"_s, u"乙"_s, u"丙"_s}) {
             t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES (?, ?, '高一1')"_s, {name, name});
-            for (int p = 1; p <= 5; ++p) {
-                QString wednesday = u"语文"_s;
-                if (p == 5 && name == u"甲"_s)
-                    wednesday = u"自习"_s;
-                if (p == 5 && name == u"丙"_s)
-                    wednesday = u"物走.高一3"_s;
-                t.exec(u"INSERT INTO 学生课表 (学号, 姓名, 导师班, 节序, 周一, 周二, 周三) VALUES (?, ?, '高一1', ?, '语文', '语文', ?)"_s,
-                       {name, name, p, wednesday});
-            }
+            for (int p = 1; p <= 5; ++p)
+                t.exec(u"INSERT INTO 学生课表 (学号, 姓名, 导师班, 节序, 周一, 周二, 周三) VALUES (?, ?, '高一1', ?, ?, '语文', ?)"_s,
+                       {name, name, p, p == 5 ? QVariant() : QVariant(u"语文"_s),
+                        p == 5 ? wednesdayFifth.value(name) : u"语文"_s});
         }
         for (int p = 1; p <= 5; ++p)
-            t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 周二, 周三, 师一, 师二, 师三) VALUES ('高一1', ?, '语文', '语文', '语文', '王', '王', '王')"_s,
-                   {p});
+            t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 周二, 周三, 师一, 师二, 师三) VALUES ('高一1', ?, ?, '语文', ?, '王', '王', '王')"_s,
+                   {p, p == 5 ? QVariant() : QVariant(u"语文"_s), p == 5 ? u"化走"_s : u"语文"_s});
         t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周三, 师三) VALUES ('高一3', 5, '物走', '李')"_s);
     }
     RollCallWindow& open()
@@ -83,8 +86,8 @@ struct WindowFixture : WindowContext {
     QString path(const QString& name) const { return t.folder() + name; }
 };
 
-const QString kJia = u"高一1||自习|| 1人:甲/"_s;   // a lesson the home class does not hold here
-const QString kYi = u"高一1|高一1|语文|王| 1人:乙/"_s;
+const QString kJia = u"高一1|高一1|自习.高一1|| 1人:甲/"_s;   // no course of the class: no teacher
+const QString kYi = u"高一1|高一1|化走|王| 1人:乙/"_s;
 const QString kBing = u"高一1|高一3|物走.高一3|李| 1人:丙/"_s;
 
 } // namespace
@@ -221,7 +224,6 @@ TEST(RollCallWindow, ExportsThePeriodShownInItsOrder)
     f.click(u"Command5"_s);
     const QStringList moved = f.shown();
     const QString path = f.path(u"当前.xlsx"_s);
-    f.dialogs.answerYes();
     f.dialogs.answerFile(path);
     f.click(u"Command4"_s);
     EXPECT_TRUE(f.dialogs.messages().isEmpty());
@@ -235,7 +237,6 @@ TEST(RollCallWindow, ExportsThePeriodShownInItsOrder)
         EXPECT_EQ(sheet.rows[r + 1].join(u'|'), moved[r]);
 
     // A file that cannot be written is reported.
-    f.dialogs.answerYes();
     f.dialogs.answerFile(f.path(u"无此目录/当前.xlsx"_s));
     f.click(u"Command4"_s);
     ASSERT_EQ(f.dialogs.messages().size(), 1);
@@ -252,9 +253,6 @@ TEST(RollCallWindow, ExportsThePeriodShownInItsOrder)
 TEST(RollCallWindow, WholeWeekWorkbookEndsOnTheLastPeriod)
 {
     WindowFixture f;
-    // 高一1 takes no lesson at home in 周三 5 while its unit's 物走 is taught in 高一3: 乙 goes there too.
-    f.t.exec(u"UPDATE 班级课表 SET 周三 = '物走' WHERE 班级 = '高一1' AND 节序 = 5"_s);
-    f.t.exec(u"UPDATE 学生课表 SET 周三 = '物走.高一3' WHERE 姓名 = '乙' AND 节序 = 5"_s);
     f.open();
     const QString path = f.path(u"全周.xlsx"_s);
     f.dialogs.answerFile(path);
@@ -265,15 +263,15 @@ TEST(RollCallWindow, WholeWeekWorkbookEndsOnTheLastPeriod)
     const Result<WorkbookData> read = WorkbookReader::read(path);
     ASSERT_TRUE(read) << read.error().toStdString();
     ASSERT_EQ(read->sheets.size(), 3);
-    EXPECT_EQ(read->sheets[2].rows.size(), 1 + 3 * 5 - 1 + 2);   // one row a period, two on 周三 5
+    EXPECT_EQ(read->sheets[2].rows.size(), 1 + 3 * 5 - 1 + 3);   // one row a period, three on 周三 5
     EXPECT_EQ(read->sheets[0].rows.size(), 2);                   // 甲's 自习
-    ASSERT_EQ(read->sheets[1].rows.size(), 4);                   // 物走 of each of the three
-    EXPECT_EQ(read->sheets[1].rows[3].mid(0, 9),
+    ASSERT_EQ(read->sheets[1].rows.size(), 2);                   // 丙's 物走, the only lesson away
+    EXPECT_EQ(read->sheets[1].rows[1].mid(0, 9),
               (QStringList{u"学号丙"_s, u"丙"_s, u"高一1"_s, u"物走"_s, u"高一3"_s, QString(), u"/高一3/"_s, u"1"_s,
                            u"/周三5/"_s}));
     EXPECT_EQ(f.find<QComboBox>(u"Combo1"_s)->currentText(), u"周三"_s);
     EXPECT_EQ(f.find<QComboBox>(u"Combo2"_s)->currentText(), u"5"_s);
-    EXPECT_EQ(f.window->grid().rows().size(), 2);
+    EXPECT_EQ(f.window->grid().rows().size(), 3);
 
     // One row missing: the question; No writes nothing and asks for no file.
     WindowFixture missing;
@@ -288,7 +286,6 @@ TEST(RollCallWindow, WholeWeekWorkbookEndsOnTheLastPeriod)
     // A workbook that could not be written is reported alone, never after a word of success.
     WindowFixture failing;
     failing.open();
-    failing.dialogs.answerYes();
     failing.dialogs.answerFile(failing.path(u"无此目录/全周.xlsx"_s));
     failing.click(u"Command2"_s);
     ASSERT_EQ(failing.dialogs.messages().size(), 1);
@@ -302,6 +299,9 @@ TEST(RollCallWindow, AWeekTheStudentsCannotFollowIsListedBeforeExporting)
 {
     for (const bool goOn : {false, true}) {
         WindowFixture f;
+        // 物走 in 高一3 on 周二 5 too, where 丙's class has 语文: the table was exported so.
+        f.t.exec(u"UPDATE 班级课表 SET 周二 = '物走', 师二 = '李' WHERE 班级 = '高一3'"_s);
+        f.t.exec(u"UPDATE 学生课表 SET 周二 = '冲突:语文+物走.高一3' WHERE 姓名 = '丙' AND 节序 = 5"_s);
         f.open();
         const QString path = f.path(u"全周.xlsx"_s);
         if (goOn) {
@@ -314,8 +314,8 @@ TEST(RollCallWindow, AWeekTheStudentsCannotFollowIsListedBeforeExporting)
         ASSERT_FALSE(f.dialogs.asked().isEmpty());
         const ScriptedDialogs::Asked& list = f.dialogs.asked().first();
         EXPECT_EQ(list.kind, u"yesnolist"_s);
-        EXPECT_EQ(list.text, u"经查，按目前的班级课表：3 名学生共有 3 节课需同时到两处上课。学生无法照此上课（见下表）。仍要导出考勤表吗？"_s);
-        EXPECT_EQ(list.detail, u"【同一节课需到两处上课的学生】\n高一1 3 人：周三第5节 语文/物走.高一3"_s);
+        EXPECT_EQ(list.text, u"经查，按目前的班级课表：1 名学生共有 1 节课需同时到两处上课。学生无法照此上课（见下表）。仍要导出考勤表吗？"_s);
+        EXPECT_EQ(list.detail, u"【同一节课需到两处上课的学生】\n高一1 1 人：周二第5节 语文/物走.高一3"_s);
         if (goOn) {
             EXPECT_EQ(f.opener.opened, QStringList{path});
             EXPECT_EQ(f.dialogs.messages().value(0),
@@ -328,58 +328,68 @@ TEST(RollCallWindow, AWeekTheStudentsCannotFollowIsListedBeforeExporting)
     }
 }
 
-// A roll call whose students' lessons the class timetables no longer hold says so at once.
-TEST(RollCallWindow, ALessonTheTimetableNoLongerHoldsIsNamed)
+// 学生课表 was exported, then the class timetables changed: a lesson moved into an empty slot,
+// one moved out of its slot into a taken one, one placed new, one removed. 显示 shows the old
+// roll but says so; 打印, 导出当前节次, the whole week and the students' timetable texts refuse,
+// each listing every slot that differs, whichever way; nothing is printed, written or opened.
+TEST(RollCallWindow, NoRollOrSheetIsMadeFromAStudentTimetableTheWeekNoLongerMatches)
 {
-    WindowFixture f;
-    f.t.exec(u"UPDATE 班级课表 SET 周三 = '化走' WHERE 班级 = '高一3'"_s);
-    f.open();
-    f.pick(2, 4);
-    f.click(u"Command1"_s);
-    ASSERT_EQ(f.dialogs.asked().size(), 1);
-    EXPECT_EQ(f.dialogs.asked()[0].kind, u"list"_s);
-    EXPECT_EQ(f.dialogs.asked()[0].text,
-              u"以下学生的课在周三第5节的班级课表内找不到（班级课表在导出学生课表后已改动，或走班单元的课程没有排入课表），"
-              u"这些学生无法照此点名册上课。请调整班级课表后重新导出固二走一课表："_s);
-    // 甲's 自习 needs no row of its own.
-    EXPECT_EQ(f.dialogs.asked()[0].detail, u"高一1 物走.高一3 1人"_s);
-}
-
-// 学生课表 was exported, then 物走 moved in the class timetables from 周三5 to 周三4: no roll call
-// is printed or written from the old week, whether the move came before 显示 or after it.
-TEST(RollCallWindow, NoRollIsWrittenAfterALessonMovedSinceTheStudentTimetable)
-{
-    const QString kMoved = u"以下学生的课在%1的班级课表内找不到（班级课表在导出学生课表后已改动，或走班单元的课程没有排入课表），"
-                           u"%2。请调整班级课表后重新导出固二走一课表："_s;
-    WindowFixture f;
-    f.open();
-    f.pick(2, 4);
-    f.click(u"Command1"_s);
-    ASSERT_TRUE(f.dialogs.asked().isEmpty());
-    f.t.exec(u"UPDATE 班级课表 SET 周三 = NULL, 师三 = NULL WHERE 班级 = '高一3' AND 节序 = 5"_s);
-    f.t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周三, 师三) VALUES ('高一3', 4, '物走', '李')"_s);
-
-    const QString week = f.path(u"全周.xlsx"_s);
-    const QString period = f.path(u"当前.xlsx"_s);
-    for (const QString& button : {u"Command3"_s, u"Command4"_s, u"Command2"_s}) {
+    const QString kStale = u"学生课表导出后，班级课表或走班单元计划又有改动：学生课表中有 %1 节课与目前的班级课表不符（见下表），"
+                           u"%2。请调整好班级课表后重新导出固二走一课表："_s;
+    const struct {
+        const char* change;
+        QStringList sql;
+        QStringList staleSlots;
+    } changes[] = {
+        {"物走 moved into the free 周一 5",
+         {u"UPDATE 班级课表 SET 周三 = NULL, 师三 = NULL, 周一 = '物走', 师一 = '李' WHERE 班级 = '高一3'"_s},
+         {u"周一第5节"_s, u"周三第5节"_s}},
+        {"化走 moved onto 周二 1, where 语文 was",
+         {u"UPDATE 班级课表 SET 周三 = NULL WHERE 班级 = '高一1' AND 节序 = 5"_s,
+          u"UPDATE 班级课表 SET 周二 = '化走' WHERE 班级 = '高一1' AND 节序 = 1"_s},
+         {u"周二第1节"_s, u"周三第5节"_s}},
+        {"数学 placed on the free 周一 5",
+         {u"UPDATE 班级课表 SET 周一 = '数学', 师一 = '赵' WHERE 班级 = '高一1' AND 节序 = 5"_s},
+         {u"周一第5节"_s}},
+        {"语文 of 周二 2 removed", {u"UPDATE 班级课表 SET 周二 = NULL, 师二 = NULL WHERE 班级 = '高一1' AND 节序 = 2"_s},
+         {u"周二第2节"_s}},
+    };
+    for (const auto& c : changes) {
+        WindowFixture f;
+        f.open();
+        f.pick(2, 4);
+        f.click(u"Command1"_s);
+        ASSERT_TRUE(f.dialogs.asked().isEmpty()) << c.change;
+        for (const QString& sql : c.sql)
+            f.t.exec(sql);
+        const auto expectRefusal = [&](const QString& what, const QString& consequence) {
+            ASSERT_EQ(f.dialogs.asked().size(), 1) << c.change << ' ' << what.toStdString();
+            const ScriptedDialogs::Asked& refusal = f.dialogs.asked().first();
+            EXPECT_EQ(refusal.kind, u"list"_s) << c.change;
+            EXPECT_EQ(refusal.text, kStale.arg(c.staleSlots.size()).arg(consequence)) << c.change << ' ' << what.toStdString();
+            QStringList staleSlots;
+            for (const QString& line : refusal.detail.split(u'\n'))
+                if (const QString slot = line.section(u' ', 0, 0); !staleSlots.contains(slot))
+                    staleSlots << slot;
+            EXPECT_EQ(staleSlots, c.staleSlots) << c.change << ' ' << what.toStdString();
+            f.dialogs.clear();
+        };
         f.dialogs.clear();
-        f.click(button);
-        ASSERT_EQ(f.dialogs.asked().size(), 1) << button.toStdString();
-        const ScriptedDialogs::Asked& refusal = f.dialogs.asked().first();
-        EXPECT_EQ(refusal.kind, u"list"_s);
-        if (button == u"Command2"_s) {
-            EXPECT_EQ(refusal.text, kMoved.arg(u"全周各节"_s, u"考勤表未导出"_s));
-            EXPECT_EQ(refusal.detail, u"周三第5节 高一1 物走.高一3 1人"_s);
-        } else {
-            EXPECT_EQ(refusal.text,
-                      kMoved.arg(u"周三第5节"_s, button == u"Command3"_s ? u"点名册未打印"_s : u"考勤表未导出"_s));
-            EXPECT_EQ(refusal.detail, u"高一1 物走.高一3 1人"_s);
-        }
+        f.click(u"Command1"_s);
+        expectRefusal(u"显示"_s, u"这些学生无法照此点名册上课"_s);
+        EXPECT_EQ(f.window->grid().rows().size(), 3) << c.change;
+        f.click(u"Command3"_s);
+        expectRefusal(u"打印"_s, u"点名册未打印"_s);
+        f.click(u"Command4"_s);
+        expectRefusal(u"导出当前节次"_s, u"考勤表未导出"_s);
+        f.click(u"Command2"_s);
+        expectRefusal(u"导出全周"_s, u"考勤表未导出"_s);
+        StudentTimetableActions(f.ctx).messages(TimetableMessages::Kind::UnitScheme);
+        expectRefusal(u"固二走一短信"_s, u"学生课表短信未导出"_s);
+        EXPECT_TRUE(f.printer->documents.isEmpty()) << c.change;
+        EXPECT_TRUE(f.opener.opened.isEmpty()) << c.change;
+        EXPECT_TRUE(QDir(f.t.folder()).entryList({u"*.xlsx"_s}).isEmpty()) << c.change;
     }
-    EXPECT_TRUE(f.printer->documents.isEmpty());
-    EXPECT_TRUE(f.opener.opened.isEmpty());
-    EXPECT_FALSE(QFile::exists(week));
-    EXPECT_FALSE(QFile::exists(period));
 }
 
 // The unit plan adds a unit of 高一2 while the window is open: the next 显示 and 导出当前节次

@@ -233,34 +233,38 @@ TEST(UnitTimetableAction, TheLastMessageCountsTheStudentsLeftOut)
     EXPECT_EQ(f.names().size(), 4);
 }
 
+// The texts are made from 学生课表 as exported: 1002 张三 and 1003 李四 have rows, 1001 has none.
 TEST(TimetableMessagesAction, TheSheetIsWrittenOpenedAndClosedWithItsMessage)
 {
     ActionsFixture f;
-    f.t.exec(u"UPDATE 学生课表 SET 学号 = '1003'"_s);
+    f.runToTheEnd();
+    ASSERT_EQ(f.names().size(), 4);
+    f.dialogs.clear();
+    f.opener.opened.clear();
+    const QString path = f.t.folder() + u"短信.xlsx"_s;
     f.dialogs.answerYes();
-    f.dialogs.answerFile(f.path);
+    f.dialogs.answerFile(path);
     f.dialogs.answerYes();   // 1001 has no rows
-    f.dialogs.answerYes();   // nor 1002
     StudentTimetableActions(f.ctx).messages(TimetableMessages::Kind::UnitScheme);
     EXPECT_EQ(f.dialogs.texts(),
-              (QStringList{u"当前学生课表记录为： 1 行,现在开始输出短信表吗？"_s, u"学号数： 3"_s, u"Excel 工作簿 (*.xlsx)"_s,
-                           u"提示：学生课表中没找到学号 1001继续吗？"_s, u"提示：学生课表中没找到学号 1002继续吗？"_s,
-                           u"学生课表短信已导出，但有 2 名学生在学生课表中没有课表（学号见前面的提示），没有导出其短信。"
+              (QStringList{u"当前学生课表记录为： 4 行,现在开始输出短信表吗？"_s, u"学号数： 3"_s, u"Excel 工作簿 (*.xlsx)"_s,
+                           u"提示：学生课表中没找到学号 1001继续吗？"_s,
+                           u"学生课表短信已导出，但有 1 名学生在学生课表中没有课表（学号见前面的提示），没有导出其短信。"
                            u"注：凡是含“业”学业课和含“走”走班课，均用两字，其余课程压缩为一字。"_s}));
-    EXPECT_EQ(f.opener.opened, QStringList{f.path});
-    // The two passed over leave no blank rows: the one student with rows follows the header.
-    const Result<WorkbookData> book = WorkbookReader::read(f.path);
+    EXPECT_EQ(f.opener.opened, QStringList{path});
+    // The one passed over leaves no blank row: the students with rows follow the header.
+    const Result<WorkbookData> book = WorkbookReader::read(path);
     ASSERT_TRUE(book.ok()) << book.error().toStdString();
     const SheetData& sheet = book->sheets.value(0);
-    EXPECT_EQ(sheet.cell(1, 0), u"N.1003"_s);
-    EXPECT_EQ(sheet.cell(2, 0), QString());
+    EXPECT_EQ(sheet.cell(1, 0), u"N.1002"_s);
+    EXPECT_EQ(sheet.cell(2, 0), u"N.1003"_s);
+    EXPECT_EQ(sheet.cell(3, 0), QString());
 
     // A workbook that cannot be written is reported, without the closing message or the viewer.
     f.dialogs.clear();
     f.opener.opened.clear();
     f.dialogs.answerYes();
     f.dialogs.answerFile(f.t.folder() + u"无此目录/短信.xlsx"_s);
-    f.dialogs.answerYes();
     f.dialogs.answerYes();
     StudentTimetableActions(f.ctx).messages(TimetableMessages::Kind::UnitScheme);
     EXPECT_TRUE(f.dialogs.lastText().contains(u"工作簿没有写出"_s)) << f.dialogs.lastText().toStdString();

@@ -1,0 +1,84 @@
+#include "studenttimetables/studentweekcheck.h"
+
+#include "export/storedtimetables.h"
+#include "rollcallfixture.h"
+#include "studentfixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using RollCallFixture::StudentPeriod;
+
+namespace {
+
+// Two days of two periods; 高一2 (甲, 乙) and 高一10 (丙) stay in their classes.
+QVector<TimetableUnit> units()
+{
+    return timetableUnits(StudentFixture::plan(
+        {{{u"年级"_s, u"高一"_s}, {u"班别"_s, u"2"_s}, {u"走一"_s, u"无"_s}, {u"上课地点"_s, u"高一2"_s}, {u"学生名单"_s, u"/甲/ 乙/"_s}},
+         {{u"年级"_s, u"高一"_s}, {u"班别"_s, u"10"_s}, {u"走一"_s, u"无"_s}, {u"上课地点"_s, u"高一10"_s}, {u"学生名单"_s, u"/丙/"_s}},
+         {{u"年级"_s, u"高一"_s}, {u"班别"_s, u"3"_s}, {u"走一"_s, u"无"_s}, {u"上课地点"_s, u"高一3"_s},
+          {u"学生名单"_s, u"/戊/"_s}, {u"自习配置"_s, u"不是三段"_s}}}));
+}
+
+StoredClassTimetables timetables()
+{
+    return StudentFixture::timetables({{u"高一2"_s, 1, {u"语文"_s, u"数学"_s}},
+                                       {u"高一2"_s, 2, {u"英语"_s, QString()}},
+                                       {u"高一10"_s, 1, {u"物理"_s, u"化学"_s}},
+                                       {u"高一10"_s, 2, {}}});
+}
+
+} // namespace
+
+// Each stored cell against the week the student's unit gives him now, both ways: a lesson the
+// week no longer holds, one it now holds where the table has none, one lesson for another. The
+// lines go by slot, the classes of a slot in counting order; a student no unit lists is named.
+TEST(StudentWeekCheck, ListsEverySlotThatDiffersEitherWay)
+{
+    const RowSet stored = RollCallFixture::studentRows({
+        {u"甲"_s, u"高一2"_s, 1, {u"语文"_s, u"数学"_s}},
+        {u"甲"_s, u"高一2"_s, 2, {u"英语"_s, u"体育"_s}},           // 体育 is gone from 周二2
+        {u"乙"_s, u"高一2"_s, 1, {u" 语文 "_s, u"化学"_s}},         // 化学 where 数学 stands now
+        {u"乙"_s, u"高一2"_s, 2, {QVariant(), QVariant()}},          // 英语 placed on 周一2 since
+        {u"乙"_s, u"高一2"_s, 3, {u"旧课"_s, u"旧课"_s}},            // no period of the week
+        {u"丙"_s, u"高一10"_s, 1, {u"物理"_s, QString()}},           // 化学 placed on 周二1 since
+        {u"丙"_s, u"高一10"_s, 2, {QString(), QString()}},
+        {u"丁"_s, u"高一2"_s, 1, {u"语文"_s, u"数学"_s}},            // left the plan
+    });
+    const Result<StudentWeekCheck::Outcome> out = StudentWeekCheck::compare(stored, units(), timetables(), 2, 2);
+    ASSERT_TRUE(out.ok()) << out.error().toStdString();
+    EXPECT_FALSE(out->current());
+    EXPECT_EQ(out->slotNames(), (QStringList{u"周一第2节"_s, u"周二第1节"_s, u"周二第2节"_s}));
+    EXPECT_EQ(out->lines(),
+              (QStringList{u"周一第2节 高一2 1人：学生课表为“无课”，按目前的班级课表应为“英语”"_s,
+                           u"周二第1节 高一2 1人：学生课表为“化学”，按目前的班级课表应为“数学”"_s,
+                           u"周二第1节 高一10 1人：学生课表为“无课”，按目前的班级课表应为“化学”"_s,
+                           u"周二第2节 高一2 1人：学生课表为“体育”，按目前的班级课表应为“无课”"_s,
+                           u"丁（高一2）：走班单元计划内已没有该学生（或其单元没有上课地点）"_s}));
+    EXPECT_EQ(out->refusal(u"考勤表未导出"_s),
+              u"学生课表导出后，班级课表或走班单元计划又有改动：学生课表中有 3 节课与目前的班级课表不符，又有 1 名学生已不在"
+              u"走班单元计划内（见下表），考勤表未导出。请调整好班级课表后重新导出固二走一课表："_s);
+
+    // The same students with the week as it stands now: nothing to say.
+    const RowSet current = RollCallFixture::studentRows({
+        {u"甲"_s, u"高一2"_s, 1, {u"语文"_s, u"数学"_s}}, {u"甲"_s, u"高一2"_s, 2, {u"英语"_s, QVariant()}},
+        {u"乙"_s, u"高一2"_s, 1, {u"语文"_s, u"数学"_s}}, {u"乙"_s, u"高一2"_s, 2, {u"英语"_s, u""_s}},
+        {u"丙"_s, u"高一10"_s, 1, {u"物理"_s, u"化学"_s}},
+    });
+    const Result<StudentWeekCheck::Outcome> fresh = StudentWeekCheck::compare(current, units(), timetables(), 2, 2);
+    ASSERT_TRUE(fresh.ok()) << fresh.error().toStdString();
+    EXPECT_TRUE(fresh->current()) << fresh->lines().join(u'\n').toStdString();
+}
+
+// A unit whose week cannot be built refuses the check once the table names one of its students,
+// and only then.
+TEST(StudentWeekCheck, AUnitWhoseWeekCannotBeBuiltRefusesOnlyForItsStudents)
+{
+    const RowSet others = RollCallFixture::studentRows({{u"甲"_s, u"高一2"_s, 1, {u"语文"_s, u"数学"_s}}});
+    EXPECT_TRUE(StudentWeekCheck::compare(others, units(), timetables(), 2, 1).ok());
+    const RowSet named = RollCallFixture::studentRows({{u"戊"_s, u"高一3"_s, 1, {u"语文"_s, u"数学"_s}}});
+    const Result<StudentWeekCheck::Outcome> refused = StudentWeekCheck::compare(named, units(), timetables(), 2, 1);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().contains(u"自习配置“不是三段”"_s)) << refused.error().toStdString();
+}
