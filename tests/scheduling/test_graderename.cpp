@@ -167,3 +167,17 @@ TEST_F(GradeRenameTest, ANewNameAlreadyListedIsNotListedTwice)
     EXPECT_EQ(t.column(u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s), (QStringList{u"初一"_s, u"初二"_s}));
     EXPECT_EQ(t.column(u"SELECT 班级 FROM 班级课表 ORDER BY rowid"_s), (QStringList{u"初二1"_s, u"初二2"_s, u"初一1"_s}));
 }
+
+// A write failing at the last table (走班互斥) takes back what the tables before it took: every
+// table is as it was, the clerk is told nothing was changed, and no window hears of a change.
+TEST_F(GradeRenameTest, AWriteFailingPartWayLeavesEveryTableAsItWas)
+{
+    t.exec(u"CREATE TRIGGER 拒写 BEFORE UPDATE ON 走班互斥 BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"_s);
+    const QStringList before = plan();
+    QSignalSpy changed(&t.notifier, &ChangeNotifier::changed);
+    const Result<QString> r = rename(u"七"_s, u"初二"_s);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().startsWith(u"改名过程出现错误，改名未进行，数据未作任何改动。"_s)) << r.error().toStdString();
+    EXPECT_EQ(plan(), before);
+    EXPECT_TRUE(changed.isEmpty());
+}
