@@ -12,7 +12,6 @@
 #include "platform/settings.h"
 #include "platform/ui/desktopfileopener.h"
 #include "platform/ui/widgetdialogs.h"
-#include "timetable/timetablestorage.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -61,14 +60,7 @@ int main(int argc, char** argv)
     AppSettings settings;
     DesktopFileOpener opener(dialogs);
     Database db;
-    Status opened = db.open(state.DatabasePath);
-    if (opened) {
-        const Result<QString> twice = TimetableStorage(db).periodStoredTwice();
-        if (!twice || !twice->isEmpty()) {
-            opened = Status::failure(twice ? *twice : twice.error());
-            db.close();
-        }
-    }
+    const Status opened = db.open(state.DatabasePath);
     ChangeNotifier notifier;
     // The shared state follows every announced write for as long as the program runs.
     StateReloader reloader(std::make_unique<PlanStateSource>(db), state, notifier);
@@ -76,6 +68,8 @@ int main(int argc, char** argv)
     MainWindow window(AppContext{db, state, dialogs, settings, opener, notifier}, reloader);
     dialogs.setParent(&window);
     registerWindows(window);
+    // A plan with a flaw the program can mend (a period of a class stored twice) opens held, with
+    // the window that mends it.
     if (opened)
         window.loadState();
     window.showAtStart();

@@ -105,6 +105,28 @@ Status BasicDataStorage::clearTeachersGradesAndWeek() const
     return {};
 }
 
+Status BasicDataStorage::renameGrade(const QString& from, const QString& to) const
+{
+    const QSqlDatabase conn = m_db.connection();
+    const Result<RowSet> held = selectRows(conn, u"SELECT count(*) FROM 年级表 WHERE trim(年级名) = ?"_s, {to});
+    if (!held)
+        return Status::failure(held.error());
+    const QString renameFirst = u"UPDATE 年级表 SET 年级名 = ? WHERE rowid = "
+                                "(SELECT min(rowid) FROM 年级表 WHERE trim(年级名) = ?)"_s;
+    if (held->rows.value(0).value(0).toInt() == 0) {
+        if (Status s = execute(conn, renameFirst, {to, from}); !s)
+            return s;
+    }
+    // What is left of `from` (all of it when `to` was listed already) would list a grade twice.
+    if (Status s = execute(conn, u"DELETE FROM 年级表 WHERE trim(年级名) = ?"_s, {from}); !s)
+        return s;
+    for (const QString& sql : {u"UPDATE 班级表 SET 年级名 = ? WHERE trim(年级名) = ?"_s,
+                               u"UPDATE 教师表 SET 年级 = ? WHERE trim(年级) = ?"_s})
+        if (Status s = execute(conn, sql, {to, from}); !s)
+            return s;
+    return {};
+}
+
 Result<QVector<StoredTeacher>> BasicDataStorage::teachers(TeacherOrder order) const
 {
     const QString by = order == TeacherOrder::ByName ? u"ORDER BY 教师名, rowid"_s

@@ -89,6 +89,9 @@ public:
     Status addTeacherRows(const QVector<QVariantList>& rows) const;
     // The first row of the name goes.
     Status removeTeacher(const QString& name) const;
+    // The grade `from` (trimmed) becomes `to` in 年级表, in 班级表 and as the teachers' 年级. When
+    // 年级表 already holds `to`, the rows of `from` go instead, so no grade is listed twice.
+    Status renameGrade(const QString& from, const QString& to) const;
     // 教师表 becomes these names in this order, each keeping the grade, phone and invigilation
     // limit of its first row before.
     Status rewriteTeachers(const QStringList& names) const;

@@ -40,6 +40,20 @@ QString GradeModel::nameRefusal(const QString& typed)
     return {};
 }
 
+bool GradeModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (index.isValid() && role == Qt::EditRole && fields().value(index.column()) == kName) {
+        const QString stored = NameRules::trimmed(text(index.row(), kName));
+        if (!stored.isEmpty() && !NameRules::refusal(NameRules::Kind::Grade, stored).isEmpty()
+            && NameRules::trimmed(value.toString()) != stored) {
+            emit writeFailed(u"年级名“"_s + NameRules::shown(stored) + u"”不合规定，改名时该年级的班级要一起改名："
+                                                                         "请选定该行后点“改 名”。"_s);
+            return false;
+        }
+    }
+    return RowTableModel::setData(index, value, role);
+}
+
 QString GradeModel::cellRefusal(const QString& field, const QString& text) const
 {
     return field == kName ? nameRefusal(text) : QString();

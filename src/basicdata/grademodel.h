@@ -20,6 +20,11 @@ public:
 
     static const QStringList& defaultNames();
 
+    // A name the grade rule refuses (one character, stored by an older build) is not retyped in
+    // its cell: its classes would keep the old grade. The refusal points to "改 名", which renames
+    // them together.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
 protected:
     // A row is the clerk's by its 年级名.
     QStringList identityFields() const override;

@@ -47,6 +47,16 @@ Status ExclusionStorage::replaceRows(const QVector<ExclusionRow>& rows) const
     return {};
 }
 
+Status ExclusionStorage::renameClasses(const QHash<QString, QString>& names) const
+{
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        for (const QString& sql : {u"UPDATE 走班互斥 SET 班级1 = ? WHERE trim(班级1) = ?"_s,
+                                   u"UPDATE 走班互斥 SET 班级2 = ? WHERE trim(班级2) = ?"_s})
+            if (Status s = execute(m_db, sql, {it.value(), it.key()}); !s)
+                return s;
+    return {};
+}
+
 void ExclusionStorage::announceCommitted(ChangeNotifier* notifier, const void* origin, const QSet<QString>& alsoWritten)
 {
     if (notifier)

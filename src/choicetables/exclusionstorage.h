@@ -2,6 +2,7 @@
 
 #include "platform/result.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
@@ -45,6 +46,8 @@ public:
     // and announces the commit through announceCommitted, with whatever else it wrote.
     // Every row replaced by these, in this order.
     Status replaceRows(const QVector<ExclusionRow>& rows) const;
+    // Each class named by a key of `names` takes the name it maps to, on either side of a row.
+    Status renameClasses(const QHash<QString, QString>& names) const;
 
     // After the caller committed a transaction that wrote 走班互斥 (and the tables `alsoWritten`),
     // tells the windows: one notice for the one commit, naming `origin` as the writer.

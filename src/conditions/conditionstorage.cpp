@@ -186,6 +186,29 @@ Status ConditionStorage::renameRow(qint64 rowId, const QString& name) const
     return execute(m_db, u"UPDATE 条件 SET 条件名 = ? WHERE rowid = ?"_s, {name, rowId});
 }
 
+Status ConditionStorage::renameClasses(const QHash<QString, QString>& names) const
+{
+    const Result<RowSet> rows = selectRows(m_db, u"SELECT rowid, 范围 FROM 条件 WHERE trim(类型) = ?"_s,
+                                           {kindText(ConditionKind::Course)});
+    if (!rows)
+        return Status::failure(rows.error());
+    for (const QVariantList& row : rows->rows) {
+        // "/高一1/高一2/": the pieces between the slashes are the classes; the rest stays as stored.
+        QStringList pieces = row.value(1).toString().split(u'/');
+        bool renamed = false;
+        for (QString& piece : pieces)
+            if (const auto found = names.constFind(piece.trimmed()); found != names.cend()) {
+                piece = *found;
+                renamed = true;
+            }
+        if (!renamed)
+            continue;
+        if (Status s = execute(m_db, u"UPDATE 条件 SET 范围 = ? WHERE rowid = ?"_s, {pieces.join(u'/'), row[0]}); !s)
+            return s;
+    }
+    return {};
+}
+
 Status ConditionStorage::deleteRow(qint64 rowId) const
 {
     return execute(m_db, u"DELETE FROM 条件 WHERE rowid = ?"_s, {rowId});

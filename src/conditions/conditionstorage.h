@@ -4,6 +4,7 @@
 #include "platform/database.h"
 #include "platform/result.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVector>
@@ -48,6 +49,9 @@ public:
     Result<RowSet> namesInRange(const QString& range) const;
     Status renameRow(qint64 rowId, const QString& name) const;
     Status deleteRow(qint64 rowId) const;
+    // Each class named by a key of `names` takes the name it maps to in the 范围 of the course
+    // conditions (a teacher condition's range names teachers).
+    Status renameClasses(const QHash<QString, QString>& names) const;
 
 private:
     QVariantList draftValues(const ConditionDraft& draft, const ConditionWeek& week) const;

@@ -84,7 +84,7 @@ Result<QString> Consolidation::checkAndSave(bool locked)
     RowSet division = read.value();
 
     Findings found;
-    if (Status s = check(division, found); !s)
+    if (Status s = check(division, found, StoredGrade::Refused); !s)
         return Result<QString>::failure(s.error());
 
     m_notes << u"提示：已完成核查及计算总节数，接下来进行保存。"_s;
@@ -105,7 +105,7 @@ Result<bool> Consolidation::unsaved()
         return Result<bool>::failure(read.error());
     RowSet division = read.value();
     Findings found;
-    const Status checked = check(division, found);
+    const Status checked = check(division, found, StoredGrade::Accepted);
     m_notes.clear();
     m_refusedCell.reset();
     if (!checked || !found.newGrades.isEmpty() || !found.newTeachers.isEmpty())
@@ -159,11 +159,11 @@ QString Consolidation::closingQuestion(bool locked)
     return u"关闭前请先进行保存操作，以便保存新近所做的修改内容，现在关闭吗？"_s;
 }
 
-Status Consolidation::check(RowSet& division, Findings& found)
+Status Consolidation::check(RowSet& division, Findings& found, StoredGrade stored)
 {
     if (Status s = checkColumnPairs(division.fields); !s)
         return s;
-    if (Status s = checkNames(division); !s)
+    if (Status s = checkNames(division, stored); !s)
         return s;
     collectGrades(division, found);
     if (Status s = scanTeachers(division, found); !s)
@@ -192,9 +192,10 @@ Status Consolidation::checkColumnPairs(const QStringList& fields) const
 
 // Every name the save derives 年级表, 教师表, 课程表 and 任课表 from, before anything is announced or
 // written: a name that breaks the lesson texts or outgrows its column is refused with its row.
-Status Consolidation::checkNames(const RowSet& division) const
+Status Consolidation::checkNames(const RowSet& division, StoredGrade storedGrade) const
 {
     using NameRules::Kind;
+    const QSet<QString> storedGrades = namesIn(BasicDataStorage(m_db).storedGradeNames());
     for (const QString& course : courseNamesOf(division.fields).mid(1))
         if (const QString refused = NameRules::refusal(Kind::Course, course.trimmed()); !refused.isEmpty())
             return Status::failure(u"分工表的课程列“"_s + course + u"”不能保存："_s + refused);
@@ -208,8 +209,12 @@ Status Consolidation::checkNames(const RowSet& division) const
         // Blanks around a name are trimmed away, but a tab or line break there still reaches 任课表.
         for (const auto& [kind, name] : names) {
             QString refused = NameRules::characterRefusal(kind, name);
-            if (refused.isEmpty())
+            const bool stored = kind == Kind::Grade && storedGrades.contains(name.trimmed());
+            if (refused.isEmpty() && !(stored && storedGrade == StoredGrade::Accepted)) {
                 refused = NameRules::refusal(kind, name.trimmed());
+                if (!refused.isEmpty() && stored)
+                    refused += u"（在“年级 教师 作息”窗口的年级名列表中选定该年级后点“改 名”，其班级随之改名。）"_s;
+            }
             if (!refused.isEmpty())
                 return Status::failure(u"分工表第 "_s + QString::number(r + 1) + u" 行不能保存："_s + refused);
         }

@@ -34,6 +34,8 @@ public:
 
     // Whether a check and save now would change anything: the table is refused by its checks,
     // names a grade or teacher 年级表 or 教师表 lacks, or 课程表 and 任课表 are not what it gives.
+    // A grade 年级表 holds is no edit waiting for a save even where the save refuses its name
+    // (one character, stored by an older build): it is mended by renaming the grade.
     // Writes nothing; the notes and the refused cell are left empty.
     Result<bool> unsaved();
     // What the editor asks before it closes: empty when nothing waits for a check and save; with
@@ -43,10 +45,13 @@ public:
 private:
     struct Findings;
 
+    // A grade 年级表 already holds whose name the grade rule refuses: the save refuses it, pointing
+    // to its rename; the question before closing lets it be.
+    enum class StoredGrade { Refused, Accepted };
     // Every check of the save, in its order; the null hours cells of `division` become 0.
-    Status check(RowSet& division, Findings& found);
+    Status check(RowSet& division, Findings& found, StoredGrade stored);
     Status checkColumnPairs(const QStringList& fields) const;
-    Status checkNames(const RowSet& division) const;
+    Status checkNames(const RowSet& division, StoredGrade stored) const;
     void collectGrades(const RowSet& division, Findings& found);
     Status scanTeachers(const RowSet& division, Findings& found);
     Status checkClasses(const RowSet& division) const;

@@ -259,6 +259,18 @@ Status DivisionStorage::removeAssignmentsOfClass(const QString& className) const
     return execute(m_db.connection(), u"DELETE FROM 任课表 WHERE trim(班级名) = ?"_s, {className});
 }
 
+Status DivisionStorage::renameGrade(const QString& from, const QString& to, const QHash<QString, QString>& classes) const
+{
+    const QSqlDatabase db = m_db.connection();
+    for (const QString& sql : {u"UPDATE 设课表 SET 年级 = ? WHERE trim(年级) = ?"_s, u"UPDATE 任课表 SET 年级 = ? WHERE trim(年级) = ?"_s})
+        if (Status s = execute(db, sql, {to, from}); !s)
+            return s;
+    for (auto it = classes.cbegin(); it != classes.cend(); ++it)
+        if (Status s = execute(db, u"UPDATE 任课表 SET 班级名 = ? WHERE trim(班级名) = ?"_s, {it.value(), it.key()}); !s)
+            return s;
+    return {};
+}
+
 Status DivisionStorage::removeAssignmentsOfCourse(const QString& course) const
 {
     return execute(m_db.connection(), u"DELETE FROM 任课表 WHERE trim(课程) = ?"_s, {course});
@@ -540,7 +552,7 @@ Status DivisionStorage::addTeachingClasses(const QVector<TeachingClass>& classes
 
 // --- announcing
 
-void DivisionStorage::announce(std::initializer_list<Reshape> reshaped) const
+void DivisionStorage::announce(std::initializer_list<Reshape> reshaped, const QSet<QString>& alsoWritten) const
 {
     if (!m_notifier)
         return;
@@ -557,11 +569,9 @@ void DivisionStorage::announce(std::initializer_list<Reshape> reshaped) const
             break;
         }
     }
-    m_notifier->announce(DataChange{{Tables::Division, Tables::Assignments, Tables::Teachers, Tables::Grades,
-                                     Tables::Courses, Tables::ClassTimetable, Tables::TeacherTimetable},
-                                    {},
-                                    {},
-                                    m_origin});
+    QSet<QString> tables{Tables::Division, Tables::Assignments, Tables::Teachers, Tables::Grades,
+                         Tables::Courses, Tables::ClassTimetable, Tables::TeacherTimetable};
+    m_notifier->announce(DataChange{tables + alsoWritten, {}, {}, m_origin});
 }
 
 void DivisionStorage::announceCell(const QSet<QString>& classes, const QSet<QString>& teachers) const

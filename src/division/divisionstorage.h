@@ -3,6 +3,7 @@
 #include "platform/database.h"
 #include "platform/result.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -99,6 +100,9 @@ public:
     // The first assignment of the class and course passes from the old teacher to the new one.
     Status passAssignment(const QString& className, const QString& course, const QString& oldTeacher,
                           const QString& newTeacher) const;
+    // The grade `from` (trimmed) becomes `to` in 设课表 and 任课表, and each class named by a key of
+    // `classes` takes the name it maps to in 任课表.
+    Status renameGrade(const QString& from, const QString& to, const QHash<QString, QString>& classes) const;
     // Whether a row of 任课表 or a course cell of 设课表 names the teacher: a plan never checked and
     // saved has no 任课表 yet while its division already names every teacher.
     Result<bool> teaches(const QString& teacher) const;
@@ -132,8 +136,9 @@ public:
     // windows reload.
     enum class Reshape { Classes, Courses, Emptied };
     // A write of the division: it may touch the division, the assignments, the teachers and the
-    // timetables of any class.
-    void announce(std::initializer_list<Reshape> reshaped = {}) const;
+    // timetables of any class, and the tables `alsoWritten` the same transaction wrote through
+    // their owners' steps.
+    void announce(std::initializer_list<Reshape> reshaped = {}, const QSet<QString>& alsoWritten = {}) const;
     // A write of one class's cell: the classes and teachers it names.
     void announceCell(const QSet<QString>& classes, const QSet<QString>& teachers) const;
 

@@ -102,6 +102,16 @@ Status add(const Database& db, const Choice& c, ChangeNotifier* notifier, const 
     return {};
 }
 
+Status renameClasses(const Database& db, const QHash<QString, QString>& names)
+{
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        if (Status s = execute(db.connection(), u"UPDATE 联合任教 SET 班级名 = ? WHERE trim(班级名) = ?"_s,
+                               {it.value(), it.key()});
+            !s)
+            return s;
+    return {};
+}
+
 QString deleteQuestion(int count)
 {
     return u"确认要删除所选的 "_s + QString::number(count) + u" 行吗?"_s;

@@ -6,6 +6,7 @@ class ChangeNotifier;
 #include "scheduling/schoolplan.h"
 
 #include <QStringList>
+#include <QHash>
 
 // 联合任教: the joint teachings of the joint-teaching window. Adding refuses the assigned
 // teacher and a second joint teaching of the same class and course; deleting shortens the
@@ -36,6 +37,9 @@ Status add(const Database& db, const Choice& choice, ChangeNotifier* notifier = 
 
 inline QString deleteTitle() { return QStringLiteral("输入编辑"); }
 QString deleteQuestion(int count);
+// Inside the caller's transaction: each class named by a key of `names` takes the name it maps to.
+Status renameClasses(const Database& db, const QHash<QString, QString>& names);
+
 // Deletes the rows with their conditions and joint cells, all in one transaction.
 Status remove(const Database& db, const Week& week, const QVector<qint64>& rowIds, ChangeNotifier* notifier = nullptr);
 

@@ -18,6 +18,16 @@ void announce(ChangeNotifier* notifier, const void* origin)
 
 } // namespace
 
+Status renameClasses(const Database& db, const QHash<QString, QString>& names)
+{
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        for (const QString& sql : {u"UPDATE 搭班 SET 班级1 = ? WHERE trim(班级1) = ?"_s,
+                                   u"UPDATE 搭班 SET 班级2 = ? WHERE trim(班级2) = ?"_s})
+            if (Status s = execute(db.connection(), sql, {it.value(), it.key()}); !s)
+                return s;
+    return {};
+}
+
 Result<QVector<Row>> rows(const Database& db)
 {
     const Result<RowSet> set =

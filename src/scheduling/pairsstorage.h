@@ -3,6 +3,8 @@
 #include "platform/database.h"
 #include "scheduling/schoolplan.h"
 
+#include <QHash>
+
 class ChangeNotifier;
 
 // 搭班: the paired-class rows the board's settings frame adds and deletes. Rows are told apart
@@ -34,5 +36,9 @@ QString deleteQuestion(int count);
 // Deletes the rows all together or none, and announces the deletion.
 Status remove(const Database& db, const QVector<qint64>& rowIds, ChangeNotifier* notifier = nullptr,
               const void* origin = nullptr);
+
+// Inside the caller's transaction: each class named by a key of `names` takes the name it maps to,
+// on either side of a pair.
+Status renameClasses(const Database& db, const QHash<QString, QString>& names);
 
 } // namespace PairsStorage

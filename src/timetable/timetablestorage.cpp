@@ -1,6 +1,7 @@
 // TimetableStorage: its reading, the class-wide writes and the steps inside a caller's
 // transaction. A single placement is in timetablelessonwrites.cpp, a teacher's week in
-// timetableteacherwrites.cpp, a whole plan put back in timetablerestore.cpp.
+// timetableteacherwrites.cpp, a whole plan put back in timetablerestore.cpp, the mends of a
+// flawed plan in timetablemend.cpp.
 #include "timetable/timetablestorage.h"
 
 #include "core/changenotifier.h"
@@ -243,24 +244,6 @@ Result<RowSet> TimetableStorage::ownerRows(Family family, const QString& columns
     if (!rows)
         return Result<RowSet>::failure(u"读取"_s + table + u"失败："_s + rows.error());
     return rows;
-}
-
-Result<QString> TimetableStorage::periodStoredTwice() const
-{
-    const Result<RowSet> rows = selectRows(m_db.connection(), u"SELECT 班级, 节序 FROM 班级课表 ORDER BY rowid"_s);
-    if (!rows)
-        return Result<QString>::failure(u"读取班级课表失败："_s + rows.error());
-    QSet<std::pair<QString, int>> seen;
-    for (const QVariantList& row : rows->rows) {
-        const std::pair<QString, int> key{valueText(row[0]).trimmed(), periodOf(row[1])};
-        if (key.second < 1)
-            continue;
-        if (seen.contains(key))
-            return QString(u"班级课表中 "_s + key.first + u" 的第 "_s + QString::number(key.second)
-                + u" 节存有两行（文件可能经过手工修改或来自其他程序），各窗口无法确定该节排的是哪一行的课。"_s);
-        seen.insert(key);
-    }
-    return QString();
 }
 
 Result<bool> TimetableStorage::hasPlacedCourses() const

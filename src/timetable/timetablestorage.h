@@ -57,11 +57,23 @@ public:
     // 师一…师日 of one class (every class for a null name); 教师, 节序, 周一…周日 of one teacher.
     Result<RowSet> classRows(const QString& className = QString()) const;
     Result<RowSet> teacherRows(const QString& teacher = QString()) const;
-    // The refusal of a plan whose 班级课表 holds two rows for one period of a class (a file
-    // edited by hand or written by another program), naming the first such class and period;
-    // empty when every period has one row. Such a plan is not opened: which row holds the
-    // period's lessons is a guess every reader and writer would make differently.
-    Result<QString> periodStoredTwice() const;
+    // A period of a class that 班级课表 holds in more than one row (a file edited by hand or
+    // written by another program): which row holds the period's lessons is a guess every reader
+    // and writer would make differently, so the plan is mended (keepPeriodRows) before it is used.
+    // Its rows in stored order, each with every column classRows() reads.
+    struct PeriodRows {
+        QString className;   // trimmed
+        int period = 0;
+        QVector<qint64> rowIds;
+        QVector<QVariantList> rows;
+        // The lesson of one row on one day (1 = 周一), trimmed; a cell without a course is free.
+        Lesson lesson(int row, int day) const;
+        bool operator==(const PeriodRows&) const = default;
+    };
+    // Every such period, in the order of its first row; empty when each period has one row.
+    // Teachers' rows are left out: every reader takes a teacher's period from the first non-empty
+    // text of its rows, day by day, so a period of his stored twice reads alike everywhere.
+    Result<QVector<PeriodRows>> periodsStoredTwice() const;
     // Whether any class cell holds a course name (a single character is a board marker, not one).
     Result<bool> hasPlacedCourses() const;
     // The cells of the first `days` days holding the class's course, plus the teacher's cells
@@ -153,6 +165,18 @@ public:
         QSet<QString> teachers;
     };
     Status alignTeachersWithClasses(const Week& week, const QVector<ClassTeachers>& classes) const;
+
+    // --- a flawed plan mended (timetablemend.cpp)
+    // Keeps row keep[i] of periods[i] and deletes its other rows, in one transaction, announced.
+    // The teachers' weeks follow: a lesson only a deleted row gave leaves its teacher's cell
+    // (where the cell still holds it), and a lesson of the kept row goes into its teacher's cell
+    // where that cell is empty; a cell holding anything else is left as it is. Refused, changing
+    // nothing, when the class's rows of such a period are no longer those read.
+    Status keepPeriodRows(const Week& week, const QVector<PeriodRows>& periods, const QVector<int>& keep) const;
+    // Inside the caller's transaction: each class named by a key of `names` (trimmed) takes the
+    // name it maps to, in 班级课表 and in the lesson texts of 教师课表 ("班级.课程"); a note a
+    // teacher typed in his week is not a lesson and stays.
+    Status renameClasses(const Week& week, const QHash<QString, QString>& names) const;
 
     // Announces a write the caller committed; empty sets mean "any".
     void announce(const QSet<QString>& classes, const QSet<QString>& teachers, bool classTable = true,

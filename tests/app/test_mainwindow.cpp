@@ -23,6 +23,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
@@ -47,6 +49,25 @@ protected:
             e->accept();
     }
 };
+
+// What the clerk can still click: a menu of the bar (its text), or an entry anywhere below one.
+QStringList usableEntries(QMenuBar* bar)
+{
+    QStringList live;
+    std::function<void(const QList<QAction*>&, bool)> walk = [&](const QList<QAction*>& actions, bool top) {
+        for (QAction* a : actions) {
+            if (a->menu()) {
+                if (top && a->isEnabled())
+                    live << a->text();
+                walk(a->menu()->actions(), false);
+            } else if (a->isEnabled() && a->isVisible() && !a->text().isEmpty()) {
+                live << a->objectName();
+            }
+        }
+    };
+    walk(bar->actions(), true);
+    return live;
+}
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -427,23 +448,83 @@ TEST_F(MainWindowTest, ARefusedPlanLeavesOnlyTheGuideAndTheExit)
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->text().contains(QDir::toNativeSeparators(state.AppFolder))) << notice->text().toStdString();
 
-    // What the clerk can still click: a menu of the bar, or an entry anywhere below one.
-    QStringList live;
-    std::function<void(const QList<QAction*>&, bool)> walk = [&](const QList<QAction*>& actions, bool bar) {
-        for (QAction* a : actions) {
-            if (a->menu()) {
-                if (bar && a->isEnabled())
-                    live << a->text();
-                walk(a->menu()->actions(), false);
-            } else if (a->isEnabled() && !a->text().isEmpty()) {
-                live << a->objectName();
-            }
-        }
-    };
-    walk(window.menuBar()->actions(), true);
-    EXPECT_EQ(live, (QStringList{u"mnuHelp"_s, u"mnuExit"_s}));
+    EXPECT_EQ(usableEntries(window.menuBar()), (QStringList{u"mnuHelp"_s, u"mnuExit"_s}));
     for (const QString& name : {u"mnuNJ"_s, u"mnuKBan"_s, u"mnuDM"_s, u"mnuBF"_s, u"mnuHF"_s})
         EXPECT_FALSE(entry(name)->isEnabled()) << name.toStdString();
+}
+
+// A plan holding a period of a class in two rows (a file edited by hand) opens held: the clerk is
+// told both rows with their lessons and teachers, only the one-key tools and the mend window work,
+// and keeping one row there opens the plan with the row chosen, without a restart.
+TEST_F(MainWindowTest, APlanWithAPeriodStoredTwiceOpensToItsMendAndThenWhole)
+{
+    t.exec(u"INSERT INTO 参数 VALUES (5, 2, 1, 50)"_s);
+    t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 周二, 师一, 师二) VALUES ('高一1', 1, '', '', '', ''), "
+           "('高一1', 2, '语文', '', '张三', ''), ('高一1', 2, '数学', '英语', '李四', '王五')"_s);
+    t.exec(u"INSERT INTO 教师课表 (教师, 节序, 周一) VALUES ('张三', 2, '高一1.语文')"_s);
+    registerWindows(window);
+    window.show();
+    window.loadState();
+
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    const ScriptedDialogs::Asked told = dialogs.asked().first();
+    EXPECT_EQ(told.kind, u"list"_s);
+    EXPECT_TRUE(told.text.startsWith(u"班级课表中下列班级的同一节存有不止一行"_s)) << told.text.toStdString();
+    EXPECT_EQ(told.detail.split(u'\n'),
+              (QStringList{u"高一1 第2节："_s, u"    第1行：周一 语文（张三）  周二 空  周三 空  周四 空  周五 空"_s,
+                           u"    第2行：周一 数学（李四）  周二 英语（王五）  周三 空  周四 空  周五 空"_s}));
+    EXPECT_EQ(usableEntries(window.menuBar()),
+              (QStringList{u"输入(&I)"_s, u"mnuClear"_s, u"mnuHF"_s, u"mnuMendPeriods"_s, u"输出"_s, u"mnuBF"_s,
+                           u"mnuHelp"_s, u"mnuExit"_s}));
+    EXPECT_NE(window.findChild<QLabel*>(u"lblPlanHeld"_s), nullptr);
+
+    auto* mend = window.findChild<QWidget*>(u"frmPeriodMend"_s);
+    ASSERT_NE(mend, nullptr);
+    ASSERT_TRUE(mend->isVisible());
+    // No row chosen: nothing is deleted.
+    dialogs.clear();
+    mend->findChild<QPushButton*>(u"cmdKeep"_s)->click();
+    EXPECT_EQ(dialogs.messages(), QStringList{u"高一1 第 2 节没有选定保留的一行，班级课表未作修改。"_s});
+    EXPECT_EQ(t.column(u"SELECT count(*) FROM 班级课表"_s), QStringList{u"3"_s});
+
+    dialogs.clear();
+    mend->findChild<QRadioButton*>(u"optKeep0_1"_s)->click();
+    mend->findChild<QPushButton*>(u"cmdKeep"_s)->click();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().first().startsWith(u"已处理：高一1 第2节 保留第2行"_s))
+        << dialogs.messages().first().toStdString();
+    EXPECT_EQ(t.column(u"SELECT 节序 || ':' || 周一 || ':' || 周二 FROM 班级课表 ORDER BY rowid"_s),
+              (QStringList{u"1::"_s, u"2:数学:英语"_s}));
+    // 张三's lesson went with its row; the kept row's teachers hold theirs.
+    EXPECT_EQ(t.column(u"SELECT 教师 || ':' || ifnull(周一, '') || ':' || ifnull(周二, '') FROM 教师课表 WHERE 节序 = 2 ORDER BY 教师"_s),
+              (QStringList{u"张三::"_s, u"李四:高一1.数学:"_s, u"王五::高一1.英语"_s}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.findChild<QWidget*>(u"frmPeriodMend"_s), nullptr);
+    EXPECT_EQ(window.findChild<QLabel*>(u"lblPlanHeld"_s), nullptr);
+    EXPECT_TRUE(entry(u"mnuNJ"_s)->isEnabled());
+    EXPECT_FALSE(entry(u"mnuMendPeriods"_s)->isVisible());
+    EXPECT_TRUE(usableEntries(window.menuBar()).contains(u"排课(&P)"_s));
+}
+
+// A held plan replaced by one without such a period (a clear, a restore) is released, and the mend
+// window closes itself.
+TEST_F(MainWindowTest, AHeldPlanReplacedWithoutThePeriodTwiceIsReleased)
+{
+    t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一) VALUES ('高一1', 1, '语文'), ('高一1', 1, '数学')"_s);
+    registerWindows(window);
+    window.show();
+    dialogs.clear();
+    window.loadState();
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    ASSERT_NE(window.findChild<QWidget*>(u"frmPeriodMend"_s), nullptr);
+    EXPECT_FALSE(entry(u"mnuNJ"_s)->isEnabled());
+
+    t.exec(u"DELETE FROM 班级课表"_s);
+    t.notifier.announcePlanReplaced();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(entry(u"mnuNJ"_s)->isEnabled());
+    EXPECT_EQ(window.findChild<QWidget*>(u"frmPeriodMend"_s), nullptr);
+    EXPECT_EQ(window.findChild<QLabel*>(u"lblPlanHeld"_s), nullptr);
 }
 
 // The plan's file replaced underneath (a full clear) but not opened again: the program goes on as

@@ -353,19 +353,67 @@ TEST_F(TimetableStorageTest, TeachersAreBroughtInLineWithEachClassInTurn)
     EXPECT_TRUE(teacherCells(u"钱七"_s).isEmpty());
 }
 
-// A plan with a period of a class in two rows is named, whatever form its 节序 takes; the same
-// period of two classes, or of a teacher twice, is no such plan.
-TEST_F(TimetableStorageTest, APeriodStoredTwiceInAClassIsNamed)
+// A period of a class in two rows is found, whatever form its 节序 takes; the same period of two
+// classes, or of a teacher twice, is no such period.
+TEST_F(TimetableStorageTest, APeriodStoredTwiceInAClassIsFoundWithEachRow)
 {
     t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一) VALUES ('高一1', 1, '语文'), ('高一2', 1, '数学'), "
            "('高一1', 2, '英语')"_s);
     t.exec(u"INSERT INTO 教师课表 (教师, 节序) VALUES ('张三', 1), ('张三', 1)"_s);
-    ASSERT_EQ(storage.periodStoredTwice().value(), QString());
+    ASSERT_TRUE(storage.periodsStoredTwice().value().isEmpty());
 
-    t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一) VALUES (' 高一1', '2', '数学')"_s);
-    const Result<QString> twice = storage.periodStoredTwice();
-    ASSERT_TRUE(twice.ok());
-    EXPECT_TRUE(twice->startsWith(u"班级课表中 高一1 的第 2 节存有两行"_s)) << twice->toStdString();
+    t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 师一) VALUES (' 高一1', '2', '数学 ', '李四')"_s);
+    const Result<QVector<TimetableStorage::PeriodRows>> twice = storage.periodsStoredTwice();
+    ASSERT_TRUE(twice.ok()) << twice.error().toStdString();
+    ASSERT_EQ(twice->size(), 1);
+    const TimetableStorage::PeriodRows& p = twice->first();
+    EXPECT_EQ(p.className, u"高一1"_s);
+    EXPECT_EQ(p.period, 2);
+    ASSERT_EQ(p.rows.size(), 2);
+    EXPECT_EQ(p.lesson(0, 1), (Lesson{u"英语"_s, u""_s}));
+    EXPECT_EQ(p.lesson(1, 1), (Lesson{u"数学"_s, u"李四"_s}));
+    EXPECT_TRUE(p.lesson(1, 2).isFree());
+}
+
+// Keeping one row of a period deletes the others and brings the teachers' weeks along: a lesson
+// only the deleted row gave leaves its teacher's cell, the kept row's lesson fills a free cell,
+// a cell holding anything else stays. Rows changed since they were read refuse the keep whole.
+TEST_F(TimetableStorageTest, KeepingOneRowOfAPeriodDeletesTheOthersAndTheTeachersFollow)
+{
+    // 高一1 period 2: row A (语文 张三 Mon, 数学 李四 Tue), row B (英语 王五 Mon, 数学 李四 Tue).
+    t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 周二, 师一, 师二) VALUES "
+           "('高一1', 1, '', '', '', ''), ('高一1', 2, '语文', '数学', '张三', '李四'), "
+           "('高一1', 2, '英语', '数学', '王五', '李四')"_s);
+    t.exec(u"INSERT INTO 教师课表 (教师, 节序, 周一, 周二) VALUES ('张三', 2, '高一1.语文', ''), "
+           "('王五', 2, '高一1.英语', '会议'), ('李四', 2, '', '高一1.数学')"_s);
+    const QVector<TimetableStorage::PeriodRows> twice = storage.periodsStoredTwice().value();
+    ASSERT_EQ(twice.size(), 1);
+
+    // A row another window changed meanwhile: nothing is deleted.
+    t.exec(u"UPDATE 班级课表 SET 周三 = '物理' WHERE rowid = 3"_s);
+    const QStringList before = rows(t, u"SELECT rowid, * FROM 班级课表 ORDER BY rowid"_s);
+    const Status stale = storage.keepPeriodRows(week, twice, {1});
+    ASSERT_FALSE(stale.ok());
+    EXPECT_TRUE(stale.error().contains(u"高一1 第 2 节的各行已被其他操作改动"_s)) << stale.error().toStdString();
+    EXPECT_EQ(rows(t, u"SELECT rowid, * FROM 班级课表 ORDER BY rowid"_s), before);
+
+    t.exec(u"UPDATE 班级课表 SET 周三 = NULL WHERE rowid = 3"_s);
+    QSignalSpy heard(&t.notifier, &ChangeNotifier::changed);
+    const Status unchosen = storage.keepPeriodRows(week, twice, {-1});
+    ASSERT_FALSE(unchosen.ok());
+    EXPECT_TRUE(unchosen.error().contains(u"没有选定保留的一行"_s)) << unchosen.error().toStdString();
+    const Status kept = storage.keepPeriodRows(week, twice, {1});
+    ASSERT_TRUE(kept.ok()) << kept.error().toStdString();
+
+    EXPECT_EQ(classCells(u"高一1"_s), (QStringList{u"1||||"_s, u"2|英语|数学|王五|李四"_s}));
+    EXPECT_EQ(teacherCells(u"张三"_s), (QStringList{u"2|||~|~|~"_s}));
+    EXPECT_EQ(teacherCells(u"王五"_s), (QStringList{u"2|高一1.英语|会议|~|~|~"_s}));
+    EXPECT_EQ(teacherCells(u"李四"_s), (QStringList{u"2||高一1.数学|~|~|~"_s}));
+    ASSERT_EQ(heard.size(), 1);
+    const DataChange change = heard.first().first().value<DataChange>();
+    EXPECT_EQ(change.classes, QSet<QString>{u"高一1"_s});
+    EXPECT_EQ(change.teachers, (QSet<QString>{u"张三"_s, u"王五"_s, u"李四"_s}));
+    EXPECT_TRUE(storage.periodsStoredTwice().value().isEmpty());
 }
 
 // 李四's lesson of 高一1 stands in 高一1's week while his own week lacks it (a teacher timetable

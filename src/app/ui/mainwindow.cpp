@@ -10,6 +10,7 @@
 #include "platform/failuredetail.h"
 #include "platform/settings.h"
 #include "platform/ui/skin.h"
+#include "scheduling/periodmend.h"
 #include "widgets/namedaction.h"
 
 #include <QApplication>
@@ -52,6 +53,11 @@ MainWindow::MainWindow(AppContext ctx, StateReloader& reloader, QWidget* parent)
     buildMenus();
     updateEntries();
     followLostPlan();
+    // A held plan is released once a write (the mend, a clear, a restore) leaves no period stored twice.
+    connect(&m_ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
+        if (m_held && !m_planRefused && m_ctx.db.isOpen() && change.touches(Tables::ClassTimetable))
+            followPeriodsStoredTwice(false);
+    });
 }
 
 MainWindow::~MainWindow()
@@ -71,6 +77,61 @@ void MainWindow::loadState()
 {
     for (const QString& notice : m_reloader.loadAll())
         m_ctx.dialogs.message(notice);
+    followPeriodsStoredTwice(true);
+}
+
+void MainWindow::followPeriodsStoredTwice(bool atOpening)
+{
+    const Week week{m_ctx.state.DaysPerWeek, m_ctx.state.PeriodsPerDay, m_ctx.state.MorningPeriods};
+    PeriodMend mend(m_ctx.db, week);
+    if (const Status read = mend.read(); !read) {
+        // What cannot be read at opening may hold anything: the plan is not used. Later the hold
+        // stays as it is, the failure said by the window that wrote.
+        if (atOpening)
+            refusePlan(read.error());
+        return;
+    }
+    if (!mend.needed()) {
+        if (m_held)
+            releasePlan();
+        return;
+    }
+    if (m_held)
+        return;
+    holdPlan();
+    m_ctx.dialogs.listMessage(PeriodMend::notice(), mend.lines());
+    m_catalog->periodMend.open();
+}
+
+void MainWindow::holdPlan()
+{
+    m_held = true;
+    for (QAction* a : menuBar()->actions())
+        if (QMenu* menu = a->menu()) {
+            const QList<QAction*> entries = menu->actions();
+            a->setEnabled(std::any_of(entries.cbegin(), entries.cend(),
+                                      [this](QAction* e) { return m_usableWhileHeld.contains(e); }));
+        }
+    m_mendEntry->setVisible(true);
+    updateEntries();
+    m_heldNotice = new QLabel(u"班级课表有存了两行的节次，排课方案暂停使用（“一键备份”“一键清空”“一键恢复”除外）："
+                              "请在“输入”菜单的“班级课表重复节次”中为每一节选定保留的一行。"_s,
+                              this);
+    m_heldNotice->setObjectName(u"lblPlanHeld"_s);
+    m_heldNotice->setToolTip(m_heldNotice->text());
+    statusBar()->addWidget(m_heldNotice, 1);
+}
+
+void MainWindow::releasePlan()
+{
+    m_held = false;
+    for (QAction* a : menuBar()->actions())
+        if (a->menu())
+            a->setEnabled(true);
+    m_mendEntry->setVisible(false);
+    updateEntries();
+    delete m_heldNotice;
+    m_heldNotice = nullptr;
 }
 
 void MainWindow::refusePlan(const QString& refusal)
@@ -100,6 +161,11 @@ void MainWindow::followLostPlan()
 void MainWindow::stopPlan()
 {
     m_planRefused = true;
+    m_held = false;
+    if (m_heldNotice) {
+        delete m_heldNotice;
+        m_heldNotice = nullptr;
+    }
     // The menus of the plan grey out whole; the guide and the exit stay.
     for (QAction* a : menuBar()->actions())
         if (a->menu())
@@ -243,7 +309,8 @@ QAction* MainWindow::waitFor(QAction* action, const CatalogEntry& need)
 void MainWindow::updateEntries()
 {
     for (auto it = m_needs.constBegin(); it != m_needs.constEnd(); ++it)
-        it.key()->setEnabled(!m_planRefused && it.value()->available());
+        it.key()->setEnabled(!m_planRefused && it.value()->available()
+                             && (!m_held || m_usableWhileHeld.contains(it.key())));
 }
 
 bool MainWindow::guard(const QString& refusal)
@@ -300,9 +367,12 @@ void MainWindow::buildInputMenu()
     m->addSeparator();
     addWindowEntry(m, u"排课条件"_s, u"mnuPKtj"_s, m_catalog->conditions);
     m->addSeparator();
-    addServiceEntry(m, u"一键清空"_s, u"mnuClear"_s, m_catalog->wipe);
+    m_usableWhileHeld << addServiceEntry(m, u"一键清空"_s, u"mnuClear"_s, m_catalog->wipe);
     m->addSeparator();
-    addServiceEntry(m, u"一键恢复"_s, u"mnuHF"_s, m_catalog->restore);
+    m_usableWhileHeld << addServiceEntry(m, u"一键恢复"_s, u"mnuHF"_s, m_catalog->restore);
+    // Shown only while the plan is held for it.
+    m_mendEntry = addWindowEntry(m, u"班级课表重复节次"_s, u"mnuMendPeriods"_s, m_catalog->periodMend, false);
+    m_usableWhileHeld << m_mendEntry;
     m->addSeparator();
     addWindowEntry(m, u"【固二走一】教学单元计划表"_s, u"mnuPlan"_s, m_catalog->unitPlan);
     m->addSeparator();
@@ -397,7 +467,7 @@ void MainWindow::buildOutputMenu()
     addWindowEntry(m, u"走班点名册考勤表"_s, u"mnuDM"_s, m_catalog->rollCall);
     addServiceEntry(m, u"非EXCEL课表"_s, u"mnuTXT"_s, m_catalog->plainTextTimetable);
     m->addSeparator();
-    addServiceEntry(m, u"一键备份"_s, u"mnuBF"_s, m_catalog->backup);
+    m_usableWhileHeld << addServiceEntry(m, u"一键备份"_s, u"mnuBF"_s, m_catalog->backup);
     m->addSeparator();
     QMenu* combined = m->addMenu(u"组合课表"_s);
     waitFor(addEntry(combined, u"教学单元课表"_s, u"mnuDYKB"_s, [this] { openCombinedTimetable(true); }),

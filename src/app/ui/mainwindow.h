@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QSet>
 #include <functional>
 #include <memory>
 
@@ -13,6 +14,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QAction;
+class QLabel;
 class StateReloader;
 class WindowCatalog;
 
@@ -34,8 +36,12 @@ public:
     AppContext& context() { return m_ctx; }
 
     // Reads the database into the shared state and says what it could not take; runs once when
-    // the program starts.
+    // the program starts. A plan whose class timetables hold a period of a class twice is then
+    // held until it is mended: only the one-key backup, clear and restore and the mend window
+    // ("班级课表重复节次") stay in use, the clerk is told which rows and what to do, and the mend
+    // window opens. The hold ends by itself once no such period is left.
     void loadState();
+    bool planHeld() const { return m_held; }
     // The plan was refused on opening: every entry that needs it stays off for this run, and the
     // clerk is told why and what to do, once in a message and for as long as the window stands
     // in its status line.
@@ -66,6 +72,10 @@ protected:
 private:
     // Greys out the plan's menus and shows the notice: the state of a plan not opened.
     void stopPlan();
+    // Reads whether a period of a class is stored twice, and holds or releases the plan by it.
+    void followPeriodsStoredTwice(bool atOpening);
+    void holdPlan();
+    void releasePlan();
     void followLostPlan();
     QAction* addEntry(QMenu* menu, const QString& caption, const QString& name, std::function<void()> handler,
                       bool visible = true);
@@ -104,4 +114,9 @@ private:
     std::function<void()> m_quit;
     bool m_exiting = false;
     bool m_planRefused = false;
+    // A plan held for a mend: only these entries work.
+    bool m_held = false;
+    QSet<QAction*> m_usableWhileHeld;
+    QAction* m_mendEntry = nullptr;
+    QLabel* m_heldNotice = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "export/ui/exportactions.h"
 #include "platform/dialogs.h"
 #include "platform/ui/systemprinter.h"
+#include "scheduling/graderename.h"
 #include "sms/ui/platformsendqueue.h"
 #include "studenttimetables/studentweekcheck.h"
 #include "studenttimetables/ui/studenttimetableactions.h"
@@ -56,7 +57,8 @@ void registerWindows(MainWindow& main)
 {
     WindowCatalog& c = main.catalog();
     AppContext& ctx = main.context();
-    c.basicData.provide([&ctx] { return new BasicDataWindow(ctx); });
+    c.basicData.provide(
+        [&ctx] { return new BasicDataWindow(ctx, std::make_unique<GradeRename>(ctx.db, ctx.state, &ctx.notifier)); });
     c.divisionEditor.provide([&ctx, &c, copied = std::make_shared<CopiedColumn>()] {
         auto* editor = new DivisionEditorWindow(ctx, *copied);
         QObject::connect(editor, &DivisionEditorWindow::externalImportRequested, [&c] { c.masterImport.open(); });
@@ -147,6 +149,7 @@ void registerWindows(MainWindow& main)
     c.layering.provide([&ctx] { return new LayeringWindow(ctx); });
     c.sixChooseThree.provide([&ctx] { return new ChooseThreeWindow(ctx, ChooseThreeForm::Six); });
     c.sevenChooseThree.provide([&ctx] { return new ChooseThreeWindow(ctx, ChooseThreeForm::Seven); });
+    c.periodMend.provide([&ctx] { return new PeriodMendWindow(ctx); });
     // The roll-call window loads its class list as it opens, telling the clerk when there is none.
     c.rollCall.provide([&ctx] {
         auto* w = new RollCallWindow(ctx, systemPrinter(ctx));

@@ -14,6 +14,7 @@
 #include "printing/ui/studentprintwindow.h"
 #include "printing/ui/teacherprintwindow.h"
 #include "scheduling/ui/classboardwindow.h"
+#include "scheduling/ui/periodmendwindow.h"
 #include "scheduling/ui/querywindow.h"
 #include "scheduling/ui/teacherboardwindow.h"
 #include "scheduling/ui/wholeschoolboardwindow.h"
@@ -86,6 +87,7 @@ public:
     WindowSlot<MasterImportFrame> masterImport{*this};           // "Frame5" 按外部文件抄排课表 (a frame of the board)
     WindowSlot<ChooseThreeWindow> sixChooseThree{*this};         // "Frm63" 6选3窗口
     WindowSlot<ChooseThreeWindow> sevenChooseThree{*this};       // "Frm73" 7选3窗口
+    WindowSlot<PeriodMendWindow> periodMend{*this};              // "frmPeriodMend" 班级课表重复节次
 
     // Windows still to come: typed as plain widgets until their class exists, when the slot takes
     // that class and its mode method.

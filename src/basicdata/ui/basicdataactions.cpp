@@ -15,9 +15,10 @@ const QString kImportQuestion =
 
 } // namespace
 
-BasicDataActions::BasicDataActions(AppContext ctx)
+BasicDataActions::BasicDataActions(AppContext ctx, std::unique_ptr<GradeRenaming> renaming)
     : m_ctx(ctx)
     , m_data(ctx.db, ctx.state, &ctx.notifier)
+    , m_renaming(std::move(renaming))
 {
     for (RowTableModel* model : {static_cast<RowTableModel*>(&m_data.grades()),
                                  static_cast<RowTableModel*>(&m_data.teachers()),
@@ -83,6 +84,20 @@ int BasicDataActions::addGrade(const QString& typed)
 void BasicDataActions::addDefaultGrades()
 {
     tell(m_data.grades().addDefaults());
+}
+
+void BasicDataActions::renameGrade(const QString& grade)
+{
+    if (!m_renaming)
+        return;
+    const QString title = u"年级改名"_s;
+    const Result<QString> renamed = m_renaming->rename(
+        grade, [&](const QString& prompt) { return m_ctx.dialogs.input(prompt, title); },
+        [&](const QString& question, const QStringList& classes) {
+            return m_ctx.dialogs.askYesNoOverList(question, classes, title);
+        });
+    if (const QString said = renamed ? *renamed : renamed.error(); !said.isEmpty())
+        m_ctx.dialogs.message(said);
 }
 
 int BasicDataActions::addTeacher(const QString& name, const QString& phone)

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "basicdata/basicdata.h"
+#include "basicdata/graderenaming.h"
 #include "core/appcontext.h"
+
+#include <memory>
 
 // The basic-data window's actions as the clerk meets them: the questions before each call into
 // BasicData, the messages it hands back, the workbook opened after an import or export.
 class BasicDataActions {
 public:
-    explicit BasicDataActions(AppContext ctx);
+    // renaming: the rename of a grade the rule refuses with its classes; none leaves it out.
+    explicit BasicDataActions(AppContext ctx, std::unique_ptr<GradeRenaming> renaming = nullptr);
 
     GradeModel& grades() { return m_data.grades(); }
     TeacherModel& teachers() { return m_data.teachers(); }
@@ -29,6 +33,10 @@ public:
     // The row that now holds the name, or -1 after a refusal.
     int addGrade(const QString& typed);
     void addDefaultGrades();
+    bool canRenameGrades() const { return m_renaming != nullptr; }
+    // Asks the new name of the grade (as the grid shows it), then whether to rename it with its
+    // classes, and says what was done.
+    void renameGrade(const QString& grade);
     int addTeacher(const QString& name, const QString& phone);
     void addBellTime();
     // Asks with the count and deletes the grid rows; false when nothing was deleted.
@@ -50,4 +58,5 @@ private:
 
     AppContext m_ctx;
     BasicData m_data;
+    std::unique_ptr<GradeRenaming> m_renaming;
 };

@@ -24,9 +24,12 @@ BasicDataGradeWidget::BasicDataGradeWidget(BasicDataActions& data, QWidget* pare
     auto* add = Widgets::button(u"添 加 ▼"_s, u"cmdAddNJ"_s, this);
     auto* defaults = Widgets::button(u"一键添加"_s, u"Command1"_s, this);
     auto* remove = Widgets::button(u"删除所选"_s, u"cmdDelNJ"_s, this);
+    auto* rename = Widgets::button(u"改 名"_s, u"cmdRenameNJ"_s, this);
+    rename->setVisible(data.canRenameGrades());
     connect(add, &QPushButton::clicked, this, &BasicDataGradeWidget::addGrade);
     connect(defaults, &QPushButton::clicked, this, &BasicDataGradeWidget::addUsualGrades);
     connect(remove, &QPushButton::clicked, this, &BasicDataGradeWidget::deleteSelectedGrades);
+    connect(rename, &QPushButton::clicked, this, &BasicDataGradeWidget::renameCurrentGrade);
 
     auto* notes = new QLabel(
         u"重要说明：\n1、年级名统一规定为两个汉字。\n"
@@ -38,6 +41,7 @@ BasicDataGradeWidget::BasicDataGradeWidget(BasicDataActions& data, QWidget* pare
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(defaults);
     buttons->addWidget(remove);
+    buttons->addWidget(rename);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_gradeName);
     layout->addWidget(add);
@@ -58,6 +62,12 @@ void BasicDataGradeWidget::addGrade()
 void BasicDataGradeWidget::addUsualGrades()
 {
     m_data.addDefaultGrades();
+}
+
+void BasicDataGradeWidget::renameCurrentGrade()
+{
+    const int row = m_grid->currentIndex().row();
+    m_data.renameGrade(row >= 0 ? m_data.grades().text(row, u"年级名"_s) : QString());
 }
 
 void BasicDataGradeWidget::deleteSelectedGrades()

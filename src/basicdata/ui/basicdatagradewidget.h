@@ -15,6 +15,7 @@ public:
     void addGrade();              // cmdAddNJ
     void addUsualGrades();        // Command1 一键添加
     void deleteSelectedGrades();  // cmdDelNJ
+    void renameCurrentGrade();    // cmdRenameNJ 改 名: a grade the rule refuses, with its classes
 
 private:
     BasicDataActions& m_data;

@@ -23,9 +23,9 @@
 
 using namespace Qt::StringLiterals;
 
-BasicDataWindow::BasicDataWindow(AppContext ctx, QWidget* parent)
+BasicDataWindow::BasicDataWindow(AppContext ctx, std::unique_ptr<GradeRenaming> renaming, QWidget* parent)
     : QWidget(parent)
-    , m_data(ctx)
+    , m_data(ctx, std::move(renaming))
     , m_grades(new BasicDataGradeWidget(m_data, this))
     , m_teachers(new BasicDataTeacherWidget(m_data, this))
     , m_week(new BasicDataWeekWidget(m_data, this))

@@ -15,7 +15,9 @@ class QPlainTextEdit;
 class BasicDataWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit BasicDataWindow(AppContext ctx, QWidget* parent = nullptr);
+    // renaming: as BasicDataActions takes it; without it the grade frame offers no rename.
+    explicit BasicDataWindow(AppContext ctx, std::unique_ptr<GradeRenaming> renaming = nullptr,
+                             QWidget* parent = nullptr);
     ~BasicDataWindow() override;
 
     BasicDataActions& data() { return m_data; }

@@ -7,6 +7,7 @@
 #include "app/ui/mainwindow.h"
 #include "app/ui/windowcatalog.h"
 #include "platform/settings.h"
+#include "scheduling/graderename.h"
 
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
@@ -36,7 +37,9 @@ protected:
     BasicDataWindowTest() : settings(t.folder() + u"settings.ini"_s) { state.startUp(t.folder()); }
     std::unique_ptr<BasicDataWindow> open()
     {
-        auto w = std::make_unique<BasicDataWindow>(AppContext{t.db, state, dialogs, settings, opener, t.notifier});
+        // With the rename the program hands it, so its button is laid out as the clerk sees it.
+        auto w = std::make_unique<BasicDataWindow>(AppContext{t.db, state, dialogs, settings, opener, t.notifier},
+                                                   std::make_unique<GradeRename>(t.db, state, &t.notifier));
         w->show();
         w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -483,4 +486,41 @@ TEST_F(BasicDataWindowTest, GridsFollowOtherWritersAndRefuseARowChangedUnderneat
     EXPECT_TRUE(dialogs.lastText().startsWith(u"教师 赵新 已在名单中"_s)) << dialogs.lastText().toStdString();
     EXPECT_EQ(t.column(u"SELECT count(*) FROM 教师表 WHERE 教师名 = '赵新'"_s), QStringList{u"1"_s});
     EXPECT_EQ(t.column(u"SELECT 手机号 FROM 教师表 WHERE 教师名 = '赵新'"_s), QStringList{u"13900000094"_s});
+}
+
+// A grade of one character an older build stored, its classes placed: its cell does not take a
+// new name alone, and "改 名" renames it with its classes, the timetables following, the grid and
+// the class lists showing the new names at once.
+TEST_F(BasicDataWindowTest, AOneCharacterGradeIsRenamedWithItsClassesWhileTimetablesStand)
+{
+    t.exec(u"INSERT INTO 参数 VALUES (5, 2, 1, 50)"_s);
+    t.exec(u"INSERT INTO 年级表 (年级名) VALUES ('高一'), ('七')"_s);
+    t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES ('七', '1'), ('七', '2')"_s);
+    t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 师一) VALUES ('七1', 1, '语文', '张三'), ('七2', 1, '', '')"_s);
+    t.exec(u"INSERT INTO 教师课表 (教师, 节序, 周一) VALUES ('张三', 1, '七1.语文')"_s);
+    StateLoader::load(PlanStateSource(t.db), state);
+    const auto w = open();
+    auto* grades = child<QTableView>(*w, u"DGridNJ"_s);
+    const QModelIndex seven = grades->model()->index(1, 0);
+    ASSERT_EQ(seven.data().toString(), u"七"_s);
+
+    dialogs.clear();
+    EXPECT_FALSE(grades->model()->setData(seven, u"初一"_s));
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{u"年级名“七”不合规定，改名时该年级的班级要一起改名：请选定该行后点“改 名”。"_s});
+    EXPECT_EQ(t.column(u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s), (QStringList{u"高一"_s, u"七"_s}));
+
+    grades->setCurrentIndex(seven);
+    dialogs.clear();
+    dialogs.answerInput(u"初一"_s);
+    dialogs.answerYes();
+    child<QPushButton>(*w, u"cmdRenameNJ"_s)->click();
+    ASSERT_EQ(dialogs.asked().size(), 3);
+    EXPECT_EQ(dialogs.asked()[1].kind, u"yesnolist"_s);
+    EXPECT_EQ(dialogs.asked()[1].detail, u"七1 → 初一1\n七2 → 初一2"_s);
+    EXPECT_EQ(dialogs.lastText(), u"已将年级“七”改名为“初一”，该年级的 2 个班级随之改名。"_s);
+    EXPECT_EQ(grades->model()->index(1, 0).data().toString(), u"初一"_s);
+    EXPECT_EQ(state.ClassNames.mid(1, 2), (QStringList{u"初一1"_s, u"初一2"_s}));
+    EXPECT_EQ(t.column(u"SELECT 班级 FROM 班级课表 ORDER BY rowid"_s), (QStringList{u"初一1"_s, u"初一2"_s}));
+    EXPECT_EQ(t.column(u"SELECT 周一 FROM 教师课表"_s), QStringList{u"初一1.语文"_s});
 }

@@ -132,6 +132,20 @@ TEST_F(CheckAndSave, RefusalsWriteNothing)
     }
 }
 
+// A grade of one character 年级表 holds (an older build restored it) is refused by the save as any
+// such grade is, and the refusal says where it is renamed together with its classes.
+TEST_F(CheckAndSave, AStoredOneCharacterGradeIsRefusedPointingToItsRename)
+{
+    t.exec(u"INSERT INTO 年级表 VALUES ('七')"_s);
+    addRows({{u"七"_s, u"1"_s, u"李四"_s, u"4"_s, Null, Null}});
+    const Result<QString> done = save();
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.error(), u"分工表第 1 行不能保存：年级名“七”只有一个字。年级名统一为两个字（如“高一”“初二”），"
+                            "班级名在年级名的两个字之后才是班别，请修改。（在“年级 教师 作息”窗口的年级名列表中选定该年级后点“改 名”，"
+                            "其班级随之改名。）"_s);
+    EXPECT_EQ(assignments(), QStringList{u"旧师,高一9,语文,3,高一"_s});
+}
+
 TEST_F(CheckAndSave, NamesThatBreakTheLessonTextsOrOutgrowTheirColumnsAreRefusedWithTheirRow)
 {
     const QString longTeacher(5000, u'张');
@@ -369,6 +383,12 @@ TEST_F(CheckAndSave, UnsavedIsWhatASaveWouldStillWrite)
         {"a row of a grade new to 年级表", {u"INSERT INTO 设课表 (年级, 班别) VALUES ('高二', '1')"_s}, true},
         {"a course column added", {u"ALTER TABLE 设课表 ADD COLUMN 英语 TEXT"_s, u"ALTER TABLE 设课表 ADD COLUMN 英语数 TEXT"_s}, true},
         {"periods the save refuses", {u"UPDATE 设课表 SET 语文数 = 'abc'"_s}, true},
+        // A grade of one character an older build stored waits for its rename, not for a save.
+        {"a grade of one character 年级表 holds",
+         {u"INSERT INTO 年级表 VALUES ('七')"_s, u"UPDATE 设课表 SET 年级 = '七'"_s,
+          u"UPDATE 任课表 SET 班级名 = '七1', 年级 = '七'"_s},
+         false},
+        {"a grade of one character typed", {u"UPDATE 设课表 SET 年级 = '七'"_s, u"UPDATE 任课表 SET 班级名 = '七1', 年级 = '七'"_s}, true},
         {"an assignment the table no longer gives", {u"INSERT INTO 任课表 VALUES ('旧师', '高一9', '语文', 3, '高一')"_s}, true},
         // An empty class row gives nothing to derive; its empty periods read as 0 everywhere.
         {"an empty class row", {u"INSERT INTO 设课表 (年级, 班别) VALUES ('高一', '3')"_s}, false},

@@ -107,6 +107,36 @@ TEST_F(DivisionEditorWindowTest, ClosingAsksOnlyWhileSomethingWaitsForTheSave)
     EXPECT_TRUE(dialogs.allAnswersUsed());
 }
 
+// A plan an older build restored with a grade of one character, its lessons placed: opening the
+// editor and closing it without an edit asks nothing, though a save would refuse the grade (it is
+// mended by renaming it with its classes in 年级 教师 作息).
+TEST(DivisionEditorOneCharacterGrade, OpenedAndClosedWithoutAnEditAsksNothing)
+{
+    TestDb t;
+    for (const QString& column : {u"语文"_s, u"语文数"_s})
+        t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + column + u" TEXT"_s);
+    for (const QString& sql : {u"INSERT INTO 参数 VALUES (5, 2, 1, 50)"_s, u"INSERT INTO 年级表 VALUES ('七')"_s,
+                               u"INSERT INTO 教师表 (教师名, 年级) VALUES ('张三', '七')"_s,
+                               u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数) VALUES ('七', '1', '张三', '5')"_s,
+                               u"INSERT INTO 任课表 VALUES ('张三', '七1', '语文', 5, '七')"_s,
+                               u"INSERT INTO 课程表 VALUES ('语文')"_s,
+                               u"INSERT INTO 班级课表 (班级, 节序, 周一, 师一) VALUES ('七1', 1, '语文', '张三')"_s})
+        t.exec(sql);
+    SharedState state;
+    state.startUp(t.folder());
+    StateLoader::load(PlanStateSource(t.db), state);
+    ScriptedDialogs dialogs;
+    AppSettings settings(t.folder() + u"settings.ini"_s);
+    RecordingOpener opener;
+    CopiedColumn copied;
+    auto* window = new DivisionEditorWindow(AppContext{t.db, state, dialogs, settings, opener, t.notifier}, copied);
+    window->show();
+    EXPECT_TRUE(window->isLocked());
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+    delete window;
+}
+
 // Return in a picker writes its value, as leaving the cell does, and leaves the keys with the grid
 // on the same cell; the grade picker lies within its own cell.
 TEST_F(DivisionEditorWindowTest, ReturnInAPickerWritesItsValue)
