@@ -29,5 +29,11 @@ QString lastOf(const QSqlDatabase& db);
 QString cause(const QString& driverText);
 // A system error number (errno) as the fixed English text cause() reads, whatever the locale.
 QString systemText(int errorNumber);
+// The cause of a file write into `folder` that a library or a read-back found wrong without the
+// system's word for it (`found`): the error number last met while writing, when it is one a write
+// meets (a full disk or quota, a file too large, an I/O error); else a full disk when the disk
+// has less room left than the write needed (or the system lets this program write no file that
+// large); else `found`.
+QString writeCause(int errorNumber, const QString& folder, qint64 needed, const QString& found);
 
 } // namespace FailureDetail
