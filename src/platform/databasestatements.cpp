@@ -447,4 +447,9 @@ QString lastOf(const QSqlDatabase& db)
     return StatementCache::driverErrorOf(db, db.lastError().text());
 }
 
+QString journalCauseOf(const QSqlDatabase& db, const QString& driverText)
+{
+    return StatementCache::driverErrorOf(db, driverText);
+}
+
 } // namespace ConnectionState

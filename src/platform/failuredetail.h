@@ -24,6 +24,10 @@ std::pair<QString, QString> parts(const QString& text);
 // The driver's text of the connection's last failed statement, whether it ran through the
 // program's statements or through Qt's driver; empty when none failed.
 QString lastOf(const QSqlDatabase& db);
+// The Qt driver's text of a failure on the connection, with the system's reason added when
+// SQLite could not open the plan's journal for writing (a full or failing disk, which SQLite
+// would call read-only or name no cause for).
+QString journalCauseOf(const QSqlDatabase& db, const QString& driverText);
 // The cause read from a driver's or system text, as the clerk is told it; empty when the text
 // names none of the causes above.
 QString cause(const QString& driverText);

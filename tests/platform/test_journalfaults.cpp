@@ -98,6 +98,11 @@ TEST(JournalFaults, AJournalTheDiskRefusesIsNamedByTheDisksReason)
                 second.close();
             }
             QSqlDatabase::removeDatabase(u"second"_s);
+            // A copy opening the plan is told the same, not that the file is read-only.
+            Database third;
+            const Status opened = third.open(path);
+            ASSERT_FALSE(opened.ok());
+            EXPECT_TRUE(FailureDetail::split(opened.error()).first.startsWith(c.cause)) << qPrintable(opened.error());
             RefusingLayer::refusal = 0;
             RefusingLayer::lastError = 0;
         }
