@@ -56,7 +56,7 @@ int main(int argc, char** argv)
         return 1;
     }
     // What a copy killed while it wrote left behind (the folder is ours now).
-    Leftovers::sweep(state.DatabasePath);
+    Leftovers::sweep();
     AppSettings settings;
     DesktopFileOpener opener(dialogs);
     Database db;

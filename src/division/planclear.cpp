@@ -9,16 +9,13 @@
 #include "division/divisionstorage.h"
 #include "platform/database.h"
 #include "platform/failuredetail.h"
-#include "platform/leftovers.h"
 #include "platform/planfile.h"
+#include "platform/savefile.h"
 #include "timetable/timetablestorage.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
-
-#include <filesystem>
-#include <system_error>
 
 using namespace Qt::StringLiterals;
 
@@ -81,6 +78,12 @@ Status PlanClear::startAfresh()
     return swapped;
 }
 
+void PlanClear::planReplaced(ChangeNotifier* notifier)
+{
+    if (notifier)
+        notifier->announcePlanReplaced();
+}
+
 Status PlanClear::failure(const QString& state, const Status& failed)
 {
     auto [said, detail] = FailureDetail::parts(failed.error());
@@ -96,31 +99,7 @@ Status PlanClear::notOpen()
     return Status::failure(kNotOpen);
 }
 
-void PlanClear::planReplaced(ChangeNotifier* notifier)
-{
-    if (notifier)
-        notifier->announcePlanReplaced();
-}
-
 namespace {
-
-PlanClear::StepHook& stepHook()
-{
-    static PlanClear::StepHook hook;
-    return hook;
-}
-
-void reached(PlanClear::Step step)
-{
-    if (stepHook())
-        stepHook()(step);
-}
-
-void removeFresh(const QString& path)
-{
-    for (const QString& file : Leftovers::clearFiles(path))
-        QFile::remove(file);
-}
 
 // Read back as another program would find the file: whole, and holding the class capacity. A
 // capacity stored null (the master-workbook copy writes none) and no capacity are the same.
@@ -141,39 +120,34 @@ Status readBack(const QString& freshPath, const QVariant& capacity)
 
 } // namespace
 
-void PlanClear::setStepHook(StepHook hook)
-{
-    stepHook() = std::move(hook);
-}
-
-// The empty file is made beside the live one, made whole on its own and renamed over it, so the
-// plan is either the old file or the new one, never a half-written copy, and never replaced while
-// it is open.
+// The empty file is made in a work folder beside the live one, made whole on its own and renamed
+// over it, so the plan is either the old file or the new one, never a half-written copy, and never
+// replaced while it is open.
 Status PlanClear::swapInEmptyFile(const QString& path)
 {
-    const QString fresh = path + u".empty"_s;
     const QVariant capacity = classCapacity(m_db);
     const auto refuse = [&](const Status& s) {
-        removeFresh(path);
         return failure(kClearRefused, s);
     };
-    removeFresh(path);
-    Status written = Database::writeEmptyTemplate(fresh);
-    reached(Step::Written);
+    SaveFile fresh(path, QString());
+    Status written = fresh.begin();
+    if (written)
+        written = Database::writeEmptyTemplate(fresh.newPath());
     {
         Database emptied;
         if (written)
-            written = emptied.open(fresh);
+            written = emptied.open(fresh.newPath());
         if (written)
             written = keepClassCapacity(emptied, capacity);
     }
     if (written)
-        written = PlanFile::foldJournal(fresh);
+        written = PlanFile::foldJournal(fresh.newPath());
     if (written)
-        written = readBack(fresh, capacity);
+        written = readBack(fresh.newPath(), capacity);
+    if (written)
+        written = fresh.settle();
     if (!written)
         return refuse(written);
-    reached(Step::Settled);
     // The old plan's journal is folded into its file before the file is replaced: a journal left
     // beside the new file would be read as part of it.
     if (Status folded = PlanFile::foldOpenJournal(m_db); !folded)
@@ -184,19 +158,14 @@ Status PlanClear::swapInEmptyFile(const QString& path)
         static_cast<void>(m_db.open(path));
         return refuse(Status::failure(FailureDetail::attach(QString(), u"database is locked"_s)));
     }
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(fresh.toStdU16String()),
-                            std::filesystem::path(path.toStdU16String()), error);
-    if (error) {
+    if (const Status placed = fresh.putInPlace(); !placed) {
         const Status reopened = m_db.open(path);
-        const QString said = QString::fromStdString(error.message());
+        const QString said = FailureDetail::parts(placed.error()).second;
         return refuse(Status::failure(FailureDetail::attach(
             reopened ? QString() : u"原数据库也未能重新打开，请重新启动本系统。"_s, said)));
     }
-    reached(Step::Swapped);
     for (const QString& side : {u"-wal"_s, u"-shm"_s})
         QFile::remove(path + side);
-    removeFresh(path);
     if (const Status reopened = m_db.open(path); !reopened)
         return failure(kReopenFailed, reopened);
     return {};

@@ -7,7 +7,6 @@ class ChangeNotifier;
 #include <QString>
 #include <QVariant>
 
-#include <functional>
 
 class Database;
 class QSqlDatabase;
@@ -48,11 +47,6 @@ public:
     // The shared state read again from nothing, and every open window told that every table
     // changed: what a clear or a restore of the whole plan leaves behind.
     static void planReplaced(ChangeNotifier* notifier);
-
-    // The steps of the swap, each reached in turn; tests stop a run between them.
-    enum class Step { Written, Settled, Swapped };
-    using StepHook = std::function<void(Step)>;
-    static void setStepHook(StepHook hook);
 
 private:
     Status swapInEmptyFile(const QString& path);

@@ -2,8 +2,7 @@
 
 #include "core/helpers.h"
 #include "export/storedtimetables.h"
-
-#include <QSaveFile>
+#include "platform/savefile.h"
 
 #include <algorithm>
 
@@ -215,12 +214,7 @@ QString HtmlTimetablePage::html() const
 
 Status HtmlTimetablePage::write(const QString& path) const
 {
-    const Status failure = Status::failure(u"无法写入网页文件："_s + path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure;
-    file.write(html().toUtf8());
-    return file.commit() ? Status() : failure;
+    return SaveFile::writeWhole(path, html().toUtf8(), u"网页文件"_s);
 }
 
 namespace QueryPassword {

@@ -13,7 +13,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -99,8 +101,79 @@ public:
     }
     static QString errorOf(sqlite3* handle)
     {
-        return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(handle)));
+        const QString said = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(handle)));
+        return withJournalCause(handle, said);
     }
+    // The Qt driver's text of the connection's last failure, with the same cause added.
+    static QString driverErrorOf(const QSqlDatabase& db, const QString& said)
+    {
+        sqlite3* handle = handleOf(db);
+        return handle ? withJournalCause(handle, said) : said;
+    }
+
+    // SQLite opens a journal the system will not open for writing read-only, and then calls every
+    // write "readonly"; a journal it cannot open at all it calls "unable to open" or "disk I/O
+    // error" with no cause. The system's own error number names it: a full or failing disk is not
+    // a read-only folder.
+    static QString withJournalCause(sqlite3* handle, const QString& said)
+    {
+#ifndef Q_OS_UNIX
+        // Elsewhere the file layer's error numbers are the system's own codes, not errno.
+        static_cast<void>(handle);
+        return said;
+#else
+        switch (sqlite3_errcode(handle) & 0xFF) {
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+            // The last error number is the system's only when it is one a write meets.
+            switch (const int error = sqlite3_system_errno(handle)) {
+            case ENOSPC:
+#ifdef EDQUOT
+            case EDQUOT:
+#endif
+            case EFBIG:
+            case EIO: return said + u" ("_s + FailureDetail::systemText(error) + u')';
+            default: return said;
+            }
+        case SQLITE_READONLY:
+            if (const int error = journalRefusal(handle); error != 0)
+                return FailureDetail::systemText(error) + u" (the journal beside the database cannot be opened for writing)"_s;
+            return said;
+        default: return said;
+        }
+#endif
+    }
+
+#ifdef Q_OS_UNIX
+    // The error number with which the system refuses the plan's journal for writing, asked
+    // through the connection's own file layer; 0 when the journal opens or is not there. The
+    // shared-memory file is not asked: closing a second handle on it would drop this
+    // connection's locks.
+    static int journalRefusal(sqlite3* handle)
+    {
+        const char* database = sqlite3_db_filename(handle, "main");
+        sqlite3_vfs* vfs = nullptr;
+        if (!database || !*database || sqlite3_file_control(handle, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK
+            || !vfs)
+            return 0;
+        for (const auto& [suffix, kind] : {std::pair{"-wal", SQLITE_OPEN_WAL}, std::pair{"-journal", SQLITE_OPEN_MAIN_JOURNAL}}) {
+            const QByteArray name = QByteArray(database) + suffix;
+            int exists = 0;
+            if (vfs->xAccess(vfs, name.constData(), SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK || !exists)
+                continue;
+            std::vector<char> space(size_t(vfs->szOsFile));
+            auto* file = reinterpret_cast<sqlite3_file*>(space.data());
+            int opened = 0;
+            const int rc = vfs->xOpen(vfs, name.constData(), file, SQLITE_OPEN_READWRITE | kind, &opened);
+            const int error = rc != SQLITE_OK || (opened & SQLITE_OPEN_READONLY) ? vfs->xGetLastError(vfs, 0, nullptr) : 0;
+            if (rc == SQLITE_OK && file->pMethods)
+                file->pMethods->xClose(file);
+            if (error != 0 && error != ENOENT)
+                return error;
+        }
+        return 0;
+    }
+#endif
 
 private:
     struct Connection {
@@ -322,7 +395,8 @@ Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& b
         statements().forgetConnection(db.connectionName());
         QSqlQuery q(db);
         if (!q.exec(sql))
-            return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, q.lastError().text()));
+            return Status::failure(
+                FailureDetail::attach(u"写入数据失败。"_s, StatementCache::driverErrorOf(db, q.lastError().text())));
         return {};
     }
     Run run(db, sql, binds);
@@ -370,7 +444,12 @@ QString lastOf(const QSqlDatabase& db)
     const auto it = notes().find(db.connectionName());
     if (it != notes().end() && !it->second.lastError.isEmpty())
         return it->second.lastError;
-    return db.lastError().text();
+    return StatementCache::driverErrorOf(db, db.lastError().text());
+}
+
+QString journalCauseOf(const QSqlDatabase& db, const QString& driverText)
+{
+    return StatementCache::driverErrorOf(db, driverText);
 }
 
 } // namespace ConnectionState

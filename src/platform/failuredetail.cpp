@@ -1,10 +1,15 @@
 #include "platform/failuredetail.h"
 
+#include <QStorageInfo>
 #include <QStringList>
 
 #include <cerrno>
 #include <cstring>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -99,6 +104,29 @@ QString systemText(int errorNumber)
     case EIO: return u"Input/output error"_s;
     default: return QString::fromLocal8Bit(std::strerror(errorNumber));
     }
+}
+
+QString writeCause(int errorNumber, const QString& folder, qint64 needed, const QString& found)
+{
+    switch (errorNumber) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EFBIG:
+    case EIO: return systemText(errorNumber);
+    default: break;
+    }
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < needed)
+        return systemText(ENOSPC);
+#ifdef Q_OS_UNIX
+    // A limit on the size of this program's files refuses the same bytes a full disk would.
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && qint64(limit.rlim_cur) < needed)
+        return systemText(EFBIG);
+#endif
+    return found;
 }
 
 } // namespace FailureDetail

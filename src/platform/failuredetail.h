@@ -24,10 +24,20 @@ std::pair<QString, QString> parts(const QString& text);
 // The driver's text of the connection's last failed statement, whether it ran through the
 // program's statements or through Qt's driver; empty when none failed.
 QString lastOf(const QSqlDatabase& db);
+// The Qt driver's text of a failure on the connection, with the system's reason added when
+// SQLite could not open the plan's journal for writing (a full or failing disk, which SQLite
+// would call read-only or name no cause for).
+QString journalCauseOf(const QSqlDatabase& db, const QString& driverText);
 // The cause read from a driver's or system text, as the clerk is told it; empty when the text
 // names none of the causes above.
 QString cause(const QString& driverText);
 // A system error number (errno) as the fixed English text cause() reads, whatever the locale.
 QString systemText(int errorNumber);
+// The cause of a file write into `folder` that a library or a read-back found wrong without the
+// system's word for it (`found`): the error number last met while writing, when it is one a write
+// meets (a full disk or quota, a file too large, an I/O error); else a full disk when the disk
+// has less room left than the write needed (or the system lets this program write no file that
+// large); else `found`.
+QString writeCause(int errorNumber, const QString& folder, qint64 needed, const QString& found);
 
 } // namespace FailureDetail

@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QStringList>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QUuid>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -13,25 +16,59 @@ namespace {
 
 const QString kNote = u".note"_s;
 const QString kLock = u".lock"_s;
+const QString kWorkMark = u".lumo-unfinished-"_s;
+constexpr qsizetype kWorkDigits = 12;
+constexpr qsizetype kScratchLetters = 10;
 
-// A name the program gave a temporary file of its own: "<target>.lumo-XXXXXX".
-bool namedByUs(const QString& path)
+bool allOf(QStringView text, bool (*take)(QChar))
 {
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype at = name.lastIndexOf(QLatin1StringView(Leftovers::ExportMark));
-    return at > 0 && name.size() - at == qsizetype(qstrlen(Leftovers::ExportMark)) + 6;
+    return std::all_of(text.begin(), text.end(), take);
+}
+
+bool isHexDigit(QChar ch)
+{
+    return (ch >= u'0' && ch <= u'9') || (ch >= u'a' && ch <= u'f');
+}
+
+bool isAsciiLetterOrDigit(QChar ch)
+{
+    return (ch >= u'0' && ch <= u'9') || (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z');
 }
 
 } // namespace
 
 namespace Leftovers {
 
-QString listFolder()
+QString newWorkFolderName()
 {
-    return QDir(QDir::tempPath()).filePath(u"lumo-unfinished"_s);
+    const quint64 random = QRandomGenerator::system()->generate64();
+    return kWorkMark + QString::number(random & 0xFFFF'FFFF'FFFFULL, 16).rightJustified(kWorkDigits, u'0');
 }
 
-Pending::Pending(const QString& path)
+bool isWorkFolderName(const QString& name)
+{
+    return name.size() == kWorkMark.size() + kWorkDigits && name.startsWith(kWorkMark)
+        && allOf(QStringView(name).mid(kWorkMark.size()), isHexDigit);
+}
+
+bool isWorkFileName(const QString& name)
+{
+    const QString file = QString::fromLatin1(NewFileName);
+    if (name == file || name == file + u"-wal"_s || name == file + u"-shm"_s || name == file + u"-journal"_s)
+        return true;
+    return name.size() == 4 + kScratchLetters && name.startsWith(u"tmp."_s)
+        && allOf(QStringView(name).mid(4), isAsciiLetterOrDigit);
+}
+
+QString listFolder()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    return QDir(base).filePath(u"unfinished"_s);
+}
+
+Pending::Pending(const QString& workFolder)
 {
     QDir().mkpath(listFolder());
     const QString base = QDir(listFolder()).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
@@ -40,7 +77,8 @@ Pending::Pending(const QString& path)
     if (!lock->tryLock(0))
         return;
     QFile note(base + kNote);
-    if (!note.open(QIODevice::WriteOnly) || note.write(QFileInfo(path).absoluteFilePath().toUtf8()) < 0) {
+    const QByteArray path = QFileInfo(workFolder).absoluteFilePath().toUtf8();
+    if (!note.open(QIODevice::WriteOnly) || note.write(path) != path.size()) {
         note.remove();
         return;
     }
@@ -55,17 +93,20 @@ Pending::~Pending()
         QFile::remove(m_note);
 }
 
-QStringList clearFiles(const QString& databasePath)
+bool removeWorkFolder(const QString& folder)
 {
-    const QString fresh = databasePath + u".empty"_s;
-    return {fresh, fresh + u"-wal"_s, fresh + u"-shm"_s, fresh + u"-journal"_s};
+    const QFileInfo info(folder);
+    if (!isWorkFolderName(info.fileName()) || info.isSymLink() || !info.isDir())
+        return !info.exists() && !info.isSymLink();
+    const QDir dir(folder);
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (isWorkFileName(entry.fileName()) && entry.isFile() && !entry.isSymLink())
+            QFile::remove(entry.absoluteFilePath());
+    return QDir().rmdir(folder);
 }
 
-void sweep(const QString& databasePath)
+void sweep()
 {
-    if (!databasePath.isEmpty())
-        for (const QString& file : clearFiles(databasePath))
-            QFile::remove(file);
     const QDir list(listFolder());
     for (const QFileInfo& note : list.entryInfoList({u"*"_s + kNote}, QDir::Files)) {
         const QString base = note.absolutePath() + u'/' + note.completeBaseName();
@@ -75,12 +116,16 @@ void sweep(const QString& databasePath)
         if (!lock.tryLock(0))
             continue;
         QFile file(note.absoluteFilePath());
-        if (file.open(QIODevice::ReadOnly)) {
-            const QString left = QString::fromUtf8(file.readAll());
-            file.close();
-            if (namedByUs(left))
-                QFile::remove(left);
-        }
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString folder = QString::fromUtf8(file.read(64 * 1024));
+        file.close();
+        const QFileInfo left(folder);
+        // A drive that is not there now keeps its entry: the folder may come back with it.
+        if (left.isAbsolute() && !QFileInfo::exists(left.absolutePath()))
+            continue;
+        if (left.isAbsolute() && isWorkFolderName(left.fileName()))
+            removeWorkFolder(folder);
         file.remove();
     }
 }

@@ -5,19 +5,27 @@
 
 class QLockFile;
 
-// Files the program writes beside their final place and then renames over it (an export's
-// workbook, the fresh file of a full clear). A copy killed in between leaves them behind; the next
-// start removes them, and only files the program itself named that way.
+// What a copy killed while it wrote a file leaves behind, and its removal at the next start.
+// Every file the program writes for the clerk is made in a private work folder beside its place
+// (SaveFile), and the folder is put on a list of unfinished files before it exists. The list
+// lives in the program's folder of the user's application data, which a restart keeps. The next
+// start removes, for each listed folder whose owner no longer runs, only what the program itself
+// made there under its own names, so a clerk's file is never taken for a leftover.
 namespace Leftovers {
 
-// The mark in the name of every temporary file an export writes beside its target.
-inline constexpr auto ExportMark = ".lumo-";
+// A fresh name for a work folder: ".lumo-unfinished-" and twelve random hexadecimal digits.
+QString newWorkFolderName();
+bool isWorkFolderName(const QString& name);
+// The new file in a work folder. The names the program itself gives files there: the new file,
+// its SQLite journals, and the workbook library's scratch files ("tmp." and ten letters or digits).
+inline constexpr auto NewFileName = "new";
+bool isWorkFileName(const QString& name);
 
-// Keeps `path` on a list of unfinished files while this object lives: the file itself stays the
-// caller's to rename or remove. A list entry whose owner no longer runs is what sweep() finds.
+// Keeps a work folder on the list while this object lives. An entry whose owner no longer runs
+// is what sweep() finds.
 class Pending {
 public:
-    explicit Pending(const QString& path);
+    explicit Pending(const QString& workFolder);
     ~Pending();
     Pending(const Pending&) = delete;
     Pending& operator=(const Pending&) = delete;
@@ -27,13 +35,13 @@ private:
     QString m_note;
 };
 
-// The folder of that list, in the system's temporary folder.
+// The folder of that list.
 QString listFolder();
-// The files of the data folder a full clear writes before its swap (the fresh file and its
-// journals).
-QStringList clearFiles(const QString& databasePath);
-// Removes what a killed copy left: the listed files of owners no longer running (when still
-// named as the program names them) and, with the data folder's lock held, a clear's fresh files.
-void sweep(const QString& databasePath);
+// Removes the program's own files from a work folder and then the folder; a folder that holds
+// anything else, or is a link, stays. True when the folder is gone.
+bool removeWorkFolder(const QString& folder);
+// Removes the work folders killed copies left. A listed folder on a disk that is not there now
+// (a USB drive taken out) stays listed for a later start.
+void sweep();
 
 } // namespace Leftovers

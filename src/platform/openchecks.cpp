@@ -105,8 +105,15 @@ QString writeRefusal(const QSqlDatabase& db, const QString& path)
         probe.exec(u"ROLLBACK"_s);
         return {};
     }
-    if (sqliteCode(probe.lastError()) == SqliteReadOnly)
+    if (sqliteCode(probe.lastError()) == SqliteReadOnly) {
+        // A journal the disk refuses makes SQLite say read-only too; the disk's reason is told.
+        const QString said = probe.lastError().text();
+        if (const QString journal = FailureDetail::journalCauseOf(db, said); journal != said)
+            return FailureDetail::attach(u"数据库文件“"_s + shownPath(path)
+                                             + u"”旁的日志文件不能写入，打开后任何保存都会失败。"_s,
+                                         journal);
         return u"数据库文件“"_s + shownPath(path) + u"”只能读取，不能写入，打开后任何保存都会失败。"_s;
+    }
     return errorText(path, probe.lastError());
 }
 

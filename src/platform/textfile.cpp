@@ -1,8 +1,9 @@
 #include "platform/textfile.h"
 
+#include "platform/savefile.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -178,13 +179,7 @@ Status writeLines(const QString& path, const QStringList& lines)
     QString text;
     for (const QString& line : lines)
         text += line + u"\r\n"_s;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Status::failure(u"无法写入文件："_s + path);
-    file.write(encodeGb18030(text));
-    if (!file.commit())
-        return Status::failure(u"无法写入文件："_s + path);
-    return {};
+    return SaveFile::writeWhole(path, encodeGb18030(text), u"文件"_s);
 }
 
 namespace {

@@ -8,27 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-WorkbookFile::StepHook& hook()
-{
-    static WorkbookFile::StepHook h;
-    return h;
-}
-
-} // namespace
-
 namespace WorkbookFile {
-
-void setStepHook(StepHook h)
-{
-    hook() = std::move(h);
-}
-
-bool stepPassed(Step step)
-{
-    return !hook() || hook()(step);
-}
 
 QString check(const QString& path)
 {

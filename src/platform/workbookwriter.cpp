@@ -1,28 +1,19 @@
 #include "platform/workbook.h"
 
 #include "platform/failuredetail.h"
-#include "platform/leftovers.h"
+#include "platform/savefile.h"
 #include "platform/workbookfile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <filesystem>
 #include <map>
-#include <system_error>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -165,29 +156,21 @@ lxw_format* createFormat(lxw_workbook* workbook, const CellFormat& f)
     return format;
 }
 
-// Zero when the file's bytes are on the disk, else the system's error number.
-int syncFile(const QString& path)
+// Two numbers are one value as the reader shows it: Excel's General format keeps 15 significant
+// digits.
+bool sameNumber(double written, const QString& shown)
 {
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int synced = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return synced;
-#else
-    QFile file(path);
-    return file.open(QIODevice::ReadWrite) && file.flush() ? 0 : EIO;
-#endif
+    bool ok = false;
+    const double read = shown.toDouble(&ok);
+    return ok && (read == written || std::abs(read - written) <= 1e-13 * std::max(std::abs(read), std::abs(written)));
 }
 
-QString systemErrorText(const std::error_code& error)
+QString cellName(int row, int col)
 {
-#ifdef Q_OS_UNIX
-    return FailureDetail::systemText(error.value());
-#else
-    return QString::fromStdString(error.message());
-#endif
+    QString letters;
+    for (int c = col + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters + QString::number(row + 1);
 }
 
 } // namespace
@@ -242,7 +225,59 @@ struct WorkbookWriter::Impl {
     }
 
     bool build(lxw_workbook* workbook);
+    // Empty when the book at `path`, read back through the program's own reader, holds every
+    // sheet and every value written; else what is missing.
+    QString missingFrom(const QString& path) const;
+    // About what the library's scratch files take on the disk, for naming a full disk.
+    qint64 scratchBytes() const;
 };
+
+QString WorkbookWriter::Impl::missingFrom(const QString& path) const
+{
+    const Result<WorkbookData> read = WorkbookReader::read(path);
+    if (!read)
+        return u"Write error: the workbook does not read back ("_s + read.error() + u')';
+    if (read->sheets.size() != qsizetype(sheets.size()))
+        return u"Write error: "_s + QString::number(read->sheets.size()) + u" of "_s
+            + QString::number(sheets.size()) + u" sheets read back"_s;
+    for (size_t index = 0; index < sheets.size(); ++index) {
+        const Sheet& sheet = sheets[index];
+        const SheetData& back = read->sheets[qsizetype(index)];
+        if (back.name != sheet.name)
+            return u"Write error: sheet "_s + QString::number(index + 1) + u" reads back under another name"_s;
+        // Each cell's last value; a blank, an empty text or the rest of a merged range may leave
+        // a cell as it was or empty, so such a cell is not asked for anything.
+        const auto key = [](int row, int col) { return (quint64(row) << 16) | quint64(col); };
+        QHash<quint64, const Operation*> values;
+        values.reserve(qsizetype(sheet.operations.size()));
+        for (const Operation& op : sheet.operations) {
+            for (int row = op.firstRow; row <= op.lastRow; ++row)
+                for (int col = op.firstCol; col <= op.lastCol; ++col)
+                    values.remove(key(row, col));
+            const bool valued = op.kind == Operation::Kind::Number
+                || ((op.kind == Operation::Kind::Text || op.kind == Operation::Kind::Merge) && !op.text.isEmpty());
+            if (valued)
+                values.insert(key(op.firstRow, op.firstCol), &op);
+        }
+        for (const Operation* op : std::as_const(values)) {
+            const QString shown = back.cell(op->firstRow, op->firstCol);
+            const bool same = op->kind == Operation::Kind::Number ? sameNumber(op->number, shown) : shown == op->text;
+            if (!same)
+                return u"Write error: sheet "_s + QString::number(index + 1) + u" cell "_s
+                    + cellName(op->firstRow, op->firstCol) + u" does not read back as written"_s;
+        }
+    }
+    return {};
+}
+
+qint64 WorkbookWriter::Impl::scratchBytes() const
+{
+    qint64 bytes = 64 * 1024;
+    for (const Sheet& sheet : sheets)
+        for (const Operation& op : sheet.operations)
+            bytes += 96 + 3 * op.text.size();
+    return bytes;
+}
 
 bool WorkbookWriter::Impl::build(lxw_workbook* workbook)
 {
@@ -397,75 +432,40 @@ void WorkbookWriter::setActiveSheet(int index)
 
 Status WorkbookWriter::save(const QString& path)
 {
-    const QFileInfo target(path);
-    const bool hadFile = target.exists();
-    const auto failure = [&](const QString& driverText) {
-        return Status::failure(FailureDetail::attach(
-            u"无法写入工作簿文件："_s + QDir::toNativeSeparators(target.absoluteFilePath())
-                + (hadFile ? u"。原有的文件保持原样。"_s : u"。没有留下不完整的文件。"_s),
-            driverText));
-    };
-    const auto systemFailure = [&](int number) { return failure(FailureDetail::systemText(number)); };
-
-    // The book is built under a name of ours beside the target, read back whole, synced and only
-    // then renamed over it: the target is the old file or the whole new one. libxlsxwriter's own
-    // scratch files go to the same folder and are unlinked as soon as they are made.
-    const QString folder = target.absolutePath();
-    if (!QFileInfo(folder).isDir())
-        return systemFailure(ENOENT);
-    QString built;
-    {
-        QTemporaryFile reserve(folder + u'/' + target.fileName() + QLatin1StringView(Leftovers::ExportMark)
-                               + u"XXXXXX"_s);
-        reserve.setAutoRemove(false);
-        errno = 0;
-        if (!reserve.open())
-            return systemFailure(errno != 0 ? errno : EACCES);
-        built = reserve.fileName();
-    }
-    // Listed before libxlsxwriter writes a byte: a copy killed from here on leaves nothing the
-    // next start does not remove.
-    const Leftovers::Pending pending(built);
-    const auto refuse = [&](const Status& s) {
-        QFile::remove(built);
-        return s;
-    };
-
-    QByteArray scratchPath = QFile::encodeName(folder);
+    // Built in a work folder beside the target, read back cell by cell, synced and only then
+    // renamed over it; the library's scratch files go to the same work folder.
+    SaveFile file(path, u"工作簿文件"_s);
+    if (Status begun = file.begin(); !begun)
+        return begun;
+    QByteArray scratchFolder = QFile::encodeName(file.workFolder());
     lxw_workbook_options options{};
-    options.tmpdir = scratchPath.data();
+    options.tmpdir = scratchFolder.data();
     errno = 0;
-    lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(built).constData(), &options);
+    lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(file.newPath()).constData(), &options);
     if (!workbook)
-        return refuse(systemFailure(errno != 0 ? errno : ENOMEM));
-    const bool complete = m->build(workbook);
-    // workbook_close() frees the workbook whether or not it writes it; it does not see a write
-    // that failed into its scratch files, so the book is read back below.
+        return file.systemFailure(errno != 0 ? errno : ENOMEM);
     errno = 0;
+    const bool complete = m->build(workbook);
+    // workbook_close() frees the workbook whether or not it writes it. It reports no write that
+    // failed into its scratch files, and may clear the error number such a write left: the book
+    // is read back, and a book that is not what was written gets its cause from that number
+    // when it is still there, else from the room the disk has left.
     const lxw_error closed = workbook_close(workbook);
-    if (!complete || closed != LXW_NO_ERROR) {
-        const int number = errno;
-        return refuse(failure(number != 0 ? FailureDetail::systemText(number)
-                                          : QString::fromUtf8(lxw_strerror(closed))));
-    }
-    // The reserved name was made private; the book gets the old file's permissions, or a new
-    // file's usual ones.
-    QFile::setPermissions(built, hadFile ? target.permissions()
-                                         : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
-                                               | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
-    if (!WorkbookFile::stepPassed(WorkbookFile::Step::Built))
-        return refuse(systemFailure(EIO));
-    if (const QString problem = WorkbookFile::check(built); !problem.isEmpty())
-        return refuse(failure(problem));
-    if (!WorkbookFile::stepPassed(WorkbookFile::Step::Checked))
-        return refuse(systemFailure(EIO));
-    if (const int number = syncFile(built); number != 0 || !WorkbookFile::stepPassed(WorkbookFile::Step::Synced))
-        return refuse(systemFailure(number != 0 ? number : EIO));
-
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(built.toStdU16String()),
-                            std::filesystem::path(target.absoluteFilePath().toStdU16String()), error);
-    if (error)
-        return refuse(failure(systemErrorText(error)));
-    return {};
+    const int seen = errno;
+    const QString folder = QFileInfo(file.workFolder()).absolutePath();
+    const auto cause = [&](const QString& found) {
+        return FailureDetail::writeCause(seen, folder, m->scratchBytes(), found);
+    };
+    if (!complete || closed != LXW_NO_ERROR)
+        return file.failure(cause(closed != LXW_NO_ERROR ? QString::fromUtf8(lxw_strerror(closed))
+                                                         : u"Write error: the workbook was not built"_s));
+    const Status settled = file.settle([&](const QString& built) {
+        QString problem = WorkbookFile::check(built);
+        if (problem.isEmpty())
+            problem = m->missingFrom(built);
+        return problem.isEmpty() ? problem : cause(problem);
+    });
+    if (!settled)
+        return settled;
+    return file.putInPlace();
 }

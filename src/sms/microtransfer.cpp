@@ -1,10 +1,10 @@
 #include "sms/microtransfer.h"
 
 #include "export/microtimetablefile.h"
+#include "platform/savefile.h"
 #include "platform/textfile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -36,10 +36,10 @@ Result<Prepared> prepare(const QString& dataFolder)
     copy += TextFile::encodeGb18030(u"[结束];\r\n"_s);
     for (int i = 0; i < 50; ++i)
         copy += TextFile::encodeGb18030(u"[结束];[结束];[结束];\r\n"_s);
-    QSaveFile out(dataFolder + QString::fromUtf16(CopyName));
-    if (!out.open(QIODevice::WriteOnly) || out.write(copy) != copy.size() || !out.commit())
-        return Result<Prepared>::failure(u"无法写入传输文件："_s + out.fileName());
-    const Result<QStringList> copyLines = TextFile::readLines(out.fileName());
+    const QString copyPath = dataFolder + QString::fromUtf16(CopyName);
+    if (const Status written = SaveFile::writeWhole(copyPath, copy, u"传输文件"_s); !written)
+        return Result<Prepared>::failure(written.error());
+    const Result<QStringList> copyLines = TextFile::readLines(copyPath);
     if (!copyLines)
         return Result<Prepared>::failure(copyLines.error());
 

@@ -3,6 +3,7 @@
 #include "core/sharedstate.h"
 #include "division/planclear.h"
 #include "platform/failuredetail.h"
+#include "platform/filefaults.h"
 #include "platform/leftovers.h"
 
 #include "support/faultvfs.h"
@@ -32,7 +33,7 @@ protected:
     void TearDown() override
     {
         FaultVfs::disarm();
-        PlanClear::setStepHook({});
+        FileFaults::setHook({});
     }
     // What a fresh open of the plan file finds: "old", "new" (empty with its class capacity), or
     // what is wrong.
@@ -56,12 +57,13 @@ protected:
             return u"new"_s;
         return u"mixed: "_s + r[0].toString() + u' ' + r[1].toString() + u' ' + r[2].toString();
     }
-    QStringList clearFilesLeft() const
+    // The work folders of a clear left in the data folder.
+    static QStringList clearFilesLeft(const QString& plan)
     {
         QStringList left;
-        for (const QString& f : Leftovers::clearFiles(t.db.path().isEmpty() ? path : t.db.path()))
-            if (QFile::exists(f))
-                left << QFileInfo(f).fileName();
+        for (const QString& name : QFileInfo(plan).dir().entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (Leftovers::isWorkFolderName(name))
+                left << name;
         return left;
     }
     TestDb t;
@@ -80,10 +82,10 @@ TEST_F(ClearFaults, AFaultInTheFreshFileRefusesAndKeepsTheOldPlan)
         QString cause;
     };
     const Case cases[] = {
-        {"a write that fails once", Fault::WriteFails, u"dbLumo.db.empty-wal"_s, u"读写磁盘时出错"_s},
-        {"a full disk", Fault::DiskFull, u"dbLumo.db.empty-wal"_s, u"磁盘空间已满。"_s},
-        {"a full disk in the file itself", Fault::DiskFull, u"dbLumo.db.empty"_s, u"磁盘空间已满。"_s},
-        {"a failed sync", Fault::SyncFails, u"dbLumo.db.empty"_s, u"读写磁盘时出错"_s},
+        {"a write that fails once", Fault::WriteFails, u"/new-wal"_s, u"读写磁盘时出错"_s},
+        {"a full disk", Fault::DiskFull, u"/new-wal"_s, u"磁盘空间已满。"_s},
+        {"a full disk in the file itself", Fault::DiskFull, u"/new"_s, u"磁盘空间已满。"_s},
+        {"a failed sync", Fault::SyncFails, u"/new"_s, u"读写磁盘时出错"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,15 +101,16 @@ TEST_F(ClearFaults, AFaultInTheFreshFileRefusesAndKeepsTheOldPlan)
         ASSERT_TRUE(t.db.isOpen());
         EXPECT_EQ(t.column(u"SELECT 年级名 FROM 年级表"_s), QStringList{u"高一"_s});
         EXPECT_EQ(planIn(path), u"old"_s);
-        EXPECT_TRUE(clearFilesLeft().isEmpty()) << qPrintable(clearFilesLeft().join(u' '));
+        EXPECT_TRUE(clearFilesLeft(path).isEmpty()) << qPrintable(clearFilesLeft(path).join(u' '));
     }
 }
 
 TEST_F(ClearFaults, AFailedReopenSaysThePlanWasClearedAndLeavesItClosed)
 {
-    PlanClear::setStepHook([](PlanClear::Step s) {
-        if (s == PlanClear::Step::Swapped)
+    FileFaults::setHook([](FileFaults::Point p) {
+        if (p == FileFaults::Point::Renamed)
             FaultVfs::arm(Fault::OpenFails, u"/dbLumo.db"_s);
+        return FileFaults::Fault::None;
     });
     const Status cleared = PlanClear(t.db, state).startAfresh();
     ASSERT_FALSE(cleared.ok());
@@ -119,15 +122,16 @@ TEST_F(ClearFaults, AFailedReopenSaysThePlanWasClearedAndLeavesItClosed)
     EXPECT_FALSE(t.db.isOpen());
     FaultVfs::disarm();
     EXPECT_EQ(planIn(path), u"new"_s);
-    EXPECT_TRUE(clearFilesLeft().isEmpty()) << qPrintable(clearFilesLeft().join(u' '));
+    EXPECT_TRUE(clearFilesLeft(path).isEmpty()) << qPrintable(clearFilesLeft(path).join(u' '));
 }
 
 TEST_F(ClearFaults, AClearKilledBetweenItsStepsLeavesAWholePlanAndNothingAfterTheNextStart)
 {
-    const std::pair<PlanClear::Step, QString> cases[] = {
-        {PlanClear::Step::Written, u"old"_s},
-        {PlanClear::Step::Settled, u"old"_s},
-        {PlanClear::Step::Swapped, u"new"_s},
+    const std::pair<FileFaults::Point, QString> cases[] = {
+        {FileFaults::Point::Create, u"old"_s},
+        {FileFaults::Point::Built, u"old"_s},
+        {FileFaults::Point::Rename, u"old"_s},
+        {FileFaults::Point::Renamed, u"new"_s},
     };
     for (const auto& [at, expected] : cases) {
         SCOPED_TRACE(int(at));
@@ -141,9 +145,10 @@ TEST_F(ClearFaults, AClearKilledBetweenItsStepsLeavesAWholePlanAndNothingAfterTh
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            PlanClear::setStepHook([stop = at](PlanClear::Step s) {
-                if (s == stop)
+            FileFaults::setHook([stop = at](FileFaults::Point p) {
+                if (p == stop)
                     ::raise(SIGKILL);
+                return FileFaults::Fault::None;
             });
             Database own;
             if (!own.open(planPath))
@@ -154,9 +159,9 @@ TEST_F(ClearFaults, AClearKilledBetweenItsStepsLeavesAWholePlanAndNothingAfterTh
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
-        Leftovers::sweep(planPath);
-        for (const QString& f : Leftovers::clearFiles(planPath))
-            EXPECT_FALSE(QFile::exists(f)) << qPrintable(f);
+        EXPECT_EQ(clearFilesLeft(planPath).size(), at == FileFaults::Point::Create ? 0 : 1);
+        Leftovers::sweep();
+        EXPECT_TRUE(clearFilesLeft(planPath).isEmpty()) << qPrintable(clearFilesLeft(planPath).join(u' '));
         EXPECT_EQ(planIn(planPath), expected);
     }
 }

@@ -1,6 +1,10 @@
 #include "platform/failuredetail.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -24,4 +28,28 @@ TEST(FailureDetail, WordsAddedAfterTheDriversTextStayWithTheSentence)
         EXPECT_EQ(sentence, c.sentence) << c.name;
         EXPECT_EQ(detail, c.detail) << c.name;
     }
+}
+
+// A file write that a library or a read-back found wrong is named by what the system last said,
+// else by the room left on the disk: a full disk is never told as a broken one.
+TEST(FailureDetail, AWriteFoundWrongIsNamedFullWhenTheDiskIsFull)
+{
+    const QString full = u"磁盘空间已满。"_s;
+    const QString broken = u"读写磁盘时出错（磁盘或U盘可能有故障或已被拔出）。"_s;
+    const QString found = u"Write error: xl/worksheets/sheet1.xml is not whole"_s;
+    const QString folder = QDir::tempPath();
+    struct Case { const char* name; int error; qint64 needed; QString cause; };
+    const Case cases[] = {
+        {"no space left", ENOSPC, 0, full},
+#ifdef EDQUOT
+        {"over the quota", EDQUOT, 0, full},
+#endif
+        {"a file too large", EFBIG, 0, full},
+        {"an I/O error", EIO, 0, broken},
+        {"nothing said, more needed than the disk holds", 0, qint64(1) << 62, full},
+        {"nothing said, room enough", 0, 1, broken},
+        {"another error, room enough", ENOENT, 1, broken},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FailureDetail::cause(FailureDetail::writeCause(c.error, folder, c.needed, found)), c.cause) << c.name;
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/pdfoutput.h"
 
+#include "platform/savefile.h"
 #include "platform/ui/paintersurface.h"
 
 #include <QDir>
@@ -16,8 +17,8 @@ QPageLayout::Orientation qtOrientation(PageOrientation orientation)
 } // namespace
 
 PdfOutput::PdfOutput(const QString& path, const QString& title)
-    : m_title(title)
-    , m_file(path)
+    : m_path(path)
+    , m_title(title)
 {
 }
 
@@ -32,16 +33,16 @@ Result<PageSurface*> PdfOutput::beginDocument(PageOrientation orientation)
 {
     using Out = Result<PageSurface*>;
     if (!m_writer) {
-        if (!m_file.open(QIODevice::WriteOnly))
-            return Out::failure(u"无法写入PDF文件："_s + QDir::toNativeSeparators(m_file.fileName()));
-        m_writer = std::make_unique<QPdfWriter>(&m_file);
+        if (!m_pdf.open(QIODevice::WriteOnly))
+            return Out::failure(u"无法写入PDF文件："_s + QDir::toNativeSeparators(m_path));
+        m_writer = std::make_unique<QPdfWriter>(&m_pdf);
         m_writer->setTitle(m_title);
         m_writer->setResolution(600);
         m_writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), qtOrientation(orientation),
                                             QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm),
                                             QPageLayout::Millimeter));
         if (!m_painter.begin(m_writer.get()))
-            return Out::failure(u"无法写入PDF文件："_s + QDir::toNativeSeparators(m_file.fileName()));
+            return Out::failure(u"无法写入PDF文件："_s + QDir::toNativeSeparators(m_path));
     } else {
         m_writer->setPageOrientation(qtOrientation(orientation));
         m_writer->newPage();
@@ -59,7 +60,8 @@ Status PdfOutput::endDocument()
 Status PdfOutput::finish()
 {
     m_surface.reset();
-    if (!m_writer || !m_painter.end() || !m_file.commit())
-        return Status::failure(u"无法写入PDF文件："_s + QDir::toNativeSeparators(m_file.fileName()));
-    return {};
+    if (!m_writer || !m_painter.end())
+        return Status::failure(u"无法写入PDF文件："_s + QDir::toNativeSeparators(m_path));
+    m_pdf.close();
+    return SaveFile::writeWhole(m_path, m_pdf.data(), u"PDF文件"_s);
 }

@@ -171,7 +171,8 @@ TEST_F(Backup, NoFileNoAnswerAndAFileThatCannotBeMadeWriteNothing)
     dialogs.answerYes();
     const Result<QString> failed = PlanQuestions::backup(t.db, dialogs, kBackupDay);
     ASSERT_FALSE(failed.ok());
-    EXPECT_EQ(failed.error(), u"一键备份未完成：无法写入文件："_s + nowhere);
+    EXPECT_TRUE(failed.error().startsWith(u"一键备份未完成：无法写入文件："_s + nowhere + u"。没有留下不完整的文件。"_s))
+        << qPrintable(failed.error());
 }
 
 // A name typed without ".txt" used to be written as typed, and the restore's dialog, listing text

@@ -4,6 +4,8 @@
 #include "division/planwipe.h"
 #include "division/ui/planquestions.h"
 #include "platform/failuredetail.h"
+#include "platform/filefaults.h"
+#include "platform/leftovers.h"
 #include "platform/schema.h"
 
 #include "backupfixture.h"
@@ -154,7 +156,8 @@ TEST_F(Wipe, EitherWayWithoutADatabaseSaysSo)
         ASSERT_FALSE(failed.ok());
         EXPECT_EQ(failed.error(), u"没有清空：排课方案的数据库没有打开，请关闭本系统后重新运行。"_s);
     }
-    EXPECT_FALSE(QFile::exists(t.folder() + QLatin1StringView(Database::FileName) + u".empty"_s));
+    for (const QString& name : QDir(t.folder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        EXPECT_FALSE(Leftovers::isWorkFolderName(name)) << qPrintable(name);
 }
 
 // The menu's 一键清空 passes on the clear's own message: the cause the disk gave, once, and
@@ -164,23 +167,25 @@ TEST_F(Wipe, TheFirstWaySaysTheClearsCauseAndWhatThePlanIsNow)
     FaultVfs::install();
     const struct {
         const char* what;
-        PlanClear::Step step;
+        FileFaults::Point point;
         QString file;
         QString plan;
     } cases[] = {
-        {"the fresh file cannot be made", PlanClear::Step::Written, u"dbLumo.db.empty"_s, u"没有清空：原来的数据库保持原样。"_s},
-        {"the emptied plan cannot be opened", PlanClear::Step::Swapped, u"/dbLumo.db"_s, u"数据库已经清空"_s},
+        {"the fresh file cannot be made", FileFaults::Point::Create,
+         u"/"_s + QLatin1StringView(Leftovers::NewFileName), u"没有清空：原来的数据库保持原样。"_s},
+        {"the emptied plan cannot be opened", FileFaults::Point::Renamed, u"/dbLumo.db"_s, u"数据库已经清空"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(t.db.isOpen() || t.db.open(t.folder() + QLatin1StringView(Database::FileName)).ok());
         dialogs.clear();
-        PlanClear::setStepHook([&c](PlanClear::Step s) {
-            if (s == c.step)
+        FileFaults::setHook([&c](FileFaults::Point p) {
+            if (p == c.point)
                 FaultVfs::arm(FaultVfs::Fault::OpenFails, c.file);
+            return FileFaults::Fault::None;
         });
         const Result<QString> failed = run(Dialogs::Answer::Yes);
-        PlanClear::setStepHook({});
+        FileFaults::setHook({});
         FaultVfs::disarm();
 
         ASSERT_FALSE(failed.ok());
