@@ -30,11 +30,12 @@ int GradeModel::rowOfName(const QString& name) const
 
 QString GradeModel::nameRefusal(const QString& typed)
 {
-    const QString name = NameRules::trimmed(typed);
-    // A character no name may hold is named first: counted as a character, an invisible one
-    // would otherwise be refused as a name of the wrong length, which the clerk cannot see.
-    if (QString refused = NameRules::characterRefusal(NameRules::Kind::Grade, name); !refused.isEmpty())
-        return refused;
+    const QString name = NameRules::taken(typed);
+    // A character no name may hold is named before the length: "高一" with an invisible filler
+    // is three characters long, but the clerk sees two and must be told what is in between.
+    if (!name.isEmpty())
+        if (QString refused = NameRules::characterRefusal(NameRules::Kind::Grade, name); !refused.isEmpty())
+            return refused;
     if (!NameRules::lengthFits(NameRules::Kind::Grade, name))
         return u"要求先在框内输入合法年级名（两个字，不能为空），才能添加到年级名列表。"_s;
     return {};
@@ -63,7 +64,7 @@ Result<int> GradeModel::add(const QString& typed)
 {
     if (const QString refusal = nameRefusal(typed); !refusal.isEmpty())
         return Result<int>::failure(refusal);
-    const QString name = NameRules::trimmed(typed);
+    const QString name = NameRules::taken(typed);
     // Read afresh: a grade another window stored since this grid read the table is not added twice.
     if (const Status read = reload(); !read)
         return Result<int>::failure(read.error());

@@ -19,7 +19,7 @@ TeacherModel::TeacherModel(std::unique_ptr<RowSource> rows, QObject* parent)
 
 QString TeacherModel::nameRefusal(const QString& typedName)
 {
-    const QString name = NameRules::trimmed(typedName);
+    const QString name = NameRules::taken(typedName);
     if (name.isEmpty() || NameRules::length(name) > NameRules::maxLength(NameRules::Kind::Teacher))
         return u"要求先在框内输入合法教师名（4个字以内，不能为空），才能添加到教师名列表。"_s;
     if (name.contains(u' '))
@@ -41,7 +41,7 @@ Result<int> TeacherModel::add(const QString& typedName, const QString& phone)
 {
     if (const QString refusal = nameRefusal(typedName); !refusal.isEmpty())
         return Result<int>::failure(refusal);
-    const QString name = NameRules::trimmed(typedName);
+    const QString name = NameRules::taken(typedName);
     // Read afresh: a teacher another window stored since this grid read the table (the division's
     // update adds teachers) is found, not added a second time.
     if (const Status read = reload(); !read)

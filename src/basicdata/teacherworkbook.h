@@ -9,9 +9,9 @@
 
 struct SheetData;
 
-// The teacher list in an Excel sheet: names in column 1 from row 2 down to the first blank
-// name, phone numbers in the column whose row-1 title is "手机号". Rows count from 1 here,
-// as the clerk sees them in Excel.
+// The teacher list in an Excel sheet: names in the column whose row-1 title is "教师名" or
+// "姓名", from row 2 down to the first blank name, phone numbers in the column titled "手机号"
+// (a list may have none). Rows count from 1 here, as the clerk sees them in Excel.
 namespace TeacherWorkbook {
 
 constexpr int FirstRow = 2;
@@ -30,8 +30,10 @@ struct ImportList {
     QStringList faults;          // one line per faulty row, naming it; when any, the list is refused whole
 };
 
-// Reads the list. A name the teacher rule refuses, a phone no stored text may hold and a name
-// given twice are faults: the list names no teacher for sure, so none of it may be added. So is
+// Reads the list, its cells in their ordinary form (NameRules::ordinaryCells). A row 1 without a
+// name title is refused whole. A name the teacher rule refuses, a phone no stored text may hold
+// or with digits of another script, a total row (TextRules::totalRowRefusal) and a name given
+// twice are faults: the list names no teacher for sure, so none of it may be added. So is
 // a name or phone below the blank name that ends the list, or a phone beside it: it would be
 // dropped without a word. A name already in knownNames is no fault: that teacher is there, and
 // is not added again.

@@ -138,8 +138,9 @@ Status write(const QString& path, const QVector<ChoiceDivisionRow>& rows)
     return book.save(path);
 }
 
-Result<Loaded> read(const SheetData& sheet, const QStringList& subjects)
+Result<Loaded> read(const SheetData& given, const QStringList& subjects)
 {
+    const SheetData sheet = NameRules::ordinaryCells(given);
     if (sheet.cell(0, 0).trimmed() != u"选课组成"_s)
         return Result<Loaded>::failure(u"1行第一列不是 选课组成，不支持导入！"_s);
     if (sheet.cell(0, 1).trimmed() != u"人数"_s)
@@ -152,6 +153,10 @@ Result<Loaded> read(const SheetData& sheet, const QStringList& subjects)
         QStringList cells;
         for (int c = 0; c < ChoiceDivisionStorage::fields().size(); ++c)
             cells << sheet.cell(r, c).trimmed();
+        if (const QString total = TextRules::totalRowRefusal(sheet.rows.value(r)); !total.isEmpty()) {
+            problems << u"第 "_s + QString::number(r + 1) + u" 行："_s + total;
+            continue;
+        }
         if (const QString typed = sheet.textRefusal(r, 0, int(cells.size()) - 1); !typed.isEmpty())
             problems << u"第 "_s + QString::number(r + 1) + u" 行："_s + typed;
         problems << textProblems(r, cells);

@@ -20,14 +20,6 @@ const QString kLoadFailed = u"装载条件窗口出错！建议检查课程名�
 const QString kNoName = u"条件名尚未编写！"_s;
 const QString kSameName = u"不能和已有的条件同名。"_s;
 
-// The conditions text file separates fields with "*" and rows with line ends, so a name holding
-// one of them would come back from the file as another condition, or none.
-QString nameRefusal(const QString& name)
-{
-    if (name.contains(u'*') || name.contains(u'\n') || name.contains(u'\r'))
-        return u"条件名不能含有“*”、换行或回车，请修改。"_s;
-    return {};
-}
 constexpr int kLargestWeekSide = 12;
 } // namespace
 
@@ -169,7 +161,7 @@ ConditionEditor::CheckReply ConditionEditor::check(const ConditionDraft& draft, 
 ConditionEditor::AddReply ConditionEditor::add(const ConditionDraft& draft, const ExcessQuestion& addDespiteExcess)
 {
     AddReply reply;
-    if (const QString refusal = nameRefusal(draft.name); !refusal.isEmpty()) {
+    if (const QString refusal = ConditionTextFile::nameRefusal(draft.name); !refusal.isEmpty()) {
         reply.message = refusal;
         return reply;
     }
@@ -261,7 +253,7 @@ QString ConditionEditor::save(int highlighted, int row, const ConditionDraft& dr
     const QString name = draft.name.trimmed();
     if (name.isEmpty())
         return kNoName;
-    if (const QString refusal = nameRefusal(name); !refusal.isEmpty())
+    if (const QString refusal = ConditionTextFile::nameRefusal(name); !refusal.isEmpty())
         return refusal;
     if (const QString refusal = ConditionCheck::incompleteMessage(draft, Mode::BeforeAdd); !refusal.isEmpty())
         return refusal;

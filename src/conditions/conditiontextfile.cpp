@@ -88,13 +88,15 @@ Result<QStringList> checkedTexts(const QStringList& elements)
     for (const auto& [field, text] : {std::pair{u"条件名"_s, name}, std::pair{u"课名"_s, course}, std::pair{u"范围"_s, range}})
         if (const QString refused = TextRules::refusal(field, text); !refused.isEmpty())
             return Result<QStringList>::failure(withoutFullStop(refused));
+    if (const QString refused = nameRefusal(NameRules::taken(name)); !refused.isEmpty())
+        return Result<QStringList>::failure(withoutFullStop(refused));
     if (!NameRules::trimmed(course).isEmpty())
-        if (const QString refused = NameRules::trimmedRefusal(NameRules::Kind::Course, course); !refused.isEmpty())
+        if (const QString refused = NameRules::refusal(NameRules::Kind::Course, NameRules::taken(course)); !refused.isEmpty())
             return Result<QStringList>::failure(withoutFullStop(refused));
     const bool teachers = elements.value(2) == u"教师"_s;
     QStringList members;
     for (const QString& item : range.split(u'/')) {
-        const QString member = NameRules::trimmed(item);
+        const QString member = NameRules::taken(item);
         if (member.isEmpty())
             continue;
         if (const QString refused = memberRefusal(teachers, member); !refused.isEmpty())
@@ -102,9 +104,18 @@ Result<QStringList> checkedTexts(const QStringList& elements)
         members << member;
     }
     const QString storedRange = NameRules::trimmed(range).isEmpty() ? NameRules::trimmed(range) : Helpers::slashList(members);
-    return QStringList{NameRules::trimmed(name), elements.value(2), NameRules::trimmed(course), storedRange};
+    return QStringList{NameRules::taken(name), elements.value(2), NameRules::taken(course), storedRange};
 }
 } // namespace
+
+QString nameRefusal(const QString& name)
+{
+    if (name.contains(u'*') || name.contains(u'\n') || name.contains(u'\r'))
+        return u"条件名不能含有“*”、换行或回车，请修改。"_s;
+    if (NameRules::length(name) > MaxNameLength)
+        return u"条件名“"_s + NameRules::shown(name) + u"”超过"_s + QString::number(MaxNameLength) + u"个字，请缩短。"_s;
+    return {};
+}
 
 QString formatLine(const StoredCondition& c)
 {

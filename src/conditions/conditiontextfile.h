@@ -17,6 +17,13 @@ inline constexpr auto FileName = "文本条件.txt";
 
 QString formatLine(const StoredCondition& condition);
 
+// The longest condition name, far beyond a name the list can show whole.
+inline constexpr int MaxNameLength = 100;
+// Why a text cannot be a condition's name, or an empty text: this file separates fields with
+// "*" and rows with line ends, so a name holding one would come back as another condition or
+// none; and a name past MaxNameLength characters. The editor and the import hold names to it.
+QString nameRefusal(const QString& name);
+
 // One line read back: the values to store in field order, or why the line is refused. A line
 // holds every field of its row, as the export writes it: one with fewer limits (cut short, or
 // split by a stray line break) is no condition, and no limit is made up for it. A limit is what a

@@ -1,6 +1,7 @@
 #include "core/columnmapping.h"
 
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "core/textrules.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ int filledRowsBelow(const SheetData& sheet, int row, int firstColumn, int lastCo
     return filled;
 }
 
-ImportSheet::ImportSheet(SheetData sheet) : m_sheet(std::move(sheet))
+ImportSheet::ImportSheet(const SheetData& sheet) : m_sheet(NameRules::ordinaryCells(sheet))
 {
     // An empty column between titles hides none of the titles after it: the clerk maps by the
     // column's number, so each title keeps the number of its own column.
@@ -139,6 +140,8 @@ std::optional<QString> endProblem(const ImportSheet& sheet, const ColumnMapping&
     int lastColumn = 2;
     for (const int column : mapping.columns)
         lastColumn = std::max(lastColumn, column);
+    if (const QString total = TextRules::totalRowRefusal(sheet.data().rows.value(endRow - 1)); !total.isEmpty())
+        return total;
     const QString where = u"第1列或第2列为空"_s;
     if (const int following = filledRowsBelow(sheet.data(), endRow, 1, lastColumn); following > 0)
         return where + u"，但它下面还有 "_s + QString::number(following)
@@ -172,6 +175,10 @@ MappedRows take(const ImportSheet& sheet, const ColumnMapping& mapping, const Ro
         }
         if (passOverEmpty && values.join(QString()).isEmpty())
             continue;
+        if (const QString total = TextRules::totalRowRefusal(sheet.data().rows.value(row - 1)); !total.isEmpty()) {
+            out.refused.push_back({row, total});
+            continue;
+        }
         if (const QString why = typedCell(sheet, mapping, row); !why.isEmpty()) {
             out.refused.push_back({row, why});
             continue;

@@ -26,7 +26,8 @@ public:
     static constexpr int TitlesRead = 50;
     static constexpr int TitlesListed = 30;
 
-    explicit ImportSheet(SheetData sheet);
+    // The sheet's cells in their ordinary form (NameRules::ordinaryCells).
+    explicit ImportSheet(const SheetData& sheet);
 
     // Titles of columns 1 to 30 up to the last filled one, trimmed and without blanks; an empty
     // text for an empty title cell between them.
@@ -88,8 +89,9 @@ struct MappedRows {
 // why the row cannot be taken, or nullopt.
 using RowCheck = std::function<std::optional<QString>(QStringList& values)>;
 
-// Rows 2 to the row before the end row, through the mapping; a row the check refuses is listed
-// with its reason and the others are still taken. The end row itself is refused, listed last,
+// Rows 2 to the row before the end row, through the mapping; a row the check refuses, or a total
+// row (TextRules::totalRowRefusal, read across the whole sheet row), is listed with its reason
+// and the others are still taken. The end row itself is refused, listed last,
 // when it or any row below it holds text in column 1 up to the last mapped column: those rows
 // would be dropped without a word, so no caller may take the sheet.
 MappedRows takeRows(const ImportSheet& sheet, const ColumnMapping& mapping, const RowCheck& check);

@@ -1,5 +1,7 @@
 #include "core/namerules.h"
 
+#include "platform/workbook.h"
+
 #include <QList>
 #include <QTextBoundaryFinder>
 
@@ -139,6 +141,76 @@ QString visible(const QString& piece)
     return out;
 }
 
+// The radicals of the CJK radicals supplement that Unicode gives an equivalent ideograph
+// (EquivalentUnifiedIdeograph.txt): Unicode's normal forms leave them, unlike the Kangxi radicals.
+constexpr std::pair<char16_t, char32_t> kSupplementRadicals[] = {
+    {0x2E81, 0x5382}, {0x2E82, 0x4E5B}, {0x2E83, 0x4E5A}, {0x2E84, 0x4E59}, {0x2E85, 0x4EBB}, {0x2E86, 0x5182}, {0x2E87, 0x20628},
+    {0x2E88, 0x5200}, {0x2E89, 0x5202}, {0x2E8A, 0x535C}, {0x2E8B, 0x353E}, {0x2E8C, 0x5C0F}, {0x2E8D, 0x5C0F}, {0x2E8E, 0x5140},
+    {0x2E8F, 0x5C23}, {0x2E90, 0x5C22}, {0x2E91, 0x21BC2}, {0x2E92, 0x5DF3}, {0x2E93, 0x5E7A}, {0x2E94, 0x5F51}, {0x2E95, 0x5F50},
+    {0x2E96, 0x5FC4}, {0x2E97, 0x5FC3}, {0x2E98, 0x624C}, {0x2E99, 0x6535}, {0x2E9B, 0x65E1}, {0x2E9C, 0x65E5}, {0x2E9D, 0x6708},
+    {0x2E9E, 0x6B7A}, {0x2E9F, 0x6BCD}, {0x2EA0, 0x6C11}, {0x2EA1, 0x6C35}, {0x2EA2, 0x6C3A}, {0x2EA3, 0x706C}, {0x2EA4, 0x722B},
+    {0x2EA5, 0x722B}, {0x2EA6, 0x4E2C}, {0x2EA7, 0x725B}, {0x2EA8, 0x72AD}, {0x2EA9, 0x738B}, {0x2EAA, 0x24D14}, {0x2EAB, 0x76EE},
+    {0x2EAC, 0x793A}, {0x2EAD, 0x793B}, {0x2EAE, 0x25AD7}, {0x2EAF, 0x7CF9}, {0x2EB0, 0x7E9F}, {0x2EB1, 0x7F53}, {0x2EB2, 0x7F52},
+    {0x2EB3, 0x34C1}, {0x2EB4, 0x5197}, {0x2EB5, 0x2626B}, {0x2EB6, 0x7F8A}, {0x2EB7, 0x2634C}, {0x2EB8, 0x2634B}, {0x2EB9, 0x8002},
+    {0x2EBA, 0x8080}, {0x2EBB, 0x807F}, {0x2EBC, 0x8089}, {0x2EBD, 0x26951}, {0x2EBE, 0x8279}, {0x2EBF, 0x8279}, {0x2EC0, 0x8279},
+    {0x2EC1, 0x864E}, {0x2EC2, 0x8864}, {0x2EC3, 0x8980}, {0x2EC4, 0x897F}, {0x2EC5, 0x89C1}, {0x2EC6, 0x89D2}, {0x2EC7, 0x278B2},
+    {0x2EC8, 0x8BA0}, {0x2EC9, 0x8D1D}, {0x2ECA, 0x27FB7}, {0x2ECB, 0x8F66}, {0x2ECC, 0x8FB6}, {0x2ECD, 0x8FB6}, {0x2ECE, 0x8FB6},
+    {0x2ECF, 0x9091}, {0x2ED0, 0x9485}, {0x2ED1, 0x9577}, {0x2ED2, 0x9578}, {0x2ED3, 0x957F}, {0x2ED4, 0x95E8}, {0x2ED5, 0x28E0F},
+    {0x2ED6, 0x961D}, {0x2ED7, 0x96E8}, {0x2ED8, 0x9752}, {0x2ED9, 0x97E6}, {0x2EDA, 0x9875}, {0x2EDB, 0x98CE}, {0x2EDC, 0x98DE},
+    {0x2EDD, 0x98DF}, {0x2EDE, 0x2967F}, {0x2EDF, 0x98E0}, {0x2EE0, 0x9963}, {0x2EE1, 0x29810}, {0x2EE2, 0x9A6C}, {0x2EE3, 0x9AA8},
+    {0x2EE4, 0x9B3C}, {0x2EE5, 0x9C7C}, {0x2EE6, 0x9E1F}, {0x2EE7, 0x5364}, {0x2EE8, 0x9EA6}, {0x2EE9, 0x9EC4}, {0x2EEA, 0x9EFE},
+    {0x2EEB, 0x6589}, {0x2EEC, 0x9F50}, {0x2EED, 0x6B6F}, {0x2EEE, 0x9F7F}, {0x2EEF, 0x7ADC}, {0x2EF0, 0x9F99}, {0x2EF1, 0x9F9C},
+    {0x2EF2, 0x4E80}, {0x2EF3, 0x9F9F},
+};
+
+bool isKangxiRadical(char32_t ch)
+{
+    return ch >= 0x2F00 && ch <= 0x2FDF;
+}
+
+bool isMathematicalAlphanumeric(char32_t ch)
+{
+    return ch >= 0x1D400 && ch <= 0x1D7FF;
+}
+
+// A UTF-16 unit that neither ordinary() folds nor Unicode's composition touches: ASCII and
+// Latin-1 letters, the CJK ideographs of the basic plane, kana (but its combining sound marks),
+// CJK punctuation (but its combining tone marks) and the full-width forms. Most names are made
+// of these alone, and every cell of a large sheet passes here.
+bool settled(char16_t u)
+{
+    return u < 0x0300 || (u >= 0x3400 && u <= 0x9FFF) || (u >= 0x3000 && u <= 0x3029) || (u >= 0x3030 && u <= 0x3098)
+        || (u >= 0x309B && u <= 0x33FF) || (u >= 0xFF00 && u <= 0xFFEF);
+}
+
+bool settledText(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return settled(c.unicode()); });
+}
+
+// The ordinary character of a radical or a mathematical letter or digit, or nullopt.
+std::optional<QString> ordinaryOf(char32_t ch)
+{
+    if (ch >= 0x2E80 && ch <= 0x2EFF) {
+        const auto* found = std::find_if(std::begin(kSupplementRadicals), std::end(kSupplementRadicals),
+                                         [ch](const auto& r) { return r.first == ch; });
+        if (found == std::end(kSupplementRadicals))
+            return std::nullopt;
+        return QString::fromUcs4(&found->second, 1);
+    }
+    if (isKangxiRadical(ch) || isMathematicalAlphanumeric(ch))
+        return QString::fromUcs4(&ch, 1).normalized(QString::NormalizationForm_KC);
+    return std::nullopt;
+}
+
+// A decimal digit that is not 0–9: another script's, which a name, a label or a number does not
+// take. Full-width digits have a refusal of their own, and mathematical ones fold to 0–9.
+bool isForeignDigit(char32_t ch)
+{
+    return QChar::category(ch) == QChar::Number_DecimalDigit && !(ch >= U'0' && ch <= U'9')
+        && !(ch >= 0xFF10 && ch <= 0xFF19) && !isMathematicalAlphanumeric(ch);
+}
+
 const QString kRule = u"。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。"_s;
 const QString kLooksLikeAnother = u"。这样的名称看起来与别的名称相同，却被当作另一个，请删去后重新输入。"_s;
 
@@ -246,6 +318,60 @@ QString fullWidthRefusal(const QString& field, const QString& text)
                                             u"请切换到半角（英文输入状态）重新输入。"_s;
 }
 
+QString ordinary(const QString& text)
+{
+    if (settledText(text))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t ch : text.toUcs4()) {
+        if (std::optional<QString> plain = ordinaryOf(ch))
+            out += *plain;
+        else
+            out += QStringView(QChar::fromUcs4(ch));
+    }
+    return out.normalized(QString::NormalizationForm_C);
+}
+
+QString taken(const QString& text)
+{
+    return ordinary(trimmed(text));
+}
+
+SheetData ordinaryCells(const SheetData& sheet)
+{
+    SheetData out = sheet;
+    for (qsizetype r = 0; r < sheet.rows.size(); ++r)
+        for (qsizetype c = 0; c < sheet.rows[r].size(); ++c)
+            if (const QString& cell = sheet.rows[r][c]; !settledText(cell))
+                out.rows[r][c] = ordinary(cell);
+    return out;
+}
+
+QString lookalikeRefusal(const QString& field, const QString& text)
+{
+    std::optional<char32_t> latin, other;
+    for (const char32_t ch : text.toUcs4()) {
+        if (isForeignDigit(ch))
+            return field + u"“"_s + shown(text) + u"”中的“"_s + QStringView(QChar::fromUcs4(ch))
+                + u"”是别种文字的数字（如阿拉伯文数字），不是半角的0～9，会被当作另一个名称或号码。"
+                  u"名称、班别和号码中的数字只能用半角的0～9，请改正。"_s;
+        if (!QChar::isLetter(ch))
+            continue;
+        const QChar::Script script = QChar::script(ch);
+        if (script == QChar::Script_Latin && !latin)
+            latin = ch;
+        else if ((script == QChar::Script_Cyrillic || script == QChar::Script_Greek) && !other)
+            other = ch;
+    }
+    if (!latin || !other)
+        return {};
+    const bool greek = QChar::script(*other) == QChar::Script_Greek;
+    return field + u"“"_s + shown(text) + u"”中拉丁字母与"_s + (greek ? u"希腊字母"_s : u"西里尔（俄文）字母"_s) + u"“"_s
+        + QStringView(QChar::fromUcs4(*other)) + u"”混在一起：这样的名称看起来与全用拉丁字母写的相同，却被当作另一个。"
+                                                 u"请切换到英文输入状态，用同一种文字重新输入。"_s;
+}
+
 QString trimmed(const QString& text)
 {
     const auto trimmable = [](QChar c) { return c == u'\t' || (c.isSpace() && !isControl(c.unicode())); };
@@ -278,6 +404,8 @@ QString characterRefusal(Kind kind, const QString& name)
     }
     if (const QString cause = invisibleCause(name); !cause.isEmpty())
         return quoted + cause + kLooksLikeAnother;
+    if (QString refused = lookalikeRefusal(kindName(kind), name); !refused.isEmpty())
+        return refused;
     if (kind == Kind::Grade || kind == Kind::ClassLabel) {
         if (QString refused = fullWidthRefusal(kindName(kind), name); !refused.isEmpty())
             return refused;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct SheetData;
+
 // The one rule for the names the plan is built from. Class names, lesson texts ("班级.课程") and
 // the slash lists join names with ".", "/" and "+", so a name holding one of them, or a control
 // character, would be split apart or matched wrongly later; lengths are counted as the clerk
@@ -63,6 +65,26 @@ QString fullWidthRefusal(const QString& field, const QString& text);
 // the other space separators) and tabs. A line break there is left, to be refused. Every door
 // checks and stores this form.
 QString trimmed(const QString& text);
+// The text with every character drawn as another, ordinary one written as that one: the CJK
+// compatibility ideographs (U+F900…, U+2F800…), the Kangxi radicals and those of the CJK radicals
+// supplement that stand for an ideograph (⺩ U+2EA9 is 王), mathematical letters and digits (𝟏 is
+// 1), then Unicode's composed form (NFC: "Lu\u0308" is "Lü"). A text copied from a PDF brings
+// such forms; folded, "⾼⼀" is the grade 高一 and not a second one. Full-width digits and letters
+// and full-width punctuation are left as they are: the rules below refuse or keep them. A text
+// of ASCII and ordinary CJK characters is returned as it is without being looked at twice.
+QString ordinary(const QString& text);
+// The form every door checks and stores: trimmed(), then ordinary().
+QString taken(const QString& text);
+// The sheet with every cell ordinary(): a sheet door reads its cells through this once, on the
+// way in, so the names it checks and stores are the ordinary ones. Cells are left untrimmed.
+SheetData ordinaryCells(const SheetData& sheet);
+// Why the text holds characters that draw it as another text, or an empty text: a decimal digit
+// of another script ("١", "۱", "১"; a name, label, class or number takes only 0–9), or Latin
+// letters mixed with Cyrillic or Greek ones ("Аnna" with a Cyrillic А is drawn as Anna). `field`
+// names what the text is. Full-width digits are the full-width rule's to refuse, and mathematical
+// digits are ordinary() ones.
+QString lookalikeRefusal(const QString& field, const QString& text);
+
 // Outside text as a message quotes it: control and invisible characters as "□", anything past
 // `most` characters cut off with "…", so a refusal stays one short line however long the text.
 QString shown(const QString& text, int most = 10);
@@ -70,7 +92,8 @@ QString shown(const QString& text, int most = 10);
 // Why the name holds a character no name may hold, or an empty text. Blanks around a name are
 // every door's to trim (trimmed()); a blank inside one is refused, as the teacher grid refuses it, and so is
 // U+FFFD or another non-character (such a name was garbled before it got here), an invisible
-// character, and in a grade or class label a full-width digit or letter.
+// character, a digit of another script or Latin letters mixed with Cyrillic or Greek
+// (lookalikeRefusal), and in a grade or class label a full-width digit or letter.
 QString characterRefusal(Kind kind, const QString& name);
 // The character refusal, or why the name is longer than its kind allows (or, for a grade, not
 // two characters); empty when acceptable.

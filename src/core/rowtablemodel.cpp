@@ -268,9 +268,9 @@ bool RowTableModel::setData(const QModelIndex& index, const QVariant& value, int
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     const QString field = m_fields[index.column()];
-    // A typed text is trimmed as every door trims, and stored as it was checked.
+    // A typed text is taken as every door takes it (NameRules::taken), and stored as it was checked.
     const bool typed = value.typeId() == QMetaType::QString;
-    const QString text = typed ? NameRules::trimmed(value.toString()) : value.toString();
+    const QString text = typed ? NameRules::taken(value.toString()) : value.toString();
     if (const QString refusal = text.isEmpty() ? QString() : cellRefusal(field, text); !refusal.isEmpty()) {
         emit writeFailed(refusal);
         return false;

@@ -1,5 +1,6 @@
 #include "core/stateloader.h"
 
+#include "core/alikenames.h"
 #include "core/helpers.h"
 #include "core/periodnumber.h"
 #include "core/sharedstate.h"
@@ -262,6 +263,8 @@ QStringList load(const StateSource& source, SharedState& state)
     loadHeadTeachers(source, state);
     loadBellTimes(source, state);
     loadCourseColumns(source, state);
+    if (QString alike = AlikeNames::notice(state); !alike.isEmpty())
+        notices << alike;
     return notices;
 }
 

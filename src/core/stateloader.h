@@ -12,7 +12,8 @@ struct SharedState;
 // state as it was, so a missing or broken database still lets the program open.
 namespace StateLoader {
 
-// The notices to show once the state is loaded: stored values the state could not take.
+// The notices to show once the state is loaded: stored values the state could not take, and
+// the names drawn alike (AlikeNames::notice).
 QStringList load(const StateSource& source, SharedState& state);
 
 // The board colours, as the program has always drawn them.

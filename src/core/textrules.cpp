@@ -50,6 +50,8 @@ QString numberRefusal(const QString& number)
 {
     if (QString refused = refusal(u"学号"_s, number); !refused.isEmpty())
         return refused;
+    if (QString refused = NameRules::lookalikeRefusal(u"学号"_s, number); !refused.isEmpty())
+        return refused;
     return NameRules::fullWidthRefusal(u"学号"_s, number);
 }
 
@@ -66,6 +68,8 @@ QString classRefusal(const QString& field, const QString& text)
         return refused;
     if (QString refused = NameRules::fullWidthRefusal(field, text); !refused.isEmpty())
         return refused;
+    if (QString refused = NameRules::lookalikeRefusal(field, text); !refused.isEmpty())
+        return refused;
     // What the names' rule refuses besides what refusal() did: a separator, or a blank inside.
     if (!NameRules::characterRefusal(NameRules::Kind::ClassLabel, text).isEmpty()) {
         const bool separator = text.contains(u'.') || text.contains(u'/') || text.contains(u'+');
@@ -75,6 +79,21 @@ QString classRefusal(const QString& field, const QString& text)
         return field + u"“"_s + NameRules::shown(text) + u"”超过"_s + QString::number(MaxClassLength)
             + u"个字。"_s;
     return {};
+}
+
+QString totalRowRefusal(const QStringList& cells)
+{
+    static const QStringList totals{u"合计"_s, u"总计"_s, u"小计"_s, u"共计"_s, u"总人数"_s, u"人数合计"_s};
+    const auto first = std::find_if(cells.cbegin(), cells.cend(), [](const QString& c) { return !NameRules::trimmed(c).isEmpty(); });
+    if (first == cells.cend())
+        return {};
+    QString word = *first;
+    word.removeIf([](QChar c) { return c.isSpace(); });
+    if (word.endsWith(u':') || word.endsWith(u'：'))
+        word.chop(1);
+    if (!totals.contains(word))
+        return {};
+    return u"这一行以“"_s + NameRules::shown(NameRules::trimmed(*first)) + u"”开头，是合计行，不是数据：它的数目会被当作一条记录读入。请删去表格中的合计行后再导入。"_s;
 }
 
 QString Repeat::text() const

@@ -22,8 +22,9 @@ bool holdsUnfit(const QString& text);
 // A free text field: why it cannot be stored ("备注“…”中不能有…"), or an empty text.
 QString refusal(const QString& field, const QString& text);
 // 学号 is free text to this rule, without full-width digits or letters (NameRules::holdsFullWidth:
-// "２０２６…" would be a second student beside 2026…); a sheet also gives each number once
-// (repeats below).
+// "２０２６…" would be a second student beside 2026…), digits of another script or Latin letters
+// mixed with Cyrillic or Greek (NameRules::lookalikeRefusal); a sheet also gives each number
+// once (repeats below).
 QString numberRefusal(const QString& number);
 
 // A grade or class label held to NameRules, and to the garbled characters above, which the
@@ -34,10 +35,17 @@ QString labelRefusal(const QString& field, NameRules::Kind kind, const QString& 
 // or a school's own form of them such as "高一（12）班".
 inline constexpr int MaxClassLength = 10;
 // A class of the choice table: no character a class name may not hold (NameRules: no separator,
-// no blank inside), none garbled or invisible, no full-width digit or letter, at most
+// no blank inside), none garbled or invisible, no full-width digit or letter, no digit of another
+// script nor Latin letters mixed with Cyrillic or Greek, at most
 // MaxClassLength characters; the refusal
 // naming the field and its cause, or an empty text.
 QString classRefusal(const QString& field, const QString& text);
+
+// Why a sheet row is a total and no record, or an empty text: its first text (the first cell
+// holding any, in the order given) is 合计, 总计, 小计, 共计, 总人数 or 人数合计, blanks
+// inside it ignored, with or without a colon (":" or "："). Its count would be taken for a
+// student, a class or a teacher: every sheet door refuses such a row naming it.
+QString totalRowRefusal(const QStringList& cells);
 
 // A row whose 学号 an earlier row of the sheet already gave.
 struct Repeat {

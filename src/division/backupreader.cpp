@@ -85,7 +85,9 @@ public:
     // Reading rules 1 to 5: false when the file ends before its end line or a blank line.
     bool join(const QStringList& lines)
     {
-        for (QString line : lines) {
+        for (const QString& asRead : lines) {
+            // Names are taken in their ordinary form, as every door takes them.
+            QString line = NameRules::ordinary(asRead);
             line.remove(u'\r');
             line.remove(u'\n');
             if (line.contains(BackupTags::End))

@@ -169,8 +169,8 @@ Status ColumnValues::setRange(Selection selection, bool locked, const TeacherWri
     if (end < 0 || end > rows)
         return Status::failure(kBadEnd);
 
-    const QString answer =
-        m_questions.ask(u"请输入赋值(教师名列须为4个以内无空格字符，节数列须为大于0的正整数):"_s).value_or(QString());
+    const QString answer = NameRules::ordinary(
+        m_questions.ask(u"请输入赋值(教师名列须为4个以内无空格字符，节数列须为大于0的正整数):"_s).value_or(QString()));
     QVariant value;
     if (column % 2 == 1) {
         if (NameRules::length(answer) > DivisionTable::TeacherNameLength)

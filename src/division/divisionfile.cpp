@@ -1,6 +1,8 @@
 #include "division/divisionfile.h"
 
 #include "core/columnmapping.h"
+#include "core/namerules.h"
+#include "core/textrules.h"
 #include "division/divisiontable.h"
 #include "platform/failuredetail.h"
 #include "platform/textfile.h"
@@ -46,8 +48,9 @@ std::optional<QString> DivisionFile::cell(int classIndex, int column) const
     return std::nullopt;
 }
 
-DivisionFile DivisionFile::fromSheet(const SheetData& sheet)
+DivisionFile DivisionFile::fromSheet(const SheetData& given)
 {
+    const SheetData sheet = NameRules::ordinaryCells(given);
     DivisionFile file;
     file.fromWorkbook = true;
     int courses = 0;
@@ -72,6 +75,7 @@ DivisionFile DivisionFile::fromSheet(const SheetData& sheet)
     }
     file.endRow = r + 1;
     file.endRowFilled = !rowOf(r).join(QString()).trimmed().isEmpty();
+    file.endRowTotal = TextRules::totalRowRefusal(sheet.rows.value(r));
     file.filledBelowEnd = filledRowsBelow(sheet, file.endRow, 1, width);
     return file;
 }
@@ -112,7 +116,7 @@ QStringList DivisionFile::splitTextLines(const QString& text)
 
 Result<DivisionFile> DivisionFile::fromText(const QString& text)
 {
-    const QStringList lines = splitTextLines(text);
+    const QStringList lines = splitTextLines(NameRules::ordinary(text));
     // Lines ended by CR LF with some ended by LF alone (a file edited in two editors) run those
     // together into one line, whose cells would be read under the wrong titles.
     for (qsizetype i = 0; i < lines.size(); ++i)

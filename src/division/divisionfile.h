@@ -10,7 +10,7 @@
 struct SheetData;
 
 // A division of labour as a clerk's file holds it, before any check: the title row and the class
-// rows as cell texts exactly as read, one layout for the workbook sheet and the tab-separated
+// rows as cell texts as read, in their ordinary form (NameRules::ordinary), one layout for the workbook sheet and the tab-separated
 // text. Cell c of a row is sheet column c + 1: the sequence or key, 年级, 班别, then per course j
 // the teacher at cell 2j+1 (its name in the title row) and the weekly periods at cell 2j+2.
 struct DivisionFile {
@@ -29,6 +29,7 @@ struct DivisionFile {
     // columns read, and how many rows below it do. Those rows would be dropped without a word.
     int endRow = 0;
     bool endRowFilled = false;
+    QString endRowTotal;   // the refusal of that row when it is a total row (TextRules::totalRowRefusal)
     int filledBelowEnd = 0;
     // The first cell of a class row (row and column from 1) holding text right of the last
     // course with a name in the title row: a teacher or periods no course owns, which would be

@@ -1,6 +1,7 @@
 #include "division/divisionimportcheck.h"
 
 #include "core/namerules.h"
+#include "core/textrules.h"
 #include "platform/database.h"
 
 #include <QRegularExpression>
@@ -16,7 +17,7 @@ namespace {
 enum class Rule {
     Start, Grade, Label, SameClass, StoredClass, CourseLength, CourseColumn, NameCharacters, Teacher, Match,
     PeriodsLong, PeriodsWhole, PeriodsDigits, EmptyFile, NoClassLine, NoSequence, RowsBelowEnd, EndRowFilled,
-    PastTitles
+    PastTitles, Total
 };
 // Which wording a rule takes: the full sheet import, the supplement and the text imports each
 // have their own.
@@ -124,6 +125,8 @@ const RuleText kTexts[] = {
          return one(u"表内第 "_s + QString::number(f.row) + u" 行第 "_s + QString::number(f.column)
                     + u" 列写有内容，但这一列之上的标题行没有课程名（课程名到第 "_s + f.value
                     + u" 列为止），这里的教师或节数不会被读入。请在第 1 行写上课程名及其节数列，或删去这些内容后再导入。没有导入任何内容。"_s); }},
+    {Rule::Total, Wording::Any, false, [](const Fault& f) {
+         return one(u"表内第 "_s + QString::number(f.row) + u" 行："_s + f.detail + u"没有导入任何内容。"_s); }},
     {Rule::PeriodsDigits, Wording::Text, false, [](const Fault& f) {
          return one(u"请校正 "_s + n(f.row) + u"行"_s + n(f.column) + u"列的节数不能为非数字！"_s + kFix); }},
     {Rule::PeriodsDigits, Wording::Any, false, [](const Fault& f) {
@@ -242,6 +245,8 @@ private:
         if (restore())
             return restoredClassCells(i);
         const int r = DivisionFile::rowNumber(i);
+        if (const QString total = TextRules::totalRowRefusal(m_file.classRows.at(i)); !total.isEmpty())
+            return Fault{Rule::Total, r, 0, 0, {}, total};
         // The grade and label lengths are the names' own rule, so a class the editor made comes back.
         for (const auto& [kind, column, rule] : {std::tuple{NameRules::Kind::Grade, 1, Rule::Grade},
                                                  std::tuple{NameRules::Kind::ClassLabel, 2, Rule::Label}}) {
@@ -319,7 +324,8 @@ private:
         const int r = DivisionFile::rowNumber(i);
         const int t = 2 * j + 2;
         const std::optional<QString> cellText = cell(i, t - 1);
-        if (!cellText || length(cellText->trimmed()) > 3 || (m_file.fromWorkbook && cellText->contains(u'\n')))
+        if (!cellText || length(cellText->trimmed()) > NameRules::maxLength(NameRules::Kind::Teacher)
+            || (m_file.fromWorkbook && cellText->contains(u'\n')))
             return Fault{Rule::Teacher, r, t};
         if (const QString refused = NameRules::characterRefusal(NameRules::Kind::Teacher, cellText->trimmed()); !refused.isEmpty())
             return Fault{Rule::NameCharacters, r, t, j, {}, refused};
@@ -345,7 +351,7 @@ private:
                           m_file.title.value(t - 1) + u'-' + m_file.title.value(t)};
         if (!who || !periods)
             return fault;
-        const bool teacherPresent = !who->isEmpty();
+        const bool teacherPresent = !who->trimmed().isEmpty();
         const bool periodsPresent = !periods->isEmpty() && *periods != u"0"_s;
         if (teacherPresent != periodsPresent)
             return fault;
@@ -426,6 +432,8 @@ private:
     // such a hole, so the sheet is refused naming the row.
     Found sheetEnd() const
     {
+        if (!m_file.endRowTotal.isEmpty())
+            return Fault{Rule::Total, m_file.endRow, 0, 0, {}, m_file.endRowTotal};
         if (m_file.filledBelowEnd > 0)
             return Fault{Rule::RowsBelowEnd, m_file.endRow, 0, 0, QString::number(m_file.filledBelowEnd)};
         if (m_file.endRowFilled)

@@ -58,8 +58,9 @@ Result<int> DivisionRowsEditor::addRow()
     return n - 1;
 }
 
-Status DivisionRowsEditor::addClass(const QString& answer)
+Status DivisionRowsEditor::addClass(const QString& typed)
 {
+    const QString answer = NameRules::ordinary(typed);
     if (!answer.contains(u'/'))
         return Status::failure(u"年级和班别输入不合法。"_s);
     const QStringList parts = answer.split(u'/');

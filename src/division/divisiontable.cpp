@@ -84,7 +84,7 @@ Result<RowSet> DivisionTable::readRow(qint64 key) const
 Result<QVariant> DivisionTable::storedValue(int column, const QString& text) const
 {
     if (isTeacherColumn(column)) {
-        const QString name = NameRules::trimmed(text);
+        const QString name = NameRules::taken(text);
         if (NameRules::length(name) > TeacherNameLength)
             return Result<QVariant>::failure(u"任课教师名不能超过4个字。"_s);
         if (const QString refused = NameRules::characterRefusal(NameRules::Kind::Teacher, name); !refused.isEmpty())
@@ -92,11 +92,11 @@ Result<QVariant> DivisionTable::storedValue(int column, const QString& text) con
         return name.isEmpty() ? QVariant() : QVariant(name);
     }
     if (column == GradeColumn || column == LabelColumn) {
-        // Trimmed as every door trims, and stored as checked.
+        // Taken as every door takes it, and stored as checked.
         const auto kind = column == GradeColumn ? NameRules::Kind::Grade : NameRules::Kind::ClassLabel;
-        if (const QString refused = NameRules::trimmedRefusal(kind, text); !refused.isEmpty())
+        const QString name = NameRules::taken(text);
+        if (const QString refused = NameRules::refusal(kind, name); !refused.isEmpty())
             return Result<QVariant>::failure(refused);
-        const QString name = NameRules::trimmed(text);
         return name.isEmpty() ? QVariant(text.isEmpty() ? text : u""_s) : QVariant(name);
     }
     if (isHoursColumn(column)) {

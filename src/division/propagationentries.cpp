@@ -108,7 +108,7 @@ Result<QString> PropagationEntries::updateByMenu(bool locked)
     if (!answer.contains(u'/'))
         return Result<QString>::failure(u"姓名和节数输入不合法。"_s);
     const QStringList pieces = answer.split(u'/');
-    const QString teacher = pieces[0];
+    const QString teacher = NameRules::ordinary(pieces[0]);
     // Letters are no number, and a number below 0 is refused before rounding could make it 0.
     const std::optional<double> typed = Helpers::typedNumber(pieces.value(1));
     const int periods = typed ? wholeNumber(*typed) : -1;
@@ -126,7 +126,7 @@ Result<QString> PropagationEntries::updateByToolbox(const QString& classText, co
 {
     if (classText.isEmpty() || courseText.isEmpty())
         return Result<QString>::failure(u"更新数据不合法！"_s);
-    const QString teacher = teacherText.trimmed();
+    const QString teacher = NameRules::ordinary(teacherText.trimmed());
     // "ab" would read as 0 periods and, with the teacher box empty, take the lessons away.
     const std::optional<double> typed = Helpers::typedNumber(periodsText);
     if (!typed)

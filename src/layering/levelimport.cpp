@@ -118,8 +118,9 @@ QString rowMessage(int sheetRow, const QString& rule)
     return u"提示：第  "_s + QString::number(sheetRow) + rule;
 }
 
-Check check(const SheetData& sheet)
+Check check(const SheetData& given)
 {
+    const SheetData sheet = NameRules::ordinaryCells(given);
     Check out;
     int nameAt = -1;
     int numberAt = -1;
@@ -150,6 +151,10 @@ Check check(const SheetData& sheet)
             out.outcome = Check::Outcome::EmptyRow;
             out.text = rowMessage(shown, u"行 怀疑为空行，导入数据将结束于该行,现在开始填入吗?。"_s);
             return out;
+        }
+        if (const QString total = TextRules::totalRowRefusal(sheet.rows.value(r)); !total.isEmpty()) {
+            problems << rowMessage(shown, u"行 "_s + total);
+            continue;
         }
         QStringList faults;
         for (const int column : {nameAt, numberAt, resultAt})

@@ -280,7 +280,8 @@ Result<QStringList> contentLines(const QStringList& fileLines)
 {
     QStringList out;
     for (int i = 0; i < fileLines.size(); ++i) {
-        QString line = fileLines[i];
+        // Names are taken in their ordinary form, as every door takes them.
+        QString line = NameRules::ordinary(fileLines[i]);
         line.remove(u'\r').remove(u'\n');
         if (line.contains(kEndMark) || i + 1 == MaxLines)
             return out;

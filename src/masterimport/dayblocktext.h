@@ -55,7 +55,8 @@ inline constexpr int MaxTeachers = 300;
 QString notImported();
 
 // The lines before the end line: the first holding "[结束]", or line MaxLines. A file that ends
-// before either is refused. Line breaks left inside a line are removed.
+// before either is refused. Line breaks left inside a line are removed, and names are read in
+// their ordinary form (NameRules::ordinary).
 Result<QStringList> contentLines(const QStringList& fileLines);
 // The same read from a file in GB18030 (GBK) or UTF-8.
 Result<QStringList> read(const QString& path);

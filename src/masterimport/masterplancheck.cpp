@@ -1,6 +1,7 @@
 #include "masterimport/masterplancheck.h"
 
 #include "core/namerules.h"
+#include "core/textrules.h"
 #include "core/weeklimits.h"
 #include "division/coursecolumns.h"
 #include "division/divisiontable.h"
@@ -48,6 +49,8 @@ QString classCell(const MasterClass& c)
 // The rule's own text shows the name, its control characters made visible.
 QString classNameRefusal(const MasterClass& c)
 {
+    if (const QString total = TextRules::totalRowRefusal({c.name}); !total.isEmpty())
+        return classCell(c) + u"："_s + total + kUnchanged;
     QString why = NameRules::refusal(NameRules::Kind::Grade, c.grade());
     if (why.isEmpty())
         why = NameRules::characterRefusal(NameRules::Kind::ClassLabel, NameRules::splitClassName(c.name).label);

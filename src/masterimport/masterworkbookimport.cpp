@@ -1,5 +1,6 @@
 #include "masterimport/masterworkbookimport.h"
 
+#include "core/namerules.h"
 #include "division/divisionstorage.h"
 #include "division/planclear.h"
 #include "masterimport/masterlayouts.h"
@@ -56,8 +57,10 @@ Result<QString> MasterWorkbookImport::run(const WorkbookData& workbook, Layout l
     if (layout == Layout::Own)
         if (const QString refused = refusal(layout); !refused.isEmpty())
             return R::failure(refused);
+    // Names are read in their ordinary form, as every door takes them.
+    const SheetData ordinary = NameRules::ordinaryCells(**sheet);
     const Result<MasterPlan> plan =
-        layout == Layout::Own ? MasterLayouts::readOwn(**sheet, questions) : MasterLayouts::readTwoRow(**sheet, questions);
+        layout == Layout::Own ? MasterLayouts::readOwn(ordinary, questions) : MasterLayouts::readTwoRow(ordinary, questions);
     if (!plan)
         return R::failure(plan.error());
     return importPlan(*plan, refusalText(layout), questions);

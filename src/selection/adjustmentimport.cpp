@@ -3,6 +3,7 @@
 #include "core/numbercells.h"
 #include "core/textrules.h"
 #include "selection/adjustmenttables.h"
+#include "selection/rosterrules.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +31,17 @@ QString endMessage(int endRow)
         + u" 行，在此行之前的所有数据导入到成绩表中,无效行之后续行的数据被忽略!"_s;
 }
 
+QString fieldRefusal(const QString& field, const QString& text)
+{
+    if (field == u"学号"_s)
+        return TextRules::numberRefusal(text);
+    if (field == u"班级"_s || field == u"导师班"_s)
+        return TextRules::classRefusal(field, text);
+    if (field == u"姓名"_s && !text.isEmpty())
+        return RosterRules::nameProblem(text).value_or(QString());
+    return TextRules::refusal(field, text);
+}
+
 Result<QVector<AdjustmentRow>> rows(const ImportSheet& sheet, const ColumnMapping& mapping)
 {
     const int name = static_cast<int>(mapping.fields.indexOf(u"姓名"_s));
@@ -41,7 +53,7 @@ Result<QVector<AdjustmentRow>> rows(const ImportSheet& sheet, const ColumnMappin
             const QString& field = mapping.fields.value(i);
             QString refused = field == u"学号"_s ? NumberCells::refusal(field, values[i]) : QString();
             if (refused.isEmpty())
-                refused = field == u"班级"_s ? TextRules::classRefusal(u"班级"_s, values[i]) : TextRules::refusal(field, values[i]);
+                refused = fieldRefusal(field, values[i]);
             if (!refused.isEmpty())
                 problems << refused;
         }

@@ -18,10 +18,16 @@ QString requiredRefusal();
 QString leaveOutLine();
 QString endMessage(int endRow);
 
+// Why a text cannot be the field of a change request, or an empty text: the one rule of the
+// import and the grid. 学号 is held to the number rule (TextRules::numberRefusal), 班级 and 导师班
+// to the class rule (TextRules::classRefusal), 姓名 to the students' name rule
+// (RosterRules::nameProblem, its length among it), the rest to the free-text rule.
+QString fieldRefusal(const QString& field, const QString& text);
+
 // One row per data row of the sheet; none at all, with every offending row named, while a
-// mapped row has no name or a cell holds what no stored text may (a control character, garbled
-// text: TextRules::refusal), or while text stands on or below the row that ends the data
-// (takeRows).
+// mapped row has no name, a cell breaks fieldRefusal or is a number Excel could not keep
+// (NumberCells), the row is a total row, or while text stands on or below the row that ends the
+// data (takeRows).
 Result<QVector<AdjustmentRow>> rows(const ImportSheet& sheet, const ColumnMapping& mapping);
 
 } // namespace AdjustmentImport

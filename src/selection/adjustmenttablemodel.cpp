@@ -1,6 +1,7 @@
 #include "selection/adjustmenttablemodel.h"
 
-#include "core/textrules.h"
+#include "core/namerules.h"
+#include "selection/adjustmentimport.h"
 #include "selection/adjustmentsort.h"
 
 using namespace Qt::StringLiterals;
@@ -69,16 +70,16 @@ bool AdjustmentTableModel::setData(const QModelIndex& index, const QVariant& val
         return false;
     AdjustmentRow& row = m_rows[index.row()];
     const auto field = static_cast<AdjustmentRow::Field>(index.column());
-    // A typed cell is held to the rule of the import: blanks at either end dropped, a name
-    // given, no control, garbled or invisible character.
-    const QString text = value.toString().trimmed();
+    // A typed cell is held to the rule of the import: taken as every door takes it (blanks at
+    // either end dropped, drawn-alike forms folded), a name given, each field by its rule.
+    const QString text = NameRules::taken(value.toString());
     if (row.fields[field] == text)
         return true;
     if (field == AdjustmentRow::Name && text.isEmpty()) {
         emit failed(u"姓名不能为空。"_s);
         return false;
     }
-    if (const QString refused = TextRules::refusal(AdjustmentRow::fieldNames().at(field), text); !refused.isEmpty()) {
+    if (const QString refused = AdjustmentImport::fieldRefusal(AdjustmentRow::fieldNames().at(field), text); !refused.isEmpty()) {
         emit failed(refused);
         return false;
     }

@@ -36,26 +36,9 @@ bool isClassField(const QString& field)
     return fields.contains(field);
 }
 
-// A total a clerk keeps below the data ("合计 | =COUNTA(…)"): no student, and its count would
-// be taken for a name.
-std::optional<QString> totalRow(const QStringList& values)
-{
-    static const QStringList totals{u"合计"_s, u"总计"_s, u"小计"_s, u"共计"_s};
-    for (const QString& v : values) {
-        QString word = v;
-        word.remove(u' ');
-        word.remove(u'\u3000');
-        if (totals.contains(word))
-            return u"这一行是“"_s + v + u"”行，不是学生。请删去表格下方的合计行后再导入"_s;
-    }
-    return std::nullopt;
-}
-
 // Every fault of the row, each naming its field, joined into one reason.
 std::optional<QString> checkRow(const QStringList& fields, QStringList& values)
 {
-    if (std::optional<QString> total = totalRow(values))
-        return total;
     QStringList problems;
     for (int i = 0; i < fields.size(); ++i) {
         QString& v = values[i];
@@ -106,7 +89,7 @@ namespace ReplyImport {
 
 Result<QVariant> replyValue(const QString& field, const QString& text)
 {
-    const QString v = text.trimmed();
+    const QString v = NameRules::ordinary(text.trimmed());
     if (v.isEmpty())
         return QVariant();
     if (field == kChoice && v != kPlaceholder) {

@@ -12,7 +12,8 @@ class ReplyTableModel;
 namespace ReplyImport {
 
 // The value a text gives a field of `选课回信`, or why it cannot hold it; the one rule for the
-// import, the column fill and the grid. The text is trimmed; an empty one clears the field. A
+// import, the column fill and the grid. The text is trimmed and taken in its ordinary form
+// (NameRules::ordinary); an empty one clears the field. A
 // choice is three exact subjects, stored in canonical form, or the "待输入" an added row waits
 // with; a rating (a field ending in 分) is a number; 姓名 a student's name
 // (RosterRules::nameProblem); 班级, 导师班 and 物理班 … 信息班 a class (TextRules::classRefusal);

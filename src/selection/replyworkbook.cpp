@@ -88,7 +88,8 @@ Result<Fill> fillColumn(const QSqlDatabase& db, const QString& field, const Shee
     QStringList names;   // in sheet order
     QHash<QString, QList<int>> sheetRows;
     for (int r = source.firstRow - 1; r >= 0 && r < sheet.rows.size(); ++r) {
-        const QString name = sheet.cell(r, source.nameColumn - 1).trimmed();
+        // The table's names were taken in their ordinary form; the sheet's are read the same way.
+        const QString name = NameRules::ordinary(sheet.cell(r, source.nameColumn - 1).trimmed());
         if (name.isEmpty())
             continue;
         if (!sheetRows.contains(name))

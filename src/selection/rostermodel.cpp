@@ -45,8 +45,8 @@ bool RosterModel::setData(const QModelIndex& index, const QVariant& value, int r
     if (!index.isValid() || index.column() < 1 || role != Qt::EditRole)
         return false;
     RosterStudent& s = m_rows[index.row()];
-    // Blanks at either end are dropped, as the import drops them.
-    QString text = value.toString().trimmed();
+    // Blanks at either end are dropped and drawn-alike forms folded, as the import takes them.
+    QString text = NameRules::ordinary(value.toString().trimmed());
     if (index.column() == 2)
         text = NameRules::withoutGrade(text, s.grade);
     if (text == s.field(index.column()))

@@ -70,6 +70,8 @@ std::optional<QString> nameProblem(const QString& name)
     // Garbled text (U+FFFD, a non-character) is no name either.
     if (const QString refused = TextRules::refusal(u"姓名"_s, name); !refused.isEmpty())
         return refused;
+    if (const QString refused = NameRules::lookalikeRefusal(u"姓名"_s, name); !refused.isEmpty())
+        return refused;
     if (NameRules::length(name) > MaxNameLength)
         return u"姓名“"_s + NameRules::shown(name) + u"”超过"_s + QString::number(MaxNameLength) + u"个字。"_s;
     return std::nullopt;

@@ -22,8 +22,9 @@ bool isPhoneNumber(const QString& phone);
 // The longest student name, far beyond any real one, in characters as the clerk counts them.
 inline constexpr int MaxNameLength = 20;
 // Why a text cannot be a student's name, or nullopt: empty, a "/" (names stand between slashes
-// in the unit lists and the replies), a control character or garbled text (TextRules), or longer
-// than MaxNameLength. Every door that takes students' names holds them to this.
+// in the unit lists and the replies), a control character or garbled text (TextRules), a digit
+// of another script or Latin letters mixed with Cyrillic or Greek (NameRules::lookalikeRefusal),
+// or longer than MaxNameLength. Every door that takes students' names holds them to this.
 std::optional<QString> nameProblem(const QString& name);
 // Why an imported row cannot be a student, every fault of the row in field order, or nullopt:
 // 年级 and 行政班号 (in the roster's class form) held to NameRules, the name, the phone, and

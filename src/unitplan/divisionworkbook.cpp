@@ -128,8 +128,9 @@ QString Student::choice() const
     return out;
 }
 
-Result<QVector<Student>> students(const SheetData& sheet)
+Result<QVector<Student>> students(const SheetData& given)
 {
+    const SheetData sheet = NameRules::ordinaryCells(given);
     QVector<Student> out;
     QStringList problems;
     QVector<std::pair<int, QString>> numbers;
@@ -141,6 +142,10 @@ Result<QVector<Student>> students(const SheetData& sheet)
         s.name = sheet.cell(r, 1).trimmed();
         s.formerClass = sheet.cell(r, 2).trimmed();
         s.newClass = sheet.cell(r, kClassColumn).trimmed();
+        if (const QString total = TextRules::totalRowRefusal(sheet.rows.value(r)); !total.isEmpty()) {
+            problems << rowPrefix(s.row) + total;
+            continue;
+        }
         if (const QString typed = sheet.textRefusal(r, 0, int(headers().size()) - 1); !typed.isEmpty())
             problems << rowPrefix(s.row) + typed;
         problems << cellProblems(s);

@@ -1,6 +1,7 @@
 // One table per rule, not per door: each kind of character that is drawn as nothing or as another
 // goes through every door that takes a name, a class or a 学号 from outside, and through the
-// grids, by one loop. Each door is its own check, run before anything is written; the two doors
+// grids, by one loop, and so does each kind of name drawn alike another; every sheet door meets
+// a total row. A refusal names the cell and its cause. Each door is its own check, run before anything is written; the two doors
 // that import whole (the master workbook's layouts) also show that no table changed.
 
 #include "basicdata/grademodel.h"
@@ -12,10 +13,11 @@
 #include "core/namerules.h"
 #include "division/divisionfile.h"
 #include "division/divisionimportcheck.h"
+#include "layering/levelimport.h"
 #include "masterimport/dayblocktext.h"
 #include "selection/adjustmentimport.h"
 #include "selection/replyimport.h"
-#include "selection/rosterrules.h"
+#include "selection/rosterimport.h"
 #include "unitplan/divisionworkbook.h"
 
 #include "masterimport/importfixture.h"
@@ -85,11 +87,13 @@ struct Kind {
     QString cause = {};
 };
 
+const QString kInvisible = u"看不见的格式字符"_s;
+
 const Kind kKinds[] = {
-    {"variation selector", true, [](Cell, const QString& b) { return std::optional<QString>(b + u"\uFE0F"_s); }, u"看不见"_s},
-    {"Hangul filler", true, [](Cell, const QString& b) { return std::optional<QString>(b + u"\u3164"_s); }, u"看不见"_s},
-    {"braille blank", true, [](Cell, const QString& b) { return std::optional<QString>(b + u"\u2800"_s); }, u"看不见"_s},
-    {"private use", true, [](Cell, const QString& b) { return std::optional<QString>(b + u"\uE000"_s); }, u"私用区"_s},
+    {"variation selector", true, [](Cell, const QString& b) { return std::optional<QString>(b + u"\uFE0F"_s); }, kInvisible},
+    {"Hangul filler", true, [](Cell, const QString& b) { return std::optional<QString>(b + u"\u3164"_s); }, kInvisible},
+    {"braille blank", true, [](Cell, const QString& b) { return std::optional<QString>(b + u"\u2800"_s); }, kInvisible},
+    {"private use", true, [](Cell, const QString& b) { return std::optional<QString>(b + u"\uE000"_s); }, u"私用区字符"_s},
     {"lone combining mark", true,
      [](Cell c, const QString& b) { return c == Cell::Label ? std::nullopt : std::optional<QString>(u"\u0301"_s + b); },
      u"附加符号"_s},
@@ -120,15 +124,18 @@ QString divisionText(int column, const QString& value)
     return u"编号\t年级\t班别\t语文\t语文数\t数学\t数学数\t\r\n"_s + line2.join(u'\t') + u"\t\r\n2\t高一\t2\t王五\t6\t李四\t5\t\r\n"_s;
 }
 
-Taken divisionFault(DivisionEntry entry, const DivisionFile& file)
+// The cell of the first class row in `column` (from 1), as the import stores it.
+Taken divisionFault(DivisionEntry entry, const DivisionFile& file, int column)
 {
-    return {DivisionImportCheck::firstFault(entry, file).join(u'\n'), std::nullopt};
+    return {DivisionImportCheck::firstFault(entry, file).join(u'\n'), file.cell(0, column - 1).value_or(QString()).trimmed()};
 }
 
-Taken restoreFault(const QString& text)
+Taken restoreFault(const QString& text, int column)
 {
-    const auto fault = DivisionImportCheck::restoreFault(DivisionFile::fromText(text).value());
-    return {fault ? u"第 "_s + QString::number(fault->classIndex + 2) + u" 行："_s + fault->text : QString(), std::nullopt};
+    const DivisionFile file = DivisionFile::fromText(text).value();
+    const auto fault = DivisionImportCheck::restoreFault(file);
+    return {fault ? u"第 "_s + QString::number(fault->classIndex + 2) + u" 行："_s + fault->text : QString(),
+            file.cell(0, column - 1).value_or(QString()).trimmed()};
 }
 
 Taken teacherList(const QString& name)
@@ -146,7 +153,9 @@ Taken dayBlock(const QString& className, const QString& teacher)
     const QStringList lines{u"某校总课表"_s, u"班级\t星期一第1节\t星期一第2节"_s, className + u"\t语文 "_s + teacher + u"\t"_s,
                             u"[结束]"_s};
     const Result<DayBlockPlan> plan = DayBlockText::parse(DayBlockText::contentLines(lines).value(), 0);
-    return {plan ? QString() : plan.error(), std::nullopt};
+    if (!plan)
+        return {plan.error(), std::nullopt};
+    return {QString(), plan->classes.join(u'|') + u'|' + plan->teachers.join(u'|')};
 }
 
 // A master workbook imported whole into an empty plan: refused with every table as it was.
@@ -164,7 +173,8 @@ Taken master(bool twoRow, const QString& className, const QString& teacher)
         done = f.importOwn(ImportFixture::ownSheet(1, 2, {{className, u"语文  "_s + teacher, u"数学  李四"_s}}));
     }
     if (done)
-        return {};
+        return {QString(), f.t.column(u"SELECT 年级 || 班别 FROM 设课表"_s).join(u'|') + u'|'
+                               + f.t.column(u"SELECT 教师名 FROM 教师表"_s).join(u'|')};
     EXPECT_EQ(f.snapshot(), before) << done.error().toStdString();
     f.dialogs.clear();
     return {done.error(), std::nullopt};
@@ -194,12 +204,13 @@ Taken choiceDivision(const QString& label)
 
 Taken roster(const QString& label, const QString& name)
 {
-    RosterStudent s;
-    s.grade = u"高一"_s;
-    s.className = label;
-    s.name = name;
-    s.phone = u"13800000001"_s;
-    return {RosterRules::rowProblem(s).value_or(QString()), std::nullopt};
+    SheetData sheet;
+    sheet.rows = {RosterImport::mappedFields(), {u"高一"_s, label, name, u"男"_s, u"13800000001"_s, QString()}};
+    ColumnMapping mapping{RosterImport::mappedFields(), {1, 2, 3, 4, 5, 6}};
+    const RosterImport::Prepared prepared = RosterImport::prepare(ImportSheet(sheet), mapping);
+    if (!prepared.refused.isEmpty())
+        return {refusedRowsText(prepared.refused), std::nullopt};
+    return {QString(), prepared.students.value(0).className + u'|' + prepared.students.value(0).name};
 }
 
 // The mapped imports (replies, 学生调整): one data row under the titles, every title mapped.
@@ -220,19 +231,34 @@ Taken replies(const QString& number, const QString& cls, const QString& name)
     return mapped({u"学号"_s, u"班级"_s, u"姓名"_s, u"选课回信"_s}, {number, cls, name, u"/物理/化学/生物/"_s},
                   [](const ImportSheet& sheet, const ColumnMapping& mapping) {
                       const MappedRows rows = ReplyImport::rows(sheet, mapping);
-                      return Taken{rows.refused.isEmpty() ? QString() : u"第 "_s + QString::number(rows.refused[0].sheetRow)
-                                                                               + u" 行："_s + rows.refused[0].reason,
-                                   std::nullopt};
+                      if (!rows.refused.isEmpty())
+                          return Taken{u"第 "_s + QString::number(rows.refused[0].sheetRow) + u" 行："_s + rows.refused[0].reason,
+                                       std::nullopt};
+                      return Taken{QString(), rows.rows.value(0).values.mid(0, 3).join(u'|')};
                   });
 }
 
-Taken adjustment(const QString& cls, const QString& name)
+Taken adjustment(const QString& number, const QString& cls, const QString& name)
 {
-    return mapped({u"班级"_s, u"姓名"_s, u"选课回信"_s, u"备注"_s}, {cls, name, u"/物理/化学/生物/"_s, QString()},
+    return mapped({u"学号"_s, u"班级"_s, u"姓名"_s, u"选课回信"_s, u"备注"_s}, {number, cls, name, u"/物理/化学/生物/"_s, QString()},
                   [](const ImportSheet& sheet, const ColumnMapping& mapping) {
                       const auto rows = AdjustmentImport::rows(sheet, mapping);
-                      return Taken{rows ? QString() : rows.error(), std::nullopt};
+                      if (!rows)
+                          return Taken{rows.error(), std::nullopt};
+                      const AdjustmentRow& row = rows->value(0);
+                      return Taken{QString(), row.value(AdjustmentRow::Number) + u'|' + row.value(AdjustmentRow::ClassName)
+                                                  + u'|' + row.value(AdjustmentRow::Name)};
                   });
+}
+
+Taken levels(const QString& name, const QString& number)
+{
+    SheetData sheet;
+    sheet.rows = {{u"姓名"_s, u"学号"_s, u"分层结果"_s}, {name, number, u"/A/B/C/"_s}};
+    const LevelImport::Check check = LevelImport::check(sheet);
+    if (check.outcome == LevelImport::Check::Outcome::Refused)
+        return {check.text, std::nullopt};
+    return {QString(), check.rows.value(0).name + u'|' + check.rows.value(0).number};
 }
 
 Taken forcedDivision(const QString& number, const QString& name, const QString& label)
@@ -251,15 +277,15 @@ const QString kRow2 = u"2行"_s;
 
 const std::vector<Door> kDoors{
     {"分工表 workbook, teacher", Cell::Name, kRow2,
-     [](const QString& v) { return divisionFault(DivisionEntry::Workbook, DivisionFile::fromSheet(divisionSheet(2, 4, v))); }},
+     [](const QString& v) { return divisionFault(DivisionEntry::Workbook, DivisionFile::fromSheet(divisionSheet(2, 4, v)), 4); }},
     {"分工表 workbook, label", Cell::Label, kRow2,
-     [](const QString& v) { return divisionFault(DivisionEntry::Workbook, DivisionFile::fromSheet(divisionSheet(2, 3, v))); }},
+     [](const QString& v) { return divisionFault(DivisionEntry::Workbook, DivisionFile::fromSheet(divisionSheet(2, 3, v)), 3); }},
     {"分工表 text, teacher", Cell::Name, kRow2,
-     [](const QString& v) { return divisionFault(DivisionEntry::TextPanel, DivisionFile::fromText(divisionText(4, v)).value()); }},
+     [](const QString& v) { return divisionFault(DivisionEntry::TextPanel, DivisionFile::fromText(divisionText(4, v)).value(), 4); }},
     {"分工表 text, label", Cell::Label, kRow2,
-     [](const QString& v) { return divisionFault(DivisionEntry::TextMenu, DivisionFile::fromText(divisionText(3, v)).value()); }},
-    {"restore, teacher", Cell::Name, u"第 2 行"_s, [](const QString& v) { return restoreFault(divisionText(4, v)); }},
-    {"restore, label", Cell::Label, u"第 2 行"_s, [](const QString& v) { return restoreFault(divisionText(3, v)); }},
+     [](const QString& v) { return divisionFault(DivisionEntry::TextMenu, DivisionFile::fromText(divisionText(3, v)).value(), 3); }},
+    {"restore, teacher", Cell::Name, u"第 2 行"_s, [](const QString& v) { return restoreFault(divisionText(4, v), 4); }},
+    {"restore, label", Cell::Label, u"第 2 行"_s, [](const QString& v) { return restoreFault(divisionText(3, v), 3); }},
     {"teacher workbook", Cell::Name, u"第 2 行"_s, teacherList},
     {"teacher grid", Cell::Name, QString(), [](const QString& v) { return Taken{TeacherModel::nameRefusal(v), std::nullopt}; }},
     {"grade grid", Cell::Name, QString(),
@@ -281,8 +307,11 @@ const std::vector<Door> kDoors{
     {"强制分班, 学号", Cell::Number, kRow2, [](const QString& v) { return forcedDivision(v, u"张三"_s, u"1"_s); }},
     {"强制分班, name", Cell::Name, kRow2, [](const QString& v) { return forcedDivision(u"1"_s, v, u"1"_s); }},
     {"强制分班, 班号", Cell::Label, kRow2, [](const QString& v) { return forcedDivision(u"1"_s, u"张三"_s, v); }},
-    {"学生调整, class", Cell::Class, u"第 2 行"_s, [](const QString& v) { return adjustment(v, u"张三"_s); }},
-    {"学生调整, name", Cell::Name, u"第 2 行"_s, [](const QString& v) { return adjustment(u"高一1"_s, v); }},
+    {"学生调整, 学号", Cell::Number, u"第 2 行"_s, [](const QString& v) { return adjustment(v, u"高一1"_s, u"张三"_s); }},
+    {"学生调整, class", Cell::Class, u"第 2 行"_s, [](const QString& v) { return adjustment(u"1"_s, v, u"张三"_s); }},
+    {"学生调整, name", Cell::Name, u"第 2 行"_s, [](const QString& v) { return adjustment(u"1"_s, u"高一1"_s, v); }},
+    {"levels, name", Cell::Name, u"第  2行"_s, [](const QString& v) { return levels(v, u"1"_s); }},
+    {"levels, 学号", Cell::Number, u"第  2行"_s, [](const QString& v) { return levels(u"张三"_s, v); }},
 };
 
 } // namespace
@@ -532,6 +561,86 @@ TEST(EveryDoor, ADateALogicalValueOrANulInATextCellIsRefusedNamingTheCell)
     }
 }
 
+namespace {
+
+// A cell drawn as another: its text as the sheet holds it and the ordinary form a door keeps.
+struct Drawn {
+    QString text;
+    QString plain;
+};
+using DrawnIn = std::function<std::optional<Drawn>(Cell)>;
+
+DrawnIn only(std::initializer_list<std::pair<Cell, Drawn>> cells)
+{
+    const std::vector<std::pair<Cell, Drawn>> list(cells);
+    return [list](Cell cell) -> std::optional<Drawn> {
+        for (const auto& [c, drawn] : list)
+            if (c == cell)
+                return drawn;
+        return std::nullopt;
+    };
+}
+
+// Each kind of name drawn alike another, as a clerk's sheet may hold it in a cell of a kind: a
+// form that folds is taken as its ordinary one (`cause` empty), one that cannot is refused,
+// and the refusal says why.
+struct Alike {
+    const char* name;
+    DrawnIn make;
+    QString cause;
+};
+
+const Alike kAlike[] = {
+    {"compatibility ideograph", only({{Cell::Name, {u"\uF9E1明"_s, u"李明"_s}}}), {}},
+    {"CJK radicals supplement", only({{Cell::Name, {u"\u2EA9霞"_s, u"王霞"_s}}}), {}},
+    {"Kangxi radicals",
+     only({{Cell::Name, {u"\u2FBC明"_s, u"高明"_s}}, {Cell::Class, {u"\u2FBC\u2F001"_s, u"高一1"_s}}}), {}},
+    {"mathematical digits",
+     only({{Cell::Label, {u"\U0001D7CF"_s, u"1"_s}},
+           {Cell::Class, {u"高一\U0001D7CF"_s, u"高一1"_s}},
+           {Cell::Number, {u"\U0001D7D00260100001"_s, u"20260100001"_s}}}),
+     {}},
+    {"a letter and its accent apart", only({{Cell::Name, {u"Lu\u0308"_s, u"Lü"_s}}}), {}},
+    {"Arabic-Indic digits",
+     only({{Cell::Name, {u"王\u0661"_s, {}}},
+           {Cell::Label, {u"\u0661"_s, {}}},
+           {Cell::Class, {u"高一\u0661"_s, {}}},
+           {Cell::Number, {u"\u06620260100001"_s, {}}}}),
+     u"别种文字的数字"_s},
+    {"Cyrillic beside Latin",
+     only({{Cell::Name, {u"\u0410n"_s, {}}},
+           {Cell::Label, {u"\u0410b"_s, {}}},
+           {Cell::Class, {u"高一\u0410b"_s, {}}},
+           {Cell::Number, {u"\u0410b1"_s, {}}}}),
+     u"拉丁字母与西里尔"_s},
+    {"Greek beside Latin", only({{Cell::Name, {u"\u0391n"_s, {}}}, {Cell::Label, {u"\u0391b"_s, {}}}}), u"拉丁字母与希腊"_s},
+};
+
+} // namespace
+
+TEST(EveryDoor, NamesDrawnAlikeAreTakenInTheirOrdinaryFormOrRefusedNamingTheCause)
+{
+    for (const Door& door : kDoors) {
+        for (const Alike& kind : kAlike) {
+            const std::optional<Drawn> drawn = kind.make(door.cell);
+            if (!drawn)
+                continue;
+            SCOPED_TRACE(std::string(door.name) + " / " + kind.name);
+            const Taken taken = door.take(drawn->text);
+            if (kind.cause.isEmpty()) {
+                EXPECT_EQ(taken.refusal, QString());
+                if (taken.kept) {
+                    EXPECT_TRUE(taken.kept->contains(drawn->plain) && !taken.kept->contains(drawn->text))
+                        << taken.kept->toStdString();
+                }
+                continue;
+            }
+            EXPECT_TRUE(taken.refusal.contains(door.where)) << taken.refusal.toStdString();
+            EXPECT_TRUE(taken.refusal.contains(kind.cause)) << taken.refusal.toStdString();
+        }
+    }
+}
+
 // A value merged over cells that each held it (a class down its students' rows, a grade down its
 // classes, a double lesson over two periods) is taken as if each cell held it.
 TEST(EveryDoor, AMergedRangeIsTakenAsItsValueInEveryCell)
@@ -567,4 +676,106 @@ TEST(EveryDoor, ANumberIsTakenAsItsFormatShowsIt)
             EXPECT_TRUE(taken.kept->contains(u"00"_s + shown.mid(2))) << taken.kept->toStdString();
         }
     }
+}
+
+namespace {
+
+// A sheet door given a good row and, below it in row 3, a row whose first text is a total word:
+// the refusal it gives.
+struct TotalDoor {
+    const char* name;
+    QString where;
+    std::function<QString(const QString& word)> refusal;
+};
+
+template <typename Import>
+QString mappedTotal(const QStringList& titles, const QStringList& good, const QString& word, Import import)
+{
+    SheetData sheet;
+    sheet.rows = {titles, good, QStringList{word, u"40"_s}};
+    ColumnMapping mapping{titles, {}};
+    for (int c = 1; c <= titles.size(); ++c)
+        mapping.columns << c;
+    return import(ImportSheet(sheet), mapping);
+}
+
+SheetData withTotalRow(QVector<QStringList> rows, const QString& word)
+{
+    rows << QStringList{word, u"40"_s};
+    SheetData sheet;
+    sheet.rows = rows;
+    return sheet;
+}
+
+const TotalDoor kTotalDoors[] = {
+    {"replies", u"第 3 行"_s,
+     [](const QString& w) {
+         return mappedTotal({u"学号"_s, u"班级"_s, u"姓名"_s}, {u"1"_s, u"高一1"_s, u"张三"_s}, w,
+                            [](const ImportSheet& s, const ColumnMapping& m) { return refusedRowsText(ReplyImport::rows(s, m).refused); });
+     }},
+    {"roster", u"第 3 行"_s,
+     [](const QString& w) {
+         return mappedTotal(RosterImport::mappedFields(), {u"高一"_s, u"1"_s, u"张三"_s, u"男"_s, QString(), QString()}, w,
+                            [](const ImportSheet& s, const ColumnMapping& m) {
+                                return refusedRowsText(RosterImport::prepare(s, m).refused);
+                            });
+     }},
+    {"学生调整", u"第 3 行"_s,
+     [](const QString& w) {
+         return mappedTotal({u"班级"_s, u"姓名"_s, u"选课回信"_s, u"备注"_s}, {u"高一1"_s, u"张三"_s, u"/物理/化学/生物/"_s, QString()},
+                            w, [](const ImportSheet& s, const ColumnMapping& m) {
+                                const auto rows = AdjustmentImport::rows(s, m);
+                                return rows ? QString() : rows.error();
+                            });
+     }},
+    {"teacher list", u"第 3 行"_s,
+     [](const QString& w) {
+         return TeacherWorkbook::readList(withTotalRow({{u"姓名"_s, u"手机号"_s}, {u"王霞"_s, u"13800000001"_s}}, w), {})
+             .faults.join(u'\n');
+     }},
+    {"选课分班", u"第 3 行"_s,
+     [](const QString& w) {
+         const auto loaded = ChoiceDivisionWorkbook::read(
+             withTotalRow({ChoiceDivisionStorage::fields(),
+                           {u"/物理/化学/生物/"_s, u"20"_s, u"/物理/化学/生物/"_s, QString(), QString(), u"OK"_s, u"1"_s, u"高一"_s, u"1"_s}},
+                          w),
+             {u"物理"_s, u"化学"_s, u"生物"_s, u"历史"_s, u"地理"_s, u"政治"_s});
+         return loaded ? QString() : loaded.error();
+     }},
+    {"levels", u"第  3行"_s,
+     [](const QString& w) {
+         return LevelImport::check(withTotalRow({{u"姓名"_s, u"学号"_s, u"分层结果"_s}, {u"张三"_s, u"1"_s, u"/A/B/C/"_s}}, w)).text;
+     }},
+    {"强制分班", u" 3行 "_s,
+     [](const QString& w) {
+         const auto students = DivisionWorkbook::students(withTotalRow(
+             {DivisionWorkbook::headers(),
+              {u"1"_s, u"张三"_s, u"高一1"_s, u"1"_s, u"1"_s, u"1"_s, QString(), QString(), QString(), QString(), u"1"_s}},
+             w));
+         return students ? QString() : students.error();
+     }},
+    {"分工表 workbook", u"表内第 3 行"_s,
+     [](const QString& w) {
+         return DivisionImportCheck::firstFault(DivisionEntry::Workbook, DivisionFile::fromSheet(divisionSheet(3, 1, w))).join(u'\n');
+     }},
+    {"分工表 text", u"表内第 3 行"_s,
+     [](const QString& w) {
+         const QString text = u"编号\t年级\t班别\t语文\t语文数\t数学\t数学数\t\r\n1\t高一\t1\t张三\t6\t李四\t5\t\r\n"_s + w
+                              + u"\t40\t\r\n"_s;
+         return DivisionImportCheck::firstFault(DivisionEntry::TextPanel, DivisionFile::fromText(text).value()).join(u'\n');
+     }},
+    {"master workbook", u"3行 1 列"_s, [](const QString& w) { return master(false, w, u"张三"_s).refusal; }},
+};
+
+} // namespace
+
+TEST(EveryDoor, ATotalRowIsRefusedNamingItsRowAndWhatItIs)
+{
+    for (const TotalDoor& door : kTotalDoors)
+        for (const QString& word : {u"合计"_s, u"合计："_s, u"总 计:"_s, u"小计"_s, u"共计"_s, u"总人数"_s, u"人数合计："_s}) {
+            SCOPED_TRACE(std::string(door.name) + " / " + word.toStdString());
+            const QString refusal = door.refusal(word);
+            EXPECT_TRUE(refusal.contains(door.where)) << refusal.toStdString();
+            EXPECT_TRUE(refusal.contains(u"是合计行"_s)) << refusal.toStdString();
+        }
 }

@@ -277,6 +277,9 @@ TEST_F(ConditionTextFileTest, RefusesEveryFileWithAFaultyLineNamingEachOne)
           u"第 6 行课名“语□”中不能有看不见的格式字符（如零宽空格、文字方向控制符，引号中以“□”标出），请删去。"_s,
           u"第 7 行范围中班级“高一１”中有全角的数字或字母（如“１”“Ａ”），与半角的“1”“A”看起来几乎一样，却是另一个。请切换到半角（英文输入状态）重新输入。"_s,
           u"第 8 行范围中教师名“□”中含有前面没有字的附加符号（如单独的声调符号，引号中以“□”标出）。这样的名称看起来与别的名称相同，却被当作另一个，请删去后重新输入。"_s}},
+        // A name is held to the editor's length, however long the line.
+        {"a name of 100000 characters", {fullLine(QString(100000, u'长') + u"*教师**/张三/"_s)},
+         {u"第 1 行条件名“长长长长长长长长长长…”超过100个字，请缩短。"_s}},
         {"nine good lines and two faulty", nineAndTwo,
          {u"第 4 行第 2 个条件值“1.5"_s + notAllowed, u"第 10 行类型不是“课程”或“教师”。"_s}},
     };

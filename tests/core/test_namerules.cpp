@@ -1,4 +1,7 @@
+#include "core/alikenames.h"
 #include "core/namerules.h"
+#include "core/sharedstate.h"
+#include "platform/workbook.h"
 
 #include <gtest/gtest.h>
 
@@ -269,4 +272,93 @@ TEST(NameRules, AClassWithoutItsGrade)
     for (const Case& c : {Case{u"高二12"_s, u"高二"_s, u"12"_s}, Case{u"12"_s, u"高二"_s, u"12"_s},
                           Case{u"高二"_s, u"高二"_s, u"高二"_s}, Case{u"高一3\u3000"_s, u"高一"_s, u"3"_s}})
         EXPECT_EQ(NameRules::withoutGrade(c.cls, c.grade), c.kept) << c.cls.toStdString();
+}
+
+// A name copied from a PDF or typed with an unusual input method is drawn as the ordinary one:
+// folded, it is that name. What the rules refuse or keep stays as it is.
+TEST(NameRules, FormsDrawnAlikeFoldToTheOrdinaryOne)
+{
+    const struct {
+        QString text;
+        QString plain;
+    } cases[] = {
+        {u"\uF9E1明"_s, u"李明"_s},                     // a compatibility ideograph
+        {u"\U0002F81F霞"_s, u"\u34DF霞"_s},             // one beyond the basic plane
+        {u"\u2EA9霞"_s, u"王霞"_s},                     // a CJK radicals supplement form
+        {u"\u2FBC\u2F00"_s, u"高一"_s},                 // Kangxi radicals
+        {u"\U0001D7CF"_s, u"1"_s},                      // a mathematical digit
+        {u"\U0001D7D00260100001"_s, u"20260100001"_s},
+        {u"\U0001D400nna"_s, u"Anna"_s},                // a mathematical letter
+        {u"Lu\u0308"_s, u"Lü"_s},                       // a letter and its accent apart
+        {u"王霞"_s, u"王霞"_s},
+        {u"\u2E9A"_s, u"\u2E9A"_s},                     // a radical no ideograph stands for
+        {u"２0"_s, u"２0"_s},                           // full-width: refused where it matters, not folded
+        {u"Ａ班"_s, u"Ａ班"_s},
+        {u"高一（3）班，"_s, u"高一（3）班，"_s},
+        {u"①"_s, u"①"_s},
+        {u"١"_s, u"١"_s},                               // another script's digit: refused, not folded
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NameRules::ordinary(c.text), c.plain) << c.text.toStdString();
+        EXPECT_EQ(NameRules::taken(u"\u3000"_s + c.text + u" "_s), c.plain) << c.text.toStdString();
+    }
+    SheetData sheet;
+    sheet.rows = {{u"\u2EA9霞"_s, u"张三"_s}, {u"\u2FBC\u2F00"_s, QString()}};
+    EXPECT_EQ(NameRules::ordinaryCells(sheet).rows,
+              (QVector<QStringList>{{u"王霞"_s, u"张三"_s}, {u"高一"_s, QString()}}));
+}
+
+TEST(NameRules, DigitsOfAnotherScriptAndMixedScriptsAreRefused)
+{
+    const struct {
+        QString name;
+        QString cause;   // empty: accepted
+    } cases[] = {
+        {u"١"_s, u"“١”是别种文字的数字"_s},            // Arabic-Indic
+        {u"高一۱"_s, u"“۱”是别种文字的数字"_s},        // Extended Arabic-Indic
+        {u"৩"_s, u"别种文字的数字"_s},                  // Bengali
+        {u"\u0410nna"_s, u"拉丁字母与西里尔（俄文）字母“\u0410”混在一起"_s},
+        {u"\u0391nna"_s, u"拉丁字母与希腊字母“\u0391”混在一起"_s},
+        {u"Anna"_s, {}},
+        {u"\u0410\u043D\u043D\u0430"_s, {}},           // Анна, Cyrillic throughout
+        {u"Lü"_s, {}},
+        {u"王霞"_s, {}},
+        {u"12"_s, {}},
+        {u"１"_s, {}},                                  // the full-width rule's to refuse
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString refusal = NameRules::lookalikeRefusal(u"教师名"_s, c.name);
+        EXPECT_EQ(refusal.isEmpty(), c.cause.isEmpty()) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(c.cause)) << refusal.toStdString();
+        // Every kind of name is held to it.
+        for (const Kind kind : {Kind::Teacher, Kind::ClassLabel, Kind::Course})
+            EXPECT_EQ(NameRules::characterRefusal(kind, c.name).contains(c.cause.isEmpty() ? u"\u0001"_s : c.cause),
+                      !c.cause.isEmpty());
+    }
+}
+
+// A plan written before the doors folded such forms is named at opening, each form apart.
+TEST(AlikeNames, NamesOfOneOrdinaryFormAndMixedScriptsAreNamed)
+{
+    EXPECT_EQ(AlikeNames::groups({u"李明"_s, u"王霞"_s, u"\uF9E1明"_s, QString(), u"李明"_s}),
+              QStringList{u"“李明”与“\uF9E1明”（含非常用写法的字符 U+F9E1）"_s});
+    EXPECT_EQ(AlikeNames::groups({u"Lü"_s, u"Lu\u0308"_s}).size(), 1);
+    EXPECT_TRUE(AlikeNames::groups({u"李明"_s, u"王霞"_s, u"李明"_s}).isEmpty());
+    EXPECT_EQ(AlikeNames::suspicious({u"Anna"_s, u"\u0410nna"_s}), QStringList{u"“\u0410nna”"_s});
+
+    SharedState state;
+    state.TeacherNames = {QString(), u"李明"_s, u"\uF9E1明"_s, u"王霞"_s};
+    state.TeacherCount = 3;
+    state.GradeNames = {QString(), u"高一"_s, u"\u2FBC\u2F00"_s};
+    state.GradeCount = 2;
+    const QString notice = AlikeNames::notice(state);
+    EXPECT_TRUE(notice.contains(u"教师：“李明”与“\uF9E1明”（含非常用写法的字符 U+F9E1） 看起来相同，却是两个教师。"_s))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(u"年级：“高一”与“⾼⼀”（含非常用写法的字符 U+2FBC）"_s)) << notice.toStdString();
+    state.TeacherNames = {QString(), u"李明"_s, u"王霞"_s};
+    state.TeacherCount = 2;
+    state.GradeNames = {QString(), u"高一"_s};
+    state.GradeCount = 1;
+    EXPECT_EQ(AlikeNames::notice(state), QString());
 }

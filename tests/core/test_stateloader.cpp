@@ -74,6 +74,20 @@ TEST_F(StateLoad, WeekListsAndCourses)
     EXPECT_EQ(state.ClassGrades, (QStringList{QString(), u"高一"_s, u"高一"_s}));
 }
 
+// A plan stored before the doors folded names may hold one teacher twice, drawn alike: it opens,
+// and the clerk is told which names to mend.
+TEST_F(StateLoad, NamesDrawnAlikeAreNamedAtOpening)
+{
+    t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('李明'), ('王霞'), (?)"_s, {u"\uF9E1明"_s});
+    const QStringList notices = StateLoader::load(TableSource(t.db), state);
+    EXPECT_EQ(state.TeacherCount, 3);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(u"教师：“李明”与“\uF9E1明”（含非常用写法的字符 U+F9E1）"_s)) << notices[0].toStdString();
+
+    t.exec(u"DELETE FROM 教师表 WHERE 教师名 = ?"_s, {u"\uF9E1明"_s});
+    EXPECT_TRUE(StateLoader::load(TableSource(t.db), state).isEmpty());
+}
+
 TEST_F(StateLoad, MoreThan150ClassesKeepTheCountButNameOnly150)
 {
     {

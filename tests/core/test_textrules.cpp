@@ -101,3 +101,32 @@ TEST(TextRules, ASheetRefusalListsTwentyProblemsAndCountsTheRest)
     EXPECT_EQ(lines[21], u"表未改动。"_s);
     EXPECT_EQ(TextRules::sheetRefusal({u"一处"_s}, u"表未改动。"_s), u"一处\n表未改动。"_s);
 }
+
+// A total row below (or among) the data is no record, however the clerk wrote its word.
+TEST(TextRules, ARowWhoseFirstTextIsATotalWordIsATotalRow)
+{
+    const struct {
+        QStringList cells;
+        QString shown;   // empty: no total row
+    } cases[] = {
+        {{u"合计"_s, u"40"_s}, u"合计"_s},
+        {{QString(), u" 合计："_s, u"40"_s}, u"合计："_s},
+        {{u"\u3000"_s, u"合 计:"_s}, u"合 计:"_s},
+        {{u"总人数"_s, u"2人"_s}, u"总人数"_s},
+        {{u"人数合计："_s}, u"人数合计："_s},
+        {{u"总计"_s}, u"总计"_s},
+        {{u"小计"_s}, u"小计"_s},
+        {{u"共计："_s}, u"共计："_s},
+        {{u"高一1"_s, u"合计"_s}, {}},   // the first text names a class
+        {{u"合计人"_s}, {}},
+        {{QString(), QString()}, {}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        const QString refusal = TextRules::totalRowRefusal(c.cells);
+        EXPECT_EQ(refusal.isEmpty(), c.shown.isEmpty()) << c.cells.join(u'|').toStdString();
+        if (!c.shown.isEmpty()) {
+            EXPECT_TRUE(refusal.startsWith(u"这一行以“"_s + c.shown + u"”开头，是合计行"_s)) << refusal.toStdString();
+        }
+    }
+}

@@ -110,9 +110,11 @@ TEST_F(DivisionExportTest, WorkbookHasSequenceInA1TheFieldsAndTheRows)
 }
 
 // An exported file of either form brings the same table into an empty plan, and so does the text
-// after an editor left a blank line at its end or saved it in UTF-8 with LF line ends.
+// after an editor left a blank line at its end or saved it in UTF-8 with LF line ends; a teacher
+// of four characters, as the editor takes one, comes back too.
 TEST_F(DivisionExportTest, BothFormsImportBackIntoAnEmptyPlan)
 {
+    t.exec(u"UPDATE 设课表 SET 语文 = '欧阳晓燕' WHERE 班别 = '1'"_s);
     // An empty teacher cell comes back as an empty text.
     t.exec(u"UPDATE 设课表 SET 班别 = '2', 语文 = '', 语文数 = 0 WHERE 班别 IS NULL"_s);
     t.exec(u"UPDATE 设课表 SET 数学数 = 5 WHERE 班别 = '1'"_s);

@@ -108,7 +108,7 @@ TEST_F(DivisionImportTest, RefusedFileOrFailedWriteLeavesThePlanAsItWas)
 {
     const QStringList before = table();
     QVector<QStringList> sheet = kSheet;
-    sheet[2][5] = u"李四五六"_s;
+    sheet[2][5] = u"李四五六七"_s;
     EXPECT_EQ(import(DivisionEntry::Workbook, writeSheet(sheet)).size(), 1);
     EXPECT_EQ(table(), before);
 

@@ -64,8 +64,11 @@ TEST(DivisionImportCheck, FullSheetImportRefusesTheFirstFaultWithItsMessage)
         {"course bracket", 1, 6, u"(数"_s, u"课程名“(数”含有空格、引号、括号、“/”等符号或控制字符，不能作为分工表的列名。请改正 1行 6列内容！"_s + fix},
         {"course inner blank", 1, 6, u"数 "_s, u"课程名“数 ”含有空格、引号、括号、“/”等符号或控制字符，不能作为分工表的列名。请改正 1行 6列内容！"_s + fix},
         {"course fixed name", 1, 4, u"年级"_s, u"课程名“年级”与分工表的列“年级”重名，课程名须各不相同，也不能与编号、年级、班别同名。请改正 1行 4列内容！"_s + fix},
-        {"teacher of four", 2, 4, u"张三丰a"_s, u"请压缩  2行 4列的教师名！"_s + fix + kHint},
+        {"teacher of five", 2, 4, u"欧阳晓燕a"_s, u"请压缩  2行 4列的教师名！"_s + fix + kHint},
+        {"teacher of four", 2, 4, u" 欧阳晓燕 "_s, {}},
         {"teacher of three", 2, 4, u" 张三丰 "_s, {}},
+        {"a blank beside periods", 2, 4, u"\u3000"_s,
+         u"请检查  2行 4列的教师名 与对应相临列的节数必须匹配！请修改存盘后再重新导入。"_s + kHint},
         {"teacher with a line break", 2, 4, u"张\n三"_s, u"请压缩  2行 4列的教师名！"_s + fix + kHint},
         // 王霞 and a second teacher who looks the same would both come in.
         {"teacher with a zero-width space", 2, 4, u"王\u200B霞"_s, kInvisibleTeacher + u"请改正 2行 4列内容！"_s + fix},
@@ -273,7 +276,12 @@ TEST(DivisionImportCheck, TextImportsRefuseTheFirstFaultWithTheirOwnMessages)
          {u"数学   课程名不能超过两个汉字！请改正 1行  第 2个课程！"_s + fix}},
         {"course named like a fixed column", u"编号\t年级\t班别\t语文\t语文数\t班别\t数学数\t"_s, good2, good3,
          {u"课程名“班别”与分工表的列“班别”重名，课程名须各不相同，也不能与编号、年级、班别同名。请改正 1行  第 2个课程！"_s + fix}},
-        {"teacher of four", kTitle, u"1\t高一\t1\t张三丰a\t6\t李四\t5\t"_s, good3, {u"请压缩  2行 4列的教师名！"_s + fix}},
+        {"teacher of five", kTitle, u"1\t高一\t1\t欧阳晓燕a\t6\t李四\t5\t"_s, good3, {u"请压缩  2行 4列的教师名！"_s + fix}},
+        // A blank is no teacher, as the sheet import reads it: periods beside it have none.
+        {"a blank beside periods", kTitle, u"1\t高一\t1\t \t4\t李四\t5\t"_s, good3,
+         {u"请检查  2行 4列的教师名4 和 对应的相临列节数 是否匹配 并修改存盘后再重新导入。"_s, u"语文-语文数"_s}},
+        {"U+3000 beside periods", kTitle, u"1\t高一\t1\t\u3000\t4\t李四\t5\t"_s, good3,
+         {u"请检查  2行 4列的教师名4 和 对应的相临列节数 是否匹配 并修改存盘后再重新导入。"_s, u"语文-语文数"_s}},
         {"teacher with a zero-width space", kTitle, u"1\t高一\t1\t王\u200B霞\t6\t李四\t5\t"_s, good3,
          {kInvisibleTeacher + u"请改正 2行 4列内容！"_s + fix}},
         {"teacher with 0", kTitle, u"1\t高一\t1\t张三\t0\t李四\t5\t"_s, good3,
@@ -297,8 +305,8 @@ TEST(DivisionImportCheck, TextImportsRefuseTheFirstFaultWithTheirOwnMessages)
          {u"请校正  2行 5列的节数不能为非数字！"_s + fix}},
         {"periods Chinese", kTitle, u"1\t高一\t1\t张三\t一\t李四\t5\t"_s, good3, {u"请校正  2行 5列的节数不能为非数字！"_s + fix}},
         {"periods 08 and 12 with a blank after", kTitle, u"1\t高一\t1\t张三\t08\t李四\t12 \t"_s, good3, {}},
-        {"teachers of one and three characters and with a middle dot", kTitle, u"1\t高一\t1\t王\t6\t古·丽\t5\t"_s,
-         u"2\t高一\t2\t欧阳修\t6\t李四\t5\t"_s, {}},
+        {"teachers of one, three and four characters and with a middle dot", kTitle, u"1\t高一\t1\t王\t6\t古·丽\t5\t"_s,
+         u"2\t高一\t2\t欧阳修\t6\t欧阳晓燕\t5\t"_s, {}},
     };
     for (const DivisionEntry entry : {DivisionEntry::TextPanel, DivisionEntry::TextMenu})
         for (const Case& c : cases) {

@@ -284,3 +284,43 @@ TEST(TeacherWorkbook, ABlankNameWithTextBelowOrBesideItIsAFault)
         EXPECT_EQ(list.teachers.size(), c.teachers) << c.name;
     }
 }
+
+// The list's columns are found by their titles: a 序号 column before the names gives no teacher
+// "1", and a list without a name title is refused naming what is missing.
+TEST(TeacherWorkbook, ColumnsAreFoundByTheirTitles)
+{
+    const struct Case {
+        const char* name;
+        QStringList titles;
+        QVector<QStringList> rows;
+        QStringList names;     // the teachers read
+        QStringList phones;
+        QString fault;         // what the one fault says, or empty
+    } cases[] = {
+        {"序号 before 姓名", {u"序号"_s, u"姓名"_s, u"手机号"_s},
+         {{u"1"_s, u"王霞"_s, u"13800000001"_s}, {u"2"_s, u"李明"_s, u"13800000002"_s}},
+         {u"王霞"_s, u"李明"_s}, {u"13800000001"_s, u"13800000002"_s}, {}},
+        {"手机号 before 教师名", {u"手机号"_s, u"序号"_s, u"教师名"_s},
+         {{u"13800000001"_s, u"1"_s, u"王霞"_s}}, {u"王霞"_s}, {u"13800000001"_s}, {}},
+        {"no name title", {u"序号"_s, u"老师"_s, u"手机号"_s},
+         {{u"1"_s, u"王霞"_s, u"13800000001"_s}}, {}, {}, u"第 1 行：没有标题为“教师名”或“姓名”的一列"_s},
+        {"a phone beside a blank name in column 2", {u"序号"_s, u"姓名"_s, u"手机号"_s},
+         {{u"1"_s, u"王霞"_s, u"13800000001"_s}, {u"2"_s, QString(), u"13800000002"_s}},
+         {u"王霞"_s}, {u"13800000001"_s}, u"第 3 行：姓名为空，但这一行写有手机号"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SheetData sheet;
+        sheet.rows << c.titles << c.rows;
+        const TeacherWorkbook::ImportList list = TeacherWorkbook::readList(sheet, {});
+        QStringList names, phones;
+        for (const TeacherWorkbook::Teacher& t : list.teachers) {
+            names << t.name;
+            phones << t.phone;
+        }
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(phones, c.phones);
+        EXPECT_EQ(list.faults.size(), c.fault.isEmpty() ? 0 : 1);
+        EXPECT_TRUE(list.faults.value(0).startsWith(c.fault)) << list.faults.join(u'\n').toStdString();
+    }
+}

@@ -208,11 +208,13 @@ TEST(ChoiceAdjustmentWindow, ImportAddsNothingWhileARowIsFaulty)
 }
 
 // A cell typed into table one is held to the rule of the import: refused with its cause and
-// nothing stored, or stored without the blanks at its ends.
+// nothing stored, or stored without the blanks at its ends, in its ordinary form. A 学号 follows
+// the number rule and a name the students' name rule, its length among it.
 TEST(ChoiceAdjustmentWindow, TypedCellsFollowTheRuleOfTheImport)
 {
     WindowFixture w;
     AdjustmentTableModel& model = w.window->adjustment().tableOne();
+    const int number = AdjustmentRow::Number;
     const int name = AdjustmentRow::Name;
     const int choice = AdjustmentRow::Choice;
     const QString hidden = u"中不能有看不见的格式字符（如零宽空格、文字方向控制符，引号中以“□”标出），请删去。"_s;
@@ -220,13 +222,19 @@ TEST(ChoiceAdjustmentWindow, TypedCellsFollowTheRuleOfTheImport)
         int column;
         QString typed;
         QString refusal;   // empty: stored as `typed` without its end blanks
+        QString kept = {};  // what is stored, when not that
     };
     const Case cases[] = {
         {name, QString(), u"姓名不能为空。"_s},
         {name, u"  "_s, u"姓名不能为空。"_s},
         {name, u"张\u200B伟"_s, u"姓名“张□伟”"_s + hidden},
         {choice, u"/物理/\u202E化学/"_s, u"选课回信“/物理/□化学/”"_s + hidden},
+        {name, u"\u2EA9霞"_s, {}, u"王霞"_s},
         {name, u" 阿依古丽·买买提 "_s, {}},
+        {number, u"２0260100001"_s,
+         u"学号“２026010000…”中有全角的数字或字母（如“１”“Ａ”），与半角的“1”“A”看起来几乎一样，却是另一个。"
+         u"请切换到半角（英文输入状态）重新输入。"_s},
+        {name, QString(21, u'长'), u"姓名“长长长长长长长长长长…”超过20个字。"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -236,7 +244,8 @@ TEST(ChoiceAdjustmentWindow, TypedCellsFollowTheRuleOfTheImport)
         if (c.refusal.isEmpty()) {
             EXPECT_TRUE(stored);
             EXPECT_TRUE(w.dialogs.messages().isEmpty());
-            EXPECT_EQ(model.data(model.index(0, c.column), Qt::DisplayRole).toString(), c.typed.trimmed());
+            EXPECT_EQ(model.data(model.index(0, c.column), Qt::DisplayRole).toString(),
+                      c.kept.isEmpty() ? c.typed.trimmed() : c.kept);
             continue;
         }
         EXPECT_FALSE(stored);

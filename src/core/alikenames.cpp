@@ -1,0 +1,103 @@
+#include "core/alikenames.h"
+
+#include "core/namerules.h"
+#include "core/sharedstate.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// "U+F9E1": the first character of a written form that its ordinary form lacks, as a clerk can
+// look it up; empty for an ordinary form.
+QString unusual(const QString& name, const QString& plain)
+{
+    if (name == plain)
+        return {};
+    const QList<uint> kept = plain.toUcs4();
+    for (const uint ch : name.toUcs4())
+        if (ch >= 0x80 && !kept.contains(ch))
+            return u"U+"_s + QString::number(ch, 16).toUpper().rightJustified(4, u'0');
+    return {};
+}
+
+QString quoted(const QString& name, const QString& plain)
+{
+    QString out = u"“"_s + NameRules::shown(name) + u"”"_s;
+    if (const QString code = unusual(name, plain); !code.isEmpty())
+        out += u"（含非常用写法的字符 "_s + code + u"）"_s;
+    return out;
+}
+
+// The named entries of a state list (entry 0 is unused).
+QStringList named(const QStringList& list, int count)
+{
+    return list.mid(1, std::clamp<qsizetype>(count, 0, std::max<qsizetype>(list.size() - 1, 0)));
+}
+
+} // namespace
+
+namespace AlikeNames {
+
+QStringList groups(const QStringList& names)
+{
+    QHash<QString, QStringList> formsOf;
+    QStringList order;
+    for (const QString& name : names) {
+        if (name.isEmpty())
+            continue;
+        const QString plain = NameRules::ordinary(name);
+        QStringList& forms = formsOf[plain];
+        if (forms.isEmpty())
+            order << plain;
+        if (!forms.contains(name))
+            forms << name;
+    }
+    QStringList out;
+    for (const QString& plain : std::as_const(order)) {
+        const QStringList& forms = formsOf[plain];
+        if (forms.size() < 2)
+            continue;
+        QStringList shown;
+        for (const QString& form : forms)
+            shown << quoted(form, plain);
+        out << shown.join(u"与"_s);
+    }
+    return out;
+}
+
+QStringList suspicious(const QStringList& names)
+{
+    QStringList out;
+    for (const QString& name : names)
+        if (!name.isEmpty() && !NameRules::lookalikeRefusal(QString(), name).isEmpty() && !out.contains(name))
+            out << u"“"_s + NameRules::shown(name) + u"”"_s;
+    return out;
+}
+
+QString notice(const SharedState& state)
+{
+    const std::pair<QString, QStringList> kinds[] = {
+        {u"年级"_s, named(state.GradeNames, state.GradeCount)},
+        {u"班级"_s, named(state.ClassNames, state.ClassCount)},
+        {u"教师"_s, named(state.TeacherNames, state.TeacherCount)},
+        {u"课程"_s, named(state.CourseNames, state.CourseCount)},
+    };
+    QStringList lines;
+    for (const auto& [kind, names] : kinds) {
+        for (const QString& group : groups(names))
+            lines << kind + u"："_s + group + u" 看起来相同，却是两个"_s + kind + u"。"_s;
+        if (const QStringList odd = suspicious(names); !odd.isEmpty())
+            lines << kind + u"："_s + odd.join(u"、"_s)
+                    + u" 中拉丁字母与西里尔或希腊字母混写，或有别种文字的数字，看起来与别的写法相同。"_s;
+    }
+    if (lines.isEmpty())
+        return {};
+    return u"本计划中有看起来相同、却被当作不同的名称（多半是从PDF或网页复制来的字）：\n"_s + lines.join(u'\n')
+        + u"\n请在年级、教师表或开班设课中把它们改成同一种写法（重新输入这些字），再合并重复的一个。计划照常打开。"_s;
+}
+
+} // namespace AlikeNames
