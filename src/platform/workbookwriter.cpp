@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <xlsxwriter.h>
 
@@ -158,6 +159,19 @@ lxw_format* createFormat(lxw_workbook* workbook, const CellFormat& f)
 
 // Two numbers are one value as the reader shows it: Excel's General format keeps 15 significant
 // digits.
+// A cell's text stores a character XML cannot carry as _xHHHH_, and every reader turns such a
+// run back into its character; a text that itself holds such a run ("_x0041_") has its "_"
+// stored as _x005F_, so it reads back as typed rather than as the character it spells.
+QByteArray storedText(const QString& text)
+{
+    if (!text.contains(u"_x"_s, Qt::CaseInsensitive))
+        return text.toUtf8();
+    static const QRegularExpression run(u"_([xX][0-9A-Fa-f]{4}_)"_s);
+    QString out = text;
+    out.replace(run, u"_x005F_\\1"_s);
+    return out.toUtf8();
+}
+
 bool sameNumber(double written, const QString& shown)
 {
     bool ok = false;
@@ -315,7 +329,7 @@ bool WorkbookWriter::Impl::build(lxw_workbook* workbook)
             lxw_error error = LXW_NO_ERROR;
             switch (op.kind) {
             case Operation::Kind::Text:
-                error = worksheet_write_string(ws, row, col, op.text.toUtf8().constData(),
+                error = worksheet_write_string(ws, row, col, storedText(op.text).constData(),
                                                formatOf(op.format));
                 break;
             case Operation::Kind::Number:
@@ -327,7 +341,7 @@ bool WorkbookWriter::Impl::build(lxw_workbook* workbook)
             case Operation::Kind::Merge:
                 error = worksheet_merge_range(ws, row, col, static_cast<lxw_row_t>(op.lastRow),
                                               static_cast<lxw_col_t>(op.lastCol),
-                                              op.text.toUtf8().constData(), formatOf(op.format));
+                                              storedText(op.text).constData(), formatOf(op.format));
                 break;
             }
             if (error != LXW_NO_ERROR)

@@ -322,8 +322,9 @@ QString rangeRefusal(const ImportRange& range, const Week& week)
         + QString::number(week.slotCount()) + u" 不符。"_s;
 }
 
-QStringList rowFaults(const WholeSchoolBoard& board, const SheetData& sheet, const ImportRange& range)
+QStringList rowFaults(const WholeSchoolBoard& board, const SheetData& given, const ImportRange& range)
 {
+    const SheetData sheet = NameRules::ordinaryCells(given);
     QStringList faults;
     QHash<QString, int> firstRows;
     const int last = std::min(range.lastRow, int(sheet.rows.size()));
@@ -375,9 +376,12 @@ QString ImportOutcome::message() const
     return followedBy(text, more);
 }
 
-ImportOutcome importSheet(WholeSchoolBoard& board, const SheetData& sheet, const ImportRange& range,
+ImportOutcome importSheet(WholeSchoolBoard& board, const SheetData& given, const ImportRange& range,
                           BatchPacer& pacer)
 {
+    // A class or course drawn in another form (a radical, a compatibility ideograph) is read as
+    // its ordinary name, as at every other door.
+    const SheetData sheet = NameRules::ordinaryCells(given);
     ImportOutcome out;
     if (board.hasUnsaved()) {
         out.failure = kUnsaved;

@@ -473,7 +473,7 @@ const QVector<SheetDoor>& sheetDoors()
 {
     static const QVector<SheetDoor> doors{
         {"分工表 workbook", divisionSheet(2, 1, u"1"_s).rows, {1, 3}, SheetData::Range{1, 1, 2, 1},
-         [](const SheetData& s) { return divisionFault(DivisionEntry::Workbook, DivisionFile::fromSheet(s)); }},
+         [](const SheetData& s) { return divisionFault(DivisionEntry::Workbook, DivisionFile::fromSheet(s), 4); }},
         {"teacher workbook", {{u"姓名"_s, u"手机号"_s}, {u"王霞"_s, u"13800000001"_s}, {u"李四"_s, QString()}}, {1, 0}, std::nullopt,
          [](const SheetData& s) {
              const TeacherWorkbook::ImportList list = TeacherWorkbook::readList(s, {});

@@ -95,7 +95,8 @@ struct Plan {
     }
 };
 
-Status statusOf(const Result<QString>& result)
+template <typename T>
+Status statusOf(const Result<T>& result)
 {
     return result ? Status() : Status::failure(result.error());
 }
@@ -131,7 +132,7 @@ const std::vector<Writer>& writers()
     static const std::vector<Writer> all{
         // Text files.
         {"一键备份", u"备份.txt"_s,
-         [](const Plan& p, const QString& f) { return PlanBackup::save(p.t.db, in(f, u"备份.txt"_s), u"2024/5/6"_s); }},
+         [](const Plan& p, const QString& f) { return statusOf(PlanBackup::save(p.t.db, in(f, u"备份.txt"_s), u"2024/5/6"_s)); }},
         {"分工表 text", u"分工表.txt"_s,
          [](const Plan& p, const QString& f) { return DivisionExport::writeText(p.division, in(f, u"分工表.txt"_s)); }},
         {"plain-text timetable", u"课表.txt"_s,

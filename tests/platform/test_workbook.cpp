@@ -160,6 +160,27 @@ TEST(Workbook, WrittenBookReadsBackTextsNumbersMergesAndSheets)
     EXPECT_EQ(teachers.cell(-1, 0), QString());
 }
 
+// A text that spells a stored character ("_x0041_", which Excel keeps for an "A") and the
+// characters XML cannot carry come back as they were written, not as what they spell.
+TEST(Workbook, TextsSpellingAStoredCharacterReadBackAsWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"备注.xlsx"_s);
+    const QStringList texts{u"_x0041_"_s, u"备注_x000D_与_X00e9_"_s, u"_x0041_x0042_"_s, u"__x0041__"_s,
+                            u"A\u0007B\rC"_s, u"_x12_"_s};
+    WorkbookWriter writer;
+    writer.addSheet(u"表"_s);
+    for (int r = 0; r < texts.size(); ++r)
+        writer.writeText(r, 0, texts[r]);
+    writer.merge(0, 2, 0, 3, u"_x0041_"_s);
+    ASSERT_TRUE(writer.save(path).ok());
+    const Result<WorkbookData> book = WorkbookReader::read(path);
+    ASSERT_TRUE(book.ok()) << qPrintable(book.error());
+    for (int r = 0; r < texts.size(); ++r)
+        EXPECT_EQ(book->sheets[0].cell(r, 0), texts[r]) << r;
+    EXPECT_EQ(book->sheets[0].cell(0, 3), u"_x0041_"_s);
+}
+
 TEST(Workbook, FormatsAndPageSetupReachTheFile)
 {
     QTemporaryDir dir;

@@ -547,8 +547,9 @@ TEST(WholeSchoolImport, RowsMatchByNameAndKeepOnlyWhatTheRulesAllow)
     Loaded l(f);
     // In another order than the board; 高一2's 语文 on Monday's first period clashes with 高一1's
     // (both 张三); 物理 is no course of the class; an empty row between the classes is passed over.
+    // 高一3 is drawn with the Kangxi radical for 高, as text copied from a PDF comes.
     const SheetData sheet = masterSheet({
-        {u"高一3"_s, {{col(1, 2), u"数学  李四"_s}}},
+        {u"\u2FBC一3"_s, {{col(1, 2), u"数学  李四"_s}}},
         {QString(), {}},
         {u"高一1"_s, {{col(1, 1), u"语文  外人"_s}, {col(2, 1), u"物理  张三"_s}}},
         {u"高一2"_s, {{col(1, 1), u"语文  张三"_s}, {col(1, 3), u"数学  王五"_s}}},

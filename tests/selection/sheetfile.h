@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/workbook.h"
+#include "support/xlsxparts.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,15 +9,9 @@
 #include <gtest/gtest.h>
 
 // Writes a one-sheet workbook as a school's own list would be: titles in row 1, then data;
-// empty texts stay empty cells.
+// empty texts stay empty cells. The cells are stored as Excel stores them, so a text's _xHHHH_
+// stands for its character: "_x0000_" puts a NUL in a cell, which no writer of ours writes.
 inline void writeSheetFile(const QString& path, const QVector<QStringList>& rows)
 {
-    WorkbookWriter w;
-    w.addSheet(QStringLiteral("名单"));
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c)
-            if (!rows[r][c].isEmpty())
-                w.writeText(r, c, rows[r][c]);
-    const Status s = w.save(path);
-    ASSERT_TRUE(s.ok()) << s.error().toStdString();
+    ASSERT_TRUE(XlsxParts::write(path, {{QStringLiteral("名单"), XlsxParts::sheetXml(rows)}})) << path.toStdString();
 }

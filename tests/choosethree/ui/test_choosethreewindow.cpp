@@ -9,6 +9,7 @@
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "support/xlsxparts.h"
 #include "support/windowcontext.h"
 
 #include <QGroupBox>
@@ -294,25 +295,15 @@ TEST_F(ChooseThreeWindowTest, FailuresAreReportedAndChangeNothing)
 {
     auto w = open(ChooseThreeForm::Six);
     const ChooseThreeControls& k = w->controls();
-    WorkbookWriter book;
-    book.addSheet(u"选课分班"_s);
-    const QStringList header{u"选课组成"_s, u"人数"_s, u"开设课程"_s, u"学位缺少"_s, u"学位多出"_s,
-                             u"备注"_s,     u"班号"_s, u"年级"_s,     u"班别"_s};
-    for (int c = 0; c < header.size(); ++c)
-        book.writeText(0, c, header[c]);
-    book.writeText(1, 0, u"/物理/化学/生物/"_s);
-    book.writeText(1, 1, u"40"_s);
-    book.writeText(1, 6, u"1"_s);
-    book.writeText(2, 0, u"/物理/化学/历史/"_s);
-    book.writeText(2, 1, u"abc"_s);
-    book.writeText(2, 6, u"2"_s);
-    // Every faulty cell is named: a NUL in a 班号 (held as _x0000_) and a label of two classes.
-    book.writeText(3, 0, u"/物理/化学/地理/"_s);
-    book.writeText(3, 1, u"30"_s);
-    book.writeText(3, 6, u"3_x0000_"_s);
-    book.writeText(3, 8, u"1/2"_s);
+    // Stored as Excel stores cells, so "_x0000_" is a NUL.
+    QVector<QStringList> cells{{u"选课组成"_s, u"人数"_s, u"开设课程"_s, u"学位缺少"_s, u"学位多出"_s, u"备注"_s, u"班号"_s,
+                                u"年级"_s, u"班别"_s}};
+    cells << QStringList{u"/物理/化学/生物/"_s, u"40"_s, {}, {}, {}, {}, u"1"_s}
+          << QStringList{u"/物理/化学/历史/"_s, u"abc"_s, {}, {}, {}, {}, u"2"_s}
+          // Every faulty cell is named: a NUL in a 班号 and a label of two classes.
+          << QStringList{u"/物理/化学/地理/"_s, u"30"_s, {}, {}, {}, {}, u"3_x0000_"_s, {}, u"1/2"_s};
     const QString bad = t.folder() + u"坏.xlsx"_s;
-    ASSERT_TRUE(book.save(bad).ok());
+    ASSERT_TRUE(XlsxParts::write(bad, {{u"选课分班"_s, XlsxParts::sheetXml(cells)}}));
     dialogs.answerYes();
     dialogs.answerFile(bad);
     k.saveOrLoad->click();

@@ -10,6 +10,7 @@
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
+#include "support/xlsxparts.h"
 #include "support/windowcontext.h"
 
 #include <QGroupBox>
@@ -44,19 +45,15 @@ protected:
                 homeClass.isEmpty() ? QVariant() : QVariant(homeClass), chinese, maths, english});
     }
 
-    // A level result workbook: the given rows under 姓名, 学号, 分层结果 (after another column).
+    // A level result workbook: the given rows under 姓名, 学号, 分层结果 (after another column),
+    // stored as Excel stores cells, so "_x0000_" in a text is a NUL.
     QString resultBook(const QVector<QStringList>& rows)
     {
-        WorkbookWriter book;
-        book.addSheet(u"分层"_s);
-        const QStringList header{u"班级"_s, u"姓名"_s, u"学号"_s, u"分层结果"_s};
-        for (int c = 0; c < header.size(); ++c)
-            book.writeText(0, c, header[c]);
-        for (int r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < rows[r].size(); ++c)
-                book.writeText(r + 1, c + 1, rows[r][c]);
+        QVector<QStringList> cells{{u"班级"_s, u"姓名"_s, u"学号"_s, u"分层结果"_s}};
+        for (const QStringList& row : rows)
+            cells << (QStringList{QString()} + row);
         const QString path = t.folder() + u"分层结果.xlsx"_s;
-        EXPECT_TRUE(book.save(path).ok());
+        EXPECT_TRUE(XlsxParts::write(path, {{u"分层"_s, XlsxParts::sheetXml(cells)}}));
         return path;
     }
 
