@@ -2,6 +2,7 @@
 
 #include "division/planclear.h"
 #include "platform/database.h"
+#include "platform/planfile.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,7 +34,7 @@ Result<QString> PlanWipe::run(Way way)
     }
     if (!deleteAllRows())
         return Result<QString>::failure(kFailed);
-    return u"已完成全部表的逐表清空操作."_s;
+    return PlanFile::noted(u"已完成全部表的逐表清空操作."_s, m_db.connection());
 }
 
 Status PlanWipe::replaceFile()

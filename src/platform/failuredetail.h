@@ -29,5 +29,9 @@ QString lastOf(const QSqlDatabase& db);
 QString cause(const QString& driverText);
 // A system error number (errno) as the fixed English text cause() reads, whatever the locale.
 QString systemText(int errorNumber);
+// A driver's text with the system's words of the error under it attached; cause() reads the
+// system's words first (a journal that could not be opened for want of space reads "readonly"
+// in SQLite's words, and "No space left on device" in the system's).
+QString withSystemText(const QString& driverText, int errorNumber);
 
 } // namespace FailureDetail
