@@ -11,6 +11,7 @@
 
 #include "support/commitcount.h"
 #include "support/heldreader.h"
+#include "support/killedchild.h"
 #include "support/quietobserver.h"
 #include "wholeschoolfixture.h"
 
@@ -19,8 +20,6 @@
 
 #include <csignal>
 #include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -257,16 +256,14 @@ TEST(OneAction, AKillInTheMiddleOfTheRunLeavesThePlanAsItWas)
     const QStringList before = lessons(f.t.sql());
     const QString path = f.t.db.path();
     const SharedState state = f.state;
-    // No connection may be open across the fork: the child opens its own, the test reopens after.
     f.t.db.close();
-    const pid_t child = ::fork();
-    if (child == 0) {
+    ASSERT_TRUE(runKilledChild([&] {
         Database db;
         if (!db.open(path))
-            _exit(2);
+            return;
         WholeSchoolBoard board(db, state);
         if (!board.load().stop.isEmpty())
-            _exit(3);
+            return;
         SeededRandom random(5);
         Pacer pacer;
         pacer.onRow = [](int row) {
@@ -274,12 +271,7 @@ TEST(OneAction, AKillInTheMiddleOfTheRunLeavesThePlanAsItWas)
                 ::raise(SIGKILL);
         };
         static_cast<void>(WholeSchoolBatch::fillAll(board, random, pacer));
-        _exit(4);
-    }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended with " << status;
+    }));
     ASSERT_TRUE(f.t.db.open(path).ok());
     EXPECT_EQ(lessons(f.t.sql()), before);
 }
