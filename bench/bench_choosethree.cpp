@@ -41,7 +41,7 @@ void SixSubjectStatisticsOfTwoThousandReplies(benchmark::State& state)
             for (int i = 0; i < kReplies; ++i)
                 (void)execute(db.connection(), u"INSERT INTO 选课回信 (姓名, 学号, 选课回信) VALUES (?, ?, ?)"_s,
                               {QString(u"学生"_s + QString::number(i)), QString::number(100000 + i), reply(i)});
-            tx.commit();
+            static_cast<void>(tx.commit());
         }
         state.ResumeTiming();
         const Result<CombinationCounts> counts = CombinationStatistics::run(db.connection(), six, true);

@@ -43,7 +43,7 @@ struct DivisionYear {
             must(execute(db.connection(), u"INSERT INTO 选课回信 (学号, 姓名, 选课回信, 走一) VALUES (?, ?, ?, ?)"_s,
                          {QVariant(QString::number(i)), QVariant(u"学生"_s + QString::number(i)), choices[i % choices.size()],
                           choices[i % choices.size()]}));
-        t.commit();
+        static_cast<void>(t.commit());
     }
     void reset()
     {

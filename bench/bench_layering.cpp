@@ -42,7 +42,7 @@ void fillStudents(const Database& db)
                       u"INSERT INTO 选课回信 (姓名, 学号, 导师班, 语文层, 数学层, 英语层) VALUES (?, ?, ?, ?, ?, ?)"_s,
                       {QString(u"学生"_s + QString::number(i)), QString::number(100000 + i), className(i), level(i, 0), level(i, 1),
                        level(i, 2)});
-    tx.commit();
+    static_cast<void>(tx.commit());
 }
 
 QString writeResultBook(const QString& folder)

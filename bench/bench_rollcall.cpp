@@ -66,7 +66,7 @@ struct School {
                           "VALUES ('高一', ?, '物走', ?, 10, ?, ?)"_s,
                           {QString::number(c + 1), className((c + 1) % kClasses), className((c + 2) % kClasses),
                            QString(u'/' + names[c].join(u'/') + u'/')});
-        tx.commit();
+        static_cast<void>(tx.commit());
     }
 };
 

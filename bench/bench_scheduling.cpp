@@ -175,8 +175,11 @@ void BM_AutoScheduleWholeSchool(benchmark::State& st)
         s.clearAll();
         s.board.load();
         st.ResumeTiming();
+        // A run over every class is one action: one commit, one fold of the journal.
+        WriteBatch run(s.db.connection());
         for (int cls = 0; cls < s.shape.classes; ++cls)
             s.schedule(cls, random);
+        must(run.commit());
     }
     int placed = 0;
     for (const ClassTimetable& t : s.board.plan().classTimetables)
@@ -217,14 +220,16 @@ void timeFirstFills(benchmark::State& st, School& s, Fill fill)
     s.board.load();
 }
 
-// Both automatic passes over every class in turn, on a first fill.
+// Both automatic passes over every class in turn, on a first fill, as one run (one commit).
 void BM_FirstFillWholeSchool(benchmark::State& st)
 {
     School& s = largeSchool();
     SeededRandom random(5);
     timeFirstFills(st, s, [&](ClassModeBoard& board, PlacementSession& session) {
+        WriteBatch run(s.db.connection());
         for (int cls = 0; cls < s.shape.classes; ++cls)
             School::scheduleOn(board, session, cls, random);
+        must(run.commit());
     });
 }
 BENCHMARK(BM_FirstFillWholeSchool)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -236,6 +241,7 @@ void BM_PlaceEveryLessonFirstFill(benchmark::State& st)
 {
     School& s = largeSchool();
     timeFirstFills(st, s, [&](ClassModeBoard& board, PlacementSession& session) {
+        WriteBatch run(s.db.connection());
         for (int cls = 0; cls < s.shape.classes; ++cls) {
             session.setClass(cls, *board.selectClass(board.contents().classEntries[cls]));
             WriteBatch batch(s.db.connection());
@@ -253,6 +259,7 @@ void BM_PlaceEveryLessonFirstFill(benchmark::State& st)
             board.setLessonsJoinBatch(false);
             must(batch.commit());
         }
+        must(run.commit());
     });
 }
 BENCHMARK(BM_PlaceEveryLessonFirstFill)->Unit(benchmark::kMillisecond)->Iterations(3);

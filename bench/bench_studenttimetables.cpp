@@ -64,7 +64,7 @@ struct School {
                            moving ? className((u + 1) % kClasses) : className(u), className((u + 2) % kClasses),
                            QString(u'/' + names.join(u'/') + u'/')});
         }
-        tx.commit();
+        static_cast<void>(tx.commit());
     }
 };
 

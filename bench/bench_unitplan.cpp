@@ -28,7 +28,7 @@ void fill(const Database& db)
         for (int p = 1; p <= kPeriods; ++p)
             (void)execute(db.connection(), u"INSERT INTO 单元课表 (名称, 节序, 周一) VALUES (?, ?, '物理')"_s, {name, p});
     }
-    tx.commit();
+    static_cast<void>(tx.commit());
 }
 
 void DeleteThirtyUnitsOfTwoHundredFifty(benchmark::State& state)

@@ -79,7 +79,7 @@ struct WholeSchool {
                                 + u") VALUES (?, '课程', ?, ?, 2)"_s,
                          {QString(u"条件"_s + QString::number(n)), BenchSchool::Courses[n % 12], range}));
         }
-        tx.commit();
+        static_cast<void>(tx.commit());
     }
 };
 

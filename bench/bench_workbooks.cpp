@@ -84,7 +84,7 @@ struct GeneratedSchool {
                              u"INSERT INTO 教师课表 (教师, 节序, 周一, 周二, 周三, 周四, 周五, 周六, 周日) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
                              QVariantList{teacherName(t), p} + teacherWeeks[t][p - 1]));
-        tx.commit();
+        static_cast<void>(tx.commit());
     }
 
     QString target(const QString& name) const { return dir.filePath(name); }

@@ -33,9 +33,7 @@ Result<QVector<StoredTeacher>> teachersOf(const Result<RowSet>& read)
 
 Status committed(const QSqlDatabase& db, Transaction& tx)
 {
-    if (!tx.commit())
-        return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, FailureDetail::lastOf(db)));
-    return {};
+    return tx.commit(u"写入数据失败。"_s);
 }
 
 } // namespace
@@ -147,8 +145,8 @@ Status BasicDataStorage::setInvigilationLimit(const QVector<qint64>& rowIds, int
     for (const qint64 id : rowIds)
         if (const Status s = execute(m_db.connection(), u"UPDATE 教师表 SET 监考限数 = ? WHERE rowid = ?"_s, {value, id}); !s)
             return Status::failure(u"监考限数没有保存。"_s + s.error());
-    if (!tx.commit())
-        return Status::failure(u"监考限数没有保存：数据库未能提交。"_s);
+    if (Status s = tx.commit(u"监考限数没有保存：数据库未能提交。"_s); !s)
+        return s;
     announce({Tables::Teachers});
     return {};
 }
@@ -157,8 +155,8 @@ Status BasicDataStorage::setHeadTeacher(const QString& className, const QString&
 {
     const QSqlDatabase db = m_db.connection();
     Transaction tx(db);
-    if (!tx.started())
-        return Status::failure(u"班主任未能保存：无法开始写入数据库。"_s);
+    if (Status s = tx.started(u"班主任未能保存：无法开始写入数据库。"_s); !s)
+        return s;
     const QString sameClass = u"ifnull(年级名, '') || ifnull(班别, '') = ?"_s;
     const Result<RowSet> rows = selectRows(db, u"SELECT rowid FROM 班级表 WHERE "_s + sameClass, {className});
     if (!rows)
@@ -171,8 +169,8 @@ Status BasicDataStorage::setHeadTeacher(const QString& className, const QString&
         : execute(db, u"UPDATE 班级表 SET 班主任 = ? WHERE "_s + sameClass, {stored, className});
     if (!written)
         return Status::failure(u"班主任未能保存："_s + written.error());
-    if (!tx.commit())
-        return Status::failure(u"班主任未能保存：数据库未能提交。"_s);
+    if (Status s = tx.commit(u"班主任未能保存：数据库未能提交。"_s); !s)
+        return s;
     announce({Tables::ClassTable});
     return {};
 }
@@ -182,8 +180,8 @@ Status BasicDataStorage::rewriteHeadTeachers(const QStringList& classNames, cons
 {
     const QSqlDatabase db = m_db.connection();
     Transaction tx(db);
-    if (!tx.started())
-        return Status::failure(u"班级表未能保存：无法开始写入数据库。"_s);
+    if (Status s = tx.started(u"班级表未能保存：无法开始写入数据库。"_s); !s)
+        return s;
     // Rows of classes the lists do not reach (past the 150th, or no longer listed) are written back
     // as they were: the table never comes out shorter than it went in.
     const Result<RowSet> before = selectRows(db, u"SELECT 年级名, 班别, 班主任 FROM 班级表 ORDER BY rowid"_s);
@@ -209,8 +207,8 @@ Status BasicDataStorage::rewriteHeadTeachers(const QStringList& classNames, cons
         if (Status s = execute(db, insert, row); !s)
             return Status::failure(u"班级表未能保存："_s + s.error());
     }
-    if (!tx.commit())
-        return Status::failure(u"班级表未能保存：数据库未能提交。"_s);
+    if (Status s = tx.commit(u"班级表未能保存：数据库未能提交。"_s); !s)
+        return s;
     announce({Tables::ClassTable});
     return {};
 }

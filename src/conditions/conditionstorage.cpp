@@ -98,8 +98,8 @@ Status ConditionStorage::remove(const QVector<qint64>& rowIds) const
     for (qint64 id : rowIds)
         if (Status s = execute(m_db, u"DELETE FROM 条件 WHERE rowid = ?"_s, {id}); !s)
             return s;
-    if (!tx.commit())
-        return Status::failure(u"删除条件未能写入数据库。"_s);
+    if (Status s = tx.commit(u"删除条件未能写入数据库。"_s); !s)
+        return s;
     return announced({});
 }
 
@@ -121,8 +121,8 @@ Result<int> ConditionStorage::appendRows(const RowSource& next) const
             return Result<int>::failure(s.error());
         ++added;
     }
-    if (!tx.commit())
-        return Result<int>::failure(u"导入的条件未能写入数据库。"_s);
+    if (Status s = tx.commit(u"导入的条件未能写入数据库。"_s); !s)
+        return Result<int>::failure(s.error());
     announce();
     return added;
 }

@@ -10,12 +10,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-Status writeFailed(const QSqlDatabase& db)
-{
-    return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, FailureDetail::lastOf(db)));
-}
-
+const QString kWriteFailed = u"写入数据失败。"_s;
 } // namespace
 
 TableRows::TableRows(const Database& db, QString table, ChangeNotifier* notifier)
@@ -58,14 +53,12 @@ Result<bool> TableRows::runOnShownRow(const QString& sql, QVariantList binds, co
         statement += u" AND "_s + column + u" IS ?"_s;
         binds << it.value();
     }
-    QSqlQuery q(m_db.connection());
-    if (!q.prepare(statement))
-        return Result<bool>::failure(FailureDetail::attach(u"写入数据失败。"_s, q.lastError().text()));
-    for (const QVariant& v : binds)
-        q.addBindValue(v);
-    if (!q.exec())
-        return Result<bool>::failure(FailureDetail::attach(u"写入数据失败。"_s, q.lastError().text()));
-    return q.numRowsAffected() > 0;
+    // Through the database door, so that a change made outside any transaction (a cell edited in
+    // a grid) is folded into the plan's file like every other action.
+    const Result<int> changed = executeCounted(m_db.connection(), statement, binds);
+    if (!changed)
+        return Result<bool>::failure(changed.error());
+    return *changed > 0;
 }
 
 Status TableRows::update(qint64 rowId, const QString& field, const QVariant& value, const Shown& shown,
@@ -112,8 +105,8 @@ Result<QVector<qint64>> TableRows::insert(const QVector<QVariantMap>& rows, cons
             return Ids::failure(FailureDetail::attach(u"写入数据失败。"_s, q.lastError().text()));
         ids << q.lastInsertId().toLongLong();
     }
-    if (!tx.commit())
-        return Ids::failure(writeFailed(db).error());
+    if (Status s = tx.commit(kWriteFailed); !s)
+        return Ids::failure(s.error());
     committed(origin, applied);
     return ids;
 }
@@ -132,8 +125,8 @@ Status TableRows::remove(const QVector<qint64>& rowIds, const QVector<Shown>& sh
         if (!deleted.value() && !shown.value(i).isEmpty())
             return Status::failure(staleRowRefusal(m_table));
     }
-    if (!tx.commit())
-        return writeFailed(db);
+    if (Status s = tx.commit(kWriteFailed); !s)
+        return s;
     committed(origin, applied);
     return {};
 }
@@ -177,8 +170,8 @@ Status TableRows::exchange(qint64 firstId, qint64 secondId, const QStringList& f
         return s;
     if (Status s = execute(db, update, first->rows.first() + QVariantList{secondId}); !s)
         return s;
-    if (!tx.commit())
-        return writeFailed(db);
+    if (Status s = tx.commit(kWriteFailed); !s)
+        return s;
     committed(origin, applied);
     return {};
 }

@@ -321,8 +321,8 @@ Status Consolidation::write(const RowSet& division, const Findings& found) const
     const DivisionStorage storage(m_db);
     const BasicDataStorage basic(m_db);
     Transaction tx(db);
-    if (!tx.started())
-        return Status::failure(u"无法开始事务。"_s);
+    if (Status s = tx.started(u"无法开始事务。"_s); !s)
+        return s;
     for (const QString& grade : found.newGrades)
         if (Status s = basic.addGrade(NameRules::leading(NameRules::Kind::Grade, grade).head); !s)
             return s;
@@ -337,7 +337,7 @@ Status Consolidation::write(const RowSet& division, const Findings& found) const
     for (const auto& [name, grade] : found.newTeachers)
         if (Status s = basic.addTeacher(name, grade); !s)
             return s;
-    if (!tx.commit())
-        return Status::failure(u"提交失败。"_s);
+    if (Status s = tx.commit(u"提交失败。"_s); !s)
+        return s;
     return {};
 }

@@ -73,8 +73,8 @@ Status CourseColumns::addCourse(const QString& name)
         s = storage.rebuildCourses();
     if (!s)
         return Status::failure(failed + s.error());
-    if (!tx.commit())
-        return Status::failure(FailureDetail::attach(failed + u"数据库未能提交。"_s, FailureDetail::lastOf(sql)));
+    if (Status s = tx.commit(failed + u"数据库未能提交。"_s); !s)
+        return s;
     storage.announce({DivisionStorage::Reshape::Courses});
     return {};
 }
@@ -109,8 +109,8 @@ Result<QString> CourseColumns::dropCourse(int firstColumn, int lastColumn, bool 
         s = removeLessons(course);
     if (s)
         s = storage.rebuildCourses();
-    if (s && !tx.commit())
-        s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, FailureDetail::lastOf(sql)));
+    if (s)
+        s = tx.commit();
     if (!s)
         return R::failure(u"删除课程“"_s + course + u"”失败，分工表未作改动："_s + s.error());
     storage.announce({DivisionStorage::Reshape::Courses, DivisionStorage::Reshape::Classes});

@@ -119,8 +119,8 @@ Status DivisionImport::write(DivisionEntry entry, const DivisionFile& file)
 
     QSqlDatabase db = m_db.connection();
     Transaction tx(db);
-    if (!tx.started())
-        return Status::failure(FailureDetail::attach(u"导入失败：数据库不能开始写入。"_s, FailureDetail::lastOf(db)));
+    if (Status s = tx.started(u"导入失败：数据库不能开始写入。"_s); !s)
+        return s;
     const DivisionStorage storage(m_db, m_notifier);
     const BasicDataStorage basic(m_db);
     Status s = writeColumns(entry, courses);
@@ -146,9 +146,8 @@ Status DivisionImport::write(DivisionEntry entry, const DivisionFile& file)
     }
     if (!s)
         return Status::failure(u"导入失败，分工表保持导入前的内容："_s + s.error());
-    if (!tx.commit())
-        return Status::failure(FailureDetail::attach(u"导入失败，分工表保持导入前的内容：数据库未能提交。"_s,
-                                                     FailureDetail::lastOf(db)));
+    if (Status s = tx.commit(u"导入失败，分工表保持导入前的内容：数据库未能提交。"_s); !s)
+        return s;
     storage.announce();
     return {};
 }

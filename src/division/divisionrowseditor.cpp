@@ -165,8 +165,8 @@ Result<QString> DivisionRowsEditor::deleteByKey(qint64 key, const QString& class
             stillThere = stillThere || DivisionTable::className(row) == className;
     if (s && !className.isEmpty() && !stillThere)
         s = removeClassTraces(className);
-    if (s && !tx.commit())
-        s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, FailureDetail::lastOf(sql)));
+    if (s)
+        s = tx.commit();
     if (!s)
         return Result<QString>::failure(u"删除失败，分工表未作改动："_s + s.error());
     storage.announce({DivisionStorage::Reshape::Classes});
@@ -224,8 +224,8 @@ Result<int> DivisionRowsEditor::moveRow(int currentRow, int delta, bool locked, 
     Status s = storage.setCells(a[0].toLongLong(), fields, contents(b));
     if (s)
         s = storage.setCells(b[0].toLongLong(), fields, contents(a));
-    if (s && !tx.commit())
-        s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, FailureDetail::lastOf(sql)));
+    if (s)
+        s = tx.commit();
     if (!s)
         return R::failure(u"移动行失败："_s + s.error());
     storage.announce({DivisionStorage::Reshape::Classes});

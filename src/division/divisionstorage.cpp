@@ -385,13 +385,13 @@ Status DivisionStorage::writeColumn(const QString& field, const QVector<KeyedVal
         return Status::failure(u"列名“"_s + field + u"”不合法，不能写入。"_s);
     QSqlDatabase sql = m_db.connection();
     Transaction tx(sql);
-    if (!tx.started())
-        return Status::failure(FailureDetail::attach(u"无法开始写入。"_s, FailureDetail::lastOf(sql)));
+    if (Status s = tx.started(u"无法开始写入。"_s); !s)
+        return s;
     for (const KeyedValue& v : values)
         if (Status s = execute(sql, u"UPDATE 设课表 SET "_s + quoted + u" = ? WHERE 编号 = ?"_s, {v.value, v.key}); !s)
             return Status::failure(u"写入分工表失败："_s + s.error());
-    if (!tx.commit())
-        return Status::failure(FailureDetail::attach(u"写入分工表失败。"_s, FailureDetail::lastOf(sql)));
+    if (Status s = tx.commit(u"写入分工表失败。"_s); !s)
+        return s;
     announce();
     return {};
 }
@@ -410,11 +410,13 @@ Status DivisionStorage::refreshAssignments() const
     }
     const QSqlDatabase db = m_db.connection();
     Transaction tx(db);
-    Status s = tx.started() ? replaceAssignments(derived) : Status::failure(u"无法开始事务。"_s);
+    Status s = tx.started(u"无法开始事务。"_s);
+    if (s)
+        s = replaceAssignments(derived);
     if (s)
         s = BasicDataStorage(m_db).rewriteTeachers(names);
-    if (s && !tx.commit())
-        s = Status::failure(u"无法提交更改。"_s);
+    if (s)
+        s = tx.commit(u"无法提交更改。"_s);
     if (!s)
         return s;
     announce();
@@ -502,8 +504,8 @@ Status DivisionStorage::addTeachingClasses(const QVector<TeachingClass>& classes
 
     const QSqlDatabase db = m_db.connection();
     Transaction tx(db);
-    if (!tx.started())
-        return Status::failure(FailureDetail::attach(u"无法开始写入。"_s, FailureDetail::lastOf(db)));
+    if (Status s = tx.started(u"无法开始写入。"_s); !s)
+        return s;
     const BasicDataStorage basic(m_db);
     Status s;
     for (const QString& course : newCourses)
@@ -539,8 +541,8 @@ Status DivisionStorage::addTeachingClasses(const QVector<TeachingClass>& classes
     for (const auto& [name, grade] : newTeachers)
         if (s)
             s = basic.addTeacher(name, grade);
-    if (s && !tx.commit())
-        s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, FailureDetail::lastOf(db)));
+    if (s)
+        s = tx.commit();
     if (!s)
         return Status::failure(u"添加班级失败，分工表未作改动："_s + s.error());
     if (newCourses.isEmpty())

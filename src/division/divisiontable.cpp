@@ -174,8 +174,8 @@ Result<bool> DivisionTable::setCells(int column, const QVector<CellText>& cells,
     QSqlDatabase sql = m_db.connection();
     const DivisionStorage storage(m_db, m_notifier, m_origin);
     Transaction tx(sql);
-    if (!tx.started())
-        return Result<bool>::failure(FailureDetail::attach(u"无法开始写入。"_s, FailureDetail::lastOf(sql)));
+    if (Status s = tx.started(u"无法开始写入。"_s); !s)
+        return Result<bool>::failure(s.error());
     for (const Planned& p : planned) {
         if (Status s = storage.setCell(p.key, p.field, p.value); !s)
             return Result<bool>::failure(s.error());
@@ -183,8 +183,8 @@ Result<bool> DivisionTable::setCells(int column, const QVector<CellText>& cells,
             if (Status s = carryTeacherChange(*p.change); !s)
                 return Result<bool>::failure(s.error());
     }
-    if (!tx.commit())
-        return Result<bool>::failure(FailureDetail::attach(u"写入分工表失败。"_s, FailureDetail::lastOf(sql)));
+    if (Status s = tx.commit(u"写入分工表失败。"_s); !s)
+        return Result<bool>::failure(s.error());
     if (column == GradeColumn || column == LabelColumn)
         storage.announce({DivisionStorage::Reshape::Classes});
     else

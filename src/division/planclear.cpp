@@ -42,19 +42,20 @@ Result<QString> PlanClear::clearContents(bool locked)
     const QSqlDatabase db = m_db.connection();
     const DivisionStorage storage(m_db, m_notifier);
     Transaction tx(db);
-    Status done = tx.started() ? TimetableStorage(m_db).deleteAll()
-                               : Status::failure(FailureDetail::attach(QString(), FailureDetail::lastOf(db)));
+    Status done = tx.started();
+    if (done)
+        done = TimetableStorage(m_db).deleteAll();
     if (done)
         done = storage.deleteAll();
     if (done)
         done = ConditionStorage(db).deleteAll();
-    if (done && !tx.commit())
-        done = Status::failure(FailureDetail::attach(QString(), FailureDetail::lastOf(db)));
+    if (done)
+        done = tx.commit();
     if (!done)
         return Result<QString>::failure(
             FailureDetail::attach(kClearFailed + u"已清空的部分全部撤销，数据未作任何改动。"_s, FailureDetail::parts(done.error()).second));
     storage.announce({DivisionStorage::Reshape::Emptied});
-    return u"已完成清空！"_s;
+    return PlanFile::noted(u"已完成清空！"_s, db);
 }
 
 Result<QString> PlanClear::clearAll()

@@ -11,6 +11,7 @@
 #include "division/planclear.h"
 #include "platform/database.h"
 #include "platform/failuredetail.h"
+#include "platform/planfile.h"
 #include "platform/schema.h"
 #include "platform/textfile.h"
 #include "timetable/timetablestorage.h"
@@ -95,7 +96,10 @@ Result<PlanRestore::Report> PlanRestore::restoreFile(const QString& path,
     const Status restored = restore(reading->plan, [&] { return teachers = withTeacherTimetables(); });
     if (!restored)
         return R::failure(restored.error());
-    return report(*reading, teachers, !PlanClear::classCapacity(m_db).isNull());
+    // Restored, but the file alone may not hold it yet: the clerk is told before copying it.
+    Report done = report(*reading, teachers, !PlanClear::classCapacity(m_db).isNull());
+    done.text = PlanFile::noted(done.text, m_db.connection());
+    return done;
 }
 
 PlanRestore::Report PlanRestore::report(const BackupReader::Reading& reading, bool teacherTimetables,
@@ -151,7 +155,9 @@ Status PlanRestore::restore(const BackupPlan& plan, const std::function<bool()>&
         return Status::failure(kNotCleared + u"）"_s);
 
     Transaction tx(db);
-    Status s = tx.started() ? writeWeek(plan) : Status::failure(FailureDetail::attach(QString(), FailureDetail::lastOf(db)));
+    Status s = tx.started();
+    if (s)
+        s = writeWeek(plan);
     if (s)
         s = writeDivision(plan);
     if (s)
@@ -162,8 +168,8 @@ Status PlanRestore::restore(const BackupPlan& plan, const std::function<bool()>&
         s = writeConditions(plan);
     if (s)
         s = writeTeacherWeeks(plan, withTeacherTimetables());
-    if (s && !tx.commit())
-        s = Status::failure(FailureDetail::attach(QString(), FailureDetail::lastOf(db)));
+    if (s)
+        s = tx.commit();
     if (!s) {
         const auto [said, detail] = FailureDetail::parts(s.error());
         return Status::failure(FailureDetail::attach(

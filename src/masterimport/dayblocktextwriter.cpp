@@ -36,15 +36,15 @@ Status DayBlockTextWriter::write(const DayBlockPlan& plan, ImportQuestions* prog
     if (progress)
         progress->progress(0, static_cast<int>(plan.classes.size()));
     Transaction tx(sql);
-    if (!tx.started())
-        return Status::failure(FailureDetail::attach(u"抄入未能开始写入数据库。"_s, FailureDetail::lastOf(sql)));
+    if (Status s = tx.started(u"抄入未能开始写入数据库。"_s); !s)
+        return s;
     Status s = writeBasicData(plan);
     if (s)
         s = writeDivision(plan, progress);
     if (s)
         s = writeTimetables(plan);
-    if (s && !tx.commit())
-        s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, FailureDetail::lastOf(sql)));
+    if (s)
+        s = tx.commit();
     if (!s)
         return Status::failure(u"抄入写入数据库时出错，已全部撤销。"_s + DayBlockText::notImported() + s.error());
     PlanClear::planReplaced(m_notifier);

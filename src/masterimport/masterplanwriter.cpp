@@ -26,8 +26,8 @@ Status MasterPlanWriter::write(const MasterPlan& plan, const QString& refusal, I
     QSqlDatabase sql = m_db.connection();
     const DivisionStorage division(m_db);
     Transaction tx(sql);
-    if (!tx.started())
-        return Status::failure(FailureDetail::attach(u"抄排未能开始写入数据库。"_s, FailureDetail::lastOf(sql)));
+    if (Status s = tx.started(u"抄排未能开始写入数据库。"_s); !s)
+        return s;
     const Result<bool> hasRows = division.hasRows();
     if (!hasRows)
         return Status::failure(hasRows.error());
@@ -45,8 +45,8 @@ Status MasterPlanWriter::write(const MasterPlan& plan, const QString& refusal, I
         s = writeClasses(plan, progress);
     if (s)
         s = writeLists(plan, *noAssignments);
-    if (s && !tx.commit())
-        s = Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, FailureDetail::lastOf(sql)));
+    if (s)
+        s = tx.commit();
     if (!s)
         return Status::failure(u"抄排写入数据库时出错，已全部撤销，数据未作任何改动："_s + s.error());
     return {};

@@ -9,6 +9,7 @@
 #include "masterimport/masterreplay.h"
 #include "platform/database.h"
 #include "platform/failuredetail.h"
+#include "platform/planfile.h"
 #include "scheduling/classmodeboard.h"
 
 #include <QRegularExpression>
@@ -94,7 +95,7 @@ Result<QString> MasterWorkbookImport::importPlan(const MasterPlan& plan, const Q
     if (!replayed)
         return R::failure(replayed.error());
     PlanClear::planReplaced(m_notifier);
-    return MasterReplay::summary(*replayed);
+    return PlanFile::noted(MasterReplay::summary(*replayed), m_db.connection());
 }
 
 // The plan tables and every placement are savepoints inside one outer savepoint of one batch:
@@ -108,16 +109,16 @@ Result<MasterReplay::Outcome> MasterWorkbookImport::writeAndReplay(const MasterP
     const QSqlDatabase sql = m_db.connection();
     WriteBatch batch(sql);
     Transaction whole(sql, Transaction::Join::Batch);
-    if (!whole.started())
-        return R::failure(FailureDetail::attach(u"抄排未能开始写入数据库。"_s, FailureDetail::lastOf(sql)));
+    if (Status s = whole.started(u"抄排未能开始写入数据库。"_s); !s)
+        return R::failure(s.error());
     if (Status s = MasterPlanWriter(m_db).write(plan, refusal, &q); !s)
         return R::failure(s.error());
     ClassModeBoard board(m_db, m_state, nullptr);
     R replayed = MasterReplay::run(board, plan, &q);
     if (!replayed)
         return replayed;
-    if (!whole.commit())
-        return R::failure(FailureDetail::attach(kNotCommitted, FailureDetail::lastOf(sql)));
+    if (Status s = whole.commit(kNotCommitted); !s)
+        return R::failure(s.error());
     if (Status s = batch.commit(); !s)
         return R::failure(kNotCommitted + s.error());
     return replayed;

@@ -118,23 +118,27 @@ Status Database::openWith(const QString& path, bool readOnly)
         close();
         return Status::failure(openFailure(path, refusal));
     }
-    // The boards save after every placement: a write-ahead journal with normal syncing keeps
-    // each commit cheap while a crash of the program still loses no committed row. Neither is
-    // needed to work: a file system without shared memory keeps the rollback journal (the mode
-    // read back below decides the guard), and a refused setting keeps SQLite's full syncing.
+    // A write-ahead journal with normal syncing keeps the commits inside one action (the many
+    // savepoints of an automatic pass, the rows of a whole-school fill) cheap, while a crash of
+    // the program still loses no committed row. Neither is needed to work: a file system without
+    // shared memory keeps the rollback journal (the mode read back below decides the guard and
+    // the fold), and a refused setting keeps SQLite's full syncing.
     static_cast<void>(execute(connection(), u"PRAGMA journal_mode = WAL"_s));
     static_cast<void>(execute(connection(), u"PRAGMA synchronous = NORMAL"_s));
-    // The plan is one file: every commit is folded into it at once, so a copy of the database
-    // file alone, taken while the program runs, holds every save (the journal beside it is only
-    // a commit's scratch). A plan of this size folds a commit in well within a placement's time.
-    static_cast<void>(execute(connection(), u"PRAGMA wal_autocheckpoint = 1"_s));
+    // The journal is folded into the file once at the end of each action, where the commit that
+    // ends the outermost transaction checks the fold (ConnectionState::foldJournal), not by
+    // SQLite after every commit, unchecked.
+    static_cast<void>(execute(connection(), u"PRAGMA wal_autocheckpoint = 0"_s));
+    const Result<RowSet> mode = selectRows(connection(), u"PRAGMA journal_mode"_s);
+    const bool journalled = mode && !mode->rows.isEmpty() && mode->rows.first().value(0).toString() == u"wal"_s;
+    // From here on every action folds, the schema brought up to date included.
+    ConnectionState::setFolding(connection(), journalled);
     Status upgraded = upgrade(known);
     if (!upgraded.ok()) {
         close();
         return upgraded;
     }
-    const Result<RowSet> mode = selectRows(connection(), u"PRAGMA journal_mode"_s);
-    if (mode && !mode->rows.isEmpty() && mode->rows.first().value(0).toString() == u"wal"_s)
+    if (journalled)
         m_guard.hold(path);
     return {};
 }
@@ -373,8 +377,8 @@ Status Database::upgrade(const Catalogue& known)
     if (schemaVersion() != before)
         if (Status s = addSchemaTables(); !s)
             return s;
-    if (!tx.commit())
-        return Status::failure(FailureDetail::attach(u"数据库结构升级失败。"_s, FailureDetail::lastOf(db)));
+    if (Status s = tx.commit(); !s)
+        return Status::failure(u"数据库结构升级失败："_s + s.error());
     return {};
 }
 
@@ -557,8 +561,8 @@ Status Database::emptyTables(const QStringList& tables, const std::function<Stat
         return Status::failure(u"数据库未打开。"_s);
     const QSqlDatabase db = connection();
     Transaction tx(db);
-    if (!tx.started())
-        return Status::failure(FailureDetail::attach(QString(), FailureDetail::lastOf(db)));
+    if (Status s = tx.started(); !s)
+        return s;
     for (const QString& table : tables) {
         // An older plan may lack a table: there is nothing in it to delete.
         if (!hasTable(table))
@@ -572,7 +576,5 @@ Status Database::emptyTables(const QStringList& tables, const std::function<Stat
     if (alsoInside)
         if (Status s = alsoInside(); !s)
             return s;
-    if (!tx.commit())
-        return Status::failure(FailureDetail::attach(QString(), FailureDetail::lastOf(db)));
-    return {};
+    return tx.commit();
 }

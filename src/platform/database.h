@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The plan's SQLite file. One object owns one named connection; opening a writable database
@@ -97,6 +98,10 @@ QString quote(const QString& name);
 // they become durable when the batch commits. Any other write on the connection commits what
 // the batch holds first, so it never rides on the batch (a lesson placed by hand while an
 // automatic pass runs is committed on its own).
+//
+// The commit that ends the connection's outermost transaction ends a clerk's action: it also
+// folds the plan's journal into its file (PlanFile::journalNote says when that could not be
+// done), so a copy of the file alone holds every finished action. Savepoints fold nothing.
 class Transaction {
 public:
     enum class Join { Own, Batch };
@@ -104,8 +109,17 @@ public:
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
-    bool started() const { return m_started; }
-    bool commit();
+    // Whether it began; the failure says why: `failure` (by default "数据库未能开始写入。") with
+    // the driver's words attached (FailureDetail).
+    Status started() const;
+    Status started(const QString& failure) const;
+    // Commits (a savepoint: keeps its writes in the batch). A failure says why: `failure` (by
+    // default "数据库未能提交。") with the driver's words of the statement that ended the
+    // transaction when one did (a full disk), else of the commit; its writes are then undone.
+    // The old form `if (!tx.commit())` still reads the same; `bool ok = tx.commit()` does not
+    // compile, and a result left unread is warned of.
+    Status commit();
+    Status commit(const QString& failure);
     // Runs `committed` once what commit() kept is durable: at its commit for a transaction of
     // its own (at once when asked after it), when the batch commits for a savepoint. Never when
     // the writes are undone: the transaction rolled back, or a savepoint around it, or the batch.
@@ -116,6 +130,7 @@ private:
 
     QSqlDatabase m_db;
     bool m_started = false;
+    QString m_unstartedCause;   // the driver's words when BEGIN failed
     bool m_done = false;
     bool m_kept = false;      // commit() succeeded
     bool m_savepoint = false;
@@ -125,20 +140,43 @@ private:
 
 // Writes on one connection committed together: one transaction, begun at the first write that
 // joins the batch, committed by commit() or when the batch ends. A crash before then loses only
-// the writes that joined it. One batch per connection at a time.
+// the writes that joined it. A batch opened while another is open on the connection is part of
+// it: its commit keeps its writes in the outer batch, which alone commits (one action, one
+// commit and one fold however many passes run inside it).
 class WriteBatch {
 public:
     explicit WriteBatch(const QSqlDatabase& db);
     ~WriteBatch();
     WriteBatch(const WriteBatch&) = delete;
     WriteBatch& operator=(const WriteBatch&) = delete;
-    // Commits what the batch holds; the batch stays open for more. Fails when this commit, or
-    // one forced earlier by another write, could not be made (those writes are then lost).
+    // Commits what the batch holds (the outermost batch; an inner one only says whether the
+    // writes are still held); the batch stays open for more. Fails, naming the cause, when this
+    // commit, or one forced earlier by another write, could not be made (those writes are lost).
     Status commit();
+    // Undoes every write the batch holds that is not committed yet, and the work queued for its
+    // commit. Only the outermost batch rolls back; an inner one leaves that to it.
+    void rollback();
+    // Whether writes that did not join forced the batch to commit part of its work early (their
+    // own commit needed the connection): a rollback then undoes only what came after.
+    bool committedEarly() const;
 
 private:
     QString m_connectionName;
+    bool m_outermost = false;
 };
+
+// Something worked out from the plan's tables and kept beside the connection for as long as
+// the file is as it was then. Any write on the connection that its owner does not follow with
+// renew(), a rollback, a failed statement, a change of a table's shape or another connection's
+// commit sets it aside, so a stale memo is never found. Dropped when the connection closes.
+namespace ConnectionMemo {
+// The memo kept under `key`, or null when there is none or the file changed since.
+std::shared_ptr<void> find(const QSqlDatabase& db, const QString& key);
+// Keeps `memo` as matching the file now.
+void keep(const QSqlDatabase& db, const QString& key, std::shared_ptr<void> memo);
+// The memo's owner changed it as its own writes since find() changed the file: it matches again.
+void renew(const QSqlDatabase& db, const QString& key);
+} // namespace ConnectionMemo
 
 // A table read whole: field names and rows of values, in stored order.
 struct RowSet {

@@ -18,6 +18,8 @@ using ConnectionState::runStatement;
 namespace {
 
 const QString kSavepoint = u"lumo_write"_s;
+const QString kNotCommitted = u"数据库未能提交。"_s;
+const QString kNotBegun = u"数据库未能开始写入。"_s;
 
 // The open write batch of each connection (see WriteBatch).
 struct OpenBatch {
@@ -25,6 +27,8 @@ struct OpenBatch {
     bool begun = false;     // its transaction is open
     int savepoints = 0;     // joined writes under way
     bool lost = false;      // a commit failed: the writes it held are gone
+    QString lostCause;      // the driver's words of why
+    bool settledEarly = false;   // a write that did not join committed part of it
     // Work kept savepoints queued for the batch's commit, each with the number of savepoints
     // around it (0: only the batch's own transaction holds it).
     struct Queued {
@@ -59,6 +63,22 @@ OpenBatch* batchOf(const QSqlDatabase& db)
     return it == all.end() ? nullptr : &it->second;
 }
 
+// Why a commit failed: the statement that ended the transaction under it, else the commit's own words.
+QString commitCause(const QSqlDatabase& db)
+{
+    const QString lost = ConnectionState::lostCause(db);
+    return lost.isEmpty() ? ConnectionState::lastText(db) : lost;
+}
+
+// Begins the connection's outermost transaction.
+bool beginOutermost(const QSqlDatabase& db)
+{
+    if (!runStatement(db, u"BEGIN"_s))
+        return false;
+    ConnectionState::outermostBegan(db);
+    return true;
+}
+
 } // namespace
 
 namespace ConnectionState {
@@ -70,11 +90,15 @@ void settleBatch(const QSqlDatabase& db)
         return;
     batch->begun = false;
     if (!runStatement(db, u"COMMIT"_s)) {
-        runStatement(db, u"ROLLBACK"_s);
+        batch->lostCause = commitCause(db);
+        runStatement(db, u"ROLLBACK"_s, Kind::Undo);
+        ConnectionState::outermostEnded(db);
         batch->lost = true;
         batch->committed.clear();
         return;
     }
+    ConnectionState::outermostEnded(db);
+    ConnectionState::foldJournal(db);
     // Moved out first: what runs here (an announcement) may write and so settle again.
     const std::vector<OpenBatch::Queued> committed = std::exchange(batch->committed, {});
     for (const OpenBatch::Queued& q : committed)
@@ -84,8 +108,10 @@ void settleBatch(const QSqlDatabase& db)
 // A write that does not join the batch commits what the batch holds first.
 void settleBefore(const QSqlDatabase& db)
 {
-    if (const OpenBatch* batch = batchOf(db); batch && batch->begun && batch->savepoints == 0)
+    if (OpenBatch* batch = batchOf(db); batch && batch->begun && batch->savepoints == 0) {
+        batch->settledEarly = true;
         settleBatch(db);
+    }
 }
 
 } // namespace ConnectionState
@@ -94,17 +120,21 @@ Transaction::Transaction(QSqlDatabase db, Join join)
     : m_db(std::move(db))
 {
     OpenBatch* batch = batchOf(m_db);
+    const auto unstarted = [this] {
+        m_unstartedCause = ConnectionState::lastText(m_db);
+        ConnectionState::transactionUnstarted(m_db, true);
+    };
     // Inside a joined write the batch's transaction is open, so whatever begins there nests in it.
     if (batch && (join == Join::Batch || batch->savepoints > 0)) {
         if (!batch->begun) {
-            if (!runStatement(m_db, u"BEGIN"_s)) {
-                ConnectionState::transactionUnstarted(m_db, true);
+            if (!beginOutermost(m_db)) {
+                unstarted();
                 return;
             }
             batch->begun = true;
         }
         if (!runStatement(m_db, u"SAVEPOINT "_s + kSavepoint)) {
-            ConnectionState::transactionUnstarted(m_db, true);
+            unstarted();
             return;
         }
         m_depth = ++batch->savepoints;
@@ -112,11 +142,11 @@ Transaction::Transaction(QSqlDatabase db, Join join)
         return;
     }
     ConnectionState::settleBefore(m_db);
-    m_started = runStatement(m_db, u"BEGIN"_s);
+    m_started = beginOutermost(m_db);
     // The writes that follow would each commit on their own while the caller, seeing the
     // transaction fail, says nothing was saved: they are refused until it ends.
     if (!m_started)
-        ConnectionState::transactionUnstarted(m_db, true);
+        unstarted();
 }
 
 Transaction::~Transaction()
@@ -129,14 +159,27 @@ Transaction::~Transaction()
         undo();
 }
 
+Status Transaction::started() const
+{
+    return started(kNotBegun);
+}
+
+Status Transaction::started(const QString& failure) const
+{
+    if (m_started)
+        return {};
+    return Status::failure(FailureDetail::attach(failure, m_unstartedCause));
+}
+
 void Transaction::undo()
 {
     if (!m_savepoint) {
-        runStatement(m_db, u"ROLLBACK"_s);
+        runStatement(m_db, u"ROLLBACK"_s, ConnectionState::Kind::Undo);
+        ConnectionState::outermostEnded(m_db);
         return;
     }
-    runStatement(m_db, u"ROLLBACK TO "_s + kSavepoint);
-    runStatement(m_db, u"RELEASE "_s + kSavepoint);
+    runStatement(m_db, u"ROLLBACK TO "_s + kSavepoint, ConnectionState::Kind::Undo);
+    runStatement(m_db, u"RELEASE "_s + kSavepoint, ConnectionState::Kind::Undo);
     OpenBatch* batch = batchOf(m_db);
     if (!batch)
         return;
@@ -146,15 +189,25 @@ void Transaction::undo()
     batch->committed.erase(batch->insideFrom(m_depth), batch->committed.end());
 }
 
-bool Transaction::commit()
+Status Transaction::commit()
 {
-    if (!m_started || m_done)
-        return false;
+    return commit(kNotCommitted);
+}
+
+Status Transaction::commit(const QString& failure)
+{
+    if (!m_started)
+        return started(failure);
+    if (m_done)
+        return m_kept ? Status() : Status::failure(failure);
     m_done = true;
     if (m_savepoint) {
-        if (!runStatement(m_db, u"RELEASE "_s + kSavepoint)) {
+        // A savepoint of a transaction SQLite already ended keeps nothing, whatever RELEASE says.
+        const QString lost = ConnectionState::lostCause(m_db);
+        if (!lost.isEmpty() || !runStatement(m_db, u"RELEASE "_s + kSavepoint)) {
+            const QString cause = commitCause(m_db);
             undo();
-            return false;
+            return Status::failure(FailureDetail::attach(failure, cause));
         }
         m_kept = true;
         if (OpenBatch* batch = batchOf(m_db)) {
@@ -163,15 +216,20 @@ bool Transaction::commit()
             for (auto q = batch->insideFrom(m_depth); q != batch->committed.end(); ++q)
                 q->depth = m_depth - 1;
         }
-    } else if (runStatement(m_db, u"COMMIT"_s)) {
+    } else if (const QString lost = ConnectionState::lostCause(m_db);
+               lost.isEmpty() && runStatement(m_db, u"COMMIT"_s)) {
         m_kept = true;
+        ConnectionState::outermostEnded(m_db);
+        ConnectionState::foldJournal(m_db);
     } else {
-        runStatement(m_db, u"ROLLBACK"_s);
-        return false;
+        const QString cause = commitCause(m_db);
+        runStatement(m_db, u"ROLLBACK"_s, ConnectionState::Kind::Undo);
+        ConnectionState::outermostEnded(m_db);
+        return Status::failure(FailureDetail::attach(failure, cause));
     }
     for (std::function<void()>& work : std::exchange(m_pending, {}))
         afterCommit(std::move(work));
-    return true;
+    return {};
 }
 
 void Transaction::afterCommit(std::function<void()> committed)
@@ -189,7 +247,7 @@ void Transaction::afterCommit(std::function<void()> committed)
 WriteBatch::WriteBatch(const QSqlDatabase& db)
     : m_connectionName(db.connectionName())
 {
-    ++openBatches()[m_connectionName].owners;
+    m_outermost = ++openBatches()[m_connectionName].owners == 1;
 }
 
 WriteBatch::~WriteBatch()
@@ -209,8 +267,33 @@ Status WriteBatch::commit()
     OpenBatch* batch = batchOf(db);
     if (!batch)
         return {};
-    ConnectionState::settleBatch(db);
-    if (!std::exchange(batch->lost, false))
+    if (m_outermost)
+        ConnectionState::settleBatch(db);
+    if (!batch->lost)
         return {};
-    return Status::failure(FailureDetail::attach(u"保存失败：数据库未能提交。"_s, FailureDetail::lastOf(db)));
+    const QString cause = batch->lostCause;
+    if (m_outermost) {
+        batch->lost = false;
+        batch->lostCause.clear();
+    }
+    return Status::failure(FailureDetail::attach(u"保存失败：数据库未能提交。"_s, cause));
+}
+
+void WriteBatch::rollback()
+{
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    OpenBatch* batch = batchOf(db);
+    if (!m_outermost || !batch || !batch->begun)
+        return;
+    batch->begun = false;
+    batch->committed.clear();
+    runStatement(db, u"ROLLBACK"_s, ConnectionState::Kind::Undo);
+    ConnectionState::outermostEnded(db);
+}
+
+bool WriteBatch::committedEarly() const
+{
+    const auto& all = openBatches();
+    const auto it = all.find(m_connectionName);
+    return it != all.end() && it->second.settledEarly;
 }

@@ -6,6 +6,8 @@
 #include "platform/failuredetail.h"
 
 #include <QDateTime>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -99,6 +102,8 @@ public:
             return nullptr;
         return *static_cast<sqlite3* const*>(v.constData());
     }
+    // SQLite's words, and for a failure of the file system the system's own: a journal that
+    // could not be opened reads "unable to open" or "readonly" whatever stopped it.
     static QString errorOf(sqlite3* handle)
     {
         const QString said = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(handle)));
@@ -195,11 +200,30 @@ StatementCache& statements()
     return cache;
 }
 
-// Per connection: the driver's text of its last failed statement, and how many transactions
-// that did not start are under way (their writes must not run on their own, in autocommit).
+// Per connection: the driver's text of its last failed statement, how many transactions that did
+// not start are under way (their writes must not run on their own, in autocommit), the cause of a
+// transaction SQLite ended under its owner, the fold of the journal, and the memos kept beside it.
 struct ConnectionNotes {
     QString lastError;
     int unstarted = 0;
+    QString lostCause;
+    bool folding = false;
+    QString unfolded;
+    // Counts what sets a memo aside beside the rows changed (a rollback, a failed statement, a
+    // table's new shape), which SQLite's own count of changed rows does not see.
+    quint64 undone = 0;
+    struct Stamp {
+        const void* handle = nullptr;
+        sqlite3_int64 changes = -1;
+        quint64 undone = 0;
+        qint64 dataVersion = -1;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Memo {
+        Stamp stamp;
+        std::shared_ptr<void> value;
+    };
+    std::unordered_map<QString, Memo> memos;
 };
 
 std::unordered_map<QString, ConnectionNotes>& notes()
@@ -210,12 +234,16 @@ std::unordered_map<QString, ConnectionNotes>& notes()
 
 const QString kNotStarted = u"cannot write: the transaction did not begin"_s;
 
-// A write while a transaction of the connection failed to begin: refused with the reason that
-// transaction failed.
+// A write while a transaction of the connection failed to begin, or after SQLite ended the open
+// one under its owner: refused with the reason, so it does not commit on its own.
 QString refusedWrite(const QSqlDatabase& db)
 {
     const auto it = notes().find(db.connectionName());
-    if (it == notes().end() || it->second.unstarted <= 0)
+    if (it == notes().end())
+        return {};
+    if (!it->second.lostCause.isEmpty())
+        return it->second.lostCause;
+    if (it->second.unstarted <= 0)
         return {};
     return it->second.lastError.isEmpty() ? kNotStarted : it->second.lastError;
 }
@@ -285,8 +313,10 @@ QVariant columnValue(sqlite3_stmt* stmt, int column)
 // the run ends. `row` says the step gave a row; `error` is SQLite's text when it failed.
 class Run {
 public:
-    Run(const QSqlDatabase& db, const QString& sql, const QVariantList& binds)
+    Run(const QSqlDatabase& db, const QString& sql, const QVariantList& binds,
+        ConnectionState::Kind kind = ConnectionState::Kind::Plain)
     {
+        const bool undoing = kind == ConnectionState::Kind::Undo || sql.startsWith(u"ROLLBACK"_s);
         // A cached statement that fails is prepared afresh once, since a column it named may
         // have been dropped since.
         for (int attempt = 0; attempt < 2; ++attempt) {
@@ -299,6 +329,8 @@ public:
                 end();
                 return;
             }
+            sqlite3* handle = sqlite3_db_handle(m_stmt);
+            const bool inTransaction = !sqlite3_get_autocommit(handle);
             int rc = SQLITE_OK;
             m_texts.clear();
             m_texts.reserve(binds.size());
@@ -308,13 +340,25 @@ public:
                 rc = sqlite3_step(m_stmt);
             if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
                 m_row = rc == SQLITE_ROW;
+                ConnectionNotes& n = notes()[db.connectionName()];
+                // A later success: the text of an earlier failure no longer describes the connection.
+                if (undoing)
+                    ++n.undone;
+                else
+                    n.lastError.clear();
                 return;
             }
-            m_error = StatementCache::errorOf(sqlite3_db_handle(m_stmt));
+            m_error = StatementCache::errorOf(handle);
+            ConnectionNotes& n = notes()[db.connectionName()];
+            ++n.undone;
             // A rollback after a failed commit fails too (SQLite already rolled back): the commit's
             // reason is the one to keep.
-            if (!sql.startsWith(u"ROLLBACK"_s))
-                notes()[db.connectionName()].lastError = m_error;
+            if (!undoing)
+                n.lastError = m_error;
+            // SQLite ended the transaction itself (a full disk, an I/O error): its cause is what
+            // every later step of that transaction must name, not "no transaction is active".
+            if (inTransaction && sqlite3_get_autocommit(handle) && !undoing && n.lostCause.isEmpty())
+                n.lostCause = m_error;
             sqlite3_reset(m_stmt);
             statements().forget(db.connectionName(), sql);
             m_stmt = nullptr;
@@ -344,6 +388,11 @@ public:
         return false;
     }
     int changes() const { return sqlite3_changes(sqlite3_db_handle(m_stmt)); }
+    // The statement wrote and committed on its own (no transaction was open).
+    bool committedAlone() const
+    {
+        return m_stmt && !sqlite3_stmt_readonly(m_stmt) && sqlite3_get_autocommit(sqlite3_db_handle(m_stmt));
+    }
     // Resets the statement; its bindings stay, harmless since every run binds every parameter
     // afresh before it steps (clearing them cost as much as a bind).
     void end()
@@ -393,15 +442,27 @@ Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& b
     if (changesShape(sql)) {
         // Statements prepared before may describe the old columns; this one is run only once.
         statements().forgetConnection(db.connectionName());
+        ConnectionNotes& n = notes()[db.connectionName()];
+        ++n.undone;
         QSqlQuery q(db);
-        if (!q.exec(sql))
-            return Status::failure(
-                FailureDetail::attach(u"写入数据失败。"_s, StatementCache::driverErrorOf(db, q.lastError().text())));
+        if (!q.exec(sql)) {
+            n.lastError = StatementCache::driverErrorOf(db, q.lastError().text());
+            return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, n.lastError));
+        }
+        n.lastError.clear();
+        q.finish();
+        if (const sqlite3* handle = StatementCache::handleOf(db); handle && sqlite3_get_autocommit(const_cast<sqlite3*>(handle)))
+            ConnectionState::foldJournal(db);
         return {};
     }
     Run run(db, sql, binds);
     if (!run.ok())
         return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, run.error()));
+    // A write outside any transaction is an action of its own: the file alone holds it too.
+    if (run.committedAlone()) {
+        run.end();
+        ConnectionState::foldJournal(db);
+    }
     return {};
 }
 
@@ -413,7 +474,12 @@ Result<int> executeCounted(const QSqlDatabase& db, const QString& sql, const QVa
     Run run(db, sql, binds);
     if (!run.ok())
         return Result<int>::failure(FailureDetail::attach(u"写入数据失败。"_s, run.error()));
-    return run.changes();
+    const int changed = run.changes();
+    if (run.committedAlone()) {
+        run.end();
+        ConnectionState::foldJournal(db);
+    }
+    return changed;
 }
 
 namespace ConnectionState {
@@ -424,9 +490,9 @@ void forgetStatements(const QString& connectionName)
     notes().erase(connectionName);
 }
 
-bool runStatement(const QSqlDatabase& db, const QString& sql)
+bool runStatement(const QSqlDatabase& db, const QString& sql, Kind kind)
 {
-    return Run(db, sql, {}).ok();
+    return Run(db, sql, {}, kind).ok();
 }
 
 void transactionUnstarted(const QSqlDatabase& db, bool underWay)
@@ -435,15 +501,145 @@ void transactionUnstarted(const QSqlDatabase& db, bool underWay)
     count = std::max(0, count + (underWay ? 1 : -1));
 }
 
+QString lastText(const QSqlDatabase& db)
+{
+    const auto it = notes().find(db.connectionName());
+    return it == notes().end() ? QString() : it->second.lastError;
+}
+
+void outermostBegan(const QSqlDatabase& db)
+{
+    notes()[db.connectionName()].lostCause.clear();
+}
+
+QString lostCause(const QSqlDatabase& db)
+{
+    const auto it = notes().find(db.connectionName());
+    return it == notes().end() ? QString() : it->second.lostCause;
+}
+
+void outermostEnded(const QSqlDatabase& db)
+{
+    if (const auto it = notes().find(db.connectionName()); it != notes().end())
+        it->second.lostCause.clear();
+}
+
+void setFolding(const QSqlDatabase& db, bool on)
+{
+    ConnectionNotes& n = notes()[db.connectionName()];
+    n.folding = on;
+    n.unfolded.clear();
+}
+
+namespace {
+
+// How long the fold waits for a reader of the file (a backup tool, a copy being made) to move on
+// to the newest commit before it calls the fold short: long enough for a quick reader, short
+// enough that a reader holding the file does not stall every action.
+constexpr int kFoldWaitMs = 200;
+
+} // namespace
+
+void foldJournal(const QSqlDatabase& db)
+{
+    const auto it = notes().find(db.connectionName());
+    if (it == notes().end() || !it->second.folding)
+        return;
+    sqlite3* handle = StatementCache::handleOf(db);
+    if (!handle || !sqlite3_get_autocommit(handle))
+        return;
+    // An empty journal has nothing to fold (a commit that wrote nothing): the file is as it was.
+    if (QFileInfo(db.databaseName() + u"-wal"_s).size() == 0) {
+        it->second.unfolded.clear();
+        return;
+    }
+    int wait = 0;
+    if (Run busy(db, u"PRAGMA busy_timeout"_s, {}); busy.ok() && busy.row())
+        wait = sqlite3_column_int(busy.statement(), 0);
+    sqlite3_busy_timeout(handle, kFoldWaitMs);
+    int frames = -1;
+    int folded = -1;
+    const int rc = sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &frames, &folded);
+    QString cause;
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        cause = StatementCache::errorOf(handle);
+    sqlite3_busy_timeout(handle, wait);
+    // Every frame in the file (and the file synced) is all that matters: a reader on the newest
+    // commit only keeps the emptied journal from being cut back, which leaves the file whole.
+    // A reader on an older commit keeps its frames out of the file.
+    if (cause.isEmpty() && (frames < 0 || folded < frames))
+        cause = u"database is locked"_s;
+    it->second.unfolded = cause;
+}
+
+QString unfoldedCause(const QSqlDatabase& db)
+{
+    const auto it = notes().find(db.connectionName());
+    return it == notes().end() ? QString() : it->second.unfolded;
+}
+
 } // namespace ConnectionState
+
+namespace {
+
+ConnectionNotes::Stamp stampOf(const QSqlDatabase& db, const ConnectionNotes& n)
+{
+    sqlite3* handle = StatementCache::handleOf(db);
+    if (!handle)
+        return {};
+    ConnectionNotes::Stamp stamp{handle, sqlite3_total_changes64(handle), n.undone, -1};
+    if (Run version(db, u"PRAGMA data_version"_s, {}); version.ok() && version.row())
+        stamp.dataVersion = sqlite3_column_int64(version.statement(), 0);
+    return stamp;
+}
+
+} // namespace
+
+namespace ConnectionMemo {
+
+std::shared_ptr<void> find(const QSqlDatabase& db, const QString& key)
+{
+    const auto it = notes().find(db.connectionName());
+    if (it == notes().end())
+        return {};
+    const auto memo = it->second.memos.find(key);
+    if (memo == it->second.memos.end())
+        return {};
+    const ConnectionNotes::Stamp now = stampOf(db, it->second);
+    if (!now.handle || !(memo->second.stamp == now)) {
+        it->second.memos.erase(memo);
+        return {};
+    }
+    return memo->second.value;
+}
+
+void keep(const QSqlDatabase& db, const QString& key, std::shared_ptr<void> memo)
+{
+    ConnectionNotes& n = notes()[db.connectionName()];
+    n.memos[key] = ConnectionNotes::Memo{stampOf(db, n), std::move(memo)};
+}
+
+void renew(const QSqlDatabase& db, const QString& key)
+{
+    const auto it = notes().find(db.connectionName());
+    if (it == notes().end())
+        return;
+    if (const auto memo = it->second.memos.find(key); memo != it->second.memos.end())
+        memo->second.stamp = stampOf(db, it->second);
+}
+
+} // namespace ConnectionMemo
 
 namespace FailureDetail {
 
 QString lastOf(const QSqlDatabase& db)
 {
     const auto it = notes().find(db.connectionName());
-    if (it != notes().end() && !it->second.lastError.isEmpty())
+    if (it != notes().end()) {
+        if (!it->second.lostCause.isEmpty())
+            return it->second.lostCause;
         return it->second.lastError;
+    }
     return StatementCache::driverErrorOf(db, db.lastError().text());
 }
 
@@ -452,4 +648,4 @@ QString journalCauseOf(const QSqlDatabase& db, const QString& driverText)
     return StatementCache::driverErrorOf(db, driverText);
 }
 
-} // namespace ConnectionState
+} // namespace FailureDetail

@@ -16,6 +16,8 @@ using namespace Qt::StringLiterals;
 namespace {
 // A line break and a lead no Chinese message holds; readable where a message is shown whole.
 const QString kMark = u"\n数据库信息："_s;
+// What leads the system's words attached to a driver's text.
+const QString kSystem = u" (system: "_s;
 
 // Each cause with the words SQLite, libzip and the system use for it (errno texts as
 // systemText() gives them, so a translated system says the same).
@@ -79,11 +81,21 @@ std::pair<QString, QString> split(const QString& text)
 
 QString cause(const QString& driverText)
 {
+    // The system's words, when attached, name the cause more exactly than the driver's.
+    const qsizetype system = driverText.lastIndexOf(kSystem);
+    if (system >= 0)
+        if (QString said = cause(driverText.mid(system + kSystem.size())); !said.isEmpty())
+            return said;
     for (const Cause& c : causes())
         for (const QString& word : c.words)
             if (driverText.contains(word, Qt::CaseInsensitive))
                 return c.said;
     return {};
+}
+
+QString withSystemText(const QString& driverText, int errorNumber)
+{
+    return driverText + kSystem + systemText(errorNumber) + u')';
 }
 
 QString systemText(int errorNumber)

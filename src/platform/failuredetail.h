@@ -39,5 +39,9 @@ QString systemText(int errorNumber);
 // has less room left than the write needed (or the system lets this program write no file that
 // large); else `found`.
 QString writeCause(int errorNumber, const QString& folder, qint64 needed, const QString& found);
+// A driver's text with the system's words of the error under it attached; cause() reads the
+// system's words first (a journal that could not be opened for want of space reads "readonly"
+// in SQLite's words, and "No space left on device" in the system's).
+QString withSystemText(const QString& driverText, int errorNumber);
 
 } // namespace FailureDetail

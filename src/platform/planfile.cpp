@@ -1,5 +1,6 @@
 #include "platform/planfile.h"
 
+#include "platform/connectionstate.h"
 #include "platform/database.h"
 #include "platform/failuredetail.h"
 
@@ -60,6 +61,27 @@ Status wholeFile(const Database& db)
     if (ok->rows.size() != 1 || ok->rows.first().value(0).toString() != u"ok"_s)
         return Status::failure(FailureDetail::attach(u"数据库文件读回时不完整。"_s, u"disk I/O error"_s));
     return {};
+}
+
+QString journalNote(const QSqlDatabase& db)
+{
+    const QString driverText = ConnectionState::unfoldedCause(db);
+    if (driverText.isEmpty())
+        return {};
+    QString why = FailureDetail::cause(driverText);
+    why = why.isEmpty() ? driverText : why.chopped(1);
+    const QString file = QFileInfo(db.databaseName()).fileName();
+    return u"已保存的内容未能并入数据库文件 "_s + file + u"（"_s + why + u"）：排课方案完整地保存在 "_s + file + u" 与其日志文件 "_s
+        + file + u"-wal 两个文件中，复制、移动或备份时这两个文件必须放在一起，不可分开。"_s;
+}
+
+QString noted(const QString& message, const QSqlDatabase& db)
+{
+    const QString note = journalNote(db);
+    if (note.isEmpty())
+        return message;
+    const auto [sentence, detail] = FailureDetail::parts(message);
+    return FailureDetail::attach(sentence.isEmpty() ? note : sentence + u'\n' + note, detail);
 }
 
 } // namespace PlanFile

@@ -161,8 +161,8 @@ Status remove(const Database& db, const Week& week, const QVector<qint64>& rowId
         return Status::failure(all.error());
     const TimetableStorage timetables(db, notifier);
     Transaction tx(db.connection());
-    if (!tx.started())
-        return Status::failure(u"联合任教未能删除：无法开始写入数据库。"_s);
+    if (Status s = tx.started(u"联合任教未能删除：无法开始写入数据库。"_s); !s)
+        return s;
     QSet<QString> teachers;
     for (const Row& r : *all) {
         if (!rowIds.contains(r.rowId))
@@ -171,8 +171,8 @@ Status remove(const Database& db, const Week& week, const QVector<qint64>& rowId
             return Status::failure(u"联合任教未能删除："_s + s.error());
         teachers.insert(r.joint.joint.trimmed());
     }
-    if (!tx.commit())
-        return Status::failure(u"联合任教未能删除：数据库未能提交。"_s);
+    if (Status s = tx.commit(u"联合任教未能删除：数据库未能提交。"_s); !s)
+        return s;
     if (notifier)
         notifier->announce(DataChange{{Tables::JointTeaching, Tables::Conditions, Tables::TeacherTimetable}, {}, teachers, nullptr});
     return {};

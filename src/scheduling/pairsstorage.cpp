@@ -72,13 +72,13 @@ QString deleteQuestion(int count)
 Status remove(const Database& db, const QVector<qint64>& rowIds, ChangeNotifier* notifier, const void* origin)
 {
     Transaction tx(db.connection());
-    if (!tx.started())
-        return Status::failure(u"搭班未能删除：无法开始写入数据库。"_s);
+    if (Status s = tx.started(u"搭班未能删除：无法开始写入数据库。"_s); !s)
+        return s;
     for (qint64 id : rowIds)
         if (Status s = execute(db.connection(), u"DELETE FROM 搭班 WHERE rowid = ?"_s, {id}); !s)
             return Status::failure(u"搭班未能删除："_s + s.error());
-    if (!tx.commit())
-        return Status::failure(u"搭班未能删除：数据库未能提交。"_s);
+    if (Status s = tx.commit(u"搭班未能删除：数据库未能提交。"_s); !s)
+        return s;
     announce(notifier, origin);
     return {};
 }

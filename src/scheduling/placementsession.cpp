@@ -1,5 +1,7 @@
 #include "scheduling/placementsession.h"
 
+#include "platform/planfile.h"
+
 using namespace Qt::StringLiterals;
 
 void PlacementSession::setClass(int classIndex, const ClassView& view)
@@ -156,4 +158,13 @@ TeacherOverlay PlacementSession::overlay() const
 TeacherWorkload PlacementSession::workload() const
 {
     return teacherWorkload(m_board.plan(), m_selectedTeacher);
+}
+
+QString PlacementSession::takeJournalNote()
+{
+    const QString note = PlanFile::journalNote(m_board.database().connection());
+    if (note == m_toldNote)
+        return {};
+    m_toldNote = note;
+    return note;
 }

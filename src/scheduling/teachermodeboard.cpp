@@ -235,8 +235,12 @@ TeacherClassView TeacherModeBoard::viewOf(const QString& className, bool fromUni
         if (a.className.trimmed() != className)
             continue;
         any = true;
-        if (a.periods == 0 || (needTeacher && a.teacher.trimmed().isEmpty()))
+        if (a.periods == 0)
             continue;
+        if (needTeacher && a.teacher.trimmed().isEmpty()) {
+            view.teacherMissing = m_plan.teacherMissingText(className);
+            continue;
+        }
         counted << &a;
         view.setLines << a.teacher + u"  "_s + a.course + u"  "_s + ClassBoard::numberText(a.periods);
         setTotal += a.periods;

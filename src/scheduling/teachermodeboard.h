@@ -21,6 +21,9 @@ struct TeacherClassView {
     QStringList setLines;     // 已设： then one line per assignment (and the total)
     QStringList placedLines;  // 已排： then one line per assignment and the total
     bool fromUnit = false;    // chosen by a unit press rather than from the class list
+    // A view chosen by a unit press lists only lessons someone teaches: the 分工表 rows left out
+    // for want of a teacher, in the boards' words (SchoolPlan::teacherMissingText).
+    QString teacherMissing;
 };
 
 // The teacher-mode board's logic: one teacher's week edited on the board, checked by the

@@ -3,6 +3,7 @@
 #include "core/helpers.h"
 #include "core/namerules.h"
 #include "platform/failuredetail.h"
+#include "platform/planfile.h"
 #include "timetable/lessontext.h"
 #include "timetable/teacherbookings.h"
 
@@ -49,12 +50,14 @@ void fillUnit(WholeSchoolBoard& board, int n, RandomSource& random)
     }
 }
 
-void noteLeftOver(const WholeSchoolBoard& board, QStringList& into)
+void noteLeftOver(const WholeSchoolBoard& board, WholeSchoolBatch::FillOutcome& into)
 {
     for (const CourseLabel& u : board.units())
         if (u.remaining > 0)
-            into << board.rowName(board.currentRow()) + u' ' + u.course + u' ' + ClassBoard::numberText(u.remaining)
-                        + u" 节"_s;
+            into.leftOver << board.rowName(board.currentRow()) + u' ' + u.course + u' '
+                                 + ClassBoard::numberText(u.remaining) + u" 节"_s;
+    if (const QString missing = board.teacherMissing(); !missing.isEmpty())
+        into.teacherMissing << missing;
 }
 
 void fillUnits(WholeSchoolBoard& board, RandomSource& random)
@@ -100,6 +103,12 @@ namespace WholeSchoolBatch {
 
 QString FillOutcome::message() const
 {
+    // A run of every row that failed leads with what became of the timetables, then the cause.
+    if (undone)
+        return (partlyKept ? u"保存失败，全校各班已停止：其他窗口保存时已一并写入的班级保留，此后排入的课已全部撤销，"
+                             u"这些班级的课表与排课前相同。\n"_s
+                           : u"保存失败，全校各班已停止：本次排入的课已全部撤销，各班课表与排课前相同。\n"_s)
+            + failure;
     // A run refused before it began says why alone; after a refused save nothing is said of the
     // lessons still to place, as the run did not finish.
     if (!failure.isEmpty() && unsavedRow.isEmpty())
@@ -109,7 +118,10 @@ QString FillOutcome::message() const
         return unsavedRow + u" 的排课尚未保存，仍留在当前行：可调整后再保存，或关闭窗口时放弃。\n保存失败，自动排课已停止："_s
             + failure;
     const QString text = stopped ? u"自动排课已停止。"_s : QString();
-    return text + joinedMessage(u"以下班级课程尚有课时未能排入："_s, leftOver, u"各班待排课时均已排入。"_s);
+    // A course without its teacher was not placed either: it is named as the boards name it.
+    const QString said = text + joinedMessage(u"以下班级课程尚有课时未能排入："_s, leftOver + teacherMissing,
+                                              u"各班待排课时均已排入。"_s);
+    return journalNote.isEmpty() ? said : said + u'\n' + journalNote;
 }
 
 FillOutcome fillRow(WholeSchoolBoard& board, RandomSource& random, BatchPacer& pacer)
@@ -127,9 +139,41 @@ FillOutcome fillRow(WholeSchoolBoard& board, RandomSource& random, BatchPacer& p
         return out;
     }
     board.selectRow(row);
-    noteLeftOver(board, out.leftOver);
+    noteLeftOver(board, out);
+    out.journalNote = PlanFile::journalNote(board.database().connection());
     return out;
 }
+
+namespace {
+
+// One clerk's action over many rows: the rows' saves are savepoints of one write batch.
+class OneTransaction {
+public:
+    explicit OneTransaction(WholeSchoolBoard& board) : m_board(board), m_batch(board.database().connection())
+    {
+        m_board.setSavesJoinBatch(true);
+    }
+    ~OneTransaction() { m_board.setSavesJoinBatch(false); }
+    Status commit()
+    {
+        m_board.setSavesJoinBatch(false);
+        return m_batch.commit();
+    }
+    // Undoes every row saved so far; the board shows what is stored again.
+    void undo()
+    {
+        m_board.setSavesJoinBatch(false);
+        m_batch.rollback();
+        static_cast<void>(m_board.reloadTimetables());
+    }
+    bool committedEarly() const { return m_batch.committedEarly(); }
+
+private:
+    WholeSchoolBoard& m_board;
+    WriteBatch m_batch;
+};
+
+} // namespace
 
 FillOutcome fillAll(WholeSchoolBoard& board, RandomSource& random, BatchPacer& pacer)
 {
@@ -138,23 +182,36 @@ FillOutcome fillAll(WholeSchoolBoard& board, RandomSource& random, BatchPacer& p
         out.failure = kUnsaved;
         return out;
     }
+    OneTransaction run(board);
+    const auto undone = [&](const QString& failure) {
+        run.undo();
+        out.undone = true;
+        out.partlyKept = run.committedEarly();
+        out.failure = failure;
+        out.leftOver.clear();
+        out.teacherMissing.clear();
+        pacer.progress(board.rowCount(), board.rowCount());
+        board.selectRow(0);
+        return out;
+    };
     for (int r = 0; r < board.rowCount(); ++r) {
         pacer.progress(r, board.rowCount());
         board.selectRow(r);
         fillUnits(board, random);
-        if (!saveCurrent(board, pacer, out.failure, true)) {
-            out.unsavedRow = board.rowName(r);
-            pacer.progress(board.rowCount(), board.rowCount());
-            return out;
-        }
+        QString failure;
+        if (!saveCurrent(board, pacer, failure))
+            return undone(failure);
         board.selectRow(r);
-        noteLeftOver(board, out.leftOver);
+        noteLeftOver(board, out);
         // A stop ends the run after the row it came in: what was placed is valid and kept.
         if (!pacer.proceed()) {
             out.stopped = true;
             break;
         }
     }
+    if (Status s = run.commit(); !s)
+        return undone(s.error());
+    out.journalNote = PlanFile::journalNote(board.database().connection());
     pacer.progress(board.rowCount(), board.rowCount());
     board.selectRow(0);
     return out;

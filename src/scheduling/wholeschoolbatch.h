@@ -28,9 +28,17 @@ namespace WholeSchoolBatch {
 // ---- random fill ("自动排课 › 一个班级 / 全校各班")
 struct FillOutcome {
     QStringList leftOver;   // "班级 课程 N 节" of every unit with lessons still to place
+    // The boards' words for each class whose 分工表 row gives a course periods but no teacher:
+    // those lessons were not placed either (SchoolPlan::teacherMissingText).
+    QStringList teacherMissing;
     QString failure;        // why the run did not begin, or the save that failed and stopped it
     QString unsavedRow;     // the row whose save failed: it stays current with its lessons unsaved
+    // A fill of every row that failed: nothing it placed was kept (one transaction), or, when
+    // another window's save committed part of it early (`partlyKept`), only what came after.
+    bool undone = false;
+    bool partlyKept = false;
     bool stopped = false;
+    QString journalNote;    // PlanFile::journalNote once the run's lessons were committed
     QString message() const;
 };
 // Both fills keep one row rule: each course at most once a day while its weekly periods fit the
@@ -38,8 +46,10 @@ struct FillOutcome {
 // The current row. A refused save leaves the row current with what it held and what the fill
 // placed, unsaved.
 FillOutcome fillRow(WholeSchoolBoard& board, RandomSource& random, BatchPacer& pacer);
-// Every row in turn; the first row is current afterwards, or the row whose save was refused,
-// unsaved, where the run stopped.
+// Every row in turn, as one transaction: the rows are saved into it one by one and committed
+// together at the end (or at a stop, with what was placed), so a kill or a failed save leaves
+// every timetable as it was before the run; the board then shows what is stored. The first row
+// is current afterwards.
 FillOutcome fillAll(WholeSchoolBoard& board, RandomSource& random, BatchPacer& pacer);
 
 // ---- "连堂课" and "统一课": one course into marked slots (day-first slots of the week)

@@ -9,6 +9,7 @@
 #include "core/weeklimits.h"
 #include "division/divisionstorage.h"
 #include "platform/failuredetail.h"
+#include "platform/planfile.h"
 #include "platform/tables.h"
 #include "scheduling/boardloader.h"
 #include "scheduling/divisionfit.h"
@@ -685,7 +686,9 @@ Status WholeSchoolBoard::writeWeek(const QString& name, const ClassTimetable& we
     const std::optional<ClassTimetable> kept =
         before == m_plan.classTimetables.cend() ? std::nullopt : std::optional<ClassTimetable>(*before);
     m_plan.classTimetables.insert(name, week);
-    const Status s = PlanStorage::saveClass(TimetableStorage(m_db, m_notifier, this), m_plan, name);
+    TimetableStorage storage(m_db, m_notifier, this);
+    storage.setJoinBatch(m_joinBatch);
+    const Status s = PlanStorage::saveClass(storage, m_plan, name);
     if (!s) {
         if (kept)
             m_plan.classTimetables.insert(name, *kept);
@@ -721,27 +724,27 @@ void WholeSchoolBoard::discardRow()
     repaint();
 }
 
-Status WholeSchoolBoard::clearAll()
+Result<QString> WholeSchoolBoard::clearAll()
 {
     if (rowCount() == 0)
-        return {};
+        return QString();
     {
         const QSqlDatabase db = m_db.connection();
         Transaction tx(db);
-        if (!tx.started())
-            return Status::failure(u"清除失败：无法开始写入数据库。"_s);
+        if (Status s = tx.started(u"清除失败：无法开始写入数据库。"_s); !s)
+            return Result<QString>::failure(s.error());
         const TimetableStorage storage(m_db, m_notifier, this);
         if (Status s = storage.deleteAll(); !s)
-            return Status::failure(u"清除失败："_s + s.error());
-        if (!tx.commit())
-            return Status::failure(u"清除失败：数据库未能提交。"_s);
+            return Result<QString>::failure(u"清除失败："_s + s.error());
+        if (Status s = tx.commit(u"清除失败：数据库未能提交。"_s); !s)
+            return Result<QString>::failure(s.error());
         storage.announce({}, {});
     }
     m_plan.classTimetables.clear();
     m_plan.teacherTimetables.clear();
     m_unsaved = m_headersLocked = false;
     selectRow(0);
-    return {};
+    return PlanFile::journalNote(m_db.connection());
 }
 
 Status WholeSchoolBoard::clearRow()

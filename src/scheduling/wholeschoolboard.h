@@ -142,7 +142,13 @@ public:
     Status saveRow();
     // Gives up the current row's unsaved placements (the close question's "否").
     void discardRow();
-    Status clearAll();
+    // While on, a row's save is a savepoint of the connection's open WriteBatch (a fill of every
+    // row, one transaction), announced when the batch commits; otherwise it commits on its own.
+    void setSavesJoinBatch(bool on) { m_joinBatch = on; }
+    const Database& database() const { return m_db; }
+    // "全校清除": both timetables emptied in one transaction. The value is what the clerk must
+    // still be told once it is done (PlanFile::journalNote), empty when nothing.
+    Result<QString> clearAll();
     Status clearRow();
     // Empties one column in every row and saves each row; returns the classes saved. A row whose
     // save fails keeps its lessons and is named in the failure.
@@ -197,5 +203,6 @@ private:
     bool m_colouring = false;
     bool m_prompt = false;
     bool m_divisionChanged = false; // announced, not yet followed: the row is not saved meanwhile
+    bool m_joinBatch = false;
     int m_marked = -1;
 };

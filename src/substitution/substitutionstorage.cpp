@@ -26,8 +26,8 @@ Result<QString> SubstitutionStorage::save(const QVector<SubstitutionRecord>& rec
             return Result<QString>::failure(u"代课记录没有保存："_s + s.error());
         ++stored;
     }
-    if (!tx.commit())
-        return Result<QString>::failure(FailureDetail::attach(u"代课记录没有保存。"_s, FailureDetail::lastOf(db)));
+    if (Status s = tx.commit(u"代课记录没有保存。"_s); !s)
+        return Result<QString>::failure(s.error());
     if (stored > 0)
         announce();
     QString message = u"已保存 "_s + QString::number(stored) + u" 条代课记录。"_s;

@@ -24,9 +24,7 @@ Status replace(const Database& db, const QVector<Row>& rows)
                                {row.name, row.kind, row.date});
             !s)
             return s;
-    if (!tx.commit())
-        return Status::failure(FailureDetail::attach(u"统计结果没有写入。"_s, FailureDetail::lastOf(sql)));
-    return {};
+    return tx.commit(u"统计结果没有写入。"_s);
 }
 
 Result<RowSet> rows(const Database& db)

@@ -75,8 +75,8 @@ Status CombinedTimetableWrites::replace(CombinedTimetableStorage::Table table, c
     const QString insert = (unit ? u"INSERT INTO 单元课表 (名称, 节序, "_s : u"INSERT INTO 自定课表 (名称, 节序, "_s)
         + days.join(u", "_s) + u") VALUES (?, ?"_s + QString(u", ?"_s).repeated(days.size()) + u')';
     Transaction transaction(m_db.connection());
-    if (!transaction.started())
-        return Status::failure(u"无法开始写入"_s + tableName(table) + u"。"_s);
+    if (Status s = transaction.started(u"无法开始写入"_s + tableName(table) + u"。"_s); !s)
+        return s;
     if (Status s = execute(m_db.connection(), unit ? u"DELETE FROM 单元课表 WHERE 名称 = ?"_s
                                                    : u"DELETE FROM 自定课表 WHERE 名称 = ?"_s, {key}); !s)
         return Status::failure(u"删除"_s + tableName(table) + u"中的旧行失败："_s + s.error());
@@ -87,8 +87,8 @@ Status CombinedTimetableWrites::replace(CombinedTimetableStorage::Table table, c
         if (Status s = execute(m_db.connection(), insert, binds); !s)
             return Status::failure(u"写入"_s + tableName(table) + u"失败："_s + s.error());
     }
-    if (!transaction.commit())
-        return Status::failure(u"写入"_s + tableName(table) + u"失败：无法提交。"_s);
+    if (Status s = transaction.commit(u"写入"_s + tableName(table) + u"失败：无法提交。"_s); !s)
+        return s;
     announce(table);
     return {};
 }

@@ -80,8 +80,8 @@ Status StudentTimetableStorage::replaceStudentTable(const QVector<QVariantList>&
 {
     const QSqlDatabase db = m_db.connection();
     Transaction tx(db);
-    if (!tx.started())
-        return Status::failure(u"写入学生课表失败：不能开始事务。"_s);
+    if (Status s = tx.started(u"写入学生课表失败：不能开始事务。"_s); !s)
+        return s;
     if (const Status s = execute(db, u"DELETE FROM 学生课表"_s); !s)
         return s;
     const QStringList columns = QStringList{u"学号"_s, u"姓名"_s, u"导师班"_s, u"节序"_s} + Schema::dayColumns();
@@ -95,8 +95,8 @@ Status StudentTimetableStorage::replaceStudentTable(const QVector<QVariantList>&
         if (!q.exec())
             return Status::failure(u"写入学生课表失败："_s + q.lastError().text());
     }
-    if (!tx.commit())
-        return Status::failure(u"写入学生课表失败：不能提交。"_s);
+    if (Status s = tx.commit(u"写入学生课表失败：不能提交。"_s); !s)
+        return s;
     announce();
     return {};
 }

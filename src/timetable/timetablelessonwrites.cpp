@@ -237,10 +237,14 @@ Status TimetableStorage::writeLesson(const Week& week, const QString& className,
     const QString day = days()[slot.day - 1];
     const QSqlDatabase db = m_db.connection();
     Transaction tx(db, m_joinBatch ? Transaction::Join::Batch : Transaction::Join::Own);
-    if (!tx.started())
-        return Status::failure(u"保存失败：无法开始写入数据库。"_s);
+    if (Status s = tx.started(u"保存失败：无法开始写入数据库。"_s); !s)
+        return s;
 
     auto fail = [](const QString& why) { return Status::failure(u"保存失败："_s + why); };
+    // Read before this write changes anything, so that it is the reading kept from the last write.
+    const Result<std::shared_ptr<ClassBookings>> booked = bookings(db);
+    if (!booked)
+        return fail(booked.error());
     const QString cellQuery = u"SELECT rowid, "_s + day
                               + u" FROM 教师课表 WHERE 教师 = ? AND 节序 = ? ORDER BY rowid"_s;
     if (!before.isFree() && !before.teacher.isEmpty()) {
@@ -255,11 +259,8 @@ Status TimetableStorage::writeLesson(const Week& week, const QString& className,
     Status failure;
     if (!after.isFree() && !after.teacher.isEmpty()) {
         // Another class's week may name him here while his own does not hold it.
-        const Result<QHash<int, QStringList>> elsewhere = classLessonsOf(db, week, after.teacher);
-        if (!elsewhere)
-            return fail(elsewhere.error());
         if (const QString refused = TeacherBookings::refusal(
-                after.teacher, slot, TeacherBookings::slotHeld(QString(), elsewhere->value(cell), className),
+                after.teacher, slot, TeacherBookings::slotHeld(QString(), (*booked)->lessonsOf(after.teacher, slot), className),
                 className, after.course);
             !refused.isEmpty())
             return fail(refused);
@@ -314,8 +315,13 @@ Status TimetableStorage::writeLesson(const Week& week, const QString& className,
             return fail(s.error());
         m_classRowIds.insert(classKey, *classRow);
     }
-    if (!tx.commit())
-        return Status::failure(FailureDetail::attach(u"保存失败：数据库未能提交。"_s, FailureDetail::lastOf(db)));
+    // The class's row of the period now holds the lesson: the bookings follow it.
+    if ((*booked)->tidy() && className == className.trimmed()) {
+        (*booked)->setCell(className, slot, after);
+        bookingsKept(db);
+    }
+    if (Status s = tx.commit(u"保存失败：数据库未能提交。"_s); !s)
+        return s;
     QSet<QString> teachers;
     for (const Lesson* l : {&before, &after})
         if (!l->isFree() && !l->teacher.isEmpty())

@@ -63,32 +63,27 @@ QString cellText(const QString& text)
     return text.isNull() ? u""_s : text;
 }
 
-Result<QHash<int, QStringList>> classLessonsOf(const QSqlDatabase& db, const Week& week, const QString& teacher)
+namespace {
+const QString kBookings = u"班级课表.任课"_s;
+}
+
+Result<std::shared_ptr<ClassBookings>> bookings(const QSqlDatabase& db)
 {
-    using Out = Result<QHash<int, QStringList>>;
-    const int n = dayCount(week.days);
-    QStringList named;
-    for (int d = 0; d < n; ++d)
-        named << u"trim("_s + teacherDays()[d] + u") = ?"_s;
-    QHash<int, QStringList> out;
-    if (named.isEmpty() || teacher.trimmed().isEmpty())
-        return out;
-    const Result<RowSet> rows = selectRows(db, u"SELECT "_s + classColumns() + u" FROM 班级课表 WHERE "_s
-                                                   + named.join(u" OR "_s) + u" ORDER BY rowid"_s,
-                                           QVariantList(n, teacher.trimmed()));
+    using Out = Result<std::shared_ptr<ClassBookings>>;
+    if (std::shared_ptr<void> kept = ConnectionMemo::find(db, kBookings))
+        return std::static_pointer_cast<ClassBookings>(kept);
+    const Result<RowSet> rows =
+        selectRows(db, u"SELECT "_s + classColumns() + u" FROM 班级课表 ORDER BY rowid"_s);
     if (!rows)
         return Out::failure(u"读取班级课表失败："_s + rows.error());
-    for (const QVariantList& row : rows->rows) {
-        const int p = PeriodNumber::periodOf(row[1]);
-        if (p < 1 || p > week.periods)
-            continue;
-        for (int d = 1; d <= n; ++d) {
-            const QString course = valueText(row[1 + d]).trimmed();
-            if (!course.isEmpty() && valueText(row[8 + d]).trimmed() == teacher.trimmed())
-                out[week.index(d, p)] << LessonText::teacherEntry(valueText(row[0]).trimmed(), course);
-        }
-    }
-    return out;
+    auto read = std::make_shared<ClassBookings>(ClassBookings::fromRows(*rows));
+    ConnectionMemo::keep(db, kBookings, read);
+    return read;
+}
+
+void bookingsKept(const QSqlDatabase& db)
+{
+    ConnectionMemo::renew(db, kBookings);
 }
 
 void announceTo(ChangeNotifier* notifier, const void* origin, const QSet<QString>& classes,
@@ -201,21 +196,23 @@ Result<QHash<QString, TeacherTimetable>> TimetableStorage::withClassLessons(
 {
     if (!read)
         return read;
-    const Result<QHash<QString, ClassTimetable>> classes = readClasses(week);
-    if (!classes)
-        return Result<QHash<QString, TeacherTimetable>>::failure(classes.error());
+    // The lessons the classes' weeks give each teacher from the one reading the writes' rule asks
+    // too, so a board shows him busy with the very class a write would be refused for.
+    const Result<std::shared_ptr<ClassBookings>> booked = bookings(m_db.connection());
+    if (!booked)
+        return Result<QHash<QString, TeacherTimetable>>::failure(booked.error());
     QHash<QString, TeacherTimetable>& weeks = read.value();
-    for (auto c = classes->cbegin(); c != classes->cend(); ++c)
-        for (int i = 0; i < c->cells.size(); ++i) {
-            const Lesson& l = c->cells[i];
-            if (l.isFree() || l.teacher.isEmpty() || (only && !only->contains(l.teacher)))
-                continue;
-            TeacherTimetable& t = weeks[l.teacher];
-            if (t.cells.size() != week.slotCount())
-                t.cells.resize(week.slotCount());
-            if (t.cells[i].trimmed().isEmpty())
-                t.cells[i] = LessonText::teacherEntry(c.key(), l.course);
-        }
+    for (const QString& teacher : only ? only->values() : (*booked)->teachers()) {
+        const QHash<int, QString> first = (*booked)->firstLessons(teacher, week);
+        if (first.isEmpty())
+            continue;
+        TeacherTimetable& t = weeks[teacher];
+        if (t.cells.size() != week.slotCount())
+            t.cells.resize(week.slotCount());
+        for (auto it = first.cbegin(); it != first.cend(); ++it)
+            if (t.cells[it.key()].trimmed().isEmpty())
+                t.cells[it.key()] = it.value();
+    }
     return read;
 }
 
@@ -300,9 +297,9 @@ Result<QHash<QString, TeacherTimetable>> TimetableStorage::writeClass(const Week
 {
     using Out = Result<QHash<QString, TeacherTimetable>>;
     const QSqlDatabase db = m_db.connection();
-    Transaction tx(db);
-    if (!tx.started())
-        return Out::failure(u"保存失败：无法开始写入数据库。"_s);
+    Transaction tx(db, m_joinBatch ? Transaction::Join::Batch : Transaction::Join::Own);
+    if (Status s = tx.started(u"保存失败：无法开始写入数据库。"_s); !s)
+        return Out::failure(s.error());
     Result<TeacherRows> read = TeacherRows::readFor(db, week, teachers.values(), className);
     if (!read)
         return Out::failure(u"保存失败："_s + read.error());
@@ -312,11 +309,11 @@ Result<QHash<QString, TeacherTimetable>> TimetableStorage::writeClass(const Week
         return keep && row.period >= 1 && keep(row.teacher, Slot{d, row.period}, text);
     };
 
+    const Result<std::shared_ptr<ClassBookings>> booked = bookings(db);
+    if (!booked)
+        return Out::failure(u"保存失败："_s + booked.error());
     QSet<int> written;
     for (const QString& teacher : teachers) {
-        const Result<QHash<int, QStringList>> elsewhere = classLessonsOf(db, week, teacher);
-        if (!elsewhere)
-            return Out::failure(u"保存失败："_s + elsewhere.error());
         for (int p = 1; p <= week.periods; ++p) {
             const int r = rows.rowFor(teacher, p);
             written.insert(r);
@@ -324,7 +321,7 @@ Result<QHash<QString, TeacherTimetable>> TimetableStorage::writeClass(const Week
                 const Lesson& l = t.cells[week.index(d, p)];
                 if (!l.isFree() && l.teacher == teacher) {
                     const QString held = TeacherBookings::slotHeld(valueText(rows.rows()[r].days[d - 1]),
-                                                                   elsewhere->value(week.index(d, p)), className);
+                                                                   (*booked)->lessonsOf(teacher, Slot{d, p}), className);
                     if (const QString refused = TeacherBookings::refusal(teacher, Slot{d, p}, held, className, l.course);
                         !refused.isEmpty())
                         return Out::failure(u"保存失败："_s + refused);
@@ -358,10 +355,18 @@ Result<QHash<QString, TeacherTimetable>> TimetableStorage::writeClass(const Week
     }
     if (Status s = rows.write(db); !s)
         return Out::failure(u"保存失败："_s + s.error());
-    if (!tx.commit())
-        return Out::failure(FailureDetail::attach(u"保存失败：数据库未能提交。"_s, FailureDetail::lastOf(db)));
+    // The class's rows are now one per period holding its week: the bookings follow them.
+    if ((*booked)->tidy() && className == className.trimmed()) {
+        (*booked)->setWeek(className, week, t);
+        bookingsKept(db);
+    }
+    if (Status s = tx.commit(u"保存失败：数据库未能提交。"_s); !s)
+        return Out::failure(s.error());
     QHash<QString, TeacherTimetable> weeks = rows.timetables();
-    announce({className}, QSet<QString>(weeks.keyBegin(), weeks.keyEnd()));
+    // Announced once the write is durable: at once, or when the batch it joined commits.
+    tx.afterCommit([notifier = m_notifier, origin = m_origin, className, teachers = QSet<QString>(weeks.keyBegin(), weeks.keyEnd())] {
+        announceTo(notifier, origin, {className}, teachers, true, true);
+    });
     return weeks;
 }
 
@@ -370,8 +375,8 @@ Result<QHash<QString, TeacherTimetable>> TimetableStorage::clearClass(const Week
     using Out = Result<QHash<QString, TeacherTimetable>>;
     const QSqlDatabase db = m_db.connection();
     Transaction tx(db);
-    if (!tx.started())
-        return Out::failure(u"清除失败：无法开始写入数据库。"_s);
+    if (Status s = tx.started(u"清除失败：无法开始写入数据库。"_s); !s)
+        return Out::failure(s.error());
     Result<TeacherRows> read = TeacherRows::readFor(db, week, {}, className);
     if (!read)
         return Out::failure(u"清除失败："_s + read.error());
@@ -380,8 +385,8 @@ Result<QHash<QString, TeacherTimetable>> TimetableStorage::clearClass(const Week
         return Out::failure(u"清除失败："_s + s.error());
     if (Status s = read->write(db); !s)
         return Out::failure(u"清除失败："_s + s.error());
-    if (!tx.commit())
-        return Out::failure(u"清除失败：数据库未能提交。"_s);
+    if (Status s = tx.commit(u"清除失败：数据库未能提交。"_s); !s)
+        return Out::failure(s.error());
     QHash<QString, TeacherTimetable> weeks = read->timetables();
     announce({className}, QSet<QString>(weeks.keyBegin(), weeks.keyEnd()));
     return weeks;
@@ -507,13 +512,10 @@ Result<QStringList> TimetableStorage::handOverLessons(const QString& className, 
         if (!teacherByPeriod.contains(periodOf(row[1])))
             teacherByPeriod.insert(periodOf(row[1]), row);
 
-    Week week;   // the lessons other classes give him, laid out on the days asked about
-    week.days = dayCount(days);
-    for (const QVariantList& row : classRows->rows)
-        week.periods = std::max(week.periods, periodOf(row[1]));
-    const Result<QHash<int, QStringList>> elsewhere = classLessonsOf(db, week, teacher);
-    if (!elsewhere)
-        return Out::failure(elsewhere.error());
+    // The lessons other classes give him.
+    const Result<std::shared_ptr<ClassBookings>> booked = bookings(db);
+    if (!booked)
+        return Out::failure(booked.error());
 
     QStringList clashes;
     int count = 0;
@@ -525,7 +527,7 @@ Result<QStringList> TimetableStorage::handOverLessons(const QString& className, 
             auto slot = teacherByPeriod.find(period);
             const QString busyWith = TeacherBookings::slotHeld(
                 slot != teacherByPeriod.end() ? valueText(slot.value()[1 + d]) : QString(),
-                period >= 1 ? elsewhere->value(week.index(d, period)) : QStringList(), name);
+                period >= 1 ? (*booked)->lessonsOf(teacher, Slot{d, period}) : QStringList(), name);
             const bool clash = TeacherBookings::teacherTaken(busyWith, name);
             Status s;
             if (++count > keep || clash) {

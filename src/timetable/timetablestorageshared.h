@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/result.h"
+#include "timetable/classbookings.h"
 #include "timetable/timetables.h"
 #include "timetable/week.h"
 
@@ -10,6 +11,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class ChangeNotifier;
 
@@ -30,9 +33,12 @@ QString teacherInsert();
 int dayCount(int days);
 // A cell's text as stored: an empty cell is the empty text, never null.
 QString cellText(const QString& text);
-// The lessons that name the teacher in the classes' own weeks (班级课表), by cell (Week::index),
-// each as LessonText::teacherEntry: what books him whatever his own week holds.
-Result<QHash<int, QStringList>> classLessonsOf(const QSqlDatabase& db, const Week& week, const QString& teacher);
+// What the classes' own weeks (班级课表) book each teacher for: read once and kept beside the
+// connection while the table stays as read (ConnectionMemo), so a write asks only the slot it
+// writes. A write that changed classes' cells and kept the bookings current itself (only while
+// they are tidy()) says so with bookingsKept(); any other write leaves them to be read afresh.
+Result<std::shared_ptr<ClassBookings>> bookings(const QSqlDatabase& db);
+void bookingsKept(const QSqlDatabase& db);
 void announceTo(ChangeNotifier* notifier, const void* origin, const QSet<QString>& classes,
                 const QSet<QString>& teachers, bool classTable, bool teacherTable);
 

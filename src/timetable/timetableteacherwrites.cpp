@@ -75,12 +75,16 @@ Status TimetableStorage::writeTeacher(const Week& week, const QString& teacher, 
         return Status::failure(u"保存失败：教师课表与本周节次不符。"_s);
     const QSqlDatabase db = m_db.connection();
     Transaction tx(db);
-    if (!tx.started())
-        return Status::failure(u"保存失败：无法开始写入数据库。"_s);
+    if (Status s = tx.started(u"保存失败：无法开始写入数据库。"_s); !s)
+        return s;
     auto fail = [](const QString& why) { return Status::failure(u"保存失败："_s + why); };
     if (const QString refused = teacherWeekRefusal(db, week, name, timetable, classCells); !refused.isEmpty())
         return fail(refused);
 
+    const Result<std::shared_ptr<ClassBookings>> booked = bookings(db);
+    if (!booked)
+        return fail(booked.error());
+    bool keepBookings = (*booked)->tidy();
     QSet<QString> classes;
     for (const ClassCellWrite& w : classCells) {
         const Slot slot = week.slotAt(w.cell);
@@ -104,20 +108,29 @@ Status TimetableStorage::writeTeacher(const Week& week, const QString& teacher, 
         if (Status s = updateClassCell(*rowId, slot.day, w.after); !s)
             return fail(s.error());
         classes.insert(w.className);
+        if (w.className != w.className.trimmed())
+            keepBookings = false;
+        (*booked)->setCell(w.className, slot, w.after);
+    }
+    std::shared_ptr<ClassBookings> afterWrites = *booked;
+    if (keepBookings) {
+        bookingsKept(db);
+    } else {
+        const Result<std::shared_ptr<ClassBookings>> reread = bookings(db);
+        if (!reread)
+            return fail(reread.error());
+        afterWrites = *reread;
     }
 
     // With the class cells written, each lesson of his new week must be the only one the classes'
     // weeks give him in its slot: another class may name him where his own week did not hold it.
-    const Result<QHash<int, QStringList>> elsewhere = classLessonsOf(db, week, name);
-    if (!elsewhere)
-        return fail(elsewhere.error());
-    for (auto it = elsewhere->cbegin(); it != elsewhere->cend(); ++it) {
-        const QString next = timetable.cells.value(it.key()).trimmed();
+    for (int cell = 0; cell < week.slotCount(); ++cell) {
+        const QString next = timetable.cells.value(cell).trimmed();
         if (const auto lesson = LessonText::parseTeacherEntry(next))
-            if (const QString refused =
-                    TeacherBookings::refusal(name, week.slotAt(it.key()),
-                                             TeacherBookings::slotHeld(QString(), it.value(), lesson->className),
-                                             lesson->className, lesson->course);
+            if (const QString refused = TeacherBookings::refusal(
+                    name, week.slotAt(cell),
+                    TeacherBookings::slotHeld(QString(), afterWrites->lessonsOf(name, week.slotAt(cell)), lesson->className),
+                    lesson->className, lesson->course);
                 !refused.isEmpty())
                 return fail(refused);
     }
@@ -138,8 +151,11 @@ Status TimetableStorage::writeTeacher(const Week& week, const QString& teacher, 
         if (Status s = execute(db, insert, binds); !s)
             return fail(s.error());
     }
-    if (!tx.commit())
-        return Status::failure(FailureDetail::attach(u"保存失败：数据库未能提交。"_s, FailureDetail::lastOf(db)));
+    // His own week's rows book no class's cells: the bookings kept above still hold.
+    if (keepBookings)
+        bookingsKept(db);
+    if (Status s = tx.commit(u"保存失败：数据库未能提交。"_s); !s)
+        return s;
     announce(classes, {name}, !classes.isEmpty(), true);
     return {};
 }
@@ -150,8 +166,12 @@ Result<QVector<TimetableStorage::CellCopy>> TimetableStorage::copyIntoTeacherCel
     using Out = Result<QVector<CellCopy>>;
     const QSqlDatabase db = m_db.connection();
     Transaction tx(db);
-    if (!tx.started())
-        return Out::failure(u"无法开始写入数据库。"_s);
+    if (Status s = tx.started(u"无法开始写入数据库。"_s); !s)
+        return Out::failure(s.error());
+    // Only teachers' cells are written here: the classes' bookings read once stay as they are.
+    const Result<std::shared_ptr<ClassBookings>> booked = bookings(db);
+    if (!booked)
+        return Out::failure(booked.error());
     QVector<CellCopy> refused;
     QSet<QString> teachers;
     for (const CellCopy& c : copies) {
@@ -169,10 +189,7 @@ Result<QVector<TimetableStorage::CellCopy>> TimetableStorage::copyIntoTeacherCel
             continue;
         const std::optional<LessonText::Entry> copied = LessonText::parseTeacherEntry(c.text);
         const QString copiedClass = copied ? copied->className : QString();
-        const Result<QHash<int, QStringList>> elsewhere = classLessonsOf(db, week, c.teacher);
-        if (!elsewhere)
-            return Out::failure(elsewhere.error());
-        const QString taken = TeacherBookings::slotHeld(text, elsewhere->value(week.index(c.slot)), copiedClass);
+        const QString taken = TeacherBookings::slotHeld(text, (*booked)->lessonsOf(c.teacher, c.slot), copiedClass);
         if (TeacherBookings::teacherTaken(taken, copiedClass)) {
             refused << CellCopy{c.teacher, c.slot, c.text, taken};
             continue;
@@ -181,8 +198,9 @@ Result<QVector<TimetableStorage::CellCopy>> TimetableStorage::copyIntoTeacherCel
             return Out::failure(s.error());
         teachers.insert(c.teacher);
     }
-    if (!tx.commit())
-        return Out::failure(u"数据库未能提交。"_s);
+    bookingsKept(db);
+    if (Status s = tx.commit(); !s)
+        return Out::failure(s.error());
     if (!teachers.isEmpty())
         announce({}, teachers, false, true);
     return refused;

@@ -171,8 +171,8 @@ Status append(const Database& db, ChangeNotifier* notifier, const QVector<QVaria
     Transaction tx(sql);
     if (Status s = UnitPlanStorage(sql).appendUnits(rows); !s)
         return s;
-    if (!tx.commit())
-        return Status::failure(u"添加失败，走班单元计划表未改动。"_s);
+    if (Status s = tx.commit(u"添加失败，走班单元计划表未改动。"_s); !s)
+        return s;
     UnitPlanStorage::announce(notifier, {Tables::UnitPlan}, origin);
     return {};
 }

@@ -134,14 +134,14 @@ Status start(const QSqlDatabase& db, ChangeNotifier* notifier, const void* origi
         return Status::failure(badRepliesMessage(plan.bad));
 
     Transaction t(db);
-    if (!t.started())
-        return Status::failure(u"无法开始分班：数据库不能写入。"_s);
+    if (Status s = t.started(u"无法开始分班：数据库不能写入。"_s); !s)
+        return s;
     if (Status s = replies.rewriteChoices(plan.rewrites); !s)
         return s;
     if (Status s = DivisionRowStore::writeChanges(db, {}, plan.groups); !s)
         return s;
-    if (!t.commit())
-        return Status::failure(u"分班没有启动：无法保存。"_s);
+    if (Status s = t.commit(u"分班没有启动：无法保存。"_s); !s)
+        return s;
     QSet<QString> written{Tables::DivisionProcess};
     if (!plan.rewrites.isEmpty())
         written << Tables::Replies;

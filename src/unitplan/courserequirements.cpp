@@ -144,12 +144,12 @@ Status apply(const Database& db, ChangeNotifier* notifier, const QStringList& li
 {
     const QSqlDatabase sql = db.connection();
     Transaction tx(sql);
-    if (!tx.started())
-        return Status::failure(u"无法开始写入开课要求，开课要求未改动。"_s);
+    if (Status s = tx.started(u"无法开始写入开课要求，开课要求未改动。"_s); !s)
+        return s;
     if (Status s = RequirementStorage(sql).replaceCourses(lines); !s)
         return Status::failure(u"开课要求没有写入成功，开课要求未改动："_s + s.error());
-    if (!tx.commit())
-        return Status::failure(u"开课要求没有保存成功，开课要求未改动。"_s);
+    if (Status s = tx.commit(u"开课要求没有保存成功，开课要求未改动。"_s); !s)
+        return s;
     RequirementStorage::announceCommitted(notifier, origin);
     return {};
 }

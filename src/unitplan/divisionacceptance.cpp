@@ -258,8 +258,8 @@ Result<Inputs> read(const QSqlDatabase& db)
 Status apply(const QSqlDatabase& db, ChangeNotifier* notifier, const void* origin, const Changes& changes)
 {
     Transaction t(db);
-    if (!t.started())
-        return Status::failure(u"无法接受分班：数据库不能写入。"_s);
+    if (Status s = t.started(u"无法接受分班：数据库不能写入。"_s); !s)
+        return s;
     const UnitPlanStorage plan(db);
     for (const NewUnit& unit : changes.units)
         if (const Result<qint64> id = plan.appendUnit(unit.fields); !id)
@@ -271,8 +271,8 @@ Status apply(const QSqlDatabase& db, ChangeNotifier* notifier, const void* origi
         if (!s)
             return s;
     }
-    if (!t.commit())
-        return Status::failure(u"分班没有接受：无法保存。"_s);
+    if (Status s = t.commit(u"分班没有接受：无法保存。"_s); !s)
+        return s;
     QSet<QString> written;
     if (!changes.units.isEmpty())
         written << Tables::UnitPlan;

@@ -158,12 +158,12 @@ Status save(const QSqlDatabase& db, ChangeNotifier* notifier, const void* origin
             const DivisionRows& after)
 {
     Transaction t(db);
-    if (!t.started())
-        return Status::failure(u"无法写入走班过程。"_s);
+    if (Status s = t.started(u"无法写入走班过程。"_s); !s)
+        return s;
     if (Status s = writeChanges(db, before, after); !s)
         return s;
-    if (!t.commit())
-        return Status::failure(u"走班过程没有保存：无法写入。"_s);
+    if (Status s = t.commit(u"走班过程没有保存：无法写入。"_s); !s)
+        return s;
     UnitPlanStorage::announce(notifier, {Tables::DivisionProcess}, origin);
     return {};
 }

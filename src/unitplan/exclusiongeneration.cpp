@@ -312,16 +312,16 @@ Status apply(const Database& db, ChangeNotifier* notifier, const Generated& gene
 {
     const QSqlDatabase sql = db.connection();
     Transaction tx(sql);
-    if (!tx.started())
-        return Status::failure(u"无法开始写入走班条件，走班互斥和选课回信均未改动。"_s);
+    if (Status s = tx.started(u"无法开始写入走班条件，走班互斥和选课回信均未改动。"_s); !s)
+        return s;
     if (Status s = ExclusionStorage(sql).replaceRows(generated.conditions); !s)
         return s;
     const ReplyStorage replies(sql);
     for (const PlaceWrite& w : generated.roster.writes)
         if (Status s = replies.writeMovingPlace(w.id, w.place, w.fixedTwo); !s)
             return s;
-    if (!tx.commit())
-        return Status::failure(u"走班条件没有保存成功，走班互斥和选课回信均未改动。"_s);
+    if (Status s = tx.commit(u"走班条件没有保存成功，走班互斥和选课回信均未改动。"_s); !s)
+        return s;
     ExclusionStorage::announceCommitted(notifier, origin,
                                         generated.roster.writes.isEmpty() ? QSet<QString>{} : QSet<QString>{Tables::Replies});
     return {};

@@ -21,14 +21,14 @@ Status replace(const Database& db, ChangeNotifier* notifier, const DivisionWorkb
                                                      FailureDetail::parts(why).second));
     };
     Transaction tx(sql);
-    if (!tx.started())
-        return failed(FailureDetail::attach(QString(), FailureDetail::lastOf(sql)));
+    if (Status s = tx.started(); !s)
+        return failed(s.error());
     if (Status s = ReplyStorage(sql).replaceAll(division.replies); !s)
         return s;
     if (Status s = UnitPlanStorage(sql).replaceUnits(division.units); !s)
         return s;
-    if (!tx.commit())
-        return failed(FailureDetail::attach(QString(), FailureDetail::lastOf(sql)));
+    if (Status s = tx.commit(); !s)
+        return failed(s.error());
     UnitPlanStorage::announce(notifier, {Tables::Replies, Tables::UnitPlan}, origin);
     return {};
 }

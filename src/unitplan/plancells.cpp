@@ -77,8 +77,8 @@ Status write(const Database& db, ChangeNotifier* notifier, const QVector<CellCha
     for (const CellChange& c : changes)
         if (Status s = plan.writeCell(c.id, PlanLayout::field(c.position), c.value); !s)
             return s;
-    if (!tx.commit())
-        return Status::failure(u"写入分层计划失败，计划表未改动。"_s);
+    if (Status s = tx.commit(u"写入分层计划失败，计划表未改动。"_s); !s)
+        return s;
     UnitPlanStorage::announce(notifier, {Tables::UnitPlan}, origin);
     return {};
 }

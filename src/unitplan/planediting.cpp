@@ -83,8 +83,8 @@ Status deleteUnits(const Database& db, ChangeNotifier* notifier, const QVector<q
             gone << name;
     if (Status s = timetables.removeUnitTimetables(gone); !s)
         return s;
-    if (!tx.commit())
-        return Status::failure(u"删除失败，计划表未改动。"_s);
+    if (Status s = tx.commit(u"删除失败，计划表未改动。"_s); !s)
+        return s;
     UnitPlanStorage::announce(notifier, {Tables::UnitPlan, Tables::UnitTimetable}, origin);
     return {};
 }
@@ -100,8 +100,8 @@ Status clearColumn(const Database& db, ChangeNotifier* notifier, const QString& 
     Transaction tx(sql);
     if (Status s = UnitPlanStorage(sql).clearField(field); !s)
         return s;
-    if (!tx.commit())
-        return Status::failure(u"清空失败，计划表未改动。"_s);
+    if (Status s = tx.commit(u"清空失败，计划表未改动。"_s); !s)
+        return s;
     UnitPlanStorage::announce(notifier, {Tables::UnitPlan}, origin);
     return {};
 }

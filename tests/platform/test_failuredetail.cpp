@@ -53,3 +53,23 @@ TEST(FailureDetail, AWriteFoundWrongIsNamedFullWhenTheDiskIsFull)
     for (const Case& c : cases)
         EXPECT_EQ(FailureDetail::cause(FailureDetail::writeCause(c.error, folder, c.needed, found)), c.cause) << c.name;
 }
+
+// A journal that could not be opened reads "unable to open" or "readonly" in SQLite's words
+// whatever stopped it: the system's words under them name the cause.
+TEST(FailureDetail, TheSystemsWordsNameTheCauseBeforeTheDrivers)
+{
+    struct Case { const char* name; QString text; QString cause; };
+    const Case cases[] = {
+        {"no space, read as read-only", FailureDetail::withSystemText(u"attempt to write a readonly database"_s, ENOSPC),
+         u"磁盘空间已满。"_s},
+        {"an I/O error, read as read-only", FailureDetail::withSystemText(u"attempt to write a readonly database"_s, EIO),
+         u"读写磁盘时出错（磁盘或U盘可能有故障或已被拔出）。"_s},
+        {"an I/O error, read as unable to open", FailureDetail::withSystemText(u"unable to open database file"_s, EIO),
+         u"读写磁盘时出错（磁盘或U盘可能有故障或已被拔出）。"_s},
+        {"truly read-only", FailureDetail::withSystemText(u"attempt to write a readonly database"_s, EROFS),
+         u"文件夹或文件只读，不能写入。"_s},
+        {"no system words", u"attempt to write a readonly database"_s, u"文件夹或文件只读，不能写入。"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FailureDetail::cause(c.text), c.cause) << c.name;
+}

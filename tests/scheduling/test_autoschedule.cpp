@@ -2,13 +2,12 @@
 #include "scheduling/autoschedule.h"
 
 #include "boardfixture.h"
+#include "support/killedchild.h"
 #include "support/scripteddialogs.h"
 
 #include <QHash>
 #include <csignal>
 #include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -202,13 +201,11 @@ TEST_F(AutoScheduleTest, AKilledPassLosesOnlyItsOwnPlacements)
     ASSERT_EQ(session.rightClick(byHand).value(), PlacementChange::Placed);
     const QString path = f.t.db.path();
     const SharedState state = f.state;
-    // No connection may be open across the fork: the child opens its own, the test reopens after.
     f.t.db.close();
-    const pid_t child = ::fork();
-    if (child == 0) {
+    ASSERT_TRUE(runKilledChild([&] {
         Database db;
         if (!db.open(path))
-            _exit(2);
+            return;
         ClassModeBoard b(db, state);
         b.load();
         UndoHistory h;
@@ -224,12 +221,7 @@ TEST_F(AutoScheduleTest, AKilledPassLosesOnlyItsOwnPlacements)
         // The child is killed at its third placement: the pass's outcome is never reached.
         static_cast<void>(AutoSchedule::priorityPass(
             s, {}, options({true, false, false, false}, {u"语文"_s, u"数学"_s, u"英语"_s, u"体育"_s}), random, o));
-        _exit(3);
-    }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended with " << status;
+    }));
     ASSERT_TRUE(f.t.db.open(path).ok());
 
     EXPECT_EQ(unmatchedCells(f), QStringList{});

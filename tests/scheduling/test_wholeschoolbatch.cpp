@@ -222,16 +222,17 @@ TEST(WholeSchoolFill, OneClassFillKeepsTheRowsUnsavedHandPlacements)
     }
 }
 
-// A save the storage refuses stops the fill at that row: the message leads with what became of
-// the row, then the refusal, never a word on lessons still to place, and the row stays current
-// with everything it held unsaved, the clerk's own placements too.
+// A save the storage refuses stops the one-class fill at that row: the message leads with what
+// became of the row, then the refusal, never a word on lessons still to place, and the row stays
+// current with everything it held unsaved, the clerk's own placements too. (全校各班 undoes its
+// whole run instead: OneAction.ARefusedRowUndoesTheWholeRun.)
 TEST(WholeSchoolFill, ARefusedSaveStopsTheRunAndKeepsTheRowUnsaved)
 {
     const struct {
         const char* name;
         bool everyRow;
         bool byHand;   // 数学 placed by hand on Monday's first period before the fill
-    } cases[] = {{"one class", false, false}, {"one class with a hand placement", false, true}, {"every class", true, false}};
+    } cases[] = {{"one class", false, false}, {"one class with a hand placement", false, true}};
     for (const auto& c : cases) {
         WholeSchoolFixture f;
         Loaded l(f);

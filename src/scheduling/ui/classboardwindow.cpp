@@ -587,6 +587,8 @@ void ClassBoardWindow::afterPlacementChange(const Status& status)
     updateHistoryMenus();
     if (!status)
         m_ctx.dialogs.message(status.error());
+    if (const QString note = m_placement.takeJournalNote(); !note.isEmpty())
+        m_ctx.dialogs.message(note);
 }
 
 void ClassBoardWindow::updateHistoryMenus()

@@ -378,6 +378,8 @@ void TeacherBoardWindow::unitPressed(int index, Qt::MouseButton button)
     if (button != Qt::RightButton) {
         paintWeek();
         showClassView();
+        if (const QString missing = m_board.classView().teacherMissing; !missing.isEmpty())
+            m_ctx.dialogs.message(missing);
     }
 }
 

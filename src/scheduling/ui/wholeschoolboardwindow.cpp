@@ -384,8 +384,9 @@ void WholeSchoolBoardWindow::clearWholeSchool()
         return;
     if (!m_ctx.dialogs.askYesNo(u"再确认一遍：确定要清除 全校 的全部排课吗？请慎重！"_s))
         return;
-    if (Status s = m_board.clearAll(); !s)
-        m_ctx.dialogs.message(s.error());
+    const Result<QString> cleared = m_board.clearAll();
+    if (const QString said = cleared ? *cleared : cleared.error(); !said.isEmpty())
+        m_ctx.dialogs.message(said);
     refreshReference();
     refreshView();
 }

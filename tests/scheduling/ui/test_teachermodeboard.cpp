@@ -230,6 +230,24 @@ TEST(TeacherModeBoardLoad, RefusesAWeekOrCoursesNotEntered)
     EXPECT_EQ(board.load().error(), u"课程数为0，请先完成课程输入并在【开班设课】窗口通过保存操作。"_s);
 }
 
+// A unit's class lists only lessons someone teaches: a 分工表 row that gives the class a course
+// without its teacher is named, in the boards' words, when the unit is pressed.
+TEST_F(TeacherModeBoardTest, AUnitsClassNamesTheLessonLeftOutForWantOfATeacher)
+{
+    f.t.exec(u"UPDATE 设课表 SET 数学 = NULL, 数学数 = 2 WHERE 班别 = '1'"_s);
+    f.t.exec(u"INSERT INTO 任课表 (教师, 班级名, 课程, 节数) VALUES ('', '高一1', '数学', 2)"_s);
+    BoardWindow shown(f);
+    TeacherBoardWindow& window = *shown.window;
+    auto* teachers = window.findChild<QListWidget*>(u"LstJS"_s);
+    teachers->setCurrentRow(4);
+    window.selectTeacher();
+    window.unitPressed(1, Qt::LeftButton);
+    const QString missing = u"分工表第 2 行 高一1 的数学课 2 节没有任课教师，不能排课。请在开班设课窗口补上任课教师并【核计保存】。"_s;
+    EXPECT_EQ(shown.dialogs.messages(), QStringList{missing});
+    EXPECT_EQ(window.board().classView().setLines,
+              (QStringList{u"已设："_s, u"张三  语文  4"_s, u"王五  英语  3"_s, u"---合计 7"_s}));
+}
+
 TEST_F(TeacherModeBoardTest, TheWindowLocksTheTeacherListUntilTheSave)
 {
     BoardWindow shown(f);
