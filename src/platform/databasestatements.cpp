@@ -151,9 +151,10 @@ public:
 
 #ifdef Q_OS_UNIX
     // The error number with which the system refuses the plan's journal for writing, asked
-    // through the connection's own file layer; 0 when the journal opens or is not there. The
-    // shared-memory file is not asked: closing a second handle on it would drop this
-    // connection's locks.
+    // through the connection's own file layer; 0 when the journal opens. A missing write-ahead
+    // journal is asked to be made, as SQLite itself was refused making it (an empty one is what
+    // SQLite would leave and reads as no journal). The shared-memory file is not asked: closing a
+    // second handle on it would drop this connection's locks.
     static int journalRefusal(sqlite3* handle)
     {
         const char* database = sqlite3_db_filename(handle, "main");
@@ -164,12 +165,15 @@ public:
         for (const auto& [suffix, kind] : {std::pair{"-wal", SQLITE_OPEN_WAL}, std::pair{"-journal", SQLITE_OPEN_MAIN_JOURNAL}}) {
             const QByteArray name = QByteArray(database) + suffix;
             int exists = 0;
-            if (vfs->xAccess(vfs, name.constData(), SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK || !exists)
+            if (vfs->xAccess(vfs, name.constData(), SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK)
+                continue;
+            if (!exists && kind != SQLITE_OPEN_WAL)
                 continue;
             std::vector<char> space(size_t(vfs->szOsFile));
             auto* file = reinterpret_cast<sqlite3_file*>(space.data());
             int opened = 0;
-            const int rc = vfs->xOpen(vfs, name.constData(), file, SQLITE_OPEN_READWRITE | kind, &opened);
+            const int rc = vfs->xOpen(vfs, name.constData(), file,
+                                      SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE) | kind, &opened);
             const int error = rc != SQLITE_OK || (opened & SQLITE_OPEN_READONLY) ? vfs->xGetLastError(vfs, 0, nullptr) : 0;
             if (rc == SQLITE_OK && file->pMethods)
                 file->pMethods->xClose(file);

@@ -166,9 +166,10 @@ QByteArray storedText(const QString& text)
 {
     if (!text.contains(u"_x"_s, Qt::CaseInsensitive))
         return text.toUtf8();
-    static const QRegularExpression run(u"_([xX][0-9A-Fa-f]{4}_)"_s);
+    // Every "_" that begins such a run, overlapping ones too ("_x0041_x0042_").
+    static const QRegularExpression run(u"_(?=[xX][0-9A-Fa-f]{4}_)"_s);
     QString out = text;
-    out.replace(run, u"_x005F_\\1"_s);
+    out.replace(run, u"_x005F_"_s);
     return out.toUtf8();
 }
 

@@ -173,7 +173,8 @@ TEST(Workbook, TextsSpellingAStoredCharacterReadBackAsWritten)
     for (int r = 0; r < texts.size(); ++r)
         writer.writeText(r, 0, texts[r]);
     writer.merge(0, 2, 0, 3, u"_x0041_"_s);
-    ASSERT_TRUE(writer.save(path).ok());
+    const Status saved = writer.save(path);
+    ASSERT_TRUE(saved.ok()) << qPrintable(saved.error());
     const Result<WorkbookData> book = WorkbookReader::read(path);
     ASSERT_TRUE(book.ok()) << qPrintable(book.error());
     for (int r = 0; r < texts.size(); ++r)
