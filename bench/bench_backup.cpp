@@ -142,9 +142,9 @@ void BM_OneKeyRestore(benchmark::State& st)
         st.PauseTiming();
         must(PlanWipe(s.db, s.state).deleteAllRows());
         st.ResumeTiming();
-        const Result<BackupPlan> plan = PlanRestore::readFile(s.file);
-        must(plan ? Status() : Status::failure(plan.error()));
-        must(PlanRestore(s.db, s.state).restore(*plan, [] { return true; }));
+        const auto reading = PlanRestore::readFile(s.file);
+        must(reading ? Status() : Status::failure(reading.error()));
+        must(PlanRestore(s.db, s.state).restore(reading->plan, [] { return true; }));
     }
     st.counters["classes"] = s.state.ClassCount;
     st.counters["teachers"] = s.state.TeacherCount;
