@@ -155,8 +155,8 @@ Status GradeRename::write(const Renaming& r) const
 {
     const QSqlDatabase db = m_db.connection();
     Transaction tx(db);
-    if (!tx.started())
-        return Status::failure(FailureDetail::attach(u"无法开始写入数据库。"_s, FailureDetail::lastOf(db)));
+    if (Status began = tx.started(u"无法开始写入数据库。"_s); !began)
+        return began;
     const DivisionStorage division(m_db, m_notifier, m_origin);
     Status s = BasicDataStorage(m_db).renameGrade(r.from, r.to);
     if (s)
@@ -174,8 +174,8 @@ Status GradeRename::write(const Renaming& r) const
         s = ExclusionStorage(db).renameClasses(r.classes);
     if (!s)
         return s;
-    if (!tx.commit())
-        return Status::failure(FailureDetail::attach(u"数据库未能提交。"_s, FailureDetail::lastOf(db)));
+    if (Status kept = tx.commit(u"数据库未能提交。"_s); !kept)
+        return kept;
     // The class lists are read again before the windows hear of the change.
     division.announce({DivisionStorage::Reshape::Classes},
                       {Tables::ClassTable, Tables::Conditions, Tables::PairedClasses, Tables::JointTeaching,

@@ -6,6 +6,7 @@
 #include "core/periodnumber.h"
 #include "export/storedtimetables.h"
 #include "timetable/studenttimetablestorage.h"
+#include "timetable/lessontext.h"
 
 #include <QHash>
 #include <QMap>
@@ -24,11 +25,9 @@ constexpr int kHomeClass = StudentTimetableColumns::HomeClass;
 constexpr int kPeriod = StudentTimetableColumns::Period;
 constexpr int kFirstDay = StudentTimetableColumns::FirstDay;
 
-const QString kDayCharacters = u"一二三四五六日"_s;
-
 QString slotText(int day, int period)
 {
-    return u'周' + kDayCharacters.mid(day - 1, 1) + u'第' + QString::number(period) + u'节';
+    return LessonText::slotName(Slot{day, period});
 }
 
 QString lessonText(const QString& cell)

@@ -4,6 +4,7 @@
 #include "choicetables/unitplanstorage.h"
 #include "export/storedtimetables.h"
 #include "scheduling/syncgroups.h"
+#include "timetable/lessontext.h"
 
 #include <QSet>
 
@@ -13,11 +14,9 @@ namespace WeekReadiness {
 
 namespace {
 
-const QString kDays = u"一二三四五六日"_s;
-
 QString slotText(int day, int period)
 {
-    return u'周' + kDays.mid(day - 1, 1) + u'第' + QString::number(period) + u'节';
+    return LessonText::slotName(Slot{day, period});
 }
 
 // The lessons of a course in a class all week: the moving course by its whole name, an

@@ -130,8 +130,8 @@ Status TimetableStorage::keepPeriodRows(const Week& week, const QVector<PeriodRo
         return Status::failure(u"每一处重复的节次都要选定保留的一行，"_s + unchanged);
     const QSqlDatabase db = m_db.connection();
     Transaction tx(db);
-    if (!tx.started())
-        return Status::failure(FailureDetail::attach(u"无法开始写入数据库，"_s + unchanged, FailureDetail::lastOf(db)));
+    if (Status began = tx.started(u"无法开始写入数据库，"_s + unchanged); !began)
+        return began;
     const Result<RowSet> now = classRowsWithIds(db);
     if (!now)
         return Status::failure(now.error());
@@ -161,8 +161,8 @@ Status TimetableStorage::keepPeriodRows(const Week& week, const QVector<PeriodRo
         teachers += followKeptRow(teacherRows, week, periods[i], keep[i]);
     if (Status s = teacherRows.write(db); !s)
         return Status::failure(u"教师课表未能随之修改，"_s + unchanged + s.error());
-    if (!tx.commit())
-        return Status::failure(FailureDetail::attach(u"数据库未能提交，"_s + unchanged, FailureDetail::lastOf(db)));
+    if (Status kept = tx.commit(u"数据库未能提交，"_s + unchanged); !kept)
+        return kept;
     announceTo(m_notifier, m_origin, classes, teachers, true, true);
     return {};
 }
