@@ -351,8 +351,9 @@ struct Case {
     QString cause;           // how a refusal's message begins
 };
 
-// Every fault at every point a clean write of `writes` writes passes.
-std::vector<Case> faultsFor(int writes, qint64 size)
+// Every fault at every point a clean write of `writes` writes passes. `sizeVaries` by a few bytes
+// between two writes of one workbook: its parts are compressed, its creation time among them.
+std::vector<Case> faultsFor(int writes, qint64 size, bool sizeVaries)
 {
     const QString full = u"磁盘空间已满。"_s;
     const QString io = u"读写磁盘时出错"_s;
@@ -376,7 +377,8 @@ std::vector<Case> faultsFor(int writes, qint64 size)
     }
 #ifdef Q_OS_LINUX
     // Past the file's own size a workbook may still not fit: the library's scratch files are larger.
-    for (const qint64 limit : {qint64(1), size / 2, size - 1, size + 4096})
+    const qint64 justShort = sizeVaries ? size - 64 : size - 1;
+    for (const qint64 limit : {qint64(1), size / 2, justShort, size + 4096})
         cases.push_back({u"disk full past "_s + QString::number(limit) + u" bytes"_s, Point::Create, 0, Fault::None,
                          limit, limit < size ? refused : Outcome::Either, full});
 #endif
@@ -461,7 +463,7 @@ TEST_F(EveryWriter, AFaultAnywhereKeepsTheOldFileAndNamesTheCauseAndADoneWriteIs
         const QMap<QString, QByteArray> wanted = contentOf(cleanFile);
         ASSERT_NE(wanted.value(QString(), "x"), QByteArray()) << "the clean file is empty";
 
-        for (const Case& f : faultsFor(writes, QFileInfo(cleanFile).size())) {
+        for (const Case& f : faultsFor(writes, QFileInfo(cleanFile).size(), cleanFile.endsWith(u".xlsx"_s))) {
             SCOPED_TRACE(f.name.toStdString());
             QTemporaryDir folder;
             if (writer.prepare)
