@@ -129,6 +129,9 @@ Status Database::openWith(const QString& path, bool readOnly)
     // ends the outermost transaction checks the fold (ConnectionState::foldJournal), not by
     // SQLite after every commit, unchecked.
     static_cast<void>(execute(connection(), u"PRAGMA wal_autocheckpoint = 0"_s));
+    // The fold leaves the journal file's length as it was; a large action's journal (a whole
+    // school's fill) is cut back to this when SQLite next starts it over.
+    static_cast<void>(execute(connection(), u"PRAGMA journal_size_limit = 4194304"_s));
     const Result<RowSet> mode = selectRows(connection(), u"PRAGMA journal_mode"_s);
     const bool journalled = mode && !mode->rows.isEmpty() && mode->rows.first().value(0).toString() == u"wal"_s;
     // From here on every action folds, the schema brought up to date included.

@@ -557,20 +557,28 @@ void foldJournal(const QSqlDatabase& db)
         it->second.unfolded.clear();
         return;
     }
-    int wait = 0;
-    if (Run busy(db, u"PRAGMA busy_timeout"_s, {}); busy.ok() && busy.row())
-        wait = sqlite3_column_int(busy.statement(), 0);
-    sqlite3_busy_timeout(handle, kFoldWaitMs);
+    // A passive fold copies every frame no reader still needs into the file and syncs it, and
+    // leaves the journal file as long as it is: SQLite writes the next action over it from the
+    // start. Cutting the journal back at every action (a truncating fold) changes the file's
+    // length, which the disk's own journal makes a sync of its own cost.
     int frames = -1;
     int folded = -1;
-    const int rc = sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &frames, &folded);
+    int rc = sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &folded);
+    if (rc == SQLITE_BUSY || (rc == SQLITE_OK && (frames < 0 || folded < frames))) {
+        // A reader of the file (a backup tool, a copy being made) on an older commit: wait a
+        // little for it to move on, as a full fold does through the busy handler.
+        int wait = 0;
+        if (Run busy(db, u"PRAGMA busy_timeout"_s, {}); busy.ok() && busy.row())
+            wait = sqlite3_column_int(busy.statement(), 0);
+        sqlite3_busy_timeout(handle, kFoldWaitMs);
+        rc = sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_FULL, &frames, &folded);
+        sqlite3_busy_timeout(handle, wait);
+    }
     QString cause;
     if (rc != SQLITE_OK && rc != SQLITE_BUSY)
         cause = StatementCache::errorOf(handle);
-    sqlite3_busy_timeout(handle, wait);
-    // Every frame in the file (and the file synced) is all that matters: a reader on the newest
-    // commit only keeps the emptied journal from being cut back, which leaves the file whole.
-    // A reader on an older commit keeps its frames out of the file.
+    // Every frame in the file (and the file synced) is all that matters. A reader on an older
+    // commit keeps its frames out of the file.
     if (cause.isEmpty() && (frames < 0 || folded < frames))
         cause = u"database is locked"_s;
     it->second.unfolded = cause;
