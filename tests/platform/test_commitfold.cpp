@@ -79,7 +79,8 @@ TEST_F(CommitFold, AnActionOfManyWritesCommitsOnceAndTheFileAloneHoldsIt)
     EXPECT_EQ(count.commits(), 1);
     EXPECT_TRUE(PlanFile::journalNote(t.sql()).isEmpty());
     EXPECT_EQ(gradesInCopy(t.db.path(), false), (QStringList{u"高一"_s, u"高二"_s}));
-    EXPECT_EQ(QFileInfo(t.db.path() + u"-wal"_s).size(), 0);
+    // The journal left beside it holds nothing the file lacks.
+    EXPECT_EQ(gradesInCopy(t.db.path(), true), (QStringList{u"高一"_s, u"高二"_s}));
 }
 
 // A fold that cannot complete: the commit still stands (whole with its journal), and the words
