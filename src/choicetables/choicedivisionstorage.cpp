@@ -113,15 +113,15 @@ Status ChoiceDivisionStorage::update(const ChoiceDivisionRow& row) const
 Status ChoiceDivisionStorage::replaceAll(const QVector<ChoiceDivisionRow>& rows) const
 {
     Transaction tx(m_db);
-    if (!tx.started())
-        return Status::failure(kSaveFailed + u"数据库不能写入。"_s);
+    if (Status done = tx.started(kSaveFailed + u"数据库不能写入。"_s); !done)
+        return done;
     if (const Status s = execute(m_db, u"DELETE FROM 选课分班"_s); !s)
         return Status::failure(kSaveFailed + s.error());
     for (const ChoiceDivisionRow& r : rows)
         if (const Status s = insert(r); !s)
             return Status::failure(kSaveFailed + s.error());
-    if (!tx.commit())
-        return Status::failure(kSaveFailed + u"提交失败。"_s);
+    if (Status done = tx.commit(kSaveFailed + u"提交失败。"_s); !done)
+        return done;
     announce();
     return {};
 }
@@ -131,8 +131,8 @@ Status ChoiceDivisionStorage::apply(const ChoiceDivisionEdit& edit) const
     if (edit.isEmpty())
         return {};
     Transaction tx(m_db);
-    if (!tx.started())
-        return Status::failure(kSaveFailed + u"数据库不能写入。"_s);
+    if (Status done = tx.started(kSaveFailed + u"数据库不能写入。"_s); !done)
+        return done;
     for (const qint64 id : edit.removals)
         if (const Status s = execute(m_db, u"DELETE FROM 选课分班 WHERE rowid = ?"_s, {id}); !s)
             return Status::failure(kSaveFailed + s.error());
@@ -142,8 +142,8 @@ Status ChoiceDivisionStorage::apply(const ChoiceDivisionEdit& edit) const
     for (const ChoiceDivisionRow& r : edit.inserts)
         if (const Status s = insert(r); !s)
             return Status::failure(kSaveFailed + s.error());
-    if (!tx.commit())
-        return Status::failure(kSaveFailed + u"提交失败。"_s);
+    if (Status done = tx.commit(kSaveFailed + u"提交失败。"_s); !done)
+        return done;
     announce();
     return {};
 }

@@ -48,8 +48,8 @@ Status LevelRosterStorage::append(const QVector<LevelRosterRow>& rows) const
             !s)
             return Status::failure(kSaveFailed + s.error());
     }
-    if (!tx.commit())
-        return Status::failure(kSaveFailed);
+    if (Status done = tx.commit(kSaveFailed); !done)
+        return done;
     if (!rows.isEmpty())
         announce();
     return {};
@@ -106,8 +106,8 @@ Status write(const QSqlDatabase& db, const QVector<LevelRosterUpdate>& updates, 
         if (!s)
             return Status::failure(kSaveFailed + s.error());
     }
-    if (!tx.commit())
-        return Status::failure(kSaveFailed);
+    if (Status done = tx.commit(kSaveFailed); !done)
+        return done;
     if (notifier)
         notifier->announce(DataChange{{Tables::LevelRosters}, {}, {}, origin});
     return {};

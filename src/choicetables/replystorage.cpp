@@ -107,8 +107,8 @@ Result<QVector<qint64>> ReplyStorage::append(const QVector<QVariantMap>& rows, c
             return Ids::failure(kSaveFailed);
         ids << id->rows.first().value(0).toLongLong();
     }
-    if (!tx.commit())
-        return Ids::failure(kSaveFailed);
+    if (Status done = tx.commit(kSaveFailed); !done)
+        return Ids::failure(done.error());
     if (!rows.isEmpty())
         announce(applied);
     return ids;
@@ -124,8 +124,8 @@ Status ReplyStorage::writeField(const QString& field, const QVector<std::pair<qi
     for (const auto& [id, value] : values)
         if (const Status s = execute(m_db, u"UPDATE 选课回信 SET "_s + column + u" = ? WHERE rowid = ?"_s, {value, id}); !s)
             return s;
-    if (!tx.commit())
-        return Status::failure(kSaveFailed);
+    if (Status done = tx.commit(kSaveFailed); !done)
+        return done;
     if (!values.isEmpty())
         announce(applied);
     return {};
@@ -137,8 +137,8 @@ Status ReplyStorage::remove(const QVector<qint64>& ids, const Applied& applied) 
     for (const qint64 id : ids)
         if (const Status s = execute(m_db, u"DELETE FROM 选课回信 WHERE rowid = ?"_s, {id}); !s)
             return s;
-    if (!tx.commit())
-        return Status::failure(kSaveFailed);
+    if (Status done = tx.commit(kSaveFailed); !done)
+        return done;
     announce(applied);
     return {};
 }
@@ -272,8 +272,8 @@ Status write(const QSqlDatabase& db, const QVector<LevelWrite>& rows, ChangeNoti
         if (!s)
             return Status::failure(kSaveFailed + s.error());
     }
-    if (!tx.commit())
-        return Status::failure(kSaveFailed);
+    if (Status done = tx.commit(kSaveFailed); !done)
+        return done;
     if (notifier && !rows.isEmpty())
         notifier->announce(DataChange{{Tables::Replies}, {}, {}, origin});
     return {};
@@ -326,8 +326,8 @@ Status write(const QSqlDatabase& db, const QVector<ReplyPlacement>& rows, Change
         if (const Status s = execute(db, sql, values); !s)
             return Status::failure(kSaveFailed + s.error());
     }
-    if (!tx.commit())
-        return Status::failure(kSaveFailed);
+    if (Status done = tx.commit(kSaveFailed); !done)
+        return done;
     if (notifier && !rows.isEmpty())
         notifier->announce(DataChange{{Tables::Replies}, {}, {}, origin});
     return {};

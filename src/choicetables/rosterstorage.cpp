@@ -94,8 +94,8 @@ Status RosterStorage::remove(const QVector<qint64>& ids)
     for (qint64 id : ids)
         if (const Status s = execute(m_db, u"DELETE FROM 学生 WHERE 编号 = ?"_s, {id}); !s)
             return Status::failure(u"无法删除所选的学生，学生表未改动："_s + s.error());
-    if (!tx.commit())
-        return Status::failure(u"无法删除所选的学生，学生表未改动。"_s);
+    if (Status done = tx.commit(u"无法删除所选的学生，学生表未改动。"_s); !done)
+        return done;
     announce();
     return {};
 }
@@ -118,8 +118,8 @@ Status RosterStorage::insert(const QVector<RosterStudent>& students)
         if (!s)
             return Status::failure(u"导入失败，学生表未改动："_s + s.error());
     }
-    if (!tx.commit())
-        return Status::failure(u"导入失败，学生表未改动。"_s);
+    if (Status done = tx.commit(u"导入失败，学生表未改动。"_s); !done)
+        return done;
     announce();
     return {};
 }
@@ -138,8 +138,8 @@ Status RosterStorage::setRemarks(const QVector<std::pair<qint64, QString>>& rema
     for (const auto& [id, remark] : remarks)
         if (const Status s = execute(m_db, u"UPDATE 学生 SET 备注 = ? WHERE 编号 = ?"_s, {remark, id}); !s)
             return s;
-    if (!tx.commit())
-        return Status::failure(u"无法保存学生表的备注。"_s);
+    if (Status done = tx.commit(u"无法保存学生表的备注。"_s); !done)
+        return done;
     announce();
     return {};
 }

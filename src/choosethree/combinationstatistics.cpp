@@ -114,12 +114,12 @@ Result<CombinationCounts> run(const QSqlDatabase& db, const QStringList& subject
     if (!rewrites.isEmpty()) {
         const QString failed = u"选课回信没有改写，统计未进行："_s;
         Transaction tx(db);
-        if (!tx.started())
-            return Result<CombinationCounts>::failure(failed + u"数据库不能写入。"_s);
+        if (Status done = tx.started(failed + u"数据库不能写入。"_s); !done)
+            return Result<CombinationCounts>::failure(done.error());
         if (const Status s = storage.rewriteChoices(rewrites); !s)
             return Result<CombinationCounts>::failure(failed + s.error());
-        if (!tx.commit())
-            return Result<CombinationCounts>::failure(failed + u"无法保存。"_s);
+        if (Status done = tx.commit(failed + u"无法保存。"_s); !done)
+            return Result<CombinationCounts>::failure(done.error());
         ReplyStorage::announceCommitted(notifier, origin);
     }
     return count(choices, subjects);

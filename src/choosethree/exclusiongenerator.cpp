@@ -283,15 +283,15 @@ Status write(const Database& db, ChangeNotifier* notifier, const QVector<Exclusi
 {
     const QSqlDatabase sql = db.connection();
     Transaction tx(sql);
-    if (!tx.started())
-        return Status::failure(u"无法开始写入走班互斥条件，原有的条件保持不变。"_s);
+    if (Status done = tx.started(u"无法开始写入走班互斥条件，原有的条件保持不变。"_s); !done)
+        return done;
     QVector<ExclusionRow> marked = rows;
     for (ExclusionRow& r : marked)
         r.apart = true;
     if (Status s = ExclusionStorage(sql).replaceRows(marked); !s)
         return Status::failure(u"原有的走班互斥条件保持不变。"_s + s.error());
-    if (!tx.commit())
-        return Status::failure(u"走班互斥条件没有保存成功，原有的条件保持不变。"_s);
+    if (Status done = tx.commit(u"走班互斥条件没有保存成功，原有的条件保持不变。"_s); !done)
+        return done;
     ExclusionStorage::announceCommitted(notifier, origin);
     return {};
 }

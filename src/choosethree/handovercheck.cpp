@@ -149,8 +149,8 @@ bool run(const Database& db, ChangeNotifier* notifier, bool sevenSubjects, const
     }
     if (!added.isEmpty()) {
         Transaction tx(db.connection());
-        if (!tx.started()) {
-            talk.inform(u"无法开始写入设课表，没有添加任何班级。"_s);
+        if (Status done = tx.started(u"无法开始写入设课表，没有添加任何班级。"_s); !done) {
+            talk.inform(done.error());
             return false;
         }
         for (const NewRow& row : added)
@@ -158,8 +158,8 @@ bool run(const Database& db, ChangeNotifier* notifier, bool sevenSubjects, const
                 talk.inform(u"没有添加任何班级。"_s + s.error());
                 return false;
             }
-        if (!tx.commit()) {
-            talk.inform(u"设课表没有保存成功，没有添加任何班级。"_s);
+        if (Status done = tx.commit(u"设课表没有保存成功，没有添加任何班级。"_s); !done) {
+            talk.inform(done.error());
             return false;
         }
         storage.announce({DivisionStorage::Reshape::Classes});

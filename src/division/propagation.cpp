@@ -31,8 +31,8 @@ Result<PropagationReport> Propagation::PropagateCellUpdate(const CellChange& cha
     using R = Result<PropagationReport>;
     const QSqlDatabase db = m_db.connection();
     Transaction tx(db);
-    if (!tx.started())
-        return R::failure(u"更新失败：无法开始事务。"_s);
+    if (Status done = tx.started(u"更新失败：无法开始事务。"_s); !done)
+        return R::failure(done.error());
 
     Result<OldCell> old = updateDivision(change);
     if (!old)
@@ -48,8 +48,8 @@ Result<PropagationReport> Propagation::PropagateCellUpdate(const CellChange& cha
     PropagationReport report;
     if (Status s = carryIntoTimetables(change, *old, *still, report); !s)
         return R::failure(s.error());
-    if (!tx.commit())
-        return R::failure(u"更新失败：无法提交更改。"_s);
+    if (Status done = tx.commit(u"更新失败：无法提交更改。"_s); !done)
+        return R::failure(done.error());
     DivisionStorage(m_db, m_notifier).announceCell({change.className}, {old->teacher.trimmed(), change.teacher.trimmed()});
     return report;
 }

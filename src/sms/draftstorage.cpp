@@ -94,8 +94,12 @@ Result<qint64> DraftStorage::add(const Draft& draft)
     if (Status s = insert(m_db, draft); !s)
         return Result<qint64>::failure(s.error());
     const Result<RowSet> id = selectRows(m_db, u"SELECT last_insert_rowid()"_s);
-    if (!id || id->rows.isEmpty() || !tx.commit())
+    if (!id)
+        return Result<qint64>::failure(id.error());
+    if (id->rows.isEmpty())
         return Result<qint64>::failure(u"无法保存新短信。"_s);
+    if (Status done = tx.commit(u"无法保存新短信。"_s); !done)
+        return Result<qint64>::failure(done.error());
     announce();
     return id->rows.first().value(0).toLongLong();
 }
@@ -106,8 +110,8 @@ Status DraftStorage::addMany(const QList<Draft>& drafts)
     for (const Draft& d : drafts)
         if (Status s = insert(m_db, d); !s)
             return s;
-    if (!tx.commit())
-        return Status::failure(u"无法把短信保存到草稿箱。"_s);
+    if (Status done = tx.commit(u"无法把短信保存到草稿箱。"_s); !done)
+        return done;
     if (!drafts.isEmpty())
         announce();
     return {};
@@ -121,8 +125,8 @@ Status DraftStorage::replaceTitled(const QString& kind, const QString& title, co
     for (const Draft& d : drafts)
         if (Status s = insert(m_db, d); !s)
             return s;
-    if (!tx.commit())
-        return Status::failure(u"无法把短信保存到草稿箱。"_s);
+    if (Status done = tx.commit(u"无法把短信保存到草稿箱。"_s); !done)
+        return done;
     announce();
     return {};
 }
@@ -140,8 +144,8 @@ Status DraftStorage::apply(const QList<Edit>& edits)
         if (Status s = execute(m_db, sql, {e.value, e.rowId}); !s)
             return s;
     }
-    if (!tx.commit())
-        return Status::failure(u"无法保存草稿的修改。"_s);
+    if (Status done = tx.commit(u"无法保存草稿的修改。"_s); !done)
+        return done;
     if (!edits.isEmpty())
         announce();
     return {};
@@ -153,8 +157,8 @@ Status DraftStorage::remove(const QList<qint64>& rowIds)
     for (qint64 id : rowIds)
         if (Status s = execute(m_db, u"DELETE FROM 草稿箱 WHERE rowid = ?"_s, {id}); !s)
             return s;
-    if (!tx.commit())
-        return Status::failure(u"无法删除所选的短信。"_s);
+    if (Status done = tx.commit(u"无法删除所选的短信。"_s); !done)
+        return done;
     if (!rowIds.isEmpty())
         announce();
     return {};

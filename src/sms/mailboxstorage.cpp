@@ -245,8 +245,8 @@ Result<int> MailboxStorage::fillSenders() const
             return Result<int>::failure(s.error());
         ++filled;
     }
-    if (!tx.commit())
-        return Result<int>::failure(u"无法保存发送者。"_s);
+    if (Status done = tx.commit(u"无法保存发送者。"_s); !done)
+        return Result<int>::failure(done.error());
     announce(MailboxTable);
     return filled;
 }

@@ -1,5 +1,6 @@
 #include "choicetables/rosterstorage.h"
 #include "platform/tables.h"
+#include "support/faultvfs.h"
 
 #include "heard.h"
 
@@ -79,6 +80,37 @@ TEST_F(RosterStorageTest, AFailedImportLeavesTheRosterAsItWasAndAnnouncesNothing
     EXPECT_TRUE(s.error().startsWith(u"导入失败，学生表未改动："_s)) << s.error().toStdString();
     EXPECT_EQ(names(), (QStringList{u"张三"_s, u"李四"_s}));
     EXPECT_TRUE(heard.notices().isEmpty());
+}
+
+// A commit the disk refuses: the message says why and what was not saved, and the roster is as it
+// was.
+class RosterCommitFaults : public RosterStorageTest {
+protected:
+    static void SetUpTestSuite() { FaultVfs::install(); }
+    void TearDown() override { FaultVfs::disarm(); }
+};
+
+TEST_F(RosterCommitFaults, ACommitTheDiskRefusesNamesItsCauseAndChangesNothing)
+{
+    const struct {
+        const char* what;
+        std::function<Status(RosterStorage&)> write;
+        QString sentence;
+    } cases[] = {
+        {"remove", [](RosterStorage& s) { return s.remove({1}); }, u"无法删除所选的学生，学生表未改动。"_s},
+        {"import", [](RosterStorage& s) { return s.insert({{0, {}, {}, u"王五"_s, {}, {}, {}}}); },
+         u"导入失败，学生表未改动。"_s},
+        {"remarks", [](RosterStorage& s) { return s.setRemarks({{1, u"已收"_s}}); }, u"无法保存学生表的备注。"_s},
+    };
+    const QStringList remarksBefore = remarks();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Heard heard(t);
+        EXPECT_TRUE(FaultVfs::refusedByAFailingDisk([&] { return c.write(storage); }, c.sentence));
+        EXPECT_EQ(names(), (QStringList{u"张三"_s, u"李四"_s}));
+        EXPECT_EQ(remarks(), remarksBefore);
+        EXPECT_TRUE(heard.notices().isEmpty());
+    }
 }
 
 TEST_F(RosterStorageTest, TheWindowsStorageNamesItselfAsTheWriter)

@@ -1,5 +1,6 @@
 #include "sms/draftstorage.h"
 
+#include "support/faultvfs.h"
 #include "support/testdb.h"
 
 #include <QSignalSpy>
@@ -137,6 +138,37 @@ TEST(DraftStorage, AnOlderTableIsRebuiltInTheWindowsOrder)
     EXPECT_EQ(exams[0].phone, u"13800000003"_s);
     EXPECT_EQ(texts(store, u"课表"_s), QStringList{u"二"_s});
     EXPECT_LT(exams[0].rowId, store.rowsOfKind(u"课表"_s)->at(0).rowId);
+}
+
+// A commit the disk refuses: the message says why and what was not saved, and the drafts are as
+// they were.
+class DraftCommitFaults : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { FaultVfs::install(); }
+    void TearDown() override { FaultVfs::disarm(); }
+};
+
+TEST_F(DraftCommitFaults, ACommitTheDiskRefusesNamesItsCauseAndChangesNothing)
+{
+    const Draft draft{0, u"课表"_s, u"新短信"_s, u"张三"_s, u"13800000001"_s, u"x"_s, {}};
+    const struct {
+        const char* what;
+        std::function<Status(DraftStorage&)> write;
+        QString sentence;
+    } cases[] = {
+        {"add", [&](DraftStorage& s) { const Result<qint64> id = s.add(draft); return id ? Status() : Status::failure(id.error()); },
+         u"无法保存新短信。"_s},
+        {"add many", [&](DraftStorage& s) { return s.addMany({draft, draft}); }, u"无法把短信保存到草稿箱。"_s},
+        {"remove", [](DraftStorage& s) { return s.remove({1}); }, u"无法删除所选的短信。"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDb t;
+        fill(t);
+        DraftStorage store(t.sql());
+        EXPECT_TRUE(FaultVfs::refusedByAFailingDisk([&] { return c.write(store); }, c.sentence));
+        EXPECT_EQ(t.column(u"SELECT 内容 FROM 草稿箱 ORDER BY rowid"_s), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
+    }
 }
 
 } // namespace

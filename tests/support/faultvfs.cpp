@@ -1,5 +1,9 @@
 #include "faultvfs.h"
 
+#include "platform/failuredetail.h"
+
+#include <gtest/gtest.h>
+
 #include <sqlite3.h>
 
 #include <cstring>
@@ -265,3 +269,23 @@ bool struck()
 }
 
 } // namespace FaultVfs
+
+namespace FaultVfs {
+
+bool refusedByAFailingDisk(const std::function<Status()>& write, const QString& sentence)
+{
+    arm(Fault::WriteFails, QStringLiteral("dbLumo.db-wal"));
+    const Status s = write();
+    const bool hit = struck();
+    disarm();
+    EXPECT_TRUE(hit) << "the write never reached the journal";
+    EXPECT_FALSE(s.ok()) << "said done under a failing disk";
+    const auto [said, detail] = FailureDetail::split(s.error());
+    const bool named = said.startsWith(QStringLiteral("读写磁盘时出错")) && said.endsWith(sentence)
+                       && detail.contains(QStringLiteral("disk I/O error"));
+    EXPECT_TRUE(named) << s.error().toStdString();
+    return hit && !s.ok() && named;
+}
+
+} // namespace FaultVfs
+

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QString>
+#include <functional>
 
 // SQLite's file layer with faults on demand: installed as the default layer for every
 // connection opened afterwards, it passes each call to the system's layer except the one fault
@@ -22,5 +25,10 @@ void arm(Fault fault, const QString& fileEnd, int skip = 0);
 void disarm();
 // Whether the armed fault has struck since it was armed.
 bool struck();
+
+// Runs `write` with the journal's next write failing and checks what a clerk is told: the disk's
+// fault first, then `sentence` (what was not saved), the database's own words in the detail.
+// Returns false (with the failures reported) when any of that is not so.
+bool refusedByAFailingDisk(const std::function<Status()>& write, const QString& sentence);
 
 } // namespace FaultVfs
