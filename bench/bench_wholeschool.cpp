@@ -114,6 +114,10 @@ void BM_WholeSchoolUnitAvailability(benchmark::State& st)
     for (auto _ : st)
         board.chooseUnit(1);
     st.counters["free"] = double(board.freeSlots().size());
+    int conflicts = 0;
+    for (const auto& a : board.painting().perSlot)
+        conflicts += a.state == SlotState::TimeConflict;
+    st.counters["conflicts"] = conflicts;
 }
 BENCHMARK(BM_WholeSchoolUnitAvailability)->Unit(benchmark::kMicrosecond);
 
