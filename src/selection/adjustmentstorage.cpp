@@ -81,8 +81,8 @@ Status AdjustmentStorage::deleteRows(const QVector<qint64>& ids) const
     for (qint64 id : ids)
         if (Status s = execute(m_db.connection(), u"DELETE FROM 学生调整 WHERE rowid = ?"_s, {id}); !s)
             return Status::failure(u"删除行失败："_s + s.error());
-    if (!t.commit())
-        return Status::failure(u"删除行失败：无法保存。"_s);
+    if (Status done = t.commit(u"删除行失败：无法保存。"_s); !done)
+        return done;
     announce();
     return {};
 }
@@ -120,8 +120,8 @@ Status AdjustmentStorage::writeRows(const QVector<AdjustmentRow>& rows) const
     for (const AdjustmentRow& row : rows)
         if (Status s = updateRow(row); !s)
             return Status::failure(u"保存学生选课志愿变更表失败："_s + s.error());
-    if (!t.commit())
-        return Status::failure(u"保存学生选课志愿变更表失败：无法保存。"_s);
+    if (Status done = t.commit(u"保存学生选课志愿变更表失败：无法保存。"_s); !done)
+        return done;
     announce();
     return {};
 }
@@ -137,8 +137,8 @@ Status AdjustmentStorage::appendRows(const QVector<AdjustmentRow>& rows) const
         if (Status s = execute(m_db.connection(), sql, binds); !s)
             return Status::failure(u"导入变更志愿学生出错："_s + s.error());
     }
-    if (!t.commit())
-        return Status::failure(u"导入变更志愿学生出错：无法保存。"_s);
+    if (Status done = t.commit(u"导入变更志愿学生出错：无法保存。"_s); !done)
+        return done;
     announce();
     return {};
 }

@@ -230,8 +230,8 @@ Status apply(const Database& db, ChangeNotifier* notifier, const TimetableChange
 {
     const QSqlDatabase sql = db.connection();
     Transaction t(sql);
-    if (!t.started())
-        return Status::failure(u"无法开始写入学生课表。"_s);
+    if (Status done = t.started(u"无法开始写入学生课表。"_s); !done)
+        return done;
     const StudentTimetableStorage storage(db, notifier, origin);
     for (const TimetableChanges::Timetable& w : changes.timetables)
         for (int p = 0; p < w.periods.size(); ++p)
@@ -249,8 +249,8 @@ Status apply(const Database& db, ChangeNotifier* notifier, const TimetableChange
     for (const AdjustmentRow& row : changes.rows)
         if (Status s = rows.updateRow(row); !s)
             return Status::failure(u"写入学生选课志愿变更表失败："_s + s.error());
-    if (!t.commit())
-        return Status::failure(u"学生课表没有更新：无法保存。"_s);
+    if (Status done = t.commit(u"学生课表没有更新：无法保存。"_s); !done)
+        return done;
     QSet<QString> alsoWritten;
     if (!changes.units.isEmpty())
         alsoWritten << Tables::UnitPlan;

@@ -2,6 +2,7 @@
 
 #include "selection/adjustmentsort.h"
 #include "selection/adjustmenttables.h"
+#include "support/faultvfs.h"
 
 #include <gtest/gtest.h>
 
@@ -156,3 +157,38 @@ TEST(AdjustmentTables, FillInKeepsOneMarkPerRowAndUndoTakesItBack)
     EXPECT_EQ(table.cells()[both][10], u"1"_s);
     EXPECT_EQ(table.cells()[both][13], u"-1"_s);
 }
+
+// A commit the disk refuses says why before what was not saved, and the requests stay as they were.
+class AdjustmentCommitFaults : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { FaultVfs::install(); }
+    void TearDown() override { FaultVfs::disarm(); }
+};
+
+TEST_F(AdjustmentCommitFaults, ACommitTheDiskRefusesNamesItsCauseAndChangesNothing)
+{
+    AdjustmentFixture f;
+    const AdjustmentStorage storage(f.t.db, &f.t.notifier);
+    const QString stored = u"SELECT 姓名 || '|' || IFNULL(选课回信, '') FROM 学生调整 ORDER BY rowid"_s;
+    const QStringList before = f.t.column(stored);
+    ASSERT_FALSE(before.isEmpty());
+    const Result<QVector<AdjustmentRow>> rows = storage.rows();
+    ASSERT_TRUE(rows.ok());
+    QVector<AdjustmentRow> changed = *rows;
+    for (AdjustmentRow& r : changed)
+        r.set(AdjustmentRow::Choice, u"物化生"_s);
+    const struct {
+        const char* what;
+        std::function<Status()> write;
+        QString sentence;
+    } cases[] = {
+        {"delete", [&] { return storage.deleteRows({rows->first().id}); }, u"删除行失败：无法保存。"_s},
+        {"save", [&] { return storage.writeRows(changed); }, u"保存学生选课志愿变更表失败：无法保存。"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(FaultVfs::refusedByAFailingDisk(c.write, c.sentence));
+        EXPECT_EQ(f.t.column(stored), before);
+    }
+}
+
