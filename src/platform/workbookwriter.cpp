@@ -240,24 +240,21 @@ struct WorkbookWriter::Impl {
     }
 
     bool build(lxw_workbook* workbook);
-    // Empty when the book at `path`, read back through the program's own reader, holds every
-    // sheet and every value written; else what is missing.
-    QString missingFrom(const QString& path) const;
+    // Empty when the book as the program's own reader read it back holds every sheet and every
+    // value written; else what is missing.
+    QString missingFrom(const WorkbookData& read) const;
     // About what the library's scratch files take on the disk, for naming a full disk.
     qint64 scratchBytes() const;
 };
 
-QString WorkbookWriter::Impl::missingFrom(const QString& path) const
+QString WorkbookWriter::Impl::missingFrom(const WorkbookData& read) const
 {
-    const Result<WorkbookData> read = WorkbookReader::read(path);
-    if (!read)
-        return u"Write error: the workbook does not read back ("_s + read.error() + u')';
-    if (read->sheets.size() != qsizetype(sheets.size()))
-        return u"Write error: "_s + QString::number(read->sheets.size()) + u" of "_s
+    if (read.sheets.size() != qsizetype(sheets.size()))
+        return u"Write error: "_s + QString::number(read.sheets.size()) + u" of "_s
             + QString::number(sheets.size()) + u" sheets read back"_s;
     for (size_t index = 0; index < sheets.size(); ++index) {
         const Sheet& sheet = sheets[index];
-        const SheetData& back = read->sheets[qsizetype(index)];
+        const SheetData& back = read.sheets[qsizetype(index)];
         if (back.name != sheet.name)
             return u"Write error: sheet "_s + QString::number(index + 1) + u" reads back under another name"_s;
         // Each cell's last value; a blank, an empty text or the rest of a merged range may leave
@@ -475,9 +472,8 @@ Status WorkbookWriter::save(const QString& path)
         return file.failure(cause(closed != LXW_NO_ERROR ? QString::fromUtf8(lxw_strerror(closed))
                                                          : u"Write error: the workbook was not built"_s));
     const Status settled = file.settle([&](const QString& built) {
-        QString problem = WorkbookFile::check(built);
-        if (problem.isEmpty())
-            problem = m->missingFrom(built);
+        const Result<WorkbookData> back = WorkbookFile::readBack(built);
+        const QString problem = back ? m->missingFrom(*back) : back.error();
         return problem.isEmpty() ? problem : cause(problem);
     });
     if (!settled)

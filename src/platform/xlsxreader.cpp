@@ -131,8 +131,19 @@ public:
                 return Result<QByteArray>::failure(tooLargeMessage());
             data.append(buffer, static_cast<qsizetype>(got));
         }
+        // Read to its end: libzip has compared the checksum.
+        m_lastRead = index;
         return data;
     }
+
+    // The entry read last was parsed as XML to its end without a fault.
+    void parsedWhole()
+    {
+        if (m_lastRead >= 0)
+            m_wholeParts.push_back(m_lastRead);
+        m_lastRead = -1;
+    }
+    const std::vector<qint64>& wholeParts() const { return m_wholeParts; }
 
 private:
     zip_int64_t locate(const QString& name) const
@@ -142,6 +153,8 @@ private:
 
     zip_t* m_zip = nullptr;
     qint64 m_unpacked = 0;
+    qint64 m_lastRead = -1;
+    std::vector<qint64> m_wholeParts;
 };
 
 struct Relationship {
@@ -477,7 +490,7 @@ Status parseWorksheet(const QByteArray& bytes, const CellContext& context, qint6
 
 } // namespace
 
-Result<WorkbookData> readXlsx(const QByteArray& bytes)
+Result<WorkbookData> readXlsx(const QByteArray& bytes, std::vector<qint64>* wholeParts)
 {
     ZipArchive zip(bytes);
     if (!zip.isOpen())
@@ -492,6 +505,7 @@ Result<WorkbookData> readXlsx(const QByteArray& bytes)
         const auto rootRels = parseRelationships(*rootXml);
         if (!rootRels)
             return Result<WorkbookData>::failure(rootRels.error());
+        zip.parsedWhole();
         for (const Relationship& rel : *rootRels) {
             if (hasType(rel, u"officeDocument"))
                 workbookEntry = resolveEntry(QString(), rel.target);
@@ -505,6 +519,7 @@ Result<WorkbookData> readXlsx(const QByteArray& bytes)
     const auto entries = parseWorkbook(*workbookXml, facts);
     if (!entries)
         return Result<WorkbookData>::failure(entries.error());
+    zip.parsedWhole();
 
     QHash<QString, Relationship> rels;
     const QString relsEntry = relationshipsOf(workbookEntry);
@@ -515,6 +530,7 @@ Result<WorkbookData> readXlsx(const QByteArray& bytes)
         auto parsed = parseRelationships(*relsXml);
         if (!parsed)
             return Result<WorkbookData>::failure(parsed.error());
+        zip.parsedWhole();
         rels = std::move(parsed.value());
     }
 
@@ -536,6 +552,7 @@ Result<WorkbookData> readXlsx(const QByteArray& bytes)
         auto parsed = parse(*xml, budget);
         if (!parsed)
             return Status::failure(parsed.error());
+        zip.parsedWhole();
         into = std::move(parsed.value());
         return {};
     };
@@ -561,11 +578,14 @@ Result<WorkbookData> readXlsx(const QByteArray& bytes)
             const Status parsed = parseWorksheet(*sheetXml, context, budget, sheet);
             if (!parsed)
                 return Result<WorkbookData>::failure(parsed.error());
+            zip.parsedWhole();
         }
         data.sheets.append(std::move(sheet));
         shown.push_back(SheetShown{entry.hidden, !worksheet});
     }
     data.activeSheet = frontSheet(data, facts.activeTab, shown);
+    if (wholeParts)
+        *wholeParts = zip.wholeParts();
     return data;
 }
 
