@@ -264,19 +264,31 @@ QString WorkbookWriter::Impl::missingFrom(const WorkbookData& read) const
         values.reserve(qsizetype(sheet.operations.size()));
         for (const Operation& op : sheet.operations) {
             for (int row = op.firstRow; row <= op.lastRow; ++row)
-                for (int col = op.firstCol; col <= op.lastCol; ++col)
+                for (int col = row == op.firstRow ? op.firstCol + 1 : op.firstCol; col <= op.lastCol; ++col)
                     values.remove(key(row, col));
             const bool valued = op.kind == Operation::Kind::Number
                 || ((op.kind == Operation::Kind::Text || op.kind == Operation::Kind::Merge) && !op.text.isEmpty());
             if (valued)
                 values.insert(key(op.firstRow, op.firstCol), &op);
+            else
+                values.remove(key(op.firstRow, op.firstCol));
         }
-        for (const Operation* op : std::as_const(values)) {
-            const QString shown = back.cell(op->firstRow, op->firstCol);
-            const bool same = op->kind == Operation::Kind::Number ? sameNumber(op->number, shown) : shown == op->text;
+        // In the order written; each text is looked at where it lies, not copied out.
+        static const QString nothing;
+        const auto shownAt = [&](int row, int col) -> const QString& {
+            if (row >= back.rows.size() || col >= back.rows.at(row).size())
+                return nothing;
+            return back.rows.at(row).at(col);
+        };
+        for (const Operation& op : sheet.operations) {
+            const auto last = values.constFind(key(op.firstRow, op.firstCol));
+            if (last == values.cend() || *last != &op)
+                continue;
+            const QString& shown = shownAt(op.firstRow, op.firstCol);
+            const bool same = op.kind == Operation::Kind::Number ? sameNumber(op.number, shown) : shown == op.text;
             if (!same)
                 return u"Write error: sheet "_s + QString::number(index + 1) + u" cell "_s
-                    + cellName(op->firstRow, op->firstCol) + u" does not read back as written"_s;
+                    + cellName(op.firstRow, op.firstCol) + u" does not read back as written"_s;
         }
     }
     return {};

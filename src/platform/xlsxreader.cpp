@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -341,33 +343,49 @@ struct CellValue {
     bool notFinite = false;   // a number that is none: the cell cannot be read
 };
 
-std::optional<CellValue> cellValue(QStringView type, QStringView style, const QString& value, const QString& inlineText,
+// A cell's t attribute; any other type, or none, is read as a number.
+enum class CellType : unsigned char { Number, Shared, Inline, Formula, Boolean, Date, Error };
+
+CellType cellType(QStringView t)
+{
+    static constexpr std::pair<std::u16string_view, CellType> named[] = {
+        {u"s", CellType::Shared}, {u"inlineStr", CellType::Inline}, {u"str", CellType::Formula},
+        {u"b", CellType::Boolean}, {u"d", CellType::Date},          {u"e", CellType::Error}};
+    for (const auto& [name, type] : named)
+        if (t == QStringView(name))
+            return type;
+    return CellType::Number;
+}
+
+// style: the cell's s attribute as a number, 0 when it has none.
+std::optional<CellValue> cellValue(CellType type, int style, const QString& value, QString&& inlineText,
                                    const CellContext& context)
 {
-    if (type == u"s"_s) {
+    if (type == CellType::Shared) {
         bool ok = false;
-        const int index = value.trimmed().toInt(&ok);
+        const int index = QStringView(value).trimmed().toInt(&ok);
         if (!ok || index < 0 || index >= context.shared.size())
             return std::nullopt;
         return CellValue{context.shared.at(index), {}};
     }
-    if (type == u"inlineStr"_s)
-        return CellValue{inlineText, {}};
-    if (type == u"str"_s)
+    if (type == CellType::Inline)
+        return CellValue{std::move(inlineText), {}};
+    if (type == CellType::Formula)
         return CellValue{unescapeText(value), {}};
     if (value.isEmpty())
         return CellValue{};
-    if (type == u"b"_s)
-        return CellValue{value.trimmed() == u"1"_s ? u"TRUE"_s : u"FALSE"_s, SheetData::Kind::Boolean};
-    if (type == u"d"_s)
+    const QStringView trimmed = QStringView(value).trimmed();
+    if (type == CellType::Boolean)
+        return CellValue{trimmed == u"1" ? u"TRUE"_s : u"FALSE"_s, SheetData::Kind::Boolean};
+    if (type == CellType::Date)
         return CellValue{value, SheetData::Kind::Date};
     bool ok = false;
-    const double number = value.trimmed().toDouble(&ok);
+    const double number = trimmed.toDouble(&ok);
     if (!ok)
         return CellValue{value, {}};
     if (!std::isfinite(number))
-        return CellValue{value.trimmed(), {}, true};
-    const NumberFormat format = context.formats.value(style.toInt());
+        return CellValue{trimmed.toString(), {}, true};
+    const NumberFormat format = context.formats.value(style);
     return CellValue{shownNumber(number, format, context.date1904),
                      format.kind == NumberFormat::Kind::Date ? std::optional(SheetData::Kind::Date) : std::nullopt};
 }
@@ -413,22 +431,28 @@ Status parseWorksheet(const QByteArray& bytes, const CellContext& context, qint6
             }
             col = -1;
         } else if (xml.name() == u"c"_s) {
-            const QXmlStreamAttributes attrs = xml.attributes();
-            const QStringView ref = attrs.value(u"r"_s);
-            if (ref.isEmpty()) {
-                row = std::max(row, 0);
-                ++col;
-            } else {
-                const auto place = parseCellRef(ref);
-                if (!place)
-                    return brokenFile;
-                row = place->row;
-                col = place->col;
+            CellType type = CellType::Number;
+            int style = 0;
+            {
+                // Taken out before the cell's children are read: a copy of the attributes kept
+                // meanwhile would make the reader copy its own list at the next element.
+                const QXmlStreamAttributes attrs = xml.attributes();
+                const QStringView ref = attrs.value(u"r"_s);
+                if (ref.isEmpty()) {
+                    row = std::max(row, 0);
+                    ++col;
+                } else {
+                    const auto place = parseCellRef(ref);
+                    if (!place)
+                        return brokenFile;
+                    row = place->row;
+                    col = place->col;
+                }
+                if (!insideGrid({row, col}))
+                    return outsideGrid;
+                type = cellType(attrs.value(u"t"_s));
+                style = attrs.value(u"s"_s).toInt();
             }
-            if (!insideGrid({row, col}))
-                return outsideGrid;
-            const QString type = attrs.value(u"t"_s).toString();
-            const QString style = attrs.value(u"s"_s).toString();
             QString value;
             QString inlineText;
             bool hasFormula = false;
@@ -448,15 +472,15 @@ Status parseWorksheet(const QByteArray& bytes, const CellContext& context, qint6
             // Generators that save formulas without computing them write an empty <v>; only a
             // formula typed as text may have "" for its result.
             const bool noResult = hasFormula
-                && (!hasValue || (type != u"str"_s && value.trimmed().isEmpty() && inlineText.isEmpty()));
-            if (type == u"e"_s || noResult) {
+                && (!hasValue || (type != CellType::Formula && QStringView(value).trimmed().isEmpty() && inlineText.isEmpty()));
+            if (type == CellType::Error || noResult) {
                 if (--budget < 0)
                     return tooLarge;
-                unreadable.push_back(type == u"e"_s ? UnreadableCell{row, col, value.trimmed()}
+                unreadable.push_back(type == CellType::Error ? UnreadableCell{row, col, value.trimmed()}
                                                     : UnreadableCell{row, col, {}, UnreadableCell::Why::NoResult});
                 continue;
             }
-            const std::optional<CellValue> cell = cellValue(type, style, value, inlineText, context);
+            std::optional<CellValue> cell = cellValue(type, style, value, std::move(inlineText), context);
             if (!cell)
                 return brokenFile;
             if (cell->notFinite) {
@@ -468,7 +492,7 @@ Status parseWorksheet(const QByteArray& bytes, const CellContext& context, qint6
             if (!cell->text.isEmpty()) {
                 if (--budget < 0)
                     return tooLarge;
-                cells.push_back(CellText{row, col, cell->text, cell->kind});
+                cells.push_back(CellText{row, col, std::move(cell->text), cell->kind});
             }
         } else if (xml.name() == u"mergeCell"_s) {
             const auto range = parseRange(xml.attributes().value(u"ref"_s));
