@@ -333,9 +333,7 @@ QString SheetData::textRefusal(int row, int firstCol, int lastCol) const
     return {};
 }
 
-namespace WorkbookReader {
-
-Result<WorkbookData> read(const QString& path)
+Result<WorkbookData> WorkbookReading::readFile(const QString& path, std::vector<qint64>* wholeParts)
 {
     try {
         QFile file(path);
@@ -347,7 +345,7 @@ Result<WorkbookData> read(const QString& path)
         const QByteArray magic = file.peek(4);
         if (magic.startsWith("PK\x03\x04")) {
             const QByteArray bytes = file.readAll();
-            return readXlsx(bytes);
+            return readXlsx(bytes, wholeParts);
         }
         if (magic.startsWith("\xD0\xCF\x11\xE0")) {
             const QByteArray bytes = file.readAll();
@@ -362,6 +360,13 @@ Result<WorkbookData> read(const QString& path)
     } catch (const std::exception&) {
         return broken<WorkbookData>();
     }
+}
+
+namespace WorkbookReader {
+
+Result<WorkbookData> read(const QString& path)
+{
+    return readFile(path, nullptr);
 }
 
 } // namespace WorkbookReader

@@ -8,7 +8,7 @@
 
 // What the .xlsx reader and the .xls reader share: the bounds that keep a hostile file from
 // taking all memory, the messages, a number shown as Excel shows it, and the cells laid out as
-// rows. Only the readers include this.
+// rows. Only the readers include this, and the writer's check of the book it built.
 namespace WorkbookReading {
 
 // Bounds that keep a hostile file (a zip bomb, a cell at the far corner of the grid, a table of
@@ -97,8 +97,13 @@ int frontSheet(const WorkbookData& data, int savedTab, const std::vector<SheetSh
 // An .xlsx saved with a password is an encrypted package inside a compound file, as an .xls is.
 QString protectedMessage();
 
-// The two formats, told apart by the file's first bytes.
-Result<WorkbookData> readXlsx(const QByteArray& bytes);
+// The two formats, told apart by the file's first bytes. wholeParts, when given and the read
+// succeeds, gets the archive's entries (by index) that the read took out to their end, so that
+// their checksums held, and parsed as XML to their end without a fault.
+Result<WorkbookData> readXlsx(const QByteArray& bytes, std::vector<qint64>* wholeParts = nullptr);
 Result<WorkbookData> readXls(const QString& path);
+
+// WorkbookReader::read; for an .xlsx, also its wholeParts as readXlsx gives them.
+Result<WorkbookData> readFile(const QString& path, std::vector<qint64>* wholeParts);
 
 } // namespace WorkbookReading

@@ -240,24 +240,21 @@ struct WorkbookWriter::Impl {
     }
 
     bool build(lxw_workbook* workbook);
-    // Empty when the book at `path`, read back through the program's own reader, holds every
-    // sheet and every value written; else what is missing.
-    QString missingFrom(const QString& path) const;
+    // Empty when the book as the program's own reader read it back holds every sheet and every
+    // value written; else what is missing.
+    QString missingFrom(const WorkbookData& read) const;
     // About what the library's scratch files take on the disk, for naming a full disk.
     qint64 scratchBytes() const;
 };
 
-QString WorkbookWriter::Impl::missingFrom(const QString& path) const
+QString WorkbookWriter::Impl::missingFrom(const WorkbookData& read) const
 {
-    const Result<WorkbookData> read = WorkbookReader::read(path);
-    if (!read)
-        return u"Write error: the workbook does not read back ("_s + read.error() + u')';
-    if (read->sheets.size() != qsizetype(sheets.size()))
-        return u"Write error: "_s + QString::number(read->sheets.size()) + u" of "_s
+    if (read.sheets.size() != qsizetype(sheets.size()))
+        return u"Write error: "_s + QString::number(read.sheets.size()) + u" of "_s
             + QString::number(sheets.size()) + u" sheets read back"_s;
     for (size_t index = 0; index < sheets.size(); ++index) {
         const Sheet& sheet = sheets[index];
-        const SheetData& back = read->sheets[qsizetype(index)];
+        const SheetData& back = read.sheets[qsizetype(index)];
         if (back.name != sheet.name)
             return u"Write error: sheet "_s + QString::number(index + 1) + u" reads back under another name"_s;
         // Each cell's last value; a blank, an empty text or the rest of a merged range may leave
@@ -267,19 +264,31 @@ QString WorkbookWriter::Impl::missingFrom(const QString& path) const
         values.reserve(qsizetype(sheet.operations.size()));
         for (const Operation& op : sheet.operations) {
             for (int row = op.firstRow; row <= op.lastRow; ++row)
-                for (int col = op.firstCol; col <= op.lastCol; ++col)
+                for (int col = row == op.firstRow ? op.firstCol + 1 : op.firstCol; col <= op.lastCol; ++col)
                     values.remove(key(row, col));
             const bool valued = op.kind == Operation::Kind::Number
                 || ((op.kind == Operation::Kind::Text || op.kind == Operation::Kind::Merge) && !op.text.isEmpty());
             if (valued)
                 values.insert(key(op.firstRow, op.firstCol), &op);
+            else
+                values.remove(key(op.firstRow, op.firstCol));
         }
-        for (const Operation* op : std::as_const(values)) {
-            const QString shown = back.cell(op->firstRow, op->firstCol);
-            const bool same = op->kind == Operation::Kind::Number ? sameNumber(op->number, shown) : shown == op->text;
+        // In the order written; each text is looked at where it lies, not copied out.
+        static const QString nothing;
+        const auto shownAt = [&](int row, int col) -> const QString& {
+            if (row >= back.rows.size() || col >= back.rows.at(row).size())
+                return nothing;
+            return back.rows.at(row).at(col);
+        };
+        for (const Operation& op : sheet.operations) {
+            const auto last = values.constFind(key(op.firstRow, op.firstCol));
+            if (last == values.cend() || *last != &op)
+                continue;
+            const QString& shown = shownAt(op.firstRow, op.firstCol);
+            const bool same = op.kind == Operation::Kind::Number ? sameNumber(op.number, shown) : shown == op.text;
             if (!same)
                 return u"Write error: sheet "_s + QString::number(index + 1) + u" cell "_s
-                    + cellName(op->firstRow, op->firstCol) + u" does not read back as written"_s;
+                    + cellName(op.firstRow, op.firstCol) + u" does not read back as written"_s;
         }
     }
     return {};
@@ -475,9 +484,8 @@ Status WorkbookWriter::save(const QString& path)
         return file.failure(cause(closed != LXW_NO_ERROR ? QString::fromUtf8(lxw_strerror(closed))
                                                          : u"Write error: the workbook was not built"_s));
     const Status settled = file.settle([&](const QString& built) {
-        QString problem = WorkbookFile::check(built);
-        if (problem.isEmpty())
-            problem = m->missingFrom(built);
+        const Result<WorkbookData> back = WorkbookFile::readBack(built);
+        const QString problem = back ? m->missingFrom(*back) : back.error();
         return problem.isEmpty() ? problem : cause(problem);
     });
     if (!settled)

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -131,8 +133,19 @@ public:
                 return Result<QByteArray>::failure(tooLargeMessage());
             data.append(buffer, static_cast<qsizetype>(got));
         }
+        // Read to its end: libzip has compared the checksum.
+        m_lastRead = index;
         return data;
     }
+
+    // The entry read last was parsed as XML to its end without a fault.
+    void parsedWhole()
+    {
+        if (m_lastRead >= 0)
+            m_wholeParts.push_back(m_lastRead);
+        m_lastRead = -1;
+    }
+    const std::vector<qint64>& wholeParts() const { return m_wholeParts; }
 
 private:
     zip_int64_t locate(const QString& name) const
@@ -142,6 +155,8 @@ private:
 
     zip_t* m_zip = nullptr;
     qint64 m_unpacked = 0;
+    qint64 m_lastRead = -1;
+    std::vector<qint64> m_wholeParts;
 };
 
 struct Relationship {
@@ -328,33 +343,49 @@ struct CellValue {
     bool notFinite = false;   // a number that is none: the cell cannot be read
 };
 
-std::optional<CellValue> cellValue(QStringView type, QStringView style, const QString& value, const QString& inlineText,
+// A cell's t attribute; any other type, or none, is read as a number.
+enum class CellType : unsigned char { Number, Shared, Inline, Formula, Boolean, Date, Error };
+
+CellType cellType(QStringView t)
+{
+    static constexpr std::pair<std::u16string_view, CellType> named[] = {
+        {u"s", CellType::Shared}, {u"inlineStr", CellType::Inline}, {u"str", CellType::Formula},
+        {u"b", CellType::Boolean}, {u"d", CellType::Date},          {u"e", CellType::Error}};
+    for (const auto& [name, type] : named)
+        if (t == QStringView(name))
+            return type;
+    return CellType::Number;
+}
+
+// style: the cell's s attribute as a number, 0 when it has none.
+std::optional<CellValue> cellValue(CellType type, int style, const QString& value, QString&& inlineText,
                                    const CellContext& context)
 {
-    if (type == u"s"_s) {
+    if (type == CellType::Shared) {
         bool ok = false;
-        const int index = value.trimmed().toInt(&ok);
+        const int index = QStringView(value).trimmed().toInt(&ok);
         if (!ok || index < 0 || index >= context.shared.size())
             return std::nullopt;
         return CellValue{context.shared.at(index), {}};
     }
-    if (type == u"inlineStr"_s)
-        return CellValue{inlineText, {}};
-    if (type == u"str"_s)
+    if (type == CellType::Inline)
+        return CellValue{std::move(inlineText), {}};
+    if (type == CellType::Formula)
         return CellValue{unescapeText(value), {}};
     if (value.isEmpty())
         return CellValue{};
-    if (type == u"b"_s)
-        return CellValue{value.trimmed() == u"1"_s ? u"TRUE"_s : u"FALSE"_s, SheetData::Kind::Boolean};
-    if (type == u"d"_s)
+    const QStringView trimmed = QStringView(value).trimmed();
+    if (type == CellType::Boolean)
+        return CellValue{trimmed == u"1" ? u"TRUE"_s : u"FALSE"_s, SheetData::Kind::Boolean};
+    if (type == CellType::Date)
         return CellValue{value, SheetData::Kind::Date};
     bool ok = false;
-    const double number = value.trimmed().toDouble(&ok);
+    const double number = trimmed.toDouble(&ok);
     if (!ok)
         return CellValue{value, {}};
     if (!std::isfinite(number))
-        return CellValue{value.trimmed(), {}, true};
-    const NumberFormat format = context.formats.value(style.toInt());
+        return CellValue{trimmed.toString(), {}, true};
+    const NumberFormat format = context.formats.value(style);
     return CellValue{shownNumber(number, format, context.date1904),
                      format.kind == NumberFormat::Kind::Date ? std::optional(SheetData::Kind::Date) : std::nullopt};
 }
@@ -400,22 +431,28 @@ Status parseWorksheet(const QByteArray& bytes, const CellContext& context, qint6
             }
             col = -1;
         } else if (xml.name() == u"c"_s) {
-            const QXmlStreamAttributes attrs = xml.attributes();
-            const QStringView ref = attrs.value(u"r"_s);
-            if (ref.isEmpty()) {
-                row = std::max(row, 0);
-                ++col;
-            } else {
-                const auto place = parseCellRef(ref);
-                if (!place)
-                    return brokenFile;
-                row = place->row;
-                col = place->col;
+            CellType type = CellType::Number;
+            int style = 0;
+            {
+                // Taken out before the cell's children are read: a copy of the attributes kept
+                // meanwhile would make the reader copy its own list at the next element.
+                const QXmlStreamAttributes attrs = xml.attributes();
+                const QStringView ref = attrs.value(u"r"_s);
+                if (ref.isEmpty()) {
+                    row = std::max(row, 0);
+                    ++col;
+                } else {
+                    const auto place = parseCellRef(ref);
+                    if (!place)
+                        return brokenFile;
+                    row = place->row;
+                    col = place->col;
+                }
+                if (!insideGrid({row, col}))
+                    return outsideGrid;
+                type = cellType(attrs.value(u"t"_s));
+                style = attrs.value(u"s"_s).toInt();
             }
-            if (!insideGrid({row, col}))
-                return outsideGrid;
-            const QString type = attrs.value(u"t"_s).toString();
-            const QString style = attrs.value(u"s"_s).toString();
             QString value;
             QString inlineText;
             bool hasFormula = false;
@@ -435,15 +472,15 @@ Status parseWorksheet(const QByteArray& bytes, const CellContext& context, qint6
             // Generators that save formulas without computing them write an empty <v>; only a
             // formula typed as text may have "" for its result.
             const bool noResult = hasFormula
-                && (!hasValue || (type != u"str"_s && value.trimmed().isEmpty() && inlineText.isEmpty()));
-            if (type == u"e"_s || noResult) {
+                && (!hasValue || (type != CellType::Formula && QStringView(value).trimmed().isEmpty() && inlineText.isEmpty()));
+            if (type == CellType::Error || noResult) {
                 if (--budget < 0)
                     return tooLarge;
-                unreadable.push_back(type == u"e"_s ? UnreadableCell{row, col, value.trimmed()}
+                unreadable.push_back(type == CellType::Error ? UnreadableCell{row, col, value.trimmed()}
                                                     : UnreadableCell{row, col, {}, UnreadableCell::Why::NoResult});
                 continue;
             }
-            const std::optional<CellValue> cell = cellValue(type, style, value, inlineText, context);
+            std::optional<CellValue> cell = cellValue(type, style, value, std::move(inlineText), context);
             if (!cell)
                 return brokenFile;
             if (cell->notFinite) {
@@ -455,7 +492,7 @@ Status parseWorksheet(const QByteArray& bytes, const CellContext& context, qint6
             if (!cell->text.isEmpty()) {
                 if (--budget < 0)
                     return tooLarge;
-                cells.push_back(CellText{row, col, cell->text, cell->kind});
+                cells.push_back(CellText{row, col, std::move(cell->text), cell->kind});
             }
         } else if (xml.name() == u"mergeCell"_s) {
             const auto range = parseRange(xml.attributes().value(u"ref"_s));
@@ -477,7 +514,7 @@ Status parseWorksheet(const QByteArray& bytes, const CellContext& context, qint6
 
 } // namespace
 
-Result<WorkbookData> readXlsx(const QByteArray& bytes)
+Result<WorkbookData> readXlsx(const QByteArray& bytes, std::vector<qint64>* wholeParts)
 {
     ZipArchive zip(bytes);
     if (!zip.isOpen())
@@ -492,6 +529,7 @@ Result<WorkbookData> readXlsx(const QByteArray& bytes)
         const auto rootRels = parseRelationships(*rootXml);
         if (!rootRels)
             return Result<WorkbookData>::failure(rootRels.error());
+        zip.parsedWhole();
         for (const Relationship& rel : *rootRels) {
             if (hasType(rel, u"officeDocument"))
                 workbookEntry = resolveEntry(QString(), rel.target);
@@ -505,6 +543,7 @@ Result<WorkbookData> readXlsx(const QByteArray& bytes)
     const auto entries = parseWorkbook(*workbookXml, facts);
     if (!entries)
         return Result<WorkbookData>::failure(entries.error());
+    zip.parsedWhole();
 
     QHash<QString, Relationship> rels;
     const QString relsEntry = relationshipsOf(workbookEntry);
@@ -515,6 +554,7 @@ Result<WorkbookData> readXlsx(const QByteArray& bytes)
         auto parsed = parseRelationships(*relsXml);
         if (!parsed)
             return Result<WorkbookData>::failure(parsed.error());
+        zip.parsedWhole();
         rels = std::move(parsed.value());
     }
 
@@ -536,6 +576,7 @@ Result<WorkbookData> readXlsx(const QByteArray& bytes)
         auto parsed = parse(*xml, budget);
         if (!parsed)
             return Status::failure(parsed.error());
+        zip.parsedWhole();
         into = std::move(parsed.value());
         return {};
     };
@@ -561,11 +602,14 @@ Result<WorkbookData> readXlsx(const QByteArray& bytes)
             const Status parsed = parseWorksheet(*sheetXml, context, budget, sheet);
             if (!parsed)
                 return Result<WorkbookData>::failure(parsed.error());
+            zip.parsedWhole();
         }
         data.sheets.append(std::move(sheet));
         shown.push_back(SheetShown{entry.hidden, !worksheet});
     }
     data.activeSheet = frontSheet(data, facts.activeTab, shown);
+    if (wholeParts)
+        *wholeParts = zip.wholeParts();
     return data;
 }
 

@@ -148,6 +148,13 @@ TEST_F(WorkbookFaults, AFaultKeepsTheOldFileAndSaysItsCause)
              return dropPart(book, "xl/sharedStrings.xml", QRegularExpression(u"<si>.*?</si>"_s));
          }),
          ioError},
+        // The reader never opens the theme: only the check of the book's form finds it cut short.
+        {"a part the reader does not read, cut short",
+         atBuilt([](const QString& book) {
+             const QByteArray theme = zipEntry(book, "xl/theme/theme1.xml");
+             return !theme.isEmpty() && replaceZipEntry(book, "xl/theme/theme1.xml", theme.left(theme.size() / 2));
+         }),
+         ioError},
         {"a failed sync", [](Point p) { return p == Point::Sync ? Fault::Fails : Fault::None; }, ioError},
         {"a full disk at the rename", [](Point p) { return p == Point::Rename ? Fault::DiskFull : Fault::None; },
          u"磁盘空间已满。"_s},
