@@ -87,6 +87,11 @@ Status Database::openWith(const QString& path, bool readOnly)
         };
         if (!db.open())
             return refuse(FailureDetail::attach(QString(), db.lastError().text()));
+        // An action's savepoints (one per placement of an import or a pass) keep the pages they
+        // change in a journal of their own; in a temporary file that is a system call for every
+        // page of every placement, while memory holds a whole school's plan with ease. Set before
+        // the first statement: set later, it drops the schema SQLite has read.
+        QSqlQuery(db).exec(u"PRAGMA temp_store = MEMORY"_s);
         // SQLite opens any file lazily; reading the catalogue tells a database from other bytes.
         QSqlQuery probe(db);
         if (!probe.exec(u"SELECT count(*) FROM sqlite_master"_s))
@@ -125,10 +130,6 @@ Status Database::openWith(const QString& path, bool readOnly)
     // the fold), and a refused setting keeps SQLite's full syncing.
     static_cast<void>(execute(connection(), u"PRAGMA journal_mode = WAL"_s));
     static_cast<void>(execute(connection(), u"PRAGMA synchronous = NORMAL"_s));
-    // An action's savepoints (one per placement of an import or a pass) keep the pages they
-    // change in a journal of their own; in a temporary file that is a system call for every page
-    // of every placement, while memory holds a whole school's plan with ease.
-    static_cast<void>(execute(connection(), u"PRAGMA temp_store = MEMORY"_s));
     // The journal is folded into the file once at the end of each action, where the commit that
     // ends the outermost transaction checks the fold (ConnectionState::foldJournal), not by
     // SQLite after every commit, unchecked.
