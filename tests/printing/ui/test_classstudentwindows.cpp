@@ -249,14 +249,18 @@ TEST_F(ClassStudentWindowTest, StudentWindowFindsPrintsAndKeepsItsListCaption)
 TEST_F(ClassStudentWindowTest, StudentWindowPrintsNothingWhileTheWeekGuardRefuses)
 {
     addStudentRow(u"1001"_s, u"张伟"_s, u"高一1"_s, u"物理"_s);
-    std::optional<PrintRefusal> refusal = PrintRefusal{u"学生课表已过时，学生课表未打印："_s, {u"周一第1节 高一1 1人"_s}};
+    std::optional<StudentWeekRefusal> refusal =
+        StudentWeekRefusal{u"学生课表已过时，学生课表未打印："_s, {u"周一第1节 高一1 1人"_s}};
     int checks = 0;
     auto recording = std::make_unique<RecordingPrinter>();
     printer = recording.get();
-    StudentPrintWindow w(ctx, std::move(recording), [&] {
+    AppContext guarded = ctx;
+    guarded.studentWeek.stored = [&](const QString& notDone) {
         ++checks;
+        EXPECT_EQ(notDone, u"学生课表未打印"_s);
         return refusal;
-    });
+    };
+    StudentPrintWindow w(guarded, std::move(recording));
     dialogs.clear();
     w.printSelected();
     EXPECT_EQ(checks, 0);
