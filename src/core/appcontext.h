@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/studentweekguard.h"
+
 #include <QDate>
 #include <QTime>
 
@@ -25,4 +27,7 @@ struct AppContext {
     // files, and the time of day, for the stamps it writes or offers; a test hands in fixed ones.
     std::function<QDate()> today = [] { return QDate::currentDate(); };
     std::function<QTime()> timeOfDay = [] { return QTime::currentTime(); };
+    // The check of student weeks (StudentWeekCheck), set by the program before any window opens;
+    // every output made from 学生课表 that lives below that check runs it.
+    StudentWeekGuard studentWeek{};
 };

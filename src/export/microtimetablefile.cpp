@@ -150,6 +150,24 @@ Result<MicroTimetable> read(const QString& path)
     return parse(*text);
 }
 
+RowSet studentRows(const MicroTimetable& timetable)
+{
+    RowSet out;
+    out.fields = QStringList{u"学号"_s, u"姓名"_s, u"导师班"_s, u"节序"_s, u"周一"_s, u"周二"_s, u"周三"_s,
+                             u"周四"_s, u"周五"_s, u"周六"_s, u"周日"_s};
+    for (const MicroTimetable::Block& b : timetable.blocks) {
+        if (b.kind != MicroTimetable::Kind::Student)
+            continue;
+        for (const MicroTimetable::Period& p : b.periods) {
+            QVariantList row{b.number, b.name, b.homeClass, p.period};
+            for (int d = 0; d < 7; ++d)
+                row << p.cells.value(d).trimmed();
+            out.rows << row;
+        }
+    }
+    return out;
+}
+
 QString dateText(const QDate& day)
 {
     return day.toString(u"yyyy/M/d"_s);

@@ -53,6 +53,9 @@ Result<MicroTimetable> parse(const QStringList& lines);
 // Written whole through a temporary file, or not at all.
 Status write(const QString& path, const MicroTimetable& timetable);
 Result<MicroTimetable> read(const QString& path);
+// The student blocks as rows of 学生课表's shape (学号, 姓名, 导师班, 节序, 周一…周日), one per period
+// line, cells trimmed, so the weeks a file holds are checked as the stored table is.
+RowSet studentRows(const MicroTimetable& timetable);
 
 // The file's content from the stored timetables: students from 学生课表 (rows as
 // TimetableStorage::studentRows gives them), then the classes and teachers of the lists. A

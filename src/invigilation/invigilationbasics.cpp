@@ -85,7 +85,10 @@ const InvigilationTeacher* InvigilationBasics::teacher(const QString& name) cons
 bool InvigilationBasics::removed(const QString& name) const
 {
     const QString n = name.trimmed();
-    return everListed.contains(n) && !teacher(n);
+    if (n.isEmpty() || teacher(n))
+        return false;
+    return everListed.contains(n)
+        || std::any_of(teachings.begin(), teachings.end(), [&n](const TeachingRow& r) { return r.teacher == n; });
 }
 
 QString InvigilationBasics::removedRefusal(const QStringList& names, const QString& what) const

@@ -49,8 +49,9 @@ struct InvigilationBasics {
     Status readTeachers(const Database& db);
 
     const InvigilationTeacher* teacher(const QString& name) const;
-    // A teacher 教师表 held and no longer holds: deleted or renamed in another window since. A
-    // name it never held (a teacher of 任课表 only, one added under "其他") is not.
+    // A teacher 教师表 does not hold now though it held him since the window opened, or 任课表
+    // names him: deleted or renamed before or after the window opened (任课表 keeps its rows). A
+    // name neither table knows (one added under "其他") is not.
     bool removed(const QString& name) const;
     // The refusal naming the removed teachers among `names`, `what` saying what is not done;
     // empty when none of them is.

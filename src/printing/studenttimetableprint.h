@@ -30,15 +30,6 @@ int find(const QStringList& items, const QString& typed);
 
 } // namespace StudentList
 
-// What stops the student print before anything is asked or printed: a text over the lines it
-// names (no lines: the text alone). The print cannot tell whether 学生课表 is still the week
-// the students attend; the program hands the window a check that can.
-struct PrintRefusal {
-    QString text;
-    QStringList lines;
-};
-using StudentWeekGuard = std::function<std::optional<PrintRefusal>()>;
-
 // What the student print window hands over when the user presses "打 印".
 struct StudentPrintPress {
     PrintOptions options;

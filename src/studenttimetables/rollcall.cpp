@@ -219,6 +219,7 @@ QStringList headers()
 void Grid::fill(QVector<Row> rows, int classCount, const QString& dayText, const QString& periodText)
 {
     m_rows = std::move(rows);
+    m_stale = false;
     m_day = dayText;
     m_period = periodText;
     m_rowCount = 2 * classCount + 3;

@@ -94,6 +94,10 @@ public:
     {
         return !m_day.isEmpty() && m_day == dayText && m_period == periodText;
     }
+    // The tables the rows were called from changed since: the rows are no roll call of them any
+    // more, until the next fill.
+    void markStale() { m_stale = true; }
+    bool stale() const { return m_stale; }
 
     // A selection of grid rows (from 1) and columns (1 to 5), as its corners.
     struct Selection {
@@ -107,6 +111,7 @@ private:
     QVector<Row> m_rows;
     QString m_day, m_period;
     int m_rowCount = 2;   // the header and one empty row until the first roll call
+    bool m_stale = false;
 };
 
 } // namespace RollCall

@@ -4,12 +4,14 @@
 #include "core/classorder.h"
 #include "core/helpers.h"
 #include "core/periodnumber.h"
+#include "core/sharedstate.h"
 #include "export/storedtimetables.h"
 #include "timetable/studenttimetablestorage.h"
 #include "timetable/lessontext.h"
 
 #include <QHash>
 #include <QMap>
+#include <QMultiHash>
 #include <algorithm>
 #include <tuple>
 
@@ -68,35 +70,51 @@ QStringList Outcome::slotNames() const
     return out;
 }
 
-QStringList Outcome::lines() const
+QStringList Outcome::lines(Source source) const
 {
+    const QString copy = source == Source::Table ? u"学生课表"_s : u"文件中"_s;
     QStringList out;
     for (const Difference& d : differences)
-        out << slotText(d.day, d.period) + u' ' + d.homeClass + u' ' + QString::number(d.students) + u"人：学生课表为“"_s
-                + lessonText(d.stored) + u"”，按目前的班级课表应为“"_s + lessonText(d.now) + u"”"_s;
+        out << slotText(d.day, d.period) + u' ' + d.homeClass + u' ' + QString::number(d.students) + u"人："_s + copy
+                + u"为“"_s + lessonText(d.stored) + u"”，按目前的班级课表应为“"_s + lessonText(d.now) + u"”"_s;
     for (const QString& student : unplanned)
         out << student + u"：走班单元计划内已没有该学生（或其单元没有上课地点）"_s;
+    for (const QString& student : missing)
+        out << student + u"：走班单元计划内有该学生，"_s + copy + u"却没有其课表"_s;
     return out;
 }
 
-QString Outcome::refusal(const QString& consequence) const
+QString Outcome::refusal(const QString& consequence, Source source) const
 {
     QStringList parts;
     if (!differences.isEmpty())
-        parts << u' ' + QString::number(slotNames().size()) + u" 节课与目前的班级课表不符"_s;
+        parts << u"有 "_s + QString::number(slotNames().size()) + u" 节课与目前的班级课表不符"_s;
     if (!unplanned.isEmpty())
-        parts << u' ' + QString::number(unplanned.size()) + u" 名学生已不在走班单元计划内"_s;
-    return u"学生课表导出后，班级课表或走班单元计划又有改动：学生课表中有"_s + parts.join(u"，又有"_s)
-        + u"（见下表），"_s + consequence + u"。请调整好班级课表后重新导出固二走一课表："_s;
+        parts << u"有 "_s + QString::number(unplanned.size()) + u" 名学生已不在走班单元计划内"_s;
+    if (!missing.isEmpty())
+        parts << u"缺少 "_s + QString::number(missing.size()) + u" 名走班单元计划内的学生"_s;
+    const QString listed = parts.join(u"，又"_s) + u"（见下表），"_s + consequence;
+    if (source == Source::MicroFile)
+        return u"微型课表文件是较早一周的副本：文件保存后，学生课表、班级课表或走班单元计划又有改动，文件中的学生课表"_s
+            + listed + u"。请重新导出固二走一课表后再保存微型课表文件："_s;
+    return u"学生课表导出后，班级课表或走班单元计划又有改动：学生课表中"_s + listed
+        + u"。请调整好班级课表后重新导出固二走一课表："_s;
 }
 
 Result<Outcome> compare(const RowSet& studentRows, const QVector<TimetableUnit>& units,
                         const StoredClassTimetables& timetables, int days, int periods)
 {
     const QHash<QString, int> unitOf = unitsByStudent(units);
-    QHash<int, LessonGrid> grids;   // by unit, built for the units the table names
+    QHash<int, LessonGrid> grids;   // by unit, built for the units the rows name
     // (day, period, home class, stored, now) → students
     QMap<std::tuple<int, int, QString, QString, QString>, int> counted;
+    // The rows of each listed student, by period (cells of 周一 on, trimmed).
+    struct Found {
+        int unit = 0;
+        QString homeClass;
+        QMultiHash<int, QStringList> periods;
+    };
+    QHash<QString, Found> found;
     QStringList unplanned;
     for (const QVariantList& row : studentRows.rows) {
         const int period = PeriodNumber::periodOf(row.value(kPeriod));
@@ -104,29 +122,58 @@ Result<Outcome> compare(const RowSet& studentRows, const QVector<TimetableUnit>&
             continue;
         const QString homeClass = valueText(row.value(kHomeClass)).trimmed();
         const QString name = valueText(row.value(kName)).trimmed();
-        const auto unit = unitOf.constFind(studentKey(homeClass, name));
+        const QString key = studentKey(homeClass, name);
+        const auto unit = unitOf.constFind(key);
         if (unit == unitOf.cend()) {
             const QString student = name + u"（"_s + homeClass + u"）"_s;
             if (!unplanned.contains(student))
                 unplanned << student;
             continue;
         }
-        auto grid = grids.find(*unit);
-        if (grid == grids.end()) {
-            Result<LessonGrid> built = unitLessons(units[*unit], timetables, days, periods);
-            if (!built)
-                return Result<Outcome>::failure(built.error());
-            grid = grids.insert(*unit, std::move(built.value()));
-        }
-        for (int day = 1; day <= days; ++day) {
-            const QString stored = valueText(row.value(kFirstDay + day - 1)).trimmed();
-            const QString now = grid->at(period, day).trimmed();
-            if (stored != now)
-                ++counted[{day, period, homeClass, stored, now}];
-        }
+        Found& f = found[key];
+        f.unit = *unit;
+        f.homeClass = homeClass;
+        QStringList cells;
+        for (int day = 1; day <= days; ++day)
+            cells << valueText(row.value(kFirstDay + day - 1)).trimmed();
+        // A second row of one period is called in the roll as well: compared as its own row.
+        f.periods.insert(period, cells);
     }
     Outcome out;
     out.unplanned = unplanned;
+    // Every student the placed units list, in plan order: found, or named as missing.
+    for (const TimetableUnit& u : units) {
+        if (u.place.isEmpty())
+            continue;
+        for (const QString& listed : u.names()) {
+            const QString key = studentKey(u.homeClass, listed.trimmed());
+            const QString student = listed.trimmed() + u"（"_s + u.homeClass + u"）"_s;
+            if (!found.contains(key) && !out.missing.contains(student))
+                out.missing << student;
+        }
+    }
+    for (auto f = found.cbegin(); f != found.cend(); ++f) {
+        auto grid = grids.find(f->unit);
+        if (grid == grids.end()) {
+            Result<LessonGrid> built = unitLessons(units[f->unit], timetables, days, periods);
+            if (!built)
+                return Result<Outcome>::failure(built.error());
+            grid = grids.insert(f->unit, std::move(built.value()));
+        }
+        for (int period = 1; period <= periods; ++period) {
+            // A period without a row is a period the roll does not call him in: no lesson.
+            QList<QStringList> rows = f->periods.values(period);
+            if (rows.isEmpty())
+                rows << QStringList();
+            for (const QStringList& cells : std::as_const(rows))
+                for (int day = 1; day <= days; ++day) {
+                    const QString stored = cells.value(day - 1);
+                    const QString now = grid->at(period, day).trimmed();
+                    if (stored != now)
+                        ++counted[{day, period, f->homeClass, stored, now}];
+                }
+        }
+    }
     for (auto it = counted.cbegin(); it != counted.cend(); ++it) {
         const auto& [day, period, homeClass, stored, now] = it.key();
         out.differences.append({day, period, homeClass, stored, now, it.value()});
@@ -140,28 +187,64 @@ Result<Outcome> compare(const RowSet& studentRows, const QVector<TimetableUnit>&
     return out;
 }
 
-Result<Outcome> read(const Database& db, int days, int periods)
+namespace {
+
+Result<Outcome> againstPlan(const Database& db, const RowSet& studentRows, int days, int periods)
 {
-    const Result<RowSet> students = StudentTimetableStorage(db).studentRows();
-    if (!students)
-        return Result<Outcome>::failure(students.error());
     const Result<RowSet> plan = UnitPlanStorage(db.connection()).table();
     if (!plan)
         return Result<Outcome>::failure(plan.error());
     const Result<StoredClassTimetables> timetables = StoredClassTimetables::read(db);
     if (!timetables)
         return Result<Outcome>::failure(timetables.error());
-    return compare(*students, timetableUnits(*plan), *timetables, days, periods);
+    return compare(studentRows, timetableUnits(*plan), *timetables, days, periods);
 }
 
-std::optional<Refusal> refusal(const Database& db, int days, int periods, const QString& consequence)
+std::optional<Refusal> refusalOf(const Result<Outcome>& checked, const QString& consequence, Source source)
 {
-    const Result<Outcome> checked = read(db, days, periods);
     if (!checked)
         return Refusal{checked.error(), {}};
     if (checked->current())
         return std::nullopt;
-    return Refusal{checked->refusal(consequence), checked->lines()};
+    return Refusal{checked->refusal(consequence, source), checked->lines(source)};
+}
+
+} // namespace
+
+Result<Outcome> read(const Database& db, int days, int periods)
+{
+    const Result<RowSet> students = StudentTimetableStorage(db).studentRows();
+    if (!students)
+        return Result<Outcome>::failure(students.error());
+    return againstPlan(db, *students, days, periods);
+}
+
+Result<Outcome> readAgainst(const Database& db, const RowSet& studentRows, int days, int periods)
+{
+    return againstPlan(db, studentRows, days, periods);
+}
+
+std::optional<Refusal> refusal(const Database& db, int days, int periods, const QString& consequence)
+{
+    return refusalOf(read(db, days, periods), consequence, Source::Table);
+}
+
+std::optional<Refusal> copyRefusal(const Database& db, const RowSet& studentRows, int days, int periods,
+                                   const QString& consequence)
+{
+    return refusalOf(readAgainst(db, studentRows, days, periods), consequence, Source::MicroFile);
+}
+
+StudentWeekGuard guard(const Database& db, const SharedState& state)
+{
+    StudentWeekGuard out;
+    out.stored = [&db, &state](const QString& notDone) {
+        return refusal(db, state.DaysPerWeek, state.PeriodsPerDay, notDone);
+    };
+    out.copy = [&db, &state](const RowSet& rows, const QString& notDone) {
+        return copyRefusal(db, rows, state.DaysPerWeek, state.PeriodsPerDay, notDone);
+    };
+    return out;
 }
 
 } // namespace StudentWeekCheck

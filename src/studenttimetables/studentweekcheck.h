@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/studentweekguard.h"
 #include "platform/database.h"
 #include "platform/result.h"
 #include "studenttimetables/unitlessons.h"
@@ -10,14 +11,20 @@
 #include <optional>
 
 class StoredClassTimetables;
+struct SharedState;
 
-// Whether 学生课表 is still the week its students attend: each stored row compared, day by day,
-// with the cell the student's unit gives him now (unitLessons over the class timetables as they
-// stand), both ways, so a lesson the table names that the week no longer holds and a lesson the
-// week now holds where the table shows 无课, self-study or another lesson are found alike. The
-// roll calls, the whole-week workbook and the student sheets are made only from a table that
-// passes: each of them runs this one check and refuses, listing every slot, when it fails.
+// Whether 学生课表 (or a file made from it) is still the week its students attend, both ways: every
+// stored row compared, day by day, with the cell the student's unit gives him now (unitLessons
+// over the class timetables as they stand), and every student a placed unit lists now looked for
+// among the rows. So a lesson the table names that the week no longer holds, a lesson the week now
+// holds where the table shows 无课 or another lesson, a student no unit lists any more and a
+// student a unit lists whom the table lacks are found alike. Every roll, sheet, file, print and
+// message made from student weeks runs this one check and refuses, listing what differs, when it
+// fails (the program hands lower windows guard(), which runs it).
 namespace StudentWeekCheck {
+
+// What the rows checked are: 学生课表 itself, or the copy of it the micro timetable file holds.
+enum class Source { Table, MicroFile };
 
 // The students of one home class whose cell of one slot reads `stored` where their week now
 // reads `now` (an empty text is no lesson).
@@ -32,33 +39,42 @@ struct Difference {
 
 struct Outcome {
     QVector<Difference> differences;   // by day, period, home class (counting order), then stored text
-    QStringList unplanned;             // "姓名（导师班）" of 学生课表 that no unit with a place lists now
+    QStringList unplanned;             // "姓名（导师班）" of the rows that no unit with a place lists now
+    QStringList missing;               // "姓名（导师班）" a unit with a place lists now, without any row
 
-    bool current() const { return differences.isEmpty() && unplanned.isEmpty(); }
+    bool current() const { return differences.isEmpty() && unplanned.isEmpty() && missing.isEmpty(); }
     // The slots that differ, "周五第4节", once each in week order.
     QStringList slotNames() const;
-    // One line per difference, then one per student without a unit.
-    QStringList lines() const;
+    // One line per difference, then one per student without a unit, then one per student
+    // without rows.
+    QStringList lines(Source source = Source::Table) const;
     // The text over the lines: what differs, then `consequence` (what is therefore not done).
-    QString refusal(const QString& consequence) const;
+    QString refusal(const QString& consequence, Source source = Source::Table) const;
 };
 
 // studentRows: 学号, 姓名, 导师班, 节序, 周一…周日 (and anything after), as StudentTimetableStorage
 // reads them. A student is found in the unit of his home class whose list names him; a row
-// whose 节序 is no period of the week is passed over, as the roll call passes it over. Refuses
-// as unitLessons refuses the unit of a stored student.
+// whose 节序 is no period of the week is passed over, as the roll call passes it over, and a
+// period a student has no row of reads as a period without lessons. Refuses as unitLessons
+// refuses the unit of a stored student (a listed student without rows needs no week to be named).
 Result<Outcome> compare(const RowSet& studentRows, const QVector<TimetableUnit>& units,
                         const StoredClassTimetables& timetables, int days, int periods);
 // Reads 学生课表, 分层计划 and 班级课表 and compares them.
 Result<Outcome> read(const Database& db, int days, int periods);
+// Reads 分层计划 and 班级课表 and compares `studentRows` (a copy read back from a file) with them.
+Result<Outcome> readAgainst(const Database& db, const RowSet& studentRows, int days, int periods);
 
 // What a roll or a sheet made from 学生课表 tells the clerk instead: the refusal over the lines
 // of the differences, or, when the tables cannot be read, the reason alone (no lines). Nothing
 // when the table is current.
-struct Refusal {
-    QString text;
-    QStringList lines;
-};
+using Refusal = StudentWeekRefusal;
 std::optional<Refusal> refusal(const Database& db, int days, int periods, const QString& consequence);
+// The same for rows of the micro timetable file.
+std::optional<Refusal> copyRefusal(const Database& db, const RowSet& studentRows, int days, int periods,
+                                   const QString& consequence);
+
+// The check as the windows below this area are handed it (AppContext::studentWeek), reading
+// the week's shape from `state` at each call.
+StudentWeekGuard guard(const Database& db, const SharedState& state);
 
 } // namespace StudentWeekCheck

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using RollCallFixture::StudentPeriod;
 
@@ -33,7 +35,8 @@ StoredClassTimetables timetables()
 
 // Each stored cell against the week the student's unit gives him now, both ways: a lesson the
 // week no longer holds, one it now holds where the table has none, one lesson for another. The
-// lines go by slot, the classes of a slot in counting order; a student no unit lists is named.
+// lines go by slot, the classes of a slot in counting order; a student no unit lists is named,
+// and so is a student a unit lists whom the rows lack.
 TEST(StudentWeekCheck, ListsEverySlotThatDiffersEitherWay)
 {
     const RowSet stored = RollCallFixture::studentRows({
@@ -55,18 +58,21 @@ TEST(StudentWeekCheck, ListsEverySlotThatDiffersEitherWay)
                            u"周二第1节 高一2 1人：学生课表为“化学”，按目前的班级课表应为“数学”"_s,
                            u"周二第1节 高一10 1人：学生课表为“无课”，按目前的班级课表应为“化学”"_s,
                            u"周二第2节 高一2 1人：学生课表为“体育”，按目前的班级课表应为“无课”"_s,
-                           u"丁（高一2）：走班单元计划内已没有该学生（或其单元没有上课地点）"_s}));
+                           u"丁（高一2）：走班单元计划内已没有该学生（或其单元没有上课地点）"_s,
+                           u"戊（高一3）：走班单元计划内有该学生，学生课表却没有其课表"_s}));
     EXPECT_EQ(out->refusal(u"考勤表未导出"_s),
               u"学生课表导出后，班级课表或走班单元计划又有改动：学生课表中有 3 节课与目前的班级课表不符，又有 1 名学生已不在"
-              u"走班单元计划内（见下表），考勤表未导出。请调整好班级课表后重新导出固二走一课表："_s);
+              u"走班单元计划内，又缺少 1 名走班单元计划内的学生（见下表），考勤表未导出。请调整好班级课表后重新导出固二走一课表："_s);
 
-    // The same students with the week as it stands now: nothing to say.
+    // The same students with the week as it stands now, 戊's unit gone: nothing to say.
     const RowSet current = RollCallFixture::studentRows({
         {u"甲"_s, u"高一2"_s, 1, {u"语文"_s, u"数学"_s}}, {u"甲"_s, u"高一2"_s, 2, {u"英语"_s, QVariant()}},
         {u"乙"_s, u"高一2"_s, 1, {u"语文"_s, u"数学"_s}}, {u"乙"_s, u"高一2"_s, 2, {u"英语"_s, u""_s}},
         {u"丙"_s, u"高一10"_s, 1, {u"物理"_s, u"化学"_s}},
     });
-    const Result<StudentWeekCheck::Outcome> fresh = StudentWeekCheck::compare(current, units(), timetables(), 2, 2);
+    QVector<TimetableUnit> withoutFifth = units();
+    withoutFifth.removeIf([](const TimetableUnit& u) { return u.homeClass == u"高一3"_s; });
+    const Result<StudentWeekCheck::Outcome> fresh = StudentWeekCheck::compare(current, withoutFifth, timetables(), 2, 2);
     ASSERT_TRUE(fresh.ok()) << fresh.error().toStdString();
     EXPECT_TRUE(fresh->current()) << fresh->lines().join(u'\n').toStdString();
 }
@@ -81,4 +87,100 @@ TEST(StudentWeekCheck, AUnitWhoseWeekCannotBeBuiltRefusesOnlyForItsStudents)
     const Result<StudentWeekCheck::Outcome> refused = StudentWeekCheck::compare(named, units(), timetables(), 2, 1);
     ASSERT_FALSE(refused.ok());
     EXPECT_TRUE(refused.error().contains(u"自习配置“不是三段”"_s)) << refused.error().toStdString();
+}
+
+namespace {
+
+// 高一2's units: 甲 and 乙 stay for 化走, 丙 goes to 高一5 for 物走 (周二1). Two days of two periods.
+struct ChangedWeek {
+    QString units[2] = {u"/甲/乙/"_s, u"/丙/"_s};
+    QString awayPlace = u"高一5"_s;
+    QVector<StudentFixture::ClassPeriod> classes{{u"高一2"_s, 1, {u"语文"_s, u"化走"_s}},
+                                                 {u"高一2"_s, 2, {u"数学"_s, QString()}},
+                                                 {u"高一5"_s, 1, {u"英语"_s, u"物走"_s}},
+                                                 {u"高一6"_s, 1, {u"英语"_s, u"物走"_s}}};
+
+    QVector<TimetableUnit> plan() const
+    {
+        return timetableUnits(StudentFixture::plan(
+            {{{u"年级"_s, u"高一"_s}, {u"班别"_s, u"2"_s}, {u"走一"_s, u"化走"_s}, {u"上课地点"_s, u"高一2"_s},
+              {u"学生名单"_s, units[0]}},
+             {{u"年级"_s, u"高一"_s}, {u"班别"_s, u"2"_s}, {u"走一"_s, u"物走"_s}, {u"上课地点"_s, awayPlace},
+              {u"学生名单"_s, units[1]}}}));
+    }
+};
+
+// The week of the export, worked out by hand: each student's two periods.
+RowSet exportedWeek()
+{
+    return RollCallFixture::studentRows({
+        {u"甲"_s, u"高一2"_s, 1, {u"语文"_s, u"化走"_s}}, {u"甲"_s, u"高一2"_s, 2, {u"数学"_s, QVariant()}},
+        {u"乙"_s, u"高一2"_s, 1, {u"语文"_s, u"化走"_s}}, {u"乙"_s, u"高一2"_s, 2, {u"数学"_s, QVariant()}},
+        {u"丙"_s, u"高一2"_s, 1, {u"语文"_s, u"物走.高一5"_s}}, {u"丙"_s, u"高一2"_s, 2, {u"数学"_s, QVariant()}},
+    });
+}
+
+} // namespace
+
+// Every kind of change made after the export, to the class timetables or to the units, is named
+// by the check of the exported week, exactly where it differs; the unchanged week passes.
+TEST(StudentWeekCheck, EveryChangeAfterTheExportIsNamed)
+{
+    {
+        const ChangedWeek now;
+        const auto unchanged = StudentWeekCheck::compare(exportedWeek(), now.plan(),
+                                                         StudentFixture::timetables(now.classes), 2, 2);
+        ASSERT_TRUE(unchanged.ok()) << unchanged.error().toStdString();
+        EXPECT_TRUE(unchanged->current()) << unchanged->lines().join(u'\n').toStdString();
+    }
+    const struct {
+        const char* change;
+        std::function<void(ChangedWeek&)> make;
+        QStringList lines;
+    } cases[] = {
+        {"lesson removed", [](ChangedWeek& w) { w.classes[1].courses[0].clear(); },
+         {u"周一第2节 高一2 3人：学生课表为“数学”，按目前的班级课表应为“无课”"_s}},
+        {"lesson added", [](ChangedWeek& w) { w.classes[1].courses[1] = u"体育"_s; },
+         {u"周二第2节 高一2 3人：学生课表为“无课”，按目前的班级课表应为“体育”"_s}},
+        {"lesson renamed", [](ChangedWeek& w) { w.classes[0].courses[0] = u"语课"_s; },
+         {u"周一第1节 高一2 3人：学生课表为“语文”，按目前的班级课表应为“语课”"_s}},
+        {"lessons swapped", [](ChangedWeek& w) { std::swap(w.classes[0].courses[0], w.classes[1].courses[0]); },
+         {u"周一第1节 高一2 3人：学生课表为“语文”，按目前的班级课表应为“数学”"_s,
+          u"周一第2节 高一2 3人：学生课表为“数学”，按目前的班级课表应为“语文”"_s}},
+        {"lesson moved into a free slot", [](ChangedWeek& w) { std::swap(w.classes[1].courses[0], w.classes[1].courses[1]); },
+         {u"周一第2节 高一2 3人：学生课表为“数学”，按目前的班级课表应为“无课”"_s,
+          u"周二第2节 高一2 3人：学生课表为“无课”，按目前的班级课表应为“数学”"_s}},
+        {"unit's place changed", [](ChangedWeek& w) { w.awayPlace = u"高一6"_s; },
+         {u"周二第1节 高一2 1人：学生课表为“物走.高一5”，按目前的班级课表应为“物走.高一6”"_s}},
+        {"student added to a unit", [](ChangedWeek& w) { w.units[0] = u"/甲/乙/丁/"_s; },
+         {u"丁（高一2）：走班单元计划内有该学生，学生课表却没有其课表"_s}},
+        {"student removed from the units", [](ChangedWeek& w) { w.units[0] = u"/甲/"_s; },
+         {u"乙（高一2）：走班单元计划内已没有该学生（或其单元没有上课地点）"_s}},
+        {"student moved between units", [](ChangedWeek& w) { w.units[0] = u"/甲/"_s, w.units[1] = u"/丙/乙/"_s; },
+         {u"周二第1节 高一2 1人：学生课表为“化走”，按目前的班级课表应为“物走.高一5”"_s}},
+    };
+    for (const auto& c : cases) {
+        ChangedWeek now;
+        c.make(now);
+        const auto out = StudentWeekCheck::compare(exportedWeek(), now.plan(), StudentFixture::timetables(now.classes), 2, 2);
+        ASSERT_TRUE(out.ok()) << c.change << ' ' << out.error().toStdString();
+        EXPECT_FALSE(out->current()) << c.change;
+        EXPECT_EQ(out->lines().join(u'\n').toStdString(), c.lines.join(u'\n').toStdString()) << c.change;
+    }
+}
+
+// The weeks read back from a file are checked alike, and said to be a copy of an earlier week.
+TEST(StudentWeekCheck, AFileCopyIsCalledTheCopyOfAnEarlierWeek)
+{
+    ChangedWeek now;
+    now.units[0] = u"/甲/乙/丁/"_s;
+    now.classes[0].courses[0] = u"语课"_s;
+    const auto out = StudentWeekCheck::compare(exportedWeek(), now.plan(), StudentFixture::timetables(now.classes), 2, 2);
+    ASSERT_TRUE(out.ok()) << out.error().toStdString();
+    EXPECT_EQ(out->lines(StudentWeekCheck::Source::MicroFile),
+              (QStringList{u"周一第1节 高一2 3人：文件中为“语文”，按目前的班级课表应为“语课”"_s,
+                           u"丁（高一2）：走班单元计划内有该学生，文件中却没有其课表"_s}));
+    EXPECT_EQ(out->refusal(u"没有打印"_s, StudentWeekCheck::Source::MicroFile),
+              u"微型课表文件是较早一周的副本：文件保存后，学生课表、班级课表或走班单元计划又有改动，文件中的学生课表有 1 节课"
+              u"与目前的班级课表不符，又缺少 1 名走班单元计划内的学生（见下表），没有打印。请重新导出固二走一课表后再保存微型课表文件："_s);
 }

@@ -57,6 +57,8 @@ void registerWindows(MainWindow& main)
 {
     WindowCatalog& c = main.catalog();
     AppContext& ctx = main.context();
+    // Every window and action below copies the context: the check of student weeks goes in first.
+    ctx.studentWeek = StudentWeekCheck::guard(ctx.db, ctx.state);
     c.basicData.provide(
         [&ctx] { return new BasicDataWindow(ctx, std::make_unique<GradeRename>(ctx.db, ctx.state, &ctx.notifier)); });
     c.divisionEditor.provide([&ctx, &c, copied = std::make_shared<CopiedColumn>()] {
@@ -89,13 +91,7 @@ void registerWindows(MainWindow& main)
     });
     c.substitutionRecords.provide([&ctx] { return new SwapStatisticsWindow(ctx); });
     c.students.provide([&ctx] { return new RosterWindow(ctx); });
-    c.studentPrint.provide([&ctx] {
-        return new StudentPrintWindow(ctx, systemPrinter(ctx), [&ctx]() -> std::optional<PrintRefusal> {
-            const auto stale = StudentWeekCheck::refusal(ctx.db, ctx.state.DaysPerWeek, ctx.state.PeriodsPerDay,
-                                                         u"学生课表未打印"_s);
-            return stale ? std::optional(PrintRefusal{stale->text, stale->lines}) : std::nullopt;
-        });
-    });
+    c.studentPrint.provide([&ctx] { return new StudentPrintWindow(ctx, systemPrinter(ctx)); });
     c.classPrint.provide([&ctx] { return new ClassPrintWindow(ctx, systemPrinter(ctx)); });
     c.invigilation.provide([&ctx] { return new InvigilationWindow(ctx); });
     c.wholeSchoolBoard.provide([&ctx] { return new WholeSchoolBoardWindow(ctx); });

@@ -65,6 +65,14 @@ void ExportActions::microTimetableFile()
                         + u"\n微型课表文件没有写出。"_s);
         return;
     }
+    // The workstation prints and shows the student weeks as written: never a week the units and
+    // class timetables no longer give. A school without moving classes has none to check.
+    if (!students->rows.isEmpty()) {
+        if (const auto stale = m_ctx.studentWeek.checkStored(u"微型课表文件没有写出，原有的微型课表文件未改动"_s)) {
+            stale->lines.isEmpty() ? dialogs.message(stale->text) : dialogs.listMessage(stale->text, stale->lines);
+            return;
+        }
+    }
     const QString date = MicroTimetableFile::dateText(m_ctx.today());
     const Result<MicroTimetable> timetable =
         MicroTimetableFile::build(ExportSchool::from(m_ctx.state), date, *students, *classes, *teachers);

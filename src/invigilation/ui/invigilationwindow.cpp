@@ -277,8 +277,9 @@ void InvigilationWindow::buildTree()
         for (const QString& course : std::as_const(m_basics.courses)) {
             QTreeWidgetItem* c = node(g, course, CourseNode);
             for (const QString& teacher : m_basics.teachersOf(grade, course)) {
+                // Only a teacher 教师表 holds now: 任课表 keeps the rows of one deleted there.
                 const InvigilationTeacher* t = m_basics.teacher(teacher);
-                if (t ? t->mayInvigilate() : !m_basics.removed(teacher))
+                if (t && t->mayInvigilate())
                     node(c, teacher, TeacherNode);
             }
         }
@@ -287,7 +288,8 @@ void InvigilationWindow::buildTree()
     auto* other = new QTreeWidgetItem(m_tree, {u"其他"_s});
     other->setData(0, KindRole, OtherNode);
     for (const QString& name : std::as_const(m_otherTeachers))
-        node(other, name, TeacherNode);
+        if (!m_basics.removed(name))
+            node(other, name, TeacherNode);
     other->setExpanded(true);
     m_countsShown = false;
 }

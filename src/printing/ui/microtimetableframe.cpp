@@ -14,11 +14,13 @@
 
 using namespace Qt::StringLiterals;
 
-MicroTimetableFrame::MicroTimetableFrame(QString dataFolder, Printer& printer, Dialogs& dialogs, QWidget* parent)
+MicroTimetableFrame::MicroTimetableFrame(QString dataFolder, Printer& printer, Dialogs& dialogs,
+                                         StudentWeekGuard weekGuard, QWidget* parent)
     : QGroupBox(u"打 印"_s, parent)
     , m_dataFolder(std::move(dataFolder))
     , m_printer(printer)
     , m_dialogs(dialogs)
+    , m_weekGuard(std::move(weekGuard))
 {
     setObjectName(u"Frame4"_s);
     auto* caption = new QLabel(u"学生名单"_s, this);
@@ -61,11 +63,22 @@ void MicroTimetableFrame::readFile()
         return;
     }
     m_students = read->students;
+    m_fileWeeks = MicroTimetableFile::studentRows(MicroTimetable{{}, 0, 0, 0, 0, 0, m_students});
     m_list->clear();
     for (const MicroTimetable::Block& b : m_students)
         m_list->addItem(ListedStudent{b.number, b.name}.item());
     m_text->setPlainText(read->lines.join(u'\n'));
     m_dialogs.message(m_dataFolder + QString::fromUtf16(MicroTimetableFile::FileName) + u"文件已读出。"_s);
+    // Shown all the same, so the clerk sees what the workstation holds; printing refuses.
+    fileWeeksAreCurrent(u"文件中的学生课表不能打印"_s);
+}
+
+bool MicroTimetableFrame::fileWeeksAreCurrent(const QString& notDone)
+{
+    const auto stale = m_weekGuard.checkCopy(m_fileWeeks, notDone);
+    if (stale)
+        stale->lines.isEmpty() ? m_dialogs.message(stale->text) : m_dialogs.listMessage(stale->text, stale->lines);
+    return !stale;
 }
 
 void MicroTimetableFrame::findStudent()
@@ -83,5 +96,7 @@ void MicroTimetableFrame::printSelected()
     for (int i = 0; i < m_list->count(); ++i)
         if (m_list->item(i)->isSelected())
             chosen << m_students.value(i);
+    if (!chosen.isEmpty() && !fileWeeksAreCurrent(u"没有打印"_s))
+        return;
     MicroTimetablePrint::print(chosen, m_printer, [this](const QString& m) { m_dialogs.message(m); });
 }

@@ -34,12 +34,10 @@ PrintSettingsWidget::Variant studentVariant()
 
 } // namespace
 
-StudentPrintWindow::StudentPrintWindow(AppContext ctx, std::unique_ptr<Printer> printer, StudentWeekGuard weekGuard,
-                                       QWidget* parent)
+StudentPrintWindow::StudentPrintWindow(AppContext ctx, std::unique_ptr<Printer> printer, QWidget* parent)
     : QWidget(parent)
     , m_ctx(ctx)
     , m_printer(std::move(printer))
-    , m_weekGuard(std::move(weekGuard))
 {
     setObjectName(u"FrmPrintStu"_s);
     setWindowTitle(u"全面走班学生课表打印"_s);
@@ -72,7 +70,7 @@ StudentPrintWindow::StudentPrintWindow(AppContext ctx, std::unique_ptr<Printer> 
     auto* close = new QPushButton(u"退 出"_s, this);
     close->setObjectName(u"Command1"_s);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    m_micro = new MicroTimetableFrame(ctx.state.AppFolder, *m_printer, ctx.dialogs, this);
+    m_micro = new MicroTimetableFrame(ctx.state.AppFolder, *m_printer, ctx.dialogs, ctx.studentWeek, this);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(m_settings, 0, 0, 5, 1);
@@ -121,7 +119,7 @@ void StudentPrintWindow::printSelected()
             press.selected << m_students.value(i);
     // The check and the question come only when there is someone to print.
     if (!press.selected.isEmpty()) {
-        if (const std::optional<PrintRefusal> refused = m_weekGuard ? m_weekGuard() : std::nullopt) {
+        if (const auto refused = m_ctx.studentWeek.checkStored(u"学生课表未打印"_s)) {
             refused->lines.isEmpty() ? m_ctx.dialogs.message(refused->text)
                                      : m_ctx.dialogs.listMessage(refused->text, refused->lines);
             return;

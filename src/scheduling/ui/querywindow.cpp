@@ -70,6 +70,8 @@ void QueryWindow::dataChanged(const DataChange& change)
 {
     if (change.touches(Tables::StudentTimetable) && m_students->isVisible())
         m_students->reload();
+    else if ((change.touches(Tables::ClassTimetable) || change.touches(Tables::UnitPlan)) && m_students->isVisible())
+        m_students->checkWeek();
     for (const QString& table : {Tables::Teachers, Tables::Assignments, Tables::Division, Tables::ClassTimetable, Tables::TeacherTimetable})
         if (change.touches(table)) {
             if (m_timetables->isVisible())

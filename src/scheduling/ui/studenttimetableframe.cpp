@@ -33,6 +33,11 @@ StudentTimetableFrame::StudentTimetableFrame(const AppContext& ctx, QWidget* par
     m_name->setObjectName(u"Text1"_s);
     m_count = new QLabel(this);
     m_count->setObjectName(u"Label2"_s);
+    m_hint = new QLabel(this);
+    m_hint->setObjectName(u"LabelStale"_s);
+    m_hint->setWordWrap(true);
+    m_hint->setStyleSheet(u"color: #b00000;"_s);
+    m_hint->hide();
     QPushButton* one = Widgets::button(u"显示该生"_s, u"Command5"_s, this);
     QPushButton* all = Widgets::button(u"显示全部"_s, u"Command7"_s, this);
     QPushButton* bars = Widgets::button(u"方便浏览"_s, u"Command6"_s, this);
@@ -40,13 +45,14 @@ StudentTimetableFrame::StudentTimetableFrame(const AppContext& ctx, QWidget* par
     auto* caption = Widgets::label(u"姓名或学号"_s, u"Label3"_s, this);
     caption->setBuddy(m_name);
 
-    grid->addWidget(m_grid, 0, 0, 1, 7);
-    grid->addWidget(caption, 1, 0);
-    grid->addWidget(m_name, 1, 1);
-    grid->addWidget(one, 1, 2);
-    grid->addWidget(all, 1, 3);
-    grid->addWidget(bars, 1, 4);
-    grid->addWidget(m_count, 1, 5);
+    grid->addWidget(m_hint, 0, 0, 1, 7);
+    grid->addWidget(m_grid, 1, 0, 1, 7);
+    grid->addWidget(caption, 2, 0);
+    grid->addWidget(m_name, 2, 1);
+    grid->addWidget(one, 2, 2);
+    grid->addWidget(all, 2, 3);
+    grid->addWidget(bars, 2, 4);
+    grid->addWidget(m_count, 2, 5);
     grid->setColumnStretch(6, 1);
 
     connect(one, &QPushButton::clicked, this, &StudentTimetableFrame::showNamedStudent);
@@ -87,6 +93,22 @@ void StudentTimetableFrame::showRows(const std::optional<QString>& name)
     }
     m_model->setRows(rows.value());
     m_count->setText(u" "_s + QString::number(m_model->rowCount()) + u" 行"_s);
+    checkWeek();
+}
+
+void StudentTimetableFrame::checkWeek()
+{
+    const auto stale = m_ctx.studentWeek.checkStored(u"此处所示并非学生目前的课表"_s);
+    m_hint->setText(stale ? u"注意："_s + stale->text + u"\n"_s + stale->lines.mid(0, 5).join(u'\n')
+                              + (stale->lines.size() > 5 ? u"\n……共 "_s + QString::number(stale->lines.size()) + u" 条"_s
+                                                        : QString())
+                          : QString());
+    m_hint->setVisible(stale.has_value());
+}
+
+QString StudentTimetableFrame::weekHint() const
+{
+    return m_hint->text();
 }
 
 void StudentTimetableFrame::markFirstPeriods()

@@ -11,7 +11,8 @@ class QLineEdit;
 class QTableView;
 
 // The query window's frame "学生课表": the rows of 学生课表, all of them or one name's, read
-// only, with the first period of every student marked so the students' blocks stand apart.
+// only, with the first period of every student marked so the students' blocks stand apart, and
+// a hint over them while they are not the week the units and class timetables give now.
 class StudentTimetableFrame : public QWidget {
     Q_OBJECT
 public:
@@ -19,6 +20,9 @@ public:
 
     // Shows every row again and counts them.
     void reload();
+    // Shows or clears the hint that 学生课表 is not the students' week now (AppContext::studentWeek).
+    void checkWeek();
+    QString weekHint() const;
     void showNamedStudent();
     void showAllStudents();
     void markFirstPeriods();
@@ -35,4 +39,5 @@ private:
     QTableView* m_grid = nullptr;
     QLineEdit* m_name = nullptr;
     QLabel* m_count = nullptr;
+    QLabel* m_hint = nullptr;
 };

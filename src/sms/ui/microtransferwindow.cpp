@@ -1,6 +1,7 @@
 #include "sms/ui/microtransferwindow.h"
 
 #include "core/sharedstate.h"
+#include "export/microtimetablefile.h"
 #include "platform/dialogs.h"
 #include "sms/microtransfer.h"
 
@@ -147,6 +148,8 @@ void MicroTransferWindow::startTransfer()
         m_ctx.dialogs.message(p.error());
         return;
     }
+    if (!fileWeeksAreCurrent())
+        return;
     m_ctx.dialogs.message(u"提示：共有 "_s + QString::number(p->bytes()) + u" 字节，传输过程需要较长一段时间。"_s);
     m_total = p->bytes();
     m_pending = m_total;
@@ -168,6 +171,22 @@ void MicroTransferWindow::startTransfer()
             return;
         }
     }
+}
+
+bool MicroTransferWindow::fileWeeksAreCurrent()
+{
+    if (!m_ctx.studentWeek.copy)
+        return true;
+    const QString path = m_ctx.state.AppFolder + QString::fromUtf16(MicroTimetableFile::FileName);
+    const Result<MicroTimetable> file = MicroTimetableFile::read(path);
+    if (!file) {
+        m_ctx.dialogs.message(file.error() + u"\n无法核对文件中的学生课表，微型课表文件未传输。"_s);
+        return false;
+    }
+    const auto stale = m_ctx.studentWeek.checkCopy(MicroTimetableFile::studentRows(*file), u"微型课表文件未传输"_s);
+    if (stale)
+        stale->lines.isEmpty() ? m_ctx.dialogs.message(stale->text) : m_ctx.dialogs.listMessage(stale->text, stale->lines);
+    return !stale;
 }
 
 void MicroTransferWindow::bytesWritten(qint64 bytes)

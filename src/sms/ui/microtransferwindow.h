@@ -13,7 +13,8 @@ class QPushButton;
 
 // "远程传输微型课表到工作站供查询打印" (`FrmSendWB`): sends the micro timetable file to a
 // workstation on a serial line and shows what comes back. The transfer ends when every byte has
-// left the port, and says how many bytes went out.
+// left the port, and says how many bytes went out. A file whose student weeks are not the week
+// the units and class timetables give now is not sent.
 class MicroTransferWindow : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +36,9 @@ private:
     bool openNamed(const QString& name);
     void setOpen(bool open);
     void bytesWritten(qint64 bytes);
+    // Whether the student weeks the file holds are the week the units and class timetables give
+    // now; otherwise tells the clerk what differs, and nothing is sent.
+    bool fileWeeksAreCurrent();
 
     AppContext m_ctx;
     QSerialPort m_port;             // MSCommMain

@@ -100,8 +100,12 @@ RollCallWindow::RollCallWindow(AppContext ctx, std::unique_ptr<Printer> printer,
     resize(1000, 620);
     showGrid();
     connect(&ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
-        if (change.touches(Tables::UnitPlan) || change.touches(Tables::StudentTimetable))
+        const bool plan = change.touches(Tables::UnitPlan) || change.touches(Tables::StudentTimetable);
+        if (plan)
             m_classes = RollCall::loadClasses(m_ctx.db).names;
+        // The grid was called from the tables as they were: never printed or written after a change.
+        if (plan || change.touches(Tables::ClassTimetable))
+            m_grid.markStale();
     });
 }
 
@@ -228,6 +232,11 @@ bool RollCallWindow::gridIsCurrent(const QString& notDone)
     if (!m_grid.holds(day, period)) {
         m_ctx.dialogs.message(u"下框不是"_s + day + u'第' + period + u"节的点名册（选取的节次在上次显示后已改动），"_s
                               + notDone + u"。请先按“显 示”列出该节次的点名册。"_s);
+        return false;
+    }
+    if (m_grid.stale()) {
+        m_ctx.dialogs.message(u"下框的点名册显示后，学生课表、班级课表或走班单元计划又有改动，"_s + notDone
+                              + u"。请先按“显 示”重新列出"_s + day + u'第' + period + u"节的点名册。"_s);
         return false;
     }
     return studentWeekIsCurrent(notDone);

@@ -26,7 +26,9 @@ public:
 
     // Loads the plan's classes, telling the clerk when there is nothing to call the roll of.
     // They are read again, without a word, whenever another window writes the unit plan or the
-    // student timetables, so a class added to the plan is called from the next 显示 or export.
+    // student timetables, so a class added to the plan is called from the next 显示 or export;
+    // a write of those or of 班级课表 leaves the grid shown unfit to print or write until the
+    // next 显示.
     void load();
 
     const RollCall::Grid& grid() const { return m_grid; }
@@ -43,7 +45,8 @@ private:
     // on over the findings listed, nullopt when he stops (or the tables cannot be read).
     std::optional<bool> weekIsClear();
     // Whether the grid may be printed or written as the roll call of the slot the lists show:
-    // it was called for that slot, and 学生课表 is still the students' week. Otherwise tells the
+    // it was called for that slot, from the tables as they stand (no write of 学生课表, 班级课表 or
+    // the unit plan since), and 学生课表 is still the students' week. Otherwise tells the
     // clerk why not (notDone: what is therefore not done).
     bool gridIsCurrent(const QString& notDone);
     // Whether 学生课表 is still the week the students attend (StudentWeekCheck); otherwise lists

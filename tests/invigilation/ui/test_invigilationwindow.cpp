@@ -351,3 +351,30 @@ TEST(InvigilationWindow, ATeacherDeletedElsewhereIsNamedAndRefused)
     f.t.notifier.announce(DataChange{{Tables::Teachers}, {}, {}, nullptr});
     EXPECT_TRUE(f.dialogs.asked().isEmpty());
 }
+
+// 王一 was deleted from 教师表 before the window opened (任课表 keeps his rows): he is in no part
+// of the tree, and his name is refused in a cell and under "其他", as it is when he goes while
+// the window is open; a name neither table knows is still taken.
+TEST(InvigilationWindow, ATeacherDeletedBeforeItOpenedIsNeverOffered)
+{
+    InvigilationFixture f;
+    f.t.exec(u"DELETE FROM 教师表 WHERE 教师名 = '王一'"_s);
+    ScriptedDialogs dialogs;
+    RecordingOpener opener;
+    AppSettings settings{f.t.folder() + u"settings.ini"_s};
+    InvigilationWindow window{AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier},
+                              std::make_unique<SeededRandom>(7)};
+    EXPECT_TRUE(window.tree()->findItems(u"王一"_s, Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+    EXPECT_FALSE(window.tree()->findItems(u"王一凡"_s, Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+
+    const QString gone = u"教师 王一 已不在教师表中（已在【年级 教师 作息】等窗口删除或改名），"_s;
+    auto* m = static_cast<GradeTableModel*>(window.grid(0)->model());
+    EXPECT_FALSE(m->setData(m->viewIndex(4, 3), u"王一"_s, Qt::EditRole));
+    EXPECT_EQ(window.plan().grades[0].text(4, 3), QString());
+    window.findChild<QLineEdit*>(u"Text3"_s)->setText(u"王一"_s);
+    window.findChild<QPushButton*>(u"CmdAdd"_s)->click();
+    EXPECT_EQ(dialogs.messages(), (QStringList{gone + u"没有写入监考表。"_s, gone + u"没有添加。"_s}));
+    EXPECT_TRUE(m->setData(m->viewIndex(4, 3), u"王一凡 外聘乙"_s, Qt::EditRole));
+    EXPECT_EQ(window.plan().grades[0].text(4, 3), u"王一凡 外聘乙"_s);
+}

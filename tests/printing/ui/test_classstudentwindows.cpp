@@ -249,14 +249,18 @@ TEST_F(ClassStudentWindowTest, StudentWindowFindsPrintsAndKeepsItsListCaption)
 TEST_F(ClassStudentWindowTest, StudentWindowPrintsNothingWhileTheWeekGuardRefuses)
 {
     addStudentRow(u"1001"_s, u"张伟"_s, u"高一1"_s, u"物理"_s);
-    std::optional<PrintRefusal> refusal = PrintRefusal{u"学生课表已过时，学生课表未打印："_s, {u"周一第1节 高一1 1人"_s}};
+    std::optional<StudentWeekRefusal> refusal =
+        StudentWeekRefusal{u"学生课表已过时，学生课表未打印："_s, {u"周一第1节 高一1 1人"_s}};
     int checks = 0;
     auto recording = std::make_unique<RecordingPrinter>();
     printer = recording.get();
-    StudentPrintWindow w(ctx, std::move(recording), [&] {
+    AppContext guarded = ctx;
+    guarded.studentWeek.stored = [&](const QString& notDone) {
         ++checks;
+        EXPECT_EQ(notDone, u"学生课表未打印"_s);
         return refusal;
-    });
+    };
+    StudentPrintWindow w(guarded, std::move(recording));
     dialogs.clear();
     w.printSelected();
     EXPECT_EQ(checks, 0);
@@ -332,6 +336,26 @@ TEST_F(ClassStudentWindowTest, PrintMenuOpensTheClassAndStudentWindows)
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->objectName(), name);
     }
+}
+
+// The window the menu opens is handed the program's check of student weeks: 张伟 has a week in
+// 学生课表 though no unit lists him, so 打 印 names him and prints nothing.
+TEST_F(ClassStudentWindowTest, TheStudentWindowOfTheMenuChecksTheWeek)
+{
+    addStudentRow(u"1001"_s, u"张伟"_s, u"高一1"_s, u"物理"_s);
+    StateReloader reloader{std::make_unique<PlanStateSource>(t.db), state, t.notifier};
+    MainWindow main(ctx, reloader);
+    registerWindows(main);
+    main.findChild<QAction*>(u"mnuPrintStu"_s)->trigger();
+    StudentPrintWindow* w = main.catalog().studentPrint.window();
+    ASSERT_NE(w, nullptr);
+    select(*child<QListWidget>(*w, u"LstJS"_s), {u"张伟/1001"_s});
+    dialogs.clear();
+    w->printSelected();
+    ASSERT_EQ(dialogs.asked().size(), 1) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.asked()[0].kind, u"list"_s);
+    EXPECT_TRUE(dialogs.asked()[0].text.endsWith(u"学生课表未打印。请调整好班级课表后重新导出固二走一课表："_s));
+    EXPECT_EQ(dialogs.asked()[0].detail, u"张伟（高一1）：走班单元计划内已没有该学生（或其单元没有上课地点）"_s);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "sms/microtransfer.h"
+#include "export/microtimetablefile.h"
 #include "sms/ui/microtransferwindow.h"
 
 #include "core/sharedstate.h"
@@ -97,6 +98,50 @@ TEST(MicroTransferWindow, SendsEveryByteAndSaysWhenDone)
     EXPECT_EQ(sim.received(), expectedStream());
     EXPECT_EQ(w.findChild<QLabel*>(u"Label2"_s)->text(), u"传输完成！"_s);
     EXPECT_EQ(w.findChild<QProgressBar*>(u"ProgressBar1"_s)->value(), 3);
+}
+
+} // namespace
+
+namespace {
+
+// The student weeks of the file are checked, one row a period line, before a byte is sent: a
+// refusal is listed and nothing goes to the port.
+TEST(MicroTransferWindow, AFileWhoseStudentWeeksDifferIsNotSent)
+{
+    TerminalSimulator sim;
+    if (!sim.start())
+        GTEST_SKIP() << "no pseudo-terminal here";
+    TestDb t;
+    SharedState state;
+    state.AppFolder = t.folder();
+    ScriptedDialogs dialogs;
+    AppSettings settings{t.folder() + u"settings.ini"_s};
+    RecordingOpener opener;
+    AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
+    QStringList checked;
+    ctx.studentWeek.copy = [&](const RowSet& rows, const QString& notDone) -> std::optional<StudentWeekRefusal> {
+        for (const QVariantList& row : rows.rows)
+            checked << row.value(1).toString() + row.value(3).toString() + row.value(4).toString();
+        return StudentWeekRefusal{u"微型课表文件是较早一周的副本：…，"_s + notDone, {u"周一第1节 高一1 1人"_s}};
+    };
+    MicroTimetable file;
+    file.date = u"2026/9/1"_s;
+    file.periods = 2;
+    file.days = 1;
+    file.blocks << MicroTimetable::Block{MicroTimetable::Kind::Student, u"1001"_s, u"张三"_s, u"高一1"_s,
+                                         {{1, {u"语文"_s}}, {2, {u"数学"_s}}}};
+    ASSERT_TRUE(MicroTimetableFile::write(t.folder() + u"TxtWB.txt"_s, file).ok());
+    MicroTransferWindow w(ctx);
+    w.openPort(sim.devicePath());
+    ASSERT_TRUE(w.portIsOpen());
+    QSignalSpy finished(&w, &MicroTransferWindow::transferFinished);
+    w.startTransfer();
+    EXPECT_EQ(checked, (QStringList{u"张三1语文"_s, u"张三2数学"_s}));
+    ASSERT_EQ(dialogs.asked().size(), 1) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.asked()[0].kind, u"list"_s);
+    EXPECT_EQ(dialogs.asked()[0].text, u"微型课表文件是较早一周的副本：…，微型课表文件未传输"_s);
+    EXPECT_FALSE(w.transferring());   // nothing was written to the port
+    EXPECT_EQ(finished.count(), 0);
 }
 
 } // namespace

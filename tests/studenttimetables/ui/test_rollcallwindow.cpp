@@ -1,6 +1,13 @@
 #include "studenttimetables/ui/rollcallwindow.h"
 #include "studenttimetables/ui/studenttimetableactions.h"
 
+#include "export/microtimetablefile.h"
+#include "export/ui/exportactions.h"
+#include "printing/ui/microtimetableframe.h"
+#include "printing/ui/studentprintwindow.h"
+#include "scheduling/ui/studenttimetableframe.h"
+#include "studenttimetables/studentweekcheck.h"
+
 #include "choicetables/unitplanstorage.h"
 #include "core/changenotifier.h"
 #include "core/sharedstate.h"
@@ -16,6 +23,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHash>
+#include <QListWidget>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -416,4 +424,209 @@ TEST(RollCallWindow, AClassAddedToThePlanIsCalledWithoutReopening)
     EXPECT_TRUE(std::any_of(rows.cbegin(), rows.cend(), [](const QString& row) {
         return row.startsWith(u"高一2|"_s) && row.endsWith(u" 2人:丁/戊/"_s);
     })) << rows.join(u'\n').toStdString();
+}
+
+namespace {
+
+// Runs 输出 › 学生课表 › 固二走一课表 to the end, saying Yes to every question; false unless it
+// closed with the congratulation.
+bool exportStudentTimetables(WindowFixture& f)
+{
+    f.dialogs.clear();
+    f.dialogs.answerYes();
+    f.dialogs.answerYes();
+    f.dialogs.answerFile(f.path(u"固二走一学生课表.xlsx"_s));
+    f.dialogs.answerYes();
+    StudentTimetableActions(f.ctx).unitTimetable();
+    const bool done = f.dialogs.lastText() == u"OK!学生课表的导出工作顺利完成。"_s;
+    if (!done)
+        ADD_FAILURE() << f.dialogs.texts().join(u'\n').toStdString();
+    f.dialogs.clear();
+    QFile::remove(f.path(u"固二走一学生课表.xlsx"_s));
+    f.opener.opened.clear();
+    return done;
+}
+
+void selectFirst(QListWidget& list)
+{
+    list.clearSelection();
+    if (list.count() > 0)
+        list.item(0)->setSelected(true);
+}
+
+// The refusal the last dialog showed as a list: its lines, or a note of what was shown instead.
+QStringList listedLines(const ScriptedDialogs& dialogs)
+{
+    if (dialogs.asked().isEmpty() || dialogs.asked().last().kind != u"list"_s)
+        return {u"(no list shown) "_s + dialogs.texts().join(u" / "_s)};
+    return dialogs.asked().last().detail.split(u'\n');
+}
+
+} // namespace
+
+// A change to the units or the class timetables after 学生课表 was exported: every output made
+// from student weeks refuses (显示 warns), naming exactly what differs, and the micro timetable
+// file saved before is read back as a copy of an earlier week and not printed; nothing is
+// printed, written or opened. After a fresh export every output goes ahead, and the roll of the
+// slot is the one worked out by hand.
+TEST(StudentWeekOutputs, EveryOutputRefusesAWeekChangedAfterTheExportUntilTheNextExport)
+{
+    const struct {
+        const char* change;
+        QStringList sql;
+        QStringList lines;
+        QStringList rollAfter;   // 周三 5 after the fresh export, sorted
+    } changes[] = {
+        {"student added to a unit",
+         {u"UPDATE 分层计划 SET 学生名单 = '/乙/丁/' WHERE 学生名单 = '/乙/'"_s,
+          u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES ('丁', '丁', '高一1')"_s},
+         {u"丁（高一1）：走班单元计划内有该学生，学生课表却没有其课表"_s},
+         {kJia, kBing, u"高一1|高一1|化走|王| 2人:丁/乙/"_s}},   // in the order of their numbers
+        {"student removed from the units",
+         {u"UPDATE 分层计划 SET 学生名单 = '/甲/丙/' WHERE 学生名单 = '/丙/'"_s,
+          u"DELETE FROM 分层计划 WHERE 学生名单 = '/乙/'"_s, u"UPDATE 分层计划 SET 学生名单 = '/丙/' WHERE 学生名单 = '/甲/丙/'"_s},
+         {u"乙（高一1）：走班单元计划内已没有该学生（或其单元没有上课地点）"_s},
+         {kJia, kBing}},
+        {"student moved between units",
+         {u"UPDATE 分层计划 SET 学生名单 = '/' WHERE 学生名单 = '/乙/'"_s,
+          u"UPDATE 分层计划 SET 学生名单 = '/丙/乙/' WHERE 学生名单 = '/丙/'"_s},
+         {u"周三第5节 高一1 1人：学生课表为“化走”，按目前的班级课表应为“物走.高一3”"_s},
+         {kJia, u"高一1|高一3|物走.高一3|李| 2人:丙/乙/"_s}},
+        {"a unit's place changed",
+         {u"UPDATE 分层计划 SET 上课地点 = '高一4' WHERE 学生名单 = '/丙/'"_s,
+          u"INSERT INTO 班级课表 (班级, 节序, 周三, 师三) VALUES ('高一4', 5, '物走', '周')"_s},
+         {u"周三第5节 高一1 1人：学生课表为“物走.高一3”，按目前的班级课表应为“物走.高一4”"_s},
+         {kJia, kYi, u"高一1|高一4|物走.高一4|周| 1人:丙/"_s}},
+        {"lesson renamed",
+         {u"UPDATE 班级课表 SET 周二 = '语课' WHERE 班级 = '高一1' AND 节序 = 1"_s},
+         {u"周二第1节 高一1 3人：学生课表为“语文”，按目前的班级课表应为“语课”"_s},
+         {kJia, kYi, kBing}},
+    };
+    for (const auto& c : changes) {
+        WindowFixture f;
+        f.state.ClassList = u"/高一1/高一3/高一4/"_s;
+        f.ctx.today = [] { return QDate(2026, 9, 1); };
+        f.ctx.studentWeek = StudentWeekCheck::guard(f.t.db, f.state);
+        RecordingPrinter microPrinter;
+        MicroTimetableFrame micro(f.t.folder(), microPrinter, f.dialogs, f.ctx.studentWeek);
+        StudentTimetableFrame query(f.ctx);
+        f.open();
+        f.pick(2, 4);
+        f.click(u"Command1"_s);
+        ExportActions(f.ctx).microTimetableFile();
+        ASSERT_TRUE(f.dialogs.lastText().startsWith(u"祝贺！已完成微型课表文件导出。"_s)) << c.change;
+        const QString microPath = f.path(QString::fromUtf16(MicroTimetableFile::FileName));
+        const Result<MicroTimetable> savedBefore = MicroTimetableFile::read(microPath);
+        ASSERT_TRUE(savedBefore.ok()) << c.change;
+        f.dialogs.clear();
+
+        for (const QString& sql : c.sql)
+            f.t.exec(sql);
+        QStringList inFile = c.lines;
+        inFile.replaceInStrings(u"学生课表为"_s, u"文件中为"_s).replaceInStrings(u"学生课表却"_s, u"文件中却"_s);
+        const auto expectListed = [&](const char* output, const QStringList& lines) {
+            EXPECT_EQ(listedLines(f.dialogs).join(u'\n').toStdString(), lines.join(u'\n').toStdString())
+                << c.change << " at " << output;
+            f.dialogs.clear();
+        };
+        f.click(u"Command1"_s);
+        expectListed("显示", c.lines);
+        f.click(u"Command3"_s);
+        expectListed("打印", c.lines);
+        f.click(u"Command4"_s);
+        expectListed("导出当前节次", c.lines);
+        // 丁's reply makes one student more than 学生课表 has weeks: the count is questioned first.
+        if (c.lines.first().startsWith(u"丁"_s))
+            f.dialogs.answerYes();
+        f.click(u"Command2"_s);
+        expectListed("导出全周", c.lines);
+        StudentTimetableActions(f.ctx).messages(TimetableMessages::Kind::UnitScheme);
+        expectListed("固二走一短信", c.lines);
+        ExportActions(f.ctx).microTimetableFile();
+        expectListed("微型课表文件", c.lines);
+        EXPECT_EQ(MicroTimetableFile::read(microPath).value(), savedBefore.value()) << c.change;
+        micro.readFile();
+        expectListed("读取微型课表文件", inFile);
+        selectFirst(*micro.findChild<QListWidget*>(u"List1"_s));
+        micro.printSelected();
+        expectListed("打印微型课表", inFile);
+        {
+            StudentPrintWindow print(f.ctx, std::make_unique<RecordingPrinter>());
+            f.dialogs.clear();
+            selectFirst(*print.findChild<QListWidget*>(u"LstJS"_s));
+            print.printSelected();
+            expectListed("学生课表打印", c.lines);
+        }
+        query.reload();
+        EXPECT_TRUE(query.weekHint().contains(c.lines.first())) << c.change << ' ' << query.weekHint().toStdString();
+        EXPECT_TRUE(f.printer->documents.isEmpty()) << c.change;
+        EXPECT_TRUE(microPrinter.documents.isEmpty()) << c.change;
+        EXPECT_TRUE(f.opener.opened.isEmpty()) << c.change;
+        EXPECT_TRUE(QDir(f.t.folder()).entryList({u"*.xlsx"_s}).isEmpty()) << c.change;
+
+        // A fresh export: the week agrees again, everywhere.
+        ASSERT_TRUE(exportStudentTimetables(f)) << c.change;
+        const auto checked = StudentWeekCheck::read(f.t.db, f.state.DaysPerWeek, f.state.PeriodsPerDay);
+        ASSERT_TRUE(checked.ok()) << c.change;
+        EXPECT_TRUE(checked->current()) << c.change << ' ' << checked->lines().join(u'\n').toStdString();
+        f.click(u"Command1"_s);
+        EXPECT_TRUE(f.dialogs.asked().isEmpty()) << c.change << ' ' << f.dialogs.texts().join(u'\n').toStdString();
+        QStringList roll = f.shown().filter(u"人:"_s);
+        roll.sort();
+        QStringList expectedRoll = c.rollAfter;
+        expectedRoll.sort();
+        EXPECT_EQ(roll, expectedRoll) << c.change;
+        query.reload();
+        EXPECT_TRUE(query.weekHint().isEmpty()) << c.change;
+        ExportActions(f.ctx).microTimetableFile();
+        EXPECT_TRUE(f.dialogs.lastText().startsWith(u"祝贺！已完成微型课表文件导出。"_s)) << c.change;
+        f.dialogs.clear();
+        micro.readFile();
+        EXPECT_EQ(f.dialogs.texts().size(), 1) << c.change << ' ' << f.dialogs.texts().join(u'\n').toStdString();
+    }
+}
+
+// The roll shown before a re-export is not printed or written after it, though 学生课表 is then
+// the week again: the window learns of every write of 学生课表, 班级课表 and the units and asks for
+// 显示 first; the roll shown then is the new one, and it prints.
+TEST(StudentWeekOutputs, ARollShownBeforeAnExportIsRemadeBeforeItGoesOut)
+{
+    WindowFixture f;
+    f.state.ClassList = u"/高一1/高一3/"_s;
+    f.open();
+    f.pick(2, 4);
+    f.t.exec(u"UPDATE 分层计划 SET 学生名单 = '/' WHERE 学生名单 = '/乙/'"_s);
+    f.t.exec(u"UPDATE 分层计划 SET 学生名单 = '/丙/乙/' WHERE 学生名单 = '/丙/'"_s);
+    f.click(u"Command1"_s);
+    ASSERT_EQ(listedLines(f.dialogs).size(), 1);
+    const QStringList shownBefore = f.shown();
+    ASSERT_TRUE(shownBefore.contains(kYi));
+
+    ASSERT_TRUE(exportStudentTimetables(f));
+    const QString refused = u"下框的点名册显示后，学生课表、班级课表或走班单元计划又有改动，%1。"
+                            u"请先按“显 示”重新列出周三第5节的点名册。"_s;
+    f.click(u"Command3"_s);
+    EXPECT_EQ(f.dialogs.texts(), QStringList{refused.arg(u"点名册未打印"_s)});
+    f.dialogs.clear();
+    f.click(u"Command4"_s);
+    EXPECT_EQ(f.dialogs.texts(), QStringList{refused.arg(u"考勤表未导出"_s)});
+    EXPECT_TRUE(f.printer->documents.isEmpty());
+    EXPECT_TRUE(QDir(f.t.folder()).entryList({u"*.xlsx"_s}).isEmpty());
+    EXPECT_EQ(f.shown(), shownBefore);
+
+    // A change of 班级课表 alone marks the roll as well.
+    f.dialogs.clear();
+    f.click(u"Command1"_s);
+    EXPECT_TRUE(f.dialogs.asked().isEmpty()) << f.dialogs.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(f.shown().contains(u"高一1|高一3|物走.高一3|李| 2人:丙/乙/"_s)) << f.shown().join(u'\n').toStdString();
+    const int timetableWriter = 0;
+    f.t.notifier.announce(DataChange{{Tables::ClassTimetable}, {}, {}, &timetableWriter});
+    f.click(u"Command3"_s);
+    EXPECT_EQ(f.dialogs.texts(), QStringList{refused.arg(u"点名册未打印"_s)});
+    f.dialogs.clear();
+    f.click(u"Command1"_s);
+    f.dialogs.answerYes();
+    f.click(u"Command3"_s);
+    EXPECT_EQ(f.dialogs.lastText(), u"已完成 周三第5节考勤名册打印。"_s);
+    EXPECT_EQ(f.printer->documents.size(), 1);
 }
