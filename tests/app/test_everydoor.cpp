@@ -195,6 +195,18 @@ Taken conditionLine(const QString& teacher)
     return {QString(), values->value(3).toString()};
 }
 
+// A course condition's range of classes.
+Taken conditionClasses(const QString& className)
+{
+    QString line = u"*条件*课程*语文*/"_s + className + u"/*"_s;
+    for (int i = 0; i < MaxConditionCells; ++i)
+        line += u"0*"_s;
+    const Result<QVariantList> values = ConditionTextFile::parseLine(line);
+    if (!values)
+        return {values.error(), std::nullopt};
+    return {QString(), values->value(3).toString()};
+}
+
 Taken choiceDivision(const QString& label)
 {
     SheetData sheet;
@@ -301,6 +313,7 @@ const std::vector<Door> kDoors{
     {"day-block text, teacher", Cell::Name, u"第 3 行"_s, [](const QString& v) { return dayBlock(u"高一1"_s, v); }},
     {"day-block text, class", Cell::Class, u"第 3 行"_s, [](const QString& v) { return dayBlock(v, u"张三"_s); }},
     {"conditions text, teacher", Cell::Name, u"范围"_s, conditionLine},
+    {"conditions text, class", Cell::Class, u"范围"_s, conditionClasses},
     {"选课分班, label", Cell::Label, u"第 2 行"_s, choiceDivision},
     {"roster, name", Cell::Name, u"姓名"_s, [](const QString& v) { return roster(u"1"_s, v); }},
     {"roster, class", Cell::Label, u"行政班号"_s, [](const QString& v) { return roster(v, u"张三"_s); }},
