@@ -4,6 +4,7 @@
 #include "core/sharedstate.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <tuple>
 
@@ -94,9 +95,11 @@ QStringList groups(const QStringList& names)
 QStringList suspicious(Kind kind, const QStringList& names)
 {
     QStringList out;
+    QSet<QString> seen;
     for (const QString& name : names) {
-        if (name.isEmpty() || out.contains(name))
+        if (name.isEmpty() || seen.contains(name))
             continue;
+        seen.insert(name);
         if (const QString refused = outside(kind, name); !refused.isEmpty())
             out << refused;
     }

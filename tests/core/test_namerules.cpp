@@ -449,7 +449,8 @@ TEST(AlikeNames, NamesOfOneOrdinaryFormAndMixedScriptsAreNamed)
               QStringList{u"“李明”与“\uF9E1明”（含非常用写法的字符 U+F9E1）"_s});
     EXPECT_EQ(AlikeNames::groups({u"Lü"_s, u"Lu\u0308"_s}).size(), 1);
     EXPECT_TRUE(AlikeNames::groups({u"李明"_s, u"王霞"_s, u"李明"_s}).isEmpty());
-    const QStringList odd = AlikeNames::suspicious(AlikeNames::Kind::Teacher, {u"Anna"_s, u"\u0410nna"_s, u"J\u0585hn"_s, u"⾼明"_s});
+    const QStringList odd =
+        AlikeNames::suspicious(AlikeNames::Kind::Teacher, {u"Anna"_s, u"\u0410nna"_s, u"J\u0585hn"_s, u"⾼明"_s, u"J\u0585hn"_s});
     ASSERT_EQ(odd.size(), 2) << odd.join(u'\n').toStdString();   // ⾼明 is 高明 once folded
     EXPECT_TRUE(odd[0].contains(u"西里尔"_s)) << odd[0].toStdString();
     EXPECT_TRUE(odd[1].contains(u"U+0585"_s)) << odd[1].toStdString();
