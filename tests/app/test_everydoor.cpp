@@ -207,26 +207,27 @@ Taken conditionClasses(const QString& className)
     return {QString(), values->value(3).toString()};
 }
 
-Taken choiceDivision(const QString& label)
+Taken choiceDivision(const QString& label, const QString& grade = u"高一"_s)
 {
     SheetData sheet;
     sheet.rows = {{u"选课组成"_s, u"人数"_s, u"开设课程"_s, u"学位缺少"_s, u"学位多出"_s, u"备注"_s, u"班号"_s, u"年级"_s, u"班别"_s},
-                  {u"/物理/化学/生物/"_s, u"20"_s, u"/物理/化学/生物/"_s, QString(), QString(), u"OK"_s, u"1"_s, u"高一"_s, label}};
+                  {u"/物理/化学/生物/"_s, u"20"_s, u"/物理/化学/生物/"_s, QString(), QString(), u"OK"_s, u"1"_s, grade, label}};
     const auto loaded = ChoiceDivisionWorkbook::read(sheet, {u"物理"_s, u"化学"_s, u"生物"_s, u"历史"_s, u"地理"_s, u"政治"_s});
     if (!loaded)
         return {loaded.error(), std::nullopt};
-    return {QString(), loaded->rows.value(0).label};
+    return {QString(), loaded->rows.value(0).grade + u'|' + loaded->rows.value(0).label};
 }
 
-Taken roster(const QString& label, const QString& name)
+Taken roster(const QString& label, const QString& name, const QString& grade = u"高一"_s)
 {
     SheetData sheet;
-    sheet.rows = {RosterImport::mappedFields(), {u"高一"_s, label, name, u"男"_s, u"13800000001"_s, QString()}};
+    sheet.rows = {RosterImport::mappedFields(), {grade, label, name, u"男"_s, u"13800000001"_s, QString()}};
     ColumnMapping mapping{RosterImport::mappedFields(), {1, 2, 3, 4, 5, 6}};
     const RosterImport::Prepared prepared = RosterImport::prepare(ImportSheet(sheet), mapping);
     if (!prepared.refused.isEmpty())
         return {refusedRowsText(prepared.refused), std::nullopt};
-    return {QString(), prepared.students.value(0).className + u'|' + prepared.students.value(0).name};
+    const RosterStudent& s = prepared.students.value(0);
+    return {QString(), s.grade + u'|' + s.className + u'|' + s.name};
 }
 
 // The mapped imports (replies, 学生调整): one data row under the titles, every title mapped.
@@ -302,6 +303,9 @@ const std::vector<Door> kDoors{
      [](const QString& v) { return divisionFault(DivisionEntry::TextMenu, DivisionFile::fromText(divisionText(3, v)).value(), 3); }},
     {"restore, teacher", Cell::Name, u"第 2 行"_s, [](const QString& v) { return restoreFault(divisionText(4, v), 4); }},
     {"restore, label", Cell::Label, u"第 2 行"_s, [](const QString& v) { return restoreFault(divisionText(3, v), 3); }},
+    {"restore, grade", Cell::Grade, u"第 2 行"_s, [](const QString& v) { return restoreFault(divisionText(2, v), 2); }},
+    {"roster, grade", Cell::Grade, u"年级"_s, [](const QString& v) { return roster(u"1"_s, u"张三"_s, v); }},
+    {"选课分班, grade", Cell::Grade, u"第 2 行"_s, [](const QString& v) { return choiceDivision(u"1"_s, v); }},
     {"teacher workbook", Cell::Name, u"第 2 行"_s, teacherList},
     {"teacher grid", Cell::Name, QString(), [](const QString& v) { return Taken{TeacherModel::nameRefusal(v), std::nullopt}; }},
     {"grade grid", Cell::Grade, QString(), [](const QString& v) { return Taken{GradeModel::nameRefusal(v), std::nullopt}; }},
@@ -314,7 +318,7 @@ const std::vector<Door> kDoors{
     {"day-block text, class", Cell::Class, u"第 3 行"_s, [](const QString& v) { return dayBlock(v, u"张三"_s); }},
     {"conditions text, teacher", Cell::Name, u"范围"_s, conditionLine},
     {"conditions text, class", Cell::Class, u"范围"_s, conditionClasses},
-    {"选课分班, label", Cell::Label, u"第 2 行"_s, choiceDivision},
+    {"选课分班, label", Cell::Label, u"第 2 行"_s, [](const QString& v) { return choiceDivision(v); }},
     {"roster, name", Cell::Name, u"姓名"_s, [](const QString& v) { return roster(u"1"_s, v); }},
     {"roster, class", Cell::Label, u"行政班号"_s, [](const QString& v) { return roster(v, u"张三"_s); }},
     {"replies, 学号", Cell::Number, u"第 2 行"_s, [](const QString& v) { return replies(v, u"高一1"_s, u"张三"_s); }},
