@@ -34,12 +34,17 @@ QString TeacherModel::cellRefusal(const QString& field, const QString& text) con
     // The teacher's grade is matched against the grades by name, so it follows their rule.
     if (field == u"年级"_s)
         return NameRules::refusal(NameRules::Kind::Grade, text.trimmed());
+    if (field == kPhone)
+        return NameRules::phoneRefusal(kPhone, text);
     return {};
 }
 
-Result<int> TeacherModel::add(const QString& typedName, const QString& phone)
+Result<int> TeacherModel::add(const QString& typedName, const QString& typedPhone)
 {
     if (const QString refusal = nameRefusal(typedName); !refusal.isEmpty())
+        return Result<int>::failure(refusal);
+    const QString phone = NameRules::taken(typedPhone);
+    if (const QString refusal = NameRules::phoneRefusal(kPhone, phone); !refusal.isEmpty())
         return Result<int>::failure(refusal);
     const QString name = NameRules::taken(typedName);
     // Read afresh: a teacher another window stored since this grid read the table (the division's

@@ -9,11 +9,13 @@ class TeacherModel : public RowTableModel {
     Q_OBJECT
 public:
     static constexpr int GradeColumn = 1;
+    static constexpr int PhoneColumn = 2;
 
     explicit TeacherModel(std::unique_ptr<RowSource> rows, QObject* parent = nullptr);
 
-    // Adds a teacher; gives the row that now holds the name, or the refusal to show.
-    Result<int> add(const QString& typedName, const QString& phone);
+    // Adds a teacher; gives the row that now holds the name, or the refusal to show (a name or a
+    // phone outside its rule, NameRules::phoneRefusal).
+    Result<int> add(const QString& typedName, const QString& typedPhone);
     // After an add: the question offering to store the typed phone on the row found, when that row
     // is a teacher listed before with another phone (or none); empty when nothing would be lost.
     QString phoneOffer(int row, const QString& typedPhone) const;

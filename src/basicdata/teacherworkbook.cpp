@@ -41,7 +41,7 @@ QString rowFault(int row, const QString& name, const QString& phone, QHash<QStri
         return refused;
     if (QString refused = TextRules::refusal(u"手机号"_s, phone); !refused.isEmpty())
         return refused;
-    if (QString refused = NameRules::lookalikeRefusal(u"手机号"_s, phone); !refused.isEmpty())
+    if (QString refused = NameRules::phoneRefusal(u"手机号"_s, phone); !refused.isEmpty())
         return refused;
     if (const auto first = firstRows.constFind(name); first != firstRows.cend())
         return u"姓名“"_s + name + u"”与"_s + rowText(*first) + u"重复，同一名单中每位教师只能写一次。"_s;

@@ -4,6 +4,9 @@
 #include "core/sharedstate.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <tuple>
 
 #include <algorithm>
 
@@ -38,6 +41,26 @@ QStringList named(const QStringList& list, int count)
     return list.mid(1, std::clamp<qsizetype>(count, 0, std::max<qsizetype>(list.size() - 1, 0)));
 }
 
+QString outside(AlikeNames::Kind kind, const QString& name)
+{
+    // As a door would take it: folded first, so a form that folds is the groups' to name.
+    const QString plain = NameRules::ordinary(name);
+    switch (kind) {
+    case AlikeNames::Kind::Grade:
+        return NameRules::characterRefusal(NameRules::Kind::Grade, plain);
+    case AlikeNames::Kind::Teacher:
+        return NameRules::characterRefusal(NameRules::Kind::Teacher, plain);
+    case AlikeNames::Kind::Course:
+        return NameRules::characterRefusal(NameRules::Kind::Course, plain);
+    case AlikeNames::Kind::Class:
+        break;
+    }
+    const NameRules::ClassParts parts = NameRules::splitClassName(plain);
+    if (QString refused = NameRules::characterRefusal(NameRules::Kind::Grade, parts.grade); !refused.isEmpty())
+        return refused;
+    return NameRules::characterRefusal(NameRules::Kind::ClassLabel, parts.label);
+}
+
 } // namespace
 
 namespace AlikeNames {
@@ -69,35 +92,41 @@ QStringList groups(const QStringList& names)
     return out;
 }
 
-QStringList suspicious(const QStringList& names)
+QStringList suspicious(Kind kind, const QStringList& names)
 {
     QStringList out;
-    for (const QString& name : names)
-        if (!name.isEmpty() && !NameRules::lookalikeRefusal(QString(), name).isEmpty() && !out.contains(name))
-            out << u"“"_s + NameRules::shown(name) + u"”"_s;
+    QSet<QString> seen;
+    for (const QString& name : names) {
+        if (name.isEmpty() || seen.contains(name))
+            continue;
+        seen.insert(name);
+        if (const QString refused = outside(kind, name); !refused.isEmpty())
+            out << refused;
+    }
     return out;
 }
 
 QString notice(const SharedState& state)
 {
-    const std::pair<QString, QStringList> kinds[] = {
-        {u"年级"_s, named(state.GradeNames, state.GradeCount)},
-        {u"班级"_s, named(state.ClassNames, state.ClassCount)},
-        {u"教师"_s, named(state.TeacherNames, state.TeacherCount)},
-        {u"课程"_s, named(state.CourseNames, state.CourseCount)},
+    const std::tuple<QString, Kind, QStringList> kinds[] = {
+        {u"年级"_s, Kind::Grade, named(state.GradeNames, state.GradeCount)},
+        {u"班级"_s, Kind::Class, named(state.ClassNames, state.ClassCount)},
+        {u"教师"_s, Kind::Teacher, named(state.TeacherNames, state.TeacherCount)},
+        {u"课程"_s, Kind::Course, named(state.CourseNames, state.CourseCount)},
     };
     QStringList lines;
-    for (const auto& [kind, names] : kinds) {
+    for (const auto& [title, kind, names] : kinds) {
         for (const QString& group : groups(names))
-            lines << kind + u"："_s + group + u" 看起来相同，却是两个"_s + kind + u"。"_s;
-        if (const QStringList odd = suspicious(names); !odd.isEmpty())
-            lines << kind + u"："_s + odd.join(u"、"_s)
-                    + u" 中拉丁字母与西里尔或希腊字母混写，或有别种文字的数字，看起来与别的写法相同。"_s;
+            lines << title + u"："_s + group + u" 看起来相同，却是两个"_s + title + u"。"_s;
+        // Each named with the character its kind does not hold, as a door would refuse it.
+        for (const QString& refused : suspicious(kind, names))
+            lines << title + u"："_s + refused;
     }
     if (lines.isEmpty())
         return {};
-    return u"本计划中有看起来相同、却被当作不同的名称（多半是从PDF或网页复制来的字）：\n"_s + lines.join(u'\n')
-        + u"\n请在年级、教师表或开班设课中把它们改成同一种写法（重新输入这些字），再合并重复的一个。计划照常打开。"_s;
+    return u"本计划中有看起来相同、却被当作不同的名称，或有这类名称不能用的字符（多半是从PDF或网页复制来的字）：\n"_s
+        + lines.join(u'\n')
+        + u"\n请在年级、教师表或开班设课中重新输入这些字，看起来相同的改成同一种写法，再合并重复的一个。计划照常打开。"_s;
 }
 
 } // namespace AlikeNames

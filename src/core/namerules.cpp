@@ -211,6 +211,145 @@ bool isForeignDigit(char32_t ch)
         && !(ch >= 0xFF10 && ch <= 0xFF19) && !isMathematicalAlphanumeric(ch);
 }
 
+bool isAsciiDigit(char32_t ch)
+{
+    return ch >= U'0' && ch <= U'9';
+}
+
+bool isAsciiLetter(char32_t ch)
+{
+    return (ch >= U'A' && ch <= U'Z') || (ch >= U'a' && ch <= U'z');
+}
+
+// A CJK ideograph, 〇 and the iteration mark 々 among them; not a radical or a stroke, which are
+// symbols drawn as part of one.
+bool isIdeograph(char32_t ch)
+{
+    const QChar::Category c = QChar::category(ch);
+    return QChar::script(ch) == QChar::Script_Han
+        && (c == QChar::Letter_Other || c == QChar::Letter_Modifier || c == QChar::Number_Letter);
+}
+
+// A Latin letter of the alphabets of Europe and Vietnam, its accent composed: neither the IPA and
+// small-capital forms, the full-width letters nor a letter in a circle, each drawn as another.
+bool isLatinLetter(char32_t ch)
+{
+    if (isAsciiLetter(ch))
+        return true;
+    if (!((ch >= 0x00C0 && ch <= 0x024F) || (ch >= 0x1E00 && ch <= 0x1EFF)) || QChar::script(ch) != QChar::Script_Latin)
+        return false;
+    const QChar::Category c = QChar::category(ch);
+    return c == QChar::Letter_Uppercase || c == QChar::Letter_Lowercase || c == QChar::Letter_Titlecase;
+}
+
+// An accent written apart from its letter, which NFC could not compose onto it.
+bool isAccent(char32_t ch)
+{
+    return ch >= 0x0300 && ch <= 0x036F;
+}
+
+// A character Unicode writes as another in its compatibility form: a superscript, a digit or a
+// letter in a circle or in brackets, a Roman numeral, half-width katakana, a squared word (㍿), a
+// vertical presentation form (︱). The full-width ASCII forms and U+3000 have rules of their own.
+bool isCompatibilityForm(char32_t ch)
+{
+    if (ch < 0xA0 || (ch >= 0xFF01 && ch <= 0xFF5E) || ch == 0x3000 || QChar::script(ch) == QChar::Script_Han)
+        return false;
+    const QString one = QString::fromUcs4(&ch, 1);
+    return one.normalized(QString::NormalizationForm_KC) != one;
+}
+
+// Drawn as a Latin letter or as an ideograph, yet another character: the letters of the scripts
+// that share shapes with Latin (Аnna, Jօhn, Ꭺnna) and kana and bopomofo (ロ is 口 to the eye, ㄧ is
+// 一), the CJK strokes and radicals left standing (㇐), and the long-vowel mark (高ー).
+bool isDrawnAsAnother(char32_t ch)
+{
+    if (isCompatibilityForm(ch) || (ch >= 0x31C0 && ch <= 0x31EF) || (ch >= 0x2E80 && ch <= 0x2FDF) || ch == 0x30FC)
+        return true;
+    if (!QChar::isLetter(ch) && QChar::category(ch) != QChar::Number_Letter)
+        return false;
+    switch (QChar::script(ch)) {
+    case QChar::Script_Cyrillic:
+    case QChar::Script_Greek:
+    case QChar::Script_Armenian:
+    case QChar::Script_Cherokee:
+    case QChar::Script_Coptic:
+    case QChar::Script_Lisu:
+    case QChar::Script_CanadianAboriginal:
+    case QChar::Script_Georgian:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Bopomofo:
+    case QChar::Script_Common:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isMiddleDot(char32_t ch)
+{
+    return ch == 0x00B7;
+}
+
+// Whether `ch`, after `before`, is a character a field of `kind` holds.
+bool holds(NameRules::Field kind, char32_t ch, std::optional<char32_t> before)
+{
+    using F = NameRules::Field;
+    const bool accentOfLatin = isAccent(ch) && before && (isLatinLetter(*before) || isAccent(*before));
+    switch (kind) {
+    case F::Grade:
+        return isIdeograph(ch);
+    case F::ClassLabel:
+        return isAsciiDigit(ch) || isAsciiLetter(ch) || isIdeograph(ch);
+    case F::Number:
+        return isAsciiDigit(ch) || isAsciiLetter(ch);
+    case F::Phone:
+        return isAsciiDigit(ch) || (ch == U'+' && !before);
+    case F::Teacher:
+        return isIdeograph(ch) || isLatinLetter(ch) || accentOfLatin || isAsciiDigit(ch) || isMiddleDot(ch);
+    case F::Person:
+        return isIdeograph(ch) || isLatinLetter(ch) || accentOfLatin || isAsciiDigit(ch) || isMiddleDot(ch)
+            || (ch == U' ' && before && *before != U' ');
+    case F::Class:
+        return isIdeograph(ch) || isAsciiLetter(ch) || isAsciiDigit(ch) || ch == U'(' || ch == U')' || ch == 0xFF08
+            || ch == 0xFF09;
+    case F::Course:
+        return !isDrawnAsAnother(ch);
+    }
+    return false;
+}
+
+QString holdsWhat(NameRules::Field kind, const QString& field)
+{
+    using F = NameRules::Field;
+    switch (kind) {
+    case F::Grade:
+        return field + u"只能是两个汉字（如“高一”“初二”）"_s;
+    case F::ClassLabel:
+        return field + u"只能用半角数字0～9、拉丁字母和汉字（如“1”“12”）"_s;
+    case F::Number:
+        return field + u"只能用半角数字0～9和拉丁字母（如全国学籍号的“G”）"_s;
+    case F::Phone:
+        return field + u"只能用半角数字0～9，开头可有一个“+”"_s;
+    case F::Teacher:
+        return field + u"只能用汉字、拉丁字母（可带声调等附加符号）、半角数字0～9（用来区分同名，如“李明2”）和间隔号“·”"_s;
+    case F::Person:
+        return field + u"只能用汉字、拉丁字母（可带声调等附加符号）、半角数字0～9、间隔号“·”和字与字之间的单个空格"_s;
+    case F::Class:
+        return field + u"只能用汉字、半角数字0～9、拉丁字母和括号（如“高一1”“高一（12）班”）"_s;
+    case F::Course:
+        return field + u"中不能有看起来像别的字的字符：上标、带圈或带括号的字、罗马数字、半角片假名等兼容写法，"
+                       u"笔画、部首和长音符，以及西里尔、希腊、亚美尼亚、切罗基等字母和假名、注音符号"_s;
+    }
+    return {};
+}
+
+QString codePoint(char32_t ch)
+{
+    return u"U+"_s + QString::number(ch, 16).toUpper().rightJustified(4, u'0');
+}
+
 const QString kRule = u"。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。"_s;
 const QString kLooksLikeAnother = u"。这样的名称看起来与别的名称相同，却被当作另一个，请删去后重新输入。"_s;
 
@@ -372,6 +511,49 @@ QString lookalikeRefusal(const QString& field, const QString& text)
                                                  u"请切换到英文输入状态，用同一种文字重新输入。"_s;
 }
 
+Field fieldOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Grade:
+        return Field::Grade;
+    case Kind::ClassLabel:
+        return Field::ClassLabel;
+    case Kind::Teacher:
+        return Field::Teacher;
+    case Kind::Course:
+        return Field::Course;
+    }
+    return Field::Course;
+}
+
+QString outsideRefusal(Field kind, const QString& field, const QString& text)
+{
+    std::optional<char32_t> before;
+    for (const char32_t ch : text.toUcs4()) {
+        // What shows nothing is the invisible rule's to refuse, with its own cause.
+        if (!isControl(ch) && !isGarbled(ch) && unseen(ch, before) == Unseen::None && !holds(kind, ch, before))
+            return field + u"“"_s + shown(text) + u"”中的“"_s + (isMark(ch) ? u"\u25CC"_s : QString()) + QString::fromUcs4(&ch, 1)
+                + u"”（"_s + codePoint(ch) + u"）不是"_s + field + u"能用的字符："_s + holdsWhat(kind, field) + u"。请改正。"_s;
+        before = ch;
+    }
+    if (kind == Field::Person && text.endsWith(u' '))
+        return field + u"“"_s + shown(text) + u"”以空格结尾。"_s + holdsWhat(kind, field) + u"。请改正。"_s;
+    const bool digitsOnly = !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return isAsciiDigit(c.unicode()); });
+    if (kind == Field::Teacher && digitsOnly)
+        return field + u"“"_s + shown(text) + u"”只有数字，不是人名，多半是把序号或手机号一栏当成了姓名。"_s + holdsWhat(kind, field)
+            + u"，请改正。"_s;
+    return {};
+}
+
+QString phoneRefusal(const QString& field, const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    if (text == u"+"_s)
+        return field + u"“+”中没有数字。"_s + holdsWhat(Field::Phone, field) + u"。请改正。"_s;
+    return outsideRefusal(Field::Phone, field, text);
+}
+
 QString trimmed(const QString& text)
 {
     const auto trimmable = [](QChar c) { return c == u'\t' || (c.isSpace() && !isControl(c.unicode())); };
@@ -391,7 +573,8 @@ QString withoutGrade(const QString& className, const QString& grade)
     return text;
 }
 
-QString characterRefusal(Kind kind, const QString& name)
+// The character refusal but for the field's list (outsideRefusal): what no name of any kind holds.
+static QString commonRefusal(Kind kind, const QString& name)
 {
     const QString quoted = kindName(kind) + u"“"_s + shown(name) + u"”中含有"_s;
     for (const char32_t ch : name.toUcs4()) {
@@ -416,9 +599,16 @@ QString characterRefusal(Kind kind, const QString& name)
     return {};
 }
 
+QString characterRefusal(Kind kind, const QString& name)
+{
+    if (QString refused = commonRefusal(kind, name); !refused.isEmpty())
+        return refused;
+    return outsideRefusal(fieldOf(kind), kindName(kind), trimmed(name));
+}
+
 QString refusal(Kind kind, const QString& name)
 {
-    if (QString refused = characterRefusal(kind, name); !refused.isEmpty())
+    if (QString refused = commonRefusal(kind, name); !refused.isEmpty())
         return refused;
     if (length(name) > maxLength(kind))
         return kindName(kind) + u"“"_s + shown(name) + u"”超过"_s + QString::number(maxLength(kind))
@@ -427,7 +617,8 @@ QString refusal(Kind kind, const QString& name)
     if (const QString text = trimmed(name); kind == Kind::Grade && !text.isEmpty() && !lengthFits(kind, text))
         return u"年级名“"_s + shown(name) + u"”只有一个字。年级名统一为两个字（如“高一”“初二”），"
                                             u"班级名在年级名的两个字之后才是班别，请修改。"_s;
-    return {};
+    // Last, so a name too long is told so first, whatever it holds.
+    return outsideRefusal(fieldOf(kind), kindName(kind), trimmed(name));
 }
 
 QString trimmedRefusal(Kind kind, const QString& name)

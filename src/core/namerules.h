@@ -85,6 +85,27 @@ SheetData ordinaryCells(const SheetData& sheet);
 // digits are ordinary() ones.
 QString lookalikeRefusal(const QString& field, const QString& text);
 
+// What a field of each kind may hold, character by character: every character outside it is
+// refused, so a form not thought of yet is refused as well. A grade is two CJK ideographs; a
+// class label ASCII digits, or the ASCII letters and ideographs a school's own labels hold (the
+// pending 1待定, a place 实验楼 read as a class); a 学号 ASCII digits and letters (a national
+// student number starts with G); a teacher's or a
+// student's name CJK ideographs, Latin letters with their accents, ASCII digits (李明2 beside
+// 李明) and the middle dot of minority names, a student's also single inner blanks; a class as a
+// sheet names it (高一1, 高一（12）班) ideographs, ASCII digits and letters and brackets; a phone
+// ASCII digits after an optional "+". A course keeps what its grid takes, but for the characters
+// plainly drawn as another (compatibility forms beside the full-width ones, strokes, and letters
+// of the scripts drawn like Latin letters or like ideographs).
+enum class Field { Grade, ClassLabel, Teacher, Course, Person, Class, Number, Phone };
+Field fieldOf(Kind kind);
+// The first character of the text its field does not hold, refused naming `field` (what the
+// text is), the character and its code point, and what the field holds; or an empty text. Every
+// door asks this after ordinary(); the invisible and garbled characters have refusals of their own
+// and are left to them. A teacher's name of digits alone is a serial number or a phone, no name.
+QString outsideRefusal(Field kind, const QString& field, const QString& text);
+// The rule of a phone: empty, or ASCII digits after an optional "+"; the refusal or empty.
+QString phoneRefusal(const QString& field, const QString& text);
+
 // Outside text as a message quotes it: control and invisible characters as "□", anything past
 // `most` characters cut off with "…", so a refusal stays one short line however long the text.
 QString shown(const QString& text, int most = 10);
@@ -93,7 +114,8 @@ QString shown(const QString& text, int most = 10);
 // every door's to trim (trimmed()); a blank inside one is refused, as the teacher grid refuses it, and so is
 // U+FFFD or another non-character (such a name was garbled before it got here), an invisible
 // character, a digit of another script or Latin letters mixed with Cyrillic or Greek
-// (lookalikeRefusal), and in a grade or class label a full-width digit or letter.
+// (lookalikeRefusal), in a grade or class label a full-width digit or letter, and every
+// character the kind's field does not hold (outsideRefusal).
 QString characterRefusal(Kind kind, const QString& name);
 // The character refusal, or why the name is longer than its kind allows (or, for a grade, not
 // two characters); empty when acceptable.

@@ -52,7 +52,9 @@ QString numberRefusal(const QString& number)
         return refused;
     if (QString refused = NameRules::lookalikeRefusal(u"学号"_s, number); !refused.isEmpty())
         return refused;
-    return NameRules::fullWidthRefusal(u"学号"_s, number);
+    if (QString refused = NameRules::fullWidthRefusal(u"学号"_s, number); !refused.isEmpty())
+        return refused;
+    return NameRules::outsideRefusal(NameRules::Field::Number, u"学号"_s, number);
 }
 
 QString labelRefusal(const QString& field, NameRules::Kind kind, const QString& text)
@@ -71,10 +73,12 @@ QString classRefusal(const QString& field, const QString& text)
     if (QString refused = NameRules::lookalikeRefusal(field, text); !refused.isEmpty())
         return refused;
     // What the names' rule refuses besides what refusal() did: a separator, or a blank inside.
-    if (!NameRules::characterRefusal(NameRules::Kind::ClassLabel, text).isEmpty()) {
-        const bool separator = text.contains(u'.') || text.contains(u'/') || text.contains(u'+');
+    const bool separator = text.contains(u'.') || text.contains(u'/') || text.contains(u'+');
+    const QString inside = NameRules::trimmed(text);
+    if (separator || std::any_of(inside.cbegin(), inside.cend(), [](QChar c) { return c.isSpace(); }))
         return field + u"“"_s + NameRules::shown(text) + (separator ? u"”中不能有“.”“/”“+”。"_s : u"”中间不能有空格。"_s);
-    }
+    if (QString refused = NameRules::outsideRefusal(NameRules::Field::Class, field, text); !refused.isEmpty())
+        return refused;
     if (NameRules::length(text) > MaxClassLength)
         return field + u"“"_s + NameRules::shown(text) + u"”超过"_s + QString::number(MaxClassLength)
             + u"个字。"_s;

@@ -23,8 +23,8 @@ bool holdsUnfit(const QString& text);
 QString refusal(const QString& field, const QString& text);
 // 学号 is free text to this rule, without full-width digits or letters (NameRules::holdsFullWidth:
 // "２０２６…" would be a second student beside 2026…), digits of another script or Latin letters
-// mixed with Cyrillic or Greek (NameRules::lookalikeRefusal); a sheet also gives each number
-// once (repeats below).
+// mixed with Cyrillic or Greek (NameRules::lookalikeRefusal), and beyond those anything but the
+// ASCII digits (NameRules::Field::Number); a sheet also gives each number once (repeats below).
 QString numberRefusal(const QString& number);
 
 // A grade or class label held to NameRules, and to the garbled characters above, which the
@@ -36,7 +36,8 @@ QString labelRefusal(const QString& field, NameRules::Kind kind, const QString& 
 inline constexpr int MaxClassLength = 10;
 // A class of the choice table: no character a class name may not hold (NameRules: no separator,
 // no blank inside), none garbled or invisible, no full-width digit or letter, no digit of another
-// script nor Latin letters mixed with Cyrillic or Greek, at most
+// script nor Latin letters mixed with Cyrillic or Greek, nothing but what NameRules::Field::Class
+// holds, at most
 // MaxClassLength characters; the refusal
 // naming the field and its cause, or an empty text.
 QString classRefusal(const QString& field, const QString& text);

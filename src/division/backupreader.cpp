@@ -247,6 +247,9 @@ public:
                                                + QString::number(v.size()) + u"项"_s);
             if (!teacherNames(v[0], v[1]))
                 return false;
+            // The phone as the teacher list and grid take it: digits, or nothing.
+            if (const QString refused = NameRules::phoneRefusal(u"手机号"_s, NameRules::trimmed(v[2].text)); !refused.isEmpty())
+                return m_r.fail(v[2].at, refused);
             QVariantList row{nameOf(v[0]), nameOf(v[1]), textOf(v[2])};
             if (v.size() > 3 && !m_r.number(v[3], u"监考限数"_s, row.emplaceBack()))
                 return false;

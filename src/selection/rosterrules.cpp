@@ -72,6 +72,8 @@ std::optional<QString> nameProblem(const QString& name)
         return refused;
     if (const QString refused = NameRules::lookalikeRefusal(u"姓名"_s, name); !refused.isEmpty())
         return refused;
+    if (const QString refused = NameRules::outsideRefusal(NameRules::Field::Person, u"姓名"_s, name); !refused.isEmpty())
+        return refused;
     if (NameRules::length(name) > MaxNameLength)
         return u"姓名“"_s + NameRules::shown(name) + u"”超过"_s + QString::number(MaxNameLength) + u"个字。"_s;
     return std::nullopt;

@@ -35,8 +35,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// What a door's cell holds: a person's name, a class label (or the class it names) or a 学号.
-enum class Cell { Name, Label, Class, Number };
+// What a door's cell holds: a person's name, a grade, a class label (or the class it names) or a 学号.
+enum class Cell { Name, Grade, Label, Class, Number };
 
 // What a door made of one cell: its refusal (empty when taken) and, where the door hands it on,
 // the text it keeps.
@@ -57,6 +57,8 @@ QString base(Cell cell)
     switch (cell) {
     case Cell::Name:
         return u"王霞"_s;
+    case Cell::Grade:
+        return u"高一"_s;
     case Cell::Label:
         return u"1"_s;
     case Cell::Class:
@@ -98,7 +100,9 @@ const Kind kKinds[] = {
      [](Cell c, const QString& b) { return c == Cell::Label ? std::nullopt : std::optional<QString>(u"\u0301"_s + b); },
      u"附加符号"_s},
     {"full-width digits", true,
-     [](Cell c, const QString& b) { return c == Cell::Name ? std::nullopt : std::optional<QString>(fullWidth(b)); },
+     [](Cell c, const QString& b) {
+         return c == Cell::Name || c == Cell::Grade ? std::nullopt : std::optional<QString>(fullWidth(b));
+     },
      u"全角"_s},
     {"U+3000 and U+00A0 at the ends", false,
      [](Cell, const QString& b) { return std::optional<QString>(u"\u3000"_s + b + u"\u00A0"_s); }},
@@ -191,26 +195,39 @@ Taken conditionLine(const QString& teacher)
     return {QString(), values->value(3).toString()};
 }
 
-Taken choiceDivision(const QString& label)
+// A course condition's range of classes.
+Taken conditionClasses(const QString& className)
+{
+    QString line = u"*条件*课程*语文*/"_s + className + u"/*"_s;
+    for (int i = 0; i < MaxConditionCells; ++i)
+        line += u"0*"_s;
+    const Result<QVariantList> values = ConditionTextFile::parseLine(line);
+    if (!values)
+        return {values.error(), std::nullopt};
+    return {QString(), values->value(3).toString()};
+}
+
+Taken choiceDivision(const QString& label, const QString& grade = u"高一"_s)
 {
     SheetData sheet;
     sheet.rows = {{u"选课组成"_s, u"人数"_s, u"开设课程"_s, u"学位缺少"_s, u"学位多出"_s, u"备注"_s, u"班号"_s, u"年级"_s, u"班别"_s},
-                  {u"/物理/化学/生物/"_s, u"20"_s, u"/物理/化学/生物/"_s, QString(), QString(), u"OK"_s, u"1"_s, u"高一"_s, label}};
+                  {u"/物理/化学/生物/"_s, u"20"_s, u"/物理/化学/生物/"_s, QString(), QString(), u"OK"_s, u"1"_s, grade, label}};
     const auto loaded = ChoiceDivisionWorkbook::read(sheet, {u"物理"_s, u"化学"_s, u"生物"_s, u"历史"_s, u"地理"_s, u"政治"_s});
     if (!loaded)
         return {loaded.error(), std::nullopt};
-    return {QString(), loaded->rows.value(0).label};
+    return {QString(), loaded->rows.value(0).grade + u'|' + loaded->rows.value(0).label};
 }
 
-Taken roster(const QString& label, const QString& name)
+Taken roster(const QString& label, const QString& name, const QString& grade = u"高一"_s)
 {
     SheetData sheet;
-    sheet.rows = {RosterImport::mappedFields(), {u"高一"_s, label, name, u"男"_s, u"13800000001"_s, QString()}};
+    sheet.rows = {RosterImport::mappedFields(), {grade, label, name, u"男"_s, u"13800000001"_s, QString()}};
     ColumnMapping mapping{RosterImport::mappedFields(), {1, 2, 3, 4, 5, 6}};
     const RosterImport::Prepared prepared = RosterImport::prepare(ImportSheet(sheet), mapping);
     if (!prepared.refused.isEmpty())
         return {refusedRowsText(prepared.refused), std::nullopt};
-    return {QString(), prepared.students.value(0).className + u'|' + prepared.students.value(0).name};
+    const RosterStudent& s = prepared.students.value(0);
+    return {QString(), s.grade + u'|' + s.className + u'|' + s.name};
 }
 
 // The mapped imports (replies, 学生调整): one data row under the titles, every title mapped.
@@ -286,10 +303,12 @@ const std::vector<Door> kDoors{
      [](const QString& v) { return divisionFault(DivisionEntry::TextMenu, DivisionFile::fromText(divisionText(3, v)).value(), 3); }},
     {"restore, teacher", Cell::Name, u"第 2 行"_s, [](const QString& v) { return restoreFault(divisionText(4, v), 4); }},
     {"restore, label", Cell::Label, u"第 2 行"_s, [](const QString& v) { return restoreFault(divisionText(3, v), 3); }},
+    {"restore, grade", Cell::Grade, u"第 2 行"_s, [](const QString& v) { return restoreFault(divisionText(2, v), 2); }},
+    {"roster, grade", Cell::Grade, u"年级"_s, [](const QString& v) { return roster(u"1"_s, u"张三"_s, v); }},
+    {"选课分班, grade", Cell::Grade, u"第 2 行"_s, [](const QString& v) { return choiceDivision(u"1"_s, v); }},
     {"teacher workbook", Cell::Name, u"第 2 行"_s, teacherList},
     {"teacher grid", Cell::Name, QString(), [](const QString& v) { return Taken{TeacherModel::nameRefusal(v), std::nullopt}; }},
-    {"grade grid", Cell::Name, QString(),
-     [](const QString& v) { return Taken{GradeModel::nameRefusal(QString(v).replace(u"王霞"_s, u"高一"_s)), std::nullopt}; }},
+    {"grade grid", Cell::Grade, QString(), [](const QString& v) { return Taken{GradeModel::nameRefusal(v), std::nullopt}; }},
     {"master workbook, teacher", Cell::Name, u"3行"_s, [](const QString& v) { return master(false, u"高一1"_s, v); }},
     {"master workbook, class", Cell::Class, u"1 列"_s, [](const QString& v) { return master(false, v, u"张三"_s); }},
     {"master workbook of two rows, teacher", Cell::Name, u"5行"_s, [](const QString& v) { return master(true, u"高一1"_s, v); }},
@@ -298,7 +317,8 @@ const std::vector<Door> kDoors{
     {"day-block text, teacher", Cell::Name, u"第 3 行"_s, [](const QString& v) { return dayBlock(u"高一1"_s, v); }},
     {"day-block text, class", Cell::Class, u"第 3 行"_s, [](const QString& v) { return dayBlock(v, u"张三"_s); }},
     {"conditions text, teacher", Cell::Name, u"范围"_s, conditionLine},
-    {"选课分班, label", Cell::Label, u"第 2 行"_s, choiceDivision},
+    {"conditions text, class", Cell::Class, u"范围"_s, conditionClasses},
+    {"选课分班, label", Cell::Label, u"第 2 行"_s, [](const QString& v) { return choiceDivision(v); }},
     {"roster, name", Cell::Name, u"姓名"_s, [](const QString& v) { return roster(u"1"_s, v); }},
     {"roster, class", Cell::Label, u"行政班号"_s, [](const QString& v) { return roster(v, u"张三"_s); }},
     {"replies, 学号", Cell::Number, u"第 2 行"_s, [](const QString& v) { return replies(v, u"高一1"_s, u"张三"_s); }},
@@ -594,7 +614,10 @@ const Alike kAlike[] = {
     {"compatibility ideograph", only({{Cell::Name, {u"\uF9E1明"_s, u"李明"_s}}}), {}},
     {"CJK radicals supplement", only({{Cell::Name, {u"\u2EA9霞"_s, u"王霞"_s}}}), {}},
     {"Kangxi radicals",
-     only({{Cell::Name, {u"\u2FBC明"_s, u"高明"_s}}, {Cell::Class, {u"\u2FBC\u2F001"_s, u"高一1"_s}}}), {}},
+     only({{Cell::Name, {u"\u2FBC明"_s, u"高明"_s}},
+           {Cell::Grade, {u"\u2FBC\u2F00"_s, u"高一"_s}},
+           {Cell::Class, {u"\u2FBC\u2F001"_s, u"高一1"_s}}}),
+     {}},
     {"mathematical digits",
      only({{Cell::Label, {u"\U0001D7CF"_s, u"1"_s}},
            {Cell::Class, {u"高一\U0001D7CF"_s, u"高一1"_s}},
@@ -637,6 +660,73 @@ TEST(EveryDoor, NamesDrawnAlikeAreTakenInTheirOrdinaryFormOrRefusedNamingTheCaus
             }
             EXPECT_TRUE(taken.refusal.contains(door.where)) << taken.refusal.toStdString();
             EXPECT_TRUE(taken.refusal.contains(kind.cause)) << taken.refusal.toStdString();
+        }
+    }
+}
+
+namespace {
+
+// What each kind of cell holds, beside the forms drawn as another that it does not hold: a door
+// takes the one as it stands and refuses the other, naming the cell and the character.
+struct Held {
+    Cell cell;
+    QString text;
+    QString refused;   // the character the refusal names; empty: taken as it stands
+};
+
+const Held kHeld[] = {
+    {Cell::Name, u"李明2"_s, {}},                                  // a namesake told apart
+    {Cell::Name, u"Anna"_s, {}},
+    {Cell::Name, u"阿依·买"_s, {}},
+    {Cell::Name, u"李明²"_s, u"²"_s},                              // superscript
+    {Cell::Name, u"李明︱"_s, u"︱"_s},                              // a vertical form
+    {Cell::Name, u"㍿"_s, u"㍿"_s},                                // a squared word
+    {Cell::Name, u"ｱﾝﾅ"_s, u"ｱ"_s},                                // half-width katakana
+    {Cell::Name, u"Ａnna"_s, u"Ａ"_s},                              // full-width Latin
+    {Cell::Name, u"Ⓐnna"_s, u"Ⓐ"_s},                              // enclosed
+    {Cell::Name, u"J\u0585hn"_s, u"\u0585"_s},                      // Armenian o
+    {Cell::Name, u"\u13AAnna"_s, u"\u13AA"_s},                      // Cherokee A
+    {Cell::Name, u"\u0410\u043D\u043D\u0430"_s, u"\u0410"_s},        // Cyrillic throughout
+    {Cell::Name, u"\u0391\u03BD\u03BD\u03B1"_s, u"\u0391"_s},        // Greek throughout
+    {Cell::Name, u"王㇐"_s, u"㇐"_s},                              // a CJK stroke
+    {Cell::Grade, u"初三"_s, {}},
+    {Cell::Grade, u"高㇐"_s, u"㇐"_s},
+    {Cell::Grade, u"高ー"_s, u"ー"_s},                              // the long-vowel mark
+    {Cell::Grade, u"高Ⅰ"_s, u"Ⅰ"_s},                              // Roman
+    {Cell::Label, u"12"_s, {}},
+    {Cell::Label, u"①"_s, u"①"_s},
+    {Cell::Label, u"⑴"_s, u"⑴"_s},
+    {Cell::Label, u"¹"_s, u"¹"_s},
+    {Cell::Label, u"Ⅰ"_s, u"Ⅰ"_s},
+    {Cell::Class, u"高二12"_s, {}},
+    {Cell::Class, u"高一①"_s, u"①"_s},
+    {Cell::Class, u"高一¹"_s, u"¹"_s},
+    {Cell::Class, u"高ー1"_s, u"ー"_s},
+    {Cell::Number, u"20260100002"_s, {}},
+    {Cell::Number, u"²0260100001"_s, u"²"_s},
+    {Cell::Number, u"②0260100001"_s, u"②"_s},
+};
+
+} // namespace
+
+TEST(EveryDoor, EachCellTakesWhatItsKindHoldsAndRefusesTheRestNamingTheCharacter)
+{
+    for (const Door& door : kDoors) {
+        for (const Held& held : kHeld) {
+            if (held.cell != door.cell)
+                continue;
+            SCOPED_TRACE(std::string(door.name) + " / " + held.text.toStdString());
+            const Taken taken = door.take(held.text);
+            if (held.refused.isEmpty()) {
+                EXPECT_EQ(taken.refusal, QString());
+                if (taken.kept) {
+                    EXPECT_TRUE(taken.kept->contains(held.text)) << taken.kept->toStdString();
+                }
+                continue;
+            }
+            EXPECT_TRUE(taken.refusal.contains(door.where)) << taken.refusal.toStdString();
+            EXPECT_TRUE(taken.refusal.contains(u"“"_s + held.refused + u"”（U+"_s)) << taken.refusal.toStdString();
+            EXPECT_TRUE(taken.refusal.contains(u"能用的字符"_s)) << taken.refusal.toStdString();
         }
     }
 }

@@ -132,7 +132,10 @@ TEST(HandOverCheck, BlankNameRefusesBeforeAnyRowIsAdded)
     for (const Case& c : {Case{u"高一"_s, u" "_s, u"班别不能为空！"_s}, Case{u"高一"_s, QVariant(), u"班别不能为空！"_s},
                           Case{u""_s, u"9"_s, u"年级不能为空！"_s},
                           Case{u"高一"_s, u"7/8"_s, u"班级“高一7/8”不能添加：班别“7/8”中含有“/”"_s},
-                          Case{u"高一年"_s, u"8"_s, u"班级“高一年8”不能添加：年级名“高一年”超过2个字"_s}}) {
+                          Case{u"高一年"_s, u"8"_s, u"班级“高一年8”不能添加：年级名“高一年”超过2个字"_s},
+                          // A grade is two ideographs: a quote, or a circled digit in a label, is no name.
+                          Case{u"高'"_s, u"7"_s, u"班级“高'7”不能添加：年级名“高'”中的“'”（U+0027）"_s},
+                          Case{u"高一"_s, u"①"_s, u"班级“高一①”不能添加：班别“①”中的“①”（U+2460）"_s}}) {
         HandOverDb h;
         h.divisionRow(u"高一"_s, u"1"_s);
         h.teachingClass(u"高一"_s, u"7"_s, u"/物理/化学/生物/"_s);
@@ -143,22 +146,6 @@ TEST(HandOverCheck, BlankNameRefusesBeforeAnyRowIsAdded)
         EXPECT_TRUE(h.told.first().startsWith(c.refusal)) << h.told.first().toStdString();
         EXPECT_EQ(h.rowCount(), 1);
     }
-}
-
-// Names are values, never part of a statement: a quote in 年级 is added and found again.
-TEST(HandOverCheck, QuoteInTheGradeIsAddedAndFound)
-{
-    HandOverDb h;
-    h.divisionRow(u"高一"_s, u"1"_s);
-    h.teachingClass(u"高'"_s, u"7"_s, u"/物理/化学/生物/"_s);
-    h.answers = {true, false};
-    EXPECT_FALSE(h.press());
-    EXPECT_EQ(h.rowCount(), 2);
-    h.asked.clear();
-    h.answers = {false};
-    EXPECT_FALSE(h.press());
-    EXPECT_EQ(h.asked, QStringList{u"高'7物理课程 属于走班选修课 但未设置任教！继续检查吗？"_s});
-    EXPECT_EQ(h.rowCount(), 2);
 }
 
 // An empty 设课表 asks nothing and adds nothing; no teaching class, nothing to check.

@@ -80,7 +80,7 @@ TEST(NameRules, HostileNamesAreRefusedWithTheirReason)
         {Kind::Teacher, QString(1, QChar(0x7F)), u"控制字符"_s},
         {Kind::Teacher, u"欧阳小明明"_s, u"超过4个字"_s},
         {Kind::Teacher, QString(5000, u'张'), u"超过4个字"_s},
-        {Kind::Teacher, u"😀😀😀😀"_s, {}},
+        {Kind::Teacher, u"😀😀😀😀"_s, u"不是教师名能用的字符"_s},
         {Kind::Teacher, u"'; DROP"_s, u"空格"_s},
         {Kind::Teacher, u"';DROP"_s, u"超过4个字"_s},
         {Kind::Grade, u"高一"_s, {}},
@@ -208,7 +208,7 @@ TEST(NameRules, CharactersDrawnAsNothingOrAsAnotherAreRefused)
     }
     // A mark on a letter, however many, is that letter: names of other scripts still come in.
     for (const QString& name : {u"e\u0301"_s, u"Zoë"_s, u"Zoe\u0308"_s, u"a\u0301\u0323"_s, u"阿依古丽·买买提"_s, u"古·丽"_s,
-                                u"陆"_s, u"张三"_s, u"欧阳小明"_s, u"李\u0301"_s}) {
+                                u"陆"_s, u"张三"_s, u"欧阳小明"_s}) {
         EXPECT_FALSE(NameRules::holdsInvisible(name)) << name.toStdString();
         EXPECT_EQ(NameRules::characterRefusal(Kind::Teacher, name), QString()) << name.toStdString();
     }
@@ -320,7 +320,7 @@ TEST(NameRules, DigitsOfAnotherScriptAndMixedScriptsAreRefused)
         {u"\u0410nna"_s, u"拉丁字母与西里尔（俄文）字母“\u0410”混在一起"_s},
         {u"\u0391nna"_s, u"拉丁字母与希腊字母“\u0391”混在一起"_s},
         {u"Anna"_s, {}},
-        {u"\u0410\u043D\u043D\u0430"_s, {}},           // Анна, Cyrillic throughout
+        {u"\u0410\u043D\u043D\u0430"_s, {}},           // Анна, Cyrillic throughout: the field rules' to refuse
         {u"Lü"_s, {}},
         {u"王霞"_s, {}},
         {u"12"_s, {}},
@@ -331,11 +331,115 @@ TEST(NameRules, DigitsOfAnotherScriptAndMixedScriptsAreRefused)
         const QString refusal = NameRules::lookalikeRefusal(u"教师名"_s, c.name);
         EXPECT_EQ(refusal.isEmpty(), c.cause.isEmpty()) << refusal.toStdString();
         EXPECT_TRUE(refusal.contains(c.cause)) << refusal.toStdString();
-        // Every kind of name is held to it.
-        for (const Kind kind : {Kind::Teacher, Kind::ClassLabel, Kind::Course})
-            EXPECT_EQ(NameRules::characterRefusal(kind, c.name).contains(c.cause.isEmpty() ? u"\u0001"_s : c.cause),
-                      !c.cause.isEmpty());
+        // Every kind of name is held to it, with this cause and not another.
+        if (!c.cause.isEmpty()) {
+            for (const Kind kind : {Kind::Teacher, Kind::ClassLabel, Kind::Course})
+                EXPECT_TRUE(NameRules::characterRefusal(kind, c.name).contains(c.cause));
+        }
     }
+    // The names it takes draw no refusal from the kinds that hold them.
+    for (const auto& [kind, name] : {std::pair{Kind::Teacher, u"Anna"_s}, std::pair{Kind::Teacher, u"Lü"_s},
+                                     std::pair{Kind::Teacher, u"王霞"_s}, std::pair{Kind::Course, u"Anna"_s},
+                                     std::pair{Kind::ClassLabel, u"12"_s}})
+        EXPECT_EQ(NameRules::characterRefusal(kind, name), QString()) << name.toStdString();
+}
+
+// What each field holds, character by character, and the forms drawn as another beside it: an
+// accepted text draws no refusal at all, a refused one is refused naming its field, the character
+// and its code point.
+TEST(NameRules, EachFieldHoldsOnlyItsOwnCharacters)
+{
+    using NameRules::Field;
+    const struct {
+        Field field;
+        QString text;
+        QString refused;   // the character named; empty: accepted
+    } cases[] = {
+        {Field::Teacher, u"李明"_s, {}},
+        {Field::Teacher, u"李明2"_s, {}},                  // a namesake told apart
+        {Field::Teacher, u"Anna"_s, {}},
+        {Field::Teacher, u"Zoë"_s, {}},
+        {Field::Teacher, u"q\u0301"_s, {}},                // an accent no letter composes with
+        {Field::Teacher, u"李\u0301"_s, u"U+0301"_s},        // an accent over an ideograph
+        {Field::Teacher, u"阿依·买"_s, {}},
+        {Field::Teacher, u"王〇"_s, {}},
+        {Field::Teacher, u"李明²"_s, u"²"_s},
+        {Field::Teacher, u"李明︱"_s, u"︱"_s},
+        {Field::Teacher, u"㍿"_s, u"㍿"_s},
+        {Field::Teacher, u"ｱﾝﾅ"_s, u"ｱ"_s},                 // half-width katakana
+        {Field::Teacher, u"アンナ"_s, u"ア"_s},
+        {Field::Teacher, u"Ａnna"_s, u"Ａ"_s},               // full-width Latin
+        {Field::Teacher, u"J\u0585hn"_s, u"\u0585"_s},       // Armenian o
+        {Field::Teacher, u"\u13AAnna"_s, u"\u13AA"_s},       // Cherokee A
+        {Field::Teacher, u"Ⓐnna"_s, u"Ⓐ"_s},
+        {Field::Teacher, u"\u0410\u043D\u043D\u0430"_s, u"\u0410"_s},   // Cyrillic
+        {Field::Teacher, u"\u0391\u03BD\u03BD\u03B1"_s, u"\u0391"_s},   // Greek
+        {Field::Teacher, u"\u0251nna"_s, u"\u0251"_s},       // Latin alpha, an IPA letter
+        {Field::Teacher, u"李Ⅰ"_s, u"Ⅰ"_s},
+        {Field::Teacher, u"王㇐"_s, u"㇐"_s},                // a CJK stroke
+        {Field::Teacher, u"😀"_s, u"😀"_s},
+        {Field::Teacher, u"8"_s, u"只有数字"_s},
+        {Field::Person, u"Anna Lee"_s, {}},
+        {Field::Person, u"Anna  Lee"_s, u"“ ”"_s},
+        {Field::Person, u"王霞ー"_s, u"ー"_s},
+        {Field::Grade, u"高一"_s, {}},
+        {Field::Grade, u"跨级"_s, {}},
+        {Field::Grade, u"高㇐"_s, u"㇐"_s},
+        {Field::Grade, u"高ー"_s, u"ー"_s},
+        {Field::Grade, u"高1"_s, u"1"_s},
+        {Field::Grade, u"高Ⅰ"_s, u"Ⅰ"_s},
+        {Field::ClassLabel, u"12"_s, {}},
+        {Field::ClassLabel, u"①"_s, u"①"_s},
+        {Field::ClassLabel, u"⑴"_s, u"⑴"_s},
+        {Field::ClassLabel, u"¹"_s, u"¹"_s},
+        {Field::ClassLabel, u"Ⅰ"_s, u"Ⅰ"_s},
+        {Field::ClassLabel, u"A"_s, {}},
+        {Field::ClassLabel, u"待定"_s, {}},
+        {Field::ClassLabel, u"\u0391"_s, u"\u0391"_s},   // Greek Α
+        {Field::ClassLabel, u"ー"_s, u"ー"_s},
+        {Field::Class, u"高一（12）班"_s, {}},
+        {Field::Class, u"高一(3)"_s, {}},
+        {Field::Class, u"高一①"_s, u"①"_s},
+        {Field::Class, u"高一¹"_s, u"¹"_s},
+        {Field::Number, u"20260100001"_s, {}},
+        {Field::Number, u"²0260100001"_s, u"²"_s},
+        {Field::Number, u"②0260100001"_s, u"②"_s},
+        {Field::Number, u"G44010620080101"_s, {}},
+        {Field::Number, u"\u04270260100001"_s, u"\u0427"_s},   // Cyrillic
+        {Field::Phone, u"13800000001"_s, {}},
+        {Field::Phone, u"+8613800000001"_s, {}},
+        {Field::Phone, u"周晓燕"_s, u"周"_s},
+        {Field::Phone, u"8人"_s, u"人"_s},
+        {Field::Phone, u"86+138"_s, u"+"_s},
+        {Field::Course, u"语文"_s, {}},
+        {Field::Course, u"物课"_s, {}},
+        {Field::Course, u"（A）"_s, {}},                    // full-width, as the grid takes it
+        {Field::Course, u"语①"_s, u"①"_s},
+        {Field::Course, u"ロ语"_s, u"ロ"_s},                 // katakana drawn as 口
+        {Field::Course, u"\u0421\u0410"_s, u"\u0421"_s},    // Cyrillic drawn as CA
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QString refusal = NameRules::outsideRefusal(c.field, u"某栏"_s, c.text);
+        if (c.refused.isEmpty()) {
+            EXPECT_EQ(refusal, QString());
+            continue;
+        }
+        EXPECT_TRUE(refusal.startsWith(u"某栏“"_s)) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(c.refused)) << refusal.toStdString();
+        if (c.refused.size() <= 2) {   // one character: named with its code point
+            const char32_t ch = c.refused.toUcs4().value(0);
+            EXPECT_TRUE(refusal.contains(u"“"_s + c.refused + u"”（U+"_s + QString::number(ch, 16).toUpper().rightJustified(4, u'0')))
+                << refusal.toStdString();
+        }
+    }
+    // The name kinds hold their fields, through the rule every door asks.
+    EXPECT_TRUE(NameRules::refusal(Kind::Teacher, u"J\u0585hn"_s).contains(u"U+0585"_s));
+    EXPECT_TRUE(NameRules::refusal(Kind::Grade, u"高ー"_s).contains(u"U+30FC"_s));
+    EXPECT_TRUE(NameRules::refusal(Kind::ClassLabel, u"¹"_s).contains(u"U+00B9"_s));
+    EXPECT_TRUE(NameRules::refusal(Kind::Course, u"语①"_s).contains(u"U+2460"_s));
+    EXPECT_EQ(NameRules::phoneRefusal(u"手机号"_s, QString()), QString());
+    EXPECT_FALSE(NameRules::phoneRefusal(u"手机号"_s, u"+"_s).isEmpty());
 }
 
 // A plan written before the doors folded such forms is named at opening, each form apart.
@@ -345,7 +449,11 @@ TEST(AlikeNames, NamesOfOneOrdinaryFormAndMixedScriptsAreNamed)
               QStringList{u"“李明”与“\uF9E1明”（含非常用写法的字符 U+F9E1）"_s});
     EXPECT_EQ(AlikeNames::groups({u"Lü"_s, u"Lu\u0308"_s}).size(), 1);
     EXPECT_TRUE(AlikeNames::groups({u"李明"_s, u"王霞"_s, u"李明"_s}).isEmpty());
-    EXPECT_EQ(AlikeNames::suspicious({u"Anna"_s, u"\u0410nna"_s}), QStringList{u"“\u0410nna”"_s});
+    const QStringList odd =
+        AlikeNames::suspicious(AlikeNames::Kind::Teacher, {u"Anna"_s, u"\u0410nna"_s, u"J\u0585hn"_s, u"⾼明"_s, u"J\u0585hn"_s});
+    ASSERT_EQ(odd.size(), 2) << odd.join(u'\n').toStdString();   // ⾼明 is 高明 once folded
+    EXPECT_TRUE(odd[0].contains(u"西里尔"_s)) << odd[0].toStdString();
+    EXPECT_TRUE(odd[1].contains(u"U+0585"_s)) << odd[1].toStdString();
 
     SharedState state;
     state.TeacherNames = {QString(), u"李明"_s, u"\uF9E1明"_s, u"王霞"_s};
@@ -356,6 +464,20 @@ TEST(AlikeNames, NamesOfOneOrdinaryFormAndMixedScriptsAreNamed)
     EXPECT_TRUE(notice.contains(u"教师：“李明”与“\uF9E1明”（含非常用写法的字符 U+F9E1） 看起来相同，却是两个教师。"_s))
         << notice.toStdString();
     EXPECT_TRUE(notice.contains(u"年级：“高一”与“⾼⼀”（含非常用写法的字符 U+2FBC）"_s)) << notice.toStdString();
+    // A plan written before the field rules opens, and what they refuse is named with its kind.
+    state.ClassNames = {QString(), u"高一1"_s, u"高一①"_s, u"高ー2"_s};
+    state.ClassCount = 3;
+    state.CourseNames = {QString(), u"语文"_s, u"语¹"_s};
+    state.CourseCount = 2;
+    const QString named = AlikeNames::notice(state);
+    for (const QString& line : {u"班级：班别“①”中的“①”（U+2460）"_s, u"班级：年级名“高ー”中的“ー”（U+30FC）"_s,
+                                u"课程：课程名“语¹”中的“¹”（U+00B9）"_s})
+        EXPECT_TRUE(named.contains(line)) << named.toStdString();
+    EXPECT_FALSE(named.contains(u"“高一1”"_s)) << named.toStdString();
+    state.ClassNames = {};
+    state.ClassCount = 0;
+    state.CourseNames = {};
+    state.CourseCount = 0;
     state.TeacherNames = {QString(), u"李明"_s, u"王霞"_s};
     state.TeacherCount = 2;
     state.GradeNames = {QString(), u"高一"_s};

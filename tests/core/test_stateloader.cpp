@@ -88,6 +88,24 @@ TEST_F(StateLoad, NamesDrawnAlikeAreNamedAtOpening)
     EXPECT_TRUE(StateLoader::load(TableSource(t.db), state).isEmpty());
 }
 
+// A plan stored before each field took only its own characters still opens with all its names,
+// and each one outside its kind's list is named with the character, for the clerk to rename.
+TEST_F(StateLoad, NamesOutsideTheirKindsListOpenAndAreNamed)
+{
+    addCourseColumns();
+    addClass(u"高一"_s, u"1"_s);
+    addClass(u"高ー"_s, u"①"_s);
+    t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('张三'), ('李四'), (?)"_s, {u"李明²"_s});
+    const QStringList notices = StateLoader::load(TableSource(t.db), state);
+    EXPECT_EQ(state.TeacherCount, 3);
+    EXPECT_EQ(state.ClassCount, 2);
+    EXPECT_EQ(state.ClassNames.value(2), u"高ー①"_s);
+    ASSERT_EQ(notices.size(), 1);
+    for (const QString& named : {u"班级：年级名“高ー”中的“ー”（U+30FC）"_s, u"教师：教师名“李明²”中的“²”（U+00B2）"_s})
+        EXPECT_TRUE(notices[0].contains(named)) << notices[0].toStdString();
+    EXPECT_FALSE(notices[0].contains(u"“张三”"_s)) << notices[0].toStdString();
+}
+
 TEST_F(StateLoad, MoreThan150ClassesKeepTheCountButNameOnly150)
 {
     {

@@ -68,6 +68,8 @@ TEST_F(BackupReading, AMalformedFileIsRefusedNamingItsLine)
          u"备份文件第 15 行有误：教师记录应为教师名、年级、手机号、监考限数，这里有5项。"_s},
         {"a \">\" in a teacher's name", replaceIn(15, u"张三"_s, u"张>三"_s),
          u"备份文件第 15 行有误：教师记录应为教师名、年级、手机号、监考限数，这里有1项。"_s},
+        {"a name where the phone is", replaceIn(15, u"13900000001"_s, u"周晓燕"_s),
+         u"备份文件第 15 行有误："_s + NameRules::phoneRefusal(u"手机号"_s, u"周晓燕"_s)},
         {"a bad invigilation limit", replaceIn(16, u" 100 "_s, u"许多"_s), u"备份文件第 16 行有误：监考限数“许多”不是数。"_s},
         {"a comma in a lesson", replaceIn(29, u"高一1,语文.张三"_s, u"高一1,语,文.张三"_s),
          u"备份文件第 29 行有误：课表记录有16格，多于每周15节。"_s},

@@ -271,7 +271,7 @@ TEST(MasterWorkbookImport, RefusesBeforeAnyWriteWhatTheTablesCannotHold)
          u"每天上课节数为 13 ，本系统只能安排 1 至 12 节。"_s},
         {u"morning past the day"_s, ImportFixture::ownSheet(1, 4, {cls(u"高一1"_s, {u"语文  张三"_s})}), {}, u"5"_s,
          u"每天上午上课节数为 5 ，须在 0 至 4 节之间。"_s},
-        {u"course that is no column"_s, ImportFixture::ownSheet(1, 2, {cls(u"高一1"_s, {u"语文  张三"_s, u"x'];"_s})}),
+        {u"course that is no column"_s, ImportFixture::ownSheet(1, 2, {cls(u"高一1"_s, {u"语文  张三"_s, u"x'张三"_s})}),
          {}, u"1"_s, u"3行 3 列 的课程名“x'”不能作为课程："_s},
         {u"teacher over four characters"_s,
          ImportFixture::ownSheet(1, 2, {cls(u"高一1"_s, {u"语文  欧阳修文"_s, u"数学  司马相如子"_s})}), {}, u"1"_s,

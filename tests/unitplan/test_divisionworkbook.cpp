@@ -72,11 +72,12 @@ TEST(DivisionWorkbook, ClassNumberIsJudgedByItsLeadingNumberAndStoredTrimmed)
         QString cell;
         bool accepted;
         QString stored;
+        QString refusal = u" 15行 K列的班号仅限数字。请重填班号列 再进行导入。"_s;
     };
     const Case cases[]{{u"80"_s, true, u"80"_s},   {u"0"_s, true, u"0"_s},     {u" 7 "_s, true, u"7"_s},
                        {u"3班"_s, true, u"3班"_s}, {u"七"_s, true, u"七"_s},   {u"07"_s, true, u"07"_s},
                        {u"81"_s, false, {}},       {u"-1"_s, false, {}},       {u"80.5"_s, false, {}},
-                       {u"1'2"_s, true, u"1'2"_s}};
+                       {u"1'2"_s, false, {}, u" 15行 K列 班别“1'2”中的“'”（U+0027）"_s}};
     for (const Case& c : cases) {
         DivisionSheet d;
         d.students(u"甲"_s, 13, u"物化生"_s, u"1"_s).student(u"王五"_s, u"物化地"_s, c.cell);
@@ -85,8 +86,7 @@ TEST(DivisionWorkbook, ClassNumberIsJudgedByItsLeadingNumberAndStoredTrimmed)
         if (c.accepted) {
             EXPECT_EQ(read->last().newClass, c.stored);
         } else {
-            EXPECT_TRUE(read.error().startsWith(u" 15行 K列的班号仅限数字。请重填班号列 再进行导入。"_s))
-                << read.error().toStdString();
+            EXPECT_TRUE(read.error().startsWith(c.refusal)) << read.error().toStdString();
         }
     }
 }
@@ -398,9 +398,14 @@ TEST(ForcedImport, AClassNumberHoldingQuotesIsStoredAsText)
     TestDb t;
     const QString hostile = u"'--"_s;
     DivisionSheet d;
-    d.students(u"甲"_s, 2, u"物化生"_s, hostile).students(u"乙"_s, 1, u"物化地"_s, hostile);
+    d.students(u"甲"_s, 2, u"物化生"_s, u"9"_s).students(u"乙"_s, 1, u"物化地"_s, u"9"_s);
     d.students(u"丙"_s, 1, u"物化地"_s, u"3"_s);
-    ASSERT_TRUE(ForcedImport::replace(t.db, nullptr, DivisionWorkbook::division(readOk(d), u"高二"_s, false), nullptr).ok());
+    // The sheet refuses a quote in a class number; what is written is still bound, never SQL.
+    QVector<Student> students = readOk(d);
+    for (Student& s : students)
+        if (s.newClass == u"9"_s)
+            s.newClass = hostile;
+    ASSERT_TRUE(ForcedImport::replace(t.db, nullptr, DivisionWorkbook::division(students, u"高二"_s, false), nullptr).ok());
     EXPECT_EQ(t.column(u"SELECT 导师班 FROM 选课回信 ORDER BY rowid"_s),
               (QStringList{u"高二"_s + hostile, u"高二"_s + hostile, u"高二"_s + hostile, u"高二3"_s}));
     EXPECT_EQ(storedRows(t, u"SELECT 班别, 单元名称, 学生数 FROM 分层计划 ORDER BY 编号"_s),

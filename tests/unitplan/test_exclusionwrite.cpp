@@ -256,19 +256,20 @@ namespace {
 
 TEST_F(ExclusionWrite, QuotesInNamesAreOnlyText)
 {
-    // A class, a unit and a student whose names hold a quote: matched as text, never as SQL.
+    // A unit and a student whose names hold a quote: matched as text, never as SQL. (A class
+    // label holds no quote: the place check would refuse it as no class.)
     t.exec(u"INSERT INTO 选课回信 (姓名) VALUES (?)"_s, {u"戊' OR '1'='1"_s});
     store(t.sql(), {
-        Unit(u"高一"_s, u"9'"_s, u"物走"_s, u"物走9'"_s, u"高一9'"_s).students(u"/戊' OR '1'='1/"_s),
-        Unit(u"高一"_s, u"9'"_s, u"化走"_s, u"化走9'"_s, u"高一1"_s).students(u"/甲/"_s),
+        Unit(u"高一"_s, u"9"_s, u"物走"_s, u"物走9'"_s, u"高一9"_s).students(u"/戊' OR '1'='1/"_s),
+        Unit(u"高一"_s, u"9"_s, u"化走"_s, u"化走9'"_s, u"高一1"_s).students(u"/甲/"_s),
         Unit(u"高一"_s, u"1"_s, u"无"_s, u"无1'"_s, u"高一1"_s),
     });
     Answers answers{true};
     const Result<QString> done = run(answers);
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
-    EXPECT_EQ(stored(), (QStringList{u"高一9'|物走|高一1|化走"_s, u"高一1|化走|高一9'|非走课互斥"_s}));
+    EXPECT_EQ(stored(), (QStringList{u"高一9|物走|高一1|化走"_s, u"高一1|化走|高一9|非走课互斥"_s}));
     EXPECT_EQ(t.column(u"SELECT 姓名 || '|' || COALESCE(走班, '<null>') FROM 选课回信 WHERE 走班 <> '旧' OR 走班 IS NULL ORDER BY rowid"_s),
-              (QStringList{u"甲|高一1"_s, u"戊' OR '1'='1|高一9'"_s}));
+              (QStringList{u"甲|高一1"_s, u"戊' OR '1'='1|高一9"_s}));
 }
 
 } // namespace

@@ -253,6 +253,12 @@ TEST_F(BasicDataTest, TeacherAddRefusesBadNamesAndNeverAddsTwice)
         EXPECT_EQ(data.addTeacher(c.typed, QString()), -1);
         EXPECT_EQ(dialogs.texts(), QStringList{c.message}) << qPrintable(c.typed);
     }
+    // A phone typed with the name is held to the phone's rule: a name in the phone box adds nothing.
+    dialogs.clear();
+    EXPECT_EQ(data.addTeacher(u"王芳"_s, u"周晓燕"_s), -1);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().first().startsWith(u"手机号“周晓燕”中的“周”（U+5468）不是手机号能用的字符"_s))
+        << qPrintable(dialogs.texts().first());
     dialogs.clear();
     EXPECT_EQ(data.addTeacher(u"张伟"_s, u"13800000001"_s), 0);
     EXPECT_EQ(data.addTeacher(u" 李娜"_s, QString()), 1);
@@ -644,19 +650,19 @@ TEST_F(BasicDataTest, GradeAndTeacherNamesFollowTheNameRuleAtTheAdd)
         QString says;   // empty: added
     };
     const Case cases[] = {
-        {true, u"😀"_s, u"要求先在框内输入合法年级名（两个字，不能为空）"_s},   // one character in two units
+        {true, u"𠮷"_s, u"要求先在框内输入合法年级名（两个字，不能为空）"_s},   // one character in two units
         {true, u"高."_s, u"年级名“高.”中含有“.”"_s},
         {true, u"高/"_s, u"年级名“高/”中含有“/”"_s},
         {true, u"高\a"_s, u"控制字符"_s},
-        {true, u"高😀"_s, {}},
+        {true, u"高𠮷"_s, {}},
         {false, u"张/李"_s, u"教师名“张/李”中含有“/”"_s},
         {false, u"张.三"_s, u"教师名“张.三”中含有“.”"_s},
         {false, u"张+三"_s, u"教师名“张+三”中含有“+”"_s},
         {false, u"张\n三"_s, u"控制字符"_s},
         {false, u"王\u200B霞"_s, u"教师名“王□霞”中含有看不见的格式字符"_s},
         {true, u"高\u202E"_s, u"年级名“高□”中含有看不见的格式字符"_s},
-        {false, u"😀😀😀😀😀"_s, u"4个字以内"_s},
-        {false, u"😀😀😀😀"_s, {}},   // four characters in eight units
+        {false, u"𠮷𠮷𠮷𠮷𠮷"_s, u"4个字以内"_s},
+        {false, u"𠮷𠮷𠮷𠮷"_s, {}},   // four characters in eight units
     };
     for (const Case& c : cases) {
         dialogs.clear();
@@ -669,8 +675,8 @@ TEST_F(BasicDataTest, GradeAndTeacherNamesFollowTheNameRuleAtTheAdd)
         ASSERT_EQ(dialogs.texts().size(), 1) << qPrintable(c.typed);
         EXPECT_TRUE(dialogs.texts().first().contains(c.says)) << qPrintable(dialogs.texts().first());
     }
-    EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表"_s), QStringList{u"高😀"_s});
-    EXPECT_EQ(column(u"SELECT 教师名 FROM 教师表"_s), QStringList{u"😀😀😀😀"_s});
+    EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表"_s), QStringList{u"高𠮷"_s});
+    EXPECT_EQ(column(u"SELECT 教师名 FROM 教师表"_s), QStringList{u"𠮷𠮷𠮷𠮷"_s});
 }
 
 TEST_F(BasicDataTest, NamesTypedIntoTheGridsFollowTheNameRule)
@@ -692,6 +698,11 @@ TEST_F(BasicDataTest, NamesTypedIntoTheGridsFollowTheNameRule)
         {&data.teachers(), 0, u"张\r"_s, u"控制字符"_s},
         {&data.teachers(), 0, u"李\u2060娜"_s, u"教师名“李□娜”中含有看不见的格式字符"_s},
         {&data.teachers(), TeacherModel::GradeColumn, u"高+"_s, u"年级名“高+”中含有“+”"_s},
+        {&data.teachers(), 0, u"李明²"_s, u"教师名“李明²”中的“²”（U+00B2）"_s},
+        {&data.teachers(), 0, u"8"_s, u"教师名“8”只有数字"_s},
+        {&data.grades(), 0, u"高ー"_s, u"年级名“高ー”中的“ー”（U+30FC）"_s},
+        {&data.teachers(), TeacherModel::PhoneColumn, u"8人"_s, u"手机号“8人”中的“人”（U+4EBA）"_s},
+        {&data.teachers(), TeacherModel::PhoneColumn, u" 13800000001 "_s, {}},
         {&data.teachers(), 0, u"李娜"_s, {}},
     };
     for (const Case& c : cases) {
@@ -708,5 +719,5 @@ TEST_F(BasicDataTest, NamesTypedIntoTheGridsFollowTheNameRule)
         EXPECT_EQ(c.model->index(0, c.column).data().toString(), before);
     }
     EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表"_s), QStringList{u"高一"_s});
-    EXPECT_EQ(table(u"SELECT 教师名, 年级 FROM 教师表"_s), (QVector<QStringList>{{u"李娜"_s, u"高一"_s}}));
+    EXPECT_EQ(table(u"SELECT 教师名, 年级, 手机号 FROM 教师表"_s), (QVector<QStringList>{{u"李娜"_s, u"高一"_s, u"13800000001"_s}}));
 }

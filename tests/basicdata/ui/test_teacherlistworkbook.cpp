@@ -218,12 +218,12 @@ TEST(TeacherWorkbook, FaultsAreNamedByTheirRowAndStoredNamesAreNone)
         {u"王.五"_s, {}, u"教师名“王.五”中含有“.”"_s},
         {u"赵+六"_s, {}, u"教师名“赵+六”中含有“+”"_s},
         {u"钱\t七"_s, {}, u"教师名“钱□七”中含有控制字符"_s},
-        {u"😀😀😀😀"_s, {}, {}},
-        {u"欧阳😀😀😀"_s, {}, u"教师名“欧阳😀😀😀”超过4个字，请修改。"_s},
+        {u"𠮷𠮷𠮷𠮷"_s, {}, {}},
+        {u"欧阳𠮷𠮷𠮷"_s, {}, u"教师名“欧阳𠮷𠮷𠮷”超过4个字，请修改。"_s},
         {u"\n"_s, {}, u"姓名只有换行，没有文字。"_s},
         {u"李四"_s, u"138\t0000"_s, u"手机号“138□0000”中不能有控制字符"_s},
         {u"赵敏"_s, {}, {}},
-        {u"😀😀😀😀"_s, {}, u"姓名“😀😀😀😀”与第 6 行重复，同一名单中每位教师只能写一次。"_s},
+        {u"𠮷𠮷𠮷𠮷"_s, {}, u"姓名“𠮷𠮷𠮷𠮷”与第 6 行重复，同一名单中每位教师只能写一次。"_s},
         {u"阿依·买"_s, u" 139 0000 "_s, {}},
         // Looks like 王霞 and would be a second teacher the one-slot rule cannot connect with him.
         {u"王\u200B霞"_s, {}, u"教师名“王□霞”中含有看不见的格式字符"_s},
@@ -240,10 +240,50 @@ TEST(TeacherWorkbook, FaultsAreNamedByTheirRowAndStoredNamesAreNone)
         EXPECT_TRUE(list.faults[i].startsWith(expected[i])) << qPrintable(list.faults[i]);
     EXPECT_EQ(list.known, QStringList{u"第 10 行 “赵敏”"_s});
     ASSERT_EQ(list.teachers.size(), 2);
-    EXPECT_EQ(list.teachers[0].name, u"😀😀😀😀"_s);
+    EXPECT_EQ(list.teachers[0].name, u"𠮷𠮷𠮷𠮷"_s);
     EXPECT_EQ(list.teachers[1].name, u"阿依·买"_s);
     EXPECT_EQ(list.teachers[1].phone, u"1390000"_s);
     EXPECT_EQ(list.blankRow, 14);
+}
+
+// A phone is digits, after one "+" at most, or nothing; a name of digits alone is a serial number
+// read as a name. Each such row is a fault naming the cell and the character, and a list whose
+// titles stand over the wrong columns (教师名 over the serial numbers, 手机号 over the names) gives
+// no teacher "1" with a phone "周晓燕".
+TEST(TeacherWorkbook, APhoneHoldsDigitsAndATeacherNameIsNoNumber)
+{
+    const struct {
+        QString name;
+        QString phone;
+        QString fault;   // empty: read
+    } rows[] = {
+        {u"1"_s, u"周晓燕"_s, u"教师名“1”只有数字"_s},
+        {u"王霞"_s, u"周晓燕"_s, u"手机号“周晓燕”中的“周”（U+5468）不是手机号能用的字符"_s},
+        {u"李明"_s, u"合计"_s, u"手机号“合计”中的“合”（U+5408）"_s},
+        {u"张伟"_s, u"8人"_s, u"手机号“8人”中的“人”（U+4EBA）"_s},
+        {u"赵敏"_s, u"138１"_s, u"手机号“138１”中的“１”（U+FF11）"_s},
+        {u"钱七"_s, u"138²"_s, u"手机号“138²”中的“²”（U+00B2）"_s},
+        {u"孙八"_s, u"86+138"_s, u"手机号“86+138”中的“+”（U+002B）"_s},
+        {u"周九"_s, u"+8613800000001"_s, {}},
+        {u"吴十"_s, u"13800000001"_s, {}},
+        {u"郑一"_s, QString(), {}},
+    };
+    SheetData sheet;
+    sheet.rows << QStringList{u"教师名"_s, u"手机号"_s};
+    QStringList expected;
+    for (const auto& r : rows) {
+        sheet.rows << QStringList{r.name, r.phone};
+        if (!r.fault.isEmpty())
+            expected << u"第 "_s + QString::number(sheet.rows.size()) + u" 行："_s + r.fault;
+    }
+    const TeacherWorkbook::ImportList list = TeacherWorkbook::readList(sheet, {});
+    ASSERT_EQ(list.faults.size(), expected.size()) << list.faults.join(u'\n').toStdString();
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(list.faults[i].startsWith(expected[i])) << list.faults[i].toStdString();
+    QStringList read;
+    for (const TeacherWorkbook::Teacher& t : list.teachers)
+        read << t.name + u'|' + t.phone;
+    EXPECT_EQ(read, (QStringList{u"周九|+8613800000001"_s, u"吴十|13800000001"_s, u"郑一|"_s}));
 }
 
 // The list ends at its first blank name. A name or phone below it (a blank line, a merged cell, a

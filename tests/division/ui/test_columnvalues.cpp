@@ -141,10 +141,10 @@ TEST_F(ColumnValuesTest, AssignedTeacherNamesFollowTheNameRule)
     EXPECT_EQ(snapshot(u"设课表"_s) + snapshot(u"任课表"_s), before);
     // Four characters as the clerk counts them fit, though they take eight UTF-16 units.
     dialogs.clear();
-    answer({u"1/1"_s, u"😀😀😀😀"_s});
+    answer({u"1/1"_s, u"𠮷𠮷𠮷𠮷"_s});
     const Status fits = run(Op::Set, {3, 3});
     EXPECT_TRUE(fits.ok()) << fits.error().toStdString();
-    EXPECT_EQ(column(3).value(0), u"😀😀😀😀"_s);
+    EXPECT_EQ(column(3).value(0), u"𠮷𠮷𠮷𠮷"_s);
 }
 
 TEST_F(ColumnValuesTest, WritesTheChosenRowsOnly)

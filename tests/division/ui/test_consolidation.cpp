@@ -173,8 +173,8 @@ TEST_F(CheckAndSave, NamesThatBreakTheLessonTextsOrOutgrowTheirColumnsAreRefused
          u"分工表第 1 行不能保存：班别“1111111111…”超过3个字"_s},
         {"grade of three characters", {{u"高二年"_s, u"1"_s, u"王五"_s, u"4"_s, Null, Null}},
          u"分工表第 1 行不能保存：年级名“高二年”超过2个字"_s},
-        {"five emoji teacher", {{u"高二"_s, u"1"_s, u"😀😀😀😀😀"_s, u"4"_s, Null, Null}},
-         u"分工表第 1 行不能保存：教师名“😀😀😀😀😀”超过4个字"_s},
+        {"five characters beyond the basic plane", {{u"高二"_s, u"1"_s, u"𠮷𠮷𠮷𠮷𠮷"_s, u"4"_s, Null, Null}},
+         u"分工表第 1 行不能保存：教师名“𠮷𠮷𠮷𠮷𠮷”超过4个字"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

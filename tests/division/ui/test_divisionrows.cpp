@@ -90,8 +90,8 @@ TEST_F(DivisionRowsTest, AddClassHoldsGradeAndLabelToTheNameRule)
         {u"高一/\t1"_s, u"控制字符"_s, {}},
         {u"高.一/1"_s, u"年级不能为空也不能超过2个字的长度。"_s, {}},
         {u"高./1"_s, u"年级名“高.”中含有“.”"_s, {}},
-        {u"😀/1"_s, u"年级不能为空也不能超过2个字的长度。"_s, {}},   // one character in two units
-        {u"高一/😀😀😀"_s, {}, u"高一😀😀😀"_s},
+        {u"𠮷/1"_s, u"年级不能为空也不能超过2个字的长度。"_s, {}},   // one character in two units
+        {u"高一/𠮷𠮷𠮷"_s, {}, u"高一𠮷𠮷𠮷"_s},
     };
     for (const Case& c : cases) {
         const qsizetype before = classes().size();

@@ -155,8 +155,8 @@ TEST_F(DivisionTableTest, NamesTypedIntoCellsFollowTheNameRule)
         {"班别", u"2\uFEFF"_s, u"班别“2□”中含有看不见的格式字符"_s},
         {"数学", u"张.三"_s, u"教师名“张.三”中含有“.”"_s},
         {"语文", QString(5000, u'张'), u"任课教师名不能超过4个字。"_s},
-        {"语文", u"😀😀😀😀"_s, {}},   // four characters as the clerk counts them
-        {"班别", u"2😀"_s, {}},
+        {"语文", u"𠮷𠮷𠮷𠮷"_s, {}},   // four characters as the clerk counts them
+        {"班别", u"2𠮷"_s, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);

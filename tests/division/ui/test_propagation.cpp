@@ -310,7 +310,7 @@ TEST_F(SeededTimetable, UpdatedTeacherNamesFollowTheNameRule)
     asked.answerNo();
     DivisionDialogQuestions askedAnswers(asked);
     const Result<QString> four =
-        PropagationEntries(t.db, state, askedAnswers, &t.notifier).updateByToolbox(u"高一1"_s, u"语文"_s, u"😀😀😀😀"_s, u"2"_s);
+        PropagationEntries(t.db, state, askedAnswers, &t.notifier).updateByToolbox(u"高一1"_s, u"语文"_s, u"𠮷𠮷𠮷𠮷"_s, u"2"_s);
     EXPECT_TRUE(four.ok()) << four.error().toStdString();
     EXPECT_EQ(asked.asked().size(), 1);
 }
