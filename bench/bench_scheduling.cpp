@@ -175,11 +175,10 @@ void BM_AutoScheduleWholeSchool(benchmark::State& st)
         s.clearAll();
         s.board.load();
         st.ResumeTiming();
-        // A run over every class is one action: one commit, one fold of the journal.
-        WriteBatch run(s.db.connection());
+        // As the class board runs them: each pass over a class is an action of its own, with its
+        // commit and its fold of the journal.
         for (int cls = 0; cls < s.shape.classes; ++cls)
             s.schedule(cls, random);
-        must(run.commit());
     }
     int placed = 0;
     for (const ClassTimetable& t : s.board.plan().classTimetables)
@@ -220,28 +219,26 @@ void timeFirstFills(benchmark::State& st, School& s, Fill fill)
     s.board.load();
 }
 
-// Both automatic passes over every class in turn, on a first fill, as one run (one commit).
+// Both automatic passes over every class in turn, on a first fill, as the class board runs them
+// (each pass its own commit and fold).
 void BM_FirstFillWholeSchool(benchmark::State& st)
 {
     School& s = largeSchool();
     SeededRandom random(5);
     timeFirstFills(st, s, [&](ClassModeBoard& board, PlacementSession& session) {
-        WriteBatch run(s.db.connection());
         for (int cls = 0; cls < s.shape.classes; ++cls)
             School::scheduleOn(board, session, cls, random);
-        must(run.commit());
     });
 }
 BENCHMARK(BM_FirstFillWholeSchool)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One placement with its save as a pass makes it, on a first fill: every lesson of every class
 // right-clicked into the first free slot of its label, each class's placements one batch whose
-// rows were learned when it began, as a pass's are.
+// rows were learned when it began, committed and folded at its end, as a pass's are.
 void BM_PlaceEveryLessonFirstFill(benchmark::State& st)
 {
     School& s = largeSchool();
     timeFirstFills(st, s, [&](ClassModeBoard& board, PlacementSession& session) {
-        WriteBatch run(s.db.connection());
         for (int cls = 0; cls < s.shape.classes; ++cls) {
             session.setClass(cls, *board.selectClass(board.contents().classEntries[cls]));
             WriteBatch batch(s.db.connection());
@@ -259,7 +256,6 @@ void BM_PlaceEveryLessonFirstFill(benchmark::State& st)
             board.setLessonsJoinBatch(false);
             must(batch.commit());
         }
-        must(run.commit());
     });
 }
 BENCHMARK(BM_PlaceEveryLessonFirstFill)->Unit(benchmark::kMillisecond)->Iterations(3);

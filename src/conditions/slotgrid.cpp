@@ -1,4 +1,5 @@
 #include "conditions/slotgrid.h"
+#include "timetable/lessontext.h"
 
 #include "core/helpers.h"
 
@@ -44,8 +45,8 @@ QVector<int> dayCells(const ConditionWeek& week, int day)
 
 QString dayCaption(int day)
 {
-    static const QString days = u"一二三四五六日一二三四五"_s;
-    return u"周  "_s + (day >= 1 && day <= days.size() ? QString(days[day - 1]) : QString());
+    // A grid wider than a week (up to 12 days) names its days again from 一.
+    return u"周  "_s + (day >= 1 && day <= 12 ? LessonText::dayName((day - 1) % 7 + 1) : QString());
 }
 
 } // namespace SlotGrid

@@ -77,15 +77,20 @@ public:
         out << BackupTags::Week << line << BackupTags::Week;
     }
 
-    // Four values with commas between them and ">" right after the last: no comma before it.
+    // Four values with commas between them and ">" right after the last: no comma before it. A
+    // time not set is written "00", as every copy of the program reads it (the restore takes an
+    // end at 00:00, or a whole period at 00:00, as none set).
     bool bellTimes(const BackupPlan& plan)
     {
         out << BackupTags::BellTimes;
         for (const BackupPlan::BellTime& b : plan.bellTimes) {
-            const QStringList values{b.startHour, b.startMinute, b.endHour, b.endMinute};
-            for (const QString& v : values)
+            QStringList values{b.startHour, b.startMinute, b.endHour, b.endMinute};
+            for (QString& v : values) {
                 if (!check(v, u"作息表"_s))
                     return false;
+                if (v.isEmpty())
+                    v = u"00"_s;
+            }
             out << values.join(u',') + u'>';
         }
         out << BackupTags::BellTimes;

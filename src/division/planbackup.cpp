@@ -143,6 +143,15 @@ Result<QStringList> PlanBackup::save(const Database& db, const QString& path, co
     for (const QString& clash : readBack->leftOut)
         notes << u"教师重复排课，一键恢复时后一节不恢复："_s + clash;
     notes << readBack->shortGrades;
+    // A time not set is written "00": a period with only some of its times comes back with "00"
+    // in the others (one without any, or without its end, comes back as it was).
+    const auto trimmed = [](const BackupPlan::BellTime& b) {
+        return BackupPlan::BellTime{b.startHour.trimmed(), b.startMinute.trimmed(), b.endHour.trimmed(),
+                                    b.endMinute.trimmed()};
+    };
+    for (qsizetype p = 0; p < plan->bellTimes.size(); ++p)
+        if (trimmed(plan->bellTimes[p]) != readBack->plan.bellTimes.value(p))
+            notes << u"作息表第"_s + QString::number(p + 1) + u"节的上下课时间只填了一部分，一键恢复时没填的时间成为“00”。"_s;
     return notes;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/savefile.h"
 #include "timetable/timetablestorage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -119,6 +120,21 @@ Status readBack(const QString& freshPath, const QVariant& capacity)
     return {};
 }
 
+// A step on the new file names it as the database door names any file: "new" in a hidden work
+// folder, which the clerk never sees. It is named as what it is to the clerk.
+Status inClerksWords(const Status& failed, const SaveFile& fresh, const QString& path)
+{
+    auto [said, detail] = FailureDetail::parts(failed.error());
+    const QString named = u"为清空新建的空数据库文件（它将取代“"_s + QDir::toNativeSeparators(path) + u"”）"_s;
+    const QString newFile = QDir::toNativeSeparators(QFileInfo(fresh.newPath()).absoluteFilePath());
+    said.replace(u"数据库文件“"_s + newFile + u"”"_s, named);
+    said.replace(u"数据库文件“"_s + QFileInfo(fresh.newPath()).fileName() + u"”"_s, named);
+    said.replace(newFile, named);
+    said.replace(QDir::toNativeSeparators(QFileInfo(fresh.workFolder()).absoluteFilePath()),
+                 QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+    return Status::failure(FailureDetail::attach(said, detail));
+}
+
 } // namespace
 
 // The empty file is made in a work folder beside the live one, made whole on its own and renamed
@@ -148,7 +164,7 @@ Status PlanClear::swapInEmptyFile(const QString& path)
     if (written)
         written = fresh.settle();
     if (!written)
-        return refuse(written);
+        return refuse(inClerksWords(written, fresh, path));
     // The old plan's journal is folded into its file before the file is replaced: a journal left
     // beside the new file would be read as part of it.
     if (Status folded = PlanFile::foldOpenJournal(m_db); !folded)

@@ -1,4 +1,5 @@
 #include "export/masterframe.h"
+#include "timetable/lessontext.h"
 
 #include "export/exportschool.h"
 #include "export/storedtimetables.h"
@@ -85,7 +86,7 @@ SheetGrid vertical(const QString& name, const Week& week, int classes, double cl
     sheet.setText(1, 2, u"节次"_s);
     for (int d = 1; d <= days; ++d) {
         const int first = 2 + (d - 1) * periods;
-        sheet.setText(first, 1, u"一二三四五六日"_s.mid(d - 1, 1));
+        sheet.setText(first, 1, LessonText::dayName(d));
         sheet.merge(first, 1, first + periods - 1, 1);
     }
     for (int d = 1; d <= days; ++d)

@@ -1,4 +1,5 @@
 #include "export/plaintexttimetable.h"
+#include "timetable/lessontext.h"
 
 #include "core/helpers.h"
 #include "export/storedtimetables.h"
@@ -43,7 +44,7 @@ namespace {
 
 QString dayCharacter(int day)
 {
-    return u"一二三四五六日"_s.mid(day - 1, 1);
+    return LessonText::dayName(day);
 }
 
 } // namespace

@@ -95,7 +95,7 @@ Status Database::openWith(const QString& path, bool readOnly)
         // SQLite opens any file lazily; reading the catalogue tells a database from other bytes.
         QSqlQuery probe(db);
         if (!probe.exec(u"SELECT count(*) FROM sqlite_master"_s))
-            return refuse(OpenChecks::errorText(path, probe.lastError()));
+            return refuse(OpenChecks::errorText(db, path, probe.lastError()));
         probe.finish();
         // Damage inside the file would otherwise show only as tables that read empty.
         if (const QString damage = OpenChecks::damage(db, path); !damage.isEmpty())

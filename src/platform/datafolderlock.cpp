@@ -18,6 +18,7 @@
 #include <windows.h>
 #else
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -35,6 +36,7 @@ enum class Found {
     Garbage,
     Unreadable,
     Folder,
+    Special,         // a named pipe, a device or a socket
 };
 
 struct Lock {
@@ -67,24 +69,34 @@ bool heldOpen(const QString& path)
     return false;
 }
 #else
-// Whether the copy a lock of this computer names still runs: a lock written before the
-// computer last started, or naming a process that is gone or is another program, is left over.
-bool processRuns(qint64 pid, const QByteArray& app, const QByteArray& bootId)
+// Whether the copy a lock of this computer names still runs: a lock naming a process that is
+// gone or is another program is left over.
+bool processRuns(qint64 pid, const QString& app)
 {
-    const QByteArray ourBoot = QSysInfo::bootUniqueId();
-    if (!bootId.isEmpty() && !ourBoot.isEmpty() && bootId != ourBoot)
-        return false;
     if (::kill(pid_t(pid), 0) == -1 && errno == ESRCH)
         return false;
 #ifdef Q_OS_LINUX
     QString exe = QFileInfo(QFile::symLinkTarget(u"/proc/"_s + QString::number(pid) + u"/exe"_s)).fileName();
     exe.remove(u" (deleted)"_s);   // the program was replaced by an update while it ran
-    if (!exe.isEmpty() && !app.isEmpty() && exe != QString::fromUtf8(app))
+    if (!exe.isEmpty() && !app.isEmpty() && exe != app)
         return false;
 #endif
     return true;
 }
 #endif
+
+// Whether the path is something other than a file or a folder (a named pipe, a device, a
+// socket): opening a named pipe to read it waits for a writer that never comes.
+bool isSpecial(const QString& lockPath)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(lockPath);
+    return false;
+#else
+    struct stat st {};
+    return ::stat(QFile::encodeName(lockPath).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+#endif
+}
 
 Lock inspect(const QString& lockPath)
 {
@@ -96,6 +108,10 @@ Lock inspect(const QString& lockPath)
         seen.found = Found::Folder;
         return seen;
     }
+    if (isSpecial(lockPath)) {
+        seen.found = Found::Special;
+        return seen;
+    }
     QFile file(lockPath);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
@@ -104,10 +120,7 @@ Lock inspect(const QString& lockPath)
         return seen;
     }
     seen.bytes = file.read(4096);
-    const QList<QByteArray> lines = seen.bytes.split('\n');
-    bool numbered = false;
-    const qint64 pid = lines.value(0).toLongLong(&numbered);
-    seen.host = QString::fromUtf8(lines.value(2));
+    file.close();
 #ifdef Q_OS_WIN
     if (heldOpen(lockPath)) {
         seen.found = Found::Running;
@@ -118,24 +131,21 @@ Lock inspect(const QString& lockPath)
         seen.found = Found::Empty;
         return seen;
     }
-    if (!numbered || pid <= 0 || lines.size() < 3) {
+    // What the lock says is read the way the lock's own writer reads it.
+    qint64 pid = 0;
+    QString app;
+    if (!QLockFile(lockPath).getLockInfo(&pid, &seen.host, &app) || pid <= 0) {
         seen.found = Found::Garbage;
         return seen;
     }
-    // Cloned computers share a machine id; only a lock naming this computer's name, and not
-    // another machine id, is this computer's.
-    const QByteArray machineId = lines.value(3);
-    const QByteArray ourId = QSysInfo::machineUniqueId();
-    const bool here = (seen.host.isEmpty() || seen.host == machineName())
-        && (machineId.isEmpty() || ourId.isEmpty() || machineId == ourId);
-    if (!here) {
+    if (!seen.host.isEmpty() && seen.host != machineName()) {
         seen.found = Found::OtherComputer;
         return seen;
     }
 #ifdef Q_OS_WIN
     seen.found = Found::LeftHere;
 #else
-    seen.found = processRuns(pid, lines.value(1), lines.value(4)) ? Found::Running : Found::LeftHere;
+    seen.found = processRuns(pid, app) ? Found::Running : Found::LeftHere;
 #endif
     return seen;
 }
@@ -182,6 +192,7 @@ QString wrongWith(const Lock& lock)
     case Found::Empty: return u"是空的（可能是建立它时断电或磁盘已满留下的）"_s;
     case Found::Garbage: return u"的内容不是本系统的锁定信息"_s;
     case Found::Folder: return u"是一个文件夹，不是锁定文件"_s;
+    case Found::Special: return u"不是普通文件（例如是一个命名管道），不是锁定文件"_s;
     case Found::Unreadable:
         switch (lock.error) {
         case EACCES:

@@ -11,10 +11,11 @@ class QLockFile;
 // Keeps a second running copy of the program off a data folder: two copies saving into one
 // plan overwrite each other's rows. The lock is a file beside the database, held until this
 // object is destroyed; a lock left by a copy that no longer runs on this computer is taken over.
-// A lock written on another computer (another name, or another machine id under the same name;
-// cloned computers share a machine id) cannot be told from a live one, nor can a lock that is
-// empty, garbled, unreadable or a folder: the clerk is told what is wrong with it and asked, with
-// the risk said, whether to take it over. No lock refuses the folder without saying why.
+// A lock written on another computer (another computer's name; cloned computers share a machine
+// id, so the name decides) cannot be told from a live one, nor can a lock that is empty, garbled,
+// unreadable, a folder or no file at all (a named pipe is never opened): the clerk is told what
+// is wrong with it and asked, with the risk said, whether to take it over. The lock is read
+// through QLockFile's own reading of it. No lock refuses the folder without saying why.
 class DataFolderLock {
 public:
     static constexpr auto FileName = "dbLumo.lock";

@@ -31,7 +31,8 @@ const std::vector<Cause>& causes()
     static const std::vector<Cause> all{
         {u"磁盘空间已满。"_s,
          {u"database or disk is full"_s, u"No space left on device"_s, u"Disk quota exceeded"_s,
-          u"File too large"_s, u"not enough space"_s}},
+          u"not enough space"_s}},
+        {u"文件超出大小限制（系统或磁盘格式不允许这么大的文件）。"_s, {u"File too large"_s}},
         {u"文件夹或文件只读，不能写入。"_s,
          {u"readonly database"_s, u"Read-only file system"_s, u"Permission denied"_s,
           u"Access is denied"_s, u"Operation not permitted"_s}},

@@ -7,8 +7,8 @@ class QSqlDatabase;
 
 // A failure's message may carry the database driver's or the system's own (English) text at its
 // end. Callers put their Chinese words in front of the message as it travels up; the dialog that
-// shows it leads with the cause a clerk can act on (the disk is full, the file is read-only,
-// another program holds it, a read or write error), then the Chinese sentence, and gives the
+// shows it leads with the cause a clerk can act on (the disk is full, the file is larger than the
+// system allows, the file is read-only, another program holds it, a read or write error), then the Chinese sentence, and gives the
 // driver's text a detail line of its own.
 namespace FailureDetail {
 
@@ -36,8 +36,8 @@ QString systemText(int errorNumber);
 // The cause of a file write into `folder` that a library or a read-back found wrong without the
 // system's word for it (`found`): the error number last met while writing, when it is one a write
 // meets (a full disk or quota, a file too large, an I/O error); else a full disk when the disk
-// has less room left than the write needed (or the system lets this program write no file that
-// large); else `found`.
+// has less room left than the write needed; else a file too large when the system lets this
+// program write no file that large; else `found`.
 QString writeCause(int errorNumber, const QString& folder, qint64 needed, const QString& found);
 // A driver's text with the system's words of the error under it attached; cause() reads the
 // system's words first (a journal that could not be opened for want of space reads "readonly"

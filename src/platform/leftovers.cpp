@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -70,15 +71,26 @@ QString listFolder()
 
 Pending::Pending(const QString& workFolder)
 {
-    QDir().mkpath(listFolder());
+    // The system's word for the step that failed; a step that names none is a write error.
+    const auto failed = [this] { m_error = errno != 0 ? errno : EIO; };
+    errno = 0;
+    if (!QDir().mkpath(listFolder()) || !QFileInfo(listFolder()).isDir()) {
+        failed();
+        return;
+    }
     const QString base = QDir(listFolder()).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
     auto lock = std::make_unique<QLockFile>(base + kLock);
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
+    errno = 0;
+    if (!lock->tryLock(0)) {
+        failed();
         return;
+    }
     QFile note(base + kNote);
     const QByteArray path = QFileInfo(workFolder).absoluteFilePath().toUtf8();
-    if (!note.open(QIODevice::WriteOnly) || note.write(path) != path.size()) {
+    errno = 0;
+    if (!note.open(QIODevice::WriteOnly) || note.write(path) != path.size() || !note.flush()) {
+        failed();
         note.remove();
         return;
     }

@@ -30,9 +30,15 @@ public:
     Pending(const Pending&) = delete;
     Pending& operator=(const Pending&) = delete;
 
+    // The system's error number when the folder could not be listed (a full or read-only disk
+    // under the list); 0 when it is on the list. An unlisted folder left by a killed copy is
+    // found by no sweep, so a writer makes none.
+    int error() const { return m_error; }
+
 private:
     std::unique_ptr<QLockFile> m_lock;
     QString m_note;
+    int m_error = 0;
 };
 
 // The folder of that list.

@@ -54,7 +54,7 @@ QString foreignText(const QString& path)
         + u"”不是本系统的数据库（可能是别的程序的文件），本系统没有打开它，也没有改动它。"_s;
 }
 
-QString errorText(const QString& path, const QSqlError& error)
+QString errorText(const QSqlDatabase& db, const QString& path, const QSqlError& error)
 {
     switch (sqliteCode(error)) {
     case SqliteBusy:
@@ -65,7 +65,9 @@ QString errorText(const QString& path, const QSqlError& error)
     case SqliteNotADatabase:
         return foreignText(path);
     default:
-        return FailureDetail::attach(QString(), error.text());
+        // SQLite calls a file it could not size (the shared memory beside a journalled plan on a
+        // full disk) a disk I/O error; the system's own error number says which.
+        return FailureDetail::attach(QString(), FailureDetail::journalCauseOf(db, error.text()));
     }
 }
 
@@ -93,7 +95,7 @@ QString damage(const QSqlDatabase& db, const QString& path)
 {
     QSqlQuery check(db);
     if (!check.exec(u"PRAGMA quick_check"_s))
-        return errorText(path, check.lastError());
+        return errorText(db, path, check.lastError());
     const bool fine = check.next() && check.value(0).toString() == u"ok"_s && !check.next();
     return fine ? QString() : damagedText(path);
 }
@@ -114,7 +116,7 @@ QString writeRefusal(const QSqlDatabase& db, const QString& path)
                                          journal);
         return u"数据库文件“"_s + shownPath(path) + u"”只能读取，不能写入，打开后任何保存都会失败。"_s;
     }
-    return errorText(path, probe.lastError());
+    return errorText(db, path, probe.lastError());
 }
 
 } // namespace OpenChecks

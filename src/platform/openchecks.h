@@ -13,9 +13,10 @@ namespace OpenChecks {
 // A missing folder, a read-only disk, a read-only file, or a folder that takes no new files
 // (the journal is made beside the database).
 QString writeProblem(const QString& path);
-// A failed statement read as the state of the file: locked, damaged, not a database; any other
-// failure is only the driver's text, attached as a detail (FailureDetail).
-QString errorText(const QString& path, const QSqlError& error);
+// A failed statement on `db` read as the state of the file: locked, damaged, not a database; any
+// other failure is only the driver's text (with the system's reason for a failed read or write of
+// the disk), attached as a detail (FailureDetail).
+QString errorText(const QSqlDatabase& db, const QString& path, const QSqlError& error);
 // The refusal of a file that is not this program's database (another program's, or no database),
 // naming the whole path as the other refusals do.
 QString foreignText(const QString& path);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <string>
 
 #ifdef Q_OS_WIN
@@ -224,6 +225,8 @@ Status SaveFile::begin()
     const QString work = QDir(folder).filePath(Leftovers::newWorkFolderName());
     // Listed before it exists: a copy killed from here on leaves nothing the next start misses.
     m_pending = std::make_unique<Leftovers::Pending>(work);
+    if (const int unlisted = m_pending->error(); unlisted != 0)
+        return unlistedFailure(unlisted);
     int error = FileFaults::errorOf(FileFaults::at(Point::Create));
     if (error == 0)
         error = makeFolder(work);
@@ -289,6 +292,13 @@ Status SaveFile::putInPlace()
     return {};
 }
 
+void SaveFile::keepRunningPastSizeLimit()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
 Status SaveFile::writeWhole(const QString& target, const QByteArray& bytes, const QString& what)
 {
     SaveFile file(target, what);
@@ -308,6 +318,18 @@ Status SaveFile::failure(const QString& driverText) const
         : u"无法写入"_s + m_what + u"："_s + QDir::toNativeSeparators(m_target)
             + (m_hadTarget ? u"。原有的文件保持原样。"_s : u"。没有留下不完整的文件。"_s);
     return Status::failure(FailureDetail::attach(sentence, driverText));
+}
+
+Status SaveFile::unlistedFailure(int errorNumber) const
+{
+    const QString sentence = m_what.isEmpty()
+        ? QString()
+        : u"无法写入"_s + m_what + u"："_s + QDir::toNativeSeparators(m_target) + u"。"_s;
+    return Status::failure(FailureDetail::attach(
+        sentence + u"本系统记录未写完的文件的文件夹“"_s + QDir::toNativeSeparators(Leftovers::listFolder())
+            + u"”不能写入，为免程序中途退出时留下无人清理的文件，没有写入"_s
+            + (m_hadTarget ? u"，原有的文件保持原样。"_s : u"。"_s),
+        FailureDetail::systemText(errorNumber)));
 }
 
 Status SaveFile::systemFailure(int errorNumber) const

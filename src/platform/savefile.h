@@ -44,6 +44,10 @@ public:
     // Renames the settled file over the target.
     Status putInPlace();
 
+    // Has a write past the system's limit on a file's size fail with its error (EFBIG), which the
+    // writers name, instead of ending the program unsaid (the system's default). Once, at start.
+    static void keepRunningPastSizeLimit();
+
     // begin, write, settle and putInPlace in one.
     static Status writeWhole(const QString& target, const QByteArray& bytes, const QString& what);
 
@@ -53,6 +57,9 @@ public:
     Status systemFailure(int errorNumber) const;
 
 private:
+    // The work folder could not be put on the list of unfinished files: nothing is written.
+    Status unlistedFailure(int errorNumber) const;
+
     QString m_target;
     QString m_what;
     bool m_hadTarget = false;

@@ -178,12 +178,6 @@ Status remove(const Database& db, const Week& week, const QVector<qint64>& rowId
     return {};
 }
 
-namespace {
-
-const QString kDayChars = u"一二三四五六日"_s;
-
-} // namespace
-
 Result<QStringList> copyIntoTeacherTimetables(const Database& db, const Week& week, ChangeNotifier* notifier)
 {
     using Out = Result<QStringList>;
@@ -213,7 +207,7 @@ Result<QStringList> copyIntoTeacherTimetables(const Database& db, const Week& we
         return Out::failure(u"联合任教教师课表未能保存："_s + refused.error());
     QStringList clashes;
     for (const TimetableStorage::CellCopy& c : *refused)
-        clashes << c.teacher + u" 周"_s + kDayChars[c.slot.day - 1] + u"第 "_s + QString::number(c.slot.period)
+        clashes << c.teacher + u" 周"_s + LessonText::dayName(c.slot.day) + u"第 "_s + QString::number(c.slot.period)
                        + u"节已有 "_s + c.held + u"，未抄录 "_s + c.text;
     return clashes;
 }

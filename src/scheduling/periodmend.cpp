@@ -8,8 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kDayNames = u"一二三四五六日"_s;
-
 // The days a row is told by: those of the week, and any later day one of the rows fills (a file
 // edited by hand may hold one), so no lesson of either row goes unnamed.
 int daysShown(const TimetableStorage::PeriodRows& p, const Week& week)
@@ -27,7 +25,7 @@ QString rowLine(const TimetableStorage::PeriodRows& p, int row, int days)
     QStringList cells;
     for (int d = 1; d <= days; ++d) {
         const Lesson l = p.lesson(row, d);
-        cells << u"周"_s + kDayNames[d - 1] + u' ' + (l.isFree() ? u"空"_s : LessonText::lessonName(l));
+        cells << u"周"_s + LessonText::dayName(d) + u' ' + (l.isFree() ? u"空"_s : LessonText::lessonName(l));
     }
     return u"第"_s + QString::number(row + 1) + u"行："_s + (cells.isEmpty() ? u"无课"_s : cells.join(u"  "_s));
 }

@@ -1,4 +1,5 @@
 #include "scheduling/slotlists.h"
+#include "timetable/lessontext.h"
 
 #include "core/helpers.h"
 #include "core/periodnumber.h"
@@ -12,10 +13,9 @@ namespace SlotLists {
 
 QStringList dayChoices(const Week& week)
 {
-    static const QString names = u"一二三四五六日"_s;
     QStringList out;
-    for (int d = 0; d < week.days && d < names.size(); ++d)
-        out << u"星期"_s + names[d];
+    for (int d = 1; d <= week.days && !LessonText::dayName(d).isEmpty(); ++d)
+        out << u"星期"_s + LessonText::dayName(d);
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "scheduling/syncgroups.h"
+#include "timetable/lessontext.h"
 
 #include "choicetables/exclusionstorage.h"
 #include "scheduling/classboard.h"
@@ -136,8 +137,6 @@ QString clipboardText(const QStringList& groupTexts)
 
 namespace {
 
-const QString kDays = u"一二三四五六日"_s;
-
 // The course of the class in that slot; a class without a week has none.
 QString courseAt(const QHash<QString, ClassTimetable>& classes, const QString& name, const Week& week, int d, int p)
 {
@@ -147,7 +146,7 @@ QString courseAt(const QHash<QString, ClassTimetable>& classes, const QString& n
 
 QString breachLine(const ClassCoursePair& r, int d, int p)
 {
-    return r.class1 + r.course1 + u'-' + r.class2 + r.course2 + u"  周"_s + kDays[d - 1] + u'第'
+    return r.class1 + r.course1 + u'-' + r.class2 + r.course2 + u"  周"_s + LessonText::dayName(d) + u'第'
         + QString::number(p) + u'节';
 }
 

@@ -29,8 +29,6 @@ using Helpers::valueText;
 
 namespace {
 
-const QString kDayChars = u"一二三四五六日"_s;
-
 // The first row of 参数: days, periods and morning periods; an empty field keeps the shared value.
 Result<Week> readWeek(const Database& db, const SharedState& state)
 {
@@ -398,7 +396,6 @@ QStringList WholeSchoolBoard::takeConflictNotes()
     return std::exchange(m_conflictNotes, {});
 }
 
-
 void WholeSchoolBoard::markClashes()
 {
     if (m_current < 0 || m_paint.size() != rowCount() * columnCount())
@@ -441,7 +438,7 @@ QString WholeSchoolBoard::columnCaption(int column, bool firstUnnumbered) const
     const int periods = m_plan.week.periods;
     const int day = column / periods;
     const int period = column % periods + 1;
-    const QString dayChar = kDayChars.mid(day, 1);
+    const QString dayChar = LessonText::dayName(day + 1);
     if (!firstUnnumbered)
         return dayChar + QString::number(period);
     if (period == 1 && periods >= 2)

@@ -1,4 +1,5 @@
 #include "sms/drafthandover.h"
+#include "timetable/lessontext.h"
 
 #include <QRegularExpression>
 
@@ -37,8 +38,6 @@ QString validNumber(const QString& phone)
 
 namespace {
 
-const QString DayChars = u"一二三四五六日"_s;
-
 struct Token {
     QString text;
     bool opensLegend = false;
@@ -54,7 +53,7 @@ QList<Token> tokens(const QString& body)
     QList<Token> out;
     QString current;
     for (const QChar c : schedule) {
-        if (DayChars.contains(c) && !current.isEmpty()) {
+        if (LessonText::dayOf(QStringView(&c, 1)) > 0 && !current.isEmpty()) {
             out.append({current});
             current.clear();
         }

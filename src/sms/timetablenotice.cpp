@@ -1,4 +1,5 @@
 #include "sms/timetablenotice.h"
+#include "timetable/lessontext.h"
 
 #include "core/periodnumber.h"
 
@@ -8,7 +9,6 @@ namespace {
 
 const QString Letters = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
                         u"αβγδεζηθικλμνξοπρστυφχψωΓΔΘΛΞΠΣΦΨΩ"_s;
-const QString DayChars = u"一二三四五六日"_s;
 constexpr int NameWidth = 16;
 constexpr int CellWidth = 20;
 
@@ -33,7 +33,7 @@ QString compose(const TimetableRecord& record, int days, int periods)
     QString schedule;
     QString legend;
     QStringList seen;
-    QChar lastDay;
+    QString lastDay;
     for (int d = 1; d <= days; ++d) {
         for (int p = 1; p <= periods; ++p) {
             const QString lesson = record.cells[p][d].trimmed();
@@ -46,8 +46,8 @@ QString compose(const TimetableRecord& record, int days, int periods)
                 seen << lesson;
                 legend += letter(static_cast<int>(index)) + u'=' + lesson;
             }
-            if (DayChars.at(d - 1) != lastDay) {
-                lastDay = DayChars.at(d - 1);
+            if (LessonText::dayName(d) != lastDay) {
+                lastDay = LessonText::dayName(d);
                 schedule += lastDay;
             }
             schedule += QString::number(p) + letter(static_cast<int>(index));

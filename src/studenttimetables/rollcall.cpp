@@ -1,4 +1,5 @@
 #include "studenttimetables/rollcall.h"
+#include "timetable/lessontext.h"
 
 #include "choicetables/unitplanstorage.h"
 #include "core/classorder.h"
@@ -25,7 +26,6 @@ constexpr int kPeriod = StudentTimetableColumns::Period;
 constexpr int kFirstDay = StudentTimetableColumns::FirstDay;
 constexpr int kDays = StudentTimetableColumns::Days;
 
-const QString kDayCharacters = u"一二三四五六日"_s;
 const QString kClashedName = u"(冲突)"_s;
 
 const QCollator& chinese()
@@ -147,7 +147,7 @@ QStringList dayNames(int days)
 {
     QStringList out;
     for (int d = 0; d < std::clamp(days, 0, kDays); ++d)
-        out << u'周' + kDayCharacters.at(d);
+        out << u'周' + LessonText::dayName(d + 1);
     return out;
 }
 

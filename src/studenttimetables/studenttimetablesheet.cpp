@@ -1,4 +1,5 @@
 #include "studenttimetables/studenttimetablesheet.h"
+#include "timetable/lessontext.h"
 
 #include "core/helpers.h"
 
@@ -8,7 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kDayNames = u"一二三四五六日"_s;
 const QString kNameMark = u"姓名："_s;
 const QString kHomeMark = u"导师班："_s;
 const QString kNumberMark = u"学号:"_s;
@@ -43,7 +43,7 @@ void StudentTimetableSheet::writeHeader(int block, const QString& name, const QS
     m_grid.setText(r, 5, kHomeMark + homeClass);
     m_grid.setText(r + 1, 3, kNumberMark + number);
     for (int d = 1; d <= m_days; ++d)
-        m_grid.setText(r + 2, d + 2, u'周' + kDayNames.mid(d - 1, 1));
+        m_grid.setText(r + 2, d + 2, u'周' + LessonText::dayName(d));
     for (int p = 1; p <= m_periods; ++p)
         m_grid.setText(r + 2 + p, 2, QString::number(p));
 }

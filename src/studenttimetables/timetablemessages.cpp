@@ -1,4 +1,5 @@
 #include "studenttimetables/timetablemessages.h"
+#include "timetable/lessontext.h"
 
 #include "choicetables/replystorage.h"
 #include "core/helpers.h"
@@ -20,8 +21,6 @@ constexpr int kName = StudentTimetableColumns::Name;
 constexpr int kPeriod = StudentTimetableColumns::Period;
 constexpr int kFirstDay = StudentTimetableColumns::FirstDay;
 constexpr int kRemark = StudentTimetableColumns::Remark;
-
-const QString kDayNames = u"一二三四五六日"_s;
 
 QString counted(qint64 n)
 {
@@ -96,7 +95,7 @@ QString message(const QVector<const QVariantList*>& rows, int days, int periods,
     }
     QString out;
     for (int d = 1; d <= days; ++d)
-        out += kDayNames.at(d - 1) + dayTexts[d - 1];
+        out += LessonText::dayName(d) + dayTexts[d - 1];
     const QString lastRemark = rows.isEmpty() ? QString() : Helpers::valueText(rows.last()->value(kRemark));
     if (kind == Kind::FullChoice)
         return out + u"注;"_s + lastRemark;

@@ -1,4 +1,5 @@
 #include "substitution/lessonswap.h"
+#include "timetable/lessontext.h"
 
 #include "core/rowsource.h"
 #include "scheduling/availability.h"
@@ -13,7 +14,6 @@ namespace LessonSwap {
 
 namespace {
 
-const QString kDayChars = u"一二三四五六日"_s;
 const QString kJoin = u"<-->"_s;
 const QString kPrefix = u"互换="_s;
 
@@ -43,7 +43,7 @@ int shownPeriod(int gridRow, bool earlyReading)
 
 QString lessonText(const Lesson& lesson, const QString& className, bool earlyReading)
 {
-    return lesson.teacher + u" 星期"_s + kDayChars.mid(lesson.slot.day - 1, 1) + u'第'
+    return lesson.teacher + u" 星期"_s + LessonText::dayName(lesson.slot.day) + u'第'
         + QString::number(shownPeriod(lesson.slot.period, earlyReading)) + u"节 "_s + className.trimmed() + u' '
         + lesson.course;
 }
@@ -72,7 +72,7 @@ std::optional<Slot> swapSlot(const QString& swapText, bool second, const Week& w
     const qsizetype endAt = part.indexOf(u'节');
     if (dayAt < 0 || periodAt < 0 || endAt < periodAt)
         return std::nullopt;
-    const int day = static_cast<int>(kDayChars.indexOf(part.mid(dayAt + 2, 1))) + 1;
+    const int day = LessonText::dayOf(QStringView(part).mid(dayAt + 2, 1));
     static const QRegularExpression digits(u"^\\d+"_s);
     const auto number = digits.match(part.mid(periodAt + 1, endAt - periodAt - 1));
     const int period = number.hasMatch() ? number.captured().toInt() : 0;

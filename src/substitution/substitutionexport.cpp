@@ -1,4 +1,5 @@
 #include "substitution/substitutionexport.h"
+#include "timetable/lessontext.h"
 
 #include "core/sharedstate.h"
 #include "platform/workbook.h"
@@ -120,7 +121,6 @@ Status writeWorkbook(const QString& path, const SubstitutionFrame& frame, const 
 QStringList textLines(const SubstitutionFrame& frame)
 {
     const Week& week = frame.week();
-    const QString dayChars = u"一二三四五六日"_s;
     ColumnText text;
     const auto block = [&](const QString& name, const QVector<QString>& cells) {
         text.endLine();
@@ -129,7 +129,7 @@ QStringList textLines(const SubstitutionFrame& frame)
         text.endLine();
         text.at(1, u"\t节次"_s);
         for (int d = 1; d <= week.days; ++d)
-            text.at(4 * d, u"\t星期"_s + dayChars.at(d - 1));
+            text.at(4 * d, u"\t星期"_s + LessonText::dayName(d));
         for (int p = 1; p <= week.periods; ++p) {
             text.at(5, u'\t' + QString::number(p));
             for (int d = 1; d <= week.days; ++d)

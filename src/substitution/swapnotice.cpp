@@ -1,4 +1,5 @@
 #include "substitution/swapnotice.h"
+#include "timetable/lessontext.h"
 
 #include <QtMath>
 
@@ -32,7 +33,7 @@ void ring(PageSurface& page, const QPointF& centre, double radius)
 
 QString dayAndPeriod(const LessonSwap::Lesson& l, bool earlyReading)
 {
-    return u"星期"_s + u"一二三四五六日"_s.mid(l.slot.day - 1, 1) + u'第'
+    return u"星期"_s + LessonText::dayName(l.slot.day) + u'第'
         + QString::number(LessonSwap::shownPeriod(l.slot.period, earlyReading));
 }
 

@@ -72,7 +72,7 @@ QHash<int, QString> ClassBookings::firstLessons(const QString& teacher, const We
     if (byTeacher == m_byTeacher.cend())
         return out;
     for (auto it = byTeacher->cbegin(); it != byTeacher->cend(); ++it) {
-        const Slot slot{it.key() / 1024, it.key() % 1024};
+        const Slot slot = slotOf(it.key());
         if (!week.contains(slot) || it->isEmpty())
             continue;
         const int at = it->first();

@@ -45,6 +45,7 @@ private:
     // A class's cell: its place in stored order, the day and the period.
     static quint64 cellKey(int classAt, int day, int period);
     static int slotKey(int day, int period) { return day * 1024 + period; }
+    static Slot slotOf(int key) { return {key / 1024, key % 1024}; }
     int classAt(const QString& className);
     void unbook(int classAt, Slot slot);
 

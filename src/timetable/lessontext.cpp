@@ -33,6 +33,20 @@ bool isLesson(const QString& cell)
     return parseTeacherEntry(cell).has_value();
 }
 
+namespace {
+const QString kDayNames = u"一二三四五六日"_s;
+}
+
+QString dayName(int day)
+{
+    return day >= 1 && day <= kDayNames.size() ? kDayNames.mid(day - 1, 1) : QString();
+}
+
+int dayOf(QStringView name)
+{
+    return name.size() == 1 ? static_cast<int>(kDayNames.indexOf(name.front())) + 1 : 0;
+}
+
 QString slotName(Slot slot)
 {
     return Schema::dayColumns().value(slot.day - 1) + u"第"_s + QString::number(slot.period) + u"节"_s;

@@ -24,6 +24,11 @@ std::optional<Entry> parseTeacherEntry(const QString& cell);
 bool isEntryOf(QStringView cell, QStringView className);
 // Whether a teacher's cell holds a lesson text at all (as opposed to a note the user typed).
 bool isLesson(const QString& cell);
+// A day of the week as one character, as every text of the program names it: "一" for day 1 to
+// "日" for day 7; empty for any other number.
+QString dayName(int day);
+// The day (1 to 7) a character names; 0 for any other text.
+int dayOf(QStringView name);
 // A slot as messages name it: "周二第3节".
 QString slotName(Slot slot);
 // A class's lesson as messages name it: "数学（李四）", the course alone when no one teaches it.

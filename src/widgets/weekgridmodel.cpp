@@ -1,4 +1,5 @@
 #include "widgets/weekgridmodel.h"
+#include "timetable/lessontext.h"
 
 using namespace Qt::StringLiterals;
 
@@ -36,8 +37,7 @@ QString WeekGridModel::dayCaption(int day) const
 {
     if (day >= 1 && day <= m_dayCaptions.size())
         return m_dayCaptions[day - 1];
-    static const QString days = u"一二三四五六日"_s;
-    return u"周  "_s + (day >= 1 && day <= days.size() ? QString(days[day - 1]) : QString());
+    return u"周  "_s + LessonText::dayName(day);
 }
 
 QString WeekGridModel::periodCaption(int period) const

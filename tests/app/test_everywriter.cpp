@@ -32,6 +32,7 @@
 #include "platform/filefaults.h"
 #include "platform/leftovers.h"
 #include "platform/listworkbook.h"
+#include "platform/savefile.h"
 #include "platform/textfile.h"
 #include "platform/ui/pdfoutput.h"
 #include "scheduling/slotlists.h"
@@ -356,6 +357,7 @@ struct Case {
 std::vector<Case> faultsFor(int writes, qint64 size, bool sizeVaries)
 {
     const QString full = u"磁盘空间已满。"_s;
+    const QString tooLarge = u"文件超出大小限制"_s;
     const QString io = u"读写磁盘时出错"_s;
     const QString readOnly = u"文件夹或文件只读，不能写入。"_s;
     const auto refused = Outcome::Refused;
@@ -379,8 +381,8 @@ std::vector<Case> faultsFor(int writes, qint64 size, bool sizeVaries)
     // Past the file's own size a workbook may still not fit: the library's scratch files are larger.
     const qint64 justShort = sizeVaries ? size - 64 : size - 1;
     for (const qint64 limit : {qint64(1), size / 2, justShort, size + 4096})
-        cases.push_back({u"disk full past "_s + QString::number(limit) + u" bytes"_s, Point::Create, 0, Fault::None,
-                         limit, limit < size ? refused : Outcome::Either, full});
+        cases.push_back({u"no file past "_s + QString::number(limit) + u" bytes"_s, Point::Create, 0, Fault::None,
+                         limit, limit < size ? refused : Outcome::Either, tooLarge});
 #endif
     return cases;
 }
@@ -425,7 +427,7 @@ protected:
 // Runs `write` with the system refusing bytes past `limit` in any file.
 Status underSizeLimit(qint64 limit, const std::function<Status()>& write)
 {
-    const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+    SaveFile::keepRunningPastSizeLimit();   // as the program does at start
     rlimit before{};
     getrlimit(RLIMIT_FSIZE, &before);
     rlimit cut = before;
@@ -433,7 +435,6 @@ Status underSizeLimit(qint64 limit, const std::function<Status()>& write)
     setrlimit(RLIMIT_FSIZE, &cut);
     const Status written = write();
     setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, ignored);
     return written;
 }
 #endif

@@ -506,6 +506,27 @@ TEST_F(MainWindowTest, APlanWithAPeriodStoredTwiceOpensToItsMendAndThenWhole)
     EXPECT_TRUE(usableEntries(window.menuBar()).contains(u"排课(&P)"_s));
 }
 
+// As the program starts: the plan is read, and its mend window opened, before the main window
+// is first shown. The mend window opens at its size, not at the few pixels the work area had
+// before it was shown.
+TEST_F(MainWindowTest, TheMendWindowOpenedBeforeTheMainWindowIsShownOpensAtItsSize)
+{
+    t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一) VALUES ('高一1', 1, '语文'), ('高一1', 1, '数学')"_s);
+    registerWindows(window);
+    window.loadState();
+    window.showAtStart();
+    auto* mend = window.findChild<QWidget*>(u"frmPeriodMend"_s);
+    ASSERT_NE(mend, nullptr);
+    ASSERT_TRUE(mend->isVisible());
+    const QSize area = window.findChild<QMdiArea*>()->viewport()->size();
+    auto* frame = qobject_cast<QMdiSubWindow*>(mend->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    // Its frame takes the size the window was drawn at (760 × 460), or the whole work area.
+    EXPECT_GE(frame->width(), std::min(760, area.width())) << frame->width();
+    EXPECT_GE(frame->height(), std::min(460, area.height())) << frame->height();
+    EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(frame->geometry()));
+}
+
 // A held plan replaced by one without such a period (a clear, a restore) is released, and the mend
 // window closes itself.
 TEST_F(MainWindowTest, AHeldPlanReplacedWithoutThePeriodTwiceIsReleased)

@@ -4,6 +4,8 @@
 #include "app/ui/startup.h"
 #include "basicdata/ui/basicdatawindow.h"
 #include "core/sharedstate.h"
+#include "platform/failuredetail.h"
+#include "platform/savefile.h"
 #include "platform/settings.h"
 #include "platform/ui/fontfallbacks.h"
 
@@ -17,6 +19,14 @@
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
+
+#include <csignal>
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -84,3 +94,39 @@ TEST(Startup, WindowsFontNamesDrawInOneInstalledFace)
             << a.name.toStdString() << ' ' << a.points;
     }
 }
+
+#ifdef Q_OS_UNIX
+// Under a limit on the size of its files (a FAT disk's, or the system's) the program started as
+// the clerk starts it is not ended by the system mid-write: the write is refused, naming the
+// limit, and the old file stays. Run in a child the limit and the signal cannot outlive.
+TEST(Startup, AWritePastTheFileSizeLimitIsRefusedNamingTheLimit)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(u"课表.txt"_s);
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        Startup::prepare(*qApp);
+        rlimit cut{};
+        getrlimit(RLIMIT_FSIZE, &cut);
+        cut.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &cut);
+        const Status s = SaveFile::writeWhole(target, QByteArray(64 * 1024, 'x'), u"文件"_s);
+        const bool named = !s.ok() && FailureDetail::split(s.error()).first.startsWith(u"文件超出大小限制"_s);
+        _exit(named ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "the write was not refused naming the limit";
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
+}
+#endif

@@ -8,6 +8,8 @@
 #include "backupfixture.h"
 #include "support/plantables.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -72,6 +74,19 @@ TEST_P(WithoutBellTimes, ComesBackAsItWas)
     const QHash<QString, QStringList> before = planTablesOf(t.sql());
     const QStringList shared = bellTimesShared();
     EXPECT_TRUE(backUp().isEmpty());
+    // Every time is written, "00" where the plan has none, as every copy of the program reads it.
+    const Result<QStringList> lines = TextFile::readLines(file);
+    ASSERT_TRUE(lines.ok());
+    const qsizetype from = lines->indexOf(u"[作息表]"_s);
+    const qsizetype to = lines->indexOf(u"[作息表]"_s, from + 1);
+    ASSERT_GE(from, 0);
+    ASSERT_GT(to, from);
+    for (qsizetype i = from + 1; i < to; ++i) {
+        const QStringList values = lines->at(i).chopped(1).split(u',');
+        EXPECT_TRUE(lines->at(i).endsWith(u'>') && values.size() == 4
+                    && std::none_of(values.begin(), values.end(), [](const QString& v) { return v.isEmpty(); }))
+            << qPrintable(lines->at(i));
+    }
     clear(byFile);
 
     restore();
@@ -95,6 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
         const int index = static_cast<int>(info.index);
         return std::string("case") + std::to_string(index / 2) + (std::get<1>(info.param) ? "_byFile" : "_tableByTable");
     });
+
+// A period with only some of its times comes back with "00" in the others: the backup says so.
+TEST_F(OneKey, APeriodWithSomeOfItsTimesIsNamed)
+{
+    t.exec(u"UPDATE 作息表 SET 上课分 = NULL WHERE 节序 = '2'"_s);
+    const QStringList notes = backUp();
+    ASSERT_EQ(notes.size(), 1) << qPrintable(notes.join(u'\n'));
+    EXPECT_TRUE(notes[0].startsWith(u"作息表第2节"_s)) << qPrintable(notes[0]);
+}
 
 // A 参数 row without a class capacity (the master-workbook copy writes none) is cleared both
 // ways, and the report says the capacity is not there.

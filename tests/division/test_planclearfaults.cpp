@@ -86,6 +86,7 @@ TEST_F(ClearFaults, AFaultInTheFreshFileRefusesAndKeepsTheOldPlan)
         {"a full disk", Fault::DiskFull, u"/new-wal"_s, u"磁盘空间已满。"_s},
         {"a full disk in the file itself", Fault::DiskFull, u"/new"_s, u"磁盘空间已满。"_s},
         {"a failed sync", Fault::SyncFails, u"/new"_s, u"读写磁盘时出错"_s},
+        {"the new file not opened", Fault::OpenFails, u"/new"_s, u"读写磁盘时出错"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,6 +99,9 @@ TEST_F(ClearFaults, AFaultInTheFreshFileRefusesAndKeepsTheOldPlan)
         EXPECT_TRUE(sentence.startsWith(c.cause)) << qPrintable(sentence);
         EXPECT_EQ(sentence.count(c.cause), 1) << qPrintable(sentence);
         EXPECT_TRUE(sentence.contains(u"。没有清空：原来的数据库保持原样。"_s)) << qPrintable(sentence);
+        // The clear's own work file ("new" in a hidden folder) is never what the clerk is told of.
+        EXPECT_FALSE(sentence.contains(u"“new”"_s) || sentence.contains(u"/new"_s) || sentence.contains(u".lumo-unfinished-"_s))
+            << qPrintable(sentence);
         ASSERT_TRUE(t.db.isOpen());
         EXPECT_EQ(t.column(u"SELECT 年级名 FROM 年级表"_s), QStringList{u"高一"_s});
         EXPECT_EQ(planIn(path), u"old"_s);

@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +145,9 @@ TEST(DataFolderLock, ALockThatNamesNoRunningCopyHereIsExplainedAndOfferedForTake
         {"empty", [](const QString& p) { writeLock(p, {}); }, u"是空的"_s},
         {"garbage", [](const QString& p) { writeLock(p, "\x01\x02 not a lock\n"); }, u"的内容不是本系统的锁定信息"_s},
         {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkdir(p)); }, u"是一个文件夹"_s},
+        // Opened to be read, a named pipe would hold the start until something wrote into it.
+        {"a named pipe", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+         u"不是普通文件"_s},
         // Permissions do not stop root, who reads any file: there a link to nothing stands in.
         {"unreadable",
          [](const QString& p) {

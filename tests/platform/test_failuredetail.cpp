@@ -36,6 +36,7 @@ TEST(FailureDetail, AWriteFoundWrongIsNamedFullWhenTheDiskIsFull)
 {
     const QString full = u"磁盘空间已满。"_s;
     const QString broken = u"读写磁盘时出错（磁盘或U盘可能有故障或已被拔出）。"_s;
+    const QString tooLarge = u"文件超出大小限制（系统或磁盘格式不允许这么大的文件）。"_s;
     const QString found = u"Write error: xl/worksheets/sheet1.xml is not whole"_s;
     const QString folder = QDir::tempPath();
     struct Case { const char* name; int error; qint64 needed; QString cause; };
@@ -44,7 +45,7 @@ TEST(FailureDetail, AWriteFoundWrongIsNamedFullWhenTheDiskIsFull)
 #ifdef EDQUOT
         {"over the quota", EDQUOT, 0, full},
 #endif
-        {"a file too large", EFBIG, 0, full},
+        {"a file too large", EFBIG, 0, tooLarge},
         {"an I/O error", EIO, 0, broken},
         {"nothing said, more needed than the disk holds", 0, qint64(1) << 62, full},
         {"nothing said, room enough", 0, 1, broken},

@@ -3,6 +3,8 @@
 #include "platform/database.h"
 #include "platform/failuredetail.h"
 
+#include "support/faultvfs.h"
+
 #include <QDir>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -107,6 +109,29 @@ TEST(JournalFaults, AJournalTheDiskRefusesIsNamedByTheDisksReason)
             RefusingLayer::lastError = 0;
         }
     }
+}
+
+// A journalled plan opened on a full disk: the shared memory beside it cannot be sized, which
+// SQLite calls a disk I/O error; the clerk is told the disk is full.
+TEST(JournalFaults, APlanOpenedOnAFullDiskIsSaidToBeOnAFullDisk)
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(u"dbLumo.db"_s);
+    {
+        Database made;
+        ASSERT_TRUE(made.open(path).ok());
+    }
+    FaultVfs::install();
+    FaultVfs::arm(FaultVfs::Fault::ShmFull, u"/dbLumo.db"_s);
+    Database opened;
+    const Status s = opened.open(path);
+    const bool struck = FaultVfs::struck();
+    FaultVfs::disarm();
+    ASSERT_TRUE(struck);
+    ASSERT_FALSE(s.ok());
+    const QString sentence = FailureDetail::split(s.error()).first;
+    EXPECT_TRUE(sentence.startsWith(u"磁盘空间已满。"_s)) << qPrintable(s.error());
+    EXPECT_TRUE(sentence.contains(u"dbLumo.db"_s)) << qPrintable(s.error());
 }
 
 #endif

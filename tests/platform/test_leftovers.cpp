@@ -1,5 +1,6 @@
 // What a copy killed while it wrote a file leaves, removed at the next start; a clerk's file is
 // never taken for a leftover, however like one its name looks.
+#include "platform/failuredetail.h"
 #include "platform/filefaults.h"
 #include "platform/leftovers.h"
 #include "platform/savefile.h"
@@ -159,4 +160,30 @@ TEST_F(LeftoversTest, AFolderOnADriveThatIsGoneStaysListed)
     Leftovers::sweep();
     EXPECT_TRUE(inFolder(drive).isEmpty()) << qPrintable(inFolder(drive).join(u' '));
     EXPECT_TRUE(inFolder(Leftovers::listFolder()).isEmpty());
+}
+
+// A list that cannot be written (here a file stands where its folder goes): a write that went
+// ahead would leave, when killed, a work folder no sweep finds. It is refused naming the list's
+// folder, and nothing is made beside the target.
+TEST_F(LeftoversTest, AWriteThatCannotBeListedIsRefusedNamingTheList)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Leftovers::listFolder()).absolutePath()));
+    touch(Leftovers::listFolder());
+    for (const bool hadTarget : {false, true}) {
+        SCOPED_TRACE(hadTarget ? "over an old file" : "a new file");
+        const QString target = QDir(m_folder).filePath(u"课表.txt"_s);
+        if (hadTarget)
+            touch(target, "old");
+        const Status s = SaveFile::writeWhole(target, "new bytes", u"文件"_s);
+        ASSERT_FALSE(s.ok());
+        const QString sentence = FailureDetail::split(s.error()).first;
+        EXPECT_TRUE(sentence.contains(QDir::toNativeSeparators(Leftovers::listFolder()))) << qPrintable(s.error());
+        EXPECT_TRUE(sentence.contains(QDir::toNativeSeparators(target))) << qPrintable(s.error());
+        EXPECT_EQ(inFolder(m_folder), hadTarget ? QStringList{u"课表.txt"_s} : QStringList{}) << qPrintable(inFolder(m_folder).join(u' '));
+        if (hadTarget) {
+            QFile kept(target);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), QByteArray("old"));
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include "platform/failuredetail.h"
 #include "platform/filefaults.h"
 #include "platform/leftovers.h"
+#include "platform/savefile.h"
 #include "platform/workbook.h"
 
 #include "support/zipentry.h"
@@ -171,18 +172,15 @@ TEST_F(WorkbookFaults, AFaultKeepsTheOldFileAndSaysItsCause)
 }
 
 #ifdef Q_OS_LINUX
-// A disk that fills up while the book is written: the system refuses bytes past a size, to the
-// library's scratch file of the sheet (the finished book would still fit; the library says
-// nothing) or to the book itself. Either way the disk is named full.
-TEST_F(WorkbookFaults, ADiskThatFillsUpIsNamedFullAndKeepsTheOldFile)
+// A limit on the size of a file met while the book is written: the system refuses bytes past a
+// size, to the library's scratch file of the sheet (the finished book would still fit; the
+// library says nothing) or to the book itself. Either way the limit is named.
+TEST_F(WorkbookFaults, AFileSizeLimitIsNamedAndKeepsTheOldFile)
 {
-    const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+    SaveFile::keepRunningPastSizeLimit();   // as the program does at start
     rlimit before{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto restore = qScopeGuard([&] {
-        setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, ignored);
-    });
+    const auto restore = qScopeGuard([&] { setrlimit(RLIMIT_FSIZE, &before); });
     const qint64 book = qint64(m_old.size());
     for (const qint64 limit : {book / 2, book + 4096, book * 4}) {
         SCOPED_TRACE(limit);
@@ -193,7 +191,7 @@ TEST_F(WorkbookFaults, ADiskThatFillsUpIsNamedFullAndKeepsTheOldFile)
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &cut), 0);
         const Status saved = writer.save(m_target);
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
-        expectRefused(saved, u"磁盘空间已满。"_s);
+        expectRefused(saved, u"文件超出大小限制"_s);
     }
     // With room again the same book is written whole.
     WorkbookWriter writer;

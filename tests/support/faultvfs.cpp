@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -119,6 +120,11 @@ int faultDeviceCharacteristics(sqlite3_file* f)
 }
 int faultShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out)
 {
+    // As the system's layer fails it: the error number left for SQLite to ask for.
+    if (strikes(FaultVfs::Fault::ShmFull, *reinterpret_cast<FaultFile*>(f)->name)) {
+        errno = ENOSPC;
+        return SQLITE_IOERR_SHMSIZE;
+    }
     return realOf(f)->pMethods->xShmMap(realOf(f), region, size, extend, out);
 }
 int faultShmLock(sqlite3_file* f, int offset, int n, int flags)

@@ -16,6 +16,7 @@ enum class Fault {
     DiskFull,     // every write from the armed one on finds the disk full
     SyncFails,    // every sync from the armed one on returns an I/O error
     OpenFails,    // opening the file returns an I/O error, once
+    ShmFull,      // the shared memory beside the file cannot be sized for want of space, once
 };
 
 // Registers the layer as the default (once per process).

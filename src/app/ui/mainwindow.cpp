@@ -185,10 +185,13 @@ void MainWindow::showAtStart()
         QByteArray::fromBase64(m_ctx.settings.value(kPlacementSection, kGeometryKey).toLatin1());
     if (geometry.isEmpty() || !restoreGeometry(geometry)) {
         showMaximized();
-        return;
+    } else {
+        restoreState(QByteArray::fromBase64(m_ctx.settings.value(kPlacementSection, kStateKey).toLatin1()));
+        show();
     }
-    restoreState(QByteArray::fromBase64(m_ctx.settings.value(kPlacementSection, kStateKey).toLatin1()));
-    show();
+    // Windows opened before the work area had its size stand whole in it now.
+    for (QMdiSubWindow* sub : m_mdi->subWindowList())
+        keepInWorkArea(*sub);
 }
 
 void MainWindow::rememberPlacement()
@@ -212,15 +215,26 @@ void MainWindow::adopt(QWidget& w, bool inWorkArea)
     if (onTop)
         sub->setWindowFlag(Qt::WindowStaysOnTopHint);
     // A window drawn larger than the work area opens filling it rather than cut off.
-    if (sized && !m_mdi->viewport()->size().isEmpty())
-        sub->resize(sub->sizeHint().expandedTo(designed).boundedTo(m_mdi->viewport()->size()));
+    if (sized) {
+        const QRect area = workArea();
+        sub->resize(area.isEmpty() ? sub->sizeHint().expandedTo(designed)
+                                   : sub->sizeHint().expandedTo(designed).boundedTo(area.size()));
+    }
     // A window that closes itself ("返回") takes its frame with it.
     connect(&w, &QObject::destroyed, sub, &QObject::deleteLater);
 }
 
+QRect MainWindow::workArea() const
+{
+    // Before the main window is first shown the work area has a child's default size (a few
+    // dozen pixels), no size of its own: a window opened then (the mend window of a plan that
+    // opens held) keeps its designed size, and is kept inside the area when that is shown.
+    return m_mdi->isVisible() ? m_mdi->viewport()->rect() : QRect();
+}
+
 void MainWindow::keepInWorkArea(QMdiSubWindow& sub) const
 {
-    const QRect area = m_mdi->viewport()->rect();
+    const QRect area = workArea();
     if (area.isEmpty())
         return;
     // The work area's own placement puts a window where other windows leave room, which may be
@@ -236,7 +250,7 @@ void MainWindow::keepInWorkArea(QMdiSubWindow& sub) const
 void MainWindow::placeBeside(QWidget& w, const QWidget& kept)
 {
     auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget());
-    const QRect area = m_mdi->viewport()->rect();
+    const QRect area = workArea();
     if (!sub || area.isEmpty() || !kept.isVisible() || !m_mdi->viewport()->isAncestorOf(&kept))
         return;
     const QRect avoid(kept.mapTo(m_mdi->viewport(), QPoint(0, 0)), kept.size());

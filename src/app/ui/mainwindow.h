@@ -101,6 +101,8 @@ private:
     // Removes what is still open, without asking.
     void discardAllWindows();
     // Moves (and if need be shrinks) a window so its whole frame stands in the work area.
+    // The work area's rectangle; empty before the main window is first shown.
+    QRect workArea() const;
     void keepInWorkArea(QMdiSubWindow& sub) const;
     // Keeps the window's place and size in the user's settings for the next start.
     void rememberPlacement();

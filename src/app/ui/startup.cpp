@@ -1,6 +1,7 @@
 #include "app/ui/startup.h"
 
 #include "app/ui/mainwindow.h"
+#include "platform/savefile.h"
 #include "platform/ui/skin.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ void prepare(QApplication& app)
         icon.addFile(u":/icons/lumo-%1.png"_s.arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
     Skin::start();
+    SaveFile::keepRunningPastSizeLimit();
 }
 
 } // namespace Startup

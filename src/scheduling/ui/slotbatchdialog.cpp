@@ -1,4 +1,5 @@
 #include "scheduling/ui/slotbatchdialog.h"
+#include "timetable/lessontext.h"
 
 #include "platform/dialogs.h"
 
@@ -32,9 +33,8 @@ SlotBatchDialog::SlotBatchDialog(Dialogs& dialogs, const Week& week, const QStri
     m_grid->setObjectName(u"PK"_s);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
-    static const QString days = u"一二三四五六日"_s;
     for (int d = 0; d < week.days; ++d)
-        m_grid->setHorizontalHeaderItem(d, new QTableWidgetItem(u"周  "_s + days.mid(d, 1)));
+        m_grid->setHorizontalHeaderItem(d, new QTableWidgetItem(u"周  "_s + LessonText::dayName(d + 1)));
     for (int p = 0; p < week.periods; ++p)
         for (int d = 0; d < week.days; ++d)
             m_grid->setItem(p, d, new QTableWidgetItem());

@@ -1,4 +1,5 @@
 #include "substitution/ui/substitutionwindow.h"
+#include "timetable/lessontext.h"
 
 #include "core/rowtablemodel.h"
 #include "core/changenotifier.h"
@@ -31,10 +32,9 @@ QTableWidget* weekGrid(const Week& week, const QString& name, QWidget* parent)
     auto* grid = new QTableWidget(week.periods, week.days, parent);
     grid->setObjectName(name);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const QString days = u"一二三四五六日"_s;
     QStringList dayHeads;
     for (int d = 1; d <= week.days; ++d)
-        dayHeads << u"星期"_s + days.at(d - 1);
+        dayHeads << u"星期"_s + LessonText::dayName(d);
     grid->setHorizontalHeaderLabels(dayHeads);
     QStringList periodHeads;
     for (int p = 1; p <= week.periods; ++p)
