@@ -99,6 +99,8 @@ struct SheetData {
     // door reads as different fields: one value would then be read as both (a class merged over
     // an empty name would become a student of that name). The refusal names the range.
     QString mergeRefusal(int row, const QVector<int>& columns) const;
+    // Columns 0 to count - 1, for a door that reads every column of its rows.
+    static QVector<int> firstColumns(int count);
 };
 
 struct WorkbookData {

@@ -358,6 +358,14 @@ QString SheetData::mergeRefusal(int row, const QVector<int>& columns) const
     return {};
 }
 
+QVector<int> SheetData::firstColumns(int count)
+{
+    QVector<int> columns;
+    for (int c = 0; c < count; ++c)
+        columns << c;
+    return columns;
+}
+
 QString SheetData::textRefusal(int row, int firstCol, int lastCol) const
 {
     if (typed.isEmpty())
