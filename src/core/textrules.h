@@ -41,10 +41,10 @@ inline constexpr int MaxClassLength = 10;
 // naming the field and its cause, or an empty text.
 QString classRefusal(const QString& field, const QString& text);
 
-// Whether a cell holds a total's word alone: 合计, 总计, 小计, 共计, 总数, 总人数 or 人数合计
-// (or 合计人数, or their traditional forms), blanks inside it ignored, followed or not by a colon, a unit
-// such as "人" or "（人）" and a count ("共计：40人"). A name merely holding one of its characters
-// is no total.
+// Whether a cell holds a total's word alone: 合计, 总计, 小计, 共计, 总数, 总人数, 人数合计 or
+// 合计人数, simplified or traditional, blanks inside it ignored, followed or not by a colon, a
+// unit such as "人" or "（人）" and a count ("共计：40人"). A name merely holding one of its
+// characters is no total.
 bool isTotal(const QString& cell);
 // Why a sheet row is a total and no record, or an empty text: any of its cells is a total
 // (isTotal), wherever it stands: a serial number may come before it. Its count would be taken

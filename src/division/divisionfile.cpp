@@ -145,10 +145,9 @@ Result<DivisionFile> DivisionFile::readWorkbook(const QString& path)
     // The reader names what is wrong: a damaged file, one too large to read, a cell without a
     // value. Reinstalling Excel would help the clerk with none of them.
     const Result<WorkbookData> book = WorkbookReader::read(path);
-    if (!book && book.error().contains(u"单元格"_s))
-        return Result<DivisionFile>::failure(book.error());   // says itself that nothing was imported
     if (!book)
-        return Result<DivisionFile>::failure(book.error() + kNothingImported);
+        return Result<DivisionFile>::failure(book.error()
+                                             + (book.error().contains(u"未导入"_s) ? QString() : kNothingImported));
     if (book->sheets.isEmpty())
         return Result<DivisionFile>::failure(u"工作簿中没有工作表。"_s + kNothingImported);
     return withinLimits(fromSheet(book->active()));

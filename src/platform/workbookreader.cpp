@@ -352,8 +352,8 @@ QString SheetData::mergeRefusal(int row, const QVector<int>& columns) const
             || std::none_of(first, columns.cend(), [&](int col) { return inside(col) && col != *first; }))
             continue;
         return u"单元格 "_s + cellAddress(m.firstRow, m.firstCol) + u':' + cellAddress(m.lastRow, m.lastCol)
-            + u" 是一个合并的单元格，跨了要读的两栏：其中的“"_s + cell(m.firstRow, m.firstCol).left(20)
-            + u"”会被同时当作这两栏的内容。请在Excel中取消合并、把各栏分别填好后再导入。"_s;
+            + u" 是一个合并的单元格，跨了要读的两栏：其中的内容会被同时当作这两栏的内容。"
+              u"请在Excel中取消合并、把各栏分别填好后再导入。"_s;
     }
     return {};
 }
