@@ -147,6 +147,8 @@ ImportList readList(const SheetData& given, const QStringList& knownNames)
         QString typed = sheet.textRefusal(row - 1, columns.name - 1);
         if (typed.isEmpty() && columns.phone > 0)
             typed = sheet.textRefusal(row - 1, columns.phone - 1);
+        if (typed.isEmpty() && columns.phone > 0)
+            typed = sheet.mergeRefusal(row - 1, {columns.name - 1, columns.phone - 1});
         if (!typed.isEmpty())
             list.faults << rowText(row) + u"："_s + typed;
         else if (const QString fault = rowFault(row, name, phone, firstRows); !fault.isEmpty())

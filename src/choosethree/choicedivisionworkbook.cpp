@@ -159,6 +159,8 @@ Result<Loaded> read(const SheetData& given, const QStringList& subjects)
         }
         if (const QString typed = sheet.textRefusal(r, 0, int(cells.size()) - 1); !typed.isEmpty())
             problems << u"第 "_s + QString::number(r + 1) + u" 行："_s + typed;
+        if (const QString merged = sheet.mergeRefusal(r, SheetData::firstColumns(int(cells.size()))); !merged.isEmpty())
+            problems << u"第 "_s + QString::number(r + 1) + u" 行："_s + merged;
         problems << textProblems(r, cells);
         ChoiceDivisionRow row;
         row.composition = cells[0];

@@ -152,14 +152,18 @@ std::optional<QString> endProblem(const ImportSheet& sheet, const ColumnMapping&
     return std::nullopt;
 }
 
-// A date or a logical value in a mapped cell of `row`: no field a mapping fills takes one.
+// A date or a logical value in a mapped cell of `row`: no field a mapping fills takes one; nor
+// one value merged over two fields.
 QString typedCell(const ImportSheet& sheet, const ColumnMapping& mapping, int row)
 {
+    QVector<int> mapped;
     for (const int column : mapping.columns)
-        if (column >= 1)
+        if (column >= 1) {
             if (QString why = sheet.data().textRefusal(row - 1, column - 1); !why.isEmpty())
                 return why;
-    return {};
+            mapped << column - 1;
+        }
+    return sheet.data().mergeRefusal(row - 1, mapped);
 }
 
 MappedRows take(const ImportSheet& sheet, const ColumnMapping& mapping, const RowCheck& check, int endRow,

@@ -3,6 +3,7 @@
 #include "core/namerules.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringView>
 
 #include <algorithm>
@@ -85,19 +86,27 @@ QString classRefusal(const QString& field, const QString& text)
     return {};
 }
 
+bool isTotal(const QString& cell)
+{
+    // The word, simplified or traditional; then what a clerk writes after it: a colon, a unit
+    // ("(人)", "人"), a count in digits or Chinese numerals, a unit after the count.
+    static const QRegularExpression total(
+        u"^(?:合计|合計|总计|總計|小计|小計|共计|共計|总数|總數|总人数|總人數|人数合计|人數合計|合计人数|合計人數)"
+        "[:：]?(?:[(（](?:人|名|个|個|位|班|节|節|门|門)[)）]|人|名|个|個|位|班|节|節|门|門)?[:：]?"
+        "(?:[0-9０-９]+(?:[.．][0-9０-９]+)?|[〇零一二三四五六七八九十百千两兩]+)?"
+        "(?:人|名|个|個|位|班|节|節|门|門|个班|個班)?$"_s);
+    QString word = cell;
+    word.removeIf([](QChar c) { return c.isSpace(); });
+    return !word.isEmpty() && total.match(word).hasMatch();
+}
+
 QString totalRowRefusal(const QStringList& cells)
 {
-    static const QStringList totals{u"合计"_s, u"总计"_s, u"小计"_s, u"共计"_s, u"总人数"_s, u"人数合计"_s};
-    const auto first = std::find_if(cells.cbegin(), cells.cend(), [](const QString& c) { return !NameRules::trimmed(c).isEmpty(); });
-    if (first == cells.cend())
+    const auto found = std::find_if(cells.cbegin(), cells.cend(), [](const QString& c) { return isTotal(c); });
+    if (found == cells.cend())
         return {};
-    QString word = *first;
-    word.removeIf([](QChar c) { return c.isSpace(); });
-    if (word.endsWith(u':') || word.endsWith(u'：'))
-        word.chop(1);
-    if (!totals.contains(word))
-        return {};
-    return u"这一行以“"_s + NameRules::shown(NameRules::trimmed(*first)) + u"”开头，是合计行，不是数据：它的数目会被当作一条记录读入。请删去表格中的合计行后再导入。"_s;
+    return u"这一行写有“"_s + NameRules::shown(NameRules::trimmed(*found), 20)
+        + u"”，是合计行，不是数据：它的数目会被当作一条记录读入。请删去表格中的合计行后再导入。"_s;
 }
 
 QString Repeat::text() const

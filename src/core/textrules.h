@@ -42,10 +42,14 @@ inline constexpr int MaxClassLength = 10;
 // naming the field and its cause, or an empty text.
 QString classRefusal(const QString& field, const QString& text);
 
-// Why a sheet row is a total and no record, or an empty text: its first text (the first cell
-// holding any, in the order given) is 合计, 总计, 小计, 共计, 总人数 or 人数合计, blanks
-// inside it ignored, with or without a colon (":" or "："). Its count would be taken for a
-// student, a class or a teacher: every sheet door refuses such a row naming it.
+// Whether a cell holds a total's word alone: 合计, 总计, 小计, 共计, 总数, 总人数, 人数合计 or
+// 合计人数, simplified or traditional, blanks inside it ignored, followed or not by a colon, a
+// unit such as "人" or "（人）" and a count ("共计：40人"). A name merely holding one of its
+// characters is no total.
+bool isTotal(const QString& cell);
+// Why a sheet row is a total and no record, or an empty text: any of its cells is a total
+// (isTotal), wherever it stands: a serial number may come before it. Its count would be taken
+// for a student, a class or a teacher: every sheet door refuses such a row naming it.
 QString totalRowRefusal(const QStringList& cells);
 
 // A row whose 学号 an earlier row of the sheet already gave.

@@ -114,14 +114,22 @@ public:
     // always false.
     bool fail(qsizetype at, const QString& why)
     {
-        const auto line = std::upper_bound(m_starts.cbegin(), m_starts.cend(), at) - m_starts.cbegin();
         m_refusal = (m_wording == BackupReader::Wording::FileLine
-                         ? u"备份文件第 "_s + QString::number(std::max<qsizetype>(line, 1)) + u" 行有误："_s
+                         ? u"备份文件第 "_s + QString::number(lineOf(at)) + u" 行有误："_s
                          : QString())
                     + why + (why.endsWith(u'。') ? QString() : u"。"_s);
         return false;
     }
     const QString& refusal() const { return m_refusal; }
+
+    // A name given a second time, at `at`: the refusal names the line it was first given on too.
+    bool repeated(qsizetype at, qsizetype firstAt, const QString& what, const QString& rule)
+    {
+        const QString first = m_wording == BackupReader::Wording::FileLine
+                                  ? u"在第 "_s + QString::number(lineOf(firstAt)) + u" 行已列出"_s
+                                  : u"列出了两次"_s;
+        return fail(at, what + first + u"，"_s + rule);
+    }
 
     bool number(const Piece& value, const QString& what, QVariant& into)
     {
@@ -137,6 +145,12 @@ public:
     }
 
 private:
+    // The file's line (from 1) the offset of the joined text lies on.
+    qsizetype lineOf(qsizetype at) const
+    {
+        return std::max<qsizetype>(std::upper_bound(m_starts.cbegin(), m_starts.cend(), at) - m_starts.cbegin(), 1);
+    }
+
     BackupReader::Wording m_wording;
     QString m_text;
     QVector<qsizetype> m_starts;
@@ -229,7 +243,13 @@ public:
             return m_r.fail(names[DivisionTable::MaxCourses].at,
                             u"课程多于分工表的上限"_s + QString::number(DivisionTable::MaxCourses) + u"门"_s);
         QStringList columns{u"编号"_s, u"年级"_s, u"班别"_s};
+        QHash<QString, qsizetype> firstAt;   // per course, as the columns compare names
         for (const Piece& name : names) {
+            const QString key = name.text.toCaseFolded();
+            if (const auto first = firstAt.constFind(key); first != firstAt.cend())
+                return m_r.repeated(name.at, *first, u"课程“"_s + NameRules::shown(name.text) + u"”"_s,
+                                    u"同一门课程只能列一次"_s);
+            firstAt.insert(key, name.at);
             if (const QString refusal = CourseColumns::nameRefusal(name.text, columns); !refusal.isEmpty())
                 return m_r.fail(name.at, u"课程名“"_s + NameRules::shown(name.text) + u"”不能作为分工表的列："_s + refusal);
             columns << name.text << name.text + u'数';
@@ -247,6 +267,11 @@ public:
                                                + QString::number(v.size()) + u"项"_s);
             if (!teacherNames(v[0], v[1]))
                 return false;
+            const QString name = v[0].text.trimmed();
+            if (const auto first = m_teacherAt.constFind(name); first != m_teacherAt.cend())
+                return m_r.repeated(v[0].at, *first, u"教师“"_s + NameRules::shown(name) + u"”"_s,
+                                    u"同一位教师只能列一次"_s);
+            m_teacherAt.insert(name, v[0].at);
             // The phone as the teacher list and grid take it: digits, or nothing.
             if (const QString refused = NameRules::phoneRefusal(u"手机号"_s, NameRules::trimmed(v[2].text)); !refused.isEmpty())
                 return m_r.fail(v[2].at, refused);
@@ -273,12 +298,18 @@ public:
         for (const QString& course : plan.courses)
             file.title << course << course + u'数';
         QVector<QVector<Piece>> values;
+        QHash<QString, qsizetype> classAt;
         for (const Piece& record : records) {
             const QVector<Piece> v = valuesOf(record);
             if (v.size() != wanted)
                 return m_r.fail(record.at, u"分工表每班应有年级、班别及"_s + QString::number(plan.courses.size())
                                                + u"门课程的教师和节数共"_s + QString::number(wanted)
                                                + u"项，这里有"_s + QString::number(v.size()) + u"项"_s);
+            const QString className = v[0].text.trimmed() + v[1].text.trimmed();
+            if (const auto first = classAt.constFind(className); first != classAt.cend())
+                return m_r.repeated(record.at, *first, u"班级“"_s + NameRules::shown(className) + u"”"_s,
+                                    u"同一个班级只能列一次"_s);
+            classAt.insert(className, record.at);
             QStringList cells{QString()};
             for (const Piece& value : v)
                 cells << value.text;
@@ -538,6 +569,7 @@ private:
     Reader& m_r;
     TeacherBookings m_bookings{Week{}};   // of the file's week once it is read
     QSet<QString> m_listed;                           // the teacher block's and the division's teachers
+    QHash<QString, qsizetype> m_teacherAt;            // per teacher of the teacher block, where it was given
     // Per class of the division, the courses it has with their trimmed teacher (empty for none).
     QHash<QString, QHash<QString, QString>> m_classCourses;
     QSet<QString> m_weeksSeen;                        // "班级"/"教师" and the name of each record read

@@ -4,7 +4,6 @@
 #include "core/namerules.h"
 #include "core/textrules.h"
 #include "division/divisiontable.h"
-#include "platform/failuredetail.h"
 #include "platform/textfile.h"
 #include "platform/workbook.h"
 
@@ -12,8 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kWorkbookUnreadable =
-    u"打开你选定的文件出错，可能不是Excel格式，或者你的系统没有按装正确的Excel程序。请重装你的EXCEL或者购买使用Lumo排课专用电脑。"_s;
+const QString kNothingImported = u"分工表没有导入任何内容。"_s;
 
 // Past the table's limits a file is refused before any check, with the limit it broke.
 Result<DivisionFile> withinLimits(DivisionFile file)
@@ -144,15 +142,14 @@ Result<DivisionFile> DivisionFile::fromText(const QString& text)
 
 Result<DivisionFile> DivisionFile::readWorkbook(const QString& path)
 {
+    // The reader names what is wrong: a damaged file, one too large to read, a cell without a
+    // value. Reinstalling Excel would help the clerk with none of them.
     const Result<WorkbookData> book = WorkbookReader::read(path);
-    // A file that reads but holds a cell without a value (or one too far out) is named by its
-    // cell: reinstalling Excel would not help the clerk there.
-    if (!book && book.error().contains(u"单元格"_s))
-        return Result<DivisionFile>::failure(book.error());
     if (!book)
-        return Result<DivisionFile>::failure(FailureDetail::attach(kWorkbookUnreadable, book.error()));
+        return Result<DivisionFile>::failure(book.error()
+                                             + (book.error().contains(u"未导入"_s) ? QString() : kNothingImported));
     if (book->sheets.isEmpty())
-        return Result<DivisionFile>::failure(kWorkbookUnreadable);
+        return Result<DivisionFile>::failure(u"工作簿中没有工作表。"_s + kNothingImported);
     return withinLimits(fromSheet(book->active()));
 }
 

@@ -160,6 +160,8 @@ Check check(const SheetData& given)
         for (const int column : {nameAt, numberAt, resultAt})
             if (const QString typed = sheet.textRefusal(r, column); !typed.isEmpty() && faults.isEmpty())
                 faults << u" 行："_s + typed;
+        if (const QString merged = sheet.mergeRefusal(r, {nameAt, numberAt, resultAt}); !merged.isEmpty() && faults.isEmpty())
+            faults << u" 行："_s + merged;
         if (faults.isEmpty())
             faults = rowProblems(name, number, result);
         for (const QString& fault : faults)

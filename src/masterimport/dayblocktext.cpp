@@ -1,6 +1,7 @@
 #include "masterimport/dayblocktext.h"
 
 #include "core/namerules.h"
+#include "core/textrules.h"
 #include "core/weeklimits.h"
 #include "division/coursecolumns.h"
 #include "platform/textfile.h"
@@ -58,6 +59,9 @@ Result<QString> className(const QString& cell0, int line)
     const QString name = cell0.trimmed();
     if (name.isEmpty())
         return Result<QString>::failure(lineRefusal(line, u"没有班级名。"_s));
+    // "合计40" would pass for grade 合计, class 40.
+    if (const QString total = TextRules::totalRowRefusal({name}); !total.isEmpty())
+        return Result<QString>::failure(lineRefusal(line, u"："_s + total));
     const auto [grade, section] = NameRules::splitClassName(name);
     const QString label = section.trimmed();
     QString why = NameRules::refusal(NameRules::Kind::Grade, grade);

@@ -248,7 +248,7 @@ Result<MasterPlan> readOwn(const SheetData& sheet, ImportQuestions& q)
     if (!confirmClassCount(plan, q))
         return R::failure({});
     if (cells.number(2, 2) != 1.0)
-        return R::failure(u"打开的文件中 2行1列必须为星期一的第一节的节序号： 1  ;本次操作结束，请关闭已打开的文件。"_s);
+        return R::failure(u"打开的文件中 2行2列必须为星期一的第一节的节序号： 1  ;本次操作结束，请关闭已打开的文件。"_s);
     // A2 holds a heading or nothing in our layout: only a number there can break the count.
     int periods = 0;
     for (int i = 1; i <= 15; ++i) {

@@ -83,8 +83,9 @@ struct SheetData {
     struct Range { int firstRow, firstCol, lastRow, lastCol; };
     QVector<Range> merges;
     // What a cell holds when it is not a text or a number: its text in `rows` is what Excel
-    // shows (a date as 2023/3/15, a logical value as TRUE or FALSE).
-    enum class Kind : unsigned char { Date, Boolean };
+    // shows (a date as 2023/3/15, a logical value as TRUE or FALSE), or, for a number Excel shows
+    // in Chinese numerals ([DBNum1]: 一, 十二), the number as General shows it.
+    enum class Kind : unsigned char { Date, Boolean, ChineseNumber };
     QHash<qint64, Kind> typed;   // by typedKey(row, col)
     static qint64 typedKey(int row, int col) { return qint64(row) * 16384 + col; }
 
@@ -94,6 +95,12 @@ struct SheetData {
     // lastCol of the row and names the first such cell.
     QString textRefusal(int row, int col) const;
     QString textRefusal(int row, int firstCol, int lastCol) const;
+    // Empty unless a merged range over the row covers two of `columns` (from 0), the columns a
+    // door reads as different fields: one value would then be read as both (a class merged over
+    // an empty name would become a student of that name). The refusal names the range.
+    QString mergeRefusal(int row, const QVector<int>& columns) const;
+    // Columns 0 to count - 1, for a door that reads every column of its rows.
+    static QVector<int> firstColumns(int count);
 };
 
 struct WorkbookData {

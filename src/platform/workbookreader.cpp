@@ -132,6 +132,8 @@ NumberFormat numberFormat(int id, const QString& code)
     if (std::any_of(lower.cbegin(), lower.cend(), [](QChar c) { return u"ymdhs"_s.contains(c); })
         || tokens.contains(u"上午"_s) || tokens.contains(u"下午"_s) || lower.contains(u"am/pm"_s))
         return {NumberFormat::Kind::Date, 0};
+    if (code.toLower().contains(u"[dbnum"_s))
+        return {NumberFormat::Kind::Chinese, 0};
     if (!tokens.isEmpty() && std::all_of(tokens.cbegin(), tokens.cend(), [](QChar c) { return c == u'0' || c == u'#'; }))
         return {NumberFormat::Kind::Padded, int(tokens.count(u'0'))};
     return {};
@@ -160,6 +162,20 @@ QString dateText(double serial, bool date1904)
 }
 
 } // namespace
+
+std::optional<SheetData::Kind> typedKind(NumberFormat format)
+{
+    switch (format.kind) {
+    case NumberFormat::Kind::Date:
+        return SheetData::Kind::Date;
+    case NumberFormat::Kind::Chinese:
+        return SheetData::Kind::ChineseNumber;
+    case NumberFormat::Kind::General:
+    case NumberFormat::Kind::Padded:
+        break;
+    }
+    return std::nullopt;
+}
 
 QString shownNumber(double value, NumberFormat format, bool date1904)
 {
@@ -318,9 +334,36 @@ QString SheetData::textRefusal(int row, int col) const
         return {};
     const QString where = u"单元格 "_s + cellAddress(row, col) + u' ';
     const QString shown = cell(row, col);
-    const QString what = *kind == Kind::Date ? u"是日期“"_s + shown + u"”（Excel中的日期是一个天数）"_s
-                                             : u"是逻辑值 "_s + shown + u"（不是文字）"_s;
+    const QString what = *kind == Kind::Date      ? u"是日期“"_s + shown + u"”（Excel中的日期是一个天数）"_s
+                         : *kind == Kind::Boolean ? u"是逻辑值 "_s + shown + u"（不是文字）"_s
+                                                  : u"是数 "_s + shown + u"，但它的格式让Excel显示为中文数字（不是所存的数）"_s;
     return where + what + u"，这里应写文字（姓名、班级、学号或电话）。请在Excel中把该单元格设为“文本”格式、重新输入后再导入。"_s;
+}
+
+QString SheetData::mergeRefusal(int row, const QVector<int>& columns) const
+{
+    for (const Range& m : merges) {
+        if (row < m.firstRow || row > m.lastRow)
+            continue;
+        // Two fields may read one column: that is no merge over two.
+        const auto inside = [&m](int col) { return col >= m.firstCol && col <= m.lastCol; };
+        const auto first = std::find_if(columns.cbegin(), columns.cend(), inside);
+        if (first == columns.cend()
+            || std::none_of(first, columns.cend(), [&](int col) { return inside(col) && col != *first; }))
+            continue;
+        return u"单元格 "_s + cellAddress(m.firstRow, m.firstCol) + u':' + cellAddress(m.lastRow, m.lastCol)
+            + u" 是一个合并的单元格，跨了要读的两栏：其中的内容会被同时当作这两栏的内容。"
+              u"请在Excel中取消合并、把各栏分别填好后再导入。"_s;
+    }
+    return {};
+}
+
+QVector<int> SheetData::firstColumns(int count)
+{
+    QVector<int> columns;
+    for (int c = 0; c < count; ++c)
+        columns << c;
+    return columns;
 }
 
 QString SheetData::textRefusal(int row, int firstCol, int lastCol) const

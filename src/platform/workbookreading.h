@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 
+#include <optional>
 #include <vector>
 
 // What the .xlsx reader and the .xls reader share: the bounds that keep a hostile file from
@@ -56,7 +57,9 @@ struct CellText {
 // Formats of decimals, thousands or currency are read as General: a door that takes a count
 // reads its value, and none takes a text written that way.
 struct NumberFormat {
-    enum class Kind : unsigned char { General, Padded, Date } kind = Kind::General;
+    // Chinese: shown in Chinese numerals ([DBNum1] shows 1 as 一, [DBNum2] as 壹): the value is
+    // no text the clerk sees.
+    enum class Kind : unsigned char { General, Padded, Date, Chinese } kind = Kind::General;
     int digits = 0;   // Padded: the zeros of the format
 };
 
@@ -65,6 +68,9 @@ NumberFormat numberFormat(int id, const QString& code);
 // A number as `format` shows it; a date as yyyy/M/d, with H:mm when it holds a time of day.
 // date1904: the workbook counts its days from 1904 (a workbook saved on an old Mac).
 QString shownNumber(double value, NumberFormat format, bool date1904);
+// What a number shown in `format` holds for the doors: a date, a number shown in Chinese
+// numerals, or a plain number (nullopt).
+std::optional<SheetData::Kind> typedKind(NumberFormat format);
 
 // A cell whose value the file does not hold: an Excel error (#REF!, #N/A, …), a formula saved
 // without its result, or a number that is not one (NaN, infinity), which Excel itself cannot

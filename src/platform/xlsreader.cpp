@@ -359,8 +359,7 @@ Status Decoder::cell(char kind)
             const NumberFormat shown = *format == noFormat ? NumberFormat{} : m_formats.value(int(*format));
             notFinite = !std::isfinite(*number);
             text = notFinite ? numberText(*number) : shownNumber(*number, shown, m_date1904);
-            if (shown.kind == NumberFormat::Kind::Date)
-                typed = SheetData::Kind::Date;
+            typed = typedKind(shown);
         }
     } else {
         text = m_reply.text();

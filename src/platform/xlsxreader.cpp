@@ -340,7 +340,7 @@ struct CellContext {
 struct CellValue {
     QString text;
     std::optional<SheetData::Kind> kind;
-    bool notFinite = false;   // a number that is none: the cell cannot be read
+    bool notFinite = false;   // a number that is none (NaN, infinity, a text): the cell cannot be read
 };
 
 // A cell's t attribute; any other type, or none, is read as a number.
@@ -381,13 +381,10 @@ std::optional<CellValue> cellValue(CellType type, int style, const QString& valu
         return CellValue{value, SheetData::Kind::Date};
     bool ok = false;
     const double number = trimmed.toDouble(&ok);
-    if (!ok)
-        return CellValue{value, {}};
-    if (!std::isfinite(number))
+    if (!ok || !std::isfinite(number))
         return CellValue{trimmed.toString(), {}, true};
     const NumberFormat format = context.formats.value(style);
-    return CellValue{shownNumber(number, format, context.date1904),
-                     format.kind == NumberFormat::Kind::Date ? std::optional(SheetData::Kind::Date) : std::nullopt};
+    return CellValue{shownNumber(number, format, context.date1904), typedKind(format)};
 }
 
 std::optional<SheetData::Range> parseRange(QStringView ref)

@@ -148,6 +148,8 @@ Result<QVector<Student>> students(const SheetData& given)
         }
         if (const QString typed = sheet.textRefusal(r, 0, int(headers().size()) - 1); !typed.isEmpty())
             problems << rowPrefix(s.row) + typed;
+        if (const QString merged = sheet.mergeRefusal(r, SheetData::firstColumns(int(headers().size()))); !merged.isEmpty())
+            problems << rowPrefix(s.row) + merged;
         problems << cellProblems(s);
         numbers.append({s.row, s.number});
         int count = 0;

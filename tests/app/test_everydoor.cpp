@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -768,104 +769,149 @@ TEST(EveryDoor, ANumberIsTakenAsItsFormatShowsIt)
     }
 }
 
+// One value merged across two fields a door reads (a class over the empty name beside it)
+// would be read as both: the row is refused naming the merged range.
+TEST(EveryDoor, AValueMergedAcrossTwoFieldsIsRefusedNamingTheRange)
+{
+    const struct {
+        const char* door;
+        SheetData::Range across;
+        QString named;
+    } cases[] = {
+        {"replies", {1, 1, 1, 2}, u"B2:C2"_s},
+        {"学生调整", {1, 0, 1, 1}, u"A2:B2"_s},
+        {"teacher workbook", {2, 0, 2, 1}, u"A3:B3"_s},
+        {"选课分班", {1, 7, 1, 8}, u"H2:I2"_s},
+        {"强制分班", {1, 1, 1, 2}, u"B2:C2"_s},
+    };
+    for (const auto& c : cases) {
+        const auto door = std::find_if(sheetDoors().cbegin(), sheetDoors().cend(),
+                                       [&](const SheetDoor& d) { return std::string(d.name) == c.door; });
+        ASSERT_NE(door, sheetDoors().cend()) << c.door;
+        SheetDoor merged = *door;
+        merged.repeat = c.across;
+        for (const bool xls : {false, true}) {
+            SCOPED_TRACE(std::string(c.door) + (xls ? " .xls" : " .xlsx"));
+            const Taken taken = merged.take(readBack(merged, xls, std::nullopt, true));
+            EXPECT_TRUE(taken.refusal.contains(c.named) && taken.refusal.contains(u"合并"_s)) << taken.refusal.toStdString();
+        }
+    }
+}
+
 namespace {
 
-// A sheet door given a good row and, below it in row 3, a row whose first text is a total word:
-// the refusal it gives.
+// A sheet door given a good row and, below it in row 3, a total row: the refusal it gives.
 struct TotalDoor {
     const char* name;
     QString where;
-    std::function<QString(const QString& word)> refusal;
+    bool firstColumnOnly;   // the master workbook reads its class names from column 1 alone
+    std::function<QString(const QStringList& totalRow)> refusal;
 };
 
 template <typename Import>
-QString mappedTotal(const QStringList& titles, const QStringList& good, const QString& word, Import import)
+QString mappedTotal(const QStringList& titles, const QStringList& good, const QStringList& total, Import import)
 {
     SheetData sheet;
-    sheet.rows = {titles, good, QStringList{word, u"40"_s}};
+    sheet.rows = {titles, good, total};
     ColumnMapping mapping{titles, {}};
     for (int c = 1; c <= titles.size(); ++c)
         mapping.columns << c;
     return import(ImportSheet(sheet), mapping);
 }
 
-SheetData withTotalRow(QVector<QStringList> rows, const QString& word)
+SheetData withTotalRow(QVector<QStringList> rows, const QStringList& total)
 {
-    rows << QStringList{word, u"40"_s};
+    rows << total;
     SheetData sheet;
     sheet.rows = rows;
     return sheet;
 }
 
+// The 分工表 with its second class row replaced by the total row.
+SheetData divisionWithTotal(const QStringList& total)
+{
+    SheetData sheet = divisionSheet(3, 1, u"2"_s);
+    sheet.rows[2] = total;
+    return sheet;
+}
+
 const TotalDoor kTotalDoors[] = {
-    {"replies", u"第 3 行"_s,
-     [](const QString& w) {
-         return mappedTotal({u"学号"_s, u"班级"_s, u"姓名"_s}, {u"1"_s, u"高一1"_s, u"张三"_s}, w,
+    {"replies", u"第 3 行"_s, false,
+     [](const QStringList& t) {
+         return mappedTotal({u"学号"_s, u"班级"_s, u"姓名"_s}, {u"1"_s, u"高一1"_s, u"张三"_s}, t,
                             [](const ImportSheet& s, const ColumnMapping& m) { return refusedRowsText(ReplyImport::rows(s, m).refused); });
      }},
-    {"roster", u"第 3 行"_s,
-     [](const QString& w) {
-         return mappedTotal(RosterImport::mappedFields(), {u"高一"_s, u"1"_s, u"张三"_s, u"男"_s, QString(), QString()}, w,
+    {"roster", u"第 3 行"_s, false,
+     [](const QStringList& t) {
+         return mappedTotal(RosterImport::mappedFields(), {u"高一"_s, u"1"_s, u"张三"_s, u"男"_s, QString(), QString()}, t,
                             [](const ImportSheet& s, const ColumnMapping& m) {
                                 return refusedRowsText(RosterImport::prepare(s, m).refused);
                             });
      }},
-    {"学生调整", u"第 3 行"_s,
-     [](const QString& w) {
+    {"学生调整", u"第 3 行"_s, false,
+     [](const QStringList& t) {
          return mappedTotal({u"班级"_s, u"姓名"_s, u"选课回信"_s, u"备注"_s}, {u"高一1"_s, u"张三"_s, u"/物理/化学/生物/"_s, QString()},
-                            w, [](const ImportSheet& s, const ColumnMapping& m) {
+                            t, [](const ImportSheet& s, const ColumnMapping& m) {
                                 const auto rows = AdjustmentImport::rows(s, m);
                                 return rows ? QString() : rows.error();
                             });
      }},
-    {"teacher list", u"第 3 行"_s,
-     [](const QString& w) {
-         return TeacherWorkbook::readList(withTotalRow({{u"姓名"_s, u"手机号"_s}, {u"王霞"_s, u"13800000001"_s}}, w), {})
+    {"teacher list", u"第 3 行"_s, false,
+     [](const QStringList& t) {
+         return TeacherWorkbook::readList(withTotalRow({{u"姓名"_s, u"手机号"_s}, {u"王霞"_s, u"13800000001"_s}}, t), {})
              .faults.join(u'\n');
      }},
-    {"选课分班", u"第 3 行"_s,
-     [](const QString& w) {
+    {"选课分班", u"第 3 行"_s, false,
+     [](const QStringList& t) {
          const auto loaded = ChoiceDivisionWorkbook::read(
              withTotalRow({ChoiceDivisionStorage::fields(),
                            {u"/物理/化学/生物/"_s, u"20"_s, u"/物理/化学/生物/"_s, QString(), QString(), u"OK"_s, u"1"_s, u"高一"_s, u"1"_s}},
-                          w),
+                          t),
              {u"物理"_s, u"化学"_s, u"生物"_s, u"历史"_s, u"地理"_s, u"政治"_s});
          return loaded ? QString() : loaded.error();
      }},
-    {"levels", u"第  3行"_s,
-     [](const QString& w) {
-         return LevelImport::check(withTotalRow({{u"姓名"_s, u"学号"_s, u"分层结果"_s}, {u"张三"_s, u"1"_s, u"/A/B/C/"_s}}, w)).text;
+    {"levels", u"第  3行"_s, false,
+     [](const QStringList& t) {
+         return LevelImport::check(withTotalRow({{u"姓名"_s, u"学号"_s, u"分层结果"_s}, {u"张三"_s, u"1"_s, u"/A/B/C/"_s}}, t)).text;
      }},
-    {"强制分班", u" 3行 "_s,
-     [](const QString& w) {
+    {"强制分班", u" 3行 "_s, false,
+     [](const QStringList& t) {
          const auto students = DivisionWorkbook::students(withTotalRow(
              {DivisionWorkbook::headers(),
               {u"1"_s, u"张三"_s, u"高一1"_s, u"1"_s, u"1"_s, u"1"_s, QString(), QString(), QString(), QString(), u"1"_s}},
-             w));
+             t));
          return students ? QString() : students.error();
      }},
-    {"分工表 workbook", u"表内第 3 行"_s,
-     [](const QString& w) {
-         return DivisionImportCheck::firstFault(DivisionEntry::Workbook, DivisionFile::fromSheet(divisionSheet(3, 1, w))).join(u'\n');
+    {"分工表 workbook", u"表内第 3 行"_s, false,
+     [](const QStringList& t) {
+         return DivisionImportCheck::firstFault(DivisionEntry::Workbook, DivisionFile::fromSheet(divisionWithTotal(t))).join(u'\n');
      }},
-    {"分工表 text", u"表内第 3 行"_s,
-     [](const QString& w) {
-         const QString text = u"编号\t年级\t班别\t语文\t语文数\t数学\t数学数\t\r\n1\t高一\t1\t张三\t6\t李四\t5\t\r\n"_s + w
-                              + u"\t40\t\r\n"_s;
+    {"分工表 text", u"表内第 3 行"_s, false,
+     [](const QStringList& t) {
+         const QString text = u"编号\t年级\t班别\t语文\t语文数\t数学\t数学数\t\r\n1\t高一\t1\t张三\t6\t李四\t5\t\r\n"_s + t.join(u'\t')
+                              + u"\t\r\n"_s;
          return DivisionImportCheck::firstFault(DivisionEntry::TextPanel, DivisionFile::fromText(text).value()).join(u'\n');
      }},
-    {"master workbook", u"3行 1 列"_s, [](const QString& w) { return master(false, w, u"张三"_s).refusal; }},
+    {"day-block text", u"文件第 3 行"_s, true, [](const QStringList& t) { return dayBlock(t.value(0), u"张三"_s).refusal; }},
+    {"master workbook", u"3行 1 列"_s, true, [](const QStringList& t) { return master(false, t.value(0), u"张三"_s).refusal; }},
 };
 
 } // namespace
 
+// Every spelling of a total a clerk writes, in the first column or after the next serial number.
 TEST(EveryDoor, ATotalRowIsRefusedNamingItsRowAndWhatItIs)
 {
+    const QString words[] = {u"合计"_s,   u"合计："_s,     u"总 计:"_s,       u"小计"_s,      u"共计"_s,     u"总人数"_s,
+                             u"人数合计："_s, u"合計"_s,      u"總計"_s,         u"小計"_s,      u"共計"_s,     u"總數"_s,
+                             u"总数"_s,   u"合计(人)"_s,   u"合计（人）："_s, u"共计：40人"_s, u"總計 8人"_s, u"合计人"_s};
     for (const TotalDoor& door : kTotalDoors)
-        for (const QString& word : {u"合计"_s, u"合计："_s, u"总 计:"_s, u"小计"_s, u"共计"_s, u"总人数"_s, u"人数合计："_s}) {
-            SCOPED_TRACE(std::string(door.name) + " / " + word.toStdString());
-            const QString refusal = door.refusal(word);
-            EXPECT_TRUE(refusal.contains(door.where)) << refusal.toStdString();
-            EXPECT_TRUE(refusal.contains(u"是合计行"_s)) << refusal.toStdString();
-        }
+        for (const QString& word : words)
+            for (const bool afterSerial : {false, true}) {
+                if (afterSerial && door.firstColumnOnly)
+                    continue;
+                SCOPED_TRACE(std::string(door.name) + " / " + word.toStdString() + (afterSerial ? " after 3" : ""));
+                const QString refusal = door.refusal(afterSerial ? QStringList{u"3"_s, word, u"40"_s} : QStringList{word, u"40"_s});
+                EXPECT_TRUE(refusal.contains(door.where)) << refusal.toStdString();
+                EXPECT_TRUE(refusal.contains(u"“"_s + word.trimmed() + u"”，是合计行"_s)) << refusal.toStdString();
+            }
 }

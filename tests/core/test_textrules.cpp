@@ -102,8 +102,9 @@ TEST(TextRules, ASheetRefusalListsTwentyProblemsAndCountsTheRest)
     EXPECT_EQ(TextRules::sheetRefusal({u"一处"_s}, u"表未改动。"_s), u"一处\n表未改动。"_s);
 }
 
-// A total row below (or among) the data is no record, however the clerk wrote its word.
-TEST(TextRules, ARowWhoseFirstTextIsATotalWordIsATotalRow)
+// A total row below (or among) the data is no record, however the clerk wrote its word and
+// wherever it stands; a name holding one of its characters is no total.
+TEST(TextRules, ARowAnyOfWhoseCellsIsATotalWordIsATotalRow)
 {
     const struct {
         QStringList cells;
@@ -117,8 +118,25 @@ TEST(TextRules, ARowWhoseFirstTextIsATotalWordIsATotalRow)
         {{u"总计"_s}, u"总计"_s},
         {{u"小计"_s}, u"小计"_s},
         {{u"共计："_s}, u"共计："_s},
-        {{u"高一1"_s, u"合计"_s}, {}},   // the first text names a class
-        {{u"合计人"_s}, {}},
+        {{u"總計"_s, u"8人"_s}, u"總計"_s},
+        {{u"合計"_s}, u"合計"_s},
+        {{u"總數"_s}, u"總數"_s},
+        {{u"总数"_s}, u"总数"_s},
+        {{u"合计(人)"_s, u"40"_s}, u"合计(人)"_s},
+        {{u"合计（人）："_s}, u"合计（人）："_s},
+        {{u"合计人"_s}, u"合计人"_s},
+        {{u"共计：40人"_s}, u"共计：40人"_s},
+        {{u"共计 ４０ 名"_s}, u"共计 ４０ 名"_s},
+        {{u"共计四十人"_s}, u"共计四十人"_s},
+        {{u"41"_s, u"合计"_s, u"40"_s}, u"合计"_s},        // the next serial number before it
+        {{u"高一1"_s, u"张三"_s, u"小计："_s}, u"小计："_s},
+        {{u"总一"_s}, {}},                                   // names holding a total's characters
+        {{u"计合"_s}, {}},
+        {{u"王总计"_s}, {}},
+        {{u"合计划"_s}, {}},
+        {{u"总计算"_s, u"40"_s}, {}},
+        {{u"共计人数多"_s}, {}},
+        {{u"高一1"_s, u"40"_s}, {}},
         {{QString(), QString()}, {}},
         {{}, {}},
     };
@@ -126,7 +144,7 @@ TEST(TextRules, ARowWhoseFirstTextIsATotalWordIsATotalRow)
         const QString refusal = TextRules::totalRowRefusal(c.cells);
         EXPECT_EQ(refusal.isEmpty(), c.shown.isEmpty()) << c.cells.join(u'|').toStdString();
         if (!c.shown.isEmpty()) {
-            EXPECT_TRUE(refusal.startsWith(u"这一行以“"_s + c.shown + u"”开头，是合计行"_s)) << refusal.toStdString();
+            EXPECT_TRUE(refusal.startsWith(u"这一行写有“"_s + c.shown + u"”，是合计行"_s)) << refusal.toStdString();
         }
     }
 }

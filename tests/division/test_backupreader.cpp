@@ -58,8 +58,6 @@ TEST_F(BackupReading, AMalformedFileIsRefusedNamingItsLine)
         {"bad hours", replaceIn(25, u" 5 "_s, u" 五 "_s), u"备份文件第 25 行有误：“语文”的节数“ 五 ”应为0到99的整数。"_s},
         {"a division value missing", replaceIn(26, u" 3 ,>"_s, u">"_s),
          u"备份文件第 26 行有误：分工表每班应有年级、班别及3门课程的教师和节数共8项，这里有7项。"_s},
-        {"a course twice", replaceLine(12, u"语文,语文,英语,>"_s),
-         u"备份文件第 12 行有误：课程名“语文”不能作为分工表的列：已有该课程！不能再添加: 语文。"_s},
         {"a course no column can be named", replaceLine(12, u"语文,数\",英语,>"_s),
          u"备份文件第 12 行有误：课程名“数\"”不能作为分工表的列：课程名“数\"”含有引号、空格、分隔符或控制字符，不能作为列名。"_s},
         {"courses without their end", replaceLine(12, u"语文,数学,英语,"_s),
@@ -91,6 +89,51 @@ TEST_F(BackupReading, AMalformedFileIsRefusedNamingItsLine)
     }
 }
 
+// A teacher, class or course listed twice, as written or once folded to its ordinary form, would
+// be restored twice: it is refused naming both lines (the backup's own read-back names the name).
+TEST_F(BackupReading, ANameListedTwiceIsRefusedNamingBothLines)
+{
+    const struct {
+        const char* name;
+        Edit edit;
+        QString fileLine;
+        QString plan;
+    } cases[] = {
+        {"a teacher twice", replaceIn(18, u"赵六"_s, u"张三"_s),
+         u"备份文件第 18 行有误：教师“张三”在第 15 行已列出，同一位教师只能列一次。"_s,
+         u"教师“张三”列出了两次，同一位教师只能列一次。"_s},
+        {"a teacher with blanks around", replaceIn(18, u"赵六"_s, u" 张三　"_s),
+         u"备份文件第 18 行有误：教师“张三”在第 15 行已列出，同一位教师只能列一次。"_s, {}},
+        {"a teacher in a compatibility form", replaceIn(18, u"赵六"_s, u"\uF9E1四"_s),
+         u"备份文件第 18 行有误：教师“李四”在第 16 行已列出，同一位教师只能列一次。"_s, {}},
+        {"a class twice", replaceIn(26, u"高二,1,"_s, u"高一,1,"_s),
+         u"备份文件第 26 行有误：班级“高一1”在第 24 行已列出，同一个班级只能列一次。"_s,
+         u"班级“高一1”列出了两次，同一个班级只能列一次。"_s},
+        {"a class with blanks around", replaceIn(26, u"高二,1,"_s, u" 高一 , 1 ,"_s),
+         u"备份文件第 26 行有误：班级“高一1”在第 24 行已列出，同一个班级只能列一次。"_s, {}},
+        {"a class in radicals", replaceIn(26, u"高二,1,"_s, u"\u2FBC\u2F00,1,"_s),
+         u"备份文件第 26 行有误：班级“高一1”在第 24 行已列出，同一个班级只能列一次。"_s, {}},
+        {"a course twice", replaceLine(12, u"语文,语文,英语,>"_s),
+         u"备份文件第 12 行有误：课程“语文”在第 12 行已列出，同一门课程只能列一次。"_s,
+         u"课程“语文”列出了两次，同一门课程只能列一次。"_s},
+        {"a course in a radical", replaceLine(12, u"语文,语\u2F42,英语,>"_s),
+         u"备份文件第 12 行有误：课程“语文”在第 12 行已列出，同一门课程只能列一次。"_s, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines = goldenLines();
+        c.edit(lines);
+        const Result<BackupReader::Reading> read = BackupReader::read(lines);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error(), c.fileLine);
+        if (!c.plan.isEmpty()) {
+            const Result<BackupReader::Reading> own = BackupReader::read(lines, BackupReader::Wording::Plan);
+            ASSERT_FALSE(own.ok());
+            EXPECT_EQ(own.error(), c.plan);
+        }
+    }
+}
+
 // The division rows meet the rules the division imports hold a file to (one check for both), so
 // nothing 核计保存 would refuse, or the boards could not count, comes in by a restore.
 TEST_F(BackupReading, TheDivisionIsHeldToTheRulesOfItsImports)
@@ -99,10 +142,6 @@ TEST_F(BackupReading, TheDivisionIsHeldToTheRulesOfItsImports)
     const QVector<Malformed> cases{
         {"a slash in a class label", replaceIn(24, u"高一,1,"_s, u"高一,1/高二,"_s),
          u"备份文件第 24 行有误："_s + NameRules::characterRefusal(NameRules::Kind::ClassLabel, u"1/高二"_s)},
-        {"a class twice", replaceIn(26, u"高二,1,"_s, u"高一,1,"_s),
-         u"备份文件第 26 行有误：班级“高一1”已在前面出现，班级不能重复。"_s},
-        {"the same class with blanks around", replaceIn(26, u"高二,1,"_s, u" 高一 , 1 ,"_s),
-         u"备份文件第 26 行有误：班级“高一1”已在前面出现，班级不能重复。"_s},
         {"negative hours", replaceIn(25, u" 5 "_s, u" -5 "_s), hours.arg(u" -5 "_s)},
         {"half an hour", replaceIn(25, u" 5 "_s, u" 0.5 "_s), hours.arg(u" 0.5 "_s)},
         {"hours past any number", replaceIn(25, u" 5 "_s, u" 1e308 "_s), hours.arg(u" 1e308 "_s)},

@@ -7,11 +7,13 @@
 #include "core/sharedstate.h"
 #include "platform/workbook.h"
 #include "support/testdb.h"
+#include "support/xlsxparts.h"
 
 #include "platform/textfile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -270,7 +272,7 @@ TEST_F(DivisionImportTest, UnreadableFilesAreRefusedWithAMessage)
 {
     const QStringList workbook = import(DivisionEntry::Workbook, writeText(u"not a workbook"_s, u"x.xlsx"_s));
     ASSERT_EQ(workbook.size(), 1);
-    EXPECT_TRUE(workbook.first().startsWith(u"打开你选定的文件出错"_s));
+    EXPECT_TRUE(workbook.first().startsWith(u"无法读取工作簿：文件已损坏或不是Excel格式。"_s)) << qPrintable(workbook.first());
     const QStringList text = import(DivisionEntry::TextPanel, t.folder() + u"missing.txt"_s);
     ASSERT_EQ(text.size(), 1);
     EXPECT_TRUE(text.first().startsWith(u"不能读取所选的文件"_s));
@@ -303,13 +305,48 @@ TEST_F(DivisionImportTest, AFileThatIsNotTextIsRefusedNamingItsLine)
 
 } // namespace
 
-// A workbook that reads but holds an error value is named by its cell, not as a file that may
-// not be Excel at all.
-TEST(DivisionFileReading, AnErrorCellLeadsTheMessage)
+// A workbook the reader cannot take is answered with what is wrong with it (a cell without a
+// value, a damaged file, one too large to read), never as a file Excel may need reinstalling for.
+TEST(DivisionFileReading, AnUnreadableWorkbookIsNamedByWhatIsWrongWithIt)
 {
-    const Result<DivisionFile> file = DivisionFile::readWorkbook(testDataDir() + u"/platform/xlscells/errors.xlsx"_s);
-    ASSERT_FALSE(file.ok());
-    EXPECT_TRUE(file.error().startsWith(u"无法读取工作簿：工作表“s”中有读不出内容的单元格：A3（Excel错误值 #N/A）"_s))
-        << qPrintable(file.error());
-    EXPECT_FALSE(file.error().contains(u"重装"_s));
+    QTemporaryDir dir;
+    const QString ns = u"http://schemas.openxmlformats.org/spreadsheetml/2006/main"_s;
+    const auto book = [&](const QString& name, const QString& sheetXml) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(XlsxParts::write(path, {{u"s"_s, sheetXml}}));
+        return path;
+    };
+    QString laughs = u"<!DOCTYPE worksheet [<!ENTITY a0 \"哈哈哈哈哈哈哈哈\">"_s;
+    for (int i = 1; i <= 9; ++i)
+        laughs += u"<!ENTITY a%1 \"&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;\">"_s.arg(i).arg(i - 1);
+    laughs += u"]><worksheet xmlns=\""_s + ns + u"\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&a9;</t></is></c></row>"
+                                                   "</sheetData></worksheet>"_s;
+    const QString garbage = dir.filePath(u"garbage.xlsx"_s);
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PK\x03\x04 not a zip at all");
+    }
+    const struct {
+        const char* what;
+        QString path;
+        QString says;
+    } cases[] = {
+        {"an error value", testDataDir() + u"/platform/xlscells/errors.xlsx"_s,
+         u"无法读取工作簿：工作表“s”中有读不出内容的单元格：A3（Excel错误值 #N/A）"_s},
+        {"a damaged file", garbage, u"无法读取工作簿：文件已损坏"_s},
+        {"an entity bomb", book(u"laughs.xlsx"_s, laughs), u"无法读取工作簿：文件已损坏"_s},
+        {"cells spread over the whole grid",
+         book(u"spread.xlsx"_s, u"<worksheet xmlns=\""_s + ns
+                                    + u"\"><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
+                                      "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row></sheetData></worksheet>"_s),
+         u"内容太多，超出了可以读取的范围"_s},
+    };
+    for (const auto& c : cases) {
+        const Result<DivisionFile> file = DivisionFile::readWorkbook(c.path);
+        ASSERT_FALSE(file.ok()) << c.what;
+        EXPECT_TRUE(file.error().startsWith(u"无法读取工作簿："_s) && file.error().contains(c.says))
+            << c.what << ": " << qPrintable(file.error());
+        EXPECT_FALSE(file.error().contains(u"重装"_s)) << c.what << ": " << qPrintable(file.error());
+    }
 }

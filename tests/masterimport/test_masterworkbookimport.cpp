@@ -65,7 +65,7 @@ TEST(MasterWorkbookImport, StopsOnAWrongFirstPeriodNumberOrANumberBeforeIt)
         QString message;
     };
     const QVector<Case> cases{
-        {1, u"2"_s, u"打开的文件中 2行1列必须为星期一的第一节的节序号： 1  ;本次操作结束，请关闭已打开的文件。"_s},
+        {1, u"2"_s, u"打开的文件中 2行2列必须为星期一的第一节的节序号： 1  ;本次操作结束，请关闭已打开的文件。"_s},
         {0, u"3"_s, u"获取 每天上课节数为 0 ，本次操作结束。请关闭已打开的文件。"_s},
     };
     for (const Case& c : cases) {

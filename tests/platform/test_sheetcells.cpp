@@ -59,7 +59,7 @@ TEST(SheetCells, NumbersReadAsTheirFormatShowsThemAndDatesAndLogicalValuesAreMar
         {{2, 0}, number(2, 0, u"45000.5"_s, 3)},     {{3, 0}, number(3, 0, u"45000"_s, 4)},
         {{4, 0}, boolean(4, 0, true)},               {{5, 0}, number(5, 0, u"6"_s, 5)},
         {{6, 0}, number(6, 0, u"13800000001"_s)},    {{7, 0}, u"<c r=\"A8\" t=\"d\"><v>2023-03-15T00:00:00</v></c>"_s},
-        {{8, 0}, number(8, 0, u"-42"_s, 1)},
+        {{8, 0}, number(8, 0, u"-42"_s, 1)},         {{9, 0}, number(9, 0, u"1"_s, 6)},
     };
     Files files;
     const SheetData sheet = readOne(files.xlsx({{u"s"_s, sheetXml({}, cells)}}));
@@ -70,7 +70,7 @@ TEST(SheetCells, NumbersReadAsTheirFormatShowsThemAndDatesAndLogicalValuesAreMar
     } expected[] = {
         {0, u"00260100002"_s, {}}, {1, u"2023/3/15"_s, u"日期"_s}, {2, u"2023/3/15 12:00"_s, u"日期"_s},
         {3, u"2023/3/15"_s, u"日期"_s}, {4, u"TRUE"_s, u"逻辑值"_s}, {5, u"6"_s, {}}, {6, u"13800000001"_s, {}},
-        {7, u"2023-03-15T00:00:00"_s, u"日期"_s}, {8, u"-00000000042"_s, {}},
+        {7, u"2023-03-15T00:00:00"_s, u"日期"_s}, {8, u"-00000000042"_s, {}}, {9, u"1"_s, u"中文数字"_s},
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.row);
@@ -89,7 +89,7 @@ TEST(SheetCells, NumbersReadAsTheirFormatShowsThemAndDatesAndLogicalValuesAreMar
 
 TEST(SheetCells, ANumberThatIsNoneRefusesTheWorkbookNamingItsCell)
 {
-    for (const QString& value : {u"NaN"_s, u"INF"_s, u"-inf"_s}) {
+    for (const QString& value : {u"NaN"_s, u"INF"_s, u"-inf"_s, u"abc"_s, u"12abc"_s}) {
         Files files;
         const QString path = files.xlsx(
             {{u"名单"_s, XlsxParts::sheetXml({{u"学号"_s}}, {{{1, 0}, XlsxParts::number(1, 0, value)}})}});
@@ -169,7 +169,7 @@ TEST(SheetCells, AnXlsWorkbookReadsFormatsMergesLogicalValuesAndTextsHoldingNulA
     data.cells = XlsParts::textCell(0, 0, 0) + XlsParts::textCell(0, 1, 1) + XlsParts::numberCell(1, 0, 260100002, 16)
                  + XlsParts::numberCell(1, 1, 45000, 17) + XlsParts::booleanCell(2, 0, true)
                  + XlsParts::textCell(2, 1, 2) + XlsParts::textCell(3, 0, 3) + XlsParts::numberCell(4, 1, 6)
-                 + XlsParts::merged(3, 5, 0, 0);
+                 + XlsParts::merged(3, 5, 0, 0) + XlsParts::numberCell(5, 2, 1, 18);
     Files files;
     const Result<WorkbookData> book =
         WorkbookReader::read(files.xls({empty, hidden, data}, {u"学号"_s, u"日期"_s, u"周\u0000晓燕"_s, u"高一1"_s}));
@@ -185,6 +185,8 @@ TEST(SheetCells, AnXlsWorkbookReadsFormatsMergesLogicalValuesAndTextsHoldingNulA
     for (int r = 3; r <= 5; ++r)
         EXPECT_EQ(sheet.cell(r, 0), u"高一1"_s) << r;
     EXPECT_EQ(sheet.cell(4, 1), u"6"_s);
+    EXPECT_TRUE(sheet.textRefusal(5, 2).contains(u"单元格 C6 是数 1，但它的格式让Excel显示为中文数字"_s))
+        << qPrintable(sheet.textRefusal(5, 2));
 }
 
 TEST(SheetCells, AnXlsNumberThatIsNoneRefusesTheWorkbook)

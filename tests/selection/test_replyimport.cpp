@@ -139,7 +139,7 @@ TEST(ReplyImport, ATotalRowBelowTheDataIsRefusedNamingIt)
         const int totalRow = blankBefore ? 5 : 4;
         EXPECT_EQ(refusedSheetRows(taken), QList<int>{totalRow});
         EXPECT_TRUE(refusedRowsText(taken.refused).startsWith(u"第 "_s + QString::number(totalRow)
-                                                              + u" 行：这一行以“合 计”开头，是合计行，不是数据"_s))
+                                                              + u" 行：这一行写有“合 计”，是合计行，不是数据"_s))
             << qPrintable(refusedRowsText(taken.refused));
     }
 }

@@ -195,7 +195,8 @@ inline QByteArray merged(quint16 firstRow, quint16 lastRow, quint16 firstCol, qu
     return record(0x00E5, b);
 }
 
-// Cell formats after the 16 style formats: 15 General, 16 "00000000000", 17 the built-in date 14.
+// Cell formats after the 16 style formats: 15 General, 16 "00000000000", 17 the built-in date 14,
+// 18 Chinese numerals ("[DBNum1]": 1 shown as 一).
 inline QByteArray workbook(const QVector<Sheet>& sheets, const QStringList& shared)
 {
     const auto bof = [](quint16 kind) {
@@ -220,6 +221,10 @@ inline QByteArray workbook(const QVector<Sheet>& sheets, const QStringList& shar
     put16(format, 164);
     format += wide(QStringLiteral("00000000000"));
     globals += record(0x041E, format);
+    QByteArray chinese;
+    put16(chinese, 165);
+    chinese += wide(QStringLiteral("[DBNum1][$-804]General"));
+    globals += record(0x041E, chinese);
     const auto xf = [](quint16 formatId, bool style) {
         QByteArray b;
         put16(b, 0), put16(b, formatId), put16(b, style ? 0xFFF5 : 0x0001);
@@ -228,7 +233,7 @@ inline QByteArray workbook(const QVector<Sheet>& sheets, const QStringList& shar
     };
     for (int i = 0; i < 15; ++i)
         globals += xf(0, true);
-    globals += xf(0, false) + xf(164, false) + xf(14, false);
+    globals += xf(0, false) + xf(164, false) + xf(14, false) + xf(165, false);
     QVector<qsizetype> offsets;
     for (const Sheet& s : sheets) {
         offsets << globals.size() + 4;

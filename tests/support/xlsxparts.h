@@ -25,17 +25,19 @@ struct Sheet {
 };
 
 // Cell styles, by the s attribute a cell gives: 0 General, 1 "00000000000", 2 the built-in date
-// (14), 3 a date written as yyyy"年"m"月"d"日", 4 the built-in East Asian date 31, 5 "0.00".
+// (14), 3 a date written as yyyy"年"m"月"d"日", 4 the built-in East Asian date 31, 5 "0.00",
+// 6 Chinese numerals ("[DBNum1]": 1 shown as 一).
 inline QString styles()
 {
     return QStringLiteral(
         "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-        "<numFmts count=\"3\"><numFmt numFmtId=\"164\" formatCode=\"00000000000\"/>"
+        "<numFmts count=\"4\"><numFmt numFmtId=\"164\" formatCode=\"00000000000\"/>"
         "<numFmt numFmtId=\"165\" formatCode=\"yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;\"/>"
-        "<numFmt numFmtId=\"166\" formatCode=\"0.00\"/></numFmts>"
+        "<numFmt numFmtId=\"166\" formatCode=\"0.00\"/>"
+        "<numFmt numFmtId=\"167\" formatCode=\"[DBNum1][$-804]General\"/></numFmts>"
         "<cellStyleXfs count=\"1\"><xf numFmtId=\"14\"/></cellStyleXfs>"
-        "<cellXfs count=\"6\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"14\"/><xf numFmtId=\"165\"/>"
-        "<xf numFmtId=\"31\"/><xf numFmtId=\"166\"/></cellXfs></styleSheet>");
+        "<cellXfs count=\"7\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"14\"/><xf numFmtId=\"165\"/>"
+        "<xf numFmtId=\"31\"/><xf numFmtId=\"166\"/><xf numFmtId=\"167\"/></cellXfs></styleSheet>");
 }
 
 inline QString escaped(const QString& text)
