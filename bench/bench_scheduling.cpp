@@ -313,8 +313,10 @@ public:
 
 class LastMessage : public SilentDialogs {
 public:
-    void messageWithDetail(const QString& text, const QString&, const QString&) override { last = text; }
     QString last;
+
+protected:
+    void showMessage(const QString& text, const QString&, const QString&) override { last = text; }
 };
 
 // "自动排课 › 全校各班" in the whole-school window, drawn off screen, on the large school with both

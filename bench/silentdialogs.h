@@ -5,10 +5,8 @@
 // Dialogs that answer nothing: the benchmarks drive the logic, never a question.
 class SilentDialogs : public Dialogs {
 public:
-    void messageWithDetail(const QString&, const QString&, const QString&) override {}
     bool askYesNo(const QString&, const QString&) override { return false; }
     Answer askYesNoCancel(const QString&, const QString&) override { return Answer::No; }
-    void listMessage(const QString&, const QStringList&, const QString&) override {}
     bool askYesNoOverList(const QString&, const QStringList&, const QString&) override { return false; }
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
     std::optional<QString> inputOverList(const QString&, const QStringList&, const QString&) override
@@ -22,4 +20,8 @@ public:
     QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
     std::optional<quint32> chooseColor(quint32) override { return std::nullopt; }
+
+protected:
+    void showMessage(const QString&, const QString&, const QString&) override {}
+    void showListMessage(const QString&, const QStringList&, const QString&) override {}
 };

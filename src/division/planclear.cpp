@@ -158,7 +158,7 @@ Status PlanClear::swapInEmptyFile(const QString& path)
             written = keepClassCapacity(emptied, capacity);
     }
     if (written)
-        written = PlanFile::foldJournal(fresh.newPath());
+        written = PlanFile::foldClosedFile(fresh.newPath());
     if (written)
         written = readBack(fresh.newPath(), capacity);
     if (written)
@@ -167,7 +167,7 @@ Status PlanClear::swapInEmptyFile(const QString& path)
         return refuse(inClerksWords(written, fresh, path));
     // The old plan's journal is folded into its file before the file is replaced: a journal left
     // beside the new file would be read as part of it.
-    if (Status folded = PlanFile::foldOpenJournal(m_db); !folded)
+    if (Status folded = PlanFile::foldAndEmptyJournal(m_db); !folded)
         return refuse(folded);
     m_db.close();
     const QString oldWal = path + u"-wal"_s;

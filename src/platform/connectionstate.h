@@ -2,10 +2,13 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+
+struct sqlite3;
 
 // What the database's own files share about a connection: its kept statements
-// (databasestatements.cpp), its open write batch (databasebatches.cpp) and the fold of its
-// journal after a commit. Nothing outside src/platform/ includes this.
+// (databasestatements.cpp), its open write batch (databasebatches.cpp) and what the fold of its
+// journal after a commit left (planfile.cpp). Nothing outside src/platform/ includes this.
 namespace ConnectionState {
 
 // Finalises the connection's kept statements; before it closes, or after its tables changed shape.
@@ -33,13 +36,24 @@ QString lostCause(const QSqlDatabase& db);
 void outermostEnded(const QSqlDatabase& db);
 
 // Whether commits on the connection fold its write-ahead journal into the file (a writable plan
-// in WAL mode), set once it is open.
+// in WAL mode), set once it is open; the fold itself is PlanFile's (PlanFile::foldAfterCommit).
 void setFolding(const QSqlDatabase& db, bool on);
-// After a commit ended the outermost transaction: the journal folded into the file and the fold
-// checked (every frame in the file, synced). What stopped it is kept for PlanFile::journalNote.
-void foldJournal(const QSqlDatabase& db);
-// The driver's words of what kept the last fold from completing; empty when it completed.
-QString unfoldedCause(const QSqlDatabase& db);
+// What the last fold after a commit left: kept with the connection's other notes and dropped
+// when it closes.
+struct FoldState {
+    bool folding = false;
+    QString unfolded;   // the driver's words of what kept the fold from completing; empty when it completed
+    QString unsynced;   // the driver's words of a journal that could not be synced after a short fold
+    bool owed = false;  // the clerk has not been told of the short fold yet
+};
+// The connection's fold state; null when the connection has none (never folded, or closed).
+FoldState* foldState(const QSqlDatabase& db);
+// The names of the connections whose clerk is owed the words of a short fold.
+QStringList owingConnections();
+// The connection's SQLite handle; null when it is closed or not SQLite's.
+sqlite3* handleOf(const QSqlDatabase& db);
+// SQLite's words of the handle's last failure, with the system's cause where SQLite names none.
+QString errorOf(sqlite3* handle);
 
 // Commits what the connection's open batch holds and runs its after-commit work; a failed
 // commit rolls back and marks the batch's writes lost.

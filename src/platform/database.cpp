@@ -131,7 +131,7 @@ Status Database::openWith(const QString& path, bool readOnly)
     static_cast<void>(execute(connection(), u"PRAGMA journal_mode = WAL"_s));
     static_cast<void>(execute(connection(), u"PRAGMA synchronous = NORMAL"_s));
     // The journal is folded into the file once at the end of each action, where the commit that
-    // ends the outermost transaction checks the fold (ConnectionState::foldJournal), not by
+    // ends the outermost transaction checks the fold (PlanFile::foldAfterCommit), not by
     // SQLite after every commit, unchecked.
     static_cast<void>(execute(connection(), u"PRAGMA wal_autocheckpoint = 0"_s));
     // The fold leaves the journal file's length as it was; a large action's journal (a whole

@@ -100,8 +100,9 @@ QString quote(const QString& name);
 // automatic pass runs is committed on its own).
 //
 // The commit that ends the connection's outermost transaction ends a clerk's action: it also
-// folds the plan's journal into its file (PlanFile::journalNote says when that could not be
-// done), so a copy of the file alone holds every finished action. Savepoints fold nothing.
+// folds the plan's journal into its file (PlanFile::foldAfterCommit; when that cannot be done
+// the journal is synced and the clerk's next message says so), so a copy of the file alone holds
+// every finished action. Savepoints fold nothing.
 class Transaction {
 public:
     enum class Join { Own, Batch };
@@ -116,8 +117,6 @@ public:
     // Commits (a savepoint: keeps its writes in the batch). A failure says why: `failure` (by
     // default "数据库未能提交。") with the driver's words of the statement that ended the
     // transaction when one did (a full disk), else of the commit; its writes are then undone.
-    // The old form `if (!tx.commit())` still reads the same; `bool ok = tx.commit()` does not
-    // compile, and a result left unread is warned of.
     Status commit();
     Status commit(const QString& failure);
     // Runs `committed` once what commit() kept is durable: at its commit for a transaction of

@@ -4,6 +4,7 @@
 
 #include "platform/connectionstate.h"
 #include "platform/failuredetail.h"
+#include "platform/planfile.h"
 
 #include <algorithm>
 #include <functional>
@@ -98,7 +99,7 @@ void settleBatch(const QSqlDatabase& db)
         return;
     }
     ConnectionState::outermostEnded(db);
-    ConnectionState::foldJournal(db);
+    PlanFile::foldAfterCommit(db);
     // Moved out first: what runs here (an announcement) may write and so settle again.
     const std::vector<OpenBatch::Queued> committed = std::exchange(batch->committed, {});
     for (const OpenBatch::Queued& q : committed)
@@ -220,7 +221,7 @@ Status Transaction::commit(const QString& failure)
                lost.isEmpty() && runStatement(m_db, u"COMMIT"_s)) {
         m_kept = true;
         ConnectionState::outermostEnded(m_db);
-        ConnectionState::foldJournal(m_db);
+        PlanFile::foldAfterCommit(m_db);
     } else {
         const QString cause = commitCause(m_db);
         runStatement(m_db, u"ROLLBACK"_s, ConnectionState::Kind::Undo);

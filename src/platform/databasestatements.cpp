@@ -4,9 +4,9 @@
 
 #include "platform/connectionstate.h"
 #include "platform/failuredetail.h"
+#include "platform/planfile.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QStorageInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -206,13 +206,13 @@ StatementCache& statements()
 
 // Per connection: the driver's text of its last failed statement, how many transactions that did
 // not start are under way (their writes must not run on their own, in autocommit), the cause of a
-// transaction SQLite ended under its owner, the fold of the journal, and the memos kept beside it.
+// transaction SQLite ended under its owner, what the last fold of the journal left, and the memos
+// kept beside it.
 struct ConnectionNotes {
     QString lastError;
     int unstarted = 0;
     QString lostCause;
-    bool folding = false;
-    QString unfolded;
+    ConnectionState::FoldState fold;
     // Counts what sets a memo aside beside the rows changed (a rollback, a failed statement, a
     // table's new shape), which SQLite's own count of changed rows does not see.
     quint64 undone = 0;
@@ -456,7 +456,7 @@ Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& b
         n.lastError.clear();
         q.finish();
         if (const sqlite3* handle = StatementCache::handleOf(db); handle && sqlite3_get_autocommit(const_cast<sqlite3*>(handle)))
-            ConnectionState::foldJournal(db);
+            PlanFile::foldAfterCommit(db);
         return {};
     }
     Run run(db, sql, binds);
@@ -465,7 +465,7 @@ Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& b
     // A write outside any transaction is an action of its own: the file alone holds it too.
     if (run.committedAlone()) {
         run.end();
-        ConnectionState::foldJournal(db);
+        PlanFile::foldAfterCommit(db);
     }
     return {};
 }
@@ -481,7 +481,7 @@ Result<int> executeCounted(const QSqlDatabase& db, const QString& sql, const QVa
     const int changed = run.changes();
     if (run.committedAlone()) {
         run.end();
-        ConnectionState::foldJournal(db);
+        PlanFile::foldAfterCommit(db);
     }
     return changed;
 }
@@ -530,64 +530,34 @@ void outermostEnded(const QSqlDatabase& db)
 
 void setFolding(const QSqlDatabase& db, bool on)
 {
-    ConnectionNotes& n = notes()[db.connectionName()];
-    n.folding = on;
-    n.unfolded.clear();
+    FoldState& fold = notes()[db.connectionName()].fold;
+    fold = FoldState{};
+    fold.folding = on;
 }
 
-namespace {
-
-// How long the fold waits for a reader of the file (a backup tool, a copy being made) to move on
-// to the newest commit before it calls the fold short: long enough for a quick reader, short
-// enough that a reader holding the file does not stall every action.
-constexpr int kFoldWaitMs = 200;
-
-} // namespace
-
-void foldJournal(const QSqlDatabase& db)
+FoldState* foldState(const QSqlDatabase& db)
 {
     const auto it = notes().find(db.connectionName());
-    if (it == notes().end() || !it->second.folding)
-        return;
-    sqlite3* handle = StatementCache::handleOf(db);
-    if (!handle || !sqlite3_get_autocommit(handle))
-        return;
-    // An empty journal has nothing to fold (a commit that wrote nothing): the file is as it was.
-    if (QFileInfo(db.databaseName() + u"-wal"_s).size() == 0) {
-        it->second.unfolded.clear();
-        return;
-    }
-    // A passive fold copies every frame no reader still needs into the file and syncs it, and
-    // leaves the journal file as long as it is: SQLite writes the next action over it from the
-    // start. Cutting the journal back at every action (a truncating fold) changes the file's
-    // length, which the disk's own journal makes a sync of its own cost.
-    int frames = -1;
-    int folded = -1;
-    int rc = sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &folded);
-    if (rc == SQLITE_BUSY || (rc == SQLITE_OK && (frames < 0 || folded < frames))) {
-        // A reader of the file (a backup tool, a copy being made) on an older commit: wait a
-        // little for it to move on, as a full fold does through the busy handler.
-        int wait = 0;
-        if (Run busy(db, u"PRAGMA busy_timeout"_s, {}); busy.ok() && busy.row())
-            wait = sqlite3_column_int(busy.statement(), 0);
-        sqlite3_busy_timeout(handle, kFoldWaitMs);
-        rc = sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_FULL, &frames, &folded);
-        sqlite3_busy_timeout(handle, wait);
-    }
-    QString cause;
-    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
-        cause = StatementCache::errorOf(handle);
-    // Every frame in the file (and the file synced) is all that matters. A reader on an older
-    // commit keeps its frames out of the file.
-    if (cause.isEmpty() && (frames < 0 || folded < frames))
-        cause = u"database is locked"_s;
-    it->second.unfolded = cause;
+    return it == notes().end() ? nullptr : &it->second.fold;
 }
 
-QString unfoldedCause(const QSqlDatabase& db)
+QStringList owingConnections()
 {
-    const auto it = notes().find(db.connectionName());
-    return it == notes().end() ? QString() : it->second.unfolded;
+    QStringList names;
+    for (const auto& [name, n] : notes())
+        if (n.fold.owed)
+            names << name;
+    return names;
+}
+
+sqlite3* handleOf(const QSqlDatabase& db)
+{
+    return StatementCache::handleOf(db);
+}
+
+QString errorOf(sqlite3* handle)
+{
+    return StatementCache::errorOf(handle);
 }
 
 } // namespace ConnectionState
@@ -643,17 +613,6 @@ void renew(const QSqlDatabase& db, const QString& key)
 } // namespace ConnectionMemo
 
 namespace FailureDetail {
-
-QString lastOf(const QSqlDatabase& db)
-{
-    const auto it = notes().find(db.connectionName());
-    if (it != notes().end()) {
-        if (!it->second.lostCause.isEmpty())
-            return it->second.lostCause;
-        return it->second.lastError;
-    }
-    return StatementCache::driverErrorOf(db, db.lastError().text());
-}
 
 QString journalCauseOf(const QSqlDatabase& db, const QString& driverText)
 {

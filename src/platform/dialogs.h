@@ -9,11 +9,19 @@
 
 // Every question the program puts to the user goes through here, so tests can script the
 // answers and read the exact texts asked. Titles empty means the program's own caption.
+//
+// Every message shown here carries the words the clerk is owed of a plan file that holds his
+// last action only with its journal (PlanFile::takeOwedNotes), so no window says done without
+// them; an action that shows no message has them shown by the dialogs made last, once the
+// action's handler returned to the event loop.
 class Dialogs {
 public:
     enum class Answer { Yes, No, Cancel };
 
-    virtual ~Dialogs() = default;
+    Dialogs();
+    virtual ~Dialogs();
+    Dialogs(const Dialogs&) = delete;
+    Dialogs& operator=(const Dialogs&) = delete;
 
     // A message with an OK button. A database driver's text attached to it (FailureDetail) is
     // taken off the sentence and shown on a detail line.
@@ -22,14 +30,14 @@ public:
     // caller left to tell (a grid read again after another window's write).
     void messageIfFailed(const Status& done, const QString& title = {});
     // A message with an OK button and a detail line under it (none when detail is empty).
-    virtual void messageWithDetail(const QString& text, const QString& detail, const QString& title = {}) = 0;
+    void messageWithDetail(const QString& text, const QString& detail, const QString& title = {});
     // Yes and No; true on Yes.
     virtual bool askYesNo(const QString& text, const QString& title = {}) = 0;
     virtual Answer askYesNoCancel(const QString& text, const QString& title = {}) = 0;
     // A text over a scrolling list of lines, for findings too many for one box (one window for
     // all of them, never a box each). listMessage has an OK button; askYesNoOverList asks Yes or
     // No under the list and returns true on Yes.
-    virtual void listMessage(const QString& text, const QStringList& lines, const QString& title = {}) = 0;
+    void listMessage(const QString& text, const QStringList& lines, const QString& title = {});
     virtual bool askYesNoOverList(const QString& text, const QStringList& lines, const QString& title = {}) = 0;
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString& prompt, const QString& title = {},
@@ -54,6 +62,16 @@ public:
     QString textFileName(const QString& title, const QString& filter, const QString& suggested);
     // A colour as 0xBBGGRR (red in the low byte, as the stored settings keep it); nullopt when cancelled.
     virtual std::optional<quint32> chooseColor(quint32 initial) = 0;
+
+protected:
+    // messageWithDetail and listMessage as shown, the owed words already in `text`.
+    virtual void showMessage(const QString& text, const QString& detail, const QString& title) = 0;
+    virtual void showListMessage(const QString& text, const QStringList& lines, const QString& title) = 0;
+
+private:
+    // Shows the owed words on their own through the dialogs made last, once the event loop
+    // runs again (nothing when a message took them by then).
+    static void showOwedLater();
 };
 
 inline QString Dialogs::workbookFileName(const QString& title, const QString& suggested)

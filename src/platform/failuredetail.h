@@ -21,9 +21,6 @@ std::pair<QString, QString> split(const QString& text);
 // own around the sentence before attaching the text again. Lines added after the driver's text
 // belong to the sentence.
 std::pair<QString, QString> parts(const QString& text);
-// The driver's text of the connection's last failed statement, whether it ran through the
-// program's statements or through Qt's driver; empty when none failed.
-QString lastOf(const QSqlDatabase& db);
 // The Qt driver's text of a failure on the connection, with the system's reason added when
 // SQLite could not open the plan's journal for writing (a full or failing disk, which SQLite
 // would call read-only or name no cause for).

@@ -9,15 +9,125 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
 const QString kNotWhole = u"新数据库文件未能写成一个完整的文件。"_s;
+
+// How long the fold waits for a reader of the file (a backup tool, a copy being made) to move on
+// to the newest commit before it calls the fold short: long enough for a quick reader, short
+// enough that a reader holding the file does not stall every action.
+constexpr int kFoldWaitMs = 200;
+
+std::function<void()>& owedHook()
+{
+    static std::function<void()> hook;
+    return hook;
 }
+
+// The journal synced through the connection's own file layer. With normal syncing a commit
+// writes its frames unsynced and SQLite syncs them only when a fold begins to copy them, which a
+// reader on an older commit can keep from happening at all. The driver's words of a failure;
+// empty when synced.
+QString syncJournal(sqlite3* handle)
+{
+    sqlite3_file* journal = nullptr;
+    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) != SQLITE_OK || !journal
+        || !journal->pMethods)
+        return u"disk I/O error (the journal is not open)"_s;
+    errno = 0;
+    const int rc = journal->pMethods->xSync(journal, SQLITE_SYNC_NORMAL);
+    const int error = errno;
+    if (rc == SQLITE_OK)
+        return {};
+    const QString said = QString::fromUtf8(sqlite3_errstr(rc));
+    switch (error) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EIO: return FailureDetail::withSystemText(said, error);
+    default: return said;
+    }
+}
+
+// A folding connection's state after a fold that completed.
+ConnectionState::FoldState whole()
+{
+    ConnectionState::FoldState state;
+    state.folding = true;
+    return state;
+}
+
+// The words of a cause, for a sentence that goes on after them.
+QString causeWords(const QString& driverText)
+{
+    const QString said = FailureDetail::cause(driverText);
+    return said.isEmpty() ? driverText : said.chopped(1);
+}
+
+} // namespace
 
 namespace PlanFile {
 
-Status foldJournal(const QString& path)
+void foldAfterCommit(const QSqlDatabase& db)
+{
+    ConnectionState::FoldState* state = ConnectionState::foldState(db);
+    if (!state || !state->folding)
+        return;
+    sqlite3* handle = ConnectionState::handleOf(db);
+    if (!handle || !sqlite3_get_autocommit(handle))
+        return;
+    // An empty journal has nothing to fold (a commit that wrote nothing): the file is as it was.
+    if (QFileInfo(db.databaseName() + u"-wal"_s).size() == 0) {
+        *state = whole();
+        return;
+    }
+    // A passive fold copies every frame no reader still needs into the file and syncs it, and
+    // leaves the journal file as long as it is: SQLite writes the next action over it from the
+    // start. Cutting the journal back at every action (a truncating fold) changes the file's
+    // length, which the disk's own journal makes a sync of its own cost.
+    int frames = -1;
+    int folded = -1;
+    int rc = sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &folded);
+    if (rc == SQLITE_BUSY || (rc == SQLITE_OK && (frames < 0 || folded < frames))) {
+        // A reader of the file (a backup tool, a copy being made) on an older commit: wait a
+        // little for it to move on, as a full fold does through the busy handler.
+        int wait = 0;
+        if (const Result<RowSet> busy = selectRows(db, u"PRAGMA busy_timeout"_s); busy && !busy->rows.isEmpty())
+            wait = busy->rows.first().value(0).toInt();
+        sqlite3_busy_timeout(handle, kFoldWaitMs);
+        rc = sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_FULL, &frames, &folded);
+        sqlite3_busy_timeout(handle, wait);
+    }
+    QString cause;
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        cause = ConnectionState::errorOf(handle);
+    // Every frame in the file (and the file synced) is all that matters. A reader on an older
+    // commit keeps its frames out of the file.
+    if (cause.isEmpty() && (frames < 0 || folded < frames))
+        cause = u"database is locked"_s;
+    if (cause.isEmpty()) {
+        *state = whole();
+        return;
+    }
+    // The action now lives in the journal alone: it is synced before the clerk is told it is
+    // saved, one sync for the action, whatever the fold managed.
+    *state = whole();
+    state->unfolded = cause;
+    state->unsynced = syncJournal(handle);
+    state->owed = true;
+    if (const std::function<void()>& hook = owedHook())
+        hook();
+}
+
+Status foldClosedFile(const QString& path)
 {
     const QString name = u"lumo-fold-journal"_s;
     Status folded;
@@ -43,7 +153,7 @@ Status foldJournal(const QString& path)
     return folded;
 }
 
-Status foldOpenJournal(const Database& db)
+Status foldAndEmptyJournal(const Database& db)
 {
     const Result<RowSet> folded = selectRows(db.connection(), u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
     if (!folded)
@@ -65,23 +175,48 @@ Status wholeFile(const Database& db)
 
 QString journalNote(const QSqlDatabase& db)
 {
-    const QString driverText = ConnectionState::unfoldedCause(db);
-    if (driverText.isEmpty())
+    const ConnectionState::FoldState* state = ConnectionState::foldState(db);
+    if (!state || state->unfolded.isEmpty())
         return {};
-    QString why = FailureDetail::cause(driverText);
-    why = why.isEmpty() ? driverText : why.chopped(1);
     const QString file = QFileInfo(db.databaseName()).fileName();
-    return u"已保存的内容未能并入数据库文件 "_s + file + u"（"_s + why + u"）：排课方案完整地保存在 "_s + file + u" 与其日志文件 "_s
-        + file + u"-wal 两个文件中，复制、移动或备份时这两个文件必须放在一起，不可分开。"_s;
+    QString note = u"已保存的内容未能全部并入数据库文件 "_s + file + u"（"_s + causeWords(state->unfolded)
+        + u"）：单独一个 "_s + file + u" 可能缺少已保存的内容，甚至无法打开；排课方案只有 "_s + file
+        + u" 与其日志文件 "_s + file + u"-wal 合在一起才完整，复制、移动或备份时这两个文件必须放在一起，不可分开。"_s;
+    if (!state->unsynced.isEmpty())
+        note += u"日志文件 "_s + file + u"-wal 也未能写入磁盘（"_s + causeWords(state->unsynced)
+            + u"）：断电或死机时，最近保存的内容可能丢失。"_s;
+    return note;
+}
+
+QString takeNote(const QSqlDatabase& db)
+{
+    ConnectionState::FoldState* state = ConnectionState::foldState(db);
+    if (!state || !std::exchange(state->owed, false))
+        return {};
+    return journalNote(db);
+}
+
+QString takeOwedNotes()
+{
+    QStringList notes;
+    for (const QString& name : ConnectionState::owingConnections())
+        if (const QString note = takeNote(QSqlDatabase::database(name, false)); !note.isEmpty())
+            notes << note;
+    return notes.join(u'\n');
 }
 
 QString noted(const QString& message, const QSqlDatabase& db)
 {
-    const QString note = journalNote(db);
+    const QString note = takeNote(db);
     if (note.isEmpty())
         return message;
     const auto [sentence, detail] = FailureDetail::parts(message);
     return FailureDetail::attach(sentence.isEmpty() ? note : sentence + u'\n' + note, detail);
+}
+
+void whenNoteOwed(std::function<void()> owed)
+{
+    owedHook() = std::move(owed);
 }
 
 } // namespace PlanFile

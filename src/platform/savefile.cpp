@@ -286,7 +286,6 @@ Status SaveFile::putInPlace()
         error = replaceFile(newPath(), m_target);
     if (error != 0)
         return systemFailure(error);
-    m_inPlace = true;
     syncFolder(QFileInfo(m_target).absolutePath());
     static_cast<void>(FileFaults::at(Point::Renamed));
     return {};

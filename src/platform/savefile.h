@@ -67,6 +67,5 @@ private:
     QByteArray m_written;
     bool m_wroteItself = false;
     bool m_settled = false;
-    bool m_inPlace = false;
     std::unique_ptr<Leftovers::Pending> m_pending;
 };

@@ -162,6 +162,8 @@ TeacherWorkload PlacementSession::workload() const
 
 QString PlacementSession::takeJournalNote()
 {
+    // The click's own short fold is told here or not at all (not again by the next message).
+    static_cast<void>(PlanFile::takeNote(m_board.database().connection()));
     const QString note = PlanFile::journalNote(m_board.database().connection());
     if (note == m_toldNote)
         return {};

@@ -140,7 +140,7 @@ FillOutcome fillRow(WholeSchoolBoard& board, RandomSource& random, BatchPacer& p
     }
     board.selectRow(row);
     noteLeftOver(board, out);
-    out.journalNote = PlanFile::journalNote(board.database().connection());
+    out.journalNote = PlanFile::takeNote(board.database().connection());
     return out;
 }
 
@@ -211,7 +211,7 @@ FillOutcome fillAll(WholeSchoolBoard& board, RandomSource& random, BatchPacer& p
     }
     if (Status s = run.commit(); !s)
         return undone(s.error());
-    out.journalNote = PlanFile::journalNote(board.database().connection());
+    out.journalNote = PlanFile::takeNote(board.database().connection());
     pacer.progress(board.rowCount(), board.rowCount());
     board.selectRow(0);
     return out;

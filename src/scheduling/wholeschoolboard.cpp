@@ -741,7 +741,7 @@ Result<QString> WholeSchoolBoard::clearAll()
     m_plan.teacherTimetables.clear();
     m_unsaved = m_headersLocked = false;
     selectRow(0);
-    return PlanFile::journalNote(m_db.connection());
+    return PlanFile::takeNote(m_db.connection());
 }
 
 Status WholeSchoolBoard::clearRow()

@@ -147,7 +147,7 @@ public:
     void setSavesJoinBatch(bool on) { m_joinBatch = on; }
     const Database& database() const { return m_db; }
     // "全校清除": both timetables emptied in one transaction. The value is what the clerk must
-    // still be told once it is done (PlanFile::journalNote), empty when nothing.
+    // still be told once it is done (PlanFile::takeNote), empty when nothing.
     Result<QString> clearAll();
     Status clearRow();
     // Empties one column in every row and saves each row; returns the classes saved. A row whose

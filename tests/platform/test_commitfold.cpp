@@ -6,8 +6,10 @@
 #include "support/commitcount.h"
 #include "support/faultvfs.h"
 #include "support/heldreader.h"
+#include "support/scripteddialogs.h"
 #include "support/testdb.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -93,22 +95,29 @@ TEST_F(CommitFold, AFoldThatCannotCompleteIsSaidAndTheJournalKeepsThePlan)
         QString file;
         QString cause;
         int skip = 0;
+        bool reader = false;
+        QString unsynced;   // the cause of a journal that could not be synced either
     } cases[] = {
-        {"another program reads the file", Fault::None, {}, u"文件正被另一个程序占用"_s},
-        {"a write into the file fails", Fault::WriteFails, u"dbLumo.db"_s, u"读写磁盘时出错"_s},
-        {"the disk is full", Fault::DiskFull, u"dbLumo.db"_s, u"磁盘空间已满"_s},
+        {"another program reads the file", Fault::None, {}, u"文件正被另一个程序占用"_s, 0, true, {}},
+        // The action's frames live in the journal alone: it is synced (after the commit synced
+        // the journal's new header) before anything is said.
+        {"another program reads the file and the journal's sync fails", Fault::SyncFails, u"dbLumo.db-wal"_s,
+         u"文件正被另一个程序占用"_s, 1, true, u"读写磁盘时出错"_s},
+        {"a write into the file fails", Fault::WriteFails, u"dbLumo.db"_s, u"读写磁盘时出错"_s, 0, false, {}},
+        {"the disk is full", Fault::DiskFull, u"dbLumo.db"_s, u"磁盘空间已满"_s, 0, false, {}},
         // The commit syncs the journal's new header, the fold then the journal's frames.
-        {"the journal's sync fails", Fault::SyncFails, u"dbLumo.db-wal"_s, u"读写磁盘时出错"_s, 1},
-        {"the file's sync fails", Fault::SyncFails, u"dbLumo.db"_s, u"读写磁盘时出错"_s},
+        {"the journal's sync fails", Fault::SyncFails, u"dbLumo.db-wal"_s, u"读写磁盘时出错"_s, 1, false,
+         u"读写磁盘时出错"_s},
+        {"the file's sync fails", Fault::SyncFails, u"dbLumo.db"_s, u"读写磁盘时出错"_s, 0, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestDb db;
         ASSERT_TRUE(addGrade(db, u"高一"_s).ok());
         std::optional<HeldReader> reader;
-        if (c.fault == Fault::None)
+        if (c.reader)
             reader.emplace(db.db.path());
-        else
+        if (c.fault != Fault::None)
             FaultVfs::arm(c.fault, c.file, c.skip);
         const Status saved = addGrade(db, u"高二"_s);
         FaultVfs::disarm();
@@ -116,6 +125,13 @@ TEST_F(CommitFold, AFoldThatCannotCompleteIsSaidAndTheJournalKeepsThePlan)
         const QString note = PlanFile::journalNote(db.sql());
         EXPECT_TRUE(note.contains(c.cause)) << note.toStdString();
         EXPECT_TRUE(note.contains(u"dbLumo.db-wal"_s) && note.contains(u"不可分开"_s)) << note.toStdString();
+        // The file alone is not called the plan as it was: it may lack the action or not open.
+        EXPECT_TRUE(note.contains(u"单独一个 dbLumo.db 可能缺少已保存的内容，甚至无法打开"_s)) << note.toStdString();
+        if (c.unsynced.isEmpty())
+            EXPECT_FALSE(note.contains(u"断电"_s)) << note.toStdString();
+        else
+            EXPECT_TRUE(note.contains(u"dbLumo.db-wal 也未能写入磁盘（"_s + c.unsynced) && note.contains(u"断电"_s))
+                << note.toStdString();
         // What an action says when done carries the words, before a driver's detail.
         const auto [sentence, detail] = FailureDetail::parts(PlanFile::noted(FailureDetail::attach(u"已完成。"_s, u"x"_s), db.sql()));
         EXPECT_EQ(sentence, u"已完成。\n"_s + note);
@@ -129,6 +145,50 @@ TEST_F(CommitFold, AFoldThatCannotCompleteIsSaidAndTheJournalKeepsThePlan)
         EXPECT_EQ(PlanFile::noted(u"已完成。"_s, db.sql()), u"已完成。"_s);
         EXPECT_EQ(gradesInCopy(db.db.path(), false), (QStringList{u"高一"_s, u"高二"_s, u"高三"_s}));
     }
+}
+
+// Whatever an action shows as its outcome carries the words of its short fold, once: a message
+// or a list after it, or, when the action shows nothing, a message of their own once it returned
+// to the event loop. A fold that completed owes nothing.
+TEST_F(CommitFold, TheClerkIsToldOfEveryShortFoldOnceWhateverTheActionShows)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(addGrade(t, u"高一"_s).ok());
+    HeldReader reader(t.db.path());
+    const struct {
+        const char* name;
+        std::function<void()> show;   // what the action shows when done
+        QString shownText;            // the text it shows, before the note
+        QString kind;
+    } cases[] = {
+        {"a message with a driver's text", [&] { dialogs.message(FailureDetail::attach(u"已保存。"_s, u"x"_s)); }, u"已保存。"_s,
+         u"message"_s},
+        {"a list", [&] { dialogs.listMessage(u"已导入："_s, {u"一行"_s}); }, u"已导入："_s, u"list"_s},
+        {"nothing", [] {}, QString(), u"message"_s},
+    };
+    int grade = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        ASSERT_TRUE(addGrade(t, u"高"_s + QString::number(grade++)).ok());
+        const QString note = PlanFile::journalNote(t.sql());
+        ASSERT_FALSE(note.isEmpty());
+        c.show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(dialogs.asked().size(), 1);
+        EXPECT_EQ(dialogs.asked().first().kind, c.kind);
+        EXPECT_EQ(dialogs.asked().first().text, c.shownText.isEmpty() ? note : c.shownText + u'\n' + note);
+        // Told once: the next message is its own.
+        dialogs.message(u"请先选定班级。"_s);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.lastText(), u"请先选定班级。"_s);
+    }
+    reader.release();
+    dialogs.clear();
+    ASSERT_TRUE(addGrade(t, u"高九"_s).ok());
+    QCoreApplication::processEvents();
+    dialogs.message(u"已保存。"_s);
+    EXPECT_EQ(dialogs.messages(), QStringList{u"已保存。"_s});
 }
 
 // A reader on the newest commit only keeps the emptied journal from being cut back: the file
@@ -211,20 +271,5 @@ TEST_F(CommitFold, ACommitThatFailsNamesItsCause)
         // Nothing of the failed action stays, and the connection writes again.
         EXPECT_TRUE(db.column(u"SELECT 年级名 FROM 年级表"_s).isEmpty());
         ASSERT_TRUE(addGrade(db, u"高二"_s).ok());
-        // The text kept of the failure is gone after that success.
-        EXPECT_EQ(FailureDetail::lastOf(db.sql()), QString());
     }
-}
-
-// A commit failure keeps the old call's meaning: it reads as false.
-TEST_F(CommitFold, TheOldFormOfACommitStillReadsAsBefore)
-{
-    Transaction tx(t.sql());
-    ASSERT_TRUE(tx.started());
-    t.exec(u"INSERT INTO 年级表 VALUES ('高一')"_s);
-    FaultVfs::arm(Fault::WriteFails, u"dbLumo.db-wal"_s);
-    bool failed = false;
-    if (!tx.commit())
-        failed = true;
-    EXPECT_TRUE(failed);
 }

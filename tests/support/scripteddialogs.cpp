@@ -85,7 +85,7 @@ void ScriptedDialogs::record(const QString& kind, const QString& text, const QSt
     m_asked.push_back(asked);
 }
 
-void ScriptedDialogs::messageWithDetail(const QString& text, const QString& detail, const QString& title)
+void ScriptedDialogs::showMessage(const QString& text, const QString& detail, const QString& title)
 {
     record(u"message"_s, text, title, QString(), detail);
 }
@@ -124,7 +124,7 @@ std::optional<QString> ScriptedDialogs::inputOverList(const QString& prompt, con
     return answer;
 }
 
-void ScriptedDialogs::listMessage(const QString& text, const QStringList& lines, const QString& title)
+void ScriptedDialogs::showListMessage(const QString& text, const QStringList& lines, const QString& title)
 {
     record(u"list"_s, text, title, QString(), lines.join(u'\n'));
 }

@@ -36,11 +36,9 @@ public:
     void answerColor(quint32 color) { m_answers.push_back(std::optional<quint32>(color)); }
     void answerColorCancel() { m_answers.push_back(std::optional<quint32>()); }
 
-    void messageWithDetail(const QString& text, const QString& detail, const QString& title) override;
     bool askYesNo(const QString& text, const QString& title) override;
     Answer askYesNoCancel(const QString& text, const QString& title) override;
-    // Record the lines in `detail`, one a line; askYesNoOverList takes a Yes/No answer.
-    void listMessage(const QString& text, const QStringList& lines, const QString& title) override;
+    // askYesNoOverList records the lines in `detail`, one a line, and takes a Yes/No answer.
     bool askYesNoOverList(const QString& text, const QStringList& lines, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
     // Answered like input; records the lines in `detail`, one a line.
@@ -60,6 +58,11 @@ public:
     bool allAnswersUsed() const { return m_answers.empty(); }
     // Forgets the texts asked so far; answers still unused fail the test, then are dropped.
     void clear();
+
+protected:
+    void showMessage(const QString& text, const QString& detail, const QString& title) override;
+    // Records the lines in `detail`, one a line.
+    void showListMessage(const QString& text, const QStringList& lines, const QString& title) override;
 
 private:
     using Scripted = std::variant<Answer, std::optional<QString>, QString, std::optional<quint32>>;

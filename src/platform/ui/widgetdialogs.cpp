@@ -64,7 +64,7 @@ QString WidgetDialogs::titleOr(const QString& title) const
     return title.isEmpty() ? QApplication::applicationDisplayName() : title;
 }
 
-void WidgetDialogs::messageWithDetail(const QString& text, const QString& detail, const QString& title)
+void WidgetDialogs::showMessage(const QString& text, const QString& detail, const QString& title)
 {
     ask(m_parent, QMessageBox::Information, titleOr(title), text, QMessageBox::Ok, detail);
 }
@@ -97,7 +97,7 @@ bool WidgetDialogs::showList(const QString& text, const QStringList& lines, cons
     return dialog.exec() == QDialog::Accepted;
 }
 
-void WidgetDialogs::listMessage(const QString& text, const QStringList& lines, const QString& title)
+void WidgetDialogs::showListMessage(const QString& text, const QStringList& lines, const QString& title)
 {
     showList(text, lines, title, false);
 }

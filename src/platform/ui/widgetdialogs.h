@@ -13,10 +13,8 @@ public:
     // folder, never the working folder the program happened to be started from.
     void setStartFolder(const QString& folder) { m_startFolder = folder; }
 
-    void messageWithDetail(const QString& text, const QString& detail, const QString& title) override;
     bool askYesNo(const QString& text, const QString& title) override;
     Answer askYesNoCancel(const QString& text, const QString& title) override;
-    void listMessage(const QString& text, const QStringList& lines, const QString& title) override;
     bool askYesNoOverList(const QString& text, const QStringList& lines, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
     std::optional<QString> inputOverList(const QString& prompt, const QStringList& lines, const QString& title) override;
@@ -25,6 +23,10 @@ public:
     QString openFileName(const QString& title, const QString& filter, const QString& folder) override;
     QString saveFileName(const QString& title, const QString& filter, const QString& suggested) override;
     std::optional<quint32> chooseColor(quint32 initial) override;
+
+protected:
+    void showMessage(const QString& text, const QString& detail, const QString& title) override;
+    void showListMessage(const QString& text, const QStringList& lines, const QString& title) override;
 
 private:
     QString titleOr(const QString& title) const;

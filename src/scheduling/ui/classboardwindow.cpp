@@ -585,9 +585,11 @@ void ClassBoardWindow::afterPlacementChange(const Status& status)
     refreshClassTable();
     paintPlacement();
     updateHistoryMenus();
+    // Taken first, so the failure's message does not carry the note once more.
+    const QString note = m_placement.takeJournalNote();
     if (!status)
         m_ctx.dialogs.message(status.error());
-    if (const QString note = m_placement.takeJournalNote(); !note.isEmpty())
+    if (!note.isEmpty())
         m_ctx.dialogs.message(note);
 }
 

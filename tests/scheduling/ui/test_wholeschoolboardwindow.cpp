@@ -1,3 +1,4 @@
+#include "platform/planfile.h"
 #include "platform/settings.h"
 #include "platform/workbook.h"
 #include "scheduling/ui/slotbatchdialog.h"
@@ -5,16 +6,20 @@
 #include "scheduling/wholeschoolbatch.h"
 #include "scheduling/ui/wholeschoolgridwidget.h"
 
+#include "support/heldreader.h"
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "wholeschoolfixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -168,6 +173,41 @@ TEST_F(WholeSchoolBoardWindowTest, RowClearAsksBothQuestionsBeforeEmptying)
     // A later save writes the row as it still stands.
     trigger(u"mnuSave"_s);
     EXPECT_EQ(f.classCell(u"高一1"_s, 3, 3), u"数学"_s);
+}
+
+// While another program holds an older view of the file, a row saved or cleared lives only in
+// the file with its journal: the save's notice says so, and so does a message of its own after a
+// clear, which otherwise shows nothing.
+TEST_F(WholeSchoolBoardWindowTest, ARowSavedOrClearedWhileTheFileIsHeldSaysTheJournalMustStay)
+{
+    trigger(u"mnuTip"_s);
+    HeldReader reader(f.t.db.path());
+    const struct {
+        const char* name;
+        std::function<void()> action;
+        QString said;   // what the action says when done, before the note
+    } cases[] = {
+        {"保存", [&] { placeByMouse(); trigger(u"mnuSave"_s); }, u"已保存 高一1 班。"_s},
+        {"清除当前班",
+         [&] {
+             click(grid()->rowHeaderCentre(1));
+             dialogs.answerYes();
+             dialogs.answerYes();
+             trigger(u"mnuDelBj"_s);
+         },
+         QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        c.action();
+        QCoreApplication::processEvents();
+        const QString note = PlanFile::journalNote(f.t.sql());
+        EXPECT_TRUE(note.contains(u"文件正被另一个程序占用"_s) && note.contains(u"dbLumo.db-wal"_s)) << note.toStdString();
+        EXPECT_EQ(dialogs.messages(), QStringList{c.said.isEmpty() ? note : c.said + u'\n' + note});
+    }
+    EXPECT_EQ(f.classCell(u"高一1"_s, 2, 1), u"语文"_s);
+    EXPECT_EQ(f.classCell(u"高一2"_s, 1, 1), u""_s);
 }
 
 TEST_F(WholeSchoolBoardWindowTest, SaveNoticeAndSlotClearingFollowTheMenus)
