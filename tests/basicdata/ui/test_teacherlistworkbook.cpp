@@ -259,7 +259,8 @@ TEST(TeacherWorkbook, APhoneHoldsDigitsAndATeacherNameIsNoNumber)
     } rows[] = {
         {u"1"_s, u"周晓燕"_s, u"教师名“1”只有数字"_s},
         {u"王霞"_s, u"周晓燕"_s, u"手机号“周晓燕”中的“周”（U+5468）不是手机号能用的字符"_s},
-        {u"李明"_s, u"合计"_s, u"手机号“合计”中的“合”（U+5408）"_s},
+        // A total word in any cell makes the row a total row, named as such before its phone.
+        {u"李明"_s, u"合计"_s, u"这一行写有“合计”，是合计行"_s},
         {u"张伟"_s, u"8人"_s, u"手机号“8人”中的“人”（U+4EBA）"_s},
         {u"赵敏"_s, u"138１"_s, u"手机号“138１”中的“１”（U+FF11）"_s},
         {u"钱七"_s, u"138²"_s, u"手机号“138²”中的“²”（U+00B2）"_s},
