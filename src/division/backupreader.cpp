@@ -272,10 +272,17 @@ public:
                 return m_r.repeated(v[0].at, *first, u"教师“"_s + NameRules::shown(name) + u"”"_s,
                                     u"同一位教师只能列一次"_s);
             m_teacherAt.insert(name, v[0].at);
-            // The phone as the teacher list and grid take it: digits, or nothing.
-            if (const QString refused = NameRules::phoneRefusal(u"手机号"_s, NameRules::trimmed(v[2].text)); !refused.isEmpty())
-                return m_r.fail(v[2].at, refused);
-            QVariantList row{nameOf(v[0]), nameOf(v[1]), textOf(v[2])};
+            // The phone as the teacher list and grid take it: digits, or nothing. What an older
+            // plan stored there otherwise stays out of the restored plan, named, and the teacher
+            // comes back without it.
+            QVariant phone = textOf(v[2]);
+            if (QString refused = NameRules::phoneRefusal(u"手机号"_s, NameRules::trimmed(v[2].text)); !refused.isEmpty()) {
+                if (refused.endsWith(u"请改正。"_s))
+                    refused.chop(4);
+                reading.phonesLeftOut << u"教师“"_s + NameRules::shown(name) + u"”的"_s + refused;
+                phone = QVariant();
+            }
+            QVariantList row{nameOf(v[0]), nameOf(v[1]), phone};
             if (v.size() > 3 && !m_r.number(v[3], u"监考限数"_s, row.emplaceBack()))
                 return false;
             m_listed.insert(v[0].text.trimmed());

@@ -20,6 +20,8 @@
 // zeros), a grade of one character (an older build stored such; it is named for renaming), a
 // lesson without a teacher (named as the boards name it). A teacher booked into two classes at one
 // slot keeps the first lesson; the second is left out and named, and nothing else is refused for it.
+// A phone that is no phone (an older plan stored "0571-8888" or a name there) is left out and named
+// rather than refusing the whole file.
 namespace BackupReader {
 
 struct Reading {
@@ -31,6 +33,9 @@ struct Reading {
     QStringList withoutTeacher;
     // Each grade of one character, with the rule it breaks.
     QStringList shortGrades;
+    // Each teacher's phone that is no phone (older plans took any text there): the teacher comes
+    // back without it, and the clerk is told what it held.
+    QStringList phonesLeftOut;
 };
 
 // Whose words a refusal is in: the restore names the file's line; the backup, reading its own

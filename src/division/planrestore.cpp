@@ -118,6 +118,11 @@ PlanRestore::Report PlanRestore::report(const BackupReader::Reading& reading, bo
             clash.chop(1);
         r.lines << u"未恢复："_s + clash + u"，请在排课窗口另行排入。"_s;
     }
+    for (QString phone : reading.phonesLeftOut) {
+        if (phone.endsWith(u'。'))
+            phone.chop(1);
+        r.lines << u"未恢复："_s + phone + u"。该教师已恢复，手机号留空，请在教师表中重新输入。"_s;
+    }
     r.lines << (plan.week.days > 0 ? u"作息时间：每周 "_s + count(plan.week.days) + u" 天，每天 "_s + count(plan.week.periods)
                                          + u" 节，上午 "_s + count(plan.week.morning) + u" 节。"_s
                                    : u"作息时间：备份中的方案尚未设定每周天数和每天节数。"_s)

@@ -1,5 +1,6 @@
 #include "core/namerules.h"
 #include "division/backupreader.h"
+#include "division/planrestore.h"
 
 #include "backupfixture.h"
 
@@ -66,8 +67,6 @@ TEST_F(BackupReading, AMalformedFileIsRefusedNamingItsLine)
          u"备份文件第 15 行有误：教师记录应为教师名、年级、手机号、监考限数，这里有5项。"_s},
         {"a \">\" in a teacher's name", replaceIn(15, u"张三"_s, u"张>三"_s),
          u"备份文件第 15 行有误：教师记录应为教师名、年级、手机号、监考限数，这里有1项。"_s},
-        {"a name where the phone is", replaceIn(15, u"13900000001"_s, u"周晓燕"_s),
-         u"备份文件第 15 行有误："_s + NameRules::phoneRefusal(u"手机号"_s, u"周晓燕"_s)},
         {"a bad invigilation limit", replaceIn(16, u" 100 "_s, u"许多"_s), u"备份文件第 16 行有误：监考限数“许多”不是数。"_s},
         {"a comma in a lesson", replaceIn(29, u"高一1,语文.张三"_s, u"高一1,语,文.张三"_s),
          u"备份文件第 29 行有误：课表记录有16格，多于每周15节。"_s},
@@ -87,6 +86,36 @@ TEST_F(BackupReading, AMalformedFileIsRefusedNamingItsLine)
         ASSERT_FALSE(read.ok());
         EXPECT_EQ(read.error(), c.message);
     }
+}
+
+// A phone that is no phone (an older plan stored a landline with its dash, or a name, there) does
+// not refuse the whole backup: the teacher comes back without it, and it is named for the clerk,
+// by the restore's report and by the backup's own notes.
+TEST_F(BackupReading, APhoneThatIsNoPhoneIsLeftOutAndNamed)
+{
+    const struct {
+        QString phone;
+        QString named;   // what the line must hold
+    } cases[] = {
+        {u"周晓燕"_s, u"教师“张三”的手机号“周晓燕”中的“周”（U+5468）"_s},
+        {u"0571-8888"_s, u"教师“张三”的手机号“0571-8888”中的“-”（U+002D）"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phone.toStdString());
+        const Result<BackupReader::Reading> read = readEdited(replaceIn(15, u"13900000001"_s, c.phone));
+        ASSERT_TRUE(read.ok()) << read.error().toStdString();
+        ASSERT_EQ(read->plan.teachers[0].value(0), QVariant(u"张三"_s));
+        EXPECT_EQ(read->plan.teachers[0].value(2), QVariant());
+        ASSERT_EQ(read->phonesLeftOut.size(), 1);
+        EXPECT_TRUE(read->phonesLeftOut[0].startsWith(c.named)) << read->phonesLeftOut[0].toStdString();
+        const QStringList report = PlanRestore::report(*read, true, true).lines;
+        EXPECT_TRUE(report.value(0).startsWith(u"未恢复："_s + c.named)) << report.value(0).toStdString();
+        EXPECT_TRUE(report.value(0).endsWith(u"该教师已恢复，手机号留空，请在教师表中重新输入。"_s));
+    }
+    const Result<BackupReader::Reading> clean = readEdited([](QStringList&) {});
+    ASSERT_TRUE(clean.ok());
+    EXPECT_TRUE(clean->phonesLeftOut.isEmpty());
+    EXPECT_EQ(clean->plan.teachers[0].value(2), QVariant(u"13900000001"_s));
 }
 
 // A teacher, class or course listed twice, as written or once folded to its ordinary form, would

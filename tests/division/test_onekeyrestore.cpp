@@ -120,6 +120,27 @@ TEST_F(OneKey, APeriodWithSomeOfItsTimesIsNamed)
     EXPECT_TRUE(notes[0].startsWith(u"作息表第2节"_s)) << qPrintable(notes[0]);
 }
 
+// A plan an older build let hold a landline with its dash as a phone backs up: the notes say the
+// phone will not come back, and the restore brings the teacher back without it.
+TEST_F(OneKey, APhoneThatIsNoPhoneIsNamedAndItsTeacherComesBack)
+{
+    t.exec(u"UPDATE 教师表 SET 手机号 = '0571-8888' WHERE rowid = (SELECT min(rowid) FROM 教师表)"_s);
+    const QString teacher = t.column(u"SELECT 教师名 FROM 教师表 WHERE 手机号 = '0571-8888'"_s).value(0);
+    ASSERT_FALSE(teacher.isEmpty());
+    const QStringList notes = backUp();
+    ASSERT_EQ(notes.size(), 1) << qPrintable(notes.join(u'\n'));
+    EXPECT_TRUE(notes[0].contains(u"教师“"_s + teacher + u"”的手机号“0571-8888”"_s)) << qPrintable(notes[0]);
+    clear(true);
+
+    const PlanRestore::Report report = restore();
+
+    EXPECT_EQ(t.column(u"SELECT 教师名 FROM 教师表 WHERE 教师名 = '"_s + teacher + u"'"_s), QStringList{teacher});
+    EXPECT_TRUE(t.column(u"SELECT 手机号 FROM 教师表 WHERE 手机号 = '0571-8888'"_s).isEmpty());
+    ASSERT_FALSE(report.lines.isEmpty());
+    EXPECT_TRUE(report.lines[0].startsWith(u"未恢复：教师“"_s + teacher + u"”的手机号“0571-8888”"_s))
+        << qPrintable(report.lines[0]);
+}
+
 // A 参数 row without a class capacity (the master-workbook copy writes none) is cleared both
 // ways, and the report says the capacity is not there.
 class WithoutClassCapacity : public OneKey, public ::testing::WithParamInterface<bool> {};
