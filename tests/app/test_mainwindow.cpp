@@ -627,6 +627,29 @@ TEST_F(MainWindowTest, AWindowCanAskForAnother)
     EXPECT_EQ(window.mdiArea()->subWindowList().size(), 2);
 }
 
+// A window the clerk minimised comes back whole when its entry is chosen again, rather than
+// staying a title at the foot of the work area.
+TEST_F(MainWindowTest, AMinimisedWindowIsRestoredWhenAskedForAgain)
+{
+    registerWindows(window);
+    window.show();
+    QAction* rollCall = entry(u"mnuDM"_s);
+    ASSERT_NE(rollCall, nullptr);
+    rollCall->trigger();
+    QWidget* roll = catalog().rollCall.window();
+    ASSERT_NE(roll, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(roll->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    const QSize opened = sub->size();
+    sub->showMinimized();
+    ASSERT_TRUE(sub->isMinimized());
+    rollCall->trigger();
+    EXPECT_EQ(catalog().rollCall.window(), roll);
+    EXPECT_FALSE(sub->isMinimized());
+    EXPECT_EQ(sub->size(), opened);
+    EXPECT_EQ(window.mdiArea()->activeSubWindow(), sub);
+}
+
 TEST_F(MainWindowTest, OpensMaximisedFirstThenAsTheUserLeftIt)
 {
     window.showAtStart();

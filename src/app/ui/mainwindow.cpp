@@ -289,6 +289,10 @@ void MainWindow::present(QWidget& w, bool inWorkArea)
     w.show();
     if (inWorkArea) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget())) {
+            // Minimised by the clerk, it comes back whole when its entry is chosen again, as
+            // the frame's own restore button brings it back.
+            if (sub->isMinimized())
+                sub->showNormal();
             keepInWorkArea(*sub);
             m_mdi->setActiveSubWindow(sub);
         }

@@ -296,9 +296,19 @@ void InvigilationWindow::buildTree()
 
 void InvigilationWindow::followTeachers()
 {
+    // The teachers the tree may offer: entered again, or given a limit of 0 elsewhere, changes
+    // it as surely as a deletion does.
+    const auto offerable = [this] {
+        QStringList out;
+        for (const InvigilationTeacher& t : std::as_const(m_basics.teachers))
+            if (t.mayInvigilate())
+                out << t.name;
+        return out;
+    };
     QStringList before;
     for (const InvigilationTeacher& t : std::as_const(m_basics.teachers))
         before << t.name;
+    const QStringList offeredBefore = offerable();
     if (const Status s = m_basics.readTeachers(m_ctx.db); !s) {
         say(s.error());
         return;
@@ -307,7 +317,7 @@ void InvigilationWindow::followTeachers()
     for (const QString& name : std::as_const(before))
         if (m_basics.removed(name))
             gone << name;
-    if (gone.isEmpty())
+    if (gone.isEmpty() && offerable() == offeredBefore)
         return;
     buildTree();
     if (gone.contains(m_currentTeacher)) {

@@ -378,3 +378,33 @@ TEST(InvigilationWindow, ATeacherDeletedBeforeItOpenedIsNeverOffered)
     EXPECT_TRUE(m->setData(m->viewIndex(4, 3), u"王一凡 外聘乙"_s, Qt::EditRole));
     EXPECT_EQ(window.plan().grades[0].text(4, 3), u"王一凡 外聘乙"_s);
 }
+
+// While the window is open, 教师表 changes in another window the other ways too: 王一, deleted
+// before it opened, is entered again and is offered under his course at once; 王一凡 is given a
+// limit of 0 and leaves the tree; nobody is named as gone.
+TEST(InvigilationWindow, TheTreeFollowsTeachersEnteredAndLimitsSetElsewhere)
+{
+    InvigilationFixture f;
+    f.t.exec(u"DELETE FROM 教师表 WHERE 教师名 = '王一'"_s);
+    ScriptedDialogs dialogs;
+    RecordingOpener opener;
+    AppSettings settings{f.t.folder() + u"settings.ini"_s};
+    InvigilationWindow window{AppContext{f.t.db, f.state, dialogs, settings, opener, f.t.notifier},
+                              std::make_unique<SeededRandom>(7)};
+    const auto offered = [&window](const QString& name) {
+        const QList<QTreeWidgetItem*> found = window.tree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? QString() : found.first()->parent()->text(0);
+    };
+    ASSERT_EQ(offered(u"王一"_s), QString());
+    ASSERT_EQ(offered(u"王一凡"_s), u"数学"_s);
+
+    f.t.exec(u"INSERT INTO 教师表 (教师名, 年级) VALUES ('王一', '高一')"_s);
+    f.t.notifier.announce(DataChange{{Tables::Teachers}, {}, {}, nullptr});
+    EXPECT_EQ(offered(u"王一"_s), u"语文"_s);
+
+    f.t.exec(u"UPDATE 教师表 SET 监考限数 = 0 WHERE 教师名 = '王一凡'"_s);
+    f.t.notifier.announce(DataChange{{Tables::Teachers}, {}, {}, nullptr});
+    EXPECT_EQ(offered(u"王一凡"_s), QString());
+    EXPECT_EQ(offered(u"王一"_s), u"语文"_s);
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+}
