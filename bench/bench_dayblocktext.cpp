@@ -39,7 +39,7 @@ QString writeDayBlockText(const QString& path)
             header << dayNames[d - 1] + u'第' + QString::number(p) + u'节';
         lines << header.join(u'\t');
         for (int i = 0; i < kClasses; ++i) {
-            QStringList row{u"高"_s + QString::number(i / 50 + 1) + u'班' + QString::number(i % 50 + 1)};
+            QStringList row{BenchSchool::gradeName(i / 50 + 1) + u'班' + QString::number(i % 50 + 1)};
             for (int p = 1; p <= kPeriods; ++p) {
                 const int k = ((d - 1) * kPeriods + p + i) % kCourses;
                 row << courses[k] + u"  师"_s + QChar(u'A' + k) + QString::number(i % 25);

@@ -41,7 +41,7 @@ QString writeMasterWorkbook(const QString& path, int classes)
     for (int s = 0; s < kDays * kPeriods; ++s)
         book.writeNumber(1, s + 1, s % kPeriods + 1);
     for (int i = 0; i < classes; ++i) {
-        book.writeText(i + 2, 0, u"高"_s + QString::number(i / 20 + 1) + u'班' + QString::number(i % 20 + 1));
+        book.writeText(i + 2, 0, BenchSchool::gradeName(i / 20 + 1) + u'班' + QString::number(i % 20 + 1));
         for (int s = 0; s < kDays * kPeriods; ++s) {
             const int k = (s + i) % kCourses;
             const QString teacher = u"师"_s + QChar(u'A' + k) + QString::number(i / kCourses);

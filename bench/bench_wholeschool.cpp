@@ -42,7 +42,7 @@ struct WholeSchool {
         for (const QString& k : BenchSchool::Courses)
             must(execute(c, u"INSERT INTO 课程表 (课程名) VALUES (?)"_s, {k}));
         for (int cls = 0; cls < kClasses; ++cls) {
-            const QString name = u"高"_s + QString::number(cls / 50 + 1);
+            const QString name = BenchSchool::gradeName(cls / 50 + 1);
             const QString label = QString::number(cls % 50 + 1);
             QVariantList row{name, label};
             for (int k = 0; k < 12; ++k)
@@ -74,7 +74,7 @@ struct WholeSchool {
         for (int n = 0; n < 20; ++n) {
             QString range = u"/"_s;
             for (int m = 0; m < 10; ++m)
-                range += u"高1"_s + QString::number(m + 1) + u'/';
+                range += BenchSchool::gradeName(1) + QString::number(m + 1) + u'/';
             must(execute(c, u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, 条件值"_s + QString::number(n + 1)
                                 + u") VALUES (?, '课程', ?, ?, 2)"_s,
                          {QString(u"条件"_s + QString::number(n)), BenchSchool::Courses[n % 12], range}));

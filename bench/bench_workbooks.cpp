@@ -1,6 +1,7 @@
 // Speed of the timetable workbooks on a full week of a large school: 150 classes and 300
 // teachers, 7 days of 12 periods, every slot filled. Each run reads the timetables from the
 // database, lays the workbook out and writes the .xlsx file.
+#include "benchschool.h"
 #include "core/sharedstate.h"
 #include "export/classtimetableworkbook.h"
 #include "export/exportschool.h"
@@ -55,7 +56,7 @@ struct GeneratedSchool {
                                    &state.PeriodEndMinute})
             *bells = QStringList(kPeriods + 1, u"08"_s);
         for (int c = 0; c < kClasses; ++c)
-            state.ClassNames << u"高"_s + QString::number(c / 50 + 1) + u'.' + QString::number(c % 50 + 1) + u"班"_s;
+            state.ClassNames << BenchSchool::gradeName(c / 50 + 1) + u'.' + QString::number(c % 50 + 1) + u"班"_s;
         for (int t = 0; t < kTeachers; ++t)
             state.TeacherNames << teacherName(t);
 

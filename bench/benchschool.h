@@ -12,6 +12,12 @@ namespace BenchSchool {
 
 using namespace Qt::StringLiterals;
 
+// The n-th grade (from 1) as the grade rule takes it: two ideographs, 高一 to 高十.
+inline QString gradeName(int n)
+{
+    return u"高"_s + QStringView(u"一二三四五六七八九十").mid(n - 1, 1);
+}
+
 inline const QStringList Courses{u"语文"_s, u"数学"_s, u"英语"_s, u"物理"_s, u"化学"_s, u"生物"_s,
                                  u"历史"_s, u"地理"_s, u"政治"_s, u"体育"_s, u"音乐"_s, u"美术"_s};
 
@@ -80,7 +86,7 @@ inline void fill(const QSqlDatabase& c, const Shape& shape)
     const auto [columns, marks] = addCourseColumns(c);
     Transaction tx(c);
     for (int cls = 0; cls < shape.classes; ++cls) {
-        QVariantList row{QString(u"高"_s + QString::number(cls / 40 + 1)), QString::number(cls % 40 + 1)};
+        QVariantList row{gradeName(cls / 40 + 1), QString::number(cls % 40 + 1)};
         for (int k = 0; k < Courses.size(); ++k)
             row << teacherOf(shape, cls, k) << shape.weekly[k];
         must(execute(c, u"INSERT INTO 设课表 ("_s + columns + u") VALUES ("_s + marks + u')', row));
@@ -94,7 +100,7 @@ inline void fill(const QSqlDatabase& c, const Shape& shape)
         QString range = u"/"_s;
         for (int m = 0; m < (teacherKind ? 3 : 10); ++m)
             range += (teacherKind ? QString(u"教师"_s + QString::number(n * 7 + m + 1))
-                                  : QString(u"高1"_s + QString::number(m + 1))) + u'/';
+                                  : QString(gradeName(1) + QString::number(m + 1))) + u'/';
         const QString limitField = u"条件值"_s + QString::number(n % 40 + 1);
         must(execute(c, u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, "_s + limitField + u") VALUES (?, ?, ?, ?, ?)"_s,
                      QVariantList{QString(u"条件"_s + QString::number(n)), teacherKind ? u"教师"_s : u"课程"_s,
