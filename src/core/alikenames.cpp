@@ -118,9 +118,11 @@ QString notice(const SharedState& state)
     for (const auto& [title, kind, names] : kinds) {
         for (const QString& group : groups(names))
             lines << title + u"："_s + group + u" 看起来相同，却是两个"_s + title + u"。"_s;
-        // Each named with the character its kind does not hold, as a door would refuse it.
+        // Each named with the character its kind does not hold, as a door would refuse it; the
+        // classes of one grade the rule refuses draw one refusal, named once.
         for (const QString& refused : suspicious(kind, names))
-            lines << title + u"："_s + refused;
+            if (const QString line = title + u"："_s + refused; !lines.contains(line))
+                lines << line;
     }
     if (lines.isEmpty())
         return {};

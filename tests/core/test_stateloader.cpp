@@ -95,14 +95,17 @@ TEST_F(StateLoad, NamesOutsideTheirKindsListOpenAndAreNamed)
     addCourseColumns();
     addClass(u"高一"_s, u"1"_s);
     addClass(u"高ー"_s, u"①"_s);
+    // Every class of a grade the rule refuses draws the grade's refusal: it is named once.
+    addClass(u"高ー"_s, u"2"_s);
+    addClass(u"高ー"_s, u"3"_s);
     t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('张三'), ('李四'), (?)"_s, {u"李明²"_s});
     const QStringList notices = StateLoader::load(TableSource(t.db), state);
     EXPECT_EQ(state.TeacherCount, 3);
-    EXPECT_EQ(state.ClassCount, 2);
+    EXPECT_EQ(state.ClassCount, 4);
     EXPECT_EQ(state.ClassNames.value(2), u"高ー①"_s);
     ASSERT_EQ(notices.size(), 1);
     for (const QString& named : {u"班级：年级名“高ー”中的“ー”（U+30FC）"_s, u"教师：教师名“李明²”中的“²”（U+00B2）"_s})
-        EXPECT_TRUE(notices[0].contains(named)) << notices[0].toStdString();
+        EXPECT_EQ(notices[0].count(named), 1) << notices[0].toStdString();
     EXPECT_FALSE(notices[0].contains(u"“张三”"_s)) << notices[0].toStdString();
 }
 

@@ -24,6 +24,8 @@ constexpr int kWidestInputBox = 640;
 // An input box over a list: tall enough for a screenful of lines, low enough for a 768-pixel
 // screen with its task bar.
 constexpr int kListBoxHeight = 520;
+// The most lines a message box is given; a longer message is shown in the list window.
+constexpr qsizetype kMostLinesInABox = 20;
 
 // Texts here often carry words from outside (an SMS reply, a line of a file). A message box would
 // render them as markup when they look like it, and a crafted text could hide the program's own
@@ -66,6 +68,17 @@ QString WidgetDialogs::titleOr(const QString& title) const
 
 void WidgetDialogs::showMessage(const QString& text, const QString& detail, const QString& title)
 {
+    // A message box grows with its text and never scrolls: a long message (a notice naming every
+    // name a plan holds, say) would push its OK button below a 768-pixel screen. Its first line
+    // heads the list window instead, the rest and the detail in the list, which scrolls.
+    QStringList lines = text.split(u'\n');
+    if (lines.size() > kMostLinesInABox) {
+        const QString head = lines.takeFirst();
+        if (!detail.isEmpty())
+            lines << detail;
+        showList(head, lines, title, false);
+        return;
+    }
     ask(m_parent, QMessageBox::Information, titleOr(title), text, QMessageBox::Ok, detail);
 }
 

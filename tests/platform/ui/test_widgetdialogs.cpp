@@ -139,6 +139,49 @@ TEST(WidgetDialogs, AListWrapsALineLongerThanTheWindow)
     EXPECT_GT(shownLines, 2);
 }
 
+// A message of more lines than a box can show on a 768-pixel screen (a plan's notice naming each
+// name it holds) is shown in the list window: its first line above, the rest and the detail in
+// the scrolling list, the window within the screen; a short message stays a message box.
+TEST(WidgetDialogs, AMessageTooLongForTheScreenScrolls)
+{
+    WidgetDialogs widgets;
+    Dialogs& dialogs = widgets;
+    QStringList many{u"本计划中有以下名称："_s};
+    for (int i = 1; i <= 60; ++i)
+        many << u"班级：第"_s + QString::number(i) + u"行"_s;
+    const struct {
+        QString text;
+        bool listed;
+    } cases[] = {{many.join(u'\n'), true}, {many.mid(0, 5).join(u'\n'), false}};
+    for (const auto& c : cases) {
+        bool listed = false;
+        QString head, shownLines;
+        int height = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            height = dialog->sizeHint().height();
+            if (const QPlainTextEdit* list = dialog->findChild<QPlainTextEdit*>()) {
+                listed = true;
+                shownLines = list->toPlainText();
+                head = dialog->findChild<QLabel*>()->text();
+            }
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        poll.start(10);
+        dialogs.messageWithDetail(c.text, u"细节"_s);
+        poll.stop();
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_LT(height, 700);
+        if (c.listed) {
+            EXPECT_EQ(head, many.first());
+            EXPECT_EQ(shownLines, (many.mid(1) << u"细节"_s).join(u'\n'));
+        }
+    }
+}
+
 // A caller that names no folder, or only a file name, gets the data folder, not the folder the
 // program was started from; a full path is kept.
 TEST(WidgetDialogs, FileDialogsStartInTheDataFolder)
