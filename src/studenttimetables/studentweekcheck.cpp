@@ -97,8 +97,10 @@ QString Outcome::refusal(const QString& consequence, Source source) const
     if (source == Source::MicroFile)
         return u"微型课表文件是较早一周的副本：文件保存后，学生课表、班级课表或走班单元计划又有改动，文件中的学生课表"_s
             + listed + u"。请重新导出固二走一课表后再保存微型课表文件："_s;
+    // Lessons that differ may want the class timetables mended first; students a unit lists
+    // differently want only the export again.
     return u"学生课表导出后，班级课表或走班单元计划又有改动：学生课表中"_s + listed
-        + u"。请调整好班级课表后重新导出固二走一课表："_s;
+        + (differences.isEmpty() ? u"。请重新导出固二走一课表："_s : u"。请调整好班级课表后重新导出固二走一课表："_s);
 }
 
 Result<Outcome> compare(const RowSet& studentRows, const QVector<TimetableUnit>& units,

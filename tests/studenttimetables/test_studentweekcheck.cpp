@@ -166,6 +166,12 @@ TEST(StudentWeekCheck, EveryChangeAfterTheExportIsNamed)
         ASSERT_TRUE(out.ok()) << c.change << ' ' << out.error().toStdString();
         EXPECT_FALSE(out->current()) << c.change;
         EXPECT_EQ(out->lines().join(u'\n').toStdString(), c.lines.join(u'\n').toStdString()) << c.change;
+        // Lessons that differ send the clerk to the class timetables first; a unit's list alone
+        // wants only the export again.
+        const bool lessons = c.lines.first().startsWith(u"周"_s);
+        EXPECT_TRUE(out->refusal(u"考勤表未导出"_s).endsWith(lessons ? u"。请调整好班级课表后重新导出固二走一课表："_s
+                                                                  : u"考勤表未导出。请重新导出固二走一课表："_s))
+            << c.change << ' ' << out->refusal(u"考勤表未导出"_s).toStdString();
     }
 }
 

@@ -354,7 +354,7 @@ TEST_F(ClassStudentWindowTest, TheStudentWindowOfTheMenuChecksTheWeek)
     w->printSelected();
     ASSERT_EQ(dialogs.asked().size(), 1) << dialogs.texts().join(u'\n').toStdString();
     EXPECT_EQ(dialogs.asked()[0].kind, u"list"_s);
-    EXPECT_TRUE(dialogs.asked()[0].text.endsWith(u"学生课表未打印。请调整好班级课表后重新导出固二走一课表："_s));
+    EXPECT_TRUE(dialogs.asked()[0].text.endsWith(u"学生课表未打印。请重新导出固二走一课表："_s));
     EXPECT_EQ(dialogs.asked()[0].detail, u"张伟（高一1）：走班单元计划内已没有该学生（或其单元没有上课地点）"_s);
 }
 
