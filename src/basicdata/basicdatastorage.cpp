@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QSqlError>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using Helpers::valueText;
 
@@ -187,9 +189,7 @@ Status BasicDataStorage::rewriteHeadTeachers(const QStringList& classNames, cons
     const Result<RowSet> before = selectRows(db, u"SELECT 年级名, 班别, 班主任 FROM 班级表 ORDER BY rowid"_s);
     if (!before)
         return Status::failure(u"班级表未能保存："_s + before.error());
-    if (Status s = execute(db, u"DELETE FROM 班级表"_s); !s)
-        return Status::failure(u"班级表未能保存："_s + s.error());
-    const QString insert = u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES (?, ?, ?)"_s;
+    QList<QVariantList> after;
     QSet<QString> written;
     for (int i = 1; i <= classCount && i < classNames.size(); ++i) {
         const QString& name = classNames[i];
@@ -197,16 +197,30 @@ Status BasicDataStorage::rewriteHeadTeachers(const QStringList& classNames, cons
         const QVariant head = i < headTeachers.size() ? QVariant(headTeachers[i].isNull() ? u""_s : headTeachers[i])
                                                       : QVariant();
         const auto [grade, label] = NameRules::splitClassName(name);
-        if (Status s = execute(db, insert, {grade, label, head}); !s)
-            return Status::failure(u"班级表未能保存："_s + s.error());
+        after.append({grade, label, head});
         written.insert(name);
     }
-    for (const QVariantList& row : before->rows) {
-        if (written.contains(valueText(row[0]) + valueText(row[1])))
-            continue;
+    for (const QVariantList& row : before->rows)
+        if (!written.contains(valueText(row[0]) + valueText(row[1])))
+            after.append(row);
+    // The board rewrites the table each time it closes: when that changes nothing, nothing is
+    // written, so closing the board is no action of its own (no commit, no fold, no note).
+    const auto same = [](const QVariantList& a, const QVariantList& b) {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype c = 0; c < a.size(); ++c)
+            if (a[c].isNull() != b[c].isNull() || a[c].toString() != b[c].toString())
+                return false;
+        return true;
+    };
+    if (std::equal(after.begin(), after.end(), before->rows.begin(), before->rows.end(), same))
+        return {};
+    if (Status s = execute(db, u"DELETE FROM 班级表"_s); !s)
+        return Status::failure(u"班级表未能保存："_s + s.error());
+    const QString insert = u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES (?, ?, ?)"_s;
+    for (const QVariantList& row : after)
         if (Status s = execute(db, insert, row); !s)
             return Status::failure(u"班级表未能保存："_s + s.error());
-    }
     if (Status s = tx.commit(u"班级表未能保存：数据库未能提交。"_s); !s)
         return s;
     announce({Tables::ClassTable});

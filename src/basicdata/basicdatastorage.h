@@ -66,7 +66,8 @@ public:
     // row of that class, or in a new row (the name cut after two characters) when it has none.
     Status setHeadTeacher(const QString& className, const QString& headTeacher) const;
     // One row per class 1 to classCount (as far as classNames reaches), head teacher i with class
-    // i; the stored rows of every other class are kept as they were. All or nothing.
+    // i; the stored rows of every other class are kept as they were. All or nothing; nothing at all
+    // (no commit) when the table would come out as it is.
     Status rewriteHeadTeachers(const QStringList& classNames, const QStringList& headTeachers, int classCount) const;
     // --- for the division's writes and the plan's backup
     // Steps inside the caller's transaction unless said otherwise.

@@ -135,6 +135,18 @@ Status inClerksWords(const Status& failed, const SaveFile& fresh, const QString&
     return Status::failure(FailureDetail::attach(said, detail));
 }
 
+// The old file could not be given up its journal or left with one: another program (a backup or
+// a copy being made) reads it. The clerk is told which file to let go of, by the name he knows.
+Status readerNamed(const Status& failed, const QString& path)
+{
+    const auto [said, detail] = FailureDetail::parts(failed.error());
+    if (FailureDetail::cause(detail) != FailureDetail::cause(u"database is locked"_s))
+        return failed;
+    return Status::failure(FailureDetail::attach(said + u"请先关闭正在读取数据库文件“"_s + QDir::toNativeSeparators(path)
+                                                     + u"”的程序（例如备份或复制工具），再清空。"_s,
+                                                 detail));
+}
+
 } // namespace
 
 // The empty file is made in a work folder beside the live one, made whole on its own and renamed
@@ -168,12 +180,12 @@ Status PlanClear::swapInEmptyFile(const QString& path)
     // The old plan's journal is folded into its file before the file is replaced: a journal left
     // beside the new file would be read as part of it.
     if (Status folded = PlanFile::foldAndEmptyJournal(m_db); !folded)
-        return refuse(folded);
+        return refuse(readerNamed(folded, path));
     m_db.close();
     const QString oldWal = path + u"-wal"_s;
     if (QFileInfo(oldWal).size() > 0) {
         static_cast<void>(m_db.open(path));
-        return refuse(Status::failure(FailureDetail::attach(QString(), u"database is locked"_s)));
+        return refuse(readerNamed(Status::failure(FailureDetail::attach(QString(), u"database is locked"_s)), path));
     }
     if (const Status placed = fresh.putInPlace(); !placed) {
         const Status reopened = m_db.open(path);

@@ -45,6 +45,7 @@ struct FoldState {
     QString unfolded;   // the driver's words of what kept the fold from completing; empty when it completed
     QString unsynced;   // the driver's words of a journal that could not be synced after a short fold
     bool owed = false;  // the clerk has not been told of the short fold yet
+    QString toldAlone;  // the words last shown on their own since a fold last completed
 };
 // The connection's fold state; null when the connection has none (never folded, or closed).
 FoldState* foldState(const QSqlDatabase& db);

@@ -33,7 +33,8 @@ QString withOwedNotes(const QString& text)
 
 // A short fold left the clerk owed its words. An action that shows its outcome takes them into
 // its message; one that shows none (a row cleared, a cell edited) has them shown on their own
-// once its handler returned to the event loop.
+// once its handler returned to the event loop, and not again on their own while the file stays
+// unfolded: a box at every cell edited would be no news.
 void Dialogs::showOwedLater()
 {
     QCoreApplication* app = QCoreApplication::instance();
@@ -43,7 +44,7 @@ void Dialogs::showOwedLater()
         g_showQueued = false;
         if (alive().empty())
             return;
-        if (const QString owed = PlanFile::takeOwedNotes(); !owed.isEmpty())
+        if (const QString owed = PlanFile::takeOwedNotesAlone(); !owed.isEmpty())
             alive().back()->showMessage(owed, QString(), QString());
     }, Qt::QueuedConnection);
 }

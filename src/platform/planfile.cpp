@@ -119,7 +119,9 @@ void foldAfterCommit(const QSqlDatabase& db)
     }
     // The action now lives in the journal alone: it is synced before the clerk is told it is
     // saved, one sync for the action, whatever the fold managed.
+    const QString toldAlone = state->toldAlone;
     *state = whole();
+    state->toldAlone = toldAlone;
     state->unfolded = cause;
     state->unsynced = syncJournal(handle);
     state->owed = true;
@@ -202,6 +204,21 @@ QString takeOwedNotes()
     for (const QString& name : ConnectionState::owingConnections())
         if (const QString note = takeNote(QSqlDatabase::database(name, false)); !note.isEmpty())
             notes << note;
+    return notes.join(u'\n');
+}
+
+QString takeOwedNotesAlone()
+{
+    QStringList notes;
+    for (const QString& name : ConnectionState::owingConnections()) {
+        const QSqlDatabase db = QSqlDatabase::database(name, false);
+        const QString note = takeNote(db);
+        ConnectionState::FoldState* state = ConnectionState::foldState(db);
+        if (note.isEmpty() || !state || note == state->toldAlone)
+            continue;
+        state->toldAlone = note;
+        notes << note;
+    }
     return notes.join(u'\n');
 }
 

@@ -41,6 +41,11 @@ QString takeNote(const QSqlDatabase& db);
 // takeNote of every open plan, on lines of their own; empty when none is owed. Dialogs adds it
 // to every message it shows, so no action's message says done without it.
 QString takeOwedNotes();
+// takeOwedNotes for an action that shows nothing of its own (a cell edited, a row cleared, a
+// week saved), whose words would be shown on their own: words already shown on their own since a
+// fold last completed are not shown again (a clerk editing cell after cell while another program
+// holds the file is told once, not at every edit), though they are still taken.
+QString takeOwedNotesAlone();
 // `message` (a driver's text attached to it stays last) with takeNote on a line of its own.
 QString noted(const QString& message, const QSqlDatabase& db);
 // Called once each time a short fold leaves the clerk owed the note: Dialogs shows it after the

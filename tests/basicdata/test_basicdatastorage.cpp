@@ -1,8 +1,10 @@
 #include "basicdata/basicdatastorage.h"
 #include "basicdata/teachermodel.h"
 #include "core/rowtablemodel.h"
+#include "platform/planfile.h"
 #include "platform/tables.h"
 
+#include "support/heldreader.h"
 #include "support/testdb.h"
 
 #include <functional>
@@ -169,6 +171,33 @@ TEST_F(BasicDataStorageTest, AHeadTeacherGoesToEveryRowOfItsClassOrToANewOne)
 
 // A new class row is split where the grade rule ends the grade, characters counted as the clerk
 // counts them: a grade of two characters beyond the basic plane keeps both.
+// The class board rewrites 班级表 each time it closes. While another program holds the file, a
+// rewrite that changes nothing must not commit: the commit's short fold would owe the clerk the
+// words of a journal he was already told of, shown on their own after merely closing a window.
+TEST_F(BasicDataStorageTest, RewritingHeadTeachersAsStoredCommitsNothing)
+{
+    HeldReader reader(t.db.path());
+    const QStringList names{QString(), u"高一1"_s, u"高一2"_s};
+    const struct {
+        const char* what;
+        QStringList heads;
+        QStringList rows;   // 班级表 after the rewrite
+        bool written;
+    } cases[] = {
+        {"two rows of one class become one", {QString(), u"甲"_s, QString()}, {u"高一|1|甲"_s, u"高一|2|"_s}, true},
+        {"the same again", {QString(), u"甲"_s, QString()}, {u"高一|1|甲"_s, u"高一|2|"_s}, false},
+        {"a head teacher changed", {QString(), u"甲"_s, u"丙"_s}, {u"高一|1|甲"_s, u"高一|2|丙"_s}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Notices notices(t.notifier);
+        ASSERT_TRUE(storage.rewriteHeadTeachers(names, c.heads, 2).ok());
+        EXPECT_EQ(t.column(u"SELECT 年级名 || '|' || 班别 || '|' || ifnull(班主任, '-') FROM 班级表 ORDER BY rowid"_s), c.rows);
+        EXPECT_EQ(notices.seen.size(), c.written ? 1 : 0);
+        EXPECT_EQ(PlanFile::takeNote(t.sql()).isEmpty(), !c.written);
+    }
+}
+
 TEST_F(BasicDataStorageTest, ANewClassRowKeepsItsWholeGrade)
 {
     ASSERT_TRUE(storage.setHeadTeacher(u"𠀀𠀁3"_s, u"丁"_s).ok());

@@ -7,6 +7,7 @@
 #include "platform/leftovers.h"
 
 #include "support/faultvfs.h"
+#include "support/heldreader.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -107,6 +108,23 @@ TEST_F(ClearFaults, AFaultInTheFreshFileRefusesAndKeepsTheOldPlan)
         EXPECT_EQ(planIn(path), u"old"_s);
         EXPECT_TRUE(clearFilesLeft(path).isEmpty()) << qPrintable(clearFilesLeft(path).join(u' '));
     }
+}
+
+// Another program reading the plan's file on a commit older than the last keeps the journal from
+// being folded in: the clear is refused with its cause, and the clerk is told which file to let
+// go of by the name he knows.
+TEST_F(ClearFaults, AReaderOfTheOldFileRefusesTheClearAndTheFileIsNamed)
+{
+    HeldReader reader(path);
+    t.exec(u"INSERT INTO 年级表 VALUES ('高二')"_s);
+    const Status cleared = PlanClear(t.db, state).startAfresh();
+    ASSERT_FALSE(cleared.ok());
+    const QString sentence = FailureDetail::split(cleared.error()).first;
+    EXPECT_TRUE(sentence.startsWith(u"文件正被另一个程序占用。没有清空：原来的数据库保持原样。"_s)) << qPrintable(sentence);
+    EXPECT_TRUE(sentence.contains(u"数据库文件“"_s + QDir::toNativeSeparators(path) + u"”"_s)) << qPrintable(sentence);
+    ASSERT_TRUE(t.db.isOpen());
+    EXPECT_EQ(t.column(u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s), (QStringList{u"高一"_s, u"高二"_s}));
+    EXPECT_TRUE(clearFilesLeft(path).isEmpty()) << qPrintable(clearFilesLeft(path).join(u' '));
 }
 
 TEST_F(ClearFaults, AFailedReopenSaysThePlanWasClearedAndLeavesItClosed)

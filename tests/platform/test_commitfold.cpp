@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -189,6 +190,41 @@ TEST_F(CommitFold, TheClerkIsToldOfEveryShortFoldOnceWhateverTheActionShows)
     QCoreApplication::processEvents();
     dialogs.message(u"已保存。"_s);
     EXPECT_EQ(dialogs.messages(), QStringList{u"已保存。"_s});
+}
+
+// Actions that show nothing of their own (a cell edited, one after another) while another program
+// holds the file are told once on their own, not at every edit; an action that shows its outcome
+// still carries the words, and once a fold completed the next short one is told again.
+TEST_F(CommitFold, ActionsThatShowNothingAreToldOnceWhileTheFileStaysHeld)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(addGrade(t, u"高一"_s).ok());
+    auto reader = std::make_unique<HeldReader>(t.db.path());
+    int grade = 2;
+    const auto editAndSettle = [&] {
+        ASSERT_TRUE(addGrade(t, u"高"_s + QString::number(grade++)).ok());
+        QCoreApplication::processEvents();
+    };
+    editAndSettle();
+    const QString note = PlanFile::journalNote(t.sql());
+    ASSERT_FALSE(note.isEmpty());
+    editAndSettle();
+    editAndSettle();
+    EXPECT_EQ(dialogs.messages(), QStringList{note});
+
+    dialogs.clear();
+    ASSERT_TRUE(addGrade(t, u"高"_s + QString::number(grade++)).ok());
+    dialogs.message(u"已保存。"_s);
+    EXPECT_EQ(dialogs.messages(), QStringList{u"已保存。"_s + u'\n' + note});
+
+    dialogs.clear();
+    reader.reset();
+    editAndSettle();
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    reader = std::make_unique<HeldReader>(t.db.path());
+    editAndSettle();
+    editAndSettle();
+    EXPECT_EQ(dialogs.messages(), QStringList{note});
 }
 
 // A reader on the newest commit only keeps the emptied journal from being cut back: the file
