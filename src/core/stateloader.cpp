@@ -71,8 +71,8 @@ int weeklyPeriodsOf(const QVariantList& row)
 }
 
 // The phones of 教师表 the doors now refuse (a landline's dash, a name): an older build stored
-// them, the plan keeps them, but the teacher list exported from it would not import and a
-// restore leaves them out, so they are named at opening as the backup names them. Empty when
+// them, the plan keeps them, but a restore leaves them out and the teacher list exported from it
+// may not import, so they are named at opening as the backup names them. Empty when
 // every phone is digits or blank.
 QString phonesNotice(const std::optional<RowSet>& rows)
 {
@@ -94,7 +94,7 @@ QString phonesNotice(const std::optional<RowSet>& rows)
     if (lines.isEmpty())
         return {};
     return u"教师表中有不是手机号的手机号（多半是以前存入的座机号或别的文字）：\n"_s + lines.join(u'\n')
-        + u"\n它们照常保留，但导出的教师名单含有它们就不能再导入，一键恢复时也不恢复它们。请在教师表中改正。计划照常打开。"_s;
+        + u"\n它们照常保留，但一键恢复时不恢复它们，导出的教师名单含有它们也可能不能再导入。请在教师表中改正。计划照常打开。"_s;
 }
 
 void forgetPlan(SharedState& s)
