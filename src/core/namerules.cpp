@@ -531,9 +531,14 @@ QString outsideRefusal(Field kind, const QString& field, const QString& text)
     std::optional<char32_t> before;
     for (const char32_t ch : text.toUcs4()) {
         // What shows nothing is the invisible rule's to refuse, with its own cause.
-        if (!isControl(ch) && !isGarbled(ch) && unseen(ch, before) == Unseen::None && !holds(kind, ch, before))
+        if (!isControl(ch) && !isGarbled(ch) && unseen(ch, before) == Unseen::None && !holds(kind, ch, before)) {
+            // A blank is what a person's name holds; what is wrong is where it stands.
+            if (kind == Field::Person && ch == U' ')
+                return field + u"“"_s + shown(text) + u"”"_s + (before ? u"中有连续的空格"_s : u"以空格开头"_s) + u"："_s
+                    + holdsWhat(kind, field) + u"。请改正。"_s;
             return field + u"“"_s + shown(text) + u"”中的“"_s + (isMark(ch) ? u"\u25CC"_s : QString()) + QString::fromUcs4(&ch, 1)
                 + u"”（"_s + codePoint(ch) + u"）不是"_s + field + u"能用的字符："_s + holdsWhat(kind, field) + u"。请改正。"_s;
+        }
         before = ch;
     }
     if (kind == Field::Person && text.endsWith(u' '))

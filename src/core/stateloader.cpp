@@ -2,6 +2,7 @@
 
 #include "core/alikenames.h"
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "core/periodnumber.h"
 #include "core/sharedstate.h"
 #include "core/weeklimits.h"
@@ -67,6 +68,33 @@ int weeklyPeriodsOf(const QVariantList& row)
         if (!row[f].isNull())
             total += Helpers::leadingNumber(valueText(row[f]));
     return toInt16(total);
+}
+
+// The phones of 教师表 the doors now refuse (a landline's dash, a name): an older build stored
+// them, the plan keeps them, but a restore leaves them out and the teacher list exported from it
+// may not import, so they are named at opening as the backup names them. Empty when
+// every phone is digits or blank.
+QString phonesNotice(const std::optional<RowSet>& rows)
+{
+    const int phone = rows ? rows->fieldIndex(u"手机号"_s) : -1;
+    if (phone < 0)
+        return {};
+    const int name = rows->fieldIndex(u"教师名"_s);
+    QStringList lines;
+    for (const QVariantList& row : rows->rows) {
+        QString refused = NameRules::phoneRefusal(u"手机号"_s, NameRules::trimmed(valueText(row.value(phone))));
+        if (refused.isEmpty())
+            continue;
+        if (refused.endsWith(u"请改正。"_s))
+            refused.chop(4);
+        const QString teacher = name >= 0 ? valueText(row.value(name)) : QString();
+        if (const QString line = u"教师“"_s + NameRules::shown(teacher) + u"”的"_s + refused; !lines.contains(line))
+            lines << line;
+    }
+    if (lines.isEmpty())
+        return {};
+    return u"教师表中有不是手机号的手机号（多半是以前存入的座机号或别的文字）：\n"_s + lines.join(u'\n')
+        + u"\n它们照常保留，但一键恢复时不恢复它们，导出的教师名单含有它们也可能不能再导入。请在教师表中改正。计划照常打开。"_s;
 }
 
 void forgetPlan(SharedState& s)
@@ -265,6 +293,8 @@ QStringList load(const StateSource& source, SharedState& state)
     loadCourseColumns(source, state);
     if (QString alike = AlikeNames::notice(state); !alike.isEmpty())
         notices << alike;
+    if (QString phones = phonesNotice(source.teachers()); !phones.isEmpty())
+        notices << phones;
     return notices;
 }
 

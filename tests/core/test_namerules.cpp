@@ -380,7 +380,8 @@ TEST(NameRules, EachFieldHoldsOnlyItsOwnCharacters)
         {Field::Teacher, u"😀"_s, u"😀"_s},
         {Field::Teacher, u"8"_s, u"只有数字"_s},
         {Field::Person, u"Anna Lee"_s, {}},
-        {Field::Person, u"Anna  Lee"_s, u"“ ”"_s},
+        {Field::Person, u"Anna  Lee"_s, u"中有连续的空格"_s},   // a blank it holds, once too often
+        {Field::Person, u" Anna"_s, u"以空格开头"_s},
         {Field::Person, u"王霞ー"_s, u"ー"_s},
         {Field::Grade, u"高一"_s, {}},
         {Field::Grade, u"跨级"_s, {}},

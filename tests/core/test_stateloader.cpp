@@ -109,6 +109,26 @@ TEST_F(StateLoad, NamesOutsideTheirKindsListOpenAndAreNamed)
     EXPECT_FALSE(notices[0].contains(u"“张三”"_s)) << notices[0].toStdString();
 }
 
+// A phone an older build stored with a dash or a name in it stays in the plan, but the teacher
+// list exported from it no longer imports and a restore leaves it out: it is named at opening,
+// with its teacher, each once, and a phone of digits is not.
+TEST_F(StateLoad, PhonesThatAreNoPhoneAreNamedAtOpening)
+{
+    t.exec(u"INSERT INTO 教师表 (教师名, 手机号) VALUES ('张三', '13800000000'), ('李四', '0571-8888'),"
+           u" ('王五', '+8613900000000'), ('赵六', NULL), ('钱七', ' 周晓燕 ')"_s);
+    const QStringList notices = StateLoader::load(TableSource(t.db), state);
+    EXPECT_EQ(state.TeacherCount, 5);
+    ASSERT_EQ(notices.size(), 1);
+    for (const QString& named : {u"教师“李四”的手机号“0571-8888”中的“-”（U+002D）"_s,
+                                 u"教师“钱七”的手机号“周晓燕”中的“周”（U+5468）"_s})
+        EXPECT_EQ(notices[0].count(named), 1) << notices[0].toStdString();
+    for (const QString& unnamed : {u"张三"_s, u"王五"_s, u"赵六"_s})
+        EXPECT_FALSE(notices[0].contains(unnamed)) << notices[0].toStdString();
+
+    t.exec(u"UPDATE 教师表 SET 手机号 = NULL WHERE 教师名 IN ('李四', '钱七')"_s);
+    EXPECT_TRUE(StateLoader::load(TableSource(t.db), state).isEmpty());
+}
+
 TEST_F(StateLoad, MoreThan150ClassesKeepTheCountButNameOnly150)
 {
     {
