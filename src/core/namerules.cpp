@@ -631,4 +631,22 @@ QString trimmedRefusal(Kind kind, const QString& name)
     return refusal(kind, trimmed(name));
 }
 
+QString storedGradeRefusal(const QString& grade)
+{
+    const QString text = trimmed(grade);
+    if (QString refused = commonRefusal(Kind::Grade, text); !refused.isEmpty())
+        return refused;
+    if (length(text) > maxLength(Kind::Grade))
+        return refusal(Kind::Grade, text);
+    // Older doors took ASCII letters and digits (高1), which no ideograph is drawn like; a
+    // character drawn like another (高ー, 高㇐) is refused here too, or it would stand beside 高一.
+    QString plain = text;
+    for (QChar& ch : plain)
+        if (ch.unicode() < 0x80 && ch.isLetterOrNumber())
+            ch = u'一';
+    if (!outsideRefusal(Field::Grade, kindName(Kind::Grade), plain).isEmpty())
+        return refusal(Kind::Grade, text);
+    return {};
+}
+
 } // namespace NameRules

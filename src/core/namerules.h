@@ -124,5 +124,11 @@ QString refusal(Kind kind, const QString& name);
 // The refusal of a name as a door takes it in: trimmed() first (a line break at an end is still
 // refused), then the whole rule on what is left, which the door then stores.
 QString trimmedRefusal(Kind kind, const QString& name);
+// What a grade an older build stored may not hold even so, trimmed first: the character rules
+// every name is held to, the longest length, and any character outside the grade's list but
+// ASCII letters and digits (a stroke or a long-vowel mark would stand beside 高一). A grade this
+// passes and trimmedRefusal refuses (one character, or 高1) is the plan's own: a backup brings it
+// back, named for the clerk to rename it. Empty when it may come back.
+QString storedGradeRefusal(const QString& grade);
 
 } // namespace NameRules

@@ -531,13 +531,14 @@ private:
         return refused.isEmpty() || m_r.fail(grade.at, refused);
     }
 
-    // A grade of one character is the plan's own (an older build stored such, and the program
-    // opens it): it comes back as it was, named once with the rule it breaks, for the clerk to
-    // rename it. False for any other grade.
+    // A grade of one character, or with an ASCII letter or digit (高1), is the plan's own (an
+    // older build stored such, and the program opens it): it comes back as it was, named once
+    // with the rule it breaks, for the clerk to rename it. False for any other grade, a grade
+    // the rule takes included.
     bool noteShortGrade(const QString& text)
     {
         const QString grade = NameRules::trimmed(text);
-        if (NameRules::length(grade) != 1 || !NameRules::characterRefusal(NameRules::Kind::Grade, grade).isEmpty())
+        if (!NameRules::storedGradeRefusal(grade).isEmpty() || NameRules::refusal(NameRules::Kind::Grade, grade).isEmpty())
             return false;
         if (!m_shortGrades.contains(grade)) {
             m_shortGrades.insert(grade);

@@ -216,11 +216,11 @@ private:
             const QString name = cell(i, column).value_or(QString());
             if (name.trimmed().isEmpty())
                 return Fault{rule, r};
-            // A grade of one character is a plan's own (an older build stored such): it comes
-            // back, for the clerk to rename it in the program, and the reader names it.
-            const bool shortGrade = kind == NameRules::Kind::Grade && NameRules::length(NameRules::trimmed(name)) == 1;
-            const QString refused = shortGrade ? NameRules::characterRefusal(kind, NameRules::trimmed(name))
-                                               : NameRules::trimmedRefusal(kind, name);
+            // A grade of one character, or with an ASCII letter or digit (高1), is a plan's own
+            // (an older build stored such): it comes back, for the clerk to rename it in the
+            // program, and the reader names it.
+            const QString refused = kind == NameRules::Kind::Grade ? NameRules::storedGradeRefusal(name)
+                                                                   : NameRules::trimmedRefusal(kind, name);
             if (!refused.isEmpty())
                 return Fault{Rule::NameCharacters, r, column + 1, 0, {}, refused};
         }

@@ -192,17 +192,21 @@ TEST_P(TeacherBookedTwice, LeavesTheSecondLessonOutAndNamesIt)
 INSTANTIATE_TEST_SUITE_P(EitherLessonInHisWeekWithAndWithoutTheFilesTeacherWeeks, TeacherBookedTwice,
                          ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
-// A grade of one character (an older build restored such a plan): the backup names it, the
-// restore takes the plan back whole and names it too, so the clerk renames it in the program.
-TEST_F(OneKey, AGradeOfOneCharacterIsNamedAndComesBack)
+// A grade of one character (an older build restored such a plan), or with an ASCII digit (高2,
+// which older doors took): the backup names it, the restore takes the plan
+// back whole and names it too, so the clerk renames it in the program.
+class GradeStoredBefore : public OneKey, public ::testing::WithParamInterface<const char16_t*> {};
+
+TEST_P(GradeStoredBefore, IsNamedAndComesBack)
 {
-    t.exec(u"UPDATE 设课表 SET 年级 = '七' WHERE 年级 = '高二'"_s);
-    t.exec(u"UPDATE 年级表 SET 年级名 = '七' WHERE 年级名 = '高二'"_s);
-    t.exec(u"UPDATE 教师表 SET 年级 = '七' WHERE 年级 = '高二'"_s);
-    t.exec(u"UPDATE 任课表 SET 年级 = '七', 班级名 = '七1' WHERE 年级 = '高二'"_s);
+    const QString grade = QString::fromUtf16(GetParam());
+    t.exec(u"UPDATE 设课表 SET 年级 = ? WHERE 年级 = '高二'"_s, {grade});
+    t.exec(u"UPDATE 年级表 SET 年级名 = ? WHERE 年级名 = '高二'"_s, {grade});
+    t.exec(u"UPDATE 教师表 SET 年级 = ? WHERE 年级 = '高二'"_s, {grade});
+    t.exec(u"UPDATE 任课表 SET 年级 = ?, 班级名 = ? WHERE 年级 = '高二'"_s, {grade, QString(grade + u"1"_s)});
     const QHash<QString, QStringList> before = planTablesOf(t.sql());
-    const QString named = NameRules::refusal(NameRules::Kind::Grade, u"七"_s);
-    ASSERT_TRUE(named.startsWith(u"年级名“七”只有一个字"_s)) << named.toStdString();
+    const QString named = NameRules::refusal(NameRules::Kind::Grade, grade);
+    ASSERT_TRUE(named.startsWith(u"年级名“"_s + grade + u"”"_s)) << named.toStdString();
 
     EXPECT_EQ(backUp(), QStringList{named});
     clear(true);
@@ -210,8 +214,9 @@ TEST_F(OneKey, AGradeOfOneCharacterIsNamedAndComesBack)
 
     expectTablesAsBefore(before);
     EXPECT_TRUE(report.lines.contains(named));
-    EXPECT_EQ(state.ClassNames.value(3), u"七1"_s);
+    EXPECT_EQ(state.ClassNames.value(3), grade + u"1"_s);
 }
+INSTANTIATE_TEST_SUITE_P(OneCharacterOrOutsideTheList, GradeStoredBefore, ::testing::Values(u"七", u"高2"));
 
 // A lesson the file holds without a teacher comes back, named as the boards name a course
 // without one: where the division gives the class a teacher and where it gives none.
