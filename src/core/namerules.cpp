@@ -550,6 +550,16 @@ QString outsideRefusal(Field kind, const QString& field, const QString& text)
     return {};
 }
 
+QString storedPhoneProblem(const QString& teacher, const QString& phone)
+{
+    QString refused = phoneRefusal(u"手机号"_s, trimmed(phone));
+    if (refused.isEmpty())
+        return {};
+    if (refused.endsWith(u"请改正。"_s))
+        refused.chop(4);
+    return u"教师“"_s + shown(teacher) + u"”的"_s + refused;
+}
+
 QString phoneRefusal(const QString& field, const QString& text)
 {
     if (text.isEmpty())

@@ -105,6 +105,10 @@ Field fieldOf(Kind kind);
 QString outsideRefusal(Field kind, const QString& field, const QString& text);
 // The rule of a phone: empty, or ASCII digits after an optional "+"; the refusal or empty.
 QString phoneRefusal(const QString& field, const QString& text);
+// A teacher's stored phone (trimmed first) that the phone rule refuses, as the plan's notices and
+// the restore's report name it: "教师“王霞”的手机号“0571-8888”中的…", without the call to mend it
+// that a door adds; empty when the phone passes.
+QString storedPhoneProblem(const QString& teacher, const QString& phone);
 
 // Outside text as a message quotes it: control and invisible characters as "□", anything past
 // `most` characters cut off with "…", so a refusal stays one short line however long the text.

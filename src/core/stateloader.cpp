@@ -82,13 +82,9 @@ QString phonesNotice(const std::optional<RowSet>& rows)
     const int name = rows->fieldIndex(u"教师名"_s);
     QStringList lines;
     for (const QVariantList& row : rows->rows) {
-        QString refused = NameRules::phoneRefusal(u"手机号"_s, NameRules::trimmed(valueText(row.value(phone))));
-        if (refused.isEmpty())
-            continue;
-        if (refused.endsWith(u"请改正。"_s))
-            refused.chop(4);
         const QString teacher = name >= 0 ? valueText(row.value(name)) : QString();
-        if (const QString line = u"教师“"_s + NameRules::shown(teacher) + u"”的"_s + refused; !lines.contains(line))
+        if (const QString line = NameRules::storedPhoneProblem(teacher, valueText(row.value(phone)));
+            !line.isEmpty() && !lines.contains(line))
             lines << line;
     }
     if (lines.isEmpty())

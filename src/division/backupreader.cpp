@@ -276,10 +276,8 @@ public:
             // plan stored there otherwise stays out of the restored plan, named, and the teacher
             // comes back without it.
             QVariant phone = textOf(v[2]);
-            if (QString refused = NameRules::phoneRefusal(u"手机号"_s, NameRules::trimmed(v[2].text)); !refused.isEmpty()) {
-                if (refused.endsWith(u"请改正。"_s))
-                    refused.chop(4);
-                reading.phonesLeftOut << u"教师“"_s + NameRules::shown(name) + u"”的"_s + refused;
+            if (const QString problem = NameRules::storedPhoneProblem(name, v[2].text); !problem.isEmpty()) {
+                reading.phonesLeftOut << problem;
                 phone = QVariant();
             }
             QVariantList row{nameOf(v[0]), nameOf(v[1]), phone};
