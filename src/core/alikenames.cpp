@@ -100,7 +100,8 @@ QStringList suspicious(Kind kind, const QStringList& names)
         if (name.isEmpty() || seen.contains(name))
             continue;
         seen.insert(name);
-        if (const QString refused = outside(kind, name); !refused.isEmpty())
+        // The classes of one grade the rule refuses draw one refusal, named once.
+        if (const QString refused = outside(kind, name); !refused.isEmpty() && !out.contains(refused))
             out << refused;
     }
     return out;
@@ -118,11 +119,9 @@ QString notice(const SharedState& state)
     for (const auto& [title, kind, names] : kinds) {
         for (const QString& group : groups(names))
             lines << title + u"："_s + group + u" 看起来相同，却是两个"_s + title + u"。"_s;
-        // Each named with the character its kind does not hold, as a door would refuse it; the
-        // classes of one grade the rule refuses draw one refusal, named once.
+        // Each named with the character its kind does not hold, as a door would refuse it.
         for (const QString& refused : suspicious(kind, names))
-            if (const QString line = title + u"："_s + refused; !lines.contains(line))
-                lines << line;
+            lines << title + u"："_s + refused;
     }
     if (lines.isEmpty())
         return {};
