@@ -1,5 +1,6 @@
 # The two ways in: `make run` starts the program, `make test` runs every test.
 BUILD ?= build
+TEST_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 
@@ -19,8 +20,13 @@ run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target lumo
 	./$(BUILD)/src/app/lumo $(ARGS)
 
-test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+# Every test under AddressSanitizer and UndefinedBehaviorSanitizer, built in a folder of its own:
+# a read of freed memory or an undefined operation fails the test that did it, where an optimised
+# build may pass by chance. The sanitizers' settings are built into the tests (tests/CMakeLists.txt).
+test: deps
+	cmake -S . -B $(TEST_BUILD) -G Ninja -DLUMO_SANITIZE=ON
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+	cd $(TEST_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The benchmarks of the scheduling rules, built optimised in their own folder.
 bench:
@@ -29,4 +35,4 @@ bench:
 	./$(BENCH_BUILD)/bench/lumo_bench
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD)

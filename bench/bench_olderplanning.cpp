@@ -34,7 +34,7 @@ struct OlderYear {
         // The run refuses subjects that are no course of 设课表.
         BenchSchool::addCourseColumns(db.connection());
         const ChooseThreeYear::Year year = ChooseThreeYear::generate();
-        ChooseThreeYear::write(db, year, [](const QString& number) { return number + u"班"_s; });
+        ChooseThreeYear::write(db, year, [](const QString& number) -> QString { return number + u"班"_s; });
         classes = int(year.classes.size());
         merged = int(std::count_if(year.classes.cbegin(), year.classes.cend(),
                                    [](const ChooseThreeYear::ClassRow& r) { return r.merged; }));

@@ -26,7 +26,7 @@ int Propagation::days() const
     return std::clamp(m_state.DaysPerWeek, 0, 7);
 }
 
-Result<PropagationReport> Propagation::PropagateCellUpdate(const CellChange& change)
+Result<PropagationReport> Propagation::PropagateCellUpdate(const ClassCourseChange& change)
 {
     using R = Result<PropagationReport>;
     const QSqlDatabase db = m_db.connection();
@@ -56,7 +56,7 @@ Result<PropagationReport> Propagation::PropagateCellUpdate(const CellChange& cha
 
 // old.periods holds the sum over every matching row, so the weekly total moves by exactly
 // new minus old for each of them.
-Result<Propagation::OldCell> Propagation::updateDivision(const CellChange& change) const
+Result<Propagation::OldCell> Propagation::updateDivision(const ClassCourseChange& change) const
 {
     const Result<QVector<QVariantList>> before =
         DivisionStorage(m_db).setCourseOfClass(change.className, change.course, change.teacher, change.periods);
@@ -74,7 +74,7 @@ Result<Propagation::OldCell> Propagation::updateDivision(const CellChange& chang
     return old;
 }
 
-Status Propagation::updateAssignments(const CellChange& change, const OldCell& old) const
+Status Propagation::updateAssignments(const ClassCourseChange& change, const OldCell& old) const
 {
     const DivisionStorage storage(m_db);
     Status s = storage.removeAssignmentOf(old.teacher, change.className, change.course);
@@ -89,7 +89,7 @@ Result<bool> Propagation::stillTeaching(const QString& teacher) const
     return DivisionStorage(m_db).teaches(teacher);
 }
 
-Status Propagation::updateTeachers(const CellChange& change, const OldCell& old, bool oldStillTeaching) const
+Status Propagation::updateTeachers(const ClassCourseChange& change, const OldCell& old, bool oldStillTeaching) const
 {
     const BasicDataStorage basic(m_db);
     if (!change.teacher.isEmpty()) {
@@ -108,7 +108,7 @@ Status Propagation::updateTeachers(const CellChange& change, const OldCell& old,
 // Yes keeps the first lessons up to the new periods and hands them to the new teacher; No
 // takes every placed lesson of the course off the class. Either way the old teacher's texts of
 // the lesson go, and with No a teacher who no longer teaches loses his timetable rows.
-Status Propagation::carryIntoTimetables(const CellChange& change, const OldCell& old, bool oldStillTeaching,
+Status Propagation::carryIntoTimetables(const ClassCourseChange& change, const OldCell& old, bool oldStillTeaching,
                                         PropagationReport& report) const
 {
     const TimetableStorage timetables(m_db);

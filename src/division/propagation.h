@@ -10,7 +10,7 @@ class ChangeNotifier;
 struct SharedState;
 
 // One change of a class's teacher and weekly periods for one course.
-struct CellChange {
+struct ClassCourseChange {
     QString className;     // grade followed by 班别, as in ClassNames
     QString course;
     QString teacher;       // empty only with 0 periods
@@ -33,7 +33,7 @@ public:
     // notifier: where the committed change is announced (may be null).
     Propagation(Database& db, const SharedState& state, ChangeNotifier* notifier = nullptr);
 
-    Result<PropagationReport> PropagateCellUpdate(const CellChange& change);
+    Result<PropagationReport> PropagateCellUpdate(const ClassCourseChange& change);
 
 private:
     struct OldCell {
@@ -42,11 +42,11 @@ private:
         int rowsChanged = 0;
     };
 
-    Result<OldCell> updateDivision(const CellChange& change) const;
-    Status updateAssignments(const CellChange& change, const OldCell& old) const;
+    Result<OldCell> updateDivision(const ClassCourseChange& change) const;
+    Status updateAssignments(const ClassCourseChange& change, const OldCell& old) const;
     Result<bool> stillTeaching(const QString& teacher) const;
-    Status updateTeachers(const CellChange& change, const OldCell& old, bool oldStillTeaching) const;
-    Status carryIntoTimetables(const CellChange& change, const OldCell& old, bool oldStillTeaching,
+    Status updateTeachers(const ClassCourseChange& change, const OldCell& old, bool oldStillTeaching) const;
+    Status carryIntoTimetables(const ClassCourseChange& change, const OldCell& old, bool oldStillTeaching,
                                PropagationReport& report) const;
     int days() const;
 

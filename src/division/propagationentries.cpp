@@ -145,7 +145,7 @@ Result<QString> PropagationEntries::updateByToolbox(const QString& classText, co
     return propagate({classText, courseText, teacher, periods, false}, false);
 }
 
-Result<QString> PropagationEntries::propagate(const CellChange& change, bool tellDone)
+Result<QString> PropagationEntries::propagate(const ClassCourseChange& change, bool tellDone)
 {
     Propagation propagation(m_db, m_state, m_notifier);
     const Result<PropagationReport> done = propagation.PropagateCellUpdate(change);

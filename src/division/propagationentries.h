@@ -37,7 +37,7 @@ public:
 private:
     Result<int> askClass();
     Result<QString> askCourse();
-    Result<QString> propagate(const CellChange& change, bool tellDone);
+    Result<QString> propagate(const ClassCourseChange& change, bool tellDone);
     QString confirmation(const QString& className, const QString& course, const QString& teacher,
                          int periods) const;
 

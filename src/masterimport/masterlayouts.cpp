@@ -153,10 +153,8 @@ Status readLessons(const Cells& cells, MasterPlan& plan, bool wholeCell)
     const int lessonColumns = plan.week.days * plan.week.periods;
     for (MasterClass& c : plan.classes) {
         c.lessons.clear();
-        // A week past the limits is refused as such before anything is written.
-        if (weekFits(plan.week))
-            if (Status s = classCells(cells, c, lessonColumns, wholeCell); !s)
-                return s;
+        if (Status s = classCells(cells, c, lessonColumns, wholeCell); !s)
+            return s;
         for (int j = 1; j <= lessonColumns; ++j) {
             if (const QString why = teacherWithoutCourse(cells, c.row, j + 1, wholeCell); !why.isEmpty())
                 return Status::failure(why);
@@ -218,9 +216,13 @@ Status countCourses(MasterPlan& plan, const TeacherOf& teacherOf)
     return {};
 }
 
+// Nothing is counted from a week past the limits (its columns may not even fit an int): the
+// plan's check refuses it as such, before anything is written.
 R finish(MasterPlan& plan, const Cells& cells, bool wholeCell, const TeacherOf& teacherOf)
 {
     plan.courses = MasterPlan::presetCourses();
+    if (!weekFits(plan.week))
+        return std::move(plan);
     Status s = readLessons(cells, plan, wholeCell);
     if (s)
         s = countCourses(plan, teacherOf);

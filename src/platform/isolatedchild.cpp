@@ -31,9 +31,13 @@ qint64 addressSpace()
 // Runs in the child before the work: the limits hold from its first allocation on.
 void limitChild(const IsolatedChild::Limits& limits)
 {
-    // A crash on a damaged file is expected here and needs no core dump.
+    // A crash on a damaged file is expected here and needs no core dump. It ends the child where
+    // it stands: no handler the program installed (a crash report, a sanitizer's) runs in the copy,
+    // to outlast the deadline or to turn the crash into an ordinary exit.
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
+    for (const int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        ::signal(crash, SIG_DFL);
     const auto seconds = static_cast<rlim_t>(limits.seconds);
     const rlimit processor{seconds, seconds + 1};
     ::setrlimit(RLIMIT_CPU, &processor);

@@ -20,6 +20,7 @@
 #include "timetable/timetablestorage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -30,18 +31,19 @@ using Helpers::valueText;
 namespace {
 
 // The first row of 参数: days, periods and morning periods; an empty field keeps the shared value.
-Result<Week> readWeek(const Database& db, const SharedState& state)
+// They stay numbers until the limits hold: a stored value past an int would make no week.
+using StoredWeek = std::array<double, 3>;
+Result<StoredWeek> readWeek(const Database& db, const SharedState& state)
 {
-    Week w{state.DaysPerWeek, state.PeriodsPerDay, state.MorningPeriods};
+    StoredWeek w{double(state.DaysPerWeek), double(state.PeriodsPerDay), double(state.MorningPeriods)};
     const Result<QVariantList> stored = BasicDataStorage(db).parameters();
     if (!stored)
-        return Result<Week>::failure(u"读取参数失败："_s + stored.error());
+        return Result<StoredWeek>::failure(u"读取参数失败："_s + stored.error());
     if (!stored->isEmpty()) {
         const QVariantList& row = *stored;
-        int* into[3] = {&w.days, &w.periods, &w.morning};
         for (int f = 0; f < 3 && f < row.size(); ++f)
             if (!row[f].isNull() && !valueText(row[f]).trimmed().isEmpty())
-                *into[f] = static_cast<int>(std::nearbyint(Helpers::leadingNumber(valueText(row[f]))));
+                w[size_t(f)] = std::nearbyint(Helpers::leadingNumber(valueText(row[f])));
     }
     return w;
 }
@@ -149,21 +151,22 @@ WholeSchoolBoard::LoadOutcome WholeSchoolBoard::load()
     m_conflictNotes.clear();
     m_notedClashes.clear();
 
-    const Result<Week> week = readWeek(m_db, m_state);
+    const Result<StoredWeek> week = readWeek(m_db, m_state);
     if (!week) {
         out.stop = week.error();
         return out;
     }
-    if (week->days == 0 || week->periods == 0 || week->morning == 0) {
+    const auto [days, periods, morning] = *week;
+    if (days == 0 || periods == 0 || morning == 0) {
         out.stop = u"每周上课天数 每天上课节数 上午上课节数等不能为空值。请先完成输入。"_s;
         return out;
     }
-    if (QString refused = WeekLimits::refusal(week->days, week->periods, week->morning, 0); !refused.isEmpty()) {
+    if (QString refused = WeekLimits::refusal(days, periods, morning, 0); !refused.isEmpty()) {
         out.stop = refused;
         return out;
     }
     SchoolPlan plan;
-    plan.week = *week;
+    plan.week = Week{int(days), int(periods), int(morning)};
     if (Status s = PlanStorage::readDivision(m_db, plan); !s) {
         out.stop = s.error();
         return out;

@@ -89,7 +89,7 @@ QString usedClassCodeMessage(const QString& code)
     return u"班号“"_s + code + u"”已被所选行以外的行使用，请给出一个不重名的班号。"_s;
 }
 
-Result<DivisionRows> merge(DivisionRows rows, const QList<int>& selected, int capacity, const DivisionQuestions& ask)
+Result<DivisionRows> merge(DivisionRows rows, const QList<int>& selected, int capacity, const HandDivisionQuestions& ask)
 {
     using Refusal = Result<DivisionRows>;
     if (selected.isEmpty())

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/result.h"
-#include "unitplan/divisionquestions.h"
+#include "unitplan/handdivisionquestions.h"
 #include "unitplan/divisionrows.h"
 
 #include <QList>
@@ -27,6 +27,6 @@ QString usedClassCodeMessage(const QString& code);
 // remaining subject, the typed 班号 and the total as 班人数; a surplus split lowers the row
 // chosen and appends a row of the surplus at the end. Every question is asked before anything
 // changes, so a refusal (the failure's message) leaves the rows as they were.
-Result<DivisionRows> merge(DivisionRows rows, const QList<int>& selected, int capacity, const DivisionQuestions& ask);
+Result<DivisionRows> merge(DivisionRows rows, const QList<int>& selected, int capacity, const HandDivisionQuestions& ask);
 
 } // namespace DivisionMerge

@@ -57,7 +57,7 @@ QString splitPrompt(int count)
     return u"当前行的人数为 "_s + PlanEditing::numberText(count) + u" 请输入要拆分的人数："_s;
 }
 
-Result<DivisionRows> split(DivisionRows rows, const QList<int>& selected, int capacity, const DivisionQuestions& ask)
+Result<DivisionRows> split(DivisionRows rows, const QList<int>& selected, int capacity, const HandDivisionQuestions& ask)
 {
     using Refusal = Result<DivisionRows>;
     if (selected.size() != 1)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/result.h"
-#include "unitplan/divisionquestions.h"
+#include "unitplan/handdivisionquestions.h"
 #include "unitplan/divisionrows.h"
 
 #include <QList>
@@ -20,7 +20,7 @@ QString splitPrompt(int count);
 // Splits the one selected row: whole classes of the capacity marked "常规班" plus a remainder
 // row, or two rows at a typed size. An answer that is not a whole number between 0 and the
 // row's 人数 (both excluded) changes nothing and is no refusal.
-Result<DivisionRows> split(DivisionRows rows, const QList<int>& selected, int capacity, const DivisionQuestions& ask);
+Result<DivisionRows> split(DivisionRows rows, const QList<int>& selected, int capacity, const HandDivisionQuestions& ask);
 
 QString twoCodesMessage();
 QString noCodeMessage();

@@ -70,24 +70,24 @@ std::optional<QString> checkFailure(const QVector<PlanRecord>& records)
     return std::nullopt;
 }
 
-QVector<CellChange> firstPass(const QVector<PlanRecord>& records)
+QVector<PlanCellChange> firstPass(const QVector<PlanRecord>& records)
 {
-    QVector<CellChange> out;
+    QVector<PlanCellChange> out;
     for (const PlanRecord& r : records) {
         const QString grade = r.text(Position::Grade);
         const bool placeEmpty = r.isBlank(Position::Place);
         if (placeEmpty && isMoving(r)) {
             if (!grade.isEmpty())
-                out << CellChange{r.id, Position::Place, grade};
+                out << PlanCellChange{r.id, Position::Place, grade};
         } else if (placeEmpty && isAdministrative(r)) {
             const QString cls = grade + r.text(Position::Section);
             if (!cls.isEmpty())
-                out << CellChange{r.id, Position::Place, cls};
+                out << PlanCellChange{r.id, Position::Place, cls};
         }
         for (int s = 0; s < PlanLayout::AcademicSubjects; ++s) {
             const int countAt = PlanLayout::academicCountPosition(s);
             if (hasStudents(r, countAt) && r.isBlank(countAt + 1) && !grade.isEmpty())
-                out << CellChange{r.id, countAt + 1, grade};
+                out << PlanCellChange{r.id, countAt + 1, grade};
         }
     }
     return out;
@@ -128,17 +128,17 @@ FixedPass fixedPass(const QVector<PlanRecord>& records)
                     out.kept << r.text(Position::UnitName).trimmed() + u"（"_s + PlanLayout::field(countAt + 1) + u' '
                                     + r.text(countAt + 1).trimmed() + u"）"_s;
                 else
-                    out.changes << CellChange{r.id, countAt + 1, cls};
+                    out.changes << PlanCellChange{r.id, countAt + 1, cls};
             }
         }
     }
     return out;
 }
 
-QString closingMessage(const QVector<CellChange>& written, const QStringList& kept)
+QString closingMessage(const QVector<PlanCellChange>& written, const QStringList& kept)
 {
     QSet<QPair<qint64, int>> cells;
-    for (const CellChange& c : written)
+    for (const PlanCellChange& c : written)
         cells.insert({c.id, c.position});
     QString out = u"已完成上课地点的批量填写，共写入 "_s + QString::number(cells.size()) + u" 个单元格。"_s;
     if (!kept.isEmpty()) {

@@ -24,10 +24,10 @@ std::optional<QString> checkFailure(const QVector<PlanRecord>& records);
 
 // Only empty cells are written: a moving unit's 上课地点 gets its grade, an administrative row's
 // its class name, and the place of each academic test with more than 0 students its grade.
-QVector<CellChange> firstPass(const QVector<PlanRecord>& records);
+QVector<PlanCellChange> firstPass(const QVector<PlanRecord>& records);
 
 struct FixedPass {
-    QVector<CellChange> changes;
+    QVector<PlanCellChange> changes;
     // "单元名称（业X地点 value）" for each place that was due but already held a completed one.
     QStringList kept;
 };
@@ -38,6 +38,6 @@ FixedPass fixedPass(const QVector<PlanRecord>& records);
 
 // The pre-fill's closing message: how many cells the changes wrote (a cell written by both
 // passes counts once) and the places left as they were.
-QString closingMessage(const QVector<CellChange>& written, const QStringList& kept);
+QString closingMessage(const QVector<PlanCellChange>& written, const QStringList& kept);
 
 } // namespace PlacePrefill

@@ -55,26 +55,26 @@ Result<QVector<PlanRecord>> read(const Database& db)
     return recordsOf(*table);
 }
 
-void apply(QVector<PlanRecord>& records, const QVector<CellChange>& changes)
+void apply(QVector<PlanRecord>& records, const QVector<PlanCellChange>& changes)
 {
     QHash<qint64, int> rowOf;
     for (int i = 0; i < records.size(); ++i)
         rowOf.insert(records[i].id, i);
-    for (const CellChange& c : changes) {
+    for (const PlanCellChange& c : changes) {
         const auto at = rowOf.constFind(c.id);
         if (at != rowOf.constEnd() && c.position >= 0 && c.position < records[*at].cells.size())
             records[*at].cells[c.position] = c.value;
     }
 }
 
-Status write(const Database& db, ChangeNotifier* notifier, const QVector<CellChange>& changes, const void* origin)
+Status write(const Database& db, ChangeNotifier* notifier, const QVector<PlanCellChange>& changes, const void* origin)
 {
     if (changes.isEmpty())
         return {};
     QSqlDatabase sql = db.connection();
     const UnitPlanStorage plan(sql);
     Transaction tx(sql);
-    for (const CellChange& c : changes)
+    for (const PlanCellChange& c : changes)
         if (Status s = plan.writeCell(c.id, PlanLayout::field(c.position), c.value); !s)
             return s;
     if (Status s = tx.commit(u"写入分层计划失败，计划表未改动。"_s); !s)

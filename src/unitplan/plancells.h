@@ -23,11 +23,11 @@ struct PlanRecord {
 };
 
 // A cell the planners will write: the row by its key, the field by its position.
-struct CellChange {
+struct PlanCellChange {
     qint64 id = 0;
     int position = 0;
     QVariant value;
-    bool operator==(const CellChange&) const = default;
+    bool operator==(const PlanCellChange&) const = default;
 };
 
 namespace PlanCells {
@@ -37,8 +37,8 @@ QVector<PlanRecord> recordsOf(const RowSet& table);
 // Every row of 分层计划 in stored order.
 Result<QVector<PlanRecord>> read(const Database& db);
 // The records with the changes made, as they will stand once written.
-void apply(QVector<PlanRecord>& records, const QVector<CellChange>& changes);
+void apply(QVector<PlanRecord>& records, const QVector<PlanCellChange>& changes);
 // Writes every change in one transaction and announces 分层计划 once; nothing when there is none.
-Status write(const Database& db, ChangeNotifier* notifier, const QVector<CellChange>& changes, const void* origin);
+Status write(const Database& db, ChangeNotifier* notifier, const QVector<PlanCellChange>& changes, const void* origin);
 
 } // namespace PlanCells

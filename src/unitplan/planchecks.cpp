@@ -72,7 +72,8 @@ QVector<std::pair<QVariant, QVariant>> classPairs(const QVector<Row>& rows)
             pairs.append({grade, section});
         }
     }
-    const auto name = [](const std::pair<QVariant, QVariant>& p) {
+    // Declared QString: a deduced type would be a string builder over the temporaries it names.
+    const auto name = [](const std::pair<QVariant, QVariant>& p) -> QString {
         return p.first.toString().trimmed() + p.second.toString().trimmed();
     };
     std::stable_sort(pairs.begin(), pairs.end(),

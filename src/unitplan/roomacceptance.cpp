@@ -92,9 +92,9 @@ QVector<int> rowsWithoutPlace(const PlannerListing& listing, Plan plan)
     return out;
 }
 
-QVector<CellChange> movingChanges(const PlannerListing& listing, Plan plan, const QVector<PlanRecord>& records)
+QVector<PlanCellChange> movingChanges(const PlannerListing& listing, Plan plan, const QVector<PlanRecord>& records)
 {
-    QVector<CellChange> out;
+    QVector<PlanCellChange> out;
     if (plan == Plan::None)
         return out;
     const QHash<qint64, int> byId = indexById(records);
@@ -108,7 +108,7 @@ QVector<CellChange> movingChanges(const PlannerListing& listing, Plan plan, cons
             continue;
         const PlanRecord& unit = records[*found];
         if (unit.text(Position::Place) != place)
-            out << CellChange{unit.id, Position::Place, place};
+            out << PlanCellChange{unit.id, Position::Place, place};
         const QString name = unit.text(Position::UnitName).trimmed();
         const QString count = unit.text(Position::Count).trimmed();
         if (plan != Plan::Second || count.isEmpty() || name.isEmpty())
@@ -126,11 +126,11 @@ QVector<CellChange> movingChanges(const PlannerListing& listing, Plan plan, cons
     }
     for (const int home : marked)
         if (teachers[home] != records[home].text(Position::Teachers))
-            out << CellChange{records[home].id, Position::Teachers, teachers[home]};
+            out << PlanCellChange{records[home].id, Position::Teachers, teachers[home]};
     return out;
 }
 
-QString sharedRoomQuestion(const QVector<CellChange>& changes, const QVector<PlanRecord>& records)
+QString sharedRoomQuestion(const QVector<PlanCellChange>& changes, const QVector<PlanRecord>& records)
 {
     QVector<PlanRecord> after = records;
     PlanCells::apply(after, changes);
@@ -187,7 +187,7 @@ AcademicAcceptance academicChanges(const PlannerListing& listing, const QVector<
         if (unit.isNull(countAt))
             continue;
         if ((stored.isEmpty() || stored.size() == 2) && unit.text(placeAt) != place)
-            out.changes << CellChange{unit.id, placeAt, place};
+            out.changes << PlanCellChange{unit.id, placeAt, place};
         else if (!stored.isEmpty() && stored.size() != 2 && stored != place.trimmed())
             out.kept << unitLabel(unit) + u"："_s + stored + u"（方案为 "_s + place.trimmed() + u"）"_s;
     }

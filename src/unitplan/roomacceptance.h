@@ -27,16 +27,16 @@ QVector<int> rowsWithoutPlace(const PlannerListing& listing, Plan plan);
 // administrative-class unit of the class a place names gets "+", the unit's 学生数 and the
 // unit's initial appended to 授课教师 unless that mark is there already. Units are found by key;
 // a unit no longer in the plan is passed over.
-QVector<CellChange> movingChanges(const PlannerListing& listing, Plan plan, const QVector<PlanRecord>& records);
+QVector<PlanCellChange> movingChanges(const PlannerListing& listing, Plan plan, const QVector<PlanRecord>& records);
 // Asked before a moving listing's places are written: every pair of moving units of one class
 // (two 走一) that share a room once the changes are made, whether or not this listing moved
 // them, for no sync condition can then say which of the two meets there. Empty when there is none.
-QString sharedRoomQuestion(const QVector<CellChange>& changes, const QVector<PlanRecord>& records);
+QString sharedRoomQuestion(const QVector<PlanCellChange>& changes, const QVector<PlanRecord>& records);
 // An academic listing: 业X地点 of each unit with a place, only where it is blank or a grade
 // placeholder of two characters and 业X人数 is not Null; a completed place is never replaced,
 // and one that differs from the listing's is named in `kept`.
 struct AcademicAcceptance {
-    QVector<CellChange> changes;
+    QVector<PlanCellChange> changes;
     QStringList kept;   // "高二11（历走11）：高二11（方案为 高二12）"
     // Said after the changes are written, over the kept places; empty when none was kept.
     QString keptHeading(const PlannerListing& listing) const;

@@ -17,7 +17,7 @@ std::optional<ImportSheet> ColumnMappingQuestions::askSheet()
     return ImportSheet(book->sheets.isEmpty() ? SheetData{} : book->active());
 }
 
-std::optional<MappedSheet> ColumnMappingQuestions::askImport(const ImportQuestions& questions,
+std::optional<MappedSheet> ColumnMappingQuestions::askImport(const ImportPrompts& questions,
                                                              const QStringList& fields, const QStringList& required,
                                                              const MappingTexts& texts)
 {

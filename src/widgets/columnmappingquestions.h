@@ -17,7 +17,7 @@ struct MappingTexts {
 
 // The questions before the mapping: whether to pick the workbook now, and whether the sheet holds
 // what the import needs (No there shows the declined message and ends the import).
-struct ImportQuestions {
+struct ImportPrompts {
     QString choose;
     QString contents;
     QString declined;
@@ -38,7 +38,7 @@ public:
 
     // The whole conversation in the order every import asks it: pick now?, the workbook, its
     // contents, its title row, then the mapping. Nullopt when any step ends the import.
-    std::optional<MappedSheet> askImport(const ImportQuestions& questions, const QStringList& fields,
+    std::optional<MappedSheet> askImport(const ImportPrompts& questions, const QStringList& fields,
                                          const QStringList& required, const MappingTexts& texts);
 
     // The workbook's active sheet. Nullopt when the clerk cancels the file dialog (nothing is

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -166,6 +167,135 @@ QVector<Listed> listedAreas(const QString& cmakeText)
     for (const auto& [at, area] : found)
         out.push_back({area, int(QStringView(cmakeText).left(at).count(QLatin1Char('\n'))) + 1});
     return out;
+}
+
+struct Token {
+    QString text;
+    int line = 0;
+};
+
+// The words and marks of code without comments and literals, "::" as one mark; preprocessor
+// lines (with their continuations) are left out.
+QVector<Token> tokens(const QString& code)
+{
+    QVector<Token> out;
+    int line = 1;
+    bool lineStart = true;
+    bool directive = false;
+    const qsizetype n = code.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = code[i];
+        if (c == QLatin1Char('\n')) {
+            qsizetype last = i - 1;
+            while (last >= 0 && code[last] != QLatin1Char('\n') && code[last].isSpace())
+                --last;
+            directive = directive && last >= 0 && code[last] == QLatin1Char('\\');
+            lineStart = true;
+            ++line;
+            ++i;
+            continue;
+        }
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        directive = directive || (lineStart && c == QLatin1Char('#'));
+        lineStart = false;
+        if (directive) {
+            ++i;
+        } else if (isIdentifierChar(c)) {
+            qsizetype end = i;
+            while (end < n && isIdentifierChar(code[end]))
+                ++end;
+            out.push_back({code.mid(i, end - i), line});
+            i = end;
+        } else if (c == QLatin1Char(':') && i + 1 < n && code[i + 1] == QLatin1Char(':')) {
+            out.push_back({QStringLiteral("::"), line});
+            i += 2;
+        } else {
+            out.push_back({QString(c), line});
+            ++i;
+        }
+    }
+    return out;
+}
+
+// The index past the mark that closes the one at `open` ("(" or "<"), counting nested pairs; a
+// "<" or ">" between parentheses is a comparison ("int N = (2 > 1)").
+qsizetype pastClosing(const QVector<Token>& words, qsizetype open, QLatin1Char opening, QLatin1Char closing)
+{
+    int depth = 0;
+    int parentheses = 0;
+    for (qsizetype k = open; k < words.size(); ++k) {
+        const QString& w = words[k].text;
+        if (opening != QLatin1Char('(') && (w == QLatin1String("(") || w == QLatin1String(")"))) {
+            parentheses += w == QLatin1String("(") ? 1 : -1;
+            continue;
+        }
+        if (parentheses > 0)
+            continue;
+        if (w == QString(opening))
+            ++depth;
+        else if (w == QString(closing) && --depth == 0)
+            return k + 1;
+    }
+    return words.size();
+}
+
+bool isMacroName(const QString& word)
+{
+    static const QRegularExpression macro(QStringLiteral("^[A-Z][A-Z0-9_]*$"));
+    return macro.match(word).hasMatch();
+}
+
+// What the words before a "{" open.
+enum class Scope { Namespace, Anonymous, Linkage, Type, Other };
+struct Opened {
+    Scope scope = Scope::Other;
+    QString name;    // the namespace, or the type being defined (empty: no definition of a named type)
+    int line = 0;
+};
+
+Opened opened(const QVector<Token>& head)
+{
+    const auto word = [&head](qsizetype k) { return k < head.size() ? head[k].text : QString(); };
+    qsizetype k = word(0) == QLatin1String("inline") ? 1 : 0;
+    if (word(k) == QLatin1String("namespace")) {
+        QStringList parts;
+        for (++k; k < head.size(); ++k)
+            if (head[k].text != QLatin1String("::"))
+                parts << head[k].text;
+        return {parts.isEmpty() ? Scope::Anonymous : Scope::Namespace, parts.join(QLatin1String("::")), 0};
+    }
+    if (head.size() == 1 && word(0) == QLatin1String("extern"))   // extern "C", its literal already gone
+        return {Scope::Linkage, {}, 0};
+    // A macro with no semicolon after it (Q_DECLARE_METATYPE(…)) leaves its words before the type.
+    k = 0;
+    while (isMacroName(word(k)) && word(k + 1) == QLatin1String("("))
+        k = pastClosing(head, k + 1, QLatin1Char('('), QLatin1Char(')'));
+    if (word(k) == QLatin1String("template"))
+        k = pastClosing(head, k + 1, QLatin1Char('<'), QLatin1Char('>'));
+    if (word(k) == QLatin1String("typedef"))
+        ++k;
+    static const QStringList keys{QStringLiteral("class"), QStringLiteral("struct"), QStringLiteral("union"),
+                                  QStringLiteral("enum")};
+    if (!keys.contains(word(k)))
+        return {};
+    if (word(k++) == QLatin1String("enum") && (word(k) == QLatin1String("class") || word(k) == QLatin1String("struct")))
+        ++k;
+    QString name;
+    int line = 0;
+    for (; k < head.size() && word(k) != QLatin1String("final")
+           && (word(k) == QLatin1String("::") || isIdentifierChar(word(k).front()));
+         ++k) {
+        name += word(k);
+        line = line ? line : head[k].line;
+    }
+    if (word(k) == QLatin1String("final"))
+        ++k;
+    // Only "name {" and "name : bases {" define it; "struct tm* f() {" is a function.
+    const bool defines = k == head.size() || word(k) == QLatin1String(":");
+    return {Scope::Type, defines ? name : QString(), line};
 }
 
 struct SourceFile {
@@ -590,6 +720,110 @@ QVector<Statement> statements(const QString& source)
     return out;
 }
 
+QVector<TypeDefinition> typeDefinitions(const QString& source)
+{
+    QString code;
+    for (const Statement& s : statements(source))
+        code += s.code;
+    QVector<TypeDefinition> out;
+    QVector<Opened> scopes;
+    QVector<Token> head;
+    for (const Token& t : tokens(code)) {
+        if (t.text == QLatin1String(";") || t.text == QLatin1String("}")) {
+            if (t.text == QLatin1String("}") && !scopes.isEmpty())
+                scopes.removeLast();
+            head.clear();
+            continue;
+        }
+        if (t.text != QLatin1String("{")) {
+            head << t;
+            continue;
+        }
+        const Opened open = opened(head);
+        head.clear();
+        const bool namespaceScope = std::all_of(scopes.cbegin(), scopes.cend(), [](const Opened& o) {
+            return o.scope == Scope::Namespace || o.scope == Scope::Linkage;
+        });
+        if (open.scope == Scope::Type && !open.name.isEmpty() && namespaceScope) {
+            QStringList path;
+            for (const Opened& o : scopes)
+                if (o.scope == Scope::Namespace)
+                    path << o.name;
+            path << open.name;
+            out.push_back({path.join(QLatin1String("::")), open.line});
+        }
+        scopes << open;
+    }
+    return out;
+}
+
+namespace {
+
+struct Defined {
+    QString file;
+    int line = 0;
+};
+
+// Whether two files can be linked into one program: every program holds the whole of src/, a test
+// program one folder of tests/ (with its ui/) and the shared support; a test header may be
+// included from any test.
+bool mayMeet(const QString& a, const QString& b)
+{
+    const auto folder = [](const QString& path) { return path.section(QLatin1Char('/'), 0, 1); };
+    const auto everywhere = [&folder](const QString& path) {
+        return path.startsWith(QLatin1String("src/")) || path.endsWith(QLatin1String(".h"))
+            || folder(path) == QLatin1String("tests/support");
+    };
+    return everywhere(a) || everywhere(b) || folder(a) == folder(b);
+}
+
+// A type's inline members (a constructor, a destructor the compiler writes) are emitted by every
+// file that uses them and the linker keeps one copy for the whole program, so two definitions of
+// one name in one program make one of them run the other's code.
+void checkTypeNames(const QString& root, const QStringList& paths, Report& report)
+{
+    QMap<QString, QVector<Defined>> defined;
+    for (const QString& path : paths) {
+        bool ok = false;
+        const QString text = readText(root + QLatin1Char('/') + path, &ok);
+        if (!ok) {
+            report.problems << path + QStringLiteral(" cannot be read");
+            continue;
+        }
+        for (const TypeDefinition& t : typeDefinitions(text))
+            defined[t.name].push_back({path, t.line});
+    }
+    for (auto it = defined.cbegin(); it != defined.cend(); ++it) {
+        const QVector<Defined>& places = it.value();
+        for (qsizetype later = 1; later < places.size(); ++later) {
+            const auto earlier = std::find_if(places.cbegin(), places.cbegin() + later, [&](const Defined& d) {
+                return d.file != places[later].file && mayMeet(d.file, places[later].file);
+            });
+            if (earlier == places.cbegin() + later)
+                continue;
+            report.violations.push_back(
+                {TypeName, places[later].file, places[later].line, it.key(),
+                 QStringLiteral("%1 is also defined at %2:%3; one program would hold two types of one name "
+                                "(rename one, or put it in its area's namespace)")
+                     .arg(it.key(), earlier->file)
+                     .arg(earlier->line)});
+        }
+    }
+}
+
+QStringList sourcesUnder(const QString& root, const QString& folder)
+{
+    QStringList paths;
+    QDirIterator it(root + QLatin1Char('/') + folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << QDir(root).relativeFilePath(it.next());
+    paths.sort();
+    return paths;
+}
+
+}   // namespace
+
 Report scan(const QString& root, const QSet<QString>& windowHeaders)
 {
     Report report;
@@ -654,12 +888,7 @@ Report scan(const QString& root, const QSet<QString>& windowHeaders)
             checkOrder(file, listed, false);
     }
 
-    QStringList paths;
-    QDirIterator it(root + QStringLiteral("/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        paths << QDir(root).relativeFilePath(it.next());
-    paths.sort();
+    const QStringList paths = sourcesUnder(root, QStringLiteral("src"));
 
     Scanner scanner(report.rules, windowHeaders, report.violations);
     for (const QString& path : paths) {
@@ -677,6 +906,7 @@ Report scan(const QString& root, const QSet<QString>& windowHeaders)
         scanner.check(file);
     }
     scanner.checkOwnersOfEveryTable();
+    checkTypeNames(root, paths + sourcesUnder(root, QStringLiteral("tests")), report);
     return report;
 }
 

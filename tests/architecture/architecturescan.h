@@ -27,6 +27,7 @@ inline const QString UnownedTable = QStringLiteral("unowned-table");       // a 
 inline const QString DialogsInLogic = QStringLiteral("dialogs-in-logic");  // logic reaching the Dialogs door
 inline const QString AnnounceOutsideOwner = QStringLiteral("announce-outside-owner"); // a commit announced by a non-owner
 inline const QString AreaOrder = QStringLiteral("area-order");             // another list of areas out of the order
+inline const QString TypeName = QStringLiteral("type-name");               // one type name defined in two files
 
 struct Violation {
     QString rule;
@@ -56,7 +57,8 @@ struct Report {
 // The header names (both "QPainter" and "qpainter.h") found in the given Qt module folders.
 QSet<QString> headersIn(const QStringList& moduleFolders);
 
-// Scans root/src against root/docs/architecture.md and root/src/platform/tables.h. `windowHeaders`
+// Scans root/src against root/docs/architecture.md and root/src/platform/tables.h, and the types
+// of root/src and root/tests for one name defined twice in one program. `windowHeaders`
 // are the bare header names of Qt Gui, Widgets and PrintSupport (headersIn); "QtGui/…",
 // "QtWidgets/…" and "QtPrintSupport/…" are recognised without it.
 Report scan(const QString& root, const QSet<QString>& windowHeaders);
@@ -83,5 +85,14 @@ struct Statement {
 };
 // A C++ source cut at each ";" outside literals and comments.
 QVector<Statement> statements(const QString& source);
+
+// A class, struct, union or enum defined at namespace scope, by its name with its namespaces
+// ("PlanCells::Row"). Types in an anonymous namespace, a class or a function are left out: they
+// have no linkage beyond their own file or are named through their class.
+struct TypeDefinition {
+    QString name;
+    int line = 0;
+};
+QVector<TypeDefinition> typeDefinitions(const QString& source);
 
 }

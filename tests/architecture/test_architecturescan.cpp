@@ -281,6 +281,79 @@ TEST(ArchitectureScan, EachPlantedFaultIsFoundAtItsLineAndNothingElse)
     }
 }
 
+// Two files of a tree, each defining what a case plants; the finding, if any, is at the second.
+struct PlantedPair {
+    const char* name;
+    const char* firstPath;
+    const char* first;
+    const char* secondPath;
+    const char* second;
+    const char* subject;   // empty: the pair must pass
+    int line;
+};
+
+const PlantedPair TypePairs[] = {
+    {"one struct name in two areas' headers", "src/basicdata/plancells.h",
+     "#pragma once\nstruct CellChange {\n    QVariant value;\n};\n", "src/division/propagation.h",
+     "#pragma once\n\n// A change.\nstruct CellChange {\n    QString course;\n};\n", "CellChange", 4},
+    {"an interface and a plain struct of one name", "src/division/importquestions.h",
+     "class ImportQuestions {\npublic:\n    virtual ~ImportQuestions() = default;\n};\n", "src/widgets/questions.h",
+     "struct ImportQuestions\n{\n    QString choose;\n};\n", "ImportQuestions", 1},
+    {"a type of a source file outside any namespace", "src/core/a.cpp", "struct Row { QString name; };\n",
+     "src/core/b.cpp", "void f();\n\nstruct Row final : public Base {\n    int n;\n};\n", "Row", 3},
+    {"an enum and a union of one name", "src/core/kinds.h", "enum class Kind : int { A };\n", "src/timetable/kinds.h",
+     "union Kind {\n    int n;\n};\n", "Kind", 1},
+    {"a template, whatever its parameters", "src/core/box.h", "template <typename T> struct Box { T t; };\n",
+     "src/timetable/box.h", "template <typename T, int N = (2 > 1)>\nclass Box : public Base<T> {\n};\n", "Box", 2},
+    {"one name in one named namespace", "src/core/a.h", "namespace PlanCells {\nstruct Row {};\n}\n",
+     "src/division/b.h", "namespace Other {\n}\nnamespace PlanCells {\n\nstruct Row {};\n}\n", "PlanCells::Row", 5},
+    {"after a macro without its semicolon", "src/core/a.h", "struct Row {};\n", "src/core/b.h",
+     "Q_DECLARE_METATYPE(Other)\nstruct Row {};\n", "Row", 2},
+    {"a test's fixture named as a type of the program", "src/core/row.h", "struct Row {};\n",
+     "tests/core/test_row.cpp", "struct Row { int n; };\nTEST(Row, Is) {}\n", "Row", 1},
+    {"two tests of one program", "tests/division/test_a.cpp", "struct Fixture { int n; };\n",
+     "tests/division/ui/test_b.cpp", "struct Fixture { QString s; };\n", "Fixture", 1},
+
+    {"two types in anonymous namespaces", "src/core/a.cpp", "namespace {\nstruct Row { int n; };\n}\n",
+     "src/division/b.cpp", "namespace {\n\nstruct Row { QString s; };\n}\n", "", 0},
+    {"a declaration and its one definition", "src/division/questions.h", "class Questions;\nenum class Kind : int;\n",
+     "src/division/questions.cpp", "class Questions {\n};\nenum class Kind : int { A };\n", "", 0},
+    {"one name in two named namespaces", "src/core/a.h", "namespace Plan { struct Row {}; }\n", "src/division/b.h",
+     "namespace Division {\nstruct Row {};\n}\n", "", 0},
+    {"a nested type and a type of its own", "src/core/a.h", "class Table {\n    struct Row { int n; };\n};\n",
+     "src/division/b.h", "struct Row {};\n", "", 0},
+    {"a type local to a function", "src/core/a.cpp", "void f()\n{\n    struct Row { int n; };\n}\n", "src/division/b.h",
+     "struct Row {};\n", "", 0},
+    {"a type named in comments, texts and a function's return", "src/core/a.cpp",
+     "// struct Row {\n/* class Row { */\nconst char* t = \"struct Row {\";\nstruct Row* make() { return nullptr; }\n",
+     "src/division/b.h", "struct Row {};\n", "", 0},
+    {"tests of two programs", "tests/division/test_a.cpp", "struct Fixture { int n; };\n", "tests/unitplan/test_b.cpp",
+     "struct Fixture { QString s; };\n", "", 0},
+};
+
+TEST(ArchitectureScan, ATypeNameDefinedTwiceInOneProgramIsFoundAtTheSecond)
+{
+    for (const PlantedPair& c : TypePairs) {
+        SCOPED_TRACE(c.name);
+        ScratchTree tree;
+        tree.write(QString::fromUtf8(c.firstPath), QString::fromUtf8(c.first));
+        tree.write(QString::fromUtf8(c.secondPath), QString::fromUtf8(c.second));
+        const Architecture::Report report = tree.scan();
+        ASSERT_TRUE(report.problems.isEmpty()) << describe(report);
+        if (!*c.subject) {
+            EXPECT_TRUE(report.violations.isEmpty()) << describe(report);
+            continue;
+        }
+        ASSERT_EQ(report.violations.size(), 1) << describe(report);
+        const Architecture::Violation& v = report.violations.first();
+        EXPECT_EQ(v.rule, Architecture::TypeName);
+        EXPECT_EQ(v.file, QString::fromUtf8(c.secondPath));
+        EXPECT_EQ(v.subject, QString::fromUtf8(c.subject));
+        EXPECT_EQ(v.line, c.line);
+        EXPECT_TRUE(v.detail.contains(QString::fromUtf8(c.firstPath))) << v.detail.toStdString();
+    }
+}
+
 TEST(ArchitectureScan, EveryFaultOfATreeIsReported)
 {
     ScratchTree tree;

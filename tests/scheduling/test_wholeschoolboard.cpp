@@ -56,6 +56,10 @@ TEST(WholeSchoolBoardLoad, EachCheckStopsWithItsMessage)
          u"每周上课天数 每天上课节数 上午上课节数等不能为空值。请先完成输入。"_s},
         {"no morning", [](WholeSchoolFixture& f) { f.t.exec(u"UPDATE 参数 SET 上午节数 = 0"_s); },
          u"每周上课天数 每天上课节数 上午上课节数等不能为空值。请先完成输入。"_s},
+        // Eleven digits are no int: named as stored, not as whatever a cast would make of them.
+        {"days past an int", [](WholeSchoolFixture& f) { f.t.exec(u"UPDATE 参数 SET 每周天数 = '12345678901'"_s); },
+         u"数据库中保存的作息参数不合理：每周上课天数 12345678901（应为 1 到 7）。"
+         u"本系统不能按这样的作息参数安排课表，作息参数按未输入处理；请在【年级 教师 作息】窗口中重新输入。"_s},
         {"no classes", [](WholeSchoolFixture& f) { f.t.exec(u"DELETE FROM 设课表"_s); },
          u"班级数为0，请先完成班级输入并在【开班设课】窗口通过保存操作。"_s},
         {"no courses", [](WholeSchoolFixture& f) { f.t.exec(u"DELETE FROM 课程表"_s); },

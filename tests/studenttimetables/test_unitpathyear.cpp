@@ -262,7 +262,7 @@ void UnitPathYear::SetUp()
             continue;
         for (int k = 0; k < listing.unitRows; ++k)
             listing.rows[k].place[0] = placeOfUnit.value(listing.rows[k].unit);
-        const QVector<CellChange> changes = RoomAcceptance::movingChanges(listing, RoomAcceptance::Plan::First, *records);
+        const QVector<PlanCellChange> changes = RoomAcceptance::movingChanges(listing, RoomAcceptance::Plan::First, *records);
         EXPECT_EQ(RoomAcceptance::sharedRoomQuestion(changes, *records), QString()) << subject;
         ASSERT_TRUE(PlanCells::write(t.db, &t.notifier, changes, nullptr).ok());
     }
@@ -271,9 +271,9 @@ void UnitPathYear::SetUp()
         ASSERT_TRUE(records.ok());
         ASSERT_FALSE(PlacePrefill::checkFailure(*records).has_value());
         QVector<PlanRecord> after = *records;
-        QVector<CellChange> changes = PlacePrefill::firstPass(after);
+        QVector<PlanCellChange> changes = PlacePrefill::firstPass(after);
         PlanCells::apply(after, changes);
-        const QVector<CellChange> fixed = PlacePrefill::fixedPass(after).changes;
+        const QVector<PlanCellChange> fixed = PlacePrefill::fixedPass(after).changes;
         PlanCells::apply(after, fixed);
         changes += fixed;
         ASSERT_TRUE(PlanCells::write(t.db, &t.notifier, changes, nullptr).ok());

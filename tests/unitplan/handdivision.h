@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/scripteddialogs.h"
-#include "unitplan/divisionquestions.h"
+#include "unitplan/handdivisionquestions.h"
 #include "unitplan/divisionrows.h"
 
 #include <QStringList>
@@ -36,7 +36,7 @@ inline QStringList lines(const DivisionRows& rows)
     return out;
 }
 
-inline DivisionQuestions questionsFrom(ScriptedDialogs& dialogs)
+inline HandDivisionQuestions questionsFrom(ScriptedDialogs& dialogs)
 {
     return {[&dialogs](const QString& text) { return dialogs.askYesNo(text, {}); },
             [&dialogs](const QString& prompt, const QString& title) { return dialogs.input(prompt, title, {}); }};

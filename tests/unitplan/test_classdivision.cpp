@@ -1,4 +1,4 @@
-#include "divisionfixture.h"
+#include "classdivisionfixture.h"
 
 #include "platform/tables.h"
 #include "unitplan/classdivision.h"
@@ -182,7 +182,7 @@ TEST(DivisionFrameTools, TotalsAndSortAnswers)
 
 TEST(DivisionStart, GroupsCanonicalChoicesLargestFirst)
 {
-    DivisionFixture f;
+    ClassDivisionFixture f;
     f.addStudent(u"甲"_s, u"/化学/物理/生物/"_s);
     f.addStudent(u"乙"_s, u"/物理/化学/生物/"_s);
     f.addStudents(u"丙"_s, 40, u"/历史/地理/政治/"_s);
@@ -207,7 +207,7 @@ TEST(DivisionStart, GroupsCanonicalChoicesLargestFirst)
 // Every bad reply is named, and nothing is rewritten or grouped while one is left.
 TEST(DivisionStart, BadRepliesAreAllListedAndNothingChanges)
 {
-    DivisionFixture f;
+    ClassDivisionFixture f;
     f.addStudent(u"甲"_s, u"/化学/物理/生物/"_s);
     f.addStudents(u"乙"_s, 3, u"/物理/化学/生物/"_s);
     f.addStudent(u"丙"_s, u"/物理/化学/生/"_s);       // row 5: nine characters
@@ -231,7 +231,7 @@ TEST(DivisionStart, BadRepliesAreAllListedAndNothingChanges)
 
 TEST(DivisionStart, NoStudentsGiveAnEmptyTable)
 {
-    DivisionFixture f;
+    ClassDivisionFixture f;
     EXPECT_TRUE(start(f.t.sql(), &f.t.notifier, &f).ok());
     EXPECT_TRUE(f.process().isEmpty());
 }
@@ -239,7 +239,7 @@ TEST(DivisionStart, NoStudentsGiveAnEmptyTable)
 // The rows written back keep "no value" apart from an empty text and touch only what changed.
 TEST(DivisionRowStore, WritesOnlyTheChangedFields)
 {
-    DivisionFixture f;
+    ClassDivisionFixture f;
     f.addRow(u"/物理/化学/生物/"_s, 49);
     f.addRow(u"/物理/化学/地理/"_s, 30, u"二合1"_s, u"地走"_s);
     const DivisionRows before = f.rows();

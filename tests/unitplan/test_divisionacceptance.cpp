@@ -1,4 +1,4 @@
-#include "divisionfixture.h"
+#include "classdivisionfixture.h"
 
 #include "platform/tables.h"
 #include "unitplan/divisionacceptance.h"
@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Checks, builds and writes as the frame's button does, with the electives answer given.
-Status accept(DivisionFixture& f, bool sixElectives = true)
+Status accept(ClassDivisionFixture& f, bool sixElectives = true)
 {
     const Result<DivisionAcceptance::Inputs> in = DivisionAcceptance::read(f.t.sql());
     if (!in)
@@ -23,14 +23,14 @@ Status accept(DivisionFixture& f, bool sixElectives = true)
 }
 
 // "年级班别 单元名称 单元描述 固二 上课地点 学生数 学生名单" of every unit.
-QStringList units(const DivisionFixture& f)
+QStringList units(const ClassDivisionFixture& f)
 {
     return f.t.column(u"SELECT 年级 || 班别 || ' ' || 单元名称 || ' ' || 单元描述 || ' ' || 固二 || ' ' || "
                       u"上课地点 || ' ' || 学生数 || ' ' || 学生名单 FROM 分层计划 ORDER BY rowid"_s);
 }
 
 // The academic-test pairs of one unit (by 单元名称), "人数/地点" per subject, "-" for no value.
-QStringList academic(const DivisionFixture& f, const QString& unit)
+QStringList academic(const ClassDivisionFixture& f, const QString& unit)
 {
     QStringList out;
     for (const QString& s : {u"物"_s, u"化"_s, u"生"_s, u"历"_s, u"地"_s, u"政"_s, u"信"_s})
@@ -46,7 +46,7 @@ QStringList academic(const DivisionFixture& f, const QString& unit)
 // stored order, row "2" the next 5, and every student is enrolled in the class.
 TEST(DivisionAcceptance, ASplitGroupEnrolsInStoredOrder)
 {
-    DivisionFixture f;
+    ClassDivisionFixture f;
     f.addStudents(u"生"_s, 60, u"/物理/化学/生物/"_s);
     f.addRow(u"/物理/化学/生物/"_s, 5, u"2"_s, u"无"_s, u"高二"_s, u"5"_s);
     f.addRow(u"/物理/化学/生物/"_s, 55, u"1"_s, u"无"_s, u"高二"_s, u"5"_s, {}, u"高二5"_s);
@@ -70,7 +70,7 @@ TEST(DivisionAcceptance, ASplitGroupEnrolsInStoredOrder)
 // and only to the units this acceptance added.
 TEST(DivisionAcceptance, UnitsAndTheirAcademicCounts)
 {
-    DivisionFixture f;
+    ClassDivisionFixture f;
     f.t.exec(u"INSERT INTO 分层计划 (年级, 班别, 单元名称, 单元描述, 学生数, 业生人数, 业生地点, 业历人数) "
              u"VALUES ('高二', '9', '行政9', '/物理/化学/历史/', 40, 7, '高二12', 3)"_s);
     f.addStudents(u"甲"_s, 3, u"/物理/化学/生物/"_s);
@@ -96,7 +96,7 @@ TEST(DivisionAcceptance, UnitsAndTheirAcademicCounts)
 
 TEST(DivisionAcceptance, SevenElectivesAlsoCountInformatics)
 {
-    DivisionFixture f;
+    ClassDivisionFixture f;
     f.addStudents(u"甲"_s, 2, u"/物理/化学/生物/"_s);
     f.addRow(u"/物理/化学/生物/"_s, 2, u"1"_s, u"生走"_s, u"高二"_s, u"5"_s, u"/物理/化学/"_s);
     ASSERT_TRUE(accept(f, false).ok());
@@ -106,7 +106,7 @@ TEST(DivisionAcceptance, SevenElectivesAlsoCountInformatics)
 // Fewer students than the row counts: the unit holds the number enrolled and is named.
 TEST(DivisionAcceptance, AShortUnitStoresTheNumberEnrolled)
 {
-    DivisionFixture f;
+    ClassDivisionFixture f;
     f.addStudents(u"甲"_s, 25, u"/物理/化学/生物/"_s);
     f.addRow(u"/物理/化学/生物/"_s, 30, u"1"_s, u"无"_s, u"高二"_s, u"5"_s);
     const Result<DivisionAcceptance::Inputs> in = DivisionAcceptance::read(f.t.sql());
@@ -121,7 +121,7 @@ TEST(DivisionAcceptance, AShortUnitStoresTheNumberEnrolled)
 // Students already in a class of the plan stay where they are; everyone else starts over.
 TEST(DivisionAcceptance, StudentsOfThePlanAreNotEnrolledAgain)
 {
-    DivisionFixture f;
+    ClassDivisionFixture f;
     f.t.exec(u"INSERT INTO 分层计划 (年级, 班别, 单元名称, 学生数, 学生名单) VALUES ('高二', '1', '无1', 1, '/甲/')"_s);
     f.addStudent(u"甲"_s, u"/物理/化学/生物/"_s, u"高二1"_s, u"Y"_s);
     f.addStudent(u"乙"_s, u"/物理/化学/生物/"_s, u"高二7"_s, u"Y"_s);   // a class deleted from the plan
@@ -135,7 +135,7 @@ TEST(DivisionAcceptance, StudentsOfThePlanAreNotEnrolledAgain)
 
 TEST(DivisionAcceptance, RegularClassesMakeNoUnit)
 {
-    DivisionFixture f;
+    ClassDivisionFixture f;
     f.addStudents(u"甲"_s, 3, u"/物理/化学/生物/"_s);
     f.addStudents(u"乙"_s, 2, u"/物理/化学/地理/"_s);
     f.addRow(u"/物理/化学/生物/"_s, 3, u"常规班"_s);
@@ -151,29 +151,29 @@ TEST(DivisionAcceptance, RefusalsInOrderChangeNothing)
         u"窗口【输入--走班单元教学计划】表内当前已存在重复的 该年级班别：高二5 如果是已经进行过【接受分班并录取学生名单】操作，则不须重复操作；如果需要重新操作，则先把【输入--走班单元教学计划】窗内相关表格内容清除后再操作。"_s;
     const struct {
         const char* what;
-        std::function<void(DivisionFixture&)> rows;
+        std::function<void(ClassDivisionFixture&)> rows;
         QString message;
     } cases[] = {
-        {"no 班号", [](DivisionFixture& f) { f.addRow(u"/物理/化学/生物/"_s, 3, u" "_s, u"无"_s, u"高二"_s, u"5"_s); },
+        {"no 班号", [](ClassDivisionFixture& f) { f.addRow(u"/物理/化学/生物/"_s, 3, u" "_s, u"无"_s, u"高二"_s, u"5"_s); },
          u"班号  栏内容不能为空！若是非走班单元则每行须给出一个与众不同的班号！"_s},
-        {"no 走一", [](DivisionFixture& f) { f.addRow(u"/物理/化学/生物/"_s, 3, u"1"_s, {}, u"高二"_s, u"5"_s); },
+        {"no 走一", [](ClassDivisionFixture& f) { f.addRow(u"/物理/化学/生物/"_s, 3, u"1"_s, {}, u"高二"_s, u"5"_s); },
          u"走一  栏内容不能为空！ 若是无走班的单元请在相应栏内写明“无”。"_s},
-        {"no 班别", [](DivisionFixture& f) { f.addRow(u"/物理/化学/生物/"_s, 3, u"1"_s, u"无"_s, u"高二"_s); },
+        {"no 班别", [](ClassDivisionFixture& f) { f.addRow(u"/物理/化学/生物/"_s, 3, u"1"_s, u"无"_s, u"高二"_s); },
          u"年级和班别栏内容不能为空！每行须给出一个与众不同的年级班别组合！"_s},
         {"first row checked whole first",
-         [](DivisionFixture& f) {
+         [](ClassDivisionFixture& f) {
              f.addRow(u"/物理/化学/生物/"_s, 3, u"1"_s, u"无"_s, u"高二"_s);
              f.addRow(u"/物理/化学/地理/"_s, 3);
          },
          u"年级和班别栏内容不能为空！每行须给出一个与众不同的年级班别组合！"_s},
         {"class in the plan",
-         [](DivisionFixture& f) {
+         [](ClassDivisionFixture& f) {
              f.t.exec(u"INSERT INTO 分层计划 (年级, 班别, 单元名称) VALUES ('高二', '5', '无5')"_s);
              f.addRow(u"/物理/化学/生物/"_s, 3, u"1"_s, u"无"_s, u"高二"_s, u"5"_s);
          },
          duplicate},
         {"one 班号, two classes",
-         [](DivisionFixture& f) {
+         [](ClassDivisionFixture& f) {
              f.addRow(u"/物理/化学/生物/"_s, 3, u"二合2"_s, u"生走"_s, u"高二"_s, u"5"_s);
              f.addRow(u"/物理/化学/地理/"_s, 3, u"1"_s, u"无"_s, u"高二"_s, u"4"_s);
              f.addRow(u"/物理/化学/政治/"_s, 3, u"二合2"_s, u"政走"_s, u"高二"_s, u"6"_s);
@@ -181,7 +181,7 @@ TEST(DivisionAcceptance, RefusalsInOrderChangeNothing)
          u"二合2 班号对应的年级班别不唯一！"_s},
     };
     for (const auto& c : cases) {
-        DivisionFixture f;
+        ClassDivisionFixture f;
         f.addStudents(u"甲"_s, 3, u"/物理/化学/生物/"_s);
         c.rows(f);
         const QStringList before = f.snapshot();
@@ -193,7 +193,7 @@ TEST(DivisionAcceptance, RefusalsInOrderChangeNothing)
 
 TEST(DivisionAcceptance, AcceptingTwiceIsRefused)
 {
-    DivisionFixture f;
+    ClassDivisionFixture f;
     f.addStudents(u"甲"_s, 3, u"/物理/化学/生物/"_s);
     f.addRow(u"/物理/化学/生物/"_s, 3, u"1"_s, u"无"_s, u"高二"_s, u"5"_s);
     ASSERT_TRUE(accept(f).ok());
@@ -205,7 +205,7 @@ TEST(DivisionAcceptance, AcceptingTwiceIsRefused)
 // Units follow the division grid's order of 班号, numbers as numbers: class 9 before class 10.
 TEST(DivisionAcceptance, ClassNumbersInTheGridsOrder)
 {
-    DivisionFixture f;
+    ClassDivisionFixture f;
     f.addStudents(u"甲"_s, 3, u"/物理/化学/生物/"_s);
     f.addRow(u"/物理/化学/生物/"_s, 1, u"10"_s, u"无"_s, u"高二"_s, u"10"_s);
     f.addRow(u"/物理/化学/生物/"_s, 2, u"9"_s, u"无"_s, u"高二"_s, u"9"_s);

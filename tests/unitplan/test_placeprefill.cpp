@@ -65,7 +65,7 @@ TEST(PlacePrefill, TheFirstPassWritesOnlyEmptyCells)
               {u"业政地点"_s, u"高一9"_s}}),                                                        // 5
     });
     EXPECT_EQ(PlacePrefill::firstPass(records),
-              (QVector<CellChange>{{1, Place, u"高二"_s}, {3, Place, u"高二5"_s}, {4, Place, u"高二"_s},
+              (QVector<PlanCellChange>{{1, Place, u"高二"_s}, {3, Place, u"高二5"_s}, {4, Place, u"高二"_s},
                                    {5, placeOf(0), u"高一"_s}}));
 }
 
@@ -85,7 +85,7 @@ TEST(PlacePrefill, TheFixedPassGivesWholeClassesTheirRoom)
     const PlacePrefill::FixedPass pass = PlacePrefill::fixedPass(records);
     // Class 高二5: 业政 in all three rows (the grade placeholder replaced), 业历 missing in row 2.
     // Class 高二6: a count of 0 is no group. Class 高二7 holds its room already.
-    EXPECT_EQ(pass.changes, (QVector<CellChange>{{1, placeOf(5), u"高二5"_s},
+    EXPECT_EQ(pass.changes, (QVector<PlanCellChange>{{1, placeOf(5), u"高二5"_s},
                                                  {2, placeOf(5), u"高二5"_s},
                                                  {3, placeOf(5), u"高二5"_s}}));
     EXPECT_TRUE(pass.kept.isEmpty()) << pass.kept.join(u' ').toStdString();
@@ -97,10 +97,10 @@ TEST(PlacePrefill, TheFixedPassKeepsCompletedPlacesAndNamesThem)
     rows << with(movingUnit(u"高二"_s, u"物走"_s, u"5"_s, 9), {{u"业物人数"_s, 3}, {u"业物地点"_s, u"高二6"_s}})
          << with(movingUnit(u"高二"_s, u"化走"_s, u"5"_s, 9), {{u"业物人数"_s, 2}});
     const PlacePrefill::FixedPass pass = PlacePrefill::fixedPass(planRecords(rows));
-    EXPECT_EQ(pass.changes, (QVector<CellChange>{CellChange{2, placeOf(0), u"高二5"_s}}));
+    EXPECT_EQ(pass.changes, (QVector<PlanCellChange>{PlanCellChange{2, placeOf(0), u"高二5"_s}}));
     EXPECT_EQ(pass.kept, QStringList{u"物走5（业物地点 高二6）"_s});
     // The first pass's grade and the fixed pass's class in one cell count once.
-    const QVector<CellChange> written{{2, placeOf(0), u"高二"_s}, {1, Place, u"高二"_s}, pass.changes.first()};
+    const QVector<PlanCellChange> written{{2, placeOf(0), u"高二"_s}, {1, Place, u"高二"_s}, pass.changes.first()};
     const QString closing = PlacePrefill::closingMessage(written, pass.kept);
     EXPECT_TRUE(closing.contains(u"共写入 2 个单元格"_s)) << closing.toStdString();
     EXPECT_TRUE(closing.contains(u"物走5（业物地点 高二6）"_s)) << closing.toStdString();
@@ -114,7 +114,7 @@ TEST(PlacePrefill, TheFixedPassReachesEveryClass)
         rows << with(homeClass(u"高二"_s, QString::number(c), u"物化生"_s, 40), {{u"业信人数"_s, 40}});
     const PlacePrefill::FixedPass pass = PlacePrefill::fixedPass(planRecords(rows));
     ASSERT_EQ(pass.changes.size(), 60);
-    EXPECT_EQ(pass.changes.last(), (CellChange{60, placeOf(6), u"高二60"_s}));
+    EXPECT_EQ(pass.changes.last(), (PlanCellChange{60, placeOf(6), u"高二60"_s}));
 }
 
 } // namespace

@@ -45,8 +45,8 @@ TEST(RoomAcceptance, PlanTwoAppendsTheMarkToTheHomeClassesTeachers)
     });
     const PlannerListing l = movingRows({{2, u"高二5"_s}, {3, u"高二5"_s}, {5, u"高二6"_s}});
 
-    const QVector<CellChange> two = RoomAcceptance::movingChanges(l, Plan::Second, records);
-    EXPECT_EQ(two, (QVector<CellChange>{{2, Place, u"高二5"_s},
+    const QVector<PlanCellChange> two = RoomAcceptance::movingChanges(l, Plan::Second, records);
+    EXPECT_EQ(two, (QVector<PlanCellChange>{{2, Place, u"高二5"_s},
                                          {3, Place, u"高二5"_s},
                                          {5, Place, u"高二6"_s},
                                          {1, Teachers, u"甲+12物+8物"_s}}));
@@ -54,11 +54,11 @@ TEST(RoomAcceptance, PlanTwoAppendsTheMarkToTheHomeClassesTeachers)
     QVector<PlanRecord> after = records;
     PlanCells::apply(after, two);
     EXPECT_EQ(after[0].text(Teachers), u"甲+12物+8物"_s);
-    EXPECT_EQ(RoomAcceptance::movingChanges(l, Plan::Second, after), QVector<CellChange>{});
+    EXPECT_EQ(RoomAcceptance::movingChanges(l, Plan::Second, after), QVector<PlanCellChange>{});
 
     // Plan 1 writes the places alone.
     EXPECT_EQ(RoomAcceptance::movingChanges(l, Plan::First, records),
-              (QVector<CellChange>{{2, Place, u"高二5"_s}, {3, Place, u"高二5"_s}, {5, Place, u"高二6"_s}}));
+              (QVector<PlanCellChange>{{2, Place, u"高二5"_s}, {3, Place, u"高二5"_s}, {5, Place, u"高二6"_s}}));
 }
 
 // Two units of one class in one room leave no sync condition to write: the clerk is warned
@@ -70,12 +70,12 @@ TEST(RoomAcceptance, ARoomAnotherUnitOfTheClassHasIsNamed)
         movingUnit(u"高二"_s, u"化走"_s, u"8"_s, 25),                                    // 2
         movingUnit(u"高二"_s, u"化走"_s, u"9"_s, 10),                                    // 3
     });
-    const QVector<CellChange> shared =
+    const QVector<PlanCellChange> shared =
         RoomAcceptance::movingChanges(movingRows({{2, u"高二8"_s}, {3, u"高二8"_s}}), Plan::First, records);
     EXPECT_EQ(RoomAcceptance::sharedRoomQuestion(shared, records),
               u"以下走班单元与本班另一个走班单元被安排在同一个上课地点，生成走班条件时无法写成同步条件，学生会在同一节课需到两处：\n"
               u"高二8（化走8）与高二8（历走8）同在 高二8\n仍要接受该方案吗？"_s);
-    const QVector<CellChange> apart =
+    const QVector<PlanCellChange> apart =
         RoomAcceptance::movingChanges(movingRows({{2, u"高二9"_s}, {3, u"高二8"_s}}), Plan::First, records);
     EXPECT_EQ(RoomAcceptance::sharedRoomQuestion(apart, records), QString());
 }
@@ -91,8 +91,8 @@ TEST(RoomAcceptance, ARoomSharedBeforeTheListingIsNamedToo)
     });
     PlannerListing l = movingRows({{2, u"高二11"_s}, {3, u"高二12"_s}});
     l.key = u"化走"_s;
-    const QVector<CellChange> changes = RoomAcceptance::movingChanges(l, Plan::First, records);
-    ASSERT_EQ(changes, (QVector<CellChange>{{3, Place, u"高二12"_s}}));   // 化走11 keeps its room
+    const QVector<PlanCellChange> changes = RoomAcceptance::movingChanges(l, Plan::First, records);
+    ASSERT_EQ(changes, (QVector<PlanCellChange>{{3, Place, u"高二12"_s}}));   // 化走11 keeps its room
     EXPECT_EQ(RoomAcceptance::sharedRoomQuestion(changes, records),
               u"以下走班单元与本班另一个走班单元被安排在同一个上课地点，生成走班条件时无法写成同步条件，学生会在同一节课需到两处：\n"
               u"高二11（化走11）与高二11（历走11）同在 高二11\n仍要接受该方案吗？"_s);
@@ -106,8 +106,8 @@ TEST(RoomAcceptance, PassesOverBlankPlacesAndUnitsNoLongerInThePlan)
     EXPECT_EQ(RoomAcceptance::rowsWithoutPlace(l, Plan::First), QVector<int>{0});
     // A place is stored as typed.
     EXPECT_EQ(RoomAcceptance::movingChanges(l, Plan::First, records),
-              (QVector<CellChange>{CellChange{2, Place, u" 高二6"_s}}));
-    EXPECT_EQ(RoomAcceptance::movingChanges(l, Plan::None, records), QVector<CellChange>{});
+              (QVector<PlanCellChange>{PlanCellChange{2, Place, u" 高二6"_s}}));
+    EXPECT_EQ(RoomAcceptance::movingChanges(l, Plan::None, records), QVector<PlanCellChange>{});
 }
 
 TEST(RoomAcceptance, AcademicPlacesReplaceOnlyBlanksAndGradePlaceholders)
@@ -127,7 +127,7 @@ TEST(RoomAcceptance, AcademicPlacesReplaceOnlyBlanksAndGradePlaceholders)
     const int placeAt = PlanLayout::academicCountPosition(1) + 1;
     const RoomAcceptance::AcademicAcceptance accepted = RoomAcceptance::academicChanges(l, records);
     EXPECT_EQ(accepted.changes,
-              (QVector<CellChange>{{1, placeAt, u"高二8"_s}, {4, placeAt, u"高二8"_s}, {5, placeAt, u"高二9"_s}}));
+              (QVector<PlanCellChange>{{1, placeAt, u"高二8"_s}, {4, placeAt, u"高二8"_s}, {5, placeAt, u"高二9"_s}}));
     // The completed place the listing would have changed is named; the unit without the test is not.
     EXPECT_EQ(accepted.kept, QStringList{u"高二2（物走2）：高二5（方案为 高二8）"_s});
     EXPECT_EQ(accepted.keptHeading(l),

@@ -405,7 +405,7 @@ QList<int> DivisionFrame::selectedIn(const DivisionRows& rows) const
     return out;
 }
 
-DivisionQuestions DivisionFrame::questions() const
+HandDivisionQuestions DivisionFrame::questions() const
 {
     Dialogs& dialogs = m_window.context().dialogs;
     return {[&dialogs](const QString& text) { return dialogs.askYesNo(text); },

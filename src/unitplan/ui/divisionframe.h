@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "unitplan/divisionquestions.h"
+#include "unitplan/handdivisionquestions.h"
 #include "unitplan/divisionrows.h"
 
 #include <QObject>
@@ -72,7 +72,7 @@ private:
     void trackSelection();
     // The selected rows as indexes into `rows`, in the order the clerk selected them.
     QList<int> selectedIn(const DivisionRows& rows) const;
-    DivisionQuestions questions() const;
+    HandDivisionQuestions questions() const;
     // Stores `after` over `before`, or shows why not; a refusal's message is shown, none for an
     // empty one (a No that simply stops).
     void store(const DivisionRows& before, const Result<DivisionRows>& after);

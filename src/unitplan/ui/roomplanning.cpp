@@ -139,7 +139,7 @@ void RoomPlanning::acceptMoving(const PlannerListing& listing)
         dialogs.message(records.error());
         return;
     }
-    const QVector<CellChange> changes = RoomAcceptance::movingChanges(listing, plan, *records);
+    const QVector<PlanCellChange> changes = RoomAcceptance::movingChanges(listing, plan, *records);
     if (const QString question = RoomAcceptance::sharedRoomQuestion(changes, *records);
         !question.isEmpty() && !dialogs.askYesNo(question))
         return;
@@ -176,7 +176,7 @@ void RoomPlanning::prefill()
         dialogs.message(*failed);
         return;
     }
-    const QVector<CellChange> first = PlacePrefill::firstPass(*records);
+    const QVector<PlanCellChange> first = PlacePrefill::firstPass(*records);
     if (!write(first) || !dialogs.askYesNo(PlacePrefill::academicQuestion()))
         return;
     PlanCells::apply(records.value(), first);
@@ -205,7 +205,7 @@ void RoomPlanning::moveFrame(RoomPlanner::FrameStep step, bool rightButton)
     frame->move(to / Twips);
 }
 
-bool RoomPlanning::write(const QVector<CellChange>& changes)
+bool RoomPlanning::write(const QVector<PlanCellChange>& changes)
 {
     const AppContext& ctx = m_window.context();
     if (Status s = PlanCells::write(ctx.db, &ctx.notifier, changes, this); !s) {

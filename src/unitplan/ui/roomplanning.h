@@ -30,7 +30,7 @@ private:
     void moveFrame(RoomPlanner::FrameStep step, bool rightButton);
     // Narrows or widens the frame and brings it up.
     void openFrame(bool bothPlans);
-    bool write(const QVector<CellChange>& changes);
+    bool write(const QVector<PlanCellChange>& changes);
 
     UnitPlanWindow& m_window;
     RoomPlannerWidget* m_planner = nullptr;

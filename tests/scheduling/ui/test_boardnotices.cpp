@@ -61,7 +61,7 @@ TEST_F(BoardNoticesTest, ATeacherChangeByUpdateReachesTheBoardBeforeItsNextPlace
                                                     Lesson{u"语文"_s, u"张三"_s})
                     .ok());
     // " 更新" hands 高一1's 数学 from 李四 to 张三, who teaches 高一10 on Tuesday period 3.
-    CellChange change{u"高一1"_s, u"数学"_s, u"张三"_s, 4, true};
+    ClassCourseChange change{u"高一1"_s, u"数学"_s, u"张三"_s, 4, true};
     ASSERT_TRUE(Propagation(f.t.db, f.state, &f.t.notifier).PropagateCellUpdate(change).ok());
     const SchoolPlan& plan = window->board().plan();
     const DivisionClass* c = plan.divisionClass(u"高一1"_s);

@@ -106,7 +106,7 @@ struct School {
         case Change::ChangeTeacher:
         case Change::CutPeriods: {
             const bool other = change == Change::ChangeTeacher;
-            const CellChange cell{u"高一3"_s, u"语文"_s, other ? u"钱二"_s : u"赵六"_s, other ? 2 : 1, true};
+            const ClassCourseChange cell{u"高一3"_s, u"语文"_s, other ? u"钱二"_s : u"赵六"_s, other ? 2 : 1, true};
             ASSERT_TRUE(Propagation(f.t.db, f.state, &f.t.notifier).PropagateCellUpdate(cell).ok());
             break;
         }

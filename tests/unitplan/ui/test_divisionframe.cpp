@@ -1,6 +1,6 @@
 #include "unitplan/ui/unitplanwindow.h"
 
-#include "divisionfixture.h"
+#include "classdivisionfixture.h"
 #include "core/sharedstate.h"
 #include "platform/settings.h"
 #include "support/recordingopener.h"
@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 struct FrameFixture {
-    DivisionFixture f;
+    ClassDivisionFixture f;
     SharedState state;
     ScriptedDialogs dialogs;
     AppSettings settings{f.t.folder() + u"settings.ini"_s};

@@ -8,11 +8,11 @@
 
 // A plan with students and division rows written by plain SQL, read back the way the clerk sees
 // the tables.
-struct DivisionFixture {
+struct ClassDivisionFixture {
     TestDb t;
     QVector<DataChange> heard;
 
-    DivisionFixture()
+    ClassDivisionFixture()
     {
         QObject::connect(&t.notifier, &ChangeNotifier::changed, &t.notifier,
                          [this](const DataChange& c) { heard << c; });

@@ -7,7 +7,7 @@
 
 // The questions a hand-division tool puts to the clerk half-way: the window answers them through
 // its dialogs, a test from a script. Nothing is written until the tool has every answer.
-struct DivisionQuestions {
+struct HandDivisionQuestions {
     // Yes and No; true on Yes.
     std::function<bool(const QString& text)> yesNo;
     // An input box with this title (empty: the program's own caption); nullopt when cancelled.
