@@ -9,6 +9,7 @@
 #include "masterimport/masterplan.h"
 #include "platform/database.h"
 #include "platform/textfile.h"
+#include "timetable/lessontext.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -29,14 +30,13 @@ using BenchSchool::must;
 QString writeDayBlockText(const QString& path)
 {
     const QStringList courses = MasterPlan::presetCourses().mid(0, kCourses);
-    const QStringList dayNames{u"星期一"_s, u"星期二"_s, u"星期三"_s, u"星期四"_s, u"星期五"_s, u"星期六"_s, u"星期日"_s};
     QStringList lines{u"某校总课表"_s};
     for (int d = 1; d <= kDays; ++d) {
         if (d > 1)
             lines << QString();
         QStringList header{u"班级"_s};
         for (int p = 1; p <= kPeriods; ++p)
-            header << dayNames[d - 1] + u'第' + QString::number(p) + u'节';
+            header << LessonText::weekdayName(d) + u'第' + QString::number(p) + u'节';
         lines << header.join(u'\t');
         for (int i = 0; i < kClasses; ++i) {
             QStringList row{BenchSchool::gradeName(i / 50 + 1) + u'班' + QString::number(i % 50 + 1)};

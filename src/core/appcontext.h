@@ -28,6 +28,6 @@ struct AppContext {
     std::function<QDate()> today = [] { return QDate::currentDate(); };
     std::function<QTime()> timeOfDay = [] { return QTime::currentTime(); };
     // The check of student weeks (StudentWeekCheck), set by the program before any window opens;
-    // every output made from 学生课表 that lives below that check runs it.
+    // every output made from 学生课表 that lives below that check runs it. Unset, it refuses.
     StudentWeekGuard studentWeek{};
 };

@@ -1,6 +1,7 @@
 #include "export/combinedtimetableworkbook.h"
 
 #include "export/exportschool.h"
+#include "timetable/lessontext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +58,7 @@ void CombinedTimetableWorkbook::writeBlock(SheetGrid& sheet, int top, const Time
     sheet.setFontSize(top + 1, 2, 18);
     sheet.box(top + 1, 2, Line::Thin);
     for (int d = 1; d <= days; ++d) {
-        sheet.setText(top + 1, d + 2, ExportSchool::dayName(d));
+        sheet.setText(top + 1, d + 2, LessonText::weekdayName(d));
         sheet.setFontSize(top + 1, d + 2, 16);
         sheet.box(top + 1, d + 2, Line::Thin);
     }

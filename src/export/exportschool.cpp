@@ -31,8 +31,3 @@ ExportSchool ExportSchool::from(const SharedState& s)
                 + s.PeriodEndHour.value(p) + u':' + s.PeriodEndMinute.value(p);
     return school;
 }
-
-QString ExportSchool::dayName(int day)
-{
-    return u"星期一星期二星期三星期四星期五星期六星期日"_s.mid(3 * (day - 1), 3);
-}

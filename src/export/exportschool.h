@@ -16,7 +16,5 @@ struct ExportSchool {
     QStringList bellTimes;  // period p at p - 1: "08:00-08:45"
 
     static ExportSchool from(const SharedState& state);
-    // "星期一" to "星期日".
-    static QString dayName(int day);
     QString bellTime(int period) const { return bellTimes.value(period - 1); }
 };

@@ -3,6 +3,7 @@
 #include "core/helpers.h"
 #include "export/storedtimetables.h"
 #include "platform/savefile.h"
+#include "timetable/lessontext.h"
 
 #include <algorithm>
 
@@ -172,7 +173,7 @@ QStringList HtmlTimetablePage::grid(bool classes) const
     out << u"<table class=\"grid\">"_s << u"<tr class=\"heading\">"_s
         << u"<th style=\"width:15%\" scope=\"col\">序号</th>"_s << u"<th style=\"width:25%\" scope=\"col\">时间</th>"_s;
     for (int d = 1; d <= week.days; ++d)
-        out << u"<th scope=\"col\">"_s + ExportSchool::dayName(d) + u"</th>"_s;
+        out << u"<th scope=\"col\">"_s + LessonText::weekdayName(d) + u"</th>"_s;
     out << u"</tr>"_s;
     const auto periodRow = [&](int p) {
         out << u"<tr>"_s << u"<td style=\"text-align:center\">"_s + number(p) + u"</td>"_s

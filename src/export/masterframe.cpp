@@ -40,7 +40,7 @@ SheetGrid horizontal(const QString& name, const Week& week, int classes, double 
     for (int d = 1; d <= days; ++d) {
         const int first = 2 + (d - 1) * periods;
         sheet.merge(1, first, 1, first + periods - 1);
-        sheet.setText(1, first, ExportSchool::dayName(d));
+        sheet.setText(1, first, LessonText::weekdayName(d));
         for (int c = first - 1; c < first + periods; ++c) {
             sheet.rule(1, c, Edge::Top, Medium);
             sheet.rule(2, c, Edge::Top, Medium);

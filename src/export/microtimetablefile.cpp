@@ -4,7 +4,9 @@
 #include "core/periodnumber.h"
 #include "core/weeklimits.h"
 #include "export/storedtimetables.h"
+#include "platform/schema.h"
 #include "platform/textfile.h"
+#include "timetable/lessontext.h"
 
 #include <QHash>
 #include <QSet>
@@ -44,7 +46,7 @@ QString periodLines(const ExportSchool& school, const QString& who, int dayField
             // The text as stored; an empty cell, null or empty text alike, leaves the two slashes side by side.
             const QString cell = valueText(row->value(dayField + d - 1));
             if (cell.contains(u'/') || cell.contains(u'\n') || cell.contains(u'\r'))
-                return who + u" "_s + ExportSchool::dayName(d) + u"第"_s + QString::number(p) + u"节的内容“"_s
+                return who + u" "_s + LessonText::weekdayName(d) + u"第"_s + QString::number(p) + u"节的内容“"_s
                        + cell + u"”含有“/”或换行，微型课表文件无法表示。导出中断，原文件未改动。"_s;
             line.cells << cell;
         }
@@ -153,8 +155,7 @@ Result<MicroTimetable> read(const QString& path)
 RowSet studentRows(const MicroTimetable& timetable)
 {
     RowSet out;
-    out.fields = QStringList{u"学号"_s, u"姓名"_s, u"导师班"_s, u"节序"_s, u"周一"_s, u"周二"_s, u"周三"_s,
-                             u"周四"_s, u"周五"_s, u"周六"_s, u"周日"_s};
+    out.fields = QStringList{u"学号"_s, u"姓名"_s, u"导师班"_s, u"节序"_s} + Schema::dayColumns();
     for (const MicroTimetable::Block& b : timetable.blocks) {
         if (b.kind != MicroTimetable::Kind::Student)
             continue;

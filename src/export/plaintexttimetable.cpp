@@ -40,15 +40,6 @@ private:
     QString m_line;
 };
 
-namespace {
-
-QString dayCharacter(int day)
-{
-    return LessonText::dayName(day);
-}
-
-} // namespace
-
 QString PlainTextTimetable::classCell(const QVariant& field)
 {
     return Helpers::valueText(field);
@@ -77,7 +68,7 @@ void PlainTextTimetable::writeWeeks(Columns& out, const Weeks& weeks) const
         out.write(u"\t节次"_s);
         for (int d = 1; d <= week.days; ++d) {
             out.advanceTo(weeks.headingStep * d);
-            out.write(u"\t星期"_s + dayCharacter(d));
+            out.write(u'\t' + LessonText::weekdayName(d));
         }
         for (int p = 1; p <= week.periods; ++p) {
             const std::optional<QStringList> cells = weeks.cells(name, p);
@@ -121,7 +112,7 @@ void PlainTextTimetable::writeDays(Columns& out) const
 {
     const Week& week = m_school.week;
     for (int d = 1; d <= week.days; ++d) {
-        out.write(u"\t星期"_s + dayCharacter(d) + u"总课表"_s);
+        out.write(u'\t' + LessonText::weekdayName(d) + u"总课表"_s);
         out.endLine();
         out.write(u" \t时间"_s);
         for (int p = 1; p <= week.periods; ++p)

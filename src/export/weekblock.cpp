@@ -1,6 +1,7 @@
 #include "export/weekblock.h"
 
 #include "export/exportschool.h"
+#include "timetable/lessontext.h"
 
 using namespace Qt::StringLiterals;
 
@@ -45,7 +46,7 @@ void draw(SheetGrid& sheet, int offset, const ExportSchool& school, const WeekBl
     for (int p = 1; p <= periods; ++p)
         cell(heading + p, 2, school.bellTime(p), style.bellFont);
     for (int d = 1; d <= days; ++d)
-        cell(heading, d + 2, ExportSchool::dayName(d), style.dayFont);
+        cell(heading, d + 2, LessonText::weekdayName(d), style.dayFont);
     for (int p = 1; p <= periods; ++p)
         for (int d = 1; d <= days; ++d)
             sheet.box(heading + p, d + 2, Thin);

@@ -2,6 +2,7 @@
 
 #include "scheduling/classmodeboard.h"
 #include "scheduling/placementsession.h"
+#include "timetable/lessontext.h"
 #include "timetable/teacherbookings.h"
 
 #include <algorithm>
@@ -12,12 +13,6 @@ namespace {
 
 using MasterReplay::LeftOut;
 using MasterReplay::Outcome;
-
-QString dayName(int day)
-{
-    static const QStringList names{u"星期一"_s, u"星期二"_s, u"星期三"_s, u"星期四"_s, u"星期五"_s, u"星期六"_s, u"星期日"_s};
-    return names.value(day - 1);
-}
 
 QString reasonOf(SlotState state)
 {
@@ -148,7 +143,7 @@ QString summary(const Outcome& outcome)
         else
             text += u"；"_s;
         lastClass = l.className;
-        text += dayName(l.day) + u"第"_s + QString::number(l.period) + u"节 "_s + l.course + u"（"_s
+        text += LessonText::weekdayName(l.day) + u"第"_s + QString::number(l.period) + u"节 "_s + l.course + u"（"_s
                 + l.reason + u"）"_s;
     }
     return text;

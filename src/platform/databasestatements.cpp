@@ -131,15 +131,7 @@ public:
         case SQLITE_CANTOPEN:
         case SQLITE_IOERR:
             // The last error number is the system's only when it is one a write meets.
-            switch (const int error = sqlite3_system_errno(handle)) {
-            case ENOSPC:
-#ifdef EDQUOT
-            case EDQUOT:
-#endif
-            case EFBIG:
-            case EIO: return said + u" ("_s + FailureDetail::systemText(error) + u')';
-            default: return said;
-            }
+            return FailureDetail::withWriteError(said, sqlite3_system_errno(handle));
         case SQLITE_READONLY:
             if (const int error = journalRefusal(handle); error != 0)
                 return FailureDetail::systemText(error) + u" (the journal beside the database cannot be opened for writing)"_s;

@@ -119,7 +119,7 @@ QString systemText(int errorNumber)
     }
 }
 
-QString writeCause(int errorNumber, const QString& folder, qint64 needed, const QString& found)
+bool isWriteError(int errorNumber)
 {
     switch (errorNumber) {
     case ENOSPC:
@@ -127,9 +127,20 @@ QString writeCause(int errorNumber, const QString& folder, qint64 needed, const 
     case EDQUOT:
 #endif
     case EFBIG:
-    case EIO: return systemText(errorNumber);
-    default: break;
+    case EIO: return true;
+    default: return false;
     }
+}
+
+QString withWriteError(const QString& driverText, int errorNumber)
+{
+    return isWriteError(errorNumber) ? withSystemText(driverText, errorNumber) : driverText;
+}
+
+QString writeCause(int errorNumber, const QString& folder, qint64 needed, const QString& found)
+{
+    if (isWriteError(errorNumber))
+        return systemText(errorNumber);
     const QStorageInfo disk(folder);
     if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < needed)
         return systemText(ENOSPC);

@@ -30,11 +30,17 @@ QString journalCauseOf(const QSqlDatabase& db, const QString& driverText);
 QString cause(const QString& driverText);
 // A system error number (errno) as the fixed English text cause() reads, whatever the locale.
 QString systemText(int errorNumber);
+// Whether an error number is one a write meets: a full disk or quota, a file too large, an I/O
+// error. Only these are taken for the system's word on a failed write; any other number a
+// library leaves behind may come from an earlier call and names nothing.
+bool isWriteError(int errorNumber);
+// A driver's text with the system's words of `errorNumber` attached (withSystemText) when it is
+// one a write meets; the driver's text alone otherwise.
+QString withWriteError(const QString& driverText, int errorNumber);
 // The cause of a file write into `folder` that a library or a read-back found wrong without the
 // system's word for it (`found`): the error number last met while writing, when it is one a write
-// meets (a full disk or quota, a file too large, an I/O error); else a full disk when the disk
-// has less room left than the write needed; else a file too large when the system lets this
-// program write no file that large; else `found`.
+// meets; else a full disk when the disk has less room left than the write needed; else a file
+// too large when the system lets this program write no file that large; else `found`.
 QString writeCause(int errorNumber, const QString& folder, qint64 needed, const QString& found);
 // A driver's text with the system's words of the error under it attached; cause() reads the
 // system's words first (a journal that could not be opened for want of space reads "readonly"

@@ -46,15 +46,7 @@ QString syncJournal(sqlite3* handle)
     const int error = errno;
     if (rc == SQLITE_OK)
         return {};
-    const QString said = QString::fromUtf8(sqlite3_errstr(rc));
-    switch (error) {
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-    case EIO: return FailureDetail::withSystemText(said, error);
-    default: return said;
-    }
+    return FailureDetail::withWriteError(QString::fromUtf8(sqlite3_errstr(rc)), error);
 }
 
 // A folding connection's state after a fold that completed.

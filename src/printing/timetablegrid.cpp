@@ -1,6 +1,7 @@
 #include "printing/timetablegrid.h"
 
 #include "platform/pagesurface.h"
+#include "timetable/lessontext.h"
 
 #include <algorithm>
 
@@ -8,7 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList kDayNames{u"星期一"_s, u"星期二"_s, u"星期三"_s, u"星期四"_s, u"星期五"_s, u"星期六"_s, u"星期日"_s};
 // The font is fitted to this sample, whatever sample places the texts.
 const QString kFitSample = u"初一11.语文"_s;
 constexpr int kRecordDays = 7;
@@ -156,9 +156,9 @@ void GridPainter::headers()
     const double hy = y + 2 * r + (r - TH(u"时间"_s)) / 2;
     print(x + (hc - TW(u"时间"_s)) / 2, hy, u"时间"_s);
     print(x + hc + (hc - TW(u"节次"_s)) / 2, hy, u"节次"_s);
-    const double dayWidth = TW(kDayNames[0]);
+    const double dayWidth = TW(LessonText::weekdayName(1));
     for (int j = 1; j <= D; ++j)
-        print(x + j * c + (c - dayWidth) / 2, hy, kDayNames[j - 1]);
+        print(x + j * c + (c - dayWidth) / 2, hy, LessonText::weekdayName(j));
 }
 
 void GridPainter::periodNumbers()

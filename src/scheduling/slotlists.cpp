@@ -14,8 +14,8 @@ namespace SlotLists {
 QStringList dayChoices(const Week& week)
 {
     QStringList out;
-    for (int d = 1; d <= week.days && !LessonText::dayName(d).isEmpty(); ++d)
-        out << u"星期"_s + LessonText::dayName(d);
+    for (int d = 1; d <= week.days && !LessonText::weekdayName(d).isEmpty(); ++d)
+        out << LessonText::weekdayName(d);
     return out;
 }
 

@@ -43,7 +43,7 @@ int shownPeriod(int gridRow, bool earlyReading)
 
 QString lessonText(const Lesson& lesson, const QString& className, bool earlyReading)
 {
-    return lesson.teacher + u" 星期"_s + LessonText::dayName(lesson.slot.day) + u'第'
+    return lesson.teacher + u' ' + LessonText::weekdayName(lesson.slot.day) + u'第'
         + QString::number(shownPeriod(lesson.slot.period, earlyReading)) + u"节 "_s + className.trimmed() + u' '
         + lesson.course;
 }

@@ -16,11 +16,6 @@ QString twoDigits(const QStringList& parts, int period)
     return v.isEmpty() ? u"00"_s : v;
 }
 
-QString sheetDayName(int day)
-{
-    return u"星期一星期二星期三星期四星期五星期六星期日"_s.mid(3 * (day - 1), 3);
-}
-
 // The week table of one substitute. Thin lines round every cell but the corner; medium lines
 // round the whole table, right of the bell times, under the headings and under the last
 // morning period.
@@ -58,7 +53,7 @@ void writeSheet(WorkbookWriter& book, const Week& week, const QString& name, con
     book.writeBlank(0, 0, formatAt(0, 0));
     book.writeText(0, 1, u"时  间"_s, formatAt(0, 1));
     for (int d = 1; d <= week.days; ++d)
-        book.writeText(0, d + 1, sheetDayName(d), formatAt(0, d + 1));
+        book.writeText(0, d + 1, LessonText::weekdayName(d), formatAt(0, d + 1));
     for (int p = 1; p <= week.periods; ++p) {
         book.writeNumber(p, 0, p, formatAt(p, 0));
         book.writeText(p, 1, bells.value(p - 1), formatAt(p, 1));
@@ -129,7 +124,7 @@ QStringList textLines(const SubstitutionFrame& frame)
         text.endLine();
         text.at(1, u"\t节次"_s);
         for (int d = 1; d <= week.days; ++d)
-            text.at(4 * d, u"\t星期"_s + LessonText::dayName(d));
+            text.at(4 * d, u'\t' + LessonText::weekdayName(d));
         for (int p = 1; p <= week.periods; ++p) {
             text.at(5, u'\t' + QString::number(p));
             for (int d = 1; d <= week.days; ++d)

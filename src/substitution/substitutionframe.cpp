@@ -1,6 +1,7 @@
 #include "substitution/substitutionframe.h"
 
 #include "basicdata/basicdatastorage.h"
+#include "timetable/lessontext.h"
 #include "timetable/teacherbookings.h"
 #include "timetable/timetablestorage.h"
 
@@ -163,11 +164,6 @@ QString SubstitutionFrame::assignOne(Slot slot, int cellsSelected)
     return u"星期 "_s + QString::number(slot.day) + u" 第 "_s + QString::number(slot.period) + u"节代课人有课！"_s;
 }
 
-QString SubstitutionFrame::dayName(int day)
-{
-    return u"周一周二周三周四周五周六周日"_s.mid(2 * (day - 1), 2);
-}
-
 QVector<SubstitutionRecord> SubstitutionFrame::records(const QString& date) const
 {
     QVector<SubstitutionRecord> out;
@@ -179,7 +175,7 @@ QVector<SubstitutionRecord> SubstitutionFrame::records(const QString& date) cons
                 if (slash < 0)
                     continue;
                 out.push_back({date, s.name, cell.mid(cell.lastIndexOf(u'/') + 1).trimmed(),
-                               dayName(d) + u"第"_s + QString::number(p) + u"节 "_s + cell.left(slash)});
+                               u'周' + LessonText::dayName(d) + u"第"_s + QString::number(p) + u"节 "_s + cell.left(slash)});
             }
         }
     }
@@ -235,7 +231,7 @@ QString SubstitutionFrame::handOverText(const QString& substitute, int cell, con
 {
     const qsizetype slash = entry.lastIndexOf(u'/');
     const Slot slot = m_week.slotAt(cell);
-    return substitute + u" 代 "_s + entry.mid(slash + 1).trimmed() + u' ' + dayName(slot.day) + u"第"_s
+    return substitute + u" 代 "_s + entry.mid(slash + 1).trimmed() + u" 周"_s + LessonText::dayName(slot.day) + u"第"_s
          + QString::number(slot.period) + u"节 "_s + entry.left(slash).trimmed();
 }
 

@@ -79,7 +79,6 @@ public:
     // day by day. The absent teacher is the one the lesson was handed over for.
     QVector<SubstitutionRecord> records(const QString& date) const;
 
-    static QString dayName(int day);   // "周一" .. "周日"
 
     // Every teacher whose stored week the frame shows or hands over from: the absent teacher,
     // the substitutes and whoever an earlier hand-over was made for.

@@ -33,7 +33,7 @@ void ring(PageSurface& page, const QPointF& centre, double radius)
 
 QString dayAndPeriod(const LessonSwap::Lesson& l, bool earlyReading)
 {
-    return u"星期"_s + LessonText::dayName(l.slot.day) + u'第'
+    return LessonText::weekdayName(l.slot.day) + u'第'
         + QString::number(LessonSwap::shownPeriod(l.slot.period, earlyReading));
 }
 
@@ -99,8 +99,8 @@ void drawGrid(PageSurface& page, const QRectF& area, const Grid& grid, const Wee
     text(page, x + C / 4 - page.measure(u"时间"_s).width() / 2, headTop, u"时间"_s);
     text(page, x + 3 * C / 4 - page.measure(u"节次"_s).width() / 2, headTop, u"节次"_s);
     for (int d = 1; d <= D; ++d)
-        text(page, x + (d + 0.5) * C - page.measure(u"星期一"_s).width() / 2, headTop,
-             u"星期一星期二星期三星期四星期五星期六星期日"_s.mid(3 * (d - 1), 3));
+        text(page, x + (d + 0.5) * C - page.measure(LessonText::weekdayName(1)).width() / 2, headTop,
+             LessonText::weekdayName(d));
     for (int p = 1; p <= P; ++p) {
         const int shown = LessonSwap::shownPeriod(p, style.earlyReading);
         text(page, x + 3 * C / 4 - page.measure(u"Hs"_s).width() / 2, y + (p + 2.5) * B - page.measure(u"1"_s).height() / 2,

@@ -42,6 +42,12 @@ QString dayName(int day)
     return day >= 1 && day <= kDayNames.size() ? kDayNames.mid(day - 1, 1) : QString();
 }
 
+QString weekdayName(int day)
+{
+    const QString name = dayName(day);
+    return name.isEmpty() ? name : u"星期"_s + name;
+}
+
 int dayOf(QStringView name)
 {
     return name.size() == 1 ? static_cast<int>(kDayNames.indexOf(name.front())) + 1 : 0;

@@ -27,6 +27,8 @@ bool isLesson(const QString& cell);
 // A day of the week as one character, as every text of the program names it: "一" for day 1 to
 // "日" for day 7; empty for any other number.
 QString dayName(int day);
+// The day as headings and lists name it in full: "星期一" to "星期日"; empty for any other number.
+QString weekdayName(int day);
 // The day (1 to 7) a character names; 0 for any other text.
 int dayOf(QStringView name);
 // A slot as messages name it: "周二第3节".

@@ -1,5 +1,7 @@
 #include "unitplan/examplematerial.h"
 
+#include "timetable/lessontext.h"
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -136,7 +138,9 @@ bool isMovingSlot(int day, int period)
 
 QVector<ExampleTable> classTimetables()
 {
-    static const QStringList days{u"周一"_s, u"周二"_s, u"周三"_s, u"周四"_s, u"周五"_s};
+    QStringList days;
+    for (int d = 1; d <= Days; ++d)
+        days << u'周' + LessonText::dayName(d);
     QVector<ExampleTable> out;
     for (int c = 1; c <= Classes; ++c) {
         QStringList moving;

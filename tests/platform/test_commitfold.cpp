@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -98,12 +99,15 @@ TEST_F(CommitFold, AFoldThatCannotCompleteIsSaidAndTheJournalKeepsThePlan)
         int skip = 0;
         bool reader = false;
         QString unsynced;   // the cause of a journal that could not be synced either
+        int systemError = 0;   // the system's error number a failed sync leaves
     } cases[] = {
         {"another program reads the file", Fault::None, {}, u"文件正被另一个程序占用"_s, 0, true, {}},
         // The action's frames live in the journal alone: it is synced (after the commit synced
         // the journal's new header) before anything is said.
         {"another program reads the file and the journal's sync fails", Fault::SyncFails, u"dbLumo.db-wal"_s,
          u"文件正被另一个程序占用"_s, 1, true, u"读写磁盘时出错"_s},
+        {"another program reads the file and the journal outgrows the system's limit", Fault::SyncFails,
+         u"dbLumo.db-wal"_s, u"文件正被另一个程序占用"_s, 1, true, u"文件超出大小限制"_s, EFBIG},
         {"a write into the file fails", Fault::WriteFails, u"dbLumo.db"_s, u"读写磁盘时出错"_s, 0, false, {}},
         {"the disk is full", Fault::DiskFull, u"dbLumo.db"_s, u"磁盘空间已满"_s, 0, false, {}},
         // The commit syncs the journal's new header, the fold then the journal's frames.
@@ -119,7 +123,7 @@ TEST_F(CommitFold, AFoldThatCannotCompleteIsSaidAndTheJournalKeepsThePlan)
         if (c.reader)
             reader.emplace(db.db.path());
         if (c.fault != Fault::None)
-            FaultVfs::arm(c.fault, c.file, c.skip);
+            FaultVfs::arm(c.fault, c.file, c.skip, c.systemError);
         const Status saved = addGrade(db, u"高二"_s);
         FaultVfs::disarm();
         ASSERT_TRUE(saved.ok()) << saved.error().toStdString();

@@ -74,3 +74,25 @@ TEST(FailureDetail, TheSystemsWordsNameTheCauseBeforeTheDrivers)
     for (const Case& c : cases)
         EXPECT_EQ(FailureDetail::cause(c.text), c.cause) << c.name;
 }
+
+// A driver's words of a failed write are given the system's only when its error number is one a
+// write meets: a number left over from an earlier call never names the cause.
+TEST(FailureDetail, OnlyTheErrorsAWriteMeetsNameItsCause)
+{
+    const QString driver = u"disk I/O error"_s;
+    const QString broken = u"读写磁盘时出错（磁盘或U盘可能有故障或已被拔出）。"_s;
+    struct Case { const char* name; int error; QString cause; };
+    const Case cases[] = {
+        {"no space left", ENOSPC, u"磁盘空间已满。"_s},
+#ifdef EDQUOT
+        {"over the quota", EDQUOT, u"磁盘空间已满。"_s},
+#endif
+        {"a file too large", EFBIG, u"文件超出大小限制（系统或磁盘格式不允许这么大的文件）。"_s},
+        {"an I/O error", EIO, broken},
+        {"no leave to write, left over", EACCES, broken},
+        {"no such file, left over", ENOENT, broken},
+        {"no number", 0, broken},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FailureDetail::cause(FailureDetail::withWriteError(driver, c.error)), c.cause) << c.name;
+}

@@ -17,6 +17,7 @@ struct Armed {
     FaultVfs::Fault fault = FaultVfs::Fault::None;
     std::string fileEnd;
     int skip = 0;
+    int systemError = 0;
     bool struck = false;
 };
 
@@ -86,8 +87,12 @@ int faultTruncate(sqlite3_file* f, sqlite3_int64 size)
 }
 int faultSync(sqlite3_file* f, int flags)
 {
-    if (strikes(FaultVfs::Fault::SyncFails, *reinterpret_cast<FaultFile*>(f)->name))
+    if (strikes(FaultVfs::Fault::SyncFails, *reinterpret_cast<FaultFile*>(f)->name)) {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (g_armed.systemError != 0)
+            errno = g_armed.systemError;
         return SQLITE_IOERR_FSYNC;
+    }
     return realOf(f)->pMethods->xSync(realOf(f), flags);
 }
 int faultFileSize(sqlite3_file* f, sqlite3_int64* size)
@@ -256,10 +261,10 @@ void install()
     });
 }
 
-void arm(Fault fault, const QString& fileEnd, int skip)
+void arm(Fault fault, const QString& fileEnd, int skip, int systemError)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    g_armed = Armed{fault, fileEnd.toStdString(), skip, false};
+    g_armed = Armed{fault, fileEnd.toStdString(), skip, systemError, false};
 }
 
 void disarm()

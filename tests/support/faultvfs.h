@@ -21,8 +21,9 @@ enum class Fault {
 
 // Registers the layer as the default (once per process).
 void install();
-// Arms `fault` on files whose name ends with `fileEnd`, after `skip` calls that pass.
-void arm(Fault fault, const QString& fileEnd, int skip = 0);
+// Arms `fault` on files whose name ends with `fileEnd`, after `skip` calls that pass. A failed
+// sync leaves `systemError` as the system's error number (errno), when one is given.
+void arm(Fault fault, const QString& fileEnd, int skip = 0, int systemError = 0);
 void disarm();
 // Whether the armed fault has struck since it was armed.
 bool struck();

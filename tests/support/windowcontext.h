@@ -3,12 +3,14 @@
 #include "core/appcontext.h"
 #include "core/sharedstate.h"
 #include "platform/settings.h"
+#include "studenttimetables/studentweekcheck.h"
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
 
 // What a window under test is given: a fresh plan, the shared state, scripted dialogs, settings
-// kept in the plan's folder and an opener that only records, joined into the window's context.
+// kept in the plan's folder and an opener that only records, joined into the window's context,
+// with the check of student weeks the program hands every window.
 // A fixture derives from it, so the window and whatever else the fixture holds go first.
 struct WindowContext {
     TestDb t;
@@ -17,4 +19,6 @@ struct WindowContext {
     AppSettings settings{t.folder() + QStringLiteral("settings.ini")};
     RecordingOpener opener;
     AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
+
+    WindowContext() { ctx.studentWeek = StudentWeekCheck::guard(t.db, state); }
 };

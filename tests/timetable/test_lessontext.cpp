@@ -61,17 +61,21 @@ TEST(Week, OneNumberingFromZeroDayFirst)
     EXPECT_FALSE(w.isAfternoon(4));
 }
 
-// Every text names a day by one character; a day outside the week's seven has none, and only a
-// day's own character reads back as a day.
+// Every text names a day by one character, and headings by the day in full; a day outside the
+// week's seven has neither, and only a day's own character reads back as a day.
 TEST(LessonText, EachDayHasOneNameAndTheNameReadsBackAsTheDay)
 {
     const QStringList names{u"一"_s, u"二"_s, u"三"_s, u"四"_s, u"五"_s, u"六"_s, u"日"_s};
+    const QStringList inFull{u"星期一"_s, u"星期二"_s, u"星期三"_s, u"星期四"_s, u"星期五"_s, u"星期六"_s, u"星期日"_s};
     for (int day = 1; day <= 7; ++day) {
         EXPECT_EQ(LessonText::dayName(day), names[day - 1]) << day;
+        EXPECT_EQ(LessonText::weekdayName(day), inFull[day - 1]) << day;
         EXPECT_EQ(LessonText::dayOf(names[day - 1]), day) << day;
     }
-    for (const int day : {0, 8, -1})
+    for (const int day : {0, 8, -1}) {
         EXPECT_TRUE(LessonText::dayName(day).isEmpty()) << day;
+        EXPECT_TRUE(LessonText::weekdayName(day).isEmpty()) << day;
+    }
     for (const QString& text : {QString(), u"周"_s, u"一二"_s, u"七"_s})
         EXPECT_EQ(LessonText::dayOf(text), 0) << qPrintable(text);
 }

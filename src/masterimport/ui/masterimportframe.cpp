@@ -3,6 +3,7 @@
 #include "core/sharedstate.h"
 #include "masterimport/dayblocktextimport.h"
 #include "platform/dialogs.h"
+#include "timetable/lessontext.h"
 #include "widgets/busypointer.h"
 
 #include <QApplication>
@@ -50,7 +51,7 @@ private:
 QTableWidget* sampleLayout(QWidget* parent)
 {
     const QVector<QStringList> rows{
-        {u"时间"_s, u"星期一"_s, QString(), QString(), u"星期二"_s},
+        {u"时间"_s, LessonText::weekdayName(1), QString(), QString(), LessonText::weekdayName(2)},
         {u"班级"_s, u"1"_s, u"2"_s, u"3"_s, u"1"_s},
         {u"高一1"_s, u"语文  张三"_s, u"数学  李四"_s, u"英语  王五"_s, u"物理  赵六"_s},
         {u"高一2"_s, u"数学  李四"_s, u"语文  张三"_s, QString(), u"英语  王五"_s},

@@ -18,7 +18,7 @@ class QPlainTextEdit;
 class MicroTimetableFrame : public QGroupBox {
     Q_OBJECT
 public:
-    MicroTimetableFrame(QString dataFolder, Printer& printer, Dialogs& dialogs, StudentWeekGuard weekGuard = {},
+    MicroTimetableFrame(QString dataFolder, Printer& printer, Dialogs& dialogs, StudentWeekGuard weekGuard,
                         QWidget* parent = nullptr);
 
     void readFile();        // Command5 "读取文件"

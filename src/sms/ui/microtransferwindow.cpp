@@ -175,8 +175,6 @@ void MicroTransferWindow::startTransfer()
 
 bool MicroTransferWindow::fileWeeksAreCurrent()
 {
-    if (!m_ctx.studentWeek.copy)
-        return true;
     const QString path = m_ctx.state.AppFolder + QString::fromUtf16(MicroTimetableFile::FileName);
     const Result<MicroTimetable> file = MicroTimetableFile::read(path);
     if (!file) {

@@ -34,7 +34,7 @@ QTableWidget* weekGrid(const Week& week, const QString& name, QWidget* parent)
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QStringList dayHeads;
     for (int d = 1; d <= week.days; ++d)
-        dayHeads << u"星期"_s + LessonText::dayName(d);
+        dayHeads << LessonText::weekdayName(d);
     grid->setHorizontalHeaderLabels(dayHeads);
     QStringList periodHeads;
     for (int p = 1; p <= week.periods; ++p)

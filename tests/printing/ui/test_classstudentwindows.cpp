@@ -52,6 +52,10 @@ protected:
         state.ClassCount = 3;
         t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一) VALUES ('高一2', 1, '语文')"_s);
         t.exec(u"INSERT INTO 选课回信 (学号, 姓名) VALUES ('1001', '张伟'), ('1002', '张伟'), ('1003', '李娜')"_s);
+        // The layouts and lists are tested on weeks the program's check finds current; the tests
+        // of the check hand the window a guard of their own, or the program's.
+        ctx.studentWeek.stored = [](const QString&) { return std::optional<StudentWeekRefusal>(); };
+        ctx.studentWeek.copy = [](const RowSet&, const QString&) { return std::optional<StudentWeekRefusal>(); };
     }
     template <typename W>
     std::unique_ptr<W> window()

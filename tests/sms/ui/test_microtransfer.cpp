@@ -5,6 +5,7 @@
 #include "core/sharedstate.h"
 #include "platform/settings.h"
 #include "platform/textfile.h"
+#include "studenttimetables/studentweekcheck.h"
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
@@ -26,12 +27,14 @@ QByteArray gb(const QString& s)
     return TextFile::encodeGb18030(s);
 }
 
-// A file of three lines goes out as the header, the start line, the three lines and the 51
-// closing lines, each ended by ";".
-QByteArray expectedStream()
+const QStringList kThreeLines{u"张三"_s, u"1 语数英"_s, u"[结束]"_s};
+
+// A file goes out as the header, the start line, its lines and the 51 closing lines, each ended
+// by ";".
+QByteArray expectedStream(const QStringList& lines = kThreeLines)
 {
     QByteArray out = gb(u"/ALL/发自主机;[开始]微型课表wbk426;"_s);
-    for (const QString& line : {u"张三"_s, u"1 语数英"_s, u"[结束]"_s})
+    for (const QString& line : lines)
         out += gb(line + u";"_s);
     out += gb(u"[结束];;"_s);
     for (int i = 0; i < 50; ++i)
@@ -67,6 +70,8 @@ TEST(MicroTransfer, MissingFileIsRefusedAndNoCopyIsMade)
     EXPECT_EQ(MicroTransfer::testPattern(3), QByteArray("A2F0E"));
 }
 
+// The window sends what the program saves: a file it reads whole and whose student weeks the
+// program's check finds current (here it holds none).
 TEST(MicroTransferWindow, SendsEveryByteAndSaysWhenDone)
 {
     TerminalSimulator sim;
@@ -79,6 +84,7 @@ TEST(MicroTransferWindow, SendsEveryByteAndSaysWhenDone)
     AppSettings settings{t.folder() + u"settings.ini"_s};
     RecordingOpener opener;
     AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
+    ctx.studentWeek = StudentWeekCheck::guard(t.db, state);
     MicroTransferWindow w(ctx);
 
     w.startTransfer();
@@ -88,16 +94,23 @@ TEST(MicroTransferWindow, SendsEveryByteAndSaysWhenDone)
     w.startTransfer();
     EXPECT_TRUE(dialogs.lastText().startsWith(u"警告：没有找到文件："_s));
 
-    ASSERT_TRUE(TextFile::writeLines(t.folder() + u"TxtWB.txt"_s, {u"张三"_s, u"1 语数英"_s, u"[结束]"_s}).ok());
+    MicroTimetable file;
+    file.date = u"2026/9/1"_s;
+    file.classes = 1;
+    file.periods = 1;
+    file.days = 1;
+    file.blocks << MicroTimetable::Block{MicroTimetable::Kind::Class, {}, u"高一1"_s, {}, {{1, {u"语文"_s}}}};
+    ASSERT_TRUE(MicroTimetableFile::write(t.folder() + u"TxtWB.txt"_s, file).ok());
+    const QStringList lines = MicroTimetableFile::lines(file);
     QSignalSpy finished(&w, &MicroTransferWindow::transferFinished);
     w.startTransfer();
     EXPECT_EQ(dialogs.lastText(),
-              u"提示：共有 "_s + QString::number(expectedStream().size()) + u" 字节，传输过程需要较长一段时间。"_s);
+              u"提示：共有 "_s + QString::number(expectedStream(lines).size()) + u" 字节，传输过程需要较长一段时间。"_s);
     ASSERT_TRUE(finished.wait(5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.received().size() >= expectedStream().size(); }, 5000));
-    EXPECT_EQ(sim.received(), expectedStream());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.received().size() >= expectedStream(lines).size(); }, 5000));
+    EXPECT_EQ(sim.received(), expectedStream(lines));
     EXPECT_EQ(w.findChild<QLabel*>(u"Label2"_s)->text(), u"传输完成！"_s);
-    EXPECT_EQ(w.findChild<QProgressBar*>(u"ProgressBar1"_s)->value(), 3);
+    EXPECT_EQ(w.findChild<QProgressBar*>(u"ProgressBar1"_s)->value(), lines.size());
 }
 
 } // namespace
