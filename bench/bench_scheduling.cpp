@@ -316,7 +316,7 @@ public:
     QString last;
 
 protected:
-    void showMessage(const QString& text, const QString&, const QString&) override { last = text; }
+    void showMessage(const QString& text, const QString&, const QString&, const QString&) override { last = text; }
 };
 
 // "自动排课 › 全校各班" in the whole-school window, drawn off screen, on the large school with both

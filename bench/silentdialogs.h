@@ -22,6 +22,6 @@ public:
     std::optional<quint32> chooseColor(quint32) override { return std::nullopt; }
 
 protected:
-    void showMessage(const QString&, const QString&, const QString&) override {}
-    void showListMessage(const QString&, const QStringList&, const QString&) override {}
+    void showMessage(const QString&, const QString&, const QString&, const QString&) override {}
+    void showListMessage(const QString&, const QString&, const QStringList&, const QString&) override {}
 };

@@ -60,6 +60,8 @@ int main(int argc, char** argv)
     AppSettings settings;
     DesktopFileOpener opener(dialogs);
     Database db;
+    // Every message from here on carries what the clerk is owed about the plan's file.
+    dialogs.tellOf(db.fileState());
     const Status opened = db.open(state.DatabasePath);
     ChangeNotifier notifier;
     // The shared state follows every announced write for as long as the program runs.

@@ -56,7 +56,7 @@ Result<QString> PlanClear::clearContents(bool locked)
         return Result<QString>::failure(
             FailureDetail::attach(kClearFailed + u"已清空的部分全部撤销，数据未作任何改动。"_s, FailureDetail::parts(done.error()).second));
     storage.announce({DivisionStorage::Reshape::Emptied});
-    return PlanFile::noted(u"已完成清空！"_s, db);
+    return u"已完成清空！"_s;
 }
 
 Result<QString> PlanClear::clearAll()

@@ -11,7 +11,6 @@
 #include "division/planclear.h"
 #include "platform/database.h"
 #include "platform/failuredetail.h"
-#include "platform/planfile.h"
 #include "platform/schema.h"
 #include "platform/textfile.h"
 #include "timetable/timetablestorage.h"
@@ -96,10 +95,7 @@ Result<PlanRestore::Report> PlanRestore::restoreFile(const QString& path,
     const Status restored = restore(reading->plan, [&] { return teachers = withTeacherTimetables(); });
     if (!restored)
         return R::failure(restored.error());
-    // Restored, but the file alone may not hold it yet: the clerk is told before copying it.
-    Report done = report(*reading, teachers, !PlanClear::classCapacity(m_db).isNull());
-    done.text = PlanFile::noted(done.text, m_db.connection());
-    return done;
+    return report(*reading, teachers, !PlanClear::classCapacity(m_db).isNull());
 }
 
 PlanRestore::Report PlanRestore::report(const BackupReader::Reading& reading, bool teacherTimetables,

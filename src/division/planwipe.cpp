@@ -2,7 +2,6 @@
 
 #include "division/planclear.h"
 #include "platform/database.h"
-#include "platform/planfile.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,7 +29,7 @@ Result<QString> PlanWipe::run(Way way)
     }
     if (const Status s = deleteAllRows(); !s)
         return Result<QString>::failure(s.error());
-    return PlanFile::noted(u"已完成全部表的逐表清空操作."_s, m_db.connection());
+    return u"已完成全部表的逐表清空操作."_s;
 }
 
 Status PlanWipe::replaceFile()

@@ -9,7 +9,6 @@
 #include "masterimport/masterreplay.h"
 #include "platform/database.h"
 #include "platform/failuredetail.h"
-#include "platform/planfile.h"
 #include "scheduling/classmodeboard.h"
 
 #include <QRegularExpression>
@@ -95,7 +94,7 @@ Result<QString> MasterWorkbookImport::importPlan(const MasterPlan& plan, const Q
     if (!replayed)
         return R::failure(replayed.error());
     PlanClear::planReplaced(m_notifier);
-    return PlanFile::noted(MasterReplay::summary(*replayed), m_db.connection());
+    return MasterReplay::summary(*replayed);
 }
 
 // The plan tables and every placement are savepoints inside one outer savepoint of one batch:

@@ -4,11 +4,12 @@
 #include <QString>
 #include <QStringList>
 
+class PlanFileState;
 struct sqlite3;
 
 // What the database's own files share about a connection: its kept statements
-// (databasestatements.cpp), its open write batch (databasebatches.cpp) and what the fold of its
-// journal after a commit left (planfile.cpp). Nothing outside src/platform/ includes this.
+// (databasestatements.cpp), its open write batch (databasebatches.cpp) and the plan state its
+// folds write (planfile.cpp). Nothing outside src/platform/ includes this.
 namespace ConnectionState {
 
 // Finalises the connection's kept statements; before it closes, or after its tables changed shape.
@@ -36,21 +37,11 @@ QString lostCause(const QSqlDatabase& db);
 void outermostEnded(const QSqlDatabase& db);
 
 // Whether commits on the connection fold its write-ahead journal into the file (a writable plan
-// in WAL mode), set once it is open; the fold itself is PlanFile's (PlanFile::foldAfterCommit).
-void setFolding(const QSqlDatabase& db, bool on);
-// What the last fold after a commit left: kept with the connection's other notes and dropped
-// when it closes.
-struct FoldState {
-    bool folding = false;
-    QString unfolded;   // the driver's words of what kept the fold from completing; empty when it completed
-    QString unsynced;   // the driver's words of a journal that could not be synced after a short fold
-    bool owed = false;  // the clerk has not been told of the short fold yet
-    QString toldAlone;  // the words last shown on their own since a fold last completed
-};
-// The connection's fold state; null when the connection has none (never folded, or closed).
-FoldState* foldState(const QSqlDatabase& db);
-// The names of the connections whose clerk is owed the words of a short fold.
-QStringList owingConnections();
+// in WAL mode), set once it is open: `file` is the plan's state, which each fold after a commit
+// writes (PlanFile::foldAfterCommit); null when the connection does not fold.
+void setFolding(const QSqlDatabase& db, PlanFileState* file);
+// The plan state the connection's folds write; null when it does not fold (or is closed).
+PlanFileState* planFile(const QSqlDatabase& db);
 // The connection's SQLite handle; null when it is closed or not SQLite's.
 sqlite3* handleOf(const QSqlDatabase& db);
 // SQLite's words of the handle's last failure, with the system's cause where SQLite names none.

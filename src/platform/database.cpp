@@ -6,6 +6,7 @@
 #include "platform/connectionstate.h"
 #include "platform/failuredetail.h"
 #include "platform/openchecks.h"
+#include "platform/planfile.h"
 #include "platform/schema.h"
 #include "platform/tables.h"
 
@@ -45,6 +46,7 @@ QString openFailure(const QString& path, const QString& reason)
 
 Database::Database()
     : m_connectionName(u"lumo-"_s + QString::number(g_connectionSerial.fetchAndAddRelaxed(1)))
+    , m_fileState(std::make_unique<PlanFileState>())
 {
 }
 
@@ -111,6 +113,7 @@ Status Database::openWith(const QString& path, bool readOnly)
     }
     m_connection = QSqlDatabase::database(m_connectionName, false);
     m_path = path;
+    m_fileState->opened(path);
     if (readOnly)
         return {};
     // A newer program's file is refused before anything here changes a byte of it (the journal
@@ -140,7 +143,7 @@ Status Database::openWith(const QString& path, bool readOnly)
     const Result<RowSet> mode = selectRows(connection(), u"PRAGMA journal_mode"_s);
     const bool journalled = mode && !mode->rows.isEmpty() && mode->rows.first().value(0).toString() == u"wal"_s;
     // From here on every action folds, the schema brought up to date included.
-    ConnectionState::setFolding(connection(), journalled);
+    ConnectionState::setFolding(connection(), journalled ? m_fileState.get() : nullptr);
     Status upgraded = upgrade(known);
     if (!upgraded.ok()) {
         close();

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+class PlanFileState;
+
 // The plan's SQLite file. One object owns one named connection; opening a writable database
 // brings its schema up to the program's own in place (tables and columns added, never dropped).
 class Database {
@@ -34,6 +36,9 @@ public:
     bool isOpen() const;
     QString path() const { return m_path; }
     QSqlDatabase connection() const;
+    // What the clerk is owed about the plan's file (the note of a fold cut short), kept across
+    // every plan this object opens and reset at each open; the message layer asks it.
+    PlanFileState& fileState() const { return *m_fileState; }
 
     bool hasTable(const QString& table) const;
     // The number of upgrade steps the file has been through (PRAGMA user_version); -1 unread.
@@ -82,6 +87,7 @@ private:
     QSqlDatabase m_connection;
     QString m_path;
     DatabaseGuard m_guard;
+    std::unique_ptr<PlanFileState> m_fileState;
 };
 
 // Identifiers built from user text (course columns) pass through here and nowhere else.

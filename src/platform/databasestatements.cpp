@@ -198,13 +198,13 @@ StatementCache& statements()
 
 // Per connection: the driver's text of its last failed statement, how many transactions that did
 // not start are under way (their writes must not run on their own, in autocommit), the cause of a
-// transaction SQLite ended under its owner, what the last fold of the journal left, and the memos
+// transaction SQLite ended under its owner, the plan state its folds write, and the memos
 // kept beside it.
 struct ConnectionNotes {
     QString lastError;
     int unstarted = 0;
     QString lostCause;
-    ConnectionState::FoldState fold;
+    PlanFileState* folding = nullptr;
     // Counts what sets a memo aside beside the rows changed (a rollback, a failed statement, a
     // table's new shape), which SQLite's own count of changed rows does not see.
     quint64 undone = 0;
@@ -520,26 +520,15 @@ void outermostEnded(const QSqlDatabase& db)
         it->second.lostCause.clear();
 }
 
-void setFolding(const QSqlDatabase& db, bool on)
+void setFolding(const QSqlDatabase& db, PlanFileState* file)
 {
-    FoldState& fold = notes()[db.connectionName()].fold;
-    fold = FoldState{};
-    fold.folding = on;
+    notes()[db.connectionName()].folding = file;
 }
 
-FoldState* foldState(const QSqlDatabase& db)
+PlanFileState* planFile(const QSqlDatabase& db)
 {
     const auto it = notes().find(db.connectionName());
-    return it == notes().end() ? nullptr : &it->second.fold;
-}
-
-QStringList owingConnections()
-{
-    QStringList names;
-    for (const auto& [name, n] : notes())
-        if (n.fold.owed)
-            names << name;
-    return names;
+    return it == notes().end() ? nullptr : it->second.folding;
 }
 
 sqlite3* handleOf(const QSqlDatabase& db)

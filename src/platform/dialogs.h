@@ -1,27 +1,34 @@
 #pragma once
 
 #include "platform/failuredetail.h"
+#include "platform/planfile.h"
 #include "platform/result.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 // Every question the program puts to the user goes through here, so tests can script the
 // answers and read the exact texts asked. Titles empty means the program's own caption.
 //
-// Every message shown here carries the words the clerk is owed of a plan file that holds his
-// last action only with its journal (PlanFile::takeOwedNotes), so no window says done without
-// them; an action that shows no message has them shown by the dialogs made last, once the
-// action's handler returned to the event loop.
+// The dialogs tell of one plan's file (tellOf): every message and list shown carries the note the
+// clerk is owed while that file holds his last action only with its journal, so no window says
+// done without it; after an action that shows no message the note is shown on its own, once the
+// action's handler returned to the event loop. Both ask the file's one PlanFileState.
 class Dialogs {
 public:
     enum class Answer { Yes, No, Cancel };
 
-    Dialogs();
-    virtual ~Dialogs();
+    Dialogs() = default;
+    virtual ~Dialogs() = default;
     Dialogs(const Dialogs&) = delete;
     Dialogs& operator=(const Dialogs&) = delete;
+
+    // The plan's file whose note these dialogs show (Database::fileState); the file may go first.
+    void tellOf(PlanFileState& file);
 
     // A message with an OK button. A database driver's text attached to it (FailureDetail) is
     // taken off the sentence and shown on a detail line.
@@ -64,15 +71,46 @@ public:
     virtual std::optional<quint32> chooseColor(quint32 initial) = 0;
 
 protected:
-    // messageWithDetail and listMessage as shown, the owed words already in `text`.
-    virtual void showMessage(const QString& text, const QString& detail, const QString& title) = 0;
-    virtual void showListMessage(const QString& text, const QStringList& lines, const QString& title) = 0;
+    // messageWithDetail and listMessage as shown: `note` is the plan file's note the clerk is
+    // owed (empty when none), kept apart from the action's own `text` so that it is shown where
+    // it is read first, whatever the length of the text.
+    virtual void showMessage(const QString& text, const QString& note, const QString& detail, const QString& title) = 0;
+    virtual void showListMessage(const QString& text, const QString& note, const QStringList& lines,
+                                 const QString& title) = 0;
 
 private:
-    // Shows the owed words on their own through the dialogs made last, once the event loop
-    // runs again (nothing when a message took them by then).
-    static void showOwedLater();
+    QString owedNote() { return m_file ? m_file->takeForMessage() : QString(); }
+
+    QPointer<PlanFileState> m_file;
+    // Receives the file's noteOwed while both live.
+    std::unique_ptr<QObject> m_listener;
 };
+
+inline void Dialogs::tellOf(PlanFileState& file)
+{
+    m_file = &file;
+    m_listener = std::make_unique<QObject>();
+    // Queued: an action that shows its outcome has taken the note into its message by the time
+    // the event loop runs again; one that shows none (a row cleared, a cell edited) has it shown
+    // on its own then.
+    QObject::connect(
+        &file, &PlanFileState::noteOwed, m_listener.get(),
+        [this] {
+            if (const QString note = m_file ? m_file->takeAlone() : QString(); !note.isEmpty())
+                showMessage(QString(), note, QString(), QString());
+        },
+        Qt::QueuedConnection);
+}
+
+inline void Dialogs::messageWithDetail(const QString& text, const QString& detail, const QString& title)
+{
+    showMessage(text, owedNote(), detail, title);
+}
+
+inline void Dialogs::listMessage(const QString& text, const QStringList& lines, const QString& title)
+{
+    showListMessage(text, owedNote(), lines, title);
+}
 
 inline QString Dialogs::workbookFileName(const QString& title, const QString& suggested)
 {

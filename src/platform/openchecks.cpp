@@ -37,11 +37,18 @@ QString lockedText(const QString& path)
         + u"”正被另一个程序使用（已被锁定），现在无法打开。请关闭正在使用该文件的程序后再启动本系统。"_s;
 }
 
+// A file that fails the check may be a copy of the plan's file taken alone while its journal held
+// work not yet folded in: the journal beside it may make it whole. Otherwise the last backup is
+// the way back.
 QString damagedText(const QString& path)
 {
+    const QString journal = QFileInfo(path).fileName() + u"-wal"_s;
     return u"数据库文件“"_s + shownPath(path)
-        + u"”已损坏（完整性检查未通过），为免损失更多数据，本系统没有打开它。请先把该文件另外复制一份留存"
-          u"（其中的数据仍可能抢救出来），再用最近的备份替换它。"_s;
+        + u"”已损坏（完整性检查未通过），为免损失更多数据，本系统没有打开它，也没有读取或改动其中的内容。"
+          u"如果它是单独复制来的，请把原处与它放在一起的日志文件 "_s
+        + journal
+        + u" 也复制过来，放在它旁边，再重新启动本系统；找不到这个日志文件时，请先把它另外复制一份留存"
+          u"（其中的数据仍可能抢救出来），再把它移出数据文件夹，重新启动本系统，用“一键恢复”从最近的备份恢复排课方案。"_s;
 }
 
 } // namespace
@@ -93,8 +100,11 @@ QString writeProblem(const QString& path)
 
 QString damage(const QSqlDatabase& db, const QString& path)
 {
+    // The whole check, not the quick one: a copy torn while its journal was being folded in can
+    // hold every page well formed, its tables short of rows their indexes still list, which only
+    // the whole check compares. It stops at the first fault.
     QSqlQuery check(db);
-    if (!check.exec(u"PRAGMA quick_check"_s))
+    if (!check.exec(u"PRAGMA integrity_check(1)"_s))
         return errorText(db, path, check.lastError());
     const bool fine = check.next() && check.value(0).toString() == u"ok"_s && !check.next();
     return fine ? QString() : damagedText(path);

@@ -20,7 +20,8 @@ QString errorText(const QSqlDatabase& db, const QString& path, const QSqlError& 
 // The refusal of a file that is not this program's database (another program's, or no database),
 // naming the whole path as the other refusals do.
 QString foreignText(const QString& path);
-// SQLite's own quick check: damage would otherwise show only as tables that read empty.
+// SQLite's own integrity check, before anything is read from the file: damage would otherwise
+// show only as tables that read short or empty, and be exported and backed up as it is.
 QString damage(const QSqlDatabase& db, const QString& path);
 // Takes the write lock once and gives it back: another program holding the file, or a file
 // SQLite finds read-only after all, is said now rather than at the first save.

@@ -25,12 +25,6 @@ const QString kNotWhole = u"新数据库文件未能写成一个完整的文件�
 // enough that a reader holding the file does not stall every action.
 constexpr int kFoldWaitMs = 200;
 
-std::function<void()>& owedHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
 // The journal synced through the connection's own file layer. With normal syncing a commit
 // writes its frames unsynced and SQLite syncs them only when a fold begins to copy them, which a
 // reader on an older commit can keep from happening at all. The driver's words of a failure;
@@ -49,14 +43,6 @@ QString syncJournal(sqlite3* handle)
     return FailureDetail::withWriteError(QString::fromUtf8(sqlite3_errstr(rc)), error);
 }
 
-// A folding connection's state after a fold that completed.
-ConnectionState::FoldState whole()
-{
-    ConnectionState::FoldState state;
-    state.folding = true;
-    return state;
-}
-
 // The words of a cause, for a sentence that goes on after them.
 QString causeWords(const QString& driverText)
 {
@@ -70,15 +56,15 @@ namespace PlanFile {
 
 void foldAfterCommit(const QSqlDatabase& db)
 {
-    ConnectionState::FoldState* state = ConnectionState::foldState(db);
-    if (!state || !state->folding)
+    PlanFileState* file = ConnectionState::planFile(db);
+    if (!file)
         return;
     sqlite3* handle = ConnectionState::handleOf(db);
     if (!handle || !sqlite3_get_autocommit(handle))
         return;
     // An empty journal has nothing to fold (a commit that wrote nothing): the file is as it was.
     if (QFileInfo(db.databaseName() + u"-wal"_s).size() == 0) {
-        *state = whole();
+        file->foldCompleted();
         return;
     }
     // A passive fold copies every frame no reader still needs into the file and syncs it, and
@@ -106,19 +92,12 @@ void foldAfterCommit(const QSqlDatabase& db)
     if (cause.isEmpty() && (frames < 0 || folded < frames))
         cause = u"database is locked"_s;
     if (cause.isEmpty()) {
-        *state = whole();
+        file->foldCompleted();
         return;
     }
     // The action now lives in the journal alone: it is synced before the clerk is told it is
     // saved, one sync for the action, whatever the fold managed.
-    const QString toldAlone = state->toldAlone;
-    *state = whole();
-    state->toldAlone = toldAlone;
-    state->unfolded = cause;
-    state->unsynced = syncJournal(handle);
-    state->owed = true;
-    if (const std::function<void()>& hook = owedHook())
-        hook();
+    file->foldCameShort(cause, syncJournal(handle));
 }
 
 Status foldClosedFile(const QString& path)
@@ -167,65 +146,65 @@ Status wholeFile(const Database& db)
     return {};
 }
 
-QString journalNote(const QSqlDatabase& db)
+} // namespace PlanFile
+
+void PlanFileState::opened(const QString& path)
 {
-    const ConnectionState::FoldState* state = ConnectionState::foldState(db);
-    if (!state || state->unfolded.isEmpty())
+    m_fileName = QFileInfo(path).fileName();
+    foldCompleted();
+}
+
+void PlanFileState::foldCompleted()
+{
+    m_unfolded.clear();
+    m_unsynced.clear();
+    m_owed = false;
+    m_told.clear();
+}
+
+void PlanFileState::foldCameShort(const QString& cause, const QString& unsynced)
+{
+    m_unfolded = cause;
+    m_unsynced = unsynced;
+    m_owed = true;
+    emit noteOwed();
+}
+
+QString PlanFileState::note() const
+{
+    if (m_unfolded.isEmpty())
         return {};
-    const QString file = QFileInfo(db.databaseName()).fileName();
-    QString note = u"已保存的内容未能全部并入数据库文件 "_s + file + u"（"_s + causeWords(state->unfolded)
-        + u"）：单独一个 "_s + file + u" 可能缺少已保存的内容，甚至无法打开；排课方案只有 "_s + file
-        + u" 与其日志文件 "_s + file + u"-wal 合在一起才完整，复制、移动或备份时这两个文件必须放在一起，不可分开。"_s;
-    if (!state->unsynced.isEmpty())
-        note += u"日志文件 "_s + file + u"-wal 也未能写入磁盘（"_s + causeWords(state->unsynced)
+    const QString& file = m_fileName;
+    // A copy of the file alone, taken while the fold is cut short, may hold pages of different
+    // commits: not merely older, but damaged, missing work saved long before, and opening all
+    // the same.
+    QString note = u"已保存的内容未能全部并入数据库文件 "_s + file + u"（"_s + causeWords(m_unfolded)
+        + u"）：单独一个 "_s + file
+        + u" 可能已经损坏，缺少的可能不只是最近保存的内容，连更早保存的内容也可能缺失，而它照样能够打开，看不出缺了什么；"
+          u"排课方案只有 "_s
+        + file + u" 与其日志文件 "_s + file
+        + u"-wal 合在一起才完整，复制、移动或备份时这两个文件必须放在一起，不可分开。"_s;
+    if (!m_unsynced.isEmpty())
+        note += u"日志文件 "_s + file + u"-wal 也未能写入磁盘（"_s + causeWords(m_unsynced)
             + u"）：断电或死机时，最近保存的内容可能丢失。"_s;
     return note;
 }
 
-QString takeNote(const QSqlDatabase& db)
+QString PlanFileState::takeForMessage()
 {
-    ConnectionState::FoldState* state = ConnectionState::foldState(db);
-    if (!state || !std::exchange(state->owed, false))
+    if (!std::exchange(m_owed, false))
         return {};
-    return journalNote(db);
+    m_told = note();
+    return m_told;
 }
 
-QString takeOwedNotes()
+QString PlanFileState::takeAlone()
 {
-    QStringList notes;
-    for (const QString& name : ConnectionState::owingConnections())
-        if (const QString note = takeNote(QSqlDatabase::database(name, false)); !note.isEmpty())
-            notes << note;
-    return notes.join(u'\n');
+    if (!std::exchange(m_owed, false))
+        return {};
+    const QString words = note();
+    if (words == m_told)
+        return {};
+    m_told = words;
+    return words;
 }
-
-QString takeOwedNotesAlone()
-{
-    QStringList notes;
-    for (const QString& name : ConnectionState::owingConnections()) {
-        const QSqlDatabase db = QSqlDatabase::database(name, false);
-        const QString note = takeNote(db);
-        ConnectionState::FoldState* state = ConnectionState::foldState(db);
-        if (note.isEmpty() || !state || note == state->toldAlone)
-            continue;
-        state->toldAlone = note;
-        notes << note;
-    }
-    return notes.join(u'\n');
-}
-
-QString noted(const QString& message, const QSqlDatabase& db)
-{
-    const QString note = takeNote(db);
-    if (note.isEmpty())
-        return message;
-    const auto [sentence, detail] = FailureDetail::parts(message);
-    return FailureDetail::attach(sentence.isEmpty() ? note : sentence + u'\n' + note, detail);
-}
-
-void whenNoteOwed(std::function<void()> owed)
-{
-    owedHook() = std::move(owed);
-}
-
-} // namespace PlanFile

@@ -1,6 +1,5 @@
 #include "scheduling/autoschedule.h"
 
-#include "platform/planfile.h"
 #include "timetable/teacherbookings.h"
 
 #include <algorithm>
@@ -125,15 +124,8 @@ public:
     Result<QString> finish(const Result<QString>& outcome)
     {
         const Status s = m_batch.commit();
-        if (s) {
-            if (!outcome)
-                return outcome;
-            // The pass's own message says it when the plan stands whole only with its journal;
-            // the session then does not say it again.
-            const QString said = PlanFile::noted(*outcome, m_session.board().database().connection());
-            static_cast<void>(m_session.takeJournalNote());
-            return said;
-        }
+        if (s)
+            return outcome;
         ClassModeBoard& board = m_session.board();
         board.load();
         if (const Result<ClassView> view = board.selectClass(m_session.entry()); view)

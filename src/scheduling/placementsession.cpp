@@ -1,7 +1,5 @@
 #include "scheduling/placementsession.h"
 
-#include "platform/planfile.h"
-
 using namespace Qt::StringLiterals;
 
 void PlacementSession::setClass(int classIndex, const ClassView& view)
@@ -158,15 +156,4 @@ TeacherOverlay PlacementSession::overlay() const
 TeacherWorkload PlacementSession::workload() const
 {
     return teacherWorkload(m_board.plan(), m_selectedTeacher);
-}
-
-QString PlacementSession::takeJournalNote()
-{
-    // The click's own short fold is told here or not at all (not again by the next message).
-    static_cast<void>(PlanFile::takeNote(m_board.database().connection()));
-    const QString note = PlanFile::journalNote(m_board.database().connection());
-    if (note == m_toldNote)
-        return {};
-    m_toldNote = note;
-    return note;
 }

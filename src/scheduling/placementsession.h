@@ -64,11 +64,6 @@ public:
     TeacherOverlay overlay() const;
     TeacherWorkload workload() const;
 
-    // After a placement by hand (its save ends an action of its own): the words the clerk must
-    // read when the plan now stands whole only with its journal (PlanFile::journalNote), once for
-    // each time that comes about, so a clerk placing lesson after lesson is not told at every click.
-    QString takeJournalNote();
-
 private:
     Status replay(const UndoHistory::Entry& entry);
 
@@ -86,5 +81,4 @@ private:
     bool m_selectedPainted = false;
     bool m_pairsShown = false;
     QSet<int> m_swapMarks;
-    QString m_toldNote;
 };

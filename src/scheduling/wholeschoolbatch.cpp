@@ -3,7 +3,6 @@
 #include "core/helpers.h"
 #include "core/namerules.h"
 #include "platform/failuredetail.h"
-#include "platform/planfile.h"
 #include "timetable/lessontext.h"
 #include "timetable/teacherbookings.h"
 
@@ -119,9 +118,8 @@ QString FillOutcome::message() const
             + failure;
     const QString text = stopped ? u"自动排课已停止。"_s : QString();
     // A course without its teacher was not placed either: it is named as the boards name it.
-    const QString said = text + joinedMessage(u"以下班级课程尚有课时未能排入："_s, leftOver + teacherMissing,
-                                              u"各班待排课时均已排入。"_s);
-    return journalNote.isEmpty() ? said : said + u'\n' + journalNote;
+    return text + joinedMessage(u"以下班级课程尚有课时未能排入："_s, leftOver + teacherMissing,
+                                u"各班待排课时均已排入。"_s);
 }
 
 FillOutcome fillRow(WholeSchoolBoard& board, RandomSource& random, BatchPacer& pacer)
@@ -140,7 +138,6 @@ FillOutcome fillRow(WholeSchoolBoard& board, RandomSource& random, BatchPacer& p
     }
     board.selectRow(row);
     noteLeftOver(board, out);
-    out.journalNote = PlanFile::takeNote(board.database().connection());
     return out;
 }
 
@@ -211,7 +208,6 @@ FillOutcome fillAll(WholeSchoolBoard& board, RandomSource& random, BatchPacer& p
     }
     if (Status s = run.commit(); !s)
         return undone(s.error());
-    out.journalNote = PlanFile::takeNote(board.database().connection());
     pacer.progress(board.rowCount(), board.rowCount());
     board.selectRow(0);
     return out;

@@ -38,7 +38,6 @@ struct FillOutcome {
     bool undone = false;
     bool partlyKept = false;
     bool stopped = false;
-    QString journalNote;    // PlanFile::takeNote once the run's lessons were committed
     QString message() const;
 };
 // Both fills keep one row rule: each course at most once a day while its weekly periods fit the

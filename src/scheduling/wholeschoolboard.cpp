@@ -9,7 +9,6 @@
 #include "core/weeklimits.h"
 #include "division/divisionstorage.h"
 #include "platform/failuredetail.h"
-#include "platform/planfile.h"
 #include "platform/tables.h"
 #include "scheduling/boardloader.h"
 #include "scheduling/divisionfit.h"
@@ -724,27 +723,27 @@ void WholeSchoolBoard::discardRow()
     repaint();
 }
 
-Result<QString> WholeSchoolBoard::clearAll()
+Status WholeSchoolBoard::clearAll()
 {
     if (rowCount() == 0)
-        return QString();
+        return {};
     {
         const QSqlDatabase db = m_db.connection();
         Transaction tx(db);
         if (Status s = tx.started(u"清除失败：无法开始写入数据库。"_s); !s)
-            return Result<QString>::failure(s.error());
+            return s;
         const TimetableStorage storage(m_db, m_notifier, this);
         if (Status s = storage.deleteAll(); !s)
-            return Result<QString>::failure(u"清除失败："_s + s.error());
+            return Status::failure(u"清除失败："_s + s.error());
         if (Status s = tx.commit(u"清除失败：数据库未能提交。"_s); !s)
-            return Result<QString>::failure(s.error());
+            return s;
         storage.announce({}, {});
     }
     m_plan.classTimetables.clear();
     m_plan.teacherTimetables.clear();
     m_unsaved = m_headersLocked = false;
     selectRow(0);
-    return PlanFile::takeNote(m_db.connection());
+    return {};
 }
 
 Status WholeSchoolBoard::clearRow()

@@ -146,9 +146,8 @@ public:
     // row, one transaction), announced when the batch commits; otherwise it commits on its own.
     void setSavesJoinBatch(bool on) { m_joinBatch = on; }
     const Database& database() const { return m_db; }
-    // "全校清除": both timetables emptied in one transaction. The value is what the clerk must
-    // still be told once it is done (PlanFile::takeNote), empty when nothing.
-    Result<QString> clearAll();
+    // "全校清除": both timetables emptied in one transaction.
+    Status clearAll();
     Status clearRow();
     // Empties one column in every row and saves each row; returns the classes saved. A row whose
     // save fails keeps its lessons and is named in the failure.

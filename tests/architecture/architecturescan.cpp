@@ -395,10 +395,8 @@ private:
     void checkAreaInclude(const SourceFile& file, int line, const QString& written, int rank)
     {
         const QString header = resolved(file, written);
-        // Questions are asked by windows: logic takes answers as parameters or callbacks. The door's
-        // own files are not logic asking.
-        if (header == QLatin1String("platform/dialogs.h") && isLogic(file) && file.path != QLatin1String("src/platform/dialogs.h")
-            && file.path != QLatin1String("src/platform/dialogs.cpp"))
+        // Questions are asked by windows: logic takes answers as parameters or callbacks.
+        if (header == QLatin1String("platform/dialogs.h") && isLogic(file) && file.path != QLatin1String("src/platform/dialogs.h"))
             add(DialogsInLogic, file, line, header,
                 QStringLiteral("\"%1\": logic asks nothing; the window asks, or hands the logic a callback").arg(header));
         const QStringList parts = header.split(QLatin1Char('/'));

@@ -190,6 +190,8 @@ const Planted Cases[] = {
     {"logic asking a question", "src/division/check.cpp",
      "#include \"platform/dialogs.h\"\n\nvoid warn(Dialogs& d)\n{\n    d.message(u\"x\"_s);\n}\n",
      Architecture::DialogsInLogic, "platform/dialogs.h", 1},
+    {"code of the dialogs' own in a logic folder", "src/platform/dialogs.cpp",
+     "#include \"platform/dialogs.h\"\n\nvoid Dialogs::tell() {}\n", Architecture::DialogsInLogic, "platform/dialogs.h", 1},
     {"a commit announced by a file that owns no table", "src/division/apply.cpp",
      "void told(ChangeNotifier* notifier)\n{\n    notifier->announce(DataChange{{Tables::Students}, {}, {}, nullptr});\n}\n",
      Architecture::AnnounceOutsideOwner, "announce", 3},

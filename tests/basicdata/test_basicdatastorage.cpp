@@ -194,7 +194,7 @@ TEST_F(BasicDataStorageTest, RewritingHeadTeachersAsStoredCommitsNothing)
         ASSERT_TRUE(storage.rewriteHeadTeachers(names, c.heads, 2).ok());
         EXPECT_EQ(t.column(u"SELECT 年级名 || '|' || 班别 || '|' || ifnull(班主任, '-') FROM 班级表 ORDER BY rowid"_s), c.rows);
         EXPECT_EQ(notices.seen.size(), c.written ? 1 : 0);
-        EXPECT_EQ(PlanFile::takeNote(t.sql()).isEmpty(), !c.written);
+        EXPECT_EQ(t.db.fileState().takeForMessage().isEmpty(), !c.written);
     }
 }
 

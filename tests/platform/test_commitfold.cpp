@@ -81,7 +81,7 @@ TEST_F(CommitFold, AnActionOfManyWritesCommitsOnceAndTheFileAloneHoldsIt)
         ASSERT_TRUE(action.commit().ok());
     }
     EXPECT_EQ(count.commits(), 1);
-    EXPECT_TRUE(PlanFile::journalNote(t.sql()).isEmpty());
+    EXPECT_TRUE(t.db.fileState().note().isEmpty());
     EXPECT_EQ(gradesInCopy(t.db.path(), false), (QStringList{u"高一"_s, u"高二"_s}));
     // The journal left beside it holds nothing the file lacks.
     EXPECT_EQ(gradesInCopy(t.db.path(), true), (QStringList{u"高一"_s, u"高二"_s}));
@@ -127,27 +127,34 @@ TEST_F(CommitFold, AFoldThatCannotCompleteIsSaidAndTheJournalKeepsThePlan)
         const Status saved = addGrade(db, u"高二"_s);
         FaultVfs::disarm();
         ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
-        const QString note = PlanFile::journalNote(db.sql());
+        const QString note = db.db.fileState().note();
         EXPECT_TRUE(note.contains(c.cause)) << note.toStdString();
         EXPECT_TRUE(note.contains(u"dbLumo.db-wal"_s) && note.contains(u"不可分开"_s)) << note.toStdString();
-        // The file alone is not called the plan as it was: it may lack the action or not open.
-        EXPECT_TRUE(note.contains(u"单独一个 dbLumo.db 可能缺少已保存的内容，甚至无法打开"_s)) << note.toStdString();
+        // The file alone is not called the plan as it was, short of the action: a copy of it may
+        // be damaged, lack older work too, and open all the same.
+        EXPECT_TRUE(note.contains(u"单独一个 dbLumo.db 可能已经损坏，缺少的可能不只是最近保存的内容，连更早保存的内容也可能缺失，"
+                                  u"而它照样能够打开"_s))
+            << note.toStdString();
         if (c.unsynced.isEmpty())
             EXPECT_FALSE(note.contains(u"断电"_s)) << note.toStdString();
         else
             EXPECT_TRUE(note.contains(u"dbLumo.db-wal 也未能写入磁盘（"_s + c.unsynced) && note.contains(u"断电"_s))
                 << note.toStdString();
         // What an action says when done carries the words, before a driver's detail.
-        const auto [sentence, detail] = FailureDetail::parts(PlanFile::noted(FailureDetail::attach(u"已完成。"_s, u"x"_s), db.sql()));
-        EXPECT_EQ(sentence, u"已完成。\n"_s + note);
-        EXPECT_EQ(detail, u"x"_s);
+        ScriptedDialogs dialogs;
+        dialogs.tellOf(db.db.fileState());
+        dialogs.message(FailureDetail::attach(u"已完成。"_s, u"x"_s));
+        ASSERT_EQ(dialogs.asked().size(), 1);
+        EXPECT_EQ(dialogs.asked().first().text, u"已完成。\n"_s + note);
+        EXPECT_EQ(dialogs.asked().first().detail, u"x"_s);
         // The plan is whole with its journal.
         EXPECT_EQ(gradesInCopy(db.db.path(), true), (QStringList{u"高一"_s, u"高二"_s}));
         // The next action's fold completes: the file alone holds every action again.
         reader.reset();
         ASSERT_TRUE(addGrade(db, u"高三"_s).ok());
-        EXPECT_EQ(PlanFile::journalNote(db.sql()), QString());
-        EXPECT_EQ(PlanFile::noted(u"已完成。"_s, db.sql()), u"已完成。"_s);
+        EXPECT_EQ(db.db.fileState().note(), QString());
+        dialogs.message(u"已完成。"_s);
+        EXPECT_EQ(dialogs.lastText(), u"已完成。"_s);
         EXPECT_EQ(gradesInCopy(db.db.path(), false), (QStringList{u"高一"_s, u"高二"_s, u"高三"_s}));
     }
 }
@@ -158,8 +165,8 @@ TEST_F(CommitFold, AFoldThatCannotCompleteIsSaidAndTheJournalKeepsThePlan)
 TEST_F(CommitFold, TheClerkIsToldOfEveryShortFoldOnceWhateverTheActionShows)
 {
     ScriptedDialogs dialogs;
+    dialogs.tellOf(t.db.fileState());
     ASSERT_TRUE(addGrade(t, u"高一"_s).ok());
-    HeldReader reader(t.db.path());
     const struct {
         const char* name;
         std::function<void()> show;   // what the action shows when done
@@ -175,33 +182,38 @@ TEST_F(CommitFold, TheClerkIsToldOfEveryShortFoldOnceWhateverTheActionShows)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.clear();
+        HeldReader reader(t.db.path());
         ASSERT_TRUE(addGrade(t, u"高"_s + QString::number(grade++)).ok());
-        const QString note = PlanFile::journalNote(t.sql());
+        const QString note = t.db.fileState().note();
         ASSERT_FALSE(note.isEmpty());
         c.show();
         QCoreApplication::processEvents();
         ASSERT_EQ(dialogs.asked().size(), 1);
         EXPECT_EQ(dialogs.asked().first().kind, c.kind);
         EXPECT_EQ(dialogs.asked().first().text, c.shownText.isEmpty() ? note : c.shownText + u'\n' + note);
+        EXPECT_EQ(dialogs.asked().first().note, note);
         // Told once: the next message is its own.
         dialogs.message(u"请先选定班级。"_s);
         QCoreApplication::processEvents();
         EXPECT_EQ(dialogs.lastText(), u"请先选定班级。"_s);
+        // The reader gone, the next fold completes and owes nothing.
+        reader.release();
+        dialogs.clear();
+        ASSERT_TRUE(addGrade(t, u"高"_s + QString::number(grade++)).ok());
+        QCoreApplication::processEvents();
+        dialogs.message(u"已保存。"_s);
+        EXPECT_EQ(dialogs.messages(), QStringList{u"已保存。"_s});
     }
-    reader.release();
-    dialogs.clear();
-    ASSERT_TRUE(addGrade(t, u"高九"_s).ok());
-    QCoreApplication::processEvents();
-    dialogs.message(u"已保存。"_s);
-    EXPECT_EQ(dialogs.messages(), QStringList{u"已保存。"_s});
 }
 
 // Actions that show nothing of their own (a cell edited, one after another) while another program
 // holds the file are told once on their own, not at every edit; an action that shows its outcome
-// still carries the words, and once a fold completed the next short one is told again.
+// still carries the words, and the clerk, told by it, is not told again on his next edit. Once a
+// fold completed, the next short one is told again.
 TEST_F(CommitFold, ActionsThatShowNothingAreToldOnceWhileTheFileStaysHeld)
 {
     ScriptedDialogs dialogs;
+    dialogs.tellOf(t.db.fileState());
     ASSERT_TRUE(addGrade(t, u"高一"_s).ok());
     auto reader = std::make_unique<HeldReader>(t.db.path());
     int grade = 2;
@@ -210,7 +222,7 @@ TEST_F(CommitFold, ActionsThatShowNothingAreToldOnceWhileTheFileStaysHeld)
         QCoreApplication::processEvents();
     };
     editAndSettle();
-    const QString note = PlanFile::journalNote(t.sql());
+    const QString note = t.db.fileState().note();
     ASSERT_FALSE(note.isEmpty());
     editAndSettle();
     editAndSettle();
@@ -219,6 +231,7 @@ TEST_F(CommitFold, ActionsThatShowNothingAreToldOnceWhileTheFileStaysHeld)
     dialogs.clear();
     ASSERT_TRUE(addGrade(t, u"高"_s + QString::number(grade++)).ok());
     dialogs.message(u"已保存。"_s);
+    editAndSettle();
     EXPECT_EQ(dialogs.messages(), QStringList{u"已保存。"_s + u'\n' + note});
 
     dialogs.clear();
@@ -240,7 +253,7 @@ TEST_F(CommitFold, AReaderOfTheNewestCommitLeavesTheFileWhole)
     Transaction tx(t.sql());
     ASSERT_TRUE(tx.started());
     ASSERT_TRUE(tx.commit());   // nothing written: the reader's view is the newest
-    EXPECT_EQ(PlanFile::journalNote(t.sql()), QString());
+    EXPECT_EQ(t.db.fileState().note(), QString());
     EXPECT_EQ(gradesInCopy(t.db.path(), false), QStringList{u"高一"_s});
 }
 

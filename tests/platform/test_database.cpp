@@ -14,6 +14,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -283,34 +285,86 @@ QString openedByOrdinaryUser(const QString& path)
 
 } // namespace
 
+// A damaged file is refused at opening, before anything is read from it or written to it, and
+// the clerk is told what to do: bring its journal beside a copy taken alone, or go back to the
+// last backup.
 TEST(Database, DamagedFileIsRefusedAsDamagedAndLeftUntouched)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"dbLumo.db"_s);
-    {
-        Database db;
-        ASSERT_TRUE(db.open(path).ok());
-        for (int i = 0; i < 300; ++i)
-            ASSERT_TRUE(execute(db.connection(), u"INSERT INTO 教师表 (教师名) VALUES (?)"_s,
-                                {QString(u"教师"_s + QString::number(i))}).ok());
-    }
-    // Pages in the middle overwritten, as a failing disk or a killed copy tool leaves them.
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_GT(f.size(), 16 * 4096);
-    f.seek(4 * 4096);
-    f.write(QByteArray(3 * 4096, '\xA5'));
-    f.close();
-    const QByteArray damaged = fileBytes(path);
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> damage;
+    } cases[] = {
+        {"pages in the middle overwritten, as a failing disk or a killed copy tool leaves them",
+         [](const QString& path) {
+             {
+                 Database db;
+                 ASSERT_TRUE(db.open(path).ok());
+                 for (int i = 0; i < 300; ++i)
+                     ASSERT_TRUE(execute(db.connection(), u"INSERT INTO 教师表 (教师名) VALUES (?)"_s,
+                                         {QString(u"教师"_s + QString::number(i))}).ok());
+             }
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_GT(f.size(), 16 * 4096);
+             f.seek(4 * 4096);
+             f.write(QByteArray(3 * 4096, '\xA5'));
+         }},
+        // Every page well formed, but two classes' rows gone from 班级课表 while its index still
+        // lists them, as a copy of the file taken alone while its journal was being folded in
+        // leaves it; SQLite's quick check finds nothing.
+        {"rows gone that an index still lists",
+         [](const QString& path) {
+             const QString index = u"CREATE INDEX 班级课表_班级_节序 ON 班级课表 (班级, 节序)"_s;
+             {
+                 Database db;
+                 ASSERT_TRUE(db.open(path).ok());
+                 for (const QString& cls : {u"高一1"_s, u"高一2"_s, u"高一3"_s, u"高一4"_s})
+                     for (int p = 1; p <= 8; ++p)
+                         ASSERT_TRUE(execute(db.connection(), u"INSERT INTO 班级课表 (班级, 节序, 周一) VALUES (?, ?, '语文')"_s,
+                                             {cls, p}).ok());
+             }
+             const auto indexSql = [&](const QString& sql) {
+                 writeRawDatabase(path, {u"PRAGMA writable_schema = ON"_s,
+                                         u"UPDATE sqlite_master SET sql = '"_s + sql + u"' WHERE name = '班级课表_班级_节序'"_s});
+             };
+             indexSql(index + u" WHERE 0"_s);
+             writeRawDatabase(path, {u"DELETE FROM 班级课表 WHERE 班级 IN ('高一2', '高一3')"_s});
+             indexSql(index);
+             QStringList quick;
+             {
+                 QSqlDatabase raw = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"quick"_s);
+                 raw.setDatabaseName(path);
+                 ASSERT_TRUE(raw.open());
+                 QSqlQuery q(raw);
+                 ASSERT_TRUE(q.exec(u"PRAGMA quick_check"_s));
+                 while (q.next())
+                     quick << q.value(0).toString();
+                 q = QSqlQuery();
+                 raw.close();
+             }
+             QSqlDatabase::removeDatabase(u"quick"_s);
+             ASSERT_EQ(quick, QStringList{u"ok"_s});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"dbLumo.db"_s);
+        c.damage(path);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        const QByteArray damaged = fileBytes(path);
 
-    Database db;
-    const Status s = db.open(path);
-    ASSERT_FALSE(s.ok());
-    EXPECT_TRUE(s.error().contains(u"已损坏"_s)) << qPrintable(s.error());
-    EXPECT_TRUE(s.error().contains(QDir::toNativeSeparators(path))) << qPrintable(s.error());
-    EXPECT_TRUE(s.error().contains(u"备份"_s));
-    EXPECT_FALSE(db.isOpen());
-    EXPECT_EQ(fileBytes(path), damaged);
+        Database db;
+        const Status s = db.open(path);
+        ASSERT_FALSE(s.ok());
+        EXPECT_TRUE(s.error().contains(u"已损坏"_s)) << qPrintable(s.error());
+        EXPECT_TRUE(s.error().contains(QDir::toNativeSeparators(path))) << qPrintable(s.error());
+        EXPECT_TRUE(s.error().contains(u"日志文件 dbLumo.db-wal"_s)) << qPrintable(s.error());
+        EXPECT_TRUE(s.error().contains(u"从最近的备份恢复"_s)) << qPrintable(s.error());
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_EQ(fileBytes(path), damaged);
+    }
 }
 
 TEST(Database, FileLockedByAnotherProgramIsSaidToBeLocked)

@@ -13,8 +13,10 @@
 #include "support/heldreader.h"
 #include "support/killedchild.h"
 #include "support/quietobserver.h"
+#include "support/scripteddialogs.h"
 #include "wholeschoolfixture.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -109,8 +111,8 @@ QString clearEveryRow(WholeSchoolFixture& f)
 {
     WholeSchoolBoard board(f.t.db, f.state);
     EXPECT_TRUE(board.load().stop.isEmpty());
-    const Result<QString> cleared = board.clearAll();
-    return cleared ? *cleared : cleared.error();
+    const Status cleared = board.clearAll();
+    return cleared ? QString() : cleared.error();
 }
 
 QString priorityPass(WholeSchoolFixture& f)
@@ -139,7 +141,7 @@ TEST(OneAction, EachActionCommitsOnceAndTheFileAloneHoldsIt)
              c.session.selectLabel(1);
              const Result<PlacementChange> placed = c.session.rightClick(0);
              EXPECT_TRUE(placed && *placed == PlacementChange::Placed);
-             return c.session.takeJournalNote();
+             return QString();
          }},
     };
     for (const auto& c : cases) {
@@ -155,47 +157,52 @@ TEST(OneAction, EachActionCommitsOnceAndTheFileAloneHoldsIt)
             message = c.action(f);
             commits = count.commits();
         }
-        EXPECT_EQ(commits, 1);
-        EXPECT_FALSE(message.contains(u"不可分开"_s)) << message.toStdString();
+        EXPECT_EQ(commits, 1) << message.toStdString();
+        EXPECT_EQ(f.t.db.fileState().note(), QString());
         const QStringList after = lessons(f.t.sql());
         EXPECT_NE(after, before);
         EXPECT_EQ(lessonsInFileAlone(f.t.db.path()), after);
     }
 }
 
-// While another program holds an older view of the file, no action's fold can complete: each
-// says so in its message, and that the file must stay with its journal.
+// While another program holds an older view of the file, no action's fold can complete: the
+// clerk is told so once, in the action's message or, after lessons placed one by one, on its own,
+// and that the file must stay with its journal.
 TEST(OneAction, AnActionWhoseFoldCannotCompleteSaysTheJournalMustStay)
 {
     const struct {
         const char* name;
-        std::function<QString(WholeSchoolFixture&)> action;
+        std::function<QString(WholeSchoolFixture&)> action;   // its message; empty when it shows none
     } cases[] = {
         {"全校各班", fillEveryRow},
         {"全校清除", clearEveryRow},
         {"an automatic pass", priorityPass},
-        {"a lesson placed by hand",
+        {"lessons placed by hand",
          [](WholeSchoolFixture& f) {
              ClassModeScreen c(f);
-             c.session.selectLabel(1);
-             EXPECT_TRUE(c.session.rightClick(0).ok());
-             // Told once, not at every later click.
-             const QString note = c.session.takeJournalNote();
-             c.session.selectLabel(2);
-             EXPECT_TRUE(c.session.rightClick(1).ok());
-             EXPECT_EQ(c.session.takeJournalNote(), QString());
-             return note;
+             for (int label : {1, 2}) {
+                 c.session.selectLabel(label);
+                 EXPECT_TRUE(c.session.rightClick(label - 1).ok());
+                 QCoreApplication::processEvents();
+             }
+             return QString();
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WholeSchoolFixture f;
+        ScriptedDialogs dialogs;
+        dialogs.tellOf(f.t.db.fileState());
         StateLoader::setBoardColours(f.state);
         f.lesson(u"高一3"_s, 5, 4, u"数学"_s, u"李四"_s);
-        const QString message = [&] {
+        {
             HeldReader reader(f.t.db.path());
-            return c.action(f);
-        }();
+            if (const QString said = c.action(f); !said.isEmpty())
+                dialogs.message(said);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.texts().join(u"\n| "_s).toStdString();
+        const QString message = dialogs.messages().first();
         EXPECT_TRUE(message.contains(u"文件正被另一个程序占用"_s) && message.contains(u"dbLumo.db-wal"_s)
                     && message.contains(u"不可分开"_s))
             << message.toStdString();

@@ -338,10 +338,7 @@ TEST_F(WholeSchoolBoardTest, ClearingScopesEmptyTheStoredRows)
         QStringList classCells;   // 高一1 一1, 高一2 一1, 高一1 二2
         QStringList teacherCells; // 张三 一1 and 二2, 王五 一1
     } cases[] = {
-        {"whole school", [](WholeSchoolBoard& b) {
-             const Result<QString> cleared = b.clearAll();
-             return cleared ? Status() : Status::failure(cleared.error());
-         }, {u"~"_s, u"~"_s, u"~"_s},
+        {"whole school", [](WholeSchoolBoard& b) { return b.clearAll(); }, {u"~"_s, u"~"_s, u"~"_s},
          {u"~"_s, u"~"_s, u"~"_s}},
         {"current row",
          [](WholeSchoolBoard& b) {
@@ -391,10 +388,7 @@ TEST_F(WholeSchoolBoardTest, FailedWritesChangeNothing)
              b.selectRow(0);
              return b.clearRow();
          }},
-        {"whole school", [](WholeSchoolBoard& b) {
-             const Result<QString> cleared = b.clearAll();
-             return cleared ? Status() : Status::failure(cleared.error());
-         }},
+        {"whole school", [](WholeSchoolBoard& b) { return b.clearAll(); }},
     };
     for (const auto& c : cases) {
         WholeSchoolFixture fx;

@@ -85,9 +85,19 @@ void ScriptedDialogs::record(const QString& kind, const QString& text, const QSt
     m_asked.push_back(asked);
 }
 
-void ScriptedDialogs::showMessage(const QString& text, const QString& detail, const QString& title)
+namespace {
+
+QString withNote(const QString& text, const QString& note)
 {
-    record(u"message"_s, text, title, QString(), detail);
+    return text.isEmpty() ? note : note.isEmpty() ? text : text + u'\n' + note;
+}
+
+} // namespace
+
+void ScriptedDialogs::showMessage(const QString& text, const QString& note, const QString& detail, const QString& title)
+{
+    record(u"message"_s, withNote(text, note), title, QString(), detail);
+    m_asked.last().note = note;
 }
 
 bool ScriptedDialogs::askYesNo(const QString& text, const QString& title)
@@ -124,9 +134,11 @@ std::optional<QString> ScriptedDialogs::inputOverList(const QString& prompt, con
     return answer;
 }
 
-void ScriptedDialogs::showListMessage(const QString& text, const QStringList& lines, const QString& title)
+void ScriptedDialogs::showListMessage(const QString& text, const QString& note, const QStringList& lines,
+                                      const QString& title)
 {
-    record(u"list"_s, text, title, QString(), lines.join(u'\n'));
+    record(u"list"_s, withNote(text, note), title, QString(), lines.join(u'\n'));
+    m_asked.last().note = note;
 }
 
 bool ScriptedDialogs::askYesNoOverList(const QString& text, const QStringList& lines, const QString& title)

@@ -24,6 +24,7 @@ public:
         QString title;
         QString proposed;   // the folder or file a file dialog starts from
         QString detail;     // a message's detail line (the database driver's text)
+        QString note;       // the plan file's note a message or list carried
     };
 
     // Answers are taken in order, each by the question of its own kind.
@@ -60,9 +61,12 @@ public:
     void clear();
 
 protected:
-    void showMessage(const QString& text, const QString& detail, const QString& title) override;
+    // Both record the plan file's note on a line of its own after the text, as a box shows it,
+    // and apart in `note`.
+    void showMessage(const QString& text, const QString& note, const QString& detail, const QString& title) override;
     // Records the lines in `detail`, one a line.
-    void showListMessage(const QString& text, const QStringList& lines, const QString& title) override;
+    void showListMessage(const QString& text, const QString& note, const QStringList& lines,
+                         const QString& title) override;
 
 private:
     using Scripted = std::variant<Answer, std::optional<QString>, QString, std::optional<quint32>>;

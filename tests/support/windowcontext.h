@@ -11,8 +11,11 @@
 // What a window under test is given: a fresh plan, the shared state, scripted dialogs, settings
 // kept in the plan's folder and an opener that only records, joined into the window's context,
 // with the check of student weeks the program hands every window.
-// A fixture derives from it, so the window and whatever else the fixture holds go first.
+// A fixture derives from it, so the window and whatever else the fixture holds go first. The
+// dialogs tell of the plan's file, as the program's own do.
 struct WindowContext {
+    WindowContext() { dialogs.tellOf(t.db.fileState()); }
+
     TestDb t;
     SharedState state;
     ScriptedDialogs dialogs;

@@ -41,15 +41,22 @@ QMessageBox::StandardButton ask(QWidget* parent, QMessageBox::Icon icon, const Q
     return box.standardButton(box.clickedButton());
 }
 
-// The top of a list window: the text, then the lines in one read-only list that scrolls and takes
-// the room the window has. The caller adds its field and buttons under it.
-QVBoxLayout* textOverList(QDialog& dialog, const QString& text, const QStringList& lines)
+// The top of a list window: the plan file's note the clerk is owed, when there is one, first,
+// where it is read before anything else; the text; then the lines in one read-only list that
+// scrolls and takes the room the window has. The caller adds its field and buttons under it.
+QVBoxLayout* textOverList(QDialog& dialog, const QString& text, const QStringList& lines, const QString& note = {})
 {
     auto* layout = new QVBoxLayout(&dialog);
-    auto* label = new QLabel(text, &dialog);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    layout->addWidget(label);
+    const auto addLabel = [&](const QString& shown) {
+        auto* label = new QLabel(shown, &dialog);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        layout->addWidget(label);
+        return label;
+    };
+    if (!note.isEmpty())
+        addLabel(note)->setObjectName(u"lblPlanFileNote"_s);
+    addLabel(text);
     auto* list = new QPlainTextEdit(&dialog);
     list->setReadOnly(true);
     // A line longer than the window wraps, so its end is read without scrolling sideways.
@@ -66,20 +73,22 @@ QString WidgetDialogs::titleOr(const QString& title) const
     return title.isEmpty() ? QApplication::applicationDisplayName() : title;
 }
 
-void WidgetDialogs::showMessage(const QString& text, const QString& detail, const QString& title)
+void WidgetDialogs::showMessage(const QString& text, const QString& note, const QString& detail, const QString& title)
 {
     // A message box grows with its text and never scrolls: a long message (a notice naming every
     // name a plan holds, say) would push its OK button below a 768-pixel screen. Its first line
-    // heads the list window instead, the rest and the detail in the list, which scrolls.
-    QStringList lines = text.split(u'\n');
-    if (lines.size() > kMostLinesInABox) {
+    // heads the list window instead, the rest and the detail in the list, which scrolls; the note
+    // stands above them all, never scrolled out of view.
+    const QString whole = text.isEmpty() ? note : note.isEmpty() ? text : text + u'\n' + note;
+    if (whole.count(u'\n') >= kMostLinesInABox) {
+        QStringList lines = text.split(u'\n');
         const QString head = lines.takeFirst();
         if (!detail.isEmpty())
             lines << detail;
-        showList(head, lines, title, false);
+        showList(head, lines, title, false, note);
         return;
     }
-    ask(m_parent, QMessageBox::Information, titleOr(title), text, QMessageBox::Ok, detail);
+    ask(m_parent, QMessageBox::Information, titleOr(title), whole, QMessageBox::Ok, detail);
 }
 
 bool WidgetDialogs::askYesNo(const QString& text, const QString& title)
@@ -95,11 +104,12 @@ Dialogs::Answer WidgetDialogs::askYesNoCancel(const QString& text, const QString
     return b == QMessageBox::Yes ? Answer::Yes : b == QMessageBox::No ? Answer::No : Answer::Cancel;
 }
 
-bool WidgetDialogs::showList(const QString& text, const QStringList& lines, const QString& title, bool question)
+bool WidgetDialogs::showList(const QString& text, const QStringList& lines, const QString& title, bool question,
+                             const QString& note)
 {
     QDialog dialog(m_parent);
     dialog.setWindowTitle(titleOr(title));
-    QVBoxLayout* layout = textOverList(dialog, text, lines);
+    QVBoxLayout* layout = textOverList(dialog, text, lines, note);
     const QDialogButtonBox::StandardButtons shown =
         question ? QDialogButtonBox::Yes | QDialogButtonBox::No : QDialogButtonBox::StandardButtons(QDialogButtonBox::Ok);
     auto* buttons = new QDialogButtonBox(shown, &dialog);
@@ -110,9 +120,10 @@ bool WidgetDialogs::showList(const QString& text, const QStringList& lines, cons
     return dialog.exec() == QDialog::Accepted;
 }
 
-void WidgetDialogs::showListMessage(const QString& text, const QStringList& lines, const QString& title)
+void WidgetDialogs::showListMessage(const QString& text, const QString& note, const QStringList& lines,
+                                    const QString& title)
 {
-    showList(text, lines, title, false);
+    showList(text, lines, title, false, note);
 }
 
 bool WidgetDialogs::askYesNoOverList(const QString& text, const QStringList& lines, const QString& title)

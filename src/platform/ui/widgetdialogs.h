@@ -25,12 +25,13 @@ public:
     std::optional<quint32> chooseColor(quint32 initial) override;
 
 protected:
-    void showMessage(const QString& text, const QString& detail, const QString& title) override;
-    void showListMessage(const QString& text, const QStringList& lines, const QString& title) override;
+    void showMessage(const QString& text, const QString& note, const QString& detail, const QString& title) override;
+    void showListMessage(const QString& text, const QString& note, const QStringList& lines, const QString& title) override;
 
 private:
     QString titleOr(const QString& title) const;
-    bool showList(const QString& text, const QStringList& lines, const QString& title, bool question);
+    bool showList(const QString& text, const QStringList& lines, const QString& title, bool question,
+                  const QString& note = {});
     QString startingAt(const QString& path) const;
     QWidget* m_parent;
     QString m_startFolder;

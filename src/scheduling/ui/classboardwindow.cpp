@@ -585,12 +585,10 @@ void ClassBoardWindow::afterPlacementChange(const Status& status)
     refreshClassTable();
     paintPlacement();
     updateHistoryMenus();
-    // Taken first, so the failure's message does not carry the note once more.
-    const QString note = m_placement.takeJournalNote();
+    // A placement that saved shows nothing: the plan file's note, when its fold came short, is
+    // shown on its own by the message layer, as after any action.
     if (!status)
         m_ctx.dialogs.message(status.error());
-    if (!note.isEmpty())
-        m_ctx.dialogs.message(note);
 }
 
 void ClassBoardWindow::updateHistoryMenus()

@@ -384,9 +384,7 @@ void WholeSchoolBoardWindow::clearWholeSchool()
         return;
     if (!m_ctx.dialogs.askYesNo(u"再确认一遍：确定要清除 全校 的全部排课吗？请慎重！"_s))
         return;
-    const Result<QString> cleared = m_board.clearAll();
-    if (const QString said = cleared ? *cleared : cleared.error(); !said.isEmpty())
-        m_ctx.dialogs.message(said);
+    m_ctx.dialogs.messageIfFailed(m_board.clearAll());
     refreshReference();
     refreshView();
 }

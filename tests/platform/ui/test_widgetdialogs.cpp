@@ -1,3 +1,4 @@
+#include "platform/planfile.h"
 #include "platform/ui/widgetdialogs.h"
 
 #include <QApplication>
@@ -178,6 +179,74 @@ TEST(WidgetDialogs, AMessageTooLongForTheScreenScrolls)
         if (c.listed) {
             EXPECT_EQ(head, many.first());
             EXPECT_EQ(shownLines, (many.mid(1) << u"细节"_s).join(u'\n'));
+        }
+    }
+}
+
+// The note the clerk is owed about the plan's file stands where it is read first: after the text
+// of a message box; in the list window (a list, or a message too long for a box: 全校各班 naming
+// a class on each of 19 lines) above the text and the list, in view, never a line of the list
+// scrolled out of sight.
+TEST(WidgetDialogs, TheNoteOwedIsShownWhereItIsReadFirst)
+{
+    QTemporaryDir dir;
+    PlanFileState file;
+    file.opened(dir.filePath(u"dbLumo.db"_s));
+    WidgetDialogs widgets;
+    widgets.tellOf(file);
+    Dialogs& dialogs = widgets;
+    QStringList leftOver{u"以下班级课程尚有课时未能排入："_s};
+    for (int i = 1; i <= 19; ++i)
+        leftOver << u"高一"_s + QString::number(i) + u" 体育 1 节"_s;
+    const struct {
+        const char* kind;
+        std::function<void()> show;
+        bool listed;
+    } cases[] = {
+        {"a message of 20 lines", [&] { dialogs.message(leftOver.join(u'\n')); }, true},
+        {"a list", [&] { dialogs.listMessage(u"已完成一键恢复！"_s, leftOver); }, true},
+        {"a short message", [&] { dialogs.message(u"已保存 高一1 班。"_s); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        file.foldCameShort(u"database is locked"_s, QString());
+        const QString note = file.note();
+        ASSERT_FALSE(note.isEmpty());
+        QString boxText, noteShown, listed;
+        bool noteFirst = false;
+        int height = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            height = dialog->height();
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                boxText = box->text();
+            const auto* label = dialog->findChild<QLabel*>(u"lblPlanFileNote"_s);
+            const auto* list = dialog->findChild<QPlainTextEdit*>();
+            if (label && list) {
+                noteShown = label->text();
+                listed = list->toPlainText();
+                // Above every other label and the list, within the window.
+                noteFirst = label->isVisible() && dialog->rect().contains(label->geometry())
+                            && label->geometry().bottom() < list->geometry().top();
+                for (const QLabel* other : dialog->findChildren<QLabel*>())
+                    noteFirst = noteFirst && (other == label || label->geometry().bottom() < other->geometry().top());
+            }
+            dialog->accept();
+        });
+        poll.start(10);
+        c.show();
+        poll.stop();
+        if (c.listed) {
+            EXPECT_EQ(noteShown, note);
+            EXPECT_TRUE(noteFirst);
+            EXPECT_FALSE(listed.contains(note));
+            EXPECT_TRUE(listed.contains(u"高一19 体育 1 节"_s));
+            EXPECT_LT(height, 700);
+        } else {
+            EXPECT_EQ(boxText, u"已保存 高一1 班。\n"_s + note);
         }
     }
 }

@@ -1,9 +1,12 @@
+#include "basicdata/basicdatastorage.h"
 #include "core/stateloader.h"
+#include "platform/planfile.h"
 #include "platform/settings.h"
 #include "scheduling/ui/classboardwindow.h"
 #include "widgets/weekgridwidget.h"
 
 #include "boardfixture.h"
+#include "support/heldreader.h"
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 
@@ -21,6 +24,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
+
+#include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -196,6 +202,46 @@ TEST_F(ClassBoardWindowTest, AfterARefreshPlacementsGoIntoTheClassShown)
     window->gridCellPressed(7, Qt::RightButton, Qt::NoModifier);   // 周三, period 2
     EXPECT_EQ(f.rows(u"SELECT 周三 FROM 班级课表 WHERE 班级 = '高一10' AND 节序 = '2'"_s), QStringList{u"语文"_s});
     EXPECT_EQ(f.rows(u"SELECT 周三 FROM 班级课表 WHERE 班级 = '高一1' AND 节序 = '2'"_s), QStringList{u""_s});
+}
+
+// While another program holds the plan's file, a lesson placed or taken out by right click is
+// told on its own once, not at every click. A fold completed since, by the board's own 保存 or by
+// another window's write, and the program holding the file again: the next click is told again.
+TEST_F(ClassBoardWindowTest, AClickWhileTheFileIsHeldIsToldAgainAfterAnyCompletedFold)
+{
+    dialogs.tellOf(f.t.db.fileState());
+    select(0);
+    window->courseLabelPressed(1, Qt::LeftButton);
+    // 语文 placed into a free slot and taken out again: two actions, each its own commit.
+    const auto placeAndTakeOut = [&](int slot) {
+        for (int click = 0; click < 2; ++click) {
+            window->gridCellPressed(slot, Qt::RightButton, Qt::NoModifier);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(grid()->cellText(slot), QString());
+    };
+    auto reader = std::make_unique<HeldReader>(f.t.db.path());
+    placeAndTakeOut(5);
+    const QString note = f.t.db.fileState().note();
+    ASSERT_TRUE(note.contains(u"dbLumo.db-wal"_s)) << note.toStdString();
+    EXPECT_EQ(dialogs.messages(), QStringList{note});
+    const struct {
+        const char* name;
+        std::function<void()> foldWhole;
+    } elsewhere[] = {
+        {"保存", [&] { window->saveTimetables(); }},
+        {"another window's save", [&] { ASSERT_TRUE(BasicDataStorage(f.t.db).setHeadTeacher(u"高一10"_s, u"甲"_s).ok()); }},
+    };
+    for (const auto& e : elsewhere) {
+        SCOPED_TRACE(e.name);
+        reader.reset();
+        e.foldWhole();
+        ASSERT_EQ(f.t.db.fileState().note(), QString());
+        dialogs.clear();
+        reader = std::make_unique<HeldReader>(f.t.db.path());
+        placeAndTakeOut(6);
+        EXPECT_EQ(dialogs.messages(), QStringList{note});
+    }
 }
 
 TEST_F(ClassBoardWindowTest, UndoIntoAnotherClassShowsThatClassAndItsLabels)

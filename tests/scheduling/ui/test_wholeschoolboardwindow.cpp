@@ -177,11 +177,11 @@ TEST_F(WholeSchoolBoardWindowTest, RowClearAsksBothQuestionsBeforeEmptying)
 
 // While another program holds an older view of the file, a row saved or cleared lives only in
 // the file with its journal: the save's notice says so, and so does a message of its own after a
-// clear, which otherwise shows nothing.
+// clear, which otherwise shows nothing. Each is told after a fold completed in between.
 TEST_F(WholeSchoolBoardWindowTest, ARowSavedOrClearedWhileTheFileIsHeldSaysTheJournalMustStay)
 {
+    dialogs.tellOf(f.t.db.fileState());
     trigger(u"mnuTip"_s);
-    HeldReader reader(f.t.db.path());
     const struct {
         const char* name;
         std::function<void()> action;
@@ -200,11 +200,15 @@ TEST_F(WholeSchoolBoardWindowTest, ARowSavedOrClearedWhileTheFileIsHeldSaysTheJo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.clear();
+        HeldReader reader(f.t.db.path());
         c.action();
         QCoreApplication::processEvents();
-        const QString note = PlanFile::journalNote(f.t.sql());
+        const QString note = f.t.db.fileState().note();
         EXPECT_TRUE(note.contains(u"文件正被另一个程序占用"_s) && note.contains(u"dbLumo.db-wal"_s)) << note.toStdString();
         EXPECT_EQ(dialogs.messages(), QStringList{c.said.isEmpty() ? note : c.said + u'\n' + note});
+        // Another window's write, once the reader let go, folds whole.
+        reader.release();
+        f.t.exec(u"UPDATE 参数 SET 每周天数 = 每周天数"_s);
     }
     EXPECT_EQ(f.classCell(u"高一1"_s, 2, 1), u"语文"_s);
     EXPECT_EQ(f.classCell(u"高一2"_s, 1, 1), u""_s);
