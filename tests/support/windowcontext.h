@@ -14,8 +14,6 @@
 // A fixture derives from it, so the window and whatever else the fixture holds go first. The
 // dialogs tell of the plan's file, as the program's own do.
 struct WindowContext {
-    WindowContext() { dialogs.tellOf(t.db.fileState()); }
-
     TestDb t;
     SharedState state;
     ScriptedDialogs dialogs;
@@ -23,5 +21,9 @@ struct WindowContext {
     RecordingOpener opener;
     AppContext ctx{t.db, state, dialogs, settings, opener, t.notifier};
 
-    WindowContext() { ctx.studentWeek = StudentWeekCheck::guard(t.db, state); }
+    WindowContext()
+    {
+        dialogs.tellOf(t.db.fileState());
+        ctx.studentWeek = StudentWeekCheck::guard(t.db, state);
+    }
 };
