@@ -35,7 +35,8 @@ TEST(StudentWeekGuard, AnUnsetCheckRefusesAndASetOneDecides)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(c.refusal.has_value(), !c.text.isEmpty());
-        if (c.refusal)
+        if (c.refusal) {
             EXPECT_EQ(c.refusal->text, c.text);
+        }
     }
 }
