@@ -641,6 +641,23 @@ QString trimmedRefusal(Kind kind, const QString& name)
     return refusal(kind, trimmed(name));
 }
 
+QString mended(Kind kind, const QString& name)
+{
+    const Field field = fieldOf(kind);
+    QString out;
+    std::optional<char32_t> before;   // the last character kept, which a mark would sit on
+    for (const char32_t ch : trimmed(name).toUcs4()) {
+        const bool refused = ch == U'.' || ch == U'/' || ch == U'+' || isControl(ch) || isGarbled(ch)
+            || unseen(ch, before) != Unseen::None || isBlank(ch) || isForeignDigit(ch) || isFullWidthAlnum(ch)
+            || !holds(field, ch, before);
+        if (refused)
+            continue;
+        out += QStringView(QChar::fromUcs4(ch));
+        before = ch;
+    }
+    return out;
+}
+
 QString storedGradeRefusal(const QString& grade)
 {
     const QString text = trimmed(grade);
