@@ -473,6 +473,7 @@ TEST(NameRules, AMendedNameKeepsAllButTheCharactersItsKindRefuses)
         {Kind::Course, u"语\u200B文"_s, u"语文"_s},
         {Kind::Course, u"英\u0410"_s, u"英"_s},
         {Kind::Course, u"英+"_s, u"英"_s},
+        {Kind::Course, u"英Ａ\u200B"_s, u"英"_s},                   // a full-width letter goes with the rest
         {Kind::Grade, u"高\u200B一"_s, u"高一"_s},
         {Kind::Teacher, u"---"_s, QString()},
     };

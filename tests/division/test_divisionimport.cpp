@@ -235,6 +235,8 @@ TEST_F(DivisionImportTest, TheTeacherNamesThePanelAdvisesComeInAtEveryEntry)
     }
     const auto stored = [](const QSqlDatabase& db) {
         const Result<RowSet> rows = selectRows(db, u"SELECT 语文, 数学, 自习, 体育 FROM 设课表 WHERE 年级 = '高一' AND 班别 IN ('1', '01')"_s);
+        if (!rows)
+            return QStringList{rows.error()};
         QStringList names;
         for (const QVariant& v : rows->rows.value(0))
             names << v.toString();
