@@ -641,6 +641,23 @@ QString trimmedRefusal(Kind kind, const QString& name)
     return refusal(kind, trimmed(name));
 }
 
+QString mended(Kind kind, const QString& name)
+{
+    const Field field = fieldOf(kind);
+    QString out;
+    std::optional<char32_t> before;   // the last character kept, which a mark would sit on
+    for (const char32_t ch : trimmed(name).toUcs4()) {
+        const bool refused = ch == U'.' || ch == U'/' || ch == U'+' || isControl(ch) || isGarbled(ch)
+            || unseen(ch, before) != Unseen::None || isBlank(ch) || isForeignDigit(ch) || isFullWidthAlnum(ch)
+            || !holds(field, ch, before);
+        if (refused)
+            continue;
+        out += QStringView(QChar::fromUcs4(ch));
+        before = ch;
+    }
+    return out;
+}
+
 QString storedGradeRefusal(const QString& grade)
 {
     const QString text = trimmed(grade);
@@ -648,15 +665,14 @@ QString storedGradeRefusal(const QString& grade)
         return refused;
     if (length(text) > maxLength(Kind::Grade))
         return refusal(Kind::Grade, text);
-    // Older doors took ASCII letters and digits (高1), which no ideograph is drawn like; a
-    // character drawn like another (高ー, 高㇐) is refused here too, or it would stand beside 高一.
-    QString plain = text;
-    for (QChar& ch : plain)
-        if (ch.unicode() < 0x80 && ch.isLetterOrNumber())
-            ch = u'一';
-    if (!outsideRefusal(Field::Grade, kindName(Kind::Grade), plain).isEmpty())
-        return refusal(Kind::Grade, text);
-    return {};
+    // Older doors took ASCII letters and digits (高1), which no ideograph is drawn like, beside the
+    // grade's ideographs; any other character (高ー, 高㇐ drawn like 高一) is refused, or it would
+    // stand beside 高一.
+    const QList<uint> chars = text.toUcs4();
+    const bool older = std::all_of(chars.cbegin(), chars.cend(), [](uint ch) {
+        return isAsciiLetter(ch) || isAsciiDigit(ch) || holds(Field::Grade, ch, std::nullopt);
+    });
+    return older ? QString() : refusal(Kind::Grade, text);
 }
 
 } // namespace NameRules

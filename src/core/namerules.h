@@ -128,6 +128,12 @@ QString refusal(Kind kind, const QString& name);
 // The refusal of a name as a door takes it in: trimmed() first (a line break at an end is still
 // refused), then the whole rule on what is left, which the door then stores.
 QString trimmedRefusal(Kind kind, const QString& name);
+// The name with every character its kind refuses left out: a separator, a control, garbled or
+// invisible character, a blank inside, a digit of another script, a full-width digit or letter,
+// and any character the kind's field does not hold; blanks around it trimmed. Its length is left
+// as it is, so the result may still be refused (too long, or a teacher of digits alone). An
+// older plan's name is mended so where the rule now refuses it.
+QString mended(Kind kind, const QString& name);
 // What a grade an older build stored may not hold even so, trimmed first: the character rules
 // every name is held to, the longest length, and any character outside the grade's list but
 // ASCII letters and digits (a stroke or a long-vowel mark would stand beside 高一). A grade this

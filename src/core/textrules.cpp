@@ -100,12 +100,18 @@ bool isTotal(const QString& cell)
     return !word.isEmpty() && total.match(word).hasMatch();
 }
 
-QString totalRowRefusal(const QStringList& cells)
+qsizetype totalCell(const QStringList& cells)
 {
     const auto found = std::find_if(cells.cbegin(), cells.cend(), [](const QString& c) { return isTotal(c); });
-    if (found == cells.cend())
+    return found == cells.cend() ? -1 : found - cells.cbegin();
+}
+
+QString totalRowRefusal(const QStringList& cells)
+{
+    const qsizetype found = totalCell(cells);
+    if (found < 0)
         return {};
-    return u"这一行写有“"_s + NameRules::shown(NameRules::trimmed(*found), 20)
+    return u"这一行写有“"_s + NameRules::shown(NameRules::trimmed(cells[found]), 20)
         + u"”，是合计行，不是数据：它的数目会被当作一条记录读入。请删去表格中的合计行后再导入。"_s;
 }
 

@@ -51,6 +51,9 @@ bool isTotal(const QString& cell);
 // (isTotal), wherever it stands: a serial number may come before it. Its count would be taken
 // for a student, a class or a teacher: every sheet door refuses such a row naming it.
 QString totalRowRefusal(const QStringList& cells);
+// The index of the row's first cell that is a total (isTotal), or -1: a door that names cells
+// names this one beside totalRowRefusal's text.
+qsizetype totalCell(const QStringList& cells);
 
 // A row whose 学号 an earlier row of the sheet already gave.
 struct Repeat {

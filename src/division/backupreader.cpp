@@ -1,6 +1,7 @@
 #include "division/backupreader.h"
 
 #include "basicdata/belltimemodel.h"
+#include "division/backupnames.h"
 #include "conditions/conditiontextfile.h"
 #include "core/namerules.h"
 #include "division/coursecolumns.h"
@@ -160,7 +161,7 @@ private:
 // Each block's reading, in file order; each sets the reader's refusal when it fails.
 class PlanReading {
 public:
-    explicit PlanReading(Reader& r) : m_r(r) {}
+    PlanReading(Reader& r, const BackupNames& names) : m_r(r), m_names(names) {}
     BackupReader::Reading reading;
     BackupPlan& plan = reading.plan;
 
@@ -244,7 +245,9 @@ public:
                             u"课程多于分工表的上限"_s + QString::number(DivisionTable::MaxCourses) + u"门"_s);
         QStringList columns{u"编号"_s, u"年级"_s, u"班别"_s};
         QHash<QString, qsizetype> firstAt;   // per course, as the columns compare names
-        for (const Piece& name : names) {
+        for (Piece& name : names) {
+            if (!mended(BackupNames::Kind::Course, name))
+                return false;
             const QString key = name.text.toCaseFolded();
             if (const auto first = firstAt.constFind(key); first != firstAt.cend())
                 return m_r.repeated(name.at, *first, u"课程“"_s + NameRules::shown(name.text) + u"”"_s,
@@ -261,11 +264,11 @@ public:
     bool teachers(const Piece& block)
     {
         for (const Piece& record : recordsOf(block)) {
-            const QVector<Piece> v = valuesOf(record);
+            QVector<Piece> v = valuesOf(record);
             if (v.size() < 3 || v.size() > 4)
                 return m_r.fail(record.at, u"教师记录应为教师名、年级、手机号、监考限数，这里有"_s
                                                + QString::number(v.size()) + u"项"_s);
-            if (!teacherNames(v[0], v[1]))
+            if (!mended(BackupNames::Kind::Teacher, v[0]) || !teacherNames(v[0], v[1]))
                 return false;
             const QString name = v[0].text.trimmed();
             if (const auto first = m_teacherAt.constFind(name); first != m_teacherAt.cend())
@@ -305,12 +308,20 @@ public:
         QVector<QVector<Piece>> values;
         QHash<QString, qsizetype> classAt;
         for (const Piece& record : records) {
-            const QVector<Piece> v = valuesOf(record);
+            QVector<Piece> v = valuesOf(record);
             if (v.size() != wanted)
                 return m_r.fail(record.at, u"分工表每班应有年级、班别及"_s + QString::number(plan.courses.size())
                                                + u"门课程的教师和节数共"_s + QString::number(wanted)
                                                + u"项，这里有"_s + QString::number(v.size()) + u"项"_s);
+            const QString given = v[0].text.trimmed() + v[1].text.trimmed();
+            if (!mended(BackupNames::Kind::ClassLabel, v[1], v[0].text.trimmed()))
+                return false;
+            for (qsizetype k = 2; k < v.size(); k += 2)
+                if (!mended(BackupNames::Kind::Teacher, v[k]))
+                    return false;
             const QString className = v[0].text.trimmed() + v[1].text.trimmed();
+            if (className != given)
+                m_renamedClasses.insert(given, className);
             if (const auto first = classAt.constFind(className); first != classAt.cend())
                 return m_r.repeated(record.at, *first, u"班级“"_s + NameRules::shown(className) + u"”"_s,
                                     u"同一个班级只能列一次"_s);
@@ -346,8 +357,9 @@ public:
     }
 
     // A record's class: one of the division's, and no other record's.
-    bool classRecord(const Piece& name)
+    bool classRecord(Piece& name)
     {
+        name.text = m_renamedClasses.value(name.text.trimmed(), name.text);
         const QString shown = u"班级“"_s + NameRules::shown(name.text.trimmed()) + u"”"_s;
         if (!m_classCourses.contains(name.text.trimmed()))
             return m_r.fail(name.at, shown + u"不是分工表中的班级，它的课表不能恢复"_s);
@@ -359,11 +371,13 @@ public:
     // A record's teacher: a name under the teacher rule, in no other record. A teacher neither
     // listed nor named by the division (taken off the list, his rows left) may keep notes, but
     // no lesson: no class has it (see teacherCell).
-    bool teacherRecord(const Piece& name)
+    bool teacherRecord(Piece& name)
     {
-        const QString shown = u"教师“"_s + NameRules::shown(name.text.trimmed()) + u"”"_s;
         if (name.text.trimmed().isEmpty())
             return m_r.fail(name.at, u"教师名不能为空"_s);
+        if (!mended(BackupNames::Kind::Teacher, name))
+            return false;
+        const QString shown = u"教师“"_s + NameRules::shown(name.text.trimmed()) + u"”"_s;
         if (const QString refused = NameRules::trimmedRefusal(NameRules::Kind::Teacher, name.text); !refused.isEmpty())
             return m_r.fail(name.at, refused);
         if (!firstRecord(u"教师"_s + name.text.trimmed()))
@@ -379,10 +393,11 @@ public:
         const int slotCount = plan.week.slotCount();
         for (const Piece& record : recordsOf(block)) {
             const QVector<Piece> v = valuesOf(record);
-            if (!recordOf(v.isEmpty() ? Piece{QString(), record.at} : v[0]))
+            Piece name = v.isEmpty() ? Piece{QString(), record.at} : v[0];
+            if (!recordOf(name))
                 return false;
             typename Weeks::value_type week;
-            week.name = v.isEmpty() ? QString() : v[0].text.trimmed();
+            week.name = name.text.trimmed();
             // A week without rows is its name alone; any other holds every cell of the file's week
             // (the backup writes a period without a row as empty cells), so a record of another
             // week's shape is never laid out on this one.
@@ -417,8 +432,9 @@ public:
         const QStringList parts = cell.text.split(u'.');
         if (parts.size() != 2)
             return m_r.fail(cell.at, u"班级课表的格子“"_s + NameRules::shown(cell.text, 20) + u"”应为“课程.教师”"_s);
-        const QString course = parts[0].trimmed();
-        const QString teacher = parts[1].trimmed();
+        const QString course = m_names.renamed(BackupNames::Kind::Course, parts[0]).trimmed();
+        const QString teacherGiven = m_names.renamed(BackupNames::Kind::Teacher, parts[1]);
+        const QString teacher = teacherGiven.trimmed();
         into = BackupPlan::ClassLesson{course, teacher};
         if (course.isEmpty() && teacher.isEmpty())
             return true;   // a slot the board saved empty
@@ -432,7 +448,7 @@ public:
             noteWithoutTeacher(className, course, slot);   // a course without a teacher books nobody
             return true;
         }
-        if (const QString refused = NameRules::trimmedRefusal(NameRules::Kind::Teacher, parts[1]); !refused.isEmpty())
+        if (const QString refused = NameRules::trimmedRefusal(NameRules::Kind::Teacher, teacherGiven); !refused.isEmpty())
             return m_r.fail(cell.at, where + refused);
         if (!m_listed.contains(teacher))
             return m_r.fail(cell.at, where + u"教师“"_s + teacher + u"”"_s + kUnlisted);
@@ -455,7 +471,13 @@ public:
         into = cell.text;
         const QString held = m_bookings.held(teacher, slot);
         const auto booked = LessonText::parseTeacherEntry(held);
-        const QString text = cell.text.trimmed();
+        QString text = cell.text.trimmed();
+        if (const auto entry = LessonText::parseTeacherEntry(text)) {
+            const QString renamed = LessonText::teacherEntry(m_renamedClasses.value(entry->className, entry->className),
+                                                             m_names.renamed(BackupNames::Kind::Course, entry->course));
+            if (renamed != text)
+                into = text = renamed;
+        }
         if (!m_listed.contains(teacher) && LessonText::isLesson(text))
             return m_r.fail(cell.at, u"教师“"_s + teacher + u"”"_s + kUnlisted + u"，他课表中的“"_s
                                          + NameRules::shown(text, 20) + u"”没有班级与之对应，不能恢复"_s);
@@ -482,7 +504,11 @@ public:
                 return m_r.fail(record.at, u"排课条件记录"_s + refused);
             QVariantList row;
             for (qsizetype k = 0; k < v.size(); ++k) {
-                if (k < 4)
+                if (k == 2)
+                    row << textOf(Piece{m_names.renamed(BackupNames::Kind::Course, v[k].text), v[k].at});
+                else if (k == 3)
+                    row << textOf(Piece{renamedRange(v[1].text.trimmed() == u"教师"_s, v[k].text), v[k].at});
+                else if (k < 4)
                     row << textOf(v[k]);
                 else if (!conditionLimit(v[k], row.emplaceBack()))
                     return false;
@@ -493,6 +519,31 @@ public:
     }
 
 private:
+    // The name a value gives, as the names settled it: its mended form, or the refusal naming
+    // its line of a name that cannot be mended.
+    bool mended(BackupNames::Kind kind, Piece& value, const QString& scope = {})
+    {
+        const BackupNames::Reading read = m_names.read(kind, value.text, scope);
+        if (!read.refusal.isEmpty())
+            return m_r.fail(value.at, read.refusal);
+        value.text = read.name;
+        return true;
+    }
+
+    // A condition's range ("/高一1/高一2/") with each class or teacher a mended name gave renamed.
+    QString renamedRange(bool teachers, const QString& range) const
+    {
+        QStringList members = range.split(u'/');
+        for (QString& member : members) {
+            const QString name = member.trimmed();
+            const QString renamed = teachers ? m_names.renamed(BackupNames::Kind::Teacher, name)
+                                             : m_renamedClasses.value(name, name);
+            if (renamed != name)
+                member = renamed;
+        }
+        return members.join(u'/');
+    }
+
     // A limit as the conditions grid holds it (-1, 0 or a positive whole number); an empty one
     // stays empty, as the backup writes an unset limit.
     bool conditionLimit(const Piece& value, QVariant& into)
@@ -573,6 +624,8 @@ private:
     }
 
     Reader& m_r;
+    const BackupNames& m_names;
+    QHash<QString, QString> m_renamedClasses;         // per class whose label was mended, its new name
     TeacherBookings m_bookings{Week{}};   // of the file's week once it is read
     QSet<QString> m_listed;                           // the teacher block's and the division's teachers
     QHash<QString, qsizetype> m_teacherAt;            // per teacher of the teacher block, where it was given
@@ -585,6 +638,34 @@ private:
     QHash<QString, int> m_withoutTeacher;             // "班级.课程" to its line in reading.withoutTeacher
     QVector<QStringList> m_withoutTeacherSlots;
 };
+
+// Every teacher, course and class label the blocks give, settled before any block is read: a name
+// an older build took is mended alike wherever the file gives it, and told apart from every
+// name the file lists, wherever that stands.
+BackupNames namesOf(const QVector<Piece>& blocks)
+{
+    using Kind = BackupNames::Kind;
+    BackupNames names;
+    QVector<Piece> courses = split(blocks[2], u',');
+    courses.removeLast();
+    for (const Piece& course : courses)
+        names.add(Kind::Course, course.text);
+    for (const Piece& record : recordsOf(blocks[3]))
+        if (const QVector<Piece> v = valuesOf(record); !v.isEmpty())
+            names.add(Kind::Teacher, v[0].text);
+    for (const Piece& record : recordsOf(blocks[4])) {
+        const QVector<Piece> v = valuesOf(record);
+        if (v.size() > 1)
+            names.add(Kind::ClassLabel, v[1].text, v[0].text.trimmed());
+        for (qsizetype k = 2; k < v.size(); k += 2)
+            names.add(Kind::Teacher, v[k].text);
+    }
+    for (const Piece& record : recordsOf(blocks[6]))
+        if (const QVector<Piece> v = valuesOf(record); !v.isEmpty())
+            names.add(Kind::Teacher, v[0].text);
+    names.settle();
+    return names;
+}
 
 } // namespace
 
@@ -602,18 +683,20 @@ Result<Reading> read(const QStringList& lines, Wording wording)
             return Result<Reading>::failure(u"备份文件缺少“"_s + tag + u"”部分。"_s);
         blocks << *block;
     }
-    PlanReading reading(r);
+    const BackupNames names = namesOf(blocks);
+    PlanReading reading(r, names);
+    reading.reading.renamed = names.changes();
     BackupPlan& plan = reading.plan;
     const bool read = reading.week(blocks[0]) && reading.bellTimes(blocks[1]) && reading.courses(blocks[2])
                       && reading.teachers(blocks[3]) && reading.division(blocks[4])
                       && reading.weeks(blocks[5], plan.classWeeks,
-                                       [&](const Piece& name) { return reading.classRecord(name); },
+                                       [&](Piece& name) { return reading.classRecord(name); },
                                        [&](const Piece& cell, const QString& name, int slot,
                                            std::optional<BackupPlan::ClassLesson>& into) {
                                            return reading.classCell(cell, name, slot, into);
                                        })
                       && reading.weeks(blocks[6], plan.teacherWeeks,
-                                       [&](const Piece& name) { return reading.teacherRecord(name); },
+                                       [&](Piece& name) { return reading.teacherRecord(name); },
                                        [&](const Piece& cell, const QString& name, int slot, QString& into) {
                                            return reading.teacherCell(cell, name, slot, into);
                                        })

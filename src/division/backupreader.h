@@ -21,7 +21,9 @@
 // lesson without a teacher (named as the boards name it). A teacher booked into two classes at one
 // slot keeps the first lesson; the second is left out and named, and nothing else is refused for it.
 // A phone that is no phone (an older plan stored "0571-8888" or a name there) is left out and named
-// rather than refusing the whole file.
+// rather than refusing the whole file. A teacher, course or class label the rules of its kind
+// refuse now (an older build took 王-霞) comes back mended, alike wherever the file names it (the
+// teacher list, the division, the lessons of both timetables, the conditions), each change named.
 namespace BackupReader {
 
 struct Reading {
@@ -33,6 +35,9 @@ struct Reading {
     QStringList withoutTeacher;
     // Each grade of one character, with the rule it breaks.
     QStringList shortGrades;
+    // Each name the rules of its kind refuse now, mended into one its kind takes (BackupNames),
+    // with what was done to it: the clerk is asked before the write and told after it.
+    QStringList renamed;
     // Each teacher's phone that is no phone (older plans took any text there): the teacher comes
     // back without it, and the clerk is told what it held.
     QStringList phonesLeftOut;

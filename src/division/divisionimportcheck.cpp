@@ -248,13 +248,15 @@ private:
         if (const QString total = TextRules::totalRowRefusal(m_file.classRows.at(i)); !total.isEmpty())
             return Fault{Rule::Total, r, 0, 0, {}, total};
         // The grade and label lengths are the names' own rule, so a class the editor made comes back.
+        // A character no name may hold is named before the length: "高<U+200B>一" is three
+        // characters long, but the clerk sees two and must be told what is in between.
         for (const auto& [kind, column, rule] : {std::tuple{NameRules::Kind::Grade, 1, Rule::Grade},
                                                  std::tuple{NameRules::Kind::ClassLabel, 2, Rule::Label}}) {
             const QString name = NameRules::trimmed(cell(i, column).value_or(QString()));
-            if (!NameRules::lengthFits(kind, name))
-                return Fault{rule, r};
             if (const QString refused = NameRules::characterRefusal(kind, name); !refused.isEmpty())
                 return Fault{Rule::NameCharacters, r, column + 1, 0, {}, refused};
+            if (!NameRules::lengthFits(kind, name))
+                return Fault{rule, r};
         }
         return {};
     }

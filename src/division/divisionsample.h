@@ -11,6 +11,13 @@ namespace DivisionSample {
 QString headerCaption();
 // Three sample class rows and a row of dots, in the header's layout.
 QStringList rowCaptions();
+// The rules the panel gives for writing the sheet. Every teacher name it offers as an example
+// (adviceTeachers) is one the 分工表 doors take.
+QString rulesCaption();
+// The teacher names the rules give as examples, in the order they name them: the longest name
+// (four characters), a namesake told apart by a digit, a self-study class's own name, and two
+// surnames written together for a joint class.
+QStringList adviceTeachers();
 // The header made into one line of TAB-separated cells: pasted into A1 of an empty sheet it
 // gives the sheet's header row.
 QString clipboardText(const QString& caption);

@@ -143,6 +143,8 @@ Result<QStringList> PlanBackup::save(const Database& db, const QString& path, co
     for (const QString& clash : readBack->leftOut)
         notes << u"教师重复排课，一键恢复时后一节不恢复："_s + clash;
     notes << readBack->shortGrades;
+    for (const QString& renamed : readBack->renamed)
+        notes << u"一键恢复时改名："_s + renamed;
     for (const QString& phone : readBack->phonesLeftOut)
         notes << u"一键恢复时该手机号不恢复（教师照常恢复）："_s + phone;
     // A time not set is written "00": a period with only some of its times comes back with "00"

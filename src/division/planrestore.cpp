@@ -27,6 +27,10 @@ namespace {
 const QString kNotCleared = u"当前排课方案数据未清空，不能进行恢复操作！（须在“开班设课”、“年级教师参数”两个输入窗口里完成清空操作。"
                             "如果完成清空后仍然出现此提示则须重新启动运行Lumo。"_s;
 const QString kUnchanged = u"恢复未进行，数据未作任何改动。"_s;
+const QString kRenameQuestion =
+    u"备份文件中有以下名称不合现在的命名规则（多半是以前的版本录入的），恢复时将按下表改名：只去掉不能用的字符，"
+    "与已有的名称相同时加数字以示区别。教师、班级和课程在分工表、课表和排课条件中一并改名，恢复后可在相应窗口再改名。"
+    "按此改名并继续恢复吗？（选“否”则不恢复，数据不作任何改动）"_s;
 
 // An empty text where the plan has nothing: the text fields are written as texts.
 QVariant text(const QVariant& value)
@@ -84,13 +88,15 @@ Status PlanRestore::checkCleared() const
     return {};
 }
 
-Result<PlanRestore::Report> PlanRestore::restoreFile(const QString& path,
+Result<PlanRestore::Report> PlanRestore::restoreFile(const QString& path, const AcceptRenames& acceptRenames,
                                                      const std::function<bool()>& withTeacherTimetables)
 {
     using R = Result<Report>;
     const Result<BackupReader::Reading> reading = readFile(path);
     if (!reading)
         return R::failure(reading.error() + kUnchanged);
+    if (!reading->renamed.isEmpty() && !acceptRenames(kRenameQuestion, reading->renamed))
+        return Report{};
     bool teachers = false;
     const Status restored = restore(reading->plan, [&] { return teachers = withTeacherTimetables(); });
     if (!restored)
@@ -114,6 +120,8 @@ PlanRestore::Report PlanRestore::report(const BackupReader::Reading& reading, bo
             clash.chop(1);
         r.lines << u"未恢复："_s + clash + u"，请在排课窗口另行排入。"_s;
     }
+    for (const QString& renamed : reading.renamed)
+        r.lines << u"已改名："_s + renamed + u"如需另取名称，请在相应窗口改名。"_s;
     for (QString phone : reading.phonesLeftOut) {
         if (phone.endsWith(u'。'))
             phone.chop(1);

@@ -29,9 +29,14 @@ public:
 
     // The refusal while the plan holds classes or teachers; the window checks it before asking.
     Status checkCleared() const;
-    // The file read, checked and restored (see restore). The value is the closing report; a
-    // failure carries the message and leaves the database as it was.
-    Result<Report> restoreFile(const QString& path, const std::function<bool()>& withTeacherTimetables);
+    // The file read, checked and restored (see restore). Where the file holds names the rules
+    // of their kind refuse now, `acceptRenames` is first asked over the list of their mended
+    // forms (BackupReader::Reading::renamed); on false nothing is written and the value is an
+    // empty report. The value is the closing report; a failure carries the message and leaves
+    // the database as it was.
+    using AcceptRenames = std::function<bool(const QString& question, const QStringList& renames)>;
+    Result<Report> restoreFile(const QString& path, const AcceptRenames& acceptRenames,
+                               const std::function<bool()>& withTeacherTimetables);
 
     // The plan of a backup file, checked whole, with what it brings back otherwise than the file
     // has it.
@@ -41,8 +46,8 @@ public:
     // in line with the class timetables, on false it is made from the class timetables alone.
     Status restore(const BackupPlan& plan, const std::function<bool()>& withTeacherTimetables);
     // The report of a restored plan, with or without its teacher timetables: each lesson a clash
-    // left out first ("未恢复：…"), what came back, then what wants mending, and what no backup
-    // holds (the class capacity too when the plan has none).
+    // left out first ("未恢复：…"), each name mended ("已改名：…"), what came back, then what wants
+    // mending, and what no backup holds (the class capacity too when the plan has none).
     static Report report(const BackupReader::Reading& reading, bool teacherTimetables, bool classCapacity);
 
 private:

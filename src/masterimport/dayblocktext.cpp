@@ -53,15 +53,17 @@ bool isLaterHeader(const QString& line)
     return c.size() > 1 && c[0].trimmed() == kClassHeader && c[1].startsWith(u"星期"_s) && c[1].contains(u'节');
 }
 
-// The class a row names, checked as the division takes class names.
-Result<QString> className(const QString& cell0, int line)
+// The class a row names, checked as the division takes class names. The row is read whole for a
+// total first: "合计40" would pass for grade 合计, class 40, and "合计 3节" in a lesson cell for
+// course 合计 taught by "3节".
+Result<QString> className(const QStringList& row, int line)
 {
-    const QString name = cell0.trimmed();
+    if (const qsizetype at = TextRules::totalCell(row); at >= 0)
+        return Result<QString>::failure(lineRefusal(line, (at == 0 ? QString() : u"第 "_s + num(at) + u" 节"_s) + u"："_s
+                                                              + TextRules::totalRowRefusal(row)));
+    const QString name = row.value(0).trimmed();
     if (name.isEmpty())
         return Result<QString>::failure(lineRefusal(line, u"没有班级名。"_s));
-    // "合计40" would pass for grade 合计, class 40.
-    if (const QString total = TextRules::totalRowRefusal({name}); !total.isEmpty())
-        return Result<QString>::failure(lineRefusal(line, u"："_s + total));
     const auto [grade, section] = NameRules::splitClassName(name);
     const QString label = section.trimmed();
     QString why = NameRules::refusal(NameRules::Kind::Grade, grade);
@@ -116,7 +118,7 @@ Status PlanReader::readClasses()
 {
     QVector<int> rows;
     for (int n = 3; n < end && !line(n).trimmed().isEmpty(); ++n) {
-        const Result<QString> name = className(cells(line(n)).value(0), n);
+        const Result<QString> name = className(cells(line(n)), n);
         if (!name)
             return Status::failure(name.error());
         if (plan.classes.contains(*name))
@@ -181,7 +183,7 @@ Status PlanReader::readLaterRows(int header, QVector<int>& rows) const
         if (at >= end || line(at).trimmed().isEmpty())
             return Status::failure(lineRefusal(at, u"：第 "_s + num(day) + u" 天只有 "_s + num(k - 1) + u" 个班级，应有 "_s
                                                        + num(classCount()) + u" 个。"_s));
-        const Result<QString> name = className(cells(line(at)).value(0), at);
+        const Result<QString> name = className(cells(line(at)), at);
         if (!name)
             return Status::failure(name.error());
         const qsizetype index = plan.classes.indexOf(*name);

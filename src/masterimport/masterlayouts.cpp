@@ -75,7 +75,9 @@ bool askMorning(int& morning, ImportQuestions& q)
 // Every class down to the first empty name in column A, from firstRow, step rows apart; a sheet
 // of more classes than the division table holds is refused before anything is asked, since a
 // part of it would leave classes and their lessons out. Named rows below the empty one are a
-// sign of a damaged sheet, whose classes there would be dropped without a word: refused too.
+// sign of a damaged sheet, whose classes there would be dropped without a word: refused too. A
+// class's rows (its teacher row too in the two-row layout) are read whole for a total, which
+// would otherwise become a class, a course or a teacher.
 Status readClasses(const Cells& cells, int firstRow, int step, MasterPlan& plan)
 {
     for (int r = firstRow;; r += step) {
@@ -87,6 +89,9 @@ Status readClasses(const Cells& cells, int firstRow, int step, MasterPlan& plan)
                 return Status::failure(MasterPlanCheck::emptyClassRefusal(r, following));
             return {};
         }
+        for (int row = r; row < r + step; ++row)
+            if (const QString why = MasterPlanCheck::totalRefusal(row, cells.sheet.rows.value(row - 1)); !why.isEmpty())
+                return Status::failure(why);
         if (plan.classes.size() == DivisionTable::MaxClasses)
             return Status::failure(MasterPlanCheck::classLimitRefusal(r, name));
         plan.classes << MasterClass{name, r, {}, {}, {}};

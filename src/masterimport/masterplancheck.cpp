@@ -49,8 +49,6 @@ QString classCell(const MasterClass& c)
 // The rule's own text shows the name, its control characters made visible.
 QString classNameRefusal(const MasterClass& c)
 {
-    if (const QString total = TextRules::totalRowRefusal({c.name}); !total.isEmpty())
-        return classCell(c) + u"："_s + total + kUnchanged;
     QString why = NameRules::refusal(NameRules::Kind::Grade, c.grade());
     if (why.isEmpty())
         why = NameRules::characterRefusal(NameRules::Kind::ClassLabel, NameRules::splitClassName(c.name).label);
@@ -136,6 +134,14 @@ QString teacherRefusal(int row, int col, const QString& teacher)
     if (why.isEmpty())
         return {};
     return num(row) + u"行 "_s + num(col) + u" 列 的任课教师“"_s + NameRules::shown(teacher) + u"”不合要求："_s + why + kUnchanged;
+}
+
+QString totalRefusal(int row, const QStringList& cells)
+{
+    const qsizetype col = TextRules::totalCell(cells);
+    if (col < 0)
+        return {};
+    return num(row) + u"行 "_s + num(col + 1) + u" 列 ："_s + TextRules::totalRowRefusal(cells) + kUnchanged;
 }
 
 QString typedCellRefusal(const QString& why)

@@ -3,6 +3,7 @@
 #include "masterimport/masterplan.h"
 
 #include <QString>
+#include <QStringList>
 
 // Everything a plan read from an outside timetable must satisfy before anything is written: a
 // week the boards can lay out, no more courses than the division table holds, class names under
@@ -32,6 +33,10 @@ QString teacherUnderNoCourseRefusal(int row, int col, const QString& teacher);
 QString pastWeekRefusal(int row, int col, const QString& text, int lastCol);
 // The refusal of a teacher name no teacher column takes, naming its cell.
 QString teacherRefusal(int row, int col, const QString& teacher);
+// The refusal of a class's row (`cells`, the whole sheet row `row`) any cell of which is a
+// total (TextRules::isTotal): its class name, a lesson or a teacher, naming that cell; empty when
+// none is.
+QString totalRefusal(int row, const QStringList& cells);
 // A cell holding a date or a logical value (`why`, naming it) where a class or a lesson is read.
 QString typedCellRefusal(const QString& why);
 

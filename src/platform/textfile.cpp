@@ -104,6 +104,28 @@ int uncommonCharacters(const QByteArray& gb)
 
 enum class LineEncoding { Either, Utf8, Gb18030 };
 
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// The UTF-8 reading of a line without the accented Latin letters of its Latin words (ë in "Zoë",
+// ř in "Dvořák"): everyday text in a name, though GB18030 holds most of them outside GB2312. A
+// lone one between ideographs or punctuation, as GB18030 bytes read as UTF-8 give, stays.
+QString withoutLatinWordLetters(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool accented = c.unicode() >= 0x80 && c.isLetter() && c.script() == QChar::Script_Latin;
+        const bool inWord = (i > 0 && isAsciiLetter(text[i - 1])) || (i + 1 < text.size() && isAsciiLetter(text[i + 1]));
+        if (!(accented && inWord))
+            out += c;
+    }
+    return out;
+}
+
 LineEncoding encodingOf(const QByteArray& line)
 {
     if (std::all_of(line.cbegin(), line.cend(), [](char c) { return static_cast<quint8>(c) < 0x80; }))
@@ -112,7 +134,7 @@ LineEncoding encodingOf(const QByteArray& line)
     const bool gb = TextFile::decodeGb18030(line).has_value();
     if (!utf8 || !gb)
         return utf8 ? LineEncoding::Utf8 : gb ? LineEncoding::Gb18030 : LineEncoding::Either;
-    const int asUtf8 = uncommonCharacters(TextFile::encodeGb18030(*utf8));
+    const int asUtf8 = uncommonCharacters(TextFile::encodeGb18030(withoutLatinWordLetters(*utf8)));
     const int asGb = uncommonCharacters(line);
     return asUtf8 < asGb ? LineEncoding::Utf8 : asGb < asUtf8 ? LineEncoding::Gb18030 : LineEncoding::Either;
 }

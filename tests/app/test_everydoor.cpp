@@ -804,9 +804,29 @@ namespace {
 struct TotalDoor {
     const char* name;
     QString where;
-    bool firstColumnOnly;   // the master workbook reads its class names from column 1 alone
     std::function<QString(const QStringList& totalRow)> refusal;
 };
+
+// The day-block text whose first class row (line 3) holds `row`'s cells, the class first.
+QString dayBlockRow(QStringList row)
+{
+    while (row.size() < 3)
+        row << QString();
+    const QStringList lines{u"某校总课表"_s, u"班级\t星期一第1节\t星期一第2节"_s, row.join(u'\t'), u"[结束]"_s};
+    const Result<DayBlockPlan> plan = DayBlockText::parse(DayBlockText::contentLines(lines).value(), 0);
+    return plan ? QString() : plan.error();
+}
+
+// A master workbook of our own layout whose first class row (row 3) holds `row`'s cells.
+QString masterRow(QStringList row)
+{
+    while (row.size() < 3)
+        row << QString();
+    ImportFixture f;
+    f.answerAll(u"1"_s, 3);   // the sheet is chosen; its class rows are read whole before the rest is asked
+    const Result<QString> done = f.importOwn(ImportFixture::ownSheet(1, 2, {row}));
+    return done ? QString() : done.error();
+}
 
 template <typename Import>
 QString mappedTotal(const QStringList& titles, const QStringList& good, const QStringList& total, Import import)
@@ -836,19 +856,19 @@ SheetData divisionWithTotal(const QStringList& total)
 }
 
 const TotalDoor kTotalDoors[] = {
-    {"replies", u"第 3 行"_s, false,
+    {"replies", u"第 3 行"_s,
      [](const QStringList& t) {
          return mappedTotal({u"学号"_s, u"班级"_s, u"姓名"_s}, {u"1"_s, u"高一1"_s, u"张三"_s}, t,
                             [](const ImportSheet& s, const ColumnMapping& m) { return refusedRowsText(ReplyImport::rows(s, m).refused); });
      }},
-    {"roster", u"第 3 行"_s, false,
+    {"roster", u"第 3 行"_s,
      [](const QStringList& t) {
          return mappedTotal(RosterImport::mappedFields(), {u"高一"_s, u"1"_s, u"张三"_s, u"男"_s, QString(), QString()}, t,
                             [](const ImportSheet& s, const ColumnMapping& m) {
                                 return refusedRowsText(RosterImport::prepare(s, m).refused);
                             });
      }},
-    {"学生调整", u"第 3 行"_s, false,
+    {"学生调整", u"第 3 行"_s,
      [](const QStringList& t) {
          return mappedTotal({u"班级"_s, u"姓名"_s, u"选课回信"_s, u"备注"_s}, {u"高一1"_s, u"张三"_s, u"/物理/化学/生物/"_s, QString()},
                             t, [](const ImportSheet& s, const ColumnMapping& m) {
@@ -856,12 +876,12 @@ const TotalDoor kTotalDoors[] = {
                                 return rows ? QString() : rows.error();
                             });
      }},
-    {"teacher list", u"第 3 行"_s, false,
+    {"teacher list", u"第 3 行"_s,
      [](const QStringList& t) {
          return TeacherWorkbook::readList(withTotalRow({{u"姓名"_s, u"手机号"_s}, {u"王霞"_s, u"13800000001"_s}}, t), {})
              .faults.join(u'\n');
      }},
-    {"选课分班", u"第 3 行"_s, false,
+    {"选课分班", u"第 3 行"_s,
      [](const QStringList& t) {
          const auto loaded = ChoiceDivisionWorkbook::read(
              withTotalRow({ChoiceDivisionStorage::fields(),
@@ -870,11 +890,11 @@ const TotalDoor kTotalDoors[] = {
              {u"物理"_s, u"化学"_s, u"生物"_s, u"历史"_s, u"地理"_s, u"政治"_s});
          return loaded ? QString() : loaded.error();
      }},
-    {"levels", u"第  3行"_s, false,
+    {"levels", u"第  3行"_s,
      [](const QStringList& t) {
          return LevelImport::check(withTotalRow({{u"姓名"_s, u"学号"_s, u"分层结果"_s}, {u"张三"_s, u"1"_s, u"/A/B/C/"_s}}, t)).text;
      }},
-    {"强制分班", u" 3行 "_s, false,
+    {"强制分班", u" 3行 "_s,
      [](const QStringList& t) {
          const auto students = DivisionWorkbook::students(withTotalRow(
              {DivisionWorkbook::headers(),
@@ -882,18 +902,18 @@ const TotalDoor kTotalDoors[] = {
              t));
          return students ? QString() : students.error();
      }},
-    {"分工表 workbook", u"表内第 3 行"_s, false,
+    {"分工表 workbook", u"表内第 3 行"_s,
      [](const QStringList& t) {
          return DivisionImportCheck::firstFault(DivisionEntry::Workbook, DivisionFile::fromSheet(divisionWithTotal(t))).join(u'\n');
      }},
-    {"分工表 text", u"表内第 3 行"_s, false,
+    {"分工表 text", u"表内第 3 行"_s,
      [](const QStringList& t) {
          const QString text = u"编号\t年级\t班别\t语文\t语文数\t数学\t数学数\t\r\n1\t高一\t1\t张三\t6\t李四\t5\t\r\n"_s + t.join(u'\t')
                               + u"\t\r\n"_s;
          return DivisionImportCheck::firstFault(DivisionEntry::TextPanel, DivisionFile::fromText(text).value()).join(u'\n');
      }},
-    {"day-block text", u"文件第 3 行"_s, true, [](const QStringList& t) { return dayBlock(t.value(0), u"张三"_s).refusal; }},
-    {"master workbook", u"3行 1 列"_s, true, [](const QStringList& t) { return master(false, t.value(0), u"张三"_s).refusal; }},
+    {"day-block text", u"文件第 3 行"_s, dayBlockRow},
+    {"master workbook", u"3行"_s, masterRow},
 };
 
 } // namespace
@@ -907,8 +927,6 @@ TEST(EveryDoor, ATotalRowIsRefusedNamingItsRowAndWhatItIs)
     for (const TotalDoor& door : kTotalDoors)
         for (const QString& word : words)
             for (const bool afterSerial : {false, true}) {
-                if (afterSerial && door.firstColumnOnly)
-                    continue;
                 SCOPED_TRACE(std::string(door.name) + " / " + word.toStdString() + (afterSerial ? " after 3" : ""));
                 const QString refusal = door.refusal(afterSerial ? QStringList{u"3"_s, word, u"40"_s} : QStringList{word, u"40"_s});
                 EXPECT_TRUE(refusal.contains(door.where)) << refusal.toStdString();

@@ -444,6 +444,48 @@ TEST(NameRules, EachFieldHoldsOnlyItsOwnCharacters)
 }
 
 // A plan written before the doors folded such forms is named at opening, each form apart.
+// An older plan's name is mended by leaving out what its kind refuses, and nothing more: the
+// result passes the rule wherever something is left, and a name the rule takes is kept whole.
+TEST(NameRules, AMendedNameKeepsAllButTheCharactersItsKindRefuses)
+{
+    const struct {
+        Kind kind;
+        QString name;
+        QString mended;
+    } cases[] = {
+        {Kind::Teacher, u" 王-霞 "_s, u"王霞"_s},
+        {Kind::Teacher, u"王霞(语)"_s, u"王霞语"_s},
+        {Kind::Teacher, u"张\a三"_s, u"张三"_s},                 // a control character
+        {Kind::Teacher, u"张 三"_s, u"张三"_s},                   // a blank inside
+        {Kind::Teacher, u"张\uFFFD三"_s, u"张三"_s},              // garbled
+        {Kind::Teacher, u"王\u200B霞\uFE0F"_s, u"王霞"_s},        // invisible
+        {Kind::Teacher, u"张三/李四"_s, u"张三李四"_s},
+        {Kind::Teacher, u"李明²"_s, u"李明"_s},
+        {Kind::Teacher, u"李明٢"_s, u"李明"_s},                    // a digit of another script
+        {Kind::Teacher, u"\u0410nna"_s, u"nna"_s},                  // Cyrillic А among Latin letters
+        {Kind::Teacher, u"热·古丽"_s, u"热·古丽"_s},                // taken whole
+        {Kind::Teacher, u"José"_s, u"José"_s},
+        {Kind::Teacher, u"李明2"_s, u"李明2"_s},
+        {Kind::Teacher, u"\u0301王霞"_s, u"王霞"_s},                // a mark on nothing
+        {Kind::ClassLabel, u"(1)"_s, u"1"_s},
+        {Kind::ClassLabel, u"１2"_s, u"2"_s},                        // full-width
+        {Kind::ClassLabel, u"1.1"_s, u"11"_s},
+        {Kind::Course, u"语\u200B文"_s, u"语文"_s},
+        {Kind::Course, u"英\u0410"_s, u"英"_s},
+        {Kind::Course, u"英+"_s, u"英"_s},
+        {Kind::Course, u"英Ａ\u200B"_s, u"英"_s},                   // a full-width letter goes with the rest
+        {Kind::Grade, u"高\u200B一"_s, u"高一"_s},
+        {Kind::Teacher, u"---"_s, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(NameRules::mended(c.kind, c.name), c.mended);
+        if (c.mended.isEmpty() || (c.kind == Kind::Course && NameRules::length(c.mended) < 2))
+            continue;
+        EXPECT_EQ(NameRules::refusal(c.kind, c.mended), QString());
+    }
+}
+
 TEST(AlikeNames, NamesOfOneOrdinaryFormAndMixedScriptsAreNamed)
 {
     EXPECT_EQ(AlikeNames::groups({u"李明"_s, u"王霞"_s, u"\uF9E1明"_s, QString(), u"李明"_s}),

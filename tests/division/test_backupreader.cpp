@@ -1,8 +1,11 @@
 #include "core/namerules.h"
 #include "division/backupreader.h"
+#include "division/coursecolumns.h"
 #include "division/planrestore.h"
 
 #include "backupfixture.h"
+
+#include <QFile>
 
 #include <functional>
 
@@ -22,6 +25,15 @@ Edit replaceLine(int number, const QString& text)
 Edit replaceIn(int number, const QString& before, const QString& after)
 {
     return [=](QStringList& lines) { lines[number - 1].replace(before, after); };
+}
+
+// A name written otherwise on every line that gives it, as a plan an older build kept it would be.
+Edit replaceAll(const QString& before, const QString& after)
+{
+    return [=](QStringList& lines) {
+        for (QString& line : lines)
+            line.replace(before, after);
+    };
 }
 
 struct Malformed {
@@ -79,12 +91,105 @@ TEST_F(BackupReading, AMalformedFileIsRefusedNamingItsLine)
         {"a bad limit", replaceIn(43, u",2,0,"_s, u",2,x,"_s), u"备份文件第 43 行有误：排课条件的限数“x”不是数。"_s},
         {"151 classes", [](QStringList& l) { l = l.mid(0, 26) + QStringList(148, l[25]) + l.mid(26); },
          u"备份文件第 174 行有误：分工表的班级多于150个。"_s},
+        // Names no leaving out of characters makes one their kind takes, named where first read.
+        {"a teacher named as a total", replaceAll(u"王五"_s, u"合计"_s),
+         u"备份文件第 17 行有误：“合计”是表示合计的字样，不能作为教师名。"_s},
+        {"a teacher of digits once mended", replaceAll(u"王五"_s, u"1-2"_s),
+         u"备份文件第 17 行有误：教师名“1-2”去掉不能用的字符后为“12”，仍不合要求："_s
+             + NameRules::refusal(NameRules::Kind::Teacher, u"12"_s)},
+        {"a course of nothing the rule takes", replaceAll(u"英语"_s, u"\u200B\u200B"_s),
+         u"备份文件第 12 行有误：课程名“□□”不能作为分工表的列："_s
+             + CourseColumns::nameRefusal(u"\u200B\u200B"_s, {u"编号"_s, u"年级"_s, u"班别"_s})},
     };
     for (const Malformed& c : cases) {
         SCOPED_TRACE(c.name);
         const Result<BackupReader::Reading> read = readEdited(c.edit);
         ASSERT_FALSE(read.ok());
         EXPECT_EQ(read.error(), c.message);
+    }
+}
+
+// A teacher, course or class label an older build took, which the rules of its kind refuse now,
+// comes back mended alike on every line that names it: its refused characters left out, and told
+// apart by a digit where the mended name is listed already (or a course too short). The plan read
+// is the one the file would give with the mended name written in it, and each change is named.
+TEST_F(BackupReading, ANameItsKindRefusesNowIsMendedAlikeWhereverTheFileGivesIt)
+{
+    const struct {
+        const char* name;
+        Edit older;
+        Edit mended;   // the same plan written with the names the reading gives
+        QString change;
+    } cases[] = {
+        {"a hyphen in a teacher", replaceAll(u"王五"_s, u"王-五"_s), replaceAll(u"王五"_s, u"王五"_s),
+         u"教师名“王-五”恢复为“王五”：去掉了“-”（U+002D）。"_s},
+        {"a teacher mended onto a listed one", replaceAll(u"王五"_s, u"李四\u200B"_s), replaceAll(u"王五"_s, u"李四2"_s),
+         u"教师名“李四□”恢复为“李四2”：去掉了“□”（U+200B），“李四”已有，加了数字以示区别。"_s},
+        {"a four-character teacher told apart within four",
+         [](QStringList& l) {
+             replaceAll(u"王五"_s, u"欧阳晓燕-"_s)(l);
+             replaceAll(u"钱七"_s, u"欧阳晓燕"_s)(l);
+         },
+         [](QStringList& l) {
+             replaceAll(u"王五"_s, u"欧阳晓2"_s)(l);
+             replaceAll(u"钱七"_s, u"欧阳晓燕"_s)(l);
+         },
+         u"教师名“欧阳晓燕-”恢复为“欧阳晓2”：去掉了“-”（U+002D），“欧阳晓燕”已有，加了数字以示区别。"_s},
+        {"brackets in a teacher", replaceAll(u"赵六"_s, u"王霞(语)"_s), replaceAll(u"赵六"_s, u"王霞语"_s),
+         u"教师名“王霞(语)”恢复为“王霞语”：去掉了“(”（U+0028）、“)”（U+0029）。"_s},
+        {"an invisible character in a course", replaceAll(u"语文"_s, u"语\u200B文"_s), replaceAll(u"语文"_s, u"语文"_s),
+         u"课程名“语□文”恢复为“语文”：去掉了“□”（U+200B）。"_s},
+        {"a course left one character", replaceAll(u"英语"_s, u"英\u200B"_s), replaceAll(u"英语"_s, u"英2"_s),
+         u"课程名“英□”恢复为“英2”：去掉了“□”（U+200B），课程名须为两个字，加了数字。"_s},
+        // The division still names 张三, so the list's 张/三 is another teacher.
+        {"a slash in a teacher the list alone gives", replaceIn(15, u"张三,"_s, u"张/三,"_s),
+         replaceIn(15, u"张三,"_s, u"张三2,"_s), u"教师名“张/三”恢复为“张三2”：去掉了“/”（U+002F），“张三”已有，加了数字以示区别。"_s},
+        {"a slash in a week of a teacher taken off the list", replaceIn(40, u"周九,"_s, u"吴/十,>周九,"_s),
+         replaceIn(40, u"周九,"_s, u"吴十,>周九,"_s), u"教师名“吴/十”恢复为“吴十”：去掉了“/”（U+002F）。"_s},
+        {"brackets in a class label",
+         [](QStringList& l) {
+             replaceIn(24, u"高一,1,"_s, u"高一,(1),"_s)(l);
+             replaceAll(u"高一1"_s, u"高一(1)"_s)(l);
+         },
+         replaceAll(u"高一1"_s, u"高一1"_s), u"班级“高一(1)”恢复为“高一1”：班别去掉了“(”（U+0028）、“)”（U+0029）。"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<BackupReader::Reading> read = readEdited(c.older);
+        ASSERT_TRUE(read.ok()) << read.error().toStdString();
+        EXPECT_EQ(read->renamed, QStringList{c.change});
+        const Result<BackupReader::Reading> expected = readEdited(c.mended);
+        ASSERT_TRUE(expected.ok()) << expected.error().toStdString();
+        EXPECT_TRUE(expected->renamed.isEmpty());
+        EXPECT_TRUE(read->plan == expected->plan);
+        // The backup's own read-back names the change too, for the clerk to rename before a clear.
+        QStringList lines = goldenLines();
+        c.older(lines);
+        const Result<BackupReader::Reading> own = BackupReader::read(lines, BackupReader::Wording::Plan);
+        ASSERT_TRUE(own.ok()) << own.error().toStdString();
+        EXPECT_EQ(own->renamed, QStringList{c.change});
+    }
+    EXPECT_TRUE(readEdited([](QStringList&) {})->renamed.isEmpty());
+}
+
+// A UTF-8 backup holding a name with a Latin letter GB18030 keeps outside GB2312 ("Zoë") is one
+// encoding throughout, with or without its byte-order mark.
+TEST_F(BackupReading, AUtf8BackupHoldingZoeIsReadWithOrWithoutItsMark)
+{
+    QStringList lines = goldenLines();
+    replaceAll(u"钱七"_s, u"Zoë"_s)(lines);
+    const QByteArray text = (lines.join(u"\r\n"_s) + u"\r\n"_s).toUtf8();
+    for (const QByteArray& bytes : QByteArrayList{text, QByteArray("\xEF\xBB\xBF") + text}) {
+        SCOPED_TRACE(bytes.startsWith("\xEF") ? "with a mark" : "without");
+        const QString file = path(u"zoe.txt"_s);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        const Result<BackupReader::Reading> read = PlanRestore::readFile(file);
+        ASSERT_TRUE(read.ok()) << read.error().toStdString();
+        EXPECT_EQ(read->plan.teachers[4].value(0), QVariant(u"Zoë"_s));
+        EXPECT_EQ(read->plan.divisionRows[2].value(2), QVariant(u"Zoë"_s));
     }
 }
 
@@ -169,8 +274,8 @@ TEST_F(BackupReading, TheDivisionIsHeldToTheRulesOfItsImports)
 {
     const QString hours = u"备份文件第 25 行有误：“语文”的节数“%1”应为0到99的整数。"_s;
     const QVector<Malformed> cases{
-        {"a slash in a class label", replaceIn(24, u"高一,1,"_s, u"高一,1/高二,"_s),
-         u"备份文件第 24 行有误："_s + NameRules::characterRefusal(NameRules::Kind::ClassLabel, u"1/高二"_s)},
+        {"a class label past its column", replaceIn(24, u"高一,1,"_s, u"高一,1234,"_s),
+         u"备份文件第 24 行有误："_s + NameRules::refusal(NameRules::Kind::ClassLabel, u"1234"_s)},
         {"negative hours", replaceIn(25, u" 5 "_s, u" -5 "_s), hours.arg(u" -5 "_s)},
         {"half an hour", replaceIn(25, u" 5 "_s, u" 0.5 "_s), hours.arg(u" 0.5 "_s)},
         {"hours past any number", replaceIn(25, u" 5 "_s, u" 1e308 "_s), hours.arg(u" 1e308 "_s)},
@@ -178,9 +283,9 @@ TEST_F(BackupReading, TheDivisionIsHeldToTheRulesOfItsImports)
         {"three digits", replaceIn(25, u" 5 "_s, u" 100 "_s), hours.arg(u" 100 "_s)},
         {"no grade and no class", replaceIn(25, u"高一,2,"_s, u",,"_s), u"备份文件第 25 行有误：年级名不能为空。"_s},
         {"no class label", replaceIn(25, u"高一,2,"_s, u"高一, ,"_s), u"备份文件第 25 行有误：班别不能为空。"_s},
-        {"a NUL in a teacher's name", replaceIn(24, u"张三"_s, u"张\u0000三"_s),
-         u"备份文件第 24 行有误："_s
-             + NameRules::characterRefusal(NameRules::Kind::Teacher, u"张\u0000三"_s)},
+        // Mended, the division's teacher is 张三2, whom the lessons do not name.
+        {"a NUL in the division's teacher alone", replaceIn(24, u"张三"_s, u"张\u0000三"_s),
+         u"备份文件第 29 行有误：高一1 周一第1节的“语文.张三”：分工表中该班的“语文”由 张三2 任教，不是 张三"_s},
         {"a teacher's name past its column", replaceIn(24, u"张三"_s, u"张三李四王"_s),
          u"备份文件第 24 行有误："_s + NameRules::refusal(NameRules::Kind::Teacher, u"张三李四王"_s)},
     };

@@ -3,6 +3,7 @@
 #include "division/planstatesource.h"
 #include "division/divisionfile.h"
 #include "division/divisionimport.h"
+#include "division/divisionsample.h"
 
 #include "core/sharedstate.h"
 #include "platform/workbook.h"
@@ -214,6 +215,45 @@ TEST_F(DivisionImportTest, SupplementAppendsClassesPaddedAndFillsExistingAndNewC
     EXPECT_EQ(table(), (QStringList{u"年级,班别,旧课,旧课数,物理,物理数"_s, u"高一,01,赵六,3,<null>,<null>"_s,
                                     u"高一,03,王五,7,,0"_s, u"高三,12,,0,张三,2"_s}));
     EXPECT_EQ(t.column(u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s), (QStringList{u"李四"_s, u"王五"_s, u"张三"_s}));
+}
+
+// The import panel's advice names teachers the program takes: written into a 分工表 as advised
+// (a four-character name, a namesake with a digit, a self-study class under its own name, a joint
+// class under both surnames), every entry brings each in as written.
+TEST_F(DivisionImportTest, TheTeacherNamesThePanelAdvisesComeInAtEveryEntry)
+{
+    const QStringList advised = DivisionSample::adviceTeachers();
+    ASSERT_EQ(advised.size(), 4);
+    for (const QString& name : advised)
+        EXPECT_TRUE(DivisionSample::rulesCaption().contains(u"“"_s + name + u"”"_s)) << name.toStdString();
+    QStringList header{u"序"_s, u"年级"_s, u"班别"_s};
+    QStringList row{u"1"_s, u"高一"_s, u"1"_s};
+    QStringList courses{u"语文"_s, u"数学"_s, u"自习"_s, u"体育"_s};
+    for (qsizetype k = 0; k < advised.size(); ++k) {
+        header << courses[k] << u"节"_s;
+        row << advised[k] << u"2"_s;
+    }
+    const auto stored = [](const QSqlDatabase& db) {
+        const Result<RowSet> rows = selectRows(db, u"SELECT 语文, 数学, 自习, 体育 FROM 设课表 WHERE 年级 = '高一' AND 班别 IN ('1', '01')"_s);
+        if (!rows)
+            return QStringList{rows.error()};
+        QStringList names;
+        for (const QVariant& v : rows->rows.value(0))
+            names << v.toString();
+        return names;
+    };
+
+    EXPECT_EQ(import(DivisionEntry::Workbook, writeSheet({header, row})), QStringList());
+    EXPECT_EQ(stored(t.sql()), advised);
+    t.exec(u"DELETE FROM 设课表"_s);
+    EXPECT_EQ(import(DivisionEntry::TextPanel, writeText(header.join(u'\t') + u"\r\n"_s + row.join(u'\t'))), QStringList());
+    EXPECT_EQ(stored(t.sql()), advised);
+    t.exec(u"DELETE FROM 设课表 WHERE 班别 = '1'"_s);
+    t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES ('高一', '02')"_s);
+    EXPECT_EQ(import(DivisionEntry::Supplement, writeSheet({header, row})), QStringList());
+    EXPECT_EQ(stored(t.sql()), advised);
+    for (const QString& name : advised)
+        EXPECT_TRUE(t.column(u"SELECT 教师名 FROM 教师表"_s).contains(name)) << name.toStdString();
 }
 
 TEST_F(DivisionImportTest, SupplementRefusesAnEmptyTable)

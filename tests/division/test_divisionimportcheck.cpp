@@ -53,6 +53,9 @@ TEST(DivisionImportCheck, FullSheetImportRefusesTheFirstFaultWithItsMessage)
         {"A1 other", 1, 1, u"号序"_s, u"起始格:“序” 必须定位于A1单元格！请修改存盘后再导入。"_s + kHint},
         {"grade empty", 3, 2, u"  "_s, u"年级名不能为空，须为两个汉字！请改正 2列 3行内容！"_s + fix + kHint},
         {"grade long", 2, 2, u"高一年"_s, u"年级名不能为空，须为两个汉字！请改正 2列 2行内容！"_s + fix + kHint},
+        // The grade the clerk sees is two characters: what is between them is named, not its length.
+        {"grade with a zero-width space", 2, 2, u"高\u200B一"_s,
+         u"年级名“高□一”中含有看不见的格式字符（如零宽空格、文字方向控制符，引号中以“□”标出）。这样的名称看起来与别的名称相同，却被当作另一个，请删去后重新输入。请改正 2行 2列内容！"_s + fix},
         {"grade slash", 2, 2, u"高/"_s, u"年级名“高/”中含有“/”。年级、班别、教师和课程的名称中不能有“.”“/”“+”和控制字符，请修改。请改正 2行 2列内容！"_s + fix},
         // A grade is two characters and a label up to three, as the editor makes them.
         {"grade short", 2, 2, u"初"_s, u"年级名不能为空，须为两个汉字！请改正 2列 2行内容！"_s + fix + kHint},

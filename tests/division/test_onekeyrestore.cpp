@@ -14,6 +14,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The program's own plans come back as they were: a restore of their backup mends no name.
+bool renamesUnasked(const QString&, const QStringList& renames)
+{
+    ADD_FAILURE() << "renames asked: " << renames.join(u'\n').toStdString();
+    return false;
+}
+
 class OneKey : public BackupFixture {
 protected:
     // What the backup tells the clerk beside the file.
@@ -33,7 +40,7 @@ protected:
     PlanRestore::Report restore(bool teacherTimetables = true)
     {
         const Result<PlanRestore::Report> done =
-            PlanRestore(t.db, state, &t.notifier).restoreFile(file, [=] { return teacherTimetables; });
+            PlanRestore(t.db, state, &t.notifier).restoreFile(file, renamesUnasked, [=] { return teacherTimetables; });
         EXPECT_TRUE(done.ok()) << done.error().toStdString();
         return done ? *done : PlanRestore::Report{};
     }

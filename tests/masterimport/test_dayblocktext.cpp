@@ -196,6 +196,11 @@ TEST(DayBlockText, RefusesAWrongFileNamingTheLineOrTheLimit)
         {u"a row with fewer cells than periods"_s, with(8, u"高一2\t语文 张三"_s),
          u"文件第 8 行：班级“高一2”只有 1 节课的格子，每天应有 3 节。"_s},
         {u"a class twice in a later block"_s, with(8, u"高一1\t\t\t"_s), u"文件第 8 行：班级“高一1”在第 2 天出现了两次。"_s},
+        // A total in a lesson cell would come in as course 合计 taught by "3节".
+        {u"a total in a lesson cell"_s, with(3, u"高一1\t语文 张三\t合计 3节\t"_s),
+         u"文件第 3 行第 2 节：这一行写有“合计 3节”，是合计行，不是数据：它的数目会被当作一条记录读入。请删去表格中的合计行后再导入。"_s},
+        {u"a total alone in a later day's lesson cell"_s, with(8, u"高一2\t總計\t\t"_s),
+         u"文件第 8 行第 1 节：这一行写有“總計”，是合计行，不是数据：它的数目会被当作一条记录读入。请删去表格中的合计行后再导入。"_s},
         {u"a class twice on day 1"_s, with(4, u"高一1\t\t\t"_s), u"文件第 4 行：班级“高一1”在第一天的课表中出现了两次。"_s},
         {u"a teacher in two classes at once"_s, with(8, u"高一2\t语文 张三\t\t"_s),
          u"文件第 8 行第 1 节：张三 在周二第1节已有“高一1.语文”，不能再排 高一2 的语文课。"_s},

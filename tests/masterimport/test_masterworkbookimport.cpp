@@ -474,6 +474,45 @@ TEST(MasterWorkbookImport, RefusesATeacherWithoutACourseAndAClassWithoutItsLabel
     }
 }
 
+// A total in any cell of a class's rows (its name, a lesson, a teacher under a course) would come
+// in as a class, a course or a teacher: it is refused naming that cell, before anything is written
+// and, once the sheet is chosen, before the class count and the week are asked (the two-row
+// layout first asks about its first class).
+TEST(MasterWorkbookImport, RefusesATotalInAnyCellOfAClassNamingTheCell)
+{
+    const QString total = u"”，是合计行，不是数据：它的数目会被当作一条记录读入。请删去表格中的合计行后再导入。"
+                          "本次抄排未进行，数据未作任何改动。"_s;
+    const QStringList codes{u"上1"_s, u"上2"_s};
+    const LayoutCase cases[] = {
+        {"own: a total with its count in a lesson", false,
+         ImportFixture::ownSheet(1, 2, {cls(u"高一1"_s, {u"语文  张三"_s, u"合计 40节"_s})}),
+         u"3行 3 列 ：这一行写有“合计 40节"_s + total},
+        {"own: a total alone in a lesson", false,
+         ImportFixture::ownSheet(1, 2, {cls(u"高一1"_s, {u"语文  张三"_s}), cls(u"高一2"_s, {u"總計"_s})}),
+         u"4行 2 列 ：这一行写有“總計"_s + total},
+        {"own: a total for the class", false, ImportFixture::ownSheet(1, 2, {cls(u"合计"_s, {u"40"_s})}),
+         u"3行 1 列 ：这一行写有“合计"_s + total},
+        {"two-row: a total among the courses", true,
+         ImportFixture::twoRowSheet(codes, 1, {{{u"高一1"_s, u"语文"_s, u"小计"_s}, {u"张三"_s, u"40"_s}}}),
+         u"4行 3 列 ：这一行写有“小计"_s + total},
+        {"two-row: a total under a course", true,
+         ImportFixture::twoRowSheet(codes, 1, {{{u"高一1"_s, u"语文"_s, u"数学"_s}, {u"张三"_s, u"共计：40节"_s}}}),
+         u"5行 3 列 ：这一行写有“共计：40节"_s + total},
+    };
+    for (const LayoutCase& c : cases) {
+        ImportFixture f;
+        QSignalSpy replaced(&f.notifier, &ChangeNotifier::planReplaced);
+        const QStringList before = f.snapshot();
+        c.twoRow ? f.answerAllTwoRow(4) : f.answerAll(u"1"_s, 3);
+        const Result<QString> done = c.twoRow ? f.importTwoRow(c.sheet) : f.importOwn(c.sheet);
+        ASSERT_FALSE(done.ok()) << c.name;
+        EXPECT_EQ(done.error(), c.expected) << c.name;
+        EXPECT_TRUE(f.dialogs.allAnswersUsed()) << c.name;
+        EXPECT_EQ(f.snapshot(), before) << c.name;
+        EXPECT_EQ(replaced.count(), 0) << c.name;
+    }
+}
+
 // Beside the refusals: a cell opening with a blank that holds course and teacher, and teachers of
 // one and of four characters and with a middle dot all come in; a course alone is named, not placed.
 TEST(MasterWorkbookImport, TakesShortLongAndDottedTeachersAndACourseAlone)

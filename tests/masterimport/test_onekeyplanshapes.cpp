@@ -17,6 +17,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The program's own plans come back as they were: a restore of their backup mends no name.
+bool renamesUnasked(const QString&, const QStringList& renames)
+{
+    ADD_FAILURE() << "renames asked: " << renames.join(u'\n').toStdString();
+    return false;
+}
+
 struct Shape {
     const char* name;
     std::function<void(DayBlockFixture&)> build;
@@ -38,7 +45,7 @@ PlanRestore::Report roundTrip(DayBlockFixture& f, bool byFile, bool teacherTimet
     const Status wiped = byFile ? wiping.replaceFile() : wiping.deleteAllRows();
     EXPECT_TRUE(wiped.ok()) << wiped.error().toStdString();
     const Result<PlanRestore::Report> done =
-        PlanRestore(f.t.db, f.state, &f.notifier).restoreFile(file, [=] { return teacherTimetables; });
+        PlanRestore(f.t.db, f.state, &f.notifier).restoreFile(file, renamesUnasked, [=] { return teacherTimetables; });
     EXPECT_TRUE(done.ok()) << done.error().toStdString();
     return done ? *done : PlanRestore::Report{};
 }

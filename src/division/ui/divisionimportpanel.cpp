@@ -52,12 +52,7 @@ DivisionImportPanel::DivisionImportPanel(AppContext ctx, QWidget* parent)
     auto* rulesRow = new QHBoxLayout;
     auto* rules = Widgets::named(new QLabel(this), u"LabelRules"_s);
     rules->setWordWrap(true);
-    rules->setText(u"编写任务单时注意：\n"_s
-                   u"任务单的起始格“序”必须定位于excel表的A1单元格！\n"_s
-                   u"任务单中不能包含空行或者空列！任务单中的节数必须为阿拉伯数字,且不能为小数！\n"_s
-                   u"任务单中的年级名、课程名须为2个汉字，不能含空格，不能超长！\n"_s
-                   u"教师名最长不能超过3个汉字！任务单中的教师名不支持两人或多人同名！若有请做变通处理（免姓或剪尾字）班会课可用班主任姓名，"_s
-                   u"自习等无要求到堂的课使用班代码做任教名，两人合班或者单双周课建议用+号连接两姓做任教名（若其中一人还任其他课则须加条件设置互斥）。"_s);
+    rules->setText(DivisionSample::rulesCaption());
     rulesRow->addWidget(rules, 1);
     auto* importButtons = new QVBoxLayout;
     m_workbookImport = Widgets::button(u"EXCEL表导入..."_s, u"Command1"_s, this);

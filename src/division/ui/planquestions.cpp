@@ -108,7 +108,10 @@ Result<QString> restore(Database& db, const SharedState& state, Dialogs& dialogs
     const QString path = dialogs.openFileName(u"一键恢复"_s, BackupTags::FileFilter, state.AppFolder);
     if (path.isEmpty())
         return Result<QString>::failure(u"未指定文件名！"_s);
-    const Result<PlanRestore::Report> restored = restoring.restoreFile(path, [&] {
+    const auto acceptRenames = [&](const QString& question, const QStringList& renames) {
+        return dialogs.askYesNoOverList(question, renames);
+    };
+    const Result<PlanRestore::Report> restored = restoring.restoreFile(path, acceptRenames, [&] {
         return dialogs.askYesNo(
             u"已恢复任教分工、排课条件、班级课表等数据。还剩下教师课表的内容尚未恢复，现在请选择是否也恢复教师课表，"
             "【选择恢复：教师课表取自备份文件，并与班级课表对齐；选择不恢复：按班级课表重新生成各教师的课，"
@@ -116,6 +119,8 @@ Result<QString> restore(Database& db, const SharedState& state, Dialogs& dialogs
     });
     if (!restored)
         return Result<QString>::failure(restored.error());
+    if (restored->text.isEmpty())
+        return QString();   // the clerk declined the renames: nothing was written
     // One window for what the restore did, instead of a box for each part of it.
     dialogs.listMessage(restored->text, restored->lines);
     return QString();

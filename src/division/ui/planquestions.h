@@ -34,8 +34,9 @@ Result<QString> wipe(Database& db, const SharedState& state, Dialogs& dialogs, C
 // otherwise than it is (a lesson a clash leaves out, a grade to rename) is shown in one list
 // window over what to mend, and the message returned is empty.
 Result<QString> backup(const Database& db, Dialogs& dialogs, const QDate& today, const QString& folder = {});
-// 一键恢复: refused while the plan holds data; then the question, the file, and once the rest
-// is written whether the teacher timetables follow. A finished restore shows its closing advice
+// 一键恢复: refused while the plan holds data; then the question, the file, the names it will
+// mend (one list window, asked Yes or No, where the file holds any), and once the rest is written
+// whether the teacher timetables follow. A finished restore shows its closing advice
 // and what it brought back in one list window itself and returns an empty message.
 Result<QString> restore(Database& db, const SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier);
 

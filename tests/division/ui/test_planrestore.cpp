@@ -397,7 +397,8 @@ TEST_F(Restore, AFileWhoseWeeksDisagreeOrIsNotTextIsRefusedNamingTheLine)
 
 // A backup is checked for what its lines name, not only for their number of fields: none of
 // these is restored, since each would store names the grids refuse or timetables whose class and
-// teacher sides disagree. Line numbers are the golden file's: 15 张三 in [教师], 29 and 30 the
+// teacher sides disagree. (A name an older build took, which its characters left out mend, comes
+// back mended instead: see the restore of an older backup below.) Line numbers are the golden file's: 15 张三 in [教师], 29 and 30 the
 // weeks of 高一1 and 高一2, 34 张三's week, 41 the end of [教师表].
 TEST_F(Restore, AFileNamingWhatNoGridWouldTakeIsRefusedNamingTheLine)
 {
@@ -416,12 +417,8 @@ TEST_F(Restore, AFileNamingWhatNoGridWouldTakeIsRefusedNamingTheLine)
         QString to;
         QString refusal;
     } cases[] = {
-        {"a slash in a listed teacher", 15, u"张三,"_s, u"张/三,"_s, at15 + NameRules::characterRefusal(Kind::Teacher, u"张/三"_s)},
         {"a listed teacher too long", 15, u"张三,"_s, u"欧阳诸葛司马,"_s,
          at15 + NameRules::refusal(Kind::Teacher, u"欧阳诸葛司马"_s)},
-        {"a BEL in a listed teacher", 15, u"张三,"_s, u"张\a三,"_s, at15 + NameRules::characterRefusal(Kind::Teacher, u"张\a三"_s)},
-        {"a blank inside a listed teacher", 15, u"张三,"_s, u"张 三,"_s, at15 + NameRules::characterRefusal(Kind::Teacher, u"张 三"_s)},
-        {"a garbled listed teacher", 15, u"张三,"_s, u"张\uFFFD,"_s, at15 + NameRules::characterRefusal(Kind::Teacher, u"张\uFFFD"_s)},
         {"a listed teacher without a name", 15, u"张三,"_s, u" ,"_s, at15 + u"教师名不能为空。"_s},
         {"a teacher's grade no grade can be", 15, u"张三,高一,"_s, u"张三,高/一,"_s,
          at15 + NameRules::characterRefusal(Kind::Grade, u"高/一"_s)},
@@ -444,8 +441,6 @@ TEST_F(Restore, AFileNamingWhatNoGridWouldTakeIsRefusedNamingTheLine)
         {"a lesson in the week of no listed teacher", 40, u"周九,"_s,
          u"吴十,高一1.语文"_s + QString(u","_s).repeated(15) + u">周九,"_s,
          u"备份文件第 40 行有误：教师“吴十”"_s + unlisted + u"，他课表中的“高一1.语文”没有班级与之对应，不能恢复。"_s},
-        {"a week of a teacher no name can be", 40, u"周九,"_s, u"吴/十,>周九,"_s,
-         u"备份文件第 40 行有误："_s + NameRules::characterRefusal(Kind::Teacher, u"吴/十"_s)},
         {"a teacher's week given twice", 40, u"周九,"_s, u"赵六,>周九,"_s,
          u"备份文件第 40 行有误：教师“赵六”的课表在前面已出现过，一位教师只能有一份课表。"_s},
         {"a teacher's week showing another lesson of the class", 34, u"张三,高一1.语文,"_s, u"张三,高一1.数学,"_s,
@@ -467,6 +462,69 @@ TEST_F(Restore, AFileNamingWhatNoGridWouldTakeIsRefusedNamingTheLine)
         EXPECT_EQ(dumpAll(), empty);
         EXPECT_EQ(state.ClassCount, 0);
         EXPECT_EQ(state.TeacherCount, 0);
+    }
+}
+
+// A backup an older build wrote, holding names the rules refuse now (teachers 王-霞 and 王霞(语)
+// beside a listed 王霞, a course with an invisible character, a class label in brackets), is
+// restored with each name mended alike in every table that names it, once the clerk has seen
+// the list of changes and said Yes; on No nothing is written.
+TEST_F(Restore, AnOlderBackupRestoresItsNamesMendedOnceTheChangesAreAccepted)
+{
+    const QHash<QString, QStringList> before = dumpAll();
+    QStringList lines = goldenLines();
+    for (QString& line : lines)
+        line.replace(u"王五"_s, u"王-霞"_s).replace(u"赵六"_s, u"王霞(语)"_s).replace(u"李四"_s, u"王霞"_s)
+            .replace(u"语文"_s, u"语\u200B文"_s).replace(u"高一1"_s, u"高一(1)"_s).replace(u"高一,1,"_s, u"高一,(1),"_s);
+    const QString older = path(u"旧版备份.txt"_s);
+    writeFile(older, lines);
+    wipe();
+    const QHash<QString, QStringList> empty = dumpAll();
+    const QStringList changes{
+        u"课程名“语□文”恢复为“语文”：去掉了“□”（U+200B）。"_s,
+        u"教师名“王-霞”恢复为“王霞2”：去掉了“-”（U+002D），“王霞”已有，加了数字以示区别。"_s,
+        u"教师名“王霞(语)”恢复为“王霞语”：去掉了“(”（U+0028）、“)”（U+0029）。"_s,
+        u"班级“高一(1)”恢复为“高一1”：班别去掉了“(”（U+0028）、“)”（U+0029）。"_s,
+    };
+    const auto renamesAsked = [this] {
+        for (const ScriptedDialogs::Asked& a : dialogs.asked())
+            if (a.kind == u"yesnolist"_s)
+                return a.detail.split(u'\n');
+        return QStringList();
+    };
+
+    dialogs.answerYes();
+    dialogs.answerFile(older);
+    dialogs.answerNo();
+    const Result<QString> declined = PlanQuestions::restore(t.db, state, dialogs, &t.notifier);
+    ASSERT_TRUE(declined.ok()) << declined.error().toStdString();
+    EXPECT_TRUE(declined->isEmpty());
+    EXPECT_EQ(renamesAsked(), changes);
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+    EXPECT_EQ(dumpAll(), empty);
+
+    dialogs.clear();
+    dialogs.answerYes();
+    dialogs.answerFile(older);
+    dialogs.answerYes();
+    dialogs.answerYes();
+    const Result<QString> done = PlanQuestions::restore(t.db, state, dialogs, &t.notifier);
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(renamesAsked(), changes);
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+    for (const QString& change : changes)
+        EXPECT_TRUE(closing().contains(u"已改名："_s + change + u"如需另取名称，请在相应窗口改名。"_s)) << change.toStdString();
+    // Every table as the plan was, each mended teacher under his new name wherever it stood.
+    const auto renamed = [](QStringList rows) {
+        for (QString& row : rows)
+            row.replace(u"王五"_s, u"王霞2"_s).replace(u"赵六"_s, u"王霞语"_s).replace(u"李四"_s, u"王霞"_s);
+        rows.sort();
+        return rows;
+    };
+    for (const PlanTable& c : planTables()) {
+        QStringList after = dump(c);
+        after.sort();
+        EXPECT_EQ(after, renamed(before.value(c.table))) << c.table.toStdString();
     }
 }
 
