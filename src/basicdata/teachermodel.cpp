@@ -2,6 +2,7 @@
 
 #include "core/helpers.h"
 #include "core/namerules.h"
+#include "core/textrules.h"
 
 #include <QSet>
 
@@ -24,7 +25,21 @@ QString TeacherModel::nameRefusal(const QString& typedName)
         return u"要求先在框内输入合法教师名（4个字以内，不能为空），才能添加到教师名列表。"_s;
     if (name.contains(u' '))
         return u"不接受包含空格的姓名。"_s;
-    return NameRules::characterRefusal(NameRules::Kind::Teacher, name);
+    if (QString refused = NameRules::characterRefusal(NameRules::Kind::Teacher, name); !refused.isEmpty())
+        return refused;
+    return TextRules::totalNameRefusal(kName, name);
+}
+
+QString TeacherModel::repeatRefusal(int row, const QString& field, const QString& text) const
+{
+    if (field != kName)
+        return {};
+    for (int r = 0; r < rowCount(); ++r)
+        if (r != row && NameRules::taken(this->text(r, kName)) == text)
+            return u"教师名“"_s + NameRules::shown(text) + u"”已在第 "_s + QString::number(r + 1) + u" 行，第 "_s
+                + QString::number(row + 1) + u" 行不能也改为这个名字：一位教师在名单中只能有一行"_s
+                + u"（确是同名的两位教师，请写成“"_s + NameRules::shown(text) + u"2”等加以区分）。"_s;
+    return {};
 }
 
 QString TeacherModel::cellRefusal(const QString& field, const QString& text) const

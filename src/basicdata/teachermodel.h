@@ -21,7 +21,8 @@ public:
     QString phoneOffer(int row, const QString& typedPhone) const;
     // The phone stored on the row; false when refused (said through writeFailed).
     bool storePhone(int row, const QString& phone);
-    // The refusal the add and a typed name cell give a name, or an empty text when acceptable.
+    // The refusal the add and a typed name cell give a name (a total's word among them), or an
+    // empty text when acceptable.
     static QString nameRefusal(const QString& typedName);
     // Rows whose phone equals the phone text, or whose name contains the name text.
     QList<int> search(const QString& name, const QString& phone) const;
@@ -38,4 +39,7 @@ protected:
     // A row is the clerk's by its 教师名.
     QStringList identityFields() const override;
     QString cellRefusal(const QString& field, const QString& text) const override;
+    // A name another row holds, plainly or once folded (NameRules::taken), would be a second
+    // teacher of one name: refused naming both rows, as the teacher workbook refuses it.
+    QString repeatRefusal(int row, const QString& field, const QString& text) const override;
 };

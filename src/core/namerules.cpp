@@ -315,7 +315,8 @@ bool holds(NameRules::Field kind, char32_t ch, std::optional<char32_t> before)
         return isIdeograph(ch) || isAsciiLetter(ch) || isAsciiDigit(ch) || ch == U'(' || ch == U')' || ch == 0xFF08
             || ch == 0xFF09;
     case F::Course:
-        return !isDrawnAsAnother(ch);
+        // A full-width letter or digit ("英Ａ") is drawn almost as its half-width one, as in names.
+        return !isDrawnAsAnother(ch) && !isFullWidthAlnum(ch);
     }
     return false;
 }
@@ -340,7 +341,7 @@ QString holdsWhat(NameRules::Field kind, const QString& field)
         return field + u"只能用汉字、半角数字0～9、拉丁字母和括号（如“高一1”“高一（12）班”）"_s;
     case F::Course:
         return field + u"中不能有看起来像别的字的字符：上标、带圈或带括号的字、罗马数字、半角片假名等兼容写法，"
-                       u"笔画、部首和长音符，以及西里尔、希腊、亚美尼亚、切罗基等字母和假名、注音符号"_s;
+                       u"全角的字母和数字（如“Ａ”“１”），笔画、部首和长音符，以及西里尔、希腊、亚美尼亚、切罗基等字母和假名、注音符号"_s;
     }
     return {};
 }
@@ -528,6 +529,8 @@ Field fieldOf(Kind kind)
 
 QString outsideRefusal(Field kind, const QString& field, const QString& text)
 {
+    // A phone is read whole: its digits differ at the end.
+    const auto shown = [kind](const QString& t) { return NameRules::shown(t, kind == Field::Phone ? 20 : 10); };
     std::optional<char32_t> before;
     for (const char32_t ch : text.toUcs4()) {
         // What shows nothing is the invisible rule's to refuse, with its own cause.
@@ -560,13 +563,43 @@ QString storedPhoneProblem(const QString& teacher, const QString& phone)
     return u"教师“"_s + shown(teacher) + u"”的"_s + refused;
 }
 
-QString phoneRefusal(const QString& field, const QString& text)
+QString phoneRefusal(const QString& field, const QString& text, PhoneForm form)
 {
     if (text.isEmpty())
         return {};
+    const QString quoted = field + u"“"_s + shown(text, 20) + u"”"_s;
+    if (holdsControl(text) || holdsAny(text, isGarbled))
+        return quoted + u"中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。请改正。"_s;
+    if (const QString cause = invisibleCause(text); !cause.isEmpty())
+        return quoted + u"中不能有"_s + cause + u"。请改正。"_s;
     if (text == u"+"_s)
         return field + u"“+”中没有数字。"_s + holdsWhat(Field::Phone, field) + u"。请改正。"_s;
-    return outsideRefusal(Field::Phone, field, text);
+    if (QString refused = outsideRefusal(Field::Phone, field, text); !refused.isEmpty())
+        return refused;
+    if (form == PhoneForm::Mobile && (text.size() != 11 || text.startsWith(u'+')))
+        return quoted + u"不是11位数字。"_s;
+    return {};
+}
+
+QString nationalNumber(const QString& phone)
+{
+    const QString text = trimmed(phone);
+    if (text.isEmpty() || !phoneRefusal(QString(), text).isEmpty())
+        return {};
+    if (text.startsWith(u"+86"_s))
+        return text.mid(3);
+    if (text.startsWith(u'+'))
+        return {};
+    // The code written without its "+", as a terminal may report a sender: 86 and a mobile number.
+    if (text.size() == 13 && text.startsWith(u"861"_s))
+        return text.mid(2);
+    return text;
+}
+
+QString mobileNumber(const QString& phone)
+{
+    const QString number = nationalNumber(phone);
+    return number.size() == 11 ? number : QString();
 }
 
 QString trimmed(const QString& text)

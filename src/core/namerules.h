@@ -103,8 +103,22 @@ Field fieldOf(Kind kind);
 // door asks this after ordinary(); the invisible and garbled characters have refusals of their own
 // and are left to them. A teacher's name of digits alone is a serial number or a phone, no name.
 QString outsideRefusal(Field kind, const QString& field, const QString& text);
-// The rule of a phone: empty, or ASCII digits after an optional "+"; the refusal or empty.
-QString phoneRefusal(const QString& field, const QString& text);
+// The rule of a phone, one for every door that takes one and every reader that sends to one.
+// Stored: what 教师表, 草稿箱 and 回信号码 hold, ASCII digits after an optional "+" (a country
+// code), nothing else: no blank, dash or bracket between the digits, no full-width digit, nothing
+// invisible or garbled. Mobile: a student's phone in the roster, exactly eleven ASCII digits, the
+// number the choice notice goes to and the mailbox matches replies by.
+enum class PhoneForm { Stored, Mobile };
+// The refusal naming `field`, or empty; an empty text passes (a phone may be left out).
+QString phoneRefusal(const QString& field, const QString& text, PhoneForm form = PhoneForm::Stored);
+// The number the SMS terminal is given for a phone the rule takes (trimmed first): its digits, a
+// leading "+86", or "86" before an eleven-digit mobile number, left out, since the terminal adds
+// the country code it is set to itself and the send queue joins its parts with "+". Empty when
+// the rule refuses the phone or it holds another country's code.
+QString nationalNumber(const QString& phone);
+// The national number when it is a mobile number of eleven digits, which is all a notice or a
+// batch send goes to; empty otherwise. "+8613800000001" is 13800000001.
+QString mobileNumber(const QString& phone);
 // A teacher's stored phone (trimmed first) that the phone rule refuses, as the plan's notices and
 // the restore's report name it: "教师“王霞”的手机号“0571-8888”中的…", without the call to mend it
 // that a door adds; empty when the phone passes.

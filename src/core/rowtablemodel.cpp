@@ -218,6 +218,11 @@ QString RowTableModel::cellRefusal(const QString&, const QString&) const
     return {};
 }
 
+QString RowTableModel::repeatRefusal(int, const QString&, const QString&) const
+{
+    return {};
+}
+
 QStringList RowTableModel::identityFields() const
 {
     return {};
@@ -271,7 +276,15 @@ bool RowTableModel::setData(const QModelIndex& index, const QVariant& value, int
     // A typed text is taken as every door takes it (NameRules::taken), and stored as it was checked.
     const bool typed = value.typeId() == QMetaType::QString;
     const QString text = typed ? NameRules::taken(value.toString()) : value.toString();
-    if (const QString refusal = text.isEmpty() ? QString() : cellRefusal(field, text); !refusal.isEmpty()) {
+    const auto refusalOf = [&] {
+        if (text.isEmpty())
+            return QString();
+        if (const QString refused = cellRefusal(field, text); !refused.isEmpty())
+            return refused;
+        // What the row holds already repeats nothing new, even where an older plan holds it twice.
+        return text == this->text(index.row(), field) ? QString() : repeatRefusal(index.row(), field, text);
+    };
+    if (const QString refusal = refusalOf(); !refusal.isEmpty()) {
         emit writeFailed(refusal);
         return false;
     }

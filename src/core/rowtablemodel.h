@@ -62,6 +62,10 @@ protected:
     // Why a typed cell text may not be stored in this field; empty when it may. The refusal
     // reaches the clerk through writeFailed and the cell keeps its stored value.
     virtual QString cellRefusal(const QString& field, const QString& text) const;
+    // Why the text, taken and passed by cellRefusal, would repeat in `row` what another row holds
+    // where the table keeps each value once: the refusal naming both rows as the grid numbers
+    // them, or empty (the default).
+    virtual QString repeatRefusal(int row, const QString& field, const QString& text) const;
     // The fields by which the clerk tells one row from another (a teacher's name): a write
     // names its row by their shown values, and is refused when the row no longer holds them.
     // Empty (the default) names the row by its id alone.

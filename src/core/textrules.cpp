@@ -100,6 +100,14 @@ bool isTotal(const QString& cell)
     return !word.isEmpty() && total.match(word).hasMatch();
 }
 
+QString totalNameRefusal(const QString& field, const QString& name)
+{
+    if (!isTotal(name))
+        return {};
+    return field + u"“"_s + NameRules::shown(NameRules::trimmed(name), 20)
+        + u"”是合计的字样（如“合计”“总计”），不是名称，不能记入名单。请改正。"_s;
+}
+
 qsizetype totalCell(const QStringList& cells)
 {
     const auto found = std::find_if(cells.cbegin(), cells.cend(), [](const QString& c) { return isTotal(c); });

@@ -47,6 +47,9 @@ QString classRefusal(const QString& field, const QString& text);
 // unit such as "人" or "（人）" and a count ("共计：40人"). A name merely holding one of its
 // characters is no total.
 bool isTotal(const QString& cell);
+// A name typed alone (a grid cell, a door's box) that is a total's word (isTotal): the refusal
+// naming `field`, or empty. A total is no teacher, class or course, however it came in.
+QString totalNameRefusal(const QString& field, const QString& name);
 // Why a sheet row is a total and no record, or an empty text: any of its cells is a total
 // (isTotal), wherever it stands: a serial number may come before it. Its count would be taken
 // for a student, a class or a teacher: every sheet door refuses such a row naming it.

@@ -541,9 +541,10 @@ QString courseNameRefusal(const QString& name, const QStringList& taken)
         return shown + u"须为1到2个字。"_s;
     static const QString brackets = u"()（）[]【】{}<>《》"_s;
     const bool bracket = std::any_of(name.begin(), name.end(), [](QChar ch) { return brackets.contains(ch); });
-    if (bracket || !SqlIdentifier::isValid(name) || !SqlIdentifier::isValid(name + u'数')
-        || !NameRules::characterRefusal(NameRules::Kind::Course, name).isEmpty())
+    if (bracket || !SqlIdentifier::isValid(name) || !SqlIdentifier::isValid(name + u'数'))
         return shown + u"含有空格、引号、括号、“/”等符号或控制字符，不能作为分工表的列名。"_s;
+    if (QString refused = NameRules::characterRefusal(NameRules::Kind::Course, name); !refused.isEmpty())
+        return refused;
     for (const QString& column : taken)
         if (column.compare(name, Qt::CaseInsensitive) == 0 || column.compare(name + u'数', Qt::CaseInsensitive) == 0)
             return shown + u"与分工表的列“"_s + column + u"”重名，课程名须各不相同，也不能与编号、年级、班别同名。"_s;

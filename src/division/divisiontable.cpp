@@ -5,11 +5,13 @@
 #include "core/namerules.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
+#include "core/textrules.h"
 #include "division/divisionstorage.h"
 #include "platform/failuredetail.h"
 #include "platform/schema.h"
 #include "timetable/timetablestorage.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <optional>
 
@@ -27,6 +29,42 @@ QString bareTeacher(const QString& cell)
     while (name.startsWith(u'【'))
         name.remove(0, 1);
     return name.trimmed();
+}
+
+// Why writing `changed` (key to the new 年级 or 班别 in `column`) would leave a changed row naming
+// the class another row names, with both rows as the grid numbers them (record order, from 1);
+// empty when it would not. A row lacking its grade or label names no class yet, and two rows
+// that named one class before are left to the check and save.
+QString repeatedClass(const RowSet& table, int column, const QHash<qint64, QString>& changed)
+{
+    QHash<QString, QList<int>> rowsOf;
+    QHash<int, QString> classOf;
+    QList<int> changedRows;
+    for (int i = 0; i < table.rows.size(); ++i) {
+        const QVariantList& row = table.rows[i];
+        const qint64 key = row.value(0).toLongLong();
+        const auto part = [&](int at) {
+            return at == column && changed.contains(key) ? changed.value(key).trimmed() : valueText(row.value(at)).trimmed();
+        };
+        const QString grade = part(DivisionTable::GradeColumn);
+        const QString label = part(DivisionTable::LabelColumn);
+        if (grade.isEmpty() || label.isEmpty())
+            continue;
+        rowsOf[grade + label] << i;
+        classOf.insert(i, grade + label);
+        if (changed.contains(key))
+            changedRows << i;
+    }
+    for (const int edited : changedRows) {
+        const QString name = classOf.value(edited);
+        const QList<int>& rows = rowsOf.value(name);
+        if (rows.size() < 2)
+            continue;
+        const int other = edited == rows.first() ? rows.at(1) : rows.first();
+        return u"第 "_s + QString::number(edited + 1) + u" 行改为班级“"_s + NameRules::shown(name) + u"”后，与第 "_s
+            + QString::number(other + 1) + u" 行的班级相同：同一班级在分工表中只能有一行。没有写入任何内容，请改正。"_s;
+    }
+    return {};
 }
 
 int weekDays(const SharedState& state)
@@ -81,21 +119,35 @@ Result<RowSet> DivisionTable::readRow(qint64 key) const
     return DivisionStorage(m_db).row(key);
 }
 
+QString DivisionTable::teacherRefusal(const QString& name)
+{
+    if (NameRules::length(name) > TeacherNameLength)
+        return u"任课教师名不能超过4个字。"_s;
+    if (QString refused = NameRules::characterRefusal(NameRules::Kind::Teacher, name); !refused.isEmpty())
+        return refused;
+    return TextRules::totalNameRefusal(u"任课教师名"_s, name);
+}
+
+QString DivisionTable::classPartRefusal(int column, const QString& name)
+{
+    const auto kind = column == GradeColumn ? NameRules::Kind::Grade : NameRules::Kind::ClassLabel;
+    if (QString refused = NameRules::refusal(kind, name); !refused.isEmpty())
+        return refused;
+    return TextRules::totalNameRefusal(column == GradeColumn ? u"年级名"_s : u"班别"_s, name);
+}
+
 Result<QVariant> DivisionTable::storedValue(int column, const QString& text) const
 {
     if (isTeacherColumn(column)) {
         const QString name = NameRules::taken(text);
-        if (NameRules::length(name) > TeacherNameLength)
-            return Result<QVariant>::failure(u"任课教师名不能超过4个字。"_s);
-        if (const QString refused = NameRules::characterRefusal(NameRules::Kind::Teacher, name); !refused.isEmpty())
+        if (const QString refused = teacherRefusal(name); !refused.isEmpty())
             return Result<QVariant>::failure(refused);
         return name.isEmpty() ? QVariant() : QVariant(name);
     }
     if (column == GradeColumn || column == LabelColumn) {
         // Taken as every door takes it, and stored as checked.
-        const auto kind = column == GradeColumn ? NameRules::Kind::Grade : NameRules::Kind::ClassLabel;
         const QString name = NameRules::taken(text);
-        if (const QString refused = NameRules::refusal(kind, name); !refused.isEmpty())
+        if (const QString refused = classPartRefusal(column, name); !refused.isEmpty())
             return Result<QVariant>::failure(refused);
         return name.isEmpty() ? QVariant(text.isEmpty() ? text : u""_s) : QVariant(name);
     }
@@ -151,6 +203,16 @@ Result<bool> DivisionTable::setCells(int column, const QVector<CellText>& cells,
             change = TeacherChange{className(row), table->fields[column], bareTeacher(valueText(before)),
                                    bareTeacher(cell.text)};
         planned.push_back({cell.key, table->fields[column], value.value(), change});
+    }
+    if (column == GradeColumn || column == LabelColumn) {
+        const Result<RowSet> table = read();
+        if (!table)
+            return Result<bool>::failure(table.error());
+        QHash<qint64, QString> changed;
+        for (const Planned& p : planned)
+            changed.insert(p.key, valueText(p.value));
+        if (const QString repeat = repeatedClass(*table, column, changed); !repeat.isEmpty())
+            return Result<bool>::failure(repeat);
     }
 
     QStringList placedIn;

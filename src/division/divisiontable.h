@@ -42,6 +42,12 @@ public:
     static bool isHoursColumn(int column) { return column > 3 && column % 2 == 0; }
     // Trimmed 年级 followed by trimmed 班别.
     static QString className(const QVariantList& row);
+    // Why a teacher cell's name, taken as every door takes it, may not be stored (more than four
+    // characters, a character no teacher's name holds, a total's word); empty when it may. Every
+    // grid that takes a teacher asks it.
+    static QString teacherRefusal(const QString& name);
+    // The same of a 年级 (GradeColumn) or 班别 (LabelColumn) cell.
+    static QString classPartRefusal(int column, const QString& name);
 
     // Writes one cell of the row with this key. true when written, false when the user kept the
     // old teacher; a refusal or a failed write comes back as the message, with nothing changed.

@@ -1,6 +1,7 @@
 #include "layering/levelstudentmodel.h"
 
 #include "choicetables/homeclasses.h"
+#include "selection/replyimport.h"
 
 using namespace Qt::StringLiterals;
 
@@ -63,4 +64,20 @@ QVector<QVariantList> LevelStudentModel::rowValues() const
         out << values;
     }
     return out;
+}
+
+QString LevelStudentModel::cellRefusal(const QString& field, const QString& text) const
+{
+    const Result<QVariant> value = ReplyImport::replyValue(field, text);
+    return value ? QString() : value.error();
+}
+
+QString LevelStudentModel::repeatRefusal(int row, const QString& field, const QString& text) const
+{
+    if (!ReplyImport::isKeyField(field))
+        return {};
+    for (int r = 0; r < rowCount(); ++r)
+        if (r != row && this->text(r, field).trimmed() == text)
+            return ReplyImport::repeatRefusal(field, text, row, r);
+    return {};
 }

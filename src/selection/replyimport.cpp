@@ -109,9 +109,10 @@ Result<QVariant> replyValue(const QString& field, const QString& text)
             return Result<QVariant>::failure(*problem);
         return QVariant(v);
     }
-    const QString refused = isClassField(field)     ? TextRules::classRefusal(field, v)
-                            : field == u"学号"_s ? TextRules::numberRefusal(v)
-                                                 : TextRules::refusal(field, v);
+    const QString refused = isClassField(field)        ? TextRules::classRefusal(field, v)
+                            : field == u"学号"_s     ? TextRules::numberRefusal(v)
+                            : field == u"回信号码"_s ? NameRules::phoneRefusal(field, v)
+                                                     : TextRules::refusal(field, v);
     if (!refused.isEmpty())
         return Result<QVariant>::failure(refused);
     return QVariant(v);
@@ -123,6 +124,21 @@ Result<QVariant> sheetValue(const QString& field, const QString& text)
         if (const QString refused = NumberCells::refusal(field, text); !refused.isEmpty())
             return Result<QVariant>::failure(refused);
     return replyValue(field, text);
+}
+
+bool isKeyField(const QString& field)
+{
+    return field == kName || field == u"学号"_s;
+}
+
+QString repeatRefusal(const QString& field, const QString& value, int row, int other)
+{
+    // A 学号 is shown whole: numbers of one year differ in their last digits.
+    const QString shown = NameRules::shown(value, field == kName ? 10 : kNumberShown);
+    const QString rows = u"”已在第 "_s + QString::number(other + 1) + u" 行，第 "_s + QString::number(row + 1) + u" 行"_s;
+    if (field == kName)
+        return u"姓名“"_s + shown + rows + u"不能再填这个姓名：同名的学生请先进行更名处理（如写成“"_s + shown + u"2”）。"_s;
+    return u"学号“"_s + shown + rows + u"不能再填这个学号：每个学号只能有一行。"_s;
 }
 
 QStringList requiredFields()

@@ -17,11 +17,17 @@ namespace ReplyImport {
 // choice is three exact subjects, stored in canonical form, or the "待输入" an added row waits
 // with; a rating (a field ending in 分) is a number; 姓名 a student's name
 // (RosterRules::nameProblem); 班级, 导师班 and 物理班 … 信息班 a class (TextRules::classRefusal);
-// every other field free text (TextRules::refusal).
+// 回信号码 a phone (NameRules::phoneRefusal); every other field free text (TextRules::refusal).
 Result<QVariant> replyValue(const QString& field, const QString& text);
 // The value a workbook cell gives a field: replyValue, after the rule for a 学号 or 回信号码 that
 // Excel kept as a number (NumberCells). The import and the column fill read cells through it.
 Result<QVariant> sheetValue(const QString& field, const QString& text);
+// Whether each student holds the field's value alone (学号, 姓名), as the import refuses a sheet
+// giving one twice.
+bool isKeyField(const QString& field);
+// The refusal of a grid that would give `value` of a key field to grid row `row` while row
+// `other` holds it (rows counted from 0, named from 1).
+QString repeatRefusal(const QString& field, const QString& value, int row, int other);
 
 // The fields that must be mapped.
 QStringList requiredFields();

@@ -16,6 +16,23 @@ namespace {
 const QString kChoice = u"选课回信"_s;
 } // namespace
 
+QString ReplyTableModel::repeatRefusal(const QList<int>& rows, const QString& field, const QVariant& value) const
+{
+    const QString text = valueText(value).trimmed();
+    const int at = int(m_fields.indexOf(field));
+    if (!ReplyImport::isKeyField(field) || text.isEmpty() || at < 0 || rows.isEmpty())
+        return {};
+    if (rows.size() > 1)
+        return ReplyImport::repeatRefusal(field, text, rows.at(1), rows.at(0));
+    // A value the row holds already repeats nothing new, even where an older plan holds it twice.
+    if (valueText(m_rows[rows.first()].values[at]).trimmed() == text)
+        return {};
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (!rows.contains(r) && valueText(m_rows[r].values[at]).trimmed() == text)
+            return ReplyImport::repeatRefusal(field, text, rows.first(), r);
+    return {};
+}
+
 ReplyTableModel::ReplyTableModel(Database& db, ChangeNotifier* notifier, QObject* parent)
     : QAbstractTableModel(parent)
     , m_storage(db.connection(), notifier, this)
@@ -184,6 +201,10 @@ bool ReplyTableModel::setData(const QModelIndex& index, const QVariant& value, i
         return false;
     }
     const QVariant stored = checked->toString().isEmpty() ? QVariant() : checked.value();
+    if (const QString repeat = repeatRefusal({index.row()}, field, stored); !repeat.isEmpty()) {
+        emit writeFailed(repeat);
+        return false;
+    }
     Row& row = m_rows[index.row()];
     const Status s = m_storage.writeField(field, {{row.id, stored}}, [&] {
         row.values[index.column()] = stored;
@@ -206,10 +227,12 @@ Status ReplyTableModel::fillColumn(const QList<int>& rows, const QString& field,
     QList<int> written;
     QVector<std::pair<qint64, QVariant>> values;
     for (const int r : rows)
-        if (r >= 0 && r < m_rows.size()) {
+        if (r >= 0 && r < m_rows.size() && !written.contains(r)) {
             written << r;
             values.append({m_rows[r].id, stored});
         }
+    if (const QString repeat = repeatRefusal(written, field, stored); !repeat.isEmpty())
+        return Status::failure(repeat);
     return m_storage.writeField(field, values, [&] {
         for (const int r : std::as_const(written)) {
             m_rows[r].values[at] = stored;

@@ -15,8 +15,9 @@ class Database;
 
 // The course-selection reply table `选课回信` as the statistics window shows and edits it: every
 // field in table order, rows in stored order or sorted in Chinese collation. A typed value is
-// checked as ReplyImport::replyValue says (a choice stored in canonical form) or refused with the
-// reason through writeFailed, the cell keeping its stored value. Every write goes through
+// checked as ReplyImport::replyValue says (a choice stored in canonical form), and a 学号 or 姓名
+// another row holds is refused as the replies door refuses it; a refusal gives the reason through
+// writeFailed, the cell keeping its stored value. Every write goes through
 // ReplyStorage, which announces it with this model as the writer.
 class ReplyTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -67,6 +68,10 @@ signals:
     void writeFailed(const QString& message);
 
 private:
+    // Why writing `value` into `field` of these grid rows would give a 学号 or a 姓名 to two
+    // students, naming both rows; empty when it would not.
+    QString repeatRefusal(const QList<int>& rows, const QString& field, const QVariant& value) const;
+
     struct Row {
         qint64 id = 0;
         QVariantList values;

@@ -53,9 +53,7 @@ QString bareClass(const QString& className, const QStringList& gradeNames)
 
 bool isPhoneNumber(const QString& phone)
 {
-    return phone.size() == 11 && std::all_of(phone.begin(), phone.end(), [](QChar c) {
-               return c >= u'0' && c <= u'9';
-           });
+    return !phone.isEmpty() && NameRules::phoneRefusal(QString(), phone, NameRules::PhoneForm::Mobile).isEmpty();
 }
 
 std::optional<QString> nameProblem(const QString& name)
@@ -97,9 +95,7 @@ std::optional<QString> fieldProblem(const RosterStudent& student, int position)
     case 4:
         return problem(TextRules::refusal(u"性别"_s, student.gender));
     case 5:
-        if (!student.phone.isEmpty() && !isPhoneNumber(student.phone))
-            return u"手机号“"_s + NameRules::shown(student.phone, 20) + u"”不是11位数字。"_s;
-        return std::nullopt;
+        return problem(NameRules::phoneRefusal(u"手机号"_s, student.phone, NameRules::PhoneForm::Mobile));
     case 6:
         return problem(TextRules::refusal(u"备注"_s, student.remark));
     default:

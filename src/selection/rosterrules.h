@@ -16,7 +16,7 @@ namespace RosterRules {
 // class. A whole class name ("高一3") in that form, whichever of the grades it begins with:
 QString bareClass(const QString& className, const QStringList& gradeNames);
 
-// A mobile number: exactly eleven digits.
+// A mobile number as the roster keeps it: exactly eleven digits (NameRules::PhoneForm::Mobile).
 bool isPhoneNumber(const QString& phone);
 
 // The longest student name, far beyond any real one, in characters as the clerk counts them.

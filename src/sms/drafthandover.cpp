@@ -1,7 +1,6 @@
 #include "sms/drafthandover.h"
+#include "core/namerules.h"
 #include "timetable/lessontext.h"
-
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -31,9 +30,7 @@ QString refusal(Order order, bool portOpen, bool anySelected, bool queueEmpty)
 
 QString validNumber(const QString& phone)
 {
-    static const QRegularExpression elevenDigits(u"^[0-9]{11}$"_s);
-    const QString trimmed = phone.trimmed();
-    return elevenDigits.match(trimmed).hasMatch() ? trimmed : QString();
+    return NameRules::mobileNumber(phone);
 }
 
 namespace {

@@ -18,7 +18,8 @@ enum class Order { SelectionFirst, QueueFirst };
 // The message that refuses the hand-over; empty when it may go on.
 QString refusal(Order order, bool portOpen, bool anySelected, bool queueEmpty);
 
-// The number without blanks around it when it is exactly eleven digits, else empty.
+// The mobile number a draft's phone stands for (NameRules::mobileNumber: eleven digits, a "+86"
+// before them left out), else empty.
 QString validNumber(const QString& phone);
 
 // The body in pieces that each fit `room` characters, as few as breaking before a day of the

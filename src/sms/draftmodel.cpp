@@ -1,6 +1,7 @@
 #include "sms/draftmodel.h"
 
 #include "core/changenotifier.h"
+#include "core/namerules.h"
 #include "platform/tables.h"
 
 using namespace Qt::StringLiterals;
@@ -67,7 +68,16 @@ bool DraftModel::setData(const QModelIndex& index, const QVariant& value, int ro
         return false;
     const auto field = static_cast<DraftField>(index.column());
     Draft& row = m_rows[index.row()];
-    const QString text = value.toString();
+    QString text = value.toString();
+    if (field == DraftField::Phone) {
+        // The number the hand-over sends to: held to the phone rule, stored as checked.
+        text = NameRules::taken(text);
+        if (const QString refusal = NameRules::phoneRefusal(DraftStorage::fieldNames().value(int(field)), text);
+            !refusal.isEmpty()) {
+            emit refused(refusal);
+            return false;
+        }
+    }
     if (DraftStorage::value(row, field) == text)
         return true;
     m_writing = true;

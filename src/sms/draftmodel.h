@@ -8,7 +8,8 @@ struct DataChange;
 
 // The drafts of one kind as a draft window's grid shows them, every field in table order. An
 // edited cell is stored at once, so nothing typed waits for the cursor to leave its row; a
-// refused edit is announced with its message. Rows are read again whenever another writer
+// phone is held to the phone rule (NameRules::phoneRefusal); a refused edit is announced with
+// its message. Rows are read again whenever another writer
 // changes 草稿箱 (applyChange).
 class DraftModel : public QAbstractTableModel {
     Q_OBJECT

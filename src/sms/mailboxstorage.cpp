@@ -2,6 +2,7 @@
 
 #include "choicetables/rosterstorage.h"
 #include "core/changenotifier.h"
+#include "core/namerules.h"
 #include "platform/database.h"
 #include "platform/tables.h"
 
@@ -170,9 +171,12 @@ QString MailboxStorage::phoneKey(const QString& number)
 
 QString MailboxStorage::senderKey(const QString& number)
 {
-    static const QRegularExpression form(u"^\\+?[0-9][0-9 \\-]*$"_s);
-    const QString key = phoneKey(number);
-    return form.match(number).hasMatch() && key.size() == 11 ? key : QString();
+    // The groups a terminal may report a sender in ("+86 139 0000 0003"); the rest is the phone
+    // rule's, as for every number the program sends to.
+    static const QRegularExpression groups(u"^\\+?[0-9][0-9 \\-]*$"_s);
+    if (!groups.match(number).hasMatch())
+        return {};
+    return NameRules::mobileNumber(QString(number).remove(u' ').remove(u'-'));
 }
 
 Result<MailboxStorage::RosterCheck> MailboxStorage::checkRoster(Order order) const

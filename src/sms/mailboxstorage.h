@@ -71,8 +71,8 @@ public:
     // A phone number reduced to its digits without the country code, so "+86 138…" and
     // "138…" agree.
     static QString phoneKey(const QString& number);
-    // The phone key of a sender that is a phone number: digits, "+" before a country code and
-    // the blanks or hyphens phones show between groups, whose digits make eleven. Empty for any
+    // The phone key of a sender that is a mobile number (NameRules::mobileNumber) once the blanks
+    // or hyphens a terminal may show between groups are taken out. Empty for any
     // other sender ("13804443850" with a NUL after it, letters, control bytes), which can stand
     // for no student.
     static QString senderKey(const QString& number);

@@ -96,11 +96,15 @@ QString SmsPlatform::refusalText(const QString& code)
 
 QString SmsPlatform::numberRefusal(const QString& phone)
 {
-    const QString number = phone.trimmed();
-    const bool digits = std::all_of(number.cbegin(), number.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (digits)
+    const QString number = NameRules::trimmed(phone);
+    if (number.isEmpty())
         return {};
-    return u"手机号“"_s + NameRules::shown(number, 20) + u"”不是电话号码：号码只能由数字组成!"_s;
+    if (QString refused = NameRules::phoneRefusal(u"手机号"_s, number); !refused.isEmpty())
+        return refused;
+    if (NameRules::nationalNumber(number).isEmpty())
+        return u"手机号“"_s + NameRules::shown(number, 20)
+            + u"”带有别国的国家区号：短信终端按它设置的国家区号发送，号码前只能写“+86”或不写。请改正。"_s;
+    return {};
 }
 
 SmsPlatform::SendOutcome SmsPlatform::send(const QString& phone, const QString& text, Format format, bool phs,
@@ -121,9 +125,11 @@ SmsPlatform::SendOutcome SmsPlatform::send(const QString& phone, const QString& 
         m_serial = 0;
     o.id = QString::number(m_serial).rightJustified(3, u'0');
     const QString dataType = format == Format::Text ? u"char"_s : format == Format::Hex ? u"data"_s : u"unicode"_s;
-    const QString result = m_link.sendShortMessage(phs, phone, dataType, text, o.id);
+    // "+8613800000001" goes out as 13800000001: the terminal adds its own country code.
+    const QString number = NameRules::nationalNumber(phone);
+    const QString result = m_link.sendShortMessage(phs, number, dataType, text, o.id);
     if (result == u"OK")
-        m_ledger.record(o.id, {phone, text, itemKey});
+        m_ledger.record(o.id, {number, text, itemKey});
     emit logLine(u">:[第"_s + QString::number(m_serial) + u"号数据已启动发送...]"_s);
     ++m_serial;
     if (result != u"OK") {

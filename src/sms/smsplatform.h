@@ -41,8 +41,9 @@ public:
         QString refusal;          // the message for a refused send; empty when it went out
         bool ok() const { return !portClosed && refusal.isEmpty(); }
     };
-    // Why a number typed or queued for a send is no phone number (anything but digits); empty
-    // when it may be tried (an empty number is the terminal's own refusal).
+    // Why a number typed or queued for a send is no phone the terminal can send to (the phone
+    // rule, NameRules::phoneRefusal, and no other country's code); empty when it may be tried (an
+    // empty number is the terminal's own refusal). The number sent is NameRules::nationalNumber.
     static QString numberRefusal(const QString& phone);
     // One message; `itemKey` ties a batch item to the report that confirms it.
     SendOutcome send(const QString& phone, const QString& text, Format format, bool phs = false,

@@ -2,6 +2,11 @@
 
 #include "choicetables/planlayout.h"
 #include "choicetables/unitplanstorage.h"
+#include "core/namerules.h"
+#include "core/textrules.h"
+#include "division/divisiontable.h"
+
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -16,8 +21,52 @@ Status PlanTableModel::sortBy(const QString& order)
     return reload();
 }
 
+namespace {
+
+bool isPlaceField(const QString& field)
+{
+    if (field == PlanLayout::field(PlanLayout::Place))
+        return true;
+    for (int subject = 0; subject < PlanLayout::AcademicSubjects; ++subject)
+        if (field == PlanLayout::academicPlaceField(subject))
+            return true;
+    return false;
+}
+
+// 授课教师: the unit's teacher, then the host marks the room planning appends ("+12物": a guest
+// unit's head count and the first character of its name), each kept as it writes them.
+QString teachersRefusal(const QString& field, const QString& text)
+{
+    static const QRegularExpression marks(u"(\\+[0-9]+\\p{L})+$"_s);
+    const QRegularExpressionMatch found = marks.match(text);
+    const QString teacher = found.hasMatch() ? text.left(found.capturedStart()) : text;
+    if (teacher.isEmpty())
+        return {};
+    const QString refused = DivisionTable::teacherRefusal(teacher);
+    return refused.isEmpty() ? QString() : field + u"“"_s + NameRules::shown(text, 20) + u"”："_s + refused;
+}
+
+// A place is a class name, grade and label held to the division grid's rules for its 年级 and 班别;
+// the grade alone, as the pre-fill writes it before the label is known, is a place too.
+QString placeRefusal(const QString& field, const QString& text)
+{
+    const NameRules::ClassParts parts = NameRules::splitClassName(text);
+    QString refused = DivisionTable::classPartRefusal(DivisionTable::GradeColumn, parts.grade);
+    if (refused.isEmpty() && !parts.label.isEmpty())
+        refused = DivisionTable::classPartRefusal(DivisionTable::LabelColumn, parts.label);
+    if (refused.isEmpty())
+        refused = TextRules::totalNameRefusal(u"班级名"_s, text);
+    return refused.isEmpty() ? QString() : field + u"“"_s + NameRules::shown(text, 20) + u"”不是班级名："_s + refused;
+}
+
+} // namespace
+
 QString PlanTableModel::cellRefusal(const QString& field, const QString& text) const
 {
+    if (field == PlanLayout::field(PlanLayout::Teachers))
+        return teachersRefusal(field, text);
+    if (isPlaceField(field))
+        return placeRefusal(field, text);
     if (!PlanLayout::isNumberField(field) || text.trimmed().isEmpty())
         return {};
     bool whole = false;

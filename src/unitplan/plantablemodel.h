@@ -27,5 +27,8 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 protected:
+    // A count takes a whole number; 授课教师 a teacher as the division grid takes one (and the
+    // room planning's host marks after it); 上课地点 and 业X地点 a class name (or its grade alone)
+    // held to the division grid's rules for 年级 and 班别.
     QString cellRefusal(const QString& field, const QString& text) const override;
 };

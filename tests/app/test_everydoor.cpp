@@ -11,6 +11,7 @@
 #include "conditions/conditiontextfile.h"
 #include "core/columnmapping.h"
 #include "core/namerules.h"
+#include "division/coursecolumns.h"
 #include "division/divisionfile.h"
 #include "division/divisionimportcheck.h"
 #include "layering/levelimport.h"
@@ -932,4 +933,47 @@ TEST(EveryDoor, ATotalRowIsRefusedNamingItsRowAndWhatItIs)
                 EXPECT_TRUE(refusal.contains(door.where)) << refusal.toStdString();
                 EXPECT_TRUE(refusal.contains(u"“"_s + word.trimmed() + u"”，是合计行"_s)) << refusal.toStdString();
             }
+}
+
+// A course name takes no full-width letter or digit ("英Ａ" is drawn almost as 英A, a second
+// course): every door that takes a course refuses it naming the character, and takes 英A.
+TEST(EveryDoor, ACourseTakesNoFullWidthLetterOrDigit)
+{
+    const auto dayBlockCourse = [](const QString& course) {
+        const QStringList lines{u"某校总课表"_s, u"班级\t星期一第1节\t星期一第2节"_s, u"高一1\t"_s + course + u" 张三\t"_s, u"[结束]"_s};
+        const Result<DayBlockPlan> plan = DayBlockText::parse(DayBlockText::contentLines(lines).value(), 0);
+        return plan ? QString() : plan.error();
+    };
+    const auto conditionCourse = [](const QString& course) {
+        QString line = u"*条件*课程*"_s + course + u"*/高一1/*"_s;
+        for (int i = 0; i < MaxConditionCells; ++i)
+            line += u"0*"_s;
+        const Result<QVariantList> values = ConditionTextFile::parseLine(line);
+        return values ? QString() : values.error();
+    };
+    const auto masterCourse = [](const QString& course) {
+        ImportFixture f;
+        f.answerAll(u"1"_s);
+        const Result<QString> done = f.importOwn(ImportFixture::ownSheet(1, 2, {{u"高一1"_s, course + u"  张三"_s, u"数学  李四"_s}}));
+        f.dialogs.clear();
+        return done ? QString() : done.error();
+    };
+    const std::vector<std::pair<const char*, std::function<QString(const QString&)>>> doors{
+        {"分工表 workbook",
+         [](const QString& v) {
+             return divisionFault(DivisionEntry::Workbook, DivisionFile::fromSheet(divisionSheet(1, 4, v)), 4).refusal;
+         }},
+        {"division editor's new course", [](const QString& v) { return CourseColumns::nameRefusal(v, {}); }},
+        {"day-block text", dayBlockCourse},
+        {"conditions text", conditionCourse},
+        {"master workbook", masterCourse},
+    };
+    for (const auto& [name, take] : doors) {
+        SCOPED_TRACE(name);
+        for (const auto& [typed, character] : {std::pair{u"英Ａ"_s, u"“Ａ”（U+FF21）"_s}, std::pair{u"英１"_s, u"“１”（U+FF11）"_s}}) {
+            const QString refusal = take(typed);
+            EXPECT_TRUE(refusal.contains(character)) << refusal.toStdString();
+        }
+        EXPECT_EQ(take(u"英A"_s), QString());
+    }
 }

@@ -416,6 +416,8 @@ TEST(NameRules, EachFieldHoldsOnlyItsOwnCharacters)
         {Field::Course, u"物课"_s, {}},
         {Field::Course, u"（A）"_s, {}},                    // full-width, as the grid takes it
         {Field::Course, u"语①"_s, u"①"_s},
+        {Field::Course, u"英Ａ"_s, u"Ａ"_s},                 // full-width, drawn almost as 英A
+        {Field::Course, u"英１"_s, u"１"_s},
         {Field::Course, u"ロ语"_s, u"ロ"_s},                 // katakana drawn as 口
         {Field::Course, u"\u0421\u0410"_s, u"\u0421"_s},    // Cyrillic drawn as CA
     };
@@ -441,6 +443,73 @@ TEST(NameRules, EachFieldHoldsOnlyItsOwnCharacters)
     EXPECT_TRUE(NameRules::refusal(Kind::Course, u"语①"_s).contains(u"U+2460"_s));
     EXPECT_EQ(NameRules::phoneRefusal(u"手机号"_s, QString()), QString());
     EXPECT_FALSE(NameRules::phoneRefusal(u"手机号"_s, u"+"_s).isEmpty());
+}
+
+// One rule for a phone at every door: what shows nothing is refused like any other character
+// outside the list, and the roster's form is the eleven digits a notice goes to.
+TEST(NameRules, APhoneHoldsDigitsAfterAnOptionalPlusAndNothingElse)
+{
+    using NameRules::PhoneForm;
+    struct Case {
+        QString phone;
+        PhoneForm form;
+        QString refused;   // what the refusal names; empty: taken
+    };
+    const Case cases[] = {
+        {u"13900001111"_s, PhoneForm::Stored, {}},
+        {u"+8613900001111"_s, PhoneForm::Stored, {}},
+        {u"057188888888"_s, PhoneForm::Stored, {}},
+        {u"1390000\u200B1111"_s, PhoneForm::Stored, u"看不见的格式字符"_s},
+        {u"13900001111\u2060"_s, PhoneForm::Stored, u"看不见的格式字符"_s},
+        {u"1390000\uE0001111"_s, PhoneForm::Stored, u"私用区字符"_s},
+        {u"1390000\u00001111"_s, PhoneForm::Stored, u"控制字符"_s},
+        {u"139 0000 1111"_s, PhoneForm::Stored, u"“ ”（U+0020）"_s},
+        {u"139-0000-1111"_s, PhoneForm::Stored, u"“-”（U+002D）"_s},
+        {u"(0571)88888888"_s, PhoneForm::Stored, u"“(”（U+0028）"_s},
+        {u"１３９００００１１１１"_s, PhoneForm::Stored, u"“１”（U+FF11）"_s},
+        {u"13900001111"_s, PhoneForm::Mobile, {}},
+        {u"1390000111"_s, PhoneForm::Mobile, u"不是11位数字"_s},
+        {u"+8613900001111"_s, PhoneForm::Mobile, u"不是11位数字"_s},
+        {u"1390000\u200B111"_s, PhoneForm::Mobile, u"看不见的格式字符"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phone.toStdString());
+        const QString refusal = NameRules::phoneRefusal(u"手机号"_s, c.phone, c.form);
+        if (c.refused.isEmpty()) {
+            EXPECT_EQ(refusal, QString());
+            continue;
+        }
+        EXPECT_TRUE(refusal.startsWith(u"手机号“"_s)) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(c.refused)) << refusal.toStdString();
+    }
+    // A stored teacher's phone is named by the same rule at opening and at a restore.
+    EXPECT_TRUE(NameRules::storedPhoneProblem(u"王霞"_s, u"1390000\u200B1111"_s).contains(u"看不见的格式字符"_s));
+}
+
+// What the terminal is given: the country code it adds itself left out, only a country's own
+// numbers; a notice goes to eleven digits alone.
+TEST(NameRules, APhoneIsSentAsItsNationalNumber)
+{
+    struct Case {
+        QString phone;
+        QString national;
+        QString mobile;
+    };
+    const Case cases[] = {
+        {u"13800000001"_s, u"13800000001"_s, u"13800000001"_s},
+        {u" +8613800000001　"_s, u"13800000001"_s, u"13800000001"_s},
+        {u"8613800000001"_s, u"13800000001"_s, u"13800000001"_s},
+        {u"10086"_s, u"10086"_s, QString()},
+        {u"+12025550123"_s, QString(), QString()},
+        {u"+86"_s, QString(), QString()},
+        {u"138 0000 0001"_s, QString(), QString()},
+        {u"1380000\u200B0001"_s, QString(), QString()},
+        {QString(), QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NameRules::nationalNumber(c.phone), c.national) << c.phone.toStdString();
+        EXPECT_EQ(NameRules::mobileNumber(c.phone), c.mobile) << c.phone.toStdString();
+    }
 }
 
 // A plan written before the doors folded such forms is named at opening, each form apart.

@@ -156,3 +156,87 @@ TEST(ReplyImport, ASharedNumberIsShownWhole)
     EXPECT_TRUE(refusedRowsText(rows.refused).contains(u"学号“202601000017”与第 3 行相同"_s))
         << qPrintable(refusedRowsText(rows.refused));
 }
+
+// A 学号 or a name typed into the grid as another student's would give two students one number or
+// one name: refused naming both rows, as the replies door refuses a sheet giving one twice.
+TEST(ReplyTableModel, ANumberOrNameAnotherRowHoldsIsRefusedNamingBothRows)
+{
+    SelectionFixture f;
+    f.t.exec(u"INSERT INTO 选课回信 (学号, 姓名) VALUES ('1001', '张三'), ('1002', '李四'), (NULL, '王五')"_s);
+    ReplyTableModel model(f.t.db, &f.t.notifier);
+    ASSERT_TRUE(model.reload().ok());
+    QStringList refusals;
+    QObject::connect(&model, &ReplyTableModel::writeFailed, [&](const QString& m) { refusals << m; });
+    const int number = int(model.fields().indexOf(u"学号"_s));
+    const int name = int(model.fields().indexOf(u"姓名"_s));
+    const QStringList before = f.t.column(u"SELECT coalesce(学号, '~') || '|' || 姓名 FROM 选课回信 ORDER BY rowid"_s);
+
+    struct Case { int row, column; QString typed, says; };
+    const Case cases[] = {
+        {1, number, u"1001"_s, u"学号“1001”已在第 1 行，第 2 行不能再填这个学号"_s},
+        {2, number, u" 1002 "_s, u"学号“1002”已在第 2 行，第 3 行不能再填这个学号"_s},
+        {0, name, u"李四"_s, u"姓名“李四”已在第 2 行，第 1 行不能再填这个姓名"_s},
+    };
+    for (const Case& c : cases) {
+        refusals.clear();
+        EXPECT_FALSE(model.setData(model.index(c.row, c.column), c.typed)) << c.typed.toStdString();
+        ASSERT_EQ(refusals.size(), 1);
+        EXPECT_TRUE(refusals.first().contains(c.says)) << refusals.first().toStdString();
+    }
+    // One number filled into two rows at once is the same repeat.
+    const Status filled = model.fillColumn({1, 2}, u"学号"_s, u"1003"_s);
+    ASSERT_FALSE(filled.ok());
+    EXPECT_TRUE(filled.error().contains(u"学号“1003”已在第 2 行，第 3 行"_s)) << filled.error().toStdString();
+    EXPECT_EQ(f.t.column(u"SELECT coalesce(学号, '~') || '|' || 姓名 FROM 选课回信 ORDER BY rowid"_s), before);
+
+    // A row keeps its own number; a new one is written.
+    EXPECT_TRUE(model.setData(model.index(0, number), u"1001"_s));
+    EXPECT_TRUE(model.setData(model.index(2, number), u"1003"_s));
+    EXPECT_EQ(f.t.column(u"SELECT 学号 FROM 选课回信 ORDER BY rowid"_s), (QStringList{u"1001"_s, u"1002"_s, u"1003"_s}));
+
+    // An older plan holding one name twice: a row given its own name again keeps it.
+    f.t.exec(u"UPDATE 选课回信 SET 姓名 = '张三' WHERE 学号 = '1002'"_s);
+    ASSERT_TRUE(model.reload().ok());
+    refusals.clear();
+    EXPECT_TRUE(model.setData(model.index(1, name), u"张三"_s)) << refusals.join(u'\n').toStdString();
+}
+
+// 回信号码 holds a phone, in the grid and at the door alike: blanks, dashes, brackets, full-width
+// digits and what shows nothing are refused naming the cause.
+TEST(ReplyTableModel, AReplyNumberTakesOnlyWhatAPhoneHolds)
+{
+    SelectionFixture f;
+    f.t.exec(u"INSERT INTO 选课回信 (姓名) VALUES ('张三')"_s);
+    ReplyTableModel model(f.t.db, &f.t.notifier);
+    ASSERT_TRUE(model.reload().ok());
+    QStringList refusals;
+    QObject::connect(&model, &ReplyTableModel::writeFailed, [&](const QString& m) { refusals << m; });
+    const int column = int(model.fields().indexOf(u"回信号码"_s));
+    const std::pair<QString, QString> refused[] = {
+        {u"139 0000 1111"_s, u"“ ”（U+0020）"_s},
+        {u"１３９００００１１１１"_s, u"“１”（U+FF11）"_s},
+        {u"(0571)88888888"_s, u"“(”（U+0028）"_s},
+        {u"139-0000-1111"_s, u"“-”（U+002D）"_s},
+        {u"1390000\u200B1111"_s, u"看不见的格式字符"_s},
+    };
+    for (const auto& [typed, says] : refused) {
+        refusals.clear();
+        EXPECT_FALSE(model.setData(model.index(0, column), typed)) << typed.toStdString();
+        ASSERT_EQ(refusals.size(), 1);
+        EXPECT_TRUE(refusals.first().startsWith(u"回信号码“"_s) && refusals.first().contains(says))
+            << refusals.first().toStdString();
+
+        // The door with columns given by number refuses the same cell, naming its row.
+        SheetData sheet;
+        sheet.rows = {{u"班级"_s, u"姓名"_s, u"号码"_s}, {u"高一1"_s, u"李四"_s, typed}};
+        const MappedRows rows =
+            ReplyImport::rows(ImportSheet(sheet), ColumnMapping{{u"班级"_s, u"姓名"_s, u"回信号码"_s}, {1, 2, 3}});
+        ASSERT_EQ(rows.refused.size(), 1) << typed.toStdString();
+        EXPECT_EQ(rows.refused.first().sheetRow, 2);
+        EXPECT_TRUE(rows.refused.first().reason.contains(says)) << rows.refused.first().reason.toStdString();
+    }
+    EXPECT_EQ(f.t.column(u"SELECT coalesce(回信号码, '~') FROM 选课回信"_s), QStringList{u"~"_s});
+    EXPECT_TRUE(model.setData(model.index(0, column), u"+8613900001111"_s));
+    EXPECT_TRUE(model.setData(model.index(0, column), u"13900001111"_s));
+    EXPECT_EQ(f.t.column(u"SELECT 回信号码 FROM 选课回信"_s), QStringList{u"13900001111"_s});
+}

@@ -34,13 +34,16 @@ TEST(DraftHandOver, RefusalsComeInEachWindowsOrder)
             << int(c.order) << c.portOpen << c.anySelected << c.queueEmpty;
 }
 
+// The queue takes the eleven digits the terminal sends to; a phone stored with the country's code
+// (as the teacher list takes it) is that number, another country's is none.
 TEST(DraftHandOver, OnlyElevenDigitsAfterTrimmingMakeANumber)
 {
     const std::pair<QString, QString> cases[] = {
         {u"13800000001"_s, u"13800000001"_s}, {u"  13800000001 "_s, u"13800000001"_s},
         {u"1380000000"_s, QString()},          {u"138000000012"_s, QString()},
-        {u"+8613800000001"_s, QString()},      {u"138 0000 0001"_s, QString()},
-        {u"138-0000-0001"_s, QString()},       {u"１３８０００００００１"_s, QString()},
+        {u"+8613800000001"_s, u"13800000001"_s}, {u"+12025550123"_s, QString()},
+        {u"138 0000 0001"_s, QString()},       {u"138-0000-0001"_s, QString()},
+        {u"１３８０００００００１"_s, QString()}, {u"1380000\u200B0001"_s, QString()},
         {QString(), QString()},
     };
     for (const auto& [phone, expected] : cases)

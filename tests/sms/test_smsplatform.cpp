@@ -47,6 +47,28 @@ TEST_F(PlatformOverPty, SingleSendIsLoggedAndItsReportWritesTheSentRow)
     EXPECT_EQ(log, (QStringList{u">:[第0号数据已启动发送...]"_s, u"<:信息号为:[000]的短信已发出"_s}));
 }
 
+// The terminal adds the country code it is set to: a phone stored with "+86" goes out as its
+// eleven digits and is recorded so; another country's code is refused before the terminal.
+TEST_F(PlatformOverPty, APhoneWithTheCountrysCodeGoesOutAsItsNationalNumber)
+{
+    ASSERT_TRUE(platform.send(u"+8613900001111"_s, u"课表"_s, SmsPlatform::Format::Unicode).ok());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sentRows().isEmpty(); }, 3000));
+    const auto sends = [&] {
+        QList<QByteArray> out;
+        for (const QByteArray& frame : sim.frames())
+            if (frame.startsWith("~5"))
+                out << frame;
+        return out;
+    };
+    ASSERT_EQ(sends().size(), 1);
+    EXPECT_EQ(sends().at(0).mid(10, 13), QByteArray("1113900001111")) << sends().at(0).constData();
+    EXPECT_EQ(sentRows().at(0).phone, u"13900001111"_s);
+
+    const auto other = platform.send(u"+12025550123"_s, u"课表"_s, SmsPlatform::Format::Unicode);
+    EXPECT_TRUE(other.refusal.contains(u"别国的国家区号"_s)) << other.refusal.toStdString();
+    EXPECT_EQ(sends().size(), 1);
+}
+
 TEST_F(PlatformOverPty, RefusedSendIsLoggedAndTheSerialStillAdvances)
 {
     const auto o = platform.send(QString(), u"x"_s, SmsPlatform::Format::Text);
@@ -112,7 +134,8 @@ TEST_F(PlatformOverPty, BatchOfFiveEndsWithTheCountsAndKeepsTheRest)
     EXPECT_EQ(summary.refused, 1);
     EXPECT_EQ(summary.unconfirmed, 1);
     ASSERT_EQ(platform.queue().size(), 2);
-    EXPECT_EQ(platform.queue()[0].detail, u"手机号“1390000000x”不是电话号码：号码只能由数字组成!"_s);
+    EXPECT_TRUE(platform.queue()[0].detail.startsWith(u"手机号“1390000000x”中的“x”（U+0078）不是手机号能用的字符"_s))
+        << platform.queue()[0].detail.toStdString();
     EXPECT_EQ(platform.queue()[1].name, u"赵六"_s);
     const QList<MailboxRow> rows = sentRows();
     ASSERT_EQ(rows.size(), 3);

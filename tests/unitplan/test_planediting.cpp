@@ -188,6 +188,59 @@ TEST(PlanTableModel, SortsCompareNumbersAsNumbersAndHonourDescending)
     EXPECT_EQ(shownColumn(model, u"单元名称"_s), (QStringList{u"物走1"_s, u"化走2"_s, u"生走3"_s, u"空"_s}));
 }
 
+// 授课教师 takes a teacher and 上课地点 (and each 业X地点) a class, as the division grid takes
+// them: what shows nothing, letters drawn as another's, enclosed, superscript or full-width forms,
+// a dash and a total's word are refused naming the character; the room planning's host marks and
+// the pre-fill's grade alone are taken.
+TEST(PlanTableModel, TeachersAndPlacesTakeWhatTheDivisionGridTakes)
+{
+    UnitPlanFixture f;
+    f.addMovingUnit(u"高二"_s, u"5"_s, u"物走"_s, 12);
+    PlanTableModel model(f.t.db, &f.t.notifier);
+    ASSERT_TRUE(model.reload().ok());
+    QStringList refusals;
+    QObject::connect(&model, &RowTableModel::writeFailed, [&](const QString& m) { refusals << m; });
+    struct Case {
+        QString text;
+        QString teacher;   // what the refusal names in 授课教师
+        QString place;     // and in a place, where a grade and label name full-width forms so
+    };
+    const Case refused[] = {
+        {u"王\u200B霞"_s, u"看不见的格式字符"_s, u"看不见的格式字符"_s},
+        {u"王霞\u202E"_s, u"看不见的格式字符"_s, u"看不见的格式字符"_s},
+        {u"王霞\U000E0041"_s, u"看不见的格式字符"_s, u"看不见的格式字符"_s},
+        {u"王\uE000霞"_s, u"私用区字符"_s, u"私用区字符"_s},
+        {u"\u0410nna"_s, u"西里尔"_s, u"西里尔"_s},
+        {u"Ａnna"_s, u"“Ａ”（U+FF21）"_s, u"全角的数字或字母"_s},
+        {u"李明²"_s, u"“²”（U+00B2）"_s, u"“²”（U+00B2）"_s},
+        {u"王-霞"_s, u"“-”（U+002D）"_s, u"“-”（U+002D）"_s},
+        {u"高一①"_s, u"“①”（U+2460）"_s, u"“①”（U+2460）"_s},
+        {u"高一１"_s, u"“１”（U+FF11）"_s, u"全角的数字或字母"_s},
+        {u"合计"_s, u"是合计的字样"_s, u"是合计的字样"_s},
+    };
+    const QStringList fields{u"授课教师"_s, u"上课地点"_s, u"业化地点"_s};
+    for (const QString& field : fields) {
+        for (const Case& c : refused) {
+            SCOPED_TRACE(QString(field + u" "_s + c.text).toStdString());
+            refusals.clear();
+            EXPECT_FALSE(model.setData(model.index(0, int(model.fields().indexOf(field))), c.text));
+            ASSERT_EQ(refusals.size(), 1);
+            EXPECT_TRUE(refusals.first().startsWith(field + u"“"_s)) << refusals.first().toStdString();
+            EXPECT_TRUE(refusals.first().contains(field == u"授课教师"_s ? c.teacher : c.place)) << refusals.first().toStdString();
+        }
+    }
+    EXPECT_EQ(storedRows(f.t, u"SELECT 授课教师, 上课地点, 业化地点 FROM 分层计划"_s), QStringList{u"~|~|~"_s});
+    const std::pair<QString, QString> taken[] = {
+        {u"授课教师"_s, u"王霞"_s}, {u"授课教师"_s, u"+12物"_s}, {u"授课教师"_s, u"王霞+12物+8化"_s},
+        {u"上课地点"_s, u"高二"_s}, {u"上课地点"_s, u"高二12"_s}, {u"业化地点"_s, u"高二5"_s},
+    };
+    for (const auto& [field, text] : taken) {
+        refusals.clear();
+        EXPECT_TRUE(model.setData(model.index(0, int(model.fields().indexOf(field))), text)) << refusals.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(storedRows(f.t, u"SELECT 授课教师, 上课地点, 业化地点 FROM 分层计划"_s), QStringList{u"王霞+12物+8化|高二12|高二5"_s});
+}
+
 TEST(PlanTableModel, ATypedCountMustBeAWholeNumber)
 {
     UnitPlanFixture f;

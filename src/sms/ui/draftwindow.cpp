@@ -1,6 +1,7 @@
 #include "sms/ui/draftwindow.h"
 
 #include "core/changenotifier.h"
+#include "core/namerules.h"
 #include "core/sharedstate.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
@@ -398,7 +399,11 @@ void DraftWindow::saveSendArea()
     Draft draft;
     draft.kind = m_model->kind();
     draft.text = text;
-    const QString phone = area.phone.trimmed();
+    const QString phone = NameRules::taken(area.phone);
+    if (const QString refusal = NameRules::phoneRefusal(u"发送区的手机号"_s, phone); !refusal.isEmpty()) {
+        m_ctx.dialogs.message(refusal + u"草稿未保存。"_s);
+        return;
+    }
     if (!phone.isEmpty())
         draft.phone = phone;
     const Result<qint64> id = m_store.add(draft);

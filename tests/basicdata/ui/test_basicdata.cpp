@@ -721,3 +721,51 @@ TEST_F(BasicDataTest, NamesTypedIntoTheGridsFollowTheNameRule)
     EXPECT_EQ(column(u"SELECT 年级名 FROM 年级表"_s), QStringList{u"高一"_s});
     EXPECT_EQ(table(u"SELECT 教师名, 年级, 手机号 FROM 教师表"_s), (QVector<QStringList>{{u"李娜"_s, u"高一"_s, u"13800000001"_s}}));
 }
+
+// The teacher grid takes no second teacher of one name, however the name is typed (a
+// compatibility ideograph folds to its ordinary one), no total's word and no phone holding what
+// shows nothing; each refusal names its cause and rows, and the list stays as it was.
+TEST_F(BasicDataTest, TheTeacherGridRefusesWhatTheTeacherWorkbookRefuses)
+{
+    t.exec(u"INSERT INTO 教师表 (教师名, 手机号) VALUES ('王芳', '13800000001'), ('李东', NULL), ('赵六', NULL)"_s);
+    data.load();
+    TeacherModel& teachers = data.teachers();
+    struct Case {
+        int row;
+        int column;
+        QString typed;
+        QString says;   // empty: written
+    };
+    const Case cases[] = {
+        {0, 0, u"李东"_s, u"教师名“李东”已在第 2 行，第 1 行不能也改为这个名字"_s},
+        {0, 0, u"\uF9E1东"_s, u"教师名“李东”已在第 2 行，第 1 行不能也改为这个名字"_s},
+        {2, 0, u" 王芳 "_s, u"教师名“王芳”已在第 1 行，第 3 行"_s},
+        {0, 0, u"合计"_s, u"教师名“合计”是合计的字样"_s},
+        {0, 0, u"總計"_s, u"教师名“總計”是合计的字样"_s},
+        {0, TeacherModel::PhoneColumn, u"1390000\u200B1111"_s, u"手机号“1390000□1111”中不能有看不见的格式字符"_s},
+        {0, TeacherModel::PhoneColumn, u"１３９００００１１１１"_s, u"（U+FF11）"_s},
+        {1, 0, u"李东"_s, {}},    // its own name again
+        {1, 0, u"李东2"_s, {}},   // a namesake told apart
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        dialogs.clear();
+        const bool written = teachers.setData(teachers.index(c.row, c.column), c.typed);
+        if (c.says.isEmpty()) {
+            EXPECT_TRUE(written) << qPrintable(dialogs.messages().join(u'\n'));
+            continue;
+        }
+        EXPECT_FALSE(written);
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages().first().contains(c.says)) << qPrintable(dialogs.messages().first());
+    }
+    // The add takes a name and a phone by the same rules.
+    dialogs.clear();
+    EXPECT_EQ(data.addTeacher(u"合计"_s, QString()), -1);
+    EXPECT_EQ(data.addTeacher(u"周敏"_s, u"1390000\u200B1111"_s), -1);
+    ASSERT_EQ(dialogs.texts().size(), 2);
+    EXPECT_TRUE(dialogs.texts().at(0).contains(u"是合计的字样"_s)) << qPrintable(dialogs.texts().at(0));
+    EXPECT_TRUE(dialogs.texts().at(1).contains(u"看不见的格式字符"_s)) << qPrintable(dialogs.texts().at(1));
+    EXPECT_EQ(table(u"SELECT 教师名, 手机号 FROM 教师表 ORDER BY rowid"_s),
+              (QVector<QStringList>{{u"王芳"_s, u"13800000001"_s}, {u"李东2"_s, u"NULL"_s}, {u"赵六"_s, u"NULL"_s}}));
+}

@@ -155,6 +155,8 @@ TEST_F(DivisionTableTest, NamesTypedIntoCellsFollowTheNameRule)
         {"班别", u"2\uFEFF"_s, u"班别“2□”中含有看不见的格式字符"_s},
         {"数学", u"张.三"_s, u"教师名“张.三”中含有“.”"_s},
         {"语文", QString(5000, u'张'), u"任课教师名不能超过4个字。"_s},
+        {"语文", u"合计"_s, u"任课教师名“合计”是合计的字样"_s},
+        {"班别", u"总计"_s, u"班别“总计”是合计的字样"_s},
         {"语文", u"𠮷𠮷𠮷𠮷"_s, {}},   // four characters as the clerk counts them
         {"班别", u"2𠮷"_s, {}},
     };
@@ -186,6 +188,30 @@ TEST_F(DivisionTableTest, TypedNamesAreStoredTrimmed)
     EXPECT_EQ(cell(u"高一3"_s, u"班别"_s), u"3"_s);
     EXPECT_TRUE(edit(u"高一3"_s, u"语文"_s, u"王霞\u3000"_s));
     EXPECT_EQ(cell(u"高一3"_s, u"语文"_s), u"王霞"_s);
+}
+
+// A grade or label typed so that two rows name one class is refused naming both rows, as the
+// division workbook refuses a class given twice; the table stays as it was.
+TEST_F(DivisionTableTest, AClassTypedAsAnotherRowsClassIsRefusedNamingBothRows)
+{
+    struct Case { const char* className; const char* field; QString text; QString says; };
+    const Case cases[] = {
+        {"高一1", "班别", u"11"_s, u"第 1 行改为班级“高一11”后，与第 3 行的班级相同"_s},
+        {"高一1", "班别", u" 11　"_s, u"第 1 行改为班级“高一11”后，与第 3 行的班级相同"_s},
+        {"高二1", "年级", u"高一"_s, u"第 4 行改为班级“高一1”后，与第 1 行的班级相同"_s},
+    };
+    const QStringList before = column(u"SELECT 年级 || '|' || 班别 FROM 设课表 ORDER BY rowid"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        dialogs.clear();
+        EXPECT_FALSE(edit(QString::fromUtf8(c.className), QString::fromUtf8(c.field), c.text));
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages().first().contains(c.says)) << qPrintable(dialogs.messages().first());
+    }
+    EXPECT_EQ(column(u"SELECT 年级 || '|' || 班别 FROM 设课表 ORDER BY rowid"_s), before);
+    // A class no other row names is written.
+    EXPECT_TRUE(edit(u"高一1"_s, u"班别"_s, u"12"_s));
+    EXPECT_EQ(cell(u"高一12"_s, u"语文"_s), u"张三"_s);
 }
 
 TEST_F(DivisionTableTest, RenamingAClassRebuildsTheClassList)

@@ -193,6 +193,31 @@ TEST_F(DraftWindowTest, TheCellBeingEditedIsSavedOnClose)
     EXPECT_EQ(column(u"手机号"_s, u"课表"_s), QStringList{u"13800000001"_s});
 }
 
+// A draft's phone is the number the hand-over sends to: typed into the grid or saved from the
+// send area, it is held to the phone rule and refused naming the character.
+TEST_F(DraftWindowTest, APhoneTypedOrSavedFromTheSendAreaFollowsThePhoneRule)
+{
+    addDraft(u"课表"_s, u"t"_s, u"张三"_s, u"13800000001"_s, u"a"_s);
+    open(DraftWindow::Kind::Timetable);
+    const QModelIndex phone = window->model().index(0, static_cast<int>(DraftField::Phone));
+    for (const auto& [typed, says] : {std::pair{u"1380000\u200B0002"_s, u"看不见的格式字符"_s},
+                                      std::pair{u"138 0000 0002"_s, u"“ ”（U+0020）"_s}}) {
+        dialogs.clear();
+        EXPECT_FALSE(window->model().setData(phone, typed));
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        EXPECT_TRUE(dialogs.texts().first().contains(says)) << dialogs.texts().first().toStdString();
+    }
+    EXPECT_TRUE(window->model().setData(phone, u" +8613800000002 "_s));
+    EXPECT_EQ(column(u"手机号"_s, u"课表"_s), QStringList{u"+8613800000002"_s});
+
+    dialogs.clear();
+    queue->area = {u"1380000\u200B0003"_s, u"周三第2节改上数学"_s};
+    button(u"Command2"_s)->click();
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().first().contains(u"看不见的格式字符"_s)) << dialogs.texts().first().toStdString();
+    EXPECT_EQ(window->model().rowCount(), 1);
+}
+
 TEST_F(DraftWindowTest, PhoneMatchingFillsNumbersByTrimmedName)
 {
     t.exec(u"INSERT INTO 教师表 (教师名, 手机号) VALUES ('张三', '13800000001'), ('李四', '')"_s);

@@ -64,7 +64,8 @@ TEST_F(PlatformWindow, ASingleSendToANumberWithLettersSaysItIsNoPhoneNumber)
         find<QLineEdit>(u"txtTel"_s)->setText(number);
         find<QPlainTextEdit>(u"txtSendData"_s)->setPlainText(u"课表"_s);
         find<QPushButton>(u"Command2"_s)->click();
-        EXPECT_EQ(dialogs.lastText(), u"手机号“"_s + number + u"”不是电话号码：号码只能由数字组成!"_s);
+        EXPECT_TRUE(dialogs.lastText().startsWith(u"手机号“"_s + number + u"”中的“"_s)) << dialogs.lastText().toStdString();
+        EXPECT_TRUE(dialogs.lastText().contains(u"不是手机号能用的字符"_s)) << dialogs.lastText().toStdString();
     }
     EXPECT_EQ(dialogs.texts().size(), 3);
     QCoreApplication::processEvents();
