@@ -308,7 +308,7 @@ BENCHMARK(BM_WholeSchoolFillEveryRow)->Unit(benchmark::kMillisecond)->Iterations
 
 class NoOpener : public FileOpener {
 public:
-    void open(const QString&) override {}
+    void open(const QString&, Origin) override {}
 };
 
 class LastMessage : public SilentDialogs {

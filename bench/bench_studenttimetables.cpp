@@ -1,10 +1,11 @@
 // Speed of the student timetables: a plan of 2000 students in 60 units (30 moving, 30 staying)
 // over 60 classes of 5 × 8 periods. The sheet is built and written, 学生课表 rebuilt from that
-// file, and the timetable messages made from the table.
+// file, the timetable messages made from the table, and the table checked against the week.
 #include "choicetables/replystorage.h"
 #include "choicetables/unitplanstorage.h"
 #include "export/storedtimetables.h"
 #include "platform/database.h"
+#include "studenttimetables/studentweekcheck.h"
 #include "studenttimetables/timetablemessages.h"
 #include "studenttimetables/unittimetableexport.h"
 #include "timetable/studenttimetablestorage.h"
@@ -81,6 +82,13 @@ Result<UnitTimetableExport::BuiltSheet> buildAndWrite(const School& school, cons
     return built;
 }
 
+// The sheet built, written to `path` and 学生课表 rebuilt from it, as the export leaves a plan.
+bool exported(const School& school, const QString& path)
+{
+    const auto built = buildAndWrite(school, path);
+    return built && UnitTimetableExport::rebuildFromWorkbook(school.db, nullptr, path, built->blocks, kDays, kPeriods);
+}
+
 void StudentSheetOf2000Students(benchmark::State& state)
 {
     School school;
@@ -110,8 +118,7 @@ void MessagesOf2000Students(benchmark::State& state)
 {
     School school;
     const QString path = school.dir.filePath(u"学生课表.xlsx"_s);
-    const auto built = buildAndWrite(school, path);
-    if (!built || !UnitTimetableExport::rebuildFromWorkbook(school.db, nullptr, path, built->blocks, kDays, kPeriods)) {
+    if (!exported(school, path)) {
         state.SkipWithError("rebuild failed");
         return;
     }
@@ -131,5 +138,26 @@ void MessagesOf2000Students(benchmark::State& state)
     }
 }
 BENCHMARK(MessagesOf2000Students)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The check every roll and output of 学生课表 runs: the week as exported (Arg 0), and after a
+// lesson of every class moved, every student then differing (Arg 1).
+void WeekCheckOf2000Students(benchmark::State& state)
+{
+    School school;
+    const QString path = school.dir.filePath(u"学生课表.xlsx"_s);
+    if (!exported(school, path)) {
+        state.SkipWithError("rebuild failed");
+        return;
+    }
+    if (state.range(0) == 1)
+        (void)execute(school.db.connection(), u"UPDATE 班级课表 SET 周一 = 周二, 周二 = 周一 WHERE 节序 = 1"_s);
+    for (auto _ : state) {
+        const auto checked = StudentWeekCheck::read(school.db, kDays, kPeriods);
+        if (!checked || checked->current() != (state.range(0) == 0))
+            state.SkipWithError("check failed");
+        benchmark::DoNotOptimize(checked);
+    }
+}
+BENCHMARK(WeekCheckOf2000Students)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

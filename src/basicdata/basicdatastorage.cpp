@@ -381,12 +381,6 @@ Result<RowSet> BasicDataStorage::classTable() const
     return selectRows(m_db.connection(), u"SELECT * FROM 班级表 ORDER BY rowid"_s);
 }
 
-Status BasicDataStorage::addWeekRow(int days, int periods, int morning) const
-{
-    return execute(m_db.connection(), u"INSERT INTO 参数 (每周天数, 每天节数, 上午节数) VALUES (?, ?, ?)"_s,
-                   {days, periods, morning});
-}
-
 Status BasicDataStorage::addClassRow(const QString& grade, const QString& label) const
 {
     return execute(m_db.connection(), u"INSERT INTO 班级表 (年级名, 班别) VALUES (?, ?)"_s, {grade, label});
@@ -399,7 +393,7 @@ Status BasicDataStorage::setWeekOfFirstRow(int days, int periods, int morning) c
     if (!first)
         return Status::failure(first.error());
     if (first->rows.isEmpty())
-        return addWeekRow(days, periods, morning);
+        return execute(db, u"INSERT INTO 参数 (每周天数, 每天节数, 上午节数) VALUES (?, ?, ?)"_s, {days, periods, morning});
     return execute(db, u"UPDATE 参数 SET 每周天数 = ?, 每天节数 = ?, 上午节数 = ? WHERE rowid = ?"_s,
                    {days, periods, morning, first->rows.first().first()});
 }

@@ -103,9 +103,7 @@ public:
     // 节序, 上课时, 上课分, 下课时, 下课分. A week of no days is a week not set: its fields stay
     // null, and no row is made for it.
     Status replaceWeek(int days, int periods, int morning, const QVector<QVariantList>& bellRows) const;
-    // --- for the import of an outside master timetable, inside the caller's transaction
-    // Adds a row of 参数 holding the week only (the caller has found the table empty).
-    Status addWeekRow(int days, int periods, int morning) const;
+    // --- for the imports of an outside master timetable, inside the caller's transaction
     // Adds a row of 班级表 with the grade and the class label, no head teacher.
     Status addClassRow(const QString& grade, const QString& label) const;
     // The week in the first row of 参数 (its class capacity kept), or a new row holding it.

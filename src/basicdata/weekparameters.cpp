@@ -98,8 +98,9 @@ Result<StoredWeek> load(const BasicDataStorage& storage)
     stored.morning = position(*row, 2);
     stored.capacity = position(*row, 3);
     const auto number = [](const std::optional<QString>& text) { return text ? rounded(*text) : 0.0; };
-    stored.refusal = WeekLimits::refusal(number(stored.days), number(stored.periods), number(stored.morning),
-                                         number(stored.capacity));
+    const double days = number(stored.days), periods = number(stored.periods), morning = number(stored.morning);
+    stored.refusal = WeekLimits::refusal(days, periods, morning, number(stored.capacity));
+    stored.weekSet = days > 0 && periods > 0 && morning > 0 && WeekLimits::refusal(days, periods, morning, 0).isEmpty();
     return stored;
 }
 

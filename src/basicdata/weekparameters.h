@@ -33,6 +33,9 @@ struct StoredWeek {
     std::optional<QString> morning;
     std::optional<QString> capacity;
     QString refusal;   // why the stored values were not taken into the shared week; empty when taken
+    // The three values of the week are stored, each above 0, and within the week's limits: the
+    // week is set. A row holding only 班容量 (what a clear of the whole plan leaves) sets none.
+    bool weekSet = false;
 };
 
 // The one row of 参数: the week that shapes every timetable, and the class capacity.

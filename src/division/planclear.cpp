@@ -103,36 +103,38 @@ Status PlanClear::notOpen()
 
 namespace {
 
-// Read back as another program would find the file: whole, and holding the class capacity. A
-// capacity stored null (the master-workbook copy writes none) and no capacity are the same.
-Status readBack(const QString& freshPath, const QVariant& capacity)
+// The empty file as the clerk knows it: by the plan file it is to replace.
+QString newFileNamed(const QString& path)
 {
-    Database check;
-    if (Status s = check.openReadOnly(freshPath); !s)
-        return s;
-    if (Status s = PlanFile::wholeFile(check); !s)
-        return s;
-    const QVariant read = PlanClear::classCapacity(check);
-    if (read.isNull() != capacity.isNull() || Helpers::valueText(read) != Helpers::valueText(capacity))
-        return Status::failure(capacity.isNull()
-                                   ? u"新数据库文件读回时有了原来没有的班容量。"_s
-                                   : QString(u"新数据库文件读回时没有原来的班容量“"_s + Helpers::valueText(capacity) + u"”。"_s));
-    return {};
+    return u"为清空新建的空数据库文件（它将取代“"_s + QDir::toNativeSeparators(path) + u"”）"_s;
 }
 
-// A step on the new file names it as the database door names any file: "new" in a hidden work
-// folder, which the clerk never sees. It is named as what it is to the clerk.
-Status inClerksWords(const Status& failed, const SaveFile& fresh, const QString& path)
+// A step on the new file words its failure as the database door words any file, naming the
+// work file ("new" in a hidden folder) the clerk never sees. The clear says what failed in its
+// own words and keeps only the cause the step found (the system's or the driver's text).
+Status onNewFile(const Status& failed, const QString& path, const QString& what)
 {
-    auto [said, detail] = FailureDetail::parts(failed.error());
-    const QString named = u"为清空新建的空数据库文件（它将取代“"_s + QDir::toNativeSeparators(path) + u"”）"_s;
-    const QString newFile = QDir::toNativeSeparators(QFileInfo(fresh.newPath()).absoluteFilePath());
-    said.replace(u"数据库文件“"_s + newFile + u"”"_s, named);
-    said.replace(u"数据库文件“"_s + QFileInfo(fresh.newPath()).fileName() + u"”"_s, named);
-    said.replace(newFile, named);
-    said.replace(QDir::toNativeSeparators(QFileInfo(fresh.workFolder()).absoluteFilePath()),
-                 QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
-    return Status::failure(FailureDetail::attach(said, detail));
+    if (failed)
+        return failed;
+    return Status::failure(FailureDetail::attach(newFileNamed(path) + what, FailureDetail::parts(failed.error()).second));
+}
+
+// Read back as another program would find the file: whole, and holding the class capacity. A
+// capacity stored null (the master-workbook copy writes none) and no capacity are the same.
+Status readBack(const QString& freshPath, const QString& path, const QVariant& capacity)
+{
+    Database check;
+    Status opened = check.openReadOnly(freshPath);
+    if (opened)
+        opened = PlanFile::wholeFile(check);
+    if (!opened)
+        return onNewFile(opened, path, u"读回时打不开或不完整。"_s);
+    const QVariant read = PlanClear::classCapacity(check);
+    if (read.isNull() != capacity.isNull() || Helpers::valueText(read) != Helpers::valueText(capacity))
+        return Status::failure(newFileNamed(path)
+                               + (capacity.isNull() ? u"读回时有了原来没有的班容量。"_s
+                                                    : QString(u"读回时没有原来的班容量“"_s + Helpers::valueText(capacity) + u"”。"_s)));
+    return {};
 }
 
 // The old file could not be given up its journal or left with one: another program (a backup or
@@ -159,9 +161,16 @@ Status PlanClear::swapInEmptyFile(const QString& path)
         return failure(kClearRefused, s);
     };
     SaveFile fresh(path, QString());
-    Status written = fresh.begin();
-    if (written)
-        written = Database::writeEmptyTemplate(fresh.newPath());
+    // The work folder's own failure names no file the clerk does not know: only the list of
+    // unfinished files, or the system's word.
+    if (Status begun = fresh.begin(); !begun) {
+        const auto [said, detail] = FailureDetail::parts(begun.error());
+        return refuse(Status::failure(FailureDetail::attach(
+            u"无法在数据文件夹“"_s + QDir::toNativeSeparators(QFileInfo(path).absolutePath())
+                + u"”中新建清空所用的空数据库文件。"_s + said,
+            detail)));
+    }
+    Status written = Database::writeEmptyTemplate(fresh.newPath());
     {
         Database emptied;
         if (written)
@@ -171,12 +180,13 @@ Status PlanClear::swapInEmptyFile(const QString& path)
     }
     if (written)
         written = PlanFile::foldClosedFile(fresh.newPath());
+    written = onNewFile(written, path, u"没能建成。"_s);
     if (written)
-        written = readBack(fresh.newPath(), capacity);
+        written = readBack(fresh.newPath(), path, capacity);
     if (written)
-        written = fresh.settle();
+        written = onNewFile(fresh.settle(), path, u"没能写到磁盘上。"_s);
     if (!written)
-        return refuse(inClerksWords(written, fresh, path));
+        return refuse(written);
     // The old plan's journal is folded into its file before the file is replaced: a journal left
     // beside the new file would be read as part of it.
     if (Status folded = PlanFile::foldAndEmptyJournal(m_db); !folded)

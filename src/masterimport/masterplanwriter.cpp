@@ -1,6 +1,7 @@
 #include "masterimport/masterplanwriter.h"
 
 #include "basicdata/basicdatastorage.h"
+#include "basicdata/weekparameters.h"
 #include "division/divisionstorage.h"
 #include "platform/database.h"
 #include "platform/failuredetail.h"
@@ -52,16 +53,17 @@ Status MasterPlanWriter::write(const MasterPlan& plan, const QString& refusal, I
     return {};
 }
 
-// An existing row of 参数 is left as it is.
+// A week already set is left as it is. Any other 参数 row (the class capacity alone, as a clear of
+// the whole plan leaves it, or a week the limits refuse) takes the sheet's week, its capacity kept.
 Status MasterPlanWriter::writeWeek(const MasterPlan& plan) const
 {
     const BasicDataStorage basic(m_db);
-    const Result<QVariantList> stored = basic.parameters();
+    const Result<StoredWeek> stored = WeekParameters::load(basic);
     if (!stored)
         return Status::failure(stored.error());
-    if (!stored->isEmpty())
+    if (stored->weekSet)
         return {};
-    return basic.addWeekRow(plan.week.days, plan.week.periods, plan.week.morning);
+    return basic.setWeekOfFirstRow(plan.week.days, plan.week.periods, plan.week.morning);
 }
 
 // Columns a course has already keep their place; the others follow in list order.

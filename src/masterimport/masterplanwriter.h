@@ -7,7 +7,7 @@
 class Database;
 
 // Writes a checked MasterPlan into a plan whose division table holds no rows, in one
-// transaction: 参数 when it has no row, the course columns 设课表 lacks, the class rows of
+// transaction: the week of 参数 unless one is set, the course columns 设课表 lacks, the class rows of
 // 设课表 with 任课表 (a row for every class and listed course) while both are empty, and 教师表,
 // 课程表, 班级表 and 年级表 each only when empty. A failure anywhere leaves the database as it
 // was. It announces nothing: the import writes the timetables in the same transaction and

@@ -70,6 +70,7 @@ QString listFolder()
 }
 
 Pending::Pending(const QString& workFolder)
+    : m_folder(QFileInfo(workFolder).absoluteFilePath())
 {
     // The system's word for the step that failed; a step that names none is a write error.
     const auto failed = [this] { m_error = errno != 0 ? errno : EIO; };
@@ -87,7 +88,7 @@ Pending::Pending(const QString& workFolder)
         return;
     }
     QFile note(base + kNote);
-    const QByteArray path = QFileInfo(workFolder).absoluteFilePath().toUtf8();
+    const QByteArray path = m_folder.toUtf8();
     errno = 0;
     if (!note.open(QIODevice::WriteOnly) || note.write(path) != path.size() || !note.flush()) {
         failed();
@@ -101,7 +102,8 @@ Pending::Pending(const QString& workFolder)
 
 Pending::~Pending()
 {
-    if (!m_note.isEmpty())
+    const QFileInfo folder(m_folder);
+    if (!m_note.isEmpty() && !folder.exists() && !folder.isSymLink())
         QFile::remove(m_note);
 }
 

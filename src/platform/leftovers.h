@@ -21,8 +21,9 @@ bool isWorkFolderName(const QString& name);
 inline constexpr auto NewFileName = "new";
 bool isWorkFileName(const QString& name);
 
-// Keeps a work folder on the list while this object lives. An entry whose owner no longer runs
-// is what sweep() finds.
+// Keeps a work folder on the list while this object lives, and after it for as long as the
+// folder is there: a folder the writer could not remove stays listed, and the next start's
+// sweep() finds it once its owner no longer runs.
 class Pending {
 public:
     explicit Pending(const QString& workFolder);
@@ -37,6 +38,7 @@ public:
 
 private:
     std::unique_ptr<QLockFile> m_lock;
+    QString m_folder;
     QString m_note;
     int m_error = 0;
 };

@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QMultiHash>
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -37,26 +38,37 @@ QString lessonText(const QString& cell)
     return cell.isEmpty() ? u"无课"_s : cell;
 }
 
-QString studentKey(const QString& homeClass, const QString& name)
+// The rows of one student, by period (cells of 周一 on, trimmed), and the unit he is in now.
+struct Found {
+    int unit = 0;
+    QString homeClass;
+    QMultiHash<int, QStringList> periods;
+};
+
+// Calls differ(day, period, stored, now) for every cell of the student's rows that `week` reads
+// otherwise; a period without a row is a period the roll does not call him in: no lesson.
+template <typename Differ>
+void eachDifference(const Found& f, const LessonGrid& week, int days, int periods, Differ differ)
 {
-    return homeClass + u'\n' + name;
+    for (int period = 1; period <= periods; ++period) {
+        QList<QStringList> rows = f.periods.values(period);
+        if (rows.isEmpty())
+            rows << QStringList();
+        for (const QStringList& cells : std::as_const(rows))
+            for (int day = 1; day <= days; ++day) {
+                const QString stored = cells.value(day - 1);
+                const QString now = week.at(period, day).trimmed();
+                if (stored != now)
+                    differ(day, period, stored, now);
+            }
+    }
 }
 
-// The units the export writes blocks for (those with a place), by home class and listed name;
-// a name two units of one class list belongs to the first, as its block was written first.
-QHash<QString, int> unitsByStudent(const QVector<TimetableUnit>& units)
+bool sameWeek(const Found& f, const LessonGrid& week, int days, int periods)
 {
-    QHash<QString, int> out;
-    for (int i = 0; i < units.size(); ++i) {
-        if (units[i].place.isEmpty())
-            continue;
-        for (const QString& name : units[i].names()) {
-            const QString key = studentKey(units[i].homeClass, name.trimmed());
-            if (!out.contains(key))
-                out.insert(key, i);
-        }
-    }
-    return out;
+    bool same = true;
+    eachDifference(f, week, days, periods, [&same](int, int, const QString&, const QString&) { same = false; });
+    return same;
 }
 
 } // namespace
@@ -81,6 +93,8 @@ QStringList Outcome::lines(Source source) const
         out << student + u"：走班单元计划内已没有该学生（或其单元没有上课地点）"_s;
     for (const QString& student : missing)
         out << student + u"：走班单元计划内有该学生，"_s + copy + u"却没有其课表"_s;
+    for (const QString& student : listedTwice)
+        out << student + u"（本班这些走班单元的学生名单都列有该学生，一名学生只能在其中一个单元）"_s;
     return out;
 }
 
@@ -93,47 +107,60 @@ QString Outcome::refusal(const QString& consequence, Source source) const
         parts << u"有 "_s + QString::number(unplanned.size()) + u" 名学生已不在走班单元计划内"_s;
     if (!missing.isEmpty())
         parts << u"缺少 "_s + QString::number(missing.size()) + u" 名走班单元计划内的学生"_s;
+    if (!listedTwice.isEmpty())
+        parts << u"有 "_s + QString::number(listedTwice.size()) + u" 名学生在本班走班单元的学生名单中不止一次出现"_s;
     const QString listed = parts.join(u"，又"_s) + u"（见下表），"_s + consequence;
     if (source == Source::MicroFile)
         return u"微型课表文件是较早一周的副本：文件保存后，学生课表、班级课表或走班单元计划又有改动，文件中的学生课表"_s
             + listed + u"。请重新导出固二走一课表后再保存微型课表文件："_s;
-    // Lessons that differ may want the class timetables mended first; students a unit lists
-    // differently want only the export again.
-    return u"学生课表导出后，班级课表或走班单元计划又有改动：学生课表中"_s + listed
-        + (differences.isEmpty() ? u"。请重新导出固二走一课表："_s : u"。请调整好班级课表后重新导出固二走一课表："_s);
+    // Lessons the class timetables no longer give may want them mended first, and a student
+    // listed twice wants the plan mended; students the units list differently, moved or swapped
+    // between units of their class, want only the export again.
+    QStringList mend;
+    if (!listedTwice.isEmpty())
+        mend << u"改正走班单元计划"_s;
+    if (!differences.isEmpty() && !timetablesAgree)
+        mend << u"调整好班级课表"_s;
+    return u"学生课表导出后，班级课表或走班单元计划又有改动：学生课表中"_s + listed + u"。请"_s
+        + (mend.isEmpty() ? QString() : mend.join(u"、"_s) + u"后"_s) + u"重新导出固二走一课表："_s;
 }
 
 Result<Outcome> compare(const RowSet& studentRows, const QVector<TimetableUnit>& units,
                         const StoredClassTimetables& timetables, int days, int periods)
 {
-    const QHash<QString, int> unitOf = unitsByStudent(units);
-    QHash<int, LessonGrid> grids;   // by unit, built for the units the rows name
-    // (day, period, home class, stored, now) → students
-    QMap<std::tuple<int, int, QString, QString, QString>, int> counted;
-    // The rows of each listed student, by period (cells of 周一 on, trimmed).
-    struct Found {
-        int unit = 0;
-        QString homeClass;
-        QMultiHash<int, QStringList> periods;
+    const UnitMembership membership = unitMembership(units);
+    std::map<int, LessonGrid> grids;   // by unit, built for the units the rows name
+    const auto gridOf = [&](int unit) -> Result<const LessonGrid*> {
+        auto grid = grids.find(unit);
+        if (grid == grids.end()) {
+            Result<LessonGrid> built = unitLessons(units[unit], timetables, days, periods);
+            if (!built)
+                return Result<const LessonGrid*>::failure(built.error());
+            grid = grids.emplace(unit, std::move(built.value())).first;
+        }
+        return &grid->second;
     };
-    QHash<QString, Found> found;
-    QStringList unplanned;
+    QHash<QString, Found> found;   // by home class and name
+    Outcome out;
     for (const QVariantList& row : studentRows.rows) {
         const int period = PeriodNumber::periodOf(row.value(kPeriod));
         if (period < 1 || period > periods)
             continue;
         const QString homeClass = valueText(row.value(kHomeClass)).trimmed();
         const QString name = valueText(row.value(kName)).trimmed();
-        const QString key = studentKey(homeClass, name);
-        const auto unit = unitOf.constFind(key);
-        if (unit == unitOf.cend()) {
+        // A student listed twice is in no unit until the plan is mended; he is named once, below.
+        if (membership.listedTwice(homeClass, name))
+            continue;
+        // The export writes blocks only for the units with a place.
+        const int unit = membership.unitOf(homeClass, name);
+        if (unit == UnitMembership::None || units[unit].place.isEmpty()) {
             const QString student = name + u"（"_s + homeClass + u"）"_s;
-            if (!unplanned.contains(student))
-                unplanned << student;
+            if (!out.unplanned.contains(student))
+                out.unplanned << student;
             continue;
         }
-        Found& f = found[key];
-        f.unit = *unit;
+        Found& f = found[homeClass + u'\n' + name];
+        f.unit = unit;
         f.homeClass = homeClass;
         QStringList cells;
         for (int day = 1; day <= days; ++day)
@@ -141,39 +168,47 @@ Result<Outcome> compare(const RowSet& studentRows, const QVector<TimetableUnit>&
         // A second row of one period is called in the roll as well: compared as its own row.
         f.periods.insert(period, cells);
     }
-    Outcome out;
-    out.unplanned = unplanned;
+    out.listedTwice = membership.listedTwiceLines();
     // Every student the placed units list, in plan order: found, or named as missing.
-    for (const TimetableUnit& u : units) {
-        if (u.place.isEmpty())
+    for (int i = 0; i < units.size(); ++i) {
+        if (units[i].place.isEmpty())
             continue;
-        for (const QString& listed : u.names()) {
-            const QString key = studentKey(u.homeClass, listed.trimmed());
-            const QString student = listed.trimmed() + u"（"_s + u.homeClass + u"）"_s;
-            if (!found.contains(key) && !out.missing.contains(student))
+        for (const QString& listed : units[i].names()) {
+            const QString name = listed.trimmed();
+            const QString student = name + u"（"_s + units[i].homeClass + u"）"_s;
+            if (membership.unitOf(units[i].homeClass, name) == i && !found.contains(units[i].homeClass + u'\n' + name)
+                && !out.missing.contains(student))
                 out.missing << student;
         }
     }
+    // (day, period, home class, stored, now) → students
+    QMap<std::tuple<int, int, QString, QString, QString>, int> counted;
+    QVector<const Found*> differing;
     for (auto f = found.cbegin(); f != found.cend(); ++f) {
-        auto grid = grids.find(f->unit);
-        if (grid == grids.end()) {
-            Result<LessonGrid> built = unitLessons(units[f->unit], timetables, days, periods);
-            if (!built)
-                return Result<Outcome>::failure(built.error());
-            grid = grids.insert(f->unit, std::move(built.value()));
+        const Result<const LessonGrid*> grid = gridOf(f->unit);
+        if (!grid)
+            return Result<Outcome>::failure(grid.error());
+        bool differs = false;
+        eachDifference(*f, **grid, days, periods, [&](int day, int period, const QString& stored, const QString& now) {
+            ++counted[{day, period, f->homeClass, stored, now}];
+            differs = true;
+        });
+        if (differs)
+            differing << &*f;
+    }
+    // A student whose rows are the week another unit of his class gives now moved or swapped
+    // between units after the export: the class timetables still give what the table holds.
+    for (const Found* f : std::as_const(differing)) {
+        bool another = false;
+        for (int i = 0; i < units.size() && !another; ++i) {
+            if (i == f->unit || units[i].place.isEmpty() || units[i].homeClass != f->homeClass)
+                continue;
+            const Result<const LessonGrid*> grid = gridOf(i);
+            another = grid && sameWeek(*f, **grid, days, periods);
         }
-        for (int period = 1; period <= periods; ++period) {
-            // A period without a row is a period the roll does not call him in: no lesson.
-            QList<QStringList> rows = f->periods.values(period);
-            if (rows.isEmpty())
-                rows << QStringList();
-            for (const QStringList& cells : std::as_const(rows))
-                for (int day = 1; day <= days; ++day) {
-                    const QString stored = cells.value(day - 1);
-                    const QString now = grid->at(period, day).trimmed();
-                    if (stored != now)
-                        ++counted[{day, period, f->homeClass, stored, now}];
-                }
+        if (!another) {
+            out.timetablesAgree = false;
+            break;
         }
     }
     for (auto it = counted.cbegin(); it != counted.cend(); ++it) {

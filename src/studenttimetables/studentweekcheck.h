@@ -41,19 +41,28 @@ struct Outcome {
     QVector<Difference> differences;   // by day, period, home class (counting order), then stored text
     QStringList unplanned;             // "姓名（导师班）" of the rows that no unit with a place lists now
     QStringList missing;               // "姓名（导师班）" a unit with a place lists now, without any row
+    QStringList listedTwice;           // "姓名（导师班）：单元、单元" his class's lists name more than once
+    // Each student whose rows differ holds the week another unit of his class gives now: he was
+    // moved or swapped between units, and the class timetables still give every stored week.
+    bool timetablesAgree = true;
 
-    bool current() const { return differences.isEmpty() && unplanned.isEmpty() && missing.isEmpty(); }
+    bool current() const
+    {
+        return differences.isEmpty() && unplanned.isEmpty() && missing.isEmpty() && listedTwice.isEmpty();
+    }
     // The slots that differ, "周五第4节", once each in week order.
     QStringList slotNames() const;
-    // One line per difference, then one per student without a unit, then one per student
-    // without rows.
+    // One line per difference, then one per student without a unit, one per student without
+    // rows, and one per student listed more than once.
     QStringList lines(Source source = Source::Table) const;
     // The text over the lines: what differs, then `consequence` (what is therefore not done).
     QString refusal(const QString& consequence, Source source = Source::Table) const;
 };
 
 // studentRows: 学号, 姓名, 导师班, 节序, 周一…周日 (and anything after), as StudentTimetableStorage
-// reads them. A student is found in the unit of his home class whose list names him; a row
+// reads them. A student is found in the unit of his home class whose list names him, as the
+// export finds him (unitMembership); one his class's lists name more than once is named, his
+// rows compared with no unit's week; a row
 // whose 节序 is no period of the week is passed over, as the roll call passes it over, and a
 // period a student has no row of reads as a period without lessons. Refuses as unitLessons
 // refuses the unit of a stored student (a listed student without rows needs no week to be named).

@@ -124,6 +124,15 @@ QVector<TimetableUnit> timetableUnits(const RowSet& plan)
     return out;
 }
 
+UnitMembership unitMembership(const QVector<TimetableUnit>& units)
+{
+    QVector<UnitMembership::Listing> listings;
+    listings.reserve(units.size());
+    for (const TimetableUnit& u : units)
+        listings << UnitMembership::Listing{u.homeClass, u.names(), u.unitName.isEmpty() ? u.label() : u.unitName};
+    return UnitMembership(listings);
+}
+
 QString planRefusal(const QVector<TimetableUnit>& units, const QString& classList)
 {
     for (const TimetableUnit& u : units) {

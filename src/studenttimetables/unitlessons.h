@@ -1,5 +1,6 @@
 #pragma once
 
+#include "choicetables/unitmembership.h"
 #include "platform/database.h"
 #include "platform/result.h"
 
@@ -41,6 +42,11 @@ struct TimetableUnit {
 // The plan rows as units, their home classes in counting order (ClassOrder: 高二2 before 高二10,
 // 高二 before 高三); units of one class keep their stored order.
 QVector<TimetableUnit> timetableUnits(const RowSet& plan);
+
+// Which unit each student is in (UnitMembership over the units' lists, a unit known by its index
+// in `units` and named by 单元名称, or its label when it has none): the one reading of the export
+// and of its check.
+UnitMembership unitMembership(const QVector<TimetableUnit>& units);
 
 // The first plan check a unit fails, as the clerk reads it; empty when every unit passes.
 // Classes are matched whole against the "/"-separated class list.

@@ -109,6 +109,8 @@ Result<QVector<TimetableUnit>> checkedUnits(const Database& db, const QString& c
     QVector<TimetableUnit> units = timetableUnits(*plan);
     if (const QString refusal = planRefusal(units, classList); !refusal.isEmpty())
         return Out::failure(refusal);
+    if (const QString refusal = listedTwiceRefusal(units); !refusal.isEmpty())
+        return Out::failure(refusal);
     // A 固二 subject that is no course is found in no home class's week.
     QStringList fixed;
     for (const TimetableUnit& u : units)
@@ -163,10 +165,23 @@ QString BuiltSheet::notes() const
     return out;
 }
 
+QString listedTwiceRefusal(const QVector<TimetableUnit>& units)
+{
+    const QStringList twice = unitMembership(units).listedTwiceLines();
+    if (twice.isEmpty())
+        return {};
+    return u"以下学生在本班走班单元的学生名单中出现了不止一次（每名学生只能列在本班一个单元的名单中），学生课表没有导出，"
+           u"原有的学生课表保持不变。请在走班单元计划中改正后重新导出：\n"_s
+        + twice.join(u'\n');
+}
+
 Result<BuiltSheet> buildSheet(const QVector<TimetableUnit>& units, const StoredClassTimetables& timetables,
                               const StudentNumbers& numbers, int days, int periods, int morning)
 {
     using Out = Result<BuiltSheet>;
+    // A student of two blocks would be given two weeks: the plan is mended first.
+    if (const QString refusal = listedTwiceRefusal(units); !refusal.isEmpty())
+        return Out::failure(refusal);
     struct Student {
         QString name;
         QString number;

@@ -44,7 +44,8 @@ QString closingMessage(bool findingsClear, int leftOut);
 QString failureMessage();
 
 // The plan in 年级, 班别 order when it passes its checks; otherwise the message that refuses it
-// (an empty plan has its own; a 固二 subject that is no course of 设课表 is named).
+// (an empty plan has its own; a student his class's lists name more than once, and a 固二
+// subject that is no course of 设课表, are named).
 Result<QVector<TimetableUnit>> checkedUnits(const Database& db, const QString& classList);
 
 // 姓名 → 学号 of 选课回信. A name several rows share is told apart by the student's home class
@@ -77,7 +78,12 @@ struct BuiltSheet {
     // What to add to the last question (empty when there is nothing to say).
     QString notes() const;
 };
-// Refuses, naming the unit and the field, before any block is built.
+// The refusal of units whose class lists name a student more than once, naming each; empty when
+// every student is listed once.
+QString listedTwiceRefusal(const QVector<TimetableUnit>& units);
+// One block for each student of each unit with a place. Refuses before any block is built: a
+// student listed more than once (listedTwiceRefusal), and a unit whose week cannot be built,
+// naming the unit and the field.
 Result<BuiltSheet> buildSheet(const QVector<TimetableUnit>& units, const StoredClassTimetables& timetables,
                               const StudentNumbers& numbers, int days, int periods, int morning);
 

@@ -3,6 +3,7 @@
 #include "choicetables/homeclasses.h"
 #include "choicetables/planlayout.h"
 #include "choicetables/replystorage.h"
+#include "choicetables/unitmembership.h"
 #include "choicetables/unitplanstorage.h"
 #include "core/changenotifier.h"
 #include "core/helpers.h"
@@ -207,24 +208,45 @@ QVector<ExclusionRow> cleanUp(const QVector<ExclusionRow>& rows)
     return out;
 }
 
+namespace {
+
+// The names of a unit's 学生名单 as the roster reads them: the pieces between its slashes.
+QStringList listedNames(const Row& r)
+{
+    QStringList out;
+    if (r.isNull(StudentList))
+        return out;
+    const QStringList pieces = r.text(StudentList).split(u'/');
+    for (qsizetype k = 1; k + 1 < pieces.size(); ++k)
+        out << pieces[k].trimmed();
+    return out;
+}
+
+} // namespace
+
 RosterChanges rosterChanges(const QVector<Row>& rows, const QVector<std::pair<qint64, QString>>& students,
                             const QHash<qint64, QString>& homeClasses)
 {
     QHash<QString, QVector<qint64>> idsOfName;
     for (const auto& [id, name] : students)
         idsOfName[name.trimmed()] << id;
+    QVector<UnitMembership::Listing> listings;
+    for (const Row& r : rows)
+        listings << UnitMembership::Listing{r.className(), listedNames(r),
+                                            r.trimmed(UnitName).isEmpty() ? r.className() : r.trimmed(UnitName)};
+    const UnitMembership membership(listings);
     RosterChanges out;
+    // A student his class's lists name more than once is in no unit: nothing is written for him.
+    out.listedTwice = membership.listedTwiceLines();
     QHash<qint64, qsizetype> writeOf;
     QSet<QString> shared;
     for (const Row& r : rows) {
         if (r.isNull(StudentList))
             continue;
         const QString place = emptyIfNull(r.trimmed(Place)), fixedTwo = emptyIfNull(r.trimmed(FixedTwo));
-        const QStringList pieces = r.text(StudentList).split(u'/');
-        for (qsizetype k = 1; k + 1 < pieces.size(); ++k) {
-            const QString name = pieces[k].trimmed();
+        for (const QString& name : listedNames(r)) {
             QVector<qint64> ids = idsOfName.value(name);
-            if (name.isEmpty())
+            if (name.isEmpty() || membership.listedTwice(r.className(), name))
                 continue;
             // Students sharing a name are told apart by their home class: the unit's class.
             if (ids.size() > 1) {
@@ -297,6 +319,9 @@ QString mismatchQuestion(const Generated& generated, const QStringList& division
     if (!generated.roster.unknownNames.isEmpty())
         parts << u"以下学生名单中的姓名在选课回信中没有，其走班和固二不会写入："_s
                 + generated.roster.unknownNames.join(u"；"_s) + u'。';
+    if (!generated.roster.listedTwice.isEmpty())
+        parts << u"以下学生在本班走班单元的学生名单中出现了不止一次，其走班和固二不会写入（请在走班单元计划中只留其一）："_s
+                + generated.roster.listedTwice.join(u"；"_s) + u'。';
     if (!generated.unexpressedClasses.isEmpty())
         parts << u"以下班级的两个走班单元都在本班上课或都不在本班上课，无法写成走班同步条件，须另行安排上课地点："_s
                 + generated.unexpressedClasses.join(u"、"_s) + u'。';

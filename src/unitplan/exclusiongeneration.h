@@ -61,11 +61,15 @@ struct RosterChanges {
     QStringList sharedNames;
     // Names listed in a unit that no student of 选课回信 has: "高二1（物走1）：张三".
     QStringList unknownNames;
+    // Students their class's lists name more than once (UnitMembership), none of them written:
+    // "张三（高二1）：物走1、化走1".
+    QStringList listedTwice;
 };
 // For every name of every unit's list held by exactly one student (row id and 姓名), or by one
 // student of the unit's class among several of that name (`homeClasses`, each student's home
-// class by row id as HomeClasses reads it): the unit's trimmed 上课地点 and 固二; a student listed
-// in several units gets the last unit's values.
+// class by row id as HomeClasses reads it): the unit's trimmed 上课地点 and 固二. A name the lists
+// of one class hold more than once is written for none of its units; a name listed in units of
+// several classes gets the last unit's values.
 RosterChanges rosterChanges(const QVector<PlanChecks::Row>& rows,
                             const QVector<std::pair<qint64, QString>>& students,
                             const QHash<qint64, QString>& homeClasses = {});
@@ -79,7 +83,8 @@ struct Generated {
 
 // What the generation would write that can have no effect, asked about before anything is
 // written: the courses of the conditions that 设课表 has no column for, the names of the lists
-// no student has, and the classes no condition could be written for. Empty when there is none.
+// no student has, the students listed more than once in their class, and the classes no condition
+// could be written for. Empty when there is none.
 QString mismatchQuestion(const Generated& generated, const QStringList& divisionCourses);
 Generated generate(const QVector<PlanChecks::Row>& rows, const PlanChecks::Checked& checked,
                    const QVector<std::pair<qint64, QString>>& students,

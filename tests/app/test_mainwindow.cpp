@@ -717,8 +717,22 @@ TEST_F(MainWindowTest, ThePlatformWindowIsOwnedByTheMainWindow)
     EXPECT_EQ(platform->window(), platform);
 }
 
+namespace {
+
+// Closes the window's frame in the work area as the clerk does; true when the frame was there.
+bool closeInWorkArea(QWidget& w)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget());
+    if (!sub)
+        return false;
+    sub->close();
+    return true;
+}
+
+} // namespace
+
 // The board's 显示 › 按外部文件抄排课表 brings up the import frame, which the board itself
-// cannot build.
+// cannot build; the frame works for the board and closes with it, leaving no empty window.
 TEST_F(MainWindowTest, TheBoardAsksForTheMasterImportFrame)
 {
     ClassBoardWindow* board = openClassBoard();
@@ -731,6 +745,10 @@ TEST_F(MainWindowTest, TheBoardAsksForTheMasterImportFrame)
     MasterImportFrame* frame = catalog().masterImport.window();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->objectName(), u"Frame5"_s);
+    ASSERT_EQ(window.mdiArea()->subWindowList().size(), 2);
+    ASSERT_TRUE(closeInWorkArea(*board));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.mdiArea()->subWindowList().isEmpty(); }, 5000));
+    EXPECT_EQ(catalog().masterImport.window(), nullptr);
 }
 
 // A plan started from an outside master timetable has no classes, so the class board will not
@@ -755,6 +773,10 @@ TEST_F(MainWindowTest, TheDivisionEditorOfAnEmptyPlanAsksForTheMasterImportFrame
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->objectName(), u"Frame5"_s);
     EXPECT_EQ(catalog().classBoard.window(), nullptr);
+    // The frame closes with the editor that asked for it.
+    ASSERT_TRUE(closeInWorkArea(*editor));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.mdiArea()->subWindowList().isEmpty(); }, 5000));
+    EXPECT_EQ(catalog().masterImport.window(), nullptr);
 }
 
 // Both choose-three entries are shown and open their own form after the warning, once each.

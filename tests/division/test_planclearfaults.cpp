@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -105,6 +106,32 @@ TEST_F(ClearFaults, AFaultInTheFreshFileRefusesAndKeepsTheOldPlan)
             << qPrintable(sentence);
         ASSERT_TRUE(t.db.isOpen());
         EXPECT_EQ(t.column(u"SELECT 年级名 FROM 年级表"_s), QStringList{u"高一"_s});
+        EXPECT_EQ(planIn(path), u"old"_s);
+        EXPECT_TRUE(clearFilesLeft(path).isEmpty()) << qPrintable(clearFilesLeft(path).join(u' '));
+    }
+}
+
+// The folder the fresh file is made in cannot be made (a full disk, a failing disk, a read-only
+// folder): the clear is refused naming the data folder once, in its own words, after the cause.
+TEST_F(ClearFaults, AWorkFolderThatCannotBeMadeIsSaidInWords)
+{
+    const std::pair<FileFaults::Fault, QString> cases[] = {
+        {FileFaults::Fault::DiskFull, u"磁盘空间已满。"_s},
+        {FileFaults::Fault::Fails, u"读写磁盘时出错（磁盘或U盘可能有故障或已被拔出）。"_s},
+        {FileFaults::Fault::ReadOnly, u"文件夹或文件只读，不能写入。"_s},
+    };
+    for (const auto& [fault, cause] : cases) {
+        SCOPED_TRACE(cause.toStdString());
+        FileFaults::setHook([fault = fault](FileFaults::Point p) {
+            return p == FileFaults::Point::Create ? fault : FileFaults::Fault::None;
+        });
+        const Status cleared = PlanClear(t.db, state).startAfresh();
+        FileFaults::setHook({});
+        ASSERT_FALSE(cleared.ok());
+        EXPECT_EQ(FailureDetail::split(cleared.error()).first,
+                  cause + u"没有清空：原来的数据库保持原样。无法在数据文件夹“"_s
+                      + QDir::toNativeSeparators(QFileInfo(path).absolutePath()) + u"”中新建清空所用的空数据库文件。"_s);
+        ASSERT_TRUE(t.db.isOpen());
         EXPECT_EQ(planIn(path), u"old"_s);
         EXPECT_TRUE(clearFilesLeft(path).isEmpty()) << qPrintable(clearFilesLeft(path).join(u' '));
     }

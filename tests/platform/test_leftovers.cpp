@@ -187,3 +187,35 @@ TEST_F(LeftoversTest, AWriteThatCannotBeListedIsRefusedNamingTheList)
         }
     }
 }
+
+// A work folder its writer could not remove once the file was in place (here it holds a file the
+// program did not make) stays on the list after the write, so a later start still finds it; the
+// entry goes with the folder. A write whose folder went leaves nothing listed.
+TEST_F(LeftoversTest, AWorkFolderStaysListedUntilItIsRemoved)
+{
+    const QString target = QDir(m_folder).filePath(u"课表.txt"_s);
+    ASSERT_TRUE(SaveFile::writeWhole(target, "first", u"文件"_s).ok());
+    EXPECT_TRUE(inFolder(Leftovers::listFolder()).isEmpty()) << qPrintable(inFolder(Leftovers::listFolder()).join(u' '));
+
+    QString work;
+    {
+        SaveFile file(target, u"文件"_s);
+        ASSERT_TRUE(file.begin().ok());
+        ASSERT_TRUE(file.write("second").ok());
+        ASSERT_TRUE(file.settle().ok());
+        ASSERT_TRUE(file.putInPlace().ok());
+        work = file.workFolder();
+        touch(QDir(work).filePath(u"另存.txt"_s));
+    }
+    ASSERT_TRUE(QFileInfo(work).isDir());
+    const QStringList listed = inFolder(Leftovers::listFolder());
+    ASSERT_EQ(listed.size(), 1) << qPrintable(listed.join(u' '));
+    QFile note(QDir(Leftovers::listFolder()).filePath(listed.first()));
+    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(note.readAll()), QFileInfo(work).absoluteFilePath());
+
+    ASSERT_TRUE(QFile::remove(QDir(work).filePath(u"另存.txt"_s)));
+    Leftovers::sweep();
+    EXPECT_FALSE(QFileInfo::exists(work));
+    EXPECT_TRUE(inFolder(Leftovers::listFolder()).isEmpty()) << qPrintable(inFolder(Leftovers::listFolder()).join(u' '));
+}

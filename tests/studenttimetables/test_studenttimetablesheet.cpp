@@ -197,3 +197,29 @@ TEST(StudentTimetableRebuild, AnyFailureKeepsTheOldTable)
         EXPECT_EQ(t.names(), QStringList{u"旧生"_s}) << c.what;
     }
 }
+
+// The sheet gives each student one week: a student his class's lists name twice (two units, or
+// one list twice) refuses the whole sheet, naming him, whoever built the units.
+TEST(StudentTimetableSheet, AStudentListedTwiceInHisClassRefusesTheSheet)
+{
+    const struct {
+        const char* what;
+        QVector<QVariantMap> units;
+        QString named;
+    } cases[] = {
+        {"two units", {unit(u"1"_s, u"物走"_s, u"高一3"_s, u"/张三/"_s), unit(u"1"_s, u"无"_s, u"高一1"_s, u"/李四/张三/"_s)},
+         u"张三（高一1）：高一1、高一1"_s},
+        {"one list twice", {unit(u"2"_s, u"无"_s, u"高一2"_s, u"/李四/ 李四 /"_s)}, u"李四（高一2）：高一2、高一2"_s},
+    };
+    for (const auto& c : cases) {
+        const Result<UnitTimetableExport::BuiltSheet> out = UnitTimetableExport::buildSheet(
+            timetableUnits(plan(c.units)), week({u"高一1"_s, u"高一2"_s, u"高一3"_s}), numbers(), kDays, kPeriods, kMorning);
+        ASSERT_FALSE(out.ok()) << c.what;
+        EXPECT_TRUE(out.error().endsWith(u'\n' + c.named)) << c.what << ' ' << out.error().toStdString();
+    }
+    // The same name in the lists of two classes is two students.
+    EXPECT_EQ(built({unit(u"1"_s, u"无"_s, u"高一1"_s, u"/李四/"_s), unit(u"2"_s, u"无"_s, u"高一2"_s, u"/李四/"_s)},
+                    week({u"高一1"_s, u"高一2"_s}))
+                  .blocks,
+              2);
+}

@@ -103,10 +103,10 @@ struct ChangedWeek {
     QVector<TimetableUnit> plan() const
     {
         return timetableUnits(StudentFixture::plan(
-            {{{u"年级"_s, u"高一"_s}, {u"班别"_s, u"2"_s}, {u"走一"_s, u"化走"_s}, {u"上课地点"_s, u"高一2"_s},
-              {u"学生名单"_s, units[0]}},
-             {{u"年级"_s, u"高一"_s}, {u"班别"_s, u"2"_s}, {u"走一"_s, u"物走"_s}, {u"上课地点"_s, awayPlace},
-              {u"学生名单"_s, units[1]}}}));
+            {{{u"年级"_s, u"高一"_s}, {u"班别"_s, u"2"_s}, {u"单元名称"_s, u"化走1"_s}, {u"走一"_s, u"化走"_s},
+              {u"上课地点"_s, u"高一2"_s}, {u"学生名单"_s, units[0]}},
+             {{u"年级"_s, u"高一"_s}, {u"班别"_s, u"2"_s}, {u"单元名称"_s, u"物走1"_s}, {u"走一"_s, u"物走"_s},
+              {u"上课地点"_s, awayPlace}, {u"学生名单"_s, units[1]}}}));
     }
 };
 
@@ -123,7 +123,10 @@ RowSet exportedWeek()
 } // namespace
 
 // Every kind of change made after the export, to the class timetables or to the units, is named
-// by the check of the exported week, exactly where it differs; the unchanged week passes.
+// by the check of the exported week, exactly where it differs; the unchanged week passes. What
+// the clerk is asked to do follows what changed: lessons the class timetables no longer give send
+// him to them first, a student listed twice to the unit plan; students the lists alone moved,
+// whose old weeks the timetables still give, want only the export again.
 TEST(StudentWeekCheck, EveryChangeAfterTheExportIsNamed)
 {
     {
@@ -133,31 +136,53 @@ TEST(StudentWeekCheck, EveryChangeAfterTheExportIsNamed)
         ASSERT_TRUE(unchanged.ok()) << unchanged.error().toStdString();
         EXPECT_TRUE(unchanged->current()) << unchanged->lines().join(u'\n').toStdString();
     }
+    const QString mendTimetables = u"。请调整好班级课表后重新导出固二走一课表："_s;
+    const QString exportAgain = u"考勤表未导出。请重新导出固二走一课表："_s;
+    const QString mendPlan = u"考勤表未导出。请改正走班单元计划后重新导出固二走一课表："_s;
     const struct {
         const char* change;
         std::function<void(ChangedWeek&)> make;
         QStringList lines;
+        QString ending;
     } cases[] = {
         {"lesson removed", [](ChangedWeek& w) { w.classes[1].courses[0].clear(); },
-         {u"周一第2节 高一2 3人：学生课表为“数学”，按目前的班级课表应为“无课”"_s}},
+         {u"周一第2节 高一2 3人：学生课表为“数学”，按目前的班级课表应为“无课”"_s}, mendTimetables},
         {"lesson added", [](ChangedWeek& w) { w.classes[1].courses[1] = u"体育"_s; },
-         {u"周二第2节 高一2 3人：学生课表为“无课”，按目前的班级课表应为“体育”"_s}},
+         {u"周二第2节 高一2 3人：学生课表为“无课”，按目前的班级课表应为“体育”"_s}, mendTimetables},
         {"lesson renamed", [](ChangedWeek& w) { w.classes[0].courses[0] = u"语课"_s; },
-         {u"周一第1节 高一2 3人：学生课表为“语文”，按目前的班级课表应为“语课”"_s}},
+         {u"周一第1节 高一2 3人：学生课表为“语文”，按目前的班级课表应为“语课”"_s}, mendTimetables},
         {"lessons swapped", [](ChangedWeek& w) { std::swap(w.classes[0].courses[0], w.classes[1].courses[0]); },
          {u"周一第1节 高一2 3人：学生课表为“语文”，按目前的班级课表应为“数学”"_s,
-          u"周一第2节 高一2 3人：学生课表为“数学”，按目前的班级课表应为“语文”"_s}},
+          u"周一第2节 高一2 3人：学生课表为“数学”，按目前的班级课表应为“语文”"_s},
+         mendTimetables},
         {"lesson moved into a free slot", [](ChangedWeek& w) { std::swap(w.classes[1].courses[0], w.classes[1].courses[1]); },
          {u"周一第2节 高一2 3人：学生课表为“数学”，按目前的班级课表应为“无课”"_s,
-          u"周二第2节 高一2 3人：学生课表为“无课”，按目前的班级课表应为“数学”"_s}},
+          u"周二第2节 高一2 3人：学生课表为“无课”，按目前的班级课表应为“数学”"_s},
+         mendTimetables},
         {"unit's place changed", [](ChangedWeek& w) { w.awayPlace = u"高一6"_s; },
-         {u"周二第1节 高一2 1人：学生课表为“物走.高一5”，按目前的班级课表应为“物走.高一6”"_s}},
+         {u"周二第1节 高一2 1人：学生课表为“物走.高一5”，按目前的班级课表应为“物走.高一6”"_s}, mendTimetables},
         {"student added to a unit", [](ChangedWeek& w) { w.units[0] = u"/甲/乙/丁/"_s; },
-         {u"丁（高一2）：走班单元计划内有该学生，学生课表却没有其课表"_s}},
+         {u"丁（高一2）：走班单元计划内有该学生，学生课表却没有其课表"_s}, exportAgain},
         {"student removed from the units", [](ChangedWeek& w) { w.units[0] = u"/甲/"_s; },
-         {u"乙（高一2）：走班单元计划内已没有该学生（或其单元没有上课地点）"_s}},
+         {u"乙（高一2）：走班单元计划内已没有该学生（或其单元没有上课地点）"_s}, exportAgain},
         {"student moved between units", [](ChangedWeek& w) { w.units[0] = u"/甲/"_s, w.units[1] = u"/丙/乙/"_s; },
-         {u"周二第1节 高一2 1人：学生课表为“化走”，按目前的班级课表应为“物走.高一5”"_s}},
+         {u"周二第1节 高一2 1人：学生课表为“化走”，按目前的班级课表应为“物走.高一5”"_s}, exportAgain},
+        {"students swapped between units", [](ChangedWeek& w) { w.units[0] = u"/丙/乙/"_s, w.units[1] = u"/甲/"_s; },
+         {u"周二第1节 高一2 1人：学生课表为“化走”，按目前的班级课表应为“物走.高一5”"_s,
+          u"周二第1节 高一2 1人：学生课表为“物走.高一5”，按目前的班级课表应为“化走”"_s},
+         exportAgain},
+        {"student moved and a lesson added",
+         [](ChangedWeek& w) {
+             w.units[0] = u"/甲/"_s, w.units[1] = u"/丙/乙/"_s;
+             w.classes[1].courses[1] = u"体育"_s;
+         },
+         {u"周二第1节 高一2 1人：学生课表为“化走”，按目前的班级课表应为“物走.高一5”"_s,
+          u"周二第2节 高一2 3人：学生课表为“无课”，按目前的班级课表应为“体育”"_s},
+         mendTimetables},
+        {"student listed by both units", [](ChangedWeek& w) { w.units[1] = u"/丙/乙/"_s; },
+         {u"乙（高一2）：化走1、物走1（本班这些走班单元的学生名单都列有该学生，一名学生只能在其中一个单元）"_s}, mendPlan},
+        {"student listed twice by one unit", [](ChangedWeek& w) { w.units[1] = u"/丙/丙/"_s; },
+         {u"丙（高一2）：物走1、物走1（本班这些走班单元的学生名单都列有该学生，一名学生只能在其中一个单元）"_s}, mendPlan},
     };
     for (const auto& c : cases) {
         ChangedWeek now;
@@ -166,11 +191,7 @@ TEST(StudentWeekCheck, EveryChangeAfterTheExportIsNamed)
         ASSERT_TRUE(out.ok()) << c.change << ' ' << out.error().toStdString();
         EXPECT_FALSE(out->current()) << c.change;
         EXPECT_EQ(out->lines().join(u'\n').toStdString(), c.lines.join(u'\n').toStdString()) << c.change;
-        // Lessons that differ send the clerk to the class timetables first; a unit's list alone
-        // wants only the export again.
-        const bool lessons = c.lines.first().startsWith(u"周"_s);
-        EXPECT_TRUE(out->refusal(u"考勤表未导出"_s).endsWith(lessons ? u"。请调整好班级课表后重新导出固二走一课表："_s
-                                                                  : u"考勤表未导出。请重新导出固二走一课表："_s))
+        EXPECT_TRUE(out->refusal(u"考勤表未导出"_s).endsWith(c.ending))
             << c.change << ' ' << out->refusal(u"考勤表未导出"_s).toStdString();
     }
 }

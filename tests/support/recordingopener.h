@@ -7,6 +7,11 @@
 // Remembers what the program would have shown, and shows nothing.
 class RecordingOpener : public FileOpener {
 public:
-    void open(const QString& path) override { opened << path; }
+    void open(const QString& path, Origin origin = Origin::Saved) override
+    {
+        opened << path;
+        origins << origin;
+    }
     QStringList opened;
+    QList<Origin> origins;
 };

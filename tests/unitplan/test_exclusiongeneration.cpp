@@ -169,4 +169,22 @@ TEST(ExclusionGeneration, RosterWritesOnlyNamesOfOneStudent)
     EXPECT_FALSE(Gen::finalMessage(2, {}).contains(u"同名"_s));
 }
 
+// A student his class's lists name more than once is in none of those units: nothing is written
+// for him, and he is named with the units; the same name in units of two classes is not his.
+TEST(ExclusionGeneration, RosterWritesNothingForAStudentListedTwiceInHisClass)
+{
+    const QVector<Unit> plan{
+        Unit(u"高一"_s, u"1"_s, u"物走"_s, u"物走1"_s, u"高一3"_s).students(u"/甲/乙/"_s),
+        Unit(u"高一"_s, u"1"_s, u"化走"_s, u"化走1"_s, u"高一4"_s).students(u"/乙/丙/ 丙/"_s),
+        Unit(u"高一"_s, u"2"_s, u"化走"_s, u"化走2"_s, u"高一2"_s).students(u"/丁/"_s),
+    };
+    const Gen::RosterChanges c =
+        Gen::rosterChanges(rows(plan), {{11, u"甲"_s}, {12, u"乙"_s}, {13, u"丙"_s}, {14, u"丁"_s}});
+    QStringList written;
+    for (const Gen::PlaceWrite& w : c.writes)
+        written << QString::number(w.id) + u'|' + w.place;
+    EXPECT_EQ(written, (QStringList{u"11|高一3"_s, u"14|高一2"_s}));
+    EXPECT_EQ(c.listedTwice, (QStringList{u"乙（高一1）：物走1、化走1"_s, u"丙（高一1）：化走1、化走1"_s}));
+}
+
 } // namespace

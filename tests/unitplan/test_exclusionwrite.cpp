@@ -184,7 +184,9 @@ TEST_F(ExclusionWrite, NamesThatMatchNothingAreAskedAboutBeforeWriting)
     QVector<Unit> unknownStudent = workedExample();
     unknownStudent[0].students(u"/甲/乙/戊/"_s);
     QVector<Unit> threeUnits = workedExample();
-    threeUnits << Unit(u"高一"_s, u"2"_s, u"化走"_s, u"化走2"_s, u"高一2"_s).academic(Sheng, 4, u"高一2"_s).students(u"/甲/"_s);
+    threeUnits << Unit(u"高一"_s, u"2"_s, u"化走"_s, u"化走2"_s, u"高一2"_s).academic(Sheng, 4, u"高一2"_s);
+    QVector<Unit> listedTwice = workedExample();
+    listedTwice[1].students(u"/丙/甲/"_s);
     QVector<Unit> sharedRoom = workedExample();
     sharedRoom << Unit(u"高一"_s, u"8"_s, u"化走"_s, u"化走8"_s, u"高一8"_s).students(u"/甲/"_s)
                << Unit(u"高一"_s, u"8"_s, u"物走"_s, u"物走8"_s, u"高一8"_s).students(u"/乙/"_s);
@@ -197,6 +199,9 @@ TEST_F(ExclusionWrite, NamesThatMatchNothingAreAskedAboutBeforeWriting)
          u"生走。设课表现有课程：业生、业地、物走、化走、地理。课程名须与设课表一致（可先【更新到分工表】并在设课表内添加这些课程）。"_s},
         {"a listed name no student has", unknownStudent, {},
          u"以下学生名单中的姓名在选课回信中没有，其走班和固二不会写入：高一2（生走2）：戊。"_s},
+        {"a student two units of his class list", listedTwice, {},
+         u"以下学生在本班走班单元的学生名单中出现了不止一次，其走班和固二不会写入（请在走班单元计划中只留其一）："
+         u"甲（高一2）：生走2、地走2。"_s},
         {"three units of a class taking an academic test apart", threeUnits, {},
          u"以下班级有三个以上单元且学业课上课地点不同，其学业课走班同步条件无法自动生成，须手工添加：高一2。"_s},
         {"two units of a class in its own room", sharedRoom, {},

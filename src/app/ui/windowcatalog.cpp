@@ -63,7 +63,10 @@ void registerWindows(MainWindow& main)
         [&ctx] { return new BasicDataWindow(ctx, std::make_unique<GradeRename>(ctx.db, ctx.state, &ctx.notifier)); });
     c.divisionEditor.provide([&ctx, &c, copied = std::make_shared<CopiedColumn>()] {
         auto* editor = new DivisionEditorWindow(ctx, *copied);
-        QObject::connect(editor, &DivisionEditorWindow::externalImportRequested, [&c] { c.masterImport.open(); });
+        QObject::connect(editor, &DivisionEditorWindow::externalImportRequested, [&c, editor] {
+            if (MasterImportFrame* frame = c.masterImport.open())
+                frame->closeWith(*editor);
+        });
         return editor;
     });
     c.conditions.provide([&ctx] { return new ConditionsWindow(ctx); });
@@ -72,7 +75,10 @@ void registerWindows(MainWindow& main)
         board->board().setHeadTeacherList(c.headTeacherList);
         QObject::connect(board, &ClassBoardWindow::headTeacherListClosed,
                          [&c](const QString& list) { c.headTeacherList = list; });
-        QObject::connect(board, &ClassBoardWindow::externalImportRequested, [&c] { c.masterImport.open(); });
+        QObject::connect(board, &ClassBoardWindow::externalImportRequested, [&c, board] {
+            if (MasterImportFrame* frame = c.masterImport.open())
+                frame->closeWith(*board);
+        });
         return board;
     });
     c.substitutionFrame.provide([&ctx] { return new SubstitutionWindow(ctx); });

@@ -169,7 +169,7 @@ void BasicDataActions::importTeachers()
         dialogs.listMessage(imported.listHeading, imported.list);
     if (!imported.done)
         return;
-    m_ctx.opener.open(path);
+    m_ctx.opener.open(path, FileOpener::Origin::Read);
     dialogs.message(u"提示：名单文件的EXCEL表需要手工关闭! \""_s);
 }
 

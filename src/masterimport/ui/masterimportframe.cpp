@@ -77,6 +77,12 @@ QTableWidget* sampleLayout(QWidget* parent)
 
 } // namespace
 
+void MasterImportFrame::closeWith(QObject& owner)
+{
+    disconnect(m_ownerGone);
+    m_ownerGone = connect(&owner, &QObject::destroyed, this, &QWidget::close);
+}
+
 MasterImportFrame::MasterImportFrame(const AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
 {
     setObjectName(u"Frame5"_s);

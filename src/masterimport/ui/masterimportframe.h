@@ -19,6 +19,9 @@ public:
     explicit MasterImportFrame(const AppContext& ctx, QWidget* parent = nullptr);
 
     QProgressBar* progressBar() const { return m_progress; }
+    // The frame works for the window that asked for it last (the class board, or the division
+    // editor of a plan without classes) and closes when that window is gone.
+    void closeWith(QObject& owner);
 
 public slots:
     void importOwnLayout();      // 指定文件并抄排 (Command22)
@@ -31,4 +34,5 @@ private:
     AppContext m_ctx;
     QProgressBar* m_progress = nullptr;      // ProgressBar2
     QPushButton* m_textImport = nullptr;     // Command25, the day-block text import
+    QMetaObject::Connection m_ownerGone;
 };

@@ -36,16 +36,16 @@ QStringList DesktopFileOpener::defaultLauncher()
 #endif
 }
 
-void DesktopFileOpener::failed(const QString& path)
+void DesktopFileOpener::failed(const QString& path, Origin origin)
 {
-    m_dialogs.message(FileOpener::notOpenedMessage(path));
+    m_dialogs.message(FileOpener::notOpenedMessage(path, origin));
 }
 
-void DesktopFileOpener::open(const QString& path)
+void DesktopFileOpener::open(const QString& path, Origin origin)
 {
     if (m_launcher.isEmpty()) {
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-            failed(path);
+            failed(path, origin);
         return;
     }
     auto* process = new QProcess;
@@ -57,17 +57,18 @@ void DesktopFileOpener::open(const QString& path)
         process->deleteLater();
     };
     QObject::connect(process, &QProcess::finished, &m_context,
-                     [this, process, path, clock, judged](int exitCode, QProcess::ExitStatus status) {
+                     [this, process, path, origin, clock, judged](int exitCode, QProcess::ExitStatus status) {
                          const bool ok = status == QProcess::NormalExit && exitCode == 0;
                          judged();
                          if (!ok && clock->elapsed() < kJudgedAfterMs)
-                             failed(path);
+                             failed(path, origin);
                      });
-    QObject::connect(process, &QProcess::errorOccurred, &m_context, [this, process, path, judged](QProcess::ProcessError e) {
+    QObject::connect(process, &QProcess::errorOccurred, &m_context,
+                     [this, process, path, origin, judged](QProcess::ProcessError e) {
         if (e != QProcess::FailedToStart)
             return;
         judged();
-        failed(path);
+        failed(path, origin);
     });
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     clock->start();

@@ -66,6 +66,8 @@ TEST_F(BasicDataTest, ImportTakesAListWithoutFaultsAndListsTheNamesAlreadyStored
     EXPECT_EQ(dialogs.asked()[3].text, u"以下 1 个姓名教师表中已有，没有再导入："_s);
     EXPECT_EQ(dialogs.asked()[3].detail, u"第 6 行 “赵敏”"_s);
     EXPECT_EQ(opener.opened, QStringList{book});
+    // The list is shown as a file the program read, never one it saved.
+    EXPECT_EQ(opener.origins, QList<FileOpener::Origin>{FileOpener::Origin::Read});
     EXPECT_EQ(data.teachers().rowCount(), 7);
 }
 
@@ -147,6 +149,7 @@ TEST_F(BasicDataTest, ExportWritesTheGridOrderAndReadsBack)
     data.exportTeachers();
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_EQ(opener.opened, QStringList{path});
+    EXPECT_EQ(opener.origins, QList<FileOpener::Origin>{FileOpener::Origin::Saved});
 
     const Result<WorkbookData> book = WorkbookReader::read(path);
     ASSERT_TRUE(book.ok()) << qPrintable(book.error());

@@ -1,6 +1,7 @@
 #include "platform/ui/desktopfileopener.h"
 #include "support/scripteddialogs.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,4 +43,18 @@ TEST(DesktopFileOpener, ALauncherThatCannotShowTheFileEndsInWhereItWasSaved)
         else
             EXPECT_TRUE(dialogs.asked().isEmpty()) << c.what;
     }
+}
+
+// A file the program only read (a list the clerk imported) is named when nothing can show it; it
+// is never said to have been saved.
+TEST(DesktopFileOpener, AFileOnlyReadIsNamedNotSaidToBeSaved)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"ti.xlsx"_s);
+    ScriptedDialogs dialogs;
+    DesktopFileOpener opener(dialogs, shell(u"exit 3"_s));
+    opener.open(path, FileOpener::Origin::Read);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opener.watching() == 0; }, 5000));
+    EXPECT_EQ(dialogs.messages(), QStringList{u"本机没有能打开此文件的程序，文件未能自动打开："_s + QDir::toNativeSeparators(path)
+                                              + u"\n如需查看，请复制到装有相应程序的电脑上打开。"_s});
 }

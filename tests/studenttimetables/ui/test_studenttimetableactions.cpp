@@ -94,7 +94,7 @@ TEST(UnitTimetableAction, NoAFailedReadAndARefusedPlanKeepTheOldTable)
         f.dialogs.answerFile(f.path);
         f.dialogs.answerYes();
         struct RemovingOpener : FileOpener {
-            void open(const QString& path) override { QFile::remove(path); }
+            void open(const QString& path, Origin) override { QFile::remove(path); }
         } removing;
         StudentTimetableActions(AppContext{f.t.db, f.state, f.dialogs, f.settings, removing, f.t.notifier}).unitTimetable();
         EXPECT_TRUE(f.dialogs.lastText().startsWith(u"过程中出错。\n"_s)) << f.dialogs.lastText().toStdString();
@@ -214,6 +214,26 @@ TEST(UnitTimetableAction, FixedSubjectsThatAreNoCourseStopTheExportBeforeWriting
               u"选课科目须与设课表的课程名完全一致，请先在【开班设课分工表】内改正课程名后再操作。"
               u"学生课表没有导出，原有的学生课表保持不变。"_s);
     EXPECT_TRUE(f.opener.opened.isEmpty());
+    EXPECT_FALSE(QFile::exists(f.path));
+    EXPECT_EQ(f.names(), QStringList{u"旧生"_s});
+    EXPECT_TRUE(f.dialogs.allAnswersUsed());
+}
+
+// A student two units of his class list would be given two weeks (and every later check would
+// read him as one of them): the export names him, with the units, before anything is written.
+TEST(UnitTimetableAction, AStudentTwoUnitsOfHisClassListIsNamedBeforeWriting)
+{
+    ActionsFixture f;
+    f.t.exec(u"UPDATE 分层计划 SET 单元名称 = '物走1'"_s);
+    f.t.exec(u"INSERT INTO 分层计划 (年级, 班别, 单元名称, 走一, 上课地点, 学生名单) "
+             u"VALUES ('高一', '1', '高一1常规', '无', '高一1', '/王五/李四/')"_s);
+    f.dialogs.answerYes();
+    f.dialogs.answerYes();
+    f.run();
+    EXPECT_EQ(f.dialogs.texts().size(), 3);
+    EXPECT_EQ(f.dialogs.lastText(),
+              u"以下学生在本班走班单元的学生名单中出现了不止一次（每名学生只能列在本班一个单元的名单中），学生课表没有导出，"
+              u"原有的学生课表保持不变。请在走班单元计划中改正后重新导出：\n李四（高一1）：物走1、高一1常规"_s);
     EXPECT_FALSE(QFile::exists(f.path));
     EXPECT_EQ(f.names(), QStringList{u"旧生"_s});
     EXPECT_TRUE(f.dialogs.allAnswersUsed());
