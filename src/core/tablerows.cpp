@@ -3,6 +3,7 @@
 #include "core/changenotifier.h"
 #include "platform/database.h"
 #include "platform/failuredetail.h"
+#include "platform/kindchecks.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -165,11 +166,15 @@ Status TableRows::exchange(qint64 firstId, qint64 secondId, const QStringList& f
     if (first->rows.isEmpty() || second->rows.isEmpty())
         return Status::failure(u"写入数据失败：要交换的行已不在表内。"_s);
     Transaction tx(db);
+    // After the first UPDATE both rows hold one key: only the exchange done may list it once.
+    KindChecks::RepeatsDeferred exchanging(db);
     const QString update = u"UPDATE "_s + table + u" SET "_s + sets.join(u", "_s) + u" WHERE rowid = ?"_s;
     if (Status s = execute(db, update, second->rows.first() + QVariantList{firstId}); !s)
         return s;
     if (Status s = execute(db, update, first->rows.first() + QVariantList{secondId}); !s)
         return s;
+    if (const QString left = exchanging.left(); !left.isEmpty())
+        return Status::failure(FailureDetail::attach(kWriteFailed, left));
     if (Status s = tx.commit(kWriteFailed); !s)
         return s;
     committed(origin, applied);

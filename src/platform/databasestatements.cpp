@@ -4,6 +4,7 @@
 
 #include "platform/connectionstate.h"
 #include "platform/failuredetail.h"
+#include "platform/kindchecks.h"
 #include "platform/planfile.h"
 
 #include <QDateTime>
@@ -448,13 +449,18 @@ Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& b
         statements().forgetConnection(db.connectionName());
         ConnectionNotes& n = notes()[db.connectionName()];
         ++n.undone;
+        // The checks' triggers name the table's columns: made again for the shape it has after.
+        KindChecks::shapeChanging(db);
         QSqlQuery q(db);
-        if (!q.exec(sql)) {
-            n.lastError = StatementCache::driverErrorOf(db, q.lastError().text());
+        const bool ran = q.exec(sql);
+        const QString failed = ran ? QString() : StatementCache::driverErrorOf(db, q.lastError().text());
+        q.finish();
+        KindChecks::shapeChanged(db);
+        if (!ran) {
+            n.lastError = failed;
             return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, n.lastError));
         }
         n.lastError.clear();
-        q.finish();
         if (const sqlite3* handle = StatementCache::handleOf(db); handle && sqlite3_get_autocommit(const_cast<sqlite3*>(handle)))
             PlanFile::foldAfterCommit(db);
         return {};

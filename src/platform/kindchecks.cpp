@@ -1,0 +1,448 @@
+#include "platform/kindchecks.h"
+
+#include "platform/connectionstate.h"
+#include "platform/database.h"
+#include "platform/schema.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Around a refusal in SQLite's words of the failed statement, so that whoever shows the failure
+// finds it whole among the driver's other words (refusalIn).
+const QString kOpen = u"〔拒存〕"_s;
+const QString kClose = u"〔/拒存〕"_s;
+// Between the values of a key of several columns, in the table of counts; no stored name holds it.
+const QString kJoin = QString(QChar(0x1F));
+
+KindChecks::Rules& rules()
+{
+    static KindChecks::Rules r;
+    return r;
+}
+
+struct Column {
+    QString table;
+    QString column;
+    QString field;
+    ColumnKind kind;
+};
+
+// What the checks keep for one connection: the columns the triggers name by number (a number once
+// given keeps its column, so triggers a rollback brings back still mean what they meant), the
+// values each kind was found to hold, and what the plan held outside its kinds.
+struct Guard {
+    std::vector<Column> columns;
+    QHash<QString, int> columnIds;   // table + kJoin + column
+    QHash<int, QSet<QString>> accepted;   // by kind
+    QHash<int, QSet<QString>> admitted;   // by kind: held outside it
+    QSet<QString> admittedRepeats;        // key number + kJoin + value
+    QStringList triggers;                 // the names made, to drop them again
+    int deferred = 0;                     // RepeatsDeferred alive on the connection
+
+    int columnId(const QString& table, const QString& column, ColumnKind kind)
+    {
+        const QString key = table + kJoin + column;
+        if (const auto it = columnIds.constFind(key); it != columnIds.cend()) {
+            columns[*it].kind = kind;
+            return *it;
+        }
+        columns.push_back({table, column, ColumnKinds::fieldOf(table, column, kind), kind});
+        columnIds.insert(key, int(columns.size() - 1));
+        return int(columns.size() - 1);
+    }
+
+    // The refusal of a value of a column, or empty.
+    QString judge(int id, const QString& value)
+    {
+        if (id < 0 || id >= int(columns.size()))
+            return {};
+        const Column& c = columns[id];
+        const int kind = int(c.kind);
+        QSet<QString>& fine = accepted[kind];
+        if (fine.contains(value) || admitted.value(kind).contains(value))
+            return {};
+        const QString refused = rules().refusal ? rules().refusal(c.kind, c.field, value) : QString();
+        if (refused.isEmpty())
+            fine.insert(value);
+        return refused;
+    }
+};
+
+std::map<QString, std::unique_ptr<Guard>>& guards()
+{
+    static std::map<QString, std::unique_ptr<Guard>> all;
+    return all;
+}
+
+Guard* guardOf(const QSqlDatabase& db)
+{
+    const auto it = guards().find(db.connectionName());
+    return it == guards().end() ? nullptr : it->second.get();
+}
+
+QString textOf(sqlite3_value* value)
+{
+    const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(value));
+    return text ? QString::fromUtf16(text, sqlite3_value_bytes16(value) / 2) : QString();
+}
+
+void refuse(sqlite3_context* context, const QString& refusal)
+{
+    const QString said = kOpen + refusal + kClose;
+    sqlite3_result_error16(context, said.utf16(), int(said.size() * 2));
+}
+
+// kind_check(column number, value): fails the statement with the refusal of a value outside its
+// column's kind.
+void kindCheck(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return;
+    auto* guard = static_cast<Guard*>(sqlite3_user_data(context));
+    const QString value = textOf(argv[1]);
+    if (value.isEmpty())
+        return;
+    if (const QString refused = guard->judge(sqlite3_value_int(argv[0]), value); !refused.isEmpty())
+        refuse(context, refused);
+}
+
+QString shownText(const QString& text)
+{
+    return rules().shown ? rules().shown(text) : text;
+}
+
+// The refusal of a second row of a key, unless the plan held it twice when it was read.
+QString repeatRefusal(const Guard& guard, int key, const QString& value)
+{
+    if (key < 0 || key >= int(ColumnKinds::keys().size()) || guard.admittedRepeats.contains(QString::number(key) + kJoin + value))
+        return {};
+    const KeyDef& def = ColumnKinds::keys().at(key);
+    QString joined = value;
+    joined.remove(kJoin);
+    return def.table + u"中已有"_s + def.what + u"“"_s + shownText(joined) + u"”，同一个"_s + def.what
+        + u"不能列出两次。请改用别的名称，或改动已有的那一个。"_s;
+}
+
+// kind_repeat(key number, value): fails the statement that made a second row of a key, unless
+// the plan held that key twice when it was read.
+void repeatCheck(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    auto* guard = static_cast<Guard*>(sqlite3_user_data(context));
+    if (guard->deferred > 0)
+        return;
+    if (const QString refused = repeatRefusal(*guard, sqlite3_value_int(argv[0]), textOf(argv[1])); !refused.isEmpty())
+        refuse(context, refused);
+}
+
+QString quoted(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
+}
+
+bool run(sqlite3* handle, const QString& sql)
+{
+    return sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Every table of the file with its columns in order.
+Result<QHash<QString, QStringList>> tableColumns(const QSqlDatabase& db)
+{
+    const Result<RowSet> rows = selectRows(
+        db, u"SELECT m.name, c.name FROM sqlite_master AS m, pragma_table_info(m.name) AS c WHERE m.type = 'table' "
+            u"ORDER BY m.name, c.cid"_s);
+    if (!rows)
+        return Result<QHash<QString, QStringList>>::failure(rows.error());
+    QHash<QString, QStringList> out;
+    for (const QVariantList& row : rows->rows)
+        out[row[0].toString()] << row[1].toString();
+    return out;
+}
+
+// A key's values as one text, empty parts as '', for the table of counts.
+QString keyText(const QString& row, const QStringList& columns)
+{
+    QStringList parts;
+    for (const QString& c : columns)
+        parts << u"coalesce("_s + row + u'.' + quoted(c) + u", '')"_s;
+    return parts.join(u" || char(31) || "_s);
+}
+
+// Whether every value of the key is given: a row still being filled in (a class without its
+// label yet) is no repeat.
+QString keyGiven(const QString& row, const QStringList& columns)
+{
+    QStringList parts;
+    for (const QString& c : columns)
+        parts << u"coalesce("_s + row + u'.' + quoted(c) + u", '') <> ''"_s;
+    return parts.join(u" AND "_s);
+}
+
+// The statements that make the triggers of a table: a BEFORE trigger checking the kinds of what
+// an INSERT writes and of what an UPDATE changes, and AFTER triggers keeping the count of each
+// key and refusing a second row of one.
+QStringList triggerStatements(Guard& guard, const QString& table, const QStringList& columns, QStringList& names)
+{
+    QStringList out;
+    const QString on = u" ON "_s + quoted(table);
+    const QString stem = u"kinds_"_s + table + u'_';
+    QStringList inserted, updated, watched;
+    for (const QString& column : columns) {
+        const ColumnKind kind = ColumnKinds::kindOf(table, column, columns);
+        if (kind == ColumnKind::Free)
+            continue;
+        const QString id = QString::number(guard.columnId(table, column, kind));
+        const QString q = quoted(column);
+        inserted << u"kind_check("_s + id + u", NEW."_s + q + u')';
+        updated << u"CASE WHEN NEW."_s + q + u" IS NOT OLD."_s + q + u" THEN kind_check("_s + id + u", NEW."_s + q + u") END"_s;
+        watched << q;
+    }
+    if (!inserted.isEmpty()) {
+        names << stem + u"insert"_s << stem + u"update"_s;
+        out << u"CREATE TEMP TRIGGER "_s + quoted(names[names.size() - 2]) + u" BEFORE INSERT"_s + on + u" BEGIN SELECT "_s
+                   + inserted.join(u", "_s) + u"; END"_s
+            << u"CREATE TEMP TRIGGER "_s + quoted(names.last()) + u" BEFORE UPDATE OF "_s + watched.join(u", "_s) + on
+                   + u" BEGIN SELECT "_s + updated.join(u", "_s) + u"; END"_s;
+    }
+    const std::vector<KeyDef>& keys = ColumnKinds::keys();
+    for (size_t k = 0; k < keys.size(); ++k) {
+        const KeyDef& key = keys[k];
+        if (key.table != table
+            || std::any_of(key.columns.cbegin(), key.columns.cend(), [&](const QString& c) { return !columns.contains(c); }))
+            continue;
+        const QString id = QString::number(k);
+        const QString newKey = keyText(u"NEW"_s, key.columns), oldKey = keyText(u"OLD"_s, key.columns);
+        const QString count = u"INSERT INTO kind_keys (key, value, n) SELECT "_s + id + u", "_s + newKey + u", 1 WHERE "_s
+                              + keyGiven(u"NEW"_s, key.columns) + u" ON CONFLICT (key, value) DO UPDATE SET n = n + 1; "_s
+                              + u"SELECT kind_repeat("_s + id + u", value) FROM kind_keys WHERE key = "_s + id
+                              + u" AND value = "_s + newKey + u" AND n > 1 AND "_s + keyGiven(u"NEW"_s, key.columns) + u"; "_s;
+        const QString uncount = u"UPDATE kind_keys SET n = n - 1 WHERE key = "_s + id + u" AND value = "_s + oldKey + u"; "_s;
+        QStringList keyColumns;
+        for (const QString& c : key.columns)
+            keyColumns << quoted(c);
+        const QString keyStem = stem + u"key"_s + id + u'_';
+        names << keyStem + u"insert"_s << keyStem + u"delete"_s << keyStem + u"update"_s;
+        out << u"CREATE TEMP TRIGGER "_s + quoted(keyStem + u"insert"_s) + u" AFTER INSERT"_s + on + u" BEGIN "_s + count + u"END"_s
+            << u"CREATE TEMP TRIGGER "_s + quoted(keyStem + u"delete"_s) + u" AFTER DELETE"_s + on + u" BEGIN "_s + uncount + u"END"_s
+            << u"CREATE TEMP TRIGGER "_s + quoted(keyStem + u"update"_s) + u" AFTER UPDATE OF "_s + keyColumns.join(u", "_s) + on
+                   + u" WHEN "_s + oldKey + u" IS NOT "_s + newKey + u" BEGIN "_s + uncount + count + u"END"_s;
+    }
+    return out;
+}
+
+bool dropTriggers(sqlite3* handle, Guard& guard)
+{
+    bool ok = true;
+    for (const QString& name : std::as_const(guard.triggers))
+        ok = run(handle, u"DROP TRIGGER IF EXISTS temp."_s + quoted(name)) && ok;
+    guard.triggers.clear();
+    return ok;
+}
+
+Status makeTriggers(const QSqlDatabase& db, sqlite3* handle, Guard& guard)
+{
+    const Result<QHash<QString, QStringList>> tables = tableColumns(db);
+    if (!tables)
+        return Status::failure(tables.error());
+    for (auto it = tables->cbegin(); it != tables->cend(); ++it) {
+        if (!Schema::table(it.key()))
+            continue;
+        for (const QString& sql : triggerStatements(guard, it.key(), it.value(), guard.triggers))
+            if (!run(handle, sql))
+                return Status::failure(u"无法在数据库连接上设置存入检查："_s + ConnectionState::errorOf(handle));
+    }
+    return {};
+}
+
+// Counts every key's rows afresh and names those listed more than once.
+Result<QVector<KindChecks::HeldRepeat>> countKeys(const QSqlDatabase& db, sqlite3* handle, Guard& guard,
+                                                  const QHash<QString, QStringList>& tables)
+{
+    using R = Result<QVector<KindChecks::HeldRepeat>>;
+    if (!run(handle, u"DELETE FROM temp.kind_keys"_s))
+        return R::failure(ConnectionState::errorOf(handle));
+    QVector<KindChecks::HeldRepeat> repeats;
+    const std::vector<KeyDef>& keys = ColumnKinds::keys();
+    for (size_t k = 0; k < keys.size(); ++k) {
+        const KeyDef& key = keys[k];
+        const QStringList present = tables.value(key.table);
+        if (std::any_of(key.columns.cbegin(), key.columns.cend(), [&](const QString& c) { return !present.contains(c); }))
+            continue;
+        const QString id = QString::number(k);
+        const QString text = keyText(quoted(key.table), key.columns);
+        if (!run(handle, u"INSERT INTO temp.kind_keys (key, value, n) SELECT "_s + id + u", "_s + text + u", count(*) FROM "_s
+                             + quoted(key.table) + u" WHERE "_s + keyGiven(quoted(key.table), key.columns) + u" GROUP BY 2"_s))
+            return R::failure(ConnectionState::errorOf(handle));
+        const Result<RowSet> twice =
+            selectRows(db, u"SELECT value, n FROM temp.kind_keys WHERE key = ? AND n > 1 ORDER BY value"_s, {int(k)});
+        if (!twice)
+            return R::failure(twice.error());
+        for (const QVariantList& row : twice->rows) {
+            const QString value = row[0].toString();
+            guard.admittedRepeats.insert(id + kJoin + value);
+            repeats << KindChecks::HeldRepeat{key.table, key.what, QString(value).remove(kJoin), row[1].toInt()};
+        }
+    }
+    return repeats;
+}
+
+} // namespace
+
+namespace KindChecks {
+
+void setRules(Rules r)
+{
+    rules() = std::move(r);
+}
+
+bool hasRules()
+{
+    return static_cast<bool>(rules().refusal);
+}
+
+Status install(const QSqlDatabase& db)
+{
+    forget(db);
+    if (!hasRules())
+        return {};
+    sqlite3* handle = ConnectionState::handleOf(db);
+    if (!handle)
+        return Status::failure(u"数据库未打开。"_s);
+    auto guard = std::make_unique<Guard>();
+    // Only the triggers call them: a statement of an outside file cannot, as it never has them.
+    const int flags = SQLITE_UTF16 | SQLITE_DIRECTONLY;
+    if (sqlite3_create_function_v2(handle, "kind_check", 2, flags, guard.get(), kindCheck, nullptr, nullptr, nullptr) != SQLITE_OK
+        || sqlite3_create_function_v2(handle, "kind_repeat", 2, flags, guard.get(), repeatCheck, nullptr, nullptr, nullptr)
+               != SQLITE_OK
+        || !run(handle, u"CREATE TEMP TABLE IF NOT EXISTS kind_keys (key INTEGER, value TEXT, n INTEGER, "
+                        u"PRIMARY KEY (key, value)) WITHOUT ROWID"_s))
+        return Status::failure(u"无法在数据库连接上设置存入检查："_s + ConnectionState::errorOf(handle));
+    Guard& kept = *guards().emplace(db.connectionName(), std::move(guard)).first->second;
+    if (Status s = makeTriggers(db, handle, kept); !s) {
+        forget(db);
+        return s;
+    }
+    if (const Result<Held> read = held(db); !read) {
+        forget(db);
+        return Status::failure(read.error());
+    }
+    return {};
+}
+
+void forget(const QSqlDatabase& db)
+{
+    const auto it = guards().find(db.connectionName());
+    if (it == guards().end())
+        return;
+    if (sqlite3* handle = ConnectionState::handleOf(db)) {
+        dropTriggers(handle, *it->second);
+        sqlite3_create_function_v2(handle, "kind_check", 2, SQLITE_UTF16, nullptr, nullptr, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(handle, "kind_repeat", 2, SQLITE_UTF16, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    guards().erase(it);
+}
+
+void shapeChanging(const QSqlDatabase& db)
+{
+    if (Guard* guard = guardOf(db))
+        if (sqlite3* handle = ConnectionState::handleOf(db))
+            dropTriggers(handle, *guard);
+}
+
+void shapeChanged(const QSqlDatabase& db)
+{
+    Guard* guard = guardOf(db);
+    sqlite3* handle = ConnectionState::handleOf(db);
+    if (!guard || !handle)
+        return;
+    dropTriggers(handle, *guard);
+    static_cast<void>(makeTriggers(db, handle, *guard));
+}
+
+Result<Held> held(const QSqlDatabase& db)
+{
+    Guard* guard = guardOf(db);
+    sqlite3* handle = ConnectionState::handleOf(db);
+    if (!guard || !handle)
+        return Held{};
+    const Result<QHash<QString, QStringList>> tables = tableColumns(db);
+    if (!tables)
+        return Result<Held>::failure(tables.error());
+    Held out;
+    for (const TableDef& def : Schema::tables()) {
+        const auto present = tables->constFind(def.name);
+        if (present == tables->cend())
+            continue;
+        for (const QString& column : *present) {
+            const ColumnKind kind = ColumnKinds::kindOf(def.name, column, *present);
+            if (kind == ColumnKind::Free)
+                continue;
+            const Result<RowSet> rows = selectRows(db, u"SELECT DISTINCT CAST("_s + quoted(column) + u" AS TEXT) FROM "_s
+                                                           + quoted(def.name) + u" WHERE "_s + quoted(column)
+                                                           + u" IS NOT NULL AND "_s + quoted(column) + u" <> ''"_s);
+            if (!rows)
+                return Result<Held>::failure(rows.error());
+            HeldColumn found{def.name, column, ColumnKinds::fieldOf(def.name, column, kind), kind, {}};
+            const int id = guard->columnId(def.name, column, kind);
+            for (const QVariantList& row : rows->rows) {
+                const QString value = row[0].toString();
+                found.values << value;
+                if (!guard->judge(id, value).isEmpty())
+                    guard->admitted[int(kind)].insert(value);
+            }
+            out.columns << found;
+        }
+    }
+    const Result<QVector<HeldRepeat>> repeats = countKeys(db, handle, *guard, *tables);
+    if (!repeats)
+        return Result<Held>::failure(repeats.error());
+    out.repeats = *repeats;
+    return out;
+}
+
+RepeatsDeferred::RepeatsDeferred(const QSqlDatabase& db) : m_db(db)
+{
+    if (Guard* guard = guardOf(m_db))
+        ++guard->deferred;
+}
+
+RepeatsDeferred::~RepeatsDeferred()
+{
+    if (Guard* guard = guardOf(m_db))
+        guard->deferred = std::max(0, guard->deferred - 1);
+}
+
+QString RepeatsDeferred::left() const
+{
+    const Guard* guard = guardOf(m_db);
+    if (!guard)
+        return {};
+    const Result<RowSet> twice = selectRows(m_db, u"SELECT key, value FROM temp.kind_keys WHERE n > 1 ORDER BY key, value"_s);
+    if (!twice)
+        return twice.error();
+    for (const QVariantList& row : twice->rows)
+        if (QString refused = repeatRefusal(*guard, row[0].toInt(), row[1].toString()); !refused.isEmpty())
+            return kOpen + refused + kClose;
+    return {};
+}
+
+QString refusalIn(const QString& failure)
+{
+    const qsizetype from = failure.indexOf(kOpen);
+    if (from < 0)
+        return {};
+    const qsizetype start = from + kOpen.size();
+    const qsizetype end = failure.indexOf(kClose, start);
+    return end < 0 ? failure.mid(start) : failure.mid(start, end - start);
+}
+
+} // namespace KindChecks
