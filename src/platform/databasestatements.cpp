@@ -450,12 +450,12 @@ Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& b
         ConnectionNotes& n = notes()[db.connectionName()];
         ++n.undone;
         // The checks' triggers name the table's columns: made again for the shape it has after.
-        KindChecks::shapeChanging(db);
+        KindChecks::shapeChanging(db, sql);
         QSqlQuery q(db);
         const bool ran = q.exec(sql);
         const QString failed = ran ? QString() : StatementCache::driverErrorOf(db, q.lastError().text());
         q.finish();
-        KindChecks::shapeChanged(db);
+        KindChecks::shapeChanged(db, sql);
         if (!ran) {
             n.lastError = failed;
             return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, n.lastError));

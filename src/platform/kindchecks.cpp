@@ -5,6 +5,7 @@
 #include "platform/schema.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -46,7 +47,7 @@ struct Guard {
     QHash<int, QSet<QString>> accepted;   // by kind
     QHash<int, QSet<QString>> admitted;   // by kind: held outside it
     QSet<QString> admittedRepeats;        // key number + kJoin + value
-    QStringList triggers;                 // the names made, to drop them again
+    QHash<QString, QStringList> triggers; // by table, the names made, to drop them again
     int deferred = 0;                     // RepeatsDeferred alive on the connection
 
     int columnId(const QString& table, const QString& column, ColumnKind kind)
@@ -239,27 +240,49 @@ QStringList triggerStatements(Guard& guard, const QString& table, const QStringL
     return out;
 }
 
-bool dropTriggers(sqlite3* handle, Guard& guard)
+// Drops the triggers of `table`, or of every table when it is empty.
+bool dropTriggers(sqlite3* handle, Guard& guard, const QString& table = {})
 {
     bool ok = true;
-    for (const QString& name : std::as_const(guard.triggers))
-        ok = run(handle, u"DROP TRIGGER IF EXISTS temp."_s + quoted(name)) && ok;
-    guard.triggers.clear();
+    for (auto it = guard.triggers.begin(); it != guard.triggers.end();) {
+        if (!table.isEmpty() && it.key() != table) {
+            ++it;
+            continue;
+        }
+        for (const QString& name : std::as_const(it.value()))
+            ok = run(handle, u"DROP TRIGGER IF EXISTS temp."_s + quoted(name)) && ok;
+        it = guard.triggers.erase(it);
+    }
     return ok;
 }
 
-Status makeTriggers(const QSqlDatabase& db, sqlite3* handle, Guard& guard)
+// Makes the triggers of `table` as it stands, or of every table of the schema when it is empty.
+Status makeTriggers(const QSqlDatabase& db, sqlite3* handle, Guard& guard, const QString& table = {})
 {
     const Result<QHash<QString, QStringList>> tables = tableColumns(db);
     if (!tables)
         return Status::failure(tables.error());
     for (auto it = tables->cbegin(); it != tables->cend(); ++it) {
-        if (!Schema::table(it.key()))
+        if (!Schema::table(it.key()) || (!table.isEmpty() && it.key() != table))
             continue;
-        for (const QString& sql : triggerStatements(guard, it.key(), it.value(), guard.triggers))
+        for (const QString& sql : triggerStatements(guard, it.key(), it.value(), guard.triggers[it.key()]))
             if (!run(handle, sql))
                 return Status::failure(u"无法在数据库连接上设置存入检查："_s + ConnectionState::errorOf(handle));
     }
+    return {};
+}
+
+// The table an ALTER TABLE or DROP TABLE statement names; empty for any other statement.
+QString alteredTable(const QString& sql)
+{
+    static const QRegularExpression named(u"^\\s*(?:ALTER|DROP)\\s+TABLE\\s+(?:IF\\s+EXISTS\\s+)?(?:\"((?:[^\"]|\"\")+)\"|\\[([^\\]]+)\\]|`([^`]+)`|([^\\s(]+))"_s,
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = named.match(sql);
+    if (!m.hasMatch())
+        return {};
+    for (int i = 1; i <= 4; ++i)
+        if (!m.captured(i).isEmpty())
+            return i == 1 ? m.captured(i).replace(u"\"\""_s, u"\""_s) : m.captured(i);
     return {};
 }
 
@@ -351,21 +374,23 @@ void forget(const QSqlDatabase& db)
     guards().erase(it);
 }
 
-void shapeChanging(const QSqlDatabase& db)
+void shapeChanging(const QSqlDatabase& db, const QString& sql)
 {
-    if (Guard* guard = guardOf(db))
-        if (sqlite3* handle = ConnectionState::handleOf(db))
-            dropTriggers(handle, *guard);
+    if (const QString table = alteredTable(sql); !table.isEmpty())
+        if (Guard* guard = guardOf(db))
+            if (sqlite3* handle = ConnectionState::handleOf(db))
+                dropTriggers(handle, *guard, table);
 }
 
-void shapeChanged(const QSqlDatabase& db)
+void shapeChanged(const QSqlDatabase& db, const QString& sql)
 {
+    const QString table = alteredTable(sql);
     Guard* guard = guardOf(db);
     sqlite3* handle = ConnectionState::handleOf(db);
-    if (!guard || !handle)
+    if (table.isEmpty() || !guard || !handle)
         return;
-    dropTriggers(handle, *guard);
-    static_cast<void>(makeTriggers(db, handle, *guard));
+    dropTriggers(handle, *guard, table);
+    static_cast<void>(makeTriggers(db, handle, *guard, table));
 }
 
 Result<Held> held(const QSqlDatabase& db)

@@ -38,10 +38,10 @@ Status install(const QSqlDatabase& db);
 // Drops what install() kept for the connection, before it closes.
 void forget(const QSqlDatabase& db);
 // Around a statement that changes a table's shape (a course column of 设课表 added or dropped):
-// the triggers name columns, so they are dropped before it and made again after it, for the
-// columns then present. Both run inside the statement's transaction.
-void shapeChanging(const QSqlDatabase& db);
-void shapeChanged(const QSqlDatabase& db);
+// the triggers of the table it alters name columns, so they are dropped before it and made again
+// after it, for the columns then present. Both run inside the statement's transaction.
+void shapeChanging(const QSqlDatabase& db, const QString& sql);
+void shapeChanged(const QSqlDatabase& db, const QString& sql);
 
 // What the plan holds: every kinded column's values (each once, none empty) and every key
 // listed more than once.
