@@ -94,8 +94,9 @@ Result<QVector<qint64>> TableRows::insert(const QVector<QVariantMap>& rows, cons
             columns << quoted;
             marks << u"?"_s;
         }
-        QSqlQuery q(db);
         const QString into = u"INSERT INTO "_s + SqlIdentifier::quote(m_table);
+        KindChecks::settle(db, into);
+        QSqlQuery q(db);
         const QString sql = columns.isEmpty()
             ? QString(into + u" DEFAULT VALUES"_s)
             : QString(into + u" ("_s + columns.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u')');

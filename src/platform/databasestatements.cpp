@@ -322,6 +322,8 @@ public:
         ConnectionState::Kind kind = ConnectionState::Kind::Plain)
     {
         const bool undoing = kind == ConnectionState::Kind::Undo || sql.startsWith(u"ROLLBACK"_s);
+        // A table whose shape changed has its checks made again before anything runs on it.
+        KindChecks::settle(db, sql);
         // A cached statement that fails is prepared afresh once, since a column it named may
         // have been dropped since.
         for (int attempt = 0; attempt < 2; ++attempt) {
@@ -345,6 +347,8 @@ public:
                 rc = sqlite3_step(m_stmt);
             if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
                 m_row = rc == SQLITE_ROW;
+                if (!inTransaction && !sqlite3_get_autocommit(handle))
+                    KindChecks::began(db);
                 ConnectionNotes& n = notes()[db.connectionName()];
                 // A later success: the text of an earlier failure no longer describes the connection.
                 if (undoing)
@@ -444,6 +448,7 @@ Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& b
     if (const QString refused = refusedWrite(db); !refused.isEmpty())
         return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, refused));
     ConnectionState::settleBefore(db);
+    KindChecks::settle(db, sql);
     if (changesShape(sql)) {
         // Statements prepared before may describe the old columns; this one is run only once.
         statements().forgetConnection(db.connectionName());

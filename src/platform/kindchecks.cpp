@@ -6,12 +6,16 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <sqlite3.h>
 
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +35,14 @@ KindChecks::Rules& rules()
     return r;
 }
 
+// The values found to pass, kept as the connection hands them (UTF-8) so that a value met before is
+// passed without a text made for it: a write of a whole table asks of the same few names again.
+struct ByteHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
+};
+using Passing = std::unordered_set<std::string, ByteHash, std::equal_to<>>;
+
 struct Column {
     QString table;
     QString column;
@@ -44,11 +56,16 @@ struct Column {
 struct Guard {
     std::vector<Column> columns;
     QHash<QString, int> columnIds;   // table + kJoin + column
-    QHash<int, QSet<QString>> accepted;   // by kind
+    std::map<int, Passing> passing;       // by kind: taken by the rule, or held outside it
     QHash<int, QSet<QString>> admitted;   // by kind: held outside it
     QSet<QString> admittedRepeats;        // key number + kJoin + value
     QHash<QString, QStringList> triggers; // by table, the names made, to drop them again
     int deferred = 0;                     // RepeatsDeferred alive on the connection
+    QSet<QString> reshaped;               // tables whose shape changed since their triggers were made
+    bool armed = false;                   // the triggers made and the plan read (arm())
+    bool armedInTransaction = false;      // made inside the transaction still open, which a rollback undoes
+    bool authorizing = false;             // unarmedWrite set on the connection
+    bool arming = false;                  // arm() under way: its own reads ask settle() nothing
 
     int columnId(const QString& table, const QString& column, ColumnKind kind)
     {
@@ -62,22 +79,44 @@ struct Guard {
         return int(columns.size() - 1);
     }
 
-    // The refusal of a value of a column, or empty.
-    QString judge(int id, const QString& value)
+    // The refusal of a value of a column, or empty; `bytes` is the value in UTF-8.
+    QString judge(int id, std::string_view bytes)
     {
         if (id < 0 || id >= int(columns.size()))
             return {};
         const Column& c = columns[id];
         const int kind = int(c.kind);
-        QSet<QString>& fine = accepted[kind];
-        if (fine.contains(value) || admitted.value(kind).contains(value))
+        Passing& fine = passing[kind];
+        if (fine.find(bytes) != fine.end())
             return {};
-        const QString refused = rules().refusal ? rules().refusal(c.kind, c.field, value) : QString();
+        const QString value = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        const auto held = admitted.constFind(kind);
+        QString refused;
+        if (held == admitted.cend() || !held->contains(value))
+            refused = rules().refusal ? rules().refusal(c.kind, c.field, value) : QString();
         if (refused.isEmpty())
-            fine.insert(value);
+            fine.emplace(bytes);
         return refused;
     }
+    QString judge(int id, const QString& value)
+    {
+        const QByteArray bytes = value.toUtf8();
+        return judge(id, std::string_view(bytes.constData(), size_t(bytes.size())));
+    }
 };
+
+// How many tables of all connections wait for their triggers to be made again, and how many
+// connections for their first write (settle()): a statement asks no more than these while none does.
+int& reshapedCount()
+{
+    static int count = 0;
+    return count;
+}
+int& unarmedCount()
+{
+    static int count = 0;
+    return count;
+}
 
 std::map<QString, std::unique_ptr<Guard>>& guards()
 {
@@ -110,10 +149,11 @@ void kindCheck(sqlite3_context* context, int, sqlite3_value** argv)
     if (sqlite3_value_type(argv[1]) == SQLITE_NULL)
         return;
     auto* guard = static_cast<Guard*>(sqlite3_user_data(context));
-    const QString value = textOf(argv[1]);
-    if (value.isEmpty())
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    const int size = sqlite3_value_bytes(argv[1]);
+    if (!text || size == 0)
         return;
-    if (const QString refused = guard->judge(sqlite3_value_int(argv[0]), value); !refused.isEmpty())
+    if (const QString refused = guard->judge(sqlite3_value_int(argv[0]), std::string_view(text, size_t(size))); !refused.isEmpty())
         refuse(context, refused);
 }
 
@@ -134,15 +174,15 @@ QString repeatRefusal(const Guard& guard, int key, const QString& value)
         + u"不能列出两次。请改用别的名称，或改动已有的那一个。"_s;
 }
 
-// kind_repeat(key number, value): fails the statement that made a second row of a key, unless
-// the plan held that key twice when it was read.
+// kind_repeat(key number, value), asked when a row is given a key another row holds: fails the
+// statement, unless the plan held that key twice when it was read; 0 when it may pass.
 void repeatCheck(sqlite3_context* context, int, sqlite3_value** argv)
 {
     auto* guard = static_cast<Guard*>(sqlite3_user_data(context));
-    if (guard->deferred > 0)
-        return;
-    if (const QString refused = repeatRefusal(*guard, sqlite3_value_int(argv[0]), textOf(argv[1])); !refused.isEmpty())
-        refuse(context, refused);
+    if (guard->deferred == 0)
+        if (const QString refused = repeatRefusal(*guard, sqlite3_value_int(argv[0]), textOf(argv[1])); !refused.isEmpty())
+            return refuse(context, refused);
+    sqlite3_result_int(context, 0);
 }
 
 QString quoted(const QString& name)
@@ -222,10 +262,11 @@ QStringList triggerStatements(Guard& guard, const QString& table, const QStringL
             continue;
         const QString id = QString::number(k);
         const QString newKey = keyText(u"NEW"_s, key.columns), oldKey = keyText(u"OLD"_s, key.columns);
+        // A row joining others of its key is asked about as it is counted, in the one statement.
         const QString count = u"INSERT INTO kind_keys (key, value, n) SELECT "_s + id + u", "_s + newKey + u", 1 WHERE "_s
-                              + keyGiven(u"NEW"_s, key.columns) + u" ON CONFLICT (key, value) DO UPDATE SET n = n + 1; "_s
-                              + u"SELECT kind_repeat("_s + id + u", value) FROM kind_keys WHERE key = "_s + id
-                              + u" AND value = "_s + newKey + u" AND n > 1 AND "_s + keyGiven(u"NEW"_s, key.columns) + u"; "_s;
+                              + keyGiven(u"NEW"_s, key.columns)
+                              + u" ON CONFLICT (key, value) DO UPDATE SET n = n + 1 + CASE WHEN n > 0 THEN kind_repeat("_s + id
+                              + u", excluded.value) ELSE 0 END; "_s;
         const QString uncount = u"UPDATE kind_keys SET n = n - 1 WHERE key = "_s + id + u" AND value = "_s + oldKey + u"; "_s;
         QStringList keyColumns;
         for (const QString& c : key.columns)
@@ -256,20 +297,29 @@ bool dropTriggers(sqlite3* handle, Guard& guard, const QString& table = {})
     return ok;
 }
 
-// Makes the triggers of `table` as it stands, or of every table of the schema when it is empty.
-Status makeTriggers(const QSqlDatabase& db, sqlite3* handle, Guard& guard, const QString& table = {})
+// Makes the triggers of the tables given with their columns, all in one run of statements: each
+// statement run alone would be prepared on its own.
+Status makeTriggers(sqlite3* handle, Guard& guard, const QHash<QString, QStringList>& tables)
 {
-    const Result<QHash<QString, QStringList>> tables = tableColumns(db);
-    if (!tables)
-        return Status::failure(tables.error());
-    for (auto it = tables->cbegin(); it != tables->cend(); ++it) {
-        if (!Schema::table(it.key()) || (!table.isEmpty() && it.key() != table))
-            continue;
-        for (const QString& sql : triggerStatements(guard, it.key(), it.value(), guard.triggers[it.key()]))
-            if (!run(handle, sql))
-                return Status::failure(u"无法在数据库连接上设置存入检查："_s + ConnectionState::errorOf(handle));
-    }
+    QStringList statements;
+    for (auto it = tables.cbegin(); it != tables.cend(); ++it)
+        if (Schema::table(it.key()))
+            statements << triggerStatements(guard, it.key(), it.value(), guard.triggers[it.key()]);
+    if (!statements.isEmpty() && !run(handle, statements.join(u";\n"_s)))
+        return Status::failure(u"无法在数据库连接上设置存入检查："_s + ConnectionState::errorOf(handle));
     return {};
+}
+
+// The columns of one table in order; none when the file has no such table.
+Result<QStringList> columnsOf(const QSqlDatabase& db, const QString& table)
+{
+    const Result<RowSet> rows = selectRows(db, u"SELECT name FROM pragma_table_info(?) ORDER BY cid"_s, {table});
+    if (!rows)
+        return Result<QStringList>::failure(rows.error());
+    QStringList out;
+    for (const QVariantList& row : rows->rows)
+        out << row[0].toString();
+    return out;
 }
 
 // The table an ALTER TABLE or DROP TABLE statement names; empty for any other statement.
@@ -318,6 +368,133 @@ Result<QVector<KindChecks::HeldRepeat>> countKeys(const QSqlDatabase& db, sqlite
     return repeats;
 }
 
+// What the plan holds in the tables given (KindChecks::held), each table's kinded columns read in
+// one statement.
+Result<KindChecks::Held> heldIn(const QSqlDatabase& db, sqlite3* handle, Guard& guard, const QHash<QString, QStringList>& tables)
+{
+    using R = Result<KindChecks::Held>;
+    KindChecks::Held out;
+    for (const TableDef& def : Schema::tables()) {
+        const auto present = tables.constFind(def.name);
+        if (present == tables.cend())
+            continue;
+        QStringList selects;
+        const qsizetype first = out.columns.size();
+        for (const QString& column : *present) {
+            const ColumnKind kind = ColumnKinds::kindOf(def.name, column, *present);
+            if (kind == ColumnKind::Free)
+                continue;
+            const QString q = quoted(column);
+            selects << u"SELECT DISTINCT "_s + QString::number(out.columns.size() - first) + u", CAST("_s + q + u" AS TEXT) FROM "_s
+                           + quoted(def.name) + u" WHERE "_s + q + u" IS NOT NULL AND "_s + q + u" <> ''"_s;
+            out.columns << KindChecks::HeldColumn{def.name, column, ColumnKinds::fieldOf(def.name, column, kind), kind, {}};
+        }
+        if (selects.isEmpty())
+            continue;
+        const Result<RowSet> rows = selectRows(db, selects.join(u" UNION ALL "_s));
+        if (!rows)
+            return R::failure(rows.error());
+        for (const QVariantList& row : rows->rows)
+            out.columns[first + row[0].toInt()].values << row[1].toString();
+        for (qsizetype i = first; i < out.columns.size(); ++i) {
+            KindChecks::HeldColumn& found = out.columns[i];
+            const int id = guard.columnId(found.table, found.column, found.kind);
+            for (const QString& value : std::as_const(found.values))
+                if (!guard.judge(id, value).isEmpty())
+                    guard.admitted[int(found.kind)].insert(value);
+        }
+    }
+    const Result<QVector<KindChecks::HeldRepeat>> repeats = countKeys(db, handle, guard, tables);
+    if (!repeats)
+        return R::failure(repeats.error());
+    out.repeats = *repeats;
+    return out;
+}
+
+// Whether a statement may write rows, by its first word; with `orBegins`, a transaction's start
+// and a change of shape count too, so that the triggers are made before them, where no rollback
+// can take them away.
+bool writes(const QString& sql, bool orBegins = true)
+{
+    const QStringView text = QStringView(sql).trimmed();
+    for (const QLatin1StringView word : {"INSERT"_L1, "UPDATE"_L1, "DELETE"_L1, "REPLACE"_L1, "WITH"_L1})
+        if (text.startsWith(word, Qt::CaseInsensitive))
+            return true;
+    if (orBegins)
+        for (const QLatin1StringView word : {"BEGIN"_L1, "SAVEPOINT"_L1, "ALTER"_L1, "DROP"_L1, "CREATE"_L1})
+            if (text.startsWith(word, Qt::CaseInsensitive))
+                return true;
+    return false;
+}
+
+// Until the triggers are made, a statement writing a table of the plan is not even prepared: a
+// way of writing that did not make them first fails rather than stores unchecked.
+int unarmedWrite(void*, int action, const char* table, const char*, const char* database, const char*)
+{
+    if (action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE)
+        return SQLITE_OK;
+    if (!database || qstrcmp(database, "main") != 0 || !table || qstrncmp(table, "sqlite_", 7) == 0)
+        return SQLITE_OK;
+    return SQLITE_DENY;
+}
+
+// A rollback of the transaction the triggers were made in takes them away: the connection waits
+// for its first write again, every write refused until they are made anew (settle()).
+void rolledBack(void* data)
+{
+    auto* guard = static_cast<Guard*>(data);
+    if (!guard->armed || !guard->armedInTransaction)
+        return;
+    guard->armed = false;
+    guard->armedInTransaction = false;
+    guard->triggers.clear();
+    ++unarmedCount();
+}
+
+// Makes the triggers and reads what the plan holds. Inside the transaction under way, so that an
+// action still commits once; outside one, in a transaction of its own.
+Status arm(const QSqlDatabase& db, sqlite3* handle, Guard& guard)
+{
+    if (guard.armed)
+        return {};
+    if (guard.arming)
+        return {};
+    guard.arming = true;
+    const auto done = qScopeGuard([&guard] { guard.arming = false; });
+    const bool alone = sqlite3_get_autocommit(handle);
+    if (alone && !run(handle, u"BEGIN"_s))
+        return Status::failure(u"无法在数据库连接上设置存入检查："_s + ConnectionState::errorOf(handle));
+    sqlite3_set_authorizer(handle, nullptr, nullptr);
+    guard.authorizing = false;
+    const auto failed = [&](const QString& why) {
+        if (alone)
+            run(handle, u"ROLLBACK"_s);
+        guard.triggers.clear();
+        sqlite3_set_authorizer(handle, unarmedWrite, &guard);
+        guard.authorizing = true;
+        return Status::failure(u"无法在数据库连接上设置存入检查："_s + why);
+    };
+    if (!run(handle, u"CREATE TEMP TABLE IF NOT EXISTS kind_keys (key INTEGER, value TEXT, n INTEGER, "
+                     u"PRIMARY KEY (key, value)) WITHOUT ROWID"_s))
+        return failed(ConnectionState::errorOf(handle));
+    const Result<QHash<QString, QStringList>> tables = tableColumns(db);
+    if (!tables)
+        return failed(tables.error());
+    dropTriggers(handle, guard);
+    if (Status s = makeTriggers(handle, guard, *tables); !s)
+        return failed(s.error());
+    if (const Result<KindChecks::Held> read = heldIn(db, handle, guard, *tables); !read)
+        return failed(read.error());
+    if (alone && !run(handle, u"COMMIT"_s))
+        return failed(ConnectionState::errorOf(handle));
+    guard.armed = true;
+    guard.armedInTransaction = !alone;
+    reshapedCount() -= int(guard.reshaped.size());
+    guard.reshaped.clear();
+    --unarmedCount();
+    return {};
+}
+
 } // namespace
 
 namespace KindChecks {
@@ -343,21 +520,20 @@ Status install(const QSqlDatabase& db)
     auto guard = std::make_unique<Guard>();
     // Only the triggers call them: a statement of an outside file cannot, as it never has them.
     const int flags = SQLITE_UTF16 | SQLITE_DIRECTONLY;
-    if (sqlite3_create_function_v2(handle, "kind_check", 2, flags, guard.get(), kindCheck, nullptr, nullptr, nullptr) != SQLITE_OK
+    // The value as the file holds it (UTF-8), turned into a text only when the rule is asked.
+    if (sqlite3_create_function_v2(handle, "kind_check", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, guard.get(), kindCheck, nullptr,
+                                   nullptr, nullptr)
+            != SQLITE_OK
         || sqlite3_create_function_v2(handle, "kind_repeat", 2, flags, guard.get(), repeatCheck, nullptr, nullptr, nullptr)
-               != SQLITE_OK
-        || !run(handle, u"CREATE TEMP TABLE IF NOT EXISTS kind_keys (key INTEGER, value TEXT, n INTEGER, "
-                        u"PRIMARY KEY (key, value)) WITHOUT ROWID"_s))
+               != SQLITE_OK)
         return Status::failure(u"无法在数据库连接上设置存入检查："_s + ConnectionState::errorOf(handle));
     Guard& kept = *guards().emplace(db.connectionName(), std::move(guard)).first->second;
-    if (Status s = makeTriggers(db, handle, kept); !s) {
-        forget(db);
-        return s;
-    }
-    if (const Result<Held> read = held(db); !read) {
-        forget(db);
-        return Status::failure(read.error());
-    }
+    // Opening writes nothing: the triggers are made, and the plan read, before the first write
+    // (settle()), so a plan only looked at costs neither. Until then no write reaches the plan.
+    ++unarmedCount();
+    sqlite3_set_authorizer(handle, unarmedWrite, &kept);
+    kept.authorizing = true;
+    sqlite3_rollback_hook(handle, rolledBack, &kept);
     return {};
 }
 
@@ -368,15 +544,24 @@ void forget(const QSqlDatabase& db)
         return;
     if (sqlite3* handle = ConnectionState::handleOf(db)) {
         dropTriggers(handle, *it->second);
-        sqlite3_create_function_v2(handle, "kind_check", 2, SQLITE_UTF16, nullptr, nullptr, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(handle, "kind_check", 2, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
         sqlite3_create_function_v2(handle, "kind_repeat", 2, SQLITE_UTF16, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
+    reshapedCount() -= int(it->second->reshaped.size());
+    if (sqlite3* handle = ConnectionState::handleOf(db)) {
+        sqlite3_rollback_hook(handle, nullptr, nullptr);
+        sqlite3_set_authorizer(handle, nullptr, nullptr);
+    }
+    if (!it->second->armed)
+        --unarmedCount();
     guards().erase(it);
 }
 
 void shapeChanging(const QSqlDatabase& db, const QString& sql)
 {
-    if (const QString table = alteredTable(sql); !table.isEmpty())
+    // A column added leaves the triggers naming the others valid; one dropped, or the table, not.
+    static const QRegularExpression adding(u"\\bADD\\s+(?:COLUMN\\s+)?"_s, QRegularExpression::CaseInsensitiveOption);
+    if (const QString table = alteredTable(sql); !table.isEmpty() && !adding.match(sql).hasMatch())
         if (Guard* guard = guardOf(db))
             if (sqlite3* handle = ConnectionState::handleOf(db))
                 dropTriggers(handle, *guard, table);
@@ -384,13 +569,62 @@ void shapeChanging(const QSqlDatabase& db, const QString& sql)
 
 void shapeChanged(const QSqlDatabase& db, const QString& sql)
 {
+    // Made again before the next statement, not here: an import adds its course columns one
+    // after another, and each making would be spent on a shape that lasts one statement.
     const QString table = alteredTable(sql);
     Guard* guard = guardOf(db);
-    sqlite3* handle = ConnectionState::handleOf(db);
-    if (table.isEmpty() || !guard || !handle)
+    if (table.isEmpty() || !guard || guard->reshaped.contains(table))
         return;
-    dropTriggers(handle, *guard, table);
-    static_cast<void>(makeTriggers(db, handle, *guard, table));
+    guard->reshaped.insert(table);
+    ++reshapedCount();
+}
+
+void began(const QSqlDatabase& db)
+{
+    if (unarmedCount() == 0)
+        return;
+    Guard* guard = guardOf(db);
+    sqlite3* handle = ConnectionState::handleOf(db);
+    if (guard && handle && !guard->armed && !sqlite3_get_autocommit(handle))
+        static_cast<void>(arm(db, handle, *guard));
+}
+
+void settle(const QSqlDatabase& db, const QString& sql)
+{
+    if (reshapedCount() == 0 && unarmedCount() == 0)
+        return;
+    Guard* guard = guardOf(db);
+    sqlite3* handle = ConnectionState::handleOf(db);
+    if (!guard || !handle || guard->arming)
+        return;
+    // Made in a transaction that has ended since: committed, no rollback can take them now.
+    if (guard->armedInTransaction && sqlite3_get_autocommit(handle))
+        guard->armedInTransaction = false;
+    if (!guard->armed) {
+        // Until made again, nothing writes (a rollback took them away while the authorizer was off).
+        if (!guard->authorizing) {
+            sqlite3_set_authorizer(handle, unarmedWrite, guard);
+            guard->authorizing = true;
+        }
+        // A transaction's start makes them just after it (began()), inside it.
+        if (writes(sql) && !(sqlite3_get_autocommit(handle) && QStringView(sql).trimmed().startsWith(u"BEGIN"_s, Qt::CaseInsensitive)))
+            static_cast<void>(arm(db, handle, *guard));
+        return;
+    }
+    // A read needs no triggers: the columns an import adds one by one, reading between, are given
+    // theirs once, before the first write.
+    if (guard->reshaped.isEmpty() || !writes(sql, false))
+        return;
+    const QSet<QString> tables = std::exchange(guard->reshaped, {});
+    reshapedCount() -= int(tables.size());
+    if (!handle)
+        return;
+    for (const QString& table : tables) {
+        dropTriggers(handle, *guard, table);
+        const Result<QStringList> columns = columnsOf(db, table);
+        if (columns && !columns->isEmpty())
+            static_cast<void>(makeTriggers(handle, *guard, {{table, *columns}}));
+    }
 }
 
 Result<Held> held(const QSqlDatabase& db)
@@ -399,40 +633,16 @@ Result<Held> held(const QSqlDatabase& db)
     sqlite3* handle = ConnectionState::handleOf(db);
     if (!guard || !handle)
         return Held{};
+    if (!guard->armed
+        && !run(handle, u"CREATE TEMP TABLE IF NOT EXISTS kind_keys (key INTEGER, value TEXT, n INTEGER, "
+                        u"PRIMARY KEY (key, value)) WITHOUT ROWID"_s))
+        return Result<Held>::failure(ConnectionState::errorOf(handle));
     const Result<QHash<QString, QStringList>> tables = tableColumns(db);
     if (!tables)
         return Result<Held>::failure(tables.error());
-    Held out;
-    for (const TableDef& def : Schema::tables()) {
-        const auto present = tables->constFind(def.name);
-        if (present == tables->cend())
-            continue;
-        for (const QString& column : *present) {
-            const ColumnKind kind = ColumnKinds::kindOf(def.name, column, *present);
-            if (kind == ColumnKind::Free)
-                continue;
-            const Result<RowSet> rows = selectRows(db, u"SELECT DISTINCT CAST("_s + quoted(column) + u" AS TEXT) FROM "_s
-                                                           + quoted(def.name) + u" WHERE "_s + quoted(column)
-                                                           + u" IS NOT NULL AND "_s + quoted(column) + u" <> ''"_s);
-            if (!rows)
-                return Result<Held>::failure(rows.error());
-            HeldColumn found{def.name, column, ColumnKinds::fieldOf(def.name, column, kind), kind, {}};
-            const int id = guard->columnId(def.name, column, kind);
-            for (const QVariantList& row : rows->rows) {
-                const QString value = row[0].toString();
-                found.values << value;
-                if (!guard->judge(id, value).isEmpty())
-                    guard->admitted[int(kind)].insert(value);
-            }
-            out.columns << found;
-        }
-    }
-    const Result<QVector<HeldRepeat>> repeats = countKeys(db, handle, *guard, *tables);
-    if (!repeats)
-        return Result<Held>::failure(repeats.error());
-    out.repeats = *repeats;
-    return out;
+    return heldIn(db, handle, *guard, *tables);
 }
+
 
 RepeatsDeferred::RepeatsDeferred(const QSqlDatabase& db) : m_db(db)
 {

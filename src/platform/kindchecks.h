@@ -33,15 +33,23 @@ void setRules(Rules rules);
 bool hasRules();
 
 // Installs the checks on an open, writable connection when rules were set: registers the
-// function, makes the triggers, and reads what the plan holds (held()) so that it stays admitted.
+// functions; the triggers are made, and what the plan holds read (held()) so that it stays
+// admitted, before the connection's first write (settle()), which nothing can pass.
 Status install(const QSqlDatabase& db);
 // Drops what install() kept for the connection, before it closes.
 void forget(const QSqlDatabase& db);
 // Around a statement that changes a table's shape (a course column of 设课表 added or dropped):
-// the triggers of the table it alters name columns, so they are dropped before it and made again
-// after it, for the columns then present. Both run inside the statement's transaction.
+// the triggers of the table it alters name columns, so they are dropped before a column is
+// dropped and made again for the columns then present by settle(), which every other statement
+// asks first. All of it runs inside the statement's transaction.
 void shapeChanging(const QSqlDatabase& db, const QString& sql);
 void shapeChanged(const QSqlDatabase& db, const QString& sql);
+// Before statement `sql` runs: on a connection's first write (or transaction), the triggers made
+// and the plan read; a table whose shape changed given its triggers again.
+void settle(const QSqlDatabase& db, const QString& sql);
+// After a transaction began: a connection's first transaction makes the checks inside it, so that
+// the action commits once.
+void began(const QSqlDatabase& db);
 
 // What the plan holds: every kinded column's values (each once, none empty) and every key
 // listed more than once.

@@ -1,6 +1,7 @@
 #include "timetable/studenttimetablestorage.h"
 
 #include "core/changenotifier.h"
+#include "platform/kindchecks.h"
 #include "platform/schema.h"
 #include "platform/tables.h"
 
@@ -49,8 +50,10 @@ Status StudentTimetableStorage::rewriteStudentPeriod(const QString& name, int pe
         binds << values.value(i);
     }
     binds << name << period;
+    const QString update = u"UPDATE 学生课表 SET "_s;
+    KindChecks::settle(m_db.connection(), update);
     QSqlQuery q(m_db.connection());
-    q.prepare(u"UPDATE 学生课表 SET "_s + sets.join(u", "_s) + u" WHERE 姓名 = ? AND 节序 = ?"_s);
+    q.prepare(update + sets.join(u", "_s) + u" WHERE 姓名 = ? AND 节序 = ?"_s);
     for (const QVariant& v : std::as_const(binds))
         q.addBindValue(v);
     if (!q.exec())
