@@ -66,6 +66,7 @@ struct Guard {
     bool armedInTransaction = false;      // made inside the transaction still open, which a rollback undoes
     bool authorizing = false;             // unarmedWrite set on the connection
     bool arming = false;                  // arm() under way: its own reads ask settle() nothing
+    bool rolledBack = false;              // a rollback since the triggers were made in a transaction
 
     int columnId(const QString& table, const QString& column, ColumnKind kind)
     {
@@ -439,7 +440,8 @@ int unarmedWrite(void*, int action, const char* table, const char*, const char* 
 }
 
 // A rollback of the transaction the triggers were made in takes them away: the connection waits
-// for its first write again, every write refused until they are made anew (settle()).
+// for its next write, every write refused until arm() finds them or makes them anew. (A rollback
+// of a later transaction leaves them; arm() then finds them all.)
 void rolledBack(void* data)
 {
     auto* guard = static_cast<Guard*>(data);
@@ -447,8 +449,23 @@ void rolledBack(void* data)
         return;
     guard->armed = false;
     guard->armedInTransaction = false;
-    guard->triggers.clear();
+    guard->rolledBack = true;
     ++unarmedCount();
+}
+
+// Whether every trigger the guard made is still on the connection.
+bool triggersPresent(const QSqlDatabase& db, const Guard& guard)
+{
+    QStringList names;
+    for (const QStringList& made : guard.triggers)
+        names << made;
+    const Result<RowSet> found = selectRows(db, u"SELECT name FROM sqlite_temp_master WHERE type = 'trigger'"_s);
+    if (!found)
+        return false;
+    QSet<QString> present;
+    for (const QVariantList& row : found->rows)
+        present.insert(row[0].toString());
+    return !names.isEmpty() && std::all_of(names.cbegin(), names.cend(), [&](const QString& n) { return present.contains(n); });
 }
 
 // Makes the triggers and reads what the plan holds. Inside the transaction under way, so that an
@@ -461,6 +478,16 @@ Status arm(const QSqlDatabase& db, sqlite3* handle, Guard& guard)
         return {};
     guard.arming = true;
     const auto done = qScopeGuard([&guard] { guard.arming = false; });
+    if (std::exchange(guard.rolledBack, false)) {
+        if (triggersPresent(db, guard)) {
+            sqlite3_set_authorizer(handle, nullptr, nullptr);
+            guard.authorizing = false;
+            guard.armed = true;
+            --unarmedCount();
+            return {};
+        }
+        guard.triggers.clear();
+    }
     const bool alone = sqlite3_get_autocommit(handle);
     if (alone && !run(handle, u"BEGIN"_s))
         return Status::failure(u"无法在数据库连接上设置存入检查："_s + ConnectionState::errorOf(handle));

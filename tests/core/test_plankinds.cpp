@@ -212,6 +212,34 @@ TEST_F(PlanKindsTest, WhatThePlanHeldAtOpeningIsWrittenBackUntilItIsChanged)
     EXPECT_EQ(rows(u"教师表"_s), held + QStringList{u"李明|||"_s});
 }
 
+// The checks are made with a connection's first transaction: one rolled back takes them with it,
+// and the next write is held to the kinds all the same, whether it opens a transaction or not;
+// a later rollback leaves them.
+TEST_F(PlanKindsTest, AWriteAfterTheFirstTransactionRolledBackIsStillChecked)
+{
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "a transaction" : "a write of its own");
+        TestDb fresh;
+        {
+            Transaction first(fresh.sql());
+            fresh.exec(u"INSERT INTO 年级表 VALUES ('高一')"_s);
+        }
+        for (int round = 0; round < 2; ++round) {
+            Status refused;
+            if (inTransaction) {
+                Transaction tx(fresh.sql());
+                refused = execute(fresh.sql(), u"INSERT INTO 年级表 VALUES ('高-')"_s);
+            } else {
+                refused = execute(fresh.sql(), u"INSERT INTO 年级表 VALUES ('高-')"_s);
+            }
+            ASSERT_FALSE(refused.ok());
+            EXPECT_TRUE(FailureDetail::split(refused.error()).first.contains(u"U+002D"_s)) << refused.error().toStdString();
+        }
+        fresh.exec(u"INSERT INTO 年级表 VALUES ('高二')"_s);
+        EXPECT_EQ(fresh.column(u"SELECT 年级名 FROM 年级表"_s), QStringList{u"高二"_s});
+    }
+}
+
 // Two rows exchanging their keys pass through a repeat between their two writes: the exchange is
 // checked as it ends, not at each write.
 TEST_F(PlanKindsTest, AnExchangeOfTwoKeysIsCheckedWhereItEnds)
