@@ -3,6 +3,9 @@
 #include "platform/schema.h"
 #include "platform/tables.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -132,9 +135,14 @@ const std::vector<ColumnKindDef>& declared()
 
 ColumnKind kindOf(const QString& table, const QString& column, const QStringList& columns)
 {
-    for (const ColumnKindDef& d : declared())
-        if (d.table == table && d.column == column)
-            return d.kind;
+    static const QHash<QString, ColumnKind> byName = [] {
+        QHash<QString, ColumnKind> out;
+        for (const ColumnKindDef& d : declared())
+            out.insert(d.table + QChar(0x1F) + d.column, d.kind);
+        return out;
+    }();
+    if (const auto it = byName.constFind(table + QChar(0x1F) + column); it != byName.cend())
+        return *it;
     if (table != Tables::Division)
         return K::Free;
     // A course column of 设课表 holds the class's teacher; the column after it, named for the
@@ -152,6 +160,21 @@ QString fieldOf(const QString& table, const QString& column, ColumnKind kind)
     if (const qsizetype day = Schema::teacherDayColumns().indexOf(column); day >= 0 && table == Tables::ClassTimetable)
         return Schema::dayColumns().value(day) + u"教师"_s;
     return column;
+}
+
+bool isChecked(const QString& table)
+{
+    static const QSet<QString> checked = [] {
+        // 设课表's course columns, added by name, hold teachers.
+        QSet<QString> out{Tables::Division};
+        for (const ColumnKindDef& d : declared())
+            if (d.kind != K::Free)
+                out.insert(d.table);
+        for (const KeyDef& k : keys())
+            out.insert(k.table);
+        return out;
+    }();
+    return checked.contains(table);
 }
 
 bool isName(ColumnKind kind)

@@ -47,6 +47,8 @@ ColumnKind kindOf(const QString& table, const QString& column, const QStringList
 // The name a message gives a column's value: the column's own, a teacher of 设课表's course
 // column "语文教师", a teacher of a day of 班级课表 "周一教师".
 QString fieldOf(const QString& table, const QString& column, ColumnKind kind);
+// Whether a table of that name has a column of a kind or a key, whose writes the checks hold.
+bool isChecked(const QString& table);
 // Whether the kind is a name of the plan, which a total's word (合计) never is.
 bool isName(ColumnKind kind);
 // The keys of the plan: grades, teachers, classes of 设课表 and 班级表, courses, 学号 of the replies.

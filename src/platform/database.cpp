@@ -163,7 +163,7 @@ void Database::close()
         ConnectionState::settleBatch(connection());
     m_guard.release();
     if (QSqlDatabase::contains(m_connectionName))
-        KindChecks::forget(connection());
+        KindChecks::forget(connection(), true);
     ConnectionState::forgetStatements(m_connectionName);
     m_connection = QSqlDatabase();
     if (!QSqlDatabase::contains(m_connectionName))

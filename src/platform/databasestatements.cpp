@@ -322,15 +322,20 @@ public:
         ConnectionState::Kind kind = ConnectionState::Kind::Plain)
     {
         const bool undoing = kind == ConnectionState::Kind::Undo || sql.startsWith(u"ROLLBACK"_s);
-        // A table whose shape changed has its checks made again before anything runs on it.
-        KindChecks::settle(db, sql);
         // A cached statement that fails is prepared afresh once, since a column it named may
-        // have been dropped since.
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        // have been dropped since; one refused because a table it writes has no checks yet is
+        // prepared again once they are made.
+        bool provided = false;
+        for (int attempt = 0; attempt < 3; ++attempt) {
             bool fresh = false;
             m_stmt = statements().statement(db, sql, m_error, fresh);
-            if (!m_stmt)
+            if (!m_stmt) {
+                if (!provided && KindChecks::provide(db, &m_error)) {
+                    provided = true;
+                    continue;
+                }
                 return;
+            }
             if (sqlite3_bind_parameter_count(m_stmt) != binds.size()) {
                 m_error = u"绑定的值数与语句的参数数不符。"_s;
                 end();
@@ -345,10 +350,20 @@ public:
                 rc = bindValue(m_stmt, i + 1, binds[i], m_texts);
             if (rc == SQLITE_OK)
                 rc = sqlite3_step(m_stmt);
+            // Prepared again inside the step (the schema changed) and refused for a table without
+            // its checks: nothing ran.
+            QString unprovided;
+            if (rc == SQLITE_AUTH && !provided && KindChecks::provide(db, &unprovided)) {
+                provided = true;
+                sqlite3_reset(m_stmt);
+                statements().forget(db.connectionName(), sql);
+                m_stmt = nullptr;
+                continue;
+            }
             if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
                 m_row = rc == SQLITE_ROW;
-                if (!inTransaction && !sqlite3_get_autocommit(handle))
-                    KindChecks::began(db);
+                if (undoing)
+                    KindChecks::rolledBack(db);
                 ConnectionNotes& n = notes()[db.connectionName()];
                 // A later success: the text of an earlier failure no longer describes the connection.
                 if (undoing)
@@ -357,7 +372,7 @@ public:
                     n.lastError.clear();
                 return;
             }
-            m_error = StatementCache::errorOf(handle);
+            m_error = unprovided.isEmpty() ? StatementCache::errorOf(handle) : unprovided;
             ConnectionNotes& n = notes()[db.connectionName()];
             ++n.undone;
             // A rollback after a failed commit fails too (SQLite already rolled back): the commit's
@@ -448,7 +463,6 @@ Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& b
     if (const QString refused = refusedWrite(db); !refused.isEmpty())
         return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, refused));
     ConnectionState::settleBefore(db);
-    KindChecks::settle(db, sql);
     if (changesShape(sql)) {
         // Statements prepared before may describe the old columns; this one is run only once.
         statements().forgetConnection(db.connectionName());
@@ -460,7 +474,7 @@ Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& b
         const bool ran = q.exec(sql);
         const QString failed = ran ? QString() : StatementCache::driverErrorOf(db, q.lastError().text());
         q.finish();
-        KindChecks::shapeChanged(db, sql);
+        KindChecks::shapeChanged(db);
         if (!ran) {
             n.lastError = failed;
             return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, n.lastError));

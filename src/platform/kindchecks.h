@@ -33,23 +33,26 @@ void setRules(Rules rules);
 bool hasRules();
 
 // Installs the checks on an open, writable connection when rules were set: registers the
-// functions; the triggers are made, and what the plan holds read (held()) so that it stays
-// admitted, before the connection's first write (settle()), which nothing can pass.
+// functions and an authorizer that lets no statement write a table before its triggers are made
+// (provide()); what the plan holds is read (held()) before the first, so that it stays admitted.
 Status install(const QSqlDatabase& db);
-// Drops what install() kept for the connection, before it closes.
-void forget(const QSqlDatabase& db);
-// Around a statement that changes a table's shape (a course column of 设课表 added or dropped):
-// the triggers of the table it alters name columns, so they are dropped before a column is
-// dropped and made again for the columns then present by settle(), which every other statement
-// asks first. All of it runs inside the statement's transaction.
+// Drops what install() kept for the connection; `closing` when it closes next, which takes the
+// triggers away itself.
+void forget(const QSqlDatabase& db, bool closing = false);
+// Before a statement that changes a table's shape: an ALTER TABLE takes every table's triggers
+// away (each is made again at its table's next write), a DROP TABLE its table's.
 void shapeChanging(const QSqlDatabase& db, const QString& sql);
-void shapeChanged(const QSqlDatabase& db, const QString& sql);
-// Before statement `sql` runs: on a connection's first write (or transaction), the triggers made
-// and the plan read; a table whose shape changed given its triggers again.
+// After it, whether it ran or not.
+void shapeChanged(const QSqlDatabase& db);
+// After a statement failed to prepare because a table it writes has no triggers yet: makes them
+// (inside the transaction under way, else in one of its own) and says whether the statement may
+// be prepared again; when making them failed, `failure` says why.
+bool provide(const QSqlDatabase& db, QString* failure = nullptr);
+// After a ROLLBACK TO, which SQLite's rollback hook does not see: triggers made since the
+// savepoint are asked for again before the next write.
+void rolledBack(const QSqlDatabase& db);
+// Before a statement `sql` prepared elsewhere (a QSqlQuery) writes the table it names.
 void settle(const QSqlDatabase& db, const QString& sql);
-// After a transaction began: a connection's first transaction makes the checks inside it, so that
-// the action commits once.
-void began(const QSqlDatabase& db);
 
 // What the plan holds: every kinded column's values (each once, none empty) and every key
 // listed more than once.
