@@ -103,7 +103,10 @@ Result<QVector<qint64>> TableRows::insert(const QVector<QVariantMap>& rows, cons
         q.prepare(sql);
         for (const QVariant& v : row)
             q.addBindValue(v);
-        if (!q.exec())
+        const bool ran = q.exec();
+        if (const QString refused = KindChecks::takeRefusal(db); !refused.isEmpty())
+            return Ids::failure(FailureDetail::attach(u"写入数据失败。"_s, refused));
+        if (!ran)
             return Ids::failure(FailureDetail::attach(u"写入数据失败。"_s, q.lastError().text()));
         ids << q.lastInsertId().toLongLong();
     }

@@ -57,7 +57,10 @@ public:
         sqlite3_stmt* stmt = nullptr;
         fresh = true;
         const void* tail = nullptr;
+        // The columns an UPDATE sets are kept for the checks of kinds as it is prepared.
+        KindChecks::preparing(handle);
         const int rc = sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(char16_t)), &stmt, &tail);
+        KindChecks::prepared(handle, rc == SQLITE_OK ? stmt : nullptr);
         if (rc != SQLITE_OK || !stmt) {
             error = errorOf(handle);
             sqlite3_finalize(stmt);
@@ -349,7 +352,18 @@ public:
             for (int i = 0; i < binds.size() && rc == SQLITE_OK; ++i)
                 rc = bindValue(m_stmt, i + 1, binds[i], m_texts);
             if (rc == SQLITE_OK)
+                if (const Status checked = KindChecks::beforeStep(db, m_stmt, binds); !checked) {
+                    m_error = checked.error();
+                    ConnectionNotes& n = notes()[db.connectionName()];
+                    n.lastError = m_error;
+                    end();
+                    return;
+                }
+            // A commit that meets a refused row is a rollback: the refusal is what it failed on.
+            const QString held = KindChecks::pendingRefusal(handle);
+            if (rc == SQLITE_OK)
                 rc = sqlite3_step(m_stmt);
+            QString refused = KindChecks::takeRefusal(handle);
             // Prepared again inside the step (the schema changed) and refused for a table without
             // its checks: nothing ran.
             QString unprovided;
@@ -360,10 +374,9 @@ public:
                 m_stmt = nullptr;
                 continue;
             }
-            if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+            if ((rc == SQLITE_ROW || rc == SQLITE_DONE) && refused.isEmpty()) {
                 m_row = rc == SQLITE_ROW;
-                if (undoing)
-                    KindChecks::rolledBack(db);
+                KindChecks::ran(handle, sql, true);
                 ConnectionNotes& n = notes()[db.connectionName()];
                 // A later success: the text of an earlier failure no longer describes the connection.
                 if (undoing)
@@ -372,7 +385,13 @@ public:
                     n.lastError.clear();
                 return;
             }
-            m_error = unprovided.isEmpty() ? StatementCache::errorOf(handle) : unprovided;
+            // A refused row stays in the transaction until the action undoes it (or a commit
+            // rolls it back): the statement ran, and fails.
+            const bool ranRefused = rc == SQLITE_ROW || rc == SQLITE_DONE;
+            KindChecks::ran(handle, sql, ranRefused);
+            if (refused.isEmpty() && !held.isEmpty() && (sqlite3_extended_errcode(handle) == SQLITE_CONSTRAINT_COMMITHOOK))
+                refused = held;
+            m_error = !refused.isEmpty() ? refused : !unprovided.isEmpty() ? unprovided : StatementCache::errorOf(handle);
             ConnectionNotes& n = notes()[db.connectionName()];
             ++n.undone;
             // A rollback after a failed commit fails too (SQLite already rolled back): the commit's
@@ -386,7 +405,7 @@ public:
             sqlite3_reset(m_stmt);
             statements().forget(db.connectionName(), sql);
             m_stmt = nullptr;
-            if (fresh)
+            if (fresh || !refused.isEmpty())
                 return;
         }
     }

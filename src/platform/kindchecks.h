@@ -6,17 +6,25 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 #include <functional>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 // The plan's connection refusing, at the write, a value outside its column's kind (a total's word
 // as any name among them) and a second row of a key (ColumnKinds). Whichever grid, door, import or
-// restore writes, the write passes here: TEMP triggers made at opening call a function registered
-// on the connection, so nothing of it is stored in the file, and outside tools and older builds
-// meet the file as it was. What the plan already held at opening outside its kinds, and each key
-// it held twice, stays admitted (an UPDATE of another column, or an owner rewriting its table
-// whole, writes it back unchanged); a value is held to its kind once it is changed.
+// restore writes, the write passes here: hooks on the program's own connection see every row a
+// statement changes before it is written, so nothing of it is stored in the file, and outside
+// tools and older builds meet the file as it was. What the plan already held at opening outside
+// its kinds, and each key it held twice, stays admitted (an UPDATE of another column, or an owner
+// rewriting its table whole, writes it back unchanged); a value is held to its kind once changed.
+//
+// A refused row fails its statement (Run asks takeRefusal() after each step); whatever then tries
+// to commit the transaction that still holds it gets a rollback instead, so no refused row is
+// ever committed, and an action that gives up on the failure undoes it as it undoes any other.
 //
 // The rules come from above (the rules of names): setRules() hands them over once for every plan
 // connection the process opens for writing afterwards; a connection opened before has none.
@@ -32,26 +40,36 @@ struct Rules {
 void setRules(Rules rules);
 bool hasRules();
 
-// Installs the checks on an open, writable connection when rules were set: registers the
-// functions and an authorizer that lets no statement write a table before its triggers are made
-// (provide()); what the plan holds is read (held()) before the first, so that it stays admitted.
+// Installs the checks on an open, writable connection when rules were set: the hooks, and an
+// authorizer that lets no statement write a table before its shape is read (provide()); what the
+// plan holds is read before the first write, so that it stays admitted.
 Status install(const QSqlDatabase& db);
-// Drops what install() kept for the connection; `closing` when it closes next, which takes the
-// triggers away itself.
+// Drops what install() kept for the connection.
 void forget(const QSqlDatabase& db, bool closing = false);
-// Before a statement that changes a table's shape: an ALTER TABLE takes every table's triggers
-// away (each is made again at its table's next write), a DROP TABLE its table's.
+// Around a statement that changes a table's shape: its shape is read again at its next write.
 void shapeChanging(const QSqlDatabase& db, const QString& sql);
-// After it, whether it ran or not.
 void shapeChanged(const QSqlDatabase& db);
-// After a statement failed to prepare because a table it writes has no triggers yet: makes them
-// (inside the transaction under way, else in one of its own) and says whether the statement may
-// be prepared again; when making them failed, `failure` says why.
+// After a statement failed to prepare because a table it writes has not had its shape read:
+// reads it and says whether the statement may be prepared again; when that failed, `failure`
+// says why.
 bool provide(const QSqlDatabase& db, QString* failure = nullptr);
-// After a ROLLBACK TO, which SQLite's rollback hook does not see: triggers made since the
-// savepoint are asked for again before the next write.
-void rolledBack(const QSqlDatabase& db);
-// Before a statement `sql` prepared elsewhere (a QSqlQuery) writes the table it names.
+// Around the preparing of a statement of the program's own (Run): the columns an UPDATE sets, as
+// the authorizer names them, are kept for it.
+void preparing(sqlite3* handle);
+void prepared(sqlite3* handle, sqlite3_stmt* statement);
+// Before a prepared statement steps: the counts of keys read again after a rollback, when it writes.
+// The values it binds to the kinded columns an UPDATE sets are asked here, before it writes.
+Status beforeStep(const QSqlDatabase& db, sqlite3_stmt* statement, const QVariantList& binds);
+// After it stepped: the refusal of a row it wrote, wrapped as refusalIn() finds it; empty when none.
+QString takeRefusal(sqlite3* handle);
+QString takeRefusal(const QSqlDatabase& db);
+// The refusal of a row the open transaction still holds (its commit will be a rollback).
+QString pendingRefusal(sqlite3* handle);
+// After a statement ran, or failed: savepoints opened, released and rolled back to, a transaction
+// begun or ended, as the refusal still held and the counts follow them.
+void ran(sqlite3* handle, const QString& sql, bool ok);
+// Before a statement `sql` prepared elsewhere (a QSqlQuery) writes the table it names; after it,
+// takeRefusal().
 void settle(const QSqlDatabase& db, const QString& sql);
 
 // What the plan holds: every kinded column's values (each once, none empty) and every key
