@@ -141,6 +141,8 @@ void BM_PlanTableExport(benchmark::State& st)
     for (const QString& field : replies.fields())
         if (field.endsWith(u'分'))
             sets << SqlIdentifier::quote(field) + u" = 60 + rowid % 41 + 0.5"_s;
+        else if (field == u"回信号码"_s)
+            sets << SqlIdentifier::quote(field) + u" = printf('139%08d', rowid)"_s;
         else if (field != u"姓名"_s && field != u"学号"_s && field != u"选课回信"_s && !field.endsWith(u"班"_s))
             sets << SqlIdentifier::quote(field) + u" = '值' || rowid"_s;
     must(execute(y.db.connection(), u"UPDATE 选课回信 SET "_s + sets.join(u", "_s)));

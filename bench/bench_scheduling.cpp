@@ -3,6 +3,7 @@
 // a week of 6 days by 8 periods and about 1700 lessons. On the large one also the first fill from
 // empty timetables, the whole-school board's fill of every row (its logic, and its window drawn
 // off screen) and the opening of the plan's file.
+#include "core/plankinds.h"
 #include "core/sharedstate.h"
 #include "platform/database.h"
 #include "benchschool.h"
@@ -402,6 +403,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Every plan is opened as the program opens it: each write held to its column's kind.
+    PlanKinds::install();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

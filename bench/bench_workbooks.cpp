@@ -56,7 +56,7 @@ struct GeneratedSchool {
                                    &state.PeriodEndMinute})
             *bells = QStringList(kPeriods + 1, u"08"_s);
         for (int c = 0; c < kClasses; ++c)
-            state.ClassNames << BenchSchool::gradeName(c / 50 + 1) + u'.' + QString::number(c % 50 + 1) + u"班"_s;
+            state.ClassNames << BenchSchool::gradeName(c / 50 + 1) + QString::number(c % 50 + 1) + u"班"_s;
         for (int t = 0; t < kTeachers; ++t)
             state.TeacherNames << teacherName(t);
 

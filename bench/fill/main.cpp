@@ -6,6 +6,7 @@
 //   lumo_fill --make DIR     writes DIR/dbLumo.db
 //   lumo_fill DIR            fills DIR/dbLumo.db; prints the lessons placed and left
 #include "benchschool.h"
+#include "core/plankinds.h"
 #include "core/sharedstate.h"
 #include "platform/database.h"
 #include "scheduling/autoschedule.h"
@@ -95,6 +96,7 @@ int fill(const QString& dir)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    PlanKinds::install();
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 2 && args[0] == u"--make"_s)
         return make(args[1]);

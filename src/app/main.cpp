@@ -3,6 +3,7 @@
 #include "app/ui/windowcatalog.h"
 #include "core/appcontext.h"
 #include "core/changenotifier.h"
+#include "core/plankinds.h"
 #include "core/sharedstate.h"
 #include "core/statereloader.h"
 #include "division/planstatesource.h"
@@ -59,6 +60,8 @@ int main(int argc, char** argv)
     Leftovers::sweep();
     AppSettings settings;
     DesktopFileOpener opener(dialogs);
+    // The plan's connection holds every write to its columns' kinds and keys.
+    PlanKinds::install();
     Database db;
     // Every message from here on carries what the clerk is owed about the plan's file.
     dialogs.tellOf(db.fileState());

@@ -4,6 +4,8 @@
 #include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "core/tablerows.h"
+#include "platform/failuredetail.h"
+#include "platform/kindchecks.h"
 #include "platform/tables.h"
 
 using namespace Qt::StringLiterals;
@@ -262,6 +264,9 @@ Result<std::array<std::array<int, 3>, 3>> counts(const QSqlDatabase& db)
 Status write(const QSqlDatabase& db, const QVector<LevelWrite>& rows, ChangeNotifier* notifier, const void* origin)
 {
     Transaction tx(db);
+    // Numbers given anew row by row may pass through a repeat (two students exchanging theirs);
+    // only the table as this leaves it must list each number once.
+    KindChecks::RepeatsDeferred renumbering(db);
     for (const LevelWrite& w : rows) {
         const QVariantList values{w.number, w.levels[0], w.levels[1], w.levels[2]};
         const Status s = w.id > 0
@@ -272,6 +277,8 @@ Status write(const QSqlDatabase& db, const QVector<LevelWrite>& rows, ChangeNoti
         if (!s)
             return Status::failure(kSaveFailed + s.error());
     }
+    if (const QString left = renumbering.left(); !left.isEmpty())
+        return Status::failure(FailureDetail::attach(kSaveFailed, left));
     if (Status done = tx.commit(kSaveFailed); !done)
         return done;
     if (notifier && !rows.isEmpty())

@@ -107,7 +107,7 @@ QStringList suspicious(Kind kind, const QStringList& names)
     return out;
 }
 
-QString notice(const SharedState& state)
+QString notice(const SharedState& state, bool outsideNamed)
 {
     const std::tuple<QString, Kind, QStringList> kinds[] = {
         {u"年级"_s, Kind::Grade, named(state.GradeNames, state.GradeCount)},
@@ -120,8 +120,9 @@ QString notice(const SharedState& state)
         for (const QString& group : groups(names))
             lines << title + u"："_s + group + u" 看起来相同，却是两个"_s + title + u"。"_s;
         // Each named with the character its kind does not hold, as a door would refuse it.
-        for (const QString& refused : suspicious(kind, names))
-            lines << title + u"："_s + refused;
+        if (!outsideNamed)
+            for (const QString& refused : suspicious(kind, names))
+                lines << title + u"："_s + refused;
     }
     if (lines.isEmpty())
         return {};

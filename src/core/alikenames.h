@@ -22,7 +22,8 @@ enum class Kind { Grade, Class, Teacher, Course };
 // Cyrillic or Greek, another script's digits. A plan written before a rule opens; these are named.
 QStringList suspicious(Kind kind, const QStringList& names);
 // The notice for the plan's grades, classes, teachers and courses, or an empty text when none
-// is drawn like another.
-QString notice(const SharedState& state);
+// is drawn like another. With `outsideNamed` the names outside their kinds are left out: the
+// plan's connection read them, and PlanKinds::notice names them once each.
+QString notice(const SharedState& state, bool outsideNamed = false);
 
 } // namespace AlikeNames

@@ -3,6 +3,7 @@
 #include "core/classorder.h"
 #include "core/helpers.h"
 #include "core/namerules.h"
+#include "core/plankinds.h"
 
 #include <algorithm>
 
@@ -295,7 +296,7 @@ bool RowTableModel::setData(const QModelIndex& index, const QVariant& value, int
         emit dataChanged(index, index);
     });
     if (!s) {
-        emit writeFailed(s.error());
+        emit writeFailed(PlanKinds::inRow(index.row() + 1, s.error()));
         return false;
     }
     return true;

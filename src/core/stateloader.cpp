@@ -4,6 +4,7 @@
 #include "core/helpers.h"
 #include "core/namerules.h"
 #include "core/periodnumber.h"
+#include "core/plankinds.h"
 #include "core/sharedstate.h"
 #include "core/weeklimits.h"
 #include "core/statesource.h"
@@ -287,8 +288,12 @@ QStringList load(const StateSource& source, SharedState& state)
     loadHeadTeachers(source, state);
     loadBellTimes(source, state);
     loadCourseColumns(source, state);
-    if (QString alike = AlikeNames::notice(state); !alike.isEmpty())
+    const std::optional<KindChecks::Held> held = source.held();
+    if (QString alike = AlikeNames::notice(state, held.has_value()); !alike.isEmpty())
         notices << alike;
+    if (held)
+        if (QString outside = PlanKinds::notice(*held); !outside.isEmpty())
+            notices << outside;
     if (QString phones = phonesNotice(source.teachers()); !phones.isEmpty())
         notices << phones;
     return notices;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/database.h"
+#include "platform/kindchecks.h"
 
 #include <QStringList>
 #include <optional>
@@ -21,4 +22,7 @@ public:
     virtual std::optional<RowSet> courses() const = 0;       // 课程表
     // The columns of 设课表 in table order; nullopt when the plan has no such table.
     virtual std::optional<QStringList> divisionColumns() const = 0;
+    // What the plan holds in each column of a kind and each key it lists twice, as the plan's
+    // connection reads it (KindChecks::held); nullopt where the source has no such connection.
+    virtual std::optional<KindChecks::Held> held() const { return std::nullopt; }
 };

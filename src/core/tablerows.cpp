@@ -3,6 +3,7 @@
 #include "core/changenotifier.h"
 #include "platform/database.h"
 #include "platform/failuredetail.h"
+#include "platform/kindchecks.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -93,15 +94,19 @@ Result<QVector<qint64>> TableRows::insert(const QVector<QVariantMap>& rows, cons
             columns << quoted;
             marks << u"?"_s;
         }
-        QSqlQuery q(db);
         const QString into = u"INSERT INTO "_s + SqlIdentifier::quote(m_table);
+        KindChecks::settle(db, into);
+        QSqlQuery q(db);
         const QString sql = columns.isEmpty()
             ? QString(into + u" DEFAULT VALUES"_s)
             : QString(into + u" ("_s + columns.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u')');
         q.prepare(sql);
         for (const QVariant& v : row)
             q.addBindValue(v);
-        if (!q.exec())
+        const bool ran = q.exec();
+        if (const QString refused = KindChecks::takeRefusal(db); !refused.isEmpty())
+            return Ids::failure(FailureDetail::attach(u"写入数据失败。"_s, refused));
+        if (!ran)
             return Ids::failure(FailureDetail::attach(u"写入数据失败。"_s, q.lastError().text()));
         ids << q.lastInsertId().toLongLong();
     }
@@ -165,11 +170,15 @@ Status TableRows::exchange(qint64 firstId, qint64 secondId, const QStringList& f
     if (first->rows.isEmpty() || second->rows.isEmpty())
         return Status::failure(u"写入数据失败：要交换的行已不在表内。"_s);
     Transaction tx(db);
+    // After the first UPDATE both rows hold one key: only the exchange done may list it once.
+    KindChecks::RepeatsDeferred exchanging(db);
     const QString update = u"UPDATE "_s + table + u" SET "_s + sets.join(u", "_s) + u" WHERE rowid = ?"_s;
     if (Status s = execute(db, update, second->rows.first() + QVariantList{firstId}); !s)
         return s;
     if (Status s = execute(db, update, first->rows.first() + QVariantList{secondId}); !s)
         return s;
+    if (const QString left = exchanging.left(); !left.isEmpty())
+        return Status::failure(FailureDetail::attach(kWriteFailed, left));
     if (Status s = tx.commit(kWriteFailed); !s)
         return s;
     committed(origin, applied);

@@ -39,11 +39,12 @@ bool holdsUnfit(const QString& text)
 
 QString refusal(const QString& field, const QString& text)
 {
-    const QString quoted = field + u"“"_s + NameRules::shown(text) + u"”中不能有"_s;
+    // Worded only when refused: every value a write stores passes here.
+    const auto quoted = [&] { return QString(field + u"“"_s + NameRules::shown(text) + u"”中不能有"_s); };
     if (holdsControlOrGarbled(text))
-        return quoted + u"控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s;
+        return quoted() + u"控制字符（如换行、制表符）或乱码（如“\uFFFD”）。"_s;
     if (const QString cause = NameRules::invisibleCause(text); !cause.isEmpty())
-        return quoted + cause + u"，请删去。"_s;
+        return quoted() + cause + u"，请删去。"_s;
     return {};
 }
 

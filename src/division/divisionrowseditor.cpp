@@ -9,6 +9,7 @@
 #include "platform/database.h"
 #include "division/divisionquestions.h"
 #include "platform/failuredetail.h"
+#include "platform/kindchecks.h"
 #include "timetable/timetablestorage.h"
 
 #include <QSqlError>
@@ -222,9 +223,14 @@ Result<int> DivisionRowsEditor::moveRow(int currentRow, int delta, bool locked, 
     QSqlDatabase sql = m_db.connection();
     const DivisionStorage storage(m_db, m_notifier);
     Transaction tx(sql);
+    // Between the two writes both rows name one class: only the rows as the move leaves them
+    // must list each class once.
+    const KindChecks::RepeatsDeferred exchanging(sql);
     Status s = storage.setCells(a[0].toLongLong(), fields, contents(b));
     if (s)
         s = storage.setCells(b[0].toLongLong(), fields, contents(a));
+    if (const QString left = s ? exchanging.left() : QString(); !left.isEmpty())
+        s = Status::failure(FailureDetail::attach(u"写入数据失败。"_s, left));
     if (s)
         s = tx.commit();
     if (!s)

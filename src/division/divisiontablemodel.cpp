@@ -1,6 +1,7 @@
 #include "division/divisiontablemodel.h"
 
 #include "core/helpers.h"
+#include "core/plankinds.h"
 
 using namespace Qt::StringLiterals;
 
@@ -91,7 +92,7 @@ bool DivisionTableModel::setData(const QModelIndex& index, const QVariant& value
         m_table.setCells(index.column(), {DivisionTable::CellText{shown.key, newText, shown.className}},
                          [this](const QString& q) { return m_confirm && m_confirm(q); });
     if (!written) {
-        emit editRefused(written.error());
+        emit editRefused(PlanKinds::inRow(index.row() + 1, written.error()));
         const Result<RowSet> now = m_table.readRow(shown.key);
         if (now && (now->rows.isEmpty() || DivisionTable::className(now->rows.first()) != shown.className))
             emit rowChangedUnderneath();

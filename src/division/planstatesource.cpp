@@ -66,3 +66,13 @@ std::optional<QStringList> PlanStateSource::divisionColumns() const
         return std::nullopt;
     return DivisionStorage(m_db).columns();
 }
+
+std::optional<KindChecks::Held> PlanStateSource::held() const
+{
+    if (!m_db.isOpen() || !KindChecks::hasRules())
+        return std::nullopt;
+    Result<KindChecks::Held> read = KindChecks::held(m_db.connection());
+    if (!read)
+        return std::nullopt;
+    return std::move(*read);
+}

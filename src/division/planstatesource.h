@@ -19,6 +19,7 @@ public:
     std::optional<RowSet> division() const override;
     std::optional<RowSet> courses() const override;
     std::optional<QStringList> divisionColumns() const override;
+    std::optional<KindChecks::Held> held() const override;
 
 private:
     std::optional<RowSet> taken(const Result<RowSet>& read) const;

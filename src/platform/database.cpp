@@ -5,6 +5,7 @@
 
 #include "platform/connectionstate.h"
 #include "platform/failuredetail.h"
+#include "platform/kindchecks.h"
 #include "platform/openchecks.h"
 #include "platform/planfile.h"
 #include "platform/schema.h"
@@ -149,6 +150,11 @@ Status Database::openWith(const QString& path, bool readOnly)
         close();
         return upgraded;
     }
+    // Every write from here on passes the checks of its columns' kinds and keys.
+    if (Status checked = KindChecks::install(connection()); !checked) {
+        close();
+        return Status::failure(openFailure(path, checked.error()));
+    }
     if (journalled)
         m_guard.hold(path);
     return {};
@@ -159,6 +165,8 @@ void Database::close()
     if (QSqlDatabase::contains(m_connectionName))
         ConnectionState::settleBatch(connection());
     m_guard.release();
+    if (QSqlDatabase::contains(m_connectionName))
+        KindChecks::forget(connection(), true);
     ConnectionState::forgetStatements(m_connectionName);
     m_connection = QSqlDatabase();
     if (!QSqlDatabase::contains(m_connectionName))

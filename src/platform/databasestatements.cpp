@@ -4,6 +4,7 @@
 
 #include "platform/connectionstate.h"
 #include "platform/failuredetail.h"
+#include "platform/kindchecks.h"
 #include "platform/planfile.h"
 
 #include <QDateTime>
@@ -56,7 +57,10 @@ public:
         sqlite3_stmt* stmt = nullptr;
         fresh = true;
         const void* tail = nullptr;
+        // The columns an UPDATE sets are kept for the checks of kinds as it is prepared.
+        KindChecks::preparing(handle);
         const int rc = sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(char16_t)), &stmt, &tail);
+        KindChecks::prepared(handle, rc == SQLITE_OK ? stmt : nullptr);
         if (rc != SQLITE_OK || !stmt) {
             error = errorOf(handle);
             sqlite3_finalize(stmt);
@@ -314,12 +318,19 @@ public:
     {
         const bool undoing = kind == ConnectionState::Kind::Undo || sql.startsWith(u"ROLLBACK"_s);
         // A cached statement that fails is prepared afresh once, since a column it named may
-        // have been dropped since.
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        // have been dropped since; one refused because a table it writes has no checks yet is
+        // prepared again once they are made.
+        bool provided = false;
+        for (int attempt = 0; attempt < 3; ++attempt) {
             bool fresh = false;
             m_stmt = statements().statement(db, sql, m_error, fresh);
-            if (!m_stmt)
+            if (!m_stmt) {
+                if (!provided && KindChecks::provide(db, &m_error)) {
+                    provided = true;
+                    continue;
+                }
                 return;
+            }
             if (sqlite3_bind_parameter_count(m_stmt) != binds.size()) {
                 m_error = u"绑定的值数与语句的参数数不符。"_s;
                 end();
@@ -333,9 +344,31 @@ public:
             for (int i = 0; i < binds.size() && rc == SQLITE_OK; ++i)
                 rc = bindValue(m_stmt, i + 1, binds[i], m_texts);
             if (rc == SQLITE_OK)
+                if (const Status checked = KindChecks::beforeStep(db, m_stmt, binds); !checked) {
+                    m_error = checked.error();
+                    ConnectionNotes& n = notes()[db.connectionName()];
+                    n.lastError = m_error;
+                    end();
+                    return;
+                }
+            // A commit that meets a refused row is a rollback: the refusal is what it failed on.
+            const QString held = KindChecks::pendingRefusal(handle);
+            if (rc == SQLITE_OK)
                 rc = sqlite3_step(m_stmt);
-            if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+            QString refused = KindChecks::takeRefusal(handle);
+            // Prepared again inside the step (the schema changed) and refused for a table without
+            // its checks: nothing ran.
+            QString unprovided;
+            if (rc == SQLITE_AUTH && !provided && KindChecks::provide(db, &unprovided)) {
+                provided = true;
+                sqlite3_reset(m_stmt);
+                statements().forget(db.connectionName(), sql);
+                m_stmt = nullptr;
+                continue;
+            }
+            if ((rc == SQLITE_ROW || rc == SQLITE_DONE) && refused.isEmpty()) {
                 m_row = rc == SQLITE_ROW;
+                KindChecks::ran(handle, sql, true);
                 ConnectionNotes& n = notes()[db.connectionName()];
                 // A later success: the text of an earlier failure no longer describes the connection.
                 if (undoing)
@@ -344,7 +377,13 @@ public:
                     n.lastError.clear();
                 return;
             }
-            m_error = StatementCache::errorOf(handle);
+            // A refused row stays in the transaction until the action undoes it (or a commit
+            // rolls it back): the statement ran, and fails.
+            const bool ranRefused = rc == SQLITE_ROW || rc == SQLITE_DONE;
+            KindChecks::ran(handle, sql, ranRefused);
+            if (refused.isEmpty() && !held.isEmpty() && (sqlite3_extended_errcode(handle) == SQLITE_CONSTRAINT_COMMITHOOK))
+                refused = held;
+            m_error = !refused.isEmpty() ? refused : !unprovided.isEmpty() ? unprovided : StatementCache::errorOf(handle);
             ConnectionNotes& n = notes()[db.connectionName()];
             ++n.undone;
             // A rollback after a failed commit fails too (SQLite already rolled back): the commit's
@@ -358,7 +397,7 @@ public:
             sqlite3_reset(m_stmt);
             statements().forget(db.connectionName(), sql);
             m_stmt = nullptr;
-            if (fresh)
+            if (fresh || !refused.isEmpty())
                 return;
         }
     }
@@ -440,13 +479,18 @@ Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& b
         statements().forgetConnection(db.connectionName());
         ConnectionNotes& n = notes()[db.connectionName()];
         ++n.undone;
+        // The checks' triggers name the table's columns: made again for the shape it has after.
+        KindChecks::shapeChanging(db, sql);
         QSqlQuery q(db);
-        if (!q.exec(sql)) {
-            n.lastError = StatementCache::driverErrorOf(db, q.lastError().text());
+        const bool ran = q.exec(sql);
+        const QString failed = ran ? QString() : StatementCache::driverErrorOf(db, q.lastError().text());
+        q.finish();
+        KindChecks::shapeChanged(db);
+        if (!ran) {
+            n.lastError = failed;
             return Status::failure(FailureDetail::attach(u"写入数据失败。"_s, n.lastError));
         }
         n.lastError.clear();
-        q.finish();
         if (const sqlite3* handle = StatementCache::handleOf(db); handle && sqlite3_get_autocommit(const_cast<sqlite3*>(handle)))
             PlanFile::foldAfterCommit(db);
         return {};

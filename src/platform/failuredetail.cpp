@@ -1,5 +1,7 @@
 #include "platform/failuredetail.h"
 
+#include "platform/kindchecks.h"
+
 #include <QStorageInfo>
 #include <QStringList>
 
@@ -73,6 +75,9 @@ std::pair<QString, QString> parts(const QString& text)
 std::pair<QString, QString> split(const QString& text)
 {
     const auto [sentence, detail] = parts(text);
+    // A value the connection refused is the cause itself, in the clerk's words: no detail left.
+    if (const QString refused = KindChecks::refusalIn(detail); !refused.isEmpty())
+        return {sentence.contains(refused) ? sentence : refused + u'\n' + sentence, QString()};
     const QString lead = cause(detail);
     // A sentence that already leads with its cause (split once and attached again) keeps one.
     if (lead.isEmpty() || sentence.startsWith(lead))

@@ -2,6 +2,7 @@
 
 #include "core/classorder.h"
 #include "core/helpers.h"
+#include "core/plankinds.h"
 #include "platform/database.h"
 #include "selection/replyimport.h"
 
@@ -211,7 +212,7 @@ bool ReplyTableModel::setData(const QModelIndex& index, const QVariant& value, i
         emit dataChanged(index, index);
     });
     if (!s)
-        emit writeFailed(s.error());
+        emit writeFailed(PlanKinds::inRow(index.row() + 1, s.error()));
     return s.ok();
 }
 

@@ -1,6 +1,7 @@
 #include "timetable/studenttimetablestorage.h"
 
 #include "core/changenotifier.h"
+#include "platform/kindchecks.h"
 #include "platform/schema.h"
 #include "platform/tables.h"
 
@@ -49,11 +50,16 @@ Status StudentTimetableStorage::rewriteStudentPeriod(const QString& name, int pe
         binds << values.value(i);
     }
     binds << name << period;
+    const QString update = u"UPDATE 学生课表 SET "_s;
+    KindChecks::settle(m_db.connection(), update);
     QSqlQuery q(m_db.connection());
-    q.prepare(u"UPDATE 学生课表 SET "_s + sets.join(u", "_s) + u" WHERE 姓名 = ? AND 节序 = ?"_s);
+    q.prepare(update + sets.join(u", "_s) + u" WHERE 姓名 = ? AND 节序 = ?"_s);
     for (const QVariant& v : std::as_const(binds))
         q.addBindValue(v);
-    if (!q.exec())
+    const bool ran = q.exec();
+    if (const QString refused = KindChecks::takeRefusal(m_db.connection()); !refused.isEmpty())
+        return Status::failure(u"写入学生课表失败："_s + KindChecks::refusalIn(refused));
+    if (!ran)
         return Status::failure(u"写入学生课表失败："_s + q.lastError().text());
     if (q.numRowsAffected() != 1)
         return Status::failure(u"学生课表内 "_s + name + u" 第"_s + QString::number(period) + u"节的行不是唯一的一行。"_s);
@@ -85,6 +91,7 @@ Status StudentTimetableStorage::replaceStudentTable(const QVector<QVariantList>&
     if (const Status s = execute(db, u"DELETE FROM 学生课表"_s); !s)
         return s;
     const QStringList columns = QStringList{u"学号"_s, u"姓名"_s, u"导师班"_s, u"节序"_s} + Schema::dayColumns();
+    KindChecks::settle(db, u"INSERT INTO 学生课表"_s);
     QSqlQuery q(db);
     if (!q.prepare(u"INSERT INTO 学生课表 ("_s + columns.join(u", "_s) + u") VALUES ("_s
                    + QStringList(columns.size(), u"?"_s).join(u", "_s) + u")"_s))
@@ -92,7 +99,10 @@ Status StudentTimetableStorage::replaceStudentTable(const QVector<QVariantList>&
     for (const QVariantList& row : rows) {
         for (int i = 0; i < columns.size(); ++i)
             q.bindValue(i, row.value(i));
-        if (!q.exec())
+        const bool ran = q.exec();
+        if (const QString refused = KindChecks::takeRefusal(db); !refused.isEmpty())
+            return Status::failure(u"写入学生课表失败："_s + KindChecks::refusalIn(refused));
+        if (!ran)
             return Status::failure(u"写入学生课表失败："_s + q.lastError().text());
     }
     if (Status s = tx.commit(u"写入学生课表失败：不能提交。"_s); !s)

@@ -36,7 +36,8 @@ protected:
         t.exec(u"INSERT INTO 年级表 VALUES ('高一')"_s);
         t.exec(u"INSERT INTO 教师表 (教师名, 年级, 手机号) VALUES ('张伟', '高一', '138'), ('李娜', NULL, NULL), "
                "(' 张伟 ', '高二', NULL), ('阿明', '高一', NULL)"_s);
-        t.exec(u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES ('高一', '1', '甲'), ('高一', '1', '乙')"_s);
+        // A class listed twice, as a plan edited elsewhere holds it.
+        t.storeAsEarlier(u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES ('高一', '1', '甲'), ('高一', '1', '乙')"_s);
     }
     QStringList names(const Result<QVector<StoredTeacher>>& read)
     {
@@ -107,6 +108,22 @@ TEST_F(BasicDataStorageTest, AFailedWriteKeepsTheRowsAndAnnouncesNothing)
     EXPECT_EQ(t.column(u"SELECT 班主任 FROM 班级表 ORDER BY rowid"_s), (QStringList{u"甲"_s, u"乙"_s}));
 
     EXPECT_TRUE(notices.seen.isEmpty());
+}
+
+// The class board writes 班级表 back whole when it closes: a head teacher an older build took
+// (王-霞) and the class it listed twice go back as they were, while the head teacher changed is
+// written; the plan is never stranded by what it already held.
+TEST_F(BasicDataStorageTest, RewritingHeadTeachersKeepsWhatAnOlderBuildStored)
+{
+    t.storeAsEarlier(u"UPDATE 班级表 SET 班主任 = '王-霞' WHERE 班主任 = '乙'"_s);
+    t.exec(u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES ('高一', '2', '丙')"_s);
+    ASSERT_TRUE(storage.rewriteHeadTeachers({QString(), u"高一2"_s}, {QString(), u"丁"_s}, 1).ok());
+    EXPECT_EQ(t.column(u"SELECT 年级名 || 班别 || 班主任 FROM 班级表 ORDER BY rowid"_s),
+              (QStringList{u"高一2丁"_s, u"高一1甲"_s, u"高一1王-霞"_s}));
+    // A head teacher changed into one outside the kind is refused, the table as it was.
+    EXPECT_FALSE(storage.rewriteHeadTeachers({QString(), u"高一2"_s}, {QString(), u"丁-一"_s}, 1).ok());
+    EXPECT_EQ(t.column(u"SELECT 年级名 || 班别 || 班主任 FROM 班级表 ORDER BY rowid"_s),
+              (QStringList{u"高一2丁"_s, u"高一1甲"_s, u"高一1王-霞"_s}));
 }
 
 TEST_F(BasicDataStorageTest, TeachersReadInTheOrderAsked)

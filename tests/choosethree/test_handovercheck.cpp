@@ -43,8 +43,9 @@ struct HandOverDb {
     }
     void teachingClass(const QVariant& grade, const QVariant& label, const QString& offered)
     {
-        t.exec(u"INSERT INTO 选课分班 (选课组成, 人数, 开设课程, 班号, 年级, 班别) VALUES (?, 40, ?, '7', ?, ?)"_s,
-               {offered, offered, grade, label});
+        // As the planning stored it, or an older build: what the division cannot take is still there.
+        t.storeAsEarlier(u"INSERT INTO 选课分班 (选课组成, 人数, 开设课程, 班号, 年级, 班别) VALUES (?, 40, ?, '7', ?, ?)"_s,
+                         {offered, offered, grade, label});
     }
     bool press(bool sevenSubjects = true)
     {

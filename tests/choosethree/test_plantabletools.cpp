@@ -68,17 +68,20 @@ TEST(PlanTableTools, FindLandsOnTheFirstExactNameInTheCurrentOrder)
     PlanTable p;
     p.add(u"2"_s, u"王芳"_s, u"/物理/化学/生物/"_s);
     p.add(u"1"_s, u"王芳"_s, u"/历史/地理/政治/"_s);
-    p.add(u"3"_s, u"O'Neil"_s, u"/物理/化学/地理/"_s);
+    // A name no door takes, held by a plan written elsewhere.
+    p.t.storeAsEarlier(u"INSERT INTO 选课回信 (学号, 姓名, 选课回信) VALUES ('3', ?, '/物理/化学/地理/')"_s, {u"O'Neil"_s});
     p.add(u"4"_s, u"王芳 "_s, u"/物理/化学/地理/"_s);
-    ASSERT_TRUE(p.replies.reload().ok());
+    // The plan opened again: a grid on it now.
+    ReplyTableModel replies{p.t.db, &p.t.notifier};
+    ASSERT_TRUE(replies.reload().ok());
 
-    EXPECT_EQ(p.replies.text(PlanTableTools::findName(p.replies, u"王芳"_s), u"学号"_s), u"2"_s);
-    ASSERT_TRUE(p.replies.sortBy(u"学号"_s).ok());
-    EXPECT_EQ(p.replies.text(PlanTableTools::findName(p.replies, u"王芳"_s), u"学号"_s), u"1"_s);
-    EXPECT_EQ(p.replies.text(PlanTableTools::findName(p.replies, u"王芳 "_s), u"学号"_s), u"4"_s);
-    EXPECT_EQ(p.replies.text(PlanTableTools::findName(p.replies, u"O'Neil"_s), u"学号"_s), u"3"_s);
-    EXPECT_EQ(PlanTableTools::findName(p.replies, u"王"_s), -1);
-    EXPECT_EQ(PlanTableTools::findName(p.replies, QString()), -1);
+    EXPECT_EQ(replies.text(PlanTableTools::findName(replies, u"王芳"_s), u"学号"_s), u"2"_s);
+    ASSERT_TRUE(replies.sortBy(u"学号"_s).ok());
+    EXPECT_EQ(replies.text(PlanTableTools::findName(replies, u"王芳"_s), u"学号"_s), u"1"_s);
+    EXPECT_EQ(replies.text(PlanTableTools::findName(replies, u"王芳 "_s), u"学号"_s), u"4"_s);
+    EXPECT_EQ(replies.text(PlanTableTools::findName(replies, u"O'Neil"_s), u"学号"_s), u"3"_s);
+    EXPECT_EQ(PlanTableTools::findName(replies, u"王"_s), -1);
+    EXPECT_EQ(PlanTableTools::findName(replies, QString()), -1);
 }
 
 TEST(PlanTableTools, AnEmptyTableExportsItsHeaderRowOnly)

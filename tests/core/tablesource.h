@@ -23,6 +23,15 @@ public:
             return std::nullopt;
         return m_db.columns(QStringLiteral("设课表"));
     }
+    std::optional<KindChecks::Held> held() const override
+    {
+        if (!m_db.isOpen())
+            return std::nullopt;
+        Result<KindChecks::Held> read = KindChecks::held(m_db.connection());
+        if (!read)
+            return std::nullopt;
+        return read.value();
+    }
 
 private:
     std::optional<RowSet> read(const QString& table) const

@@ -12,10 +12,14 @@ class StateLoad : public ::testing::Test {
 protected:
     void SetUp() override { state.startUp(t.folder()); }
     void addClass(const QString& grade, const QString& cls, const QVariant& chineseHours = 5,
-                  const QVariant& mathHours = 4)
+                  const QVariant& mathHours = 4, bool earlier = false)
     {
-        t.exec(u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数, 数学, 数学数) VALUES (?, ?, ?, ?, ?, ?)"_s,
-               {grade, cls, u"张三"_s, chineseHours, u"李四"_s, mathHours});
+        const QString insert = u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数, 数学, 数学数) VALUES (?, ?, ?, ?, ?, ?)"_s;
+        const QVariantList values{grade, cls, u"张三"_s, chineseHours, u"李四"_s, mathHours};
+        if (earlier)
+            t.storeAsEarlier(insert, values);
+        else
+            t.exec(insert, values);
     }
     void addCourseColumns()
     {
@@ -94,17 +98,18 @@ TEST_F(StateLoad, NamesOutsideTheirKindsListOpenAndAreNamed)
 {
     addCourseColumns();
     addClass(u"高一"_s, u"1"_s);
-    addClass(u"高ー"_s, u"①"_s);
+    // Stored by an older build: the plan's connection refuses them now.
+    addClass(u"高ー"_s, u"①"_s, 5, 4, true);
     // Every class of a grade the rule refuses draws the grade's refusal: it is named once.
-    addClass(u"高ー"_s, u"2"_s);
-    addClass(u"高ー"_s, u"3"_s);
-    t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('张三'), ('李四'), (?)"_s, {u"李明²"_s});
+    addClass(u"高ー"_s, u"2"_s, 5, 4, true);
+    addClass(u"高ー"_s, u"3"_s, 5, 4, true);
+    t.storeAsEarlier(u"INSERT INTO 教师表 (教师名) VALUES ('张三'), ('李四'), (?)"_s, {u"李明²"_s});
     const QStringList notices = StateLoader::load(TableSource(t.db), state);
     EXPECT_EQ(state.TeacherCount, 3);
     EXPECT_EQ(state.ClassCount, 4);
     EXPECT_EQ(state.ClassNames.value(2), u"高ー①"_s);
     ASSERT_EQ(notices.size(), 1);
-    for (const QString& named : {u"班级：年级名“高ー”中的“ー”（U+30FC）"_s, u"教师：教师名“李明²”中的“²”（U+00B2）"_s})
+    for (const QString& named : {u"年级名“高ー”中的“ー”（U+30FC）"_s, u"教师名“李明²”中的“²”（U+00B2）"_s, u"班别“①”中的“①”（U+2460）"_s})
         EXPECT_EQ(notices[0].count(named), 1) << notices[0].toStdString();
     EXPECT_FALSE(notices[0].contains(u"“张三”"_s)) << notices[0].toStdString();
 }
@@ -114,8 +119,8 @@ TEST_F(StateLoad, NamesOutsideTheirKindsListOpenAndAreNamed)
 // with its teacher, each once, and a phone of digits is not.
 TEST_F(StateLoad, PhonesThatAreNoPhoneAreNamedAtOpening)
 {
-    t.exec(u"INSERT INTO 教师表 (教师名, 手机号) VALUES ('张三', '13800000000'), ('李四', '0571-8888'),"
-           u" ('王五', '+8613900000000'), ('赵六', NULL), ('钱七', ' 周晓燕 ')"_s);
+    t.storeAsEarlier(u"INSERT INTO 教师表 (教师名, 手机号) VALUES ('张三', '13800000000'), ('李四', '0571-8888'),"
+                     u" ('王五', '+8613900000000'), ('赵六', NULL), ('钱七', ' 周晓燕 ')"_s);
     const QStringList notices = StateLoader::load(TableSource(t.db), state);
     EXPECT_EQ(state.TeacherCount, 5);
     ASSERT_EQ(notices.size(), 1);

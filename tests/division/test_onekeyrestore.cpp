@@ -131,7 +131,7 @@ TEST_F(OneKey, APeriodWithSomeOfItsTimesIsNamed)
 // phone will not come back, and the restore brings the teacher back without it.
 TEST_F(OneKey, APhoneThatIsNoPhoneIsNamedAndItsTeacherComesBack)
 {
-    t.exec(u"UPDATE 教师表 SET 手机号 = '0571-8888' WHERE rowid = (SELECT min(rowid) FROM 教师表)"_s);
+    t.storeAsEarlier(u"UPDATE 教师表 SET 手机号 = '0571-8888' WHERE rowid = (SELECT min(rowid) FROM 教师表)"_s);
     const QString teacher = t.column(u"SELECT 教师名 FROM 教师表 WHERE 手机号 = '0571-8888'"_s).value(0);
     ASSERT_FALSE(teacher.isEmpty());
     const QStringList notes = backUp();

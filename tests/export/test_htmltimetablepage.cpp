@@ -70,6 +70,8 @@ TEST(HtmlTimetablePage, AWellFormedPageCarriesTheTimetablesAndEscapesHostileName
     TextFixture f;
     f.state.ClassNames << kHostile;
     f.state.ClassCount = 3;
+    // A class no door takes, held by a plan written elsewhere: the plan's connection writes it back.
+    f.db.storeAsEarlier(u"INSERT INTO 任课表 (班级名) VALUES (?)"_s, {kHostile});
     f.classRow(kHostile, 2, {u"'); alert(1); ('"_s, u"数学"_s});
     f.read();
     const HtmlTimetablePage page(u" 实验<中学> "_s, u"12345"_s, f.school, *f.classes, *f.teachers);

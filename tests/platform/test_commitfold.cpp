@@ -281,7 +281,7 @@ TEST_F(CommitFold, ACommitThatFailsNamesItsCause)
              FaultVfs::arm(Fault::DiskFull, u"dbLumo.db-wal"_s);
              for (int i = 0; i < 400; ++i) {
                  Transaction tx(db.sql(), Transaction::Join::Batch);
-                 if (!execute(db.sql(), u"INSERT INTO 年级表 VALUES (?)"_s, {QString(QString(200, u'高') + QString::number(i))}))
+                 if (!execute(db.sql(), u"INSERT INTO 考位表 VALUES (?)"_s, {QString(QString(200, u'高') + QString::number(i))}))
                      break;
                  static_cast<void>(tx.commit());
              }
@@ -295,7 +295,7 @@ TEST_F(CommitFold, ACommitThatFailsNamesItsCause)
              static_cast<void>(execute(db.sql(), u"PRAGMA cache_size = 10"_s));
              FaultVfs::arm(Fault::DiskFull, u"dbLumo.db-wal"_s);
              for (int i = 0; i < 400; ++i)
-                 if (!execute(db.sql(), u"INSERT INTO 年级表 VALUES (?)"_s, {QString(QString(200, u'高') + QString::number(i))}))
+                 if (!execute(db.sql(), u"INSERT INTO 考位表 VALUES (?)"_s, {QString(QString(200, u'高') + QString::number(i))}))
                      break;
              return tx.commit();
          },
@@ -322,7 +322,7 @@ TEST_F(CommitFold, ACommitThatFailsNamesItsCause)
         EXPECT_FALSE(s.error().contains(u"no transaction is active"_s)) << s.error().toStdString();
         EXPECT_FALSE(detail.isEmpty()) << s.error().toStdString();
         // Nothing of the failed action stays, and the connection writes again.
-        EXPECT_TRUE(db.column(u"SELECT 年级名 FROM 年级表"_s).isEmpty());
+        EXPECT_TRUE(db.column(u"SELECT 年级名 FROM 年级表 UNION ALL SELECT 考场 FROM 考位表"_s).isEmpty());
         ASSERT_TRUE(addGrade(db, u"高二"_s).ok());
     }
 }

@@ -70,6 +70,8 @@ TEST_F(PlanStorageTest, SaveLeavesNoStaleEntryAndNeverTouchesAnotherClass)
 TEST_F(PlanStorageTest, ClearEmptiesOnlyTheClassAndBindsItsName)
 {
     const QString quoted = u"高一' OR '1'='1"_s;
+    // A class no door takes, held by a plan written elsewhere: the plan's connection writes it back.
+    f.t.storeAsEarlier(u"INSERT INTO 任课表 (班级名) VALUES (?)"_s, {quoted});
     int day = 1;
     for (const QString& cls : {u"高一1"_s, u"高一10"_s, quoted}) {
         place(cls, day++, 2, u"语文"_s, u"张三"_s);

@@ -2,9 +2,11 @@
 
 #include "testdata.h"
 #include "core/changenotifier.h"
+#include "core/plankinds.h"
 #include "platform/database.h"
 
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -38,6 +40,8 @@ class TestDb {
 public:
     TestDb()
     {
+        // Opened as the program opens its plan: every write held to its column's kind and keys.
+        PlanKinds::install();
         const Status s = db.open(folder() + QLatin1StringView(Database::FileName));
         EXPECT_TRUE(s.ok()) << s.error().toStdString();
     }
@@ -48,6 +52,29 @@ public:
     {
         const Status s = execute(db.connection(), statement, binds);
         ASSERT_TRUE(s.ok()) << statement.toStdString() << ": " << s.error().toStdString();
+    }
+
+    // Writes as an older build or another program did, past the checks of the program's own
+    // connection, then opens the plan again as the program would find it.
+    void storeAsEarlier(const QString& statement, const QVariantList& binds = {})
+    {
+        const QString path = db.path();
+        db.close();
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("earlier"));
+            raw.setDatabaseName(path);
+            ASSERT_TRUE(raw.open());
+            QSqlQuery q(raw);
+            ASSERT_TRUE(q.prepare(statement)) << statement.toStdString();
+            for (const QVariant& v : binds)
+                q.addBindValue(v);
+            ASSERT_TRUE(q.exec()) << statement.toStdString() << ": " << q.lastError().text().toStdString();
+            q = QSqlQuery();
+            raw.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("earlier"));
+        const Status s = db.open(path);
+        ASSERT_TRUE(s.ok()) << s.error().toStdString();
     }
 
     // Runs every statement of a script of tests/data (statements end with ";").

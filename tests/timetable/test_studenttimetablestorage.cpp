@@ -32,9 +32,10 @@ QStringList studentCells(const TestDb& t)
 TEST(StudentTimetableStorage, StudentRowsOfOneNameAreBoundNotSpliced)
 {
     TestDb t;
-    t.exec(kInsert, {u"001"_s, u"O'Neil"_s, u"高一1"_s, 1, u"语文"_s, u"x"_s});
-    t.exec(kInsert, {u"001"_s, u"O'Neil"_s, u"高一1"_s, 2, u"数学"_s, QVariant()});
-    t.exec(kInsert, {u"002"_s, u"李' OR '1'='1"_s, u"高一1"_s, 1, u"语文"_s, QVariant()});
+    // Names no door takes, stored elsewhere: the reading binds them all the same.
+    t.storeAsEarlier(kInsert, {u"001"_s, u"O'Neil"_s, u"高一1"_s, 1, u"语文"_s, u"x"_s});
+    t.storeAsEarlier(kInsert, {u"001"_s, u"O'Neil"_s, u"高一1"_s, 2, u"数学"_s, QVariant()});
+    t.storeAsEarlier(kInsert, {u"002"_s, u"李' OR '1'='1"_s, u"高一1"_s, 1, u"语文"_s, QVariant()});
     const StudentTimetableStorage storage(t.db);
     const Result<RowSet> one = storage.studentTable(u"O'Neil"_s);
     ASSERT_TRUE(one.ok()) << one.error().toStdString();

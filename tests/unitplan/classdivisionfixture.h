@@ -11,6 +11,7 @@
 struct ClassDivisionFixture {
     TestDb t;
     QVector<DataChange> heard;
+    int numbered = 0;
 
     ClassDivisionFixture()
     {
@@ -21,8 +22,9 @@ struct ClassDivisionFixture {
     void addStudent(const QString& name, const QString& choice, const QString& homeClass = {},
                     const QString& mark = {})
     {
+        // Each student a number of its own, as the replies door takes it.
         t.exec(QStringLiteral("INSERT INTO 选课回信 (学号, 姓名, 选课回信, 导师班, 标记) VALUES (?, ?, ?, ?, ?)"),
-               {QVariant(name + QStringLiteral("号")), name, choice.isNull() ? QVariant() : QVariant(choice),
+               {QVariant(QString::number(20260000 + ++numbered)), name, choice.isNull() ? QVariant() : QVariant(choice),
                 homeClass.isEmpty() ? QVariant() : QVariant(homeClass), mark.isEmpty() ? QVariant() : QVariant(mark)});
     }
     // `count` students named prefix1, prefix2, ... with the same choice.

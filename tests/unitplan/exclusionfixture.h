@@ -76,6 +76,20 @@ inline void store(const QSqlDatabase& db, const QVector<Unit>& units)
     }
 }
 
+// The same, as an older build or another program stored them: past the checks of the plan's
+// connection, which holds what it finds at opening as the plan's own.
+inline void storeAsEarlier(TestDb& t, const QVector<Unit>& units)
+{
+    QStringList names, marks;
+    for (int p = 1; p < PlanLayout::FieldCount; ++p) {
+        names << SqlIdentifier::quote(PlanLayout::field(p));
+        marks << u"?"_s;
+    }
+    for (const Unit& u : units)
+        t.storeAsEarlier(u"INSERT INTO 分层计划 ("_s + names.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u")"_s,
+                         u.values().mid(1));
+}
+
 // The class 高一2 of two units: A studies 生物 moving and stays, its academic-test 地理 is in
 // 高一5; B moves for 地理 to the administrative class 高一7 and takes the academic test of 生物
 // in 高一2.

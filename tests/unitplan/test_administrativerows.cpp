@@ -12,7 +12,8 @@ namespace {
 
 // Students of one class into 选课回信, each with its class in the fields of the subjects named
 // by their initials.
-void addClass(TestDb& t, const QString& homeClass, const QString& prefix, int count, const QString& subjects)
+void addClass(TestDb& t, const QString& homeClass, const QString& prefix, int count, const QString& subjects,
+              bool earlier = false)
 {
     static const QStringList fields{u"物理班"_s, u"化学班"_s, u"生物班"_s, u"历史班"_s,
                                     u"地理班"_s, u"政治班"_s, u"信息班"_s};
@@ -21,9 +22,12 @@ void addClass(TestDb& t, const QString& homeClass, const QString& prefix, int co
         QVariantList values{QString(prefix + QString::number(i)), homeClass};
         for (int k = 0; k < 7; ++k)
             values << (subjects.contains(initials.at(k)) ? QVariant(homeClass) : QVariant());
-        t.exec(u"INSERT INTO 选课回信 (姓名, 导师班, 物理班, 化学班, 生物班, 历史班, 地理班, 政治班, 信息班) "
-               u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-               values);
+        const QString insert = u"INSERT INTO 选课回信 (姓名, 导师班, 物理班, 化学班, 生物班, 历史班, 地理班, 政治班, 信息班) "
+                               u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
+        if (earlier)
+            t.storeAsEarlier(insert, values);
+        else
+            t.exec(insert, values);
     }
 }
 
@@ -187,11 +191,12 @@ TEST(AdministrativeRows, ClassTextsAndNamesThatBreakTheNameRulesAreRefusedNaming
     for (const Case& c : cases) {
         TestDb t;
         addClass(t, u"1"_s, u"乙"_s, 2, u"物化生"_s);
-        t.exec(u"INSERT INTO 选课回信 (姓名, 导师班, 物理班, 化学班, 生物班) VALUES (?, ?, ?, ?, ?)"_s,
-               {c.name, c.homeClass, c.homeClass, c.homeClass, c.homeClass});
+        // Values an older build stored, which the plan's connection refuses now.
+        t.storeAsEarlier(u"INSERT INTO 选课回信 (姓名, 导师班, 物理班, 化学班, 生物班) VALUES (?, ?, ?, ?, ?)"_s,
+                         {c.name, c.homeClass, c.homeClass, c.homeClass, c.homeClass});
         // A class sharing two subjects gets no row, so its texts are not judged.
-        addClass(t, u"9/9"_s, u"丙"_s, 1, u"物化生"_s);
-        addClass(t, u"9/9"_s, u"丁"_s, 1, u"物化地"_s);
+        addClass(t, u"9/9"_s, u"丙"_s, 1, u"物化生"_s, true);
+        addClass(t, u"9/9"_s, u"丁"_s, 1, u"物化地"_s, true);
         const Result<RowSet> replies = ReplyStorage(t.sql()).table();
         ASSERT_TRUE(replies.ok());
         const QString refused = AdministrativeRows::refusal(AdministrativeRows::members(*replies));

@@ -222,8 +222,8 @@ TEST(DivisionStart, BadRepliesAreAllListedAndNothingChanges)
     const QStringList lines = s.error().split(u'\n');
     EXPECT_EQ(lines.value(0), u"选课回信中有不合法数据：为空或者字串长度错误！建议先检查填写【选课回信】栏"_s);
     ASSERT_EQ(lines.size(), 5);
-    EXPECT_TRUE(lines[1].startsWith(u"第5行 丙号 丙："_s)) << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].startsWith(u"第8行 戊号 戊："_s)) << lines[2].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(u"第5行 20260005 丙："_s)) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(u"第8行 20260008 戊："_s)) << lines[2].toStdString();
     EXPECT_TRUE(lines[3].startsWith(u"第9行"_s));
     EXPECT_TRUE(lines[4].startsWith(u"第10行"_s));
     EXPECT_EQ(f.snapshot(), before);

@@ -230,7 +230,8 @@ class HandOverPlaces : public ::testing::TestWithParam<PlaceCase> {};
 TEST_P(HandOverPlaces, StopOrOnlyInform)
 {
     HandOverDb d;
-    store(d.t.sql(), {GetParam().unit});
+    // Places a grid of an older build took, which the plan's connection refuses now.
+    storeAsEarlier(d.t, {GetParam().unit});
     Answers answers;
     const Result<HandOver::Outcome> done = d.run(answers);
     ASSERT_TRUE(done.ok());

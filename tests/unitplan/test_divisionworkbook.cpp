@@ -2,6 +2,7 @@
 
 #include "choicetables/heard.h"
 #include "core/textrules.h"
+#include "platform/failuredetail.h"
 #include "platform/tables.h"
 #include "unitplan/forcedimport.h"
 
@@ -400,16 +401,17 @@ TEST(ForcedImport, AClassNumberHoldingQuotesIsStoredAsText)
     DivisionSheet d;
     d.students(u"甲"_s, 2, u"物化生"_s, u"9"_s).students(u"乙"_s, 1, u"物化地"_s, u"9"_s);
     d.students(u"丙"_s, 1, u"物化地"_s, u"3"_s);
-    // The sheet refuses a quote in a class number; what is written is still bound, never SQL.
+    // The sheet refuses a quote in a class number; what reaches the plan is still bound, never
+    // SQL, and the plan's connection refuses the class it would make, writing nothing.
     QVector<Student> students = readOk(d);
     for (Student& s : students)
         if (s.newClass == u"9"_s)
             s.newClass = hostile;
-    ASSERT_TRUE(ForcedImport::replace(t.db, nullptr, DivisionWorkbook::division(students, u"高二"_s, false), nullptr).ok());
-    EXPECT_EQ(t.column(u"SELECT 导师班 FROM 选课回信 ORDER BY rowid"_s),
-              (QStringList{u"高二"_s + hostile, u"高二"_s + hostile, u"高二"_s + hostile, u"高二3"_s}));
-    EXPECT_EQ(storedRows(t, u"SELECT 班别, 单元名称, 学生数 FROM 分层计划 ORDER BY 编号"_s),
-              (QStringList{hostile + u"|生走"_s + hostile + u"|2"_s, hostile + u"|地走"_s + hostile + u"|1"_s}));
+    const Status refused = ForcedImport::replace(t.db, nullptr, DivisionWorkbook::division(students, u"高二"_s, false), nullptr);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(FailureDetail::split(refused.error()).first.contains(u"“'”（U+0027）"_s)) << refused.error().toStdString();
+    EXPECT_TRUE(t.column(u"SELECT 导师班 FROM 选课回信"_s).isEmpty());
+    EXPECT_TRUE(storedRows(t, u"SELECT 班别 FROM 分层计划"_s).isEmpty());
 }
 
 TEST(ForcedImport, EveryStudentOfALongSheetIsStored)

@@ -93,7 +93,8 @@ class ExclusionRefused : public ExclusionWrite, public ::testing::WithParamInter
 
 TEST_P(ExclusionRefused, LeavesTheConditionsAndRosterAsTheyWere)
 {
-    store(t.sql(), GetParam().plan);
+    // Places a grid of an older build took, which the plan's connection refuses now.
+    storeAsEarlier(t, GetParam().plan);
     Answers answers(GetParam().answers);
     const Result<QString> done = run(answers);
     ASSERT_FALSE(done.ok());
@@ -263,7 +264,7 @@ TEST_F(ExclusionWrite, QuotesInNamesAreOnlyText)
 {
     // A unit and a student whose names hold a quote: matched as text, never as SQL. (A class
     // label holds no quote: the place check would refuse it as no class.)
-    t.exec(u"INSERT INTO 选课回信 (姓名) VALUES (?)"_s, {u"戊' OR '1'='1"_s});
+    t.storeAsEarlier(u"INSERT INTO 选课回信 (姓名) VALUES (?)"_s, {u"戊' OR '1'='1"_s});
     store(t.sql(), {
         Unit(u"高一"_s, u"9"_s, u"物走"_s, u"物走9'"_s, u"高一9"_s).students(u"/戊' OR '1'='1/"_s),
         Unit(u"高一"_s, u"9"_s, u"化走"_s, u"化走9'"_s, u"高一1"_s).students(u"/甲/"_s),

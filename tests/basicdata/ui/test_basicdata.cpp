@@ -311,8 +311,9 @@ TEST_F(BasicDataTest, AddingAListedTeacherOffersToStoreTheTypedPhone)
 
 TEST_F(BasicDataTest, TeacherSearchSortDuplicatesAndDeletion)
 {
-    t.exec(u"INSERT INTO 教师表 (教师名, 手机号) VALUES ('张伟', '138'), ('李娜', '139'), ('张伟', NULL), "
-           "('王芳', '138'), ('李娜', NULL)"_s);
+    // Teachers listed twice, as a plan written before the plan's connection refused it holds them.
+    t.storeAsEarlier(u"INSERT INTO 教师表 (教师名, 手机号) VALUES ('张伟', '138'), ('李娜', '139'), ('张伟', NULL), "
+                     "('王芳', '138'), ('李娜', NULL)"_s);
     TeacherModel& teachers = data.teachers();
     ASSERT_TRUE(teachers.reload().ok());
 

@@ -317,8 +317,9 @@ TEST_F(BasicDataWindowTest, HiddenClearEmptiesTheWeekAndTheGradePicker)
 
 TEST_F(BasicDataWindowTest, SearchAndDuplicateCheckSelectRows)
 {
-    t.exec(u"INSERT INTO 教师表 (教师名, 手机号) VALUES ('张伟', '138'), ('李娜', '139'), ('张伟', NULL), "
-           "('王芳', NULL)"_s);
+    // Teachers listed twice, as a plan written before the plan's connection refused it holds them.
+    t.storeAsEarlier(u"INSERT INTO 教师表 (教师名, 手机号) VALUES ('张伟', '138'), ('李娜', '139'), ('张伟', NULL), "
+                     "('王芳', NULL)"_s);
     auto w = open();
     auto* grid = child<QTableView>(*w, u"DataGrid1"_s);
     auto selected = [grid] {

@@ -33,7 +33,8 @@ protected:
     PlanTableToolsUiTest()
     {
         state.startUp(t.folder());
-        t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 选课回信, 导师班) VALUES "
+        // O'Neil, held by a plan an older build wrote, which the name rule refuses now.
+        t.storeAsEarlier(u"INSERT INTO 选课回信 (学号, 姓名, 选课回信, 导师班) VALUES "
                u"('1', '王芳', '/物理/化学/生物/', '3'), ('2', '李明', '/历史/地理/政治/', '1'), "
                u"('3', '王芳', '/物理/化学/生物/', '2'), ('4', 'O''Neil', '/物理/化学/地理/', '1')"_s);
     }

@@ -107,17 +107,23 @@ TEST_F(Backup, AValueTheReadingWouldSplitIsRefusedAndNothingIsWritten)
         {u"UPDATE 作息表 SET 上课分 = '0>' WHERE 节序 = '1'"_s, u"作息表中的“0>”"_s},
     };
     const QString file = path(u"旧备份.txt"_s);
+    // Each change is one an older build or another program made, past the checks of the plan's
+    // connection; every case starts from the plan as the fixture left it.
+    const QString plan = t.db.path();
+    const QString fixture = path(u"起点.db"_s);
+    t.db.close();
+    ASSERT_TRUE(QFile::copy(plan, fixture));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change.toStdString());
-        t.exec(u"SAVEPOINT one"_s);
+        t.db.close();
+        ASSERT_TRUE(QFile::remove(plan) && QFile::copy(fixture, plan));
+        ASSERT_TRUE(t.db.open(plan).ok());
         writeFile(file, {u"旧内容"_s});
-        t.exec(c.change);
+        t.storeAsEarlier(c.change);
         const Result<QStringList> saved = PlanBackup::save(t.db, file, u"2024/5/6"_s);
         ASSERT_FALSE(saved.ok());
         EXPECT_TRUE(saved.error().contains(c.message)) << saved.error().toStdString();
         EXPECT_EQ(bytes(file), TextFile::encodeGb18030(u"旧内容\r\n"_s));
-        t.exec(u"ROLLBACK TO one"_s);
-        t.exec(u"RELEASE one"_s);
     }
 }
 

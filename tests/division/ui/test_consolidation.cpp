@@ -34,10 +34,13 @@ protected:
         state.startUp(t.folder());
         StateLoader::load(PlanStateSource(t.db), state);
     }
-    void addRows(const QVector<Row>& rows)
+    // `earlier`: as a grid of an older build or another program stored them, past the checks of
+    // the plan's connection.
+    void addRows(const QVector<Row>& rows, bool earlier = false)
     {
         for (const Row& r : rows)
-            t.exec(u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数, 数学, 数学数) VALUES (?, ?, ?, ?, ?, ?)"_s, r);
+            (t.*(earlier ? &TestDb::storeAsEarlier : &TestDb::exec))(
+                u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数, 数学, 数学数) VALUES (?, ?, ?, ?, ?, ?)"_s, r);
     }
     QStringList column(const QString& sql) const { return t.column(sql); }
     QStringList assignments() const
@@ -115,7 +118,7 @@ TEST_F(CheckAndSave, RefusalsWriteNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         t.exec(u"DELETE FROM 设课表"_s);
-        addRows(c.rows);
+        addRows(c.rows, true);
         state.ClassCount = 77;
         const Result<QString> done = save();
         ASSERT_FALSE(done.ok());
@@ -179,7 +182,7 @@ TEST_F(CheckAndSave, NamesThatBreakTheLessonTextsOrOutgrowTheirColumnsAreRefused
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         t.exec(u"DELETE FROM 设课表"_s);
-        addRows(c.rows);
+        addRows(c.rows, true);
         dialogs.clear();
         const Result<QString> done = save();
         ASSERT_FALSE(done.ok());

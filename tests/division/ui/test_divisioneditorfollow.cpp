@@ -5,6 +5,7 @@
 #include "division/planwipe.h"
 #include "division/ui/divisioneditorwindow.h"
 #include "division/ui/planquestions.h"
+#include "platform/kindchecks.h"
 #include "platform/settings.h"
 
 #include "backupfixture.h"
@@ -182,7 +183,11 @@ TEST_F(DivisionEditorFollowing, AStaleGridWriteIsRefusedAndChangesNothing)
         QStringList refusals;
         DivisionTableModel stale(fresh.db, state, {}, nullptr, &fresh.notifier);
         QObject::connect(&stale, &DivisionTableModel::editRefused, [&](const QString& m) { refusals << m; });
-        fresh.exec(c.sql);
+        {
+            // Another writer: one statement exchanging two classes passes through a repeat.
+            const KindChecks::RepeatsDeferred exchanging(fresh.sql());
+            fresh.exec(c.sql);
+        }
         const Result<RowSet> before = selectRows(fresh.sql(), u"SELECT * FROM 设课表 ORDER BY rowid"_s);
         const Result<RowSet> assignments = selectRows(fresh.sql(), u"SELECT * FROM 任课表 ORDER BY rowid"_s);
         const int chinese = static_cast<int>(stale.fields().indexOf(u"语文"_s));
@@ -202,7 +207,11 @@ TEST_F(DivisionEditorFollowing, AStaleGridWriteIsRefusedAndChangesNothing)
 // the grid then shows the table as it stands.
 TEST_F(DivisionEditorFollowing, TheEditorShowsTheTableAfterAStaleWriteIsRefused)
 {
-    t.exec(u"UPDATE 设课表 SET 班别 = CASE trim(班别) WHEN '1' THEN '2' ELSE '1' END WHERE trim(年级) = '高一'"_s);
+    {
+        // Another writer: one statement exchanging two classes passes through a repeat.
+        const KindChecks::RepeatsDeferred exchanging(t.sql());
+        t.exec(u"UPDATE 设课表 SET 班别 = CASE trim(班别) WHEN '1' THEN '2' ELSE '1' END WHERE trim(年级) = '高一'"_s);
+    }
     const QString before = stored(u"高一2"_s, u"语文"_s);
     ASSERT_EQ(shownClasses().value(0), u"高一1"_s);
     type(0, u"语文"_s, u"赵一"_s, Qt::Key_Return);

@@ -161,7 +161,7 @@ TEST_F(QueryWindowTest, StudentTimetablesByBoundNameAndFirstPeriodBars)
     const QString insert = u"INSERT INTO 学生课表 (学号, 姓名, 导师班, 节序, 周一) VALUES (?, ?, ?, ?, ?)"_s;
     for (const auto& [number, name] : {std::pair{u"001"_s, u"O'Neil"_s}, std::pair{u"002"_s, u"李明"_s}})
         for (int p = 1; p <= 2; ++p)
-            f.t.exec(insert, {number, name, u"高一1"_s, p, u"语文"_s});
+            f.t.storeAsEarlier(insert, {number, name, u"高一1"_s, p, u"语文"_s});   // O'Neil: no door takes it
     window->showFrame(QueryWindow::Frame::Students);
     auto* grid = child<QTableView>(u"DataGrid2"_s);
     EXPECT_EQ(child<QLabel>(u"Label2"_s)->text(), u" 4 行"_s);

@@ -50,8 +50,9 @@ struct WindowFixture : WindowContext {
                u"('高一', '1', '物走', '高一3', '/丙/', NULL)"_s);
         const QHash<QString, QString> wednesdayFifth{
             {u"甲"_s, u"自习.高一1"_s}, {u"乙"_s, u"化走"_s}, {u"丙"_s, u"物走.高一3"_s}};
+        // Students numbered by their names, as an older build let a plan hold them.
         for (const QString& name : {u"甲"_s, u"乙"_s, u"丙"_s}) {
-            t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES (?, ?, '高一1')"_s, {name, name});
+            t.storeAsEarlier(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES (?, ?, '高一1')"_s, {name, name});
             for (int p = 1; p <= 5; ++p)
                 t.exec(u"INSERT INTO 学生课表 (学号, 姓名, 导师班, 节序, 周一, 周二, 周三) VALUES (?, ?, '高一1', ?, ?, '语文', ?)"_s,
                        {name, name, p, p == 5 ? QVariant() : QVariant(u"语文"_s),
@@ -407,8 +408,8 @@ TEST(RollCallWindow, AClassAddedToThePlanIsCalledWithoutReopening)
     WindowFixture f;
     for (const QString& name : {u"丁"_s, u"戊"_s})
         for (int p = 1; p <= 5; ++p)
-            f.t.exec(u"INSERT INTO 学生课表 (学号, 姓名, 导师班, 节序, 周一, 周二, 周三) VALUES (?, ?, '高一2', ?, '语文', '语文', '语文')"_s,
-                     {name, name, p});
+            f.t.storeAsEarlier(u"INSERT INTO 学生课表 (学号, 姓名, 导师班, 节序, 周一, 周二, 周三) VALUES (?, ?, '高一2', ?, '语文', '语文', '语文')"_s,
+                               {name, name, p});   // numbered by their names, as the fixture's students
     f.open();
     ASSERT_EQ(f.window->classes(), QStringList{u"高一1"_s});
     const int unitPlanWriter = 0;
@@ -521,7 +522,7 @@ TEST(StudentWeekOutputs, EveryOutputRefusesAWeekChangedAfterTheExportUntilTheNex
         f.dialogs.clear();
 
         for (const QString& sql : c.sql)
-            f.t.exec(sql);
+            f.t.storeAsEarlier(sql);   // another writer, past the plan's checks (学号 丁 as the fixture's)
         QStringList inFile = c.lines;
         inFile.replaceInStrings(u"学生课表为"_s, u"文件中为"_s).replaceInStrings(u"学生课表却"_s, u"文件中却"_s);
         const auto expectListed = [&](const char* output, const QStringList& lines) {

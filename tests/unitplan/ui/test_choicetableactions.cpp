@@ -33,9 +33,11 @@ struct ChoiceWindow : WindowContext {
         const QStringList numbers{u"105"_s, u"102"_s, u"104"_s, u"101"_s, u"103"_s};
         const QStringList choices{u"/物理/化学/生物/"_s, u"/历史/地理/政治/"_s, u"/物理/地理/政治/"_s,
                                   u"/物理/化学/生物/"_s, u"/化学/生物/历史/"_s};
+        // As an older build stored the replies: a name with “/”, and past five names a number
+        // listed again, which the plan's connection refuses now.
         for (int i = 0; i < names.size(); ++i)
-            t.exec(u"INSERT INTO 选课回信 (学号, 班级, 姓名, 选课回信) VALUES (?, '高一1', ?, ?)"_s,
-                   {numbers.value(i % 5), names[i], choices.value(i % 5)});
+            t.storeAsEarlier(u"INSERT INTO 选课回信 (学号, 班级, 姓名, 选课回信) VALUES (?, '高一1', ?, ?)"_s,
+                             {numbers.value(i % 5), names[i], choices.value(i % 5)});
         window = std::make_unique<UnitPlanWindow>(ctx);
         dialogs.clear();
     }

@@ -110,11 +110,16 @@ protected:
             + f.t.column(u"SELECT COUNT(*) FROM 走班过程"_s);
     }
     // Students of one class into 选课回信 as the import leaves them.
-    void addClass(const QString& homeClass, const QString& prefix, int count)
+    void addClass(const QString& homeClass, const QString& prefix, int count, bool earlier = false)
     {
-        for (int i = 1; i <= count; ++i)
-            f.t.exec(u"INSERT INTO 选课回信 (姓名, 导师班, 物理班, 化学班, 生物班) VALUES (?, ?, ?, ?, ?)"_s,
-                     {QString(prefix + QString::number(i)), homeClass, homeClass, homeClass, homeClass});
+        const QString insert = u"INSERT INTO 选课回信 (姓名, 导师班, 物理班, 化学班, 生物班) VALUES (?, ?, ?, ?, ?)"_s;
+        for (int i = 1; i <= count; ++i) {
+            const QVariantList values{QString(prefix + QString::number(i)), homeClass, homeClass, homeClass, homeClass};
+            if (earlier)
+                f.t.storeAsEarlier(insert, values);
+            else
+                f.t.exec(insert, values);
+        }
     }
 
     UnitPlanFixture f;
@@ -368,7 +373,7 @@ TEST_F(DivisionImportActionsTest, AdministrativeRowsNeedAChoiceTableAndAGoodHead
 TEST_F(DivisionImportActionsTest, AdministrativeRowsRefuseAClassTextThatIsNoClassLabel)
 {
     addClass(u"12"_s, u"甲"_s, 3);
-    addClass(u"1+2"_s, u"乙"_s, 2);
+    addClass(u"1+2"_s, u"乙"_s, 2, true);   // as an older build stored it
     const QString path = write(DivisionSheet());
     auto w = open();
     answerAdministrativeRowsUpToTheLayout(path);

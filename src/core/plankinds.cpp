@@ -1,0 +1,179 @@
+#include "core/plankinds.h"
+
+#include "core/namerules.h"
+#include "core/textrules.h"
+#include "platform/tables.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using K = ColumnKind;
+
+// The value's refusal by its kind alone, worded with `field` where the rule takes a field.
+QString kindRefusal(ColumnKind kind, const QString& field, const QString& value)
+{
+    using NameRules::Kind;
+    switch (kind) {
+    case K::Free:
+        return {};
+    case K::Grade:
+        return NameRules::storedGradeRefusal(value);
+    case K::ClassLabel:
+        return NameRules::characterRefusal(Kind::ClassLabel, value);
+    case K::Teacher:
+        return NameRules::characterRefusal(Kind::Teacher, value);
+    case K::Course:
+        return NameRules::characterRefusal(Kind::Course, value);
+    case K::ClassName:
+    case K::Place:
+        return TextRules::classRefusal(field, NameRules::trimmed(value));
+    case K::Person: {
+        const QString name = NameRules::trimmed(value);
+        if (QString refused = TextRules::refusal(field, name); !refused.isEmpty())
+            return refused;
+        if (QString refused = NameRules::lookalikeRefusal(field, name); !refused.isEmpty())
+            return refused;
+        return NameRules::outsideRefusal(NameRules::Field::Person, field, name);
+    }
+    case K::Number:
+        return TextRules::numberRefusal(NameRules::trimmed(value));
+    case K::Phone:
+        if (QString refused = TextRules::refusal(field, value); !refused.isEmpty())
+            return refused;
+        return NameRules::phoneRefusal(field, NameRules::trimmed(value));
+    }
+    return {};
+}
+
+// The name of each kind's field in the notice, where one value may stand in several columns.
+QString kindField(ColumnKind kind)
+{
+    switch (kind) {
+    case K::Grade: return u"年级名"_s;
+    case K::ClassLabel: return u"班别"_s;
+    case K::ClassName: return u"班级"_s;
+    case K::Teacher: return u"教师名"_s;
+    case K::Person: return u"姓名"_s;
+    case K::Number: return u"学号"_s;
+    case K::Phone: return u"手机号"_s;
+    case K::Course: return u"课程名"_s;
+    case K::Place: return u"上课地点"_s;
+    case K::Free: break;
+    }
+    return {};
+}
+
+const QString kRenameGrade = u"（在“年级 教师 作息”窗口的年级名列表中选定该年级后点“改 名”，其班级随之改名。）"_s;
+
+// A value the plan holds outside its kind, as the notice names it: a grade the doors refuse
+// though an older build stored it is named with the way to rename it.
+QString heldRefusal(ColumnKind kind, const QString& value)
+{
+    if (kind == K::Grade && PlanKinds::refusal(kind, kindField(kind), value).isEmpty()) {
+        const QString refused = NameRules::trimmedRefusal(NameRules::Kind::Grade, value);
+        return refused.isEmpty() ? QString() : refused + kRenameGrade;
+    }
+    return PlanKinds::refusal(kind, kindField(kind), value);
+}
+
+QString times(int count)
+{
+    return count == 2 ? u"两次"_s : QString::number(count) + u" 次"_s;
+}
+
+// The teachers 设课表 gives a class that 教师表 does not list, in the order first found.
+QStringList unlistedTeachers(const KindChecks::Held& held)
+{
+    QSet<QString> listed;
+    bool teachersRead = false;
+    for (const KindChecks::HeldColumn& c : held.columns)
+        if (c.table == Tables::Teachers && c.kind == K::Teacher) {
+            teachersRead = true;
+            for (const QString& v : c.values)
+                listed.insert(NameRules::trimmed(v));
+        }
+    QStringList out;
+    if (!teachersRead)
+        return out;
+    for (const KindChecks::HeldColumn& c : held.columns)
+        if (c.table == Tables::Division && c.kind == K::Teacher)
+            for (const QString& v : c.values)
+                if (const QString t = NameRules::trimmed(v); !t.isEmpty() && !listed.contains(t) && !out.contains(t))
+                    out << t;
+    return out;
+}
+
+} // namespace
+
+namespace PlanKinds {
+
+QString refusal(ColumnKind kind, const QString& field, const QString& value)
+{
+    if (value.isEmpty() || kind == K::Free)
+        return {};
+    if (ColumnKinds::isName(kind) && TextRules::isTotal(value))
+        return field + u"“"_s + NameRules::shown(NameRules::trimmed(value), 20) + u"”是合计的字样，不是"_s + kindField(kind)
+            + u"：存入后它会被当作一个"_s + kindField(kind) + u"。请改正。"_s;
+    QString refused = kindRefusal(kind, field, value);
+    // The rules of names word their refusals by the kind; the clerk is told the field too.
+    if (!refused.isEmpty() && !refused.startsWith(field))
+        refused = field + u"："_s + refused;
+    return refused;
+}
+
+QString inRow(int row, const QString& failure)
+{
+    const QString refused = KindChecks::refusalIn(failure);
+    if (refused.isEmpty())
+        return failure;
+    return u"第 "_s + QString::number(row) + u" 行："_s + refused + u"这一格未保存。"_s;
+}
+
+void install()
+{
+    KindChecks::setRules({&PlanKinds::refusal, [](const QString& text) { return NameRules::shown(text, 20); }});
+}
+
+QString notice(const KindChecks::Held& held)
+{
+    QStringList lines;
+    QHash<QString, int> lineOf;   // kind + value: the line naming it
+    QHash<int, QStringList> tablesOf;
+    for (const KindChecks::HeldColumn& c : held.columns) {
+        // Their own notice names them with what a restore and the exported list do with them.
+        if (c.table == Tables::Teachers && c.kind == K::Phone)
+            continue;
+        for (const QString& value : c.values) {
+            const QString key = QString::number(int(c.kind)) + u'\x1f' + value;
+            auto it = lineOf.find(key);
+            if (it == lineOf.end()) {
+                const QString refused = heldRefusal(c.kind, value);
+                it = lineOf.insert(key, refused.isEmpty() ? -1 : int(lines.size()));
+                if (!refused.isEmpty())
+                    lines << refused;
+            }
+            if (*it >= 0 && !tablesOf[*it].contains(c.table))
+                tablesOf[*it] << c.table;
+        }
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        lines[i] += u"（在"_s + tablesOf.value(int(i)).join(u"、"_s) + u"中）"_s;
+    for (const KindChecks::HeldRepeat& r : held.repeats)
+        lines << r.table + u"中"_s + r.what + u"“"_s + NameRules::shown(r.value, 20) + u"”列出了"_s + times(r.count)
+                     + u"，同一个"_s + r.what + u"只能列出一次。"_s;
+    for (const QString& teacher : unlistedTeachers(held))
+        lines << u"教师“"_s + NameRules::shown(teacher) + u"”在分工表（设课表）中任课，教师表中却没有这位教师。"_s;
+    if (lines.isEmpty())
+        return {};
+    return u"本计划中存有不合规定的值（多半是以前的版本存入的，或从别处复制来的）：\n"_s + lines.join(u'\n')
+        + u"\n它们照常保留，原样保存也不受影响；改动时须改成合乎规定的值。请在相应的窗口中改正"
+          u"（教师表中没有的教师，在开班设课中检查并保存分工表即可补上）。计划照常打开。"_s;
+}
+
+} // namespace PlanKinds
