@@ -479,7 +479,7 @@ Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& b
         statements().forgetConnection(db.connectionName());
         ConnectionNotes& n = notes()[db.connectionName()];
         ++n.undone;
-        // The checks' triggers name the table's columns: made again for the shape it has after.
+        // The checks read the table's shape again at its next write, its columns as they are then.
         KindChecks::shapeChanging(db, sql);
         QSqlQuery q(db);
         const bool ran = q.exec(sql);

@@ -53,12 +53,13 @@ void shapeChanged(const QSqlDatabase& db);
 // reads it and says whether the statement may be prepared again; when that failed, `failure`
 // says why.
 bool provide(const QSqlDatabase& db, QString* failure = nullptr);
-// Around the preparing of a statement of the program's own (Run): the columns an UPDATE sets, as
-// the authorizer names them, are kept for it.
+// Around the preparing of a statement of the program's own (Run): the table it writes and the
+// columns an UPDATE sets, as the authorizer names them, are kept for it.
 void preparing(sqlite3* handle);
 void prepared(sqlite3* handle, sqlite3_stmt* statement);
 // Before a prepared statement steps: the counts of keys read again after a rollback, when it writes.
-// The values it binds to the kinded columns an UPDATE sets are asked here, before it writes.
+// The texts it binds to the kinded columns an INSERT names or an UPDATE sets, in their simplest
+// forms, are asked here, before it writes.
 Status beforeStep(const QSqlDatabase& db, sqlite3_stmt* statement, const QVariantList& binds);
 // After it stepped: the refusal of a row it wrote, wrapped as refusalIn() finds it; empty when none.
 QString takeRefusal(sqlite3* handle);
