@@ -253,6 +253,36 @@ TEST(OpeningUnchanged, AJournalOfTheSamePlanOpensWholeAndWorkItHoldsIsFoldedAfte
     EXPECT_EQ(teacherCount(leftover), 35);
 }
 
+// A plan refused after it was read whole (here, a newer program's): its file, a journal and an
+// index left beside it by a program that ended without closing keep every byte, and where none
+// lay beside it none is left.
+TEST(OpeningUnchanged, ARefusedPlanKeepsItsJournalAndIndexOrGetsNone)
+{
+    QTemporaryDir dir;
+    const QString live = planIn(dir, u"live"_s);
+    const QString alone = planIn(dir, u"alone"_s);
+    const QString leftover = planIn(dir, u"leftover"_s);
+    {
+        Database db;
+        ASSERT_TRUE(db.open(live).ok());
+        addTeachers(db, 0, 5);
+        ASSERT_TRUE(execute(db.connection(), u"PRAGMA user_version = 999"_s).ok());
+        for (const QString& end : {QString(), u"-wal"_s, u"-shm"_s})
+            ASSERT_TRUE(QFile::copy(live + end, leftover + end));
+    }
+    ASSERT_TRUE(QFile::copy(live, alone));
+    for (const QString& path : {alone, leftover}) {
+        SCOPED_TRACE(path.toStdString());
+        const PlanFiles before = filesOf(path);
+        ASSERT_EQ(before.index.has_value(), path == leftover);
+        Database db;
+        const Status s = db.open(path);
+        ASSERT_FALSE(s.ok());
+        EXPECT_EQ(s.error(), u"该数据库由更新版本的程序建立，本程序不能打开它。"_s);
+        EXPECT_EQ(filesOf(path), before);
+    }
+}
+
 // A plan the system opens for reading only although writing was asked for (a share or an access
 // list refusing what the file's mode allows): refused at opening, naming it, nothing made beside.
 TEST(OpeningUnchanged, AFileOpenedOnlyForReadingIsRefusedAtOpening)
