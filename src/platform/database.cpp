@@ -69,16 +69,22 @@ Status Database::openWith(const QString& path, bool readOnly)
     // Nothing of the file, its journal or the journal's index changes before the plan is
     // accepted: it is looked at on connections that cannot change them (PlanInspection).
     Catalogue known;
-    PlanInspection inspection(path, readOnly ? PlanInspection::Use::Reading : PlanInspection::Use::Writing);
-    if (Status inspected = inspect(path, inspection, known, !readOnly); !inspected)
-        return inspected;
+    bool newer = false;
+    PlanInspection inspection(path, readOnly ? PlanInspection::Use::Reading : PlanInspection::Use::Writing,
+                              catalogueReader(path, known, newer, !readOnly));
+    // A newer program's file is refused in its own words: it is whole and nothing needs doing.
+    const auto refused = [&](const Status& s) {
+        return Status::failure(newer ? s.error() : OpenChecks::refusal(path, s.error()));
+    };
+    if (Status inspected = inspection.run(); !inspected)
+        return refused(inspected);
     if (readOnly)
         return openForReading(path, inspection);
     // A plan that opens but cannot be saved would lose every edit made in it, so it is not opened.
-    if (Status writable = openForWriting(path); !writable) {
+    if (Status writable = openForWriting(path, inspection); !writable) {
         // Nothing was folded: a copy taken for a fold is not wanted.
         inspection.dropCopy();
-        return writable;
+        return refused(writable);
     }
     m_connection = QSqlDatabase::database(m_connectionName, false);
     m_path = path;

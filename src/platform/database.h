@@ -82,12 +82,15 @@ private:
     // True when the file holds tables and not one of them is this program's: another program's file.
     static bool isForeign(const Catalogue& known);
     Status openWith(const QString& path, bool readOnly);
-    // The steps of an open (databaseopen.cpp): the plan looked at and its catalogue read without
-    // changing a byte; the connection for reading; the connection for writing, refused when it
-    // cannot write; a journal that held work the file lacked folded in once accepted.
-    static Status inspect(const QString& path, PlanInspection& inspection, Catalogue& known, bool forWriting);
+    // The steps of an open (databaseopen.cpp): what the inspection reads of the plan as it would
+    // open (its catalogue into `known`; another program's file, or with `forWriting` a newer
+    // one's, refused); the connection for reading; the connection for writing, refused when it
+    // cannot write (the reason without the file's name); a journal that held work the file
+    // lacked folded in once accepted.
+    static std::function<QString(const QSqlDatabase&)> catalogueReader(const QString& path, Catalogue& known,
+                                                                       bool& newer, bool forWriting);
     Status openForReading(const QString& path, PlanInspection& inspection);
-    Status openForWriting(const QString& path);
+    Status openForWriting(const QString& path, const PlanInspection& inspection);
     void foldKeptJournal(const QString& path, const QString& keptCopy);
     Status upgrade(const Catalogue& known);
     // Creates missing tables and adds missing columns of the schema.

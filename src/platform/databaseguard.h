@@ -34,6 +34,9 @@ public:
     // write-ahead journal copies pages into the file). Nothing is created. False, holding
     // nothing, when a writer holds one of them now.
     bool holdReading(const QString& path);
+    // Whether another connection, in this process or another, holds the file's shared memory
+    // ("-shm") open now: each holds a read lock on its "in use" byte while it is open.
+    static bool heldOpen(const QString& path);
     // Unlocks first, then closes: SQLite's own close needs the exclusive lock to fold the journal
     // back into the file.
     void release();

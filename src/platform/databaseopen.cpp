@@ -21,10 +21,10 @@
 
 using namespace Qt::StringLiterals;
 
-Status Database::inspect(const QString& path, PlanInspection& inspection, Catalogue& known, bool forWriting)
+std::function<QString(const QSqlDatabase&)> Database::catalogueReader(const QString& path, Catalogue& known,
+                                                                       bool& newer, bool forWriting)
 {
-    bool newer = false;
-    const Status inspected = inspection.run([&](const QSqlDatabase& db) {
+    return [path, &known, &newer, forWriting](const QSqlDatabase& db) {
         // A catalogue that cannot be read is no reason of its own to refuse: the upgrade then
         // reads what it needs itself.
         const Result<Catalogue> read = readCatalogue(db);
@@ -36,11 +36,7 @@ Status Database::inspect(const QString& path, PlanInspection& inspection, Catalo
         // Read only, a newer program's file is read as it is: only its schema is newer.
         newer = forWriting && known.version > static_cast<int>(Schema::upgradeSteps().size());
         return newer ? OpenChecks::newerVersionText() : QString();
-    });
-    if (inspected)
-        return {};
-    // A newer program's file is refused in its own words: it is whole and nothing needs doing.
-    return Status::failure(newer ? inspected.error() : OpenChecks::refusal(path, inspected.error()));
+    };
 }
 
 Status Database::openForReading(const QString& path, PlanInspection& inspection)
@@ -66,27 +62,30 @@ Status Database::openForReading(const QString& path, PlanInspection& inspection)
 
 // The connection for writing, taken only once it is known to write: SQLite opens a file the
 // system refuses for writing read-only without a word, and a lock or a journal the disk refuses
-// shows only at the first write. Until the plan is accepted its close folds no journal into the
-// file; a journal or index this open made beside the file is removed again on a refusal.
-Status Database::openForWriting(const QString& path)
+// shows only at the first write. Where the inspection left the plan to be read whole here, it is
+// read here, before the plan is accepted. Until then the connection's close folds no journal into
+// the file; a journal or index this open made beside the file is removed again on a refusal.
+Status Database::openForWriting(const QString& path, const PlanInspection& inspection)
 {
     const bool journalBefore = QFileInfo::exists(path + u"-wal"_s);
     const bool indexBefore = QFileInfo::exists(path + u"-shm"_s);
-    const bool keepBeside = journalBefore || indexBefore;
+    // Kept byte for byte on a refusal: what lay beside the file, and, where the plan is read
+    // whole on this connection before it is accepted, the file itself, which a fold would write.
+    const bool keepBeside = journalBefore || indexBefore || inspection.checksOnOpening();
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connectionName);
     db.setDatabaseName(path);
-    const auto refuse = [&](const QString& detail) {
+    const auto refuse = [&](const QString& reason) {
         ConnectionState::forgetStatements(m_connectionName);
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
-        // Without either file before, SQLite's own close removed what it made (a journal with
-        // nothing in it and its index); kept, the one that was not there goes.
+        // Without either file before, and nothing read here, SQLite's own close removed what it
+        // made (a journal with nothing in it and its index); kept, the one that was not there goes.
         if (keepBeside && !indexBefore)
             QFile::remove(path + u"-shm"_s);
         if (keepBeside && !journalBefore && QFileInfo(path + u"-wal"_s).size() == 0)
             QFile::remove(path + u"-wal"_s);
-        return Status::failure(OpenChecks::refusal(path, detail));
+        return Status::failure(reason);
     };
     if (!db.open())
         return refuse(FailureDetail::attach(QString(), db.lastError().text()));
@@ -100,6 +99,9 @@ Status Database::openForWriting(const QString& path)
     // page of every placement, while memory holds a whole school's plan with ease. Set before
     // the first statement: set later, it drops the schema SQLite has read.
     QSqlQuery(db).exec(u"PRAGMA temp_store = MEMORY"_s);
+    if (inspection.checksOnOpening())
+        if (const Status whole = inspection.checkOpened(db); !whole)
+            return refuse(whole.error());
     if (const QString refusal = OpenChecks::writeRefusal(db, path); !refusal.isEmpty())
         return refuse(refusal);
     // Accepted: the last close folds the journal and removes it, as SQLite does.

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -95,9 +96,10 @@ struct PlanInspection::Look {
     QString words;   // the system's words of a failed read, or the refusal
 };
 
-PlanInspection::PlanInspection(QString path, Use use)
+PlanInspection::PlanInspection(QString path, Use use, Reader read)
     : m_path(std::move(path))
     , m_use(use)
+    , m_read(std::move(read))
 {
 }
 
@@ -109,7 +111,7 @@ QString PlanInspection::readOnlyName(const QString& file, bool immutable)
         + (immutable ? u"?mode=ro&immutable=1"_s : u"?mode=ro"_s);
 }
 
-Status PlanInspection::run(const Reader& read)
+Status PlanInspection::run()
 {
     const QString problem =
         m_use == Use::Writing ? OpenChecks::writeProblem(m_path) : OpenChecks::readProblem(m_path);
@@ -141,18 +143,36 @@ Status PlanInspection::run(const Reader& read)
     if (!more)
         return Status::failure(OpenChecks::unreadText(m_path, more.error()));
     if (*more)
-        return lookThroughJournal(read);
-    const Look alone = look(m_path, true, read);
-    switch (alone.kind) {
-    case Look::Whole: return {};
-    case Look::Damaged: return Status::failure(OpenChecks::damagedText(m_path, false));
-    case Look::Unread: return Status::failure(OpenChecks::unreadText(m_path, alone.words));
-    case Look::Refused: break;
+        return lookThroughJournal();
+    // An index nobody holds open (left by a program that ended without closing) would be rebuilt
+    // by the connection for writing, and a rollback journal left by a cut-off write played back
+    // into the file at its first read: the file is read immutable instead, and both kept.
+    const bool index = QFileInfo::exists(m_path + u"-shm"_s);
+    if (m_use == Use::Writing && !QFileInfo::exists(m_path + u"-journal"_s)
+        && (!index || DatabaseGuard::heldOpen(m_path))) {
+        m_onOpening = true;
+        return {};
     }
-    return Status::failure(alone.words);
+    return refusalOf(look(m_path, true, true));
 }
 
-Status PlanInspection::lookThroughJournal(const Reader& read)
+Status PlanInspection::checkOpened(const QSqlDatabase& db) const
+{
+    return refusalOf(lookAt(db, true));
+}
+
+Status PlanInspection::refusalOf(const Look& found) const
+{
+    switch (found.kind) {
+    case Look::Whole: return {};
+    case Look::Damaged: return Status::failure(OpenChecks::damagedText(m_path, false));
+    case Look::Unread: return Status::failure(OpenChecks::unreadText(m_path, found.words));
+    case Look::Refused: break;
+    }
+    return Status::failure(found.words);
+}
+
+Status PlanInspection::lookThroughJournal()
 {
     QString unread;
     const Result<QString> folder = copyAside(unread);
@@ -161,7 +181,7 @@ Status PlanInspection::lookThroughJournal(const Reader& read)
     if (!folder)
         return Status::failure(OpenChecks::copyFailedText(m_path, folder.error()));
     const QString copied = QDir(*folder).filePath(QFileInfo(m_path).fileName());
-    const Look through = look(copied, false, read);
+    const Look through = look(copied, false, true);
     // The index SQLite made for reading the copy: the copy is the file and its journal alone.
     QFile::remove(copied + u"-shm"_s);
     if (through.kind == Look::Whole) {
@@ -170,22 +190,18 @@ Status PlanInspection::lookThroughJournal(const Reader& read)
         return {};
     }
     dropCopy();
-    if (through.kind == Look::Refused)
-        return Status::failure(through.words);
-    if (through.kind == Look::Unread)
-        return Status::failure(OpenChecks::unreadText(m_path, through.words));
+    if (through.kind != Look::Damaged)
+        return refusalOf(through);
     // Not whole through the journal: the file alone says whose fault it is.
-    const Look alone = look(m_path, true, {});
-    switch (alone.kind) {
-    case Look::Whole: return Status::failure(OpenChecks::foreignJournalText(m_path));
-    case Look::Unread: return Status::failure(OpenChecks::unreadText(m_path, alone.words));
-    case Look::Refused: return Status::failure(alone.words);
-    case Look::Damaged: break;
-    }
+    const Look alone = look(m_path, true, false);
+    if (alone.kind == Look::Whole)
+        return Status::failure(OpenChecks::foreignJournalText(m_path));
+    if (alone.kind != Look::Damaged)
+        return refusalOf(alone);
     return Status::failure(OpenChecks::damagedText(m_path, true));
 }
 
-PlanInspection::Look PlanInspection::look(const QString& file, bool inPlace, const Reader& read) const
+PlanInspection::Look PlanInspection::look(const QString& file, bool inPlace, bool withReader) const
 {
     // In place the file is read immutable (no journal read, nothing made beside it, no lock of
     // SQLite's own), holding the locks a reader of the file alone holds; a copy is private.
@@ -200,17 +216,10 @@ PlanInspection::Look PlanInspection::look(const QString& file, bool inPlace, con
         if (!db.open()) {
             found = {Look::Refused, OpenChecks::errorText(db, m_path, db.lastError())};
         } else {
-            const OpenChecks::Wholeness checked = OpenChecks::wholeness(db, m_path);
-            switch (checked.kind) {
-            case OpenChecks::Wholeness::Whole:
-                if (read)
-                    if (QString refusal = read(db); !refusal.isEmpty())
-                        found = {Look::Refused, refusal};
-                break;
-            case OpenChecks::Wholeness::Damaged: found = {Look::Damaged, {}}; break;
-            case OpenChecks::Wholeness::Unread: found = {Look::Unread, checked.words}; break;
-            case OpenChecks::Wholeness::Failed: found = {Look::Refused, checked.words}; break;
-            }
+            // The pages are read once: a small cache spares allocating, and giving back, a
+            // large one for a connection that closes at once.
+            QSqlQuery(db).exec(u"PRAGMA cache_size = 64"_s);
+            found = lookAt(db, withReader);
         }
         // The reader's kept statements go first: a connection does not close while they stand.
         ConnectionState::forgetStatements(kConnection);
@@ -218,6 +227,21 @@ PlanInspection::Look PlanInspection::look(const QString& file, bool inPlace, con
     }
     QSqlDatabase::removeDatabase(kConnection);
     return found;
+}
+
+PlanInspection::Look PlanInspection::lookAt(const QSqlDatabase& db, bool withReader) const
+{
+    const OpenChecks::Wholeness checked = OpenChecks::wholeness(db, m_path);
+    switch (checked.kind) {
+    case OpenChecks::Wholeness::Whole: break;
+    case OpenChecks::Wholeness::Damaged: return {Look::Damaged, {}};
+    case OpenChecks::Wholeness::Unread: return {Look::Unread, checked.words};
+    case OpenChecks::Wholeness::Failed: return {Look::Refused, checked.words};
+    }
+    if (withReader && m_read)
+        if (QString refusal = m_read(db); !refusal.isEmpty())
+            return {Look::Refused, refusal};
+    return {};
 }
 
 // The file and its journal, copied together: for the plan opened for writing into a folder

@@ -31,18 +31,25 @@ class QTemporaryDir;
 class PlanInspection {
 public:
     enum class Use { Writing, Reading };
-    PlanInspection(QString path, Use use);
+    // A refusal of the plan as it would open, found by whoever opens it (another program's
+    // tables, a newer version); empty when there is none. Run on a connection reading the plan
+    // as it would open.
+    using Reader = std::function<QString(const QSqlDatabase&)>;
+    PlanInspection(QString path, Use use, Reader read);
     ~PlanInspection();
     PlanInspection(const PlanInspection&) = delete;
     PlanInspection& operator=(const PlanInspection&) = delete;
 
-    // A refusal of the plan as it would open, found by whoever opens it (another program's
-    // tables, a newer version); empty when there is none.
-    using Reader = std::function<QString(const QSqlDatabase&)>;
-    // Looks at the file; `read` runs on a connection reading the plan as it would open. The
-    // failure is the refusal, in OpenChecks' words, and then the file, its journal and its
-    // index are as they were, and nothing is left beside them.
-    Status run(const Reader& read);
+    // Looks at the file. The failure is the refusal, in OpenChecks' words, and then the file,
+    // its journal and its index are as they were, and nothing is left beside them.
+    Status run();
+    // Where nothing beside the file is to be kept byte for byte (no journal index, or one another
+    // connection holds open, and a journal holding nothing the file lacks), the plan is read
+    // whole on the connection for writing itself, once it is open and before it is accepted
+    // (checkOpened): reading changes neither file, its close folds nothing, and the one reading
+    // of the schema serves both.
+    bool checksOnOpening() const { return m_onOpening; }
+    Status checkOpened(const QSqlDatabase& db) const;
 
     // No file at the path (nor a journal): a new plan is made there.
     bool isNew() const { return m_new; }
@@ -62,13 +69,17 @@ public:
 
 private:
     struct Look;
-    Look look(const QString& file, bool inPlace, const Reader& read) const;
-    Status lookThroughJournal(const Reader& read);
+    Look look(const QString& file, bool inPlace, bool withReader) const;
+    Look lookAt(const QSqlDatabase& db, bool withReader) const;
+    Status refusalOf(const Look& found) const;
+    Status lookThroughJournal();
     Result<QString> copyAside(QString& unread);
 
     QString m_path;
     Use m_use;
+    Reader m_read;
     bool m_new = false;
+    bool m_onOpening = false;
     QString m_keptCopy;
     std::unique_ptr<QTemporaryDir> m_copy;
     QString m_readFrom;   // the private copy read through its journal; empty: the file itself
