@@ -3,10 +3,10 @@
 
 #include "choicetables/replystorage.h"
 #include "choicetables/unitplanstorage.h"
-#include "export/storedtimetables.h"
 #include "core/helpers.h"
-#include "platform/workbook.h"
 #include "core/periodnumber.h"
+#include "export/storedtimetables.h"
+#include "platform/workbook.h"
 #include "timetable/studenttimetablestorage.h"
 
 #include <QHash>

@@ -5,12 +5,9 @@
 #include "platform/result.h"
 #include "unitplan/planchecks.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
-
-#include <utility>
 
 class ChangeNotifier;
 class Database;
