@@ -46,8 +46,9 @@ protected:
     QStringList differences(const QHash<QString, Student>& model) const;
     QStringList storedRows() const
     {
-        return t.column(u"SELECT 学号 || '|' || 姓名 || '|' || 导师班 || '|' || 节序 || '|' || COALESCE(周一, '') || "
-                        "COALESCE(周二, '') || COALESCE(周三, '') FROM 学生课表 ORDER BY rowid"_s);
+        return t.column(u"SELECT 学号 || '|' || 姓名 || '|' || 导师班 || '|' || 节序 || '|' || COALESCE(周一, '') || '|' || "
+                        "COALESCE(周二, '') || '|' || COALESCE(周三, '') || '|' || COALESCE(周四, '') || '|' || "
+                        "COALESCE(周五, '') FROM 学生课表 ORDER BY rowid"_s);
     }
 
     ClassWeeks saved;
