@@ -96,14 +96,17 @@ void WholeWeekWorkbookOf2000Students(benchmark::State& state)
     for (auto _ : state) {
         namespace W = RollCallWorkbooks;
         const auto data = RollCall::Data::read(school.db);
-        const auto replies = ReplyStorage(school.db.connection()).records();
-        const auto plan = UnitPlanStorage(school.db.connection()).table();
-        if (!data || !replies || !plan) {
+        if (!data) {
             state.SkipWithError("read failed");
             return;
         }
         const W::Week week = W::wholeWeek(*data, classes, kDays, kPeriods);
-        if (!W::writeWholeWeek(week.rows, W::statistics(*replies, *plan, week.rows), path))
+        const auto statistics = W::statistics(school.db, *data, kDays, kPeriods);
+        if (!statistics || statistics->size() != kStudents * 2) {
+            state.SkipWithError("statistics failed");
+            return;
+        }
+        if (!W::writeWholeWeek(week.rows, *statistics, path))
             state.SkipWithError("write failed");
     }
 }

@@ -72,11 +72,13 @@ struct School {
 Result<UnitTimetableExport::BuiltSheet> buildAndWrite(const School& school, const QString& path)
 {
     const auto units = UnitTimetableExport::checkedUnits(school.db, school.classList);
-    const auto numbers = UnitTimetableExport::StudentNumbers::read(school.db);
     const auto stored = StoredClassTimetables::read(school.db);
-    if (!units || !numbers || !stored)
+    if (!units || !stored)
         return Result<UnitTimetableExport::BuiltSheet>::failure(u"read"_s);
-    auto built = UnitTimetableExport::buildSheet(*units, *stored, *numbers, kDays, kPeriods, kMorning);
+    const auto students = UnitStudents::read(school.db, *units, *stored, kDays, kPeriods);
+    if (!students)
+        return Result<UnitTimetableExport::BuiltSheet>::failure(u"read"_s);
+    auto built = UnitTimetableExport::buildSheet(*students, *stored, kDays, kPeriods, kMorning);
     if (built && !writeWorkbook({built->sheet->grid()}, 0, path))
         return Result<UnitTimetableExport::BuiltSheet>::failure(u"write"_s);
     return built;

@@ -1,5 +1,8 @@
 #include "choicetables/homeclasses.h"
 
+#include "choicetables/unitmembership.h"
+#include "core/namerules.h"
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -15,8 +18,8 @@ HomeClasses::HomeClasses(const QVector<PlanUnit>& plan, const QVector<ChoiceDivi
         auto it = std::find_if(classes.begin(), classes.end(), [&](const Labelled& c) { return c.grade == grade; });
         if (it == classes.end())
             it = classes.insert(classes.end(), Labelled{grade, {}});
-        for (const QString& name : unit.names())
-            it->names.insert(name.trimmed());
+        for (const QString& name : UnitMembership::listedNames(unit.list))
+            it->names.insert(name);
     }
     for (const ChoiceDivisionRow& row : division) {
         if (row.numberText.isEmpty())
@@ -73,7 +76,7 @@ QString HomeClasses::className(const QString& stored, const QString& name) const
         return text;
     const auto it = m_bySection.constFind(text);
     if (it != m_bySection.cend()) {
-        const QString student = name.trimmed();
+        const QString student = NameRules::taken(name);
         for (const Labelled& c : *it)
             if (c.names.contains(student))
                 return c.grade + text;

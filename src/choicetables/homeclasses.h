@@ -44,7 +44,7 @@ public:
 private:
     struct Labelled {
         QString grade;
-        QSet<QString> names;   // the names the class's units list
+        QSet<QString> names;   // the names the class's units list, as UnitMembership reads them
     };
     enum class Numbered { Named, Reinforcement, Unnamed, Twice };
     struct NumberedClass {

@@ -1,40 +1,296 @@
 #include "choicetables/unitmembership.h"
 
+#include "core/namerules.h"
+
+#include <QSet>
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
-UnitMembership::UnitMembership(const QVector<Listing>& units)
+namespace {
+
+QString classKey(const QString& homeClass, const QString& name)
 {
-    QVector<std::pair<QString, QString>> twice;   // home class, name
-    for (int i = 0; i < units.size(); ++i)
-        for (const QString& listed : units[i].names) {
-            const QString name = listed.trimmed();
-            if (name.isEmpty())
+    return homeClass + u'\n' + name;
+}
+
+// The unit as a finding names it: its class, and its name when it has one of its own.
+QString whereOf(const UnitMembership::Listing& u)
+{
+    return u.unit.isEmpty() || u.unit == u.homeClass ? u.homeClass : u.homeClass + u' ' + u.unit;
+}
+
+QString studentIn(const QString& name, const QString& where)
+{
+    return name + u"（"_s + where + u"）"_s;
+}
+
+// 选课回信 as the pieces are compared with it: each row's name in the form a door stores it.
+struct ReplyIndex {
+    QStringList names;                        // by row; empty: no student
+    QHash<QString, QVector<int>> inClass;     // class and name → rows; a row without a class under ""
+    QHash<QString, QVector<int>> anywhere;    // name → rows
+
+    explicit ReplyIndex(const QVector<ReplyRecord>& replies)
+    {
+        for (int i = 0; i < replies.size(); ++i) {
+            names << NameRules::taken(replies[i].name);
+            if (names.last().isEmpty())
                 continue;
-            QVector<int>& in = m_units[key(units[i].homeClass, name)];
-            if (in.size() == 1)
-                twice.append({units[i].homeClass, name});
-            in << i;
+            inClass[classKey(replies[i].homeClass.trimmed(), names.last())] << i;
+            anywhere[names.last()] << i;
         }
-    for (const auto& [homeClass, name] : std::as_const(twice)) {
-        QStringList named;
-        for (const int i : m_units.value(key(homeClass, name)))
-            named << units[i].unit;
-        m_twiceLines << name + u"（"_s + homeClass + u"）："_s + named.join(u"、"_s);
+    }
+    // The rows a piece of a list of that class may stand for: the class's students of that name,
+    // or, failing them, those of that name without a class.
+    QVector<int> candidates(const QString& homeClass, const QString& piece) const
+    {
+        const QVector<int> own = inClass.value(classKey(homeClass, piece));
+        return own.isEmpty() ? inClass.value(classKey(QString(), piece)) : own;
+    }
+};
+
+QString namesakeLine(const QString& who, const QVector<int>& rows, const QVector<ReplyRecord>& replies)
+{
+    QStringList numbers;
+    for (const int i : rows)
+        if (const QString number = replies[i].number.trimmed(); !number.isEmpty())
+            numbers << number;
+    const QString which = numbers.isEmpty() ? QString() : u"（学号 "_s + numbers.join(u"、"_s) + u"）"_s;
+    return who + u"：选课回信中本班有 "_s + QString::number(rows.size()) + u" 名学生同名"_s + which
+        + u"，无法确定是哪一名。请在选课回信和学生名单中改名区分，"_s + UnitMembership::namesakeAdvice();
+}
+
+QString notOfClassLine(const QString& who, const QVector<int>& rows, const QVector<ReplyRecord>& replies)
+{
+    QStringList classes;
+    for (const int i : rows)
+        if (const QString c = replies[i].homeClass.trimmed(); !classes.contains(c))
+            classes << c;
+    if (classes.isEmpty())
+        return who + u"：选课回信中没有这名学生"_s;
+    return who + u"：选课回信中该姓名的学生在 "_s + classes.join(u"、"_s) + u"，不是本班的学生"_s;
+}
+
+} // namespace
+
+struct UnitMembership::Placement {
+    QHash<int, QVector<int>> unitsOf;   // row of 选课回信 → the units whose pieces resolved to it
+    QVector<QVector<int>> rowsOf;       // unit → its rows, in the order of its list
+    QSet<int> namesakes;                // rows a piece could not single out among namesakes
+    QSet<int> listedOnce;               // rows one piece alone resolved to
+    QSet<int> numbered;                 // of those, the rows whose 学号 is their own
+};
+
+QStringList UnitMembership::listedNames(const QString& list)
+{
+    QStringList out;
+    for (const QString& piece : list.split(u'/')) {
+        const QString name = NameRules::taken(piece);
+        if (!name.isEmpty())
+            out << name;
+    }
+    return out;
+}
+
+QStringList UnitMembership::classesWithoutUnits(const QVector<Listing>& units, const QVector<ReplyRecord>& replies)
+{
+    QSet<QString> planned;
+    for (const Listing& u : units)
+        planned.insert(u.homeClass);
+    QStringList out;
+    for (const ReplyRecord& r : replies) {
+        const QString homeClass = r.homeClass.trimmed();
+        if (!homeClass.isEmpty() && !planned.contains(homeClass) && !NameRules::taken(r.name).isEmpty()
+            && !out.contains(homeClass))
+            out << homeClass;
+    }
+    return out;
+}
+
+QString UnitMembership::namesakeAdvice()
+{
+    return u"系统不接受同名须请进行处理：方法按年龄在姓名前后加一字“大”或“小”！"_s;
+}
+
+UnitMembership::UnitMembership(const QVector<Listing>& units, const QVector<ReplyRecord>& replies)
+    : m_students(units.size()), m_listed(units.size())
+{
+    Placement placement;
+    placement.rowsOf.resize(units.size());
+    resolve(units, replies, placement);
+    settle(units, replies, placement);
+}
+
+void UnitMembership::resolve(const QVector<Listing>& units, const QVector<ReplyRecord>& replies, Placement& placement)
+{
+    const ReplyIndex index(replies);
+    const auto place = [&placement](int row, int unit) {
+        placement.unitsOf[row] << unit;
+        placement.rowsOf[unit] << row;
+    };
+    for (int u = 0; u < units.size(); ++u) {
+        const Listing& unit = units[u];
+        if (unit.wholeClass) {
+            for (int i = 0; i < replies.size(); ++i)
+                if (!index.names[i].isEmpty() && replies[i].homeClass.trimmed() == unit.homeClass)
+                    place(i, u);
+            continue;
+        }
+        for (const QString& piece : listedNames(unit.list)) {
+            const QVector<int> found = index.candidates(unit.homeClass, piece);
+            if (found.size() == 1) {
+                place(found.first(), u);
+            } else if (found.size() > 1) {
+                m_findings.append({Finding::Namesakes, namesakeLine(studentIn(piece, whereOf(unit)), found, replies)});
+                for (const int i : found)
+                    placement.namesakes.insert(i);
+            } else {
+                m_findings.append({Finding::NotOfClass,
+                                   notOfClassLine(studentIn(piece, whereOf(unit)), index.anywhere.value(piece), replies)});
+            }
+        }
     }
 }
 
-QString UnitMembership::key(const QString& homeClass, const QString& name)
+void UnitMembership::settle(const QVector<Listing>& units, const QVector<ReplyRecord>& replies, Placement& placement)
 {
-    return homeClass + u'\n' + name.trimmed();
+    nameUnplaced(units, replies, placement);
+    nameListedTwice(units, replies, placement);
+    nameSharedNumbers(units, replies, placement);
+    giveUnits(units, replies, placement);
 }
 
-int UnitMembership::unitOf(const QString& homeClass, const QString& name) const
+void UnitMembership::nameListedTwice(const QVector<Listing>& units, const QVector<ReplyRecord>& replies,
+                                     Placement& placement)
 {
-    const auto in = m_units.constFind(key(homeClass, name));
-    return in != m_units.cend() && in->size() == 1 ? in->first() : None;
+    for (int i = 0; i < replies.size(); ++i) {
+        const auto at = placement.unitsOf.constFind(i);
+        if (at == placement.unitsOf.cend())
+            continue;
+        const ReplyRecord& r = replies[i];
+        if (at->size() == 1) {
+            placement.listedOnce.insert(i);
+            continue;
+        }
+        // A student without a 导师班 is the class's whose list names him first.
+        const QString homeClass = r.homeClass.trimmed().isEmpty() ? units[at->first()].homeClass : r.homeClass.trimmed();
+        QStringList named;
+        for (const int u : *at)
+            named << (units[u].homeClass == homeClass ? units[u].unit : whereOf(units[u]));
+        m_namedNumbers.insert(r.number.trimmed());
+        m_findings.append({Finding::ListedTwice, studentIn(r.name.trimmed(), homeClass) + u"："_s + named.join(u"、"_s)
+                                                     + u"（这些走班单元的学生名单都列有该学生，一名学生只能在其中一个单元）"_s});
+    }
 }
 
-bool UnitMembership::listedTwice(const QString& homeClass, const QString& name) const
+void UnitMembership::nameSharedNumbers(const QVector<Listing>& units, const QVector<ReplyRecord>& replies,
+                                       Placement& placement)
 {
-    return m_units.value(key(homeClass, name)).size() > 1;
+    QHash<QString, QVector<int>> byNumber;   // the rows listed once, by 学号
+    QStringList numbers;
+    for (int i = 0; i < replies.size(); ++i) {
+        if (!placement.listedOnce.contains(i))
+            continue;
+        const QString number = replies[i].number.trimmed();
+        const Listing& unit = units[placement.unitsOf.value(i).first()];
+        if (number.isEmpty()) {
+            m_findings.append({Finding::NoNumber,
+                               studentIn(replies[i].name.trimmed(), whereOf(unit)) + u"：选课回信中该生没有学号"_s});
+            continue;
+        }
+        if (!byNumber.contains(number))
+            numbers << number;
+        byNumber[number] << i;
+    }
+    for (const QString& number : std::as_const(numbers)) {
+        const QVector<int>& rows = byNumber[number];
+        if (rows.size() == 1) {
+            placement.numbered.insert(rows.first());
+            continue;
+        }
+        m_namedNumbers.insert(number);
+        QStringList sharing;
+        for (const int i : rows)
+            sharing << studentIn(replies[i].name.trimmed(), units[placement.unitsOf.value(i).first()].homeClass);
+        m_findings.append({Finding::NumberShared,
+                           u"学号 "_s + number + u"：选课回信中 "_s + sharing.join(u"、"_s) + u" 都用这个学号"_s});
+    }
+}
+
+void UnitMembership::nameUnplaced(const QVector<Listing>& units, const QVector<ReplyRecord>& replies,
+                                  const Placement& placement)
+{
+    QSet<QString> planned;
+    for (const Listing& u : units)
+        planned.insert(u.homeClass);
+    QStringList withoutUnits;
+    QHash<QString, int> counts;
+    for (int i = 0; i < replies.size(); ++i) {
+        const ReplyRecord& r = replies[i];
+        if (placement.unitsOf.contains(i) || NameRules::taken(r.name).isEmpty())
+            continue;
+        m_namedNumbers.insert(r.number.trimmed());
+        const QString homeClass = r.homeClass.trimmed();
+        if (placement.namesakes.contains(i))
+            continue;
+        if (homeClass.isEmpty())
+            m_findings.append({Finding::Unlisted, studentIn(r.name.trimmed(), u"选课回信中没有导师班"_s)
+                                                      + u"：走班单元的学生名单都没有列出该生"_s});
+        else if (planned.contains(homeClass))
+            m_findings.append({Finding::Unlisted,
+                               studentIn(r.name.trimmed(), homeClass) + u"：本班走班单元的学生名单都没有列出该生"_s});
+        else if (counts[homeClass]++ == 0)
+            withoutUnits << homeClass;
+    }
+    for (const QString& homeClass : std::as_const(withoutUnits))
+        m_findings.append({Finding::ClassWithoutUnits, homeClass + u"：选课回信中有本班学生 "_s
+                                                           + QString::number(counts.value(homeClass))
+                                                           + u" 名，走班单元计划内却没有本班的单元"_s});
+}
+
+void UnitMembership::giveUnits(const QVector<Listing>& units, const QVector<ReplyRecord>& replies,
+                               const Placement& placement)
+{
+    for (int u = 0; u < units.size(); ++u)
+        for (const int i : placement.rowsOf[u]) {
+            if (!placement.listedOnce.contains(i))
+                continue;
+            const ReplyRecord& r = replies[i];
+            const Student student{r.number.trimmed(), r.name.trimmed(), units[u].homeClass, r.id};
+            m_listed[u] << student;
+            if (!placement.numbered.contains(i))
+                continue;
+            m_unitOf.insert(student.number, {u, static_cast<int>(m_students[u].size())});
+            m_students[u] << student;
+        }
+}
+
+int UnitMembership::unitOf(const QString& number) const
+{
+    const auto it = m_unitOf.constFind(number.trimmed());
+    return it == m_unitOf.cend() ? None : it->first;
+}
+
+const UnitMembership::Student* UnitMembership::student(const QString& number) const
+{
+    const auto it = m_unitOf.constFind(number.trimmed());
+    return it == m_unitOf.cend() ? nullptr : &m_students[it->first][it->second];
+}
+
+QStringList UnitMembership::lines(std::initializer_list<Finding> kinds) const
+{
+    QStringList out;
+    for (const Named& n : m_findings)
+        if (std::find(kinds.begin(), kinds.end(), n.kind) != kinds.end())
+            out << n.line;
+    return out;
+}
+
+QStringList UnitMembership::lines() const
+{
+    QStringList out;
+    for (const Named& n : m_findings)
+        out << n.line;
+    return out;
 }

@@ -1,41 +1,110 @@
 #pragma once
 
+#include "choicetables/replystorage.h"
+
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
-// Which teaching unit of 分层计划 each student is in. A student is his home class and his name,
-// and he is in the one unit of his home class whose 学生名单 names him. A student his class's
-// lists name more than once (two units, or one list twice) is in none of them until the plan is
-// mended: every reader that places a student in a unit asks this one reading, so the student
-// timetables and every check of them agree on each student, and each names such a student.
+#include <initializer_list>
+
+// Which teaching unit of 分层计划 each student of 选课回信 is in: the one reading of who a unit
+// lists, asked by the student timetables' export and their check, the rolls' statistics, the
+// messages, 串入名单 and the exclusion generator's roster. Each piece of a 学生名单 is resolved
+// once to one row of 选课回信, a student of the unit's home class (a row without a 导师班 is the
+// student of the class whose list names him), the name compared in the form every door stores
+// (NameRules::taken); from then on a student is his 学号. Whatever cannot be resolved is named
+// with its class and unit and puts no one in a unit: a piece that is no student of its class, a
+// piece two students of the class answer to, a student listed more than once, a student without
+// a 学号 or sharing one, a student no unit of his class lists, and a class with students but no
+// unit.
 class UnitMembership {
 public:
-    // One unit as its list names its students: its home class (年级 + 班别, each trimmed), the
-    // names of 学生名单, and the unit as the clerk knows it (单元名称). A unit is known by its
-    // place in the vector handed in.
+    // One unit as its list names its students; a unit is known by its place in the vector.
     struct Listing {
-        QString homeClass;
-        QStringList names;
-        QString unit;
+        QString homeClass;   // 年级 + 班别, each trimmed
+        QString list;        // 学生名单 as stored
+        QString unit;        // as the clerk knows it: 单元名称, or the class when it has none
+        // Stands for every student of its class in 选课回信, whatever the list: a class without
+        // units whose week is one week for all its students.
+        bool wholeClass = false;
     };
-    explicit UnitMembership(const QVector<Listing>& units);
+    // A student as the units give him: 选课回信's row, fields trimmed.
+    struct Student {
+        QString number;      // 学号
+        QString name;        // 姓名
+        QString homeClass;   // the class of his unit
+        qint64 reply = 0;    // the row of 选课回信
+    };
+    enum class Finding {
+        NotOfClass,          // a piece no student of its class answers to (named: whose student he is)
+        Namesakes,           // a piece several students of its class answer to
+        ListedTwice,         // a student listed by more than one piece
+        NoNumber,            // a listed student without a 学号
+        NumberShared,        // listed students sharing a 学号
+        Unlisted,            // a student no unit of his class lists, or without a class and listed nowhere
+        ClassWithoutUnits,   // a class of 选课回信 that has no unit
+    };
+    struct Named {
+        Finding kind;
+        QString line;
+    };
+
+    // replies: 选课回信 with 导师班 read by HomeClasses; rows without a name are no students.
+    UnitMembership(const QVector<Listing>& units, const QVector<ReplyRecord>& replies);
+
+    // The names of a 学生名单: the pieces between its "/" (the first and the last as well, so a
+    // list written without its leading or closing "/" loses no one), each in the form a door
+    // stores it; empty pieces name no one.
+    static QStringList listedNames(const QString& list);
+    // The classes (导师班) of the named rows of 选课回信 that no listing is of, in order of first row.
+    static QStringList classesWithoutUnits(const QVector<Listing>& units, const QVector<ReplyRecord>& replies);
+    // What the plan says of students sharing a name, pointing to 选课回信.
+    static QString namesakeAdvice();
 
     static constexpr int None = -1;
-    // The unit of the student (names compared trimmed); None when no unit of his class lists
-    // him, and when more than one listing does.
-    int unitOf(const QString& homeClass, const QString& name) const;
-    bool listedTwice(const QString& homeClass, const QString& name) const;
+    // The unit of the student with this 学号 (trimmed); None for a 学号 no unit gives a student.
+    int unitOf(const QString& number) const;
+    // The student with this 学号 (trimmed), or null.
+    const Student* student(const QString& number) const;
+    // The students of one unit, in the order of its list (of 选课回信 for a whole class).
+    const QVector<Student>& students(int unit) const { return m_students[unit]; }
+    // The same with those the unit lists once but whose 学号 is missing or shared: every row of
+    // 选课回信 the unit's list names, for a reader that finds students by their row.
+    const QVector<Student>& listed(int unit) const { return m_listed[unit]; }
+    // Whether the student of 选课回信 with this 学号 (trimmed) is named by a finding: every reader
+    // names him by that line alone.
+    bool isNamed(const QString& number) const
+    {
+        const QString n = number.trimmed();
+        return !n.isEmpty() && m_namedNumbers.contains(n);
+    }
 
-    // Each student his class's lists name more than once, in the order of his first listing,
-    // with every unit naming him (a unit as often as its list names him) as the clerk reads it:
-    // "胡涛超（高二1）：生走1、地走1".
-    const QStringList& listedTwiceLines() const { return m_twiceLines; }
+    // Every finding, in the order of the plan's units, then of 选课回信.
+    const QVector<Named>& findings() const { return m_findings; }
+    bool resolved() const { return m_findings.isEmpty(); }
+    // The lines of the findings of these kinds.
+    QStringList lines(std::initializer_list<Finding> kinds) const;
+    QStringList lines() const;
 
 private:
-    static QString key(const QString& homeClass, const QString& name);
+    struct Placement;   // what the lists resolved to, row by row of 选课回信
+    // Resolves every piece of every list, naming those that stand for no one student.
+    void resolve(const QVector<Listing>& units, const QVector<ReplyRecord>& replies, Placement& placement);
+    // Names the named students no piece resolved to (a namesake a piece could not single out is
+    // named by that piece's line alone), those listed twice, and those whose 学号 is missing or
+    // shared; the rest are the units' students.
+    void settle(const QVector<Listing>& units, const QVector<ReplyRecord>& replies, Placement& placement);
+    void nameUnplaced(const QVector<Listing>& units, const QVector<ReplyRecord>& replies, const Placement& placement);
+    void nameListedTwice(const QVector<Listing>& units, const QVector<ReplyRecord>& replies, Placement& placement);
+    void nameSharedNumbers(const QVector<Listing>& units, const QVector<ReplyRecord>& replies, Placement& placement);
+    void giveUnits(const QVector<Listing>& units, const QVector<ReplyRecord>& replies, const Placement& placement);
 
-    QHash<QString, QVector<int>> m_units;   // by home class and trimmed name
-    QStringList m_twiceLines;
+    QVector<QVector<Student>> m_students;   // by unit
+    QVector<QVector<Student>> m_listed;     // by unit
+    QHash<QString, std::pair<int, int>> m_unitOf;   // 学号 → unit, place in the unit
+    QVector<Named> m_findings;
+    QSet<QString> m_namedNumbers;
 };

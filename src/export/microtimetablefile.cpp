@@ -195,7 +195,8 @@ Result<MicroTimetable> build(const ExportSchool& school, const QString& date, co
         const QVariantList& row = students.rows[i];
         const QString number = valueText(row[0]);
         if (number.isEmpty())
-            return Out::failure(u"由于学生课表存在学号为空的行，导出微型课表中断！"_s);
+            return Out::failure(u"由于学生课表中 "_s + valueText(row[1]).trimmed() + u"（"_s + valueText(row[2]).trimmed()
+                                + u"）的行学号为空，导出微型课表中断！"_s);
         const int period = PeriodNumber::periodOf(row[3]);
         if (period > 0 && !firstRow[number].contains(period))
             firstRow[number].insert(period, i);

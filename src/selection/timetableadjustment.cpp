@@ -1,6 +1,7 @@
 #include "selection/timetableadjustment.h"
 
 #include "choicetables/replystorage.h"
+#include "choicetables/unitmembership.h"
 #include "choicetables/unitplanstorage.h"
 #include "core/changenotifier.h"
 #include "platform/tables.h"
@@ -24,6 +25,14 @@ QString copyMarker()
 }
 
 namespace {
+
+// Every write of an adjustment finds its student by his name, in 学生课表, 选课回信 and the units'
+// lists alike: a name two students of 选课回信 share would change both, so it is refused first.
+QString namesakeRefusal(const QString& name, qsizetype students)
+{
+    return name + u" 在选课回信中有 "_s + QString::number(students) + u" 名同名学生，无法确定调整的是哪一名。"_s
+        + UnitMembership::namesakeAdvice();
+}
 
 bool anyMarked(const QHash<QString, StudentTimetable>& timetables, const QString& marker)
 {
@@ -90,6 +99,8 @@ Result<TimetableChanges> swaps(const SwapTable& table, const QVector<AdjustmentR
             return R::failure(u"当前系统学生课表内未发现"_s + r.name + u" 完整的课表！"_s + stop);
         if (!byName.contains(r.name))
             return R::failure(r.name + u" 在选课回信内不存在！"_s + stop);
+        if (const qsizetype shared = byName.value(r.name).size(); shared > 1)
+            return R::failure(namesakeRefusal(r.name, shared) + stop);
         if (seen.contains(r.name))
             return R::failure(r.name + u" 在表二内不止一次配对，无法确定与谁互换！"_s + stop);
         seen.insert(r.name);
@@ -179,9 +190,9 @@ Result<TimetableChanges> fillIns(const FillInTable& table, const QVector<Adjustm
                 return R::failure(r.name + u" 在表三内补进了不止一次！补进操作终止，学生课表未作任何改动。"_s);
             moving.insert(r.name);
         }
-    QSet<QString> replied;
+    QHash<QString, qsizetype> replied;
     for (const ReplyRecord& r : replies)
-        replied.insert(r.name);
+        ++replied[r.name];
 
     QVector<PlanUnit> units = plan;   // lists and counts as the run leaves them
     TimetableChanges changes;
@@ -197,6 +208,8 @@ Result<TimetableChanges> fillIns(const FillInTable& table, const QVector<Adjustm
             return R::failure(u"当前系统学生课表内未发现"_s + r.name + u" 完整的课表！"_s + stop);
         if (!replied.contains(r.name))
             return R::failure(r.name + u" 在选课回信内不存在！"_s + stop);
+        if (const qsizetype shared = replied.value(r.name); shared > 1)
+            return R::failure(namesakeRefusal(r.name, shared) + stop);
         const StudentTimetable* source = unitWeek(*unit, timetables, moving, periods);
         if (!source)
             return R::failure(u"目标单元 "_s + unit->description + u"（"_s + unit->className() + u"）内没有未经调整、导师班为 "_s

@@ -20,6 +20,7 @@ namespace RollCall {
 
 namespace {
 
+constexpr int kNumber = StudentTimetableColumns::Number;
 constexpr int kName = StudentTimetableColumns::Name;
 constexpr int kHomeClass = StudentTimetableColumns::HomeClass;
 constexpr int kPeriod = StudentTimetableColumns::Period;
@@ -62,22 +63,27 @@ Row makeRow(const Data& data, const QString& homeClass, const QString& lesson, c
         return row;
     }
     row.lesson = lesson;
-    const StoredClassTimetables& timetables = data.timetables();
-    if (const QVariantList* home = lessonRow(timetables, homeClass, period, day, withoutBrackets(lesson))) {
-        row.room = homeClass;
-        row.teacher = StoredClassTimetables::teacher(*home, day);
-        return row;
-    }
-    const qsizetype dot = lesson.indexOf(u'.');
-    if (dot < 0)
-        return row;
-    row.room = lesson.mid(dot + 1).trimmed();
-    if (const QVariantList* away = lessonRow(timetables, row.room, period, day, lesson.left(dot)))
-        row.teacher = StoredClassTimetables::teacher(*away, day);
+    const Place place = placeOf(data.timetables(), homeClass, lesson, day, period);
+    row.room = place.room;
+    row.teacher = place.teacher;
     return row;
 }
 
 } // namespace
+
+Place placeOf(const StoredClassTimetables& timetables, const QString& homeClass, const QString& lesson, int day,
+              int period)
+{
+    if (const QVariantList* home = lessonRow(timetables, homeClass, period, day, withoutBrackets(lesson)))
+        return {homeClass, StoredClassTimetables::teacher(*home, day)};
+    const qsizetype dot = lesson.indexOf(u'.');
+    if (dot < 0)
+        return {};
+    Place out{lesson.mid(dot + 1).trimmed(), {}};
+    if (const QVariantList* away = lessonRow(timetables, out.room, period, day, lesson.left(dot)))
+        out.teacher = StoredClassTimetables::teacher(*away, day);
+    return out;
+}
 
 Result<Data> Data::read(const Database& db)
 {
@@ -100,8 +106,20 @@ Data::Data(const RowSet& studentRows, StoredClassTimetables timetables)
         Student student{valueText(row.value(kName)), {}};
         for (int d = 0; d < kDays; ++d)
             student.lessons << valueText(row.value(kFirstDay + d)).trimmed();
+        QHash<int, QStringList>& weekOf = m_byNumber[valueText(row.value(kNumber)).trimmed()];
+        if (!weekOf.contains(period))
+            weekOf.insert(period, student.lessons);
         m_byClass[valueText(row.value(kHomeClass)).trimmed()][period] << student;
     }
+}
+
+const QStringList* Data::lessonsOf(const QString& number, int period) const
+{
+    const auto student = m_byNumber.constFind(number.trimmed());
+    if (student == m_byNumber.cend())
+        return nullptr;
+    const auto found = student->constFind(period);
+    return found == student->cend() ? nullptr : &*found;
 }
 
 const QVector<Data::Student>* Data::students(const QString& homeClass, int period) const

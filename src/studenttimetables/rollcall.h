@@ -40,10 +40,14 @@ public:
         QStringList lessons;   // 周一…周日, trimmed; a cell without a value is the empty text
     };
     const QVector<Student>* students(const QString& homeClass, int period) const;
+    // The lessons (周一…周日, trimmed) of the first row of that 学号 (trimmed) and period; null
+    // when there is none.
+    const QStringList* lessonsOf(const QString& number, int period) const;
     const StoredClassTimetables& timetables() const { return m_timetables; }
 
 private:
     QHash<QString, QHash<int, QVector<Student>>> m_byClass;
+    QHash<QString, QHash<int, QStringList>> m_byNumber;
     StoredClassTimetables m_timetables;
     qsizetype m_rowCount = 0;
 };
@@ -68,6 +72,16 @@ QStringList periodNames(int periods);
 // such an entry marks (any other entry is the name itself).
 QString clashingName(const QString& name);
 QString calledName(const QString& entry);
+
+// Where a lesson of a home class's students is held in a slot, and by whom: the home class when
+// its own timetable holds the lesson then, else the class after the lesson's "." (no room when it
+// has none), and that class's teacher of the lesson.
+struct Place {
+    QString room;
+    QString teacher;
+};
+Place placeOf(const StoredClassTimetables& timetables, const QString& homeClass, const QString& lesson, int day,
+              int period);
 
 // The roll call of a slot, or the refusal to show. dayText must be a whole weekday name and
 // periodText a whole number from 1 to `periods`. A student wanted in two places (clashCell) is

@@ -2,10 +2,9 @@
 
 #include "choicetables/planlayout.h"
 #include "choicetables/replystorage.h"
+#include "choicetables/unitplanstorage.h"
 #include "core/helpers.h"
 #include "platform/workbook.h"
-
-#include <QHash>
 
 using namespace Qt::StringLiterals;
 using Helpers::valueText;
@@ -19,46 +18,6 @@ QStringList rowTexts(const RollCall::Row& r)
     return {r.homeClass, r.room, r.lesson, r.teacher, r.names};
 }
 
-// The names of a 学生名单 cell (" 2人:甲/乙/"), as whole elements, a clash's mark taken off.
-QStringList namesOf(const QString& list)
-{
-    const qsizetype colon = list.indexOf(u"人:"_s);
-    QStringList names = list.mid(colon < 0 ? 0 : colon + 2).split(u'/', Qt::SkipEmptyParts);
-    for (QString& name : names)
-        name = RollCall::calledName(name);
-    return names;
-}
-
-// A unit of the plan as the statistics read it, every text as stored.
-struct Unit {
-    QString homeClass;   // trimmed 年级 + trimmed 班别
-    QVariant moving;     // 走一
-    QString place;       // 上课地点
-    QStringList names;
-    QVector<std::pair<QVariant, QString>> academic;   // 业X人数 and 业X地点, 物 to 信
-};
-
-QVector<Unit> unitsOf(const RowSet& plan)
-{
-    const auto field = [&plan](const QVariantList& row, const QString& name) {
-        return row.value(plan.fieldIndex(name));
-    };
-    QVector<Unit> units;
-    for (const QVariantList& row : plan.rows) {
-        Unit u;
-        u.homeClass = valueText(field(row, u"年级"_s)).trimmed() + valueText(field(row, u"班别"_s)).trimmed();
-        u.moving = field(row, u"走一"_s);
-        u.place = valueText(field(row, u"上课地点"_s));
-        for (const QString& name : valueText(field(row, u"学生名单"_s)).split(u'/', Qt::SkipEmptyParts))
-            u.names << name.trimmed();
-        for (int s = 0; s < PlanLayout::AcademicSubjects; ++s)
-            u.academic.append({field(row, PlanLayout::academicCountField(s)),
-                               valueText(field(row, PlanLayout::academicPlaceField(s)))});
-        units << u;
-    }
-    return units;
-}
-
 // A kind of moving lesson that takes the unit's students away from its class.
 struct Kind {
     QString label;     // what the lesson text holds
@@ -66,51 +25,53 @@ struct Kind {
     bool academic;
 };
 
-QVector<Kind> kindsOf(const Unit& u)
+QVector<Kind> kindsOf(const TimetableUnit& u)
 {
     QVector<Kind> kinds;
-    const QString moving = valueText(u.moving).trimmed();
-    if (!moving.isEmpty() && !moving.contains(u'无') && u.place.trimmed() != u.homeClass)
-        kinds.append({moving, u.place, false});
+    const QString moving = u.movingField.trimmed();
+    if (!moving.isEmpty() && !moving.contains(u'无') && u.place != u.homeClass)
+        kinds.append({moving, u.placeStored, false});
     for (int s = 0; s < PlanLayout::AcademicSubjects; ++s) {
-        const auto& [count, place] = u.academic[s];
+        const QString place = u.academicPlaces.value(s);
         const QString where = place.trimmed();
-        if (!where.isEmpty() && !count.isNull() && count.toDouble() > 0 && where != u.homeClass)
+        const QString count = u.academicCounts.value(s);
+        if (!where.isEmpty() && !count.isEmpty() && count.toDouble() > 0 && where != u.homeClass)
             kinds.append({u"业"_s + PlanLayout::initials().at(s), place, true});
     }
     return kinds;
 }
 
-// The week's rows that list each name, in week order.
-QHash<QString, QVector<const WeekRow*>> rowsByName(const QVector<WeekRow>& week)
+// The student's row of one kind: each lesson of his week holding the kind's label, where it is
+// held, in week order (day by day, period by period), a clash counting each of its lessons.
+StatisticsRow statisticsRow(const UnitMembership::Student& student, const Kind& kind, const RollCall::Data& data,
+                            int days, int periods)
 {
-    QHash<QString, QVector<const WeekRow*>> out;
-    for (const WeekRow& w : week)
-        for (const QString& name : namesOf(w.row.names)) {
-            QVector<const WeekRow*>& rows = out[name];
-            if (rows.isEmpty() || rows.last() != &w)   // two students of one name count the row once
-                rows << &w;
+    StatisticsRow out{u"学号"_s + student.number, student.name, student.homeClass, kind.label, kind.planned,
+                      u"/"_s, 0, u"/"_s};
+    const QStringList dayNames = RollCall::dayNames(days);
+    for (int day = 1; day <= days; ++day)
+        for (int period = 1; period <= periods; ++period) {
+            const QStringList* week = data.lessonsOf(student.number, period);
+            const QString cell = week ? week->value(day - 1) : QString();
+            QStringList lessons = clashLessons(cell);
+            if (lessons.isEmpty())
+                lessons << cell;
+            for (const QString& lesson : std::as_const(lessons)) {
+                if (lesson.isEmpty() || !lesson.contains(kind.label))
+                    continue;
+                QString place;
+                if (kind.academic)
+                    place = lesson.mid(3);
+                else if (const QString room = RollCall::placeOf(data.timetables(), student.homeClass, lesson, day, period).room;
+                         kind.label.contains(u'走') && !room.isEmpty())
+                    place = room;
+                else
+                    place = student.homeClass;
+                out.places += place + u'/';
+                out.periods += dayNames[day - 1] + QString::number(period) + u'/';
+                ++out.count;
+            }
         }
-    return out;
-}
-
-StatisticsRow statisticsRow(const ReplyRecord& student, const QString& name, const Kind& kind,
-                            const QVector<const WeekRow*>& rowsOfName)
-{
-    StatisticsRow out{u"学号"_s + student.number, name, student.homeClass, kind.label, kind.planned, u"/"_s, 0, u"/"_s};
-    for (const WeekRow* w : rowsOfName) {
-        if (!w->row.lesson.contains(kind.label))
-            continue;
-        QString place;
-        if (kind.academic)
-            place = w->row.lesson.mid(3);
-        else
-            place = kind.label.contains(u'走') && !w->row.room.trimmed().isEmpty() ? w->row.room.trimmed()
-                                                                                   : w->row.homeClass.trimmed();
-        out.places += place + u'/';
-        out.periods += w->day.trimmed() + w->period.trimmed() + u'/';
-        ++out.count;
-    }
     return out;
 }
 
@@ -180,30 +141,25 @@ Week wholeWeek(const RollCall::Data& data, const QStringList& classes, int days,
     return week;
 }
 
-QVector<StatisticsRow> statistics(const QVector<ReplyRecord>& replies, const RowSet& planTable,
-                                  const QVector<WeekRow>& week)
+QVector<StatisticsRow> statistics(const UnitStudents& students, const RollCall::Data& data, int days, int periods)
 {
-    const QVector<Unit> units = unitsOf(planTable);
-    const QHash<QString, QVector<const WeekRow*>> byName = rowsByName(week);
     QVector<StatisticsRow> out;
-    for (const ReplyRecord& student : replies) {
-        const QString name = student.name.trimmed();
-        if (name.isEmpty())
-            continue;
-        const Unit* unit = nullptr;
-        int found = 0;
-        for (const Unit& u : units) {
-            if (u.names.contains(name)) {
-                unit = &u;
-                ++found;
-            }
-        }
-        if (found != 1)
-            continue;
-        for (const Kind& kind : kindsOf(*unit))
-            out << statisticsRow(student, name, kind, byName.value(name));
-    }
+    for (const UnitMembership::Student& student : students.placedStudents())
+        for (const Kind& kind : kindsOf(students.units[students.membership.unitOf(student.number)]))
+            out << statisticsRow(student, kind, data, days, periods);
     return out;
+}
+
+Result<QVector<StatisticsRow>> statistics(const Database& db, const RollCall::Data& data, int days, int periods)
+{
+    const Result<RowSet> plan = UnitPlanStorage(db.connection()).table();
+    if (!plan)
+        return Result<QVector<StatisticsRow>>::failure(plan.error());
+    const Result<UnitStudents> students =
+        UnitStudents::read(db, timetableUnits(*plan), data.timetables(), days, periods);
+    if (!students)
+        return Result<QVector<StatisticsRow>>::failure(students.error());
+    return statistics(*students, data, days, periods);
 }
 
 QVector<WeekRow> selfStudy(const QVector<WeekRow>& week)

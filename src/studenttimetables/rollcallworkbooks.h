@@ -2,6 +2,7 @@
 
 #include "platform/result.h"
 #include "studenttimetables/rollcall.h"
+#include "studenttimetables/unitstudents.h"
 
 #include <QString>
 #include <QVector>
@@ -46,10 +47,12 @@ struct StatisticsRow {
     QString periods;    // "/周一3/周三5/"
     bool operator==(const StatisticsRow&) const = default;
 };
-// Every student found in exactly one unit's 学生名单, with one row per moving kind that takes
-// the student away from the unit's class. planTable: 分层计划 with its field names.
-QVector<StatisticsRow> statistics(const QVector<ReplyRecord>& replies, const RowSet& planTable,
-                                  const QVector<WeekRow>& week);
+// Every student the units give a week (UnitStudents), in 选课回信's order, with one row per moving
+// kind that takes him away from his unit's class: the periods and places his own rows of
+// 学生课表 (by his 学号) give it, as the week's rolls call him. Namesakes stay apart.
+QVector<StatisticsRow> statistics(const UnitStudents& students, const RollCall::Data& data, int days, int periods);
+// Reads 分层计划 and 选课回信 for the statistics of `data`.
+Result<QVector<StatisticsRow>> statistics(const Database& db, const RollCall::Data& data, int days, int periods);
 // The week's rows whose 课程 holds "自习".
 QVector<WeekRow> selfStudy(const QVector<WeekRow>& week);
 

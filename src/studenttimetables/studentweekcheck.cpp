@@ -3,6 +3,7 @@
 #include "choicetables/unitplanstorage.h"
 #include "core/classorder.h"
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "core/periodnumber.h"
 #include "core/sharedstate.h"
 #include "export/storedtimetables.h"
@@ -12,6 +13,7 @@
 #include <QHash>
 #include <QMap>
 #include <QMultiHash>
+#include <QSet>
 #include <algorithm>
 #include <map>
 #include <tuple>
@@ -23,6 +25,7 @@ namespace StudentWeekCheck {
 
 namespace {
 
+constexpr int kNumber = StudentTimetableColumns::Number;
 constexpr int kName = StudentTimetableColumns::Name;
 constexpr int kHomeClass = StudentTimetableColumns::HomeClass;
 constexpr int kPeriod = StudentTimetableColumns::Period;
@@ -38,12 +41,17 @@ QString lessonText(const QString& cell)
     return cell.isEmpty() ? u"无课"_s : cell;
 }
 
-// The rows of one student, by period (cells of 周一 on, trimmed), and the unit he is in now.
+// The rows of one 学号, by period (cells of 周一 on, trimmed), and the unit its student is in now.
 struct Found {
     int unit = 0;
     QString homeClass;
     QMultiHash<int, QStringList> periods;
 };
+
+QString studentText(const QString& name, const QString& homeClass, const QString& number)
+{
+    return name + u"（"_s + homeClass + u"，学号 "_s + number + u"）"_s;
+}
 
 // Calls differ(day, period, stored, now) for every cell of the student's rows that `week` reads
 // otherwise; a period without a row is a period the roll does not call him in: no lesson.
@@ -93,9 +101,9 @@ QStringList Outcome::lines(Source source) const
         out << student + u"：走班单元计划内已没有该学生（或其单元没有上课地点）"_s;
     for (const QString& student : missing)
         out << student + u"：走班单元计划内有该学生，"_s + copy + u"却没有其课表"_s;
-    for (const QString& student : listedTwice)
-        out << student + u"（本班这些走班单元的学生名单都列有该学生，一名学生只能在其中一个单元）"_s;
-    return out;
+    for (const QString& line : misfiled)
+        out << (source == Source::Table ? line : QString(line).replace(u"学生课表中"_s, copy));
+    return out + unresolved;
 }
 
 QString Outcome::refusal(const QString& consequence, Source source) const
@@ -107,28 +115,31 @@ QString Outcome::refusal(const QString& consequence, Source source) const
         parts << u"有 "_s + QString::number(unplanned.size()) + u" 名学生已不在走班单元计划内"_s;
     if (!missing.isEmpty())
         parts << u"缺少 "_s + QString::number(missing.size()) + u" 名走班单元计划内的学生"_s;
-    if (!listedTwice.isEmpty())
-        parts << u"有 "_s + QString::number(listedTwice.size()) + u" 名学生在本班走班单元的学生名单中不止一次出现"_s;
+    if (!misfiled.isEmpty())
+        parts << u"有 "_s + QString::number(misfiled.size()) + u" 名学生的学号、姓名或导师班与选课回信不符"_s;
+    if (!unresolved.isEmpty())
+        parts << u"走班单元的学生名单与选课回信有 "_s + QString::number(unresolved.size()) + u" 处对不上"_s;
     const QString listed = parts.join(u"，又"_s) + u"（见下表），"_s + consequence;
     if (source == Source::MicroFile)
         return u"微型课表文件是较早一周的副本：文件保存后，学生课表、班级课表或走班单元计划又有改动，文件中的学生课表"_s
             + listed + u"。请重新导出固二走一课表后再保存微型课表文件："_s;
-    // Lessons the class timetables no longer give may want them mended first, and a student
-    // listed twice wants the plan mended; students the units list differently, moved or swapped
-    // between units of their class, want only the export again.
+    // Lessons the class timetables no longer give may want them mended first, and lists that do
+    // not resolve want the plan or 选课回信 mended; students the units list differently, moved or
+    // swapped between units of their class, want only the export again.
     QStringList mend;
-    if (!listedTwice.isEmpty())
-        mend << u"改正走班单元计划"_s;
+    if (!unresolved.isEmpty())
+        mend << u"改正走班单元计划或选课回信"_s;
     if (!differences.isEmpty() && !timetablesAgree)
         mend << u"调整好班级课表"_s;
     return u"学生课表导出后，班级课表或走班单元计划又有改动：学生课表中"_s + listed + u"。请"_s
         + (mend.isEmpty() ? QString() : mend.join(u"、"_s) + u"后"_s) + u"重新导出固二走一课表："_s;
 }
 
-Result<Outcome> compare(const RowSet& studentRows, const QVector<TimetableUnit>& units,
+Result<Outcome> compare(const RowSet& studentRows, const UnitStudents& students,
                         const StoredClassTimetables& timetables, int days, int periods)
 {
-    const UnitMembership membership = unitMembership(units);
+    const QVector<TimetableUnit>& units = students.units;
+    const UnitMembership& membership = students.membership;
     std::map<int, LessonGrid> grids;   // by unit, built for the units the rows name
     const auto gridOf = [&](int unit) -> Result<const LessonGrid*> {
         auto grid = grids.find(unit);
@@ -140,47 +151,62 @@ Result<Outcome> compare(const RowSet& studentRows, const QVector<TimetableUnit>&
         }
         return &grid->second;
     };
-    QHash<QString, Found> found;   // by home class and name
+    QHash<QString, Found> found;   // by 学号
+    QSet<QString> misfiled;        // 学号 already named as misfiled, and rows without one
     Outcome out;
+    const auto misfile = [&](const QString& key, const QString& line) {
+        if (!misfiled.contains(key)) {
+            misfiled.insert(key);
+            out.misfiled << line;
+        }
+    };
     for (const QVariantList& row : studentRows.rows) {
         const int period = PeriodNumber::periodOf(row.value(kPeriod));
         if (period < 1 || period > periods)
             continue;
+        const QString number = valueText(row.value(kNumber)).trimmed();
         const QString homeClass = valueText(row.value(kHomeClass)).trimmed();
         const QString name = valueText(row.value(kName)).trimmed();
-        // A student listed twice is in no unit until the plan is mended; he is named once, below.
-        if (membership.listedTwice(homeClass, name))
+        if (number.isEmpty()) {
+            misfile(u'\n' + homeClass + u'\n' + name,
+                    name + u"（"_s + homeClass + u"）：学生课表中该生的行没有学号"_s);
+            continue;
+        }
+        // A student the units cannot resolve is in no unit until they are mended; the lines of
+        // the membership name him.
+        if (membership.isNamed(number))
             continue;
         // The export writes blocks only for the units with a place.
-        const int unit = membership.unitOf(homeClass, name);
-        if (unit == UnitMembership::None || units[unit].place.isEmpty()) {
-            const QString student = name + u"（"_s + homeClass + u"）"_s;
+        const int unit = students.placedUnitOf(number);
+        if (unit == UnitMembership::None) {
+            const QString student = studentText(name, homeClass, number);
             if (!out.unplanned.contains(student))
                 out.unplanned << student;
             continue;
         }
-        Found& f = found[homeClass + u'\n' + name];
+        const UnitMembership::Student* now = membership.student(number);
+        const auto at = found.find(number);
+        // His first row says whom the 学号 stood for; a second student's rows under it repeat a period.
+        if (at == found.end() && (NameRules::taken(name) != NameRules::taken(now->name) || homeClass != now->homeClass))
+            misfile(number, u"学号 "_s + number + u"：学生课表中为 "_s + name + u"（"_s + homeClass + u"），选课回信中现为 "_s
+                                + now->name + u"（"_s + now->homeClass + u"）"_s);
+        Found& f = at == found.end() ? found[number] : *at;
+        if (f.periods.contains(period))
+            misfile(number, studentText(name, homeClass, number) + u"：学生课表中第 "_s + QString::number(period)
+                                + u" 节有不止一行"_s);
         f.unit = unit;
-        f.homeClass = homeClass;
+        f.homeClass = now->homeClass;
         QStringList cells;
         for (int day = 1; day <= days; ++day)
             cells << valueText(row.value(kFirstDay + day - 1)).trimmed();
         // A second row of one period is called in the roll as well: compared as its own row.
         f.periods.insert(period, cells);
     }
-    out.listedTwice = membership.listedTwiceLines();
-    // Every student the placed units list, in plan order: found, or named as missing.
-    for (int i = 0; i < units.size(); ++i) {
-        if (units[i].place.isEmpty())
-            continue;
-        for (const QString& listed : units[i].names()) {
-            const QString name = listed.trimmed();
-            const QString student = name + u"（"_s + units[i].homeClass + u"）"_s;
-            if (membership.unitOf(units[i].homeClass, name) == i && !found.contains(units[i].homeClass + u'\n' + name)
-                && !out.missing.contains(student))
-                out.missing << student;
-        }
-    }
+    out.unresolved = membership.lines();
+    // Every student the placed units give a week, in 选课回信's order: found, or named as missing.
+    for (const UnitMembership::Student& s : students.placedStudents())
+        if (!found.contains(s.number))
+            out.missing << studentText(s.name, s.homeClass, s.number);
     // (day, period, home class, stored, now) → students
     QMap<std::tuple<int, int, QString, QString, QString>, int> counted;
     QVector<const Found*> differing;
@@ -234,7 +260,10 @@ Result<Outcome> againstPlan(const Database& db, const RowSet& studentRows, int d
     const Result<StoredClassTimetables> timetables = StoredClassTimetables::read(db);
     if (!timetables)
         return Result<Outcome>::failure(timetables.error());
-    return compare(studentRows, timetableUnits(*plan), *timetables, days, periods);
+    const Result<UnitStudents> students = UnitStudents::read(db, timetableUnits(*plan), *timetables, days, periods);
+    if (!students)
+        return Result<Outcome>::failure(students.error());
+    return compare(studentRows, *students, *timetables, days, periods);
 }
 
 std::optional<Refusal> refusalOf(const Result<Outcome>& checked, const QString& consequence, Source source)

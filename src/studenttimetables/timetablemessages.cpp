@@ -2,9 +2,11 @@
 #include "timetable/lessontext.h"
 
 #include "choicetables/replystorage.h"
+#include "choicetables/unitplanstorage.h"
 #include "core/helpers.h"
-#include "platform/workbook.h"
 #include "core/periodnumber.h"
+#include "export/storedtimetables.h"
+#include "platform/workbook.h"
 #include "timetable/studenttimetablestorage.h"
 
 #include <QHash>
@@ -78,6 +80,32 @@ QVector<Student> studentList(const QVector<ReplyRecord>& replies, Kind kind)
         return a.number != b.number ? a.number < b.number : a.name < b.name;
     });
     return out;
+}
+
+QVector<Student> studentList(const UnitStudents& students)
+{
+    QVector<Student> out;
+    for (const UnitMembership::Student& s : students.placedStudents())
+        out << Student{s.number, s.name};
+    std::sort(out.begin(), out.end(), [](const Student& a, const Student& b) { return a.number < b.number; });
+    return out;
+}
+
+Result<QVector<Student>> readStudents(const Database& db, Kind kind, int days, int periods)
+{
+    using Out = Result<QVector<Student>>;
+    if (kind == Kind::FullChoice) {
+        const Result<QVector<ReplyRecord>> replies = ReplyStorage(db.connection()).records();
+        return replies ? Out(studentList(*replies, kind)) : Out::failure(replies.error());
+    }
+    const Result<RowSet> plan = UnitPlanStorage(db.connection()).table();
+    if (!plan)
+        return Out::failure(plan.error());
+    const Result<StoredClassTimetables> timetables = StoredClassTimetables::read(db);
+    if (!timetables)
+        return Out::failure(timetables.error());
+    const Result<UnitStudents> students = UnitStudents::read(db, timetableUnits(*plan), *timetables, days, periods);
+    return students ? Out(studentList(*students)) : Out::failure(students.error());
 }
 
 QString message(const QVector<const QVariantList*>& rows, int days, int periods, int morning, Kind kind)

@@ -2,6 +2,7 @@
 
 #include "platform/database.h"
 #include "platform/result.h"
+#include "studenttimetables/unitstudents.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,11 @@ struct Student {
 // The students in 学号 order (then 姓名): one per distinct pair of 学号 and 姓名, or per distinct
 // 学号 for the variant.
 QVector<Student> studentList(const QVector<ReplyRecord>& replies, Kind kind);
+// 固二走一短信's students: each student the units give a week (UnitStudents), in 学号 order.
+QVector<Student> studentList(const UnitStudents& students);
+// The students of the kind's texts as the tables stand: the units' for 固二走一短信, 选课回信's for
+// the variant.
+Result<QVector<Student>> readStudents(const Database& db, Kind kind, int days, int periods);
 
 // The text of one student's rows of 学生课表 (学号, 姓名, 导师班, 节序, 周一…周日, 备注, in stored
 // order), each read at the period its 节序 names (the first stored row of a period counts):

@@ -62,11 +62,7 @@ QString TimetableUnit::movingCourse() const
 
 QStringList TimetableUnit::names() const
 {
-    QStringList out;
-    for (const QString& piece : list.split(u'/'))
-        if (holdsValue(piece))
-            out << piece;
-    return out;
+    return UnitMembership::listedNames(list);
 }
 
 QStringList TimetableUnit::fixedSubjects() const
@@ -122,15 +118,6 @@ QVector<TimetableUnit> timetableUnits(const RowSet& plan)
     for (int i = 0; i < out.size(); ++i)
         out[i].planRow = i + 1;
     return out;
-}
-
-UnitMembership unitMembership(const QVector<TimetableUnit>& units)
-{
-    QVector<UnitMembership::Listing> listings;
-    listings.reserve(units.size());
-    for (const TimetableUnit& u : units)
-        listings << UnitMembership::Listing{u.homeClass, u.names(), u.unitName.isEmpty() ? u.label() : u.unitName};
-    return UnitMembership(listings);
 }
 
 QString planRefusal(const QVector<TimetableUnit>& units, const QString& classList)

@@ -29,7 +29,7 @@ struct TimetableUnit {
     QString movingCourse() const;
     // The unit takes its moving course in another class than its home class.
     bool moving() const { return place != homeClass; }
-    // The names of 学生名单; pieces left empty by a missing or doubled "/" are no names.
+    // The names of 学生名单 as UnitMembership::listedNames reads them.
     QStringList names() const;
     // The subjects of 固二, taught in the home class: the names between "/" (/物理/化学/), or,
     // written without "/" and of initials only, each initial's subject (物历地 of an
@@ -42,11 +42,6 @@ struct TimetableUnit {
 // The plan rows as units, their home classes in counting order (ClassOrder: 高二2 before 高二10,
 // 高二 before 高三); units of one class keep their stored order.
 QVector<TimetableUnit> timetableUnits(const RowSet& plan);
-
-// Which unit each student is in (UnitMembership over the units' lists, a unit known by its index
-// in `units` and named by 单元名称, or its label when it has none): the one reading of the export
-// and of its check.
-UnitMembership unitMembership(const QVector<TimetableUnit>& units);
 
 // The first plan check a unit fails, as the clerk reads it; empty when every unit passes.
 // Classes are matched whole against the "/"-separated class list.

@@ -1,7 +1,5 @@
 #include "studenttimetables/unittimetableexport.h"
 
-#include "choicetables/homeclasses.h"
-#include "choicetables/replystorage.h"
 #include "choicetables/requirementstorage.h"
 #include "choicetables/unitplanstorage.h"
 #include "division/coursenamecheck.h"
@@ -109,8 +107,6 @@ Result<QVector<TimetableUnit>> checkedUnits(const Database& db, const QString& c
     QVector<TimetableUnit> units = timetableUnits(*plan);
     if (const QString refusal = planRefusal(units, classList); !refusal.isEmpty())
         return Out::failure(refusal);
-    if (const QString refusal = listedTwiceRefusal(units); !refusal.isEmpty())
-        return Out::failure(refusal);
     // A 固二 subject that is no course is found in no home class's week.
     QStringList fixed;
     for (const TimetableUnit& u : units)
@@ -120,108 +116,54 @@ Result<QVector<TimetableUnit>> checkedUnits(const Database& db, const QString& c
     return units;
 }
 
-StudentNumbers StudentNumbers::of(const QVector<ReplyRecord>& records)
-{
-    StudentNumbers out;
-    for (const ReplyRecord& r : records)
-        out.entriesOf[r.name] << Entry{r.number, r.homeClass.trimmed()};
-    return out;
-}
-
-Result<StudentNumbers> StudentNumbers::read(const Database& db)
-{
-    const Result<QVector<ReplyRecord>> records = HomeClasses::records(db.connection());
-    if (!records)
-        return Result<StudentNumbers>::failure(records.error());
-    return of(*records);
-}
-
-std::optional<QString> StudentNumbers::lookup(const QString& name, const QString& homeClass) const
-{
-    const QVector<Entry> entries = entriesOf.value(name);
-    if (entries.isEmpty())
-        return QString();
-    if (entries.size() == 1)
-        return entries.first().number;
-    const QString* found = nullptr;
-    for (const Entry& e : entries) {
-        if (e.homeClass != homeClass)
-            continue;
-        if (found)
-            return std::nullopt;
-        found = &e.number;
-    }
-    return found ? std::optional<QString>(*found) : std::nullopt;
-}
-
 QString BuiltSheet::notes() const
 {
-    QString out;
-    if (!unplacedUnits.isEmpty())
-        out += u"\n\n以下常规单元没有填写上课地点，其学生没有导出学生课表：\n"_s + unplacedUnits.join(u'\n');
-    if (!unresolvedNames.isEmpty())
-        out += u"\n\n以下学生在选课回信中有同名者，按导师班也无法区分，没有导出其学生课表（请在选课回信中改正后重新导出）：\n"_s
-            + unresolvedNames.join(u"、"_s);
-    return out;
-}
-
-QString listedTwiceRefusal(const QVector<TimetableUnit>& units)
-{
-    const QStringList twice = unitMembership(units).listedTwiceLines();
-    if (twice.isEmpty())
+    if (unplacedUnits.isEmpty())
         return {};
-    return u"以下学生在本班走班单元的学生名单中出现了不止一次（每名学生只能列在本班一个单元的名单中），学生课表没有导出，"
-           u"原有的学生课表保持不变。请在走班单元计划中改正后重新导出：\n"_s
-        + twice.join(u'\n');
+    return u"\n\n以下常规单元没有填写上课地点，其学生没有导出学生课表：\n"_s + unplacedUnits.join(u'\n');
 }
 
-Result<BuiltSheet> buildSheet(const QVector<TimetableUnit>& units, const StoredClassTimetables& timetables,
-                              const StudentNumbers& numbers, int days, int periods, int morning)
+QString unresolvedRefusal(const UnitStudents& students)
+{
+    return students.refusal(u"学生课表没有导出，原有的学生课表保持不变"_s);
+}
+
+Result<BuiltSheet> buildSheet(const UnitStudents& students, const StoredClassTimetables& timetables, int days,
+                              int periods, int morning)
 {
     using Out = Result<BuiltSheet>;
-    // A student of two blocks would be given two weeks: the plan is mended first.
-    if (const QString refusal = listedTwiceRefusal(units); !refusal.isEmpty())
-        return Out::failure(refusal);
-    struct Student {
-        QString name;
-        QString number;
-    };
+    // A piece that is no one student, or a student in no one unit, would be written without a
+    // 学号 or under another's week: the lists are mended first.
+    if (const QString refusal = unresolvedRefusal(students); !refusal.isEmpty())
+        return Out::failure(refusal + u'\n' + students.membership.lines().join(u'\n'));
     struct Placed {
         const TimetableUnit* unit;
-        QVector<Student> students;
+        const QVector<UnitMembership::Student>* students;
         LessonGrid lessons;
     };
     QVector<Placed> placed;
     BuiltSheet out;
     int blocks = 0;
-    for (const TimetableUnit& unit : units) {
-        const QStringList names = unit.names();
+    for (int i = 0; i < students.units.size(); ++i) {
+        const TimetableUnit& unit = students.units[i];
+        const QVector<UnitMembership::Student>& members = students.membership.students(i);
         if (unit.place.isEmpty()) {
-            out.unplacedUnits << unit.label() + counted(static_cast<int>(names.size())) + u" 人"_s;
-            out.leftOut += static_cast<int>(names.size());
+            out.unplacedUnits << unit.label() + counted(static_cast<int>(members.size())) + u" 人"_s;
+            out.leftOut += static_cast<int>(members.size());
             continue;
         }
         Result<LessonGrid> lessons = unitLessons(unit, timetables, days, periods);
         if (!lessons)
             return Out::failure(lessons.error());
-        QVector<Student> students;
-        for (const QString& name : names) {
-            if (const std::optional<QString> number = numbers.lookup(name, unit.homeClass))
-                students << Student{name, *number};
-            else {
-                out.unresolvedNames << name + u"（"_s + unit.homeClass + u"）"_s;
-                ++out.leftOut;
-            }
-        }
-        blocks += static_cast<int>(students.size());
-        placed << Placed{&unit, std::move(students), std::move(*lessons)};
+        blocks += static_cast<int>(members.size());
+        placed << Placed{&unit, &members, std::move(*lessons)};
     }
 
     out.sheet.emplace(blocks, days, periods, morning);
     int k = 0;
     for (const Placed& p : std::as_const(placed)) {
         const auto style = p.unit->moving() ? StudentTimetableSheet::Style::Moving : StudentTimetableSheet::Style::Staying;
-        for (const Student& student : p.students) {
+        for (const UnitMembership::Student& student : *p.students) {
             ++k;
             out.sheet->writeHeader(k, student.name, p.unit->homeClass, student.number);
             out.sheet->format(k, style);

@@ -5,8 +5,8 @@
 #include "choicetables/replystorage.h"
 #include "studenttimetables/studenttimetablesheet.h"
 #include "studenttimetables/unitlessons.h"
+#include "studenttimetables/unitstudents.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -44,25 +44,8 @@ QString closingMessage(bool findingsClear, int leftOut);
 QString failureMessage();
 
 // The plan in 年级, 班别 order when it passes its checks; otherwise the message that refuses it
-// (an empty plan has its own; a student his class's lists name more than once, and a 固二
-// subject that is no course of 设课表, are named).
+// (an empty plan has its own; a 固二 subject that is no course of 设课表 is named).
 Result<QVector<TimetableUnit>> checkedUnits(const Database& db, const QString& classList);
-
-// 姓名 → 学号 of 选课回信. A name several rows share is told apart by the student's home class
-// (导师班, read by HomeClasses); where that leaves more than one row, or none, the student has no
-// number to give.
-struct StudentNumbers {
-    struct Entry {
-        QString number;
-        QString homeClass;
-    };
-    QHash<QString, QVector<Entry>> entriesOf;
-    static StudentNumbers of(const QVector<ReplyRecord>& records);
-    static Result<StudentNumbers> read(const Database& db);
-    // The 学号 of the student of that name in that home class; empty for a name 选课回信 lacks;
-    // nullopt when the name is shared and the home class does not single one row out.
-    std::optional<QString> lookup(const QString& name, const QString& homeClass) const;
-};
 
 // The sheet of every student of every unit, and what the clerk should know before storing it.
 struct BuiltSheet {
@@ -70,22 +53,20 @@ struct BuiltSheet {
     int blocks = 0;
     // Regular units without a 上课地点: no block was written for their students.
     QStringList unplacedUnits;
-    // Students of a shared name their home class does not tell apart ("姓名（导师班）"): no block
-    // was written for them, so no student is given another one's number.
-    QStringList unresolvedNames;
-    // The students of both lists: every student of the plan without a block.
+    // The students of those units: every student of 选课回信 without a block.
     int leftOut = 0;
     // What to add to the last question (empty when there is nothing to say).
     QString notes() const;
 };
-// The refusal of units whose class lists name a student more than once, naming each; empty when
-// every student is listed once.
-QString listedTwiceRefusal(const QVector<TimetableUnit>& units);
-// One block for each student of each unit with a place. Refuses before any block is built: a
-// student listed more than once (listedTwiceRefusal), and a unit whose week cannot be built,
-// naming the unit and the field.
-Result<BuiltSheet> buildSheet(const QVector<TimetableUnit>& units, const StoredClassTimetables& timetables,
-                              const StudentNumbers& numbers, int days, int periods, int morning);
+// What stops the export when the units' lists and 选课回信 do not give every student one unit:
+// the text over UnitStudents' findings; empty when they do.
+QString unresolvedRefusal(const UnitStudents& students);
+// One block for each student of each unit with a place, under his name and 学号 as 选课回信
+// holds them. Refuses before any block is built: a list or a student the units cannot resolve
+// (unresolvedRefusal, its lines after it), and a unit whose week cannot be built, naming the unit
+// and the field.
+Result<BuiltSheet> buildSheet(const UnitStudents& students, const StoredClassTimetables& timetables, int days,
+                              int periods, int morning);
 
 // Rebuilds 学生课表 from the sheet "固二走一学生课表" of the saved workbook: the blocks are read
 // and checked first, then the table is replaced in one transaction; on any failure the old rows

@@ -1,5 +1,6 @@
 #include "unitplan/choicetabletools.h"
 
+#include "choicetables/unitmembership.h"
 #include "core/helpers.h"
 #include "selection/replytablemodel.h"
 #include "unitplan/planediting.h"
@@ -317,7 +318,7 @@ QString repeatedList(const SameNames& found)
 QString repeatedMessage(const SameNames& found)
 {
     return u"表内存在 "_s + PlanEditing::numberText(found.repeated.size()) + u" 组姓名相同的情况："_s
-        + repeatedList(found) + u"  系统不接受同名须请进行处理：方法按年龄在姓名前后加一字“大”或“小”！"_s;
+        + repeatedList(found) + u"  "_s + UnitMembership::namesakeAdvice();
 }
 
 QString repeatedCopiedMessage(const SameNames& found)

@@ -208,89 +208,32 @@ QVector<ExclusionRow> cleanUp(const QVector<ExclusionRow>& rows)
     return out;
 }
 
-namespace {
-
-// The names of a unit's 学生名单 as the roster reads them: the pieces between its slashes.
-QStringList listedNames(const Row& r)
+RosterChanges rosterChanges(const QVector<Row>& rows, const QVector<ReplyRecord>& replies)
 {
-    QStringList out;
-    if (r.isNull(StudentList))
-        return out;
-    const QStringList pieces = r.text(StudentList).split(u'/');
-    for (qsizetype k = 1; k + 1 < pieces.size(); ++k)
-        out << pieces[k].trimmed();
-    return out;
-}
-
-} // namespace
-
-RosterChanges rosterChanges(const QVector<Row>& rows, const QVector<std::pair<qint64, QString>>& students,
-                            const QHash<qint64, QString>& homeClasses)
-{
-    QHash<QString, QVector<qint64>> idsOfName;
-    for (const auto& [id, name] : students)
-        idsOfName[name.trimmed()] << id;
+    using Finding = UnitMembership::Finding;
     QVector<UnitMembership::Listing> listings;
     for (const Row& r : rows)
-        listings << UnitMembership::Listing{r.className(), listedNames(r),
+        listings << UnitMembership::Listing{r.className(), r.text(StudentList),
                                             r.trimmed(UnitName).isEmpty() ? r.className() : r.trimmed(UnitName)};
-    const UnitMembership membership(listings);
+    const UnitMembership membership(listings, replies);
     RosterChanges out;
-    // A student his class's lists name more than once is in no unit: nothing is written for him.
-    out.listedTwice = membership.listedTwiceLines();
-    QHash<qint64, qsizetype> writeOf;
-    QSet<QString> shared;
-    for (const Row& r : rows) {
-        if (r.isNull(StudentList))
-            continue;
-        const QString place = emptyIfNull(r.trimmed(Place)), fixedTwo = emptyIfNull(r.trimmed(FixedTwo));
-        for (const QString& name : listedNames(r)) {
-            QVector<qint64> ids = idsOfName.value(name);
-            if (name.isEmpty() || membership.listedTwice(r.className(), name))
-                continue;
-            // Students sharing a name are told apart by their home class: the unit's class.
-            if (ids.size() > 1) {
-                QVector<qint64> own;
-                for (const qint64 id : std::as_const(ids))
-                    if (homeClasses.value(id) == r.className())
-                        own << id;
-                if (own.size() == 1)
-                    ids = own;
-            }
-            if (ids.isEmpty()) {
-                QString unit = r.className();
-                if (!r.trimmed(UnitName).isEmpty())
-                    unit += u"（"_s + r.trimmed(UnitName) + u"）"_s;
-                out.unknownNames << unit + u"："_s + name;
-                continue;
-            }
-            if (ids.size() > 1) {
-                if (!shared.contains(name)) {
-                    shared.insert(name);
-                    out.sharedNames << name;
-                }
-                continue;
-            }
-            if (const auto at = writeOf.constFind(ids.first()); at != writeOf.cend()) {
-                out.writes[*at] = PlaceWrite{ids.first(), place, fixedTwo};
-            } else {
-                writeOf.insert(ids.first(), out.writes.size());
-                out.writes << PlaceWrite{ids.first(), place, fixedTwo};
-            }
-        }
+    out.unresolved = membership.lines({Finding::NotOfClass, Finding::Namesakes, Finding::ListedTwice});
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString place = emptyIfNull(rows[i].trimmed(Place)), fixedTwo = emptyIfNull(rows[i].trimmed(FixedTwo));
+        for (const UnitMembership::Student& s : membership.listed(i))
+            out.writes << PlaceWrite{s.reply, place, fixedTwo};
     }
     return out;
 }
 
-Generated generate(const QVector<Row>& rows, const Checked& checked, const QVector<std::pair<qint64, QString>>& students,
-                   const QHash<qint64, QString>& homeClasses)
+Generated generate(const QVector<Row>& rows, const Checked& checked, const QVector<ReplyRecord>& replies)
 {
     Generated out;
     QVector<ExclusionRow> all = academicRows(rows, checked, &out.unexpressedAcademic);
     all += movingRows(rows, checked, &out.unexpressedClasses);
     all += nonMovingRows(rows, checked);
     out.conditions = cleanUp(all);
-    out.roster = rosterChanges(rows, students, homeClasses);
+    out.roster = rosterChanges(rows, replies);
     return out;
 }
 
@@ -316,12 +259,9 @@ QString mismatchQuestion(const Generated& generated, const QStringList& division
                 + examples.join(u"、"_s) + u"）写入后不起作用："_s + missing.join(u"、"_s) + u"。设课表现有课程："_s
                 + (divisionCourses.isEmpty() ? u"（无）"_s : divisionCourses.join(u"、"_s))
                 + u"。课程名须与设课表一致（可先【更新到分工表】并在设课表内添加这些课程）。"_s;
-    if (!generated.roster.unknownNames.isEmpty())
-        parts << u"以下学生名单中的姓名在选课回信中没有，其走班和固二不会写入："_s
-                + generated.roster.unknownNames.join(u"；"_s) + u'。';
-    if (!generated.roster.listedTwice.isEmpty())
-        parts << u"以下学生在本班走班单元的学生名单中出现了不止一次，其走班和固二不会写入（请在走班单元计划中只留其一）："_s
-                + generated.roster.listedTwice.join(u"；"_s) + u'。';
+    if (!generated.roster.unresolved.isEmpty())
+        parts << u"以下学生名单中的姓名与选课回信对不上，其走班和固二不会写入（请在走班单元计划或选课回信中改正）："_s
+                + generated.roster.unresolved.join(u"；"_s) + u'。';
     if (!generated.unexpressedClasses.isEmpty())
         parts << u"以下班级的两个走班单元都在本班上课或都不在本班上课，无法写成走班同步条件，须另行安排上课地点："_s
                 + generated.unexpressedClasses.join(u"、"_s) + u'。';
@@ -369,35 +309,25 @@ Result<QString> run(const Database& db, ChangeNotifier* notifier, PlanChecks::Qu
         return Result<QString>::failure(QString());
     if (const QString refusal = planRowRefusal(rows, checked->subjects); !refusal.isEmpty())
         return Result<QString>::failure(refusal);
-    const Result<QVector<ReplyRecord>> replies = ReplyStorage(sql).records();
-    const Result<HomeClasses> homeClasses = HomeClasses::read(sql);
-    if (!replies || !homeClasses)
-        return Result<QString>::failure(u"读取选课回信失败："_s + (replies ? homeClasses.error() : replies.error()));
-    QVector<std::pair<qint64, QString>> students;
-    QHash<qint64, QString> homeClassOf;
-    for (const ReplyRecord& r : *replies) {
-        students.append({r.id, r.name.trimmed()});
-        homeClassOf.insert(r.id, homeClasses->className(r.homeClass, r.name));
-    }
-    const Generated generated = generate(rows, *checked, students, homeClassOf);
+    const Result<QVector<ReplyRecord>> replies = HomeClasses::records(sql);
+    if (!replies)
+        return Result<QString>::failure(u"读取选课回信失败："_s + replies.error());
+    const Generated generated = generate(rows, *checked, *replies);
     if (const QString question = mismatchQuestion(generated, DivisionHandOver::divisionCourses(DivisionStorage(db)));
         !question.isEmpty() && !questions.ask(question))
         return Result<QString>::failure(QString());
     if (Status s = apply(db, notifier, generated, origin); !s)
         return Result<QString>::failure(s.error());
-    return finalMessage(int(generated.conditions.size()), generated.roster.sharedNames);
+    return finalMessage(int(generated.conditions.size()));
 }
 
-QString finalMessage(int count, const QStringList& sharedNames)
+QString finalMessage(int count)
 {
-    QString text = u"祝贺！已成功按照现有单元计划进行保存并生成了排课条件，条件数为"_s + PlanEditing::numberText(count)
+    return u"祝贺！已成功按照现有单元计划进行保存并生成了排课条件，条件数为"_s + PlanEditing::numberText(count)
         + u" （如果计划表有变，须重做走班条件生成后才能进行排课！）\r\n"_s
         + u" 提示：此次生成条件操作若对任教分工 走班单元计划等做过改动，则方案（若有已排的包括 班级课表 教师课表 学生课表 考勤表等）"
           u"将不可再用。 须全部重新进行课表编排和导出等操作！注意：上表内的大于2的多单元配班情况的选课走班和学业课走班条件尚没添入条件表，"
           u"请手工酌情添加！"_s;
-    if (!sharedNames.isEmpty())
-        text += u"\r\n选课回信中有同名学生，以下姓名未写入走班和固二，请手工填写："_s + sharedNames.join(u'、');
-    return text;
 }
 
 } // namespace ExclusionGeneration

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "choicetables/exclusionstorage.h"
+#include "choicetables/replystorage.h"
 #include "platform/result.h"
 #include "unitplan/planchecks.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
-
-#include <utility>
 
 class ChangeNotifier;
 class Database;
@@ -56,23 +54,14 @@ struct PlaceWrite {
 };
 struct RosterChanges {
     QVector<PlaceWrite> writes;
-    // Names listed in a unit that several students of 选课回信 share and their home classes do not
-    // tell apart: none of them is written.
-    QStringList sharedNames;
-    // Names listed in a unit that no student of 选课回信 has: "高二1（物走1）：张三".
-    QStringList unknownNames;
-    // Students their class's lists name more than once (UnitMembership), none of them written:
-    // "张三（高二1）：物走1、化走1".
-    QStringList listedTwice;
+    // What UnitMembership cannot resolve in the lists, none of it written: a name that is no
+    // student of its unit's class, one several students of the class share, a student listed
+    // more than once. Each line names the student, the class and the unit.
+    QStringList unresolved;
 };
-// For every name of every unit's list held by exactly one student (row id and 姓名), or by one
-// student of the unit's class among several of that name (`homeClasses`, each student's home
-// class by row id as HomeClasses reads it): the unit's trimmed 上课地点 and 固二. A name the lists
-// of one class hold more than once is written for none of its units; a name listed in units of
-// several classes gets the last unit's values.
-RosterChanges rosterChanges(const QVector<PlanChecks::Row>& rows,
-                            const QVector<std::pair<qint64, QString>>& students,
-                            const QHash<qint64, QString>& homeClasses = {});
+// For every student of 选课回信 a unit's list names once (UnitMembership over the plan's rows;
+// replies: 选课回信 with 导师班 read by HomeClasses): the unit's trimmed 上课地点 and 固二.
+RosterChanges rosterChanges(const QVector<PlanChecks::Row>& rows, const QVector<ReplyRecord>& replies);
 
 struct Generated {
     QVector<ExclusionRow> conditions;  // after the clean-up, in table order
@@ -82,13 +71,12 @@ struct Generated {
 };
 
 // What the generation would write that can have no effect, asked about before anything is
-// written: the courses of the conditions that 设课表 has no column for, the names of the lists
-// no student has, the students listed more than once in their class, and the classes no condition
-// could be written for. Empty when there is none.
+// written: the courses of the conditions that 设课表 has no column for, what the lists name that
+// is no one student of 选课回信, and the classes no condition could be written for. Empty when
+// there is none.
 QString mismatchQuestion(const Generated& generated, const QStringList& divisionCourses);
 Generated generate(const QVector<PlanChecks::Row>& rows, const PlanChecks::Checked& checked,
-                   const QVector<std::pair<qint64, QString>>& students,
-                   const QHash<qint64, QString>& homeClasses = {});
+                   const QVector<ReplyRecord>& replies);
 
 // Replaces 走班互斥 by the conditions and writes the roster in one transaction, announced once
 // for both tables; on a failure nothing is written.
@@ -100,8 +88,8 @@ Status apply(const Database& db, ChangeNotifier* notifier, const Generated& gene
 Result<QString> run(const Database& db, ChangeNotifier* notifier, PlanChecks::Questions& questions,
                     const void* origin);
 
-// "祝贺！…条件数为 3 …", and the names left out of the roster when there are any.
-QString finalMessage(int count, const QStringList& sharedNames);
+// "祝贺！…条件数为 3 …".
+QString finalMessage(int count);
 QString nonMovingMarker();
 
 } // namespace ExclusionGeneration

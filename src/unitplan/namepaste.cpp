@@ -1,10 +1,39 @@
 #include "unitplan/namepaste.h"
 
+#include "choicetables/homeclasses.h"
+#include "choicetables/unitmembership.h"
+#include "core/namerules.h"
+
+#include <QRegularExpression>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
 
 namespace NamePaste {
+
+namespace {
+
+QStringList pastedNames(const QString& clipboard)
+{
+    static const QRegularExpression lineEnd(u"\\r\\n|\\n|\\r"_s);
+    QStringList out;
+    for (const QString& line : clipboard.split(lineEnd))
+        if (const QString name = NameRules::taken(line); !name.isEmpty())
+            out << name;
+    return out;
+}
+
+// The clipboard and the column, as they are checked before anything is read.
+QString clipboardRefusal(const QString& clipboard, bool inStudentListColumn)
+{
+    if (pastedNames(clipboard).isEmpty())
+        return emptyClipboardMessage();
+    if (!inStudentListColumn)
+        return wrongColumnMessage();
+    return {};
+}
+
+} // namespace
 
 QString emptyClipboardMessage()
 {
@@ -19,22 +48,35 @@ QString wrongColumnMessage()
 
 QString studentList(const QString& clipboard)
 {
-    QStringList names = clipboard.split(u"\r\n"_s);
-    if (names.last().isEmpty())
-        names.removeLast();
     QString list = u"/"_s;
-    for (const QString& name : names)
+    for (const QString& name : pastedNames(clipboard))
         list += name + u'/';
     return list;
 }
 
-Result<QString> paste(const QString& clipboard, bool inStudentListColumn)
+Result<QString> paste(const QString& clipboard, bool inStudentListColumn, const QString& homeClass,
+                      const QVector<ReplyRecord>& replies)
 {
-    if (clipboard.isEmpty())
-        return Result<QString>::failure(emptyClipboardMessage());
-    if (!inStudentListColumn)
-        return Result<QString>::failure(wrongColumnMessage());
-    return studentList(clipboard);
+    if (const QString refusal = clipboardRefusal(clipboard, inStudentListColumn); !refusal.isEmpty())
+        return Result<QString>::failure(refusal);
+    using Finding = UnitMembership::Finding;
+    const QString list = studentList(clipboard);
+    const UnitMembership membership({{homeClass, list, homeClass}}, replies);
+    const QStringList named = membership.lines({Finding::NotOfClass, Finding::Namesakes, Finding::ListedTwice});
+    if (!named.isEmpty())
+        return Result<QString>::failure(u"复制的名单中有 "_s + QString::number(named.size()) + u" 处与选课回信中 "_s + homeClass
+                                        + u" 的学生对不上，名单没有串入：\n"_s + named.join(u'\n'));
+    return list;
+}
+
+Result<QString> paste(const Database& db, const QString& clipboard, bool inStudentListColumn, const QString& homeClass)
+{
+    if (const QString refusal = clipboardRefusal(clipboard, inStudentListColumn); !refusal.isEmpty())
+        return Result<QString>::failure(refusal);
+    const Result<QVector<ReplyRecord>> replies = HomeClasses::records(db.connection());
+    if (!replies)
+        return Result<QString>::failure(replies.error());
+    return paste(clipboard, inStudentListColumn, homeClass, *replies);
 }
 
 } // namespace NamePaste

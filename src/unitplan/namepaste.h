@@ -1,22 +1,30 @@
 #pragma once
 
+#include "choicetables/replystorage.h"
+#include "platform/database.h"
 #include "platform/result.h"
 
 #include <QString>
+#include <QVector>
 
-// "串入名单": a column of names copied from a workbook (one name a line, lines ended by CRLF)
-// made into the stored form of a 学生名单, "/" and every name followed by "/".
+// "串入名单": a column of names copied from a workbook made into the stored form of a 学生名单,
+// "/" and every name followed by "/", each name checked against 选课回信 of the unit's class as
+// the one reading of the lists (UnitMembership) resolves it, before it is stored.
 namespace NamePaste {
 
 QString emptyClipboardMessage();
 QString wrongColumnMessage();
 
-// The stored list of the copied lines. The piece after the last line break is a name when it is
-// not empty (a copy without a final line break keeps its last name).
+// The stored list of the copied lines: split at every line end (CR LF, LF or CR), each name in the
+// form every door stores (NameRules::taken); a blank line names no one.
 QString studentList(const QString& clipboard);
 
-// What goes into the current cell: the list, or the refusal to show when the clipboard is empty
-// or the current column is not 学生名单.
-Result<QString> paste(const QString& clipboard, bool inStudentListColumn);
+// What goes into the current cell: the list, or the refusal to show when the clipboard holds no
+// name, the current column is not 学生名单, or a name is no one student of `homeClass` in
+// `replies` (选课回信 with 导师班 read by HomeClasses), each such name named with why.
+Result<QString> paste(const QString& clipboard, bool inStudentListColumn, const QString& homeClass,
+                      const QVector<ReplyRecord>& replies);
+// The same, reading 选课回信 once the clipboard and the column pass.
+Result<QString> paste(const Database& db, const QString& clipboard, bool inStudentListColumn, const QString& homeClass);
 
 } // namespace NamePaste

@@ -110,7 +110,7 @@ TEST(MicroTimetableFile, ACellHoldingASlashOrAStudentWithoutANumberRefusesTheWho
         studentRow(f, QVariant(), u"无号"_s, u"高一1"_s, 1, {u"物理"_s});
         const Result<MicroTimetable> t = f.build();
         ASSERT_FALSE(t.ok());
-        EXPECT_EQ(t.error(), u"由于学生课表存在学号为空的行，导出微型课表中断！"_s);
+        EXPECT_EQ(t.error(), u"由于学生课表中 无号（高一1）的行学号为空，导出微型课表中断！"_s);
     }
 }
 

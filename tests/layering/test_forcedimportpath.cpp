@@ -58,17 +58,18 @@ QHash<QString, QString> studentWeeks(TestDb& t)
     using namespace UnitTimetableExport;
     const Result<QVector<TimetableUnit>> units = checkedUnits(t.db, u"/高二1/高二4/"_s);
     EXPECT_TRUE(units.ok()) << (units ? "" : units.error().toStdString());
-    const Result<StudentNumbers> numbers = StudentNumbers::read(t.db);
-    EXPECT_TRUE(numbers.ok());
-    if (!units || !numbers)
+    if (!units)
         return {};
     const StoredClassTimetables timetables = StudentFixture::timetables(
         {{u"高二1"_s, 1, {u"生走"_s, u"语文"_s}}, {u"高二4"_s, 1, {u"地走"_s, u"语文"_s}}});
-    const Result<BuiltSheet> built = buildSheet(*units, timetables, *numbers, kDays, kPeriods, 1);
+    const Result<UnitStudents> students = UnitStudents::read(t.db, *units, timetables, kDays, kPeriods);
+    EXPECT_TRUE(students.ok());
+    if (!students)
+        return {};
+    const Result<BuiltSheet> built = buildSheet(*students, timetables, kDays, kPeriods, 1);
     EXPECT_TRUE(built.ok()) << (built ? "" : built.error().toStdString());
     if (!built)
         return {};
-    EXPECT_TRUE(built->unresolvedNames.isEmpty()) << built->notes().toStdString();
     const QString path = t.folder() + u"固二走一学生课表.xlsx"_s;
     EXPECT_TRUE(writeWorkbook({built->sheet->grid()}, 0, path).ok());
     EXPECT_TRUE(rebuildFromWorkbook(t.db, nullptr, path, built->blocks, kDays, kPeriods).ok());

@@ -17,8 +17,7 @@ constexpr int kDays = 5;
 constexpr int kPeriods = 2;
 constexpr int kMorning = 1;
 
-// Two classes with a 张三 each, a third 张三 in 高二1's own unit whose home class cannot tell him
-// from the first, and the class timetables: 高二1 learns 语文 then 数学, 高二2 英语 then 物理.
+// Two classes with a 张三 each, and the class timetables: 高二1 learns 语文 then 数学, 高二2 英语 then 物理.
 struct SharedNames {
     TestDb t;
     QVector<ReplyRecord> replies{{u"1001"_s, u"张三"_s, u"高二1"_s, {}},
@@ -55,11 +54,10 @@ TEST(SharedNames, EachNamesakeKeepsHisOwnNumberNoteAndWeek)
     SharedNames s;
     const Result<StoredClassTimetables> timetables = StoredClassTimetables::read(s.t.db);
     ASSERT_TRUE(timetables.ok());
+    const UnitStudents students = UnitStudents::of(s.units(u"/张三/"_s), s.replies, *timetables, kDays, kPeriods);
     const Result<UnitTimetableExport::BuiltSheet> built =
-        UnitTimetableExport::buildSheet(s.units(u"/张三/"_s), *timetables,
-                                        UnitTimetableExport::StudentNumbers::of(s.replies), kDays, kPeriods, kMorning);
+        UnitTimetableExport::buildSheet(students, *timetables, kDays, kPeriods, kMorning);
     ASSERT_TRUE(built.ok()) << built.error().toStdString();
-    EXPECT_TRUE(built->unresolvedNames.isEmpty());
     const QString path = s.t.folder() + u"学生课表.xlsx"_s;
     ASSERT_TRUE(writeWorkbook({built->sheet->grid()}, 0, path).ok());
     const Result<WorkbookData> book = WorkbookReader::read(path);
@@ -85,7 +83,7 @@ TEST(SharedNames, EachNamesakeKeepsHisOwnNumberNoteAndWeek)
     ASSERT_TRUE(table.ok());
     QStringList asked;
     const TimetableMessages::Sheet sheet = TimetableMessages::build(
-        TimetableMessages::studentList(s.replies, TimetableMessages::Kind::UnitScheme), *table, kDays, kPeriods,
+        TimetableMessages::studentList(students), *table, kDays, kPeriods,
         kMorning, TimetableMessages::Kind::UnitScheme, [&asked](const QString& q) {
             asked << q;
             return true;
@@ -100,22 +98,20 @@ TEST(SharedNames, EachNamesakeKeepsHisOwnNumberNoteAndWeek)
     EXPECT_FALSE(sheet.rows[1].text.contains(u'语')) << sheet.rows[1].text.toStdString();
 }
 
-// Where the home class cannot single a namesake out, that student is listed and given no
-// timetable, never another student's number.
-TEST(SharedNames, ANamesakeTheHomeClassCannotTellApartGetsNoBlock)
+// Where the home class cannot single a namesake out, the sheet is not built: the list's name is
+// named with the plan's own wording for namesakes, and no student is given another's number.
+TEST(SharedNames, ANamesakeTheHomeClassCannotTellApartStopsTheSheet)
 {
     SharedNames s;
     s.replies << ReplyRecord{u"1004"_s, u"张三"_s, u"高二1"_s, {}};
     const Result<StoredClassTimetables> timetables = StoredClassTimetables::read(s.t.db);
     ASSERT_TRUE(timetables.ok());
+    const UnitStudents students = UnitStudents::of(s.units(u"/张三/"_s), s.replies, *timetables, kDays, kPeriods);
+    EXPECT_EQ(students.membership.lines(),
+              QStringList{u"张三（高二1）：选课回信中本班有 2 名学生同名（学号 1001、1004），无法确定是哪一名。"
+                          u"请在选课回信和学生名单中改名区分，系统不接受同名须请进行处理：方法按年龄在姓名前后加一字“大”或“小”！"_s});
     const Result<UnitTimetableExport::BuiltSheet> built =
-        UnitTimetableExport::buildSheet(s.units(u"/张三/"_s), *timetables,
-                                        UnitTimetableExport::StudentNumbers::of(s.replies), kDays, kPeriods, kMorning);
-    ASSERT_TRUE(built.ok());
-    EXPECT_EQ(built->unresolvedNames, QStringList{u"张三（高二1）"_s});
-    EXPECT_EQ(built->blocks, 2);
-    const SheetGrid& g = built->sheet->grid();
-    // The blocks left are 高二2's 张三 (1002) and 李四.
-    EXPECT_EQ(g.text(kPeriods + 5 + 1, 3), u"学号:1002"_s);
-    EXPECT_EQ(g.text(2 * (kPeriods + 5) + 1, 3), u"学号:1003"_s);
+        UnitTimetableExport::buildSheet(students, *timetables, kDays, kPeriods, kMorning);
+    ASSERT_FALSE(built.ok());
+    EXPECT_TRUE(built.error().endsWith(students.membership.lines().constFirst())) << built.error().toStdString();
 }

@@ -1,5 +1,6 @@
 #include "adjustmentfixture.h"
 
+#include "choicetables/unitmembership.h"
 #include "selection/timetableadjustment.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,30 @@ TEST(TimetableAdjustment, AMissingTimetableChangesNothing)
         EXPECT_TRUE(s.error().contains(c.named)) << c.label << ": " << s.error().toStdString();
         EXPECT_TRUE(s.error().contains(u"未作任何改动"_s)) << c.label;
         EXPECT_EQ(f.snapshot(), before) << c.label;
+    }
+}
+
+// An adjustment finds its students by name: one whose name a second student of 选课回信 holds is
+// refused with the plan's own wording for namesakes, and nothing is written for either.
+TEST(TimetableAdjustment, ANameTwoStudentsShareChangesNothing)
+{
+    for (const bool fillIn : {false, true}) {
+        AdjustmentFixture f;
+        ASSERT_NO_FATAL_FAILURE(prepareTables(f));
+        ASSERT_TRUE(f.adjustment.buildFillInTable().ok());
+        if (fillIn) {
+            ASSERT_TRUE(f.adjustment.fillInTable().fillMoving(f.rowOf(u"赵六"_s)));
+        }
+        const QString name = fillIn ? u"赵六"_s : u"张三"_s;
+        f.t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班, 选课回信) VALUES ('099', ?, '高一3', '/物理/化学/生物/')"_s, {name});
+        const QStringList before = f.snapshot();
+        const Status s = fillIn ? f.adjustment.updateFromFillIns() : f.adjustment.updateFromSwaps();
+        ASSERT_FALSE(s.ok()) << fillIn;
+        EXPECT_TRUE(s.error().startsWith(name + u" 在选课回信中有 2 名同名学生，无法确定调整的是哪一名。"_s
+                                         + UnitMembership::namesakeAdvice()))
+            << s.error().toStdString();
+        EXPECT_TRUE(s.error().contains(u"未作任何改动"_s)) << fillIn;
+        EXPECT_EQ(f.snapshot(), before) << fillIn;
     }
 }
 

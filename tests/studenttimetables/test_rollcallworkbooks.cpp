@@ -4,6 +4,7 @@
 #include "choicetables/replystorage.h"
 #include "platform/workbook.h"
 #include "studenttimetables/rollcallworkbooks.h"
+#include "studenttimetables/unitlessons.h"
 #include "support/testdb.h"
 
 #include <QTemporaryDir>
@@ -84,37 +85,52 @@ TEST(WholeWeek, EveryRollCallOfTheWeekInListOrderEachRowOnce)
     EXPECT_EQ(empty.refusal, u"还没有学生课表数据！"_s);
 }
 
+// Each student the units give a week, by his 学号: his own rows give each moving kind's places and
+// periods, a clash counting for each of its lessons; namesakes of two classes stay two students,
+// and a name inside another (明, 李明) takes nothing of it.
 TEST(WholeWeekStatistics, EachMovingKindWithItsPlacesAndPeriods)
 {
     const RowSet units = plan({
         {{u"年级"_s, u"高一"_s}, {u"班别"_s, u"1"_s}, {u"走一"_s, u"物走"_s}, {u"上课地点"_s, u"高一3"_s},
-         {u"学生名单"_s, u"/丙/明/李明/"_s}, {u"业化人数"_s, 2}, {u"业化地点"_s, u" 高一2 "_s},
+         {u"学生名单"_s, u"/丙/明/李明/张伟/"_s}, {u"业化人数"_s, 2}, {u"业化地点"_s, u" 高一2 "_s},
          {u"业物人数"_s, 1}, {u"业物地点"_s, u" 高一1 "_s}, {u"业生人数"_s, 3}, {u"业生地点"_s, u"高一1 "_s},
          {u"业地人数"_s, 0}, {u"业地地点"_s, u"高一4"_s}},
-        {{u"年级"_s, u"高一"_s}, {u"班别"_s, u"2"_s}, {u"走一"_s, u"无"_s}, {u"上课地点"_s, u"高一2"_s},
-         {u"学生名单"_s, u"/戊/己/"_s}},
-        {{u"年级"_s, u"高一"_s}, {u"班别"_s, u"5"_s}, {u"走一"_s, u"化走"_s}, {u"上课地点"_s, u"高一5"_s},
-         {u"学生名单"_s, u"/己/"_s}},
+        {{u"年级"_s, u"高一"_s}, {u"班别"_s, u"2"_s}, {u"走一"_s, u"化走"_s}, {u"上课地点"_s, u"高一5"_s},
+         {u"学生名单"_s, u"/戊/张伟/"_s}},
     });
-    const QVector<WeekRow> week{
-        weekRow(u"周一"_s, u"3"_s, u"高一3"_s, u"物走.高一3"_s, u" 1人:丙/"_s),
-        weekRow(u"周二"_s, u"1"_s, u"高一2"_s, u"业化.高一2"_s, u" 2人:丙/明/"_s),
-        weekRow(u"周三"_s, u"5"_s, u"高一3"_s, u"物走.高一3"_s, u" 2人:李明/丙/"_s),
-        // Wanted in two places then, 丙 is listed marked, and the lesson counts as his.
-        weekRow(u"周四"_s, u"2"_s, u"高一3"_s, u"物走.高一3"_s, u" 1人:丙(冲突)/"_s),
-    };
-    const QVector<ReplyRecord> replies{student(u"7"_s, u" 丙 "_s), student(u"8"_s, u"明"_s), student(u"9"_s, u"李明"_s),
-                                       student(u"10"_s, u"丁"_s), student(u"11"_s, u"戊"_s), student(u"12"_s, u"己"_s)};
-    const QVector<StatisticsRow> rows = statistics(replies, units, week);
+    QVector<ReplyRecord> replies{student(u"7"_s, u" 丙 "_s), student(u"8"_s, u"明"_s), student(u"9"_s, u"李明"_s),
+                                 student(u"10"_s, u"张伟"_s), ReplyRecord{u"11"_s, u"戊"_s, u"高一2"_s, {}},
+                                 ReplyRecord{u"12"_s, u"张伟"_s, u"高一2"_s, {}}};
+    for (int i = 0; i < replies.size(); ++i)
+        replies[i].id = i + 1;
+    using P = RollCallFixture::StudentPeriod;
+    const RollCall::Data data(RollCallFixture::studentRows({
+                                  P{u"丙"_s, u"高一1"_s, 1, {QString(), u"业化.高一2"_s}, u"7"_s},
+                                  P{u"丙"_s, u"高一1"_s, 2, {QString(), QString(), QString(), u"冲突:物走.高一3+业化.高一2"_s}, u"7"_s},
+                                  P{u"丙"_s, u"高一1"_s, 3, {u"物走.高一3"_s}, u"7"_s},
+                                  P{u"丙"_s, u"高一1"_s, 5, {QString(), QString(), u"物走.高一3"_s}, u"7"_s},
+                                  P{u"明"_s, u"高一1"_s, 1, {QString(), u"业化.高一2"_s}, u"8"_s},
+                                  P{u"李明"_s, u"高一1"_s, 5, {QString(), QString(), u"物走.高一3"_s}, u"9"_s},
+                                  P{u"张伟"_s, u"高一1"_s, 1, {u"物走.高一3"_s}, u"10"_s},
+                                  P{u"张伟"_s, u"高一2"_s, 1, {u"化走.高一5"_s}, u"12"_s},
+                                  P{u"张伟"_s, u"高一2"_s, 2, {QString(), u"化走.高一5"_s}, u"12"_s},
+                              }),
+                              RollCallFixture::timetables({}));
+    const UnitStudents students = UnitStudents::of(timetableUnits(units), replies, data.timetables(), 4, 5);
+    ASSERT_TRUE(students.membership.resolved()) << students.membership.lines().join(u'\n').toStdString();
     const QVector<StatisticsRow> expected{
         {u"学号7"_s, u"丙"_s, u"高一1"_s, u"物走"_s, u"高一3"_s, u"/高一3/高一3/高一3/"_s, 3, u"/周一3/周三5/周四2/"_s},
-        {u"学号7"_s, u"丙"_s, u"高一1"_s, u"业化"_s, u" 高一2 "_s, u"/高一2/"_s, 1, u"/周二1/"_s},
+        {u"学号7"_s, u"丙"_s, u"高一1"_s, u"业化"_s, u" 高一2 "_s, u"/高一2/高一2/"_s, 2, u"/周二1/周四2/"_s},
         {u"学号8"_s, u"明"_s, u"高一1"_s, u"物走"_s, u"高一3"_s, u"/"_s, 0, u"/"_s},
         {u"学号8"_s, u"明"_s, u"高一1"_s, u"业化"_s, u" 高一2 "_s, u"/高一2/"_s, 1, u"/周二1/"_s},
         {u"学号9"_s, u"李明"_s, u"高一1"_s, u"物走"_s, u"高一3"_s, u"/高一3/"_s, 1, u"/周三5/"_s},
         {u"学号9"_s, u"李明"_s, u"高一1"_s, u"业化"_s, u" 高一2 "_s, u"/"_s, 0, u"/"_s},
+        {u"学号10"_s, u"张伟"_s, u"高一1"_s, u"物走"_s, u"高一3"_s, u"/高一3/"_s, 1, u"/周一1/"_s},
+        {u"学号10"_s, u"张伟"_s, u"高一1"_s, u"业化"_s, u" 高一2 "_s, u"/"_s, 0, u"/"_s},
+        {u"学号11"_s, u"戊"_s, u"高一2"_s, u"化走"_s, u"高一5"_s, u"/"_s, 0, u"/"_s},
+        {u"学号12"_s, u"张伟"_s, u"高一2"_s, u"化走"_s, u"高一5"_s, u"/高一5/高一5/"_s, 2, u"/周一1/周二2/"_s},
     };
-    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(statistics(students, data, 4, 5), expected);
 }
 
 TEST(RollCallWorkbooks, CurrentPeriodAndWholeWeekSheets)

@@ -3,6 +3,7 @@
 #include "studentfixture.h"
 #include "support/testdb.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -32,15 +33,27 @@ StoredClassTimetables week(const QStringList& classes)
     return timetables(rows);
 }
 
-UnitTimetableExport::StudentNumbers numbers()
+// The units over 选课回信 of every student they list in his class, numbered from 1001 in the
+// units' order.
+UnitStudents students(const QVector<QVariantMap>& units, const StoredClassTimetables& stored)
 {
-    return UnitTimetableExport::StudentNumbers::of({ReplyRecord{u"1001"_s, u"张三"_s, u"高一1"_s, {}}});
+    const QVector<TimetableUnit> planned = timetableUnits(plan(units));
+    QVector<ReplyRecord> replies;
+    QSet<QString> seen;
+    for (const TimetableUnit& u : planned)
+        for (const QString& name : u.names())
+            if (!seen.contains(u.homeClass + u'|' + name)) {
+                seen.insert(u.homeClass + u'|' + name);
+                replies << ReplyRecord{QString::number(1001 + replies.size()), name, u.homeClass, {}};
+                replies.last().id = replies.size();
+            }
+    return UnitStudents::of(planned, replies, stored, kDays, kPeriods);
 }
 
 UnitTimetableExport::BuiltSheet built(const QVector<QVariantMap>& units, const StoredClassTimetables& stored)
 {
     const Result<UnitTimetableExport::BuiltSheet> out =
-        UnitTimetableExport::buildSheet(timetableUnits(plan(units)), stored, numbers(), kDays, kPeriods, kMorning);
+        UnitTimetableExport::buildSheet(students(units, stored), stored, kDays, kPeriods, kMorning);
     EXPECT_TRUE(out.ok()) << out.error().toStdString();
     return out ? *out : UnitTimetableExport::BuiltSheet{};
 }
@@ -77,7 +90,7 @@ TEST(StudentTimetableSheet, BlocksStandEveryPPlusFiveRowsWithTheirHeaderAndLines
     EXPECT_EQ(g.text(13, 5), u"导师班：高一1"_s);
     EXPECT_EQ(g.text(14, 3), u"学号:1001"_s);
     EXPECT_EQ(g.text(26, 3), u"姓名：李四"_s);
-    EXPECT_EQ(g.text(27, 3), u"学号:"_s);
+    EXPECT_EQ(g.text(27, 3), u"学号:1002"_s);
     EXPECT_EQ(g.text(15, 2), QString());
     EXPECT_EQ(g.text(15, 3), u"周一"_s);
     EXPECT_EQ(g.text(15, 7), u"周五"_s);
@@ -163,7 +176,7 @@ TEST(StudentTimetableRebuild, TheSavedSheetReplacesTheTableWithItsCorrections)
     EXPECT_EQ(t.db.column(u"SELECT 周二 FROM 学生课表 WHERE 姓名 = '张三' AND 节序 = 3"_s), QStringList{u"体育"_s});
     EXPECT_EQ(t.db.column(u"SELECT 周一 FROM 学生课表 WHERE 姓名 = '张三' AND 节序 = 2"_s), QStringList{u"物走.高一3"_s});
     EXPECT_EQ(t.db.column(u"SELECT DISTINCT 学号 || '|' || 导师班 FROM 学生课表 ORDER BY rowid"_s),
-              (QStringList{u"1001|高一1"_s, u"|高一2"_s}));
+              (QStringList{u"1001|高一1"_s, u"1002|高一2"_s}));
     EXPECT_EQ(t.db.column(u"SELECT group_concat(节序) FROM 学生课表 WHERE 姓名 = '李四'"_s),
               QStringList{u"1,2,3,4,5,6,7,8"_s});
     EXPECT_EQ(t.db.column(u"SELECT typeof(节序) FROM 学生课表 LIMIT 1"_s), QStringList{u"integer"_s});
@@ -212,10 +225,12 @@ TEST(StudentTimetableSheet, AStudentListedTwiceInHisClassRefusesTheSheet)
         {"one list twice", {unit(u"2"_s, u"无"_s, u"高一2"_s, u"/李四/ 李四 /"_s)}, u"李四（高一2）：高一2、高一2"_s},
     };
     for (const auto& c : cases) {
-        const Result<UnitTimetableExport::BuiltSheet> out = UnitTimetableExport::buildSheet(
-            timetableUnits(plan(c.units)), week({u"高一1"_s, u"高一2"_s, u"高一3"_s}), numbers(), kDays, kPeriods, kMorning);
+        const StoredClassTimetables stored = week({u"高一1"_s, u"高一2"_s, u"高一3"_s});
+        const Result<UnitTimetableExport::BuiltSheet> out =
+            UnitTimetableExport::buildSheet(students(c.units, stored), stored, kDays, kPeriods, kMorning);
         ASSERT_FALSE(out.ok()) << c.what;
-        EXPECT_TRUE(out.error().endsWith(u'\n' + c.named)) << c.what << ' ' << out.error().toStdString();
+        EXPECT_TRUE(out.error().endsWith(u'\n' + c.named + u"（这些走班单元的学生名单都列有该学生，一名学生只能在其中一个单元）"_s))
+            << c.what << ' ' << out.error().toStdString();
     }
     // The same name in the lists of two classes is two students.
     EXPECT_EQ(built({unit(u"1"_s, u"无"_s, u"高一1"_s, u"/李四/"_s), unit(u"2"_s, u"无"_s, u"高一2"_s, u"/李四/"_s)},

@@ -23,6 +23,24 @@ QVector<TimetableUnit> units()
           {u"学生名单"_s, u"/戊/"_s}, {u"自习配置"_s, u"不是三段"_s}}}));
 }
 
+// 选课回信 of every student the units list.
+QVector<ReplyRecord> repliesOf(const QVector<TimetableUnit>& units)
+{
+    QVector<std::pair<QString, QString>> students;
+    for (const TimetableUnit& u : units)
+        for (const QString& name : u.names())
+            students.append({name, u.homeClass});
+    return RollCallFixture::replies(students);
+}
+
+Result<StudentWeekCheck::Outcome> compare(const RowSet& stored, const QVector<TimetableUnit>& units,
+                                          const QVector<ReplyRecord>& replies, const StoredClassTimetables& timetables,
+                                          int days, int periods)
+{
+    return StudentWeekCheck::compare(stored, UnitStudents::of(units, replies, timetables, days, periods), timetables,
+                                     days, periods);
+}
+
 StoredClassTimetables timetables()
 {
     return StudentFixture::timetables({{u"高一2"_s, 1, {u"语文"_s, u"数学"_s}},
@@ -49,7 +67,7 @@ TEST(StudentWeekCheck, ListsEverySlotThatDiffersEitherWay)
         {u"丙"_s, u"高一10"_s, 2, {QString(), QString()}},
         {u"丁"_s, u"高一2"_s, 1, {u"语文"_s, u"数学"_s}},            // left the plan
     });
-    const Result<StudentWeekCheck::Outcome> out = StudentWeekCheck::compare(stored, units(), timetables(), 2, 2);
+    const Result<StudentWeekCheck::Outcome> out = compare(stored, units(), repliesOf(units()), timetables(), 2, 2);
     ASSERT_TRUE(out.ok()) << out.error().toStdString();
     EXPECT_FALSE(out->current());
     EXPECT_EQ(out->slotNames(), (QStringList{u"周一第2节"_s, u"周二第1节"_s, u"周二第2节"_s}));
@@ -58,8 +76,8 @@ TEST(StudentWeekCheck, ListsEverySlotThatDiffersEitherWay)
                            u"周二第1节 高一2 1人：学生课表为“化学”，按目前的班级课表应为“数学”"_s,
                            u"周二第1节 高一10 1人：学生课表为“无课”，按目前的班级课表应为“化学”"_s,
                            u"周二第2节 高一2 1人：学生课表为“体育”，按目前的班级课表应为“无课”"_s,
-                           u"丁（高一2）：走班单元计划内已没有该学生（或其单元没有上课地点）"_s,
-                           u"戊（高一3）：走班单元计划内有该学生，学生课表却没有其课表"_s}));
+                           u"丁（高一2，学号 204）：走班单元计划内已没有该学生（或其单元没有上课地点）"_s,
+                           u"戊（高一3，学号 305）：走班单元计划内有该学生，学生课表却没有其课表"_s}));
     EXPECT_EQ(out->refusal(u"考勤表未导出"_s),
               u"学生课表导出后，班级课表或走班单元计划又有改动：学生课表中有 3 节课与目前的班级课表不符，又有 1 名学生已不在"
               u"走班单元计划内，又缺少 1 名走班单元计划内的学生（见下表），考勤表未导出。请调整好班级课表后重新导出固二走一课表："_s);
@@ -72,7 +90,8 @@ TEST(StudentWeekCheck, ListsEverySlotThatDiffersEitherWay)
     });
     QVector<TimetableUnit> withoutFifth = units();
     withoutFifth.removeIf([](const TimetableUnit& u) { return u.homeClass == u"高一3"_s; });
-    const Result<StudentWeekCheck::Outcome> fresh = StudentWeekCheck::compare(current, withoutFifth, timetables(), 2, 2);
+    const Result<StudentWeekCheck::Outcome> fresh =
+        compare(current, withoutFifth, repliesOf(withoutFifth), timetables(), 2, 2);
     ASSERT_TRUE(fresh.ok()) << fresh.error().toStdString();
     EXPECT_TRUE(fresh->current()) << fresh->lines().join(u'\n').toStdString();
 }
@@ -82,9 +101,9 @@ TEST(StudentWeekCheck, ListsEverySlotThatDiffersEitherWay)
 TEST(StudentWeekCheck, AUnitWhoseWeekCannotBeBuiltRefusesOnlyForItsStudents)
 {
     const RowSet others = RollCallFixture::studentRows({{u"甲"_s, u"高一2"_s, 1, {u"语文"_s, u"数学"_s}}});
-    EXPECT_TRUE(StudentWeekCheck::compare(others, units(), timetables(), 2, 1).ok());
+    EXPECT_TRUE(compare(others, units(), repliesOf(units()), timetables(), 2, 1).ok());
     const RowSet named = RollCallFixture::studentRows({{u"戊"_s, u"高一3"_s, 1, {u"语文"_s, u"数学"_s}}});
-    const Result<StudentWeekCheck::Outcome> refused = StudentWeekCheck::compare(named, units(), timetables(), 2, 1);
+    const Result<StudentWeekCheck::Outcome> refused = compare(named, units(), repliesOf(units()), timetables(), 2, 1);
     ASSERT_FALSE(refused.ok());
     EXPECT_TRUE(refused.error().contains(u"自习配置“不是三段”"_s)) << refused.error().toStdString();
 }
@@ -94,6 +113,8 @@ namespace {
 // 高一2's units: 甲 and 乙 stay for 化走, 丙 goes to 高一5 for 物走 (周二1). Two days of two periods.
 struct ChangedWeek {
     QString units[2] = {u"/甲/乙/"_s, u"/丙/"_s};
+    QVector<ReplyRecord> replies =
+        RollCallFixture::replies({{u"甲"_s, u"高一2"_s}, {u"乙"_s, u"高一2"_s}, {u"丙"_s, u"高一2"_s}});
     QString awayPlace = u"高一5"_s;
     QVector<StudentFixture::ClassPeriod> classes{{u"高一2"_s, 1, {u"语文"_s, u"化走"_s}},
                                                  {u"高一2"_s, 2, {u"数学"_s, QString()}},
@@ -107,6 +128,10 @@ struct ChangedWeek {
               {u"上课地点"_s, u"高一2"_s}, {u"学生名单"_s, units[0]}},
              {{u"年级"_s, u"高一"_s}, {u"班别"_s, u"2"_s}, {u"单元名称"_s, u"物走1"_s}, {u"走一"_s, u"物走"_s},
               {u"上课地点"_s, awayPlace}, {u"学生名单"_s, units[1]}}}));
+    }
+    Result<StudentWeekCheck::Outcome> check(const RowSet& stored) const
+    {
+        return compare(stored, plan(), replies, StudentFixture::timetables(classes), 2, 2);
     }
 };
 
@@ -131,14 +156,14 @@ TEST(StudentWeekCheck, EveryChangeAfterTheExportIsNamed)
 {
     {
         const ChangedWeek now;
-        const auto unchanged = StudentWeekCheck::compare(exportedWeek(), now.plan(),
-                                                         StudentFixture::timetables(now.classes), 2, 2);
+        const auto unchanged = now.check(exportedWeek());
         ASSERT_TRUE(unchanged.ok()) << unchanged.error().toStdString();
         EXPECT_TRUE(unchanged->current()) << unchanged->lines().join(u'\n').toStdString();
     }
     const QString mendTimetables = u"。请调整好班级课表后重新导出固二走一课表："_s;
     const QString exportAgain = u"考勤表未导出。请重新导出固二走一课表："_s;
-    const QString mendPlan = u"考勤表未导出。请改正走班单元计划后重新导出固二走一课表："_s;
+    const QString mendPlan = u"考勤表未导出。请改正走班单元计划或选课回信后重新导出固二走一课表："_s;
+    const QString twice = u"（这些走班单元的学生名单都列有该学生，一名学生只能在其中一个单元）"_s;
     const struct {
         const char* change;
         std::function<void(ChangedWeek&)> make;
@@ -161,10 +186,30 @@ TEST(StudentWeekCheck, EveryChangeAfterTheExportIsNamed)
          mendTimetables},
         {"unit's place changed", [](ChangedWeek& w) { w.awayPlace = u"高一6"_s; },
          {u"周二第1节 高一2 1人：学生课表为“物走.高一5”，按目前的班级课表应为“物走.高一6”"_s}, mendTimetables},
-        {"student added to a unit", [](ChangedWeek& w) { w.units[0] = u"/甲/乙/丁/"_s; },
-         {u"丁（高一2）：走班单元计划内有该学生，学生课表却没有其课表"_s}, exportAgain},
-        {"student removed from the units", [](ChangedWeek& w) { w.units[0] = u"/甲/"_s; },
-         {u"乙（高一2）：走班单元计划内已没有该学生（或其单元没有上课地点）"_s}, exportAgain},
+        {"student added to a unit",
+         [](ChangedWeek& w) {
+             w.units[0] = u"/甲/乙/丁/"_s;
+             w.replies << RollCallFixture::replies({{u"丁"_s, u"高一2"_s}});
+         },
+         {u"丁（高一2，学号 204）：走班单元计划内有该学生，学生课表却没有其课表"_s}, exportAgain},
+        {"student removed from the units and 选课回信",
+         [](ChangedWeek& w) {
+             w.units[0] = u"/甲/"_s;
+             w.replies.removeAt(1);
+         },
+         {u"乙（高一2，学号 202）：走班单元计划内已没有该学生（或其单元没有上课地点）"_s}, exportAgain},
+        {"student removed from the units alone", [](ChangedWeek& w) { w.units[0] = u"/甲/"_s; },
+         {u"乙（高一2）：本班走班单元的学生名单都没有列出该生"_s}, mendPlan},
+        {"student's 学号 corrected in 选课回信", [](ChangedWeek& w) { w.replies[1].number = u"2099"_s; },
+         {u"乙（高一2，学号 202）：走班单元计划内已没有该学生（或其单元没有上课地点）"_s,
+          u"乙（高一2，学号 2099）：走班单元计划内有该学生，学生课表却没有其课表"_s},
+         exportAgain},
+        {"student renamed in 选课回信 and his list",
+         [](ChangedWeek& w) {
+             w.replies[1].name = u"乙乙"_s;
+             w.units[0] = u"/甲/乙乙/"_s;
+         },
+         {u"学号 202：学生课表中为 乙（高一2），选课回信中现为 乙乙（高一2）"_s}, exportAgain},
         {"student moved between units", [](ChangedWeek& w) { w.units[0] = u"/甲/"_s, w.units[1] = u"/丙/乙/"_s; },
          {u"周二第1节 高一2 1人：学生课表为“化走”，按目前的班级课表应为“物走.高一5”"_s}, exportAgain},
         {"students swapped between units", [](ChangedWeek& w) { w.units[0] = u"/丙/乙/"_s, w.units[1] = u"/甲/"_s; },
@@ -180,14 +225,16 @@ TEST(StudentWeekCheck, EveryChangeAfterTheExportIsNamed)
           u"周二第2节 高一2 3人：学生课表为“无课”，按目前的班级课表应为“体育”"_s},
          mendTimetables},
         {"student listed by both units", [](ChangedWeek& w) { w.units[1] = u"/丙/乙/"_s; },
-         {u"乙（高一2）：化走1、物走1（本班这些走班单元的学生名单都列有该学生，一名学生只能在其中一个单元）"_s}, mendPlan},
+         {u"乙（高一2）：化走1、物走1"_s + twice}, mendPlan},
         {"student listed twice by one unit", [](ChangedWeek& w) { w.units[1] = u"/丙/丙/"_s; },
-         {u"丙（高一2）：物走1、物走1（本班这些走班单元的学生名单都列有该学生，一名学生只能在其中一个单元）"_s}, mendPlan},
+         {u"丙（高一2）：物走1、物走1"_s + twice}, mendPlan},
+        {"a name 选课回信 lacks listed", [](ChangedWeek& w) { w.units[1] = u"/丙/王小明/"_s; },
+         {u"王小明（高一2 物走1）：选课回信中没有这名学生"_s}, mendPlan},
     };
     for (const auto& c : cases) {
         ChangedWeek now;
         c.make(now);
-        const auto out = StudentWeekCheck::compare(exportedWeek(), now.plan(), StudentFixture::timetables(now.classes), 2, 2);
+        const auto out = now.check(exportedWeek());
         ASSERT_TRUE(out.ok()) << c.change << ' ' << out.error().toStdString();
         EXPECT_FALSE(out->current()) << c.change;
         EXPECT_EQ(out->lines().join(u'\n').toStdString(), c.lines.join(u'\n').toStdString()) << c.change;
@@ -201,12 +248,13 @@ TEST(StudentWeekCheck, AFileCopyIsCalledTheCopyOfAnEarlierWeek)
 {
     ChangedWeek now;
     now.units[0] = u"/甲/乙/丁/"_s;
+    now.replies << RollCallFixture::replies({{u"丁"_s, u"高一2"_s}});
     now.classes[0].courses[0] = u"语课"_s;
-    const auto out = StudentWeekCheck::compare(exportedWeek(), now.plan(), StudentFixture::timetables(now.classes), 2, 2);
+    const auto out = now.check(exportedWeek());
     ASSERT_TRUE(out.ok()) << out.error().toStdString();
     EXPECT_EQ(out->lines(StudentWeekCheck::Source::MicroFile),
               (QStringList{u"周一第1节 高一2 3人：文件中为“语文”，按目前的班级课表应为“语课”"_s,
-                           u"丁（高一2）：走班单元计划内有该学生，文件中却没有其课表"_s}));
+                           u"丁（高一2，学号 204）：走班单元计划内有该学生，文件中却没有其课表"_s}));
     EXPECT_EQ(out->refusal(u"没有打印"_s, StudentWeekCheck::Source::MicroFile),
               u"微型课表文件是较早一周的副本：文件保存后，学生课表、班级课表或走班单元计划又有改动，文件中的学生课表有 1 节课"
               u"与目前的班级课表不符，又缺少 1 名走班单元计划内的学生（见下表），没有打印。请重新导出固二走一课表后再保存微型课表文件："_s);

@@ -36,7 +36,7 @@ TEST(ExclusionGeneration, WorkedExampleGivesItsThreeRows)
     const Gen::Generated g = Gen::generate(rows(plan), checkedOf(plan), {});
     EXPECT_EQ(texts(g.conditions), (QStringList{u"高一2|业生|高一5|业地"_s, u"高一2|生走|高一7|地理"_s,
                                                 u"高一7|地理|高一2|非走课互斥"_s}));
-    EXPECT_TRUE(Gen::finalMessage(int(g.conditions.size()), {}).startsWith(
+    EXPECT_TRUE(Gen::finalMessage(int(g.conditions.size())).startsWith(
         u"祝贺！已成功按照现有单元计划进行保存并生成了排课条件，条件数为 3 （如果计划表有变，须重做走班条件生成后才能进行排课！）\r\n"_s));
 }
 
@@ -149,42 +149,65 @@ TEST(ExclusionGeneration, CleanUpKeepsTheLastOfEqualOrMirroredRows)
                                                     u"高一7|物走|高一7|物走"_s}));
 }
 
-TEST(ExclusionGeneration, RosterWritesOnlyNamesOfOneStudent)
+// 选课回信 of these students (姓名, 导师班), row ids from 11.
+QVector<ReplyRecord> replies(const QVector<std::pair<QString, QString>>& students)
 {
-    // 甲 is held by two students and listed in a unit: neither is written; 乙 is listed twice and
-    // takes the later unit's values; 戊 is in no unit.
-    const QVector<Unit> plan{
-        Unit(u"高一"_s, u"1"_s, u"物走"_s, u"物走1"_s, u" 高一1 "_s).fixedTwo(u"/化学/生物/"_s).students(u"/甲/乙/"_s),
-        Unit(u"高一"_s, u"2"_s, u"化走"_s, u"化走2"_s, u"高一3"_s).fixedTwo(u" /物理/生物/"_s).students(u"/乙/丙/"_s),
-    };
-    const QVector<std::pair<qint64, QString>> students{{11, u"甲"_s}, {12, u"乙"_s}, {13, u"甲"_s},
-                                                       {14, u"丙"_s}, {15, u"戊"_s}};
-    const Gen::RosterChanges c = Gen::rosterChanges(rows(plan), students);
-    QStringList written;
+    QVector<ReplyRecord> out;
+    for (const auto& [name, homeClass] : students) {
+        out << ReplyRecord{QString::number(1001 + out.size()), name, homeClass, {}};
+        out.last().id = 11 + out.size() - 1;
+    }
+    return out;
+}
+
+QStringList written(const Gen::RosterChanges& c)
+{
+    QStringList out;
     for (const Gen::PlaceWrite& w : c.writes)
-        written << QString::number(w.id) + u'|' + w.place + u'|' + w.fixedTwo;
-    EXPECT_EQ(written, (QStringList{u"12|高一3|/物理/生物/"_s, u"14|高一3|/物理/生物/"_s}));
-    EXPECT_EQ(c.sharedNames, QStringList{u"甲"_s});
-    EXPECT_TRUE(Gen::finalMessage(2, c.sharedNames).endsWith(u"甲"_s));
-    EXPECT_FALSE(Gen::finalMessage(2, {}).contains(u"同名"_s));
+        out << QString::number(w.id) + u'|' + w.place + u'|' + w.fixedTwo;
+    return out;
+}
+
+// Each name of a list is one student of its unit's class (UnitMembership): he takes the unit's
+// place and pair; a name two students of the class share, another class's student and a name
+// 选课回信 lacks are named and nothing is written for them; a student without a 导师班 is the
+// listing class's.
+TEST(ExclusionGeneration, RosterWritesEachListedStudentOfTheClassAndNamesTheRest)
+{
+    const QVector<Unit> plan{
+        Unit(u"高一"_s, u"1"_s, u"物走"_s, u"物走1"_s, u" 高一1 "_s).fixedTwo(u"/化学/生物/"_s).students(u"/甲/乙/丁 /"_s),
+        Unit(u"高一"_s, u"2"_s, u"化走"_s, u"化走2"_s, u"高一3"_s).fixedTwo(u" /物理/生物/"_s).students(u"丙/乙/王五"_s),
+    };
+    const Gen::RosterChanges c = Gen::rosterChanges(
+        rows(plan), replies({{u"甲"_s, u"高一1"_s}, {u"乙"_s, u"高一1"_s}, {u"甲"_s, u"高一1"_s},
+                             {u"丙"_s, u"高一2"_s}, {u"戊"_s, u"高一2"_s}, {u"丁"_s, QString()}}));
+    EXPECT_EQ(written(c), (QStringList{u"12|高一1|/化学/生物/"_s, u"16|高一1|/化学/生物/"_s, u"14|高一3|/物理/生物/"_s}));
+    EXPECT_EQ(c.unresolved,
+              (QStringList{u"甲（高一1 物走1）：选课回信中本班有 2 名学生同名（学号 1001、1003），无法确定是哪一名。"
+                           u"请在选课回信和学生名单中改名区分，系统不接受同名须请进行处理：方法按年龄在姓名前后加一字“大”或“小”！"_s,
+                           u"乙（高一2 化走2）：选课回信中该姓名的学生在 高一1，不是本班的学生"_s,
+                           u"王五（高一2 化走2）：选课回信中没有这名学生"_s}));
+    EXPECT_FALSE(Gen::finalMessage(3).contains(u"同名"_s));
 }
 
 // A student his class's lists name more than once is in none of those units: nothing is written
-// for him, and he is named with the units; the same name in units of two classes is not his.
+// for him, and he is named with the units; the same name in units of two classes is two students.
 TEST(ExclusionGeneration, RosterWritesNothingForAStudentListedTwiceInHisClass)
 {
     const QVector<Unit> plan{
         Unit(u"高一"_s, u"1"_s, u"物走"_s, u"物走1"_s, u"高一3"_s).students(u"/甲/乙/"_s),
         Unit(u"高一"_s, u"1"_s, u"化走"_s, u"化走1"_s, u"高一4"_s).students(u"/乙/丙/ 丙/"_s),
-        Unit(u"高一"_s, u"2"_s, u"化走"_s, u"化走2"_s, u"高一2"_s).students(u"/丁/"_s),
+        Unit(u"高一"_s, u"2"_s, u"化走"_s, u"化走2"_s, u"高一2"_s).students(u"/丁/甲/"_s),
     };
-    const Gen::RosterChanges c =
-        Gen::rosterChanges(rows(plan), {{11, u"甲"_s}, {12, u"乙"_s}, {13, u"丙"_s}, {14, u"丁"_s}});
-    QStringList written;
+    const Gen::RosterChanges c = Gen::rosterChanges(
+        rows(plan), replies({{u"甲"_s, u"高一1"_s}, {u"乙"_s, u"高一1"_s}, {u"丙"_s, u"高一1"_s},
+                             {u"丁"_s, u"高一2"_s}, {u"甲"_s, u"高一2"_s}}));
+    QStringList places;
     for (const Gen::PlaceWrite& w : c.writes)
-        written << QString::number(w.id) + u'|' + w.place;
-    EXPECT_EQ(written, (QStringList{u"11|高一3"_s, u"14|高一2"_s}));
-    EXPECT_EQ(c.listedTwice, (QStringList{u"乙（高一1）：物走1、化走1"_s, u"丙（高一1）：化走1、化走1"_s}));
+        places << QString::number(w.id) + u'|' + w.place;
+    EXPECT_EQ(places, (QStringList{u"11|高一3"_s, u"14|高一2"_s, u"15|高一2"_s}));
+    const QString twice = u"（这些走班单元的学生名单都列有该学生，一名学生只能在其中一个单元）"_s;
+    EXPECT_EQ(c.unresolved, (QStringList{u"乙（高一1）：物走1、化走1"_s + twice, u"丙（高一1）：化走1、化走1"_s + twice}));
 }
 
 } // namespace

@@ -189,8 +189,8 @@ TEST_F(ExclusionWrite, NamesThatMatchNothingAreAskedAboutBeforeWriting)
     QVector<Unit> listedTwice = workedExample();
     listedTwice[1].students(u"/丙/甲/"_s);
     QVector<Unit> sharedRoom = workedExample();
-    sharedRoom << Unit(u"高一"_s, u"8"_s, u"化走"_s, u"化走8"_s, u"高一8"_s).students(u"/甲/"_s)
-               << Unit(u"高一"_s, u"8"_s, u"物走"_s, u"物走8"_s, u"高一8"_s).students(u"/乙/"_s);
+    sharedRoom << Unit(u"高一"_s, u"8"_s, u"化走"_s, u"化走8"_s, u"高一8"_s)
+               << Unit(u"高一"_s, u"8"_s, u"物走"_s, u"物走8"_s, u"高一8"_s);
     const QVector<Case> cases{
         {"the full subject name is another course here", workedExample(), {u"地理"_s},
          u"以下课程名在设课表内没有，用到它们的 2 行走班条件（如 高一2生走-高一7地理、高一7地理-高一2非走课互斥）写入后不起作用："
@@ -199,10 +199,11 @@ TEST_F(ExclusionWrite, NamesThatMatchNothingAreAskedAboutBeforeWriting)
          u"以下课程名在设课表内没有，用到它们的 1 行走班条件（如 高一2生走-高一7地理）写入后不起作用："
          u"生走。设课表现有课程：业生、业地、物走、化走、地理。课程名须与设课表一致（可先【更新到分工表】并在设课表内添加这些课程）。"_s},
         {"a listed name no student has", unknownStudent, {},
-         u"以下学生名单中的姓名在选课回信中没有，其走班和固二不会写入：高一2（生走2）：戊。"_s},
+         u"以下学生名单中的姓名与选课回信对不上，其走班和固二不会写入（请在走班单元计划或选课回信中改正）："
+         u"戊（高一2 生走2）：选课回信中没有这名学生。"_s},
         {"a student two units of his class list", listedTwice, {},
-         u"以下学生在本班走班单元的学生名单中出现了不止一次，其走班和固二不会写入（请在走班单元计划中只留其一）："
-         u"甲（高一2）：生走2、地走2。"_s},
+         u"以下学生名单中的姓名与选课回信对不上，其走班和固二不会写入（请在走班单元计划或选课回信中改正）："
+         u"甲（高一2）：生走2、地走2（这些走班单元的学生名单都列有该学生，一名学生只能在其中一个单元）。"_s},
         {"three units of a class taking an academic test apart", threeUnits, {},
          u"以下班级有三个以上单元且学业课上课地点不同，其学业课走班同步条件无法自动生成，须手工添加：高一2。"_s},
         {"two units of a class in its own room", sharedRoom, {},
@@ -230,14 +231,20 @@ TEST_F(ExclusionWrite, NamesThatMatchNothingAreAskedAboutBeforeWriting)
     }
 }
 
+// Two students of one name the list cannot tell apart are named in the question before the
+// write, with the plan's own wording for namesakes, and neither is written.
 TEST_F(ExclusionWrite, StudentsOfOneNameAreNeitherWrittenAndNamed)
 {
     t.exec(u"INSERT INTO 选课回信 (姓名, 走班, 固二) VALUES ('甲', '旧', '旧')"_s);
     store(t.sql(), workedExample());
-    Answers answers{true};
+    Answers answers{true, true};   // 6 subjects; then write all the same
     const Result<QString> done = run(answers);
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
-    EXPECT_TRUE(done->endsWith(u"：甲"_s)) << done->toStdString();
+    ASSERT_FALSE(answers.asked.isEmpty());
+    EXPECT_EQ(answers.asked.last().split(u'\n').value(1),
+              u"以下学生名单中的姓名与选课回信对不上，其走班和固二不会写入（请在走班单元计划或选课回信中改正）："
+              u"甲（高一2 生走2）：选课回信中本班有 2 名学生同名，无法确定是哪一名。请在选课回信和学生名单中改名区分，"
+              u"系统不接受同名须请进行处理：方法按年龄在姓名前后加一字“大”或“小”！。"_s);
     EXPECT_EQ(roster(), (QStringList{u"甲|旧|旧"_s, u"乙|高一2|/物理/化学/"_s, u"丙|高一7|/物理/化学/"_s,
                                      u"丁|高一7|"_s, u"甲|旧|旧"_s}));
 }

@@ -4,7 +4,6 @@
 #include "platform/tables.h"
 #include "choicetables/homeclasses.h"
 #include "choicetables/replystorage.h"
-#include "choicetables/unitplanstorage.h"
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
 #include "studenttimetables/weekreadiness.h"
@@ -280,9 +279,8 @@ void RollCallWindow::exportWholeWeek()
     const SharedState& state = m_ctx.state;
     const Result<RollCall::Data> data = RollCall::Data::read(m_ctx.db);
     const Result<QVector<ReplyRecord>> replies = HomeClasses::records(m_ctx.db.connection());
-    const Result<RowSet> plan = UnitPlanStorage(m_ctx.db.connection()).table();
-    if (!data || !replies || !plan) {
-        dialogs.message(!data ? data.error() : !replies ? replies.error() : plan.error());
+    if (!data || !replies) {
+        dialogs.message(!data ? data.error() : replies.error());
         return;
     }
     if (!W::complete(data->rowCount(), *replies, state.PeriodsPerDay) && !dialogs.askYesNo(W::completenessQuestion()))
@@ -308,7 +306,9 @@ void RollCallWindow::exportWholeWeek()
     Status written;
     {
         const BusyPointer busy;
-        written = W::writeWholeWeek(week.rows, W::statistics(*replies, *plan, week.rows), path);
+        const Result<QVector<W::StatisticsRow>> statistics =
+            W::statistics(m_ctx.db, *data, state.DaysPerWeek, state.PeriodsPerDay);
+        written = statistics ? W::writeWholeWeek(week.rows, *statistics, path) : Status::failure(statistics.error());
     }
     // The window is left on the week's last period, as the clerk saw the roll calls run.
     m_days->setCurrentIndex(m_days->count() - 1);

@@ -1,6 +1,5 @@
 #include "studenttimetables/ui/studenttimetableactions.h"
 
-#include "choicetables/replystorage.h"
 #include "core/sharedstate.h"
 #include "export/storedtimetables.h"
 #include "platform/dialogs.h"
@@ -37,10 +36,20 @@ void StudentTimetableActions::unitTimetable()
     }
     dialogs.message(Export::checkedMessage());
 
-    const Result<Export::StudentNumbers> numbers = Export::StudentNumbers::read(m_ctx.db);
     const Result<StoredClassTimetables> timetables = StoredClassTimetables::read(m_ctx.db);
-    if (!numbers || !timetables) {
-        dialogs.message(Export::failureMessage() + u'\n' + (numbers ? timetables.error() : numbers.error()));
+    if (!timetables) {
+        dialogs.message(Export::failureMessage() + u'\n' + timetables.error());
+        return;
+    }
+    const Result<UnitStudents> students =
+        UnitStudents::read(m_ctx.db, *units, *timetables, state.DaysPerWeek, state.PeriodsPerDay);
+    if (!students) {
+        dialogs.message(Export::failureMessage() + u'\n' + students.error());
+        return;
+    }
+    // Every list and student is named before anything is written.
+    if (const QString refusal = Export::unresolvedRefusal(*students); !refusal.isEmpty()) {
+        dialogs.listMessage(refusal, students->membership.lines());
         return;
     }
     const Result<WeekReadiness::Findings> findings =
@@ -52,7 +61,7 @@ void StudentTimetableActions::unitTimetable()
     if (!findings->clear()
         && !dialogs.askYesNoOverList(findings->heading(Export::findingsQuestion()), findings->lines()))
         return;
-    Result<Export::BuiltSheet> built = Export::buildSheet(*units, *timetables, *numbers, state.DaysPerWeek,
+    Result<Export::BuiltSheet> built = Export::buildSheet(*students, *timetables, state.DaysPerWeek,
                                                           state.PeriodsPerDay, state.MorningPeriods);
     if (!built) {
         dialogs.message(built.error());
@@ -103,8 +112,8 @@ void StudentTimetableActions::messages(TimetableMessages::Kind kind)
     }
     if (!dialogs.askYesNo(M::countQuestion(table->rows.size())))
         return;
-    const Result<QVector<ReplyRecord>> replies = ReplyStorage(m_ctx.db.connection()).records();
-    const QVector<M::Student> students = replies ? M::studentList(*replies, kind) : QVector<M::Student>{};
+    const Result<QVector<M::Student>> read = M::readStudents(m_ctx.db, kind, state.DaysPerWeek, state.PeriodsPerDay);
+    const QVector<M::Student> students = read ? *read : QVector<M::Student>{};
     if (students.isEmpty()) {
         dialogs.message(M::groupingFailedMessage());
         return;

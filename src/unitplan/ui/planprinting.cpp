@@ -137,7 +137,9 @@ void PlanPrinting::pasteNames()
     PlanTableModel& plan = m_window.plan();
     const int row = m_window.currentPlanRow();
     const bool inList = row >= 0 && m_window.currentPlanColumn() == plan.fields().indexOf(PlanLayout::field(PlanLayout::StudentList));
-    const Result<QString> list = NamePaste::paste(QGuiApplication::clipboard()->text(), inList);
+    const QString homeClass = row < 0 ? QString()
+        : plan.text(row, PlanLayout::field(PlanLayout::Grade)).trimmed() + plan.text(row, PlanLayout::field(PlanLayout::Section)).trimmed();
+    const Result<QString> list = NamePaste::paste(m_window.context().db, QGuiApplication::clipboard()->text(), inList, homeClass);
     if (!list) {
         m_window.context().dialogs.message(list.error());
         return;

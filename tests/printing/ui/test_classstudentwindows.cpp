@@ -343,7 +343,8 @@ TEST_F(ClassStudentWindowTest, PrintMenuOpensTheClassAndStudentWindows)
 }
 
 // The window the menu opens is handed the program's check of student weeks: 张伟 has a week in
-// 学生课表 though no unit lists him, so 打 印 names him and prints nothing.
+// 学生课表 though no unit lists him (nor any other student of 选课回信), so 打 印 names them and
+// prints nothing.
 TEST_F(ClassStudentWindowTest, TheStudentWindowOfTheMenuChecksTheWeek)
 {
     addStudentRow(u"1001"_s, u"张伟"_s, u"高一1"_s, u"物理"_s);
@@ -358,8 +359,10 @@ TEST_F(ClassStudentWindowTest, TheStudentWindowOfTheMenuChecksTheWeek)
     w->printSelected();
     ASSERT_EQ(dialogs.asked().size(), 1) << dialogs.texts().join(u'\n').toStdString();
     EXPECT_EQ(dialogs.asked()[0].kind, u"list"_s);
-    EXPECT_TRUE(dialogs.asked()[0].text.endsWith(u"学生课表未打印。请重新导出固二走一课表："_s));
-    EXPECT_EQ(dialogs.asked()[0].detail, u"张伟（高一1）：走班单元计划内已没有该学生（或其单元没有上课地点）"_s);
+    EXPECT_TRUE(dialogs.asked()[0].text.endsWith(u"学生课表未打印。请改正走班单元计划或选课回信后重新导出固二走一课表："_s))
+        << dialogs.asked()[0].text.toStdString();
+    const QString unlisted = u"（选课回信中没有导师班）：走班单元的学生名单都没有列出该生"_s;
+    EXPECT_EQ(dialogs.asked()[0].detail, QStringList({u"张伟"_s + unlisted, u"张伟"_s + unlisted, u"李娜"_s + unlisted}).join(u'\n'));
 }
 
 } // namespace

@@ -481,12 +481,13 @@ TEST(StudentWeekOutputs, EveryOutputRefusesAWeekChangedAfterTheExportUntilTheNex
         {"student added to a unit",
          {u"UPDATE 分层计划 SET 学生名单 = '/乙/丁/' WHERE 学生名单 = '/乙/'"_s,
           u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES ('丁', '丁', '高一1')"_s},
-         {u"丁（高一1）：走班单元计划内有该学生，学生课表却没有其课表"_s},
+         {u"丁（高一1，学号 丁）：走班单元计划内有该学生，学生课表却没有其课表"_s},
          {kJia, kBing, u"高一1|高一1|化走|王| 2人:丁/乙/"_s}},   // in the order of their numbers
-        {"student removed from the units",
+        {"student removed from the units and 选课回信",
          {u"UPDATE 分层计划 SET 学生名单 = '/甲/丙/' WHERE 学生名单 = '/丙/'"_s,
-          u"DELETE FROM 分层计划 WHERE 学生名单 = '/乙/'"_s, u"UPDATE 分层计划 SET 学生名单 = '/丙/' WHERE 学生名单 = '/甲/丙/'"_s},
-         {u"乙（高一1）：走班单元计划内已没有该学生（或其单元没有上课地点）"_s},
+          u"DELETE FROM 分层计划 WHERE 学生名单 = '/乙/'"_s, u"UPDATE 分层计划 SET 学生名单 = '/丙/' WHERE 学生名单 = '/甲/丙/'"_s,
+          u"DELETE FROM 选课回信 WHERE 姓名 = '乙'"_s},
+         {u"乙（高一1，学号 乙）：走班单元计划内已没有该学生（或其单元没有上课地点）"_s},
          {kJia, kBing}},
         {"student moved between units",
          {u"UPDATE 分层计划 SET 学生名单 = '/' WHERE 学生名单 = '/乙/'"_s,
@@ -536,8 +537,9 @@ TEST(StudentWeekOutputs, EveryOutputRefusesAWeekChangedAfterTheExportUntilTheNex
         expectListed("打印", c.lines);
         f.click(u"Command4"_s);
         expectListed("导出当前节次", c.lines);
-        // 丁's reply makes one student more than 学生课表 has weeks: the count is questioned first.
-        if (c.lines.first().startsWith(u"丁"_s))
+        // 丁's reply makes one student more than 学生课表 has weeks, 乙's gone one fewer: the count
+        // is questioned first.
+        if (c.lines.first().startsWith(u"丁"_s) || c.lines.first().startsWith(u"乙"_s))
             f.dialogs.answerYes();
         f.click(u"Command2"_s);
         expectListed("导出全周", c.lines);

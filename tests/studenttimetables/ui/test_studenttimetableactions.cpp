@@ -15,7 +15,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A school of two classes, P = 2 and D = 2, one moving unit of two students and an old 学生课表.
+// A school of two classes, P = 2 and D = 2, a moving unit of two students in 高一1, a unit of one
+// staying in 高一2, and an old 学生课表.
 struct ActionsFixture : WindowContext {
     QString path = t.folder() + u"学生课表.xlsx"_s;
 
@@ -30,7 +31,8 @@ struct ActionsFixture : WindowContext {
             for (int p = 1; p <= 2; ++p)
                 t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 周二) VALUES (?, ?, ?, ?)"_s,
                        {cls, p, p == 1 ? u"物走"_s : u"语文"_s, u"数学"_s});
-        t.exec(u"INSERT INTO 分层计划 (年级, 班别, 走一, 上课地点, 学生名单) VALUES ('高一', '1', '物走', '高一2', '/张三/李四/')"_s);
+        t.exec(u"INSERT INTO 分层计划 (年级, 班别, 走一, 上课地点, 学生名单) VALUES ('高一', '1', '物走', '高一2', '/张三/李四/'), "
+               u"('高一', '2', '无', '高一2', '/张三/')"_s);
         // Two students named 张三, told apart by their home class.
         t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES ('1001', '张三', '高一2'), ('1002', '张三', '高一1'), "
                u"('1003', '李四', '高一1')"_s);
@@ -64,14 +66,16 @@ TEST(UnitTimetableAction, YesStoresTheWrittenSheetAsTheStudentTimetables)
     ASSERT_EQ(texts.size(), 6) << texts.join(u'\n').toStdString();
     EXPECT_EQ(texts[0], kFirst);
     // No requirement rows: none counted, never a negative number.
-    EXPECT_EQ(texts[1], u"提示: 请确认已正确完成全部课表编排，才能导出正确的学生课表！须确认当前课表方案满足目前系统  1 个走班单元计划和  0 个走班同步条件以及 0 个走班开课要求.继续吗？"_s);
+    EXPECT_EQ(texts[1], u"提示: 请确认已正确完成全部课表编排，才能导出正确的学生课表！须确认当前课表方案满足目前系统  2 个走班单元计划和  0 个走班同步条件以及 0 个走班开课要求.继续吗？"_s);
     EXPECT_EQ(texts[2], u"已经检查过固二走一走班单元计划表，下面开始进行学生课表输出。"_s);
     EXPECT_EQ(texts[4], kLast);
     EXPECT_EQ(texts[5], u"OK!学生课表的导出工作顺利完成。"_s);
     EXPECT_EQ(f.opener.opened, QStringList{f.path});
-    EXPECT_EQ(f.names(), (QStringList{u"张三"_s, u"张三"_s, u"李四"_s, u"李四"_s}));
-    EXPECT_EQ(f.t.column(u"SELECT 学号 || 周一 FROM 学生课表 ORDER BY rowid"_s),
-              (QStringList{u"1002物走.高一2"_s, u"1002语文"_s, u"1003物走.高一2"_s, u"1003语文"_s}));
+    EXPECT_EQ(f.names(), (QStringList{u"张三"_s, u"张三"_s, u"李四"_s, u"李四"_s, u"张三"_s, u"张三"_s}));
+    // 高一2's 张三 stays in his class while 高一1's unit comes in for 物走.
+    EXPECT_EQ(f.t.column(u"SELECT 学号 || 导师班 || COALESCE(周一, '') FROM 学生课表 ORDER BY rowid"_s),
+              (QStringList{u"1002高一1物走.高一2"_s, u"1002高一1语文"_s, u"1003高一1物走.高一2"_s, u"1003高一1语文"_s,
+                           u"1001高一2"_s, u"1001高一2语文"_s}));
 }
 
 TEST(UnitTimetableAction, NoAFailedReadAndARefusedPlanKeepTheOldTable)
@@ -160,7 +164,7 @@ TEST(UnitTimetableAction, AWeekTheStudentsCannotFollowIsListedBeforeWriting)
                 EXPECT_EQ(f.dialogs.lastText(),
                           u"学生课表已导出，但导出前查出的问题尚未解决，学生无法照此课表上课。请调整班级课表后重新导出。"_s)
                     << c.what;
-                EXPECT_EQ(f.names().size(), 4) << c.what;
+                EXPECT_EQ(f.names().size(), 6) << c.what;
             } else {
                 EXPECT_EQ(asked.size(), 4) << c.what;
                 EXPECT_TRUE(f.opener.opened.isEmpty()) << c.what;
@@ -180,20 +184,32 @@ TEST(UnitTimetableAction, OnlySyncRowsAreCountedAsSyncConditions)
     f.dialogs.answerYes();
     f.dialogs.answerNo();   // the count read, the clerk stops there
     f.run();
-    EXPECT_EQ(f.dialogs.lastText(), u"提示: 请确认已正确完成全部课表编排，才能导出正确的学生课表！须确认当前课表方案满足目前系统  1 个走班单元计划和  1 个走班同步条件以及 0 个走班开课要求.继续吗？"_s);
+    EXPECT_EQ(f.dialogs.lastText(), u"提示: 请确认已正确完成全部课表编排，才能导出正确的学生课表！须确认当前课表方案满足目前系统  2 个走班单元计划和  1 个走班同步条件以及 0 个走班开课要求.继续吗？"_s);
 }
 
-// A name two rows of 选课回信 share is told apart by 导师班; where it cannot be, that student
-// gets no timetable (never another student's number) and is named before the table is stored.
-TEST(UnitTimetableAction, ASharedNameTheHomeClassCannotTellApartGetsNoTimetable)
+// A name two rows of 选课回信 share is told apart by 导师班; where it cannot be, nothing is
+// written: the name is named, with the plan's own wording for namesakes, in one list before
+// anything is written.
+TEST(UnitTimetableAction, ASharedNameTheHomeClassCannotTellApartIsNamedBeforeWriting)
 {
     ActionsFixture f;
     f.t.exec(u"UPDATE 选课回信 SET 导师班 = '高一1' WHERE 学号 = '1001'"_s);
-    const QStringList texts = f.runToTheEnd();
-    ASSERT_EQ(texts.size(), 6) << texts.join(u'\n').toStdString();
-    EXPECT_EQ(texts[4], kLast + u"\n\n以下学生在选课回信中有同名者，按导师班也无法区分，没有导出其学生课表（请在选课回信中改正后重新导出）：\n张三（高一1）"_s);
-    EXPECT_EQ(f.t.column(u"SELECT 学号 || 姓名 FROM 学生课表 ORDER BY rowid"_s),
-              (QStringList{u"1003李四"_s, u"1003李四"_s}));
+    f.dialogs.answerYes();
+    f.dialogs.answerYes();
+    f.run();
+    const QVector<ScriptedDialogs::Asked>& asked = f.dialogs.asked();
+    ASSERT_EQ(asked.size(), 4) << f.dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(asked[3].kind, u"list"_s);
+    EXPECT_EQ(asked[3].text, u"走班单元的学生名单与选课回信有 2 处对不上（每名学生须由本班一个走班单元的学生名单列出一次，"
+                             u"按姓名对应选课回信中本班的一名有学号的学生），学生课表没有导出，原有的学生课表保持不变。"
+                             u"请在走班单元计划或选课回信中改正后重新导出："_s);
+    EXPECT_EQ(asked[3].detail,
+              u"张三（高一1）：选课回信中本班有 2 名学生同名（学号 1001、1002），无法确定是哪一名。请在选课回信和学生名单中改名区分，"
+              u"系统不接受同名须请进行处理：方法按年龄在姓名前后加一字“大”或“小”！\n"
+              u"张三（高一2）：选课回信中该姓名的学生在 高一1，不是本班的学生"_s);
+    EXPECT_FALSE(QFile::exists(f.path));
+    EXPECT_EQ(f.names(), QStringList{u"旧生"_s});
+    EXPECT_TRUE(f.dialogs.allAnswersUsed());
 }
 
 // A 固二 subject the school has no course of (its courses are named 物课, 化课) is found in no
@@ -224,16 +240,18 @@ TEST(UnitTimetableAction, FixedSubjectsThatAreNoCourseStopTheExportBeforeWriting
 TEST(UnitTimetableAction, AStudentTwoUnitsOfHisClassListIsNamedBeforeWriting)
 {
     ActionsFixture f;
-    f.t.exec(u"UPDATE 分层计划 SET 单元名称 = '物走1'"_s);
+    f.t.exec(u"UPDATE 分层计划 SET 单元名称 = '物走1' WHERE 班别 = '1'"_s);
     f.t.exec(u"INSERT INTO 分层计划 (年级, 班别, 单元名称, 走一, 上课地点, 学生名单) "
              u"VALUES ('高一', '1', '高一1常规', '无', '高一1', '/王五/李四/')"_s);
+    f.t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES ('1004', '王五', '高一1')"_s);
     f.dialogs.answerYes();
     f.dialogs.answerYes();
     f.run();
-    EXPECT_EQ(f.dialogs.texts().size(), 3);
-    EXPECT_EQ(f.dialogs.lastText(),
-              u"以下学生在本班走班单元的学生名单中出现了不止一次（每名学生只能列在本班一个单元的名单中），学生课表没有导出，"
-              u"原有的学生课表保持不变。请在走班单元计划中改正后重新导出：\n李四（高一1）：物走1、高一1常规"_s);
+    ASSERT_EQ(f.dialogs.asked().size(), 4);
+    EXPECT_EQ(f.dialogs.asked()[3].kind, u"list"_s);
+    EXPECT_TRUE(f.dialogs.asked()[3].text.contains(u"学生课表没有导出，原有的学生课表保持不变"_s));
+    EXPECT_EQ(f.dialogs.asked()[3].detail,
+              u"李四（高一1）：物走1、高一1常规（这些走班单元的学生名单都列有该学生，一名学生只能在其中一个单元）"_s);
     EXPECT_FALSE(QFile::exists(f.path));
     EXPECT_EQ(f.names(), QStringList{u"旧生"_s});
     EXPECT_TRUE(f.dialogs.allAnswersUsed());
@@ -245,47 +263,47 @@ TEST(UnitTimetableAction, TheLastMessageCountsTheStudentsLeftOut)
 {
     ActionsFixture f;
     f.t.exec(u"INSERT INTO 分层计划 (年级, 班别, 走一, 学生名单) VALUES ('高一', '2', '无', '/王五/赵六/钱七/')"_s);
+    f.t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES ('1004', '王五', '高一2'), ('1005', '赵六', '高一2'), "
+             u"('1006', '钱七', '高一2')"_s);
     const QStringList texts = f.runToTheEnd();
     ASSERT_EQ(texts.size(), 6) << texts.join(u'\n').toStdString();
     EXPECT_TRUE(texts[4].contains(u"以下常规单元没有填写上课地点，其学生没有导出学生课表：\n高一2 3 人"_s))
         << texts[4].toStdString();
     EXPECT_EQ(texts[5], u"学生课表已导出，但有 3 名学生没有导出学生课表（名单见导出前的提示），须改正后重新导出。"_s);
-    EXPECT_EQ(f.names().size(), 4);
+    EXPECT_EQ(f.names().size(), 6);
 }
 
-// The texts are made from 学生课表 as exported: 1002 张三 and 1003 李四 have rows, 1001 has none.
+// The texts are made from 学生课表 as exported, one for each student the units give a week, by
+// his 学号: the two 张三 of two classes are two texts.
 TEST(TimetableMessagesAction, TheSheetIsWrittenOpenedAndClosedWithItsMessage)
 {
     ActionsFixture f;
     f.runToTheEnd();
-    ASSERT_EQ(f.names().size(), 4);
+    ASSERT_EQ(f.names().size(), 6);
     f.dialogs.clear();
     f.opener.opened.clear();
     const QString path = f.t.folder() + u"短信.xlsx"_s;
     f.dialogs.answerYes();
     f.dialogs.answerFile(path);
-    f.dialogs.answerYes();   // 1001 has no rows
     StudentTimetableActions(f.ctx).messages(TimetableMessages::Kind::UnitScheme);
     EXPECT_EQ(f.dialogs.texts(),
-              (QStringList{u"当前学生课表记录为： 4 行,现在开始输出短信表吗？"_s, u"学号数： 3"_s, u"Excel 工作簿 (*.xlsx)"_s,
-                           u"提示：学生课表中没找到学号 1001继续吗？"_s,
-                           u"学生课表短信已导出，但有 1 名学生在学生课表中没有课表（学号见前面的提示），没有导出其短信。"
+              (QStringList{u"当前学生课表记录为： 6 行,现在开始输出短信表吗？"_s, u"学号数： 3"_s, u"Excel 工作簿 (*.xlsx)"_s,
+                           u"除有提示外，已完成全部学生课表短信导出！"
                            u"注：凡是含“业”学业课和含“走”走班课，均用两字，其余课程压缩为一字。"_s}));
     EXPECT_EQ(f.opener.opened, QStringList{path});
-    // The one passed over leaves no blank row: the students with rows follow the header.
     const Result<WorkbookData> book = WorkbookReader::read(path);
     ASSERT_TRUE(book.ok()) << book.error().toStdString();
     const SheetData& sheet = book->sheets.value(0);
-    EXPECT_EQ(sheet.cell(1, 0), u"N.1002"_s);
-    EXPECT_EQ(sheet.cell(2, 0), u"N.1003"_s);
-    EXPECT_EQ(sheet.cell(3, 0), QString());
+    EXPECT_EQ(sheet.cell(1, 0), u"N.1001"_s);
+    EXPECT_EQ(sheet.cell(2, 0), u"N.1002"_s);
+    EXPECT_EQ(sheet.cell(3, 0), u"N.1003"_s);
+    EXPECT_EQ(sheet.cell(4, 0), QString());
 
     // A workbook that cannot be written is reported, without the closing message or the viewer.
     f.dialogs.clear();
     f.opener.opened.clear();
     f.dialogs.answerYes();
     f.dialogs.answerFile(f.t.folder() + u"无此目录/短信.xlsx"_s);
-    f.dialogs.answerYes();
     StudentTimetableActions(f.ctx).messages(TimetableMessages::Kind::UnitScheme);
     EXPECT_TRUE(f.dialogs.lastText().contains(u"工作簿没有写出"_s)) << f.dialogs.lastText().toStdString();
     EXPECT_TRUE(f.opener.opened.isEmpty());

@@ -79,7 +79,9 @@ TEST(ExclusionActions, GenerationReplacesTheGridsTableAndTellsTheCount)
     w.dialogs.answerYes();
     w.dialogs.answerYes();   // write although 设课表 has none of the courses and 甲, 乙, 丁 are no students
     w.c().generateExclusions->click();
-    EXPECT_TRUE(w.dialogs.texts().value(1).contains(u"其走班和固二不会写入：高一2（生走2）：甲；高一2（生走2）：乙；高一7（行政班7）：丁。"_s))
+    EXPECT_TRUE(w.dialogs.texts().value(1).contains(
+        u"其走班和固二不会写入（请在走班单元计划或选课回信中改正）：甲（高一2 生走2）：选课回信中没有这名学生；"
+        u"乙（高一2 生走2）：选课回信中没有这名学生；丁（高一7 行政班7）：选课回信中没有这名学生。"_s))
         << w.dialogs.texts().value(1).toStdString();
     ASSERT_FALSE(w.dialogs.messages().isEmpty());
     EXPECT_TRUE(w.dialogs.messages().last().contains(u"条件数为 3 "_s)) << w.dialogs.messages().last().toStdString();

@@ -203,10 +203,15 @@ TEST(PlanPrinting, BackupsFollowTheGridsAndReportAFailedWrite)
     EXPECT_EQ(f.opener.opened.size(), 2);
 }
 
-// The hidden "串入名单" stays out of reach; run, it fills the current 学生名单 cell or refuses.
+// The hidden "串入名单" stays out of reach; run, it fills the current 学生名单 cell with names of
+// the row's class in 选课回信, whatever ends the copied lines, or refuses naming the others.
 TEST(PlanPrinting, PastedNamesFillTheCurrentListCell)
 {
     PrintingWindow f(0, 1);
+    const QStringList own{u"A"_s, u"B"_s, u"张三"_s, u"李四"_s, u"王五"_s};
+    for (int i = 0; i < own.size(); ++i)
+        f.t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES (?, ?, '高一1')"_s, {QString::number(2001 + i), own[i]});
+    f.t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES ('3001', '赵六', '高一2')"_s);
     auto w = f.open();
     auto* paste = w->findChild<QAction*>(u"mnuRuMD"_s);
     ASSERT_NE(paste, nullptr);
@@ -224,7 +229,9 @@ TEST(PlanPrinting, PastedNamesFillTheCurrentListCell)
         {QString(), list, u"必须先将所需学生们的姓名复制到系统剪辑板"_s, u"/甲/乙/"_s},
         {u"A\r\nB"_s, 4, u"须先在表格内指定拟输入班级行内对应“学生名单”列的单元格。(鼠标点中即可)"_s, u"/甲/乙/"_s},
         {u"A\r\nB"_s, list, QString(), u"/A/B/"_s},
-        {u"张三\r\n李四\r\n王五\r\n"_s, list, QString(), u"/张三/李四/王五/"_s},
+        {u"张三\n赵六\n"_s, list, u"复制的名单中有 1 处与选课回信中 高一1 的学生对不上，名单没有串入：\n"
+                                    u"赵六（高一1）：选课回信中该姓名的学生在 高一2，不是本班的学生"_s, u"/A/B/"_s},
+        {u"张三\n李四\n王五\n"_s, list, QString(), u"/张三/李四/王五/"_s},
     };
     for (const Case& c : cases) {
         f.dialogs.clear();
