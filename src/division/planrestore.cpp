@@ -97,8 +97,12 @@ Result<PlanRestore::Report> PlanRestore::restoreFile(const QString& path, const 
         return R::failure(reading.error() + kUnchanged);
     if (!reading->renamed.isEmpty() && !acceptRenames(kRenameQuestion, reading->renamed))
         return Report{};
-    bool teachers = false;
-    const Status restored = restore(reading->plan, [&] { return teachers = withTeacherTimetables(); });
+    if (const Status empty = divisionEmpty(); !empty)
+        return R::failure(empty.error());
+    // Asked before the write, as every question is: the clerk may take his time over it, and a
+    // write transaction left open meanwhile would hold the file against every other reader.
+    const bool teachers = withTeacherTimetables();
+    const Status restored = restore(reading->plan, teachers);
     if (!restored)
         return R::failure(restored.error());
     return report(*reading, teachers, !PlanClear::classCapacity(m_db).isNull());
@@ -154,14 +158,21 @@ Result<BackupReader::Reading> PlanRestore::readFile(const QString& path)
     return BackupReader::read(*lines);
 }
 
-Status PlanRestore::restore(const BackupPlan& plan, const std::function<bool()>& withTeacherTimetables)
+Status PlanRestore::divisionEmpty() const
 {
-    const QSqlDatabase db = m_db.connection();
     const Result<bool> division = DivisionStorage(m_db).hasRows();
     if (!division)
         return Status::failure(division.error() + kUnchanged);
     if (*division)
         return Status::failure(kNotCleared + u"）"_s);
+    return {};
+}
+
+Status PlanRestore::restore(const BackupPlan& plan, bool withTeacherTimetables)
+{
+    const QSqlDatabase db = m_db.connection();
+    if (Status empty = divisionEmpty(); !empty)
+        return empty;
 
     Transaction tx(db);
     Status s = tx.started();
@@ -176,7 +187,7 @@ Status PlanRestore::restore(const BackupPlan& plan, const std::function<bool()>&
     if (s)
         s = writeConditions(plan);
     if (s)
-        s = writeTeacherWeeks(plan, withTeacherTimetables());
+        s = writeTeacherWeeks(plan, withTeacherTimetables);
     if (s)
         s = tx.commit();
     if (!s) {

@@ -62,6 +62,31 @@ void DatabaseGuard::hold(const QString& path)
 #endif
 }
 
+bool DatabaseGuard::holdReading(const QString& path)
+{
+    release();
+#ifdef Q_OS_LINUX
+    // As SQLite takes its shared lock: through the pending byte, which a writer about to take
+    // the file whole holds.
+    File pending = lockedFile(path, PendingByte, 1);
+    const bool free = pending.fd < 0 || pending.locked;
+    unlockAndClose(pending);
+    if (!free)
+        return false;
+    m_database = lockedFile(path, SharedFirst, SharedSize);
+    m_sharedMemory = lockedFile(path + QStringLiteral("-shm"), SharedMemoryFirstReader, 1);
+    for (const File* f : {&m_database, &m_sharedMemory})
+        if (f->fd >= 0 && !f->locked) {
+            release();
+            return false;
+        }
+    return true;
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
 void DatabaseGuard::release()
 {
 #ifdef Q_OS_LINUX

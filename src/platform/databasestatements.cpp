@@ -132,6 +132,12 @@ public:
         return said;
 #else
         switch (sqlite3_errcode(handle) & 0xFF) {
+        case SQLITE_CORRUPT:
+            // A page the disk would not give back is reported as damage ("malformed"); the file
+            // layer keeps the system's error number of the read.
+            if (const int error = readFailure(handle); error != 0)
+                return FailureDetail::withSystemText(said, error);
+            return said;
         case SQLITE_CANTOPEN:
         case SQLITE_IOERR:
             // The last error number is the system's only when it is one a write meets.
@@ -143,6 +149,20 @@ public:
         default: return said;
         }
 #endif
+    }
+
+    // The error number of a call on the connection's file or its journal that the system failed
+    // (a read the disk refused), as SQLite's file layer keeps it for each file; 0 when none did.
+    static int readFailure(sqlite3* handle)
+    {
+        int error = 0;
+        for (const int op : {SQLITE_FCNTL_FILE_POINTER, SQLITE_FCNTL_JOURNAL_POINTER}) {
+            sqlite3_file* file = nullptr;
+            if (error == 0 && sqlite3_file_control(handle, "main", op, &file) == SQLITE_OK && file && file->pMethods
+                && file->pMethods->xFileControl(file, SQLITE_FCNTL_LAST_ERRNO, &error) != SQLITE_OK)
+                error = 0;
+        }
+        return error;
     }
 
 #ifdef Q_OS_UNIX
@@ -583,6 +603,11 @@ sqlite3* handleOf(const QSqlDatabase& db)
 QString errorOf(sqlite3* handle)
 {
     return StatementCache::errorOf(handle);
+}
+
+int readFailure(sqlite3* handle)
+{
+    return StatementCache::readFailure(handle);
 }
 
 } // namespace ConnectionState

@@ -75,6 +75,9 @@ QString MainWindow::caption()
 
 void MainWindow::loadState()
 {
+    // What the opening itself did to the plan's file (a leftover journal folded in) comes first.
+    if (const QString& notice = m_ctx.db.openingNotice(); !notice.isEmpty())
+        m_ctx.dialogs.message(notice);
     for (const QString& notice : m_reloader.loadAll())
         m_ctx.dialogs.message(notice);
     followPeriodsStoredTwice(true);
