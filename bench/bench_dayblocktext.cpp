@@ -87,19 +87,9 @@ void BM_DayBlockTextImport(benchmark::State& state)
 }
 BENCHMARK(BM_DayBlockTextImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A plan file holding `students` students, each in the roster (学生) and among the replies
-// (选课回信), made once for each count.
-QString studentPlan(int students)
+// `students` students, each in the roster (学生) and among the replies (选课回信), one commit.
+void fillStudents(const QSqlDatabase& c, int students)
 {
-    static QTemporaryDir root;
-    static QHash<int, QString> made;
-    if (const auto it = made.constFind(students); it != made.cend())
-        return *it;
-    const QString folder = root.path() + u"/students"_s + QString::number(students) + u'/';
-    QDir().mkpath(folder);
-    Database db;
-    must(db.open(folder + QLatin1StringView(Database::FileName)));
-    const QSqlDatabase c = db.connection();
     const QStringView family = u"王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗";
     const QStringView given = u"伟芳娜敏静丽强磊军洋勇艳杰娟涛明超秀霞平刚桂英华玉兰萍红建文辉力";
     Transaction tx(c);
@@ -116,6 +106,20 @@ QString studentPlan(int students)
                      {QString::number(20260000 + n), QString(grade + label), name, QString(grade + label), phone}));
     }
     must(tx.commit());
+}
+
+// A plan file holding `students` students, made once for each count.
+QString studentPlan(int students)
+{
+    static QTemporaryDir root;
+    static QHash<int, QString> made;
+    if (const auto it = made.constFind(students); it != made.cend())
+        return *it;
+    const QString folder = root.path() + u"/students"_s + QString::number(students) + u'/';
+    QDir().mkpath(folder);
+    Database db;
+    must(db.open(folder + QLatin1StringView(Database::FileName)));
+    fillStudents(db.connection(), students);
     db.close();
     made.insert(students, folder + QLatin1StringView(Database::FileName));
     return made.value(students);
