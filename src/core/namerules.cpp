@@ -567,17 +567,18 @@ QString phoneRefusal(const QString& field, const QString& text, PhoneForm form)
 {
     if (text.isEmpty())
         return {};
-    const QString quoted = field + u"“"_s + shown(text, 20) + u"”"_s;
+    // Worded only when refused: every phone a write stores passes here.
+    const auto quoted = [&] { return QString(field + u"“"_s + shown(text, 20) + u"”"_s); };
     if (holdsControl(text) || holdsAny(text, isGarbled))
-        return quoted + u"中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。请改正。"_s;
+        return quoted() + u"中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。请改正。"_s;
     if (const QString cause = invisibleCause(text); !cause.isEmpty())
-        return quoted + u"中不能有"_s + cause + u"。请改正。"_s;
+        return quoted() + u"中不能有"_s + cause + u"。请改正。"_s;
     if (text == u"+"_s)
         return field + u"“+”中没有数字。"_s + holdsWhat(Field::Phone, field) + u"。请改正。"_s;
     if (QString refused = outsideRefusal(Field::Phone, field, text); !refused.isEmpty())
         return refused;
     if (form == PhoneForm::Mobile && (text.size() != 11 || text.startsWith(u'+')))
-        return quoted + u"不是11位数字。"_s;
+        return quoted() + u"不是11位数字。"_s;
     return {};
 }
 
@@ -624,17 +625,17 @@ QString withoutGrade(const QString& className, const QString& grade)
 // The character refusal but for the field's list (outsideRefusal): what no name of any kind holds.
 static QString commonRefusal(Kind kind, const QString& name)
 {
-    const QString quoted = kindName(kind) + u"“"_s + shown(name) + u"”中含有"_s;
+    const auto quoted = [&] { return QString(kindName(kind) + u"“"_s + shown(name) + u"”中含有"_s); };
     for (const char32_t ch : name.toUcs4()) {
         if (ch == U'.' || ch == U'/' || ch == U'+')
-            return quoted + u"“"_s + QChar(static_cast<char16_t>(ch)) + u"”"_s + kRule;
+            return quoted() + u"“"_s + QChar(static_cast<char16_t>(ch)) + u"”"_s + kRule;
         if (isControl(ch))
-            return quoted + u"控制字符（如换行、制表符）"_s + kRule;
+            return quoted() + u"控制字符（如换行、制表符）"_s + kRule;
         if (isGarbled(ch))
-            return quoted + u"无法识别的乱码字符，文字在录入或读取时已经出错，请修改。"_s;
+            return quoted() + u"无法识别的乱码字符，文字在录入或读取时已经出错，请修改。"_s;
     }
     if (const QString cause = invisibleCause(name); !cause.isEmpty())
-        return quoted + cause + kLooksLikeAnother;
+        return quoted() + cause + kLooksLikeAnother;
     if (QString refused = lookalikeRefusal(kindName(kind), name); !refused.isEmpty())
         return refused;
     if (kind == Kind::Grade || kind == Kind::ClassLabel) {
@@ -643,7 +644,7 @@ static QString commonRefusal(Kind kind, const QString& name)
     }
     const QList<uint> inside = trimmed(name).toUcs4();
     if (std::any_of(inside.cbegin(), inside.cend(), [](uint ch) { return isBlank(ch); }))
-        return quoted + u"空格。名称中间不能有空格（两端的空格会自动去掉），请修改。"_s;
+        return quoted() + u"空格。名称中间不能有空格（两端的空格会自动去掉），请修改。"_s;
     return {};
 }
 

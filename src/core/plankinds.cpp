@@ -23,7 +23,9 @@ QString kindRefusal(ColumnKind kind, const QString& field, const QString& value)
     case K::Free:
         return {};
     case K::Grade:
-        return NameRules::storedGradeRefusal(value);
+        // As the doors refuse it: a grade an older build stored (高1, 七) passes only where the
+        // plan holds it, or a restore brings it back (KindChecks::admit).
+        return NameRules::trimmedRefusal(NameRules::Kind::Grade, value);
     case K::ClassLabel:
         return NameRules::characterRefusal(Kind::ClassLabel, value);
     case K::Teacher:
@@ -71,42 +73,17 @@ QString kindField(ColumnKind kind)
 
 const QString kRenameGrade = u"（在“年级 教师 作息”窗口的年级名列表中选定该年级后点“改 名”，其班级随之改名。）"_s;
 
-// A value the plan holds outside its kind, as the notice names it: a grade the doors refuse
-// though an older build stored it is named with the way to rename it.
+// A value the plan holds outside its kind, as the notice names it: a grade with the way to
+// rename it and its classes.
 QString heldRefusal(ColumnKind kind, const QString& value)
 {
-    if (kind == K::Grade && PlanKinds::refusal(kind, kindField(kind), value).isEmpty()) {
-        const QString refused = NameRules::trimmedRefusal(NameRules::Kind::Grade, value);
-        return refused.isEmpty() ? QString() : refused + kRenameGrade;
-    }
-    return PlanKinds::refusal(kind, kindField(kind), value);
+    const QString refused = PlanKinds::refusal(kind, kindField(kind), value);
+    return refused.isEmpty() || kind != K::Grade ? refused : refused + kRenameGrade;
 }
 
 QString times(int count)
 {
     return count == 2 ? u"两次"_s : QString::number(count) + u" 次"_s;
-}
-
-// The teachers 设课表 gives a class that 教师表 does not list, in the order first found.
-QStringList unlistedTeachers(const KindChecks::Held& held)
-{
-    QSet<QString> listed;
-    bool teachersRead = false;
-    for (const KindChecks::HeldColumn& c : held.columns)
-        if (c.table == Tables::Teachers && c.kind == K::Teacher) {
-            teachersRead = true;
-            for (const QString& v : c.values)
-                listed.insert(NameRules::trimmed(v));
-        }
-    QStringList out;
-    if (!teachersRead)
-        return out;
-    for (const KindChecks::HeldColumn& c : held.columns)
-        if (c.table == Tables::Division && c.kind == K::Teacher)
-            for (const QString& v : c.values)
-                if (const QString t = NameRules::trimmed(v); !t.isEmpty() && !listed.contains(t) && !out.contains(t))
-                    out << t;
-    return out;
 }
 
 } // namespace
@@ -140,7 +117,7 @@ void install()
     KindChecks::setRules({&PlanKinds::refusal, [](const QString& text) { return NameRules::shown(text, 20); }});
 }
 
-QString notice(const KindChecks::Held& held)
+QString notice(const KindChecks::Held& held, const QStringList& unlistedTeachers)
 {
     QStringList lines;
     QHash<QString, int> lineOf;   // kind + value: the line naming it
@@ -167,13 +144,21 @@ QString notice(const KindChecks::Held& held)
     for (const KindChecks::HeldRepeat& r : held.repeats)
         lines << r.table + u"中"_s + r.what + u"“"_s + NameRules::shown(r.value, 20) + u"”列出了"_s + times(r.count)
                      + u"，同一个"_s + r.what + u"只能列出一次。"_s;
-    for (const QString& teacher : unlistedTeachers(held))
+    for (const QString& teacher : unlistedTeachers)
         lines << u"教师“"_s + NameRules::shown(teacher) + u"”在分工表（设课表）中任课，教师表中却没有这位教师。"_s;
     if (lines.isEmpty())
         return {};
     return u"本计划中存有不合规定的值（多半是以前的版本存入的，或从别处复制来的）：\n"_s + lines.join(u'\n')
         + u"\n它们照常保留，原样保存也不受影响；改动时须改成合乎规定的值。请在相应的窗口中改正"
           u"（教师表中没有的教师，在开班设课中检查并保存分工表即可补上）。计划照常打开。"_s;
+}
+
+QString unguardedNotice()
+{
+    return u"计划文件中有别的工具加入的下列内容。本程序在写入时检查每个值是否合乎规定，它们却能绕过检查写入，"
+           "或使写入无法检查，因此排课方案暂停使用，只有“一键备份”“一键清空”“一键恢复”照常可用。"
+           "请先一键备份，再一键清空（选第一种“一键清空”，换成空白的计划文件），然后用刚才的备份一键恢复："
+           "数据回到一个没有这些内容的计划文件中，排课方案随即正常使用。"_s;
 }
 
 } // namespace PlanKinds

@@ -12,9 +12,9 @@ namespace PlanKinds {
 
 // Why `value`, written into a column of `kind` known to the clerk as `field`, cannot be stored:
 // a total's word (合计) as a name, or a character the kind does not hold (named with its code
-// point). A grade an older build stored (one character, 高1) is the plan's own and passes, as the
-// restore brings it back (NameRules::storedGradeRefusal); the doors refuse it. Empty when it may be
-// stored, and for an empty value.
+// point); a grade as the doors refuse it (one character, 高1), though one the plan held at opening
+// or a restore brought back passes at the connection. Empty when it may be stored, and for an
+// empty value.
 QString refusal(ColumnKind kind, const QString& field, const QString& value);
 
 // A grid's message for a write of row `row` (from 1) that failed: where the plan's connection
@@ -26,9 +26,13 @@ QString inRow(int row, const QString& failure);
 void install();
 
 // What the plan holds outside its kinds and each key it lists twice, named once each with the
-// tables that hold it, and each teacher 设课表 gives a class whom 教师表 does not list; empty when
-// there is nothing. A grade the doors refuse is named once with the way to rename it (改 名).
-// The phones of 教师表 are left to their own notice.
-QString notice(const KindChecks::Held& held);
+// tables that hold it, and each teacher of `unlistedTeachers` (设课表 gives him a class, 教师表
+// does not list him); empty when there is nothing. A grade the doors refuse is named once with
+// the way to rename it (改 名). The phones of 教师表 are left to their own notice.
+QString notice(const KindChecks::Held& held, const QStringList& unlistedTeachers);
+
+// What heads the list of what the plan's file holds that the checks cannot hold to its kinds
+// (KindChecks::unguarded): why the plan is held, and the way out of it.
+QString unguardedNotice();
 
 } // namespace PlanKinds

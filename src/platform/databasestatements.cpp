@@ -35,9 +35,14 @@ namespace {
 // handle Qt already closed must not be touched.
 class StatementCache {
 public:
+    // A statement kept, with what the checks of kinds were told of it as it was prepared.
+    struct Kept {
+        sqlite3_stmt* stmt = nullptr;
+        KindChecks::Statement said;
+    };
     // The connection's statement for the text, prepared on first use; nullptr and SQLite's
     // text when the connection is not SQLite's or the text does not prepare.
-    sqlite3_stmt* statement(const QSqlDatabase& db, const QString& sql, QString& error, bool& fresh)
+    Kept* statement(const QSqlDatabase& db, const QString& sql, QString& error, bool& fresh)
     {
         fresh = false;
         sqlite3* handle = handleOf(db);
@@ -53,14 +58,15 @@ public:
         if (c.byText.size() > 256)
             c.finalizeAll();
         if (const auto it = c.byText.find(sql); it != c.byText.end())
-            return it->second;
+            return &it->second;
         sqlite3_stmt* stmt = nullptr;
         fresh = true;
         const void* tail = nullptr;
-        // The columns an UPDATE sets are kept for the checks of kinds as it is prepared.
+        // What the authorizer names of it (the table, the columns an UPDATE sets, a savepoint)
+        // is kept for the checks of kinds as it is prepared.
         KindChecks::preparing(handle);
         const int rc = sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(char16_t)), &stmt, &tail);
-        KindChecks::prepared(handle, rc == SQLITE_OK ? stmt : nullptr);
+        KindChecks::Statement said = KindChecks::prepared(handle);
         if (rc != SQLITE_OK || !stmt) {
             error = errorOf(handle);
             sqlite3_finalize(stmt);
@@ -75,8 +81,7 @@ public:
             error = u"一次只能执行一条语句。"_s;
             return nullptr;
         }
-        c.byText.emplace(sql, stmt);
-        return stmt;
+        return &c.byText.emplace(sql, Kept{stmt, std::move(said)}).first->second;
     }
     void forget(const QString& connectionName, const QString& sql)
     {
@@ -84,7 +89,7 @@ public:
         if (c == m_byConnection.end())
             return;
         if (const auto it = c->second.byText.find(sql); it != c->second.byText.end()) {
-            sqlite3_finalize(it->second);
+            sqlite3_finalize(it->second.stmt);
             c->second.byText.erase(it);
         }
     }
@@ -203,11 +208,11 @@ public:
 private:
     struct Connection {
         sqlite3* handle = nullptr;
-        std::unordered_map<QString, sqlite3_stmt*> byText;
+        std::unordered_map<QString, Kept> byText;
         void finalizeAll()
         {
-            for (auto& [text, stmt] : byText)
-                sqlite3_finalize(stmt);
+            for (auto& [text, kept] : byText)
+                sqlite3_finalize(kept.stmt);
             byText.clear();
         }
     };
@@ -343,8 +348,13 @@ public:
         bool provided = false;
         for (int attempt = 0; attempt < 3; ++attempt) {
             bool fresh = false;
-            m_stmt = statements().statement(db, sql, m_error, fresh);
+            StatementCache::Kept* kept = statements().statement(db, sql, m_error, fresh);
+            m_stmt = kept ? kept->stmt : nullptr;
             if (!m_stmt) {
+                if (const QString denied = KindChecks::takeRefusal(db); !denied.isEmpty()) {
+                    m_error = denied;
+                    return;
+                }
                 if (!provided && KindChecks::provide(db, &m_error)) {
                     provided = true;
                     continue;
@@ -364,7 +374,7 @@ public:
             for (int i = 0; i < binds.size() && rc == SQLITE_OK; ++i)
                 rc = bindValue(m_stmt, i + 1, binds[i], m_texts);
             if (rc == SQLITE_OK)
-                if (const Status checked = KindChecks::beforeStep(db, m_stmt, binds); !checked) {
+                if (const Status checked = KindChecks::beforeStep(db, m_stmt, kept->said); !checked) {
                     m_error = checked.error();
                     ConnectionNotes& n = notes()[db.connectionName()];
                     n.lastError = m_error;
@@ -379,16 +389,17 @@ public:
             // Prepared again inside the step (the schema changed) and refused for a table without
             // its checks: nothing ran.
             QString unprovided;
-            if (rc == SQLITE_AUTH && !provided && KindChecks::provide(db, &unprovided)) {
+            if (rc == SQLITE_AUTH && refused.isEmpty() && !provided && KindChecks::provide(db, &unprovided)) {
                 provided = true;
                 sqlite3_reset(m_stmt);
                 statements().forget(db.connectionName(), sql);
                 m_stmt = nullptr;
                 continue;
             }
+            const bool wrote = !sqlite3_stmt_readonly(m_stmt);
             if ((rc == SQLITE_ROW || rc == SQLITE_DONE) && refused.isEmpty()) {
                 m_row = rc == SQLITE_ROW;
-                KindChecks::ran(handle, sql, true);
+                KindChecks::ran(handle, kept->said, true, wrote);
                 ConnectionNotes& n = notes()[db.connectionName()];
                 // A later success: the text of an earlier failure no longer describes the connection.
                 if (undoing)
@@ -400,7 +411,7 @@ public:
             // A refused row stays in the transaction until the action undoes it (or a commit
             // rolls it back): the statement ran, and fails.
             const bool ranRefused = rc == SQLITE_ROW || rc == SQLITE_DONE;
-            KindChecks::ran(handle, sql, ranRefused);
+            KindChecks::ran(handle, kept->said, ranRefused, wrote);
             if (refused.isEmpty() && !held.isEmpty() && (sqlite3_extended_errcode(handle) == SQLITE_CONSTRAINT_COMMITHOOK))
                 refused = held;
             m_error = !refused.isEmpty() ? refused : !unprovided.isEmpty() ? unprovided : StatementCache::errorOf(handle);
@@ -500,7 +511,7 @@ Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& b
         ConnectionNotes& n = notes()[db.connectionName()];
         ++n.undone;
         // The checks read the table's shape again at its next write, its columns as they are then.
-        KindChecks::shapeChanging(db, sql);
+        KindChecks::shapeChanging(db);
         QSqlQuery q(db);
         const bool ran = q.exec(sql);
         const QString failed = ran ? QString() : StatementCache::driverErrorOf(db, q.lastError().text());

@@ -51,7 +51,7 @@ Status StudentTimetableStorage::rewriteStudentPeriod(const QString& name, int pe
     }
     binds << name << period;
     const QString update = u"UPDATE 学生课表 SET "_s;
-    KindChecks::settle(m_db.connection(), update);
+    KindChecks::settle(m_db.connection(), u"学生课表"_s);
     QSqlQuery q(m_db.connection());
     q.prepare(update + sets.join(u", "_s) + u" WHERE 姓名 = ? AND 节序 = ?"_s);
     for (const QVariant& v : std::as_const(binds))
@@ -91,7 +91,7 @@ Status StudentTimetableStorage::replaceStudentTable(const QVector<QVariantList>&
     if (const Status s = execute(db, u"DELETE FROM 学生课表"_s); !s)
         return s;
     const QStringList columns = QStringList{u"学号"_s, u"姓名"_s, u"导师班"_s, u"节序"_s} + Schema::dayColumns();
-    KindChecks::settle(db, u"INSERT INTO 学生课表"_s);
+    KindChecks::settle(db, u"学生课表"_s);
     QSqlQuery q(db);
     if (!q.prepare(u"INSERT INTO 学生课表 ("_s + columns.join(u", "_s) + u") VALUES ("_s
                    + QStringList(columns.size(), u"?"_s).join(u", "_s) + u")"_s))

@@ -77,6 +77,16 @@ public:
         ASSERT_TRUE(s.ok()) << s.error().toStdString();
     }
 
+    // The same for several statements, in one session past the checks.
+    void storeAllAsEarlier(const QStringList& statements)
+    {
+        const QString path = db.path();
+        db.close();
+        writeRawDatabase(path, statements);
+        const Status s = db.open(path);
+        ASSERT_TRUE(s.ok()) << s.error().toStdString();
+    }
+
     // Runs every statement of a script of tests/data (statements end with ";").
     void runScript(const QString& relativePath)
     {

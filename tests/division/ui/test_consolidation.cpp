@@ -139,7 +139,7 @@ TEST_F(CheckAndSave, RefusalsWriteNothing)
 // such grade is, and the refusal says where it is renamed together with its classes.
 TEST_F(CheckAndSave, AStoredOneCharacterGradeIsRefusedPointingToItsRename)
 {
-    t.exec(u"INSERT INTO 年级表 VALUES ('七')"_s);
+    t.storeAsEarlier(u"INSERT INTO 年级表 VALUES ('七')"_s);
     addRows({{u"七"_s, u"1"_s, u"李四"_s, u"4"_s, Null, Null}});
     const Result<QString> done = save();
     ASSERT_FALSE(done.ok());
@@ -376,6 +376,7 @@ TEST_F(CheckAndSave, UnsavedIsWhatASaveWouldStillWrite)
         const char* name;
         QStringList changes;
         bool unsaved;
+        bool earlier = false;   // written as an older build wrote, past the plan's connection
     };
     const QVector<Case> cases{
         {"nothing changed", {}, false},
@@ -390,8 +391,9 @@ TEST_F(CheckAndSave, UnsavedIsWhatASaveWouldStillWrite)
         {"a grade of one character 年级表 holds",
          {u"INSERT INTO 年级表 VALUES ('七')"_s, u"UPDATE 设课表 SET 年级 = '七'"_s,
           u"UPDATE 任课表 SET 班级名 = '七1', 年级 = '七'"_s},
-         false},
-        {"a grade of one character typed", {u"UPDATE 设课表 SET 年级 = '七'"_s, u"UPDATE 任课表 SET 班级名 = '七1', 年级 = '七'"_s}, true},
+         false, true},
+        {"a grade of one character not in 年级表",
+         {u"UPDATE 设课表 SET 年级 = '七'"_s, u"UPDATE 任课表 SET 班级名 = '七1', 年级 = '七'"_s}, true, true},
         {"an assignment the table no longer gives", {u"INSERT INTO 任课表 VALUES ('旧师', '高一9', '语文', 3, '高一')"_s}, true},
         // An empty class row gives nothing to derive; its empty periods read as 0 everywhere.
         {"an empty class row", {u"INSERT INTO 设课表 (年级, 班别) VALUES ('高一', '3')"_s}, false},
@@ -412,8 +414,11 @@ TEST_F(CheckAndSave, UnsavedIsWhatASaveWouldStillWrite)
         Consolidation consolidation(other.db);
         ASSERT_TRUE(consolidation.checkAndSave(false).ok());
         ASSERT_TRUE(nothingUnsaved(consolidation));
-        for (const QString& change : c.changes)
-            other.exec(change);
+        if (c.earlier)
+            other.storeAllAsEarlier(c.changes);
+        else
+            for (const QString& change : c.changes)
+                other.exec(change);
         const Result<bool> unsaved = consolidation.unsaved();
         ASSERT_TRUE(unsaved.ok()) << unsaved.error().toStdString();
         EXPECT_EQ(*unsaved, c.unsaved);
