@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -50,8 +51,10 @@ public:
             c.finalizeAll();
             c.handle = handle;
         }
+        // A fuller cache is emptied but for the statements runs still hold: the checks of kinds
+        // run statements of their own between a statement's preparing and its step.
         if (c.byText.size() > 256)
-            c.finalizeAll();
+            c.finalizeAllBut(m_held);
         if (const auto it = c.byText.find(sql); it != c.byText.end())
             return it->second;
         sqlite3_stmt* stmt = nullptr;
@@ -88,6 +91,9 @@ public:
             c->second.byText.erase(it);
         }
     }
+    // A statement a run holds, from its preparing to its reset.
+    void hold(sqlite3_stmt* stmt) { m_held.insert(stmt); }
+    void release(sqlite3_stmt* stmt) { m_held.erase(stmt); }
     void forgetConnection(const QString& connectionName)
     {
         if (const auto c = m_byConnection.find(connectionName); c != m_byConnection.end()) {
@@ -190,8 +196,20 @@ private:
                 sqlite3_finalize(stmt);
             byText.clear();
         }
+        void finalizeAllBut(const std::unordered_set<sqlite3_stmt*>& held)
+        {
+            for (auto it = byText.begin(); it != byText.end();) {
+                if (held.count(it->second)) {
+                    ++it;
+                    continue;
+                }
+                sqlite3_finalize(it->second);
+                it = byText.erase(it);
+            }
+        }
     };
     std::unordered_map<QString, Connection> m_byConnection;
+    std::unordered_set<sqlite3_stmt*> m_held;
 };
 
 StatementCache& statements()
@@ -324,6 +342,8 @@ public:
         for (int attempt = 0; attempt < 3; ++attempt) {
             bool fresh = false;
             m_stmt = statements().statement(db, sql, m_error, fresh);
+            if (m_stmt)
+                statements().hold(m_stmt);
             if (!m_stmt) {
                 if (!provided && KindChecks::provide(db, &m_error)) {
                     provided = true;
@@ -361,9 +381,8 @@ public:
             QString unprovided;
             if (rc == SQLITE_AUTH && !provided && KindChecks::provide(db, &unprovided)) {
                 provided = true;
-                sqlite3_reset(m_stmt);
+                end();
                 statements().forget(db.connectionName(), sql);
-                m_stmt = nullptr;
                 continue;
             }
             if ((rc == SQLITE_ROW || rc == SQLITE_DONE) && refused.isEmpty()) {
@@ -394,9 +413,8 @@ public:
             // every later step of that transaction must name, not "no transaction is active".
             if (inTransaction && sqlite3_get_autocommit(handle) && !undoing && n.lostCause.isEmpty())
                 n.lostCause = m_error;
-            sqlite3_reset(m_stmt);
+            end();
             statements().forget(db.connectionName(), sql);
-            m_stmt = nullptr;
             if (fresh || !refused.isEmpty())
                 return;
         }
@@ -435,6 +453,7 @@ public:
         if (!m_stmt)
             return;
         sqlite3_reset(m_stmt);
+        statements().release(m_stmt);
         m_stmt = nullptr;
     }
 

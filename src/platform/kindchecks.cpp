@@ -218,6 +218,28 @@ QString shownText(const QString& text)
     return rules().shown ? rules().shown(text) : text;
 }
 
+// A key's value in the one form the rules store, each of its parts (between kJoin) taken apart:
+// a value the plan held in another form (王霞 with a blank after it) and the one the doors give
+// count as one key. Empty when a part is left empty. ASCII with no blank at a part's end is its
+// own form, and so are most keys: no text is made for them.
+std::string keyForm(std::string bytes)
+{
+    if (!rules().form || bytes.empty())
+        return bytes;
+    const auto edge = [](char c) { return c == ' ' || c == '\t'; };
+    bool settled = !edge(bytes.front()) && !edge(bytes.back());
+    for (size_t i = 0; settled && i < bytes.size(); ++i)
+        settled = static_cast<unsigned char>(bytes[i]) < 0x80
+            && !(bytes[i] == kJoinByte && ((i > 0 && edge(bytes[i - 1])) || (i + 1 < bytes.size() && edge(bytes[i + 1]))));
+    if (settled)
+        return bytes;
+    QStringList parts = QString::fromUtf8(bytes.data(), qsizetype(bytes.size())).split(kJoin);
+    for (QString& part : parts)
+        if ((part = rules().form(part)).isEmpty())
+            return {};
+    return parts.join(kJoin).toStdString();
+}
+
 // The refusal of a second row of a key, unless the plan held it twice when it was read.
 QString repeatRefusal(const Guard& guard, int key, const QString& value)
 {
@@ -321,7 +343,7 @@ void beforeRow(void* data, sqlite3* handle, int op, const char* database, const 
             }
         std::string after = op == SQLITE_DELETE           ? std::string()
             : sets && k < sets->keyBound.size() && sets->keyBound[k] ? sets->newKeys[k]
-                                                                      : newKeyOf(handle, key.places);
+                                                                      : keyForm(newKeyOf(handle, key.places));
         if (op != SQLITE_DELETE)
             rows.insert_or_assign(newRow, after);
         if (before == after)
@@ -421,10 +443,10 @@ Result<QVector<KindChecks::HeldRepeat>> countKey(const QSqlDatabase& db, Guard& 
             twice.insert(value, row[2].toInt());
             continue;
         }
-        std::string bytes = value.toStdString();
+        std::string bytes = keyForm(value.toStdString());
         if (!bytes.empty())
             if (const int n = ++counts[bytes]; n > 1)
-                twice.insert(value, n);
+                twice.insert(QString::fromStdString(bytes), n);
         byRow.emplace(row[0].toLongLong(), std::move(bytes));
     }
     QVector<KindChecks::HeldRepeat> repeats;
@@ -852,7 +874,7 @@ Status beforeStep(const QSqlDatabase& db, sqlite3_stmt* statement, const QVarian
             continue;
         sets.newKeys[k] = std::any_of(parts.cbegin(), parts.cend(), [](const QString& p) { return p.isEmpty(); })
             ? std::string()
-            : parts.join(kJoin).toStdString();
+            : keyForm(parts.join(kJoin).toStdString());
         sets.keyBound[k] = true;
     }
     // The values it binds to kinded columns are asked here, before anything is written.

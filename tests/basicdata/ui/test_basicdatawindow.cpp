@@ -508,7 +508,7 @@ TEST_F(BasicDataWindowTest, AOneCharacterGradeIsRenamedWithItsClassesWhileTimeta
     dialogs.clear();
     EXPECT_FALSE(grades->model()->setData(seven, u"初一"_s));
     EXPECT_EQ(dialogs.messages(),
-              QStringList{u"年级名“七”不合规定，改名时该年级的班级要一起改名：请选定该行后点“改 名”。"_s});
+              QStringList{u"第 2 行“年级名”：年级名“七”不合规定，改名时该年级的班级要一起改名：请选定该行后点“改 名”。"_s});
     EXPECT_EQ(t.column(u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s), (QStringList{u"高一"_s, u"七"_s}));
 
     grades->setCurrentIndex(seven);
