@@ -10,6 +10,7 @@
 #include "platform/schema.h"
 #include "tablesource.h"
 
+#include "support/kindedcolumns.h"
 #include "support/testdb.h"
 
 #include <QHash>
@@ -54,16 +55,7 @@ QString quoted(const QString& name)
 
 class PlanKindsTest : public ::testing::Test {
 protected:
-    // The table's kinded columns as they stand, each with its kind.
-    std::vector<std::pair<QString, ColumnKind>> kinded(const QString& table) const
-    {
-        std::vector<std::pair<QString, ColumnKind>> out;
-        const QStringList columns = t.db.columns(table);
-        for (const QString& c : columns)
-            if (const ColumnKind k = ColumnKinds::kindOf(table, c, columns); k != ColumnKind::Free)
-                out.push_back({c, k});
-        return out;
-    }
+    std::vector<std::pair<QString, ColumnKind>> kinded(const QString& table) const { return kindedColumns(t.db, table); }
     // Inserts one row holding a fine value in every kinded column but `column`, which holds `value`.
     Status insert(const QString& table, const QString& column, const QString& value) const
     {

@@ -8,6 +8,7 @@
 #include "platform/failuredetail.h"
 #include "platform/schema.h"
 
+#include "support/kindedcolumns.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -75,15 +76,7 @@ protected:
         t.exec(u"ALTER TABLE 设课表 ADD COLUMN 语文 VARCHAR(4)"_s);
         t.exec(u"ALTER TABLE 设课表 ADD COLUMN 语文数 NUMERIC"_s);
     }
-    std::vector<std::pair<QString, ColumnKind>> kinded(const QString& table) const
-    {
-        std::vector<std::pair<QString, ColumnKind>> out;
-        const QStringList columns = t.db.columns(table);
-        for (const QString& c : columns)
-            if (const ColumnKind k = ColumnKinds::kindOf(table, c, columns); k != ColumnKind::Free)
-                out.push_back({c, k});
-        return out;
-    }
+    std::vector<std::pair<QString, ColumnKind>> kinded(const QString& table) const { return kindedColumns(t.db, table); }
     // A row holding `value` in one column, spelled so; bound, or written into the statement.
     Status insert(const QString& spelling, const QString& table, const QString& column, const QString& value, bool bound) const
     {
