@@ -292,6 +292,23 @@ bool isMiddleDot(char32_t ch)
     return ch == 0x00B7;
 }
 
+// The ordinary character a mending writes for one drawn as it: a full-width ASCII character as
+// its half-width one, and the dots drawn as the middle dot of minority names (the katakana middle
+// dot and its half-width form, the bullet, the hyphenation point, the dot and bullet operators,
+// the word-separator middle dot) as the middle dot. A door refuses these, for the clerk to type
+// them again; an older plan's name has no one to type it.
+std::optional<char32_t> ordinaryForMending(char32_t ch)
+{
+    if (ch >= 0xFF01 && ch <= 0xFF5E)
+        return ch - 0xFEE0;
+    switch (ch) {
+    case 0x30FB: case 0xFF65: case 0x2022: case 0x2027: case 0x2219: case 0x22C5: case 0x2E31:
+        return char32_t(0x00B7);
+    default:
+        return std::nullopt;
+    }
+}
+
 // Whether `ch`, after `before`, is a character a field of `kind` holds.
 bool holds(NameRules::Field kind, char32_t ch, std::optional<char32_t> before)
 {
@@ -675,21 +692,35 @@ QString trimmedRefusal(Kind kind, const QString& name)
     return refusal(kind, trimmed(name));
 }
 
-QString mended(Kind kind, const QString& name)
+Mended mending(Kind kind, const QString& name)
 {
     const Field field = fieldOf(kind);
-    QString out;
+    Mended out;
     std::optional<char32_t> before;   // the last character kept, which a mark would sit on
-    for (const char32_t ch : trimmed(name).toUcs4()) {
+    for (char32_t ch : trimmed(name).toUcs4()) {
+        if (const std::optional<char32_t> plain = ordinaryForMending(ch);
+            plain && *plain != U'.' && *plain != U'/' && *plain != U'+' && holds(field, *plain, before)) {
+            if (!out.rewritten.contains(std::pair{ch, *plain}))
+                out.rewritten << std::pair{ch, *plain};
+            ch = *plain;
+        }
         const bool refused = ch == U'.' || ch == U'/' || ch == U'+' || isControl(ch) || isGarbled(ch)
             || unseen(ch, before) != Unseen::None || isBlank(ch) || isForeignDigit(ch) || isFullWidthAlnum(ch)
             || !holds(field, ch, before);
-        if (refused)
+        if (refused) {
+            if (!out.dropped.contains(ch))
+                out.dropped << ch;
             continue;
-        out += QStringView(QChar::fromUcs4(ch));
+        }
+        out.name += QStringView(QChar::fromUcs4(ch));
         before = ch;
     }
     return out;
+}
+
+QString mended(Kind kind, const QString& name)
+{
+    return mending(kind, name).name;
 }
 
 QString storedGradeRefusal(const QString& grade)

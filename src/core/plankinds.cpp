@@ -15,6 +15,21 @@ namespace {
 
 using K = ColumnKind;
 
+// Teaching classes with their head counts ("/高一2班45/高一4班54/", and the classes the statistics
+// add, "语+1班"): no item a total's word, whether with its 班 or without.
+QString classCountsRefusal(const QString& field, const QString& value)
+{
+    if (QString refused = TextRules::refusal(field, value); !refused.isEmpty())
+        return refused;
+    for (const QString& item : value.split(u'/')) {
+        const qsizetype mark = item.indexOf(u'班');
+        const QString name = NameRules::trimmed(mark < 0 ? item : item.left(mark));
+        if (!name.isEmpty() && TextRules::isTotal(name))
+            return field + u"中的“"_s + NameRules::shown(name, 20) + u"”是合计的字样，不是班级：存入后它会被当作一个开课班。请改正。"_s;
+    }
+    return {};
+}
+
 // The value's refusal by its kind alone, worded with `field` where the rule takes a field.
 QString kindRefusal(ColumnKind kind, const QString& field, const QString& value)
 {
@@ -49,6 +64,14 @@ QString kindRefusal(ColumnKind kind, const QString& field, const QString& value)
         if (QString refused = TextRules::refusal(field, value); !refused.isEmpty())
             return refused;
         return NameRules::phoneRefusal(field, NameRules::trimmed(value));
+    case K::Level:
+        if (QString refused = TextRules::refusal(field, value); !refused.isEmpty())
+            return refused;
+        if (QString refused = NameRules::lookalikeRefusal(field, value); !refused.isEmpty())
+            return refused;
+        return NameRules::outsideRefusal(NameRules::Field::Course, field, value);
+    case K::ClassCounts:
+        return classCountsRefusal(field, value);
     }
     return {};
 }
@@ -66,18 +89,35 @@ QString kindField(ColumnKind kind)
     case K::Phone: return u"手机号"_s;
     case K::Course: return u"课程名"_s;
     case K::Place: return u"上课地点"_s;
+    case K::Level: return u"层名"_s;
+    case K::ClassCounts: return u"开课班及人数"_s;
     case K::Free: break;
     }
     return {};
 }
 
+// A value its kind takes, but not in the one form every door stores: blanks at an end, or a
+// character drawn as an ordinary one (NameRules::taken). Stored as it is, it would be a second
+// value beside the one the doors give, compared apart by every reader.
+QString formRefusal(const QString& field, const QString& value, const QString& form)
+{
+    if (form.isEmpty())
+        return field + u"只有空格，没有内容：应留空，不能存入空格。"_s;
+    const QString quoted = field + u"“"_s + NameRules::shown(value, 20) + u"”"_s;
+    const QString cause = NameRules::trimmed(value) != value
+        ? u"两端有空格"_s
+        : u"中有与通常的字看起来相同的另一种写法（兼容汉字、部首、数学字母或数字，或与字母分开写的附加符号）"_s;
+    return quoted + cause + u"，应存为“"_s + NameRules::shown(form, 20) + u"”。同一个值只能有一种写法，请改正。"_s;
+}
+
 const QString kRenameGrade = u"（在“年级 教师 作息”窗口的年级名列表中选定该年级后点“改 名”，其班级随之改名。）"_s;
 
 // A value the plan holds outside its kind, as the notice names it: a grade with the way to
-// rename it and its classes.
+// rename it and its classes. A value held in another form than the doors store (王霞 with a blank
+// after it) is not named: it reads as its form, and the clerk would see nothing to mend.
 QString heldRefusal(ColumnKind kind, const QString& value)
 {
-    const QString refused = PlanKinds::refusal(kind, kindField(kind), value);
+    const QString refused = PlanKinds::refusal(kind, kindField(kind), NameRules::taken(value));
     return refused.isEmpty() || kind != K::Grade ? refused : refused + kRenameGrade;
 }
 
@@ -94,27 +134,38 @@ QString refusal(ColumnKind kind, const QString& field, const QString& value)
 {
     if (value.isEmpty() || kind == K::Free)
         return {};
-    if (ColumnKinds::isName(kind) && TextRules::isTotal(value))
-        return field + u"“"_s + NameRules::shown(NameRules::trimmed(value), 20) + u"”是合计的字样，不是"_s + kindField(kind)
+    // The kind is asked of the form the value is stored in, so that what is wrong with it is
+    // named before the form it should take.
+    const QString form = NameRules::taken(value);
+    if (ColumnKinds::isName(kind) && TextRules::isTotal(form))
+        return field + u"“"_s + NameRules::shown(form, 20) + u"”是合计的字样，不是"_s + kindField(kind)
             + u"：存入后它会被当作一个"_s + kindField(kind) + u"。请改正。"_s;
-    QString refused = kindRefusal(kind, field, value);
+    QString refused = form.isEmpty() ? QString() : kindRefusal(kind, field, form);
     // The rules of names word their refusals by the kind; the clerk is told the field too.
     if (!refused.isEmpty() && !refused.startsWith(field))
         refused = field + u"："_s + refused;
+    if (refused.isEmpty() && form != value)
+        return formRefusal(field, value, form);
     return refused;
 }
 
-QString inRow(int row, const QString& failure)
+QString atCell(int row, const QString& column, const QString& refusal, const QString& rowName)
+{
+    return u"第 "_s + QString::number(row) + u" 行"_s + (rowName.isEmpty() ? QString() : u"（"_s + rowName + u"）"_s) + u"“"_s
+        + column + u"”："_s + refusal;
+}
+
+QString inCell(int row, const QString& column, const QString& failure, const QString& rowName)
 {
     const QString refused = KindChecks::refusalIn(failure);
     if (refused.isEmpty())
         return failure;
-    return u"第 "_s + QString::number(row) + u" 行："_s + refused + u"这一格未保存。"_s;
+    return atCell(row, column, refused + u"这一格未保存。"_s, rowName);
 }
 
 void install()
 {
-    KindChecks::setRules({&PlanKinds::refusal, [](const QString& text) { return NameRules::shown(text, 20); }});
+    KindChecks::setRules({&PlanKinds::refusal, [](const QString& text) { return NameRules::shown(text, 20); }, &NameRules::taken});
 }
 
 QString notice(const KindChecks::Held& held, const QStringList& unlistedTeachers)

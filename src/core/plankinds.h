@@ -17,10 +17,15 @@ namespace PlanKinds {
 // empty value.
 QString refusal(ColumnKind kind, const QString& field, const QString& value);
 
-// A grid's message for a write of row `row` (from 1) that failed: where the plan's connection
-// refused the value, "第 3 行：" and the refusal (the field, the value, the character and its code
-// point) alone; any other failure as it was.
-QString inRow(int row, const QString& failure);
+// A grid's refusal of a value typed into row `row` (from 1, as the grid numbers it) and column
+// `column`, placed there for the clerk, whose selection may have moved on: "第 3 行“班主任”："
+// (with `rowName`, the class the row holds, "第 3 行（高一3）“语文”：") and the refusal.
+QString atCell(int row, const QString& column, const QString& refusal, const QString& rowName = {});
+// A grid's message for a write of that cell that failed: where the plan's connection refused the
+// value, placed by atCell(), the refusal alone (the field, the value, the character and its code
+// point) without the driver's words; any other failure (a row changed underneath, which names its
+// row, a disk that failed) as it was.
+QString inCell(int row, const QString& column, const QString& failure, const QString& rowName = {});
 
 // Hands these rules to every plan connection the process opens from now on.
 void install();

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -55,8 +56,10 @@ public:
             c.finalizeAll();
             c.handle = handle;
         }
+        // A fuller cache is emptied but for the statements runs still hold: the checks of kinds
+        // run statements of their own between a statement's preparing and its step.
         if (c.byText.size() > 256)
-            c.finalizeAll();
+            c.finalizeAllBut(m_held);
         if (const auto it = c.byText.find(sql); it != c.byText.end())
             return &it->second;
         sqlite3_stmt* stmt = nullptr;
@@ -93,6 +96,9 @@ public:
             c->second.byText.erase(it);
         }
     }
+    // A statement a run holds, from its preparing to its reset.
+    void hold(sqlite3_stmt* stmt) { m_held.insert(stmt); }
+    void release(sqlite3_stmt* stmt) { m_held.erase(stmt); }
     void forgetConnection(const QString& connectionName)
     {
         if (const auto c = m_byConnection.find(connectionName); c != m_byConnection.end()) {
@@ -215,8 +221,20 @@ private:
                 sqlite3_finalize(kept.stmt);
             byText.clear();
         }
+        void finalizeAllBut(const std::unordered_set<sqlite3_stmt*>& held)
+        {
+            for (auto it = byText.begin(); it != byText.end();) {
+                if (held.count(it->second.stmt)) {
+                    ++it;
+                    continue;
+                }
+                sqlite3_finalize(it->second.stmt);
+                it = byText.erase(it);
+            }
+        }
     };
     std::unordered_map<QString, Connection> m_byConnection;
+    std::unordered_set<sqlite3_stmt*> m_held;
 };
 
 StatementCache& statements()
@@ -350,6 +368,8 @@ public:
             bool fresh = false;
             StatementCache::Kept* kept = statements().statement(db, sql, m_error, fresh);
             m_stmt = kept ? kept->stmt : nullptr;
+            if (m_stmt)
+                statements().hold(m_stmt);
             if (!m_stmt) {
                 if (const QString denied = KindChecks::takeRefusal(db); !denied.isEmpty()) {
                     m_error = denied;
@@ -391,9 +411,8 @@ public:
             QString unprovided;
             if (rc == SQLITE_AUTH && refused.isEmpty() && !provided && KindChecks::provide(db, &unprovided)) {
                 provided = true;
-                sqlite3_reset(m_stmt);
+                end();
                 statements().forget(db.connectionName(), sql);
-                m_stmt = nullptr;
                 continue;
             }
             const bool wrote = !sqlite3_stmt_readonly(m_stmt);
@@ -425,9 +444,8 @@ public:
             // every later step of that transaction must name, not "no transaction is active".
             if (inTransaction && sqlite3_get_autocommit(handle) && !undoing && n.lostCause.isEmpty())
                 n.lostCause = m_error;
-            sqlite3_reset(m_stmt);
+            end();
             statements().forget(db.connectionName(), sql);
-            m_stmt = nullptr;
             if (fresh || !refused.isEmpty())
                 return;
         }
@@ -466,6 +484,7 @@ public:
         if (!m_stmt)
             return;
         sqlite3_reset(m_stmt);
+        statements().release(m_stmt);
         m_stmt = nullptr;
     }
 

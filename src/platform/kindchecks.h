@@ -44,6 +44,9 @@ struct Rules {
     std::function<QString(ColumnKind kind, const QString& field, const QString& value)> refusal;
     // Outside text as a refusal quotes it.
     std::function<QString(const QString& text)> shown;
+    // The one form a value is stored in, whatever its kind: a key is counted by it, so that a
+    // new value is a repeat of one the plan held in another form. None: as the value stands.
+    std::function<QString(const QString& value)> form;
 };
 void setRules(Rules rules);
 bool hasRules();

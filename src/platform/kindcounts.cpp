@@ -44,6 +44,26 @@ size_t savepointOf(const std::vector<std::string>& open, const std::string& name
 
 namespace KindGuard {
 
+std::string keyForm(std::string bytes)
+{
+    if (!rules().form || bytes.empty())
+        return bytes;
+    // ASCII with no blank at a part's end is its own form, and so are most keys: no text is made
+    // for them.
+    const auto edge = [](char c) { return c == ' ' || c == '\t'; };
+    bool settled = !edge(bytes.front()) && !edge(bytes.back());
+    for (size_t i = 0; settled && i < bytes.size(); ++i)
+        settled = static_cast<unsigned char>(bytes[i]) < 0x80
+            && !(bytes[i] == kJoin && ((i > 0 && edge(bytes[i - 1])) || (i + 1 < bytes.size() && edge(bytes[i + 1]))));
+    if (settled)
+        return bytes;
+    QStringList parts = QString::fromUtf8(bytes.data(), qsizetype(bytes.size())).split(QLatin1Char(kJoin));
+    for (QString& part : parts)
+        if ((part = rules().form(part)).isEmpty())
+            return {};
+    return parts.join(QLatin1Char(kJoin)).toStdString();
+}
+
 Counts::Counts() : m_keys(ColumnKinds::keys().size()) {}
 
 Status Counts::count(sqlite3* handle, int k)
@@ -55,7 +75,7 @@ Status Counts::count(sqlite3* handle, int k)
                               u"SELECT rowid, CASE WHEN "_s + keyGiven(def.columns) + u" THEN "_s + keyText(def.columns)
                                   + u" ELSE '' END FROM "_s + quoted(def.table),
                               {}, [&](sqlite3_stmt* row) {
-                                  std::string value(bytesOf(row, 1));
+                                  std::string value = keyForm(std::string(bytesOf(row, 1)));
                                   if (!value.empty())
                                       ++counts[value];
                                   rows.emplace(sqlite3_column_int64(row, 0), std::move(value));
@@ -90,7 +110,7 @@ Status Counts::heldTwice(sqlite3* handle, int k, QVector<KindChecks::HeldRepeat>
         return read;
     for (const auto& [value, n] : twice) {
         if (!key.heldRead)
-            key.held.emplace(value, n);
+            key.held[keyForm(value)] += n;
         if (out)
             *out << KindChecks::HeldRepeat{def.table, def.what, QString::fromStdString(value).remove(QLatin1Char(kJoin)), n};
     }

@@ -44,6 +44,11 @@ constexpr char kJoin = '\x1F';
 
 const KindChecks::Rules& rules();
 
+// A key's value in the one form the rules store, each of its parts (between kJoin) taken apart:
+// a value the plan held in another form (王霞 with a blank after it) and the one the doors give
+// count as one key. Empty when a part is left empty.
+std::string keyForm(std::string bytes);
+
 // A read of the checks' own, past the statement cache and the checks themselves (the authorizer
 // lets every read through): `row` is handed each row. SQLite's words when it fails.
 Status query(sqlite3* handle, const QString& sql, const QStringList& binds,

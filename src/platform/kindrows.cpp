@@ -309,7 +309,7 @@ void beforeRow(void* data, sqlite3* handle, int op, const char* database, const 
             guard.raise(tableRefusal(table, u"的值未能读出，存入检查未能进行，未写入。"_s));
             return;
         }
-        if (const QString refused = guard.counts.rowChanged(key.key, op, oldRow, newRow, std::move(after)); !refused.isEmpty())
+        if (const QString refused = guard.counts.rowChanged(key.key, op, oldRow, newRow, keyForm(std::move(after))); !refused.isEmpty())
             guard.raise(refused);
     }
 }

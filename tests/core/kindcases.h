@@ -6,6 +6,7 @@
 #include "core/plankinds.h"
 #include "platform/database.h"
 
+#include "support/kindedcolumns.h"
 #include "support/testdb.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ struct KindCase {
     ColumnKind kind;
     QString fine;
     QString outside;
-    QString named;   // the character's code point the refusal gives
+    QString named;   // the character's code point the refusal gives (a list of classes: its total)
 };
 
 inline const KindCase kCases[] = {
@@ -33,6 +34,8 @@ inline const KindCase kCases[] = {
     {ColumnKind::Phone, u"13900001111"_s, u"139-0000-1111"_s, u"U+002D"_s},
     {ColumnKind::Course, u"语文"_s, u"语①"_s, u"U+2460"_s},
     {ColumnKind::Place, u"高一2"_s, u"高一①"_s, u"U+2460"_s},
+    {ColumnKind::Level, u"语文层A"_s, u"语文层①"_s, u"U+2460"_s},
+    {ColumnKind::ClassCounts, u"/高一2班45/"_s, u"/合计班45/"_s, u"合计的字样"_s},
 };
 
 inline const KindCase& caseOf(ColumnKind kind)
@@ -48,15 +51,7 @@ inline QString quoted(const QString& name)
 class KindTableTest : public ::testing::Test {
 protected:
     // The table's kinded columns as they stand, each with its kind.
-    std::vector<std::pair<QString, ColumnKind>> kinded(const QString& table) const
-    {
-        std::vector<std::pair<QString, ColumnKind>> out;
-        const QStringList columns = t.db.columns(table);
-        for (const QString& c : columns)
-            if (const ColumnKind k = ColumnKinds::kindOf(table, c, columns); k != ColumnKind::Free)
-                out.push_back({c, k});
-        return out;
-    }
+    std::vector<std::pair<QString, ColumnKind>> kinded(const QString& table) const { return kindedColumns(t.db, table); }
     // Inserts one row holding a fine value in every kinded column but `column`, which holds `value`.
     Status insert(const QString& table, const QString& column, const QString& value) const
     {

@@ -41,7 +41,7 @@ TEST(KindFile, ATriggerLeftInTheFileWritesNothingOutsideItsKind)
 TEST(KindFile, ATableWithoutRowidsTakesNoRowButSaysWhy)
 {
     TestDb t;
-    t.storeAllAsEarlier(QStringList{u"DROP TABLE 课程表"_s, u"CREATE TABLE 课程表 (课程名 VARCHAR(10) PRIMARY KEY) WITHOUT ROWID"_s,
+    t.storeAsEarlier(QStringList{u"DROP TABLE 课程表"_s, u"CREATE TABLE 课程表 (课程名 VARCHAR(10) PRIMARY KEY) WITHOUT ROWID"_s,
                                  u"INSERT INTO 课程表 VALUES ('语文')"_s});
     for (const QString& write : {u"INSERT INTO 课程表 VALUES ('数学')"_s, u"UPDATE 课程表 SET 课程名 = '数学'"_s}) {
         const Status refused = execute(t.sql(), write);
@@ -73,7 +73,7 @@ TEST(KindFile, WhatThePlanHeldIsAdmittedAtTheCountItHeldIt)
 {
     TestDb t;
     t.storeAsEarlier(u"INSERT INTO 教师表 (教师名) VALUES ('王霞'), ('王霞'), ('李明')"_s);
-    t.storeAllAsEarlier(QStringList{u"INSERT INTO 年级表 VALUES ('高1')"_s, u"INSERT INTO 设课表 (年级, 班别) VALUES ('高1', '1')"_s});
+    t.storeAsEarlier(QStringList{u"INSERT INTO 年级表 VALUES ('高1')"_s, u"INSERT INTO 设课表 (年级, 班别) VALUES ('高1', '1')"_s});
     const Status third = execute(t.sql(), u"INSERT INTO 教师表 (教师名) VALUES ('王霞')"_s);
     ASSERT_FALSE(third.ok());
     EXPECT_TRUE(said(third).contains(u"教师“王霞”，同一个教师不能列出两次"_s)) << third.error().toStdString();

@@ -148,22 +148,37 @@ TEST_F(PlanKindsTest, AnExchangeOfTwoKeysIsCheckedWhereItEnds)
     EXPECT_TRUE(deferred.left().contains(u"教师“王霞”"_s));
 }
 
-// A grid whose own rule lets a value by is told by the connection: the message names the row,
-// the field, the character and its code point, with no detail line of the driver's.
-TEST_F(PlanKindsTest, AGridNamesTheRowOfAValueTheConnectionRefused)
+// A grid refusing by its own rule, a teacher's name of digits alone here.
+class HeadTeacherGrid : public RowTableModel {
+public:
+    using RowTableModel::RowTableModel;
+
+protected:
+    QString cellRefusal(const QString& field, const QString& text) const override
+    {
+        return field == u"班主任"_s && text.front().isDigit() ? u"班主任不能以数字开头。"_s : QString();
+    }
+};
+
+// A grid names the row and the column of every refusal: its own, and one of the connection where
+// its own rule lets a value by (the field, the character and its code point, with no detail line
+// of the driver's).
+TEST_F(PlanKindsTest, AGridNamesTheRowAndColumnOfEveryRefusal)
 {
     t.exec(u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES ('高一', '1', '王霞'), ('高一', '2', '李明')"_s);
-    RowTableModel grid(std::make_unique<TableRows>(t.db, u"班级表"_s));
+    HeadTeacherGrid grid(std::make_unique<TableRows>(t.db, u"班级表"_s));
     ASSERT_TRUE(grid.reload().ok());
     QStringList said;
     QObject::connect(&grid, &RowTableModel::writeFailed, [&](const QString& m) { said << m; });
     const int head = int(grid.fields().indexOf(u"班主任"_s));
     ASSERT_GE(head, 0);
     EXPECT_FALSE(grid.setData(grid.index(1, head), u"李-明"_s, Qt::EditRole));
-    ASSERT_EQ(said.size(), 1);
-    EXPECT_TRUE(said[0].startsWith(u"第 2 行：班主任"_s)) << said[0].toStdString();
+    EXPECT_FALSE(grid.setData(grid.index(0, head), u"2王"_s, Qt::EditRole));
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_TRUE(said[0].startsWith(u"第 2 行“班主任”：班主任"_s)) << said[0].toStdString();
     EXPECT_TRUE(said[0].contains(u"“-”（U+002D）"_s)) << said[0].toStdString();
     EXPECT_EQ(FailureDetail::split(said[0]).second, QString());
+    EXPECT_EQ(said[1], u"第 1 行“班主任”：班主任不能以数字开头。"_s);
     EXPECT_EQ(t.column(u"SELECT 班主任 FROM 班级表 ORDER BY rowid"_s), (QStringList{u"王霞"_s, u"李明"_s}));
 }
 

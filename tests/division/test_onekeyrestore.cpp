@@ -208,7 +208,7 @@ TEST_P(GradeStoredBefore, IsNamedAndComesBack)
 {
     const QString grade = QString::fromUtf16(GetParam());
     // As the older build stored it, past the plan's connection, which refuses such a grade now.
-    t.storeAllAsEarlier({u"UPDATE 设课表 SET 年级 = '%1' WHERE 年级 = '高二'"_s.arg(grade),
+    t.storeAsEarlier({u"UPDATE 设课表 SET 年级 = '%1' WHERE 年级 = '高二'"_s.arg(grade),
                          u"UPDATE 年级表 SET 年级名 = '%1' WHERE 年级名 = '高二'"_s.arg(grade),
                          u"UPDATE 教师表 SET 年级 = '%1' WHERE 年级 = '高二'"_s.arg(grade),
                          u"UPDATE 任课表 SET 年级 = '%1', 班级名 = '%1' || '1' WHERE 年级 = '高二'"_s.arg(grade)});

@@ -21,7 +21,7 @@ protected:
         for (const QString& column : {u"语文"_s, u"语文数"_s})
             t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + column + u" TEXT"_s);
         // As an older build stored the one-character grade, past the plan's connection.
-        t.storeAllAsEarlier({
+        t.storeAsEarlier({
                  u"INSERT INTO 年级表 VALUES ('七'), ('初一')"_s,
                  u"INSERT INTO 教师表 (教师名, 年级) VALUES ('张三', '七'), ('李四', '初一')"_s,
                  u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数) VALUES ('七', '1', '张三', '5'), ('七', '2', '张三', '4'), "

@@ -609,9 +609,9 @@ TEST_F(Restore, APlanTheProgramWroteComesBackWhole)
 // division or the teacher list is trimmed, and both timetables name the same teacher.
 TEST_F(Restore, NamesAreTrimmedAsTheGridsStoreThem)
 {
-    t.exec(u"UPDATE 设课表 SET 数学 = ' 李四' WHERE 年级 = '高一' AND 班别 = '1'"_s);
-    t.exec(u"UPDATE 教师表 SET 教师名 = '李四 ', 年级 = ' 高一' WHERE 教师名 = '李四'"_s);
-    t.exec(u"UPDATE 班级课表 SET 师二 = '李四 ' WHERE 班级 = '高一1' AND 节序 = 1"_s);
+    t.storeAsEarlier({u"UPDATE 设课表 SET 数学 = ' 李四' WHERE 年级 = '高一' AND 班别 = '1'"_s,
+                      u"UPDATE 教师表 SET 教师名 = '李四 ', 年级 = ' 高一' WHERE 教师名 = '李四'"_s,
+                      u"UPDATE 班级课表 SET 师二 = '李四 ' WHERE 班级 = '高一1' AND 节序 = 1"_s});
     backUp();
     wipe();
 
