@@ -74,21 +74,26 @@ TEST_F(ReplyStorageTest, AFieldIsWrittenByRowIdAllOrNone)
 
 TEST_F(ReplyStorageTest, TheChoiceRewriteRidesOnTheCallersTransaction)
 {
+    // Namesakes: the rewrite is of one row, by its id, never of every row of a name.
     t.exec(u"INSERT INTO 选课回信 (姓名, 选课回信, 导师班) VALUES ('张三', '/物理/化学/生物/', '高一1')"_s);
-    t.exec(u"INSERT INTO 选课回信 (姓名, 选课回信, 导师班) VALUES ('李四', '/历史/地理/政治/', '高一2')"_s);
+    t.exec(u"INSERT INTO 选课回信 (姓名, 选课回信, 导师班) VALUES ('张三', '/历史/地理/政治/', '高一2')"_s);
+    const qint64 first = storage.records()->first().id;
     Heard heard(t);
     {
         Transaction tx(t.sql());
-        ASSERT_TRUE(storage.rewriteChoice({{}, u"张三"_s, u"高一3"_s, u"/物理/化学/地理/"_s, u"物化"_s, u"地走"_s}).ok());
+        ASSERT_TRUE(storage.rewriteChoice(first, u"/物理/化学/地理/"_s, u"高一3"_s, u"物化"_s, u"地走"_s).ok());
         // not committed: rolled back with the caller's transaction
     }
     EXPECT_EQ(stored()[0], u"~|张三|/物理/化学/生物/|高一1|~|~|~"_s);
     {
         Transaction tx(t.sql());
-        ASSERT_TRUE(storage.rewriteChoice({{}, u"张三"_s, u"高一3"_s, u"/物理/化学/地理/"_s, u"物化"_s, u"地走"_s}).ok());
+        ASSERT_TRUE(storage.rewriteChoice(first, u"/物理/化学/地理/"_s, u"高一3"_s, u"物化"_s, u"地走"_s).ok());
+        const Status gone = storage.rewriteChoice(first + 100, u"/物理/化学/地理/"_s, u"高一3"_s, u"物化"_s, u"地走"_s);
+        EXPECT_FALSE(gone.ok()) << "a row no longer there is a failure, not a write of nothing";
+        EXPECT_TRUE(gone.error().contains(u"已不存在"_s)) << gone.error().toStdString();
         ASSERT_TRUE(tx.commit());
     }
-    EXPECT_EQ(stored(), (QStringList{u"~|张三|/物理/化学/地理/|高一3|物化|地走|~"_s, u"~|李四|/历史/地理/政治/|高一2|~|~|~"_s}));
+    EXPECT_EQ(stored(), (QStringList{u"~|张三|/物理/化学/地理/|高一3|物化|地走|~"_s, u"~|张三|/历史/地理/政治/|高一2|~|~|~"_s}));
     EXPECT_TRUE(heard.notices().isEmpty()) << "the caller announces the whole write";
 }
 

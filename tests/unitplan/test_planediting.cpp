@@ -268,8 +268,13 @@ TEST(PlanEditing, StudentsAreFoundWholeAndUnitsByTheirMovingSubject)
     f.addMovingUnit(u"高一"_s, u"2"_s, u"化走"_s, 2, u"/甲/乙/"_s);
     f.addMovingUnit(u"高二"_s, u"1"_s, u"物走"_s, 2);
     f.addUnit({{u"年级"_s, u"高二"_s}, {u"单元名称"_s, u"行政班3"_s}});
+    // Pieces read as the plan reads them: one ending in a full-width blank, one in a compatibility
+    // form, a list without its leading "/".
+    f.addMovingUnit(u"高二"_s, u"2"_s, u"生走"_s, 2, u"戊　/赵\uF9D1/"_s);
     PlanTableModel model(f.t.db, &f.t.notifier);
     ASSERT_TRUE(model.reload().ok());
+    EXPECT_EQ(PlanEditing::findStudent(model, u"戊"_s), 4);
+    EXPECT_EQ(PlanEditing::findStudent(model, u"赵六 "_s), 4);
     EXPECT_EQ(PlanEditing::findStudent(model, u"甲"_s), 1);
     EXPECT_EQ(PlanEditing::findStudent(model, u"丁"_s), 0);
     EXPECT_EQ(PlanEditing::findStudent(model, u"甲乙"_s), std::nullopt);
