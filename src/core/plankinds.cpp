@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -121,6 +122,43 @@ QString heldRefusal(ColumnKind kind, const QString& value)
     return refused.isEmpty() || kind != K::Grade ? refused : refused + kRenameGrade;
 }
 
+bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isAsciiAlnum(char c)
+{
+    return isAsciiDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The first characters of the totals' words (TextRules::isTotal): 合计, 总计, 總計, 小计, 共计,
+// 人数合计 and their kin. A name beginning with one is asked of the rules.
+bool beginsTotal(char32_t ch)
+{
+    return ch == U'合' || ch == U'总' || ch == U'總' || ch == U'小' || ch == U'共' || ch == U'人';
+}
+
+// Only ideographs of U+4E00 to U+9FFF, each in its three bytes: no blank, mark, radical or
+// compatibility ideograph, nothing the stored form changes, and a total's word is told by its
+// first one.
+bool plainName(std::string_view bytes)
+{
+    if (bytes.empty() || bytes.size() % 3 != 0)
+        return false;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const auto b0 = static_cast<unsigned char>(bytes[i]);
+        const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
+        const auto b2 = static_cast<unsigned char>(bytes[i + 2]);
+        if (b0 < 0xE4 || b0 > 0xE9 || (b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80)
+            return false;
+        const char32_t ch = (char32_t(b0 & 0x0F) << 12) | (char32_t(b1 & 0x3F) << 6) | char32_t(b2 & 0x3F);
+        if (ch < 0x4E00 || (i == 0 && beginsTotal(ch)))
+            return false;
+    }
+    return true;
+}
+
 QString times(int count)
 {
     return count == 2 ? u"两次"_s : QString::number(count) + u" 次"_s;
@@ -149,6 +187,20 @@ QString refusal(ColumnKind kind, const QString& field, const QString& value)
     return refused;
 }
 
+bool plain(ColumnKind kind, std::string_view value)
+{
+    switch (kind) {
+    case K::Number:
+        return !value.empty() && std::all_of(value.cbegin(), value.cend(), isAsciiAlnum);
+    case K::Phone:
+        return !value.empty() && std::all_of(value.cbegin(), value.cend(), isAsciiDigit);
+    case K::Person:
+        return plainName(value);
+    default:
+        return false;
+    }
+}
+
 QString atCell(int row, const QString& column, const QString& refusal, const QString& rowName)
 {
     return u"第 "_s + QString::number(row) + u" 行"_s + (rowName.isEmpty() ? QString() : u"（"_s + rowName + u"）"_s) + u"“"_s
@@ -165,7 +217,7 @@ QString inCell(int row, const QString& column, const QString& failure, const QSt
 
 void install()
 {
-    KindChecks::setRules({&PlanKinds::refusal, [](const QString& text) { return NameRules::shown(text, 20); }, &NameRules::taken});
+    KindChecks::setRules({&PlanKinds::refusal, [](const QString& text) { return NameRules::shown(text, 20); }, &NameRules::taken, &PlanKinds::plain});
 }
 
 QString notice(const KindChecks::Held& held, const QStringList& unlistedTeachers)

@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <functional>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -47,6 +48,11 @@ struct Rules {
     // The one form a value is stored in, whatever its kind: a key is counted by it, so that a
     // new value is a repeat of one the plan held in another form. None: as the value stands.
     std::function<QString(const QString& value)> form;
+    // Whether `value` (UTF-8, not empty) certainly passes `refusal`, known from its bytes alone:
+    // the common value of a kind that holds a value a student (学号, 姓名, 手机号), read
+    // without the conversion, the rules or a set of what they took. False says nothing. None:
+    // every value is asked.
+    std::function<bool(ColumnKind kind, std::string_view value)> plain;
 };
 void setRules(Rules rules);
 bool hasRules();
