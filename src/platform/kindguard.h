@@ -190,10 +190,11 @@ void beforeRow(void* guard, sqlite3* handle, int op, const char* database, const
 // Reads where a table's kinded columns and keys stand, and counts its keys (kindrows.cpp).
 Status readShape(Guard& guard, const QString& table);
 // Reads what the plan holds in the columns of `table` (its columns in order) of the kinds
-// `wanted` takes, asking the rules of each value once in `asked` (by kind), and admits each they
-// refuse; with `out`, each is named there with its column (kindrows.cpp).
+// `wanted` takes, asking the rules of each value that is not plain (Rules::plain) once in `asked`
+// (by kind), and admits each they refuse; with `out`, each is named there with its column
+// (kindrows.cpp).
 struct Asked {
-    std::unordered_map<int, Texts> fine;
+    std::unordered_map<int, Texts> fine;       // what the rules took lately, bounded as at a write
     std::unordered_map<int, Texts> refused;
 };
 Status readHeld(Guard& guard, const QString& table, const QStringList& columns,

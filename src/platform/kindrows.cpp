@@ -124,6 +124,8 @@ int Rows::columnId(const QString& table, const QString& column, ColumnKind kind)
 QString Rows::judge(int id, std::string_view bytes)
 {
     const Column& c = m_columns[size_t(id)];
+    if (rules().plain && rules().plain(c.kind, bytes))
+        return {};
     Texts& passed = m_passed[int(c.kind)];
     if (passed.find(bytes) != passed.end())
         return {};
@@ -215,12 +217,13 @@ Status readHeld(Guard& guard, const QString& table, const QStringList& columns, 
     if (read.empty())
         return {};
     // One pass over the rows, each value asked once a kind: the rows of one student lie
-    // together, so most values are the row before's.
+    // together, so most values are the row before's, and a student's own (学号, 姓名, 手机号)
+    // are mostly plain, never asked nor kept; what the rules took is kept as at a write.
     return query(guard.handle, u"SELECT "_s + selects.join(u", "_s) + u" FROM "_s + quoted(table), {}, [&](sqlite3_stmt* row) {
         for (int i = 0; i < int(read.size()); ++i) {
             Read& r = read[size_t(i)];
             const std::string_view bytes = bytesOf(row, i);
-            if (bytes.empty() || bytes == r.last)
+            if (bytes.empty() || bytes == r.last || (rules().plain && rules().plain(r.kind, bytes)))
                 continue;
             r.last.assign(bytes);
             Texts& fine = asked.fine[int(r.kind)];
@@ -231,6 +234,8 @@ Status readHeld(Guard& guard, const QString& table, const QStringList& columns, 
             if (refused.find(bytes) == refused.end()) {
                 const QString value = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
                 if (!rules().refusal || rules().refusal(r.kind, r.field, value).isEmpty()) {
+                    if (fine.size() >= kPassedKept)
+                        fine.clear();
                     fine.emplace(bytes);
                     continue;
                 }
