@@ -144,7 +144,7 @@ void BM_OneKeyRestore(benchmark::State& st)
         st.ResumeTiming();
         const auto reading = PlanRestore::readFile(s.file);
         must(reading ? Status() : Status::failure(reading.error()));
-        must(PlanRestore(s.db, s.state).restore(reading->plan, [] { return true; }));
+        must(PlanRestore(s.db, s.state).restore(reading->plan, true));
     }
     st.counters["classes"] = s.state.ClassCount;
     st.counters["teachers"] = s.state.TeacherCount;

@@ -1,5 +1,7 @@
 #include "basicdata/belltimemodel.h"
 
+#include "core/plankinds.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -72,7 +74,7 @@ bool BellTimeModel::setData(const QModelIndex& index, const QVariant& value, int
         return RowTableModel::setData(index, value, role);
     const QString typed = value.toString().trimmed();
     if (const QString refused = refusal(field, typed); !refused.isEmpty()) {
-        emit writeFailed(refused);
+        emit writeFailed(PlanKinds::atCell(index.row() + 1, field, refused));
         return false;
     }
     return RowTableModel::setData(index, typed, role);

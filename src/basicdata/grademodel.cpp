@@ -1,6 +1,7 @@
 #include "basicdata/grademodel.h"
 
 #include "core/namerules.h"
+#include "core/plankinds.h"
 
 using namespace Qt::StringLiterals;
 
@@ -47,8 +48,9 @@ bool GradeModel::setData(const QModelIndex& index, const QVariant& value, int ro
         const QString stored = NameRules::trimmed(text(index.row(), kName));
         if (!stored.isEmpty() && !NameRules::refusal(NameRules::Kind::Grade, stored).isEmpty()
             && NameRules::trimmed(value.toString()) != stored) {
-            emit writeFailed(u"年级名“"_s + NameRules::shown(stored) + u"”不合规定，改名时该年级的班级要一起改名："
-                                                                         "请选定该行后点“改 名”。"_s);
+            emit writeFailed(PlanKinds::atCell(index.row() + 1, kName,
+                                               u"年级名“"_s + NameRules::shown(stored)
+                                                   + u"”不合规定，改名时该年级的班级要一起改名：请选定该行后点“改 名”。"_s));
             return false;
         }
     }

@@ -153,12 +153,16 @@ Status ReplyStorage::removeAll(const Applied& applied) const
     return {};
 }
 
-Status ReplyStorage::rewriteChoice(const ReplyRecord& r) const
+Status ReplyStorage::rewriteChoice(qint64 id, const QString& choice, const QString& homeClass,
+                                   const QString& fixedTwo, const QString& place) const
 {
-    if (Status s = execute(m_db, u"UPDATE 选课回信 SET 选课回信 = ?, 导师班 = ?, 固二 = ?, 走班 = ? WHERE 姓名 = ?"_s,
-                           {r.choice, r.homeClass, r.fixedTwo, r.place, r.name});
-        !s)
-        return Status::failure(u"写入选课回信失败："_s + s.error());
+    const Result<int> changed = executeCounted(
+        m_db, u"UPDATE 选课回信 SET 选课回信 = ?, 导师班 = ?, 固二 = ?, 走班 = ? WHERE rowid = ?"_s,
+        {choice, homeClass, fixedTwo, place, id});
+    if (!changed)
+        return Status::failure(u"写入选课回信失败："_s + changed.error());
+    if (changed.value() != 1)
+        return Status::failure(u"写入选课回信失败：该学生的行已不存在。"_s);
     return {};
 }
 

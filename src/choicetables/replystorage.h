@@ -66,8 +66,9 @@ public:
     Status removeAll(const Applied& applied = {}) const;
 
     // --- inside the caller's transaction
-    // Rewrites 选课回信, 导师班, 固二 and 走班 of the rows of that name.
-    Status rewriteChoice(const ReplyRecord& reply) const;
+    // Rewrites 选课回信, 导师班, 固二 and 走班 of one row (by row id); fails when no row has that id.
+    Status rewriteChoice(qint64 id, const QString& choice, const QString& homeClass, const QString& fixedTwo,
+                         const QString& place) const;
     // Sets 走班 and 固二 of one row (by row id).
     Status writeMovingPlace(qint64 id, const QString& place, const QString& fixedTwo) const;
     // Deletes every row, then stores these rows (field name to value; a field not given stays

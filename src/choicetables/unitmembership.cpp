@@ -34,7 +34,7 @@ struct ReplyIndex {
     explicit ReplyIndex(const QVector<ReplyRecord>& replies)
     {
         for (int i = 0; i < replies.size(); ++i) {
-            names << NameRules::taken(replies[i].name);
+            names << (UnitMembership::isStudent(replies[i]) ? NameRules::taken(replies[i].name) : QString());
             if (names.last().isEmpty())
                 continue;
             inClass[classKey(replies[i].homeClass.trimmed(), names.last())] << i;
@@ -76,19 +76,41 @@ QString notOfClassLine(const QString& who, const QVector<int>& rows, const QVect
 
 struct UnitMembership::Placement {
     QHash<int, QVector<int>> unitsOf;   // row of 选课回信 → the units whose pieces resolved to it
-    QVector<QVector<int>> rowsOf;       // unit → its rows, in the order of its list
+    QVector<QVector<std::pair<int, int>>> rowsOf;   // unit → its rows and their pieces, in the order of its list
     QSet<int> namesakes;                // rows a piece could not single out among namesakes
     QSet<int> listedOnce;               // rows one piece alone resolved to
     QSet<int> numbered;                 // of those, the rows whose 学号 is their own
 };
 
+QStringList UnitMembership::pieces(const QString& list)
+{
+    return list.split(u'/');
+}
+
 QStringList UnitMembership::listedNames(const QString& list)
 {
     QStringList out;
-    for (const QString& piece : list.split(u'/')) {
+    for (const QString& piece : pieces(list)) {
         const QString name = NameRules::taken(piece);
         if (!name.isEmpty())
             out << name;
+    }
+    return out;
+}
+
+bool UnitMembership::isStudent(const ReplyRecord& reply)
+{
+    return !NameRules::taken(reply.name).isEmpty();
+}
+
+QVector<UnitMembership::Listing> UnitMembership::listings(const QVector<PlanUnit>& plan)
+{
+    QVector<Listing> out;
+    out.reserve(plan.size());
+    for (const PlanUnit& u : plan) {
+        const QString homeClass = u.grade.trimmed() + u.section.trimmed();
+        const QString name = u.name.trimmed();
+        out << Listing{homeClass, u.list, name.isEmpty() ? homeClass : name};
     }
     return out;
 }
@@ -101,7 +123,7 @@ QStringList UnitMembership::classesWithoutUnits(const QVector<Listing>& units, c
     QStringList out;
     for (const ReplyRecord& r : replies) {
         const QString homeClass = r.homeClass.trimmed();
-        if (!homeClass.isEmpty() && !planned.contains(homeClass) && !NameRules::taken(r.name).isEmpty()
+        if (!homeClass.isEmpty() && !planned.contains(homeClass) && isStudent(r)
             && !out.contains(homeClass))
             out << homeClass;
     }
@@ -125,24 +147,35 @@ UnitMembership::UnitMembership(const QVector<Listing>& units, const QVector<Repl
 void UnitMembership::resolve(const QVector<Listing>& units, const QVector<ReplyRecord>& replies, Placement& placement)
 {
     const ReplyIndex index(replies);
-    const auto place = [&placement](int row, int unit) {
+    const auto place = [&placement](int row, int unit, int piece) {
         placement.unitsOf[row] << unit;
-        placement.rowsOf[unit] << row;
+        placement.rowsOf[unit] << std::pair{row, piece};
+    };
+    const auto ids = [&replies](const QVector<int>& rows) {
+        QVector<qint64> out;
+        for (const int i : rows)
+            out << replies[i].id;
+        return out;
     };
     for (int u = 0; u < units.size(); ++u) {
         const Listing& unit = units[u];
         if (unit.wholeClass) {
             for (int i = 0; i < replies.size(); ++i)
                 if (!index.names[i].isEmpty() && replies[i].homeClass.trimmed() == unit.homeClass)
-                    place(i, u);
+                    place(i, u, -1);
             continue;
         }
-        for (const QString& piece : listedNames(unit.list)) {
+        const QStringList stored = pieces(unit.list);
+        for (int p = 0; p < stored.size(); ++p) {
+            const QString piece = NameRules::taken(stored[p]);
+            if (piece.isEmpty())
+                continue;
             const QVector<int> found = index.candidates(unit.homeClass, piece);
             if (found.size() == 1) {
-                place(found.first(), u);
+                place(found.first(), u, p);
             } else if (found.size() > 1) {
-                m_findings.append({Finding::Namesakes, namesakeLine(studentIn(piece, whereOf(unit)), found, replies)});
+                m_findings.append(
+                    {Finding::Namesakes, namesakeLine(studentIn(piece, whereOf(unit)), found, replies), ids(found)});
                 for (const int i : found)
                     placement.namesakes.insert(i);
             } else {
@@ -179,8 +212,10 @@ void UnitMembership::nameListedTwice(const QVector<Listing>& units, const QVecto
         for (const int u : *at)
             named << (units[u].homeClass == homeClass ? units[u].unit : whereOf(units[u]));
         m_namedNumbers.insert(r.number.trimmed());
-        m_findings.append({Finding::ListedTwice, studentIn(r.name.trimmed(), homeClass) + u"："_s + named.join(u"、"_s)
-                                                     + u"（这些走班单元的学生名单都列有该学生，一名学生只能在其中一个单元）"_s});
+        m_findings.append({Finding::ListedTwice,
+                           studentIn(r.name.trimmed(), homeClass) + u"："_s + named.join(u"、"_s)
+                               + u"（这些走班单元的学生名单都列有该学生，一名学生只能在其中一个单元）"_s,
+                           {r.id}});
     }
 }
 
@@ -196,7 +231,8 @@ void UnitMembership::nameSharedNumbers(const QVector<Listing>& units, const QVec
         const Listing& unit = units[placement.unitsOf.value(i).first()];
         if (number.isEmpty()) {
             m_findings.append({Finding::NoNumber,
-                               studentIn(replies[i].name.trimmed(), whereOf(unit)) + u"：选课回信中该生没有学号"_s});
+                               studentIn(replies[i].name.trimmed(), whereOf(unit)) + u"：选课回信中该生没有学号"_s,
+                               {replies[i].id}});
             continue;
         }
         if (!byNumber.contains(number))
@@ -211,10 +247,13 @@ void UnitMembership::nameSharedNumbers(const QVector<Listing>& units, const QVec
         }
         m_namedNumbers.insert(number);
         QStringList sharing;
-        for (const int i : rows)
+        QVector<qint64> ids;
+        for (const int i : rows) {
             sharing << studentIn(replies[i].name.trimmed(), units[placement.unitsOf.value(i).first()].homeClass);
+            ids << replies[i].id;
+        }
         m_findings.append({Finding::NumberShared,
-                           u"学号 "_s + number + u"：选课回信中 "_s + sharing.join(u"、"_s) + u" 都用这个学号"_s});
+                           u"学号 "_s + number + u"：选课回信中 "_s + sharing.join(u"、"_s) + u" 都用这个学号"_s, ids});
     }
 }
 
@@ -225,39 +264,47 @@ void UnitMembership::nameUnplaced(const QVector<Listing>& units, const QVector<R
     for (const Listing& u : units)
         planned.insert(u.homeClass);
     QStringList withoutUnits;
-    QHash<QString, int> counts;
+    QHash<QString, QVector<qint64>> rowsOfClass;
     for (int i = 0; i < replies.size(); ++i) {
         const ReplyRecord& r = replies[i];
-        if (placement.unitsOf.contains(i) || NameRules::taken(r.name).isEmpty())
+        if (placement.unitsOf.contains(i) || !isStudent(r))
             continue;
         m_namedNumbers.insert(r.number.trimmed());
         const QString homeClass = r.homeClass.trimmed();
         if (placement.namesakes.contains(i))
             continue;
-        if (homeClass.isEmpty())
-            m_findings.append({Finding::Unlisted, studentIn(r.name.trimmed(), u"选课回信中没有导师班"_s)
-                                                      + u"：走班单元的学生名单都没有列出该生"_s});
-        else if (planned.contains(homeClass))
+        if (homeClass.isEmpty()) {
             m_findings.append({Finding::Unlisted,
-                               studentIn(r.name.trimmed(), homeClass) + u"：本班走班单元的学生名单都没有列出该生"_s});
-        else if (counts[homeClass]++ == 0)
-            withoutUnits << homeClass;
+                               studentIn(r.name.trimmed(), u"选课回信中没有导师班"_s) + u"：走班单元的学生名单都没有列出该生"_s,
+                               {r.id}});
+        } else if (planned.contains(homeClass)) {
+            m_findings.append({Finding::Unlisted,
+                               studentIn(r.name.trimmed(), homeClass) + u"：本班走班单元的学生名单都没有列出该生"_s,
+                               {r.id}});
+        } else {
+            if (!rowsOfClass.contains(homeClass))
+                withoutUnits << homeClass;
+            rowsOfClass[homeClass] << r.id;
+        }
     }
-    for (const QString& homeClass : std::as_const(withoutUnits))
-        m_findings.append({Finding::ClassWithoutUnits, homeClass + u"：选课回信中有本班学生 "_s
-                                                           + QString::number(counts.value(homeClass))
-                                                           + u" 名，走班单元计划内却没有本班的单元"_s});
+    for (const QString& homeClass : std::as_const(withoutUnits)) {
+        const QVector<qint64>& rows = rowsOfClass[homeClass];
+        m_findings.append({Finding::ClassWithoutUnits,
+                           homeClass + u"：选课回信中有本班学生 "_s + QString::number(rows.size())
+                               + u" 名，走班单元计划内却没有本班的单元"_s,
+                           rows});
+    }
 }
 
 void UnitMembership::giveUnits(const QVector<Listing>& units, const QVector<ReplyRecord>& replies,
                                const Placement& placement)
 {
     for (int u = 0; u < units.size(); ++u)
-        for (const int i : placement.rowsOf[u]) {
+        for (const auto& [i, piece] : placement.rowsOf[u]) {
             if (!placement.listedOnce.contains(i))
                 continue;
             const ReplyRecord& r = replies[i];
-            const Student student{r.number.trimmed(), r.name.trimmed(), units[u].homeClass, r.id};
+            const Student student{r.number.trimmed(), r.name.trimmed(), units[u].homeClass, r.id, piece};
             m_listed[u] << student;
             if (!placement.numbered.contains(i))
                 continue;
@@ -292,5 +339,49 @@ QStringList UnitMembership::lines() const
     QStringList out;
     for (const Named& n : m_findings)
         out << n.line;
+    return out;
+}
+
+QStringList UnitMembership::linesAbout(qint64 reply, std::initializer_list<Finding> kinds) const
+{
+    QStringList out;
+    for (const Named& n : m_findings)
+        if (n.replies.contains(reply) && std::find(kinds.begin(), kinds.end(), n.kind) != kinds.end())
+            out << n.line;
+    return out;
+}
+
+void UnitMembership::Edit::replace(int piece, const QString& name)
+{
+    if (piece < 0 || piece >= m_pieces.size())
+        return;
+    m_pieces[piece] = name;
+    m_edited = true;
+}
+
+void UnitMembership::Edit::remove(int piece)
+{
+    if (piece < 0 || piece >= m_pieces.size())
+        return;
+    m_removed[piece] = true;
+    m_edited = true;
+}
+
+QString UnitMembership::Edit::text() const
+{
+    if (!m_edited && m_appended.isEmpty())
+        return m_list;
+    QStringList kept;
+    for (int p = 0; p < m_pieces.size(); ++p)
+        if (!m_removed[p])
+            kept << m_pieces[p];
+    QString out = kept.join(u'/');
+    for (const QString& name : m_appended) {
+        if (out.isEmpty())
+            out = u"/"_s;
+        else if (!out.endsWith(u'/'))
+            out += u'/';
+        out += name + u'/';
+    }
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "choicetables/replystorage.h"
+#include "choicetables/unitplanstorage.h"
 
 #include <QHash>
 #include <QSet>
@@ -37,6 +38,9 @@ public:
         QString name;        // 姓名
         QString homeClass;   // the class of his unit
         qint64 reply = 0;    // the row of 选课回信
+        // The piece of his unit's list that names him, by its place among the list's pieces as
+        // stored (pieces()); -1 for a whole class.
+        int piece = -1;
     };
     enum class Finding {
         NotOfClass,          // a piece no student of its class answers to (named: whose student he is)
@@ -50,15 +54,22 @@ public:
     struct Named {
         Finding kind;
         QString line;
+        QVector<qint64> replies;   // the rows of 选课回信 it is about (none for a piece of no student)
     };
 
     // replies: 选课回信 with 导师班 read by HomeClasses; rows without a name are no students.
     UnitMembership(const QVector<Listing>& units, const QVector<ReplyRecord>& replies);
 
-    // The names of a 学生名单: the pieces between its "/" (the first and the last as well, so a
-    // list written without its leading or closing "/" loses no one), each in the form a door
-    // stores it; empty pieces name no one.
+    // The pieces of a 学生名单 as stored: the texts between its "/", the first and the last as
+    // well, so a list written without its leading or closing "/" loses no one.
+    static QStringList pieces(const QString& list);
+    // The names of a 学生名单: its pieces, each in the form a door stores it; empty pieces name no one.
     static QStringList listedNames(const QString& list);
+    // Whether a row of 选课回信 is a student: it has a name.
+    static bool isStudent(const ReplyRecord& reply);
+    // The plan's units as listings, in their order: the class of 年级 + 班别, the unit known by its
+    // 单元名称 (by its class when it has none).
+    static QVector<Listing> listings(const QVector<PlanUnit>& plan);
     // The classes (导师班) of the named rows of 选课回信 that no listing is of, in order of first row.
     static QStringList classesWithoutUnits(const QVector<Listing>& units, const QVector<ReplyRecord>& replies);
     // What the plan says of students sharing a name, pointing to 选课回信.
@@ -88,6 +99,27 @@ public:
     // The lines of the findings of these kinds.
     QStringList lines(std::initializer_list<Finding> kinds) const;
     QStringList lines() const;
+    // The lines of the findings of these kinds about the row of 选课回信 with this id.
+    QStringList linesAbout(qint64 reply, std::initializer_list<Finding> kinds) const;
+
+    // A 学生名单 edited by the places of its pieces as stored (Student::piece), so every place
+    // found before the first edit keeps its meaning; every piece not edited stays as stored.
+    class Edit {
+    public:
+        explicit Edit(const QString& list) : m_list(list), m_pieces(pieces(list)), m_removed(m_pieces.size(), false) {}
+        void replace(int piece, const QString& name);
+        void remove(int piece);
+        // Adds the name after the list's last piece.
+        void append(const QString& name) { m_appended << name; }
+        QString text() const;
+
+    private:
+        QString m_list;
+        QStringList m_pieces;
+        QVector<bool> m_removed;
+        QStringList m_appended;
+        bool m_edited = false;
+    };
 
 private:
     struct Placement;   // what the lists resolved to, row by row of 选课回信

@@ -17,22 +17,10 @@ bool PlanUnit::moving() const
     return !description.contains(u"无走"_s);
 }
 
-QStringList PlanUnit::names() const
-{
-    QStringList out = list.split(u'/');
-    out.removeAll(QString());
-    return out;
-}
-
-bool PlanUnit::lists(const QString& name) const
-{
-    return !name.isEmpty() && list.contains(u'/' + name + u'/');
-}
-
 Result<QVector<PlanUnit>> UnitPlanStorage::units() const
 {
     const Result<RowSet> read = selectRows(
-        m_db, u"SELECT rowid, 年级, 班别, 单元描述, 上课地点, 固二, 学生名单, 学生数 FROM 分层计划 ORDER BY rowid"_s);
+        m_db, u"SELECT rowid, 年级, 班别, 单元描述, 上课地点, 固二, 学生名单, 学生数, 单元名称 FROM 分层计划 ORDER BY rowid"_s);
     if (!read)
         return Result<QVector<PlanUnit>>::failure(u"读取分层计划失败："_s + read.error());
     QVector<PlanUnit> out;
@@ -46,20 +34,9 @@ Result<QVector<PlanUnit>> UnitPlanStorage::units() const
         u.fixedTwo = valueText(r.value(5));
         u.list = valueText(r.value(6));
         u.count = static_cast<int>(Helpers::leadingNumber(valueText(r.value(7))));
+        u.name = valueText(r.value(8));
         out << u;
     }
-    return out;
-}
-
-Result<QStringList> UnitPlanStorage::studentLists(const QString& grade, const QString& section) const
-{
-    const Result<RowSet> read =
-        selectRows(m_db, u"SELECT 学生名单 FROM 分层计划 WHERE 年级 = ? AND 班别 = ? ORDER BY rowid"_s, {grade, section});
-    if (!read)
-        return Result<QStringList>::failure(read.error());
-    QStringList out;
-    for (const QVariantList& r : read->rows)
-        out << valueText(r.value(0));
     return out;
 }
 

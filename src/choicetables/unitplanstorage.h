@@ -21,19 +21,17 @@ struct PlanUnit {
     qint64 id = 0;        // the stored row
     QString grade;        // 年级
     QString section;      // 班别
+    QString name;         // 单元名称
     QString description;  // 单元描述: "/" before each subject; a moving subject as its initial and "走"
     QString place;        // 上课地点
     QString fixedTwo;     // 固二
-    QString list;         // 学生名单: "/" then each name followed by "/"
+    QString list;         // 学生名单 as stored: "/" then each name followed by "/"; UnitMembership reads it
     int count = 0;        // 学生数
 
     // The class the unit is taught in: 年级 followed by 班别.
     QString className() const { return grade + section; }
     // A unit whose students do not move says so in its description.
     bool moving() const;
-    // The names of the list, as whole elements.
-    QStringList names() const;
-    bool lists(const QString& name) const;
 };
 
 // The only code with SQL on the teaching-unit plan 分层计划 and the division process 走班过程.
@@ -47,8 +45,6 @@ public:
     // --- reading
     // Every unit, in stored order.
     Result<QVector<PlanUnit>> units() const;
-    // The 学生名单 of the units of one class (年级 and 班别), in stored order.
-    Result<QStringList> studentLists(const QString& grade, const QString& section) const;
     // Every field of every row, in stored order, for views that show the plan as it is.
     Result<RowSet> table() const;
     // The plan as the choice notice sums it up: 班别, 单元名称, 单元描述, 学生名单, 授课教师 and

@@ -292,6 +292,23 @@ bool isMiddleDot(char32_t ch)
     return ch == 0x00B7;
 }
 
+// The ordinary character a mending writes for one drawn as it: a full-width ASCII character as
+// its half-width one, and the dots drawn as the middle dot of minority names (the katakana middle
+// dot and its half-width form, the bullet, the hyphenation point, the dot and bullet operators,
+// the word-separator middle dot) as the middle dot. A door refuses these, for the clerk to type
+// them again; an older plan's name has no one to type it.
+std::optional<char32_t> ordinaryForMending(char32_t ch)
+{
+    if (ch >= 0xFF01 && ch <= 0xFF5E)
+        return ch - 0xFEE0;
+    switch (ch) {
+    case 0x30FB: case 0xFF65: case 0x2022: case 0x2027: case 0x2219: case 0x22C5: case 0x2E31:
+        return char32_t(0x00B7);
+    default:
+        return std::nullopt;
+    }
+}
+
 // Whether `ch`, after `before`, is a character a field of `kind` holds.
 bool holds(NameRules::Field kind, char32_t ch, std::optional<char32_t> before)
 {
@@ -567,17 +584,18 @@ QString phoneRefusal(const QString& field, const QString& text, PhoneForm form)
 {
     if (text.isEmpty())
         return {};
-    const QString quoted = field + u"“"_s + shown(text, 20) + u"”"_s;
+    // Worded only when refused: every phone a write stores passes here.
+    const auto quoted = [&] { return QString(field + u"“"_s + shown(text, 20) + u"”"_s); };
     if (holdsControl(text) || holdsAny(text, isGarbled))
-        return quoted + u"中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。请改正。"_s;
+        return quoted() + u"中不能有控制字符（如换行、制表符）或乱码（如“\uFFFD”）。请改正。"_s;
     if (const QString cause = invisibleCause(text); !cause.isEmpty())
-        return quoted + u"中不能有"_s + cause + u"。请改正。"_s;
+        return quoted() + u"中不能有"_s + cause + u"。请改正。"_s;
     if (text == u"+"_s)
         return field + u"“+”中没有数字。"_s + holdsWhat(Field::Phone, field) + u"。请改正。"_s;
     if (QString refused = outsideRefusal(Field::Phone, field, text); !refused.isEmpty())
         return refused;
     if (form == PhoneForm::Mobile && (text.size() != 11 || text.startsWith(u'+')))
-        return quoted + u"不是11位数字。"_s;
+        return quoted() + u"不是11位数字。"_s;
     return {};
 }
 
@@ -624,17 +642,17 @@ QString withoutGrade(const QString& className, const QString& grade)
 // The character refusal but for the field's list (outsideRefusal): what no name of any kind holds.
 static QString commonRefusal(Kind kind, const QString& name)
 {
-    const QString quoted = kindName(kind) + u"“"_s + shown(name) + u"”中含有"_s;
+    const auto quoted = [&] { return QString(kindName(kind) + u"“"_s + shown(name) + u"”中含有"_s); };
     for (const char32_t ch : name.toUcs4()) {
         if (ch == U'.' || ch == U'/' || ch == U'+')
-            return quoted + u"“"_s + QChar(static_cast<char16_t>(ch)) + u"”"_s + kRule;
+            return quoted() + u"“"_s + QChar(static_cast<char16_t>(ch)) + u"”"_s + kRule;
         if (isControl(ch))
-            return quoted + u"控制字符（如换行、制表符）"_s + kRule;
+            return quoted() + u"控制字符（如换行、制表符）"_s + kRule;
         if (isGarbled(ch))
-            return quoted + u"无法识别的乱码字符，文字在录入或读取时已经出错，请修改。"_s;
+            return quoted() + u"无法识别的乱码字符，文字在录入或读取时已经出错，请修改。"_s;
     }
     if (const QString cause = invisibleCause(name); !cause.isEmpty())
-        return quoted + cause + kLooksLikeAnother;
+        return quoted() + cause + kLooksLikeAnother;
     if (QString refused = lookalikeRefusal(kindName(kind), name); !refused.isEmpty())
         return refused;
     if (kind == Kind::Grade || kind == Kind::ClassLabel) {
@@ -643,7 +661,7 @@ static QString commonRefusal(Kind kind, const QString& name)
     }
     const QList<uint> inside = trimmed(name).toUcs4();
     if (std::any_of(inside.cbegin(), inside.cend(), [](uint ch) { return isBlank(ch); }))
-        return quoted + u"空格。名称中间不能有空格（两端的空格会自动去掉），请修改。"_s;
+        return quoted() + u"空格。名称中间不能有空格（两端的空格会自动去掉），请修改。"_s;
     return {};
 }
 
@@ -674,21 +692,35 @@ QString trimmedRefusal(Kind kind, const QString& name)
     return refusal(kind, trimmed(name));
 }
 
-QString mended(Kind kind, const QString& name)
+Mended mending(Kind kind, const QString& name)
 {
     const Field field = fieldOf(kind);
-    QString out;
+    Mended out;
     std::optional<char32_t> before;   // the last character kept, which a mark would sit on
-    for (const char32_t ch : trimmed(name).toUcs4()) {
+    for (char32_t ch : trimmed(name).toUcs4()) {
+        if (const std::optional<char32_t> plain = ordinaryForMending(ch);
+            plain && *plain != U'.' && *plain != U'/' && *plain != U'+' && holds(field, *plain, before)) {
+            if (!out.rewritten.contains(std::pair{ch, *plain}))
+                out.rewritten << std::pair{ch, *plain};
+            ch = *plain;
+        }
         const bool refused = ch == U'.' || ch == U'/' || ch == U'+' || isControl(ch) || isGarbled(ch)
             || unseen(ch, before) != Unseen::None || isBlank(ch) || isForeignDigit(ch) || isFullWidthAlnum(ch)
             || !holds(field, ch, before);
-        if (refused)
+        if (refused) {
+            if (!out.dropped.contains(ch))
+                out.dropped << ch;
             continue;
-        out += QStringView(QChar::fromUcs4(ch));
+        }
+        out.name += QStringView(QChar::fromUcs4(ch));
         before = ch;
     }
     return out;
+}
+
+QString mended(Kind kind, const QString& name)
+{
+    return mending(kind, name).name;
 }
 
 QString storedGradeRefusal(const QString& grade)

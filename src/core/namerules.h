@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 struct SheetData;
 
@@ -142,11 +145,20 @@ QString refusal(Kind kind, const QString& name);
 // The refusal of a name as a door takes it in: trimmed() first (a line break at an end is still
 // refused), then the whole rule on what is left, which the door then stores.
 QString trimmedRefusal(Kind kind, const QString& name);
-// The name with every character its kind refuses left out: a separator, a control, garbled or
-// invisible character, a blank inside, a digit of another script, a full-width digit or letter,
-// and any character the kind's field does not hold; blanks around it trimmed. Its length is left
-// as it is, so the result may still be refused (too long, or a teacher of digits alone). An
-// older plan's name is mended so where the rule now refuses it.
+// The name mended into one its kind takes, blanks around it trimmed: first each character a door
+// would read as an ordinary one its field holds is written so (a full-width letter or digit as
+// its half-width one, Ａnna as Anna; a dot drawn as the middle dot of minority names, 热・古丽, as
+// 热·古丽), then every character its kind still refuses is left out: a separator, a control,
+// garbled or invisible character, a blank inside, a digit of another script and any character
+// the kind's field does not hold. Its length is left as it is, so the result may still be refused
+// (too long, or a teacher of digits alone). An older plan's name is mended so where the rule now
+// refuses it; `rewritten` and `dropped` say what changed, each character once, in order.
+struct Mended {
+    QString name;
+    QList<std::pair<char32_t, char32_t>> rewritten;   // a character, and the one written for it
+    QList<char32_t> dropped;
+};
+Mended mending(Kind kind, const QString& name);
 QString mended(Kind kind, const QString& name);
 // What a grade an older build stored may not hold even so, trimmed first: the character rules
 // every name is held to, the longest length, and any character outside the grade's list but

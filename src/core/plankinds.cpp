@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -14,6 +15,21 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using K = ColumnKind;
+
+// Teaching classes with their head counts ("/高一2班45/高一4班54/", and the classes the statistics
+// add, "语+1班"): no item a total's word, whether with its 班 or without.
+QString classCountsRefusal(const QString& field, const QString& value)
+{
+    if (QString refused = TextRules::refusal(field, value); !refused.isEmpty())
+        return refused;
+    for (const QString& item : value.split(u'/')) {
+        const qsizetype mark = item.indexOf(u'班');
+        const QString name = NameRules::trimmed(mark < 0 ? item : item.left(mark));
+        if (!name.isEmpty() && TextRules::isTotal(name))
+            return field + u"中的“"_s + NameRules::shown(name, 20) + u"”是合计的字样，不是班级：存入后它会被当作一个开课班。请改正。"_s;
+    }
+    return {};
+}
 
 // The value's refusal by its kind alone, worded with `field` where the rule takes a field.
 QString kindRefusal(ColumnKind kind, const QString& field, const QString& value)
@@ -23,7 +39,9 @@ QString kindRefusal(ColumnKind kind, const QString& field, const QString& value)
     case K::Free:
         return {};
     case K::Grade:
-        return NameRules::storedGradeRefusal(value);
+        // As the doors refuse it: a grade an older build stored (高1, 七) passes only where the
+        // plan holds it, or a restore brings it back (KindChecks::admit).
+        return NameRules::trimmedRefusal(NameRules::Kind::Grade, value);
     case K::ClassLabel:
         return NameRules::characterRefusal(Kind::ClassLabel, value);
     case K::Teacher:
@@ -47,6 +65,14 @@ QString kindRefusal(ColumnKind kind, const QString& field, const QString& value)
         if (QString refused = TextRules::refusal(field, value); !refused.isEmpty())
             return refused;
         return NameRules::phoneRefusal(field, NameRules::trimmed(value));
+    case K::Level:
+        if (QString refused = TextRules::refusal(field, value); !refused.isEmpty())
+            return refused;
+        if (QString refused = NameRules::lookalikeRefusal(field, value); !refused.isEmpty())
+            return refused;
+        return NameRules::outsideRefusal(NameRules::Field::Course, field, value);
+    case K::ClassCounts:
+        return classCountsRefusal(field, value);
     }
     return {};
 }
@@ -64,49 +90,78 @@ QString kindField(ColumnKind kind)
     case K::Phone: return u"手机号"_s;
     case K::Course: return u"课程名"_s;
     case K::Place: return u"上课地点"_s;
+    case K::Level: return u"层名"_s;
+    case K::ClassCounts: return u"开课班及人数"_s;
     case K::Free: break;
     }
     return {};
 }
 
+// A value its kind takes, but not in the one form every door stores: blanks at an end, or a
+// character drawn as an ordinary one (NameRules::taken). Stored as it is, it would be a second
+// value beside the one the doors give, compared apart by every reader.
+QString formRefusal(const QString& field, const QString& value, const QString& form)
+{
+    if (form.isEmpty())
+        return field + u"只有空格，没有内容：应留空，不能存入空格。"_s;
+    const QString quoted = field + u"“"_s + NameRules::shown(value, 20) + u"”"_s;
+    const QString cause = NameRules::trimmed(value) != value
+        ? u"两端有空格"_s
+        : u"中有与通常的字看起来相同的另一种写法（兼容汉字、部首、数学字母或数字，或与字母分开写的附加符号）"_s;
+    return quoted + cause + u"，应存为“"_s + NameRules::shown(form, 20) + u"”。同一个值只能有一种写法，请改正。"_s;
+}
+
 const QString kRenameGrade = u"（在“年级 教师 作息”窗口的年级名列表中选定该年级后点“改 名”，其班级随之改名。）"_s;
 
-// A value the plan holds outside its kind, as the notice names it: a grade the doors refuse
-// though an older build stored it is named with the way to rename it.
+// A value the plan holds outside its kind, as the notice names it: a grade with the way to
+// rename it and its classes. A value held in another form than the doors store (王霞 with a blank
+// after it) is not named: it reads as its form, and the clerk would see nothing to mend.
 QString heldRefusal(ColumnKind kind, const QString& value)
 {
-    if (kind == K::Grade && PlanKinds::refusal(kind, kindField(kind), value).isEmpty()) {
-        const QString refused = NameRules::trimmedRefusal(NameRules::Kind::Grade, value);
-        return refused.isEmpty() ? QString() : refused + kRenameGrade;
+    const QString refused = PlanKinds::refusal(kind, kindField(kind), NameRules::taken(value));
+    return refused.isEmpty() || kind != K::Grade ? refused : refused + kRenameGrade;
+}
+
+bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isAsciiAlnum(char c)
+{
+    return isAsciiDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The first characters of the totals' words (TextRules::isTotal): 合计, 总计, 總計, 小计, 共计,
+// 人数合计 and their kin. A name beginning with one is asked of the rules.
+bool beginsTotal(char32_t ch)
+{
+    return ch == U'合' || ch == U'总' || ch == U'總' || ch == U'小' || ch == U'共' || ch == U'人';
+}
+
+// Only ideographs of U+4E00 to U+9FFF, each in its three bytes: no blank, mark, radical or
+// compatibility ideograph, nothing the stored form changes, and a total's word is told by its
+// first one.
+bool plainName(std::string_view bytes)
+{
+    if (bytes.empty() || bytes.size() % 3 != 0)
+        return false;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const auto b0 = static_cast<unsigned char>(bytes[i]);
+        const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
+        const auto b2 = static_cast<unsigned char>(bytes[i + 2]);
+        if (b0 < 0xE4 || b0 > 0xE9 || (b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80)
+            return false;
+        const char32_t ch = (char32_t(b0 & 0x0F) << 12) | (char32_t(b1 & 0x3F) << 6) | char32_t(b2 & 0x3F);
+        if (ch < 0x4E00 || (i == 0 && beginsTotal(ch)))
+            return false;
     }
-    return PlanKinds::refusal(kind, kindField(kind), value);
+    return true;
 }
 
 QString times(int count)
 {
     return count == 2 ? u"两次"_s : QString::number(count) + u" 次"_s;
-}
-
-// The teachers 设课表 gives a class that 教师表 does not list, in the order first found.
-QStringList unlistedTeachers(const KindChecks::Held& held)
-{
-    QSet<QString> listed;
-    bool teachersRead = false;
-    for (const KindChecks::HeldColumn& c : held.columns)
-        if (c.table == Tables::Teachers && c.kind == K::Teacher) {
-            teachersRead = true;
-            for (const QString& v : c.values)
-                listed.insert(NameRules::trimmed(v));
-        }
-    QStringList out;
-    if (!teachersRead)
-        return out;
-    for (const KindChecks::HeldColumn& c : held.columns)
-        if (c.table == Tables::Division && c.kind == K::Teacher)
-            for (const QString& v : c.values)
-                if (const QString t = NameRules::trimmed(v); !t.isEmpty() && !listed.contains(t) && !out.contains(t))
-                    out << t;
-    return out;
 }
 
 } // namespace
@@ -117,30 +172,55 @@ QString refusal(ColumnKind kind, const QString& field, const QString& value)
 {
     if (value.isEmpty() || kind == K::Free)
         return {};
-    if (ColumnKinds::isName(kind) && TextRules::isTotal(value))
-        return field + u"“"_s + NameRules::shown(NameRules::trimmed(value), 20) + u"”是合计的字样，不是"_s + kindField(kind)
+    // The kind is asked of the form the value is stored in, so that what is wrong with it is
+    // named before the form it should take.
+    const QString form = NameRules::taken(value);
+    if (ColumnKinds::isName(kind) && TextRules::isTotal(form))
+        return field + u"“"_s + NameRules::shown(form, 20) + u"”是合计的字样，不是"_s + kindField(kind)
             + u"：存入后它会被当作一个"_s + kindField(kind) + u"。请改正。"_s;
-    QString refused = kindRefusal(kind, field, value);
+    QString refused = form.isEmpty() ? QString() : kindRefusal(kind, field, form);
     // The rules of names word their refusals by the kind; the clerk is told the field too.
     if (!refused.isEmpty() && !refused.startsWith(field))
         refused = field + u"："_s + refused;
+    if (refused.isEmpty() && form != value)
+        return formRefusal(field, value, form);
     return refused;
 }
 
-QString inRow(int row, const QString& failure)
+bool plain(ColumnKind kind, std::string_view value)
+{
+    switch (kind) {
+    case K::Number:
+        return !value.empty() && std::all_of(value.cbegin(), value.cend(), isAsciiAlnum);
+    case K::Phone:
+        return !value.empty() && std::all_of(value.cbegin(), value.cend(), isAsciiDigit);
+    case K::Person:
+        return plainName(value);
+    default:
+        return false;
+    }
+}
+
+QString atCell(int row, const QString& column, const QString& refusal, const QString& rowName)
+{
+    return u"第 "_s + QString::number(row) + u" 行"_s + (rowName.isEmpty() ? QString() : u"（"_s + rowName + u"）"_s) + u"“"_s
+        + column + u"”："_s + refusal;
+}
+
+QString inCell(int row, const QString& column, const QString& failure, const QString& rowName)
 {
     const QString refused = KindChecks::refusalIn(failure);
     if (refused.isEmpty())
         return failure;
-    return u"第 "_s + QString::number(row) + u" 行："_s + refused + u"这一格未保存。"_s;
+    return atCell(row, column, refused + u"这一格未保存。"_s, rowName);
 }
 
 void install()
 {
-    KindChecks::setRules({&PlanKinds::refusal, [](const QString& text) { return NameRules::shown(text, 20); }});
+    KindChecks::setRules({&PlanKinds::refusal, [](const QString& text) { return NameRules::shown(text, 20); }, &NameRules::taken, &PlanKinds::plain});
 }
 
-QString notice(const KindChecks::Held& held)
+QString notice(const KindChecks::Held& held, const QStringList& unlistedTeachers)
 {
     QStringList lines;
     QHash<QString, int> lineOf;   // kind + value: the line naming it
@@ -167,13 +247,21 @@ QString notice(const KindChecks::Held& held)
     for (const KindChecks::HeldRepeat& r : held.repeats)
         lines << r.table + u"中"_s + r.what + u"“"_s + NameRules::shown(r.value, 20) + u"”列出了"_s + times(r.count)
                      + u"，同一个"_s + r.what + u"只能列出一次。"_s;
-    for (const QString& teacher : unlistedTeachers(held))
+    for (const QString& teacher : unlistedTeachers)
         lines << u"教师“"_s + NameRules::shown(teacher) + u"”在分工表（设课表）中任课，教师表中却没有这位教师。"_s;
     if (lines.isEmpty())
         return {};
     return u"本计划中存有不合规定的值（多半是以前的版本存入的，或从别处复制来的）：\n"_s + lines.join(u'\n')
         + u"\n它们照常保留，原样保存也不受影响；改动时须改成合乎规定的值。请在相应的窗口中改正"
           u"（教师表中没有的教师，在开班设课中检查并保存分工表即可补上）。计划照常打开。"_s;
+}
+
+QString unguardedNotice()
+{
+    return u"计划文件中有别的工具加入的下列内容。本程序在写入时检查每个值是否合乎规定，它们却能绕过检查写入，"
+           "或使写入无法检查，因此排课方案暂停使用，只有“一键备份”“一键清空”“一键恢复”照常可用。"
+           "请先一键备份，再一键清空（选第一种“一键清空”，换成空白的计划文件），然后用刚才的备份一键恢复："
+           "数据回到一个没有这些内容的计划文件中，排课方案随即正常使用。"_s;
 }
 
 } // namespace PlanKinds

@@ -286,7 +286,7 @@ bool RowTableModel::setData(const QModelIndex& index, const QVariant& value, int
         return text == this->text(index.row(), field) ? QString() : repeatRefusal(index.row(), field, text);
     };
     if (const QString refusal = refusalOf(); !refusal.isEmpty()) {
-        emit writeFailed(refusal);
+        emit writeFailed(PlanKinds::atCell(index.row() + 1, field, refusal));
         return false;
     }
     const QVariant stored = text.isEmpty() ? QVariant() : typed ? QVariant(text) : value;
@@ -296,7 +296,7 @@ bool RowTableModel::setData(const QModelIndex& index, const QVariant& value, int
         emit dataChanged(index, index);
     });
     if (!s) {
-        emit writeFailed(PlanKinds::inRow(index.row() + 1, s.error()));
+        emit writeFailed(PlanKinds::inCell(index.row() + 1, field, s.error()));
         return false;
     }
     return true;

@@ -8,6 +8,8 @@
 #include "core/sharedstate.h"
 #include "core/weeklimits.h"
 #include "core/statesource.h"
+#include "platform/columnkinds.h"
+#include "platform/tables.h"
 
 #include <QHash>
 
@@ -111,9 +113,63 @@ void forgetPlan(SharedState& s)
     s.GradeList.clear();
 }
 
+// The teachers 设课表 gives a class that 教师表 does not list, in the order first found.
+QStringList unlistedTeachers(const StateSource& source)
+{
+    const std::optional<RowSet> teachers = source.teachers();
+    const std::optional<RowSet> division = source.division();
+    const int name = teachers ? teachers->fieldIndex(u"教师名"_s) : -1;
+    if (name < 0 || !division)
+        return {};
+    QSet<QString> listed;
+    for (const QVariantList& row : teachers->rows)
+        listed.insert(NameRules::trimmed(valueText(row.value(name))));
+    QVector<int> taught;
+    for (int f = 0; f < division->fields.size(); ++f)
+        if (ColumnKinds::kindOf(Tables::Division, division->fields[f], division->fields) == ColumnKind::Teacher)
+            taught << f;
+    QStringList out;
+    for (const QVariantList& row : division->rows)
+        for (const int f : std::as_const(taught))
+            if (const QString t = NameRules::trimmed(valueText(row.value(f))); !t.isEmpty() && !listed.contains(t) && !out.contains(t))
+                out << t;
+    return out;
+}
+
 } // namespace
 
 namespace StateLoader {
+
+// The plan read into the state; with `notices`, what to say once it is loaded: the stored values
+// the state could not take, the names drawn alike, what the plan holds outside its kinds.
+static void loadPlan(const StateSource& source, SharedState& state, QStringList* notices)
+{
+    QStringList said;
+    setBoardColours(state);
+    if (QString refused = loadWeek(source, state); !refused.isEmpty())
+        said << refused;
+    loadNames(source.courses(), u"课程名"_s, state.CourseCount, state.CourseNames, nullptr);
+    loadGrades(source, state);
+    loadTeachers(source, state);
+    loadClasses(source, state);
+    if (QString tooMany = tooManyClassesNotice(state.ClassCount); !tooMany.isEmpty())
+        said << tooMany;
+    loadHeadTeachers(source, state);
+    loadBellTimes(source, state);
+    loadCourseColumns(source, state);
+    if (!notices)
+        return;
+    const std::optional<KindChecks::Held> held = source.held();
+    if (QString alike = AlikeNames::notice(state, held.has_value()); !alike.isEmpty())
+        said << alike;
+    if (held)
+        if (QString outside = PlanKinds::notice(*held, unlistedTeachers(source)); !outside.isEmpty())
+            said << outside;
+    if (QString phones = phonesNotice(source.teachers()); !phones.isEmpty())
+        said << phones;
+    *notices = said;
+}
+
 
 void setBoardColours(SharedState& state)
 {
@@ -276,26 +332,7 @@ void loadCourseColumns(const StateSource& source, SharedState& state)
 QStringList load(const StateSource& source, SharedState& state)
 {
     QStringList notices;
-    setBoardColours(state);
-    if (QString refused = loadWeek(source, state); !refused.isEmpty())
-        notices << refused;
-    loadNames(source.courses(), u"课程名"_s, state.CourseCount, state.CourseNames, nullptr);
-    loadGrades(source, state);
-    loadTeachers(source, state);
-    loadClasses(source, state);
-    if (QString tooMany = tooManyClassesNotice(state.ClassCount); !tooMany.isEmpty())
-        notices << tooMany;
-    loadHeadTeachers(source, state);
-    loadBellTimes(source, state);
-    loadCourseColumns(source, state);
-    const std::optional<KindChecks::Held> held = source.held();
-    if (QString alike = AlikeNames::notice(state, held.has_value()); !alike.isEmpty())
-        notices << alike;
-    if (held)
-        if (QString outside = PlanKinds::notice(*held); !outside.isEmpty())
-            notices << outside;
-    if (QString phones = phonesNotice(source.teachers()); !phones.isEmpty())
-        notices << phones;
+    loadPlan(source, state, &notices);
     return notices;
 }
 
@@ -333,7 +370,8 @@ void reloadCourses(const StateSource& source, SharedState& state)
 void reloadPlan(const StateSource& source, SharedState& state)
 {
     forgetPlan(state);
-    load(source, state);
+    // No notice is shown after a clear, a restore or an import: none is built.
+    loadPlan(source, state, nullptr);
 }
 
 QString tooManyClassesNotice(int classCount)

@@ -95,7 +95,7 @@ Result<QVector<qint64>> TableRows::insert(const QVector<QVariantMap>& rows, cons
             marks << u"?"_s;
         }
         const QString into = u"INSERT INTO "_s + SqlIdentifier::quote(m_table);
-        KindChecks::settle(db, into);
+        KindChecks::settle(db, m_table);
         QSqlQuery q(db);
         const QString sql = columns.isEmpty()
             ? QString(into + u" DEFAULT VALUES"_s)

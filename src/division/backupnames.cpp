@@ -75,27 +75,29 @@ QString toldApart(Kind kind, const QString& name, int number)
     return firstCharacters(name, room) + digits;
 }
 
-// The characters of `name` that `kept` (a copy of it with some left out) lacks, each named with
-// its code point, as a list for the clerk: "“-”（U+002D）、“□”（U+200B）".
-QString leftOut(const QString& name, const QString& kept)
+// A character as the clerk is told of it: "“-”（U+002D）".
+QString named(char32_t ch)
 {
-    const QList<uint> all = name.toUcs4();
-    const QList<uint> rest = kept.toUcs4();
-    QStringList named;
-    qsizetype j = 0;
-    for (const uint ch : all) {
-        if (j < rest.size() && rest[j] == ch) {
-            ++j;
-            continue;
-        }
-        const char32_t c = ch;
-        const QString one = QString::fromUcs4(&c, 1);
-        const QString text = u"“"_s + NameRules::shown(one) + u"”（U+"_s
-                             + QString::number(ch, 16).toUpper().rightJustified(4, u'0') + u"）"_s;
-        if (!named.contains(text))
-            named << text;
-    }
-    return named.join(u"、"_s);
+    return u"“"_s + NameRules::shown(QString::fromUcs4(&ch, 1)) + u"”（U+"_s + QString::number(ch, 16).toUpper().rightJustified(4, u'0')
+        + u"）"_s;
+}
+
+// What a mending changed, as a list for the clerk: "“Ａ”（U+FF21）写作“A”" for a character written as
+// its ordinary one, then "去掉了“-”（U+002D）、“□”（U+200B）" for those left out.
+QStringList mendingChanges(const NameRules::Mended& m, Kind kind)
+{
+    QStringList out;
+    QStringList rewritten;
+    for (const auto& [from, to] : m.rewritten)
+        rewritten << named(from) + u"写作“"_s + QString::fromUcs4(&to, 1) + u"”"_s;
+    if (!rewritten.isEmpty())
+        out << rewritten.join(u"、"_s);
+    QStringList dropped;
+    for (const char32_t ch : m.dropped)
+        dropped << named(ch);
+    if (!dropped.isEmpty())
+        out << (kind == Kind::ClassLabel ? u"班别去掉了"_s : u"去掉了"_s) + dropped.join(u"、"_s);
+    return out;
 }
 
 } // namespace
@@ -148,7 +150,9 @@ void BackupNames::settle()
 void BackupNames::mend(const Given& g)
 {
     Reading& reading = m_readings[key(g.kind, g.scope, g.name)];
-    const QString mended = NameRules::mended(ruleKind(g.kind), g.name);
+    const NameRules::Mended mending = NameRules::mending(ruleKind(g.kind), g.name);
+    const QString& mended = mending.name;
+    const QString afterMending = mending.rewritten.isEmpty() ? u"去掉不能用的字符后为“"_s : u"改写、去掉不能用的字符后为“"_s;
     const QString shown = kindName(g.kind) + u"“"_s + NameRules::shown(g.name) + u"”"_s;
     // A course of one character makes no column, but with a digit it does; any other name is
     // mended by what is left out alone.
@@ -158,7 +162,7 @@ void BackupNames::mend(const Given& g)
         return;
     }
     if (const QString why = refusalOf(g.kind, mended); !why.isEmpty() && !shortCourse) {
-        reading.refusal = shown + u"去掉不能用的字符后为“"_s + NameRules::shown(mended) + u"”，仍不合要求："_s + why;
+        reading.refusal = shown + afterMending + NameRules::shown(mended) + u"”，仍不合要求："_s + why;
         return;
     }
     for (int number = 1; number < 100; ++number) {
@@ -167,9 +171,7 @@ void BackupNames::mend(const Given& g)
             continue;
         take(g.kind, g.scope, name);
         reading = Reading{name, {}};
-        QStringList why;
-        if (const QString removed = leftOut(g.name, mended); !removed.isEmpty())
-            why << (g.kind == Kind::ClassLabel ? u"班别去掉了"_s : u"去掉了"_s) + removed;
+        QStringList why = mendingChanges(mending, g.kind);
         if (number > 1)
             why << (shortCourse ? u"课程名须为两个字，加了数字"_s
                                 : QString(u"“"_s + NameRules::shown(mended) + u"”已有，加了数字以示区别"_s));
@@ -179,7 +181,7 @@ void BackupNames::mend(const Given& g)
         m_changes << whole + u"："_s + why.join(u"，"_s) + u"。"_s;
         return;
     }
-    reading.refusal = shown + u"去掉不能用的字符后为“"_s + NameRules::shown(mended) + u"”，加数字也得不到一个不与已有名称相同的可用名称"_s;
+    reading.refusal = shown + afterMending + NameRules::shown(mended) + u"”，加数字也得不到一个不与已有名称相同的可用名称"_s;
 }
 
 BackupNames::Reading BackupNames::read(Kind kind, const QString& name, const QString& scope) const

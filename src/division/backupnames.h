@@ -8,8 +8,9 @@
 
 // The teachers, courses and class labels a backup file gives, and what each is read as. An older
 // build took names the rules of their kind refuse now (a teacher 王-霞 or 王霞(语)); its backups
-// still restore: such a name is mended into one its kind takes, the characters the kind refuses
-// left out (NameRules::mended), and where that name is listed already, or too short for a course,
+// still restore: such a name is mended into one its kind takes, a character a door would read as
+// an ordinary one written so (Ａnna as Anna, 热・古丽 as 热·古丽) and only the characters the kind
+// still refuses left out (NameRules::mending), and where that name is listed already, or too short for a course,
 // told apart by a digit as the kind's length allows (李明2). Every change is named for the clerk,
 // in the order the names were first given. A name that no leaving out makes one its kind takes (a
 // total word, a name too long or of digits alone) keeps a refusal, for the reading to name its line.
@@ -32,7 +33,8 @@ public:
     Reading read(Kind kind, const QString& name, const QString& scope = {}) const;
     // The new name of a mended one, or the name itself (a lesson text or a range naming it).
     QString renamed(Kind kind, const QString& name, const QString& scope = {}) const;
-    // Each change, as the clerk is told of it ("教师名“王-霞”恢复为“王霞”：去掉了“-”（U+002D）。").
+    // Each change, as the clerk is told of it ("教师名“王-霞”恢复为“王霞”：去掉了“-”（U+002D）。",
+    // "教师名“Ａnna”恢复为“Anna”：“Ａ”（U+FF21）写作“A”。").
     const QStringList& changes() const { return m_changes; }
 
 private:

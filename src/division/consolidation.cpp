@@ -125,7 +125,9 @@ Result<bool> Consolidation::unsaved()
         return true;
 
     // 任课表 in any order, by what the boards read of a row: its teacher, class, course and
-    // periods. Blanks around a text and the form of the number ("4" or 4) change nothing there.
+    // periods. Blanks around a text and the form of the number ("4" or 4) change nothing there,
+    // and a row naming no teacher is read by none of them (the copy from a master workbook
+    // writes one for every course a class lacks), so it is no change the save would make.
     const auto key = [](const QVariant& teacher, const QVariant& className, const QVariant& course,
                         const QVariant& periods) {
         return QStringList{valueText(teacher).trimmed(), valueText(className).trimmed(), valueText(course).trimmed(),
@@ -142,7 +144,8 @@ Result<bool> Consolidation::unsaved()
     const qsizetype periods = fields.indexOf(u"节数"_s);
     QStringList stored;
     for (const QVariantList& row : assignments->rows)
-        stored << key(row.value(teacher), row.value(className), row.value(course), row.value(periods));
+        if (!valueText(row.value(teacher)).trimmed().isEmpty())
+            stored << key(row.value(teacher), row.value(className), row.value(course), row.value(periods));
     derived.sort();
     stored.sort();
     return derived != stored;

@@ -33,8 +33,8 @@ public:
     std::optional<QPair<int, int>> refusedCell() const { return m_refusedCell; }
 
     // Whether a check and save now would change anything: the table is refused by its checks,
-    // names a grade or teacher 年级表 or 教师表 lacks, or 课程表 and 任课表 are not what it gives.
-    // A grade 年级表 holds is no edit waiting for a save even where the save refuses its name
+    // names a grade or teacher 年级表 or 教师表 lacks, or 课程表 and 任课表 are not what it gives
+    // (a 任课表 row naming no teacher, which no board reads, counts for nothing). A grade 年级表 holds is no edit waiting for a save even where the save refuses its name
     // (one character, stored by an older build): it is mended by renaming the grade.
     // Writes nothing; the notes and the refused cell are left empty.
     Result<bool> unsaved();

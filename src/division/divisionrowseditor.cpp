@@ -65,8 +65,9 @@ Status DivisionRowsEditor::addClass(const QString& typed)
     if (!answer.contains(u'/'))
         return Status::failure(u"年级和班别输入不合法。"_s);
     const QStringList parts = answer.split(u'/');
-    const QString grade = parts[0];
-    const QString label = parts.value(1);
+    // Each part as every door takes it (blanks at its ends dropped), as 设课表 and 班级表 store it.
+    const QString grade = NameRules::taken(parts[0]);
+    const QString label = NameRules::taken(parts.value(1));
     // A character no name may hold is named before the length, which an invisible one adds to.
     for (const auto& [kind, name] : {std::pair{NameRules::Kind::Grade, grade}, std::pair{NameRules::Kind::ClassLabel, label}})
         if (const QString refused = NameRules::characterRefusal(kind, name); !refused.isEmpty())

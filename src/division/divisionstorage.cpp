@@ -590,16 +590,19 @@ QVector<AssignmentRow> DivisionStorage::assignmentsOf(const RowSet& division)
 {
     QVector<AssignmentRow> out;
     const qsizetype n = division.fields.size();
+    // Each name in its one form (NameRules::taken), as a door stores it, whatever form an older
+    // build left in 设课表: 任课表 names the teacher and the class 教师表 and the boards know.
     for (const QVariantList& r : division.rows) {
         const QVariant grade = r.value(GradeField);
         const QVariant cls = r.value(ClassField);
+        const QString gradeName = NameRules::taken(valueText(grade));
         const QVariant className = (grade.isNull() || cls.isNull()) ? QVariant()
-                                                                     : QVariant(valueText(grade) + valueText(cls));
+                                                                     : QVariant(gradeName + NameRules::taken(valueText(cls)));
         for (qsizetype p = FirstCourseField; p + 1 < n; p += 2) {
-            const QString teacher = valueText(r[p]);
-            if (teacher.trimmed().isEmpty())
+            const QString teacher = NameRules::taken(valueText(r[p]));
+            if (teacher.isEmpty())
                 continue;
-            out.append({teacher, className, division.fields[p], r[p + 1], grade});
+            out.append({teacher, className, division.fields[p], r[p + 1], grade.isNull() ? grade : QVariant(gradeName)});
         }
     }
     return out;

@@ -136,7 +136,7 @@ QString DivisionTable::classPartRefusal(int column, const QString& name)
     return TextRules::totalNameRefusal(column == GradeColumn ? u"年级名"_s : u"班别"_s, name);
 }
 
-Result<QVariant> DivisionTable::storedValue(int column, const QString& text) const
+Result<QVariant> DivisionTable::storedValue(int column, const QString& text)
 {
     if (isTeacherColumn(column)) {
         const QString name = NameRules::taken(text);
@@ -158,7 +158,7 @@ Result<QVariant> DivisionTable::storedValue(int column, const QString& text) con
         bool ok = false;
         const double hours = t.toDouble(&ok);
         if (!ok || hours < 0)
-            return Result<QVariant>::failure(u"节数必须是不小于0的数字。"_s);
+            return Result<QVariant>::failure(u"节数“"_s + NameRules::shown(t) + u"”不合要求：节数必须是不小于0的数字。"_s);
         return QVariant(hours);
     }
     return QVariant(text);
@@ -198,10 +198,11 @@ Result<bool> DivisionTable::setCells(int column, const QVector<CellText>& cells,
         const QVariantList& row = table->rows.first();
         const QVariant before = row[column];
         std::optional<TeacherChange> change;
-        // A null cell never had a teacher; an empty one counts as the value it replaces.
-        if (isTeacherColumn(column) && !before.isNull() && bareTeacher(valueText(before)) != bareTeacher(cell.text))
-            change = TeacherChange{className(row), table->fields[column], bareTeacher(valueText(before)),
-                                   bareTeacher(cell.text)};
+        // A null cell never had a teacher; an empty one counts as the value it replaces. The
+        // assignments and timetables get the teacher as 设课表 stores him, not as typed.
+        const QString teacher = valueText(value.value());
+        if (isTeacherColumn(column) && !before.isNull() && bareTeacher(valueText(before)) != teacher)
+            change = TeacherChange{className(row), table->fields[column], bareTeacher(valueText(before)), teacher};
         planned.push_back({cell.key, table->fields[column], value.value(), change});
     }
     if (column == GradeColumn || column == LabelColumn) {

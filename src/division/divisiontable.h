@@ -48,6 +48,10 @@ public:
     static QString teacherRefusal(const QString& name);
     // The same of a 年级 (GradeColumn) or 班别 (LabelColumn) cell.
     static QString classPartRefusal(int column, const QString& name);
+    // What a cell of `column` stores for the typed text, in its one form (a teacher, grade or
+    // label taken as every door takes it, an hours cell as a number, an empty one as null), or
+    // why the column cannot hold it, naming the value. setCells() asks it of every cell.
+    static Result<QVariant> storedValue(int column, const QString& text);
 
     // Writes one cell of the row with this key. true when written, false when the user kept the
     // old teacher; a refusal or a failed write comes back as the message, with nothing changed.
@@ -82,7 +86,6 @@ private:
         QString oldTeacher;
         QString newTeacher;
     };
-    Result<QVariant> storedValue(int column, const QString& text) const;
     Result<int> placedLessons(const TeacherChange& change) const;
     Status carryTeacherChange(const TeacherChange& change) const;
 

@@ -88,11 +88,17 @@ bool DivisionTableModel::setData(const QModelIndex& index, const QVariant& value
     if (newText == text(index.row(), index.column()))
         return true;
     const DivisionTable::ShownRow shown = shownRow(index.row());
+    const QString field = m_rows.fields.value(index.column());
+    // A value the column cannot hold is refused at its cell, which the selection has left by now.
+    if (const Result<QVariant> value = DivisionTable::storedValue(index.column(), newText); !value) {
+        emit editRefused(PlanKinds::atCell(index.row() + 1, field, value.error(), shown.className));
+        return false;
+    }
     const Result<bool> written =
         m_table.setCells(index.column(), {DivisionTable::CellText{shown.key, newText, shown.className}},
                          [this](const QString& q) { return m_confirm && m_confirm(q); });
     if (!written) {
-        emit editRefused(PlanKinds::inRow(index.row() + 1, written.error()));
+        emit editRefused(PlanKinds::inCell(index.row() + 1, field, written.error(), shown.className));
         const Result<RowSet> now = m_table.readRow(shown.key);
         if (now && (now->rows.isEmpty() || DivisionTable::className(now->rows.first()) != shown.className))
             emit rowChangedUnderneath();

@@ -1,11 +1,12 @@
 #include "division/movinghints.h"
 
 #include "choicetables/choicedivisionstorage.h"
+#include "choicetables/homeclasses.h"
 #include "choicetables/replystorage.h"
 #include "choicetables/requirementstorage.h"
+#include "choicetables/unitmembership.h"
 #include "choicetables/unitplanstorage.h"
 #include "core/helpers.h"
-#include "core/namerules.h"
 #include "core/sharedstate.h"
 #include "division/displaylayout.h"
 
@@ -23,36 +24,43 @@ namespace {
 const QString kFollowCaption = u"走班设置提示(鼠标右击可移动)"_s;
 const QString kStopCaption = u"走班设置提示(鼠标右击停止移动)"_s;
 
-// The class's students: the lists of all its units, split into whole names.
-Result<QSet<QString>> classStudents(const Database& db, const QString& className)
+// The class's students: the rows of 选课回信 the lists of its units name, as UnitMembership
+// reads them.
+Result<QSet<qint64>> classStudents(const Database& db, const QString& className)
 {
-    const auto [grade, label] = NameRules::splitClassName(className);
-    const Result<QStringList> lists = UnitPlanStorage(db.connection()).studentLists(grade, label);
-    if (!lists)
-        return Result<QSet<QString>>::failure(lists.error());
-    QSet<QString> names;
-    for (const QString& list : *lists)
-        for (const QString& name : studentNames(list))
-            names.insert(name);
-    return names;
+    using R = Result<QSet<qint64>>;
+    const Result<QVector<PlanUnit>> plan = UnitPlanStorage(db.connection()).units();
+    if (!plan)
+        return R::failure(plan.error());
+    const Result<QVector<ReplyRecord>> replies = HomeClasses::records(db.connection());
+    if (!replies)
+        return R::failure(replies.error());
+    const QVector<UnitMembership::Listing> units = UnitMembership::listings(*plan);
+    const UnitMembership membership(units, *replies);
+    QSet<qint64> rows;
+    for (int u = 0; u < units.size(); ++u)
+        if (units[u].homeClass == className)
+            for (const UnitMembership::Student& s : membership.listed(u))
+                rows.insert(s.reply);
+    return rows;
 }
 
 // One subject's coefficients in the order the teachers first appear in the replies.
 QVector<PreferredTeacher> coefficients(const RowSet& replies, const Subject& subject,
-                                       const std::optional<QSet<QString>>& students)
+                                       const std::optional<QSet<qint64>>& students)
 {
     QVector<PreferredTeacher> out;
-    const int nameField = replies.fieldIndex(u"姓名"_s);
+    const int idField = replies.fieldIndex(u"rowid"_s);
     const int teacherField = replies.fieldIndex(subject.teacherField);
     const int scoreField = replies.fieldIndex(subject.scoreField);
-    if (nameField < 0 || teacherField < 0 || scoreField < 0)
+    if (idField < 0 || teacherField < 0 || scoreField < 0)
         return out;
     QHash<QString, int> position;
     for (const QVariantList& reply : replies.rows) {
         const QString teacher = valueText(reply[teacherField]);
         if (teacher.isEmpty())
             continue;
-        if (students && !students->contains(valueText(reply[nameField]).trimmed()))
+        if (students && !students->contains(reply[idField].toLongLong()))
             continue;
         auto found = position.constFind(teacher);
         if (found == position.constEnd()) {
@@ -118,17 +126,6 @@ const QVector<Subject>& subjects()
     return list;
 }
 
-QStringList studentNames(const QString& studentList)
-{
-    QStringList names;
-    for (const QString& piece : studentList.split(u'/')) {
-        const QString name = piece.trimmed();
-        if (!name.isEmpty())
-            names << name;
-    }
-    return names;
-}
-
 Result<QVector<SubjectPreferences>> preferredTeachers(const Database& db, const SharedState& state,
                                                       const QString& classText)
 {
@@ -136,14 +133,14 @@ Result<QVector<SubjectPreferences>> preferredTeachers(const Database& db, const 
     const bool school = classText == wholeSchool();
     if (classText.isEmpty() || (!school && !classChoices(state).contains(classText)))
         return QVector<SubjectPreferences>();
-    std::optional<QSet<QString>> students;
+    std::optional<QSet<qint64>> students;
     if (!school) {
-        Result<QSet<QString>> names = classStudents(db, classText);
-        if (!names)
-            return R::failure(names.error());
-        students = std::move(names.value());
+        Result<QSet<qint64>> rows = classStudents(db, classText);
+        if (!rows)
+            return R::failure(rows.error());
+        students = std::move(rows.value());
     }
-    const Result<RowSet> replies = ReplyStorage(db.connection()).table();
+    const Result<RowSet> replies = ReplyStorage(db.connection()).rowsWithIds();
     if (!replies)
         return R::failure(replies.error());
     QVector<SubjectPreferences> out;

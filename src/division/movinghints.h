@@ -46,12 +46,11 @@ struct SubjectPreferences {
     QVector<PreferredTeacher> teachers; // a class's highest first; the whole school in reply order
 };
 // The ten result lists for the class box's text: "全校" counts every reply, a class counts the
-// replies of its own students only. An empty text or one that names no class queries nothing and
+// replies of its own students only, the rows of 选课回信 its units' lists name as UnitMembership
+// reads them. An empty text or one that names no class queries nothing and
 // gives no lists, so the grids keep what they show.
 Result<QVector<SubjectPreferences>> preferredTeachers(const Database& db, const SharedState& state,
                                                       const QString& classText);
-// The names of a student list ("/甲/乙/", several joined), each whole.
-QStringList studentNames(const QString& studentList);
 
 // The settings panel follows the pointer while its caption says so; a right press toggles it.
 QString panelCaption();

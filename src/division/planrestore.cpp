@@ -1,6 +1,7 @@
 #include "division/planrestore.h"
 
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "core/sharedstate.h"
 #include "basicdata/basicdatastorage.h"
 #include "conditions/conditionstorage.h"
@@ -11,6 +12,7 @@
 #include "division/planclear.h"
 #include "platform/database.h"
 #include "platform/failuredetail.h"
+#include "platform/kindchecks.h"
 #include "platform/schema.h"
 #include "platform/textfile.h"
 #include "timetable/timetablestorage.h"
@@ -36,6 +38,25 @@ const QString kRenameQuestion =
 QVariant text(const QVariant& value)
 {
     return value.isNull() ? QVariant(u""_s) : QVariant(valueText(value));
+}
+
+// The grades the file brings back as an older build stored them (高1, 七), as they are written
+// and trimmed: the plan's connection takes them from this plan, as it takes what a plan held at
+// opening, though the doors refuse them (the report names them for the clerk to rename).
+QStringList olderGrades(const BackupPlan& plan)
+{
+    QStringList out;
+    const auto add = [&out](const QVariant& value) {
+        const QString grade = valueText(value);
+        for (const QString& form : {grade, grade.trimmed()})
+            if (!form.isEmpty() && NameRules::storedGradeRefusal(form).isEmpty() && !out.contains(form))
+                out << form;
+    };
+    for (const QVariantList& row : plan.divisionRows)
+        add(row.value(0));
+    for (const QVariantList& row : plan.teachers)
+        add(row.value(1));
+    return out;
 }
 
 QVariant text(const QString& value)
@@ -97,8 +118,12 @@ Result<PlanRestore::Report> PlanRestore::restoreFile(const QString& path, const 
         return R::failure(reading.error() + kUnchanged);
     if (!reading->renamed.isEmpty() && !acceptRenames(kRenameQuestion, reading->renamed))
         return Report{};
-    bool teachers = false;
-    const Status restored = restore(reading->plan, [&] { return teachers = withTeacherTimetables(); });
+    if (const Status empty = divisionEmpty(); !empty)
+        return R::failure(empty.error());
+    // Asked before the write, as every question is: the clerk may take his time over it, and a
+    // write transaction left open meanwhile would hold the file against every other reader.
+    const bool teachers = withTeacherTimetables();
+    const Status restored = restore(reading->plan, teachers);
     if (!restored)
         return R::failure(restored.error());
     return report(*reading, teachers, !PlanClear::classCapacity(m_db).isNull());
@@ -154,15 +179,23 @@ Result<BackupReader::Reading> PlanRestore::readFile(const QString& path)
     return BackupReader::read(*lines);
 }
 
-Status PlanRestore::restore(const BackupPlan& plan, const std::function<bool()>& withTeacherTimetables)
+Status PlanRestore::divisionEmpty() const
 {
-    const QSqlDatabase db = m_db.connection();
     const Result<bool> division = DivisionStorage(m_db).hasRows();
     if (!division)
         return Status::failure(division.error() + kUnchanged);
     if (*division)
         return Status::failure(kNotCleared + u"）"_s);
+    return {};
+}
 
+Status PlanRestore::restore(const BackupPlan& plan, bool withTeacherTimetables)
+{
+    const QSqlDatabase db = m_db.connection();
+    if (Status empty = divisionEmpty(); !empty)
+        return empty;
+
+    KindChecks::admit(db, ColumnKind::Grade, olderGrades(plan));
     Transaction tx(db);
     Status s = tx.started();
     if (s)
@@ -176,7 +209,7 @@ Status PlanRestore::restore(const BackupPlan& plan, const std::function<bool()>&
     if (s)
         s = writeConditions(plan);
     if (s)
-        s = writeTeacherWeeks(plan, withTeacherTimetables());
+        s = writeTeacherWeeks(plan, withTeacherTimetables);
     if (s)
         s = tx.commit();
     if (!s) {

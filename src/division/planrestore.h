@@ -32,8 +32,10 @@ public:
     // The file read, checked and restored (see restore). Where the file holds names the rules
     // of their kind refuse now, `acceptRenames` is first asked over the list of their mended
     // forms (BackupReader::Reading::renamed); on false nothing is written and the value is an
-    // empty report. The value is the closing report; a failure carries the message and leaves
-    // the database as it was.
+    // empty report. `withTeacherTimetables` is asked next, once the file and the emptied plan
+    // are found fit, and before anything is written: no question waits on the clerk while the
+    // restore's write is open. The value is the closing report; a failure carries the message
+    // and leaves the database as it was.
     using AcceptRenames = std::function<bool(const QString& question, const QStringList& renames)>;
     Result<Report> restoreFile(const QString& path, const AcceptRenames& acceptRenames,
                                const std::function<bool()>& withTeacherTimetables);
@@ -41,16 +43,18 @@ public:
     // The plan of a backup file, checked whole, with what it brings back otherwise than the file
     // has it.
     static Result<BackupReader::Reading> readFile(const QString& path);
-    // Writes the plan into the database, which must hold no division rows. `withTeacherTimetables`
-    // is asked once everything else is written: on true 教师课表 is taken from the file and brought
-    // in line with the class timetables, on false it is made from the class timetables alone.
-    Status restore(const BackupPlan& plan, const std::function<bool()>& withTeacherTimetables);
+    // Writes the plan into the database, which must hold no division rows. With
+    // `withTeacherTimetables` 教师课表 is taken from the file and brought in line with the class
+    // timetables; without, it is made from the class timetables alone.
+    Status restore(const BackupPlan& plan, bool withTeacherTimetables);
     // The report of a restored plan, with or without its teacher timetables: each lesson a clash
     // left out first ("未恢复：…"), each name mended ("已改名：…"), what came back, then what wants
     // mending, and what no backup holds (the class capacity too when the plan has none).
     static Report report(const BackupReader::Reading& reading, bool teacherTimetables, bool classCapacity);
 
 private:
+    // The refusal while 设课表 holds rows (a restore writes into an emptied plan only).
+    Status divisionEmpty() const;
     Status writeWeek(const BackupPlan& plan) const;
     Status writeDivision(const BackupPlan& plan) const;
     Status writeTeachersAndGrades(const BackupPlan& plan) const;

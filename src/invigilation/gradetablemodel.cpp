@@ -1,5 +1,6 @@
 #include "invigilation/gradetablemodel.h"
 
+#include "core/plankinds.h"
 
 GradeTableModel::GradeTableModel(InvigilationPlan& plan, int grade, QObject* parent)
     : QAbstractTableModel(parent), m_plan(plan), m_grade(grade)
@@ -82,7 +83,8 @@ bool GradeTableModel::setData(const QModelIndex& index, const QVariant& value, i
     if (table().isRoomRow(r) && c >= GradeTable::FirstExamColumn) {
         const QStringList names = invigilatorsIn(text);
         if (const QString refusal = m_nameCheck ? m_nameCheck(names) : QString(); !refusal.isEmpty()) {
-            emit refused(refusal);
+            emit refused(PlanKinds::atCell(index.row() + 1, headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString(), refusal,
+                                           headerData(index.row(), Qt::Vertical, Qt::DisplayRole).toString()));
             return false;
         }
         text = cellOf(names);

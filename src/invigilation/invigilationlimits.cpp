@@ -2,6 +2,7 @@
 
 #include "basicdata/basicdatastorage.h"
 #include "core/helpers.h"
+#include "core/plankinds.h"
 
 #include <QRegularExpression>
 
@@ -114,12 +115,13 @@ bool TeacherLimitModel::setData(const QModelIndex& index, const QVariant& value,
     if (!index.isValid() || index.column() != LimitColumn || role != Qt::EditRole)
         return false;
     const std::optional<int> limit = InvigilationLimits::parse(value.toString());
+    const QString column = headerData(LimitColumn, Qt::Horizontal, Qt::DisplayRole).toString();
     if (!limit) {
-        emit refused(InvigilationLimits::invalidMessage());
+        emit refused(PlanKinds::atCell(index.row() + 1, column, InvigilationLimits::invalidMessage()));
         return false;
     }
     if (const Status s = assign({index.row()}, *limit); !s) {
-        emit refused(s.error());
+        emit refused(PlanKinds::inCell(index.row() + 1, column, s.error()));
         return false;
     }
     return true;

@@ -77,9 +77,15 @@ std::vector<Listed> listed()
         table(Tables::UnitPlan, {{u"年级"_s, K::Grade}, {u"上课地点"_s, K::Place}},
               {u"编号"_s, u"授课教师"_s, u"班别"_s, u"走一"_s, u"单元名称"_s, u"固二"_s, u"单元描述"_s, u"学生数"_s, u"节数"_s, u"自习配置"_s,
                u"学生名单"_s}),
-        table(Tables::Exclusions, {}, {u"班级1"_s, u"课程1"_s, u"班级2"_s, u"课程2"_s, u"类型"_s}),
+        // The classes or rooms whose lessons meet or stay apart, and their courses: a unit's label
+        // (物走1), a test (业物) or the generator's mark of a unit taught outside its class (非走课互斥).
+        table(Tables::Exclusions,
+              {{u"班级1"_s, K::Place}, {u"课程1"_s, K::Course}, {u"班级2"_s, K::Place}, {u"课程2"_s, K::Course}}, {u"类型"_s}),
         table(Tables::Requirements, {}, {u"开课"_s}),
-        table(Tables::LevelRosters, {}, {u"层名"_s, u"总人数"_s, u"班名姓名串"_s, u"开课班及人数"_s, u"上课名单"_s}),
+        // 班名姓名串 and 上课名单 list classes with their students, as the statistics and the
+        // allocation write them; 开课班及人数 is the clerk's.
+        table(Tables::LevelRosters, {{u"层名"_s, K::Level}, {u"开课班及人数"_s, K::ClassCounts}},
+              {u"总人数"_s, u"班名姓名串"_s, u"上课名单"_s}),
         table(Tables::ChoiceDivision, {{u"年级"_s, K::Grade}, {u"班别"_s, K::ClassLabel}},
               {u"选课组成"_s, u"人数"_s, u"开设课程"_s, u"学位缺少"_s, u"学位多出"_s, u"备注"_s, u"班号"_s}),
         table(Tables::UnitTimetable, {}, QStringList{u"名称"_s, u"节序"_s} + days),
@@ -179,7 +185,7 @@ bool isChecked(const QString& table)
 
 bool isName(ColumnKind kind)
 {
-    return kind != K::Free && kind != K::Number && kind != K::Phone;
+    return kind != K::Free && kind != K::Number && kind != K::Phone && kind != K::ClassCounts;
 }
 
 const std::vector<KeyDef>& keys()

@@ -19,7 +19,9 @@ enum class ColumnKind {
     Number,       // 学号
     Phone,        // a mobile number
     Course,       // 语文
-    Place,        // where a unit is taught: a class's room, named as the class
+    Place,        // where a unit is taught or sits a test: a class's room (高一2) or a room (实验楼301)
+    Level,        // a level of a course: 语文层A
+    ClassCounts,  // teaching classes with their head counts, between slashes: /高一2班45/高一4班54/
 };
 
 struct ColumnKindDef {
@@ -49,7 +51,8 @@ ColumnKind kindOf(const QString& table, const QString& column, const QStringList
 QString fieldOf(const QString& table, const QString& column, ColumnKind kind);
 // Whether a table of that name has a column of a kind or a key, whose writes the checks hold.
 bool isChecked(const QString& table);
-// Whether the kind is a name of the plan, which a total's word (合计) never is.
+// Whether the kind is a name of the plan, which a total's word (合计) never is. A list of
+// classes is none, though no class in it may be a total either.
 bool isName(ColumnKind kind);
 // The keys of the plan: grades, teachers, classes of 设课表 and 班级表, courses, 学号 of the replies.
 const std::vector<KeyDef>& keys();

@@ -46,6 +46,10 @@ PlanFileState* planFile(const QSqlDatabase& db);
 sqlite3* handleOf(const QSqlDatabase& db);
 // SQLite's words of the handle's last failure, with the system's cause where SQLite names none.
 QString errorOf(sqlite3* handle);
+// The system's error number of a read (or other call) on the connection's file or its journal
+// that the system failed, as SQLite's file layer keeps it; 0 when none did. SQLite itself calls
+// a page the disk would not give damage.
+int readFailure(sqlite3* handle);
 
 // Commits what the connection's open batch holds and runs its after-commit work; a failed
 // commit rolls back and marks the batch's writes lost.

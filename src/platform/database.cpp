@@ -7,6 +7,7 @@
 #include "platform/failuredetail.h"
 #include "platform/kindchecks.h"
 #include "platform/openchecks.h"
+#include "platform/planinspection.h"
 #include "platform/planfile.h"
 #include "platform/schema.h"
 #include "platform/tables.h"
@@ -19,6 +20,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <optional>
@@ -30,17 +32,9 @@ namespace {
 
 QAtomicInt g_connectionSerial;
 
-QString newerVersionText()
-{
-    return u"该数据库由更新版本的程序建立，本程序不能打开它。"_s;
-}
-
-// The reason found (a lock, damage, another program's file) is said in the sentence the clerk
-// reads; only the driver's own words go to the detail line.
 QString openFailure(const QString& path, const QString& reason)
 {
-    const auto [said, driverText] = FailureDetail::split(reason);
-    return FailureDetail::attach(u"无法打开数据库文件“"_s + QFileInfo(path).fileName() + u"”。"_s + said, driverText);
+    return OpenChecks::refusal(path, reason);
 }
 
 } // namespace
@@ -71,62 +65,30 @@ Status Database::openReadOnly(const QString& path)
 Status Database::openWith(const QString& path, bool readOnly)
 {
     close();
+    m_openingNotice.clear();
+    // Nothing of the file, its journal or the journal's index changes before the plan is
+    // accepted: it is looked at on connections that cannot change them (PlanInspection).
     Catalogue known;
+    bool newer = false;
+    PlanInspection inspection(path, readOnly ? PlanInspection::Use::Reading : PlanInspection::Use::Writing,
+                              catalogueReader(path, known, newer, !readOnly));
+    // A newer program's file is refused in its own words: it is whole and nothing needs doing.
+    const auto refused = [&](const Status& s) {
+        return Status::failure(newer ? s.error() : OpenChecks::refusal(path, s.error()));
+    };
+    if (Status inspected = inspection.run(); !inspected)
+        return refused(inspected);
+    if (readOnly)
+        return openForReading(path, inspection);
     // A plan that opens but cannot be saved would lose every edit made in it, so it is not opened.
-    if (!readOnly)
-        if (const QString problem = OpenChecks::writeProblem(path); !problem.isEmpty())
-            return Status::failure(openFailure(path, problem));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connectionName);
-        db.setDatabaseName(path);
-        if (readOnly)
-            db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
-        const auto refuse = [&](const QString& detail) {
-            ConnectionState::forgetStatements(m_connectionName);
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_connectionName);
-            return Status::failure(openFailure(path, detail));
-        };
-        if (!db.open())
-            return refuse(FailureDetail::attach(QString(), db.lastError().text()));
-        // An action's savepoints (one per placement of an import or a pass) keep the pages they
-        // change in a journal of their own; in a temporary file that is a system call for every
-        // page of every placement, while memory holds a whole school's plan with ease. Set before
-        // the first statement: set later, it drops the schema SQLite has read.
-        QSqlQuery(db).exec(u"PRAGMA temp_store = MEMORY"_s);
-        // SQLite opens any file lazily; reading the catalogue tells a database from other bytes.
-        QSqlQuery probe(db);
-        if (!probe.exec(u"SELECT count(*) FROM sqlite_master"_s))
-            return refuse(OpenChecks::errorText(db, path, probe.lastError()));
-        probe.finish();
-        // Damage inside the file would otherwise show only as tables that read empty.
-        if (const QString damage = OpenChecks::damage(db, path); !damage.isEmpty())
-            return refuse(damage);
-        // A catalogue that cannot be read is no reason of its own to refuse: the checks below say
-        // why (a lock, a read-only file) and the upgrade then reads what it needs itself.
-        const Result<Catalogue> read = readCatalogue(db);
-        known = read ? *read : Catalogue{};
-        // Another program's database is left as it was: none of its tables is one of this
-        // program's, and the upgrade would add all of these to it.
-        if (isForeign(known))
-            return refuse(OpenChecks::foreignText(path));
+    if (Status writable = openForWriting(path, inspection); !writable) {
+        // Nothing was folded: a copy taken for a fold is not wanted.
+        inspection.dropCopy();
+        return refused(writable);
     }
     m_connection = QSqlDatabase::database(m_connectionName, false);
     m_path = path;
     m_fileState->opened(path);
-    if (readOnly)
-        return {};
-    // A newer program's file is refused before anything here changes a byte of it (the journal
-    // mode below rewrites the file's header).
-    if (known.version > static_cast<int>(Schema::upgradeSteps().size())) {
-        close();
-        return Status::failure(newerVersionText());
-    }
-    if (const QString refusal = OpenChecks::writeRefusal(connection(), path); !refusal.isEmpty()) {
-        close();
-        return Status::failure(openFailure(path, refusal));
-    }
     // A write-ahead journal with normal syncing keeps the commits inside one action (the many
     // savepoints of an automatic pass, the rows of a whole-school fill) cheap, while a crash of
     // the program still loses no committed row. Neither is needed to work: a file system without
@@ -145,6 +107,7 @@ Status Database::openWith(const QString& path, bool readOnly)
     const bool journalled = mode && !mode->rows.isEmpty() && mode->rows.first().value(0).toString() == u"wal"_s;
     // From here on every action folds, the schema brought up to date included.
     ConnectionState::setFolding(connection(), journalled ? m_fileState.get() : nullptr);
+    foldKeptJournal(path, inspection.keptCopy());
     Status upgraded = upgrade(known);
     if (!upgraded.ok()) {
         close();
@@ -177,6 +140,7 @@ void Database::close()
     }
     QSqlDatabase::removeDatabase(m_connectionName);
     m_path.clear();
+    m_privateCopy.reset();
 }
 
 bool Database::isOpen() const
@@ -451,7 +415,7 @@ Status Database::runUpgradeSteps(const QSqlDatabase& db)
     if (from < 0)
         return Status::failure(u"数据库结构升级失败：无法读取数据库版本。"_s);
     if (from > static_cast<int>(steps.size()))
-        return Status::failure(newerVersionText());
+        return Status::failure(OpenChecks::newerVersionText());
     for (int step = from + 1; step <= static_cast<int>(steps.size()); ++step) {
         for (const QString& sql : steps[step - 1])
             if (Status s = execute(db, sql); !s)

@@ -15,6 +15,8 @@
 #include <vector>
 
 class PlanFileState;
+class PlanInspection;
+class QTemporaryDir;
 
 // The plan's SQLite file. One object owns one named connection; opening a writable database
 // brings its schema up to the program's own in place (tables and columns added, never dropped).
@@ -27,10 +29,15 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens (creating when missing) and upgrades the file. On failure the object stays closed.
+    // Opens (creating when missing) and upgrades the file. On failure the object stays closed,
+    // and the file, its journal and the journal's index are as they were.
     Status open(const QString& path);
-    // Opens an existing file for reading only; the schema is left as it is.
+    // Opens an existing file for reading only; the schema is left as it is, and nothing is made
+    // beside the file.
     Status openReadOnly(const QString& path);
+    // What the last open did that the clerk is to be told (a journal holding work the file lacked
+    // folded in, and where the copy taken first lies); empty when nothing.
+    const QString& openingNotice() const { return m_openingNotice; }
     void close();
 
     bool isOpen() const;
@@ -75,6 +82,16 @@ private:
     // True when the file holds tables and not one of them is this program's: another program's file.
     static bool isForeign(const Catalogue& known);
     Status openWith(const QString& path, bool readOnly);
+    // The steps of an open (databaseopen.cpp): what the inspection reads of the plan as it would
+    // open (its catalogue into `known`; another program's file, or with `forWriting` a newer
+    // one's, refused); the connection for reading; the connection for writing, refused when it
+    // cannot write (the reason without the file's name); a journal that held work the file
+    // lacked folded in once accepted.
+    static std::function<QString(const QSqlDatabase&)> catalogueReader(const QString& path, Catalogue& known,
+                                                                       bool& newer, bool forWriting);
+    Status openForReading(const QString& path, PlanInspection& inspection);
+    Status openForWriting(const QString& path, const PlanInspection& inspection);
+    void foldKeptJournal(const QString& path, const QString& keptCopy);
     Status upgrade(const Catalogue& known);
     // Creates missing tables and adds missing columns of the schema.
     Status addSchemaTables();
@@ -88,6 +105,9 @@ private:
     QString m_path;
     DatabaseGuard m_guard;
     std::unique_ptr<PlanFileState> m_fileState;
+    QString m_openingNotice;
+    // The private copy of a plan opened for reading through a journal holding work its file lacks.
+    std::unique_ptr<QTemporaryDir> m_privateCopy;
 };
 
 // Identifiers built from user text (course columns) pass through here and nowhere else.

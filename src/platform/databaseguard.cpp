@@ -62,6 +62,51 @@ void DatabaseGuard::hold(const QString& path)
 #endif
 }
 
+bool DatabaseGuard::holdReading(const QString& path)
+{
+    release();
+#ifdef Q_OS_LINUX
+    // As SQLite takes its shared lock: through the pending byte, which a writer about to take
+    // the file whole holds.
+    File pending = lockedFile(path, PendingByte, 1);
+    const bool free = pending.fd < 0 || pending.locked;
+    unlockAndClose(pending);
+    if (!free)
+        return false;
+    m_database = lockedFile(path, SharedFirst, SharedSize);
+    m_sharedMemory = lockedFile(path + QStringLiteral("-shm"), SharedMemoryFirstReader, 1);
+    for (const File* f : {&m_database, &m_sharedMemory})
+        if (f->fd >= 0 && !f->locked) {
+            release();
+            return false;
+        }
+    return true;
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
+bool DatabaseGuard::heldOpen(const QString& path)
+{
+#ifdef Q_OS_LINUX
+    const int fd = ::open(QFile::encodeName(path + QStringLiteral("-shm")).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = SharedMemoryInUse;
+    lock.l_len = 1;
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
 void DatabaseGuard::release()
 {
 #ifdef Q_OS_LINUX

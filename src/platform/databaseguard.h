@@ -27,6 +27,16 @@ public:
     // Locks the database at `path` (already open in write-ahead mode) and its "-shm" file. A lock
     // that cannot be taken is left out; the plan still opens, as it did before the guard.
     void hold(const QString& path);
+    // While the file is read on a connection that takes no locks of its own (an immutable one,
+    // which never looks at the journal): the read locks SQLite's reader of the file alone holds,
+    // on the database's shared range (no writer of a rollback journal commits into the file) and
+    // on the shared memory's first read mark when the shared memory is there (no fold of a
+    // write-ahead journal copies pages into the file). Nothing is created. False, holding
+    // nothing, when a writer holds one of them now.
+    bool holdReading(const QString& path);
+    // Whether another connection, in this process or another, holds the file's shared memory
+    // ("-shm") open now: each holds a read lock on its "in use" byte while it is open.
+    static bool heldOpen(const QString& path);
     // Unlocks first, then closes: SQLite's own close needs the exclusive lock to fold the journal
     // back into the file.
     void release();
@@ -35,6 +45,8 @@ public:
     static constexpr long long SharedFirst = 0x40000000LL + 2;
     static constexpr long long SharedSize = 510;
     static constexpr long long SharedMemoryInUse = 128;
+    static constexpr long long PendingByte = 0x40000000LL;
+    static constexpr long long SharedMemoryFirstReader = 123;
 
     // One file's descriptor (-1 when none) and whether its lock was taken.
     struct File {

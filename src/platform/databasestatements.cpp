@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -35,9 +36,14 @@ namespace {
 // handle Qt already closed must not be touched.
 class StatementCache {
 public:
+    // A statement kept, with what the checks of kinds were told of it as it was prepared.
+    struct Kept {
+        sqlite3_stmt* stmt = nullptr;
+        KindChecks::Statement said;
+    };
     // The connection's statement for the text, prepared on first use; nullptr and SQLite's
     // text when the connection is not SQLite's or the text does not prepare.
-    sqlite3_stmt* statement(const QSqlDatabase& db, const QString& sql, QString& error, bool& fresh)
+    Kept* statement(const QSqlDatabase& db, const QString& sql, QString& error, bool& fresh)
     {
         fresh = false;
         sqlite3* handle = handleOf(db);
@@ -50,17 +56,20 @@ public:
             c.finalizeAll();
             c.handle = handle;
         }
+        // A fuller cache is emptied but for the statements runs still hold: the checks of kinds
+        // run statements of their own between a statement's preparing and its step.
         if (c.byText.size() > 256)
-            c.finalizeAll();
+            c.finalizeAllBut(m_held);
         if (const auto it = c.byText.find(sql); it != c.byText.end())
-            return it->second;
+            return &it->second;
         sqlite3_stmt* stmt = nullptr;
         fresh = true;
         const void* tail = nullptr;
-        // The columns an UPDATE sets are kept for the checks of kinds as it is prepared.
+        // What the authorizer names of it (the table, the columns an UPDATE sets, a savepoint)
+        // is kept for the checks of kinds as it is prepared.
         KindChecks::preparing(handle);
         const int rc = sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(char16_t)), &stmt, &tail);
-        KindChecks::prepared(handle, rc == SQLITE_OK ? stmt : nullptr);
+        KindChecks::Statement said = KindChecks::prepared(handle);
         if (rc != SQLITE_OK || !stmt) {
             error = errorOf(handle);
             sqlite3_finalize(stmt);
@@ -75,8 +84,7 @@ public:
             error = u"一次只能执行一条语句。"_s;
             return nullptr;
         }
-        c.byText.emplace(sql, stmt);
-        return stmt;
+        return &c.byText.emplace(sql, Kept{stmt, std::move(said)}).first->second;
     }
     void forget(const QString& connectionName, const QString& sql)
     {
@@ -84,10 +92,13 @@ public:
         if (c == m_byConnection.end())
             return;
         if (const auto it = c->second.byText.find(sql); it != c->second.byText.end()) {
-            sqlite3_finalize(it->second);
+            sqlite3_finalize(it->second.stmt);
             c->second.byText.erase(it);
         }
     }
+    // A statement a run holds, from its preparing to its reset.
+    void hold(sqlite3_stmt* stmt) { m_held.insert(stmt); }
+    void release(sqlite3_stmt* stmt) { m_held.erase(stmt); }
     void forgetConnection(const QString& connectionName)
     {
         if (const auto c = m_byConnection.find(connectionName); c != m_byConnection.end()) {
@@ -132,6 +143,12 @@ public:
         return said;
 #else
         switch (sqlite3_errcode(handle) & 0xFF) {
+        case SQLITE_CORRUPT:
+            // A page the disk would not give back is reported as damage ("malformed"); the file
+            // layer keeps the system's error number of the read.
+            if (const int error = readFailure(handle); error != 0)
+                return FailureDetail::withSystemText(said, error);
+            return said;
         case SQLITE_CANTOPEN:
         case SQLITE_IOERR:
             // The last error number is the system's only when it is one a write meets.
@@ -143,6 +160,20 @@ public:
         default: return said;
         }
 #endif
+    }
+
+    // The error number of a call on the connection's file or its journal that the system failed
+    // (a read the disk refused), as SQLite's file layer keeps it for each file; 0 when none did.
+    static int readFailure(sqlite3* handle)
+    {
+        int error = 0;
+        for (const int op : {SQLITE_FCNTL_FILE_POINTER, SQLITE_FCNTL_JOURNAL_POINTER}) {
+            sqlite3_file* file = nullptr;
+            if (error == 0 && sqlite3_file_control(handle, "main", op, &file) == SQLITE_OK && file && file->pMethods
+                && file->pMethods->xFileControl(file, SQLITE_FCNTL_LAST_ERRNO, &error) != SQLITE_OK)
+                error = 0;
+        }
+        return error;
     }
 
 #ifdef Q_OS_UNIX
@@ -183,15 +214,27 @@ public:
 private:
     struct Connection {
         sqlite3* handle = nullptr;
-        std::unordered_map<QString, sqlite3_stmt*> byText;
+        std::unordered_map<QString, Kept> byText;
         void finalizeAll()
         {
-            for (auto& [text, stmt] : byText)
-                sqlite3_finalize(stmt);
+            for (auto& [text, kept] : byText)
+                sqlite3_finalize(kept.stmt);
             byText.clear();
+        }
+        void finalizeAllBut(const std::unordered_set<sqlite3_stmt*>& held)
+        {
+            for (auto it = byText.begin(); it != byText.end();) {
+                if (held.count(it->second.stmt)) {
+                    ++it;
+                    continue;
+                }
+                sqlite3_finalize(it->second.stmt);
+                it = byText.erase(it);
+            }
         }
     };
     std::unordered_map<QString, Connection> m_byConnection;
+    std::unordered_set<sqlite3_stmt*> m_held;
 };
 
 StatementCache& statements()
@@ -323,8 +366,15 @@ public:
         bool provided = false;
         for (int attempt = 0; attempt < 3; ++attempt) {
             bool fresh = false;
-            m_stmt = statements().statement(db, sql, m_error, fresh);
+            StatementCache::Kept* kept = statements().statement(db, sql, m_error, fresh);
+            m_stmt = kept ? kept->stmt : nullptr;
+            if (m_stmt)
+                statements().hold(m_stmt);
             if (!m_stmt) {
+                if (const QString denied = KindChecks::takeRefusal(db); !denied.isEmpty()) {
+                    m_error = denied;
+                    return;
+                }
                 if (!provided && KindChecks::provide(db, &m_error)) {
                     provided = true;
                     continue;
@@ -344,7 +394,7 @@ public:
             for (int i = 0; i < binds.size() && rc == SQLITE_OK; ++i)
                 rc = bindValue(m_stmt, i + 1, binds[i], m_texts);
             if (rc == SQLITE_OK)
-                if (const Status checked = KindChecks::beforeStep(db, m_stmt, binds); !checked) {
+                if (const Status checked = KindChecks::beforeStep(db, m_stmt, kept->said); !checked) {
                     m_error = checked.error();
                     ConnectionNotes& n = notes()[db.connectionName()];
                     n.lastError = m_error;
@@ -359,16 +409,16 @@ public:
             // Prepared again inside the step (the schema changed) and refused for a table without
             // its checks: nothing ran.
             QString unprovided;
-            if (rc == SQLITE_AUTH && !provided && KindChecks::provide(db, &unprovided)) {
+            if (rc == SQLITE_AUTH && refused.isEmpty() && !provided && KindChecks::provide(db, &unprovided)) {
                 provided = true;
-                sqlite3_reset(m_stmt);
+                end();
                 statements().forget(db.connectionName(), sql);
-                m_stmt = nullptr;
                 continue;
             }
+            const bool wrote = !sqlite3_stmt_readonly(m_stmt);
             if ((rc == SQLITE_ROW || rc == SQLITE_DONE) && refused.isEmpty()) {
                 m_row = rc == SQLITE_ROW;
-                KindChecks::ran(handle, sql, true);
+                KindChecks::ran(handle, kept->said, true, wrote);
                 ConnectionNotes& n = notes()[db.connectionName()];
                 // A later success: the text of an earlier failure no longer describes the connection.
                 if (undoing)
@@ -380,7 +430,7 @@ public:
             // A refused row stays in the transaction until the action undoes it (or a commit
             // rolls it back): the statement ran, and fails.
             const bool ranRefused = rc == SQLITE_ROW || rc == SQLITE_DONE;
-            KindChecks::ran(handle, sql, ranRefused);
+            KindChecks::ran(handle, kept->said, ranRefused, wrote);
             if (refused.isEmpty() && !held.isEmpty() && (sqlite3_extended_errcode(handle) == SQLITE_CONSTRAINT_COMMITHOOK))
                 refused = held;
             m_error = !refused.isEmpty() ? refused : !unprovided.isEmpty() ? unprovided : StatementCache::errorOf(handle);
@@ -394,9 +444,8 @@ public:
             // every later step of that transaction must name, not "no transaction is active".
             if (inTransaction && sqlite3_get_autocommit(handle) && !undoing && n.lostCause.isEmpty())
                 n.lostCause = m_error;
-            sqlite3_reset(m_stmt);
+            end();
             statements().forget(db.connectionName(), sql);
-            m_stmt = nullptr;
             if (fresh || !refused.isEmpty())
                 return;
         }
@@ -435,6 +484,7 @@ public:
         if (!m_stmt)
             return;
         sqlite3_reset(m_stmt);
+        statements().release(m_stmt);
         m_stmt = nullptr;
     }
 
@@ -480,7 +530,7 @@ Status execute(const QSqlDatabase& db, const QString& sql, const QVariantList& b
         ConnectionNotes& n = notes()[db.connectionName()];
         ++n.undone;
         // The checks read the table's shape again at its next write, its columns as they are then.
-        KindChecks::shapeChanging(db, sql);
+        KindChecks::shapeChanging(db);
         QSqlQuery q(db);
         const bool ran = q.exec(sql);
         const QString failed = ran ? QString() : StatementCache::driverErrorOf(db, q.lastError().text());
@@ -583,6 +633,11 @@ sqlite3* handleOf(const QSqlDatabase& db)
 QString errorOf(sqlite3* handle)
 {
     return StatementCache::errorOf(handle);
+}
+
+int readFailure(sqlite3* handle)
+{
+    return StatementCache::readFailure(handle);
 }
 
 } // namespace ConnectionState

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "platform/columnkinds.h"
+#include "platform/kindstatement.h"
 #include "platform/result.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <QVector>
 
 #include <functional>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,13 +19,21 @@ struct sqlite3_stmt;
 // as any name among them) and a second row of a key (ColumnKinds). Whichever grid, door, import or
 // restore writes, the write passes here: hooks on the program's own connection see every row a
 // statement changes before it is written, so nothing of it is stored in the file, and outside
-// tools and older builds meet the file as it was. What the plan already held at opening outside
-// its kinds, and each key it held twice, stays admitted (an UPDATE of another column, or an owner
-// rewriting its table whole, writes it back unchanged); a value is held to its kind once changed.
+// tools and older builds meet the file as it was. Which table and columns a statement writes,
+// and which savepoint it moves, is what SQLite's authorizer names, never read from its text.
+// What the plan already held at opening outside its kinds, and each key at the count it held it,
+// stays admitted (an UPDATE of another column, or an owner rewriting its table whole, writes it
+// back unchanged); a value is held to its kind once changed. It is read once: by the opening's
+// notice (held()), or a table at its first write with every table sharing a kind with it.
 //
 // A refused row fails its statement (Run asks takeRefusal() after each step); whatever then tries
 // to commit the transaction that still holds it gets a rollback instead, so no refused row is
 // ever committed, and an action that gives up on the failure undoes it as it undoes any other.
+// The refusal is dropped exactly when its row is: by a rollback to a savepoint opened before it,
+// whoever named the savepoint, or of the whole transaction.
+//
+// The checks cost a write, not the plan: what the rules took lately is kept for the next rows,
+// a bounded number of values, and the counts of a key are read at its table's first write.
 //
 // The rules come from above (the rules of names): setRules() hands them over once for every plan
 // connection the process opens for writing afterwards; a connection opened before has none.
@@ -36,45 +45,55 @@ struct Rules {
     std::function<QString(ColumnKind kind, const QString& field, const QString& value)> refusal;
     // Outside text as a refusal quotes it.
     std::function<QString(const QString& text)> shown;
+    // The one form a value is stored in, whatever its kind: a key is counted by it, so that a
+    // new value is a repeat of one the plan held in another form. None: as the value stands.
+    std::function<QString(const QString& value)> form;
+    // Whether `value` (UTF-8, not empty) certainly passes `refusal`, known from its bytes alone,
+    // so that a school's students (学号, 姓名, 手机号) are read without converting each value,
+    // asking the rules or remembering it. False says nothing. None: every value is asked.
+    std::function<bool(ColumnKind kind, std::string_view value)> plain;
 };
 void setRules(Rules rules);
 bool hasRules();
 
 // Installs the checks on an open, writable connection when rules were set: the hooks, and an
-// authorizer that lets no statement write a table before its shape is read (provide()); what the
-// plan holds is read before the first write, so that it stays admitted.
+// authorizer that lets no statement write a table before its shape is read (provide()) and
+// refuses another database attached to the connection. Opening reads nothing.
 Status install(const QSqlDatabase& db);
 // Drops what install() kept for the connection.
 void forget(const QSqlDatabase& db, bool closing = false);
 // Around a statement that changes a table's shape: its shape is read again at its next write.
-void shapeChanging(const QSqlDatabase& db, const QString& sql);
+void shapeChanging(const QSqlDatabase& db);
 void shapeChanged(const QSqlDatabase& db);
 // After a statement failed to prepare because a table it writes has not had its shape read:
 // reads it and says whether the statement may be prepared again; when that failed, `failure`
-// says why.
+// says why. A statement refused outright (an ATTACH, a write to a table whose rows the hook
+// cannot see) is not prepared again: takeRefusal() says why.
 bool provide(const QSqlDatabase& db, QString* failure = nullptr);
-// Around the preparing of a statement of the program's own (Run): the table it writes and the
-// columns an UPDATE sets, as the authorizer names them, are kept for it.
+// Around the preparing of a statement of the program's own (Run): what the authorizer says of
+// it, kept beside it by the statement cache.
 void preparing(sqlite3* handle);
-void prepared(sqlite3* handle, sqlite3_stmt* statement);
-// Before a prepared statement steps: the counts of keys read again after a rollback, when it writes.
-// The texts it binds to the kinded columns an INSERT names or an UPDATE sets, in their simplest
-// forms, are asked here, before it writes.
-Status beforeStep(const QSqlDatabase& db, sqlite3_stmt* statement, const QVariantList& binds);
-// After it stepped: the refusal of a row it wrote, wrapped as refusalIn() finds it; empty when none.
+Statement prepared(sqlite3* handle);
+// Before a prepared statement steps: the counts of keys a rollback undid read again, when it
+// writes; the hook asks the rows of its own UPDATE only of the columns it sets.
+Status beforeStep(const QSqlDatabase& db, sqlite3_stmt* statement, Statement& said);
+// After it stepped, or failed to prepare: the refusal of a row it wrote, or why it was refused
+// outright, wrapped as refusalIn() finds it; empty when none.
 QString takeRefusal(sqlite3* handle);
 QString takeRefusal(const QSqlDatabase& db);
 // The refusal of a row the open transaction still holds (its commit will be a rollback).
 QString pendingRefusal(sqlite3* handle);
-// After a statement ran, or failed: savepoints opened, released and rolled back to, a transaction
-// begun or ended, as the refusal still held and the counts follow them.
-void ran(sqlite3* handle, const QString& sql, bool ok);
-// Before a statement `sql` prepared elsewhere (a QSqlQuery) writes the table it names; after it,
-// takeRefusal().
-void settle(const QSqlDatabase& db, const QString& sql);
+// After a statement ran, or failed: the savepoints it opened, released or rolled back to, the
+// transaction it began or ended, as the refusal still held and the counts follow them.
+void ran(sqlite3* handle, const Statement& said, bool ok, bool wrote);
+// Before a statement prepared elsewhere (a QSqlQuery) writes `table`; after it, takeRefusal().
+void settle(const QSqlDatabase& db, const QString& table);
+// Values of a kind the rules refuse that the plan takes all the same from now on, as if it had
+// held them at opening: what a restore brings back as an older build stored it (a grade 高1).
+void admit(const QSqlDatabase& db, ColumnKind kind, const QStringList& values);
 
-// What the plan holds: every kinded column's values (each once, none empty) and every key
-// listed more than once.
+// What the plan holds outside its kinds: each kinded column's values the rules refuse (each
+// once), and every key listed more than once.
 struct HeldColumn {
     QString table;
     QString column;
@@ -92,8 +111,17 @@ struct Held {
     QVector<HeldColumn> columns;
     QVector<HeldRepeat> repeats;
 };
-// Reads it; every value the rules refuse and every repeat found is admitted from then on.
+// Reads it, every table once (the opening's notice): every value found stays admitted until it
+// is changed, and every repeat at the count found. A table read here is not read again at its
+// first write.
 Result<Held> held(const QSqlDatabase& db);
+
+// What the file holds that the checks cannot hold to its kinds, one line each: a trigger on a
+// table of the plan (another tool's: what it writes is asked whole, but it was made to write
+// past the program) and a table of the plan without rowids, whose rows the counts of keys
+// cannot tell apart, or a view or virtual table, whose rows the hook never sees: no row is
+// written there. Empty when none; reads only.
+Result<QStringList> unguarded(const QSqlDatabase& db);
 
 // A write that passes through a repeat on its way: two rows exchanging their keys in two UPDATEs,
 // numbers given anew row by row. While one lives on the connection a second row of a key is not

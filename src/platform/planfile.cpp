@@ -3,6 +3,7 @@
 #include "platform/connectionstate.h"
 #include "platform/database.h"
 #include "platform/failuredetail.h"
+#include "platform/openchecks.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -138,12 +139,17 @@ Status foldAndEmptyJournal(const Database& db)
 
 Status wholeFile(const Database& db)
 {
-    const Result<RowSet> ok = selectRows(db.connection(), u"PRAGMA integrity_check"_s);
-    if (!ok)
-        return Status::failure(ok.error());
-    if (ok->rows.size() != 1 || ok->rows.first().value(0).toString() != u"ok"_s)
-        return Status::failure(FailureDetail::attach(u"数据库文件读回时不完整。"_s, u"disk I/O error"_s));
-    return {};
+    // A page the disk would not give back is said as such; a page read back wrong is the disk's
+    // write gone wrong.
+    const OpenChecks::Wholeness checked = OpenChecks::wholeness(db.connection(), db.path());
+    switch (checked.kind) {
+    case OpenChecks::Wholeness::Whole: return {};
+    case OpenChecks::Wholeness::Unread:
+        return Status::failure(FailureDetail::attach(u"数据库文件读回时有一部分没能读出来。"_s, checked.words));
+    case OpenChecks::Wholeness::Failed: return Status::failure(checked.words);
+    case OpenChecks::Wholeness::Damaged: break;
+    }
+    return Status::failure(FailureDetail::attach(u"数据库文件读回时不完整。"_s, u"disk I/O error"_s));
 }
 
 } // namespace PlanFile

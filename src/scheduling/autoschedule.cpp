@@ -3,6 +3,7 @@
 #include "timetable/teacherbookings.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -265,6 +266,29 @@ Result<QString> runPriority(PlacementSession& session, PassBatch& batch, const A
     // One question however many early-reading labels the class has.
     if (earlyReading && questions.stopAtEarlyReading && questions.stopAtEarlyReading(kEarlyReading))
         return QString();
+    // Each checked course is found, the clerk asked for it where the class has none, before the
+    // first placement: no question waits on him while the pass's placements are held in its
+    // transaction. A name that still finds no physical education is said once the rows before
+    // it are placed, as when it was asked in turn.
+    std::array<int, 4> labelOf{};
+    QString noPhysicalEducation;
+    for (int k = 0; k < 4; ++k) {
+        if (!options.checked[k])
+            continue;
+        labelOf[k] = findLabel(session, options.names[k].trimmed());
+        if (labelOf[k] != 0)
+            continue;
+        const std::optional<QString> answer =
+            questions.courseName
+                ? questions.courseName(u"本班没有找到你钩选的 "_s + options.names[k] + u" 课程，请在此重新收入对应课程名："_s)
+                : std::nullopt;
+        // Cancelling, or answering nothing, drops this row rather than taking any course.
+        if (!answer || answer->trimmed().isEmpty())
+            continue;
+        labelOf[k] = findLabel(session, *answer);
+        if (labelOf[k] == 0 && k == 3)
+            noPhysicalEducation = *answer + u"仍然未找到对应体育课程!"_s;
+    }
     const int n = static_cast<int>(std::count(options.checked.begin(), options.checked.end(), true));
     if (n > 0)
         observer.progressMaximum(n);
@@ -281,21 +305,11 @@ Result<QString> runPriority(PlacementSession& session, PassBatch& batch, const A
         const QString name = options.names[k].trimmed();
         observer.status(u"开始排 "_s + name + u"......"_s);
         observer.progress(++begun);
-        int label = findLabel(session, name);
-        if (label == 0) {
-            const std::optional<QString> answer =
-                questions.courseName
-                    ? questions.courseName(u"本班没有找到你钩选的 "_s + options.names[k] + u" 课程，请在此重新收入对应课程名："_s)
-                    : std::nullopt;
-            // Cancelling, or answering nothing, drops this row rather than taking any course.
-            if (!answer || answer->trimmed().isEmpty())
-                continue;
-            label = findLabel(session, *answer);
-            if (label == 0 && k == 3)
-                return Result<QString>::failure(*answer + u"仍然未找到对应体育课程!"_s);
-            if (label == 0)
-                continue;
-        }
+        if (k == 3 && !noPhysicalEducation.isEmpty())
+            return Result<QString>::failure(noPhysicalEducation);
+        const int label = labelOf[k];
+        if (label == 0)
+            continue;
         const CoursePass pass{label, name, k < 3 ? Spread::Loose : Spread::Strict, k < 3 ? 5 : 6, true,
                               AutoSchedule::shareOf(options.shares[k])};
         const Result<Ended> ended = runCourse(session, batch, pass, random, observer);

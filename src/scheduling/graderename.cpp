@@ -66,7 +66,8 @@ Result<QString> GradeRename::rename(const QString& grade, const AskName& askName
         askName(u"请输入年级“"_s + from + u"”的新名称（两个字，如“初一”“高二”）：该年级的班级将随之改名。"_s);
     if (!typed)
         return QString();
-    const Result<Renaming> r = prepare(from, NameRules::trimmed(*typed));
+    // Taken as every door takes it: every table the renaming writes gets its one form.
+    const Result<Renaming> r = prepare(from, NameRules::taken(*typed));
     if (!r)
         return Result<QString>::failure(r.error());
     const QString count = QString::number(r->classes.size());

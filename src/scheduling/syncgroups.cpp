@@ -2,6 +2,7 @@
 #include "timetable/lessontext.h"
 
 #include "choicetables/exclusionstorage.h"
+#include "core/textrules.h"
 #include "scheduling/classboard.h"
 #include "timetable/timetablestorage.h"
 
@@ -14,11 +15,19 @@ namespace SyncGroups {
 
 namespace {
 const QString kNonMoving = u"非走课互斥"_s;
+
+// A row naming a total's word (合计) as a class or a course, as an older plan may hold one: no
+// class has its lessons, so it is no condition of any kind.
+bool namesTotal(const ClassCoursePair& row)
+{
+    return TextRules::isTotal(row.class1) || TextRules::isTotal(row.class2) || TextRules::isTotal(row.course1)
+        || TextRules::isTotal(row.course2);
 }
+} // namespace
 
 bool isCheckedRow(const ClassCoursePair& row)
 {
-    return !row.apart && row.course2 != kNonMoving;
+    return !row.apart && row.course2 != kNonMoving && !namesTotal(row);
 }
 
 QString kindText(const ClassCoursePair& row)
@@ -37,6 +46,8 @@ RowCounts RowCounts::of(const QVector<ClassCoursePair>& rows)
 {
     RowCounts out;
     for (const ClassCoursePair& r : rows) {
+        if (namesTotal(r))
+            continue;
         if (r.apart)
             ++out.apart;
         else if (isCheckedRow(r))
@@ -64,7 +75,7 @@ QString tableCaption(const RowCounts& counts)
 bool isGroupRow(const ClassCoursePair& row)
 {
     return !row.apart && !row.course1.isEmpty() && !row.course2.isEmpty() && !row.course1.contains(u"非走课"_s)
-        && !row.course2.contains(u"非走课"_s);
+        && !row.course2.contains(u"非走课"_s) && !namesTotal(row);
 }
 
 QVector<Group> build(const QVector<ClassCoursePair>& rows)
@@ -162,7 +173,7 @@ QStringList breaches(const QVector<ClassCoursePair>& rows, const QHash<QString, 
 {
     QStringList out;
     for (const ClassCoursePair& r : rows) {
-        if (!isCheckedRow(r) && !r.apart)
+        if ((!isCheckedRow(r) && !r.apart) || namesTotal(r))
             continue;
         for (int d = 1; d <= week.days && d <= 7; ++d) {
             for (int p = 1; p <= week.periods; ++p) {

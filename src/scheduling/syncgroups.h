@@ -17,11 +17,13 @@ struct Unit {
 };
 using Group = QVector<Unit>;
 
-// A row the check treats as a sync row: not marked apart, 课程2 not "非走课互斥".
+// A row the check treats as a sync row: not marked apart, 课程2 not "非走课互斥", and no class
+// or course a total's word (合计), which an older plan may hold: such a row is no condition at all.
 bool isCheckedRow(const ClassCoursePair& row);
 // The rows of `rows` that are sync rows, as every text that counts the sync conditions counts them.
 int syncRowCount(const QVector<ClassCoursePair>& rows);
-// A row the group builder uses: not marked apart, both courses filled, neither containing "非走课".
+// A row the group builder uses: not marked apart, both courses filled, neither containing "非走课",
+// no total's word in it.
 bool isGroupRow(const ClassCoursePair& row);
 // What the row is, as a grid names it: "互斥" marked apart, "非走课互斥", or "同步".
 QString kindText(const ClassCoursePair& row);

@@ -1,5 +1,6 @@
 #include "selection/adjustmentcheck.h"
 
+#include "core/namerules.h"
 #include "selection/adjustmenttables.h"
 #include "selection/choicestring.h"
 
@@ -48,12 +49,18 @@ Outcome checkTableOne(const QVector<AdjustmentRow>& rows, const QVector<ReplyRec
         const QString& choice = checked.value();
         if (!held.contains(choice))
             out.problems << name + u" 新申请的调整志愿："_s + choice + u" 在全体选课志愿中不存在！"_s;
-        const auto own = byName.constFind(name);
-        if (own == byName.cend()) {
+        const auto namesakes = byName.constFind(NameRules::taken(name));
+        if (namesakes == byName.cend()) {
             out.problems << name + u" 新申请了调整志愿，但其姓名在全体学生名单中不存在！"_s;
             continue;
         }
-        if (std::any_of(own->begin(), own->end(), [&](const ReplyRecord& r) { return canonical(r.choice) == choice; }))
+        const ReplyRecord* own = AdjustmentSources::own(*namesakes, row);
+        if (!own) {
+            out.problems << name + u" 在选课回信中有 "_s + QString::number(namesakes->size()) + u" 名同名学生"_s
+                    + AdjustmentSources::numbersOf(*namesakes) + u"，请在表一填写该生的学号。"_s;
+            continue;
+        }
+        if (canonical(own->choice) == choice)
             out.problems << name + choice + u" 存在与原报选课相重复的志愿！ "_s;
     }
     if (!out.problems.isEmpty()) {
@@ -62,8 +69,8 @@ Outcome checkTableOne(const QVector<AdjustmentRow>& rows, const QVector<ReplyRec
     }
     out.message = u"除有提示外，已完成数据检查。"_s;
     for (const AdjustmentRow& original : rows) {
-        const auto own = byName.constFind(original.name());
-        if (own == byName.cend() || own->size() != 1)
+        const ReplyRecord* own = AdjustmentSources::own(byName.value(NameRules::taken(original.name())), original);
+        if (!own)
             continue;
         auto it = std::find_if(out.changed.begin(), out.changed.end(),
                                [&](const AdjustmentRow& r) { return r.id == original.id; });
@@ -71,7 +78,7 @@ Outcome checkTableOne(const QVector<AdjustmentRow>& rows, const QVector<ReplyRec
             out.changed << original;
             it = out.changed.end() - 1;
         }
-        it->set(AdjustmentRow::Former, own->first().choice);
+        it->set(AdjustmentRow::Former, own->choice);
     }
     return out;
 }
@@ -135,13 +142,20 @@ Outcome verifyNumbers(const QVector<AdjustmentRow>& rows, const QVector<ReplyRec
             return out;
         if (home.isEmpty() && !ask(u"表内仍有为空的导师班！,继续吗？"_s))
             return out;
-        const auto own = byName.constFind(name);
-        if (own == byName.cend()) {
+        const auto namesakes = byName.constFind(NameRules::taken(name));
+        if (namesakes == byName.cend()) {
             if (!ask(u"更新志愿表内学生 "_s + name + u" 在当前系统内初始选课名单中不存在！,继续吗？"_s))
                 return out;
             continue;
         }
-        const ReplyRecord& reply = own->first();
+        const ReplyRecord* own = AdjustmentSources::own(*namesakes, row);
+        if (!own) {
+            if (!ask(name + u" 在选课回信中有 "_s + QString::number(namesakes->size()) + u" 名同名学生"_s
+                     + AdjustmentSources::numbersOf(*namesakes) + u"，表内学号和导师班都无法确定是哪一名，请在表内填写该生的学号。继续吗？"_s))
+                return out;
+            continue;
+        }
+        const ReplyRecord& reply = *own;
         if (reply.number.isEmpty()) {
             if (!ask(name + u" 在初始选课回信统计表内学号为空！,继续吗？"_s))
                 return out;

@@ -19,9 +19,10 @@ struct Outcome {
 };
 
 // Every new choice must be a well-formed choice string held by some student, of a student in
-// the replies who does not hold it already. Well-formed choices are put in canonical order;
-// every problem of every row is listed. Once no row has a problem, each row whose name has
-// exactly one reply row gets that row's choice as its former choice (备注).
+// the replies who does not hold it already; a row's student is its reply row among those of its
+// name (AdjustmentSources::own), and namesakes it cannot tell apart are a problem. Well-formed
+// choices are put in canonical order; every problem of every row is listed. Once no row has a
+// problem, each row gets its student's choice as its former choice (备注).
 Outcome checkTableOne(const QVector<AdjustmentRow>& rows, const QVector<ReplyRecord>& replies);
 
 // Numbers the pairs of rows each of whom asks for what the other gives up, comparing canonical
@@ -30,7 +31,8 @@ Outcome checkTableOne(const QVector<AdjustmentRow>& rows, const QVector<ReplyRec
 // string never pairs. Every row is renumbered ("0" unpaired).
 Outcome markPairs(const QVector<AdjustmentRow>& rows);
 
-// Compares 学号 and 导师班 of each row (in the order given) with the student's first reply row.
+// Compares 学号 and 导师班 of each row (in the order given) with its student's reply row
+// (AdjustmentSources::own); namesakes it cannot tell apart are asked about and passed over.
 // `ask` puts a Yes/No question; No ends the walk at once, keeping the corrections accepted
 // before. The closing message is set only when the walk reached its end.
 Outcome verifyNumbers(const QVector<AdjustmentRow>& rows, const QVector<ReplyRecord>& replies,

@@ -2,6 +2,7 @@
 
 #include "choicetables/homeclasses.h"
 #include "core/helpers.h"
+#include "core/namerules.h"
 #include "core/periodnumber.h"
 #include "timetable/studenttimetablestorage.h"
 
@@ -60,8 +61,11 @@ Result<QHash<QString, StudentTimetable>> timetables(const Database& db)
         QStringList texts;
         for (const QVariant& v : r)
             texts << valueText(v);
-        StudentTimetable& t = out[texts.value(1)];
-        t.name = texts.value(1);
+        StudentTimetable& t = out[texts.value(0).trimmed()];
+        if (t.rows.isEmpty()) {
+            t.number = texts.value(0);
+            t.name = texts.value(1);
+        }
         t.rows << texts;
     }
     return out;
@@ -71,8 +75,38 @@ QHash<QString, QVector<ReplyRecord>> byName(const QVector<ReplyRecord>& replies)
 {
     QHash<QString, QVector<ReplyRecord>> out;
     for (const ReplyRecord& r : replies)
-        out[r.name] << r;
+        out[NameRules::taken(r.name)] << r;
     return out;
+}
+
+const ReplyRecord* own(const QVector<ReplyRecord>& namesakes, const AdjustmentRow& row)
+{
+    const auto only = [&](const auto& holds) -> const ReplyRecord* {
+        const ReplyRecord* found = nullptr;
+        for (const ReplyRecord& r : namesakes)
+            if (holds(r)) {
+                if (found)
+                    return nullptr;
+                found = &r;
+            }
+        return found;
+    };
+    const QString number = row.value(AdjustmentRow::Number).trimmed();
+    if (!number.isEmpty())
+        if (const ReplyRecord* r = only([&](const ReplyRecord& r) { return r.number.trimmed() == number; }))
+            return r;
+    if (namesakes.size() == 1)
+        return &namesakes.first();
+    const QString home = row.value(AdjustmentRow::HomeClass).trimmed();
+    return home.isEmpty() ? nullptr : only([&](const ReplyRecord& r) { return r.homeClass.trimmed() == home; });
+}
+
+QString numbersOf(const QVector<ReplyRecord>& rows)
+{
+    QStringList numbers;
+    for (const ReplyRecord& r : rows)
+        numbers << r.number.trimmed();
+    return u"（学号 "_s + numbers.join(u"、"_s) + u"）"_s;
 }
 
 } // namespace AdjustmentSources

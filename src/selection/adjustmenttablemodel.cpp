@@ -1,6 +1,7 @@
 #include "selection/adjustmenttablemodel.h"
 
 #include "core/namerules.h"
+#include "core/plankinds.h"
 #include "selection/adjustmentimport.h"
 #include "selection/adjustmentsort.h"
 
@@ -75,16 +76,17 @@ bool AdjustmentTableModel::setData(const QModelIndex& index, const QVariant& val
     const QString text = NameRules::taken(value.toString());
     if (row.fields[field] == text)
         return true;
+    const QString column = AdjustmentRow::fieldNames().at(field);
     if (field == AdjustmentRow::Name && text.isEmpty()) {
-        emit failed(u"姓名不能为空。"_s);
+        emit failed(PlanKinds::atCell(index.row() + 1, column, u"姓名不能为空。"_s));
         return false;
     }
-    if (const QString refused = AdjustmentImport::fieldRefusal(AdjustmentRow::fieldNames().at(field), text); !refused.isEmpty()) {
-        emit failed(refused);
+    if (const QString refused = AdjustmentImport::fieldRefusal(column, text); !refused.isEmpty()) {
+        emit failed(PlanKinds::atCell(index.row() + 1, column, refused));
         return false;
     }
     if (Status s = m_storage.setField(row.id, field, text); !s) {
-        emit failed(s.error());
+        emit failed(PlanKinds::inCell(index.row() + 1, column, s.error()));
         return false;
     }
     row.set(field, text);

@@ -7,12 +7,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const PlanUnit* unitListing(const QVector<PlanUnit>& plan, const QString& name)
+const PlanUnit* unitOf(const QVector<PlanUnit>& plan, const AdjustmentStudents& students, const AdjustmentRow& row)
 {
-    for (const PlanUnit& u : plan)
-        if (u.lists(name))
-            return &u;
-    return nullptr;
+    const int unit = students.unitShownFor(row.value(AdjustmentRow::Number), row.name());
+    return unit == UnitMembership::None ? nullptr : &plan[unit];
 }
 
 QVector<AdjustmentRow> inStoredOrder(QVector<AdjustmentRow> rows)
@@ -44,7 +42,8 @@ QString signed_(int n)
     return n < 0 ? QString::number(n) : u' ' + QString::number(n);
 }
 
-SwapTable swapTable(const QVector<AdjustmentRow>& rows, const QVector<PlanUnit>& plan)
+SwapTable swapTable(const QVector<AdjustmentRow>& rows, const QVector<PlanUnit>& plan,
+                    const AdjustmentStudents& students)
 {
     QMap<QString, QVector<AdjustmentRow>> byPair;
     for (const AdjustmentRow& r : inStoredOrder(rows))
@@ -56,7 +55,7 @@ SwapTable swapTable(const QVector<AdjustmentRow>& rows, const QVector<PlanUnit>&
         if (it->size() != 2)
             continue;   // a number on one row or on three is no pair to exchange
         for (const AdjustmentRow& r : *it) {
-            const PlanUnit* unit = unitListing(plan, r.name());
+            const PlanUnit* unit = unitOf(plan, students, r);
             table.rows << SwapTable::Row{r.pair(), r.name(), r.value(AdjustmentRow::Number), r.choice(), r.former(),
                                          unit ? unit->description : QString()};
         }
@@ -64,7 +63,8 @@ SwapTable swapTable(const QVector<AdjustmentRow>& rows, const QVector<PlanUnit>&
     return table;
 }
 
-FillInTable fillInTable(const QVector<AdjustmentRow>& rows, const QVector<PlanUnit>& plan)
+FillInTable fillInTable(const QVector<AdjustmentRow>& rows, const QVector<PlanUnit>& plan,
+                        const AdjustmentStudents& students)
 {
     QMap<QString, QVector<AdjustmentRow>> byChoice;
     for (const AdjustmentRow& r : inStoredOrder(rows))
@@ -91,7 +91,7 @@ FillInTable fillInTable(const QVector<AdjustmentRow>& rows, const QVector<PlanUn
         for (const AdjustmentRow& r : *it) {
             FillInTable::Row row{it.key(), r.name(), r.value(AdjustmentRow::Number), moving, staying,
                                  FillInTable::FillIn::None, {}, {}};
-            if (const PlanUnit* now = unitListing(plan, r.name())) {
+            if (const PlanUnit* now = unitOf(plan, students, r)) {
                 row.formerUnit = now->description;
                 row.formerClass = now->className();
             }

@@ -2,6 +2,7 @@
 
 #include "selection/adjustmentstorage.h"
 #include "selection/adjustmentsources.h"
+#include "selection/adjustmentstudents.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,7 @@ struct SwapTable {
         QString number;      // 学号
         QString choice;      // 新选课
         QString former;      // 原选课
-        QString formerUnit;  // 原单元: the description of the unit listing the name whole
+        QString formerUnit;  // 原单元: the description of the unit whose list names the student
     };
     QVector<Row> rows;
     bool built = false;
@@ -66,11 +67,14 @@ struct FillInTable {
 namespace AdjustmentTables {
 
 // Rows whose 互换 names a pair held by exactly two rows; pairs in ascending text order of their
-// numbers, each pair's rows in stored order. Built afresh each time.
-SwapTable swapTable(const QVector<AdjustmentRow>& rows, const QVector<PlanUnit>& plan);
+// numbers, each pair's rows in stored order. Built afresh each time. A row's unit now is the one
+// `students` gives his 学号 (none for a student it cannot adjust); `students` is over `plan`.
+SwapTable swapTable(const QVector<AdjustmentRow>& rows, const QVector<PlanUnit>& plan,
+                    const AdjustmentStudents& students);
 // Rows whose 互换 is "0", grouped by ascending new choice, each group in stored order. Built
 // afresh each time: no target or mark of an earlier build survives.
-FillInTable fillInTable(const QVector<AdjustmentRow>& rows, const QVector<PlanUnit>& plan);
+FillInTable fillInTable(const QVector<AdjustmentRow>& rows, const QVector<PlanUnit>& plan,
+                        const AdjustmentStudents& students);
 
 // The caption numbers are written with a blank in the sign's place, as every count of the window.
 QString signed_(int n);

@@ -1,5 +1,6 @@
 #include "selection/choiceadjustment.h"
 
+#include "core/namerules.h"
 #include "selection/adjustmentexport.h"
 #include "selection/adjustmentlookup.h"
 #include "selection/adjustmentsources.h"
@@ -84,17 +85,17 @@ QSet<QString> ChoiceAdjustment::tableOneNames() const
 {
     QSet<QString> names;
     for (const AdjustmentRow& r : m_model.rows())
-        names.insert(r.name());
+        names.insert(NameRules::taken(r.name()));
     return names;
 }
 
 void ChoiceAdjustment::lookUpTimetables(const TimetableChanges& changes)
 {
-    QSet<QString> names;
+    QSet<QString> numbers;
     for (const TimetableChanges::Timetable& t : changes.timetables)
-        names.insert(t.student);
+        numbers.insert(t.number.trimmed());
     if (const Result<RowSet> all = studentTimetables())
-        m_lookup = AdjustmentLookup::timetables(all.value(), names);
+        m_lookup = AdjustmentLookup::timetables(all.value(), numbers);
 }
 
 Result<QString> ChoiceAdjustment::check()
@@ -130,34 +131,65 @@ Result<QString> ChoiceAdjustment::verifyNumbers(const std::function<bool(const Q
     return out;
 }
 
+namespace {
+
+// The plan and its students as the tables are built from them.
+struct PlanStudents {
+    QVector<PlanUnit> plan;
+    AdjustmentStudents students;
+};
+
+Result<PlanStudents> planStudents(const Database& db)
+{
+    const Result<QVector<PlanUnit>> plan = AdjustmentSources::plan(db);
+    if (!plan)
+        return Result<PlanStudents>::failure(plan.error());
+    const Result<QVector<ReplyRecord>> replies = AdjustmentSources::replies(db);
+    if (!replies)
+        return Result<PlanStudents>::failure(replies.error());
+    return PlanStudents{plan.value(), AdjustmentStudents(plan.value(), replies.value())};
+}
+
+// The units of the plan the table's students are in now, by their place in the plan.
+template <typename Row>
+QSet<int> unitsNow(const QVector<Row>& rows, const AdjustmentStudents& students)
+{
+    QSet<int> out;
+    for (const Row& r : rows)
+        out.insert(students.unitShownFor(r.number, r.name));
+    return out;
+}
+
+} // namespace
+
 Status ChoiceAdjustment::buildSwapTable()
 {
-    const Result<QVector<PlanUnit>> plan = AdjustmentSources::plan(m_db);
-    if (!plan)
-        return Status::failure(plan.error());
+    const Result<PlanStudents> read = planStudents(m_db);
+    if (!read)
+        return Status::failure(read.error());
     if (Status s = m_model.reload(false); !s)
         return s;
     m_model.sortBy({u"互换"_s});
-    m_swaps = AdjustmentTables::swapTable(m_model.rows(), plan.value());
-    m_lookup = AdjustmentLookup::units(plan.value(), [this](const PlanUnit& u) {
-        return std::any_of(m_swaps.rows.cbegin(), m_swaps.rows.cend(), [&](const SwapTable::Row& r) { return u.lists(r.name); });
-    });
+    m_swaps = AdjustmentTables::swapTable(m_model.rows(), read->plan, read->students);
+    const QSet<int> now = unitsNow(m_swaps.rows, read->students);
+    m_lookup = AdjustmentLookup::units(read->plan, [&](int unit, const PlanUnit&) { return now.contains(unit); });
     return {};
 }
 
 Status ChoiceAdjustment::buildFillInTable()
 {
-    const Result<QVector<PlanUnit>> plan = AdjustmentSources::plan(m_db);
-    if (!plan)
-        return Status::failure(plan.error());
+    const Result<PlanStudents> read = planStudents(m_db);
+    if (!read)
+        return Status::failure(read.error());
     const Result<QVector<AdjustmentRow>> rows = m_storage.rows();
     if (!rows)
         return Status::failure(rows.error());
-    m_fillIns = AdjustmentTables::fillInTable(rows.value(), plan.value());
-    m_lookup = AdjustmentLookup::units(plan.value(), [this](const PlanUnit& u) {
-        return std::any_of(m_fillIns.rows.cbegin(), m_fillIns.rows.cend(), [&](const FillInTable::Row& r) {
-            return r.moving.unit == u.id || r.staying.unit == u.id || u.lists(r.name);
-        });
+    m_fillIns = AdjustmentTables::fillInTable(rows.value(), read->plan, read->students);
+    const QSet<int> now = unitsNow(m_fillIns.rows, read->students);
+    m_lookup = AdjustmentLookup::units(read->plan, [&](int unit, const PlanUnit& u) {
+        return now.contains(unit) || std::any_of(m_fillIns.rows.cbegin(), m_fillIns.rows.cend(), [&](const FillInTable::Row& r) {
+                   return r.moving.unit == u.id || r.staying.unit == u.id;
+               });
     });
     return {};
 }

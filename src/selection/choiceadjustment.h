@@ -78,6 +78,7 @@ private:
     FillInTable m_fillIns;
     RowSet m_lookup;
 
+    // The names of table one, each as NameRules::taken folds it.
     QSet<QString> tableOneNames() const;
     // The written students' rows of 学生课表 become the lookup.
     void lookUpTimetables(const TimetableChanges& changes);

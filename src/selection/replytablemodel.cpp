@@ -198,12 +198,12 @@ bool ReplyTableModel::setData(const QModelIndex& index, const QVariant& value, i
     const QString field = m_fields.value(index.column());
     const Result<QVariant> checked = ReplyImport::replyValue(field, value.toString());
     if (!checked) {
-        emit writeFailed(checked.error());
+        emit writeFailed(PlanKinds::atCell(index.row() + 1, field, checked.error()));
         return false;
     }
     const QVariant stored = checked->toString().isEmpty() ? QVariant() : checked.value();
     if (const QString repeat = repeatRefusal({index.row()}, field, stored); !repeat.isEmpty()) {
-        emit writeFailed(repeat);
+        emit writeFailed(PlanKinds::atCell(index.row() + 1, field, repeat));
         return false;
     }
     Row& row = m_rows[index.row()];
@@ -212,7 +212,7 @@ bool ReplyTableModel::setData(const QModelIndex& index, const QVariant& value, i
         emit dataChanged(index, index);
     });
     if (!s)
-        emit writeFailed(PlanKinds::inRow(index.row() + 1, s.error()));
+        emit writeFailed(PlanKinds::inCell(index.row() + 1, field, s.error()));
     return s.ok();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/changenotifier.h"
 #include "core/namerules.h"
+#include "core/plankinds.h"
 #include "platform/tables.h"
 
 using namespace Qt::StringLiterals;
@@ -46,7 +47,7 @@ bool RosterModel::setData(const QModelIndex& index, const QVariant& value, int r
         return false;
     RosterStudent& s = m_rows[index.row()];
     // Blanks at either end are dropped and drawn-alike forms folded, as the import takes them.
-    QString text = NameRules::ordinary(value.toString().trimmed());
+    QString text = NameRules::taken(value.toString());
     if (index.column() == 2)
         text = NameRules::withoutGrade(text, s.grade);
     if (text == s.field(index.column()))
@@ -54,12 +55,13 @@ bool RosterModel::setData(const QModelIndex& index, const QVariant& value, int r
     // A typed cell is held to the rule of the import.
     RosterStudent edited = s;
     edited.setField(index.column(), text);
+    const QString column = RosterStorage::fields().value(index.column());
     if (const std::optional<QString> problem = RosterRules::fieldProblem(edited, index.column())) {
-        emit editRefused(*problem);
+        emit editRefused(PlanKinds::atCell(index.row() + 1, column, *problem));
         return false;
     }
     if (const Status written = m_storage.update(s.id, index.column(), text); !written) {
-        emit editRefused(written.error());
+        emit editRefused(PlanKinds::inCell(index.row() + 1, column, written.error()));
         return false;
     }
     s.setField(index.column(), text);

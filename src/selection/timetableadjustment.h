@@ -15,7 +15,7 @@ class ChangeNotifier;
 // one update run in one transaction.
 struct TimetableChanges {
     struct Timetable {
-        QString student;
+        QString number;                 // the student's 学号
         QVector<QStringList> periods;   // period 1…: 导师班, 周一…周日, 备注
     };
     struct Unit {
@@ -24,7 +24,7 @@ struct TimetableChanges {
         int count = 0;
     };
     struct Reply {
-        QString name;
+        qint64 id = 0;   // the student's row of 选课回信
         QString choice;
         QString homeClass;
         QString fixedTwo;
@@ -42,11 +42,16 @@ namespace TimetableAdjustment {
 QString swapMarker();   // "换/"
 QString copyMarker();   // "抄/"
 
+// Every student is his 学号 (AdjustmentStudents): his rows of 学生课表 (`timetables`, by 学号 as
+// AdjustmentSources reads them) and his row of 选课回信 are those of his 学号, his place in a unit
+// the piece of its list that named him.
+//
 // Each pair's two students exchange their timetables (home class and lessons, period by
 // period), and with them what 选课回信 holds of their choice (选课回信, 导师班, 固二, 走班) and
 // their places in the units of 分层计划; table one takes the new home classes. Refused while the
-// timetables are empty, already exchanged, table two is not built, or any listed student lacks
-// a complete timetable or a reply, or stands in two pairs.
+// timetables are empty, already exchanged, table two is not built, or any listed student cannot
+// be adjusted (AdjustmentStudents::refusal), lacks a complete timetable, stands in two pairs, or
+// would not be read back in his new unit.
 Result<TimetableChanges> swaps(const SwapTable& table, const QVector<AdjustmentRow>& tableOne,
                                const QHash<QString, StudentTimetable>& timetables, const QVector<PlanUnit>& plan,
                                const QVector<ReplyRecord>& replies, int periods);
@@ -56,9 +61,9 @@ QString fillInRefusal(const FillInTable& table);
 
 // Every filled-in student of table three joins the target unit: the timetable is the one the
 // unit's students of its class hold (taken from a member not adjusted now or before), the
-// student moves from the units listing the name to the target's list with both head counts, and
+// student moves from the unit listing him to the target's list with both head counts, and
 // 选课回信 and table one take the new choice and home class. Refused, with the reason, when a
-// target or a timetable to build from is missing.
+// target or a timetable to build from is missing, or as the exchange is.
 Result<TimetableChanges> fillIns(const FillInTable& table, const QVector<AdjustmentRow>& tableOne,
                                  const QHash<QString, StudentTimetable>& timetables, const QVector<PlanUnit>& plan,
                                  const QVector<ReplyRecord>& replies, int periods);

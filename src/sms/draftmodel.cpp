@@ -2,6 +2,7 @@
 
 #include "core/changenotifier.h"
 #include "core/namerules.h"
+#include "core/plankinds.h"
 #include "platform/tables.h"
 
 using namespace Qt::StringLiterals;
@@ -69,12 +70,12 @@ bool DraftModel::setData(const QModelIndex& index, const QVariant& value, int ro
     const auto field = static_cast<DraftField>(index.column());
     Draft& row = m_rows[index.row()];
     QString text = value.toString();
+    const QString column = DraftStorage::fieldNames().value(int(field));
     if (field == DraftField::Phone) {
         // The number the hand-over sends to: held to the phone rule, stored as checked.
         text = NameRules::taken(text);
-        if (const QString refusal = NameRules::phoneRefusal(DraftStorage::fieldNames().value(int(field)), text);
-            !refusal.isEmpty()) {
-            emit refused(refusal);
+        if (const QString refusal = NameRules::phoneRefusal(column, text); !refusal.isEmpty()) {
+            emit refused(PlanKinds::atCell(index.row() + 1, column, refusal));
             return false;
         }
     }
@@ -84,7 +85,7 @@ bool DraftModel::setData(const QModelIndex& index, const QVariant& value, int ro
     const Status s = m_store.setField(row.rowId, field, text);
     m_writing = false;
     if (!s) {
-        emit refused(s.error());
+        emit refused(PlanKinds::inCell(index.row() + 1, column, s.error()));
         return false;
     }
     switch (field) {

@@ -2,6 +2,7 @@
 
 #include "choicetables/planlayout.h"
 #include "choicetables/replystorage.h"
+#include "choicetables/unitmembership.h"
 #include "choicetables/unitplanstorage.h"
 #include "core/helpers.h"
 #include "platform/workbook.h"
@@ -120,7 +121,7 @@ bool complete(qsizetype timetableRows, const QVector<ReplyRecord>& replies, int 
     qsizetype named = 0;
     if (timetableRows > 0)
         for (const ReplyRecord& r : replies)
-            named += r.name.trimmed().isEmpty() ? 0 : 1;
+            named += UnitMembership::isStudent(r) ? 1 : 0;
     return timetableRows == named * periods;
 }
 

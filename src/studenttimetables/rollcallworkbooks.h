@@ -18,8 +18,8 @@ namespace RollCallWorkbooks {
 Status writeCurrentPeriod(const QVector<RollCall::Row>& rows, const QString& dayText, const QString& periodText,
                           const QString& path);
 
-// Whether 学生课表 holds one row per period for every named student; an empty table counts as
-// complete.
+// Whether 学生课表 holds one row per period for every student of 选课回信 (UnitMembership::isStudent);
+// an empty table counts as complete.
 bool complete(qsizetype timetableRows, const QVector<ReplyRecord>& replies, int periods);
 
 // One row of "全周总考勤表": the weekday, the period and the roll-call row.

@@ -40,7 +40,7 @@ Result<RowSet> StudentTimetableStorage::studentTable(const QString& key) const
     return rows;
 }
 
-Status StudentTimetableStorage::rewriteStudentPeriod(const QString& name, int period, const QStringList& values) const
+Status StudentTimetableStorage::rewriteStudentPeriod(const QString& number, int period, const QStringList& values) const
 {
     const QStringList columns = QStringList{u"导师班"_s} + Schema::dayColumns() + QStringList{u"备注"_s};
     QStringList sets;
@@ -49,11 +49,11 @@ Status StudentTimetableStorage::rewriteStudentPeriod(const QString& name, int pe
         sets << columns[i] + u" = ?"_s;
         binds << values.value(i);
     }
-    binds << name << period;
+    binds << number << period;
     const QString update = u"UPDATE 学生课表 SET "_s;
-    KindChecks::settle(m_db.connection(), update);
+    KindChecks::settle(m_db.connection(), u"学生课表"_s);
     QSqlQuery q(m_db.connection());
-    q.prepare(update + sets.join(u", "_s) + u" WHERE 姓名 = ? AND 节序 = ?"_s);
+    q.prepare(update + sets.join(u", "_s) + u" WHERE 学号 = ? AND 节序 = ?"_s);
     for (const QVariant& v : std::as_const(binds))
         q.addBindValue(v);
     const bool ran = q.exec();
@@ -62,7 +62,7 @@ Status StudentTimetableStorage::rewriteStudentPeriod(const QString& name, int pe
     if (!ran)
         return Status::failure(u"写入学生课表失败："_s + q.lastError().text());
     if (q.numRowsAffected() != 1)
-        return Status::failure(u"学生课表内 "_s + name + u" 第"_s + QString::number(period) + u"节的行不是唯一的一行。"_s);
+        return Status::failure(u"学生课表内学号 "_s + number + u" 第"_s + QString::number(period) + u"节的行不是唯一的一行。"_s);
     return {};
 }
 
@@ -91,7 +91,7 @@ Status StudentTimetableStorage::replaceStudentTable(const QVector<QVariantList>&
     if (const Status s = execute(db, u"DELETE FROM 学生课表"_s); !s)
         return s;
     const QStringList columns = QStringList{u"学号"_s, u"姓名"_s, u"导师班"_s, u"节序"_s} + Schema::dayColumns();
-    KindChecks::settle(db, u"INSERT INTO 学生课表"_s);
+    KindChecks::settle(db, u"学生课表"_s);
     QSqlQuery q(db);
     if (!q.prepare(u"INSERT INTO 学生课表 ("_s + columns.join(u", "_s) + u") VALUES ("_s
                    + QStringList(columns.size(), u"?"_s).join(u", "_s) + u")"_s))

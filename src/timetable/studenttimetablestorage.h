@@ -38,9 +38,9 @@ public:
     Result<RowSet> studentTable(const QString& key = QString()) const;
 
     // --- steps inside the caller's transaction
-    // Rewrites 导师班, 周一…周日 and 备注 of the student's row of that period (`values` in that
-    // order); fails when no such row exists.
-    Status rewriteStudentPeriod(const QString& name, int period, const QStringList& values) const;
+    // Rewrites 导师班, 周一…周日 and 备注 of the row of that period of the student with this 学号
+    // (as stored; `values` in that order); fails unless exactly one such row exists.
+    Status rewriteStudentPeriod(const QString& number, int period, const QStringList& values) const;
     Status deleteAll() const;
 
     // Announces a write of 学生课表 the caller committed, together with the other tables that

@@ -1,10 +1,11 @@
 #include "unitplan/planediting.h"
 
 #include "choicetables/planlayout.h"
+#include "choicetables/unitmembership.h"
 #include "choicetables/unitplanstorage.h"
 #include "core/changenotifier.h"
+#include "core/namerules.h"
 #include "core/rowtablemodel.h"
-#include "division/movinghints.h"
 #include "platform/database.h"
 #include "platform/tables.h"
 #include "platform/textfile.h"
@@ -184,7 +185,7 @@ QString emptyListCellMessage()
 
 QStringList listedNames(const QString& cell)
 {
-    return MovingHints::studentNames(cell);
+    return UnitMembership::listedNames(cell);
 }
 
 QString findPrompt()
@@ -194,19 +195,19 @@ QString findPrompt()
 
 std::optional<int> findStudent(const RowTableModel& plan, const QString& name)
 {
-    if (name.isEmpty())
+    const QString key = NameRules::taken(name);
+    if (key.isEmpty())
         return std::nullopt;
-    const QString key = u'/' + name + u'/';
     const QString field = PlanLayout::field(PlanLayout::StudentList);
     for (int r = 0; r < plan.rowCount(); ++r)
-        if (plan.text(r, field).contains(key))
+        if (UnitMembership::listedNames(plan.text(r, field)).contains(key))
             return r;
     return std::nullopt;
 }
 
 QString foundMessage(const QString& name)
 {
-    return u"学生名单中找到 /"_s + name + u'/';
+    return u"学生名单中找到 /"_s + NameRules::taken(name) + u'/';
 }
 
 QString notFoundMessage()

@@ -63,10 +63,11 @@ QList<int> rowsMovingIn(const RowTableModel& plan, const QString& label);
 // --- name lists
 QString pickListCellMessage();
 QString emptyListCellMessage();
-// The names of a 学生名单 cell, each whole, in order.
+// The names of a 学生名单 cell as UnitMembership reads them, in order.
 QStringList listedNames(const QString& cell);
 QString findPrompt();
-// The first grid row whose 学生名单 holds the name whole; nullopt when none does.
+// The first grid row whose 学生名单 names the student, the typed name and the pieces compared
+// in the form a door stores a name; nullopt when none does.
 std::optional<int> findStudent(const RowTableModel& plan, const QString& name);
 QString foundMessage(const QString& name);
 QString notFoundMessage();

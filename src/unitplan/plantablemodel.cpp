@@ -46,17 +46,15 @@ QString teachersRefusal(const QString& field, const QString& text)
     return refused.isEmpty() ? QString() : field + u"“"_s + NameRules::shown(text, 20) + u"”："_s + refused;
 }
 
-// A place is a class name, grade and label held to the division grid's rules for its 年级 and 班别;
-// the grade alone, as the pre-fill writes it before the label is known, is a place too.
+// A place is where a unit is taught or sits a test: a class (高一2), the grade alone as the
+// pre-fill writes it before the label is known, or a room of its own (实验楼301, 物理实验室), held
+// to the rule of a class as the choice table names it. Where the plan is handed on, a unit's
+// place must be a class (PlanChecks::placeRefusal names it there).
 QString placeRefusal(const QString& field, const QString& text)
 {
-    const NameRules::ClassParts parts = NameRules::splitClassName(text);
-    QString refused = DivisionTable::classPartRefusal(DivisionTable::GradeColumn, parts.grade);
-    if (refused.isEmpty() && !parts.label.isEmpty())
-        refused = DivisionTable::classPartRefusal(DivisionTable::LabelColumn, parts.label);
-    if (refused.isEmpty())
-        refused = TextRules::totalNameRefusal(u"班级名"_s, text);
-    return refused.isEmpty() ? QString() : field + u"“"_s + NameRules::shown(text, 20) + u"”不是班级名："_s + refused;
+    if (QString refused = TextRules::classRefusal(field, text); !refused.isEmpty())
+        return refused;
+    return TextRules::totalNameRefusal(field, text);
 }
 
 } // namespace

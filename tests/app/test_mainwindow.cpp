@@ -1,5 +1,6 @@
 #include "core/sharedstate.h"
 #include "division/planstatesource.h"
+#include "division/planwipe.h"
 #include "app/ui/mainwindow.h"
 #include "core/statereloader.h"
 #include "app/ui/windowcatalog.h"
@@ -546,6 +547,33 @@ TEST_F(MainWindowTest, AHeldPlanReplacedWithoutThePeriodTwiceIsReleased)
     EXPECT_TRUE(entry(u"mnuNJ"_s)->isEnabled());
     EXPECT_EQ(window.findChild<QWidget*>(u"frmPeriodMend"_s), nullptr);
     EXPECT_EQ(window.findChild<QLabel*>(u"lblPlanHeld"_s), nullptr);
+}
+
+// A plan whose file holds another tool's trigger opens held, naming it, with the one-key tools
+// alone; its file replaced by an empty one (一键清空) releases it, for the restore to follow.
+TEST_F(MainWindowTest, APlanWithAnotherToolsTriggerOpensHeldUntilItsFileIsReplaced)
+{
+    t.storeAsEarlier(u"CREATE TRIGGER 记录 AFTER INSERT ON 教师表 BEGIN SELECT 1; END"_s);
+    registerWindows(window);
+    window.show();
+    dialogs.clear();
+    window.loadState();
+
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    const ScriptedDialogs::Asked told = dialogs.asked().first();
+    EXPECT_EQ(told.kind, u"list"_s);
+    EXPECT_TRUE(told.text.startsWith(u"计划文件中有别的工具加入的下列内容"_s)) << told.text.toStdString();
+    EXPECT_EQ(told.detail, u"表“教师表”上有别的工具加入的触发器“记录”：它会在本程序写入时另外改动数据。"_s);
+    EXPECT_EQ(usableEntries(window.menuBar()), (QStringList{u"输入(&I)"_s, u"mnuClear"_s, u"mnuHF"_s, u"输出"_s, u"mnuBF"_s,
+                                                            u"mnuHelp"_s, u"mnuExit"_s}));
+    ASSERT_NE(window.findChild<QLabel*>(u"lblPlanHeld"_s), nullptr);
+    EXPECT_TRUE(window.findChild<QLabel*>(u"lblPlanHeld"_s)->text().contains(u"一键清空"_s));
+
+    ASSERT_TRUE(PlanWipe(t.db, state, &t.notifier).replaceFile().ok());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.planHeld());
+    EXPECT_EQ(window.findChild<QLabel*>(u"lblPlanHeld"_s), nullptr);
+    EXPECT_TRUE(entry(u"mnuNJ"_s)->isEnabled());
 }
 
 // The plan's file replaced underneath (a full clear) but not opened again: the program goes on as

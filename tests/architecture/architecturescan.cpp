@@ -91,6 +91,7 @@ const QStringList& doorFiles()
 {
     static const QStringList files{QStringLiteral("src/platform/schema.cpp"), QStringLiteral("src/platform/database.cpp"),
                                    QStringLiteral("src/platform/planfile.cpp"), QStringLiteral("src/platform/kindchecks.cpp"),
+                                   QStringLiteral("src/platform/kindrows.cpp"), QStringLiteral("src/platform/kindcounts.cpp"),
                                    QStringLiteral("src/core/tablerows.cpp")};
     return files;
 }

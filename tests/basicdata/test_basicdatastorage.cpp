@@ -34,8 +34,9 @@ protected:
     {
         t.exec(u"INSERT INTO 参数 VALUES (5, 8, 4, 40)"_s);
         t.exec(u"INSERT INTO 年级表 VALUES ('高一')"_s);
-        t.exec(u"INSERT INTO 教师表 (教师名, 年级, 手机号) VALUES ('张伟', '高一', '138'), ('李娜', NULL, NULL), "
-               "(' 张伟 ', '高二', NULL), ('阿明', '高一', NULL)"_s);
+        // 张伟 twice, once with blanks around him, as an older build stored him.
+        t.storeAsEarlier(u"INSERT INTO 教师表 (教师名, 年级, 手机号) VALUES ('张伟', '高一', '138'), ('李娜', NULL, NULL), "
+                         "(' 张伟 ', '高二', NULL), ('阿明', '高一', NULL)"_s);
         // A class listed twice, as a plan edited elsewhere holds it.
         t.storeAsEarlier(u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES ('高一', '1', '甲'), ('高一', '1', '乙')"_s);
     }

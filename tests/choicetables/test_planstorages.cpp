@@ -30,15 +30,12 @@ TEST_F(UnitPlanStorageTest, UnitsAreReadWithTheirListsAndLeadingCounts)
     const PlanUnit& first = units->at(0);
     EXPECT_EQ(first.className(), u"高一1"_s);
     EXPECT_EQ(first.count, 2);
-    EXPECT_EQ(first.names(), (QStringList{u"张三"_s, u"李四"_s}));
-    EXPECT_TRUE(first.lists(u"李四"_s));
-    EXPECT_FALSE(first.lists(u"李"_s)) << "a name is matched whole";
+    EXPECT_EQ(first.name, u"甲"_s);
+    EXPECT_EQ(first.list, u"/张三/李四/"_s) << "the list is read as stored";
+    EXPECT_EQ(units->at(1).name, QString());
     EXPECT_TRUE(first.moving());
     EXPECT_EQ(units->at(1).count, 0) << "an empty 学生数 counts none";
     EXPECT_FALSE(units->at(2).moving());
-
-    EXPECT_EQ(*storage.studentLists(u"高一"_s, u"1"_s), (QStringList{u"/张三/李四/"_s, u"/赵六/"_s}));
-    EXPECT_EQ(*storage.studentLists(u"高一"_s, u"3"_s), QStringList{});
 }
 
 TEST_F(UnitPlanStorageTest, TheViewsGetWholeRowsOrTheNoticesSummary)

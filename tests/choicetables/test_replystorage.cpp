@@ -50,21 +50,23 @@ TEST_F(ReplyStorageTest, AFailingRowLeavesNoRowOfItsBatchAndNoNotice)
 
 TEST_F(ReplyStorageTest, AFieldIsWrittenByRowIdAllOrNone)
 {
-    ASSERT_TRUE(storage.append({{{u"姓名"_s, u"张三"_s}}, {{u"姓名"_s, u" 李四 "_s}}, {{u"姓名"_s, u"王五"_s}}}).ok());
-    const Result<QVector<std::pair<qint64, QString>>> names = storage.names();
+    // 李四 with blanks around him, as an older build stored him; the plan opened again.
+    t.storeAsEarlier(u"INSERT INTO 选课回信 (姓名) VALUES ('张三'), (' 李四 '), ('王五')"_s);
+    const ReplyStorage replies{t.sql(), &t.notifier, &writer};
+    const Result<QVector<std::pair<qint64, QString>>> names = replies.names();
     ASSERT_TRUE(names.ok());
     ASSERT_EQ(names->size(), 3);
     EXPECT_EQ(names->at(1).second, u"李四"_s) << "names are read trimmed";
 
     Heard heard(t);
-    ASSERT_TRUE(storage.writeField(u"导师班"_s, {{names->at(1).first, u"高一2"_s}, {names->at(2).first, u"高一3"_s}}).ok());
+    ASSERT_TRUE(replies.writeField(u"导师班"_s, {{names->at(1).first, u"高一2"_s}, {names->at(2).first, u"高一3"_s}}).ok());
     EXPECT_EQ(t.column(u"SELECT 导师班 FROM 选课回信 ORDER BY rowid"_s), (QStringList{u"<null>"_s, u"高一2"_s, u"高一3"_s}));
     ASSERT_EQ(heard.notices().size(), 1);
     EXPECT_EQ(heard.notices()[0].tables, QSet<QString>{Tables::Replies});
 
     refuseWrites(t, u"选课回信"_s, u"导师班"_s, u"坏"_s);
-    EXPECT_FALSE(storage.writeField(u"导师班"_s, {{names->at(0).first, u"高一1"_s}, {names->at(1).first, u"坏"_s}}).ok());
-    EXPECT_FALSE(storage.writeField(u"导师班\" = '', 姓名"_s, {{names->at(0).first, u"x"_s}}).ok());
+    EXPECT_FALSE(replies.writeField(u"导师班"_s, {{names->at(0).first, u"高一1"_s}, {names->at(1).first, u"坏"_s}}).ok());
+    EXPECT_FALSE(replies.writeField(u"导师班\" = '', 姓名"_s, {{names->at(0).first, u"x"_s}}).ok());
     EXPECT_EQ(t.column(u"SELECT 导师班 FROM 选课回信 ORDER BY rowid"_s), (QStringList{u"<null>"_s, u"高一2"_s, u"高一3"_s}));
     EXPECT_EQ(t.column(u"SELECT 姓名 FROM 选课回信 ORDER BY rowid"_s), (QStringList{u"张三"_s, u" 李四 "_s, u"王五"_s}));
     EXPECT_EQ(heard.notices().size(), 1);
@@ -72,21 +74,26 @@ TEST_F(ReplyStorageTest, AFieldIsWrittenByRowIdAllOrNone)
 
 TEST_F(ReplyStorageTest, TheChoiceRewriteRidesOnTheCallersTransaction)
 {
+    // Namesakes: the rewrite is of one row, by its id, never of every row of a name.
     t.exec(u"INSERT INTO 选课回信 (姓名, 选课回信, 导师班) VALUES ('张三', '/物理/化学/生物/', '高一1')"_s);
-    t.exec(u"INSERT INTO 选课回信 (姓名, 选课回信, 导师班) VALUES ('李四', '/历史/地理/政治/', '高一2')"_s);
+    t.exec(u"INSERT INTO 选课回信 (姓名, 选课回信, 导师班) VALUES ('张三', '/历史/地理/政治/', '高一2')"_s);
+    const qint64 first = storage.records()->first().id;
     Heard heard(t);
     {
         Transaction tx(t.sql());
-        ASSERT_TRUE(storage.rewriteChoice({{}, u"张三"_s, u"高一3"_s, u"/物理/化学/地理/"_s, u"物化"_s, u"地走"_s}).ok());
+        ASSERT_TRUE(storage.rewriteChoice(first, u"/物理/化学/地理/"_s, u"高一3"_s, u"物化"_s, u"地走"_s).ok());
         // not committed: rolled back with the caller's transaction
     }
     EXPECT_EQ(stored()[0], u"~|张三|/物理/化学/生物/|高一1|~|~|~"_s);
     {
         Transaction tx(t.sql());
-        ASSERT_TRUE(storage.rewriteChoice({{}, u"张三"_s, u"高一3"_s, u"/物理/化学/地理/"_s, u"物化"_s, u"地走"_s}).ok());
+        ASSERT_TRUE(storage.rewriteChoice(first, u"/物理/化学/地理/"_s, u"高一3"_s, u"物化"_s, u"地走"_s).ok());
+        const Status gone = storage.rewriteChoice(first + 100, u"/物理/化学/地理/"_s, u"高一3"_s, u"物化"_s, u"地走"_s);
+        EXPECT_FALSE(gone.ok()) << "a row no longer there is a failure, not a write of nothing";
+        EXPECT_TRUE(gone.error().contains(u"已不存在"_s)) << gone.error().toStdString();
         ASSERT_TRUE(tx.commit());
     }
-    EXPECT_EQ(stored(), (QStringList{u"~|张三|/物理/化学/地理/|高一3|物化|地走|~"_s, u"~|李四|/历史/地理/政治/|高一2|~|~|~"_s}));
+    EXPECT_EQ(stored(), (QStringList{u"~|张三|/物理/化学/地理/|高一3|物化|地走|~"_s, u"~|张三|/历史/地理/政治/|高一2|~|~|~"_s}));
     EXPECT_TRUE(heard.notices().isEmpty()) << "the caller announces the whole write";
 }
 

@@ -33,8 +33,9 @@ struct GeneratorDb {
                   const QString& composition = u"/物理/化学/生物/"_s, const QVariant& count = {},
                   const QString& offered = {})
     {
-        t.exec(u"INSERT INTO 选课分班 (选课组成, 人数, 开设课程, 学位多出, 班号, 年级, 班别) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
-               {composition, count, offered, surplus, number, grade, label});
+        // As a plan may hold it: a label of blanks among it.
+        t.storeAsEarlier(u"INSERT INTO 选课分班 (选课组成, 人数, 开设课程, 学位多出, 班号, 年级, 班别) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                         {composition, count, offered, surplus, number, grade, label});
     }
     // classes: 物理班 … 信息班 in order, "" for empty.
     void student(const QString& name, const QVariant& home, const QStringList& classes,
@@ -43,9 +44,9 @@ struct GeneratorDb {
         QVariantList values{name, choice, home};
         for (int f = 0; f < 7; ++f)
             values << classes.value(f);
-        t.exec(u"INSERT INTO 选课回信 (姓名, 选课回信, 导师班, 物理班, 化学班, 生物班, 历史班, 地理班, 政治班, 信息班) "
-               u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-               values);
+        t.storeAsEarlier(u"INSERT INTO 选课回信 (姓名, 选课回信, 导师班, 物理班, 化学班, 生物班, 历史班, 地理班, 政治班, 信息班) "
+                         u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                         values);
     }
     void previousRows(int n)
     {

@@ -37,9 +37,10 @@ struct HandOverDb {
             fields << course;
             values << teacher;
         }
-        t.exec(u"INSERT INTO 设课表 ("_s + fields.join(u',') + u") VALUES (?"_s + QString(u",?"_s).repeated(values.size() - 1)
-                   + u')',
-               values);
+        // As a plan may hold it: a teacher cell of blanks among it.
+        t.storeAsEarlier(u"INSERT INTO 设课表 ("_s + fields.join(u',') + u") VALUES (?"_s + QString(u",?"_s).repeated(values.size() - 1)
+                             + u')',
+                         values);
     }
     void teachingClass(const QVariant& grade, const QVariant& label, const QString& offered)
     {

@@ -68,9 +68,9 @@ TEST(PlanTableTools, FindLandsOnTheFirstExactNameInTheCurrentOrder)
     PlanTable p;
     p.add(u"2"_s, u"王芳"_s, u"/物理/化学/生物/"_s);
     p.add(u"1"_s, u"王芳"_s, u"/历史/地理/政治/"_s);
-    // A name no door takes, held by a plan written elsewhere.
+    // A name no door takes, and one with a blank after it, held by a plan written elsewhere.
     p.t.storeAsEarlier(u"INSERT INTO 选课回信 (学号, 姓名, 选课回信) VALUES ('3', ?, '/物理/化学/地理/')"_s, {u"O'Neil"_s});
-    p.add(u"4"_s, u"王芳 "_s, u"/物理/化学/地理/"_s);
+    p.t.storeAsEarlier(u"INSERT INTO 选课回信 (学号, 姓名, 选课回信) VALUES ('4', '王芳 ', '/物理/化学/地理/')"_s);
     // The plan opened again: a grid on it now.
     ReplyTableModel replies{p.t.db, &p.t.notifier};
     ASSERT_TRUE(replies.reload().ok());

@@ -537,12 +537,18 @@ TEST(NameRules, AMendedNameKeepsAllButTheCharactersItsKindRefuses)
         {Kind::Teacher, u"李明2"_s, u"李明2"_s},
         {Kind::Teacher, u"\u0301王霞"_s, u"王霞"_s},                // a mark on nothing
         {Kind::ClassLabel, u"(1)"_s, u"1"_s},
-        {Kind::ClassLabel, u"１2"_s, u"2"_s},                        // full-width
+        {Kind::ClassLabel, u"１2"_s, u"12"_s},                       // full-width, written half-width
+        {Kind::ClassLabel, u"（1）"_s, u"1"_s},                      // full-width brackets, no label's
         {Kind::ClassLabel, u"1.1"_s, u"11"_s},
         {Kind::Course, u"语\u200B文"_s, u"语文"_s},
         {Kind::Course, u"英\u0410"_s, u"英"_s},
         {Kind::Course, u"英+"_s, u"英"_s},
-        {Kind::Course, u"英Ａ\u200B"_s, u"英"_s},                   // a full-width letter goes with the rest
+        {Kind::Course, u"英Ａ\u200B"_s, u"英A"_s},                  // a full-width letter written half-width
+        {Kind::Teacher, u"Ａnna"_s, u"Anna"_s},
+        {Kind::Teacher, u"热・古丽"_s, u"热·古丽"_s},                 // the katakana middle dot
+        {Kind::Teacher, u"热\uFF65古丽"_s, u"热·古丽"_s},            // and its half-width form
+        {Kind::Grade, u"高・一"_s, u"高一"_s},                       // a grade holds no dot
+        {Kind::Teacher, u"张．三"_s, u"张三"_s},                     // a full-width full stop is a separator
         {Kind::Grade, u"高\u200B一"_s, u"高一"_s},
         {Kind::Teacher, u"---"_s, QString()},
     };

@@ -8,6 +8,7 @@
 #include "core/tablerows.h"
 #include "platform/failuredetail.h"
 #include "platform/schema.h"
+#include "kindcases.h"
 #include "tablesource.h"
 
 #include "support/testdb.h"
@@ -19,79 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A value of each kind the connection takes, one it refuses with the character it names, and
-// whether a total's word is refused there too.
-struct KindCase {
-    ColumnKind kind;
-    QString fine;
-    QString outside;
-    QString named;   // the character's code point the refusal gives
-};
-
-const KindCase kCases[] = {
-    {ColumnKind::Grade, u"高一"_s, u"高-"_s, u"U+002D"_s},
-    {ColumnKind::ClassLabel, u"1"_s, u"1①"_s, u"U+2460"_s},
-    {ColumnKind::ClassName, u"高一1"_s, u"高一-1"_s, u"U+002D"_s},
-    {ColumnKind::Teacher, u"王霞"_s, u"王-霞"_s, u"U+002D"_s},
-    {ColumnKind::Person, u"王小霞"_s, u"王小霞²"_s, u"U+00B2"_s},
-    {ColumnKind::Number, u"20260001"_s, u"²0260001"_s, u"U+00B2"_s},
-    {ColumnKind::Phone, u"13900001111"_s, u"139-0000-1111"_s, u"U+002D"_s},
-    {ColumnKind::Course, u"语文"_s, u"语①"_s, u"U+2460"_s},
-    {ColumnKind::Place, u"高一2"_s, u"高一①"_s, u"U+2460"_s},
-};
-
-const KindCase& caseOf(ColumnKind kind)
-{
-    return *std::find_if(std::begin(kCases), std::end(kCases), [kind](const KindCase& c) { return c.kind == kind; });
-}
-
-QString quoted(const QString& name)
-{
-    return u'"' + name + u'"';
-}
-
-class PlanKindsTest : public ::testing::Test {
-protected:
-    // The table's kinded columns as they stand, each with its kind.
-    std::vector<std::pair<QString, ColumnKind>> kinded(const QString& table) const
-    {
-        std::vector<std::pair<QString, ColumnKind>> out;
-        const QStringList columns = t.db.columns(table);
-        for (const QString& c : columns)
-            if (const ColumnKind k = ColumnKinds::kindOf(table, c, columns); k != ColumnKind::Free)
-                out.push_back({c, k});
-        return out;
-    }
-    // Inserts one row holding a fine value in every kinded column but `column`, which holds `value`.
-    Status insert(const QString& table, const QString& column, const QString& value) const
-    {
-        QStringList names, marks;
-        QVariantList values;
-        for (const auto& [c, k] : kinded(table)) {
-            names << quoted(c);
-            marks << u"?"_s;
-            values << (c == column ? value : caseOf(k).fine);
-        }
-        return execute(t.sql(), u"INSERT INTO "_s + quoted(table) + u" ("_s + names.join(u", "_s) + u") VALUES ("_s
-                                    + marks.join(u", "_s) + u')',
-                       values);
-    }
-    QStringList rows(const QString& table) const
-    {
-        QStringList out;
-        const Result<RowSet> read = selectRows(t.sql(), u"SELECT * FROM "_s + quoted(table) + u" ORDER BY rowid"_s);
-        EXPECT_TRUE(read.ok());
-        for (const QVariantList& row : read ? read->rows : QVector<QVariantList>{}) {
-            QStringList cells;
-            for (const QVariant& v : row)
-                cells << v.toString();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
-
-    TestDb t;
-};
+using PlanKindsTest = KindTableTest;
 
 // Every column of the schema is in the map, so a column added later is given its kind on purpose;
 // and the map names no column the schema lacks, which would check nothing.
@@ -108,45 +37,6 @@ TEST_F(PlanKindsTest, MapListsEveryColumnOfTheSchemaAndNoOther)
         }
     for (const QString& d : std::as_const(declared))
         EXPECT_TRUE(schema.contains(d)) << d.toStdString();
-}
-
-// For each kinded column, a course column of 设课表 added by name among them: a value outside its
-// kind, and a total's word as a name, refused by INSERT and by UPDATE, naming the field, the
-// character and its code point, the table as it was.
-TEST_F(PlanKindsTest, EveryKindedColumnRefusesWhatItsKindDoesNotHold)
-{
-    ASSERT_TRUE(execute(t.sql(), u"ALTER TABLE 设课表 ADD COLUMN 语文 VARCHAR(4)"_s).ok());
-    ASSERT_TRUE(execute(t.sql(), u"ALTER TABLE 设课表 ADD COLUMN 语文数 NUMERIC"_s).ok());
-    EXPECT_EQ(ColumnKinds::kindOf(u"设课表"_s, u"语文"_s, t.db.columns(u"设课表"_s)), ColumnKind::Teacher);
-    int checked = 0;
-    for (const TableDef& table : Schema::tables()) {
-        for (const auto& [column, kind] : kinded(table.name)) {
-            SCOPED_TRACE(QString(table.name + u'.' + column).toStdString());
-            const KindCase& c = caseOf(kind);
-            t.exec(u"DELETE FROM "_s + quoted(table.name));
-            const Status refused = insert(table.name, column, c.outside);
-            ASSERT_FALSE(refused.ok());
-            const QString said = FailureDetail::split(refused.error()).first;
-            EXPECT_TRUE(said.contains(c.named)) << said.toStdString();
-            EXPECT_TRUE(said.contains(ColumnKinds::fieldOf(table.name, column, kind))) << said.toStdString();
-            EXPECT_FALSE(said.contains(u"数据库信息"_s)) << said.toStdString();
-            EXPECT_TRUE(rows(table.name).isEmpty());
-
-            ASSERT_TRUE(insert(table.name, column, c.fine).ok());
-            const QStringList before = rows(table.name);
-            const QString update = u"UPDATE "_s + quoted(table.name) + u" SET "_s + quoted(column) + u" = ?"_s;
-            EXPECT_FALSE(execute(t.sql(), update, {c.outside}).ok());
-            if (ColumnKinds::isName(kind)) {
-                const Status total = execute(t.sql(), update, {u"合计"_s});
-                ASSERT_FALSE(total.ok());
-                EXPECT_TRUE(FailureDetail::split(total.error()).first.contains(u"合计的字样"_s));
-            }
-            EXPECT_EQ(rows(table.name), before);
-            ++checked;
-        }
-    }
-    // The map's own kinded columns and the course column added above were all walked.
-    EXPECT_GT(checked, 40);
 }
 
 // Each key refuses a second row, by INSERT and by UPDATE, the table as it was; deleting the row
@@ -258,22 +148,37 @@ TEST_F(PlanKindsTest, AnExchangeOfTwoKeysIsCheckedWhereItEnds)
     EXPECT_TRUE(deferred.left().contains(u"教师“王霞”"_s));
 }
 
-// A grid whose own rule lets a value by is told by the connection: the message names the row,
-// the field, the character and its code point, with no detail line of the driver's.
-TEST_F(PlanKindsTest, AGridNamesTheRowOfAValueTheConnectionRefused)
+// A grid refusing by its own rule, a teacher's name of digits alone here.
+class HeadTeacherGrid : public RowTableModel {
+public:
+    using RowTableModel::RowTableModel;
+
+protected:
+    QString cellRefusal(const QString& field, const QString& text) const override
+    {
+        return field == u"班主任"_s && text.front().isDigit() ? u"班主任不能以数字开头。"_s : QString();
+    }
+};
+
+// A grid names the row and the column of every refusal: its own, and one of the connection where
+// its own rule lets a value by (the field, the character and its code point, with no detail line
+// of the driver's).
+TEST_F(PlanKindsTest, AGridNamesTheRowAndColumnOfEveryRefusal)
 {
     t.exec(u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES ('高一', '1', '王霞'), ('高一', '2', '李明')"_s);
-    RowTableModel grid(std::make_unique<TableRows>(t.db, u"班级表"_s));
+    HeadTeacherGrid grid(std::make_unique<TableRows>(t.db, u"班级表"_s));
     ASSERT_TRUE(grid.reload().ok());
     QStringList said;
     QObject::connect(&grid, &RowTableModel::writeFailed, [&](const QString& m) { said << m; });
     const int head = int(grid.fields().indexOf(u"班主任"_s));
     ASSERT_GE(head, 0);
     EXPECT_FALSE(grid.setData(grid.index(1, head), u"李-明"_s, Qt::EditRole));
-    ASSERT_EQ(said.size(), 1);
-    EXPECT_TRUE(said[0].startsWith(u"第 2 行：班主任"_s)) << said[0].toStdString();
+    EXPECT_FALSE(grid.setData(grid.index(0, head), u"2王"_s, Qt::EditRole));
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_TRUE(said[0].startsWith(u"第 2 行“班主任”：班主任"_s)) << said[0].toStdString();
     EXPECT_TRUE(said[0].contains(u"“-”（U+002D）"_s)) << said[0].toStdString();
     EXPECT_EQ(FailureDetail::split(said[0]).second, QString());
+    EXPECT_EQ(said[1], u"第 1 行“班主任”：班主任不能以数字开头。"_s);
     EXPECT_EQ(t.column(u"SELECT 班主任 FROM 班级表 ORDER BY rowid"_s), (QStringList{u"王霞"_s, u"李明"_s}));
 }
 

@@ -82,7 +82,7 @@ TEST_F(StateLoad, WeekListsAndCourses)
 // and the clerk is told which names to mend.
 TEST_F(StateLoad, NamesDrawnAlikeAreNamedAtOpening)
 {
-    t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('李明'), ('王霞'), (?)"_s, {u"\uF9E1明"_s});
+    t.storeAsEarlier(u"INSERT INTO 教师表 (教师名) VALUES ('李明'), ('王霞'), (?)"_s, {u"\uF9E1明"_s});
     const QStringList notices = StateLoader::load(TableSource(t.db), state);
     EXPECT_EQ(state.TeacherCount, 3);
     ASSERT_EQ(notices.size(), 1);

@@ -20,7 +20,8 @@ class DivisionEditorWindowTest : public DivisionFixture {
 protected:
     DivisionEditorWindowTest()
     {
-        t.exec(QStringLiteral("INSERT INTO 年级表 (年级名) VALUES ('高一'), ('高二 ')"));
+        // 高二 as an older build stored it, with a blank after it.
+        t.storeAsEarlier(QStringLiteral("INSERT INTO 年级表 (年级名) VALUES ('高一'), ('高二 ')"));
         window = new DivisionEditorWindow(AppContext{t.db, state, dialogs, settings, opener, t.notifier}, copied);
         window->resize(1200, 700);
         window->show();

@@ -21,12 +21,8 @@ class DivisionFixture : public ::testing::Test {
 protected:
     DivisionFixture()
     {
-        QFile file(testDataDir() + QStringLiteral("/division/small_plan.sql"));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        const QString script = QString::fromUtf8(file.readAll());
-        for (const QString& statement : script.split(u';'))
-            if (!statement.trimmed().isEmpty())
-                t.exec(statement.trimmed());
+        // As an older build left it: 高二's label is stored with a blank after it.
+        t.storeScriptAsEarlier(QStringLiteral("division/small_plan.sql"));
         state.DaysPerWeek = 5;
         StateLoader::reloadClasses(PlanStateSource(t.db), state);
         StateLoader::reloadCourses(PlanStateSource(t.db), state);

@@ -12,9 +12,10 @@ protected:
     {
         for (const QString& column : {u"语文"_s, u"语文数"_s, u"数学"_s, u"数学数"_s})
             t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + column + u" TEXT"_s);
-        t.exec(u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数, 数学, 数学数) VALUES "
-               "('高一', '1', '张三', '5', ' 李四', '4'), ('高一', '2', '张三', '5', '  ', '0'), "
-               "('高二', NULL, '', '0', NULL, NULL)"_s);
+        // As an older build stored it: a teacher with a blank before him, another of blanks alone.
+        t.storeAsEarlier(u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数, 数学, 数学数) VALUES "
+                         "('高一', '1', '张三', '5', ' 李四', '4'), ('高一', '2', '张三', '5', '  ', '0'), "
+                         "('高二', NULL, '', '0', NULL, NULL)"_s);
         t.exec(u"INSERT INTO 教师表 VALUES ('赵六', '高二', '13800000006', 1), ('张三', '高一', '13800000001', 3)"_s);
         t.exec(u"INSERT INTO 任课表 VALUES ('旧师', '高一9', '语文', 3, '高一')"_s);
     }
@@ -39,8 +40,8 @@ TEST_F(Refresh, RebuildsAssignmentsAndKeepsDetailsOfTeachersWhoStillTeach)
 
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
     EXPECT_EQ(*done, u"已刷新任教。"_s);
-    // Blank and empty cells give no row; a leading blank is kept in 任课表 only.
-    EXPECT_EQ(assignments(), (QStringList{u"张三,高一1,语文,5"_s, u" 李四,高一1,数学,4"_s, u"张三,高一2,语文,5"_s}));
+    // Blank and empty cells give no row; 任课表 names the teacher in his one form, as 教师表 does.
+    EXPECT_EQ(assignments(), (QStringList{u"张三,高一1,语文,5"_s, u"李四,高一1,数学,4"_s, u"张三,高一2,语文,5"_s}));
     // 张三 keeps his details, 李四 is new with a name only, 赵六 teaches nothing and is gone.
     EXPECT_EQ(teachers(), (QStringList{u"张三|高一|13800000001|3"_s, u"李四|||"_s}));
 

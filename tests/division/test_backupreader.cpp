@@ -110,7 +110,8 @@ TEST_F(BackupReading, AMalformedFileIsRefusedNamingItsLine)
 }
 
 // A teacher, course or class label an older build took, which the rules of its kind refuse now,
-// comes back mended alike on every line that names it: its refused characters left out, and told
+// comes back mended alike on every line that names it: a character a door reads as an ordinary
+// one written so, the refused characters left out, and told
 // apart by a digit where the mended name is listed already (or a course too short). The plan read
 // is the one the file would give with the mended name written in it, and each change is named.
 TEST_F(BackupReading, ANameItsKindRefusesNowIsMendedAlikeWhereverTheFileGivesIt)
@@ -152,6 +153,19 @@ TEST_F(BackupReading, ANameItsKindRefusesNowIsMendedAlikeWhereverTheFileGivesIt)
              replaceAll(u"高一1"_s, u"高一(1)"_s)(l);
          },
          replaceAll(u"高一1"_s, u"高一1"_s), u"班级“高一(1)”恢复为“高一1”：班别去掉了“(”（U+0028）、“)”（U+0029）。"_s},
+        // A character a door reads as an ordinary one is written so, not left out.
+        {"a full-width letter in a teacher", replaceAll(u"王五"_s, u"Ａnna"_s), replaceAll(u"王五"_s, u"Anna"_s),
+         u"教师名“Ａnna”恢复为“Anna”：“Ａ”（U+FF21）写作“A”。"_s},
+        {"a katakana dot in a teacher", replaceAll(u"王五"_s, u"热・古丽"_s), replaceAll(u"王五"_s, u"热·古丽"_s),
+         u"教师名“热・古丽”恢复为“热·古丽”：“・”（U+30FB）写作“·”。"_s},
+        {"a full-width letter written and a hyphen left out", replaceAll(u"王五"_s, u"Ｌi-sa"_s), replaceAll(u"王五"_s, u"Lisa"_s),
+         u"教师名“Ｌi-sa”恢复为“Lisa”：“Ｌ”（U+FF2C）写作“L”，去掉了“-”（U+002D）。"_s},
+        {"a full-width digit in a class label",
+         [](QStringList& l) {
+             replaceIn(24, u"高一,1,"_s, u"高一,１,"_s)(l);
+             replaceAll(u"高一1"_s, u"高一１"_s)(l);
+         },
+         replaceAll(u"高一1"_s, u"高一1"_s), u"班级“高一１”恢复为“高一1”：“１”（U+FF11）写作“1”。"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

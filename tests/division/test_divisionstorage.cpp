@@ -124,24 +124,29 @@ TEST_F(Storage, TeachingClassesBeyondTheTablesLimitAreRefused)
 }
 
 // The restore's bulk replace: whatever course columns and rows were there give way, and the
-// derived tables follow the new rows only.
+// derived tables follow the new rows only. (The restore gives every name in its one form: a name
+// with a blank before it is refused by the plan's connection.)
 TEST_F(Storage, ReplaceDivisionLaysTheCoursesAndDerivesAssignmentsAndCourses)
 {
     const DivisionStorage storage(t.db);
+    {
+        Transaction refused(t.sql());
+        EXPECT_FALSE(storage.replaceDivision({u"数学"_s}, {{u"高二"_s, u"2"_s, u" 李四"_s, 4}}).ok());
+    }
     Transaction tx(t.sql());
     const Status s = storage.replaceDivision(
         {u"数学"_s, u"英语"_s},
-        {{u"高二"_s, u"1"_s, u"李四"_s, 4, u""_s, 0}, {u"高二"_s, u"2"_s, u" 李四"_s, 4, u"钱七"_s, 3}});
+        {{u"高二"_s, u"1"_s, u"李四"_s, 4, u""_s, 0}, {u"高二"_s, u"2"_s, u"李四"_s, 4, u"钱七"_s, 3}});
     ASSERT_TRUE(s.ok()) << s.error().toStdString();
     ASSERT_TRUE(tx.commit());
 
     EXPECT_EQ(t.db.columns(u"设课表"_s), (QStringList{u"编号"_s, u"年级"_s, u"班别"_s, u"数学"_s, u"数学数"_s, u"英语"_s, u"英语数"_s}));
     EXPECT_EQ(t.column(u"SELECT 年级 || 班别 || ':' || 数学 || '/' || 数学数 || ':' || 英语 FROM 设课表 ORDER BY rowid"_s),
-              (QStringList{u"高二1:李四/4:"_s, u"高二2: 李四/4:钱七"_s}));
+              (QStringList{u"高二1:李四/4:"_s, u"高二2:李四/4:钱七"_s}));
     EXPECT_EQ(t.column(u"SELECT 课程名 FROM 课程表 ORDER BY rowid"_s), (QStringList{u"数学"_s, u"英语"_s}));
-    // The old 张三 row is gone; an empty teacher gives none; a leading blank stays as stored.
+    // The old 张三 row is gone; an empty teacher gives none.
     EXPECT_EQ(t.column(u"SELECT 教师 || ',' || 班级名 || ',' || 课程 || ',' || CAST(节数 AS INTEGER) FROM 任课表 ORDER BY rowid"_s),
-              (QStringList{u"李四,高二1,数学,4"_s, u" 李四,高二2,数学,4"_s, u"钱七,高二2,英语,3"_s}));
+              (QStringList{u"李四,高二1,数学,4"_s, u"李四,高二2,数学,4"_s, u"钱七,高二2,英语,3"_s}));
 }
 
 TEST_F(Storage, ReplaceDivisionFailingHalfWayLeavesTheTablesToTheCallersRollback)

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Units of 高一1 (two of them), 高一2 and 高二1; replies whose names contain one another
-// (张三 inside 张三丰), a student of no class and a reply without a preferred teacher.
+// (张三 inside 张三丰), students of no class and a reply without a preferred teacher.
 class MovingHintsTest : public ::testing::Test {
 protected:
     MovingHintsTest()
@@ -19,16 +19,17 @@ protected:
         unit(u"高一"_s, u"2"_s, u"/张三丰/"_s);
         unit(u"高一"_s, u"1"_s, u"/王五/"_s);
         unit(u"高二"_s, u"1"_s, QVariant(QMetaType(QMetaType::QString)));
-        const auto reply = [this](const QString& name, const QString& chinese, double score, const QString& maths) {
-            t.exec(u"INSERT INTO 选课回信 (姓名, 语教, 语文分, 数教, 数学分) VALUES (?, ?, ?, ?, 1)"_s,
-                   {name, chinese, score, maths});
+        const auto reply = [this](const QString& name, const QString& home, const QString& chinese, double score,
+                                  const QString& maths) {
+            t.exec(u"INSERT INTO 选课回信 (姓名, 导师班, 语教, 语文分, 数教, 数学分) VALUES (?, ?, ?, ?, ?, 1)"_s,
+                   {name, home, chinese, score, maths});
         };
-        reply(u"张三"_s, u"陈老师"_s, 5, u"马老师"_s);
-        reply(u"张三丰"_s, u"陈老师"_s, 7, QString());
-        reply(u"李四"_s, u"刘老师"_s, 9, u"马老师"_s);
-        reply(u"王五"_s, u"陈老师"_s, 1, QString());
-        reply(u"赵七"_s, u"刘老师"_s, 100, QString());
-        reply(u"钱八"_s, QString(), 50, QString());
+        reply(u"张三"_s, u"高一1"_s, u"陈老师"_s, 5, u"马老师"_s);
+        reply(u"张三丰"_s, u"高一2"_s, u"陈老师"_s, 7, QString());
+        reply(u"李四"_s, u"高一1"_s, u"刘老师"_s, 9, u"马老师"_s);
+        reply(u"王五"_s, u"高一1"_s, u"陈老师"_s, 1, QString());
+        reply(u"赵七"_s, QString(), u"刘老师"_s, 100, QString());
+        reply(u"钱八"_s, QString(), QString(), 50, QString());
         state.ClassNames = {QString(), u"高一1"_s, u"高一2"_s, QString(), u"高二1"_s};
         state.ClassCount = 4;
     }
@@ -57,6 +58,16 @@ TEST_F(MovingHintsTest, ClassCountsOnlyItsOwnStudentsByWholeName)
     EXPECT_EQ(subject(u"高一2"_s, 0), (Ranked{{u"陈老师"_s, 7}}));
     EXPECT_EQ(subject(u"高一1"_s, 1), (Ranked{{u"马老师"_s, 2}}));
     EXPECT_TRUE(subject(u"高二1"_s, 0).isEmpty());
+}
+
+// A class's students are the rows of 选课回信 its lists name as the plan reads them: a piece in
+// another spelling still counts, a namesake of another class does not.
+TEST_F(MovingHintsTest, ClassCountsTheRowsItsListsNameNotTheirSpellings)
+{
+    t.exec(u"UPDATE 分层计划 SET 学生名单 = '张三　/李四' WHERE rowid = 1"_s);
+    t.exec(u"INSERT INTO 选课回信 (姓名, 导师班, 语教, 语文分) VALUES ('张三', '高一2', '陈老师', 40)"_s);
+    EXPECT_EQ(subject(u"高一1"_s, 0), (Ranked{{u"刘老师"_s, 9}, {u"陈老师"_s, 6}}));
+    EXPECT_EQ(subject(u"高一2"_s, 0), (Ranked{{u"陈老师"_s, 7}})) << "an unlisted namesake is no student of the class";
 }
 
 TEST_F(MovingHintsTest, WholeSchoolCountsEveryReplyWithATeacher)

@@ -207,10 +207,11 @@ class GradeStoredBefore : public OneKey, public ::testing::WithParamInterface<co
 TEST_P(GradeStoredBefore, IsNamedAndComesBack)
 {
     const QString grade = QString::fromUtf16(GetParam());
-    t.exec(u"UPDATE 设课表 SET 年级 = ? WHERE 年级 = '高二'"_s, {grade});
-    t.exec(u"UPDATE 年级表 SET 年级名 = ? WHERE 年级名 = '高二'"_s, {grade});
-    t.exec(u"UPDATE 教师表 SET 年级 = ? WHERE 年级 = '高二'"_s, {grade});
-    t.exec(u"UPDATE 任课表 SET 年级 = ?, 班级名 = ? WHERE 年级 = '高二'"_s, {grade, QString(grade + u"1"_s)});
+    // As the older build stored it, past the plan's connection, which refuses such a grade now.
+    t.storeAsEarlier({u"UPDATE 设课表 SET 年级 = '%1' WHERE 年级 = '高二'"_s.arg(grade),
+                         u"UPDATE 年级表 SET 年级名 = '%1' WHERE 年级名 = '高二'"_s.arg(grade),
+                         u"UPDATE 教师表 SET 年级 = '%1' WHERE 年级 = '高二'"_s.arg(grade),
+                         u"UPDATE 任课表 SET 年级 = '%1', 班级名 = '%1' || '1' WHERE 年级 = '高二'"_s.arg(grade)});
     const QHash<QString, QStringList> before = planTablesOf(t.sql());
     const QString named = NameRules::refusal(NameRules::Kind::Grade, grade);
     ASSERT_TRUE(named.startsWith(u"年级名“"_s + grade + u"”"_s)) << named.toStdString();

@@ -47,7 +47,7 @@ TEST(InvigilationLimits, AnEditThatIsNoLimitIsRefusedAndStoresNothing)
         EXPECT_EQ(f.t.column(u"select 监考限数 from 教师表 where 教师名 = '王一凡'"_s), QStringList{u"5"_s});
     }
     EXPECT_EQ(refused.size(), 3);
-    EXPECT_EQ(refused.first().first().toString(), u"输入值不合法！"_s);
+    EXPECT_EQ(refused.first().first().toString(), u"第 2 行“监考限数”：输入值不合法！"_s);
     EXPECT_TRUE(model.setData(limit, u""_s, Qt::EditRole));
     EXPECT_EQ(f.t.column(u"select 监考限数 from 教师表 where 教师名 = '王一凡'"_s), QStringList{u"100"_s});
     EXPECT_FALSE(model.setData(model.index(1, 0), u"改名"_s, Qt::EditRole)) << "only the limit is edited here";

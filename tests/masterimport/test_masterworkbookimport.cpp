@@ -1,6 +1,7 @@
 #include "core/namerules.h"
 #include "importfixture.h"
 
+#include "division/consolidation.h"
 #include "masterimport/masterlayouts.h"
 
 using namespace Qt::StringLiterals;
@@ -224,6 +225,29 @@ TEST(MasterWorkbookImport, WritesTheWholePlanAndPlacesEveryLesson)
                            u"高一2|2|语文||赵六|"_s}));
     EXPECT_EQ(f.rows(u"SELECT 节序, 周一, 周二 FROM 教师课表 WHERE 教师 = '张三' ORDER BY 节序"_s),
               (QStringList{u"1|高一1.语文|高一1.语文"_s, u"2||"_s}));
+}
+
+// The copy writes a 任课表 row for every course of its list, also for a course a class lacks (no
+// teacher, 0 lessons), which no board reads: closing 分工表 afterwards asks nothing, as nothing
+// waits for a check and save.
+TEST(MasterWorkbookImport, TheDivisionClosesWithoutAQuestionAfterTheCopy)
+{
+    ImportFixture f;
+    const SheetData sheet = ImportFixture::ownSheet(
+        2, 2,
+        {cls(u"高一1"_s, {u"语文  张三"_s, u"通用\n李四"_s, u"语文  张三"_s, QString()}),
+         cls(u"高一 2"_s, {u"数学  王五"_s, u"语文  赵六"_s, QString(), QString()})});
+    f.answerAll(u"1"_s);
+    const Result<QString> done = f.importOwn(sheet);
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    ASSERT_NE(f.rows(u"SELECT count(*) FROM 任课表 WHERE 教师 IS NULL OR 教师 = ''"_s), QStringList{u"0"_s});
+
+    Consolidation consolidation(f.t.db);
+    const Result<bool> unsaved = consolidation.unsaved();
+    ASSERT_TRUE(unsaved.ok()) << unsaved.error().toStdString();
+    EXPECT_FALSE(*unsaved);
+    EXPECT_TRUE(consolidation.closingQuestion(false).isEmpty());
+    EXPECT_TRUE(consolidation.closingQuestion(true).isEmpty());
 }
 
 TEST(MasterWorkbookImport, ATeacherConflictNamesTheLaterCellAndWritesNothing)

@@ -44,6 +44,12 @@ QStringList gradesInCopy(const QString& path, bool withJournal)
     return out;
 }
 
+// The n-th grade (from 2) of a plan adding one grade an action: two ideographs, as a grade is.
+QString nthGrade(int n)
+{
+    return u"高"_s + QStringView(u"二三四五六七八九十百千万亿").mid(n - 2, 1);
+}
+
 Status addGrade(TestDb& t, const QString& grade)
 {
     Transaction tx(t.sql());
@@ -183,7 +189,7 @@ TEST_F(CommitFold, TheClerkIsToldOfEveryShortFoldOnceWhateverTheActionShows)
         SCOPED_TRACE(c.name);
         dialogs.clear();
         HeldReader reader(t.db.path());
-        ASSERT_TRUE(addGrade(t, u"高"_s + QString::number(grade++)).ok());
+        ASSERT_TRUE(addGrade(t, nthGrade(grade++)).ok());
         const QString note = t.db.fileState().note();
         ASSERT_FALSE(note.isEmpty());
         c.show();
@@ -199,7 +205,7 @@ TEST_F(CommitFold, TheClerkIsToldOfEveryShortFoldOnceWhateverTheActionShows)
         // The reader gone, the next fold completes and owes nothing.
         reader.release();
         dialogs.clear();
-        ASSERT_TRUE(addGrade(t, u"高"_s + QString::number(grade++)).ok());
+        ASSERT_TRUE(addGrade(t, nthGrade(grade++)).ok());
         QCoreApplication::processEvents();
         dialogs.message(u"已保存。"_s);
         EXPECT_EQ(dialogs.messages(), QStringList{u"已保存。"_s});
@@ -218,7 +224,7 @@ TEST_F(CommitFold, ActionsThatShowNothingAreToldOnceWhileTheFileStaysHeld)
     auto reader = std::make_unique<HeldReader>(t.db.path());
     int grade = 2;
     const auto editAndSettle = [&] {
-        ASSERT_TRUE(addGrade(t, u"高"_s + QString::number(grade++)).ok());
+        ASSERT_TRUE(addGrade(t, nthGrade(grade++)).ok());
         QCoreApplication::processEvents();
     };
     editAndSettle();
@@ -229,7 +235,7 @@ TEST_F(CommitFold, ActionsThatShowNothingAreToldOnceWhileTheFileStaysHeld)
     EXPECT_EQ(dialogs.messages(), QStringList{note});
 
     dialogs.clear();
-    ASSERT_TRUE(addGrade(t, u"高"_s + QString::number(grade++)).ok());
+    ASSERT_TRUE(addGrade(t, nthGrade(grade++)).ok());
     dialogs.message(u"已保存。"_s);
     editAndSettle();
     EXPECT_EQ(dialogs.messages(), QStringList{u"已保存。"_s + u'\n' + note});

@@ -364,6 +364,9 @@ TEST(Database, DamagedFileIsRefusedAsDamagedAndLeftUntouched)
         EXPECT_TRUE(s.error().contains(u"从最近的备份恢复"_s)) << qPrintable(s.error());
         EXPECT_FALSE(db.isOpen());
         EXPECT_EQ(fileBytes(path), damaged);
+        // Nor is a journal or its index left beside it.
+        EXPECT_FALSE(QFileInfo::exists(path + u"-wal"_s));
+        EXPECT_FALSE(QFileInfo::exists(path + u"-shm"_s));
     }
 }
 
@@ -437,8 +440,24 @@ TEST(Database, ReadOnlyFileAndUnwritableFolderAreToldApart)
         << qPrintable(lockedFolder);
 
     mode(folder, all);
+    // Another user's file this one may not even read is not called read-only.
+    mode(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QString unreadable = openedByOrdinaryUser(path);
+    EXPECT_TRUE(unreadable.contains(u"不能读取：本系统没有读取它的权限"_s)) << qPrintable(unreadable);
+    EXPECT_FALSE(unreadable.contains(u"只读"_s)) << qPrintable(unreadable);
+    mode(path, readWrite);
+    // The journal's index left by another user, which SQLite opens for writing with the file.
+    {
+        QFile index(path + u"-shm"_s);
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    }
+    mode(path + u"-shm"_s, readOnly);
+    const QString refusedIndex = openedByOrdinaryUser(path);
+    EXPECT_TRUE(refusedIndex.contains(u"旁边的 dbLumo.db-shm 不能读写"_s)) << qPrintable(refusedIndex);
+    ASSERT_TRUE(QFile::remove(path + u"-shm"_s));
+
     EXPECT_EQ(openedByOrdinaryUser(path), u"opened"_s);
-    for (const QString& said : {readOnlyFile, lockedFolder})
+    for (const QString& said : {readOnlyFile, lockedFolder, unreadable, refusedIndex})
         EXPECT_FALSE(said.contains(u"不是本系统的数据库"_s));
 }
 

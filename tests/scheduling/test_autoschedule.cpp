@@ -278,6 +278,24 @@ TEST_F(AutoScheduleTest, UncheckedCancelledAndUnmatchedRowsAreDroppedAlone)
     }
 }
 
+// A course the class lacks in a row after one that places lessons is asked for before the first
+// placement: no question waits on the clerk while the pass's placements are held in its batch
+// (ScriptedDialogs fails a question asked then). The rows run in their order all the same.
+TEST_F(AutoScheduleTest, ACourseTheClassLacksIsAskedForBeforeAnyRowIsPlaced)
+{
+    dialogs.answerInput(u"英语听说"_s);
+    observer.onPlaced = [this] { EXPECT_EQ(dialogs.asked().size(), 1); };
+    SeededRandom random(3);
+    const Result<QString> done = AutoSchedule::priorityPass(
+        session, through(dialogs), options({true, true, false, false}, {u"语文"_s, u"物理"_s, u"英语"_s, u"体育"_s}), random,
+        observer);
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"本班没有找到你钩选的 物理 课程，请在此重新收入对应课程名："_s});
+    EXPECT_EQ(observer.statuses.mid(0, 2), (QStringList{u"开始排 语文......"_s, u"开始排 物理......"_s}));
+    EXPECT_EQ(daysOf(u"语文"_s), 4);
+    EXPECT_EQ(slotsOf(u"英语听说"_s).size(), 2);
+}
+
 TEST_F(AutoScheduleTest, EveryPlacedLessonIsAnnouncedOnceTheBoardHoldsIt)
 {
     QVector<int> seen;

@@ -20,7 +20,8 @@ protected:
         state.PeriodsPerDay = 2;
         for (const QString& column : {u"语文"_s, u"语文数"_s})
             t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + column + u" TEXT"_s);
-        for (const QString& sql : {
+        // As an older build stored the one-character grade, past the plan's connection.
+        t.storeAsEarlier({
                  u"INSERT INTO 年级表 VALUES ('七'), ('初一')"_s,
                  u"INSERT INTO 教师表 (教师名, 年级) VALUES ('张三', '七'), ('李四', '初一')"_s,
                  u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数) VALUES ('七', '1', '张三', '5'), ('七', '2', '张三', '4'), "
@@ -37,8 +38,7 @@ protected:
                  u"INSERT INTO 搭班 VALUES ('七1', '语文', '七2', '语文')"_s,
                  u"INSERT INTO 联合任教 VALUES ('七2', '语文', '张三', '李四')"_s,
                  u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2) VALUES ('七1', '语文', '初一1', '语文')"_s,
-             })
-            t.exec(sql);
+             });
     }
 
     // Every table a rename may write, row by row.

@@ -10,7 +10,8 @@ class JointTeachingTest : public ::testing::Test {
 protected:
     JointTeachingTest()
     {
-        f.t.exec(u"INSERT INTO 任课表 (教师, 班级名, 课程, 节数) VALUES ('甲 ', '高一1', '数学', 5)"_s);
+        // A teacher as an older build stored him, with a blank after him.
+        f.t.storeAsEarlier(u"INSERT INTO 任课表 (教师, 班级名, 课程, 节数) VALUES ('甲 ', '高一1', '数学', 5)"_s);
     }
     QString addError(const JointTeachingStorage::Choice& c) { return JointTeachingStorage::add(f.t.db, c).error(); }
     void condition(const QString& name, const QString& range)

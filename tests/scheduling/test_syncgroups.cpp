@@ -188,6 +188,8 @@ TEST(SyncGroups, TheTextsNameTheKindsOfRowsWithTheirCounts)
     const ClassCoursePair sync{u"高一1"_s, u"物走"_s, u"高一2"_s, u"化走"_s};
     const ClassCoursePair apart{u"高一1"_s, u"物理"_s, u"高一3"_s, u"化学"_s, true};
     const ClassCoursePair nonMoving{u"高一1"_s, u"物走"_s, u"高一4"_s, u"非走课互斥"_s};
+    // A total's word an older plan holds as a class: no condition of any kind, counted nowhere.
+    const ClassCoursePair total{u"合计"_s, u"业化"_s, u"高二11"_s, u"业历"_s};
     const struct {
         QVector<ClassCoursePair> rows;
         QString caption;
@@ -198,6 +200,8 @@ TEST(SyncGroups, TheTextsNameTheKindsOfRowsWithTheirCounts)
          u"经查，按目前的班级课表，走班条件表内的 2 行走班同步条件（两节课同时上课）均已满足。"_s},
         {{apart, sync, apart, apart}, u"选考课与学业考课走班条件（同步 1 行，互斥 3 行）："_s,
          u"经查，按目前的班级课表，走班条件表内的 1 行走班同步条件（两节课同时上课）和 3 行走班互斥条件（两节课不同时上课）均已满足。"_s},
+        {{total, sync, total}, u"选考课与学业考课走班同步条件："_s,
+         u"经查，按目前的班级课表，走班条件表内的 1 行走班同步条件（两节课同时上课）均已满足。"_s},
         {{apart, nonMoving}, u"选考课与学业考课走班条件（互斥 1 行，非走课互斥 1 行）："_s,
          u"经查，按目前的班级课表，走班条件表内的 1 行走班互斥条件（两节课不同时上课）均已满足。另有 1 行非走课互斥条件，不在查验之列。"_s},
     };
@@ -245,6 +249,21 @@ TEST(SyncGroups, OnlyNonMovingRowsGiveNoBreach)
     const Result<SyncGroups::Report> q = SyncGroups::check(f.t.db, Week{5, 4, 2});
     ASSERT_TRUE(q.ok());
     EXPECT_TRUE(q->breaches.isEmpty());
+}
+
+// A row naming a total's word, as an older plan may hold one, is checked nowhere and joins no
+// group; the real row beside it is still checked.
+TEST(SyncGroups, ARowNamingATotalIsNoCondition)
+{
+    BoardFixture f;
+    f.t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周六) VALUES ('高二11', 1, '业历'), ('高二12', 1, '业化')"_s);
+    f.t.storeAsEarlier(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2) VALUES ('合计', '业化', '高二11', '业历'), "
+                       u"('高二12', '业化', '高二11', '语文')"_s);
+    const Result<SyncGroups::Report> q = SyncGroups::check(f.t.db, Week{6, 4, 2});
+    ASSERT_TRUE(q.ok()) << q.error().toStdString();
+    ASSERT_EQ(q->breaches.size(), 1);
+    EXPECT_TRUE(q->breaches.first().startsWith(u"高二12业化-高二11语文"_s)) << q->breaches.first().toStdString();
+    EXPECT_EQ(texts({{u"合计"_s, u"业化"_s, u"高二11"_s, u"业历"_s}}), QStringList{});
 }
 
 } // namespace

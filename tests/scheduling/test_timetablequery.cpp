@@ -284,7 +284,8 @@ TEST(TimetableQuery, ReadsTheSchoolFromTheDatabase)
     BoardFixture f;
     f.t.exec(u"INSERT INTO 任课表 (教师, 班级名, 课程, 节数, 年级) VALUES ('张三', '高一1', '语文', 4, '高一')"_s);
     f.teacherRow(u"张三"_s, 1, {u"高一1.语文"_s});
-    f.t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 师一) VALUES (' 高一1 ', 1, '语文', '张三')"_s);
+    // The class as an older build stored it, with blanks around it.
+    f.t.storeAsEarlier(u"INSERT INTO 班级课表 (班级, 节序, 周一, 师一) VALUES (' 高一1 ', 1, '语文', '张三')"_s);
     const Result<QuerySnapshot> school = TimetableQuery::read(f.t.db, Week{5, 4, 2});
     ASSERT_TRUE(school.ok()) << school.error().toStdString();
     EXPECT_EQ(school->teachers, (QStringList{u"张三"_s, u"李四"_s, u"王五"_s}));

@@ -95,7 +95,7 @@ TEST_F(WholeSchoolBoardTest, LoadLaysSavedLessonsIntoTheirRowsAndItsClassList)
 
 TEST_F(WholeSchoolBoardTest, ClassNamesWithBlanksAreTrimmedEverywhere)
 {
-    f.t.exec(u"UPDATE 设课表 SET 年级 = '高一 ', 班别 = ' 3' WHERE 班别 = '3'"_s);
+    f.t.storeAsEarlier(u"UPDATE 设课表 SET 年级 = '高一 ', 班别 = ' 3' WHERE 班别 = '3'"_s);
     f.lesson(u"高一3"_s, 1, 1, u"语文"_s, u"赵六"_s);
     loaded();
     EXPECT_EQ(board.rowName(2), u"高一3"_s);

@@ -75,14 +75,20 @@ TEST(AdjustmentCheck, ListsEveryProblemAndFillsFormerChoicesOnlyWhenClean)
     EXPECT_EQ(out.changed[0].choice(), u"/物理/化学/地理/"_s);
     EXPECT_EQ(out.changed[0].former(), QString());
 
-    // Clean rows: the former choice comes from a name's only reply row; 丙 has two and keeps its own.
-    out = AdjustmentCheck::checkTableOne({request(1, u"乙"_s, u"/物理/化学/生物/"_s),
-                                          request(2, u"丙"_s, u"/物理/化学/生物/"_s, u"旧"_s)},
-                                         replies());
+    // Clean rows: the former choice comes from the row's own reply row, a namesake's told by his 学号.
+    AdjustmentRow third = request(2, u"丙"_s, u"/物理/化学/生物/"_s, u"旧"_s);
+    third.set(AdjustmentRow::Number, u"004"_s);
+    out = AdjustmentCheck::checkTableOne({request(1, u"乙"_s, u"/物理/化学/生物/"_s), third}, replies());
     ASSERT_TRUE(out.problems.isEmpty()) << out.problems.join(u'\n').toStdString();
-    ASSERT_EQ(out.changed.size(), 1);
+    ASSERT_EQ(out.changed.size(), 2);
     EXPECT_EQ(out.changed[0].name(), u"乙"_s);
     EXPECT_EQ(out.changed[0].former(), u"/历史/化学/物理/"_s);
+    EXPECT_EQ(out.changed[1].name(), u"丙"_s);
+    EXPECT_EQ(out.changed[1].former(), u"/物理/化学/地理/"_s);
+    // Without a 学号 the namesakes cannot be told apart: a problem naming theirs, no former filled.
+    out = AdjustmentCheck::checkTableOne({request(2, u"丙"_s, u"/物理/化学/生物/"_s, u"旧"_s)}, replies());
+    EXPECT_EQ(out.problems, QStringList{u"丙 在选课回信中有 2 名同名学生（学号 003、004），请在表一填写该生的学号。"_s});
+    EXPECT_TRUE(out.changed.isEmpty());
 }
 
 TEST(AdjustmentCheck, PairsDoNotDependOnTheDisplayOrder)

@@ -35,6 +35,12 @@ PlanUnit unit(qint64 id, const QString& section, const QString& description, int
     return u;
 }
 
+// The student of request(id, name, …) in 选课回信, of class 高一<section>.
+ReplyRecord reply(qint64 id, const QString& name, const QString& section)
+{
+    return {u"0"_s + QString::number(id), name, u"高一"_s + section, {}, {}, {}, 100 + id};
+}
+
 } // namespace
 
 TEST(AdjustmentSort, OffersOnlyOrdersOfExistingColumns)
@@ -80,7 +86,9 @@ TEST(AdjustmentTables, SwapTableKeepsPairsTogetherAndListsNothingElse)
         request(3, u"丙"_s, u"E"_s, u"F"_s, u""_s),  request(4, u"丁"_s, u"B"_s, u"A"_s, u"1"_s),
         request(5, u"戊"_s, u"G"_s, u"H"_s, u"2"_s),   // a number without partner
     };
-    const SwapTable table = AdjustmentTables::swapTable(rows, plan);
+    const QVector<ReplyRecord> replies{reply(1, u"甲"_s, u"1"_s), reply(2, u"乙"_s, u"1"_s), reply(3, u"丙"_s, u"1"_s),
+                                       reply(4, u"丁"_s, u"1"_s), reply(5, u"戊"_s, u"1"_s)};
+    const SwapTable table = AdjustmentTables::swapTable(rows, plan, AdjustmentStudents(plan, replies));
     QStringList names;
     for (const auto& r : table.rows)
         names << r.name + u':' + r.formerUnit;
@@ -142,7 +150,7 @@ TEST(AdjustmentTables, FillInKeepsOneMarkPerRowAndUndoTakesItBack)
     const QVector<PlanUnit> plan{unit(1, u"1"_s, u"/物走/化/生/"_s, 2, {}), unit(2, u"2"_s, u"/物/化/生/无走"_s, 2, {})};
     FillInTable table = AdjustmentTables::fillInTable(
         {request(1, u"甲"_s, u"/物理/化学/生物/"_s, {}, u"0"_s), request(2, u"乙"_s, u"/历史/地理/政治/"_s, {}, u"0"_s)},
-        plan);
+        plan, AdjustmentStudents(plan, {reply(1, u"甲"_s, u"1"_s), reply(2, u"乙"_s, u"1"_s)}));
     const int both = table.rows[0].name == u"甲"_s ? 0 : 1, none = 1 - both;
     EXPECT_FALSE(table.fillMoving(none));      // no unit offers 乙's choice
     EXPECT_FALSE(table.fillStaying(none));

@@ -223,7 +223,7 @@ TEST(ReplyTableModel, AReplyNumberTakesOnlyWhatAPhoneHolds)
         refusals.clear();
         EXPECT_FALSE(model.setData(model.index(0, column), typed)) << typed.toStdString();
         ASSERT_EQ(refusals.size(), 1);
-        EXPECT_TRUE(refusals.first().startsWith(u"回信号码“"_s) && refusals.first().contains(says))
+        EXPECT_TRUE(refusals.first().startsWith(u"第 1 行“回信号码”：回信号码“"_s) && refusals.first().contains(says))
             << refusals.first().toStdString();
 
         // The door with columns given by number refuses the same cell, naming its row.

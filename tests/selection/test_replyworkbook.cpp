@@ -127,8 +127,9 @@ TEST(ReplyWorkbook, TheColumnFillNeverErasesAndWritesNoSharedName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SelectionFixture f;
-        for (const QString& name : {u"王芳"_s, u"李明"_s, u" 李明 "_s, u"张三"_s})
-            f.t.exec(u"INSERT INTO 选课回信 (姓名, 物教) VALUES (?, '旧')"_s, {name});
+        // " 李明 " as an older build stored him.
+        const QString insert = u"INSERT INTO 选课回信 (姓名, 物教) VALUES (?, '旧')"_s;
+        f.t.storeAsEarlier({insert, insert, insert, insert}, {{u"王芳"_s}, {u"李明"_s}, {u" 李明 "_s}, {u"张三"_s}});
         const auto fill = ReplyWorkbook::fillColumn(f.t.sql(), u"物教"_s, sheet(c.sheet), {1, 2, 1}, nullptr);
         ASSERT_TRUE(fill.ok()) << fill.error().toStdString();
         EXPECT_EQ(f.t.column(u"SELECT 姓名 || ':' || coalesce(物教, '') FROM 选课回信 ORDER BY rowid"_s), c.after);

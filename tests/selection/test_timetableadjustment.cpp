@@ -65,6 +65,9 @@ TEST(TimetableAdjustment, TheTableTwoUpdateKeepsRepliesAndUnitsWithTheTimetables
     f.t.exec(u"UPDATE 选课回信 SET 导师班 = '高一2', 固二 = '化生', 走班 = '高一2' WHERE 姓名 = '钱七'"_s);
     f.t.exec(u"UPDATE 学生课表 SET 导师班 = '高一2' WHERE 姓名 = '钱七'"_s);
     f.t.exec(u"UPDATE 学生调整 SET 导师班 = '高一2' WHERE 姓名 = '钱七'"_s);
+    // 钱七 of 高一2 is listed in his class's unit.
+    f.t.exec(u"UPDATE 分层计划 SET 学生名单 = '/张三丰/孙八/钱七/', 学生数 = '3' WHERE rowid = 1"_s);
+    f.t.exec(u"UPDATE 分层计划 SET 学生名单 = '/赵六/', 学生数 = '1' WHERE rowid = 3"_s);
     ASSERT_TRUE(f.adjustment.reload(false).ok());
     ASSERT_NO_FATAL_FAILURE(prepareTables(f));
     const Status s = f.adjustment.updateFromSwaps();
@@ -75,7 +78,7 @@ TEST(TimetableAdjustment, TheTableTwoUpdateKeepsRepliesAndUnitsWithTheTimetables
     const QStringList replies = f.replies();
     EXPECT_TRUE(replies.contains(u"张三 /化学/生物/历史/ 高一2 化生 高一2"_s)) << replies.join(u'\n').toStdString();
     EXPECT_TRUE(replies.contains(u"钱七 /物理/化学/生物/ 高一1 物化 高一1"_s)) << replies.join(u'\n').toStdString();
-    EXPECT_EQ(f.plan(), (QStringList{u"2 /张三丰/孙八/"_s, u"3 /钱七/李四/王五/"_s, u"2 /赵六/张三/"_s}));
+    EXPECT_EQ(f.plan(), (QStringList{u"3 /张三丰/孙八/张三/"_s, u"3 /钱七/李四/王五/"_s, u"1 /赵六/"_s}));
     EXPECT_EQ(f.t.column(u"SELECT 姓名 || ' ' || 导师班 FROM 学生调整 WHERE 姓名 IN ('张三', '钱七') ORDER BY rowid"_s),
               (QStringList{u"张三 高一2"_s, u"钱七 高一1"_s}));
     // Each new choice is the one the student asked for in table one.
@@ -123,27 +126,92 @@ TEST(TimetableAdjustment, AMissingTimetableChangesNothing)
     }
 }
 
-// An adjustment finds its students by name: one whose name a second student of 选课回信 holds is
-// refused with the plan's own wording for namesakes, and nothing is written for either.
-TEST(TimetableAdjustment, ANameTwoStudentsShareChangesNothing)
+// An adjustment knows each student by his 学号: his week, his row of 选课回信 and the piece of a
+// unit's list that names him, whatever its spelling; the rest of each list stays as stored.
+TEST(TimetableAdjustment, StudentsAreTheirNumbersWhateverTheirListsSpell)
 {
-    for (const bool fillIn : {false, true}) {
+    // A second 张三, of 高一2 and listed last in its unit, exchanges with 周九 of a fourth unit of
+    // his class, while 张三 of 高一1 exchanges with 钱七 (李四, who would pair with either, asks nothing).
+    const QStringList namesakes{
+        u"INSERT INTO 选课回信 (学号, 姓名, 班级, 导师班, 选课回信) VALUES ('008', '张三', '高一2', '高一2', '/物理/化学/地理/')"_s,
+        u"INSERT INTO 选课回信 (学号, 姓名, 班级, 导师班, 选课回信) VALUES ('009', '周九', '高一2', '高一2', '/物理/化学/生物/')"_s,
+        u"UPDATE 分层计划 SET 学生名单 = '/张三丰/孙八/张三/', 学生数 = '3' WHERE rowid = 1"_s,
+        u"INSERT INTO 分层计划 (年级, 班别, 单元描述, 上课地点, 固二, 学生数, 学生名单) VALUES ('高一', '2', '/物/化/生/无走', '高一2', '物化', '1', '/周九/')"_s,
+        u"INSERT INTO 学生课表 VALUES ('008', '张三', '高一2', 1, '地理', '英语', NULL, NULL, NULL, NULL, NULL, NULL)"_s,
+        u"INSERT INTO 学生课表 VALUES ('008', '张三', '高一2', 2, '物理', '化学', NULL, NULL, NULL, NULL, NULL, NULL)"_s,
+        u"INSERT INTO 学生课表 VALUES ('009', '周九', '高一2', 1, '生物', '英语', NULL, NULL, NULL, NULL, NULL, NULL)"_s,
+        u"INSERT INTO 学生课表 VALUES ('009', '周九', '高一2', 2, '物理', '化学', NULL, NULL, NULL, NULL, NULL, NULL)"_s,
+        u"INSERT INTO 学生调整 (学号, 班级, 姓名, 选课回信, 备注, 导师班) VALUES ('008', '高一2', '张三', '/物理/化学/生物/', '/物理/化学/地理/', '高一2')"_s,
+        u"INSERT INTO 学生调整 (学号, 班级, 姓名, 选课回信, 备注, 导师班) VALUES ('009', '高一2', '周九', '/物理/化学/地理/', '/物理/化学/生物/', '高一2')"_s,
+        u"DELETE FROM 学生调整 WHERE 学号 = '002'"_s,
+    };
+    const QString swapped1 = u"001 /化学/生物/历史/ 高一1"_s, swapped5 = u"005 /物理/化学/生物/ 高一1"_s;
+    struct Case {
+        const char* label;
+        QStringList before;   // statements run on the fixture
+        bool fillIn;          // 赵六 filled into /物走/化/生/ from table three, else table two's exchange
+        QStringList plan;     // 学生数 and 学生名单 of every unit after; empty: refused
+        QStringList weeks;    // 学号 and 备注 of the weeks written; the refusal's words when refused
+        QStringList replies;  // the rows of 选课回信 the update changed: 学号, 选课回信, 导师班
+    };
+    const Case cases[] = {
+        {"namesakes in two classes", namesakes, false,
+         {u"3 /张三丰/孙八/周九/"_s, u"3 /钱七/李四/王五/"_s, u"2 /赵六/张三/"_s, u"1 /张三/"_s},
+         {u"001 换/钱七"_s, u"005 换/张三"_s, u"008 换/周九"_s, u"009 换/张三"_s},
+         {swapped1, swapped5, u"008 /物理/化学/生物/ 高一2"_s, u"009 /物理/化学/地理/ 高一2"_s}},
+        {"a piece ending in a full-width blank", {u"UPDATE 分层计划 SET 学生名单 = '/张三　/李四/王五/' WHERE rowid = 2"_s},
+         false, {u"2 /张三丰/孙八/"_s, u"3 /钱七/李四/王五/"_s, u"2 /赵六/张三/"_s},
+         {u"001 换/钱七"_s, u"005 换/张三"_s}, {swapped1, swapped5}},
+        {"a list without its leading /", {u"UPDATE 分层计划 SET 学生名单 = '张三/李四/王五' WHERE rowid = 2"_s}, false,
+         {u"2 /张三丰/孙八/"_s, u"3 钱七/李四/王五"_s, u"2 /赵六/张三/"_s}, {u"001 换/钱七"_s, u"005 换/张三"_s},
+         {swapped1, swapped5}},
+        {"a piece in a compatibility form", {u"UPDATE 分层计划 SET 学生名单 = '/赵\uF9D1/钱七/' WHERE rowid = 3"_s}, true,
+         {u"2 /张三丰/孙八/"_s, u"4 /张三/李四/王五/赵六/"_s, u"1 /钱七/"_s}, {u"004 抄/张三"_s},
+         {u"004 /生物/物理/化学/ 高一1"_s}},
+        {"a target list without its closing /", {u"UPDATE 分层计划 SET 学生名单 = '/张三/李四/王五' WHERE rowid = 2"_s}, true,
+         {u"2 /张三丰/孙八/"_s, u"4 /张三/李四/王五/赵六/"_s, u"1 /钱七/"_s}, {u"004 抄/张三"_s},
+         {u"004 /生物/物理/化学/ 高一1"_s}},
+        {"an exchanged student without 学号", {u"UPDATE 学生调整 SET 学号 = NULL WHERE 姓名 = '钱七'"_s}, false, {},
+         {u"钱七 没有学号"_s}, {}},
+        {"a filled-in student without 学号", {u"UPDATE 学生调整 SET 学号 = '' WHERE 姓名 = '赵六'"_s}, true, {},
+         {u"赵六 没有学号"_s}, {}},
+        {"namesakes in one class", {u"INSERT INTO 选课回信 (学号, 姓名, 导师班, 选课回信) VALUES ('099', '张三', '高一1', '/物理/化学/生物/')"_s},
+         false, {}, {u"张三（学号 001）"_s, u"本班有 2 名学生同名（学号 001、099）"_s}, {}},
+    };
+    const QString weeks = u"SELECT 学号 || ' ' || 备注 FROM 学生课表 WHERE 备注 <> '' AND 节序 = 2 ORDER BY 学号"_s;
+    const QString replies = u"SELECT 学号 || ' ' || 选课回信 || ' ' || 导师班 FROM 选课回信 ORDER BY 学号"_s;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
         AdjustmentFixture f;
-        ASSERT_NO_FATAL_FAILURE(prepareTables(f));
+        for (const QString& statement : c.before)
+            f.t.exec(statement);
+        ASSERT_TRUE(f.adjustment.reload(false).ok());
+        ASSERT_TRUE(f.adjustment.markPairs().ok());
+        ASSERT_TRUE(f.adjustment.buildSwapTable().ok());
         ASSERT_TRUE(f.adjustment.buildFillInTable().ok());
-        if (fillIn) {
+        if (c.fillIn) {
             ASSERT_TRUE(f.adjustment.fillInTable().fillMoving(f.rowOf(u"赵六"_s)));
         }
-        const QString name = fillIn ? u"赵六"_s : u"张三"_s;
-        f.t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班, 选课回信) VALUES ('099', ?, '高一3', '/物理/化学/生物/')"_s, {name});
         const QStringList before = f.snapshot();
-        const Status s = fillIn ? f.adjustment.updateFromFillIns() : f.adjustment.updateFromSwaps();
-        ASSERT_FALSE(s.ok()) << fillIn;
-        EXPECT_TRUE(s.error().startsWith(name + u" 在选课回信中有 2 名同名学生，无法确定调整的是哪一名。"_s
-                                         + UnitMembership::namesakeAdvice()))
-            << s.error().toStdString();
-        EXPECT_TRUE(s.error().contains(u"未作任何改动"_s)) << fillIn;
-        EXPECT_EQ(f.snapshot(), before) << fillIn;
+        const QStringList repliesBefore = f.t.column(replies);
+
+        const Status s = c.fillIn ? f.adjustment.updateFromFillIns() : f.adjustment.updateFromSwaps();
+        if (c.plan.isEmpty()) {
+            ASSERT_FALSE(s.ok());
+            for (const QString& words : c.weeks)
+                EXPECT_TRUE(s.error().contains(words)) << s.error().toStdString();
+            EXPECT_TRUE(s.error().contains(u"未作任何改动"_s)) << s.error().toStdString();
+            EXPECT_EQ(f.snapshot(), before);
+            continue;
+        }
+        ASSERT_TRUE(s.ok()) << s.error().toStdString();
+        EXPECT_EQ(f.plan(), c.plan);
+        EXPECT_EQ(f.t.column(weeks), c.weeks);
+        QStringList changed;
+        for (const QString& row : f.t.column(replies))
+            if (!repliesBefore.contains(row))
+                changed << row;
+        EXPECT_EQ(changed, c.replies);
     }
 }
 

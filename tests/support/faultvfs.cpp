@@ -30,6 +30,7 @@ struct FaultFile {
     sqlite3_file base;
     sqlite3_file* real;
     std::string* name;
+    int lastError;   // the error number of a read failed here, as the system's layer keeps it
 };
 
 bool endsWith(const std::string& name, const std::string& end)
@@ -70,6 +71,11 @@ int faultClose(sqlite3_file* f)
 }
 int faultRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset)
 {
+    auto* file = reinterpret_cast<FaultFile*>(f);
+    if (strikes(FaultVfs::Fault::ReadFails, *file->name)) {
+        file->lastError = EIO;
+        return SQLITE_IOERR_CORRUPTFS;
+    }
     return realOf(f)->pMethods->xRead(realOf(f), buffer, amount, offset);
 }
 int faultWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
@@ -113,6 +119,10 @@ int faultCheckReservedLock(sqlite3_file* f, int* out)
 }
 int faultFileControl(sqlite3_file* f, int op, void* arg)
 {
+    if (const int error = reinterpret_cast<FaultFile*>(f)->lastError; op == SQLITE_FCNTL_LAST_ERRNO && error != 0) {
+        *static_cast<int*>(arg) = error;
+        return SQLITE_OK;
+    }
     return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
 }
 int faultSectorSize(sqlite3_file* f)
@@ -166,9 +176,13 @@ int faultOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* o
     file->base.pMethods = nullptr;
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
     file->name = nullptr;
+    file->lastError = 0;
     const std::string shown = name ? name : "";
     if (strikes(FaultVfs::Fault::OpenFails, shown))
         return SQLITE_IOERR;
+    // As the system's layer does when the system refuses writing: it opens the file read-only.
+    if ((flags & SQLITE_OPEN_READWRITE) && strikes(FaultVfs::Fault::WriteOpenRefused, shown))
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     const int rc = g_real->xOpen(g_real, name, file->real, flags, outFlags);
     if (rc != SQLITE_OK) {
         // SQLite calls xClose on a failed open only when pMethods is set.

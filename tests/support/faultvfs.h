@@ -17,6 +17,11 @@ enum class Fault {
     SyncFails,    // every sync from the armed one on returns an I/O error
     OpenFails,    // opening the file returns an I/O error, once
     ShmFull,      // the shared memory beside the file cannot be sized for want of space, once
+    ReadFails,    // a read fails as the system's layer fails it when the disk says EIO, once:
+                  // SQLite is told the file system is damaged (it reports "malformed"), and the
+                  // file's last error number, which SQLite keeps and answers, is EIO
+    WriteOpenRefused,   // opening the file for reading and writing is refused, as a share or an
+                        // access list refuses it: the file opens for reading only, once
 };
 
 // Registers the layer as the default (once per process).

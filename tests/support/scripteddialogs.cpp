@@ -1,6 +1,12 @@
 #include "scripteddialogs.h"
 
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +35,29 @@ std::string describe(const QString& file)
 std::string describe(const std::optional<quint32>& color)
 {
     return color ? "colour " + std::to_string(*color) : std::string("colour cancelled");
+}
+
+// The plans' own connections (Database names them "lumo-" and a number) that hold a transaction
+// open: a dialog waiting on the clerk meanwhile would hold the plan's file against every other
+// reader and writer for as long as he takes.
+QStringList connectionsInTransaction()
+{
+    static const QRegularExpression planConnection(u"^lumo-\\d+$"_s);
+    QStringList open;
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        if (!planConnection.match(name).hasMatch())
+            continue;
+        const QSqlDatabase db = QSqlDatabase::database(name, false);
+        const QSqlDriver* driver = db.driver();
+        if (!driver || !driver->isOpen())
+            continue;
+        const QVariant handle = driver->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            continue;
+        if (sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData()); !sqlite3_get_autocommit(connection))
+            open << name;
+    }
+    return open;
 }
 
 } // namespace
@@ -76,6 +105,9 @@ bool ScriptedDialogs::take(T& answer)
 void ScriptedDialogs::record(const QString& kind, const QString& text, const QString& title, const QString& proposed,
                              const QString& detail)
 {
+    if (const QStringList open = connectionsInTransaction(); !open.isEmpty())
+        ADD_FAILURE() << "dialog (" << kind.toStdString() << ") shown while a transaction is open on "
+                      << open.join(u", "_s).toStdString() << ": " << text.toStdString();
     Asked asked;
     asked.kind = kind;
     asked.text = text;

@@ -11,6 +11,8 @@
 // A question the test did not script fails the test (and is answered No / Cancel / an empty text so
 // the run goes on), and so does an answer still unused when the dialogs are cleared or destroyed:
 // a test says what the clerk answers to each question, and every answer it scripts is asked for.
+// Any dialog shown while a plan's connection holds a transaction open fails the test too: no
+// dialog may wait on the clerk while a write is under way (ask first, then write).
 class ScriptedDialogs : public Dialogs {
 public:
     ScriptedDialogs() = default;

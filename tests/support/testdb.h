@@ -58,6 +58,12 @@ public:
     // connection, then opens the plan again as the program would find it.
     void storeAsEarlier(const QString& statement, const QVariantList& binds = {})
     {
+        storeAsEarlier(QStringList{statement}, {binds});
+    }
+    // The same for several statements in turn, each with its values (none where `binds` ends):
+    // a plan as an older build left it, values in forms the connection no longer takes among them.
+    void storeAsEarlier(const QStringList& statements, const QList<QVariantList>& binds = {})
+    {
         const QString path = db.path();
         db.close();
         {
@@ -65,16 +71,30 @@ public:
             raw.setDatabaseName(path);
             ASSERT_TRUE(raw.open());
             QSqlQuery q(raw);
-            ASSERT_TRUE(q.prepare(statement)) << statement.toStdString();
-            for (const QVariant& v : binds)
-                q.addBindValue(v);
-            ASSERT_TRUE(q.exec()) << statement.toStdString() << ": " << q.lastError().text().toStdString();
+            for (qsizetype i = 0; i < statements.size(); ++i) {
+                ASSERT_TRUE(q.prepare(statements[i])) << statements[i].toStdString();
+                for (const QVariant& v : binds.value(i))
+                    q.addBindValue(v);
+                ASSERT_TRUE(q.exec()) << statements[i].toStdString() << ": " << q.lastError().text().toStdString();
+            }
             q = QSqlQuery();
             raw.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("earlier"));
         const Status s = db.open(path);
         ASSERT_TRUE(s.ok()) << s.error().toStdString();
+    }
+    // Every statement of a script of tests/data (statements end with ";"), as an older build
+    // would have stored them.
+    void storeScriptAsEarlier(const QString& relativePath)
+    {
+        QFile file(testDataDir() + u'/' + relativePath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << relativePath.toStdString();
+        QStringList statements;
+        for (const QString& statement : QString::fromUtf8(file.readAll()).split(QLatin1Char(';')))
+            if (!statement.trimmed().isEmpty())
+                statements << statement.trimmed();
+        storeAsEarlier(statements);
     }
 
     // Runs every statement of a script of tests/data (statements end with ";").

@@ -72,16 +72,20 @@ TEST(StudentTimetableStorage, RewritingAPeriodTouchesOnlyThatRow)
     t.exec(kInsert, {u"002"_s, u"乙"_s, u"高一1"_s, 1, u"英语"_s, QVariant()});
     t.exec(kInsert, {u"003"_s, u"丙"_s, u"高一1"_s, 1, u"英语"_s, QVariant()});
     t.exec(kInsert, {u"004"_s, u"丙"_s, u"高一1"_s, 1, u"英语"_s, QVariant()});
+    t.exec(kInsert, {u"005"_s, u"丁"_s, u"高一1"_s, 1, u"英语"_s, QVariant()});
+    t.exec(kInsert, {u"005"_s, u"戊"_s, u"高一1"_s, 1, u"英语"_s, QVariant()});
     const StudentTimetableStorage storage(t.db);
 
-    ASSERT_TRUE(storage.rewriteStudentPeriod(u"甲"_s, 2, {u"高一2"_s, u"化学"_s, u"生物"_s}).ok());
+    // A student is his 学号: of the namesakes 丙, only 004's row is rewritten.
+    ASSERT_TRUE(storage.rewriteStudentPeriod(u"001"_s, 2, {u"高一2"_s, u"化学"_s, u"生物"_s}).ok());
+    ASSERT_TRUE(storage.rewriteStudentPeriod(u"004"_s, 1, {u"高一3"_s}).ok());
     EXPECT_EQ(studentCells(t), (QStringList{u"甲|1|高一1|语文|~|~"_s, u"甲|2|高一2|化学|生物|~"_s,
                                             u"乙|1|高一1|英语|~|~"_s, u"丙|1|高一1|英语|~|~"_s,
-                                            u"丙|1|高一1|英语|~|~"_s}));
+                                            u"丙|1|高一3|~|~|~"_s, u"丁|1|高一1|英语|~|~"_s, u"戊|1|高一1|英语|~|~"_s}));
 
-    const Status missing = storage.rewriteStudentPeriod(u"乙"_s, 3, {u"高一2"_s});
-    EXPECT_EQ(missing.error(), u"学生课表内 乙 第3节的行不是唯一的一行。"_s);
-    EXPECT_FALSE(storage.rewriteStudentPeriod(u"丙"_s, 1, {u"高一2"_s}).ok());
+    const Status missing = storage.rewriteStudentPeriod(u"002"_s, 3, {u"高一2"_s});
+    EXPECT_EQ(missing.error(), u"学生课表内学号 002 第3节的行不是唯一的一行。"_s);
+    EXPECT_FALSE(storage.rewriteStudentPeriod(u"005"_s, 1, {u"高一2"_s}).ok()) << "two rows hold the 学号";
 }
 
 TEST(StudentTimetableStorage, OneNoticeNamesTheStudentTimetableWithWhatTheCommitAlsoWrote)

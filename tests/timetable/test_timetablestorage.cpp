@@ -362,7 +362,7 @@ TEST_F(TimetableStorageTest, APeriodStoredTwiceInAClassIsFoundWithEachRow)
     t.exec(u"INSERT INTO 教师课表 (教师, 节序) VALUES ('张三', 1), ('张三', 1)"_s);
     ASSERT_TRUE(storage.periodsStoredTwice().value().isEmpty());
 
-    t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 师一) VALUES (' 高一1', '2', '数学 ', '李四')"_s);
+    t.storeAsEarlier(u"INSERT INTO 班级课表 (班级, 节序, 周一, 师一) VALUES (' 高一1', '2', '数学 ', '李四')"_s);
     const Result<QVector<TimetableStorage::PeriodRows>> twice = storage.periodsStoredTwice();
     ASSERT_TRUE(twice.ok()) << twice.error().toStdString();
     ASSERT_EQ(twice->size(), 1);

@@ -144,8 +144,9 @@ TEST(DivisionHandOver, AnEmptyDivisionTakesEveryPlanClass)
     HandOverDb d;
     // 高一2 has two units: it is added once, for its first in 走一 order, and not asked about, as
     // it was not there before this hand-over.
-    store(d.t.sql(), {moving(u"高一"_s, u"1"_s, u"物走"_s, u"高一2"_s), moving(u"高一"_s, u"2"_s, u"化走"_s, u"高一2"_s),
-                      moving(u"高一 "_s, u" 2"_s, u"生走"_s, u"高一1"_s)});
+    // The last unit's class as an older build stored it, with blanks.
+    storeAsEarlier(d.t, {moving(u"高一"_s, u"1"_s, u"物走"_s, u"高一2"_s), moving(u"高一"_s, u"2"_s, u"化走"_s, u"高一2"_s),
+                         moving(u"高一 "_s, u" 2"_s, u"生走"_s, u"高一1"_s)});
     Answers answers;
     const Result<HandOver::Outcome> done = d.run(answers);
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
@@ -158,7 +159,7 @@ TEST(DivisionHandOver, AnEmptyDivisionTakesEveryPlanClass)
 TEST(DivisionHandOver, AClassTypedWithBlanksIsTheSameClass)
 {
     HandOverDb d({u"高一9"_s});
-    store(d.t.sql(), {moving(u"高一 "_s, u"9 "_s, u"物走"_s, u"高一9"_s)});
+    storeAsEarlier(d.t, {moving(u"高一 "_s, u"9 "_s, u"物走"_s, u"高一9"_s)});
     Answers answers{true};
     ASSERT_TRUE(d.run(answers).ok());
     EXPECT_EQ(answers.asked, QStringList{existing(u"高一9"_s)});

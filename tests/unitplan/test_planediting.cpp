@@ -188,8 +188,8 @@ TEST(PlanTableModel, SortsCompareNumbersAsNumbersAndHonourDescending)
     EXPECT_EQ(shownColumn(model, u"单元名称"_s), (QStringList{u"物走1"_s, u"化走2"_s, u"生走3"_s, u"空"_s}));
 }
 
-// 授课教师 takes a teacher and 上课地点 (and each 业X地点) a class, as the division grid takes
-// them: what shows nothing, letters drawn as another's, enclosed, superscript or full-width forms,
+// 授课教师 takes a teacher as the division grid takes him, and 上课地点 (and each 业X地点) a
+// place, a class or a room of its own: what shows nothing, letters drawn as another's, enclosed, superscript or full-width forms,
 // a dash and a total's word are refused naming the character; the room planning's host marks and
 // the pre-fill's grade alone are taken.
 TEST(PlanTableModel, TeachersAndPlacesTakeWhatTheDivisionGridTakes)
@@ -225,7 +225,7 @@ TEST(PlanTableModel, TeachersAndPlacesTakeWhatTheDivisionGridTakes)
             refusals.clear();
             EXPECT_FALSE(model.setData(model.index(0, int(model.fields().indexOf(field))), c.text));
             ASSERT_EQ(refusals.size(), 1);
-            EXPECT_TRUE(refusals.first().startsWith(field + u"“"_s)) << refusals.first().toStdString();
+            EXPECT_TRUE(refusals.first().startsWith(u"第 1 行“"_s + field + u"”："_s + field + u"“"_s)) << refusals.first().toStdString();
             EXPECT_TRUE(refusals.first().contains(field == u"授课教师"_s ? c.teacher : c.place)) << refusals.first().toStdString();
         }
     }
@@ -233,12 +233,15 @@ TEST(PlanTableModel, TeachersAndPlacesTakeWhatTheDivisionGridTakes)
     const std::pair<QString, QString> taken[] = {
         {u"授课教师"_s, u"王霞"_s}, {u"授课教师"_s, u"+12物"_s}, {u"授课教师"_s, u"王霞+12物+8化"_s},
         {u"上课地点"_s, u"高二"_s}, {u"上课地点"_s, u"高二12"_s}, {u"业化地点"_s, u"高二5"_s},
+        // A room of its own is a place too, whatever its length after two characters.
+        {u"上课地点"_s, u"实验楼301"_s}, {u"业化地点"_s, u"物理实验室"_s},
     };
     for (const auto& [field, text] : taken) {
         refusals.clear();
         EXPECT_TRUE(model.setData(model.index(0, int(model.fields().indexOf(field))), text)) << refusals.join(u'\n').toStdString();
     }
-    EXPECT_EQ(storedRows(f.t, u"SELECT 授课教师, 上课地点, 业化地点 FROM 分层计划"_s), QStringList{u"王霞+12物+8化|高二12|高二5"_s});
+    EXPECT_EQ(storedRows(f.t, u"SELECT 授课教师, 上课地点, 业化地点 FROM 分层计划"_s),
+              QStringList{u"王霞+12物+8化|实验楼301|物理实验室"_s});
 }
 
 TEST(PlanTableModel, ATypedCountMustBeAWholeNumber)
@@ -252,7 +255,7 @@ TEST(PlanTableModel, ATypedCountMustBeAWholeNumber)
     const int count = model.fields().indexOf(u"学生数"_s);
     EXPECT_FALSE(model.setData(model.index(0, count), u"十二"_s));
     EXPECT_TRUE(model.setData(model.index(0, count), u"12"_s));
-    EXPECT_EQ(refusals, QStringList{u"学生数 须填写整数。"_s});
+    EXPECT_EQ(refusals, QStringList{u"第 1 行“学生数”：学生数 须填写整数。"_s});
     EXPECT_FALSE(model.flags(model.index(0, PlanLayout::Key)) & Qt::ItemIsEditable) << "the key is the database's";
     EXPECT_TRUE(model.flags(model.index(0, PlanLayout::Grade)) & Qt::ItemIsEditable);
     EXPECT_EQ(storedRows(f.t, u"SELECT 学生数, typeof(学生数) FROM 分层计划"_s), QStringList{u"12|integer"_s});
@@ -265,8 +268,13 @@ TEST(PlanEditing, StudentsAreFoundWholeAndUnitsByTheirMovingSubject)
     f.addMovingUnit(u"高一"_s, u"2"_s, u"化走"_s, 2, u"/甲/乙/"_s);
     f.addMovingUnit(u"高二"_s, u"1"_s, u"物走"_s, 2);
     f.addUnit({{u"年级"_s, u"高二"_s}, {u"单元名称"_s, u"行政班3"_s}});
+    // Pieces read as the plan reads them: one ending in a full-width blank, one in a compatibility
+    // form, a list without its leading "/".
+    f.addMovingUnit(u"高二"_s, u"2"_s, u"生走"_s, 2, u"戊　/赵\uF9D1/"_s);
     PlanTableModel model(f.t.db, &f.t.notifier);
     ASSERT_TRUE(model.reload().ok());
+    EXPECT_EQ(PlanEditing::findStudent(model, u"戊"_s), 4);
+    EXPECT_EQ(PlanEditing::findStudent(model, u"赵六 "_s), 4);
     EXPECT_EQ(PlanEditing::findStudent(model, u"甲"_s), 1);
     EXPECT_EQ(PlanEditing::findStudent(model, u"丁"_s), 0);
     EXPECT_EQ(PlanEditing::findStudent(model, u"甲乙"_s), std::nullopt);

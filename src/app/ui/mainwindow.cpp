@@ -3,11 +3,13 @@
 #include "app/ui/windowcatalog.h"
 #include "core/changenotifier.h"
 #include "core/menuguards.h"
+#include "core/plankinds.h"
 #include "core/sharedstate.h"
 #include "core/statereloader.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/failuredetail.h"
+#include "platform/kindchecks.h"
 #include "platform/settings.h"
 #include "platform/ui/skin.h"
 #include "scheduling/periodmend.h"
@@ -53,10 +55,15 @@ MainWindow::MainWindow(AppContext ctx, StateReloader& reloader, QWidget* parent)
     buildMenus();
     updateEntries();
     followLostPlan();
-    // A held plan is released once a write (the mend, a clear, a restore) leaves no period stored twice.
+    // A held plan is released once a write (the mend, a clear, a restore) leaves no period stored
+    // twice, and once its file is replaced by one without what the checks cannot hold.
     connect(&m_ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
-        if (m_held && !m_planRefused && m_ctx.db.isOpen() && change.touches(Tables::ClassTimetable))
+        if (m_periodsTwice && !m_planRefused && m_ctx.db.isOpen() && change.touches(Tables::ClassTimetable))
             followPeriodsStoredTwice(false);
+    });
+    connect(&m_ctx.notifier, &ChangeNotifier::planReplaced, this, [this] {
+        if (m_unguarded && !m_planRefused && m_ctx.db.isOpen())
+            followUnguarded(false);
     });
 }
 
@@ -75,9 +82,29 @@ QString MainWindow::caption()
 
 void MainWindow::loadState()
 {
+    // What the opening itself did to the plan's file (a leftover journal folded in) comes first.
+    if (const QString& notice = m_ctx.db.openingNotice(); !notice.isEmpty())
+        m_ctx.dialogs.message(notice);
     for (const QString& notice : m_reloader.loadAll())
         m_ctx.dialogs.message(notice);
-    followPeriodsStoredTwice(true);
+    followUnguarded(true);
+    if (!m_planRefused)
+        followPeriodsStoredTwice(true);
+}
+
+void MainWindow::followUnguarded(bool atOpening)
+{
+    const Result<QStringList> found = KindChecks::unguarded(m_ctx.db.connection());
+    if (!found) {
+        if (atOpening)
+            refusePlan(found.error());
+        return;
+    }
+    const bool before = m_unguarded;
+    m_unguarded = !found->isEmpty();
+    if (m_unguarded && !before)
+        m_ctx.dialogs.listMessage(PlanKinds::unguardedNotice(), *found);
+    followHold();
 }
 
 void MainWindow::followPeriodsStoredTwice(bool atOpening)
@@ -91,35 +118,47 @@ void MainWindow::followPeriodsStoredTwice(bool atOpening)
             refusePlan(read.error());
         return;
     }
-    if (!mend.needed()) {
-        if (m_held)
-            releasePlan();
+    const bool before = m_periodsTwice;
+    m_periodsTwice = mend.needed();
+    followHold();
+    if (!m_periodsTwice || before)
         return;
-    }
-    if (m_held)
-        return;
-    holdPlan();
     m_ctx.dialogs.listMessage(PeriodMend::notice(), mend.lines());
     m_catalog->periodMend.open();
 }
 
-void MainWindow::holdPlan()
+void MainWindow::followHold()
+{
+    m_mendEntry->setVisible(m_periodsTwice);
+    const bool held = m_periodsTwice || m_unguarded;
+    if (held == m_held && !held)
+        return;
+    if (held)
+        holdPlan(m_unguarded ? u"计划文件中有别的工具加入的触发器或改过的表，排课方案暂停使用（“一键备份”“一键清空”“一键恢复”除外）："
+                               "请先一键备份，再一键清空（第一种“一键清空”，换成空白的计划文件），然后一键恢复。"_s
+                             : u"班级课表有存了两行的节次，排课方案暂停使用（“一键备份”“一键清空”“一键恢复”除外）："
+                               "请在“输入”菜单的“班级课表重复节次”中为每一节选定保留的一行。"_s);
+    else
+        releasePlan();
+}
+
+void MainWindow::holdPlan(const QString& why)
 {
     m_held = true;
     for (QAction* a : menuBar()->actions())
         if (QMenu* menu = a->menu()) {
             const QList<QAction*> entries = menu->actions();
             a->setEnabled(std::any_of(entries.cbegin(), entries.cend(),
-                                      [this](QAction* e) { return m_usableWhileHeld.contains(e); }));
+                                      [this](QAction* e) { return m_usableWhileHeld.contains(e) && e->isVisible(); }));
         }
-    m_mendEntry->setVisible(true);
     updateEntries();
-    m_heldNotice = new QLabel(u"班级课表有存了两行的节次，排课方案暂停使用（“一键备份”“一键清空”“一键恢复”除外）："
-                              "请在“输入”菜单的“班级课表重复节次”中为每一节选定保留的一行。"_s,
-                              this);
-    m_heldNotice->setObjectName(u"lblPlanHeld"_s);
-    m_heldNotice->setToolTip(m_heldNotice->text());
-    statusBar()->addWidget(m_heldNotice, 1);
+    if (!m_heldNotice) {
+        m_heldNotice = new QLabel(this);
+        m_heldNotice->setObjectName(u"lblPlanHeld"_s);
+        statusBar()->addWidget(m_heldNotice, 1);
+    }
+    m_heldNotice->setText(why);
+    m_heldNotice->setToolTip(why);
 }
 
 void MainWindow::releasePlan()
@@ -128,7 +167,6 @@ void MainWindow::releasePlan()
     for (QAction* a : menuBar()->actions())
         if (a->menu())
             a->setEnabled(true);
-    m_mendEntry->setVisible(false);
     updateEntries();
     delete m_heldNotice;
     m_heldNotice = nullptr;
@@ -161,7 +199,7 @@ void MainWindow::followLostPlan()
 void MainWindow::stopPlan()
 {
     m_planRefused = true;
-    m_held = false;
+    m_held = m_periodsTwice = m_unguarded = false;
     if (m_heldNotice) {
         delete m_heldNotice;
         m_heldNotice = nullptr;

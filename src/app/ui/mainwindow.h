@@ -39,7 +39,9 @@ public:
     // the program starts. A plan whose class timetables hold a period of a class twice is then
     // held until it is mended: only the one-key backup, clear and restore and the mend window
     // ("班级课表重复节次") stay in use, the clerk is told which rows and what to do, and the mend
-    // window opens. The hold ends by itself once no such period is left.
+    // window opens. The hold ends by itself once no such period is left. A plan whose file holds
+    // what the checks of kinds cannot hold (another tool's trigger, a table without rowids) is
+    // held alike, with the one-key backup, clear and restore, until its file is replaced.
     void loadState();
     bool planHeld() const { return m_held; }
     // The plan was refused on opening: every entry that needs it stays off for this run, and the
@@ -74,7 +76,11 @@ private:
     void stopPlan();
     // Reads whether a period of a class is stored twice, and holds or releases the plan by it.
     void followPeriodsStoredTwice(bool atOpening);
-    void holdPlan();
+    // Reads whether the file holds what the checks of kinds cannot hold, and holds or releases by it.
+    void followUnguarded(bool atOpening);
+    // Holds the plan while either reason stands, releases it when none does.
+    void followHold();
+    void holdPlan(const QString& why);
     void releasePlan();
     void followLostPlan();
     QAction* addEntry(QMenu* menu, const QString& caption, const QString& name, std::function<void()> handler,
@@ -118,6 +124,8 @@ private:
     bool m_planRefused = false;
     // A plan held for a mend: only these entries work.
     bool m_held = false;
+    bool m_periodsTwice = false;
+    bool m_unguarded = false;
     QSet<QAction*> m_usableWhileHeld;
     QAction* m_mendEntry = nullptr;
     QLabel* m_heldNotice = nullptr;

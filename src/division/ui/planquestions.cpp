@@ -113,7 +113,7 @@ Result<QString> restore(Database& db, const SharedState& state, Dialogs& dialogs
     };
     const Result<PlanRestore::Report> restored = restoring.restoreFile(path, acceptRenames, [&] {
         return dialogs.askYesNo(
-            u"已恢复任教分工、排课条件、班级课表等数据。还剩下教师课表的内容尚未恢复，现在请选择是否也恢复教师课表，"
+            u"一键恢复将恢复任教分工、排课条件、班级课表等数据。恢复之前请先选择是否也恢复教师课表，"
             "【选择恢复：教师课表取自备份文件，并与班级课表对齐；选择不恢复：按班级课表重新生成各教师的课，"
             "备份中教师课表另写的内容（如会议、值日）不恢复。】恢复吗？"_s);
     });

@@ -442,7 +442,7 @@ TEST_F(BasicDataTest, BellTimesTakeNumbersOnly)
     for (const Case& c : refused) {
         dialogs.clear();
         EXPECT_FALSE(bells.setData(at(c.field), c.typed)) << qPrintable(c.typed);
-        EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+        EXPECT_EQ(dialogs.texts(), QStringList{u"第 1 行“"_s + c.field + u"”："_s + c.message});
         EXPECT_EQ(bells.text(0, c.field), column(u"SELECT "_s + c.field + u" FROM 作息表"_s).value(0));
     }
     EXPECT_EQ(table(u"SELECT 节序, 上课时, 上课分, 下课时, 下课分 FROM 作息表"_s).value(0).join(u'|'), stored);

@@ -494,11 +494,10 @@ TEST_F(BasicDataWindowTest, GridsFollowOtherWritersAndRefuseARowChangedUnderneat
 // the class lists showing the new names at once.
 TEST_F(BasicDataWindowTest, AOneCharacterGradeIsRenamedWithItsClassesWhileTimetablesStand)
 {
-    t.exec(u"INSERT INTO 参数 VALUES (5, 2, 1, 50)"_s);
-    t.exec(u"INSERT INTO 年级表 (年级名) VALUES ('高一'), ('七')"_s);
-    t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES ('七', '1'), ('七', '2')"_s);
-    t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 师一) VALUES ('七1', 1, '语文', '张三'), ('七2', 1, '', '')"_s);
-    t.exec(u"INSERT INTO 教师课表 (教师, 节序, 周一) VALUES ('张三', 1, '七1.语文')"_s);
+    t.storeAsEarlier({u"INSERT INTO 参数 VALUES (5, 2, 1, 50)"_s, u"INSERT INTO 年级表 (年级名) VALUES ('高一'), ('七')"_s,
+                         u"INSERT INTO 设课表 (年级, 班别) VALUES ('七', '1'), ('七', '2')"_s,
+                         u"INSERT INTO 班级课表 (班级, 节序, 周一, 师一) VALUES ('七1', 1, '语文', '张三'), ('七2', 1, '', '')"_s,
+                         u"INSERT INTO 教师课表 (教师, 节序, 周一) VALUES ('张三', 1, '七1.语文')"_s});
     StateLoader::load(PlanStateSource(t.db), state);
     const auto w = open();
     auto* grades = child<QTableView>(*w, u"DGridNJ"_s);
@@ -508,7 +507,7 @@ TEST_F(BasicDataWindowTest, AOneCharacterGradeIsRenamedWithItsClassesWhileTimeta
     dialogs.clear();
     EXPECT_FALSE(grades->model()->setData(seven, u"初一"_s));
     EXPECT_EQ(dialogs.messages(),
-              QStringList{u"年级名“七”不合规定，改名时该年级的班级要一起改名：请选定该行后点“改 名”。"_s});
+              QStringList{u"第 2 行“年级名”：年级名“七”不合规定，改名时该年级的班级要一起改名：请选定该行后点“改 名”。"_s});
     EXPECT_EQ(t.column(u"SELECT 年级名 FROM 年级表 ORDER BY rowid"_s), (QStringList{u"高一"_s, u"七"_s}));
 
     grades->setCurrentIndex(seven);

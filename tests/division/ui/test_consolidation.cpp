@@ -38,9 +38,13 @@ protected:
     // the plan's connection.
     void addRows(const QVector<Row>& rows, bool earlier = false)
     {
-        for (const Row& r : rows)
-            (t.*(earlier ? &TestDb::storeAsEarlier : &TestDb::exec))(
-                u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数, 数学, 数学数) VALUES (?, ?, ?, ?, ?, ?)"_s, r);
+        const QString insert = u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数, 数学, 数学数) VALUES (?, ?, ?, ?, ?, ?)"_s;
+        for (const Row& r : rows) {
+            if (earlier)
+                t.storeAsEarlier(insert, r);
+            else
+                t.exec(insert, r);
+        }
     }
     QStringList column(const QString& sql) const { return t.column(sql); }
     QStringList assignments() const
@@ -139,7 +143,7 @@ TEST_F(CheckAndSave, RefusalsWriteNothing)
 // such grade is, and the refusal says where it is renamed together with its classes.
 TEST_F(CheckAndSave, AStoredOneCharacterGradeIsRefusedPointingToItsRename)
 {
-    t.exec(u"INSERT INTO 年级表 VALUES ('七')"_s);
+    t.storeAsEarlier(u"INSERT INTO 年级表 VALUES ('七')"_s);
     addRows({{u"七"_s, u"1"_s, u"李四"_s, u"4"_s, Null, Null}});
     const Result<QString> done = save();
     ASSERT_FALSE(done.ok());
@@ -235,7 +239,8 @@ TEST_F(CheckAndSave, ValidPlanDerivesTablesAndStateAndSecondRunAddsNothing)
 {
     addRows({{u"高一"_s, u"1"_s, u"张三"_s, u"5"_s, u"李四"_s, Null},
              {u"高二"_s, u"1"_s, u" 王五"_s, u"4"_s, u""_s, u"0"_s},
-             {u"高一"_s, u"2"_s, u"张三"_s, u"5"_s, u"李四"_s, u"4"_s}});
+             {u"高一"_s, u"2"_s, u"张三"_s, u"5"_s, u"李四"_s, u"4"_s}},
+            true);
     // A window reloading on the write must already find the saved lists in the shared state.
     QStringList listsSeen;
     QObject::connect(&t.notifier, &ChangeNotifier::changed, [&](const DataChange& change) {
@@ -259,9 +264,10 @@ TEST_F(CheckAndSave, ValidPlanDerivesTablesAndStateAndSecondRunAddsNothing)
     EXPECT_EQ(column(u"SELECT 教师名 || '/' || 年级 FROM 教师表 ORDER BY rowid"_s),
               (QStringList{u"李四/高一"_s, u"张三/高一"_s, u"王五/高二"_s}));
     EXPECT_EQ(column(u"SELECT 课程名 FROM 课程表 ORDER BY rowid"_s), (QStringList{u"语文"_s, u"数学"_s}));
-    // The empty 数学 cell of 高二1 gives no row; the old row is gone; a null hours cell became 0.
+    // The empty 数学 cell of 高二1 gives no row; the old row is gone; a null hours cell became 0;
+    // 王五, stored with a blank before him, is named in his one form.
     EXPECT_EQ(assignments(), (QStringList{u"张三,高一1,语文,5,高一"_s, u"李四,高一1,数学,0,高一"_s,
-                                          u" 王五,高二1,语文,4,高二"_s, u"张三,高一2,语文,5,高一"_s,
+                                          u"王五,高二1,语文,4,高二"_s, u"张三,高一2,语文,5,高一"_s,
                                           u"李四,高一2,数学,4,高一"_s}));
     EXPECT_EQ(column(u"SELECT 数学数 FROM 设课表 ORDER BY rowid"_s), (QStringList{u"0"_s, u"0"_s, u"4"_s}));
     EXPECT_EQ(state.ClassCount, 3);
@@ -316,7 +322,7 @@ TEST_F(CheckAndSave, FreshDatabaseWithoutListsAnnouncesTeachersOnce)
 // added a second time; the shared lists are then read back from the tables.
 TEST_F(CheckAndSave, NamesTheTablesHoldAreNotAddedAgain)
 {
-    t.exec(u"INSERT INTO 教师表 (教师名, 年级) VALUES ('王五 ', '高二')"_s);
+    t.storeAsEarlier(u"INSERT INTO 教师表 (教师名, 年级) VALUES ('王五 ', '高二')"_s);
     t.exec(u"INSERT INTO 年级表 VALUES ('高二')"_s);
     state.TeacherList = u"/李四/"_s;
     state.GradeList = u"/高一/"_s;
@@ -376,6 +382,7 @@ TEST_F(CheckAndSave, UnsavedIsWhatASaveWouldStillWrite)
         const char* name;
         QStringList changes;
         bool unsaved;
+        bool earlier = false;   // written as an older build wrote, past the plan's connection
     };
     const QVector<Case> cases{
         {"nothing changed", {}, false},
@@ -390,8 +397,9 @@ TEST_F(CheckAndSave, UnsavedIsWhatASaveWouldStillWrite)
         {"a grade of one character 年级表 holds",
          {u"INSERT INTO 年级表 VALUES ('七')"_s, u"UPDATE 设课表 SET 年级 = '七'"_s,
           u"UPDATE 任课表 SET 班级名 = '七1', 年级 = '七'"_s},
-         false},
-        {"a grade of one character typed", {u"UPDATE 设课表 SET 年级 = '七'"_s, u"UPDATE 任课表 SET 班级名 = '七1', 年级 = '七'"_s}, true},
+         false, true},
+        {"a grade of one character not in 年级表",
+         {u"UPDATE 设课表 SET 年级 = '七'"_s, u"UPDATE 任课表 SET 班级名 = '七1', 年级 = '七'"_s}, true, true},
         {"an assignment the table no longer gives", {u"INSERT INTO 任课表 VALUES ('旧师', '高一9', '语文', 3, '高一')"_s}, true},
         // An empty class row gives nothing to derive; its empty periods read as 0 everywhere.
         {"an empty class row", {u"INSERT INTO 设课表 (年级, 班别) VALUES ('高一', '3')"_s}, false},
@@ -399,7 +407,7 @@ TEST_F(CheckAndSave, UnsavedIsWhatASaveWouldStillWrite)
         {"the same assignment in another form",
          {u"UPDATE 任课表 SET 教师 = ' ' || 教师 || ' ', 节数 = CAST(节数 AS TEXT) || ' '"_s,
           u"INSERT INTO 任课表 SELECT * FROM 任课表"_s, u"DELETE FROM 任课表 WHERE rowid = (SELECT min(rowid) FROM 任课表)"_s},
-         false},
+         false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -412,8 +420,11 @@ TEST_F(CheckAndSave, UnsavedIsWhatASaveWouldStillWrite)
         Consolidation consolidation(other.db);
         ASSERT_TRUE(consolidation.checkAndSave(false).ok());
         ASSERT_TRUE(nothingUnsaved(consolidation));
-        for (const QString& change : c.changes)
-            other.exec(change);
+        if (c.earlier)
+            other.storeAsEarlier(c.changes);
+        else
+            for (const QString& change : c.changes)
+                other.exec(change);
         const Result<bool> unsaved = consolidation.unsaved();
         ASSERT_TRUE(unsaved.ok()) << unsaved.error().toStdString();
         EXPECT_EQ(*unsaved, c.unsaved);

@@ -115,13 +115,12 @@ TEST(DivisionEditorOneCharacterGrade, OpenedAndClosedWithoutAnEditAsksNothing)
     TestDb t;
     for (const QString& column : {u"语文"_s, u"语文数"_s})
         t.exec(u"ALTER TABLE 设课表 ADD COLUMN "_s + column + u" TEXT"_s);
-    for (const QString& sql : {u"INSERT INTO 参数 VALUES (5, 2, 1, 50)"_s, u"INSERT INTO 年级表 VALUES ('七')"_s,
-                               u"INSERT INTO 教师表 (教师名, 年级) VALUES ('张三', '七')"_s,
-                               u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数) VALUES ('七', '1', '张三', '5')"_s,
-                               u"INSERT INTO 任课表 VALUES ('张三', '七1', '语文', 5, '七')"_s,
-                               u"INSERT INTO 课程表 VALUES ('语文')"_s,
-                               u"INSERT INTO 班级课表 (班级, 节序, 周一, 师一) VALUES ('七1', 1, '语文', '张三')"_s})
-        t.exec(sql);
+    t.storeAsEarlier({u"INSERT INTO 参数 VALUES (5, 2, 1, 50)"_s, u"INSERT INTO 年级表 VALUES ('七')"_s,
+                         u"INSERT INTO 教师表 (教师名, 年级) VALUES ('张三', '七')"_s,
+                         u"INSERT INTO 设课表 (年级, 班别, 语文, 语文数) VALUES ('七', '1', '张三', '5')"_s,
+                         u"INSERT INTO 任课表 VALUES ('张三', '七1', '语文', 5, '七')"_s,
+                         u"INSERT INTO 课程表 VALUES ('语文')"_s,
+                         u"INSERT INTO 班级课表 (班级, 节序, 周一, 师一) VALUES ('七1', 1, '语文', '张三')"_s});
     SharedState state;
     state.startUp(t.folder());
     StateLoader::load(PlanStateSource(t.db), state);

@@ -87,13 +87,15 @@ TEST_F(DivisionRowsTest, AddClassHoldsGradeAndLabelToTheNameRule)
     const Case cases[] = {
         {u"高一/1.1"_s, u"班别“1.1”中含有“.”"_s, {}},
         {u"高一/1+"_s, u"班别“1+”中含有“+”"_s, {}},
-        {u"高一/\t1"_s, u"控制字符"_s, {}},
+        {u"高一/1\t2"_s, u"控制字符"_s, {}},
         // What is between the two characters the clerk sees is named before the length it adds.
         {u"高.一/1"_s, u"年级名“高.一”中含有“.”"_s, {}},
         {u"高\u200B一/1"_s, u"年级名“高□一”中含有看不见的格式字符"_s, {}},
         {u"高./1"_s, u"年级名“高.”中含有“.”"_s, {}},
         {u"𠮷/1"_s, u"年级不能为空也不能超过2个字的长度。"_s, {}},   // one character in two units
         {u"高一/𠮷𠮷𠮷"_s, {}, u"高一𠮷𠮷𠮷"_s},
+        // Blanks around either part go, as at every door: the class is stored in its one form.
+        {u" 高二\u3000/\t5 "_s, {}, u"高二5"_s},
     };
     for (const Case& c : cases) {
         const qsizetype before = classes().size();

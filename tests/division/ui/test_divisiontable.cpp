@@ -107,7 +107,7 @@ TEST_F(DivisionTableTest, WithoutAQuestionTheModelKeepsPlacedLessonsAndReportsRe
     EXPECT_EQ(value(u"SELECT 周一 FROM 班级课表 WHERE 班级 = '高一1'"_s), u"语文"_s);
 
     EXPECT_FALSE(model.setData(model.index(row, column(u"语文数"_s)), u"五节"_s));
-    EXPECT_EQ(refused, QStringList{u"节数必须是不小于0的数字。"_s});
+    EXPECT_EQ(refused, QStringList{u"第 1 行（高一1）“语文数”：节数“五节”不合要求：节数必须是不小于0的数字。"_s});
     EXPECT_TRUE(dialogs.asked().isEmpty());
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
@@ -116,9 +116,9 @@ TEST_F(DivisionTableTest, ValuesAColumnCannotHoldAreRefused)
 {
     struct Case { const char* field; const char* text; const char* message; };
     const Case cases[] = {
-        {"语文", "欧阳明月子", "任课教师名不能超过4个字。"},
-        {"语文数", "五节", "节数必须是不小于0的数字。"},
-        {"数学数", "-2", "节数必须是不小于0的数字。"},
+        {"语文", "欧阳明月子", "第 2 行（高一2）“语文”：任课教师名不能超过4个字。"},
+        {"语文数", "五节", "第 2 行（高一2）“语文数”：节数“五节”不合要求：节数必须是不小于0的数字。"},
+        {"数学数", "-2", "第 2 行（高一2）“数学数”：节数“-2”不合要求：节数必须是不小于0的数字。"},
     };
     for (const Case& c : cases) {
         dialogs.clear();
@@ -188,6 +188,42 @@ TEST_F(DivisionTableTest, TypedNamesAreStoredTrimmed)
     EXPECT_EQ(cell(u"高一3"_s, u"班别"_s), u"3"_s);
     EXPECT_TRUE(edit(u"高一3"_s, u"语文"_s, u"王霞\u3000"_s));
     EXPECT_EQ(cell(u"高一3"_s, u"语文"_s), u"王霞"_s);
+}
+
+// A teacher typed in a form the doors fold, into a cell that had a teacher, is the ordinary one in
+// 设课表 and in 任课表 alike: one teacher, as 教师表 lists him.
+TEST_F(DivisionTableTest, ATeacherTypedInAnotherFormIsStoredInItsFormInBothTables)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u"\uF9E1刚"_s, u"李刚"_s},           // compatibility ideograph of 李
+        {u"Jose\u0301"_s, u"José"_s},         // the accent apart
+        {u"\u2FBC明"_s, u"高明"_s},           // Kangxi radical ⾼
+        {u"\U0001D400nna"_s, u"Anna"_s},      // mathematical 𝐀
+        {u"张\u2EA0"_s, u"张民"_s},            // CJK radical ⺠
+        {u"热\u0387古丽"_s, u"热·古丽"_s},     // Greek ano teleia
+        {u" 王五\u3000"_s, u"王五"_s},
+    };
+    for (const auto& [typed, stored] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        dialogs.clear();
+        EXPECT_TRUE(edit(u"高一2"_s, u"语文"_s, typed)) << qPrintable(dialogs.messages().join(u'\n'));
+        EXPECT_EQ(cell(u"高一2"_s, u"语文"_s), stored);
+        EXPECT_EQ(assignment(u"高一2"_s, u"语文"_s), stored);
+        // Typed again in its other form, it is no change.
+        EXPECT_TRUE(edit(u"高一2"_s, u"语文"_s, typed));
+        EXPECT_EQ(assignment(u"高一2"_s, u"语文"_s), stored);
+    }
+}
+
+// A refusal names the row, its class and the column: the grid's selection has moved on by then.
+TEST_F(DivisionTableTest, ARefusalNamesTheRowAndTheColumn)
+{
+    EXPECT_FALSE(edit(u"高一2"_s, u"语文数"_s, u"五节"_s));
+    EXPECT_EQ(dialogs.messages(), QStringList{u"第 2 行（高一2）“语文数”：节数“五节”不合要求：节数必须是不小于0的数字。"_s});
+    dialogs.clear();
+    EXPECT_FALSE(edit(u"高一11"_s, u"数学"_s, u"李-四"_s));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().first().startsWith(u"第 3 行（高一11）“数学”：教师名“李-四”"_s)) << qPrintable(dialogs.messages().first());
 }
 
 // A grade or label typed so that two rows name one class is refused naming both rows, as the

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -22,7 +23,7 @@ const QString kNotCleared = u"当前排课方案数据未清空，不能进行�
 const QString kQuestion = u"提示:一键恢复是指按照以前一键备份保存的全校排课方案，将其数据【班级课表 教师课表 开班设课分工表 年级名 "
                           "教师名 作息时间参数 排课条件】恢复到当前排课系统里。恢复前须准备并指定备份文件；现在继续吗?。"_s;
 const QString kTeacherQuestion =
-    u"已恢复任教分工、排课条件、班级课表等数据。还剩下教师课表的内容尚未恢复，现在请选择是否也恢复教师课表，"
+    u"一键恢复将恢复任教分工、排课条件、班级课表等数据。恢复之前请先选择是否也恢复教师课表，"
     "【选择恢复：教师课表取自备份文件，并与班级课表对齐；选择不恢复：按班级课表重新生成各教师的课，"
     "备份中教师课表另写的内容（如会议、值日）不恢复。】恢复吗？"_s;
 const QString kDone = u"已完成一键恢复！建议在开班设课窗进行【核计保存】,若有出错或异常，建议先结束本软件再重新运行。"
@@ -59,8 +60,8 @@ protected:
         teachers ? dialogs.answerYes() : dialogs.answerNo();
         return PlanQuestions::restore(t.db, state, dialogs, &t.notifier);
     }
-    // A file refused while it is read, or a restore undone: the teacher timetables are never asked
-    // about.
+    // A file refused while it is read, or a plan not emptied: the teacher timetables are never
+    // asked about.
     Result<QString> refusedRestore(const QString& chosen)
     {
         dialogs.clear();
@@ -239,7 +240,8 @@ TEST_F(Restore, AFailedWriteUndoesEveryTable)
     const QHash<QString, QStringList> empty = dumpAll();
     t.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON 条件 BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
 
-    const Result<QString> failed = refusedRestore(file);
+    // The teacher timetables are asked about before the write, which then fails.
+    const Result<QString> failed = restoreFile(file);
 
     ASSERT_FALSE(failed.ok());
     EXPECT_TRUE(failed.error().startsWith(u"恢复过程出现错误，本次恢复已全部撤销，数据未作任何改动："_s))
@@ -249,6 +251,59 @@ TEST_F(Restore, AFailedWriteUndoesEveryTable)
               (QStringList{u"语文"_s, u"语文数"_s, u"数学"_s, u"数学数"_s, u"英语"_s, u"英语数"_s}));
     EXPECT_EQ(state.ClassCount, 0);
     EXPECT_EQ(state.TeacherCount, 0);
+}
+
+namespace {
+
+// Another program reading the plan's file (a backup tool, a viewer) while the clerk thinks over
+// the question about the teacher timetables.
+class ReadWhileAsked : public ScriptedDialogs {
+public:
+    explicit ReadWhileAsked(QString path) : m_path(std::move(path)) {}
+    bool askYesNo(const QString& text, const QString& title) override
+    {
+        if (text == kTeacherQuestion)
+            outsideRead = read();
+        return ScriptedDialogs::askYesNo(text, title);
+    }
+    bool outsideRead = false;
+
+private:
+    bool read() const
+    {
+        bool read = false;
+        {
+            QSqlDatabase outside = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"outside"_s);
+            outside.setDatabaseName(m_path);
+            QSqlQuery q(outside);
+            read = outside.open() && q.exec(u"SELECT count(*) FROM 设课表"_s) && q.next();
+            q = QSqlQuery();
+            outside.close();
+        }
+        QSqlDatabase::removeDatabase(u"outside"_s);
+        return read;
+    }
+    QString m_path;
+};
+
+} // namespace
+
+// The question comes before the write: another program reading the file meanwhile reads it, and
+// the restore after the answer completes.
+TEST_F(Restore, AnotherProgramReadingWhileTheClerkIsAskedLetsTheRestoreComplete)
+{
+    backUp();
+    wipe();
+    ReadWhileAsked asking(t.db.path());
+    asking.answerYes();
+    asking.answerFile(file);
+    asking.answerYes();
+    const Result<QString> done = PlanQuestions::restore(t.db, state, asking, &t.notifier);
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_TRUE(asking.outsideRead);
+    EXPECT_EQ(asking.texts(), (QStringList{kQuestion, kFilter, kTeacherQuestion, kDone}));
+    EXPECT_EQ(rows(u"设课表"_s), 3);
+    EXPECT_GT(rows(u"教师课表"_s), 0);
 }
 
 // Values go by column name, never by position: another order of columns keeps each value under
@@ -554,9 +609,9 @@ TEST_F(Restore, APlanTheProgramWroteComesBackWhole)
 // division or the teacher list is trimmed, and both timetables name the same teacher.
 TEST_F(Restore, NamesAreTrimmedAsTheGridsStoreThem)
 {
-    t.exec(u"UPDATE 设课表 SET 数学 = ' 李四' WHERE 年级 = '高一' AND 班别 = '1'"_s);
-    t.exec(u"UPDATE 教师表 SET 教师名 = '李四 ', 年级 = ' 高一' WHERE 教师名 = '李四'"_s);
-    t.exec(u"UPDATE 班级课表 SET 师二 = '李四 ' WHERE 班级 = '高一1' AND 节序 = 1"_s);
+    t.storeAsEarlier({u"UPDATE 设课表 SET 数学 = ' 李四' WHERE 年级 = '高一' AND 班别 = '1'"_s,
+                      u"UPDATE 教师表 SET 教师名 = '李四 ', 年级 = ' 高一' WHERE 教师名 = '李四'"_s,
+                      u"UPDATE 班级课表 SET 师二 = '李四 ' WHERE 班级 = '高一1' AND 节序 = 1"_s});
     backUp();
     wipe();
 

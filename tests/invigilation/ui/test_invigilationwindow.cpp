@@ -341,7 +341,8 @@ TEST(InvigilationWindow, ATeacherDeletedElsewhereIsNamedAndRefused)
     EXPECT_EQ(f.cell(5, 3), QString());
     f.window.findChild<QLineEdit*>(u"Text3"_s)->setText(u"王一"_s);
     f.window.findChild<QPushButton*>(u"CmdAdd"_s)->click();
-    EXPECT_EQ(f.dialogs.messages(), (QStringList{gone + u"没有写入监考表。"_s, gone + u"没有添加。"_s}));
+    // The grid's refusal names its row (the room) and its column (the exam); the box's does not.
+    EXPECT_EQ(f.dialogs.messages(), (QStringList{u"第 5 行（第2试室）“语文”："_s + gone + u"没有写入监考表。"_s, gone + u"没有添加。"_s}));
     EXPECT_EQ(f.node(u"其他"_s)->childCount(), 0);
 
     EXPECT_TRUE(m->setData(m->viewIndex(5, 3), u"王一凡  外聘乙"_s, Qt::EditRole));
@@ -374,7 +375,7 @@ TEST(InvigilationWindow, ATeacherDeletedBeforeItOpenedIsNeverOffered)
     EXPECT_EQ(window.plan().grades[0].text(4, 3), QString());
     window.findChild<QLineEdit*>(u"Text3"_s)->setText(u"王一"_s);
     window.findChild<QPushButton*>(u"CmdAdd"_s)->click();
-    EXPECT_EQ(dialogs.messages(), (QStringList{gone + u"没有写入监考表。"_s, gone + u"没有添加。"_s}));
+    EXPECT_EQ(dialogs.messages(), (QStringList{u"第 4 行（第1试室）“语文”："_s + gone + u"没有写入监考表。"_s, gone + u"没有添加。"_s}));
     EXPECT_TRUE(m->setData(m->viewIndex(4, 3), u"王一凡 外聘乙"_s, Qt::EditRole));
     EXPECT_EQ(window.plan().grades[0].text(4, 3), u"王一凡 外聘乙"_s);
 }

@@ -273,8 +273,8 @@ TEST_F(LayeringWindowTest, RefreshListsMissingDataThenCounts)
     EXPECT_EQ(boxes(*w), (QStringList{u"2人"_s, u"0人"_s, u"0人"_s, u"2"_s, u"2人"_s, u"1人"_s, u"0人"_s, u"3"_s, u"0人"_s,
                                       u"1人"_s, u"1人"_s, u"2"_s}));
 
-    // A row without a name stops the refresh and keeps the boxes.
-    addStudent(u" "_s, u"5"_s, u"高一1"_s, u"A"_s, u"A"_s, u"A"_s);
+    // A row without a name (a blank, as an older build stored it) stops the refresh and keeps the boxes.
+    t.storeAsEarlier(u"INSERT INTO 选课回信 (姓名, 学号, 导师班, 班级, 语文层, 数学层, 英语层) VALUES (' ', '5', '高一1', '高一1', 'A', 'A', 'A')"_s);
     ASSERT_TRUE(w->students().reload().ok());
     dialogs.clear();
     click(*w, u"Command8"_s);

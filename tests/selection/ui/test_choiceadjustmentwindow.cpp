@@ -249,7 +249,8 @@ TEST(ChoiceAdjustmentWindow, TypedCellsFollowTheRuleOfTheImport)
             continue;
         }
         EXPECT_FALSE(stored);
-        EXPECT_EQ(w.dialogs.messages(), QStringList{c.refusal});
+        const QString column = model.headerData(c.column, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_EQ(w.dialogs.messages(), QStringList{u"第 1 行“"_s + column + u"”："_s + c.refusal});
         EXPECT_EQ(w.f.t.column(u"SELECT 姓名 || '|' || 选课回信 FROM 学生调整 ORDER BY rowid"_s), before);
     }
     EXPECT_TRUE(w.f.t.column(u"SELECT 姓名 FROM 学生调整"_s).contains(u"阿依古丽·买买提"_s));

@@ -271,7 +271,9 @@ TEST_F(RosterFixture, TypedCellsFollowTheRuleOfTheImport)
             continue;
         }
         EXPECT_FALSE(stored);
-        EXPECT_EQ(dialogs.messages(), QStringList{c.refusal});
+        // Placed at its row and column, the column as the grid heads it.
+        const QString column = window->model().headerData(c.column, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_EQ(dialogs.messages(), QStringList{u"第 1 行“"_s + column + u"”："_s + c.refusal});
         EXPECT_EQ(roster(), before);
     }
     EXPECT_EQ(roster(), QStringList{u"高二|1|阿依古丽·买买提|"_s});

@@ -250,9 +250,8 @@ TEST(ChoiceTableActions, CopyNamesInSelectionOrder)
     EXPECT_EQ(f.window->selectedChoiceRows().size(), 3);
     EXPECT_TRUE(f.dialogs.lastText().startsWith(u"已复制学生名单为：/甲/乙/丙/ 已放置在系统剪切板"_s));
 
-    ChoiceWindow g;
-    g.t.exec(u"UPDATE 选课回信 SET 姓名 = '  ' WHERE 姓名 = '乙'"_s);
-    ASSERT_TRUE(g.replies().reload().ok());
+    // A name of blanks alone, as an older build stored it.
+    ChoiceWindow g({u"甲"_s, u"  "_s, u"丙"_s, u"丁"_s, u"戊"_s});
     QApplication::clipboard()->setText(u"旧"_s);
     g.select({u"甲"_s, u"  "_s});
     g.c().copyNames->click();

@@ -1,0 +1,132 @@
+// The steps of opening a plan's file (Database::openWith): looked at without changing a byte of
+// it, its journal or the journal's index; then one connection for reading, or for writing
+// refused while it cannot write, the journal beside it left as it was until the plan is accepted.
+#include "platform/database.h"
+
+#include "platform/connectionstate.h"
+#include "platform/failuredetail.h"
+#include "platform/openchecks.h"
+#include "platform/planfile.h"
+#include "platform/planinspection.h"
+#include "platform/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+std::function<QString(const QSqlDatabase&)> Database::catalogueReader(const QString& path, Catalogue& known,
+                                                                       bool& newer, bool forWriting)
+{
+    return [path, &known, &newer, forWriting](const QSqlDatabase& db) {
+        // A catalogue that cannot be read is no reason of its own to refuse: the upgrade then
+        // reads what it needs itself.
+        const Result<Catalogue> read = readCatalogue(db);
+        known = read ? *read : Catalogue{};
+        // Another program's database is left as it was: none of its tables is one of this
+        // program's, and the upgrade would add all of these to it.
+        if (isForeign(known))
+            return OpenChecks::foreignText(path);
+        // Read only, a newer program's file is read as it is: only its schema is newer.
+        newer = forWriting && known.version > static_cast<int>(Schema::upgradeSteps().size());
+        return newer ? OpenChecks::newerVersionText() : QString();
+    };
+}
+
+Status Database::openForReading(const QString& path, PlanInspection& inspection)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connectionName);
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"_s);
+        db.setDatabaseName(inspection.readingName());
+        if (!db.open()) {
+            const QString said = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connectionName);
+            return Status::failure(OpenChecks::refusal(path, FailureDetail::attach(QString(), said)));
+        }
+        QSqlQuery(db).exec(u"PRAGMA temp_store = MEMORY"_s);
+    }
+    m_privateCopy = inspection.takeCopy();
+    m_connection = QSqlDatabase::database(m_connectionName, false);
+    m_path = path;
+    m_fileState->opened(path);
+    return {};
+}
+
+// The connection for writing, taken only once it is known to write: SQLite opens a file the
+// system refuses for writing read-only without a word, and a lock or a journal the disk refuses
+// shows only at the first write. Where the inspection left the plan to be read whole here, it is
+// read here, before the plan is accepted. Until then the connection's close folds no journal into
+// the file; a journal or index this open made beside the file is removed again on a refusal.
+Status Database::openForWriting(const QString& path, const PlanInspection& inspection)
+{
+    const bool journalBefore = QFileInfo::exists(path + u"-wal"_s);
+    const bool indexBefore = QFileInfo::exists(path + u"-shm"_s);
+    // Kept byte for byte on a refusal: what lay beside the file, and, where the plan is read
+    // whole on this connection before it is accepted, the file itself, which a fold would write.
+    const bool keepBeside = journalBefore || indexBefore || inspection.checksOnOpening();
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connectionName);
+    db.setDatabaseName(path);
+    const auto refuse = [&](const QString& reason) {
+        ConnectionState::forgetStatements(m_connectionName);
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+        // Without either file before, and nothing read here, SQLite's own close removed what it
+        // made (a journal with nothing in it and its index); kept, the one that was not there goes.
+        if (keepBeside && !indexBefore)
+            QFile::remove(path + u"-shm"_s);
+        if (keepBeside && !journalBefore && QFileInfo(path + u"-wal"_s).size() == 0)
+            QFile::remove(path + u"-wal"_s);
+        return Status::failure(reason);
+    };
+    if (!db.open())
+        return refuse(FailureDetail::attach(QString(), db.lastError().text()));
+    sqlite3* handle = ConnectionState::handleOf(db);
+    if (handle && sqlite3_db_readonly(handle, "main") == 1)
+        return refuse(OpenChecks::openedReadOnlyText(path));
+    if (handle && keepBeside)
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // An action's savepoints (one per placement of an import or a pass) keep the pages they
+    // change in a journal of their own; in a temporary file that is a system call for every
+    // page of every placement, while memory holds a whole school's plan with ease. Set before
+    // the first statement: set later, it drops the schema SQLite has read.
+    QSqlQuery(db).exec(u"PRAGMA temp_store = MEMORY"_s);
+    if (inspection.checksOnOpening())
+        if (const Status whole = inspection.checkOpened(db); !whole)
+            return refuse(whole.error());
+    if (const QString refusal = OpenChecks::writeRefusal(db, path); !refusal.isEmpty())
+        return refuse(refusal);
+    // Accepted: the last close folds the journal and removes it, as SQLite does.
+    if (handle && keepBeside)
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return {};
+}
+
+// A journal holding work the file lacked was read whole through (the plan accepted); it is folded
+// in now, the copy of both taken first named to the clerk, so a journal that did not belong is
+// undone by taking the copied file back.
+void Database::foldKeptJournal(const QString& path, const QString& keptCopy)
+{
+    if (keptCopy.isEmpty())
+        return;
+    PlanFile::foldAfterCommit(connection());
+    // A fold cut short (a reader of the file, a full disk) is said by the plan's note as well.
+    const bool folded = m_fileState->note().isEmpty();
+    const QString file = QFileInfo(path).fileName();
+    m_openingNotice = u"数据库文件 "_s + file + u" 旁边的日志文件 "_s + file
+        + u"-wal 中有数据库文件里还没有的内容（上次可能没有正常退出，也可能这个日志文件是从别处复制来的），"
+          u"连同它一起读时排课方案是完整的，"_s
+        + (folded ? u"已把它并入数据库文件。"_s : u"已开始把它并入数据库文件，但没有并完（原因见说明）。"_s)
+        + u"并入之前，这两个文件已一起复制到文件夹“"_s
+        + QDir::toNativeSeparators(keptCopy)
+        + u"”。如果发现排课方案不对（例如这个日志文件其实属于另一份排课方案），请退出本系统，用该文件夹中的 "_s + file
+        + u" 替换数据文件夹中的 "_s + file + u"，就回到并入之前的样子。"_s;
+}

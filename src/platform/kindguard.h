@@ -1,0 +1,203 @@
+#pragma once
+
+// What the checks of kinds and keys (KindChecks) keep for one connection, in three parts by role:
+// reading a statement (kindstatement.cpp: SQLite's authorizer), asking a row (kindrows.cpp: the
+// pre-update hook, the tables' shapes, what the plan held), counting keys and savepoints
+// (kindcounts.cpp). Nothing outside src/platform/ includes this.
+
+#include "platform/columnkinds.h"
+#include "platform/kindchecks.h"
+#include "platform/kindstatement.h"
+#include "platform/result.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// The system's SQLite is built with the pre-update hook; its header declares it only when asked.
+#ifndef SQLITE_ENABLE_PREUPDATE_HOOK
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
+#endif
+#include <sqlite3.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace KindGuard {
+
+struct ByteHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
+};
+// Texts as the connection hands them (UTF-8), looked up without a copy made for them.
+using Texts = std::unordered_set<std::string, ByteHash, std::equal_to<>>;
+template <typename T>
+using ByText = std::unordered_map<std::string, T, ByteHash, std::equal_to<>>;
+
+// Between the values of a key of several columns; no stored name holds it.
+constexpr char kJoin = '\x1F';
+
+const KindChecks::Rules& rules();
+
+// A key's value in the one form the rules store, each of its parts (between kJoin) taken apart:
+// a value the plan held in another form (王霞 with a blank after it) and the one the doors give
+// count as one key. Empty when a part is left empty.
+std::string keyForm(std::string bytes);
+
+// A read of the checks' own, past the statement cache and the checks themselves (the authorizer
+// lets every read through): `row` is handed each row. SQLite's words when it fails.
+Status query(sqlite3* handle, const QString& sql, const QStringList& binds,
+             const std::function<void(sqlite3_stmt*)>& row);
+// A column of the row as its bytes (a number as its text); empty for NULL.
+std::string_view bytesOf(sqlite3_stmt* statement, int column);
+QString textOf(sqlite3_stmt* statement, int column);
+
+// Every table of the file with its columns in order.
+Result<QHash<QString, QStringList>> tableColumns(sqlite3* handle);
+
+QString quoted(const QString& name);
+
+// Where a table's kinded columns and keys stand among its columns, as the connection numbers them.
+struct TableShape {
+    int count = 0;
+    unsigned reading = 0;                      // this reading of a shape (Statement::shapeReading)
+    std::vector<std::string> names;            // by place
+    std::vector<std::pair<int, int>> kinded;   // the column's place, its number in Rows
+    struct Key {
+        int key = 0;                           // its number in ColumnKinds::keys()
+        std::vector<int> places;
+    };
+    std::vector<Key> keys;
+};
+
+// Asking a row: each value of a kinded column put to the rules, what they took lately kept
+// (bounded), and what they refuse that the plan held, admitted.
+class Rows {
+public:
+    struct Column {
+        QString table;
+        QString column;
+        QString field;
+        ColumnKind kind;
+    };
+    int columnId(const QString& table, const QString& column, ColumnKind kind);
+    const Column& column(int id) const { return m_columns[size_t(id)]; }
+    // Why a value of column `id` (in UTF-8) may not be stored there; empty when it may.
+    QString judge(int id, std::string_view bytes);
+    // A value of the kind the rules refuse that passes all the same: the plan holds it.
+    void admit(ColumnKind kind, std::string_view bytes);
+
+    ByText<TableShape> shapes;            // by table: read at its first write (provide)
+    unsigned readings = 0;
+    QHash<QString, QString> unguardable;  // by table: why no row of it can be asked (WITHOUT ROWID)
+    QSet<QString> valuesRead;             // table + kind: what the plan holds there is admitted
+    bool allRead = false;                 // every table's values read (KindChecks::held)
+
+private:
+    std::vector<Column> m_columns;
+    QHash<QString, int> m_ids;
+    std::unordered_map<int, Texts> m_passed;     // by kind: lately taken by the rules
+    std::unordered_map<int, Texts> m_admitted;   // by kind: refused by the rules, held by the plan
+};
+
+// Counting keys and savepoints: the rows of each value of a key, by rowid, read at the key's
+// table's first write and followed row by row; the savepoints open, by name; the refusal of a row
+// the open transaction still holds, until that row is undone.
+class Counts {
+public:
+    Counts();
+    bool counted(int key) const { return m_keys[size_t(key)].counted; }
+    // Reads each row's value of the key; the first reading is what the plan held.
+    Status count(sqlite3* handle, int key);
+    // The values the plan holds in more than one row, without keeping the rows (the opening's
+    // notice); they are what the plan held.
+    Status heldTwice(sqlite3* handle, int key, QVector<KindChecks::HeldRepeat>* out);
+    // A row's value of the key changed (an INSERT, UPDATE or DELETE): the refusal of a repeat it
+    // makes, worded; empty when none.
+    QString rowChanged(int key, int op, qint64 oldRow, qint64 newRow, std::string after);
+    // The counts a rollback undid, read again.
+    Status recount(sqlite3* handle);
+    // The first repeat the writes left (RepeatsDeferred::left).
+    QString left() const;
+    int deferred = 0;
+
+    // A statement begins to run.
+    void stepping() { ++m_statement; }
+    void refused(const QString& refusal);
+    const QString& pending() const { return m_pending; }
+    // A statement ran (ok) or failed; `wrote`: it may write; `autocommit`: no transaction is
+    // open after it.
+    void ran(const KindChecks::Statement& statement, bool ok, bool wrote, bool autocommit);
+    // SQLite rolled the transaction back.
+    void rolledBack();
+
+private:
+    struct Key {
+        bool counted = false;
+        bool heldRead = false;
+        bool touched = false;    // changed in the open transaction
+        bool stale = false;      // a rollback undid changes the counts followed
+        ByText<int> counts;
+        std::unordered_map<qint64, std::string> rows;
+        ByText<int> held;        // the values the plan held more than once, with their rows
+    };
+    QString repeatRefusal(int key, const std::string& value) const;
+    void undone();
+
+    std::vector<Key> m_keys;
+    std::vector<std::string> m_savepoints;   // open, outermost first
+    QString m_pending;
+    size_t m_pendingLevel = 0;               // the savepoints open when its row was written
+    quint64 m_pendingStatement = 0;
+    quint64 m_statement = 0;
+};
+
+// What the checks keep for one connection.
+struct Guard {
+    sqlite3* handle = nullptr;
+    Rows rows;
+    Counts counts;
+    // The statement being prepared for the program's own cache (Run), as the authorizer reads it.
+    KindChecks::Statement collected;
+    bool collecting = false;
+    // The program's own statement stepping, whose UPDATE's columns the hook asks alone.
+    KindChecks::Statement* current = nullptr;
+    QSet<QString> wanted;        // tables a write was refused for, their shape not read
+    QString denial;              // why the authorizer last refused a statement outright
+    QString raised;              // the first refusal of the statement running
+    bool shaping = false;        // a statement changing a table's shape under way
+    bool reshapedInTransaction = false;
+
+    void raise(const QString& refusal)
+    {
+        if (raised.isEmpty())
+            raised = refusal;
+        counts.refused(refusal);
+    }
+};
+
+// SQLite's authorizer on the connection (kindstatement.cpp).
+int authorize(void* guard, int action, const char* first, const char* second, const char* database,
+              const char* trigger);
+// The pre-update hook (kindrows.cpp).
+void beforeRow(void* guard, sqlite3* handle, int op, const char* database, const char* table, long long oldRow,
+               long long newRow);
+// Reads where a table's kinded columns and keys stand, and counts its keys (kindrows.cpp).
+Status readShape(Guard& guard, const QString& table);
+// Reads what the plan holds in the columns of `table` (its columns in order) of the kinds
+// `wanted` takes, asking the rules of each value that is not plain (Rules::plain) once in `asked`
+// (by kind), and admits each they refuse; with `out`, each is named there with its column
+// (kindrows.cpp).
+struct Asked {
+    std::unordered_map<int, Texts> fine;       // what the rules took lately, bounded as at a write
+    std::unordered_map<int, Texts> refused;
+};
+Status readHeld(Guard& guard, const QString& table, const QStringList& columns,
+                const std::function<bool(ColumnKind)>& wanted, Asked& asked, KindChecks::Held* out);
+
+} // namespace KindGuard

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace KindChecks {
+
+// What SQLite's authorizer said of a statement of the program's own as it was prepared: the table
+// its own INSERT, UPDATE or DELETE writes, the columns its UPDATE sets, and the savepoint or
+// transaction it opens or ends. SQLite names them as it parsed them, so however the statement
+// spells them ("", [], ``, bare, in any case, with comments between) they are known alike.
+// The statement cache keeps one beside each statement, and drops it with the statement.
+struct Statement {
+    enum class Control : unsigned char { None, Begin, Commit, Rollback, Savepoint, Release, RollbackTo };
+    std::string table;                // the table of the file its own rows go to; empty for none
+    std::vector<std::string> sets;    // the columns its own UPDATE sets (an upsert's among them)
+    Control control = Control::None;
+    std::string savepoint;            // the savepoint it names, its ASCII letters folded as SQLite folds them
+    // By place in the table's shape as last read: whether its UPDATE sets the column there.
+    std::vector<char> setByPlace;
+    unsigned shapeReading = 0;        // the reading of the shape setByPlace was worked out against
+};
+
+} // namespace KindChecks

@@ -1,0 +1,188 @@
+#include "platform/planbytes.h"
+
+#include "platform/failuredetail.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kFileHeader = 100;
+constexpr int kJournalHeader = 32;
+constexpr int kFrameHeader = 24;
+constexpr quint32 kJournalMagic = 0x377f0682;
+constexpr quint32 kJournalVersion = 3007000;
+
+quint32 bigEndian(const char* at)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(at);
+    return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+}
+
+quint32 littleEndian(const char* at)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(at);
+    return (quint32(b[3]) << 24) | (quint32(b[2]) << 16) | (quint32(b[1]) << 8) | quint32(b[0]);
+}
+
+bool validPageSize(quint32 size)
+{
+    return size >= 512 && size <= 65536 && (size & (size - 1)) == 0;
+}
+
+// The journal's running checksum, as SQLite sums it: pairs of 32-bit words in the byte order the
+// journal's magic number names, each sum carried into the next.
+struct Checksum {
+    bool bigEndianWords = false;
+    quint32 first = 0;
+    quint32 second = 0;
+    void add(const char* data, qsizetype size)
+    {
+        for (qsizetype i = 0; i + 8 <= size; i += 8) {
+            const quint32 a = bigEndianWords ? bigEndian(data + i) : littleEndian(data + i);
+            const quint32 b = bigEndianWords ? bigEndian(data + i + 4) : littleEndian(data + i + 4);
+            first += a + second;
+            second += b + first;
+        }
+    }
+    bool matches(const char* stored) const { return first == bigEndian(stored) && second == bigEndian(stored + 4); }
+};
+
+// The system's words of a read that failed.
+QString readFailure(const QFile& file)
+{
+    const int error = errno;
+    return FailureDetail::withSystemText(u"read error: "_s + file.fileName(), error != 0 ? error : EIO);
+}
+
+// `size` bytes at `offset`, fewer where the file ends first; a failure is the system's words.
+Result<QByteArray> readAt(QFile& file, qint64 offset, qint64 size)
+{
+    errno = 0;
+    if (!file.seek(offset))
+        return Result<QByteArray>::failure(readFailure(file));
+    QByteArray bytes(size, Qt::Uninitialized);
+    const qint64 got = file.read(bytes.data(), size);
+    if (got < 0)
+        return Result<QByteArray>::failure(readFailure(file));
+    bytes.truncate(got);
+    return bytes;
+}
+
+Result<QFile*> opened(QFile& file)
+{
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        return Result<QFile*>::failure(readFailure(file));
+    return &file;
+}
+
+} // namespace
+
+namespace PlanBytes {
+
+Result<Header> header(const QString& path)
+{
+    QFile file(path);
+    if (const Result<QFile*> open = opened(file); !open)
+        return Result<Header>::failure(open.error());
+    Header h;
+    h.length = file.size();
+    const Result<QByteArray> read = readAt(file, 0, kFileHeader);
+    if (!read)
+        return Result<Header>::failure(read.error());
+    const QByteArray& b = *read;
+    if (b.size() < kFileHeader || std::memcmp(b.constData(), "SQLite format 3", 16) != 0)
+        return h;
+    const quint32 size = (quint32(quint8(b[16])) << 8) | quint8(b[17]);
+    h.pageSize = size == 1 ? 65536 : validPageSize(size) ? int(size) : 0;
+    // SQLite takes the count only while the change counter matches the one it was written with.
+    if (std::memcmp(b.constData() + 24, b.constData() + 92, 4) == 0)
+        h.pages = bigEndian(b.constData() + 28);
+    return h;
+}
+
+bool cutShort(const Header& file)
+{
+    if (file.pageSize <= 0)
+        return false;
+    return file.length % file.pageSize != 0 || file.length < file.pages * file.pageSize;
+}
+
+Result<Journal> journal(const QString& path)
+{
+    QFile file(path + u"-wal"_s);
+    Journal j;
+    if (!file.exists())
+        return j;
+    j.present = true;
+    if (const Result<QFile*> open = opened(file); !open)
+        return Result<Journal>::failure(open.error());
+    const Result<QByteArray> head = readAt(file, 0, kJournalHeader);
+    if (!head)
+        return Result<Journal>::failure(head.error());
+    const char* h = head->constData();
+    if (head->size() < kJournalHeader || (bigEndian(h) & ~1u) != kJournalMagic || bigEndian(h + 4) != kJournalVersion
+        || !validPageSize(bigEndian(h + 8)))
+        return j;
+    Checksum sum;
+    sum.bigEndianWords = (bigEndian(h) & 1u) != 0;
+    sum.add(h, 24);
+    if (!sum.matches(h + 24))
+        return j;
+    j.pageSize = int(bigEndian(h + 8));
+    const QByteArray salts = head->mid(16, 8);
+    QHash<quint32, qint64> pending;   // the frames of a commit still open
+    for (qint64 at = kJournalHeader;; at += kFrameHeader + j.pageSize) {
+        const Result<QByteArray> frame = readAt(file, at, kFrameHeader + j.pageSize);
+        if (!frame)
+            return Result<Journal>::failure(frame.error());
+        const char* f = frame->constData();
+        if (frame->size() < kFrameHeader + j.pageSize || frame->mid(8, 8) != salts || bigEndian(f) == 0)
+            break;
+        sum.add(f, 8);
+        sum.add(f + kFrameHeader, j.pageSize);
+        if (!sum.matches(f + 16))
+            break;
+        pending.insert(bigEndian(f), at + kFrameHeader);
+        if (const quint32 commitPages = bigEndian(f + 4); commitPages != 0) {
+            j.pages.insert(pending);
+            pending.clear();
+            j.databasePages = commitPages;
+        }
+    }
+    return j;
+}
+
+Result<bool> journalHoldsMore(const QString& path, const Header& file, const Journal& wal)
+{
+    if (!wal.holdsCommits())
+        return false;
+    if (wal.pageSize != file.pageSize || file.length != qint64(wal.databasePages) * wal.pageSize)
+        return true;
+    QFile database(path);
+    QFile journal(path + u"-wal"_s);
+    for (QFile* f : {&database, &journal})
+        if (const Result<QFile*> open = opened(*f); !open)
+            return Result<bool>::failure(open.error());
+    for (auto it = wal.pages.cbegin(); it != wal.pages.cend(); ++it) {
+        // A page past the last commit's length is cut off by it, never read.
+        if (it.key() > wal.databasePages)
+            continue;
+        const Result<QByteArray> folded = readAt(database, qint64(it.key() - 1) * wal.pageSize, wal.pageSize);
+        const Result<QByteArray> logged = readAt(journal, it.value(), wal.pageSize);
+        if (!folded)
+            return Result<bool>::failure(folded.error());
+        if (!logged)
+            return Result<bool>::failure(logged.error());
+        if (*folded != *logged)
+            return true;
+    }
+    return false;
+}
+
+} // namespace PlanBytes

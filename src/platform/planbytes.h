@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QHash>
+#include <QString>
+
+// What a plan's file and the write-ahead journal beside it say of themselves, read as plain
+// bytes before SQLite opens either. SQLite trusts a file's length (a page cut short reads as
+// zeros) and takes any journal beside a file for part of it, so both are judged here first.
+// A failure is a read the system refused; its message is the system's words (FailureDetail).
+namespace PlanBytes {
+
+// The database file's header.
+struct Header {
+    qint64 length = 0;
+    // The page size the header gives; 0 when the file has no SQLite header SQLite would take.
+    int pageSize = 0;
+    // The length in pages the header vouches for; 0 when it vouches for none.
+    qint64 pages = 0;
+};
+Result<Header> header(const QString& path);
+// Damage that shows in the length alone: no whole number of pages, or fewer than the header
+// gives. A copy that stopped short of its end looks so; SQLite would read the missing bytes as
+// zeros and open it.
+bool cutShort(const Header& file);
+
+// The journal "<path>-wal" as SQLite reads it back: its header, then the frames whose salts and
+// running checksum hold, up to the last that ends a commit. Frames past that are never read.
+struct Journal {
+    bool present = false;        // a file of that name, of any length
+    int pageSize = 0;            // its header's; 0 when SQLite would take it for empty
+    // Each page the committed frames hold: its number and where its last copy lies in the journal.
+    QHash<quint32, qint64> pages;
+    quint32 databasePages = 0;   // the file's length in pages after the last commit; 0 without one
+    bool holdsCommits() const { return databasePages > 0; }
+};
+Result<Journal> journal(const QString& path);
+
+// Whether reading the file through its journal gives anything the file alone does not: a page
+// the journal holds otherwise, or another length. False when every commit of the journal is in
+// the file already (folded, and the program ended before it removed the journal). `file` and
+// `wal` are what header() and journal() read, with one page size.
+Result<bool> journalHoldsMore(const QString& path, const Header& file, const Journal& wal);
+
+} // namespace PlanBytes

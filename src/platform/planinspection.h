@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QTemporaryDir;
+
+// A plan's file looked at before it is accepted, on connections that cannot change the file,
+// its journal ("-wal") or the journal's index ("-shm"), and that leave nothing behind. Why: the
+// last connection to a journalled file folds the journal into it and deletes both as it closes,
+// so a file refused on an ordinary connection was rewritten by that connection's close, through
+// whatever journal lay beside it.
+//
+// The journal beside the file is judged by what SQLite would read of it (PlanBytes): its
+// committed frames. SQLite takes any journal whose own salts and checksums hold, whichever file
+// it was written for; nothing in either file names the other. So:
+// - a journal holding nothing the file lacks (every commit folded, the program ended before it
+//   removed it) is no matter: the file alone is looked at, in place, immutable;
+// - one holding work the file lacks (the last session ended before its fold, or a journal from
+//   elsewhere) is copied aside with the file, and the copy is read through its journal: whole,
+//   the plan is accepted and the journal folded in later, the copy kept and named to the clerk
+//   (a journal that did not belong is undone by taking the copied file back); not whole while
+//   the file alone is, the journal does not belong to the file and is never folded; neither
+//   whole, the file is damaged;
+// - a journal of another page size does not belong to the file.
+// A page the disk would not give is a failed read, never damage: what it holds is not known.
+class PlanInspection {
+public:
+    enum class Use { Writing, Reading };
+    // A refusal of the plan as it would open, found by whoever opens it (another program's
+    // tables, a newer version); empty when there is none. Run on a connection reading the plan
+    // as it would open.
+    using Reader = std::function<QString(const QSqlDatabase&)>;
+    PlanInspection(QString path, Use use, Reader read);
+    ~PlanInspection();
+    PlanInspection(const PlanInspection&) = delete;
+    PlanInspection& operator=(const PlanInspection&) = delete;
+
+    // Looks at the file. The failure is the refusal, in OpenChecks' words, and then the file,
+    // its journal and its index are as they were, and nothing is left beside them.
+    Status run();
+    // Where nothing beside the file is to be kept byte for byte (no journal index, or one another
+    // connection holds open, and a journal holding nothing the file lacks), the plan is read
+    // whole on the connection for writing itself, once it is open and before it is accepted
+    // (checkOpened): reading changes neither file, its close folds nothing, and the one reading
+    // of the schema serves both.
+    bool checksOnOpening() const { return m_onOpening; }
+    Status checkOpened(const QSqlDatabase& db) const;
+
+    // No file at the path (nor a journal): a new plan is made there.
+    bool isNew() const { return m_new; }
+    // For Writing: the folder the file and its journal were copied to because the journal holds
+    // work the file lacks and is to be folded in once the plan is accepted; empty otherwise.
+    const QString& keptCopy() const { return m_keptCopy; }
+    // For Reading: the name a read-only connection opens (a URI: the plan's file, or a private
+    // copy of it with its journal, which lives in takeCopy()'s folder).
+    QString readingName() const;
+    std::unique_ptr<QTemporaryDir> takeCopy();
+    // Removes the copy taken (the plan was refused after all, nothing folded).
+    void dropCopy();
+
+    // A URI naming `file` for a connection that reads only; `immutable` also keeps SQLite from
+    // taking locks and from reading or making a journal beside it.
+    static QString readOnlyName(const QString& file, bool immutable);
+
+private:
+    struct Look;
+    Look look(const QString& file, bool inPlace, bool withReader) const;
+    Look lookAt(const QSqlDatabase& db, bool withReader) const;
+    Status refusalOf(const Look& found) const;
+    Status lookThroughJournal();
+    Result<QString> copyAside(QString& unread);
+
+    QString m_path;
+    Use m_use;
+    Reader m_read;
+    bool m_new = false;
+    bool m_onOpening = false;
+    QString m_keptCopy;
+    std::unique_ptr<QTemporaryDir> m_copy;
+    QString m_readFrom;   // the private copy read through its journal; empty: the file itself
+};

@@ -1,0 +1,122 @@
+// What another tool left in the plan's file, or attaches to its connection, does not write past
+// the checks of kinds and keys; what the plan held stays admitted at the count it held it.
+#include "core/plankinds.h"
+#include "core/sharedstate.h"
+#include "core/stateloader.h"
+#include "platform/failuredetail.h"
+#include "platform/kindchecks.h"
+#include "tablesource.h"
+
+#include "support/testdb.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString said(const Status& s)
+{
+    return FailureDetail::split(s.error()).first;
+}
+
+// A trigger another tool made writes as part of an ordinary edit: its rows are asked whole, and
+// the opening names it.
+TEST(KindFile, ATriggerLeftInTheFileWritesNothingOutsideItsKind)
+{
+    TestDb t;
+    t.exec(u"INSERT INTO 教师表 (教师名, 手机号) VALUES ('王霞', '13900001111')"_s);
+    t.storeAsEarlier(u"CREATE TRIGGER 改号 AFTER UPDATE OF 教师名 ON 教师表 BEGIN "
+                     u"UPDATE 教师表 SET 手机号 = '139-0000-1111' WHERE rowid = new.rowid; END"_s);
+    const Status edited = execute(t.sql(), u"UPDATE 教师表 SET 教师名 = ? WHERE rowid = 1"_s, {u"王芳"_s});
+    ASSERT_FALSE(edited.ok());
+    EXPECT_TRUE(said(edited).contains(u"“-”（U+002D）"_s)) << edited.error().toStdString();
+    EXPECT_EQ(t.column(u"SELECT 教师名 || 手机号 FROM 教师表"_s), QStringList{u"王霞13900001111"_s});
+
+    const Result<QStringList> named = KindChecks::unguarded(t.sql());
+    ASSERT_TRUE(named.ok());
+    EXPECT_EQ(*named, QStringList{u"表“教师表”上有别的工具加入的触发器“改号”：它会在本程序写入时另外改动数据。"_s});
+}
+
+// SQLite's hook sees no row of a table without rowids: nothing is written there, saying why,
+// rows may still go, and the opening names it.
+TEST(KindFile, ATableWithoutRowidsTakesNoRowButSaysWhy)
+{
+    TestDb t;
+    t.storeAsEarlier(QStringList{u"DROP TABLE 课程表"_s, u"CREATE TABLE 课程表 (课程名 VARCHAR(10) PRIMARY KEY) WITHOUT ROWID"_s,
+                                 u"INSERT INTO 课程表 VALUES ('语文')"_s});
+    for (const QString& write : {u"INSERT INTO 课程表 VALUES ('数学')"_s, u"UPDATE 课程表 SET 课程名 = '数学'"_s}) {
+        const Status refused = execute(t.sql(), write);
+        ASSERT_FALSE(refused.ok()) << write.toStdString();
+        EXPECT_TRUE(said(refused).contains(u"无行号表（WITHOUT ROWID）"_s)) << refused.error().toStdString();
+    }
+    const Status emptied = execute(t.sql(), u"DELETE FROM 课程表"_s);
+    EXPECT_TRUE(emptied.ok()) << emptied.error().toStdString();
+    EXPECT_EQ(KindChecks::unguarded(t.sql()).value(), QStringList{u"表“课程表”被别的工具改成了无行号表（WITHOUT ROWID）。"_s});
+}
+
+// Another file attached to the plan's connection would be written past every check.
+TEST(KindFile, AnotherFileIsNotAttached)
+{
+    TestDb t;
+    TestDb other;
+    const Status attached = execute(t.sql(), u"ATTACH DATABASE ? AS 别处"_s, {other.db.path()});
+    ASSERT_FALSE(attached.ok());
+    EXPECT_TRUE(said(attached).contains(u"ATTACH"_s)) << attached.error().toStdString();
+    EXPECT_FALSE(execute(t.sql(), u"INSERT INTO 别处.教师表 (教师名) VALUES ('合计')"_s).ok());
+    EXPECT_TRUE(other.column(u"SELECT 教师名 FROM 教师表"_s).isEmpty());
+    // The connection goes on.
+    t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('王霞')"_s);
+}
+
+// A key the plan listed twice is written back twice, never a third time; a grade an older build
+// stored stays where the plan holds it, and is refused as a new value anywhere.
+TEST(KindFile, WhatThePlanHeldIsAdmittedAtTheCountItHeldIt)
+{
+    TestDb t;
+    t.storeAsEarlier(u"INSERT INTO 教师表 (教师名) VALUES ('王霞'), ('王霞'), ('李明')"_s);
+    t.storeAsEarlier(QStringList{u"INSERT INTO 年级表 VALUES ('高1')"_s, u"INSERT INTO 设课表 (年级, 班别) VALUES ('高1', '1')"_s});
+    const Status third = execute(t.sql(), u"INSERT INTO 教师表 (教师名) VALUES ('王霞')"_s);
+    ASSERT_FALSE(third.ok());
+    EXPECT_TRUE(said(third).contains(u"教师“王霞”，同一个教师不能列出两次"_s)) << third.error().toStdString();
+    EXPECT_FALSE(execute(t.sql(), u"INSERT INTO 教师表 (教师名) VALUES ('李明')"_s).ok());
+    {
+        Transaction tx(t.sql());
+        t.exec(u"DELETE FROM 教师表 WHERE 教师名 = '王霞'"_s);
+        t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('王霞'), ('王霞')"_s);
+        ASSERT_TRUE(tx.commit().ok());
+    }
+    EXPECT_EQ(t.column(u"SELECT count(*) FROM 教师表 WHERE 教师名 = '王霞'"_s), QStringList{u"2"_s});
+
+    // The grade the plan holds passes into another table; a new one of its form does not.
+    t.exec(u"INSERT INTO 任课表 (教师, 班级名, 课程, 年级) VALUES ('李明', '高11', '语文', '高1')"_s);
+    for (const QString& grade : {u"高2"_s, u"七"_s}) {
+        const Status refused = execute(t.sql(), u"INSERT INTO 年级表 VALUES (?)"_s, {grade});
+        ASSERT_FALSE(refused.ok()) << grade.toStdString();
+        EXPECT_TRUE(said(refused).startsWith(u"年级名“"_s + grade + u"”"_s)) << refused.error().toStdString();
+    }
+}
+
+// The notice of what the plan holds is built at opening, not at every reading after a clear, a
+// restore or an import.
+TEST(KindFile, OnlyTheOpeningAsksWhatThePlanHolds)
+{
+    class Counting : public TableSource {
+    public:
+        using TableSource::TableSource;
+        std::optional<KindChecks::Held> held() const override
+        {
+            ++asked;
+            return TableSource::held();
+        }
+        mutable int asked = 0;
+    };
+    TestDb t;
+    t.storeAsEarlier(u"INSERT INTO 教师表 (教师名) VALUES ('王-霞')"_s);
+    Counting source(t.db);
+    SharedState state;
+    state.startUp(t.folder());
+    EXPECT_TRUE(StateLoader::load(source, state).join(u'\n').contains(u"王-霞"_s));
+    StateLoader::reloadPlan(source, state);
+    EXPECT_EQ(source.asked, 1);
+}
+
+} // namespace

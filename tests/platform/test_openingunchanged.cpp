@@ -1,0 +1,448 @@
+// Opening a plan changes nothing it has not accepted: after every refusal the file, its journal
+// ("-wal") and the journal's index ("-shm") are byte for byte what they were, and none of them is
+// left behind where there was none. A journal that does not belong to its file is named and never
+// folded; one of the same plan holding work the file lacks is folded only after both are copied
+// aside. A page the disk would not give is a failed read, never damage.
+#include "platform/database.h"
+#include "platform/failuredetail.h"
+
+#include "support/faultvfs.h"
+#include "support/heldreader.h"
+#include "support/testdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The three files of a plan as they lie: each one's bytes, or nothing where it is not.
+struct PlanFiles {
+    std::optional<QByteArray> file;
+    std::optional<QByteArray> journal;
+    std::optional<QByteArray> index;
+    bool operator==(const PlanFiles&) const = default;
+};
+
+std::optional<QByteArray> bytesOf(const QString& path)
+{
+    QFile f(path);
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+PlanFiles filesOf(const QString& path)
+{
+    return {bytesOf(path), bytesOf(path + u"-wal"_s), bytesOf(path + u"-shm"_s)};
+}
+
+void PrintTo(const PlanFiles& files, std::ostream* os)
+{
+    const auto size = [](const std::optional<QByteArray>& b) { return b ? std::to_string(b->size()) : std::string("none"); };
+    *os << "file " << size(files.file) << ", journal " << size(files.journal) << ", index " << size(files.index);
+}
+
+// One action of `count` new teachers.
+void addTeachers(Database& db, int from, int count)
+{
+    Transaction tx(db.connection());
+    for (int i = from; i < from + count; ++i)
+        ASSERT_TRUE(execute(db.connection(), u"INSERT INTO 教师表 (教师名) VALUES (?)"_s, {QVariant(u"教师"_s + QString::number(i))}).ok());
+    ASSERT_TRUE(tx.commit().ok());
+}
+
+void addTeachers(const QString& path, int from, int count)
+{
+    Database db;
+    ASSERT_TRUE(db.open(path).ok());
+    addTeachers(db, from, count);
+}
+
+QString planIn(const QTemporaryDir& dir, const QString& folder)
+{
+    EXPECT_TRUE(QDir(dir.path()).mkpath(folder));
+    return dir.filePath(folder + u"/dbLumo.db"_s);
+}
+
+// What a copy of the data folder (or a crash) leaves of a plan open at `from` whose last actions
+// are in its journal alone: a reader of an older commit kept them from being folded in.
+void leaveUnfolded(const QString& from, const QString& to, int firstTeacher)
+{
+    Database db;
+    ASSERT_TRUE(db.open(from).ok());
+    HeldReader reader(from);
+    addTeachers(db, firstTeacher, 20);
+    for (const QString& end : {QString(), u"-wal"_s})
+        ASSERT_TRUE(QFile::copy(from + end, to + end)) << QString(from + end).toStdString();
+}
+
+// Whether the plan at `path` reads whole through the journal beside it, asked of a private copy.
+bool wholeThroughJournal(const QString& path)
+{
+    QTemporaryDir copy;
+    const QString at = copy.filePath(u"dbLumo.db"_s);
+    for (const QString& end : {QString(), u"-wal"_s})
+        if (QFileInfo::exists(path + end))
+            EXPECT_TRUE(QFile::copy(path + end, at + end));
+    bool whole = false;
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"through"_s);
+        raw.setDatabaseName(at);
+        EXPECT_TRUE(raw.open());
+        QSqlQuery q(raw);
+        whole = q.exec(u"PRAGMA integrity_check"_s) && q.next() && q.value(0).toString() == u"ok"_s;
+        q = QSqlQuery();
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(u"through"_s);
+    return whole;
+}
+
+int teacherCount(const QString& path)
+{
+    Database db;
+    EXPECT_TRUE(db.openReadOnly(path).ok());
+    const Result<RowSet> rows = selectRows(db.connection(), u"SELECT count(*) FROM 教师表"_s);
+    return rows ? rows->rows.value(0).value(0).toInt() : -1;
+}
+
+QStringList foldersBeside(const QString& path)
+{
+    return QFileInfo(path).absoluteDir().entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+// The plan's files put back as `files` holds them, and every folder beside them removed.
+void putBack(const QString& path, const PlanFiles& files)
+{
+    const std::pair<QString, std::optional<QByteArray>> parts[] = {
+        {path, files.file}, {path + u"-wal"_s, files.journal}, {path + u"-shm"_s, files.index}};
+    for (const auto& [name, bytes] : parts) {
+        QFile::remove(name);
+        QFile f(name);
+        if (bytes)
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(*bytes) == bytes->size());
+    }
+    for (const QString& folder : foldersBeside(path))
+        QDir(QFileInfo(path).absoluteDir().filePath(folder)).removeRecursively();
+}
+
+} // namespace
+
+// The clerk took the plan home, worked there, and copied the one file back beside the office's
+// old journal; or a journal of another page size lies beside it. Read through such a journal the
+// plan is not whole while the file alone is: the journal does not belong, is named, and neither
+// file changes.
+TEST(OpeningUnchanged, AJournalOfAnotherPlanIsRefusedAndNeitherFileChanges)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QTemporaryDir&, const QString& mixed)> make;
+    };
+    const Case cases[] = {
+        {"the office's journal beside the file worked on at home",
+         [](const QTemporaryDir& dir, const QString& mixed) {
+             const QString office = planIn(dir, u"office"_s);
+             const QString home = planIn(dir, u"home"_s);
+             addTeachers(office, 0, 10);
+             ASSERT_TRUE(QFile::copy(office, home));
+             // The office goes on with a journal not yet folded; at home the plan grows.
+             leaveUnfolded(office, planIn(dir, u"desk"_s), 100);
+             addTeachers(home, 1000, 1500);
+             ASSERT_TRUE(QFile::copy(home, mixed));
+             ASSERT_TRUE(QFile::copy(dir.filePath(u"desk/dbLumo.db-wal"_s), mixed + u"-wal"_s));
+             ASSERT_TRUE(wholeThroughJournal(home));
+             ASSERT_FALSE(wholeThroughJournal(mixed)) << "the fixture is expected to read damaged through the journal";
+         }},
+        {"a journal of another page size",
+         [](const QTemporaryDir& dir, const QString& mixed) {
+             addTeachers(mixed, 0, 10);
+             const QString other = planIn(dir, u"other"_s);
+             QSqlDatabase raw = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"other"_s);
+             raw.setDatabaseName(other);
+             ASSERT_TRUE(raw.open());
+             QSqlQuery q(raw);
+             for (const char* sql : {"PRAGMA page_size = 8192", "PRAGMA journal_mode = WAL", "PRAGMA wal_autocheckpoint = 0",
+                                     "CREATE TABLE 教师表 (教师名 TEXT)", "INSERT INTO 教师表 VALUES ('张三')"})
+                 ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
+             ASSERT_TRUE(QFile::copy(other + u"-wal"_s, mixed + u"-wal"_s));
+             q = QSqlQuery();
+             raw.close();
+             raw = QSqlDatabase();
+             QSqlDatabase::removeDatabase(u"other"_s);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString mixed = planIn(dir, u"mixed"_s);
+        c.make(dir, mixed);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        const PlanFiles before = filesOf(mixed);
+        ASSERT_TRUE(before.journal && !before.index);
+
+        Database db;
+        const Status s = db.open(mixed);
+        ASSERT_FALSE(s.ok());
+        EXPECT_TRUE(s.error().contains(u"旁边的 dbLumo.db-wal 不属于这个文件"_s)) << qPrintable(s.error());
+        EXPECT_TRUE(s.error().contains(u"移到数据文件夹以外的地方（不要删除"_s)) << qPrintable(s.error());
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_EQ(filesOf(mixed), before);
+        EXPECT_TRUE(foldersBeside(mixed).isEmpty()) << qPrintable(foldersBeside(mixed).join(u' '));
+        // Read only, as another plan sharing its teachers is, the same.
+        Database reading;
+        EXPECT_FALSE(reading.openReadOnly(mixed).ok());
+        EXPECT_EQ(filesOf(mixed), before);
+    }
+}
+
+// A journal of the same plan whose every commit is in the file opens as it is; one holding work
+// the file lacks (the program ended before its fold) is copied aside with the file, then folded
+// in, and the clerk is told where the copy is.
+TEST(OpeningUnchanged, AJournalOfTheSamePlanOpensWholeAndWorkItHoldsIsFoldedAfterACopy)
+{
+    QTemporaryDir dir;
+    const QString live = planIn(dir, u"live"_s);
+    addTeachers(live, 0, 10);
+
+    // Every commit folded, the journal still there: opened as it is, nothing copied or said.
+    const QString folded = planIn(dir, u"folded"_s);
+    {
+        Database db;
+        ASSERT_TRUE(db.open(live).ok());
+        addTeachers(db, 10, 5);
+        for (const QString& end : {QString(), u"-wal"_s})
+            ASSERT_TRUE(QFile::copy(live + end, folded + end));
+    }
+    ASSERT_GT(QFileInfo(folded + u"-wal"_s).size(), 0);
+    {
+        Database db;
+        ASSERT_TRUE(db.open(folded).ok());
+        EXPECT_TRUE(db.openingNotice().isEmpty()) << qPrintable(db.openingNotice());
+    }
+    EXPECT_TRUE(foldersBeside(folded).isEmpty());
+    EXPECT_EQ(teacherCount(folded), 15);
+
+    // The last twenty teachers in the journal alone.
+    const QString leftover = planIn(dir, u"leftover"_s);
+    leaveUnfolded(live, leftover, 100);
+    if (HasFatalFailure())
+        return;
+    const PlanFiles before = filesOf(leftover);
+    {
+        Database db;
+        ASSERT_TRUE(db.open(leftover).ok());
+        const QString kept = QFileInfo(leftover).absolutePath() + u"/dbLumo.db-并入日志前-1"_s;
+        EXPECT_TRUE(db.openingNotice().contains(QDir::toNativeSeparators(kept))) << qPrintable(db.openingNotice());
+        EXPECT_TRUE(db.openingNotice().contains(u"已把它并入数据库文件"_s)) << qPrintable(db.openingNotice());
+        EXPECT_EQ(bytesOf(kept + u"/dbLumo.db"_s), before.file);
+        EXPECT_EQ(bytesOf(kept + u"/dbLumo.db-wal"_s), before.journal);
+        EXPECT_EQ(QDir(kept).entryList(QDir::Files), (QStringList{u"dbLumo.db"_s, u"dbLumo.db-wal"_s}));
+    }
+    // Folded: the file alone holds the journal's work.
+    EXPECT_FALSE(QFileInfo::exists(leftover + u"-wal"_s));
+    EXPECT_EQ(teacherCount(leftover), 35);
+}
+
+// A plan refused after it was read whole (here, a newer program's): its file, a journal and an
+// index left beside it by a program that ended without closing keep every byte, and where none
+// lay beside it none is left.
+TEST(OpeningUnchanged, ARefusedPlanKeepsItsJournalAndIndexOrGetsNone)
+{
+    QTemporaryDir dir;
+    const QString live = planIn(dir, u"live"_s);
+    const QString alone = planIn(dir, u"alone"_s);
+    const QString leftover = planIn(dir, u"leftover"_s);
+    {
+        Database db;
+        ASSERT_TRUE(db.open(live).ok());
+        addTeachers(db, 0, 5);
+        ASSERT_TRUE(execute(db.connection(), u"PRAGMA user_version = 999"_s).ok());
+        for (const QString& end : {QString(), u"-wal"_s, u"-shm"_s})
+            ASSERT_TRUE(QFile::copy(live + end, leftover + end));
+    }
+    ASSERT_TRUE(QFile::copy(live, alone));
+    for (const QString& path : {alone, leftover}) {
+        SCOPED_TRACE(path.toStdString());
+        const PlanFiles before = filesOf(path);
+        ASSERT_EQ(before.index.has_value(), path == leftover);
+        Database db;
+        const Status s = db.open(path);
+        ASSERT_FALSE(s.ok());
+        EXPECT_EQ(s.error(), u"该数据库由更新版本的程序建立，本程序不能打开它。"_s);
+        EXPECT_EQ(filesOf(path), before);
+    }
+}
+
+// A plan the system opens for reading only although writing was asked for (a share or an access
+// list refusing what the file's mode allows): refused at opening, naming it, nothing made beside.
+TEST(OpeningUnchanged, AFileOpenedOnlyForReadingIsRefusedAtOpening)
+{
+    QTemporaryDir dir;
+    const QString path = planIn(dir, u"plan"_s);
+    addTeachers(path, 0, 3);
+    const PlanFiles before = filesOf(path);
+    FaultVfs::install();
+    FaultVfs::arm(FaultVfs::Fault::WriteOpenRefused, u"/dbLumo.db"_s);
+    Database db;
+    const Status s = db.open(path);
+    const bool struck = FaultVfs::struck();
+    FaultVfs::disarm();
+    ASSERT_TRUE(struck);
+    ASSERT_FALSE(s.ok());
+    EXPECT_TRUE(s.error().contains(u"系统不允许本程序写入数据库文件“"_s + QDir::toNativeSeparators(path)))
+        << qPrintable(s.error());
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(filesOf(path), before);
+    ASSERT_TRUE(db.open(path).ok());
+}
+
+// A read the disk fails at any point of the check (every read of it in turn, the file alone and
+// a journal read through): named a failed read with what to do, never damage nor a backup to
+// restore; nothing changes, nothing is left beside; the next try opens the plan.
+TEST(OpeningUnchanged, AFailedReadAnywhereInTheCheckIsNamedAsSuchAndTheNextTryOpens)
+{
+    struct Case {
+        const char* name;
+        bool unfolded;       // the journal holds work the file lacks, so it is read through
+        QString failing;     // the end of the name of the file whose read fails
+    };
+    const Case cases[] = {
+        {"the file alone", false, u"/dbLumo.db"_s},
+        {"a journal read through", true, u"/dbLumo.db-wal"_s},
+    };
+    FaultVfs::install();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString live = planIn(dir, u"live"_s);
+        const QString path = planIn(dir, u"plan"_s);
+        addTeachers(live, 0, 10);
+        if (c.unfolded)
+            leaveUnfolded(live, path, 100);
+        else
+            ASSERT_TRUE(QFile::copy(live, path));
+        if (HasFatalFailure())
+            return;
+        const PlanFiles before = filesOf(path);
+        int refused = 0;
+        for (int skip = 0;; ++skip) {
+            SCOPED_TRACE(skip);
+            FaultVfs::arm(FaultVfs::Fault::ReadFails, c.failing, skip);
+            Status opened;
+            {
+                Database db;
+                opened = db.open(path);
+            }
+            const bool struck = FaultVfs::struck();
+            FaultVfs::disarm();
+            if (!struck)
+                break;
+            if (opened) {
+                // The read failed once the plan was accepted (a fold came short): the plan is open
+                // and its file its own; the next point starts from the files as they were.
+                putBack(path, before);
+                continue;
+            }
+            ++refused;
+            const auto [sentence, detail] = FailureDetail::split(opened.error());
+            EXPECT_TRUE(sentence.startsWith(u"读写磁盘时出错"_s)) << qPrintable(opened.error());
+            EXPECT_FALSE(sentence.contains(u"已损坏"_s)) << qPrintable(opened.error());
+            EXPECT_FALSE(sentence.contains(u"从最近的备份恢复"_s)) << qPrintable(opened.error());
+            EXPECT_EQ(filesOf(path), before);
+            EXPECT_TRUE(foldersBeside(path).isEmpty()) << qPrintable(foldersBeside(path).join(u' '));
+            if (HasFailure())
+                return;
+        }
+        // The check failed at each of its reads in turn; then the plan opened whole.
+        EXPECT_GE(refused, 3);
+        EXPECT_EQ(teacherCount(path), c.unfolded ? 30 : 10);
+    }
+}
+
+// A copy that stopped short of its end: its length is no whole number of pages, or fewer pages
+// than its header gives. SQLite would read the missing bytes as zeros; it is damaged.
+TEST(OpeningUnchanged, AFileCutShortIsRefusedAsDamaged)
+{
+    QTemporaryDir dir;
+    const QString whole = planIn(dir, u"whole"_s);
+    addTeachers(whole, 0, 300);
+    for (const int cut : {1, 10, 4096}) {
+        SCOPED_TRACE(cut);
+        const QString path = planIn(dir, u"cut"_s + QString::number(cut));
+        ASSERT_TRUE(QFile::copy(whole, path));
+        ASSERT_TRUE(QFile::resize(path, QFileInfo(whole).size() - cut));
+        const PlanFiles before = filesOf(path);
+        for (const bool readOnly : {false, true}) {
+            Database db;
+            const Status s = readOnly ? db.openReadOnly(path) : db.open(path);
+            ASSERT_FALSE(s.ok()) << readOnly;
+            EXPECT_TRUE(s.error().contains(u"已损坏：它的长度不是整数个数据页"_s)) << qPrintable(s.error());
+            EXPECT_EQ(filesOf(path), before);
+        }
+    }
+}
+
+// What opening says where there is no plan to open: each cause once, and a file of no length
+// told apart from a new folder, a folder where the file should be, a journal without its file.
+TEST(OpeningUnchanged, EachRefusalAtOpeningNamesItsCauseOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        QString said;
+    };
+    const Case cases[] = {
+        {"a file of no length", [](const QString& path) { ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly)); },
+         u"是一个空文件（长度为 0 字节），里面没有排课方案"_s},
+        {"a folder where the file should be", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); },
+         u"的位置上是一个文件夹，不是数据库文件。请把这个名为 dbLumo.db 的文件夹改名或移走"_s},
+        {"a journal without its file",
+         [](const QString& path) {
+             QTemporaryDir other;
+             const QString live = other.filePath(u"dbLumo.db"_s);
+             leaveUnfolded(live, other.filePath(u"copy"_s), 0);
+             ASSERT_TRUE(QFile::copy(other.filePath(u"copy-wal"_s), path + u"-wal"_s));
+         },
+         u"”中没有数据库文件 dbLumo.db，只有它的日志文件 dbLumo.db-wal"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = planIn(dir, u"plan"_s);
+        c.make(path);
+        if (HasFatalFailure())
+            return;
+        const PlanFiles before = filesOf(path);
+        const bool folder = QFileInfo(path).isDir();
+        Database db;
+        const Status s = db.open(path);
+        ASSERT_FALSE(s.ok());
+        EXPECT_TRUE(s.error().contains(c.said)) << qPrintable(s.error());
+        EXPECT_EQ(filesOf(path), before);
+        EXPECT_EQ(QFileInfo(path).isDir(), folder);
+    }
+
+    // A full disk: its cause leads the message as shown, and only there.
+    QTemporaryDir dir;
+    const QString path = planIn(dir, u"full"_s);
+    addTeachers(path, 0, 1);
+    FaultVfs::install();
+    FaultVfs::arm(FaultVfs::Fault::ShmFull, u"/dbLumo.db"_s);
+    Database db;
+    const Status s = db.open(path);
+    FaultVfs::disarm();
+    ASSERT_FALSE(s.ok());
+    const QString shown = FailureDetail::split(s.error()).first;
+    EXPECT_TRUE(shown.startsWith(u"磁盘空间已满。无法打开数据库文件“dbLumo.db”。"_s)) << qPrintable(shown);
+    EXPECT_EQ(shown.count(u"磁盘空间已满"_s), 1) << qPrintable(shown);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/columnkinds.h"
+#include "platform/database.h"
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+// The table's kinded columns as they stand in the plan, each with its kind.
+inline std::vector<std::pair<QString, ColumnKind>> kindedColumns(const Database& db, const QString& table)
+{
+    std::vector<std::pair<QString, ColumnKind>> out;
+    const QStringList columns = db.columns(table);
+    for (const QString& c : columns)
+        if (const ColumnKind k = ColumnKinds::kindOf(table, c, columns); k != ColumnKind::Free)
+            out.push_back({c, k});
+    return out;
+}
