@@ -180,7 +180,8 @@ void UnitMembership::resolve(const QVector<Listing>& units, const QVector<ReplyR
                     placement.namesakes.insert(i);
             } else {
                 m_findings.append({Finding::NotOfClass,
-                                   notOfClassLine(studentIn(piece, whereOf(unit)), index.anywhere.value(piece), replies)});
+                                   notOfClassLine(studentIn(piece, whereOf(unit)), index.anywhere.value(piece), replies),
+                                   {}});
             }
         }
     }
