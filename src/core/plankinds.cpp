@@ -144,19 +144,26 @@ bool beginsTotal(char32_t ch)
 // first one.
 bool plainName(std::string_view bytes)
 {
-    if (bytes.empty() || bytes.size() % 3 != 0)
-        return false;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
+    // Ideographs of the basic block, three bytes each, then ASCII digits too (李明2 beside 李明):
+    // the first an ideograph that begins no total's word.
+    for (size_t i = 0; i < bytes.size();) {
         const auto b0 = static_cast<unsigned char>(bytes[i]);
+        if (i > 0 && isAsciiDigit(char(b0))) {
+            ++i;
+            continue;
+        }
+        if (i + 3 > bytes.size() || b0 < 0xE4 || b0 > 0xE9)
+            return false;
         const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
         const auto b2 = static_cast<unsigned char>(bytes[i + 2]);
-        if (b0 < 0xE4 || b0 > 0xE9 || (b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80)
+        if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80)
             return false;
         const char32_t ch = (char32_t(b0 & 0x0F) << 12) | (char32_t(b1 & 0x3F) << 6) | char32_t(b2 & 0x3F);
         if (ch < 0x4E00 || (i == 0 && beginsTotal(ch)))
             return false;
+        i += 3;
     }
-    return true;
+    return !bytes.empty();
 }
 
 QString times(int count)

@@ -101,13 +101,26 @@ Status Counts::heldTwice(sqlite3* handle, int k, QVector<KindChecks::HeldRepeat>
 {
     const KeyDef& def = ColumnKinds::keys()[size_t(k)];
     Key& key = m_keys[size_t(k)];
-    std::vector<std::pair<std::string, int>> twice;
+    // Counted by hash, not grouped by SQLite: its sort of a school's 学号 cost more than the rest
+    // of the opening's reading. Named in the order of the values, as a sort would give them.
+    ByText<int> seen;
     const Status read = query(handle,
-                              u"SELECT "_s + keyText(def.columns) + u", count(*) FROM "_s + quoted(def.table) + u" WHERE "_s
-                                  + keyGiven(def.columns) + u" GROUP BY 1 HAVING count(*) > 1"_s,
-                              {}, [&twice](sqlite3_stmt* row) { twice.emplace_back(bytesOf(row, 0), sqlite3_column_int(row, 1)); });
+                              u"SELECT "_s + keyText(def.columns) + u" FROM "_s + quoted(def.table) + u" WHERE "_s
+                                  + keyGiven(def.columns),
+                              {}, [&seen](sqlite3_stmt* row) {
+                                  const std::string_view value = bytesOf(row, 0);
+                                  if (const auto it = seen.find(value); it != seen.end())
+                                      ++it->second;
+                                  else
+                                      seen.emplace(value, 1);
+                              });
     if (!read)
         return read;
+    std::vector<std::pair<std::string, int>> twice;
+    for (auto& [value, n] : seen)
+        if (n > 1)
+            twice.emplace_back(value, n);
+    std::sort(twice.begin(), twice.end());
     for (const auto& [value, n] : twice) {
         if (!key.heldRead)
             key.held[keyForm(value)] += n;
