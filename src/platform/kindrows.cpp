@@ -204,6 +204,8 @@ Status readHeld(Guard& guard, const QString& table, const QStringList& columns, 
         QString field;
         qsizetype named = -1;   // its place in out->columns, once it holds a refused value
         std::string last;       // the value of the row before, asked already
+        Texts* fine = nullptr;  // what the rules took and refused of its kind
+        Texts* refused = nullptr;
     };
     std::vector<Read> read;
     QStringList selects;
@@ -212,28 +214,29 @@ Status readHeld(Guard& guard, const QString& table, const QStringList& columns, 
         if (kind == ColumnKind::Free || !wanted(kind))
             continue;
         selects << quoted(column);
-        read.push_back({column, kind, ColumnKinds::fieldOf(table, column, kind), -1, {}});
+        read.push_back({column, kind, ColumnKinds::fieldOf(table, column, kind), -1, {}, &asked.fine[int(kind)], &asked.refused[int(kind)]});
     }
     if (read.empty())
         return {};
     // One pass over the rows, each value asked once a kind: the rows of one student lie
     // together, so most values are the row before's, and a student's own (学号, 姓名, 手机号)
     // are mostly plain, never asked nor kept; what the rules took is kept as at a write.
+    const KindChecks::Rules& asking = rules();
     return query(guard.handle, u"SELECT "_s + selects.join(u", "_s) + u" FROM "_s + quoted(table), {}, [&](sqlite3_stmt* row) {
         for (int i = 0; i < int(read.size()); ++i) {
             Read& r = read[size_t(i)];
             const std::string_view bytes = bytesOf(row, i);
-            if (bytes.empty() || bytes == r.last || (rules().plain && rules().plain(r.kind, bytes)))
+            if (bytes.empty() || bytes == r.last || (asking.plain && asking.plain(r.kind, bytes)))
                 continue;
             r.last.assign(bytes);
-            Texts& fine = asked.fine[int(r.kind)];
+            Texts& fine = *r.fine;
             if (fine.find(bytes) != fine.end())
                 continue;
-            Texts& refused = asked.refused[int(r.kind)];
+            Texts& refused = *r.refused;
             bool first = false;
             if (refused.find(bytes) == refused.end()) {
                 const QString value = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-                if (!rules().refusal || rules().refusal(r.kind, r.field, value).isEmpty()) {
+                if (!asking.refusal || asking.refusal(r.kind, r.field, value).isEmpty()) {
                     if (fine.size() >= kPassedKept)
                         fine.clear();
                     fine.emplace(bytes);
