@@ -168,6 +168,11 @@ QString fieldOf(const QString& table, const QString& column, ColumnKind kind)
     return column;
 }
 
+bool isPerStudent(const QString& table)
+{
+    return table == Tables::Students || table == Tables::Replies || table == Tables::Adjustments || table == Tables::StudentTimetable;
+}
+
 bool isChecked(const QString& table)
 {
     static const QSet<QString> checked = [] {

@@ -51,6 +51,11 @@ ColumnKind kindOf(const QString& table, const QString& column, const QStringList
 QString fieldOf(const QString& table, const QString& column, ColumnKind kind);
 // Whether a table of that name has a column of a kind or a key, whose writes the checks hold.
 bool isChecked(const QString& table);
+// Whether the table holds a row for each student, or for each period of each student (学生,
+// 选课回信, 学生调整, 学生课表): a school's tens of thousands of rows, which the opening's notice
+// leaves alone so that opening costs the same however many students the plan holds. What such
+// a table held is read, and admitted, at its first write.
+bool isPerStudent(const QString& table);
 // Whether the kind is a name of the plan, which a total's word (合计) never is. A list of
 // classes is none, though no class in it may be a total either.
 bool isName(ColumnKind kind);

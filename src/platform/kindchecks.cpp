@@ -89,11 +89,14 @@ QString readKey(const QString& table, ColumnKind kind)
 // What the plan holds in every table sharing a kind with the tables about to be written, read
 // before their first write, unless the opening read it all: a name the plan held outside its
 // kind in one table may be written into another (a check and save copies 设课表's teachers into
-// 任课表), and a table not written yet still holds what it held at opening.
+// 任课表), and a table not written yet still holds what it held at opening. The tables of a row
+// per student are read for a write to one of them (a student's week takes his 导师班 from his
+// reply), never for the rest of the plan, which takes nothing of a student's values.
 Status readHeldFor(Guard& guard, const QSet<QString>& written)
 {
     if (guard.rows.allRead)
         return {};
+    const bool students = std::any_of(written.cbegin(), written.cend(), &ColumnKinds::isPerStudent);
     std::vector<ColumnKind> kinds;
     const Result<QHash<QString, QStringList>> tables = KindGuard::tableColumns(guard.handle);
     if (!tables)
@@ -104,6 +107,8 @@ Status readHeldFor(Guard& guard, const QSet<QString>& written)
                 kinds.push_back(kind);
     KindGuard::Asked asked;
     for (auto it = tables->cbegin(); it != tables->cend(); ++it) {
+        if (!students && ColumnKinds::isPerStudent(it.key()))
+            continue;
         std::vector<ColumnKind> unread;
         for (const ColumnKind kind : kindsOf(it.key(), it.value()))
             if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end() && !guard.rows.valuesRead.contains(readKey(it.key(), kind)))
@@ -344,10 +349,15 @@ Result<Held> held(const QSqlDatabase& db)
         return Result<Held>::failure(tables.error());
     Held out;
     KindGuard::Asked asked;
+    bool all = true;
     for (const TableDef& def : Schema::tables()) {
         const auto present = tables->constFind(def.name);
         if (present == tables->cend())
             continue;
+        if (ColumnKinds::isPerStudent(def.name)) {
+            all = false;
+            continue;
+        }
         if (Status read = KindGuard::readHeld(*guard, def.name, *present, [](ColumnKind) { return true; }, asked, &out); !read)
             return Result<Held>::failure(read.error());
         for (const ColumnKind kind : kindsOf(def.name, *present))
@@ -361,7 +371,7 @@ Result<Held> held(const QSqlDatabase& db)
                 return Result<Held>::failure(read.error());
         }
     }
-    guard->rows.allRead = true;
+    guard->rows.allRead = all;
     return out;
 }
 

@@ -24,7 +24,8 @@ struct sqlite3_stmt;
 // What the plan already held at opening outside its kinds, and each key at the count it held it,
 // stays admitted (an UPDATE of another column, or an owner rewriting its table whole, writes it
 // back unchanged); a value is held to its kind once changed. It is read once: by the opening's
-// notice (held()), or a table at its first write with every table sharing a kind with it.
+// notice (held()), or a table at its first write with every table sharing a kind with it (the
+// tables of a row per student always so).
 //
 // A refused row fails its statement (Run asks takeRefusal() after each step); whatever then tries
 // to commit the transaction that still holds it gets a rollback instead, so no refused row is
@@ -111,9 +112,10 @@ struct Held {
     QVector<HeldColumn> columns;
     QVector<HeldRepeat> repeats;
 };
-// Reads it, every table once (the opening's notice): every value found stays admitted until it
-// is changed, and every repeat at the count found. A table read here is not read again at its
-// first write.
+// Reads it, every table once (the opening's notice) but those of a row per student
+// (ColumnKinds::isPerStudent), which are read at their first write: every value found stays
+// admitted until it is changed, and every repeat at the count found. A table read here is not
+// read again at its first write.
 Result<Held> held(const QSqlDatabase& db);
 
 // What the file holds that the checks cannot hold to its kinds, one line each: a trigger on a

@@ -183,8 +183,10 @@ TEST_F(PlanKindsTest, AGridNamesTheRowAndColumnOfEveryRefusal)
 }
 
 // At opening each value outside its kind is named once with the tables holding it, and each key
-// listed twice, each teacher only 设课表 names, the student side among them; a one-character
-// grade is named once, with 改 名, and not once per class.
+// listed twice, and each teacher only 设课表 names; a one-character grade is named once, with
+// 改 名, and not once per class. The tables of a row per student are not read for it, so that
+// opening costs the same however many students the plan holds: what they hold is read at their
+// first write, and written back unchanged there, while the rest of the plan takes none of it.
 TEST_F(PlanKindsTest, TheOpeningNamesWhatThePlanHoldsOutsideItsKindsOnceEach)
 {
     t.exec(u"ALTER TABLE 设课表 ADD COLUMN 语文 VARCHAR(4)"_s);
@@ -194,17 +196,27 @@ TEST_F(PlanKindsTest, TheOpeningNamesWhatThePlanHoldsOutsideItsKindsOnceEach)
                      u" ('七', '3', '王-霞', 5)"_s);
     t.storeAsEarlier(u"INSERT INTO 任课表 (教师, 班级名, 课程, 年级) VALUES ('王-霞', '七3', '语文', '七')"_s);
     t.storeAsEarlier(u"INSERT INTO 教师表 (教师名) VALUES ('王霞'), ('王霞'), ('王-霞')"_s);
-    t.storeAsEarlier(u"INSERT INTO 选课回信 (学号, 班级, 姓名) VALUES ('²0260001', '①', '张三'), ('20260002', '高一1', '李四')"_s);
+    t.storeAsEarlier(u"INSERT INTO 选课回信 (学号, 班级, 姓名, 回信号码) VALUES ('²0260001', '①', '张三', '139-0000'),"
+                     u" ('20260002', '高一1', '李四', NULL), ('20260002', '高一1', '李四', NULL)"_s);
     SharedState state;
     state.startUp(t.folder());
     const QStringList notices = StateLoader::load(TableSource(t.db), state);
     const QString all = notices.join(u'\n');
     for (const QString& named : {u"年级名“七”只有一个字"_s, u"点“改 名”"_s, u"教师名“王-霞”中的“-”（U+002D）"_s,
-                                 u"（在教师表、设课表、任课表中）"_s, u"教师表中教师“王霞”列出了两次"_s, u"教师“赵六”在分工表"_s,
-                                 u"班级“①”中的“①”（U+2460）"_s, u"学号“²0260001”中的“²”（U+00B2）"_s})
+                                 u"（在教师表、设课表、任课表中）"_s, u"教师表中教师“王霞”列出了两次"_s, u"教师“赵六”在分工表"_s})
         EXPECT_EQ(all.count(named), 1) << named.toStdString() << "\n" << all.toStdString();
-    for (const QString& unnamed : {u"七1"_s, u"七2"_s, u"“王霞”中"_s, u"李四"_s})
+    for (const QString& unnamed : {u"七1"_s, u"七2"_s, u"“王霞”中"_s, u"李四"_s, u"①"_s, u"²"_s, u"20260002"_s, u"选课回信"_s})
         EXPECT_FALSE(all.contains(unnamed)) << unnamed.toStdString() << "\n" << all.toStdString();
+
+    // A phone only a reply held is no teacher's: the rest of the plan did not read it.
+    EXPECT_FALSE(execute(t.sql(), u"UPDATE 教师表 SET 手机号 = '139-0000' WHERE 教师名 = '赵六' OR 教师名 = '王-霞'"_s).ok());
+    // The replies, at their first write, take back what they held, its repeated 学号 too, and
+    // refuse what is new.
+    EXPECT_TRUE(execute(t.sql(), u"UPDATE 选课回信 SET 标记 = '1'"_s).ok());
+    EXPECT_TRUE(execute(t.sql(), u"INSERT INTO 选课回信 (学号, 班级, 姓名) VALUES ('20260003', '①', '王五')"_s).ok());
+    EXPECT_FALSE(execute(t.sql(), u"INSERT INTO 选课回信 (学号, 班级, 姓名) VALUES ('20260004', '②', '赵七')"_s).ok());
+    EXPECT_FALSE(execute(t.sql(), u"INSERT INTO 选课回信 (学号, 班级, 姓名) VALUES ('20260002', '高一1', '李四')"_s).ok());
+    EXPECT_EQ(t.column(u"SELECT 标记 FROM 选课回信 ORDER BY rowid"_s), (QStringList{u"1"_s, u"1"_s, u"1"_s, u"<null>"_s}));
 }
 
 } // namespace
