@@ -178,6 +178,13 @@ void readGiven(sqlite3_stmt* statement, Statement& said, const KindGuard::TableS
         if (at == shape.names.cend() || !shape.keepsText[size_t(at - shape.names.cbegin())])
             continue;
         const int place = int(at - shape.names.cbegin());
+        // Only a value the hook asks, of its kind or for a key, is worth knowing.
+        const bool asked = std::any_of(shape.kinded.cbegin(), shape.kinded.cend(), [place](const auto& k) { return k.first == place; })
+            || std::any_of(shape.keys.cbegin(), shape.keys.cend(), [place](const KindGuard::TableShape::Key& key) {
+                   return std::find(key.places.cbegin(), key.places.cend(), place) != key.places.cend();
+               });
+        if (!asked)
+            continue;
         said.givenByPlace.resize(shape.names.size());
         said.givenByPlace[size_t(place)].parameter = parameter;
         said.givenPlaces.push_back(place);

@@ -21,6 +21,7 @@
 #endif
 #include <sqlite3.h>
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -89,7 +90,9 @@ public:
         QString column;
         QString field;
         ColumnKind kind;
-        std::string lastTaken;   // the value the rules took there last (empty: none yet)
+        // The value the rules took there last, as kept among what they took lately (none yet,
+        // or since that was emptied).
+        const std::string* lastTaken = nullptr;
     };
     int columnId(const QString& table, const QString& column, ColumnKind kind);
     const Column& column(int id) const { return m_columns[size_t(id)]; }
@@ -107,7 +110,7 @@ public:
 private:
     std::vector<Column> m_columns;
     QHash<QString, int> m_ids;
-    std::vector<Texts> m_passed;                 // by kind: lately taken by the rules
+    std::deque<Texts> m_passed;                  // by kind: lately taken by the rules (kept in place)
     std::unordered_map<int, Texts> m_admitted;   // by kind: refused by the rules, held by the plan
 };
 

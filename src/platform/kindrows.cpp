@@ -143,10 +143,10 @@ int Rows::columnId(const QString& table, const QString& column, ColumnKind kind)
     const QString key = table + QLatin1Char(kJoin) + column;
     if (const auto it = m_ids.constFind(key); it != m_ids.cend()) {
         m_columns[size_t(*it)].kind = kind;
-        m_columns[size_t(*it)].lastTaken.clear();
+        m_columns[size_t(*it)].lastTaken = nullptr;
         return *it;
     }
-    m_columns.push_back({table, column, ColumnKinds::fieldOf(table, column, kind), kind, {}});
+    m_columns.push_back({table, column, ColumnKinds::fieldOf(table, column, kind), kind, nullptr});
     m_ids.insert(key, int(m_columns.size() - 1));
     return int(m_columns.size() - 1);
 }
@@ -155,7 +155,7 @@ QString Rows::judge(int id, std::string_view bytes)
 {
     Column& c = m_columns[size_t(id)];
     // The rows an action writes mostly give a column the value the row before gave it.
-    if (bytes == c.lastTaken)
+    if (c.lastTaken && bytes == *c.lastTaken)
         return {};
     const KindChecks::Rules& r = rules();
     if (r.plain && r.plain(c.kind, bytes))
@@ -163,16 +163,19 @@ QString Rows::judge(int id, std::string_view bytes)
     if (m_passed.size() <= size_t(c.kind))
         m_passed.resize(size_t(c.kind) + 1);
     Texts& passed = m_passed[size_t(c.kind)];
-    if (passed.find(bytes) != passed.end()) {
-        c.lastTaken.assign(bytes);
+    if (const auto it = passed.find(bytes); it != passed.end()) {
+        c.lastTaken = &*it;
         return {};
     }
     const QString refused = r.refusal ? r.refusal(c.kind, c.field, QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))) : QString();
     if (refused.isEmpty()) {
-        if (passed.size() >= kPassedKept)
+        if (passed.size() >= kPassedKept) {
             passed.clear();
-        passed.emplace(bytes);
-        c.lastTaken.assign(bytes);
+            for (Column& other : m_columns)
+                if (other.kind == c.kind)
+                    other.lastTaken = nullptr;
+        }
+        c.lastTaken = &*passed.emplace(bytes).first;
         return {};
     }
     const auto admitted = m_admitted.find(int(c.kind));
