@@ -301,8 +301,9 @@ bool changesShape(const QString& sql)
 // through it: a null string, date or byte array is NULL, dates are ISO text, other types text.
 // Texts are bound in the file's own encoding, UTF-8, which SQLite would otherwise convert them to
 // at every comparison; `keep` holds their bytes until the statement has run.
-int bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, std::vector<QByteArray>& keep)
+int bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, std::vector<QByteArray>& keep, KindChecks::Bound& bound)
 {
+    bound = {};
     bool isNull = value.isNull();
     if (!isNull)
         switch (value.typeId()) {
@@ -313,10 +314,13 @@ int bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, std::vector<
         case QMetaType::QTime: isNull = !static_cast<const QTime*>(value.constData())->isValid(); break;
         default: break;
         }
-    if (isNull)
+    if (isNull) {
+        bound.type = KindChecks::Bound::Type::Null;
         return sqlite3_bind_null(stmt, index);
+    }
     const auto bindText = [&](const QString& text) {
         keep.push_back(text.toUtf8());
+        bound = {KindChecks::Bound::Type::Text, std::string_view(keep.back().constData(), size_t(keep.back().size()))};
         return sqlite3_bind_text(stmt, index, keep.back().constData(), int(keep.back().size()), SQLITE_STATIC);
     };
     switch (value.typeId()) {
@@ -391,10 +395,11 @@ public:
             int rc = SQLITE_OK;
             m_texts.clear();
             m_texts.reserve(binds.size());
+            m_bound.resize(size_t(binds.size()));
             for (int i = 0; i < binds.size() && rc == SQLITE_OK; ++i)
-                rc = bindValue(m_stmt, i + 1, binds[i], m_texts);
+                rc = bindValue(m_stmt, i + 1, binds[i], m_texts, m_bound[size_t(i)]);
             if (rc == SQLITE_OK)
-                if (const Status checked = KindChecks::beforeStep(db, m_stmt, kept->said); !checked) {
+                if (const Status checked = KindChecks::beforeStep(db, m_stmt, kept->said, m_bound); !checked) {
                     m_error = checked.error();
                     ConnectionNotes& n = notes()[db.connectionName()];
                     n.lastError = m_error;
@@ -493,6 +498,7 @@ private:
     QString m_error;
     bool m_row = false;
     std::vector<QByteArray> m_texts;   // the bound texts' bytes, alive while the statement runs
+    std::vector<KindChecks::Bound> m_bound;   // each bound value as the checks of kinds ask it
 };
 
 } // namespace

@@ -17,6 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using KindChecks::Statement;
 using KindGuard::Guard;
 
 // Around a refusal in SQLite's words of the failed statement, so that whoever shows the failure
@@ -49,10 +50,28 @@ std::unordered_map<sqlite3*, Guard*>& byHandle()
     return all;
 }
 
+// The connection asked last, asked again by each step of a statement (before it, after it, its
+// refusal, what a commit holds): found once.
+struct LastAsked {
+    sqlite3* handle = nullptr;
+    Guard* guard = nullptr;
+};
+
+LastAsked& lastAsked()
+{
+    static LastAsked last;
+    return last;
+}
+
 Guard* guardOf(sqlite3* handle)
 {
+    LastAsked& last = lastAsked();
+    if (handle && handle == last.handle)
+        return last.guard;
     const auto it = byHandle().find(handle);
-    return it == byHandle().end() ? nullptr : it->second;
+    Guard* guard = it == byHandle().end() ? nullptr : it->second;
+    last = {handle, guard};
+    return guard;
 }
 
 // A transaction still holding a refused row is not committed: SQLite rolls it back instead.
@@ -66,8 +85,10 @@ void afterRollback(void* data)
     auto* guard = static_cast<Guard*>(data);
     guard->counts.rolledBack();
     // A shape the rollback undid: every table's read again at its next write.
-    if (std::exchange(guard->reshapedInTransaction, false))
+    if (std::exchange(guard->reshapedInTransaction, false)) {
         guard->rows.shapes.clear();
+        guard->currentShape = nullptr;
+    }
 }
 
 // The kinds of a table's columns as they stand.
@@ -124,6 +145,57 @@ Status readHeldFor(Guard& guard, const QSet<QString>& written)
     return {};
 }
 
+// The columns of text its UPDATE or INSERT sets to a parameter or NULL, where they stand in
+// `shape`: its text is read once (KindGuard::setsOf), and taken only when SQLite agrees with it:
+// an UPDATE's columns are the very ones the authorizer named, in their order, each once; an
+// INSERT is one the authorizer named as one (no column set, no row deleted); and its parameters
+// are the anonymous ones SQLite counts. Otherwise every value is asked of the row.
+void readGiven(sqlite3_stmt* statement, Statement& said, const KindGuard::TableShape& shape)
+{
+    if (!said.textRead) {
+        said.textRead = true;
+        const char* sql = sqlite3_sql(statement);
+        KindGuard::SetsRead read = KindGuard::setsOf(sql ? std::string_view(sql) : std::string_view());
+        bool agrees = read.simple && read.parameters == sqlite3_bind_parameter_count(statement)
+            && (read.inserts ? said.sets.empty() && !said.deletes : read.sets.size() == said.sets.size());
+        for (int i = 1; agrees && i <= read.parameters; ++i)
+            agrees = sqlite3_bind_parameter_name(statement, i) == nullptr;
+        for (size_t i = 0; agrees && !read.inserts && i < said.sets.size(); ++i)
+            agrees = KindGuard::sameName(read.sets[i].first, said.sets[i])
+                && std::count(said.sets.cbegin(), said.sets.cend(), said.sets[i]) == 1;
+        for (size_t i = 0; agrees && read.inserts && i < read.sets.size(); ++i)
+            for (size_t j = 0; agrees && j < i; ++j)
+                agrees = read.sets[i].first.empty() || !KindGuard::sameName(read.sets[i].first, read.sets[j].first);
+        if (agrees)
+            said.givenSets = std::move(read.sets);
+    }
+    said.givenByPlace.clear();
+    said.givenPlaces.clear();
+    // An INSERT naming no columns gives each in the table's order, all of them or none.
+    const bool byOrder = !said.givenSets.empty() && said.givenSets.front().first.empty();
+    if (byOrder && said.givenSets.size() != shape.names.size())
+        return;
+    for (size_t i = 0; i < said.givenSets.size(); ++i) {
+        const auto& [column, parameter] = said.givenSets[i];
+        const auto at = byOrder ? shape.names.cbegin() + qsizetype(i)
+                                : std::find_if(shape.names.cbegin(), shape.names.cend(),
+                                               [&column](const std::string& name) { return KindGuard::sameName(column, name); });
+        if (at == shape.names.cend() || !shape.keepsText[size_t(at - shape.names.cbegin())])
+            continue;
+        const int place = int(at - shape.names.cbegin());
+        // Only a value the hook asks, of its kind or for a key, is worth knowing.
+        const bool asked = std::any_of(shape.kinded.cbegin(), shape.kinded.cend(), [place](const auto& k) { return k.first == place; })
+            || std::any_of(shape.keys.cbegin(), shape.keys.cend(), [place](const KindGuard::TableShape::Key& key) {
+                   return std::find(key.places.cbegin(), key.places.cend(), place) != key.places.cend();
+               });
+        if (!asked)
+            continue;
+        said.givenByPlace.resize(shape.names.size());
+        said.givenByPlace[size_t(place)].parameter = parameter;
+        said.givenPlaces.push_back(place);
+    }
+}
+
 Status provideFor(Guard& guard)
 {
     if (Status s = guard.counts.recount(guard.handle); !s)
@@ -176,6 +248,7 @@ Status install(const QSqlDatabase& db)
     Guard& kept = *guards().emplace(db.connectionName(), std::make_unique<Guard>()).first->second;
     kept.handle = handle;
     byHandle()[handle] = &kept;
+    lastAsked() = {};
     sqlite3_set_authorizer(handle, KindGuard::authorize, &kept);
     sqlite3_preupdate_hook(handle, KindGuard::beforeRow, &kept);
     sqlite3_commit_hook(handle, beforeCommit, &kept);
@@ -197,6 +270,7 @@ void forget(const QSqlDatabase& db, bool)
         sqlite3_rollback_hook(handle, nullptr, nullptr);
     }
     guards().erase(it);
+    lastAsked() = {};
 }
 
 void shapeChanging(const QSqlDatabase& db)
@@ -234,6 +308,10 @@ void preparing(sqlite3* handle)
         // A refusal said now is this statement's own (Run takes it when it does not prepare).
         guard->denial.clear();
         guard->raised.clear();
+        // SQLite deletes a table's rows one by one, each through the hook, where a hook is set as
+        // a DELETE without WHERE is prepared; prepared without, it empties the table at once, and
+        // ran() reads its keys again (no value is asked of a row deleted).
+        sqlite3_preupdate_hook(handle, nullptr, nullptr);
     }
 }
 
@@ -243,10 +321,11 @@ Statement prepared(sqlite3* handle)
     if (!guard)
         return {};
     guard->collecting = false;
+    sqlite3_preupdate_hook(handle, KindGuard::beforeRow, guard);
     return std::exchange(guard->collected, {});
 }
 
-Status beforeStep(const QSqlDatabase& db, sqlite3_stmt* statement, Statement& said)
+Status beforeStep(const QSqlDatabase& db, sqlite3_stmt* statement, Statement& said, const std::vector<Bound>& bound)
 {
     Guard* guard = guardOf(sqlite3_db_handle(statement));
     if (!guard)
@@ -254,6 +333,7 @@ Status beforeStep(const QSqlDatabase& db, sqlite3_stmt* statement, Statement& sa
     guard->raised.clear();
     guard->denial.clear();
     guard->current = nullptr;
+    guard->rowsSeen = 0;
     guard->counts.stepping();
     if (!sqlite3_stmt_readonly(statement))
         if (Status s = guard->counts.recount(guard->handle); !s)
@@ -269,9 +349,20 @@ Status beforeStep(const QSqlDatabase& db, sqlite3_stmt* statement, Statement& sa
         for (size_t place = 0; place < shape->second.names.size(); ++place)
             said.setByPlace[place] =
                 std::find(said.sets.cbegin(), said.sets.cend(), shape->second.names[place]) != said.sets.cend();
+        readGiven(statement, said, shape->second);
         said.shapeReading = shape->second.reading;
     }
+    for (const int place : said.givenPlaces) {
+        Statement::Given& given = said.givenByPlace[size_t(place)];
+        const Bound value = given.parameter == 0                   ? Bound{Bound::Type::Null, {}}
+                            : size_t(given.parameter) <= bound.size() ? bound[size_t(given.parameter - 1)]
+                                                                      : Bound{};
+        // A NULL where the column takes none may be stored as its default instead: the row tells.
+        given.known = value.type == Bound::Type::Text || (value.type == Bound::Type::Null && !shape->second.notNull[size_t(place)]);
+        given.bytes = value.bytes;
+    }
     guard->current = &said;
+    guard->currentShape = &shape->second;
     return {};
 }
 
@@ -304,11 +395,16 @@ void ran(sqlite3* handle, const Statement& said, bool ok, bool wrote)
     guard->current = nullptr;
     if (!ok)
         guard->raised.clear();
+    // Its rows deleted without passing the hook: the table was emptied at once (preparing()).
+    if (ok && said.deletes && guard->rowsSeen == 0 && sqlite3_changes(handle) > 0)
+        guard->counts.emptied(said.table);
     const bool autocommit = sqlite3_get_autocommit(handle) != 0;
     guard->counts.ran(said, ok, wrote, autocommit);
     // A rollback to a savepoint undoes a change of shape made since it too.
-    if (ok && said.control == Statement::Control::RollbackTo && guard->reshapedInTransaction)
+    if (ok && said.control == Statement::Control::RollbackTo && guard->reshapedInTransaction) {
         guard->rows.shapes.clear();
+        guard->currentShape = nullptr;
+    }
     if (autocommit)
         guard->reshapedInTransaction = false;
 }

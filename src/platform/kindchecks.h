@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -75,9 +76,16 @@ bool provide(const QSqlDatabase& db, QString* failure = nullptr);
 // it, kept beside it by the statement cache.
 void preparing(sqlite3* handle);
 Statement prepared(sqlite3* handle);
+// A value the program binds to a statement's parameter, as SQLite is handed it.
+struct Bound {
+    enum class Type : unsigned char { Other, Null, Text };
+    Type type = Type::Other;
+    std::string_view bytes;   // a text's UTF-8, alive until the statement has run
+};
 // Before a prepared statement steps: the counts of keys a rollback undid read again, when it
-// writes; the hook asks the rows of its own UPDATE only of the columns it sets.
-Status beforeStep(const QSqlDatabase& db, sqlite3_stmt* statement, Statement& said);
+// writes; the hook asks the rows of its own UPDATE only of the columns it sets, and a value it
+// stores as bound (`bound`, by parameter from 1) of its bytes as bound, not of the row.
+Status beforeStep(const QSqlDatabase& db, sqlite3_stmt* statement, Statement& said, const std::vector<Bound>& bound = {});
 // After it stepped, or failed to prepare: the refusal of a row it wrote, or why it was refused
 // outright, wrapped as refusalIn() finds it; empty when none.
 QString takeRefusal(sqlite3* handle);

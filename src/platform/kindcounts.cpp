@@ -159,6 +159,16 @@ QString Counts::rowChanged(int k, int op, qint64 oldRow, qint64 newRow, std::str
     return repeatRefusal(k, after);
 }
 
+void Counts::emptied(const std::string& table)
+{
+    for (size_t k = 0; k < m_keys.size(); ++k)
+        if (m_keys[k].counted && ColumnKinds::keys()[k].table.toStdString() == table) {
+            // Read again before the next write, and after a rollback that brings the rows back.
+            m_keys[k].stale = true;
+            m_keys[k].touched = true;
+        }
+}
+
 Status Counts::recount(sqlite3* handle)
 {
     for (size_t k = 0; k < m_keys.size(); ++k)

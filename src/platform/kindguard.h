@@ -21,6 +21,7 @@
 #endif
 #include <sqlite3.h>
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -67,6 +68,11 @@ struct TableShape {
     int count = 0;
     unsigned reading = 0;                      // this reading of a shape (Statement::shapeReading)
     std::vector<std::string> names;            // by place
+    // By place: a text bound there is stored byte for byte (the column's affinity is TEXT or
+    // none, the file's texts are UTF-8), and whether a NULL written there may become another value
+    // (NOT NULL: an OR REPLACE writes its default).
+    std::vector<char> keepsText;
+    std::vector<char> notNull;
     std::vector<std::pair<int, int>> kinded;   // the column's place, its number in Rows
     struct Key {
         int key = 0;                           // its number in ColumnKinds::keys()
@@ -84,6 +90,9 @@ public:
         QString column;
         QString field;
         ColumnKind kind;
+        // The value the rules took there last, as kept among what they took lately (none yet,
+        // or since that was emptied).
+        const std::string* lastTaken = nullptr;
     };
     int columnId(const QString& table, const QString& column, ColumnKind kind);
     const Column& column(int id) const { return m_columns[size_t(id)]; }
@@ -101,7 +110,7 @@ public:
 private:
     std::vector<Column> m_columns;
     QHash<QString, int> m_ids;
-    std::unordered_map<int, Texts> m_passed;     // by kind: lately taken by the rules
+    std::deque<Texts> m_passed;                  // by kind: lately taken by the rules (kept in place)
     std::unordered_map<int, Texts> m_admitted;   // by kind: refused by the rules, held by the plan
 };
 
@@ -126,6 +135,8 @@ public:
     QString left() const;
     int deferred = 0;
 
+    // Every row of `table` was deleted without passing the hook: its keys are read again.
+    void emptied(const std::string& table);
     // A statement begins to run.
     void stepping() { ++m_statement; }
     void refused(const QString& refusal);
@@ -157,6 +168,22 @@ private:
     quint64 m_statement = 0;
 };
 
+// What an UPDATE of the simplest form ("UPDATE t SET a = ?, b = NULL WHERE …"), or an INSERT of one
+// row ("INSERT INTO t (a, b) VALUES (?, NULL)"), stores, read from its text: each column as
+// spelled with the number of the parameter it takes (0 for NULL; an INSERT naming no columns
+// leaves them empty, each value standing for the column at its place), and the anonymous
+// parameters (?) of the whole text; `simple` false for any other form, or a numbered or named
+// parameter anywhere (kindsets.cpp).
+struct SetsRead {
+    bool simple = false;
+    bool inserts = false;
+    std::vector<std::pair<std::string, int>> sets;
+    int parameters = 0;
+};
+SetsRead setsOf(std::string_view sql);
+// Whether a column spelled so is the one SQLite named: ASCII letters without their case.
+bool sameName(std::string_view spelled, std::string_view named);
+
 // What the checks keep for one connection.
 struct Guard {
     sqlite3* handle = nullptr;
@@ -167,6 +194,9 @@ struct Guard {
     bool collecting = false;
     // The program's own statement stepping, whose UPDATE's columns the hook asks alone.
     KindChecks::Statement* current = nullptr;
+    // Its table's shape as beforeStep found it, while `current` is set; dropped with any shape.
+    const TableShape* currentShape = nullptr;
+    quint64 rowsSeen = 0;        // rows the hook saw since the statement began to step
     QSet<QString> wanted;        // tables a write was refused for, their shape not read
     QString denial;              // why the authorizer last refused a statement outright
     QString raised;              // the first refusal of the statement running

@@ -12,6 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using Given = KindChecks::Statement::Given;
 using KindGuard::Guard;
 using KindGuard::TableShape;
 
@@ -29,16 +30,30 @@ std::string_view valueBytes(sqlite3_value* value)
     return bytes && size > 0 ? std::string_view(bytes, size_t(size)) : std::string_view();
 }
 
+// The value a row is given at `place`: as its statement binds it where that is known (`given`,
+// by place), else as SQLite hands it; false when SQLite cannot.
+bool newValue(sqlite3* handle, const Given* given, int place, std::string_view& bytes)
+{
+    if (given && given[place].known) {
+        bytes = given[place].bytes;
+        return true;
+    }
+    sqlite3_value* value = nullptr;
+    if (sqlite3_preupdate_new(handle, place, &value) != SQLITE_OK)
+        return false;
+    bytes = valueBytes(value);
+    return true;
+}
+
 // A key's values a row is given, joined; empty when one of them is not given (a row still being
 // filled in is no repeat).
-bool newKeyOf(sqlite3* handle, const std::vector<int>& places, std::string& out)
+bool newKeyOf(sqlite3* handle, const Given* given, const std::vector<int>& places, std::string& out)
 {
     out.clear();
     for (size_t i = 0; i < places.size(); ++i) {
-        sqlite3_value* value = nullptr;
-        if (sqlite3_preupdate_new(handle, places[i], &value) != SQLITE_OK)
+        std::string_view bytes;
+        if (!newValue(handle, given, places[i], bytes))
             return false;
-        const std::string_view bytes = valueBytes(value);
         if (bytes.empty()) {
             out.clear();
             return true;
@@ -48,6 +63,20 @@ bool newKeyOf(sqlite3* handle, const std::vector<int>& places, std::string& out)
         out.append(bytes);
     }
     return true;
+}
+
+// Whether a column declared of `type` keeps a bound text as it is: SQLite's affinity TEXT or none
+// (BLOB), by its rule of the first of INT, CHAR/CLOB/TEXT, BLOB the type holds.
+bool keepsText(std::string_view type)
+{
+    std::string upper(type);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    const auto holds = [&upper](const char* part) { return upper.find(part) != std::string::npos; };
+    if (holds("INT"))
+        return false;
+    return holds("CHAR") || holds("CLOB") || holds("TEXT") || holds("BLOB") || upper.empty();
 }
 
 QString tableRefusal(const char* table, const QString& why)
@@ -114,27 +143,39 @@ int Rows::columnId(const QString& table, const QString& column, ColumnKind kind)
     const QString key = table + QLatin1Char(kJoin) + column;
     if (const auto it = m_ids.constFind(key); it != m_ids.cend()) {
         m_columns[size_t(*it)].kind = kind;
+        m_columns[size_t(*it)].lastTaken = nullptr;
         return *it;
     }
-    m_columns.push_back({table, column, ColumnKinds::fieldOf(table, column, kind), kind});
+    m_columns.push_back({table, column, ColumnKinds::fieldOf(table, column, kind), kind, nullptr});
     m_ids.insert(key, int(m_columns.size() - 1));
     return int(m_columns.size() - 1);
 }
 
 QString Rows::judge(int id, std::string_view bytes)
 {
-    const Column& c = m_columns[size_t(id)];
-    if (rules().plain && rules().plain(c.kind, bytes))
+    Column& c = m_columns[size_t(id)];
+    // The rows an action writes mostly give a column the value the row before gave it.
+    if (c.lastTaken && bytes == *c.lastTaken)
         return {};
-    Texts& passed = m_passed[int(c.kind)];
-    if (passed.find(bytes) != passed.end())
+    const KindChecks::Rules& r = rules();
+    if (r.plain && r.plain(c.kind, bytes))
         return {};
-    const QString refused = rules().refusal ? rules().refusal(c.kind, c.field, QString::fromUtf8(bytes.data(), qsizetype(bytes.size())))
-                                            : QString();
+    if (m_passed.size() <= size_t(c.kind))
+        m_passed.resize(size_t(c.kind) + 1);
+    Texts& passed = m_passed[size_t(c.kind)];
+    if (const auto it = passed.find(bytes); it != passed.end()) {
+        c.lastTaken = &*it;
+        return {};
+    }
+    const QString refused = r.refusal ? r.refusal(c.kind, c.field, QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))) : QString();
     if (refused.isEmpty()) {
-        if (passed.size() >= kPassedKept)
+        if (passed.size() >= kPassedKept) {
             passed.clear();
-        passed.emplace(bytes);
+            for (Column& other : m_columns)
+                if (other.kind == c.kind)
+                    other.lastTaken = nullptr;
+        }
+        c.lastTaken = &*passed.emplace(bytes).first;
         return {};
     }
     const auto admitted = m_admitted.find(int(c.kind));
@@ -165,12 +206,21 @@ Status readShape(Guard& guard, const QString& table)
                                      u"请先一键备份，再一键清空（换成空白文件），然后一键恢复。"_s);
         return {};
     }
+    // A text bound is stored as its bytes only in a file of UTF-8 (SQLite converts it otherwise).
+    bool utf8 = false;
+    read = query(guard.handle, u"SELECT encoding FROM pragma_encoding"_s, {},
+                 [&utf8](sqlite3_stmt* row) { utf8 = bytesOf(row, 0) == "UTF-8"; });
+    if (!read)
+        return read;
     QStringList columns;
     TableShape shape;
-    read = query(guard.handle, u"SELECT name FROM pragma_table_info(?) ORDER BY cid"_s, {table}, [&](sqlite3_stmt* row) {
-        columns << textOf(row, 0);
-        shape.names.emplace_back(bytesOf(row, 0));
-    });
+    read = query(guard.handle, u"SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"_s, {table},
+                 [&](sqlite3_stmt* row) {
+                     columns << textOf(row, 0);
+                     shape.names.emplace_back(bytesOf(row, 0));
+                     shape.keepsText.push_back(utf8 && keepsText(bytesOf(row, 1)));
+                     shape.notNull.push_back(sqlite3_column_int(row, 2) != 0);
+                 });
     if (!read)
         return read;
     shape.count = int(columns.size());
@@ -264,10 +314,15 @@ Status readHeld(Guard& guard, const QString& table, const QStringList& columns, 
 void beforeRow(void* data, sqlite3* handle, int op, const char* database, const char* table, long long oldRow, long long newRow)
 {
     Guard& guard = *static_cast<Guard*>(data);
+    ++guard.rowsSeen;
     if (!database || std::strcmp(database, "main") != 0 || !table)
         return;
-    const auto found = guard.rows.shapes.find(std::string_view(table));
-    if (found == guard.rows.shapes.end()) {
+    // The running statement's own table is found once, before its step (Guard::currentShape).
+    const TableShape* found = guard.current && guard.currentShape && guard.current->table == table ? guard.currentShape : nullptr;
+    if (!found)
+        if (const auto it = guard.rows.shapes.find(std::string_view(table)); it != guard.rows.shapes.end())
+            found = &it->second;
+    if (!found) {
         // Only a statement prepared past the authorizer gets here (none of the program's own),
         // or a row deleted from a table that takes none (it stores no value).
         const QString name = QString::fromUtf8(table);
@@ -276,7 +331,7 @@ void beforeRow(void* data, sqlite3* handle, int op, const char* database, const 
                 guard.raise(tableRefusal(table, u"的存入检查尚未就绪，未写入。"_s));
         return;
     }
-    const TableShape& shape = found->second;
+    const TableShape& shape = *found;
     if (sqlite3_preupdate_count(handle) != shape.count) {
         guard.raise(tableRefusal(table, u"的字段已改变，存入检查未能进行，未写入。"_s));
         return;
@@ -285,21 +340,26 @@ void beforeRow(void* data, sqlite3* handle, int op, const char* database, const 
     // day's teacher of 班级课表, not the other six and the class); a row a trigger writes, or
     // any other statement, is asked whole. The old row is never unpacked: that costs every
     // column of a wide table (选课回信) on every row.
-    const KindChecks::Statement* own = guard.current;
-    if (!own || op != SQLITE_UPDATE || own->table != table || own->shapeReading != shape.reading
+    const KindChecks::Statement* mine = guard.current;
+    if (!mine || op == SQLITE_DELETE || mine->table != table || mine->shapeReading != shape.reading
         || sqlite3_preupdate_depth(handle) != 0)
-        own = nullptr;
+        mine = nullptr;
+    const KindChecks::Statement* own = op == SQLITE_UPDATE ? mine : nullptr;
     const auto sets = [own](int place) { return !own || own->setByPlace[size_t(place)] != 0; };
+    // A value its own UPDATE or INSERT stores as bound is asked as bound, not unpacked from the
+    // row; an upsert's row updated is no row of its INSERT (an UPDATE names the columns it sets).
+    const Given* given = mine && !mine->givenByPlace.empty() && (op == SQLITE_UPDATE) == !mine->sets.empty()
+        ? mine->givenByPlace.data()
+        : nullptr;
     if (op != SQLITE_DELETE)
         for (const auto& [place, id] : shape.kinded) {
             if (!sets(place))
                 continue;
-            sqlite3_value* now = nullptr;
-            if (sqlite3_preupdate_new(handle, place, &now) != SQLITE_OK) {
+            std::string_view bytes;
+            if (!newValue(handle, given, place, bytes)) {
                 guard.raise(tableRefusal(table, u"的值未能读出，存入检查未能进行，未写入。"_s));
                 return;
             }
-            const std::string_view bytes = valueBytes(now);
             if (bytes.empty())
                 continue;
             if (const QString refused = guard.rows.judge(id, bytes); !refused.isEmpty()) {
@@ -313,7 +373,7 @@ void beforeRow(void* data, sqlite3* handle, int op, const char* database, const 
         if (own && oldRow == newRow && std::none_of(key.places.cbegin(), key.places.cend(), sets))
             continue;
         std::string after;
-        if (op != SQLITE_DELETE && !newKeyOf(handle, key.places, after)) {
+        if (op != SQLITE_DELETE && !newKeyOf(handle, given, key.places, after)) {
             guard.raise(tableRefusal(table, u"的值未能读出，存入检查未能进行，未写入。"_s));
             return;
         }

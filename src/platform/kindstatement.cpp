@@ -34,6 +34,7 @@ int reshaping(Guard& guard, const char* database, const char* table)
 {
     if (is(database, "main") && table) {
         guard.rows.shapes.erase(std::string(table));
+        guard.currentShape = nullptr;
         guard.rows.unguardable.remove(QString::fromUtf8(table));
         guard.reshapedInTransaction = true;
     }
@@ -62,6 +63,8 @@ int write(Guard& guard, int action, const char* table, const char* column, const
             guard.collected.table = table;
         if (action == SQLITE_UPDATE && column && guard.collected.table == table)
             guard.collected.sets.emplace_back(column);
+        if (action == SQLITE_DELETE && guard.collected.table == table)
+            guard.collected.deletes = true;
     }
     const QString name = QString::fromUtf8(table);
     // No row of it passes the hook: nothing may be written there, though rows may go.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace KindChecks {
@@ -14,11 +16,27 @@ struct Statement {
     enum class Control : unsigned char { None, Begin, Commit, Rollback, Savepoint, Release, RollbackTo };
     std::string table;                // the table of the file its own rows go to; empty for none
     std::vector<std::string> sets;    // the columns its own UPDATE sets (an upsert's among them)
+    bool deletes = false;             // its own rows are deleted (DELETE), not written
     Control control = Control::None;
     std::string savepoint;            // the savepoint it names, its ASCII letters folded as SQLite folds them
     // By place in the table's shape as last read: whether its UPDATE sets the column there.
     std::vector<char> setByPlace;
     unsigned shapeReading = 0;        // the reading of the shape setByPlace was worked out against
+    // Its UPDATE's columns set to a parameter (SET a = ?) or NULL (SET a = NULL), as its text
+    // names them where SQLite agrees (KindGuard::setsOf): each with the parameter's number, 0 for
+    // NULL. Read once a statement.
+    bool textRead = false;
+    std::vector<std::pair<std::string, int>> givenSets;
+    // Those of them in a column that stores a text as bound, by place as setByPlace; for the step
+    // under way, the value stored there when it is known before any row is written: a text as
+    // bound, or a NULL the column keeps (empty bytes). Empty when there is none.
+    struct Given {
+        int parameter = 0;
+        bool known = false;
+        std::string_view bytes;
+    };
+    std::vector<Given> givenByPlace;
+    std::vector<int> givenPlaces;
 };
 
 } // namespace KindChecks
