@@ -90,9 +90,11 @@ bool wholeThroughJournal(const QString& path)
 {
     QTemporaryDir copy;
     const QString at = copy.filePath(u"dbLumo.db"_s);
-    for (const QString& end : {QString(), u"-wal"_s})
-        if (QFileInfo::exists(path + end))
+    for (const QString& end : {QString(), u"-wal"_s}) {
+        if (QFileInfo::exists(path + end)) {
             EXPECT_TRUE(QFile::copy(path + end, at + end));
+        }
+    }
     bool whole = false;
     {
         QSqlDatabase raw = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"through"_s);
@@ -128,8 +130,9 @@ void putBack(const QString& path, const PlanFiles& files)
     for (const auto& [name, bytes] : parts) {
         QFile::remove(name);
         QFile f(name);
-        if (bytes)
+        if (bytes) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(*bytes) == bytes->size());
+        }
     }
     for (const QString& folder : foldersBeside(path))
         QDir(QFileInfo(path).absoluteDir().filePath(folder)).removeRecursively();
