@@ -35,9 +35,9 @@ QString GradeModel::nameRefusal(const QString& typed)
     // A character no name may hold is named before the length: "高一" with an invisible filler
     // is three characters long, but the clerk sees two and must be told what is in between.
     if (!name.isEmpty())
-        if (QString refused = NameRules::characterRefusal(NameRules::Kind::Grade, name); !refused.isEmpty())
+        if (QString refused = NameRules::characterRefusal(ValueKind::Grade, name); !refused.isEmpty())
             return refused;
-    if (!NameRules::lengthFits(NameRules::Kind::Grade, name))
+    if (!NameRules::lengthFits(ValueKind::Grade, name))
         return u"要求先在框内输入合法年级名（两个字，不能为空），才能添加到年级名列表。"_s;
     return {};
 }
@@ -46,7 +46,7 @@ bool GradeModel::setData(const QModelIndex& index, const QVariant& value, int ro
 {
     if (index.isValid() && role == Qt::EditRole && fields().value(index.column()) == kName) {
         const QString stored = NameRules::trimmed(text(index.row(), kName));
-        if (!stored.isEmpty() && !NameRules::refusal(NameRules::Kind::Grade, stored).isEmpty()
+        if (!stored.isEmpty() && !NameRules::refusal(ValueKind::Grade, stored).isEmpty()
             && NameRules::trimmed(value.toString()) != stored) {
             emit writeFailed(PlanKinds::atCell(index.row() + 1, kName,
                                                u"年级名“"_s + NameRules::shown(stored)

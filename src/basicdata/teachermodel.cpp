@@ -21,11 +21,11 @@ TeacherModel::TeacherModel(std::unique_ptr<RowSource> rows, QObject* parent)
 QString TeacherModel::nameRefusal(const QString& typedName)
 {
     const QString name = NameRules::taken(typedName);
-    if (name.isEmpty() || NameRules::length(name) > NameRules::maxLength(NameRules::Kind::Teacher))
+    if (name.isEmpty() || NameRules::length(name) > NameRules::maxLength(ValueKind::Teacher))
         return u"要求先在框内输入合法教师名（4个字以内，不能为空），才能添加到教师名列表。"_s;
     if (name.contains(u' '))
         return u"不接受包含空格的姓名。"_s;
-    if (QString refused = NameRules::characterRefusal(NameRules::Kind::Teacher, name); !refused.isEmpty())
+    if (QString refused = NameRules::characterRefusal(ValueKind::Teacher, name); !refused.isEmpty())
         return refused;
     return TextRules::totalNameRefusal(kName, name);
 }
@@ -48,7 +48,7 @@ QString TeacherModel::cellRefusal(const QString& field, const QString& text) con
         return nameRefusal(text);
     // The teacher's grade is matched against the grades by name, so it follows their rule.
     if (field == u"年级"_s)
-        return NameRules::refusal(NameRules::Kind::Grade, text.trimmed());
+        return NameRules::refusal(ValueKind::Grade, text.trimmed());
     if (field == kPhone)
         return NameRules::phoneRefusal(kPhone, text);
     return {};

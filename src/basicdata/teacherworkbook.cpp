@@ -35,7 +35,7 @@ QString rowFault(int row, const QString& name, const QString& phone, QHash<QStri
 {
     if (name.isEmpty())
         return u"姓名只有换行，没有文字。"_s;
-    if (QString refused = NameRules::refusal(NameRules::Kind::Teacher, name); !refused.isEmpty())
+    if (QString refused = NameRules::refusal(ValueKind::Teacher, name); !refused.isEmpty())
         return refused;
     if (QString refused = NumberCells::refusal(u"手机号"_s, phone); !refused.isEmpty())
         return refused;

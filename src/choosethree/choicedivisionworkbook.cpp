@@ -37,8 +37,8 @@ QStringList textProblems(int row, const QStringList& cells)
     QStringList out;
     for (int c = 1; c < cells.size(); ++c) {
         const QString& field = ChoiceDivisionStorage::fields()[c];
-        const QString refused = c == kGrade   ? TextRules::labelRefusal(field, NameRules::Kind::Grade, cells[c])
-                                : c == kLabel ? TextRules::labelRefusal(field, NameRules::Kind::ClassLabel, cells[c])
+        const QString refused = c == kGrade   ? TextRules::labelRefusal(field, ValueKind::Grade, cells[c])
+                                : c == kLabel ? TextRules::labelRefusal(field, ValueKind::ClassLabel, cells[c])
                                               : TextRules::refusal(field, cells[c]);
         if (!refused.isEmpty())
             out << place(row, c) + refused;

@@ -44,7 +44,7 @@ QString nameRefusal(const QVector<ChoiceDivisionRow>& classes)
         if (c.label.trimmed().isEmpty())
             return u"班别不能为空！"_s;
         // A name the class lists and lesson texts would split apart never reaches 设课表.
-        for (const auto& [kind, name] : {std::pair{NameRules::Kind::Grade, c.grade}, std::pair{NameRules::Kind::ClassLabel, c.label}})
+        for (const auto& [kind, name] : {std::pair{ValueKind::Grade, c.grade}, std::pair{ValueKind::ClassLabel, c.label}})
             if (const QString refused = NameRules::refusal(kind, name); !refused.isEmpty())
                 return u"班级“"_s + c.grade + c.label + u"”不能添加："_s + refused;
     }

@@ -75,7 +75,7 @@ QString withoutFullStop(const QString& text)
 // match: a condition names classes and teachers of the plan it was written in.
 QString memberRefusal(bool teachers, const QString& member)
 {
-    return teachers ? NameRules::characterRefusal(NameRules::Kind::Teacher, member)
+    return teachers ? NameRules::characterRefusal(ValueKind::Teacher, member)
                     : TextRules::classRefusal(u"班级"_s, member);
 }
 
@@ -91,7 +91,7 @@ Result<QStringList> checkedTexts(const QStringList& elements)
     if (const QString refused = nameRefusal(NameRules::taken(name)); !refused.isEmpty())
         return Result<QStringList>::failure(withoutFullStop(refused));
     if (!NameRules::trimmed(course).isEmpty())
-        if (const QString refused = NameRules::refusal(NameRules::Kind::Course, NameRules::taken(course)); !refused.isEmpty())
+        if (const QString refused = NameRules::refusal(ValueKind::Course, NameRules::taken(course)); !refused.isEmpty())
             return Result<QStringList>::failure(withoutFullStop(refused));
     const bool teachers = elements.value(2) == u"教师"_s;
     QStringList members;

@@ -47,18 +47,18 @@ QString outside(AlikeNames::Kind kind, const QString& name)
     const QString plain = NameRules::ordinary(name);
     switch (kind) {
     case AlikeNames::Kind::Grade:
-        return NameRules::characterRefusal(NameRules::Kind::Grade, plain);
+        return NameRules::characterRefusal(ValueKind::Grade, plain);
     case AlikeNames::Kind::Teacher:
-        return NameRules::characterRefusal(NameRules::Kind::Teacher, plain);
+        return NameRules::characterRefusal(ValueKind::Teacher, plain);
     case AlikeNames::Kind::Course:
-        return NameRules::characterRefusal(NameRules::Kind::Course, plain);
+        return NameRules::characterRefusal(ValueKind::Course, plain);
     case AlikeNames::Kind::Class:
         break;
     }
     const NameRules::ClassParts parts = NameRules::splitClassName(plain);
-    if (QString refused = NameRules::characterRefusal(NameRules::Kind::Grade, parts.grade); !refused.isEmpty())
+    if (QString refused = NameRules::characterRefusal(ValueKind::Grade, parts.grade); !refused.isEmpty())
         return refused;
-    return NameRules::characterRefusal(NameRules::Kind::ClassLabel, parts.label);
+    return NameRules::characterRefusal(ValueKind::ClassLabel, parts.label);
 }
 
 } // namespace

@@ -14,21 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString kindName(NameRules::Kind kind)
-{
-    switch (kind) {
-    case NameRules::Kind::Grade:
-        return u"年级名"_s;
-    case NameRules::Kind::ClassLabel:
-        return u"班别"_s;
-    case NameRules::Kind::Teacher:
-        return u"教师名"_s;
-    case NameRules::Kind::Course:
-        return u"课程名"_s;
-    }
-    return {};
-}
-
 bool isControl(char32_t ch)
 {
     const QChar::Category c = QChar::category(ch);
@@ -309,12 +294,18 @@ std::optional<char32_t> ordinaryForMending(char32_t ch)
     }
 }
 
-// Whether `ch`, after `before`, is a character a field of `kind` holds.
-bool holds(NameRules::Field kind, char32_t ch, std::optional<char32_t> before)
+// The list of characters a kind is held to, as its row names it (a level's is a course's).
+ValueKind listOf(ValueKind kind)
 {
-    using F = NameRules::Field;
+    return ValueKinds::row(kind).characters;
+}
+
+// Whether `ch`, after `before`, is a character `list` (a kind's listOf()) holds.
+bool holds(ValueKind list, char32_t ch, std::optional<char32_t> before)
+{
+    using F = ValueKind;
     const bool accentOfLatin = isAccent(ch) && before && (isLatinLetter(*before) || isAccent(*before));
-    switch (kind) {
+    switch (list) {
     case F::Grade:
         return isIdeograph(ch);
     case F::ClassLabel:
@@ -328,39 +319,26 @@ bool holds(NameRules::Field kind, char32_t ch, std::optional<char32_t> before)
     case F::Person:
         return isIdeograph(ch) || isLatinLetter(ch) || accentOfLatin || isAsciiDigit(ch) || isMiddleDot(ch)
             || (ch == U' ' && before && *before != U' ');
-    case F::Class:
+    case F::ClassName:
         return isIdeograph(ch) || isAsciiLetter(ch) || isAsciiDigit(ch) || ch == U'(' || ch == U')' || ch == 0xFF08
             || ch == 0xFF09;
     case F::Course:
         // A full-width letter or digit ("英Ａ") is drawn almost as its half-width one, as in names.
         return !isDrawnAsAnother(ch) && !isFullWidthAlnum(ch);
+    case F::Free:
+    case F::Place:
+    case F::Level:
+    case F::ClassCounts:
+        // No list of their own (listOf() names one that has, or Free): held to none.
+        return true;
     }
-    return false;
+    return true;
 }
 
-QString holdsWhat(NameRules::Field kind, const QString& field)
+// What `list` (a kind's listOf()) holds, after the field's name, as the row of its kind words it.
+QString holdsWhat(ValueKind list, const QString& field)
 {
-    using F = NameRules::Field;
-    switch (kind) {
-    case F::Grade:
-        return field + u"只能是两个汉字（如“高一”“初二”）"_s;
-    case F::ClassLabel:
-        return field + u"只能用半角数字0～9、拉丁字母和汉字（如“1”“12”）"_s;
-    case F::Number:
-        return field + u"只能用半角数字0～9和拉丁字母（如全国学籍号的“G”）"_s;
-    case F::Phone:
-        return field + u"只能用半角数字0～9，开头可有一个“+”"_s;
-    case F::Teacher:
-        return field + u"只能用汉字、拉丁字母（可带声调等附加符号）、半角数字0～9（用来区分同名，如“李明2”）和间隔号“·”"_s;
-    case F::Person:
-        return field + u"只能用汉字、拉丁字母（可带声调等附加符号）、半角数字0～9、间隔号“·”和字与字之间的单个空格"_s;
-    case F::Class:
-        return field + u"只能用汉字、半角数字0～9、拉丁字母和括号（如“高一1”“高一（12）班”）"_s;
-    case F::Course:
-        return field + u"中不能有看起来像别的字的字符：上标、带圈或带括号的字、罗马数字、半角片假名等兼容写法，"
-                       u"全角的字母和数字（如“Ａ”“１”），笔画、部首和长音符，以及西里尔、希腊、亚美尼亚、切罗基等字母和假名、注音符号"_s;
-    }
-    return {};
+    return field + ValueKinds::row(list).holds;
 }
 
 QString codePoint(char32_t ch)
@@ -393,24 +371,16 @@ QString shown(const QString& text, int most)
     return out;
 }
 
-int maxLength(Kind kind)
+int maxLength(ValueKind kind)
 {
-    switch (kind) {
-    case Kind::Grade:
-    case Kind::Course:
-        return 2;
-    case Kind::ClassLabel:
-        return 3;
-    case Kind::Teacher:
-        return 4;
-    }
-    return 0;
+    return ValueKinds::row(kind).longest;
 }
 
-bool lengthFits(Kind kind, const QString& name)
+bool lengthFits(ValueKind kind, const QString& name)
 {
+    const ValueKindRow& row = ValueKinds::row(kind);
     const int n = length(name);
-    return n <= maxLength(kind) && n >= (kind == Kind::Grade ? maxLength(kind) : 1);
+    return (row.longest == 0 || n <= row.longest) && n >= row.shortest;
 }
 
 int length(const QString& text)
@@ -422,18 +392,21 @@ int length(const QString& text)
     return count;
 }
 
-Leading leading(Kind kind, const QString& text)
+Leading leading(ValueKind kind, const QString& text)
 {
+    const int most = maxLength(kind);
+    if (most == 0)
+        return {text, {}};
     qsizetype end = 0;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    for (int k = 0; k < maxLength(kind) && finder.toNextBoundary() > 0; ++k)
+    for (int k = 0; k < most && finder.toNextBoundary() > 0; ++k)
         end = finder.position();
     return {text.left(end), text.mid(end)};
 }
 
 ClassParts splitClassName(const QString& name)
 {
-    Leading parts = leading(Kind::Grade, name);
+    Leading parts = leading(ValueKind::Grade, name);
     return {std::move(parts.head), std::move(parts.rest)};
 }
 
@@ -529,43 +502,31 @@ QString lookalikeRefusal(const QString& field, const QString& text)
                                                  u"请切换到英文输入状态，用同一种文字重新输入。"_s;
 }
 
-Field fieldOf(Kind kind)
+QString outsideRefusal(ValueKind kind, const QString& field, const QString& text)
 {
-    switch (kind) {
-    case Kind::Grade:
-        return Field::Grade;
-    case Kind::ClassLabel:
-        return Field::ClassLabel;
-    case Kind::Teacher:
-        return Field::Teacher;
-    case Kind::Course:
-        return Field::Course;
-    }
-    return Field::Course;
-}
-
-QString outsideRefusal(Field kind, const QString& field, const QString& text)
-{
+    const ValueKind list = listOf(kind);
+    if (list == ValueKind::Free)
+        return {};
     // A phone is read whole: its digits differ at the end.
-    const auto shown = [kind](const QString& t) { return NameRules::shown(t, kind == Field::Phone ? 20 : 10); };
+    const auto shown = [list](const QString& t) { return NameRules::shown(t, list == ValueKind::Phone ? 20 : 10); };
     std::optional<char32_t> before;
     for (const char32_t ch : text.toUcs4()) {
         // What shows nothing is the invisible rule's to refuse, with its own cause.
-        if (!isControl(ch) && !isGarbled(ch) && unseen(ch, before) == Unseen::None && !holds(kind, ch, before)) {
+        if (!isControl(ch) && !isGarbled(ch) && unseen(ch, before) == Unseen::None && !holds(list, ch, before)) {
             // A blank is what a person's name holds; what is wrong is where it stands.
-            if (kind == Field::Person && ch == U' ')
+            if (list == ValueKind::Person && ch == U' ')
                 return field + u"“"_s + shown(text) + u"”"_s + (before ? u"中有连续的空格"_s : u"以空格开头"_s) + u"："_s
-                    + holdsWhat(kind, field) + u"。请改正。"_s;
+                    + holdsWhat(list, field) + u"。请改正。"_s;
             return field + u"“"_s + shown(text) + u"”中的“"_s + (isMark(ch) ? u"\u25CC"_s : QString()) + QString::fromUcs4(&ch, 1)
-                + u"”（"_s + codePoint(ch) + u"）不是"_s + field + u"能用的字符："_s + holdsWhat(kind, field) + u"。请改正。"_s;
+                + u"”（"_s + codePoint(ch) + u"）不是"_s + field + u"能用的字符："_s + holdsWhat(list, field) + u"。请改正。"_s;
         }
         before = ch;
     }
-    if (kind == Field::Person && text.endsWith(u' '))
-        return field + u"“"_s + shown(text) + u"”以空格结尾。"_s + holdsWhat(kind, field) + u"。请改正。"_s;
+    if (list == ValueKind::Person && text.endsWith(u' '))
+        return field + u"“"_s + shown(text) + u"”以空格结尾。"_s + holdsWhat(list, field) + u"。请改正。"_s;
     const bool digitsOnly = !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return isAsciiDigit(c.unicode()); });
-    if (kind == Field::Teacher && digitsOnly)
-        return field + u"“"_s + shown(text) + u"”只有数字，不是人名，多半是把序号或手机号一栏当成了姓名。"_s + holdsWhat(kind, field)
+    if (list == ValueKind::Teacher && digitsOnly)
+        return field + u"“"_s + shown(text) + u"”只有数字，不是人名，多半是把序号或手机号一栏当成了姓名。"_s + holdsWhat(list, field)
             + u"，请改正。"_s;
     return {};
 }
@@ -591,8 +552,8 @@ QString phoneRefusal(const QString& field, const QString& text, PhoneForm form)
     if (const QString cause = invisibleCause(text); !cause.isEmpty())
         return quoted() + u"中不能有"_s + cause + u"。请改正。"_s;
     if (text == u"+"_s)
-        return field + u"“+”中没有数字。"_s + holdsWhat(Field::Phone, field) + u"。请改正。"_s;
-    if (QString refused = outsideRefusal(Field::Phone, field, text); !refused.isEmpty())
+        return field + u"“+”中没有数字。"_s + holdsWhat(ValueKind::Phone, field) + u"。请改正。"_s;
+    if (QString refused = outsideRefusal(ValueKind::Phone, field, text); !refused.isEmpty())
         return refused;
     if (form == PhoneForm::Mobile && (text.size() != 11 || text.startsWith(u'+')))
         return quoted() + u"不是11位数字。"_s;
@@ -640,9 +601,10 @@ QString withoutGrade(const QString& className, const QString& grade)
 }
 
 // The character refusal but for the field's list (outsideRefusal): what no name of any kind holds.
-static QString commonRefusal(Kind kind, const QString& name)
+static QString commonRefusal(ValueKind kind, const QString& name)
 {
-    const auto quoted = [&] { return QString(kindName(kind) + u"“"_s + shown(name) + u"”中含有"_s); };
+    const ValueKindRow& row = ValueKinds::row(kind);
+    const auto quoted = [&] { return QString(row.word + u"“"_s + shown(name) + u"”中含有"_s); };
     for (const char32_t ch : name.toUcs4()) {
         if (ch == U'.' || ch == U'/' || ch == U'+')
             return quoted() + u"“"_s + QChar(static_cast<char16_t>(ch)) + u"”"_s + kRule;
@@ -653,10 +615,10 @@ static QString commonRefusal(Kind kind, const QString& name)
     }
     if (const QString cause = invisibleCause(name); !cause.isEmpty())
         return quoted() + cause + kLooksLikeAnother;
-    if (QString refused = lookalikeRefusal(kindName(kind), name); !refused.isEmpty())
+    if (QString refused = lookalikeRefusal(row.word, name); !refused.isEmpty())
         return refused;
-    if (kind == Kind::Grade || kind == Kind::ClassLabel) {
-        if (QString refused = fullWidthRefusal(kindName(kind), name); !refused.isEmpty())
+    if (row.refusesFullWidth) {
+        if (QString refused = fullWidthRefusal(row.word, name); !refused.isEmpty())
             return refused;
     }
     const QList<uint> inside = trimmed(name).toUcs4();
@@ -665,48 +627,47 @@ static QString commonRefusal(Kind kind, const QString& name)
     return {};
 }
 
-QString characterRefusal(Kind kind, const QString& name)
+QString characterRefusal(ValueKind kind, const QString& name)
 {
     if (QString refused = commonRefusal(kind, name); !refused.isEmpty())
         return refused;
-    return outsideRefusal(fieldOf(kind), kindName(kind), trimmed(name));
+    return outsideRefusal(kind, ValueKinds::word(kind), trimmed(name));
 }
 
-QString refusal(Kind kind, const QString& name)
+QString refusal(ValueKind kind, const QString& name)
 {
     if (QString refused = commonRefusal(kind, name); !refused.isEmpty())
         return refused;
-    if (length(name) > maxLength(kind))
-        return kindName(kind) + u"“"_s + shown(name) + u"”超过"_s + QString::number(maxLength(kind))
-            + u"个字，请修改。"_s;
+    if (const int most = maxLength(kind); most > 0 && length(name) > most)
+        return ValueKinds::word(kind) + u"“"_s + shown(name) + u"”超过"_s + QString::number(most) + u"个字，请修改。"_s;
     // The only kind with a shortest length: a grade, whose two characters end where the label begins.
-    if (const QString text = trimmed(name); kind == Kind::Grade && !text.isEmpty() && !lengthFits(kind, text))
+    if (const QString text = trimmed(name); kind == ValueKind::Grade && !text.isEmpty() && !lengthFits(kind, text))
         return u"年级名“"_s + shown(name) + u"”只有一个字。年级名统一为两个字（如“高一”“初二”），"
                                             u"班级名在年级名的两个字之后才是班别，请修改。"_s;
     // Last, so a name too long is told so first, whatever it holds.
-    return outsideRefusal(fieldOf(kind), kindName(kind), trimmed(name));
+    return outsideRefusal(kind, ValueKinds::word(kind), trimmed(name));
 }
 
-QString trimmedRefusal(Kind kind, const QString& name)
+QString trimmedRefusal(ValueKind kind, const QString& name)
 {
     return refusal(kind, trimmed(name));
 }
 
-Mended mending(Kind kind, const QString& name)
+Mended mending(ValueKind kind, const QString& name)
 {
-    const Field field = fieldOf(kind);
+    const ValueKind list = listOf(kind);
     Mended out;
     std::optional<char32_t> before;   // the last character kept, which a mark would sit on
     for (char32_t ch : trimmed(name).toUcs4()) {
         if (const std::optional<char32_t> plain = ordinaryForMending(ch);
-            plain && *plain != U'.' && *plain != U'/' && *plain != U'+' && holds(field, *plain, before)) {
+            plain && *plain != U'.' && *plain != U'/' && *plain != U'+' && holds(list, *plain, before)) {
             if (!out.rewritten.contains(std::pair{ch, *plain}))
                 out.rewritten << std::pair{ch, *plain};
             ch = *plain;
         }
         const bool refused = ch == U'.' || ch == U'/' || ch == U'+' || isControl(ch) || isGarbled(ch)
             || unseen(ch, before) != Unseen::None || isBlank(ch) || isForeignDigit(ch) || isFullWidthAlnum(ch)
-            || !holds(field, ch, before);
+            || !holds(list, ch, before);
         if (refused) {
             if (!out.dropped.contains(ch))
                 out.dropped << ch;
@@ -718,7 +679,7 @@ Mended mending(Kind kind, const QString& name)
     return out;
 }
 
-QString mended(Kind kind, const QString& name)
+QString mended(ValueKind kind, const QString& name)
 {
     return mending(kind, name).name;
 }
@@ -726,18 +687,18 @@ QString mended(Kind kind, const QString& name)
 QString storedGradeRefusal(const QString& grade)
 {
     const QString text = trimmed(grade);
-    if (QString refused = commonRefusal(Kind::Grade, text); !refused.isEmpty())
+    if (QString refused = commonRefusal(ValueKind::Grade, text); !refused.isEmpty())
         return refused;
-    if (length(text) > maxLength(Kind::Grade))
-        return refusal(Kind::Grade, text);
+    if (length(text) > maxLength(ValueKind::Grade))
+        return refusal(ValueKind::Grade, text);
     // Older doors took ASCII letters and digits (高1), which no ideograph is drawn like, beside the
     // grade's ideographs; any other character (高ー, 高㇐ drawn like 高一) is refused, or it would
     // stand beside 高一.
     const QList<uint> chars = text.toUcs4();
     const bool older = std::all_of(chars.cbegin(), chars.cend(), [](uint ch) {
-        return isAsciiLetter(ch) || isAsciiDigit(ch) || holds(Field::Grade, ch, std::nullopt);
+        return isAsciiLetter(ch) || isAsciiDigit(ch) || holds(ValueKind::Grade, ch, std::nullopt);
     });
-    return older ? QString() : refusal(Kind::Grade, text);
+    return older ? QString() : refusal(ValueKind::Grade, text);
 }
 
 } // namespace NameRules

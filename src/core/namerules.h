@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/valuekinds.h"
+
 #include <QList>
 #include <QString>
 
@@ -13,28 +15,32 @@ struct SheetData;
 // sees characters, so an emoji or a letter with its accent is one.
 namespace NameRules {
 
-enum class Kind { Grade, ClassLabel, Teacher, Course };
+// The rules are asked by the kind (ValueKind) and read its row of the table (ValueKinds): its word,
+// its longest length, its list of characters. A name's rules (the lengths, refusal(), mending())
+// are meant for the names of the plan with a longest length: grade, class label, class, teacher
+// and course; asked of another kind they hold it to no length, as each says below.
 
-// The longest name of each kind: grade 2, class label 3, teacher 4, course 2. A grade is exactly
-// two characters: a class name splits after them, so a shorter grade would take the label's
-// first character ("初10" would be 初1 + 0).
-int maxLength(Kind kind);
+// The longest name of each kind (its row's): grade 2, class label 3, teacher 4, course 2, class
+// 10; 0 for a kind without one. A grade is exactly two characters: a class name splits after
+// them, so a shorter grade would take the label's first character ("初10" would be 初1 + 0).
+int maxLength(ValueKind kind);
 // Whether a name is as long as its kind allows: a grade exactly two characters, a name of another
-// kind one to maxLength(kind). The grade grid, the division editor and every door ask this.
-bool lengthFits(Kind kind, const QString& name);
+// kind one to maxLength(kind); a kind without a longest length any length from its row's shortest.
+// The grade grid, the division editor and every door ask this.
+bool lengthFits(ValueKind kind, const QString& name);
 
 // Characters as a user counts them (grapheme clusters).
 int length(const QString& text);
 
 // A text that starts with a name of `kind` and goes on with nothing between, split where that
 // name ends: after its first maxLength(kind) characters as the clerk counts them (the whole text
-// when it is shorter), the rest kept as it stands. A lesson cell of an outside master timetable
+// when it is shorter, or the kind has no longest length), the rest kept as it stands. A lesson cell of an outside master timetable
 // is its course and its teacher.
 struct Leading {
     QString head;
     QString rest;
 };
-Leading leading(Kind kind, const QString& text);
+Leading leading(ValueKind kind, const QString& text);
 // A class name is its grade and its class label with nothing between, split by the grade's rule
 // (a name no longer than a grade is a grade without a label).
 struct ClassParts {
@@ -88,7 +94,7 @@ SheetData ordinaryCells(const SheetData& sheet);
 // digits are ordinary() ones.
 QString lookalikeRefusal(const QString& field, const QString& text);
 
-// What a field of each kind may hold, character by character: every character outside it is
+// What a value of each kind may hold, character by character: every character outside it is
 // refused, so a form not thought of yet is refused as well. A grade is two CJK ideographs; a
 // class label ASCII digits, or the ASCII letters and ideographs a school's own labels hold (the
 // pending 1待定, a place 实验楼 read as a class); a 学号 ASCII digits and letters (a national
@@ -98,14 +104,14 @@ QString lookalikeRefusal(const QString& field, const QString& text);
 // sheet names it (高一1, 高一（12）班) ideographs, ASCII digits and letters and brackets; a phone
 // ASCII digits after an optional "+". A course keeps what its grid takes, but for the characters
 // plainly drawn as another (compatibility forms beside the full-width ones, strokes, and letters
-// of the scripts drawn like Latin letters or like ideographs).
-enum class Field { Grade, ClassLabel, Teacher, Course, Person, Class, Number, Phone };
-Field fieldOf(Kind kind);
-// The first character of the text its field does not hold, refused naming `field` (what the
-// text is), the character and its code point, and what the field holds; or an empty text. Every
+// of the scripts drawn like Latin letters or like ideographs); a level holds a course's list, a
+// place a class's (the kind's row names the list it is held to).
+// The first character of the text its kind's list does not hold, refused naming `field` (what the
+// text is), the character and its code point, and what the list holds; or an empty text. Every
 // door asks this after ordinary(); the invisible and garbled characters have refusals of their own
 // and are left to them. A teacher's name of digits alone is a serial number or a phone, no name.
-QString outsideRefusal(Field kind, const QString& field, const QString& text);
+// A kind without a list (Free, ClassCounts) is refused nothing here.
+QString outsideRefusal(ValueKind kind, const QString& field, const QString& text);
 // The rule of a phone, one for every door that takes one and every reader that sends to one.
 // Stored: what 教师表, 草稿箱 and 回信号码 hold, ASCII digits after an optional "+" (a country
 // code), nothing else: no blank, dash or bracket between the digits, no full-width digit, nothing
@@ -135,22 +141,22 @@ QString shown(const QString& text, int most = 10);
 // every door's to trim (trimmed()); a blank inside one is refused, as the teacher grid refuses it, and so is
 // U+FFFD or another non-character (such a name was garbled before it got here), an invisible
 // character, a digit of another script or Latin letters mixed with Cyrillic or Greek
-// (lookalikeRefusal), in a grade or class label a full-width digit or letter, and every
-// character the kind's field does not hold (outsideRefusal).
-QString characterRefusal(Kind kind, const QString& name);
+// (lookalikeRefusal), a full-width digit or letter where its kind refuses one (a grade or class
+// label), and every character the kind's list does not hold (outsideRefusal).
+QString characterRefusal(ValueKind kind, const QString& name);
 // The character refusal, or why the name is longer than its kind allows (or, for a grade, not
-// two characters); empty when acceptable.
+// two characters; a kind without a longest length is held to none); empty when acceptable.
 // An empty name is left to the caller, which knows whether it may be empty.
-QString refusal(Kind kind, const QString& name);
+QString refusal(ValueKind kind, const QString& name);
 // The refusal of a name as a door takes it in: trimmed() first (a line break at an end is still
 // refused), then the whole rule on what is left, which the door then stores.
-QString trimmedRefusal(Kind kind, const QString& name);
+QString trimmedRefusal(ValueKind kind, const QString& name);
 // The name mended into one its kind takes, blanks around it trimmed: first each character a door
-// would read as an ordinary one its field holds is written so (a full-width letter or digit as
+// would read as an ordinary one its kind holds is written so (a full-width letter or digit as
 // its half-width one, Ａnna as Anna; a dot drawn as the middle dot of minority names, 热・古丽, as
 // 热·古丽), then every character its kind still refuses is left out: a separator, a control,
 // garbled or invisible character, a blank inside, a digit of another script and any character
-// the kind's field does not hold. Its length is left as it is, so the result may still be refused
+// the kind's list does not hold. Its length is left as it is, so the result may still be refused
 // (too long, or a teacher of digits alone). An older plan's name is mended so where the rule now
 // refuses it; `rewritten` and `dropped` say what changed, each character once, in order.
 struct Mended {
@@ -158,8 +164,8 @@ struct Mended {
     QList<std::pair<char32_t, char32_t>> rewritten;   // a character, and the one written for it
     QList<char32_t> dropped;
 };
-Mended mending(Kind kind, const QString& name);
-QString mended(Kind kind, const QString& name);
+Mended mending(ValueKind kind, const QString& name);
+QString mended(ValueKind kind, const QString& name);
 // What a grade an older build stored may not hold even so, trimmed first: the character rules
 // every name is held to, the longest length, and any character outside the grade's list but
 // ASCII letters and digits (a stroke or a long-vowel mark would stand beside 高一). A grade this

@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using K = ColumnKind;
+using K = ValueKind;
 
 // Teaching classes with their head counts ("/高一2班45/高一4班54/", and the classes the statistics
 // add, "语+1班"): no item a total's word, whether with its 班 or without.
@@ -32,22 +32,19 @@ QString classCountsRefusal(const QString& field, const QString& value)
 }
 
 // The value's refusal by its kind alone, worded with `field` where the rule takes a field.
-QString kindRefusal(ColumnKind kind, const QString& field, const QString& value)
+QString kindRefusal(ValueKind kind, const QString& field, const QString& value)
 {
-    using NameRules::Kind;
     switch (kind) {
     case K::Free:
         return {};
     case K::Grade:
         // As the doors refuse it: a grade an older build stored (高1, 七) passes only where the
         // plan holds it, or a restore brings it back (KindChecks::admit).
-        return NameRules::trimmedRefusal(NameRules::Kind::Grade, value);
+        return NameRules::trimmedRefusal(kind, value);
     case K::ClassLabel:
-        return NameRules::characterRefusal(Kind::ClassLabel, value);
     case K::Teacher:
-        return NameRules::characterRefusal(Kind::Teacher, value);
     case K::Course:
-        return NameRules::characterRefusal(Kind::Course, value);
+        return NameRules::characterRefusal(kind, value);
     case K::ClassName:
     case K::Place:
         return TextRules::classRefusal(field, NameRules::trimmed(value));
@@ -57,7 +54,7 @@ QString kindRefusal(ColumnKind kind, const QString& field, const QString& value)
             return refused;
         if (QString refused = NameRules::lookalikeRefusal(field, name); !refused.isEmpty())
             return refused;
-        return NameRules::outsideRefusal(NameRules::Field::Person, field, name);
+        return NameRules::outsideRefusal(kind, field, name);
     }
     case K::Number:
         return TextRules::numberRefusal(NameRules::trimmed(value));
@@ -70,29 +67,9 @@ QString kindRefusal(ColumnKind kind, const QString& field, const QString& value)
             return refused;
         if (QString refused = NameRules::lookalikeRefusal(field, value); !refused.isEmpty())
             return refused;
-        return NameRules::outsideRefusal(NameRules::Field::Course, field, value);
+        return NameRules::outsideRefusal(kind, field, value);
     case K::ClassCounts:
         return classCountsRefusal(field, value);
-    }
-    return {};
-}
-
-// The name of each kind's field in the notice, where one value may stand in several columns.
-QString kindField(ColumnKind kind)
-{
-    switch (kind) {
-    case K::Grade: return u"年级名"_s;
-    case K::ClassLabel: return u"班别"_s;
-    case K::ClassName: return u"班级"_s;
-    case K::Teacher: return u"教师名"_s;
-    case K::Person: return u"姓名"_s;
-    case K::Number: return u"学号"_s;
-    case K::Phone: return u"手机号"_s;
-    case K::Course: return u"课程名"_s;
-    case K::Place: return u"上课地点"_s;
-    case K::Level: return u"层名"_s;
-    case K::ClassCounts: return u"开课班及人数"_s;
-    case K::Free: break;
     }
     return {};
 }
@@ -116,9 +93,9 @@ const QString kRenameGrade = u"（在“年级 教师 作息”窗口的年级�
 // A value the plan holds outside its kind, as the notice names it: a grade with the way to
 // rename it and its classes. A value held in another form than the doors store (王霞 with a blank
 // after it) is not named: it reads as its form, and the clerk would see nothing to mend.
-QString heldRefusal(ColumnKind kind, const QString& value)
+QString heldRefusal(ValueKind kind, const QString& value)
 {
-    const QString refused = PlanKinds::refusal(kind, kindField(kind), NameRules::taken(value));
+    const QString refused = PlanKinds::refusal(kind, ValueKinds::word(kind), NameRules::taken(value));
     return refused.isEmpty() || kind != K::Grade ? refused : refused + kRenameGrade;
 }
 
@@ -175,7 +152,7 @@ QString times(int count)
 
 namespace PlanKinds {
 
-QString refusal(ColumnKind kind, const QString& field, const QString& value)
+QString refusal(ValueKind kind, const QString& field, const QString& value)
 {
     if (value.isEmpty() || kind == K::Free)
         return {};
@@ -183,8 +160,8 @@ QString refusal(ColumnKind kind, const QString& field, const QString& value)
     // named before the form it should take.
     const QString form = NameRules::taken(value);
     if (ColumnKinds::isName(kind) && TextRules::isTotal(form))
-        return field + u"“"_s + NameRules::shown(form, 20) + u"”是合计的字样，不是"_s + kindField(kind)
-            + u"：存入后它会被当作一个"_s + kindField(kind) + u"。请改正。"_s;
+        return field + u"“"_s + NameRules::shown(form, 20) + u"”是合计的字样，不是"_s + ValueKinds::word(kind)
+            + u"：存入后它会被当作一个"_s + ValueKinds::word(kind) + u"。请改正。"_s;
     QString refused = form.isEmpty() ? QString() : kindRefusal(kind, field, form);
     // The rules of names word their refusals by the kind; the clerk is told the field too.
     if (!refused.isEmpty() && !refused.startsWith(field))
@@ -194,7 +171,7 @@ QString refusal(ColumnKind kind, const QString& field, const QString& value)
     return refused;
 }
 
-bool plain(ColumnKind kind, std::string_view value)
+bool plain(ValueKind kind, std::string_view value)
 {
     switch (kind) {
     case K::Number:

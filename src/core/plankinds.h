@@ -17,13 +17,13 @@ namespace PlanKinds {
 // point); a grade as the doors refuse it (one character, 高1), though one the plan held at opening
 // or a restore brought back passes at the connection. Empty when it may be stored, and for an
 // empty value.
-QString refusal(ColumnKind kind, const QString& field, const QString& value);
+QString refusal(ValueKind kind, const QString& field, const QString& value);
 
 // Whether `value` (UTF-8) is certainly one refusal() takes, told from its bytes: a 学号 of
 // half-width digits and letters, a phone of digits, a student's name of the common CJK ideographs
 // (U+4E00 to U+9FFF) that no total's word begins with. False for anything else, which refusal()
 // is then asked of: a plan of many students reads its values at opening at the cost of its rows.
-bool plain(ColumnKind kind, std::string_view value);
+bool plain(ValueKind kind, std::string_view value);
 
 // A grid's refusal of a value typed into row `row` (from 1, as the grid numbers it) and column
 // `column`, placed there for the clerk, whose selection may have moved on: "第 3 行“班主任”："

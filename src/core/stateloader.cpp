@@ -126,7 +126,7 @@ QStringList unlistedTeachers(const StateSource& source)
         listed.insert(NameRules::trimmed(valueText(row.value(name))));
     QVector<int> taught;
     for (int f = 0; f < division->fields.size(); ++f)
-        if (ColumnKinds::kindOf(Tables::Division, division->fields[f], division->fields) == ColumnKind::Teacher)
+        if (ColumnKinds::kindOf(Tables::Division, division->fields[f], division->fields) == ValueKind::Teacher)
             taught << f;
     QStringList out;
     for (const QVariantList& row : division->rows)

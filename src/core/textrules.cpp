@@ -56,10 +56,10 @@ QString numberRefusal(const QString& number)
         return refused;
     if (QString refused = NameRules::fullWidthRefusal(u"学号"_s, number); !refused.isEmpty())
         return refused;
-    return NameRules::outsideRefusal(NameRules::Field::Number, u"学号"_s, number);
+    return NameRules::outsideRefusal(ValueKind::Number, u"学号"_s, number);
 }
 
-QString labelRefusal(const QString& field, NameRules::Kind kind, const QString& text)
+QString labelRefusal(const QString& field, ValueKind kind, const QString& text)
 {
     if (QString refused = NameRules::refusal(kind, text); !refused.isEmpty())
         return refused;
@@ -79,11 +79,10 @@ QString classRefusal(const QString& field, const QString& text)
     const QString inside = NameRules::trimmed(text);
     if (separator || std::any_of(inside.cbegin(), inside.cend(), [](QChar c) { return c.isSpace(); }))
         return field + u"“"_s + NameRules::shown(text) + (separator ? u"”中不能有“.”“/”“+”。"_s : u"”中间不能有空格。"_s);
-    if (QString refused = NameRules::outsideRefusal(NameRules::Field::Class, field, text); !refused.isEmpty())
+    if (QString refused = NameRules::outsideRefusal(ValueKind::ClassName, field, text); !refused.isEmpty())
         return refused;
-    if (NameRules::length(text) > MaxClassLength)
-        return field + u"“"_s + NameRules::shown(text) + u"”超过"_s + QString::number(MaxClassLength)
-            + u"个字。"_s;
+    if (const int most = NameRules::maxLength(ValueKind::ClassName); NameRules::length(text) > most)
+        return field + u"“"_s + NameRules::shown(text) + u"”超过"_s + QString::number(most) + u"个字。"_s;
     return {};
 }
 

@@ -24,22 +24,19 @@ QString refusal(const QString& field, const QString& text);
 // 学号 is free text to this rule, without full-width digits or letters (NameRules::holdsFullWidth:
 // "２０２６…" would be a second student beside 2026…), digits of another script or Latin letters
 // mixed with Cyrillic or Greek (NameRules::lookalikeRefusal), and beyond those anything but the
-// ASCII digits (NameRules::Field::Number); a sheet also gives each number once (repeats below).
+// ASCII digits and letters (ValueKind::Number's list); a sheet also gives each number once (repeats below).
 QString numberRefusal(const QString& number);
 
 // A grade or class label held to NameRules, and to the garbled characters above, which the
 // names' rule does not look for: the refusal (naming `field` for a garbled text), or empty.
-QString labelRefusal(const QString& field, NameRules::Kind kind, const QString& text);
+QString labelRefusal(const QString& field, ValueKind kind, const QString& text);
 
-// The longest class the choice table keeps (班级, 导师班, 物理班 … 信息班): a grade and a label,
-// or a school's own form of them such as "高一（12）班".
-inline constexpr int MaxClassLength = 10;
-// A class of the choice table: no character a class name may not hold (NameRules: no separator,
-// no blank inside), none garbled or invisible, no full-width digit or letter, no digit of another
-// script nor Latin letters mixed with Cyrillic or Greek, nothing but what NameRules::Field::Class
-// holds, at most
-// MaxClassLength characters; the refusal
-// naming the field and its cause, or an empty text.
+// A class of the choice table (班级, 导师班, 物理班 … 信息班: a grade and a label, or a school's own
+// form of them such as "高一（12）班"): no character a class name may not hold (NameRules: no
+// separator, no blank inside), none garbled or invisible, no full-width digit or letter, no digit
+// of another script nor Latin letters mixed with Cyrillic or Greek, nothing but what
+// ValueKind::ClassName's list holds, at most its longest length (NameRules::maxLength, 10
+// characters); the refusal naming the field and its cause, or an empty text.
 QString classRefusal(const QString& field, const QString& text);
 
 // Whether a cell holds a total's word alone: 合计, 总计, 小计, 共计, 总数, 总人数, 人数合计 or

@@ -17,17 +17,17 @@ using Kind = BackupNames::Kind;
 // The columns of 设课表 before its courses.
 const QStringList kFixedColumns{u"编号"_s, u"年级"_s, u"班别"_s};
 
-NameRules::Kind ruleKind(Kind kind)
+ValueKind ruleKind(Kind kind)
 {
     switch (kind) {
     case Kind::Teacher:
-        return NameRules::Kind::Teacher;
+        return ValueKind::Teacher;
     case Kind::Course:
-        return NameRules::Kind::Course;
+        return ValueKind::Course;
     case Kind::ClassLabel:
         break;
     }
-    return NameRules::Kind::ClassLabel;
+    return ValueKind::ClassLabel;
 }
 
 QString kindName(Kind kind)

@@ -378,7 +378,7 @@ public:
         if (!mended(BackupNames::Kind::Teacher, name))
             return false;
         const QString shown = u"教师“"_s + NameRules::shown(name.text.trimmed()) + u"”"_s;
-        if (const QString refused = NameRules::trimmedRefusal(NameRules::Kind::Teacher, name.text); !refused.isEmpty())
+        if (const QString refused = NameRules::trimmedRefusal(ValueKind::Teacher, name.text); !refused.isEmpty())
             return m_r.fail(name.at, refused);
         if (!firstRecord(u"教师"_s + name.text.trimmed()))
             return m_r.fail(name.at, shown + u"的课表在前面已出现过，一位教师只能有一份课表"_s);
@@ -448,7 +448,7 @@ public:
             noteWithoutTeacher(className, course, slot);   // a course without a teacher books nobody
             return true;
         }
-        if (const QString refused = NameRules::trimmedRefusal(NameRules::Kind::Teacher, teacherGiven); !refused.isEmpty())
+        if (const QString refused = NameRules::trimmedRefusal(ValueKind::Teacher, teacherGiven); !refused.isEmpty())
             return m_r.fail(cell.at, where + refused);
         if (!m_listed.contains(teacher))
             return m_r.fail(cell.at, where + u"教师“"_s + teacher + u"”"_s + kUnlisted);
@@ -572,11 +572,11 @@ private:
     {
         if (name.text.trimmed().isEmpty())
             return m_r.fail(name.at, u"教师名不能为空"_s);
-        if (const QString refused = NameRules::trimmedRefusal(NameRules::Kind::Teacher, name.text); !refused.isEmpty())
+        if (const QString refused = NameRules::trimmedRefusal(ValueKind::Teacher, name.text); !refused.isEmpty())
             return m_r.fail(name.at, refused);
         if (grade.text.trimmed().isEmpty() || noteShortGrade(grade.text))
             return true;
-        const QString refused = NameRules::trimmedRefusal(NameRules::Kind::Grade, grade.text);
+        const QString refused = NameRules::trimmedRefusal(ValueKind::Grade, grade.text);
         return refused.isEmpty() || m_r.fail(grade.at, refused);
     }
 
@@ -587,11 +587,11 @@ private:
     bool noteShortGrade(const QString& text)
     {
         const QString grade = NameRules::trimmed(text);
-        if (!NameRules::storedGradeRefusal(grade).isEmpty() || NameRules::refusal(NameRules::Kind::Grade, grade).isEmpty())
+        if (!NameRules::storedGradeRefusal(grade).isEmpty() || NameRules::refusal(ValueKind::Grade, grade).isEmpty())
             return false;
         if (!m_shortGrades.contains(grade)) {
             m_shortGrades.insert(grade);
-            reading.shortGrades << NameRules::refusal(NameRules::Kind::Grade, grade);
+            reading.shortGrades << NameRules::refusal(ValueKind::Grade, grade);
         }
         return true;
     }

@@ -175,7 +175,7 @@ Status ColumnValues::setRange(Selection selection, bool locked, const TeacherWri
     if (column % 2 == 1) {
         if (NameRules::length(answer) > DivisionTable::TeacherNameLength)
             return Status::failure(u"任教老师名太长！"_s);
-        const QString refused = NameRules::characterRefusal(NameRules::Kind::Teacher, answer);
+        const QString refused = NameRules::characterRefusal(ValueKind::Teacher, answer);
         if (!refused.isEmpty())
             return Status::failure(refused);
         value = answer.trimmed();

@@ -197,22 +197,21 @@ Status Consolidation::checkColumnPairs(const QStringList& fields) const
 // written: a name that breaks the lesson texts or outgrows its column is refused with its row.
 Status Consolidation::checkNames(const RowSet& division, StoredGrade storedGrade) const
 {
-    using NameRules::Kind;
     const QSet<QString> storedGrades = namesIn(BasicDataStorage(m_db).storedGradeNames());
     for (const QString& course : courseNamesOf(division.fields).mid(1))
-        if (const QString refused = NameRules::refusal(Kind::Course, course.trimmed()); !refused.isEmpty())
+        if (const QString refused = NameRules::refusal(ValueKind::Course, course.trimmed()); !refused.isEmpty())
             return Status::failure(u"分工表的课程列“"_s + course + u"”不能保存："_s + refused);
     const qsizetype n = division.fields.size();
     for (qsizetype r = 0; r < division.rows.size(); ++r) {
         const QVariantList& row = division.rows[r];
-        QVector<QPair<Kind, QString>> names{{Kind::Grade, valueText(row.value(GradeField))},
-                                            {Kind::ClassLabel, valueText(row.value(ClassField))}};
+        QVector<QPair<ValueKind, QString>> names{{ValueKind::Grade, valueText(row.value(GradeField))},
+                                            {ValueKind::ClassLabel, valueText(row.value(ClassField))}};
         for (qsizetype p = FirstCourseField; p + 1 < n; p += 2)
-            names.append({Kind::Teacher, valueText(row[p])});
+            names.append({ValueKind::Teacher, valueText(row[p])});
         // Blanks around a name are trimmed away, but a tab or line break there still reaches 任课表.
         for (const auto& [kind, name] : names) {
             QString refused = NameRules::characterRefusal(kind, name);
-            const bool stored = kind == Kind::Grade && storedGrades.contains(name.trimmed());
+            const bool stored = kind == ValueKind::Grade && storedGrades.contains(name.trimmed());
             if (refused.isEmpty() && !(stored && storedGrade == StoredGrade::Accepted)) {
                 refused = NameRules::refusal(kind, name.trimmed());
                 if (!refused.isEmpty() && stored)
@@ -327,7 +326,7 @@ Status Consolidation::write(const RowSet& division, const Findings& found) const
     if (Status s = tx.started(u"无法开始事务。"_s); !s)
         return s;
     for (const QString& grade : found.newGrades)
-        if (Status s = basic.addGrade(NameRules::leading(NameRules::Kind::Grade, grade).head); !s)
+        if (Status s = basic.addGrade(NameRules::leading(ValueKind::Grade, grade).head); !s)
             return s;
     const int keyField = 0;
     for (const auto& [row, field] : found.nullHours)

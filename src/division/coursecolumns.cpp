@@ -48,7 +48,7 @@ QString CourseColumns::nameRefusal(const QString& name, const QStringList& colum
             return u"已有该课程！不能再添加: "_s + name;
     if (SqlIdentifier::quote(name).isEmpty() || SqlIdentifier::quote(name + u'数').isEmpty())
         return u"课程名“"_s + name + u"”含有引号、空格、分隔符或控制字符，不能作为列名。"_s;
-    if (const QString refused = NameRules::characterRefusal(NameRules::Kind::Course, name); !refused.isEmpty())
+    if (const QString refused = NameRules::characterRefusal(ValueKind::Course, name); !refused.isEmpty())
         return refused;
     for (const QString& fixed : {u"编号"_s, u"年级"_s, u"班别"_s})
         if (sameColumn(name, fixed) || sameColumn(name + u'数', fixed))

@@ -211,15 +211,15 @@ private:
     Found restoredClassCells(int i) const
     {
         const int r = DivisionFile::rowNumber(i);
-        for (const auto& [kind, column, rule] : {std::tuple{NameRules::Kind::Grade, 1, Rule::Grade},
-                                                 std::tuple{NameRules::Kind::ClassLabel, 2, Rule::Label}}) {
+        for (const auto& [kind, column, rule] : {std::tuple{ValueKind::Grade, 1, Rule::Grade},
+                                                 std::tuple{ValueKind::ClassLabel, 2, Rule::Label}}) {
             const QString name = cell(i, column).value_or(QString());
             if (name.trimmed().isEmpty())
                 return Fault{rule, r};
             // A grade of one character, or with an ASCII letter or digit (高1), is a plan's own
             // (an older build stored such): it comes back, for the clerk to rename it in the
             // program, and the reader names it.
-            const QString refused = kind == NameRules::Kind::Grade ? NameRules::storedGradeRefusal(name)
+            const QString refused = kind == ValueKind::Grade ? NameRules::storedGradeRefusal(name)
                                                                    : NameRules::trimmedRefusal(kind, name);
             if (!refused.isEmpty())
                 return Fault{Rule::NameCharacters, r, column + 1, 0, {}, refused};
@@ -231,7 +231,7 @@ private:
     {
         const int r = DivisionFile::rowNumber(i);
         const int t = 2 * j + 2;
-        if (const QString refused = NameRules::trimmedRefusal(NameRules::Kind::Teacher, cell(i, t - 1).value_or(QString()));
+        if (const QString refused = NameRules::trimmedRefusal(ValueKind::Teacher, cell(i, t - 1).value_or(QString()));
             !refused.isEmpty())
             return Fault{Rule::NameCharacters, r, t, j, {}, refused};
         const QString periods = cell(i, t).value_or(QString());
@@ -250,8 +250,8 @@ private:
         // The grade and label lengths are the names' own rule, so a class the editor made comes back.
         // A character no name may hold is named before the length: "高<U+200B>一" is three
         // characters long, but the clerk sees two and must be told what is in between.
-        for (const auto& [kind, column, rule] : {std::tuple{NameRules::Kind::Grade, 1, Rule::Grade},
-                                                 std::tuple{NameRules::Kind::ClassLabel, 2, Rule::Label}}) {
+        for (const auto& [kind, column, rule] : {std::tuple{ValueKind::Grade, 1, Rule::Grade},
+                                                 std::tuple{ValueKind::ClassLabel, 2, Rule::Label}}) {
             const QString name = NameRules::trimmed(cell(i, column).value_or(QString()));
             if (const QString refused = NameRules::characterRefusal(kind, name); !refused.isEmpty())
                 return Fault{Rule::NameCharacters, r, column + 1, 0, {}, refused};
@@ -326,10 +326,10 @@ private:
         const int r = DivisionFile::rowNumber(i);
         const int t = 2 * j + 2;
         const std::optional<QString> cellText = cell(i, t - 1);
-        if (!cellText || length(cellText->trimmed()) > NameRules::maxLength(NameRules::Kind::Teacher)
+        if (!cellText || length(cellText->trimmed()) > NameRules::maxLength(ValueKind::Teacher)
             || (m_file.fromWorkbook && cellText->contains(u'\n')))
             return Fault{Rule::Teacher, r, t};
-        if (const QString refused = NameRules::characterRefusal(NameRules::Kind::Teacher, cellText->trimmed()); !refused.isEmpty())
+        if (const QString refused = NameRules::characterRefusal(ValueKind::Teacher, cellText->trimmed()); !refused.isEmpty())
             return Fault{Rule::NameCharacters, r, t, j, {}, refused};
         return {};
     }
@@ -543,7 +543,7 @@ QString courseNameRefusal(const QString& name, const QStringList& taken)
     const bool bracket = std::any_of(name.begin(), name.end(), [](QChar ch) { return brackets.contains(ch); });
     if (bracket || !SqlIdentifier::isValid(name) || !SqlIdentifier::isValid(name + u'数'))
         return shown + u"含有空格、引号、括号、“/”等符号或控制字符，不能作为分工表的列名。"_s;
-    if (QString refused = NameRules::characterRefusal(NameRules::Kind::Course, name); !refused.isEmpty())
+    if (QString refused = NameRules::characterRefusal(ValueKind::Course, name); !refused.isEmpty())
         return refused;
     for (const QString& column : taken)
         if (column.compare(name, Qt::CaseInsensitive) == 0 || column.compare(name + u'数', Qt::CaseInsensitive) == 0)

@@ -69,12 +69,12 @@ Status DivisionRowsEditor::addClass(const QString& typed)
     const QString grade = NameRules::taken(parts[0]);
     const QString label = NameRules::taken(parts.value(1));
     // A character no name may hold is named before the length, which an invisible one adds to.
-    for (const auto& [kind, name] : {std::pair{NameRules::Kind::Grade, grade}, std::pair{NameRules::Kind::ClassLabel, label}})
+    for (const auto& [kind, name] : {std::pair{ValueKind::Grade, grade}, std::pair{ValueKind::ClassLabel, label}})
         if (const QString refused = NameRules::characterRefusal(kind, name); !refused.isEmpty())
             return Status::failure(refused);
-    if (!NameRules::lengthFits(NameRules::Kind::Grade, grade))
+    if (!NameRules::lengthFits(ValueKind::Grade, grade))
         return Status::failure(u"年级不能为空也不能超过2个字的长度。"_s);
-    if (!label.isEmpty() && !NameRules::lengthFits(NameRules::Kind::ClassLabel, label))
+    if (!label.isEmpty() && !NameRules::lengthFits(ValueKind::ClassLabel, label))
         return Status::failure(u"班别输入不合法！"_s);
     const Result<RowSet> rows = DivisionTable(m_db, m_state).read();
     if (!rows)

@@ -452,11 +452,10 @@ Status DivisionStorage::addTeachingClasses(const QVector<TeachingClass>& classes
     for (const QString& name : *storedGrades)
         knownGrades.insert(name.trimmed());
 
-    using NameRules::Kind;
     for (const TeachingClass& c : classes) {
         const QString grade = c.grade.trimmed();
         const QString label = c.label.trimmed();
-        for (const auto& [kind, name] : {std::pair{Kind::Grade, grade}, std::pair{Kind::ClassLabel, label}}) {
+        for (const auto& [kind, name] : {std::pair{ValueKind::Grade, grade}, std::pair{ValueKind::ClassLabel, label}}) {
             QString refused = NameRules::characterRefusal(kind, name);
             if (refused.isEmpty())
                 refused = NameRules::refusal(kind, name);
@@ -490,7 +489,7 @@ Status DivisionStorage::addTeachingClasses(const QVector<TeachingClass>& classes
             const QString teacher = lesson.teacher.trimmed();
             if (NameRules::length(teacher) > DivisionTable::TeacherNameLength)
                 return Status::failure(u"任课教师名不能超过4个字。"_s);
-            if (const QString refused = NameRules::characterRefusal(Kind::Teacher, teacher); !refused.isEmpty())
+            if (const QString refused = NameRules::characterRefusal(ValueKind::Teacher, teacher); !refused.isEmpty())
                 return Status::failure(refused);
             if (lesson.periods < 0 || lesson.periods > 30)
                 return Status::failure(u"班级"_s + name + u"的"_s + course + u"节数不合法："_s

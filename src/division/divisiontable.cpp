@@ -123,14 +123,14 @@ QString DivisionTable::teacherRefusal(const QString& name)
 {
     if (NameRules::length(name) > TeacherNameLength)
         return u"任课教师名不能超过4个字。"_s;
-    if (QString refused = NameRules::characterRefusal(NameRules::Kind::Teacher, name); !refused.isEmpty())
+    if (QString refused = NameRules::characterRefusal(ValueKind::Teacher, name); !refused.isEmpty())
         return refused;
     return TextRules::totalNameRefusal(u"任课教师名"_s, name);
 }
 
 QString DivisionTable::classPartRefusal(int column, const QString& name)
 {
-    const auto kind = column == GradeColumn ? NameRules::Kind::Grade : NameRules::Kind::ClassLabel;
+    const auto kind = column == GradeColumn ? ValueKind::Grade : ValueKind::ClassLabel;
     if (QString refused = NameRules::refusal(kind, name); !refused.isEmpty())
         return refused;
     return TextRules::totalNameRefusal(column == GradeColumn ? u"年级名"_s : u"班别"_s, name);

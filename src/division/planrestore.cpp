@@ -195,7 +195,7 @@ Status PlanRestore::restore(const BackupPlan& plan, bool withTeacherTimetables)
     if (Status empty = divisionEmpty(); !empty)
         return empty;
 
-    KindChecks::admit(db, ColumnKind::Grade, olderGrades(plan));
+    KindChecks::admit(db, ValueKind::Grade, olderGrades(plan));
     Transaction tx(db);
     Status s = tx.started();
     if (s)

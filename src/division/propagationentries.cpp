@@ -37,10 +37,10 @@ QStringList numberedList(const QStringList& names, int last)
 QString teacherRefusal(const QString& teacher, bool mayBeEmpty)
 {
     if ((teacher.isEmpty() && !mayBeEmpty)
-        || NameRules::length(teacher) > NameRules::maxLength(NameRules::Kind::Teacher))
-        return u"姓名不能为空也不能超过"_s + QString::number(NameRules::maxLength(NameRules::Kind::Teacher))
+        || NameRules::length(teacher) > NameRules::maxLength(ValueKind::Teacher))
+        return u"姓名不能为空也不能超过"_s + QString::number(NameRules::maxLength(ValueKind::Teacher))
                + u"个字的长度。"_s;
-    return NameRules::characterRefusal(NameRules::Kind::Teacher, teacher);
+    return NameRules::characterRefusal(ValueKind::Teacher, teacher);
 }
 
 } // namespace

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 QString SingleSubjectWorkbook::refusal(const QString& subject)
 {
-    return NameRules::length(subject) > NameRules::maxLength(NameRules::Kind::Course) ? u"科目名称不合法。"_s : QString();
+    return NameRules::length(subject) > NameRules::maxLength(ValueKind::Course) ? u"科目名称不合法。"_s : QString();
 }
 
 bool SingleSubjectWorkbook::matches(const QVariant& course, const QString& subject)

@@ -66,9 +66,9 @@ Result<QString> className(const QStringList& row, int line)
         return Result<QString>::failure(lineRefusal(line, u"没有班级名。"_s));
     const auto [grade, section] = NameRules::splitClassName(name);
     const QString label = section.trimmed();
-    QString why = NameRules::refusal(NameRules::Kind::Grade, grade);
+    QString why = NameRules::refusal(ValueKind::Grade, grade);
     if (why.isEmpty())
-        why = NameRules::refusal(NameRules::Kind::ClassLabel, label);
+        why = NameRules::refusal(ValueKind::ClassLabel, label);
     if (!why.isEmpty())
         return Result<QString>::failure(lineRefusal(line, u"的班级名“"_s + NameRules::shown(name) + u"”不合要求："_s + why));
     return QString(grade + label);
@@ -319,7 +319,7 @@ Result<Lesson> parseLesson(const QString& cell)
         return Result<Lesson>::failure(u"的课程名“"_s + NameRules::shown(lesson.course) + u"”不是2个字"_s);
     if (const QString why = CourseColumns::nameRefusal(lesson.course, {}); !why.isEmpty())
         return Result<Lesson>::failure(u"的课程名“"_s + lesson.course + u"”不能作为课程："_s + why);
-    if (const QString why = NameRules::refusal(NameRules::Kind::Teacher, lesson.teacher); !why.isEmpty())
+    if (const QString why = NameRules::refusal(ValueKind::Teacher, lesson.teacher); !why.isEmpty())
         return Result<Lesson>::failure(u"的任课教师“"_s + NameRules::shown(lesson.teacher) + u"”不合要求："_s + why);
     return lesson;
 }

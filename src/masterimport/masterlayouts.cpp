@@ -242,7 +242,7 @@ namespace MasterLayouts {
 
 LessonCell splitLesson(const QString& cell)
 {
-    NameRules::Leading parts = NameRules::leading(NameRules::Kind::Course, cell.trimmed());
+    NameRules::Leading parts = NameRules::leading(ValueKind::Course, cell.trimmed());
     return {std::move(parts.head), parts.rest.trimmed()};
 }
 

@@ -49,11 +49,11 @@ QString classCell(const MasterClass& c)
 // The rule's own text shows the name, its control characters made visible.
 QString classNameRefusal(const MasterClass& c)
 {
-    QString why = NameRules::refusal(NameRules::Kind::Grade, c.grade());
+    QString why = NameRules::refusal(ValueKind::Grade, c.grade());
     if (why.isEmpty())
-        why = NameRules::characterRefusal(NameRules::Kind::ClassLabel, NameRules::splitClassName(c.name).label);
+        why = NameRules::characterRefusal(ValueKind::ClassLabel, NameRules::splitClassName(c.name).label);
     if (why.isEmpty())
-        why = NameRules::refusal(NameRules::Kind::ClassLabel, c.label());
+        why = NameRules::refusal(ValueKind::ClassLabel, c.label());
     if (why.isEmpty())
         return {};
     return classCell(c) + u"的班级名不合要求："_s + why + kUnchanged;
@@ -103,7 +103,7 @@ QString emptyClassRefusal(int row, int following)
 
 QString cutCourseRefusal(int row, int col, const QString& cell)
 {
-    const QString cut = NameRules::leading(NameRules::Kind::Course, cell).head;
+    const QString cut = NameRules::leading(ValueKind::Course, cell).head;
     return num(row) + u"行 "_s + num(col) + u" 列 的课程名“"_s + NameRules::shown(cell) + u"”超过 2 个字，抄入时会被截短为“"_s
            + NameRules::shown(cut) + u"”。请在文件中改为 2 个字的课程名后再抄排。"_s + kUnchanged;
 }
@@ -130,7 +130,7 @@ QString pastWeekRefusal(int row, int col, const QString& text, int lastCol)
 
 QString teacherRefusal(int row, int col, const QString& teacher)
 {
-    const QString why = NameRules::refusal(NameRules::Kind::Teacher, teacher);
+    const QString why = NameRules::refusal(ValueKind::Teacher, teacher);
     if (why.isEmpty())
         return {};
     return num(row) + u"行 "_s + num(col) + u" 列 的任课教师“"_s + NameRules::shown(teacher) + u"”不合要求："_s + why + kUnchanged;

@@ -12,13 +12,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using K = ColumnKind;
+using K = ValueKind;
 
 // Every column of every table, by what its owner stores in it; the free ones too, so that a
 // column the schema gains is listed here on purpose (the map's test walks the schema).
 struct Listed {
     QString table;
-    std::vector<std::pair<QString, ColumnKind>> columns;
+    std::vector<std::pair<QString, ValueKind>> columns;
 };
 
 void addFree(Listed& to, const QStringList& columns)
@@ -27,7 +27,7 @@ void addFree(Listed& to, const QStringList& columns)
         to.columns.push_back({c, K::Free});
 }
 
-Listed table(const QString& name, std::vector<std::pair<QString, ColumnKind>> kinded, const QStringList& free = {})
+Listed table(const QString& name, std::vector<std::pair<QString, ValueKind>> kinded, const QStringList& free = {})
 {
     Listed out{name, std::move(kinded)};
     addFree(out, free);
@@ -139,10 +139,10 @@ const std::vector<ColumnKindDef>& declared()
     return all;
 }
 
-ColumnKind kindOf(const QString& table, const QString& column, const QStringList& columns)
+ValueKind kindOf(const QString& table, const QString& column, const QStringList& columns)
 {
-    static const QHash<QString, ColumnKind> byName = [] {
-        QHash<QString, ColumnKind> out;
+    static const QHash<QString, ValueKind> byName = [] {
+        QHash<QString, ValueKind> out;
         for (const ColumnKindDef& d : declared())
             out.insert(d.table + QChar(0x1F) + d.column, d.kind);
         return out;
@@ -157,14 +157,14 @@ ColumnKind kindOf(const QString& table, const QString& column, const QStringList
     return hours ? K::Free : K::Teacher;
 }
 
-QString fieldOf(const QString& table, const QString& column, ColumnKind kind)
+QString fieldOf(const QString& table, const QString& column, ValueKind kind)
 {
     if (kind != K::Teacher)
         return column;
     if (table == Tables::Division)
-        return column + u"教师"_s;
+        return column + ValueKinds::row(kind).thing;
     if (const qsizetype day = Schema::teacherDayColumns().indexOf(column); day >= 0 && table == Tables::ClassTimetable)
-        return Schema::dayColumns().value(day) + u"教师"_s;
+        return Schema::dayColumns().value(day) + ValueKinds::row(kind).thing;
     return column;
 }
 
@@ -188,20 +188,21 @@ bool isChecked(const QString& table)
     return checked.contains(table);
 }
 
-bool isName(ColumnKind kind)
+bool isName(ValueKind kind)
 {
-    return kind != K::Free && kind != K::Number && kind != K::Phone && kind != K::ClassCounts;
+    return ValueKinds::row(kind).name;
 }
 
 const std::vector<KeyDef>& keys()
 {
+    const auto thing = [](ValueKind kind) { return ValueKinds::row(kind).thing; };
     static const std::vector<KeyDef> all{
-        {Tables::Grades, {u"年级名"_s}, u"年级"_s},
-        {Tables::Teachers, {u"教师名"_s}, u"教师"_s},
-        {Tables::Division, {u"年级"_s, u"班别"_s}, u"班级"_s},
-        {Tables::Courses, {u"课程名"_s}, u"课程"_s},
-        {Tables::ClassTable, {u"年级名"_s, u"班别"_s}, u"班级"_s},
-        {Tables::Replies, {u"学号"_s}, u"学号"_s},
+        {Tables::Grades, {u"年级名"_s}, thing(K::Grade)},
+        {Tables::Teachers, {u"教师名"_s}, thing(K::Teacher)},
+        {Tables::Division, {u"年级"_s, u"班别"_s}, thing(K::ClassName)},
+        {Tables::Courses, {u"课程名"_s}, thing(K::Course)},
+        {Tables::ClassTable, {u"年级名"_s, u"班别"_s}, thing(K::ClassName)},
+        {Tables::Replies, {u"学号"_s}, thing(K::Number)},
     };
     return all;
 }

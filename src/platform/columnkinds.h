@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/valuekinds.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,26 +10,12 @@
 // What each column of the plan holds, beside the schema that declares it: the kind of value the
 // program stores there, and the columns whose values name one thing that must not be listed
 // twice. The connection holds every write to it (KindChecks); every column of Schema::tables()
-// is listed, a free one as Free, so a column added to the schema without a kind is noticed.
-enum class ColumnKind {
-    Free,         // counts, notes, lesson texts, dates, choice strings: held to no kind
-    Grade,        // 高一
-    ClassLabel,   // the class within its grade: 1, 12
-    ClassName,    // grade and label as one name, or a school's own form of it: 高一1, 高一（12）班
-    Teacher,      // 王霞, 李明2
-    Person,       // a student's name
-    Number,       // 学号
-    Phone,        // a mobile number
-    Course,       // 语文
-    Place,        // where a unit is taught or sits a test: a class's room (高一2) or a room (实验楼301)
-    Level,        // a level of a course: 语文层A
-    ClassCounts,  // teaching classes with their head counts, between slashes: /高一2班45/高一4班54/
-};
-
+// is listed, a free one as ValueKind::Free, so a column added to the schema without a kind is
+// noticed.
 struct ColumnKindDef {
     QString table;
     QString column;
-    ColumnKind kind;
+    ValueKind kind;
 };
 
 // Columns whose values together name one thing of the plan, listed once: `what` says what that
@@ -45,10 +33,10 @@ namespace ColumnKinds {
 const std::vector<ColumnKindDef>& declared();
 // The kind of a column of a table as it stands (`columns`, in table order): a declared one's, a
 // course column of 设课表 a teacher (its hours column free), anything else free.
-ColumnKind kindOf(const QString& table, const QString& column, const QStringList& columns);
+ValueKind kindOf(const QString& table, const QString& column, const QStringList& columns);
 // The name a message gives a column's value: the column's own, a teacher of 设课表's course
 // column "语文教师", a teacher of a day of 班级课表 "周一教师".
-QString fieldOf(const QString& table, const QString& column, ColumnKind kind);
+QString fieldOf(const QString& table, const QString& column, ValueKind kind);
 // Whether a table of that name has a column of a kind or a key, whose writes the checks hold.
 bool isChecked(const QString& table);
 // Whether the table holds a row for each student, or for each period of each student (学生,
@@ -58,7 +46,7 @@ bool isChecked(const QString& table);
 bool isPerStudent(const QString& table);
 // Whether the kind is a name of the plan, which a total's word (合计) never is. A list of
 // classes is none, though no class in it may be a total either.
-bool isName(ColumnKind kind);
+bool isName(ValueKind kind);
 // The keys of the plan: grades, teachers, classes of 设课表 and 班级表, courses, 学号 of the replies.
 const std::vector<KeyDef>& keys();
 

@@ -92,17 +92,17 @@ void afterRollback(void* data)
 }
 
 // The kinds of a table's columns as they stand.
-std::vector<ColumnKind> kindsOf(const QString& table, const QStringList& columns)
+std::vector<ValueKind> kindsOf(const QString& table, const QStringList& columns)
 {
-    std::vector<ColumnKind> out;
+    std::vector<ValueKind> out;
     for (const QString& column : columns)
-        if (const ColumnKind kind = ColumnKinds::kindOf(table, column, columns);
-            kind != ColumnKind::Free && std::find(out.begin(), out.end(), kind) == out.end())
+        if (const ValueKind kind = ColumnKinds::kindOf(table, column, columns);
+            kind != ValueKind::Free && std::find(out.begin(), out.end(), kind) == out.end())
             out.push_back(kind);
     return out;
 }
 
-QString readKey(const QString& table, ColumnKind kind)
+QString readKey(const QString& table, ValueKind kind)
 {
     return table + QLatin1Char(KindGuard::kJoin) + QString::number(int(kind));
 }
@@ -118,28 +118,28 @@ Status readHeldFor(Guard& guard, const QSet<QString>& written)
     if (guard.rows.allRead)
         return {};
     const bool students = std::any_of(written.cbegin(), written.cend(), &ColumnKinds::isPerStudent);
-    std::vector<ColumnKind> kinds;
+    std::vector<ValueKind> kinds;
     const Result<QHash<QString, QStringList>> tables = KindGuard::tableColumns(guard.handle);
     if (!tables)
         return Status::failure(tables.error());
     for (const QString& table : written)
-        for (const ColumnKind kind : kindsOf(table, tables->value(table)))
+        for (const ValueKind kind : kindsOf(table, tables->value(table)))
             if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
                 kinds.push_back(kind);
     KindGuard::Asked asked;
     for (auto it = tables->cbegin(); it != tables->cend(); ++it) {
         if (!students && ColumnKinds::isPerStudent(it.key()))
             continue;
-        std::vector<ColumnKind> unread;
-        for (const ColumnKind kind : kindsOf(it.key(), it.value()))
+        std::vector<ValueKind> unread;
+        for (const ValueKind kind : kindsOf(it.key(), it.value()))
             if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end() && !guard.rows.valuesRead.contains(readKey(it.key(), kind)))
                 unread.push_back(kind);
         if (unread.empty())
             continue;
-        const auto wanted = [&unread](ColumnKind kind) { return std::find(unread.begin(), unread.end(), kind) != unread.end(); };
+        const auto wanted = [&unread](ValueKind kind) { return std::find(unread.begin(), unread.end(), kind) != unread.end(); };
         if (Status read = KindGuard::readHeld(guard, it.key(), it.value(), wanted, asked, nullptr); !read)
             return read;
-        for (const ColumnKind kind : unread)
+        for (const ValueKind kind : unread)
             guard.rows.valuesRead.insert(readKey(it.key(), kind));
     }
     return {};
@@ -424,7 +424,7 @@ void settle(const QSqlDatabase& db, const QString& table)
     static_cast<void>(provideFor(*guard));
 }
 
-void admit(const QSqlDatabase& db, ColumnKind kind, const QStringList& values)
+void admit(const QSqlDatabase& db, ValueKind kind, const QStringList& values)
 {
     Guard* guard = guardOf(db);
     if (!guard)
@@ -454,9 +454,9 @@ Result<Held> held(const QSqlDatabase& db)
             all = false;
             continue;
         }
-        if (Status read = KindGuard::readHeld(*guard, def.name, *present, [](ColumnKind) { return true; }, asked, &out); !read)
+        if (Status read = KindGuard::readHeld(*guard, def.name, *present, [](ValueKind) { return true; }, asked, &out); !read)
             return Result<Held>::failure(read.error());
-        for (const ColumnKind kind : kindsOf(def.name, *present))
+        for (const ValueKind kind : kindsOf(def.name, *present))
             guard->rows.valuesRead.insert(readKey(def.name, kind));
         const std::vector<KeyDef>& keys = ColumnKinds::keys();
         for (size_t k = 0; k < keys.size(); ++k) {

@@ -44,7 +44,7 @@ namespace KindChecks {
 struct Rules {
     // Why `value`, written as `field` (the column as the clerk knows it), is no value of `kind`;
     // empty when it may be stored. Never asked of an empty value.
-    std::function<QString(ColumnKind kind, const QString& field, const QString& value)> refusal;
+    std::function<QString(ValueKind kind, const QString& field, const QString& value)> refusal;
     // Outside text as a refusal quotes it.
     std::function<QString(const QString& text)> shown;
     // The one form a value is stored in, whatever its kind: a key is counted by it, so that a
@@ -53,7 +53,7 @@ struct Rules {
     // Whether `value` (UTF-8, not empty) certainly passes `refusal`, known from its bytes alone,
     // so that a school's students (学号, 姓名, 手机号) are read without converting each value,
     // asking the rules or remembering it. False says nothing. None: every value is asked.
-    std::function<bool(ColumnKind kind, std::string_view value)> plain;
+    std::function<bool(ValueKind kind, std::string_view value)> plain;
 };
 void setRules(Rules rules);
 bool hasRules();
@@ -99,7 +99,7 @@ void ran(sqlite3* handle, const Statement& said, bool ok, bool wrote);
 void settle(const QSqlDatabase& db, const QString& table);
 // Values of a kind the rules refuse that the plan takes all the same from now on, as if it had
 // held them at opening: what a restore brings back as an older build stored it (a grade 高1).
-void admit(const QSqlDatabase& db, ColumnKind kind, const QStringList& values);
+void admit(const QSqlDatabase& db, ValueKind kind, const QStringList& values);
 
 // What the plan holds outside its kinds: each kinded column's values the rules refuse (each
 // once), and every key listed more than once.
@@ -107,7 +107,7 @@ struct HeldColumn {
     QString table;
     QString column;
     QString field;
-    ColumnKind kind;
+    ValueKind kind;
     QStringList values;
 };
 struct HeldRepeat {

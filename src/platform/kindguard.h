@@ -89,17 +89,17 @@ public:
         QString table;
         QString column;
         QString field;
-        ColumnKind kind;
+        ValueKind kind;
         // The value the rules took there last, as kept among what they took lately (none yet,
         // or since that was emptied).
         const std::string* lastTaken = nullptr;
     };
-    int columnId(const QString& table, const QString& column, ColumnKind kind);
+    int columnId(const QString& table, const QString& column, ValueKind kind);
     const Column& column(int id) const { return m_columns[size_t(id)]; }
     // Why a value of column `id` (in UTF-8) may not be stored there; empty when it may.
     QString judge(int id, std::string_view bytes);
     // A value of the kind the rules refuse that passes all the same: the plan holds it.
-    void admit(ColumnKind kind, std::string_view bytes);
+    void admit(ValueKind kind, std::string_view bytes);
 
     ByText<TableShape> shapes;            // by table: read at its first write (provide)
     unsigned readings = 0;
@@ -228,6 +228,6 @@ struct Asked {
     std::unordered_map<int, Texts> refused;
 };
 Status readHeld(Guard& guard, const QString& table, const QStringList& columns,
-                const std::function<bool(ColumnKind)>& wanted, Asked& asked, KindChecks::Held* out);
+                const std::function<bool(ValueKind)>& wanted, Asked& asked, KindChecks::Held* out);
 
 } // namespace KindGuard

@@ -138,7 +138,7 @@ Result<QHash<QString, QStringList>> tableColumns(sqlite3* handle)
     return out;
 }
 
-int Rows::columnId(const QString& table, const QString& column, ColumnKind kind)
+int Rows::columnId(const QString& table, const QString& column, ValueKind kind)
 {
     const QString key = table + QLatin1Char(kJoin) + column;
     if (const auto it = m_ids.constFind(key); it != m_ids.cend()) {
@@ -184,7 +184,7 @@ QString Rows::judge(int id, std::string_view bytes)
     return refused;
 }
 
-void Rows::admit(ColumnKind kind, std::string_view bytes)
+void Rows::admit(ValueKind kind, std::string_view bytes)
 {
     m_admitted[int(kind)].emplace(bytes);
 }
@@ -226,7 +226,7 @@ Status readShape(Guard& guard, const QString& table)
     shape.count = int(columns.size());
     shape.reading = ++guard.rows.readings;
     for (int i = 0; i < columns.size(); ++i)
-        if (const ColumnKind kind = ColumnKinds::kindOf(table, columns[i], columns); kind != ColumnKind::Free)
+        if (const ValueKind kind = ColumnKinds::kindOf(table, columns[i], columns); kind != ValueKind::Free)
             shape.kinded.emplace_back(i, guard.rows.columnId(table, columns[i], kind));
     const std::vector<KeyDef>& keys = ColumnKinds::keys();
     for (size_t k = 0; k < keys.size(); ++k) {
@@ -245,12 +245,12 @@ Status readShape(Guard& guard, const QString& table)
     return {};
 }
 
-Status readHeld(Guard& guard, const QString& table, const QStringList& columns, const std::function<bool(ColumnKind)>& wanted,
+Status readHeld(Guard& guard, const QString& table, const QStringList& columns, const std::function<bool(ValueKind)>& wanted,
                 Asked& asked, KindChecks::Held* out)
 {
     struct Read {
         QString column;
-        ColumnKind kind;
+        ValueKind kind;
         QString field;
         qsizetype named = -1;   // its place in out->columns, once it holds a refused value
         std::string last;       // the value of the row before, asked already
@@ -260,8 +260,8 @@ Status readHeld(Guard& guard, const QString& table, const QStringList& columns, 
     std::vector<Read> read;
     QStringList selects;
     for (const QString& column : columns) {
-        const ColumnKind kind = ColumnKinds::kindOf(table, column, columns);
-        if (kind == ColumnKind::Free || !wanted(kind))
+        const ValueKind kind = ColumnKinds::kindOf(table, column, columns);
+        if (kind == ValueKind::Free || !wanted(kind))
             continue;
         selects << quoted(column);
         read.push_back({column, kind, ColumnKinds::fieldOf(table, column, kind), -1, {}, &asked.fine[int(kind)], &asked.refused[int(kind)]});

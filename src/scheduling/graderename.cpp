@@ -92,7 +92,7 @@ QString GradeRename::refusalOf(const QString& from) const
 {
     if (from.isEmpty())
         return u"请先在年级名列表中选定要改名的年级。"_s;
-    if (NameRules::refusal(NameRules::Kind::Grade, from).isEmpty())
+    if (NameRules::refusal(ValueKind::Grade, from).isEmpty())
         return u"年级名“"_s + NameRules::shown(from)
             + u"”合乎规定，不需要改名。“改 名”只修改不合规定的年级名（如只有一个字的），并连同其班级一起改名。"_s;
     return {};
@@ -103,7 +103,7 @@ Result<GradeRename::Renaming> GradeRename::prepare(const QString& from, const QS
     using Out = Result<Renaming>;
     if (to.isEmpty())
         return Out::failure(u"没有输入新的年级名，"_s + kUnchanged);
-    if (const QString refused = NameRules::refusal(NameRules::Kind::Grade, to); !refused.isEmpty())
+    if (const QString refused = NameRules::refusal(ValueKind::Grade, to); !refused.isEmpty())
         return Out::failure(u"新年级名不能用："_s + refused);
 
     const BasicDataStorage basic(m_db);

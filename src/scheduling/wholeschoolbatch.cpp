@@ -456,7 +456,7 @@ ImportOutcome importSheet(WholeSchoolBoard& board, const SheetData& given, const
         // A cell leads with its course, as the master timetable's lesson cells do.
         for (int c = 0; c < board.columnCount(); ++c)
             courses[board.columnSlot(c)].course =
-                NameRules::leading(NameRules::Kind::Course, NameRules::trimmed(sheet.cell(i - 1, range.firstColumn - 1 + c))).head;
+                NameRules::leading(ValueKind::Course, NameRules::trimmed(sheet.cell(i - 1, range.firstColumn - 1 + c))).head;
         board.setRowCourses(courses);
         for (int c = 0; c < board.columnCount(); ++c) {
             const QString course = board.cell(row, c).course;

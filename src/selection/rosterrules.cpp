@@ -70,7 +70,7 @@ std::optional<QString> nameProblem(const QString& name)
         return refused;
     if (const QString refused = NameRules::lookalikeRefusal(u"姓名"_s, name); !refused.isEmpty())
         return refused;
-    if (const QString refused = NameRules::outsideRefusal(NameRules::Field::Person, u"姓名"_s, name); !refused.isEmpty())
+    if (const QString refused = NameRules::outsideRefusal(ValueKind::Person, u"姓名"_s, name); !refused.isEmpty())
         return refused;
     if (NameRules::length(name) > MaxNameLength)
         return u"姓名“"_s + NameRules::shown(name) + u"”超过"_s + QString::number(MaxNameLength) + u"个字。"_s;
@@ -84,9 +84,9 @@ std::optional<QString> fieldProblem(const RosterStudent& student, int position)
     };
     switch (position) {
     case 1:
-        return problem(TextRules::labelRefusal(u"年级"_s, NameRules::Kind::Grade, student.grade));
+        return problem(TextRules::labelRefusal(u"年级"_s, ValueKind::Grade, student.grade));
     case 2:
-        if (const QString refused = TextRules::labelRefusal(u"行政班号"_s, NameRules::Kind::ClassLabel, student.className);
+        if (const QString refused = TextRules::labelRefusal(u"行政班号"_s, ValueKind::ClassLabel, student.className);
             !refused.isEmpty())
             return u"行政班号 "_s + refused;
         return std::nullopt;

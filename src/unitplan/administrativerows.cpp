@@ -152,7 +152,7 @@ QString refusal(const QVector<Member>& members)
         for (const Member* m : c.students) {
             const QString at = u"选课回信第 "_s + QString::number(m->row) + u" 行 "_s;
             // A class name, or the bare class label an earlier import stored.
-            const QString refused = NameRules::refusal(NameRules::Kind::ClassLabel, m->homeClass);
+            const QString refused = NameRules::refusal(ValueKind::ClassLabel, m->homeClass);
             if (!refused.isEmpty() && !PlanChecks::classNameRefusal(m->homeClass).isEmpty())
                 problems << at + u"导师班 "_s + refused;
             if (const std::optional<QString> problem = RosterRules::nameProblem(m->name))

@@ -78,7 +78,7 @@ QStringList cellProblems(const DivisionWorkbook::Student& s)
         out << rowPrefix(s.row) + u"K列的班号为空。请重填班号列 再进行导入。"_s;
     else if (classNumber < 0 || classNumber > kHighestClass)
         out << rowPrefix(s.row) + u"K列的班号仅限数字。请重填班号列 再进行导入。"_s;
-    else if (const QString refused = TextRules::labelRefusal(u"班号"_s, NameRules::Kind::ClassLabel, s.newClass);
+    else if (const QString refused = TextRules::labelRefusal(u"班号"_s, ValueKind::ClassLabel, s.newClass);
              !refused.isEmpty())
         out << rowPrefix(s.row) + u"K列 "_s + refused;
     return out;
@@ -227,7 +227,7 @@ Result<QString> gradeName(const std::optional<QString>& typed)
     const QString grade = typed->trimmed();
     if (grade.isEmpty())
         return Result<QString>::failure(u"没有输入年级名称，本次未导入任何数据。"_s);
-    if (const QString refused = NameRules::refusal(NameRules::Kind::Grade, grade); !refused.isEmpty())
+    if (const QString refused = NameRules::refusal(ValueKind::Grade, grade); !refused.isEmpty())
         return Result<QString>::failure(refused + u"\n本次未导入任何数据。"_s);
     return grade;
 }

@@ -145,11 +145,11 @@ std::optional<Checked> run(const QVector<Row>& rows, Questions& questions)
 QString classNameRefusal(const QString& place)
 {
     const auto [grade, label] = NameRules::splitClassName(place);
-    QString why = NameRules::refusal(NameRules::Kind::Grade, grade);
+    QString why = NameRules::refusal(ValueKind::Grade, grade);
     if (why.isEmpty() && label.isEmpty())
         why = u"“"_s + NameRules::shown(place) + u"”只有年级，没有班别。"_s;
     if (why.isEmpty())
-        why = NameRules::refusal(NameRules::Kind::ClassLabel, label);
+        why = NameRules::refusal(ValueKind::ClassLabel, label);
     return why;
 }
 

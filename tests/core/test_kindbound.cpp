@@ -21,14 +21,14 @@ void PrintTo(const BoundWrite& write, std::ostream* os)
     *os << write.name;
 }
 
-const QString kFineClass = caseOf(ColumnKind::ClassName).fine;
-const QString kOutsideClass = caseOf(ColumnKind::ClassName).outside;
+const QString kFineClass = caseOf(ValueKind::ClassName).fine;
+const QString kOutsideClass = caseOf(ValueKind::ClassName).outside;
 
 const BoundWrite kWrites[] = {
     {"each column its own parameter, the second refused", u"UPDATE 选课回信 SET 姓名 = ?, 物理班 = ? WHERE rowid = ?"_s,
-     {caseOf(ColumnKind::Person).fine, kOutsideClass, 1}, u"U+002D"_s, {}},
+     {caseOf(ValueKind::Person).fine, kOutsideClass, 1}, u"U+002D"_s, {}},
     {"each column its own parameter, the first refused", u"UPDATE 选课回信 SET 姓名 = ?, 物理班 = ? WHERE rowid = ?"_s,
-     {caseOf(ColumnKind::Person).outside, kFineClass, 1}, u"U+00B2"_s, {}},
+     {caseOf(ValueKind::Person).outside, kFineClass, 1}, u"U+00B2"_s, {}},
     {"a quoted question mark and comments after the values",
      u"update \"选课回信\" set [物理班]=? where 物理班 <> '?' /* ? */ and rowid = ? -- ?"_s, {kOutsideClass, 1}, u"U+002D"_s, {}},
     {"the value taken", u"UPDATE OR ABORT main.选课回信 SET 物理班 = ? WHERE rowid = ?"_s, {u"高一2"_s, 1}, {}, u"高一2"_s},
@@ -45,7 +45,7 @@ const BoundWrite kWrites[] = {
     {"a row inserted in brackets, lower case", u"insert or replace into main.[选课回信]([学号],[物理班])values(?,?);"_s,
      {u"20260002"_s, u"高一2"_s}, {}, u"高一2"_s},
     {"a row inserted with a key the plan holds", u"INSERT INTO 选课回信 (物理班, 学号) VALUES (NULL, ?)"_s,
-     {caseOf(ColumnKind::Number).fine}, u"不能列出两次"_s, {}},
+     {caseOf(ValueKind::Number).fine}, u"不能列出两次"_s, {}},
     {"a row inserted with an expression", u"INSERT INTO 选课回信 (学号, 物理班) VALUES (?, ? || '-')"_s, {u"20260002"_s, kFineClass},
      u"U+002D"_s, {}},
 };
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(OfEveryForm, BoundWrites, ::testing::ValuesIn(kWrites),
 TEST_F(KindTableTest, ANullReplacedByItsDefaultIsAskedAsTheDefault)
 {
     ASSERT_TRUE(execute(t.sql(), u"ALTER TABLE 设课表 ADD COLUMN 语文 VARCHAR(4) NOT NULL ON CONFLICT REPLACE DEFAULT '王-霞'"_s).ok());
-    ASSERT_EQ(ColumnKinds::kindOf(u"设课表"_s, u"语文"_s, t.db.columns(u"设课表"_s)), ColumnKind::Teacher);
+    ASSERT_EQ(ColumnKinds::kindOf(u"设课表"_s, u"语文"_s, t.db.columns(u"设课表"_s)), ValueKind::Teacher);
     ASSERT_TRUE(insert(u"设课表"_s, QString(), QString()).ok());
     const QStringList before = rows(u"设课表"_s);
     for (const auto& [sql, binds] : {std::pair{u"UPDATE 设课表 SET 语文 = ? WHERE rowid = 1"_s, QVariantList{QVariant()}},

@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using K = ColumnKind;
+using K = ValueKind;
 
 // Every column of a kind, as the program stores it there: a column given another kind, or none,
 // is a rule dropped or added where no test of its own would say so.
@@ -123,7 +123,7 @@ TEST_P(SpelledWrites, EveryKindedColumnRefusesWhatItsKindDoesNotHold)
 {
     ASSERT_TRUE(execute(t.sql(), u"ALTER TABLE 设课表 ADD COLUMN 语文 VARCHAR(4)"_s).ok());
     ASSERT_TRUE(execute(t.sql(), u"ALTER TABLE 设课表 ADD COLUMN 语文数 NUMERIC"_s).ok());
-    EXPECT_EQ(ColumnKinds::kindOf(u"设课表"_s, u"语文"_s, t.db.columns(u"设课表"_s)), ColumnKind::Teacher);
+    EXPECT_EQ(ColumnKinds::kindOf(u"设课表"_s, u"语文"_s, t.db.columns(u"设课表"_s)), ValueKind::Teacher);
     int checked = 0;
     for (const TableDef& table : Schema::tables()) {
         for (const auto& [column, kind] : kinded(table.name)) {

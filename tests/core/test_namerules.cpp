@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using NameRules::Kind;
 
 TEST(NameRules, LengthCountsCharactersAsTheClerkSeesThem)
 {
@@ -55,59 +54,59 @@ TEST(NameRules, AClassNameSplitsAfterItsGrade)
         EXPECT_EQ(parts.grade + parts.label, c.name);
     }
     // A course leads a master timetable's lesson cell the same way, with its own length.
-    const NameRules::Leading lesson = NameRules::leading(Kind::Course, u"𠀀文 张三"_s);
+    const NameRules::Leading lesson = NameRules::leading(ValueKind::Course, u"𠀀文 张三"_s);
     EXPECT_EQ(lesson.head, u"𠀀文"_s);
     EXPECT_EQ(lesson.rest, u" 张三"_s);
-    EXPECT_EQ(NameRules::leading(Kind::Teacher, u"欧阳小明3"_s).head, u"欧阳小明"_s);
+    EXPECT_EQ(NameRules::leading(ValueKind::Teacher, u"欧阳小明3"_s).head, u"欧阳小明"_s);
 }
 
 TEST(NameRules, HostileNamesAreRefusedWithTheirReason)
 {
     const struct {
-        Kind kind;
+        ValueKind kind;
         QString name;
         QString says;   // empty: accepted
     } cases[] = {
-        {Kind::Teacher, u"张三"_s, {}},
-        {Kind::Teacher, u"欧阳小明"_s, {}},
-        {Kind::Teacher, u"张/李"_s, u"“/”"_s},
-        {Kind::Teacher, u"张.三"_s, u"“.”"_s},
-        {Kind::Teacher, u"张+三"_s, u"“+”"_s},
-        {Kind::Teacher, u"张\n三"_s, u"控制字符"_s},
-        {Kind::Teacher, u"张\r"_s, u"控制字符"_s},
-        {Kind::Teacher, u"张\t三"_s, u"控制字符"_s},
-        {Kind::Teacher, u"张\u2028三"_s, u"控制字符"_s},
-        {Kind::Teacher, QString(1, QChar(0x7F)), u"控制字符"_s},
-        {Kind::Teacher, u"欧阳小明明"_s, u"超过4个字"_s},
-        {Kind::Teacher, QString(5000, u'张'), u"超过4个字"_s},
-        {Kind::Teacher, u"😀😀😀😀"_s, u"不是教师名能用的字符"_s},
-        {Kind::Teacher, u"'; DROP"_s, u"空格"_s},
-        {Kind::Teacher, u"';DROP"_s, u"超过4个字"_s},
-        {Kind::Grade, u"高一"_s, {}},
-        {Kind::Grade, u"高一年"_s, u"超过2个字"_s},
-        {Kind::Grade, u"高."_s, u"“.”"_s},
-        {Kind::ClassLabel, u"1"_s, {}},
-        {Kind::ClassLabel, u"1.1"_s, u"“.”"_s},
-        {Kind::ClassLabel, u"1/2"_s, u"“/”"_s},
-        {Kind::ClassLabel, u"1234"_s, u"超过3个字"_s},
-        {Kind::ClassLabel, QString(10000, u'1'), u"超过3个字"_s},
-        {Kind::Course, u"语文"_s, {}},
-        {Kind::Course, u"语+"_s, u"“+”"_s},
-        {Kind::Course, u"信息技术"_s, u"超过2个字"_s},
+        {ValueKind::Teacher, u"张三"_s, {}},
+        {ValueKind::Teacher, u"欧阳小明"_s, {}},
+        {ValueKind::Teacher, u"张/李"_s, u"“/”"_s},
+        {ValueKind::Teacher, u"张.三"_s, u"“.”"_s},
+        {ValueKind::Teacher, u"张+三"_s, u"“+”"_s},
+        {ValueKind::Teacher, u"张\n三"_s, u"控制字符"_s},
+        {ValueKind::Teacher, u"张\r"_s, u"控制字符"_s},
+        {ValueKind::Teacher, u"张\t三"_s, u"控制字符"_s},
+        {ValueKind::Teacher, u"张\u2028三"_s, u"控制字符"_s},
+        {ValueKind::Teacher, QString(1, QChar(0x7F)), u"控制字符"_s},
+        {ValueKind::Teacher, u"欧阳小明明"_s, u"超过4个字"_s},
+        {ValueKind::Teacher, QString(5000, u'张'), u"超过4个字"_s},
+        {ValueKind::Teacher, u"😀😀😀😀"_s, u"不是教师名能用的字符"_s},
+        {ValueKind::Teacher, u"'; DROP"_s, u"空格"_s},
+        {ValueKind::Teacher, u"';DROP"_s, u"超过4个字"_s},
+        {ValueKind::Grade, u"高一"_s, {}},
+        {ValueKind::Grade, u"高一年"_s, u"超过2个字"_s},
+        {ValueKind::Grade, u"高."_s, u"“.”"_s},
+        {ValueKind::ClassLabel, u"1"_s, {}},
+        {ValueKind::ClassLabel, u"1.1"_s, u"“.”"_s},
+        {ValueKind::ClassLabel, u"1/2"_s, u"“/”"_s},
+        {ValueKind::ClassLabel, u"1234"_s, u"超过3个字"_s},
+        {ValueKind::ClassLabel, QString(10000, u'1'), u"超过3个字"_s},
+        {ValueKind::Course, u"语文"_s, {}},
+        {ValueKind::Course, u"语+"_s, u"“+”"_s},
+        {ValueKind::Course, u"信息技术"_s, u"超过2个字"_s},
         // Text garbled before it reached the door: a decoder's replacement mark, the code
         // points Unicode keeps out of text, half a surrogate pair.
-        {Kind::Teacher, u"王\uFFFD"_s, u"乱码"_s},
-        {Kind::Teacher, u"王\uFFFE"_s, u"乱码"_s},
-        {Kind::Teacher, u"王\uFDD0"_s, u"乱码"_s},
-        {Kind::Teacher, u"王"_s + QChar(0xD800), u"乱码"_s},
-        {Kind::ClassLabel, u"03\uFFFD"_s, u"乱码"_s},
+        {ValueKind::Teacher, u"王\uFFFD"_s, u"乱码"_s},
+        {ValueKind::Teacher, u"王\uFFFE"_s, u"乱码"_s},
+        {ValueKind::Teacher, u"王\uFDD0"_s, u"乱码"_s},
+        {ValueKind::Teacher, u"王"_s + QChar(0xD800), u"乱码"_s},
+        {ValueKind::ClassLabel, u"03\uFFFD"_s, u"乱码"_s},
         // One rule for blanks: around a name they are trimmed by the door, inside one refused.
-        {Kind::Teacher, u"赵 六"_s, u"空格"_s},
-        {Kind::Teacher, u"赵\u3000六"_s, u"空格"_s},
-        {Kind::Teacher, u"赵\u00A0六"_s, u"空格"_s},
-        {Kind::ClassLabel, u"1 2"_s, u"空格"_s},
-        {Kind::Teacher, u" 李强 "_s, {}},
-        {Kind::Teacher, u"\u3000李强"_s, {}},
+        {ValueKind::Teacher, u"赵 六"_s, u"空格"_s},
+        {ValueKind::Teacher, u"赵\u3000六"_s, u"空格"_s},
+        {ValueKind::Teacher, u"赵\u00A0六"_s, u"空格"_s},
+        {ValueKind::ClassLabel, u"1 2"_s, u"空格"_s},
+        {ValueKind::Teacher, u" 李强 "_s, {}},
+        {ValueKind::Teacher, u"\u3000李强"_s, {}},
     };
     for (const auto& c : cases) {
         const QString refusal = NameRules::refusal(c.kind, c.name);
@@ -136,7 +135,7 @@ TEST(NameRules, InvisibleCharactersAreRefusedAndShownAsBoxes)
     };
     for (const char16_t ch : invisible) {
         const QString name = u"王"_s + QChar(ch) + u"霞"_s;
-        for (const Kind kind : {Kind::Teacher, Kind::Grade, Kind::ClassLabel, Kind::Course}) {
+        for (const ValueKind kind : {ValueKind::Teacher, ValueKind::Grade, ValueKind::ClassLabel, ValueKind::Course}) {
             const QString refusal = NameRules::refusal(kind, name);
             EXPECT_TRUE(refusal.contains(u"看不见的格式字符"_s)) << int(ch) << ": " << refusal.toStdString();
             EXPECT_TRUE(refusal.contains(u"“王□霞”"_s)) << int(ch) << ": " << refusal.toStdString();
@@ -147,16 +146,16 @@ TEST(NameRules, InvisibleCharactersAreRefusedAndShownAsBoxes)
         EXPECT_TRUE(NameRules::holdsInvisible(name)) << int(ch);
     }
     // Beyond the basic plane too: a language tag.
-    EXPECT_TRUE(NameRules::refusal(Kind::Teacher, u"王\U000E0001"_s).contains(u"看不见的格式字符"_s));
+    EXPECT_TRUE(NameRules::refusal(ValueKind::Teacher, u"王\U000E0001"_s).contains(u"看不见的格式字符"_s));
     // Visible punctuation in names stays: the middle dot of transliterated names.
     for (const QString& name : {u"阿依古丽·买买提"_s, u"买·提"_s, u"张😀三"_s})
         EXPECT_FALSE(NameRules::holdsInvisible(name)) << name.toStdString();
-    EXPECT_EQ(NameRules::refusal(Kind::Teacher, u"买·提"_s), QString());
+    EXPECT_EQ(NameRules::refusal(ValueKind::Teacher, u"买·提"_s), QString());
 }
 
 TEST(NameRules, MessagesShowNoControlCharacters)
 {
-    const QString refusal = NameRules::refusal(Kind::ClassLabel, u"1\n2"_s);
+    const QString refusal = NameRules::refusal(ValueKind::ClassLabel, u"1\n2"_s);
     EXPECT_FALSE(refusal.contains(u'\n'));
     EXPECT_TRUE(refusal.contains(u"1□2"_s)) << refusal.toStdString();
 }
@@ -169,8 +168,8 @@ TEST(NameRules, ShownClipsLongTextToWhatAMessageCanHold)
     EXPECT_EQ(NameRules::shown(huge, 30), QString(30, u'课') + u"…"_s);
     EXPECT_EQ(NameRules::shown(u"语文\t王霞"_s, 30), u"语文□王霞"_s);
     EXPECT_EQ(NameRules::shown(u"一二三四五六七八九十"_s), u"一二三四五六七八九十"_s);
-    EXPECT_LT(NameRules::refusal(Kind::Teacher, QString(2'000'000, u'张')).size(), 120);
-    EXPECT_LT(NameRules::refusal(Kind::Teacher, huge + u"/"_s).size(), 120);
+    EXPECT_LT(NameRules::refusal(ValueKind::Teacher, QString(2'000'000, u'张')).size(), 120);
+    EXPECT_LT(NameRules::refusal(ValueKind::Teacher, huge + u"/"_s).size(), 120);
 }
 
 // Beside the format characters: every other character that shows nothing or nothing certain is
@@ -200,7 +199,7 @@ TEST(NameRules, CharactersDrawnAsNothingOrAsAnotherAreRefused)
         SCOPED_TRACE(c.name.toStdString());
         EXPECT_TRUE(NameRules::holdsInvisible(c.name));
         EXPECT_EQ(NameRules::shown(c.name), c.shown);
-        for (const Kind kind : {Kind::Teacher, Kind::Grade, Kind::ClassLabel, Kind::Course}) {
+        for (const ValueKind kind : {ValueKind::Teacher, ValueKind::Grade, ValueKind::ClassLabel, ValueKind::Course}) {
             const QString refusal = NameRules::trimmedRefusal(kind, c.name);
             EXPECT_TRUE(refusal.contains(c.cause)) << refusal.toStdString();
             EXPECT_TRUE(refusal.contains(u"“"_s + c.shown + u"”"_s)) << refusal.toStdString();
@@ -210,7 +209,7 @@ TEST(NameRules, CharactersDrawnAsNothingOrAsAnotherAreRefused)
     for (const QString& name : {u"e\u0301"_s, u"Zoë"_s, u"Zoe\u0308"_s, u"a\u0301\u0323"_s, u"阿依古丽·买买提"_s, u"古·丽"_s,
                                 u"陆"_s, u"张三"_s, u"欧阳小明"_s}) {
         EXPECT_FALSE(NameRules::holdsInvisible(name)) << name.toStdString();
-        EXPECT_EQ(NameRules::characterRefusal(Kind::Teacher, name), QString()) << name.toStdString();
+        EXPECT_EQ(NameRules::characterRefusal(ValueKind::Teacher, name), QString()) << name.toStdString();
     }
 }
 
@@ -218,11 +217,11 @@ TEST(NameRules, CharactersDrawnAsNothingOrAsAnotherAreRefused)
 // school's own full-width brackets and names of other kinds stay.
 TEST(NameRules, FullWidthDigitsAndLettersAreRefusedInGradesAndLabels)
 {
-    EXPECT_TRUE(NameRules::refusal(Kind::ClassLabel, u"１"_s).contains(u"全角"_s));
-    EXPECT_TRUE(NameRules::refusal(Kind::ClassLabel, u"Ａ班"_s).contains(u"全角"_s));
-    EXPECT_TRUE(NameRules::refusal(Kind::Grade, u"高ａ"_s).contains(u"全角"_s));
+    EXPECT_TRUE(NameRules::refusal(ValueKind::ClassLabel, u"１"_s).contains(u"全角"_s));
+    EXPECT_TRUE(NameRules::refusal(ValueKind::ClassLabel, u"Ａ班"_s).contains(u"全角"_s));
+    EXPECT_TRUE(NameRules::refusal(ValueKind::Grade, u"高ａ"_s).contains(u"全角"_s));
     EXPECT_TRUE(NameRules::fullWidthRefusal(u"学号"_s, u"２０２６０１０００００１"_s).startsWith(u"学号“２０２６０１００００…”"_s));
-    EXPECT_EQ(NameRules::refusal(Kind::ClassLabel, u"1"_s), QString());
+    EXPECT_EQ(NameRules::refusal(ValueKind::ClassLabel, u"1"_s), QString());
     EXPECT_FALSE(NameRules::holdsFullWidth(u"高一（3）班"_s));
     EXPECT_EQ(NameRules::fullWidthRefusal(u"学号"_s, u"20260100001"_s), QString());
 }
@@ -240,9 +239,9 @@ TEST(NameRules, TheDoorsTrimTheSameBlanks)
     };
     for (const auto& c : cases)
         EXPECT_EQ(NameRules::trimmed(c.text), c.trimmed) << c.text.toStdString();
-    EXPECT_EQ(NameRules::trimmedRefusal(Kind::Teacher, u"王霞\u3000"_s), QString());
-    EXPECT_EQ(NameRules::trimmedRefusal(Kind::Teacher, u"\t王霞"_s), QString());
-    EXPECT_TRUE(NameRules::trimmedRefusal(Kind::Teacher, u"王霞\n"_s).contains(u"控制字符"_s));
+    EXPECT_EQ(NameRules::trimmedRefusal(ValueKind::Teacher, u"王霞\u3000"_s), QString());
+    EXPECT_EQ(NameRules::trimmedRefusal(ValueKind::Teacher, u"\t王霞"_s), QString());
+    EXPECT_TRUE(NameRules::trimmedRefusal(ValueKind::Teacher, u"王霞\n"_s).contains(u"控制字符"_s));
 }
 
 // One length rule: a grade is two characters, so a class name always splits after them; a label
@@ -250,19 +249,19 @@ TEST(NameRules, TheDoorsTrimTheSameBlanks)
 TEST(NameRules, AGradeIsTwoCharactersAndALabelOneToThree)
 {
     const struct {
-        Kind kind;
+        ValueKind kind;
         QString name;
         bool fits;
     } cases[] = {
-        {Kind::Grade, u"高一"_s, true},   {Kind::Grade, u"初"_s, false},      {Kind::Grade, u"高一年"_s, false},
-        {Kind::Grade, QString(), false}, {Kind::ClassLabel, u"101"_s, true}, {Kind::ClassLabel, u"1"_s, true},
-        {Kind::ClassLabel, u"1011"_s, false},
+        {ValueKind::Grade, u"高一"_s, true},   {ValueKind::Grade, u"初"_s, false},      {ValueKind::Grade, u"高一年"_s, false},
+        {ValueKind::Grade, QString(), false}, {ValueKind::ClassLabel, u"101"_s, true}, {ValueKind::ClassLabel, u"1"_s, true},
+        {ValueKind::ClassLabel, u"1011"_s, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NameRules::lengthFits(c.kind, c.name), c.fits) << c.name.toStdString();
-    EXPECT_TRUE(NameRules::refusal(Kind::Grade, u"初"_s).contains(u"只有一个字"_s));
-    EXPECT_TRUE(NameRules::trimmedRefusal(Kind::Grade, u" 初 "_s).contains(u"只有一个字"_s));
-    EXPECT_EQ(NameRules::refusal(Kind::ClassLabel, u"101"_s), QString());
+    EXPECT_TRUE(NameRules::refusal(ValueKind::Grade, u"初"_s).contains(u"只有一个字"_s));
+    EXPECT_TRUE(NameRules::trimmedRefusal(ValueKind::Grade, u" 初 "_s).contains(u"只有一个字"_s));
+    EXPECT_EQ(NameRules::refusal(ValueKind::ClassLabel, u"101"_s), QString());
     EXPECT_EQ(NameRules::splitClassName(u"高一101"_s).label, u"101"_s);
 }
 
@@ -333,14 +332,14 @@ TEST(NameRules, DigitsOfAnotherScriptAndMixedScriptsAreRefused)
         EXPECT_TRUE(refusal.contains(c.cause)) << refusal.toStdString();
         // Every kind of name is held to it, with this cause and not another.
         if (!c.cause.isEmpty()) {
-            for (const Kind kind : {Kind::Teacher, Kind::ClassLabel, Kind::Course})
+            for (const ValueKind kind : {ValueKind::Teacher, ValueKind::ClassLabel, ValueKind::Course})
                 EXPECT_TRUE(NameRules::characterRefusal(kind, c.name).contains(c.cause));
         }
     }
     // The names it takes draw no refusal from the kinds that hold them.
-    for (const auto& [kind, name] : {std::pair{Kind::Teacher, u"Anna"_s}, std::pair{Kind::Teacher, u"Lü"_s},
-                                     std::pair{Kind::Teacher, u"王霞"_s}, std::pair{Kind::Course, u"Anna"_s},
-                                     std::pair{Kind::ClassLabel, u"12"_s}})
+    for (const auto& [kind, name] : {std::pair{ValueKind::Teacher, u"Anna"_s}, std::pair{ValueKind::Teacher, u"Lü"_s},
+                                     std::pair{ValueKind::Teacher, u"王霞"_s}, std::pair{ValueKind::Course, u"Anna"_s},
+                                     std::pair{ValueKind::ClassLabel, u"12"_s}})
         EXPECT_EQ(NameRules::characterRefusal(kind, name), QString()) << name.toStdString();
 }
 
@@ -349,77 +348,76 @@ TEST(NameRules, DigitsOfAnotherScriptAndMixedScriptsAreRefused)
 // and its code point.
 TEST(NameRules, EachFieldHoldsOnlyItsOwnCharacters)
 {
-    using NameRules::Field;
     const struct {
-        Field field;
+        ValueKind field;
         QString text;
         QString refused;   // the character named; empty: accepted
     } cases[] = {
-        {Field::Teacher, u"李明"_s, {}},
-        {Field::Teacher, u"李明2"_s, {}},                  // a namesake told apart
-        {Field::Teacher, u"Anna"_s, {}},
-        {Field::Teacher, u"Zoë"_s, {}},
-        {Field::Teacher, u"q\u0301"_s, {}},                // an accent no letter composes with
-        {Field::Teacher, u"李\u0301"_s, u"U+0301"_s},        // an accent over an ideograph
-        {Field::Teacher, u"阿依·买"_s, {}},
-        {Field::Teacher, u"王〇"_s, {}},
-        {Field::Teacher, u"李明²"_s, u"²"_s},
-        {Field::Teacher, u"李明︱"_s, u"︱"_s},
-        {Field::Teacher, u"㍿"_s, u"㍿"_s},
-        {Field::Teacher, u"ｱﾝﾅ"_s, u"ｱ"_s},                 // half-width katakana
-        {Field::Teacher, u"アンナ"_s, u"ア"_s},
-        {Field::Teacher, u"Ａnna"_s, u"Ａ"_s},               // full-width Latin
-        {Field::Teacher, u"J\u0585hn"_s, u"\u0585"_s},       // Armenian o
-        {Field::Teacher, u"\u13AAnna"_s, u"\u13AA"_s},       // Cherokee A
-        {Field::Teacher, u"Ⓐnna"_s, u"Ⓐ"_s},
-        {Field::Teacher, u"\u0410\u043D\u043D\u0430"_s, u"\u0410"_s},   // Cyrillic
-        {Field::Teacher, u"\u0391\u03BD\u03BD\u03B1"_s, u"\u0391"_s},   // Greek
-        {Field::Teacher, u"\u0251nna"_s, u"\u0251"_s},       // Latin alpha, an IPA letter
-        {Field::Teacher, u"李Ⅰ"_s, u"Ⅰ"_s},
-        {Field::Teacher, u"王㇐"_s, u"㇐"_s},                // a CJK stroke
-        {Field::Teacher, u"😀"_s, u"😀"_s},
-        {Field::Teacher, u"8"_s, u"只有数字"_s},
-        {Field::Person, u"Anna Lee"_s, {}},
-        {Field::Person, u"Anna  Lee"_s, u"中有连续的空格"_s},   // a blank it holds, once too often
-        {Field::Person, u" Anna"_s, u"以空格开头"_s},
-        {Field::Person, u"王霞ー"_s, u"ー"_s},
-        {Field::Grade, u"高一"_s, {}},
-        {Field::Grade, u"跨级"_s, {}},
-        {Field::Grade, u"高㇐"_s, u"㇐"_s},
-        {Field::Grade, u"高ー"_s, u"ー"_s},
-        {Field::Grade, u"高1"_s, u"1"_s},
-        {Field::Grade, u"高Ⅰ"_s, u"Ⅰ"_s},
-        {Field::ClassLabel, u"12"_s, {}},
-        {Field::ClassLabel, u"①"_s, u"①"_s},
-        {Field::ClassLabel, u"⑴"_s, u"⑴"_s},
-        {Field::ClassLabel, u"¹"_s, u"¹"_s},
-        {Field::ClassLabel, u"Ⅰ"_s, u"Ⅰ"_s},
-        {Field::ClassLabel, u"A"_s, {}},
-        {Field::ClassLabel, u"待定"_s, {}},
-        {Field::ClassLabel, u"\u0391"_s, u"\u0391"_s},   // Greek Α
-        {Field::ClassLabel, u"ー"_s, u"ー"_s},
-        {Field::Class, u"高一（12）班"_s, {}},
-        {Field::Class, u"高一(3)"_s, {}},
-        {Field::Class, u"高一①"_s, u"①"_s},
-        {Field::Class, u"高一¹"_s, u"¹"_s},
-        {Field::Number, u"20260100001"_s, {}},
-        {Field::Number, u"²0260100001"_s, u"²"_s},
-        {Field::Number, u"②0260100001"_s, u"②"_s},
-        {Field::Number, u"G44010620080101"_s, {}},
-        {Field::Number, u"\u04270260100001"_s, u"\u0427"_s},   // Cyrillic
-        {Field::Phone, u"13800000001"_s, {}},
-        {Field::Phone, u"+8613800000001"_s, {}},
-        {Field::Phone, u"周晓燕"_s, u"周"_s},
-        {Field::Phone, u"8人"_s, u"人"_s},
-        {Field::Phone, u"86+138"_s, u"+"_s},
-        {Field::Course, u"语文"_s, {}},
-        {Field::Course, u"物课"_s, {}},
-        {Field::Course, u"（A）"_s, {}},                    // full-width, as the grid takes it
-        {Field::Course, u"语①"_s, u"①"_s},
-        {Field::Course, u"英Ａ"_s, u"Ａ"_s},                 // full-width, drawn almost as 英A
-        {Field::Course, u"英１"_s, u"１"_s},
-        {Field::Course, u"ロ语"_s, u"ロ"_s},                 // katakana drawn as 口
-        {Field::Course, u"\u0421\u0410"_s, u"\u0421"_s},    // Cyrillic drawn as CA
+        {ValueKind::Teacher, u"李明"_s, {}},
+        {ValueKind::Teacher, u"李明2"_s, {}},                  // a namesake told apart
+        {ValueKind::Teacher, u"Anna"_s, {}},
+        {ValueKind::Teacher, u"Zoë"_s, {}},
+        {ValueKind::Teacher, u"q\u0301"_s, {}},                // an accent no letter composes with
+        {ValueKind::Teacher, u"李\u0301"_s, u"U+0301"_s},        // an accent over an ideograph
+        {ValueKind::Teacher, u"阿依·买"_s, {}},
+        {ValueKind::Teacher, u"王〇"_s, {}},
+        {ValueKind::Teacher, u"李明²"_s, u"²"_s},
+        {ValueKind::Teacher, u"李明︱"_s, u"︱"_s},
+        {ValueKind::Teacher, u"㍿"_s, u"㍿"_s},
+        {ValueKind::Teacher, u"ｱﾝﾅ"_s, u"ｱ"_s},                 // half-width katakana
+        {ValueKind::Teacher, u"アンナ"_s, u"ア"_s},
+        {ValueKind::Teacher, u"Ａnna"_s, u"Ａ"_s},               // full-width Latin
+        {ValueKind::Teacher, u"J\u0585hn"_s, u"\u0585"_s},       // Armenian o
+        {ValueKind::Teacher, u"\u13AAnna"_s, u"\u13AA"_s},       // Cherokee A
+        {ValueKind::Teacher, u"Ⓐnna"_s, u"Ⓐ"_s},
+        {ValueKind::Teacher, u"\u0410\u043D\u043D\u0430"_s, u"\u0410"_s},   // Cyrillic
+        {ValueKind::Teacher, u"\u0391\u03BD\u03BD\u03B1"_s, u"\u0391"_s},   // Greek
+        {ValueKind::Teacher, u"\u0251nna"_s, u"\u0251"_s},       // Latin alpha, an IPA letter
+        {ValueKind::Teacher, u"李Ⅰ"_s, u"Ⅰ"_s},
+        {ValueKind::Teacher, u"王㇐"_s, u"㇐"_s},                // a CJK stroke
+        {ValueKind::Teacher, u"😀"_s, u"😀"_s},
+        {ValueKind::Teacher, u"8"_s, u"只有数字"_s},
+        {ValueKind::Person, u"Anna Lee"_s, {}},
+        {ValueKind::Person, u"Anna  Lee"_s, u"中有连续的空格"_s},   // a blank it holds, once too often
+        {ValueKind::Person, u" Anna"_s, u"以空格开头"_s},
+        {ValueKind::Person, u"王霞ー"_s, u"ー"_s},
+        {ValueKind::Grade, u"高一"_s, {}},
+        {ValueKind::Grade, u"跨级"_s, {}},
+        {ValueKind::Grade, u"高㇐"_s, u"㇐"_s},
+        {ValueKind::Grade, u"高ー"_s, u"ー"_s},
+        {ValueKind::Grade, u"高1"_s, u"1"_s},
+        {ValueKind::Grade, u"高Ⅰ"_s, u"Ⅰ"_s},
+        {ValueKind::ClassLabel, u"12"_s, {}},
+        {ValueKind::ClassLabel, u"①"_s, u"①"_s},
+        {ValueKind::ClassLabel, u"⑴"_s, u"⑴"_s},
+        {ValueKind::ClassLabel, u"¹"_s, u"¹"_s},
+        {ValueKind::ClassLabel, u"Ⅰ"_s, u"Ⅰ"_s},
+        {ValueKind::ClassLabel, u"A"_s, {}},
+        {ValueKind::ClassLabel, u"待定"_s, {}},
+        {ValueKind::ClassLabel, u"\u0391"_s, u"\u0391"_s},   // Greek Α
+        {ValueKind::ClassLabel, u"ー"_s, u"ー"_s},
+        {ValueKind::ClassName, u"高一（12）班"_s, {}},
+        {ValueKind::ClassName, u"高一(3)"_s, {}},
+        {ValueKind::ClassName, u"高一①"_s, u"①"_s},
+        {ValueKind::ClassName, u"高一¹"_s, u"¹"_s},
+        {ValueKind::Number, u"20260100001"_s, {}},
+        {ValueKind::Number, u"²0260100001"_s, u"²"_s},
+        {ValueKind::Number, u"②0260100001"_s, u"②"_s},
+        {ValueKind::Number, u"G44010620080101"_s, {}},
+        {ValueKind::Number, u"\u04270260100001"_s, u"\u0427"_s},   // Cyrillic
+        {ValueKind::Phone, u"13800000001"_s, {}},
+        {ValueKind::Phone, u"+8613800000001"_s, {}},
+        {ValueKind::Phone, u"周晓燕"_s, u"周"_s},
+        {ValueKind::Phone, u"8人"_s, u"人"_s},
+        {ValueKind::Phone, u"86+138"_s, u"+"_s},
+        {ValueKind::Course, u"语文"_s, {}},
+        {ValueKind::Course, u"物课"_s, {}},
+        {ValueKind::Course, u"（A）"_s, {}},                    // full-width, as the grid takes it
+        {ValueKind::Course, u"语①"_s, u"①"_s},
+        {ValueKind::Course, u"英Ａ"_s, u"Ａ"_s},                 // full-width, drawn almost as 英A
+        {ValueKind::Course, u"英１"_s, u"１"_s},
+        {ValueKind::Course, u"ロ语"_s, u"ロ"_s},                 // katakana drawn as 口
+        {ValueKind::Course, u"\u0421\u0410"_s, u"\u0421"_s},    // Cyrillic drawn as CA
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -437,10 +435,10 @@ TEST(NameRules, EachFieldHoldsOnlyItsOwnCharacters)
         }
     }
     // The name kinds hold their fields, through the rule every door asks.
-    EXPECT_TRUE(NameRules::refusal(Kind::Teacher, u"J\u0585hn"_s).contains(u"U+0585"_s));
-    EXPECT_TRUE(NameRules::refusal(Kind::Grade, u"高ー"_s).contains(u"U+30FC"_s));
-    EXPECT_TRUE(NameRules::refusal(Kind::ClassLabel, u"¹"_s).contains(u"U+00B9"_s));
-    EXPECT_TRUE(NameRules::refusal(Kind::Course, u"语①"_s).contains(u"U+2460"_s));
+    EXPECT_TRUE(NameRules::refusal(ValueKind::Teacher, u"J\u0585hn"_s).contains(u"U+0585"_s));
+    EXPECT_TRUE(NameRules::refusal(ValueKind::Grade, u"高ー"_s).contains(u"U+30FC"_s));
+    EXPECT_TRUE(NameRules::refusal(ValueKind::ClassLabel, u"¹"_s).contains(u"U+00B9"_s));
+    EXPECT_TRUE(NameRules::refusal(ValueKind::Course, u"语①"_s).contains(u"U+2460"_s));
     EXPECT_EQ(NameRules::phoneRefusal(u"手机号"_s, QString()), QString());
     EXPECT_FALSE(NameRules::phoneRefusal(u"手机号"_s, u"+"_s).isEmpty());
 }
@@ -518,44 +516,44 @@ TEST(NameRules, APhoneIsSentAsItsNationalNumber)
 TEST(NameRules, AMendedNameKeepsAllButTheCharactersItsKindRefuses)
 {
     const struct {
-        Kind kind;
+        ValueKind kind;
         QString name;
         QString mended;
     } cases[] = {
-        {Kind::Teacher, u" 王-霞 "_s, u"王霞"_s},
-        {Kind::Teacher, u"王霞(语)"_s, u"王霞语"_s},
-        {Kind::Teacher, u"张\a三"_s, u"张三"_s},                 // a control character
-        {Kind::Teacher, u"张 三"_s, u"张三"_s},                   // a blank inside
-        {Kind::Teacher, u"张\uFFFD三"_s, u"张三"_s},              // garbled
-        {Kind::Teacher, u"王\u200B霞\uFE0F"_s, u"王霞"_s},        // invisible
-        {Kind::Teacher, u"张三/李四"_s, u"张三李四"_s},
-        {Kind::Teacher, u"李明²"_s, u"李明"_s},
-        {Kind::Teacher, u"李明٢"_s, u"李明"_s},                    // a digit of another script
-        {Kind::Teacher, u"\u0410nna"_s, u"nna"_s},                  // Cyrillic А among Latin letters
-        {Kind::Teacher, u"热·古丽"_s, u"热·古丽"_s},                // taken whole
-        {Kind::Teacher, u"José"_s, u"José"_s},
-        {Kind::Teacher, u"李明2"_s, u"李明2"_s},
-        {Kind::Teacher, u"\u0301王霞"_s, u"王霞"_s},                // a mark on nothing
-        {Kind::ClassLabel, u"(1)"_s, u"1"_s},
-        {Kind::ClassLabel, u"１2"_s, u"12"_s},                       // full-width, written half-width
-        {Kind::ClassLabel, u"（1）"_s, u"1"_s},                      // full-width brackets, no label's
-        {Kind::ClassLabel, u"1.1"_s, u"11"_s},
-        {Kind::Course, u"语\u200B文"_s, u"语文"_s},
-        {Kind::Course, u"英\u0410"_s, u"英"_s},
-        {Kind::Course, u"英+"_s, u"英"_s},
-        {Kind::Course, u"英Ａ\u200B"_s, u"英A"_s},                  // a full-width letter written half-width
-        {Kind::Teacher, u"Ａnna"_s, u"Anna"_s},
-        {Kind::Teacher, u"热・古丽"_s, u"热·古丽"_s},                 // the katakana middle dot
-        {Kind::Teacher, u"热\uFF65古丽"_s, u"热·古丽"_s},            // and its half-width form
-        {Kind::Grade, u"高・一"_s, u"高一"_s},                       // a grade holds no dot
-        {Kind::Teacher, u"张．三"_s, u"张三"_s},                     // a full-width full stop is a separator
-        {Kind::Grade, u"高\u200B一"_s, u"高一"_s},
-        {Kind::Teacher, u"---"_s, QString()},
+        {ValueKind::Teacher, u" 王-霞 "_s, u"王霞"_s},
+        {ValueKind::Teacher, u"王霞(语)"_s, u"王霞语"_s},
+        {ValueKind::Teacher, u"张\a三"_s, u"张三"_s},                 // a control character
+        {ValueKind::Teacher, u"张 三"_s, u"张三"_s},                   // a blank inside
+        {ValueKind::Teacher, u"张\uFFFD三"_s, u"张三"_s},              // garbled
+        {ValueKind::Teacher, u"王\u200B霞\uFE0F"_s, u"王霞"_s},        // invisible
+        {ValueKind::Teacher, u"张三/李四"_s, u"张三李四"_s},
+        {ValueKind::Teacher, u"李明²"_s, u"李明"_s},
+        {ValueKind::Teacher, u"李明٢"_s, u"李明"_s},                    // a digit of another script
+        {ValueKind::Teacher, u"\u0410nna"_s, u"nna"_s},                  // Cyrillic А among Latin letters
+        {ValueKind::Teacher, u"热·古丽"_s, u"热·古丽"_s},                // taken whole
+        {ValueKind::Teacher, u"José"_s, u"José"_s},
+        {ValueKind::Teacher, u"李明2"_s, u"李明2"_s},
+        {ValueKind::Teacher, u"\u0301王霞"_s, u"王霞"_s},                // a mark on nothing
+        {ValueKind::ClassLabel, u"(1)"_s, u"1"_s},
+        {ValueKind::ClassLabel, u"１2"_s, u"12"_s},                       // full-width, written half-width
+        {ValueKind::ClassLabel, u"（1）"_s, u"1"_s},                      // full-width brackets, no label's
+        {ValueKind::ClassLabel, u"1.1"_s, u"11"_s},
+        {ValueKind::Course, u"语\u200B文"_s, u"语文"_s},
+        {ValueKind::Course, u"英\u0410"_s, u"英"_s},
+        {ValueKind::Course, u"英+"_s, u"英"_s},
+        {ValueKind::Course, u"英Ａ\u200B"_s, u"英A"_s},                  // a full-width letter written half-width
+        {ValueKind::Teacher, u"Ａnna"_s, u"Anna"_s},
+        {ValueKind::Teacher, u"热・古丽"_s, u"热·古丽"_s},                 // the katakana middle dot
+        {ValueKind::Teacher, u"热\uFF65古丽"_s, u"热·古丽"_s},            // and its half-width form
+        {ValueKind::Grade, u"高・一"_s, u"高一"_s},                       // a grade holds no dot
+        {ValueKind::Teacher, u"张．三"_s, u"张三"_s},                     // a full-width full stop is a separator
+        {ValueKind::Grade, u"高\u200B一"_s, u"高一"_s},
+        {ValueKind::Teacher, u"---"_s, QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         EXPECT_EQ(NameRules::mended(c.kind, c.name), c.mended);
-        if (c.mended.isEmpty() || (c.kind == Kind::Course && NameRules::length(c.mended) < 2))
+        if (c.mended.isEmpty() || (c.kind == ValueKind::Course && NameRules::length(c.mended) < 2))
             continue;
         EXPECT_EQ(NameRules::refusal(c.kind, c.mended), QString());
     }

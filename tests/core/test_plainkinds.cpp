@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using K = ColumnKind;
+using K = ValueKind;
 
 QString fieldOf(K kind)
 {

@@ -43,9 +43,9 @@ TEST_F(PlanKindsTest, MapListsEveryColumnOfTheSchemaAndNoOther)
 // frees its key, and a row whose key is not given yet (a class without its label) is no repeat.
 TEST_F(PlanKindsTest, EveryKeyRefusesASecondRow)
 {
-    const QHash<ColumnKind, QString> another{{ColumnKind::Grade, u"高二"_s}, {ColumnKind::ClassLabel, u"2"_s},
-                                             {ColumnKind::Teacher, u"李明"_s}, {ColumnKind::Course, u"数学"_s},
-                                             {ColumnKind::Number, u"20260002"_s}};
+    const QHash<ValueKind, QString> another{{ValueKind::Grade, u"高二"_s}, {ValueKind::ClassLabel, u"2"_s},
+                                             {ValueKind::Teacher, u"李明"_s}, {ValueKind::Course, u"数学"_s},
+                                             {ValueKind::Number, u"20260002"_s}};
     for (const KeyDef& key : ColumnKinds::keys()) {
         SCOPED_TRACE(key.table.toStdString());
         const QString table = quoted(key.table);

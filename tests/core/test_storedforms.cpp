@@ -17,7 +17,7 @@ namespace {
 
 // A value of a kind as the doors store it, and another form of it that folds to it.
 struct FormCase {
-    ColumnKind kind;
+    ValueKind kind;
     QString stored;
     QString other;
 };
@@ -26,34 +26,34 @@ struct FormCase {
 // a compatibility ideograph, a mathematical letter or digit, an accent apart from its letter.
 std::vector<FormCase> formCases()
 {
-    const std::pair<ColumnKind, QString> values[] = {
-        {ColumnKind::Grade, u"高一"_s},         {ColumnKind::ClassLabel, u"12"_s},     {ColumnKind::ClassName, u"高一1"_s},
-        {ColumnKind::Teacher, u"李刚"_s},       {ColumnKind::Person, u"王小霞"_s},     {ColumnKind::Number, u"20260001"_s},
-        {ColumnKind::Phone, u"13900001111"_s}, {ColumnKind::Course, u"语文"_s},       {ColumnKind::Place, u"实验楼301"_s},
-        {ColumnKind::Level, u"语文层A"_s},      {ColumnKind::ClassCounts, u"/高一2班45/"_s},
+    const std::pair<ValueKind, QString> values[] = {
+        {ValueKind::Grade, u"高一"_s},         {ValueKind::ClassLabel, u"12"_s},     {ValueKind::ClassName, u"高一1"_s},
+        {ValueKind::Teacher, u"李刚"_s},       {ValueKind::Person, u"王小霞"_s},     {ValueKind::Number, u"20260001"_s},
+        {ValueKind::Phone, u"13900001111"_s}, {ValueKind::Course, u"语文"_s},       {ValueKind::Place, u"实验楼301"_s},
+        {ValueKind::Level, u"语文层A"_s},      {ValueKind::ClassCounts, u"/高一2班45/"_s},
     };
     std::vector<FormCase> out;
     for (const auto& [kind, value] : values)
         for (const QString& blanked : QStringList{value + u' ', u' ' + value, u"\u3000"_s + value, value + u"\u00A0"_s, u'\t' + value})
             out.push_back({kind, value, blanked});
     const FormCase drawn[] = {
-        {ColumnKind::Grade, u"高一"_s, u"\u2FBC一"_s},                 // Kangxi radical ⾼
-        {ColumnKind::Grade, u"高一"_s, u"高\u2F00"_s},                 // Kangxi radical ⼀
-        {ColumnKind::ClassLabel, u"12"_s, u"\U0001D7CF2"_s},           // mathematical digit 𝟏
-        {ColumnKind::ClassName, u"高一1"_s, u"\u2FBC一1"_s},
-        {ColumnKind::Teacher, u"李刚"_s, u"\uF9E1刚"_s},               // compatibility ideograph of 李
-        {ColumnKind::Teacher, u"José"_s, u"Jose\u0301"_s},             // the accent apart
-        {ColumnKind::Teacher, u"Anna"_s, u"\U0001D400nna"_s},          // mathematical 𝐀
-        {ColumnKind::Teacher, u"张民"_s, u"张\u2EA0"_s},                // CJK radical ⺠
-        {ColumnKind::Teacher, u"热·古丽"_s, u"热\u0387古丽"_s},         // Greek ano teleia
-        {ColumnKind::Person, u"王小霞"_s, u"\u2EA9小霞"_s},             // CJK radical ⺩
-        {ColumnKind::Person, u"Zoë"_s, u"Zoe\u0308"_s},
-        {ColumnKind::Number, u"20260001"_s, u"\U0001D7D00260001"_s},   // mathematical 𝟐
-        {ColumnKind::Phone, u"13900001111"_s, u"\U0001D7CF3900001111"_s},
-        {ColumnKind::Course, u"语文"_s, u"语\u2F42"_s},                 // Kangxi radical ⽂
-        {ColumnKind::Place, u"实验楼301"_s, u"实验楼\U0001D7D101"_s},
-        {ColumnKind::Level, u"语文层A"_s, u"语\u2F42层A"_s},
-        {ColumnKind::ClassCounts, u"/高一2班45/"_s, u"/\u2FBC一2班45/"_s},
+        {ValueKind::Grade, u"高一"_s, u"\u2FBC一"_s},                 // Kangxi radical ⾼
+        {ValueKind::Grade, u"高一"_s, u"高\u2F00"_s},                 // Kangxi radical ⼀
+        {ValueKind::ClassLabel, u"12"_s, u"\U0001D7CF2"_s},           // mathematical digit 𝟏
+        {ValueKind::ClassName, u"高一1"_s, u"\u2FBC一1"_s},
+        {ValueKind::Teacher, u"李刚"_s, u"\uF9E1刚"_s},               // compatibility ideograph of 李
+        {ValueKind::Teacher, u"José"_s, u"Jose\u0301"_s},             // the accent apart
+        {ValueKind::Teacher, u"Anna"_s, u"\U0001D400nna"_s},          // mathematical 𝐀
+        {ValueKind::Teacher, u"张民"_s, u"张\u2EA0"_s},                // CJK radical ⺠
+        {ValueKind::Teacher, u"热·古丽"_s, u"热\u0387古丽"_s},         // Greek ano teleia
+        {ValueKind::Person, u"王小霞"_s, u"\u2EA9小霞"_s},             // CJK radical ⺩
+        {ValueKind::Person, u"Zoë"_s, u"Zoe\u0308"_s},
+        {ValueKind::Number, u"20260001"_s, u"\U0001D7D00260001"_s},   // mathematical 𝟐
+        {ValueKind::Phone, u"13900001111"_s, u"\U0001D7CF3900001111"_s},
+        {ValueKind::Course, u"语文"_s, u"语\u2F42"_s},                 // Kangxi radical ⽂
+        {ValueKind::Place, u"实验楼301"_s, u"实验楼\U0001D7D101"_s},
+        {ValueKind::Level, u"语文层A"_s, u"语\u2F42层A"_s},
+        {ValueKind::ClassCounts, u"/高一2班45/"_s, u"/\u2FBC一2班45/"_s},
     };
     out.insert(out.end(), std::begin(drawn), std::end(drawn));
     return out;
@@ -75,7 +75,7 @@ protected:
         t.exec(u"ALTER TABLE 设课表 ADD COLUMN 语文 VARCHAR(4)"_s);
         t.exec(u"ALTER TABLE 设课表 ADD COLUMN 语文数 NUMERIC"_s);
     }
-    std::vector<std::pair<QString, ColumnKind>> kinded(const QString& table) const { return kindedColumns(t.db, table); }
+    std::vector<std::pair<QString, ValueKind>> kinded(const QString& table) const { return kindedColumns(t.db, table); }
     // A row holding `value` in one column, spelled so; bound, or written into the statement.
     Status insert(const QString& spelling, const QString& table, const QString& column, const QString& value, bool bound) const
     {
@@ -130,7 +130,7 @@ TEST_F(StoredFormsTest, AKeyHeldInAnotherFormIsRepeatedByItsForm)
 {
     for (const KeyDef& key : ColumnKinds::keys()) {
         const QString last = key.columns.last();
-        const ColumnKind kind = ColumnKinds::kindOf(key.table, last, t.db.columns(key.table));
+        const ValueKind kind = ColumnKinds::kindOf(key.table, last, t.db.columns(key.table));
         for (const FormCase& c : formCases()) {
             if (c.kind != kind)
                 continue;

@@ -71,10 +71,10 @@ TEST(TextRules, RefusalsNameTheFieldAndShowTheTextSafely)
     for (const auto& c : classes)
         EXPECT_EQ(TextRules::classRefusal(u"导师班"_s, c.text), c.refusal) << c.text.toStdString();
 
-    EXPECT_EQ(TextRules::labelRefusal(u"班号"_s, NameRules::Kind::ClassLabel, u"3"_s), QString());
-    EXPECT_TRUE(TextRules::labelRefusal(u"班号"_s, NameRules::Kind::ClassLabel, u"1/2"_s).contains(u"“/”"_s));
-    EXPECT_TRUE(TextRules::labelRefusal(u"班号"_s, NameRules::Kind::ClassLabel, u"03\uFFFD"_s).contains(u"乱码"_s)
-                || TextRules::labelRefusal(u"班号"_s, NameRules::Kind::ClassLabel, u"03\uFFFD"_s).contains(u"班别"_s))
+    EXPECT_EQ(TextRules::labelRefusal(u"班号"_s, ValueKind::ClassLabel, u"3"_s), QString());
+    EXPECT_TRUE(TextRules::labelRefusal(u"班号"_s, ValueKind::ClassLabel, u"1/2"_s).contains(u"“/”"_s));
+    EXPECT_TRUE(TextRules::labelRefusal(u"班号"_s, ValueKind::ClassLabel, u"03\uFFFD"_s).contains(u"乱码"_s)
+                || TextRules::labelRefusal(u"班号"_s, ValueKind::ClassLabel, u"03\uFFFD"_s).contains(u"班别"_s))
         << "a garbled label is refused, by the names' rule or by this one";
 }
 

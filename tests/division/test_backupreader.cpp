@@ -96,7 +96,7 @@ TEST_F(BackupReading, AMalformedFileIsRefusedNamingItsLine)
          u"备份文件第 17 行有误：“合计”是表示合计的字样，不能作为教师名。"_s},
         {"a teacher of digits once mended", replaceAll(u"王五"_s, u"1-2"_s),
          u"备份文件第 17 行有误：教师名“1-2”去掉不能用的字符后为“12”，仍不合要求："_s
-             + NameRules::refusal(NameRules::Kind::Teacher, u"12"_s)},
+             + NameRules::refusal(ValueKind::Teacher, u"12"_s)},
         {"a course of nothing the rule takes", replaceAll(u"英语"_s, u"\u200B\u200B"_s),
          u"备份文件第 12 行有误：课程名“□□”不能作为分工表的列："_s
              + CourseColumns::nameRefusal(u"\u200B\u200B"_s, {u"编号"_s, u"年级"_s, u"班别"_s})},
@@ -289,7 +289,7 @@ TEST_F(BackupReading, TheDivisionIsHeldToTheRulesOfItsImports)
     const QString hours = u"备份文件第 25 行有误：“语文”的节数“%1”应为0到99的整数。"_s;
     const QVector<Malformed> cases{
         {"a class label past its column", replaceIn(24, u"高一,1,"_s, u"高一,1234,"_s),
-         u"备份文件第 24 行有误："_s + NameRules::refusal(NameRules::Kind::ClassLabel, u"1234"_s)},
+         u"备份文件第 24 行有误："_s + NameRules::refusal(ValueKind::ClassLabel, u"1234"_s)},
         {"negative hours", replaceIn(25, u" 5 "_s, u" -5 "_s), hours.arg(u" -5 "_s)},
         {"half an hour", replaceIn(25, u" 5 "_s, u" 0.5 "_s), hours.arg(u" 0.5 "_s)},
         {"hours past any number", replaceIn(25, u" 5 "_s, u" 1e308 "_s), hours.arg(u" 1e308 "_s)},
@@ -301,7 +301,7 @@ TEST_F(BackupReading, TheDivisionIsHeldToTheRulesOfItsImports)
         {"a NUL in the division's teacher alone", replaceIn(24, u"张三"_s, u"张\u0000三"_s),
          u"备份文件第 29 行有误：高一1 周一第1节的“语文.张三”：分工表中该班的“语文”由 张三2 任教，不是 张三"_s},
         {"a teacher's name past its column", replaceIn(24, u"张三"_s, u"张三李四王"_s),
-         u"备份文件第 24 行有误："_s + NameRules::refusal(NameRules::Kind::Teacher, u"张三李四王"_s)},
+         u"备份文件第 24 行有误："_s + NameRules::refusal(ValueKind::Teacher, u"张三李四王"_s)},
     };
     for (const Malformed& c : cases) {
         SCOPED_TRACE(c.name);

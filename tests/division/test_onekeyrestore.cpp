@@ -213,7 +213,7 @@ TEST_P(GradeStoredBefore, IsNamedAndComesBack)
                          u"UPDATE 教师表 SET 年级 = '%1' WHERE 年级 = '高二'"_s.arg(grade),
                          u"UPDATE 任课表 SET 年级 = '%1', 班级名 = '%1' || '1' WHERE 年级 = '高二'"_s.arg(grade)});
     const QHash<QString, QStringList> before = planTablesOf(t.sql());
-    const QString named = NameRules::refusal(NameRules::Kind::Grade, grade);
+    const QString named = NameRules::refusal(ValueKind::Grade, grade);
     ASSERT_TRUE(named.startsWith(u"年级名“"_s + grade + u"”"_s)) << named.toStdString();
 
     EXPECT_EQ(backUp(), QStringList{named});

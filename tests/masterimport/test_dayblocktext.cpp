@@ -300,7 +300,7 @@ TEST(DayBlockText, TrimsATeacherNameAndRefusesABlankInsideIt)
     }));
     ASSERT_FALSE(done.ok());
     EXPECT_EQ(done.error(), u"文件第 3 行第 1 节的任课教师“欧阳 修”不合要求："_s
-                                + NameRules::characterRefusal(NameRules::Kind::Teacher, u"欧阳 修"_s)
+                                + NameRules::characterRefusal(ValueKind::Teacher, u"欧阳 修"_s)
                                 + DayBlockText::notImported());
     EXPECT_EQ(f.snapshot(), before);
 }

@@ -166,7 +166,7 @@ TEST(MasterWorkbookImport, RefusesACourseItWouldCutAndABlankInsideATeacher)
             f.importOwn(ImportFixture::ownSheet(1, 2, {cls(u"高一1"_s, {u"语文  张三"_s, u"数学  赵 六"_s})}));
         ASSERT_FALSE(done.ok());
         EXPECT_EQ(done.error(), u"3行 3 列 的任课教师“赵 六”不合要求："_s
-                                    + NameRules::characterRefusal(NameRules::Kind::Teacher, u"赵 六"_s) + unchanged);
+                                    + NameRules::characterRefusal(ValueKind::Teacher, u"赵 六"_s) + unchanged);
         EXPECT_EQ(f.snapshot(), before);
     }
 }

@@ -9,12 +9,12 @@
 #include <vector>
 
 // The table's kinded columns as they stand in the plan, each with its kind.
-inline std::vector<std::pair<QString, ColumnKind>> kindedColumns(const Database& db, const QString& table)
+inline std::vector<std::pair<QString, ValueKind>> kindedColumns(const Database& db, const QString& table)
 {
-    std::vector<std::pair<QString, ColumnKind>> out;
+    std::vector<std::pair<QString, ValueKind>> out;
     const QStringList columns = db.columns(table);
     for (const QString& c : columns)
-        if (const ColumnKind k = ColumnKinds::kindOf(table, c, columns); k != ColumnKind::Free)
+        if (const ValueKind k = ColumnKinds::kindOf(table, c, columns); k != ValueKind::Free)
             out.push_back({c, k});
     return out;
 }

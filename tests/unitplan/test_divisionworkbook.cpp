@@ -265,7 +265,7 @@ TEST(DivisionWorkbook, CellsBreakingTheNameRulesRefuseTheWholeSheetNamingEachCel
         {0, u"1014\uFFFD"_s, u" 15行 A列 "_s + TextRules::numberRefusal(u"1014\uFFFD"_s)},
         {0, u"1001"_s, u" 15行 A列 学号“1001”与第 2 行重复。"_s},
         {10, u"03\uFFFD"_s,
-         u" 15行 K列 "_s + TextRules::labelRefusal(u"班号"_s, NameRules::Kind::ClassLabel, u"03\uFFFD"_s)},
+         u" 15行 K列 "_s + TextRules::labelRefusal(u"班号"_s, ValueKind::ClassLabel, u"03\uFFFD"_s)},
         {10, u""_s, u" 15行 K列的班号为空。请重填班号列 再进行导入。"_s},
     };
     for (const Case& c : cases) {

@@ -457,7 +457,6 @@ TEST_F(Restore, AFileWhoseWeeksDisagreeOrIsNotTextIsRefusedNamingTheLine)
 // weeks of 高一1 and 高一2, 34 张三's week, 41 the end of [教师表].
 TEST_F(Restore, AFileNamingWhatNoGridWouldTakeIsRefusedNamingTheLine)
 {
-    using NameRules::Kind;
     backUp();
     wipe();
     const QHash<QString, QStringList> empty = dumpAll();
@@ -473,14 +472,14 @@ TEST_F(Restore, AFileNamingWhatNoGridWouldTakeIsRefusedNamingTheLine)
         QString refusal;
     } cases[] = {
         {"a listed teacher too long", 15, u"张三,"_s, u"欧阳诸葛司马,"_s,
-         at15 + NameRules::refusal(Kind::Teacher, u"欧阳诸葛司马"_s)},
+         at15 + NameRules::refusal(ValueKind::Teacher, u"欧阳诸葛司马"_s)},
         {"a listed teacher without a name", 15, u"张三,"_s, u" ,"_s, at15 + u"教师名不能为空。"_s},
         {"a teacher's grade no grade can be", 15, u"张三,高一,"_s, u"张三,高/一,"_s,
-         at15 + NameRules::characterRefusal(Kind::Grade, u"高/一"_s)},
+         at15 + NameRules::characterRefusal(ValueKind::Grade, u"高/一"_s)},
         {"a BEL in a lesson's teacher", 29, u"高一1,语文.张三,"_s, u"高一1,语文.张\a三,"_s,
-         at29.arg(u"语文.张□三"_s) + NameRules::characterRefusal(Kind::Teacher, u"张\a三"_s)},
+         at29.arg(u"语文.张□三"_s) + NameRules::characterRefusal(ValueKind::Teacher, u"张\a三"_s)},
         {"two teachers in one lesson", 29, u"高一1,语文.张三,"_s, u"高一1,语文.张三/李四,"_s,
-         at29.arg(u"语文.张三/李四"_s) + NameRules::characterRefusal(Kind::Teacher, u"张三/李四"_s)},
+         at29.arg(u"语文.张三/李四"_s) + NameRules::characterRefusal(ValueKind::Teacher, u"张三/李四"_s)},
         {"a teacher no list holds", 29, u"高一1,语文.张三,"_s, u"高一1,语文.无名氏,"_s,
          at29.arg(u"语文.无名氏"_s) + u"教师“无名氏”"_s + unlisted + u"。"_s},
         {"a course the plan lacks", 29, u"高一1,语文.张三,"_s, u"高一1,书法.张三,"_s,

@@ -215,7 +215,7 @@ TEST_F(DivisionImportActionsTest, ARefusedImportChangesNothing)
          u" 15行 A列 学号“1001”与第 2 行重复。"_s},
         {"a garbled class number in row 15",
          [&](DivisionSheet& d) { good(d); d.student(u"王"_s, u"物化生"_s, u"03\uFFFD"_s); return write(d); }, none,
-         u" 15行 K列 "_s + TextRules::labelRefusal(u"班号"_s, NameRules::Kind::ClassLabel, u"03\uFFFD"_s)},
+         u" 15行 K列 "_s + TextRules::labelRefusal(u"班号"_s, ValueKind::ClassLabel, u"03\uFFFD"_s)},
         {"a former class of two classes in row 15",
          [&](DivisionSheet& d) { good(d); d.student(u"王"_s, u"物化生"_s, u"1"_s).set(15, 2, u"高一1/2班"_s); return write(d); },
          none, u" 15行 C列 班级“高一1/2班”中不能有“.”“/”“+”。"_s},
