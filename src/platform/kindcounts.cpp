@@ -101,8 +101,8 @@ Status Counts::heldTwice(sqlite3* handle, int k, QVector<KindChecks::HeldRepeat>
 {
     const KeyDef& def = ColumnKinds::keys()[size_t(k)];
     Key& key = m_keys[size_t(k)];
-    // Counted by hash, not grouped by SQLite: its sort of a school's 学号 cost more than the rest
-    // of the opening's reading. Named in the order of the values, as a sort would give them.
+    // Counted by hash, not grouped by SQLite, whose sort of a large key cost more than the rest of
+    // the reading. Named in the order of the values, as the sort gave them.
     ByText<int> seen;
     const Status read = query(handle,
                               u"SELECT "_s + keyText(def.columns) + u" FROM "_s + quoted(def.table) + u" WHERE "_s
