@@ -67,7 +67,7 @@ public:
         const void* tail = nullptr;
         // What the authorizer names of it (the table, the columns an UPDATE sets, a savepoint)
         // is kept for the checks of kinds as it is prepared.
-        KindChecks::preparing(handle);
+        KindChecks::preparing(handle, sql);
         const int rc = sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(char16_t)), &stmt, &tail);
         KindChecks::Statement said = KindChecks::prepared(handle);
         if (rc != SQLITE_OK || !stmt) {

@@ -300,7 +300,7 @@ bool provide(const QSqlDatabase& db, QString* failure)
     return made.ok();
 }
 
-void preparing(sqlite3* handle)
+void preparing(sqlite3* handle, const QString& sql)
 {
     if (Guard* guard = guardOf(handle)) {
         guard->collected = {};
@@ -310,8 +310,12 @@ void preparing(sqlite3* handle)
         guard->raised.clear();
         // SQLite deletes a table's rows one by one, each through the hook, where a hook is set as
         // a DELETE without WHERE is prepared; prepared without, it empties the table at once, and
-        // ran() reads its keys again (no value is asked of a row deleted).
-        sqlite3_preupdate_hook(handle, nullptr, nullptr);
+        // ran() reads its keys again (no value is asked of a row deleted). Only a DELETE: other
+        // statements prepared without a hook may copy rows in a form the hook cannot read (an
+        // INSERT … SELECT of a table of one shape), and a text read wrongly here costs speed only.
+        const QStringView text = QStringView(sql).trimmed();
+        if (text.startsWith(u"DELETE"_s, Qt::CaseInsensitive) && (text.size() == 6 || !text[6].isLetterOrNumber()))
+            sqlite3_preupdate_hook(handle, nullptr, nullptr);
     }
 }
 

@@ -73,8 +73,9 @@ void shapeChanged(const QSqlDatabase& db);
 // cannot see) is not prepared again: takeRefusal() says why.
 bool provide(const QSqlDatabase& db, QString* failure = nullptr);
 // Around the preparing of a statement of the program's own (Run): what the authorizer says of
-// it, kept beside it by the statement cache.
-void preparing(sqlite3* handle);
+// it, kept beside it by the statement cache. `sql` is its text: one that begins with DELETE is
+// prepared without the pre-update hook, so that SQLite may empty a table at once.
+void preparing(sqlite3* handle, const QString& sql);
 Statement prepared(sqlite3* handle);
 // A value the program binds to a statement's parameter, as SQLite is handed it.
 struct Bound {
