@@ -25,9 +25,9 @@ QString fileNamed(const QString& path)
     return u"数据库文件“"_s + shownPath(path) + u"”"_s;
 }
 
-QString journalName(const QString& path)
+QString journalName(const QString& path, QStringView end = OpenChecks::WriteAhead)
 {
-    return QFileInfo(path).fileName() + u"-wal"_s;
+    return QFileInfo(path).fileName() + end;
 }
 
 // SQLite's primary result code behind a driver error (the driver may report extended codes).
@@ -168,9 +168,9 @@ Wholeness wholeness(const QSqlDatabase& db, const QString& path)
 // A file that fails the check may be a copy of the plan's file taken alone while its journal held
 // work not yet folded in: the journal beside it may make it whole. Otherwise the last backup is
 // the way back, after a copy of what there is.
-QString damagedText(const QString& path, bool withJournal, bool cut)
+QString damagedText(const QString& path, bool withJournal, bool cut, QStringView journalEnd)
 {
-    const QString journal = journalName(path);
+    const QString journal = journalName(path, journalEnd);
     const QString backup = u"再把它们移出数据文件夹，重新启动本系统，用“一键恢复”从最近的备份恢复排课方案。"_s;
     if (withJournal)
         return fileNamed(path) + u"已损坏（完整性检查未通过），旁边的日志文件 "_s + journal
@@ -203,9 +203,9 @@ QString unreadText(const QString& path, const QString& words)
         words);
 }
 
-QString foreignJournalText(const QString& path)
+QString foreignJournalText(const QString& path, QStringView journalEnd)
 {
-    const QString journal = journalName(path);
+    const QString journal = journalName(path, journalEnd);
     return fileNamed(path) + u"旁边的 "_s + journal
         + u" 不属于这个文件：数据库文件本身完整，连同这个日志文件一起读却不完整（或两者的页面大小不同），"
           u"这个日志文件多半是另一份排课方案留下的（例如只把数据库文件从别处复制了回来）。"
@@ -232,17 +232,22 @@ QString journalAloneText(const QString& path)
         + u" 移出数据文件夹。"_s;
 }
 
-QString openedReadOnlyText(const QString& path)
+QString openedReadOnlyText(const QString& path, int error)
 {
+    // A full or failing disk refuses the file's opening for writing too; its remedy is not a
+    // permission.
+    if (FailureDetail::isWriteError(error))
+        return FailureDetail::attach(fileNamed(path) + u"不能以写入方式打开，打开后任何保存都会失败。"_s,
+                                     FailureDetail::withSystemText(u"unable to open database file for writing"_s, error));
     return u"系统不允许本程序写入"_s + fileNamed(path)
         + u"（文件的属性允许写入，但网络共享或文件的安全设置拒绝了），打开后任何保存都会失败。"
           u"请让管理员给这个文件写入权限，或把数据文件夹复制到可以写入的位置后再打开。"_s;
 }
 
-QString copyFailedText(const QString& path, const QString& words)
+QString copyFailedText(const QString& path, const QString& words, QStringView journal)
 {
     return FailureDetail::attach(
-        fileNamed(path) + u"旁边的日志文件 "_s + journalName(path)
+        fileNamed(path) + u"旁边的日志文件 "_s + journalName(path, journal)
             + u" 中有数据库文件里还没有的内容。并入之前要先把这两个文件一起复制一份留存，但复制没有完成，"
               u"所以本系统没有打开它们，也没有改动它们。请处理好复制失败的原因后再重新启动本系统。"_s,
         words);

@@ -5,17 +5,23 @@
 // aside. A page the disk would not give is a failed read, never damage.
 #include "platform/database.h"
 #include "platform/failuredetail.h"
+#include "platform/filefaults.h"
+#include "platform/planbytes.h"
 
 #include "support/faultvfs.h"
 #include "support/heldreader.h"
+#include "support/killedchild.h"
 #include "support/testdb.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <functional>
 #include <optional>
 
@@ -75,12 +81,12 @@ QString planIn(const QTemporaryDir& dir, const QString& folder)
 
 // What a copy of the data folder (or a crash) leaves of a plan open at `from` whose last actions
 // are in its journal alone: a reader of an older commit kept them from being folded in.
-void leaveUnfolded(const QString& from, const QString& to, int firstTeacher)
+void leaveUnfolded(const QString& from, const QString& to, int firstTeacher, int count = 20)
 {
     Database db;
     ASSERT_TRUE(db.open(from).ok());
     HeldReader reader(from);
-    addTeachers(db, firstTeacher, 20);
+    addTeachers(db, firstTeacher, count);
     for (const QString& end : {QString(), u"-wal"_s})
         ASSERT_TRUE(QFile::copy(from + end, to + end)) << QString(from + end).toStdString();
 }
@@ -90,7 +96,7 @@ bool wholeThroughJournal(const QString& path)
 {
     QTemporaryDir copy;
     const QString at = copy.filePath(u"dbLumo.db"_s);
-    for (const QString& end : {QString(), u"-wal"_s})
+    for (const QString& end : {QString(), u"-wal"_s, u"-journal"_s})
         if (QFileInfo::exists(path + end)) {
             EXPECT_TRUE(QFile::copy(path + end, at + end));
         }
@@ -135,6 +141,64 @@ void putBack(const QString& path, const PlanFiles& files)
     }
     for (const QString& folder : foldersBeside(path))
         QDir(QFileInfo(path).absoluteDir().filePath(folder)).removeRecursively();
+}
+
+// Whether the file at `path` alone reads whole, nothing beside it read or made.
+bool wholeAlone(const QString& path)
+{
+    bool whole = false;
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"alone"_s);
+        raw.setConnectOptions(u"QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"_s);
+        raw.setDatabaseName(QUrl::fromLocalFile(path).toString() + u"?mode=ro&immutable=1"_s);
+        EXPECT_TRUE(raw.open());
+        QSqlQuery q(raw);
+        whole = q.exec(u"PRAGMA integrity_check"_s) && q.next() && q.value(0).toString() == u"ok"_s;
+        q = QSqlQuery();
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(u"alone"_s);
+    return whole;
+}
+
+// The copies kept aside beside the plan: the numbered ones, and any other folder.
+QStringList numberedCopies(const QString& path)
+{
+    return foldersBeside(path).filter(QRegularExpression(u"^dbLumo\\.db-并入日志前-\\d+$"_s));
+}
+
+// Plain SQL on the plan at `path`, on a connection of its own, the program's open bypassed.
+void onRawConnection(const QString& path, const std::function<void(QSqlDatabase&)>& work)
+{
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"raw-plan"_s);
+        raw.setDatabaseName(path);
+        ASSERT_TRUE(raw.open());
+        work(raw);
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(u"raw-plan"_s);
+}
+
+// What a crash in the middle of an action leaves of a plan kept with a rollback journal (on a
+// file system that refuses the write-ahead one, or by another tool): the action's first pages
+// already in the file, the pages they replaced in "-journal". Copied while the action is open.
+void leaveHotJournal(const QString& from, const QString& to, int firstTeacher, int count)
+{
+    onRawConnection(from, [&](QSqlDatabase& raw) {
+        QSqlQuery q(raw);
+        for (const char* sql : {"PRAGMA journal_mode = DELETE", "PRAGMA cache_size = 10", "BEGIN"})
+            ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
+        q.prepare(u"INSERT INTO 教师表 (教师名) VALUES (?)"_s);
+        for (int i = firstTeacher; i < firstTeacher + count; ++i) {
+            q.addBindValue(QString(u"一位名字相当长的教师"_s + QString::number(i) + QString(40, u'长')));
+            ASSERT_TRUE(q.exec());
+        }
+        ASSERT_GT(QFileInfo(from + u"-journal"_s).size(), 0);
+        for (const QString& end : {QString(), u"-journal"_s})
+            ASSERT_TRUE(QFile::copy(from + end, to + end));
+        ASSERT_TRUE(q.exec(u"ROLLBACK"_s));
+    });
 }
 
 } // namespace
@@ -447,4 +511,281 @@ TEST(OpeningUnchanged, EachRefusalAtOpeningNamesItsCauseOnce)
     const QString shown = FailureDetail::split(s.error()).first;
     EXPECT_TRUE(shown.startsWith(u"磁盘空间已满。无法打开数据库文件“dbLumo.db”。"_s)) << qPrintable(shown);
     EXPECT_EQ(shown.count(u"磁盘空间已满"_s), 1) << qPrintable(shown);
+}
+
+// A fold stopped part way (a full disk, a kill while it writes): the file is shorter than its
+// header says while its journal holds every page it lacks, and SQLite reads the two whole. Such a
+// plan opens whole, copied aside and folded as any journal holding work the file lacks; never
+// refused as damaged nor sent to a backup.
+TEST(OpeningUnchanged, AFoldCutShortOpensWholeWithItsJournal)
+{
+    QTemporaryDir dir;
+    const QString live = planIn(dir, u"live"_s);
+    const QString path = planIn(dir, u"plan"_s);
+    addTeachers(live, 0, 10);
+    // Enough work in the journal alone that the fold grows the file by many pages.
+    leaveUnfolded(live, path, 100, 3000);
+    if (HasFatalFailure())
+        return;
+    const PlanFiles leftover = filesOf(path);
+    FaultVfs::install();
+    struct Way {
+        const char* name;
+        // Stops the opening's fold of the leftover journal at its `write`-th write of the file;
+        // false once the fold has fewer writes.
+        std::function<bool(const QString& path, int write)> stop;
+    };
+    const Way ways[] = {
+        {"a full disk",
+         [](const QString& at, int write) {
+             FaultVfs::arm(FaultVfs::Fault::DiskFull, u"/dbLumo.db"_s, write);
+             {
+                 Database db;
+                 EXPECT_TRUE(db.open(at).ok());
+             }
+             const bool struck = FaultVfs::struck();
+             FaultVfs::disarm();
+             return struck;
+         }},
+        {"a kill",
+         [](const QString& at, int write) {
+             return bool(runKilledChild([&] {
+                 FaultVfs::arm(FaultVfs::Fault::Killed, u"/dbLumo.db"_s, write);
+                 Database db;
+                 static_cast<void>(db.open(at));
+             }));
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        int cut = 0;
+        for (int write = 0;; ++write) {
+            SCOPED_TRACE(write);
+            putBack(path, leftover);
+            if (!way.stop(path, write))
+                break;
+            const Result<PlanBytes::Header> header = PlanBytes::header(path);
+            ASSERT_TRUE(header.ok());
+            if (PlanBytes::cutShort(*header))
+                ++cut;
+            ASSERT_TRUE(wholeThroughJournal(path));
+            const PlanFiles stopped = filesOf(path);
+            EXPECT_EQ(teacherCount(path), 3010);
+            EXPECT_EQ(filesOf(path), stopped) << "read only, the plan changed";
+            Database db;
+            const Status opened = db.open(path);
+            ASSERT_TRUE(opened.ok()) << qPrintable(opened.error());
+            EXPECT_TRUE(db.openingNotice().contains(u"已把它并入数据库文件"_s)) << qPrintable(db.openingNotice());
+            db.close();
+            EXPECT_FALSE(QFileInfo::exists(path + u"-wal"_s));
+            EXPECT_TRUE(wholeAlone(path));
+            EXPECT_EQ(teacherCount(path), 3010);
+            if (HasFailure())
+                return;
+        }
+        // The fold was cut with the file short of its header at several points.
+        EXPECT_GE(cut, 3);
+    }
+}
+
+// A rollback journal SQLite would play into the file at its first read is judged with the file:
+// the plan's own (a crash in the middle of an action) opens whole, both files copied aside
+// first; another plan's is named as not belonging, never played, and neither file changes. Read
+// only, neither is played into the file.
+TEST(OpeningUnchanged, AHotRollbackJournalIsJudgedWithItsFile)
+{
+    QTemporaryDir dir;
+    const QString live = planIn(dir, u"live"_s);
+    addTeachers(live, 0, 10);
+    const QString own = planIn(dir, u"own"_s);
+    leaveHotJournal(live, own, 100, 400);
+    // Another copy of the plan, grown apart, leaves its own journal beside the first.
+    const QString other = planIn(dir, u"other"_s);
+    const QString elsewhere = planIn(dir, u"elsewhere"_s);
+    ASSERT_TRUE(QFile::copy(live, other));
+    addTeachers(other, 1000, 600);
+    leaveHotJournal(other, elsewhere, 5000, 400);
+    const QString foreign = planIn(dir, u"foreign"_s);
+    ASSERT_TRUE(QFile::copy(live, foreign));
+    ASSERT_TRUE(QFile::copy(elsewhere + u"-journal"_s, foreign + u"-journal"_s));
+    if (HasFatalFailure())
+        return;
+    ASSERT_FALSE(wholeAlone(own)) << "the fixture is expected to be damaged without its journal";
+    ASSERT_TRUE(wholeThroughJournal(own));
+    ASSERT_TRUE(wholeAlone(foreign));
+    ASSERT_FALSE(wholeThroughJournal(foreign)) << "the fixture is expected to read damaged through the journal";
+
+    {
+        SCOPED_TRACE("own");
+        const PlanFiles before = filesOf(own);
+        const auto journal = bytesOf(own + u"-journal"_s);
+        EXPECT_EQ(teacherCount(own), 10);
+        EXPECT_EQ(filesOf(own), before);
+        EXPECT_EQ(bytesOf(own + u"-journal"_s), journal);
+        Database db;
+        const Status opened = db.open(own);
+        ASSERT_TRUE(opened.ok()) << qPrintable(opened.error());
+        const QString kept = QFileInfo(own).absolutePath() + u"/dbLumo.db-并入日志前-1"_s;
+        EXPECT_TRUE(db.openingNotice().contains(u"dbLumo.db-journal"_s)) << qPrintable(db.openingNotice());
+        EXPECT_TRUE(db.openingNotice().contains(QDir::toNativeSeparators(kept))) << qPrintable(db.openingNotice());
+        EXPECT_EQ(bytesOf(kept + u"/dbLumo.db"_s), before.file);
+        EXPECT_EQ(bytesOf(kept + u"/dbLumo.db-journal"_s), journal);
+        db.close();
+        EXPECT_EQ(teacherCount(own), 10);
+        EXPECT_TRUE(wholeAlone(own));
+    }
+    {
+        SCOPED_TRACE("another plan's");
+        const PlanFiles before = filesOf(foreign);
+        const auto journal = bytesOf(foreign + u"-journal"_s);
+        for (const bool readOnly : {true, false}) {
+            Database db;
+            const Status s = readOnly ? db.openReadOnly(foreign) : db.open(foreign);
+            ASSERT_FALSE(s.ok()) << readOnly;
+            EXPECT_TRUE(s.error().contains(u"旁边的 dbLumo.db-journal 不属于这个文件"_s)) << qPrintable(s.error());
+            EXPECT_EQ(filesOf(foreign), before);
+            EXPECT_EQ(bytesOf(foreign + u"-journal"_s), journal);
+            EXPECT_TRUE(foldersBeside(foreign).isEmpty()) << qPrintable(foldersBeside(foreign).join(u' '));
+        }
+    }
+}
+
+// A start killed at any point while it copies the plan aside before a fold: no numbered copy
+// holds less than the plan, and the next start removes what the killed one left and keeps a
+// whole copy under the lowest number.
+TEST(OpeningUnchanged, ACopyAsideKilledPartWayLeavesNoTornCopy)
+{
+    QTemporaryDir dir;
+    const QString live = planIn(dir, u"live"_s);
+    const QString path = planIn(dir, u"plan"_s);
+    addTeachers(live, 0, 10);
+    leaveUnfolded(live, path, 100);
+    if (HasFatalFailure())
+        return;
+    const PlanFiles leftover = filesOf(path);
+    const QString first = QFileInfo(path).absolutePath() + u"/dbLumo.db-并入日志前-1"_s;
+    int killed = 0;
+    for (int at = 0;; ++at) {
+        SCOPED_TRACE(at);
+        putBack(path, leftover);
+        const bool dead = runKilledChild([&] {
+            int calls = 0;
+            FileFaults::setHook([&](FileFaults::Point) {
+                if (calls++ == at)
+                    ::raise(SIGKILL);
+                return FileFaults::Fault::None;
+            });
+            Database db;
+            static_cast<void>(db.open(path));
+        });
+        if (!dead)
+            break;
+        ++killed;
+        // Whatever is numbered is whole.
+        for (const QString& copy : numberedCopies(path)) {
+            EXPECT_EQ(copy, u"dbLumo.db-并入日志前-1"_s);
+            EXPECT_EQ(bytesOf(first + u"/dbLumo.db"_s), leftover.file);
+            EXPECT_EQ(bytesOf(first + u"/dbLumo.db-wal"_s), leftover.journal);
+        }
+        const bool numbered = !numberedCopies(path).isEmpty();
+        Database db;
+        const Status opened = db.open(path);
+        ASSERT_TRUE(opened.ok()) << qPrintable(opened.error());
+        db.close();
+        // Only the copies this start and a killed one that finished made; nothing unfinished.
+        EXPECT_EQ(foldersBeside(path).size(), numbered ? 2 : 1) << qPrintable(foldersBeside(path).join(u' '));
+        EXPECT_EQ(numberedCopies(path).size(), foldersBeside(path).size());
+        EXPECT_EQ(bytesOf(first + u"/dbLumo.db"_s), leftover.file);
+        EXPECT_EQ(bytesOf(first + u"/dbLumo.db-wal"_s), leftover.journal);
+        EXPECT_EQ(teacherCount(path), 30);
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GE(killed, 5);
+}
+
+// The way back told after the opening folded a leftover journal holds however the program ended:
+// killed right after, it leaves no journal a later start would fold again, and the copied file put
+// back as told is the plan as it was before the fold.
+TEST(OpeningUnchanged, TheWayBackAfterAFoldHoldsAfterAKill)
+{
+    QTemporaryDir dir;
+    const QString live = planIn(dir, u"live"_s);
+    const QString path = planIn(dir, u"plan"_s);
+    addTeachers(live, 0, 10);
+    leaveUnfolded(live, path, 100);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(runKilledChild([&] {
+        Database db;
+        if (db.open(path).ok() && db.openingNotice().contains(u"已把它并入数据库文件"_s))
+            ::raise(SIGKILL);
+    }));
+    EXPECT_EQ(QFileInfo(path + u"-wal"_s).size(), 0) << "a folded journal is left to be folded again";
+    const QString kept = QFileInfo(path).absolutePath() + u"/dbLumo.db-并入日志前-1"_s;
+    ASSERT_TRUE(QFileInfo::exists(kept + u"/dbLumo.db"_s));
+    // A later start finds nothing to fold.
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path).ok());
+        EXPECT_TRUE(db.openingNotice().isEmpty()) << qPrintable(db.openingNotice());
+        EXPECT_EQ(teacherCount(path), 30);
+    }
+    ASSERT_TRUE(runKilledChild([&] {
+        Database db;
+        if (db.open(path).ok())
+            ::raise(SIGKILL);
+    }));
+    // As told: the copied file put back, a journal still beside it moved out of the folder.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::copy(kept + u"/dbLumo.db"_s, path));
+    if (QFileInfo::exists(path + u"-wal"_s)) {
+        ASSERT_TRUE(QFile::rename(path + u"-wal"_s, dir.filePath(u"moved-wal"_s)));
+    }
+    const auto before = bytesOf(path);
+    Database db;
+    ASSERT_TRUE(db.open(path).ok());
+    EXPECT_TRUE(db.openingNotice().isEmpty()) << qPrintable(db.openingNotice());
+    EXPECT_EQ(numberedCopies(path).size(), 1);
+    db.close();
+    EXPECT_EQ(teacherCount(path), 10);
+    EXPECT_EQ(bytesOf(path), before);
+}
+
+// Frames a journal holds past its last commit (an action cut off while it was written) are
+// never read by SQLite: a journal whose every commit is in the file holds nothing the file lacks,
+// whatever follows its last commit. Opened as it is, nothing copied aside or told.
+TEST(OpeningUnchanged, FramesAfterTheLastCommitAreNoWorkOfThePlan)
+{
+    QTemporaryDir dir;
+    const QString live = planIn(dir, u"live"_s);
+    const QString path = planIn(dir, u"plan"_s);
+    addTeachers(live, 0, 10);
+    {
+        Database db;
+        ASSERT_TRUE(db.open(live).ok());
+        addTeachers(db, 10, 5);   // folded
+        HeldReader reader(live);
+        addTeachers(db, 100, 300);   // in the journal alone, over many pages
+        ASSERT_TRUE(QFile::copy(live, path));
+        ASSERT_TRUE(QFile::copy(live + u"-wal"_s, path + u"-wal"_s));
+    }
+    // The last action's commit frame cut off: its other frames stay, committed by nothing.
+    const Result<PlanBytes::Header> header = PlanBytes::header(path);
+    ASSERT_TRUE(header.ok());
+    const Result<PlanBytes::Journal> whole = PlanBytes::journal(path);
+    ASSERT_TRUE(whole.ok());
+    ASSERT_TRUE(QFile::resize(path + u"-wal"_s, QFileInfo(path + u"-wal"_s).size() - 24 - header->pageSize));
+    const Result<PlanBytes::Journal> cut = PlanBytes::journal(path);
+    ASSERT_TRUE(cut.ok());
+    ASSERT_LT(cut->databasePages, whole->databasePages) << "the fixture's last action is expected to grow the file";
+    const Result<bool> more = PlanBytes::journalHoldsMore(path, *header, *cut);
+    ASSERT_TRUE(more.ok());
+    EXPECT_FALSE(*more);
+    Database db;
+    ASSERT_TRUE(db.open(path).ok());
+    EXPECT_TRUE(db.openingNotice().isEmpty()) << qPrintable(db.openingNotice());
+    EXPECT_TRUE(foldersBeside(path).isEmpty()) << qPrintable(foldersBeside(path).join(u' '));
+    db.close();
+    EXPECT_EQ(teacherCount(path), 15);
 }
