@@ -616,6 +616,20 @@ TEST(OpeningUnchanged, AHotRollbackJournalIsJudgedWithItsFile)
     ASSERT_FALSE(wholeThroughJournal(foreign)) << "the fixture is expected to read damaged through the journal";
 
     {
+        SCOPED_TRACE("another plan's");
+        const PlanFiles before = filesOf(foreign);
+        const auto journal = bytesOf(foreign + u"-journal"_s);
+        for (const bool readOnly : {true, false}) {
+            Database db;
+            const Status s = readOnly ? db.openReadOnly(foreign) : db.open(foreign);
+            ASSERT_FALSE(s.ok()) << readOnly;
+            EXPECT_TRUE(s.error().contains(u"旁边的 dbLumo.db-journal 不属于这个文件"_s)) << qPrintable(s.error());
+            EXPECT_EQ(filesOf(foreign), before);
+            EXPECT_EQ(bytesOf(foreign + u"-journal"_s), journal);
+            EXPECT_TRUE(foldersBeside(foreign).isEmpty()) << qPrintable(foldersBeside(foreign).join(u' '));
+        }
+    }
+    {
         SCOPED_TRACE("own");
         const PlanFiles before = filesOf(own);
         const auto journal = bytesOf(own + u"-journal"_s);
@@ -633,20 +647,6 @@ TEST(OpeningUnchanged, AHotRollbackJournalIsJudgedWithItsFile)
         db.close();
         EXPECT_EQ(teacherCount(own), 10);
         EXPECT_TRUE(wholeAlone(own));
-    }
-    {
-        SCOPED_TRACE("another plan's");
-        const PlanFiles before = filesOf(foreign);
-        const auto journal = bytesOf(foreign + u"-journal"_s);
-        for (const bool readOnly : {true, false}) {
-            Database db;
-            const Status s = readOnly ? db.openReadOnly(foreign) : db.open(foreign);
-            ASSERT_FALSE(s.ok()) << readOnly;
-            EXPECT_TRUE(s.error().contains(u"旁边的 dbLumo.db-journal 不属于这个文件"_s)) << qPrintable(s.error());
-            EXPECT_EQ(filesOf(foreign), before);
-            EXPECT_EQ(bytesOf(foreign + u"-journal"_s), journal);
-            EXPECT_TRUE(foldersBeside(foreign).isEmpty()) << qPrintable(foldersBeside(foreign).join(u' '));
-        }
     }
 }
 
@@ -762,30 +762,35 @@ TEST(OpeningUnchanged, FramesAfterTheLastCommitAreNoWorkOfThePlan)
     const QString path = planIn(dir, u"plan"_s);
     addTeachers(live, 0, 10);
     {
+        // Two actions in the journal alone.
         Database db;
         ASSERT_TRUE(db.open(live).ok());
-        addTeachers(db, 10, 5);   // folded
         HeldReader reader(live);
-        addTeachers(db, 100, 300);   // in the journal alone, over many pages
+        addTeachers(db, 10, 5);
+        addTeachers(db, 100, 300);
         ASSERT_TRUE(QFile::copy(live, path));
         ASSERT_TRUE(QFile::copy(live + u"-wal"_s, path + u"-wal"_s));
     }
-    // The last action's commit frame cut off: its other frames stay, committed by nothing.
+    // The last action's commit frame cut off: its other frames stay, committed by nothing. Then
+    // SQLite folds what it reads of the journal (the first action) into the file, and the program
+    // ends before the journal is removed.
     const Result<PlanBytes::Header> header = PlanBytes::header(path);
     ASSERT_TRUE(header.ok());
-    const Result<PlanBytes::Journal> whole = PlanBytes::journal(path);
-    ASSERT_TRUE(whole.ok());
     ASSERT_TRUE(QFile::resize(path + u"-wal"_s, QFileInfo(path + u"-wal"_s).size() - 24 - header->pageSize));
+    const auto journal = bytesOf(path + u"-wal"_s);
+    onRawConnection(path, [](QSqlDatabase& raw) { ASSERT_TRUE(QSqlQuery(raw).exec(u"PRAGMA wal_checkpoint(PASSIVE)"_s)); });
+    QFile::remove(path + u"-shm"_s);
+    putBack(path, {bytesOf(path), journal, std::nullopt});
     const Result<PlanBytes::Journal> cut = PlanBytes::journal(path);
     ASSERT_TRUE(cut.ok());
-    ASSERT_LT(cut->databasePages, whole->databasePages) << "the fixture's last action is expected to grow the file";
-    const Result<bool> more = PlanBytes::journalHoldsMore(path, *header, *cut);
-    ASSERT_TRUE(more.ok());
-    EXPECT_FALSE(*more);
+    ASSERT_TRUE(cut->holdsCommits()) << "the fixture's first action is expected in the journal";
+    const PlanFiles before = filesOf(path);
+    EXPECT_EQ(teacherCount(path), 15);
     Database db;
     ASSERT_TRUE(db.open(path).ok());
     EXPECT_TRUE(db.openingNotice().isEmpty()) << qPrintable(db.openingNotice());
     EXPECT_TRUE(foldersBeside(path).isEmpty()) << qPrintable(foldersBeside(path).join(u' '));
     db.close();
     EXPECT_EQ(teacherCount(path), 15);
+    EXPECT_EQ(bytesOf(path), before.file);
 }
