@@ -92,7 +92,7 @@ Status Database::openForWriting(const QString& path, const PlanInspection& inspe
         return refuse(FailureDetail::attach(QString(), db.lastError().text()));
     sqlite3* handle = ConnectionState::handleOf(db);
     if (handle && sqlite3_db_readonly(handle, "main") == 1)
-        return refuse(OpenChecks::openedReadOnlyText(path));
+        return refuse(OpenChecks::openedReadOnlyText(path, OpenChecks::writeOpenError(db)));
     if (handle && keepBeside)
         sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // An action's savepoints (one per placement of an import or a pass) keep the pages they

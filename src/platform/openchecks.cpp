@@ -11,6 +11,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -62,6 +65,27 @@ QString sideFileProblem(const QString& path)
     return {};
 }
 
+// The journal's index ("-shm") the system would not open at a connection's first read of a
+// journalled plan, although its mode allows it (a share, an access list): SQLite says only that it
+// could not open a file. Named with the system's reason; empty when it is not that.
+QString indexRefusal(const QSqlDatabase& db, const QString& path)
+{
+    sqlite3* handle = ConnectionState::handleOf(db);
+    if (!handle || sqlite3_extended_errcode(handle) != SQLITE_CANTOPEN)
+        return {};
+    const QString index = path + u"-shm"_s;
+    // The write-ahead journal is the only other file SQLite opens then; one the system refuses is
+    // named by its own reason (FailureDetail::journalCauseOf).
+    if (!QFileInfo::exists(index) && QFileInfo::exists(path + u"-wal"_s))
+        return {};
+    const int error = sqlite3_system_errno(handle);
+    return FailureDetail::attach(
+        fileNamed(path) + u"旁边的 "_s + QFileInfo(index).fileName()
+            + u" 不能打开（它是日志的索引，不含排课数据），打开后任何读取和保存都会失败。"
+              u"请让管理员给它读写权限，或在没有别的程序使用这个排课方案时把它删除，再启动本系统。"_s,
+        FailureDetail::withSystemText(u"unable to open "_s + index, error != 0 ? error : EACCES));
+}
+
 } // namespace
 
 namespace OpenChecks {
@@ -91,6 +115,8 @@ QString errorText(const QSqlDatabase& db, const QString& path, const QSqlError& 
     case SqliteNotADatabase:
         return foreignText(path);
     default:
+        if (const QString index = indexRefusal(db, path); !index.isEmpty())
+            return index;
         // SQLite calls a file it could not size (the shared memory beside a journalled plan on a
         // full disk) a disk I/O error; the system's own error number says which.
         return FailureDetail::attach(QString(), FailureDetail::journalCauseOf(db, error.text()));
@@ -242,6 +268,33 @@ QString openedReadOnlyText(const QString& path, int error)
     return u"系统不允许本程序写入"_s + fileNamed(path)
         + u"（文件的属性允许写入，但网络共享或文件的安全设置拒绝了），打开后任何保存都会失败。"
           u"请让管理员给这个文件写入权限，或把数据文件夹复制到可以写入的位置后再打开。"_s;
+}
+
+int writeOpenError(const QSqlDatabase& db)
+{
+#ifdef Q_OS_UNIX
+    sqlite3* handle = ConnectionState::handleOf(db);
+    const char* database = handle ? sqlite3_db_filename(handle, "main") : nullptr;
+    sqlite3_vfs* vfs = nullptr;
+    if (!database || !*database || sqlite3_file_control(handle, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK
+        || !vfs)
+        return 0;
+    // The name as SQLite hands it to its file layer: ended twice, with no parameters after it.
+    QByteArray name(database);
+    name.append('\0').append('\0');
+    std::vector<char> space(size_t(vfs->szOsFile));
+    auto* file = reinterpret_cast<sqlite3_file*>(space.data());
+    int opened = 0;
+    const int rc = vfs->xOpen(vfs, name.constData(), file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MAIN_DB, &opened);
+    const int error = rc != SQLITE_OK || (opened & SQLITE_OPEN_READONLY) ? vfs->xGetLastError(vfs, 0, nullptr) : 0;
+    // SQLite's own layer keeps the descriptor while the file holds locks of this process.
+    if (rc == SQLITE_OK && file->pMethods)
+        file->pMethods->xClose(file);
+    return error;
+#else
+    static_cast<void>(db);
+    return 0;
+#endif
 }
 
 QString copyFailedText(const QString& path, const QString& words, QStringView journal)

@@ -7,6 +7,7 @@
 #include "platform/failuredetail.h"
 #include "platform/filefaults.h"
 #include "platform/planbytes.h"
+#include "platform/planfile.h"
 
 #include "support/faultvfs.h"
 #include "support/heldreader.h"
@@ -21,6 +22,7 @@
 #include <QUrl>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -349,27 +351,95 @@ TEST(OpeningUnchanged, ARefusedPlanKeepsItsJournalAndIndexOrGetsNone)
     }
 }
 
-// A plan the system opens for reading only although writing was asked for (a share or an access
-// list refusing what the file's mode allows): refused at opening, naming it, nothing made beside.
+// A plan the system opens for reading only although writing was asked for: refused at opening,
+// naming why (a share or an access list refusing what the file's mode allows, a full disk, a
+// failing disk), nothing made beside.
 TEST(OpeningUnchanged, AFileOpenedOnlyForReadingIsRefusedAtOpening)
 {
     QTemporaryDir dir;
     const QString path = planIn(dir, u"plan"_s);
     addTeachers(path, 0, 3);
     const PlanFiles before = filesOf(path);
+    struct Case {
+        int error;
+        QString shown;   // what the message as shown says: with an error number, first (its cause)
+    };
+    const Case cases[] = {
+        {0, u"系统不允许本程序写入数据库文件“"_s + QDir::toNativeSeparators(path)},
+        {EIO, u"读写磁盘时出错（磁盘或U盘可能有故障或已被拔出）。"_s},
+        {ENOSPC, u"磁盘空间已满。"_s},
+    };
     FaultVfs::install();
-    FaultVfs::arm(FaultVfs::Fault::WriteOpenRefused, u"/dbLumo.db"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        FaultVfs::arm(FaultVfs::Fault::WriteOpenRefused, u"/dbLumo.db"_s, 0, c.error);
+        Database db;
+        const Status s = db.open(path);
+        const bool struck = FaultVfs::struck();
+        FaultVfs::disarm();
+        ASSERT_TRUE(struck);
+        ASSERT_FALSE(s.ok());
+        const QString shown = FailureDetail::split(s.error()).first;
+        EXPECT_TRUE(c.error == 0 ? shown.contains(c.shown) : shown.startsWith(c.shown)) << qPrintable(shown);
+        if (c.error != 0) {
+            EXPECT_FALSE(shown.contains(u"安全设置"_s)) << qPrintable(shown);
+        }
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_EQ(filesOf(path), before);
+    }
+    Database db;
+    ASSERT_TRUE(db.open(path).ok());
+}
+
+// The journal's index beside a plan that the system will not open (its mode allowing it): named,
+// with the system's reason, and nothing changes.
+TEST(OpeningUnchanged, AnIndexTheSystemWillNotOpenIsNamed)
+{
+    QTemporaryDir dir;
+    const QString live = planIn(dir, u"live"_s);
+    const QString path = planIn(dir, u"plan"_s);
+    {
+        Database db;
+        ASSERT_TRUE(db.open(live).ok());
+        addTeachers(db, 0, 3);
+        for (const QString& end : {QString(), u"-wal"_s, u"-shm"_s})
+            ASSERT_TRUE(QFile::copy(live + end, path + end));
+    }
+    const PlanFiles before = filesOf(path);
+    ASSERT_TRUE(before.index.has_value());
+    FaultVfs::install();
+    FaultVfs::arm(FaultVfs::Fault::ShmOpenRefused, u"/dbLumo.db"_s);
     Database db;
     const Status s = db.open(path);
     const bool struck = FaultVfs::struck();
     FaultVfs::disarm();
     ASSERT_TRUE(struck);
     ASSERT_FALSE(s.ok());
-    EXPECT_TRUE(s.error().contains(u"系统不允许本程序写入数据库文件“"_s + QDir::toNativeSeparators(path)))
-        << qPrintable(s.error());
-    EXPECT_FALSE(db.isOpen());
+    const QString shown = FailureDetail::split(s.error()).first;
+    EXPECT_TRUE(shown.startsWith(u"文件夹或文件只读，不能写入。"_s)) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(u"旁边的 dbLumo.db-shm 不能打开"_s)) << qPrintable(shown);
     EXPECT_EQ(filesOf(path), before);
     ASSERT_TRUE(db.open(path).ok());
+}
+
+// A second copy of the program opening a plan another one keeps open, whose journal holds work
+// not yet folded in (a reader held the fold back): told the journal is that program's, live,
+// not that the last one ended badly.
+TEST(OpeningUnchanged, ALiveProgramsJournalIsSaidToBeLive)
+{
+    QTemporaryDir dir;
+    const QString path = planIn(dir, u"plan"_s);
+    addTeachers(path, 0, 10);
+    Database first;
+    ASSERT_TRUE(first.open(path).ok());
+    HeldReader reader(path);
+    addTeachers(first, 100, 20);
+    ASSERT_FALSE(first.fileState().note().isEmpty()) << "the fixture is expected to leave work in the journal";
+    Database second;
+    ASSERT_TRUE(second.open(path).ok());
+    const QString notice = second.openingNotice();
+    EXPECT_TRUE(notice.contains(u"正在使用这个排课方案的另一个程序"_s)) << qPrintable(notice);
+    EXPECT_FALSE(notice.contains(u"上次可能没有正常退出"_s)) << qPrintable(notice);
 }
 
 // A read the disk fails at any point of the check (every read of it in turn, the file alone and

@@ -145,6 +145,11 @@ int faultShmMap(sqlite3_file* f, int region, int size, int extend, void volatile
         errno = ENOSPC;
         return SQLITE_IOERR_SHMSIZE;
     }
+    if (strikes(FaultVfs::Fault::ShmOpenRefused, *reinterpret_cast<FaultFile*>(f)->name)) {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        errno = g_armed.systemError != 0 ? g_armed.systemError : EACCES;
+        return SQLITE_CANTOPEN;
+    }
     return realOf(f)->pMethods->xShmMap(realOf(f), region, size, extend, out);
 }
 int faultShmLock(sqlite3_file* f, int offset, int n, int flags)

@@ -26,6 +26,9 @@ enum class Fault {
                         // SQLite to ask for is `systemError` (a refusal: EACCES by default)
     Killed,       // the process is killed (SIGKILL) at the armed write, as a power cut or a
                   // task manager ends it
+    ShmOpenRefused,   // the shared memory beside the file cannot be opened, as the system's layer
+                      // fails it when the system refuses both its opens (`systemError`, EACCES by
+                      // default, left for SQLite to ask for), once
 };
 
 // Registers the layer as the default (once per process).
