@@ -248,13 +248,13 @@ QString emptyFileText(const QString& path)
         + u"，如果有）复制过来替换这个空文件；如果要从空白方案开始，请先把这个空文件移出数据文件夹，再重新启动本系统。"_s;
 }
 
-QString journalAloneText(const QString& path)
+QString journalAloneText(const QString& path, QStringView journal)
 {
     const QFileInfo file(path);
     return u"数据文件夹“"_s + QDir::toNativeSeparators(file.absolutePath()) + u"”中没有数据库文件 "_s + file.fileName()
-        + u"，只有它的日志文件 "_s + journalName(path)
+        + u"，只有它的日志文件 "_s + journalName(path, journal)
         + u"（其中可能有排课方案的内容）。本系统没有新建方案，也没有改动这个日志文件。请把与它放在一起的 "_s
-        + file.fileName() + u" 复制过来再启动本系统；如果要从空白方案开始，请先把 "_s + journalName(path)
+        + file.fileName() + u" 复制过来再启动本系统；如果要从空白方案开始，请先把 "_s + journalName(path, journal)
         + u" 移出数据文件夹。"_s;
 }
 

@@ -59,8 +59,9 @@ QString unreadText(const QString& path, const QString& words);
 QString foreignJournalText(const QString& path, QStringView journal = WriteAhead);
 // A file of no length where the plan was, told apart from a new folder.
 QString emptyFileText(const QString& path);
-// A journal with no file beside it: no new plan is made over it.
-QString journalAloneText(const QString& path);
+// A journal (`journal`, the end of its name) with no file beside it: no new plan is made over it
+// (SQLite would delete either kind beside a file of no pages).
+QString journalAloneText(const QString& path, QStringView journal = WriteAhead);
 // A file opened only for reading although writing was asked for: the system refused what its
 // mode allows, for the reason its error number gives (`error`: a full or failing disk named as
 // such; a share or an access list refusing, or no number, said as a refusal).

@@ -153,9 +153,10 @@ Status PlanInspection::run()
     if (!problem.isEmpty())
         return Status::failure(problem);
     if (!QFileInfo::exists(m_path)) {
-        // SQLite deletes a journal it finds beside a file of no pages.
-        if (QFileInfo(m_path + u"-wal"_s).size() > 0)
-            return Status::failure(OpenChecks::journalAloneText(m_path));
+        // SQLite deletes a journal of either kind it finds beside a file of no pages.
+        for (const QStringView journal : {QStringView(OpenChecks::WriteAhead), QStringView(OpenChecks::Rollback)})
+            if (QFileInfo(m_path + journal).size() > 0)
+                return Status::failure(OpenChecks::journalAloneText(m_path, journal));
         m_new = true;
         return {};
     }

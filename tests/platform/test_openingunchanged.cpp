@@ -36,6 +36,7 @@ struct PlanFiles {
     std::optional<QByteArray> file;
     std::optional<QByteArray> journal;
     std::optional<QByteArray> index;
+    std::optional<QByteArray> rollback;   // a rollback journal ("-journal")
     bool operator==(const PlanFiles&) const = default;
 };
 
@@ -50,13 +51,14 @@ std::optional<QByteArray> bytesOf(const QString& path)
 
 PlanFiles filesOf(const QString& path)
 {
-    return {bytesOf(path), bytesOf(path + u"-wal"_s), bytesOf(path + u"-shm"_s)};
+    return {bytesOf(path), bytesOf(path + u"-wal"_s), bytesOf(path + u"-shm"_s), bytesOf(path + u"-journal"_s)};
 }
 
 void PrintTo(const PlanFiles& files, std::ostream* os)
 {
     const auto size = [](const std::optional<QByteArray>& b) { return b ? std::to_string(b->size()) : std::string("none"); };
-    *os << "file " << size(files.file) << ", journal " << size(files.journal) << ", index " << size(files.index);
+    *os << "file " << size(files.file) << ", journal " << size(files.journal) << ", index " << size(files.index)
+        << ", rollback journal " << size(files.rollback);
 }
 
 // One action of `count` new teachers.
@@ -133,7 +135,8 @@ QStringList foldersBeside(const QString& path)
 void putBack(const QString& path, const PlanFiles& files)
 {
     const std::pair<QString, std::optional<QByteArray>> parts[] = {
-        {path, files.file}, {path + u"-wal"_s, files.journal}, {path + u"-shm"_s, files.index}};
+        {path, files.file}, {path + u"-wal"_s, files.journal}, {path + u"-shm"_s, files.index},
+        {path + u"-journal"_s, files.rollback}};
     for (const auto& [name, bytes] : parts) {
         QFile::remove(name);
         QFile f(name);
@@ -550,6 +553,15 @@ TEST(OpeningUnchanged, EachRefusalAtOpeningNamesItsCauseOnce)
              ASSERT_TRUE(QFile::copy(other.filePath(u"copy-wal"_s), path + u"-wal"_s));
          },
          u"”中没有数据库文件 dbLumo.db，只有它的日志文件 dbLumo.db-wal"_s},
+        {"a rollback journal without its file",
+         [](const QString& path) {
+             QTemporaryDir other;
+             const QString live = other.filePath(u"dbLumo.db"_s);
+             addTeachers(live, 0, 10);
+             leaveHotJournal(live, other.filePath(u"copy"_s), 100, 400);
+             ASSERT_TRUE(QFile::copy(other.filePath(u"copy-journal"_s), path + u"-journal"_s));
+         },
+         u"”中没有数据库文件 dbLumo.db，只有它的日志文件 dbLumo.db-journal"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -688,24 +700,21 @@ TEST(OpeningUnchanged, AHotRollbackJournalIsJudgedWithItsFile)
     {
         SCOPED_TRACE("another plan's");
         const PlanFiles before = filesOf(foreign);
-        const auto journal = bytesOf(foreign + u"-journal"_s);
         for (const bool readOnly : {true, false}) {
             Database db;
             const Status s = readOnly ? db.openReadOnly(foreign) : db.open(foreign);
             ASSERT_FALSE(s.ok()) << readOnly;
             EXPECT_TRUE(s.error().contains(u"旁边的 dbLumo.db-journal 不属于这个文件"_s)) << qPrintable(s.error());
             EXPECT_EQ(filesOf(foreign), before);
-            EXPECT_EQ(bytesOf(foreign + u"-journal"_s), journal);
             EXPECT_TRUE(foldersBeside(foreign).isEmpty()) << qPrintable(foldersBeside(foreign).join(u' '));
         }
     }
     {
         SCOPED_TRACE("own");
         const PlanFiles before = filesOf(own);
-        const auto journal = bytesOf(own + u"-journal"_s);
+        const auto journal = before.rollback;
         EXPECT_EQ(teacherCount(own), 10);
         EXPECT_EQ(filesOf(own), before);
-        EXPECT_EQ(bytesOf(own + u"-journal"_s), journal);
         Database db;
         const Status opened = db.open(own);
         ASSERT_TRUE(opened.ok()) << qPrintable(opened.error());
@@ -850,7 +859,7 @@ TEST(OpeningUnchanged, FramesAfterTheLastCommitAreNoWorkOfThePlan)
     const auto journal = bytesOf(path + u"-wal"_s);
     onRawConnection(path, [](QSqlDatabase& raw) { ASSERT_TRUE(QSqlQuery(raw).exec(u"PRAGMA wal_checkpoint(PASSIVE)"_s)); });
     QFile::remove(path + u"-shm"_s);
-    putBack(path, {bytesOf(path), journal, std::nullopt});
+    putBack(path, {bytesOf(path), journal, std::nullopt, std::nullopt});
     const Result<PlanBytes::Journal> cut = PlanBytes::journal(path);
     ASSERT_TRUE(cut.ok());
     ASSERT_TRUE(cut->holdsCommits()) << "the fixture's first action is expected in the journal";
