@@ -515,18 +515,40 @@ TEST(OpeningUnchanged, AFileCutShortIsRefusedAsDamaged)
     QTemporaryDir dir;
     const QString whole = planIn(dir, u"whole"_s);
     addTeachers(whole, 0, 300);
-    for (const int cut : {1, 10, 4096}) {
-        SCOPED_TRACE(cut);
-        const QString path = planIn(dir, u"cut"_s + QString::number(cut));
-        ASSERT_TRUE(QFile::copy(whole, path));
-        ASSERT_TRUE(QFile::resize(path, QFileInfo(whole).size() - cut));
-        const PlanFiles before = filesOf(path);
-        for (const bool readOnly : {false, true}) {
-            Database db;
-            const Status s = readOnly ? db.openReadOnly(path) : db.open(path);
-            ASSERT_FALSE(s.ok()) << readOnly;
-            EXPECT_TRUE(s.error().contains(u"已损坏：它的长度不是整数个数据页"_s)) << qPrintable(s.error());
-            EXPECT_EQ(filesOf(path), before);
+    // Its last pages free (a table another tool made and dropped): SQLite reads them as nothing.
+    onRawConnection(whole, [](QSqlDatabase& raw) {
+        QSqlQuery q(raw);
+        for (const char* sql : {"CREATE TABLE 临时 (内容 BLOB)", "INSERT INTO 临时 VALUES (zeroblob(40000))", "DROP TABLE 临时"})
+            ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
+    });
+    // Beside a copy of it, a journal of the same plan holding work the file lacks, but none of the
+    // pages cut off.
+    const QString unfolded = planIn(dir, u"unfolded"_s);
+    leaveUnfolded(whole, unfolded, 1000);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(QFileInfo(unfolded).size(), QFileInfo(whole).size());
+    for (const bool withJournal : {false, true}) {
+        for (const int cut : {1, 10, 4096}) {
+            SCOPED_TRACE(cut);
+            SCOPED_TRACE(withJournal);
+            const QString path = planIn(dir, u"cut"_s + QString::number(cut) + (withJournal ? u"j"_s : QString()));
+            ASSERT_TRUE(QFile::copy(withJournal ? unfolded : whole, path));
+            if (withJournal) {
+                ASSERT_TRUE(QFile::copy(unfolded + u"-wal"_s, path + u"-wal"_s));
+            }
+            ASSERT_TRUE(QFile::resize(path, QFileInfo(whole).size() - cut));
+            const PlanFiles before = filesOf(path);
+            for (const bool readOnly : {false, true}) {
+                Database db;
+                const Status s = readOnly ? db.openReadOnly(path) : db.open(path);
+                ASSERT_FALSE(s.ok()) << readOnly;
+                EXPECT_TRUE(s.error().contains(withJournal ? u"已损坏（完整性检查未通过），旁边的日志文件 dbLumo.db-wal 也不能使它完整"_s
+                                                           : u"已损坏：它的长度不是整数个数据页"_s))
+                    << qPrintable(s.error());
+                EXPECT_EQ(filesOf(path), before);
+                EXPECT_TRUE(foldersBeside(path).isEmpty());
+            }
         }
     }
 }
