@@ -160,8 +160,6 @@ Status PlanInspection::run()
         m_new = true;
         return {};
     }
-    if (m_use == Use::Writing)
-        removeTornCopies(m_path);
     const Result<PlanBytes::Header> header = PlanBytes::header(m_path);
     if (!header)
         return Status::failure(OpenChecks::unreadText(m_path, header.error()));
@@ -330,7 +328,10 @@ Result<QString> PlanInspection::copyAside(bool kept, QString& unread)
         folder = m_copy->path();
     } else {
         // Under a name of its own until it is whole: a start killed while copying leaves no
-        // numbered copy holding less than the plan.
+        // numbered copy holding less than the plan, and the next start that copies (its journal
+        // still holds the work) removes what it left. Looked for only then: an open that copies
+        // nothing lists no folder.
+        removeTornCopies(m_path);
         errno = 0;
         const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Create));
         std::optional<QTemporaryDir> unfinished;

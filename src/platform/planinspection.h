@@ -36,7 +36,7 @@ class QTemporaryDir;
 // alone is, it does not belong and is never played.
 // A copy kept aside is made under a name of its own ("…-并入日志前-未完成-…") and takes its number
 // only once every file in it is written, read back and synced; one a start left unfinished (it
-// was killed while copying) is removed by the next start that opens the plan for writing.
+// was killed while copying) is removed by the next start that copies the plan aside.
 // A page the disk would not give is a failed read, never damage: what it holds is not known.
 class PlanInspection {
 public:
