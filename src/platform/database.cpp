@@ -107,7 +107,7 @@ Status Database::openWith(const QString& path, bool readOnly)
     const bool journalled = mode && !mode->rows.isEmpty() && mode->rows.first().value(0).toString() == u"wal"_s;
     // From here on every action folds, the schema brought up to date included.
     ConnectionState::setFolding(connection(), journalled ? m_fileState.get() : nullptr);
-    foldKeptJournal(path, inspection.keptCopy());
+    foldKeptJournal(path, inspection);
     Status upgraded = upgrade(known);
     if (!upgraded.ok()) {
         close();

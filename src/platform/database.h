@@ -91,7 +91,7 @@ private:
                                                                        bool& newer, bool forWriting);
     Status openForReading(const QString& path, PlanInspection& inspection);
     Status openForWriting(const QString& path, const PlanInspection& inspection);
-    void foldKeptJournal(const QString& path, const QString& keptCopy);
+    void foldKeptJournal(const QString& path, const PlanInspection& inspection);
     Status upgrade(const Catalogue& known);
     // Creates missing tables and adds missing columns of the schema.
     Status addSchemaTables();

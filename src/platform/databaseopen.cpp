@@ -6,6 +6,7 @@
 #include "platform/connectionstate.h"
 #include "platform/failuredetail.h"
 #include "platform/openchecks.h"
+#include "platform/planbytes.h"
 #include "platform/planfile.h"
 #include "platform/planinspection.h"
 #include "platform/schema.h"
@@ -91,7 +92,7 @@ Status Database::openForWriting(const QString& path, const PlanInspection& inspe
         return refuse(FailureDetail::attach(QString(), db.lastError().text()));
     sqlite3* handle = ConnectionState::handleOf(db);
     if (handle && sqlite3_db_readonly(handle, "main") == 1)
-        return refuse(OpenChecks::openedReadOnlyText(path));
+        return refuse(OpenChecks::openedReadOnlyText(path, OpenChecks::writeOpenError(db)));
     if (handle && keepBeside)
         sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // An action's savepoints (one per placement of an import or a pass) keep the pages they
@@ -110,23 +111,50 @@ Status Database::openForWriting(const QString& path, const PlanInspection& inspe
     return {};
 }
 
-// A journal holding work the file lacked was read whole through (the plan accepted); it is folded
-// in now, the copy of both taken first named to the clerk, so a journal that did not belong is
-// undone by taking the copied file back.
-void Database::foldKeptJournal(const QString& path, const QString& keptCopy)
+// A journal holding work the file lacked was read whole through (the plan accepted); a
+// write-ahead one is folded in now, a rollback one SQLite played back at the first read; the copy
+// of both taken first is named to the clerk, so a journal that did not belong is undone by taking
+// the copied file back. The fold leaves no journal behind that a later start would fold again,
+// however the program ends: the way back told holds after a kill too.
+void Database::foldKeptJournal(const QString& path, const PlanInspection& inspection)
 {
+    const QString& keptCopy = inspection.keptCopy();
     if (keptCopy.isEmpty())
         return;
-    PlanFile::foldAfterCommit(connection());
-    // A fold cut short (a reader of the file, a full disk) is said by the plan's note as well.
-    const bool folded = m_fileState->note().isEmpty();
+    const bool rollback = inspection.keptJournal() == QStringView(OpenChecks::Rollback);
+    bool folded = false;
+    if (rollback) {
+        const Result<bool> hot = PlanBytes::hotRollbackJournal(path);
+        folded = hot && !*hot;
+    } else {
+        PlanFile::foldAfterCommit(connection());
+        // A fold cut short (a reader of the file, a full disk) is said by the plan's note as well.
+        folded = m_fileState->note().isEmpty();
+        if (folded)
+            PlanFile::emptyFoldedJournal(connection());
+    }
     const QString file = QFileInfo(path).fileName();
-    m_openingNotice = u"数据库文件 "_s + file + u" 旁边的日志文件 "_s + file
-        + u"-wal 中有数据库文件里还没有的内容（上次可能没有正常退出，也可能这个日志文件是从别处复制来的），"
-          u"连同它一起读时排课方案是完整的，"_s
-        + (folded ? u"已把它并入数据库文件。"_s : u"已开始把它并入数据库文件，但没有并完（原因见说明）。"_s)
-        + u"并入之前，这两个文件已一起复制到文件夹“"_s
-        + QDir::toNativeSeparators(keptCopy)
-        + u"”。如果发现排课方案不对（例如这个日志文件其实属于另一份排课方案），请退出本系统，用该文件夹中的 "_s + file
-        + u" 替换数据文件夹中的 "_s + file + u"，就回到并入之前的样子。"_s;
+    const QString journal = file + inspection.keptJournal();
+    const QString why = inspection.journalLive()
+        ? u"它属于此刻正在使用这个排课方案的另一个程序（或本系统的另一个窗口），那边还没有把它并入数据库文件"_s
+        : !inspection.fileAloneWhole()
+        ? u"数据库文件单独并不完整，多半是上次并入日志时被中断（磁盘已满、断电或程序被强行结束）"_s
+        : u"上次可能没有正常退出，也可能这个日志文件是从别处复制来的"_s;
+    QString notice = u"数据库文件 "_s + file + u" 旁边的日志文件 "_s + journal
+        + (rollback ? u" 中记着一次没有完成的保存（"_s : u" 中有数据库文件里还没有的内容（"_s) + why
+        + (rollback ? u"），按它恢复时排课方案是完整的，"_s : u"），连同它一起读时排课方案是完整的，"_s);
+    if (rollback)
+        notice += folded ? u"已按它把数据库文件恢复到那次保存之前的样子。"_s
+                         : u"已开始按它恢复数据库文件，但没有恢复完。"_s;
+    else
+        notice += folded ? u"已把它并入数据库文件。"_s : u"已开始把它并入数据库文件，但没有并完（原因见说明）。"_s;
+    notice += (rollback ? u"恢复之前"_s : u"并入之前"_s) + u"，这两个文件已一起复制到文件夹“"_s
+        + QDir::toNativeSeparators(keptCopy) + u"”。"_s;
+    // Only a file whole alone is a way back; one that was not is kept all the same.
+    if (inspection.fileAloneWhole())
+        notice += u"如果发现排课方案不对（例如这个日志文件其实属于另一份排课方案），请"_s
+            + (inspection.journalLive() ? u"先关闭另一个程序，再"_s : QString()) + u"退出本系统，用该文件夹中的 "_s + file
+            + u" 替换数据文件夹中的 "_s + file + u"，数据文件夹中还有 "_s + journal + u" 时把它移到数据文件夹以外，就回到"_s
+            + (rollback ? u"恢复"_s : u"并入"_s) + u"之前的样子。"_s;
+    m_openingNotice = notice;
 }

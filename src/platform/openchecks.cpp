@@ -11,6 +11,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -25,9 +28,9 @@ QString fileNamed(const QString& path)
     return u"数据库文件“"_s + shownPath(path) + u"”"_s;
 }
 
-QString journalName(const QString& path)
+QString journalName(const QString& path, QStringView end = OpenChecks::WriteAhead)
 {
-    return QFileInfo(path).fileName() + u"-wal"_s;
+    return QFileInfo(path).fileName() + end;
 }
 
 // SQLite's primary result code behind a driver error (the driver may report extended codes).
@@ -62,6 +65,27 @@ QString sideFileProblem(const QString& path)
     return {};
 }
 
+// The journal's index ("-shm") the system would not open at a connection's first read of a
+// journalled plan, although its mode allows it (a share, an access list): SQLite says only that it
+// could not open a file. Named with the system's reason; empty when it is not that.
+QString indexRefusal(const QSqlDatabase& db, const QString& path)
+{
+    sqlite3* handle = ConnectionState::handleOf(db);
+    if (!handle || sqlite3_extended_errcode(handle) != SQLITE_CANTOPEN)
+        return {};
+    const QString index = path + u"-shm"_s;
+    // The write-ahead journal is the only other file SQLite opens then; one the system refuses is
+    // named by its own reason (FailureDetail::journalCauseOf).
+    if (!QFileInfo::exists(index) && QFileInfo::exists(path + u"-wal"_s))
+        return {};
+    const int error = sqlite3_system_errno(handle);
+    return FailureDetail::attach(
+        fileNamed(path) + u"旁边的 "_s + QFileInfo(index).fileName()
+            + u" 不能打开（它是日志的索引，不含排课数据），打开后任何读取和保存都会失败。"
+              u"请让管理员给它读写权限，或在没有别的程序使用这个排课方案时把它删除，再启动本系统。"_s,
+        FailureDetail::withSystemText(u"unable to open "_s + index, error != 0 ? error : EACCES));
+}
+
 } // namespace
 
 namespace OpenChecks {
@@ -91,6 +115,8 @@ QString errorText(const QSqlDatabase& db, const QString& path, const QSqlError& 
     case SqliteNotADatabase:
         return foreignText(path);
     default:
+        if (const QString index = indexRefusal(db, path); !index.isEmpty())
+            return index;
         // SQLite calls a file it could not size (the shared memory beside a journalled plan on a
         // full disk) a disk I/O error; the system's own error number says which.
         return FailureDetail::attach(QString(), FailureDetail::journalCauseOf(db, error.text()));
@@ -168,9 +194,9 @@ Wholeness wholeness(const QSqlDatabase& db, const QString& path)
 // A file that fails the check may be a copy of the plan's file taken alone while its journal held
 // work not yet folded in: the journal beside it may make it whole. Otherwise the last backup is
 // the way back, after a copy of what there is.
-QString damagedText(const QString& path, bool withJournal, bool cut)
+QString damagedText(const QString& path, bool withJournal, bool cut, QStringView journalEnd)
 {
-    const QString journal = journalName(path);
+    const QString journal = journalName(path, journalEnd);
     const QString backup = u"再把它们移出数据文件夹，重新启动本系统，用“一键恢复”从最近的备份恢复排课方案。"_s;
     if (withJournal)
         return fileNamed(path) + u"已损坏（完整性检查未通过），旁边的日志文件 "_s + journal
@@ -203,9 +229,9 @@ QString unreadText(const QString& path, const QString& words)
         words);
 }
 
-QString foreignJournalText(const QString& path)
+QString foreignJournalText(const QString& path, QStringView journalEnd)
 {
-    const QString journal = journalName(path);
+    const QString journal = journalName(path, journalEnd);
     return fileNamed(path) + u"旁边的 "_s + journal
         + u" 不属于这个文件：数据库文件本身完整，连同这个日志文件一起读却不完整（或两者的页面大小不同），"
           u"这个日志文件多半是另一份排课方案留下的（例如只把数据库文件从别处复制了回来）。"
@@ -222,27 +248,59 @@ QString emptyFileText(const QString& path)
         + u"，如果有）复制过来替换这个空文件；如果要从空白方案开始，请先把这个空文件移出数据文件夹，再重新启动本系统。"_s;
 }
 
-QString journalAloneText(const QString& path)
+QString journalAloneText(const QString& path, QStringView journal)
 {
     const QFileInfo file(path);
     return u"数据文件夹“"_s + QDir::toNativeSeparators(file.absolutePath()) + u"”中没有数据库文件 "_s + file.fileName()
-        + u"，只有它的日志文件 "_s + journalName(path)
+        + u"，只有它的日志文件 "_s + journalName(path, journal)
         + u"（其中可能有排课方案的内容）。本系统没有新建方案，也没有改动这个日志文件。请把与它放在一起的 "_s
-        + file.fileName() + u" 复制过来再启动本系统；如果要从空白方案开始，请先把 "_s + journalName(path)
+        + file.fileName() + u" 复制过来再启动本系统；如果要从空白方案开始，请先把 "_s + journalName(path, journal)
         + u" 移出数据文件夹。"_s;
 }
 
-QString openedReadOnlyText(const QString& path)
+QString openedReadOnlyText(const QString& path, int error)
 {
+    // A full or failing disk refuses the file's opening for writing too; its remedy is not a
+    // permission.
+    if (FailureDetail::isWriteError(error))
+        return FailureDetail::attach(fileNamed(path) + u"不能以写入方式打开，打开后任何保存都会失败。"_s,
+                                     FailureDetail::withSystemText(u"unable to open database file for writing"_s, error));
     return u"系统不允许本程序写入"_s + fileNamed(path)
         + u"（文件的属性允许写入，但网络共享或文件的安全设置拒绝了），打开后任何保存都会失败。"
           u"请让管理员给这个文件写入权限，或把数据文件夹复制到可以写入的位置后再打开。"_s;
 }
 
-QString copyFailedText(const QString& path, const QString& words)
+int writeOpenError(const QSqlDatabase& db)
+{
+#ifdef Q_OS_UNIX
+    sqlite3* handle = ConnectionState::handleOf(db);
+    const char* database = handle ? sqlite3_db_filename(handle, "main") : nullptr;
+    sqlite3_vfs* vfs = nullptr;
+    if (!database || !*database || sqlite3_file_control(handle, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK
+        || !vfs)
+        return 0;
+    // The name as SQLite hands it to its file layer: ended twice, with no parameters after it.
+    QByteArray name(database);
+    name.append('\0').append('\0');
+    std::vector<char> space(size_t(vfs->szOsFile));
+    auto* file = reinterpret_cast<sqlite3_file*>(space.data());
+    int opened = 0;
+    const int rc = vfs->xOpen(vfs, name.constData(), file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MAIN_DB, &opened);
+    const int error = rc != SQLITE_OK || (opened & SQLITE_OPEN_READONLY) ? vfs->xGetLastError(vfs, 0, nullptr) : 0;
+    // SQLite's own layer keeps the descriptor while the file holds locks of this process.
+    if (rc == SQLITE_OK && file->pMethods)
+        file->pMethods->xClose(file);
+    return error;
+#else
+    static_cast<void>(db);
+    return 0;
+#endif
+}
+
+QString copyFailedText(const QString& path, const QString& words, QStringView journal)
 {
     return FailureDetail::attach(
-        fileNamed(path) + u"旁边的日志文件 "_s + journalName(path)
+        fileNamed(path) + u"旁边的日志文件 "_s + journalName(path, journal)
             + u" 中有数据库文件里还没有的内容。并入之前要先把这两个文件一起复制一份留存，但复制没有完成，"
               u"所以本系统没有打开它们，也没有改动它们。请处理好复制失败的原因后再重新启动本系统。"_s,
         words);

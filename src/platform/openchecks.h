@@ -42,24 +42,35 @@ Wholeness wholeness(const QSqlDatabase& db, const QString& path);
 QString failedRead(const QSqlDatabase& db);
 
 // The refusals, each with what to do.
+// The journals SQLite reads beside a plan's file, by the end of their names: the write-ahead
+// journal and the rollback journal.
+inline constexpr char16_t WriteAhead[] = u"-wal";
+inline constexpr char16_t Rollback[] = u"-journal";
+
 // Damaged: the check failed, or the length shows the file cut short (`cut`). With
-// `withJournal` the journal beside it was read too and does not make it whole.
-QString damagedText(const QString& path, bool withJournal, bool cut = false);
+// `withJournal` the journal beside it (`journal`, the end of its name) was read too and does not
+// make it whole.
+QString damagedText(const QString& path, bool withJournal, bool cut = false, QStringView journal = WriteAhead);
 // A read the disk failed (`words`, the system's): no damage is known; try again, and copy the
 // file elsewhere first. Never the advice to restore a backup.
 QString unreadText(const QString& path, const QString& words);
-// The journal beside the file holds another file's pages: the file alone is whole, read
-// through the journal it is not (or the page sizes differ).
-QString foreignJournalText(const QString& path);
+// The journal beside the file (`journal`, the end of its name) holds another file's pages: the
+// file alone is whole, read through the journal it is not (or the page sizes differ).
+QString foreignJournalText(const QString& path, QStringView journal = WriteAhead);
 // A file of no length where the plan was, told apart from a new folder.
 QString emptyFileText(const QString& path);
-// A journal with no file beside it: no new plan is made over it.
-QString journalAloneText(const QString& path);
+// A journal (`journal`, the end of its name) with no file beside it: no new plan is made over it
+// (SQLite would delete either kind beside a file of no pages).
+QString journalAloneText(const QString& path, QStringView journal = WriteAhead);
 // A file opened only for reading although writing was asked for: the system refused what its
-// mode allows (a share, an access list).
-QString openedReadOnlyText(const QString& path);
-// The copy of the file and its journal taken before a fold could not be made.
-QString copyFailedText(const QString& path, const QString& words);
+// mode allows, for the reason its error number gives (`error`: a full or failing disk named as
+// such; a share or an access list refusing, or no number, said as a refusal).
+QString openedReadOnlyText(const QString& path, int error = 0);
+// The system's error number with which it refuses the connection's file for writing, asked
+// again through the connection's own file layer; 0 when it opens for writing now.
+int writeOpenError(const QSqlDatabase& db);
+// The copy of the file and its journal (`journal`) taken before a fold could not be made.
+QString copyFailedText(const QString& path, const QString& words, QStringView journal = WriteAhead);
 // Another program holds the file for writing now.
 QString lockedText(const QString& path);
 

@@ -185,4 +185,27 @@ Result<bool> journalHoldsMore(const QString& path, const Header& file, const Jou
     return false;
 }
 
+bool coversShortfall(const Header& file, const Journal& wal)
+{
+    if (!wal.holdsCommits() || wal.pageSize <= 0 || (file.pageSize != 0 && file.pageSize != wal.pageSize))
+        return false;
+    for (qint64 page = file.length / wal.pageSize + 1; page <= qint64(wal.databasePages); ++page)
+        if (!wal.pages.contains(quint32(page)))
+            return false;
+    return true;
+}
+
+Result<bool> hotRollbackJournal(const QString& path)
+{
+    QFile file(path + u"-journal"_s);
+    if (file.size() <= 0)
+        return false;
+    if (const Result<QFile*> open = opened(file); !open)
+        return Result<bool>::failure(open.error());
+    const Result<QByteArray> first = readAt(file, 0, 1);
+    if (!first)
+        return Result<bool>::failure(first.error());
+    return !first->isEmpty() && first->at(0) != 0;
+}
+
 } // namespace PlanBytes

@@ -22,7 +22,8 @@ struct Header {
 Result<Header> header(const QString& path);
 // Damage that shows in the length alone: no whole number of pages, or fewer than the header
 // gives. A copy that stopped short of its end looks so; SQLite would read the missing bytes as
-// zeros and open it.
+// zeros and open it. A fold cut short (a full disk, a kill) leaves the file so too, its missing
+// pages in the journal beside it (coversShortfall).
 bool cutShort(const Header& file);
 
 // The journal "<path>-wal" as SQLite reads it back: its header, then the frames whose salts and
@@ -42,5 +43,13 @@ Result<Journal> journal(const QString& path);
 // the file already (folded, and the program ended before it removed the journal). `file` and
 // `wal` are what header() and journal() read, with one page size.
 Result<bool> journalHoldsMore(const QString& path, const Header& file, const Journal& wal);
+// Whether the journal's committed frames hold every page, up to its last commit's length, that
+// the file's bytes do not hold whole: read through it, a file cut short is read nowhere short.
+bool coversShortfall(const Header& file, const Journal& wal);
+
+// Whether a rollback journal "<path>-journal" lies beside the file that SQLite would play back
+// into it at its first read: of some length, its first byte not zero (an emptied or zeroed one,
+// as SQLite leaves a finished one, is no matter), beside a file of some length.
+Result<bool> hotRollbackJournal(const QString& path);
 
 } // namespace PlanBytes

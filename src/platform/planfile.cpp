@@ -101,6 +101,19 @@ void foldAfterCommit(const QSqlDatabase& db)
     file->foldCameShort(cause, syncJournal(handle));
 }
 
+void emptyFoldedJournal(const QSqlDatabase& db)
+{
+    sqlite3* handle = ConnectionState::handleOf(db);
+    if (!handle || !sqlite3_get_autocommit(handle))
+        return;
+    int wait = 0;
+    if (const Result<RowSet> busy = selectRows(db, u"PRAGMA busy_timeout"_s); busy && !busy->rows.isEmpty())
+        wait = busy->rows.first().value(0).toInt();
+    sqlite3_busy_timeout(handle, 0);
+    sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(handle, wait);
+}
+
 Status foldClosedFile(const QString& path)
 {
     const QString name = u"lumo-fold-journal"_s;

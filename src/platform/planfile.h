@@ -21,6 +21,10 @@ void foldAfterCommit(const QSqlDatabase& db);
 // The open plan's journal folded whole into its file and cut to nothing, before the file is
 // replaced; refused while another connection reads from it.
 Status foldAndEmptyJournal(const Database& db);
+// After a completed fold, the journal cut to nothing where no reader holds it (none is waited
+// for): a program ending now, however it ends, leaves no journal that a later start would fold
+// into the file again.
+void emptyFoldedJournal(const QSqlDatabase& db);
 // The file at `path` (closed everywhere) given up its journal, on a connection of its own: the
 // file alone then holds every commit, and no journal is left beside it.
 Status foldClosedFile(const QString& path);

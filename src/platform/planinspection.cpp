@@ -18,8 +18,10 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <optional>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -89,6 +91,39 @@ QString copyWhole(const QString& from, const QString& to, QString& unread)
     return {};
 }
 
+const QString kKept = u"-并入日志前-"_s;
+const QString kUnfinished = u"-并入日志前-未完成-"_s;
+
+// A folder's own entries (the names of the files in it) asked onto the disk; the system's words
+// of a failure.
+QString syncFolder(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return FailureDetail::withSystemText(u"sync error: "_s + folder, errno);
+    const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Sync));
+    const int synced = fault != 0 ? -1 : ::fsync(fd);
+    const int error = fault != 0 ? fault : errno;
+    ::close(fd);
+    if (synced != 0)
+        return FailureDetail::withSystemText(u"sync error: "_s + folder, error);
+#else
+    Q_UNUSED(folder);
+#endif
+    return {};
+}
+
+// Copies a start left unfinished beside the plan at `path` (it was killed while copying): they
+// hold less than the plan and were never told of.
+void removeTornCopies(const QString& path)
+{
+    const QFileInfo file(path);
+    const QDir beside = file.absoluteDir();
+    for (const QString& torn : beside.entryList({file.fileName() + kUnfinished + u"*"_s}, QDir::Dirs | QDir::NoDotAndDotDot))
+        QDir(beside.filePath(torn)).removeRecursively();
+}
+
 } // namespace
 
 struct PlanInspection::Look {
@@ -118,9 +153,10 @@ Status PlanInspection::run()
     if (!problem.isEmpty())
         return Status::failure(problem);
     if (!QFileInfo::exists(m_path)) {
-        // SQLite deletes a journal it finds beside a file of no pages.
-        if (QFileInfo(m_path + u"-wal"_s).size() > 0)
-            return Status::failure(OpenChecks::journalAloneText(m_path));
+        // SQLite deletes a journal of either kind it finds beside a file of no pages.
+        for (const QStringView journal : {QStringView(OpenChecks::WriteAhead), QStringView(OpenChecks::Rollback)})
+            if (QFileInfo(m_path + journal).size() > 0)
+                return Status::failure(OpenChecks::journalAloneText(m_path, journal));
         m_new = true;
         return {};
     }
@@ -129,24 +165,33 @@ Status PlanInspection::run()
         return Status::failure(OpenChecks::unreadText(m_path, header.error()));
     if (header->length == 0)
         return Status::failure(OpenChecks::emptyFileText(m_path));
-    if (PlanBytes::cutShort(*header))
-        return Status::failure(OpenChecks::damagedText(m_path, false, true));
+    const bool cut = PlanBytes::cutShort(*header);
+    // SQLite plays a rollback journal back into the file before it looks for the other journal.
+    const Result<bool> hot = PlanBytes::hotRollbackJournal(m_path);
+    if (!hot)
+        return Status::failure(OpenChecks::unreadText(m_path, hot.error()));
+    if (*hot)
+        return lookThroughJournal(OpenChecks::Rollback, cut);
     const Result<PlanBytes::Journal> journal = PlanBytes::journal(m_path);
     if (!journal)
         return Status::failure(OpenChecks::unreadText(m_path, journal.error()));
     Result<bool> more = false;
     if (header->pageSize > 0 && journal->holdsCommits()) {
         if (journal->pageSize != header->pageSize)
-            return Status::failure(OpenChecks::foreignJournalText(m_path));
+            return Status::failure(cut ? OpenChecks::damagedText(m_path, true, true)
+                                       : OpenChecks::foreignJournalText(m_path));
         more = PlanBytes::journalHoldsMore(m_path, *header, *journal);
     }
     if (!more)
         return Status::failure(OpenChecks::unreadText(m_path, more.error()));
+    // A file cut short is whole only through a journal holding every page it lacks.
+    if (cut && !(*more && PlanBytes::coversShortfall(*header, *journal)))
+        return Status::failure(OpenChecks::damagedText(m_path, journal->holdsCommits(), true));
     if (*more)
-        return lookThroughJournal();
+        return lookThroughJournal(OpenChecks::WriteAhead, cut);
     // An index nobody holds open (left by a program that ended without closing) would be rebuilt
-    // by the connection for writing, and a rollback journal left by a cut-off write played back
-    // into the file at its first read: the file is read immutable instead, and both kept.
+    // by the connection for writing: the file is read immutable instead, and the index kept. So
+    // is a rollback journal SQLite would not play (emptied or zeroed), left as it is.
     const bool index = QFileInfo::exists(m_path + u"-shm"_s);
     if (m_use == Use::Writing && !QFileInfo::exists(m_path + u"-journal"_s)
         && (!index || DatabaseGuard::heldOpen(m_path))) {
@@ -172,36 +217,57 @@ Status PlanInspection::refusalOf(const Look& found) const
     return Status::failure(found.words);
 }
 
-Status PlanInspection::lookThroughJournal()
+Status PlanInspection::lookThroughJournal(QStringView journal, bool cut)
 {
+    m_journal = journal.toString();
+    const bool rollback = journal == QStringView(OpenChecks::Rollback);
+    // The file and its journal are read through a copy of both. For writing through a write-ahead
+    // journal that is the copy kept aside: reading it changes neither of its files. A rollback
+    // journal is played into the copy it is read through, so that one is private, and the one
+    // kept aside is taken once it read whole.
     QString unread;
-    const Result<QString> folder = copyAside(unread);
+    const Result<QString> folder = copyAside(m_use == Use::Writing && !rollback, unread);
     if (!unread.isEmpty())
         return Status::failure(OpenChecks::unreadText(m_path, unread));
     if (!folder)
-        return Status::failure(OpenChecks::copyFailedText(m_path, folder.error()));
+        return Status::failure(OpenChecks::copyFailedText(m_path, folder.error(), journal));
     const QString copied = QDir(*folder).filePath(QFileInfo(m_path).fileName());
-    const Look through = look(copied, false, true);
+    const Look through = look(copied, false, true, rollback);
     // The index SQLite made for reading the copy: the copy is the file and its journal alone.
     QFile::remove(copied + u"-shm"_s);
     if (through.kind == Look::Whole) {
-        if (m_use == Use::Reading)
+        // What the clerk is told of it: whether the file alone is a way back, and whether the
+        // journal is a live program's.
+        m_aloneWhole = !cut && (!rollback || look(m_path, true, false).kind == Look::Whole);
+        m_live = DatabaseGuard::heldOpen(m_path);
+        if (m_use == Use::Reading) {
             m_readFrom = copied;
+            return {};
+        }
+        if (!rollback)
+            return {};
+        m_copy.reset();
+        const Result<QString> kept = copyAside(true, unread);
+        if (!unread.isEmpty())
+            return Status::failure(OpenChecks::unreadText(m_path, unread));
+        if (!kept)
+            return Status::failure(OpenChecks::copyFailedText(m_path, kept.error(), journal));
         return {};
     }
     dropCopy();
     if (through.kind != Look::Damaged)
         return refusalOf(through);
-    // Not whole through the journal: the file alone says whose fault it is.
-    const Look alone = look(m_path, true, false);
+    // Not whole through the journal: the file alone says whose fault it is. A file cut short is
+    // not whole alone.
+    const Look alone = cut ? Look{Look::Damaged, {}} : look(m_path, true, false);
     if (alone.kind == Look::Whole)
-        return Status::failure(OpenChecks::foreignJournalText(m_path));
+        return Status::failure(OpenChecks::foreignJournalText(m_path, journal));
     if (alone.kind != Look::Damaged)
         return refusalOf(alone);
-    return Status::failure(OpenChecks::damagedText(m_path, true));
+    return Status::failure(OpenChecks::damagedText(m_path, true, cut, journal));
 }
 
-PlanInspection::Look PlanInspection::look(const QString& file, bool inPlace, bool withReader) const
+PlanInspection::Look PlanInspection::look(const QString& file, bool inPlace, bool withReader, bool playing) const
 {
     // In place the file is read immutable (no journal read, nothing made beside it, no lock of
     // SQLite's own), holding the locks a reader of the file alone holds; a copy is private.
@@ -211,8 +277,14 @@ PlanInspection::Look PlanInspection::look(const QString& file, bool inPlace, boo
     Look found;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, kConnection);
-        db.setConnectOptions(u"QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"_s);
-        db.setDatabaseName(readOnlyName(file, inPlace));
+        // A private copy with a rollback journal is read for writing: SQLite refuses to read a
+        // file whose journal it would have to play back otherwise.
+        if (playing) {
+            db.setDatabaseName(file);
+        } else {
+            db.setConnectOptions(u"QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"_s);
+            db.setDatabaseName(readOnlyName(file, inPlace));
+        }
         if (!db.open()) {
             found = {Look::Refused, OpenChecks::errorText(db, m_path, db.lastError())};
         } else {
@@ -244,35 +316,75 @@ PlanInspection::Look PlanInspection::lookAt(const QSqlDatabase& db, bool withRea
     return {};
 }
 
-// The file and its journal, copied together: for the plan opened for writing into a folder
-// beside it that is kept (the clerk is told of it), for reading into a private one.
-Result<QString> PlanInspection::copyAside(QString& unread)
+// The file and its journals, copied together: `kept`, into a folder beside it that is kept (the
+// clerk is told of it), else into a private one.
+Result<QString> PlanInspection::copyAside(bool kept, QString& unread)
 {
     QString folder;
-    const QFileInfo file(m_path);
-    if (m_use == Use::Reading) {
+    if (!kept) {
         m_copy = std::make_unique<QTemporaryDir>();
         if (!m_copy->isValid())
             return Result<QString>::failure(m_copy->errorString());
         folder = m_copy->path();
     } else {
-        const QDir beside = file.absoluteDir();
-        for (int n = 1; folder.isEmpty() || QFileInfo::exists(folder); ++n)
-            folder = beside.filePath(file.fileName() + u"-并入日志前-"_s + QString::number(n));
+        // Under a name of its own until it is whole: a start killed while copying leaves no
+        // numbered copy holding less than the plan, and the next start that copies (its journal
+        // still holds the work) removes what it left. Looked for only then: an open that copies
+        // nothing lists no folder.
+        removeTornCopies(m_path);
         errno = 0;
-        if (const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Create));
-            fault != 0 || !QDir().mkdir(folder))
-            return Result<QString>::failure(
-                FailureDetail::withSystemText(u"cannot create "_s + folder, fault != 0 ? fault : errno));
-        m_keptCopy = folder;
+        const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Create));
+        std::optional<QTemporaryDir> unfinished;
+        if (fault == 0)
+            unfinished.emplace(m_path + kUnfinished + u"XXXXXX"_s);
+        if (fault != 0 || !unfinished->isValid())
+            return Result<QString>::failure(FailureDetail::withSystemText(
+                u"cannot create a folder beside "_s + m_path, fault != 0 ? fault : errno != 0 ? errno : EACCES));
+        unfinished->setAutoRemove(false);
+        folder = unfinished->path();
     }
-    const QString to = QDir(folder).filePath(file.fileName());
-    for (const QString& end : {QString(), u"-wal"_s})
+    const QString to = QDir(folder).filePath(QFileInfo(m_path).fileName());
+    for (const QString& end : {QString(), u"-wal"_s, u"-journal"_s}) {
+        if (!end.isEmpty() && !QFileInfo::exists(m_path + end))
+            continue;
         if (const QString failed = copyWhole(m_path + end, to + end, unread); !failed.isEmpty()) {
+            if (kept)
+                QDir(folder).removeRecursively();
             dropCopy();
             return Result<QString>::failure(failed);
         }
-    return folder;
+    }
+    if (!kept)
+        return folder;
+    const Result<QString> numbered = keptFolder(folder);
+    if (!numbered)
+        QDir(folder).removeRecursively();
+    else
+        m_keptCopy = *numbered;
+    return numbered;
+}
+
+// The unfinished copy `from` given the lowest number free, once its files and its own entries are
+// on the disk, and the number on the disk too.
+Result<QString> PlanInspection::keptFolder(const QString& from) const
+{
+    const QFileInfo file(m_path);
+    const QDir beside = file.absoluteDir();
+    if (const QString failed = syncFolder(from); !failed.isEmpty())
+        return Result<QString>::failure(failed);
+    for (int n = 1;; ++n) {
+        const QString folder = beside.filePath(file.fileName() + kKept + QString::number(n));
+        if (QFileInfo::exists(folder))
+            continue;
+        errno = 0;
+        if (const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Rename));
+            fault != 0 || !QDir().rename(from, folder))
+            return Result<QString>::failure(
+                FailureDetail::withSystemText(u"cannot rename "_s + from, fault != 0 ? fault : errno != 0 ? errno : EIO));
+        if (const QString failed = syncFolder(beside.path()); !failed.isEmpty())
+            return Result<QString>::failure(failed);
+        return folder;
+    }
 }
 
 void PlanInspection::dropCopy()

@@ -5,17 +5,25 @@
 // aside. A page the disk would not give is a failed read, never damage.
 #include "platform/database.h"
 #include "platform/failuredetail.h"
+#include "platform/filefaults.h"
+#include "platform/planbytes.h"
+#include "platform/planfile.h"
 
 #include "support/faultvfs.h"
 #include "support/heldreader.h"
+#include "support/killedchild.h"
 #include "support/testdb.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <csignal>
 #include <functional>
 #include <optional>
 
@@ -28,6 +36,7 @@ struct PlanFiles {
     std::optional<QByteArray> file;
     std::optional<QByteArray> journal;
     std::optional<QByteArray> index;
+    std::optional<QByteArray> rollback;   // a rollback journal ("-journal")
     bool operator==(const PlanFiles&) const = default;
 };
 
@@ -42,13 +51,14 @@ std::optional<QByteArray> bytesOf(const QString& path)
 
 PlanFiles filesOf(const QString& path)
 {
-    return {bytesOf(path), bytesOf(path + u"-wal"_s), bytesOf(path + u"-shm"_s)};
+    return {bytesOf(path), bytesOf(path + u"-wal"_s), bytesOf(path + u"-shm"_s), bytesOf(path + u"-journal"_s)};
 }
 
 void PrintTo(const PlanFiles& files, std::ostream* os)
 {
     const auto size = [](const std::optional<QByteArray>& b) { return b ? std::to_string(b->size()) : std::string("none"); };
-    *os << "file " << size(files.file) << ", journal " << size(files.journal) << ", index " << size(files.index);
+    *os << "file " << size(files.file) << ", journal " << size(files.journal) << ", index " << size(files.index)
+        << ", rollback journal " << size(files.rollback);
 }
 
 // One action of `count` new teachers.
@@ -75,12 +85,12 @@ QString planIn(const QTemporaryDir& dir, const QString& folder)
 
 // What a copy of the data folder (or a crash) leaves of a plan open at `from` whose last actions
 // are in its journal alone: a reader of an older commit kept them from being folded in.
-void leaveUnfolded(const QString& from, const QString& to, int firstTeacher)
+void leaveUnfolded(const QString& from, const QString& to, int firstTeacher, int count = 20)
 {
     Database db;
     ASSERT_TRUE(db.open(from).ok());
     HeldReader reader(from);
-    addTeachers(db, firstTeacher, 20);
+    addTeachers(db, firstTeacher, count);
     for (const QString& end : {QString(), u"-wal"_s})
         ASSERT_TRUE(QFile::copy(from + end, to + end)) << QString(from + end).toStdString();
 }
@@ -90,7 +100,7 @@ bool wholeThroughJournal(const QString& path)
 {
     QTemporaryDir copy;
     const QString at = copy.filePath(u"dbLumo.db"_s);
-    for (const QString& end : {QString(), u"-wal"_s})
+    for (const QString& end : {QString(), u"-wal"_s, u"-journal"_s})
         if (QFileInfo::exists(path + end)) {
             EXPECT_TRUE(QFile::copy(path + end, at + end));
         }
@@ -125,7 +135,8 @@ QStringList foldersBeside(const QString& path)
 void putBack(const QString& path, const PlanFiles& files)
 {
     const std::pair<QString, std::optional<QByteArray>> parts[] = {
-        {path, files.file}, {path + u"-wal"_s, files.journal}, {path + u"-shm"_s, files.index}};
+        {path, files.file}, {path + u"-wal"_s, files.journal}, {path + u"-shm"_s, files.index},
+        {path + u"-journal"_s, files.rollback}};
     for (const auto& [name, bytes] : parts) {
         QFile::remove(name);
         QFile f(name);
@@ -135,6 +146,64 @@ void putBack(const QString& path, const PlanFiles& files)
     }
     for (const QString& folder : foldersBeside(path))
         QDir(QFileInfo(path).absoluteDir().filePath(folder)).removeRecursively();
+}
+
+// Whether the file at `path` alone reads whole, nothing beside it read or made.
+bool wholeAlone(const QString& path)
+{
+    bool whole = false;
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"alone"_s);
+        raw.setConnectOptions(u"QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"_s);
+        raw.setDatabaseName(QUrl::fromLocalFile(path).toString() + u"?mode=ro&immutable=1"_s);
+        EXPECT_TRUE(raw.open());
+        QSqlQuery q(raw);
+        whole = q.exec(u"PRAGMA integrity_check"_s) && q.next() && q.value(0).toString() == u"ok"_s;
+        q = QSqlQuery();
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(u"alone"_s);
+    return whole;
+}
+
+// The copies kept aside beside the plan: the numbered ones, and any other folder.
+QStringList numberedCopies(const QString& path)
+{
+    return foldersBeside(path).filter(QRegularExpression(u"^dbLumo\\.db-并入日志前-\\d+$"_s));
+}
+
+// Plain SQL on the plan at `path`, on a connection of its own, the program's open bypassed.
+void onRawConnection(const QString& path, const std::function<void(QSqlDatabase&)>& work)
+{
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"raw-plan"_s);
+        raw.setDatabaseName(path);
+        ASSERT_TRUE(raw.open());
+        work(raw);
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(u"raw-plan"_s);
+}
+
+// What a crash in the middle of an action leaves of a plan kept with a rollback journal (on a
+// file system that refuses the write-ahead one, or by another tool): the action's first pages
+// already in the file, the pages they replaced in "-journal". Copied while the action is open.
+void leaveHotJournal(const QString& from, const QString& to, int firstTeacher, int count)
+{
+    onRawConnection(from, [&](QSqlDatabase& raw) {
+        QSqlQuery q(raw);
+        for (const char* sql : {"PRAGMA journal_mode = DELETE", "PRAGMA cache_size = 10", "BEGIN"})
+            ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
+        q.prepare(u"INSERT INTO 教师表 (教师名) VALUES (?)"_s);
+        for (int i = firstTeacher; i < firstTeacher + count; ++i) {
+            q.addBindValue(QString(u"一位名字相当长的教师"_s + QString::number(i) + QString(40, u'长')));
+            ASSERT_TRUE(q.exec());
+        }
+        ASSERT_GT(QFileInfo(from + u"-journal"_s).size(), 0);
+        for (const QString& end : {QString(), u"-journal"_s})
+            ASSERT_TRUE(QFile::copy(from + end, to + end));
+        ASSERT_TRUE(q.exec(u"ROLLBACK"_s));
+    });
 }
 
 } // namespace
@@ -285,27 +354,95 @@ TEST(OpeningUnchanged, ARefusedPlanKeepsItsJournalAndIndexOrGetsNone)
     }
 }
 
-// A plan the system opens for reading only although writing was asked for (a share or an access
-// list refusing what the file's mode allows): refused at opening, naming it, nothing made beside.
+// A plan the system opens for reading only although writing was asked for: refused at opening,
+// naming why (a share or an access list refusing what the file's mode allows, a full disk, a
+// failing disk), nothing made beside.
 TEST(OpeningUnchanged, AFileOpenedOnlyForReadingIsRefusedAtOpening)
 {
     QTemporaryDir dir;
     const QString path = planIn(dir, u"plan"_s);
     addTeachers(path, 0, 3);
     const PlanFiles before = filesOf(path);
+    struct Case {
+        int error;
+        QString shown;   // what the message as shown says: with an error number, first (its cause)
+    };
+    const Case cases[] = {
+        {0, u"系统不允许本程序写入数据库文件“"_s + QDir::toNativeSeparators(path)},
+        {EIO, u"读写磁盘时出错（磁盘或U盘可能有故障或已被拔出）。"_s},
+        {ENOSPC, u"磁盘空间已满。"_s},
+    };
     FaultVfs::install();
-    FaultVfs::arm(FaultVfs::Fault::WriteOpenRefused, u"/dbLumo.db"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        FaultVfs::arm(FaultVfs::Fault::WriteOpenRefused, u"/dbLumo.db"_s, 0, c.error);
+        Database db;
+        const Status s = db.open(path);
+        const bool struck = FaultVfs::struck();
+        FaultVfs::disarm();
+        ASSERT_TRUE(struck);
+        ASSERT_FALSE(s.ok());
+        const QString shown = FailureDetail::split(s.error()).first;
+        EXPECT_TRUE(c.error == 0 ? shown.contains(c.shown) : shown.startsWith(c.shown)) << qPrintable(shown);
+        if (c.error != 0) {
+            EXPECT_FALSE(shown.contains(u"安全设置"_s)) << qPrintable(shown);
+        }
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_EQ(filesOf(path), before);
+    }
+    Database db;
+    ASSERT_TRUE(db.open(path).ok());
+}
+
+// The journal's index beside a plan that the system will not open (its mode allowing it): named,
+// with the system's reason, and nothing changes.
+TEST(OpeningUnchanged, AnIndexTheSystemWillNotOpenIsNamed)
+{
+    QTemporaryDir dir;
+    const QString live = planIn(dir, u"live"_s);
+    const QString path = planIn(dir, u"plan"_s);
+    {
+        Database db;
+        ASSERT_TRUE(db.open(live).ok());
+        addTeachers(db, 0, 3);
+        for (const QString& end : {QString(), u"-wal"_s, u"-shm"_s})
+            ASSERT_TRUE(QFile::copy(live + end, path + end));
+    }
+    const PlanFiles before = filesOf(path);
+    ASSERT_TRUE(before.index.has_value());
+    FaultVfs::install();
+    FaultVfs::arm(FaultVfs::Fault::ShmOpenRefused, u"/dbLumo.db"_s);
     Database db;
     const Status s = db.open(path);
     const bool struck = FaultVfs::struck();
     FaultVfs::disarm();
     ASSERT_TRUE(struck);
     ASSERT_FALSE(s.ok());
-    EXPECT_TRUE(s.error().contains(u"系统不允许本程序写入数据库文件“"_s + QDir::toNativeSeparators(path)))
-        << qPrintable(s.error());
-    EXPECT_FALSE(db.isOpen());
+    const QString shown = FailureDetail::split(s.error()).first;
+    EXPECT_TRUE(shown.startsWith(u"文件夹或文件只读，不能写入。"_s)) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(u"旁边的 dbLumo.db-shm 不能打开"_s)) << qPrintable(shown);
     EXPECT_EQ(filesOf(path), before);
     ASSERT_TRUE(db.open(path).ok());
+}
+
+// A second copy of the program opening a plan another one keeps open, whose journal holds work
+// not yet folded in (a reader held the fold back): told the journal is that program's, live,
+// not that the last one ended badly.
+TEST(OpeningUnchanged, ALiveProgramsJournalIsSaidToBeLive)
+{
+    QTemporaryDir dir;
+    const QString path = planIn(dir, u"plan"_s);
+    addTeachers(path, 0, 10);
+    Database first;
+    ASSERT_TRUE(first.open(path).ok());
+    HeldReader reader(path);
+    addTeachers(first, 100, 20);
+    ASSERT_FALSE(first.fileState().note().isEmpty()) << "the fixture is expected to leave work in the journal";
+    Database second;
+    ASSERT_TRUE(second.open(path).ok());
+    const QString notice = second.openingNotice();
+    EXPECT_TRUE(notice.contains(u"正在使用这个排课方案的另一个程序"_s)) << qPrintable(notice);
+    EXPECT_FALSE(notice.contains(u"上次可能没有正常退出"_s)) << qPrintable(notice);
 }
 
 // A read the disk fails at any point of the check (every read of it in turn, the file alone and
@@ -378,18 +515,40 @@ TEST(OpeningUnchanged, AFileCutShortIsRefusedAsDamaged)
     QTemporaryDir dir;
     const QString whole = planIn(dir, u"whole"_s);
     addTeachers(whole, 0, 300);
-    for (const int cut : {1, 10, 4096}) {
-        SCOPED_TRACE(cut);
-        const QString path = planIn(dir, u"cut"_s + QString::number(cut));
-        ASSERT_TRUE(QFile::copy(whole, path));
-        ASSERT_TRUE(QFile::resize(path, QFileInfo(whole).size() - cut));
-        const PlanFiles before = filesOf(path);
-        for (const bool readOnly : {false, true}) {
-            Database db;
-            const Status s = readOnly ? db.openReadOnly(path) : db.open(path);
-            ASSERT_FALSE(s.ok()) << readOnly;
-            EXPECT_TRUE(s.error().contains(u"已损坏：它的长度不是整数个数据页"_s)) << qPrintable(s.error());
-            EXPECT_EQ(filesOf(path), before);
+    // Its last pages free (a table another tool made and dropped): SQLite reads them as nothing.
+    onRawConnection(whole, [](QSqlDatabase& raw) {
+        QSqlQuery q(raw);
+        for (const char* sql : {"CREATE TABLE 临时 (内容 BLOB)", "INSERT INTO 临时 VALUES (zeroblob(40000))", "DROP TABLE 临时"})
+            ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
+    });
+    // Beside a copy of it, a journal of the same plan holding work the file lacks, but none of the
+    // pages cut off.
+    const QString unfolded = planIn(dir, u"unfolded"_s);
+    leaveUnfolded(whole, unfolded, 1000);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(QFileInfo(unfolded).size(), QFileInfo(whole).size());
+    for (const bool withJournal : {false, true}) {
+        for (const int cut : {1, 10, 4096}) {
+            SCOPED_TRACE(cut);
+            SCOPED_TRACE(withJournal);
+            const QString path = planIn(dir, u"cut"_s + QString::number(cut) + (withJournal ? u"j"_s : QString()));
+            ASSERT_TRUE(QFile::copy(withJournal ? unfolded : whole, path));
+            if (withJournal) {
+                ASSERT_TRUE(QFile::copy(unfolded + u"-wal"_s, path + u"-wal"_s));
+            }
+            ASSERT_TRUE(QFile::resize(path, QFileInfo(whole).size() - cut));
+            const PlanFiles before = filesOf(path);
+            for (const bool readOnly : {false, true}) {
+                Database db;
+                const Status s = readOnly ? db.openReadOnly(path) : db.open(path);
+                ASSERT_FALSE(s.ok()) << readOnly;
+                EXPECT_TRUE(s.error().contains(withJournal ? u"已损坏（完整性检查未通过），旁边的日志文件 dbLumo.db-wal 也不能使它完整"_s
+                                                           : u"已损坏：它的长度不是整数个数据页"_s))
+                    << qPrintable(s.error());
+                EXPECT_EQ(filesOf(path), before);
+                EXPECT_TRUE(foldersBeside(path).isEmpty());
+            }
         }
     }
 }
@@ -416,6 +575,15 @@ TEST(OpeningUnchanged, EachRefusalAtOpeningNamesItsCauseOnce)
              ASSERT_TRUE(QFile::copy(other.filePath(u"copy-wal"_s), path + u"-wal"_s));
          },
          u"”中没有数据库文件 dbLumo.db，只有它的日志文件 dbLumo.db-wal"_s},
+        {"a rollback journal without its file",
+         [](const QString& path) {
+             QTemporaryDir other;
+             const QString live = other.filePath(u"dbLumo.db"_s);
+             addTeachers(live, 0, 10);
+             leaveHotJournal(live, other.filePath(u"copy"_s), 100, 400);
+             ASSERT_TRUE(QFile::copy(other.filePath(u"copy-journal"_s), path + u"-journal"_s));
+         },
+         u"”中没有数据库文件 dbLumo.db，只有它的日志文件 dbLumo.db-journal"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -447,4 +615,283 @@ TEST(OpeningUnchanged, EachRefusalAtOpeningNamesItsCauseOnce)
     const QString shown = FailureDetail::split(s.error()).first;
     EXPECT_TRUE(shown.startsWith(u"磁盘空间已满。无法打开数据库文件“dbLumo.db”。"_s)) << qPrintable(shown);
     EXPECT_EQ(shown.count(u"磁盘空间已满"_s), 1) << qPrintable(shown);
+}
+
+// A fold stopped part way (a full disk, a kill while it writes): the file is shorter than its
+// header says while its journal holds every page it lacks, and SQLite reads the two whole. Such a
+// plan opens whole, copied aside and folded as any journal holding work the file lacks; never
+// refused as damaged nor sent to a backup.
+TEST(OpeningUnchanged, AFoldCutShortOpensWholeWithItsJournal)
+{
+    QTemporaryDir dir;
+    const QString live = planIn(dir, u"live"_s);
+    const QString path = planIn(dir, u"plan"_s);
+    addTeachers(live, 0, 10);
+    // Enough work in the journal alone that the fold grows the file by many pages.
+    leaveUnfolded(live, path, 100, 3000);
+    if (HasFatalFailure())
+        return;
+    const PlanFiles leftover = filesOf(path);
+    FaultVfs::install();
+    struct Way {
+        const char* name;
+        // Stops the opening's fold of the leftover journal at its `write`-th write of the file;
+        // false once the fold has fewer writes.
+        std::function<bool(const QString& path, int write)> stop;
+    };
+    const Way ways[] = {
+        {"a full disk",
+         [](const QString& at, int write) {
+             FaultVfs::arm(FaultVfs::Fault::DiskFull, u"/dbLumo.db"_s, write);
+             {
+                 Database db;
+                 EXPECT_TRUE(db.open(at).ok());
+             }
+             const bool struck = FaultVfs::struck();
+             FaultVfs::disarm();
+             return struck;
+         }},
+        {"a kill",
+         [](const QString& at, int write) {
+             return bool(runKilledChild([&] {
+                 FaultVfs::arm(FaultVfs::Fault::Killed, u"/dbLumo.db"_s, write);
+                 Database db;
+                 static_cast<void>(db.open(at));
+             }));
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        int cut = 0;
+        for (int write = 0;; ++write) {
+            SCOPED_TRACE(write);
+            putBack(path, leftover);
+            if (!way.stop(path, write))
+                break;
+            const Result<PlanBytes::Header> header = PlanBytes::header(path);
+            ASSERT_TRUE(header.ok());
+            if (PlanBytes::cutShort(*header))
+                ++cut;
+            ASSERT_TRUE(wholeThroughJournal(path));
+            const PlanFiles stopped = filesOf(path);
+            EXPECT_EQ(teacherCount(path), 3010);
+            EXPECT_EQ(filesOf(path), stopped) << "read only, the plan changed";
+            Database db;
+            const Status opened = db.open(path);
+            ASSERT_TRUE(opened.ok()) << qPrintable(opened.error());
+            EXPECT_TRUE(db.openingNotice().contains(u"已把它并入数据库文件"_s)) << qPrintable(db.openingNotice());
+            db.close();
+            EXPECT_FALSE(QFileInfo::exists(path + u"-wal"_s));
+            EXPECT_TRUE(wholeAlone(path));
+            EXPECT_EQ(teacherCount(path), 3010);
+            if (HasFailure())
+                return;
+        }
+        // The fold was cut with the file short of its header at several points.
+        EXPECT_GE(cut, 3);
+    }
+}
+
+// A rollback journal SQLite would play into the file at its first read is judged with the file:
+// the plan's own (a crash in the middle of an action) opens whole, both files copied aside
+// first; another plan's is named as not belonging, never played, and neither file changes. Read
+// only, neither is played into the file.
+TEST(OpeningUnchanged, AHotRollbackJournalIsJudgedWithItsFile)
+{
+    QTemporaryDir dir;
+    const QString live = planIn(dir, u"live"_s);
+    addTeachers(live, 0, 10);
+    const QString own = planIn(dir, u"own"_s);
+    leaveHotJournal(live, own, 100, 400);
+    // Another copy of the plan, grown apart, leaves its own journal beside the first.
+    const QString other = planIn(dir, u"other"_s);
+    const QString elsewhere = planIn(dir, u"elsewhere"_s);
+    ASSERT_TRUE(QFile::copy(live, other));
+    addTeachers(other, 1000, 600);
+    leaveHotJournal(other, elsewhere, 5000, 400);
+    const QString foreign = planIn(dir, u"foreign"_s);
+    ASSERT_TRUE(QFile::copy(live, foreign));
+    ASSERT_TRUE(QFile::copy(elsewhere + u"-journal"_s, foreign + u"-journal"_s));
+    if (HasFatalFailure())
+        return;
+    ASSERT_FALSE(wholeAlone(own)) << "the fixture is expected to be damaged without its journal";
+    ASSERT_TRUE(wholeThroughJournal(own));
+    ASSERT_TRUE(wholeAlone(foreign));
+    ASSERT_FALSE(wholeThroughJournal(foreign)) << "the fixture is expected to read damaged through the journal";
+
+    {
+        SCOPED_TRACE("another plan's");
+        const PlanFiles before = filesOf(foreign);
+        for (const bool readOnly : {true, false}) {
+            Database db;
+            const Status s = readOnly ? db.openReadOnly(foreign) : db.open(foreign);
+            ASSERT_FALSE(s.ok()) << readOnly;
+            EXPECT_TRUE(s.error().contains(u"旁边的 dbLumo.db-journal 不属于这个文件"_s)) << qPrintable(s.error());
+            EXPECT_EQ(filesOf(foreign), before);
+            EXPECT_TRUE(foldersBeside(foreign).isEmpty()) << qPrintable(foldersBeside(foreign).join(u' '));
+        }
+    }
+    {
+        SCOPED_TRACE("own");
+        const PlanFiles before = filesOf(own);
+        const auto journal = before.rollback;
+        EXPECT_EQ(teacherCount(own), 10);
+        EXPECT_EQ(filesOf(own), before);
+        Database db;
+        const Status opened = db.open(own);
+        ASSERT_TRUE(opened.ok()) << qPrintable(opened.error());
+        const QString kept = QFileInfo(own).absolutePath() + u"/dbLumo.db-并入日志前-1"_s;
+        EXPECT_TRUE(db.openingNotice().contains(u"dbLumo.db-journal"_s)) << qPrintable(db.openingNotice());
+        EXPECT_TRUE(db.openingNotice().contains(QDir::toNativeSeparators(kept))) << qPrintable(db.openingNotice());
+        EXPECT_EQ(bytesOf(kept + u"/dbLumo.db"_s), before.file);
+        EXPECT_EQ(bytesOf(kept + u"/dbLumo.db-journal"_s), journal);
+        db.close();
+        EXPECT_EQ(teacherCount(own), 10);
+        EXPECT_TRUE(wholeAlone(own));
+    }
+}
+
+// A start killed at any point while it copies the plan aside before a fold: no numbered copy
+// holds less than the plan, and the next start removes what the killed one left and keeps a
+// whole copy under the lowest number.
+TEST(OpeningUnchanged, ACopyAsideKilledPartWayLeavesNoTornCopy)
+{
+    QTemporaryDir dir;
+    const QString live = planIn(dir, u"live"_s);
+    const QString path = planIn(dir, u"plan"_s);
+    addTeachers(live, 0, 10);
+    leaveUnfolded(live, path, 100);
+    if (HasFatalFailure())
+        return;
+    const PlanFiles leftover = filesOf(path);
+    const QString first = QFileInfo(path).absolutePath() + u"/dbLumo.db-并入日志前-1"_s;
+    int killed = 0;
+    for (int at = 0;; ++at) {
+        SCOPED_TRACE(at);
+        putBack(path, leftover);
+        const bool dead = runKilledChild([&] {
+            int calls = 0;
+            FileFaults::setHook([&](FileFaults::Point) {
+                if (calls++ == at)
+                    ::raise(SIGKILL);
+                return FileFaults::Fault::None;
+            });
+            Database db;
+            static_cast<void>(db.open(path));
+        });
+        if (!dead)
+            break;
+        ++killed;
+        // Whatever is numbered is whole.
+        for (const QString& copy : numberedCopies(path)) {
+            EXPECT_EQ(copy, u"dbLumo.db-并入日志前-1"_s);
+            EXPECT_EQ(bytesOf(first + u"/dbLumo.db"_s), leftover.file);
+            EXPECT_EQ(bytesOf(first + u"/dbLumo.db-wal"_s), leftover.journal);
+        }
+        const bool numbered = !numberedCopies(path).isEmpty();
+        Database db;
+        const Status opened = db.open(path);
+        ASSERT_TRUE(opened.ok()) << qPrintable(opened.error());
+        db.close();
+        // Only the copies this start and a killed one that finished made; nothing unfinished.
+        EXPECT_EQ(foldersBeside(path).size(), numbered ? 2 : 1) << qPrintable(foldersBeside(path).join(u' '));
+        EXPECT_EQ(numberedCopies(path).size(), foldersBeside(path).size());
+        EXPECT_EQ(bytesOf(first + u"/dbLumo.db"_s), leftover.file);
+        EXPECT_EQ(bytesOf(first + u"/dbLumo.db-wal"_s), leftover.journal);
+        EXPECT_EQ(teacherCount(path), 30);
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GE(killed, 5);
+}
+
+// The way back told after the opening folded a leftover journal holds however the program ended:
+// killed right after, it leaves no journal a later start would fold again, and the copied file put
+// back as told is the plan as it was before the fold.
+TEST(OpeningUnchanged, TheWayBackAfterAFoldHoldsAfterAKill)
+{
+    QTemporaryDir dir;
+    const QString live = planIn(dir, u"live"_s);
+    const QString path = planIn(dir, u"plan"_s);
+    addTeachers(live, 0, 10);
+    leaveUnfolded(live, path, 100);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(runKilledChild([&] {
+        Database db;
+        if (db.open(path).ok() && db.openingNotice().contains(u"已把它并入数据库文件"_s))
+            ::raise(SIGKILL);
+    }));
+    EXPECT_EQ(QFileInfo(path + u"-wal"_s).size(), 0) << "a folded journal is left to be folded again";
+    const QString kept = QFileInfo(path).absolutePath() + u"/dbLumo.db-并入日志前-1"_s;
+    ASSERT_TRUE(QFileInfo::exists(kept + u"/dbLumo.db"_s));
+    // A later start finds nothing to fold.
+    {
+        Database db;
+        ASSERT_TRUE(db.open(path).ok());
+        EXPECT_TRUE(db.openingNotice().isEmpty()) << qPrintable(db.openingNotice());
+        EXPECT_EQ(teacherCount(path), 30);
+    }
+    ASSERT_TRUE(runKilledChild([&] {
+        Database db;
+        if (db.open(path).ok())
+            ::raise(SIGKILL);
+    }));
+    // As told: the copied file put back, a journal still beside it moved out of the folder.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::copy(kept + u"/dbLumo.db"_s, path));
+    if (QFileInfo::exists(path + u"-wal"_s)) {
+        ASSERT_TRUE(QFile::rename(path + u"-wal"_s, dir.filePath(u"moved-wal"_s)));
+    }
+    const auto before = bytesOf(path);
+    Database db;
+    ASSERT_TRUE(db.open(path).ok());
+    EXPECT_TRUE(db.openingNotice().isEmpty()) << qPrintable(db.openingNotice());
+    EXPECT_EQ(numberedCopies(path).size(), 1);
+    db.close();
+    EXPECT_EQ(teacherCount(path), 10);
+    EXPECT_EQ(bytesOf(path), before);
+}
+
+// Frames a journal holds past its last commit (an action cut off while it was written) are
+// never read by SQLite: a journal whose every commit is in the file holds nothing the file lacks,
+// whatever follows its last commit. Opened as it is, nothing copied aside or told.
+TEST(OpeningUnchanged, FramesAfterTheLastCommitAreNoWorkOfThePlan)
+{
+    QTemporaryDir dir;
+    const QString live = planIn(dir, u"live"_s);
+    const QString path = planIn(dir, u"plan"_s);
+    addTeachers(live, 0, 10);
+    {
+        // Two actions in the journal alone.
+        Database db;
+        ASSERT_TRUE(db.open(live).ok());
+        HeldReader reader(live);
+        addTeachers(db, 10, 5);
+        addTeachers(db, 100, 300);
+        ASSERT_TRUE(QFile::copy(live, path));
+        ASSERT_TRUE(QFile::copy(live + u"-wal"_s, path + u"-wal"_s));
+    }
+    // The last action's commit frame cut off: its other frames stay, committed by nothing. Then
+    // SQLite folds what it reads of the journal (the first action) into the file, and the program
+    // ends before the journal is removed.
+    const Result<PlanBytes::Header> header = PlanBytes::header(path);
+    ASSERT_TRUE(header.ok());
+    ASSERT_TRUE(QFile::resize(path + u"-wal"_s, QFileInfo(path + u"-wal"_s).size() - 24 - header->pageSize));
+    const auto journal = bytesOf(path + u"-wal"_s);
+    onRawConnection(path, [](QSqlDatabase& raw) { ASSERT_TRUE(QSqlQuery(raw).exec(u"PRAGMA wal_checkpoint(PASSIVE)"_s)); });
+    QFile::remove(path + u"-shm"_s);
+    putBack(path, {bytesOf(path), journal, std::nullopt, std::nullopt});
+    const Result<PlanBytes::Journal> cut = PlanBytes::journal(path);
+    ASSERT_TRUE(cut.ok());
+    ASSERT_TRUE(cut->holdsCommits()) << "the fixture's first action is expected in the journal";
+    const PlanFiles before = filesOf(path);
+    EXPECT_EQ(teacherCount(path), 15);
+    Database db;
+    ASSERT_TRUE(db.open(path).ok());
+    EXPECT_TRUE(db.openingNotice().isEmpty()) << qPrintable(db.openingNotice());
+    EXPECT_TRUE(foldersBeside(path).isEmpty()) << qPrintable(foldersBeside(path).join(u' '));
+    db.close();
+    EXPECT_EQ(teacherCount(path), 15);
+    EXPECT_EQ(bytesOf(path), before.file);
 }

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -44,7 +45,9 @@ bool strikes(FaultVfs::Fault fault, const std::string& name)
     std::lock_guard<std::mutex> lock(g_mutex);
     if (g_armed.fault != fault || !endsWith(name, g_armed.fileEnd))
         return false;
-    if (g_armed.struck && (fault == FaultVfs::Fault::DiskFull || fault == FaultVfs::Fault::SyncFails))
+    if (g_armed.struck
+        && (fault == FaultVfs::Fault::DiskFull || fault == FaultVfs::Fault::SyncFails
+            || fault == FaultVfs::Fault::WriteOpenRefused))
         return true;
     if (g_armed.struck)
         return false;
@@ -85,6 +88,8 @@ int faultWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 of
         return SQLITE_IOERR_WRITE;
     if (strikes(FaultVfs::Fault::DiskFull, name))
         return SQLITE_FULL;
+    if (strikes(FaultVfs::Fault::Killed, name))
+        ::raise(SIGKILL);
     return realOf(f)->pMethods->xWrite(realOf(f), buffer, amount, offset);
 }
 int faultTruncate(sqlite3_file* f, sqlite3_int64 size)
@@ -140,6 +145,11 @@ int faultShmMap(sqlite3_file* f, int region, int size, int extend, void volatile
         errno = ENOSPC;
         return SQLITE_IOERR_SHMSIZE;
     }
+    if (strikes(FaultVfs::Fault::ShmOpenRefused, *reinterpret_cast<FaultFile*>(f)->name)) {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        errno = g_armed.systemError != 0 ? g_armed.systemError : EACCES;
+        return SQLITE_CANTOPEN;
+    }
     return realOf(f)->pMethods->xShmMap(realOf(f), region, size, extend, out);
 }
 int faultShmLock(sqlite3_file* f, int offset, int n, int flags)
@@ -181,9 +191,16 @@ int faultOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* o
     if (strikes(FaultVfs::Fault::OpenFails, shown))
         return SQLITE_IOERR;
     // As the system's layer does when the system refuses writing: it opens the file read-only.
-    if ((flags & SQLITE_OPEN_READWRITE) && strikes(FaultVfs::Fault::WriteOpenRefused, shown))
+    int refusal = 0;
+    if ((flags & SQLITE_OPEN_READWRITE) && strikes(FaultVfs::Fault::WriteOpenRefused, shown)) {
         flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+        std::lock_guard<std::mutex> lock(g_mutex);
+        refusal = g_armed.systemError != 0 ? g_armed.systemError : EACCES;
+    }
     const int rc = g_real->xOpen(g_real, name, file->real, flags, outFlags);
+    // The system's layer leaves the refused open's error number behind its open for reading.
+    if (refusal != 0)
+        errno = refusal;
     if (rc != SQLITE_OK) {
         // SQLite calls xClose on a failed open only when pMethods is set.
         if (file->real->pMethods)

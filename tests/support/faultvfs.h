@@ -21,7 +21,14 @@ enum class Fault {
                   // SQLite is told the file system is damaged (it reports "malformed"), and the
                   // file's last error number, which SQLite keeps and answers, is EIO
     WriteOpenRefused,   // opening the file for reading and writing is refused, as a share or an
-                        // access list refuses it: the file opens for reading only, once
+                        // access list refuses it: the file opens for reading only, and so does
+                        // every open for writing from the armed one on; the error number left for
+                        // SQLite to ask for is `systemError` (a refusal: EACCES by default)
+    Killed,       // the process is killed (SIGKILL) at the armed write, as a power cut or a
+                  // task manager ends it
+    ShmOpenRefused,   // the shared memory beside the file cannot be opened, as the system's layer
+                      // fails it when the system refuses both its opens (`systemError`, EACCES by
+                      // default, left for SQLite to ask for), once
 };
 
 // Registers the layer as the default (once per process).
