@@ -175,7 +175,7 @@ Status PlanInspection::refusalOf(const Look& found) const
 Status PlanInspection::lookThroughJournal()
 {
     QString unread;
-    const Result<QString> folder = copyAside(unread);
+    const Result<QString> folder = copyAside(unread, u"并入日志前"_s);
     if (!unread.isEmpty())
         return Status::failure(OpenChecks::unreadText(m_path, unread));
     if (!folder)
@@ -246,7 +246,16 @@ PlanInspection::Look PlanInspection::lookAt(const QSqlDatabase& db, bool withRea
 
 // The file and its journal, copied together: for the plan opened for writing into a folder
 // beside it that is kept (the clerk is told of it), for reading into a private one.
-Result<QString> PlanInspection::copyAside(QString& unread)
+Result<QString> PlanInspection::keepCopy(const QString& mark)
+{
+    QString unread;
+    Result<QString> folder = copyAside(unread, mark);
+    if (!folder && !unread.isEmpty())
+        return Result<QString>::failure(OpenChecks::unreadText(m_path, unread));
+    return folder;
+}
+
+Result<QString> PlanInspection::copyAside(QString& unread, const QString& mark)
 {
     QString folder;
     const QFileInfo file(m_path);
@@ -258,7 +267,7 @@ Result<QString> PlanInspection::copyAside(QString& unread)
     } else {
         const QDir beside = file.absoluteDir();
         for (int n = 1; folder.isEmpty() || QFileInfo::exists(folder); ++n)
-            folder = beside.filePath(file.fileName() + u"-并入日志前-"_s + QString::number(n));
+            folder = beside.filePath(file.fileName() + u'-' + mark + u'-' + QString::number(n));
         errno = 0;
         if (const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Create));
             fault != 0 || !QDir().mkdir(folder))
@@ -267,11 +276,15 @@ Result<QString> PlanInspection::copyAside(QString& unread)
         m_keptCopy = folder;
     }
     const QString to = QDir(folder).filePath(file.fileName());
-    for (const QString& end : {QString(), u"-wal"_s})
+    for (const QString& end : {QString(), u"-wal"_s}) {
+        // A plan whose journal was folded whole before the copy (keepCopy) may have none beside it.
+        if (!end.isEmpty() && !QFileInfo::exists(m_path + end))
+            continue;
         if (const QString failed = copyWhole(m_path + end, to + end, unread); !failed.isEmpty()) {
             dropCopy();
             return Result<QString>::failure(failed);
         }
+    }
     return folder;
 }
 
