@@ -216,6 +216,8 @@ struct Guard {
     }
     void raise(const QString& refusal)
     {
+        // The row stands inside whatever savepoints were opened before it.
+        followOutside();
         if (raised.isEmpty())
             raised = refusal;
         counts.refused(refusal);

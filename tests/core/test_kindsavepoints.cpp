@@ -64,6 +64,9 @@ const Sequence kSequences[] = {
     {"a raw savepoint rolled back around the row, a good row before it",
      {u"BEGIN"_s, kFine, kRaw + u"SAVEPOINT a"_s, kRefused, kRaw + u"ROLLBACK TO a"_s, kRaw + u"RELEASE a"_s, u"COMMIT"_s}, true,
      {u"李明"_s}},
+    {"raw savepoints and a raw row rolled back, a good row before it",
+     {u"BEGIN"_s, kFine, kRaw + u"SAVEPOINT a"_s, kRaw + kRefused, kRaw + u"ROLLBACK TO a"_s, kRaw + u"RELEASE a"_s, u"COMMIT"_s},
+     true, {u"李明"_s}},
     {"a raw savepoint released around the row",
      {u"BEGIN"_s, kFine, kRaw + u"SAVEPOINT a"_s, kRefused, kRaw + u"RELEASE a"_s, u"COMMIT"_s}, false, {}},
     // Rows a statement's RETURNING still holds, its own transaction open until it is reset.
