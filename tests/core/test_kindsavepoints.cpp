@@ -79,6 +79,8 @@ const Sequence kSequences[] = {
     {"an INSERT OR FAIL failing after the row",
      {u"BEGIN"_s, kFine, u"INSERT OR FAIL INTO 教师表 (rowid, 教师名) VALUES (100, '王-霞'), (100, '王芳')"_s, u"COMMIT"_s}, false,
      {}},
+    {"an INSERT OR FAIL failing after the row outside a transaction",
+     {kFine, u"INSERT OR FAIL INTO 教师表 (rowid, 教师名) VALUES (100, '王-霞'), (100, '王芳')"_s}, false, {u"李明"_s}},
     {"an UPDATE OR FAIL failing after the row",
      {u"BEGIN"_s, kFine, u"INSERT INTO 教师表 (教师名) VALUES ('王芳')"_s, u"UPDATE OR FAIL 教师表 SET 教师名 = '王-霞', rowid = 100"_s,
       u"COMMIT"_s},
