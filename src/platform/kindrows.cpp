@@ -209,8 +209,8 @@ Status readShape(Guard& guard, const QString& table)
     if (!rowids) {
         guard.rows.unguardable.insert(
             table, u"表“"_s + table + u"”被别的工具改成了无行号表（WITHOUT ROWID），写入它的值无法检查，未写入。"
-                                     u"请重新启动本系统，在开头问是否改回时选“是”：先另存一份副本，再按本程序的样子重建这张表，"
-                                     u"每张表的数据都保留。"_s);
+                                     u"请重新启动本系统，在开头问是否去掉别的工具加入的内容时选“是”：先复制一份留存，"
+                                     u"再按本程序的样子重建这张表，每张表的数据都保留。"_s);
         return {};
     }
     // A text bound is stored as its bytes only in a file of UTF-8 (SQLite converts it otherwise).
