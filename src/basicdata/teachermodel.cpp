@@ -21,7 +21,7 @@ TeacherModel::TeacherModel(std::unique_ptr<RowSource> rows, QObject* parent)
 QString TeacherModel::nameRefusal(const QString& typedName)
 {
     const QString name = NameRules::taken(typedName);
-    if (name.isEmpty() || NameRules::length(name) > NameRules::maxLength(ValueKind::Teacher))
+    if (!NameRules::lengthFits(ValueKind::Teacher, name))
         return u"要求先在框内输入合法教师名（4个字以内，不能为空），才能添加到教师名列表。"_s;
     if (name.contains(u' '))
         return u"不接受包含空格的姓名。"_s;

@@ -54,8 +54,9 @@ QString numberRefusal(const QString& number)
         return refused;
     if (QString refused = NameRules::lookalikeRefusal(u"学号"_s, number); !refused.isEmpty())
         return refused;
-    if (QString refused = NameRules::fullWidthRefusal(u"学号"_s, number); !refused.isEmpty())
-        return refused;
+    if (ValueKinds::row(ValueKind::Number).refusesFullWidth)
+        if (QString refused = NameRules::fullWidthRefusal(u"学号"_s, number); !refused.isEmpty())
+            return refused;
     return NameRules::outsideRefusal(ValueKind::Number, u"学号"_s, number);
 }
 
@@ -70,8 +71,9 @@ QString classRefusal(const QString& field, const QString& text)
 {
     if (QString refused = refusal(field, text); !refused.isEmpty())
         return refused;
-    if (QString refused = NameRules::fullWidthRefusal(field, text); !refused.isEmpty())
-        return refused;
+    if (ValueKinds::row(ValueKind::ClassName).refusesFullWidth)
+        if (QString refused = NameRules::fullWidthRefusal(field, text); !refused.isEmpty())
+            return refused;
     if (QString refused = NameRules::lookalikeRefusal(field, text); !refused.isEmpty())
         return refused;
     // What the names' rule refuses besides what refusal() did: a separator, or a blank inside.

@@ -435,6 +435,10 @@ public:
             // A refused row stays in the transaction until the action undoes it (or a commit
             // rolls it back): the statement ran, and fails.
             const bool ranRefused = rc == SQLITE_ROW || rc == SQLITE_DONE;
+            // A statement still giving rows (RETURNING) keeps its own transaction open until it
+            // is reset: ended first, so that a commit of it meets the refusal.
+            if (rc == SQLITE_ROW)
+                sqlite3_reset(m_stmt);
             KindChecks::ran(handle, kept->said, ranRefused, wrote);
             if (refused.isEmpty() && !held.isEmpty() && (sqlite3_extended_errcode(handle) == SQLITE_CONSTRAINT_COMMITHOOK))
                 refused = held;

@@ -4,6 +4,7 @@
 #include "platform/kindchecks.h"
 
 #include "platform/connectionstate.h"
+#include "platform/foreigntables.h"
 #include "platform/kindguard.h"
 #include "platform/schema.h"
 
@@ -77,12 +78,15 @@ Guard* guardOf(sqlite3* handle)
 // A transaction still holding a refused row is not committed: SQLite rolls it back instead.
 int beforeCommit(void* data)
 {
-    return static_cast<Guard*>(data)->counts.pending().isEmpty() ? 0 : 1;
+    auto* guard = static_cast<Guard*>(data);
+    guard->followOutside();
+    return guard->counts.pending().isEmpty() ? 0 : 1;
 }
 
 void afterRollback(void* data)
 {
     auto* guard = static_cast<Guard*>(data);
+    guard->outside.clear();
     guard->counts.rolledBack();
     // A shape the rollback undid: every table's read again at its next write.
     if (std::exchange(guard->reshapedInTransaction, false)) {
@@ -338,6 +342,8 @@ Status beforeStep(const QSqlDatabase& db, sqlite3_stmt* statement, Statement& sa
     guard->denial.clear();
     guard->current = nullptr;
     guard->rowsSeen = 0;
+    if (!guard->outside.empty())
+        guard->followOutside();
     guard->counts.stepping();
     if (!sqlite3_stmt_readonly(statement))
         if (Status s = guard->counts.recount(guard->handle); !s)
@@ -397,13 +403,17 @@ void ran(sqlite3* handle, const Statement& said, bool ok, bool wrote)
     if (!guard)
         return;
     guard->current = nullptr;
+    // What the authorizer named while the statement stepped was its own preparing again (the
+    // shape changed), not a statement of another's.
+    guard->outside.clear();
     if (!ok)
         guard->raised.clear();
     // Its rows deleted without passing the hook: the table was emptied at once (preparing()).
     if (ok && said.deletes && guard->rowsSeen == 0 && sqlite3_changes(handle) > 0)
         guard->counts.emptied(said.table);
     const bool autocommit = sqlite3_get_autocommit(handle) != 0;
-    guard->counts.ran(said, ok, wrote, autocommit);
+    // SQLite counts a failed statement's changes only when it kept them (OR FAIL).
+    guard->counts.ran(said, ok, wrote, autocommit, !ok && wrote && sqlite3_changes(handle) > 0);
     // A rollback to a savepoint undoes a change of shape made since it too.
     if (ok && said.control == Statement::Control::RollbackTo && guard->reshapedInTransaction) {
         guard->rows.shapes.clear();
@@ -477,33 +487,10 @@ Result<Held> held(const QSqlDatabase& db)
 
 Result<QStringList> unguarded(const QSqlDatabase& db)
 {
-    sqlite3* handle = ConnectionState::handleOf(db);
-    if (!handle)
-        return Result<QStringList>::failure(u"数据库未打开。"_s);
-    QSet<QString> program;
-    for (const TableDef& def : Schema::tables())
-        program.insert(def.name);
-    QStringList lines;
-    Status read = KindGuard::query(handle, u"SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY tbl_name, name"_s, {},
-                                   [&](sqlite3_stmt* row) {
-                                       if (const QString table = KindGuard::textOf(row, 1); program.contains(table))
-                                           lines << u"表“"_s + table + u"”上有别的工具加入的触发器“"_s + KindGuard::textOf(row, 0)
-                                                       + u"”：它会在本程序写入时另外改动数据。"_s;
-                                   });
-    if (read)
-        read = KindGuard::query(handle, u"SELECT name, type, wr FROM pragma_table_list WHERE schema = 'main' ORDER BY name"_s, {},
-                                [&](sqlite3_stmt* row) {
-                                    const QString table = KindGuard::textOf(row, 0);
-                                    if (!program.contains(table))
-                                        return;
-                                    if (KindGuard::bytesOf(row, 1) != "table")
-                                        lines << u"表“"_s + table + u"”被别的工具改成了视图或虚拟表。"_s;
-                                    else if (sqlite3_column_int(row, 2) != 0)
-                                        lines << u"表“"_s + table + u"”被别的工具改成了无行号表（WITHOUT ROWID）。"_s;
-                                });
-    if (!read)
-        return Result<QStringList>::failure(read.error());
-    return lines;
+    const Result<ForeignTables::Found> found = ForeignTables::find(db);
+    if (!found)
+        return Result<QStringList>::failure(found.error());
+    return found->lines;
 }
 
 RepeatsDeferred::RepeatsDeferred(const QSqlDatabase& db) : m_db(db)

@@ -215,40 +215,17 @@ void Counts::refused(const QString& refusal)
     m_pendingStatement = m_statement;
 }
 
-void Counts::ran(const Statement& statement, bool ok, bool wrote, bool autocommit)
+void Counts::ran(const Statement& statement, bool ok, bool wrote, bool autocommit, bool rowsKept)
 {
     if (!ok) {
-        // SQLite undid what the failed statement wrote, the refused row among it.
-        if (!m_pending.isEmpty() && m_pendingStatement == m_statement)
+        // SQLite undid what the failed statement wrote, the refused row among it, unless it kept
+        // the rows written before its failure (OR FAIL): then the refused one stays too.
+        if (!m_pending.isEmpty() && m_pendingStatement == m_statement && !rowsKept)
             m_pending.clear();
         if (wrote)
             undone();
     } else {
-        const size_t named = savepointOf(m_savepoints, statement.savepoint);
-        switch (statement.control) {
-        case Statement::Control::None: break;
-        case Statement::Control::Begin:
-        case Statement::Control::Commit:
-        case Statement::Control::Rollback: m_savepoints.clear(); break;
-        case Statement::Control::Savepoint: m_savepoints.push_back(statement.savepoint); break;
-        case Statement::Control::Release:
-            // What was written inside it now belongs to the savepoint around it.
-            if (named < m_savepoints.size()) {
-                m_savepoints.resize(named);
-                m_pendingLevel = std::min(m_pendingLevel, named);
-            }
-            break;
-        case Statement::Control::RollbackTo:
-            // Undoes what was written since it began, the refused row among it if written there;
-            // the savepoint stays open.
-            if (named < m_savepoints.size()) {
-                if (!m_pending.isEmpty() && m_pendingLevel > named)
-                    m_pending.clear();
-                m_savepoints.resize(named + 1);
-            }
-            undone();
-            break;
-        }
+        moved(statement.control, statement.savepoint);
     }
     if (autocommit) {
         // No transaction is open: what it wrote is committed or undone, no row of it held.
@@ -256,6 +233,35 @@ void Counts::ran(const Statement& statement, bool ok, bool wrote, bool autocommi
         m_pending.clear();
         for (Key& key : m_keys)
             key.touched = false;
+    }
+}
+
+void Counts::moved(Statement::Control control, const std::string& savepoint)
+{
+    const size_t named = savepointOf(m_savepoints, savepoint);
+    switch (control) {
+    case Statement::Control::None: break;
+    case Statement::Control::Begin:
+    case Statement::Control::Commit:
+    case Statement::Control::Rollback: m_savepoints.clear(); break;
+    case Statement::Control::Savepoint: m_savepoints.push_back(savepoint); break;
+    case Statement::Control::Release:
+        // What was written inside it now belongs to the savepoint around it.
+        if (named < m_savepoints.size()) {
+            m_savepoints.resize(named);
+            m_pendingLevel = std::min(m_pendingLevel, named);
+        }
+        break;
+    case Statement::Control::RollbackTo:
+        // Undoes what was written since it began, the refused row among it if written there;
+        // the savepoint stays open.
+        if (named < m_savepoints.size()) {
+            if (!m_pending.isEmpty() && m_pendingLevel > named)
+                m_pending.clear();
+            m_savepoints.resize(named + 1);
+        }
+        undone();
+        break;
     }
 }
 

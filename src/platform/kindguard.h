@@ -142,8 +142,10 @@ public:
     void refused(const QString& refusal);
     const QString& pending() const { return m_pending; }
     // A statement ran (ok) or failed; `wrote`: it may write; `autocommit`: no transaction is
-    // open after it.
-    void ran(const KindChecks::Statement& statement, bool ok, bool wrote, bool autocommit);
+    // open after it; `rowsKept`: it failed keeping the rows it wrote before its failure.
+    void ran(const KindChecks::Statement& statement, bool ok, bool wrote, bool autocommit, bool rowsKept = false);
+    // A savepoint or transaction was opened, released or rolled back to.
+    void moved(KindChecks::Statement::Control control, const std::string& savepoint);
     // SQLite rolled the transaction back.
     void rolledBack();
 
@@ -200,11 +202,22 @@ struct Guard {
     QSet<QString> wanted;        // tables a write was refused for, their shape not read
     QString denial;              // why the authorizer last refused a statement outright
     QString raised;              // the first refusal of the statement running
+    // Savepoints moved by statements prepared outside the program's own (a query of its own):
+    // followed before the next statement of the program's own steps, or a commit.
+    std::vector<std::pair<KindChecks::Statement::Control, std::string>> outside;
     bool shaping = false;        // a statement changing a table's shape under way
     bool reshapedInTransaction = false;
 
+    void followOutside()
+    {
+        for (const auto& [control, savepoint] : outside)
+            counts.moved(control, savepoint);
+        outside.clear();
+    }
     void raise(const QString& refusal)
     {
+        // The row stands inside whatever savepoints were opened before it.
+        followOutside();
         if (raised.isEmpty())
             raised = refusal;
         counts.refused(refusal);

@@ -193,17 +193,24 @@ Status readShape(Guard& guard, const QString& table)
 {
     // The rows of a table without rowids cannot be told apart (the hook gives each rowid 0), so its
     // keys cannot be counted; a virtual table's rows the hook never sees: no row is written there.
-    bool hooked = true;
+    bool isTable = true;
+    bool rowids = true;
     Status read = query(guard.handle, u"SELECT type, wr FROM pragma_table_list WHERE schema = 'main' AND name = ?"_s, {table},
-                        [&hooked](sqlite3_stmt* row) {
-                            hooked = bytesOf(row, 0) == "table" && sqlite3_column_int(row, 1) == 0;
+                        [&](sqlite3_stmt* row) {
+                            isTable = bytesOf(row, 0) == "table";
+                            rowids = sqlite3_column_int(row, 1) == 0;
                         });
     if (!read)
         return read;
-    if (!hooked) {
+    if (!isTable) {
+        guard.rows.unguardable.insert(table, u"表“"_s + table + u"”被别的工具改成了视图或虚拟表，写入它的值无法检查，未写入。"_s);
+        return {};
+    }
+    if (!rowids) {
         guard.rows.unguardable.insert(
-            table, u"表“"_s + table + u"”被别的工具改成了无行号表（WITHOUT ROWID）或虚拟表，写入它的值无法检查，未写入。"
-                                     u"请先一键备份，再一键清空（换成空白文件），然后一键恢复。"_s);
+            table, u"表“"_s + table + u"”被别的工具改成了无行号表（WITHOUT ROWID），写入它的值无法检查，未写入。"
+                                     u"请重新启动本系统，在开头问是否去掉别的工具加入的内容时选“是”：先复制一份留存，"
+                                     u"再按本程序的样子重建这张表，每张表的数据都保留。"_s);
         return {};
     }
     // A text bound is stored as its bytes only in a file of UTF-8 (SQLite converts it otherwise).

@@ -46,6 +46,9 @@ int control(Guard& guard, Statement::Control what, const char* savepoint = nullp
     if (guard.collecting) {
         guard.collected.control = what;
         guard.collected.savepoint = foldedName(savepoint);
+    } else if (savepoint) {
+        // Prepared past the statement cache, to run at once: followed as if it ran.
+        guard.outside.emplace_back(what, foldedName(savepoint));
     }
     return SQLITE_OK;
 }

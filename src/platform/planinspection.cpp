@@ -91,8 +91,8 @@ QString copyWhole(const QString& from, const QString& to, QString& unread)
     return {};
 }
 
-const QString kKept = u"-并入日志前-"_s;
-const QString kUnfinished = u"-并入日志前-未完成-"_s;
+const QString kFoldMark = u"并入日志前"_s;
+const QString kUnfinished = u"-未完成-"_s;
 
 // A folder's own entries (the names of the files in it) asked onto the disk; the system's words
 // of a failure.
@@ -116,11 +116,11 @@ QString syncFolder(const QString& folder)
 
 // Copies a start left unfinished beside the plan at `path` (it was killed while copying): they
 // hold less than the plan and were never told of.
-void removeTornCopies(const QString& path)
+void removeTornCopies(const QString& path, const QString& mark)
 {
     const QFileInfo file(path);
     const QDir beside = file.absoluteDir();
-    for (const QString& torn : beside.entryList({file.fileName() + kUnfinished + u"*"_s}, QDir::Dirs | QDir::NoDotAndDotDot))
+    for (const QString& torn : beside.entryList({file.fileName() + u'-' + mark + kUnfinished + u"*"_s}, QDir::Dirs | QDir::NoDotAndDotDot))
         QDir(beside.filePath(torn)).removeRecursively();
 }
 
@@ -226,7 +226,7 @@ Status PlanInspection::lookThroughJournal(QStringView journal, bool cut)
     // journal is played into the copy it is read through, so that one is private, and the one
     // kept aside is taken once it read whole.
     QString unread;
-    const Result<QString> folder = copyAside(m_use == Use::Writing && !rollback, unread);
+    const Result<QString> folder = copyAside(m_use == Use::Writing && !rollback, unread, kFoldMark);
     if (!unread.isEmpty())
         return Status::failure(OpenChecks::unreadText(m_path, unread));
     if (!folder)
@@ -316,9 +316,20 @@ PlanInspection::Look PlanInspection::lookAt(const QSqlDatabase& db, bool withRea
     return {};
 }
 
+// The file and its journal, copied into a numbered folder beside it that is kept (the clerk is
+// told of it), `mark` naming why.
+Result<QString> PlanInspection::keepCopy(const QString& mark)
+{
+    QString unread;
+    Result<QString> folder = copyAside(true, unread, mark);
+    if (!folder && !unread.isEmpty())
+        return Result<QString>::failure(OpenChecks::unreadText(m_path, unread));
+    return folder;
+}
+
 // The file and its journals, copied together: `kept`, into a folder beside it that is kept (the
 // clerk is told of it), else into a private one.
-Result<QString> PlanInspection::copyAside(bool kept, QString& unread)
+Result<QString> PlanInspection::copyAside(bool kept, QString& unread, const QString& mark)
 {
     QString folder;
     if (!kept) {
@@ -331,12 +342,12 @@ Result<QString> PlanInspection::copyAside(bool kept, QString& unread)
         // numbered copy holding less than the plan, and the next start that copies (its journal
         // still holds the work) removes what it left. Looked for only then: an open that copies
         // nothing lists no folder.
-        removeTornCopies(m_path);
+        removeTornCopies(m_path, mark);
         errno = 0;
         const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Create));
         std::optional<QTemporaryDir> unfinished;
         if (fault == 0)
-            unfinished.emplace(m_path + kUnfinished + u"XXXXXX"_s);
+            unfinished.emplace(m_path + u'-' + mark + kUnfinished + u"XXXXXX"_s);
         if (fault != 0 || !unfinished->isValid())
             return Result<QString>::failure(FailureDetail::withSystemText(
                 u"cannot create a folder beside "_s + m_path, fault != 0 ? fault : errno != 0 ? errno : EACCES));
@@ -344,6 +355,7 @@ Result<QString> PlanInspection::copyAside(bool kept, QString& unread)
         folder = unfinished->path();
     }
     const QString to = QDir(folder).filePath(QFileInfo(m_path).fileName());
+    // A plan whose journal was folded whole before the copy (keepCopy) may have none beside it.
     for (const QString& end : {QString(), u"-wal"_s, u"-journal"_s}) {
         if (!end.isEmpty() && !QFileInfo::exists(m_path + end))
             continue;
@@ -356,7 +368,7 @@ Result<QString> PlanInspection::copyAside(bool kept, QString& unread)
     }
     if (!kept)
         return folder;
-    const Result<QString> numbered = keptFolder(folder);
+    const Result<QString> numbered = keptFolder(folder, mark);
     if (!numbered)
         QDir(folder).removeRecursively();
     else
@@ -366,14 +378,14 @@ Result<QString> PlanInspection::copyAside(bool kept, QString& unread)
 
 // The unfinished copy `from` given the lowest number free, once its files and its own entries are
 // on the disk, and the number on the disk too.
-Result<QString> PlanInspection::keptFolder(const QString& from) const
+Result<QString> PlanInspection::keptFolder(const QString& from, const QString& mark) const
 {
     const QFileInfo file(m_path);
     const QDir beside = file.absoluteDir();
     if (const QString failed = syncFolder(from); !failed.isEmpty())
         return Result<QString>::failure(failed);
     for (int n = 1;; ++n) {
-        const QString folder = beside.filePath(file.fileName() + kKept + QString::number(n));
+        const QString folder = beside.filePath(file.fileName() + u'-' + mark + u'-' + QString::number(n));
         if (QFileInfo::exists(folder))
             continue;
         errno = 0;

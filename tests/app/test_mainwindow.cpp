@@ -5,6 +5,8 @@
 #include "core/statereloader.h"
 #include "app/ui/windowcatalog.h"
 #include "platform/database.h"
+#include "platform/kindchecks.h"
+#include "platform/schema.h"
 #include "platform/settings.h"
 #include "sms/ui/smsplatformwindow.h"
 
@@ -549,25 +551,25 @@ TEST_F(MainWindowTest, AHeldPlanReplacedWithoutThePeriodTwiceIsReleased)
     EXPECT_EQ(window.findChild<QLabel*>(u"lblPlanHeld"_s), nullptr);
 }
 
-// A plan whose file holds another tool's trigger opens held, naming it, with the one-key tools
-// alone; its file replaced by an empty one (一键清空) releases it, for the restore to follow.
+// A plan whose file holds another tool's trigger, its taking out declined, opens held with the
+// one-key tools alone; its file replaced by an empty one (一键清空) releases it.
 TEST_F(MainWindowTest, APlanWithAnotherToolsTriggerOpensHeldUntilItsFileIsReplaced)
 {
     t.storeAsEarlier(u"CREATE TRIGGER 记录 AFTER INSERT ON 教师表 BEGIN SELECT 1; END"_s);
     registerWindows(window);
     window.show();
     dialogs.clear();
+    dialogs.answerNo();
     window.loadState();
 
     ASSERT_EQ(dialogs.asked().size(), 1);
     const ScriptedDialogs::Asked told = dialogs.asked().first();
-    EXPECT_EQ(told.kind, u"list"_s);
+    EXPECT_EQ(told.kind, u"yesnolist"_s);
     EXPECT_TRUE(told.text.startsWith(u"计划文件中有别的工具加入的下列内容"_s)) << told.text.toStdString();
     EXPECT_EQ(told.detail, u"表“教师表”上有别的工具加入的触发器“记录”：它会在本程序写入时另外改动数据。"_s);
     EXPECT_EQ(usableEntries(window.menuBar()), (QStringList{u"输入(&I)"_s, u"mnuClear"_s, u"mnuHF"_s, u"输出"_s, u"mnuBF"_s,
                                                             u"mnuHelp"_s, u"mnuExit"_s}));
     ASSERT_NE(window.findChild<QLabel*>(u"lblPlanHeld"_s), nullptr);
-    EXPECT_TRUE(window.findChild<QLabel*>(u"lblPlanHeld"_s)->text().contains(u"一键清空"_s));
 
     ASSERT_TRUE(PlanWipe(t.db, state, &t.notifier).replaceFile().ok());
     QCoreApplication::processEvents();
@@ -575,6 +577,111 @@ TEST_F(MainWindowTest, APlanWithAnotherToolsTriggerOpensHeldUntilItsFileIsReplac
     EXPECT_EQ(window.findChild<QLabel*>(u"lblPlanHeld"_s), nullptr);
     EXPECT_TRUE(entry(u"mnuNJ"_s)->isEnabled());
 }
+
+namespace {
+
+// A plan another tool changed, as it is opened: a trigger on 选课回信, or 分层计划 made again
+// without rowids, among rows in every table.
+struct ForeignCase {
+    const char* name;
+    bool withoutRowid;
+    bool yes;   // the clerk's answer to taking it out
+};
+
+void PrintTo(const ForeignCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ForeignPlanTest : public MainWindowTest, public ::testing::WithParamInterface<ForeignCase> {
+protected:
+    void changeByAnotherTool()
+    {
+        QStringList statements;
+        for (const QString& table : Schema::tableNames())
+            statements << u"INSERT INTO \""_s + table + u"\" DEFAULT VALUES"_s;
+        for (int i = 1; i <= 24; ++i)
+            statements << u"INSERT INTO 选课回信 (学号, 姓名) VALUES ('2026%1', '学生%1')"_s.arg(i)
+                       << u"INSERT INTO 走班互斥 (班级1, 课程1) VALUES ('高一%1', '物理')"_s.arg(i)
+                       << u"INSERT INTO 学生课表 (学号, 姓名) VALUES ('2026%1', '学生%1')"_s.arg(i)
+                       << u"INSERT INTO 分层计划 (年级, 单元名称) VALUES ('高一', '单元%1')"_s.arg(i);
+        if (GetParam().withoutRowid) {
+            QStringList definitions;
+            for (const QString& column : t.db.columns(u"分层计划"_s))
+                definitions << (column == u"编号"_s ? u"编号 INTEGER PRIMARY KEY"_s : u'"' + column + u'"');
+            statements << u"ALTER TABLE 分层计划 RENAME TO 分层计划_旧"_s
+                       << u"CREATE TABLE 分层计划 ("_s + definitions.join(u", "_s) + u") WITHOUT ROWID"_s
+                       << u"INSERT INTO 分层计划 SELECT * FROM 分层计划_旧"_s << u"DROP TABLE 分层计划_旧"_s;
+        } else {
+            statements << u"CREATE TRIGGER 记录 AFTER INSERT ON 选课回信 BEGIN SELECT 1; END"_s;
+        }
+        t.storeAsEarlier(statements);
+    }
+    // Every table of the plan with its count of rows.
+    QStringList counted() const
+    {
+        QStringList out;
+        for (const QString& table : Schema::tableNames())
+            out << table + u' ' + t.column(u"SELECT count(*) FROM \""_s + table + u'"').value(0);
+        return out;
+    }
+};
+
+const ForeignCase kForeignCases[] = {
+    {"a trigger taken out", false, true},
+    {"a trigger kept", false, false},
+    {"a table without rowids made again", true, true},
+    {"a table without rowids kept", true, false},
+};
+
+} // namespace
+
+// The opening names what was added and asks. Yes: the plan is copied aside, what was added taken
+// out, and the plan is in use with every table as it was. No: nothing changes, the plan is held,
+// and the way out it names keeps every table.
+TEST_P(ForeignPlanTest, OpensAskingToTakeItOutAndKeepsEveryTable)
+{
+    const ForeignCase& c = GetParam();
+    changeByAnotherTool();
+    const QStringList before = counted();
+    ASSERT_TRUE(before.contains(u"分层计划 25"_s) && before.contains(u"选课回信 25"_s) && before.contains(u"走班互斥 25"_s)
+                && before.contains(u"学生课表 25"_s));
+    registerWindows(window);
+    window.show();
+    dialogs.clear();
+    c.yes ? dialogs.answerYes() : dialogs.answerNo();
+    window.loadState();
+
+    ASSERT_EQ(dialogs.asked().size(), c.yes ? 2 : 1);
+    const ScriptedDialogs::Asked asked = dialogs.asked().first();
+    EXPECT_EQ(asked.kind, u"yesnolist"_s);
+    EXPECT_EQ(asked.detail, c.withoutRowid ? u"表“分层计划”被别的工具改成了无行号表（WITHOUT ROWID）。"_s
+                                           : u"表“选课回信”上有别的工具加入的触发器“记录”：它会在本程序写入时另外改动数据。"_s);
+    EXPECT_EQ(counted(), before);
+    const QStringList copies = QDir(t.folder()).entryList({u"dbLumo.db-改回前-*"_s}, QDir::Dirs);
+    EXPECT_EQ(KindChecks::unguarded(t.sql()).value().isEmpty(), c.yes);
+    EXPECT_EQ(window.planHeld(), !c.yes);
+    EXPECT_EQ(entry(u"mnuNJ"_s)->isEnabled(), c.yes);
+    if (c.yes) {
+        EXPECT_EQ(copies, QStringList{u"dbLumo.db-改回前-1"_s});
+        const QString told = dialogs.asked().at(1).text;
+        EXPECT_TRUE(told.contains(u"每一行数据都保留"_s) && told.contains(u"dbLumo.db-改回前-1"_s)) << told.toStdString();
+        return;
+    }
+    EXPECT_TRUE(copies.isEmpty());
+    ASSERT_NE(window.findChild<QLabel*>(u"lblPlanHeld"_s), nullptr);
+    const QString held = window.findChild<QLabel*>(u"lblPlanHeld"_s)->text();
+    // No way that empties the course-selection tables is named.
+    for (const QString& emptying : {u"一键备份"_s, u"一键清空"_s, u"一键恢复"_s})
+        EXPECT_FALSE(held.contains(emptying) || asked.text.contains(emptying)) << held.toStdString();
+    EXPECT_TRUE(held.contains(u"选“是”"_s)) << held.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(TakenOutOrKept, ForeignPlanTest, ::testing::ValuesIn(kForeignCases), [](const auto& info) {
+    std::string name = info.param.name;
+    std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+    return name;
+});
 
 // The plan's file replaced underneath (a full clear) but not opened again: the program goes on as
 // one whose plan did not open, its windows closed; what happened is said by the window that cleared.

@@ -85,14 +85,14 @@ bool isWindowHeader(const QString& header, const QSet<QString>& windowHeaders)
 
 // Files that may hold SQL without owning a table: the schema and the database door create, upgrade
 // and empty every table (the plan file's journal is the door's too, and so are the checks of
-// every write by its columns' kinds), and TableRows is the row source an owner hands out over its
-// own table.
+// every write by its columns' kinds and taking out what another tool added to the tables), and
+// TableRows is the row source an owner hands out over its own table.
 const QStringList& doorFiles()
 {
     static const QStringList files{QStringLiteral("src/platform/schema.cpp"), QStringLiteral("src/platform/database.cpp"),
                                    QStringLiteral("src/platform/planfile.cpp"), QStringLiteral("src/platform/kindchecks.cpp"),
                                    QStringLiteral("src/platform/kindrows.cpp"), QStringLiteral("src/platform/kindcounts.cpp"),
-                                   QStringLiteral("src/core/tablerows.cpp")};
+                                   QStringLiteral("src/platform/foreigntables.cpp"), QStringLiteral("src/core/tablerows.cpp")};
     return files;
 }
 

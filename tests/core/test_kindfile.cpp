@@ -4,10 +4,16 @@
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
 #include "platform/failuredetail.h"
+#include "platform/foreigntables.h"
 #include "platform/kindchecks.h"
+#include "platform/schema.h"
 #include "tablesource.h"
 
 #include "support/testdb.h"
+
+#include <QDir>
+#include <QMap>
+#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +39,7 @@ TEST(KindFile, ATriggerLeftInTheFileWritesNothingOutsideItsKind)
 
     const Result<QStringList> named = KindChecks::unguarded(t.sql());
     ASSERT_TRUE(named.ok());
+    EXPECT_EQ(ForeignTables::find(t.sql()).value().triggers, QStringList{u"改号"_s});
     EXPECT_EQ(*named, QStringList{u"表“教师表”上有别的工具加入的触发器“改号”：它会在本程序写入时另外改动数据。"_s});
 }
 
@@ -51,6 +58,7 @@ TEST(KindFile, ATableWithoutRowidsTakesNoRowButSaysWhy)
     const Status emptied = execute(t.sql(), u"DELETE FROM 课程表"_s);
     EXPECT_TRUE(emptied.ok()) << emptied.error().toStdString();
     EXPECT_EQ(KindChecks::unguarded(t.sql()).value(), QStringList{u"表“课程表”被别的工具改成了无行号表（WITHOUT ROWID）。"_s});
+    EXPECT_EQ(ForeignTables::find(t.sql()).value().withoutRowid, QStringList{u"课程表"_s});
 }
 
 // Another file attached to the plan's connection would be written past every check.
@@ -117,6 +125,104 @@ TEST(KindFile, OnlyTheOpeningAsksWhatThePlanHolds)
     EXPECT_TRUE(StateLoader::load(source, state).join(u'\n').contains(u"王-霞"_s));
     StateLoader::reloadPlan(source, state);
     EXPECT_EQ(source.asked, 1);
+}
+
+// Every table of the plan as it reads: each row as its values, the rows in the order of their
+// values (a table made again keeps its rows, not necessarily their order on disk).
+QMap<QString, QStringList> everyTable(const TestDb& t)
+{
+    QMap<QString, QStringList> out;
+    for (const QString& table : Schema::tableNames()) {
+        const Result<RowSet> read = selectRows(t.sql(), u"SELECT * FROM \""_s + table + u'"');
+        EXPECT_TRUE(read.ok()) << table.toStdString();
+        QStringList rows;
+        for (const QVariantList& row : read ? read->rows : QVector<QVariantList>{}) {
+            QStringList cells;
+            for (const QVariant& v : row)
+                cells << (v.isNull() ? u"<null>"_s : v.toString());
+            rows << cells.join(u'|');
+        }
+        rows.sort();
+        out.insert(table, rows);
+    }
+    return out;
+}
+
+// A plan as another tool left it: a row in every table and a few more in the course-selection
+// ones, a trigger on 选课回信 named `trigger`, and 分层计划 made again without rowids.
+void changeByAnotherTool(TestDb& t, const QString& trigger)
+{
+    QStringList statements;
+    for (const QString& table : Schema::tableNames())
+        statements << u"INSERT INTO \""_s + table + u"\" DEFAULT VALUES"_s;
+    for (int i = 1; i <= 24; ++i)
+        statements << u"INSERT INTO 选课回信 (学号, 姓名) VALUES ('2026%1', '学生%1')"_s.arg(i)
+                   << u"INSERT INTO 走班互斥 (班级1, 课程1) VALUES ('高一%1', '物理')"_s.arg(i)
+                   << u"INSERT INTO 学生课表 (学号, 姓名) VALUES ('2026%1', '学生%1')"_s.arg(i)
+                   << u"INSERT INTO 分层计划 (年级, 单元名称) VALUES ('高一', '单元%1')"_s.arg(i);
+    const QStringList columns = t.db.columns(u"分层计划"_s);
+    QStringList definitions;
+    for (const QString& column : columns)
+        definitions << (column == u"编号"_s ? u"编号 INTEGER PRIMARY KEY"_s : u'"' + column + u'"');
+    statements << u"CREATE TRIGGER \""_s + trigger + u"\" AFTER INSERT ON 选课回信 BEGIN SELECT 1; END"_s
+               << u"ALTER TABLE 分层计划 RENAME TO 分层计划_旧"_s
+               << u"CREATE TABLE 分层计划 ("_s + definitions.join(u", "_s) + u") WITHOUT ROWID"_s
+               << u"INSERT INTO 分层计划 SELECT * FROM 分层计划_旧"_s << u"DROP TABLE 分层计划_旧"_s;
+    t.storeAsEarlier(statements);
+}
+
+// What another tool added to the plan's tables is taken out with every row of every table kept:
+// the file copied aside first, as it was; the trigger dropped; the table without rowids made
+// again with them, taking a write again, held to its kinds.
+TEST(KindFile, WhatAnotherToolAddedIsTakenOutWithEveryRowKept)
+{
+    TestDb t;
+    changeByAnotherTool(t, u"记录"_s);
+    const QMap<QString, QStringList> before = everyTable(t);
+    ASSERT_EQ(before.value(u"分层计划"_s).size(), 25);
+    const Result<ForeignTables::Found> found = ForeignTables::find(t.sql());
+    ASSERT_TRUE(found.ok() && found->takenOut);
+    ASSERT_EQ(found->lines.size(), 2);
+
+    const Result<QString> copy = ForeignTables::takeOut(t.db, *found);
+    ASSERT_TRUE(copy.ok()) << copy.error().toStdString();
+    EXPECT_TRUE(KindChecks::unguarded(t.sql()).value().isEmpty());
+    EXPECT_EQ(everyTable(t), before);
+    t.exec(u"INSERT INTO 分层计划 (年级, 单元名称) VALUES ('高一', '单元25')"_s);
+    EXPECT_FALSE(execute(t.sql(), u"INSERT INTO 分层计划 (年级) VALUES ('高-')"_s).ok());
+
+    EXPECT_EQ(QFileInfo(*copy).fileName(), u"dbLumo.db-改回前-1"_s);
+    {
+        QSqlDatabase kept = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"kept"_s);
+        kept.setDatabaseName(QDir(*copy).filePath(u"dbLumo.db"_s));
+        ASSERT_TRUE(kept.open());
+        QSqlQuery q(kept);
+        ASSERT_TRUE(q.exec(u"SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'trigger'), "
+                           u"(SELECT wr FROM pragma_table_list WHERE name = '分层计划'), (SELECT count(*) FROM 分层计划)"_s) && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1);
+        EXPECT_EQ(q.value(1).toInt(), 1);
+        EXPECT_EQ(q.value(2).toInt(), 25);
+        q = QSqlQuery();
+        kept.close();
+    }
+    QSqlDatabase::removeDatabase(u"kept"_s);
+}
+
+// What cannot be taken out whole (a trigger's name the program does not write) leaves the plan
+// as it was, and no copy beside it.
+TEST(KindFile, WhatCannotBeTakenOutWholeLeavesThePlanAsItWas)
+{
+    TestDb t;
+    changeByAnotherTool(t, u"记 录"_s);
+    const QMap<QString, QStringList> before = everyTable(t);
+    const Result<ForeignTables::Found> found = ForeignTables::find(t.sql());
+    ASSERT_TRUE(found.ok());
+    const Result<QString> copy = ForeignTables::takeOut(t.db, *found);
+    ASSERT_FALSE(copy.ok());
+    EXPECT_TRUE(FailureDetail::split(copy.error()).first.contains(u"没有改动排课方案"_s)) << copy.error().toStdString();
+    EXPECT_EQ(KindChecks::unguarded(t.sql()).value(), found->lines);
+    EXPECT_EQ(everyTable(t), before);
+    EXPECT_TRUE(QDir(t.folder()).entryList({u"*改回前*"_s}, QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 } // namespace

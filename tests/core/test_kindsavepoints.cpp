@@ -1,10 +1,13 @@
 // The refusal of a row is held exactly as long as the row: savepoints followed by name, whoever
-// opens, releases or rolls back to them and however their statements are spelled.
+// opens, releases or rolls back to them and however their statements are spelled; a statement
+// whose rows are still open (RETURNING), or that failed keeping the rows before its failure (OR
+// FAIL), holds it too.
 #include "core/plankinds.h"
 #include "platform/failuredetail.h"
 
 #include "support/testdb.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
@@ -13,6 +16,8 @@ namespace {
 
 const QString kRefused = u"INSERT INTO 教师表 (教师名) VALUES ('王-霞')"_s;
 const QString kFine = u"INSERT INTO 教师表 (教师名) VALUES ('李明')"_s;
+// Before a statement run by a query of its own, not the program's statement cache.
+const QString kRaw = u"raw: "_s;
 
 struct Sequence {
     const char* name;
@@ -55,6 +60,38 @@ const Sequence kSequences[] = {
      {u"BEGIN"_s, u"SAVEPOINT \"committed\""_s, kRefused, u"RELEASE \"committed\""_s, u"END"_s}, false, {}},
     {"a savepoint named like a statement, rolled back",
      {u"BEGIN"_s, u"SAVEPOINT committed"_s, kRefused, u"ROLLBACK TO committed"_s, u"END TRANSACTION"_s}, true, {}},
+    // Savepoints another hand opens and rolls back (a query of its own, past the statement cache).
+    {"a raw savepoint rolled back around the row, a good row before it",
+     {u"BEGIN"_s, kFine, kRaw + u"SAVEPOINT a"_s, kRefused, kRaw + u"ROLLBACK TO a"_s, kRaw + u"RELEASE a"_s, u"COMMIT"_s}, true,
+     {u"李明"_s}},
+    {"raw savepoints and a raw row rolled back, a good row before it",
+     {u"BEGIN"_s, kFine, kRaw + u"SAVEPOINT a"_s, kRaw + kRefused, kRaw + u"ROLLBACK TO a"_s, kRaw + u"RELEASE a"_s, u"COMMIT"_s},
+     true, {u"李明"_s}},
+    {"a raw savepoint released around the row",
+     {u"BEGIN"_s, kFine, kRaw + u"SAVEPOINT a"_s, kRefused, kRaw + u"RELEASE a"_s, u"COMMIT"_s}, false, {}},
+    // Rows a statement's RETURNING still holds, its own transaction open until it is reset.
+    {"an INSERT's RETURNING outside a transaction", {kRefused + u" RETURNING rowid"_s}, false, {}},
+    {"an UPDATE's RETURNING outside a transaction",
+     {kFine, u"UPDATE 教师表 SET 教师名 = '王-霞' RETURNING 教师名"_s}, false, {u"李明"_s}},
+    {"an INSERT's RETURNING inside a transaction", {u"BEGIN"_s, kFine, kRefused + u" RETURNING rowid"_s, u"COMMIT"_s}, false, {}},
+    // A statement that fails after the refused row: FAIL keeps the rows written before the
+    // conflict, ABORT (the default) undoes them.
+    {"an INSERT OR FAIL failing after the row",
+     {u"BEGIN"_s, kFine, u"INSERT OR FAIL INTO 教师表 (rowid, 教师名) VALUES (100, '王-霞'), (100, '王芳')"_s, u"COMMIT"_s}, false,
+     {}},
+    {"an INSERT OR FAIL failing after the row outside a transaction",
+     {kFine, u"INSERT OR FAIL INTO 教师表 (rowid, 教师名) VALUES (100, '王-霞'), (100, '王芳')"_s}, false, {u"李明"_s}},
+    {"an UPDATE OR FAIL failing after the row",
+     {u"BEGIN"_s, kFine, u"INSERT INTO 教师表 (教师名) VALUES ('王芳')"_s, u"UPDATE OR FAIL 教师表 SET 教师名 = '王-霞', rowid = 100"_s,
+      u"COMMIT"_s},
+     false, {}},
+    {"an INSERT aborted after the row",
+     {u"BEGIN"_s, kFine, u"INSERT INTO 教师表 (rowid, 教师名) VALUES (100, '王-霞'), (100, '王芳')"_s, u"COMMIT"_s}, true,
+     {u"李明"_s}},
+    {"an UPDATE aborted after the row",
+     {u"BEGIN"_s, kFine, u"INSERT INTO 教师表 (教师名) VALUES ('王芳')"_s, u"UPDATE 教师表 SET 教师名 = '王-霞', rowid = 100"_s,
+      u"COMMIT"_s},
+     true, {u"李明"_s, u"王芳"_s}},
 };
 
 void PrintTo(const Sequence& sequence, std::ostream* os)
@@ -70,8 +107,13 @@ TEST_P(SavepointSequence, HoldsTheRefusalAsLongAsItsRow)
     TestDb t;
     Status last;
     for (const QString& statement : c.statements) {
-        last = execute(t.sql(), statement);
-        if (statement != kRefused && &statement != &c.statements.last()) {
+        if (statement.startsWith(kRaw)) {
+            QSqlQuery raw(t.sql());
+            last = raw.exec(statement.mid(kRaw.size())) ? Status() : Status::failure(raw.lastError().text());
+        } else {
+            last = execute(t.sql(), statement);
+        }
+        if (!statement.contains(u"王-霞"_s) && &statement != &c.statements.last()) {
             ASSERT_TRUE(last.ok()) << statement.toStdString() << ": " << last.error().toStdString();
         }
     }

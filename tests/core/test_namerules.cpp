@@ -245,7 +245,8 @@ TEST(NameRules, TheDoorsTrimTheSameBlanks)
 }
 
 // One length rule: a grade is two characters, so a class name always splits after them; a label
-// is one to three.
+// is one to three, a teacher one to four (a school lists a teacher by a surname or a letter
+// alone), a course one or two.
 TEST(NameRules, AGradeIsTwoCharactersAndALabelOneToThree)
 {
     const struct {
@@ -255,7 +256,9 @@ TEST(NameRules, AGradeIsTwoCharactersAndALabelOneToThree)
     } cases[] = {
         {ValueKind::Grade, u"高一"_s, true},   {ValueKind::Grade, u"初"_s, false},      {ValueKind::Grade, u"高一年"_s, false},
         {ValueKind::Grade, QString(), false}, {ValueKind::ClassLabel, u"101"_s, true}, {ValueKind::ClassLabel, u"1"_s, true},
-        {ValueKind::ClassLabel, u"1011"_s, false},
+        {ValueKind::ClassLabel, u"1011"_s, false}, {ValueKind::Teacher, u"王"_s, true},   {ValueKind::Teacher, u"A"_s, true},
+        {ValueKind::Teacher, u"欧阳小明"_s, true}, {ValueKind::Teacher, u"欧阳小明明"_s, false}, {ValueKind::Teacher, QString(), false},
+        {ValueKind::Course, u"语"_s, true},        {ValueKind::Course, u"语文课"_s, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NameRules::lengthFits(c.kind, c.name), c.fits) << c.name.toStdString();

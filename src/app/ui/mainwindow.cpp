@@ -9,6 +9,7 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/failuredetail.h"
+#include "platform/foreigntables.h"
 #include "platform/kindchecks.h"
 #include "platform/settings.h"
 #include "platform/ui/skin.h"
@@ -17,6 +18,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -32,6 +35,22 @@ constexpr double kTwipsPerPixel = 15.0;
 const QString kPlacementSection = u"主窗口"_s;
 const QString kGeometryKey = u"位置"_s;
 const QString kStateKey = u"状态"_s;
+
+// What heads the list of what another tool added (ForeignTables::find) when all of it can be
+// taken out with every row kept: what Yes does, and that No changes nothing.
+const QString kTakeOutQuestion =
+    u"计划文件中有别的工具加入的下列内容。本程序在写入时检查每个值是否合乎规定，它们却能绕过检查写入，"
+    "或使写入无法检查。要把它们去掉吗？\n"
+    "选“是”：先把计划文件复制一份留存，再删去这些触发器、按本程序的样子重建这些表，"
+    "每张表的每一行数据都保留，排课方案随即正常使用。\n"
+    "选“否”：什么都不改，排课方案暂停使用；下次启动本系统时还会这样问。"_s;
+
+QString takenOutNotice(const QString& folder, const QString& file)
+{
+    return u"已删去别的工具加入的内容，每张表的每一行数据都保留，排课方案可以正常使用。改动之前，计划文件已复制到文件夹“"_s
+        + QDir::toNativeSeparators(folder) + u"”。如需回到改动之前的样子，请退出本系统，用该文件夹中的 "_s + file
+        + u" 替换数据文件夹中的 "_s + file + u"。"_s;
+}
 }
 
 MainWindow::MainWindow(AppContext ctx, StateReloader& reloader, QWidget* parent)
@@ -94,16 +113,34 @@ void MainWindow::loadState()
 
 void MainWindow::followUnguarded(bool atOpening)
 {
-    const Result<QStringList> found = KindChecks::unguarded(m_ctx.db.connection());
+    Result<ForeignTables::Found> found = ForeignTables::find(m_ctx.db.connection());
     if (!found) {
         if (atOpening)
             refusePlan(found.error());
         return;
     }
+    bool told = false;
+    // What can be taken out with every row kept is asked at opening, before any window writes.
+    if (atOpening && !found->lines.isEmpty() && found->takenOut) {
+        told = true;
+        if (m_ctx.dialogs.askYesNoOverList(kTakeOutQuestion, found->lines)) {
+            if (const Result<QString> copy = ForeignTables::takeOut(m_ctx.db, *found); !copy) {
+                m_ctx.dialogs.message(copy.error());
+            } else {
+                m_ctx.dialogs.message(takenOutNotice(*copy, QFileInfo(m_ctx.db.path()).fileName()));
+                found = ForeignTables::find(m_ctx.db.connection());
+                if (!found) {
+                    refusePlan(found.error());
+                    return;
+                }
+            }
+        }
+    }
     const bool before = m_unguarded;
-    m_unguarded = !found->isEmpty();
-    if (m_unguarded && !before)
-        m_ctx.dialogs.listMessage(PlanKinds::unguardedNotice(), *found);
+    m_unguarded = !found->lines.isEmpty();
+    m_unguardedTakenOut = found->takenOut;
+    if (m_unguarded && !before && !told)
+        m_ctx.dialogs.listMessage(PlanKinds::unguardedNotice(), found->lines);
     followHold();
 }
 
@@ -134,8 +171,10 @@ void MainWindow::followHold()
     if (held == m_held && !held)
         return;
     if (held)
-        holdPlan(m_unguarded ? u"计划文件中有别的工具加入的触发器或改过的表，排课方案暂停使用（“一键备份”“一键清空”“一键恢复”除外）："
-                               "请先一键备份，再一键清空（第一种“一键清空”，换成空白的计划文件），然后一键恢复。"_s
+        holdPlan(m_unguarded && m_unguardedTakenOut
+                     ? u"计划文件中有别的工具加入的触发器或改过的表，排课方案暂停使用，数据没有改动："
+                       "请重新启动本系统，在开头问是否去掉它们时选“是”（先复制一份留存，每张表的数据都保留）。"_s
+                 : m_unguarded ? u"计划文件中有别的工具改成视图或虚拟表的表，本程序不能把它改回，排课方案暂停使用，数据没有改动。"_s
                              : u"班级课表有存了两行的节次，排课方案暂停使用（“一键备份”“一键清空”“一键恢复”除外）："
                                "请在“输入”菜单的“班级课表重复节次”中为每一节选定保留的一行。"_s);
     else

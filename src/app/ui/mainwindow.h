@@ -126,6 +126,7 @@ private:
     bool m_held = false;
     bool m_periodsTwice = false;
     bool m_unguarded = false;
+    bool m_unguardedTakenOut = true;   // what holds it can be taken out at the next opening
     QSet<QAction*> m_usableWhileHeld;
     QAction* m_mendEntry = nullptr;
     QLabel* m_heldNotice = nullptr;
