@@ -33,8 +33,13 @@ void RosterStudent::setField(int position, const QString& value)
 }
 
 RosterStorage::RosterStorage(Database& db, ChangeNotifier* notifier)
-    : m_db(db.connection()), m_notifier(notifier)
+    : m_plan(&db), m_notifier(notifier)
 {
+}
+
+QSqlDatabase RosterStorage::connection() const
+{
+    return m_plan ? m_plan->connection() : m_db;
 }
 
 const QStringList& RosterStorage::fields()
@@ -46,7 +51,7 @@ const QStringList& RosterStorage::fields()
 Result<QVector<RosterStudent>> RosterStorage::load() const
 {
     const Result<RowSet> set = selectRows(
-        m_db, u"SELECT 编号, 年级, 行政班号, 姓名, 性别, 手机号, 备注 FROM 学生 ORDER BY 编号"_s);
+        connection(), u"SELECT 编号, 年级, 行政班号, 姓名, 性别, 手机号, 备注 FROM 学生 ORDER BY 编号"_s);
     if (!set)
         return Result<QVector<RosterStudent>>::failure(u"读取学生表失败："_s + set.error());
     QVector<RosterStudent> out;
@@ -64,9 +69,9 @@ Result<RosterStudent> RosterStorage::add()
 {
     RosterStudent s;
     s.name = u"新名"_s;
-    if (!execute(m_db, u"INSERT INTO 学生 (姓名) VALUES (?)"_s, {s.name}))
+    if (!execute(connection(), u"INSERT INTO 学生 (姓名) VALUES (?)"_s, {s.name}))
         return Result<RosterStudent>::failure(u"无法添加学生。"_s);
-    const Result<RowSet> set = selectRows(m_db, u"SELECT last_insert_rowid()"_s);
+    const Result<RowSet> set = selectRows(connection(), u"SELECT last_insert_rowid()"_s);
     if (!set || set->rows.isEmpty())
         return Result<RosterStudent>::failure(u"无法添加学生。"_s);
     s.id = set->rows.first().value(0).toLongLong();
@@ -79,7 +84,7 @@ Status RosterStorage::update(qint64 id, int position, const QString& value)
     if (position < 1 || position >= fields().size())
         return Status::failure(u"学生表没有这一列。"_s);
     // The field name comes from our own list, never from the clerk.
-    const Status s = execute(m_db,
+    const Status s = execute(connection(),
                              u"UPDATE 学生 SET "_s + SqlIdentifier::quote(fields()[position]) + u" = ? WHERE 编号 = ?"_s,
                              {value, id});
     if (!s)
@@ -90,9 +95,9 @@ Status RosterStorage::update(qint64 id, int position, const QString& value)
 
 Status RosterStorage::remove(const QVector<qint64>& ids)
 {
-    Transaction tx(m_db);
+    Transaction tx(connection());
     for (qint64 id : ids)
-        if (const Status s = execute(m_db, u"DELETE FROM 学生 WHERE 编号 = ?"_s, {id}); !s)
+        if (const Status s = execute(connection(), u"DELETE FROM 学生 WHERE 编号 = ?"_s, {id}); !s)
             return Status::failure(u"无法删除所选的学生，学生表未改动："_s + s.error());
     if (Status done = tx.commit(u"无法删除所选的学生，学生表未改动。"_s); !done)
         return done;
@@ -102,7 +107,7 @@ Status RosterStorage::remove(const QVector<qint64>& ids)
 
 Status RosterStorage::clear()
 {
-    if (const Status s = execute(m_db, u"DELETE FROM 学生"_s); !s)
+    if (const Status s = execute(connection(), u"DELETE FROM 学生"_s); !s)
         return Status::failure(u"无法清空学生表："_s + s.error());
     announce();
     return {};
@@ -110,9 +115,9 @@ Status RosterStorage::clear()
 
 Status RosterStorage::insert(const QVector<RosterStudent>& students)
 {
-    Transaction tx(m_db);
+    Transaction tx(connection());
     for (const RosterStudent& st : students) {
-        const Status s = execute(m_db,
+        const Status s = execute(connection(),
                                  u"INSERT INTO 学生 (年级, 行政班号, 姓名, 性别, 手机号, 备注) VALUES (?, ?, ?, ?, ?, ?)"_s,
                                  {st.grade, st.className, st.name, st.gender, st.phone, st.remark});
         if (!s)
@@ -126,7 +131,7 @@ Status RosterStorage::insert(const QVector<RosterStudent>& students)
 
 Result<bool> RosterStorage::isEmpty() const
 {
-    const Result<RowSet> set = selectRows(m_db, u"SELECT COUNT(*) FROM 学生"_s);
+    const Result<RowSet> set = selectRows(connection(), u"SELECT COUNT(*) FROM 学生"_s);
     if (!set || set->rows.isEmpty())
         return Result<bool>::failure(u"读取学生表失败。"_s);
     return set->rows.first().value(0).toLongLong() == 0;
@@ -134,9 +139,9 @@ Result<bool> RosterStorage::isEmpty() const
 
 Status RosterStorage::setRemarks(const QVector<std::pair<qint64, QString>>& remarks)
 {
-    Transaction tx(m_db);
+    Transaction tx(connection());
     for (const auto& [id, remark] : remarks)
-        if (const Status s = execute(m_db, u"UPDATE 学生 SET 备注 = ? WHERE 编号 = ?"_s, {remark, id}); !s)
+        if (const Status s = execute(connection(), u"UPDATE 学生 SET 备注 = ? WHERE 编号 = ?"_s, {remark, id}); !s)
             return s;
     if (Status done = tx.commit(u"无法保存学生表的备注。"_s); !done)
         return done;

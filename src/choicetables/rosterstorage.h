@@ -52,7 +52,11 @@ public:
 
 private:
     void announce();
+    // The connection to work on: the plan's as it is now when built on the plan (a plan
+    // replaced whole, cleared afresh or restored, is a connection of its own), else the one given.
+    QSqlDatabase connection() const;
     QSqlDatabase m_db;
+    const Database* m_plan = nullptr;
     ChangeNotifier* m_notifier;
     const void* m_origin = nullptr;
 };

@@ -36,7 +36,8 @@ QString ReplyTableModel::repeatRefusal(const QList<int>& rows, const QString& fi
 
 ReplyTableModel::ReplyTableModel(Database& db, ChangeNotifier* notifier, QObject* parent)
     : QAbstractTableModel(parent)
-    , m_storage(db.connection(), notifier, this)
+    , m_db(db)
+    , m_notifier(notifier)
     , m_collator(QLocale(QLocale::Chinese, QLocale::China))
 {
 }
@@ -59,7 +60,7 @@ Status ReplyTableModel::sortBy(const QString& fields)
 
 Status ReplyTableModel::reload()
 {
-    const Result<RowSet> read = m_storage.rowsWithIds();
+    const Result<RowSet> read = storage().rowsWithIds();
     if (!read)
         return Status::failure(read.error());
     beginResetModel();
@@ -138,7 +139,7 @@ Result<int> ReplyTableModel::addPlaceholder()
 Result<QVector<qint64>> ReplyTableModel::appendRows(const QVector<QVariantMap>& rows)
 {
     Status read;
-    Result<QVector<qint64>> added = m_storage.append(rows, [&] { read = reload(); });
+    Result<QVector<qint64>> added = storage().append(rows, [&] { read = reload(); });
     if (added && !read)
         return Result<QVector<qint64>>::failure(read.error());
     return added;
@@ -149,14 +150,14 @@ Status ReplyTableModel::removeRow(int row)
     if (row < 0 || row >= m_rows.size())
         return {};
     Status read;
-    const Status s = m_storage.remove({m_rows[row].id}, [&] { read = reload(); });
+    const Status s = storage().remove({m_rows[row].id}, [&] { read = reload(); });
     return s ? read : s;
 }
 
 Status ReplyTableModel::clear()
 {
     Status read;
-    const Status s = m_storage.removeAll([&] { read = reload(); });
+    const Status s = storage().removeAll([&] { read = reload(); });
     return s ? read : s;
 }
 
@@ -207,7 +208,7 @@ bool ReplyTableModel::setData(const QModelIndex& index, const QVariant& value, i
         return false;
     }
     Row& row = m_rows[index.row()];
-    const Status s = m_storage.writeField(field, {{row.id, stored}}, [&] {
+    const Status s = storage().writeField(field, {{row.id, stored}}, [&] {
         row.values[index.column()] = stored;
         emit dataChanged(index, index);
     });
@@ -234,7 +235,7 @@ Status ReplyTableModel::fillColumn(const QList<int>& rows, const QString& field,
         }
     if (const QString repeat = repeatRefusal(written, field, stored); !repeat.isEmpty())
         return Status::failure(repeat);
-    return m_storage.writeField(field, values, [&] {
+    return storage().writeField(field, values, [&] {
         for (const int r : std::as_const(written)) {
             m_rows[r].values[at] = stored;
             emit dataChanged(index(r, at), index(r, at));
@@ -254,7 +255,7 @@ Status ReplyTableModel::removeGridRows(const QList<int>& rows)
     if (ids.isEmpty())
         return {};
     Status read;
-    const Status s = m_storage.remove(ids, [&] { read = reload(); });
+    const Status s = storage().remove(ids, [&] { read = reload(); });
     return s ? read : s;
 }
 

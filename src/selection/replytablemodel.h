@@ -1,6 +1,7 @@
 #pragma once
 
 #include "choicetables/replystorage.h"
+#include "platform/database.h"
 #include "platform/result.h"
 
 #include <QAbstractTableModel>
@@ -78,7 +79,12 @@ private:
     };
     void sortRows();
 
-    ReplyStorage m_storage;
+    // The owner on the plan's connection as it is now: a plan replaced whole (cleared afresh,
+    // restored) is a connection of its own, and the model reads and writes the new one.
+    ReplyStorage storage() const { return ReplyStorage(m_db.connection(), m_notifier, this); }
+
+    Database& m_db;
+    ChangeNotifier* m_notifier;
     QStringList m_fields;
     QVector<Row> m_rows;
     QString m_orderFields;

@@ -4,7 +4,9 @@
 #include "choicetables/unitplanstorage.h"
 #include "core/namerules.h"
 #include "core/textrules.h"
+#include "core/plankinds.h"
 #include "division/divisiontable.h"
+#include "unitplan/namepaste.h"
 
 #include <QRegularExpression>
 
@@ -12,6 +14,7 @@ using namespace Qt::StringLiterals;
 
 PlanTableModel::PlanTableModel(const Database& db, ChangeNotifier* notifier, QObject* parent)
     : RowTableModel(UnitPlanStorage::planRows(db, notifier), parent)
+    , m_db(db)
 {
 }
 
@@ -74,6 +77,17 @@ QString PlanTableModel::cellRefusal(const QString& field, const QString& text) c
 
 bool PlanTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
+    const QString list = PlanLayout::field(PlanLayout::StudentList);
+    if (index.isValid() && role == Qt::EditRole && fields().value(index.column()) == list) {
+        const QString homeClass = text(index.row(), PlanLayout::field(PlanLayout::Grade)).trimmed()
+            + text(index.row(), PlanLayout::field(PlanLayout::Section)).trimmed();
+        const Result<QString> taken = NamePaste::cellList(m_db, value.toString(), homeClass);
+        if (!taken) {
+            emit writeFailed(PlanKinds::atCell(index.row() + 1, list, taken.error()));
+            return false;
+        }
+        return RowTableModel::setData(index, *taken, role);
+    }
     if (index.isValid() && role == Qt::EditRole && PlanLayout::isNumberField(fields().value(index.column()))) {
         bool whole = false;
         const qlonglong number = value.toString().trimmed().toLongLong(&whole);

@@ -23,7 +23,9 @@ public:
 
     // The key 编号 is the database's: shown, never edited.
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // A whole number typed into a count is kept as a number, as the table stores it.
+    // A whole number typed into a count is kept as a number, as the table stores it. A list typed
+    // or pasted into 学生名单 is taken as 串入名单 takes one (NamePaste::cellList): stored as a list,
+    // or refused naming each name that is no one student of the row's class.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 protected:
@@ -31,4 +33,7 @@ protected:
     // room planning's host marks after it); 上课地点 and 业X地点 a class name (or its grade alone)
     // held to the division grid's rules for 年级 and 班别.
     QString cellRefusal(const QString& field, const QString& text) const override;
+
+private:
+    const Database& m_db;
 };

@@ -19,8 +19,9 @@ QVector<ReplyRecord> replies()
 
 } // namespace
 
-// Copied lines as the stored list, split at any line end, each name as a door stores it; a last
-// line without its line break is a name too, a blank line none.
+// Copied lines as the stored list, split at any line end, blank or "/", each name as a door stores
+// it; a last line without its line break is a name too, a blank line none, and a single space
+// between Latin letters is a name's own.
 TEST(NamePaste, CopiedLinesBecomeAStudentList)
 {
     const std::pair<QString, QString> cases[] = {
@@ -30,6 +31,8 @@ TEST(NamePaste, CopiedLinesBecomeAStudentList)
         {u"张三"_s, u"/张三/"_s},
         {u"张三\u3000\r\n \r\n\r\n\uF9F4强\t\n"_s, u"/张三/林强/"_s},
         {u"赵六\n"_s, u"/赵六/"_s},
+        {u"张三 李四\u3000\u3000林强"_s, u"/张三/李四/林强/"_s},
+        {u"/张三/李四\t/林强/"_s, u"/张三/李四/林强/"_s},
     };
     for (const auto& [clipboard, list] : cases) {
         EXPECT_EQ(NamePaste::studentList(clipboard), list) << clipboard.toStdString();
@@ -44,12 +47,12 @@ TEST(NamePaste, CopiedLinesBecomeAStudentList)
 TEST(NamePaste, ANameThatIsNoStudentOfTheClassRefusesThePaste)
 {
     const Result<QString> pasted =
-        NamePaste::paste(u"张三\n王五\n王小明\n张三\n李 四"_s, true, u"高二1"_s, replies());
+        NamePaste::paste(u"张三\n王五\n王小明\n张三\n李四 Anna Li"_s, true, u"高二1"_s, replies());
     ASSERT_FALSE(pasted.ok());
     EXPECT_EQ(pasted.error(), u"复制的名单中有 4 处与选课回信中 高二1 的学生对不上，名单没有串入：\n"
                               u"王五（高二1）：选课回信中该姓名的学生在 高二2，不是本班的学生\n"
                               u"王小明（高二1）：选课回信中没有这名学生\n"
-                              u"李 四（高二1）：选课回信中没有这名学生\n"
+                              u"Anna Li（高二1）：选课回信中没有这名学生\n"
                               u"张三（高二1）：高二1、高二1（这些走班单元的学生名单都列有该学生，一名学生只能在其中一个单元）"_s);
 }
 

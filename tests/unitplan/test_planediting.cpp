@@ -244,6 +244,65 @@ TEST(PlanTableModel, TeachersAndPlacesTakeWhatTheDivisionGridTakes)
               QStringList{u"王霞+12物+8化|实验楼301|物理实验室"_s});
 }
 
+// The 学生名单 cell takes a list as 串入名单 takes one: a column pasted from a workbook, split at
+// any line end, blank or "/", each name folded and checked against 选课回信 of the row's class,
+// stored as "/a/b/"; a name that is no one student of the class refuses the whole text, named.
+TEST(PlanTableModel, TheStudentListCellTakesAPastedColumnOrNamesTheNameItRefuses)
+{
+    UnitPlanFixture f;
+    f.addMovingUnit(u"高二"_s, u"1"_s, u"物走"_s, 3, u"/张三/"_s);
+    f.addUnit({{u"单元名称"_s, u"待定"_s}});
+    QStringList column;
+    for (int i = 1; i <= 31; ++i) {
+        column << u"生"_s + QString::number(i);
+        f.t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES (?, ?, '高二1')"_s, {100 + i, column.last()});
+    }
+    f.t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES ('1', '张三', '高二1'), ('2', '李四', '高二1'), "
+             u"('3', '林强', '高二1'), ('4', 'Anna Li', '高二1'), ('5', '王五', '高二2')"_s);
+    PlanTableModel model(f.t.db, &f.t.notifier);
+    ASSERT_TRUE(model.reload().ok());
+    QStringList refusals;
+    QObject::connect(&model, &RowTableModel::writeFailed, [&](const QString& m) { refusals << m; });
+    const QModelIndex cell = model.index(0, PlanLayout::StudentList);
+    const QString stored = u"SELECT 学生名单 FROM 分层计划 WHERE 编号 = 1"_s;
+
+    struct Case {
+        QString typed;
+        QString list;      // stored; "~" for null
+        QString refused;   // the name the refusal names, when it refuses
+    };
+    const Case cases[] = {
+        {column.join(u"\r\n"_s) + u"\r\n"_s, u"/"_s + column.join(u'/') + u"/"_s, {}},
+        {u"张三\n李四\u3000\n\u3000林强"_s, u"/张三/李四/林强/"_s, {}},
+        {u"张三\u3000李四 林强"_s, u"/张三/李四/林强/"_s, {}},
+        {u"/张三/李四/\t林强\r"_s, u"/张三/李四/林强/"_s, {}},
+        {u"\uF9F4强\rAnna Li"_s, u"/林强/Anna Li/"_s, {}},
+        {u"张三\r\n王小明\r\n李四"_s, u"/林强/Anna Li/"_s, u"王小明"_s},
+        {u"张三\n王五"_s, u"/林强/Anna Li/"_s, u"王五"_s},
+        {u"张三 李四 张三"_s, u"/林强/Anna Li/"_s, u"张三"_s},
+        {u" \r\n\u3000/"_s, u"~"_s, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        refusals.clear();
+        EXPECT_EQ(model.setData(cell, c.typed), c.refused.isEmpty());
+        EXPECT_EQ(storedRows(f.t, stored), QStringList{c.list});
+        if (c.refused.isEmpty()) {
+            EXPECT_TRUE(refusals.isEmpty()) << refusals.join(u'\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(refusals.size(), 1);
+        EXPECT_TRUE(refusals.first().startsWith(u"第 1 行“学生名单”：名单中有 1 处与选课回信中 高二1 的学生对不上，名单没有存入：\n"_s
+                                                + c.refused + u"（"_s))
+            << refusals.first().toStdString();
+    }
+
+    refusals.clear();
+    EXPECT_FALSE(model.setData(model.index(1, PlanLayout::StudentList), u"张三"_s));
+    EXPECT_EQ(refusals, QStringList{u"第 2 行“学生名单”：这一行还没有年级和班别，名单要与选课回信中本班的学生核对："
+                                    u"请先填写年级和班别。名单没有存入。"_s});
+}
+
 TEST(PlanTableModel, ATypedCountMustBeAWholeNumber)
 {
     UnitPlanFixture f;

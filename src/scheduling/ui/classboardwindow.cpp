@@ -215,6 +215,14 @@ void ClassBoardWindow::loadBoard()
     m_listTip = c.syncGroupText;
     m_grid->setWeek(c.plan.week, m_ctx.state.ColorFree);
     m_teacherGrid->setWeek(c.plan.week, m_ctx.state.ColorFree);
+    // No teacher is shown either: the lessons set and placed were counted in the plan as it was
+    // (a plan cleared or restored whole has none of them), and a lock kept nothing now shown.
+    m_lockButton->setText(u"锁定"_s);
+    m_teacherMark->hide();
+    for (QListWidget* l : {m_setList, m_placedList}) {
+        l->clear();
+        l->setToolTip(QString());
+    }
     // Wide enough for the class, the period and every day at a readable width.
     m_classTable->setMinimumWidth((c.plan.week.days + 2) * 50 + 20);
     for (QLabel* l : m_labels)

@@ -494,14 +494,26 @@ void TeacherBoardWindow::dataChanged(const DataChange& change)
             m_ctx.dialogs.message(s.error());
         showLock();
     }
-    // The class list follows the division (a class added, deleted or restored in another order).
-    QStringList shown;
-    for (int i = 0; i < m_classes->count(); ++i)
-        shown << m_classes->item(i)->text();
-    if (shown != m_board.classEntries()) {
+    // The class list follows the division (a class added, deleted or restored in another order),
+    // the teacher list the teachers (a plan cleared or restored whole has others, or none).
+    const auto itemsOf = [](const QListWidget* list) {
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->item(i)->text();
+        return shown;
+    };
+    if (itemsOf(m_classes) != m_board.classEntries()) {
         m_classes->clear();
         m_classes->addItems(m_board.classEntries());
         fitClassList();
+    }
+    if (itemsOf(m_teachers) != m_board.teacherItems()) {
+        {
+            const QSignalBlocker quiet(m_teachers);
+            m_teachers->clear();
+            m_teachers->addItems(m_board.teacherItems());
+        }
+        highlightShownTeacher();
     }
     refreshTeacherTable();
     // An unsaved week took in what the other window saved: it is shown as it now stands.

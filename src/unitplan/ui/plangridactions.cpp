@@ -228,12 +228,9 @@ void PlanGridActions::showNames()
         ctx.dialogs.message(PlanEditing::emptyListCellMessage());
         return;
     }
-    const QRect grid(c.planGrid->mapTo(&m_window, QPoint(0, 0)), c.planGrid->size());
-    c.nameList->move(grid.right() + 1 - c.nameList->width(), grid.top());
     c.nameList->clear();
     c.nameList->addItems(PlanEditing::listedNames(cell));
     c.nameList->show();
-    c.nameList->raise();
 }
 
 void PlanGridActions::findStudent()

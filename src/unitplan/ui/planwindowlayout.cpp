@@ -33,6 +33,7 @@ constexpr int kWidePlanLeft = 1500; // the plan grid's left edge when widened
 constexpr int kShortPlan = 6735;
 constexpr int kLongPlan = 8735;
 constexpr int kShortLists = 3135;
+constexpr int kNameListWidth = 1335;
 
 using Widgets::named;
 
@@ -155,8 +156,17 @@ QWidget* PlanWindowLayout::buildPlanSide()
     head->addStretch();
     v->addLayout(head);
     m_c.planGrid = grid(side, u"DataGrid1"_s);
-    m_c.planGrid->installEventFilter(&m_window);
-    v->addWidget(m_c.planGrid, 1);
+    // One unit's names stand beside the grid, as tall as it: the grid gives up their width (its
+    // 学生名单 column fits what is left), so neither the column nor the buttons below are covered.
+    auto* gridRow = new QHBoxLayout;
+    gridRow->setSpacing(2);
+    gridRow->addWidget(m_c.planGrid, 1);
+    m_c.nameList = named(new QListWidget(side), u"LstMD"_s);
+    m_c.nameList->setToolTip(u"鼠标右击可关闭名单显示。"_s);
+    m_c.nameList->setFixedWidth(pixels(kNameListWidth));
+    m_c.nameList->hide();
+    gridRow->addWidget(m_c.nameList);
+    v->addLayout(gridRow, 1);
 
     auto* frame = named(new QFrame(side), u"Frame3"_s);
     frame->setFrameShape(QFrame::StyledPanel);
@@ -264,11 +274,6 @@ void PlanWindowLayout::buildOverlays()
     new QVBoxLayout(m_c.roomPlanner);
     m_c.roomPlanner->setGeometry(pixels(14880), pixels(1200), pixels(6975), pixels(6735));
     m_c.roomPlanner->hide();
-
-    m_c.nameList = named(new QListWidget(&m_window), u"LstMD"_s);
-    m_c.nameList->setToolTip(u"鼠标右击可关闭名单显示。"_s);
-    m_c.nameList->resize(pixels(1335), pixels(11580));
-    m_c.nameList->hide();
 
     auto* division = named(new QGroupBox(u"分班过程：(右击鼠标开启移动)"_s, &m_window), u"frame2"_s);
     division->setAutoFillBackground(true);

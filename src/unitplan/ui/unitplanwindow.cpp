@@ -177,7 +177,8 @@ void UnitPlanWindow::connectShell()
     connect(c.divisionFrameLeft, &QAction::triggered, this, [this] { m_layout->moveDivisionFrame(-1); });
     connect(c.divisionFrameRight, &QAction::triggered, this, [this] { m_layout->moveDivisionFrame(1); });
     c.planGrid->viewport()->installEventFilter(this);
-    c.nameList->installEventFilter(this);
+    // A press lands on the list's viewport, not on the list.
+    c.nameList->viewport()->installEventFilter(this);
     connect(m_plan.get(), &RowTableModel::writeFailed, this, [this](const QString& m) { m_ctx.dialogs.message(m); });
     connect(m_replies.get(), &ReplyTableModel::writeFailed, this, [this](const QString& m) { m_ctx.dialogs.message(m); });
     connect(m_process.get(), &RowTableModel::writeFailed, this, [this](const QString& m) { m_ctx.dialogs.message(m); });
@@ -272,6 +273,9 @@ void UnitPlanWindow::dataChanged(const DataChange& change)
         m_ctx.dialogs.messageIfFailed(m_process->reload());
     if (change.touches(Tables::Exclusions) && change.origin != m_exclusions.get())
         m_ctx.dialogs.messageIfFailed(m_exclusions->reload());
+    // The counts beside the grids follow their tables, whoever wrote them.
+    if (change.touches(Tables::UnitPlan) || change.touches(Tables::Replies))
+        showCounts();
     if (change.touches(Tables::Requirements)) {
         const Result<QStringList> requirements = RequirementStorage(m_ctx.db.connection()).courses();
         if (requirements) {
@@ -310,7 +314,8 @@ void UnitPlanWindow::closeEvent(QCloseEvent* event)
 
 bool UnitPlanWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_controls.planGrid && event->type() == QEvent::Resize)
+    // The viewport's own size: the grid's resize reaches a filter before its viewport is resized.
+    if (watched == m_controls.planGrid->viewport() && event->type() == QEvent::Resize)
         m_layout->fitNameColumn();
     if (event->type() == QEvent::MouseButtonPress) {
         const auto* press = static_cast<QMouseEvent*>(event);
@@ -318,7 +323,7 @@ bool UnitPlanWindow::eventFilter(QObject* watched, QEvent* event)
             showCellText();
             return false;
         }
-        if (watched == m_controls.nameList && press->button() == Qt::RightButton) {
+        if (watched == m_controls.nameList->viewport() && press->button() == Qt::RightButton) {
             m_controls.nameList->hide();
             return true;
         }

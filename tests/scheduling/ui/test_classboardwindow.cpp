@@ -1,5 +1,8 @@
 #include "basicdata/basicdatastorage.h"
 #include "core/stateloader.h"
+#include "core/statereloader.h"
+#include "division/planclear.h"
+#include "division/planstatesource.h"
 #include "platform/planfile.h"
 #include "platform/settings.h"
 #include "scheduling/ui/classboardwindow.h"
@@ -362,6 +365,36 @@ TEST_F(ClassBoardWindowTest, TheTeacherWeekIsReadableAndItsCaptionsFit)
     EXPECT_TRUE(text.endsWith(u"…"_s));
     EXPECT_LE(QFontMetrics(font).horizontalAdvance(text), 74);
     EXPECT_EQ(WeekGridWidget::fitted(u"高一1.语文"_s, QFont(u"宋体"_s, 9), QSize(78, 16), 7).first, u"高一1.语文"_s);
+}
+
+// 一键清空 replaces the plan whole: the board shows none of the old one, neither its classes nor
+// the lessons a teacher had set and placed in it, whether the teacher shown was locked or not.
+TEST_F(ClassBoardWindowTest, AClearedPlanLeavesNoCountOfTheOldOne)
+{
+    StateReloader reloader(std::make_unique<PlanStateSource>(f.t.db), f.state, f.t.notifier);
+    f.teacherRow(u"张三"_s, 2, {u"高一1.语文"_s, u"高一10.语文"_s});
+    window->loadBoard();
+    select(0);
+    window->courseLabelPressed(1, Qt::LeftButton);
+    auto* set = window->findChild<QListWidget*>(u"lstShe"_s);
+    auto* placed = window->findChild<QListWidget*>(u"lstPai"_s);
+    ASSERT_GT(set->count(), 0);
+    ASSERT_GT(placed->count(), 0);
+    ASSERT_TRUE(set->item(set->count() - 1)->text().contains(u"共计节数"_s));
+    ASSERT_TRUE(placed->item(placed->count() - 1)->text().contains(u"共计节数"_s));
+    // The teacher shown locked, as a clerk keeps him while looking at other classes.
+    auto* lock = window->findChild<QPushButton*>(u"CmdLock"_s);
+    lock->click();
+    ASSERT_EQ(lock->text(), u"开锁"_s);
+
+    ASSERT_TRUE(PlanClear(f.t.db, f.state, &f.t.notifier).startAfresh().ok());
+    EXPECT_EQ(classList()->count(), 0);
+    EXPECT_EQ(set->count(), 0);
+    EXPECT_EQ(placed->count(), 0);
+    EXPECT_TRUE(set->toolTip().isEmpty());
+    EXPECT_TRUE(placed->toolTip().isEmpty());
+    EXPECT_EQ(lock->text(), u"锁定"_s) << "nothing is kept of a teacher of the old plan";
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'\n').toStdString();
 }
 
 // The side lists count the classes as the clerk does, whatever their order in the division, and

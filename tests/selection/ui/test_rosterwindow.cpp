@@ -1,4 +1,6 @@
 #include "selection/ui/rosterwindow.h"
+
+#include "core/changenotifier.h"
 #include "division/planstatesource.h"
 
 #include "app/ui/mainwindow.h"
@@ -357,3 +359,20 @@ TEST_F(RosterFixture, MainWindowEntryOpensTheRoster)
 }
 
 } // namespace
+
+// A plan replaced whole (一键清空, 一键恢复) is a connection of its own: the roster reads the plan
+// now open, not the one closed under it.
+TEST_F(RosterFixture, TheRosterFollowsAPlanReplacedWhole)
+{
+    student(u"高一"_s, u"1"_s, u"张三"_s, u"13800000001"_s);
+    open();
+    ASSERT_EQ(grid()->model()->rowCount(), 1);
+    // The file that replaces it holds no student.
+    t.exec(u"DELETE FROM 学生"_s);
+    const QString path = t.db.path();
+    t.db.close();
+    ASSERT_TRUE(t.db.open(path).ok());
+    t.notifier.announcePlanReplaced();
+    EXPECT_EQ(grid()->model()->rowCount(), 0) << dialogs.messages().join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.messages(), QStringList{});
+}

@@ -2,6 +2,7 @@
 
 #include "choicetables/heard.h"
 #include "core/rowtablemodel.h"
+#include "division/planclear.h"
 #include "selection/replytablemodel.h"
 #include "unitplan/plantablemodel.h"
 #include "unitplanfixture.h"
@@ -16,7 +17,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTableView>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -209,6 +212,55 @@ TEST_F(UnitPlanWindowTest, NameListsShowOneUnitAndFindAStudentWhole)
     EXPECT_EQ(f.dialogs.lastText(), u"查找结束，未发现指定姓名。"_s);
 }
 
+// A unit of 31 names in a window the size of a 1366 × 768 screen: the list stands inside the
+// window beside the grid, over neither its own buttons nor the 学生名单 column, and a right-click
+// (a press lands on the list's viewport) closes it.
+TEST_F(UnitPlanWindowTest, TheNamesListFitsBesideTheGridAndClosesByARightClick)
+{
+    QStringList many;
+    for (int i = 1; i <= 31; ++i)
+        many << u"学生"_s + QString::number(i);
+    f.addMovingUnit(u"高一"_s, u"1"_s, u"物走"_s, 31, u"/"_s + many.join(u'/') + u"/"_s);
+    auto w = open();
+    w->resize(1366, 768);
+    w->show();
+    QTableView* grid = w->controls().planGrid;
+    setCursor(*w, 0, PlanLayout::StudentList);
+    grid->scrollTo(grid->currentIndex());   // as the clerk's click on the cell brings it into sight
+    w->controls().showNames->click();
+    QApplication::processEvents();
+    QListWidget* names = w->controls().nameList;
+    ASSERT_TRUE(names->isVisible());
+    ASSERT_EQ(names->count(), 31);
+
+    const auto inWindow = [&](const QWidget* widget, QRect r) {
+        return QRect(widget->mapTo(w.get(), r.topLeft()), r.size());
+    };
+    const QRect list = inWindow(names, names->rect());
+    EXPECT_TRUE(w->rect().contains(list)) << list.x() << ',' << list.y() << ' ' << list.width() << 'x' << list.height();
+    for (const QPushButton* button : {w->controls().showNames, w->controls().closeNames})
+        EXPECT_FALSE(list.intersects(inWindow(button, button->rect()))) << button->text().toStdString();
+    const QRect column(grid->horizontalHeader()->sectionViewportPosition(PlanLayout::StudentList), 0,
+                       grid->columnWidth(PlanLayout::StudentList), grid->viewport()->height());
+    const QRect shownColumn = inWindow(grid->viewport(), column.intersected(grid->viewport()->rect()));
+    ASSERT_GT(shownColumn.width(), 0) << "the 学生名单 column is in sight";
+    EXPECT_FALSE(list.intersects(shownColumn));
+    EXPECT_FALSE(list.intersects(inWindow(grid, grid->rect())));
+
+    QTest::mouseClick(names->viewport(), Qt::RightButton, {}, names->visualItemRect(names->item(2)).center());
+    EXPECT_TRUE(names->isHidden());
+    EXPECT_EQ(names->count(), 31) << "the items stay until the list is emptied";
+    EXPECT_TRUE(f.dialogs.asked().isEmpty());
+
+    w->controls().showNames->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(names->isVisible());
+    QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, names->visualItemRect(names->item(2)).center());
+    EXPECT_TRUE(names->isVisible()) << "the left button picks a name";
+    w->controls().closeNames->click();
+    EXPECT_TRUE(names->isHidden());
+}
+
 TEST_F(UnitPlanWindowTest, HighlightsSelectOneSubjectsUnitsAndRefuseToMixSubjects)
 {
     f.addMovingUnit(u"高一"_s, u"1"_s, u"物走"_s, 20);
@@ -241,6 +293,22 @@ TEST_F(UnitPlanWindowTest, TheRequirementExportWritesTheDataFolderCopiesAndOpens
     // Whether a viewer showed the file is not known: the text tells only where it was saved.
     EXPECT_EQ(f.dialogs.messages(),
               QStringList{u"文本已保存在："_s + QDir::toNativeSeparators(path) + u"\n并已复制到系统剪贴板，可粘贴使用。"_s});
+}
+
+// 一键清空 replaces the plan whole: the grids and the counts beside them show none of it.
+TEST_F(UnitPlanWindowTest, ThePlanClearedWholeLeavesNoCountOfTheOldOne)
+{
+    f.addMovingUnit(u"高二"_s, u"1"_s, u"物走"_s, 30);
+    f.t.exec(u"INSERT INTO 选课回信 (学号, 姓名) VALUES ('1', '甲'), ('2', '乙')"_s);
+    auto w = open();
+    ASSERT_EQ(w->controls().replyCountLabel->text(), u"学生数： 2"_s);
+    ASSERT_EQ(w->controls().planTotalLabel->text(), u"学生数： 30"_s);
+
+    ASSERT_TRUE(PlanClear(f.t.db, f.state, &f.t.notifier).startAfresh().ok());
+    EXPECT_EQ(w->plan().rowCount(), 0);
+    EXPECT_EQ(w->replies().rowCount(), 0) << f.dialogs.messages().join(u'\n').toStdString();
+    EXPECT_EQ(w->controls().replyCountLabel->text(), u"学生数： 0"_s);
+    EXPECT_EQ(w->controls().planTotalLabel->text(), u"学生数： 0"_s);
 }
 
 TEST_F(UnitPlanWindowTest, EmptyingThePlanKeepsTheTimetablesAndUpdatesTheTotal)
