@@ -69,11 +69,40 @@ Result<QVector<ReplyRecord>> HomeClasses::records(const QSqlDatabase& db)
     return records;
 }
 
-QString HomeClasses::className(const QString& stored, const QString& name) const
+namespace {
+
+// The grade a class name starts with ("高一" of "高一3"); empty when the text is no grade
+// followed by a class label.
+QString gradeOf(const QString& className)
+{
+    const auto [grade, label] = NameRules::splitClassName(className.trimmed());
+    return label.isEmpty() || !NameRules::refusal(ValueKind::Grade, grade).isEmpty() ? QString() : grade;
+}
+
+// A 班别 without its grade: a class label that is no grade and starts with none ("1", "12").
+bool bareSection(const QString& text)
+{
+    return gradeOf(text).isEmpty() && NameRules::refusal(ValueKind::ClassLabel, text).isEmpty()
+        && !NameRules::refusal(ValueKind::Grade, text).isEmpty();
+}
+
+} // namespace
+
+QString HomeClasses::className(const QString& stored, const QString& name, const QString& rollClass) const
 {
     const QString text = stored.trimmed();
     if (text.isEmpty() || m_classNames.contains(text))
         return text;
+    const QString read = readSection(text, name);
+    // A 班号 of 选课分班 that names no home class stays as it stands, for numberNote to say why.
+    if (read != text || !bareSection(text) || m_byNumber.contains(text))
+        return read;
+    const QString grade = gradeOf(rollClass);
+    return grade.isEmpty() ? text : grade + text;
+}
+
+QString HomeClasses::readSection(const QString& text, const QString& name) const
+{
     const auto it = m_bySection.constFind(text);
     if (it != m_bySection.cend()) {
         const QString student = NameRules::taken(name);

@@ -19,7 +19,9 @@
 // as that row's 年级 followed by its 班别. A 班号 of a 加强班, of a class not named yet or of two
 // rows of different names is no home class: it stays as it stands, and `numberNote` says why.
 // Failing both, a bare 班别 is read with the only grade with a class of this 班别, in the plan or
-// among the named rows of 选课分班. Any other text is read as it stands, trimmed.
+// among the named rows of 选课分班, and failing that with the grade of the student's own 班级 in
+// 选课回信 (a class of 选课回信 the plan has no unit of is then still named whole, "高一1"). Any
+// other text is read as it stands, trimmed.
 class HomeClasses {
 public:
     HomeClasses() = default;
@@ -28,8 +30,9 @@ public:
     // Every student's reply (ReplyStorage::records) with 导师班 read as above.
     static Result<QVector<ReplyRecord>> records(const QSqlDatabase& db);
 
-    // The class the stored 导师班 of the student of that name stands for.
-    QString className(const QString& stored, const QString& name) const;
+    // The class the stored 导师班 of the student of that name stands for; `rollClass` is his
+    // 班级 in 选课回信, when the reader has it.
+    QString className(const QString& stored, const QString& name, const QString& rollClass = {}) const;
     // Why a 导师班 as read above names no class although it is a 班号 of 选课分班; empty when it is
     // no such 班号.
     QString numberNote(const QString& read) const;
@@ -37,11 +40,18 @@ public:
     template <class Student>
     void apply(QVector<Student>& students) const
     {
-        for (Student& s : students)
-            s.homeClass = className(s.homeClass, s.name);
+        for (Student& s : students) {
+            if constexpr (requires { s.rollClass; })
+                s.homeClass = className(s.homeClass, s.name, s.rollClass);
+            else
+                s.homeClass = className(s.homeClass, s.name);
+        }
     }
 
 private:
+    // A 导师班 that is no class name read by the plan and 选课分班; as it stands when they give
+    // it no class.
+    QString readSection(const QString& text, const QString& name) const;
     struct Labelled {
         QString grade;
         QSet<QString> names;   // the names the class's units list, as UnitMembership reads them

@@ -43,6 +43,12 @@ constexpr int academicCountPosition(int subject) { return FirstAcademic + 2 * su
 // "物走" for 物.
 QString movingLabel(QChar initial);
 
+// A row as the clerk finds it in the plan's grid: its 年级 + 班别, then its 单元名称, or its 编号
+// when it has no name ("高一1（物走1）", "高一1（编号 17）"); a part without a value is left out.
+QString rowName(const QString& className, const QString& unitName, qint64 key);
+// Within its class, the row is its 单元名称, or "编号 17" when it has none.
+QString unitName(const QString& unitName, qint64 key);
+
 // A unit named with "行政" stands for a regular administrative class.
 bool isAdministrative(const QString& unitName);
 // What a row added singly holds in 年级.

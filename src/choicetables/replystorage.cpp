@@ -47,7 +47,7 @@ Result<int> ReplyStorage::count() const
 Result<QVector<ReplyRecord>> ReplyStorage::records() const
 {
     const Result<RowSet> read = selectRows(
-        m_db, u"SELECT rowid, 学号, 姓名, 导师班, 选课回信, 固二, 走班, 标记 FROM 选课回信 ORDER BY rowid"_s);
+        m_db, u"SELECT rowid, 学号, 姓名, 导师班, 选课回信, 固二, 走班, 标记, 班级 FROM 选课回信 ORDER BY rowid"_s);
     if (!read)
         return Result<QVector<ReplyRecord>>::failure(kReadFailed + read.error());
     QVector<ReplyRecord> out;
@@ -57,6 +57,7 @@ Result<QVector<ReplyRecord>> ReplyStorage::records() const
                            valueText(r.value(4)), valueText(r.value(5)), valueText(r.value(6))};
         record.id = r.value(0).toLongLong();
         record.mark = valueText(r.value(7));
+        record.rollClass = valueText(r.value(8));
         out << record;
     }
     return out;

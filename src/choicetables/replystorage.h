@@ -28,6 +28,7 @@ struct ReplyRecord {
     QString place = {};      // 走班
     qint64 id = 0;           // the stored row
     QString mark = {};       // 标记: "Y" enrolled by an acceptance, "N" not
+    QString rollClass = {};  // 班级: the class the row names besides 导师班 (of an older plan, his class before the division)
 };
 
 // The only code with SQL on 选课回信, the students' choice replies. Its own writes run in one

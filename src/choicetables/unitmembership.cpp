@@ -1,5 +1,6 @@
 #include "choicetables/unitmembership.h"
 
+#include "choicetables/planlayout.h"
 #include "core/namerules.h"
 
 #include <QSet>
@@ -18,6 +19,12 @@ QString classKey(const QString& homeClass, const QString& name)
 QString whereOf(const UnitMembership::Listing& u)
 {
     return u.unit.isEmpty() || u.unit == u.homeClass ? u.homeClass : u.homeClass + u' ' + u.unit;
+}
+
+// The unit's own name within its class: its 单元名称, or its class when it has none.
+QString unitText(const UnitMembership::Listing& u)
+{
+    return u.unit.isEmpty() ? u.homeClass : u.unit;
 }
 
 QString studentIn(const QString& name, const QString& where)
@@ -109,8 +116,7 @@ QVector<UnitMembership::Listing> UnitMembership::listings(const QVector<PlanUnit
     out.reserve(plan.size());
     for (const PlanUnit& u : plan) {
         const QString homeClass = u.grade.trimmed() + u.section.trimmed();
-        const QString name = u.name.trimmed();
-        out << Listing{homeClass, u.list, name.isEmpty() ? homeClass : name};
+        out << Listing{homeClass, u.list, PlanLayout::unitName(u.name, u.id)};
     }
     return out;
 }
@@ -138,6 +144,9 @@ QString UnitMembership::namesakeAdvice()
 UnitMembership::UnitMembership(const QVector<Listing>& units, const QVector<ReplyRecord>& replies)
     : m_students(units.size()), m_listed(units.size())
 {
+    for (const ReplyRecord& r : replies)
+        if (isStudent(r) && !r.number.trimmed().isEmpty())
+            m_numbers.insert(r.number.trimmed());
     Placement placement;
     placement.rowsOf.resize(units.size());
     resolve(units, replies, placement);
@@ -157,6 +166,10 @@ void UnitMembership::resolve(const QVector<Listing>& units, const QVector<ReplyR
             out << replies[i].id;
         return out;
     };
+    // A fault is named once however many pieces show it: namesakes by their class and name, with
+    // every unit that lists the name; a piece of no student by its unit and name.
+    QHash<QString, std::pair<qsizetype, QStringList>> namesakes;   // class and name → finding, units
+    QSet<QString> unknown;                                          // unit and name
     for (int u = 0; u < units.size(); ++u) {
         const Listing& unit = units[u];
         if (unit.wholeClass) {
@@ -174,11 +187,22 @@ void UnitMembership::resolve(const QVector<Listing>& units, const QVector<ReplyR
             if (found.size() == 1) {
                 place(found.first(), u, p);
             } else if (found.size() > 1) {
-                m_findings.append(
-                    {Finding::Namesakes, namesakeLine(studentIn(piece, whereOf(unit)), found, replies), ids(found)});
                 for (const int i : found)
                     placement.namesakes.insert(i);
-            } else {
+                auto at = namesakes.find(classKey(unit.homeClass, piece));
+                if (at == namesakes.end()) {
+                    at = namesakes.insert(classKey(unit.homeClass, piece), {m_findings.size(), {}});
+                    m_findings.append({Finding::Namesakes, {}, ids(found)});
+                }
+                auto& [finding, named] = *at;
+                if (named.contains(unitText(unit)))
+                    continue;
+                named << unitText(unit);
+                const QString where = named.size() == 1 ? whereOf(unit) : unit.homeClass + u' ' + named.join(u"、"_s);
+                m_findings[finding].line = namesakeLine(studentIn(piece, where), found, replies);
+            } else if (!unknown.contains(QString::number(u) + u'\n' + piece)) {
+                unknown.insert(QString::number(u) + u'\n' + piece);
+                m_unknownPieces.insert(classKey(unit.homeClass, piece));
                 m_findings.append({Finding::NotOfClass,
                                    notOfClassLine(studentIn(piece, whereOf(unit)), index.anywhere.value(piece), replies),
                                    {}});
@@ -211,7 +235,7 @@ void UnitMembership::nameListedTwice(const QVector<Listing>& units, const QVecto
         const QString homeClass = r.homeClass.trimmed().isEmpty() ? units[at->first()].homeClass : r.homeClass.trimmed();
         QStringList named;
         for (const int u : *at)
-            named << (units[u].homeClass == homeClass ? units[u].unit : whereOf(units[u]));
+            named << (units[u].homeClass == homeClass ? unitText(units[u]) : whereOf(units[u]));
         m_namedNumbers.insert(r.number.trimmed());
         m_findings.append({Finding::ListedTwice,
                            studentIn(r.name.trimmed(), homeClass) + u"："_s + named.join(u"、"_s)
@@ -324,6 +348,11 @@ const UnitMembership::Student* UnitMembership::student(const QString& number) co
 {
     const auto it = m_unitOf.constFind(number.trimmed());
     return it == m_unitOf.cend() ? nullptr : &m_students[it->first][it->second];
+}
+
+bool UnitMembership::namesUnknown(const QString& homeClass, const QString& name) const
+{
+    return m_unknownPieces.contains(classKey(homeClass.trimmed(), NameRules::taken(name)));
 }
 
 QStringList UnitMembership::lines(std::initializer_list<Finding> kinds) const

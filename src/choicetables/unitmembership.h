@@ -17,8 +17,9 @@
 // once to one row of 选课回信, a student of the unit's home class (a row without a 导师班 is the
 // student of the class whose list names him), the name compared in the form every door stores
 // (NameRules::taken); from then on a student is his 学号. Whatever cannot be resolved is named
-// with its class and unit and puts no one in a unit: a piece that is no student of its class, a
-// piece two students of the class answer to, a student listed more than once, a student without
+// with its class and unit, once however many pieces show it, and puts no one in a unit: a piece
+// that is no student of its class, a name two students of the class answer to (one finding
+// naming every unit that lists it), a student listed more than once, a student without
 // a 学号 or sharing one, a student no unit of his class lists, and a class with students but no
 // unit.
 class UnitMembership {
@@ -27,7 +28,8 @@ public:
     struct Listing {
         QString homeClass;   // 年级 + 班别, each trimmed
         QString list;        // 学生名单 as stored
-        QString unit;        // as the clerk knows it: 单元名称, or the class when it has none
+        QString unit;        // as the clerk knows it in its class (PlanLayout::unitName): 单元名称, or
+                             // "编号 17" when it has none; empty or the class: the class alone
         // Stands for every student of its class in 选课回信, whatever the list: a class without
         // units whose week is one week for all its students.
         bool wholeClass = false;
@@ -68,7 +70,7 @@ public:
     // Whether a row of 选课回信 is a student: it has a name.
     static bool isStudent(const ReplyRecord& reply);
     // The plan's units as listings, in their order: the class of 年级 + 班别, the unit known by its
-    // 单元名称 (by its class when it has none).
+    // 单元名称 (by its 编号 when it has none).
     static QVector<Listing> listings(const QVector<PlanUnit>& plan);
     // The classes (导师班) of the named rows of 选课回信 that no listing is of, in order of first row.
     static QStringList classesWithoutUnits(const QVector<Listing>& units, const QVector<ReplyRecord>& replies);
@@ -93,7 +95,14 @@ public:
         return !n.isEmpty() && m_namedNumbers.contains(n);
     }
 
-    // Every finding, in the order of the plan's units, then of 选课回信.
+    // Whether a student of 选课回信 has this 学号 (trimmed).
+    bool holdsNumber(const QString& number) const { return m_numbers.contains(number.trimmed()); }
+    // Whether a finding names a piece of a list of this class, read as this name (as a door
+    // stores it), that no student of the class answers to.
+    bool namesUnknown(const QString& homeClass, const QString& name) const;
+
+    // Every finding, one per fault however many pieces show it, in the order of the plan's
+    // units, then of 选课回信.
     const QVector<Named>& findings() const { return m_findings; }
     bool resolved() const { return m_findings.isEmpty(); }
     // The lines of the findings of these kinds.
@@ -139,4 +148,6 @@ private:
     QHash<QString, std::pair<int, int>> m_unitOf;   // 学号 → unit, place in the unit
     QVector<Named> m_findings;
     QSet<QString> m_namedNumbers;
+    QSet<QString> m_numbers;         // 学号 of the students of 选课回信
+    QSet<QString> m_unknownPieces;   // class and name of the pieces no student of the class answers to
 };

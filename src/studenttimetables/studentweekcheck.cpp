@@ -48,6 +48,11 @@ struct Found {
     QMultiHash<int, QStringList> periods;
 };
 
+QString classKey(const QString& homeClass, const QString& name)
+{
+    return homeClass + u'\n' + NameRules::taken(name);
+}
+
 QString studentText(const QString& name, const QString& homeClass, const QString& number)
 {
     return name + u"（"_s + homeClass + u"，学号 "_s + number + u"）"_s;
@@ -99,6 +104,8 @@ QStringList Outcome::lines(Source source) const
                 + u"为“"_s + lessonText(d.stored) + u"”，按目前的班级课表应为“"_s + lessonText(d.now) + u"”"_s;
     for (const QString& student : unplanned)
         out << student + u"：走班单元计划内已没有该学生（或其单元没有上课地点）"_s;
+    for (const QString& student : dropped)
+        out << student + u"：选课回信中已没有该学生"_s;
     for (const QString& student : missing)
         out << student + u"：走班单元计划内有该学生，"_s + copy + u"却没有其课表"_s;
     for (const QString& line : misfiled)
@@ -113,6 +120,8 @@ QString Outcome::refusal(const QString& consequence, Source source) const
         parts << u"有 "_s + QString::number(slotNames().size()) + u" 节课与目前的班级课表不符"_s;
     if (!unplanned.isEmpty())
         parts << u"有 "_s + QString::number(unplanned.size()) + u" 名学生已不在走班单元计划内"_s;
+    if (!dropped.isEmpty())
+        parts << u"有 "_s + QString::number(dropped.size()) + u" 名学生已不在选课回信内"_s;
     if (!missing.isEmpty())
         parts << u"缺少 "_s + QString::number(missing.size()) + u" 名走班单元计划内的学生"_s;
     if (!misfiled.isEmpty())
@@ -151,6 +160,12 @@ Result<Outcome> compare(const RowSet& studentRows, const UnitStudents& students,
         }
         return &grid->second;
     };
+    // The students the units give a week, by class and name: a 学号 选课回信 lost while it still
+    // holds the student under another is a changed 学号, not a student gone.
+    QSet<QString> inReplies;
+    for (int u = 0; u < units.size(); ++u)
+        for (const UnitMembership::Student& s : membership.listed(u))
+            inReplies.insert(classKey(s.homeClass, s.name));
     QHash<QString, Found> found;   // by 学号
     QSet<QString> misfiled;        // 学号 already named as misfiled, and rows without one
     Outcome out;
@@ -180,8 +195,13 @@ Result<Outcome> compare(const RowSet& studentRows, const UnitStudents& students,
         const int unit = students.placedUnitOf(number);
         if (unit == UnitMembership::None) {
             const QString student = studentText(name, homeClass, number);
-            if (!out.unplanned.contains(student))
+            if (!membership.holdsNumber(number) && !inReplies.contains(classKey(homeClass, name))) {
+                // Gone from 选课回信: a list that still names him says so by its line alone.
+                if (!membership.namesUnknown(homeClass, name) && !out.dropped.contains(student))
+                    out.dropped << student;
+            } else if (!out.unplanned.contains(student)) {
                 out.unplanned << student;
+            }
             continue;
         }
         const UnitMembership::Student* now = membership.student(number);

@@ -42,6 +42,8 @@ struct Difference {
 struct Outcome {
     QVector<Difference> differences;   // by day, period, home class (counting order), then stored text
     QStringList unplanned;             // "姓名（导师班，学号 …）" of rows whose 学号 no unit with a place gives now
+    QStringList dropped;               // the same of rows whose student 选课回信 no longer holds, and
+                                       // no list names either (a list that does names him by its line)
     QStringList missing;               // "姓名（导师班，学号 …）" a unit with a place gives now, without any row
     QStringList misfiled;              // rows standing for no one student as 选课回信 holds him: no 学号,
                                        // another 姓名 or 导师班, a period twice
@@ -52,13 +54,14 @@ struct Outcome {
 
     bool current() const
     {
-        return differences.isEmpty() && unplanned.isEmpty() && missing.isEmpty() && misfiled.isEmpty()
-            && unresolved.isEmpty();
+        return differences.isEmpty() && unplanned.isEmpty() && dropped.isEmpty() && missing.isEmpty()
+            && misfiled.isEmpty() && unresolved.isEmpty();
     }
     // The slots that differ, "周五第4节", once each in week order.
     QStringList slotNames() const;
-    // One line per difference, then one per student without a unit, one per student without
-    // rows, one per misfiled student, and the lines of what the units cannot resolve.
+    // One line per difference, then one per student without a unit, one per student 选课回信 no
+    // longer holds, one per student without rows, one per misfiled student, and the lines of
+    // what the units cannot resolve.
     QStringList lines(Source source = Source::Table) const;
     // The text over the lines: what differs, then `consequence` (what is therefore not done).
     QString refusal(const QString& consequence, Source source = Source::Table) const;

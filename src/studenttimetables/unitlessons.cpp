@@ -86,7 +86,7 @@ QStringList TimetableUnit::fixedSubjects() const
 
 QString TimetableUnit::label() const
 {
-    return unitName.isEmpty() ? homeClass : homeClass + u"（"_s + unitName + u"）"_s;
+    return PlanLayout::rowName(homeClass, unitName, key);
 }
 
 QVector<TimetableUnit> timetableUnits(const RowSet& plan)
@@ -97,6 +97,8 @@ QVector<TimetableUnit> timetableUnits(const RowSet& plan)
         const QString grade = fieldText(plan, row, PlanLayout::field(PlanLayout::Grade));
         const QString section = fieldText(plan, row, PlanLayout::field(PlanLayout::Section));
         TimetableUnit u;
+        if (const int key = plan.fieldIndex(PlanLayout::field(PlanLayout::Key)); key >= 0)
+            u.key = row.value(key).toLongLong();
         u.gradeMissing = !holdsValue(grade) || !holdsValue(section);
         u.homeClass = grade.trimmed() + section.trimmed();
         u.unitName = fieldText(plan, row, PlanLayout::field(PlanLayout::UnitName)).trimmed();
@@ -120,23 +122,44 @@ QVector<TimetableUnit> timetableUnits(const RowSet& plan)
     return out;
 }
 
+QString emptyListAdvice()
+{
+    return u"请在【固二走一】教学单元计划表中该单元所在行的“学生名单”格内填入本单元全体学生的姓名，姓名间用/分隔"
+           u"（也可从EXCEL等编排表中复制成列的姓名，粘贴到该格内）。"_s;
+}
+
 QString planRefusal(const QVector<TimetableUnit>& units, const QString& classList)
 {
+    // Every row that fails the same check, as the grid shows it, so the clerk mends them at once.
+    const auto rows = [&units](const auto& fails) {
+        QStringList out;
+        for (const TimetableUnit& u : units)
+            if (fails(u))
+                out << u.label();
+        return out.join(u"、"_s);
+    };
+    // A 走一 that holds no value compares as neither "无" nor anything else.
+    const auto hasMovingCourse = [](const TimetableUnit& u) {
+        return holdsValue(u.movingField) && u.movingField != kNone;
+    };
+    const auto gradeMissing = [](const TimetableUnit& u) { return u.gradeMissing; };
+    const auto listEmpty = [](const TimetableUnit& u) { return !holdsValue(u.list); };
+    const auto placeEmpty = [&](const TimetableUnit& u) { return hasMovingCourse(u) && !holdsValue(u.placeStored); };
     for (const TimetableUnit& u : units) {
-        if (u.gradeMissing)
-            return u"走班走班单元计划表内的分班的年级 班别不能为空！"_s;
+        if (gradeMissing(u))
+            return u"走班走班单元计划表内的分班的年级 班别不能为空！年级或班别为空的行："_s + rows(gradeMissing) + u"。"_s;
         if (!listsClass(classList, u.homeClass))
             return u"在系统当前开班设课分工表的年级 班别 两列内 未发现这个名："_s + u.homeClass
                 + u"  ,需要先在系统开班设课分工表内输入所有的走班班名！"_s;
-        if (!holdsValue(u.list))
-            return u"【固二走一】分层走班单元教学计划表内的学生名单不能为空！请先进行自动分班并进行接受分班结果的操作！或者依据选课统计结果配班后自行复制各单元的学生名单利用[串入名单]的方法输入学生名单栏目。"_s;
-        // A 走一 that holds no value compares as neither "无" nor anything else.
-        const bool hasMovingCourse = holdsValue(u.movingField) && u.movingField != kNone;
-        if (hasMovingCourse && !holdsValue(u.placeStored))
-            return u"走班单元计划表内的上课地点不能为空！必须用用有效的年级名+班别名填写。"_s;
-        if (hasMovingCourse && !listsClass(classList, u.placeStored))
-            return u"走班单元计划表内的上课地点必须是在教学分工表内有效的年级名+班别名组成。所填写的"_s + u.placeStored
-                + u" 暂属无效。"_s;
+        if (listEmpty(u))
+            return u"【固二走一】分层走班单元教学计划表内的学生名单不能为空！学生名单为空的走班单元："_s + rows(listEmpty)
+                + u"。"_s + emptyListAdvice();
+        if (placeEmpty(u))
+            return u"走班单元计划表内的上课地点不能为空！必须用用有效的年级名+班别名填写。上课地点为空的走班单元："_s
+                + rows(placeEmpty) + u"。"_s;
+        if (hasMovingCourse(u) && !listsClass(classList, u.placeStored))
+            return u"走班单元计划表内的上课地点必须是在教学分工表内有效的年级名+班别名组成。走班单元 "_s + u.label()
+                + u" 所填写的"_s + u.placeStored + u" 暂属无效。"_s;
     }
     return {};
 }

@@ -13,6 +13,7 @@ class StoredClassTimetables;
 // One teaching unit of 分层计划 as the student timetables read it, fields taken by name.
 struct TimetableUnit {
     int planRow = 0;          // the row's place in the counting order of home classes, from 1
+    qint64 key = 0;           // 编号; 0 for a stand-in of a class without units
     bool gradeMissing = false;   // 年级 or 班别 holds no value
     QString homeClass;        // 年级 + 班别, each trimmed
     QString unitName;         // 单元名称, trimmed
@@ -35,7 +36,8 @@ struct TimetableUnit {
     // written without "/" and of initials only, each initial's subject (物历地 of an
     // administrative class); any other text is one name.
     QStringList fixedSubjects() const;
-    // How the clerk finds the unit in the plan: its home class and, when it has one, its name.
+    // How the clerk finds the unit in the plan's grid: its home class and its name, or its 编号
+    // when it has no name (PlanLayout::rowName).
     QString label() const;
 };
 
@@ -43,9 +45,12 @@ struct TimetableUnit {
 // 高二 before 高三); units of one class keep their stored order.
 QVector<TimetableUnit> timetableUnits(const RowSet& plan);
 
-// The first plan check a unit fails, as the clerk reads it; empty when every unit passes.
-// Classes are matched whole against the "/"-separated class list.
+// The first plan check a unit fails, as the clerk reads it, naming the row (TimetableUnit::label)
+// and every other row failing the same check; empty when every unit passes. Classes are matched
+// whole against the "/"-separated class list.
 QString planRefusal(const QVector<TimetableUnit>& units, const QString& classList);
+// Where the clerk fills an empty 学生名单: the cell of the unit's row in the plan window.
+QString emptyListAdvice();
 
 // The lessons of one unit, identical for all its students: a cell per period and day, empty
 // when there is no lesson.

@@ -1,6 +1,7 @@
 #include "studenttimetables/unitstudents.h"
 
 #include "choicetables/homeclasses.h"
+#include "choicetables/planlayout.h"
 #include "export/storedtimetables.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ UnitStudents UnitStudents::of(QVector<TimetableUnit> planUnits, const QVector<Re
     QVector<UnitMembership::Listing> listings;
     listings.reserve(planUnits.size());
     for (const TimetableUnit& u : std::as_const(planUnits))
-        listings << UnitMembership::Listing{u.homeClass, u.list, u.unitName.isEmpty() ? u.label() : u.unitName};
+        listings << UnitMembership::Listing{u.homeClass, u.list, PlanLayout::unitName(u.unitName, u.key)};
     for (const QString& className : UnitMembership::classesWithoutUnits(listings, replies)) {
         if (needsUnits(timetables, className, days, periods))
             continue;

@@ -44,11 +44,11 @@ bool placesChecked(const QVector<Row>& rows, PlanChecks::Questions& questions)
             continue;
         const QString place = r.trimmed(Place);
         if (place.isEmpty()) {
-            questions.tell(blankPlaceMessage());
+            questions.tell(blankPlaceMessage(r.shown()));
             return false;
         }
         if (place.size() < kShortestPlace) {
-            questions.tell(shortPlaceMessage());
+            questions.tell(shortPlaceMessage(r.shown()));
             return false;
         }
         if (r.trimmed(Periods).isEmpty())
@@ -62,11 +62,14 @@ bool placesChecked(const QVector<Row>& rows, PlanChecks::Questions& questions)
         return false;
     }
     // A class without grade or class name could not be found in the division, nor added to it.
+    QStringList unnamed;
     for (const Row& r : rows)
-        if (r.trimmed(Grade).isEmpty() || r.trimmed(Section).isEmpty()) {
-            questions.tell(PlanChecks::unnamedClassMessage());
-            return false;
-        }
+        if (r.trimmed(Grade).isEmpty() || r.trimmed(Section).isEmpty())
+            unnamed << r.shown();
+    if (!unnamed.isEmpty()) {
+        questions.tell(PlanChecks::unnamedClassMessage(unnamed));
+        return false;
+    }
     return true;
 }
 
@@ -208,14 +211,16 @@ Result<Outcome> run(const Database& db, ChangeNotifier* notifier, PlanChecks::Qu
     return Outcome{End::Done, true, listed};
 }
 
-QString blankPlaceMessage()
+QString blankPlaceMessage(const QString& row)
 {
-    return u"提示：上课地点 不能为空。须按准确的年级班别名填写，该年级班别名决定学生走班课表的打印正确与否。"_s;
+    return u"提示：上课地点 不能为空。须按准确的年级班别名填写，该年级班别名决定学生走班课表的打印正确与否。上课地点为空的走班单元："_s
+        + row + u"。"_s;
 }
 
-QString shortPlaceMessage()
+QString shortPlaceMessage(const QString& row)
 {
-    return u"提示：上课地点 不正确。须按准确的年级班别名填写，该年级班别名决定学生走班课表的打印正确与否。"_s;
+    return u"提示：上课地点 不正确。须按准确的年级班别名填写，该年级班别名决定学生走班课表的打印正确与否。上课地点不正确的走班单元："_s
+        + row + u"。"_s;
 }
 
 QString missingPeriodsMessage(const QStringList& units)

@@ -71,8 +71,9 @@ QStringList divisionCourses(const DivisionStorage& division);
 Result<Outcome> run(const Database& db, ChangeNotifier* notifier, PlanChecks::Questions& questions,
                     const void* origin);
 
-QString blankPlaceMessage();
-QString shortPlaceMessage();
+// row: the unit at fault as PlanChecks::Row::shown names it.
+QString blankPlaceMessage(const QString& row);
+QString shortPlaceMessage(const QString& row);
 QString missingPeriodsMessage(const QStringList& units);
 QString existingClassQuestion(const QStringList& classNames);
 QString tooManyClassesMessage(int present, int adding);

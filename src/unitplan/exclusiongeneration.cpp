@@ -41,15 +41,15 @@ QString planRowRefusal(const QVector<Row>& rows, int subjects)
 {
     for (const Row& r : rows) {
         if (r.trimmed(Grade).isEmpty() || r.trimmed(Section).isEmpty())
-            return u"年级 班别 均不能为空！请检查改正单元计划表里这两列。"_s;
+            return u"年级 班别 均不能为空！请检查改正单元计划表里这两列（"_s + r.shown() + u" 行）。"_s;
         for (int s = 0; s < subjects; ++s) {
             const int countAt = academicCountPosition(s);
             const qint64 count = static_cast<qint64>(Helpers::leadingNumber(r.text(countAt)));
             const bool placed = !r.trimmed(countAt + 1).isEmpty();
             if (count > 0 && !placed)
-                return field(countAt + 1) + u" 列的 "_s + r.className() + u" 行 不能为空！"_s;
+                return field(countAt + 1) + u" 列的 "_s + r.shown() + u" 行 不能为空！"_s;
             if (placed && count == 0)
-                return field(countAt) + u" 列的 "_s + r.className() + u" 行 不能为0！"_s;
+                return field(countAt) + u" 列的 "_s + r.shown() + u" 行 不能为0！"_s;
         }
     }
     return {};

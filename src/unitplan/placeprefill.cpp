@@ -65,7 +65,9 @@ std::optional<QString> checkFailure(const QVector<PlanRecord>& records)
         else if (isAdministrative(r) && Helpers::leadingNumber(r.text(Position::Count)) == 0)
             failed = u"常规行政班级的学生数不能为0或空内容；  请检查修改 "_s;
         if (!failed.isEmpty())
-            return failed + r.text(Position::Grade) + r.text(Position::Section);
+            return failed
+                + PlanLayout::rowName(r.text(Position::Grade).trimmed() + r.text(Position::Section).trimmed(),
+                          r.text(Position::UnitName), r.id);
     }
     return std::nullopt;
 }

@@ -23,6 +23,11 @@ QString Row::className() const
     return trimmed(PlanLayout::Grade) + trimmed(PlanLayout::Section);
 }
 
+QString Row::shown() const
+{
+    return PlanLayout::rowName(className(), trimmed(PlanLayout::UnitName), values.value(PlanLayout::Key).toLongLong());
+}
+
 QVector<Row> rowsOf(const RowSet& table)
 {
     QVector<int> source;
@@ -85,14 +90,14 @@ bool placesKnown(const QVector<Row>& rows, Checked& checked, Questions& question
 {
     for (const Row& r : rows) {
         if (r.isNull(Place)) {
-            if (!questions.ask(blankPlaceQuestion(r.className())))
+            if (!questions.ask(blankPlaceQuestion(r.shown())))
                 return false;
             continue;
         }
         const QString place = r.trimmed(Place);
         if (checked.isLocation(place))
             continue;
-        if (!questions.ask(unknownPlaceQuestion(r.className(), place)))
+        if (!questions.ask(unknownPlaceQuestion(r.shown(), place)))
             return false;
         checked.addLocation(place);
     }
@@ -101,11 +106,14 @@ bool placesKnown(const QVector<Row>& rows, Checked& checked, Questions& question
 
 bool unitsNamedOnce(const QVector<Row>& rows, Questions& questions)
 {
+    QStringList unnamed;
     for (const Row& r : rows)
-        if (r.isNull(UnitName)) {
-            questions.tell(unnamedUnitMessage());
-            return false;
-        }
+        if (r.isNull(UnitName))
+            unnamed << r.shown();
+    if (!unnamed.isEmpty()) {
+        questions.tell(unnamedUnitMessage(unnamed));
+        return false;
+    }
     QHash<QString, int> uses;
     for (const Row& r : rows)
         ++uses[r.text(UnitName)];
@@ -132,7 +140,11 @@ std::optional<Checked> run(const QVector<Row>& rows, Questions& questions)
             checked.addAdministrative(r.className());
     for (const auto& [grade, section] : classPairs(rows)) {
         if (grade.isNull() || section.isNull()) {
-            questions.tell(unnamedClassMessage());
+            QStringList unnamed;
+            for (const Row& r : rows)
+                if (r.isNull(Grade) || r.isNull(Section))
+                    unnamed << r.shown();
+            questions.tell(unnamedClassMessage(unnamed));
             return std::nullopt;
         }
         checked.addLocation(grade.toString().trimmed() + section.toString().trimmed());
@@ -164,10 +176,7 @@ QString placeFieldRefusal(const Row& row, int position)
     const QString why = classNameRefusal(place);
     if (why.isEmpty())
         return {};
-    QString unit = row.className();
-    if (!row.trimmed(UnitName).isEmpty())
-        unit += u"（"_s + row.trimmed(UnitName) + u"）"_s;
-    return u"走班单元 "_s + unit + u" 的"_s + PlanLayout::field(position) + u"不是班级名称："_s + why
+    return u"走班单元 "_s + row.shown() + u" 的"_s + PlanLayout::field(position) + u"不是班级名称："_s + why
         + u"须按准确的年级班别名填写（两个字的年级名加班别），该年级班别名决定学生走班课表的打印正确与否。未作任何改动。"_s;
 }
 
@@ -205,25 +214,25 @@ QString subjectsQuestion()
     return u"当前系统属于6选3还是7选3，是6选3吗？"_s;
 }
 
-QString unnamedClassMessage()
+QString unnamedClassMessage(const QStringList& rows)
 {
-    return u"提示：年级栏或班别栏不能有空！"_s;
+    return u"提示：年级栏或班别栏不能有空！年级或班别为空的行："_s + rows.join(u"、"_s) + u"。"_s;
 }
 
-QString blankPlaceQuestion(const QString& className)
+QString blankPlaceQuestion(const QString& row)
 {
-    return className + u"相关行提示：上课地点栏有空白！继续吗？"_s;
+    return row + u"相关行提示：上课地点栏有空白！继续吗？"_s;
 }
 
-QString unknownPlaceQuestion(const QString& className, const QString& place)
+QString unknownPlaceQuestion(const QString& row, const QString& place)
 {
-    return className + u"相关行提示：上课地点栏所写："_s + place
+    return row + u"相关行提示：上课地点栏所写："_s + place
         + u" 不是系统有效班级名称！继续吗？（若是蓄意添设的新走班名称则可回答 YES 继续。）"_s;
 }
 
-QString unnamedUnitMessage()
+QString unnamedUnitMessage(const QStringList& rows)
 {
-    return u"单元名称不能为空！"_s;
+    return u"单元名称不能为空！单元名称为空的行："_s + rows.join(u"、"_s) + u"。"_s;
 }
 
 QString sharedUnitNameMessage(const QString& name)

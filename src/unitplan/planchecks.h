@@ -27,6 +27,9 @@ struct Row {
     QString trimmed(int position) const { return text(position).trimmed(); }
     // Trimmed 年级 followed by trimmed 班别.
     QString className() const;
+    // The row as the clerk finds it in the plan's grid (PlanLayout::rowName): "高一1（物走1）",
+    // "高一1（编号 17）".
+    QString shown() const;
 };
 
 // The plan read whole (UnitPlanStorage::table()), each field put at its position by its name.
@@ -82,10 +85,11 @@ QString academicPlacesRefusal(const QVector<Row>& rows);
 // The texts, as the clerk reads them.
 QString emptyPlanMessage();
 QString subjectsQuestion();
-QString unnamedClassMessage();
-QString blankPlaceQuestion(const QString& className);
-QString unknownPlaceQuestion(const QString& className, const QString& place);
-QString unnamedUnitMessage();
+// rows: the rows at fault, each as Row::shown names it.
+QString unnamedClassMessage(const QStringList& rows);
+QString blankPlaceQuestion(const QString& row);
+QString unknownPlaceQuestion(const QString& row, const QString& place);
+QString unnamedUnitMessage(const QStringList& rows);
 QString sharedUnitNameMessage(const QString& name);
 
 } // namespace PlanChecks

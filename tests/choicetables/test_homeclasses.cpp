@@ -58,6 +58,35 @@ TEST(HomeClasses, ABareLabelIsReadWithTheGradeOfTheClassThatListsTheStudent)
     EXPECT_EQ(HomeClasses().className(u" 1 "_s, u"甲"_s), u"1"_s) << "without a plan the text stands";
 }
 
+// A bare 班别 no class of the plan or of 选课分班 gives a grade to (a class without units of an
+// older plan) is read with the grade of the student's own 班级 in 选课回信.
+TEST(HomeClasses, ABareLabelNothingElseReadsTakesTheGradeOfTheStudentsClass)
+{
+    const HomeClasses classes({unit(u"高二"_s, u"1"_s, u"/甲/"_s), unit(u"高二"_s, u"4"_s, u"/乙/"_s),
+                               unit(u"高一"_s, u"4"_s, u"/丁/"_s)},
+                              {numbered(u"6"_s, QString(), QString(), u"加强班"_s)});
+    const struct {
+        QString stored;
+        QString name;
+        QString rollClass;
+        QString read;
+    } cases[] = {
+        {u"9"_s, u"甲"_s, u"高一3"_s, u"高一9"_s},      // no class 9 anywhere: his 班级's grade
+        {u" 9 "_s, u"甲"_s, u" 高三（3）"_s, u"高三9"_s},
+        {u"4"_s, u"无名"_s, u"高三2"_s, u"高三4"_s},    // 4 of two grades, listed in neither
+        {u"4"_s, u"丁"_s, u"高三2"_s, u"高一4"_s},      // the class that lists him comes first
+        {u"1"_s, u"无名"_s, u"高一5"_s, u"高二1"_s},    // the only grade with a class 1 comes first
+        {u"9"_s, u"甲"_s, u"9"_s, u"9"_s},              // a 班级 without a grade gives none
+        {u"9"_s, u"甲"_s, QString(), u"9"_s},
+        {u"6"_s, u"甲"_s, u"高一3"_s, u"6"_s},          // a 班号 that is no home class stays for its note
+        {u"高一（3）班"_s, u"甲"_s, u"高二1"_s, u"高一（3）班"_s},
+        {u"高一"_s, u"甲"_s, u"高二1"_s, u"高一"_s},    // a grade alone is no 班别
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(classes.className(c.stored, c.name, c.rollClass), c.read)
+            << c.stored.toStdString() << c.name.toStdString() << c.rollClass.toStdString();
+}
+
 // The choose-three planning stores the 班号 of its class in 选课分班; a fixed-two plan of another
 // grade may share the labels.
 TEST(HomeClasses, AChooseThreeClassNumberIsReadAsTheClassItsRowNames)
@@ -125,11 +154,12 @@ TEST(HomeClasses, RecordsAreReadFromTheStoredPlan)
     t.exec(u"INSERT INTO 选课分班 (班号, 年级, 班别, 备注) VALUES ('12', '高一', '3', 'OK')"_s);
     t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES ('S1', '郑双名', '1'), ('S4', '郑双名', '高二4'), "
            u"('S9', '王五', NULL), ('S12', '赵六', '12'), ('S3', '孙七', '3')"_s);
+    t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班, 班级) VALUES ('S5', '钱八', '9', '高三5')"_s);
     const Result<QVector<ReplyRecord>> records = HomeClasses::records(t.sql());
     ASSERT_TRUE(records.ok()) << records.error().toStdString();
     QStringList read;
     for (const ReplyRecord& r : *records)
         read << r.number + u'|' + r.homeClass;
-    EXPECT_EQ(read, (QStringList{u"S1|高二1"_s, u"S4|高二4"_s, u"S9|"_s, u"S12|高一3"_s, u"S3|高一3"_s}));
+    EXPECT_EQ(read, (QStringList{u"S1|高二1"_s, u"S4|高二4"_s, u"S9|"_s, u"S12|高一3"_s, u"S3|高一3"_s, u"S5|高三9"_s}));
     EXPECT_EQ(t.column(u"SELECT 导师班 FROM 选课回信 WHERE 学号 = 'S1'"_s), QStringList{u"1"_s}) << "nothing written";
 }

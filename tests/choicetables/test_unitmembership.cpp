@@ -81,6 +81,22 @@ TEST(UnitMembership, EachPieceIsOneStudentOfItsClassOrIsNamed)
         {"namesakes in one class", [](Year& y) { y.add(u"1006"_s, u"甲"_s, u"高二1"_s); }, u"1002|1003|1004,1005"_s,
          {u"甲（高二1 物走1）：选课回信中本班有 2 名学生同名（学号 1001、1006），无法确定是哪一名。请在选课回信和学生名单中改名区分，"
           u"系统不接受同名须请进行处理：方法按年龄在姓名前后加一字“大”或“小”！"_s}},
+        {"namesakes listed together", [](Year& y) {
+             y.add(u"1006"_s, u"甲"_s, u"高二1"_s);
+             y.units[0].list = u"/甲/林强/ 甲/"_s;
+         },
+         u"1002|1003|1004,1005"_s,
+         {u"甲（高二1 物走1）：选课回信中本班有 2 名学生同名（学号 1001、1006），无法确定是哪一名。请在选课回信和学生名单中改名区分，"
+          u"系统不接受同名须请进行处理：方法按年龄在姓名前后加一字“大”或“小”！"_s}},
+        {"namesakes listed by two units of their class", [](Year& y) {
+             y.add(u"1006"_s, u"甲"_s, u"高二1"_s);
+             y.units[1].list = u"/丙/甲/"_s;
+         },
+         u"1002|1003|1004,1005"_s,
+         {u"甲（高二1 物走1、化走1）：选课回信中本班有 2 名学生同名（学号 1001、1006），无法确定是哪一名。请在选课回信和学生名单中改名区分，"
+          u"系统不接受同名须请进行处理：方法按年龄在姓名前后加一字“大”或“小”！"_s}},
+        {"a name 选课回信 lacks, listed twice", [](Year& y) { y.units[1].list = u"/丙/王小明/王小明/"_s; }, kAsListed,
+         {u"王小明（高二1 化走1）：选课回信中没有这名学生"_s}},
         {"namesakes in two classes",
          [](Year& y) {
              y.add(u"1006"_s, u"甲"_s, u"高二2"_s);
@@ -121,6 +137,7 @@ TEST(UnitMembership, EachPieceIsOneStudentOfItsClassOrIsNamed)
         EXPECT_EQ(membersOf(m, static_cast<int>(y.units.size())), c.members) << c.change;
         EXPECT_EQ(m.lines().join(u'\n').toStdString(), c.lines.join(u'\n').toStdString()) << c.change;
         EXPECT_EQ(m.resolved(), c.lines.isEmpty()) << c.change;
+        EXPECT_EQ(m.findings().size(), c.lines.size()) << c.change;
         // Every student given a unit is found by his 学号 in it, under 选课回信's name.
         for (int u = 0; u < y.units.size(); ++u)
             for (const UnitMembership::Student& s : m.students(u)) {

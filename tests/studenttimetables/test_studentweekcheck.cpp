@@ -65,7 +65,7 @@ TEST(StudentWeekCheck, ListsEverySlotThatDiffersEitherWay)
         {u"乙"_s, u"高一2"_s, 3, {u"旧课"_s, u"旧课"_s}},            // no period of the week
         {u"丙"_s, u"高一10"_s, 1, {u"物理"_s, QString()}},           // 化学 placed on 周二1 since
         {u"丙"_s, u"高一10"_s, 2, {QString(), QString()}},
-        {u"丁"_s, u"高一2"_s, 1, {u"语文"_s, u"数学"_s}},            // left the plan
+        {u"丁"_s, u"高一2"_s, 1, {u"语文"_s, u"数学"_s}},            // left the plan and 选课回信
     });
     const Result<StudentWeekCheck::Outcome> out = compare(stored, units(), repliesOf(units()), timetables(), 2, 2);
     ASSERT_TRUE(out.ok()) << out.error().toStdString();
@@ -76,11 +76,11 @@ TEST(StudentWeekCheck, ListsEverySlotThatDiffersEitherWay)
                            u"周二第1节 高一2 1人：学生课表为“化学”，按目前的班级课表应为“数学”"_s,
                            u"周二第1节 高一10 1人：学生课表为“无课”，按目前的班级课表应为“化学”"_s,
                            u"周二第2节 高一2 1人：学生课表为“体育”，按目前的班级课表应为“无课”"_s,
-                           u"丁（高一2，学号 204）：走班单元计划内已没有该学生（或其单元没有上课地点）"_s,
+                           u"丁（高一2，学号 204）：选课回信中已没有该学生"_s,
                            u"戊（高一3，学号 305）：走班单元计划内有该学生，学生课表却没有其课表"_s}));
     EXPECT_EQ(out->refusal(u"考勤表未导出"_s),
               u"学生课表导出后，班级课表或走班单元计划又有改动：学生课表中有 3 节课与目前的班级课表不符，又有 1 名学生已不在"
-              u"走班单元计划内，又缺少 1 名走班单元计划内的学生（见下表），考勤表未导出。请调整好班级课表后重新导出固二走一课表："_s);
+              u"选课回信内，又缺少 1 名走班单元计划内的学生（见下表），考勤表未导出。请调整好班级课表后重新导出固二走一课表："_s);
 
     // The same students with the week as it stands now, 戊's unit gone: nothing to say.
     const RowSet current = RollCallFixture::studentRows({
@@ -197,7 +197,9 @@ TEST(StudentWeekCheck, EveryChangeAfterTheExportIsNamed)
              w.units[0] = u"/甲/"_s;
              w.replies.removeAt(1);
          },
-         {u"乙（高一2，学号 202）：走班单元计划内已没有该学生（或其单元没有上课地点）"_s}, exportAgain},
+         {u"乙（高一2，学号 202）：选课回信中已没有该学生"_s}, exportAgain},
+        {"student deleted from 选课回信 alone", [](ChangedWeek& w) { w.replies.removeAt(1); },
+         {u"乙（高一2 化走1）：选课回信中没有这名学生"_s}, mendPlan},
         {"student removed from the units alone", [](ChangedWeek& w) { w.units[0] = u"/甲/"_s; },
          {u"乙（高一2）：本班走班单元的学生名单都没有列出该生"_s}, mendPlan},
         {"student's 学号 corrected in 选课回信", [](ChangedWeek& w) { w.replies[1].number = u"2099"_s; },

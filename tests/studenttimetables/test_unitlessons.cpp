@@ -160,10 +160,12 @@ TEST(UnitLessons, BadPlacesAndSelfStudyAreRefusedByField)
 
 TEST(PlanChecks, TheFirstFailingRowGivesItsMessage)
 {
-    const QString check1 = u"走班走班单元计划表内的分班的年级 班别不能为空！"_s;
-    const QString check3 =
-        u"【固二走一】分层走班单元教学计划表内的学生名单不能为空！请先进行自动分班并进行接受分班结果的操作！或者依据选课统计结果配班后自行复制各单元的学生名单利用[串入名单]的方法输入学生名单栏目。"_s;
-    const QString check4 = u"走班单元计划表内的上课地点不能为空！必须用用有效的年级名+班别名填写。"_s;
+    // The failing row is the plan's ninth, without a 单元名称: the grid shows it by its 编号.
+    const QString check1 = u"走班走班单元计划表内的分班的年级 班别不能为空！年级或班别为空的行：高一（编号 9）。"_s;
+    const QString check3 = u"【固二走一】分层走班单元教学计划表内的学生名单不能为空！学生名单为空的走班单元：高一1（编号 9）。"
+                           u"请在【固二走一】教学单元计划表中该单元所在行的“学生名单”格内填入本单元全体学生的姓名，姓名间用/分隔"
+                           u"（也可从EXCEL等编排表中复制成列的姓名，粘贴到该格内）。"_s;
+    const QString check4 = u"走班单元计划表内的上课地点不能为空！必须用用有效的年级名+班别名填写。上课地点为空的走班单元：高一1（编号 9）。"_s;
     struct Case {
         const char* what;
         QString classList;
@@ -179,18 +181,21 @@ TEST(PlanChecks, TheFirstFailingRowGivesItsMessage)
         {"no place", kClasses, {{u"上课地点"_s, QVariant()}}, check4},
         {"no place, no moving course", kClasses, {{u"上课地点"_s, QVariant()}, {u"走一"_s, u"无"_s}}, QString()},
         {"no place, 走一 holds no value", kClasses, {{u"上课地点"_s, QVariant()}, {u"走一"_s, QVariant()}}, QString()},
+        // The passing row takes its lessons in 高一3 as well: it is the first to fail.
         {"place inside a longer name", u"/高一1/高一30/"_s, {},
-         u"走班单元计划表内的上课地点必须是在教学分工表内有效的年级名+班别名组成。所填写的高一3 暂属无效。"_s},
+         u"走班单元计划表内的上课地点必须是在教学分工表内有效的年级名+班别名组成。走班单元 高一0 所填写的高一3 暂属无效。"_s},
     };
     for (const Case& c : cases) {
         QVariantMap fields = movingUnit();
+        fields.insert(u"编号"_s, 9);
         for (auto it = c.changes.constBegin(); it != c.changes.constEnd(); ++it)
             fields.insert(it.key(), it.value());
         // A passing unit first: the failing one is found behind it.
         QVariantMap earlier = movingUnit();
         earlier.insert(u"班别"_s, u"0"_s);
         const QString classList = c.classList + u"高一0/"_s;
-        EXPECT_EQ(planRefusal(timetableUnits(plan({earlier, fields})), classList), c.expected) << c.what;
+        EXPECT_EQ(planRefusal(timetableUnits(plan({earlier, fields})), classList).toStdString(), c.expected.toStdString())
+            << c.what;
     }
 }
 

@@ -270,8 +270,7 @@ TEST_F(UnitPathStudents, EveryListChangeIsExportedAsTheModelSaysOrNamedBeforeWri
              renamed(stay5, move5);
              relisted(c5, u"生走"_s, stay5, move5);
          },
-         {move5 + u"（高二5 "_s + unitOfStay5 + u"）：选课回信中本班有 2 名学生同名"_s + namesake,
-          move5 + u"（高二5 "_s + unitOfMove5 + u"）：选课回信中本班有 2 名学生同名"_s + namesake}},
+         {move5 + u"（高二5 "_s + unitOfStay5 + u"、"_s + unitOfMove5 + u"）：选课回信中本班有 2 名学生同名"_s + namesake}},
         {"a student listed by both units of his class", [&](Model&) { added(c5, u"地走"_s, stay5); },
          {stay5 + u"（高二5）："_s + unitOfStay5 + u"、"_s + unitOfMove5 + kTwice}},
     };

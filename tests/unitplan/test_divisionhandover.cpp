@@ -242,13 +242,16 @@ TEST_P(HandOverPlaces, StopOrOnlyInform)
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, HandOverPlaces, ::testing::Values(
-    PlaceCase{"NoPlace", moving(u"高一"_s, u"1"_s, u"物走"_s, QString()), {HandOver::blankPlaceMessage()}, false},
-    PlaceCase{"BlankPlace", moving(u"高一"_s, u"1"_s, u"物走"_s, u"   "_s), {HandOver::blankPlaceMessage()}, false},
-    PlaceCase{"PlaceTooShort", moving(u"高一"_s, u"1"_s, u"物走"_s, u" 高一 "_s), {HandOver::shortPlaceMessage()}, false},
+    PlaceCase{"NoPlace", moving(u"高一"_s, u"1"_s, u"物走"_s, QString()), {HandOver::blankPlaceMessage(u"高一1（物走1）"_s)}, false},
+    PlaceCase{"BlankPlace", moving(u"高一"_s, u"1"_s, u"物走"_s, u"   "_s),
+              {u"提示：上课地点 不能为空。须按准确的年级班别名填写，该年级班别名决定学生走班课表的打印正确与否。上课地点为空的走班单元："
+               u"高一1（物走1）。"_s},
+              false},
+    PlaceCase{"PlaceTooShort", moving(u"高一"_s, u"1"_s, u"物走"_s, u" 高一 "_s), {HandOver::shortPlaceMessage(u"高一1（物走1）"_s)}, false},
     PlaceCase{"NoPeriods", Unit(u"高一"_s, u"1"_s, u"物走"_s, u"物走1"_s, u"高一2"_s),
               {u"提示：节数 为空（1 个单元：物走1）。排课开始前请记住到“开班设课分工表”窗口进行相应的输入。"_s}, true},
     PlaceCase{"StayingUnitUnchecked", Unit(u"高一"_s, u"1"_s, u"无"_s, u"行政班1"_s, QString()), {}, true},
-    PlaceCase{"NoSection", moving(u"高一"_s, u" "_s, u"物走"_s, u"高一2"_s), {u"提示：年级栏或班别栏不能有空！"_s}, false},
+    PlaceCase{"NoSection", moving(u"高一"_s, u" "_s, u"物走"_s, u"高一2"_s), {u"提示：年级栏或班别栏不能有空！年级或班别为空的行：高一（物走）。"_s}, false},
     // The class-name rule the condition generation applies too, for staying units as well.
     PlaceCase{"PlaceOfTwoClasses", moving(u"高一"_s, u"1"_s, u"物走"_s, u"高一1/2"_s),
               {PlanChecks::placeRefusal(moving(u"高一"_s, u"1"_s, u"物走"_s, u"高一1/2"_s).row())}, false},

@@ -66,13 +66,13 @@ Unit unit3()
 
 INSTANTIATE_TEST_SUITE_P(Rows, PlanRowCheck, ::testing::Values(
     RowCheck{"Complete", unit3().academic(Hua, 4, u"高一4"_s), 6, {}},
-    RowCheck{"ChemistryWithoutPlace", unit3().academic(Hua, 4, {}), 6, u"业化地点 列的 高一3 行 不能为空！"_s},
-    RowCheck{"BiologyWithoutPlace", unit3().academic(Sheng, 4, u"  "_s), 6, u"业生地点 列的 高一3 行 不能为空！"_s},
-    RowCheck{"PlaceWithoutStudents", unit3().academic(Wu, 0, u"高一4"_s), 6, u"业物人数 列的 高一3 行 不能为0！"_s},
+    RowCheck{"ChemistryWithoutPlace", unit3().academic(Hua, 4, {}), 6, u"业化地点 列的 高一3（物走3） 行 不能为空！"_s},
+    RowCheck{"BiologyWithoutPlace", unit3().academic(Sheng, 4, u"  "_s), 6, u"业生地点 列的 高一3（物走3） 行 不能为空！"_s},
+    RowCheck{"PlaceWithoutStudents", unit3().academic(Wu, 0, u"高一4"_s), 6, u"业物人数 列的 高一3（物走3） 行 不能为0！"_s},
     RowCheck{"InformationInSix", unit3().academic(Xin, 3, {}), 6, {}},
-    RowCheck{"InformationInSeven", unit3().academic(Xin, 3, {}), 7, u"业信地点 列的 高一3 行 不能为空！"_s},
+    RowCheck{"InformationInSeven", unit3().academic(Xin, 3, {}), 7, u"业信地点 列的 高一3（物走3） 行 不能为空！"_s},
     RowCheck{"BlankSection", Unit(u"高一"_s, u" "_s, u"物走"_s, u"物走"_s, u"高一3"_s), 6,
-             u"年级 班别 均不能为空！请检查改正单元计划表里这两列。"_s}),
+             u"年级 班别 均不能为空！请检查改正单元计划表里这两列（高一（物走） 行）。"_s}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExclusionGeneration, AcademicRowPairsTheFirstAndLastDifferingSubject)

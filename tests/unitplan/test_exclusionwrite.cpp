@@ -140,8 +140,8 @@ QVector<Unit> withAcademic(Subject s)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExclusionRefused, ::testing::Values(
     Refused{"EmptyPlan", {}, {true}, u"走班的单元计划表为空！"_s},
-    Refused{"ChemistryWithoutPlace", withAcademic(Hua), {true}, u"业化地点 列的 高一3 行 不能为空！"_s},
-    Refused{"BiologyWithoutPlace", withAcademic(Sheng), {true}, u"业生地点 列的 高一3 行 不能为空！"_s},
+    Refused{"ChemistryWithoutPlace", withAcademic(Hua), {true}, u"业化地点 列的 高一3（物走3） 行 不能为空！"_s},
+    Refused{"BiologyWithoutPlace", withAcademic(Sheng), {true}, u"业生地点 列的 高一3（物走3） 行 不能为空！"_s},
     Refused{"NoAtAPlaceQuestion",
             {Unit(u"高一"_s, u"3"_s, u"物走"_s, u"物走3"_s, u"实验楼"_s).students(u"/甲/"_s)}, {true, false}, {}},
     // A place that is no class name is refused before any question, by the names' rule.

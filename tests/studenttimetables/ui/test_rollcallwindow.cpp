@@ -324,7 +324,7 @@ TEST(RollCallWindow, AWeekTheStudentsCannotFollowIsListedBeforeExporting)
         const ScriptedDialogs::Asked& list = f.dialogs.asked().first();
         EXPECT_EQ(list.kind, u"yesnolist"_s);
         EXPECT_EQ(list.text, u"经查，按目前的班级课表：1 名学生共有 1 节课需同时到两处上课。学生无法照此上课（见下表）。仍要导出考勤表吗？"_s);
-        EXPECT_EQ(list.detail, u"【同一节课需到两处上课的学生】\n高一1 1 人：周二第5节 语文/物走.高一3"_s);
+        EXPECT_EQ(list.detail, u"【同一节课需到两处上课的学生】\n高一1（编号 3） 1 人：周二第5节 语文/物走.高一3"_s);
         if (goOn) {
             EXPECT_EQ(f.opener.opened, QStringList{path});
             EXPECT_EQ(f.dialogs.messages().value(0),
@@ -487,7 +487,7 @@ TEST(StudentWeekOutputs, EveryOutputRefusesAWeekChangedAfterTheExportUntilTheNex
          {u"UPDATE 分层计划 SET 学生名单 = '/甲/丙/' WHERE 学生名单 = '/丙/'"_s,
           u"DELETE FROM 分层计划 WHERE 学生名单 = '/乙/'"_s, u"UPDATE 分层计划 SET 学生名单 = '/丙/' WHERE 学生名单 = '/甲/丙/'"_s,
           u"DELETE FROM 选课回信 WHERE 姓名 = '乙'"_s},
-         {u"乙（高一1，学号 乙）：走班单元计划内已没有该学生（或其单元没有上课地点）"_s},
+         {u"乙（高一1，学号 乙）：选课回信中已没有该学生"_s},
          {kJia, kBing}},
         {"student moved between units",
          {u"UPDATE 分层计划 SET 学生名单 = '/' WHERE 学生名单 = '/乙/'"_s,

@@ -248,11 +248,11 @@ TEST(RoomPlanning, PrefillsThePlacesAfterItsChecks)
     PlanFixture f;
     f.t.exec(u"UPDATE 分层计划 SET 上课地点 = '高二12' WHERE 单元名称 = '物走6'"_s);
     f.t.exec(u"UPDATE 分层计划 SET 业历人数 = 3 WHERE 年级 = '高二' AND 班别 = '5'"_s);
-    f.add(u"高二"_s, u"5"_s, u"物走"_s, QString(), QString(), 3, QString());   // no unit name
+    f.add(u"高二"_s, u"5"_s, u"物走"_s, QString(), QString(), 3, QString());   // no unit name: the fifth row
     for (int i = 0; i < 2; ++i)
         f.dialogs.answerYes();
     f.click(u"Command22"_s);
-    EXPECT_TRUE(f.dialogs.lastText().endsWith(u"请检查 高二5"_s)) << f.dialogs.lastText().toStdString();
+    EXPECT_TRUE(f.dialogs.lastText().endsWith(u"请检查 高二5（编号 5）"_s)) << f.dialogs.lastText().toStdString();
     EXPECT_EQ(f.column(u"上课地点"_s), (QStringList{u"<null>"_s, u"高二12"_s, u"<null>"_s, u"<null>"_s, u"<null>"_s}));
 
     f.t.exec(u"DELETE FROM 分层计划 WHERE 单元名称 IS NULL"_s);
