@@ -197,6 +197,7 @@ void UnitMembership::resolve(const QVector<Listing>& units, const QVector<ReplyR
             continue;
         }
         const QStringList stored = pieces(unit.list);
+        placement.rowsOf[u].reserve(stored.size());
         for (int p = 0; p < stored.size(); ++p) {
             const QString piece = NameRules::taken(stored[p]);
             if (piece.isEmpty())
@@ -331,7 +332,9 @@ void UnitMembership::nameUnplaced(const QVector<Listing>& units, const QVector<R
 void UnitMembership::giveUnits(const QVector<Listing>& units, const QVector<ReplyRecord>& replies,
                                const Placement& placement)
 {
-    for (int u = 0; u < units.size(); ++u)
+    for (int u = 0; u < units.size(); ++u) {
+        m_listed[u].reserve(placement.rowsOf[u].size());
+        m_students[u].reserve(placement.rowsOf[u].size());
         for (const auto& [i, piece] : placement.rowsOf[u]) {
             if (!placement.listedOnce[size_t(i)])
                 continue;
@@ -343,6 +346,7 @@ void UnitMembership::giveUnits(const QVector<Listing>& units, const QVector<Repl
             m_unitOf.insert(student.number, {u, static_cast<int>(m_students[u].size())});
             m_students[u] << student;
         }
+    }
 }
 
 int UnitMembership::unitOf(const QString& number) const
