@@ -4,7 +4,11 @@
 #include "core/namerules.h"
 
 #include <QSet>
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -32,29 +36,59 @@ QString studentIn(const QString& name, const QString& where)
     return name + u"（"_s + where + u"）"_s;
 }
 
+// studentIn(name, whereOf(u)) followed by `tail`, made in one piece: every student of a school may
+// be named so.
+QString studentAt(const QString& name, const UnitMembership::Listing& u, const QString& tail)
+{
+    if (u.unit.isEmpty() || u.unit == u.homeClass)
+        return name + u"（"_s + u.homeClass + u"）"_s + tail;
+    return name + u"（"_s + u.homeClass + u' ' + u.unit + u"）"_s + tail;
+}
+
 // 选课回信 as the pieces are compared with it: each row's name in the form a door stores it.
+// Every piece of every list is looked up, so no text is made for a lookup, and the rows of a name
+// in any class are gathered only for a piece that is no student of its class.
 struct ReplyIndex {
-    QStringList names;                        // by row; empty: no student
-    QHash<QString, QVector<int>> inClass;     // class and name → rows; a row without a class under ""
-    QHash<QString, QVector<int>> anywhere;    // name → rows
+    QStringList names;                                   // by row; empty: no student
+    QHash<QString, QHash<QString, QVector<int>>> inClass;   // class → name → rows; a row without a class under ""
 
     explicit ReplyIndex(const QVector<ReplyRecord>& replies)
     {
+        names.reserve(replies.size());
         for (int i = 0; i < replies.size(); ++i) {
-            names << (UnitMembership::isStudent(replies[i]) ? NameRules::taken(replies[i].name) : QString());
+            // A student is a row with a name (UnitMembership::isStudent): its form is not empty.
+            names << NameRules::taken(replies[i].name);
             if (names.last().isEmpty())
                 continue;
-            inClass[classKey(replies[i].homeClass.trimmed(), names.last())] << i;
-            anywhere[names.last()] << i;
+            inClass[replies[i].homeClass.trimmed()][names.last()] << i;
         }
     }
     // The rows a piece of a list of that class may stand for: the class's students of that name,
     // or, failing them, those of that name without a class.
     QVector<int> candidates(const QString& homeClass, const QString& piece) const
     {
-        const QVector<int> own = inClass.value(classKey(homeClass, piece));
-        return own.isEmpty() ? inClass.value(classKey(QString(), piece)) : own;
+        const QVector<int> own = rowsIn(homeClass, piece);
+        return own.isEmpty() ? rowsIn(QString(), piece) : own;
     }
+    // The rows of that name, whatever their class.
+    QVector<int> anywhere(const QString& piece) const
+    {
+        if (!m_anywhere) {
+            m_anywhere.emplace();
+            for (int i = 0; i < names.size(); ++i)
+                if (!names[i].isEmpty())
+                    (*m_anywhere)[names[i]] << i;
+        }
+        return m_anywhere->value(piece);
+    }
+
+private:
+    QVector<int> rowsIn(const QString& homeClass, const QString& piece) const
+    {
+        const auto named = inClass.constFind(homeClass);
+        return named == inClass.cend() ? QVector<int>() : named->value(piece);
+    }
+    mutable std::optional<QHash<QString, QVector<int>>> m_anywhere;   // name → rows
 };
 
 QString namesakeLine(const QString& who, const QVector<int>& rows, const QVector<ReplyRecord>& replies)
@@ -81,12 +115,14 @@ QString notOfClassLine(const QString& who, const QVector<int>& rows, const QVect
 
 } // namespace
 
+// By row of 选课回信, so that a school's every student costs no node of a hash.
 struct UnitMembership::Placement {
-    QHash<int, QVector<int>> unitsOf;   // row of 选课回信 → the units whose pieces resolved to it
+    explicit Placement(qsizetype rows) : unitsOf(size_t(rows)), namesakes(size_t(rows)), listedOnce(size_t(rows)), numbered(size_t(rows)) {}
+    std::vector<QVarLengthArray<int, 2>> unitsOf;   // row → the units whose pieces resolved to it
     QVector<QVector<std::pair<int, int>>> rowsOf;   // unit → its rows and their pieces, in the order of its list
-    QSet<int> namesakes;                // rows a piece could not single out among namesakes
-    QSet<int> listedOnce;               // rows one piece alone resolved to
-    QSet<int> numbered;                 // of those, the rows whose 学号 is their own
+    std::vector<char> namesakes;        // rows a piece could not single out among namesakes
+    std::vector<char> listedOnce;       // rows one piece alone resolved to
+    std::vector<char> numbered;         // of those, the rows whose 学号 is their own
 };
 
 QStringList UnitMembership::pieces(const QString& list)
@@ -147,7 +183,7 @@ UnitMembership::UnitMembership(const QVector<Listing>& units, const QVector<Repl
     for (const ReplyRecord& r : replies)
         if (isStudent(r) && !r.number.trimmed().isEmpty())
             m_numbers.insert(r.number.trimmed());
-    Placement placement;
+    Placement placement(replies.size());
     placement.rowsOf.resize(units.size());
     resolve(units, replies, placement);
     settle(units, replies, placement);
@@ -157,7 +193,7 @@ void UnitMembership::resolve(const QVector<Listing>& units, const QVector<ReplyR
 {
     const ReplyIndex index(replies);
     const auto place = [&placement](int row, int unit, int piece) {
-        placement.unitsOf[row] << unit;
+        placement.unitsOf[size_t(row)].append(unit);
         placement.rowsOf[unit] << std::pair{row, piece};
     };
     const auto ids = [&replies](const QVector<int>& rows) {
@@ -179,6 +215,7 @@ void UnitMembership::resolve(const QVector<Listing>& units, const QVector<ReplyR
             continue;
         }
         const QStringList stored = pieces(unit.list);
+        placement.rowsOf[u].reserve(stored.size());
         for (int p = 0; p < stored.size(); ++p) {
             const QString piece = NameRules::taken(stored[p]);
             if (piece.isEmpty())
@@ -188,7 +225,7 @@ void UnitMembership::resolve(const QVector<Listing>& units, const QVector<ReplyR
                 place(found.first(), u, p);
             } else if (found.size() > 1) {
                 for (const int i : found)
-                    placement.namesakes.insert(i);
+                    placement.namesakes[size_t(i)] = 1;
                 auto at = namesakes.find(classKey(unit.homeClass, piece));
                 if (at == namesakes.end()) {
                     at = namesakes.insert(classKey(unit.homeClass, piece), {m_findings.size(), {}});
@@ -204,7 +241,7 @@ void UnitMembership::resolve(const QVector<Listing>& units, const QVector<ReplyR
                 unknown.insert(QString::number(u) + u'\n' + piece);
                 m_unknownPieces.insert(classKey(unit.homeClass, piece));
                 m_findings.append({Finding::NotOfClass,
-                                   notOfClassLine(studentIn(piece, whereOf(unit)), index.anywhere.value(piece), replies),
+                                   notOfClassLine(studentIn(piece, whereOf(unit)), index.anywhere(piece), replies),
                                    {}});
             }
         }
@@ -223,12 +260,12 @@ void UnitMembership::nameListedTwice(const QVector<Listing>& units, const QVecto
                                      Placement& placement)
 {
     for (int i = 0; i < replies.size(); ++i) {
-        const auto at = placement.unitsOf.constFind(i);
-        if (at == placement.unitsOf.cend())
+        const QVarLengthArray<int, 2>* at = &placement.unitsOf[size_t(i)];
+        if (at->isEmpty())
             continue;
         const ReplyRecord& r = replies[i];
         if (at->size() == 1) {
-            placement.listedOnce.insert(i);
+            placement.listedOnce[size_t(i)] = 1;
             continue;
         }
         // A student without a 导师班 is the class's whose list names him first.
@@ -250,13 +287,13 @@ void UnitMembership::nameSharedNumbers(const QVector<Listing>& units, const QVec
     QHash<QString, QVector<int>> byNumber;   // the rows listed once, by 学号
     QStringList numbers;
     for (int i = 0; i < replies.size(); ++i) {
-        if (!placement.listedOnce.contains(i))
+        if (!placement.listedOnce[size_t(i)])
             continue;
         const QString number = replies[i].number.trimmed();
-        const Listing& unit = units[placement.unitsOf.value(i).first()];
+        const Listing& unit = units[placement.unitsOf[size_t(i)].first()];
         if (number.isEmpty()) {
             m_findings.append({Finding::NoNumber,
-                               studentIn(replies[i].name.trimmed(), whereOf(unit)) + u"：选课回信中该生没有学号"_s,
+                               studentAt(replies[i].name.trimmed(), unit, u"：选课回信中该生没有学号"_s),
                                {replies[i].id}});
             continue;
         }
@@ -267,14 +304,14 @@ void UnitMembership::nameSharedNumbers(const QVector<Listing>& units, const QVec
     for (const QString& number : std::as_const(numbers)) {
         const QVector<int>& rows = byNumber[number];
         if (rows.size() == 1) {
-            placement.numbered.insert(rows.first());
+            placement.numbered[size_t(rows.first())] = 1;
             continue;
         }
         m_namedNumbers.insert(number);
         QStringList sharing;
         QVector<qint64> ids;
         for (const int i : rows) {
-            sharing << studentIn(replies[i].name.trimmed(), units[placement.unitsOf.value(i).first()].homeClass);
+            sharing << studentIn(replies[i].name.trimmed(), units[placement.unitsOf[size_t(i)].first()].homeClass);
             ids << replies[i].id;
         }
         m_findings.append({Finding::NumberShared,
@@ -292,11 +329,11 @@ void UnitMembership::nameUnplaced(const QVector<Listing>& units, const QVector<R
     QHash<QString, QVector<qint64>> rowsOfClass;
     for (int i = 0; i < replies.size(); ++i) {
         const ReplyRecord& r = replies[i];
-        if (placement.unitsOf.contains(i) || !isStudent(r))
+        if (!placement.unitsOf[size_t(i)].isEmpty() || !isStudent(r))
             continue;
         m_namedNumbers.insert(r.number.trimmed());
         const QString homeClass = r.homeClass.trimmed();
-        if (placement.namesakes.contains(i))
+        if (placement.namesakes[size_t(i)])
             continue;
         if (homeClass.isEmpty()) {
             m_findings.append({Finding::Unlisted,
@@ -324,18 +361,21 @@ void UnitMembership::nameUnplaced(const QVector<Listing>& units, const QVector<R
 void UnitMembership::giveUnits(const QVector<Listing>& units, const QVector<ReplyRecord>& replies,
                                const Placement& placement)
 {
-    for (int u = 0; u < units.size(); ++u)
+    for (int u = 0; u < units.size(); ++u) {
+        m_listed[u].reserve(placement.rowsOf[u].size());
+        m_students[u].reserve(placement.rowsOf[u].size());
         for (const auto& [i, piece] : placement.rowsOf[u]) {
-            if (!placement.listedOnce.contains(i))
+            if (!placement.listedOnce[size_t(i)])
                 continue;
             const ReplyRecord& r = replies[i];
             const Student student{r.number.trimmed(), r.name.trimmed(), units[u].homeClass, r.id, piece};
             m_listed[u] << student;
-            if (!placement.numbered.contains(i))
+            if (!placement.numbered[size_t(i)])
                 continue;
             m_unitOf.insert(student.number, {u, static_cast<int>(m_students[u].size())});
             m_students[u] << student;
         }
+    }
 }
 
 int UnitMembership::unitOf(const QString& number) const

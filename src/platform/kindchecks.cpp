@@ -123,7 +123,7 @@ Status readHeldFor(Guard& guard, const QSet<QString>& written)
         return {};
     const bool students = std::any_of(written.cbegin(), written.cend(), &ColumnKinds::isPerStudent);
     std::vector<ValueKind> kinds;
-    const Result<QHash<QString, QStringList>> tables = KindGuard::tableColumns(guard.handle);
+    const Result<QHash<QString, QStringList>> tables = KindGuard::tableColumns(guard);
     if (!tables)
         return Status::failure(tables.error());
     for (const QString& table : written)
@@ -454,7 +454,7 @@ Result<Held> held(const QSqlDatabase& db)
     Guard* guard = guardOf(db);
     if (!guard)
         return Held{};
-    const Result<QHash<QString, QStringList>> tables = KindGuard::tableColumns(guard->handle);
+    const Result<QHash<QString, QStringList>> tables = KindGuard::tableColumns(*guard);
     if (!tables)
         return Result<Held>::failure(tables.error());
     Held out;

@@ -23,6 +23,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,8 +59,11 @@ Status query(sqlite3* handle, const QString& sql, const QStringList& binds,
 std::string_view bytesOf(sqlite3_stmt* statement, int column);
 QString textOf(sqlite3_stmt* statement, int column);
 
-// Every table of the file with its columns in order.
-Result<QHash<QString, QStringList>> tableColumns(sqlite3* handle);
+struct Guard;
+// Every table of the file with its columns in order. Kept for the next first write while the
+// file's schema stands: its version the same, and no statement prepared since that makes, drops
+// or alters a table (Guard::tables).
+Result<QHash<QString, QStringList>> tableColumns(Guard& guard);
 
 QString quoted(const QString& name);
 
@@ -206,6 +210,13 @@ struct Guard {
     // followed before the next statement of the program's own steps, or a commit.
     std::vector<std::pair<KindChecks::Statement::Control, std::string>> outside;
     bool shaping = false;        // a statement changing a table's shape under way
+    // tableColumns() as last read, with the schema's version then; dropped by the authorizer at
+    // every statement making, dropping or altering a table.
+    struct Tables {
+        qint64 version = -1;
+        QHash<QString, QStringList> columns;
+    };
+    std::optional<Tables> tables;
     bool reshapedInTransaction = false;
 
     void followOutside()

@@ -126,15 +126,26 @@ QString quoted(const QString& name)
     return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
 }
 
-Result<QHash<QString, QStringList>> tableColumns(sqlite3* handle)
+Result<QHash<QString, QStringList>> tableColumns(Guard& guard)
 {
+    // Read at each first write to a table, the file's every column costs far more than asking
+    // whether its schema changed since.
+    qint64 version = -1;
+    if (Status read = query(guard.handle, u"PRAGMA schema_version"_s, {},
+                            [&version](sqlite3_stmt* row) { version = sqlite3_column_int64(row, 0); });
+        !read)
+        return Result<QHash<QString, QStringList>>::failure(read.error());
+    if (guard.tables && guard.tables->version == version)
+        return guard.tables->columns;
+    guard.tables.reset();
     QHash<QString, QStringList> out;
-    const Status read = query(handle,
+    const Status read = query(guard.handle,
                               u"SELECT m.name, c.name FROM sqlite_master AS m, pragma_table_info(m.name) AS c "
                               u"WHERE m.type = 'table' ORDER BY m.name, c.cid"_s,
                               {}, [&out](sqlite3_stmt* row) { out[textOf(row, 0)] << textOf(row, 1); });
     if (!read)
         return Result<QHash<QString, QStringList>>::failure(read.error());
+    guard.tables = Guard::Tables{version, out};
     return out;
 }
 

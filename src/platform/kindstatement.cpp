@@ -93,6 +93,11 @@ namespace KindGuard {
 int authorize(void* data, int action, const char* first, const char* second, const char* database, const char* trigger)
 {
     Guard& guard = *static_cast<Guard*>(data);
+    // A table made, dropped or altered: every table's columns are read again at the next first
+    // write, whatever the schema's version then says (a rollback to a savepoint takes it back).
+    if (action == SQLITE_CREATE_TABLE || action == SQLITE_CREATE_TEMP_TABLE || action == SQLITE_DROP_TABLE
+        || action == SQLITE_DROP_TEMP_TABLE || action == SQLITE_ALTER_TABLE)
+        guard.tables.reset();
     switch (action) {
     case SQLITE_INSERT:
     case SQLITE_DELETE:

@@ -13,6 +13,8 @@
 
 #include <QDir>
 #include <QMap>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
@@ -73,6 +75,30 @@ TEST(KindFile, AnotherFileIsNotAttached)
     EXPECT_TRUE(other.column(u"SELECT 教师名 FROM 教师表"_s).isEmpty());
     // The connection goes on.
     t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('王霞')"_s);
+}
+
+// A column another program adds while the plan is open is read, with what it holds, before the
+// next table's first write: a teacher stored there as no rule takes it passes where the plan holds
+// it, and is refused where it is new.
+TEST(KindFile, AColumnAnotherProgramAddsIsReadBeforeTheNextFirstWrite)
+{
+    TestDb t;
+    // The first write reads what every table sharing a kind with 教师表 holds.
+    t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('王霞')"_s);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"another program"_s);
+        other.setDatabaseName(t.db.path());
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec(u"ALTER TABLE 设课表 ADD COLUMN 语文 VARCHAR(4)"_s)) << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(u"INSERT INTO 设课表 (年级, 班别, 语文) VALUES ('高一', '1', '合计')"_s)) << q.lastError().text().toStdString();
+        q = QSqlQuery();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(u"another program"_s);
+    const Status held = execute(t.sql(), u"INSERT INTO 班级表 (年级名, 班别, 班主任) VALUES ('高一', '1', '合计')"_s);
+    EXPECT_TRUE(held.ok()) << held.error().toStdString();
+    EXPECT_FALSE(execute(t.sql(), u"INSERT INTO 教师表 (教师名) VALUES ('总计')"_s).ok());
 }
 
 // A key the plan listed twice is written back twice, never a third time; a grade an older build
