@@ -247,7 +247,7 @@ Status PlanInspection::lookThroughJournal(QStringView journal, bool cut)
         if (!rollback)
             return {};
         m_copy.reset();
-        const Result<QString> kept = copyAside(true, unread);
+        const Result<QString> kept = copyAside(true, unread, kFoldMark);
         if (!unread.isEmpty())
             return Status::failure(OpenChecks::unreadText(m_path, unread));
         if (!kept)
