@@ -10,6 +10,7 @@
 #include "platform/settings.h"
 #include "sms/ui/smsplatformwindow.h"
 
+#include "support/anothertool.h"
 #include "support/recordingopener.h"
 #include "support/scripteddialogs.h"
 #include "support/testdb.h"
@@ -597,25 +598,8 @@ class ForeignPlanTest : public MainWindowTest, public ::testing::WithParamInterf
 protected:
     void changeByAnotherTool()
     {
-        QStringList statements;
-        for (const QString& table : Schema::tableNames())
-            statements << u"INSERT INTO \""_s + table + u"\" DEFAULT VALUES"_s;
-        for (int i = 1; i <= 24; ++i)
-            statements << u"INSERT INTO 选课回信 (学号, 姓名) VALUES ('2026%1', '学生%1')"_s.arg(i)
-                       << u"INSERT INTO 走班互斥 (班级1, 课程1) VALUES ('高一%1', '物理')"_s.arg(i)
-                       << u"INSERT INTO 学生课表 (学号, 姓名) VALUES ('2026%1', '学生%1')"_s.arg(i)
-                       << u"INSERT INTO 分层计划 (年级, 单元名称) VALUES ('高一', '单元%1')"_s.arg(i);
-        if (GetParam().withoutRowid) {
-            QStringList definitions;
-            for (const QString& column : t.db.columns(u"分层计划"_s))
-                definitions << (column == u"编号"_s ? u"编号 INTEGER PRIMARY KEY"_s : u'"' + column + u'"');
-            statements << u"ALTER TABLE 分层计划 RENAME TO 分层计划_旧"_s
-                       << u"CREATE TABLE 分层计划 ("_s + definitions.join(u", "_s) + u") WITHOUT ROWID"_s
-                       << u"INSERT INTO 分层计划 SELECT * FROM 分层计划_旧"_s << u"DROP TABLE 分层计划_旧"_s;
-        } else {
-            statements << u"CREATE TRIGGER 记录 AFTER INSERT ON 选课回信 BEGIN SELECT 1; END"_s;
-        }
-        t.storeAsEarlier(statements);
+        const bool withoutRowid = GetParam().withoutRowid;
+        t.storeAsEarlier(anotherToolsChanges(t.db.columns(u"分层计划"_s), withoutRowid ? QString() : u"记录"_s, withoutRowid));
     }
     // Every table of the plan with its count of rows.
     QStringList counted() const

@@ -9,6 +9,7 @@
 #include "platform/schema.h"
 #include "tablesource.h"
 
+#include "support/anothertool.h"
 #include "support/testdb.h"
 
 #include <QDir>
@@ -174,27 +175,11 @@ QMap<QString, QStringList> everyTable(const TestDb& t)
     return out;
 }
 
-// A plan as another tool left it: a row in every table and a few more in the course-selection
-// ones, a trigger on 选课回信 named `trigger`, and 分层计划 made again without rowids.
+// A plan as another tool left it, with a trigger on 选课回信 named `trigger` and 分层计划 made
+// again without rowids.
 void changeByAnotherTool(TestDb& t, const QString& trigger)
 {
-    QStringList statements;
-    for (const QString& table : Schema::tableNames())
-        statements << u"INSERT INTO \""_s + table + u"\" DEFAULT VALUES"_s;
-    for (int i = 1; i <= 24; ++i)
-        statements << u"INSERT INTO 选课回信 (学号, 姓名) VALUES ('2026%1', '学生%1')"_s.arg(i)
-                   << u"INSERT INTO 走班互斥 (班级1, 课程1) VALUES ('高一%1', '物理')"_s.arg(i)
-                   << u"INSERT INTO 学生课表 (学号, 姓名) VALUES ('2026%1', '学生%1')"_s.arg(i)
-                   << u"INSERT INTO 分层计划 (年级, 单元名称) VALUES ('高一', '单元%1')"_s.arg(i);
-    const QStringList columns = t.db.columns(u"分层计划"_s);
-    QStringList definitions;
-    for (const QString& column : columns)
-        definitions << (column == u"编号"_s ? u"编号 INTEGER PRIMARY KEY"_s : u'"' + column + u'"');
-    statements << u"CREATE TRIGGER \""_s + trigger + u"\" AFTER INSERT ON 选课回信 BEGIN SELECT 1; END"_s
-               << u"ALTER TABLE 分层计划 RENAME TO 分层计划_旧"_s
-               << u"CREATE TABLE 分层计划 ("_s + definitions.join(u", "_s) + u") WITHOUT ROWID"_s
-               << u"INSERT INTO 分层计划 SELECT * FROM 分层计划_旧"_s << u"DROP TABLE 分层计划_旧"_s;
-    t.storeAsEarlier(statements);
+    t.storeAsEarlier(anotherToolsChanges(t.db.columns(u"分层计划"_s), trigger, true));
 }
 
 // What another tool added to the plan's tables is taken out with every row of every table kept:
