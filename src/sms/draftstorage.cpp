@@ -23,6 +23,10 @@ DraftStorage::DraftStorage(QSqlDatabase db, ChangeNotifier* notifier)
 {
 }
 
+DraftStorage::DraftStorage(const Database& plan, ChangeNotifier* notifier) : m_plan(&plan), m_notifier(notifier)
+{
+}
+
 const QStringList& DraftStorage::fieldNames()
 {
     static const QStringList names{u"类型"_s, u"标题"_s, u"收信人"_s, u"手机号"_s, u"内容"_s, u"已转发送"_s};
@@ -46,7 +50,7 @@ Result<QList<Draft>> DraftStorage::rowsWhere(const QString& field, const QString
 {
     // The field is one of ours, never user text; the value is bound.
     const Result<RowSet> set = selectRows(
-        m_db, u"SELECT rowid, 类型, 标题, 收信人, 手机号, 内容, 已转发送 FROM 草稿箱 WHERE "_s + field + u" = ? ORDER BY rowid"_s,
+        connection(), u"SELECT rowid, 类型, 标题, 收信人, 手机号, 内容, 已转发送 FROM 草稿箱 WHERE "_s + field + u" = ? ORDER BY rowid"_s,
         {value});
     if (!set)
         return Result<QList<Draft>>::failure(set.error());
@@ -90,10 +94,10 @@ Status insert(const QSqlDatabase& db, const Draft& d)
 
 Result<qint64> DraftStorage::add(const Draft& draft)
 {
-    Transaction tx(m_db);
-    if (Status s = insert(m_db, draft); !s)
+    Transaction tx(connection());
+    if (Status s = insert(connection(), draft); !s)
         return Result<qint64>::failure(s.error());
-    const Result<RowSet> id = selectRows(m_db, u"SELECT last_insert_rowid()"_s);
+    const Result<RowSet> id = selectRows(connection(), u"SELECT last_insert_rowid()"_s);
     if (!id)
         return Result<qint64>::failure(id.error());
     if (id->rows.isEmpty())
@@ -106,9 +110,9 @@ Result<qint64> DraftStorage::add(const Draft& draft)
 
 Status DraftStorage::addMany(const QList<Draft>& drafts)
 {
-    Transaction tx(m_db);
+    Transaction tx(connection());
     for (const Draft& d : drafts)
-        if (Status s = insert(m_db, d); !s)
+        if (Status s = insert(connection(), d); !s)
             return s;
     if (Status done = tx.commit(u"无法把短信保存到草稿箱。"_s); !done)
         return done;
@@ -119,11 +123,11 @@ Status DraftStorage::addMany(const QList<Draft>& drafts)
 
 Status DraftStorage::replaceTitled(const QString& kind, const QString& title, const QList<Draft>& drafts)
 {
-    Transaction tx(m_db);
-    if (Status s = execute(m_db, u"DELETE FROM 草稿箱 WHERE 类型 = ? AND 标题 = ?"_s, {kind, title}); !s)
+    Transaction tx(connection());
+    if (Status s = execute(connection(), u"DELETE FROM 草稿箱 WHERE 类型 = ? AND 标题 = ?"_s, {kind, title}); !s)
         return s;
     for (const Draft& d : drafts)
-        if (Status s = insert(m_db, d); !s)
+        if (Status s = insert(connection(), d); !s)
             return s;
     if (Status done = tx.commit(u"无法把短信保存到草稿箱。"_s); !done)
         return done;
@@ -138,10 +142,10 @@ Status DraftStorage::setField(qint64 rowId, DraftField field, const QString& val
 
 Status DraftStorage::apply(const QList<Edit>& edits)
 {
-    Transaction tx(m_db);
+    Transaction tx(connection());
     for (const Edit& e : edits) {
         const QString sql = u"UPDATE 草稿箱 SET "_s + fieldNames().at(static_cast<int>(e.field)) + u" = ? WHERE rowid = ?"_s;
-        if (Status s = execute(m_db, sql, {e.value, e.rowId}); !s)
+        if (Status s = execute(connection(), sql, {e.value, e.rowId}); !s)
             return s;
     }
     if (Status done = tx.commit(u"无法保存草稿的修改。"_s); !done)
@@ -153,9 +157,9 @@ Status DraftStorage::apply(const QList<Edit>& edits)
 
 Status DraftStorage::remove(const QList<qint64>& rowIds)
 {
-    Transaction tx(m_db);
+    Transaction tx(connection());
     for (qint64 id : rowIds)
-        if (Status s = execute(m_db, u"DELETE FROM 草稿箱 WHERE rowid = ?"_s, {id}); !s)
+        if (Status s = execute(connection(), u"DELETE FROM 草稿箱 WHERE rowid = ?"_s, {id}); !s)
             return s;
     if (Status done = tx.commit(u"无法删除所选的短信。"_s); !done)
         return done;
@@ -167,7 +171,7 @@ Status DraftStorage::remove(const QList<qint64>& rowIds)
 Status DraftStorage::removeWhere(const QString& field, const QString& value)
 {
     // The field is one of ours, never user text; the value is bound.
-    if (Status s = execute(m_db, u"DELETE FROM 草稿箱 WHERE "_s + field + u" = ?"_s, {value}); !s)
+    if (Status s = execute(connection(), u"DELETE FROM 草稿箱 WHERE "_s + field + u" = ?"_s, {value}); !s)
         return s;
     announce();
     return {};
@@ -195,4 +199,9 @@ void DraftStorage::announce() const
 {
     if (m_notifier)
         m_notifier->announce(DataChange{{Table}, {}, {}, origin()});
+}
+
+QSqlDatabase DraftStorage::connection() const
+{
+    return m_plan ? m_plan->connection() : m_db;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 class ChangeNotifier;
+class Database;
 
 // One row of the mailbox `信箱`. Received rows carry their date in `日期` and again at the head
 // of `时间` (date text immediately followed by the time), the form the choice-reply collection
@@ -36,6 +37,12 @@ public:
 
     explicit MailboxStorage(QSqlDatabase db, ChangeNotifier* notifier = nullptr)
         : m_db(std::move(db)), m_notifier(notifier)
+    {
+    }
+    // On the plan as it is at each use: a plan replaced whole (cleared afresh, restored) is a
+    // connection of its own, and a window kept open across it works on the new one.
+    explicit MailboxStorage(const Database& plan, ChangeNotifier* notifier = nullptr)
+        : m_plan(&plan), m_notifier(notifier)
     {
     }
 
@@ -84,7 +91,9 @@ public:
 private:
     Status announced(const Status& written, const QString& table) const;
     void announce(const QString& table) const;
+    QSqlDatabase connection() const;
 
     QSqlDatabase m_db;
+    const Database* m_plan = nullptr;
     ChangeNotifier* m_notifier;
 };

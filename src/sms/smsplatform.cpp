@@ -7,9 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
-SmsPlatform::SmsPlatform(TerminalLink& link, QSqlDatabase db, ChangeNotifier* notifier, Clock clock,
-                         QObject* parent)
-    : QObject(parent), m_link(link), m_mailbox(std::move(db), notifier), m_clock(std::move(clock)),
+SmsPlatform::SmsPlatform(TerminalLink& link, MailboxStorage mailbox, Clock clock, QObject* parent)
+    : QObject(parent), m_link(link), m_mailbox(std::move(mailbox)), m_clock(std::move(clock)),
       m_batch(m_queue, [this](const QueueItem& item) {
           const SendOutcome o = send(item.phone, item.outgoing(), m_batchFormat, false, item.key);
           return BatchRun::Attempt{o.id, o.portClosed ? portClosedText() : o.refusal};

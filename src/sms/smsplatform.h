@@ -19,9 +19,9 @@ public:
     enum class Format { Text, Unicode, Hex };
     using Clock = std::function<QDateTime()>;
 
-    // `notifier` hears of every write to the mailbox.
-    SmsPlatform(TerminalLink& link, QSqlDatabase db, ChangeNotifier* notifier = nullptr,
-                Clock clock = &QDateTime::currentDateTime, QObject* parent = nullptr);
+    // Every message sent or received is kept in `mailbox`.
+    SmsPlatform(TerminalLink& link, MailboxStorage mailbox, Clock clock = &QDateTime::currentDateTime,
+                QObject* parent = nullptr);
 
     // The terminal's digit of a format: '0' text, '4' hexadecimal, '8' Unicode.
     static QChar formatDigit(Format format)

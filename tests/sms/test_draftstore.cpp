@@ -1,5 +1,6 @@
 #include "sms/draftstorage.h"
 
+#include "sms/mailboxstorage.h"
 #include "support/faultvfs.h"
 #include "support/testdb.h"
 
@@ -172,3 +173,27 @@ TEST_F(DraftCommitFaults, ACommitTheDiskRefusesNamesItsCauseAndChangesNothing)
 }
 
 } // namespace
+
+// A window keeps its drafts' and its mailbox's storage while the plan is replaced whole (cleared
+// afresh, restored): built on the plan, they write to the plan as it is then, not to the
+// connection closed under them.
+TEST(DraftStorage, TheDraftsAndTheMailboxFollowAPlanReplacedWhole)
+{
+    TestDb t;
+    DraftStorage drafts(t.db);
+    MailboxStorage mailbox(t.db);
+    const QString path = t.db.path();
+    t.db.close();
+    ASSERT_TRUE(t.db.open(path).ok());
+
+    Draft d;
+    d.kind = u"课表"_s;
+    d.title = u"期中"_s;
+    d.text = u"a"_s;
+    const Result<qint64> added = drafts.add(d);
+    ASSERT_TRUE(added.ok()) << added.error().toStdString();
+    EXPECT_EQ(texts(drafts, u"课表"_s), QStringList{u"a"_s});
+    const Status received = mailbox.addReceived(u"13800000001"_s, u"物化生/张三"_s, QDateTime(QDate(2026, 3, 7), QTime(8, 5)));
+    ASSERT_TRUE(received.ok()) << received.error().toStdString();
+    EXPECT_EQ(t.column(u"SELECT 内容 FROM 信箱"_s), QStringList{u"物化生/张三"_s});
+}

@@ -104,7 +104,7 @@ private:
 } // namespace
 
 DraftWindow::DraftWindow(const AppContext& ctx, Kind kind, std::unique_ptr<SendQueue> queue, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_kind(kind), m_queue(std::move(queue)), m_store(ctx.db.connection(), &ctx.notifier)
+    : QWidget(parent), m_ctx(ctx), m_kind(kind), m_queue(std::move(queue)), m_store(ctx.db, &ctx.notifier)
 {
     const Design design = designOf(kind);
     setObjectName(design.objectName);

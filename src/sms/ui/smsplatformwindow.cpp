@@ -58,7 +58,7 @@ QString stateText(const QueueItem& item, bool running)
 
 SmsPlatformWindow::SmsPlatformWindow(const AppContext& ctx, QWidget* parent)
     : QWidget(parent, Qt::Window), m_ctx(ctx),
-      m_platform(std::make_unique<SmsPlatform>(m_link, ctx.db.connection(), &ctx.notifier))
+      m_platform(std::make_unique<SmsPlatform>(m_link, MailboxStorage(ctx.db, &ctx.notifier)))
 {
     setObjectName(u"CTSMS_V2"_s);
     setWindowTitle(u"短信平台设置及收发"_s);
