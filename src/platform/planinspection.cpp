@@ -1,13 +1,11 @@
 #include "platform/planinspection.h"
 
 #include "platform/connectionstate.h"
+#include "platform/copyaside.h"
 #include "platform/databaseguard.h"
-#include "platform/failuredetail.h"
-#include "platform/filefaults.h"
 #include "platform/openchecks.h"
 #include "platform/planbytes.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,14 +14,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
-
-#include <cerrno>
-#include <optional>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -47,82 +37,7 @@ bool holdWaiting(DatabaseGuard& held, const QString& path)
     }
 }
 
-// `from` copied to `to` and the copy read back against what was read: a failed read of `from`
-// goes to `unread` (the system's words), any other failure is the returned words.
-QString copyWhole(const QString& from, const QString& to, QString& unread)
-{
-    QFile source(from);
-    QFile copy(to);
-    errno = 0;
-    if (!source.open(QIODevice::ReadOnly)) {
-        unread = FailureDetail::withSystemText(u"read error"_s, errno != 0 ? errno : EIO);
-        return unread;
-    }
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return FailureDetail::withSystemText(u"cannot create "_s + to, errno != 0 ? errno : EACCES);
-    QCryptographicHash read(QCryptographicHash::Sha256);
-    for (;;) {
-        errno = 0;
-        const QByteArray chunk = source.read(1 << 20);
-        if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
-            unread = FailureDetail::withSystemText(u"read error"_s, errno != 0 ? errno : EIO);
-            return unread;
-        }
-        if (chunk.isEmpty())
-            break;
-        read.addData(chunk);
-        errno = 0;
-        if (const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Write)); fault != 0)
-            return FailureDetail::withSystemText(u"write error"_s, fault);
-        if (copy.write(chunk) != chunk.size())
-            return FailureDetail::withSystemText(u"write error"_s, errno != 0 ? errno : EIO);
-    }
-    if (!copy.flush())
-        return FailureDetail::withSystemText(u"write error"_s, errno != 0 ? errno : EIO);
-#ifdef Q_OS_UNIX
-    if (const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Sync)); fault != 0 || ::fsync(copy.handle()) != 0)
-        return FailureDetail::withSystemText(u"sync error"_s, fault != 0 ? fault : errno);
-#endif
-    copy.close();
-    QFile back(to);
-    QCryptographicHash written(QCryptographicHash::Sha256);
-    if (!back.open(QIODevice::ReadOnly) || !written.addData(&back) || written.result() != read.result())
-        return u"read back differs: "_s + to;
-    return {};
-}
-
 const QString kFoldMark = u"并入日志前"_s;
-const QString kUnfinished = u"-未完成-"_s;
-
-// A folder's own entries (the names of the files in it) asked onto the disk; the system's words
-// of a failure.
-QString syncFolder(const QString& folder)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return FailureDetail::withSystemText(u"sync error: "_s + folder, errno);
-    const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Sync));
-    const int synced = fault != 0 ? -1 : ::fsync(fd);
-    const int error = fault != 0 ? fault : errno;
-    ::close(fd);
-    if (synced != 0)
-        return FailureDetail::withSystemText(u"sync error: "_s + folder, error);
-#else
-    Q_UNUSED(folder);
-#endif
-    return {};
-}
-
-// Copies a start left unfinished beside the plan at `path` (it was killed while copying): they
-// hold less than the plan and were never told of.
-void removeTornCopies(const QString& path, const QString& mark)
-{
-    const QFileInfo file(path);
-    const QDir beside = file.absoluteDir();
-    for (const QString& torn : beside.entryList({file.fileName() + u'-' + mark + kUnfinished + u"*"_s}, QDir::Dirs | QDir::NoDotAndDotDot))
-        QDir(beside.filePath(torn)).removeRecursively();
-}
 
 } // namespace
 
@@ -331,72 +246,23 @@ Result<QString> PlanInspection::keepCopy(const QString& mark)
 // clerk is told of it), else into a private one.
 Result<QString> PlanInspection::copyAside(bool kept, QString& unread, const QString& mark)
 {
-    QString folder;
-    if (!kept) {
-        m_copy = std::make_unique<QTemporaryDir>();
-        if (!m_copy->isValid())
-            return Result<QString>::failure(m_copy->errorString());
-        folder = m_copy->path();
-    } else {
-        // Under a name of its own until it is whole: a start killed while copying leaves no
-        // numbered copy holding less than the plan, and the next start that copies (its journal
-        // still holds the work) removes what it left. Looked for only then: an open that copies
-        // nothing lists no folder.
-        removeTornCopies(m_path, mark);
-        errno = 0;
-        const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Create));
-        std::optional<QTemporaryDir> unfinished;
-        if (fault == 0)
-            unfinished.emplace(m_path + u'-' + mark + kUnfinished + u"XXXXXX"_s);
-        if (fault != 0 || !unfinished->isValid())
-            return Result<QString>::failure(FailureDetail::withSystemText(
-                u"cannot create a folder beside "_s + m_path, fault != 0 ? fault : errno != 0 ? errno : EACCES));
-        unfinished->setAutoRemove(false);
-        folder = unfinished->path();
-    }
-    const QString to = QDir(folder).filePath(QFileInfo(m_path).fileName());
-    // A plan whose journal was folded whole before the copy (keepCopy) may have none beside it.
-    for (const QString& end : {QString(), u"-wal"_s, u"-journal"_s}) {
-        if (!end.isEmpty() && !QFileInfo::exists(m_path + end))
-            continue;
-        if (const QString failed = copyWhole(m_path + end, to + end, unread); !failed.isEmpty()) {
-            if (kept)
-                QDir(folder).removeRecursively();
+    if (kept) {
+        const Result<QString> folder = CopyAside::keep(m_path, mark, unread);
+        if (!folder)
             dropCopy();
-            return Result<QString>::failure(failed);
-        }
-    }
-    if (!kept)
+        else
+            m_keptCopy = *folder;
         return folder;
-    const Result<QString> numbered = keptFolder(folder, mark);
-    if (!numbered)
-        QDir(folder).removeRecursively();
-    else
-        m_keptCopy = *numbered;
-    return numbered;
-}
-
-// The unfinished copy `from` given the lowest number free, once its files and its own entries are
-// on the disk, and the number on the disk too.
-Result<QString> PlanInspection::keptFolder(const QString& from, const QString& mark) const
-{
-    const QFileInfo file(m_path);
-    const QDir beside = file.absoluteDir();
-    if (const QString failed = syncFolder(from); !failed.isEmpty())
+    }
+    m_copy = std::make_unique<QTemporaryDir>();
+    if (!m_copy->isValid())
+        return Result<QString>::failure(m_copy->errorString());
+    const QString folder = m_copy->path();
+    if (const QString failed = CopyAside::copyFiles(m_path, folder, unread); !failed.isEmpty()) {
+        dropCopy();
         return Result<QString>::failure(failed);
-    for (int n = 1;; ++n) {
-        const QString folder = beside.filePath(file.fileName() + u'-' + mark + u'-' + QString::number(n));
-        if (QFileInfo::exists(folder))
-            continue;
-        errno = 0;
-        if (const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Rename));
-            fault != 0 || !QDir().rename(from, folder))
-            return Result<QString>::failure(
-                FailureDetail::withSystemText(u"cannot rename "_s + from, fault != 0 ? fault : errno != 0 ? errno : EIO));
-        if (const QString failed = syncFolder(beside.path()); !failed.isEmpty())
-            return Result<QString>::failure(failed);
-        return folder;
     }
+    return folder;
 }
 
 void PlanInspection::dropCopy()

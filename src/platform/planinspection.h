@@ -96,7 +96,6 @@ private:
     Status refusalOf(const Look& found) const;
     Status lookThroughJournal(QStringView journal, bool cut);
     Result<QString> copyAside(bool kept, QString& unread, const QString& mark);
-    Result<QString> keptFolder(const QString& from, const QString& mark) const;
 
     QString m_path;
     Use m_use;

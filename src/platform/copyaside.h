@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QString>
+
+// A plan's file copied with its journals (its "-wal" and "-journal", where they lie beside it),
+// every file read back against what was read and synced. A copy that is kept is made under a
+// name of its own ("…-<mark>-未完成-…") and takes the lowest free number ("…-<mark>-N") only once
+// whole on the disk, so a process killed while copying leaves no numbered copy holding less than
+// the plan; what such a process left is removed by the next copy of the same mark.
+namespace CopyAside {
+
+// The plan at `path` copied into the existing folder `folder` under the file's own name. A failed
+// read of the plan goes to `unread` (the system's words) and is the returned words too; any other
+// failure is the returned words; empty when every file is whole in the folder.
+QString copyFiles(const QString& path, const QString& folder, QString& unread);
+
+// The plan at `path` copied into a numbered folder beside it, `mark` naming why; the folder.
+// `unread` as for copyFiles. A failure leaves no folder of this copy behind.
+Result<QString> keep(const QString& path, const QString& mark, QString& unread);
+
+// The name a kept copy of the plan at `path` takes for `mark` and number `n`.
+QString keptName(const QString& path, const QString& mark, int n);
+
+} // namespace CopyAside
