@@ -30,17 +30,17 @@ QString copyWhole(const QString& from, const QString& to, QString& unread)
     QFile copy(to);
     errno = 0;
     if (!source.open(QIODevice::ReadOnly)) {
-        unread = FailureDetail::withSystemText(u"read error"_s, errno != 0 ? errno : EIO);
+        unread = FailureDetail::withSystemText(u"读取文件时出错"_s, errno != 0 ? errno : EIO);
         return unread;
     }
     if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return FailureDetail::withSystemText(u"cannot create "_s + to, errno != 0 ? errno : EACCES);
+        return FailureDetail::withSystemText(u"不能建立文件“"_s + to + u"”"_s, errno != 0 ? errno : EACCES);
     QCryptographicHash read(QCryptographicHash::Sha256);
     for (;;) {
         errno = 0;
         const QByteArray chunk = source.read(1 << 20);
         if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
-            unread = FailureDetail::withSystemText(u"read error"_s, errno != 0 ? errno : EIO);
+            unread = FailureDetail::withSystemText(u"读取文件时出错"_s, errno != 0 ? errno : EIO);
             return unread;
         }
         if (chunk.isEmpty())
@@ -48,21 +48,21 @@ QString copyWhole(const QString& from, const QString& to, QString& unread)
         read.addData(chunk);
         errno = 0;
         if (const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Write)); fault != 0)
-            return FailureDetail::withSystemText(u"write error"_s, fault);
+            return FailureDetail::withSystemText(u"写入副本时出错"_s, fault);
         if (copy.write(chunk) != chunk.size())
-            return FailureDetail::withSystemText(u"write error"_s, errno != 0 ? errno : EIO);
+            return FailureDetail::withSystemText(u"写入副本时出错"_s, errno != 0 ? errno : EIO);
     }
     if (!copy.flush())
-        return FailureDetail::withSystemText(u"write error"_s, errno != 0 ? errno : EIO);
+        return FailureDetail::withSystemText(u"写入副本时出错"_s, errno != 0 ? errno : EIO);
 #ifdef Q_OS_UNIX
     if (const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Sync)); fault != 0 || ::fsync(copy.handle()) != 0)
-        return FailureDetail::withSystemText(u"sync error"_s, fault != 0 ? fault : errno);
+        return FailureDetail::withSystemText(u"副本写入磁盘时出错"_s, fault != 0 ? fault : errno);
 #endif
     copy.close();
     QFile back(to);
     QCryptographicHash written(QCryptographicHash::Sha256);
     if (!back.open(QIODevice::ReadOnly) || !written.addData(&back) || written.result() != read.result())
-        return u"read back differs: "_s + to;
+        return u"副本读回的内容与写入的不同：“"_s + to + u"”"_s;
     return {};
 }
 
@@ -75,13 +75,13 @@ QString syncFolder(const QString& folder)
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return FailureDetail::withSystemText(u"sync error: "_s + folder, errno);
+        return FailureDetail::withSystemText(u"文件夹“"_s + folder + u"”写入磁盘时出错"_s, errno);
     const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Sync));
     const int synced = fault != 0 ? -1 : ::fsync(fd);
     const int error = fault != 0 ? fault : errno;
     ::close(fd);
     if (synced != 0)
-        return FailureDetail::withSystemText(u"sync error: "_s + folder, error);
+        return FailureDetail::withSystemText(u"文件夹“"_s + folder + u"”写入磁盘时出错"_s, error);
 #else
     Q_UNUSED(folder);
 #endif
@@ -113,7 +113,7 @@ Result<QString> numberedFolder(const QString& path, const QString& from, const Q
         if (const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Rename));
             fault != 0 || !QDir().rename(from, folder))
             return Result<QString>::failure(
-                FailureDetail::withSystemText(u"cannot rename "_s + from, fault != 0 ? fault : errno != 0 ? errno : EIO));
+                FailureDetail::withSystemText(u"不能给文件夹“"_s + from + u"”改名"_s, fault != 0 ? fault : errno != 0 ? errno : EIO));
         // A number that may not be on the disk is no copy to be told of.
         if (const QString failed = syncFolder(beside.path()); !failed.isEmpty()) {
             QDir(folder).removeRecursively();
@@ -249,7 +249,7 @@ Result<QString> keep(const QString& path, const QString& mark, QString& unread)
         unfinished.emplace(path + u'-' + mark + kUnfinished + u"XXXXXX"_s);
     if (fault != 0 || !unfinished->isValid())
         return Result<QString>::failure(FailureDetail::withSystemText(
-            u"cannot create a folder beside "_s + path, fault != 0 ? fault : errno != 0 ? errno : EACCES));
+            u"不能在“"_s + path + u"”旁边建立文件夹"_s, fault != 0 ? fault : errno != 0 ? errno : EACCES));
     unfinished->setAutoRemove(false);
     const QString folder = unfinished->path();
     if (const QString failed = copyFiles(path, folder, unread); !failed.isEmpty()) {

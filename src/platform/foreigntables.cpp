@@ -336,7 +336,7 @@ Result<QString> takeOut(Database& database, const Found& found)
     };
     // Found at the next start however the program ends from here on (untoldCopies).
     if (const Status marked = CopyAside::markUntold(folder); !marked)
-        return undone(u"未能在留存的副本中记下改回尚未告知，"_s, marked);
+        return undone(u"未能在留存的副本中做上“尚未告知”的记号，"_s, marked);
     const QSqlDatabase db = database.connection();
     const Status settled = database.settle([&]() -> Status {
         for (const QString& trigger : found.triggers)

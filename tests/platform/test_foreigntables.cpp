@@ -390,7 +390,15 @@ TEST(ForeignTables, AWayOutOnAFullDiskLeavesThePlanAsItWasOrIsDone)
                     EXPECT_EQ(plan.wayOutCopies(), QStringList{u"dbLumo.db-改回前-1"_s});
                 } else {
                     ++refused;
-                    EXPECT_TRUE(FailureDetail::split(copy.error()).first.startsWith(u"磁盘空间已满。"_s)) << qPrintable(copy.error());
+                    const auto [sentence, detail] = FailureDetail::split(copy.error());
+                    EXPECT_TRUE(sentence.startsWith(u"磁盘空间已满。"_s)) << qPrintable(copy.error());
+                    // The program's own words under it are Chinese; a path and the system's own
+                    // words (from which the cause is read) stand as they are.
+                    static const QRegularExpression quotedOrSystem(u"“[^”]*”| \\(system: [^)]*\\)"_s);
+                    if (way == 0) {
+                        EXPECT_FALSE(QString(detail).remove(quotedOrSystem).contains(QRegularExpression(u"[A-Za-z]"_s)))
+                            << qPrintable(detail);
+                    }
                     EXPECT_TRUE(plan.wayOutCopies().isEmpty()) << qPrintable(plan.wayOutCopies().join(u' '));
                     EXPECT_EQ(ForeignTables::find(db.connection()).value().lines.size(), 2);
                 }
