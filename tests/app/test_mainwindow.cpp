@@ -622,7 +622,7 @@ const ForeignCase kForeignCases[] = {
     {"a trigger kept", false, false},
     {"a table without rowids made again", true, true},
     {"a table without rowids kept", true, false},
-    {"a virtual table held", false, true, true},
+    {"a virtual table held", false, false, true},
 };
 
 } // namespace
@@ -640,7 +640,9 @@ TEST_P(ForeignPlanTest, OpensAskingToTakeItOutAndKeepsEveryTable)
     registerWindows(window);
     window.show();
     dialogs.clear();
-    c.yes ? dialogs.answerYes() : dialogs.answerNo();
+    // Nothing is asked of a plan the program cannot change back.
+    if (!c.virtualTable)
+        c.yes ? dialogs.answerYes() : dialogs.answerNo();
     window.loadState();
 
     if (c.virtualTable) {
