@@ -1,6 +1,7 @@
 #include "studenttimetables/unitlessons.h"
 
 #include "choicetables/planlayout.h"
+#include "choicetables/unitnames.h"
 #include "core/classorder.h"
 #include "core/helpers.h"
 #include "export/storedtimetables.h"
@@ -86,7 +87,7 @@ QStringList TimetableUnit::fixedSubjects() const
 
 QString TimetableUnit::label() const
 {
-    return PlanLayout::rowName(homeClass, unitName, key);
+    return UnitNames::withClass(homeClass, unitName, gridRow);
 }
 
 QVector<TimetableUnit> timetableUnits(const RowSet& plan)
@@ -97,10 +98,11 @@ QVector<TimetableUnit> timetableUnits(const RowSet& plan)
         const QString grade = fieldText(plan, row, PlanLayout::field(PlanLayout::Grade));
         const QString section = fieldText(plan, row, PlanLayout::field(PlanLayout::Section));
         TimetableUnit u;
+        u.gridRow = static_cast<int>(out.size()) + 1;
         if (const int key = plan.fieldIndex(PlanLayout::field(PlanLayout::Key)); key >= 0)
             u.key = row.value(key).toLongLong();
         u.gradeMissing = !holdsValue(grade) || !holdsValue(section);
-        u.homeClass = grade.trimmed() + section.trimmed();
+        u.homeClass = UnitNames::homeClass(grade, section);
         u.unitName = fieldText(plan, row, PlanLayout::field(PlanLayout::UnitName)).trimmed();
         u.movingField = fieldText(plan, row, PlanLayout::field(PlanLayout::Moving));
         u.fixedTwo = fieldText(plan, row, PlanLayout::field(PlanLayout::FixedTwo));

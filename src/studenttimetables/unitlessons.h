@@ -13,6 +13,8 @@ class StoredClassTimetables;
 // One teaching unit of 分层计划 as the student timetables read it, fields taken by name.
 struct TimetableUnit {
     int planRow = 0;          // the row's place in the counting order of home classes, from 1
+    int gridRow = 0;          // the row's place in stored order, as the plan's grid numbers it, from 1;
+                              // 0 for a stand-in of a class without units
     qint64 key = 0;           // 编号; 0 for a stand-in of a class without units
     bool gradeMissing = false;   // 年级 or 班别 holds no value
     QString homeClass;        // 年级 + 班别, each trimmed
@@ -36,8 +38,8 @@ struct TimetableUnit {
     // written without "/" and of initials only, each initial's subject (物历地 of an
     // administrative class); any other text is one name.
     QStringList fixedSubjects() const;
-    // How the clerk finds the unit in the plan's grid: its home class and its name, or its 编号
-    // when it has no name (PlanLayout::rowName).
+    // How the clerk finds the unit in the plan's grid: its home class and its name, or its row
+    // when it has no name (UnitNames::withClass).
     QString label() const;
 };
 

@@ -10,12 +10,28 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 PlanTableModel::PlanTableModel(const Database& db, ChangeNotifier* notifier, QObject* parent)
     : RowTableModel(UnitPlanStorage::planRows(db, notifier), parent)
     , m_db(db)
 {
+    connect(this, &QAbstractItemModel::modelReset, this, [this] {
+        m_storedOrder.clear();
+        for (int r = 0; r < rowCount(); ++r)
+            m_storedOrder << rowId(r);
+        std::sort(m_storedOrder.begin(), m_storedOrder.end());
+    });
+}
+
+QVariant PlanTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Vertical || role != Qt::DisplayRole || section < 0 || section >= rowCount())
+        return RowTableModel::headerData(section, orientation, role);
+    const auto at = std::lower_bound(m_storedOrder.cbegin(), m_storedOrder.cend(), rowId(section));
+    return static_cast<int>(at - m_storedOrder.cbegin()) + 1;
 }
 
 Status PlanTableModel::sortBy(const QString& order)

@@ -324,7 +324,7 @@ TEST(RollCallWindow, AWeekTheStudentsCannotFollowIsListedBeforeExporting)
         const ScriptedDialogs::Asked& list = f.dialogs.asked().first();
         EXPECT_EQ(list.kind, u"yesnolist"_s);
         EXPECT_EQ(list.text, u"经查，按目前的班级课表：1 名学生共有 1 节课需同时到两处上课。学生无法照此上课（见下表）。仍要导出考勤表吗？"_s);
-        EXPECT_EQ(list.detail, u"【同一节课需到两处上课的学生】\n高一1（编号 3） 1 人：周二第5节 语文/物走.高一3"_s);
+        EXPECT_EQ(list.detail, u"【同一节课需到两处上课的学生】\n高一1（第 3 行） 1 人：周二第5节 语文/物走.高一3"_s);
         if (goOn) {
             EXPECT_EQ(f.opener.opened, QStringList{path});
             EXPECT_EQ(f.dialogs.messages().value(0),
