@@ -158,6 +158,54 @@ TEST_F(UnitPlanWindowTest, DeletingSelectedUnitsAsksThenTakesTheirTimetables)
     EXPECT_TRUE(w->selectedPlanRows().isEmpty());
 }
 
+// With no row selected whole, 删除行 takes the unit of the clicked cell after a question naming it
+// as the grid shows it, and says how to pick rows when no cell was clicked.
+TEST_F(UnitPlanWindowTest, DeletingWithoutASelectionTakesTheClickedUnitOrSaysHowToPickRows)
+{
+    f.addMovingUnit(u"高二"_s, u"3"_s, u"化走"_s, 8);
+    f.addMovingUnit(u"高二"_s, u"5"_s, u"物走"_s, 12);
+    f.addUnit({{u"年级"_s, u"高二"_s}, {u"班别"_s, u"6"_s}});
+    f.addUnitTimetable(u"物走5"_s, 8);
+    auto w = open();
+    w->show();
+    w->controls().deletePlanRows->trigger();
+    EXPECT_EQ(f.dialogs.messages(),
+              QStringList{u"请先在走班单元计划表内点击要删除的一行的任一格；要一次删除多行，点击行首的行号选定"
+                          u"（按住 Ctrl 或 Shift 可选定多行）。"_s});
+    EXPECT_EQ(f.dialogs.texts().size(), 1) << "nothing asked";
+    f.dialogs.clear();
+
+    QTableView* grid = w->controls().planGrid;
+    const auto click = [&](int row) {
+        const QModelIndex cell = w->plan().index(row, 5);
+        grid->scrollTo(cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    };
+    click(1);
+    ASSERT_TRUE(w->selectedPlanRows().isEmpty()) << "a clicked cell selects no row whole";
+    f.dialogs.answerNo();
+    w->controls().deletePlanRows->trigger();
+    f.dialogs.answerYes();
+    w->controls().deletePlanRows->trigger();
+    const QString question = u"确认要删除走班单元计划表的第 2 行 高二5（物走5） 吗?(该操作会同步地删除当前相关联的单元课表内容，请慎重！)"_s;
+    ASSERT_EQ(f.dialogs.asked().size(), 2);
+    EXPECT_EQ(f.dialogs.asked()[0].text, question);
+    EXPECT_EQ(f.dialogs.asked()[1].text, question);
+    EXPECT_EQ(f.dialogs.asked()[1].title, u"列表编辑"_s);
+    EXPECT_EQ(storedRows(f.t, u"SELECT 年级 || 班别, 单元名称 FROM 分层计划 ORDER BY 编号"_s),
+              (QStringList{u"高二3|化走3"_s, u"高二6|~"_s}));
+    EXPECT_TRUE(f.t.column(u"SELECT 名称 FROM 单元课表"_s).isEmpty()) << "its timetable goes with it";
+
+    // A unit without a name is its 编号 in its class.
+    click(1);
+    f.dialogs.clear();
+    f.dialogs.answerNo();
+    w->controls().deletePlanRows->trigger();
+    ASSERT_EQ(f.dialogs.asked().size(), 1);
+    EXPECT_EQ(f.dialogs.asked()[0].text,
+              u"确认要删除走班单元计划表的第 2 行 高二6（编号 3） 吗?(该操作会同步地删除当前相关联的单元课表内容，请慎重！)"_s);
+}
+
 TEST_F(UnitPlanWindowTest, TheTypedSortOrdersOrRefusesWithoutChangingTheOrder)
 {
     f.addMovingUnit(u"高一"_s, u"1"_s, u"物走"_s, 9);
