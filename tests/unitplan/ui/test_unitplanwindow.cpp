@@ -206,6 +206,40 @@ TEST_F(UnitPlanWindowTest, DeletingWithoutASelectionTakesTheClickedUnitOrSaysHow
               u"确认要删除走班单元计划表的第 2 行 高二6（编号 3） 吗?(该操作会同步地删除当前相关联的单元课表内容，请慎重！)"_s);
 }
 
+// A column copied from a workbook and pasted into the 学生名单 cell's editor, as the clerk does,
+// is stored as the list with 学生数 its count; a refusal comes as a message naming the cell.
+TEST_F(UnitPlanWindowTest, AColumnPastedIntoTheListCellIsStoredWithItsCount)
+{
+    f.t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES ('1', '张三', '高二1'), ('2', '王霞', '高二1')"_s);
+    f.addMovingUnit(u"高二"_s, u"1"_s, u"物走"_s, 50);
+    auto w = open();
+    w->show();
+    QTableView* grid = w->controls().planGrid;
+    const QModelIndex cell = w->plan().index(0, PlanLayout::StudentList);
+    const auto pasteAndEnter = [&](const QString& copied) {
+        QGuiApplication::clipboard()->setText(copied);
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        editor->paste();
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits a Return on the next turn of the event loop.
+        QCoreApplication::sendPostedEvents();
+    };
+    pasteAndEnter(u"张三\r\n王　霞\r\n"_s);
+    EXPECT_TRUE(f.dialogs.messages().isEmpty()) << f.dialogs.messages().join(u'\n').toStdString();
+    EXPECT_EQ(storedRows(f.t, u"SELECT 学生名单, 学生数 FROM 分层计划"_s), QStringList{u"/张三/王霞/|2"_s});
+
+    pasteAndEnter(u"张三\r\n李四\r\n"_s);
+    EXPECT_EQ(f.dialogs.messages(),
+              QStringList{u"第 1 行“学生名单”：名单中有 1 处不能存入（与选课回信中 高二1 的学生和本班其他单元的名单核对），"
+                          u"名单没有存入：\n李四（高二1 物走1）：选课回信中没有这名学生"_s});
+    EXPECT_EQ(storedRows(f.t, u"SELECT 学生名单, 学生数 FROM 分层计划"_s), QStringList{u"/张三/王霞/|2"_s});
+}
+
 TEST_F(UnitPlanWindowTest, TheTypedSortOrdersOrRefusesWithoutChangingTheOrder)
 {
     f.addMovingUnit(u"高一"_s, u"1"_s, u"物走"_s, 9);
