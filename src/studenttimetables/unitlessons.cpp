@@ -130,6 +130,17 @@ QString emptyListAdvice()
            u"（也可从EXCEL等编排表中复制成列的姓名，粘贴到该格内）。"_s;
 }
 
+QString planStepsAdvice()
+{
+    return u"（走班单元计划在主窗口菜单“输入 › 【固二走一】教学单元计划表”中制订：点“分班工具”中的“启动分班”，"
+           u"分好班后在“分班过程”框中点“接受分班并录取学生名单”；在别处分好的班可用该窗口的菜单“外部分班强制导入”导入。）"_s;
+}
+
+QString exportEntryAdvice()
+{
+    return u"（学生课表由主窗口菜单“输出 › 学生课表 › 固二走一课表”输出。）"_s;
+}
+
 QString planRefusal(const QVector<TimetableUnit>& units, const QString& classList)
 {
     // Every row that fails the same check, as the grid shows it, so the clerk mends them at once.

@@ -53,6 +53,11 @@ QVector<TimetableUnit> timetableUnits(const RowSet& plan);
 QString planRefusal(const QVector<TimetableUnit>& units, const QString& classList);
 // Where the clerk fills an empty 学生名单: the cell of the unit's row in the plan window.
 QString emptyListAdvice();
+// Where the plan's units are made, for a message that finds none: the division of the plan window,
+// or the import of a division made elsewhere.
+QString planStepsAdvice();
+// The menu entry that fills 学生课表, for a message that finds it empty.
+QString exportEntryAdvice();
 
 // The lessons of one unit, identical for all its students: a cell per period and day, empty
 // when there is no lesson.

@@ -27,8 +27,8 @@ public:
     // every message names a unit without a 单元名称 (UnitNames) stays on its row.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // A whole number typed into a count is kept as a number, as the table stores it. A list typed
-    // or pasted into 学生名单 is taken as 串入名单 takes one (NamePaste::cellList): stored as a list,
-    // or refused naming each name that is no one student of the row's class.
+    // or pasted into 学生名单 is read by NamePaste::cellList: stored as a list with 学生数 its count
+    // of names, in one write, or refused naming why.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 protected:

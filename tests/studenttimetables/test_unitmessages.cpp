@@ -192,3 +192,15 @@ TEST(UnitMessages, EachFaultIsOneLineNamingTheUnitOrClassToMend)
         EXPECT_EQ(f.checkRefusal().toStdString(), c.checked.toStdString()) << c.what;
     }
 }
+
+// An empty plan names where its units are made, by the entries and buttons the clerk finds.
+TEST(UnitMessages, AnEmptyPlanNamesTheEntriesThatMakeIt)
+{
+    TestDb t;
+    const Result<QVector<TimetableUnit>> units = UnitTimetableExport::checkedUnits(t.db, kClasses);
+    ASSERT_FALSE(units.ok());
+    EXPECT_EQ(units.error(),
+              u"未找到【固二走一】分层走班单元教学计划表内容，可能当前系统尚未进行选课分班，请先进行选课分班操作！"
+              u"（走班单元计划在主窗口菜单“输入 › 【固二走一】教学单元计划表”中制订：点“分班工具”中的“启动分班”，"
+              u"分好班后在“分班过程”框中点“接受分班并录取学生名单”；在别处分好的班可用该窗口的菜单“外部分班强制导入”导入。）"_s);
+}

@@ -329,9 +329,10 @@ TEST_F(UnitPathStudents, EveryListChangeIsExportedAsTheModelSaysOrNamedBeforeWri
          {}},
         {"a unit's list pasted with its lines ended by LF",
          [&](Model&) {
-             const Result<QString> pasted = NamePaste::paste(t.db, names(c5, u"地走"_s).join(u'\n'), true, c5);
+             const qint64 unit = unitField(u"rowid"_s, c5, u"地走"_s).toLongLong();
+             const Result<NamePaste::Taken> pasted = NamePaste::paste(t.db, names(c5, u"地走"_s).join(u'\n'), true, unit);
              ASSERT_TRUE(pasted.ok()) << pasted.error().toStdString();
-             setList(c5, u"地走"_s, *pasted);
+             setList(c5, u"地走"_s, pasted->list);
          },
          {}},
         {"a student moved into a unit of another class",

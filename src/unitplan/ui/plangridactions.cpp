@@ -107,11 +107,26 @@ void PlanGridActions::addRow()
 
 void PlanGridActions::deleteRows()
 {
-    const QList<int> rows = m_window.selectedPlanRows();
-    if (rows.isEmpty())
-        return;
     const AppContext& ctx = m_window.context();
-    if (!ctx.dialogs.askYesNo(PlanEditing::deleteQuestion(static_cast<int>(rows.size())), PlanEditing::deleteTitle()))
+    PlanTableModel& plan = m_window.plan();
+    QList<int> rows = m_window.selectedPlanRows();
+    QString question = PlanEditing::deleteQuestion(static_cast<int>(rows.size()));
+    if (rows.isEmpty()) {
+        if (plan.rowCount() == 0)
+            return;
+        // A clicked cell is the row the clerk means when none is selected whole.
+        const int current = m_window.currentPlanRow();
+        if (current < 0) {
+            ctx.dialogs.message(PlanEditing::pickRowsMessage());
+            return;
+        }
+        rows = {current};
+        const QString className = plan.text(current, PlanLayout::field(PlanLayout::Grade)).trimmed()
+            + plan.text(current, PlanLayout::field(PlanLayout::Section)).trimmed();
+        question = PlanEditing::deleteRowQuestion(
+            current + 1, PlanLayout::rowName(className, plan.text(current, PlanLayout::field(PlanLayout::UnitName)), plan.rowId(current)));
+    }
+    if (!ctx.dialogs.askYesNo(question, PlanEditing::deleteTitle()))
         return;
     QVector<qint64> ids;
     for (int row : rows)

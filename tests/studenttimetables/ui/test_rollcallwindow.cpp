@@ -106,7 +106,9 @@ TEST(RollCallWindow, LoadTellsWhenThereIsNothingToCall)
     WindowFixture f;
     f.t.exec(u"DELETE FROM 分层计划"_s);
     f.open();
-    EXPECT_EQ(f.dialogs.messages(), QStringList{u"当前系统尚未进行走班计划，请先进行走班计划操作！"_s});
+    EXPECT_EQ(f.dialogs.messages(), QStringList{u"当前系统尚未进行走班计划，请先进行走班计划操作！（走班单元计划在主窗口菜单“输入 › 【固二走一】教学单元计划表”中制订："
+                        u"点“分班工具”中的“启动分班”，分好班后在“分班过程”框中点“接受分班并录取学生名单”；"
+                        u"在别处分好的班可用该窗口的菜单“外部分班强制导入”导入。）"_s});
     EXPECT_TRUE(f.window->classes().isEmpty());
 
     WindowFixture empty;

@@ -311,5 +311,5 @@ TEST(TimetableMessagesAction, TheSheetIsWrittenOpenedAndClosedWithItsMessage)
     f.dialogs.clear();
     f.t.exec(u"DELETE FROM 学生课表"_s);
     StudentTimetableActions(f.ctx).messages(TimetableMessages::Kind::UnitScheme);
-    EXPECT_EQ(f.dialogs.texts(), QStringList{u"当前学生课表数据库记录为零，请先输出学生课表。"_s});
+    EXPECT_EQ(f.dialogs.texts(), QStringList{u"当前学生课表数据库记录为零，请先输出学生课表。（学生课表由主窗口菜单“输出 › 学生课表 › 固二走一课表”输出。）"_s});
 }
