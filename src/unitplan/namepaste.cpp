@@ -3,6 +3,7 @@
 #include "choicetables/homeclasses.h"
 #include "choicetables/planlayout.h"
 #include "choicetables/unitmembership.h"
+#include "choicetables/unitnames.h"
 #include "core/helpers.h"
 #include "core/namerules.h"
 #include "core/plankinds.h"
@@ -125,11 +126,6 @@ QStringList pieces(const QString& text)
     return out;
 }
 
-QString classOf(const PlanUnit& unit)
-{
-    return unit.grade.trimmed() + unit.section.trimmed();
-}
-
 // Why the unit's 年级 and 班别 are no class the list can be checked against, or empty.
 QString classRefusal(const PlanUnit& unit, const NamePaste::Plan& plan)
 {
@@ -200,23 +196,26 @@ Checked readable(const QStringList& names, const QString& where, const NamePaste
 QStringList strangers(const QString& list, const PlanUnit& unit, const NamePaste::Plan& plan)
 {
     using Finding = UnitMembership::Finding;
-    const QString homeClass = classOf(unit);
-    const QString unitName = PlanLayout::unitName(unit.name, unit.id);
+    const QString homeClass = unit.className();
+    // Every unit is named as the grid numbers it: by its row among all the plan's rows.
+    QVector<UnitMembership::Listing> classUnits;
+    QString unitName;
+    for (qsizetype i = 0; i < plan.units.size(); ++i) {
+        const PlanUnit& u = plan.units[i];
+        if (u.className() != homeClass)
+            continue;
+        const QString name = UnitNames::within(u.name, int(i + 1));
+        if (u.id == unit.id)
+            unitName = name;
+        classUnits << UnitMembership::Listing{homeClass, u.id == unit.id ? list : u.list, name};
+    }
     const UnitMembership own({{homeClass, list, unitName}}, plan.replies);
     QStringList out = own.lines({Finding::NotOfClass, Finding::Namesakes});
     QSet<qint64> listed;
     for (const UnitMembership::Student& s : own.listed(0))
         listed.insert(s.reply);
-    QVector<PlanUnit> siblings;
-    for (PlanUnit u : plan.units) {
-        if (classOf(u) != homeClass)
-            continue;
-        if (u.id == unit.id)
-            u.list = list;
-        siblings << u;
-    }
-    const UnitMembership classUnits(UnitMembership::listings(siblings), plan.replies);
-    for (const UnitMembership::Named& n : classUnits.findings())
+    const UnitMembership siblings(classUnits, plan.replies);
+    for (const UnitMembership::Named& n : siblings.findings())
         if (n.kind == Finding::ListedTwice
             && std::any_of(n.replies.cbegin(), n.replies.cend(), [&](qint64 id) { return listed.contains(id); }))
             out << n.line;
@@ -233,8 +232,9 @@ Result<Taken> checked(const QString& text, qint64 unitId, const NamePaste::Plan&
         return Result<Taken>::failure(TableRows::staleRowRefusal(Tables::UnitPlan));
     if (const QString refused = classRefusal(*unit, plan); !refused.isEmpty())
         return Result<Taken>::failure(refused + notStored + u"。"_s);
-    const QString homeClass = classOf(*unit);
-    const Checked read = readable(given, homeClass + u' ' + PlanLayout::unitName(unit->name, unit->id), plan, homeClass);
+    const QString homeClass = unit->className();
+    const Checked read = readable(given, homeClass + u' ' + UnitNames::within(unit->name, int(unit - plan.units.cbegin()) + 1),
+                                  plan, homeClass);
     QString list = u"/"_s;
     for (const QString& name : read.names)
         list += name + u'/';

@@ -1,6 +1,7 @@
 #include "unitplan/ui/plangridactions.h"
 
 #include "choicetables/planlayout.h"
+#include "choicetables/unitnames.h"
 #include "choicetables/unitplanstorage.h"
 #include "core/sharedstate.h"
 #include "platform/database.h"
@@ -121,10 +122,12 @@ void PlanGridActions::deleteRows()
             return;
         }
         rows = {current};
-        const QString className = plan.text(current, PlanLayout::field(PlanLayout::Grade)).trimmed()
-            + plan.text(current, PlanLayout::field(PlanLayout::Section)).trimmed();
+        // The row is named as its header shows it, which is its place in stored order.
+        const QString className = UnitNames::homeClass(plan.text(current, PlanLayout::field(PlanLayout::Grade)),
+                                                       plan.text(current, PlanLayout::field(PlanLayout::Section)));
         question = PlanEditing::deleteRowQuestion(
-            current + 1, PlanLayout::rowName(className, plan.text(current, PlanLayout::field(PlanLayout::UnitName)), plan.rowId(current)));
+            plan.headerData(current, Qt::Vertical).toInt(),
+            UnitNames::withClass(className, plan.text(current, PlanLayout::field(PlanLayout::UnitName)), 0));
     }
     if (!ctx.dialogs.askYesNo(question, PlanEditing::deleteTitle()))
         return;

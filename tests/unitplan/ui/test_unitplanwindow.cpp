@@ -196,14 +196,14 @@ TEST_F(UnitPlanWindowTest, DeletingWithoutASelectionTakesTheClickedUnitOrSaysHow
               (QStringList{u"高二3|化走3"_s, u"高二6|~"_s}));
     EXPECT_TRUE(f.t.column(u"SELECT 名称 FROM 单元课表"_s).isEmpty()) << "its timetable goes with it";
 
-    // A unit without a name is its 编号 in its class.
+    // A unit without a name is its class on the row its header numbers.
     click(1);
     f.dialogs.clear();
     f.dialogs.answerNo();
     w->controls().deletePlanRows->trigger();
     ASSERT_EQ(f.dialogs.asked().size(), 1);
     EXPECT_EQ(f.dialogs.asked()[0].text,
-              u"确认要删除走班单元计划表的第 2 行 高二6（编号 3） 吗?(该操作会同步地删除当前相关联的单元课表内容，请慎重！)"_s);
+              u"确认要删除走班单元计划表的第 2 行 高二6 吗?(该操作会同步地删除当前相关联的单元课表内容，请慎重！)"_s);
 }
 
 // A column copied from a workbook and pasted into the 学生名单 cell's editor, as the clerk does,
