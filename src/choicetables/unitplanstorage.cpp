@@ -87,6 +87,11 @@ std::unique_ptr<RowSource> UnitPlanStorage::planRows(const Database& db, ChangeN
     return std::make_unique<TableRows>(db, Tables::UnitPlan, notifier);
 }
 
+QString UnitPlanStorage::staleRowRefusal()
+{
+    return TableRows::staleRowRefusal(Tables::UnitPlan);
+}
+
 std::unique_ptr<RowSource> UnitPlanStorage::processRows(const Database& db, ChangeNotifier* notifier)
 {
     return std::make_unique<TableRows>(db, Tables::DivisionProcess, notifier);

@@ -57,6 +57,8 @@ public:
     // The rows of 分层计划 and of 走班过程 as a grid edits them, each write committed and announced.
     static std::unique_ptr<RowSource> planRows(const Database& db, ChangeNotifier* notifier);
     static std::unique_ptr<RowSource> processRows(const Database& db, ChangeNotifier* notifier);
+    // What a door says of a unit row that is no longer in the plan (another window deleted it).
+    static QString staleRowRefusal();
 
     // --- inside the caller's transaction
     // Rewrites the unit's 学生名单 and 学生数.

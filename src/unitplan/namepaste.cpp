@@ -4,12 +4,11 @@
 #include "choicetables/planlayout.h"
 #include "choicetables/unitmembership.h"
 #include "choicetables/unitnames.h"
+#include "choicetables/unitplanstorage.h"
 #include "core/helpers.h"
 #include "core/namerules.h"
 #include "core/plankinds.h"
-#include "core/tablerows.h"
 #include "division/divisionstorage.h"
-#include "platform/tables.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -229,7 +228,7 @@ Result<Taken> checked(const QString& text, qint64 unitId, const NamePaste::Plan&
         return Taken{};
     const auto unit = std::find_if(plan.units.cbegin(), plan.units.cend(), [&](const PlanUnit& u) { return u.id == unitId; });
     if (unit == plan.units.cend())
-        return Result<Taken>::failure(TableRows::staleRowRefusal(Tables::UnitPlan));
+        return Result<Taken>::failure(UnitPlanStorage::staleRowRefusal());
     if (const QString refused = classRefusal(*unit, plan); !refused.isEmpty())
         return Result<Taken>::failure(refused + notStored + u"。"_s);
     const QString homeClass = unit->className();
