@@ -2,7 +2,8 @@
 // periods, every period filled (12,600 lessons, 12 courses, 300 teachers), from reading the file
 // to the committed write of the plan and both timetables. Then a text of 30 classes into a plan
 // holding 60,000 students and into one holding none, as the window imports it, and the opening of
-// such a plan as the program opens it: the checks of kinds cost a write, not the plan.
+// such a plan as the program opens it: the checks of kinds cost a write, not the plan; and a
+// first write to a student's row.
 #include "benchschool.h"
 #include "freshplans.h"
 #include "core/changenotifier.h"
@@ -188,5 +189,25 @@ void BM_OpenPlanOfStudents(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenPlanOfStudents)->Arg(2000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The first write to a table of a row per student in a plan of `students` students, setting a
+// column no rule reads (a reply's 标记) as the choose-three windows do: the checks read what the
+// statement's columns need, not every student table's values. Opening is not timed.
+void BM_FirstStudentWriteOfAFreeColumn(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString plan = studentPlan(int(state.range(0)));
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto opened = std::make_unique<OpenedPlan>(copyOf(plan, dir.path() + u"/run"_s + QString::number(run++) + u'/'));
+        state.ResumeTiming();
+        must(execute(opened->db.connection(), u"UPDATE 选课回信 SET 标记 = ? WHERE rowid = 1"_s, {u"1"_s}));
+        state.PauseTiming();
+        opened.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstStudentWriteOfAFreeColumn)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -34,16 +34,42 @@ std::unique_ptr<RowSource> ExclusionStorage::gridRows(const Database& db, Change
     return std::make_unique<TableRows>(db, Tables::Exclusions, notifier);
 }
 
+namespace {
+
+// Rows go in several to a statement: a choose-three run writes thousands, and each statement
+// costs its own pass through SQLite and the checks of kinds. Runs of a few fixed sizes keep the
+// texts the statement cache holds to a handful.
+constexpr qsizetype kRowsPerStatement = 64;
+
+QString insertOf(qsizetype rows)
+{
+    QString sql = u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2, 类型) VALUES "_s;
+    for (qsizetype i = 0; i < rows; ++i)
+        sql += i == 0 ? u"(?, ?, ?, ?, ?)"_s : u", (?, ?, ?, ?, ?)"_s;
+    return sql;
+}
+
+} // namespace
+
 Status ExclusionStorage::replaceRows(const QVector<ExclusionRow>& rows) const
 {
     if (Status s = execute(m_db, u"DELETE FROM 走班互斥"_s); !s)
         return Status::failure(u"清除走班互斥失败："_s + s.error());
-    for (const ExclusionRow& r : rows)
-        if (Status s = execute(m_db, u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2, 类型) VALUES (?, ?, ?, ?, ?)"_s,
-                               {r.class1, r.course1, r.class2, r.course2,
-                                r.apart ? QVariant(ExclusionRow::apartMark()) : QVariant()});
-            !s)
+    // A row refused fails its whole statement, and the caller's transaction undoes the rest.
+    for (qsizetype at = 0; at < rows.size();) {
+        qsizetype run = kRowsPerStatement;
+        while (run > rows.size() - at)
+            run /= 2;
+        QVariantList binds;
+        binds.reserve(run * 5);
+        for (qsizetype i = at; i < at + run; ++i) {
+            const ExclusionRow& r = rows[i];
+            binds << r.class1 << r.course1 << r.class2 << r.course2 << (r.apart ? QVariant(ExclusionRow::apartMark()) : QVariant());
+        }
+        if (Status s = execute(m_db, insertOf(run), binds); !s)
             return Status::failure(u"写入走班互斥失败："_s + s.error());
+        at += run;
+    }
     return {};
 }
 

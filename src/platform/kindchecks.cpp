@@ -77,15 +77,12 @@ Guard* guardOf(sqlite3* handle)
 // A transaction still holding a refused row is not committed: SQLite rolls it back instead.
 int beforeCommit(void* data)
 {
-    auto* guard = static_cast<Guard*>(data);
-    guard->followOutside();
-    return guard->counts.pending().isEmpty() ? 0 : 1;
+    return static_cast<Guard*>(data)->counts.pending().isEmpty() ? 0 : 1;
 }
 
 void afterRollback(void* data)
 {
     auto* guard = static_cast<Guard*>(data);
-    guard->outside.clear();
     guard->counts.rolledBack();
     // A shape the rollback undid: every table's read again at its next write.
     if (std::exchange(guard->reshapedInTransaction, false)) {
@@ -110,32 +107,51 @@ QString readKey(const QString& table, ValueKind kind)
     return table + QLatin1Char(KindGuard::kJoin) + QString::number(int(kind));
 }
 
-// What the plan holds in every table sharing a kind with the tables about to be written, read
-// before their first write, unless the opening read it all: a name the plan held outside its
-// kind in one table may be written into another (a check and save copies 设课表's teachers into
-// 任课表), and a table not written yet still holds what it held at opening. The tables of a row
-// per student are read for a write to one of them (a student's week takes his 导师班 from his
-// reply), never for the rest of the plan, which takes nothing of a student's values.
-Status readHeldFor(Guard& guard, const QSet<QString>& written)
+// What the plan holds of a kind, read before it is first written or taken away: a name the plan
+// held outside its kind in one table may be written into another (a check and save copies
+// 设课表's teachers into 任课表), a table not written yet still holds what it held at opening, and
+// a table emptied and written back whole takes back what it held. A statement reads only what
+// its columns need: a value it writes, of that kind in every table; a value it takes away (a
+// column it sets, a row it deletes), of that kind in its own table; so a column no rule reads
+// costs nothing. The tables of a row per student are read for a write to one of them (a
+// student's week takes his 导师班 from his reply), never for the rest of the plan, which takes
+// nothing of a student's values.
+using KindChecks::Statement;
+using Need = Statement::Need;
+using Needs = std::vector<Need>;
+
+size_t kindPlace(int kind, bool students)
 {
-    if (guard.rows.allRead)
+    return size_t(kind) * 2 + (students ? 1 : 0);
+}
+
+bool kindRead(const Guard& guard, int kind, bool students)
+{
+    const size_t at = kindPlace(kind, students);
+    return at < guard.kindsRead.size() && guard.kindsRead[at] != 0;
+}
+
+Status readHeldOf(Guard& guard, const Needs& needs, const QString& own)
+{
+    if (guard.rows.allRead || std::all_of(needs.cbegin(), needs.cend(), [&](const Need& need) {
+            return need.everywhere ? kindRead(guard, need.kind, need.students)
+                                   : guard.rows.valuesRead.contains(readKey(own, ValueKind(need.kind)));
+        }))
         return {};
-    const bool students = std::any_of(written.cbegin(), written.cend(), &ColumnKinds::isPerStudent);
-    std::vector<ValueKind> kinds;
     const Result<QHash<QString, QStringList>> tables = KindGuard::tableColumns(guard);
     if (!tables)
         return Status::failure(tables.error());
-    for (const QString& table : written)
-        for (const ValueKind kind : kindsOf(table, tables->value(table)))
-            if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
-                kinds.push_back(kind);
     KindGuard::Asked asked;
     for (auto it = tables->cbegin(); it != tables->cend(); ++it) {
-        if (!students && ColumnKinds::isPerStudent(it.key()))
-            continue;
+        const bool students = ColumnKinds::isPerStudent(it.key());
+        const bool isOwn = it.key() == own;
         std::vector<ValueKind> unread;
         for (const ValueKind kind : kindsOf(it.key(), it.value()))
-            if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end() && !guard.rows.valuesRead.contains(readKey(it.key(), kind)))
+            if (std::any_of(needs.cbegin(), needs.cend(),
+                            [&](const Need& need) {
+                                return need.kind == int(kind) && (need.everywhere ? need.students || !students : isOwn);
+                            })
+                && !guard.rows.valuesRead.contains(readKey(it.key(), kind)))
                 unread.push_back(kind);
         if (unread.empty())
             continue;
@@ -145,7 +161,48 @@ Status readHeldFor(Guard& guard, const QSet<QString>& written)
         for (const ValueKind kind : unread)
             guard.rows.valuesRead.insert(readKey(it.key(), kind));
     }
+    for (const Need& need : needs) {
+        if (!need.everywhere)
+            continue;
+        const size_t at = kindPlace(need.kind, need.students);
+        if (guard.kindsRead.size() <= at)
+            guard.kindsRead.resize(at + 1);
+        guard.kindsRead[at] = 1;
+        // Every table read for the students is read for the rest of the plan too.
+        guard.kindsRead[kindPlace(need.kind, false)] = 1;
+    }
     return {};
+}
+
+void addNeed(Needs& needs, ValueKind kind, bool students, bool everywhere)
+{
+    const Need need{int(kind), students, everywhere};
+    if (std::find(needs.cbegin(), needs.cend(), need) == needs.cend())
+        needs.push_back(need);
+}
+
+// What a statement of the program's own needs read: every kind of a row it inserts, the kinds of
+// its UPDATE's columns, every kind of its own table where it deletes rows; and every kind of a
+// table its triggers write.
+Needs needsOf(const Guard& guard, const Statement& said, const KindGuard::TableShape& shape)
+{
+    Needs out;
+    const bool students = ColumnKinds::isPerStudent(QString::fromStdString(said.table));
+    for (const auto& [place, id] : shape.kinded) {
+        const ValueKind kind = guard.rows.column(id).kind;
+        if (said.inserts || (!said.sets.empty() && said.setByPlace[size_t(place)]))
+            addNeed(out, kind, students, true);
+        if (said.deletes)
+            addNeed(out, kind, students, false);
+    }
+    for (const std::string& other : said.others) {
+        const auto found = guard.rows.shapes.find(other);
+        if (found == guard.rows.shapes.end())
+            continue;
+        for (const auto& [place, id] : found->second.kinded)
+            addNeed(out, guard.rows.column(id).kind, ColumnKinds::isPerStudent(QString::fromStdString(other)), true);
+    }
+    return out;
 }
 
 // The columns of text its UPDATE or INSERT sets to a parameter or NULL, where they stand in
@@ -199,6 +256,38 @@ void readGiven(sqlite3_stmt* statement, Statement& said, const KindGuard::TableS
     }
 }
 
+// Whether a row the statement that failed was refused for is still as it was written (SQLite
+// kept it: OR FAIL, a trigger's RAISE(FAIL)) rather than undone; one that cannot be read back
+// counts as kept.
+bool stillWritten(Guard& guard)
+{
+    const KindGuard::OwnRead own;
+    for (const KindGuard::RefusedRow& row : guard.refusedRows) {
+        if (row.values.empty())
+            return true;
+        const KindGuard::TableShape* shape = nullptr;
+        if (const auto it = guard.rows.shapes.find(row.table); it != guard.rows.shapes.end() && it->second.names.size() == row.values.size())
+            shape = &it->second;
+        if (!shape)
+            return true;
+        QString sql = u"SELECT count(*) FROM "_s + KindGuard::quoted(QString::fromStdString(row.table)) + u" WHERE rowid = ?"_s;
+        for (const std::string& name : shape->names)
+            sql += u" AND "_s + KindGuard::quoted(QString::fromStdString(name)) + u" IS ?"_s;
+        sqlite3_stmt* read = nullptr;
+        int rc = sqlite3_prepare16_v2(guard.handle, sql.utf16(), int(sql.size() * sizeof(char16_t)), &read, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_int64(read, 1, row.rowid);
+        for (size_t i = 0; rc == SQLITE_OK && i < row.values.size(); ++i)
+            rc = sqlite3_bind_value(read, int(i) + 2, row.values[i].get());
+        const bool there = rc == SQLITE_OK && sqlite3_step(read) == SQLITE_ROW && sqlite3_column_int64(read, 0) > 0;
+        const bool readBack = rc == SQLITE_OK;
+        sqlite3_finalize(read);
+        if (there || !readBack)
+            return true;
+    }
+    return false;
+}
+
 Status provideFor(Guard& guard)
 {
     if (Status s = guard.counts.recount(guard.handle); !s)
@@ -208,9 +297,10 @@ Status provideFor(Guard& guard)
         it = guard.rows.shapes.find(it->toStdString()) != guard.rows.shapes.end() ? wanted.erase(it) : std::next(it);
     if (wanted.isEmpty())
         return {};
-    // What the plan holds is admitted before anything is asked of a value.
-    if (Status s = readHeldFor(guard, wanted); !s)
-        return s;
+    // A table's first write asks whether the file's tables changed since they were read (another
+    // program added a column): what the plan holds of each kind is then read again where new.
+    if (const Result<QHash<QString, QStringList>> tables = KindGuard::tableColumns(guard); !tables)
+        return Status::failure(tables.error());
     for (const QString& table : std::as_const(wanted))
         if (Status s = KindGuard::readShape(guard, table); !s)
             return s;
@@ -224,6 +314,17 @@ namespace KindGuard {
 const KindChecks::Rules& rules()
 {
     return storedRules();
+}
+
+Status readHeldOfTable(Guard& guard, const QString& table)
+{
+    const Result<QHash<QString, QStringList>> tables = tableColumns(guard);
+    if (!tables)
+        return Status::failure(tables.error());
+    Needs needs;
+    for (const ValueKind kind : kindsOf(table, tables->value(table)))
+        addNeed(needs, kind, ColumnKinds::isPerStudent(table), true);
+    return readHeldOf(guard, needs, table);
 }
 
 } // namespace KindGuard
@@ -256,6 +357,7 @@ Status install(const QSqlDatabase& db)
     sqlite3_preupdate_hook(handle, KindGuard::beforeRow, &kept);
     sqlite3_commit_hook(handle, beforeCommit, &kept);
     sqlite3_rollback_hook(handle, afterRollback, &kept);
+    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, KindGuard::traced, &kept);
     return {};
 }
 
@@ -271,6 +373,7 @@ void forget(const QSqlDatabase& db, bool)
         sqlite3_preupdate_hook(handle, nullptr, nullptr);
         sqlite3_commit_hook(handle, nullptr, nullptr);
         sqlite3_rollback_hook(handle, nullptr, nullptr);
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
     }
     guards().erase(it);
     lastAsked() = {};
@@ -337,16 +440,20 @@ Status beforeStep(const QSqlDatabase& db, sqlite3_stmt* statement, Statement& sa
     Guard* guard = guardOf(sqlite3_db_handle(statement));
     if (!guard)
         return {};
-    guard->raised.clear();
     guard->denial.clear();
     guard->current = nullptr;
     guard->rowsSeen = 0;
-    if (!guard->outside.empty())
-        guard->followOutside();
-    guard->counts.stepping();
-    if (!sqlite3_stmt_readonly(statement))
+    guard->settleEnded();
+    guard->starting();
+    if (!sqlite3_stmt_readonly(statement)) {
+        // Outside a transaction a write commits alone, which a refused row another statement
+        // still holds open (one left giving rows) forbids: it would be rolled back with that row.
+        if (!guard->counts.pending().isEmpty() && sqlite3_get_autocommit(guard->handle))
+            return Status::failure(kOpen + guard->counts.pending() + kClose);
         if (Status s = guard->counts.recount(guard->handle); !s)
             return Status::failure(u"无法在数据库连接上设置存入检查："_s + s.error());
+    }
+    guard->own = statement;
     if (said.table.empty())
         return {};
     const auto shape = guard->rows.shapes.find(said.table);
@@ -360,6 +467,18 @@ Status beforeStep(const QSqlDatabase& db, sqlite3_stmt* statement, Statement& sa
                 std::find(said.sets.cbegin(), said.sets.cend(), shape->second.names[place]) != said.sets.cend();
         readGiven(statement, said, shape->second);
         said.shapeReading = shape->second.reading;
+    }
+    // What the plan holds is admitted before anything is asked of a value.
+    if (said.needsAt != guard->rows.readings) {
+        said.needs = needsOf(*guard, said, shape->second);
+        said.needsAt = guard->rows.readings;
+        said.readAt = 0;
+    }
+    // Read once a statement, until the file's tables change.
+    if (said.readAt != guard->heldEpoch) {
+        if (Status s = readHeldOf(*guard, said.needs, QString::fromStdString(said.table)); !s)
+            return Status::failure(u"无法在数据库连接上设置存入检查："_s + s.error());
+        said.readAt = guard->heldEpoch;
     }
     for (const int place : said.givenPlaces) {
         Statement::Given& given = said.givenByPlace[size_t(place)];
@@ -381,6 +500,7 @@ QString takeRefusal(sqlite3* handle)
     if (!guard)
         return {};
     guard->current = nullptr;
+    guard->own = nullptr;
     const QString refused = !guard->raised.isEmpty() ? std::exchange(guard->raised, {}) : std::exchange(guard->denial, {});
     return refused.isEmpty() ? QString() : kOpen + refused + kClose;
 }
@@ -402,23 +522,23 @@ void ran(sqlite3* handle, const Statement& said, bool ok, bool wrote)
     if (!guard)
         return;
     guard->current = nullptr;
-    // What the authorizer named while the statement stepped was its own preparing again (the
-    // shape changed), not a statement of another's.
-    guard->outside.clear();
+    guard->own = nullptr;
     if (!ok)
         guard->raised.clear();
     // Its rows deleted without passing the hook: the table was emptied at once (preparing()).
     if (ok && said.deletes && guard->rowsSeen == 0 && sqlite3_changes(handle) > 0)
         guard->counts.emptied(said.table);
-    const bool autocommit = sqlite3_get_autocommit(handle) != 0;
-    // SQLite counts a failed statement's changes only when it kept them (OR FAIL).
-    guard->counts.ran(said, ok, wrote, autocommit, !ok && wrote && sqlite3_changes(handle) > 0);
+    // SQLite counts a failed statement's changes only when it kept them (OR FAIL); its triggers'
+    // rows it never counts, kept or undone, so a row a trigger was refused for is read back.
+    const bool rowsKept = !ok && wrote
+        && (sqlite3_changes(handle) > 0 || (guard->counts.pendingIsCurrent() && stillWritten(*guard)));
+    guard->counts.ran(said, ok, wrote, guard->counts.holdsTransaction() && guard->transactionEnded(), rowsKept);
     // A rollback to a savepoint undoes a change of shape made since it too.
     if (ok && said.control == Statement::Control::RollbackTo && guard->reshapedInTransaction) {
         guard->rows.shapes.clear();
         guard->currentShape = nullptr;
     }
-    if (autocommit)
+    if (sqlite3_get_autocommit(handle))
         guard->reshapedInTransaction = false;
 }
 
@@ -427,14 +547,15 @@ void settle(const QSqlDatabase& db, const QString& table)
     Guard* guard = guardOf(db);
     if (!guard)
         return;
-    guard->raised.clear();
     guard->denial.clear();
     guard->current = nullptr;
-    guard->counts.stepping();
+    guard->settleEnded();
+    guard->starting();
     if (ColumnKinds::isChecked(table) && guard->rows.shapes.find(table.toStdString()) == guard->rows.shapes.end())
         guard->wanted.insert(table);
     // A failure here leaves the table unread: the authorizer then refuses the write.
-    static_cast<void>(provideFor(*guard));
+    if (provideFor(*guard))
+        static_cast<void>(KindGuard::readHeldOfTable(*guard, table));
 }
 
 void admit(const QSqlDatabase& db, ValueKind kind, const QStringList& values)

@@ -25,14 +25,18 @@ struct sqlite3_stmt;
 // What the plan already held at opening outside its kinds, and each key at the count it held it,
 // stays admitted (an UPDATE of another column, or an owner rewriting its table whole, writes it
 // back unchanged); a value is held to its kind once changed. It is read once: by the opening's
-// notice (held()), or a table at its first write with every table sharing a kind with it (the
-// tables of a row per student always so).
+// notice (held()), or a kind before a statement first writes it (in every table) or takes it
+// away (in its own table), so a write reads only what its columns need (the tables of a row per
+// student always so).
 //
 // A refused row fails its statement (Run asks takeRefusal() after each step); whatever then tries
 // to commit the transaction that still holds it gets a rollback instead, so no refused row is
 // ever committed, and an action that gives up on the failure undoes it as it undoes any other.
 // The refusal is dropped exactly when its row is: by a rollback to a savepoint opened before it,
-// whoever named the savepoint, or of the whole transaction.
+// whoever named the savepoint (followed as its statement runs, not as it is prepared), or of the
+// whole transaction, or by SQLite undoing the failed statement that wrote it. It holds while any
+// statement that may still write is open: a write of the program's that would commit beside one
+// left giving rows is refused.
 //
 // The checks cost a write, not the plan: what the rules took lately is kept for the next rows,
 // a bounded number of values, and the counts of a key are read at its table's first write.

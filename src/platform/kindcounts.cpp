@@ -145,6 +145,7 @@ QString Counts::rowChanged(int k, int op, qint64 oldRow, qint64 newRow, std::str
     if (before == after)
         return {};
     key.touched = true;
+    m_touched = true;
     if (!before.empty())
         if (const auto it = key.counts.find(before); it != key.counts.end() && --it->second <= 0)
             key.counts.erase(it);
@@ -166,6 +167,7 @@ void Counts::emptied(const std::string& table)
             // Read again before the next write, and after a rollback that brings the rows back.
             m_keys[k].stale = true;
             m_keys[k].touched = true;
+            m_touched = true;
         }
 }
 
@@ -215,25 +217,35 @@ void Counts::refused(const QString& refusal)
     m_pendingStatement = m_statement;
 }
 
-void Counts::ran(const Statement& statement, bool ok, bool wrote, bool autocommit, bool rowsKept)
+void Counts::ran(const Statement& statement, bool ok, bool wrote, bool ended, bool rowsKept)
 {
     if (!ok) {
         // SQLite undid what the failed statement wrote, the refused row among it, unless it kept
         // the rows written before its failure (OR FAIL): then the refused one stays too.
-        if (!m_pending.isEmpty() && m_pendingStatement == m_statement && !rowsKept)
+        if (pendingIsCurrent() && !rowsKept)
             m_pending.clear();
         if (wrote)
             undone();
     } else {
         moved(statement.control, statement.savepoint);
     }
-    if (autocommit) {
-        // No transaction is open: what it wrote is committed or undone, no row of it held.
-        m_savepoints.clear();
-        m_pending.clear();
-        for (Key& key : m_keys)
-            key.touched = false;
-    }
+    if (ended)
+        this->ended();
+}
+
+void Counts::ended()
+{
+    // What was written is committed or undone, no row of it held.
+    m_savepoints.clear();
+    m_pending.clear();
+    for (Key& key : m_keys)
+        key.touched = false;
+    m_touched = false;
+}
+
+bool Counts::isOpen(const std::string& savepoint) const
+{
+    return savepointOf(m_savepoints, savepoint) < m_savepoints.size();
 }
 
 void Counts::moved(Statement::Control control, const std::string& savepoint)
@@ -267,11 +279,8 @@ void Counts::moved(Statement::Control control, const std::string& savepoint)
 
 void Counts::rolledBack()
 {
-    m_pending.clear();
-    m_savepoints.clear();
     undone();
-    for (Key& key : m_keys)
-        key.touched = false;
+    ended();
 }
 
 void Counts::undone()

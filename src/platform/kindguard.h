@@ -23,6 +23,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -145,9 +146,17 @@ public:
     void stepping() { ++m_statement; }
     void refused(const QString& refusal);
     const QString& pending() const { return m_pending; }
-    // A statement ran (ok) or failed; `wrote`: it may write; `autocommit`: no transaction is
-    // open after it; `rowsKept`: it failed keeping the rows it wrote before its failure.
-    void ran(const KindChecks::Statement& statement, bool ok, bool wrote, bool autocommit, bool rowsKept = false);
+    // Whether the refusal held was raised by the statement running or last run.
+    bool pendingIsCurrent() const { return !m_pending.isEmpty() && m_pendingStatement == m_statement; }
+    // A statement ran (ok) or failed; `wrote`: it may write; `ended`: no transaction is open
+    // after it; `rowsKept`: it failed keeping the rows it wrote before its failure.
+    void ran(const KindChecks::Statement& statement, bool ok, bool wrote, bool ended, bool rowsKept = false);
+    // No transaction is open: whatever was written is committed or undone.
+    void ended();
+    // Whether anything is kept that only an open transaction holds.
+    bool holdsTransaction() const { return !m_pending.isEmpty() || !m_savepoints.empty() || m_touched; }
+    // Whether a savepoint of that name is open.
+    bool isOpen(const std::string& savepoint) const;
     // A savepoint or transaction was opened, released or rolled back to.
     void moved(KindChecks::Statement::Control control, const std::string& savepoint);
     // SQLite rolled the transaction back.
@@ -167,6 +176,7 @@ private:
     void undone();
 
     std::vector<Key> m_keys;
+    bool m_touched = false;                  // a key touched in the open transaction
     std::vector<std::string> m_savepoints;   // open, outermost first
     QString m_pending;
     size_t m_pendingLevel = 0;               // the savepoints open when its row was written
@@ -190,6 +200,25 @@ SetsRead setsOf(std::string_view sql);
 // Whether a column spelled so is the one SQLite named: ASCII letters without their case.
 bool sameName(std::string_view spelled, std::string_view named);
 
+// A row a statement was refused for, as it was written: after the statement failed, SQLite may
+// have undone it (ABORT) or kept it (FAIL), which no count of its changes tells when the row was
+// a trigger's; the row read back tells.
+struct RefusedRow {
+    std::string table;
+    qint64 rowid = 0;
+    // Its values by place, as SQLite handed them; none when they could not be read (then the
+    // row is taken as kept).
+    std::vector<std::unique_ptr<sqlite3_value, void (*)(sqlite3_value*)>> values;
+};
+
+// What a statement prepared past the statement cache does to the savepoints, as SQLite's
+// authorizer named it when the statement was prepared again to be asked (kindstatement.cpp).
+struct RawControl {
+    std::string sql;
+    KindChecks::Statement::Control control = KindChecks::Statement::Control::None;
+    std::string savepoint;
+};
+
 // What the checks keep for one connection.
 struct Guard {
     sqlite3* handle = nullptr;
@@ -198,17 +227,38 @@ struct Guard {
     // The statement being prepared for the program's own cache (Run), as the authorizer reads it.
     KindChecks::Statement collected;
     bool collecting = false;
+    // A statement prepared again only to be asked what it does (raw savepoints): the authorizer
+    // records its savepoint and lets everything else through, changing nothing it keeps.
+    bool classifying = false;
     // The program's own statement stepping, whose UPDATE's columns the hook asks alone.
     KindChecks::Statement* current = nullptr;
+    // The program's own statement about to run (from beforeStep to takeRefusal): its start is
+    // followed by Run, not by the trace.
+    sqlite3_stmt* own = nullptr;
     // Its table's shape as beforeStep found it, while `current` is set; dropped with any shape.
     const TableShape* currentShape = nullptr;
     quint64 rowsSeen = 0;        // rows the hook saw since the statement began to step
     QSet<QString> wanted;        // tables a write was refused for, their shape not read
     QString denial;              // why the authorizer last refused a statement outright
     QString raised;              // the first refusal of the statement running
-    // Savepoints moved by statements prepared outside the program's own (a query of its own):
-    // followed before the next statement of the program's own steps, or a commit.
-    std::vector<std::pair<KindChecks::Statement::Control, std::string>> outside;
+    // The rows the statement running was refused for (bounded; past the bound, one unreadable).
+    std::vector<RefusedRow> refusedRows;
+    // Statements prepared past the statement cache that move savepoints, by statement.
+    std::unordered_map<sqlite3_stmt*, RawControl> rawControls;
+    // Tables statements prepared past the statement cache write, what the plan holds there not
+    // read yet: read before the next such statement that may write runs.
+    QSet<QString> rawWrites;
+    // By kind (twice its number, one more with the tables of a row per student): what the plan
+    // holds of it read in every table; forgotten, and `heldEpoch` counted on, when a table is
+    // made, dropped or altered.
+    std::vector<char> kindsRead;
+    unsigned heldEpoch = 1;
+    void tablesChanged()
+    {
+        tables.reset();
+        kindsRead.clear();
+        ++heldEpoch;
+    }
     bool shaping = false;        // a statement changing a table's shape under way
     // tableColumns() as last read, with the schema's version then; dropped by the authorizer at
     // every statement making, dropping or altering a table.
@@ -219,25 +269,58 @@ struct Guard {
     std::optional<Tables> tables;
     bool reshapedInTransaction = false;
 
-    void followOutside()
+    // A statement begins to run: the refusals it raises are its own.
+    void starting()
     {
-        for (const auto& [control, savepoint] : outside)
-            counts.moved(control, savepoint);
-        outside.clear();
+        raised.clear();
+        refusedRows.clear();
+        counts.stepping();
     }
-    void raise(const QString& refusal)
+    static constexpr size_t kRowsKept = 16;
+    // `row` makes the row refused, as written: asked only while fewer than kRowsKept are kept;
+    // past them the last one kept stands for the rest, unread (taken as kept).
+    template <typename Row>
+    void raise(const QString& refusal, Row&& row)
     {
-        // The row stands inside whatever savepoints were opened before it.
-        followOutside();
         if (raised.isEmpty())
             raised = refusal;
         counts.refused(refusal);
+        if (refusedRows.size() < kRowsKept)
+            refusedRows.push_back(row());
+        else
+            refusedRows.back().values.clear();
+    }
+    // No write transaction is open (SQLite commits a statement's own at its end, unless a
+    // statement that may still write, one left giving rows, holds it open): the refusal of a row
+    // and the savepoints are done with.
+    bool transactionEnded() const
+    {
+        return sqlite3_get_autocommit(handle) != 0 && sqlite3_txn_state(handle, nullptr) != SQLITE_TXN_WRITE;
+    }
+    void settleEnded()
+    {
+        if (counts.holdsTransaction() && transactionEnded())
+            counts.ended();
     }
 };
 
 // SQLite's authorizer on the connection (kindstatement.cpp).
 int authorize(void* guard, int action, const char* first, const char* second, const char* database,
               const char* trigger);
+// What the plan holds of every kind of `table`, read where it is not yet (kindchecks.cpp).
+Status readHeldOfTable(Guard& guard, const QString& table);
+// SQLite's trace of a statement beginning to run: one prepared past the statement cache is
+// followed there, its savepoint moved as it runs, never as it is prepared (kindstatement.cpp).
+int traced(unsigned type, void* guard, void* statement, void* text);
+// While one lives, the statements run are the checks' own reads (query): none of another's.
+class OwnRead {
+public:
+    OwnRead();
+    ~OwnRead();
+    OwnRead(const OwnRead&) = delete;
+    OwnRead& operator=(const OwnRead&) = delete;
+    static bool running();
+};
 // The pre-update hook (kindrows.cpp).
 void beforeRow(void* guard, sqlite3* handle, int op, const char* database, const char* table, long long oldRow,
                long long newRow);

@@ -4,6 +4,7 @@
 // what the plan already holds outside its kinds is read once, and admitted.
 #include "platform/kindguard.h"
 
+#include "platform/schema.h"
 
 #include <algorithm>
 #include <cstring>
@@ -84,12 +85,50 @@ QString tableRefusal(const char* table, const QString& why)
     return u"表“"_s + QString::fromUtf8(table) + u"”"_s + why;
 }
 
+// The row being written as SQLite hands it to the hook, to be read back should its statement
+// fail; without its values when they cannot be read (a row deleted, a shape not known).
+KindGuard::RefusedRow written(sqlite3* handle, int op, const char* table, long long newRow, bool readable)
+{
+    KindGuard::RefusedRow row{table, newRow, {}};
+    if (!readable || op == SQLITE_DELETE)
+        return row;
+    const int count = sqlite3_preupdate_count(handle);
+    for (int place = 0; place < count; ++place) {
+        sqlite3_value* value = nullptr;
+        sqlite3_value* copy = sqlite3_preupdate_new(handle, place, &value) == SQLITE_OK ? sqlite3_value_dup(value) : nullptr;
+        if (!copy) {
+            row.values.clear();
+            break;
+        }
+        row.values.emplace_back(copy, &sqlite3_value_free);
+    }
+    return row;
+}
+
+int queries = 0;
+
 } // namespace
 
 namespace KindGuard {
 
+OwnRead::OwnRead()
+{
+    ++queries;
+}
+
+OwnRead::~OwnRead()
+{
+    --queries;
+}
+
+bool OwnRead::running()
+{
+    return queries > 0;
+}
+
 Status query(sqlite3* handle, const QString& sql, const QStringList& binds, const std::function<void(sqlite3_stmt*)>& row)
 {
+    const OwnRead own;
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare16_v2(handle, sql.utf16(), int(sql.size() * sizeof(char16_t)), &statement, nullptr);
     std::vector<QByteArray> kept;
@@ -137,12 +176,27 @@ Result<QHash<QString, QStringList>> tableColumns(Guard& guard)
         return Result<QHash<QString, QStringList>>::failure(read.error());
     if (guard.tables && guard.tables->version == version)
         return guard.tables->columns;
-    guard.tables.reset();
+    guard.tablesChanged();
+    // The schema's own names are shared with it: what the connection keeps of them costs it
+    // nothing more to hold, nor to let go when the plan closes.
+    static const QSet<QString> known = [] {
+        QSet<QString> names;
+        for (const TableDef& table : Schema::tables()) {
+            names.insert(table.name);
+            for (const ColumnDef& column : table.columns)
+                names.insert(column.name);
+        }
+        return names;
+    }();
+    const auto shared = [](const QString& name) {
+        const auto found = known.constFind(name);
+        return found == known.cend() ? name : *found;
+    };
     QHash<QString, QStringList> out;
     const Status read = query(guard.handle,
                               u"SELECT m.name, c.name FROM sqlite_master AS m, pragma_table_info(m.name) AS c "
                               u"WHERE m.type = 'table' ORDER BY m.name, c.cid"_s,
-                              {}, [&out](sqlite3_stmt* row) { out[textOf(row, 0)] << textOf(row, 1); });
+                              {}, [&](sqlite3_stmt* row) { out[shared(textOf(row, 0))] << shared(textOf(row, 1)); });
     if (!read)
         return Result<QHash<QString, QStringList>>::failure(read.error());
     guard.tables = Guard::Tables{version, out};
@@ -346,12 +400,12 @@ void beforeRow(void* data, sqlite3* handle, int op, const char* database, const 
         const QString name = QString::fromUtf8(table);
         if (op != SQLITE_DELETE || !guard.rows.unguardable.contains(name))
             if (ColumnKinds::isChecked(name))
-                guard.raise(tableRefusal(table, u"的存入检查尚未就绪，未写入。"_s));
+                guard.raise(tableRefusal(table, u"的存入检查尚未就绪，未写入。"_s), [&] { return written(handle, op, table, newRow, false); });
         return;
     }
     const TableShape& shape = *found;
     if (sqlite3_preupdate_count(handle) != shape.count) {
-        guard.raise(tableRefusal(table, u"的字段已改变，存入检查未能进行，未写入。"_s));
+        guard.raise(tableRefusal(table, u"的字段已改变，存入检查未能进行，未写入。"_s), [&] { return written(handle, op, table, newRow, false); });
         return;
     }
     // The program's own UPDATE is asked only of the columns it sets (a lesson written sets one
@@ -375,13 +429,13 @@ void beforeRow(void* data, sqlite3* handle, int op, const char* database, const 
                 continue;
             std::string_view bytes;
             if (!newValue(handle, given, place, bytes)) {
-                guard.raise(tableRefusal(table, u"的值未能读出，存入检查未能进行，未写入。"_s));
+                guard.raise(tableRefusal(table, u"的值未能读出，存入检查未能进行，未写入。"_s), [&] { return written(handle, op, table, newRow, false); });
                 return;
             }
             if (bytes.empty())
                 continue;
             if (const QString refused = guard.rows.judge(id, bytes); !refused.isEmpty()) {
-                guard.raise(refused);
+                guard.raise(refused, [&] { return written(handle, op, table, newRow, true); });
                 break;
             }
         }
@@ -392,11 +446,11 @@ void beforeRow(void* data, sqlite3* handle, int op, const char* database, const 
             continue;
         std::string after;
         if (op != SQLITE_DELETE && !newKeyOf(handle, given, key.places, after)) {
-            guard.raise(tableRefusal(table, u"的值未能读出，存入检查未能进行，未写入。"_s));
+            guard.raise(tableRefusal(table, u"的值未能读出，存入检查未能进行，未写入。"_s), [&] { return written(handle, op, table, newRow, false); });
             return;
         }
         if (const QString refused = guard.counts.rowChanged(key.key, op, oldRow, newRow, keyForm(std::move(after))); !refused.isEmpty())
-            guard.raise(refused);
+            guard.raise(refused, [&] { return written(handle, op, table, newRow, true); });
     }
 }
 

@@ -17,6 +17,8 @@ struct Statement {
     std::string table;                // the table of the file its own rows go to; empty for none
     std::vector<std::string> sets;    // the columns its own UPDATE sets (an upsert's among them)
     bool deletes = false;             // its own rows are deleted (DELETE), not written
+    bool inserts = false;             // its own rows are inserted (an upsert's among them)
+    std::vector<std::string> others;  // the tables of the file its triggers write
     Control control = Control::None;
     std::string savepoint;            // the savepoint it names, its ASCII letters folded as SQLite folds them
     // By place in the table's shape as last read: whether its UPDATE sets the column there.
@@ -37,6 +39,19 @@ struct Statement {
     };
     std::vector<Given> givenByPlace;
     std::vector<int> givenPlaces;
+    // A kind (its number) whose values the plan holds must be read before it runs: in every table
+    // (for a value it writes; `students`: the tables of a row per student among them) or in its
+    // own table alone (for a value it takes away).
+    struct Need {
+        int kind = 0;
+        bool students = false;
+        bool everywhere = true;
+        bool operator==(const Need&) const = default;
+    };
+    // Worked out at the readings of shapes `needsAt` counts; read at the tables' reading `readAt`.
+    std::vector<Need> needs;
+    unsigned needsAt = 0;
+    unsigned readAt = 0;
 };
 
 } // namespace KindChecks

@@ -2,6 +2,7 @@
 #include "choicetables/exclusionstorage.h"
 #include "choicetables/requirementstorage.h"
 #include "choicetables/unitplanstorage.h"
+#include "platform/failuredetail.h"
 
 #include "heard.h"
 
@@ -121,6 +122,46 @@ TEST(ChoiceTableReads, ExclusionRowsKeepTheirApartMark)
                     .ok());
     EXPECT_EQ(t.column(u"SELECT ifnull(类型, '-') FROM 走班互斥 ORDER BY rowid"_s), (QStringList{u"互斥"_s, u"-"_s}));
     EXPECT_EQ(marks(), (QVector<bool>{true, false}));
+}
+
+// The rows go in several to a statement: every row lands, in order, however many there are; a
+// row the checks refuse fails the whole write, and the caller's transaction leaves the old rows.
+TEST(ChoiceTableReads, ExclusionRowsAreReplacedWholeOrNotAtAll)
+{
+    TestDb t;
+    const auto rowsOf = [](int count) {
+        QVector<ExclusionRow> rows;
+        for (int i = 0; i < count; ++i)
+            rows.append({u"高一"_s + QString::number(i + 1), u"物理"_s, u"高一"_s + QString::number(i + 2), u"化学"_s, i % 2 == 0});
+        return rows;
+    };
+    for (const int count : {0, 1, 7, 64, 135}) {
+        SCOPED_TRACE(count);
+        const QVector<ExclusionRow> rows = rowsOf(count);
+        Transaction tx(t.sql());
+        ASSERT_TRUE(ExclusionStorage(t.sql()).replaceRows(rows).ok());
+        ASSERT_TRUE(tx.commit().ok());
+        const Result<QVector<ExclusionRow>> stored = ExclusionStorage(t.sql()).rows();
+        ASSERT_TRUE(stored.ok());
+        ASSERT_EQ(stored->size(), count);
+        for (int i = 0; i < count; ++i)
+            EXPECT_TRUE(stored->at(i).class1 == rows[i].class1 && stored->at(i).class2 == rows[i].class2
+                        && stored->at(i).apart == rows[i].apart)
+                << i;
+    }
+
+    const QStringList before = t.column(u"SELECT 班级1 || 课程1 FROM 走班互斥"_s);
+    for (const int bad : {0, 63, 64, 69}) {
+        SCOPED_TRACE(bad);
+        QVector<ExclusionRow> rows = rowsOf(70);
+        rows[bad].class2 = u"高一-1"_s;
+        Transaction tx(t.sql());
+        const Status refused = ExclusionStorage(t.sql()).replaceRows(rows);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_TRUE(FailureDetail::split(refused.error()).first.contains(u"U+002D"_s)) << refused.error().toStdString();
+    }
+    EXPECT_EQ(t.column(u"SELECT 班级1 || 课程1 FROM 走班互斥"_s), before);
+    EXPECT_EQ(before.size(), 135);
 }
 
 TEST(ChoiceTableReads, AnUnreadableTableIsReportedNotTakenForEmpty)

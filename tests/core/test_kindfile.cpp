@@ -130,6 +130,34 @@ TEST(KindFile, WhatThePlanHeldIsAdmittedAtTheCountItHeldIt)
     }
 }
 
+// A write reads what the plan holds only of the kinds of the columns it writes: a kind first
+// written by a later statement (the program's own or another hand's) is read then, so a teacher
+// the plan holds in 任课表 passes into 教师表 after 教师表 was written for a phone alone.
+TEST(KindFile, EachKindIsReadWhereItIsFirstWritten)
+{
+    for (const bool raw : {false, true}) {
+        SCOPED_TRACE(raw ? "another hand's statement" : "the program's own");
+        TestDb t;
+        t.storeAsEarlier(QStringList{u"INSERT INTO 教师表 (教师名, 手机号) VALUES ('李明', '13900001111')"_s,
+                                     u"INSERT INTO 任课表 (教师, 班级名, 课程, 年级) VALUES ('王-霞', '高一1', '语文', '高一')"_s});
+        ASSERT_TRUE(execute(t.sql(), u"UPDATE 教师表 SET 手机号 = '13900002222'"_s).ok());
+        const QString rename = u"UPDATE 教师表 SET 教师名 = '王-霞'"_s;
+        Status renamed;
+        if (raw) {
+            QSqlQuery q(t.sql());
+            renamed = q.exec(rename) ? Status() : Status::failure(q.lastError().text());
+            if (const QString refused = KindChecks::takeRefusal(t.sql()); !refused.isEmpty())
+                renamed = Status::failure(refused);
+        } else {
+            renamed = execute(t.sql(), rename);
+        }
+        EXPECT_TRUE(renamed.ok()) << renamed.error().toStdString();
+        EXPECT_EQ(t.column(u"SELECT 教师名 FROM 教师表"_s), QStringList{u"王-霞"_s});
+        // A new name outside the kind is refused all the same.
+        EXPECT_FALSE(execute(t.sql(), u"UPDATE 教师表 SET 教师名 = '王-芳'"_s).ok());
+    }
+}
+
 // The notice of what the plan holds is built at opening, not at every reading after a clear, a
 // restore or an import.
 TEST(KindFile, OnlyTheOpeningAsksWhatThePlanHolds)
