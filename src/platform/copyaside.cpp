@@ -21,6 +21,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A file's or a folder's name as the clerk reads it.
+QString shown(const QString& path)
+{
+    return u"“"_s + QDir::toNativeSeparators(path) + u"”"_s;
+}
+
 // `from` copied to `to` and the copy read back against what was read: a failed read of `from`
 // goes to `unread` (the system's words), any other failure is the returned words.
 QString copyWhole(const QString& from, const QString& to, QString& unread)
@@ -28,18 +34,20 @@ QString copyWhole(const QString& from, const QString& to, QString& unread)
     QFile source(from);
     QFile copy(to);
     errno = 0;
+    const QString reading = u"读取"_s + shown(from) + u"时出错"_s;
+    const QString writing = u"写入"_s + shown(to) + u"时出错"_s;
     if (!source.open(QIODevice::ReadOnly)) {
-        unread = FailureDetail::withSystemText(u"read error"_s, errno != 0 ? errno : EIO);
+        unread = FailureDetail::withSystemReason(reading, errno != 0 ? errno : EIO);
         return unread;
     }
     if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return FailureDetail::withSystemText(u"cannot create "_s + to, errno != 0 ? errno : EACCES);
+        return FailureDetail::withSystemReason(u"建立"_s + shown(to) + u"时出错"_s, errno != 0 ? errno : EACCES);
     QCryptographicHash read(QCryptographicHash::Sha256);
     for (;;) {
         errno = 0;
         const QByteArray chunk = source.read(1 << 20);
         if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
-            unread = FailureDetail::withSystemText(u"read error"_s, errno != 0 ? errno : EIO);
+            unread = FailureDetail::withSystemReason(reading, errno != 0 ? errno : EIO);
             return unread;
         }
         if (chunk.isEmpty())
@@ -47,21 +55,21 @@ QString copyWhole(const QString& from, const QString& to, QString& unread)
         read.addData(chunk);
         errno = 0;
         if (const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Write)); fault != 0)
-            return FailureDetail::withSystemText(u"write error"_s, fault);
+            return FailureDetail::withSystemReason(writing, fault);
         if (copy.write(chunk) != chunk.size())
-            return FailureDetail::withSystemText(u"write error"_s, errno != 0 ? errno : EIO);
+            return FailureDetail::withSystemReason(writing, errno != 0 ? errno : EIO);
     }
     if (!copy.flush())
-        return FailureDetail::withSystemText(u"write error"_s, errno != 0 ? errno : EIO);
+        return FailureDetail::withSystemReason(writing, errno != 0 ? errno : EIO);
 #ifdef Q_OS_UNIX
     if (const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Sync)); fault != 0 || ::fsync(copy.handle()) != 0)
-        return FailureDetail::withSystemText(u"sync error"_s, fault != 0 ? fault : errno);
+        return FailureDetail::withSystemReason(u"把"_s + shown(to) + u"写到磁盘上时出错"_s, fault != 0 ? fault : errno);
 #endif
     copy.close();
     QFile back(to);
     QCryptographicHash written(QCryptographicHash::Sha256);
     if (!back.open(QIODevice::ReadOnly) || !written.addData(&back) || written.result() != read.result())
-        return u"read back differs: "_s + to;
+        return u"复制出的"_s + shown(to) + u"读回来与原文件不一样"_s;
     return {};
 }
 
@@ -72,15 +80,16 @@ const QString kUnfinished = u"-未完成-"_s;
 QString syncFolder(const QString& folder)
 {
 #ifdef Q_OS_UNIX
+    const QString syncing = u"把文件夹"_s + shown(folder) + u"写到磁盘上时出错"_s;
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return FailureDetail::withSystemText(u"sync error: "_s + folder, errno);
+        return FailureDetail::withSystemReason(syncing, errno);
     const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Sync));
     const int synced = fault != 0 ? -1 : ::fsync(fd);
     const int error = fault != 0 ? fault : errno;
     ::close(fd);
     if (synced != 0)
-        return FailureDetail::withSystemText(u"sync error: "_s + folder, error);
+        return FailureDetail::withSystemReason(syncing, error);
 #else
     Q_UNUSED(folder);
 #endif
@@ -112,7 +121,8 @@ Result<QString> numberedFolder(const QString& path, const QString& from, const Q
         if (const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Rename));
             fault != 0 || !QDir().rename(from, folder))
             return Result<QString>::failure(
-                FailureDetail::withSystemText(u"cannot rename "_s + from, fault != 0 ? fault : errno != 0 ? errno : EIO));
+                FailureDetail::withSystemReason(u"把"_s + shown(from) + u"改名为"_s + shown(folder) + u"时出错"_s,
+                                                fault != 0 ? fault : errno != 0 ? errno : EIO));
         if (const QString failed = syncFolder(beside.path()); !failed.isEmpty())
             return Result<QString>::failure(failed);
         return folder;
@@ -153,8 +163,8 @@ Result<QString> keep(const QString& path, const QString& mark, QString& unread)
     if (fault == 0)
         unfinished.emplace(path + u'-' + mark + kUnfinished + u"XXXXXX"_s);
     if (fault != 0 || !unfinished->isValid())
-        return Result<QString>::failure(FailureDetail::withSystemText(
-            u"cannot create a folder beside "_s + path, fault != 0 ? fault : errno != 0 ? errno : EACCES));
+        return Result<QString>::failure(FailureDetail::withSystemReason(
+            u"在"_s + shown(path) + u"旁边建立文件夹时出错"_s, fault != 0 ? fault : errno != 0 ? errno : EACCES));
     unfinished->setAutoRemove(false);
     const QString folder = unfinished->path();
     if (const QString failed = copyFiles(path, folder, unread); !failed.isEmpty()) {
