@@ -3,6 +3,7 @@
 #include "platform/connectionstate.h"
 #include "platform/copyaside.h"
 #include "platform/databaseguard.h"
+#include "platform/failuredetail.h"
 #include "platform/openchecks.h"
 #include "platform/planbytes.h"
 
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -288,9 +291,12 @@ Result<QString> PlanInspection::copyAside(bool kept, QString& unread, const QStr
             m_keptCopy = *folder;
         return folder;
     }
+    errno = 0;
     m_copy = std::make_unique<QTemporaryDir>();
     if (!m_copy->isValid())
-        return Result<QString>::failure(m_copy->errorString());
+        return Result<QString>::failure(FailureDetail::withSystemReason(
+            u"在临时文件夹“"_s + QDir::toNativeSeparators(QDir::tempPath()) + u"”中建立文件夹时出错"_s,
+            errno != 0 ? errno : EIO));
     const QString folder = m_copy->path();
     if (const QString failed = CopyAside::copyFiles(m_path, folder, unread); !failed.isEmpty()) {
         dropCopy();
