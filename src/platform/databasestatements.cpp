@@ -155,7 +155,7 @@ public:
             return FailureDetail::withWriteError(said, sqlite3_system_errno(handle));
         case SQLITE_READONLY:
             if (const int error = journalRefusal(handle); error != 0)
-                return FailureDetail::systemText(error) + u" (the journal beside the database cannot be opened for writing)"_s;
+                return FailureDetail::withSystemReason(u"以写入方式打开数据库文件旁的日志文件时出错"_s, error);
             return said;
         default: return said;
         }
