@@ -1,6 +1,7 @@
 #include "choicetables/homeclasses.h"
 
 #include "choicetables/unitmembership.h"
+#include "choicetables/unitnames.h"
 #include "core/namerules.h"
 
 #include <algorithm>
@@ -13,7 +14,8 @@ HomeClasses::HomeClasses(const QVector<PlanUnit>& plan, const QVector<ChoiceDivi
         const QString grade = unit.grade.trimmed(), section = unit.section.trimmed();
         if (grade.isEmpty() || section.isEmpty())
             continue;
-        m_classNames.insert(grade + section);
+        m_classNames.insert(unit.className());
+        m_unitClasses.insert(unit.className());
         QVector<Labelled>& classes = m_bySection[section];
         auto it = std::find_if(classes.begin(), classes.end(), [&](const Labelled& c) { return c.grade == grade; });
         if (it == classes.end())
@@ -79,25 +81,44 @@ QString gradeOf(const QString& className)
     return label.isEmpty() || !NameRules::refusal(ValueKind::Grade, grade).isEmpty() ? QString() : grade;
 }
 
-// A 班别 without its grade: a class label that is no grade and starts with none ("1", "12").
-bool bareSection(const QString& text)
+// A 班别 without its grade: a class label that is no grade and starts with none ("1", "12");
+// `grade` is gradeOf(text).
+bool bareSection(const QString& text, const QString& grade)
 {
-    return gradeOf(text).isEmpty() && NameRules::refusal(ValueKind::ClassLabel, text).isEmpty()
+    return grade.isEmpty() && NameRules::refusal(ValueKind::ClassLabel, text).isEmpty()
         && !NameRules::refusal(ValueKind::Grade, text).isEmpty();
 }
 
 } // namespace
+
+const HomeClasses::Reading& HomeClasses::reading(const QString& text) const
+{
+    auto it = m_readings.find(text);
+    if (it == m_readings.end()) {
+        const QString grade = gradeOf(text);
+        it = m_readings.insert(text, Reading{grade, bareSection(text, grade)});
+    }
+    return *it;
+}
 
 QString HomeClasses::className(const QString& stored, const QString& name, const QString& rollClass) const
 {
     const QString text = stored.trimmed();
     if (text.isEmpty() || m_classNames.contains(text))
         return text;
+    const bool bare = reading(text).bare;
+    const QString grade = bare ? reading(rollClass).grade : QString();
+    if (!grade.isEmpty()) {
+        // A class of the plan's units is his whatever the lists name; a class only 选课分班 names
+        // yields to a 班号 of the same text, which the choose-three planning wrote.
+        const QString own = grade + text;
+        if (m_unitClasses.contains(own) || (m_classNames.contains(own) && !m_byNumber.contains(text)))
+            return own;
+    }
     const QString read = readSection(text, name);
     // A 班号 of 选课分班 that names no home class stays as it stands, for numberNote to say why.
-    if (read != text || !bareSection(text) || m_byNumber.contains(text))
+    if (read != text || !bare || m_byNumber.contains(text))
         return read;
-    const QString grade = gradeOf(rollClass);
     return grade.isEmpty() ? text : grade + text;
 }
 

@@ -13,15 +13,17 @@
 
 // 导师班, a student's home class, read the one way every step reads it. It holds the class name,
 // 年级 followed by 班别, as the division's acceptance and the external division write it. A plan
-// imported before holds the bare 班别 instead: it is read with the student's own 年级, that of the
-// plan's class of this 班别 whose list names him, so those plans keep working. The choose-three
-// planning writes the 班号 of a row of 选课分班 instead (its later steps work by 班号): it is read
-// as that row's 年级 followed by its 班别. A 班号 of a 加强班, of a class not named yet or of two
-// rows of different names is no home class: it stays as it stands, and `numberNote` says why.
-// Failing both, a bare 班别 is read with the only grade with a class of this 班别, in the plan or
-// among the named rows of 选课分班, and failing that with the grade of the student's own 班级 in
-// 选课回信 (a class of 选课回信 the plan has no unit of is then still named whole, "高一1"). Any
-// other text is read as it stands, trimmed.
+// imported before holds the bare 班别 instead: it is read with the grade of the student's own
+// 班级 in 选课回信 when the plan has a class of that grade and 班别, whatever the lists say (in a
+// plan of two grades with the same 班别, a newcomer of one grade is not taken for a namesake the
+// other grade's list still names). Where his 班级 gives no such class, the class of this 班别
+// whose list names him decides. The choose-three planning writes the 班号 of a row of 选课分班
+// instead (its later steps work by 班号): it is read as that row's 年级 followed by its 班别. A
+// 班号 of a 加强班, of a class not named yet or of two rows of different names is no home class:
+// it stays as it stands, and `numberNote` says why. Failing these, a bare 班别 is read with the
+// only grade with a class of this 班别, in the plan or among the named rows of 选课分班, and
+// failing that with the grade of his 班级 (a class of 选课回信 the plan has no unit of is then
+// still named whole, "高一1"). Any other text is read as it stands, trimmed.
 class HomeClasses {
 public:
     HomeClasses() = default;
@@ -52,6 +54,13 @@ private:
     // A 导师班 that is no class name read by the plan and 选课分班; as it stands when they give
     // it no class.
     QString readSection(const QString& text, const QString& name) const;
+    // What the name rules say of a text, asked once per distinct text: a school's students share
+    // a few dozen class texts, and the rules cost far more than a lookup.
+    struct Reading {
+        QString grade;        // the grade the text starts with, when it is a class name
+        bool bare = false;    // a 班别 without its grade
+    };
+    const Reading& reading(const QString& text) const;
     struct Labelled {
         QString grade;
         QSet<QString> names;   // the names the class's units list, as UnitMembership reads them
@@ -62,6 +71,8 @@ private:
         QString name;   // 年级 + 班别, each trimmed; only when Named
     };
     QSet<QString> m_classNames;
+    QSet<QString> m_unitClasses;   // the classes of the plan's units
     QHash<QString, QVector<Labelled>> m_bySection;
     QHash<QString, NumberedClass> m_byNumber;   // by trimmed 班号
+    mutable QHash<QString, Reading> m_readings;
 };

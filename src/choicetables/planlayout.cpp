@@ -48,20 +48,6 @@ QString movingLabel(QChar initial)
     return QString(initial) + u'走';
 }
 
-QString unitName(const QString& unitName, qint64 key)
-{
-    const QString name = unitName.trimmed();
-    return name.isEmpty() && key > 0 ? u"编号 "_s + QString::number(key) : name;
-}
-
-QString rowName(const QString& className, const QString& unitName, qint64 key)
-{
-    const QString own = PlanLayout::unitName(unitName, key);
-    if (className.trimmed().isEmpty() || own.isEmpty())
-        return className.trimmed() + own;
-    return className.trimmed() + u"（"_s + own + u"）"_s;
-}
-
 bool isAdministrative(const QString& unitName)
 {
     return unitName.contains(u"行政"_s);

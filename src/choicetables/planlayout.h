@@ -11,7 +11,7 @@ namespace PlanLayout {
 enum Position {
     Key = 0,          // 编号, given by the database, never written
     Grade = 1,        // 年级, two characters; a row added singly holds "待定"
-    Section = 2,      // 班别; 年级 + 班别 is the unit's class
+    Section = 2,      // 班别; 年级 + 班别 is the unit's class (UnitNames::homeClass)
     Moving = 3,       // 走一: the moving subject's initial and "走", "无", or empty
     UnitName = 4,     // 单元名称: 走一 + 班别 (物走5); "行政班" + 班别 for an administrative class
     FixedTwo = 5,     // 固二
@@ -42,12 +42,6 @@ QString academicPlaceField(int subject);
 constexpr int academicCountPosition(int subject) { return FirstAcademic + 2 * subject; }
 // "物走" for 物.
 QString movingLabel(QChar initial);
-
-// A row as the clerk finds it in the plan's grid: its 年级 + 班别, then its 单元名称, or its 编号
-// when it has no name ("高一1（物走1）", "高一1（编号 17）"); a part without a value is left out.
-QString rowName(const QString& className, const QString& unitName, qint64 key);
-// Within its class, the row is its 单元名称, or "编号 17" when it has none.
-QString unitName(const QString& unitName, qint64 key);
 
 // A unit named with "行政" stands for a regular administrative class.
 bool isAdministrative(const QString& unitName);

@@ -231,14 +231,15 @@ const QStringList& fields()
 Result<QVector<LevelStudent>> students(const QSqlDatabase& db)
 {
     const Result<RowSet> read = selectRows(
-        db, u"SELECT rowid, 姓名, 学号, 导师班, 语文层, 数学层, 英语层 FROM 选课回信 ORDER BY rowid"_s);
+        db, u"SELECT rowid, 姓名, 学号, 导师班, 语文层, 数学层, 英语层, 班级 FROM 选课回信 ORDER BY rowid"_s);
     if (!read)
         return Result<QVector<LevelStudent>>::failure(kReadFailed + read.error());
     QVector<LevelStudent> out;
     out.reserve(read->rows.size());
     for (const QVariantList& r : read->rows)
         out << LevelStudent{r.value(0).toLongLong(), valueText(r.value(1)), valueText(r.value(2)),
-                            valueText(r.value(3)), {valueText(r.value(4)), valueText(r.value(5)), valueText(r.value(6))}};
+                            valueText(r.value(3)), {valueText(r.value(4)), valueText(r.value(5)), valueText(r.value(6))},
+                            valueText(r.value(7))};
     const Result<HomeClasses> classes = HomeClasses::read(db);
     if (!classes)
         return Result<QVector<LevelStudent>>::failure(classes.error());

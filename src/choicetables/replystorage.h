@@ -105,6 +105,7 @@ struct LevelStudent {
     QString number;       // 学号
     QString homeClass;    // 导师班
     std::array<QString, 3> levels;   // 语文层, 数学层, 英语层
+    QString rollClass = {};          // 班级, which gives a bare 班别 of 导师班 its grade
 };
 
 // One row the level import writes: an update when id > 0, else a new student with these fields.

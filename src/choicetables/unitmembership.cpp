@@ -1,6 +1,6 @@
 #include "choicetables/unitmembership.h"
 
-#include "choicetables/planlayout.h"
+#include "choicetables/unitnames.h"
 #include "core/namerules.h"
 
 #include <QSet>
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -150,10 +151,8 @@ QVector<UnitMembership::Listing> UnitMembership::listings(const QVector<PlanUnit
 {
     QVector<Listing> out;
     out.reserve(plan.size());
-    for (const PlanUnit& u : plan) {
-        const QString homeClass = u.grade.trimmed() + u.section.trimmed();
-        out << Listing{homeClass, u.list, PlanLayout::unitName(u.name, u.id)};
-    }
+    for (int i = 0; i < plan.size(); ++i)
+        out << Listing{plan[i].className(), plan[i].list, UnitNames::within(plan[i].name, i + 1)};
     return out;
 }
 
@@ -177,8 +176,9 @@ QString UnitMembership::namesakeAdvice()
     return u"系统不接受同名须请进行处理：方法按年龄在姓名前后加一字“大”或“小”！"_s;
 }
 
-UnitMembership::UnitMembership(const QVector<Listing>& units, const QVector<ReplyRecord>& replies)
-    : m_students(units.size()), m_listed(units.size())
+UnitMembership::UnitMembership(const QVector<Listing>& units, const QVector<ReplyRecord>& replies,
+                               QHash<QString, QString> withoutUnits)
+    : m_students(units.size()), m_listed(units.size()), m_withoutUnitsNotes(std::move(withoutUnits))
 {
     for (const ReplyRecord& r : replies)
         if (isStudent(r) && !r.number.trimmed().isEmpty())
@@ -229,7 +229,7 @@ void UnitMembership::resolve(const QVector<Listing>& units, const QVector<ReplyR
                 auto at = namesakes.find(classKey(unit.homeClass, piece));
                 if (at == namesakes.end()) {
                     at = namesakes.insert(classKey(unit.homeClass, piece), {m_findings.size(), {}});
-                    m_findings.append({Finding::Namesakes, {}, ids(found)});
+                    m_findings.append({Finding::Namesakes, {}, ids(found), unit.homeClass, piece});
                 }
                 auto& [finding, named] = *at;
                 if (named.contains(unitText(unit)))
@@ -242,7 +242,7 @@ void UnitMembership::resolve(const QVector<Listing>& units, const QVector<ReplyR
                 m_unknownPieces.insert(classKey(unit.homeClass, piece));
                 m_findings.append({Finding::NotOfClass,
                                    notOfClassLine(studentIn(piece, whereOf(unit)), index.anywhere(piece), replies),
-                                   {}});
+                                   {}, unit.homeClass, piece});
             }
         }
     }
@@ -277,7 +277,7 @@ void UnitMembership::nameListedTwice(const QVector<Listing>& units, const QVecto
         m_findings.append({Finding::ListedTwice,
                            studentIn(r.name.trimmed(), homeClass) + u"："_s + named.join(u"、"_s)
                                + u"（这些走班单元的学生名单都列有该学生，一名学生只能在其中一个单元）"_s,
-                           {r.id}});
+                           {r.id}, homeClass, NameRules::taken(r.name), r.number.trimmed()});
     }
 }
 
@@ -294,7 +294,7 @@ void UnitMembership::nameSharedNumbers(const QVector<Listing>& units, const QVec
         if (number.isEmpty()) {
             m_findings.append({Finding::NoNumber,
                                studentAt(replies[i].name.trimmed(), unit, u"：选课回信中该生没有学号"_s),
-                               {replies[i].id}});
+                               {replies[i].id}, unit.homeClass, NameRules::taken(replies[i].name)});
             continue;
         }
         if (!byNumber.contains(number))
@@ -315,7 +315,8 @@ void UnitMembership::nameSharedNumbers(const QVector<Listing>& units, const QVec
             ids << replies[i].id;
         }
         m_findings.append({Finding::NumberShared,
-                           u"学号 "_s + number + u"：选课回信中 "_s + sharing.join(u"、"_s) + u" 都用这个学号"_s, ids});
+                           u"学号 "_s + number + u"：选课回信中 "_s + sharing.join(u"、"_s) + u" 都用这个学号"_s, ids,
+                           {}, {}, number});
     }
 }
 
@@ -335,14 +336,15 @@ void UnitMembership::nameUnplaced(const QVector<Listing>& units, const QVector<R
         const QString homeClass = r.homeClass.trimmed();
         if (placement.namesakes[size_t(i)])
             continue;
+        const QString name = NameRules::taken(r.name), number = r.number.trimmed();
         if (homeClass.isEmpty()) {
             m_findings.append({Finding::Unlisted,
                                studentIn(r.name.trimmed(), u"选课回信中没有导师班"_s) + u"：走班单元的学生名单都没有列出该生"_s,
-                               {r.id}});
+                               {r.id}, homeClass, name, number});
         } else if (planned.contains(homeClass)) {
             m_findings.append({Finding::Unlisted,
                                studentIn(r.name.trimmed(), homeClass) + u"：本班走班单元的学生名单都没有列出该生"_s,
-                               {r.id}});
+                               {r.id}, homeClass, name, number});
         } else {
             if (!rowsOfClass.contains(homeClass))
                 withoutUnits << homeClass;
@@ -353,8 +355,8 @@ void UnitMembership::nameUnplaced(const QVector<Listing>& units, const QVector<R
         const QVector<qint64>& rows = rowsOfClass[homeClass];
         m_findings.append({Finding::ClassWithoutUnits,
                            homeClass + u"：选课回信中有本班学生 "_s + QString::number(rows.size())
-                               + u" 名，走班单元计划内却没有本班的单元"_s,
-                           rows});
+                               + u" 名，走班单元计划内却没有本班的单元"_s + m_withoutUnitsNotes.value(homeClass),
+                           rows, homeClass});
     }
 }
 

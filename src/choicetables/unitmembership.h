@@ -28,8 +28,8 @@ public:
     struct Listing {
         QString homeClass;   // 年级 + 班别, each trimmed
         QString list;        // 学生名单 as stored
-        QString unit;        // as the clerk knows it in its class (PlanLayout::unitName): 单元名称, or
-                             // "编号 17" when it has none; empty or the class: the class alone
+        QString unit;        // as the clerk finds it in its class (UnitNames::within): 单元名称, or
+                             // "第 17 行" when it has none; empty or the class: the class alone
         // Stands for every student of its class in 选课回信, whatever the list: a class without
         // units whose week is one week for all its students.
         bool wholeClass = false;
@@ -57,10 +57,19 @@ public:
         Finding kind;
         QString line;
         QVector<qint64> replies;   // the rows of 选课回信 it is about (none for a piece of no student)
+        // The class it is about (the unit's, or the student's, or the class without units), and
+        // for a piece or a single student his name (as a door stores it) and 学号, so a reader
+        // that holds an older week can tell what changed since.
+        QString homeClass = {};
+        QString name = {};
+        QString number = {};
     };
 
     // replies: 选课回信 with 导师班 read by HomeClasses; rows without a name are no students.
-    UnitMembership(const QVector<Listing>& units, const QVector<ReplyRecord>& replies);
+    // withoutUnits: by class, what to add to the line of a class without units (why the reader
+    // could not stand in for its units).
+    UnitMembership(const QVector<Listing>& units, const QVector<ReplyRecord>& replies,
+                   QHash<QString, QString> withoutUnits = {});
 
     // The pieces of a 学生名单 as stored: the texts between its "/", the first and the last as
     // well, so a list written without its leading or closing "/" loses no one.
@@ -70,7 +79,7 @@ public:
     // Whether a row of 选课回信 is a student: it has a name.
     static bool isStudent(const ReplyRecord& reply);
     // The plan's units as listings, in their order: the class of 年级 + 班别, the unit known by its
-    // 单元名称 (by its 编号 when it has none).
+    // 单元名称 (by its row when it has none, UnitNames).
     static QVector<Listing> listings(const QVector<PlanUnit>& plan);
     // The classes (导师班) of the named rows of 选课回信 that no listing is of, in order of first row.
     static QStringList classesWithoutUnits(const QVector<Listing>& units, const QVector<ReplyRecord>& replies);
@@ -150,4 +159,5 @@ private:
     QSet<QString> m_namedNumbers;
     QSet<QString> m_numbers;         // 学号 of the students of 选课回信
     QSet<QString> m_unknownPieces;   // class and name of the pieces no student of the class answers to
+    QHash<QString, QString> m_withoutUnitsNotes;
 };

@@ -1,6 +1,7 @@
 #include "choicetables/unitplanstorage.h"
 
 #include "choicetables/planlayout.h"
+#include "choicetables/unitnames.h"
 #include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "core/tablerows.h"
@@ -11,6 +12,11 @@
 
 using namespace Qt::StringLiterals;
 using Helpers::valueText;
+
+QString PlanUnit::className() const
+{
+    return UnitNames::homeClass(grade, section);
+}
 
 bool PlanUnit::moving() const
 {

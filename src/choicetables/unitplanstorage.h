@@ -28,8 +28,8 @@ struct PlanUnit {
     QString list;         // 学生名单 as stored: "/" then each name followed by "/"; UnitMembership reads it
     int count = 0;        // 学生数
 
-    // The class the unit is taught in: 年级 followed by 班别.
-    QString className() const { return grade + section; }
+    // The class the unit is taught in: 年级 followed by 班别 (UnitNames::homeClass).
+    QString className() const;
     // A unit whose students do not move says so in its description.
     bool moving() const;
 };

@@ -158,7 +158,7 @@ QString capacityRefusal(int capacity)
 Result<InitialFill> initialFill(const std::optional<CombinationCounts>& statistics, const QStringList& subjects)
 {
     if (!statistics || statistics->rows.isEmpty())
-        return Result<InitialFill>::failure(u"请先完成【本窗选课统计项目】内的统计操作"_s);
+        return Result<InitialFill>::failure(u"请先完成【本窗选课统计项目】内的统计操作（在本窗口的“选课统计”页点“统 计”）"_s);
     QVector<CombinationRow> combinations = statistics->rows;
     std::stable_sort(combinations.begin(), combinations.end(),
                      [](const CombinationRow& a, const CombinationRow& b) { return a.count > b.count; });

@@ -13,7 +13,7 @@ namespace {
 
 const QString kPending =
     u"仍然存在 备注为0 的待配行需要进行配班！如果不是自动进行一键配班则需每行都配成(备注含OK）后才能进行学位余缺统计。（提示：极端情况下单行也可配成一班；统计学位后若仍有缺位则可增设加强班）"_s;
-const QString kEmptyBox = u"学位统计栏有空，请先进行学位统计!"_s;
+const QString kEmptyBox = u"学位统计栏有空，请先进行学位统计!（点本页的“统计学位”）"_s;
 const QString kNoneShort = u"没有缺少学位的科目，无需增设加强班。"_s;
 
 bool holdsClass(const ChoiceDivisionRow& r)

@@ -4,6 +4,7 @@
 #include "core/textrules.h"
 #include "platform/tables.h"
 
+#include <QDir>
 #include <QHash>
 #include <QSet>
 
@@ -240,11 +241,29 @@ QString notice(const KindChecks::Held& held, const QStringList& unlistedTeachers
           u"（教师表中没有的教师，在开班设课中检查并保存分工表即可补上）。计划照常打开。"_s;
 }
 
+QString takeOutQuestion()
+{
+    return u"计划文件中有别的工具加入的下列内容。本程序在写入时检查每个值是否合乎规定，触发器和无行号表却能绕过检查写入，"
+           "或使写入无法检查；本程序重建表时，读取这些表的视图和触发器也一并列出。要把它们改回本程序的样子吗？\n"
+           "选“是”：先把计划文件复制一份留存，再删去这些触发器、按本程序的样子重建要重建的表，"
+           "每张表的每一行数据都保留（注明照样保留的视图、触发器和索引不动），排课方案随即正常使用。\n"
+           "选“否”：什么都不改，排课方案暂停使用；下次启动本系统时还会这样问。"_s;
+}
+
 QString unguardedNotice()
 {
     return u"计划文件中有别的工具加入的下列内容。本程序在写入时检查每个值是否合乎规定，它们却能绕过检查写入，"
-           "或使写入无法检查，本程序不能把它们改回，因此排课方案暂停使用，计划文件没有任何改动。"
-           "请把计划文件交给技术支持处理。"_s;
+           "或使写入无法检查，其中有本程序不能改回的，因此排课方案暂停使用，计划文件没有任何改动。"
+           "请用加入它们的那个工具把它们改回原来的样子（视图或虚拟表换回原来的表，表中的值改成各不相同的整数或把列改名），"
+           "或把计划文件交给技术支持处理；改好后重新启动本系统。"_s;
+}
+
+QString takenOutNotice(const QString& folder, const QString& file, bool atStart)
+{
+    return (atStart ? u"上次启动本系统时已删去别的工具加入的内容，但本系统没来得及告诉您就结束了。"_s
+                    : u"已删去别的工具加入的内容，"_s)
+        + u"每张表的每一行数据都保留，排课方案可以正常使用。改动之前，计划文件已复制到文件夹“"_s + QDir::toNativeSeparators(folder)
+        + u"”。如需回到改动之前的样子，请退出本系统，用该文件夹中的 "_s + file + u" 替换数据文件夹中的 "_s + file + u"。"_s;
 }
 
 } // namespace PlanKinds

@@ -44,8 +44,13 @@ void install();
 // the way to rename it (改 名). The phones of 教师表 are left to their own notice.
 QString notice(const KindChecks::Held& held, const QStringList& unlistedTeachers);
 
-// What heads the list of what the plan's file holds that the checks cannot hold to its kinds
-// (KindChecks::unguarded): why the plan is held, and the way out of it.
+// What heads the list of what another tool made in the plan's file (ForeignTables::find) when
+// all of it can be changed back with every row kept: what 是 does, and that 否 changes nothing.
+QString takeOutQuestion();
+// What heads that list when some of it cannot be changed back: why the plan is held, and what to do.
 QString unguardedNotice();
+// What the clerk is told once it was taken out (`atStart`: by a start that ended before telling
+// him): where the copy of the file as it was lies (`folder`), and how to go back to it.
+QString takenOutNotice(const QString& folder, const QString& file, bool atStart = false);
 
 } // namespace PlanKinds

@@ -32,9 +32,10 @@ public:
     // What the clerk sees of a row, field name to value: a write naming it is refused, and
     // changes nothing, when the row no longer holds these values or is gone. Empty: no check.
     using Shown = QVariantMap;
-    // One field of one row; a null value stores Null.
-    virtual Status update(qint64 rowId, const QString& field, const QVariant& value, const Shown& shown,
-                          const void* origin, const Applied& applied) = 0;
+    // Fields of one row (field name to value) in one statement, so they change together or not at
+    // all; a null value stores Null.
+    virtual Status update(qint64 rowId, const QVariantMap& values, const Shown& shown, const void* origin,
+                          const Applied& applied) = 0;
     // Rows given as field name to value, all in one transaction; gives their row ids in order.
     virtual Result<QVector<qint64>> insert(const QVector<QVariantMap>& rows, const void* origin,
                                            const Applied& applied) = 0;

@@ -290,13 +290,23 @@ bool RowTableModel::setData(const QModelIndex& index, const QVariant& value, int
         return false;
     }
     const QVariant stored = text.isEmpty() ? QVariant() : typed ? QVariant(text) : value;
-    Row& row = m_rows[index.row()];
-    const Status s = m_source->update(row.id, field, stored, shown(row), this, [&] {
-        row.values[index.column()] = stored;
-        emit dataChanged(index, index);
+    return writeCells(index.row(), {{field, stored}}, field);
+}
+
+bool RowTableModel::writeCells(int row, const QVariantMap& values, const QString& field)
+{
+    if (row < 0 || row >= m_rows.size())
+        return false;
+    Row& stored = m_rows[row];
+    const Status s = m_source->update(stored.id, values, shown(stored), this, [&] {
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            if (const qsizetype column = m_fields.indexOf(it.key()); column >= 0) {
+                stored.values[column] = it.value();
+                emit dataChanged(index(row, int(column)), index(row, int(column)));
+            }
     });
     if (!s) {
-        emit writeFailed(PlanKinds::inCell(index.row() + 1, field, s.error()));
+        emit writeFailed(PlanKinds::inCell(row + 1, field, s.error()));
         return false;
     }
     return true;

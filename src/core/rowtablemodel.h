@@ -75,6 +75,9 @@ protected:
     // numbers, texts in Chinese collation, an empty value first.
     void setOrderField(const QString& field);
     const QString& orderField() const { return m_orderField; }
+    // Stores these fields of one grid row (field name to value, checked by the caller) together,
+    // the row named by what it shows; a failure is said through writeFailed at `field`'s cell.
+    bool writeCells(int row, const QVariantMap& values, const QString& field);
 
 private:
     struct Row {

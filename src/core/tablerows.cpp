@@ -62,14 +62,23 @@ Result<bool> TableRows::runOnShownRow(const QString& sql, QVariantList binds, co
     return *changed > 0;
 }
 
-Status TableRows::update(qint64 rowId, const QString& field, const QVariant& value, const Shown& shown,
-                         const void* origin, const Applied& applied)
+Status TableRows::update(qint64 rowId, const QVariantMap& values, const Shown& shown, const void* origin,
+                         const Applied& applied)
 {
-    const QString column = SqlIdentifier::quote(field);
-    if (column.isEmpty())
-        return Status::failure(u"写入数据失败：没有字段“"_s + field + u"”。"_s);
+    QStringList sets;
+    QVariantList binds;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        const QString column = SqlIdentifier::quote(it.key());
+        if (column.isEmpty())
+            return Status::failure(u"写入数据失败：没有字段“"_s + it.key() + u"”。"_s);
+        sets << column + u" = ?"_s;
+        binds << it.value();
+    }
+    if (sets.isEmpty())
+        return {};
+    binds << rowId;
     const Result<bool> written = runOnShownRow(
-        u"UPDATE "_s + SqlIdentifier::quote(m_table) + u" SET "_s + column + u" = ? WHERE rowid = ?"_s, {value, rowId}, shown);
+        u"UPDATE "_s + SqlIdentifier::quote(m_table) + u" SET "_s + sets.join(u", "_s) + u" WHERE rowid = ?"_s, binds, shown);
     if (!written)
         return Status::failure(written.error());
     if (!written.value())

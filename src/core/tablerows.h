@@ -14,7 +14,7 @@ public:
 
     QString table() const override { return m_table; }
     Result<StoredRows> read() const override;
-    Status update(qint64 rowId, const QString& field, const QVariant& value, const Shown& shown, const void* origin,
+    Status update(qint64 rowId, const QVariantMap& values, const Shown& shown, const void* origin,
                   const Applied& applied) override;
     Result<QVector<qint64>> insert(const QVector<QVariantMap>& rows, const void* origin,
                                    const Applied& applied) override;

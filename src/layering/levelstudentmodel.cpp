@@ -48,7 +48,7 @@ Result<QVector<LevelStudent>> LevelStudentModel::students() const
     out.reserve(rowCount());
     for (int r = 0; r < rowCount(); ++r)
         out << LevelStudent{rowId(r), text(r, u"姓名"_s), text(r, u"学号"_s), text(r, u"导师班"_s),
-                            {text(r, u"语文层"_s), text(r, u"数学层"_s), text(r, u"英语层"_s)}};
+                            {text(r, u"语文层"_s), text(r, u"数学层"_s), text(r, u"英语层"_s)}, text(r, u"班级"_s)};
     classes->apply(out);
     return out;
 }

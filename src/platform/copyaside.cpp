@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 
@@ -123,15 +124,109 @@ Result<QString> numberedFolder(const QString& path, const QString& from, const Q
             return Result<QString>::failure(
                 FailureDetail::withSystemReason(u"把"_s + shown(from) + u"改名为"_s + shown(folder) + u"时出错"_s,
                                                 fault != 0 ? fault : errno != 0 ? errno : EIO));
-        if (const QString failed = syncFolder(beside.path()); !failed.isEmpty())
+        // A number that may not be on the disk is no copy to be told of.
+        if (const QString failed = syncFolder(beside.path()); !failed.isEmpty()) {
+            QDir(folder).removeRecursively();
             return Result<QString>::failure(failed);
+        }
         return folder;
     }
+}
+
+// An empty file of this name in a kept copy marks it untold; the clerk who finds it reads why.
+const QString kUntold = u"尚未告知"_s;
+
+// The numbered copies of `mark` beside the plan at `path`, lowest number first.
+QStringList numberedCopies(const QString& path, const QString& mark)
+{
+    const QFileInfo file(path);
+    const QDir beside = file.absoluteDir();
+    const QString prefix = file.fileName() + u'-' + mark + u'-';
+    QList<std::pair<int, QString>> found;
+    for (const QString& name : beside.entryList({prefix + u"*"_s}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const int n = name.mid(prefix.size()).toInt(&number);
+        if (number && n > 0 && name == prefix + QString::number(n))
+            found.append({n, beside.filePath(name)});
+    }
+    std::sort(found.begin(), found.end());
+    QStringList out;
+    for (const auto& [n, folder] : std::as_const(found))
+        out << folder;
+    return out;
+}
+
+bool holdsNothing(const QString& journal)
+{
+    const QFileInfo info(journal);
+    return !info.exists() || (info.isFile() && info.size() == 0);
+}
+
+bool sameBytes(const QString& one, const QString& other)
+{
+    QFile a(one);
+    QFile b(other);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    while (!a.atEnd()) {
+        const QByteArray chunk = a.read(1 << 20);
+        if (chunk.isEmpty() || b.read(chunk.size()) != chunk)
+            return false;
+    }
+    return b.atEnd();
 }
 
 } // namespace
 
 namespace CopyAside {
+
+QString sameAs(const QString& path, const QString& mark)
+{
+    const auto nothingBeside = [](const QString& file) {
+        return holdsNothing(file + u"-wal"_s) && holdsNothing(file + u"-journal"_s);
+    };
+    if (!nothingBeside(path))
+        return {};
+    const QString name = QFileInfo(path).fileName();
+    for (const QString& folder : numberedCopies(path, mark)) {
+        const QString copy = QDir(folder).filePath(name);
+        if (nothingBeside(copy) && sameBytes(copy, path))
+            return folder;
+    }
+    return {};
+}
+
+Status markUntold(const QString& folder)
+{
+    QFile marker(QDir(folder).filePath(kUntold));
+    errno = 0;
+    const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Create));
+    if (fault != 0 || !marker.open(QIODevice::WriteOnly))
+        return Status::failure(FailureDetail::withSystemReason(u"在文件夹"_s + shown(folder) + u"中建立文件时出错"_s,
+                                                               fault != 0 ? fault : errno != 0 ? errno : EACCES));
+#ifdef Q_OS_UNIX
+    if (const int synced = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Sync)); synced != 0 || ::fsync(marker.handle()) != 0)
+        return Status::failure(FailureDetail::withSystemReason(u"把"_s + shown(marker.fileName()) + u"写到磁盘上时出错"_s, synced != 0 ? synced : errno));
+#endif
+    marker.close();
+    if (const QString failed = syncFolder(folder); !failed.isEmpty())
+        return Status::failure(failed);
+    return {};
+}
+
+QStringList untold(const QString& path, const QString& mark)
+{
+    QStringList out;
+    for (const QString& folder : numberedCopies(path, mark))
+        if (QFileInfo::exists(QDir(folder).filePath(kUntold)))
+            out << folder;
+    return out;
+}
+
+void markTold(const QString& folder)
+{
+    QFile::remove(QDir(folder).filePath(kUntold));
+}
 
 QString copyFiles(const QString& path, const QString& folder, QString& unread)
 {

@@ -3,6 +3,7 @@
 #include "platform/result.h"
 
 #include <QString>
+#include <QStringList>
 
 // A plan's file copied with its journals (its "-wal" and "-journal", where they lie beside it),
 // every file read back against what was read and synced. A copy that is kept is made under a
@@ -22,5 +23,16 @@ Result<QString> keep(const QString& path, const QString& mark, QString& unread);
 
 // The name a kept copy of the plan at `path` takes for `mark` and number `n`.
 QString keptName(const QString& path, const QString& mark, int n);
+
+// A numbered copy of `mark` that holds the plan at `path` as it stands: its file the same bytes,
+// no journal beside either holding anything. Empty when there is none.
+QString sameAs(const QString& path, const QString& mark);
+
+// A kept copy the clerk is not told of yet, for a change that may commit before he is: marked so
+// inside it, on the disk, so a later start finds it however the program ended (untold()); told,
+// the mark goes.
+Status markUntold(const QString& folder);
+QStringList untold(const QString& path, const QString& mark);
+void markTold(const QString& folder);
 
 } // namespace CopyAside

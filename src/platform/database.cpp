@@ -5,6 +5,7 @@
 
 #include "platform/connectionstate.h"
 #include "platform/failuredetail.h"
+#include "platform/foreigntables.h"
 #include "platform/kindchecks.h"
 #include "platform/openchecks.h"
 #include "platform/planinspection.h"
@@ -15,6 +16,7 @@
 #include <QAtomicInt>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -25,6 +27,8 @@
 #include <algorithm>
 #include <optional>
 #include <vector>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -89,30 +93,21 @@ Status Database::openWith(const QString& path, bool readOnly)
     m_connection = QSqlDatabase::database(m_connectionName, false);
     m_path = path;
     m_fileState->opened(path);
-    // A write-ahead journal with normal syncing keeps the commits inside one action (the many
-    // savepoints of an automatic pass, the rows of a whole-school fill) cheap, while a crash of
-    // the program still loses no committed row. Neither is needed to work: a file system without
-    // shared memory keeps the rollback journal (the mode read back below decides the guard and
-    // the fold), and a refused setting keeps SQLite's full syncing.
-    static_cast<void>(execute(connection(), u"PRAGMA journal_mode = WAL"_s));
-    static_cast<void>(execute(connection(), u"PRAGMA synchronous = NORMAL"_s));
-    // The journal is folded into the file once at the end of each action, where the commit that
-    // ends the outermost transaction checks the fold (PlanFile::foldAfterCommit), not by
-    // SQLite after every commit, unchecked.
-    static_cast<void>(execute(connection(), u"PRAGMA wal_autocheckpoint = 0"_s));
-    // The fold leaves the journal file's length as it was; a large action's journal (a whole
-    // school's fill) is cut back to this when SQLite next starts it over.
-    static_cast<void>(execute(connection(), u"PRAGMA journal_size_limit = 4194304"_s));
-    const Result<RowSet> mode = selectRows(connection(), u"PRAGMA journal_mode"_s);
-    const bool journalled = mode && !mode->rows.isEmpty() && mode->rows.first().value(0).toString() == u"wal"_s;
-    // From here on every action folds, the schema brought up to date included.
-    ConnectionState::setFolding(connection(), journalled ? m_fileState.get() : nullptr);
-    foldKeptJournal(path, inspection);
-    Status upgraded = upgrade(known);
-    if (!upgraded.ok()) {
+    // What another tool made is found before anything is written: the clerk is asked first
+    // (ForeignTables::takeOut, settle()), and until then the file stays as it was.
+    const Result<ForeignTables::Found> foreign = ForeignTables::find(connection());
+    if (!foreign) {
         close();
-        return upgraded;
+        return Status::failure(openFailure(path, foreign.error()));
     }
+    m_leftAsFound = !foreign->lines.isEmpty();
+    const bool journalled = useJournal(!m_leftAsFound);
+    foldKeptJournal(path, inspection);
+    if (!m_leftAsFound)
+        if (Status upgraded = upgrade(known); !upgraded) {
+            close();
+            return upgraded;
+        }
     // Every write from here on passes the checks of its columns' kinds and keys.
     if (Status checked = KindChecks::install(connection()); !checked) {
         close();
@@ -123,8 +118,33 @@ Status Database::openWith(const QString& path, bool readOnly)
     return {};
 }
 
+bool Database::useJournal(bool switching)
+{
+    // A write-ahead journal with normal syncing keeps the commits inside one action (the many
+    // savepoints of an automatic pass, the rows of a whole-school fill) cheap, while a crash of
+    // the program still loses no committed row. Neither is needed to work: a file system without
+    // shared memory keeps the rollback journal (the mode read back below decides the guard and
+    // the fold), and a refused setting keeps SQLite's full syncing.
+    if (switching)
+        static_cast<void>(execute(connection(), u"PRAGMA journal_mode = WAL"_s));
+    static_cast<void>(execute(connection(), u"PRAGMA synchronous = NORMAL"_s));
+    // The journal is folded into the file once at the end of each action, where the commit that
+    // ends the outermost transaction checks the fold (PlanFile::foldAfterCommit), not by
+    // SQLite after every commit, unchecked.
+    static_cast<void>(execute(connection(), u"PRAGMA wal_autocheckpoint = 0"_s));
+    // The fold leaves the journal file's length as it was; a large action's journal (a whole
+    // school's fill) is cut back to this when SQLite next starts it over.
+    static_cast<void>(execute(connection(), u"PRAGMA journal_size_limit = 4194304"_s));
+    const Result<RowSet> mode = selectRows(connection(), u"PRAGMA journal_mode"_s);
+    m_journalled = mode && !mode->rows.isEmpty() && mode->rows.first().value(0).toString() == u"wal"_s;
+    // From here on every action folds, the schema brought up to date included.
+    ConnectionState::setFolding(connection(), m_journalled ? m_fileState.get() : nullptr);
+    return m_journalled;
+}
+
 void Database::close()
 {
+    m_leftAsFound = m_journalled = false;
     if (QSqlDatabase::contains(m_connectionName))
         ConnectionState::settleBatch(connection());
     m_guard.release();
@@ -336,9 +356,9 @@ bool Database::isCurrent(const Catalogue& known)
     }
     const QStringList division = known.columns.value(u"设课表"_s);
     const qsizetype key = division.indexOf(u"编号"_s);
-    return key >= 0 && known.divisionKeys.value(key)
-           && known.divisionTypes.value(key).compare(u"INTEGER"_s, Qt::CaseInsensitive) == 0
-           && Schema::divisionLayout(division) == division;
+    const bool keyed = key >= 0 && known.divisionKeys.value(key)
+                       && known.divisionTypes.value(key).compare(u"INTEGER"_s, Qt::CaseInsensitive) == 0;
+    return !Schema::divisionToArrange(division, keyed);
 }
 
 Status Database::upgrade(const Catalogue& known)
@@ -347,21 +367,51 @@ Status Database::upgrade(const Catalogue& known)
     // writes nothing.
     if (isCurrent(known))
         return {};
-    QSqlDatabase db = connection();
-    Transaction tx(db);
+    Transaction tx(connection());
+    if (Status s = bringUpToDate(); !s)
+        return s;
+    if (Status s = tx.commit(); !s)
+        return Status::failure(u"数据库结构升级失败："_s + s.error());
+    return {};
+}
+
+Status Database::bringUpToDate()
+{
     if (Status s = addSchemaTables(); !s)
         return s;
     if (Status s = arrangeDivision(); !s)
         return Status::failure(u"数据库结构升级失败："_s + s.error());
     const int before = schemaVersion();
-    if (Status s = runUpgradeSteps(db); !s)
+    if (Status s = runUpgradeSteps(connection()); !s)
         return s;
     // A step that rebuilds a table writes out the columns it knew; columns declared since come back.
     if (schemaVersion() != before)
         if (Status s = addSchemaTables(); !s)
             return s;
-    if (Status s = tx.commit(); !s)
-        return Status::failure(u"数据库结构升级失败："_s + s.error());
+    return {};
+}
+
+Status Database::settle(const std::function<Status()>& first)
+{
+    if (!isOpen())
+        return Status::failure(u"数据库未打开。"_s);
+    {
+        Transaction tx(connection());
+        if (Status s = tx.started(); !s)
+            return s;
+        if (Status s = first(); !s)
+            return s;
+        if (Status s = bringUpToDate(); !s)
+            return s;
+        if (Status s = tx.commit(); !s)
+            return s;
+    }
+    if (m_leftAsFound) {
+        m_leftAsFound = false;
+        const bool held = m_journalled;
+        if (useJournal(true) && !held)
+            m_guard.hold(m_path);
+    }
     return {};
 }
 
@@ -410,16 +460,22 @@ int Database::schemaVersion() const
 
 Status Database::runUpgradeSteps(const QSqlDatabase& db)
 {
-    const std::vector<QStringList>& steps = Schema::upgradeSteps();
+    const std::vector<UpgradeStep>& steps = Schema::upgradeSteps();
     const int from = schemaVersion();
     if (from < 0)
         return Status::failure(u"数据库结构升级失败：无法读取数据库版本。"_s);
     if (from > static_cast<int>(steps.size()))
         return Status::failure(OpenChecks::newerVersionText());
     for (int step = from + 1; step <= static_cast<int>(steps.size()); ++step) {
-        for (const QString& sql : steps[step - 1])
+        const auto failed = [&](const Status& s) {
+            return Status::failure(u"数据库结构升级失败（第"_s + QString::number(step) + u"步）："_s + s.error());
+        };
+        for (const QString& sql : steps[step - 1].statements)
             if (Status s = execute(db, sql); !s)
-                return Status::failure(u"数据库结构升级失败（第"_s + QString::number(step) + u"步）："_s + s.error());
+                return failed(s);
+        for (const TableRebuild& rebuild : steps[step - 1].rebuilds)
+            if (Status s = rebuildTable(db, rebuild); !s)
+                return failed(s);
         // The version is a number of ours, never user text: it cannot be bound in a PRAGMA.
         if (Status s = execute(db, u"PRAGMA user_version = "_s + QString::number(step)); !s)
             return Status::failure(u"数据库结构升级失败："_s + s.error());
@@ -454,14 +510,11 @@ Status Database::arrangeDivision()
         if (name == u"编号"_s && column[keyAt].toInt() == 1 && type.compare(u"INTEGER"_s, Qt::CaseInsensitive) == 0)
             keyed = true;
     }
-    const QStringList layout = Schema::divisionLayout(names);
-    if (keyed && layout == names)
+    if (!Schema::divisionToArrange(names, keyed))
         return {};
-
-    const QString scratch = u"设课表_整理"_s;
     QStringList definitions{u"\"编号\" INTEGER PRIMARY KEY AUTOINCREMENT"_s};
     QStringList copied;
-    for (const QString& name : layout) {
+    for (const QString& name : Schema::divisionLayout(names)) {
         if (name == u"编号"_s)
             continue;
         const QString quoted = SqlIdentifier::quote(name);
@@ -470,21 +523,8 @@ Status Database::arrangeDivision()
         definitions << QString(quoted + u' ' + types.value(name)).trimmed();
         copied << quoted;
     }
-    const QString quotedTable = SqlIdentifier::quote(table);
-    const QString quotedScratch = SqlIdentifier::quote(scratch);
     const QString columns = copied.isEmpty() ? QString() : u", "_s + copied.join(u", "_s);
-    const QStringList statements{
-        u"DROP TABLE IF EXISTS "_s + quotedScratch,
-        u"CREATE TABLE "_s + quotedScratch + u" ("_s + definitions.join(u", "_s) + u')',
-        u"INSERT INTO "_s + quotedScratch + u" (\"编号\""_s + columns + u") SELECT rowid"_s + columns + u" FROM "_s
-            + quotedTable + u" ORDER BY rowid"_s,
-        u"DROP TABLE "_s + quotedTable,
-        u"ALTER TABLE "_s + quotedScratch + u" RENAME TO "_s + quotedTable,
-    };
-    for (const QString& statement : statements)
-        if (Status s = execute(db, statement); !s)
-            return s;
-    return {};
+    return rebuildTable(db, {table, definitions.join(u", "_s), u"\"编号\""_s + columns, u"rowid"_s + columns});
 }
 
 Status Database::writeEmptyTemplate(const QString& path)
@@ -493,6 +533,94 @@ Status Database::writeEmptyTemplate(const QString& path)
         return Status::failure(u"无法覆盖文件："_s + path);
     Database fresh;
     return fresh.open(path);
+}
+
+namespace {
+
+// SQLite's rename, left to itself, reads every view and trigger of the file again and refuses when
+// one of them names a table that is not there that moment: the table being made again. Renamed as
+// older SQLite renamed, they are left as they are and read the table made again by its name.
+class RenamingAsBefore {
+public:
+    explicit RenamingAsBefore(sqlite3* handle) : m_handle(handle)
+    {
+        if (m_handle)
+            sqlite3_db_config(m_handle, SQLITE_DBCONFIG_LEGACY_ALTER_TABLE, 1, &m_before);
+    }
+    ~RenamingAsBefore()
+    {
+        if (m_handle)
+            sqlite3_db_config(m_handle, SQLITE_DBCONFIG_LEGACY_ALTER_TABLE, m_before, nullptr);
+    }
+    RenamingAsBefore(const RenamingAsBefore&) = delete;
+    RenamingAsBefore& operator=(const RenamingAsBefore&) = delete;
+
+private:
+    sqlite3* m_handle;
+    int m_before = 0;
+};
+
+qlonglong rowCount(const RowSet& rows)
+{
+    return rows.rows.value(0).value(0).toLongLong();
+}
+
+} // namespace
+
+Status rebuildTable(const QSqlDatabase& db, const TableRebuild& how)
+{
+    const QString table = SqlIdentifier::quote(how.table);
+    if (table.isEmpty())
+        return Status::failure(u"表名“"_s + how.table + u"”不合法。"_s);
+    // Every name the file holds, so the scratch table takes none of them: a table of that name
+    // another tool made is no scratch of ours to drop.
+    const Result<RowSet> names = selectRows(db, u"SELECT name FROM sqlite_master"_s);
+    if (!names)
+        return Status::failure(names.error());
+    QSet<QString> taken;
+    for (const QVariantList& row : names->rows)
+        taken.insert(row.value(0).toString().toLower());
+    QString scratchName = how.table + u"_整理"_s;
+    for (int n = 2; taken.contains(scratchName.toLower()); ++n)
+        scratchName = how.table + u"_整理"_s + QString::number(n);
+    const QString scratch = u"main."_s + SqlIdentifier::quote(scratchName);
+    // The indexes on it, another tool's among them, go with it and are made again as they were.
+    const Result<RowSet> indexes = selectRows(
+        db, u"SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL ORDER BY rowid"_s, {how.table});
+    if (!indexes)
+        return Status::failure(indexes.error());
+    const QString counting = u"SELECT count(*) FROM main."_s + table;
+    const Result<RowSet> had = selectRows(db, counting);
+    if (!had)
+        return Status::failure(had.error());
+    QStringList statements{
+        u"CREATE TABLE "_s + scratch + u" ("_s + how.definitions + u')',
+        u"INSERT INTO "_s + scratch + u" ("_s + how.columns + u") SELECT "_s + how.sources + u" FROM main."_s + table
+            + (how.inRowidOrder ? u" ORDER BY rowid"_s : QString()),
+        u"DROP TABLE main."_s + table};
+    for (const QString& statement : std::as_const(statements))
+        if (Status s = execute(db, statement); !s)
+            return s;
+    {
+        const RenamingAsBefore asBefore(ConnectionState::handleOf(db));
+        if (Status s = execute(db, u"ALTER TABLE "_s + scratch + u" RENAME TO "_s + table); !s)
+            return s;
+    }
+    statements.clear();
+    for (const QVariantList& row : indexes->rows)
+        statements << row.value(0).toString();
+    statements << Schema::indexStatements(how.table);
+    for (const QString& statement : std::as_const(statements))
+        if (Status s = execute(db, statement); !s)
+            return s;
+    // Made again only when it reads back with every row.
+    const Result<RowSet> has = selectRows(db, counting);
+    if (!has)
+        return Status::failure(has.error());
+    if (rowCount(*has) != rowCount(*had))
+        return Status::failure(u"表“"_s + how.table + u"”重建后读回 "_s + QString::number(rowCount(*has)) + u" 行，原有 "_s
+                               + QString::number(rowCount(*had)) + u" 行。"_s);
+    return {};
 }
 
 namespace SqlIdentifier {

@@ -17,6 +17,7 @@
 class PlanFileState;
 class PlanInspection;
 class QTemporaryDir;
+struct TableRebuild;
 
 // The plan's SQLite file. One object owns one named connection; opening a writable database
 // brings its schema up to the program's own in place (tables and columns added, never dropped).
@@ -35,6 +36,14 @@ public:
     // Opens an existing file for reading only; the schema is left as it is, and nothing is made
     // beside the file.
     Status openReadOnly(const QString& path);
+    // Whether the last open found what another tool made in the plan (ForeignTables::find) and so
+    // left the file as it was: its schema not brought up to date, its journal mode not set, until
+    // settle() is asked, at the clerk's word.
+    bool leftAsFound() const { return m_leftAsFound; }
+    // Runs `first` (what another tool made, taken out) and brings the schema up to date, in one
+    // transaction: a failure leaves the plan as it was. Then a plan left as found is given the
+    // journal mode an open gives it.
+    Status settle(const std::function<Status()>& first);
     // What the last open did that the clerk is to be told (a journal holding work the file lacked
     // folded in, and where the copy taken first lies); empty when nothing.
     const QString& openingNotice() const { return m_openingNotice; }
@@ -92,7 +101,12 @@ private:
     Status openForReading(const QString& path, PlanInspection& inspection);
     Status openForWriting(const QString& path, const PlanInspection& inspection);
     void foldKeptJournal(const QString& path, const PlanInspection& inspection);
+    // The journal mode and settings every plan is used with, the write-ahead journal switched on
+    // with `switching` (which rewrites the file's header); whether the plan is in that mode.
+    bool useJournal(bool switching);
     Status upgrade(const Catalogue& known);
+    // The upgrade's writes, inside the caller's transaction.
+    Status bringUpToDate();
     // Creates missing tables and adds missing columns of the schema.
     Status addSchemaTables();
     Status runUpgradeSteps(const QSqlDatabase& db);
@@ -106,9 +120,18 @@ private:
     DatabaseGuard m_guard;
     std::unique_ptr<PlanFileState> m_fileState;
     QString m_openingNotice;
+    bool m_leftAsFound = false;
+    bool m_journalled = false;
     // The private copy of a plan opened for reading through a journal holding work its file lacks.
     std::unique_ptr<QTemporaryDir> m_privateCopy;
 };
+
+// The one way a table of the plan is made again, in the caller's transaction: a new table as `how`
+// declares it, under a scratch name no table, view or index of the file holds, filled from the
+// old one, which it then replaces; the indexes the old one had (another tool's among them) and the
+// program's own on it made again; the views and triggers that read it left as they were, reading
+// it. Done only when it reads back with as many rows as it had.
+Status rebuildTable(const QSqlDatabase& db, const TableRebuild& how);
 
 // Identifiers built from user text (course columns) pass through here and nowhere else.
 namespace SqlIdentifier {

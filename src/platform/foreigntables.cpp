@@ -1,15 +1,18 @@
-// What another tool added to the plan's tables, found and taken out. The reading uses the checks'
-// own reads (KindGuard::query), past the statement cache and the checks.
+// What another tool made in the plan's file, found and taken out. The reading uses the checks'
+// own reads (KindGuard::query), past the statement cache and the checks, so that it runs alike
+// before the checks are installed (at opening) and after.
 #include "platform/foreigntables.h"
 
 #include "platform/connectionstate.h"
+#include "platform/copyaside.h"
 #include "platform/database.h"
 #include "platform/failuredetail.h"
 #include "platform/kindguard.h"
+#include "platform/openchecks.h"
 #include "platform/planfile.h"
-#include "platform/planinspection.h"
 #include "platform/schema.h"
 
+#include <QDir>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -20,71 +23,185 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A table of the plan made again as the schema makes it, with rowids, every row and column kept.
-Status remakeWithRowids(const QSqlDatabase& db, const QString& table)
+const QString kMark = u"改回前"_s;
+
+// The names a statement's text uses (quoted or bare), folded as SQLite folds them; its strings
+// and comments left out.
+QSet<QString> namesIn(const QString& sql)
+{
+    QSet<QString> out;
+    const auto isNameChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() >= 0x80; };
+    for (qsizetype i = 0; i < sql.size();) {
+        const QChar c = sql[i];
+        if (c == u'\'') {
+            i = sql.indexOf(u'\'', i + 1);
+            // A doubled quote inside a string is met as a string of its own.
+            i = i < 0 ? sql.size() : i + 1;
+        } else if (c == u'-' && sql.mid(i, 2) == u"--"_s) {
+            i = sql.indexOf(u'\n', i);
+            i = i < 0 ? sql.size() : i + 1;
+        } else if (c == u'/' && sql.mid(i, 2) == u"/*"_s) {
+            i = sql.indexOf(u"*/"_s, i + 2);
+            i = i < 0 ? sql.size() : i + 2;
+        } else if (c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? u']' : c;
+            QString name;
+            qsizetype j = i + 1;
+            for (; j < sql.size(); ++j) {
+                if (sql[j] != close) {
+                    name += sql[j];
+                } else if (close != u']' && j + 1 < sql.size() && sql[j + 1] == close) {
+                    name += close;
+                    ++j;
+                } else {
+                    break;
+                }
+            }
+            out.insert(name.toLower());
+            i = j + 1;
+        } else if (isNameChar(c)) {
+            qsizetype j = i;
+            while (j < sql.size() && isNameChar(sql[j]))
+                ++j;
+            out.insert(sql.mid(i, j - i).toLower());
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+QString keyOf(const TableDef& def)
+{
+    for (const ColumnDef& c : def.columns)
+        if (c.type.contains(u"PRIMARY KEY"_s))
+            return c.name;
+    return {};
+}
+
+bool isOwnColumn(const TableDef& def, const QString& name)
+{
+    return std::any_of(def.columns.cbegin(), def.columns.cend(), [&](const ColumnDef& c) { return c.name == name; });
+}
+
+// A table's columns as the file declares them: name and declared type, in order.
+struct Column {
+    QString name;
+    QString type;
+    bool key = false;
+};
+
+Result<QVector<Column>> columnsOf(sqlite3* handle, const QString& table)
+{
+    QVector<Column> out;
+    const Status read = KindGuard::query(handle, u"SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"_s, {table},
+                                         [&](sqlite3_stmt* row) {
+                                             out.push_back({KindGuard::textOf(row, 0), KindGuard::textOf(row, 1),
+                                                            sqlite3_column_int(row, 2) == 1});
+                                         });
+    if (!read)
+        return Result<QVector<Column>>::failure(read.error());
+    return out;
+}
+
+// Why a table of the plan without rowids cannot be made again as the schema makes it with every
+// value as it holds it; empty when it can.
+Result<QString> whyNotRebuilt(sqlite3* handle, const TableDef& def, const QVector<Column>& columns)
+{
+    for (const Column& c : columns)
+        if (!isOwnColumn(def, c.name) && !SqlIdentifier::isValid(c.name))
+            return QString(u"表“"_s + def.name + u"”的列名“"_s + c.name + u"”含有本程序不能写出的字符，本程序不能按自己的样子重建这张表。"_s);
+    const QString key = keyOf(def);
+    if (key.isEmpty() || std::none_of(columns.cbegin(), columns.cend(), [&](const Column& c) { return c.name == key; }))
+        return QString();
+    // The schema's key holds whole numbers, each once: a value stored otherwise would change.
+    const QString k = KindGuard::quoted(key);
+    qlonglong rows = 0;
+    qlonglong distinct = 0;
+    qlonglong changed = 0;
+    const Status read = KindGuard::query(
+        handle,
+        u"SELECT count(*), count(DISTINCT CAST("_s + k + u" AS INTEGER)), total(CAST(CAST("_s + k + u" AS INTEGER) AS TEXT) IS NOT CAST("_s
+            + k + u" AS TEXT) OR typeof("_s + k + u") NOT IN ('integer', 'text')) FROM main."_s + KindGuard::quoted(def.name),
+        {}, [&](sqlite3_stmt* row) {
+            rows = sqlite3_column_int64(row, 0);
+            distinct = sqlite3_column_int64(row, 1);
+            changed = sqlite3_column_int64(row, 2);
+        });
+    if (!read)
+        return Result<QString>::failure(read.error());
+    if (changed == 0 && distinct == rows)
+        return QString();
+    return QString(u"表“"_s + def.name + u"”被别的工具改成了无行号表（WITHOUT ROWID），其中“"_s + key
+                   + u"”列的值不都是各不相同的整数，本程序按自己的样子重建这张表会改动它们。"_s);
+}
+
+// The tables of the plan the opening's upgrade makes again: those the steps after the file's
+// version rebuild, and 设课表 laid out otherwise than its readers count on.
+Result<QStringList> rebuiltByUpgrade(sqlite3* handle, const QSet<QString>& tables, QString* division)
+{
+    int version = 0;
+    Status read = KindGuard::query(handle, u"SELECT user_version FROM pragma_user_version"_s, {},
+                                   [&](sqlite3_stmt* row) { version = sqlite3_column_int(row, 0); });
+    if (!read)
+        return Result<QStringList>::failure(read.error());
+    QStringList out;
+    for (const QString& table : Schema::rebuiltAfter(version))
+        if (tables.contains(table))
+            out << table;
+    const QString name = u"设课表"_s;
+    if (!tables.contains(name) || out.contains(name))
+        return out;
+    const Result<QVector<Column>> columns = columnsOf(handle, name);
+    if (!columns)
+        return Result<QStringList>::failure(columns.error());
+    QStringList names;
+    bool keyed = false;
+    for (const Column& c : *columns) {
+        names << c.name;
+        keyed = keyed || (c.name == u"编号"_s && c.key && c.type.compare(u"INTEGER"_s, Qt::CaseInsensitive) == 0);
+    }
+    if (!Schema::divisionToArrange(names, keyed))
+        return out;
+    out << name;
+    for (const QString& column : std::as_const(names))
+        if (!SqlIdentifier::isValid(column)) {
+            *division = u"设课表的列名“"_s + column + u"”含有本程序不能写出的字符，本程序升级计划文件时要按自己的样子重建这张表，却不能写出这一列。"_s;
+            break;
+        }
+    return out;
+}
+
+// A table of the plan without rowids made again as the schema makes it: the schema's columns as
+// it declares them, then the file's others (a course column of 设课表) with their declared type
+// where it is plain words and sizes, as SQLite's own are; every value as it was.
+Result<TableRebuild> withRowids(const QSqlDatabase& db, const QString& table)
 {
     const TableDef* def = Schema::table(table);
-    const QString quotedTable = SqlIdentifier::quote(table);
-    if (!def || quotedTable.isEmpty())
-        return Status::failure(u"“"_s + table + u"”不是本程序的表。"_s);
-    const Result<RowSet> info = selectRows(db, u"SELECT name, type FROM pragma_table_info(?) ORDER BY cid"_s, {table});
-    if (!info)
-        return Status::failure(info.error());
-    // The schema's columns as it declares them, then the file's others (a course column of
-    // 设课表) with their declared type where it is plain words and sizes, as SQLite's own are.
+    if (!def)
+        return Result<TableRebuild>::failure(u"“"_s + table + u"”不是本程序的表。"_s);
+    const Result<QVector<Column>> present = columnsOf(ConnectionState::handleOf(db), table);
+    if (!present)
+        return Result<TableRebuild>::failure(present.error());
     static const QRegularExpression plainType(u"^[A-Za-z0-9_ (),]*$"_s);
-    QStringList present;
-    QHash<QString, QString> types;
-    for (const QVariantList& column : info->rows) {
-        present << column.value(0).toString();
-        const QString type = column.value(1).toString();
-        types.insert(present.last(), plainType.match(type).hasMatch() ? type : QString());
-    }
     QStringList definitions;
     QStringList copied;
     for (const ColumnDef& c : def->columns) {
         definitions << SqlIdentifier::quote(c.name) + u' ' + c.type;
-        if (present.contains(c.name))
+        if (std::any_of(present->cbegin(), present->cend(), [&](const Column& p) { return p.name == c.name; }))
             copied << SqlIdentifier::quote(c.name);
     }
-    for (const QString& name : std::as_const(present)) {
-        if (std::any_of(def->columns.cbegin(), def->columns.cend(), [&](const ColumnDef& c) { return c.name == name; }))
+    for (const Column& c : *present) {
+        if (isOwnColumn(*def, c.name))
             continue;
-        const QString quoted = SqlIdentifier::quote(name);
+        const QString quoted = SqlIdentifier::quote(c.name);
         if (quoted.isEmpty())
-            return Status::failure(u"表“"_s + table + u"”的列名“"_s + name + u"”不合法，无法重建该表。"_s);
-        definitions << QString(quoted + u' ' + types.value(name)).trimmed();
+            return Result<TableRebuild>::failure(u"表“"_s + table + u"”的列名“"_s + c.name + u"”不合法，无法重建该表。"_s);
+        definitions << QString(quoted + u' ' + (plainType.match(c.type).hasMatch() ? c.type : QString())).trimmed();
         copied << quoted;
     }
-    const QString scratch = SqlIdentifier::quote(table + u"_整理"_s);
-    QStringList statements{u"DROP TABLE IF EXISTS "_s + scratch,
-                           u"CREATE TABLE "_s + scratch + u" ("_s + definitions.join(u", "_s) + u')',
-                           u"INSERT INTO "_s + scratch + u" ("_s + copied.join(u", "_s) + u") SELECT "_s + copied.join(u", "_s)
-                               + u" FROM "_s + quotedTable,
-                           u"DROP TABLE "_s + quotedTable,
-                           u"ALTER TABLE "_s + scratch + u" RENAME TO "_s + quotedTable};
-    // The program's own indexes on it went with it.
-    for (const QStringList& step : Schema::upgradeSteps())
-        for (const QString& statement : step)
-            if (statement.startsWith(u"CREATE INDEX"_s) && statement.contains(u" ON "_s + table + u" ("_s))
-                statements << statement;
-    const QString counting = u"SELECT count(*) FROM "_s + quotedTable;
-    const Result<RowSet> had = selectRows(db, counting);
-    if (!had)
-        return Status::failure(had.error());
-    for (const QString& statement : std::as_const(statements))
-        if (const Status s = execute(db, statement); !s)
-            return s;
-    // Made again only when it reads back with every row.
-    const Result<RowSet> has = selectRows(db, counting);
-    if (!has)
-        return Status::failure(has.error());
-    const qlonglong before = had->rows.value(0).value(0).toLongLong();
-    const qlonglong after = has->rows.value(0).value(0).toLongLong();
-    if (after != before)
-        return Status::failure(u"表“"_s + table + u"”重建后读回 "_s + QString::number(after) + u" 行，原有 "_s
-                               + QString::number(before) + u" 行。"_s);
-    return {};
+    return TableRebuild{table, definitions.join(u", "_s), copied.join(u", "_s), copied.join(u", "_s), false};
 }
 
 } // namespace
@@ -100,67 +217,159 @@ Result<Found> find(const QSqlDatabase& db)
     for (const TableDef& def : Schema::tables())
         program.insert(def.name);
     Found out;
-    Status read = KindGuard::query(handle, u"SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY tbl_name, name"_s, {},
+    QSet<QString> tables;   // the plan's tables that are tables
+    Status read = KindGuard::query(handle, u"SELECT name, type, wr FROM pragma_table_list WHERE schema = 'main' ORDER BY name"_s, {},
                                    [&](sqlite3_stmt* row) {
-                                       const QString table = KindGuard::textOf(row, 1);
+                                       const QString table = KindGuard::textOf(row, 0);
                                        if (!program.contains(table))
                                            return;
-                                       out.triggers << KindGuard::textOf(row, 0);
-                                       out.lines << u"表“"_s + table + u"”上有别的工具加入的触发器“"_s + out.triggers.last()
-                                                        + u"”：它会在本程序写入时另外改动数据。"_s;
+                                       const std::string_view type = KindGuard::bytesOf(row, 1);
+                                       if (type != "table") {
+                                           out.lines << u"表“"_s + table + u"”被别的工具换成了"_s
+                                                   + (type == "view" ? u"视图"_s : u"虚拟表"_s) + u"，本程序不能把它改回表。"_s;
+                                           out.canTakeOut = false;
+                                           return;
+                                       }
+                                       tables.insert(table);
+                                       if (sqlite3_column_int(row, 2) != 0)
+                                           out.withoutRowid << table;
                                    });
-    if (read)
-        read = KindGuard::query(handle, u"SELECT name, type, wr FROM pragma_table_list WHERE schema = 'main' ORDER BY name"_s, {},
-                                [&](sqlite3_stmt* row) {
-                                    const QString table = KindGuard::textOf(row, 0);
-                                    if (!program.contains(table))
-                                        return;
-                                    if (KindGuard::bytesOf(row, 1) != "table") {
-                                        out.lines << u"表“"_s + table + u"”被别的工具改成了视图或虚拟表。"_s;
-                                        out.takenOut = false;
-                                    } else if (sqlite3_column_int(row, 2) != 0) {
-                                        out.withoutRowid << table;
-                                        out.lines << u"表“"_s + table + u"”被别的工具改成了无行号表（WITHOUT ROWID）。"_s;
-                                    }
-                                });
     if (!read)
         return Result<Found>::failure(read.error());
+    for (const QString& table : std::as_const(out.withoutRowid)) {
+        const Result<QVector<Column>> columns = columnsOf(handle, table);
+        if (!columns)
+            return Result<Found>::failure(columns.error());
+        const Result<QString> why = whyNotRebuilt(handle, *Schema::table(table), *columns);
+        if (!why)
+            return Result<Found>::failure(why.error());
+        out.lines << (why->isEmpty() ? u"表“"_s + table + u"”被别的工具改成了无行号表（WITHOUT ROWID）。"_s : *why);
+        out.canTakeOut = out.canTakeOut && why->isEmpty();
+    }
+    QString division;
+    const Result<QStringList> upgraded = rebuiltByUpgrade(handle, tables, &division);
+    if (!upgraded)
+        return Result<Found>::failure(upgraded.error());
+    if (!division.isEmpty()) {
+        out.lines << division;
+        out.canTakeOut = false;
+    }
+    QSet<QString> rebuilt;
+    for (const QString& table : out.withoutRowid + *upgraded)
+        rebuilt.insert(table.toLower());
+    const QStringList ownIndexes = Schema::indexNames();
+    QStringList readers;
+    QStringList indexes;
+    read = KindGuard::query(
+        handle, u"SELECT type, name, tbl_name, sql FROM sqlite_master WHERE type IN ('trigger', 'view', 'index') ORDER BY tbl_name, name"_s,
+        {}, [&](sqlite3_stmt* row) {
+            const std::string_view type = KindGuard::bytesOf(row, 0);
+            const QString name = KindGuard::textOf(row, 1);
+            const QString table = KindGuard::textOf(row, 2);
+            const QString sql = KindGuard::textOf(row, 3);
+            if (type == "index") {
+                if (program.contains(table) && !sql.isEmpty() && !ownIndexes.contains(name))
+                    indexes << u"表“"_s + table + u"”上有别的工具加入的索引“"_s + name + u"”：它照样保留（重建这张表时一并重建）。"_s;
+                return;
+            }
+            if (type == "trigger" && program.contains(table)) {
+                out.triggers << name;
+                out.lines << u"表“"_s + table + u"”上有别的工具加入的触发器“"_s + name + u"”：它会在本程序写入时另外改动数据。"_s;
+                return;
+            }
+            // A view in a table's place is named as such above.
+            if (type == "view" && program.contains(name))
+                return;
+            QSet<QString> named = namesIn(sql);
+            named.remove(name.toLower());
+            if (!named.intersects(rebuilt))
+                return;
+            QStringList read;
+            for (const QString& t : Schema::tableNames())
+                if (named.contains(t.toLower()) && rebuilt.contains(t.toLower()))
+                    read << u"“"_s + t + u"”"_s;
+            readers << (type == "view" ? QString(u"别的工具加入的视图“"_s + name + u"”"_s)
+                                       : QString(u"别的工具在“"_s + table + u"”上加入的触发器“"_s + name + u"”"_s))
+                    + u"用到表"_s + read.join(u"、"_s) + u"，本程序要按自己的样子重建这张表：它照样保留，重建后仍用到这张表。"_s;
+        });
+    if (!read)
+        return Result<Found>::failure(read.error());
+    out.lines << readers;
+    // Nothing holds the plan: another tool's index alone changes no value and is left as it is.
+    if (out.lines.isEmpty())
+        return out;
+    out.lines << indexes;
     return out;
 }
 
-Result<QString> takeOut(const Database& database, const Found& found)
+Result<QString> takeOut(Database& database, const Found& found)
 {
+    const QString unchanged = u"没有改动排课方案。"_s;
     if (!database.isOpen())
         return Result<QString>::failure(u"数据库未打开。"_s);
-    const QString unchanged = u"没有改动排课方案。"_s;
+    if (!found.canTakeOut)
+        return Result<QString>::failure(u"其中有本程序不能改回的内容，"_s + unchanged);
     // The file alone then holds every commit: its copy is the plan as it stands.
     if (const Status folded = PlanFile::foldAndEmptyJournal(database); !folded)
         return Result<QString>::failure(FailureDetail::attach(u"未能先把日志并入数据库文件，"_s + unchanged, folded.error()));
-    PlanInspection inspection(database.path(), PlanInspection::Use::Writing, {});
-    const Result<QString> copy = inspection.keepCopy(u"改回前"_s);
-    if (!copy)
-        return Result<QString>::failure(FailureDetail::attach(u"未能先把数据库文件复制一份留存，"_s + unchanged, copy.error()));
-    const QSqlDatabase db = database.connection();
-    const auto undone = [&](const Status& failed) {
-        inspection.dropCopy();
-        return Result<QString>::failure(FailureDetail::attach(u"改回没有完成，"_s + unchanged, failed.error()));
-    };
-    Transaction tx(db);
-    if (const Status s = tx.started(); !s)
-        return undone(s);
-    for (const QString& trigger : found.triggers) {
-        const QString quoted = SqlIdentifier::quote(trigger);
-        if (quoted.isEmpty())
-            return undone(Status::failure(u"触发器名“"_s + trigger + u"”含有本程序不能写出的字符。"_s));
-        if (const Status s = execute(db, u"DROP TRIGGER "_s + quoted); !s)
-            return undone(s);
+    const QString path = database.path();
+    // A way out that ended before its commit left a copy of the plan as it still stands.
+    QString folder = CopyAside::sameAs(path, kMark);
+    const bool made = folder.isEmpty();
+    if (made) {
+        QString unread;
+        const Result<QString> copy = CopyAside::keep(path, kMark, unread);
+        if (!copy && !unread.isEmpty())
+            return Result<QString>::failure(OpenChecks::unreadText(path, unread));
+        if (!copy)
+            return Result<QString>::failure(FailureDetail::attach(u"未能先把数据库文件复制一份留存，"_s + unchanged, copy.error()));
+        folder = *copy;
     }
-    for (const QString& table : found.withoutRowid)
-        if (const Status s = remakeWithRowids(db, table); !s)
-            return undone(s);
-    if (const Status s = tx.commit(); !s)
-        return undone(s);
-    return *copy;
+    const auto undone = [&](const QString& sentence, const Status& failed) {
+        // Nobody was told of a copy made here: the plan it holds is the plan as it stays. One
+        // taken again stays what it was, a copy of the plan.
+        if (made)
+            QDir(folder).removeRecursively();
+        else
+            CopyAside::markTold(folder);
+        return Result<QString>::failure(FailureDetail::attach(sentence + unchanged, failed.error()));
+    };
+    // Found at the next start however the program ends from here on (untoldCopies).
+    if (const Status marked = CopyAside::markUntold(folder); !marked)
+        return undone(u"未能在留存的副本中做上“尚未告知”的记号，"_s, marked);
+    const QSqlDatabase db = database.connection();
+    const Status settled = database.settle([&]() -> Status {
+        for (const QString& trigger : found.triggers)
+            if (const Status s = execute(db, u"DROP TRIGGER main."_s + KindGuard::quoted(trigger)); !s)
+                return s;
+        for (const QString& table : found.withoutRowid) {
+            const Result<TableRebuild> rebuild = withRowids(db, table);
+            if (!rebuild)
+                return Status::failure(rebuild.error());
+            if (const Status s = rebuildTable(db, *rebuild); !s)
+                return s;
+        }
+        return {};
+    });
+    if (!settled)
+        return undone(u"改回没有完成，"_s, settled);
+    return folder;
+}
+
+QStringList untoldCopies(const QString& path, const Found& found)
+{
+    const QStringList untold = CopyAside::untold(path, kMark);
+    if (found.lines.isEmpty())
+        return untold;
+    // What the way out was to take out is still there: it never committed.
+    for (const QString& folder : untold)
+        CopyAside::markTold(folder);
+    return {};
+}
+
+void told(const QString& folder)
+{
+    CopyAside::markTold(folder);
 }
 
 } // namespace ForeignTables

@@ -4,7 +4,6 @@
 #include "platform/kindchecks.h"
 
 #include "platform/connectionstate.h"
-#include "platform/foreigntables.h"
 #include "platform/kindguard.h"
 #include "platform/schema.h"
 
@@ -483,14 +482,6 @@ Result<Held> held(const QSqlDatabase& db)
     }
     guard->rows.allRead = all;
     return out;
-}
-
-Result<QStringList> unguarded(const QSqlDatabase& db)
-{
-    const Result<ForeignTables::Found> found = ForeignTables::find(db);
-    if (!found)
-        return Result<QStringList>::failure(found.error());
-    return found->lines;
 }
 
 RepeatsDeferred::RepeatsDeferred(const QSqlDatabase& db) : m_db(db)

@@ -127,13 +127,6 @@ struct Held {
 // read again at its first write.
 Result<Held> held(const QSqlDatabase& db);
 
-// What the file holds that the checks cannot hold to its kinds, one line each: a trigger on a
-// table of the plan (another tool's: what it writes is asked whole, but it was made to write
-// past the program) and a table of the plan without rowids, whose rows the counts of keys
-// cannot tell apart, or a view or virtual table, whose rows the hook never sees: no row is
-// written there. Empty when none; reads only.
-Result<QStringList> unguarded(const QSqlDatabase& db);
-
 // A write that passes through a repeat on its way: two rows exchanging their keys in two UPDATEs,
 // numbers given anew row by row. While one lives on the connection a second row of a key is not
 // refused at the write; the owner asks left() before it commits and refuses what it names.

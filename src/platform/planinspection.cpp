@@ -270,15 +270,6 @@ PlanInspection::Look PlanInspection::lookAt(const QSqlDatabase& db, bool withRea
 
 // The file and its journal, copied into a numbered folder beside it that is kept (the clerk is
 // told of it), `mark` naming why.
-Result<QString> PlanInspection::keepCopy(const QString& mark)
-{
-    QString unread;
-    Result<QString> folder = copyAside(true, unread, mark);
-    if (!folder && !unread.isEmpty())
-        return Result<QString>::failure(OpenChecks::unreadText(m_path, unread));
-    return folder;
-}
-
 // The file and its journals, copied together: `kept`, into a folder beside it that is kept (the
 // clerk is told of it), else into a private one.
 Result<QString> PlanInspection::copyAside(bool kept, QString& unread, const QString& mark)

@@ -87,11 +87,6 @@ public:
     std::unique_ptr<QTemporaryDir> takeCopy();
     // Removes the copy taken (the plan was refused after all, nothing folded).
     void dropCopy();
-    // For Writing, of a plan open and accepted whose journal holds nothing the file lacks: the
-    // file (and its journal, when one lies beside it) copied aside as a journal's fold copies it,
-    // into a folder beside it named with `mark` and a number, before the opening changes it; the
-    // folder, kept (keptCopy()).
-    Result<QString> keepCopy(const QString& mark);
 
     // A URI naming `file` for a connection that reads only; `immutable` also keeps SQLite from
     // taking locks and from reading or making a journal beside it.

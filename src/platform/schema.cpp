@@ -1,5 +1,7 @@
 #include "platform/schema.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -24,6 +26,8 @@ const QStringList kScores = {u"语文分"_s, u"数学分"_s, u"英语分"_s, u"�
                              u"生物分"_s, u"历史分"_s, u"地理分"_s, u"政治分"_s, u"信息分"_s};
 const QStringList kPreferred = {u"语教"_s, u"数教"_s, u"英教"_s, u"物教"_s, u"化教"_s,
                                 u"生教"_s, u"历教"_s, u"地教"_s, u"政教"_s, u"信教"_s};
+
+const QString kMakeIndex = u"CREATE INDEX IF NOT EXISTS "_s;
 
 const QStringList kAcademicInitials = {u"物"_s, u"化"_s, u"生"_s, u"历"_s, u"地"_s, u"政"_s, u"信"_s};
 
@@ -130,18 +134,11 @@ std::vector<TableDef> build()
     return t;
 }
 
-// The statements that rebuild a table with the columns in the order given, rows in rowid order.
-// Written out in full so the step stays the same whatever the declarations above become.
-QStringList relaidOut(const QString& table, const QString& definitions, const QString& columns,
-                      const QString& sources)
+// A table rebuilt with the columns in the order given, rows in rowid order. Written out in full so
+// the step stays the same whatever the declarations above become.
+TableRebuild relaidOut(const QString& table, const QString& definitions, const QString& columns, const QString& sources)
 {
-    const QString scratch = table + u"_整理"_s;
-    return {u"DROP TABLE IF EXISTS "_s + scratch,
-            u"CREATE TABLE "_s + scratch + u" ("_s + definitions + u')',
-            u"INSERT INTO "_s + scratch + u" ("_s + columns + u") SELECT "_s + sources + u" FROM "_s + table
-                + u" ORDER BY rowid"_s,
-            u"DROP TABLE "_s + table,
-            u"ALTER TABLE "_s + scratch + u" RENAME TO "_s + table};
+    return {table, definitions, columns, sources};
 }
 
 QString replyColumns()
@@ -223,6 +220,11 @@ QStringList tableNames()
     return names;
 }
 
+bool divisionToArrange(const QStringList& columns, bool keyed)
+{
+    return !keyed || divisionLayout(columns) != columns;
+}
+
 QStringList divisionLayout(const QStringList& columns)
 {
     const QStringList fixed{u"编号"_s, u"年级"_s, u"班别"_s};
@@ -265,34 +267,68 @@ const QStringList& teacherDayColumns()
     return kTeacherDays;
 }
 
-const std::vector<QStringList>& upgradeSteps()
+const std::vector<UpgradeStep>& upgradeSteps()
 {
-    static const std::vector<QStringList> steps{
+    static const std::vector<UpgradeStep> steps{
         // 1: the boards read and write one class's or one teacher's row of a period at a time.
-        {u"CREATE INDEX IF NOT EXISTS 班级课表_班级_节序 ON 班级课表 (班级, 节序)"_s,
-         u"CREATE INDEX IF NOT EXISTS 教师课表_教师_节序 ON 教师课表 (教师, 节序)"_s,
-         u"CREATE INDEX IF NOT EXISTS 任课表_班级名 ON 任课表 (班级名)"_s},
+        {{u"CREATE INDEX IF NOT EXISTS 班级课表_班级_节序 ON 班级课表 (班级, 节序)"_s,
+          u"CREATE INDEX IF NOT EXISTS 教师课表_教师_节序 ON 教师课表 (教师, 节序)"_s,
+          u"CREATE INDEX IF NOT EXISTS 任课表_班级名 ON 任课表 (班级名)"_s},
+         {}},
         // 2: 学生 gets its key 编号 (no ALTER can add one to a table with rows) and both course-selection
         // tables take the field order of the roster and the reply table; every row and value is kept.
-        relaidOut(u"学生"_s, u"\"编号\" INTEGER PRIMARY KEY AUTOINCREMENT, 年级 TEXT, 行政班号 TEXT, 姓名 TEXT, "
-                             u"性别 TEXT, 手机号 TEXT, 备注 TEXT"_s,
-                  u"编号, 年级, 行政班号, 姓名, 性别, 手机号, 备注"_s,
-                  u"rowid, 年级, 行政班号, 姓名, 性别, 手机号, 备注"_s)
-            + relaidOut(u"选课回信"_s, replyDefinitions(), replyColumns(), replyColumns()),
+        {{},
+         {relaidOut(u"学生"_s, u"\"编号\" INTEGER PRIMARY KEY AUTOINCREMENT, 年级 TEXT, 行政班号 TEXT, 姓名 TEXT, "
+                              u"性别 TEXT, 手机号 TEXT, 备注 TEXT"_s,
+                    u"编号, 年级, 行政班号, 姓名, 性别, 手机号, 备注"_s,
+                    u"rowid, 年级, 行政班号, 姓名, 性别, 手机号, 备注"_s),
+          relaidOut(u"选课回信"_s, replyDefinitions(), replyColumns(), replyColumns())}},
         // 3: 草稿箱 laid out 标题 first hid the title in the draft windows' hidden column 0; it is
         // rebuilt by name in the order tables() declares, rows kept in their order. Columns are
         // added before the steps run, so a column declared for 草稿箱 later must be copied here too.
-        relaidOut(u"草稿箱"_s, u"类型 TEXT, 标题 TEXT, 收信人 TEXT, 手机号 TEXT, 内容 TEXT, 已转发送 TEXT"_s,
-                  u"类型, 标题, 收信人, 手机号, 内容, 已转发送"_s, u"类型, 标题, 收信人, 手机号, 内容, 已转发送"_s),
+        {{},
+         {relaidOut(u"草稿箱"_s, u"类型 TEXT, 标题 TEXT, 收信人 TEXT, 手机号 TEXT, 内容 TEXT, 已转发送 TEXT"_s,
+                    u"类型, 标题, 收信人, 手机号, 内容, 已转发送"_s, u"类型, 标题, 收信人, 手机号, 内容, 已转发送"_s)}},
         // 4: 分层计划 gets its key 编号 and the positions its readers count on; every row and value
         // is kept (a count stored as text becomes a number where it is one), the unused 班号 goes.
         // 节数 and the academic-test pairs were added as columns before the steps ran.
-        relaidOut(u"分层计划"_s, planDefinitions(), planCopied(), u"rowid, "_s + planCopied().section(u", "_s, 1)),
+        {{}, {relaidOut(u"分层计划"_s, planDefinitions(), planCopied(), u"rowid, "_s + planCopied().section(u", "_s, 1))}},
         // 5: an empty slot of 班级课表 and 教师课表 is the empty text whoever emptied it, so every
         // export prints it alike.
-        emptyCellsAsText(),
+        {emptyCellsAsText(), {}},
     };
     return steps;
+}
+
+QStringList rebuiltAfter(int version)
+{
+    QStringList out;
+    const std::vector<UpgradeStep>& steps = upgradeSteps();
+    for (size_t step = size_t(std::max(version, 0)); step < steps.size(); ++step)
+        for (const TableRebuild& rebuild : steps[step].rebuilds)
+            if (!out.contains(rebuild.table))
+                out << rebuild.table;
+    return out;
+}
+
+QStringList indexNames()
+{
+    QStringList out;
+    for (const UpgradeStep& step : upgradeSteps())
+        for (const QString& statement : step.statements)
+            if (statement.startsWith(kMakeIndex))
+                out << statement.mid(kMakeIndex.size()).section(u' ', 0, 0);
+    return out;
+}
+
+QStringList indexStatements(const QString& table)
+{
+    QStringList out;
+    for (const UpgradeStep& step : upgradeSteps())
+        for (const QString& statement : step.statements)
+            if (statement.startsWith(kMakeIndex) && statement.contains(u" ON "_s + table + u" ("_s))
+                out << statement;
+    return out;
 }
 
 } // namespace Schema

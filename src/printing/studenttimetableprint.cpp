@@ -87,7 +87,8 @@ QStringList StudentTimetablePrint::openingNotices() const
     const Result<RowSet> rows = StudentTimetableStorage(m_db).studentRows();
     if (!rows || rows->rows.isEmpty())
         notices << u"提示：系统尚未导出学生课表。目前无法提供打印！"_s;
-    notices << u"提示：在打印学生课表之前，须在主窗口输出菜单里先进行学生课表的输出，然后才能在此打印学生课表。"_s;
+    notices << u"提示：在打印学生课表之前，须在主窗口输出菜单里先进行学生课表的输出，然后才能在此打印学生课表。"
+               u"（菜单“输出 › 学生课表 › 固二走一课表”）"_s;
     return notices;
 }
 

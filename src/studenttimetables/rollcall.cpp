@@ -157,7 +157,7 @@ Classes loadClasses(const Database& db)
         return {{}, plan.error()};
     const QStringList classes = planClasses(*plan);
     if (classes.isEmpty())
-        return {{}, u"当前系统尚未进行走班计划，请先进行走班计划操作！"_s};
+        return {{}, u"当前系统尚未进行走班计划，请先进行走班计划操作！"_s + planStepsAdvice()};
     return {classes, {}};
 }
 

@@ -77,6 +77,51 @@ void eachDifference(const Found& f, const LessonGrid& week, int days, int period
     }
 }
 
+// What changed behind the findings of the lists, told by the rows written before: a piece whose
+// name the class had is a student gone from 选课回信, one it had not a name added to a list; a
+// student no list names whose 学号 had rows of his name was taken off a list, any other is new
+// to 选课回信 or renamed there; a class without units the rows hold lost its units or its week, any
+// other is new to 选课回信. Namesakes and 学号 missing or shared are 选课回信's, a student listed
+// twice the lists'.
+int changesBehind(const UnitMembership& membership, const RowSet& studentRows)
+{
+    using Finding = UnitMembership::Finding;
+    QSet<QString> names, classes;   // class and name, and class, of the rows
+    QHash<QString, QString> nameOf;  // 学号 → name of his rows
+    for (const QVariantList& row : studentRows.rows) {
+        const QString homeClass = valueText(row.value(kHomeClass)).trimmed();
+        const QString name = NameRules::taken(valueText(row.value(kName)));
+        names.insert(homeClass + u'\n' + name);
+        classes.insert(homeClass);
+        nameOf.insert(valueText(row.value(kNumber)).trimmed(), name);
+    }
+    int out = 0;
+    for (const UnitMembership::Named& n : membership.findings()) {
+        switch (n.kind) {
+        case Finding::NotOfClass:
+            out |= names.contains(n.homeClass + u'\n' + n.name) ? Outcome::Replies : Outcome::Lists;
+            break;
+        case Finding::Unlisted: {
+            const auto had = n.number.isEmpty() ? nameOf.cend() : nameOf.constFind(n.number);
+            out |= had != nameOf.cend() && *had == n.name ? Outcome::Lists : Outcome::Replies;
+            break;
+        }
+        case Finding::ClassWithoutUnits:
+            out |= classes.contains(n.homeClass) ? Outcome::Weeks : Outcome::Replies;
+            break;
+        case Finding::ListedTwice:
+            out |= Outcome::Lists;
+            break;
+        case Finding::Namesakes:
+        case Finding::NoNumber:
+        case Finding::NumberShared:
+            out |= Outcome::Replies;
+            break;
+        }
+    }
+    return out;
+}
+
 bool sameWeek(const Found& f, const LessonGrid& week, int days, int periods)
 {
     bool same = true;
@@ -104,6 +149,7 @@ QStringList Outcome::lines(Source source) const
                 + u"为“"_s + lessonText(d.stored) + u"”，按目前的班级课表应为“"_s + lessonText(d.now) + u"”"_s;
     for (const QString& student : unplanned)
         out << student + u"：走班单元计划内已没有该学生（或其单元没有上课地点）"_s;
+    out << renumbered;
     for (const QString& student : dropped)
         out << student + u"：选课回信中已没有该学生"_s;
     for (const QString& student : missing)
@@ -120,6 +166,8 @@ QString Outcome::refusal(const QString& consequence, Source source) const
         parts << u"有 "_s + QString::number(slotNames().size()) + u" 节课与目前的班级课表不符"_s;
     if (!unplanned.isEmpty())
         parts << u"有 "_s + QString::number(unplanned.size()) + u" 名学生已不在走班单元计划内"_s;
+    if (!renumbered.isEmpty())
+        parts << u"有 "_s + QString::number(renumbered.size()) + u" 名学生的学号在选课回信中已改动"_s;
     if (!dropped.isEmpty())
         parts << u"有 "_s + QString::number(dropped.size()) + u" 名学生已不在选课回信内"_s;
     if (!missing.isEmpty())
@@ -129,9 +177,16 @@ QString Outcome::refusal(const QString& consequence, Source source) const
     if (!unresolved.isEmpty())
         parts << u"走班单元的学生名单与选课回信有 "_s + QString::number(unresolved.size()) + u" 处对不上"_s;
     const QString listed = parts.join(u"，又"_s) + u"（见下表），"_s + consequence;
+    QStringList what;
+    if (changed & Replies)
+        what << u"选课回信"_s;
+    if (changed & Weeks)
+        what << u"班级课表或走班单元计划"_s;
+    else if (changed & Lists)
+        what << u"走班单元计划"_s;
     if (source == Source::MicroFile)
-        return u"微型课表文件是较早一周的副本：文件保存后，学生课表、班级课表或走班单元计划又有改动，文件中的学生课表"_s
-            + listed + u"。请重新导出固二走一课表后再保存微型课表文件："_s;
+        return u"微型课表文件是较早一周的副本：文件保存后，"_s + (QStringList{u"学生课表"_s} + what).join(u"、"_s)
+            + u"又有改动，文件中的学生课表"_s + listed + u"。请重新导出固二走一课表后再保存微型课表文件："_s;
     // Lessons the class timetables no longer give may want them mended first, and lists that do
     // not resolve want the plan or 选课回信 mended; students the units list differently, moved or
     // swapped between units of their class, want only the export again.
@@ -140,7 +195,9 @@ QString Outcome::refusal(const QString& consequence, Source source) const
         mend << u"改正走班单元计划或选课回信"_s;
     if (!differences.isEmpty() && !timetablesAgree)
         mend << u"调整好班级课表"_s;
-    return u"学生课表导出后，班级课表或走班单元计划又有改动：学生课表中"_s + listed + u"。请"_s
+    const QString since =
+        what.isEmpty() ? u"学生课表导出后又被改动"_s : u"学生课表导出后，"_s + what.join(u"、"_s) + u"又有改动"_s;
+    return since + u"：学生课表中"_s + listed + u"。请"_s
         + (mend.isEmpty() ? QString() : mend.join(u"、"_s) + u"后"_s) + u"重新导出固二走一课表："_s;
 }
 
@@ -160,12 +217,13 @@ Result<Outcome> compare(const RowSet& studentRows, const UnitStudents& students,
         }
         return &grid->second;
     };
-    // The students the units give a week, by class and name: a 学号 选课回信 lost while it still
-    // holds the student under another is a changed 学号, not a student gone.
-    QSet<QString> inReplies;
+    // The students the units give a week, by class and name, with their 学号 now: a 学号 选课回信
+    // lost while it still holds the student under another is a changed 学号, not a student gone.
+    QHash<QString, QString> inReplies;
     for (int u = 0; u < units.size(); ++u)
         for (const UnitMembership::Student& s : membership.listed(u))
-            inReplies.insert(classKey(s.homeClass, s.name));
+            inReplies.insert(classKey(s.homeClass, s.name), s.number);
+    QSet<QString> renumbered;   // class and name of the students named so
     QHash<QString, Found> found;   // by 学号
     QSet<QString> misfiled;        // 学号 already named as misfiled, and rows without one
     Outcome out;
@@ -195,11 +253,22 @@ Result<Outcome> compare(const RowSet& studentRows, const UnitStudents& students,
         const int unit = students.placedUnitOf(number);
         if (unit == UnitMembership::None) {
             const QString student = studentText(name, homeClass, number);
-            if (!membership.holdsNumber(number) && !inReplies.contains(classKey(homeClass, name))) {
+            const bool held = membership.holdsNumber(number);
+            const auto listed = held ? inReplies.cend() : inReplies.constFind(classKey(homeClass, name));
+            if (!held && listed == inReplies.cend()) {
                 // Gone from 选课回信: a list that still names him says so by its line alone.
+                out.changed |= Outcome::Replies;
                 if (!membership.namesUnknown(homeClass, name) && !out.dropped.contains(student))
                     out.dropped << student;
+            } else if (listed != inReplies.cend()) {
+                out.changed |= Outcome::Replies;
+                if (!renumbered.contains(listed.key())) {
+                    renumbered.insert(listed.key());
+                    out.renumbered << student + (listed->isEmpty() ? u"：选课回信中该生的学号已删去"_s
+                                                                   : u"：选课回信中该生的学号已改为 "_s + *listed);
+                }
             } else if (!out.unplanned.contains(student)) {
+                out.changed |= Outcome::Lists;
                 out.unplanned << student;
             }
             continue;
@@ -207,9 +276,11 @@ Result<Outcome> compare(const RowSet& studentRows, const UnitStudents& students,
         const UnitMembership::Student* now = membership.student(number);
         const auto at = found.find(number);
         // His first row says whom the 学号 stood for; a second student's rows under it repeat a period.
-        if (at == found.end() && (NameRules::taken(name) != NameRules::taken(now->name) || homeClass != now->homeClass))
+        if (at == found.end() && (NameRules::taken(name) != NameRules::taken(now->name) || homeClass != now->homeClass)) {
+            out.changed |= Outcome::Replies;
             misfile(number, u"学号 "_s + number + u"：学生课表中为 "_s + name + u"（"_s + homeClass + u"），选课回信中现为 "_s
                                 + now->name + u"（"_s + now->homeClass + u"）"_s);
+        }
         Found& f = at == found.end() ? found[number] : *at;
         if (f.periods.contains(period))
             misfile(number, studentText(name, homeClass, number) + u"：学生课表中第 "_s + QString::number(period)
@@ -223,10 +294,16 @@ Result<Outcome> compare(const RowSet& studentRows, const UnitStudents& students,
         f.periods.insert(period, cells);
     }
     out.unresolved = membership.lines();
-    // Every student the placed units give a week, in 选课回信's order: found, or named as missing.
+    if (!membership.resolved())
+        out.changed |= changesBehind(membership, studentRows);
+    // Every student the placed units give a week, in 选课回信's order: found, or named as missing
+    // (a student renumbered is named by that line alone). A list gained him, or 选课回信 did where
+    // his class has no units and its week stands in for them.
     for (const UnitMembership::Student& s : students.placedStudents())
-        if (!found.contains(s.number))
+        if (!found.contains(s.number) && !renumbered.contains(classKey(s.homeClass, s.name))) {
+            out.changed |= units[membership.unitOf(s.number)].gridRow > 0 ? Outcome::Lists : Outcome::Replies;
             out.missing << studentText(s.name, s.homeClass, s.number);
+        }
     // (day, period, home class, stored, now) → students
     QMap<std::tuple<int, int, QString, QString, QString>, int> counted;
     QVector<const Found*> differing;
@@ -257,6 +334,8 @@ Result<Outcome> compare(const RowSet& studentRows, const UnitStudents& students,
             break;
         }
     }
+    if (!counted.isEmpty())
+        out.changed |= out.timetablesAgree ? Outcome::Lists : Outcome::Weeks;
     for (auto it = counted.cbegin(); it != counted.cend(); ++it) {
         const auto& [day, period, homeClass, stored, now] = it.key();
         out.differences.append({day, period, homeClass, stored, now, it.value()});

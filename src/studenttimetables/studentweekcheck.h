@@ -42,6 +42,8 @@ struct Difference {
 struct Outcome {
     QVector<Difference> differences;   // by day, period, home class (counting order), then stored text
     QStringList unplanned;             // "姓名（导师班，学号 …）" of rows whose 学号 no unit with a place gives now
+    QStringList renumbered;            // the same of rows whose student the lists still name, under
+                                       // another 学号 in 选课回信 now (or none), with that 学号
     QStringList dropped;               // the same of rows whose student 选课回信 no longer holds, and
                                        // no list names either (a list that does names him by its line)
     QStringList missing;               // "姓名（导师班，学号 …）" a unit with a place gives now, without any row
@@ -51,17 +53,22 @@ struct Outcome {
     // Each student whose rows differ holds the week another unit of his class gives now: he was
     // moved or swapped between units, and the class timetables still give every stored week.
     bool timetablesAgree = true;
+    // What changed since the rows were written, as far as they tell: 选课回信 (a student gone,
+    // added, renamed or renumbered), the units' lists, or the week a unit gives (班级课表, or a
+    // place of the plan). The refusal says which, so the clerk mends the table that changed.
+    enum Change { Replies = 1, Lists = 2, Weeks = 4 };
+    int changed = 0;
 
     bool current() const
     {
-        return differences.isEmpty() && unplanned.isEmpty() && dropped.isEmpty() && missing.isEmpty()
-            && misfiled.isEmpty() && unresolved.isEmpty();
+        return differences.isEmpty() && unplanned.isEmpty() && renumbered.isEmpty() && dropped.isEmpty()
+            && missing.isEmpty() && misfiled.isEmpty() && unresolved.isEmpty();
     }
     // The slots that differ, "周五第4节", once each in week order.
     QStringList slotNames() const;
-    // One line per difference, then one per student without a unit, one per student 选课回信 no
-    // longer holds, one per student without rows, one per misfiled student, and the lines of
-    // what the units cannot resolve.
+    // One line per difference, then one per student without a unit, one per student renumbered,
+    // one per student 选课回信 no longer holds, one per student without rows, one per misfiled
+    // student, and the lines of what the units cannot resolve.
     QStringList lines(Source source = Source::Table) const;
     // The text over the lines: what differs, then `consequence` (what is therefore not done).
     QString refusal(const QString& consequence, Source source = Source::Table) const;

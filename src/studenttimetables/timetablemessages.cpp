@@ -7,6 +7,7 @@
 #include "core/periodnumber.h"
 #include "export/storedtimetables.h"
 #include "platform/workbook.h"
+#include "studenttimetables/unitlessons.h"
 #include "timetable/studenttimetablestorage.h"
 
 #include <QHash>
@@ -194,7 +195,7 @@ Status writeWorkbook(const Sheet& sheet, Kind kind, const QString& path)
 
 QString emptyTableMessage()
 {
-    return u"当前学生课表数据库记录为零，请先输出学生课表。"_s;
+    return u"当前学生课表数据库记录为零，请先输出学生课表。"_s + exportEntryAdvice();
 }
 
 QString countQuestion(qint64 rows)

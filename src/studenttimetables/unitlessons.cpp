@@ -1,6 +1,7 @@
 #include "studenttimetables/unitlessons.h"
 
 #include "choicetables/planlayout.h"
+#include "choicetables/unitnames.h"
 #include "core/classorder.h"
 #include "core/helpers.h"
 #include "export/storedtimetables.h"
@@ -86,7 +87,7 @@ QStringList TimetableUnit::fixedSubjects() const
 
 QString TimetableUnit::label() const
 {
-    return PlanLayout::rowName(homeClass, unitName, key);
+    return UnitNames::withClass(homeClass, unitName, gridRow);
 }
 
 QVector<TimetableUnit> timetableUnits(const RowSet& plan)
@@ -97,10 +98,11 @@ QVector<TimetableUnit> timetableUnits(const RowSet& plan)
         const QString grade = fieldText(plan, row, PlanLayout::field(PlanLayout::Grade));
         const QString section = fieldText(plan, row, PlanLayout::field(PlanLayout::Section));
         TimetableUnit u;
+        u.gridRow = static_cast<int>(out.size()) + 1;
         if (const int key = plan.fieldIndex(PlanLayout::field(PlanLayout::Key)); key >= 0)
             u.key = row.value(key).toLongLong();
         u.gradeMissing = !holdsValue(grade) || !holdsValue(section);
-        u.homeClass = grade.trimmed() + section.trimmed();
+        u.homeClass = UnitNames::homeClass(grade, section);
         u.unitName = fieldText(plan, row, PlanLayout::field(PlanLayout::UnitName)).trimmed();
         u.movingField = fieldText(plan, row, PlanLayout::field(PlanLayout::Moving));
         u.fixedTwo = fieldText(plan, row, PlanLayout::field(PlanLayout::FixedTwo));
@@ -126,6 +128,17 @@ QString emptyListAdvice()
 {
     return u"请在【固二走一】教学单元计划表中该单元所在行的“学生名单”格内填入本单元全体学生的姓名，姓名间用/分隔"
            u"（也可从EXCEL等编排表中复制成列的姓名，粘贴到该格内）。"_s;
+}
+
+QString planStepsAdvice()
+{
+    return u"（走班单元计划在主窗口菜单“输入 › 【固二走一】教学单元计划表”中制订：点“分班工具”中的“启动分班”，"
+           u"分好班后在“分班过程”框中点“接受分班并录取学生名单”；在别处分好的班可用该窗口的菜单“外部分班强制导入”导入。）"_s;
+}
+
+QString exportEntryAdvice()
+{
+    return u"（学生课表由主窗口菜单“输出 › 学生课表 › 固二走一课表”输出。）"_s;
 }
 
 QString planRefusal(const QVector<TimetableUnit>& units, const QString& classList)

@@ -13,6 +13,8 @@ class StoredClassTimetables;
 // One teaching unit of 分层计划 as the student timetables read it, fields taken by name.
 struct TimetableUnit {
     int planRow = 0;          // the row's place in the counting order of home classes, from 1
+    int gridRow = 0;          // the row's place in stored order, as the plan's grid numbers it, from 1;
+                              // 0 for a stand-in of a class without units
     qint64 key = 0;           // 编号; 0 for a stand-in of a class without units
     bool gradeMissing = false;   // 年级 or 班别 holds no value
     QString homeClass;        // 年级 + 班别, each trimmed
@@ -36,8 +38,8 @@ struct TimetableUnit {
     // written without "/" and of initials only, each initial's subject (物历地 of an
     // administrative class); any other text is one name.
     QStringList fixedSubjects() const;
-    // How the clerk finds the unit in the plan's grid: its home class and its name, or its 编号
-    // when it has no name (PlanLayout::rowName).
+    // How the clerk finds the unit in the plan's grid: its home class and its name, or its row
+    // when it has no name (UnitNames::withClass).
     QString label() const;
 };
 
@@ -51,6 +53,11 @@ QVector<TimetableUnit> timetableUnits(const RowSet& plan);
 QString planRefusal(const QVector<TimetableUnit>& units, const QString& classList);
 // Where the clerk fills an empty 学生名单: the cell of the unit's row in the plan window.
 QString emptyListAdvice();
+// Where the plan's units are made, for a message that finds none: the division of the plan window,
+// or the import of a division made elsewhere.
+QString planStepsAdvice();
+// The menu entry that fills 学生课表, for a message that finds it empty.
+QString exportEntryAdvice();
 
 // The lessons of one unit, identical for all its students: a cell per period and day, empty
 // when there is no lesson.

@@ -1,17 +1,21 @@
 #include "studenttimetables/unitstudents.h"
 
 #include "choicetables/homeclasses.h"
-#include "choicetables/planlayout.h"
+#include "choicetables/unitnames.h"
 #include "export/storedtimetables.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
-bool needsUnits(const StoredClassTimetables& timetables, const QString& className, int days, int periods)
+ClassWeek classWeek(const StoredClassTimetables& timetables, const QString& className, int days, int periods)
 {
     if (!timetables.hasRows(className))
-        return true;
+        return ClassWeek::Absent;
+    bool lessons = false;
     for (int p = 1; p <= periods; ++p) {
         const QVariantList* row = timetables.row(className, p);
         if (!row)
@@ -19,10 +23,11 @@ bool needsUnits(const StoredClassTimetables& timetables, const QString& classNam
         for (int d = 1; d <= days; ++d) {
             const QString course = StoredClassTimetables::course(*row, d);
             if (course.contains(u'走') || course.startsWith(u'业'))
-                return true;
+                return ClassWeek::Moving;
+            lessons = lessons || !course.isEmpty();
         }
     }
-    return false;
+    return lessons ? ClassWeek::Whole : ClassWeek::Empty;
 }
 
 namespace {
@@ -46,15 +51,26 @@ UnitStudents UnitStudents::of(QVector<TimetableUnit> planUnits, const QVector<Re
     QVector<UnitMembership::Listing> listings;
     listings.reserve(planUnits.size());
     for (const TimetableUnit& u : std::as_const(planUnits))
-        listings << UnitMembership::Listing{u.homeClass, u.list, PlanLayout::unitName(u.unitName, u.key)};
+        listings << UnitMembership::Listing{u.homeClass, u.list, UnitNames::within(u.unitName, u.gridRow)};
+    QHash<QString, QString> why;   // by class without units that gets no stand-in
     for (const QString& className : UnitMembership::classesWithoutUnits(listings, replies)) {
-        if (needsUnits(timetables, className, days, periods))
-            continue;
-        planUnits << standIn(className);
-        planUnits.last().planRow = static_cast<int>(planUnits.size());
-        listings << UnitMembership::Listing{className, {}, className, true};
+        switch (classWeek(timetables, className, days, periods)) {
+        case ClassWeek::Whole:
+            planUnits << standIn(className);
+            planUnits.last().planRow = static_cast<int>(planUnits.size());
+            listings << UnitMembership::Listing{className, {}, className, true};
+            break;
+        case ClassWeek::Moving:
+            break;
+        case ClassWeek::Empty:
+            why.insert(className, u"，班级课表中本班全周也没有课"_s);
+            break;
+        case ClassWeek::Absent:
+            why.insert(className, u"，班级课表中也没有本班"_s);
+            break;
+        }
     }
-    UnitMembership membership(listings, replies);
+    UnitMembership membership(listings, replies, std::move(why));
     return UnitStudents{std::move(planUnits), std::move(membership)};
 }
 

@@ -13,8 +13,9 @@
 class StoredClassTimetables;
 
 // Who gets which week: the plan's units, then a stand-in unit for each class of 选课回信 that has
-// no unit but whose week holds no moving or academic-test lesson (each of its students gets the
-// class's week), and UnitMembership over them and 选课回信. The export builds its blocks from this
+// no unit but whose week holds lessons, none of them moving or academic-test ones (each of its
+// students gets the class's week), and UnitMembership over them and 选课回信. A class without units
+// whose week gives nothing is named with why, never handed an empty week. The export builds its blocks from this
 // one reading, and the check every output runs compares 学生课表 with it, student by 学号.
 struct UnitStudents {
     QVector<TimetableUnit> units;   // the plan's units in their order, then the stand-ins
@@ -39,7 +40,9 @@ struct UnitStudents {
     QString refusal(const QString& consequence) const;
 };
 
-// Whether a class's week (periods 1…P, days 1…D) holds a moving lesson (a course with "走") or an
-// academic-test one (a course starting "业"), or lacks rows altogether: its students then need a
-// unit of their own.
-bool needsUnits(const StoredClassTimetables& timetables, const QString& className, int days, int periods);
+// What a class's week (periods 1…P, days 1…D) gives its students when the plan has no unit of
+// the class: the week itself, the same for all (Whole), or nothing they could attend, so they need
+// units of their own: the week holds a moving lesson (a course with "走") or an academic-test one
+// (a course starting "业"), holds no lesson at all, or the class has no rows.
+enum class ClassWeek { Whole, Moving, Empty, Absent };
+ClassWeek classWeek(const StoredClassTimetables& timetables, const QString& className, int days, int periods);

@@ -103,7 +103,8 @@ Result<QVector<TimetableUnit>> checkedUnits(const Database& db, const QString& c
         return Out::failure(plan.error());
     if (plan->rows.isEmpty())
         return Out::failure(
-            u"未找到【固二走一】分层走班单元教学计划表内容，可能当前系统尚未进行选课分班，请先进行选课分班操作！"_s);
+            u"未找到【固二走一】分层走班单元教学计划表内容，可能当前系统尚未进行选课分班，请先进行选课分班操作！"_s
+            + planStepsAdvice());
     QVector<TimetableUnit> units = timetableUnits(*plan);
     if (const QString refusal = planRefusal(units, classList); !refusal.isEmpty())
         return Out::failure(refusal);

@@ -8,6 +8,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace WeekReadiness {
@@ -66,6 +68,8 @@ QStringList Findings::lines() const
         out << u"【全周没有课的走班课程】"_s << lessonlessUnits;
     if (!lessonlessFixed.isEmpty())
         out << u"【导师班内全周没有课的固二科目】"_s << lessonlessFixed;
+    if (!emptyWeeks.isEmpty())
+        out << u"【全周没有一节课的走班单元】"_s << emptyWeeks;
     return out;
 }
 
@@ -77,7 +81,7 @@ QString Findings::heading(const QString& question) const
     if (studentsInTwoPlaces > 0)
         parts << QString::number(studentsInTwoPlaces) + u" 名学生共有 "_s + QString::number(clashPeriods)
                 + u" 节课需同时到两处上课"_s;
-    if (!lessonlessUnits.isEmpty() || !lessonlessFixed.isEmpty())
+    if (!lessonlessUnits.isEmpty() || !lessonlessFixed.isEmpty() || !emptyWeeks.isEmpty())
         parts << QString::number(studentsWithoutLessons) + u" 名学生所选科目在班级课表内全周没有课"_s;
     return u"经查，按目前的班级课表："_s + parts.join(u'；') + u"。学生无法照此上课（见下表）。"_s + question;
 }
@@ -102,6 +106,13 @@ Result<Findings> examine(const QVector<TimetableUnit>& units, const StoredClassT
             out.clashPeriods += static_cast<int>(grid->clashes.size() * names.size());
             for (const QString& n : names)
                 inTwoPlaces.insert(unit.homeClass + u'\n' + n);
+        }
+        // A week without any lesson says more than each of its courses missing.
+        if (std::all_of(grid->cells.cbegin(), grid->cells.cend(), [](const QString& c) { return c.trimmed().isEmpty(); })) {
+            out.emptyWeeks << who + u"：按目前的班级课表，本单元学生全周没有一节课"_s;
+            for (const QString& n : names)
+                withoutLessons.insert(unit.homeClass + u'\n' + n);
+            continue;
         }
         for (const auto& [course, place] : awayCourses(unit)) {
             if (lessonCount(timetables, place, course, course.contains(u'走'), days, periods) > 0)

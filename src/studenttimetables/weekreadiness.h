@@ -12,8 +12,8 @@ class StoredClassTimetables;
 
 // What stops the students of the teaching-unit plan from following the class timetables as
 // they stand: sync rows broken, students wanted in two places in one period, units whose moving
-// or academic-test course has no lesson all week, and units whose 固二 subject has none in
-// their home class. The student-timetable export and the roll call run it before they write, so
+// or academic-test course has no lesson all week, units whose 固二 subject has none in their
+// home class, and units whose students would get a week without any lesson. The student-timetable export and the roll call run it before they write, so
 // neither reports success over a week the students cannot attend.
 namespace WeekReadiness {
 
@@ -24,11 +24,13 @@ struct Findings {
     int clashPeriods = 0;           // summed over those students
     QStringList lessonlessUnits;    // per unit and course without any lesson in its class
     QStringList lessonlessFixed;    // per unit and 固二 subject without any lesson in its home class
-    int studentsWithoutLessons = 0; // distinct students of both lists
+    QStringList emptyWeeks;         // per unit whose week holds no lesson at all (named there alone)
+    int studentsWithoutLessons = 0; // distinct students of these three lists
 
     bool clear() const
     {
-        return unmetSync.isEmpty() && clashingUnits.isEmpty() && lessonlessUnits.isEmpty() && lessonlessFixed.isEmpty();
+        return unmetSync.isEmpty() && clashingUnits.isEmpty() && lessonlessUnits.isEmpty() && lessonlessFixed.isEmpty()
+            && emptyWeeks.isEmpty();
     }
     // Every finding, one a line, under a caption per kind.
     QStringList lines() const;

@@ -366,4 +366,17 @@ QString deleteQuestion(int count)
     return u"确认要删除所选的 "_s + PlanEditing::numberText(count) + u" 行吗?"_s;
 }
 
+QString deleteRowQuestion(int gridRow, const QString& number, const QString& name)
+{
+    const QString shown = number.trimmed().isEmpty() ? QString(u"（学号为空，姓名 "_s + name.trimmed() + u"）"_s)
+                                                     : QString(u"（学号 "_s + number.trimmed() + u"，姓名 "_s + name.trimmed() + u"）"_s);
+    return u"确认要删除选课回信表的第 "_s + QString::number(gridRow) + u" 行"_s + shown + u"吗?"_s;
+}
+
+QString pickRowsMessage()
+{
+    return u"请先在选课回信表内点击要删除的一行的任一格；要一次删除多行，点击行首的行号选定（按住 Ctrl 或 Shift 可选定多行），"
+           u"或用“分班工具”中的“选 行”按条件选定。"_s;
+}
+
 } // namespace ChoiceTableTools

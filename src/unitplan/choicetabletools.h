@@ -112,5 +112,9 @@ QList<int> toggledColumns(int fieldCount);
 Result<int> addRow(ReplyTableModel& replies);
 QString deleteTitle();
 QString deleteQuestion(int count);
+// The question for the one row the cursor is on when no row is selected, naming its 学号 and 姓名.
+QString deleteRowQuestion(int gridRow, const QString& number, const QString& name);
+// What 删除行 says when no row is selected and the cursor is on none.
+QString pickRowsMessage();
 
 } // namespace ChoiceTableTools

@@ -58,7 +58,7 @@ QSet<QString> planClasses(const QVector<PlanUnit>& plan)
 {
     QSet<QString> out;
     for (const PlanUnit& unit : plan)
-        if (const QString name = unit.grade.trimmed() + unit.section.trimmed(); !name.isEmpty())
+        if (const QString name = unit.className(); !name.isEmpty())
             out.insert(name);
     return out;
 }

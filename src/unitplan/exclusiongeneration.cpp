@@ -4,6 +4,7 @@
 #include "choicetables/planlayout.h"
 #include "choicetables/replystorage.h"
 #include "choicetables/unitmembership.h"
+#include "choicetables/unitnames.h"
 #include "choicetables/unitplanstorage.h"
 #include "core/changenotifier.h"
 #include "core/helpers.h"
@@ -214,7 +215,7 @@ RosterChanges rosterChanges(const QVector<Row>& rows, const QVector<ReplyRecord>
     QVector<UnitMembership::Listing> listings;
     for (const Row& r : rows)
         listings << UnitMembership::Listing{r.className(), r.text(StudentList),
-                                            r.trimmed(UnitName).isEmpty() ? r.className() : r.trimmed(UnitName)};
+                                            UnitNames::within(r.text(UnitName), r.gridRow)};
     const UnitMembership membership(listings, replies);
     RosterChanges out;
     out.unresolved = membership.lines({Finding::NotOfClass, Finding::Namesakes, Finding::ListedTwice});

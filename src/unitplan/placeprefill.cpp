@@ -1,6 +1,7 @@
 #include "unitplan/placeprefill.h"
 
 #include "choicetables/planlayout.h"
+#include "choicetables/unitnames.h"
 #include "core/helpers.h"
 
 #include <QHash>
@@ -56,7 +57,8 @@ QString academicQuestion()
 
 std::optional<QString> checkFailure(const QVector<PlanRecord>& records)
 {
-    for (const PlanRecord& r : records) {
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const PlanRecord& r = records[i];
         QString failed;
         if (r.isBlank(Position::UnitName))
             failed = u"单元名称内容不能为空， 应填写含*走*班号，或者含*行政*班号。例如 物走2、 行政8  请检查 "_s;
@@ -66,8 +68,8 @@ std::optional<QString> checkFailure(const QVector<PlanRecord>& records)
             failed = u"常规行政班级的学生数不能为0或空内容；  请检查修改 "_s;
         if (!failed.isEmpty())
             return failed
-                + PlanLayout::rowName(r.text(Position::Grade).trimmed() + r.text(Position::Section).trimmed(),
-                          r.text(Position::UnitName), r.id);
+                + UnitNames::withClass(UnitNames::homeClass(r.text(Position::Grade), r.text(Position::Section)),
+                                       r.text(Position::UnitName), static_cast<int>(i) + 1);
     }
     return std::nullopt;
 }

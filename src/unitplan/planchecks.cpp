@@ -1,6 +1,7 @@
 #include "unitplan/planchecks.h"
 
 #include "choicetables/planlayout.h"
+#include "choicetables/unitnames.h"
 #include "core/classorder.h"
 #include "core/helpers.h"
 #include "core/namerules.h"
@@ -20,12 +21,12 @@ QString Row::text(int position) const
 
 QString Row::className() const
 {
-    return trimmed(PlanLayout::Grade) + trimmed(PlanLayout::Section);
+    return UnitNames::homeClass(text(PlanLayout::Grade), text(PlanLayout::Section));
 }
 
 QString Row::shown() const
 {
-    return PlanLayout::rowName(className(), trimmed(PlanLayout::UnitName), values.value(PlanLayout::Key).toLongLong());
+    return UnitNames::withClass(className(), text(PlanLayout::UnitName), gridRow);
 }
 
 QVector<Row> rowsOf(const RowSet& table)
@@ -37,6 +38,7 @@ QVector<Row> rowsOf(const RowSet& table)
     out.reserve(table.rows.size());
     for (const QVariantList& stored : table.rows) {
         Row row;
+        row.gridRow = static_cast<int>(out.size()) + 1;
         row.values.reserve(source.size());
         for (const int i : source)
             row.values << (i >= 0 ? stored.value(i) : QVariant());

@@ -20,15 +20,16 @@ namespace PlanChecks {
 // stays null: some checks tell it apart from an empty text.
 struct Row {
     QVariantList values;
+    int gridRow = 0;   // its place among the plan's rows in stored order, from 1
 
     bool isNull(int position) const { return values.value(position).isNull(); }
     // As stored; empty for null.
     QString text(int position) const;
     QString trimmed(int position) const { return text(position).trimmed(); }
-    // Trimmed 年级 followed by trimmed 班别.
+    // Trimmed 年级 followed by trimmed 班别 (UnitNames::homeClass).
     QString className() const;
-    // The row as the clerk finds it in the plan's grid (PlanLayout::rowName): "高一1（物走1）",
-    // "高一1（编号 17）".
+    // The row as the clerk finds it in the plan's grid (UnitNames::withClass): "高一1（物走1）",
+    // "高一1（第 17 行）".
     QString shown() const;
 };
 

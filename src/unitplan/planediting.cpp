@@ -62,6 +62,17 @@ QString deleteQuestion(int count)
     return u"确认要删除所选的 "_s + numberText(count) + u" 行吗?(该操作会同步地删除当前相关联的单元课表内容，请慎重！)"_s;
 }
 
+QString deleteRowQuestion(int gridRow, const QString& rowName)
+{
+    return u"确认要删除走班单元计划表的第 "_s + QString::number(gridRow) + u" 行 "_s + rowName
+        + u" 吗?(该操作会同步地删除当前相关联的单元课表内容，请慎重！)"_s;
+}
+
+QString pickRowsMessage()
+{
+    return u"请先在走班单元计划表内点击要删除的一行的任一格；要一次删除多行，点击行首的行号选定（按住 Ctrl 或 Shift 可选定多行）。"_s;
+}
+
 Status deleteUnits(const Database& db, ChangeNotifier* notifier, const QVector<qint64>& unitIds, const void* origin)
 {
     if (unitIds.isEmpty())

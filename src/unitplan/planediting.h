@@ -37,6 +37,10 @@ int neighbourOf(int current, int rowCount, Direction direction);
 QVariantMap newRow();
 QString deleteTitle();
 QString deleteQuestion(int count);
+// The question for the one row the cursor is on when no row is selected: "第 3 行 高一1（物走1）".
+QString deleteRowQuestion(int gridRow, const QString& rowName);
+// What 删除行 says when no row is selected and the cursor is on none.
+QString pickRowsMessage();
 // Deletes the units with these ids and, in the same transaction, the unit timetables of the names
 // they carried that no remaining unit carries (never for an empty name); announces both tables.
 Status deleteUnits(const Database& db, ChangeNotifier* notifier, const QVector<qint64>& unitIds,

@@ -10,12 +10,28 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 PlanTableModel::PlanTableModel(const Database& db, ChangeNotifier* notifier, QObject* parent)
     : RowTableModel(UnitPlanStorage::planRows(db, notifier), parent)
     , m_db(db)
 {
+    connect(this, &QAbstractItemModel::modelReset, this, [this] {
+        m_storedOrder.clear();
+        for (int r = 0; r < rowCount(); ++r)
+            m_storedOrder << rowId(r);
+        std::sort(m_storedOrder.begin(), m_storedOrder.end());
+    });
+}
+
+QVariant PlanTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Vertical || role != Qt::DisplayRole || section < 0 || section >= rowCount())
+        return RowTableModel::headerData(section, orientation, role);
+    const auto at = std::lower_bound(m_storedOrder.cbegin(), m_storedOrder.cend(), rowId(section));
+    return static_cast<int>(at - m_storedOrder.cbegin()) + 1;
 }
 
 Status PlanTableModel::sortBy(const QString& order)
@@ -79,14 +95,15 @@ bool PlanTableModel::setData(const QModelIndex& index, const QVariant& value, in
 {
     const QString list = PlanLayout::field(PlanLayout::StudentList);
     if (index.isValid() && role == Qt::EditRole && fields().value(index.column()) == list) {
-        const QString homeClass = text(index.row(), PlanLayout::field(PlanLayout::Grade)).trimmed()
-            + text(index.row(), PlanLayout::field(PlanLayout::Section)).trimmed();
-        const Result<QString> taken = NamePaste::cellList(m_db, value.toString(), homeClass);
+        const Result<NamePaste::Taken> taken = NamePaste::cellList(m_db, value.toString(), rowId(index.row()));
         if (!taken) {
             emit writeFailed(PlanKinds::atCell(index.row() + 1, list, taken.error()));
             return false;
         }
-        return RowTableModel::setData(index, *taken, role);
+        // An emptied list leaves 学生数 as planned: the division's count stands until names are given.
+        if (taken->list.isEmpty())
+            return RowTableModel::setData(index, QString(), role);
+        return writeCells(index.row(), {{list, taken->list}, {PlanLayout::field(PlanLayout::Count), taken->count}}, list);
     }
     if (index.isValid() && role == Qt::EditRole && PlanLayout::isNumberField(fields().value(index.column()))) {
         bool whole = false;

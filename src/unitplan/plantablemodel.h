@@ -23,9 +23,12 @@ public:
 
     // The key 编号 is the database's: shown, never edited.
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Each row is numbered by its place in stored order, whatever the sort: the number by which
+    // every message names a unit without a 单元名称 (UnitNames) stays on its row.
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // A whole number typed into a count is kept as a number, as the table stores it. A list typed
-    // or pasted into 学生名单 is taken as 串入名单 takes one (NamePaste::cellList): stored as a list,
-    // or refused naming each name that is no one student of the row's class.
+    // or pasted into 学生名单 is read by NamePaste::cellList: stored as a list with 学生数 its count
+    // of names, in one write, or refused naming why.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 protected:
@@ -36,4 +39,5 @@ protected:
 
 private:
     const Database& m_db;
+    QVector<qint64> m_storedOrder;   // the rows' ids, ascending: stored order
 };

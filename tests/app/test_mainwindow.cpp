@@ -5,7 +5,7 @@
 #include "core/statereloader.h"
 #include "app/ui/windowcatalog.h"
 #include "platform/database.h"
-#include "platform/kindchecks.h"
+#include "platform/foreigntables.h"
 #include "platform/schema.h"
 #include "platform/settings.h"
 #include "sms/ui/smsplatformwindow.h"
@@ -582,11 +582,12 @@ TEST_F(MainWindowTest, APlanWithAnotherToolsTriggerOpensHeldUntilItsFileIsReplac
 namespace {
 
 // A plan another tool changed, as it is opened: a trigger on 选课回信, or 分层计划 made again
-// without rowids, among rows in every table.
+// without rowids, or 教师表 made a virtual table, among rows in every table.
 struct ForeignCase {
     const char* name;
     bool withoutRowid;
     bool yes;   // the clerk's answer to taking it out
+    bool virtualTable = false;
 };
 
 void PrintTo(const ForeignCase& c, std::ostream* os)
@@ -598,8 +599,13 @@ class ForeignPlanTest : public MainWindowTest, public ::testing::WithParamInterf
 protected:
     void changeByAnotherTool()
     {
-        const bool withoutRowid = GetParam().withoutRowid;
-        t.storeAsEarlier(anotherToolsChanges(t.db.columns(u"分层计划"_s), withoutRowid ? QString() : u"记录"_s, withoutRowid));
+        const ForeignCase& c = GetParam();
+        const QString trigger = c.withoutRowid || c.virtualTable ? QString() : u"记录"_s;
+        QStringList statements = anotherToolsChanges(t.db.columns(u"分层计划"_s), trigger, c.withoutRowid);
+        if (c.virtualTable)
+            statements << u"DROP TABLE 教师表"_s << u"CREATE VIRTUAL TABLE 教师表 USING fts5(教师名, 年级, 手机号, 监考限数)"_s
+                       << u"INSERT INTO 教师表 VALUES ('王霞', '高一', '13900001111', '2')"_s;
+        t.storeAsEarlier(statements);
     }
     // Every table of the plan with its count of rows.
     QStringList counted() const
@@ -616,6 +622,7 @@ const ForeignCase kForeignCases[] = {
     {"a trigger kept", false, false},
     {"a table without rowids made again", true, true},
     {"a table without rowids kept", true, false},
+    {"a virtual table held", false, false, true},
 };
 
 } // namespace
@@ -633,9 +640,26 @@ TEST_P(ForeignPlanTest, OpensAskingToTakeItOutAndKeepsEveryTable)
     registerWindows(window);
     window.show();
     dialogs.clear();
-    c.yes ? dialogs.answerYes() : dialogs.answerNo();
+    // Nothing is asked of a plan the program cannot change back.
+    if (!c.virtualTable)
+        c.yes ? dialogs.answerYes() : dialogs.answerNo();
     window.loadState();
 
+    if (c.virtualTable) {
+        // Named with what to do, never asked, never said to be taken out.
+        ASSERT_EQ(dialogs.asked().size(), 1);
+        const ScriptedDialogs::Asked told = dialogs.asked().first();
+        EXPECT_EQ(told.kind, u"list"_s);
+        EXPECT_EQ(told.detail, u"表“教师表”被别的工具换成了虚拟表，本程序不能把它改回表。"_s);
+        EXPECT_TRUE(told.text.contains(u"请用加入它们的那个工具"_s)) << told.text.toStdString();
+        EXPECT_EQ(counted(), before);
+        EXPECT_TRUE(QDir(t.folder()).entryList({u"dbLumo.db-改回前-*"_s}, QDir::Dirs).isEmpty());
+        EXPECT_TRUE(window.planHeld());
+        EXPECT_FALSE(entry(u"mnuNJ"_s)->isEnabled());
+        ASSERT_NE(window.findChild<QLabel*>(u"lblPlanHeld"_s), nullptr);
+        EXPECT_TRUE(window.findChild<QLabel*>(u"lblPlanHeld"_s)->text().contains(u"不能改回"_s));
+        return;
+    }
     ASSERT_EQ(dialogs.asked().size(), c.yes ? 2 : 1);
     const ScriptedDialogs::Asked asked = dialogs.asked().first();
     EXPECT_EQ(asked.kind, u"yesnolist"_s);
@@ -643,7 +667,7 @@ TEST_P(ForeignPlanTest, OpensAskingToTakeItOutAndKeepsEveryTable)
                                            : u"表“选课回信”上有别的工具加入的触发器“记录”：它会在本程序写入时另外改动数据。"_s);
     EXPECT_EQ(counted(), before);
     const QStringList copies = QDir(t.folder()).entryList({u"dbLumo.db-改回前-*"_s}, QDir::Dirs);
-    EXPECT_EQ(KindChecks::unguarded(t.sql()).value().isEmpty(), c.yes);
+    EXPECT_EQ(ForeignTables::find(t.sql()).value().lines.isEmpty(), c.yes);
     EXPECT_EQ(window.planHeld(), !c.yes);
     EXPECT_EQ(entry(u"mnuNJ"_s)->isEnabled(), c.yes);
     if (c.yes) {
@@ -666,6 +690,28 @@ INSTANTIATE_TEST_SUITE_P(TakenOutOrKept, ForeignPlanTest, ::testing::ValuesIn(kF
     std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
     return name;
 });
+
+// A way out that committed but was never told of (the program ended between the two) is told at
+// the next start, naming its copy, and only then; nothing is asked and the plan is in use.
+TEST_F(MainWindowTest, AWayOutNeverToldIsToldAtTheNextStart)
+{
+    t.storeAsEarlier(anotherToolsChanges(t.db.columns(u"分层计划"_s), u"记录"_s, false));
+    const Result<ForeignTables::Found> found = ForeignTables::find(t.sql());
+    ASSERT_TRUE(found.ok());
+    ASSERT_TRUE(ForeignTables::takeOut(t.db, *found).ok());
+    registerWindows(window);
+    window.show();
+    dialogs.clear();
+    window.loadState();
+
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    const ScriptedDialogs::Asked told = dialogs.asked().first();
+    EXPECT_EQ(told.kind, u"message"_s);
+    EXPECT_TRUE(told.text.startsWith(u"上次启动本系统时已删去别的工具加入的内容"_s) && told.text.contains(u"dbLumo.db-改回前-1"_s))
+        << told.text.toStdString();
+    EXPECT_FALSE(window.planHeld());
+    EXPECT_TRUE(ForeignTables::untoldCopies(t.db.path(), {}).isEmpty());
+}
 
 // The plan's file replaced underneath (a full clear) but not opened again: the program goes on as
 // one whose plan did not open, its windows closed; what happened is said by the window that cleared.

@@ -87,6 +87,37 @@ TEST(HomeClasses, ABareLabelNothingElseReadsTakesTheGradeOfTheStudentsClass)
             << c.stored.toStdString() << c.name.toStdString() << c.rollClass.toStdString();
 }
 
+// Two grades of the plan share a 班别 (高一1 and 高二1, 导师班 "1" as older plans store it): the
+// grade of the student's 班级 says which class is his, whatever another grade's list names; the
+// lists decide only where his 班级 gives the plan no class.
+TEST(HomeClasses, ABareLabelIsReadWithTheGradeOfTheStudentsClassBeforeTheLists)
+{
+    const HomeClasses classes({unit(u"高一"_s, u"1"_s, u"/郑双名/"_s), unit(u"高二"_s, u"1"_s, u"/郑双名/胡涛超/"_s),
+                               unit(u"高二"_s, u"4"_s, u"/郑双名/"_s)},
+                              {numbered(u"1"_s, u"高三"_s, u"5"_s), numbered(u"2"_s, u"高三"_s, u"1"_s)});
+    const struct {
+        QString stored;
+        QString name;
+        QString rollClass;
+        QString read;
+    } cases[] = {
+        {u"1"_s, u"胡涛超"_s, u"高一1"_s, u"高一1"_s},    // a newcomer of 高一 while 高二1's list names a 胡涛超
+        {u"1"_s, u"郑双名"_s, u"高二1"_s, u"高二1"_s},    // namesakes of the two grades, each his own
+        {u"1"_s, u"郑双名"_s, u" 高一1 "_s, u"高一1"_s},
+        {u"4"_s, u"郑双名"_s, u"高二4"_s, u"高二4"_s},
+        {u"1"_s, u"胡涛超"_s, u"高一（3）"_s, u"高一1"_s}, // his 班级 before the division: its grade alone counts
+        {u"4"_s, u"郑双名"_s, u"高一3"_s, u"高二4"_s},    // no 高一4 in the plan: the list decides
+        {u"1"_s, u"胡涛超"_s, QString(), u"高二1"_s},     // no 班级: the list decides
+        {u"1"_s, u"胡涛超"_s, u"1"_s, u"高二1"_s},        // a 班级 without a grade gives none
+        {u"1"_s, u"甲"_s, u"高三2"_s, u"高三5"_s},        // a class only 选课分班 names yields to its 班号
+        {u"2"_s, u"甲"_s, u"高一3"_s, u"高三1"_s},        // 高一2 is no class: the 班号
+        {u"高二1"_s, u"胡涛超"_s, u"高一1"_s, u"高二1"_s}, // a class name stands
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(classes.className(c.stored, c.name, c.rollClass), c.read)
+            << c.stored.toStdString() << c.name.toStdString() << c.rollClass.toStdString();
+}
+
 // The choose-three planning stores the 班号 of its class in 选课分班; a fixed-two plan of another
 // grade may share the labels.
 TEST(HomeClasses, AChooseThreeClassNumberIsReadAsTheClassItsRowNames)

@@ -119,8 +119,8 @@ TEST(DivisionBuilding, InitialiseThenCutWholeClasses)
 
 TEST(DivisionBuilding, RefusalsBeforeTheDivisionStarts)
 {
-    EXPECT_EQ(initialFill(std::nullopt, kSix).error(), u"请先完成【本窗选课统计项目】内的统计操作"_s);
-    EXPECT_EQ(initialFill(CombinationCounts{}, kSix).error(), u"请先完成【本窗选课统计项目】内的统计操作"_s);
+    EXPECT_EQ(initialFill(std::nullopt, kSix).error(), u"请先完成【本窗选课统计项目】内的统计操作（在本窗口的“选课统计”页点“统 计”）"_s);
+    EXPECT_EQ(initialFill(CombinationCounts{}, kSix).error(), u"请先完成【本窗选课统计项目】内的统计操作（在本窗口的“选课统计”页点“统 计”）"_s);
     for (const int capacity : {0, 4, -1}) {
         EXPECT_EQ(capacityRefusal(capacity), kCapacity) << capacity;
         EXPECT_EQ(wholeClasses(pending({100}), capacity).error(), kCapacity) << capacity;

@@ -285,7 +285,7 @@ TEST(SeatAccounting, ReinforcementClassForTheShortSubjects)
 
     EXPECT_EQ(SeatAccounting::reinforcementClass({u"-12"_s, u""_s, u" 0"_s, u" 5"_s, u" 0"_s, u" 5"_s}, kSix, t.rows)
                   .error(),
-              u"学位统计栏有空，请先进行学位统计!"_s);
+              u"学位统计栏有空，请先进行学位统计!（点本页的“统计学位”）"_s);
     // Boxes that still show a shortage the table no longer has add nothing.
     t.rows[0].lacking.clear();
     EXPECT_EQ(SeatAccounting::reinforcementClass({u"-12"_s, u"-3"_s, u" 0"_s, u" 5"_s, u" 0"_s, u" 5"_s}, kSix, t.rows)

@@ -40,10 +40,10 @@ TEST(KindFile, ATriggerLeftInTheFileWritesNothingOutsideItsKind)
     EXPECT_TRUE(said(edited).contains(u"“-”（U+002D）"_s)) << edited.error().toStdString();
     EXPECT_EQ(t.column(u"SELECT 教师名 || 手机号 FROM 教师表"_s), QStringList{u"王霞13900001111"_s});
 
-    const Result<QStringList> named = KindChecks::unguarded(t.sql());
+    const Result<ForeignTables::Found> named = ForeignTables::find(t.sql());
     ASSERT_TRUE(named.ok());
-    EXPECT_EQ(ForeignTables::find(t.sql()).value().triggers, QStringList{u"改号"_s});
-    EXPECT_EQ(*named, QStringList{u"表“教师表”上有别的工具加入的触发器“改号”：它会在本程序写入时另外改动数据。"_s});
+    EXPECT_EQ(named->triggers, QStringList{u"改号"_s});
+    EXPECT_EQ(named->lines, QStringList{u"表“教师表”上有别的工具加入的触发器“改号”：它会在本程序写入时另外改动数据。"_s});
 }
 
 // SQLite's hook sees no row of a table without rowids: nothing is written there, saying why,
@@ -60,7 +60,7 @@ TEST(KindFile, ATableWithoutRowidsTakesNoRowButSaysWhy)
     }
     const Status emptied = execute(t.sql(), u"DELETE FROM 课程表"_s);
     EXPECT_TRUE(emptied.ok()) << emptied.error().toStdString();
-    EXPECT_EQ(KindChecks::unguarded(t.sql()).value(), QStringList{u"表“课程表”被别的工具改成了无行号表（WITHOUT ROWID）。"_s});
+    EXPECT_EQ(ForeignTables::find(t.sql()).value().lines, QStringList{u"表“课程表”被别的工具改成了无行号表（WITHOUT ROWID）。"_s});
     EXPECT_EQ(ForeignTables::find(t.sql()).value().withoutRowid, QStringList{u"课程表"_s});
 }
 
@@ -192,12 +192,12 @@ TEST(KindFile, WhatAnotherToolAddedIsTakenOutWithEveryRowKept)
     const QMap<QString, QStringList> before = everyTable(t);
     ASSERT_EQ(before.value(u"分层计划"_s).size(), 25);
     const Result<ForeignTables::Found> found = ForeignTables::find(t.sql());
-    ASSERT_TRUE(found.ok() && found->takenOut);
+    ASSERT_TRUE(found.ok() && found->canTakeOut);
     ASSERT_EQ(found->lines.size(), 2);
 
     const Result<QString> copy = ForeignTables::takeOut(t.db, *found);
     ASSERT_TRUE(copy.ok()) << copy.error().toStdString();
-    EXPECT_TRUE(KindChecks::unguarded(t.sql()).value().isEmpty());
+    EXPECT_TRUE(ForeignTables::find(t.sql()).value().lines.isEmpty());
     EXPECT_EQ(everyTable(t), before);
     t.exec(u"INSERT INTO 分层计划 (年级, 单元名称) VALUES ('高一', '单元25')"_s);
     EXPECT_FALSE(execute(t.sql(), u"INSERT INTO 分层计划 (年级) VALUES ('高-')"_s).ok());
@@ -219,19 +219,21 @@ TEST(KindFile, WhatAnotherToolAddedIsTakenOutWithEveryRowKept)
     QSqlDatabase::removeDatabase(u"kept"_s);
 }
 
-// What cannot be taken out whole (a trigger's name the program does not write) leaves the plan
-// as it was, and no copy beside it.
+// What cannot be taken out whole (a key of the table without rowids that is no whole number)
+// leaves the plan as it was, and no copy beside it.
 TEST(KindFile, WhatCannotBeTakenOutWholeLeavesThePlanAsItWas)
 {
     TestDb t;
-    changeByAnotherTool(t, u"记 录"_s);
+    t.storeAsEarlier(anotherToolsChanges(t.db.columns(u"分层计划"_s), u"记录"_s, true)
+                     << u"INSERT INTO 分层计划 (编号, 年级) VALUES ('甲', '高一')"_s);
     const QMap<QString, QStringList> before = everyTable(t);
     const Result<ForeignTables::Found> found = ForeignTables::find(t.sql());
     ASSERT_TRUE(found.ok());
+    ASSERT_FALSE(found->canTakeOut);
     const Result<QString> copy = ForeignTables::takeOut(t.db, *found);
     ASSERT_FALSE(copy.ok());
     EXPECT_TRUE(FailureDetail::split(copy.error()).first.contains(u"没有改动排课方案"_s)) << copy.error().toStdString();
-    EXPECT_EQ(KindChecks::unguarded(t.sql()).value(), found->lines);
+    EXPECT_EQ(ForeignTables::find(t.sql()).value().lines, found->lines);
     EXPECT_EQ(everyTable(t), before);
     EXPECT_TRUE(QDir(t.folder()).entryList({u"*改回前*"_s}, QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }

@@ -108,7 +108,7 @@ TEST(SharedNames, ANamesakeTheHomeClassCannotTellApartStopsTheSheet)
     ASSERT_TRUE(timetables.ok());
     const UnitStudents students = UnitStudents::of(s.units(u"/张三/"_s), s.replies, *timetables, kDays, kPeriods);
     EXPECT_EQ(students.membership.lines(),
-              QStringList{u"张三（高二1）：选课回信中本班有 2 名学生同名（学号 1001、1004），无法确定是哪一名。"
+              QStringList{u"张三（高二1 第 1 行）：选课回信中本班有 2 名学生同名（学号 1001、1004），无法确定是哪一名。"
                           u"请在选课回信和学生名单中改名区分，系统不接受同名须请进行处理：方法按年龄在姓名前后加一字“大”或“小”！"_s});
     const Result<UnitTimetableExport::BuiltSheet> built =
         UnitTimetableExport::buildSheet(students, *timetables, kDays, kPeriods, kMorning);

@@ -132,8 +132,8 @@ TEST(StudentTimetableSheet, EveryUnitIsExportedAndUnplacedOnesAreNamed)
     const auto sheet = built(units, week(classes));
     EXPECT_EQ(sheet.blocks, 101);
     EXPECT_EQ(sheet.sheet->grid().text(101 * (kPeriods + 5), 3), u"姓名：生101"_s);   // classes in counting order
-    EXPECT_EQ(sheet.unplacedUnits, QStringList{u"高一102 2 人"_s});
-    EXPECT_TRUE(sheet.notes().contains(u"高一102 2 人"_s));
+    EXPECT_EQ(sheet.unplacedUnits, QStringList{u"高一102（第 102 行） 2 人"_s});
+    EXPECT_TRUE(sheet.notes().contains(u"高一102（第 102 行） 2 人"_s));
 }
 
 namespace {
@@ -221,8 +221,8 @@ TEST(StudentTimetableSheet, AStudentListedTwiceInHisClassRefusesTheSheet)
         QString named;
     } cases[] = {
         {"two units", {unit(u"1"_s, u"物走"_s, u"高一3"_s, u"/张三/"_s), unit(u"1"_s, u"无"_s, u"高一1"_s, u"/李四/张三/"_s)},
-         u"张三（高一1）：高一1、高一1"_s},
-        {"one list twice", {unit(u"2"_s, u"无"_s, u"高一2"_s, u"/李四/ 李四 /"_s)}, u"李四（高一2）：高一2、高一2"_s},
+         u"张三（高一1）：第 1 行、第 2 行"_s},
+        {"one list twice", {unit(u"2"_s, u"无"_s, u"高一2"_s, u"/李四/ 李四 /"_s)}, u"李四（高一2）：第 1 行、第 1 行"_s},
     };
     for (const auto& c : cases) {
         const StoredClassTimetables stored = week({u"高一1"_s, u"高一2"_s, u"高一3"_s});

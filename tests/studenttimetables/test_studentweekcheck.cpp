@@ -79,7 +79,7 @@ TEST(StudentWeekCheck, ListsEverySlotThatDiffersEitherWay)
                            u"丁（高一2，学号 204）：选课回信中已没有该学生"_s,
                            u"戊（高一3，学号 305）：走班单元计划内有该学生，学生课表却没有其课表"_s}));
     EXPECT_EQ(out->refusal(u"考勤表未导出"_s),
-              u"学生课表导出后，班级课表或走班单元计划又有改动：学生课表中有 3 节课与目前的班级课表不符，又有 1 名学生已不在"
+              u"学生课表导出后，选课回信、班级课表或走班单元计划又有改动：学生课表中有 3 节课与目前的班级课表不符，又有 1 名学生已不在"
               u"选课回信内，又缺少 1 名走班单元计划内的学生（见下表），考勤表未导出。请调整好班级课表后重新导出固二走一课表："_s);
 
     // The same students with the week as it stands now, 戊's unit gone: nothing to say.
@@ -147,9 +147,9 @@ RowSet exportedWeek()
 
 } // namespace
 
-// Every kind of change made after the export, to the class timetables or to the units, is named
-// by the check of the exported week, exactly where it differs; the unchanged week passes. What
-// the clerk is asked to do follows what changed: lessons the class timetables no longer give send
+// Every kind of change made after the export, to the class timetables, the units or 选课回信, is
+// named by the check of the exported week, exactly where it differs, and the refusal says which
+// of them changed; the unchanged week passes. What the clerk is asked to do follows what changed: lessons the class timetables no longer give send
 // him to them first, a student listed twice to the unit plan; students the lists alone moved,
 // whose old weeks the timetables still give, want only the export again.
 TEST(StudentWeekCheck, EveryChangeAfterTheExportIsNamed)
@@ -169,55 +169,55 @@ TEST(StudentWeekCheck, EveryChangeAfterTheExportIsNamed)
         std::function<void(ChangedWeek&)> make;
         QStringList lines;
         QString ending;
+        QString changed;   // what the refusal says changed since the export
     } cases[] = {
         {"lesson removed", [](ChangedWeek& w) { w.classes[1].courses[0].clear(); },
-         {u"周一第2节 高一2 3人：学生课表为“数学”，按目前的班级课表应为“无课”"_s}, mendTimetables},
+         {u"周一第2节 高一2 3人：学生课表为“数学”，按目前的班级课表应为“无课”"_s}, mendTimetables, u"班级课表或走班单元计划"_s},
         {"lesson added", [](ChangedWeek& w) { w.classes[1].courses[1] = u"体育"_s; },
-         {u"周二第2节 高一2 3人：学生课表为“无课”，按目前的班级课表应为“体育”"_s}, mendTimetables},
+         {u"周二第2节 高一2 3人：学生课表为“无课”，按目前的班级课表应为“体育”"_s}, mendTimetables, u"班级课表或走班单元计划"_s},
         {"lesson renamed", [](ChangedWeek& w) { w.classes[0].courses[0] = u"语课"_s; },
-         {u"周一第1节 高一2 3人：学生课表为“语文”，按目前的班级课表应为“语课”"_s}, mendTimetables},
+         {u"周一第1节 高一2 3人：学生课表为“语文”，按目前的班级课表应为“语课”"_s}, mendTimetables, u"班级课表或走班单元计划"_s},
         {"lessons swapped", [](ChangedWeek& w) { std::swap(w.classes[0].courses[0], w.classes[1].courses[0]); },
          {u"周一第1节 高一2 3人：学生课表为“语文”，按目前的班级课表应为“数学”"_s,
           u"周一第2节 高一2 3人：学生课表为“数学”，按目前的班级课表应为“语文”"_s},
-         mendTimetables},
+         mendTimetables, u"班级课表或走班单元计划"_s},
         {"lesson moved into a free slot", [](ChangedWeek& w) { std::swap(w.classes[1].courses[0], w.classes[1].courses[1]); },
          {u"周一第2节 高一2 3人：学生课表为“数学”，按目前的班级课表应为“无课”"_s,
           u"周二第2节 高一2 3人：学生课表为“无课”，按目前的班级课表应为“数学”"_s},
-         mendTimetables},
+         mendTimetables, u"班级课表或走班单元计划"_s},
         {"unit's place changed", [](ChangedWeek& w) { w.awayPlace = u"高一6"_s; },
-         {u"周二第1节 高一2 1人：学生课表为“物走.高一5”，按目前的班级课表应为“物走.高一6”"_s}, mendTimetables},
+         {u"周二第1节 高一2 1人：学生课表为“物走.高一5”，按目前的班级课表应为“物走.高一6”"_s}, mendTimetables, u"班级课表或走班单元计划"_s},
         {"student added to a unit",
          [](ChangedWeek& w) {
              w.units[0] = u"/甲/乙/丁/"_s;
              w.replies << RollCallFixture::replies({{u"丁"_s, u"高一2"_s}});
          },
-         {u"丁（高一2，学号 204）：走班单元计划内有该学生，学生课表却没有其课表"_s}, exportAgain},
+         {u"丁（高一2，学号 204）：走班单元计划内有该学生，学生课表却没有其课表"_s}, exportAgain, u"走班单元计划"_s},
         {"student removed from the units and 选课回信",
          [](ChangedWeek& w) {
              w.units[0] = u"/甲/"_s;
              w.replies.removeAt(1);
          },
-         {u"乙（高一2，学号 202）：选课回信中已没有该学生"_s}, exportAgain},
+         {u"乙（高一2，学号 202）：选课回信中已没有该学生"_s}, exportAgain, u"选课回信"_s},
         {"student deleted from 选课回信 alone", [](ChangedWeek& w) { w.replies.removeAt(1); },
-         {u"乙（高一2 化走1）：选课回信中没有这名学生"_s}, mendPlan},
+         {u"乙（高一2 化走1）：选课回信中没有这名学生"_s}, mendPlan, u"选课回信"_s},
         {"student removed from the units alone", [](ChangedWeek& w) { w.units[0] = u"/甲/"_s; },
-         {u"乙（高一2）：本班走班单元的学生名单都没有列出该生"_s}, mendPlan},
+         {u"乙（高一2）：本班走班单元的学生名单都没有列出该生"_s}, mendPlan, u"走班单元计划"_s},
         {"student's 学号 corrected in 选课回信", [](ChangedWeek& w) { w.replies[1].number = u"2099"_s; },
-         {u"乙（高一2，学号 202）：走班单元计划内已没有该学生（或其单元没有上课地点）"_s,
-          u"乙（高一2，学号 2099）：走班单元计划内有该学生，学生课表却没有其课表"_s},
-         exportAgain},
+         {u"乙（高一2，学号 202）：选课回信中该生的学号已改为 2099"_s},
+         exportAgain, u"选课回信"_s},
         {"student renamed in 选课回信 and his list",
          [](ChangedWeek& w) {
              w.replies[1].name = u"乙乙"_s;
              w.units[0] = u"/甲/乙乙/"_s;
          },
-         {u"学号 202：学生课表中为 乙（高一2），选课回信中现为 乙乙（高一2）"_s}, exportAgain},
+         {u"学号 202：学生课表中为 乙（高一2），选课回信中现为 乙乙（高一2）"_s}, exportAgain, u"选课回信"_s},
         {"student moved between units", [](ChangedWeek& w) { w.units[0] = u"/甲/"_s, w.units[1] = u"/丙/乙/"_s; },
-         {u"周二第1节 高一2 1人：学生课表为“化走”，按目前的班级课表应为“物走.高一5”"_s}, exportAgain},
+         {u"周二第1节 高一2 1人：学生课表为“化走”，按目前的班级课表应为“物走.高一5”"_s}, exportAgain, u"走班单元计划"_s},
         {"students swapped between units", [](ChangedWeek& w) { w.units[0] = u"/丙/乙/"_s, w.units[1] = u"/甲/"_s; },
          {u"周二第1节 高一2 1人：学生课表为“化走”，按目前的班级课表应为“物走.高一5”"_s,
           u"周二第1节 高一2 1人：学生课表为“物走.高一5”，按目前的班级课表应为“化走”"_s},
-         exportAgain},
+         exportAgain, u"走班单元计划"_s},
         {"student moved and a lesson added",
          [](ChangedWeek& w) {
              w.units[0] = u"/甲/"_s, w.units[1] = u"/丙/乙/"_s;
@@ -225,13 +225,13 @@ TEST(StudentWeekCheck, EveryChangeAfterTheExportIsNamed)
          },
          {u"周二第1节 高一2 1人：学生课表为“化走”，按目前的班级课表应为“物走.高一5”"_s,
           u"周二第2节 高一2 3人：学生课表为“无课”，按目前的班级课表应为“体育”"_s},
-         mendTimetables},
+         mendTimetables, u"班级课表或走班单元计划"_s},
         {"student listed by both units", [](ChangedWeek& w) { w.units[1] = u"/丙/乙/"_s; },
-         {u"乙（高一2）：化走1、物走1"_s + twice}, mendPlan},
+         {u"乙（高一2）：化走1、物走1"_s + twice}, mendPlan, u"走班单元计划"_s},
         {"student listed twice by one unit", [](ChangedWeek& w) { w.units[1] = u"/丙/丙/"_s; },
-         {u"丙（高一2）：物走1、物走1"_s + twice}, mendPlan},
+         {u"丙（高一2）：物走1、物走1"_s + twice}, mendPlan, u"走班单元计划"_s},
         {"a name 选课回信 lacks listed", [](ChangedWeek& w) { w.units[1] = u"/丙/王小明/"_s; },
-         {u"王小明（高一2 物走1）：选课回信中没有这名学生"_s}, mendPlan},
+         {u"王小明（高一2 物走1）：选课回信中没有这名学生"_s}, mendPlan, u"走班单元计划"_s},
     };
     for (const auto& c : cases) {
         ChangedWeek now;
@@ -241,6 +241,8 @@ TEST(StudentWeekCheck, EveryChangeAfterTheExportIsNamed)
         EXPECT_FALSE(out->current()) << c.change;
         EXPECT_EQ(out->lines().join(u'\n').toStdString(), c.lines.join(u'\n').toStdString()) << c.change;
         EXPECT_TRUE(out->refusal(u"考勤表未导出"_s).endsWith(c.ending))
+            << c.change << ' ' << out->refusal(u"考勤表未导出"_s).toStdString();
+        EXPECT_TRUE(out->refusal(u"考勤表未导出"_s).startsWith(u"学生课表导出后，"_s + c.changed + u"又有改动：学生课表中"_s))
             << c.change << ' ' << out->refusal(u"考勤表未导出"_s).toStdString();
     }
 }

@@ -160,12 +160,12 @@ TEST(UnitLessons, BadPlacesAndSelfStudyAreRefusedByField)
 
 TEST(PlanChecks, TheFirstFailingRowGivesItsMessage)
 {
-    // The failing row is the plan's ninth, without a 单元名称: the grid shows it by its 编号.
-    const QString check1 = u"走班走班单元计划表内的分班的年级 班别不能为空！年级或班别为空的行：高一（编号 9）。"_s;
-    const QString check3 = u"【固二走一】分层走班单元教学计划表内的学生名单不能为空！学生名单为空的走班单元：高一1（编号 9）。"
+    // The failing row, 编号 9, is the plan's second, without a 单元名称: the grid numbers it 2.
+    const QString check1 = u"走班走班单元计划表内的分班的年级 班别不能为空！年级或班别为空的行：高一（第 2 行）。"_s;
+    const QString check3 = u"【固二走一】分层走班单元教学计划表内的学生名单不能为空！学生名单为空的走班单元：高一1（第 2 行）。"
                            u"请在【固二走一】教学单元计划表中该单元所在行的“学生名单”格内填入本单元全体学生的姓名，姓名间用/分隔"
                            u"（也可从EXCEL等编排表中复制成列的姓名，粘贴到该格内）。"_s;
-    const QString check4 = u"走班单元计划表内的上课地点不能为空！必须用用有效的年级名+班别名填写。上课地点为空的走班单元：高一1（编号 9）。"_s;
+    const QString check4 = u"走班单元计划表内的上课地点不能为空！必须用用有效的年级名+班别名填写。上课地点为空的走班单元：高一1（第 2 行）。"_s;
     struct Case {
         const char* what;
         QString classList;
@@ -183,7 +183,7 @@ TEST(PlanChecks, TheFirstFailingRowGivesItsMessage)
         {"no place, 走一 holds no value", kClasses, {{u"上课地点"_s, QVariant()}, {u"走一"_s, QVariant()}}, QString()},
         // The passing row takes its lessons in 高一3 as well: it is the first to fail.
         {"place inside a longer name", u"/高一1/高一30/"_s, {},
-         u"走班单元计划表内的上课地点必须是在教学分工表内有效的年级名+班别名组成。走班单元 高一0 所填写的高一3 暂属无效。"_s},
+         u"走班单元计划表内的上课地点必须是在教学分工表内有效的年级名+班别名组成。走班单元 高一0（第 1 行） 所填写的高一3 暂属无效。"_s},
     };
     for (const Case& c : cases) {
         QVariantMap fields = movingUnit();

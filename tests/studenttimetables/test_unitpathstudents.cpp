@@ -1,6 +1,7 @@
 // A student is one person from 选课回信 to every output, on the year of 600 students: the units'
 // lists changed as a clerk changes them (a student moved, added, pasted, renamed, a unit or a
-// class's units deleted), then 固二走一课表 run as the menu runs it. Each change is either
+// class's units deleted), or the year made one of two grades sharing a 班别 with 导师班 as older
+// plans store it, then 固二走一课表 run as the menu runs it. Each change is either
 // exported exactly as a model of every student's week keyed by 学号 says, or named before
 // anything is written, with the student, the class and the unit, by the export and alike by the
 // check every output runs.
@@ -8,6 +9,7 @@
 #include "unitpathyear.h"
 
 #include "choicetables/homeclasses.h"
+#include "choicetables/replystorage.h"
 #include "studenttimetables/rollcallworkbooks.h"
 #include "studenttimetables/timetablemessages.h"
 #include "studenttimetables/unitstudents.h"
@@ -33,6 +35,14 @@ protected:
     QStringList names(const QString& cls, const QString& moving) const;
     void setList(const QString& cls, const QString& moving, const QString& list);
     QString numberOf(const QString& name) const { return students.value(name).number; }
+    // Class `from` becomes `to` of another grade wherever the plan names it: its units, every
+    // place, its timetable, its students, the class list and the model.
+    void regrade(const QString& from, const QString& grade, const QString& section, QHash<QString, Student>& m);
+    // 导师班 as an older plan stores it: the bare 班别, with the class in 班级.
+    void bareHomeClasses() { t.exec(u"UPDATE 选课回信 SET 班级 = 导师班, 导师班 = substr(导师班, 3)"_s); }
+    // Where the readers of 导师班 other than the export (the levels' statistics, the exclusion
+    // generation's roster) differ from the model.
+    QStringList readerDifferences(const QHash<QString, Student>& model) const;
 
     // 固二走一课表 as the menu runs it: the plan's checks, the one reading of the lists, then
     // either its refusal and the lines it names, or the sheet written and 学生课表 rebuilt.
@@ -51,7 +61,9 @@ protected:
                         "COALESCE(周五, '') FROM 学生课表 ORDER BY rowid"_s);
     }
 
-    ClassWeeks saved;
+    ClassWeeks saved;                // as the model reads the classes now
+    ClassWeeks placed;               // as placed, before any case renamed a class
+    QString classList;               // the class list the export checks the plan against
     QHash<QString, Student> model;   // by 学号
 };
 
@@ -63,7 +75,8 @@ void UnitPathStudents::SetUp()
     placeWeek();
     if (HasFatalFailure())
         return;
-    saved = ClassWeeks::read(t);
+    saved = placed = ClassWeeks::read(t);
+    classList = state.ClassList;
     for (const Student& s : std::as_const(students))
         model.insert(s.number, s);
     const Outcome first = exportWeek();
@@ -74,12 +87,16 @@ void UnitPathStudents::SetUp()
 
 void UnitPathStudents::keep()
 {
-    for (const QString& table : {u"分层计划"_s, u"选课回信"_s, u"学生课表"_s})
+    for (const QString& table : {u"分层计划"_s, u"选课回信"_s, u"学生课表"_s, u"班级课表"_s})
         t.exec(u"CREATE TEMP TABLE "_s + table + u"原样 AS SELECT * FROM "_s + table);
 }
 
 void UnitPathStudents::restore()
 {
+    saved = placed;
+    classList = state.ClassList;
+    t.exec(u"DELETE FROM 班级课表"_s);
+    t.exec(u"INSERT INTO 班级课表 SELECT * FROM 班级课表原样"_s);
     for (const QString& table : {u"学生课表"_s, u"选课回信"_s, u"分层计划"_s}) {
         t.exec(u"DELETE FROM "_s + table);
         t.exec(u"INSERT INTO "_s + table + u" SELECT * FROM "_s + table + u"原样"_s);
@@ -111,7 +128,7 @@ void UnitPathStudents::setList(const QString& cls, const QString& moving, const 
 UnitPathStudents::Outcome UnitPathStudents::exportWeek()
 {
     namespace Export = UnitTimetableExport;
-    const Result<QVector<TimetableUnit>> units = Export::checkedUnits(t.db, state.ClassList);
+    const Result<QVector<TimetableUnit>> units = Export::checkedUnits(t.db, classList);
     const Result<StoredClassTimetables> timetables = StoredClassTimetables::read(t.db);
     if (!units || !timetables)
         return {units ? timetables.error() : units.error(), {}};
@@ -163,6 +180,65 @@ QStringList UnitPathStudents::differences(const QHash<QString, Student>& expecte
     return out.mid(0, 5);
 }
 
+void UnitPathStudents::regrade(const QString& from, const QString& grade, const QString& section,
+                               QHash<QString, Student>& m)
+{
+    const QString to = grade + section;
+    t.exec(u"UPDATE 分层计划 SET 年级 = ?, 班别 = ? WHERE 年级 || 班别 = ?"_s, {grade, section, from});
+    QStringList places{u"上课地点"_s};
+    for (int s = 0; s < PlanLayout::AcademicSubjects; ++s)
+        places << PlanLayout::academicPlaceField(s);
+    for (const QString& field : std::as_const(places))
+        t.exec(u"UPDATE 分层计划 SET "_s + field + u" = ? WHERE "_s + field + u" = ?"_s, {to, from});
+    t.exec(u"UPDATE 班级课表 SET 班级 = ? WHERE 班级 = ?"_s, {to, from});
+    t.exec(u"UPDATE 选课回信 SET 导师班 = ? WHERE 导师班 = ?"_s, {to, from});
+    classList.replace(u'/' + from + u'/', u'/' + to + u'/');
+    ClassWeeks renamed;
+    for (auto it = saved.courses.cbegin(); it != saved.courses.cend(); ++it) {
+        QString key = it.key();
+        if (key.startsWith(from + u'|'))
+            key = to + key.mid(from.size());
+        renamed.courses.insert(key, it.value());
+    }
+    saved = renamed;
+    for (Student& s : m) {
+        for (QString* cls : {&s.home, &s.movingPlace})
+            if (*cls == from)
+                *cls = to;
+        for (QString& place : s.academic)
+            if (place == from)
+                place = to;
+    }
+}
+
+QStringList UnitPathStudents::readerDifferences(const QHash<QString, Student>& expected) const
+{
+    QStringList out;
+    const Result<QVector<LevelStudent>> levels = ReplyLevels::students(t.sql());
+    if (!levels)
+        return {levels.error()};
+    for (const LevelStudent& s : *levels)
+        if (s.homeClass != expected.value(s.number).home)
+            out << u"分层统计 "_s + s.number + u": "_s + s.homeClass;
+    const Result<RowSet> plan = UnitPlanStorage(t.sql()).table();
+    const Result<QVector<ReplyRecord>> replies = HomeClasses::records(t.sql());
+    if (!plan || !replies)
+        return {u"unreadable"_s};
+    QHash<qint64, QString> numberOf;
+    for (const ReplyRecord& r : *replies)
+        numberOf.insert(r.id, r.number);
+    const ExclusionGeneration::RosterChanges roster = ExclusionGeneration::rosterChanges(PlanChecks::rowsOf(*plan), *replies);
+    out << roster.unresolved;
+    for (const ExclusionGeneration::PlaceWrite& w : roster.writes) {
+        const Student s = expected.value(numberOf.value(w.id));
+        if (w.place != (s.movingCourse.isEmpty() ? s.home : s.movingPlace))
+            out << u"走班 "_s + s.number + u": "_s + w.place;
+    }
+    if (roster.writes.size() != expected.size())
+        out << u"走班 "_s + QString::number(roster.writes.size()) + u" 行"_s;
+    return out.mid(0, 5);
+}
+
 // Every change of the lists a clerk makes: exported as the model keyed by 学号 says, or named
 // before anything is written, by the export and by the check alike, 学生课表 left as it was.
 TEST_F(UnitPathStudents, EveryListChangeIsExportedAsTheModelSaysOrNamedBeforeWriting)
@@ -201,6 +277,18 @@ TEST_F(UnitPathStudents, EveryListChangeIsExportedAsTheModelSaysOrNamedBeforeWri
     const QString blanked = stay5.left(1) + u"\u3000"_s + stay5.mid(1);
     const QString namesake = u"（学号 "_s + numberOf(stay5) + u"、"_s + numberOf(move5)
         + u"），无法确定是哪一名。请在选课回信和学生名单中改名区分，"_s + UnitMembership::namesakeAdvice();
+    // 高二6 made 高一5: one 班别 in two grades, as a plan of two grades imported before holds it.
+    const QString c7 = u"高二7"_s, move7 = names(c7, u"地走"_s).value(0);
+    ASSERT_FALSE(move7.isEmpty());
+    const auto twoGrades = [&](Model& m) {
+        regrade(c6, u"高一"_s, u"5"_s, m);
+        bareHomeClasses();
+    };
+    const auto newcomer = [this](const QString& name, const QString& homeClass, const QString& rollClass) {
+        t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 选课回信, 导师班, 班级) VALUES ('29990002', ?, '/物理/化学/生物/', ?, ?)"_s,
+               {name, homeClass, rollClass});
+    };
+    const auto dropped = [this](const QString& name) { t.exec(u"DELETE FROM 选课回信 WHERE 姓名 = ?"_s, {name}); };
     const struct {
         const char* change;
         std::function<void(Model&)> make;
@@ -241,9 +329,10 @@ TEST_F(UnitPathStudents, EveryListChangeIsExportedAsTheModelSaysOrNamedBeforeWri
          {}},
         {"a unit's list pasted with its lines ended by LF",
          [&](Model&) {
-             const Result<QString> pasted = NamePaste::paste(t.db, names(c5, u"地走"_s).join(u'\n'), true, c5);
+             const qint64 unit = unitField(u"rowid"_s, c5, u"地走"_s).toLongLong();
+             const Result<NamePaste::Taken> pasted = NamePaste::paste(t.db, names(c5, u"地走"_s).join(u'\n'), true, unit);
              ASSERT_TRUE(pasted.ok()) << pasted.error().toStdString();
-             setList(c5, u"地走"_s, *pasted);
+             setList(c5, u"地走"_s, pasted->list);
          },
          {}},
         {"a student moved into a unit of another class",
@@ -273,6 +362,33 @@ TEST_F(UnitPathStudents, EveryListChangeIsExportedAsTheModelSaysOrNamedBeforeWri
          {move5 + u"（高二5 "_s + unitOfStay5 + u"、"_s + unitOfMove5 + u"）：选课回信中本班有 2 名学生同名"_s + namesake}},
         {"a student listed by both units of his class", [&](Model&) { added(c5, u"地走"_s, stay5); },
          {stay5 + u"（高二5）："_s + unitOfStay5 + u"、"_s + unitOfMove5 + kTwice}},
+        {"one 班别 in two grades, 导师班 bare", twoGrades, {}},
+        {"namesakes of one 班别 in two grades and of another class, 导师班 bare",
+         [&](Model& m) {
+             twoGrades(m);
+             for (const auto& [name, cls, moving] : {std::tuple{stay5, c5, u"生走"_s}, std::tuple{move6, u"高一5"_s, u"生走"_s},
+                                                     std::tuple{move7, c7, u"地走"_s}}) {
+                 renamed(name, u"郑双名"_s);
+                 relisted(cls, moving, name, u"郑双名"_s);
+                 m[numberOf(name)].name = u"郑双名"_s;
+             }
+         },
+         {}},
+        {"a drop-out still listed and a newcomer of his name in the other grade's class of his 班别",
+         [&](Model& m) {
+             twoGrades(m);
+             dropped(stay5);
+             newcomer(stay5, u"5"_s, u"高一5"_s);
+         },
+         {stay5 + u"（高二5 "_s + unitOfStay5 + u"）：选课回信中该姓名的学生在 高一5，不是本班的学生"_s,
+          stay5 + u"（高一5）：本班走班单元的学生名单都没有列出该生"_s}},
+        {"a drop-out still listed and a newcomer of his name in another class of his grade",
+         [&](Model&) {
+             dropped(stay5);
+             newcomer(stay5, c6, c6);
+         },
+         {stay5 + u"（高二5 "_s + unitOfStay5 + u"）：选课回信中该姓名的学生在 高二6，不是本班的学生"_s,
+          stay5 + u"（高二6）：本班走班单元的学生名单都没有列出该生"_s}},
     };
     for (const auto& c : cases) {
         restore();
@@ -283,9 +399,12 @@ TEST_F(UnitPathStudents, EveryListChangeIsExportedAsTheModelSaysOrNamedBeforeWri
         const QStringList before = storedRows();
         const Outcome out = exportWeek();
         if (c.named.isEmpty()) {
-            ASSERT_TRUE(out.refusal.isEmpty()) << c.change << ' ' << out.refusal.toStdString()
+            EXPECT_TRUE(out.refusal.isEmpty()) << c.change << ' ' << out.refusal.toStdString()
                                                << out.lines.join(u'\n').toStdString();
+            if (!out.refusal.isEmpty())
+                continue;
             EXPECT_EQ(differences(expected), QStringList()) << c.change;
+            EXPECT_EQ(readerDifferences(expected), QStringList()) << c.change;
             const Result<StudentWeekCheck::Outcome> fresh = StudentWeekCheck::read(t.db, kDays, kPeriods);
             ASSERT_TRUE(fresh.ok()) << c.change;
             EXPECT_TRUE(fresh->current()) << c.change << ' ' << fresh->lines().join(u'\n').toStdString();
@@ -349,8 +468,8 @@ TEST_F(UnitPathStudents, TheStatisticsKeepNamesakesOfTwoClassesApart)
     }
 }
 
-// A 学号 corrected in 选课回信 after the export is a change: every output's check refuses, naming
-// the old number's rows and the new number without any.
+// A 学号 corrected in 选课回信 after the export is a change of 选课回信: every output's check
+// refuses, naming the student by his old number and the new one.
 TEST_F(UnitPathStudents, AStudentNumberChangedAfterTheExportIsRefusedByTheCheck)
 {
     const QString name = names(u"高二5"_s, u"生走"_s).value(0);
@@ -359,8 +478,9 @@ TEST_F(UnitPathStudents, AStudentNumberChangedAfterTheExportIsRefusedByTheCheck)
     const std::optional<StudentWeekRefusal> refused =
         StudentWeekCheck::refusal(t.db, kDays, kPeriods, u"学生课表短信未导出"_s);
     ASSERT_TRUE(refused.has_value());
-    EXPECT_EQ(refused->lines, (QStringList{name + u"（高二5，学号 "_s + old + u"）：走班单元计划内已没有该学生（或其单元没有上课地点）"_s,
-                                           name + u"（高二5，学号 29990001）：走班单元计划内有该学生，学生课表却没有其课表"_s}));
+    EXPECT_EQ(refused->lines,
+              QStringList{name + u"（高二5，学号 "_s + old + u"）：选课回信中该生的学号已改为 29990001"_s});
+    EXPECT_TRUE(refused->text.startsWith(u"学生课表导出后，选课回信又有改动："_s)) << refused->text.toStdString();
     // 固二走一短信's students are the units' students under their numbers now.
     const Result<QVector<TimetableMessages::Student>> texts =
         TimetableMessages::readStudents(t.db, TimetableMessages::Kind::UnitScheme, kDays, kPeriods);

@@ -94,7 +94,7 @@ TEST(UnitStudents, AClassWithoutUnitsGetsItsWeekOnlyWhenItHoldsNoMovingLesson)
     school.replies.removeLast();
     school.replies << RollCallFixture::replies({{u"己"_s, u"高一4"_s}});
     EXPECT_EQ(school.students().membership.lines(),
-              QStringList{u"高一4：选课回信中有本班学生 1 名，走班单元计划内却没有本班的单元"_s});
+              QStringList{u"高一4：选课回信中有本班学生 1 名，走班单元计划内却没有本班的单元，班级课表中也没有本班"_s});
 }
 
 // Rows of 学生课表 that stand for no one student as 选课回信 holds him are named: a row without a

@@ -39,7 +39,8 @@ TEST(WeekReadiness, TheFixedSubjectsAreReadInBothForms)
 }
 
 // Each student attends his home class for his 固二 subjects: a subject without a lesson there all
-// week is named per unit, and its students are counted once however many subjects they miss.
+// week is named per unit, and its students are counted once however many subjects they miss. A
+// unit whose students would get a week without any lesson is named as such alone.
 TEST(WeekReadiness, AFixedSubjectWithoutALessonInTheHomeClassIsFound)
 {
     const QVector<TimetableUnit> units = timetableUnits(plan({
@@ -47,21 +48,27 @@ TEST(WeekReadiness, AFixedSubjectWithoutALessonInTheHomeClassIsFound)
         unit(u"6"_s, u"物历地"_s, u"/丙/"_s),           // no 地理 in 高二6
         unit(u"7"_s, u"/物理/化学/"_s, u"/丁/"_s),      // both taught
         unit(u"8"_s, QString(), u"/戊/"_s),             // no fixed subjects
+        unit(u"9"_s, u"/物理/化学/"_s, u"/己/庚/"_s),   // 高二9's week is empty
+        unit(u"10"_s, QString(), u"/辛/"_s),            // 高二10 has no rows
     }));
     const StoredClassTimetables timetables = StudentFixture::timetables({
         {u"高二5"_s, 1, {u"物理"_s, u"化课"_s}},
         {u"高二6"_s, 1, {u"物理"_s, u"历史"_s, QString()}},
         {u"高二7"_s, 1, {u"化学"_s, u"物理"_s}},
         {u"高二8"_s, 1, {u"语文"_s}},
+        {u"高二9"_s, 1, {QString(), u" "_s, QString()}},
     });
     const Result<WeekReadiness::Findings> found = WeekReadiness::examine(units, timetables, {}, 3, 1);
     ASSERT_TRUE(found.ok()) << found.error().toStdString();
     EXPECT_EQ(found->lessonlessFixed,
               (QStringList{u"高二5（行政班5） 2 人：固二 化学 在导师班 高二5 的班级课表内全周没有课"_s,
                            u"高二6（行政班6） 1 人：固二 地理 在导师班 高二6 的班级课表内全周没有课"_s}));
-    EXPECT_EQ(found->studentsWithoutLessons, 3);
+    EXPECT_EQ(found->emptyWeeks, (QStringList{u"高二9（行政班9） 2 人：按目前的班级课表，本单元学生全周没有一节课"_s,
+                                              u"高二10（行政班10） 1 人：按目前的班级课表，本单元学生全周没有一节课"_s}));
+    EXPECT_EQ(found->studentsWithoutLessons, 6);
     EXPECT_FALSE(found->clear());
     EXPECT_EQ(found->heading(u"仍要导出学生课表吗？"_s),
-              u"经查，按目前的班级课表：3 名学生所选科目在班级课表内全周没有课。学生无法照此上课（见下表）。仍要导出学生课表吗？"_s);
+              u"经查，按目前的班级课表：6 名学生所选科目在班级课表内全周没有课。学生无法照此上课（见下表）。仍要导出学生课表吗？"_s);
     EXPECT_EQ(found->lines().value(0), u"【导师班内全周没有课的固二科目】"_s);
+    EXPECT_EQ(found->lines().value(3), u"【全周没有一节课的走班单元】"_s);
 }

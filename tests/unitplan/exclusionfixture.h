@@ -55,8 +55,10 @@ private:
 inline QVector<PlanChecks::Row> rows(const QVector<Unit>& units)
 {
     QVector<PlanChecks::Row> out;
-    for (const Unit& u : units)
+    for (const Unit& u : units) {
         out << u.row();
+        out.last().gridRow = static_cast<int>(out.size());   // the units stand in stored order
+    }
     return out;
 }
 

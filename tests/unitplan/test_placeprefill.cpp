@@ -31,8 +31,8 @@ TEST(PlacePrefill, TheFirstFailingRowStopsThePrefill)
         QVariantMap row;
         std::optional<QString> message;
     } cases[] = {
-        {"EmptyUnitName", {{u"年级"_s, u"高二"_s}, {u"班别"_s, u"5"_s}, {u"单元名称"_s, u"  "_s}}, nameCheck + u"高二5（编号 10）"_s},
-        {"NewRow", {}, nameCheck + u"编号 10"_s},
+        {"EmptyUnitName", {{u"年级"_s, u"高二"_s}, {u"班别"_s, u"5"_s}, {u"单元名称"_s, u"  "_s}}, nameCheck + u"高二5（第 10 行）"_s},
+        {"NewRow", {}, nameCheck + u"第 10 行"_s},
         {"TwoInitials", homeClass(u"高二"_s, u"6"_s, u"物化"_s, 40),
          u"常规行政班级的固二栏内容 应填写为三门课首字符。例如 物历地 请检查修改 高二6（行政班6）"_s},
         {"NoInitials", homeClass(u"高二"_s, u"6"_s, QString(), 40),
@@ -49,7 +49,7 @@ TEST(PlacePrefill, TheFirstFailingRowStopsThePrefill)
         if (c.message)
             EXPECT_EQ(failed, c.message) << c.name;
         else   // then the empty last row is the first to fail
-            EXPECT_EQ(failed, nameCheck + u"编号 11"_s) << c.name;
+            EXPECT_EQ(failed, nameCheck + u"第 11 行"_s) << c.name;
     }
 }
 

@@ -244,63 +244,107 @@ TEST(PlanTableModel, TeachersAndPlacesTakeWhatTheDivisionGridTakes)
               QStringList{u"王霞+12物+8化|实验楼301|物理实验室"_s});
 }
 
-// The 学生名单 cell takes a list as 串入名单 takes one: a column pasted from a workbook, split at
-// any line end, blank or "/", each name folded and checked against 选课回信 of the row's class,
-// stored as "/a/b/"; a name that is no one student of the class refuses the whole text, named.
-TEST(PlanTableModel, TheStudentListCellTakesAPastedColumnOrNamesTheNameItRefuses)
+// The 学生名单 cell reads a list as the clerk wrote it: a column one name a line (its padding
+// blanks folded), Excel's quotes taken off, "、" "，" "；" between names, a single line split at
+// blanks. Stored with 学生数 its count of names, or refused whole naming each name that cannot be
+// stored and why, and then nothing changes.
+TEST(PlanTableModel, TheStudentListCellStoresAListAsWrittenOrNamesWhatItRefuses)
 {
     UnitPlanFixture f;
-    f.addMovingUnit(u"高二"_s, u"1"_s, u"物走"_s, 3, u"/张三/"_s);
-    f.addUnit({{u"单元名称"_s, u"待定"_s}});
+    const qint64 unit = f.addMovingUnit(u"高二"_s, u"1"_s, u"物走"_s, 50, u"/张三/"_s);
+    f.addMovingUnit(u"高二"_s, u"1"_s, u"化走"_s, 20, u"/周七/"_s);
     QStringList column;
     for (int i = 1; i <= 31; ++i) {
         column << u"生"_s + QString::number(i);
         f.t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES (?, ?, '高二1')"_s, {100 + i, column.last()});
     }
     f.t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES ('1', '张三', '高二1'), ('2', '李四', '高二1'), "
-             u"('3', '林强', '高二1'), ('4', 'Anna Li', '高二1'), ('5', '王五', '高二2')"_s);
+             u"('3', '林强', '高二1'), ('4', 'Anna Li', '高二1'), ('5', '王霞', '高二1'), ('6', '周七', '高二1'), "
+             u"('7', '王五', '高二2')"_s);
+    PlanTableModel model(f.t.db, &f.t.notifier);
+    QStringList refusals;
+    QObject::connect(&model, &RowTableModel::writeFailed, [&](const QString& m) { refusals << m; });
+    const QString stored = u"SELECT 学生名单, 学生数 FROM 分层计划 WHERE 编号 = "_s + QString::number(unit);
+    const QString kept = u"/张三/|50"_s;
+
+    struct Case {
+        QString typed;
+        QString stored;       // 学生名单|学生数 afterwards
+        QStringList named;    // the lines of the refusal, when it refuses
+    };
+    const QString at = u"（高二1 物走1）："_s;
+    const Case cases[] = {
+        {column.join(u"\r\n"_s) + u"\r\n"_s, u"/"_s + column.join(u'/') + u"/|31"_s, {}},
+        // A column of a workbook that pads names to one width.
+        {u"王　霞\r\n张  三\r\nAnna\u3000\u3000Li\r\n林 强\r\n"_s, u"/王霞/张三/Anna Li/林强/|4"_s, {}},
+        // One cell copied with its line breaks, which Excel sends between quotes.
+        {u"\"张三\n李四\n林强\"\r\n"_s, u"/张三/李四/林强/|3"_s, {}},
+        {u"张三、李四，林强；王霞"_s, u"/张三/李四/林强/王霞/|4"_s, {}},
+        {u"张三 李四\u3000林强/Anna Li"_s, u"/张三/李四/林强/Anna Li/|4"_s, {}},
+        {u"张三\n王\u200B霞"_s, kept,
+         {u"姓名“王□霞”中不能有看不见的格式字符（如零宽空格、文字方向控制符，引号中以“□”标出），请删去。"_s}},
+        {u"张三\n\u0410nna Li"_s, kept,
+         {u"姓名“\u0410nna Li”中拉丁字母与西里尔（俄文）字母“\u0410”混在一起：这样的名称看起来与全用拉丁字母写的相同，"
+          u"却被当作另一个。请切换到英文输入状态，用同一种文字重新输入。"_s}},
+        {u"张三\n李四\n张三"_s, kept, {u"张三"_s + at + u"在这份名单中列了 2 次，一名学生只能列一次"_s}},
+        {u"张三\n周七"_s, kept, {u"周七（高二1）：物走1、化走1（这些走班单元的学生名单都列有该学生，一名学生只能在其中一个单元）"_s}},
+        {u"张三\n王五\n王小明"_s, kept,
+         {u"王五"_s + at + u"选课回信中该姓名的学生在 高二2，不是本班的学生"_s, u"王小明"_s + at + u"选课回信中没有这名学生"_s}},
+        {u" \r\n\u3000/"_s, u"~|50"_s, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        f.t.exec(u"UPDATE 分层计划 SET 学生名单 = '/张三/', 学生数 = 50 WHERE 编号 = ?"_s, {unit});
+        ASSERT_TRUE(model.reload().ok());
+        refusals.clear();
+        const bool taken = c.stored != kept;
+        EXPECT_EQ(model.setData(model.index(0, PlanLayout::StudentList), c.typed), taken);
+        EXPECT_EQ(storedRows(f.t, stored), QStringList{c.stored});
+        if (taken) {
+            EXPECT_TRUE(refusals.isEmpty()) << refusals.join(u'\n').toStdString();
+            EXPECT_EQ(model.text(0, u"学生数"_s), c.stored.section(u'|', 1)) << "the grid shows the count stored";
+            continue;
+        }
+        ASSERT_EQ(refusals.size(), 1);
+        EXPECT_EQ(refusals.first(), u"第 1 行“学生名单”：名单中有 "_s + QString::number(c.named.size())
+                                        + u" 处不能存入（与选课回信中 高二1 的学生和本班其他单元的名单核对），名单没有存入：\n"_s
+                                        + c.named.join(u'\n'));
+    }
+}
+
+// The cell asks for the unit's class before it checks a list: a row added singly (年级 "待定"),
+// a row with its 年级 or its 班别 alone, and a class neither 分工表 nor 选课回信 has. A class of
+// 分工表 without students yet is a class: its list is checked against 选课回信.
+TEST(PlanTableModel, TheStudentListCellAsksForAWholeClassFirst)
+{
+    UnitPlanFixture f;
+    f.t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES ('1', '张三', '高二1')"_s);
+    f.t.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES ('高二', '3')"_s);
+    f.addUnit(PlanEditing::newRow());
+    f.addUnit({{u"年级"_s, u"高二"_s}});
+    f.addUnit({{u"班别"_s, u"1"_s}});
+    f.addUnit({{u"年级"_s, u"高二"_s}, {u"班别"_s, u"9"_s}});
+    f.addUnit({{u"年级"_s, u"高二"_s}, {u"班别"_s, u"3"_s}, {u"单元名称"_s, u"物走3"_s}});
     PlanTableModel model(f.t.db, &f.t.notifier);
     ASSERT_TRUE(model.reload().ok());
     QStringList refusals;
     QObject::connect(&model, &RowTableModel::writeFailed, [&](const QString& m) { refusals << m; });
-    const QModelIndex cell = model.index(0, PlanLayout::StudentList);
-    const QString stored = u"SELECT 学生名单 FROM 分层计划 WHERE 编号 = 1"_s;
-
-    struct Case {
-        QString typed;
-        QString list;      // stored; "~" for null
-        QString refused;   // the name the refusal names, when it refuses
+    const QString missing = u"）。名单要与选课回信中本班的学生核对：请先在这一行填好本班的年级（如 高二）和班别（如 1）。名单没有存入。"_s;
+    const QString expected[] = {
+        u"第 1 行“学生名单”：这一行还没有完整的年级和班别（年级为“待定”，班别为空"_s + missing,
+        u"第 2 行“学生名单”：这一行还没有完整的年级和班别（年级为“高二”，班别为空"_s + missing,
+        u"第 3 行“学生名单”：这一行还没有完整的年级和班别（年级为空，班别为“1”"_s + missing,
+        u"第 4 行“学生名单”：这一行的年级和班别“高二9”不是本方案的班级：开班设课的分工表和选课回信的导师班中都没有这个班。"
+        u"名单要与选课回信中本班的学生核对：请先改正这一行的年级和班别。名单没有存入。"_s,
+        u"第 5 行“学生名单”：名单中有 1 处不能存入（与选课回信中 高二3 的学生和本班其他单元的名单核对），名单没有存入：\n"
+        u"张三（高二3 物走3）：选课回信中该姓名的学生在 高二1，不是本班的学生"_s,
     };
-    const Case cases[] = {
-        {column.join(u"\r\n"_s) + u"\r\n"_s, u"/"_s + column.join(u'/') + u"/"_s, {}},
-        {u"张三\n李四\u3000\n\u3000林强"_s, u"/张三/李四/林强/"_s, {}},
-        {u"张三\u3000李四 林强"_s, u"/张三/李四/林强/"_s, {}},
-        {u"/张三/李四/\t林强\r"_s, u"/张三/李四/林强/"_s, {}},
-        {u"\uF9F4强\rAnna Li"_s, u"/林强/Anna Li/"_s, {}},
-        {u"张三\r\n王小明\r\n李四"_s, u"/林强/Anna Li/"_s, u"王小明"_s},
-        {u"张三\n王五"_s, u"/林强/Anna Li/"_s, u"王五"_s},
-        {u"张三 李四 张三"_s, u"/林强/Anna Li/"_s, u"张三"_s},
-        {u" \r\n\u3000/"_s, u"~"_s, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed.toStdString());
+    for (int row = 0; row < 5; ++row) {
         refusals.clear();
-        EXPECT_EQ(model.setData(cell, c.typed), c.refused.isEmpty());
-        EXPECT_EQ(storedRows(f.t, stored), QStringList{c.list});
-        if (c.refused.isEmpty()) {
-            EXPECT_TRUE(refusals.isEmpty()) << refusals.join(u'\n').toStdString();
-            continue;
-        }
-        ASSERT_EQ(refusals.size(), 1);
-        EXPECT_TRUE(refusals.first().startsWith(u"第 1 行“学生名单”：名单中有 1 处与选课回信中 高二1 的学生对不上，名单没有存入：\n"_s
-                                                + c.refused + u"（"_s))
-            << refusals.first().toStdString();
+        EXPECT_FALSE(model.setData(model.index(row, PlanLayout::StudentList), u"张三"_s));
+        EXPECT_EQ(refusals, QStringList{expected[row]});
     }
-
-    refusals.clear();
-    EXPECT_FALSE(model.setData(model.index(1, PlanLayout::StudentList), u"张三"_s));
-    EXPECT_EQ(refusals, QStringList{u"第 2 行“学生名单”：这一行还没有年级和班别，名单要与选课回信中本班的学生核对："
-                                    u"请先填写年级和班别。名单没有存入。"_s});
+    EXPECT_EQ(storedRows(f.t, u"SELECT COUNT(*) FROM 分层计划 WHERE 学生名单 IS NOT NULL"_s), QStringList{u"0"_s});
 }
 
 TEST(PlanTableModel, ATypedCountMustBeAWholeNumber)

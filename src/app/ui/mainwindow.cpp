@@ -10,7 +10,6 @@
 #include "platform/dialogs.h"
 #include "platform/failuredetail.h"
 #include "platform/foreigntables.h"
-#include "platform/kindchecks.h"
 #include "platform/settings.h"
 #include "platform/ui/skin.h"
 #include "scheduling/periodmend.h"
@@ -35,22 +34,6 @@ constexpr double kTwipsPerPixel = 15.0;
 const QString kPlacementSection = u"主窗口"_s;
 const QString kGeometryKey = u"位置"_s;
 const QString kStateKey = u"状态"_s;
-
-// What heads the list of what another tool added (ForeignTables::find) when all of it can be
-// taken out with every row kept: what Yes does, and that No changes nothing.
-const QString kTakeOutQuestion =
-    u"计划文件中有别的工具加入的下列内容。本程序在写入时检查每个值是否合乎规定，它们却能绕过检查写入，"
-    "或使写入无法检查。要把它们去掉吗？\n"
-    "选“是”：先把计划文件复制一份留存，再删去这些触发器、按本程序的样子重建这些表，"
-    "每张表的每一行数据都保留，排课方案随即正常使用。\n"
-    "选“否”：什么都不改，排课方案暂停使用；下次启动本系统时还会这样问。"_s;
-
-QString takenOutNotice(const QString& folder, const QString& file)
-{
-    return u"已删去别的工具加入的内容，每张表的每一行数据都保留，排课方案可以正常使用。改动之前，计划文件已复制到文件夹“"_s
-        + QDir::toNativeSeparators(folder) + u"”。如需回到改动之前的样子，请退出本系统，用该文件夹中的 "_s + file
-        + u" 替换数据文件夹中的 "_s + file + u"。"_s;
-}
 }
 
 MainWindow::MainWindow(AppContext ctx, StateReloader& reloader, QWidget* parent)
@@ -101,14 +84,16 @@ QString MainWindow::caption()
 
 void MainWindow::loadState()
 {
-    // What the opening itself did to the plan's file (a leftover journal folded in) comes first.
+    // What the opening itself did to the plan's file (a leftover journal folded in) comes first;
+    // then what another tool made, asked before the plan is read or written.
     if (const QString& notice = m_ctx.db.openingNotice(); !notice.isEmpty())
         m_ctx.dialogs.message(notice);
+    followUnguarded(true);
+    if (m_planRefused)
+        return;
     for (const QString& notice : m_reloader.loadAll())
         m_ctx.dialogs.message(notice);
-    followUnguarded(true);
-    if (!m_planRefused)
-        followPeriodsStoredTwice(true);
+    followPeriodsStoredTwice(true);
 }
 
 void MainWindow::followUnguarded(bool atOpening)
@@ -119,15 +104,23 @@ void MainWindow::followUnguarded(bool atOpening)
             refusePlan(found.error());
         return;
     }
+    const QString file = QFileInfo(m_ctx.db.path()).fileName();
+    // A way out the last start made but never told of (it ended first) is told now.
+    if (atOpening)
+        for (const QString& copy : ForeignTables::untoldCopies(m_ctx.db.path(), *found)) {
+            m_ctx.dialogs.message(PlanKinds::takenOutNotice(copy, file, true));
+            ForeignTables::told(copy);
+        }
     bool told = false;
     // What can be taken out with every row kept is asked at opening, before any window writes.
-    if (atOpening && !found->lines.isEmpty() && found->takenOut) {
+    if (atOpening && !found->lines.isEmpty() && found->canTakeOut) {
         told = true;
-        if (m_ctx.dialogs.askYesNoOverList(kTakeOutQuestion, found->lines)) {
+        if (m_ctx.dialogs.askYesNoOverList(PlanKinds::takeOutQuestion(), found->lines)) {
             if (const Result<QString> copy = ForeignTables::takeOut(m_ctx.db, *found); !copy) {
                 m_ctx.dialogs.message(copy.error());
             } else {
-                m_ctx.dialogs.message(takenOutNotice(*copy, QFileInfo(m_ctx.db.path()).fileName()));
+                m_ctx.dialogs.message(PlanKinds::takenOutNotice(*copy, file));
+                ForeignTables::told(*copy);
                 found = ForeignTables::find(m_ctx.db.connection());
                 if (!found) {
                     refusePlan(found.error());
@@ -138,7 +131,7 @@ void MainWindow::followUnguarded(bool atOpening)
     }
     const bool before = m_unguarded;
     m_unguarded = !found->lines.isEmpty();
-    m_unguardedTakenOut = found->takenOut;
+    m_unguardedCanTakeOut = found->canTakeOut;
     if (m_unguarded && !before && !told)
         m_ctx.dialogs.listMessage(PlanKinds::unguardedNotice(), found->lines);
     followHold();
@@ -171,10 +164,11 @@ void MainWindow::followHold()
     if (held == m_held && !held)
         return;
     if (held)
-        holdPlan(m_unguarded && m_unguardedTakenOut
+        holdPlan(m_unguarded && m_unguardedCanTakeOut
                      ? u"计划文件中有别的工具加入的触发器或改过的表，排课方案暂停使用，数据没有改动："
                        "请重新启动本系统，在开头问是否去掉它们时选“是”（先复制一份留存，每张表的数据都保留）。"_s
-                 : m_unguarded ? u"计划文件中有别的工具改成视图或虚拟表的表，本程序不能把它改回，排课方案暂停使用，数据没有改动。"_s
+                 : m_unguarded ? u"计划文件中有别的工具改过、本程序不能改回的表，排课方案暂停使用，数据没有改动："
+                                 "请用改动它的那个工具把它改回，或把计划文件交给技术支持处理。"_s
                              : u"班级课表有存了两行的节次，排课方案暂停使用（“一键备份”“一键清空”“一键恢复”除外）："
                                "请在“输入”菜单的“班级课表重复节次”中为每一节选定保留的一行。"_s);
     else

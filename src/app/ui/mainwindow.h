@@ -39,9 +39,11 @@ public:
     // the program starts. A plan whose class timetables hold a period of a class twice is then
     // held until it is mended: only the one-key backup, clear and restore and the mend window
     // ("班级课表重复节次") stay in use, the clerk is told which rows and what to do, and the mend
-    // window opens. The hold ends by itself once no such period is left. A plan whose file holds
-    // what the checks of kinds cannot hold (another tool's trigger, a table without rowids) is
-    // held alike, with the one-key backup, clear and restore, until its file is replaced.
+    // window opens. The hold ends by itself once no such period is left. What another tool made
+    // in the plan's file (a trigger, a table without rowids or made a view) is asked about first,
+    // before the plan is read: taken out on 是, otherwise the plan is held alike, with the one-key
+    // backup, clear and restore, until its file is replaced; a way out the last start made but
+    // never told of is told.
     void loadState();
     bool planHeld() const { return m_held; }
     // The plan was refused on opening: every entry that needs it stays off for this run, and the
@@ -76,7 +78,7 @@ private:
     void stopPlan();
     // Reads whether a period of a class is stored twice, and holds or releases the plan by it.
     void followPeriodsStoredTwice(bool atOpening);
-    // Reads whether the file holds what the checks of kinds cannot hold, and holds or releases by it.
+    // Reads what another tool made in the file (ForeignTables), and holds or releases by it.
     void followUnguarded(bool atOpening);
     // Holds the plan while either reason stands, releases it when none does.
     void followHold();
@@ -126,7 +128,7 @@ private:
     bool m_held = false;
     bool m_periodsTwice = false;
     bool m_unguarded = false;
-    bool m_unguardedTakenOut = true;   // what holds it can be taken out at the next opening
+    bool m_unguardedCanTakeOut = true;   // what holds it can be taken out at the next opening
     QSet<QAction*> m_usableWhileHeld;
     QAction* m_mendEntry = nullptr;
     QLabel* m_heldNotice = nullptr;

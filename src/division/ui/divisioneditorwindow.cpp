@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -119,6 +120,13 @@ void DivisionEditorWindow::buildControls()
     m_lockNotice = Widgets::named(new QLabel(this), u"lockNotice"_s);
     m_lockNotice->setWordWrap(true);
     m_lockNotice->setStyleSheet(u"color: #C00000;"_s);
+    m_lockNotice->installEventFilter(this);
+    // The cursors keep their room while unlocked, so the grid stays where the clerk aimed at it.
+    for (QSlider* s : {m_columnRuler, m_rowRuler}) {
+        QSizePolicy policy = s->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        s->setSizePolicy(policy);
+    }
     layout->addWidget(m_lockNotice, 0, 0, 1, 2);
     layout->addWidget(m_columnRuler, 1, 1);
     layout->addWidget(m_rowRuler, 2, 0);
@@ -386,6 +394,8 @@ void DivisionEditorWindow::openPicker(const QModelIndex& index)
 
 bool DivisionEditorWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_lockNotice && event->type() == QEvent::Resize)
+        fitLockNotice();
     if (toolboxHandleClicked(watched, event))
         return true;
     auto* picker = qobject_cast<QComboBox*>(watched);
@@ -557,6 +567,21 @@ void DivisionEditorWindow::toggleLock()
     }
     setLocked(lock);
     m_lockEntry->setText(lock ? EditLock::lockedCaption() : EditLock::unlockedCaption());
+}
+
+// Both notices take the height of the taller at the line's width, so the grid below stays put when
+// one replaces the other.
+void DivisionEditorWindow::fitLockNotice()
+{
+    const int width = m_lockNotice->contentsRect().width() - 2 * m_lockNotice->margin();
+    if (width <= 0)
+        return;
+    const QFontMetrics metrics(m_lockNotice->font());
+    int tallest = 0;
+    for (const bool locked : {true, false})
+        tallest = std::max(tallest, metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, EditLock::notice(locked)).height());
+    const QMargins margins = m_lockNotice->contentsMargins();
+    m_lockNotice->setMinimumHeight(tallest + margins.top() + margins.bottom() + 2 * m_lockNotice->margin());
 }
 
 void DivisionEditorWindow::setLocked(bool locked)

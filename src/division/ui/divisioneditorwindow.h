@@ -109,6 +109,7 @@ private:
     void returnToMain();
     void copyTeacherName();
     void setLocked(bool locked);
+    void fitLockNotice();
     void keepFocus();
     void reloadLists();
 

@@ -315,7 +315,8 @@ void SmsPlatformWindow::runBatch()
 {
     if (m_platform->queue().isEmpty()) {
         m_ctx.dialogs.message(
-            u"下方发送列表内容为空，请从【短信选课】【短信课表】【短信调课】等窗口定制相关内容后再操作“转批量发送”！"_s);
+            u"下方发送列表内容为空，请从【短信选课】【短信课表】【短信调课】等窗口定制相关内容后再操作“转批量发送”！"
+            u"（即主窗口菜单“短信”中的“选课通知”，和“课表监考表通知”中的“常规课表”“临时调课”“监考表”）"_s);
         return;
     }
     // While a run goes, nothing may change the queue or the format under it.

@@ -208,10 +208,22 @@ void ChoiceTableActions::addRow()
 
 void ChoiceTableActions::deleteRows()
 {
-    const QList<int> rows = selection();
-    if (rows.isEmpty())
-        return;
-    if (!m_dialogs.askYesNo(deleteQuestion(int(rows.size())), deleteTitle()))
+    QList<int> rows = selection();
+    QString question = deleteQuestion(int(rows.size()));
+    if (rows.isEmpty()) {
+        if (m_replies.rowCount() == 0)
+            return;
+        // A clicked cell is the row the clerk means when none is selected whole.
+        const QModelIndex current = m_window.controls().choiceGrid->currentIndex();
+        if (!current.isValid()) {
+            m_dialogs.message(pickRowsMessage());
+            return;
+        }
+        rows = {current.row()};
+        question = deleteRowQuestion(current.row() + 1, m_replies.text(current.row(), kNumber),
+                                     m_replies.text(current.row(), kName));
+    }
+    if (!m_dialogs.askYesNo(question, deleteTitle()))
         return;
     if (const Status s = m_replies.removeGridRows(rows); !s)
         m_dialogs.message(s.error());

@@ -1,6 +1,7 @@
 #include "unitplan/ui/plangridactions.h"
 
 #include "choicetables/planlayout.h"
+#include "choicetables/unitnames.h"
 #include "choicetables/unitplanstorage.h"
 #include "core/sharedstate.h"
 #include "platform/database.h"
@@ -107,11 +108,28 @@ void PlanGridActions::addRow()
 
 void PlanGridActions::deleteRows()
 {
-    const QList<int> rows = m_window.selectedPlanRows();
-    if (rows.isEmpty())
-        return;
     const AppContext& ctx = m_window.context();
-    if (!ctx.dialogs.askYesNo(PlanEditing::deleteQuestion(static_cast<int>(rows.size())), PlanEditing::deleteTitle()))
+    PlanTableModel& plan = m_window.plan();
+    QList<int> rows = m_window.selectedPlanRows();
+    QString question = PlanEditing::deleteQuestion(static_cast<int>(rows.size()));
+    if (rows.isEmpty()) {
+        if (plan.rowCount() == 0)
+            return;
+        // A clicked cell is the row the clerk means when none is selected whole.
+        const int current = m_window.currentPlanRow();
+        if (current < 0) {
+            ctx.dialogs.message(PlanEditing::pickRowsMessage());
+            return;
+        }
+        rows = {current};
+        // The row is named as its header shows it, which is its place in stored order.
+        const QString className = UnitNames::homeClass(plan.text(current, PlanLayout::field(PlanLayout::Grade)),
+                                                       plan.text(current, PlanLayout::field(PlanLayout::Section)));
+        question = PlanEditing::deleteRowQuestion(
+            plan.headerData(current, Qt::Vertical).toInt(),
+            UnitNames::withClass(className, plan.text(current, PlanLayout::field(PlanLayout::UnitName)), 0));
+    }
+    if (!ctx.dialogs.askYesNo(question, PlanEditing::deleteTitle()))
         return;
     QVector<qint64> ids;
     for (int row : rows)

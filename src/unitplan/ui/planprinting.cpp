@@ -137,12 +137,11 @@ void PlanPrinting::pasteNames()
     PlanTableModel& plan = m_window.plan();
     const int row = m_window.currentPlanRow();
     const bool inList = row >= 0 && m_window.currentPlanColumn() == plan.fields().indexOf(PlanLayout::field(PlanLayout::StudentList));
-    const QString homeClass = row < 0 ? QString()
-        : plan.text(row, PlanLayout::field(PlanLayout::Grade)).trimmed() + plan.text(row, PlanLayout::field(PlanLayout::Section)).trimmed();
-    const Result<QString> list = NamePaste::paste(m_window.context().db, QGuiApplication::clipboard()->text(), inList, homeClass);
-    if (!list) {
-        m_window.context().dialogs.message(list.error());
+    const Result<NamePaste::Taken> taken =
+        NamePaste::paste(m_window.context().db, QGuiApplication::clipboard()->text(), inList, row < 0 ? 0 : plan.rowId(row));
+    if (!taken) {
+        m_window.context().dialogs.message(taken.error());
         return;
     }
-    plan.setData(plan.index(row, m_window.currentPlanColumn()), *list);
+    plan.setData(plan.index(row, m_window.currentPlanColumn()), taken->list);
 }

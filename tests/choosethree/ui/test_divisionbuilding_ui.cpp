@@ -104,7 +104,7 @@ TEST_F(DivisionBuildingWindowTest, InitialiseAndCutWholeClasses)
     k.initialise->click();
     dialogs.answerYes();
     k.initialise->click();
-    EXPECT_EQ(dialogs.texts(), (QStringList{kQuestion, kQuestion, u"请先完成【本窗选课统计项目】内的统计操作"_s}));
+    EXPECT_EQ(dialogs.texts(), (QStringList{kQuestion, kQuestion, u"请先完成【本窗选课统计项目】内的统计操作（在本窗口的“选课统计”页点“统 计”）"_s}));
     EXPECT_EQ(rows(), QStringList{u"/物理/化学/地理/|8|OK|1"_s});
 
     k.countCombinations->click();

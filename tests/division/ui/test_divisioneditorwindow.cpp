@@ -3,6 +3,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QItemSelectionModel>
+#include <QLayout>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -202,6 +205,46 @@ TEST_F(DivisionEditorWindowTest, ALineAboveTheGridSaysWhetherTheTableIsLocked)
     EXPECT_TRUE(notice->text().contains(u"“加锁”"_s));
     action(u"mnuUnlock"_s)->trigger();
     EXPECT_TRUE(notice->text().startsWith(u"表格已锁定"_s));
+}
+
+// 解锁 and 加锁 leave the grid where the clerk aimed at it: the same cell current, scrolled as it
+// was, drawn at the same place in the window, also where the line above the grid wraps one of its
+// two texts and not the other (520 wide).
+TEST_F(DivisionEditorWindowTest, UnlockingKeepsTheGridWhereItIs)
+{
+    t.exec(u"DELETE FROM 班级课表"_s);
+    QTableView* table = grid();
+    const auto settle = [&] {
+        QCoreApplication::sendPostedEvents();
+        window->layout()->activate();
+    };
+    for (const QSize size : {QSize(1200, 260), QSize(520, 260), QSize(520, 700)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + 'x' + std::to_string(size.height()));
+        window->resize(size);
+        settle();
+        const QModelIndex aimed = table->model()->index(3, 4);
+        table->selectionModel()->setCurrentIndex(aimed, QItemSelectionModel::NoUpdate);
+        table->scrollTo(aimed);
+        table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+        settle();
+        const auto place = [&] {
+            const QRect cell = table->visualRect(table->currentIndex());
+            return QRect(table->viewport()->mapTo(window, cell.topLeft()), cell.size());
+        };
+        const QRect before = place();
+        const int across = table->horizontalScrollBar()->value();
+        const int down = table->verticalScrollBar()->value();
+        for (const bool locked : {false, true}) {
+            action(u"mnuUnlock"_s)->trigger();
+            ASSERT_EQ(window->isLocked(), locked);
+            settle();
+            EXPECT_EQ(table->currentIndex(), aimed);
+            EXPECT_EQ(table->horizontalScrollBar()->value(), across);
+            EXPECT_EQ(table->verticalScrollBar()->value(), down);
+            EXPECT_EQ(place(), before) << "locked: " << locked;
+        }
+    }
 }
 
 TEST_F(DivisionEditorWindowTest, CursorsPickACellOnlyWhileLocked)

@@ -35,7 +35,8 @@ const QString kEarlyReading =
     u"第1节之前的节序号为空，做为早读课打印吗（序号1对应早读后的1节）？（若回答否 则无论是否早读都从1开始依序编排节序号）"_s;
 const QString kNotExported = u"提示：系统尚未导出学生课表。目前无法提供打印！"_s;
 const QString kReminder =
-    u"提示：在打印学生课表之前，须在主窗口输出菜单里先进行学生课表的输出，然后才能在此打印学生课表。"_s;
+    u"提示：在打印学生课表之前，须在主窗口输出菜单里先进行学生课表的输出，然后才能在此打印学生课表。"
+    u"（菜单“输出 › 学生课表 › 固二走一课表”）"_s;
 
 class ClassStudentWindowTest : public ::testing::Test {
 protected:

@@ -106,7 +106,9 @@ TEST(RollCallWindow, LoadTellsWhenThereIsNothingToCall)
     WindowFixture f;
     f.t.exec(u"DELETE FROM 分层计划"_s);
     f.open();
-    EXPECT_EQ(f.dialogs.messages(), QStringList{u"当前系统尚未进行走班计划，请先进行走班计划操作！"_s});
+    EXPECT_EQ(f.dialogs.messages(), QStringList{u"当前系统尚未进行走班计划，请先进行走班计划操作！（走班单元计划在主窗口菜单“输入 › 【固二走一】教学单元计划表”中制订："
+                        u"点“分班工具”中的“启动分班”，分好班后在“分班过程”框中点“接受分班并录取学生名单”；"
+                        u"在别处分好的班可用该窗口的菜单“外部分班强制导入”导入。）"_s});
     EXPECT_TRUE(f.window->classes().isEmpty());
 
     WindowFixture empty;
@@ -324,7 +326,7 @@ TEST(RollCallWindow, AWeekTheStudentsCannotFollowIsListedBeforeExporting)
         const ScriptedDialogs::Asked& list = f.dialogs.asked().first();
         EXPECT_EQ(list.kind, u"yesnolist"_s);
         EXPECT_EQ(list.text, u"经查，按目前的班级课表：1 名学生共有 1 节课需同时到两处上课。学生无法照此上课（见下表）。仍要导出考勤表吗？"_s);
-        EXPECT_EQ(list.detail, u"【同一节课需到两处上课的学生】\n高一1（编号 3） 1 人：周二第5节 语文/物走.高一3"_s);
+        EXPECT_EQ(list.detail, u"【同一节课需到两处上课的学生】\n高一1（第 3 行） 1 人：周二第5节 语文/物走.高一3"_s);
         if (goOn) {
             EXPECT_EQ(f.opener.opened, QStringList{path});
             EXPECT_EQ(f.dialogs.messages().value(0),

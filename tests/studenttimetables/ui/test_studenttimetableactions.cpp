@@ -111,7 +111,7 @@ TEST(UnitTimetableAction, NoAFailedReadAndARefusedPlanKeepTheOldTable)
         f.dialogs.answerYes();
         f.run();
         EXPECT_EQ(f.dialogs.lastText(),
-                  u"走班单元计划表内的上课地点必须是在教学分工表内有效的年级名+班别名组成。走班单元 高一1（编号 1） 所填写的高一3 暂属无效。"_s);
+                  u"走班单元计划表内的上课地点必须是在教学分工表内有效的年级名+班别名组成。走班单元 高一1（第 1 行） 所填写的高一3 暂属无效。"_s);
         EXPECT_TRUE(f.opener.opened.isEmpty());
         EXPECT_EQ(f.names(), QStringList{u"旧生"_s});
     }
@@ -134,11 +134,11 @@ TEST(UnitTimetableAction, AWeekTheStudentsCannotFollowIsListedBeforeWriting)
           u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2) VALUES ('高一1', '物走', '高一2', '物走')"_s},
          u"经查，按目前的班级课表：1 处走班条件尚未满足；2 名学生共有 2 节课需同时到两处上课。"_s + ask,
          {u"【尚未满足的走班条件】"_s, u"高一1物走-高一2物走  周一第1节"_s, u"【同一节课需到两处上课的学生】"_s,
-          u"高一1（编号 1） 2 人：周一第1节 语文/物走.高一2"_s}},
+          u"高一1（第 1 行） 2 人：周一第1节 语文/物走.高一2"_s}},
         {"the moving course has no lesson all week",
          {u"UPDATE 班级课表 SET 周一 = '数学' WHERE 班级 = '高一2' AND 节序 = 1"_s},
          u"经查，按目前的班级课表：2 名学生所选科目在班级课表内全周没有课。"_s + ask,
-         {u"【全周没有课的走班课程】"_s, u"高一1（编号 1） 2 人：物走 在 高一2 的班级课表内全周没有课"_s}},
+         {u"【全周没有课的走班课程】"_s, u"高一1（第 1 行） 2 人：物走 在 高一2 的班级课表内全周没有课"_s}},
     };
     for (const Case& c : cases) {
         for (const bool goOn : {false, true}) {
@@ -204,9 +204,9 @@ TEST(UnitTimetableAction, ASharedNameTheHomeClassCannotTellApartIsNamedBeforeWri
                              u"按姓名对应选课回信中本班的一名有学号的学生），学生课表没有导出，原有的学生课表保持不变。"
                              u"请在走班单元计划或选课回信中改正后重新导出："_s);
     EXPECT_EQ(asked[3].detail,
-              u"张三（高一1 编号 1）：选课回信中本班有 2 名学生同名（学号 1001、1002），无法确定是哪一名。请在选课回信和学生名单中改名区分，"
+              u"张三（高一1 第 1 行）：选课回信中本班有 2 名学生同名（学号 1001、1002），无法确定是哪一名。请在选课回信和学生名单中改名区分，"
               u"系统不接受同名须请进行处理：方法按年龄在姓名前后加一字“大”或“小”！\n"
-              u"张三（高一2 编号 2）：选课回信中该姓名的学生在 高一1，不是本班的学生"_s);
+              u"张三（高一2 第 2 行）：选课回信中该姓名的学生在 高一1，不是本班的学生"_s);
     EXPECT_FALSE(QFile::exists(f.path));
     EXPECT_EQ(f.names(), QStringList{u"旧生"_s});
     EXPECT_TRUE(f.dialogs.allAnswersUsed());
@@ -267,7 +267,7 @@ TEST(UnitTimetableAction, TheLastMessageCountsTheStudentsLeftOut)
              u"('1006', '钱七', '高一2')"_s);
     const QStringList texts = f.runToTheEnd();
     ASSERT_EQ(texts.size(), 6) << texts.join(u'\n').toStdString();
-    EXPECT_TRUE(texts[4].contains(u"以下常规单元没有填写上课地点，其学生没有导出学生课表：\n高一2（编号 3） 3 人"_s))
+    EXPECT_TRUE(texts[4].contains(u"以下常规单元没有填写上课地点，其学生没有导出学生课表：\n高一2（第 3 行） 3 人"_s))
         << texts[4].toStdString();
     EXPECT_EQ(texts[5], u"学生课表已导出，但有 3 名学生没有导出学生课表（名单见导出前的提示），须改正后重新导出。"_s);
     EXPECT_EQ(f.names().size(), 6);
@@ -311,5 +311,5 @@ TEST(TimetableMessagesAction, TheSheetIsWrittenOpenedAndClosedWithItsMessage)
     f.dialogs.clear();
     f.t.exec(u"DELETE FROM 学生课表"_s);
     StudentTimetableActions(f.ctx).messages(TimetableMessages::Kind::UnitScheme);
-    EXPECT_EQ(f.dialogs.texts(), QStringList{u"当前学生课表数据库记录为零，请先输出学生课表。"_s});
+    EXPECT_EQ(f.dialogs.texts(), QStringList{u"当前学生课表数据库记录为零，请先输出学生课表。（学生课表由主窗口菜单“输出 › 学生课表 › 固二走一课表”输出。）"_s});
 }

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -317,6 +318,37 @@ TEST(ChoiceTableActions, DeleteTheSelectedRows)
         EXPECT_EQ(f.replies().rowCount(), left.size());
         EXPECT_EQ(f.window->selectedChoiceRows().size(), yes ? 0 : 3);
     }
+}
+
+// With no row selected whole, 删除行 takes the row of the clicked cell after a question naming it,
+// and says how to pick rows when no cell was clicked.
+TEST(ChoiceTableActions, DeleteTheClickedRowOrSayHowToPickRows)
+{
+    ChoiceWindow f;
+    f.window->resize(1340, 720);
+    f.window->show();
+    f.c().deleteReplyRows->trigger();
+    EXPECT_EQ(f.dialogs.messages(),
+              QStringList{u"请先在选课回信表内点击要删除的一行的任一格；要一次删除多行，点击行首的行号选定（按住 Ctrl 或 Shift "
+                          u"可选定多行），或用“分班工具”中的“选 行”按条件选定。"_s});
+    EXPECT_EQ(f.dialogs.texts().size(), 1) << "nothing asked";
+    f.dialogs.clear();
+
+    QTableView* grid = f.c().choiceGrid;
+    const QModelIndex cell = f.replies().index(f.rowNamed(u"丙"_s), 3);
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    ASSERT_TRUE(f.window->selectedChoiceRows().isEmpty()) << "a clicked cell selects no row whole";
+    for (const bool yes : {false, true}) {
+        f.dialogs.clear();
+        yes ? f.dialogs.answerYes() : f.dialogs.answerNo();
+        f.c().deleteReplyRows->trigger();
+        ASSERT_EQ(f.dialogs.asked().size(), 1);
+        EXPECT_EQ(f.dialogs.asked()[0].text, u"确认要删除选课回信表的第 3 行（学号 104，姓名 丙）吗?"_s);
+        EXPECT_EQ(f.dialogs.asked()[0].title, u"选课回信表编辑"_s);
+    }
+    EXPECT_EQ(f.t.column(u"SELECT 姓名 FROM 选课回信 ORDER BY rowid"_s),
+              (QStringList{u"甲"_s, u"乙"_s, u"丁"_s, u"戊"_s}));
 }
 
 TEST(ChoiceTableActions, AddAndToggleColumns)

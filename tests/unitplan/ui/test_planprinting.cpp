@@ -204,7 +204,8 @@ TEST(PlanPrinting, BackupsFollowTheGridsAndReportAFailedWrite)
 }
 
 // The hidden "串入名单" stays out of reach; run, it fills the current 学生名单 cell with names of
-// the row's class in 选课回信, whatever ends the copied lines, or refuses naming the others.
+// the row's class in 选课回信, whatever ends the copied lines, with 学生数 their count, or refuses
+// naming the others.
 TEST(PlanPrinting, PastedNamesFillTheCurrentListCell)
 {
     PrintingWindow f(0, 1);
@@ -223,15 +224,17 @@ TEST(PlanPrinting, PastedNamesFillTheCurrentListCell)
         QString clipboard;
         int column;
         QString message;   // empty: stored
-        QString stored;
+        QString stored;    // 学生名单|学生数
     };
     const Case cases[] = {
-        {QString(), list, u"必须先将所需学生们的姓名复制到系统剪辑板"_s, u"/甲/乙/"_s},
-        {u"A\r\nB"_s, 4, u"须先在表格内指定拟输入班级行内对应“学生名单”列的单元格。(鼠标点中即可)"_s, u"/甲/乙/"_s},
-        {u"A\r\nB"_s, list, QString(), u"/A/B/"_s},
-        {u"张三\n赵六\n"_s, list, u"复制的名单中有 1 处与选课回信中 高一1 的学生对不上，名单没有串入：\n"
-                                    u"赵六（高一1）：选课回信中该姓名的学生在 高一2，不是本班的学生"_s, u"/A/B/"_s},
-        {u"张三\n李四\n王五\n"_s, list, QString(), u"/张三/李四/王五/"_s},
+        {QString(), list, u"必须先将所需学生们的姓名复制到系统剪辑板"_s, u"/甲/乙/|10"_s},
+        {u"A\r\nB"_s, 4, u"须先在表格内指定拟输入班级行内对应“学生名单”列的单元格。(鼠标点中即可)"_s, u"/甲/乙/|10"_s},
+        {u"A\r\nB"_s, list, QString(), u"/A/B/|2"_s},
+        {u"张三\n赵六\n"_s, list,
+         u"名单中有 1 处不能存入（与选课回信中 高一1 的学生和本班其他单元的名单核对），名单没有串入：\n"
+         u"赵六（高一1 物走1）：选课回信中该姓名的学生在 高一2，不是本班的学生"_s,
+         u"/A/B/|2"_s},
+        {u"张三\n李四\n王五\n"_s, list, QString(), u"/张三/李四/王五/|3"_s},
     };
     for (const Case& c : cases) {
         f.dialogs.clear();
@@ -242,9 +245,9 @@ TEST(PlanPrinting, PastedNamesFillTheCurrentListCell)
             EXPECT_TRUE(f.dialogs.texts().isEmpty()) << qPrintable(c.clipboard);
         else
             EXPECT_TRUE(f.dialogs.lastText().startsWith(c.message)) << qPrintable(f.dialogs.lastText());
-        EXPECT_EQ(w->plan().text(0, u"学生名单"_s), c.stored) << qPrintable(c.clipboard);
+        EXPECT_EQ(w->plan().text(0, u"学生名单"_s) + u'|' + w->plan().text(0, u"学生数"_s), c.stored) << qPrintable(c.clipboard);
     }
-    EXPECT_EQ(f.t.column(u"SELECT 学生名单 FROM 分层计划"_s), QStringList{u"/张三/李四/王五/"_s});
+    EXPECT_EQ(f.t.column(u"SELECT 学生名单 || '|' || 学生数 FROM 分层计划"_s), QStringList{u"/张三/李四/王五/|3"_s});
 }
 
 TEST(PlanPrinting, ExampleOpensOnceAsAWindowOfItsOwn)

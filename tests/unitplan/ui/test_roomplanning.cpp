@@ -252,7 +252,7 @@ TEST(RoomPlanning, PrefillsThePlacesAfterItsChecks)
     for (int i = 0; i < 2; ++i)
         f.dialogs.answerYes();
     f.click(u"Command22"_s);
-    EXPECT_TRUE(f.dialogs.lastText().endsWith(u"请检查 高二5（编号 5）"_s)) << f.dialogs.lastText().toStdString();
+    EXPECT_TRUE(f.dialogs.lastText().endsWith(u"请检查 高二5（第 5 行）"_s)) << f.dialogs.lastText().toStdString();
     EXPECT_EQ(f.column(u"上课地点"_s), (QStringList{u"<null>"_s, u"高二12"_s, u"<null>"_s, u"<null>"_s, u"<null>"_s}));
 
     f.t.exec(u"DELETE FROM 分层计划 WHERE 单元名称 IS NULL"_s);

@@ -158,6 +158,88 @@ TEST_F(UnitPlanWindowTest, DeletingSelectedUnitsAsksThenTakesTheirTimetables)
     EXPECT_TRUE(w->selectedPlanRows().isEmpty());
 }
 
+// With no row selected whole, 删除行 takes the unit of the clicked cell after a question naming it
+// as the grid shows it, and says how to pick rows when no cell was clicked.
+TEST_F(UnitPlanWindowTest, DeletingWithoutASelectionTakesTheClickedUnitOrSaysHowToPickRows)
+{
+    f.addMovingUnit(u"高二"_s, u"3"_s, u"化走"_s, 8);
+    f.addMovingUnit(u"高二"_s, u"5"_s, u"物走"_s, 12);
+    f.addUnit({{u"年级"_s, u"高二"_s}, {u"班别"_s, u"6"_s}});
+    f.addUnitTimetable(u"物走5"_s, 8);
+    auto w = open();
+    w->show();
+    w->controls().deletePlanRows->trigger();
+    EXPECT_EQ(f.dialogs.messages(),
+              QStringList{u"请先在走班单元计划表内点击要删除的一行的任一格；要一次删除多行，点击行首的行号选定"
+                          u"（按住 Ctrl 或 Shift 可选定多行）。"_s});
+    EXPECT_EQ(f.dialogs.texts().size(), 1) << "nothing asked";
+    f.dialogs.clear();
+
+    QTableView* grid = w->controls().planGrid;
+    const auto click = [&](int row) {
+        const QModelIndex cell = w->plan().index(row, 5);
+        grid->scrollTo(cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    };
+    click(1);
+    ASSERT_TRUE(w->selectedPlanRows().isEmpty()) << "a clicked cell selects no row whole";
+    f.dialogs.answerNo();
+    w->controls().deletePlanRows->trigger();
+    f.dialogs.answerYes();
+    w->controls().deletePlanRows->trigger();
+    const QString question = u"确认要删除走班单元计划表的第 2 行 高二5（物走5） 吗?(该操作会同步地删除当前相关联的单元课表内容，请慎重！)"_s;
+    ASSERT_EQ(f.dialogs.asked().size(), 2);
+    EXPECT_EQ(f.dialogs.asked()[0].text, question);
+    EXPECT_EQ(f.dialogs.asked()[1].text, question);
+    EXPECT_EQ(f.dialogs.asked()[1].title, u"列表编辑"_s);
+    EXPECT_EQ(storedRows(f.t, u"SELECT 年级 || 班别, 单元名称 FROM 分层计划 ORDER BY 编号"_s),
+              (QStringList{u"高二3|化走3"_s, u"高二6|~"_s}));
+    EXPECT_TRUE(f.t.column(u"SELECT 名称 FROM 单元课表"_s).isEmpty()) << "its timetable goes with it";
+
+    // A unit without a name is its class on the row its header numbers.
+    click(1);
+    f.dialogs.clear();
+    f.dialogs.answerNo();
+    w->controls().deletePlanRows->trigger();
+    ASSERT_EQ(f.dialogs.asked().size(), 1);
+    EXPECT_EQ(f.dialogs.asked()[0].text,
+              u"确认要删除走班单元计划表的第 2 行 高二6 吗?(该操作会同步地删除当前相关联的单元课表内容，请慎重！)"_s);
+}
+
+// A column copied from a workbook and pasted into the 学生名单 cell's editor, as the clerk does,
+// is stored as the list with 学生数 its count; a refusal comes as a message naming the cell.
+TEST_F(UnitPlanWindowTest, AColumnPastedIntoTheListCellIsStoredWithItsCount)
+{
+    f.t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES ('1', '张三', '高二1'), ('2', '王霞', '高二1')"_s);
+    f.addMovingUnit(u"高二"_s, u"1"_s, u"物走"_s, 50);
+    auto w = open();
+    w->show();
+    QTableView* grid = w->controls().planGrid;
+    const QModelIndex cell = w->plan().index(0, PlanLayout::StudentList);
+    const auto pasteAndEnter = [&](const QString& copied) {
+        QGuiApplication::clipboard()->setText(copied);
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        editor->paste();
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits a Return on the next turn of the event loop.
+        QCoreApplication::sendPostedEvents();
+    };
+    pasteAndEnter(u"张三\r\n王　霞\r\n"_s);
+    EXPECT_TRUE(f.dialogs.messages().isEmpty()) << f.dialogs.messages().join(u'\n').toStdString();
+    EXPECT_EQ(storedRows(f.t, u"SELECT 学生名单, 学生数 FROM 分层计划"_s), QStringList{u"/张三/王霞/|2"_s});
+
+    pasteAndEnter(u"张三\r\n李四\r\n"_s);
+    EXPECT_EQ(f.dialogs.messages(),
+              QStringList{u"第 1 行“学生名单”：名单中有 1 处不能存入（与选课回信中 高二1 的学生和本班其他单元的名单核对），"
+                          u"名单没有存入：\n李四（高二1 物走1）：选课回信中没有这名学生"_s});
+    EXPECT_EQ(storedRows(f.t, u"SELECT 学生名单, 学生数 FROM 分层计划"_s), QStringList{u"/张三/王霞/|2"_s});
+}
+
 TEST_F(UnitPlanWindowTest, TheTypedSortOrdersOrRefusesWithoutChangingTheOrder)
 {
     f.addMovingUnit(u"高一"_s, u"1"_s, u"物走"_s, 9);
