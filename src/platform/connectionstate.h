@@ -50,6 +50,15 @@ QString errorOf(sqlite3* handle);
 // that the system failed, as SQLite's file layer keeps it; 0 when none did. SQLite itself calls
 // a page the disk would not give damage.
 int readFailure(sqlite3* handle);
+// The files SQLite opens for a plan: its database file and either kind of journal.
+enum class PlanPart { Database, WriteAhead, Rollback };
+// The system's error number with which it refuses `part` of the connection's plan opened for
+// writing, asked again through the connection's own file layer (SQLite opens a file the system
+// refuses for writing read-only, and then names no cause); 0 when it opens for writing, or when a
+// database file or rollback journal is not there. A missing write-ahead journal is asked to be
+// made, as SQLite itself was refused making it. The shared-memory file is not asked: closing a
+// second handle on it would drop this connection's locks.
+int writeOpenError(sqlite3* handle, PlanPart part);
 
 // Commits what the connection's open batch holds and runs its after-commit work; a failed
 // commit rolls back and marks the batch's writes lost.

@@ -22,6 +22,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A file's or a folder's name as the clerk reads it.
+QString shown(const QString& path)
+{
+    return u"“"_s + QDir::toNativeSeparators(path) + u"”"_s;
+}
+
 // `from` copied to `to` and the copy read back against what was read: a failed read of `from`
 // goes to `unread` (the system's words), any other failure is the returned words.
 QString copyWhole(const QString& from, const QString& to, QString& unread)
@@ -29,18 +35,20 @@ QString copyWhole(const QString& from, const QString& to, QString& unread)
     QFile source(from);
     QFile copy(to);
     errno = 0;
+    const QString reading = u"读取"_s + shown(from) + u"时出错"_s;
+    const QString writing = u"写入"_s + shown(to) + u"时出错"_s;
     if (!source.open(QIODevice::ReadOnly)) {
-        unread = FailureDetail::withSystemText(u"读取文件时出错"_s, errno != 0 ? errno : EIO);
+        unread = FailureDetail::withSystemReason(reading, errno != 0 ? errno : EIO);
         return unread;
     }
     if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return FailureDetail::withSystemText(u"不能建立文件“"_s + to + u"”"_s, errno != 0 ? errno : EACCES);
+        return FailureDetail::withSystemReason(u"建立"_s + shown(to) + u"时出错"_s, errno != 0 ? errno : EACCES);
     QCryptographicHash read(QCryptographicHash::Sha256);
     for (;;) {
         errno = 0;
         const QByteArray chunk = source.read(1 << 20);
         if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
-            unread = FailureDetail::withSystemText(u"读取文件时出错"_s, errno != 0 ? errno : EIO);
+            unread = FailureDetail::withSystemReason(reading, errno != 0 ? errno : EIO);
             return unread;
         }
         if (chunk.isEmpty())
@@ -48,21 +56,21 @@ QString copyWhole(const QString& from, const QString& to, QString& unread)
         read.addData(chunk);
         errno = 0;
         if (const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Write)); fault != 0)
-            return FailureDetail::withSystemText(u"写入副本时出错"_s, fault);
+            return FailureDetail::withSystemReason(writing, fault);
         if (copy.write(chunk) != chunk.size())
-            return FailureDetail::withSystemText(u"写入副本时出错"_s, errno != 0 ? errno : EIO);
+            return FailureDetail::withSystemReason(writing, errno != 0 ? errno : EIO);
     }
     if (!copy.flush())
-        return FailureDetail::withSystemText(u"写入副本时出错"_s, errno != 0 ? errno : EIO);
+        return FailureDetail::withSystemReason(writing, errno != 0 ? errno : EIO);
 #ifdef Q_OS_UNIX
     if (const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Sync)); fault != 0 || ::fsync(copy.handle()) != 0)
-        return FailureDetail::withSystemText(u"副本写入磁盘时出错"_s, fault != 0 ? fault : errno);
+        return FailureDetail::withSystemReason(u"把"_s + shown(to) + u"写到磁盘上时出错"_s, fault != 0 ? fault : errno);
 #endif
     copy.close();
     QFile back(to);
     QCryptographicHash written(QCryptographicHash::Sha256);
     if (!back.open(QIODevice::ReadOnly) || !written.addData(&back) || written.result() != read.result())
-        return u"副本读回的内容与写入的不同：“"_s + to + u"”"_s;
+        return u"复制出的"_s + shown(to) + u"读回来与原文件不一样"_s;
     return {};
 }
 
@@ -73,15 +81,16 @@ const QString kUnfinished = u"-未完成-"_s;
 QString syncFolder(const QString& folder)
 {
 #ifdef Q_OS_UNIX
+    const QString syncing = u"把文件夹"_s + shown(folder) + u"写到磁盘上时出错"_s;
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return FailureDetail::withSystemText(u"文件夹“"_s + folder + u"”写入磁盘时出错"_s, errno);
+        return FailureDetail::withSystemReason(syncing, errno);
     const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Sync));
     const int synced = fault != 0 ? -1 : ::fsync(fd);
     const int error = fault != 0 ? fault : errno;
     ::close(fd);
     if (synced != 0)
-        return FailureDetail::withSystemText(u"文件夹“"_s + folder + u"”写入磁盘时出错"_s, error);
+        return FailureDetail::withSystemReason(syncing, error);
 #else
     Q_UNUSED(folder);
 #endif
@@ -113,7 +122,8 @@ Result<QString> numberedFolder(const QString& path, const QString& from, const Q
         if (const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Rename));
             fault != 0 || !QDir().rename(from, folder))
             return Result<QString>::failure(
-                FailureDetail::withSystemText(u"不能给文件夹“"_s + from + u"”改名"_s, fault != 0 ? fault : errno != 0 ? errno : EIO));
+                FailureDetail::withSystemReason(u"把"_s + shown(from) + u"改名为"_s + shown(folder) + u"时出错"_s,
+                                                fault != 0 ? fault : errno != 0 ? errno : EIO));
         // A number that may not be on the disk is no copy to be told of.
         if (const QString failed = syncFolder(beside.path()); !failed.isEmpty()) {
             QDir(folder).removeRecursively();
@@ -192,11 +202,11 @@ Status markUntold(const QString& folder)
     errno = 0;
     const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Create));
     if (fault != 0 || !marker.open(QIODevice::WriteOnly))
-        return Status::failure(FailureDetail::withSystemText(u"不能在文件夹“"_s + folder + u"”中建立文件"_s,
-                                                             fault != 0 ? fault : errno != 0 ? errno : EACCES));
+        return Status::failure(FailureDetail::withSystemReason(u"在文件夹"_s + shown(folder) + u"中建立文件时出错"_s,
+                                                               fault != 0 ? fault : errno != 0 ? errno : EACCES));
 #ifdef Q_OS_UNIX
     if (const int synced = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Sync)); synced != 0 || ::fsync(marker.handle()) != 0)
-        return Status::failure(FailureDetail::withSystemText(u"文件写入磁盘时出错"_s, synced != 0 ? synced : errno));
+        return Status::failure(FailureDetail::withSystemReason(u"把"_s + shown(marker.fileName()) + u"写到磁盘上时出错"_s, synced != 0 ? synced : errno));
 #endif
     marker.close();
     if (const QString failed = syncFolder(folder); !failed.isEmpty())
@@ -248,8 +258,8 @@ Result<QString> keep(const QString& path, const QString& mark, QString& unread)
     if (fault == 0)
         unfinished.emplace(path + u'-' + mark + kUnfinished + u"XXXXXX"_s);
     if (fault != 0 || !unfinished->isValid())
-        return Result<QString>::failure(FailureDetail::withSystemText(
-            u"不能在“"_s + path + u"”旁边建立文件夹"_s, fault != 0 ? fault : errno != 0 ? errno : EACCES));
+        return Result<QString>::failure(FailureDetail::withSystemReason(
+            u"在"_s + shown(path) + u"旁边建立文件夹时出错"_s, fault != 0 ? fault : errno != 0 ? errno : EACCES));
     unfinished->setAutoRemove(false);
     const QString folder = unfinished->path();
     if (const QString failed = copyFiles(path, folder, unread); !failed.isEmpty()) {

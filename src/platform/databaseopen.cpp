@@ -92,7 +92,8 @@ Status Database::openForWriting(const QString& path, const PlanInspection& inspe
         return refuse(FailureDetail::attach(QString(), db.lastError().text()));
     sqlite3* handle = ConnectionState::handleOf(db);
     if (handle && sqlite3_db_readonly(handle, "main") == 1)
-        return refuse(OpenChecks::openedReadOnlyText(path, OpenChecks::writeOpenError(db)));
+        return refuse(OpenChecks::openedReadOnlyText(
+            path, ConnectionState::writeOpenError(handle, ConnectionState::PlanPart::Database)));
     if (handle && keepBeside)
         sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // An action's savepoints (one per placement of an import or a pass) keep the pages they
@@ -135,10 +136,14 @@ void Database::foldKeptJournal(const QString& path, const PlanInspection& inspec
     }
     const QString file = QFileInfo(path).fileName();
     const QString journal = file + inspection.keptJournal();
+    // A rollback journal is an unfinished save, undone by playing it back; a write-ahead one holds
+    // saved work, folded in.
     const QString why = inspection.journalLive()
-        ? u"它属于此刻正在使用这个排课方案的另一个程序（或本系统的另一个窗口），那边还没有把它并入数据库文件"_s
-        : !inspection.fileAloneWhole()
-        ? u"数据库文件单独并不完整，多半是上次并入日志时被中断（磁盘已满、断电或程序被强行结束）"_s
+        ? (rollback ? u"它属于此刻正在使用这个排课方案的另一个程序（或本系统的另一个窗口），那边的保存还没有完成"_s
+                    : u"它属于此刻正在使用这个排课方案的另一个程序（或本系统的另一个窗口），那边还没有把它并入数据库文件"_s)
+        : !inspection.fileAloneAWayBack()
+        ? (rollback ? u"数据库文件中已写入了这次保存的一部分，多半是保存时断电或程序被强行结束"_s
+                    : u"数据库文件单独不是一份完整的排课方案，多半是上次并入日志时磁盘已满、断电或程序被强行结束"_s)
         : u"上次可能没有正常退出，也可能这个日志文件是从别处复制来的"_s;
     QString notice = u"数据库文件 "_s + file + u" 旁边的日志文件 "_s + journal
         + (rollback ? u" 中记着一次没有完成的保存（"_s : u" 中有数据库文件里还没有的内容（"_s) + why
@@ -150,11 +155,15 @@ void Database::foldKeptJournal(const QString& path, const PlanInspection& inspec
         notice += folded ? u"已把它并入数据库文件。"_s : u"已开始把它并入数据库文件，但没有并完（原因见说明）。"_s;
     notice += (rollback ? u"恢复之前"_s : u"并入之前"_s) + u"，这两个文件已一起复制到文件夹“"_s
         + QDir::toNativeSeparators(keptCopy) + u"”。"_s;
-    // Only a file whole alone is a way back; one that was not is kept all the same.
-    if (inspection.fileAloneWhole())
+    // Only a file that alone is a state the plan had is a way back; one that is not (a fold or a
+    // save stopped part way) is kept all the same, with the journal it is whole with.
+    if (inspection.fileAloneAWayBack())
         notice += u"如果发现排课方案不对（例如这个日志文件其实属于另一份排课方案），请"_s
             + (inspection.journalLive() ? u"先关闭另一个程序，再"_s : QString()) + u"退出本系统，用该文件夹中的 "_s + file
             + u" 替换数据文件夹中的 "_s + file + u"，数据文件夹中还有 "_s + journal + u" 时把它移到数据文件夹以外，就回到"_s
             + (rollback ? u"恢复"_s : u"并入"_s) + u"之前的样子。"_s;
+    else
+        notice += u"该文件夹中的 "_s + file + u" 单独不是一份完整的排课方案，只有连同旁边的 "_s + journal
+            + u" 一起才完整：这两个文件要一起保留，不要只拿其中的 "_s + file + u" 替换数据文件夹中的 "_s + file + u"。"_s;
     m_openingNotice = notice;
 }

@@ -155,7 +155,7 @@ public:
             return FailureDetail::withWriteError(said, sqlite3_system_errno(handle));
         case SQLITE_READONLY:
             if (const int error = journalRefusal(handle); error != 0)
-                return FailureDetail::systemText(error) + u" (the journal beside the database cannot be opened for writing)"_s;
+                return FailureDetail::withSystemReason(u"以写入方式打开数据库文件旁的日志文件时出错"_s, error);
             return said;
         default: return said;
         }
@@ -176,40 +176,15 @@ public:
         return error;
     }
 
-#ifdef Q_OS_UNIX
-    // The error number with which the system refuses the plan's journal for writing, asked
-    // through the connection's own file layer; 0 when the journal opens. A missing write-ahead
-    // journal is asked to be made, as SQLite itself was refused making it (an empty one is what
-    // SQLite would leave and reads as no journal). The shared-memory file is not asked: closing a
-    // second handle on it would drop this connection's locks.
+    // The error number with which the system refuses the plan's journal (either kind) for
+    // writing; 0 when each opens.
     static int journalRefusal(sqlite3* handle)
     {
-        const char* database = sqlite3_db_filename(handle, "main");
-        sqlite3_vfs* vfs = nullptr;
-        if (!database || !*database || sqlite3_file_control(handle, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK
-            || !vfs)
-            return 0;
-        for (const auto& [suffix, kind] : {std::pair{"-wal", SQLITE_OPEN_WAL}, std::pair{"-journal", SQLITE_OPEN_MAIN_JOURNAL}}) {
-            const QByteArray name = QByteArray(database) + suffix;
-            int exists = 0;
-            if (vfs->xAccess(vfs, name.constData(), SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK)
-                continue;
-            if (!exists && kind != SQLITE_OPEN_WAL)
-                continue;
-            std::vector<char> space(size_t(vfs->szOsFile));
-            auto* file = reinterpret_cast<sqlite3_file*>(space.data());
-            int opened = 0;
-            const int rc = vfs->xOpen(vfs, name.constData(), file,
-                                      SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE) | kind, &opened);
-            const int error = rc != SQLITE_OK || (opened & SQLITE_OPEN_READONLY) ? vfs->xGetLastError(vfs, 0, nullptr) : 0;
-            if (rc == SQLITE_OK && file->pMethods)
-                file->pMethods->xClose(file);
-            if (error != 0 && error != ENOENT)
+        for (const ConnectionState::PlanPart part : {ConnectionState::PlanPart::WriteAhead, ConnectionState::PlanPart::Rollback})
+            if (const int error = ConnectionState::writeOpenError(handle, part); error != 0)
                 return error;
-        }
         return 0;
     }
-#endif
 
 private:
     struct Connection {
@@ -648,6 +623,42 @@ QString errorOf(sqlite3* handle)
 int readFailure(sqlite3* handle)
 {
     return StatementCache::readFailure(handle);
+}
+
+int writeOpenError(sqlite3* handle, PlanPart part)
+{
+#ifdef Q_OS_UNIX
+    const char* database = handle ? sqlite3_db_filename(handle, "main") : nullptr;
+    sqlite3_vfs* vfs = nullptr;
+    if (!database || !*database || sqlite3_file_control(handle, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK
+        || !vfs)
+        return 0;
+    const char* suffix = part == PlanPart::WriteAhead ? "-wal" : part == PlanPart::Rollback ? "-journal" : "";
+    const int kind = part == PlanPart::WriteAhead ? SQLITE_OPEN_WAL
+        : part == PlanPart::Rollback             ? SQLITE_OPEN_MAIN_JOURNAL
+                                                 : SQLITE_OPEN_MAIN_DB;
+    // The name as SQLite hands it to its file layer: ended twice, with no parameters after it.
+    QByteArray name = QByteArray(database) + suffix;
+    int exists = 0;
+    if (vfs->xAccess(vfs, name.constData(), SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK
+        || (!exists && part != PlanPart::WriteAhead))
+        return 0;
+    name.append('\0').append('\0');
+    std::vector<char> space(size_t(vfs->szOsFile));
+    auto* file = reinterpret_cast<sqlite3_file*>(space.data());
+    int opened = 0;
+    const int rc = vfs->xOpen(vfs, name.constData(), file, SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE) | kind,
+                              &opened);
+    const int error = rc != SQLITE_OK || (opened & SQLITE_OPEN_READONLY) ? vfs->xGetLastError(vfs, 0, nullptr) : 0;
+    // SQLite's own layer keeps the descriptor while the file holds locks of this process.
+    if (rc == SQLITE_OK && file->pMethods)
+        file->pMethods->xClose(file);
+    return error == ENOENT ? 0 : error;
+#else
+    static_cast<void>(handle);
+    static_cast<void>(part);
+    return 0;
+#endif
 }
 
 } // namespace ConnectionState

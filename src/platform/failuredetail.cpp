@@ -20,12 +20,16 @@ namespace {
 const QString kMark = u"\n数据库信息："_s;
 // What leads the system's words attached to a driver's text.
 const QString kSystem = u" (system: "_s;
+// What leads the system's reason, in the clerk's words, after this program's own.
+const QString kReason = u"（系统："_s;
 
 // Each cause with the words SQLite, libzip and the system use for it (errno texts as
-// systemText() gives them, so a translated system says the same).
+// systemText() gives them, so a translated system says the same), and the reasons
+// withSystemReason() gives for it.
 struct Cause {
     QString said;
     QStringList words;
+    QStringList reasons;
 };
 
 const std::vector<Cause>& causes()
@@ -33,19 +37,45 @@ const std::vector<Cause>& causes()
     static const std::vector<Cause> all{
         {u"磁盘空间已满。"_s,
          {u"database or disk is full"_s, u"No space left on device"_s, u"Disk quota exceeded"_s,
-          u"not enough space"_s}},
-        {u"文件超出大小限制（系统或磁盘格式不允许这么大的文件）。"_s, {u"File too large"_s}},
+          u"not enough space"_s},
+         {u"磁盘空间已满"_s, u"超出了磁盘配额"_s}},
+        {u"文件超出大小限制（系统或磁盘格式不允许这么大的文件）。"_s, {u"File too large"_s}, {u"文件超出大小限制"_s}},
         {u"文件夹或文件只读，不能写入。"_s,
          {u"readonly database"_s, u"Read-only file system"_s, u"Permission denied"_s,
-          u"Access is denied"_s, u"Operation not permitted"_s}},
+          u"Access is denied"_s, u"Operation not permitted"_s},
+         {u"磁盘只允许读取"_s}},
+        {u"系统拒绝了本程序的读写（没有权限，多半是网络共享或安全设置不允许）。"_s, {}, {u"没有权限"_s}},
         {u"文件正被另一个程序占用。"_s,
          {u"database is locked"_s, u"database table is locked"_s, u"Device or resource busy"_s,
-          u"used by another process"_s, u"Text file busy"_s}},
+          u"used by another process"_s, u"Text file busy"_s},
+         {u"文件被占用"_s}},
         {u"读写磁盘时出错（磁盘或U盘可能有故障或已被拔出）。"_s,
          {u"disk I/O error"_s, u"Input/output error"_s, u"I/O error"_s, u"Read error"_s,
-          u"Write error"_s, u"CRC error"_s}},
+          u"Write error"_s, u"CRC error"_s},
+         {u"读写出错"_s}},
     };
     return all;
+}
+
+// The system's reason for an error number in the clerk's words; one cause() reads for each cause.
+QString reasonOf(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOSPC: return u"磁盘空间已满"_s;
+#ifdef EDQUOT
+    case EDQUOT: return u"超出了磁盘配额"_s;
+#endif
+    case EFBIG: return u"文件超出大小限制"_s;
+    case EROFS: return u"磁盘只允许读取"_s;
+    case EACCES:
+    case EPERM: return u"没有权限"_s;
+    case EBUSY: return u"文件被占用"_s;
+#ifdef ETXTBSY
+    case ETXTBSY: return u"文件被占用"_s;
+#endif
+    case EIO: return u"读写出错"_s;
+    default: return u"错误号 "_s + QString::number(errorNumber);
+    }
 }
 } // namespace
 
@@ -87,6 +117,13 @@ std::pair<QString, QString> split(const QString& text)
 
 QString cause(const QString& driverText)
 {
+    if (const qsizetype at = driverText.lastIndexOf(kReason); at >= 0) {
+        const QStringView reason = QStringView(driverText).mid(at + kReason.size());
+        for (const Cause& c : causes())
+            for (const QString& word : c.reasons)
+                if (reason.startsWith(word))
+                    return c.said;
+    }
     // The system's words, when attached, name the cause more exactly than the driver's.
     const qsizetype system = driverText.lastIndexOf(kSystem);
     if (system >= 0)
@@ -102,6 +139,11 @@ QString cause(const QString& driverText)
 QString withSystemText(const QString& driverText, int errorNumber)
 {
     return driverText + kSystem + systemText(errorNumber) + u')';
+}
+
+QString withSystemReason(const QString& words, int errorNumber)
+{
+    return words + kReason + reasonOf(errorNumber) + u'）';
 }
 
 QString systemText(int errorNumber)

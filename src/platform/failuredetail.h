@@ -46,5 +46,10 @@ QString writeCause(int errorNumber, const QString& folder, qint64 needed, const 
 // system's words first (a journal that could not be opened for want of space reads "readonly"
 // in SQLite's words, and "No space left on device" in the system's).
 QString withSystemText(const QString& driverText, int errorNumber);
+// This program's own words of a file the system failed (what was being done, to which file), with
+// the system's reason in the clerk's words after them: the detail line reads in Chinese and
+// cause() reads the reason. A refusal (no leave, a share or an access list saying no) is its own
+// cause, told apart from a read-only disk.
+QString withSystemReason(const QString& words, int errorNumber);
 
 } // namespace FailureDetail

@@ -30,6 +30,7 @@ int errorOf(Fault fault)
     case Fault::Fails: return EIO;
     case Fault::DiskFull: return ENOSPC;
     case Fault::ReadOnly: return EROFS;
+    case Fault::Refused: return EACCES;
     case Fault::None:
     case Fault::Short:
     case Fault::Lost: return 0;

@@ -22,6 +22,7 @@ enum class Fault {
     Fails,      // an I/O error
     DiskFull,   // no room left on the disk
     ReadOnly,   // the folder cannot be written
+    Refused,    // the system refuses (no leave: a share or an access list saying no)
     Short,      // a write takes half its bytes and says so
     Lost,       // a write says it took every byte and keeps none
 };

@@ -12,7 +12,6 @@
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -83,7 +82,7 @@ QString indexRefusal(const QSqlDatabase& db, const QString& path)
         fileNamed(path) + u"旁边的 "_s + QFileInfo(index).fileName()
             + u" 不能打开（它是日志的索引，不含排课数据），打开后任何读取和保存都会失败。"
               u"请让管理员给它读写权限，或在没有别的程序使用这个排课方案时把它删除，再启动本系统。"_s,
-        FailureDetail::withSystemText(u"unable to open "_s + index, error != 0 ? error : EACCES));
+        FailureDetail::withSystemReason(u"打开“"_s + shownPath(index) + u"”时出错"_s, error != 0 ? error : EACCES));
 }
 
 } // namespace
@@ -167,7 +166,7 @@ QString failedRead(const QSqlDatabase& db)
 {
     sqlite3* handle = ConnectionState::handleOf(db);
     const int error = handle ? ConnectionState::readFailure(handle) : 0;
-    return error == 0 ? QString() : FailureDetail::withSystemText(u"disk I/O error"_s, error);
+    return error == 0 ? QString() : FailureDetail::withSystemReason(u"读取数据库文件或它的日志文件时出错"_s, error);
 }
 
 Wholeness wholeness(const QSqlDatabase& db, const QString& path)
@@ -264,37 +263,10 @@ QString openedReadOnlyText(const QString& path, int error)
     // permission.
     if (FailureDetail::isWriteError(error))
         return FailureDetail::attach(fileNamed(path) + u"不能以写入方式打开，打开后任何保存都会失败。"_s,
-                                     FailureDetail::withSystemText(u"unable to open database file for writing"_s, error));
+                                     FailureDetail::withSystemReason(u"以写入方式打开数据库文件时出错"_s, error));
     return u"系统不允许本程序写入"_s + fileNamed(path)
         + u"（文件的属性允许写入，但网络共享或文件的安全设置拒绝了），打开后任何保存都会失败。"
           u"请让管理员给这个文件写入权限，或把数据文件夹复制到可以写入的位置后再打开。"_s;
-}
-
-int writeOpenError(const QSqlDatabase& db)
-{
-#ifdef Q_OS_UNIX
-    sqlite3* handle = ConnectionState::handleOf(db);
-    const char* database = handle ? sqlite3_db_filename(handle, "main") : nullptr;
-    sqlite3_vfs* vfs = nullptr;
-    if (!database || !*database || sqlite3_file_control(handle, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK
-        || !vfs)
-        return 0;
-    // The name as SQLite hands it to its file layer: ended twice, with no parameters after it.
-    QByteArray name(database);
-    name.append('\0').append('\0');
-    std::vector<char> space(size_t(vfs->szOsFile));
-    auto* file = reinterpret_cast<sqlite3_file*>(space.data());
-    int opened = 0;
-    const int rc = vfs->xOpen(vfs, name.constData(), file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MAIN_DB, &opened);
-    const int error = rc != SQLITE_OK || (opened & SQLITE_OPEN_READONLY) ? vfs->xGetLastError(vfs, 0, nullptr) : 0;
-    // SQLite's own layer keeps the descriptor while the file holds locks of this process.
-    if (rc == SQLITE_OK && file->pMethods)
-        file->pMethods->xClose(file);
-    return error;
-#else
-    static_cast<void>(db);
-    return 0;
-#endif
 }
 
 QString copyFailedText(const QString& path, const QString& words, QStringView journal)

@@ -66,9 +66,6 @@ QString journalAloneText(const QString& path, QStringView journal = WriteAhead);
 // mode allows, for the reason its error number gives (`error`: a full or failing disk named as
 // such; a share or an access list refusing, or no number, said as a refusal).
 QString openedReadOnlyText(const QString& path, int error = 0);
-// The system's error number with which it refuses the connection's file for writing, asked
-// again through the connection's own file layer; 0 when it opens for writing now.
-int writeOpenError(const QSqlDatabase& db);
 // The copy of the file and its journal (`journal`) taken before a fold could not be made.
 QString copyFailedText(const QString& path, const QString& words, QStringView journal = WriteAhead);
 // Another program holds the file for writing now.

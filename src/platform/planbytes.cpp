@@ -2,6 +2,7 @@
 
 #include "platform/failuredetail.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -56,7 +57,8 @@ struct Checksum {
 QString readFailure(const QFile& file)
 {
     const int error = errno;
-    return FailureDetail::withSystemText(u"read error: "_s + file.fileName(), error != 0 ? error : EIO);
+    return FailureDetail::withSystemReason(u"读取“"_s + QDir::toNativeSeparators(file.fileName()) + u"”时出错"_s,
+                                           error != 0 ? error : EIO);
 }
 
 // `size` bytes at `offset`, fewer where the file ends first; a failure is the system's words.
@@ -151,11 +153,20 @@ Result<Journal> journal(const QString& path)
         pending.insert(bigEndian(f), at + kFrameHeader);
         if (const quint32 commitPages = bigEndian(f + 4); commitPages != 0) {
             j.pages.insert(pending);
-            pending.clear();
+            j.commits.push_back(std::move(pending));
+            pending = {};
             j.databasePages = commitPages;
         }
     }
     return j;
+}
+
+Header readThrough(const Header& file, const Journal& wal)
+{
+    Header read = file;
+    if (file.pageSize == 0 && wal.holdsCommits() && wal.pages.contains(1))
+        read.pageSize = wal.pageSize;
+    return read;
 }
 
 Result<bool> journalHoldsMore(const QString& path, const Header& file, const Journal& wal)
@@ -192,6 +203,85 @@ bool coversShortfall(const Header& file, const Journal& wal)
     for (qint64 page = file.length / wal.pageSize + 1; page <= qint64(wal.databasePages); ++page)
         if (!wal.pages.contains(quint32(page)))
             return false;
+    return true;
+}
+
+Result<bool> standsBeforeFold(const QString& path, const Journal& wal)
+{
+    const qsizetype commits = qsizetype(wal.commits.size());
+    if (commits == 0 || wal.pageSize <= 0)
+        return true;
+    // Each page's copies in the order of the commits that wrote them.
+    struct Copy {
+        qsizetype commit;
+        qint64 at;
+    };
+    QHash<quint32, std::vector<Copy>> copies;
+    for (qsizetype c = 0; c < commits; ++c)
+        for (auto it = wal.commits[size_t(c)].cbegin(); it != wal.commits[size_t(c)].cend(); ++it)
+            copies[it.key()].push_back({c, it.value()});
+    QFile database(path);
+    QFile journal(path + u"-wal"_s);
+    for (QFile* f : {&database, &journal})
+        if (const Result<QFile*> open = opened(*f); !open)
+            return Result<bool>::failure(open.error());
+    // The file stands after `s` commits (0: before the first) only where every page agrees: a page
+    // holding the copy of its j-th commit agrees with the states from that commit up to its next;
+    // one holding none of its copies (its bytes from before the journal), with the states before
+    // its first. Counted per state over the pages.
+    std::vector<qsizetype> agreeing(size_t(commits) + 2, 0);
+    const auto agree = [&](qsizetype from, qsizetype to) {   // the states from..to-1
+        agreeing[size_t(from)] += 1;
+        agreeing[size_t(to)] -= 1;
+    };
+    for (auto page = copies.cbegin(); page != copies.cend(); ++page) {
+        const Result<QByteArray> held = readAt(database, qint64(page.key() - 1) * wal.pageSize, wal.pageSize);
+        if (!held)
+            return Result<bool>::failure(held.error());
+        const std::vector<Copy>& written = page.value();
+        bool anyHeld = false;
+        for (size_t j = 0; j < written.size(); ++j) {
+            const Result<QByteArray> copy = readAt(journal, written[j].at, wal.pageSize);
+            if (!copy)
+                return Result<bool>::failure(copy.error());
+            if (*copy != *held)
+                continue;
+            anyHeld = true;
+            agree(written[j].commit + 1, j + 1 < written.size() ? written[j + 1].commit + 1 : commits + 1);
+        }
+        if (!anyHeld)
+            agree(0, written.front().commit + 1);
+    }
+    // Short of the last commit: a file that holds it whole has had its fold.
+    qsizetype running = 0;
+    for (qsizetype state = 0; state < commits; ++state) {
+        running += agreeing[size_t(state)];
+        if (running == copies.size())
+            return true;
+    }
+    return false;
+}
+
+Result<bool> sameBytes(const QString& first, const QString& second)
+{
+    QFile one(first);
+    QFile other(second);
+    for (QFile* f : {&one, &other})
+        if (const Result<QFile*> open = opened(*f); !open)
+            return Result<bool>::failure(open.error());
+    if (one.size() != other.size())
+        return false;
+    constexpr qint64 kChunk = 1 << 20;
+    for (qint64 at = 0; at < one.size(); at += kChunk) {
+        const Result<QByteArray> a = readAt(one, at, kChunk);
+        if (!a)
+            return Result<bool>::failure(a.error());
+        const Result<QByteArray> b = readAt(other, at, kChunk);
+        if (!b)
+            return Result<bool>::failure(b.error());
+        if (*a != *b)
+            return false;
+    }
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 
+#include <vector>
+
 // What a plan's file and the write-ahead journal beside it say of themselves, read as plain
 // bytes before SQLite opens either. SQLite trusts a file's length (a page cut short reads as
 // zeros) and takes any journal beside a file for part of it, so both are judged here first.
@@ -34,9 +36,15 @@ struct Journal {
     // Each page the committed frames hold: its number and where its last copy lies in the journal.
     QHash<quint32, qint64> pages;
     quint32 databasePages = 0;   // the file's length in pages after the last commit; 0 without one
+    // Each commit in order: the pages its frames hold, each where its last copy in that commit lies.
+    std::vector<QHash<quint32, qint64>> commits;
     bool holdsCommits() const { return databasePages > 0; }
 };
 Result<Journal> journal(const QString& path);
+// The header of a file whose own header is unreadable (torn by a fold cut while it wrote page 1:
+// zeroed or garbled) read as SQLite reads it, through a journal whose commits hold page 1: the
+// page size is the journal's. Any other header is given back as it is.
+Header readThrough(const Header& file, const Journal& wal);
 
 // Whether reading the file through its journal gives anything the file alone does not: a page
 // the journal holds otherwise, or another length. False when every commit of the journal is in
@@ -46,10 +54,21 @@ Result<bool> journalHoldsMore(const QString& path, const Header& file, const Jou
 // Whether the journal's committed frames hold every page, up to its last commit's length, that
 // the file's bytes do not hold whole: read through it, a file cut short is read nowhere short.
 bool coversShortfall(const Header& file, const Journal& wal);
+// Whether the file's own pages are the plan as it stood before the journal's first commit, or
+// after one of its commits short of the last: each page holds the copy the commits up to that
+// point left of it, and none a copy a later commit wrote. A fold writes the last copy of every
+// page in the order of their numbers, so one stopped part way (a kill, a power cut) leaves some
+// pages of a commit in the file and not others, and one finished leaves the last commit's: false
+// for both. A page a commit wrote back unchanged reads as folded, so such a file is never taken
+// for one before its fold wrongly. `wal` is what journal() read.
+Result<bool> standsBeforeFold(const QString& path, const Journal& wal);
 
 // Whether a rollback journal "<path>-journal" lies beside the file that SQLite would play back
 // into it at its first read: of some length, its first byte not zero (an emptied or zeroed one,
 // as SQLite leaves a finished one, is no matter), beside a file of some length.
 Result<bool> hotRollbackJournal(const QString& path);
+
+// Whether two files hold the same bytes.
+Result<bool> sameBytes(const QString& first, const QString& second);
 
 } // namespace PlanBytes

@@ -3,6 +3,7 @@
 #include "platform/connectionstate.h"
 #include "platform/copyaside.h"
 #include "platform/databaseguard.h"
+#include "platform/failuredetail.h"
 #include "platform/openchecks.h"
 #include "platform/planbytes.h"
 
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -37,7 +40,10 @@ bool holdWaiting(DatabaseGuard& held, const QString& path)
     }
 }
 
-const QString kFoldMark = u"并入日志前"_s;
+// What the copy kept aside holds, in its folder's name: the plan before a write-ahead journal's
+// fold, or before a rollback journal's playing back.
+const QString kBeforeFoldMark = u"并入日志前"_s;
+const QString kBeforePlaybackMark = u"按日志恢复前"_s;
 
 } // namespace
 
@@ -80,30 +86,35 @@ Status PlanInspection::run()
         return Status::failure(OpenChecks::unreadText(m_path, header.error()));
     if (header->length == 0)
         return Status::failure(OpenChecks::emptyFileText(m_path));
-    const bool cut = PlanBytes::cutShort(*header);
     // SQLite plays a rollback journal back into the file before it looks for the other journal.
     const Result<bool> hot = PlanBytes::hotRollbackJournal(m_path);
     if (!hot)
         return Status::failure(OpenChecks::unreadText(m_path, hot.error()));
     if (*hot)
-        return lookThroughJournal(OpenChecks::Rollback, cut);
+        return lookThroughJournal(OpenChecks::Rollback, PlanBytes::cutShort(*header), nullptr);
     const Result<PlanBytes::Journal> journal = PlanBytes::journal(m_path);
     if (!journal)
         return Status::failure(OpenChecks::unreadText(m_path, journal.error()));
+    // A header a fold tore as it wrote page 1 (a power cut: zeroed or garbled) is read as SQLite
+    // reads it, from the journal holding page 1, of the journal's page size; the file alone is
+    // then not whole.
+    const PlanBytes::Header file = PlanBytes::readThrough(*header, *journal);
+    const bool torn = header->pageSize == 0 && file.pageSize > 0;
+    const bool cut = PlanBytes::cutShort(file);
     Result<bool> more = false;
-    if (header->pageSize > 0 && journal->holdsCommits()) {
-        if (journal->pageSize != header->pageSize)
+    if (file.pageSize > 0 && journal->holdsCommits()) {
+        if (journal->pageSize != file.pageSize)
             return Status::failure(cut ? OpenChecks::damagedText(m_path, true, true)
                                        : OpenChecks::foreignJournalText(m_path));
-        more = PlanBytes::journalHoldsMore(m_path, *header, *journal);
+        more = PlanBytes::journalHoldsMore(m_path, file, *journal);
     }
     if (!more)
         return Status::failure(OpenChecks::unreadText(m_path, more.error()));
     // A file cut short is whole only through a journal holding every page it lacks.
-    if (cut && !(*more && PlanBytes::coversShortfall(*header, *journal)))
+    if (cut && !(*more && PlanBytes::coversShortfall(file, *journal)))
         return Status::failure(OpenChecks::damagedText(m_path, journal->holdsCommits(), true));
     if (*more)
-        return lookThroughJournal(OpenChecks::WriteAhead, cut);
+        return lookThroughJournal(OpenChecks::WriteAhead, cut || torn, &*journal);
     // An index nobody holds open (left by a program that ended without closing) would be rebuilt
     // by the connection for writing: the file is read immutable instead, and the index kept. So
     // is a rollback journal SQLite would not play (emptied or zeroed), left as it is.
@@ -132,7 +143,7 @@ Status PlanInspection::refusalOf(const Look& found) const
     return Status::failure(found.words);
 }
 
-Status PlanInspection::lookThroughJournal(QStringView journal, bool cut)
+Status PlanInspection::lookThroughJournal(QStringView journal, bool brokenAlone, const PlanBytes::Journal* wal)
 {
     m_journal = journal.toString();
     const bool rollback = journal == QStringView(OpenChecks::Rollback);
@@ -140,8 +151,9 @@ Status PlanInspection::lookThroughJournal(QStringView journal, bool cut)
     // journal that is the copy kept aside: reading it changes neither of its files. A rollback
     // journal is played into the copy it is read through, so that one is private, and the one
     // kept aside is taken once it read whole.
+    const QString mark = rollback ? kBeforePlaybackMark : kBeforeFoldMark;
     QString unread;
-    const Result<QString> folder = copyAside(m_use == Use::Writing && !rollback, unread, kFoldMark);
+    const Result<QString> folder = copyAside(m_use == Use::Writing && !rollback, unread, mark);
     if (!unread.isEmpty())
         return Status::failure(OpenChecks::unreadText(m_path, unread));
     if (!folder)
@@ -151,18 +163,23 @@ Status PlanInspection::lookThroughJournal(QStringView journal, bool cut)
     // The index SQLite made for reading the copy: the copy is the file and its journal alone.
     QFile::remove(copied + u"-shm"_s);
     if (through.kind == Look::Whole) {
-        // What the clerk is told of it: whether the file alone is a way back, and whether the
-        // journal is a live program's.
-        m_aloneWhole = !cut && (!rollback || look(m_path, true, false).kind == Look::Whole);
+        // What the clerk is told of it: whether the journal is a live program's, and whether the
+        // file alone is a way back.
         m_live = DatabaseGuard::heldOpen(m_path);
         if (m_use == Use::Reading) {
             m_readFrom = copied;
             return {};
         }
+        const Result<bool> wayBack = brokenAlone ? Result<bool>(false) : aloneAWayBack(copied, wal);
+        if (!wayBack) {
+            dropCopy();
+            return Status::failure(OpenChecks::unreadText(m_path, wayBack.error()));
+        }
+        m_wayBack = *wayBack;
         if (!rollback)
             return {};
         m_copy.reset();
-        const Result<QString> kept = copyAside(true, unread, kFoldMark);
+        const Result<QString> kept = copyAside(true, unread, mark);
         if (!unread.isEmpty())
             return Status::failure(OpenChecks::unreadText(m_path, unread));
         if (!kept)
@@ -172,14 +189,34 @@ Status PlanInspection::lookThroughJournal(QStringView journal, bool cut)
     dropCopy();
     if (through.kind != Look::Damaged)
         return refusalOf(through);
-    // Not whole through the journal: the file alone says whose fault it is. A file cut short is
-    // not whole alone.
-    const Look alone = cut ? Look{Look::Damaged, {}} : look(m_path, true, false);
+    // Not whole through the journal: the file alone says whose fault it is. A file cut short, or
+    // one whose header only the journal gives, is not whole alone.
+    const Look alone = brokenAlone ? Look{Look::Damaged, {}} : look(m_path, true, false);
     if (alone.kind == Look::Whole)
         return Status::failure(OpenChecks::foreignJournalText(m_path, journal));
     if (alone.kind != Look::Damaged)
         return refusalOf(alone);
-    return Status::failure(OpenChecks::damagedText(m_path, true, cut, journal));
+    return Status::failure(OpenChecks::damagedText(m_path, true, brokenAlone, journal));
+}
+
+// Whether the file alone, as it lies, is a state the plan had: one that reads whole through its
+// journal (`copied`: the copy read so) and that neither a fold nor a playing back of that journal
+// has begun to change. Only then is taking the copied file back a way back: a fold or a saving
+// stopped part way leaves a file that may even pass SQLite's check alone while holding some of an
+// action and not the rest. A rollback journal is played into `copied`: a file it left unchanged
+// was never written by the save it undoes. A write-ahead journal's commits (`wal`) are compared
+// with the file's pages, and a file standing before them is checked whole alone as well.
+Result<bool> PlanInspection::aloneAWayBack(const QString& copied, const PlanBytes::Journal* wal) const
+{
+    if (!wal)
+        return PlanBytes::sameBytes(m_path, copied);
+    const Result<bool> before = PlanBytes::standsBeforeFold(m_path, *wal);
+    if (!before || !*before)
+        return before;
+    const Look alone = look(m_path, true, false);
+    if (alone.kind == Look::Unread)
+        return Result<bool>::failure(alone.words);
+    return alone.kind == Look::Whole;
 }
 
 PlanInspection::Look PlanInspection::look(const QString& file, bool inPlace, bool withReader, bool playing) const
@@ -245,9 +282,12 @@ Result<QString> PlanInspection::copyAside(bool kept, QString& unread, const QStr
             m_keptCopy = *folder;
         return folder;
     }
+    errno = 0;
     m_copy = std::make_unique<QTemporaryDir>();
     if (!m_copy->isValid())
-        return Result<QString>::failure(m_copy->errorString());
+        return Result<QString>::failure(FailureDetail::withSystemReason(
+            u"在临时文件夹“"_s + QDir::toNativeSeparators(QDir::tempPath()) + u"”中建立文件夹时出错"_s,
+            errno != 0 ? errno : EIO));
     const QString folder = m_copy->path();
     if (const QString failed = CopyAside::copyFiles(m_path, folder, unread); !failed.isEmpty()) {
         dropCopy();

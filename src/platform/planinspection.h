@@ -8,6 +8,9 @@
 #include <memory>
 
 class QTemporaryDir;
+namespace PlanBytes {
+struct Journal;
+}
 
 // A plan's file looked at before it is accepted, on connections that cannot change the file,
 // its journal ("-wal") or the journal's index ("-shm"), and that leave nothing behind. Why: the
@@ -27,16 +30,20 @@ class QTemporaryDir;
 //   the file alone is, the journal does not belong to the file and is never folded; neither
 //   whole, the file is damaged;
 // - a journal of another page size does not belong to the file.
-// A file shorter than its header says (a fold cut short by a full disk or a kill) is judged with
-// the journal too: whole when the journal's last commit holds every page the file lacks and the
-// copy reads whole through it; damaged only when file and journal together are not whole.
+// A file shorter than its header says (a fold cut short by a full disk or a kill), or one whose
+// header is unreadable beside a journal holding page 1 (a power cut tore the header as the fold
+// wrote it), is judged with the journal too: whole when the journal's last commit holds every page
+// the file lacks and the copy reads whole through it; damaged only when file and journal together
+// are not whole.
 // A rollback journal ("-journal") SQLite would play into the file at its first read is judged as
 // the write-ahead one is: a private copy of both is read through it (played into the copy);
 // whole, both files are copied aside and it is left for SQLite to play; not whole while the file
 // alone is, it does not belong and is never played.
-// A copy kept aside is made under a name of its own ("…-并入日志前-未完成-…") and takes its number
-// only once every file in it is written, read back and synced; one a start left unfinished (it
-// was killed while copying) is removed by the next start that copies the plan aside.
+// A copy kept aside ("…-并入日志前-N" before a fold, "…-按日志恢复前-N" before a playing back) is
+// made under a name of its own and takes its number only once every file in it is written, read
+// back and synced; one a start left unfinished (it was killed while copying) is removed by the
+// next start that copies the plan aside so. The copied file alone is told as a way back only where
+// it is a state the plan had (aloneAWayBack).
 // A page the disk would not give is a failed read, never damage: what it holds is not known.
 class PlanInspection {
 public:
@@ -67,11 +74,12 @@ public:
     // work the file lacks and is to be folded in once the plan is accepted; empty otherwise.
     const QString& keptCopy() const { return m_keptCopy; }
     // With a kept copy: the end of the name of the journal copied with the file (OpenChecks::
-    // WriteAhead or Rollback); whether the file alone read whole (taking the copied file back
-    // alone is then a way back); whether another program held the plan open then (the journal was
-    // that program's, live, not one left by a program that ended).
+    // WriteAhead or Rollback); whether the copied file alone is a state the plan had, whole alone
+    // and untouched by the fold or the playing back to come (taking it back alone is then a way
+    // back; otherwise the plan is whole only with its journal); whether another program held the
+    // plan open then (the journal was that program's, live, not one left by a program that ended).
     const QString& keptJournal() const { return m_journal; }
-    bool fileAloneWhole() const { return m_aloneWhole; }
+    bool fileAloneAWayBack() const { return m_wayBack; }
     bool journalLive() const { return m_live; }
     // For Reading: the name a read-only connection opens (a URI: the plan's file, or a private
     // copy of it with its journal, which lives in takeCopy()'s folder).
@@ -89,7 +97,10 @@ private:
     Look look(const QString& file, bool inPlace, bool withReader, bool playing = false) const;
     Look lookAt(const QSqlDatabase& db, bool withReader) const;
     Status refusalOf(const Look& found) const;
-    Status lookThroughJournal(QStringView journal, bool cut);
+    // `brokenAlone`: the file's bytes show it is not whole alone (cut short, its header torn);
+    // `wal`: the write-ahead journal as read, null for a rollback journal.
+    Status lookThroughJournal(QStringView journal, bool brokenAlone, const PlanBytes::Journal* wal);
+    Result<bool> aloneAWayBack(const QString& copied, const PlanBytes::Journal* wal) const;
     Result<QString> copyAside(bool kept, QString& unread, const QString& mark);
 
     QString m_path;
@@ -99,7 +110,7 @@ private:
     bool m_onOpening = false;
     QString m_keptCopy;
     QString m_journal;
-    bool m_aloneWhole = false;
+    bool m_wayBack = false;
     bool m_live = false;
     std::unique_ptr<QTemporaryDir> m_copy;
     QString m_readFrom;   // the private copy read through its journal; empty: the file itself

@@ -70,6 +70,17 @@ TEST(FailureDetail, TheSystemsWordsNameTheCauseBeforeTheDrivers)
         {"truly read-only", FailureDetail::withSystemText(u"attempt to write a readonly database"_s, EROFS),
          u"文件夹或文件只读，不能写入。"_s},
         {"no system words", u"attempt to write a readonly database"_s, u"文件夹或文件只读，不能写入。"_s},
+        // This program's own words, the system's reason in the clerk's words after them.
+        {"own words, no space", FailureDetail::withSystemReason(u"写入“a”时出错"_s, ENOSPC), u"磁盘空间已满。"_s},
+        {"own words, a file too large", FailureDetail::withSystemReason(u"写入“a”时出错"_s, EFBIG),
+         u"文件超出大小限制（系统或磁盘格式不允许这么大的文件）。"_s},
+        {"own words, a read-only disk", FailureDetail::withSystemReason(u"写入“a”时出错"_s, EROFS),
+         u"文件夹或文件只读，不能写入。"_s},
+        {"own words, refused by the system", FailureDetail::withSystemReason(u"建立“a”时出错"_s, EACCES),
+         u"系统拒绝了本程序的读写（没有权限，多半是网络共享或安全设置不允许）。"_s},
+        {"own words, an I/O error", FailureDetail::withSystemReason(u"读取“a”时出错"_s, EIO),
+         u"读写磁盘时出错（磁盘或U盘可能有故障或已被拔出）。"_s},
+        {"own words, a number naming no cause", FailureDetail::withSystemReason(u"读取“a”时出错"_s, ENOENT), QString()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FailureDetail::cause(c.text), c.cause) << c.name;

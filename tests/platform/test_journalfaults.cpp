@@ -77,7 +77,7 @@ TEST(JournalFaults, AJournalTheDiskRefusesIsNamedByTheDisksReason)
     const Case cases[] = {
         {"a failing disk", EIO, u"读写磁盘时出错（磁盘或U盘可能有故障或已被拔出）。"_s},
         {"a full disk", ENOSPC, u"磁盘空间已满。"_s},
-        {"a journal without leave to write", EACCES, u"文件夹或文件只读，不能写入。"_s},
+        {"a journal without leave to write", EACCES, u"系统拒绝了本程序的读写（没有权限，多半是网络共享或安全设置不允许）。"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,15 +17,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <functional>
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -84,15 +87,18 @@ QString planIn(const QTemporaryDir& dir, const QString& folder)
 }
 
 // What a copy of the data folder (or a crash) leaves of a plan open at `from` whose last actions
-// are in its journal alone: a reader of an older commit kept them from being folded in.
-void leaveUnfolded(const QString& from, const QString& to, int firstTeacher, int count = 20)
+// are in its journal alone: a reader of an older commit kept them from being folded in. With
+// `withIndex`, the journal's index the running program had is left beside them too.
+void leaveUnfolded(const QString& from, const QString& to, int firstTeacher, int count = 20, bool withIndex = false)
 {
     Database db;
     ASSERT_TRUE(db.open(from).ok());
     HeldReader reader(from);
     addTeachers(db, firstTeacher, count);
-    for (const QString& end : {QString(), u"-wal"_s})
-        ASSERT_TRUE(QFile::copy(from + end, to + end)) << QString(from + end).toStdString();
+    for (const QString& end : {QString(), u"-wal"_s, u"-shm"_s})
+        if (end != u"-shm"_s || withIndex) {
+            ASSERT_TRUE(QFile::copy(from + end, to + end)) << QString(from + end).toStdString();
+        }
 }
 
 // Whether the plan at `path` reads whole through the journal beside it, asked of a private copy.
@@ -164,6 +170,32 @@ bool wholeAlone(const QString& path)
     }
     QSqlDatabase::removeDatabase(u"alone"_s);
     return whole;
+}
+
+// The teachers' names as the plan at `path` reads alone (a copy of the file, nothing beside it),
+// in order; nothing when it does not read.
+std::optional<QStringList> namesAlone(const QString& path)
+{
+    QTemporaryDir copy;
+    const QString at = copy.filePath(u"dbLumo.db"_s);
+    if (!QFile::copy(path, at))
+        return std::nullopt;
+    std::optional<QStringList> names;
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"names"_s);
+        raw.setConnectOptions(u"QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"_s);
+        raw.setDatabaseName(QUrl::fromLocalFile(at).toString() + u"?mode=ro&immutable=1"_s);
+        QSqlQuery q(raw);
+        if (raw.open() && q.exec(u"SELECT 教师名 FROM 教师表 ORDER BY rowid"_s)) {
+            names.emplace();
+            while (q.next())
+                names->append(q.value(0).toString());
+        }
+        q = QSqlQuery();
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(u"names"_s);
+    return names;
 }
 
 // The copies kept aside beside the plan: the numbered ones, and any other folder.
@@ -419,7 +451,8 @@ TEST(OpeningUnchanged, AnIndexTheSystemWillNotOpenIsNamed)
     ASSERT_TRUE(struck);
     ASSERT_FALSE(s.ok());
     const QString shown = FailureDetail::split(s.error()).first;
-    EXPECT_TRUE(shown.startsWith(u"文件夹或文件只读，不能写入。"_s)) << qPrintable(shown);
+    // The system's refusal, not a read-only folder: the folder lets the program write.
+    EXPECT_TRUE(shown.startsWith(u"系统拒绝了本程序的读写（没有权限"_s)) << qPrintable(shown);
     EXPECT_TRUE(shown.contains(u"旁边的 dbLumo.db-shm 不能打开"_s)) << qPrintable(shown);
     EXPECT_EQ(filesOf(path), before);
     ASSERT_TRUE(db.open(path).ok());
@@ -731,23 +764,81 @@ TEST(OpeningUnchanged, AHotRollbackJournalIsJudgedWithItsFile)
             EXPECT_TRUE(foldersBeside(foreign).isEmpty()) << qPrintable(foldersBeside(foreign).join(u' '));
         }
     }
+    // The plan's own: an unfinished save, undone by playing it back. The copied file alone is a
+    // way back only where the save had written none of its pages to it yet (stopped once its
+    // journal was on the disk): the file as it was before the save, beside that journal.
+    const QString unwritten = planIn(dir, u"unwritten"_s);
+    ASSERT_TRUE(QFile::copy(live, unwritten));
+    ASSERT_TRUE(QFile::copy(own + u"-journal"_s, unwritten + u"-journal"_s));
+    ASSERT_TRUE(wholeAlone(unwritten));
+    // A save renaming every teacher in place, stopped with some of its pages written: the file
+    // alone passes SQLite's check while holding some teachers renamed and not others.
+    const QString wide = planIn(dir, u"wide"_s);
     {
-        SCOPED_TRACE("own");
-        const PlanFiles before = filesOf(own);
-        const auto journal = before.rollback;
-        EXPECT_EQ(teacherCount(own), 10);
-        EXPECT_EQ(filesOf(own), before);
         Database db;
-        const Status opened = db.open(own);
+        ASSERT_TRUE(db.open(wide).ok());
+        Transaction tx(db.connection());
+        for (int i = 0; i < 800; ++i)
+            ASSERT_TRUE(execute(db.connection(), u"INSERT INTO 教师表 (教师名) VALUES (?)"_s,
+                                {QVariant(u"教师甲"_s + QString::number(1000 + i) + QString(30, u'长'))})
+                            .ok());
+        ASSERT_TRUE(tx.commit().ok());
+    }
+    const QString halfSaved = planIn(dir, u"halfsaved"_s);
+    onRawConnection(wide, [&](QSqlDatabase& raw) {
+        QSqlQuery q(raw);
+        for (const char* sql : {"PRAGMA journal_mode = DELETE", "PRAGMA cache_size = 10", "BEGIN",
+                                "UPDATE 教师表 SET 教师名 = replace(教师名, '甲', '乙')"})
+            ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
+        for (const QString& end : {QString(), u"-journal"_s})
+            ASSERT_TRUE(QFile::copy(wide + end, halfSaved + end));
+        ASSERT_TRUE(q.exec(u"ROLLBACK"_s));
+    });
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(wholeAlone(halfSaved));
+    const QStringList mixed = namesAlone(halfSaved).value_or(QStringList());
+    ASSERT_TRUE(!mixed.filter(u"甲"_s).isEmpty() && !mixed.filter(u"乙"_s).isEmpty())
+        << "the fixture's file alone is expected to hold part of the save";
+    struct Own {
+        const char* name;
+        QString path;
+        int teachers;
+        bool wayBack;
+    };
+    const Own owns[] = {
+        {"pages of the save written", own, 10, false},
+        {"pages of the save written, the file alone passing the check", halfSaved, 800, false},
+        {"no page written yet", unwritten, 10, true},
+    };
+    for (const Own& c : owns) {
+        SCOPED_TRACE(c.name);
+        const PlanFiles before = filesOf(c.path);
+        const auto journal = before.rollback;
+        EXPECT_EQ(teacherCount(c.path), c.teachers);
+        EXPECT_EQ(filesOf(c.path), before);
+        Database db;
+        const Status opened = db.open(c.path);
         ASSERT_TRUE(opened.ok()) << qPrintable(opened.error());
-        const QString kept = QFileInfo(own).absolutePath() + u"/dbLumo.db-并入日志前-1"_s;
-        EXPECT_TRUE(db.openingNotice().contains(u"dbLumo.db-journal"_s)) << qPrintable(db.openingNotice());
-        EXPECT_TRUE(db.openingNotice().contains(QDir::toNativeSeparators(kept))) << qPrintable(db.openingNotice());
+        const QString notice = db.openingNotice();
+        const QString kept = QFileInfo(c.path).absolutePath() + u"/dbLumo.db-按日志恢复前-1"_s;
+        EXPECT_TRUE(notice.contains(u"dbLumo.db-journal 中记着一次没有完成的保存"_s)) << qPrintable(notice);
+        EXPECT_FALSE(notice.contains(u"并入"_s)) << qPrintable(notice);
+        EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(kept))) << qPrintable(notice);
+        EXPECT_EQ(notice.contains(u"替换数据文件夹中的 dbLumo.db，"_s), c.wayBack) << qPrintable(notice);
+        EXPECT_EQ(notice.contains(u"只有连同旁边的 dbLumo.db-journal 一起才完整"_s), !c.wayBack) << qPrintable(notice);
         EXPECT_EQ(bytesOf(kept + u"/dbLumo.db"_s), before.file);
         EXPECT_EQ(bytesOf(kept + u"/dbLumo.db-journal"_s), journal);
         db.close();
-        EXPECT_EQ(teacherCount(own), 10);
-        EXPECT_TRUE(wholeAlone(own));
+        EXPECT_EQ(teacherCount(c.path), c.teachers);
+        EXPECT_TRUE(wholeAlone(c.path));
+        if (c.wayBack) {
+            // As told: the copied file is the plan as it was.
+            ASSERT_TRUE(QFile::remove(c.path));
+            ASSERT_TRUE(QFile::copy(kept + u"/dbLumo.db"_s, c.path));
+            EXPECT_EQ(teacherCount(c.path), c.teachers);
+            EXPECT_TRUE(wholeAlone(c.path));
+        }
     }
 }
 
@@ -894,4 +985,298 @@ TEST(OpeningUnchanged, FramesAfterTheLastCommitAreNoWorkOfThePlan)
     db.close();
     EXPECT_EQ(teacherCount(path), 15);
     EXPECT_EQ(bytesOf(path), before.file);
+}
+
+// A power cut while a fold writes page 1 can leave the file's header zeroed or garbled while the
+// journal beside it holds page 1 whole (and a program that was running leaves the journal's index
+// too). SQLite reads the two whole, the header from the journal: the plan opens whole, copied
+// aside and folded as for a fold cut short, the clerk told; the copied file alone is no way back.
+TEST(OpeningUnchanged, ATornHeaderBesideAJournalHoldingPageOneOpensWhole)
+{
+    QTemporaryDir dir;
+    const QString live = planIn(dir, u"live"_s);
+    addTeachers(live, 0, 10);
+    const QString unfolded = planIn(dir, u"unfolded"_s);
+    // Enough teachers that the file grows: the journal's commit holds page 1.
+    leaveUnfolded(live, unfolded, 100, 300, true);
+    if (HasFatalFailure())
+        return;
+    const Result<PlanBytes::Journal> wal = PlanBytes::journal(unfolded);
+    ASSERT_TRUE(wal.ok());
+    ASSERT_TRUE(wal->pages.contains(1)) << "the fixture's journal is expected to hold page 1";
+    const Result<PlanBytes::Header> header = PlanBytes::header(unfolded);
+    ASSERT_TRUE(header.ok() && header->pageSize > 0);
+    const PlanFiles left = filesOf(unfolded);
+    ASSERT_TRUE(left.index.has_value());
+
+    QRandomGenerator garble(7);
+    const auto garbled = [&](qsizetype size) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (char& b : bytes)
+            b = char(garble.bounded(256));
+        return bytes;
+    };
+    struct Damage {
+        const char* name;
+        qsizetype at;
+        QByteArray bytes;
+    };
+    const Damage damages[] = {
+        {"bytes 0-511 zeroed", 0, QByteArray(512, '\0')},
+        {"bytes 0-511 garbled", 0, garbled(512)},
+        {"bytes 0-99 garbled", 0, garbled(100)},
+        {"the page size garbled", 16, QByteArray("\x5a\x3c", 2)},
+        {"all of page 1 zeroed", 0, QByteArray(header->pageSize, '\0')},
+    };
+    for (const Damage& damage : damages) {
+        for (const bool withIndex : {true, false}) {
+            SCOPED_TRACE(withIndex ? "with the index" : "without the index");
+            SCOPED_TRACE(damage.name);
+            const QString path = planIn(dir, u"torn"_s);
+            PlanFiles torn = left;
+            torn.file->replace(damage.at, damage.bytes.size(), damage.bytes);
+            if (!withIndex)
+                torn.index.reset();
+            putBack(path, torn);
+            if (HasFatalFailure())
+                return;
+            const Result<PlanBytes::Header> tornHeader = PlanBytes::header(path);
+            ASSERT_TRUE(tornHeader.ok());
+            ASSERT_EQ(tornHeader->pageSize, 0) << "the header is expected unreadable";
+
+            // Read only, the plan reads whole and nothing changes.
+            EXPECT_EQ(teacherCount(path), 310);
+            EXPECT_EQ(filesOf(path), torn);
+            Database db;
+            const Status opened = db.open(path);
+            ASSERT_TRUE(opened.ok()) << qPrintable(opened.error());
+            const QString notice = db.openingNotice();
+            const QString kept = QFileInfo(path).absolutePath() + u"/dbLumo.db-并入日志前-1"_s;
+            EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(kept))) << qPrintable(notice);
+            EXPECT_TRUE(notice.contains(u"已把它并入数据库文件"_s)) << qPrintable(notice);
+            EXPECT_TRUE(notice.contains(u"只有连同旁边的 dbLumo.db-wal 一起才完整"_s)) << qPrintable(notice);
+            EXPECT_FALSE(notice.contains(u"如果发现排课方案不对"_s)) << qPrintable(notice);
+            EXPECT_EQ(bytesOf(kept + u"/dbLumo.db"_s), torn.file);
+            EXPECT_EQ(bytesOf(kept + u"/dbLumo.db-wal"_s), torn.journal);
+            db.close();
+            EXPECT_TRUE(wholeAlone(path));
+            EXPECT_EQ(teacherCount(path), 310);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+namespace {
+
+// The file at `path` as a fold of the journal beside it leaves it, read from a copy folded there.
+QByteArray foldedBytes(const QString& path)
+{
+    QTemporaryDir copy;
+    const QString at = copy.filePath(u"dbLumo.db"_s);
+    for (const QString& end : {QString(), u"-wal"_s})
+        EXPECT_TRUE(QFile::copy(path + end, at + end));
+    onRawConnection(at, [](QSqlDatabase& raw) {
+        QSqlQuery q(raw);
+        EXPECT_TRUE(q.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s) && q.next() && q.value(0).toInt() == 0);
+    });
+    return bytesOf(at).value_or(QByteArray());
+}
+
+// `from` with the first `count` pages that `to` holds otherwise written over by `to`'s, in the
+// order of their numbers, as a fold writes them: a fold from `from` to `to` killed part way.
+QByteArray foldedPartWay(const QByteArray& from, const QByteArray& to, int pageSize, int count)
+{
+    QByteArray bytes = from;
+    for (qsizetype at = 0; count > 0 && at < to.size(); at += pageSize) {
+        const QByteArray page = to.mid(at, pageSize);
+        if (from.mid(at, pageSize) == page)
+            continue;
+        if (bytes.size() < at + page.size())
+            bytes.resize(at + page.size(), '\0');
+        bytes.replace(at, page.size(), page);
+        --count;
+    }
+    return bytes;
+}
+
+} // namespace
+
+// A fold that does not grow the file (a clear, a save rewriting rows in place), killed part way,
+// leaves the file holding some pages of a commit and not others, which may even pass SQLite's
+// check alone while holding part of an action. The next start folds rightly; the copied file is
+// offered as the way back only where it is a state the plan had (before the journal, or after one
+// of its commits when an earlier fold stopped there whole), and taken back as told it is that
+// state; otherwise the notice says the plan is whole only with its journal.
+TEST(OpeningUnchanged, TheWayBackAfterACutFoldIsOnlyAStateThePlanHad)
+{
+    QTemporaryDir dir;
+    const QString live = planIn(dir, u"live"_s);
+    {
+        Database db;
+        ASSERT_TRUE(db.open(live).ok());
+        Transaction tx(db.connection());
+        for (int i = 0; i < 400; ++i)
+            ASSERT_TRUE(execute(db.connection(), u"INSERT INTO 教师表 (教师名) VALUES (?)"_s,
+                                {QVariant(u"教师甲"_s + QString::number(1000 + i) + QString(30, u'长'))})
+                            .ok());
+        ASSERT_TRUE(tx.commit().ok());
+    }
+    const auto before = bytesOf(live);
+    ASSERT_TRUE(before.has_value());
+    // Two actions in the journal alone: every other teacher removed, then the rest renamed in place.
+    const QString first = planIn(dir, u"first"_s);
+    const QString both = planIn(dir, u"both"_s);
+    {
+        Database db;
+        ASSERT_TRUE(db.open(live).ok());
+        HeldReader reader(live);
+        ASSERT_TRUE(execute(db.connection(), u"DELETE FROM 教师表 WHERE rowid % 2 = 0"_s).ok());
+        for (const QString& end : {QString(), u"-wal"_s})
+            ASSERT_TRUE(QFile::copy(live + end, first + end));
+        ASSERT_TRUE(execute(db.connection(), u"UPDATE 教师表 SET 教师名 = replace(教师名, '甲', '乙')"_s).ok());
+        for (const QString& end : {QString(), u"-wal"_s})
+            ASSERT_TRUE(QFile::copy(live + end, both + end));
+    }
+    ASSERT_EQ(bytesOf(both), before) << "the fixture's journal is expected to hold both actions unfolded";
+    const QByteArray afterFirst = foldedBytes(first);
+    const QByteArray afterBoth = foldedBytes(both);
+    ASSERT_EQ(afterBoth.size(), before->size()) << "the fixture's fold is expected inside the file's length";
+    const auto journal = bytesOf(both + u"-wal"_s);
+    const int pageSize = int(PlanBytes::header(both)->pageSize);
+    const auto names = [](const QByteArray& file) {
+        QTemporaryDir scratch;
+        const QString at = scratch.filePath(u"dbLumo.db"_s);
+        QFile f(at);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(file) == file.size());
+        f.close();
+        return namesAlone(at);
+    };
+    // The states the plan had, by the names they hold.
+    const std::vector<QStringList> states{*names(*before), *names(afterFirst), *names(afterBoth)};
+    ASSERT_TRUE(states[0] != states[1] && states[1] != states[2]);
+
+    struct Fold {
+        const char* name;
+        QByteArray from;
+        QByteArray to;
+    };
+    const Fold folds[] = {
+        {"the whole journal folded from before it", *before, afterBoth},
+        {"the last action folded after a fold of the first", afterFirst, afterBoth},
+        {"the first action folded, a reader holding the second back", *before, afterFirst},
+    };
+    const QString path = planIn(dir, u"plan"_s);
+    int offered = 0;
+    int mixedButWhole = 0;
+    for (const Fold& fold : folds) {
+        SCOPED_TRACE(fold.name);
+        for (int count = 0;; ++count) {
+            SCOPED_TRACE(count);
+            const QByteArray cut = foldedPartWay(fold.from, fold.to, pageSize, count);
+            putBack(path, {cut, journal, std::nullopt, std::nullopt});
+            if (HasFatalFailure())
+                return;
+            const std::optional<QStringList> alone = namesAlone(path);
+            const bool aState = cut == *before || cut == afterFirst;
+            if (!aState && alone && wholeAlone(path)
+                && std::find(states.begin(), states.end(), *alone) == states.end())
+                ++mixedButWhole;
+            Database db;
+            const Status opened = db.open(path);
+            ASSERT_TRUE(opened.ok()) << qPrintable(opened.error());
+            const QString notice = db.openingNotice();
+            db.close();
+            EXPECT_EQ(namesAlone(path), states[2]);
+            const bool done = cut == fold.to;
+            if (cut == afterBoth) {
+                // Folded whole already: nothing to fold, nothing told.
+                EXPECT_TRUE(notice.isEmpty()) << qPrintable(notice);
+                break;
+            }
+            const QString kept = QFileInfo(path).absolutePath() + u"/dbLumo.db-并入日志前-1"_s;
+            EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(kept))) << qPrintable(notice);
+            EXPECT_EQ(bytesOf(kept + u"/dbLumo.db"_s), cut);
+            EXPECT_EQ(bytesOf(kept + u"/dbLumo.db-wal"_s), journal);
+            const bool wayBack = notice.contains(u"如果发现排课方案不对"_s);
+            EXPECT_EQ(wayBack, aState) << qPrintable(notice);
+            EXPECT_NE(notice.contains(u"只有连同旁边的 dbLumo.db-wal 一起才完整"_s), wayBack) << qPrintable(notice);
+            if (wayBack) {
+                ++offered;
+                // As told: the copied file put back, nothing beside it, is a state the plan had.
+                ASSERT_TRUE(QFile::remove(path));
+                ASSERT_TRUE(QFile::copy(kept + u"/dbLumo.db"_s, path));
+                QFile::remove(path + u"-wal"_s);
+                Database back;
+                ASSERT_TRUE(back.open(path).ok());
+                back.close();
+                EXPECT_TRUE(wholeAlone(path));
+                const std::optional<QStringList> taken = namesAlone(path);
+                ASSERT_TRUE(taken.has_value());
+                EXPECT_TRUE(*taken == states[0] || *taken == states[1]) << taken->size();
+            }
+            if (HasFailure() || done)
+                break;
+        }
+        if (HasFailure())
+            return;
+    }
+    // Offered where the file stood before the journal (the first and third folds not begun) and
+    // after its first action (the second not begun, the third finished); and some files a fold
+    // left part way passed SQLite's check alone while holding part of an action.
+    EXPECT_EQ(offered, 4);
+    EXPECT_GE(mixedButWhole, 1);
+}
+
+// A copy aside the system or the disk refuses, at each step: the plan is refused as it was, with
+// one cause, the one the system gave, and a detail line in the clerk's words.
+TEST(OpeningUnchanged, ACopyAsideThatFailsNamesItsOneCause)
+{
+    QTemporaryDir dir;
+    const QString live = planIn(dir, u"live"_s);
+    const QString path = planIn(dir, u"plan"_s);
+    addTeachers(live, 0, 10);
+    leaveUnfolded(live, path, 100);
+    if (HasFatalFailure())
+        return;
+    const PlanFiles before = filesOf(path);
+    using FileFaults::Fault;
+    using FileFaults::Point;
+    struct Case {
+        const char* name;
+        Point point;
+        Fault fault;
+        QString cause;
+    };
+    const QString refused = u"系统拒绝了本程序的读写（没有权限，多半是网络共享或安全设置不允许）。"_s;
+    const QString full = u"磁盘空间已满。"_s;
+    const QString broken = u"读写磁盘时出错（磁盘或U盘可能有故障或已被拔出）。"_s;
+    const QString readOnly = u"文件夹或文件只读，不能写入。"_s;
+    const Case cases[] = {
+        {"the folder refused", Point::Create, Fault::Refused, refused},
+        {"a write on a full disk", Point::Write, Fault::DiskFull, full},
+        {"a sync the disk fails", Point::Sync, Fault::Fails, broken},
+        {"the rename on a read-only disk", Point::Rename, Fault::ReadOnly, readOnly},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileFaults::setHook([&](Point p) { return p == c.point ? c.fault : Fault::None; });
+        Database db;
+        const Status s = db.open(path);
+        FileFaults::setHook({});
+        ASSERT_FALSE(s.ok());
+        const auto [shown, detail] = FailureDetail::split(s.error());
+        EXPECT_TRUE(shown.startsWith(c.cause + u"无法打开数据库文件“dbLumo.db”。"_s)) << qPrintable(shown);
+        EXPECT_TRUE(shown.contains(u"复制没有完成"_s)) << qPrintable(shown);
+        for (const QString& other : {refused, full, broken, readOnly})
+            EXPECT_EQ(shown.count(other), other == c.cause ? 1 : 0) << qPrintable(other);
+        // Paths aside, the detail is Chinese.
+        const QString words = QString(detail).remove(QRegularExpression(u"“[^”]*”"_s));
+        EXPECT_FALSE(words.isEmpty());
+        EXPECT_FALSE(words.contains(QRegularExpression(u"[A-Za-z]"_s))) << qPrintable(detail);
+        EXPECT_EQ(filesOf(path), before);
+        EXPECT_TRUE(foldersBeside(path).isEmpty()) << qPrintable(foldersBeside(path).join(u' '));
+    }
+    Database db;
+    ASSERT_TRUE(db.open(path).ok());
 }
