@@ -1,4 +1,5 @@
 #include "core/sharedstate.h"
+#include "division/backupleftout.h"
 #include "division/planstatesource.h"
 #include "division/planwipe.h"
 #include "app/ui/mainwindow.h"
@@ -712,7 +713,9 @@ TEST_F(MainWindowTest, GuideText)
     const QString text = dialogs.lastText();
     EXPECT_TRUE(text.startsWith(u"提示：\n     排课工作的顺序是先输入【年级教师作息】窗"_s));
     EXPECT_TRUE(text.endsWith(u"可组建任意想要的课表。\n\n"_s));
-    EXPECT_EQ(text.count(u"\n\n"_s), 8);
+    // The paragraph on 一键备份 is followed by what the backup file leaves out, from the one list.
+    EXPECT_EQ(text.count(u"\n\n"_s), 9);
+    EXPECT_TRUE(text.contains(u"恢复到课表系统。\n\n     "_s + BackupLeftOut::guideNote() + u"\n\n"_s)) << text.toStdString();
 }
 
 TEST_F(MainWindowTest, BuiltWindowsOpenFromTheirEntries)
