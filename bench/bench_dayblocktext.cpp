@@ -2,8 +2,8 @@
 // periods, every period filled (12,600 lessons, 12 courses, 300 teachers), from reading the file
 // to the committed write of the plan and both timetables. Then a text of 30 classes into a plan
 // holding 60,000 students and into one holding none, as the window imports it, and the opening of
-// such a plan as the program opens it: the checks of kinds cost a write, not the plan; and a
-// first write to a student's row.
+// such a plan as the program opens it: the checks of kinds cost a write, not the plan; a first
+// write to a student's row; and the copy a clear keeps of it.
 #include "benchschool.h"
 #include "freshplans.h"
 #include "core/changenotifier.h"
@@ -14,6 +14,7 @@
 #include "masterimport/importquestions.h"
 #include "masterimport/masterplan.h"
 #include "platform/database.h"
+#include "platform/keptplan.h"
 #include "platform/textfile.h"
 #include "timetable/lessontext.h"
 
@@ -209,5 +210,23 @@ void BM_FirstStudentWriteOfAFreeColumn(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FirstStudentWriteOfAFreeColumn)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The copy every clear makes of a plan of `students` students before it empties anything: the
+// fold, the copy read back and synced, and the copy opened on its own and counted table by table.
+void BM_ClearsCopyOfStudents(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    OpenedPlan opened(copyOf(studentPlan(int(state.range(0))), dir.path() + u"/plan/"_s));
+    for (auto _ : state) {
+        const Result<QString> kept = KeptPlan::keep(opened.db, u"清空前"_s);
+        if (!kept)
+            qFatal("%s", qPrintable(kept.error()));
+        state.PauseTiming();
+        QDir(*kept).removeRecursively();
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = static_cast<double>(QFileInfo(opened.db.path()).size());
+}
+BENCHMARK(BM_ClearsCopyOfStudents)->Arg(0)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

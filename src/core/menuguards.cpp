@@ -25,7 +25,7 @@ QString invigilation(const SharedState& state)
     return {};
 }
 
-QString guideText()
+QString guideText(const QString& afterBackup)
 {
     static const QStringList paragraphs = {
         u"     排课工作的顺序是先输入【年级教师作息】窗，再到【开班设课】窗输入任务分工设课表。设课表编辑可在各单元鼠标选取或键盘实现。"_s,
@@ -38,8 +38,11 @@ QString guideText()
         u"     组合课表是应对学校复杂课表要求的万用格式：可组建任意想要的课表。"_s,
     };
     QString text = u"提示：\n"_s;
-    for (const QString& p : paragraphs)
+    for (const QString& p : paragraphs) {
         text += p + u"\n\n"_s;
+        if (p.contains(u"【一键备份】"_s) && !afterBackup.isEmpty())
+            text += u"     "_s + afterBackup + u"\n\n"_s;
+    }
     return text;
 }
 

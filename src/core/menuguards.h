@@ -12,7 +12,9 @@ namespace MenuGuards {
 QString classAndTeacher(const SharedState& state);
 QString invigilation(const SharedState& state);
 
-QString guideText();
+// The guide of 总指引; `afterBackup`, when given, is a paragraph of its own after the one about
+// 一键备份 (what the file leaves out, which core does not know).
+QString guideText(const QString& afterBackup = {});
 
 // A plan refused at the start (another program's file, damaged, locked …): the program runs
 // without one, every menu that needs it off. What the clerk is told once: the refusal, then what

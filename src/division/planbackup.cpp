@@ -4,6 +4,7 @@
 #include "core/periodnumber.h"
 #include "core/sharedstate.h"
 #include "core/stateloader.h"
+#include "division/backupleftout.h"
 #include "division/backupreader.h"
 #include "division/backupwriter.h"
 #include "basicdata/basicdatastorage.h"
@@ -109,15 +110,32 @@ QVariantList values(const QVariantList& row)
 
 } // namespace
 
+Result<QString> PlanBackup::question(const QString& path) const
+{
+    const Result<BackupLeftOut::Holding> held = BackupLeftOut::heldIn(m_db);
+    if (!held)
+        return Result<QString>::failure(u"一键备份未进行："_s + held.error());
+    return QString(u"输出的一键备份文件将命名保存在："_s + path
+                   + u"（该文件在需要时可用来恢复当前排课系统内现有数据【包括：班级课表 教师课表 开班设课分工表 "
+                     "年级名 教师名 作息时间参数 排课条件 但不备份目前的代课表 换课表 组合课表和自定义课表内容】）"_s
+                   + BackupLeftOut::backupSentence(*held) + u" 确认继续吗？"_s);
+}
+
 Result<PlanBackup::Outcome> PlanBackup::writeTo(const QString& path, const QDate& today) const
 {
+    const Result<BackupLeftOut::Holding> held = BackupLeftOut::heldIn(m_db);
+    if (!held)
+        return Result<Outcome>::failure(u"一键备份未完成："_s + held.error());
     const Result<QStringList> saved = save(m_db, path, QLocale::system().toString(today, QLocale::ShortFormat));
     if (!saved)
         return Result<Outcome>::failure(u"一键备份未完成："_s + saved.error());
+    const QString leftOut = BackupLeftOut::backupSentence(*held);
     if (saved->isEmpty())
-        return Outcome{u"已完成一键备份文件的输出,该文件可做为一键恢复的依据。请记住其文件名及保存位置："_s + path, {}};
-    return Outcome{u"已完成一键备份文件的输出，文件名及保存位置："_s + path
-                       + u"。但方案中有以下内容，一键恢复时不能照原样恢复。建议先改正后重新备份，改正前不要清空排课方案："_s,
+        return Outcome{u"已完成一键备份文件的输出,该文件可做为一键恢复的依据。请记住其文件名及保存位置："_s + path
+                           + (leftOut.isEmpty() ? QString() : u'\n' + leftOut),
+                       {}};
+    return Outcome{u"已完成一键备份文件的输出，文件名及保存位置："_s + path + u"。"_s + leftOut
+                       + u"但方案中有以下内容，一键恢复时不能照原样恢复。建议先改正后重新备份，改正前不要清空排课方案："_s,
                    *saved};
 }
 

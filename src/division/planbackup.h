@@ -23,8 +23,12 @@ public:
         QString text;
         QStringList notes;
     };
+    // The question before a backup to `path`: what the file holds and leaves out, naming each
+    // kind of data the plan holds that it leaves out (BackupLeftOut).
+    Result<QString> question(const QString& path) const;
     // The backup written to `path`, dated `today` (the window has chosen the file and asked); a
-    // failure carries the message.
+    // failure carries the message. The closing message names, as the question did, what of the
+    // plan the file leaves out.
     Result<Outcome> writeTo(const QString& path, const QDate& today) const;
 
     // The plan as the database holds it. A division table whose columns are not course pairs

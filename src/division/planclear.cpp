@@ -6,9 +6,11 @@
 #include "core/stateloader.h"
 #include "basicdata/basicdatastorage.h"
 #include "conditions/conditionstorage.h"
+#include "division/backupleftout.h"
 #include "division/divisionstorage.h"
 #include "platform/database.h"
 #include "platform/failuredetail.h"
+#include "platform/keptplan.h"
 #include "platform/planfile.h"
 #include "platform/savefile.h"
 #include "timetable/timetablestorage.h"
@@ -35,10 +37,55 @@ PlanClear::PlanClear(Database& db, const SharedState&, ChangeNotifier* notifier)
 {
 }
 
+const QString& PlanClear::keptMark()
+{
+    static const QString mark = u"清空前"_s;
+    return mark;
+}
+
+Result<QString> PlanClear::question(const Database& db, const QString& asked, bool wholePlan)
+{
+    // No plan open: the clear refuses that itself, once asked.
+    if (!db.isOpen())
+        return asked;
+    const QString folder = QDir::toNativeSeparators(KeptPlan::nextFolder(db.path(), keptMark()));
+    QString lead = u"清空之前，本系统先把整个排课方案复制到文件夹“"_s + folder + u"”中留存"_s;
+    if (wholePlan) {
+        const Result<BackupLeftOut::Holding> held = BackupLeftOut::heldIn(db);
+        if (!held)
+            return Result<QString>::failure(FailureDetail::attach(u"没有清空：读不出排课方案中各类数据的数量。"_s,
+                                                                  FailureDetail::parts(held.error()).second));
+        // The class capacity stays in the plan through every clear.
+        if (const BackupLeftOut::Holding emptied = BackupLeftOut::emptiedByClear(*held); !emptied.isEmpty())
+            lead = u"一键备份文件不含本方案中的以下数据，清空后用一键恢复不能恢复它们："_s + BackupLeftOut::listed(emptied)
+                + u"。"_s + lead + u"，这些数据在其中完整保留"_s;
+    }
+    return QString(lead + u"。\n"_s + asked);
+}
+
+QString PlanClear::keptNotice(const QString& folder, const QString& path)
+{
+    return u"清空前的整个排课方案已完整复制到文件夹“"_s + QDir::toNativeSeparators(folder) + u"”中。"_s
+        + KeptPlan::takeBack(folder, path);
+}
+
+Result<QString> PlanClear::keepAside(const Database& db)
+{
+    if (!db.isOpen())
+        return Result<QString>::failure(kNotOpen);
+    const Result<QString> kept = KeptPlan::keep(db, keptMark());
+    if (!kept)
+        return Result<QString>::failure(failure(kClearRefused, Status::failure(kept.error())).error());
+    return kept;
+}
+
 Result<QString> PlanClear::clearContents(bool locked)
 {
     if (locked)
         return Result<QString>::failure(u"表格被锁不能进行操作。"_s);
+    const Result<QString> kept = keepAside(m_db);
+    if (!kept)
+        return kept;
 
     const QSqlDatabase db = m_db.connection();
     const DivisionStorage storage(m_db, m_notifier);
@@ -52,32 +99,48 @@ Result<QString> PlanClear::clearContents(bool locked)
         done = ConditionStorage(db).deleteAll();
     if (done)
         done = tx.commit();
-    if (!done)
+    if (!done) {
+        // The plan is as it was: a copy of it beside it would only be one more folder to wonder at.
+        QDir(*kept).removeRecursively();
         return Result<QString>::failure(
             FailureDetail::attach(kClearFailed + u"已清空的部分全部撤销，数据未作任何改动。"_s, FailureDetail::parts(done.error()).second));
+    }
     storage.announce({DivisionStorage::Reshape::Emptied});
-    return u"已完成清空！"_s;
+    return QString(u"已完成清空！\n"_s + keptNotice(*kept, m_db.path()));
 }
 
 Result<QString> PlanClear::clearAll()
 {
-    if (const Status s = startAfresh(); !s)
-        return Result<QString>::failure(s.error());
-    return u"已完成完全清空操作。建议立即重启本软件以避免由于清空后空白数据带来的某些异常错误"
-           "（提示：使用本软件过程中，凡有异常出现 请先关闭软件再进行重新运行）。"_s;
+    const Result<QString> kept = startAfresh();
+    if (!kept)
+        return kept;
+    return QString(u"已完成完全清空操作。建议立即重启本软件以避免由于清空后空白数据带来的某些异常错误"
+                   "（提示：使用本软件过程中，凡有异常出现 请先关闭软件再进行重新运行）。\n"_s
+                   + keptNotice(*kept, m_db.path()));
 }
 
-Status PlanClear::startAfresh()
+Result<QString> PlanClear::startAfresh()
 {
     const QString path = m_db.path();
     if (path.isEmpty() || !m_db.isOpen())
-        return Status::failure(kNotOpen);
+        return Result<QString>::failure(kNotOpen);
+    const Result<QString> kept = keepAside(m_db);
+    if (!kept)
+        return kept;
     const Status swapped = swapInEmptyFile(path);
     // A swap whose reopen failed has still replaced the plan: every window hears it, and the
     // program, finding no open plan, stops as it does when a plan cannot be opened at start.
-    if (swapped || !m_db.isOpen())
+    const bool stillOpen = m_db.isOpen();
+    if (swapped || !stillOpen)
         planReplaced(m_notifier);
-    return swapped;
+    if (swapped)
+        return kept;
+    if (stillOpen) {
+        QDir(*kept).removeRecursively();
+        return Result<QString>::failure(swapped.error());
+    }
+    // Whatever the file now is, the copy holds the plan as it was: the clerk is told where.
+    return Result<QString>::failure(swapped.error() + u'\n' + keptNotice(*kept, path));
 }
 
 void PlanClear::planReplaced(ChangeNotifier* notifier)

@@ -14,11 +14,21 @@ struct SharedState;
 
 // The two ways the division editor starts a plan afresh. "清空内容" empties the division, the
 // assignments, the timetables and the conditions in one transaction; "完全清空" replaces the
-// whole database by an empty one and reloads the shared state from it. Neither reports success
-// unless everything was done.
+// whole database by an empty one and reloads the shared state from it. Every clear first keeps
+// the whole plan aside (KeptPlan, "dbLumo.db-清空前-N") and clears nothing when that copy cannot
+// be made. Neither reports success unless everything was done.
 class PlanClear {
 public:
     PlanClear(Database& db, const SharedState& state, ChangeNotifier* notifier = nullptr);
+
+    // What the copy a clear keeps is marked with.
+    static const QString& keptMark();
+    // A clear's question as the clerk is asked it: `asked` after what the clear keeps aside and
+    // where, and, for a clear of the whole plan (`wholePlan`), which data the plan holds that no
+    // one-key backup holds. Reading the plan's counts may fail.
+    static Result<QString> question(const Database& db, const QString& asked, bool wholePlan);
+    // What a clear's done message adds: where the plan was kept and how to take it back.
+    static QString keptNotice(const QString& folder, const QString& path);
 
     // locked: the editor's grid is read-only, which refuses. The value is the message to show;
     // the editor hides itself after a completed clear. The window has asked before.
@@ -27,12 +37,15 @@ public:
     // startAfresh with its closing message; the window has asked twice before.
     Result<QString> clearAll();
 
-    // The database closed, swapped for a freshly created empty file and reopened, then the whole
-    // plan announced as replaced. The new file is swapped in only when it is whole on its own
-    // (one file, read back with the class capacity of 参数 carried into it); otherwise the old
-    // plan stays open untouched and nothing of the new file is left. A failure says its cause and
-    // which of the two the plan now is; a swap whose reopen failed leaves the plan closed.
-    Status startAfresh();
+    // The plan kept aside, then the database closed, swapped for a freshly created empty file and
+    // reopened, then the whole plan announced as replaced; the value is the folder of the copy.
+    // The new file is swapped in only when it is whole on its own (one file, read back with the
+    // class capacity of 参数 carried into it); otherwise the old plan stays open untouched and
+    // nothing of the new file, nor the copy, is left. A failure says its cause and which of the
+    // two the plan now is; a swap whose reopen failed leaves the plan closed, and its copy named.
+    Result<QString> startAfresh();
+    // The open plan kept aside before a clear; a failure in the clear's words (nothing cleared).
+    static Result<QString> keepAside(const Database& db);
     // The class capacity (班容量 of the first 参数 row; null when none). Every clear of the whole
     // plan keeps it: no backup holds it, so a clear followed by a restore would otherwise lose it.
     static QVariant classCapacity(const Database& db);

@@ -5,6 +5,7 @@
 #include "core/sharedstate.h"
 #include "basicdata/basicdatastorage.h"
 #include "conditions/conditionstorage.h"
+#include "division/backupleftout.h"
 #include "division/backupreader.h"
 #include "division/divisionstorage.h"
 #include "division/consolidation.h"
@@ -12,11 +13,14 @@
 #include "division/planclear.h"
 #include "platform/database.h"
 #include "platform/failuredetail.h"
+#include "platform/keptplan.h"
 #include "platform/kindchecks.h"
 #include "platform/schema.h"
 #include "platform/textfile.h"
 #include "timetable/timetablestorage.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 #include <QSqlError>
@@ -126,11 +130,42 @@ Result<PlanRestore::Report> PlanRestore::restoreFile(const QString& path, const 
     const Status restored = restore(reading->plan, teachers);
     if (!restored)
         return R::failure(restored.error());
-    return report(*reading, teachers, !PlanClear::classCapacity(m_db).isNull());
+    return report(*reading, teachers, leftOutLines());
+}
+
+QStringList PlanRestore::leftOutLines() const
+{
+    const QString lead = u"未恢复（一键备份文件不含）："_s;
+    const Result<BackupLeftOut::Holding> now = BackupLeftOut::heldIn(m_db);
+    if (!now)
+        return {lead + u"未能读出排课方案中还缺哪些数据："_s + FailureDetail::split(now.error()).first};
+    const QString folder = KeptPlan::newest(m_db.path(), PlanClear::keptMark());
+    QString unread;
+    if (!folder.isEmpty()) {
+        Database copy;
+        Status opened = copy.openReadOnly(QDir(folder).filePath(QFileInfo(m_db.path()).fileName()));
+        const Result<BackupLeftOut::Holding> before =
+            opened ? BackupLeftOut::heldIn(copy) : Result<BackupLeftOut::Holding>::failure(opened.error());
+        if (before) {
+            const BackupLeftOut::Holding gone = BackupLeftOut::goneFrom(*before, *now);
+            if (gone.isEmpty())
+                return {};
+            return {lead + BackupLeftOut::listed(gone) + u"。它们仍完整保存在最近一次清空前留存的排课方案中（文件夹“"_s
+                    + QDir::toNativeSeparators(folder) + u"”）。"_s + KeptPlan::takeBack(folder, m_db.path())};
+        }
+        unread = u"清空前留存的排课方案（文件夹“"_s + QDir::toNativeSeparators(folder) + u"”）读不出来："_s
+            + FailureDetail::split(before.error()).first;
+    }
+    const QString missing = BackupLeftOut::namesMissingFrom(*now);
+    if (missing.isEmpty())
+        return {};
+    return {lead + missing + u"。"_s
+            + (unread.isEmpty() ? u"数据文件夹中没有清空前留存的排课方案，原方案如有这些数据，请重新录入。"_s
+                                : QString(unread + u"原方案如有这些数据，请重新录入。"_s))};
 }
 
 PlanRestore::Report PlanRestore::report(const BackupReader::Reading& reading, bool teacherTimetables,
-                                        bool classCapacity)
+                                        const QStringList& leftOut)
 {
     const BackupPlan& plan = reading.plan;
     const auto count = [](qsizetype n) { return QString::number(n); };
@@ -163,11 +198,7 @@ PlanRestore::Report PlanRestore::report(const BackupReader::Reading& reading, bo
                                   : u"教师课表未从备份文件恢复：已按班级课表重新生成各教师的课，"
                                     "备份中教师课表另写的内容（如会议、值日）未恢复。"_s)
             << u"排课条件："_s + count(plan.conditions.size()) + u" 条。"_s;
-    r.lines << reading.withoutTeacher << reading.shortGrades;
-    // The file holds none of these (its question said so before it was written); the class
-    // capacity a clear kept stays, but a plan without one (a new folder) is told to enter it.
-    r.lines << u"未恢复（一键备份文件不含）："_s + (classCapacity ? QString() : u"班容量、"_s)
-                   + u"班主任、搭班和联合任教设定，请重新录入。"_s;
+    r.lines << reading.withoutTeacher << reading.shortGrades << leftOut;
     return r;
 }
 

@@ -49,8 +49,12 @@ public:
     Status restore(const BackupPlan& plan, bool withTeacherTimetables);
     // The report of a restored plan, with or without its teacher timetables: each lesson a clash
     // left out first ("未恢复：…"), each name mended ("已改名：…"), what came back, then what wants
-    // mending, and what no backup holds (the class capacity too when the plan has none).
-    static Report report(const BackupReader::Reading& reading, bool teacherTimetables, bool classCapacity);
+    // mending, and last `leftOut`, what no backup holds (leftOutLines).
+    static Report report(const BackupReader::Reading& reading, bool teacherTimetables, const QStringList& leftOut);
+    // What the plan now lacks of what no backup holds, and where it still is: with counts from
+    // the latest copy a clear kept beside the plan and that copy's folder, or, without such a
+    // copy, the names of every such kind the plan lacks.
+    QStringList leftOutLines() const;
 
 private:
     // The refusal while 设课表 holds rows (a restore writes into an emptied plan only).

@@ -3,6 +3,8 @@
 #include "division/planclear.h"
 #include "platform/database.h"
 
+#include <QDir>
+
 using namespace Qt::StringLiterals;
 
 PlanWipe::PlanWipe(Database& db, const SharedState& state, ChangeNotifier* notifier)
@@ -22,28 +24,36 @@ const QStringList& PlanWipe::tables()
 Result<QString> PlanWipe::run(Way way)
 {
     if (way == Way::ReplaceFile) {
-        if (const Status s = replaceFile(); !s)
-            return Result<QString>::failure(s.error());
-        return u"已完成一键清空操作。建议立即重启本软件以避免由于清空后空白数据带来的某些异常错误"
-               "（提示：使用本软件过程中，凡有异常出现 请先关闭软件再进行重新运行）。"_s;
+        const Result<QString> kept = replaceFile();
+        if (!kept)
+            return kept;
+        return QString(u"已完成一键清空操作。建议立即重启本软件以避免由于清空后空白数据带来的某些异常错误"
+                       "（提示：使用本软件过程中，凡有异常出现 请先关闭软件再进行重新运行）。\n"_s
+                       + PlanClear::keptNotice(*kept, m_db.path()));
     }
-    if (const Status s = deleteAllRows(); !s)
-        return Result<QString>::failure(s.error());
-    return u"已完成全部表的逐表清空操作."_s;
+    const Result<QString> kept = deleteAllRows();
+    if (!kept)
+        return kept;
+    return QString(u"已完成全部表的逐表清空操作.\n"_s + PlanClear::keptNotice(*kept, m_db.path()));
 }
 
-Status PlanWipe::replaceFile()
+Result<QString> PlanWipe::replaceFile()
 {
     return PlanClear(m_db, m_state, m_notifier).startAfresh();
 }
 
-Status PlanWipe::deleteAllRows()
+Result<QString> PlanWipe::deleteAllRows()
 {
-    if (!m_db.isOpen())
-        return PlanClear::notOpen();
+    const Result<QString> kept = PlanClear::keepAside(m_db);
+    if (!kept)
+        return kept;
     const QVariant capacity = PlanClear::classCapacity(m_db);
-    if (Status s = m_db.emptyWholePlan([&] { return PlanClear::keepClassCapacity(m_db, capacity); }); !s)
-        return PlanClear::failure(u"清空过程出现错误，已清空的表全部撤销，数据未作任何改动。"_s, s);
+    if (Status s = m_db.emptyWholePlan([&] { return PlanClear::keepClassCapacity(m_db, capacity); }); !s) {
+        // Nothing was emptied: the plan itself is the way back.
+        QDir(*kept).removeRecursively();
+        return Result<QString>::failure(
+            PlanClear::failure(u"清空过程出现错误，已清空的表全部撤销，数据未作任何改动。"_s, s).error());
+    }
     PlanClear::planReplaced(m_notifier);
-    return {};
+    return kept;
 }

@@ -10,23 +10,27 @@ class Database;
 struct SharedState;
 
 // The one-key clear of the main window: the whole plan emptied, either by swapping the database
-// for an empty one or table by table. Either way every open window is told and the shared state
-// is read again, so a restore can follow at once. A failure leaves the plan as it was, but for a
-// swap whose reopen failed (PlanClear::startAfresh), and its message says which.
+// for an empty one or table by table. Either way the whole plan is first kept aside
+// (PlanClear::keepAside), and nothing is cleared when that copy cannot be made; every open window
+// is told and the shared state is read again, so a restore can follow at once. A failure leaves
+// the plan as it was, but for a swap whose reopen failed (PlanClear::startAfresh), and its
+// message says which.
 class PlanWipe {
 public:
     enum class Way { ReplaceFile, RowByRow };
 
     PlanWipe(Database& db, const SharedState& state, ChangeNotifier* notifier = nullptr);
 
-    // The way the user picked (the window asks first). The value is the message to show; a
-    // failure carries the clear's own message: its cause and whether the plan was kept.
+    // The way the user picked (the window asks first). The value is the message to show, naming
+    // where the plan was kept; a failure carries the clear's own message: its cause and whether
+    // the plan was kept.
     Result<QString> run(Way way);
 
-    // "一键清空": the database file replaced by an empty one.
-    Status replaceFile();
-    // "逐表清空": the rows of every table of the plan deleted in one transaction.
-    Status deleteAllRows();
+    // "一键清空": the database file replaced by an empty one. The value is the copy's folder.
+    Result<QString> replaceFile();
+    // "逐表清空": the rows of every table of the plan deleted in one transaction. The value is the
+    // copy's folder.
+    Result<QString> deleteAllRows();
 
     // The tables the second way empties, in the order it goes through them.
     static const QStringList& tables();

@@ -666,6 +666,35 @@ Status Database::emptyWholePlan(const std::function<Status()>& alsoInside) const
     return emptyTables(wholePlanTables(), alsoInside);
 }
 
+Result<QHash<QString, qint64>> Database::wholePlanRowCounts() const
+{
+    using Out = Result<QHash<QString, qint64>>;
+    if (!isOpen())
+        return Out::failure(u"数据库未打开。"_s);
+    QHash<QString, qint64> counts;
+    QStringList present;
+    QStringList counted;
+    for (const QString& table : wholePlanTables()) {
+        counts.insert(table, 0);
+        if (!hasTable(table))
+            continue;
+        const QString quoted = SqlIdentifier::quote(table);
+        if (quoted.isEmpty())
+            return Out::failure(u"表名“"_s + table + u"”不合法。"_s);
+        present << table;
+        counted << u"(SELECT count(*) FROM "_s + quoted + u')';
+    }
+    if (present.isEmpty())
+        return counts;
+    const Result<RowSet> read = selectRows(connection(), u"SELECT "_s + counted.join(u", "_s));
+    if (!read)
+        return Out::failure(read.error());
+    const QVariantList row = read->rows.value(0);
+    for (qsizetype i = 0; i < present.size(); ++i)
+        counts.insert(present[i], row.value(i).toLongLong());
+    return counts;
+}
+
 Status Database::emptyTables(const QStringList& tables, const std::function<Status()>& alsoInside) const
 {
     if (!isOpen())

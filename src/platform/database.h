@@ -69,6 +69,8 @@ public:
     // own, not read from the file), and that clear: a matter of the file, not of any table's owner.
     static const QStringList& wholePlanTables();
     Status emptyWholePlan(const std::function<Status()>& alsoInside = {}) const;
+    // The rows each of those tables holds, read in one statement; a table the file lacks holds none.
+    Result<QHash<QString, qint64>> wholePlanRowCounts() const;
 
     // Writes a new file holding the empty schema (the template a full clear starts from).
     static Status writeEmptyTemplate(const QString& path);

@@ -35,8 +35,9 @@ public:
     static QString notice();
     QStringList lines() const;
 
-    // Keeps row rows[i] of choice i (from 0; -1 when none was chosen) and deletes the others;
-    // the message saying what was kept, or why nothing changed.
+    // Keeps row rows[i] of choice i (from 0; -1 when none was chosen) and deletes the others,
+    // once the whole plan is kept aside ("dbLumo.db-保留前-N", KeptPlan); the message saying what
+    // was kept and where the plan was copied, or why nothing changed.
     Result<QString> keep(const QVector<int>& rows);
 
 private:

@@ -1,10 +1,13 @@
 #include "selection/choiceadjustment.h"
 
 #include "core/namerules.h"
+#include "platform/keptplan.h"
 #include "selection/adjustmentexport.h"
 #include "selection/adjustmentlookup.h"
 #include "selection/adjustmentsources.h"
 #include "timetable/studenttimetablestorage.h"
+
+#include <QDir>
 
 #include <algorithm>
 
@@ -216,48 +219,80 @@ Result<QString> ChoiceAdjustment::fillInQuestion() const
           u"若有任何一名学生无法完成，则不作任何改动并说明原因。继续吗？"_s);
 }
 
+namespace {
+
+const QString kKeptMark = u"调整前"_s;
+
+// Said before either update: the copy is the backup of the whole school's student timetables the
+// questions ask for, and of the replies and unit lists the updates rewrite with them.
+QString keptFirst()
+{
+    return u"更新之前，本系统先把整个排课方案（含全校原学生课表、选课回信和分层计划）复制一份留存在数据文件夹中。\n"_s;
+}
+
+} // namespace
+
 QString ChoiceAdjustment::swapQuestion()
 {
-    return u"本操作针对表二内的配对成功的学生，将其课表[系统内原来排定的学生课表]进行互换。所以本操作进行后 系统学生课表方案会发生变化，"
-           u"建议先对表二内容进行备份[备份方法导出EXCEL保存]，对全校原学生课表也进行备份。"
-           u"每对学生互换课表的同时，其选课回信中的志愿、导师班、固二和走班也一并互换，分层计划中两人所在教学单元的学生名单也互换，"
-           u"使学生课表、选课回信和分层计划保持一致；若有任何一对无法完成，则不作任何改动并说明原因。"
-           u"确认已进行备份，现在开始更新操作吗？"_s;
+    return keptFirst()
+        + u"本操作针对表二内的配对成功的学生，将其课表[系统内原来排定的学生课表]进行互换。所以本操作进行后 系统学生课表方案会发生变化，"
+          u"建议先对表二内容进行备份[备份方法导出EXCEL保存]，对全校原学生课表也进行备份。"
+          u"每对学生互换课表的同时，其选课回信中的志愿、导师班、固二和走班也一并互换，分层计划中两人所在教学单元的学生名单也互换，"
+          u"使学生课表、选课回信和分层计划保持一致；若有任何一对无法完成，则不作任何改动并说明原因。"
+          u"确认已进行备份，现在开始更新操作吗？"_s;
+}
+
+QString ChoiceAdjustment::fillInWarning()
+{
+    return keptFirst()
+        + u"本操作针对表三内的补进标记的学生，将其课表[系统内原来排定的学生课表]进行调整（改为目标班课表）。所以本操作进行后 "
+          u"系统学生课表方案会发生变化，建议先对表三内容进行备份[备份方法导出EXCEL保存]，对全校原学生课表也进行备份，"
+          u"确认已进行备份，现在开始更新操作吗？"_s;
 }
 
 // Both updates read the same sources once, work the changes out in memory and write them whole.
 template <typename WorkOut>
-Status ChoiceAdjustment::updateTimetables(WorkOut workOut)
+Result<QString> ChoiceAdjustment::updateTimetables(WorkOut workOut)
 {
+    using Out = Result<QString>;
     const auto timetables = AdjustmentSources::timetables(m_db);
     if (!timetables)
-        return Status::failure(timetables.error());
+        return Out::failure(timetables.error());
     const Result<QVector<PlanUnit>> plan = AdjustmentSources::plan(m_db);
     if (!plan)
-        return Status::failure(plan.error());
+        return Out::failure(plan.error());
     const Result<QVector<ReplyRecord>> replies = AdjustmentSources::replies(m_db);
     if (!replies)
-        return Status::failure(replies.error());
+        return Out::failure(replies.error());
     const Result<QVector<AdjustmentRow>> rows = m_storage.rows();
     if (!rows)
-        return Status::failure(rows.error());
+        return Out::failure(rows.error());
     const Result<TimetableChanges> changes = workOut(rows.value(), timetables.value(), plan.value(), replies.value());
     if (!changes)
-        return Status::failure(changes.error());
-    if (Status s = TimetableAdjustment::apply(m_db, m_notifier, changes.value(), m_origin); !s)
-        return s;
+        return Out::failure(changes.error());
+    const Result<QString> copy = KeptPlan::keep(m_db, kKeptMark);
+    if (!copy)
+        return Out::failure(u"学生课表未作修改："_s + copy.error());
+    if (Status s = TimetableAdjustment::apply(m_db, m_notifier, changes.value(), m_origin); !s) {
+        QDir(*copy).removeRecursively();
+        return Out::failure(s.error());
+    }
+    const QString kept = u"更新之前的整个排课方案已完整复制到文件夹“"_s + QDir::toNativeSeparators(*copy) + u"”中。"_s
+        + KeptPlan::takeBack(*copy, m_db.path());
     lookUpTimetables(changes.value());
-    return reload(true);
+    if (Status s = reload(true); !s)
+        return Out::failure(s.error() + u'\n' + kept);
+    return kept;
 }
 
-Status ChoiceAdjustment::updateFromSwaps()
+Result<QString> ChoiceAdjustment::updateFromSwaps()
 {
     return updateTimetables([this](const auto& rows, const auto& timetables, const auto& plan, const auto& replies) {
         return TimetableAdjustment::swaps(m_swaps, rows, timetables, plan, replies, m_periods);
     });
 }
 
-Status ChoiceAdjustment::updateFromFillIns()
+Result<QString> ChoiceAdjustment::updateFromFillIns()
 {
     return updateTimetables([this](const auto& rows, const auto& timetables, const auto& plan, const auto& replies) {
         return TimetableAdjustment::fillIns(m_fillIns, rows, timetables, plan, replies, m_periods);

@@ -48,11 +48,16 @@ public:
     // The second question of the update from table three: what it is about to do; refused,
     // with the reason, while table three is not built.
     Result<QString> fillInQuestion() const;
-    // The question before the update from table two: what it exchanges besides the timetables.
+    // The question before the update from table two: what it exchanges besides the timetables,
+    // and that the whole plan is kept aside first.
     static QString swapQuestion();
-    // The updates; a refusal writes nothing and says why.
-    Status updateFromSwaps();
-    Status updateFromFillIns();
+    // The first question before the update from table three, saying the same of the copy.
+    static QString fillInWarning();
+    // The updates, each once the whole plan is kept aside ("dbLumo.db-调整前-N", KeptPlan): no
+    // backup holds the student timetables, replies and unit lists they rewrite. The value says
+    // where the copy is and how to take it back; a refusal writes nothing and says why.
+    Result<QString> updateFromSwaps();
+    Result<QString> updateFromFillIns();
 
     // The stored student timetables, every column, for looking a student up; and the first row
     // of that name (-1 when none).
@@ -83,5 +88,5 @@ private:
     // The written students' rows of 学生课表 become the lookup.
     void lookUpTimetables(const TimetableChanges& changes);
     template <typename WorkOut>
-    Status updateTimetables(WorkOut workOut);
+    Result<QString> updateTimetables(WorkOut workOut);
 };

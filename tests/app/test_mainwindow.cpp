@@ -1,9 +1,11 @@
 #include "core/sharedstate.h"
+#include "division/backupleftout.h"
 #include "division/planstatesource.h"
 #include "division/planwipe.h"
 #include "app/ui/mainwindow.h"
 #include "core/statereloader.h"
 #include "app/ui/windowcatalog.h"
+#include "platform/copyaside.h"
 #include "platform/database.h"
 #include "platform/foreigntables.h"
 #include "platform/schema.h"
@@ -21,6 +23,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -490,6 +493,8 @@ TEST_F(MainWindowTest, APlanWithAPeriodStoredTwiceOpensToItsMendAndThenWhole)
     mend->findChild<QPushButton*>(u"cmdKeep"_s)->click();
     EXPECT_EQ(dialogs.messages(), QStringList{u"高一1 第 2 节没有选定保留的一行，班级课表未作修改。"_s});
     EXPECT_EQ(t.column(u"SELECT count(*) FROM 班级课表"_s), QStringList{u"3"_s});
+    const QString kept = CopyAside::keptName(t.db.path(), u"保留前"_s, 1);
+    EXPECT_FALSE(QFileInfo::exists(kept));
 
     dialogs.clear();
     mend->findChild<QRadioButton*>(u"optKeep0_1"_s)->click();
@@ -497,6 +502,16 @@ TEST_F(MainWindowTest, APlanWithAPeriodStoredTwiceOpensToItsMendAndThenWhole)
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages().first().startsWith(u"已处理：高一1 第2节 保留第2行"_s))
         << dialogs.messages().first().toStdString();
+    // No backup holds the row deleted: the whole plan was kept aside first, and the message says where.
+    EXPECT_TRUE(dialogs.messages().first().contains(u"处理之前的整个排课方案已完整复制到文件夹“"_s + QDir::toNativeSeparators(kept) + u"”中。"_s))
+        << dialogs.messages().first().toStdString();
+    {
+        Database copy;
+        ASSERT_TRUE(copy.openReadOnly(QDir(kept).filePath(u"dbLumo.db"_s)).ok());
+        const Result<RowSet> rows = selectRows(copy.connection(), u"SELECT count(*) FROM 班级课表"_s);
+        ASSERT_TRUE(rows.ok()) << rows.error().toStdString();
+        EXPECT_EQ(rows->rows.value(0).value(0).toInt(), 3);
+    }
     EXPECT_EQ(t.column(u"SELECT 节序 || ':' || 周一 || ':' || 周二 FROM 班级课表 ORDER BY rowid"_s),
               (QStringList{u"1::"_s, u"2:数学:英语"_s}));
     // 张三's lesson went with its row; the kept row's teachers hold theirs.
@@ -744,7 +759,9 @@ TEST_F(MainWindowTest, GuideText)
     const QString text = dialogs.lastText();
     EXPECT_TRUE(text.startsWith(u"提示：\n     排课工作的顺序是先输入【年级教师作息】窗"_s));
     EXPECT_TRUE(text.endsWith(u"可组建任意想要的课表。\n\n"_s));
-    EXPECT_EQ(text.count(u"\n\n"_s), 8);
+    // The paragraph on 一键备份 is followed by what the backup file leaves out, from the one list.
+    EXPECT_EQ(text.count(u"\n\n"_s), 9);
+    EXPECT_TRUE(text.contains(u"恢复到课表系统。\n\n     "_s + BackupLeftOut::guideNote() + u"\n\n"_s)) << text.toStdString();
 }
 
 TEST_F(MainWindowTest, BuiltWindowsOpenFromTheirEntries)

@@ -80,8 +80,10 @@ TEST_F(OneKeyEntries, ClearingWithWindowsOpenLeavesThemOnTheEmptyPlan)
 
     trigger(u"mnuClear"_s);
 
-    EXPECT_EQ(dialogs.lastText(), u"已完成一键清空操作。建议立即重启本软件以避免由于清空后空白数据带来的某些异常错误"
-                                  "（提示：使用本软件过程中，凡有异常出现 请先关闭软件再进行重新运行）。"_s);
+    EXPECT_TRUE(dialogs.lastText().startsWith(u"已完成一键清空操作。建议立即重启本软件以避免由于清空后空白数据带来的某些异常错误"
+                                              "（提示：使用本软件过程中，凡有异常出现 请先关闭软件再进行重新运行）。\n"
+                                              "清空前的整个排课方案已完整复制到文件夹“"_s))
+        << dialogs.lastText().toStdString();
     EXPECT_EQ(rows(u"设课表"_s), 0);
     EXPECT_EQ(rows(u"教师课表"_s), 0);
     ASSERT_TRUE(board);
@@ -96,7 +98,9 @@ TEST_F(OneKeyEntries, BackupClearAndRestoreFromTheMenus)
     dialogs.answerFile(file);
     dialogs.answerYes();
     trigger(u"mnuBF"_s);
-    EXPECT_EQ(dialogs.lastText(), u"已完成一键备份文件的输出,该文件可做为一键恢复的依据。请记住其文件名及保存位置："_s + file);
+    EXPECT_TRUE(dialogs.lastText().startsWith(u"已完成一键备份文件的输出,该文件可做为一键恢复的依据。请记住其文件名及保存位置："_s
+                                              + file + u"\n本方案中以下数据不在一键备份文件中"_s))
+        << dialogs.lastText().toStdString();
 
     // A restore into the plan it was made from is refused.
     trigger(u"mnuHF"_s);
@@ -106,7 +110,7 @@ TEST_F(OneKeyEntries, BackupClearAndRestoreFromTheMenus)
     dialogs.answerYes();
     dialogs.answerNo();
     trigger(u"mnuClear"_s);
-    EXPECT_EQ(dialogs.lastText(), u"已完成全部表的逐表清空操作."_s);
+    EXPECT_TRUE(dialogs.lastText().startsWith(u"已完成全部表的逐表清空操作.\n"_s)) << dialogs.lastText().toStdString();
     EXPECT_EQ(classes->count(), 0);
 
     dialogs.answerYes();
@@ -166,7 +170,7 @@ TEST_F(OneKeyEntries, OpenWindowsFollowAClearAndARestore)
     dialogs.answerYes();
     dialogs.answerNo();
     trigger(u"mnuClear"_s);
-    ASSERT_EQ(dialogs.lastText(), u"已完成全部表的逐表清空操作."_s);
+    ASSERT_TRUE(dialogs.lastText().startsWith(u"已完成全部表的逐表清空操作.\n"_s)) << dialogs.lastText().toStdString();
 
     EXPECT_EQ(swap->findChild<QLineEdit*>(u"Text1"_s)->text(), u""_s);
     EXPECT_EQ(swap->findChild<QLineEdit*>(u"Text2"_s)->text(), u""_s);
@@ -222,7 +226,8 @@ TEST_F(OneKeyEntries, APlanAnOlderBuildLeftComesBackFromTheMenus)
     EXPECT_TRUE(dialogs.asked().last().text.startsWith(u"已完成一键恢复！"_s));
     const QStringList report = dialogs.asked().last().detail.split(u'\n');
     EXPECT_EQ(report.first(), u"未恢复："_s + clash + u"，请在排课窗口另行排入。"_s);
-    EXPECT_EQ(report.last(), u"未恢复（一键备份文件不含）：班容量、班主任、搭班和联合任教设定，请重新录入。"_s);
+    // The plan kept aside held nothing the backup leaves out: nothing is named as left out.
+    EXPECT_EQ(report.last(), u"排课条件：1 条。"_s);
     EXPECT_EQ(rows(u"作息表"_s), 0);
     EXPECT_EQ(state.ClassCount, 3);
     ASSERT_TRUE(board);

@@ -227,7 +227,7 @@ TEST_F(BackupReading, APhoneThatIsNoPhoneIsLeftOutAndNamed)
         EXPECT_EQ(read->plan.teachers[0].value(2), QVariant());
         ASSERT_EQ(read->phonesLeftOut.size(), 1);
         EXPECT_TRUE(read->phonesLeftOut[0].startsWith(c.named)) << read->phonesLeftOut[0].toStdString();
-        const QStringList report = PlanRestore::report(*read, true, true).lines;
+        const QStringList report = PlanRestore::report(*read, true, {}).lines;
         EXPECT_TRUE(report.value(0).startsWith(u"未恢复："_s + c.named)) << report.value(0).toStdString();
         EXPECT_TRUE(report.value(0).endsWith(u"该教师已恢复，手机号留空，请在教师表中重新输入。"_s));
     }

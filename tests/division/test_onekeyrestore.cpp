@@ -33,7 +33,7 @@ protected:
     void clear(bool byFile)
     {
         PlanWipe wiping(t.db, state, &t.notifier);
-        const Status s = byFile ? wiping.replaceFile() : wiping.deleteAllRows();
+        const Result<QString> s = byFile ? wiping.replaceFile() : wiping.deleteAllRows();
         ASSERT_TRUE(s.ok()) << s.error().toStdString();
         ASSERT_EQ(state.ClassCount, 0);
     }
@@ -149,10 +149,11 @@ TEST_F(OneKey, APhoneThatIsNoPhoneIsNamedAndItsTeacherComesBack)
 }
 
 // A 参数 row without a class capacity (the master-workbook copy writes none) is cleared both
-// ways, and the report says the capacity is not there.
+// ways and stays without one; the report names nothing the backup left out, since the plan the
+// clear kept aside held none of it.
 class WithoutClassCapacity : public OneKey, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(WithoutClassCapacity, IsClearedAndTheReportSaysSo)
+TEST_P(WithoutClassCapacity, IsClearedAndStaysUnset)
 {
     t.exec(u"UPDATE 参数 SET 班容量 = NULL"_s);
     const QHash<QString, QStringList> before = planTablesOf(t.sql());
@@ -164,7 +165,7 @@ TEST_P(WithoutClassCapacity, IsClearedAndTheReportSaysSo)
     expectTablesAsBefore(before);
     EXPECT_EQ(t.column(u"SELECT 班容量 FROM 参数"_s), QStringList{u"<null>"_s});
     ASSERT_FALSE(report.lines.isEmpty());
-    EXPECT_EQ(report.lines.last(), u"未恢复（一键备份文件不含）：班容量、班主任、搭班和联合任教设定，请重新录入。"_s);
+    EXPECT_EQ(report.lines.last(), u"排课条件：1 条。"_s);
 }
 INSTANTIATE_TEST_SUITE_P(ByFileAndTableByTable, WithoutClassCapacity, ::testing::Bool());
 

@@ -2,6 +2,7 @@
 // says the cause and what the plan now is, and no file of the clear is left in the data folder.
 #include "core/sharedstate.h"
 #include "division/planclear.h"
+#include "platform/copyaside.h"
 #include "platform/failuredetail.h"
 #include "platform/filefaults.h"
 #include "platform/leftovers.h"
@@ -68,6 +69,10 @@ protected:
                 left << name;
         return left;
     }
+    // The copy a clear keeps of the plan at `plan` before it swaps the file.
+    static QString keptCopyOf(const QString& plan) { return CopyAside::keptName(plan, u"清空前"_s, 1); }
+    QString keptCopy() const { return keptCopyOf(path); }
+
     TestDb t;
     SharedState state;
     const QString path = t.db.path();
@@ -93,7 +98,7 @@ TEST_F(ClearFaults, AFaultInTheFreshFileRefusesAndKeepsTheOldPlan)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FaultVfs::arm(c.fault, c.file);
-        const Status cleared = PlanClear(t.db, state).startAfresh();
+        const Result<QString> cleared = PlanClear(t.db, state).startAfresh();
         EXPECT_TRUE(FaultVfs::struck());
         FaultVfs::disarm();
         ASSERT_FALSE(cleared.ok());
@@ -122,10 +127,12 @@ TEST_F(ClearFaults, AWorkFolderThatCannotBeMadeIsSaidInWords)
     };
     for (const auto& [fault, cause] : cases) {
         SCOPED_TRACE(cause.toStdString());
-        FileFaults::setHook([fault = fault](FileFaults::Point p) {
-            return p == FileFaults::Point::Create ? fault : FileFaults::Fault::None;
+        // The fresh file's folder, once the plan is kept aside (a copy that cannot be made is a
+        // case of its own).
+        FileFaults::setHook([fault = fault, kept = keptCopy()](FileFaults::Point p) {
+            return p == FileFaults::Point::Create && QFileInfo::exists(kept) ? fault : FileFaults::Fault::None;
         });
-        const Status cleared = PlanClear(t.db, state).startAfresh();
+        const Result<QString> cleared = PlanClear(t.db, state).startAfresh();
         FileFaults::setHook({});
         ASSERT_FALSE(cleared.ok());
         EXPECT_EQ(FailureDetail::split(cleared.error()).first,
@@ -144,7 +151,7 @@ TEST_F(ClearFaults, AReaderOfTheOldFileRefusesTheClearAndTheFileIsNamed)
 {
     HeldReader reader(path);
     t.exec(u"INSERT INTO 年级表 VALUES ('高二')"_s);
-    const Status cleared = PlanClear(t.db, state).startAfresh();
+    const Result<QString> cleared = PlanClear(t.db, state).startAfresh();
     ASSERT_FALSE(cleared.ok());
     const QString sentence = FailureDetail::split(cleared.error()).first;
     EXPECT_TRUE(sentence.startsWith(u"文件正被另一个程序占用。没有清空：原来的数据库保持原样。"_s)) << qPrintable(sentence);
@@ -161,7 +168,7 @@ TEST_F(ClearFaults, AFailedReopenSaysThePlanWasClearedAndLeavesItClosed)
             FaultVfs::arm(Fault::OpenFails, u"/dbLumo.db"_s);
         return FileFaults::Fault::None;
     });
-    const Status cleared = PlanClear(t.db, state).startAfresh();
+    const Result<QString> cleared = PlanClear(t.db, state).startAfresh();
     ASSERT_FALSE(cleared.ok());
     const QString sentence = FailureDetail::split(cleared.error()).first;
     EXPECT_TRUE(sentence.startsWith(u"读写磁盘时出错"_s)) << qPrintable(sentence);
@@ -174,16 +181,24 @@ TEST_F(ClearFaults, AFailedReopenSaysThePlanWasClearedAndLeavesItClosed)
     EXPECT_TRUE(clearFilesLeft(path).isEmpty()) << qPrintable(clearFilesLeft(path).join(u' '));
 }
 
+// Killed while the plan is copied aside (`whileCopying`) or at a step of the swap after it.
 TEST_F(ClearFaults, AClearKilledBetweenItsStepsLeavesAWholePlanAndNothingAfterTheNextStart)
 {
-    const std::pair<FileFaults::Point, QString> cases[] = {
-        {FileFaults::Point::Create, u"old"_s},
-        {FileFaults::Point::Built, u"old"_s},
-        {FileFaults::Point::Rename, u"old"_s},
-        {FileFaults::Point::Renamed, u"new"_s},
+    const struct {
+        FileFaults::Point at;
+        bool whileCopying;
+        QString expected;
+        int workFolders;
+    } cases[] = {
+        {FileFaults::Point::Write, true, u"old"_s, 0},
+        {FileFaults::Point::Rename, true, u"old"_s, 0},
+        {FileFaults::Point::Create, false, u"old"_s, 0},
+        {FileFaults::Point::Built, false, u"old"_s, 1},
+        {FileFaults::Point::Rename, false, u"old"_s, 1},
+        {FileFaults::Point::Renamed, false, u"new"_s, 1},
     };
-    for (const auto& [at, expected] : cases) {
-        SCOPED_TRACE(int(at));
+    for (const auto& [at, whileCopying, expected, workFolders] : cases) {
+        SCOPED_TRACE(std::to_string(int(at)) + (whileCopying ? " while copying" : " after the copy"));
         TestDb plan;
         plan.exec(u"INSERT INTO 参数 (每周天数, 每天节数, 上午节数, 班容量) VALUES (5, 8, 4, 50)"_s);
         plan.exec(u"INSERT INTO 设课表 (年级, 班别) VALUES ('高一', '1')"_s);
@@ -194,8 +209,8 @@ TEST_F(ClearFaults, AClearKilledBetweenItsStepsLeavesAWholePlanAndNothingAfterTh
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            FileFaults::setHook([stop = at](FileFaults::Point p) {
-                if (p == stop)
+            FileFaults::setHook([stop = at, copying = whileCopying, kept = keptCopyOf(planPath)](FileFaults::Point p) {
+                if (p == stop && copying != QFileInfo::exists(kept))
                     ::raise(SIGKILL);
                 return FileFaults::Fault::None;
             });
@@ -208,7 +223,9 @@ TEST_F(ClearFaults, AClearKilledBetweenItsStepsLeavesAWholePlanAndNothingAfterTh
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
-        EXPECT_EQ(clearFilesLeft(planPath).size(), at == FileFaults::Point::Create ? 0 : 1);
+        EXPECT_EQ(clearFilesLeft(planPath).size(), workFolders);
+        // A copy is numbered only once whole: one killed while copying left none.
+        EXPECT_EQ(QFileInfo::exists(keptCopyOf(planPath)), !whileCopying);
         Leftovers::sweep();
         EXPECT_TRUE(clearFilesLeft(planPath).isEmpty()) << qPrintable(clearFilesLeft(planPath).join(u' '));
         EXPECT_EQ(planIn(planPath), expected);

@@ -24,7 +24,7 @@ const QString kPlanWeek = u"5|8|4|50"_s;
 
 struct Way {
     const char* name;
-    std::function<Status(DayBlockFixture&)> clear;
+    std::function<Result<QString>(DayBlockFixture&)> clear;
     bool keepsWeek = false;
 };
 
@@ -49,16 +49,8 @@ TEST(CopyAfterClear, EveryClearLeavesAPlanEveryCopyFillsWhole)
     const Way ways[] = {
         {"一键清空", [](DayBlockFixture& f) { return PlanWipe(f.t.db, f.state, &f.notifier).replaceFile(); }},
         {"逐表清空", [](DayBlockFixture& f) { return PlanWipe(f.t.db, f.state, &f.notifier).deleteAllRows(); }},
-        {"完全清空", [](DayBlockFixture& f) {
-             const Result<QString> done = PlanClear(f.t.db, f.state, &f.notifier).clearAll();
-             return done ? Status() : Status::failure(done.error());
-         }},
-        {"清空内容",
-         [](DayBlockFixture& f) {
-             const Result<QString> done = PlanClear(f.t.db, f.state, &f.notifier).clearContents(false);
-             return done ? Status() : Status::failure(done.error());
-         },
-         true},
+        {"完全清空", [](DayBlockFixture& f) { return PlanClear(f.t.db, f.state, &f.notifier).clearAll(); }},
+        {"清空内容", [](DayBlockFixture& f) { return PlanClear(f.t.db, f.state, &f.notifier).clearContents(false); }, true},
     };
     const Copy copies[] = {
         {"master workbook, own layout",
@@ -97,7 +89,7 @@ TEST(CopyAfterClear, EveryClearLeavesAPlanEveryCopyFillsWhole)
             reloader.loadAll();
             ASSERT_EQ(f.state.DaysPerWeek, 5);
 
-            const Status cleared = way.clear(f);
+            const Result<QString> cleared = way.clear(f);
             ASSERT_TRUE(cleared.ok()) << cleared.error().toStdString();
             const QString params = u"SELECT 每周天数, 每天节数, 上午节数, 班容量 FROM 参数"_s;
             ASSERT_EQ(f.rows(params), QStringList{way.keepsWeek ? kPlanWeek : u"~|~|~|50"_s});

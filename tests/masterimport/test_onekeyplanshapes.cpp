@@ -42,7 +42,7 @@ PlanRestore::Report roundTrip(DayBlockFixture& f, bool byFile, bool teacherTimet
         EXPECT_TRUE(notes->isEmpty()) << notes->join(u'\n').toStdString();
     }
     PlanWipe wiping(f.t.db, f.state, &f.notifier);
-    const Status wiped = byFile ? wiping.replaceFile() : wiping.deleteAllRows();
+    const Result<QString> wiped = byFile ? wiping.replaceFile() : wiping.deleteAllRows();
     EXPECT_TRUE(wiped.ok()) << wiped.error().toStdString();
     const Result<PlanRestore::Report> done =
         PlanRestore(f.t.db, f.state, &f.notifier).restoreFile(file, renamesUnasked, [=] { return teacherTimetables; });

@@ -1,7 +1,13 @@
 #include "adjustmentfixture.h"
 
 #include "choicetables/unitmembership.h"
+#include "platform/copyaside.h"
+#include "platform/keptplan.h"
 #include "selection/timetableadjustment.h"
+#include "support/wholeplan.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +30,14 @@ TEST(TimetableAdjustment, CompleteUpdateGivesTheUnitsTimetablesAndCounts)
 {
     AdjustmentFixture f;
     ASSERT_NO_FATAL_FAILURE(prepareTables(f));
-    ASSERT_TRUE(f.adjustment.updateFromSwaps().ok());
+    const QHash<QString, QStringList> before = wholePlanRows(f.t.sql());
+    const Result<QString> swapped = f.adjustment.updateFromSwaps();
+    ASSERT_TRUE(swapped.ok()) << swapped.error().toStdString();
+    // No backup holds what the update rewrites: the whole plan as it was is kept aside first.
+    const QString kept = CopyAside::keptName(f.t.db.path(), u"调整前"_s, 1);
+    EXPECT_EQ(*swapped, u"更新之前的整个排课方案已完整复制到文件夹“"_s + QDir::toNativeSeparators(kept) + u"”中。"_s
+                            + KeptPlan::takeBack(kept, f.t.db.path()));
+    EXPECT_TRUE(differingTables(wholePlanRowsOf(QDir(kept).filePath(u"dbLumo.db"_s)), before).isEmpty());
     EXPECT_EQ(f.timetableOf(u"张三"_s), (QStringList{u"张三|高一1|1|史走.高一2|语文|换/钱七"_s, u"张三|高一1|2|化学|数学|换/钱七"_s}));
     EXPECT_EQ(f.timetableOf(u"钱七"_s), (QStringList{u"钱七|高一1|1|物走.高一1|语文|换/张三"_s, u"钱七|高一1|2|化学|数学|换/张三"_s}));
 
@@ -32,7 +45,7 @@ TEST(TimetableAdjustment, CompleteUpdateGivesTheUnitsTimetablesAndCounts)
     FillInTable& three = f.adjustment.fillInTable();
     ASSERT_TRUE(three.fillMoving(f.rowOf(u"赵六"_s)));
     ASSERT_TRUE(three.fillStaying(f.rowOf(u"李四"_s)));
-    const Status filled = f.adjustment.updateFromFillIns();
+    const Result<QString> filled = f.adjustment.updateFromFillIns();
     ASSERT_TRUE(filled.ok()) << filled.error().toStdString();
 
     // 钱七, listed first in 赵六's target unit since the exchange, is exchanged; 李四 leaves it
@@ -48,11 +61,14 @@ TEST(TimetableAdjustment, CompleteUpdateGivesTheUnitsTimetablesAndCounts)
 
     // Each update runs once: a second run is refused and changes nothing.
     const QStringList after = f.snapshot();
-    const Status again2 = f.adjustment.updateFromSwaps();
+    const Result<QString> again2 = f.adjustment.updateFromSwaps();
     EXPECT_EQ(again2.error(), u"当前学生课表已经过互换调整!不能重复进行互换操作。若确有需要重新进行调整，请先回到主窗口重新导出新的初始学生课表后再回到本窗进行。"_s);
-    const Status again3 = f.adjustment.updateFromFillIns();
+    const Result<QString> again3 = f.adjustment.updateFromFillIns();
     EXPECT_EQ(again3.error(), u"系统内学生课表 已经 经过了志愿调整操作。不能重复再进行！（若重新进行，先得重新导出初始学生课表）"_s);
     EXPECT_EQ(f.snapshot(), after);
+    // A refusal keeps no copy: the two updates kept one each.
+    EXPECT_TRUE(QFileInfo::exists(CopyAside::keptName(f.t.db.path(), u"调整前"_s, 2)));
+    EXPECT_FALSE(QFileInfo::exists(CopyAside::keptName(f.t.db.path(), u"调整前"_s, 3)));
 }
 
 // The pair exchanges more than the week: its choice, home class, fixed pair and moving place in
@@ -70,7 +86,7 @@ TEST(TimetableAdjustment, TheTableTwoUpdateKeepsRepliesAndUnitsWithTheTimetables
     f.t.exec(u"UPDATE 分层计划 SET 学生名单 = '/赵六/', 学生数 = '1' WHERE rowid = 3"_s);
     ASSERT_TRUE(f.adjustment.reload(false).ok());
     ASSERT_NO_FATAL_FAILURE(prepareTables(f));
-    const Status s = f.adjustment.updateFromSwaps();
+    const Result<QString> s = f.adjustment.updateFromSwaps();
     ASSERT_TRUE(s.ok()) << s.error().toStdString();
 
     EXPECT_EQ(f.timetableOf(u"张三"_s), (QStringList{u"张三|高一2|1|史走.高一2|语文|换/钱七"_s, u"张三|高一2|2|化学|数学|换/钱七"_s}));
@@ -118,7 +134,7 @@ TEST(TimetableAdjustment, AMissingTimetableChangesNothing)
             f.t.exec(u"DELETE FROM "_s + c.table + u" WHERE 姓名 = ?"_s, {name});
         const QStringList before = f.snapshot();
 
-        const Status s = c.fillIn ? f.adjustment.updateFromFillIns() : f.adjustment.updateFromSwaps();
+        const Result<QString> s = c.fillIn ? f.adjustment.updateFromFillIns() : f.adjustment.updateFromSwaps();
         EXPECT_FALSE(s.ok()) << c.label;
         EXPECT_TRUE(s.error().contains(c.named)) << c.label << ": " << s.error().toStdString();
         EXPECT_TRUE(s.error().contains(u"未作任何改动"_s)) << c.label;
@@ -195,7 +211,7 @@ TEST(TimetableAdjustment, StudentsAreTheirNumbersWhateverTheirListsSpell)
         const QStringList before = f.snapshot();
         const QStringList repliesBefore = f.t.column(replies);
 
-        const Status s = c.fillIn ? f.adjustment.updateFromFillIns() : f.adjustment.updateFromSwaps();
+        const Result<QString> s = c.fillIn ? f.adjustment.updateFromFillIns() : f.adjustment.updateFromSwaps();
         if (c.plan.isEmpty()) {
             ASSERT_FALSE(s.ok());
             for (const QString& words : c.weeks)

@@ -6,6 +6,7 @@
 #include "core/plankinds.h"
 #include "core/sharedstate.h"
 #include "core/statereloader.h"
+#include "division/backupleftout.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/failuredetail.h"
@@ -419,7 +420,7 @@ void MainWindow::buildMenus()
 
     QAction* help = menuBar()->addAction(u"总指引"_s);
     help->setObjectName(u"mnuHelp"_s);
-    connect(help, &QAction::triggered, this, [this] { m_ctx.dialogs.message(MenuGuards::guideText()); });
+    connect(help, &QAction::triggered, this, [this] { m_ctx.dialogs.message(MenuGuards::guideText(BackupLeftOut::guideNote())); });
     menuBar()->addAction(QString())->setEnabled(false);
     QAction* exit = menuBar()->addAction(u"退出系统"_s);
     exit->setObjectName(u"mnuExit"_s);

@@ -41,18 +41,29 @@ void showSaveOutcome(const Consolidation& consolidation, const Result<QString>& 
 Result<QString> clearContents(Database& db, const SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier,
                               bool locked)
 {
-    if (!locked
-        && !dialogs.askYesNo(
-            u"确认要删除表内全部行吗?(该操作会同步地删除当前班级课表和教师课表内相关联的所有内容，请慎重！)"_s,
-            u"列表编辑"_s))
-        return QString();
+    if (!locked) {
+        const Result<QString> question = PlanClear::question(
+            db, u"确认要删除表内全部行吗?(该操作会同步地删除当前班级课表和教师课表内相关联的所有内容，请慎重！)"_s, false);
+        if (!question)
+            return question;
+        if (!dialogs.askYesNo(*question, u"列表编辑"_s))
+            return QString();
+    }
     return PlanClear(db, state, notifier).clearContents(locked);
 }
 
+// The first of the two questions says what the plan holds that no backup does, and where the
+// whole plan is kept before the clear.
 Result<QString> clearAll(Database& db, const SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
 {
-    if (!dialogs.askYesNo(u"该操作将排课系统内所有数据清空(包括班级课表，教师课表，任课分工表，年级名称，选课统计表，"
-                          "走班规划表、教师名单，作息时间等等内容都会删空！)，请慎重，建议先做好备份。现在清空吗？"_s))
+    const Result<QString> question =
+        PlanClear::question(db,
+                            u"该操作将排课系统内所有数据清空(包括班级课表，教师课表，任课分工表，年级名称，选课统计表，"
+                            "走班规划表、教师名单，作息时间等等内容都会删空！)，请慎重，建议先做好备份。现在清空吗？"_s,
+                            true);
+    if (!question)
+        return question;
+    if (!dialogs.askYesNo(*question))
         return QString();
     if (!dialogs.askYesNo(kConfirmAgain))
         return QString();
@@ -61,7 +72,11 @@ Result<QString> clearAll(Database& db, const SharedState& state, Dialogs& dialog
 
 Result<QString> wipe(Database& db, const SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
 {
-    if (!dialogs.askYesNo(u"该操作将排课系统内所有数据清空，请慎重，建议先做好备份。现在清空吗？"_s))
+    const Result<QString> question =
+        PlanClear::question(db, u"该操作将排课系统内所有数据清空，请慎重，建议先做好备份。现在清空吗？"_s, true);
+    if (!question)
+        return question;
+    if (!dialogs.askYesNo(*question))
         return QString();
     if (!dialogs.askYesNo(kConfirmAgain))
         return QString();
@@ -80,13 +95,13 @@ Result<QString> backup(const Database& db, Dialogs& dialogs, const QDate& today,
     const QString path = dialogs.textFileName(u"一键备份"_s, BackupTags::FileFilter, folder);
     if (path.isEmpty())
         return Result<QString>::failure(u"未指定文件名！"_s);
-    if (!dialogs.askYesNo(u"输出的一键备份文件将命名保存在："_s + path
-                          + u"（该文件在需要时可用来恢复当前排课系统内现有数据【包括：班级课表 教师课表 开班设课分工表 "
-                            "年级名 教师名 作息时间参数 排课条件 但不备份目前的代课表 换课表 组合课表和自定义课表内容，也不备份班主任 "
-                            "搭班和联合任教设定，恢复后须重新录入】） "
-                            "确认继续吗？"_s))
+    const PlanBackup backingUp(db);
+    const Result<QString> question = backingUp.question(path);
+    if (!question)
+        return Result<QString>::failure(question.error());
+    if (!dialogs.askYesNo(*question))
         return QString();
-    const Result<PlanBackup::Outcome> written = PlanBackup(db).writeTo(path, today);
+    const Result<PlanBackup::Outcome> written = backingUp.writeTo(path, today);
     if (!written)
         return Result<QString>::failure(written.error());
     if (written->notes.isEmpty())

@@ -409,8 +409,7 @@ void ChoiceAdjustmentWindow::updateFromSwaps()
 {
     if (!m_ctx.dialogs.askYesNo(ChoiceAdjustment::swapQuestion()))
         return;
-    if (Status s = m_adjustment.updateFromSwaps(); !s)
-        say(s.error());
+    sayOutcome(m_adjustment.updateFromSwaps());
     showCaption();
     showStudentTimetables();
     showLookup();
@@ -418,8 +417,7 @@ void ChoiceAdjustmentWindow::updateFromSwaps()
 
 void ChoiceAdjustmentWindow::updateFromFillIns()
 {
-    if (!m_ctx.dialogs.askYesNo(
-            u"本操作针对表三内的补进标记的学生，将其课表[系统内原来排定的学生课表]进行调整（改为目标班课表）。所以本操作进行后 系统学生课表方案会发生变化，建议先对表三内容进行备份[备份方法导出EXCEL保存]，对全校原学生课表也进行备份，确认已进行备份，现在开始更新操作吗？"_s))
+    if (!m_ctx.dialogs.askYesNo(ChoiceAdjustment::fillInWarning()))
         return;
     const Result<QString> question = m_adjustment.fillInQuestion();
     if (!question) {
@@ -428,8 +426,7 @@ void ChoiceAdjustmentWindow::updateFromFillIns()
     }
     if (!m_ctx.dialogs.askYesNo(question.value()))
         return;
-    if (Status s = m_adjustment.updateFromFillIns(); !s)
-        say(s.error());
+    sayOutcome(m_adjustment.updateFromFillIns());
     showCaption();
     showStudentTimetables();
     showLookup();

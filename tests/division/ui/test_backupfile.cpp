@@ -135,6 +135,10 @@ TEST_F(Backup, DivisionColumnsThatAreNotCoursePairsAreRefused)
     EXPECT_EQ(plan.error(), u"开班设课分工表的“备注”列后应为“备注数”列，请先在【开班设课】窗口改正。"_s);
 }
 
+// The fixture's plan holds a class capacity, which no backup file holds.
+const QString kLeftOut = u"本方案中以下数据不在一键备份文件中，一键恢复时不能恢复：班容量。"
+                         "一键清空时，本系统先把整个排课方案复制一份留存在数据文件夹中，这些数据在其中完整保留。"_s;
+
 TEST_F(Backup, TheMenuEntryAsksAndClosesWithThePath)
 {
     const QString file = path(u"方案.txt"_s);
@@ -143,14 +147,14 @@ TEST_F(Backup, TheMenuEntryAsksAndClosesWithThePath)
     const Result<QString> done = PlanQuestions::backup(t.db, dialogs, kBackupDay);
 
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
-    EXPECT_EQ(*done, u"已完成一键备份文件的输出,该文件可做为一键恢复的依据。请记住其文件名及保存位置："_s + file);
+    EXPECT_EQ(*done, u"已完成一键备份文件的输出,该文件可做为一键恢复的依据。请记住其文件名及保存位置："_s + file + u'\n' + kLeftOut);
     ASSERT_EQ(dialogs.asked().size(), 2);
     EXPECT_EQ(dialogs.asked()[0].kind, u"save"_s);
     EXPECT_EQ(dialogs.asked()[1].text,
               u"输出的一键备份文件将命名保存在："_s + file
                   + u"（该文件在需要时可用来恢复当前排课系统内现有数据【包括：班级课表 教师课表 开班设课分工表 年级名 教师名 "
-                    "作息时间参数 排课条件 但不备份目前的代课表 换课表 组合课表和自定义课表内容，也不备份班主任 搭班和联合任教设定，"
-                    "恢复后须重新录入】） 确认继续吗？"_s);
+                    "作息时间参数 排课条件 但不备份目前的代课表 换课表 组合课表和自定义课表内容】）"_s
+                  + kLeftOut + u" 确认继续吗？"_s);
     const Result<QStringList> lines = TextFile::readLines(file);
     ASSERT_TRUE(lines.ok());
     EXPECT_EQ(lines->mid(1), goldenLines().mid(1));
@@ -202,7 +206,8 @@ TEST_F(Backup, TheFileIsAlwaysATextFile)
         const Result<QString> done = PlanQuestions::backup(t.db, dialogs, kBackupDay, t.folder());
 
         ASSERT_TRUE(done.ok()) << done.error().toStdString();
-        EXPECT_EQ(*done, u"已完成一键备份文件的输出,该文件可做为一键恢复的依据。请记住其文件名及保存位置："_s + path(c.written));
+        EXPECT_EQ(*done, u"已完成一键备份文件的输出,该文件可做为一键恢复的依据。请记住其文件名及保存位置："_s + path(c.written)
+                             + u'\n' + kLeftOut);
         ASSERT_EQ(dialogs.asked().size(), 2);
         EXPECT_EQ(dialogs.asked()[0].title, u"一键备份"_s);
         EXPECT_TRUE(dialogs.asked()[1].text.startsWith(u"输出的一键备份文件将命名保存在："_s + path(c.written) + u"（"_s));

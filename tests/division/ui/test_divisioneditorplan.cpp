@@ -200,7 +200,8 @@ TEST_F(DivisionEditorPlan, ClearingContentsRefusesWhileLockedThenEmptiesAndKeeps
     unlock();
     dialogs.answerYes();
     action(u"mnuKONG"_s)->trigger();
-    EXPECT_EQ(dialogs.lastText(), u"已完成清空！"_s);
+    EXPECT_TRUE(dialogs.lastText().startsWith(u"已完成清空！\n清空前的整个排课方案已完整复制到文件夹“"_s))
+        << dialogs.lastText().toStdString();
     EXPECT_EQ(grid()->model()->rowCount(), 0);
     EXPECT_EQ(grid()->model()->columnCount(), 7);
     EXPECT_TRUE(window->isVisible());

@@ -4,6 +4,7 @@
 #include "core/stateloader.h"
 #include "division/planclear.h"
 #include "division/ui/planquestions.h"
+#include "platform/copyaside.h"
 #include "platform/failuredetail.h"
 
 #include "support/scripteddialogs.h"
@@ -70,9 +71,11 @@ TEST_F(Clear, ContentsEmptiesThePlanAndKeepsBasicData)
     const Result<QString> done = PlanQuestions::clearContents(t.db, state, dialogs, &t.notifier, false);
 
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
-    EXPECT_EQ(*done, u"已完成清空！"_s);
+    const QString kept = CopyAside::keptName(t.db.path(), u"清空前"_s, 1);
+    EXPECT_EQ(*done, u"已完成清空！\n"_s + PlanClear::keptNotice(kept, t.db.path()));
     EXPECT_EQ(dialogs.lastText(),
-              u"确认要删除表内全部行吗?(该操作会同步地删除当前班级课表和教师课表内相关联的所有内容，请慎重！)"_s);
+              u"清空之前，本系统先把整个排课方案复制到文件夹“"_s + QDir::toNativeSeparators(kept)
+                  + u"”中留存。\n确认要删除表内全部行吗?(该操作会同步地删除当前班级课表和教师课表内相关联的所有内容，请慎重！)"_s);
     for (const QString& table : kClearedTables)
         EXPECT_EQ(count(table), 0) << table.toStdString();
     for (const QString& table : {u"课程表"_s, u"年级表"_s, u"教师表"_s, u"参数"_s})
@@ -89,7 +92,7 @@ TEST_F(Clear, ContentsClearRunsWithoutAWindow)
 {
     const Result<QString> done = PlanClear(t.db, state, &t.notifier).clearContents(false);
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
-    EXPECT_EQ(*done, u"已完成清空！"_s);
+    EXPECT_TRUE(done->startsWith(u"已完成清空！\n"_s)) << done->toStdString();
     for (const QString& table : kClearedTables)
         EXPECT_EQ(count(table), 0) << table.toStdString();
     EXPECT_EQ(count(u"年级表"_s), 1);

@@ -49,7 +49,7 @@ protected:
     }
     void wipe()
     {
-        const Status s = PlanWipe(t.db, state, &t.notifier).deleteAllRows();
+        const Result<QString> s = PlanWipe(t.db, state, &t.notifier).deleteAllRows();
         ASSERT_TRUE(s.ok()) << s.error().toStdString();
         dialogs.clear();
     }
@@ -93,7 +93,7 @@ TEST_P(RestoreAfterEitherClear, BringsBackEveryTable)
     const QHash<QString, QStringList> before = dumpAll();
     backUp();
     PlanWipe wiping(t.db, state, &t.notifier);
-    const Status wiped = GetParam() ? wiping.replaceFile() : wiping.deleteAllRows();
+    const Result<QString> wiped = GetParam() ? wiping.replaceFile() : wiping.deleteAllRows();
     ASSERT_TRUE(wiped.ok()) << wiped.error().toStdString();
     ASSERT_EQ(rows(u"设课表"_s), 0);
     QSignalSpy announced(&t.notifier, &ChangeNotifier::changed);
@@ -107,8 +107,7 @@ TEST_P(RestoreAfterEitherClear, BringsBackEveryTable)
     EXPECT_EQ(closing(), (QStringList{kDone, u"作息时间：每周 5 天，每天 3 节，上午 2 节。"_s,
                                       u"开班设课分工表：3 个班级，3 门课程。"_s, u"教师名单：备份文件中的 7 位教师。"_s,
                                       u"班级课表：2 个班级。"_s, u"已恢复教师课表，并已与班级课表对齐。"_s,
-                                      u"排课条件：1 条。"_s,
-                                      u"未恢复（一键备份文件不含）：班主任、搭班和联合任教设定，请重新录入。"_s}));
+                                      u"排课条件：1 条。"_s}));
     EXPECT_TRUE(dialogs.allAnswersUsed());
     for (const PlanTable& c : planTables())
         EXPECT_EQ(dump(c), before.value(c.table)) << c.table.toStdString();
@@ -127,7 +126,7 @@ TEST_P(RestoreAfterEitherClear, KeepsTheClassCapacity)
     t.exec(u"UPDATE 参数 SET 班容量 = 50"_s);
     backUp();
     PlanWipe wiping(t.db, state, &t.notifier);
-    const Status wiped = GetParam() ? wiping.replaceFile() : wiping.deleteAllRows();
+    const Result<QString> wiped = GetParam() ? wiping.replaceFile() : wiping.deleteAllRows();
     ASSERT_TRUE(wiped.ok()) << wiped.error().toStdString();
     EXPECT_EQ(t.column(u"SELECT 班容量 FROM 参数"_s), QStringList{u"50"_s});
     EXPECT_EQ(t.column(u"SELECT count(*) FROM 参数 WHERE 每周天数 IS NOT NULL OR 每天节数 IS NOT NULL"_s),

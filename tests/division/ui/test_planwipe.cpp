@@ -3,6 +3,7 @@
 #include "division/planclear.h"
 #include "division/planwipe.h"
 #include "division/ui/planquestions.h"
+#include "platform/copyaside.h"
 #include "platform/failuredetail.h"
 #include "platform/filefaults.h"
 #include "platform/leftovers.h"
@@ -77,7 +78,12 @@ TEST_F(Wipe, StoppingAtAnyQuestionChangesNothing)
         const Result<QString> stopped = PlanQuestions::wipe(t.db, state, dialogs, &t.notifier);
         ASSERT_TRUE(stopped.ok());
         EXPECT_TRUE(stopped->isEmpty());
-        EXPECT_EQ(dialogs.texts(), (QStringList{kFirst, kSecond, kWhichWay}.mid(0, script.size())));
+        // The first question leads with what the clear keeps aside (its words are held to the
+        // plan's data by the tests of the clear's copy); the spec's question follows as it stands.
+        const QStringList texts = dialogs.texts();
+        ASSERT_EQ(texts.size(), script.size());
+        EXPECT_TRUE(texts[0].endsWith(u"\n"_s + kFirst)) << texts[0].toStdString();
+        EXPECT_EQ(texts.mid(1), (QStringList{kSecond, kWhichWay}.mid(0, script.size() - 1)));
         EXPECT_EQ(rows(u"设课表"_s), 4);
         EXPECT_EQ(state.ClassCount, 4);
     }
@@ -90,7 +96,8 @@ TEST_F(Wipe, TheFirstWaySwapsInAnEmptyFileAndReadsTheStateAgain)
 
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
     EXPECT_EQ(*done, u"已完成一键清空操作。建议立即重启本软件以避免由于清空后空白数据带来的某些异常错误"
-                     "（提示：使用本软件过程中，凡有异常出现 请先关闭软件再进行重新运行）。"_s);
+                     "（提示：使用本软件过程中，凡有异常出现 请先关闭软件再进行重新运行）。\n"_s
+                         + PlanClear::keptNotice(CopyAside::keptName(t.db.path(), u"清空前"_s, 1), t.db.path()));
     ASSERT_TRUE(t.db.isOpen());
     for (const QString& table : Schema::tableNames()) {
         if (table != u"参数"_s) {
@@ -111,7 +118,8 @@ TEST_F(Wipe, TheSecondWayEmptiesEveryTableAndKeepsTheCourseColumns)
     const Result<QString> done = run(Dialogs::Answer::No);
 
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
-    EXPECT_EQ(*done, u"已完成全部表的逐表清空操作."_s);
+    EXPECT_EQ(*done, u"已完成全部表的逐表清空操作.\n"_s
+                         + PlanClear::keptNotice(CopyAside::keptName(t.db.path(), u"清空前"_s, 1), t.db.path()));
     for (const QString& table : PlanWipe::tables()) {
         if (table != u"参数"_s) {
             EXPECT_EQ(rows(table), 0) << table.toStdString();

@@ -265,8 +265,11 @@ TEST(ChoiceAdjustmentWindow, CarriesTheTablesIntoTheTimetables)
     w.press(u"CmdAuto"_s);
     w.dialogs.answerYes();
     w.press(u"CmdStuKB2"_s);
-    EXPECT_EQ(w.dialogs.asked().last().text, ChoiceAdjustment::swapQuestion());
+    ASSERT_GE(w.dialogs.asked().size(), 2);
+    EXPECT_EQ(w.dialogs.asked()[w.dialogs.asked().size() - 2].text, ChoiceAdjustment::swapQuestion());
     EXPECT_TRUE(ChoiceAdjustment::swapQuestion().contains(u"选课回信"_s) && ChoiceAdjustment::swapQuestion().contains(u"分层计划"_s));
+    // The update kept the whole plan aside first and says where.
+    EXPECT_TRUE(w.dialogs.lastText().startsWith(u"更新之前的整个排课方案已完整复制到文件夹“"_s)) << w.dialogs.lastText().toStdString();
     EXPECT_EQ(w.f.timetableOf(u"张三"_s).value(0), u"张三|高一1|1|史走.高一2|语文|换/钱七"_s);
     EXPECT_EQ(w.f.plan().value(1), u"3 /钱七/李四/王五/"_s);
 
@@ -279,7 +282,10 @@ TEST(ChoiceAdjustmentWindow, CarriesTheTablesIntoTheTimetables)
     w.dialogs.answerYes();
     w.press(u"CmdStuKB3"_s);
     EXPECT_TRUE(w.dialogs.allAnswersUsed());
-    EXPECT_TRUE(w.dialogs.lastText().startsWith(u"表三内共有 1 名学生标记了补进。"_s)) << w.dialogs.lastText().toStdString();
+    ASSERT_GE(w.dialogs.asked().size(), 2);
+    const QString asked = w.dialogs.asked()[w.dialogs.asked().size() - 2].text;
+    EXPECT_TRUE(asked.startsWith(u"表三内共有 1 名学生标记了补进。"_s)) << asked.toStdString();
+    EXPECT_TRUE(w.dialogs.lastText().startsWith(u"更新之前的整个排课方案已完整复制到文件夹“"_s)) << w.dialogs.lastText().toStdString();
     // 钱七 took 张三's place first on the unit's list and has been exchanged: the week comes from
     // 李四, the next one.
     EXPECT_EQ(w.f.timetableOf(u"赵六"_s).value(0), u"赵六|高一1|1|物走.高一1|语文|抄/李四"_s);

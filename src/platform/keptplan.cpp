@@ -1,0 +1,114 @@
+#include "platform/keptplan.h"
+
+#include "platform/copyaside.h"
+#include "platform/database.h"
+#include "platform/failuredetail.h"
+#include "platform/openchecks.h"
+#include "platform/planfile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNotKept = u"未能先把整个排课方案复制一份留存。"_s;
+
+// The copy opened on its own as the program opens a plan (whole, through its journal when one
+// was copied with it) and holding, table by table, as many rows as the plan.
+Status readsAsThePlan(const QString& copy, const QHash<QString, qint64>& plan)
+{
+    Database check;
+    const Status opened = check.openReadOnly(copy);
+    if (!opened)
+        return Status::failure(FailureDetail::attach(kNotKept + u"复制出的副本读回时打不开或不完整。"_s,
+                                                     FailureDetail::parts(opened.error()).second));
+    const Result<QHash<QString, qint64>> copied = check.wholePlanRowCounts();
+    if (!copied)
+        return Status::failure(FailureDetail::attach(kNotKept + u"复制出的副本读不出来。"_s,
+                                                     FailureDetail::parts(copied.error()).second));
+    for (auto it = plan.cbegin(); it != plan.cend(); ++it)
+        if (copied->value(it.key()) != it.value())
+            return Status::failure(kNotKept + u"复制出的副本读回时与排课方案不符（表“"_s + it.key() + u"”有 "_s
+                                   + QString::number(copied->value(it.key())) + u" 行，排课方案有 "_s
+                                   + QString::number(it.value()) + u" 行）。"_s);
+    return {};
+}
+
+} // namespace
+
+namespace KeptPlan {
+
+Result<QString> keep(const Database& db, const QString& mark)
+{
+    using Out = Result<QString>;
+    if (!db.isOpen())
+        return Out::failure(kNotKept + u"数据库未打开。"_s);
+    const QString path = db.path();
+    const Result<QHash<QString, qint64>> counts = db.wholePlanRowCounts();
+    if (!counts)
+        return Out::failure(FailureDetail::attach(kNotKept, FailureDetail::parts(counts.error()).second));
+    // Folded, the file alone holds every commit and the copy is one file the clerk can put back
+    // alone. A reader of the file on an older commit keeps the journal from being emptied: the
+    // journal is then copied with the file, and the copy is read back through it.
+    static_cast<void>(PlanFile::foldAndEmptyJournal(db));
+    QString unread;
+    const Result<QString> folder = CopyAside::keep(path, mark, unread);
+    if (!folder)
+        return Out::failure(!unread.isEmpty() ? OpenChecks::unreadText(path, unread)
+                                              : FailureDetail::attach(kNotKept, folder.error()));
+    if (const Status read = readsAsThePlan(QDir(*folder).filePath(QFileInfo(path).fileName()), *counts); !read) {
+        QDir(*folder).removeRecursively();
+        return Out::failure(read.error());
+    }
+    return folder;
+}
+
+QString nextFolder(const QString& path, const QString& mark)
+{
+    for (int n = 1;; ++n)
+        if (const QString folder = CopyAside::keptName(path, mark, n); !QFileInfo::exists(folder))
+            return folder;
+}
+
+QString newest(const QString& path, const QString& mark)
+{
+    const QFileInfo file(path);
+    const QRegularExpression numbered(u"^"_s + QRegularExpression::escape(file.fileName() + u'-' + mark + u'-')
+                                      + u"([1-9][0-9]*)$"_s);
+    QString found;
+    QDateTime foundWritten;
+    int foundNumber = 0;
+    const QDir beside = file.absoluteDir();
+    for (const QString& name : beside.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch m = numbered.match(name);
+        const QFileInfo copy(beside.filePath(name) + u'/' + file.fileName());
+        if (!m.hasMatch() || !copy.isFile())
+            continue;
+        const QDateTime written = copy.lastModified().toUTC();
+        const int number = m.captured(1).toInt();
+        if (found.isEmpty() || written > foundWritten || (written == foundWritten && number > foundNumber)) {
+            found = beside.filePath(name);
+            foundWritten = written;
+            foundNumber = number;
+        }
+    }
+    return found;
+}
+
+QString takeBack(const QString& folder, const QString& path)
+{
+    const QString file = QFileInfo(path).fileName();
+    const QString journal = file + u"-wal"_s;
+    // A copy made while another program read the plan holds its journal too: the two go back together.
+    const bool withJournal = QFileInfo(QDir(folder).filePath(journal)).size() > 0;
+    return u"如需回到那时的排课方案，请退出本系统，用该文件夹中的 "_s + file
+        + (withJournal ? QString(u" 和 "_s + journal + u" 两个文件一起替换数据文件夹中的这两个文件"_s)
+                       : QString(u" 替换数据文件夹中的 "_s + file + u"，数据文件夹中还有 "_s + journal + u" 时把它移到数据文件夹以外"_s))
+        + u"，再重新启动本系统。"_s;
+}
+
+} // namespace KeptPlan
