@@ -43,15 +43,51 @@ bool isIdentifierChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
-// A table's name counts only as a whole word: "学生" is not named by "学生课表".
-bool containsWord(const QString& text, const QString& word)
+// Where a table's name stands as a whole word, or -1: "学生" is not named by "学生课表".
+qsizetype wordAt(const QString& text, const QString& word)
 {
     for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + 1)) {
         const qsizetype end = at + word.size();
         if ((at == 0 || !isIdentifierChar(text[at - 1])) && (end >= text.size() || !isIdentifierChar(text[end])))
-            return true;
+            return at;
     }
-    return false;
+    return -1;
+}
+
+// The length of a backslash that ends its line, which the compiler deletes with the line break
+// before it reads anything else (white space between them allowed, as GCC allows it), or 0.
+qsizetype spliceAt(const QString& source, qsizetype i)
+{
+    if (i >= source.size() || source[i] != QLatin1Char('\\'))
+        return 0;
+    qsizetype p = i + 1;
+    while (p < source.size() && (source[p] == QLatin1Char(' ') || source[p] == QLatin1Char('\t') || source[p] == QLatin1Char('\r')))
+        ++p;
+    return p < source.size() && source[p] == QLatin1Char('\n') ? p + 1 - i : 0;
+}
+
+// The lines as the preprocessor reads them, spliced lines joined, each with the line it starts on.
+QVector<std::pair<QString, int>> logicalLines(const QString& text)
+{
+    QVector<std::pair<QString, int>> out;
+    QString current;
+    int start = 1;
+    int line = 1;
+    for (qsizetype i = 0; i < text.size();) {
+        if (const qsizetype splice = spliceAt(text, i)) {
+            i += splice;
+            ++line;
+        } else if (text[i] == QLatin1Char('\n')) {
+            out.push_back({current, start});
+            current.clear();
+            start = ++line;
+            ++i;
+        } else {
+            current += text[i++];
+        }
+    }
+    out.push_back({current, start});
+    return out;
 }
 
 // Whether the "#" at `at` opens an #include line.
@@ -71,16 +107,6 @@ bool holdsSqlKeyword(const QString& text)
     static const QRegularExpression keyword(QStringLiteral("\\b(SELECT|INSERT|UPDATE|DELETE|FROM|INTO|JOIN|TABLE)\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
     return keyword.match(text).hasMatch();
-}
-
-bool isWindowHeader(const QString& header, const QSet<QString>& windowHeaders)
-{
-    for (const char* module : {"QtGui", "QtWidgets", "QtPrintSupport"}) {
-        const QString name = QLatin1String(module);
-        if (header == name || header.startsWith(name + QLatin1Char('/')))
-            return true;
-    }
-    return !header.contains(QLatin1Char('/')) && windowHeaders.contains(header);
 }
 
 // Files that may hold SQL without owning a table: the schema and the database door create, upgrade
@@ -311,8 +337,8 @@ struct SourceFile {
 
 class Scanner {
 public:
-    Scanner(const Rules& rules, const QSet<QString>& windowHeaders, QVector<Violation>& out)
-        : m_rules(rules), m_windowHeaders(windowHeaders), m_out(out)
+    Scanner(const Rules& rules, QVector<Violation>& out)
+        : m_rules(rules), m_out(out)
     {
         for (auto it = rules.owners.cbegin(); it != rules.owners.cend(); ++it) {
             m_ownedTables << it.key();
@@ -325,11 +351,10 @@ public:
 
     void check(const SourceFile& file)
     {
-        const int rank = m_rules.areas.indexOf(file.area);
-        if (!file.area.isEmpty() && rank < 0)
+        if (!file.area.isEmpty() && !m_rules.areas.contains(file.area))
             add(UnlistedArea, file, 0, file.area,
                 QStringLiteral("src/%1/ is not in the order of areas of docs/architecture.md").arg(file.area));
-        checkIncludes(file, rank);
+        checkIncludes(file);
         checkSql(file);
     }
 
@@ -352,19 +377,30 @@ private:
         m_out.push_back({rule, file.path, line, subject, detail});
     }
 
-    void checkIncludes(const SourceFile& file, int rank)
+    // The build gives no target src/ itself, so an include reaches only what the target links,
+    // except from the includer's own folder, which the compiler always searches first: a path that
+    // climbs out of it, or one a macro holds, would reach any area. The preprocessor's view is
+    // read: lines spliced by a backslash are one line.
+    void checkIncludes(const SourceFile& file)
     {
-        static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*([<\"])([^>\"]+)[>\"]"));
-        const QStringList lines = file.text.split(QLatin1Char('\n'));
-        for (int i = 0; i < lines.size(); ++i) {
-            const QRegularExpressionMatch m = include.match(lines[i]);
+        static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\b\\s*(.*)$"));
+        static const QRegularExpression path(QStringLiteral("^([<\"])([^>\"]+)[>\"]"));
+        for (const auto& [text, line] : logicalLines(file.text)) {
+            const QRegularExpressionMatch m = include.match(text);
             if (!m.hasMatch())
                 continue;
-            // Either spelling reaches the same file: <scheduling/x.h> is an area's header as much
-            // as "scheduling/x.h" is, and "QtWidgets/QMessageBox" a Widgets header as much as <…> is.
-            const QString header = m.captured(2).trimmed();
-            checkWindowInclude(file, i + 1, header);
-            checkAreaInclude(file, i + 1, header, rank);
+            const QString rest = m.captured(1).trimmed();
+            const QRegularExpressionMatch p = path.match(rest);
+            if (!p.hasMatch()) {
+                add(IncludeClimb, file, line, rest,
+                    QStringLiteral("#include %1: the path is written out, from src/").arg(rest));
+                continue;
+            }
+            const QString header = p.captured(2).trimmed();
+            if (header.split(QLatin1Char('/')).contains(QLatin1String("..")))
+                add(IncludeClimb, file, line, header,
+                    QStringLiteral("\"%1\": an include never climbs with \"..\"; write it from src/").arg(header));
+            checkDialogs(file, line, header);
         }
     }
 
@@ -373,52 +409,23 @@ private:
         return !file.inUi && file.area != QLatin1String("widgets") && file.area != QLatin1String("app");
     }
 
-    void checkWindowInclude(const SourceFile& file, int line, const QString& header)
-    {
-        if (file.inUi || file.area == QLatin1String("widgets") || file.path == QLatin1String("src/app/main.cpp"))
-            return;
-        if (isWindowHeader(header, m_windowHeaders))
-            add(WindowHeader, file, line, header,
-                QStringLiteral("<%1> is a Qt Gui or Widgets header, allowed only under ui/, widgets/ and in "
-                               "app/main.cpp")
-                    .arg(header));
-    }
-
-    // "../division/ui/editor.h" or "ui/editor.h" beside the includer, as the path from src/ it reaches.
+    // "dialogs.h" beside the includer, as the path from src/ it reaches.
     static QString resolved(const SourceFile& file, const QString& header)
     {
-        const QString folder = QFileInfo(file.path).path();
-        const QString beside = QDir::cleanPath(folder + QLatin1Char('/') + header);
-        const bool relative = header.startsWith(QLatin1String("./")) || header.startsWith(QLatin1String("../"));
-        if (!beside.startsWith(QLatin1String("src/")) || (!relative && !QFileInfo::exists(file.root + QLatin1Char('/') + beside)))
+        const QString beside = QDir::cleanPath(QFileInfo(file.path).path() + QLatin1Char('/') + header);
+        if (!beside.startsWith(QLatin1String("src/")) || !QFileInfo::exists(file.root + QLatin1Char('/') + beside))
             return header;
         return beside.mid(4);
     }
 
-    void checkAreaInclude(const SourceFile& file, int line, const QString& written, int rank)
+    // Questions are asked by windows: logic takes answers as parameters or callbacks. The header
+    // needs Core alone, so the build lets logic include it; this reading does not.
+    void checkDialogs(const SourceFile& file, int line, const QString& written)
     {
         const QString header = resolved(file, written);
-        // Questions are asked by windows: logic takes answers as parameters or callbacks.
         if (header == QLatin1String("platform/dialogs.h") && isLogic(file) && file.path != QLatin1String("src/platform/dialogs.h"))
             add(DialogsInLogic, file, line, header,
                 QStringLiteral("\"%1\": logic asks nothing; the window asks, or hands the logic a callback").arg(header));
-        const QStringList parts = header.split(QLatin1Char('/'));
-        if (parts.size() < 2)
-            return;   // a file beside the includer, not another area
-        const QString& target = parts[0];
-        const int targetRank = m_rules.areas.indexOf(target);
-        if (targetRank < 0)
-            return;
-        if (rank >= 0 && targetRank > rank)
-            add(IncludeOrder, file, line, header,
-                QStringLiteral("\"%1\": %2 is below %3 in the order of areas").arg(header, target, file.area));
-        if (target == QLatin1String("widgets") && !file.inUi && file.area != target)
-            add(IncludeWidgets, file, line, header,
-                QStringLiteral("\"%1\": widgets/ is included only from ui/ folders").arg(header));
-        if (parts.size() > 2 && parts[1] == QLatin1String("ui") && target != file.area
-            && file.area != QLatin1String("app"))
-            add(IncludeUi, file, line, header,
-                QStringLiteral("\"%1\": only app includes another area's ui/").arg(header));
     }
 
     bool mayName(const SourceFile& file, const QString& table) const
@@ -441,9 +448,9 @@ private:
         QSet<QString> seen;   // one finding per table and statement
         for (const Literal& literal : statement.literals)
             for (const QString& table : m_ownedTables)
-                if (!seen.contains(table) && containsWord(literal.text, table)) {
+                if (const qsizetype at = wordAt(literal.text, table); at >= 0 && !seen.contains(table)) {
                     seen << table;
-                    out.push_back({table, literal.line, {}});
+                    out.push_back({table, literal.lineAt(at), {}});
                 }
         for (auto it = constant.globalMatch(statement.code); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
@@ -543,7 +550,6 @@ private:
     }
 
     const Rules& m_rules;
-    const QSet<QString>& m_windowHeaders;
     QVector<Violation>& m_out;
     QStringList m_ownedTables;
     QSet<QString> m_sqlFiles;   // owners and doors
@@ -554,15 +560,6 @@ private:
 QString Violation::describe() const
 {
     return QStringLiteral("%1:%2: %3: %4").arg(file).arg(line).arg(rule, detail);
-}
-
-QSet<QString> headersIn(const QStringList& moduleFolders)
-{
-    QSet<QString> names;
-    for (const QString& folder : moduleFolders)
-        for (const QString& name : QDir(folder).entryList(QDir::Files))
-            names << name;
-    return names;
 }
 
 QStringList readAreaOrder(const QString& architectureText)
@@ -608,12 +605,13 @@ QHash<QString, QStringList> readTableOwners(const QString& architectureText)
 
 QHash<QString, QString> readTableConstants(const QString& tablesHeaderText)
 {
-    static const QRegularExpression definition(
-        QStringLiteral("\\b(\\w+)\\s*=\\s*(?:QStringLiteral\\s*\\(\\s*)?u?\"([^\"]+)\""));
+    // Read as the compiler reads the literals, so that a name in escapes or in pieces is the name.
+    static const QRegularExpression definition(QStringLiteral("\\b(\\w+)\\s*=(?!=)"));
     QHash<QString, QString> constants;
-    for (auto it = definition.globalMatch(tablesHeaderText); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        constants.insert(m.captured(1), m.captured(2));
+    for (const Statement& statement : statements(tablesHeaderText)) {
+        const QRegularExpressionMatch m = definition.match(statement.code);
+        if (m.hasMatch() && statement.literals.size() == 1 && !statement.literals.first().text.isEmpty())
+            constants.insert(m.captured(1), statement.literals.first().text);
     }
     return constants;
 }
@@ -643,27 +641,250 @@ QStringList readListedAreas(const QString& cmakeText)
     return out;
 }
 
+int Literal::lineAt(qsizetype offset) const
+{
+    int at = line;
+    for (const auto& [start, pieceLine] : pieces)
+        if (start <= offset)
+            at = pieceLine;
+    return at;
+}
+
+namespace {
+
+// How a literal's prefix stores its text: a narrow or u8 literal as UTF-8 bytes, u"" as UTF-16
+// code units, U"" and L"" (wchar_t is 32 bits here) as code points.
+enum class Encoding { Narrow, Utf16, Utf32 };
+
+Encoding encodingOf(QStringView prefix)
+{
+    if (prefix == u"u")
+        return Encoding::Utf16;
+    if (prefix == u"U" || prefix == u"L")
+        return Encoding::Utf32;
+    return Encoding::Narrow;
+}
+
+int digitOf(QChar c, int base)
+{
+    const char16_t u = c.unicode();
+    const int value = u >= u'0' && u <= u'9' ? u - u'0'
+        : u >= u'a' && u <= u'f'             ? u - u'a' + 10
+        : u >= u'A' && u <= u'F'             ? u - u'A' + 10
+                                             : base;
+    return value < base ? value : -1;
+}
+
+// The value of the digits of `base` at `from` (at most `most` of them, or all between braces when
+// `from` holds "{"), and where they end.
+uint escapedNumber(QStringView body, qsizetype from, int base, qsizetype most, qsizetype* end)
+{
+    const bool braced = from < body.size() && body[from] == QLatin1Char('{');
+    qsizetype p = braced ? from + 1 : from;
+    uint value = 0;
+    for (qsizetype taken = 0; p < body.size() && (braced || taken < most) && digitOf(body[p], base) >= 0; ++p, ++taken)
+        value = value > 0x0FFFFFFFu ? 0xFFFFFFFFu : value * uint(base) + uint(digitOf(body[p], base));
+    if (braced && p < body.size() && body[p] == QLatin1Char('}'))
+        ++p;
+    *end = p;
+    return value;
+}
+
+// A literal's text as the compiler stores it from its body (the characters between its quotes,
+// spliced lines already joined): every escape decoded, a byte escape of a narrow literal taken as a
+// byte of its UTF-8.
+QString decoded(QStringView body, Encoding encoding)
+{
+    QByteArray bytes;   // a narrow literal
+    QString text;       // a wide one
+    const auto addText = [&](QStringView run) {
+        if (encoding == Encoding::Narrow)
+            bytes += run.toUtf8();
+        else
+            text += run;
+    };
+    const auto addCodePoint = [&](uint c) {
+        const char32_t point = c;
+        addText(QString::fromUcs4(&point, 1));
+    };
+    const auto addUnit = [&](uint v) {
+        if (encoding == Encoding::Narrow)
+            bytes += char(v & 0xFF);
+        else if (encoding == Encoding::Utf16)
+            text += QChar(char16_t(v));
+        else
+            addCodePoint(v);
+    };
+    static const QRegularExpression ideograph(QStringLiteral("^\\{CJK (?:UNIFIED|COMPATIBILITY) IDEOGRAPH-([0-9A-F]{4,5})\\}"));
+    const qsizetype n = body.size();
+    for (qsizetype i = 0; i < n;) {
+        const qsizetype run = i;
+        while (i < n && body[i] != QLatin1Char('\\'))
+            ++i;
+        addText(body.mid(run, i - run));
+        if (i + 1 >= n)
+            break;
+        const QChar c = body[++i];
+        qsizetype end = i + 1;
+        switch (c.unicode()) {
+        case 'x':
+            addUnit(escapedNumber(body, i + 1, 16, n, &end));
+            break;
+        case 'o':
+            if (i + 1 < n && body[i + 1] == QLatin1Char('{'))
+                addUnit(escapedNumber(body, i + 1, 8, n, &end));
+            else
+                addUnit(c.unicode());
+            break;
+        case 'u':
+            addCodePoint(escapedNumber(body, i + 1, 16, 4, &end));
+            break;
+        case 'U':
+            addCodePoint(escapedNumber(body, i + 1, 16, 8, &end));
+            break;
+        case 'N':
+            // A character by its name: only the ideographs' names hold their code point.
+            if (const QRegularExpressionMatch m = ideograph.match(body.mid(i + 1).toString()); m.hasMatch()) {
+                addCodePoint(m.captured(1).toUInt(nullptr, 16));
+                end = i + 1 + m.capturedLength();
+            } else {
+                addCodePoint(0xFFFD);
+                const qsizetype close = body.indexOf(QLatin1Char('}'), i);
+                end = close < 0 ? n : close + 1;
+            }
+            break;
+        case 'n': addUnit('\n'); break;
+        case 't': addUnit('\t'); break;
+        case 'r': addUnit('\r'); break;
+        case 'a': addUnit('\a'); break;
+        case 'b': addUnit('\b'); break;
+        case 'f': addUnit('\f'); break;
+        case 'v': addUnit('\v'); break;
+        case 'e': addUnit(0x1B); break;
+        default:
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('7'))
+                addUnit(escapedNumber(body, i, 8, 3, &end));
+            else
+                addText(body.mid(i, 1));   // \" \' \? \\ and what GCC takes as the character itself
+        }
+        i = end;
+    }
+    return encoding == Encoding::Narrow ? QString::fromUtf8(bytes) : text;
+}
+
+// Whether C++ makes one text of two literals with `between` (the code from the end of one to the
+// start of the next) between them: adjacent literals, or literals added with "+" or "%", each in
+// QStringLiteral or another wrapper of a literal or bare.
+bool joins(QStringView between)
+{
+    static const QRegularExpression token(QStringLiteral("\\w+|::|\\S"));
+    static const QSet<QString> encodings{QStringLiteral("u8"), QStringLiteral("u"), QStringLiteral("U"), QStringLiteral("L"),
+                                         QStringLiteral("R"), QStringLiteral("u8R"), QStringLiteral("uR"),
+                                         QStringLiteral("UR"), QStringLiteral("LR")};
+    static const QSet<QString> joiners{
+        QStringLiteral("+"), QStringLiteral("%"), QStringLiteral("("), QStringLiteral(")"), QStringLiteral("::"),
+        QStringLiteral("QStringLiteral"), QStringLiteral("QByteArrayLiteral"), QStringLiteral("QLatin1String"),
+        QStringLiteral("QLatin1StringView"), QStringLiteral("QStringView"), QStringLiteral("QString"),
+        QStringLiteral("QByteArray"), QStringLiteral("QUtf8StringView"), QStringLiteral("QAnyStringView"),
+        QStringLiteral("fromUtf8"), QStringLiteral("fromLatin1"), QStringLiteral("std"), QStringLiteral("string"),
+        QStringLiteral("string_view")};
+    QVector<QRegularExpressionMatch> tokens;
+    for (auto it = token.globalMatch(between.toString()); it.hasNext();)
+        tokens << it.next();
+    for (qsizetype k = 0; k < tokens.size(); ++k) {
+        const QString t = tokens[k].captured();
+        if (k == 0 && tokens[k].capturedStart() == 0 && isIdentifierChar(t.front()))
+            continue;   // the first literal's suffix: _s, _L1, s
+        if (k == tokens.size() - 1 && tokens[k].capturedEnd() == between.size() && isIdentifierChar(t.front())) {
+            if (!encodings.contains(t))
+                return false;   // a macro's name, not the next literal's prefix
+            continue;
+        }
+        if (!joiners.contains(t))
+            return false;
+    }
+    return true;
+}
+
+struct Piece {
+    QString text;
+    int line = 0;
+    qsizetype codeStart = 0;   // where the literal stood in its statement's code
+    qsizetype codeEnd = 0;
+};
+
+QVector<Literal> joined(const QVector<Piece>& pieces, const QString& code)
+{
+    QVector<Literal> out;
+    for (qsizetype k = 0; k < pieces.size(); ++k) {
+        const Piece& piece = pieces[k];
+        if (k > 0 && joins(QStringView(code).mid(pieces[k - 1].codeEnd, piece.codeStart - pieces[k - 1].codeEnd))) {
+            Literal& literal = out.last();
+            literal.pieces.push_back({literal.text.size(), piece.line});
+            literal.text += piece.text;
+        } else {
+            out.push_back({piece.text, piece.line, {{0, piece.line}}});
+        }
+    }
+    return out;
+}
+
+}   // namespace
+
 QVector<Statement> statements(const QString& source)
 {
     QVector<Statement> out;
     int line = 1;
+    // Line breaks read inside a literal or deleted with a splice, owed to the code: put in at the next
+    // white space, so that a splice inside a word or between a literal and its suffix does not cut them.
+    int owed = 0;
     Statement current;
     current.line = line;
+    QVector<Piece> pieces;
     const qsizetype n = source.size();
     auto at = [&](qsizetype i) { return i < n ? source[i] : QChar(); };
+    auto payOwed = [&] {
+        current.code += QString(owed, QLatin1Char('\n'));
+        owed = 0;
+    };
+    auto finish = [&] {
+        payOwed();
+        current.literals = joined(pieces, current.code);
+        if (!current.literals.isEmpty() || !current.code.trimmed().isEmpty())
+            out << current;
+        current = Statement();
+        current.line = line;
+        pieces.clear();
+    };
+    // The rest of a line, spliced lines included.
+    auto skipLine = [&](qsizetype& i) {
+        while (i < n && source[i] != QLatin1Char('\n')) {
+            if (const qsizetype splice = spliceAt(source, i)) {
+                i += splice;
+                ++line;
+                ++owed;
+            } else {
+                ++i;
+            }
+        }
+    };
     for (qsizetype i = 0; i < n;) {
         const QChar c = source[i];
-        if (c == QLatin1Char('\n')) {
+        if (const qsizetype splice = spliceAt(source, i)) {
+            i += splice;
             ++line;
+            ++owed;
+        } else if (c == QLatin1Char('\n')) {
+            ++line;
+            payOwed();
             current.code += c;
             ++i;
         } else if (c == QLatin1Char('#') && isIncludeLine(source, i)) {
-            while (i < n && source[i] != QLatin1Char('\n'))   // a header's name is no SQL text
-                ++i;
+            skipLine(i);   // a header's name is no SQL text
         } else if (c == QLatin1Char('/') && at(i + 1) == QLatin1Char('/')) {
-            while (i < n && source[i] != QLatin1Char('\n'))
-                ++i;
+            skipLine(i);
         } else if (c == QLatin1Char('/') && at(i + 1) == QLatin1Char('*')) {
+            payOwed();
             for (i += 2; i < n && !(source[i] == QLatin1Char('*') && at(i + 1) == QLatin1Char('/')); ++i)
                 if (source[i] == QLatin1Char('\n')) {
                     ++line;
@@ -675,8 +896,9 @@ QVector<Statement> statements(const QString& source)
             while (p > 0 && isIdentifierChar(source[p - 1]))
                 --p;
             const QStringView prefix = QStringView(source).mid(p, i - p);
-            Literal literal{{}, line};
+            Piece piece{{}, line, current.code.size(), 0};
             if (prefix == u"R" || prefix == u"uR" || prefix == u"UR" || prefix == u"LR" || prefix == u"u8R") {
+                // Kept as written: the compiler undoes its splices, and it has no escapes.
                 const qsizetype open = source.indexOf(QLatin1Char('('), i + 1);
                 if (open < 0)
                     break;   // not a raw string after all: the file ends here for this scan
@@ -684,40 +906,52 @@ QVector<Statement> statements(const QString& source)
                 qsizetype end = source.indexOf(closing, open + 1);
                 if (end < 0)
                     end = n;
-                literal.text = source.mid(open + 1, end - open - 1);
+                piece.text = source.mid(open + 1, end - open - 1);
+                const int breaks = int(piece.text.count(QLatin1Char('\n')));
+                line += breaks;
+                owed += breaks;
                 i = end + closing.size();
             } else {
-                for (++i; i < n && source[i] != QLatin1Char('"') && source[i] != QLatin1Char('\n'); ++i) {
-                    if (source[i] == QLatin1Char('\\') && i + 1 < n)
-                        literal.text += source[++i];
-                    else
-                        literal.text += source[i];
+                QString body;
+                bool escaped = false;
+                for (++i; i < n;) {
+                    if (const qsizetype splice = spliceAt(source, i)) {
+                        i += splice;
+                        ++line;
+                        ++owed;
+                        continue;
+                    }
+                    const QChar d = source[i];
+                    if (d == QLatin1Char('\n') || (d == QLatin1Char('"') && !escaped))
+                        break;
+                    escaped = !escaped && d == QLatin1Char('\\');
+                    body += d;
+                    ++i;
                 }
-                ++i;
+                if (at(i) == QLatin1Char('"'))
+                    ++i;
+                piece.text = decoded(body, encodingOf(prefix));
             }
-            const int breaks = int(literal.text.count(QLatin1Char('\n')));
-            line += breaks;
-            current.code += QString(breaks, QLatin1Char('\n'));
-            current.literals << literal;
+            piece.codeEnd = current.code.size();
+            pieces << piece;
         } else if (c == QLatin1Char('\'') && !(i > 0 && source[i - 1].isDigit())) {
             // A character literal ('"' must not open a string); after a digit it separates digits.
+            // It stays in the code as '' so that no two literals around it read as one text.
             for (++i; i < n && source[i] != QLatin1Char('\'') && source[i] != QLatin1Char('\n'); ++i)
                 if (source[i] == QLatin1Char('\\'))
                     ++i;
             ++i;
+            current.code += QStringLiteral("''");
         } else {
+            if (c.isSpace())
+                payOwed();
             current.code += c;
             ++i;
-            if (c == QLatin1Char(';')) {
-                if (!current.literals.isEmpty() || !current.code.trimmed().isEmpty())
-                    out << current;
-                current = Statement();
-                current.line = line;
-            }
+            if (c == QLatin1Char(';'))
+                finish();
         }
     }
-    if (!current.literals.isEmpty() || !current.code.trimmed().isEmpty())
-        out << current;
+    finish();
     return out;
 }
 
@@ -825,7 +1059,7 @@ QStringList sourcesUnder(const QString& root, const QString& folder)
 
 }   // namespace
 
-Report scan(const QString& root, const QSet<QString>& windowHeaders)
+Report scan(const QString& root)
 {
     Report report;
     bool ok = false;
@@ -891,7 +1125,7 @@ Report scan(const QString& root, const QSet<QString>& windowHeaders)
 
     const QStringList paths = sourcesUnder(root, QStringLiteral("src"));
 
-    Scanner scanner(report.rules, windowHeaders, report.violations);
+    Scanner scanner(report.rules, report.violations);
     for (const QString& path : paths) {
         SourceFile file;
         file.root = root;

@@ -6,17 +6,19 @@
 #include <QStringList>
 #include <QVector>
 
+#include <utility>
+
 // Reads the documented layering of the source tree (the order of areas and the table owners in
 // docs/architecture.md, the table constants of src/platform/tables.h) and finds every place under
-// src/ that breaks it. Used by the build's architecture test; a library so that its own tests can run it
-// on small planted trees.
+// src/ that breaks what the build cannot hold. The build holds the includes: a target reaches only
+// the headers of the libraries it links, and a logic library no header of a Qt window module. What
+// is left to a reading of the text is where SQL runs, on which table, and the few rules below.
+// Used by the build's architecture test; a library so that its own tests can run it on small
+// planted trees.
 namespace Architecture {
 
 // Rule names, as they appear in messages and in the list of known violations.
-inline const QString IncludeOrder = QStringLiteral("include-order");       // an area below the includer
-inline const QString IncludeWidgets = QStringLiteral("include-widgets");   // widgets/ from outside ui/
-inline const QString IncludeUi = QStringLiteral("include-ui");             // another area's ui/ outside app
-inline const QString WindowHeader = QStringLiteral("window-header");       // Qt Gui/Widgets outside ui/
+inline const QString IncludeClimb = QStringLiteral("include-climb");       // "../", or a path the text does not write
 inline const QString SqlOutsideOwner = QStringLiteral("sql-outside-owner"); // SQL on another file's table
 inline const QString UnlistedArea = QStringLiteral("unlisted-area");       // a folder the order does not name
 inline const QString SqlOutsideOwners = QStringLiteral("sql-text-outside-owners"); // SQL in a file that owns no table
@@ -54,14 +56,9 @@ struct Report {
     QVector<Violation> violations;
 };
 
-// The header names (both "QPainter" and "qpainter.h") found in the given Qt module folders.
-QSet<QString> headersIn(const QStringList& moduleFolders);
-
 // Scans root/src against root/docs/architecture.md and root/src/platform/tables.h, and the types
-// of root/src and root/tests for one name defined twice in one program. `windowHeaders`
-// are the bare header names of Qt Gui, Widgets and PrintSupport (headersIn); "QtGui/…",
-// "QtWidgets/…" and "QtPrintSupport/…" are recognised without it.
-Report scan(const QString& root, const QSet<QString>& windowHeaders);
+// of root/src and root/tests for one name defined twice in one program.
+Report scan(const QString& root);
 
 // Parts of the scan, exposed for the tests.
 QStringList readAreaOrder(const QString& architectureText);
@@ -74,16 +71,22 @@ QStringList readAreaHeadings(const QString& architectureText);
 // calls, in the order written.
 QStringList readListedAreas(const QString& cmakeText);
 
+// A string as the program holds it: escapes decoded, and the pieces C++ joins into one text
+// (adjacent literals, and literals added with "+" or "%", wrapped in QStringLiteral or the like or
+// not) joined. A table's name split into pieces or written in escapes is the name all the same.
 struct Literal {
     QString text;
     int line = 0;
+    QVector<std::pair<qsizetype, int>> pieces;   // where each piece starts in text, and its line
+
+    int lineAt(qsizetype offset) const;
 };
 struct Statement {
     QVector<Literal> literals;
     QString code;       // everything outside literals and comments
     int line = 0;       // where it starts
 };
-// A C++ source cut at each ";" outside literals and comments.
+// A C++ source cut at each ";" outside literals and comments, lines spliced by a backslash joined.
 QVector<Statement> statements(const QString& source);
 
 // A class, struct, union or enum defined at namespace scope, by its name with its namespaces

@@ -82,8 +82,7 @@ public:
     }
     Architecture::Report scan() const
     {
-        return Architecture::scan(m_dir.path(), {QStringLiteral("QWidget"), QStringLiteral("QMessageBox"),
-                                             QStringLiteral("qpainter.h"), QStringLiteral("QPainter")});
+        return Architecture::scan(m_dir.path());
     }
 
 private:
@@ -108,20 +107,6 @@ struct Planted {
 };
 
 const Planted Cases[] = {
-    {"include of an area below", "src/core/loader.cpp",
-     "#include \"core/loader.h\"\n\n#include \"division/divisiontable.h\"\n", Architecture::IncludeOrder,
-     "division/divisiontable.h", 3},
-    {"logic including widgets", "src/division/grid.cpp", "#include \"widgets/weekgrid.h\"\n",
-     Architecture::IncludeWidgets, "widgets/weekgrid.h", 1},
-    {"a window including another area's window", "src/division/ui/editor.cpp",
-     "#include \"division/ui/editor.h\"\n#include \"basicdata/ui/teacherpicker.h\"\n", Architecture::IncludeUi,
-     "basicdata/ui/teacherpicker.h", 2},
-    {"Widgets header in logic", "src/division/check.cpp", "#include <QString>\n#include <QMessageBox>\n",
-     Architecture::WindowHeader, "QMessageBox", 2},
-    {"Gui header by module path in logic", "src/core/colours.h", "#pragma once\n#  include <QtGui/QColor>\n",
-     Architecture::WindowHeader, "QtGui/QColor", 2},
-    {"old-style Gui header in logic", "src/timetable/draw.cpp", "#include <qpainter.h>\n", Architecture::WindowHeader,
-     "qpainter.h", 1},
     {"stray SQL on an owned table", "src/division/reader.cpp",
      "void f(Q& q)\n{\n    q.prepare(u\"SELECT 教师名 FROM 教师表 WHERE 年级 = ?\"_s);\n}\n", Architecture::SqlOutsideOwner,
      "教师表", 3},
@@ -163,14 +148,6 @@ const Planted Cases[] = {
     {"the table names without their namespace", "src/division/names.cpp",
      "#include \"platform/tables.h\"\nusing namespace Tables;\nconst QString t = Students;\n", Architecture::TablesNamespace,
      "Tables", 2},
-    {"another area's window by a relative path", "src/division/check.cpp",
-     "#include \"../basicdata/ui/teacherpicker.h\"\n", Architecture::IncludeUi, "basicdata/ui/teacherpicker.h", 1},
-    {"an include of an area above in angle brackets", "src/timetable/grid.cpp", "#include <division/divisiontable.h>\n",
-     Architecture::IncludeOrder, "division/divisiontable.h", 1},
-    {"another area's window in angle brackets", "src/division/ui/editor.cpp",
-     "#include <basicdata/ui/teacherpicker.h>\n", Architecture::IncludeUi, "basicdata/ui/teacherpicker.h", 1},
-    {"a Widgets header in quotes in logic", "src/division/check.cpp", "#include \"QtWidgets/QMessageBox\"\n",
-     Architecture::WindowHeader, "QtWidgets/QMessageBox", 1},
     {"the SQL verb held in a variable outside the owners", "src/division/reader.cpp",
      "QString rowsOf(const QString& verb, const QString& t)\n{\n    return verb + u\" FROM \"_s + t;\n}\n",
      Architecture::SqlOutsideOwners, "SQL", 3},
@@ -187,6 +164,32 @@ const Planted Cases[] = {
     {"another owner's table emptied by an owner", "src/basicdata/basicdatastorage.cpp",
      "Status wipe() const\n{\n    return m_db.emptyTables({Tables::Students}, {});\n}\n",
      Architecture::TableDoorOutsideOwner, "emptyTables", 3},
+    {"an include climbing out of its folder", "src/division/check.cpp",
+     "#include \"../basicdata/ui/teacherpicker.h\"\n", Architecture::IncludeClimb, "../basicdata/ui/teacherpicker.h", 1},
+    {"a climbing include spliced over two lines", "src/division/check.cpp",
+     "#include \"division/check.h\"\n#include \"..\\\n/scheduling/x.h\"\n", Architecture::IncludeClimb,
+     "../scheduling/x.h", 2},
+    {"a climb inside a path from src/", "src/core/loader.cpp", "#include <platform/../division/divisiontable.h>\n",
+     Architecture::IncludeClimb, "platform/../division/divisiontable.h", 1},
+    {"an include a macro names", "src/division/check.cpp", "#define PICKER \"x.h\"\n#  include PICKER\n",
+     Architecture::IncludeClimb, "PICKER", 2},
+    {"a table name in \\u escapes", "src/division/reader.cpp",
+     "auto s = u\"DELETE FROM \\u6559\\u5E08\\u8868 WHERE 年级 = ?\"_s;\n", Architecture::SqlOutsideOwner, "教师表", 1},
+    {"a table name in a narrow literal's byte escapes", "src/division/reader.cpp",
+     "const char* s = \"SELECT * FROM \\xE5\\xAD\\xA6\\347\\224\\237\";\n", Architecture::SqlOutsideOwner, "学生", 1},
+    {"a table name in UTF-16 units and \\U", "src/division/reader.cpp",
+     "auto a = u\"UPDATE \\x5E74\\x{7EA7}\\U00008868 SET x = 1\"_s;\n", Architecture::SqlOutsideOwner, "年级表", 1},
+    {"a table name by a character's name and a braced \\u", "src/division/reader.cpp",
+     "auto b = U\"DELETE FROM \\N{CJK UNIFIED IDEOGRAPH-5B66}\\u{751F}\";\n", Architecture::SqlOutsideOwner, "学生", 1},
+    {"a table name split by \"+\"", "src/division/reader.cpp",
+     "auto s = u\"SELECT * FROM 教\"_s + u\"师表 WHERE 年级 = ?\"_s;\n", Architecture::SqlOutsideOwner, "教师表", 1},
+    {"a table name split over wrapped pieces by \"%\"", "src/division/reader.cpp",
+     "auto s = QStringLiteral(\"SELECT * \")\n    % QStringLiteral(\"FROM 学\")\n    % QString(u\"生\"_s);\n",
+     Architecture::SqlOutsideOwner, "学生", 2},
+    {"a table name in adjacent literals", "src/division/reader.cpp",
+     "const char* s = \"SELECT * FROM 学\" \"生\";\n", Architecture::SqlOutsideOwner, "学生", 1},
+    {"a table name over a spliced line", "src/division/reader.cpp",
+     "// a splice\nconst char* t = \"DELETE FROM 学\\\n生\";\n", Architecture::SqlOutsideOwner, "学生", 2},
     {"logic asking a question", "src/division/check.cpp",
      "#include \"platform/dialogs.h\"\n\nvoid warn(Dialogs& d)\n{\n    d.message(u\"x\"_s);\n}\n",
      Architecture::DialogsInLogic, "platform/dialogs.h", 1},
@@ -255,6 +258,12 @@ const Planted Cases[] = {
      "lumo_test_area(platform UI platform_ui)\nforeach(area core timetable\n  widgets)\n  lumo_test_area(${area})\n"
      "endforeach()\nlumo_test_windows(app core app_ui)\n",
      {}, "", 0},
+    {"pieces with a value or a character between them", "src/basicdata/basicdatastorage.cpp",
+     "auto a = u\"SELECT * FROM 学\"_s + QString::number(n) + u\"生\"_s;\nauto b = u\"SELECT * FROM 学\"_s + '-' + u\"生\"_s;\n"
+     "auto c = u\"SELECT * FROM 学\"_s + f(u\"生\"_s);\n",
+     {}, "", 0},
+    {"a backslash that is no escape", "src/basicdata/basicdatastorage.cpp",
+     "auto a = u\"SELECT * FROM \\\\u5B66\\\\u751F\"_s;\nauto b = uR\"(SELECT * FROM \\u5B66\\u751F)\"_s;\n", {}, "", 0},
     {"logic including areas above it", "src/division/check.cpp",
      "#include \"basicdata/basicdata.h\"\n#include \"platform/tables.h\"\n#include \"localhelper.h\"\n#include <QSqlQuery>\n",
      {}, "", 0},
@@ -272,7 +281,10 @@ TEST(ArchitectureScan, EachPlantedFaultIsFoundAtItsLineAndNothingElse)
             EXPECT_TRUE(report.violations.isEmpty()) << describe(report);
             continue;
         }
-        ASSERT_EQ(report.violations.size(), 1) << describe(report);
+        // Every case is tried, however many before it failed.
+        EXPECT_EQ(report.violations.size(), 1) << describe(report);
+        if (report.violations.size() != 1)
+            continue;
         const Architecture::Violation& v = report.violations.first();
         EXPECT_EQ(v.rule, c.rule);
         EXPECT_EQ(v.file, QString::fromUtf8(c.path));
@@ -360,20 +372,18 @@ TEST(ArchitectureScan, EveryFaultOfATreeIsReported)
 {
     ScratchTree tree;
     tree.write(QStringLiteral("src/core/a.cpp"),
-               QStringLiteral("#include \"app/ui/mainwindow.h\"\n#include <QWidget>\n"
+               QStringLiteral("#include \"../app/ui/mainwindow.h\"\n#include <QWidget>\n"
                               "auto s = u\"DELETE FROM 教师表\"_s; auto t = u\"SELECT 学生 FROM 教师表, 学生\"_s;\n"));
     const Architecture::Report report = tree.scan();
     QStringList keys;
     for (const Architecture::Violation& v : report.violations)
         keys << v.key();
     keys.sort();
-    // The double include breaks two rules; each statement naming a table is one finding.
-    EXPECT_EQ(keys, (QStringList{QStringLiteral("include-order src/core/a.cpp app/ui/mainwindow.h"),
-                                 QStringLiteral("include-ui src/core/a.cpp app/ui/mainwindow.h"),
+    // Each statement naming a table is one finding; which headers a target reaches is the build's.
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("include-climb src/core/a.cpp ../app/ui/mainwindow.h"),
                                  QStringLiteral("sql-outside-owner src/core/a.cpp 学生"),
                                  QStringLiteral("sql-outside-owner src/core/a.cpp 教师表"),
-                                 QStringLiteral("sql-outside-owner src/core/a.cpp 教师表"),
-                                 QStringLiteral("window-header src/core/a.cpp QWidget")}))
+                                 QStringLiteral("sql-outside-owner src/core/a.cpp 教师表")}))
         << describe(report);
 }
 
@@ -393,6 +403,9 @@ TEST(ArchitectureScan, ReadsTheDocumentedRules)
                            QStringLiteral("src/timetable/teacherrows.cpp")}));
     EXPECT_EQ(report.rules.tableConstants.value(QStringLiteral("Students")), QStringLiteral("学生"));
     EXPECT_EQ(report.rules.tableConstants.size(), 3);
+    EXPECT_EQ(Architecture::readTableConstants(QStringLiteral("inline const QString Teachers = u\"\\u6559\"\n"
+                                                               "    u\"\\u5E08\"_s + u\"表\"_s;\n")),
+              (QHash<QString, QString>{{QStringLiteral("Teachers"), QStringLiteral("教师表")}}));
     EXPECT_EQ(Architecture::readAreaHeadings(QString::fromUtf8(MiniArchitecture)), report.rules.areas);
     EXPECT_EQ(Architecture::readListedAreas(QStringLiteral("lumo_test_area(core)\nforeach(area timetable\n  widgets)\n"
                                                            "  lumo_test_area(${area} UI app_ui)\nendforeach()\n"
@@ -423,18 +436,6 @@ TEST(ArchitectureScan, TheBuildListsTheAreasInTheDocumentedOrder)
     const Architecture::Report report = tree.scan();
     ASSERT_EQ(report.problems.size(), 1) << describe(report);
     EXPECT_TRUE(report.problems.first().contains(QStringLiteral("LUMO_AREAS"))) << describe(report);
-}
-
-TEST(ArchitectureScan, QtModuleFoldersGiveTheirHeaderNames)
-{
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("QtGui/6.4.2/QtGui/private"));
-    for (const char* name : {"QtGui/QColor", "QtGui/qcolor.h"}) {
-        QFile file(dir.path() + QLatin1Char('/') + QLatin1String(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-    EXPECT_EQ(Architecture::headersIn({dir.path() + QStringLiteral("/QtGui")}),
-              (QSet<QString>{QStringLiteral("QColor"), QStringLiteral("qcolor.h")}));
 }
 
 }

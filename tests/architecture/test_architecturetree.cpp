@@ -9,11 +9,6 @@
 // so does a listed one that is gone, so the list only ever shrinks.
 namespace {
 
-QStringList windowHeaderFolders()
-{
-    return QString::fromUtf8(LUMO_WINDOW_HEADER_FOLDERS).split(QLatin1Char('|'), Qt::SkipEmptyParts);
-}
-
 QSet<QString> knownViolations(bool* readable)
 {
     QFile file(QStringLiteral(LUMO_SOURCE_DIR "/tests/architecture/known_violations.txt"));
@@ -27,18 +22,9 @@ QSet<QString> knownViolations(bool* readable)
     return known;
 }
 
-TEST(Architecture, QtWindowModulesAreKnown)
-{
-    const QSet<QString> headers = Architecture::headersIn(windowHeaderFolders());
-    for (const char* name : {"QWidget", "QMessageBox", "QColor", "QPainter", "QAction", "QPrinter", "qwidget.h"})
-        EXPECT_TRUE(headers.contains(QLatin1String(name))) << name;
-    for (const char* name : {"QString", "QObject", "QSqlQuery", "QDir"})
-        EXPECT_FALSE(headers.contains(QLatin1String(name))) << name;
-}
-
 TEST(Architecture, SourceTreeKeepsTheOrderOfAreasAndTheTableOwners)
 {
-    const Architecture::Report report = Architecture::scan(QStringLiteral(LUMO_SOURCE_DIR), Architecture::headersIn(windowHeaderFolders()));
+    const Architecture::Report report = Architecture::scan(QStringLiteral(LUMO_SOURCE_DIR));
     ASSERT_TRUE(report.problems.isEmpty()) << report.problems.join(QLatin1Char('\n')).toStdString();
     ASSERT_GE(report.rules.areas.size(), 10);
     ASSERT_GE(report.rules.owners.size(), 20);
