@@ -85,7 +85,7 @@ Result<QString> paste(const Database& db, const QString& clipboard, bool inStude
 {
     if (const QString refusal = clipboardRefusal(clipboard, inStudentListColumn); !refusal.isEmpty())
         return Result<QString>::failure(refusal);
-    const Result<QVector<ReplyRecord>> replies = HomeClasses::records(db.connection());
+    const Result<QVector<ReplyRecord>> replies = HomeClasses::records(db);
     if (!replies)
         return Result<QString>::failure(replies.error());
     return paste(clipboard, inStudentListColumn, homeClass, *replies);
@@ -108,7 +108,7 @@ Result<QString> cellList(const Database& db, const QString& text, const QString&
 {
     if (names(text).isEmpty() || homeClass.isEmpty())
         return cellList(text, homeClass, {});
-    const Result<QVector<ReplyRecord>> replies = HomeClasses::records(db.connection());
+    const Result<QVector<ReplyRecord>> replies = HomeClasses::records(db);
     if (!replies)
         return Result<QString>::failure(replies.error());
     return cellList(text, homeClass, *replies);

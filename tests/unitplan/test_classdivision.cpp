@@ -252,12 +252,12 @@ TEST(DivisionRowStore, WritesOnlyTheChangedFields)
     added.choice = u"/物理/化学/地理/"_s;
     added.count = 8;
     after << added;
-    ASSERT_TRUE(DivisionRowStore::save(f.t.sql(), &f.t.notifier, &f, before, after).ok());
+    ASSERT_TRUE(DivisionRowStore::save(f.t.db, &f.t.notifier, &f, before, after).ok());
     EXPECT_EQ(f.t.column(u"SELECT 选课回信 || quote(人数) || quote(班号) || quote(走一) || quote(固二) FROM 走班过程 ORDER BY rowid"_s),
               (QStringList{u"/物理/化学/生物/'49''1''无'NULL"_s, u"/物理/化学/地理/'8'NULLNULLNULL"_s}));
     DivisionRows emptied = f.rows();
     emptied[1].classCode = QString();
-    ASSERT_TRUE(DivisionRowStore::save(f.t.sql(), nullptr, nullptr, f.rows(), emptied).ok());
+    ASSERT_TRUE(DivisionRowStore::save(f.t.db, nullptr, nullptr, f.rows(), emptied).ok());
     EXPECT_EQ(f.rows()[1].classCode, QString());
     EXPECT_TRUE(f.rows()[1].classCode.has_value());
 }
