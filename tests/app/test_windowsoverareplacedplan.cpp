@@ -217,6 +217,7 @@ const WindowRow kWindows[] = {
          EXPECT_TRUE(stored.contains(u"高二1.语文"_s)) << stored.toStdString();
      }},
     {.name = "WholeSchoolBoard", .open = [](WindowCatalog& c) { return c.wholeSchoolBoard.open(); }},
+    {.name = "LessonSwap", .open = [](WindowCatalog& c) { return c.lessonSwap.open(); }},
     {.name = "Substitution", .open = [](WindowCatalog& c) { return c.substitutionFrame.open(); },
      .use = [](QWidget& w, ReplacedPlan&) {
          auto* absent = w.findChild<QListWidget*>(u"LstJs1"_s);
@@ -250,6 +251,7 @@ const WindowRow kWindows[] = {
     {.name = "UnitPlan", .open = [](WindowCatalog& c) { return c.unitPlan.open(); }},
     {.name = "Layering", .open = [](WindowCatalog& c) { return c.layering.open(); }},
     {.name = "SixChooseThree", .open = [](WindowCatalog& c) { return c.sixChooseThree.open(); }},
+    {.name = "SevenChooseThree", .open = [](WindowCatalog& c) { return c.sevenChooseThree.open(); }},
     // Open while a class has a period stored twice; the plan cleared has none to mend.
     {.name = "PeriodMend", .open = [](WindowCatalog& c) { return c.periodMend.open(); }, .closes = true},
     {.name = "Students", .open = [](WindowCatalog& c) { return c.students.open(); },
