@@ -89,7 +89,7 @@ TEST(ReplyWorkbook, TheColumnFillRefusesASheetWithAFaultWhole)
     // Mended, the first sheet fills every row it names.
     ReplyTableFixture f;
     const auto fill = ReplyWorkbook::fillColumn(
-        f.t.sql(), u"选课回信"_s,
+        f.t.db, u"选课回信"_s,
         sheet({{u"张三"_s, u"/历史/化学/物理/"_s}, {u"李四"_s, u"/物理/生物/化学/"_s}, {u"王五"_s, u"/地理/政治/信息/"_s}}),
         {1, 2, 1}, nullptr);
     ASSERT_TRUE(fill.ok());
